@@ -84,7 +84,13 @@ void CTessel::ParseCommandLine()
         CString sWord = TakeWord(s);
 
         if (sWord == "+host") {
-            if (TakeValue(sWord, s, sValue) && !m_bCommandConnect) {
+            // The port is optional: a next word that is itself a switch is left to be read as one.
+            TrimLeadingWhiteSpace(s);
+            const BOOL bPort = !s.IsEmpty() && s[0] != '+';
+            if (!bPort) {
+                sValue.Empty();
+            }
+            if ((!bPort || TakeValue(sWord, s, sValue)) && !m_bCommandConnect) {
                 m_bCommandHost = TRUE;
                 m_sCommandPort = sValue;
             }

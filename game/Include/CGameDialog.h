@@ -100,6 +100,11 @@ public:
     // order; a negative counter draws one at random, a counter past the end wraps. The line's text
     // goes into pText, the counter moves on. FALSE when no state holds.
     BOOL PickValidState(const CResRef& name, CGameSprite* pObject, LONG* pCounter, STR_RES* pText);
+    // The store's rumours: the same pick over a rumour dialog with the listener's conditions (the
+    // tavern's drinks and the temple's donations). The caller keeps the position between visits'
+    // rumours (-1 when the store opens, so a visit starts at a random rumour) and resets the dialog
+    // around the pick. A first reply with a journal entry adds it. FALSE when no rumour holds.
+    BOOL PickRumour(const CResRef& name, CGameSprite* pListener, INT* pPosition, STR_RES* pText);
 
     // ---- queries ----
     LONG GetStateCount() const { return m_states.GetSize(); }

@@ -740,6 +740,8 @@ public:
     std::vector<SHORT> m_lstPortraitIcons;
     CVidCell m_cellStates;
     DWORD m_nCreationTime;
+    // Game time (ticks) of the last rest; fatigue counts the hours since. Journeys move it on.
+    DWORD m_lastRestTime = 0;
     BOOL m_bBerserkActive;
     SHORT m_nBattleCryTime;
     LONG m_nConHPBonus;

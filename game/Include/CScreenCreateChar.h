@@ -29,6 +29,7 @@
 #include "CImportGame.h"
 #include "CKeyInfo.h"
 #include "CResRef.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CTypedPtrList.h"
 #include "CVidFont.h"
@@ -326,7 +327,7 @@ public:
     BYTE m_nAbilityMin[6] = {};
     BYTE m_nAbilityMax[6] = {};
     INT m_nPortraitIndex = 0;
-    CPtrList m_lPopupStack { 10 }; // CUIPanel*, not owned; tail = top
+    CScreenPopupStack m_lPopupStack { m_cUIManager }; // CUIPanel*, not owned; tail = top
     INT m_nEngineState;
     INT m_nCharacterSlot;
     INT m_nTopHatedRace = 0;

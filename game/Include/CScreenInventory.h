@@ -16,6 +16,7 @@
 
 #include "CKeyInfo.h"
 #include "CResRef.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidFont.h"
 #include "STR_RES.h"
@@ -144,7 +145,7 @@ public:
     std::atomic<BOOL> m_bGroundPileChecked[MAX_CHARACTERS];
     INT m_nQuantity = -1;
     INT m_nPopupSlot = -1;
-    CPtrList m_lPopupStack;
+    CScreenPopupStack m_lPopupStack { m_cUIManager };
     INT m_nSelectedAbility = 0;
     CPtrList* m_pAbilityList = nullptr;
     INT m_nErrorState = 0;

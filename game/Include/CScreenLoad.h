@@ -16,10 +16,10 @@
 
 #include "CGameSlotList.h"
 #include "CKeyInfo.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidFont.h"
 #include "STR_RES.h"
-#include "afx/CPtrList.h"
 
 class CUIPanel;
 
@@ -109,7 +109,7 @@ public:
     STRREF m_strErrorText;
     STRREF m_strErrorButtonText[CSCREENLOAD_ERROR_BUTTONS];
     INT m_nNumErrorButtons;
-    CPtrList m_lPopups;
+    CScreenPopupStack m_lPopups;
     CVidFont m_vmFontVarnel;
     CVidFont m_vmFontStoneSml;
     BOOL m_bExpansionGamesOnly;

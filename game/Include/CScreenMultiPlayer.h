@@ -1,29 +1,230 @@
-// CScreenMultiPlayer: The multiplayer lobby screen.
+// CScreenMultiPlayer: the multiplayer lobby, where the players of a session meet before the game
+// runs (six character slots with their controlling players, ready states, chat, permissions and
+// options) and which also opens from a running multiplayer game.
 //
-// TEMPORARY stand-in (the connection-and-lobby issue): selects video mode 0 and, with logging on,
-// writes one log line when activated. It keeps its panel mode and its two chat displays with
-// their line counts; UpdateMainPanel is recorded in CStandInLog.
+//   CScreenMultiPlayer.cpp             construction, activation, panels, keys, mouse, the main
+//                                      panel's status lines, Escape on the main panel
+//   CScreenMultiPlayer_Tick.cpp        the tick and the join synchronisation of a new client
+//   CScreenMultiPlayer_Popups.cpp      the popup stack and the message popups
+//   CScreenMultiPlayer_Rows.cpp        the six character-slot rows of panel 0
+//   CScreenMultiPlayer_StartGame.cpp   the game start on every machine
+//   CScreenMultiPlayer_Exit.cpp        leaving, help texts, the chat line, input answers
+//   CScreenMultiPlayer_Permissions.cpp the permission, option and slot popups' refreshes, kick,
+//                                      arbitration, the character summary and the slot requests
+//                                      (TEMPORARY, see there)
+//   ../ui/UIControlsMultiPlayer.cpp    the control classes of "GUIMP" (UIControlsMultiPlayer.h)
+//
+// Panels of "GUIMP": 0 the main lobby panel; popups 1 permissions, 2 options, 3 a slot's character,
+// 4 a slot's controlling player, 5/6/7 messages with one, no and two buttons, 8 the character
+// summary; -5 to -2 the application's frame panels.
+//
+// Threads: input, the tick, the click handlers and the game start run on the game-loop thread;
+// TimerSynchronousUpdate runs on the main thread. Every change of the panels or the popup stack
+// happens under the UI manager's render lock (re-entrant for its holder); the lock is released
+// around every wait for a frame, around the world's tick and for the whole game start.
 #pragma once
 
+#include "CKeyInfo.h"
 #include "CTavrelEngine.h"
+#include "CVidFont.h"
+#include "afx/CPtrList.h"
 
 class CUIControlTextDisplay;
+class CUIPanel;
+
+#define CSCREENMULTIPLAYER_ERROR_BUTTONS 3
 
 class CScreenMultiPlayer : public CTavrelEngine {
 public:
+    static constexpr SHORT NUM_VIRTUAL_KEYS = 91;
+    static constexpr INT MAX_CHARACTERS = 6;
+    // The lobby's songs: the base game's and the expansion's.
+    static constexpr INT SONG_LOBBY = 33;
+    static constexpr INT SONG_LOBBY_EXPANSION = 81;
+    // Controls of panel 0.
+    static constexpr DWORD CONTROL_READY0 = 0;
+    static constexpr DWORD CONTROL_PORTRAIT0 = 6;
+    static constexpr DWORD CONTROL_PLAYER0 = 12;
+    static constexpr DWORD CONTROL_CHARACTER0 = 18;
+    static constexpr DWORD CONTROL_CHAT_DISPLAY = 25;
+    static constexpr DWORD CONTROL_CHAT_SCROLL = 26;
+    static constexpr DWORD CONTROL_CHAT_EDIT = 27;
+    static constexpr DWORD CONTROL_DONE = 28;
+    static constexpr DWORD CONTROL_PERMISSIONS = 29;
+    static constexpr DWORD CONTROL_EXIT = 30;
+    static constexpr DWORD CONTROL_ARBITRATION = 43;
+    static constexpr DWORD LABEL_PLAYER0 = 0x1000001E;
+    static constexpr DWORD LABEL_CHARACTER0 = 0x10000024;
+    // Controls of popup 1 (the permissions popup's chat).
+    static constexpr DWORD CONTROL_PERMISSIONS_CHAT_DISPLAY = 72;
+    static constexpr DWORD CONTROL_PERMISSIONS_CHAT_EDIT = 74;
+    // The key-map entry that focuses the chat line.
+    static constexpr INT KEYMAP_CHAT = 26;
+    // Texts.
+    static constexpr STRREF STRREF_JOIN_PENDING = 10314;
+    static constexpr STRREF STRREF_NOT_LOADED = 11547;
+    static constexpr STRREF STRREF_GAME_LOADED = 20605;
+    static constexpr STRREF STRREF_DOWNLOADING = 10247;
+    static constexpr STRREF STRREF_DOWNLOADED = 10637;
+    static constexpr STRREF STRREF_UNKNOWN_CHARACTER = 10262;
+    static constexpr STRREF STRREF_NO_PLAYER = 10263;
+    static constexpr STRREF STRREF_EMPTY_SLOT_BUTTON = 10264;
+    static constexpr STRREF STRREF_PENDING = 10265;
+    static constexpr STRREF STRREF_CREATING = 10266;
+    static constexpr STRREF STRREF_EMPTY_SLOT = 10267;
+    // The message popups' kinds (m_nErrorState).
+    enum {
+        ERROR_CANNOT_SAVE = 0,
+        ERROR_DOWNLOADING = 1,
+        ERROR_ARBITRATION = 2,
+        ERROR_KICK = 3,
+        ERROR_EXIT = 4,
+    };
+
     CScreenMultiPlayer();
     ~CScreenMultiPlayer() override;
 
+    // ---- the screen base's operations ----
     void EngineActivated() override;
-    // The game goes on under this screen: the world screen's tick without its interface work.
+    void EngineDeactivated() override;
+    void EngineDestroyed() override;
+    void EngineInitialized() override;
+    void EngineGameInit() override { }
+    void EngineGameUninit() override { }
+    BOOL CheckCtrlKey() override { return TRUE; }
+    void SetCtrlKey(BOOL bDown) override { m_nCtrlKey = bDown; }
+    BOOL CheckShiftKey() override { return TRUE; }
+    void SetShiftKey(BOOL bDown) override { m_nShiftKey = bDown; }
+    BOOL GetShiftKey() override { return m_nShiftKey; }
+    BOOL CheckCapsLockKey() override { return TRUE; }
+    void SetCapsLockKey(BOOL bOn) override { m_nCapsLockKey = bOn; }
+    BOOL GetCapsLockKey() override { return m_nCapsLockKey; }
+    BOOL CheckMouseMove() override { return TRUE; }
+    void OnMouseMove(LONG x, LONG y) override;
+    BOOL CheckMouseLButton() override { return TRUE; }
+    void OnLButtonDblClk(LONG x, LONG y) override;
+    void OnLButtonDown(LONG x, LONG y) override;
+    void OnLButtonUp(LONG x, LONG y) override;
+    BOOL CheckMouseRButton() override { return TRUE; }
+    void OnRButtonDown(LONG x, LONG y) override;
+    void OnRButtonUp(LONG x, LONG y) override;
+    SHORT GetNumVirtualKeys() override { return NUM_VIRTUAL_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_pVirtualKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_pVirtualKeysFlags; }
+    void OnKeyDown(SHORT nKeys) override;
     void TimerAsynchronousUpdate() override;
-    // Refreshes the lobby's main panel for a panel mode.
-    void UpdateMainPanel(INT nMode);
+    void TimerSynchronousUpdate() override;
+    void CleanUp() override;
+    void GetChatEditBoxStatus(CString& sText, LONG& nState) override;
+    void SetChatEditBoxStatus(const CString& sText, LONG nState) override;
 
-    // The lobby's panel mode (2 when the side bar or the console opens the lobby).
-    INT m_nPanelMode;
-    // The chat displays of the main panel and of the permissions panel (not owned; NULL while
-    // the panels are not built) and the chat lines each has shown.
-    CUIControlTextDisplay* m_apChatDisplays[2];
-    INT m_anChatMessageCounts[2];
+    // ---- the screen (CScreenMultiPlayer.cpp) ----
+    void SetControlToolTips(CUIPanel* pPanel, INT nHeader, INT nFirst, INT nLast, STRREF strRef);
+    void FocusChatEdit();
+    // Status lines of the main panel; the callers set m_nEngineState first.
+    void UpdateMainPanel(INT nEngineState);
+    void OnMainCancel();
+    void ClearChatDisplays();
+
+    // ---- the popups (CScreenMultiPlayer_Popups.cpp) ----
+    CUIPanel* GetTopPopup();
+    void SummonPopup(INT nPanel);
+    void DismissPopup();
+    void ShowPopupPanel(INT nPanel, BOOL bShow);
+    void EnablePopupPanel(INT nPanel, BOOL bActive);
+    void EnableMainPanel(BOOL bEnable);
+    void ResetPopupPanel(INT nPanel);
+    void UpdatePopupPanel(INT nPanel);
+    void OnDoneButtonClick();
+    void OnCancelButtonClick();
+    void SetErrorButtonText(INT nButton, STRREF strRef);
+    STRREF GetErrorButtonText(INT nButton);
+    void ResetErrorPanel(CUIPanel* pPanel);
+    void OnErrorButtonClick(INT nButton);
+
+    // ---- the rows (CScreenMultiPlayer_Rows.cpp) ----
+    void GetCharacterSlotButtonStates(INT nCharacterSlot, BOOL* pbReady, BOOL* pbPlayer, BOOL* pbCharacter);
+    void UpdateCharacterSlotButtons();
+    void UpdateCharacterSlot(CUIPanel* pPanel, INT nCharacterSlot);
+    void RefreshMainPanel();
+
+    // ---- the game start (CScreenMultiPlayer_StartGame.cpp) ----
+    BOOL CanStartGame();
+    void StartGame();
+
+    // ---- leaving, help, chat line (CScreenMultiPlayer_Exit.cpp) ----
+    void OnExitButtonClick();
+    void ExitToStartScreen();
+    void SetHelpText(INT nPanel, INT nControl, STRREF strRef);
+    void ResetOptionsPanel(CUIPanel* pPanel);
+    INT GetChatEditId(CUIPanel* pPanel);
+    CUIPanel* GetActivePanel();
+    void MoveChatEditText(CUIPanel* pOldPanel, CUIPanel* pNewPanel);
+
+    // ---- TEMPORARY (the multiplayer-screens-completion issue): CScreenMultiPlayer_Permissions.cpp ----
+    void UpdatePermissionsPanel(CUIPanel* pPanel);
+    void UpdateOptionsPanel(CUIPanel* pPanel);
+    void UpdatePlayerChoicePanel(CUIPanel* pPanel);
+    void UpdateCharacterActionPanel(CUIPanel* pPanel);
+    BOOL CanLockArbitration();
+    void OnKickPlayerButtonClick(INT nPlayerSlot);
+    void KickPlayer(INT nPlayerSlot);
+    void OnLockArbitrationButtonClick();
+    void LockArbitration();
+    BOOL CanViewCharacter(INT nCharacterSlot);
+    void ViewCharacter(INT nCharacterSlot);
+    void ResetViewCharacterPanel(CUIPanel* pPanel);
+    void OnCreateCharacterButtonClick();
+    void OnRemoveCharacterButtonClick();
+
+    // Closes the session at once (CNetwork::CloseSession with TRUE); tests replace it.
+    static void (*s_pfnCloseSession)();
+
+    // ---- members ----
+    CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];
+    BYTE m_pVirtualKeysFlags[NUM_VIRTUAL_KEYS];
+    INT m_nCtrlKey;
+    INT m_nShiftKey;
+    INT m_nCapsLockKey;
+    CPtrList m_lPopupStack; // CUIPanel*, the manager's; the last one on top
+    INT m_nPopupCharacterSlot;
+    // 1: the lobby before the game; 2: opened from a running game; 0 until a caller sets it.
+    INT m_nEngineState;
+    LONG m_nChatMessageCount;
+    LONG m_nPermissionsChatMessageCount;
+    INT m_nErrorState;
+    STRREF m_strErrorText;
+    INT m_nNumErrorButtons;
+    STRREF m_strErrorButtonText[CSCREENMULTIPLAYER_ERROR_BUTTONS];
+    INT m_nKickPlayerSlot;
+    INT m_nViewCharacterSlot;
+    BYTE m_bStartingGame;
+    INT m_bGameLoaded;
+    CVidFont m_fontVarnel;
+    CVidFont m_fontStoneSml;
+    CVidFont m_fontToolFont;
+
+    // TEMPORARY (the connection-and-lobby demo route): with "+host" and "+newgame" the host fills
+    // character slots 0-3 with the premade party on its first lobby tick, readies the slots it
+    // controls and, once "+maxplayers" players are visible and the game can start, answers TRUE
+    // (the tick then starts the game, as a client's does).
+    BOOL UpdateDemoHost();
+    BOOL m_bDemoPartyCreated = FALSE;
+    // The slot names last written to the log ("TKMain: lobby slot <n>: ..."), one per slot.
+    CString m_asLoggedSlots[MAX_CHARACTERS];
+    BOOL m_abSlotLogged[MAX_CHARACTERS] = {};
+
+private:
+    // The logical screen width (halved at double size) is not 640: the frame panels are in use.
+    static BOOL FramePanelsInUse();
+    void ReleaseCaptureOf(CUIPanel* pPanel);
+    // Waits, sleeping 25 ms at a time, until no frame is asked for or being drawn.
+    static void WaitForFrameIdle();
+    // Asks for a frame and waits, 25 ms at a time, until it is drawn.
+    static void WaitForFrameDrawn(DWORD nSleep);
+    // The join synchronisation of a client; FALSE when the session was abandoned.
+    BOOL SynchroniseJoin();
+    void LogSlot(INT nCharacterSlot, const CString& sName, const CString& sPlayer, BOOL bFilled);
+    void StartGameHost();
+    BOOL StartGameClient();
 };

@@ -20,10 +20,10 @@
 
 #include "CGameSlotList.h"
 #include "CKeyInfo.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidFont.h"
 #include "STR_RES.h"
-#include "afx/CPtrList.h"
 
 class CUIPanel;
 
@@ -137,7 +137,7 @@ public:
     INT m_bShiftKeyDown;
     INT m_bCapsLockKeyOn;
     INT m_nSaveMode;
-    CPtrList m_lPopups;
+    CScreenPopupStack m_lPopups;
     STRREF m_strErrorText;
     STRREF m_strErrorButtonText[CSCREENSAVE_ERROR_BUTTONS];
     INT m_nNumErrorButtons;

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "CKeyInfo.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidFont.h"
 #include "afx/CPtrList.h"
@@ -140,7 +141,7 @@ public:
     INT m_nEngineState;
     // The screen has not run its start-up work yet.
     BOOL m_bFirstActivation;
-    CPtrList m_lPopups; // CUIPanel*, the manager's; the last one on top
+    CScreenPopupStack m_lPopups; // CUIPanel*, the manager's; the last one on top
     INT m_nErrorState;
     STRREF m_strErrorText;
     INT m_nNumErrorButtons;
@@ -177,6 +178,7 @@ public:
 private:
     // The logical screen width (halved at double size) is not 640: the frame panels are in use.
     static BOOL FramePanelsInUse();
+    // The frame panels (in)active, when they are in use.
     void SetFramePanelsActive(BOOL bActive);
     void ReleaseCapture();
     void FirstTick();

@@ -26,6 +26,7 @@
 #include "CAIObjectType.h"
 #include "CKeyInfo.h"
 #include "CResRef.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidFont.h"
 #include "STR_RES.h"
@@ -291,7 +292,7 @@ public:
     INT m_nDonation = 0;
     INT m_nTavernRumour = -1;
     INT m_nTempleRumour = -1;
-    CPtrList m_lPopups { 10 };
+    CScreenPopupStack m_lPopups { m_cUIManager };
     CItem* m_pDescriptionItem = nullptr;
     BOOL m_bDescriptionIsBag = FALSE;
     CResRef m_cResSpellDescription;

@@ -24,6 +24,7 @@
 #include "CDWordList.h"
 #include "CKeyInfo.h"
 #include "CResRef.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidCell.h"
 #include "CVidFont.h"
@@ -186,7 +187,7 @@ public:
     BYTE m_bCtrlKeyDown = 0;
     BYTE m_bShiftKeyDown = 0;
     INT m_nCapsLockState = 0;
-    CPtrList m_lPopups;
+    CScreenPopupStack m_lPopups { m_cUIManager };
     DWORD m_nMode = MODE_BROWSE;
     std::atomic<LONG> m_ptMapViewX { 0 };
     std::atomic<LONG> m_ptMapViewY { 0 };

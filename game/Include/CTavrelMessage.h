@@ -98,6 +98,23 @@ public:
     static constexpr BYTE MSG_SUBTYPE_VERSION_SERVER = 's';
     static constexpr BYTE MSG_TYPE_CHARACTER_SLOT = 'P';
     static constexpr BYTE MSG_SUBTYPE_CHARACTER_SLOT_DATA = 'd';
+    static constexpr BYTE MSG_SUBTYPE_CHARACTER_SLOT_DEMAND = 'D';
+    static constexpr BYTE MSG_TYPE_SIGNAL = 'S';
+    static constexpr BYTE MSG_SUBTYPE_SIGNAL = 'S';
+    static constexpr BYTE MSG_TYPE_RESOURCE = 'R';
+    static constexpr BYTE MSG_SUBTYPE_RESOURCE_DEMAND = 'D';
+    static constexpr BYTE MSG_SUBTYPE_RESOURCE_REPLY = 'R';
+    // Signal types: the host signals every client, a client signals the host.
+    static constexpr BYTE SIGNAL_ALL_CLIENTS = 'C';
+    static constexpr BYTE SIGNAL_SERVER = 'S';
+    // The resource types a client may fetch from the host: an area, the talk table's override
+    // pair (always under the name "DEFAULT"), the saved game record and the world map.
+    static constexpr WORD RESOURCE_TYPE_AREA = 1010;
+    static constexpr WORD RESOURCE_TYPE_TALK_OVERRIDE = 1011;
+    static constexpr WORD RESOURCE_TYPE_GAME = 1013;
+    static constexpr WORD RESOURCE_TYPE_WORLD_MAP = 1015;
+    // Longest resource name on the wire.
+    static constexpr DWORD MAX_RESREF_LENGTH = 8;
     // The game-change messages' type letter (routed by the message queue, not here).
     static constexpr BYTE MSG_TYPE_GAME_CHANGE = 'C';
     // Signal queue entries.
@@ -143,22 +160,40 @@ public:
     // Client in a session, from the host only: the settings body is taken apart (refused whole,
     // with one log line, when it is malformed).
     BOOL OnSettings(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-    // Client requests to the host. TEMPORARY (the multiplayer-session-services issue): recorded in
-    // CStandInLog ("CTavrelMessage::SettingsPermissionSet <id> <permission> <value>" ...), FALSE.
-    BOOL SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue);
+    // Client requests to the host, sent with flags 0x200 to the host player's name: the ready flag
+    // of a player ('M','y'), a character slot's controller ('M','c'), its ready flag ('M','r') and
+    // a status signal ('M','s'). FALSE (nothing sent) outside a client's session or without a
+    // host name.
     BOOL SettingsPlayerReadySet(DWORD idPlayer, BOOL bValue);
     BOOL SettingsCharacterControlSet(
         DWORD idPlayer, INT nCharacterSlot, BOOL bSendToAll, BOOL bUpdateCharacter);
     BOOL SettingsCharacterReadySet(INT nCharacterSlot, BOOL bValue);
     BOOL SettingsCharacterSlotStatus(WORD nCharacterSlot, BYTE nSignal);
+    // Their handlers on the host (a client's copy takes 'M','c' and 'M','r' from the host only).
+    // A body of another size, a character slot outside 0..5, a player id that is not the sender's
+    // own (unless the sender is the leader or the host) and a slot the sender does not control
+    // are refused with one log line and no change; an accepted request goes through the settings'
+    // setter, which sends the settings to every player.
+    BOOL OnSettingsPlayerReadySet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsCharacterControlSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsCharacterReadySet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsCharacterSlotStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client requests of later families. TEMPORARY (the multiplayer-session-services issue):
+    // recorded in CStandInLog ("CTavrelMessage::SettingsPermissionSet <id> <permission> <value>"
+    // ...), FALSE.
+    BOOL SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue);
     BOOL SettingsImportingOptionSet(BYTE nValue);
     BOOL SettingsRestrictStoreOptionSet(BYTE nValue);
     BOOL SettingsJoinRequestOptionSet(BYTE nValue);
     BOOL SettingsMemoryOptions(DWORD nMemoryLevel, DWORD nMemoryAccess);
-    // Host announcements of the arbitration lock and the game-loaded flag. TEMPORARY (the
-    // multiplayer-session-services issue): recorded.
+    // Host announcements of the arbitration lock ('M','l') and the game-loaded flag ('M','a') to
+    // every player (flags 0x300); FALSE outside the host's session.
     BOOL SettingsArbitrationLockStatus(BYTE nValue);
     BOOL SettingsGameLoaded(BYTE nValue);
+    // Their handlers on a client: from the host's slot only, 4 bytes, a value of 0 or 1; stored in
+    // the settings. Anything else: one log line, no change.
+    BOOL OnSettingsArbitrationLockStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsGameLoaded(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
 
     // ---- chat line ----
     // A line "name:text" goes to that visible player only, any other line to everybody; the pair
@@ -176,10 +211,50 @@ public:
     void MarkPlayerDeparted(DWORD dwPlayerId);
     // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
-    // From a client: sends a signal to the host.
-    void SendSignal(BYTE nSignalType, BYTE nSignal);
-    // The host asks a player for a character slot's data without waiting ('P','D').
+    // ---- signals ('S','S') ----
+    // SIGNAL_SERVER goes from a client to the host player (flags 0x200), any other type to every
+    // player (0x300). FALSE outside a session; TRUE once handed on.
+    BOOL SendSignal(BYTE nSignalType, BYTE nSignal);
+    // Queues (sender's slot, type, value): 5 bytes, a sender slot 0..5, a type of SIGNAL_SERVER
+    // only on the host and SIGNAL_ALL_CLIENTS only from the host's slot. Anything else, and a
+    // signal that finds the queue full (23 entries), is dropped with one log line.
+    BOOL OnSignal(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // TRUE when every awaited player has delivered the signal (the host awaits every visible
+    // client, a client the host); the matching entries are then removed. Otherwise it takes at
+    // most one waiting 'S','S' of the first missing player into the queue and answers FALSE.
+    // 255 outside a session.
+    BYTE CheckSignal(BYTE nSignalType, BYTE nSignal);
+    // CheckSignal until complete (TRUE), asking for a frame and sleeping 60 ms between rounds;
+    // FALSE once the session is closed. No time-out of its own.
+    BOOL WaitForSignal(BYTE nSignalType, BYTE nSignal);
+    // Host: removes the first awaited player, in slot order, that has not delivered the signal.
+    // TRUE; 255 outside a session.
+    BYTE KickPlayersWithoutSignal(BYTE nSignalType, BYTE nSignal);
+    // Drops every queued entry of that type and value; the others move to the front.
+    void RemoveSignals(BYTE nSignalType, BYTE nSignal);
+    // Host: removes the named player from the session at once. FALSE outside the host's session
+    // or for a name that no player holds. TEMPORARY (the multiplayer-session-services issue): the
+    // players are not told ('K','H', 'K','S').
+    BOOL KickPlayer(const CString& sPlayerName);
+
+    // ---- character slot data ('P','D', 'P','d') ----
+    // Sends 'P','D' with the slot to the host (bToHost) or to the player of nPlayerSlot; no wait.
+    // FALSE outside a session, on the host with bToHost, and without a name to send to.
+    BOOL RequestCharacterSlotData(INT nCharacterSlot, BOOL bToHost, INT nPlayerSlot);
+    // The same to a player by name (the settings' slot status change on the host).
     BOOL DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName);
+    // Answers a 'P','D' of the sender's with the slot's data (an empty slot answers empty).
+    // 5 bytes and a slot 0..5, else one log line and no answer.
+    BOOL OnDemandCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // 'P','d' of the slot to the named player (flags 0x200): the slot, the valid byte and, when
+    // valid, the party record, the creature data, the local variables and the name text.
+    BOOL SendCharacterSlotData(const CString& sPlayerName, SHORT nCharacterSlot, BOOL bValid);
+    // Applies a 'P','d': only from the host or the slot's controlling player. Valid: a new
+    // creature from the creature data (through the creature reader) fills the slot, whose old
+    // creature goes; on the host the slot's status becomes filled. Empty: the slot is cleared.
+    // A body whose lengths do not add up, or whose creature data are refused, changes nothing
+    // (one log line, FALSE).
+    BOOL OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // Brings one character slot up to date from its controller and pushes it to the peers.
     BOOL DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot);
     BOOL UpdateCharacterSlots(INT nCharacterSlot);
@@ -267,11 +342,27 @@ public:
     // Tells every player to load the area (recorded: "CTavrelMessage::SendLoadAreaNotice <area>
     // <type> <code>").
     void SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode);
-    // A client asks the host for a resource (bSend) and/or waits for its data (bWait); recorded
-    // ("CTavrelMessage::DemandResourceFromServer <name> <type> <send> <wait>"). FALSE outside a
-    // client's session; otherwise the scripted answers in order (TRUE once used up).
-    BOOL DemandResourceFromServer(const CString& sName, WORD nType, BOOL bSend, BOOL bWait);
-    std::deque<BOOL> m_aDemandAnswers;
+    // A client asks the host for a resource ('R','D', bSend) and/or waits for the host's reply
+    // ('R','R', bWait) and stores it (OnDemandResourceReply). FALSE outside a client's session,
+    // without a host name, for a name or type that cannot be transferred (IsTransferableResource)
+    // and when the session closes during the wait. A received resource is written into the
+    // current save's folder, whatever bToTemp says: the host's bytes never go anywhere else.
+    BOOL DemandResourceFromServer(
+        const CString& sName, WORD nType, BOOL bSend, BOOL bWait, BOOL bToTemp = FALSE);
+    // Host: answers an 'R','D' with the bytes its resource manager holds for the name and type
+    // (none for a name or type that cannot be transferred: d = 0, so that the client is
+    // released). A body shorter than 7 bytes: one log line, no answer.
+    BOOL OnDemandResourceFromServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: stores an 'R','R' from the host (nPlayerSlot the sender's slot; -1 for a reply the
+    // caller fetched from the host itself). The name must be transferable and the lengths must add
+    // up to the size; the bytes become NAME.EXT in the current save's folder, or, for the talk
+    // table's override pair, replace its two files. Anything else: one log line, nothing written.
+    BOOL OnDemandResourceReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, BOOL bToTemp);
+    // Dispatch form of OnDemandResourceReply (a reply nobody waited for).
+    BOOL OnDemandResourceReplyMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // A name of 1 to 8 characters of letters, digits and "_-#!$" (no separator, no ".") and one
+    // of the four types above.
+    static BOOL IsTransferableResource(const CString& sName, DWORD nType);
     // ---- end areas ----
     // ---- creatures entering areas ----
     // TEMPORARY (the multiplayer-session-services issue): tells every peer of a new local
@@ -286,6 +377,15 @@ public:
     static void LogLine(const char* szFormat, ...);
 
 private:
+    // The host player's name (empty when there is none) and whether nPlayerSlot is its slot.
+    CString HostName();
+    BOOL IsFromHost(INT nPlayerSlot);
+    // Sends a client request to the host (flags 0x200); FALSE outside a client's session or
+    // without a host name.
+    BOOL SendToHost(BYTE nSubtype, const std::vector<BYTE>& body);
+    // The first awaited player that has not delivered the signal (-1: none, the signal is
+    // complete).
+    INT FirstMissingSignal(BYTE nSignalType, BYTE nSignal);
     // Records a client request of a later family and answers as its sender would before sending
     // (FALSE outside a client's session or without a host).
     BOOL RecordClientRequest(const char* szLine);

@@ -55,6 +55,8 @@ void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();
 void RegisterStartUIControls();
+// The multiplayer lobby's controls (UIControlsMultiPlayer.cpp).
+void RegisterMultiPlayerUIControls();
 
 // What the tables give for a key.
 enum UIControlLookupKind : BYTE {

@@ -110,18 +110,6 @@ public:
     CResRef m_cResPicture;
 };
 
-// TEMPORARY (the connection-and-lobby issue): a text field of the connection screen. Its kind (0 "Session
-// Name", 1 "Session Password", 2 "Player Name", 3 "TCP/IP Address", 4 "Phone Number") names the
-// value of the ini section "Multiplayer" that the field shows.
-class CUIControlEditConnection : public CUIControlEdit {
-public:
-    using Record = CHU_CONTROL_EDIT;
-    CUIControlEditConnection(CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo, LONG nKind);
-    ~CUIControlEditConnection() override;
-
-    LONG m_nKind;
-};
-
 // TEMPORARY (the world-screen-completion issue: its clock, container, dialog and popup controls).
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldClock);
 UI_STANDIN_BUTTON(CUIControlButtonWorldContainerDone);
@@ -297,49 +285,3 @@ UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 
-// TEMPORARY (the connection-and-lobby issue; a later issue: multiplayer screens completion): the
-// multiplayer screens.
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionBaudRate);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionCancel);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionComPort);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionCreateGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionDone);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionExit);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionJoinGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionLoadGame2);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionLoadGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionNewGame);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionPopup);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionProtocolOpen);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionProtocolSettings);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonConnectionProtocol);
-UI_STANDIN_BUTTON(CUIControlButtonConnectionStartChoice);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacterSlot0);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacterSlot3);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacterSlotCancel);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerCharacter);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerImport);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerListenToJoin);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerMain28);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerMain30);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerMain43);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerModifyPlayerCancel);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerModifyPlayer);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerOptionsCancel);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerOptionsDone);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissionPlayer);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerPermission);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissionsDone);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissionsOptions);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPermissions);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPlayer);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPopupDone);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPopup);
-UI_STANDIN_BUTTON(CUIControlButtonMultiPlayerPortrait);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerReady);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonMultiPlayerRestrictStore);
-// CUIControlEditConnection: see below.
-UI_STANDIN_EDIT(CUIControlEditMultiPlayerChat);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionPanel11);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionPanel3);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayConnectionTCPIP);

@@ -719,3 +719,8 @@ BOOL CGameDialog::PickValidState(const CResRef& name, CGameSprite* pObject, LONG
     (*pCounter)++;
     return TRUE;
 }
+
+BOOL CGameDialog::PickRumour(const CResRef& name, CGameSprite* pListener, INT* pPosition, STR_RES* pText)
+{
+    return PickValidState(name, pListener, pPosition, pText);
+}

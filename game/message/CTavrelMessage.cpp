@@ -98,18 +98,6 @@ void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
         static_cast<long>(cProgress.m_nActionTarget.load()));
 }
 
-void CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
-{
-    CStandInLog::Add("CTavrelMessage::SendSignal %c %c", nSignalType, nSignal);
-}
-
-BOOL CTavrelMessage::DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName)
-{
-    CStandInLog::Add("CTavrelMessage::DemandCharacterSlotData %d %s", nCharacterSlot,
-        static_cast<const char*>(sPlayerName));
-    return FALSE;
-}
-
 BOOL CTavrelMessage::DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot)
 {
     CStandInLog::Add(
@@ -157,20 +145,6 @@ void CTavrelMessage::SendLoadAreaNotice(const CString& sArea, WORD nType, WORD n
         static_cast<unsigned>(nType), static_cast<unsigned>(nCode));
 }
 
-BOOL CTavrelMessage::DemandResourceFromServer(const CString& sName, WORD nType, BOOL bSend, BOOL bWait)
-{
-    CStandInLog::Add("CTavrelMessage::DemandResourceFromServer %s %u %d %d", static_cast<const char*>(sName),
-        static_cast<unsigned>(nType), bSend ? 1 : 0, bWait ? 1 : 0);
-    if (!Network().GetSessionOpen() || Network().GetSessionHosting()) {
-        return FALSE;
-    }
-    if (m_aDemandAnswers.empty()) {
-        return TRUE;
-    }
-    const BOOL bAnswer = m_aDemandAnswers.front();
-    m_aDemandAnswers.pop_front();
-    return bAnswer;
-}
 // ---- end areas ----
 
 void CTavrelMessage::LoadClientTimeout()

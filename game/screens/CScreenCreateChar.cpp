@@ -29,16 +29,23 @@ namespace {
 
 const CResRef GUICG_CHU("GUICG");
 const CResRef CHARBASE("CHARBASE");
-// The frame panels the application keeps around a centred interface.
-const LONG FRAME_PANELS[] = { -5, -4, -3, -2 };
 
 constexpr STRREF STRREF_ACCEPT = 11962;
 constexpr STRREF STRREF_ACCEPT_EXPORT = 13956;
 
-BOOL IsDoubleSizeInterface()
-{
-    return g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-}
+// The screen's popup steps under the names the popup stack calls, with the character they work
+// on.
+struct SPopupSteps {
+    CScreenCreateChar& screen;
+    CGameSprite* pSprite;
+
+    void EnableMainPanel(BOOL bEnable) { screen.EnableMainPanel(bEnable); }
+    void UpdateMainPanel() { screen.UpdateMainPanel(pSprite); }
+    void ShowPopupPanel(DWORD nPanel, BOOL bShow) { screen.SetPopupEnabled(nPanel, bShow); }
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable) { screen.ShowPanel(nPanel, bEnable); }
+    void ResetPopupPanel(DWORD nPanel) { screen.ResetPopupPanel(nPanel, pSprite); }
+    void UpdatePopupPanel(DWORD nPanel) { screen.UpdatePopupPanel(nPanel, pSprite); }
+};
 
 } // namespace
 
@@ -261,46 +268,17 @@ void CScreenCreateChar::EnableMainPanel(BOOL bEnable)
         enable(MAIN_BIOGRAPHY, FALSE);
     }
     pMain->SetActive(bEnable);
-    const LONG nWidth = IsDoubleSizeInterface() ? CVidMode::SCREENWIDTH / 2 : CVidMode::SCREENWIDTH;
-    if (nWidth != 640) {
-        for (LONG nFrame : FRAME_PANELS) {
-            CUIPanel* pFrame = m_cUIManager.GetPanel(static_cast<DWORD>(nFrame));
-            if (pFrame != NULL) {
-                pFrame->SetActive(bEnable);
-            }
-        }
-    }
+    m_lPopupStack.EnableFramePanels(bEnable);
 }
 
 void CScreenCreateChar::SetPopupEnabled(DWORD nPanel, BOOL bEnable)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    if (pPanel == NULL) {
-        return;
-    }
-    if (bEnable) {
-        pPanel->SetControlsActive(TRUE);
-        pPanel->SetInactiveRender(TRUE);
-        pPanel->InvalidateRect(NULL);
-        PlayGUISound(g_resSoundPopupOpen);
-    } else {
-        pPanel->SetControlsActive(FALSE);
-        pPanel->SetInactiveRender(FALSE);
-        CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
-        if (pMain != NULL) {
-            pMain->InvalidateRect(NULL);
-        }
-    }
+    m_lPopupStack.ShowPopup(nPanel, bEnable, m_cUIManager.GetPanel(PANEL_MAIN));
 }
 
 void CScreenCreateChar::ShowPanel(DWORD nPanel, BOOL bShow)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    if (pPanel != NULL) {
-        pPanel->SetActive(bShow);
-    }
+    m_lPopupStack.EnablePopup(nPanel, bShow);
 }
 
 void CScreenCreateChar::ResetPopupPanel(DWORD nPanel, CGameSprite* pSprite)
@@ -486,55 +464,19 @@ void CScreenCreateChar::StepBack()
 
 CUIPanel* CScreenCreateChar::GetTopPopup()
 {
-    return m_lPopupStack.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopupStack.GetTail());
+    return m_lPopupStack.GetTop();
 }
 
 void CScreenCreateChar::SummonPopup(DWORD nPanel, CGameSprite* pSprite)
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        ShowPanel(pTop->m_nID, FALSE);
-    } else {
-        EnableMainPanel(FALSE);
-    }
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    if (pPanel == NULL) {
-        return;
-    }
-    m_lPopupStack.AddTail(pPanel);
-    ResetPopupPanel(nPanel, pSprite);
-    SetPopupEnabled(nPanel, TRUE);
-    ShowPanel(nPanel, TRUE);
-    UpdatePopupPanel(nPanel, pSprite);
+    SPopupSteps steps { *this, pSprite };
+    m_lPopupStack.Summon(steps, nPanel);
 }
 
 void CScreenCreateChar::DismissPopup(CGameSprite* pSprite)
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    if (m_lPopupStack.IsEmpty()) {
-        return;
-    }
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopupStack.RemoveTail());
-    SetPopupEnabled(pPanel->m_nID, FALSE);
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        SetPopupEnabled(pTop->m_nID, TRUE);
-        ShowPanel(pTop->m_nID, TRUE);
-        UpdatePopupPanel(pTop->m_nID, pSprite);
-    } else {
-        EnableMainPanel(TRUE);
-        UpdateMainPanel(pSprite);
-    }
+    SPopupSteps steps { *this, pSprite };
+    m_lPopupStack.Dismiss(steps);
 }
 
 void CScreenCreateChar::SwitchPopup(DWORD nPanel, CGameSprite* pSprite)
@@ -569,11 +511,7 @@ void CScreenCreateChar::EngineDeactivated()
     m_vidFontVarnel.UnregisterFont();
     m_vidFontStoneSmall.UnregisterFont();
     m_vidFontTool.UnregisterFont();
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopupStack.ReleaseCapture();
 }
 
 void CScreenCreateChar::EngineDestroyed()
@@ -583,22 +521,7 @@ void CScreenCreateChar::EngineDestroyed()
 
 void CScreenCreateChar::EngineInitialized()
 {
-    const BOOL bDouble = IsDoubleSizeInterface();
-    m_cUIManager.Init(this, GUICG_CHU, bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, GUICG_CHU);
     m_pControlWheelFocus = NULL;
     for (DWORD nPanel = 1; nPanel <= NUM_POPUP_PANELS; nPanel++) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);

@@ -169,7 +169,7 @@ void CScreenCreateChar::LeaveAfterAccept(BOOL bPremade)
     case 3: {
         EndCreateChar();
         if (CScreenMultiPlayer* pMultiPlayer = g_pTavrelTessel->m_pEngineMultiPlayer) {
-            pMultiPlayer->m_nPanelMode = 1;
+            pMultiPlayer->m_nEngineState = 1;
             pMultiPlayer->UpdateMainPanel(1);
             SelectEngine(pMultiPlayer);
         }

@@ -302,7 +302,7 @@ void CScreenCreateChar::CancelCreateChar()
             break;
         case STATE_MULTIPLAYER_LOBBY:
             DiscardCreateChar();
-            pMultiPlayer->m_nPanelMode = 1;
+            pMultiPlayer->m_nEngineState = 1;
             pMultiPlayer->UpdateMainPanel(1);
             SelectEngine(pMultiPlayer);
             break;

@@ -17,11 +17,16 @@
 #include "CUIControlScrollBar.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
+#include "ScreenStoreSupport.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 #include "stream/ByteOrder.h"
 #include "win32/VirtualKeys.h"
+
+using ScreenStoreSupport::CObjectAccess;
+using ScreenStoreSupport::Game;
+using ScreenStoreSupport::PortraitId;
 
 namespace {
 
@@ -83,77 +88,6 @@ constexpr DWORD HIT_TEST_ORDER[] = { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16
 constexpr BYTE KEYMAP_SCREENS[] = { 3, 4, 0, 2, 1, 5, 6, 7, 8 };
 constexpr SHORT KEYMAP_REST = 31;
 
-COmnGame* Game()
-{
-    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-}
-
-// Shared or exclusive access to an object, retried while the table answers SHARED or DENIED;
-// released by the destructor.
-class CObjectAccess {
-public:
-    CObjectAccess(LONG id, BYTE nThread, BOOL bDeny)
-        : m_id(id)
-        , m_nThread(nThread)
-        , m_bDeny(bDeny)
-    {
-        COmnGame* pGame = Game();
-        if (pGame == NULL || id == CGameObjectArray::INVALID_INDEX) {
-            return;
-        }
-        for (;;) {
-            CGameObject* pObject = NULL;
-            const BYTE rc = bDeny ? pGame->GetObjectArray().GetDeny(id, nThread, &pObject, INFINITE)
-                                  : pGame->GetObjectArray().GetShare(id, nThread, &pObject, INFINITE);
-            if (rc == CGameObjectArray::SUCCESS) {
-                m_pObject = pObject;
-                return;
-            }
-            if (rc != CGameObjectArray::SHARED && rc != CGameObjectArray::DENIED) {
-                return;
-            }
-        }
-    }
-    ~CObjectAccess()
-    {
-        COmnGame* pGame = Game();
-        if (m_pObject == NULL || pGame == NULL) {
-            return;
-        }
-        if (m_bDeny) {
-            pGame->GetObjectArray().ReleaseDeny(m_id, m_nThread, INFINITE);
-        } else {
-            pGame->GetObjectArray().ReleaseShare(m_id, m_nThread, INFINITE);
-        }
-    }
-    CObjectAccess(const CObjectAccess&) = delete;
-    CObjectAccess& operator=(const CObjectAccess&) = delete;
-
-    CGameSprite* Sprite() const
-    {
-        return m_pObject != NULL && m_pObject->GetObjectType() == CGameObject::TYPE_SPRITE
-            ? static_cast<CGameSprite*>(m_pObject)
-            : NULL;
-    }
-    CGameObject* Object() const { return m_pObject; }
-
-private:
-    LONG m_id;
-    BYTE m_nThread;
-    BOOL m_bDeny;
-    CGameObject* m_pObject = NULL;
-};
-
-LONG PortraitId(LONG nPortrait)
-{
-    COmnGame* pGame = Game();
-    if (pGame == NULL || nPortrait < 0 || nPortrait >= pGame->m_nCharacters
-        || nPortrait >= COMNGAME_MAXCHARACTERS) {
-        return CGameObjectArray::INVALID_INDEX;
-    }
-    return pGame->m_characterPortraits[nPortrait];
-}
-
 // This machine's player id in the open session.
 LONG LocalPlayerId()
 {
@@ -195,22 +129,7 @@ LONG CScreenInventory::GetShownCharacterId()
 
 void CScreenInventory::EngineGameInit()
 {
-    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-    m_cUIManager.Init(this, CResRef("GUIINV"), bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, CResRef("GUIINV"));
     // A carried item of the former game was put away when the screen was left (CleanUp) or
     // deleted with the game (EngineGameUninit).
     m_pTempItem = NULL;
@@ -301,10 +220,7 @@ void CScreenInventory::EngineDeactivated()
     if (pWorld != NULL && m_cUIManager.m_bLoaded && !SessionServices::InSession() && !m_bWasPaused) {
         pWorld->TogglePauseGame(0, 1, 0);
     }
-    if (CUIControlBase* pFocus = m_cUIManager.GetCapture()) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopupStack.ReleaseCapture();
 }
 
 // ---- input ----
@@ -780,22 +696,14 @@ void CScreenInventory::EnableMainPanels(BOOL bEnable)
     pMainPanel->SetActive(bEnable);
     pLeftPanel->SetActive(bEnable);
     pRightPanel->SetActive(bEnable);
-    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-    const int nWidth = bDouble ? CVidMode::SCREENWIDTH / 2 : CVidMode::SCREENWIDTH;
-    if (nWidth != 640) {
-        for (LONG nId = -5; nId <= -2; nId++) {
-            if (CUIPanel* pBorder = m_cUIManager.GetPanel(static_cast<DWORD>(nId))) {
-                pBorder->SetActive(bEnable);
-            }
-        }
-    }
+    m_lPopupStack.EnableFramePanels(bEnable);
     EnablePortraits(PANEL_RIGHT);
     UpdateSideBarButtons();
 }
 
 CUIPanel* CScreenInventory::GetTopPopup()
 {
-    return m_lPopupStack.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopupStack.GetTail());
+    return m_lPopupStack.GetTop();
 }
 
 void CScreenInventory::OnCancelButtonClick()

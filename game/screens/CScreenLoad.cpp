@@ -26,19 +26,12 @@
 namespace {
 
 const CResRef GUILOAD_CHU("GUILOAD");
-// The frame panels the application keeps around a centred interface.
-const LONG FRAME_PANELS[] = { -5, -4, -3, -2 };
 // Word wrap of a label's flags.
 constexpr WORD LABEL_FLAG_WORD_WRAP = 0x100;
 
 COmnGame* Game()
 {
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-}
-
-BOOL IsDoubleSizeInterface()
-{
-    return g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
 }
 
 BOOL InSession()
@@ -66,7 +59,7 @@ CScreenLoad::CScreenLoad()
     , m_nPopupGameSlot(-1)
     , m_strErrorText(static_cast<STRREF>(-1))
     , m_nNumErrorButtons(0)
-    , m_lPopups(10)
+    , m_lPopups(m_cUIManager)
     , m_bExpansionGamesOnly(FALSE)
     , m_bHideExpansionGames(FALSE)
 {
@@ -88,22 +81,7 @@ CScreenLoad::~CScreenLoad() = default;
 
 void CScreenLoad::EngineInitialized()
 {
-    const BOOL bDouble = IsDoubleSizeInterface();
-    m_cUIManager.Init(this, GUILOAD_CHU, bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, GUILOAD_CHU);
     m_pControlWheelFocus = NULL;
     if (CUIPanel* pConfirm = m_cUIManager.GetPanel(PANEL_CONFIRM)) {
         pConfirm->SetControlsActive(FALSE);
@@ -146,11 +124,7 @@ void CScreenLoad::EngineDeactivated()
 {
     m_vmFontVarnel.UnregisterFont();
     m_vmFontStoneSml.UnregisterFont();
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopups.ReleaseCapture();
 }
 
 void CScreenLoad::EngineDestroyed()
@@ -516,19 +490,17 @@ void CScreenLoad::OnMainCancelButtonClick()
 
 void CScreenLoad::SetErrorButtonText(INT nButton, STRREF strText)
 {
-    TESSEL_ASSERT(0 <= nButton && nButton < CSCREENLOAD_ERROR_BUTTONS);
-    m_strErrorButtonText[nButton] = strText;
+    CScreenPopupStack::SetButtonText(m_strErrorButtonText, nButton, strText);
 }
 
 STRREF CScreenLoad::GetErrorButtonText(INT nButton)
 {
-    TESSEL_ASSERT(0 <= nButton && nButton < CSCREENLOAD_ERROR_BUTTONS);
-    return m_strErrorButtonText[nButton];
+    return CScreenPopupStack::GetButtonText(m_strErrorButtonText, nButton);
 }
 
 CUIPanel* CScreenLoad::GetTopPopup()
 {
-    return m_lPopups.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopups.GetTail());
+    return m_lPopups.GetTop();
 }
 
 void CScreenLoad::EnableMainPanel(BOOL bEnable)
@@ -536,14 +508,7 @@ void CScreenLoad::EnableMainPanel(BOOL bEnable)
     CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
     TESSEL_ASSERT(pMain != NULL);
     pMain->SetActive(bEnable);
-    const LONG nWidth = IsDoubleSizeInterface() ? CVidMode::SCREENWIDTH / 2 : CVidMode::SCREENWIDTH;
-    if (nWidth != 640) {
-        for (LONG nFrame : FRAME_PANELS) {
-            if (CUIPanel* pFrame = m_cUIManager.GetPanel(static_cast<DWORD>(nFrame))) {
-                pFrame->SetActive(bEnable);
-            }
-        }
-    }
+    m_lPopups.EnableFramePanels(bEnable);
     if (bEnable) {
         PlayGUISound(g_resSoundPopupClose);
     }
@@ -551,72 +516,22 @@ void CScreenLoad::EnableMainPanel(BOOL bEnable)
 
 void CScreenLoad::ShowPopupPanel(DWORD nPanel, BOOL bShow)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    if (bShow) {
-        pPanel->SetControlsActive(TRUE);
-        pPanel->SetInactiveRender(TRUE);
-        pPanel->InvalidateRect(NULL);
-        PlayGUISound(g_resSoundPopupOpen);
-    } else {
-        pPanel->SetControlsActive(FALSE);
-        pPanel->SetInactiveRender(FALSE);
-        if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
-            pMain->InvalidateRect(NULL);
-        }
-    }
+    m_lPopups.ShowPopup(nPanel, bShow, m_cUIManager.GetPanel(PANEL_MAIN));
 }
 
 void CScreenLoad::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    pPanel->SetActive(bEnable);
+    m_lPopups.EnablePopup(nPanel, bEnable);
 }
 
 void CScreenLoad::SummonPopup(DWORD nPanel)
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        EnablePopupPanel(pTop->m_nID, FALSE);
-    } else {
-        EnableMainPanel(FALSE);
-    }
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    m_lPopups.AddTail(pPanel);
-    ResetPopupPanel(nPanel);
-    ShowPopupPanel(nPanel, TRUE);
-    EnablePopupPanel(nPanel, TRUE);
-    UpdatePopupPanel(nPanel);
+    m_lPopups.Summon(*this, nPanel);
 }
 
 void CScreenLoad::DismissPopup()
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    if (m_lPopups.IsEmpty()) {
-        return;
-    }
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
-    ShowPopupPanel(pPanel->m_nID, FALSE);
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        ShowPopupPanel(pTop->m_nID, TRUE);
-        EnablePopupPanel(pTop->m_nID, TRUE);
-        UpdatePopupPanel(pTop->m_nID);
-    } else {
-        EnableMainPanel(TRUE);
-        UpdateMainPanel();
-    }
+    m_lPopups.Dismiss(*this);
 }
 
 void CScreenLoad::ResetPopupPanel(DWORD nPanel)
@@ -635,23 +550,5 @@ void CScreenLoad::UpdatePopupPanel(DWORD nPanel)
 void CScreenLoad::ResetErrorPanel(CUIPanel* pPanel)
 {
     m_nNumErrorButtons = 2;
-    STR_RES str;
-    if (g_pTavrelTessel != NULL) {
-        g_pTavrelTessel->m_cTlkTable.Fetch(m_strErrorText, str);
-    }
-    if (!str.GetSoundName().IsEmpty()) {
-        str.cSound.SetChannel(0, NULL);
-        str.cSound.SetFireForget(TRUE);
-        str.cSound.Play(FALSE);
-    }
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
-    TESSEL_ASSERT(pText != NULL);
-    pText->RemoveAll();
-    DisplayText(pText, "%s", static_cast<const char*>(str.szText));
-    for (INT n = 0; n < m_nNumErrorButtons; n++) {
-        CUIControlButton* pButton
-            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n + 1)));
-        TESSEL_ASSERT(pButton != NULL);
-        pButton->SetText(FetchString(m_strErrorButtonText[n]));
-    }
+    CScreenPopupStack::ResetMessagePanel(pPanel, m_strErrorText, m_strErrorButtonText, m_nNumErrorButtons);
 }

@@ -4,6 +4,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenLoad.h"
+#include "CScreenPopupStack.h"
 #include "CScreenSave.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
@@ -42,22 +43,7 @@ void CScreenOptions::EngineActivated()
 
 void CScreenOptions::EngineInitialized()
 {
-    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-    m_cUIManager.Init(this, GUIOPT_CHU, bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, GUIOPT_CHU);
     m_pControlWheelFocus = NULL;
     // Only the side bar, the portraits and the main panel are live.
     for (DWORD nPanel = 3; nPanel <= 13; nPanel++) {

@@ -32,7 +32,6 @@
 namespace {
 
 const CResRef GUISAVE_CHU("GUISAVE");
-const LONG FRAME_PANELS[] = { -5, -4, -3, -2 };
 constexpr WORD LABEL_FLAG_WORD_WRAP = 0x100;
 // The primary language of Korean.
 constexpr WORD LANG_KOREAN_PRIMARY = 0x12;
@@ -40,11 +39,6 @@ constexpr WORD LANG_KOREAN_PRIMARY = 0x12;
 COmnGame* Game()
 {
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-}
-
-BOOL IsDoubleSizeInterface()
-{
-    return g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
 }
 
 BOOL InSession()
@@ -70,7 +64,7 @@ CScreenSave::CScreenSave()
     : m_bShiftKeyDown(0)
     , m_bCapsLockKeyOn(0)
     , m_nSaveMode(-1)
-    , m_lPopups(10)
+    , m_lPopups(m_cUIManager)
     , m_strErrorText(static_cast<STRREF>(-1))
     , m_nNumErrorButtons(0)
     , m_nPopupGameSlot(-1)
@@ -126,22 +120,7 @@ CScreenSave::~CScreenSave() = default;
 
 void CScreenSave::EngineInitialized()
 {
-    const BOOL bDouble = IsDoubleSizeInterface();
-    m_cUIManager.Init(this, GUISAVE_CHU, bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, GUISAVE_CHU);
     m_pControlWheelFocus = NULL;
     for (DWORD nPanel : { PANEL_NAME, PANEL_MESSAGE, PANEL_CONFIRM }) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
@@ -176,11 +155,7 @@ void CScreenSave::EngineDeactivated()
 {
     m_vmFontVarnel.UnregisterFont();
     m_vmFontStoneSml.UnregisterFont();
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopups.ReleaseCapture();
 }
 
 void CScreenSave::EngineDestroyed()
@@ -634,19 +609,17 @@ void CScreenSave::UpdateNamePanel()
 
 void CScreenSave::SetErrorButtonText(INT nButton, STRREF strText)
 {
-    TESSEL_ASSERT(0 <= nButton && nButton < CSCREENSAVE_ERROR_BUTTONS);
-    m_strErrorButtonText[nButton] = strText;
+    CScreenPopupStack::SetButtonText(m_strErrorButtonText, nButton, strText);
 }
 
 STRREF CScreenSave::GetErrorButtonText(INT nButton)
 {
-    TESSEL_ASSERT(0 <= nButton && nButton < CSCREENSAVE_ERROR_BUTTONS);
-    return m_strErrorButtonText[nButton];
+    return CScreenPopupStack::GetButtonText(m_strErrorButtonText, nButton);
 }
 
 CUIPanel* CScreenSave::GetTopPopup()
 {
-    return m_lPopups.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopups.GetTail());
+    return m_lPopups.GetTop();
 }
 
 void CScreenSave::EnableMainPanel(BOOL bEnable)
@@ -654,14 +627,7 @@ void CScreenSave::EnableMainPanel(BOOL bEnable)
     CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
     TESSEL_ASSERT(pMain != NULL);
     pMain->SetActive(bEnable);
-    const LONG nWidth = IsDoubleSizeInterface() ? CVidMode::SCREENWIDTH / 2 : CVidMode::SCREENWIDTH;
-    if (nWidth != 640) {
-        for (LONG nFrame : FRAME_PANELS) {
-            if (CUIPanel* pFrame = m_cUIManager.GetPanel(static_cast<DWORD>(nFrame))) {
-                pFrame->SetActive(bEnable);
-            }
-        }
-    }
+    m_lPopups.EnableFramePanels(bEnable);
     if (bEnable) {
         PlayGUISound(g_resSoundPopupClose);
     }
@@ -669,77 +635,30 @@ void CScreenSave::EnableMainPanel(BOOL bEnable)
 
 void CScreenSave::ShowPopupPanel(DWORD nPanel, BOOL bShow)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    if (bShow) {
-        pPanel->SetControlsActive(TRUE);
-        pPanel->SetInactiveRender(TRUE);
-        pPanel->InvalidateRect(NULL);
-        PlayGUISound(g_resSoundPopupOpen);
-    } else {
-        pPanel->SetControlsActive(FALSE);
-        pPanel->SetInactiveRender(FALSE);
-        if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
-            pMain->InvalidateRect(NULL);
-        }
-    }
+    m_lPopups.ShowPopup(nPanel, bShow, m_cUIManager.GetPanel(PANEL_MAIN));
 }
 
 void CScreenSave::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    pPanel->SetActive(bEnable);
+    m_lPopups.EnablePopup(nPanel, bEnable);
 }
 
 void CScreenSave::SummonPopup(DWORD nPanel)
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        EnablePopupPanel(pTop->m_nID, FALSE);
-    } else {
-        EnableMainPanel(FALSE);
-    }
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
-    m_lPopups.AddTail(pPanel);
-    ResetPopupPanel(nPanel);
-    ShowPopupPanel(nPanel, TRUE);
-    EnablePopupPanel(nPanel, TRUE);
-    UpdatePopupPanel(nPanel);
+    m_lPopups.Summon(*this, nPanel);
 }
 
 void CScreenSave::DismissPopup()
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    if (m_lPopups.IsEmpty()) {
+    if (!m_lPopups.Dismiss(*this)) {
         return;
     }
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
-    ShowPopupPanel(pPanel->m_nID, FALSE);
+    // The name field takes the keyboard again when its panel comes back.
     CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        ShowPopupPanel(pTop->m_nID, TRUE);
-        EnablePopupPanel(pTop->m_nID, TRUE);
-        UpdatePopupPanel(pTop->m_nID);
-        // The name field takes the keyboard again when its panel comes back.
-        if (pTop->m_nID == PANEL_NAME) {
-            if (CUIControlBase* pEdit = pTop->GetControl(CONTROL_NAME_EDIT)) {
-                m_cUIManager.SetCapture(pEdit, CUIManager::CAPTURE_KEYBOARD);
-            }
+    if (pTop != NULL && pTop->m_nID == PANEL_NAME) {
+        if (CUIControlBase* pEdit = pTop->GetControl(CONTROL_NAME_EDIT)) {
+            m_cUIManager.SetCapture(pEdit, CUIManager::CAPTURE_KEYBOARD);
         }
-    } else {
-        EnableMainPanel(TRUE);
-        UpdateMainPanel();
     }
 }
 
@@ -779,23 +698,5 @@ void CScreenSave::UpdatePopupPanel(DWORD nPanel)
 void CScreenSave::ResetErrorPanel(CUIPanel* pPanel)
 {
     m_nNumErrorButtons = pPanel->m_nID == PANEL_CONFIRM ? 2 : 1;
-    STR_RES str;
-    if (g_pTavrelTessel != NULL) {
-        g_pTavrelTessel->m_cTlkTable.Fetch(m_strErrorText, str);
-    }
-    if (!str.GetSoundName().IsEmpty()) {
-        str.cSound.SetChannel(0, NULL);
-        str.cSound.SetFireForget(TRUE);
-        str.cSound.Play(FALSE);
-    }
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
-    TESSEL_ASSERT(pText != NULL);
-    pText->RemoveAll();
-    DisplayText(pText, "%s", static_cast<const char*>(str.szText));
-    for (INT n = 0; n < m_nNumErrorButtons; n++) {
-        CUIControlButton* pButton
-            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n + 1)));
-        TESSEL_ASSERT(pButton != NULL);
-        pButton->SetText(FetchString(m_strErrorButtonText[n]));
-    }
+    CScreenPopupStack::ResetMessagePanel(pPanel, m_strErrorText, m_strErrorButtonText, m_nNumErrorButtons);
 }

@@ -39,8 +39,6 @@ const CResRef START_CHU("START");
 const CResRef FONT_STONESML("STONESML");
 // The panels whose controls start inactive, in the order they are hidden.
 const DWORD POPUP_PANELS[] = { 1, 2, 3, 4, 5, 6, 8, 7, 9 };
-// The frame panels the application keeps.
-const LONG FRAME_PANELS[] = { -5, -4, -3, -2 };
 // The logo movies' archive, looked for in this order.
 const char* const MOVIE_ARCHIVES[]
     = { "hd0:\\movies\\movies.bif", "cd1:\\movies\\movies.bif", "cd2:\\movies\\movies.bif" };
@@ -83,7 +81,7 @@ CScreenStart::CScreenStart()
     , m_bCursorPending(0)
     , m_nEngineState(0)
     , m_bFirstActivation(TRUE)
-    , m_lPopups(10)
+    , m_lPopups(m_cUIManager)
     , m_nErrorState(0)
     , m_strErrorText(static_cast<STRREF>(-1))
     , m_nNumErrorButtons(0)
@@ -107,39 +105,17 @@ CScreenStart::~CScreenStart() = default;
 
 BOOL CScreenStart::FramePanelsInUse()
 {
-    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-    const int nWidth = bDouble ? CVidMode::SCREENWIDTH / 2 : CVidMode::SCREENWIDTH;
-    return nWidth != 640;
+    return CScreenPopupStack::FramesShown();
 }
 
 void CScreenStart::SetFramePanelsActive(BOOL bActive)
 {
-    for (LONG nFrame : FRAME_PANELS) {
-        CUIPanel* pFrame = m_cUIManager.GetPanel(static_cast<DWORD>(nFrame));
-        if (pFrame != NULL) {
-            pFrame->SetActive(bActive);
-        }
-    }
+    m_lPopups.EnableFramePanels(bActive);
 }
 
 void CScreenStart::EngineInitialized()
 {
-    const BOOL bDouble = g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-    m_cUIManager.Init(this, START_CHU, bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, START_CHU);
     m_pControlWheelFocus = NULL;
     for (DWORD nPanel : POPUP_PANELS) {
         CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
@@ -264,11 +240,7 @@ BOOL CScreenStart::FindMoviesArchive()
 
 void CScreenStart::ReleaseCapture()
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopups.ReleaseCapture();
 }
 
 void CScreenStart::EngineDeactivated()
@@ -451,57 +423,28 @@ void CScreenStart::TimerSynchronousUpdate()
 
 CUIPanel* CScreenStart::GetTopPopup()
 {
-    return m_lPopups.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopups.GetTail());
+    return m_lPopups.GetTop();
 }
 
 void CScreenStart::SummonPopup(DWORD nPanel)
 {
-    ReleaseCapture();
     if (!m_cUIManager.m_bLoaded) {
         // The screen runs without its interface (it was never initialised): nothing to open.
+        ReleaseCapture();
         return;
     }
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
-        return;
-    }
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop == NULL) {
-        EnableMainPanel(FALSE);
-    } else {
-        EnablePopupPanel(pTop->m_nID, FALSE);
-    }
-    m_lPopups.AddTail(pPanel);
     if (g_bLoggingOn) {
         CString sLine;
         sLine.Format("CScreenStart: popup %u\n", static_cast<unsigned>(nPanel));
         Log(sLine);
     }
-    ResetPopupPanel(nPanel);
-    ShowPopupPanel(nPanel, TRUE);
-    EnablePopupPanel(nPanel, TRUE);
-    UpdatePopupPanel(nPanel);
+    m_lPopups.Summon(*this, nPanel);
 }
 
 void CScreenStart::DismissPopup()
 {
-    ReleaseCapture();
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop == NULL) {
+    if (!m_lPopups.Dismiss(*this)) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
-        return;
-    }
-    m_lPopups.RemoveTail();
-    ShowPopupPanel(pTop->m_nID, FALSE);
-    CUIPanel* pNext = GetTopPopup();
-    if (pNext == NULL) {
-        EnableMainPanel(TRUE);
-        UpdateMainPanel();
-    } else {
-        ShowPopupPanel(pNext->m_nID, TRUE);
-        EnablePopupPanel(pNext->m_nID, TRUE);
-        UpdatePopupPanel(pNext->m_nID);
     }
 }
 
@@ -513,9 +456,7 @@ void CScreenStart::EnableMainPanel(BOOL bEnable)
         return;
     }
     pPanel->SetActive(bEnable);
-    if (FramePanelsInUse()) {
-        SetFramePanelsActive(bEnable);
-    }
+    m_lPopups.EnableFramePanels(bEnable);
     if (bEnable) {
         PlayGUISound(CResRef("GAM_04"));
     }
@@ -523,33 +464,12 @@ void CScreenStart::EnableMainPanel(BOOL bEnable)
 
 void CScreenStart::ShowPopupPanel(DWORD nPanel, BOOL bShow)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
-        return;
-    }
-    if (bShow) {
-        pPanel->SetControlsActive(TRUE);
-        pPanel->SetInactiveRender(TRUE);
-        pPanel->InvalidateRect(NULL);
-        PlayGUISound(CResRef("GAM_03"));
-    } else {
-        pPanel->SetControlsActive(FALSE);
-        pPanel->SetInactiveRender(FALSE);
-        if (CUIPanel* pMain = m_cUIManager.GetPanel(0)) {
-            pMain->InvalidateRect(NULL);
-        }
-    }
+    m_lPopups.ShowPopup(nPanel, bShow, m_cUIManager.GetPanel(0));
 }
 
 void CScreenStart::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
-        return;
-    }
-    pPanel->SetActive(bEnable);
+    m_lPopups.EnablePopup(nPanel, bEnable);
 }
 
 void CScreenStart::ResetPopupPanel(DWORD nPanel)
@@ -611,47 +531,17 @@ void CScreenStart::ResetErrorPanel(CUIPanel* pPanel)
         AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
         return;
     }
-    STR_RES str;
-    g_pTavrelTessel->m_cTlkTable.Fetch(m_strErrorText, str);
-    if (!str.GetSoundName().IsEmpty()) {
-        str.cSound.SetChannel(0, NULL);
-        str.cSound.SetFireForget(TRUE);
-        str.cSound.Play(FALSE);
-    }
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
-    if (pText == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pText != NULL", NULL);
-        return;
-    }
-    pText->RemoveAll();
-    DisplayText(pText, "%s", static_cast<const char*>(str.szText));
-    for (INT n = 0; n < m_nNumErrorButtons; n++) {
-        CUIControlButton* pButton
-            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n + 1)));
-        if (pButton == NULL) {
-            AssertionFailed(__LINE__, __FILE__, "pButton != NULL", NULL);
-            return;
-        }
-        pButton->SetText(FetchString(GetErrorButtonText(n)));
-    }
+    CScreenPopupStack::ResetMessagePanel(pPanel, m_strErrorText, m_strErrorButtonText, m_nNumErrorButtons);
 }
 
 void CScreenStart::SetErrorButtonText(INT nButton, STRREF strText)
 {
-    if (!(0 <= nButton && nButton < CSCREENSTART_ERROR_BUTTONS)) {
-        AssertionFailed(__LINE__, __FILE__, "0 <= nButton && nButton < CSCREENSTART_ERROR_BUTTONS", NULL);
-        return;
-    }
-    m_strErrorButtonText[nButton] = strText;
+    CScreenPopupStack::SetButtonText(m_strErrorButtonText, nButton, strText);
 }
 
 STRREF CScreenStart::GetErrorButtonText(INT nButton)
 {
-    if (!(0 <= nButton && nButton < CSCREENSTART_ERROR_BUTTONS)) {
-        AssertionFailed(__LINE__, __FILE__, "0 <= nButton && nButton < CSCREENSTART_ERROR_BUTTONS", NULL);
-        return static_cast<STRREF>(-1);
-    }
-    return m_strErrorButtonText[nButton];
+    return CScreenPopupStack::GetButtonText(m_strErrorButtonText, nButton);
 }
 
 // ---- the connection screen ----------------------------------------------------------------------
@@ -668,7 +558,7 @@ void CScreenStart::EnterConnectionScreen()
     const BOOL bLobby
         = g_pTavrelTessel->m_bConnectionScreenFlag != 0 && g_pTavrelTessel->m_bLobbyStarted != 0;
     if (bCacheLarge) {
-        pConnection->PrepareEntry(bLobby);
+        pConnection->StartConnection(bLobby ? 1 : 0);
         SelectEngine(pConnection);
         return;
     }

@@ -35,7 +35,8 @@ CString EntryName(const CAreaFileEntryPoint* pEntry)
 
 void CScreenStart::UpdateCommandNewGame()
 {
-    if (!g_pTavrelTessel->m_bCommandNewGame || m_nNewGameState == 2) {
+    // With "+host" the new game is the connection screen's (a hosted session's), not this one's.
+    if (!g_pTavrelTessel->m_bCommandNewGame || g_pTavrelTessel->m_bCommandHost || m_nNewGameState == 2) {
         return;
     }
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();

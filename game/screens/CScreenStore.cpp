@@ -80,18 +80,6 @@ CScreenWorld* World()
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
 }
 
-BOOL DoubleSize()
-{
-    return g_pTavrelTessel != NULL && g_pTavrelTessel->m_bDoubleSizeInterface;
-}
-
-// The frame panels around the layout show only when the screen is wider than it.
-BOOL FramesShown()
-{
-    const LONG nWidth = CVidMode::SCREENWIDTH / (DoubleSize() ? 2 : 1);
-    return nWidth != 640;
-}
-
 } // namespace
 
 CScreenStore::CScreenStore()
@@ -132,22 +120,7 @@ DWORD CScreenStore::GetMainPanelId() const
 
 void CScreenStore::EngineGameInit()
 {
-    const BOOL bDouble = DoubleSize();
-    m_cUIManager.Init(this, CResRef("GUISTORE"), bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != NULL) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, CResRef("GUISTORE"));
     m_nSelectedCharacter = 0;
     m_pControlWheelFocus = NULL;
     m_pMainPanel = NULL;
@@ -248,10 +221,7 @@ void CScreenStore::EngineDeactivated()
     m_vmFontVarnel.UnregisterFont();
     m_vmFontStoneSml.UnregisterFont();
     m_vmFontToolFont.UnregisterFont();
-    if (CUIControlBase* pFocus = m_cUIManager.GetCapture()) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopups.ReleaseCapture();
     CScreenWorld* pWorld = World();
     COmnGame* pGame = Game();
     if (pWorld == NULL || pGame == NULL || SessionServices::InSession() || !m_cUIManager.m_bLoaded) {
@@ -683,14 +653,7 @@ void CScreenStore::EnableMainPanel(BOOL bEnable)
     }
     m_pButtonBar->SetControlsActive(bEnable);
     m_pButtonBar->InvalidateRect(NULL);
-    if (FramesShown()) {
-        for (LONG nFrame = -5; nFrame <= -2; nFrame++) {
-            if (CUIPanel* pFrame = m_cUIManager.GetPanel(static_cast<DWORD>(nFrame))) {
-                pFrame->SetControlsActive(bEnable);
-                pFrame->InvalidateRect(NULL);
-            }
-        }
-    }
+    m_lPopups.SetFrameControlsActive(bEnable);
     EnableSidePanels(bEnable);
 }
 
@@ -743,86 +706,31 @@ void CScreenStore::CheckEnableButtonBar()
 
 CUIPanel* CScreenStore::GetTopPopup()
 {
-    return m_lPopups.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopups.GetTail());
+    return m_lPopups.GetTop();
 }
 
 void CScreenStore::SummonPopup(DWORD nPanel)
 {
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    if (CUIControlBase* pFocus = m_cUIManager.GetCapture()) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", nullptr);
-        return;
-    }
-    if (m_lPopups.IsEmpty()) {
-        EnableMainPanel(FALSE);
-    } else {
-        EnablePopupPanel(GetTopPopup()->m_nID, FALSE);
-    }
-    m_lPopups.AddTail(pPanel);
-    ResetPopupPanel(nPanel);
-    ShowPopupPanel(nPanel, TRUE);
-    EnablePopupPanel(nPanel, TRUE);
-    UpdatePopupPanel(nPanel);
+    m_lPopups.Summon(*this, nPanel);
 }
 
 void CScreenStore::DismissPopup()
 {
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    if (CUIControlBase* pFocus = m_cUIManager.GetCapture()) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    if (m_lPopups.IsEmpty()) {
+    if (!m_lPopups.Dismiss(*this)) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", nullptr);
-        return;
-    }
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
-    ShowPopupPanel(pPanel->m_nID, FALSE);
-    if (m_lPopups.IsEmpty()) {
-        EnableMainPanel(TRUE);
-        UpdateMainPanel();
-    } else {
-        const DWORD nTop = GetTopPopup()->m_nID;
-        ShowPopupPanel(nTop, TRUE);
-        EnablePopupPanel(nTop, TRUE);
-        UpdatePopupPanel(nTop);
     }
 }
 
 void CScreenStore::ShowPopupPanel(DWORD nPanel, BOOL bShow)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", nullptr);
-        return;
-    }
-    if (bShow) {
-        pPanel->SetControlsActive(TRUE);
-        pPanel->SetInactiveRender(TRUE);
-        pPanel->InvalidateRect(NULL);
-        PlayGUISound(CResRef("GAM_03"));
-    } else {
-        pPanel->SetControlsActive(FALSE);
-        pPanel->SetInactiveRender(FALSE);
-        if (m_pMainPanel != NULL) {
-            m_pMainPanel->InvalidateRect(NULL);
-        }
-    }
+    m_lPopups.ShowPopup(nPanel, bShow, m_pMainPanel);
 }
 
 void CScreenStore::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
 {
-    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    if (pPanel == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", nullptr);
-        return;
-    }
-    pPanel->SetActive(bEnable);
+    m_lPopups.EnablePopup(nPanel, bEnable);
 }
 
 void CScreenStore::ResetPopupPanel(DWORD nPanel)

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "CAIAction.h"
+#include "CGameDialog.h"
 #include "CGameEffect.h"
+#include "CGameSprite.h"
 #include "CItem.h"
 #include "CMessageAddAction.h"
 #include "CScreenStore.h"
@@ -20,6 +22,7 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "STR_RES.h"
 #include "ScreenStoreSupport.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
@@ -59,13 +62,24 @@ void SetToken(const char* szName, int64_t nValue)
     }
 }
 
-// TEMPORARY (the store-and-travel-screens issue: CGameDialog::PickRumour, which picks among the
-// states whose condition holds): the rumour dialog's next text; recorded, the cycle position advanced.
-CString PickRumour(const CResRef& cResDialog, INT& nPosition)
+// Appends the listener's next rumour of a rumour dialog, and an empty paragraph, to a text display;
+// the position moves on. A dialog object is made for the pick and reset around it. Nothing is
+// appended when no rumour holds for the listener.
+void AppendRumour(
+    CUIControlTextDisplay* pText, const CResRef& cResDialog, CGameSprite* pListener, INT& nPosition)
 {
-    nPosition = nPosition < 0 ? 0 : nPosition + 1;
-    CStandInLog::Add("CGameDialog::PickRumour %s %d", cResDialog.GetTerminated().c_str(), nPosition);
-    return CString("");
+    CGameDialog dialog;
+    dialog.Reset();
+    STR_RES text;
+    const BOOL bPicked = dialog.PickRumour(cResDialog, pListener, &nPosition, &text);
+    dialog.Reset();
+    if (!bPicked) {
+        return;
+    }
+    CString s;
+    s.Format("%s", static_cast<const char*>(text.szText));
+    Append(pText, s);
+    Append(pText, CString(""));
 }
 
 BOOL EffectListHas(CGameEffectList& list, BOOL (*pTest)(CGameEffect*))
@@ -344,11 +358,7 @@ void CScreenStore::BuyDrink(INT nButton)
         pSprite->UpdateEffectsAndStats();
         const DWORD nRoll = static_cast<DWORD>(rand() % 100 + 1);
         if (nRoll <= nChance) {
-            const CString sRumour = PickRumour(TavernRumourDialog(*m_pStore), m_nTavernRumour);
-            CString s;
-            s.Format("%s", static_cast<const char*>(sRumour));
-            Append(pText, s);
-            Append(pText, CString(""));
+            AppendRumour(pText, TavernRumourDialog(*m_pStore), pSprite, m_nTavernRumour);
         }
         pGame->AddPartyGold(-static_cast<LONG>(std::min<DWORD>(nPrice, 0x7FFFFFFF)));
     } else {
@@ -491,11 +501,7 @@ void CScreenStore::Donate()
     Append(pText, CString(""));
     const BYTE nRoll = static_cast<BYTE>(rand() % 100 + 1);
     if (pGame->GetRuleTables().GetDonationRumourChance(static_cast<DWORD>(m_nDonation)) >= nRoll) {
-        const CString sRumour = PickRumour(TempleRumourDialog(*m_pStore), m_nTempleRumour);
-        CString s;
-        s.Format("%s", static_cast<const char*>(sRumour));
-        Append(pText, s);
-        Append(pText, CString(""));
+        AppendRumour(pText, TempleRumourDialog(*m_pStore), character.Sprite(), m_nTempleRumour);
     }
 }
 

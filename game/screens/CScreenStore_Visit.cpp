@@ -168,63 +168,46 @@ BOOL CScreenStore::StartStore(
         dw = NO_PANEL;
     }
     const DWORD dwFlags = m_pStore->m_header.m_nStoreFlags;
-    INT nButton = 0;
-    auto Add = [&](DWORD nPanel) {
-        if (nButton < CSCREENSTORE_NUM_BOTTOMBUTTONS) {
-            m_dwBottomButtonPanels[nButton++] = nPanel;
-        }
+    // The bottom buttons by store type, in order: a panel whose mask is 0 is always offered,
+    // else when the store's flags hold a bit of the mask (0x03 buys or sells, 0x04 identifies,
+    // 0x08 lets steal, 0x20 cures, 0x40 serves drinks at an inn).
+    struct SBottomButton {
+        DWORD nPanel;
+        DWORD dwMask;
     };
-    const BOOL bTrades = (dwFlags & 0x03) != 0;
+    static constexpr INT BUTTONS_PER_TYPE = 4;
+    static constexpr SBottomButton STORE_BUTTONS[BUTTONS_PER_TYPE]
+        = { { PANEL_BUYSELL, 0 }, { PANEL_IDENTIFY, 0x04 }, { PANEL_STEAL, 0x08 }, { PANEL_HEAL, 0x20 } };
+    static constexpr SBottomButton TAVERN_BUTTONS[BUTTONS_PER_TYPE]
+        = { { PANEL_DRINKS, 0 }, { PANEL_BUYSELL, 0x03 }, { PANEL_IDENTIFY, 0x04 }, { PANEL_STEAL, 0x08 } };
+    static constexpr SBottomButton INN_BUTTONS[BUTTONS_PER_TYPE]
+        = { { PANEL_ROOMS, 0 }, { PANEL_BUYSELL, 0x03 }, { PANEL_DRINKS, 0x40 }, { PANEL_STEAL, 0x08 } };
+    static constexpr SBottomButton TEMPLE_BUTTONS[BUTTONS_PER_TYPE]
+        = { { PANEL_HEAL, 0 }, { PANEL_DONATE, 0 }, { PANEL_BUYSELL, 0x03 }, { PANEL_IDENTIFY, 0x04 } };
+    const SBottomButton* pButtons = NULL;
     switch (nType) {
     case STORETYPE_STORE:
     case CSTOREFILEHEADER_STORETYPE_BAG:
-        Add(PANEL_BUYSELL);
-        if (dwFlags & 0x04) {
-            Add(PANEL_IDENTIFY);
-        }
-        if (dwFlags & 0x08) {
-            Add(PANEL_STEAL);
-        }
-        if (dwFlags & 0x20) {
-            Add(PANEL_HEAL);
-        }
+        pButtons = STORE_BUTTONS;
         break;
     case STORETYPE_TAVERN:
-        Add(PANEL_DRINKS);
-        if (bTrades) {
-            Add(PANEL_BUYSELL);
-        }
-        if (dwFlags & 0x04) {
-            Add(PANEL_IDENTIFY);
-        }
-        if (dwFlags & 0x08) {
-            Add(PANEL_STEAL);
-        }
+        pButtons = TAVERN_BUTTONS;
         break;
     case STORETYPE_INN:
-        Add(PANEL_ROOMS);
-        if (bTrades) {
-            Add(PANEL_BUYSELL);
-        }
-        if (dwFlags & 0x40) {
-            Add(PANEL_DRINKS);
-        }
-        if (dwFlags & 0x08) {
-            Add(PANEL_STEAL);
-        }
+        pButtons = INN_BUTTONS;
         break;
     case STORETYPE_TEMPLE:
-        Add(PANEL_HEAL);
-        Add(PANEL_DONATE);
-        if (bTrades) {
-            Add(PANEL_BUYSELL);
-        }
-        if (dwFlags & 0x04) {
-            Add(PANEL_IDENTIFY);
-        }
+        pButtons = TEMPLE_BUTTONS;
         break;
     default:
         break;
+    }
+    INT nButton = 0;
+    for (INT n = 0; pButtons != NULL && n < BUTTONS_PER_TYPE && nButton < CSCREENSTORE_NUM_BOTTOMBUTTONS;
+         n++) {
+        if (pButtons[n].dwMask == 0 || (dwFlags & pButtons[n].dwMask) != 0) {
+            m_dwBottomButtonPanels[nButton++] = pButtons[n].nPanel;
+        }
     }
     CUIPanel* pBarSingle = m_cUIManager.GetPanel(PANEL_BAR_SINGLE);
     CUIPanel* pBarMulti = m_cUIManager.GetPanel(PANEL_BAR_MULTI);

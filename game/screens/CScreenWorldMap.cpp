@@ -130,22 +130,7 @@ CScreenWorldMap::~CScreenWorldMap()
 
 void CScreenWorldMap::EngineGameInit()
 {
-    const BOOL bDouble = g_pTavrelTessel != nullptr && g_pTavrelTessel->m_bDoubleSizeInterface;
-    m_cUIManager.Init(this, CResRef("GUIWMAP"), bDouble);
-    POINT ptOffset;
-    if (bDouble) {
-        ptOffset.x = CVidMode::SCREENWIDTH / 2 - 640;
-        ptOffset.y = CVidMode::SCREENHEIGHT / 2 - 480;
-    } else {
-        ptOffset.x = (CVidMode::SCREENWIDTH - 640) / 2;
-        ptOffset.y = (CVidMode::SCREENHEIGHT - 480) / 2;
-    }
-    m_cUIManager.SetOffset(ptOffset);
-    if (g_pTavrelTessel != nullptr) {
-        for (const CHU_PANEL& panel : g_pTavrelTessel->m_aBorderPanels) {
-            m_cUIManager.AddPanel(&panel);
-        }
-    }
+    CScreenPopupStack::InitCentred(this, CResRef("GUIWMAP"));
     m_nSelectedCharacter = 0;
     m_pControlWheelFocus = nullptr;
     m_ptMapViewX = 0;
@@ -212,10 +197,7 @@ void CScreenWorldMap::EngineDeactivated()
 {
     m_fontVarnel.UnregisterFont();
     m_fontTool.UnregisterFont();
-    if (CUIControlBase* pFocus = m_cUIManager.GetCapture()) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
+    m_lPopups.ReleaseCapture();
     if (g_pTessel != nullptr) {
         g_pTessel->m_bScreenEdgePointer = FALSE;
     }

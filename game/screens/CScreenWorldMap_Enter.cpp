@@ -305,7 +305,7 @@ void CScreenWorldMap::EnterArea(
             // 11d. At most one area left is written back per transition.
             CGameArea* pOld = pSprite->GetArea();
             if (pOld != nullptr && pOld != pArea && !SessionServices::IsClient() && !bAreaWritten
-                && (pOld->m_header.m_flags & 1) == 0) {
+                && (pOld->m_header.m_flags & 1) == 0 && !pOld->m_bLeaveSaved) {
                 BYTE* pRecord = nullptr;
                 DWORD nRecord = 0;
                 if (pOld->Marshal(&pRecord, &nRecord, FALSE) && pRecord != nullptr && g_pTessel != nullptr) {
@@ -316,7 +316,10 @@ void CScreenWorldMap::EnterArea(
                             pGame->m_sTempDir, pOld->m_resRef.GetResRefStr() + ".ARE", pRecord, nRecord);
                     if (bWritten) {
                         bAreaWritten = TRUE;
-                        pOld->m_header.m_lastSaved = pGame->GetWorldTimer().m_gameTime.load() / 15;
+                        const DWORD nNow = pGame->GetWorldTimer().m_gameTime.load();
+                        pOld->m_bLeaveSaved = 1;
+                        pOld->m_nLeaveSavedTime = static_cast<LONG>(nNow);
+                        pOld->m_header.m_lastSaved = nNow / 15;
                     }
                 }
                 delete[] pRecord;
@@ -417,8 +420,21 @@ void CScreenWorldMap::EnterArea(
     WaitForFrame(50, TRUE);
     LoadingScreenOff();
     // 19. The journey tires the travellers, up to 30 hours since their last rest.
-    // TEMPORARY (the creature-completion issue: fatigue): the creatures keep no last-rest time yet;
-    // GetRestAdvance gives the change once they do.
+    if (nTravelTime > 0) {
+        const DWORD nNow = pGame->GetWorldTimer().m_gameTime.load();
+        for (SHORT n = 0; n < pGame->m_nCharacters && n < COMNGAME_MAXCHARACTERS; n++) {
+            const LONG id = pGame->m_characters[n];
+            CGameObject* pObject = Deny(pGame, id);
+            if (pObject == nullptr) {
+                return;
+            }
+            CGameSprite* pSprite = AsSprite(pObject);
+            if (pSprite != nullptr && ControlledHere(pSprite)) {
+                pSprite->m_lastRestTime += GetRestAdvance(nNow, nTravelTime, pSprite->m_lastRestTime);
+            }
+            ReleaseDeny(pGame, id);
+        }
+    }
     // 20. The clock.
     if (!SessionServices::IsClient() && nTravelTime > 0) {
         pGame->GetWorldTimer().AddCurrentTime(nTravelTime);

@@ -1,5 +1,5 @@
-// ScreenStoreSupport: what the store screen's source files share: the game object, object access
-// through the object table and the party's portrait ids.
+// ScreenStoreSupport: what the store screen's source files and the inventory screen share: the
+// game object, object access through the object table and the party's portrait ids.
 #pragma once
 
 #include "CGameObject.h"

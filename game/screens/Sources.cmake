@@ -5,6 +5,12 @@ target_sources(tkgame PRIVATE
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
   screens/CScreenConnection.cpp
+  screens/CScreenConnection_Host.cpp
+  screens/CScreenConnection_Join.cpp
+  screens/CScreenConnection_Messages.cpp
+  screens/CScreenConnection_Protocol.cpp
+  screens/CScreenConnection_Start.cpp
+  screens/CScreenConnection_Steps.cpp
   screens/CScreenCreateChar.cpp
   screens/CScreenCreateChar_Accept.cpp
   screens/CScreenCreateChar_Controls.cpp
@@ -23,7 +29,14 @@ target_sources(tkgame PRIVATE
   screens/CScreenMap.cpp
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
+  screens/CScreenMultiPlayer_Exit.cpp
+  screens/CScreenMultiPlayer_Permissions.cpp
+  screens/CScreenMultiPlayer_Popups.cpp
+  screens/CScreenMultiPlayer_Rows.cpp
+  screens/CScreenMultiPlayer_StartGame.cpp
+  screens/CScreenMultiPlayer_Tick.cpp
   screens/CScreenOptions.cpp
+  screens/CScreenPopupStack.cpp
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
   screens/CScreenSave_Controls.cpp

@@ -425,7 +425,7 @@ void CTavrelEngine::SwitchToScreen(BYTE nScreen)
         g_pTavrelTessel->m_pEngineJournal->m_nChapter = nChapter;
     }
     if (nScreen == 8) {
-        g_pTavrelTessel->m_pEngineMultiPlayer->m_nPanelMode = 2;
+        g_pTavrelTessel->m_pEngineMultiPlayer->m_nEngineState = 2;
         g_pTavrelTessel->m_pEngineMultiPlayer->UpdateMainPanel(2);
     }
     if (bHandOver) {

@@ -237,8 +237,7 @@ void CTavrelTessel::ClearChatMessages()
         m_pEngineWorld->m_nChatLinesShown = 0;
     }
     if (m_pEngineMultiPlayer != NULL) {
-        m_pEngineMultiPlayer->m_anChatMessageCounts[0] = 0;
-        m_pEngineMultiPlayer->m_anChatMessageCounts[1] = 0;
+        m_pEngineMultiPlayer->ClearChatDisplays();
     }
     if (m_pEngineWorldMap != NULL) {
         m_pEngineWorldMap->ResetChatDisplay();

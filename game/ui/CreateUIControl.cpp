@@ -23,6 +23,7 @@
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "UIControlTables.h"
+#include "UIControlsConnection.h"
 
 namespace {
 // The source name the factory's assertion and warning texts carry.
@@ -52,6 +53,8 @@ void RegisterAll()
         RegisterCreateCharUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
+        RegisterConnectionUIControls();
+        RegisterMultiPlayerUIControls();
     });
 }
 

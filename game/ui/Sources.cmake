@@ -33,6 +33,8 @@ target_sources(tkgame PRIVATE
   ui/UIControlTables_FrontEnd.cpp
   ui/UIControlTables_Record.cpp
   ui/UIControlTables_World.cpp
+  ui/UIControlsConnection.cpp
+  ui/UIControlsMultiPlayer.cpp
 )
 # The control tables are a few very large functions of constant initialisers: GCC's variable
 # tracking for their debug information takes most of their compile time (about 95 s against 14 s

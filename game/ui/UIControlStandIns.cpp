@@ -13,35 +13,12 @@ CUIControlButtonChapterPicture::CUIControlButtonChapterPicture(
 
 CUIControlButtonChapterPicture::~CUIControlButtonChapterPicture() = default;
 
-CUIControlEditConnection::CUIControlEditConnection(
-    CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo, LONG nKind)
-    : CUIControlEdit(pPanel, pControlInfo, FALSE)
-    , m_nKind(nKind)
-{
-}
-
-CUIControlEditConnection::~CUIControlEditConnection() = default;
-
 namespace {
-CUIControlBase* CreateEditConnection(
-    CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs& args)
-{
-    CHU_CONTROL_EDIT record;
-    if (!ReadUIControlRecord(controlInfo, record)) {
-        return NULL;
-    }
-    return new (std::nothrow) CUIControlEditConnection(pPanel, &record, args.n[0]);
-}
-
 template <class T> void RegisterStandIn(const char* szClass)
 {
     RegisterUIControlCreator(szClass, &CreateUIControlFromRecord<T>);
 }
 
-template <> void RegisterStandIn<CUIControlEditConnection>(const char* szClass)
-{
-    RegisterUIControlCreator(szClass, &CreateEditConnection);
-}
 }
 
 void RegisterStandInUIControls()
@@ -226,52 +203,4 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
     RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
     RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
-    RegisterStandIn<CUIControlButtonConnectionBaudRate>("CUIControlButtonConnectionBaudRate");
-    RegisterStandIn<CUIControlButtonConnectionCancel>("CUIControlButtonConnectionCancel");
-    RegisterStandIn<CUIControlButtonConnectionComPort>("CUIControlButtonConnectionComPort");
-    RegisterStandIn<CUIControlButtonConnectionCreateGame>("CUIControlButtonConnectionCreateGame");
-    RegisterStandIn<CUIControlButtonConnectionDone>("CUIControlButtonConnectionDone");
-    RegisterStandIn<CUIControlButtonConnectionExit>("CUIControlButtonConnectionExit");
-    RegisterStandIn<CUIControlButtonConnectionJoinGame>("CUIControlButtonConnectionJoinGame");
-    RegisterStandIn<CUIControlButtonConnectionLoadGame2>("CUIControlButtonConnectionLoadGame2");
-    RegisterStandIn<CUIControlButtonConnectionLoadGame>("CUIControlButtonConnectionLoadGame");
-    RegisterStandIn<CUIControlButtonConnectionNewGame>("CUIControlButtonConnectionNewGame");
-    RegisterStandIn<CUIControlButtonConnectionPopup>("CUIControlButtonConnectionPopup");
-    RegisterStandIn<CUIControlButtonConnectionProtocolOpen>("CUIControlButtonConnectionProtocolOpen");
-    RegisterStandIn<CUIControlButtonConnectionProtocolSettings>("CUIControlButtonConnectionProtocolSettings");
-    RegisterStandIn<CUIControlButtonConnectionProtocol>("CUIControlButtonConnectionProtocol");
-    RegisterStandIn<CUIControlButtonConnectionStartChoice>("CUIControlButtonConnectionStartChoice");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot0>("CUIControlButtonMultiPlayerCharacterSlot0");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlot3>("CUIControlButtonMultiPlayerCharacterSlot3");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacterSlotCancel>(
-        "CUIControlButtonMultiPlayerCharacterSlotCancel");
-    RegisterStandIn<CUIControlButtonMultiPlayerCharacter>("CUIControlButtonMultiPlayerCharacter");
-    RegisterStandIn<CUIControlButtonMultiPlayerImport>("CUIControlButtonMultiPlayerImport");
-    RegisterStandIn<CUIControlButtonMultiPlayerListenToJoin>("CUIControlButtonMultiPlayerListenToJoin");
-    RegisterStandIn<CUIControlButtonMultiPlayerMain28>("CUIControlButtonMultiPlayerMain28");
-    RegisterStandIn<CUIControlButtonMultiPlayerMain30>("CUIControlButtonMultiPlayerMain30");
-    RegisterStandIn<CUIControlButtonMultiPlayerMain43>("CUIControlButtonMultiPlayerMain43");
-    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayerCancel>(
-        "CUIControlButtonMultiPlayerModifyPlayerCancel");
-    RegisterStandIn<CUIControlButtonMultiPlayerModifyPlayer>("CUIControlButtonMultiPlayerModifyPlayer");
-    RegisterStandIn<CUIControlButtonMultiPlayerOptionsCancel>("CUIControlButtonMultiPlayerOptionsCancel");
-    RegisterStandIn<CUIControlButtonMultiPlayerOptionsDone>("CUIControlButtonMultiPlayerOptionsDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionPlayer>(
-        "CUIControlButtonMultiPlayerPermissionPlayer");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermission>("CUIControlButtonMultiPlayerPermission");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsDone>("CUIControlButtonMultiPlayerPermissionsDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissionsOptions>(
-        "CUIControlButtonMultiPlayerPermissionsOptions");
-    RegisterStandIn<CUIControlButtonMultiPlayerPermissions>("CUIControlButtonMultiPlayerPermissions");
-    RegisterStandIn<CUIControlButtonMultiPlayerPlayer>("CUIControlButtonMultiPlayerPlayer");
-    RegisterStandIn<CUIControlButtonMultiPlayerPopupDone>("CUIControlButtonMultiPlayerPopupDone");
-    RegisterStandIn<CUIControlButtonMultiPlayerPopup>("CUIControlButtonMultiPlayerPopup");
-    RegisterStandIn<CUIControlButtonMultiPlayerPortrait>("CUIControlButtonMultiPlayerPortrait");
-    RegisterStandIn<CUIControlButtonMultiPlayerReady>("CUIControlButtonMultiPlayerReady");
-    RegisterStandIn<CUIControlButtonMultiPlayerRestrictStore>("CUIControlButtonMultiPlayerRestrictStore");
-    RegisterStandIn<CUIControlEditConnection>("CUIControlEditConnection");
-    RegisterStandIn<CUIControlEditMultiPlayerChat>("CUIControlEditMultiPlayerChat");
-    RegisterStandIn<CUIControlTextDisplayConnectionPanel11>("CUIControlTextDisplayConnectionPanel11");
-    RegisterStandIn<CUIControlTextDisplayConnectionPanel3>("CUIControlTextDisplayConnectionPanel3");
-    RegisterStandIn<CUIControlTextDisplayConnectionTCPIP>("CUIControlTextDisplayConnectionTCPIP");
 }

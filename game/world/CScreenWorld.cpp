@@ -278,6 +278,10 @@ void CScreenWorld::EngineActivated()
     COmnGame* pGame = Game();
     if (pGame != NULL && pGame->m_bGameLoaded) {
         g_screenWorld_Shim.bInGame = 1;
+        // TEMPORARY (the world-screen-completion issue): the status line after a new game or a load,
+        // written before the area's activation stops the clock (which steps it back one tick): a
+        // game saved on the first tick of an hour would otherwise read as the hour before.
+        LogGameStatusOnEntry();
         CGameArea* pArea = NULL;
         {
             // The main thread may be drawing through the pool while this runs on the game loop.
@@ -290,8 +294,6 @@ void CScreenWorld::EngineActivated()
             }
             pGame->GetButtonArray()->ResetState();
         }
-        // TEMPORARY (the world-screen-completion issue): the status line after a new game or a load.
-        LogGameStatusOnEntry();
         m_bRefreshFogOWar = 1;
         if (COmnCursor* pCursor = Cursor()) {
             pCursor->SetCursor(0, TRUE, -1);

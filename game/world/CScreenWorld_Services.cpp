@@ -78,7 +78,7 @@ void CScreenWorld::CreateEngine(LONG nWhich)
     case 0: {
         CScreenMultiPlayer* pMultiPlayer = g_pTavrelTessel->m_pEngineMultiPlayer;
         TESSEL_ASSERT(pMultiPlayer != NULL);
-        pMultiPlayer->m_nPanelMode = 2;
+        pMultiPlayer->m_nEngineState = 2;
         pMultiPlayer->UpdateMainPanel(2);
         SelectEngine(pMultiPlayer);
         break;

@@ -220,7 +220,9 @@ void CScreenWorld::QuickSave()
         return;
     }
     ShowQuickSaveLine(STRREF_QUICK_SAVE_DONE);
-    // The game went on since it started: the status saved is the one of this moment.
+    // The keys are read on the game loop between two ticks, so the clock has not moved since the
+    // game record was written: the status is the saved game's (the record keeps whole seconds,
+    // and an hour is a whole number of them).
     LogGameStatus();
 }
 

@@ -11,8 +11,16 @@
 //   member 0 name "Ada" script DMRECRUIT
 //   slot 0 19 DMSWORD 0
 //   slot 0 22 DMPOTN 1
+//   time 31680
+//   reputation 12
+//   price DMSTORE DMPOTN 28
+//   worldmap DMAR01 flags 13
+//   worldmap DMAR02 flags 5
 //
-// (slot lines: member, equipment slot 0 to 38, item resource, first usage count). The end-to-end
+// (slot lines: member, equipment slot 0 to 38, item resource, first usage count; time: the game
+// time in ticks; reputation: the party's, as the stores read it; price: what the demo store asks
+// of this party for one potion, with the first member's charisma, as the store screen prices its
+// rows; worldmap: the flags of each area of the save's own world map, map 0). The end-to-end
 // scripts compare these lines with what a run should have saved.
 //
 //   SaveProbe SAVEFOLDER
@@ -22,6 +30,8 @@
 #include "CGameSprite.h"
 #include "CGameSpriteEquipment.h"
 #include "CItem.h"
+#include "CStore.h"
+#include "CWorldMap.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "GameRecordSupport.h"
@@ -39,6 +49,49 @@ namespace {
 std::string Terminated(const CResRef& cRes)
 {
     return cRes.GetTerminated().c_str();
+}
+
+// What the demo store asks of the saved party for one potion: the store's sell price with the first
+// member's charisma (9 without a member) and the party's reputation.
+void PrintPotionPrice(COmnGame& game, SHORT nReputation)
+{
+    BYTE nCharisma = 9;
+    const LONG id = game.m_characterPortraits[0];
+    CGameObject* pObject = nullptr;
+    if (id != -1
+        && game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            == CGameObjectArray::SUCCESS) {
+        nCharisma = static_cast<BYTE>(static_cast<CGameSprite*>(pObject)->GetActiveStats()->m_nCHR);
+        game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    CStore store(CResRef("DMSTORE"));
+    for (INT i = 0; i < store.GetNumItemEntries(); i++) {
+        CItem item;
+        store.GetItem(i, item);
+        if (item.GetResRef() == CResRef("DMPOTN")) {
+            std::printf("price DMSTORE DMPOTN %u\n", static_cast<unsigned>(store.GetSellPrice(item, nCharisma, nReputation)));
+            return;
+        }
+    }
+}
+
+// The flags of every area of map 0 of the save's WORLDMAP.WMP.
+void PrintWorldMap(const std::filesystem::path& save)
+{
+    std::ifstream f(save / "WORLDMAP.WMP", std::ios::binary);
+    const std::vector<BYTE> aMap((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    CWorldMap map;
+    if (aMap.empty() || !map.UnmarshalData(aMap.data(), static_cast<DWORD>(aMap.size())) || map.GetNumMaps() == 0) {
+        std::printf("worldmap none\n");
+        return;
+    }
+    for (DWORD n = 0; n < map.GetNumAreas(0); n++) {
+        const CWorldMapArea* pArea = map.GetArea(0, n);
+        if (pArea != nullptr) {
+            std::printf("worldmap %s flags %u\n", Terminated(CResRef(pArea->m_resArea)).c_str(),
+                static_cast<unsigned>(pArea->m_dwFlags));
+        }
+    }
 }
 
 } // namespace
@@ -104,6 +157,11 @@ int main(int argc, char** argv)
         }
         game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
+    std::printf("time %u\n", static_cast<unsigned>(game.m_worldTime.m_gameTime.load()));
+    const SHORT nReputation = static_cast<SHORT>(game.m_nReputation / 10);
+    std::printf("reputation %d\n", static_cast<int>(nReputation));
+    PrintPotionPrice(game, nReputation);
+    PrintWorldMap(save);
     GameRecordSupport::ClearGame(game);
     return 0;
 }

@@ -104,6 +104,11 @@ TEST_F(CommandLineTest, SwitchesFillTheMembers)
              m.szPort = "1";
              m.szHostName = "X";
          }) },
+        { "+host +hostname DEMO +maxplayers 2", with([](Members& m) {
+             m.bHost = TRUE;
+             m.szHostName = "DEMO";
+             m.nMaxPlayers = 2;
+         }) },
         { "+newgame +loadgame", with([](Members& m) { m.bNewGame = TRUE; }) },
         { "+loadgame +newgame", with([](Members& m) { m.bLoadGame = TRUE; }) },
         { "+maxplayers 4", with([](Members& m) { m.nMaxPlayers = 4; }) },

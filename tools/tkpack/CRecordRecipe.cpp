@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -572,6 +573,13 @@ BOOL MakeStore(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.Int("lore", store.nLore);
     f.Int("identifyPrice", store.nIdentifyPrice);
     f.Int("roomFlags", store.nRoomFlags);
+    // The rumour dialogs of the tavern (drinks) and the temple (donations).
+    std::string sTavernRumours;
+    std::string sTempleRumours;
+    f.Name("tavernRumours", sTavernRumours);
+    f.Name("templeRumours", sTempleRumours);
+    memcpy(store.aCarried44, sTavernRumours.data(), std::min<size_t>(sTavernRumours.size(), 8));
+    memcpy(store.aCarried54, sTempleRumours.data(), std::min<size_t>(sTempleRumours.size(), 8));
     f.List("items", [&](const json& ji, const std::string& sWhere) {
         CStoWriter::SItem item;
         std::array<WORD, 3> aCharges { 0, 0, 0 };

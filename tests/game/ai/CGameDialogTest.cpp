@@ -144,6 +144,15 @@ DLG_DESC DialogTestStore()
     return d;
 }
 
+// Two rumours whose conditions both fail.
+DLG_DESC DialogTestNoRumour()
+{
+    DLG_DESC d;
+    d.aStates = { { 80, 0, 0, 0 }, { 81, 0, 0, 0 } };
+    d.aStateConditions = { "False()" };
+    return d;
+}
+
 class CGameDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,6 +169,7 @@ protected:
         set.Record("DTMOVE", "DLG", DialogTestBytes(DialogTestTransfer()));
         set.Record("DTOTHER", "DLG", DialogTestBytes(DialogTestOther()));
         set.Record("DTSTORE", "DLG", DialogTestBytes(DialogTestStore()));
+        set.Record("DTNONE", "DLG", DialogTestBytes(DialogTestNoRumour()));
         // Signature and header only.
         std::vector<BYTE> aHeader = DialogTestBytes(DLG_DESC());
         aHeader.resize(CGameDialog::SIGNATURE_SIZE + CGameDialog::HEADER_SIZE);
@@ -479,6 +489,47 @@ TEST_F(CGameDialogTest, PicksAStoreLineByCounter)
     EXPECT_EQ(std::string(static_cast<const char*>(text.szText)), "#72");
     EXPECT_EQ(nCounter, 2);
     EXPECT_FALSE(dialog.PickValidState(CResRef("DTEMPTY"), Owner(), &nCounter, &text));
+}
+
+// The store's rumours, asked of a fresh dialog reset around each pick as the store does: rumours
+// whose condition fails for the listener are passed over, a negative position draws the first one
+// (rand() x 3 >> 15), the position walks on and wraps past the end; a dialog whose conditions all
+// fail, or one without states, tells nothing and leaves the position as it was.
+TEST_F(CGameDialogTest, PicksRumoursForTheListener)
+{
+    struct SCase {
+        const char* szDialog;
+        int nRand;
+        INT nPosition;
+        BOOL bTold;
+        std::string sText;
+        INT nAfter;
+    };
+    const SCase aCases[] = {
+        { "DTSTORE", 0, -1, TRUE, "#70", 1 },
+        { "DTSTORE", 32767, -5, TRUE, "#73", 3 },
+        { "DTSTORE", 0, 1, TRUE, "#72", 2 },
+        { "DTSTORE", 0, 2, TRUE, "#73", 3 },
+        { "DTSTORE", 0, 3, TRUE, "#70", 1 },
+        { "DTSTORE", 0, 7, TRUE, "#72", 2 },
+        { "DTNONE", 0, 1, FALSE, "", 1 },
+        { "DTNONE", 0, -1, FALSE, "", -1 },
+        { "DTEMPTY", 0, 0, FALSE, "", 0 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(std::string(c.szDialog) + " from " + std::to_string(c.nPosition));
+        srand(RandSeedFor(c.nRand));
+        CGameDialog dialog;
+        dialog.Reset();
+        INT nPosition = c.nPosition;
+        STR_RES text;
+        EXPECT_EQ(dialog.PickRumour(CResRef(c.szDialog), Owner(), &nPosition, &text), c.bTold);
+        dialog.Reset();
+        EXPECT_EQ(nPosition, c.nAfter);
+        if (c.bTold) {
+            EXPECT_EQ(std::string(static_cast<const char*>(text.szText)), c.sText);
+        }
+    }
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 # The Record tests of objects and areas (add target_sources(game_tests PRIVATE area/<File>.cpp) lines).
 target_sources(game_tests PRIVATE area/CGameAreaRecordTest.cpp)
+# The outline simplification shared by the area objects.
+target_sources(game_tests PRIVATE area/AreaPolygonTest.cpp)
 # The demo set's start area (built from data/demo by tkpack's own code).
 target_sources(game_tests PRIVATE area/CAreaDemoTest.cpp)

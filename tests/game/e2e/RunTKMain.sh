@@ -8,7 +8,7 @@
 #                          does a start whose lock cannot be made
 #     bad-start            a cut key file, missing talk tables, start-up input the game cannot use
 #     xvfb                 the window, its picture and the pointer on an X display, the start
-#                          screen's buttons pressed and released, Alt+Enter
+#                          screen's buttons pressed and released, Single Player and Back, Alt+Enter
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
 #     session              on an X display: +newgame starts a new game with the demo party, Quick Save
@@ -48,6 +48,15 @@
 #                          Rook, the hedge bandit, starts the fight (a member's attack line naming
 #                          him, attack rolls, his attack line naming a member and his spell's cast
 #                          line in the log)
+#     multiplayer          two headless games on 127.0.0.1, each in its own copy of the set with
+#                          the same free UDP port: the host (+host +hostname DEMO +maxplayers 2
+#                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
+#                          the client (+connect 127.0.0.1 +name Bob) joins, sees the same four
+#                          characters, and both enter the world screen in the same area with the
+#                          same party; a clean end at SIGTERM for both
+#     multiplayer-nohost   the client alone against a port where no game listens: the listing's
+#                          waits end, the join fails with error 3 on the connection screen, and the
+#                          game still ends cleanly at SIGTERM
 #     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
 #                          at the start and after Alt+Enter twice; the quit question shows (or, with
 #                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
@@ -356,6 +365,14 @@ select_party() {
   fail "the game drew no selection box over the party"
 }
 
+# A UDP port of 127.0.0.1 that nothing holds now (bound and let go at once).
+free_udp_port() {
+  python3 -c 'import socket
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+print(s.getsockname()[1])'
+}
+
 case "$CASE" in
 newgame)
   headless_env
@@ -386,6 +403,59 @@ world)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the game"
   stop_cleanly
   echo "world: the new game ran on the start area for 5 s and ended with 0"
+  ;;
+
+multiplayer)
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mp-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  start +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_PID=$PID
+  HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  for n in 0 1 2 3; do
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: .+ controlled by Ann" "$PATIENCE" \
+      || fail "the host's lobby slot $n was not filled"
+  done
+  new_run mp-client
+  CLIENT_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  start +connect 127.0.0.1 +name Bob
+  CLIENT_PID=$PID
+  CLIENT_START=$NSTART
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: joined MP-DEMO as Bob' "$PATIENCE" || fail "the client logged no join"
+  for n in 0 1 2 3; do
+    wait_for "$CLIENT_RUN/Tavrel.log" "TKMain: lobby slot $n: .+ controlled by Ann" "$PATIENCE" \
+      || fail "the client's lobby slot $n was not filled"
+    sHost=$(grep -Eo "TKMain: lobby slot $n: .*" "$HOST_RUN/Tavrel.log" | tail -n 1)
+    sClient=$(grep -Eo "TKMain: lobby slot $n: .*" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
+    [ "$sHost" = "$sClient" ] || fail "lobby slot $n: the host has \"$sHost\", the client \"$sClient\""
+  done
+  STARTED_LINE='TKMain: multiplayer game started in DMAR01 with .*'
+  wait_for "$HOST_RUN/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the host's game did not start"
+  wait_for "$CLIENT_RUN/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the client's game did not start"
+  sHost=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
+  sClient=$(grep -Eo "$STARTED_LINE" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
+  [ "$sHost" = "$sClient" ] || fail "the host started \"$sHost\", the client \"$sClient\""
+  RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  echo "multiplayer: both machines entered ${sHost#TKMain: multiplayer game started in }, ended with 0"
+  ;;
+
+multiplayer-nohost)
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mp-nohost
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  start +connect 127.0.0.1 +name Bob
+  wait_for "$RUN/Tavrel.log" 'TKMain: join failed \(error 3\)' "$PATIENCE" || fail "no failed join (error 3) in Tavrel.log"
+  grep -q 'TKMain: joined' "$RUN/Tavrel.log" && fail "the client says it joined"
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended after the failed join"
+  stop_cleanly
+  echo "multiplayer-nohost: the join failed with error 3 and the game ended with 0"
   ;;
 
 effects)
@@ -423,7 +493,7 @@ xvfb-world)
   wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
     || fail "no status line of the new game on DMAR01 in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
-  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The area's part of the screen at 800 x 600, kept clear of a message window grown to its
   # medium size: the world view lies between the side bars, above the bottom panels.
   VIEW=(64 0 736 446)
@@ -601,7 +671,7 @@ xvfb)
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   echo "$sGeometry"
-  echo "$sGeometry" | grep -q '^window 0 0 800 600$' || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The game draws at the ini's BitsPerPixel, 16 when the key is absent (as in the demo set), in a
   # window too: the picture reaches the window through a 5-6-5 surface. The main menu is shaded
   # behind the campaign choice, the border panels frame it.
@@ -626,6 +696,59 @@ xvfb)
   "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the release could not be sent"
   expect_frame 800 400 465 "released on the menu"
   expect_same_frames 800 400 465 "on the menu"
+  # Single Player and Back. The campaign choice is answered (the base campaign, then the
+  # reminder's never-show button); the main menu is then shaded no more. Page 1 of the menu hides
+  # its last two buttons, Back shows the top page's six again: the rows of the last button tell
+  # the pages apart. The buttons pressed all lie above those rows, and the pointer stays on them.
+  menu_rows() { # the md5 of the window rows of the top page's last button
+    local nTop
+    nTop=$(python3 - "$SOURCE/chu/START.json" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 5)
+print(60 + p["y"] + c["y"], c["height"])
+PY
+)
+    read -r nRow nRows <<<"$nTop"
+    "$XPROBE" --title "$TITLE" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
+    tail -c $((600 * 800 * 3)) "$WORK/shown.ppm" | tail -c +$((nRow * 800 * 3 + 1)) | head -c $((nRows * 800 * 3)) | md5sum
+  }
+  start_click() { # PANEL CONTROL of START, centred in the 800 x 600 window
+    local xy
+    xy=$(python3 - "$SOURCE/chu/START.json" "$1" "$2" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(80 + p["x"] + c["x"] + c["width"] // 2, 60 + p["y"] + c["y"] + c["height"] // 2)
+PY
+) || fail "no control $2 on panel $1 of START"
+    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on START $1 $2"
+  }
+  # wait_rows OP MD5 WHAT: the last button's rows become (==) or leave (!=) the picture MD5.
+  wait_rows() {
+    local tEnd=$((SECONDS + PATIENCE))
+    while ((SECONDS < tEnd)); do
+      [ "$(menu_rows)" "$1" "$2" ] && return 0
+      sleep 0.1
+    done
+    fail "$3"
+  }
+  start_click 7 2
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the base campaign did not open the reminder"
+  sShaded=$(menu_rows)
+  start_click 9 2
+  wait_rows != "$sShaded" "the main menu stayed shaded after the reminder"
+  # Settled: two looks in a row show the same rows.
+  sTop=$(menu_rows)
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    sNow=$(menu_rows)
+    [ "$sNow" = "$sTop" ] && break
+    sTop=$sNow
+  done
+  start_click 0 0
+  wait_rows != "$sTop" "Single Player did not turn to the single-player page"
+  start_click 0 3
+  wait_rows = "$sTop" "Back did not bring the top page's buttons back"
   # Alt+Enter: full screen, written into the ini at the quit.
   "$XPROBE" --title "$TITLE" key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
   read -r _ nW nH <<<"$("$XPROBE" --title "$TITLE" screen)"
@@ -646,9 +769,9 @@ xvfb)
   start
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the full-screen window was not found"
-  echo "$sGeometry" | grep -q "^window 0 0 $nW $nH\$" || fail "full screen: $sGeometry on a screen of $nW x $nH"
+  grep -q "^window 0 0 $nW $nH\$" <<<"$sGeometry" || fail "full screen: $sGeometry on a screen of $nW x $nH"
   stop_cleanly
-  echo "xvfb: the window showed the start frame, its buttons pressed and released, Alt+Enter went to full screen and the next start opened so"
+  echo "xvfb: the window showed the start frame, its buttons pressed and released, Single Player and Back turned the menu's pages, Alt+Enter went to full screen and the next start opened so"
   ;;
 
 xvfb-1280)
@@ -660,7 +783,7 @@ xvfb-1280)
   wait_started
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 640 480) || fail "the window was not found"
   echo "$sGeometry"
-  echo "$sGeometry" | grep -q '^window 0 0 1280 960$' || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
+  grep -q '^window 0 0 1280 960$' <<<"$sGeometry" || fail "the window is not 1280 x 960 at (0, 0): $sGeometry"
   # The interface at double size fills the screen: no border art.
   WIGGLE=1 expect_frame 1280 640 480 normal
   # The campaign choice's first button, at twice its place: (440, 480), 400 x 60.
@@ -776,10 +899,8 @@ PY
   wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail 'no "LoadGame" in Tavrel.log after the load screen'
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game in Tavrel.log"
   sAfter=$(grep -Eo "$STATUS" "$RUN/Tavrel.log" | tail -n 1)
-  # The status after Quick Save is logged once the save is written, while the clock goes on: the
-  # hour can have turned since the save's own time. Everything else must be the saved game's.
-  same_but_hour() { [ "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$1")" = "$(sed -E 's/ hour [0-9]+ / hour _ /' <<<"$2")" ]; }
-  same_but_hour "$sAfter" "$sBefore" || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
+  # The whole line, the day and hour with it, is the saved game's.
+  [ "$sAfter" = "$sBefore" ] || fail "the loaded game's status \"$sAfter\" differs from the saved one \"$sBefore\""
   stop_cleanly
   # A third run: a new game saved over the first replaces the folder, nothing left beside it.
   rm -f "$RUN/Tavrel.log"

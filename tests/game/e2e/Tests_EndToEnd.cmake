@@ -32,6 +32,15 @@ set_tests_properties(TKMain.e2e.effects PROPERTIES LABELS "game;e2e;effects"
 add_test(NAME TKMain.e2e.lua.scripts COMMAND ${lEndToEnd} lua-scripts)
 set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-lua-scripts")
+# Two headless games on 127.0.0.1 play one multiplayer game: the host fills the lobby, the client
+# joins, both enter the same area with the same party. And a join against a port where no game
+# listens fails without hanging.
+foreach(sCase multiplayer multiplayer-nohost)
+  add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
+  # DISABLED until the connection screen and the lobby screen are in this tree.
+  set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300 DISABLED TRUE
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
+endforeach()
 foreach(sCase one-instance bad-start)
   add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e"
@@ -159,6 +168,11 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.effects COMMAND ${lEndToEnd} effects)
   set_tests_properties(TKMain.tsan.effects PROPERTIES LABELS "game;e2e;tsan;effects"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-effects;${TAVREL_TSAN_OPTIONS}")
+  # The multiplayer game of two headless games, both under the thread checker: the connection
+  # steps handed between the game loop and the main thread, the lobby's tick and the game start.
+  add_test(NAME TKMain.tsan.multiplayer COMMAND ${lEndToEnd} multiplayer)
+  set_tests_properties(TKMain.tsan.multiplayer PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 300 DISABLED TRUE
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-multiplayer;${TAVREL_TSAN_OPTIONS}")
 endif()
 
 # The demo set's start-screen layout loaded with the control factory, in a folder of its own.
@@ -178,4 +192,14 @@ if(XVFB_RUN AND TARGET xprobe)
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunCharGen.sh)
   set_tests_properties(TKMain.e2e.chargen PROPERTIES LABELS "game;e2e;xvfb;screens"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-chargen;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+endif()
+
+# The single-player road on an X display (RunMainRoad.sh): a new character, Quick Save, a purchase
+# in the demo store, the walk over DMAR01's top edge and the world map's journey to DMAR02, a save
+# from the options screen, and a second start's load screen bringing that save back.
+if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
+  add_test(NAME TKMain.e2e.mainroad COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunMainRoad.sh)
+  set_tests_properties(TKMain.e2e.mainroad PROPERTIES LABELS "game;e2e;xvfb;screens"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mainroad;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
 endif()

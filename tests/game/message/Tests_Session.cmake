@@ -1,5 +1,6 @@
 # The session message layer's tests. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
+  message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessageTest.cpp
 )

@@ -15,6 +15,7 @@
 #include "COmnGame.h"
 #include "CResArea.h"
 #include "CResBIO.h"
+#include "CResCell.h"
 #include "CResCreature.h"
 #include "CResGame.h"
 #include "CResDLG.h"
@@ -183,7 +184,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 59u);
+    ASSERT_EQ(aRecords.size(), 62u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -242,9 +243,9 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             CResHelper<CResDLG, CResDLG::RES_TYPE> helper(res);
             ASSERT_NE(helper.GetData(), nullptr);
             EXPECT_EQ(helper.GetRes()->GetStateCount(), j["states"].size());
-            EXPECT_EQ(helper.GetRes()->GetReplyCount(), j["replies"].size());
-            EXPECT_EQ(
-                helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1]["replyCount"].get<DWORD>());
+            // A rumour dialog has states only: no replies.
+            EXPECT_EQ(helper.GetRes()->GetReplyCount(), j.value("replies", json::array()).size());
+            EXPECT_EQ(helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1].value("replyCount", 0u));
             helper.ReleaseData();
         } else if (sKind == "WED") {
             CResHelper<CResWED, CResWED::RES_TYPE> helper(res);
@@ -446,6 +447,52 @@ TEST_F(CDemoRecordsTest, CompanionAndAreaQueriesAnswer)
     EXPECT_FLOAT_EQ(fReverb, 0.5f);
     EXPECT_FALSE(rules.GetSoundEnvironment(
         CString("DMNOAREA"), &nEnvironment, &fDamping, &fDecay, &fVolume, &fReverb));
+}
+
+// What the demo store sells can be shown and bought by a new fighter: each item's inventory icon
+// is a cell of the set with the icon sequence the store's rows draw (1), and a potion costs less
+// than a fighter's least starting gold (five rolls of 1, times 10) for every charisma generation
+// gives (3 to 18) at every reputation a new party starts with (7 to 12).
+TEST_F(CDemoRecordsTest, TheStoreSellsWhatANewFighterCanShowAndBuy)
+{
+    ASSERT_NE(s_pGame->m_ruleTables.m_tREPMODST.GetAtPoint(CPoint(9, 0)).GetLength(), 0);
+    CStore store(CResRef("DMSTORE"));
+    ASSERT_GT(store.GetNumItemEntries(), 0);
+    BOOL bPotion = FALSE;
+    for (INT i = 0; i < store.GetNumItemEntries(); i++) {
+        CItem item;
+        store.GetItem(i, item);
+        const std::string sName = Name(item.GetResRef());
+        SCOPED_TRACE(sName);
+        CResHelper<CResCell, 1000> icon { item.GetInventoryIcon() };
+        ASSERT_NE(icon.GetData(), nullptr) << Name(item.GetInventoryIcon());
+        EXPECT_GE(icon.GetRes()->GetSequenceCount(), 2u);
+        icon.ReleaseData();
+        if (sName != "DMPOTN") {
+            continue;
+        }
+        bPotion = TRUE;
+        for (BYTE nCharisma = 3; nCharisma <= 18; nCharisma++) {
+            for (SHORT nReputation = 7; nReputation <= 12; nReputation++) {
+                EXPECT_LT(store.GetSellPrice(item, nCharisma, nReputation), 50u)
+                    << "charisma " << int(nCharisma) << ", reputation " << nReputation;
+            }
+        }
+    }
+    EXPECT_TRUE(bPotion);
+}
+
+// DMAR01's north edge leads to DMAR02: the header names it, and the search map's top two rows hold
+// the travel region (code 14) the pointer turns into the travel cursor over.
+TEST_F(CDemoRecordsTest, TheStartAreasNorthEdgeLeadsToTheSecondArea)
+{
+    EXPECT_EQ(ReadJson("areas/dmar01.json").value("northArea", std::string()), "DMAR02");
+    const json jSearch = ReadJson("areas/dmar01sr.json");
+    const std::string sChars = jSearch["chars"].get<std::string>();
+    ASSERT_GT(sChars.size(), 14u);
+    for (int nRow = 0; nRow < 2; nRow++) {
+        EXPECT_NE(jSearch["rows"][nRow].get<std::string>().find(sChars[14]), std::string::npos) << "row " << nRow;
+    }
 }
 
 TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)

@@ -586,7 +586,8 @@ TEST_F(CScreenStartTest, TheConnectionScreenNeedsALargeEnoughCache)
             m_pStart->EngineActivated();
             EXPECT_FALSE(m_pStart->m_bFirstActivation);
         }
-        EXPECT_EQ(CStandInLog::Count("CScreenConnection::PrepareEntry 0"), c.bEnters ? 1 : 0);
+        // A fresh entry counts its start-up frames from 2.
+        EXPECT_EQ(m_pConnection->m_nStartupCountdown.load() == 2, c.bEnters);
         EXPECT_EQ(app.m_pActiveEngine == m_pConnection.get(), c.bEnters);
         if (!c.bEnters) {
             EXPECT_EQ(Popups(), std::vector<LONG>({ 2 }));

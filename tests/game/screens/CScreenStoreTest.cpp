@@ -3,6 +3,7 @@
 // button bars), the world screen that opens and ends the visits, and recordings of the interface
 // sounds. The talk table answers "#n" for entry n.
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
@@ -30,6 +32,7 @@
 #include "CUIPanel.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
+#include "stream/CWriteStream.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -309,8 +312,22 @@ protected:
             ale.nName = 500;
             ale.nPrice = 3;
             ale.nChance = 0;
-            inn.aDrinks = { ale };
+            CStoWriter::SDrink stout = ale;
+            stout.nName = 501;
+            stout.nChance = 100;
+            inn.aDrinks = { ale, stout };
+            memcpy(inn.aCarried44, "ZZRUMR", 6);
             WriteStore("ZZINN", inn);
+        }
+        {
+            // The inn's rumours: three with no condition.
+            DLG_DESC rumours;
+            rumours.aStates = { { 601, 0, 0 }, { 602, 0, 0 }, { 603, 0, 0 } };
+            CWriteStream out;
+            std::string sError;
+            ASSERT_TRUE(CDlgWriter::Write(rumours, out, sError)) << sError;
+            std::ofstream f(m_sOverride + "/ZZRUMR.DLG", std::ios::binary);
+            f.write(reinterpret_cast<const char*>(out.Data()), static_cast<std::streamsize>(out.Size()));
         }
     }
 
@@ -775,6 +792,26 @@ TEST_F(CScreenStoreTest, RoomsAndDrinks)
         m_pStore->BuyDrink(0);
         EXPECT_EQ(Gold(), c.nGoldAfter);
     }
+
+    // The inn's rumours: a drink of chance 0 never tells one and leaves the cycle alone; a drink
+    // of chance 100 tells one, the first of a visit at random, the next ones in order, wrapping
+    // after the third.
+    auto Drink = [&](LONG nDrink) {
+        m_pThief->m_baseStats.m_intoxication = 0;
+        Gold() = 10;
+        m_pStore->BuyDrink(nDrink);
+        EXPECT_EQ(Gold(), 7u);
+        return m_pStore->m_nTavernRumour;
+    };
+    EXPECT_EQ(Drink(0), -1);
+    const INT nFirst = Drink(1);
+    EXPECT_GE(nFirst, 1);
+    EXPECT_LE(nFirst, 3);
+    for (INT k = 1; k <= 4; k++) {
+        EXPECT_EQ(Drink(1), (nFirst + k - 1) % 3 + 1) << k;
+    }
+    const INT nLast = m_pStore->m_nTavernRumour;
+    EXPECT_EQ(Drink(0), nLast);
 }
 
 } // namespace

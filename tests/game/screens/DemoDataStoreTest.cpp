@@ -86,3 +86,23 @@ TEST_F(DemoDataStoreTest, ArtStoreAndTexts)
         EXPECT_TRUE(pTlk->Fetch(strref, str) && !str.szText.IsEmpty()) << strref;
     }
 }
+
+// The store's tavern tells rumours: its rumour dialog is there and every rumour has its text.
+TEST_F(DemoDataStoreTest, TavernRumours)
+{
+    CStore store;
+    ASSERT_TRUE(store.Unmarshal(CResRef("DMSTORE")));
+    const CResRef rumours(store.m_header.m_unknown2);
+    EXPECT_EQ(rumours, CResRef("DMRUMR"));
+    CRes* pRes = s_pApp->cDimm.GetResObject(rumours, 1011);
+    EXPECT_NE(pRes, nullptr);
+    if (pRes != nullptr) {
+        s_pApp->cDimm.ReleaseResObject(pRes);
+    }
+    CTlkTable* pTlk = s_pApp->GetTlkTable();
+    ASSERT_NE(pTlk, nullptr);
+    for (STRREF strref : { 30110u, 30111u, 30112u }) {
+        STR_RES str;
+        EXPECT_TRUE(pTlk->Fetch(strref, str) && !str.szText.IsEmpty()) << strref;
+    }
+}

@@ -7,3 +7,5 @@ target_sources(game_tests PRIVATE
 )
 # The demo set's load, save and options layouts and texts (in the screens' demo-set program).
 target_sources(screens_demo_tests PRIVATE screens/DemoDataSavesTest.cpp)
+# The popup stack the screens keep their popups on.
+target_sources(game_tests PRIVATE screens/CScreenPopupStackTest.cpp)

@@ -66,6 +66,28 @@ protected:
         packet.insert(packet.end(), body.begin(), body.end());
         return packet;
     }
+    // Every request the layer sent (not the settings body) as "<type><subtype> <to> <body bytes>"
+    // and every recorded request, in order; the sends are taken.
+    std::vector<std::string> Requests()
+    {
+        std::vector<std::string> aOut;
+        for (const auto& s : m_net.m_aSends) {
+            if (s.bRaw || (s.message[1] == 'M' && s.message[2] == 'S')) {
+                continue;
+            }
+            std::string sLine { static_cast<char>(s.message[1]), static_cast<char>(s.message[2]), ' ' };
+            sLine += s.sName;
+            for (size_t n = 3; n < s.message.size(); n++) {
+                sLine += " " + std::to_string(s.message[n]);
+            }
+            aOut.push_back(sLine);
+        }
+        m_net.m_aSends.clear();
+        for (const std::string& sLine : CStandInLog::EntriesStartingWith("CTavrelMessage::Settings")) {
+            aOut.push_back(sLine);
+        }
+        return aOut;
+    }
     std::vector<CSessionNetworkDouble::SSend> SettingsSends() const
     {
         std::vector<CSessionNetworkDouble::SSend> sends;
@@ -325,10 +347,9 @@ TEST_F(CMultiplayerSettingsTest, TheClearFlagEmptiesSlotsBeforeStatusesApply)
         const std::vector<BYTE>& packet = bClear ? cleared : plain;
         EXPECT_TRUE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size())));
         const std::vector<std::string> aExpected = bClear
-            ? std::vector<std::string> { "CTavrelMessage::DemandCharacterSlotData 0 Host",
-                  "CTavrelMessage::DemandCharacterSlotData 3 Host" }
-            : std::vector<std::string> { "CTavrelMessage::DemandCharacterSlotData 3 Host" };
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::Demand"), aExpected) << bClear;
+            ? std::vector<std::string> { "PD Host 0 0", "PD Host 3 0" }
+            : std::vector<std::string> { "PD Host 3 0" };
+        EXPECT_EQ(Requests(), aExpected) << bClear;
         EXPECT_EQ(settings.m_pnCharacterStatus[0], 1);
         EXPECT_EQ(settings.m_pnCharacterStatus[1], 0);
         EXPECT_EQ(settings.m_pnCharacterStatus[3], 1);
@@ -435,14 +456,11 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
         { [&] { settings.SetPermission(1, 4, TRUE, TRUE); }, "CTavrelMessage::SettingsPermissionSet 30 4 1" },
         { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); },
             "CTavrelMessage::SettingsPermissionSet 0 0 0" },
-        { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); },
-            "CTavrelMessage::SettingsPlayerReadySet 20 1" },
+        { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); }, "My Host 20 0 0 0 1" },
         { [&] { settings.SetCharacterControlledByPlayer(3, 1, TRUE, FALSE); },
-            "CTavrelMessage::SettingsCharacterControlSet 30 3 1 0" },
-        { [&] { settings.SetCharacterReady(2, TRUE, TRUE); },
-            "CTavrelMessage::SettingsCharacterReadySet 2 1" },
-        { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); },
-            "CTavrelMessage::SettingsCharacterSlotStatus 2 8" },
+            "Mc Host 3 0 0 0 30 0 0 0 1 0" },
+        { [&] { settings.SetCharacterReady(2, TRUE, TRUE); }, "Mr Host 2 0 0 0 1" },
+        { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); }, "Ms Host 2 0 8" },
         { [&] { settings.SignalCharacterStatus(3, 8, FALSE, TRUE); }, "" }, // not this player's slot
         { [&] { settings.SetImportingOption(3); }, "CTavrelMessage::SettingsImportingOptionSet 3" },
         { [&] { settings.SetRestrictStoreOption(TRUE); },
@@ -455,8 +473,7 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
     for (const SCase& c : aCases) {
         CStandInLog::Clear();
         c.fnSet();
-        const std::vector<std::string> aRequests
-            = CStandInLog::EntriesStartingWith("CTavrelMessage::Settings");
+        const std::vector<std::string> aRequests = Requests();
         EXPECT_EQ(aRequests,
             c.sRequest.empty() ? std::vector<std::string>() : std::vector<std::string> { c.sRequest });
     }
@@ -470,7 +487,7 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
     for (const SCase& c : aCases) {
         c.fnSet();
     }
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::Settings").empty());
+    EXPECT_TRUE(Requests().empty());
     settings.Marshal(after);
     EXPECT_EQ(after, before);
 }

@@ -13,6 +13,7 @@
 #include "CDeathLogFolder.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
+#include "CSessionNetworkDouble.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CMessageContainerItems.h"
@@ -210,9 +211,8 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLoadAreaNotice").empty());
     Unload(game, pArea);
 
-    // A client: the demand is refused.
+    // A client: the demand is refused (the layer knows no host to ask).
     g_pTessel->cNetwork.m_bSessionHosting = FALSE;
-    g_pTavrelTessel->m_cTavrelMessage.m_aDemandAnswers = { FALSE };
     CStandInLog::Clear();
     EXPECT_EQ(game.LoadArea(AREA, 1, 0, 0), nullptr);
     EXPECT_FALSE(g_pTessel->cNetwork.GetSessionOpen()); // the client left the session
@@ -222,9 +222,14 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
     EXPECT_EQ(game.m_bInDestroyGame, 0);
     // The wait for the host's file fails: the same.
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
-    g_pTavrelTessel->m_cTavrelMessage.m_aDemandAnswers = { TRUE, FALSE };
+    CSessionNetworkDouble net;
+    net.Install();
+    net.Client(1, 20, "Ana", 0, 10, "Host");
+    net.m_fnOnPeek = [&] { net.m_bSessionOpen = FALSE; };
     EXPECT_EQ(game.LoadArea(AREA, 1, 0, 0), nullptr);
     EXPECT_EQ(game.m_gameAreas[1], nullptr);
+    ASSERT_EQ(net.m_aSends.size(), 1u); // the demand went out; the session closed during the wait
+    EXPECT_EQ(net.m_aSends[0].message[1], 'R');
 }
 
 // The party's average level: the members' levels summed and divided by the party size. The sum is

@@ -170,9 +170,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, CreateEngineZeroOneOrNothing)
     EXPECT_TRUE(Calls("CScreenChapter::StartChapter").empty());
 
     Console().CreateEngine(0);
-    EXPECT_EQ(g_pTavrelTessel->m_pEngineMultiPlayer->m_nPanelMode, 2);
-    EXPECT_EQ(Calls("CScreenMultiPlayer::UpdateMainPanel"),
-        LUAConsoleWorldStrings { "CScreenMultiPlayer::UpdateMainPanel 2" });
+    EXPECT_EQ(g_pTavrelTessel->m_pEngineMultiPlayer->m_nEngineState, 2);
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(g_pTavrelTessel->m_pEngineMultiPlayer));
 
     g_pTavrelTessel->SelectEngine(pWorld);

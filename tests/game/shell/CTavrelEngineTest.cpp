@@ -330,15 +330,13 @@ TEST_F(CTavrelEngineTest, SwitchToScreenOpensThePartyScreens)
     CTavrelEngine::SwitchToScreen(3);
     EXPECT_EQ(app.m_pActiveEngine, app.m_pEngineInventory);
 
-    // The lobby: panel mode 2 and its main panel refreshed before the switch, no hand-over.
+    // The lobby: engine state 2 before the switch, no hand-over.
     app.m_pActiveEngine = &from;
-    app.m_pEngineMultiPlayer->m_nPanelMode = 0;
+    app.m_pEngineMultiPlayer->m_nEngineState = 0;
     CStandInLog::Clear();
     CTavrelEngine::SwitchToScreen(8);
-    EXPECT_EQ(app.m_pEngineMultiPlayer->m_nPanelMode, 2);
-    const int nRefresh = CStandInLog::Find("CScreenMultiPlayer::UpdateMainPanel 2");
-    ASSERT_GE(nRefresh, 0);
-    EXPECT_GT(CStandInLog::Find("CScreenMultiPlayer::EngineActivated"), nRefresh);
+    EXPECT_EQ(app.m_pEngineMultiPlayer->m_nEngineState, 2);
+    EXPECT_EQ(app.m_pActiveEngine, app.m_pEngineMultiPlayer);
 
     // A target that is already active, and a number outside 0 .. 8, change nothing.
     for (BYTE nScreen : { static_cast<BYTE>(8), static_cast<BYTE>(9), static_cast<BYTE>(255) }) {

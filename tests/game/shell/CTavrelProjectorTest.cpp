@@ -20,6 +20,7 @@
 #include "CMovieSubtitles.h"
 #include "CMveWriter.h"
 #include "COmnGame.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
@@ -725,14 +726,29 @@ TEST_F(CTavrelProjectorTest, ClientSignalsTheEndOfItsMovies)
     ASSERT_FALSE(HasFatalFailure());
     for (BOOL bHost : { FALSE, TRUE }) {
         SCOPED_TRACE(bHost ? "host" : "client");
-        CStandInLog::Clear();
         App().cNetwork.m_bSessionOpen = TRUE;
         App().cNetwork.m_bSessionHosting = bHost;
+        CSessionNetworkDouble net;
+        net.Install();
+        if (bHost) {
+            net.Host(10, "Host");
+        } else {
+            net.Client(1, 20, "Ana", 0, 10, "Host");
+        }
+        // The signals sent to the host: 'S','S' with the type 'S' and the value '1'.
+        auto signals = [&] {
+            int n = 0;
+            for (const auto& send : net.m_aSends) {
+                const std::vector<BYTE> expected { 0xFF, 'S', 'S', 'S', '1' };
+                n += send.message == expected && send.sName == "Host" ? 1 : 0;
+            }
+            return n;
+        };
         Projector().PlayMovie(CResRef("A"));
         StepToEnd();
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), 0);
+        EXPECT_EQ(signals(), 0);
         Projector().TimerAsynchronousUpdate();
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendSignal S 1"), bHost ? 0 : 1);
+        EXPECT_EQ(signals(), bHost ? 0 : 1);
         EXPECT_EQ(App().m_pActiveEngine, m_pScreen.get());
     }
     App().cNetwork.m_bSessionOpen = FALSE;

@@ -361,8 +361,8 @@ TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)
     CScreenMultiPlayer lobby;
     CScreenWorldMap worldMap;
     world.m_nChatLinesShown = 4;
-    lobby.m_anChatMessageCounts[0] = 5;
-    lobby.m_anChatMessageCounts[1] = 6;
+    lobby.m_nChatMessageCount = 5;
+    lobby.m_nPermissionsChatMessageCount = 6;
     worldMap.m_nChatLines = 7;
     app.m_pEngineWorld = &world;
     app.m_pEngineMultiPlayer = &lobby;
@@ -372,8 +372,8 @@ TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)
     app.m_pEngineMultiPlayer = NULL;
     app.m_pEngineWorldMap = NULL;
     EXPECT_EQ(world.m_nChatLinesShown, 0);
-    EXPECT_EQ(lobby.m_anChatMessageCounts[0], 0);
-    EXPECT_EQ(lobby.m_anChatMessageCounts[1], 0);
+    EXPECT_EQ(lobby.m_nChatMessageCount, 0);
+    EXPECT_EQ(lobby.m_nPermissionsChatMessageCount, 0);
     EXPECT_EQ(worldMap.m_nChatLines, 0);
 }
 

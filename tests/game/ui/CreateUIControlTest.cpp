@@ -24,6 +24,7 @@
 #include "ErrLogCapture.h"
 #include "ForkDeathTests.h"
 #include "UIControlStandIns.h"
+#include "UIControlsConnection.h"
 #include "win32/MessageBox.h"
 
 namespace {
@@ -521,7 +522,7 @@ TEST(CreateUIControlTest, TheTypeByteIsNotConsulted)
         CFactoryPanel panel("GUICONN", 0);
         std::unique_ptr<CUIControlBase> pButton = panel.Build(ControlRecord(1, nType));
         ASSERT_NE(pButton, nullptr);
-        EXPECT_EQ(Demangled(typeid(*pButton)), "CUIControlButtonConnectionExit") << int(nType);
+        EXPECT_EQ(Demangled(typeid(*pButton)), "CUIControlButtonConnectionBack") << int(nType);
         std::unique_ptr<CUIControlBase> pLabel = panel.Build(ControlRecord(0x10000000, nType));
         ASSERT_NE(pLabel, nullptr);
         EXPECT_EQ(Demangled(typeid(*pLabel)), "CUIControlLabel") << int(nType);
@@ -550,7 +551,7 @@ TEST(CreateUIControlTest, ConstructionValuesOfTheInlineClasses)
         std::unique_ptr<CUIControlBase> p = panel.Build(ControlRecord(c.nId));
         auto* pEdit = dynamic_cast<CUIControlEditConnection*>(p.get());
         ASSERT_NE(pEdit, nullptr) << c.nPanel << "/" << c.nId;
-        EXPECT_EQ(pEdit->m_nKind, c.nKind) << c.nPanel << "/" << c.nId;
+        EXPECT_EQ(pEdit->m_nEditType, c.nKind) << c.nPanel << "/" << c.nId;
     }
     // Character generation panel 12: control 14 comes back inactive, 13 (same class) active.
     CFactoryPanel panel("GUICG", 12);

@@ -164,11 +164,9 @@ TEST_F(CScreenWorldServicesTest, CreateEngineOpensTheLobbyOrTheChapterScreen)
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenMultiPlayer::UpdateMainPanel").empty());
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenChapter::StartChapter").empty());
 
-    pLobby->m_nPanelMode = 0;
+    pLobby->m_nEngineState = 0;
     pWorld->CreateEngine(0);
-    EXPECT_EQ(pLobby->m_nPanelMode, 2);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenMultiPlayer::UpdateMainPanel"),
-        std::vector<std::string> { "CScreenMultiPlayer::UpdateMainPanel 2" });
+    EXPECT_EQ(pLobby->m_nEngineState, 2);
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pLobby));
 
     g_pTavrelTessel->SelectEngine(pWorld);

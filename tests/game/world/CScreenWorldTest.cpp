@@ -7,12 +7,16 @@
 #include "CChatBuffer.h"
 #include "CGameSprite.h"
 #include "COmnVRamPool.h"
+#include "CScreenLoad.h"
 #include "CTessel.h"
+#include "CTimerWorld.h"
 #include "CVidMode.h"
 #include "CWorldFixture.h"
 #include "CUIControlButton.h"
 #include "ScreenWorldFixture.h"
 #include "TavrelLayout.h"
+#include "TempDir.h"
+#include "TsLog.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -336,6 +340,68 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
     m_pWorld->EngineActivated();
     EXPECT_TRUE(Calls({ "COmnVRamPool::" }).empty());
     m_pGame->m_bGameLoaded = FALSE;
+}
+
+// The status line of a game entered from the start, load or generation screen describes the game
+// as it came: a save made on the first tick of an hour, loaded, is logged at that hour, although
+// the area's activation then steps the clock back one tick (into the hour before). Coming from
+// another screen nothing is logged.
+TEST_F(CScreenWorldTest, StatusLineOnEntryDescribesTheGameBeforeTheClockStepsBack)
+{
+    TempDir logs;
+    CRuleTables& rules = m_pGame->GetRuleTables();
+    const std::string sMonths = "2DA V1.0\n0\nDAYS NAME\n0 30 100\n1 30 101\n";
+    const std::string sYears = "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\nNORMALDAYMONTHFORMAT 200\n"
+                               "SPECIALDAYMONTHFORMAT 201\n";
+    rules.m_tMONTHS.Parse(sMonths.c_str(), static_cast<int>(sMonths.size()), FALSE);
+    rules.m_tYEARS.Parse(sYears.c_str(), static_cast<int>(sYears.size()), FALSE);
+    CRestRecordingScreen other;
+    CScreenLoad* pSavedLoad = m_pApp->m_pEngineLoad;
+    std::unique_ptr<CScreenLoad> pLoad;
+    if (pSavedLoad == nullptr) {
+        pLoad = std::make_unique<CScreenLoad>();
+        m_pApp->m_pEngineLoad = pLoad.get();
+    }
+    struct Case {
+        const char* szFrom;
+        CEngine* pFrom;
+        BOOL bLogged;
+    } aCases[] = { { "load screen", m_pApp->m_pEngineLoad, TRUE }, { "another screen", &other, FALSE } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szFrom);
+        m_pWorld->m_cUIManager.UnInit();
+        AddPanel(*m_pWorld, 4);
+        ShowAreaA();
+        m_pGame->m_bGameLoaded = TRUE;
+        m_pGame->m_worldTime.m_gameTime = 7 * CTimerWorld::TIMESCALE_HOUR_SIZE;
+        m_pWorld->m_bPaused = 0;
+        m_pWorld->pLastEngine = c.pFrom;
+        m_pApp->m_cTlkTable.SetToken(CString("HOUR"), CString("-"));
+        g_bLoggingOn = 1;
+        const std::string sLogName = std::string(c.szFrom) + ".txt";
+        LogOpenFiles((logs / sLogName).c_str(), (logs / "err.txt").c_str());
+        m_pWorld->EngineActivated();
+        LogClose();
+        g_bLoggingOn = 0;
+        // The area's activation stopped the clock, one tick back.
+        EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 7 * CTimerWorld::TIMESCALE_HOUR_SIZE - 1);
+        const std::string sLog = logs.ReadFile(sLogName);
+        CString sHour;
+        m_pApp->m_cTlkTable.LookupToken(CString("HOUR"), sHour);
+        if (c.bLogged) {
+            EXPECT_NE(sLog.find("Game: "), std::string::npos) << sLog;
+            EXPECT_STREQ(sHour, "7");
+        } else {
+            EXPECT_EQ(sLog.find("Game: "), std::string::npos) << sLog;
+            EXPECT_STREQ(sHour, "-");
+        }
+        ShowArea(*m_pGame, nullptr);
+        m_pArea.reset();
+    }
+    m_pWorld->pLastEngine = nullptr;
+    m_pGame->m_bGameLoaded = FALSE;
+    m_pGame->m_worldTime.m_gameTime = 0;
+    m_pApp->m_pEngineLoad = pSavedLoad;
 }
 
 // A dead protagonist starts the death sequence once, unless in an arena game or already counting.

@@ -18,6 +18,8 @@
 #include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
 #include "CRecordingAnimation.h"
+#include "CResArea.h"
+#include "CResHelper.h"
 #include "CScreenCharacter.h"
 #include "CScreenInventory.h"
 #include "CScreenJournal.h"
@@ -31,6 +33,7 @@
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
+#include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
 #include "CUIControlButton.h"
 #include "CUIControlTextDisplay.h"
@@ -1096,10 +1099,28 @@ TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotO
     struct {
         BOOL bSession;
     } const aCases[] = { { FALSE }, { TRUE } };
+    CSessionNetworkDouble net;
     for (const auto& c : aCases) {
         CStandInLog::Clear();
         if (c.bSession) {
             Session(FALSE);
+            // A client takes each area's file from the host: the host's three answers wait.
+            net.Client(1, 20, "Ana", 0, 10, "Host");
+            net.Install();
+            CResHelper<CRes, CResArea::RES_TYPE> res;
+            res.SetResRef(CResRef("DMAR01"), TRUE, FALSE);
+            const DWORD nSize = res.GetDataSize();
+            const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+            ASSERT_NE(pData, nullptr);
+            std::vector<BYTE> reply { 0xFF, 'R', 'R', 6, 'D', 'M', 'A', 'R', '0', '1', 0xF2, 3, 0, 0 };
+            for (int i = 0; i < 4; i++) {
+                reply.push_back(static_cast<BYTE>(nSize >> (8 * i)));
+            }
+            reply.insert(reply.end(), pData, pData + nSize);
+            res.ReleaseData();
+            for (int n = 0; n < 3; n++) {
+                net.Queue("Host", reply);
+            }
         }
         CGameArea* pSeven = LoadInto(7, "ZZSEVEN");
         CGameArea* pThree = LoadInto(3, "ZZTHREE");

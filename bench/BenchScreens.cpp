@@ -1,0 +1,272 @@
+// The world-map screen's map drawing beside the same drawing made with the video classes alone,
+// in the same run. The ratio is printed at the end.
+//
+//   BM_WorldMapDraw            CScreenWorldMap::DrawMap over the whole map control: the map image,
+//                              50 visible areas with their icons and captions, the party marker
+//   BM_WorldMapDrawVideoOnly   the same mosaic part, the same icon and marker cells and the same
+//                              caption texts at the same places, drawn straight through the mosaic,
+//                              cell, font and video-mode classes (captions fetched beforehand)
+//
+// On the creature test bed: 32-bit memory surfaces, a 640 x 480 map image, an icon of 24 x 24.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BamBuilder.h"
+#include "BenchRatios.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
+#include "CScreenWorldMapControls.h"
+#include "CTavrelTessel.h"
+#include "CTlkTable.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "CVidMode.h"
+#include "CWorldMap.h"
+#include "CWorldMapWriter.h"
+#include "CreatureTestBed.h"
+#include "MosBuilder.h"
+#include "UiFonts.h"
+
+namespace {
+
+constexpr DWORD AREAS = 50;
+constexpr LONG MAP_WIDTH = 640;
+constexpr LONG MAP_HEIGHT = 480;
+
+BamFrameSpec Solid(WORD nWidth, WORD nHeight, BYTE nIndex)
+{
+    BamFrameSpec frame;
+    frame.nWidth = nWidth;
+    frame.nHeight = nHeight;
+    frame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, nIndex);
+    return frame;
+}
+
+std::vector<BYTE> IconBam(int nSequences)
+{
+    BamBuilder bam;
+    bam.SetRleIndex(0);
+    bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
+    for (int n = 0; n < nSequences; n++) {
+        bam.AddSequence({ bam.AddFrame(Solid(24, 24, static_cast<BYTE>(10 + n))) });
+    }
+    return bam.Bam();
+}
+
+// The test bed with the map's art, a world map of 50 visible areas (a grid of 10 by 5, each with
+// a caption), the screen's map control over the whole display, and the screen opened on the map.
+class CWorldMapBench {
+public:
+    CWorldMapBench()
+    {
+        m_bed.Set().Record("BNWMAP", "MOS", MosBuilder::M640().Bytes());
+        m_bed.Set().Record("BNWICON", "BAM", IconBam(4));
+        m_bed.Set().Record(CScreenWorldMap::PARTY_MARKER, "BAM", IconBam(1));
+        m_bed.Set().Record("FLOATTXT", "BAM", UiFonts::Mono13().Bam());
+        m_bed.Build();
+        m_bed.World().HookSleeps(TRUE);
+        // The caption font's logical name reads the fixture's own font (the ini is not read).
+        for (int n = 0; n < TESSEL_NUM_FONT_NAMES; n++) {
+            if (g_pTessel->m_sFontNames[n].IsEmpty()) {
+                g_pTessel->m_sFontNames[n] = n == TESSEL_NUM_FONT_NAMES - 1 ? "FLOATTXT" : "NORMAL";
+            }
+        }
+        CWorldMapWriter::SWorldMap wmap;
+        wmap.aMaps.resize(1);
+        CWorldMapWriter::SMap& map = wmap.aMaps[0];
+        map.sMosaic = "BNWMAP";
+        map.sIcons = "BNWICON";
+        map.nWidth = MAP_WIDTH;
+        map.nHeight = MAP_HEIGHT;
+        for (DWORD n = 0; n < AREAS; n++) {
+            CWorldMapWriter::SArea area;
+            area.sArea = "BNA" + std::to_string(n);
+            area.nFlags = CWorldMapWriter::VISIBLE | CWorldMapWriter::REACHABLE;
+            area.nX = static_cast<LONG>(32 + 64 * (n % 10));
+            area.nY = static_cast<LONG>(40 + 90 * (n / 10));
+            area.nIconSequence = n % 4;
+            area.nCaption = 100 + n;
+            map.aAreas.push_back(area);
+        }
+        std::vector<BYTE> aBytes;
+        std::string sError;
+        if (!CWorldMapWriter::Build(wmap, aBytes, sError)
+            || !m_bed.Game().GetWorldMap().UnmarshalData(aBytes.data(), static_cast<DWORD>(aBytes.size()))) {
+            return;
+        }
+        m_bed.Game().GetGameSave().m_saveStateArea = CResRef("BNA0");
+        m_bed.Game().GetGameSave().m_nSaveStateValue = 0xFFFFFFFF;
+        m_bReady = TRUE;
+    }
+
+    ~CWorldMapBench()
+    {
+        if (m_pScreen != nullptr) {
+            m_pScreen->StopWorldMap(TRUE);
+            m_pScreen->m_cUIManager.UnInit();
+            m_pApp->m_pActiveEngine = nullptr;
+            m_pApp->m_pEngineWorldMap = nullptr;
+            m_pApp->m_pEngineWorld = nullptr;
+        }
+        m_bed.StopDisplay();
+        m_bed.World().HookSleeps(FALSE);
+    }
+
+    // The display and the opened screen, on first use; FALSE when either could not be made.
+    BOOL Display()
+    {
+        if (m_pScreen != nullptr) {
+            return TRUE;
+        }
+        if (!m_bReady || !m_bed.StartDisplay(EVidFormat::BPP32)) {
+            return FALSE;
+        }
+        m_pApp = g_pTavrelTessel;
+        m_pWorld = std::make_unique<CScreenWorld>();
+        m_pScreen = std::make_unique<CScreenWorldMap>();
+        m_pApp->m_pEngineWorld = m_pWorld.get();
+        m_pApp->m_pEngineWorldMap = m_pScreen.get();
+        m_pScreen->pVidMode = m_bed.Mode();
+        m_pApp->m_pActiveEngine = m_pScreen.get();
+        CUIManager& manager = m_pScreen->m_cUIManager;
+        manager.m_bLoaded = TRUE;
+        for (DWORD nId : { 0u, 1u }) {
+            CHU_PANEL info {};
+            info.nId = nId;
+            info.nWidth = MAP_WIDTH;
+            info.nHeight = MAP_HEIGHT;
+            CUIPanel* pPanel = new CUIPanel(&manager, &info);
+            manager.AddPanel(pPanel);
+            CHU_CONTROL_BUTTON done {};
+            done.nId = 0;
+            done.nWidth = 40;
+            done.nHeight = 20;
+            pPanel->AddControl(new CUIControlButtonWorldMapDone(pPanel, &done));
+            CHU_CONTROL_BUTTON mapControl {};
+            mapControl.nId = 4;
+            mapControl.nWidth = MAP_WIDTH;
+            mapControl.nHeight = MAP_HEIGHT;
+            pPanel->AddControl(new CUIControlButtonWorldMapMap(pPanel, &mapControl));
+        }
+        m_pScreen->StartWorldMap(CScreenWorldMap::MODE_BROWSE, 8, FALSE);
+        return m_pScreen->m_aAreaRects.size() == AREAS && m_pScreen->m_vmMap.m_cResMosaic.GetRes() != nullptr
+            && m_pScreen->m_vcAreaIcons.m_cResCell.GetRes() != nullptr;
+    }
+
+    CScreenWorldMap& Screen() { return *m_pScreen; }
+    CVidMode* Mode() { return m_bed.Mode(); }
+    COmnGame& Game() { return m_bed.Game(); }
+
+private:
+    CreatureTestBed m_bed;
+    BOOL m_bReady = FALSE;
+    CTavrelTessel* m_pApp = nullptr;
+    std::unique_ptr<CScreenWorld> m_pWorld;
+    std::unique_ptr<CScreenWorldMap> m_pScreen;
+};
+
+std::unique_ptr<CWorldMapBench> g_pBench;
+
+CWorldMapBench* Bench(benchmark::State& state)
+{
+    if (g_pBench == nullptr) {
+        g_pBench = std::make_unique<CWorldMapBench>();
+    }
+    if (!g_pBench->Display()) {
+        state.SkipWithError("the world map's display could not be set up");
+        return nullptr;
+    }
+    return g_pBench.get();
+}
+
+void BM_WorldMapDraw(benchmark::State& state)
+{
+    CWorldMapBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    const CRect rAll(0, 0, MAP_WIDTH, MAP_HEIGHT);
+    if (!pBench->Screen().DrawMap(rAll)) {
+        state.SkipWithError("the map did not draw");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pBench->Screen().DrawMap(rAll));
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * AREAS);
+}
+BENCHMARK(BM_WorldMapDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMapDrawVideoOnly(benchmark::State& state)
+{
+    CWorldMapBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CVidMosaic mosaic;
+    mosaic.m_cResMosaic.SetResRef(CResRef("BNWMAP"), TRUE, TRUE);
+    CVidCell icons;
+    icons.SetResRef(CResRef("BNWICON"), FALSE);
+    CVidCell marker;
+    marker.SetResRef(CResRef(CScreenWorldMap::PARTY_MARKER), FALSE);
+    CVidFont font;
+    font.SetResRef(CResRef("FLOATTXT"), FALSE, TRUE);
+    // The same places and texts as the screen's: icon points, caption rectangles and captions.
+    CWorldMap& map = pBench->Game().GetWorldMap();
+    const std::vector<CRect>& aRects = pBench->Screen().m_aAreaRects;
+    std::vector<CPoint> aIcons;
+    std::vector<WORD> aSequences;
+    std::vector<CString> aCaptions;
+    std::vector<CPoint> aCaptionPoints;
+    for (DWORD n = 0; n < AREAS; n++) {
+        CWorldMapArea* pArea = map.GetArea(0, n);
+        aIcons.push_back(map.GetAreaPosition(pArea));
+        aSequences.push_back(static_cast<WORD>(pArea->m_nIconSequence));
+        STR_RES text;
+        g_pTavrelTessel->m_cTlkTable.Fetch(pArea->m_strrefCaption, text);
+        aCaptions.push_back(text.szText);
+        const LONG w = font.GetStringLength(aCaptions.back(), FALSE);
+        const CRect& r = aRects[n];
+        aCaptionPoints.emplace_back(r.left + (r.Width() - w) / 2, r.bottom);
+    }
+    const CPoint ptMarker = aIcons[0];
+    CVidMode* pMode = pBench->Mode();
+    const RECT rSrc = { 0, 0, MAP_WIDTH, MAP_HEIGHT };
+    const RECT rLocal = { 0, 0, MAP_WIDTH, MAP_HEIGHT };
+    for (auto _ : state) {
+        RECT rClip = rLocal;
+        mosaic.Render(0, 0, 0, rSrc, rClip, 0, FALSE);
+        RECT rLock = rLocal;
+        if (!pMode->BKLock(rLock)) {
+            state.SkipWithError("the back surface did not lock");
+            return;
+        }
+        for (DWORD n = 0; n < AREAS; n++) {
+            icons.SetSequence(aSequences[n]);
+            icons.SetFrame(0);
+            icons.RealizePalette(0);
+            pMode->BKRender(&icons, aIcons[n].x, aIcons[n].y, rLocal, FALSE, 0);
+            pMode->TextOut(&font, aCaptions[n], aCaptionPoints[n].x, aCaptionPoints[n].y, rLocal, 0, FALSE);
+        }
+        pMode->BKRender(&marker, ptMarker.x, ptMarker.y, rLocal, FALSE, 0);
+        pMode->BKUnlock();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * AREAS);
+}
+BENCHMARK(BM_WorldMapDrawVideoOnly)->Unit(benchmark::kMicrosecond);
+
+const CBenchRatio s_ratio("BM_WorldMapDraw", "BM_WorldMapDrawVideoOnly");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nResult = RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
+    // The screen and its test bed go before the process's static objects.
+    g_pBench.reset();
+    return nResult;
+}

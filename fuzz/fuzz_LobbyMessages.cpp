@@ -1,0 +1,187 @@
+// Fuzz target: the lobby's session services with bytes from a peer - the settings requests and
+// announcements ('M','y', 'M','c', 'M','r', 'M','s', 'M','l', 'M','a'), the signals ('S','S'),
+// the character slot data ('P','D', 'P','d') and the host's resources ('R','D', 'R','R'), through
+// the dispatch by letters on a fixture game. The first byte picks the kind and whether this
+// machine hosts; the second the sender's slot (-1..5); the rest is the body. Whatever arrives,
+// a refused message changes neither the settings nor the character slots, and only the save
+// folder ever gains files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CMultiplayerSettings.h"
+#include "COmnGame.h"
+#include "CSessionNetworkDouble.h"
+#include "CTavrelMessage.h"
+#include "CTavrelTessel.h"
+#include "FuzzCheck.h"
+#include "FuzzSeeds.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+CTavrelTessel* s_pApp = nullptr;
+COmnGame* s_pGame = nullptr;
+CSessionNetworkDouble* s_pNet = nullptr;
+std::string s_sFolder;
+
+struct SKind {
+    BYTE nType;
+    BYTE nSubtype;
+};
+constexpr SKind KINDS[] = {
+    { 'M', 'y' },
+    { 'M', 'c' },
+    { 'M', 'r' },
+    { 'M', 's' },
+    { 'M', 'l' },
+    { 'M', 'a' },
+    { 'S', 'S' },
+    { 'P', 'D' },
+    { 'P', 'd' },
+    { 'R', 'D' },
+    { 'R', 'R' },
+};
+constexpr BYTE KIND_COUNT = static_cast<BYTE>(sizeof(KINDS) / sizeof(KINDS[0]));
+
+int AnswerBox(void*, LPCSTR, LPCSTR, UINT)
+{
+    return IDOK;
+}
+
+void RemoveFolder()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(s_sFolder, ec);
+}
+
+// Host: this machine in slot 0, Ana (a leader) in slot 1, Bob in slot 2. Client: this machine is
+// Ana in slot 1, the host in slot 0, Bob in slot 2.
+void Session(BOOL bHost)
+{
+    *s_pNet = CSessionNetworkDouble();
+    if (bHost) {
+        s_pNet->Host(10, "Host");
+        s_pNet->SetPlayer(1, 20, "Ana");
+    } else {
+        s_pNet->Client(1, 20, "Ana", 0, 10, "Host");
+    }
+    s_pNet->SetPlayer(2, 30, "Bob");
+    s_pNet->Install();
+    CMultiplayerSettings& settings = s_pGame->GetMultiplayerSettings();
+    settings.Reset();
+    settings.m_pnCharacterControlledByPlayer[2] = 20;
+    settings.m_pnCharacterControlledByPlayer[3] = 30;
+    if (bHost) {
+        settings.SetPermission(1, CMultiplayerSettings::PERMISSION_LEADER, TRUE, FALSE);
+    }
+}
+
+// Files and folders under the working folder other than the save folders.
+BOOL OnlySaveFoldersWritten()
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_sFolder)) {
+        const std::string sPath = std::filesystem::relative(entry.path(), s_sFolder).string();
+        if (sPath.rfind("save", 0) != 0 && sPath.rfind("mpsave", 0) != 0) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void Seed(const std::string& sCorpus, const std::string& sName, BYTE nPick, BYTE nSlot,
+    const std::vector<BYTE>& body)
+{
+    std::vector<BYTE> seed { nPick, nSlot };
+    seed.insert(seed.end(), body.begin(), body.end());
+    WriteFuzzSeed(sCorpus, sName, seed);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct stat st;
+    std::string sTemplate = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp");
+    sTemplate += "/tavrel-lobbymessages-XXXXXX";
+    const char* szFolder = mkdtemp(sTemplate.data());
+    Check(szFolder != nullptr && chdir(szFolder) == 0);
+    s_sFolder = szFolder;
+    atexit(RemoveFolder);
+    PlSetMessageBoxHook(AnswerBox, nullptr);
+    s_pApp = new CTavrelTessel();
+    s_pGame = new COmnGame();
+    s_pApp->m_pObjectGame = s_pGame;
+    s_pGame->m_sSaveGame = "default";
+    s_pNet = new CSessionNetworkDouble();
+
+    // Even picks host, odd picks a client; pick / 2 is the kind.
+    const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
+    Seed(sCorpus, "seed-ready", 0, 2, { 20, 0, 0, 0, 1 });
+    Seed(sCorpus, "seed-control", 2, 2, { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 });
+    Seed(sCorpus, "seed-character-ready", 4, 2, { 2, 0, 0, 0, 1 });
+    Seed(sCorpus, "seed-status", 6, 2, { 2, 0, 8 });
+    Seed(sCorpus, "seed-lock", 9, 1, { 1 });
+    Seed(sCorpus, "seed-loaded", 11, 1, { 0 });
+    Seed(sCorpus, "seed-signal", 12, 2, { 'S', 'A' });
+    Seed(sCorpus, "seed-slot-demand", 14, 2, { 2, 0 });
+    Seed(sCorpus, "seed-slot-empty", 17, 1, { 2, 0, 0 });
+    Seed(sCorpus, "seed-resource-demand", 18, 2, { 0xF2, 3, 0, 0, 'A', 'R', '1' });
+    Seed(sCorpus, "seed-resource", 21, 1, { 3, 'A', 'R', '1', 0xF5, 3, 0, 0, 2, 0, 0, 0, 'x', 'y' });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 2) {
+        return 0;
+    }
+    const BOOL bHost = (pData[0] & 1) == 0;
+    const SKind& kind = KINDS[(pData[0] >> 1) % KIND_COUNT];
+    const INT nSlot = static_cast<INT>(pData[1] % 7) - 1;
+    std::vector<BYTE> message { 0xFF, kind.nType, kind.nSubtype };
+    message.insert(message.end(), pData + 2, pData + nSize);
+
+    Session(bHost);
+    CTavrelMessage& layer = *s_pApp->GetTavrelMessage();
+    layer.RemoveSignals('S', 0);
+    CMultiplayerSettings& settings = s_pGame->GetMultiplayerSettings();
+    std::vector<BYTE> before;
+    settings.Marshal(before);
+    LONG aSlotsBefore[CMultiplayerSettings::MAX_CHARACTERS];
+    for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+        aSlotsBefore[n] = s_pGame->GetCharacterSlot(n);
+    }
+
+    const BOOL bApplied = layer.DispatchMessage(nSlot, message.data(), static_cast<DWORD>(message.size()));
+    if (!bApplied) {
+        std::vector<BYTE> after;
+        settings.Marshal(after);
+        Check(after == before);
+        for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+            Check(s_pGame->GetCharacterSlot(n) == aSlotsBefore[n]);
+        }
+    }
+    Check(layer.m_nSignalQueueEnd < CTavrelMessage::SIGNAL_QUEUE_SIZE);
+    Check(OnlySaveFoldersWritten());
+    // Every answer the host sent names at most 8 characters.
+    for (const auto& send : s_pNet->m_aSends) {
+        if (send.message.size() > 3 && send.message[1] == 'R' && send.message[2] == 'R') {
+            Check(send.message[3] <= CTavrelMessage::MAX_RESREF_LENGTH);
+        }
+    }
+    // The queue is emptied between runs, whatever it holds.
+    for (BYTE nType : { BYTE('S'), BYTE('C') }) {
+        for (int nSignal = 0; nSignal < 256; nSignal++) {
+            layer.RemoveSignals(nType, static_cast<BYTE>(nSignal));
+        }
+    }
+    return 0;
+}

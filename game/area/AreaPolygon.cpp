@@ -1,0 +1,58 @@
+// The vertex-range check and outline simplification shared by the area's object kinds.
+#include "AreaPolygon.h"
+
+#include <cstdint>
+
+#include "TsLog.h"
+#include "afx/CFile.h"
+
+WORD CheckAreaVertexRange(const char* szArea, const char* szObject, DWORD dwStart, WORD nCount, size_t nSection)
+{
+    const uint64_t nEnd = static_cast<uint64_t>(dwStart) + static_cast<uint64_t>(nCount);
+    if (nEnd <= static_cast<uint64_t>(nSection)) {
+        return nCount;
+    }
+    if (g_bLoggingOn) {
+        g_logLine.Format("Area %s: object %s: vertices %lu + %u leave the vertex section (%lu); outline dropped\n",
+            szArea != nullptr ? szArea : "", szObject != nullptr ? szObject : "", static_cast<unsigned long>(dwStart),
+            static_cast<unsigned>(nCount), static_cast<unsigned long>(nSection));
+        LogWrite(&g_errFile, &g_logLine);
+        LogFlush(&g_errFile);
+    }
+    return 0;
+}
+
+namespace {
+
+// Three stored points on one column, one row, or one slope (thousandths, truncated toward zero).
+bool Collinear(const CPoint& a, const CPoint& b, const CPoint& c)
+{
+    if (a.x == b.x && b.x == c.x) {
+        return true;
+    }
+    if (a.y == b.y && b.y == c.y) {
+        return true;
+    }
+    if (a.x != b.x && b.x != c.x) {
+        const int64_t nSlopeAB = (static_cast<int64_t>(a.y) - b.y) * 1000 / (static_cast<int64_t>(a.x) - b.x);
+        const int64_t nSlopeBC = (static_cast<int64_t>(b.y) - c.y) * 1000 / (static_cast<int64_t>(b.x) - c.x);
+        return nSlopeAB == nSlopeBC;
+    }
+    return false;
+}
+
+} // namespace
+
+WORD SimplifyAreaPolygon(const CPoint16* pIn, WORD nCount, CPoint* pOut)
+{
+    WORD nDropped = 0;
+    for (WORD i = 0; i < nCount; ++i) {
+        const WORD j = static_cast<WORD>(i - nDropped);
+        pOut[j] = CPoint(pIn[i].x, pIn[i].y);
+        if (i >= 2 && j >= 2 && Collinear(pOut[j - 2], pOut[j - 1], pOut[j])) {
+            pOut[j - 1] = pOut[j];
+            ++nDropped;
+        }
+    }
+    return static_cast<WORD>(nCount - nDropped);
+}

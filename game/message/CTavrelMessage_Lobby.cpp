@@ -1,0 +1,772 @@
+// CTavrelMessage: the session services that the lobby and the start of a multiplayer game use -
+// the signals ('S','S') and their queue, the character slot data ('P','D', 'P','d') and the
+// transfer of the host's resources ('R','D', 'R','R'). See the header.
+//
+// Every body comes from a peer: it is read through the bounded reader, and a body of the wrong
+// length, a value out of range or a sender that may not send it is dropped with one log line and
+// changes nothing.
+//
+// Bodies (after the 3 header bytes; sizes count the header):
+//   'S','S'  5  BYTE signal type, BYTE signal value
+//   'P','D'  5  WORD character slot
+//   'P','d'     WORD character slot, BYTE valid; when valid: the 352-byte party record (its
+//               creature data offset counted from the first body byte), the creature data (its
+//               size from the record), WORD v, v 84-byte local variables, DWORD t, t name chars
+//   'R','D'     DWORD resource type, the name's characters to the end
+//   'R','R'     BYTE n (at most 8), n name characters, DWORD type, DWORD d, d bytes
+//
+// TEMPORARY (the multiplayer-session-services issue): these are the parts of the signal, slot and
+// resource families that the lobby's road needs; the rest of those families (the signal request,
+// the slot updates 'P','U' and 'P','u', stores, staged areas and commits) comes with that issue.
+#include "CTavrelMessage.h"
+
+#include <cstring>
+
+#include "CDimm.h"
+#include "CGameObjectArray.h"
+#include "CGameSaveCharacter.h"
+#include "CGameSprite.h"
+#include "CMultiplayerSettings.h"
+#include "COmnGame.h"
+#include "CResHelper.h"
+#include "CSoundMixer.h"
+#include "CTavrelTessel.h"
+#include "CTessel.h"
+#include "CVariable.h"
+#include "CVariableHash.h"
+#include "STR_RES.h"
+#include "TavrelResTypes.h"
+#include "stream/CReadStream.h"
+#include "stream/CWriteStream.h"
+#include "win32/Kernel.h"
+
+namespace {
+
+// Milliseconds between two rounds of a signal wait.
+constexpr DWORD SIGNAL_WAIT_SLEEP = 60;
+// The name strref of the character of slot 0 once it came from a 'P','d'; slot n has 62016 + n.
+constexpr STRREF SLOT_NAME_STRREF = 62016;
+// Where the creature data begin in a valid 'P','d', counted from the first body byte.
+constexpr DWORD SLOT_CREATURE_OFFSET = 2 + 1 + CGameSaveCharacter::RECORD_SIZE;
+// The longest name text a slot carries.
+constexpr DWORD MAX_NAME_TEXT = 4096;
+
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+BOOL IsCharacterSlot(LONG n)
+{
+    return n >= 0 && n < CMultiplayerSettings::MAX_CHARACTERS;
+}
+
+CTlkTableOverride* Override()
+{
+    return g_pTavrelTessel != nullptr ? &g_pTavrelTessel->GetTlkTable()->m_cOverride : nullptr;
+}
+
+// Shared access to the creature of a slot (retried while it is shared or denied); nullptr when the
+// slot is empty or the access fails.
+CGameSprite* ShareSlotCreature(COmnGame& game, LONG id)
+{
+    if (id == CGameObjectArray::INVALID_INDEX || id == -1) {
+        return nullptr;
+    }
+    CGameObject* pObject = nullptr;
+    BYTE rc;
+    do {
+        rc = game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    if (rc != CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return nullptr;
+    }
+    return static_cast<CGameSprite*>(pObject);
+}
+
+// The bytes the host's resource manager holds for (name, type); empty when it holds none.
+template <WORD TYPE> void ResourceBytes(const CResRef& name, std::vector<BYTE>& rData)
+{
+    CResHelper<CRes, TYPE> res;
+    res.SetResRef(name, TRUE, FALSE);
+    const DWORD nSize = res.GetDataSize();
+    const BYTE* pData = nSize != 0 ? static_cast<const BYTE*>(res.GetData()) : nullptr;
+    if (pData != nullptr) {
+        rData.assign(pData, pData + nSize);
+    }
+    if (nSize != 0) {
+        res.ReleaseData();
+    }
+}
+
+} // namespace
+
+// ---- signals ----------------------------------------------------------------------------------
+
+BOOL CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    const BOOL bHosting = net.GetSessionHosting();
+    if ((nSignalType == SIGNAL_ALL_CLIENTS && !bHosting) || (nSignalType == SIGNAL_SERVER && bHosting)
+        || (nSignalType != SIGNAL_ALL_CLIENTS && nSignalType != SIGNAL_SERVER)) {
+        LogLine(
+            "signalType == SIGNAL_ALL_CLIENTS || signalType == SIGNAL_SERVER: signal %c%c sent all the same",
+            nSignalType, nSignal);
+    }
+    const BYTE body[2] = { nSignalType, nSignal };
+    BOOL bSent;
+    if (nSignalType == SIGNAL_SERVER) {
+        // A host slot the layer does not know leaves the name empty: nothing is delivered.
+        const CString sHost = HostName();
+        bSent = !sHost.IsEmpty()
+            && net.SendSpecificMessage(
+                sHost, SEND_GAME_MESSAGE, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, body, 2);
+    } else {
+        bSent = net.SendSpecificMessage(
+            CString(), SEND_GAME_MESSAGE | SEND_ALL_PLAYERS, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, body, 2);
+    }
+    if (!bSent) {
+        LogLine("bSuccess == TRUE: signal %c%c not sent", nSignalType, nSignal);
+    }
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnSignal(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 2) {
+        LogLine("cnt == dwSize: a signal of %lu bytes from slot %d dropped",
+            static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    const BYTE nType = pMessage[3];
+    const BYTE nSignal = pMessage[4];
+    // The host hears the clients' signals, a client the host's.
+    const BOOL bHosting = net.GetSessionHosting();
+    const BOOL bAllowed = nPlayerSlot >= 0 && nPlayerSlot < MAX_PLAYERS
+        && ((bHosting && nType == SIGNAL_SERVER)
+            || (!bHosting && nType == SIGNAL_ALL_CLIENTS && IsFromHost(nPlayerSlot)));
+    if (!bAllowed) {
+        LogLine("a signal %c%c from slot %d dropped: not a signal that slot sends here", nType, nSignal,
+            nPlayerSlot);
+        return FALSE;
+    }
+    if ((m_nSignalQueueEnd + 1) % m_nSignalQueueSize == m_nSignalQueueStart) {
+        LogLine("CTavrelMessage::OnSignal: Signal queue full. (%c%c from slot %d dropped)", nType, nSignal,
+            nPlayerSlot);
+        return FALSE;
+    }
+    m_nSignalQueuePlayer[m_nSignalQueueEnd] = static_cast<BYTE>(nPlayerSlot);
+    m_nSignalQueueType[m_nSignalQueueEnd] = nType;
+    m_nSignalQueueSignal[m_nSignalQueueEnd] = nSignal;
+    m_nSignalQueueEnd = static_cast<BYTE>((m_nSignalQueueEnd + 1) % m_nSignalQueueSize);
+    return TRUE;
+}
+
+INT CTavrelMessage::FirstMissingSignal(BYTE nSignalType, BYTE nSignal)
+{
+    CNetworkPort& net = Network();
+    INT nHostSlot = net.GetHostPlayerSlot();
+    if (nHostSlot < 0 || nHostSlot >= MAX_PLAYERS) {
+        LogLine("Host player in no slot.  This is bad.");
+        nHostSlot = 0;
+    }
+    BOOL bDelivered[MAX_PLAYERS];
+    for (INT n = 0; n < MAX_PLAYERS; n++) {
+        bDelivered[n] = nSignalType != SIGNAL_SERVER;
+    }
+    bDelivered[nHostSlot] = nSignalType == SIGNAL_SERVER;
+    BYTE nEntry = m_nSignalQueueStart;
+    for (INT nStep = 0; nStep < m_nSignalQueueSize && nEntry != m_nSignalQueueEnd; nStep++) {
+        if (m_nSignalQueueType[nEntry] == nSignalType && m_nSignalQueueSignal[nEntry] == nSignal
+            && m_nSignalQueuePlayer[nEntry] < MAX_PLAYERS) {
+            bDelivered[m_nSignalQueuePlayer[nEntry]] = TRUE;
+        }
+        nEntry = static_cast<BYTE>((nEntry + 1) % m_nSignalQueueSize);
+    }
+    for (INT n = 0; n < MAX_PLAYERS; n++) {
+        if (net.GetPlayerID(n) != 0 && !bDelivered[n]) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+BYTE CTavrelMessage::CheckSignal(BYTE nSignalType, BYTE nSignal)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen()) {
+        return 255;
+    }
+    const INT nMissing = FirstMissingSignal(nSignalType, nSignal);
+    if (nMissing < 0) {
+        RemoveSignals(nSignalType, nSignal);
+        return TRUE;
+    }
+    // One waiting signal of the first missing player joins the queue; it is checked next time.
+    CString sName;
+    net.GetPlayerName(nMissing, sName);
+    std::vector<BYTE> message;
+    if (net.PeekSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL)
+        && net.FetchSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, message)) {
+        OnSignal(nMissing, message.data(), static_cast<DWORD>(message.size()));
+    }
+    return FALSE;
+}
+
+BOOL CTavrelMessage::WaitForSignal(BYTE nSignalType, BYTE nSignal)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    for (;;) {
+        const INT nMissing = FirstMissingSignal(nSignalType, nSignal);
+        if (nMissing < 0) {
+            break;
+        }
+        CString sName;
+        net.GetPlayerName(nMissing, sName);
+        std::vector<BYTE> message;
+        if (net.PeekSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL)
+            && net.FetchSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, message)) {
+            OnSignal(nMissing, message.data(), static_cast<DWORD>(message.size()));
+        } else {
+            net.RequestFrame();
+            if (g_pTessel != nullptr) {
+                g_pTessel->cSoundMixer.UpdateMusic();
+            }
+            SleepEx(SIGNAL_WAIT_SLEEP, FALSE);
+        }
+        if (!net.GetSessionOpen()) {
+            return FALSE;
+        }
+    }
+    RemoveSignals(nSignalType, nSignal);
+    return TRUE;
+}
+
+BYTE CTavrelMessage::KickPlayersWithoutSignal(BYTE nSignalType, BYTE nSignal)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen()) {
+        return 255;
+    }
+    const INT nMissing = FirstMissingSignal(nSignalType, nSignal);
+    if (nMissing >= 0) {
+        CString sName;
+        net.GetPlayerName(nMissing, sName);
+        KickPlayer(sName);
+    }
+    return TRUE;
+}
+
+void CTavrelMessage::RemoveSignals(BYTE nSignalType, BYTE nSignal)
+{
+    BYTE nKept = 0;
+    for (BYTE n = 0; n < SIGNAL_QUEUE_SIZE; n++) {
+        if (m_nSignalQueuePlayer[n] == 255) {
+            continue;
+        }
+        if (m_nSignalQueueType[n] == nSignalType && m_nSignalQueueSignal[n] == nSignal) {
+            m_nSignalQueuePlayer[n] = 255;
+            m_nSignalQueueType[n] = 0;
+            m_nSignalQueueSignal[n] = 0;
+            continue;
+        }
+        if (nKept != n) {
+            m_nSignalQueuePlayer[nKept] = m_nSignalQueuePlayer[n];
+            m_nSignalQueueType[nKept] = m_nSignalQueueType[n];
+            m_nSignalQueueSignal[nKept] = m_nSignalQueueSignal[n];
+            m_nSignalQueuePlayer[n] = 255;
+            m_nSignalQueueType[n] = 0;
+            m_nSignalQueueSignal[n] = 0;
+        }
+        nKept++;
+    }
+    m_nSignalQueueStart = 0;
+    m_nSignalQueueEnd = nKept;
+}
+
+BOOL CTavrelMessage::KickPlayer(const CString& sPlayerName)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || !net.GetSessionHosting() || sPlayerName.IsEmpty()) {
+        return FALSE;
+    }
+    const DWORD idPlayer = net.FindPlayerIDByName(sPlayerName, TRUE);
+    if (idPlayer == 0 || idPlayer == net.GetLocalPlayerID()) {
+        return FALSE;
+    }
+    return net.KickPlayer(idPlayer, TRUE);
+}
+
+// ---- character slot data ---------------------------------------------------------------------
+
+BOOL CTavrelMessage::RequestCharacterSlotData(INT nCharacterSlot, BOOL bToHost, INT nPlayerSlot)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || (bToHost && net.GetSessionHosting())) {
+        return FALSE;
+    }
+    CString sName;
+    if (bToHost) {
+        sName = HostName();
+    } else {
+        net.GetPlayerName(nPlayerSlot, sName);
+    }
+    return DemandCharacterSlotData(nCharacterSlot, sName);
+}
+
+BOOL CTavrelMessage::DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || sPlayerName.IsEmpty() || !IsCharacterSlot(nCharacterSlot)) {
+        return FALSE;
+    }
+    BYTE body[2];
+    body[0] = static_cast<BYTE>(nCharacterSlot & 0xFF);
+    body[1] = static_cast<BYTE>((nCharacterSlot >> 8) & 0xFF);
+    if (!net.SendSpecificMessage(sPlayerName, SEND_GAME_MESSAGE, MSG_TYPE_CHARACTER_SLOT,
+            MSG_SUBTYPE_CHARACTER_SLOT_DEMAND, body, 2)) {
+        LogLine("bSuccess == TRUE: the demand of character slot %d was not sent", nCharacterSlot);
+    }
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnDemandCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    CNetworkPort& net = Network();
+    COmnGame* pGame = Game();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 2 || pGame == nullptr) {
+        LogLine("cnt == dwSize: a character slot demand of %lu bytes from slot %d dropped",
+            static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    const WORD nCharacterSlot = static_cast<WORD>(pMessage[3] | (pMessage[4] << 8));
+    CString sName;
+    net.GetPlayerName(nPlayerSlot, sName);
+    if (!IsCharacterSlot(nCharacterSlot) || sName.IsEmpty()) {
+        LogLine("a demand of character slot %u from slot %d dropped", static_cast<unsigned>(nCharacterSlot),
+            nPlayerSlot);
+        return FALSE;
+    }
+    const BOOL bValid = pGame->GetCharacterSlot(nCharacterSlot) != -1;
+    SendCharacterSlotData(sName, static_cast<SHORT>(nCharacterSlot), bValid);
+    return TRUE;
+}
+
+BOOL CTavrelMessage::SendCharacterSlotData(const CString& sPlayerName, SHORT nCharacterSlot, BOOL bValid)
+{
+    CNetworkPort& net = Network();
+    COmnGame* pGame = Game();
+    if (!net.GetSessionOpen() || pGame == nullptr || !IsCharacterSlot(nCharacterSlot)) {
+        return FALSE;
+    }
+    CWriteStream out;
+    out.WriteUint16LE(static_cast<WORD>(nCharacterSlot));
+    CGameSprite* pSprite = nullptr;
+    const LONG id = bValid ? pGame->GetCharacterSlot(nCharacterSlot) : -1;
+    if (bValid) {
+        pSprite = ShareSlotCreature(*pGame, id);
+    }
+    if (pSprite == nullptr) {
+        out.WriteUint8(0);
+    } else {
+        CGameSaveCharacter record;
+        pSprite->MarshalSaveCharacter(&record, TRUE);
+        CVariable* pVariables = nullptr;
+        WORD nVariables = 0;
+        if (pSprite->m_pLocalVariables != nullptr) {
+            pSprite->m_pLocalVariables->Marshal(&pVariables, &nVariables);
+        }
+        STR_RES name;
+        CTlkTableOverride* pOverride = Override();
+        const BOOL bName = pOverride != nullptr && pOverride->Fetch(pSprite->m_baseStats.m_name, name);
+        pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+
+        out.WriteUint8(1);
+        record.m_nCreatureOffset = SLOT_CREATURE_OFFSET;
+        record.m_nCreatureSize = static_cast<DWORD>(record.m_aCreatureData.size());
+        BYTE aRecord[CGameSaveCharacter::RECORD_SIZE];
+        record.Write(aRecord);
+        out.WriteBytes(aRecord, CGameSaveCharacter::RECORD_SIZE);
+        out.WriteBytes(record.m_aCreatureData.data(), record.m_nCreatureSize);
+        out.WriteUint16LE(nVariables);
+        for (WORD n = 0; n < nVariables; n++) {
+            BYTE aVariable[CVariable::RECORD_SIZE];
+            pVariables[n].Write(aVariable);
+            out.WriteBytes(aVariable, CVariable::RECORD_SIZE);
+        }
+        delete[] pVariables;
+        const DWORD nText = bName ? static_cast<DWORD>(name.szText.GetLength()) : 0;
+        out.WriteUint32LE(nText);
+        if (nText != 0) {
+            out.WriteBytes(static_cast<const char*>(name.szText), nText);
+        }
+    }
+    if (!net.SendSpecificMessage(sPlayerName, SEND_GAME_MESSAGE, MSG_TYPE_CHARACTER_SLOT,
+            MSG_SUBTYPE_CHARACTER_SLOT_DATA, out.Data(), out.Size())) {
+        LogLine("bSuccess == TRUE: character slot %d was not sent", nCharacterSlot);
+    }
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    CNetworkPort& net = Network();
+    COmnGame* pGame = Game();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    if (pMessage == nullptr || dwSize < SPEC_MSG_HEADER_LENGTH) {
+        LogLine("pMessage != NULL: a character slot of %lu bytes from slot %d dropped",
+            static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    CReadStream in(pMessage + SPEC_MSG_HEADER_LENGTH, dwSize - SPEC_MSG_HEADER_LENGTH);
+    const WORD nCharacterSlot = in.ReadUint16LE();
+    const BYTE nValid = in.ReadUint8();
+    if (!in.Good() || !IsCharacterSlot(nCharacterSlot) || nValid > 1 || pGame == nullptr) {
+        LogLine("a character slot of %lu bytes from slot %d dropped: bad slot or valid byte, or no game",
+            static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    // The slot's data come from the host, or from the player that controls the slot.
+    CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
+    const BOOL bHosting = net.GetSessionHosting();
+    const BOOL bFromHost = !bHosting && IsFromHost(nPlayerSlot);
+    const BOOL bFromController = nPlayerSlot >= 0 && net.GetPlayerID(nPlayerSlot) != 0
+        && settings.GetCharacterControlledByPlayer(nCharacterSlot) == nPlayerSlot;
+    if (!bFromHost && !bFromController) {
+        LogLine("character slot %u from slot %d dropped: neither the host nor its controller",
+            static_cast<unsigned>(nCharacterSlot), nPlayerSlot);
+        return FALSE;
+    }
+
+    if (nValid == 0) {
+        if (in.Remaining() != 0) {
+            LogLine("cnt == dwSize: an empty character slot %u from slot %d with %lu bytes more dropped",
+                static_cast<unsigned>(nCharacterSlot), nPlayerSlot,
+                static_cast<unsigned long>(in.Remaining()));
+            return FALSE;
+        }
+        if (pGame->GetCharacterSlot(nCharacterSlot) != -1) {
+            pGame->ClearCharacterSlot(nCharacterSlot);
+        }
+        if (bHosting) {
+            settings.SignalCharacterStatus(
+                nCharacterSlot, CMultiplayerSettings::CHARSTATUS_SIGNAL_CHARACTER_REMOVED, TRUE, TRUE);
+        } else if (settings.GetCharacterStatus(nCharacterSlot) == CMultiplayerSettings::CHARSTATUS_FILLED) {
+            RequestCharacterSlotData(nCharacterSlot, TRUE, net.GetHostPlayerSlot());
+        }
+        return TRUE;
+    }
+
+    // The whole body is checked before anything changes.
+    const BYTE* pRecord = in.ReadSpan(CGameSaveCharacter::RECORD_SIZE);
+    if (pRecord == nullptr) {
+        LogLine("character slot %u from slot %d dropped: the party record runs past the end",
+            static_cast<unsigned>(nCharacterSlot), nPlayerSlot);
+        return FALSE;
+    }
+    CGameSaveCharacter record;
+    record.Read(pRecord);
+    if (record.m_nCreatureOffset != SLOT_CREATURE_OFFSET || record.m_nCreatureSize == 0) {
+        LogLine(
+            "partyCreature.m_creatureSize > 0: character slot %u from slot %d dropped (creature data at %lu, "
+            "%lu bytes)",
+            static_cast<unsigned>(nCharacterSlot), nPlayerSlot,
+            static_cast<unsigned long>(record.m_nCreatureOffset),
+            static_cast<unsigned long>(record.m_nCreatureSize));
+        return FALSE;
+    }
+    if (record.m_creatureResRef[0] != 0 && record.m_creatureResRef[0] != '*') {
+        LogLine(
+            "*pCreature->m_creatureResRef == 0 || *pCreature->m_creatureResRef == '*': slot %u from slot %d",
+            static_cast<unsigned>(nCharacterSlot), nPlayerSlot);
+    }
+    const BYTE* pCreature = in.ReadSpan(record.m_nCreatureSize);
+    const WORD nVariables = in.ReadUint16LE();
+    const BYTE* pVariables = in.ReadSpan(static_cast<DWORD>(nVariables) * CVariable::RECORD_SIZE);
+    const DWORD nText = in.ReadUint32LE();
+    const BYTE* pText = nText <= MAX_NAME_TEXT ? in.ReadSpan(nText) : nullptr;
+    if (!in.Good() || pText == nullptr || in.Remaining() != 0) {
+        LogLine(
+            "cnt == dwSize: character slot %u of %lu bytes from slot %d dropped: its lengths do not add up",
+            static_cast<unsigned>(nCharacterSlot), static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    std::vector<CVariable> aVariables(nVariables);
+    for (WORD n = 0; n < nVariables; n++) {
+        if (!aVariables[n].Read(
+                pVariables + static_cast<DWORD>(n) * CVariable::RECORD_SIZE, CVariable::RECORD_SIZE)) {
+            LogLine("character slot %u from slot %d dropped: local variable %u refused",
+                static_cast<unsigned>(nCharacterSlot), nPlayerSlot, static_cast<unsigned>(n));
+            return FALSE;
+        }
+    }
+
+    // The creature goes through the creature reader.
+    if (!CGameSprite::IsCreatureFile(pCreature, record.m_nCreatureSize)) {
+        LogLine("FALSE: character slot %u from slot %d dropped: creature data refused",
+            static_cast<unsigned>(nCharacterSlot), nPlayerSlot);
+        return FALSE;
+    }
+    m_bCreatingRemoteObject = TRUE;
+    CGameSprite* pSprite = new CGameSprite(pCreature, static_cast<LONG>(record.m_nCreatureSize));
+    if (!pSprite->IsValid()) {
+        delete pSprite;
+        m_bCreatingRemoteObject = FALSE;
+        LogLine("FALSE: character slot %u from slot %d dropped: creature data refused",
+            static_cast<unsigned>(nCharacterSlot), nPlayerSlot);
+        return FALSE;
+    }
+    BYTE aResRef[8];
+    memcpy(aResRef, record.m_creatureResRef, sizeof(aResRef));
+    if (aResRef[0] == '*' && record.m_nResRefFirstChar != 0) {
+        aResRef[0] = record.m_nResRefFirstChar;
+    }
+    pSprite->SetResRef(CResRef(aResRef));
+    pSprite->m_cFirstResRefChar = record.m_nResRefFirstChar;
+    pGame->UpdateCharacterOnScreens(static_cast<BYTE>(nCharacterSlot), TRUE);
+    pSprite->UnmarshalSaveCharacter(&record, FALSE, FALSE);
+    m_bCreatingRemoteObject = FALSE;
+
+    if (pGame->GetCharacterSlot(nCharacterSlot) != -1) {
+        pGame->ClearCharacterSlot(nCharacterSlot);
+    }
+    pGame->SetCharacterSlot(nCharacterSlot, pSprite->m_id);
+    if (bHosting) {
+        settings.SignalCharacterStatus(
+            nCharacterSlot, CMultiplayerSettings::CHARSTATUS_SIGNAL_CHARACTER_ADDED, TRUE, TRUE);
+    }
+    if (pSprite->m_pLocalVariables != nullptr) {
+        for (CVariable& var : aVariables) {
+            pSprite->m_pLocalVariables->AddKey(var);
+        }
+    }
+    CTlkTableOverride* pOverride = Override();
+    if (nText != 0 && pOverride != nullptr) {
+        const STRREF strName = SLOT_NAME_STRREF + nCharacterSlot;
+        pSprite->m_baseStats.m_name = strName;
+        pOverride->Remove(strName);
+        STR_RES str;
+        str.szText = CString(reinterpret_cast<const char*>(pText), static_cast<int>(nText));
+        pOverride->Add(strName, str);
+    }
+    return TRUE;
+}
+
+// ---- resources from the host --------------------------------------------------------------------
+
+BOOL CTavrelMessage::IsTransferableResource(const CString& sName, DWORD nType)
+{
+    if (nType != RESOURCE_TYPE_AREA && nType != RESOURCE_TYPE_TALK_OVERRIDE && nType != RESOURCE_TYPE_GAME
+        && nType != RESOURCE_TYPE_WORLD_MAP) {
+        return FALSE;
+    }
+    const int nLength = sName.GetLength();
+    if (nLength < 1 || nLength > static_cast<int>(MAX_RESREF_LENGTH)) {
+        return FALSE;
+    }
+    for (int n = 0; n < nLength; n++) {
+        const char c = sName[n];
+        const BOOL bLetterOrDigit
+            = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!bLetterOrDigit && strchr("_-#!$", c) == nullptr) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CTavrelMessage::DemandResourceFromServer(
+    const CString& sName, WORD nType, BOOL bSend, BOOL bWait, BOOL bToTemp)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+        return FALSE;
+    }
+    const CString sHost = HostName();
+    if (sHost.IsEmpty()) {
+        return FALSE;
+    }
+    if (!IsTransferableResource(sName, nType)) {
+        LogLine("DemandResourceFromServer: %s of type %u cannot be fetched from the host",
+            static_cast<const char*>(sName), static_cast<unsigned>(nType));
+        return FALSE;
+    }
+    if (bSend) {
+        CWriteStream out;
+        out.WriteUint32LE(nType);
+        out.WriteBytes(static_cast<const char*>(sName), static_cast<DWORD>(sName.GetLength()));
+        if (!net.SendSpecificMessage(sHost, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_DEMAND,
+                out.Data(), out.Size())) {
+            LogLine("bSuccess == TRUE: the demand of %s was not sent", static_cast<const char*>(sName));
+        }
+    }
+    if (!bWait) {
+        return TRUE;
+    }
+    if (!BlockingWait(sHost, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_REPLY)) {
+        return FALSE;
+    }
+    std::vector<BYTE> reply;
+    if (!net.FetchSpecificMessage(sHost, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_REPLY, reply)) {
+        return FALSE;
+    }
+    return OnDemandResourceReply(
+        net.GetHostPlayerSlot(), reply.data(), static_cast<DWORD>(reply.size()), bToTemp);
+}
+
+BOOL CTavrelMessage::OnDemandResourceFromServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    if (!net.GetSessionHosting()) {
+        LogLine("a resource demand from slot %d ignored: this machine does not host", nPlayerSlot);
+        return FALSE;
+    }
+    CString sPlayer;
+    net.GetPlayerName(nPlayerSlot, sPlayer);
+    if (pMessage == nullptr || dwSize < SPEC_MSG_HEADER_LENGTH + 4 || sPlayer.IsEmpty()) {
+        LogLine("a resource demand of %lu bytes from slot %d dropped", static_cast<unsigned long>(dwSize),
+            nPlayerSlot);
+        return FALSE;
+    }
+    CReadStream in(pMessage + SPEC_MSG_HEADER_LENGTH, dwSize - SPEC_MSG_HEADER_LENGTH);
+    const DWORD nType = in.ReadUint32LE();
+    // The name is everything to the end; only its first 8 characters can travel back.
+    const DWORD nName = in.Remaining();
+    const BYTE* pName = in.ReadSpan(nName);
+    const CString sName(reinterpret_cast<const char*>(pName), static_cast<int>(nName));
+
+    std::vector<BYTE> data;
+    if (IsTransferableResource(sName, nType)) {
+        const CResRef name(sName);
+        switch (nType) {
+        case RESOURCE_TYPE_AREA:
+            ResourceBytes<RESOURCE_TYPE_AREA>(name, data);
+            break;
+        case RESOURCE_TYPE_GAME:
+            ResourceBytes<RESOURCE_TYPE_GAME>(name, data);
+            break;
+        case RESOURCE_TYPE_WORLD_MAP:
+            ResourceBytes<RESOURCE_TYPE_WORLD_MAP>(name, data);
+            break;
+        case RESOURCE_TYPE_TALK_OVERRIDE:
+            if (CTlkTableOverride* pOverride = Override()) {
+                const DWORD nData = pOverride->GetDataSize();
+                data.resize(static_cast<size_t>(nData) + 8);
+                data.resize(pOverride->GetData(data.data(), nData + 8));
+            }
+            break;
+        default:
+            break;
+        }
+    } else {
+        // Answered empty, so that a waiting client is released.
+        LogLine("a demand of %.8s of type %lu from slot %d answered empty: it cannot be transferred",
+            static_cast<const char*>(sName), static_cast<unsigned long>(nType), nPlayerSlot);
+    }
+    const DWORD nReplyName = nName < MAX_RESREF_LENGTH ? nName : MAX_RESREF_LENGTH;
+    CWriteStream out;
+    out.WriteUint8(static_cast<BYTE>(nReplyName));
+    out.WriteBytes(pName, nReplyName);
+    out.WriteUint32LE(nType);
+    out.WriteUint32LE(static_cast<DWORD>(data.size()));
+    out.WriteBytes(data.data(), static_cast<DWORD>(data.size()));
+    if (!net.SendSpecificMessage(sPlayer, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_REPLY,
+            out.Data(), out.Size())) {
+        LogLine("bSuccess==TRUE: the resource %s was not sent", static_cast<const char*>(sName));
+    }
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnDemandResourceReplyMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    return OnDemandResourceReply(nPlayerSlot, pMessage, dwSize, TRUE);
+}
+
+BOOL CTavrelMessage::OnDemandResourceReply(
+    INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, BOOL /*bToTemp*/)
+{
+    CNetworkPort& net = Network();
+    COmnGame* pGame = Game();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    if (net.GetSessionHosting() || !IsFromHost(nPlayerSlot) || pGame == nullptr) {
+        LogLine("a resource from slot %d dropped: not the host's, or no game to take it", nPlayerSlot);
+        return FALSE;
+    }
+    if (pMessage == nullptr || dwSize < SPEC_MSG_HEADER_LENGTH) {
+        LogLine(
+            "a resource of %lu bytes from slot %d dropped", static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    CReadStream in(pMessage + SPEC_MSG_HEADER_LENGTH, dwSize - SPEC_MSG_HEADER_LENGTH);
+    const BYTE nName = in.ReadUint8();
+    const BYTE* pName = nName <= MAX_RESREF_LENGTH ? in.ReadSpan(nName) : nullptr;
+    const DWORD nType = in.ReadUint32LE();
+    const DWORD nData = in.ReadUint32LE();
+    const BYTE* pData = in.ReadSpan(nData);
+    if (!in.Good() || pName == nullptr || pData == nullptr || in.Remaining() != 0) {
+        LogLine("cnt == dwSize: a resource of %lu bytes from slot %d dropped: its lengths do not add up",
+            static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    const CString sName(reinterpret_cast<const char*>(pName), static_cast<int>(nName));
+    if (!IsTransferableResource(sName, nType)) {
+        LogLine("a resource %s of type %lu from slot %d refused: not a name and type this machine takes",
+            static_cast<const char*>(sName), static_cast<unsigned long>(nType), nPlayerSlot);
+        return FALSE;
+    }
+    if (nData == 0) {
+        LogLine("the host holds no resource %s of type %lu", static_cast<const char*>(sName),
+            static_cast<unsigned long>(nType));
+        return FALSE;
+    }
+    if (nType == RESOURCE_TYPE_TALK_OVERRIDE) {
+        // The override pair checks the two lengths against the size before it replaces anything.
+        CTlkTableOverride* pOverride = Override();
+        return pOverride != nullptr && pOverride->Marshal(CString(), pData, nData);
+    }
+    // NAME.EXT in the current save's folder, nowhere else.
+    const CString sFolder = pGame->GetSaveGameFolder();
+    BOOL bWritten = FALSE;
+    CString sExtension;
+    CString sResolved;
+    if (g_pTessel != nullptr && TavrelResTypeToExtension(static_cast<WORD>(nType), sExtension)
+        && g_pTessel->cDimm.CreateDirectoryPath(sFolder + sName + "." + sExtension, sResolved)) {
+        // A resource the manager knows is pointed at the new file; any other is only written.
+        CRes* pRes = g_pTessel->cDimm.GetResObject(CResRef(sName), static_cast<WORD>(nType), FALSE);
+        if (pRes != nullptr) {
+            bWritten = pRes->WriteToFile(sFolder, pData, nData);
+            g_pTessel->cDimm.ReleaseResObject(pRes);
+        } else {
+            bWritten = g_pTessel->cDimm.WriteFile(sFolder, sName + "." + sExtension, pData, nData);
+        }
+    }
+    if (!bWritten) {
+        LogLine("the resource %s of type %lu could not be written into %s", static_cast<const char*>(sName),
+            static_cast<unsigned long>(nType), static_cast<const char*>(sFolder));
+    }
+    return bWritten;
+}

@@ -1,0 +1,243 @@
+// CScreenMultiPlayer: the lobby's tick and the join synchronisation of a client that has just
+// joined (see the header).
+#include "CScreenMultiPlayer.h"
+
+#include "CMultiplayerSettings.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CScreenStart.h"
+#include "CScreenWorld.h"
+#include "CSoundMixer.h"
+#include "CTavrelMessage.h"
+#include "CTavrelTessel.h"
+#include "CUIControlTextDisplay.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "CVidMode.h"
+#include "TsAssert.h"
+#include "afx/CSingleLock.h"
+#include "win32/Kernel.h"
+#include "win32/Time.h"
+
+namespace {
+
+// Attempts per character slot, and how long one waits for the host's answer.
+constexpr INT SLOT_ATTEMPTS = 3;
+constexpr DWORD SLOT_WAIT_MS = 5000;
+constexpr DWORD WAIT_SLEEP_MS = 60;
+constexpr DWORD FRAME_SLEEP_MS = 25;
+constexpr DWORD TICK_SLEEP_MS = 40;
+
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
+
+void AppendLine(CUIPanel* pPanel, STRREF strRef)
+{
+    auto* pText = pPanel != NULL
+        ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CScreenMultiPlayer::CONTROL_CHAT_DISPLAY))
+        : NULL;
+    if (pText == NULL) {
+        AssertionFailed(__LINE__, __FILE__, pPanel == NULL ? "pPanel != NULL" : "pText != NULL", NULL);
+        return;
+    }
+    pText->DisplayString(CString(""), CTavrelEngine::FetchString(strRef), pText->m_rgbNameColor,
+        pText->m_rgbTextColor, -1, FALSE);
+}
+
+} // namespace
+
+void CScreenMultiPlayer::WaitForFrameIdle()
+{
+    if (g_pTessel == NULL) {
+        return;
+    }
+    while (g_pTessel->m_bFrameRequested.load() || g_pTessel->m_bRendering.load()) {
+        if (g_pTessel->m_bShutDown.load()) {
+            return;
+        }
+        SleepEx(FRAME_SLEEP_MS, FALSE);
+    }
+}
+
+void CScreenMultiPlayer::WaitForFrameDrawn(DWORD nSleep)
+{
+    if (g_pTessel == NULL) {
+        return;
+    }
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->GetTavrelMessage()->Network().RequestFrame();
+    }
+    while (g_pTessel->m_bFrameRequested.load() || g_pTessel->m_bRendering.load()) {
+        if (g_pTessel->m_bShutDown.load()) {
+            return;
+        }
+        SleepEx(nSleep, FALSE);
+    }
+}
+
+void CScreenMultiPlayer::TimerAsynchronousUpdate()
+{
+    COmnGame* pGame = Game();
+    if (pGame == NULL || !m_cUIManager.m_bLoaded) {
+        // Without its interface the lobby only keeps the game going under it.
+        CScreenWorld::AsynchronousUpdateUnderOtherScreen();
+        return;
+    }
+    CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
+    CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
+    CTavrelMessage::CNetworkPort& net = pMessage->Network();
+
+    CUIPanel* pTop = GetTopPopup();
+    BOOL bStartNow = FALSE;
+    m_cUIManager.m_csRender.Lock();
+    if (m_nEngineState == 2) {
+        m_cUIManager.m_csRender.Unlock();
+        if (CScreenWorld* pWorld = g_pTavrelTessel->m_pEngineWorld) {
+            pWorld->AsynchronousUpdate(FALSE);
+        }
+        m_cUIManager.m_csRender.Lock();
+    } else {
+        if (settings.m_bGameLoaded && !m_bGameLoaded) {
+            AppendLine(m_cUIManager.GetPanel(0), STRREF_GAME_LOADED);
+        }
+        m_bGameLoaded = settings.m_bGameLoaded;
+        if (g_pTessel->cNetwork.MakePlayersVisible()) {
+            pMessage->SendSettings(CString(""));
+        }
+        if (settings.m_bJoinedLate == 1 && settings.m_bArbitrationLockStatus == 1) {
+            if (!SynchroniseJoin()) {
+                // The session is abandoned: the start screen is active and the lock is released.
+                return;
+            }
+        }
+        bStartNow = UpdateDemoHost();
+    }
+    const BOOL bClientMayStart
+        = net.GetSessionOpen() && !net.GetSessionHosting() && m_nEngineState == 1 && CanStartGame();
+    if (pTop == NULL) {
+        if (g_pTessel->m_nFrameCount.load() % 10 != 0) {
+            RefreshMainPanel();
+        }
+        if (bClientMayStart) {
+            bStartNow = TRUE;
+        }
+    } else {
+        UpdatePopupPanel(static_cast<INT>(pTop->m_nID));
+        if (bClientMayStart) {
+            while (GetTopPopup() != NULL) {
+                const INT nBefore = m_lPopupStack.GetCount();
+                OnCancelButtonClick();
+                if (m_lPopupStack.GetCount() >= nBefore) {
+                    break;
+                }
+            }
+            bStartNow = TRUE;
+        }
+    }
+    if (net.GetSessionOpen() && m_nEngineState == 2 && settings.m_bArbitrationLockStatus) {
+        // TEMPORARY (the multiplayer-screens-completion issue): the host does not yet place the
+        // characters created in the in-game lobby at their start location.
+        m_nEngineState = 1;
+        UpdateMainPanel(1);
+    }
+    m_cUIManager.m_csRender.Unlock();
+    if (bStartNow) {
+        StartGame();
+    }
+    SetCursor(0);
+    m_cUIManager.TimerUpdate();
+    if (COmnCursor* pCursor = g_pTavrelTessel->m_pObjectCursor) {
+        pCursor->ApplyToVidMode(pVidMode);
+    }
+    SleepEx(TICK_SLEEP_MS, FALSE);
+}
+
+BOOL CScreenMultiPlayer::SynchroniseJoin()
+{
+    COmnGame* pGame = Game();
+    CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
+    CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
+    CTavrelMessage::CNetworkPort& net = pMessage->Network();
+
+    settings.m_bJoinedLate = 0;
+    m_nErrorState = ERROR_DOWNLOADING;
+    m_strErrorText = STRREF_DOWNLOADING;
+    SummonPopup(6);
+
+    if (pVidMode != NULL) {
+        pVidMode->m_bPointerVisible = FALSE;
+    }
+    m_cUIManager.m_csRender.Unlock();
+    WaitForFrameDrawn(FRAME_SLEEP_MS);
+    m_cUIManager.m_csRender.Lock();
+
+    BOOL bAbandoned = FALSE;
+    m_cUIManager.m_csRender.Unlock();
+    for (INT nSlot = 0; nSlot < MAX_CHARACTERS && !bAbandoned; nSlot++) {
+        INT nFailed = 0;
+        BOOL bDone = FALSE;
+        while (!bDone && !bAbandoned) {
+            const INT nHost = net.GetHostPlayerSlot();
+            pMessage->RequestCharacterSlotData(nSlot, TRUE, nHost);
+            const DWORD nStart = GetTickCount();
+            CString sHost;
+            if (nHost != -1) {
+                net.GetPlayerName(nHost, sHost);
+            }
+            for (;;) {
+                const DWORD nNow = GetTickCount();
+                if (nNow < nStart || nNow - nStart >= SLOT_WAIT_MS) {
+                    break;
+                }
+                g_pTessel->cSoundMixer.UpdateMusic();
+                pMessage->HandleBlockingMessages();
+                net.RequestFrame();
+                SleepEx(WAIT_SLEEP_MS, FALSE);
+                if (!net.GetSessionOpen()) {
+                    bAbandoned = TRUE;
+                    break;
+                }
+                if (net.PeekSpecificMessage(sHost, CTavrelMessage::MSG_TYPE_CHARACTER_SLOT,
+                        CTavrelMessage::MSG_SUBTYPE_CHARACTER_SLOT_DATA)) {
+                    std::vector<BYTE> aMessage;
+                    if (net.FetchSpecificMessage(sHost, CTavrelMessage::MSG_TYPE_CHARACTER_SLOT,
+                            CTavrelMessage::MSG_SUBTYPE_CHARACTER_SLOT_DATA, aMessage)) {
+                        pMessage->OnCharacterSlotData(
+                            nHost, aMessage.data(), static_cast<DWORD>(aMessage.size()));
+                    }
+                    bDone = TRUE;
+                    break;
+                }
+            }
+            if (!bDone && !bAbandoned && ++nFailed >= SLOT_ATTEMPTS) {
+                s_pfnCloseSession();
+                bAbandoned = TRUE;
+            }
+        }
+    }
+    m_cUIManager.m_csRender.Lock();
+    DismissPopup();
+    if (pVidMode != NULL) {
+        pVidMode->m_bPointerVisible = TRUE;
+    }
+    m_cUIManager.m_csRender.Unlock();
+    g_pTessel->cSoundMixer.UpdateMusic();
+    SleepEx(1000, FALSE);
+    g_pTessel->cSoundMixer.UpdateMusic();
+
+    if (bAbandoned) {
+        if (CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart) {
+            pStart->m_nEngineState = 0;
+            SelectEngine(pStart);
+            pStart->ShowDisconnectMessage();
+        }
+        pGame->DestroyGame(TRUE, FALSE);
+        return FALSE;
+    }
+    AppendLine(m_cUIManager.GetPanel(0), STRREF_DOWNLOADED);
+    m_cUIManager.m_csRender.Lock();
+    settings.SetPlayerReady(net.GetLocalPlayerID(), TRUE, TRUE);
+    return TRUE;
+}

@@ -1,0 +1,56 @@
+// The vertex-range check and the outline simplification shared by doors, containers and regions.
+#include "AreaPolygon.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<CPoint> Simplify(const std::vector<CPoint16>& in)
+{
+    std::vector<CPoint> out(in.size());
+    const WORD n = SimplifyAreaPolygon(in.data(), static_cast<WORD>(in.size()), out.data());
+    out.resize(n);
+    return out;
+}
+
+} // namespace
+
+TEST(AreaPolygonTest, DropsTheMiddleOfThreeCollinearVerticesAsTheyAreCopied)
+{
+    struct Case {
+        const char* what;
+        std::vector<CPoint16> in;
+        std::vector<CPoint> out;
+    };
+    const Case cases[] = {
+        { "a box keeps its corners", { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } },
+            { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } } },
+        { "a point on a row goes", { { 0, 0 }, { 5, 0 }, { 10, 0 }, { 10, 10 } }, { { 0, 0 }, { 10, 0 }, { 10, 10 } } },
+        { "a point on a column goes", { { 0, 0 }, { 0, 5 }, { 0, 10 }, { 7, 3 } }, { { 0, 0 }, { 0, 10 }, { 7, 3 } } },
+        { "a run of points on one slope shrinks to its ends", { { 0, 0 }, { 2, 2 }, { 4, 4 }, { 6, 6 }, { 6, 0 } },
+            { { 0, 0 }, { 6, 6 }, { 6, 0 } } },
+        // 1/3 and 333/1000 agree to a thousandth in truncated division.
+        { "slopes equal in thousandths", { { 0, 0 }, { 3, 1 }, { 3003, 1001 }, { 0, 50 } },
+            { { 0, 0 }, { 3003, 1001 }, { 0, 50 } } },
+        { "the closing edge is not examined", { { 5, 0 }, { 10, 0 }, { 10, 10 }, { 0, 0 } },
+            { { 5, 0 }, { 10, 0 }, { 10, 10 }, { 0, 0 } } },
+        { "coordinates at the top of a WORD", { { 65535, 0 }, { 0, 65535 }, { 1, 65535 }, { 2, 65535 } },
+            { { 65535, 0 }, { 0, 65535 }, { 2, 65535 } } },
+        { "two vertices", { { 1, 1 }, { 2, 2 } }, { { 1, 1 }, { 2, 2 } } },
+        { "none", {}, {} },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Simplify(c.in), c.out) << c.what;
+    }
+}
+
+TEST(AreaPolygonTest, AVertexRangeOutsideTheSectionIsDroppedWithoutWrapping)
+{
+    EXPECT_EQ(CheckAreaVertexRange("AR", "Door", 0, 4, 4), 4);
+    EXPECT_EQ(CheckAreaVertexRange("AR", "Door", 2, 0, 2), 0);
+    EXPECT_EQ(CheckAreaVertexRange("AR", "Door", 1, 4, 4), 0);
+    // A start near the top of a DWORD would wrap to a small end in 32 bits.
+    EXPECT_EQ(CheckAreaVertexRange("AR", "Door", 0xFFFFFFFEu, 4, 100), 0);
+}

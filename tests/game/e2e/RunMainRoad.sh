@@ -1,0 +1,328 @@
+#!/usr/bin/env bash
+# The single-player road end to end on an X display, as a player walks it with "Debug Mode=1":
+#
+#   first start   the one-time notice, the base campaign and the reminder's never-show button;
+#                 Single Player, New Game and the eight steps of character generation (an elf
+#                 female fighter named by typing), Accept; the key map's Quick Save (save A);
+#                 Ctrl+Space and the console line StartStore("DMSTORE"): the potion row, Buy,
+#                 Done; a click on DMAR01's top edge (the party walks there, the world map opens);
+#                 DMAR02 hovered (its tooltip) and clicked (the auto-save, the journey, DMAR02);
+#                 the side bar's Options, Save, the new-save row, the name typed, Done (save B);
+#                 SIGTERM.
+#   second start  Single Player, Load, save B's row, Load: the status line of the loaded game.
+#
+# SaveProbe reads the saves through the game's own readers: B is in DMAR02, shown on its world
+# map, with one potion more than A, gold lower than A's by the store's price of a potion for this
+# party and a game time at least the journey's 36,000 ticks after A's; B's TAVREL.SAV holds
+# DMAR01; the auto-save shows DMAR01 on its world map. After the load the status line names
+# DMAR02, the party and B's gold. Both runs end with exit code 0, nothing in Tavrel.err but the
+# session header, no sanitizer report.
+#
+# Control positions come from the demo's layout recipes (data/demo/chu): the screens centre their
+# 640 x 480 layouts in the window, the world screen keeps its side bar at the window's left edge.
+# Every step waits for what it does to show (a log line, the window's picture changing or
+# settling, a file); each wait is a bound, never a measurement.
+#
+# The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE, XKEYHOLD, SAVEPROBE.
+set -uo pipefail
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${XKEYHOLD:?}" "${SAVEPROBE:?}"
+PATIENCE=${E2E_PATIENCE:-120}
+TITLE="Tavrelgard II - Embervale - Ashcrown"
+NAME=Wrenna
+SAVE_NAME=Quarry
+PID=
+RUN=$WORK/run
+NSTART=0
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
+  for f in "$RUN"/stderr*.txt "$RUN/Tavrel.log" "$RUN/Tavrel.err"; do
+    [ -s "$f" ] && { echo "---- $f" >&2; tail -n 40 "$f" >&2; }
+  done
+  exit 1
+}
+trap '[ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null' EXIT
+# TRUE once FILE matches the extended regular expression, within SECONDS.
+wait_for() {
+  local sFile=$1 sPattern=$2 nTenths=$(($3 * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ -f "$sFile" ] && grep -Eq -- "$sPattern" "$sFile" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# TRUE once FILE has more than COUNT lines matching the pattern, within SECONDS.
+wait_count() {
+  local sFile=$1 sPattern=$2 nCount=$3 nTenths=$(($4 * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ "$(grep -Ec -- "$sPattern" "$sFile" 2>/dev/null)" -gt "$nCount" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+rm -rf "$WORK" && mkdir -p "$WORK"
+"$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; exit 1; }
+cp -R "$WORK/set" "$RUN"
+mkdir -p "$RUN/tmp"
+set_option() { # KEY VALUE FILE: under [Program Options], replaced where it stands or added
+  awk -v key="$1" -v value="$2" '
+    function flush() { if (inSection && !done) { print key "=" value; done = 1 } }
+    /^\[/ { if (inSection) { flush() } inSection = (tolower($0) ~ /^\[program options\]/); print; next }
+    inSection && tolower($0) ~ "^" tolower(key) "[ \t]*=" { if (!done) { print key "=" value; done = 1 } next }
+    { print }
+    END { if (inSection) { flush() } else if (!done) { print "[Program Options]"; print key "=" value } }
+  ' "$3" >"$3.new" && mv "$3.new" "$3"
+}
+for sPair in "Over Confirm Everything=0" "Logging On=1" "Full Screen=0" "Screen Position X=0" \
+  "Screen Position Y=0" "Demo Archery=0" "Debug Mode=1"; do
+  set_option "${sPair%%=*}" "${sPair#*=}" "$RUN/Tavrel.ini"
+done
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+start() {
+  NSTART=$((NSTART + 1))
+  rm -f "$RUN/Tavrel.log"
+  (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN") >"$RUN/stdout$NSTART.txt" 2>"$RUN/stderr$NSTART.txt" &
+  PID=$!
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 7' "$PATIENCE" || fail "start $NSTART: the start screen did not come up"
+  local sGeometry
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 10 10) || fail "start $NSTART: the window was not found"
+  read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
+  DX=$(((WIDTH - 640) / 2))
+  DY=$(((HEIGHT - 480) / 2))
+}
+# SIGTERM ends the run with exit code 0, no sanitizer report and nothing in Tavrel.err but the
+# session header.
+stop_cleanly() {
+  kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
+  for ((i = 0; i < PATIENCE * 10; i++)); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$PID" 2>/dev/null && fail "TKMain did not end within $PATIENCE s of SIGTERM"
+  wait "$PID"
+  local nExit=$?
+  PID=
+  [ "$nExit" -eq 0 ] || fail "TKMain ended with exit code $nExit"
+  grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt" && fail "a sanitizer report"
+  if [ -f "$RUN/Tavrel.err" ] && grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" | grep -q .; then
+    fail "Tavrel.err holds more than the session header"
+  fi
+}
+
+# The centre of control CONTROL of panel PANEL in layout recipe CHU, in window coordinates.
+centre() {
+  python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$DX" "$DY" <<'PY'
+import json, sys
+panels = json.load(open(sys.argv[1]))["panels"]
+p = next(p for p in panels if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+PY
+}
+# The window's picture, as a checksum.
+picture() {
+  "$XPROBE" --title "$TITLE" grab "$WORK/shot.ppm" >/dev/null || fail "the window could not be grabbed"
+  md5sum <"$WORK/shot.ppm"
+}
+# Runs the xprobe commands given, then waits until the window's picture differs from before.
+act() {
+  local sBefore
+  sBefore=$(picture)
+  "$XPROBE" --title "$TITLE" "$@" >/dev/null || fail "xprobe $*"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    [ "$(picture)" != "$sBefore" ] && return 0
+    sleep 0.1
+  done
+  fail "the window did not change after: $*"
+}
+# Waits until two looks at the window in a row show the same picture (a screen without animation
+# has drawn what it shows).
+settle() {
+  local sLast sNow
+  sLast=$(picture)
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    sleep 0.1
+    sNow=$(picture)
+    [ "$sNow" = "$sLast" ] && return 0
+    sLast=$sNow
+  done
+  fail "the window did not settle: $1"
+}
+click() { # CHU PANEL CONTROL
+  local xy
+  xy=$(centre "$1" "$2" "$3") || fail "no control $3 on panel $2 of $1"
+  act move $xy button 1 down button 1 up
+}
+# The bottom 42 rows of the 800 x 600 window, where the console line takes the action bar's place.
+bottom() {
+  "$XPROBE" --title "$TITLE" grab "$WORK/shot.ppm" >/dev/null || fail "the window could not be grabbed"
+  tail -c $((42 * WIDTH * 3)) "$WORK/shot.ppm" | md5sum
+}
+# Ctrl+Space, sent again while the bottom rows stay as they were (a key the game did not take).
+console_key() {
+  local sBefore nTry
+  sBefore=$(bottom)
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 400 300 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+    for ((i = 0; i < 50; i++)); do
+      [ "$(bottom)" != "$sBefore" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "the game did not take Ctrl+Space ($1)"
+}
+# The lines of SaveProbe for save folder NAME, in WORK/NAME.txt.
+probe() {
+  "$SAVEPROBE" "$RUN/save/$1" >"$WORK/$1.txt" || fail "SaveProbe could not read $1"
+  echo "---- $1"
+  cat "$WORK/$1.txt"
+}
+value() { awk -v key="$1" '$1 == key { print $2; exit }' "$WORK/$2.txt"; }
+potions() { awk '$1 == "slot" && $4 == "DMPOTN" { n += $5 } END { print n + 0 }' "$WORK/$1.txt"; }
+area_flags() { awk -v area="$1" '$1 == "worldmap" && $2 == area { print $4; exit }' "$WORK/$2.txt"; }
+
+# ---- first start: a new character, the quick save, the store, the journey, the save -----------
+start
+# The first run's notice, the base campaign with its reminder, Single Player and New Game.
+click START 8 2
+click START 7 2
+click START 9 2
+click START 0 0
+click START 0 0
+# The eight steps. Gender: female, portrait; race: elf; class: fighter; alignment; abilities;
+# skills; appearance (colours, then the sound set); name, typed; Accept.
+click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
+click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
+click GUICG 0 2; click GUICG 2 2; click GUICG 2 0
+click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
+click GUICG 0 4; click GUICG 4 0
+click GUICG 0 5; click GUICG 9 0
+click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
+click GUICG 0 7; click GUICG 5 2; act type "$NAME"; click GUICG 5 0
+click GUICG 0 8
+STATUS='Game: DMAR01 .* party DMRECRUIT gold'
+wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01"
+
+# Save A: the key map's Quick Save; the save is over once the status line follows "SaveGame".
+sQuickSave=$(awk -F= 'tolower($1) == "quick save" { sub(/\r$/, "", $2); print tolower($2); exit }' "$RUN/Keymap.ini")
+case "$sQuickSave" in ctrl-?) sQuickSave="Ctrl+${sQuickSave: -1}" ;; *) sQuickSave=${sQuickSave:0:1} ;; esac
+"$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "the quick save key could not be sent"
+bSaved=0
+for ((i = 0; i < PATIENCE * 10; i++)); do
+  if awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
+    "$RUN/Tavrel.log"; then
+    bSaved=1
+    break
+  fi
+  sleep 0.1
+done
+[ "$bSaved" = 1 ] || fail "no status line after the quick save"
+A=000000001-Quick-Save
+probe "$A"
+
+# The store from the console line: the potion row (the third of the store's list), Buy, Done.
+console_key "opening the console line"
+"$XPROBE" --title "$TITLE" type 'CLUAConsole:new():StartStore("DMSTORE")' >/dev/null || fail "the console line could not be typed"
+"$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+wait_for "$RUN/Tavrel.log" 'CScreenStore: activated' "$PATIENCE" || fail "the store did not open"
+settle "the store's first picture"
+click GUISTORE 2 7
+click GUISTORE 2 2
+settle "the store after Buy"
+click GUISTORE 3 0
+console_key "closing the console line"
+
+# The view is moved up to the area's top border (the Up key held, again while the edge's click
+# does not open the world map), and the pointer rests on the travel region along DMAR01's top
+# edge, which leads north to DMAR02: the click sends the party there and the world map opens.
+bMap=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XKEYHOLD" Up 1500 >/dev/null || fail "Up could not be held"
+  "$XPROBE" --title "$TITLE" move 300 12 >/dev/null || fail "the pointer could not be moved"
+  "$XPROBE" --title "$TITLE" move 301 12 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+  if wait_for "$RUN/Tavrel.log" 'CScreenWorldMap: activated' 30; then
+    bMap=1
+    break
+  fi
+done
+[ "$bMap" = 1 ] || fail "the world map did not open after the clicks on DMAR01's top edge"
+settle "the world map's first picture"
+# DMAR02's icon: its place on the world map (the demo's world-map recipe) within the map control.
+read -r nMapX nMapY <<<"$(python3 - "$SOURCE/records/worldmap.json" "$SOURCE/chu/GUIWMAP.json" "$DX" "$DY" <<'PY'
+import json, sys
+area = next(a for a in json.load(open(sys.argv[1]))["maps"][0]["areas"] if a["area"] == "DMAR02")
+p = next(p for p in json.load(open(sys.argv[2]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 4)
+print(int(sys.argv[3]) + p["x"] + c["x"] + area["x"], int(sys.argv[4]) + p["y"] + c["y"] + area["y"])
+PY
+)"
+# Hovered: the tooltip with the hours of the journey changes the picture.
+act move "$nMapX" "$nMapY"
+nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
+"$XPROBE" --title "$TITLE" move "$nMapX" "$nMapY" button 1 down button 1 up >/dev/null || fail "the click on DMAR02"
+wait_count "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no auto-save after the click on DMAR02"
+wait_for "$RUN/Tavrel.log" 'CScreenWorldMap::EnterArea' "$PATIENCE" || fail "the party did not enter DMAR02"
+
+# Save B: the side bar's Options (sent again while the world screen is not back yet), Save, the
+# new-save row (after the auto-save's and the quick save's rows), the name typed, Done.
+read -r nOptX nOptY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 7)
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+)"
+bOptions=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move "$nOptX" "$nOptY" button 1 down button 1 up >/dev/null || fail "the click on Options"
+  if wait_for "$RUN/Tavrel.log" 'CScreenOptions: activated' 20; then
+    bOptions=1
+    break
+  fi
+done
+[ "$bOptions" = 1 ] || fail "the side bar's Options did not open the options screen"
+settle "the options screen"
+click GUIOPT 2 6
+wait_for "$RUN/Tavrel.log" 'CScreenSave: activated' "$PATIENCE" || fail "the save screen did not open"
+settle "the save screen"
+click GUISAVE 0 28
+act type "$SAVE_NAME"
+nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
+click GUISAVE 1 7
+wait_count "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no SaveGame after the save screen's Done"
+B=000000007-$SAVE_NAME
+[ -f "$RUN/save/$B/TAVREL.GAM" ] || fail "no save folder $B: $(ls "$RUN/save")"
+stop_cleanly
+
+probe "$B"
+AUTO=000000000-Auto-Save
+probe "$AUTO"
+[ "$(value area "$B")" = DMAR02 ] || fail "save B is not in DMAR02"
+(($(area_flags DMAR02 "$B") & 1)) || fail "save B's world map does not show DMAR02"
+(($(area_flags DMAR01 "$AUTO") & 1)) || fail "the auto-save's world map does not show DMAR01"
+[ "$(potions "$B")" -eq $(($(potions "$A") + 1)) ] || fail "save B has $(potions "$B") potions, save A $(potions "$A")"
+nPrice=$(awk '$1 == "price" && $2 == "DMSTORE" && $3 == "DMPOTN" { print $4 }' "$WORK/$B.txt")
+[ -n "$nPrice" ] && [ "$nPrice" -gt 0 ] || fail "no price of a potion for save B's party"
+[ "$(value gold "$B")" -eq $(($(value gold "$A") - nPrice)) ] \
+  || fail "save B's gold $(value gold "$B") is not save A's $(value gold "$A") less the potion's $nPrice"
+[ "$(value time "$B")" -ge $(($(value time "$A") + 36000)) ] \
+  || fail "save B's time $(value time "$B") is not 36,000 ticks after save A's $(value time "$A")"
+grep -aq DMAR01 "$RUN/save/$B/TAVREL.SAV" || fail "save B's TAVREL.SAV does not hold DMAR01"
+
+# ---- second start: the load screen brings save B back ----------------------------------------
+start
+click START 7 2
+wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
+click START 9 2
+click START 0 0
+click START 0 1
+wait_for "$RUN/Tavrel.log" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
+settle "the load screen"
+# Save B, the highest number, is the first row.
+click GUILOAD 0 26
+wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail "no LoadGame after the load screen's Load"
+wait_for "$RUN/Tavrel.log" '^Game: ' "$PATIENCE" || fail "no status line of the loaded game"
+sStatus=$(grep -E '^Game: ' "$RUN/Tavrel.log" | tail -n 1)
+echo "$sStatus"
+grep -Eq "^Game: DMAR02 .* party DMRECRUIT gold $(value gold "$B") reputation " <<<"$sStatus" \
+  || fail "the loaded game's status \"$sStatus\" is not save B's (DMAR02, DMRECRUIT, gold $(value gold "$B"))"
+stop_cleanly
+echo "PASS"

@@ -1,0 +1,306 @@
+// CScreenWorldMap::EnterArea on the demo data set's own areas, built by tkpack from data/demo: a
+// new game's party in DMAR01 travels to DMAR02 (1024 x 768, a walled room whose east wall holds
+// the entry point "Entry2"): where the party stands and faces, the dead member on the back list,
+// the area left written back once, the clock and the party's fatigue. The transition runs on a
+// thread of its own that plays the game loop; the test's thread serves its frames.
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <strings.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAIGroup.h"
+#include "CAnimationBase.h"
+#include "CDerivedStats.h"
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CGameTestTessel.h"
+#include "COmnGame.h"
+#include "CResCreature.h"
+#include "CResHelper.h"
+#include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
+#include "CTavrelTessel.h"
+#include "CTestTessel.h"
+#include "DemoSetFolder.h"
+#include "SaveFolderBuilder.h"
+#include "win32/TestHooks.h"
+
+namespace {
+
+constexpr DWORD ENTER_HOUR = 4500;
+
+class CScreenWorldMapEnterTest : public DemoSetSuite<CScreenWorldMapEnterTest> {
+protected:
+    void SetUp() override
+    {
+        char szFolder[4096];
+        m_sPrevious = getcwd(szFolder, sizeof(szFolder)) != nullptr ? szFolder : "";
+        ASSERT_EQ(chdir(s_pSet->Path().c_str()), 0);
+        for (const char* szName : { "temp", "tempsave" }) {
+            SaveFolderBuilder::Remove(s_pSet->Path() + "/" + szName);
+            SaveFolderBuilder::Write(s_pSet->Path() + "/" + szName, {});
+        }
+        CTestTessel::ResetProcessState();
+        m_pApp = std::make_unique<CGameTestTessel>(s_pSet->Path().c_str());
+        m_pApp->m_cAliases.ReadIniAliases(m_pApp->GetIniFileName());
+        ASSERT_TRUE(m_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
+        ASSERT_TRUE(m_pApp->cDimm.LoadKeyFile());
+        m_pWorld = std::make_unique<CScreenWorld>();
+        m_pWorldMap = std::make_unique<CScreenWorldMap>();
+        m_pApp->m_pEngineWorld = m_pWorld.get();
+        m_pApp->m_pEngineWorldMap = m_pWorldMap.get();
+        m_pApp->AddEngine(m_pWorld.get());
+        m_pGame = std::make_unique<COmnGame>();
+        m_pApp->m_pObjectGame = m_pGame.get();
+    }
+
+    void TearDown() override
+    {
+        if (m_pGame != nullptr && m_pGame->m_bGameLoaded) {
+            OffMain([&] { m_pGame->DestroyGame(FALSE, FALSE); });
+        }
+        if (m_pApp != nullptr) {
+            m_pApp->m_pObjectGame = nullptr;
+            m_pApp->m_pEngineWorld = nullptr;
+            m_pApp->m_pEngineWorldMap = nullptr;
+            m_pApp->m_lEngines.RemoveAll();
+        }
+        m_pGame.reset();
+        m_pWorldMap.reset();
+        m_pWorld.reset();
+        m_pApp.reset();
+        if (!m_sPrevious.empty()) {
+            EXPECT_EQ(chdir(m_sPrevious.c_str()), 0);
+        }
+    }
+
+    // Runs f on a thread of its own whose sleeps return at once, taking a pending frame as drawn.
+    template <class F> static void OffMain(F f)
+    {
+        std::thread t([&] {
+            PlHookSleep(TRUE, [](DWORD) {
+                if (g_pTessel != nullptr) {
+                    g_pTessel->m_bFrameRequested = FALSE;
+                    g_pTessel->m_bRendering = FALSE;
+                }
+            });
+            f();
+            PlHookSleep(FALSE);
+        });
+        t.join();
+    }
+
+    static LONG MakeCreature(const char* szName)
+    {
+        CResHelper<CResCreature, CResCreature::RES_TYPE> res { CResRef(szName) };
+        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+        if (pData == nullptr) {
+            return -1;
+        }
+        CGameSprite* pSprite = new CGameSprite(pData, res.GetDataSize());
+        res.ReleaseData();
+        return pSprite->m_id;
+    }
+
+    // A new game with a party of three in the start area DMAR01.
+    void NewDemoGame()
+    {
+        BOOL bOk = FALSE;
+        OffMain([&] {
+            bOk = m_pGame->NewGame(FALSE, FALSE);
+            if (!bOk) {
+                return;
+            }
+            const char* const aParty[] = { "DMHERO", "DMMAGE", "DMHERO" };
+            for (INT n = 0; n < 3; n++) {
+                m_pGame->SetCharacterSlot(n, MakeCreature(aParty[n]));
+            }
+            m_pGame->BuildParty();
+            m_pGame->SetupCharacters(0);
+        });
+        ASSERT_TRUE(bOk);
+        ASSERT_EQ(m_pGame->m_nCharacters, 3);
+    }
+
+    CGameSprite* Member(INT n)
+    {
+        CGameObject* pObject = nullptr;
+        const LONG id = m_pGame->m_characters[n];
+        if (m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        return static_cast<CGameSprite*>(pObject);
+    }
+
+    void Enter(const char* szArea, const char* szEntry, WORD nHeading, BOOL bEncounter, DWORD nTime)
+    {
+        OffMain(
+            [&] { m_pWorldMap->EnterArea(CResRef(szArea), CString(szEntry), nHeading, bEncounter, nTime); });
+    }
+
+    // The area files written into the temporary save folder.
+    static int CountWritten(const char* szFile)
+    {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(s_pSet->Path() + "/temp")) {
+            n += strcasecmp(entry.path().filename().c_str(), szFile) == 0 ? 1 : 0;
+        }
+        return n;
+    }
+
+    std::string m_sPrevious;
+    std::unique_ptr<CGameTestTessel> m_pApp;
+    std::unique_ptr<CScreenWorld> m_pWorld;
+    std::unique_ptr<CScreenWorldMap> m_pWorldMap;
+    std::unique_ptr<COmnGame> m_pGame;
+};
+
+} // namespace
+
+// Arrivals in DMAR02: at the bottom edge (heading 8: around (W / 2, H - 121), facing 8); at the
+// entry point "Entry2" on the room's east wall (its orientation 12 wins over heading 0, and every
+// member stands next to the member placed before it, none across the wall); in an encounter
+// (around the centre). The living members are selected and face the heading; the dead member
+// whose animation lies down goes on the back list, unselected. DMAR01, left by all three, is
+// written back once.
+TEST_F(CScreenWorldMapEnterTest, PlacesThePartyOnTheDemoArea)
+{
+    NewDemoGame();
+    ASSERT_EQ(Member(0)->GetArea()->m_resRef, CResRef("DMAR01"));
+    CGameSprite* pDead = Member(2);
+    ASSERT_TRUE(pDead->GetAnimation() != nullptr && pDead->GetAnimation()->CanLieDown());
+    pDead->GetActiveStats()->m_generalState |= CDerivedStats::STATE_DEAD;
+    const SHORT nDeadFacing = pDead->m_nDirection;
+
+    struct SCase {
+        const char* szName;
+        const char* szEntry;
+        WORD nHeading;
+        BOOL bEncounter;
+        CPoint ptStart;
+        SHORT nFacing;
+    };
+    const SCase aCases[] = {
+        { "bottom edge", "", 8, FALSE, CPoint(512, 768 - 121), 8 },
+        { "entry point on the wall", "Entry2", 0, FALSE, CPoint(820, 384), 12 },
+        { "encounter", "", 10, TRUE, CPoint(512, 384), 10 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        OffMain([&] { m_pGame->UnselectAll(); });
+        Enter("DMAR02", c.szEntry, c.nHeading, c.bEncounter, 0);
+        CGameArea* pArea = m_pGame->GetArea(CString("DMAR02"));
+        ASSERT_NE(pArea, nullptr);
+        CPoint ptPrevious(-1, -1);
+        for (INT n = 0; n < 3; n++) {
+            CGameSprite* pSprite = Member(n);
+            ASSERT_EQ(pSprite->GetArea(), pArea) << n;
+            const CPoint pt = pSprite->GetPos();
+            // Within the formation's reach of the start point, on a cell's centre.
+            EXPECT_LE(std::abs(pt.x - c.ptStart.x), 6 * 16) << n;
+            EXPECT_LE(std::abs(pt.y - c.ptStart.y), 6 * 12) << n;
+            EXPECT_EQ(pt.x % 16, 8) << n;
+            EXPECT_EQ(pt.y % 12, 6) << n;
+            if (ptPrevious != CPoint(-1, -1)) {
+                // Next to the member placed before it.
+                EXPECT_LE(std::abs(pt.x - ptPrevious.x), 6 * 16) << n;
+                EXPECT_LE(std::abs(pt.y - ptPrevious.y), 6 * 12) << n;
+            }
+            ptPrevious = pt;
+            const BOOL bDead = pSprite == pDead;
+            EXPECT_EQ(pSprite->m_listType, bDead ? CGameObject::LIST_BACK : CGameObject::LIST_FRONT) << n;
+            EXPECT_EQ(m_pGame->m_group.InList(pSprite->m_id), !bDead) << n;
+            EXPECT_EQ(pSprite->m_nDirection, bDead ? nDeadFacing : c.nFacing) << n;
+        }
+        if (c.szEntry[0] != '\0') {
+            // The east wall stands at x = 51 cells: the whole party on one side of it.
+            const BOOL bEast = Member(0)->GetPos().x / 16 > 51;
+            for (INT n = 1; n < 3; n++) {
+                EXPECT_EQ(Member(n)->GetPos().x / 16 > 51, bEast) << n;
+            }
+        }
+    }
+    EXPECT_EQ(CountWritten("DMAR01.ARE"), 1);
+    EXPECT_EQ(CountWritten("DMAR02.ARE"), 0) << "an area the party stays in is not written";
+}
+
+// A journey's time: 9 hours after 25, 31 and 10 hours awake leave 30, 31 and 19 hours since the
+// last rest (5, 0 and 9 hours count) and move the clock by 9 hours; 900 ticks tire the party the
+// same way but leave the clock alone.
+TEST_F(CScreenWorldMapEnterTest, JourneysTireThePartyAndPassTime)
+{
+    NewDemoGame();
+    struct SCase {
+        DWORD nTime;
+        DWORD aAwake[3];
+        DWORD aAwakeAfter[3];
+        DWORD nClockMove;
+    };
+    const SCase aCases[] = {
+        { 9 * ENTER_HOUR, { 25 * ENTER_HOUR, 31 * ENTER_HOUR, 10 * ENTER_HOUR },
+            { 30 * ENTER_HOUR, 31 * ENTER_HOUR, 19 * ENTER_HOUR }, 9 * ENTER_HOUR },
+        { 900, { 25 * ENTER_HOUR, 135000 - 100, 0 }, { 25 * ENTER_HOUR + 900, 135000, 900 }, 0 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nTime);
+        m_pGame->m_worldTime.m_gameTime = 400 * ENTER_HOUR;
+        const DWORD nNow = m_pGame->m_worldTime.m_gameTime.load();
+        for (INT n = 0; n < 3; n++) {
+            Member(n)->m_lastRestTime = nNow - c.aAwake[n];
+        }
+        Enter("DMAR02", "", 8, FALSE, c.nTime);
+        // The loading may move the world clock by a tick of its own.
+        EXPECT_NEAR(static_cast<double>(m_pGame->m_worldTime.m_gameTime.load()), nNow + c.nClockMove, 1.0);
+        for (INT n = 0; n < 3; n++) {
+            EXPECT_NEAR(
+                static_cast<double>(nNow + c.nTime - Member(n)->m_lastRestTime), c.aAwakeAfter[n], 1.0)
+                << n;
+        }
+    }
+}
+
+// The game loop runs the transition while the main thread draws the loading screen: each frame it
+// is asked for shows the progress bar's state, which the transition changes meanwhile.
+TEST_F(CScreenWorldMapEnterTest, EnterAreaWhileTheLoadingScreenDrawsThread)
+{
+    NewDemoGame();
+    std::atomic<bool> bDone { false };
+    std::thread loop([&] {
+        m_pWorldMap->EnterArea(CResRef("DMAR02"), CString(""), 8, FALSE, 2 * ENTER_HOUR);
+        bDone = true;
+    });
+    CProgressBar& bar = m_pApp->m_cProgressBar;
+    int nFrames = 0;
+    LONG nLastProgress = -1;
+    LONG nLastTarget = 0;
+    while (!bDone.load()) {
+        if (m_pApp->m_bFrameRequested) {
+            m_pApp->m_bRendering = TRUE;
+            m_pApp->m_bFrameRequested = FALSE;
+            if (bar.m_bShowing.load() != 0) {
+                nLastProgress = bar.m_nActionProgress.load();
+                nLastTarget = bar.m_nActionTarget.load();
+                EXPECT_LE(nLastProgress, nLastTarget);
+            }
+            nFrames++;
+            m_pApp->m_bRendering = FALSE;
+        }
+        std::this_thread::yield();
+    }
+    loop.join();
+    EXPECT_GE(nFrames, 2);
+    EXPECT_EQ(nLastProgress, nLastTarget) << "the last frame drawn shows the full bar";
+    EXPECT_EQ(bar.m_bShowing.load(), 0);
+    EXPECT_EQ(Member(0)->GetArea(), m_pGame->GetArea(CString("DMAR02")));
+}

@@ -1,0 +1,2 @@
+# The screens' tests: the connection screen.
+target_sources(game_tests PRIVATE screens/CScreenConnectionTest.cpp)

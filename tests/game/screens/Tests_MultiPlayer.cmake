@@ -1,0 +1,2 @@
+# The screens' tests: the multiplayer lobby.
+target_sources(game_tests PRIVATE screens/CScreenMultiPlayerTest.cpp)
