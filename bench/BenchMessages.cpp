@@ -284,7 +284,8 @@ BOOL RefUnmarshal(const BYTE* pData, DWORD nSize, CMessageAddAction& message)
         return FALSE;
     }
     action.m_actionID = ReadInt16LE(pId);
-    if (!in.ObjectType(action.m_actor) || !in.ObjectType(action.m_target) || !in.ObjectType(action.m_target2)) {
+    if (!in.ObjectType(action.m_actor) || !in.ObjectType(action.m_target)
+        || !in.ObjectType(action.m_target2)) {
         return FALSE;
     }
     const BYTE* pNumbers = in.Take(12);
