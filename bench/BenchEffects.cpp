@@ -5,15 +5,26 @@
 //                                record, both lists' passes (every effect's timing step and its
 //                                ApplyEffect), the bonus record added, the snapshot
 //   BM_EffectListPass/40         the timed list's pass alone (CGameEffectList::Process)
-//   BM_ProcessTimingVector/40    the reference: the same 40 effects' ProcessTiming called in a loop
-//                                over a std::vector of them
+//   BM_ProcessTimingVector/40    the reference of the list's pass: the same 40 effects'
+//                                ProcessTiming called in a loop over a std::vector of them
+//   BM_StatsRefreshReference/40  the reference of the refresh: the same work done plainly on a
+//                                record of 201 32-bit values: the interval's rolls, the current
+//                                record kept as the previous one, the record rebuilt from the
+//                                creature header by a table, the bonus record emptied, the 40
+//                                effects' ProcessTiming over a vector, the bonus added (added or
+//                                or-ed by a table) and every bounded value clamped by a table
+//   BM_EffectTimingLowerBound/40 the vector loop again, as the refresh's floor: the effects' work
+//                                without the record's rebuild that every refresh does
 //   BM_MarshalEffects/200        a list of 200 effects written as "EFF V2.0" blocks into a buffer
 //                                the call allocates (the caller frees it)
 //   BM_CopyBlocksLowerBound/200  200 x 264 bytes copied into a newly allocated buffer (a floor: the
 //                                blocks already made)
 //
 // The creature comes from the creature test bed (rule tables, area, game); its 40 effects are of
-// ids 100 to 139, timing mode 0 with a duration far beyond the run, so that they stay.
+// ids from 100 on (those that end on their first pass left out), timing mode 0 with a duration
+// far beyond the run, so that they stay.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -33,6 +44,8 @@ constexpr int BENCH_EFFECTS_TIMED = 40;
 constexpr int BENCH_EFFECTS_MARSHALLED = 200;
 constexpr WORD BENCH_EFFECTS_FIRST_ID = 100;
 constexpr DWORD BENCH_EFFECTS_DURATION = 1000000;
+// Ids tried, from the first, for effects that stay.
+constexpr int BENCH_EFFECTS_MAX_ID_OFFSET = 200;
 
 CGameEffect* BenchEffect(CGameSprite* pSprite, int n)
 {
@@ -54,13 +67,17 @@ public:
         if (m_pSprite == nullptr) {
             return;
         }
-        for (int n = 0; n < BENCH_EFFECTS_TIMED; n++) {
+        // Ids from 100 on; an opcode whose effect ends on its first pass (an instant one) is
+        // left out, so that the list holds 40 effects that stay.
+        for (int n = 0;
+             n < BENCH_EFFECTS_MAX_ID_OFFSET && m_pSprite->m_timedEffects.GetCount() < BENCH_EFFECTS_TIMED;
+             n++) {
             if (CGameEffect* pEffect = BenchEffect(m_pSprite, n)) {
                 m_pSprite->m_timedEffects.AddTail(pEffect);
+                m_pSprite->m_bRefreshStats = TRUE;
+                m_pSprite->UpdateEffectsAndStats();
             }
         }
-        m_pSprite->m_bRefreshStats = TRUE;
-        m_pSprite->UpdateEffectsAndStats();
     }
     CGameSprite* Sprite() { return m_pSprite; }
 
@@ -82,7 +99,10 @@ CGameSprite* BenchSprite(benchmark::State& state)
     if (p == nullptr) {
         state.SkipWithError("the creature was not made");
     } else if (p->m_timedEffects.GetCount() != BENCH_EFFECTS_TIMED) {
-        state.SkipWithError("the effects did not stay in the list");
+        const std::string sError = "the effects did not stay in the list ("
+            + std::to_string(p->m_timedEffects.GetCount()) + " of " + std::to_string(BENCH_EFFECTS_TIMED)
+            + ")";
+        state.SkipWithError(sError.c_str());
         p = nullptr;
     }
     return p;
@@ -142,6 +162,91 @@ void BM_ProcessTimingVector(benchmark::State& state)
     }
 }
 
+// The reference's record: 201 statistics as 32-bit values, described by a table (where a value
+// comes from in the creature header, how a bonus combines with it and its bounds).
+constexpr int REF_STAT_COUNT = 201;
+constexpr DWORD REF_HEADER_SIZE = 616;
+
+struct SRefStat {
+    DWORD nHeaderOffset;
+    BYTE nWidth; // 0: a constant, else the bytes read from the header
+    BOOL bOr;
+    BOOL bClamp;
+    LONG nMin;
+    LONG nMax;
+};
+
+struct SRefRecord {
+    LONG anValues[REF_STAT_COUNT];
+};
+
+// A table of the same mix as the creature's: most values from the header (bytes and words), some
+// constants, some bit sets, about half of them bounded.
+std::vector<SRefStat> RefStatTable()
+{
+    std::vector<SRefStat> aTable(REF_STAT_COUNT);
+    for (int n = 0; n < REF_STAT_COUNT; n++) {
+        SRefStat& stat = aTable[static_cast<size_t>(n)];
+        stat.nWidth = n % 4 == 3 ? 0 : static_cast<BYTE>(n % 2 == 0 ? 2 : 1);
+        stat.nHeaderOffset = static_cast<DWORD>(n * 7) % (REF_HEADER_SIZE - 2);
+        stat.bOr = n % 10 == 0;
+        stat.bClamp = n % 2 == 0;
+        stat.nMin = n % 3 == 0 ? -20 : 0;
+        stat.nMax = n % 3 == 0 ? 20 : 32767;
+    }
+    return aTable;
+}
+
+void BM_StatsRefreshReference(benchmark::State& state)
+{
+    CGameSprite* p = BenchSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    std::vector<CGameEffect*> aEffects;
+    for (POSITION pos = p->m_timedEffects.GetHeadPosition(); pos != nullptr;) {
+        aEffects.push_back(static_cast<CGameEffect*>(p->m_timedEffects.GetNext(pos)));
+    }
+    const std::vector<SRefStat> aTable = RefStatTable();
+    std::vector<BYTE> aHeader(REF_HEADER_SIZE);
+    for (DWORD n = 0; n < REF_HEADER_SIZE; n++) {
+        aHeader[n] = static_cast<BYTE>(n * 13);
+    }
+    SRefRecord current {};
+    SRefRecord previous {};
+    SRefRecord bonus {};
+    BYTE anRolls[9];
+    for (auto _ : state) {
+        for (BYTE& nRoll : anRolls) {
+            nRoll = static_cast<BYTE>(rand() * 20 >> 15);
+        }
+        previous = current;
+        for (int n = 0; n < REF_STAT_COUNT; n++) {
+            const SRefStat& stat = aTable[static_cast<size_t>(n)];
+            const BYTE* pField = aHeader.data() + stat.nHeaderOffset;
+            current.anValues[n] = stat.nWidth == 0 ? 0
+                : stat.nWidth == 1                 ? pField[0]
+                                                   : static_cast<SHORT>(pField[0] | (pField[1] << 8));
+        }
+        bonus = SRefRecord {};
+        for (CGameEffect* pEffect : aEffects) {
+            benchmark::DoNotOptimize(pEffect->ProcessTiming(p));
+        }
+        benchmark::DoNotOptimize(bonus);
+        for (int n = 0; n < REF_STAT_COUNT; n++) {
+            const SRefStat& stat = aTable[static_cast<size_t>(n)];
+            LONG& nValue = current.anValues[n];
+            nValue = stat.bOr ? (nValue | bonus.anValues[n]) : nValue + bonus.anValues[n];
+            if (stat.bClamp) {
+                nValue = std::clamp(nValue, stat.nMin, stat.nMax);
+            }
+        }
+        benchmark::DoNotOptimize(anRolls);
+        benchmark::DoNotOptimize(previous);
+        benchmark::DoNotOptimize(current);
+    }
+}
+
 void BM_MarshalEffects(benchmark::State& state)
 {
     CGameSprite* p = BenchSprite(state);
@@ -191,8 +296,11 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     std::vector<std::pair<std::string, std::string>> ratios;
     benchmark::RegisterBenchmark("BM_ProcessTimingVector/40", BM_ProcessTimingVector);
     benchmark::RegisterBenchmark("BM_EffectListPass/40", BM_EffectListPass);
+    benchmark::RegisterBenchmark("BM_StatsRefreshReference/40", BM_StatsRefreshReference);
+    benchmark::RegisterBenchmark("BM_EffectTimingLowerBound/40", BM_ProcessTimingVector);
     benchmark::RegisterBenchmark("BM_StatsRefresh/40", BM_StatsRefresh);
-    ratios.emplace_back("BM_StatsRefresh/40", "BM_ProcessTimingVector/40");
+    ratios.emplace_back("BM_StatsRefresh/40", "BM_StatsRefreshReference/40");
+    ratios.emplace_back("BM_StatsRefresh/40", "BM_EffectTimingLowerBound/40");
     ratios.emplace_back("BM_EffectListPass/40", "BM_ProcessTimingVector/40");
     benchmark::RegisterBenchmark("BM_CopyBlocksLowerBound/200", BM_CopyBlocksLowerBound);
     benchmark::RegisterBenchmark("BM_MarshalEffects/200", BM_MarshalEffects);

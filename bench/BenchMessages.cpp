@@ -5,11 +5,18 @@
 //                                   (the target's and the instance's references taken from the object
 //                                   table) and unmarshalled into a fresh message (both references
 //                                   mapped back through the remote object table)
+//   BM_AddActionReference           the same message done plainly: the same body bytes written by
+//                                   pointer into a buffer of its exact size (the same references
+//                                   taken from the object table) and read back by pointer with the
+//                                   same checks (lengths, references mapped through the remote
+//                                   object table, nothing left over) into a fresh message
 //   BM_CopyBodyLowerBound           the same body's bytes copied into a newly allocated buffer and
-//                                   out into another (a floor: the body already made and read)
+//                                   out into another (a floor: the body already made and read, so
+//                                   none of the received texts made and no reference looked up)
 //
 // The creatures come from the creature test bed (rule tables, area, game); the sender's reference
 // maps to the receiver, as it would on another machine.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,13 +25,16 @@
 
 #include "BenchRatios.h"
 #include "CAIAction.h"
+#include "CGameObjectArray.h"
 #include "CGameRemoteObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessage.h"
 #include "CMessageAddAction.h"
+#include "CMessageWire.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CreatureTestBed.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 
@@ -122,6 +132,212 @@ void BM_AddActionMarshalUnmarshal(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(packet.size()));
 }
 
+// The reference's writer: the action's body at p, which has room for all of it.
+BYTE* RefPutText(BYTE* p, const CString& sText)
+{
+    const int n = std::min(sText.GetLength(), 0x7FFF);
+    WriteUint16LE(p, static_cast<WORD>(n));
+    memcpy(p + 2, static_cast<const char*>(sText), static_cast<size_t>(n));
+    return p + 2 + n;
+}
+
+BYTE* RefPutReference(BYTE* p, LONG id)
+{
+    LONG nPlayer;
+    LONG nObject;
+    CMessageWire::GetReference(id, nPlayer, nObject);
+    WriteUint32LE(p, static_cast<DWORD>(nPlayer));
+    WriteUint32LE(p + 4, static_cast<DWORD>(nObject));
+    return p + 8;
+}
+
+BYTE* RefPutObjectType(BYTE* p, const CAIObjectType& type)
+{
+    p = RefPutText(p, type.m_name);
+    p[0] = type.m_ea;
+    p[1] = type.m_general;
+    p[2] = type.m_race;
+    p[3] = type.m_class;
+    p[4] = type.m_specific;
+    p[5] = type.m_gender;
+    p[6] = type.m_align;
+    p = RefPutReference(p + 7, type.m_instanceId);
+    memcpy(p, type.m_specialCase, CAIObjectType::SPECIAL_CASE_COUNT);
+    return p + CAIObjectType::SPECIAL_CASE_COUNT;
+}
+
+// The body (target reference, then the action), in a buffer of its exact size; null when the
+// target has no reference.
+BYTE* RefMarshal(LONG target, const CAIAction& action, DWORD& nSize)
+{
+    LONG nPlayer;
+    LONG nObject;
+    if (!CMessageWire::GetReference(target, nPlayer, nObject)) {
+        nSize = 0;
+        return nullptr;
+    }
+    nSize = 8 + CMessageWire::ActionSize(action);
+    BYTE* pBody = new BYTE[nSize];
+    BYTE* p = pBody;
+    WriteUint32LE(p, static_cast<DWORD>(nPlayer));
+    WriteUint32LE(p + 4, static_cast<DWORD>(nObject));
+    WriteUint16LE(p + 8, static_cast<WORD>(action.m_actionID));
+    p = RefPutObjectType(p + 10, action.m_actor);
+    p = RefPutObjectType(p, action.m_target);
+    p = RefPutObjectType(p, action.m_target2);
+    WriteUint32LE(p, static_cast<DWORD>(action.m_specificID));
+    WriteUint32LE(p + 4, static_cast<DWORD>(action.m_specificID2));
+    WriteUint32LE(p + 8, static_cast<DWORD>(action.m_specificID3));
+    p = RefPutText(p + 12, action.m_string1);
+    p = RefPutText(p, action.m_string2);
+    WriteUint32LE(p, static_cast<DWORD>(action.m_dest.x));
+    WriteUint32LE(p + 4, static_cast<DWORD>(action.m_dest.y));
+    return pBody;
+}
+
+// The reference's reader: a cursor over the body that answers null when fewer bytes are left.
+struct SRefReader {
+    const BYTE* p;
+    const BYTE* pEnd;
+    const BYTE* Take(size_t n)
+    {
+        if (static_cast<size_t>(pEnd - p) < n) {
+            return nullptr;
+        }
+        const BYTE* pAt = p;
+        p += n;
+        return pAt;
+    }
+    BOOL Text(CString& sText)
+    {
+        const BYTE* pLength = Take(2);
+        if (pLength == nullptr) {
+            return FALSE;
+        }
+        const SHORT n = ReadInt16LE(pLength);
+        const BYTE* pText = n < 0 ? nullptr : Take(static_cast<size_t>(n));
+        if (pText == nullptr) {
+            return FALSE;
+        }
+        if (n > 0) {
+            sText = CString(reinterpret_cast<const char*>(pText), n);
+        }
+        return TRUE;
+    }
+    BOOL Reference(LONG& nLocal)
+    {
+        const BYTE* pIds = Take(8);
+        if (pIds == nullptr) {
+            return FALSE;
+        }
+        const LONG nPlayer = ReadInt32LE(pIds);
+        const LONG nObject = ReadInt32LE(pIds + 4);
+        if (nPlayer == CMessageWire::NULL_PLAYER_ID && nObject == CMessageWire::NULL_OBJECT_ID) {
+            nLocal = CGameObjectArray::INVALID_INDEX;
+            return TRUE;
+        }
+        return CMessageWire::FindLocalId(nPlayer, nObject, nLocal);
+    }
+    BOOL ObjectType(CAIObjectType& type)
+    {
+        if (!Text(type.m_name)) {
+            return FALSE;
+        }
+        const BYTE* pTypes = Take(7);
+        if (pTypes == nullptr) {
+            return FALSE;
+        }
+        type.m_ea = pTypes[0];
+        type.m_general = pTypes[1];
+        type.m_race = pTypes[2];
+        type.m_class = pTypes[3];
+        type.m_specific = pTypes[4];
+        type.m_gender = pTypes[5];
+        type.m_align = pTypes[6];
+        if (!Reference(type.m_instanceId)) {
+            return FALSE;
+        }
+        const BYTE* pSpecial = Take(CAIObjectType::SPECIAL_CASE_COUNT);
+        if (pSpecial == nullptr) {
+            return FALSE;
+        }
+        memcpy(type.m_specialCase, pSpecial, CAIObjectType::SPECIAL_CASE_COUNT);
+        return TRUE;
+    }
+};
+
+// The packet read back into the message: FALSE when a length, a reference or the size is wrong.
+BOOL RefUnmarshal(const BYTE* pData, DWORD nSize, CMessageAddAction& message)
+{
+    if (nSize < CMessage::HEADER_LENGTH) {
+        return FALSE;
+    }
+    SRefReader in { pData + CMessage::HEADER_LENGTH, pData + nSize };
+    const BYTE* pTarget = in.Take(8);
+    if (pTarget == nullptr
+        || !CMessageWire::FindLocalId(ReadInt32LE(pTarget), ReadInt32LE(pTarget + 4), message.m_targetId)) {
+        return FALSE;
+    }
+    CAIAction& action = message.m_action;
+    const BYTE* pId = in.Take(2);
+    if (pId == nullptr) {
+        return FALSE;
+    }
+    action.m_actionID = ReadInt16LE(pId);
+    if (!in.ObjectType(action.m_actor) || !in.ObjectType(action.m_target)
+        || !in.ObjectType(action.m_target2)) {
+        return FALSE;
+    }
+    const BYTE* pNumbers = in.Take(12);
+    if (pNumbers == nullptr) {
+        return FALSE;
+    }
+    action.m_specificID = ReadInt32LE(pNumbers);
+    action.m_specificID2 = ReadInt32LE(pNumbers + 4);
+    action.m_specificID3 = ReadInt32LE(pNumbers + 8);
+    if (!in.Text(action.m_string1) || !in.Text(action.m_string2)) {
+        return FALSE;
+    }
+    const BYTE* pDest = in.Take(8);
+    if (pDest == nullptr) {
+        return FALSE;
+    }
+    action.m_dest.x = ReadInt32LE(pDest);
+    action.m_dest.y = ReadInt32LE(pDest + 4);
+    return in.p == in.pEnd;
+}
+
+void BM_AddActionReference(benchmark::State& state)
+{
+    CMessagesBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CMessageAddAction message(pBench->Action(), pBench->SenderId(), pBench->SenderId());
+    const std::vector<BYTE> expected = Packet(message);
+    std::vector<BYTE> packet(CMessage::HEADER_LENGTH);
+    packet[0] = CMessage::PACKET_MARK;
+    packet[1] = CMessage::MSG_TYPE_GAME;
+    packet[2] = CMessageAddAction::SUBTYPE;
+    for (auto _ : state) {
+        DWORD nSize = 0;
+        BYTE* pData = RefMarshal(message.m_targetId, message.m_action, nSize);
+        packet.resize(CMessage::HEADER_LENGTH);
+        packet.insert(packet.end(), pData, pData + nSize);
+        delete[] pData;
+        CMessageAddAction received;
+        if (!RefUnmarshal(packet.data(), static_cast<DWORD>(packet.size()), received)) {
+            state.SkipWithError("the body was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(received.m_action.m_actionID);
+    }
+    if (packet != expected) {
+        state.SkipWithError("the reference wrote other bytes than the message");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(packet.size()));
+}
+
 void BM_CopyBodyLowerBound(benchmark::State& state)
 {
     CMessagesBench* pBench = Bench(state);
@@ -147,7 +363,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
 {
     std::vector<std::pair<std::string, std::string>> ratios;
     benchmark::RegisterBenchmark("BM_CopyBodyLowerBound", BM_CopyBodyLowerBound);
+    benchmark::RegisterBenchmark("BM_AddActionReference", BM_AddActionReference);
     benchmark::RegisterBenchmark("BM_AddActionMarshalUnmarshal", BM_AddActionMarshalUnmarshal);
+    ratios.emplace_back("BM_AddActionMarshalUnmarshal", "BM_AddActionReference");
     ratios.emplace_back("BM_AddActionMarshalUnmarshal", "BM_CopyBodyLowerBound");
     return ratios;
 }

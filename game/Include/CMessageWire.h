@@ -65,6 +65,9 @@ public:
     static void WriteObjectType(CWriteStream& cOut, const CAIObjectType& cType);
     // The action layout (its internal flags do not travel).
     static void WriteAction(CWriteStream& cOut, const CAIAction& cAction);
+    // The same layout written at p, which must have room for ActionSize(cAction) bytes; answers
+    // the byte after the last one written (p + ActionSize(cAction)).
+    static BYTE* PutAction(BYTE* p, const CAIAction& cAction);
     // Hands what cOut holds over as a new[] buffer of exactly its size; *dwSize 0 and *pData NULL
     // when the stream failed or is empty.
     static void Finish(const CWriteStream& cOut, BYTE** pData, DWORD* dwSize);

@@ -2,7 +2,10 @@
 // (construction, copying, comparison, the base operations and the effect's sound).
 #include "CGameEffect.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -167,8 +170,44 @@ BOOL CGameEffectBase::ReadBlock(const BYTE* pData, DWORD nSize)
     return TRUE;
 }
 
+namespace {
+
+// The members lie in memory exactly as the block lies in a file (little-endian host, no padding):
+// the block up to the second reserved area is then one copy of the members.
+constexpr DWORD BLOCK_COPIED_SIZE = 204;
+static_assert(std::is_standard_layout_v<CGameEffectBase>, "the block's members have a fixed layout");
+static_assert(sizeof(BOOL) == 4 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(WORD) == 2);
+static_assert(offsetof(CGameEffectBase, m_effectId) == 8 && offsetof(CGameEffectBase, m_targetType) == 12
+    && offsetof(CGameEffectBase, m_power) == 16 && offsetof(CGameEffectBase, m_param1) == 20
+    && offsetof(CGameEffectBase, m_param2) == 24 && offsetof(CGameEffectBase, m_timing) == 28
+    && offsetof(CGameEffectBase, m_duration) == 32 && offsetof(CGameEffectBase, m_probabilityHigh) == 36
+    && offsetof(CGameEffectBase, m_probabilityLow) == 38 && offsetof(CGameEffectBase, m_resource) == 40
+    && offsetof(CGameEffectBase, m_diceCount) == 48 && offsetof(CGameEffectBase, m_diceSides) == 52
+    && offsetof(CGameEffectBase, m_saveType) == 56 && offsetof(CGameEffectBase, m_saveBonus) == 60
+    && offsetof(CGameEffectBase, m_special) == 64 && offsetof(CGameEffectBase, m_school) == 68
+    && offsetof(CGameEffectBase, m_reserved1) == 72 && offsetof(CGameEffectBase, m_minLevel) == 76
+    && offsetof(CGameEffectBase, m_maxLevel) == 80 && offsetof(CGameEffectBase, m_effectFlags) == 84
+    && offsetof(CGameEffectBase, m_param3) == 88 && offsetof(CGameEffectBase, m_param4) == 92
+    && offsetof(CGameEffectBase, m_param5) == 96 && offsetof(CGameEffectBase, m_param6) == 100
+    && offsetof(CGameEffectBase, m_resource2) == 104 && offsetof(CGameEffectBase, m_resource3) == 112
+    && offsetof(CGameEffectBase, m_sourceX) == 120 && offsetof(CGameEffectBase, m_sourceY) == 124
+    && offsetof(CGameEffectBase, m_targetX) == 128 && offsetof(CGameEffectBase, m_targetY) == 132
+    && offsetof(CGameEffectBase, m_sourceType) == 136 && offsetof(CGameEffectBase, m_sourceResource) == 140
+    && offsetof(CGameEffectBase, m_sourceFlags) == 148 && offsetof(CGameEffectBase, m_projectileType) == 152
+    && offsetof(CGameEffectBase, m_sourceSlot) == 156 && offsetof(CGameEffectBase, m_variableName) == 160
+    && offsetof(CGameEffectBase, m_casterLevel) == 192 && offsetof(CGameEffectBase, m_firstCall) == 196
+    && offsetof(CGameEffectBase, m_secondaryType) == 200
+    && offsetof(CGameEffectBase, m_reserved2) == BLOCK_COPIED_SIZE);
+
+} // namespace
+
 void CGameEffectBase::WriteBlock(BYTE* pOut) const
 {
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(pOut, reinterpret_cast<const BYTE*>(this), BLOCK_COPIED_SIZE);
+        memset(pOut + BLOCK_COPIED_SIZE, 0, SIZE - BLOCK_COPIED_SIZE);
+        return;
+    }
     memset(pOut, 0, SIZE);
     memcpy(pOut, m_version, 8);
     WriteUint32LE(pOut + 8, m_effectId);
@@ -443,7 +482,6 @@ void CGameEffect::WriteRecord(BYTE* pOut) const
     } else {
         WriteUint32LE(pOut + 72, 0);
     }
-    memset(pOut + 204, 0, sizeof(m_reserved2));
 }
 
 void CGameEffect::CopyFrom(const CGameEffect& other)

@@ -33,11 +33,16 @@ BOOL MarshalSkips(const CGameEffect* pEffect, BOOL bOnlyTiming9, BOOL bSkipTimin
 
 LONG CGameEffectList::Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming2)
 {
+    // Without a filter every effect is written: the count is the list's own.
     DWORD nCount = 0;
     POSITION pos = GetHeadPosition();
-    while (pos != nullptr) {
-        if (!MarshalSkips(static_cast<const CGameEffect*>(GetNext(pos)), bOnlyTiming9, bSkipTiming2)) {
-            nCount++;
+    if (!bOnlyTiming9 && !bSkipTiming2) {
+        nCount = static_cast<DWORD>(GetCount());
+    } else {
+        while (pos != nullptr) {
+            if (!MarshalSkips(static_cast<const CGameEffect*>(GetNext(pos)), bOnlyTiming9, bSkipTiming2)) {
+                nCount++;
+            }
         }
     }
     *ppData = nullptr;

@@ -7,10 +7,15 @@
 #include "CMessageHalt.h"
 #include "CMessageInsertResponse.h"
 
+#include <new>
+
 #include "CGameAIBase.h"
 #include "CGameObject.h"
 #include "CGameSprite.h"
+#include "CMessageWire.h"
 #include "MessageFamilyWire.h"
+#include "TsAssert.h"
+#include "stream/ByteOrder.h"
 
 using namespace MessageFamilyWire;
 
@@ -30,7 +35,8 @@ template <class F> BOOL RunOnScripted(LONG id, F fn)
     return TRUE;
 }
 
-// The body of the two single-action classes: target reference and the action.
+// The body of the two single-action classes: target reference and the action, written in place
+// into a buffer of the body's exact size.
 void MarshalAction(LONG target, const CAIAction& action, BYTE** pData, DWORD* dwSize)
 {
     *pData = NULL;
@@ -40,11 +46,17 @@ void MarshalAction(LONG target, const CAIAction& action, BYTE** pData, DWORD* dw
     if (!GetRemoteIds(target, nPlayer, nObject)) {
         return;
     }
-    CWriteStream out;
-    out.WriteInt32LE(nPlayer);
-    out.WriteInt32LE(nObject);
-    WriteAction(out, action);
-    Emit(out, pData, dwSize);
+    const DWORD nSize = CMessageWire::REFERENCE_SIZE + CMessageWire::ActionSize(action);
+    BYTE* p = new (std::nothrow) BYTE[nSize];
+    if (p == NULL) {
+        return;
+    }
+    WriteUint32LE(p, static_cast<DWORD>(nPlayer));
+    WriteUint32LE(p + 4, static_cast<DWORD>(nObject));
+    BYTE* pEnd = CMessageWire::PutAction(p + CMessageWire::REFERENCE_SIZE, action);
+    TESSEL_ASSERT(pEnd == p + nSize);
+    *pData = p;
+    *dwSize = nSize;
 }
 
 BOOL UnmarshalAction(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, CAIAction& action)

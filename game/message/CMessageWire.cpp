@@ -14,8 +14,8 @@
 #include "CMessage.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
-#include "TsLog.h"
 #include "Tessel/CResRef.h"
+#include "TsLog.h"
 
 namespace {
 
@@ -53,6 +53,24 @@ BOOL ReadText(CReadStream& cIn, CString& sText, LONG nLength)
     }
     sText = nLength == 0 ? CString() : CString(reinterpret_cast<const char*>(p), static_cast<int>(nLength));
     return cIn.Good();
+}
+
+// A reference read: the null reference gives INVALID_INDEX, a mapped pair its local id.
+BOOL MapReference(LONG remotePlayerId, LONG remoteObjectId, LONG& localId)
+{
+    if (remotePlayerId == CMessageWire::NULL_PLAYER_ID && remoteObjectId == CMessageWire::NULL_OBJECT_ID) {
+        localId = CGameObjectArray::INVALID_INDEX;
+        return TRUE;
+    }
+    return CMessageWire::FindLocalId(remotePlayerId, remoteObjectId, localId);
+}
+
+// dst becomes src; src's name is moved, not copied (src is left with an empty name).
+void TakeObjectType(CAIObjectType& dst, CAIObjectType& src)
+{
+    CString sName = std::move(src.m_name);
+    dst = src;
+    dst.m_name = std::move(sName);
 }
 
 } // namespace
@@ -193,6 +211,56 @@ void CMessageWire::WriteAction(CWriteStream& cOut, const CAIAction& cAction)
     cOut.WriteInt32LE(cAction.m_dest.y);
 }
 
+namespace {
+
+BYTE* PutText16(BYTE* p, const CString& sText)
+{
+    const DWORD n = TextLength(sText, 0x7FFF);
+    WriteUint16LE(p, static_cast<WORD>(n));
+    std::memcpy(p + 2, static_cast<const char*>(sText), n);
+    return p + 2 + n;
+}
+
+BYTE* PutObjectType(BYTE* p, const CAIObjectType& cType)
+{
+    p = PutText16(p, cType.m_name);
+    p[0] = cType.m_ea;
+    p[1] = cType.m_general;
+    p[2] = cType.m_race;
+    p[3] = cType.m_class;
+    p[4] = cType.m_specific;
+    p[5] = cType.m_gender;
+    p[6] = cType.m_align;
+    LONG remotePlayerId;
+    LONG remoteObjectId;
+    CMessageWire::GetReference(cType.m_instanceId, remotePlayerId, remoteObjectId);
+    WriteUint32LE(p + 7, static_cast<DWORD>(remotePlayerId));
+    WriteUint32LE(p + 11, static_cast<DWORD>(remoteObjectId));
+    std::memcpy(p + 15, cType.m_specialCase, CAIObjectType::SPECIAL_CASE_COUNT);
+    return p + 15 + CAIObjectType::SPECIAL_CASE_COUNT;
+}
+
+// The fixed bytes of a specifier after its name: the seven type bytes, the reference, the functions.
+static_assert(CMessageWire::OBJECT_TYPE_FIXED_SIZE == 2 + 7 + CMessageWire::REFERENCE_SIZE + 5);
+
+} // namespace
+
+BYTE* CMessageWire::PutAction(BYTE* p, const CAIAction& cAction)
+{
+    WriteUint16LE(p, static_cast<WORD>(cAction.m_actionID));
+    p = PutObjectType(p + 2, cAction.m_actor);
+    p = PutObjectType(p, cAction.m_target);
+    p = PutObjectType(p, cAction.m_target2);
+    WriteUint32LE(p, static_cast<DWORD>(cAction.m_specificID));
+    WriteUint32LE(p + 4, static_cast<DWORD>(cAction.m_specificID2));
+    WriteUint32LE(p + 8, static_cast<DWORD>(cAction.m_specificID3));
+    p = PutText16(p + 12, cAction.m_string1);
+    p = PutText16(p, cAction.m_string2);
+    WriteUint32LE(p, static_cast<DWORD>(cAction.m_dest.x));
+    WriteUint32LE(p + 4, static_cast<DWORD>(cAction.m_dest.y));
+    return p + 8;
+}
+
 void CMessageWire::Finish(const CWriteStream& cOut, BYTE** pData, DWORD* dwSize)
 {
     if (pData == NULL || dwSize == NULL) {
@@ -225,16 +293,11 @@ BOOL CMessageWire::BeginBody(CReadStream& cIn, const BYTE* pData, DWORD dwSize)
 
 BOOL CMessageWire::ReadReference(CReadStream& cIn, LONG& localId)
 {
-    LONG remotePlayerId = cIn.ReadInt32LE();
-    LONG remoteObjectId = cIn.ReadInt32LE();
-    if (cIn.Failed()) {
+    const BYTE* p = cIn.ReadSpan(REFERENCE_SIZE);
+    if (p == NULL) {
         return FALSE;
     }
-    if (remotePlayerId == NULL_PLAYER_ID && remoteObjectId == NULL_OBJECT_ID) {
-        localId = CGameObjectArray::INVALID_INDEX;
-        return TRUE;
-    }
-    return FindLocalId(remotePlayerId, remoteObjectId, localId);
+    return MapReference(ReadInt32LE(p), ReadInt32LE(p + 4), localId);
 }
 
 BOOL CMessageWire::ReadTarget(CReadStream& cIn, LONG& targetId, BOOL bRequired)
@@ -298,28 +361,29 @@ BOOL CMessageWire::ReadObjectType(CReadStream& cIn, CAIObjectType& cType)
     if (!ReadText16(cIn, sName)) {
         return FALSE;
     }
-    BYTE aTypes[7];
-    if (!cIn.ReadBytes(aTypes, sizeof(aTypes))) {
+    // The seven type bytes and the instance's reference in one bounded span, then the functions.
+    const BYTE* pTypes = cIn.ReadSpan(7 + REFERENCE_SIZE);
+    if (pTypes == NULL) {
         return FALSE;
     }
     LONG instanceId = CGameObjectArray::INVALID_INDEX;
-    if (!ReadReference(cIn, instanceId)) {
+    if (!MapReference(ReadInt32LE(pTypes + 7), ReadInt32LE(pTypes + 11), instanceId)) {
         return FALSE;
     }
-    BYTE aSpecialCase[CAIObjectType::SPECIAL_CASE_COUNT];
-    if (!cIn.ReadBytes(aSpecialCase, sizeof(aSpecialCase))) {
+    const BYTE* pSpecialCase = cIn.ReadSpan(CAIObjectType::SPECIAL_CASE_COUNT);
+    if (pSpecialCase == NULL) {
         return FALSE;
     }
-    cType.m_name = sName;
-    cType.m_ea = aTypes[0];
-    cType.m_general = aTypes[1];
-    cType.m_race = aTypes[2];
-    cType.m_class = aTypes[3];
-    cType.m_specific = aTypes[4];
-    cType.m_gender = aTypes[5];
-    cType.m_align = aTypes[6];
+    cType.m_name = std::move(sName);
+    cType.m_ea = pTypes[0];
+    cType.m_general = pTypes[1];
+    cType.m_race = pTypes[2];
+    cType.m_class = pTypes[3];
+    cType.m_specific = pTypes[4];
+    cType.m_gender = pTypes[5];
+    cType.m_align = pTypes[6];
     cType.m_instanceId = instanceId;
-    std::memcpy(cType.m_specialCase, aSpecialCase, sizeof(aSpecialCase));
+    std::memcpy(cType.m_specialCase, pSpecialCase, CAIObjectType::SPECIAL_CASE_COUNT);
     return TRUE;
 }
 
@@ -331,18 +395,33 @@ BOOL CMessageWire::ReadAction(CReadStream& cIn, CAIAction& cAction)
         || !ReadObjectType(cIn, cRead.m_target2)) {
         return FALSE;
     }
-    cRead.m_specificID = cIn.ReadInt32LE();
-    cRead.m_specificID2 = cIn.ReadInt32LE();
-    cRead.m_specificID3 = cIn.ReadInt32LE();
-    if (cIn.Failed() || !ReadText16(cIn, cRead.m_string1) || !ReadText16(cIn, cRead.m_string2)) {
+    const BYTE* pNumbers = cIn.ReadSpan(12);
+    if (pNumbers == NULL) {
         return FALSE;
     }
-    cRead.m_dest.x = cIn.ReadInt32LE();
-    cRead.m_dest.y = cIn.ReadInt32LE();
-    if (cIn.Failed()) {
+    cRead.m_specificID = ReadInt32LE(pNumbers);
+    cRead.m_specificID2 = ReadInt32LE(pNumbers + 4);
+    cRead.m_specificID3 = ReadInt32LE(pNumbers + 8);
+    if (!ReadText16(cIn, cRead.m_string1) || !ReadText16(cIn, cRead.m_string2)) {
         return FALSE;
     }
-    cAction = cRead;
+    const BYTE* pDest = cIn.ReadSpan(8);
+    if (pDest == NULL) {
+        return FALSE;
+    }
+    cRead.m_dest.x = ReadInt32LE(pDest);
+    cRead.m_dest.y = ReadInt32LE(pDest + 4);
+    // The read action's texts are handed over rather than copied.
+    cAction.m_actionID = cRead.m_actionID;
+    TakeObjectType(cAction.m_actor, cRead.m_actor);
+    TakeObjectType(cAction.m_target, cRead.m_target);
+    TakeObjectType(cAction.m_target2, cRead.m_target2);
+    cAction.m_specificID = cRead.m_specificID;
+    cAction.m_specificID2 = cRead.m_specificID2;
+    cAction.m_specificID3 = cRead.m_specificID3;
+    cAction.m_string1 = std::move(cRead.m_string1);
+    cAction.m_string2 = std::move(cRead.m_string2);
+    cAction.m_dest = cRead.m_dest;
     cAction.m_internalFlags = 0;
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "CDerivedStats.h"
 
+#include <array>
 #include <cstddef>
 #include <type_traits>
 
@@ -378,6 +379,9 @@ void SetField(T& t, const SStatField& f, DWORD nValue)
 
 void ClampField(T& t, const SStatField& f)
 {
+    if (f.eClamp == CLAMP_NONE) {
+        return;
+    }
     LONG nValue = GetField(t, f);
     switch (f.eClamp) {
     case CLAMP_NONE:
@@ -406,15 +410,39 @@ void ClampField(T& t, const SStatField& f)
     }
 }
 
-BOOL IsLateClamp(SHORT nId)
+// The bounded statistics' table indices in the order CheckLimits clamps them: the late ones last.
+constexpr int CountClamped()
 {
-    for (SHORT nLate : LATE_CLAMPS) {
-        if (nLate == nId) {
-            return TRUE;
+    int n = 0;
+    for (const SStatField& f : STAT_FIELDS) {
+        n += f.eClamp != CLAMP_NONE ? 1 : 0;
+    }
+    return n;
+}
+
+constexpr std::array<SHORT, CountClamped()> ClampOrder()
+{
+    std::array<SHORT, CountClamped()> anOrder {};
+    size_t nNext = 0;
+    for (int n = 0; n < T::STAT_COUNT; n++) {
+        const SStatField& f = STAT_FIELDS[n];
+        BOOL bLate = FALSE;
+        for (SHORT nLate : LATE_CLAMPS) {
+            bLate = bLate || nLate == f.nId;
+        }
+        if (f.eClamp != CLAMP_NONE && !bLate) {
+            anOrder[nNext++] = static_cast<SHORT>(n);
         }
     }
-    return FALSE;
+    for (SHORT nLate : LATE_CLAMPS) {
+        if (STAT_FIELDS[nLate - 1].eClamp != CLAMP_NONE) {
+            anOrder[nNext++] = static_cast<SHORT>(nLate - 1);
+        }
+    }
+    return anOrder;
 }
+
+constexpr std::array<SHORT, CountClamped()> CLAMP_ORDER = ClampOrder();
 
 void LogBadSize(const char* szWhat, DWORD nSize, DWORD nExpected)
 {
@@ -432,19 +460,61 @@ constexpr DWORD CRE_STATE_FLAGS = 0x20;
 constexpr DWORD CRE_KIT_HIGH = 0x244;
 constexpr DWORD CRE_KIT_LOW = 0x246;
 
-// A header field read through the stream, by creature file offset.
-DWORD ReadHeaderField(CReadStream& stream, EReload eReload, DWORD nFileOffset)
+// The bytes a header field of that kind takes.
+constexpr DWORD HeaderFieldWidth(EReload eReload)
 {
-    stream.Seek(nFileOffset - CRE_FILE_BASE);
     switch (eReload) {
     case RELOAD_WORD:
-        return stream.ReadUint16LE();
+        return 2;
     case RELOAD_BYTE:
-        return stream.ReadUint8();
     case RELOAD_SBYTE:
-        return static_cast<DWORD>(static_cast<LONG>(stream.ReadInt8()));
+        return 1;
     case RELOAD_DWORD:
-        return stream.ReadUint32LE();
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// Every header field the table reads (and the state flags and the kit words) lies inside the
+// CRE_HEADER_SIZE bytes that Reload checks it was given: the fields are then read without a check
+// of their own.
+constexpr BOOL IsHeaderField(DWORD nFileOffset, DWORD nWidth)
+{
+    return nFileOffset >= CRE_FILE_BASE
+        && nFileOffset - CRE_FILE_BASE + nWidth <= CDerivedStats::CRE_HEADER_SIZE;
+}
+
+constexpr BOOL AreHeaderReadsInside()
+{
+    if (!IsHeaderField(CRE_STATE_FLAGS, 4) || !IsHeaderField(CRE_KIT_HIGH, 2)
+        || !IsHeaderField(CRE_KIT_LOW, 2)) {
+        return FALSE;
+    }
+    for (const SStatField& f : STAT_FIELDS) {
+        const DWORD nWidth = HeaderFieldWidth(f.eReload);
+        if (nWidth != 0 && (f.nReload < 0 || !IsHeaderField(static_cast<DWORD>(f.nReload), nWidth))) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+static_assert(AreHeaderReadsInside(), "every header field Reload reads lies inside the header it checks");
+
+// A header field by creature file offset (pHeader holds at least CRE_HEADER_SIZE bytes).
+DWORD ReadHeaderField(const BYTE* pHeader, EReload eReload, DWORD nFileOffset)
+{
+    const BYTE* p = pHeader + (nFileOffset - CRE_FILE_BASE);
+    switch (eReload) {
+    case RELOAD_WORD:
+        return ReadUint16LE(p);
+    case RELOAD_BYTE:
+        return p[0];
+    case RELOAD_SBYTE:
+        return static_cast<DWORD>(static_cast<LONG>(static_cast<int8_t>(p[0])));
+    case RELOAD_DWORD:
+        return ReadUint32LE(p);
     default:
         return 0;
     }
@@ -656,13 +726,8 @@ void CDerivedStats::CheckLimits()
     if ((m_generalState & STATE_DEAD) != 0) {
         m_generalState &= STATE_DEAD_KEEP;
     }
-    for (const SStatField& f : STAT_FIELDS) {
-        if (!IsLateClamp(f.nId)) {
-            ClampField(*this, f);
-        }
-    }
-    for (SHORT nId : LATE_CLAMPS) {
-        ClampField(*this, STAT_FIELDS[nId - 1]);
+    for (SHORT nIndex : CLAMP_ORDER) {
+        ClampField(*this, STAT_FIELDS[nIndex]);
     }
 }
 
@@ -682,10 +747,9 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
         LogBadSize("creature header", nHeaderSize, CRE_HEADER_SIZE);
         return FALSE;
     }
-    // Everything is read into a new block first, so that a failed read changes nothing.
-    CReadStream stream(pHeader, CRE_HEADER_SIZE);
+    // Every field read lies inside the CRE_HEADER_SIZE bytes checked above (AreHeaderReadsInside).
     T t {};
-    t.m_generalState = ReadHeaderField(stream, RELOAD_DWORD, CRE_STATE_FLAGS);
+    t.m_generalState = ReadHeaderField(pHeader, RELOAD_DWORD, CRE_STATE_FLAGS);
     for (const SStatField& f : STAT_FIELDS) {
         DWORD nValue = 0;
         switch (f.eReload) {
@@ -696,20 +760,16 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
             nValue = static_cast<DWORD>(GetField(*this, f));
             break;
         case RELOAD_KIT: {
-            DWORD nHigh = ReadHeaderField(stream, RELOAD_WORD, CRE_KIT_HIGH);
-            DWORD nLow = ReadHeaderField(stream, RELOAD_WORD, CRE_KIT_LOW);
+            DWORD nHigh = ReadHeaderField(pHeader, RELOAD_WORD, CRE_KIT_HIGH);
+            DWORD nLow = ReadHeaderField(pHeader, RELOAD_WORD, CRE_KIT_LOW);
             nValue = (nHigh << 16) | nLow;
             break;
         }
         default:
-            nValue = ReadHeaderField(stream, f.eReload, static_cast<DWORD>(f.nReload));
+            nValue = ReadHeaderField(pHeader, f.eReload, static_cast<DWORD>(f.nReload));
             break;
         }
         SetField(t, f, nValue);
-    }
-    if (!stream.Good()) {
-        LogBadSize("creature header", nHeaderSize, CRE_HEADER_SIZE);
-        return FALSE;
     }
     static_cast<T&>(*this) = t;
 

@@ -7,15 +7,30 @@
 #include <stdexcept>
 
 CWriteStream::CWriteStream(DWORD nMaxSize)
-    : m_nMaxSize(nMaxSize)
+    : m_nSize(0)
+    , m_nMaxSize(nMaxSize)
     , m_bFailed(FALSE)
 {
 }
 
 void CWriteStream::Clear()
 {
-    m_aData.clear();
+    m_nSize = 0;
     m_bFailed = FALSE;
+}
+
+void CWriteStream::Extend(size_t nSize)
+{
+    if (nSize > m_aData.capacity()) {
+        // At least double the room (within the limit), so that a long run of small writes costs
+        // a logarithmic number of reallocations.
+        size_t nRoom = m_aData.capacity() * 2;
+        nRoom = nRoom < 64 ? 64 : nRoom;
+        nRoom = nRoom > m_nMaxSize ? m_nMaxSize : nRoom;
+        m_aData.reserve(nRoom > nSize ? nRoom : nSize);
+    }
+    const size_t nRoom = m_aData.capacity() < m_nMaxSize ? m_aData.capacity() : m_nMaxSize;
+    m_aData.resize(nRoom > nSize ? nRoom : nSize);
 }
 
 BYTE* CWriteStream::Grow(DWORD n)
@@ -23,13 +38,13 @@ BYTE* CWriteStream::Grow(DWORD n)
     if (m_bFailed) {
         return nullptr;
     }
-    DWORD nOld = Size();
+    const DWORD nOld = m_nSize;
     if (n > m_nMaxSize - nOld) {
         m_bFailed = TRUE;
         return nullptr;
     }
     try {
-        m_aData.resize(static_cast<size_t>(nOld) + n);
+        Extend(static_cast<size_t>(nOld) + n);
     } catch (const std::bad_alloc&) {
         m_bFailed = TRUE;
         return nullptr;
@@ -37,43 +52,22 @@ BYTE* CWriteStream::Grow(DWORD n)
         m_bFailed = TRUE;
         return nullptr;
     }
+    m_nSize = nOld + n;
     return m_aData.data() + nOld;
 }
 
-void CWriteStream::WriteUint8(BYTE v)
+void CWriteStream::Reserve(DWORD nBytes)
 {
-    if (BYTE* p = Grow(1)) {
-        p[0] = v;
+    const DWORD nOld = m_nSize;
+    if (m_bFailed || nBytes > m_nMaxSize - nOld || nBytes <= m_aData.size() - nOld) {
+        return;
     }
-}
-
-void CWriteStream::WriteUint16LE(WORD v)
-{
-    if (BYTE* p = Grow(2)) {
-        ::WriteUint16LE(p, v);
+    try {
+        m_aData.reserve(static_cast<size_t>(nOld) + nBytes);
+        Extend(static_cast<size_t>(nOld) + nBytes);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
     }
-}
-
-void CWriteStream::WriteUint32LE(DWORD v)
-{
-    if (BYTE* p = Grow(4)) {
-        ::WriteUint32LE(p, v);
-    }
-}
-
-void CWriteStream::WriteInt8(int8_t v)
-{
-    WriteUint8(static_cast<BYTE>(v));
-}
-
-void CWriteStream::WriteInt16LE(SHORT v)
-{
-    WriteUint16LE(static_cast<WORD>(v));
-}
-
-void CWriteStream::WriteInt32LE(LONG v)
-{
-    WriteUint32LE(static_cast<DWORD>(v));
 }
 
 void CWriteStream::WriteBytes(const void* pSrc, DWORD n)
@@ -85,7 +79,7 @@ void CWriteStream::WriteBytes(const void* pSrc, DWORD n)
         m_bFailed = TRUE;
         return;
     }
-    if (BYTE* p = Grow(n)) {
+    if (BYTE* p = Room(n)) {
         memcpy(p, pSrc, n);
     }
 }
@@ -95,7 +89,7 @@ void CWriteStream::WriteZeros(DWORD n)
     if (n == 0) {
         return;
     }
-    if (BYTE* p = Grow(n)) {
+    if (BYTE* p = Room(n)) {
         memset(p, 0, n);
     }
 }

@@ -77,3 +77,62 @@ TEST(CWriteStreamTest, RefusesToGrowPastItsLimit)
     EXPECT_TRUE(w.Good());
     EXPECT_EQ(w.Size(), 0u);
 }
+
+// Room reserved ahead changes neither what is written nor the limit: a reservation past the limit
+// is ignored, and writes fail at the limit as before.
+TEST(CWriteStreamTest, ReservingRoomChangesNothingWritten)
+{
+    CWriteStream w(6);
+    w.WriteUint16LE(0x0201);
+    w.Reserve(0xFFFFFFF0u);
+    w.Reserve(4);
+    EXPECT_TRUE(w.Good());
+    EXPECT_EQ(w.Size(), 2u);
+    w.WriteUint32LE(0x06050403);
+    const std::vector<BYTE> aExpected { 1, 2, 3, 4, 5, 6 };
+    EXPECT_EQ(w.Buffer(), aExpected);
+    w.WriteUint8(7);
+    EXPECT_TRUE(w.Failed());
+    EXPECT_EQ(w.Size(), 6u);
+}
+
+// The buffer handed out is exactly what was written however the writes and the looks at the buffer
+// interleave: across the buffer's growth, after a look that lets its spare room go, and after Clear.
+TEST(CWriteStreamTest, TheBufferIsExactlyWhatWasWrittenAcrossGrowth)
+{
+    CWriteStream w;
+    std::vector<BYTE> aExpected;
+    for (int nPass = 0; nPass < 2; nPass++) {
+        for (DWORD n = 0; n < 1500; n++) {
+            switch (n % 4) {
+            case 0:
+                w.WriteUint8(static_cast<BYTE>(n));
+                aExpected.push_back(static_cast<BYTE>(n));
+                break;
+            case 1:
+                w.WriteUint16LE(static_cast<WORD>(n * 3));
+                aExpected.insert(
+                    aExpected.end(), { static_cast<BYTE>(n * 3), static_cast<BYTE>((n * 3) >> 8) });
+                break;
+            case 2:
+                w.WriteUint32LE(static_cast<BYTE>(n) * 0x01010101u);
+                aExpected.insert(aExpected.end(), 4, static_cast<BYTE>(n));
+                break;
+            default:
+                w.WriteZeros(n % 7);
+                aExpected.insert(aExpected.end(), n % 7, 0);
+                break;
+            }
+            if (n % 97 == 0) {
+                ASSERT_EQ(w.Buffer(), aExpected) << "after write " << n;
+            }
+            ASSERT_EQ(w.Size(), aExpected.size());
+        }
+        EXPECT_TRUE(w.Good());
+        EXPECT_EQ(w.Buffer(), aExpected);
+        EXPECT_EQ(std::vector<BYTE>(w.Data(), w.Data() + w.Size()), aExpected);
+        w.Clear();
+        aExpected.clear();
+        EXPECT_TRUE(w.Buffer().empty());
+    }
+}
