@@ -237,7 +237,9 @@ TEST_F(CScreenWorldMapEnterTest, PlacesThePartyOnTheDemoArea)
 
 // A journey's time: 9 hours after 25, 31 and 10 hours awake leave 30, 31 and 19 hours since the
 // last rest (5, 0 and 9 hours count) and move the clock by 9 hours; 900 ticks tire the party the
-// same way but leave the clock alone.
+// same way but leave the clock alone. The first arrival makes DMAR02 the visible area, whose
+// activation stops the world clock, which steps it back one tick: that journey counts from the
+// clock as it stands then (the capped member's 30 hours end one tick later).
 TEST_F(CScreenWorldMapEnterTest, JourneysTireThePartyAndPassTime)
 {
     NewDemoGame();
@@ -246,11 +248,12 @@ TEST_F(CScreenWorldMapEnterTest, JourneysTireThePartyAndPassTime)
         DWORD aAwake[3];
         DWORD aAwakeAfter[3];
         DWORD nClockMove;
+        DWORD nStepBack;
     };
     const SCase aCases[] = {
         { 9 * ENTER_HOUR, { 25 * ENTER_HOUR, 31 * ENTER_HOUR, 10 * ENTER_HOUR },
-            { 30 * ENTER_HOUR, 31 * ENTER_HOUR, 19 * ENTER_HOUR }, 9 * ENTER_HOUR },
-        { 900, { 25 * ENTER_HOUR, 135000 - 100, 0 }, { 25 * ENTER_HOUR + 900, 135000, 900 }, 0 },
+            { 30 * ENTER_HOUR + 1, 31 * ENTER_HOUR, 19 * ENTER_HOUR }, 9 * ENTER_HOUR, 1 },
+        { 900, { 25 * ENTER_HOUR, 135000 - 100, 0 }, { 25 * ENTER_HOUR + 900, 135000, 900 }, 0, 0 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nTime);
@@ -260,12 +263,9 @@ TEST_F(CScreenWorldMapEnterTest, JourneysTireThePartyAndPassTime)
             Member(n)->m_lastRestTime = nNow - c.aAwake[n];
         }
         Enter("DMAR02", "", 8, FALSE, c.nTime);
-        // The loading may move the world clock by a tick of its own.
-        EXPECT_NEAR(static_cast<double>(m_pGame->m_worldTime.m_gameTime.load()), nNow + c.nClockMove, 1.0);
+        EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), nNow - c.nStepBack + c.nClockMove);
         for (INT n = 0; n < 3; n++) {
-            EXPECT_NEAR(
-                static_cast<double>(nNow + c.nTime - Member(n)->m_lastRestTime), c.aAwakeAfter[n], 1.0)
-                << n;
+            EXPECT_EQ(nNow + c.nTime - Member(n)->m_lastRestTime, c.aAwakeAfter[n]) << n;
         }
     }
 }
