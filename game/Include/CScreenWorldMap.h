@@ -14,10 +14,11 @@
 // Threads: input handlers, the timer, StartWorldMap, StopWorldMap, TravelTo and EnterArea run on
 // the game-loop thread; TimerSynchronousUpdate and the map control's drawing (DrawMap) run on the
 // main thread. m_aAreaRects is filled by StartWorldMap and emptied by StopWorldMap under
-// m_critSect, which DrawMap holds while it reads it; the area captions (m_aAreaCaptions) are
-// fetched with the rectangles and kept beside them under the same lock, so the drawing reads no
-// talk table unless the map's captions or the talk table's variant changed since; the hover, press and view members are read by
-// DrawMap as relaxed atomics (a stale value draws one frame late, never out of bounds).
+// m_critSect, which DrawMap holds while it reads it. The area captions (m_aAreaCaptions) are
+// fetched with the rectangles and kept beside them under the same lock: the drawing reads the
+// talk table again only when an area's caption or the talk table's variant changed. The hover,
+// press and view members are read by DrawMap as relaxed atomics (a stale value draws one frame
+// late, never out of bounds).
 #pragma once
 
 #include <atomic>

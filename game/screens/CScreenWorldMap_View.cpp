@@ -205,7 +205,8 @@ void CScreenWorldMap::FetchAreaCaptions()
 
 BOOL CScreenWorldMap::AreAreaCaptionsStale()
 {
-    if (g_pTavrelTessel != nullptr && g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant.load() != m_nCaptionVariant) {
+    if (g_pTavrelTessel != nullptr
+        && g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant.load() != m_nCaptionVariant) {
         return TRUE;
     }
     if (g_bStrrefOn.load() != m_bCaptionStrrefOn) {

@@ -77,7 +77,13 @@ inline CGameSprite* AddMember(PartyFixture& fx, COmnGame& game, BYTE nClass)
 
 // Kinds of AddButton: a plain button, a store row, a party row, a function button of the button
 // bars, a three-state button.
-enum EButton { BUTTON_PLAIN = 0, BUTTON_STORE_ROW = 1, BUTTON_GROUP_ROW = 2, BUTTON_FUNCTION = 3, BUTTON_3STATE = 4 };
+enum EButton {
+    BUTTON_PLAIN = 0,
+    BUTTON_STORE_ROW = 1,
+    BUTTON_GROUP_ROW = 2,
+    BUTTON_FUNCTION = 3,
+    BUTTON_3STATE = 4
+};
 
 inline void AddButton(CUIPanel* pPanel, DWORD nId, int nKind)
 {

@@ -328,8 +328,9 @@ TEST_F(CScreenWorldMapEnterTest, MembersWalledOffFromTheOneBeforeArePlacedAgain)
     const BYTE nSize = Member(0)->GetFootprintSize();
     // The fixture: the first start cell around the room from which the second member's place (its
     // nearest open cell) is out of the leader's sight.
-    CPoint* pOffsets = m_pGame->GetGroup()->GetOffsets(static_cast<SHORT>(m_pGame->GetGameSave().m_curFormation),
-        CScreenWorldMap::GetFormationOrientation(12), TRUE);
+    CPoint* pOffsets
+        = m_pGame->GetGroup()->GetOffsets(static_cast<SHORT>(m_pGame->GetGameSave().m_curFormation),
+            CScreenWorldMap::GetFormationOrientation(12), TRUE);
     ASSERT_NE(pOffsets, nullptr);
     CPoint cellStart(-1, -1);
     for (LONG y = 16; y <= 40 && cellStart.x < 0; y++) {
