@@ -110,7 +110,11 @@ public:
             m_pScreen->m_cUIManager.UnInit();
             m_pApp->m_pActiveEngine = nullptr;
             m_pApp->m_pEngineWorldMap = nullptr;
-            m_pApp->m_pEngineWorld = nullptr;
+            // The test bed's own world screen again: the bed tears its game down only while that
+            // screen is the application's, and its engine list must not outlive its screens.
+            m_pApp->m_pEngineWorld = m_pBedWorld;
+            m_pScreen.reset();
+            m_pWorld.reset();
         }
         m_bed.StopDisplay();
         m_bed.World().HookSleeps(FALSE);
@@ -126,6 +130,7 @@ public:
             return FALSE;
         }
         m_pApp = g_pTavrelTessel;
+        m_pBedWorld = m_pApp->m_pEngineWorld;
         m_pWorld = std::make_unique<CScreenWorld>();
         m_pScreen = std::make_unique<CScreenWorldMap>();
         m_pApp->m_pEngineWorld = m_pWorld.get();
@@ -165,6 +170,7 @@ private:
     CreatureTestBed m_bed;
     BOOL m_bReady = FALSE;
     CTavrelTessel* m_pApp = nullptr;
+    CScreenWorld* m_pBedWorld = nullptr;
     std::unique_ptr<CScreenWorld> m_pWorld;
     std::unique_ptr<CScreenWorldMap> m_pScreen;
 };

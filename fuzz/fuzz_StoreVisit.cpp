@@ -43,8 +43,11 @@
 #include "FuzzSeeds.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
+#include "StoreScreenFixture.h"
 
 namespace {
+
+using namespace StoreScreenFixture;
 
 constexpr DWORD GOLD_BYTES = 4;
 constexpr DWORD OPERATION_BYTES = 3;
@@ -64,26 +67,9 @@ struct SFixture {
     std::string sTemp;
 };
 
-CStoWriter::SItem StockItem(const char* szName, DWORD nCount, BOOL bInfinite)
-{
-    CStoWriter::SItem item;
-    item.sName = szName;
-    item.nCount = nCount;
-    item.nInfinite = bInfinite ? 1 : 0;
-    item.nFlags = 1;
-    item.aCharges[0] = 1;
-    return item;
-}
-
 std::vector<BYTE> StoreBytes(DWORD nType, DWORD nFlags, const std::vector<CStoWriter::SItem>& aItems)
 {
-    CStoWriter::SStore s;
-    s.nType = nType;
-    s.nFlags = nFlags;
-    s.nSellPercent = 100;
-    s.nBuyPercent = 50;
-    s.nLore = 100;
-    s.nIdentifyPrice = 10;
+    CStoWriter::SStore s = Shop(nType, nFlags);
     s.aItems = aItems;
     CStoWriter::SDrink ale;
     ale.nName = 500;
@@ -125,119 +111,9 @@ void AddSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "seed-tavern", Input(StoreBytes(1, 0x01, {}), 10, { 6, 8, 0, 7, 0, 0 }));
 }
 
-void AddButton(CUIPanel* pPanel, DWORD nId, int nKind)
+CGameSprite* AddPartyMember(SFixture& f, BYTE nClass)
 {
-    CHU_CONTROL_BUTTON record {};
-    record.nId = nId;
-    record.x = static_cast<WORD>(10 * (nId % 50));
-    record.nWidth = 8;
-    record.nHeight = 8;
-    switch (nKind) {
-    case 1:
-        pPanel->AddControl(new CUIControlButtonStoreStoreItem(pPanel, &record));
-        break;
-    case 2:
-        pPanel->AddControl(new CUIControlButtonStoreGroupItem(pPanel, &record));
-        break;
-    case 3:
-        pPanel->AddControl(new CUIControlButtonStoreFunction(pPanel, &record));
-        break;
-    case 4:
-        pPanel->AddControl(new CUIControlButton3State(pPanel, &record, 1, 0));
-        break;
-    default:
-        pPanel->AddControl(new CUIControlButton(pPanel, &record, 1, 0));
-        break;
-    }
-}
-
-// The panels of the store layout that the screen reaches, with the controls it asserts and uses.
-void MakePanels(CUIManager& manager)
-{
-    manager.m_bLoaded = TRUE;
-    auto Panel = [&](DWORD nId) {
-        CHU_PANEL info {};
-        info.nId = nId;
-        info.nWidth = 640;
-        info.nHeight = 480;
-        CUIPanel* pPanel = new CUIPanel(&manager, &info);
-        manager.AddPanel(pPanel);
-        return pPanel;
-    };
-    CUIPanel* pLeft = Panel(0);
-    for (DWORD n = 0; n < 10; n++) {
-        AddButton(pLeft, n, n < 8 ? 4 : 0);
-    }
-    CUIPanel* pPortraits = Panel(1);
-    for (DWORD n = 0; n < 6; n++) {
-        AddButton(pPortraits, n, 0);
-    }
-    CUIPanel* pBuySell = Panel(2);
-    AddButton(pBuySell, 2, 0);
-    AddButton(pBuySell, 3, 0);
-    for (DWORD n = 5; n <= 8; n++) {
-        AddButton(pBuySell, n, 1);
-    }
-    for (DWORD n = 13; n <= 16; n++) {
-        AddButton(pBuySell, n, 2);
-    }
-    AddButton(pBuySell, 50, 0);
-    for (DWORD nBar : { 3u, 15u }) {
-        CUIPanel* pBar = Panel(nBar);
-        AddButton(pBar, 0, 0);
-        for (DWORD n = 1; n <= 4; n++) {
-            AddButton(pBar, n, 3);
-        }
-        AddButton(pBar, 5, 0);
-    }
-    CUIPanel* pIdentify = Panel(4);
-    AddButton(pIdentify, 5, 0);
-    for (DWORD n = 8; n <= 11; n++) {
-        AddButton(pIdentify, n, 2);
-    }
-    AddButton(Panel(5), 5, 0);
-    CUIPanel* pSteal = Panel(6);
-    AddButton(pSteal, 1, 0);
-    for (DWORD n = 4; n <= 7; n++) {
-        AddButton(pSteal, n, 1);
-    }
-    for (DWORD n = 11; n <= 14; n++) {
-        AddButton(pSteal, n, 2);
-    }
-    CUIPanel* pRooms = Panel(7);
-    for (DWORD n = 0; n <= 7; n++) {
-        AddButton(pRooms, n, 4);
-    }
-    AddButton(pRooms, 11, 0);
-    CUIPanel* pDrinks = Panel(8);
-    for (DWORD n = 0; n <= 4; n++) {
-        AddButton(pDrinks, n, 0);
-    }
-    AddButton(Panel(9), 3, 0);
-    for (DWORD nPopup : { 10u, 11u }) {
-        CUIPanel* pPopup = Panel(nPopup);
-        AddButton(pPopup, 0, 0);
-        AddButton(pPopup, 1, 0);
-    }
-    Panel(12);
-    Panel(14);
-    Panel(16);
-    for (DWORD nPanel = 2; nPanel <= 16; nPanel++) {
-        if (CUIPanel* p = manager.GetPanel(nPanel)) {
-            p->SetControlsActive(FALSE);
-        }
-    }
-}
-
-CGameSprite* AddMember(SFixture& f, BYTE nClass)
-{
-    PartyFixture::SCreature c;
-    c.nClass = nClass;
-    c.nLevel = 10;
-    CGameSprite* pSprite = f.fx.Creature(c);
-    const SHORT n = f.pGame->m_nCharacters++;
-    f.pGame->m_characterPortraits[n] = pSprite->m_id;
-    f.pGame->m_characters[n] = pSprite->m_id;
+    CGameSprite* pSprite = AddMember(f.fx, *f.pGame, nClass);
     pSprite->m_pArea = f.pArea;
     return pSprite;
 }
@@ -250,14 +126,7 @@ SFixture& Fixture()
     }
     SFixture& f = *(s_pFixture = new SFixture());
     f.sOverride = f.fx.Set().Folder() + "/hd0/override";
-    SItmFile potion = ItemPresets::Item("DMPOTN");
-    potion.nItemType = 9;
-    potion.nPrice = 20;
-    potion.nMaxStackAmount = 5;
-    Check(ItemPresets::WriteFile(f.sOverride, "DMPOTN", potion));
-    for (const char* szName : { "DMSWORD", "DMARROW", "DMBAG", "DMGEM" }) {
-        Check(ItemPresets::WriteFile(f.sOverride, szName, ItemPresets::Item(szName)));
-    }
+    Check(WriteItems(f.sOverride));
     f.fx.Set().Table("RaisDead", "0", { "COST" }, { { "1", "100" }, { "10", "1001" } });
     std::vector<std::vector<std::string>> aReputati;
     for (int r = 1; r <= 20; r++) {
@@ -284,8 +153,8 @@ SFixture& Fixture()
     f.pArea->m_pGame = f.pGame;
     f.pArea->m_resRef = CResRef("ZZSTORE");
     f.pArea->m_bAreaLoaded = 1;
-    f.pThief = AddMember(f, 4);
-    f.pFighter = AddMember(f, 2);
+    f.pThief = AddPartyMember(f, 4);
+    f.pFighter = AddPartyMember(f, 2);
     f.pKeeper = f.fx.Creature();
     f.pKeeper->m_pArea = f.pArea;
     MakePanels(f.pStore->m_cUIManager);

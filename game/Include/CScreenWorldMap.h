@@ -14,8 +14,11 @@
 // Threads: input handlers, the timer, StartWorldMap, StopWorldMap, TravelTo and EnterArea run on
 // the game-loop thread; TimerSynchronousUpdate and the map control's drawing (DrawMap) run on the
 // main thread. m_aAreaRects is filled by StartWorldMap and emptied by StopWorldMap under
-// m_critSect, which DrawMap holds while it reads it; the hover, press and view members are read by
-// DrawMap as relaxed atomics (a stale value draws one frame late, never out of bounds).
+// m_critSect, which DrawMap holds while it reads it. The area captions (m_aAreaCaptions) are
+// fetched with the rectangles and kept beside them under the same lock: the drawing reads the
+// talk table again only when an area's caption or the talk table's variant changed. The hover,
+// press and view members are read by DrawMap as relaxed atomics (a stale value draws one frame
+// late, never out of bounds).
 #pragma once
 
 #include <atomic>
@@ -152,6 +155,11 @@ public:
     WORD GetHoverFrame(WORD nSequence);
     COLORREF GetPressedColor() const;
     WORD GetPressedFrame() const;
+    // Fetches the captions of map 0's areas into m_aAreaCaptions (caller holds m_critSect).
+    void FetchAreaCaptions();
+    // Whether m_aAreaCaptions no longer matches the map's caption references, the talk table's
+    // variant or the index display (caller holds m_critSect).
+    BOOL AreAreaCaptionsStale();
     // The icon frame and caption colour of an area by the icon-state table.
     void GetAreaIconState(LONG nArea, const CWorldMapArea& area, WORD& nFrame, COLORREF& rgb);
     void UpdateHover();
@@ -210,6 +218,16 @@ public:
     LONG m_nCurrentLink = -1;
     CResRef m_cCurrentArea;
     std::vector<CRect> m_aAreaRects;
+    // One caption per area of m_aAreaRects, with the reference it came from and its width in the
+    // caption font; m_nCaptionVariant and m_bCaptionStrrefOn are the talk table's state then.
+    struct SAreaCaption {
+        STRREF strref = static_cast<STRREF>(-1);
+        CString sText;
+        LONG nWidth = 0;
+    };
+    std::vector<SAreaCaption> m_aAreaCaptions;
+    BYTE m_nCaptionVariant = 0;
+    BYTE m_bCaptionStrrefOn = 0;
     CCriticalSection m_critSect;
     CUIPanel* m_pMainPanel = nullptr;
     CUIControlTextDisplay* m_pChatDisplay = nullptr;

@@ -155,6 +155,7 @@ void CScreenWorldMap::EngineGameUninit()
     {
         CSingleLock lock(&m_critSect, TRUE);
         m_aAreaRects.clear();
+        m_aAreaCaptions.clear();
     }
     m_pMainPanel = nullptr;
     m_pMapControl = nullptr;
@@ -451,6 +452,7 @@ void CScreenWorldMap::StartWorldMap(DWORD nMode, WORD nHeading, BOOL bCanTravel)
         m_fontCaption.SetResRef(CResRef("FLOATTXT"), bDouble, TRUE);
         // 4. Filled under the lock, which the drawing holds (the rectangles are read there).
         m_aAreaRects.clear();
+        FetchAreaCaptions();
         const DWORD nAreas = pMap != nullptr ? map.GetNumAreas(0) : 0;
         for (DWORD n = 0; n < nAreas; n++) {
             m_aAreaRects.push_back(GetAreaRect(0, n));
@@ -512,6 +514,7 @@ void CScreenWorldMap::StopWorldMap(BOOL bTravelled)
     {
         CSingleLock lock(&m_critSect, TRUE);
         m_aAreaRects.clear();
+        m_aAreaCaptions.clear();
     }
     // 4.
     for (DWORD nPanel : { PANEL_SINGLE, PANEL_SESSION }) {

@@ -419,7 +419,9 @@ void CScreenWorldMap::EnterArea(
     bar.m_nActionProgress = PROGRESS_TOTAL;
     WaitForFrame(50, TRUE);
     LoadingScreenOff();
-    // 19. The journey tires the travellers, up to 30 hours since their last rest.
+    // 19. The journey tires the travellers, up to 30 hours since their last rest. "Now" is the
+    // clock as the arrival left it: when the destination became the visible area, its activation
+    // stopped the world clock, which steps it back one tick; the journey counts from there.
     if (nTravelTime > 0) {
         const DWORD nNow = pGame->GetWorldTimer().m_gameTime.load();
         for (SHORT n = 0; n < pGame->m_nCharacters && n < COMNGAME_MAXCHARACTERS; n++) {

@@ -7,6 +7,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "CTlkTable.h"
 #include "CUIControlBase.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
@@ -162,8 +163,13 @@ CRect CScreenWorldMap::GetAreaRect(DWORD nMap, DWORD nArea)
     const CPoint pt = map.GetAreaPosition(pArea);
     CRect r(pt.x - ptCentre.x, pt.y - ptCentre.y, pt.x - ptCentre.x + size.cx, pt.y - ptCentre.y + size.cy);
     if (pArea->m_strrefCaption != static_cast<STRREF>(-1)) {
-        const CString sCaption = FetchString(pArea->m_strrefCaption);
-        const LONG w = m_fontCaption.GetStringLength(sCaption, FALSE);
+        LONG w = 0;
+        if (nMap == 0 && nArea < m_aAreaCaptions.size()
+            && m_aAreaCaptions[nArea].strref == pArea->m_strrefCaption) {
+            w = m_aAreaCaptions[nArea].nWidth;
+        } else {
+            w = m_fontCaption.GetStringLength(FetchString(pArea->m_strrefCaption), FALSE);
+        }
         const LONG h = m_fontCaption.GetFontHeight(FALSE);
         const LONG d = std::max<LONG>(0, w - r.Width());
         r.left -= d / 2 + 1;
@@ -171,6 +177,56 @@ CRect CScreenWorldMap::GetAreaRect(DWORD nMap, DWORD nArea)
         r.bottom += h + 11;
     }
     return r;
+}
+
+void CScreenWorldMap::FetchAreaCaptions()
+{
+    COmnGame* pGame = Game();
+    m_aAreaCaptions.clear();
+    if (g_pTavrelTessel != nullptr) {
+        m_nCaptionVariant = g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant.load();
+    }
+    m_bCaptionStrrefOn = g_bStrrefOn.load();
+    if (pGame == nullptr || pGame->GetWorldMap().GetNumMaps() == 0) {
+        return;
+    }
+    CWorldMap& map = pGame->GetWorldMap();
+    const DWORD nAreas = map.GetNumAreas(0);
+    m_aAreaCaptions.resize(nAreas);
+    for (DWORD n = 0; n < nAreas; n++) {
+        SAreaCaption& caption = m_aAreaCaptions[n];
+        caption.strref = map.GetArea(0, n)->m_strrefCaption;
+        if (caption.strref != static_cast<STRREF>(-1)) {
+            caption.sText = FetchString(caption.strref);
+            caption.nWidth = m_fontCaption.GetStringLength(caption.sText, FALSE);
+        }
+    }
+}
+
+BOOL CScreenWorldMap::AreAreaCaptionsStale()
+{
+    if (g_pTavrelTessel != nullptr
+        && g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant.load() != m_nCaptionVariant) {
+        return TRUE;
+    }
+    if (g_bStrrefOn.load() != m_bCaptionStrrefOn) {
+        return TRUE;
+    }
+    COmnGame* pGame = Game();
+    if (pGame == nullptr || pGame->GetWorldMap().GetNumMaps() == 0) {
+        return !m_aAreaCaptions.empty();
+    }
+    CWorldMap& map = pGame->GetWorldMap();
+    const DWORD nAreas = map.GetNumAreas(0);
+    if (nAreas != m_aAreaCaptions.size()) {
+        return TRUE;
+    }
+    for (DWORD n = 0; n < nAreas; n++) {
+        if (map.GetArea(0, n)->m_strrefCaption != m_aAreaCaptions[n].strref) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 LONG CScreenWorldMap::HitTestArea(CPoint ptInControl)
@@ -342,6 +398,19 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
     }
     COmnGame* pGame = Game();
     TESSEL_ASSERT(pGame != NULL);
+    // The captions and the rectangles they widen follow a changed map or talk table.
+    if (AreAreaCaptionsStale()) {
+        FetchAreaCaptions();
+        CWorldMap& map = pGame->GetWorldMap();
+        const DWORD nAreas = map.GetNumMaps() > 0 ? map.GetNumAreas(0) : 0;
+        m_aAreaRects.clear();
+        for (DWORD n = 0; n < nAreas; n++) {
+            m_aAreaRects.push_back(GetAreaRect(0, n));
+        }
+        if (m_aAreaRects.empty()) {
+            return FALSE;
+        }
+    }
     CVidMode* pMode = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
     if (pMode == nullptr || m_pMapControl == nullptr || m_pMainPanel == nullptr) {
         return FALSE;
@@ -409,15 +478,14 @@ BOOL CScreenWorldMap::DrawMap(CRect rDirty)
                 rLocal, FALSE, 0)) {
             LogMissing("an area icon", g_bIconLogged);
         }
-        if (pArea->m_strrefCaption != static_cast<STRREF>(-1)) {
-            const CString sCaption = FetchString(pArea->m_strrefCaption);
+        if (pArea->m_strrefCaption != static_cast<STRREF>(-1) && n < m_aAreaCaptions.size()) {
+            const SAreaCaption& caption = m_aAreaCaptions[n];
             const CRect& r = m_aAreaRects[n];
-            const LONG w = m_fontCaption.GetStringLength(sCaption, FALSE);
             const LONG h = m_fontCaption.GetFontHeight(FALSE);
-            const LONG x = o.x + r.left + (r.Width() - w) / 2 - ptView.x;
+            const LONG x = o.x + r.left + (r.Width() - caption.nWidth) / 2 - ptView.x;
             const LONG y = o.y + r.bottom - ptView.y - h;
             // The text's position is its baseline.
-            pMode->TextOut(&m_fontCaption, sCaption, x - xLock, y + h - yLock, rLocal, 0, FALSE);
+            pMode->TextOut(&m_fontCaption, caption.sText, x - xLock, y + h - yLock, rLocal, 0, FALSE);
         }
     }
     // 7. The party marker.

@@ -32,10 +32,13 @@
 #include "CUIPanel.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
+#include "StoreScreenFixture.h"
 #include "stream/CWriteStream.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
+
+using namespace StoreScreenFixture;
 
 std::vector<std::string> s_aSounds;
 
@@ -62,31 +65,12 @@ constexpr SVisitCase VISIT_CASES[] = {
     { "unknown type: refused", 9, 0x00, FALSE, N, { N, N, N, N }, FALSE },
 };
 
-CStoWriter::SItem StockItem(const char* szName, DWORD nCount, BOOL bInfinite = FALSE, DWORD nFlags = 1)
-{
-    CStoWriter::SItem item;
-    item.sName = szName;
-    item.nCount = nCount;
-    item.nInfinite = bInfinite ? 1 : 0;
-    item.nFlags = nFlags;
-    item.aCharges[0] = 1;
-    return item;
-}
-
 class CScreenStoreTest : public testing::Test {
 protected:
     void SetUp() override
     {
         m_sOverride = m_fx.Set().Folder() + "/hd0/override";
-        SItmFile potion = ItemPresets::Item("DMPOTN");
-        potion.nItemType = 9;
-        potion.nPrice = 20;
-        potion.nMaxStackAmount = 5;
-        potion.sInventoryIcon = "IPOTN";
-        ASSERT_TRUE(ItemPresets::WriteFile(m_sOverride, "DMPOTN", potion));
-        for (const char* szName : { "DMSWORD", "DMARROW", "DMBAG", "DMGEM" }) {
-            ASSERT_TRUE(ItemPresets::WriteFile(m_sOverride, szName, ItemPresets::Item(szName)));
-        }
+        ASSERT_TRUE(WriteItems(m_sOverride));
         m_fx.Set().Table("RaisDead", "0", { "COST" },
             { { "1", "100" }, { "2", "200" }, { "3", "300" }, { "4", "400" }, { "5", "500" }, { "6", "600" },
                 { "7", "700" }, { "8", "800" }, { "9", "900" }, { "10", "1001" } });
@@ -120,14 +104,14 @@ protected:
         m_pArea->m_pGame = m_pGame;
         m_pArea->m_resRef = CResRef("ZZSTORE");
         m_pArea->m_bAreaLoaded = 1;
-        m_pThief = AddMember(4);
-        m_pFighter = AddMember(2);
+        m_pThief = AddMember(m_fx, *m_pGame, 4);
+        m_pFighter = AddMember(m_fx, *m_pGame, 2);
         PartyFixture::SCreature keeper;
         m_pKeeper = m_fx.Creature(keeper);
         for (CGameSprite* p : { m_pThief, m_pFighter, m_pKeeper }) {
             p->m_pArea = m_pArea.get();
         }
-        MakePanels();
+        MakePanels(m_pStore->m_cUIManager);
     }
 
     void TearDown() override
@@ -145,128 +129,6 @@ protected:
         m_pStore.reset();
         m_pWorld.reset();
         m_pArea->m_bAreaLoaded = 0;
-    }
-
-    CGameSprite* AddMember(BYTE nClass)
-    {
-        PartyFixture::SCreature c;
-        c.nClass = nClass;
-        c.nLevel = 10;
-        CGameSprite* pSprite = m_fx.Creature(c);
-        const SHORT n = m_pGame->m_nCharacters++;
-        m_pGame->m_characterPortraits[n] = pSprite->m_id;
-        m_pGame->m_characters[n] = pSprite->m_id;
-        return pSprite;
-    }
-
-    static void AddButton(CUIPanel* pPanel, DWORD nId, int nKind)
-    {
-        CHU_CONTROL_BUTTON record {};
-        record.nId = nId;
-        record.x = static_cast<WORD>(10 * (nId % 50));
-        record.y = 0;
-        record.nWidth = 8;
-        record.nHeight = 8;
-        switch (nKind) {
-        case 1:
-            pPanel->AddControl(new CUIControlButtonStoreStoreItem(pPanel, &record));
-            break;
-        case 2:
-            pPanel->AddControl(new CUIControlButtonStoreGroupItem(pPanel, &record));
-            break;
-        case 3:
-            pPanel->AddControl(new CUIControlButtonStoreFunction(pPanel, &record));
-            break;
-        case 4:
-            pPanel->AddControl(new CUIControlButton3State(pPanel, &record, 1, 0));
-            break;
-        default:
-            pPanel->AddControl(new CUIControlButton(pPanel, &record, 1, 0));
-            break;
-        }
-    }
-
-    // The panels of "GUISTORE" the screen reaches, with the controls it asserts and uses.
-    void MakePanels()
-    {
-        CUIManager& manager = m_pStore->m_cUIManager;
-        manager.m_bLoaded = TRUE;
-        auto Panel = [&](DWORD nId) {
-            CHU_PANEL info;
-            info.nId = nId;
-            info.x = 0;
-            info.y = 0;
-            info.nWidth = 640;
-            info.nHeight = 480;
-            CUIPanel* pPanel = new CUIPanel(&manager, &info);
-            manager.AddPanel(pPanel);
-            return pPanel;
-        };
-        CUIPanel* pLeft = Panel(0);
-        for (DWORD n = 0; n < 10; n++) {
-            AddButton(pLeft, n, n < 8 ? 4 : 0);
-        }
-        CUIPanel* pPortraits = Panel(1);
-        for (DWORD n = 0; n < 6; n++) {
-            AddButton(pPortraits, n, 0);
-        }
-        CUIPanel* pBuySell = Panel(2);
-        AddButton(pBuySell, 2, 0);
-        AddButton(pBuySell, 3, 0);
-        for (DWORD n = 5; n <= 8; n++) {
-            AddButton(pBuySell, n, 1);
-        }
-        for (DWORD n = 13; n <= 16; n++) {
-            AddButton(pBuySell, n, 2);
-        }
-        AddButton(pBuySell, 50, 0);
-        for (DWORD nBar : { 3u, 15u }) {
-            CUIPanel* pBar = Panel(nBar);
-            AddButton(pBar, 0, 0);
-            for (DWORD n = 1; n <= 4; n++) {
-                AddButton(pBar, n, 3);
-            }
-            AddButton(pBar, 5, 0);
-        }
-        CUIPanel* pIdentify = Panel(4);
-        AddButton(pIdentify, 5, 0);
-        for (DWORD n = 8; n <= 11; n++) {
-            AddButton(pIdentify, n, 2);
-        }
-        CUIPanel* pHeal = Panel(5);
-        AddButton(pHeal, 5, 0);
-        CUIPanel* pSteal = Panel(6);
-        AddButton(pSteal, 1, 0);
-        for (DWORD n = 4; n <= 7; n++) {
-            AddButton(pSteal, n, 1);
-        }
-        for (DWORD n = 11; n <= 14; n++) {
-            AddButton(pSteal, n, 2);
-        }
-        CUIPanel* pRooms = Panel(7);
-        for (DWORD n = 0; n <= 7; n++) {
-            AddButton(pRooms, n, 4);
-        }
-        AddButton(pRooms, 11, 0);
-        CUIPanel* pDrinks = Panel(8);
-        for (DWORD n = 0; n <= 4; n++) {
-            AddButton(pDrinks, n, 0);
-        }
-        CUIPanel* pDonate = Panel(9);
-        AddButton(pDonate, 3, 0);
-        for (DWORD nPopup : { 10u, 11u }) {
-            CUIPanel* pPopup = Panel(nPopup);
-            AddButton(pPopup, 0, 0);
-            AddButton(pPopup, 1, 0);
-        }
-        Panel(12);
-        Panel(14);
-        Panel(16);
-        for (DWORD nPanel = 2; nPanel <= 16; nPanel++) {
-            if (CUIPanel* p = manager.GetPanel(nPanel)) {
-                p->SetControlsActive(FALSE);
-            }
-        }
     }
 
     // Every store the tests visit, written before the data set starts (its scan indexes them).
@@ -339,18 +201,6 @@ protected:
         ASSERT_TRUE(CStoWriter::Build(s, a, sError)) << sError;
         std::ofstream f(m_sOverride + "/" + szName + ".STO", std::ios::binary);
         f.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
-    }
-
-    static CStoWriter::SStore Shop(DWORD nType, DWORD nFlags)
-    {
-        CStoWriter::SStore s;
-        s.nType = nType;
-        s.nFlags = nFlags;
-        s.nSellPercent = 100;
-        s.nBuyPercent = 50;
-        s.nLore = 100;
-        s.nIdentifyPrice = 10;
-        return s;
     }
 
     // A customer of the party (portrait n) visiting the keeper's store, as the world opens it.

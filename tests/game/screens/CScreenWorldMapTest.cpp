@@ -3,6 +3,8 @@
 // written by the map writer and read into the game; the map control and the panels are made by
 // the test; the area transition is recorded instead of run.
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,11 +24,15 @@
 #include "CScreenWorldMapControls.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CTlkTable.h"
+#include "CTlkWriter.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "CWorldMap.h"
 #include "CWorldMapWriter.h"
 #include "PartyFixture.h"
+#include "UiFonts.h"
+#include "stream/CWriteStream.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -83,8 +89,19 @@ class CScreenWorldMapTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The caption font, found by the data set's scan of the override folder.
+        const std::vector<BYTE> aFont = UiFonts::Mono13().Bam();
+        std::filesystem::create_directories(m_fx.Set().Folder() + "/hd0/override");
+        std::ofstream(m_fx.Set().Folder() + "/hd0/override/FLOATTXT.BAM", std::ios::binary)
+            .write(reinterpret_cast<const char*>(aFont.data()), static_cast<std::streamsize>(aFont.size()));
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;
+        // The caption font's logical name reads that font (the ini is not read).
+        for (int n = 0; n < TESSEL_NUM_FONT_NAMES; n++) {
+            if (m_pApp->m_sFontNames[n].IsEmpty()) {
+                m_pApp->m_sFontNames[n] = "FLOATTXT";
+            }
+        }
         m_pWorld = std::make_unique<CScreenWorld>();
         m_pMap = std::make_unique<CScreenMap>();
         m_pScreen = std::make_unique<CRecordingWorldMap>();
@@ -555,6 +572,74 @@ TEST_F(CScreenWorldMapTest, EdgeTravelOpensTheMap)
             EXPECT_TRUE(m_pScreen->IsTravelPossible()) << c.szName;
             m_pScreen->StopWorldMap(TRUE);
         }
+    }
+}
+
+// The area captions are fetched with the rectangles when the map opens and kept beside them; the
+// drawing fetches them again only when the talk table's variant or an area's caption changed.
+TEST_F(CScreenWorldMapTest, CaptionsFollowTheTalkTable)
+{
+    // Two talk tables: entry 1 names the first area, entry 2 the second, in both variants.
+    CTlkTable& tlk = m_pApp->m_cTlkTable;
+    const struct {
+        BYTE nVariant;
+        const char* szFile;
+        std::vector<std::string> aTexts;
+    } aTables[] = { { g_nTlkVariantMale, "/zzmale.tlk", { "-", "Hill", "Ford" } },
+        { g_nTlkVariantFemale, "/zzfemale.tlk", { "-", "Hilltop", "Fording" } } };
+    for (const auto& t : aTables) {
+        CTlkWriter writer;
+        std::string sError;
+        for (const std::string& sText : t.aTexts) {
+            ASSERT_TRUE(writer.AddEntry(CTlkWriter::FLAG_TEXT, sText, "", 0, 0, nullptr, sError)) << sError;
+        }
+        CWriteStream out;
+        ASSERT_TRUE(writer.Write(out, sError)) << sError;
+        const std::string sPath = m_fx.Set().Folder() + t.szFile;
+        std::ofstream(sPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.Data()), static_cast<std::streamsize>(out.Size()));
+        tlk.CloseTlkFile(0, t.nVariant);
+        ASSERT_TRUE(tlk.AddTlkFile(CString(sPath.c_str()), 0, t.nVariant, TRUE));
+    }
+    W::SWorldMap wmap;
+    wmap.aMaps.resize(1);
+    wmap.aMaps[0].aAreas = { Area("ZZA", OPEN, 100, 300), Area("ZZB", OPEN, 100, 200) };
+    wmap.aMaps[0].aAreas[0].nCaption = 1;
+    wmap.aMaps[0].aAreas[1].nCaption = 2;
+    ReadMap(wmap);
+    StandIn("ZZA", -1);
+    tlk.m_nCurrentVariant = g_nTlkVariantMale;
+    m_pScreen->StartWorldMap(CScreenWorldMap::MODE_BROWSE, 8, FALSE);
+    auto Captions = [&]() {
+        std::vector<std::string> a;
+        for (const CScreenWorldMap::SAreaCaption& c : m_pScreen->m_aAreaCaptions) {
+            a.push_back(static_cast<const char*>(c.sText));
+        }
+        return a;
+    };
+    struct SStep {
+        const char* szName;
+        BYTE nVariant;
+        STRREF nSecondCaption;
+        std::vector<std::string> aExpected;
+    } aSteps[] = {
+        { "opened", g_nTlkVariantMale, 2, { "Hill", "Ford" } },
+        { "drawn, nothing changed", g_nTlkVariantMale, 2, { "Hill", "Ford" } },
+        { "the other variant", g_nTlkVariantFemale, 2, { "Hilltop", "Fording" } },
+        { "a caption changed", g_nTlkVariantFemale, 1, { "Hilltop", "Hilltop" } },
+    };
+    for (const SStep& step : aSteps) {
+        tlk.m_nCurrentVariant = step.nVariant;
+        m_pGame->GetWorldMap().GetArea(0, 1)->m_strrefCaption = step.nSecondCaption;
+        m_pScreen->DrawMap(CRect(0, 0, 400, 300));
+        EXPECT_EQ(Captions(), step.aExpected) << step.szName;
+        EXPECT_EQ(m_pScreen->m_aAreaRects.size(), 2u) << step.szName;
+    }
+    tlk.m_nCurrentVariant = g_nTlkVariantMale;
+    m_pScreen->StopWorldMap(TRUE);
+    EXPECT_TRUE(m_pScreen->m_aAreaCaptions.empty());
+    for (const auto& t : aTables) {
+        tlk.CloseTlkFile(0, t.nVariant);
     }
 }
 

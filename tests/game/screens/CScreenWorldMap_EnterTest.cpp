@@ -18,6 +18,7 @@
 
 #include "CAIGroup.h"
 #include "CAnimationBase.h"
+#include "CAreaFile.h"
 #include "CDerivedStats.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -237,7 +238,9 @@ TEST_F(CScreenWorldMapEnterTest, PlacesThePartyOnTheDemoArea)
 
 // A journey's time: 9 hours after 25, 31 and 10 hours awake leave 30, 31 and 19 hours since the
 // last rest (5, 0 and 9 hours count) and move the clock by 9 hours; 900 ticks tire the party the
-// same way but leave the clock alone.
+// same way but leave the clock alone. The first arrival makes DMAR02 the visible area, whose
+// activation stops the world clock, which steps it back one tick: that journey counts from the
+// clock as it stands then (the capped member's 30 hours end one tick later).
 TEST_F(CScreenWorldMapEnterTest, JourneysTireThePartyAndPassTime)
 {
     NewDemoGame();
@@ -246,11 +249,12 @@ TEST_F(CScreenWorldMapEnterTest, JourneysTireThePartyAndPassTime)
         DWORD aAwake[3];
         DWORD aAwakeAfter[3];
         DWORD nClockMove;
+        DWORD nStepBack;
     };
     const SCase aCases[] = {
         { 9 * ENTER_HOUR, { 25 * ENTER_HOUR, 31 * ENTER_HOUR, 10 * ENTER_HOUR },
-            { 30 * ENTER_HOUR, 31 * ENTER_HOUR, 19 * ENTER_HOUR }, 9 * ENTER_HOUR },
-        { 900, { 25 * ENTER_HOUR, 135000 - 100, 0 }, { 25 * ENTER_HOUR + 900, 135000, 900 }, 0 },
+            { 30 * ENTER_HOUR + 1, 31 * ENTER_HOUR, 19 * ENTER_HOUR }, 9 * ENTER_HOUR, 1 },
+        { 900, { 25 * ENTER_HOUR, 135000 - 100, 0 }, { 25 * ENTER_HOUR + 900, 135000, 900 }, 0, 0 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nTime);
@@ -260,12 +264,9 @@ TEST_F(CScreenWorldMapEnterTest, JourneysTireThePartyAndPassTime)
             Member(n)->m_lastRestTime = nNow - c.aAwake[n];
         }
         Enter("DMAR02", "", 8, FALSE, c.nTime);
-        // The loading may move the world clock by a tick of its own.
-        EXPECT_NEAR(static_cast<double>(m_pGame->m_worldTime.m_gameTime.load()), nNow + c.nClockMove, 1.0);
+        EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), nNow - c.nStepBack + c.nClockMove);
         for (INT n = 0; n < 3; n++) {
-            EXPECT_NEAR(
-                static_cast<double>(nNow + c.nTime - Member(n)->m_lastRestTime), c.aAwakeAfter[n], 1.0)
-                << n;
+            EXPECT_EQ(nNow + c.nTime - Member(n)->m_lastRestTime, c.aAwakeAfter[n]) << n;
         }
     }
 }
@@ -303,4 +304,63 @@ TEST_F(CScreenWorldMapEnterTest, EnterAreaWhileTheLoadingScreenDrawsThread)
     EXPECT_EQ(nLastProgress, nLastTarget) << "the last frame drawn shows the full bar";
     EXPECT_EQ(bar.m_bShowing.load(), 0);
     EXPECT_EQ(Member(0)->GetArea(), m_pGame->GetArea(CString("DMAR02")));
+}
+
+// Line of sight between neighbours: with DMAR02 explored and in sight, and its entry point "Entry2"
+// (facing 12) moved to where the second member's formation place lies across a wall of the room
+// from the leader, that member is placed again next to the leader, so that each member sees the
+// one placed before it.
+TEST_F(CScreenWorldMapEnterTest, MembersWalledOffFromTheOneBeforeArePlacedAgain)
+{
+    NewDemoGame();
+    Enter("DMAR02", "", 8, FALSE, 0);
+    CGameArea* pArea = m_pGame->GetArea(CString("DMAR02"));
+    ASSERT_NE(pArea, nullptr);
+    CVisibilityMap& sight = pArea->m_visibility;
+    ASSERT_NE(sight.m_pMap, nullptr);
+    for (LONG n = 0; n < static_cast<LONG>(sight.m_nWidth) * sight.m_nHeight; n++) {
+        sight.m_pMap[n] = 0x8001;
+    }
+    auto Centre = [](const CPoint& cell) { return CPoint(cell.x * 16 + 8, cell.y * 12 + 6); };
+    auto Cell = [](const CPoint& pt) { return CPoint(pt.x / 16, pt.y / 12); };
+    const BYTE* pTerrain = Member(0)->GetTerrainTable();
+    const BYTE* pVisible = Member(0)->GetVisibleTerrainTable();
+    const BYTE nSize = Member(0)->GetFootprintSize();
+    // The fixture: the first start cell around the room from which the second member's place (its
+    // nearest open cell) is out of the leader's sight.
+    CPoint* pOffsets
+        = m_pGame->GetGroup()->GetOffsets(static_cast<SHORT>(m_pGame->GetGameSave().m_curFormation),
+            CScreenWorldMap::GetFormationOrientation(12), TRUE);
+    ASSERT_NE(pOffsets, nullptr);
+    CPoint cellStart(-1, -1);
+    for (LONG y = 16; y <= 40 && cellStart.x < 0; y++) {
+        for (LONG x = 26; x <= 56 && cellStart.x < 0; x++) {
+            const CPoint cell(x, y);
+            const CPoint cellLeader = pArea->m_search.GetNearestOpenSquare(cell, pVisible, nSize, -1);
+            const CPoint cellSlot = pArea->m_search.GetNearestOpenSquare(
+                CPoint(x + pOffsets[1].x / 1000, y + pOffsets[1].y / 1000), pVisible, nSize, -1);
+            if (!pArea->CheckLOS(Centre(cellLeader), Centre(cellSlot), pTerrain, TRUE, 0)) {
+                cellStart = cell;
+            }
+        }
+    }
+    delete[] pOffsets;
+    ASSERT_GE(cellStart.x, 0) << "no start cell puts a formation place across the wall";
+    BOOL bMoved = FALSE;
+    for (POSITION p = pArea->m_lEntryPoints.GetHeadPosition(); p != nullptr;) {
+        CAreaFileEntryPoint* pEntry = static_cast<CAreaFileEntryPoint*>(pArea->m_lEntryPoints.GetNext(p));
+        if (strncasecmp(pEntry->m_name, "Entry2", 6) == 0) {
+            pEntry->m_posX = static_cast<WORD>(Centre(cellStart).x);
+            pEntry->m_posY = static_cast<WORD>(Centre(cellStart).y);
+            bMoved = TRUE;
+        }
+    }
+    ASSERT_TRUE(bMoved);
+
+    Enter("DMAR02", "Entry2", 0, FALSE, 0);
+    for (INT n = 1; n < 3; n++) {
+        const CPoint cellBefore = Cell(Member(n - 1)->GetPos());
+        const CPoint cellHere = Cell(Member(n)->GetPos());
+        EXPECT_TRUE(pArea->CheckLOS(Centre(cellBefore), Centre(cellHere), pTerrain, TRUE, 0)) << n;
+    }
 }

@@ -2,13 +2,14 @@
 // built by tkpack from data/demo (RunDemoSetTest.cmake). The layout "GUISTORE" holds exactly the
 // controls the factory builds on each of its panels, the store art and the donation animation are
 // there, the demo's store reads as a shop, and the talk table has a text at every strref the
-// store shows.
+// store shows. The world map's travel tooltip fits its scroll.
 #include "CDimm.h"
 #include "CStore.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "CVidCellToolTip.h"
 #include "CreateUIControl.h"
 #include "STR_RES.h"
 
@@ -85,6 +86,16 @@ TEST_F(DemoDataStoreTest, ArtStoreAndTexts)
         STR_RES str;
         EXPECT_TRUE(pTlk->Fetch(strref, str) && !str.szText.IsEmpty()) << strref;
     }
+    // The captions of the store's buttons, which other screens share.
+    const struct {
+        STRREF strref;
+        const char* szText;
+    } aCaptions[] = { { 11973u, "Done" } };
+    for (const auto& c : aCaptions) {
+        STR_RES str;
+        EXPECT_TRUE(pTlk->Fetch(c.strref, str)) << c.strref;
+        EXPECT_STREQ(static_cast<const char*>(str.szText), c.szText) << c.strref;
+    }
 }
 
 // The store's tavern tells rumours: its rumour dialog is there and every rumour has its text.
@@ -104,5 +115,31 @@ TEST_F(DemoDataStoreTest, TavernRumours)
     for (STRREF strref : { 30110u, 30111u, 30112u }) {
         STR_RES str;
         EXPECT_TRUE(pTlk->Fetch(strref, str) && !str.szText.IsEmpty()) << strref;
+    }
+}
+
+// The world map's tooltips fit the room between the scroll's ends: the travel time's text as the
+// first line, which is not wrapped, with the hour count beneath it; the no-route text wrapped.
+TEST_F(DemoDataStoreTest, WorldMapTooltipsFitTheScroll)
+{
+    CVidCellToolTip tip;
+    tip.SetResRef(CResRef("TOOLSCRL"), FALSE);
+    tip.Initialize();
+    ASSERT_GT(tip.GetInnerWidth(), 0);
+    CTlkTable* pTlk = s_pApp->GetTlkTable();
+    ASSERT_NE(pTlk, nullptr);
+    for (STRREF strref : { 23084u, 5684u }) {
+        STR_RES str;
+        ASSERT_TRUE(pTlk->Fetch(strref, str)) << strref;
+        // With a free text the reference's text stays one line; alone it is wrapped.
+        if (strref == 23084u) {
+            tip.SetTextLines(str.szText, CString("4"));
+        } else {
+            tip.SetText(str.szText);
+        }
+        for (const CString& sLine : tip.m_sLines) {
+            EXPECT_LE(tip.m_vidFont.GetStringLength(sLine, FALSE) + 8, tip.GetInnerWidth())
+                << strref << " \"" << static_cast<const char*>(sLine) << "\"";
+        }
     }
 }
