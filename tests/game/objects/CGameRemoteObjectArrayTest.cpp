@@ -416,7 +416,7 @@ TEST_F(CGameRemoteObjectArrayTest, LoadsAndDeparturesHandObjectsToTheHost)
     DWORD nSize = 0;
     ASSERT_TRUE(Remote().MarshalControlChanges(&pData, &nSize));
     // bLocal of the three changes: list top, marker, neither.
-    const DWORD nChanges = 2 + 1 + 6 + 7 + 2;
+    const DWORD nChanges = 2 + (6 + 7) + 2;
     EXPECT_EQ(nSize, nChanges + 3 * 17);
     EXPECT_EQ(pData[nChanges + 16], 1);
     EXPECT_EQ(pData[nChanges + 17 + 16], 1);
