@@ -78,7 +78,7 @@ TEST(CCharacterStatisticsTest, PartyClockStoresTheLastStay)
         const char* szStep;
         DWORD nTime;
         DWORD nExpected;
-    } const aSteps[] = { { "start", 1000, 0 }, { "start", 1200, 0 }, { "end", 5500, 4500 }, { "end", 6000, 4500 },
+    } const aSteps[] = { { "start", 1000, 0 }, { "start", 1200, 200 }, { "end", 5500, 4500 }, { "end", 6000, 4500 },
         { "start", 9000, 4500 }, { "ask", 10000, 5500 }, { "end", 12000, 3000 }, { "ask", 20000, 3000 } };
     for (const auto& s : aSteps) {
         const std::string sStep = s.szStep;

@@ -52,7 +52,7 @@ TEST_F(CGameSaveInputModeTest, CutSceneWordsHideAndShowByTheirCount)
         m_pGame->m_gameSave.m_mode = c.nOld;
         m_pWorld->m_cUIManager.m_bHidden = c.bHidden;
         m_pWorld->m_nHideInterfaceCount = c.nCount;
-        m_cursor.m_bVisible = TRUE;
+        m_cursor.m_bVisible = c.nOld != CUTSCENE && c.nOld != SPECIAL;
         m_pApp->m_pEngineProjector = c.bMovie ? pProjector.get() : nullptr;
         m_pApp->m_pActiveEngine = c.bMovie ? static_cast<CEngine*>(pProjector.get()) : m_pWorld.get();
         m_pGame->m_gameSave.SetInputMode(c.nNew);
