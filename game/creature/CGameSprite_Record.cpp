@@ -43,6 +43,7 @@ void CGameSprite::MarshalSaveCharacter(CGameSaveCharacter* pRecord, BOOL bNotPla
     CGameSaveCharacter& r = *pRecord;
     r = m_savedCharacter;
     r.m_aCreatureData.clear();
+    m_cStatistics.CopyToRecord(r);
     r.m_nCreatureOffset = 0;
 
     BYTE* pData = nullptr;
@@ -116,6 +117,7 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
     if (m_savedCharacter.m_strStrongestKillName == 0) {
         m_savedCharacter.m_strStrongestKillName = static_cast<DWORD>(-1);
     }
+    m_cStatistics.CopyFromRecord(r);
     m_nDirection = static_cast<SHORT>(r.m_nFacing & 15);
     m_nTargetDirection = m_nDirection;
     m_pos.x = r.m_posX == 0xFFFF ? -1 : static_cast<LONG>(r.m_posX);

@@ -136,14 +136,7 @@ void CGameSprite::ProcessPendingTriggers()
                 if (pVictim->m_objectType == TYPE_SPRITE) {
                     CGameSprite* pSprite = static_cast<CGameSprite*>(pVictim);
                     const DWORD nXp = pSprite->GetActiveStats()->m_nXPValue;
-                    m_cStatistics.m_nChapterKillsNumber++;
-                    m_cStatistics.m_nGameKillsNumber++;
-                    m_cStatistics.m_nChapterKillsXPValue += nXp;
-                    m_cStatistics.m_nGameKillsXPValue += nXp;
-                    if (nXp > m_cStatistics.m_nStrongestKillXPValue) {
-                        m_cStatistics.m_nStrongestKillXPValue = nXp;
-                        m_cStatistics.m_strStrongestKillName = pSprite->m_baseStats.m_name;
-                    }
+                    m_cStatistics.AddKill(pSprite);
                     if (!bVictimParty) {
                         pGame->AddExperienceParty(nXp);
                     }

@@ -3,6 +3,7 @@
 target_sources(tkgame PRIVATE
   message/CMessage.cpp
   message/CMessageActions.cpp
+  message/CMessageAreaUpdate_Run.cpp
   message/CMessageClearAllActions_Run.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
@@ -18,6 +19,7 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
+  message/CMessageSetAIState_Run.cpp
   message/CMessageSetAIValue_Run.cpp
   message/CMessageSetLastAttacker_Run.cpp
   message/CMessageSetPeriodicFlag_Run.cpp

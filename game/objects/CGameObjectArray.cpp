@@ -5,6 +5,11 @@
 
 #include "CGameObject.h"
 #include "CGameObjectArrayTestHooks.h"
+#include "CGameRemoteObjectArray.h"
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CTavrelMessage.h"
+#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "win32/Kernel.h"
 
@@ -26,6 +31,38 @@ void ResetEntry(CGameObjectArrayEntry& entry)
     entry.m_nCheckId = -1;
     entry.m_pObject = nullptr;
     entry.m_nNextFree = -1;
+}
+
+// The game object when pTable is its object table (tables built on their own have no session
+// part); NULL otherwise.
+COmnGame* GameOfTable(const CGameObjectArray* pTable)
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr && &pGame->GetObjectArray() == pTable ? pGame : nullptr;
+}
+
+BOOL SessionOpen() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen(); }
+
+LONG LocalPlayerId()
+{
+    return g_pTessel != nullptr ? static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) : 0;
+}
+
+// TEMPORARY (a later issue: the object messages of the session layer): the announcement of a
+// deletion, of which only the host's part exists: an object this machine controls is queued for
+// the other machines; a client's request to the host is recorded
+// ("CTavrelMessage::SendObjectDelete <player> <object>").
+void SendObjectDelete(COmnGame& game, const CGameObject& object)
+{
+    if (game.m_bInDestroyGame || object.m_remotePlayerId != LocalPlayerId()) {
+        return;
+    }
+    if (g_pTessel->cNetwork.GetSessionHosting()) {
+        game.m_cRemoteObjectArray.AddDeletion(object.m_remotePlayerId, object.m_remoteObjectId);
+    } else {
+        CStandInLog::Add("CTavrelMessage::SendObjectDelete %ld %ld", static_cast<long>(object.m_remotePlayerId),
+            static_cast<long>(object.m_remoteObjectId));
+    }
 }
 
 } // namespace
@@ -275,8 +312,38 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
     m_nNextCheckId++;
     m_pArray[index].m_pObject = ptr;
     StampId(ptr, *id);
-    // TEMPORARY (the area-objects issue: the remote object table): in an
-    // open session the object is also registered in the remote object table.
+    // In a session the object is also registered in the remote object table: under the load's
+    // placeholder while an area loads, under player 0 while a game loads or starts, else under
+    // this machine's player unless the session layer is making a peer's object (it maps that one).
+    COmnGame* pGame = GameOfTable(this);
+    if (pGame != nullptr && SessionOpen()) {
+        CGameRemoteObjectArray& remote = pGame->m_cRemoteObjectArray;
+        LONG remotePlayerId = 0;
+        BOOL bMapped = TRUE;
+        if (pGame->m_bInLoadArea) {
+            remotePlayerId = pGame->m_nLoadAreaPlayerId;
+            const DWORD nIssued = static_cast<DWORD>(m_nNextCheckId.load() - 1);
+            if (nIssued < pGame->m_nLoadAreaFirstIndex) {
+                pGame->m_nLoadAreaFirstIndex = nIssued;
+            }
+        } else if (pGame->m_bInLoadGame) {
+            remotePlayerId = 0;
+        } else if (!g_pTavrelTessel->m_cTavrelMessage.m_bCreatingRemoteObject) {
+            remotePlayerId = LocalPlayerId();
+            if (ptr->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+                // TEMPORARY (the area-objects issue, containers: CGameContainer::MarshalObject):
+                // the container's record goes with its announcement once it can be written.
+                g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(*id, CGameObject::TYPE_CONTAINER, nullptr, 0);
+            }
+        } else {
+            bMapped = FALSE;
+        }
+        if (bMapped) {
+            remote.AddLocal(remotePlayerId, *id, *id);
+            ptr->m_remotePlayerId = remotePlayerId;
+            ptr->m_remoteObjectId = *id;
+        }
+    }
     Unlock();
     return SUCCESS;
 }
@@ -301,8 +368,13 @@ BYTE CGameObjectArray::Delete(LONG id, BYTE threadNum, CGameObject** ptr, INT /*
             }
         }
         if (result == SUCCESS) {
-            // TEMPORARY (the area-objects issue: the remote object table):
-            // in an open session the deletion is announced and the remote mappings dropped.
+            // In a session the deletion is announced, unless the session layer is itself
+            // deleting the object on a peer's behalf.
+            COmnGame* pGame = GameOfTable(this);
+            if (pGame != nullptr && SessionOpen() && !g_pTavrelTessel->m_cTavrelMessage.m_bDeletingRemoteObject
+                && entry.m_pObject != nullptr) {
+                SendObjectDelete(*pGame, *entry.m_pObject);
+            }
             if (ptr != nullptr) {
                 *ptr = entry.m_pObject;
             }
@@ -310,6 +382,9 @@ BYTE CGameObjectArray::Delete(LONG id, BYTE threadNum, CGameObject** ptr, INT /*
             entry.m_nCheckId = -1;
             entry.m_nNextFree = m_nFreeListHead;
             m_nFreeListHead = static_cast<SHORT>(index);
+            if (pGame != nullptr) {
+                pGame->m_cRemoteObjectArray.RemoveLocal(id);
+            }
         }
     }
     Unlock();
@@ -364,8 +439,9 @@ void CGameObjectArray::Clean()
     m_nArrayLast = -1;
     m_nFreeListHead = -1;
     m_nNextCheckId = 0;
-    // TEMPORARY (the area-objects issue: the remote object table): the remote table is emptied
-    // here too.
+    if (COmnGame* pGame = GameOfTable(this)) {
+        pGame->m_cRemoteObjectArray.Clean();
+    }
     Unlock();
 }
 

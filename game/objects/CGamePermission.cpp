@@ -1,6 +1,10 @@
 // CGamePermission (see the header).
 #include "CGamePermission.h"
 
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
+#include "TsAssert.h"
+
 CGamePermission::CGamePermission()
 {
     GrantAll();
@@ -8,20 +12,35 @@ CGamePermission::CGamePermission()
 
 BOOL CGamePermission::GetPermission(INT nPermission) const
 {
-    return nPermission >= 0 && nPermission < TOTAL_PERMISSIONS && m_abPermissions[nPermission] != 0 ? TRUE
-                                                                                                    : FALSE;
+    if (nPermission < 0 || nPermission >= TOTAL_PERMISSIONS) {
+        AssertionFailed(__LINE__, __FILE__, "nPermission >= 0 && nPermission < TOTAL_PERMISSIONS",
+            "CGamePermission::GetPermission:  Bad Permission requested.");
+    }
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame != nullptr && pGame->m_gameSave.m_bArenaMode) {
+        return nPermission != VIEW_CHARACTERS;
+    }
+    if (g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen()) {
+        return TRUE;
+    }
+    return m_abPermissions[nPermission] != 0;
 }
 
-void CGamePermission::SetPermission(INT nPermission, BOOL bValue)
+BOOL CGamePermission::GetStoredPermission(INT nPermission) const
+{
+    return nPermission >= 0 && nPermission < TOTAL_PERMISSIONS && m_abPermissions[nPermission] != 0;
+}
+
+void CGamePermission::SetPermission(INT nPermission, BYTE bValue)
 {
     if (nPermission >= 0 && nPermission < TOTAL_PERMISSIONS) {
         m_abPermissions[nPermission] = bValue ? 1 : 0;
     }
 }
 
-void CGamePermission::GrantAll()
+void CGamePermission::SetAllPermissions(BYTE bValue)
 {
     for (BYTE& bPermission : m_abPermissions) {
-        bPermission = 1;
+        bPermission = bValue ? 1 : 0;
     }
 }

@@ -565,10 +565,8 @@ void CScreenSave::ResetNamePanel(CUIPanel* pPanel)
         CGameSprite* pLeader = dynamic_cast<CGameSprite*>(pObject);
         if (pLeader != NULL) {
             const CCharacterStatistics& stats = pLeader->m_cStatistics;
-            DWORD nTime = stats.m_nPreviousTimeWithParty;
-            if ((stats.m_bWithParty & 0xFF) != 0) {
-                nTime += pGame->m_worldTime.m_gameTime - stats.m_nJoinPartyTime;
-            }
+            DWORD nTime = 0;
+            stats.GetTimeInParty(static_cast<DWORD>(pGame->m_worldTime.m_gameTime), &nTime);
             pSlot->m_nTime = nTime;
         }
         pGame->m_cObjectArray.ReleaseShare(idLeader, CGameObjectArray::THREAD_ASYNCH, INFINITE);

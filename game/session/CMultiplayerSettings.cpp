@@ -152,14 +152,14 @@ void CMultiplayerSettings::Marshal(std::vector<BYTE>& rData)
     p[0] = m_bArbitrationLockStatus;
     p[1] = m_bGameLoaded;
     for (INT n = 0; n < CGamePermission::TOTAL_PERMISSIONS; n++) {
-        p[2 + n] = m_cDefaultPermission.GetPermission(n) ? 1 : 0;
+        p[2 + n] = m_cDefaultPermission.GetStoredPermission(n) ? 1 : 0;
     }
     CTavrelMessage* pLayer = Layer();
     for (INT nSlot = 0; nSlot < MAX_PLAYERS; nSlot++) {
         BYTE* pRecord = p + 10 + 20 * nSlot;
         WriteDword(pRecord, PlayerId(nSlot));
         for (INT n = 0; n < CGamePermission::TOTAL_PERMISSIONS; n++) {
-            pRecord[4 + n] = m_pPermissions[nSlot].GetPermission(n) ? 1 : 0;
+            pRecord[4 + n] = m_pPermissions[nSlot].GetStoredPermission(n) ? 1 : 0;
         }
         WriteDword(pRecord + 12, m_pnPlayerReady[nSlot]);
         WriteDword(pRecord + 16, pLayer != nullptr ? pLayer->Network().GetKickedPlayerID(nSlot) : 0);
@@ -374,9 +374,9 @@ BOOL CMultiplayerSettings::GetPermission(INT nPlayerSlot, INT nPermission)
         return FALSE;
     }
     if (nPlayerSlot == -1 || PlayerId(nPlayerSlot) == 0) {
-        return m_cDefaultPermission.GetPermission(nPermission);
+        return m_cDefaultPermission.GetStoredPermission(nPermission);
     }
-    return m_pPermissions[nPlayerSlot].GetPermission(nPermission);
+    return m_pPermissions[nPlayerSlot].GetStoredPermission(nPermission);
 }
 
 void CMultiplayerSettings::SetPermission(INT nPlayerSlot, INT nPermission, BOOL bValue, BOOL bSendToAll)

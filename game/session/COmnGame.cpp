@@ -41,24 +41,6 @@ BYTE g_nLoadScreenCountAtStart = 6;
 
 CGameSave::CGameSave() = default;
 
-void CGameSave::SetInputMode(DWORD mode)
-{
-    // The dialog modes make the numpad keys repeat as typing; leaving them makes them scroll again.
-    const auto isDialogMode = [](DWORD m) { return m == 0x182 || m == 0x502; };
-    const BOOL bWasDialog = isDialogMode(m_mode);
-    // The main thread reads the input mode while it draws: written as one relaxed atomic word.
-    std::atomic_ref<DWORD>(m_mode).store(mode, std::memory_order_relaxed);
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld == nullptr) {
-        return;
-    }
-    if (isDialogMode(mode)) {
-        pWorld->DisableNumpadRepeat();
-    } else if (bWasDialog) {
-        pWorld->EnableNumpadRepeat();
-    }
-}
-
 using namespace SessionServices;
 
 namespace {

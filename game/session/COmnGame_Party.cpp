@@ -173,7 +173,7 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
         return FALSE;
     }
     m_group.Remove(*pSprite);
-    pSprite->GetCharacterStats()->StopPartyTime(static_cast<DWORD>(m_worldTime.m_gameTime));
+    pSprite->GetCharacterStats()->EndPartyTime(static_cast<DWORD>(m_worldTime.m_gameTime));
     ReleaseSprite(m_cObjectArray, id, TRUE);
 
     for (SHORT j = nPosition; j < m_nCharacters - 1; j++) {

@@ -5,6 +5,7 @@ target_sources(tkgame PRIVATE
   session/CGameOptions.cpp
   session/CGamePartyLocation.cpp
   session/CGameSaveCharacter.cpp
+  session/CGameSave_InputMode.cpp
   session/CGameSaveFamiliars.cpp
   session/CGameSaveHeader.cpp
   session/CGameSaveJournalEntry.cpp

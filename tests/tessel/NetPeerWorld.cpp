@@ -284,7 +284,7 @@ CString NetPeerWorld::DescribeSettings()
     }
     sLine += "default ";
     for (INT n = 0; n < 8; n++) {
-        sLine += s.m_cDefaultPermission.GetPermission(n) ? '1' : '0';
+        sLine += s.m_cDefaultPermission.GetStoredPermission(n) ? '1' : '0';
     }
     std::vector<DWORD> aReady;
     for (INT n = 0; n < CMultiplayerSettings::MAX_PLAYERS; n++) {

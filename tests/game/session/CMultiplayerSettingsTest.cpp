@@ -119,10 +119,10 @@ TEST_F(CMultiplayerSettingsTest, ResetGivesAFreshSessionsValues)
         settings.m_ptStartPoint = CPoint(5, 6);
         settings.Reset();
         for (INT n = 0; n < 8; n++) {
-            EXPECT_TRUE(settings.m_pPermissions[0].GetPermission(n)) << n;
-            EXPECT_EQ(settings.m_cDefaultPermission.GetPermission(n), n == 7) << n;
+            EXPECT_TRUE(settings.m_pPermissions[0].GetStoredPermission(n)) << n;
+            EXPECT_EQ(settings.m_cDefaultPermission.GetStoredPermission(n), n == 7) << n;
             for (INT nSlot = 1; nSlot < 6; nSlot++) {
-                EXPECT_EQ(settings.m_pPermissions[nSlot].GetPermission(n), n == 7) << nSlot << n;
+                EXPECT_EQ(settings.m_pPermissions[nSlot].GetStoredPermission(n), n == 7) << nSlot << n;
             }
         }
         for (INT n = 0; n < 6; n++) {

@@ -138,8 +138,8 @@ TEST_F(COmnGamePartyTest, LeavingShiftsThePortraitsAndPutsTheCreatureFirstAmongT
     EXPECT_EQ(game.FindCharacterSlot(pA->m_id), -1);
     // Only the creature that left changes channel.
     EXPECT_EQ(pA->GetSoundChannel(), 13);
-    EXPECT_EQ(pA->m_cStatistics.m_nPreviousTimeWithParty, 600u);
-    EXPECT_EQ(pA->m_cStatistics.m_bWithParty, 0u);
+    EXPECT_EQ(pA->m_cStatistics.m_timeInParty, 600u);
+    EXPECT_FALSE(pA->m_cStatistics.m_bInParty);
     // Not a member and not waiting: FALSE.
     EXPECT_FALSE(game.RemoveCharacterFromParty(pA->m_id, &bOverflow));
 }
@@ -178,7 +178,7 @@ TEST_F(COmnGamePartyTest, SlotsAndBuildParty)
     EXPECT_EQ(Slots(game), aExpected);
     EXPECT_EQ(Portraits(game), aExpected);
     EXPECT_EQ(game.m_nCharacters, 3);
-    EXPECT_EQ(pB->m_cStatistics.m_bWithParty, 1u);
+    EXPECT_TRUE(pB->m_cStatistics.m_bInParty);
 
     // Clearing a slot takes the creature out of the party and out of the game's tracking.
     ASSERT_TRUE(game.ClearCharacterSlot(1));

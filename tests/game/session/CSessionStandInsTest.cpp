@@ -19,9 +19,9 @@ TEST(CSessionStandInsTest, PermissionsAndMultiplayerSettingsKeepWhatTheSessionSe
     }
     permission.SetPermission(6, FALSE);
     permission.SetPermission(8, FALSE);
-    EXPECT_FALSE(permission.GetPermission(6));
-    EXPECT_FALSE(permission.GetPermission(8));
-    EXPECT_FALSE(permission.GetPermission(-1));
+    EXPECT_FALSE(permission.GetStoredPermission(6));
+    EXPECT_FALSE(permission.GetStoredPermission(8));
+    EXPECT_FALSE(permission.GetStoredPermission(-1));
 
     // Outside a session the settings change nothing (their own tests cover the session).
     CMultiplayerSettings settings;

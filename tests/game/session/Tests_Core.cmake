@@ -1,4 +1,5 @@
 # The game session's tests (core). Add files to this list.
 target_sources(game_tests PRIVATE
   session/COmnGameTest.cpp
-  session/CSessionStandInsTest.cpp)
+  session/CSessionStandInsTest.cpp
+  session/CGameSaveInputModeTest.cpp)

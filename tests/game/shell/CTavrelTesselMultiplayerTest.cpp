@@ -159,8 +159,8 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     app.OnMultiplayerPlayerVisible(5);
     app.OnMultiplayerPlayerVisible(9); // no slot
     // The slot has the default permissions now.
-    EXPECT_FALSE(game.GetMultiplayerSettings().m_pPermissions[4].GetPermission(0));
-    EXPECT_TRUE(game.GetMultiplayerSettings().m_pPermissions[4].GetPermission(7));
+    EXPECT_FALSE(game.GetMultiplayerSettings().m_pPermissions[4].GetStoredPermission(0));
+    EXPECT_TRUE(game.GetMultiplayerSettings().m_pPermissions[4].GetStoredPermission(7));
 
     // Without a game object the version still goes out, the settings are not touched.
     app.m_pObjectGame = NULL;
@@ -200,7 +200,7 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     settings.m_pPermissions[3].GrantAll();
     app.OnMultiplayerLeave(21, "Cy");
     EXPECT_FALSE(settings.HasPlayerID(21));
-    EXPECT_FALSE(settings.m_pPermissions[3].GetPermission(0));
+    EXPECT_FALSE(settings.m_pPermissions[3].GetStoredPermission(0));
     std::vector<std::string> aCalls;
     for (const std::string& s : CStandInLog::Entries()) {
         if (s.rfind("CMultiplayerSettings::", 0) == 0 || s.rfind("CTavrelMessage::", 0) == 0) {
