@@ -30,4 +30,8 @@ target_sources(tkgame PRIVATE
   area/CVisibilityMap.cpp
   area/CVisibilityMap_Fog.cpp
   area/CWeather.cpp
+  # Doors and tiled objects.
+  area/CGameArea_TiledObjects.cpp
+  area/CGameDoor_Interaction.cpp
+  area/CTiledObject.cpp
 )

@@ -36,4 +36,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_ObjectAdd.cpp
   message/CTavrelMessage_Settings.cpp
   message/MessageFamilyWire.cpp
+  # Doors.
+  message/CMessageDoorStatus.cpp
+  message/CMessageOpenDoor.cpp
 )

@@ -9,6 +9,7 @@
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
+#include "CGameSound.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
@@ -336,14 +337,14 @@ TEST_F(CGameAreaRecordTest, ElapsedTimeSongTypeVolumesAndTheWedOfTheTimeOfDay)
     for (const auto& c : aElapsed) {
         CAreaFixture fx("ZZAR06", 20, 15);
         fx.Record().Desc().header.nLastSaved = c.nSaved;
-        fx.Record().AddDoor();
+        fx.Record().AddSound("Brook");
         fx.Build();
         fx.Game().m_worldTime.m_gameTime = c.nTime;
         CGameArea* pArea = fx.Load();
         ASSERT_NE(pArea, nullptr);
-        std::vector<CGameDoor*> doors = OfType<CGameDoor>(fx.Game(), pArea, CGameObject::TYPE_DOOR);
-        ASSERT_EQ(doors.size(), 1u);
-        EXPECT_EQ(doors[0]->m_nLastCompressTime, c.nElapsed) << c.nSaved;
+        std::vector<CGameSound*> sounds = OfType<CGameSound>(fx.Game(), pArea, CGameObject::TYPE_SOUND);
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(sounds[0]->m_nLastCompressTime, c.nElapsed) << c.nSaved;
     }
     // The tile set by the time of day, and the song type.
     const struct {
