@@ -292,6 +292,10 @@ SHORT CGameSprite::ExecuteAction()
     case 134:
         nResult = AttackWithRetarget();
         break;
+    // Doors.
+    case 142:
+        nResult = ToggleDoor();
+        break;
     case 139: {
         // TEMPORARY (a later issue: creature action handlers I): walks to the listener first; the
         // conversation opens on arrival, where the speaker stops (the rest of a straight path
