@@ -533,10 +533,6 @@ public:
     SHORT LeaveArea();
     // ---- end travel between areas ----
 
-    // Doors: action 142, the creature works the door whose id is the action's first number
-    // (CGameSprite_ToggleDoor.cpp).
-    SHORT ToggleDoor();
-
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----
     // TEMPORARY (the creature-completion issue: the action bar, quick slots and the equipping of
     // one slot; a later issue: creature action handlers II: dropping items and the ground pile).

@@ -5,6 +5,8 @@
 // Every object a case takes for a target is held with a share and given back before the step
 // returns; changes to other objects go out as messages.
 #include "CGameSprite.h"
+// Doors.
+#include "CGameSprite_ToggleDoor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -294,7 +296,7 @@ SHORT CGameSprite::ExecuteAction()
         break;
     // Doors.
     case 142:
-        nResult = ToggleDoor();
+        nResult = CGameSpriteToggleDoor(*this);
         break;
     case 139: {
         // TEMPORARY (a later issue: creature action handlers I): walks to the listener first; the

@@ -210,6 +210,8 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     std::vector<BYTE> expected = fx.RecordBytes();
     WriteUint32LE(expected.data() + 0x10, 300);
     TakeInstanceNumbers(expected, first);
+    // A door's reserved bytes are written as zeros.
+    memset(expected.data() + ReadUint32LE(expected.data() + 0xA8) + 0xBC, 0, 12);
     EXPECT_EQ(FirstDifference(first, expected), -1);
 
     // The written record reads back into an area that writes the same bytes again.

@@ -124,13 +124,10 @@ TEST(CGameDoorTest, RecordsReadBoxesAnchorsAndWriteBackNormalisedOnceThenByteFor
     EXPECT_EQ(ReadUint16LE(first.data() + nTiled + 0x32), 2);
 
     // The written record reads and writes back byte for byte.
-    CAreaFixture again("ZZAR52", 20, 15);
-    again.Build();
-    again.Set().Record("ZZAR52", "ARE", first);
-    again.Build();
-    CGameArea* pAgain = again.Load();
-    ASSERT_NE(pAgain, nullptr);
-    std::vector<BYTE> second = Write(*pAgain, again.Game());
+    CGameArea again(1);
+    again.m_resRef = CResRef("ZZAR52");
+    ASSERT_TRUE(again.Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE));
+    std::vector<BYTE> second = Write(again, fx.Game());
     ASSERT_EQ(second.size(), first.size());
     memcpy(second.data() + 0x10, first.data() + 0x10, 4); // the time of writing
     EXPECT_EQ(second, first);
