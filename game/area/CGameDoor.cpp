@@ -301,7 +301,16 @@ CGameDoor* CGameDoor::CreateDoor(CGameArea* pArea, CAreaFileDoor* pRecord, const
     return pDoor;
 }
 
-CGameDoor::~CGameDoor() = default;
+CGameDoor::~CGameDoor()
+{
+    // An object deleted without leaving its area (the area's teardown, a test) takes its tiled part
+    // off the area's list.
+    if (m_pArea != nullptr && m_tiledObject.m_posList != nullptr) {
+        CSingleLock lock(&m_pArea->m_critSect, TRUE);
+        m_pArea->m_lTiledObjects.RemoveAt(m_tiledObject.m_posList);
+        m_tiledObject.m_posList = nullptr;
+    }
+}
 
 LONGLONG CGameDoor::UseDistance(const CPoint& a, const CPoint& b)
 {

@@ -98,7 +98,16 @@ CGameTiledObject* CGameTiledObject::CreateTiledObject(
     return pTiled;
 }
 
-CGameTiledObject::~CGameTiledObject() = default;
+CGameTiledObject::~CGameTiledObject()
+{
+    // An object deleted without leaving its area (the area's teardown, a test) takes its tiled part
+    // off the area's list.
+    if (m_pArea != nullptr && m_tiledObject.m_posList != nullptr) {
+        CSingleLock lock(&m_pArea->m_critSect, TRUE);
+        m_pArea->m_lTiledObjects.RemoveAt(m_tiledObject.m_posList);
+        m_tiledObject.m_posList = nullptr;
+    }
+}
 
 void CGameTiledObject::Toggle()
 {
