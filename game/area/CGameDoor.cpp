@@ -218,7 +218,7 @@ CGameDoor* CGameDoor::CreateDoor(CGameArea* pArea, CAreaFileDoor* pRecord, const
         { &r.m_openSearchSquaresStart, &r.m_openSearchSquaresCount },
         { &r.m_closedSearchSquaresStart, &r.m_closedSearchSquaresCount } };
     for (SRange& range : aRanges) {
-        const WORD nKept = pVertices != nullptr
+        const WORD nKept = pVertices != nullptr && *range.pCount != 0
             ? CheckAreaVertexRange(sArea, pDoor->m_scriptName, *range.pStart, *range.pCount, nVertices)
             : 0;
         if (nKept == 0) {

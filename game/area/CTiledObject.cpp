@@ -153,7 +153,7 @@ std::vector<CPoint> CTiledObject::ReadCells(
     const char* szArea, const char* szObject, const BYTE* pVertices, DWORD nVertices, DWORD dwStart, WORD nCount)
 {
     std::vector<CPoint> cells;
-    const WORD n = pVertices != nullptr ? CheckAreaVertexRange(szArea, szObject, dwStart, nCount, nVertices) : 0;
+    const WORD n = pVertices != nullptr && nCount != 0 ? CheckAreaVertexRange(szArea, szObject, dwStart, nCount, nVertices) : 0;
     cells.reserve(n);
     for (WORD i = 0; i < n; i++) {
         const BYTE* p = pVertices + (static_cast<size_t>(dwStart) + i) * AREA_FILE_VERTEX_SIZE;

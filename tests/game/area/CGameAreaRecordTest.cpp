@@ -203,15 +203,18 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     CGameArea* pArea = fx.Load();
     ASSERT_NE(pArea, nullptr);
     EXPECT_EQ(OfType<CGameTrigger>(fx.Game(), pArea, CGameObject::TYPE_TRIGGER).size(), 1u);
-    EXPECT_EQ(pArea->m_lTiledObjects.GetCount(), 1);
+    // The tiled object and the door's tiled part.
+    EXPECT_EQ(pArea->m_lTiledObjects.GetCount(), 2);
 
     const std::vector<BYTE> first = Write(*pArea, fx.Game());
     EXPECT_EQ(ReadUint32LE(first.data() + 0x10), 300u); // 4500 / 15
     std::vector<BYTE> expected = fx.RecordBytes();
     WriteUint32LE(expected.data() + 0x10, 300);
     TakeInstanceNumbers(expected, first);
-    // A door's reserved bytes are written as zeros.
+    // A door's reserved bytes are written as zeros, and the first index of its empty closed outline
+    // as 0.
     memset(expected.data() + ReadUint32LE(expected.data() + 0xA8) + 0xBC, 0, 12);
+    WriteUint32LE(expected.data() + ReadUint32LE(expected.data() + 0xA8) + 0x34, 0);
     EXPECT_EQ(FirstDifference(first, expected), -1);
 
     // The written record reads back into an area that writes the same bytes again.
