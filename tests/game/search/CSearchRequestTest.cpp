@@ -144,7 +144,8 @@ TEST_F(CSearchRequestTest, TargetObjects)
     CAreaFileDoor doorRecord {};
     doorRecord.m_use1X = doorRecord.m_use2X = 12 * 16 + 8;
     doorRecord.m_use1Y = doorRecord.m_use2Y = 8 * 12 + 6;
-    auto pDoor = std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(nullptr, &doorRecord, nullptr, 0));
+    auto pDoor = std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(m_game.m_pArea.get(), &doorRecord, nullptr, 0));
+    ASSERT_NE(pDoor, nullptr);
     p = m_game.NewRequest(m_me, {});
     p->SetTargetIds(&pDoor->m_id, 1);
     p->m_bSmooth = FALSE;
