@@ -106,7 +106,8 @@ public:
     // at pVertices), registers it and places it. The record's point ranges that leave the section
     // are cleared (one log line each). NULL when pRecord is missing or the object table refused
     // the door. Without an area the door is only registered (a fixture places it itself).
-    static CGameDoor* CreateDoor(CGameArea* pArea, CAreaFileDoor* pRecord, const BYTE* pVertices, DWORD nVertices);
+    static CGameDoor* CreateDoor(
+        CGameArea* pArea, CAreaFileDoor* pRecord, const BYTE* pVertices, DWORD nVertices);
     ~CGameDoor() override;
 
     // ---- CGameObject / CGameAIBase slots ----
@@ -193,6 +194,7 @@ private:
     BOOL MayUnlock(const CAIObjectType& user);
     void UseKey(const CAIObjectType& user);
     // The drawing of one outline in a colour.
-    void DrawOutline(CGameArea* pArea, const std::vector<CPoint>& polygon, const CRect& bounding, COLORREF rgb) const;
+    void DrawOutline(
+        CGameArea* pArea, const std::vector<CPoint>& polygon, const CRect& bounding, COLORREF rgb) const;
     BOOL AnyAnchorExplored(CGameArea* pArea) const;
 };

@@ -32,7 +32,10 @@ constexpr DWORD TRIGGER_FLAG_INACTIVE = 0x800;
 constexpr COLORREF RGB_LOCKED_FEEDBACK = 0xBED7D7;
 constexpr INT DOOR_SOUND_CHANNEL = 2;
 
-COmnGame* DoorGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* DoorGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 void Queue(CMessage* pMessage)
 {
@@ -45,7 +48,8 @@ void Queue(CMessage* pMessage)
 
 CString FixedString(const BYTE* p, size_t n)
 {
-    return CString(reinterpret_cast<const char*>(p), static_cast<int>(strnlen(reinterpret_cast<const char*>(p), n)));
+    return CString(
+        reinterpret_cast<const char*>(p), static_cast<int>(strnlen(reinterpret_cast<const char*>(p), n)));
 }
 
 void CopyFixedString(BYTE* p, size_t n, const CString& s)
@@ -82,7 +86,8 @@ INT DoorFindItem(CGameSprite& sprite, const CResRef& item)
 
 } // namespace
 
-const SCarriedListField CGameDoor::LIST_FIELDS[4] = { { 0x2C, 0x30 }, { 0x34, 0x32 }, { 0x48, 0x4C }, { 0x50, 0x4E } };
+const SCarriedListField CGameDoor::LIST_FIELDS[4]
+    = { { 0x2C, 0x30 }, { 0x34, 0x32 }, { 0x48, 0x4C }, { 0x50, 0x4E } };
 
 void CAreaFileDoor::Read(const BYTE* p)
 {
@@ -198,7 +203,8 @@ CGameDoor::CGameDoor()
     m_objectType = CGameObject::TYPE_DOOR;
 }
 
-CGameDoor* CGameDoor::CreateDoor(CGameArea* pArea, CAreaFileDoor* pRecord, const BYTE* pVertices, DWORD nVertices)
+CGameDoor* CGameDoor::CreateDoor(
+    CGameArea* pArea, CAreaFileDoor* pRecord, const BYTE* pVertices, DWORD nVertices)
 {
     COmnGame* pGame = pArea != nullptr ? pArea->GetGame() : DoorGame();
     if (pGame == nullptr || pRecord == nullptr) {
@@ -229,7 +235,8 @@ CGameDoor* CGameDoor::CreateDoor(CGameArea* pArea, CAreaFileDoor* pRecord, const
 
     pDoor->m_resId = CResRef(r.m_resId);
     pDoor->m_rOpenBounding = CRect(r.m_openLeft, r.m_openTop, r.m_openRight + 1, r.m_openBottom + 1);
-    pDoor->m_rClosedBounding = CRect(r.m_closedLeft, r.m_closedTop, r.m_closedRight + 1, r.m_closedBottom + 1);
+    pDoor->m_rClosedBounding
+        = CRect(r.m_closedLeft, r.m_closedTop, r.m_closedRight + 1, r.m_closedBottom + 1);
     pDoor->m_cursor = r.m_cursor;
     pDoor->m_dwFlags = r.m_dwFlags;
     pDoor->m_ptUse1 = CPoint(r.m_use1X, r.m_use1Y);
@@ -251,20 +258,23 @@ CGameDoor* CGameDoor::CreateDoor(CGameArea* pArea, CAreaFileDoor* pRecord, const
     pDoor->m_secretDetectionDifficulty = r.m_secretDetectionDifficulty;
     pDoor->m_lockDifficulty = r.m_lockDifficulty;
     if (r.m_openSelectionPointCount > 0) {
-        pDoor->m_openPolygon = ReadOutline(pVertices, r.m_openSelectionPointStart, r.m_openSelectionPointCount);
+        pDoor->m_openPolygon
+            = ReadOutline(pVertices, r.m_openSelectionPointStart, r.m_openSelectionPointCount);
         pDoor->m_ptOpen = CPoint((r.m_openLeft + r.m_openRight) / 2, r.m_openBottom);
     }
     if (r.m_closedSelectionPointCount > 0) {
-        pDoor->m_closedPolygon = ReadOutline(pVertices, r.m_closedSelectionPointStart, r.m_closedSelectionPointCount);
+        pDoor->m_closedPolygon
+            = ReadOutline(pVertices, r.m_closedSelectionPointStart, r.m_closedSelectionPointCount);
         pDoor->m_ptClosed = CPoint((r.m_closedLeft + r.m_closedRight) / 2, r.m_closedBottom);
     }
-    pDoor->m_openSearchSquares = CTiledObject::ReadCells(
-        sArea, pDoor->m_scriptName, pVertices, nVertices, r.m_openSearchSquaresStart, r.m_openSearchSquaresCount);
-    pDoor->m_closedSearchSquares = CTiledObject::ReadCells(
-        sArea, pDoor->m_scriptName, pVertices, nVertices, r.m_closedSearchSquaresStart, r.m_closedSearchSquaresCount);
+    pDoor->m_openSearchSquares = CTiledObject::ReadCells(sArea, pDoor->m_scriptName, pVertices, nVertices,
+        r.m_openSearchSquaresStart, r.m_openSearchSquaresCount);
+    pDoor->m_closedSearchSquares = CTiledObject::ReadCells(sArea, pDoor->m_scriptName, pVertices, nVertices,
+        r.m_closedSearchSquaresStart, r.m_closedSearchSquaresCount);
 
     // Registered before anything reaches the area, so that a refused door leaves nothing behind.
-    if (pGame->m_cObjectArray.Add(&pDoor->m_id, pDoor, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+    if (pGame->m_cObjectArray.Add(&pDoor->m_id, pDoor, static_cast<INT>(INFINITE))
+        != CGameObjectArray::SUCCESS) {
         delete pDoor;
         return nullptr;
     }
@@ -379,19 +389,21 @@ BOOL CGameDoor::MayUnlock(const CAIObjectType& user)
         CGameObject* pUser = nullptr;
         BYTE rc;
         do {
-            rc = pGame->m_cObjectArray.GetShare(idUser, CGameObjectArray::THREAD_ASYNCH, &pUser, static_cast<INT>(INFINITE));
+            rc = pGame->m_cObjectArray.GetShare(
+                idUser, CGameObjectArray::THREAD_ASYNCH, &pUser, static_cast<INT>(INFINITE));
         } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
         if (rc == CGameObjectArray::SUCCESS) {
             if (pUser->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 // TEMPORARY (the area-objects issue: containers): the creature's bags are not searched yet.
                 bCarries = DoorFindItem(*static_cast<CGameSprite*>(pUser), m_keyType) != -1;
             }
-            pGame->m_cObjectArray.ReleaseShare(idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+            pGame->m_cObjectArray.ReleaseShare(
+                idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         }
     }
     if (!bCarries) {
-        Queue(new CMessageDisplayFeedbackRef(static_cast<STRREF>(-1), STR_LOCKED, 0, RGB_LOCKED_FEEDBACK, -1, m_id,
-            user.GetInstance()));
+        Queue(new CMessageDisplayFeedbackRef(
+            static_cast<STRREF>(-1), STR_LOCKED, 0, RGB_LOCKED_FEEDBACK, -1, m_id, user.GetInstance()));
     }
     return bCarries;
 }
@@ -411,12 +423,14 @@ void CGameDoor::UseKey(const CAIObjectType& user)
     const LONG idUser = user.GetInstance();
     CGameObject* pUser = nullptr;
     INT nSlot = -1;
-    if (pGame->m_cObjectArray.GetShare(idUser, CGameObjectArray::THREAD_ASYNCH, &pUser, static_cast<INT>(INFINITE))
+    if (pGame->m_cObjectArray.GetShare(
+            idUser, CGameObjectArray::THREAD_ASYNCH, &pUser, static_cast<INT>(INFINITE))
         == CGameObjectArray::SUCCESS) {
         if (pUser->GetObjectType() == CGameObject::TYPE_SPRITE) {
             nSlot = DoorFindItem(*static_cast<CGameSprite*>(pUser), m_keyType);
         }
-        pGame->m_cObjectArray.ReleaseShare(idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        pGame->m_cObjectArray.ReleaseShare(
+            idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     }
     if (nSlot != -1) {
         Queue(new CMessageUseItemCharge(m_id, idUser, static_cast<SHORT>(nSlot), 1, 0));
@@ -431,7 +445,8 @@ void CGameDoor::PlayDoorSound(BOOL bOpening)
     const BOOL bSecret = (m_dwFlags & FLAG_SECRET) != 0;
     CResRef sound = bOpening ? m_openSound : m_closeSound;
     if (sound.IsEmpty()) {
-        sound = bOpening ? CResRef(bSecret ? "AMB_D04A" : "AMB_D03A") : CResRef(bSecret ? "AMB_D04B" : "AMB_D03B");
+        sound = bOpening ? CResRef(bSecret ? "AMB_D04A" : "AMB_D03A")
+                         : CResRef(bSecret ? "AMB_D04B" : "AMB_D03B");
     }
     m_doorSound.m_cResRef.SetResRef(sound, TRUE, FALSE);
     m_doorSound.SetChannel(DOOR_SOUND_CHANNEL, m_pArea);
@@ -440,8 +455,8 @@ void CGameDoor::PlayDoorSound(BOOL bOpening)
     if (g_pTessel != nullptr) {
         g_pTessel->cSoundMixer.GetListenerPosition(ptListener, nListenerZ);
     }
-    m_doorSound.SetPriority(SoundPriority(static_cast<LONGLONG>(ptListener.x) - m_pos.x,
-        static_cast<LONGLONG>(ptListener.y) - m_pos.y));
+    m_doorSound.SetPriority(SoundPriority(
+        static_cast<LONGLONG>(ptListener.x) - m_pos.x, static_cast<LONGLONG>(ptListener.y) - m_pos.y));
     m_doorSound.PlayAt(m_pos.x, m_pos.y, m_posZ, FALSE);
     Queue(new CMessagePlaySound(sound, m_id, m_id));
 }
@@ -529,7 +544,8 @@ void CGameDoor::UpdateLinkedTrigger(BOOL bClosed)
     CGameObject* pObject = nullptr;
     BYTE rc;
     do {
-        rc = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+        rc = pGame->m_cObjectArray.GetDeny(
+            id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
     } while (rc == CGameObjectArray::SHARED);
     if (rc != CGameObjectArray::SUCCESS) {
         return;
@@ -631,7 +647,8 @@ void CGameDoor::DebugDump(const CString& sHeading, BOOL bShow)
     aLines[10].Format("Trap Detection Difficulty: %d%%", static_cast<int>(m_trapDetectionDifficulty));
     aLines[11].Format("Trap Removal Difficulty: %d%%", static_cast<int>(m_trapRemovalDifficulty));
     aLines[12].Format("Trap Script: %.*s", 8, szScript);
-    aLines[13].Format("Trap Launching Point: x=%d y=%d", static_cast<int>(m_trapLaunchX), static_cast<int>(m_trapLaunchY));
+    aLines[13].Format(
+        "Trap Launching Point: x=%d y=%d", static_cast<int>(m_trapLaunchX), static_cast<int>(m_trapLaunchY));
     if (g_bLoggingOn) {
         // The log's lines: the title between blank lines, the area after one, each line ended.
         g_logLine = "\n" + aLines[0] + "\n";

@@ -49,7 +49,10 @@ constexpr DWORD EFFECT_CLEAR_AIR = 273;
 // An effect file that names another is followed this deep at most.
 constexpr INT MAX_EFFECT_FILE_DEPTH = 8;
 
-COmnGame* InteractionGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* InteractionGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 void Queue(CMessage* pMessage)
 {
@@ -63,7 +66,8 @@ void Queue(CMessage* pMessage)
 void LogUnknown(const char* szWhere, LONG nValue)
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("CGameDoor::%s: targeting mode or cursor %ld not handled\n", szWhere, static_cast<long>(nValue));
+        g_logLine.Format(
+            "CGameDoor::%s: targeting mode or cursor %ld not handled\n", szWhere, static_cast<long>(nValue));
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -85,7 +89,10 @@ void EndTargetingMode(COmnGame* pGame)
     pGame->GetButtonArray()->RefreshState();
 }
 
-BOOL PartyGroupAnswers(COmnGame* pGame) { return pGame->GetGroup()->IsPartyGroup(); }
+BOOL PartyGroupAnswers(COmnGame* pGame)
+{
+    return pGame->GetGroup()->IsPartyGroup();
+}
 
 // The depth of nested effect files being applied on this thread.
 thread_local INT t_nEffectFileDepth = 0;
@@ -173,8 +180,8 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
         CPoint ptUse(-1, -1);
         for (SHORT n = 0; n < nMembers && !bInRange; n++) {
             CGameObject* pMember = nullptr;
-            if (pGame->m_cObjectArray.GetShare(pMembers[n], CGameObjectArray::THREAD_ASYNCH, &pMember,
-                    static_cast<INT>(INFINITE))
+            if (pGame->m_cObjectArray.GetShare(
+                    pMembers[n], CGameObjectArray::THREAD_ASYNCH, &pMember, static_cast<INT>(INFINITE))
                 != CGameObjectArray::SUCCESS) {
                 continue;
             }
@@ -182,7 +189,8 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
             ptUse = GetNearestUsePoint(ptMember);
             bHaveUsePoint = TRUE;
             bInRange = UseDistance(ptMember, ptUse) <= DOOR_USE_RANGE_SQUARED;
-            pGame->m_cObjectArray.ReleaseShare(pMembers[n], CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+            pGame->m_cObjectArray.ReleaseShare(
+                pMembers[n], CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         }
         delete[] pMembers;
         // Nobody stands at a use point: everyone first walks to the one nearest the last member
@@ -257,7 +265,8 @@ void CGameDoor::SetCursor(LONG nPickedTime)
     if (pGame == nullptr || pCursor == nullptr) {
         return;
     }
-    if (pGame->GetButtonArray()->m_nState == 0 || ((m_dwFlags & FLAG_SECRET) != 0 && (m_dwFlags & FLAG_SECRET_FOUND) == 0)) {
+    if (pGame->GetButtonArray()->m_nState == 0
+        || ((m_dwFlags & FLAG_SECRET) != 0 && (m_dwFlags & FLAG_SECRET_FOUND) == 0)) {
         CGameObject::SetCursor(nPickedTime);
         return;
     }
@@ -405,8 +414,11 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImm
             m_dwFlags &= ~FLAG_LOCKED;
             Queue(new CMessageOpenDoor(TRUE, m_id, m_id));
         } else {
-            const STRREF text = (m_lockedText != 0 && m_lockedText != static_cast<STRREF>(-1)) ? m_lockedText : STR_LOCK_RESISTS;
-            Queue(new CMessageDisplayTextRef(static_cast<STRREF>(-1), text, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
+            const STRREF text = (m_lockedText != 0 && m_lockedText != static_cast<STRREF>(-1))
+                ? m_lockedText
+                : STR_LOCK_RESISTS;
+            Queue(new CMessageDisplayTextRef(
+                static_cast<STRREF>(-1), text, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
             // TEMPORARY (the area-objects issue: region triggers, which build CMessageSetObjectFlags):
             // the unchanged flags are announced through the door's status.
             Queue(new CMessageDoorStatus(*this, m_id, m_id));
@@ -421,7 +433,8 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImm
             m_trapDetected = 1;
             COmnGame* pGame = InteractionGame();
             if (pGame != nullptr && (pGame->m_cOptions.m_nEffectTextLevel & 0x10) != 0) {
-                Queue(new CMessageDisplayTextRef(static_cast<STRREF>(-1), STR_TRAP_FOUND, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
+                Queue(new CMessageDisplayTextRef(
+                    static_cast<STRREF>(-1), STR_TRAP_FOUND, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
             }
             CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
             if (pGame != nullptr && pWorld != nullptr && (pGame->m_cOptions.m_nAutoPauseState & 0x400) != 0

@@ -6,8 +6,8 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
-#include "afx/CSingleLock.h"
 #include "CVariable.h"
+#include "afx/CSingleLock.h"
 #include "stream/ByteOrder.h"
 
 const SCarriedListField CGameTiledObject::LIST_FIELDS[2] = { { 0x2C, 0x30 }, { 0x34, 0x32 } };
@@ -58,10 +58,10 @@ CGameTiledObject* CGameTiledObject::CreateTiledObject(
         static_cast<int>(strnlen(reinterpret_cast<const char*>(pRecord->m_scriptName), 32)));
     memcpy(pTiled->m_kept, pRecord->m_kept, sizeof(pTiled->m_kept));
     const CString sArea = pArea->m_resRef.GetResRefStr();
-    pTiled->m_primarySearchSquares = CTiledObject::ReadCells(sArea, pTiled->m_scriptName, pVertices, nVertices,
-        pRecord->m_primarySearchSquaresStart, pRecord->m_primarySearchSquaresCount);
-    pTiled->m_secondarySearchSquares = CTiledObject::ReadCells(sArea, pTiled->m_scriptName, pVertices, nVertices,
-        pRecord->m_secondarySearchSquaresStart, pRecord->m_secondarySearchSquaresCount);
+    pTiled->m_primarySearchSquares = CTiledObject::ReadCells(sArea, pTiled->m_scriptName, pVertices,
+        nVertices, pRecord->m_primarySearchSquaresStart, pRecord->m_primarySearchSquaresCount);
+    pTiled->m_secondarySearchSquares = CTiledObject::ReadCells(sArea, pTiled->m_scriptName, pVertices,
+        nVertices, pRecord->m_secondarySearchSquaresStart, pRecord->m_secondarySearchSquaresCount);
     if (pTiled->m_primarySearchSquares.empty()) {
         pRecord->m_primarySearchSquaresStart = 0;
         pRecord->m_primarySearchSquaresCount = 0;
@@ -72,7 +72,8 @@ CGameTiledObject* CGameTiledObject::CreateTiledObject(
     }
 
     // Registered first, so that a refused object leaves nothing in the area.
-    if (pGame->m_cObjectArray.Add(&pTiled->m_id, pTiled, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+    if (pGame->m_cObjectArray.Add(&pTiled->m_id, pTiled, static_cast<INT>(INFINITE))
+        != CGameObjectArray::SUCCESS) {
         delete pTiled;
         return nullptr;
     }
@@ -84,7 +85,8 @@ CGameTiledObject* CGameTiledObject::CreateTiledObject(
         pTiled->m_tiledObject.Init(pArea->m_pResWED, pTiled->m_resId, pos,
             bSecondary ? CTiledObject::STATE_SECONDARY : CTiledObject::STATE_PRIMARY);
     }
-    const std::vector<CPoint>& marked = bSecondary ? pTiled->m_secondarySearchSquares : pTiled->m_primarySearchSquares;
+    const std::vector<CPoint>& marked
+        = bSecondary ? pTiled->m_secondarySearchSquares : pTiled->m_primarySearchSquares;
     if (!marked.empty()) {
         pArea->m_search.MarkDoorCells(marked.data(), static_cast<WORD>(marked.size()), bSeeThrough);
     }
@@ -155,5 +157,6 @@ void CGameTiledObject::Marshal(CAreaFileTiledObject* pRecord, std::vector<std::v
     pRecord->m_primarySearchSquaresCount = static_cast<WORD>(m_primarySearchSquares.size());
     pRecord->m_secondarySearchSquaresCount = static_cast<WORD>(m_secondarySearchSquares.size());
     memcpy(pRecord->m_kept, m_kept, sizeof(m_kept));
-    lists = { CTiledObject::ToPoints(m_primarySearchSquares), CTiledObject::ToPoints(m_secondarySearchSquares) };
+    lists = { CTiledObject::ToPoints(m_primarySearchSquares),
+        CTiledObject::ToPoints(m_secondarySearchSquares) };
 }

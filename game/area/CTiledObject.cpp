@@ -114,7 +114,8 @@ void CTiledObject::Update(COmnara* pViewport)
     for (DWORD k = 0; k < door.GetCellCount(); k++) {
         WORD nCell = 0;
         WORD nPrimary = 0;
-        const CWedTileMapEntry entry = cells.Get(static_cast<DWORD>(door.GetFirstCell()) + k, nCell) && nCell < nMapCells
+        const CWedTileMapEntry entry
+            = cells.Get(static_cast<DWORD>(door.GetFirstCell()) + k, nCell) && nCell < nMapCells
             ? m_pResWed->GetTileMapEntryByIndex(0, nCell)
             : CWedTileMapEntry();
         if (!entry || !lookup.Get(entry.GetFirstIndex(), nPrimary)) {
@@ -149,11 +150,13 @@ void CTiledObject::Toggle()
     }
 }
 
-std::vector<CPoint> CTiledObject::ReadCells(
-    const char* szArea, const char* szObject, const BYTE* pVertices, DWORD nVertices, DWORD dwStart, WORD nCount)
+std::vector<CPoint> CTiledObject::ReadCells(const char* szArea, const char* szObject, const BYTE* pVertices,
+    DWORD nVertices, DWORD dwStart, WORD nCount)
 {
     std::vector<CPoint> cells;
-    const WORD n = pVertices != nullptr && nCount != 0 ? CheckAreaVertexRange(szArea, szObject, dwStart, nCount, nVertices) : 0;
+    const WORD n = pVertices != nullptr && nCount != 0
+        ? CheckAreaVertexRange(szArea, szObject, dwStart, nCount, nVertices)
+        : 0;
     cells.reserve(n);
     for (WORD i = 0; i < n; i++) {
         const BYTE* p = pVertices + (static_cast<size_t>(dwStart) + i) * AREA_FILE_VERTEX_SIZE;

@@ -24,29 +24,35 @@ SHORT CGameSpriteToggleDoor(CGameSprite& sprite)
         return CGameAIBase::ACTION_INTERRUPTABLE;
     }
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    if (pGame == nullptr || pGame->GetCharacterPortraitNum(sprite.m_id) == -1 || !sprite.IsControllable(FALSE) || !sprite.m_bSelected) {
+    if (pGame == nullptr || pGame->GetCharacterPortraitNum(sprite.m_id) == -1 || !sprite.IsControllable(FALSE)
+        || !sprite.m_bSelected) {
         return CGameAIBase::ACTION_DONE;
     }
     const LONG idDoor = sprite.m_curAction.m_specificID;
     CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShare(idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
+    if (pGame->m_cObjectArray.GetShare(
+            idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
         != CGameObjectArray::SUCCESS) {
         return CGameAIBase::ACTION_FAILED;
     }
     if (pObject->GetObjectType() != CGameObject::TYPE_DOOR) {
-        pGame->m_cObjectArray.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        pGame->m_cObjectArray.ReleaseShare(
+            idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         return CGameAIBase::ACTION_FAILED;
     }
     g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSetAIFlag(1, sprite.m_id, idDoor), FALSE);
     CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
-    if (CGameDoor::UseDistance(sprite.m_pos, pDoor->GetNearestUsePoint(sprite.m_pos)) > CGameDoor::DOOR_USE_RANGE_SQUARED) {
-        pGame->m_cObjectArray.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    if (CGameDoor::UseDistance(sprite.m_pos, pDoor->GetNearestUsePoint(sprite.m_pos))
+        > CGameDoor::DOOR_USE_RANGE_SQUARED) {
+        pGame->m_cObjectArray.ReleaseShare(
+            idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         return CGameAIBase::ACTION_DONE;
     }
     pGame->m_cObjectArray.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     BYTE rc;
     do {
-        rc = pGame->m_cObjectArray.GetDeny(idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+        rc = pGame->m_cObjectArray.GetDeny(
+            idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
     } while (rc == CGameObjectArray::SHARED);
     if (rc != CGameObjectArray::SUCCESS) {
         return CGameAIBase::ACTION_FAILED;
@@ -63,7 +69,8 @@ SHORT CGameSpriteToggleDoor(CGameSprite& sprite)
     if (bDoorHere) {
         pDoor->SetOpenState(sprite.m_typeAI, FALSE);
     } else {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageOpenDoor(!pDoor->IsOpen(), sprite.m_id, idDoor), FALSE);
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(
+            new CMessageOpenDoor(!pDoor->IsOpen(), sprite.m_id, idDoor), FALSE);
     }
     pGame->m_cObjectArray.ReleaseDeny(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     return CGameAIBase::ACTION_DONE;

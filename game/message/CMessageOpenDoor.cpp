@@ -24,12 +24,14 @@ void CMessageOpenDoor::Run(CGameObject* pTarget)
     CAIObjectType user = pDoor->GetAIType();
     if (m_callerId != pDoor->GetId()) {
         CGameObject* pCaller = nullptr;
-        if (pGame->m_cObjectArray.GetShare(m_callerId, CGameObjectArray::THREAD_ASYNCH, &pCaller, static_cast<INT>(INFINITE))
+        if (pGame->m_cObjectArray.GetShare(
+                m_callerId, CGameObjectArray::THREAD_ASYNCH, &pCaller, static_cast<INT>(INFINITE))
             != CGameObjectArray::SUCCESS) {
             return;
         }
         user = pCaller->GetAIType();
-        pGame->m_cObjectArray.ReleaseShare(m_callerId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        pGame->m_cObjectArray.ReleaseShare(
+            m_callerId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     }
     pDoor->SetOpenState(user, FALSE);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../rules/PlacedRecord.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -15,9 +16,8 @@
 #include "CResWED.h"
 #include "CTiledObject.h"
 #include "CWedWriter.h"
-#include "../rules/PlacedRecord.h"
-#include "stream/CWriteStream.h"
 #include "stream/ByteOrder.h"
+#include "stream/CWriteStream.h"
 
 namespace {
 
@@ -217,7 +217,8 @@ TEST(CGameDoorTest, WhereTheDoorStandsAfterEachToggleAndWhatLocksTrapsAndOccupan
         WORD nTrappedAfter;
     } aCases[] = {
         { "locked, no key, creature", CGameDoor::FLAG_LOCKED, 0, FALSE, FALSE, CGameDoor::FLAG_LOCKED, 0 },
-        { "locked, forced", CGameDoor::FLAG_LOCKED, 0, TRUE, TRUE, CGameDoor::FLAG_LOCKED | CGameDoor::FLAG_OPEN, 0 },
+        { "locked, forced", CGameDoor::FLAG_LOCKED, 0, TRUE, TRUE,
+            CGameDoor::FLAG_LOCKED | CGameDoor::FLAG_OPEN, 0 },
         { "trapped once", 0, 1, FALSE, TRUE, CGameDoor::FLAG_OPEN, 0 },
         { "reset trap stays", CGameDoor::FLAG_RESET_TRAP, 1, FALSE, TRUE,
             CGameDoor::FLAG_RESET_TRAP | CGameDoor::FLAG_OPEN, 1 },
@@ -245,7 +246,8 @@ TEST(CGameDoorTest, UsePointsSoundPriorityAndHighlightTime)
     // The 4,096 and 2,304 example, a tie answering the second point, and coordinates of 65,535.
     EXPECT_EQ(CGameDoor::UseDistance(CPoint(100, 100), CPoint(100, 148)), 4096);
     EXPECT_EQ(CGameDoor::UseDistance(CPoint(100, 100), CPoint(148, 100)), 2304);
-    EXPECT_EQ(CGameDoor::UseDistance(CPoint(0, 0), CPoint(65535, 65535)), 65535LL * 65535 + 65535LL * 65535 * 16 / 9);
+    EXPECT_EQ(CGameDoor::UseDistance(CPoint(0, 0), CPoint(65535, 65535)),
+        65535LL * 65535 + 65535LL * 65535 * 16 / 9);
     const struct {
         LONGLONG dx, dy;
         INT nPriority;
