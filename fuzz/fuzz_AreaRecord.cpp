@@ -2,7 +2,8 @@
 // 20 × 15 tiles of tile map, the light, height and search bitmaps, the night tile map, and the
 // day and night tile sets the two tile maps name: a data set without them is broken, and the
 // viewport stops the program on it by design). It is read
-// by CGameArea::Unmarshal; when the area accepts it, the area is written (Marshal), the written
+// by CGameArea::Unmarshal; when the area accepts it, every door and tiled object is toggled once,
+// the area is written (Marshal), the written
 // record read into a second area and written again: the second reading must accept and both
 // writings must be the same bytes. GetEntryPointFromRecord reads the same bytes as the area's
 // resource, and DebugDump describes the area.
@@ -22,8 +23,10 @@
 #include "CAreaWriter.h"
 #include "CBitmapWriter.h"
 #include "CGameArea.h"
+#include "CGameDoor.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CGameTiledObject.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CWedWriter.h"
@@ -98,6 +101,26 @@ void DeleteObjects(CGameObjectArray& table)
         const LONG id = table.m_pArray[i].m_pObject.load()->GetId();
         if (table.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) == CGameObjectArray::SUCCESS) {
             delete pObject;
+        }
+    }
+}
+
+// Doors and tiled objects: each door of the area is switched to its other shape the silent way (as
+// a received status does: no sound, no messages to run), each tiled object switched once; the
+// written record then holds their new states.
+void ToggleDoors(CGameObjectArray& table, CGameArea* pArea)
+{
+    for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+        CGameObject* pObject = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+        if (pObject == nullptr || pObject->GetArea() != pArea) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+            CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
+            const DWORD dwFlags = pDoor->m_dwFlags ^ CGameDoor::FLAG_OPEN;
+            pDoor->ApplyStatus(!pDoor->IsOpen(), dwFlags, pDoor->m_trapped, pDoor->m_trapDetected);
+        } else if (pObject->GetObjectType() == CGameObject::TYPE_TILED_OBJECT) {
+            static_cast<CGameTiledObject*>(pObject)->Toggle();
         }
     }
 }
@@ -203,6 +226,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         pArea->m_resRef = CResRef(kArea);
         if (pArea->Unmarshal(pData, static_cast<LONG>(nSize), FALSE)) {
             pArea->DebugDump("fuzz", FALSE);
+            ToggleDoors(pGame->m_cObjectArray, pArea);
             BOOL bWritten = FALSE;
             const std::vector<BYTE> first = WriteArea(*pArea, bWritten);
             if (bWritten) {

@@ -258,6 +258,12 @@ public:
         CGameEffect* pEffect, BOOL bSkipParty, BOOL bCheckSpecific, BYTE specific, CGameObject* pExclude);
     // Removes the lingering spell clouds (projectiles of a type listed in ClearAir, animations 0x05?0).
     void ClearAir();
+
+    // Doors and tiled objects: the viewport's new WED (day or night) goes to every tiled part, in
+    // list order; the render applies their requested tile states. Both run on the main thread while
+    // the render holds m_critSect.
+    void SetWED(CResWED* pResWED);
+    void UpdateTiledObjects();
     // ---- end queries ----
 
     // ---- Light, day and night, music, activation (light owner) ----
@@ -391,6 +397,7 @@ public:
     CPtrList m_lVertSortRemove;
     CPtrList m_lVertSortBackRemove;
     CPtrList m_lVertSortTopRemove;
+    // The tiled parts (CTiledObject) of the doors and tiled objects; changed only under m_critSect.
     CPtrList m_lTiledObjects;
     CPtrList m_lSaveCreatures;
     CPoint m_lastViewPos;

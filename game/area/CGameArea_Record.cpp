@@ -620,12 +620,20 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         }
     };
     // 26-33.
-    section(o.m_doorOffset, o.m_doorCount, AREA_FILE_DOOR_SIZE,
-        [&](const BYTE* r) -> CGameObject* { return new CGameDoor(this, r, pVertices, o.m_vertexCount); });
+    // Doors: built from their record, NULL when the object table refused one.
+    section(o.m_doorOffset, o.m_doorCount, AREA_FILE_DOOR_SIZE, [&](const BYTE* r) -> CGameObject* {
+        CAreaFileDoor door;
+        door.Read(r);
+        return CGameDoor::CreateDoor(this, &door, pVertices, o.m_vertexCount);
+    });
     section(o.m_triggerOffset, o.m_triggerCount, AREA_FILE_TRIGGER_SIZE,
         [&](const BYTE* r) -> CGameObject* { return new CGameTrigger(this, r, pVertices, o.m_vertexCount); });
-    section(o.m_tiledOffset, o.m_tiledCount, AREA_FILE_TILED_SIZE,
-        [&](const BYTE* r) -> CGameObject* { return new CGameTiledObject(this, r, pVertices, o.m_vertexCount); });
+    // Tiled objects: built from their record, NULL when the object table refused one.
+    section(o.m_tiledOffset, o.m_tiledCount, AREA_FILE_TILED_SIZE, [&](const BYTE* r) -> CGameObject* {
+        CAreaFileTiledObject tiled;
+        tiled.Read(r);
+        return CGameTiledObject::CreateTiledObject(this, &tiled, pVertices, o.m_vertexCount);
+    });
     // Spawn points (named by their own construction).
     section(o.m_spawnOffset, o.m_spawnCount, AREA_FILE_SPAWN_SIZE,
         [&](const BYTE* r) -> CGameObject* { return CGameSpawning::CreateSpawning(this, r); });
@@ -725,11 +733,9 @@ void CGameArea::ClearMarshal()
     while (!m_lEntryPoints.IsEmpty()) {
         delete static_cast<CAreaFileEntryPoint*>(m_lEntryPoints.RemoveHead());
     }
-    // Tiled objects outlive the area in the object table: they forget it.
+    // Doors and tiled objects: their tiled parts leave the list (the objects forget their nodes).
     while (!m_lTiledObjects.IsEmpty()) {
-        CGameTiledObject* pTiled = static_cast<CGameTiledObject*>(m_lTiledObjects.RemoveHead());
-        pTiled->m_posList = nullptr;
-        pTiled->m_pTiledArea = nullptr;
+        static_cast<CTiledObject*>(m_lTiledObjects.RemoveHead())->m_posList = nullptr;
     }
     m_notes.ClearAll();
     m_bAreaLoaded = 0;

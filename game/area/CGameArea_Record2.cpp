@@ -3,14 +3,15 @@
 // The writer collects a sub-record from every saveable object of the lists, sizes the record
 // exactly, and lays it out in its fixed order (the writer's layout of the record format). A count
 // or size that does not fit its field refuses the write with one log line (no wrapped counts).
-// Tiled objects are written from m_lTiledObjects, after the trigger regions, their cell lists after
-// the regions' vertex lists.
+// Tiled objects are written from the area's objects of type 0x51 (m_lTiledObjects also holds the
+// doors' tiled parts), after the trigger regions, their cell lists after the regions' vertex lists.
 #include "CGameArea.h"
 
 #include <cstring>
 #include <vector>
 
 #include "CGameContainer.h"
+#include "CGameDoor.h"
 #include "CGameObjectArray.h"
 #include "CGameSpawning.h"
 #include "CGameSprite.h"
@@ -91,6 +92,16 @@ struct SCarried {
         , lists(o.m_vertexLists)
         , pFields(o.m_pFields)
         , nFields(o.m_nFields)
+    {
+    }
+    // Doors and tiled objects: their written record and lists, with where the lists' first
+    // indices and counts lie in the record.
+    SCarried(std::vector<BYTE> aRecord, std::vector<std::vector<CPoint16>> aLists, const SCarriedListField* pListFields,
+        INT n)
+        : record(std::move(aRecord))
+        , lists(std::move(aLists))
+        , pFields(pListFields)
+        , nFields(n)
     {
     }
 
@@ -181,7 +192,19 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                 BOOL bBroken = FALSE;
                 switch (type) {
                 case CGameObject::TYPE_NONE:
-                case CGameObject::TYPE_TILED_OBJECT: // written from m_lTiledObjects
+                    break;
+                // Tiled objects: the area's objects of type 0x51, with their current flags.
+                case CGameObject::TYPE_TILED_OBJECT:
+                    if (nList == FRONT) {
+                        CAreaFileTiledObject tiled;
+                        std::vector<std::vector<CPoint16>> lists;
+                        static_cast<CGameTiledObject*>(pObject)->Marshal(&tiled, lists);
+                        std::vector<BYTE> rec(AREA_FILE_TILED_SIZE);
+                        tiled.Write(rec.data());
+                        aTiled.emplace_back(std::move(rec), std::move(lists), CGameTiledObject::LIST_FIELDS, 2);
+                    } else {
+                        bBroken = TRUE;
+                    }
                     break;
                 case CGameObject::TYPE_AIBASE:
                 case CGameObject::TYPE_ANIMATION:
@@ -216,9 +239,15 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                         bBroken = TRUE;
                     }
                     break;
+                // Doors.
                 case CGameObject::TYPE_DOOR:
                     if (nList == FRONT) {
-                        aDoors.emplace_back(*static_cast<CGameCarriedObject*>(pObject));
+                        CAreaFileDoor door;
+                        std::vector<std::vector<CPoint16>> lists;
+                        static_cast<CGameDoor*>(pObject)->Marshal(&door, lists);
+                        std::vector<BYTE> rec(AREA_FILE_DOOR_SIZE);
+                        door.Write(rec.data());
+                        aDoors.emplace_back(std::move(rec), std::move(lists), CGameDoor::LIST_FIELDS, 4);
                     } else {
                         bBroken = TRUE;
                     }
@@ -286,9 +315,6 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
         }
     }
     m_lSaveCreatures.RemoveAll();
-    for (POSITION pos = m_lTiledObjects.GetHeadPosition(); pos != nullptr;) {
-        aTiled.emplace_back(*static_cast<CGameTiledObject*>(m_lTiledObjects.GetNext(pos)));
-    }
 
     // 5. The explored bitmap and the variables.
     BYTE* pExplored = nullptr;

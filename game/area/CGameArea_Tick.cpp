@@ -226,8 +226,8 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
         m_nFadeCounter--;
         m_cOmnara.FillViewPort(pVidMode, nSurface, m_fadeColour, 0);
     } else {
-        // TEMPORARY (the area-objects issue: tiled objects): the tiled objects of
-        // m_lTiledObjects push their tiles into the viewport here.
+        // Doors and tiled objects: their requested tile states reach the tiles before they are drawn.
+        UpdateTiledObjects();
         LONG nScrollState = m_nScrollState;
         const INT nKeyScroll = m_nKeyScrollDirection.exchange(0);
         if (nKeyScroll >= 1 && nKeyScroll <= 8) {

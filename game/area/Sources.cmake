@@ -33,4 +33,8 @@ target_sources(tkgame PRIVATE
   # Spawn points, rest encounters and creatures that act across areas.
   area/CGameArea_CrossArea.cpp
   area/CGameArea_Rest.cpp
+  # Doors and tiled objects.
+  area/CGameArea_TiledObjects.cpp
+  area/CGameDoor_Interaction.cpp
+  area/CTiledObject.cpp
 )

@@ -5,6 +5,8 @@
 // Every object a case takes for a target is held with a share and given back before the step
 // returns; changes to other objects go out as messages.
 #include "CGameSprite.h"
+// Doors.
+#include "CGameSprite_ToggleDoor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -291,6 +293,10 @@ SHORT CGameSprite::ExecuteAction()
         break;
     case 134:
         nResult = AttackWithRetarget();
+        break;
+    // Doors.
+    case 142:
+        nResult = CGameSpriteToggleDoor(*this);
         break;
     case 139: {
         // TEMPORARY (a later issue: creature action handlers I): walks to the listener first; the

@@ -40,4 +40,6 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Walk.cpp
   creature/CObjectMarker.cpp
+  # Doors.
+  creature/CGameSprite_ToggleDoor.cpp
 )

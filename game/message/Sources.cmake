@@ -41,4 +41,7 @@ target_sources(tkgame PRIVATE
   # Spawn points.
   message/CMessageSetSpawnActive_Run.cpp
   message/CMessageSpawnNow_Run.cpp
+  # Doors.
+  message/CMessageDoorStatus.cpp
+  message/CMessageOpenDoor.cpp
 )

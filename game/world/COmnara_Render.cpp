@@ -144,9 +144,8 @@ void COmnara::SwapDayNightWED()
     COmnVRamPool* pPool = pGame != nullptr ? &pGame->m_cVRamPool : nullptr;
     SetVRamPool(pPool);
     if (pArea != nullptr) {
-        // TEMPORARY (the area-objects issue: tiled objects): the area hands the new WED to its tiled
-        // objects; here it only keeps it.
-        pArea->m_pResWED = pNew;
+        // The area keeps the new WED and hands it to its doors' and tiled objects' tiled parts.
+        pArea->SetWED(pNew);
     }
     if (pPool != nullptr) {
         pPool->InvalidateAll();

@@ -38,8 +38,8 @@ protected:
     }
     CGameDoor* Door(LONG x, LONG y, DWORD flags = 0)
     {
-        const std::vector<BYTE> aRecord(200, 0);
-        auto pDoor = std::make_unique<CGameDoor>(nullptr, aRecord.data(), nullptr, 0);
+        CAreaFileDoor record {};
+        auto pDoor = std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(nullptr, &record, nullptr, 0));
         pDoor->m_dwFlags = flags;
         return Place(std::move(pDoor), x, y);
     }

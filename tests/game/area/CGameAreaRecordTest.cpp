@@ -9,6 +9,7 @@
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
+#include "CGameSound.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
@@ -202,13 +203,18 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     CGameArea* pArea = fx.Load();
     ASSERT_NE(pArea, nullptr);
     EXPECT_EQ(OfType<CGameTrigger>(fx.Game(), pArea, CGameObject::TYPE_TRIGGER).size(), 1u);
-    EXPECT_EQ(pArea->m_lTiledObjects.GetCount(), 1);
+    // The tiled object and the door's tiled part.
+    EXPECT_EQ(pArea->m_lTiledObjects.GetCount(), 2);
 
     const std::vector<BYTE> first = Write(*pArea, fx.Game());
     EXPECT_EQ(ReadUint32LE(first.data() + 0x10), 300u); // 4500 / 15
     std::vector<BYTE> expected = fx.RecordBytes();
     WriteUint32LE(expected.data() + 0x10, 300);
     TakeInstanceNumbers(expected, first);
+    // A door's reserved bytes are written as zeros, and the first index of its empty closed outline
+    // as 0.
+    memset(expected.data() + ReadUint32LE(expected.data() + 0xA8) + 0xBC, 0, 12);
+    WriteUint32LE(expected.data() + ReadUint32LE(expected.data() + 0xA8) + 0x34, 0);
     EXPECT_EQ(FirstDifference(first, expected), -1);
 
     // The written record reads back into an area that writes the same bytes again.
@@ -336,14 +342,14 @@ TEST_F(CGameAreaRecordTest, ElapsedTimeSongTypeVolumesAndTheWedOfTheTimeOfDay)
     for (const auto& c : aElapsed) {
         CAreaFixture fx("ZZAR06", 20, 15);
         fx.Record().Desc().header.nLastSaved = c.nSaved;
-        fx.Record().AddDoor();
+        fx.Record().AddSound("Brook");
         fx.Build();
         fx.Game().m_worldTime.m_gameTime = c.nTime;
         CGameArea* pArea = fx.Load();
         ASSERT_NE(pArea, nullptr);
-        std::vector<CGameDoor*> doors = OfType<CGameDoor>(fx.Game(), pArea, CGameObject::TYPE_DOOR);
-        ASSERT_EQ(doors.size(), 1u);
-        EXPECT_EQ(doors[0]->m_nLastCompressTime, c.nElapsed) << c.nSaved;
+        std::vector<CGameSound*> sounds = OfType<CGameSound>(fx.Game(), pArea, CGameObject::TYPE_SOUND);
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(sounds[0]->m_nLastCompressTime, c.nElapsed) << c.nSaved;
     }
     // The tile set by the time of day, and the song type.
     const struct {

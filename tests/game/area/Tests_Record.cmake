@@ -4,3 +4,5 @@ target_sources(game_tests PRIVATE area/CGameAreaRecordTest.cpp)
 target_sources(game_tests PRIVATE area/AreaPolygonTest.cpp)
 # The demo set's start area (built from data/demo by tkpack's own code).
 target_sources(game_tests PRIVATE area/CAreaDemoTest.cpp)
+# Doors and tiled objects.
+target_sources(game_tests PRIVATE area/CGameDoorTest.cpp area/CGameDoorInteractionTest.cpp)

@@ -141,9 +141,11 @@ TEST_F(CSearchRequestTest, TargetObjects)
     m_me.DropSearchRequest();
 
     // A door: its use point nearer the requester.
-    const std::vector<BYTE> aDoorRecord(AREA_FILE_DOOR_SIZE, 0);
-    auto pDoor = std::make_unique<CGameDoor>(m_game.m_pArea.get(), aDoorRecord.data(), nullptr, 0);
-    pDoor->m_ptUse = CPoint(12 * 16 + 8, 8 * 12 + 6);
+    CAreaFileDoor doorRecord {};
+    doorRecord.m_use1X = doorRecord.m_use2X = 12 * 16 + 8;
+    doorRecord.m_use1Y = doorRecord.m_use2Y = 8 * 12 + 6;
+    auto pDoor = std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(m_game.m_pArea.get(), &doorRecord, nullptr, 0));
+    ASSERT_NE(pDoor, nullptr);
     p = m_game.NewRequest(m_me, {});
     p->SetTargetIds(&pDoor->m_id, 1);
     p->m_bSmooth = FALSE;

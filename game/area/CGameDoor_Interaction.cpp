@@ -1,0 +1,476 @@
+// CGameDoor: the pointer over a door, a left click on it, its cursor, its outlines and the effects
+// that reach it.
+//
+// Targeting modes and pending cursors outside the tables below (the pending cursor comes from item
+// and spell data) take the base object's operation, with one log line.
+#include "CGameDoor.h"
+
+#include "CAIAction.h"
+#include "CAIGroup.h"
+#include "CAITrigger.h"
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CMessageAppendAction.h"
+#include "CMessageDisplayTextRef.h"
+#include "CMessageDoorStatus.h"
+#include "CMessageHandler.h"
+#include "CMessageOpenDoor.h"
+#include "CMessageSetTrigger.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CResEffect.h"
+#include "CResHelper.h"
+#include "CScreenWorld.h"
+#include "CTavrelTessel.h"
+#include "CVidPoly.h"
+#include "CVisibilityMap.h"
+#include "TsLog.h"
+
+namespace {
+
+constexpr COLORREF RGB_POINTED = 0xFFFF00;
+constexpr COLORREF RGB_TARGET = 0x00FF00;
+constexpr COLORREF RGB_TRAP = 0x0000FF;
+constexpr COLORREF RGB_HIGHLIGHT = 0xFF00FF;
+constexpr COLORREF RGB_EFFECT_TEXT = 0xD7C8A0;
+constexpr SHORT ACTION_MOVE_TO_POINT = 23;
+constexpr SHORT ACTION_DISARM = 28;
+constexpr SHORT ACTION_CAST_SPELL = 113;
+constexpr SHORT ACTION_PICK_LOCK = 145;
+constexpr SHORT ACTION_FORCE_LOCK = 148;
+constexpr STRREF STR_LOCK_RESISTS = 23169;
+constexpr STRREF STR_TRAP_FOUND = 16519;
+constexpr STRREF STR_AUTOPAUSE_TRAP = 58225;
+constexpr DWORD EFFECT_APPLY_FILE = 177;
+constexpr DWORD EFFECT_KNOCK = 125;
+constexpr DWORD EFFECT_DETECT_TRAPS = 150;
+constexpr DWORD EFFECT_CAST_SPELL = 146;
+constexpr DWORD EFFECT_CLEAR_AIR = 273;
+// An effect file that names another is followed this deep at most.
+constexpr INT MAX_EFFECT_FILE_DEPTH = 8;
+
+COmnGame* InteractionGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+void Queue(CMessage* pMessage)
+{
+    if (g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
+    } else {
+        delete pMessage;
+    }
+}
+
+void LogUnknown(const char* szWhere, LONG nValue)
+{
+    if (g_bLoggingOn) {
+        g_logLine.Format(
+            "CGameDoor::%s: targeting mode or cursor %ld not handled\n", szWhere, static_cast<long>(nValue));
+        LogWrite(&g_errFile, &g_logLine);
+        LogFlush(&g_errFile);
+    }
+}
+
+void ForgetLastMove(COmnGame* pGame)
+{
+    pGame->m_ptLastOrder = CPoint(-1, -1);
+    pGame->m_iLastOrderTarget = -1;
+}
+
+// Ends the game's targeting mode: no pending action, no picks, no pending action button.
+void EndTargetingMode(COmnGame* pGame)
+{
+    pGame->m_nTargetAction = 0;
+    pGame->m_nState = 0;
+    pGame->ClearTargetLists();
+    pGame->GetButtonArray()->m_nSelectedType = 100;
+    pGame->GetButtonArray()->RefreshState();
+}
+
+BOOL PartyGroupAnswers(COmnGame* pGame)
+{
+    return pGame->GetGroup()->IsPartyGroup();
+}
+
+// The depth of nested effect files being applied on this thread.
+thread_local INT t_nEffectFileDepth = 0;
+
+} // namespace
+
+BOOL CGameDoor::IsOver(const CPoint& pt)
+{
+    COmnGame* pGame = InteractionGame();
+    if (pGame == nullptr || ((m_dwFlags & FLAG_SECRET) != 0 && (m_dwFlags & FLAG_SECRET_FOUND) == 0)) {
+        return FALSE;
+    }
+    const SHORT nMode = pGame->m_nState;
+    if (IsOpen()) {
+        return nMode == 0 && m_rOpenBounding.PtInRect(pt) && PartyGroupAnswers(pGame)
+            && (m_openPolygon.empty()
+                || IsPointInPoly(m_openPolygon.data(), static_cast<SHORT>(m_openPolygon.size()), pt));
+    }
+    const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
+    switch (nMode) {
+    case 0:
+        break;
+    case 2:
+        switch (pGame->m_nActionButtonMode) {
+        case 18:
+        case 40:
+        case 255:
+            return FALSE;
+        case 36:
+            if (!((m_trapped != 0 && m_trapDetected != 0) || bLocked)) {
+                return FALSE;
+            }
+            break;
+        case 12:
+        case 20:
+            if (!bLocked) {
+                return FALSE;
+            }
+            break;
+        default:
+            LogUnknown("IsOver", pGame->m_nActionButtonMode);
+            return CGameObject::IsOver(pt);
+        }
+        break;
+    case 1:
+    case 3:
+        return FALSE;
+    default:
+        LogUnknown("IsOver", nMode);
+        return CGameObject::IsOver(pt);
+    }
+    return m_rClosedBounding.PtInRect(pt) && PartyGroupAnswers(pGame)
+        && (m_closedPolygon.empty()
+            || IsPointInPoly(m_closedPolygon.data(), static_cast<SHORT>(m_closedPolygon.size()), pt));
+}
+
+void CGameDoor::OnLeftClick(const CPoint& pt)
+{
+    COmnGame* pGame = InteractionGame();
+    if (pGame == nullptr) {
+        return;
+    }
+    if (pGame->GetButtonArray()->m_nState == 0) {
+        ForgetLastMove(pGame);
+        CGameObject::OnLeftClick(pt);
+        return;
+    }
+    CAIGroup* pGroup = pGame->GetGroup();
+    const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
+    switch (pGame->m_nState) {
+    case 0: {
+        ForgetLastMove(pGame);
+        const SHORT nMembers = pGroup->GetCount();
+        if (nMembers <= 0) {
+            return;
+        }
+        CAIAction work(ACTION_TOGGLE_DOOR, CPoint(-1, -1), m_id, -1);
+        pGroup->GroupAction(work, TRUE, nullptr);
+        LONG* pMembers = pGroup->GetGroupList();
+        if (pMembers == nullptr) {
+            return;
+        }
+        BOOL bInRange = FALSE;
+        BOOL bHaveUsePoint = FALSE;
+        CPoint ptUse(-1, -1);
+        for (SHORT n = 0; n < nMembers && !bInRange; n++) {
+            CGameObject* pMember = nullptr;
+            if (pGame->m_cObjectArray.GetShare(
+                    pMembers[n], CGameObjectArray::THREAD_ASYNCH, &pMember, static_cast<INT>(INFINITE))
+                != CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            const CPoint ptMember = pMember->GetPos();
+            ptUse = GetNearestUsePoint(ptMember);
+            bHaveUsePoint = TRUE;
+            bInRange = UseDistance(ptMember, ptUse) <= DOOR_USE_RANGE_SQUARED;
+            pGame->m_cObjectArray.ReleaseShare(
+                pMembers[n], CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        }
+        delete[] pMembers;
+        // Nobody stands at a use point: everyone first walks to the one nearest the last member
+        // looked at (no walk when no member could be looked at).
+        if (!bInRange && bHaveUsePoint) {
+            CAIAction walk(ACTION_MOVE_TO_POINT, ptUse, 0, -1);
+            pGroup->GroupAction(walk, FALSE, nullptr);
+        }
+        return;
+    }
+    case 2:
+        ForgetLastMove(pGame);
+        switch (pGame->m_nActionButtonMode) {
+        case 12:
+            if (IsOpen() || !bLocked) {
+                CGameObject::OnLeftClick(pt);
+                return;
+            }
+            {
+                CAIAction force(ACTION_FORCE_LOCK);
+                force.m_target = GetAIType();
+                pGroup->GroupAction(CAIAction(), TRUE, &force);
+            }
+            EndTargetingMode(pGame);
+            return;
+        case 18:
+        case 40:
+        case 255:
+            CGameObject::OnLeftClick(pt);
+            return;
+        case 20:
+            if (pGame->ActOnObject(m_id)) {
+                EndTargetingMode(pGame);
+            }
+            return;
+        case 36: {
+            SHORT nAction = 0;
+            if (m_trapped != 0 && m_trapDetected != 0) {
+                nAction = ACTION_DISARM;
+            } else if (bLocked) {
+                nAction = ACTION_PICK_LOCK;
+            } else {
+                CGameObject::OnLeftClick(pt);
+                return;
+            }
+            CAIAction act(nAction);
+            act.m_target = GetAIType();
+            pGroup->GroupAction(act, TRUE, nullptr);
+            EndTargetingMode(pGame);
+            return;
+        }
+        default:
+            LogUnknown("OnLeftClick", pGame->m_nActionButtonMode);
+            CGameObject::OnLeftClick(pt);
+            return;
+        }
+    case 3:
+        ForgetLastMove(pGame);
+        CGameObject::OnLeftClick(pt);
+        return;
+    default:
+        LogUnknown("OnLeftClick", pGame->m_nState);
+        CGameObject::OnLeftClick(pt);
+        return;
+    }
+}
+
+void CGameDoor::SetCursor(LONG nPickedTime)
+{
+    COmnGame* pGame = InteractionGame();
+    COmnCursor* pCursor = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pObjectCursor : nullptr;
+    if (pGame == nullptr || pCursor == nullptr) {
+        return;
+    }
+    if (pGame->GetButtonArray()->m_nState == 0
+        || ((m_dwFlags & FLAG_SECRET) != 0 && (m_dwFlags & FLAG_SECRET_FOUND) == 0)) {
+        CGameObject::SetCursor(nPickedTime);
+        return;
+    }
+    const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
+    switch (pGame->m_nState) {
+    case 0:
+        pCursor->SetCursor(pGame->GetGroup()->GetCount() > 0 ? static_cast<INT>(m_cursor) : 0, FALSE, -1);
+        return;
+    case 2:
+        switch (pGame->m_nActionButtonMode) {
+        case 12:
+            if (!IsOpen() && bLocked) {
+                pCursor->SetCursor(12, FALSE, -1);
+            } else {
+                CGameObject::SetCursor(nPickedTime);
+            }
+            return;
+        case 18:
+        case 40:
+        case 255:
+            CGameObject::SetCursor(nPickedTime);
+            return;
+        case 20:
+            pCursor->SetCursor(20, FALSE, pGame->m_nTargetsRemaining);
+            return;
+        case 36:
+            if (m_trapped != 0 && m_trapDetected != 0) {
+                pCursor->SetCursor(38, FALSE, -1);
+            } else if (bLocked) {
+                pCursor->SetCursor(26, FALSE, -1);
+            } else {
+                CGameObject::SetCursor(nPickedTime);
+            }
+            return;
+        default:
+            LogUnknown("SetCursor", pGame->m_nActionButtonMode);
+            CGameObject::SetCursor(nPickedTime);
+            return;
+        }
+    case 1:
+    case 3:
+        CGameObject::SetCursor(nPickedTime);
+        return;
+    default:
+        LogUnknown("SetCursor", pGame->m_nState);
+        CGameObject::SetCursor(nPickedTime);
+        return;
+    }
+}
+
+void CGameDoor::DrawOutline(
+    CGameArea* pArea, const std::vector<CPoint>& polygon, const CRect& bounding, COLORREF rgb) const
+{
+    if (pArea == nullptr || polygon.size() < 2) {
+        return;
+    }
+    const RECT r = { bounding.left, bounding.top, bounding.right, bounding.bottom };
+    pArea->m_cOmnara.DrawLines(polygon.data(), static_cast<SHORT>(polygon.size()), r, rgb);
+}
+
+BOOL CGameDoor::AnyAnchorExplored(CGameArea* pArea) const
+{
+    const CVisibilityMap& map = pArea->m_visibility;
+    for (const CPoint& pt : { m_pos, m_ptUse1, m_ptUse2 }) {
+        if (map.IsPointExplored(pt)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CGameDoor::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/)
+{
+    COmnGame* pGame = InteractionGame();
+    if (pVidMode == nullptr || pArea == nullptr || pGame == nullptr) {
+        return;
+    }
+    const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
+    const BOOL bTrapFound = m_trapped != 0 && m_trapDetected != 0;
+    if (pArea->m_iPicked.load() == m_id && (m_dwFlags & FLAG_SECRET) == 0) {
+        const SHORT nMode = pGame->m_nState;
+        const INT nCursor = pGame->m_nActionButtonMode;
+        if (pGame->GetGroup()->GetCount() > 0 && nMode == 0) {
+            DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), RGB_POINTED);
+            return;
+        }
+        if (nMode == 2 && nCursor == 36 && (bTrapFound || bLocked)) {
+            DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), RGB_TARGET);
+            return;
+        }
+        if (nMode == 2 && (nCursor == 12 || nCursor == 20) && !IsOpen() && bLocked) {
+            DrawOutline(pArea, m_closedPolygon, m_rClosedBounding, RGB_TARGET);
+            return;
+        }
+    }
+    if (m_nTrapHighlightTime.load(std::memory_order_relaxed) <= 0) {
+        CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+        if (pWorld == nullptr || pWorld->m_nContainerHighlightDelay <= 0 || !AnyAnchorExplored(pArea)
+            || ((m_dwFlags & FLAG_SECRET) != 0 && (m_dwFlags & FLAG_SECRET_FOUND) == 0)) {
+            return;
+        }
+        DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), bTrapFound ? RGB_TRAP : RGB_HIGHLIGHT);
+        return;
+    }
+    DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), m_trapped != 0 ? RGB_TRAP : RGB_HIGHLIGHT);
+}
+
+void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
+{
+    if (pEffect == nullptr) {
+        return;
+    }
+    switch (pEffect->m_effectId) {
+    case EFFECT_APPLY_FILE:
+        if (pEffect->m_param1 != 0) {
+            break;
+        }
+        if (t_nEffectFileDepth >= MAX_EFFECT_FILE_DEPTH) {
+            LogUnknown("AddEffect (effect files nested too deep)", t_nEffectFileDepth);
+            break;
+        }
+        {
+            CResHelper<CResEffect, CResEffect::RES_TYPE> file;
+            file.SetResRef(pEffect->m_resource, TRUE, FALSE);
+            CGameEffect* pFromFile = file.GetEffect();
+            if (pFromFile == nullptr) {
+                break;
+            }
+            pFromFile->m_sourceX = pEffect->m_sourceX;
+            pFromFile->m_sourceY = pEffect->m_sourceY;
+            pFromFile->m_sourceId = pEffect->m_sourceId;
+            pFromFile->m_sourceTarget = pEffect->m_sourceTarget;
+            pFromFile->m_targetX = pEffect->m_targetX;
+            pFromFile->m_targetY = pEffect->m_targetY;
+            pFromFile->m_duration = pEffect->m_duration;
+            pFromFile->m_timing = pEffect->m_timing & 0xFFFF;
+            delete pEffect;
+            t_nEffectFileDepth++;
+            AddEffect(pFromFile, list, bFlag, bImmediate);
+            t_nEffectFileDepth--;
+            return;
+        }
+    case EFFECT_KNOCK:
+        if (m_lockDifficulty != 100) {
+            m_dwFlags &= ~FLAG_LOCKED;
+            Queue(new CMessageOpenDoor(TRUE, m_id, m_id));
+        } else {
+            const STRREF text = (m_lockedText != 0 && m_lockedText != static_cast<STRREF>(-1))
+                ? m_lockedText
+                : STR_LOCK_RESISTS;
+            Queue(new CMessageDisplayTextRef(
+                static_cast<STRREF>(-1), text, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
+            // TEMPORARY (the area-objects issue: region triggers, which build CMessageSetObjectFlags):
+            // the unchanged flags are announced through the door's status.
+            Queue(new CMessageDoorStatus(*this, m_id, m_id));
+        }
+        break;
+    case EFFECT_DETECT_TRAPS: {
+        if (m_trapped == 0) {
+            break;
+        }
+        if (m_trapDetected == 0 && m_trapDetectionDifficulty < 100) {
+            Queue(new CMessageSetTrigger(CAITrigger(TRIGGER_TRAP_FOUND, GetAIType(), 0), m_id, m_id));
+            m_trapDetected = 1;
+            COmnGame* pGame = InteractionGame();
+            if (pGame != nullptr && (pGame->m_cOptions.m_nEffectTextLevel & 0x10) != 0) {
+                Queue(new CMessageDisplayTextRef(
+                    static_cast<STRREF>(-1), STR_TRAP_FOUND, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
+            }
+            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+            if (pGame != nullptr && pWorld != nullptr && (pGame->m_cOptions.m_nAutoPauseState & 0x400) != 0
+                && ((g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen())
+                    || g_pTavrelTessel->m_pActiveEngine == pWorld)) {
+                pWorld->m_nAutoPauseObjectId = m_id;
+                pWorld->m_nAutoPauseTextRef = STR_AUTOPAUSE_TRAP;
+                pWorld->m_nAutoPauseNameColor = 0;
+                pWorld->m_nAutoPauseNameRef = static_cast<STRREF>(-1);
+            }
+            Queue(new CMessageDoorStatus(*this, m_id, m_id));
+        }
+        if (m_trapDetected != 0) {
+            SetTrapHighlightTime(TRAP_HIGHLIGHT_TICKS);
+        }
+        break;
+    }
+    case EFFECT_CAST_SPELL: {
+        CAIAction cast(ACTION_CAST_SPELL);
+        cast.m_target = GetAIType();
+        cast.SetString1(pEffect->m_resource.GetResRefStr());
+        cast.m_specificID = pEffect->m_param1;
+        Queue(new CMessageAppendAction(cast, m_id, pEffect->m_sourceId));
+        break;
+    }
+    case EFFECT_CLEAR_AIR:
+        // TEMPORARY (the area-objects issue: the remote object table, which builds
+        // CMessageAreaUpdate): the door's area clears its air at once.
+        if (m_pArea != nullptr) {
+            m_pArea->ClearAir();
+        }
+        break;
+    default:
+        // TEMPORARY (the area-objects issue: region triggers, which record the summoning effects):
+        // random summon (127) and summon creature (67) do nothing to a door yet.
+        break;
+    }
+    delete pEffect;
+}
