@@ -1,4 +1,4 @@
-// CGameArea: the ground-pile queries the game session needs (stand-in until the pile code).
+// CGameArea: the ground-pile queries: the container under a point, and the pending pile records.
 #include "CGameArea.h"
 
 #include "CGameContainer.h"
@@ -12,26 +12,26 @@ LONG CGameArea::GetPileAtPoint(const CPoint& pt)
     if (pGame == nullptr) {
         return CGameObjectArray::INVALID_INDEX;
     }
+    // The back list from its last entry, then the objects waiting to join it.
     const CPtrList* apLists[] = { &m_lVertSortBack, &m_lVertSortBackAdd };
     for (const CPtrList* pList : apLists) {
-        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
-            const LONG id = NodeId(pList->GetNext(pos));
+        for (POSITION pos = pList->GetTailPosition(); pos != nullptr;) {
+            const LONG id = NodeId(pList->GetPrev(pos));
             CGameObject* pObject = nullptr;
             if (pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
                 != CGameObjectArray::SUCCESS) {
                 continue;
             }
-            BOOL bHere = FALSE;
-            if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
-                CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
-                const CRect r = pContainer->GetBounds();
-                bHere = pContainer->IsPile() && pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom;
-            }
+            const BOOL bHere = pObject->GetObjectType() == CGameObject::TYPE_CONTAINER && pObject->IsOver(pt);
             pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             if (bHere) {
                 return id;
             }
         }
+    }
+    if (m_resRef == "AR6300") {
+        static const BYTE s_aWalkTerrain[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5 };
+        return GetNearestContainerFromPoint(pt, 150, s_aWalkTerrain, TRUE, 0);
     }
     return CGameObjectArray::INVALID_INDEX;
 }

@@ -6,6 +6,7 @@ target_sources(tkgame PRIVATE
   message/CMessageClearAllActions_Run.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
+  message/CMessageContainerStatus_Run.cpp
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
@@ -18,6 +19,7 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
+  message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetAIValue_Run.cpp
   message/CMessageSetLastAttacker_Run.cpp
   message/CMessageSetPeriodicFlag_Run.cpp
