@@ -146,7 +146,9 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
     p->m_rBounding = CRect(record.m_boundLeft, record.m_boundTop, record.m_boundRight + 1, record.m_boundBottom + 1);
     p->m_trapScript = record.m_trapScript;
     p->m_scriptName = sName;
-    p->SetScript(0, new CAIScript(record.m_trapScript));
+    // The trap script at level 0, put in place without an announcement: every machine builds
+    // the container from the same record.
+    p->m_scripts[ScriptEntry(0)] = new CAIScript(record.m_trapScript);
     p->m_lockDifficulty = record.m_lockDifficulty;
     p->m_dwFlags = record.m_dwFlags;
     p->m_trapDetectionDifficulty = record.m_trapDetectionDifficulty;
@@ -241,6 +243,13 @@ BOOL CGameContainer::Register(CGameArea* pArea, BOOL bRandomised)
     AddToArea(pArea, m_pos, 0, LIST_BACK);
     m_bDeleteMe = 0;
     m_bNewPile = 0;
+    // In a session the peers learn of a container made in play from its announcement payload
+    // (those of a load are built from the record on every machine).
+    if (SessionServices::InSession() && g_pTavrelTessel != nullptr && !pGame->m_bInLoadGame && !pGame->m_bInLoadArea
+        && !pGame->m_bInAreaTransition) {
+        const std::vector<BYTE> aData = MarshalObject();
+        g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(m_id, TYPE_CONTAINER, aData.data(), static_cast<DWORD>(aData.size()));
+    }
     if (bRandomised && SessionServices::IsHost()) {
         pArea->m_lstAnnounceContents.AddTail(CGameArea::IdNode(m_id));
     }

@@ -5,7 +5,10 @@
 #include "CAIAction.h"
 #include "CAIGroup.h"
 #include "CAITrigger.h"
+#include "CAnimationBase.h"
 #include "CGameArea.h"
+#include "CGameSprite.h"
+#include "CResCreature.h"
 #include "CGameEffect.h"
 #include "CMessageAppendAction.h"
 #include "CMessageDisplayTextRef.h"
@@ -21,6 +24,7 @@
 #include "CStandInLog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -402,9 +406,78 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
     delete pEffect;
 }
 
-void CGameContainer::Summon(CGameEffect* /*pEffect*/)
+void CGameContainer::Summon(CGameEffect* pEffect)
 {
-    // TEMPORARY (a later issue: effect classes, with the creature summons): the summon is
-    // recorded.
-    CStandInLog::Add("CGameContainer::Summon %ld", static_cast<long>(m_id));
+    COmnGame* pGame = InteractionGame();
+    if (pGame == nullptr || m_pArea == nullptr) {
+        return;
+    }
+    // 1. The creature's lifetime: until the effect's end; an end already past gives 0 seconds
+    // (the unsigned difference would make it last for ever).
+    const DWORD nNow = pGame->m_worldTime.m_gameTime.load();
+    ITEM_EFFECT lifetime;
+    CGameEffect::ClearItemEffect(&lifetime, 68);
+    lifetime.timing = 4;
+    lifetime.duration = pEffect->m_duration > nNow ? (pEffect->m_duration - nNow) / 15 : 0;
+    lifetime.param1 = 1;
+    CGameEffect* pLifetime = CGameEffect::CreateEffect(&lifetime, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
+    // 2.
+    const CPoint ptCell(pEffect->m_targetX / 16, pEffect->m_targetY / 12);
+    // 3.
+    CGameSprite* pSprite = nullptr;
+    {
+        CResHelper<CResCreature, 1009> res;
+        res.SetResRef(pEffect->m_resource, TRUE, TRUE);
+        BYTE* pData = static_cast<BYTE*>(res.GetData());
+        if (pData != nullptr) {
+            pSprite = new CGameSprite(pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+            res.ReleaseData();
+        }
+    }
+    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX || pSprite->GetAnimation() == nullptr) {
+        delete pSprite;
+        delete pLifetime;
+        return;
+    }
+    pSprite->SetResRef(pEffect->m_resource);
+    // 4. Placed at the nearest open cell, under exclusive access.
+    const LONG id = pSprite->m_id;
+    CGameObject* pObject = nullptr;
+    BYTE result;
+    do {
+        result = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+    if (result != CGameObjectArray::SUCCESS) {
+        delete pLifetime;
+        return;
+    }
+    CAnimationBase* pAnimation = pSprite->GetAnimation();
+    const CPoint ptOpen = m_pArea->m_search.GetNearestOpenSquare(ptCell, GetTerrainTable(), pAnimation->GetSize(), -1);
+    BYTE nList = pAnimation->GetListType();
+    if ((pSprite->m_baseStats.m_generalState & 0x800) != 0 && pAnimation->CanLieDown()) {
+        nList = CGameObject::LIST_BACK;
+    }
+    pSprite->AddToArea(m_pArea, CPoint(ptOpen.x * 16, ptOpen.y * 12), 0, nList);
+    // TEMPORARY (a later issue: effect classes): the summoning visual is recorded.
+    CStandInLog::Add("CGameEffectSummon::PlaySummonVisual %s %ld", static_cast<const char*>(pEffect->m_resource2.GetResRefStr()),
+        static_cast<long>(id));
+    // 5. Allegiance.
+    CAIObjectType type = pSprite->GetAIType();
+    if (pEffect->m_param2 == 0 || pEffect->m_param2 == 1 || pEffect->m_param2 == 3) {
+        type.SetEA(255);
+        pSprite->SetAllAITypes(type, TRUE, TRUE);
+    } else if (pEffect->m_param2 == 5) {
+        type.SetEA(4);
+        pSprite->SetAllAITypes(type, TRUE, TRUE);
+    }
+    // 6.
+    if (pEffect->m_timing != 1) {
+        pSprite->AddEffect(pLifetime, TRUE, 1, 1);
+    } else {
+        delete pLifetime;
+    }
+    // 7.
+    pSprite->SetSequence(1);
+    pSprite->SetFacing(static_cast<SHORT>(rand() * 16 / 32768));
+    pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }

@@ -3,6 +3,7 @@
 // area writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "CGameContainer.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
+#include "CGameSprite.h"
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
 #include "CMessageDisplayTextRef.h"
@@ -457,7 +459,7 @@ TEST_F(CGameContainerTest, PilesIconsTimeSkipsAndTheDailyCleanUp)
     while (!pPile->m_lstItems.IsEmpty()) {
         delete pPile->m_lstItems.RemoveHead();
     }
-    for (const char* sz : { "DMGEM", nullptr, "ZZKEEP", "ZZBAG" }) {
+    for (const char* sz : std::vector<const char*> { "DMGEM", nullptr, "ZZKEEP", "ZZBAG" }) {
         pPile->m_lstItems.AddTail(sz == nullptr ? nullptr : new CItem(CResRef(sz), 1, 0, 0, 0, 0));
     }
     Messages().clear();
@@ -661,4 +663,65 @@ TEST_F(CGameContainerTest, CopyGroundPilesGathersOrKeepsPlacesAndWaitsForItsArea
     pArea->CopyGroundPiles("ZZCT07", CPoint(0, 0));
     EXPECT_EQ(Containers(game).size(), 4u);
     EXPECT_EQ(Messages().size(), 6u);
+}
+
+TEST_F(CGameContainerTest, SummonsStandBesideTheTargetWithTheirAllegiance)
+{
+    CAreaFixture fx("ZZCT08", 20, 15);
+    ARE_RAW& c = fx.Record().AddContainer();
+    Container(c, "ZZAltar", 200, 200, 7, 190, 190, 210, 210);
+    fx.Set().Record("ZZSUMN", "CRE", AreaRecordBuilder::CreatureData(3));
+    CGameArea* pArea = Load(fx);
+    ASSERT_NE(pArea, nullptr);
+    CGameContainer& altar = *Containers(fx.Game())[0];
+    fx.Game().m_worldTime.m_gameTime = 9000;
+    const struct {
+        const char* szName;
+        LONG nParam2;
+        DWORD nTiming;
+        DWORD nDuration; // absolute; before the clock: a lifetime of 0 seconds
+        BOOL bChanged;
+        BYTE nEA;
+    } aCases[] = {
+        { "param 5 gives EA 4", 5, 0, 9000 + 150, TRUE, 4 },
+        { "param 0 gives EA 255", 0, 1, 100, TRUE, 255 },
+        { "param 2 keeps the file's", 2, 0, 9000 + 15, FALSE, 0 },
+    };
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szName);
+        ITEM_EFFECT item;
+        CGameEffect::ClearItemEffect(&item, 67);
+        CGameEffect* pEffect = CGameEffect::CreateEffect(&item, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
+        pEffect->m_resource = CResRef("ZZSUMN");
+        pEffect->m_param2 = k.nParam2;
+        pEffect->m_timing = k.nTiming;
+        pEffect->m_duration = k.nDuration;
+        pEffect->m_targetX = 300;
+        pEffect->m_targetY = 240;
+        CGameObjectArray& table = fx.Game().m_cObjectArray;
+        auto sprites = [&]() {
+            std::vector<CGameSprite*> a;
+            for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+                CGameObject* p = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+                if (p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                    a.push_back(static_cast<CGameSprite*>(p));
+                }
+            }
+            return a;
+        };
+        const std::vector<CGameSprite*> aBefore = sprites();
+        altar.AddEffect(pEffect, 1, TRUE, TRUE);
+        CGameSprite* pSummoned = nullptr;
+        for (CGameSprite* p : sprites()) {
+            if (std::find(aBefore.begin(), aBefore.end(), p) == aBefore.end()) {
+                pSummoned = p;
+            }
+        }
+        ASSERT_NE(pSummoned, nullptr);
+        EXPECT_EQ(pSummoned->GetArea(), pArea);
+        EXPECT_EQ(pSummoned->m_pos, CPoint(300 / 16 * 16, 240 / 12 * 12));
+        if (k.bChanged) {
+            EXPECT_EQ(pSummoned->GetAIType().m_ea, k.nEA);
+        }
+    }
 }
