@@ -208,15 +208,27 @@ TEST_F(CGameContainerTest, RecordsReadAndNormaliseOnceThenRoundTrip)
     ASSERT_TRUE(pArea->Marshal(&p, &n, FALSE));
     std::vector<BYTE> first(p, p + n);
     delete[] p;
-    const BYTE* r = first.data() + ReadUint32LE(first.data() + 0x70);
-    EXPECT_EQ(ReadUint16LE(first.data() + 0x74), 3);
+    ASSERT_EQ(ReadUint16LE(first.data() + 0x74), 3);
+    auto recordOf = [&](const std::vector<BYTE>& are, WORD nType) -> const BYTE* {
+        for (WORD i = 0; i < 3; i++) {
+            const BYTE* q = are.data() + ReadUint32LE(are.data() + 0x70) + 192 * i;
+            if (ReadUint16LE(q + 0x24) == nType) {
+                return q;
+            }
+        }
+        return nullptr;
+    };
+    const BYTE* r = recordOf(first, 2);
+    ASSERT_NE(r, nullptr);
     EXPECT_EQ(r[0x88], 0);
     EXPECT_EQ(ReadUint16LE(r + 0x56), 0x1234);
     EXPECT_EQ(ReadUint32LE(r + 0x80), 0xA5A5A5A5u);
     EXPECT_EQ(ReadUint16LE(r + 0x54), 3);
     EXPECT_EQ(ReadUint32LE(r + 0x44), 3u);
-    EXPECT_EQ(ReadUint16LE(r + 192 + 0x38), 32);
-    EXPECT_EQ(ReadUint16LE(r + 192 + 0x3E), 35);
+    const BYTE* q = recordOf(first, 4);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(ReadUint16LE(q + 0x38), 32);
+    EXPECT_EQ(ReadUint16LE(q + 0x3E), 35);
 
     CGameArea second(1);
     second.m_resRef = CResRef("ZZCT01");
@@ -226,67 +238,66 @@ TEST_F(CGameContainerTest, RecordsReadAndNormaliseOnceThenRoundTrip)
     std::vector<BYTE> again(p, p + n);
     delete[] p;
     WriteUint32LE(again.data() + 0x10, ReadUint32LE(first.data() + 0x10));
-    EXPECT_EQ(again, first);
+    ASSERT_EQ(again.size(), first.size());
+    size_t nDiff = 0;
+    while (nDiff < first.size() && again[nDiff] == first[nDiff]) {
+        nDiff++;
+    }
+    EXPECT_EQ(nDiff, first.size()) << "first difference at " << nDiff << " containers at "
+                                   << ReadUint32LE(first.data() + 0x70) << " items at "
+                                   << ReadUint32LE(first.data() + 0x78) << " vertices at "
+                                   << ReadUint32LE(first.data() + 0x7C);
 }
 
 TEST_F(CGameContainerTest, RangesOutsideTheirSectionsAreDroppedWithOneLine)
 {
     CAreaFixture fx("ZZCT02", 20, 15);
-    AreaRecordBuilder& are = fx.Record();
-    ARE_RAW& good = are.AddContainer();
-    Container(good, "ZZGood", 100, 100, 2, 90, 90, 110, 110);
-    good.aVertexLists[0] = { { 90, 90 }, { 110, 90 }, { 100, 110 } };
-    good.aItems = { ItemRecord("DMGEM"), ItemRecord("DMROCK") };
+    CGameArea* pArea = Load(fx);
+    ASSERT_NE(pArea, nullptr);
+    // A section of 3 vertices and 2 items.
+    std::vector<BYTE> aPoints(12, 0);
+    const WORD aXY[] = { 90, 90, 110, 90, 100, 110 };
+    for (int i = 0; i < 6; i++) {
+        WriteUint16LE(aPoints.data() + 2 * i, aXY[i]);
+    }
+    std::vector<BYTE> aItems = ItemRecord("DMGEM");
+    const std::vector<BYTE> b = ItemRecord("DMROCK");
+    aItems.insert(aItems.end(), b.begin(), b.end());
     const struct {
         const char* szName;
         DWORD dwVertexStart;
         WORD nVertices;
         DWORD dwItemStart;
         DWORD nItems;
-    } aCases[] = {
-        { "ZZVerts", 2, 2, 0, 1 }, // vertices 2 + 2 of 3
-        { "ZZWrapV", 0xFFFFFFFF, 2, 0, 1 }, // 32-bit wrap of start + count
-        { "ZZItems", 0, 3, 1, 2 }, // items 1 + 2 of 2
-        { "ZZWrapI", 0, 3, 0xFFFFFFFF, 2 },
-    };
-    for (const auto& c : aCases) {
-        ARE_RAW& bad = are.AddContainer();
-        Container(bad, c.szName, 200, 200, 2, 190, 190, 210, 210);
-    }
-    ARE_LAYOUT lay;
-    std::vector<BYTE> record = are.Build(&lay);
-    // Patch the ranges of the bad records straight into the bytes.
-    const DWORD nAt = ReadUint32LE(record.data() + 0x70);
-    for (size_t i = 0; i < 4; i++) {
-        BYTE* r = record.data() + nAt + 192 * (i + 1);
-        WriteUint32LE(r + 0x50, aCases[i].dwVertexStart);
-        WriteUint16LE(r + 0x54, aCases[i].nVertices);
-        WriteUint32LE(r + 0x40, aCases[i].dwItemStart);
-        WriteUint32LE(r + 0x44, aCases[i].nItems);
-    }
-    FillSet(fx);
-    fx.Build();
-    g_bLoggingOn = TRUE;
-    ErrLogCapture log;
-    CGameArea area(1);
-    area.m_resRef = CResRef("ZZCT02");
-    ASSERT_TRUE(area.Unmarshal(record.data(), static_cast<LONG>(record.size()), FALSE));
-    std::vector<CGameContainer*> a = Containers(fx.Game());
-    ASSERT_EQ(a.size(), 5u);
-    const struct {
         WORD nPolygon;
         INT nSlots;
-    } aExpected[] = { { 3, 2 }, { 0, 1 }, { 0, 1 }, { 3, 0 }, { 3, 0 } };
-    for (size_t i = 0; i < 5; i++) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(a[i]->m_nPolygon, aExpected[i].nPolygon);
-        EXPECT_EQ(a[i]->GetSlotCount(), aExpected[i].nSlots);
+    } aCases[] = {
+        { "ZZGood", 0, 3, 0, 2, 3, 2 },
+        { "ZZVerts", 2, 2, 0, 1, 0, 1 }, // vertices 2 + 2 of 3
+        { "ZZWrapV", 0xFFFFFFFF, 2, 0, 1, 0, 1 }, // a 32-bit wrap of start + count
+        { "ZZItems", 0, 3, 1, 2, 3, 0 }, // items 1 + 2 of 2
+        { "ZZWrapI", 0, 3, 0xFFFFFFFF, 2, 3, 0 },
+    };
+    g_bLoggingOn = TRUE;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        ErrLogCapture log;
+        CAreaFileContainer record;
+        memcpy(record.m_scriptName, c.szName, strlen(c.szName));
+        record.m_containerType = 2;
+        record.m_boundRight = 200;
+        record.m_boundBottom = 200;
+        record.m_pickPointStart = c.dwVertexStart;
+        record.m_pickPointCount = c.nVertices;
+        record.m_startingItem = c.dwItemStart;
+        record.m_itemCount = c.nItems;
+        CGameContainer* p = CGameContainer::Create(pArea, record, aPoints.data(), 3, aItems.data(), 2);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nPolygon, c.nPolygon);
+        EXPECT_EQ(p->GetSlotCount(), c.nSlots);
+        const BOOL bDropped = c.nPolygon == 0 || c.nSlots == 0;
+        EXPECT_EQ(log.NewText().find(c.szName) != std::string::npos, bDropped);
     }
-    const std::string sLog = log.NewText();
-    for (const char* sz : { "ZZVerts", "ZZWrapV", "ZZItems", "ZZWrapI" }) {
-        EXPECT_NE(sLog.find(sz), std::string::npos) << sz;
-    }
-    EXPECT_EQ(sLog.find("ZZGood"), std::string::npos);
     g_bLoggingOn = FALSE;
 }
 
@@ -571,7 +582,9 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
     g_bLoggingOn = TRUE;
     {
         ErrLogCapture log;
-        box.AddEffect(effect(177), 1, TRUE, TRUE);
+        CGameEffect* pFile = effect(177);
+        pFile->m_resource = CResRef("ZZSELF");
+        box.AddEffect(pFile, 1, TRUE, TRUE);
         EXPECT_NE(log.NewText().find("effect file nesting"), std::string::npos);
     }
     g_bLoggingOn = FALSE;

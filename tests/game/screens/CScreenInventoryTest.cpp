@@ -447,7 +447,7 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
             EXPECT_EQ(aSlots[c.nExpectedSlot], m_pPotion);
             EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable);
         } else {
-            // The pile keeps a record of the item; the item object is disposed of.
+            // The pile takes the item itself.
             const LONG idPile = m_pArea->GetPileAtPoint(m_pMember->m_pos);
             ASSERT_NE(idPile, CGameObjectArray::INVALID_INDEX);
             CGameObject* pPile = nullptr;
@@ -455,9 +455,9 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
                 m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
                 CGameObjectArray::SUCCESS);
             ASSERT_EQ(static_cast<CGameContainer*>(pPile)->GetSlotCount(), 1);
-            EXPECT_EQ(static_cast<CGameContainer*>(pPile)->PeekItem(0)->GetResRef(), CResRef("DMPOTN"));
+            EXPECT_EQ(static_cast<CGameContainer*>(pPile)->PeekItem(0), m_pPotion);
             m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-            EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable + 1);
+            EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable);
         }
         m_pInventory->EngineActivated();
         EXPECT_EQ(Status(), "#11328");
@@ -470,10 +470,8 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
             }
         }
     }
-    if (m_pGame->m_nDisposableItems.load() > 0) {
-        // The potion went to the disposable items; the member no longer holds it.
-        m_pPotion = nullptr;
-    }
+    // The potion went to the ground pile, which owns it from then on.
+    m_pPotion = nullptr;
     m_pGame->DestroyDisposableItems();
 }
 
