@@ -69,8 +69,8 @@ public:
     // its outline and items are read out of pPoints (nPoints vertices of 4 bytes) and pItems
     // (nItems records of 20 bytes). A range that leaves its section is dropped with one log
     // line. Null when the object table refused it.
-    static CGameContainer* Create(CGameArea* pArea, CAreaFileContainer& record, const BYTE* pPoints, DWORD nPoints,
-        const BYTE* pItems, DWORD nItems);
+    static CGameContainer* Create(CGameArea* pArea, CAreaFileContainer& record, const BYTE* pPoints,
+        DWORD nPoints, const BYTE* pItems, DWORD nItems);
     // An empty ground pile in box (right and bottom exclusive), standing at the box's centre.
     static CGameContainer* CreatePile(CGameArea* pArea, const CRect& box);
     // A pile from a carried record with its own arrays.
@@ -93,7 +93,8 @@ public:
     // ---- records ----
     // The record with its outline and items (blank slots skipped); the record's first indices
     // are 0 and its counts those of the two arrays.
-    void Marshal(CAreaFileContainer& record, std::vector<CPoint16>& vertices, std::vector<CCreatureFileItem>& items);
+    void Marshal(
+        CAreaFileContainer& record, std::vector<CPoint16>& vertices, std::vector<CCreatureFileItem>& items);
     // The announcement payload of Part "object add": [n][area name][WORD v][WORD i][record][v
     // vertices][i items], with the first indices, the kept DWORD and the locked text 0.
     std::vector<BYTE> MarshalObject();

@@ -14,7 +14,8 @@ class CMessageSetContainerItem : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 12;
 
-    CMessageSetContainerItem(const CCreatureFileItem& item, SHORT nSlot, BYTE bCompress, LONG caller, LONG target)
+    CMessageSetContainerItem(
+        const CCreatureFileItem& item, SHORT nSlot, BYTE bCompress, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_item(item)
         , m_nSlot(nSlot)

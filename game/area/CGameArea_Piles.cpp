@@ -40,7 +40,8 @@ LONG CGameArea::GetPileAtPoint(const CPoint& pt)
     return CGameObjectArray::INVALID_INDEX;
 }
 
-void CGameArea::AddToPile(COmnGame* pGame, const CString& sArea, const CPoint& pt, const BYTE* pItems, DWORD nItems)
+void CGameArea::AddToPile(
+    COmnGame* pGame, const CString& sArea, const CPoint& pt, const BYTE* pItems, DWORD nItems)
 {
     if (pGame == nullptr) {
         return;
@@ -130,14 +131,16 @@ void CGameArea::CopyGroundPiles(const CString& sArea, const CPoint& pt)
             newPile = CGameObjectArray::INVALID_INDEX;
         }
         if (newPile == CGameObjectArray::INVALID_INDEX && found == CGameObjectArray::INVALID_INDEX) {
-            found = pTarget->GetPileAtPoint(CPoint((r.m_boundLeft + r.m_boundRight) / 2, (r.m_boundTop + r.m_boundBottom) / 2));
+            found = pTarget->GetPileAtPoint(
+                CPoint((r.m_boundLeft + r.m_boundRight) / 2, (r.m_boundTop + r.m_boundBottom) / 2));
         }
         const LONG into = found != CGameObjectArray::INVALID_INDEX ? found : newPile;
         if (into != CGameObjectArray::INVALID_INDEX) {
             CGameObject* pObject = nullptr;
             BYTE result;
             do {
-                result = pGame->m_cObjectArray.GetDeny(into, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+                result = pGame->m_cObjectArray.GetDeny(
+                    into, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
             } while (result == CGameObjectArray::SHARED);
             if (result == CGameObjectArray::SUCCESS) {
                 if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
@@ -159,8 +162,8 @@ void CGameArea::CopyGroundPiles(const CString& sArea, const CPoint& pt)
         for (size_t i = 0; i < p.items.size(); i++) {
             p.items[i].Write(aItems.data() + AREA_FILE_ITEM_SIZE * i);
         }
-        CGameContainer* pNew = CGameContainer::Create(pTarget, r, aPoints.data(), static_cast<DWORD>(p.vertices.size()),
-            aItems.data(), static_cast<DWORD>(p.items.size()));
+        CGameContainer* pNew = CGameContainer::Create(pTarget, r, aPoints.data(),
+            static_cast<DWORD>(p.vertices.size()), aItems.data(), static_cast<DWORD>(p.items.size()));
         if (pNew != nullptr && pt != CPoint(0, 0)) {
             newPile = pNew->GetId();
         }

@@ -48,13 +48,14 @@ CString ScriptNameOf(const char* p)
 
 const char* TypeName(WORD nType)
 {
-    static const char* const s_aNames[] = { "BAG", "CHEST", "DRAWER", "PILE", "TABLE", "SHELF", "ALTAR", "NONVISIBLE",
-        "SPELLBOOK", "BODY", "BARREL", "CRATE" };
+    static const char* const s_aNames[] = { "BAG", "CHEST", "DRAWER", "PILE", "TABLE", "SHELF", "ALTAR",
+        "NONVISIBLE", "SPELLBOOK", "BODY", "BARREL", "CRATE" };
     return nType >= 1 && nType <= 12 ? s_aNames[nType - 1] : "UNKNOWN";
 }
 
 // The 64-bit range check of an item list against the area's item section, with its log line.
-DWORD CheckItemRange(const CGameArea* pArea, const CString& sObject, DWORD dwStart, DWORD nCount, DWORD nSection)
+DWORD CheckItemRange(
+    const CGameArea* pArea, const CString& sObject, DWORD dwStart, DWORD nCount, DWORD nSection)
 {
     if (static_cast<uint64_t>(dwStart) + nCount <= nSection) {
         return nCount;
@@ -143,7 +144,8 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
         record.m_boundTop = static_cast<WORD>(record.m_posY / 12 * 12);
         record.m_boundBottom = static_cast<WORD>(record.m_boundTop + 11);
     }
-    p->m_rBounding = CRect(record.m_boundLeft, record.m_boundTop, record.m_boundRight + 1, record.m_boundBottom + 1);
+    p->m_rBounding
+        = CRect(record.m_boundLeft, record.m_boundTop, record.m_boundRight + 1, record.m_boundBottom + 1);
     p->m_trapScript = record.m_trapScript;
     p->m_scriptName = sName;
     // The trap script at level 0, put in place without an announcement: every machine builds
@@ -163,12 +165,13 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
     p->m_lockedText = record.m_lockedText;
 
     // The outline, out of the vertex section.
-    const WORD nPoly = CheckAreaVertexRange(
-        AreaName(pArea), sName, record.m_pickPointStart, record.m_pickPointCount, pPoints != nullptr ? nPoints : 0);
+    const WORD nPoly = CheckAreaVertexRange(AreaName(pArea), sName, record.m_pickPointStart,
+        record.m_pickPointCount, pPoints != nullptr ? nPoints : 0);
     if (nPoly > 0) {
         std::vector<CPoint16> a(nPoly);
         for (WORD n = 0; n < nPoly; n++) {
-            const BYTE* q = pPoints + (static_cast<size_t>(record.m_pickPointStart) + n) * AREA_FILE_VERTEX_SIZE;
+            const BYTE* q
+                = pPoints + (static_cast<size_t>(record.m_pickPointStart) + n) * AREA_FILE_VERTEX_SIZE;
             a[n] = { ReadUint16LE(q), ReadUint16LE(q + 2) };
         }
         p->SetPolygon(a.data(), nPoly);
@@ -176,8 +179,8 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
 
     // The items, out of the item section.
     BOOL bRandomised = FALSE;
-    const DWORD nCount
-        = CheckItemRange(pArea, sName, record.m_startingItem, record.m_itemCount, pItems != nullptr ? nItems : 0);
+    const DWORD nCount = CheckItemRange(
+        pArea, sName, record.m_startingItem, record.m_itemCount, pItems != nullptr ? nItems : 0);
     for (DWORD n = 0; n < nCount; n++) {
         CCreatureFileItem item;
         item.Read(pItems + (static_cast<size_t>(record.m_startingItem) + n) * AREA_FILE_ITEM_SIZE);
@@ -186,7 +189,8 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
 
     p->m_containerType = record.m_containerType;
     if (p->IsPile()) {
-        p->m_pos = CPoint((record.m_boundLeft + record.m_boundRight) / 2, (record.m_boundTop + record.m_boundBottom) / 2);
+        p->m_pos = CPoint(
+            (record.m_boundLeft + record.m_boundRight) / 2, (record.m_boundTop + record.m_boundBottom) / 2);
         p->RefreshPileIcons();
     } else {
         p->m_pos = CPoint(record.m_posX, record.m_posY);
@@ -227,8 +231,8 @@ CGameContainer* CGameContainer::CreatePile(CGameArea* pArea, const CPendingPile&
         WriteUint16LE(vertices.data() + 4 * i, pile.m_vertices[i].x);
         WriteUint16LE(vertices.data() + 4 * i + 2, pile.m_vertices[i].y);
     }
-    return Create(pArea, record, vertices.data(), static_cast<DWORD>(pile.m_vertices.size()), pile.m_items.data(),
-        pile.GetItemCount());
+    return Create(pArea, record, vertices.data(), static_cast<DWORD>(pile.m_vertices.size()),
+        pile.m_items.data(), pile.GetItemCount());
 }
 
 BOOL CGameContainer::Register(CGameArea* pArea, BOOL bRandomised)
@@ -245,10 +249,11 @@ BOOL CGameContainer::Register(CGameArea* pArea, BOOL bRandomised)
     m_bNewPile = 0;
     // In a session the peers learn of a container made in play from its announcement payload
     // (those of a load are built from the record on every machine).
-    if (SessionServices::InSession() && g_pTavrelTessel != nullptr && !pGame->m_bInLoadGame && !pGame->m_bInLoadArea
-        && !pGame->m_bInAreaTransition) {
+    if (SessionServices::InSession() && g_pTavrelTessel != nullptr && !pGame->m_bInLoadGame
+        && !pGame->m_bInLoadArea && !pGame->m_bInAreaTransition) {
         const std::vector<BYTE> aData = MarshalObject();
-        g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(m_id, TYPE_CONTAINER, aData.data(), static_cast<DWORD>(aData.size()));
+        g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(
+            m_id, TYPE_CONTAINER, aData.data(), static_cast<DWORD>(aData.size()));
     }
     if (bRandomised && SessionServices::IsHost()) {
         pArea->m_lstAnnounceContents.AddTail(CGameArea::IdNode(m_id));
@@ -381,12 +386,13 @@ std::vector<BYTE> CGameContainer::MarshalObject()
     return a;
 }
 
-BOOL CGameContainer::UnmarshalObject(const BYTE* pData, DWORD dwSize, CString& sArea, CAreaFileContainer& record,
-    const BYTE*& pPoints, WORD& nPoints, const BYTE*& pItems, WORD& nItems)
+BOOL CGameContainer::UnmarshalObject(const BYTE* pData, DWORD dwSize, CString& sArea,
+    CAreaFileContainer& record, const BYTE*& pPoints, WORD& nPoints, const BYTE*& pItems, WORD& nItems)
 {
     auto refuse = [&](const char* szWhy) {
         if (g_bLoggingOn) {
-            g_logLine.Format("Container announcement refused: %s (%lu bytes)\n", szWhy, static_cast<unsigned long>(dwSize));
+            g_logLine.Format("Container announcement refused: %s (%lu bytes)\n", szWhy,
+                static_cast<unsigned long>(dwSize));
             LogWrite(&g_errFile, &g_logLine);
             LogFlush(&g_errFile);
         }
@@ -405,7 +411,8 @@ BOOL CGameContainer::UnmarshalObject(const BYTE* pData, DWORD dwSize, CString& s
     nPoints = ReadUint16LE(pData + 1 + n);
     nItems = ReadUint16LE(pData + 3 + n);
     const uint64_t nExpected = static_cast<uint64_t>(ANNOUNCEMENT_FIXED) + n
-        + static_cast<uint64_t>(AREA_FILE_VERTEX_SIZE) * nPoints + static_cast<uint64_t>(AREA_FILE_ITEM_SIZE) * nItems;
+        + static_cast<uint64_t>(AREA_FILE_VERTEX_SIZE) * nPoints
+        + static_cast<uint64_t>(AREA_FILE_ITEM_SIZE) * nItems;
     if (nExpected != dwSize) {
         return refuse("size does not add up");
     }
@@ -548,7 +555,8 @@ void CGameContainer::SetItem(SHORT nSlotNum, CItem* pItem)
     RefreshPileIcons();
     UpdateActiveScreen(m_id, nSlotNum);
     if (SessionServices::InSession() && ControlsContents(*this)) {
-        SessionServices::SendGameMessage(new CMessageContainerItems(static_cast<DWORD>(GetSlotCount()), m_id, m_id));
+        SessionServices::SendGameMessage(
+            new CMessageContainerItems(static_cast<DWORD>(GetSlotCount()), m_id, m_id));
     }
 }
 
@@ -566,11 +574,13 @@ void CGameContainer::CompressContents()
     RefreshPileIcons();
     UpdateActiveScreen(m_id, -1);
     if (SessionServices::InSession()) {
-        SessionServices::SendGameMessage(new CMessageContainerItems(static_cast<DWORD>(GetSlotCount()), m_id, m_id));
+        SessionServices::SendGameMessage(
+            new CMessageContainerItems(static_cast<DWORD>(GetSlotCount()), m_id, m_id));
     }
 }
 
-BOOL CGameContainer::PlaceItemInBlankSlot(CItem* pItem, BYTE bCompress, SHORT nRecommendedSlotNum, BOOL bAsMessage)
+BOOL CGameContainer::PlaceItemInBlankSlot(
+    CItem* pItem, BYTE bCompress, SHORT nRecommendedSlotNum, BOOL bAsMessage)
 {
     if (pItem == nullptr || nRecommendedSlotNum < 0) {
         AssertionFailed(__LINE__, __FILE__, "pItem != NULL && nRecommendedSlotNum >= 0", nullptr);
@@ -579,7 +589,8 @@ BOOL CGameContainer::PlaceItemInBlankSlot(CItem* pItem, BYTE bCompress, SHORT nR
     if (bAsMessage) {
         CCreatureFileItem copy;
         pItem->GetCreatureFileItem(&copy);
-        SessionServices::SendGameMessage(new CMessageSetContainerItem(copy, nRecommendedSlotNum, bCompress, m_id, m_id));
+        SessionServices::SendGameMessage(
+            new CMessageSetContainerItem(copy, nRecommendedSlotNum, bCompress, m_id, m_id));
         COmnGame* pGame = ContainerGame();
         if (pGame != nullptr) {
             pGame->AddDisposableItem(pItem);
@@ -647,7 +658,8 @@ void CGameContainer::SpringTrap(const CAIObjectType& opener)
 
 void CGameContainer::AnnounceStatus()
 {
-    SessionServices::SendGameMessage(new CMessageContainerStatus(m_dwFlags, m_trapDetected, m_trapped, m_id, m_id));
+    SessionServices::SendGameMessage(
+        new CMessageContainerStatus(m_dwFlags, m_trapDetected, m_trapped, m_id, m_id));
 }
 
 void CGameContainer::DebugDump(const CString& sHeading, BOOL bShow)
@@ -664,7 +676,7 @@ void CGameContainer::DebugDump(const CString& sHeading, BOOL bShow)
         }
         CString s;
         s.Format((pItem->GetFlags() & CItem::FLAG_IDENTIFIED) != 0 ? "    %.*s, %d, %d, %d, IDENTIFIED\n"
-                                                                    : "    %.*s, %d, %d, %d\n",
+                                                                   : "    %.*s, %d, %d, %d\n",
             8, reinterpret_cast<const char*>(pItem->GetResRef().GetBuffer()), pItem->GetUsageCount(0),
             pItem->GetUsageCount(1), pItem->GetUsageCount(2));
         aItems.push_back(s);

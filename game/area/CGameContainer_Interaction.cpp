@@ -2,26 +2,26 @@
 // that reach it.
 #include "CGameContainer.h"
 
+#include "AreaPointer.h"
 #include "CAIAction.h"
 #include "CAIGroup.h"
 #include "CAITrigger.h"
 #include "CAnimationBase.h"
 #include "CGameArea.h"
-#include "CGameSprite.h"
-#include "CResCreature.h"
 #include "CGameEffect.h"
+#include "CGameSprite.h"
 #include "CMessageAppendAction.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageSetTrigger.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
+#include "CResCreature.h"
 #include "CResEffect.h"
 #include "CScreenWorld.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
-#include "AreaPointer.h"
-#include "CStandInLog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,8 +60,8 @@ BOOL PointInPolygon(const CPoint* p, WORD n, const CPoint& pt)
         const CPoint& b = p[j];
         const long long cross = static_cast<long long>(b.x - a.x) * (pt.y - a.y)
             - static_cast<long long>(b.y - a.y) * (pt.x - a.x);
-        if (cross == 0 && pt.x >= std::min(a.x, b.x) && pt.x <= std::max(a.x, b.x) && pt.y >= std::min(a.y, b.y)
-            && pt.y <= std::max(a.y, b.y)) {
+        if (cross == 0 && pt.x >= std::min(a.x, b.x) && pt.x <= std::max(a.x, b.x)
+            && pt.y >= std::min(a.y, b.y) && pt.y <= std::max(a.y, b.y)) {
             return TRUE;
         }
         if ((a.y > pt.y) != (b.y > pt.y)) {
@@ -76,7 +76,10 @@ BOOL PointInPolygon(const CPoint* p, WORD n, const CPoint& pt)
 }
 
 // TEMPORARY (the world-screen-completion issue: the highlight key): no highlight countdown runs.
-INT HighlightCountdown() { return 0; }
+INT HighlightCountdown()
+{
+    return 0;
+}
 
 void ForgetLastMove(COmnGame* pGame)
 {
@@ -342,7 +345,8 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
             } else if ((m_dwFlags & FLAG_LOCKED) == 0) {
                 text = 6450;
             }
-            SessionServices::SendGameMessage(new CMessageDisplayTextRef(0xFFFFFFFF, text, 0xD7C8A0, 0, -1, m_id, m_id));
+            SessionServices::SendGameMessage(
+                new CMessageDisplayTextRef(0xFFFFFFFF, text, 0xD7C8A0, 0, -1, m_id, m_id));
             // TEMPORARY (the area-objects issue: region triggers, which builds the object-flags
             // message): the controlling machine is this one; the lock is cleared here and its
             // status announced.
@@ -430,11 +434,13 @@ void CGameContainer::Summon(CGameEffect* pEffect)
         res.SetResRef(pEffect->m_resource, TRUE, TRUE);
         BYTE* pData = static_cast<BYTE*>(res.GetData());
         if (pData != nullptr) {
-            pSprite = new CGameSprite(pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+            pSprite = new CGameSprite(
+                pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
             res.ReleaseData();
         }
     }
-    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX || pSprite->GetAnimation() == nullptr) {
+    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX
+        || pSprite->GetAnimation() == nullptr) {
         delete pSprite;
         delete pLifetime;
         return;
@@ -452,15 +458,16 @@ void CGameContainer::Summon(CGameEffect* pEffect)
         return;
     }
     CAnimationBase* pAnimation = pSprite->GetAnimation();
-    const CPoint ptOpen = m_pArea->m_search.GetNearestOpenSquare(ptCell, GetTerrainTable(), pAnimation->GetSize(), -1);
+    const CPoint ptOpen
+        = m_pArea->m_search.GetNearestOpenSquare(ptCell, GetTerrainTable(), pAnimation->GetSize(), -1);
     BYTE nList = pAnimation->GetListType();
     if ((pSprite->m_baseStats.m_generalState & 0x800) != 0 && pAnimation->CanLieDown()) {
         nList = CGameObject::LIST_BACK;
     }
     pSprite->AddToArea(m_pArea, CPoint(ptOpen.x * 16, ptOpen.y * 12), 0, nList);
     // TEMPORARY (a later issue: effect classes): the summoning visual is recorded.
-    CStandInLog::Add("CGameEffectSummon::PlaySummonVisual %s %ld", static_cast<const char*>(pEffect->m_resource2.GetResRefStr()),
-        static_cast<long>(id));
+    CStandInLog::Add("CGameEffectSummon::PlaySummonVisual %s %ld",
+        static_cast<const char*>(pEffect->m_resource2.GetResRefStr()), static_cast<long>(id));
     // 5. Allegiance.
     CAIObjectType type = pSprite->GetAIType();
     if (pEffect->m_param2 == 0 || pEffect->m_param2 == 1 || pEffect->m_param2 == 3) {

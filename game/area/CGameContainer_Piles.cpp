@@ -48,8 +48,9 @@ BOOL CGameContainer::CompressTime(DWORD deltaTime)
 {
     m_bNewPile = 0;
     const SHORT nHighlight = m_nTrapHighlightTime.load(std::memory_order_relaxed);
-    m_nTrapHighlightTime.store(
-        static_cast<DWORD>(nHighlight) < deltaTime || nHighlight < 0 ? 0 : static_cast<SHORT>(nHighlight - deltaTime),
+    m_nTrapHighlightTime.store(static_cast<DWORD>(nHighlight) < deltaTime || nHighlight < 0
+            ? 0
+            : static_cast<SHORT>(nHighlight - deltaTime),
         std::memory_order_relaxed);
     if (!IsPile() || deltaTime <= TICKS_PER_DAY) {
         return TRUE;
@@ -101,7 +102,8 @@ BOOL CGameContainer::EmptyBagStore(CItem* pBag)
         if (store.GetItem(n, item) && (item.GetFlagsFile() & ITEMFLAG_KEEP_ON_GROUND) != 0) {
             CCreatureFileItem record;
             item.GetCreatureFileItem(&record);
-            SessionServices::SendGameMessage(new CMessageSetContainerItem(record, SLOT_APPEND, 0, m_id, m_id));
+            SessionServices::SendGameMessage(
+                new CMessageSetContainerItem(record, SLOT_APPEND, 0, m_id, m_id));
             bKept = TRUE;
         }
         store.TakeItem(n);
@@ -124,7 +126,8 @@ void CGameContainer::RenderPile(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nS
     for (INT i = m_nPileIcons - 1; i >= 0; i--) {
         CPoint c;
         CSize size;
-        if (!m_aPileIcons[i].GetCurrentCenterPoint(c, FALSE) || !m_aPileIcons[i].GetCurrentFrameSize(size, FALSE)) {
+        if (!m_aPileIcons[i].GetCurrentCenterPoint(c, FALSE)
+            || !m_aPileIcons[i].GetCurrentFrameSize(size, FALSE)) {
             continue;
         }
         if (c.x > anchor.x) {
@@ -154,7 +157,8 @@ void CGameContainer::RenderPile(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nS
     }
     DWORD rgbTint = pArea->GetTintColor(CPoint(pt.x, pt.y + m_posZ), m_listType);
     BOOL bFog = FALSE;
-    if (!pArea->m_visibility.IsTileSeen(m_pos.x / CVisibilityMap::TILE_SIZE, m_pos.y / CVisibilityMap::TILE_SIZE)) {
+    if (!pArea->m_visibility.IsTileSeen(
+            m_pos.x / CVisibilityMap::TILE_SIZE, m_pos.y / CVisibilityMap::TILE_SIZE)) {
         if (g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated()) {
             rgbTint = (rgbTint >> 1) & 0x7F7F7F;
         } else {
@@ -168,8 +172,8 @@ void CGameContainer::RenderPile(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nS
         return;
     }
     COmnGame* pGame = PileGame();
-    const BOOL bPicked = pArea->m_iPicked.load() == m_id && pGame != nullptr && pGame->GetGroup()->GetCount() > 0
-        && pGame->m_nState == 0;
+    const BOOL bPicked = pArea->m_iPicked.load() == m_id && pGame != nullptr
+        && pGame->GetGroup()->GetCount() > 0 && pGame->m_nState == 0;
     for (INT i = m_nPileIcons - 1; i >= 0; i--) {
         // The picked pile shows its icons at full light.
         m_aPileIcons[i].SetTintColor(bPicked ? 0xFFFFFF : rgbTint);

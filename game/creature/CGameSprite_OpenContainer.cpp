@@ -32,8 +32,8 @@ SHORT CGameSprite::OpenContainer()
         return ACTION_INTERRUPTABLE;
     }
     // 2.
-    if (pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1 || !IsControllable(FALSE) || !m_bSelected
-        || pGame->m_gameSave.m_mode == INPUT_MODE_CUT_SCENE) {
+    if (pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1 || !IsControllable(FALSE)
+        || !m_bSelected || pGame->m_gameSave.m_mode == INPUT_MODE_CUT_SCENE) {
         return ACTION_DONE;
     }
     const LONG idContainer = m_curAction.m_specificID;

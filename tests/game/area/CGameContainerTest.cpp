@@ -59,7 +59,10 @@ void Container(ARE_RAW& c, const char* szName, WORD x, WORD y, WORD nType, WORD 
     WriteUint16LE(c.aRecord.data() + 0x3E, b);
 }
 
-std::vector<BYTE> Text(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }
+std::vector<BYTE> Text(const std::string& s)
+{
+    return std::vector<BYTE>(s.begin(), s.end());
+}
 
 // The data set of these tests: the item presets, items of our own (a kept item, items with
 // ground icons, a bag with its store), icons, an item table and an effect file naming itself.
@@ -93,7 +96,8 @@ void FillSet(CAreaFixture& fx)
     std::string sError;
     EXPECT_TRUE(CStoWriter::Build(store, aStore, sError)) << sError;
     fx.Set().Record("ZZBAG", "STO", aStore);
-    fx.Set().Record("T2LOOT", "2DA", Text("2DA V1.0\n*\nRESREF A B C WEAR FLAGS\nR0 DMARROW 7 0 0 0 1\nR1 DMGEM 0 0 0 0 0\n"));
+    fx.Set().Record("T2LOOT", "2DA",
+        Text("2DA V1.0\n*\nRESREF A B C WEAR FLAGS\nR0 DMARROW 7 0 0 0 1\nR1 DMGEM 0 0 0 0 0\n"));
     CEffWriter::SEffectBlock block;
     block.effectId = 177;
     block.resource = "ZZSELF";
@@ -123,14 +127,18 @@ protected:
         std::vector<CGameContainer*> a;
         CGameObjectArray& table = game.m_cObjectArray;
         for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
-            CGameObject* p = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+            CGameObject* p
+                = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
             if (p != nullptr && p->GetObjectType() == CGameObject::TYPE_CONTAINER) {
                 a.push_back(static_cast<CGameContainer*>(p));
             }
         }
         return a;
     }
-    static std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    static std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
     static std::vector<std::string> Names(CGameContainer& c)
     {
         std::vector<std::string> a;
@@ -249,9 +257,11 @@ TEST_F(CGameContainerTest, RecordsReadAndNormaliseOnceThenRoundTrip)
             std::vector<BYTE> a(q, q + 192);
             WriteUint32LE(a.data() + 0x40, 0);
             WriteUint32LE(a.data() + 0x50, 0);
-            const BYTE* v = pBase + ReadUint32LE(pBase + 0x7C) + 4 * static_cast<size_t>(ReadUint32LE(q + 0x50));
+            const BYTE* v
+                = pBase + ReadUint32LE(pBase + 0x7C) + 4 * static_cast<size_t>(ReadUint32LE(q + 0x50));
             a.insert(a.end(), v, v + 4 * ReadUint16LE(q + 0x54));
-            const BYTE* it = pBase + ReadUint32LE(pBase + 0x78) + 20 * static_cast<size_t>(ReadUint32LE(q + 0x40));
+            const BYTE* it
+                = pBase + ReadUint32LE(pBase + 0x78) + 20 * static_cast<size_t>(ReadUint32LE(q + 0x40));
             a.insert(a.end(), it, it + 20 * ReadUint32LE(q + 0x44));
             m[ReadUint16LE(q + 0x24)] = a;
         }
@@ -353,7 +363,8 @@ TEST_F(CGameContainerTest, SlotsExpiryAndCounting)
     EXPECT_EQ(Names(box), (std::vector<std::string> { "DMROT", "DMARROW", "DMGEM" }));
     // Placed as a message: queued with the item's record and the slot; the item is disposed of.
     Messages().clear();
-    box.PlaceItemInBlankSlot(new CItem(CResRef("DMROCK"), 1, 0, 0, 0, 0), 1, CGameContainer::SLOT_APPEND, TRUE);
+    box.PlaceItemInBlankSlot(
+        new CItem(CResRef("DMROCK"), 1, 0, 0, 0, 0), 1, CGameContainer::SLOT_APPEND, TRUE);
     ASSERT_EQ(Messages().size(), 1u);
     auto* pSet = dynamic_cast<CMessageSetContainerItem*>(Messages()[0].get());
     ASSERT_NE(pSet, nullptr);
@@ -391,7 +402,8 @@ TEST_F(CGameContainerTest, AnnouncementPayloadAndItsRefusals)
     const BYTE* pItems = nullptr;
     WORD nPoints = 0;
     WORD nItems = 0;
-    ASSERT_TRUE(CGameContainer::UnmarshalObject(a.data(), 259, sArea, record, pPoints, nPoints, pItems, nItems));
+    ASSERT_TRUE(
+        CGameContainer::UnmarshalObject(a.data(), 259, sArea, record, pPoints, nPoints, pItems, nItems));
     EXPECT_EQ(sArea, CString("AR6300"));
     EXPECT_EQ(nPoints, 4);
     EXPECT_EQ(nItems, 2);
@@ -424,7 +436,8 @@ TEST_F(CGameContainerTest, AnnouncementPayloadAndItsRefusals)
     for (const auto& c2 : aRefused) {
         SCOPED_TRACE(c2.szName);
         const BYTE* pData = c2.nSize == 260 ? aPadded.data() : c2.data.data();
-        EXPECT_FALSE(CGameContainer::UnmarshalObject(pData, c2.nSize, sArea, record, pPoints, nPoints, pItems, nItems));
+        EXPECT_FALSE(CGameContainer::UnmarshalObject(
+            pData, c2.nSize, sArea, record, pPoints, nPoints, pItems, nItems));
         EXPECT_EQ(CGameContainer::CreateFromAnnouncement(pData, c2.nSize), nullptr);
     }
 }
@@ -607,7 +620,10 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
     box.SetTrapped(1);
     box.SetTrapDetected(1);
     game.m_cButtonArray.m_nState = 1;
-    CAIGroup::s_pfnTrace = [](const char*) {};
+    void (*pfnTraceBefore)(const char*) = CAIGroup::s_pfnTrace;
+    if (CAIGroup::s_pfnTrace == nullptr) {
+        CAIGroup::s_pfnTrace = [](const char*) {};
+    }
     CAIGroup::ClearRecordedOrders();
     game.m_nState = 2;
     game.m_nActionButtonMode = 36;
@@ -624,7 +640,8 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
     }
     g_bLoggingOn = FALSE;
     const auto aOrders = CAIGroup::GetRecordedOrders();
-    CAIGroup::s_pfnTrace = nullptr;
+    CAIGroup::s_pfnTrace = pfnTraceBefore;
+    CAIGroup::ClearRecordedOrders();
     ASSERT_FALSE(aOrders.empty());
     EXPECT_EQ(aOrders.front().action.GetActionID(), 28);
 
@@ -726,7 +743,8 @@ TEST_F(CGameContainerTest, SummonsStandBesideTheTargetWithTheirAllegiance)
         auto sprites = [&]() {
             std::vector<CGameSprite*> a;
             for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
-                CGameObject* p = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+                CGameObject* p
+                    = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
                 if (p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE) {
                     a.push_back(static_cast<CGameSprite*>(p));
                 }
