@@ -113,7 +113,7 @@ public:
             return;
         }
         for (int n = 0; n < 5; n++) {
-            static_cast<CGameContainer*>(pPile)->PlaceItemInBlankSlot(
+            static_cast<CGameContainer*>(pPile)->SetItem(CGameContainer::SLOT_APPEND,
                 new CItem(CResRef("BNITEM"), 5, 0, 0, 0, CItem::FLAG_IDENTIFIED));
         }
         m_bed.Game().m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -445,9 +445,13 @@ public:
     void StartAmbientSound(CSound& sound, const CResRef& first, const CResRef& second, WORD volume, BOOL bDawnDusk);
     // ---- input members ----
     // ---- session piles ----
-    // TEMPORARY (the area-objects issue: ground piles): the id of the ground pile (a container
-    // of type 4 on the back list or waiting to join it) whose box holds pt, or -1.
+    // The id of the container under pt (the back list from its last entry, then the objects
+    // waiting to join it; CGameContainer::IsOver decides), or -1.
     LONG GetPileAtPoint(const CPoint& pt);
+    // containers: script action 264: copies this area's piles that hold items into the area
+    // sArea, each at its place (pt (0, 0)) or all gathered at pt; for an area that is not loaded
+    // the records wait in the game's pending piles.
+    void CopyGroundPiles(const CString& sArea, const CPoint& pt);
     // Test control standing in for the drop into an area that is not loaded: queues a pending
     // pile record at pt holding the item records (20 bytes each) in the game's pending piles for
     // the area sArea.

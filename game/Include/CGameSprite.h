@@ -531,6 +531,9 @@ public:
     // Action 91: the party walks through an area edge that leads to the world map, which opens in
     // travel mode (CGameSprite_LeaveArea.cpp).
     SHORT LeaveArea();
+    // containers: action 112, a selected party member opens the container beside it
+    // (CGameSprite_OpenContainer.cpp).
+    SHORT OpenContainer();
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----

@@ -193,6 +193,9 @@ public:
     // Each records its call in CStandInLog ("CScreenWorld::<name> ...").
     // The container panel's close; clears popup 8.
     void StopContainer();
+    // The container panel's opening for COmnGame::m_iContainer: the container's debug dump
+    // (CScreenWorld_StartContainer.cpp).
+    void StartContainer();
     // The party choice's close; clears its popup.
     void StopPartyChoice();
     // Plays a movie from within the game: recorded, m_movieResRef set and

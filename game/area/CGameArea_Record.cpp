@@ -647,7 +647,10 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
             this, r, nData != 0 ? pArea + ReadUint32LE(r + 0x08) : nullptr, nData, elapsed);
     });
     section(o.m_containerOffset, o.m_containerCount, AREA_FILE_CONTAINER_SIZE, [&](const BYTE* r) -> CGameObject* {
-        return new CGameContainer(this, r, pVertices, o.m_vertexCount, pItems, o.m_itemCount);
+        // containers
+        CAreaFileContainer record;
+        record.Read(r);
+        return CGameContainer::Create(this, record, pVertices, o.m_vertexCount, pItems, o.m_itemCount);
     });
 
     // 34. The area script object, registered in this area's game object, with the area's script

@@ -87,6 +87,7 @@ struct SCarried {
     std::vector<BYTE> items; // containers
     std::vector<BYTE> data; // projectiles' effect data
 
+    SCarried() = default;
     explicit SCarried(const CGameCarriedObject& o)
         : record(o.m_record)
         , lists(o.m_vertexLists)
@@ -127,6 +128,27 @@ struct SCarried {
         }
     }
 };
+
+// containers: the record, outline and items of a container (its first indices set later).
+const SCarriedListField CONTAINER_LIST_FIELDS[] = { { 0x50, 0x54 } };
+SCarried ContainerToWrite(CGameContainer& container)
+{
+    CAreaFileContainer record;
+    std::vector<CPoint16> vertices;
+    std::vector<CCreatureFileItem> items;
+    container.Marshal(record, vertices, items);
+    SCarried c;
+    c.record.resize(AREA_FILE_CONTAINER_SIZE);
+    record.Write(c.record.data());
+    c.lists = { vertices };
+    c.pFields = CONTAINER_LIST_FIELDS;
+    c.nFields = 1;
+    c.items.resize(items.size() * AREA_FILE_ITEM_SIZE);
+    for (size_t i = 0; i < items.size(); i++) {
+        items[i].Write(c.items.data() + AREA_FILE_ITEM_SIZE * i);
+    }
+    return c;
+}
 
 struct SActor {
     CAreaFileActor actor;
@@ -231,10 +253,9 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                     }
                     break;
                 case CGameObject::TYPE_CONTAINER:
+                    // containers
                     if (nList == BACK) {
-                        CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
-                        aContainers.emplace_back(*pContainer);
-                        aContainers.back().items = pContainer->m_items;
+                        aContainers.push_back(ContainerToWrite(*static_cast<CGameContainer*>(pObject)));
                     } else {
                         bBroken = TRUE;
                     }

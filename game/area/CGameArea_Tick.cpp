@@ -7,8 +7,13 @@
 #include "CGameArea.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "CGameAIBase.h"
+// containers
+#include "CGameContainer.h"
+#include "CMessageContainerItems.h"
+#include "SessionServices.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -194,10 +199,19 @@ void CGameArea::AIUpdate()
     AIUpdateMusic();
 
     // Container announcements: the contents of containers go to the other machines once the
-    // area runs. TEMPORARY (the area-objects issue: containers): the
-    // container-items message does not exist yet, so the ids are only taken off the list.
+    // area runs.
     while (!m_lstAnnounceContents.IsEmpty() && m_nStartDelay == 0) {
-        m_lstAnnounceContents.RemoveHead();
+        const LONG id = NodeId(m_lstAnnounceContents.RemoveHead());
+        CGameObject* pObject = nullptr;
+        if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        const BOOL bContainer = pObject->GetObjectType() == CGameObject::TYPE_CONTAINER;
+        const DWORD nSlots = bContainer ? static_cast<DWORD>(static_cast<CGameContainer*>(pObject)->GetSlotCount()) : 0;
+        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        if (bContainer) {
+            SessionServices::SendGameMessage(new CMessageContainerItems(nSlots, id, id));
+        }
     }
 }
 

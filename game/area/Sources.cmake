@@ -3,6 +3,7 @@
 target_sources(tkgame PRIVATE
   area/AreaPolygon.cpp
   area/CAreaFile.cpp
+  area/CAreaFileContainer.cpp
   area/CGameArea.cpp
   area/CGameAreaNotes.cpp
   area/CGameArea_Input.cpp
@@ -20,6 +21,8 @@ target_sources(tkgame PRIVATE
   area/CGameCarriedObject.cpp
   area/CGameCarriedProjectile.cpp
   area/CGameContainer.cpp
+  area/CGameContainer_Interaction.cpp
+  area/CGameContainer_Piles.cpp
   area/CGameDoor.cpp
   area/CGameSound.cpp
   area/CGameSpawning.cpp

@@ -291,6 +291,9 @@ SHORT CGameSprite::ExecuteAction()
     case 111:
         m_bRemoveFromArea = TRUE;
         break;
+    case 112: // containers
+        nResult = OpenContainer();
+        break;
     case 134:
         nResult = AttackWithRetarget();
         break;

@@ -24,6 +24,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_FeedBack.cpp
   creature/CGameSprite_ItemServices.cpp
   creature/CGameSprite_Move.cpp
+  creature/CGameSprite_OpenContainer.cpp
   creature/CGameSprite_Party.cpp
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp

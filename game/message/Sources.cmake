@@ -7,6 +7,7 @@ target_sources(tkgame PRIVATE
   message/CMessageClearAllActions_Run.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
+  message/CMessageContainerStatus_Run.cpp
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
@@ -20,6 +21,7 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
   message/CMessageSetAIState_Run.cpp
+  message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetAIValue_Run.cpp
   message/CMessageSetLastAttacker_Run.cpp
   message/CMessageSetPeriodicFlag_Run.cpp

@@ -644,10 +644,10 @@ LONG CScreenInventory::GetGroundPileId(LONG nPortrait, BYTE nThread, BOOL bEvenI
         CObjectAccess pile(idPile, nThread, FALSE);
         CGameObject* pObject = pile.Object();
         if (pObject != NULL && pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
-            const std::vector<BYTE>& record = static_cast<CGameContainer*>(pObject)->m_record;
-            const DWORD dwFlags = record.size() >= 0x2C ? ReadUint32LE(record.data() + 0x28) : 0;
-            const WORD nTrapped = record.size() >= 0x32 ? ReadUint16LE(record.data() + 0x30) : 0;
-            const WORD nDetected = record.size() >= 0x34 ? ReadUint16LE(record.data() + 0x32) : 0;
+            const CGameContainer* pPile = static_cast<CGameContainer*>(pObject);
+            const DWORD dwFlags = pPile->m_dwFlags;
+            const WORD nTrapped = pPile->m_trapped;
+            const WORD nDetected = pPile->m_trapDetected;
             if ((dwFlags & 0x1) != 0) {
                 DisplayStatusText(54294, STATUS_WHITE);
                 idPile = CGameObjectArray::INVALID_INDEX;

@@ -595,16 +595,18 @@ void COmnGame::LoadAreaPendingPile(CGameArea* pArea)
                 for (DWORD n = 0; n < pPile->GetItemCount(); n++) {
                     CCreatureFileItem record;
                     record.Read(pPile->m_items.data() + static_cast<size_t>(n) * AREA_FILE_ITEM_SIZE);
-                    pContainer->PlaceItemInBlankSlot(new CItem(record));
+                    pContainer->SetItem(CGameContainer::SLOT_APPEND, new CItem(record));
                 }
-                nSlots = pContainer->GetItemCount();
+                nSlots = static_cast<DWORD>(pContainer->GetSlotCount());
                 idAnnounced = idPile;
                 ReleaseDeny(*this, idPile);
             }
         } else {
             CGameContainer* pContainer = CGameContainer::CreatePile(pArea, *pPile);
-            nSlots = pContainer->GetItemCount();
-            idAnnounced = pContainer->GetId();
+            if (pContainer != nullptr) {
+                nSlots = static_cast<DWORD>(pContainer->GetSlotCount());
+                idAnnounced = pContainer->GetId();
+            }
         }
         if (pHandler != nullptr && idAnnounced != CGameObjectArray::INVALID_INDEX) {
             pHandler->AddMessage(new CMessageContainerItems(nSlots, idAnnounced, idAnnounced), FALSE);

@@ -297,31 +297,20 @@ BOOL COmnGame::SwapItemContainer(
     if (pContainer == nullptr || nSlot < 0) {
         return FALSE;
     }
-    if (nSlot == 0x7FFF) {
+    if (nSlot == CGameContainer::SLOT_APPEND) {
         // The first blank place, else a new one after the last.
-        nSlot = static_cast<SHORT>(pContainer->GetItemCount());
-        for (DWORD n = 0; n < pContainer->GetItemCount(); n++) {
-            if (pContainer->GetSlotResRef(n).IsEmpty()) {
+        nSlot = static_cast<SHORT>(pContainer->GetSlotCount());
+        for (INT n = 0; n < pContainer->GetSlotCount(); n++) {
+            if (pContainer->PeekItem(n) == nullptr) {
                 nSlot = static_cast<SHORT>(n);
                 break;
             }
         }
     }
-    const size_t nAt = static_cast<size_t>(nSlot) * AREA_FILE_ITEM_SIZE;
-    if (pContainer->m_items.size() < nAt + AREA_FILE_ITEM_SIZE) {
-        pContainer->m_items.resize(nAt + AREA_FILE_ITEM_SIZE, 0);
-    }
-    CCreatureFileItem old;
-    old.Read(pContainer->m_items.data() + nAt);
-    BYTE aRecord[AREA_FILE_ITEM_SIZE] = {};
-    if (pItem != nullptr) {
-        CCreatureFileItem record;
-        pItem->GetCreatureFileItem(&record);
-        record.Write(aRecord);
-        AddDisposableItem(pItem);
-    }
-    memcpy(pContainer->m_items.data() + nAt, aRecord, AREA_FILE_ITEM_SIZE);
-    pItem = old.m_itemId == CResRef() ? nullptr : new CItem(old);
+    // The slot's item comes out; the given one (or a blank) goes in.
+    CItem* pOld = pContainer->PeekItem(nSlot);
+    pContainer->SetItem(nSlot, pItem);
+    pItem = pOld;
     strError = 0xFFFFFFFF;
     return TRUE;
 }
@@ -396,19 +385,17 @@ void COmnGame::GetContainerItemInfo(LONG containerId, SHORT nSlot, CItem*& pItem
     icon = CResRef();
     resRef = CResRef();
     nCount = 0;
-    CCreatureFileItem record;
-    {
-        CTableAccess access(*this, containerId, nThread, FALSE, TRUE);
-        CGameContainer* pContainer = access.Container();
-        if (pContainer == nullptr || nSlot < 0 || static_cast<DWORD>(nSlot) >= pContainer->GetItemCount()) {
-            return;
-        }
-        record.Read(pContainer->m_items.data() + static_cast<size_t>(nSlot) * AREA_FILE_ITEM_SIZE);
-    }
-    if (record.m_itemId == CResRef()) {
+    CTableAccess access(*this, containerId, nThread, FALSE, TRUE);
+    CGameContainer* pContainer = access.Container();
+    if (pContainer == nullptr || nSlot < 0) {
         return;
     }
-    pItem = new CItem(record);
+    CItem* pHeld = pContainer->PeekItem(nSlot);
+    if (pHeld == nullptr) {
+        return;
+    }
+    // A copy that lives through the frame.
+    pItem = new CItem(*pHeld);
     DescribeItem(pItem, strName, icon, resRef, nCount);
     AddDisposableItem(pItem);
 }
@@ -417,7 +404,7 @@ WORD COmnGame::GetContainerItemCount(LONG containerId)
 {
     CTableAccess access(*this, containerId, CGameObjectArray::THREAD_ASYNCH, FALSE, TRUE);
     CGameContainer* pContainer = access.Container();
-    return pContainer != nullptr ? static_cast<WORD>(pContainer->GetItemCount()) : 0;
+    return pContainer != nullptr ? static_cast<WORD>(pContainer->GetSlotCount()) : 0;
 }
 
 LONG COmnGame::GetGroundPile(LONG id)
@@ -461,14 +448,7 @@ void COmnGame::CompressContainer(LONG containerId)
     if (pContainer == nullptr) {
         return;
     }
-    std::vector<BYTE> aKept;
-    for (DWORD n = 0; n < pContainer->GetItemCount(); n++) {
-        if (pContainer->GetSlotResRef(n) != CResRef()) {
-            const BYTE* p = pContainer->m_items.data() + static_cast<size_t>(n) * AREA_FILE_ITEM_SIZE;
-            aKept.insert(aKept.end(), p, p + AREA_FILE_ITEM_SIZE);
-        }
-    }
-    pContainer->m_items.swap(aKept);
+    pContainer->CompressContents();
 }
 
 namespace {

@@ -18,6 +18,7 @@ target_sources(tkgame PRIVATE
   world/CScreenWorld_Render.cpp
   world/CScreenWorld_Services.cpp
   world/CScreenWorld_StandIns.cpp
+  world/CScreenWorld_StartContainer.cpp
   world/CScreenWorld_Tick.cpp
   world/CVidCellToolTip.cpp
 )

@@ -20,6 +20,7 @@
 #include "CWarningRecorder.h"
 #include "ErrLogCapture.h"
 #include "ForkDeathTests.h"
+#include "ItemPresets.h" // containers
 #include "TempDir.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
@@ -81,12 +82,53 @@ std::vector<BYTE> Patterned(DWORD n, BYTE seed)
     return a;
 }
 
+// containers: a 20-byte item record.
+std::vector<BYTE> ItemRecord(const char* szName, WORD nCount0, WORD nWear, DWORD dwFlags)
+{
+    std::vector<BYTE> a(20, 0);
+    memcpy(a.data(), szName, strlen(szName));
+    WriteUint16LE(a.data() + 8, nWear);
+    WriteUint16LE(a.data() + 10, nCount0);
+    WriteUint32LE(a.data() + 16, dwFlags);
+    return a;
+}
+
+// containers: a chest record with every stored field set.
+void ContainerRecord(std::vector<BYTE>& r)
+{
+    r.assign(192, 0);
+    memcpy(r.data(), "ZZChest", 7);
+    WriteUint16LE(r.data() + 0x20, 30);
+    WriteUint16LE(r.data() + 0x22, 25);
+    WriteUint16LE(r.data() + 0x24, 2);
+    WriteUint16LE(r.data() + 0x26, 40);
+    WriteUint32LE(r.data() + 0x28, 0x10009);
+    WriteUint16LE(r.data() + 0x2C, 30);
+    WriteUint16LE(r.data() + 0x2E, 35);
+    WriteUint16LE(r.data() + 0x30, 1);
+    WriteUint16LE(r.data() + 0x34, 31);
+    WriteUint16LE(r.data() + 0x36, 26);
+    WriteUint16LE(r.data() + 0x38, 10);
+    WriteUint16LE(r.data() + 0x3A, 10);
+    WriteUint16LE(r.data() + 0x3C, 50);
+    WriteUint16LE(r.data() + 0x3E, 40);
+    memcpy(r.data() + 0x48, "ZZTRAP", 6);
+    WriteUint16LE(r.data() + 0x56, 0xBEEF);
+    memcpy(r.data() + 0x58, "kept text", 9);
+    memcpy(r.data() + 0x78, "ZZKEY", 5);
+    WriteUint32LE(r.data() + 0x80, 0xCAFEF00D);
+    WriteUint32LE(r.data() + 0x84, 1234);
+}
+
 // An area record with one of every carried kind.
 void FillCarried(AreaRecordBuilder& are)
 {
-    ARE_RAW& container = are.AddContainer(0x11);
-    container.aVertexLists[0] = { { 10, 20 }, { 30, 40 }, { 50, 60 } };
-    container.aItems = { Patterned(20, 1), Patterned(20, 2) };
+    // containers: a record as this program writes it (reserved bytes zero, no collinear
+    // vertices, items of the set's presets with the counts they keep).
+    ARE_RAW& container = are.AddContainer(0);
+    ContainerRecord(container.aRecord);
+    container.aVertexLists[0] = { { 10, 20 }, { 30, 40 }, { 50, 10 } };
+    container.aItems = { ItemRecord("DMSWORD", 1, 0, 1), ItemRecord("DMARROW", 12, 0, 0) };
     ARE_RAW& door = are.AddDoor(0x21);
     door.aVertexLists = { { { 1, 1 } }, {}, { { 2, 2 }, { 3, 3 } }, { { 4, 4 } } };
     ARE_RAW& region = are.AddRegion(0x41);
@@ -198,6 +240,7 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     entry.aCarried[0] = 0x99;
     entry.aCarried[65] = 0x98;
     FillCarried(are);
+    ItemPresets::RecordAll(fx.Set()); // containers
     fx.Build();
     fx.Game().m_worldTime.m_gameTime = 4500;
     CGameArea* pArea = fx.Load();

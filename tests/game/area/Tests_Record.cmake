@@ -6,3 +6,5 @@ target_sources(game_tests PRIVATE area/AreaPolygonTest.cpp)
 target_sources(game_tests PRIVATE area/CAreaDemoTest.cpp)
 # Doors and tiled objects.
 target_sources(game_tests PRIVATE area/CGameDoorTest.cpp area/CGameDoorInteractionTest.cpp)
+# containers: records, slots, the announcement, piles, pointer and effects.
+target_sources(game_tests PRIVATE area/CGameContainerTest.cpp)

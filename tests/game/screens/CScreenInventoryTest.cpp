@@ -447,17 +447,17 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
             EXPECT_EQ(aSlots[c.nExpectedSlot], m_pPotion);
             EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable);
         } else {
-            // The pile keeps a record of the item; the item object is disposed of.
+            // The pile takes the item itself.
             const LONG idPile = m_pArea->GetPileAtPoint(m_pMember->m_pos);
             ASSERT_NE(idPile, CGameObjectArray::INVALID_INDEX);
             CGameObject* pPile = nullptr;
             ASSERT_EQ(
                 m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
                 CGameObjectArray::SUCCESS);
-            EXPECT_EQ(static_cast<CGameContainer*>(pPile)->GetItemCount(), 1u);
-            EXPECT_EQ(static_cast<CGameContainer*>(pPile)->GetSlotResRef(0), CResRef("DMPOTN"));
+            ASSERT_EQ(static_cast<CGameContainer*>(pPile)->GetSlotCount(), 1);
+            EXPECT_EQ(static_cast<CGameContainer*>(pPile)->PeekItem(0), m_pPotion);
             m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-            EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable + 1);
+            EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposable);
         }
         m_pInventory->EngineActivated();
         EXPECT_EQ(Status(), "#11328");
@@ -470,10 +470,8 @@ TEST_F(CScreenInventoryTest, LeavingPutsTheCarriedItemAway)
             }
         }
     }
-    if (m_pGame->m_nDisposableItems.load() > 0) {
-        // The potion went to the disposable items; the member no longer holds it.
-        m_pPotion = nullptr;
-    }
+    // The potion went to the ground pile, which owns it from then on.
+    m_pPotion = nullptr;
     m_pGame->DestroyDisposableItems();
 }
 
@@ -603,17 +601,10 @@ TEST_F(CScreenInventoryTest, LockedAndTrappedPilesAreRefused)
         CGameObject* pPile = nullptr;
         ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
             CGameObjectArray::SUCCESS);
-        std::vector<BYTE>& record = static_cast<CGameContainer*>(pPile)->m_record;
-        if (record.size() < 0x34) {
-            record.resize(0x34, 0);
-        }
-        for (int i = 0; i < 4; i++) {
-            record[0x28 + i] = static_cast<BYTE>(c.dwFlags >> (8 * i));
-        }
-        record[0x30] = static_cast<BYTE>(c.nTrapped);
-        record[0x31] = 0;
-        record[0x32] = static_cast<BYTE>(c.nDetected);
-        record[0x33] = 0;
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pPile);
+        pContainer->SetFlags(c.dwFlags);
+        pContainer->SetTrapped(static_cast<WORD>(c.nTrapped));
+        pContainer->SetTrapDetected(static_cast<WORD>(c.nDetected));
         m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         m_pInventory->m_bGroundPileChecked[0].store(FALSE);
         m_pInventory->DisplayStatusText(static_cast<STRREF>(-1), CScreenInventory::STATUS_WHITE);

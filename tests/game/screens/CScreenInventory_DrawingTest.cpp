@@ -71,7 +71,7 @@ protected:
         ASSERT_EQ(
             m_bed.Game().m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE),
             CGameObjectArray::SUCCESS);
-        static_cast<CGameContainer*>(pPile)->PlaceItemInBlankSlot(
+        static_cast<CGameContainer*>(pPile)->SetItem(CGameContainer::SLOT_APPEND,
             new CItem(CResRef("DRITEM"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED));
         m_bed.Game().m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::BPP32));

@@ -410,9 +410,9 @@ TEST_F(COmnGameAreasTest, PendingPilesArePlacedMovedAndMerged)
         CGameObjectArray::SUCCESS);
     CGameContainer* pPile = static_cast<CGameContainer*>(pObject);
     EXPECT_EQ(pPile->m_pos, CPoint(200, 150));
-    ASSERT_EQ(pPile->GetItemCount(), 3u);
-    EXPECT_EQ(pPile->GetSlotResRef(0), CResRef("DMSWORD"));
-    EXPECT_EQ(pPile->GetSlotResRef(2), CResRef("DMGEM"));
+    ASSERT_EQ(pPile->GetSlotCount(), 3);
+    EXPECT_EQ(pPile->PeekItem(0)->GetResRef(), CResRef("DMSWORD"));
+    EXPECT_EQ(pPile->PeekItem(2)->GetResRef(), CResRef("DMGEM"));
     game.m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     const auto& messages = g_pTavrelTessel->m_cMessageHandler.m_lMessages;
     ASSERT_EQ(messages.size(), 2u);
