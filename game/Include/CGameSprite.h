@@ -668,6 +668,14 @@ public:
     CPoint m_posStep;
     CPoint m_posNodeTarget;
     CPoint m_posOld;
+    // ---- region triggers ----
+    // Where the creature stood at the previous region-entry test (its first position in an area;
+    // set by a proximity region when the creature sets it off, and by the region it left).
+    CPoint m_posLastTriggerCheck { -1, -1 };
+    // The action id the controlling machine announced (a proximity region lets a disarming
+    // creature, 28, pass in a session).
+    SHORT m_nMessageActionId = 0;
+    // ---- end region triggers ----
     CPoint m_posLastStep;
     CPoint m_posLastSight;
     SHORT m_nTurnBoost;

@@ -623,8 +623,12 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     // 26-33.
     section(o.m_doorOffset, o.m_doorCount, AREA_FILE_DOOR_SIZE,
         [&](const BYTE* r) -> CGameObject* { return new CGameDoor(this, r, pVertices, o.m_vertexCount); });
-    section(o.m_triggerOffset, o.m_triggerCount, AREA_FILE_TRIGGER_SIZE,
-        [&](const BYTE* r) -> CGameObject* { return new CGameTrigger(this, r, pVertices, o.m_vertexCount); });
+    // Region triggers (a region the object table refused is skipped).
+    section(o.m_triggerOffset, o.m_triggerCount, AREA_FILE_TRIGGER_SIZE, [&](const BYTE* r) -> CGameObject* {
+        CAreaFileTrigger record;
+        record.Read(r);
+        return CGameTrigger::CreateTrigger(this, record, pVertices, o.m_vertexCount);
+    });
     section(o.m_tiledOffset, o.m_tiledCount, AREA_FILE_TILED_SIZE,
         [&](const BYTE* r) -> CGameObject* { return new CGameTiledObject(this, r, pVertices, o.m_vertexCount); });
     section(o.m_spawnOffset, o.m_spawnCount, AREA_FILE_SPAWN_SIZE,

@@ -4,3 +4,5 @@ target_sources(game_tests PRIVATE area/CGameAreaRecordTest.cpp)
 target_sources(game_tests PRIVATE area/AreaPolygonTest.cpp)
 # The demo set's start area (built from data/demo by tkpack's own code).
 target_sources(game_tests PRIVATE area/CAreaDemoTest.cpp)
+# Region triggers and floating text.
+target_sources(game_tests PRIVATE area/CGameTriggerTest.cpp)

@@ -57,7 +57,7 @@ protected:
         }
         if (m_pExit != nullptr) {
             m_pExit->m_triggerType = 2;
-            m_pExit->m_destination = CResRef(TravelBed::AREA_B);
+            m_pExit->m_destArea = CResRef(TravelBed::AREA_B);
         }
     }
 
