@@ -531,6 +531,13 @@ public:
     // Action 91: the party walks through an area edge that leads to the world map, which opens in
     // travel mode (CGameSprite_LeaveArea.cpp).
     SHORT LeaveArea();
+    // ---- region triggers ----
+    // Action 93: travel through the region whose id is the first number into the area it names
+    // (CGameSprite_LeaveAreaName.cpp); action 329: trigger 214 to the information point the
+    // action targets once the creature stands at its use point (CGameSprite_UseRegion.cpp).
+    SHORT LeaveAreaName();
+    SHORT UseRegion();
+    // ---- end region triggers ----
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----

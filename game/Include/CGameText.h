@@ -27,9 +27,14 @@ public:
 
     // A new text in pArea at pos (raised by posZ), or NULL when the object table refused it (it
     // then leaves nothing behind).
-    static CGameText* CreateText(
-        CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE nTicksPerLine, BYTE nFadeTicks, const char* text);
+    static CGameText* CreateText(CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE nTicksPerLine,
+        BYTE nFadeTicks, const char* text);
     ~CGameText() override;
+
+    // Shows sText over pObject for 30 ticks a line with a 15-tick fade (the display messages):
+    // a scripted object's floating text is given the new text while it is still up, otherwise a
+    // new one is made and remembered. Nothing for an object in no area or an empty text.
+    static void ShowOver(CGameObject* pObject, const CString& sText);
 
     // Replaces the text, restarts the lifetime and moves the text to pos.
     void SetText(const CPoint& pos, LONG posZ, BYTE nTicksPerLine, BYTE nFadeTicks, const char* text);
@@ -50,7 +55,8 @@ public:
     BYTE m_nLines;
 
 private:
-    CGameText(CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE nTicksPerLine, BYTE nFadeTicks, const char* text);
+    CGameText(CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE nTicksPerLine, BYTE nFadeTicks,
+        const char* text);
     // The text box: the background's frame, else the screen less 1 in each direction.
     CSize GetBox();
 

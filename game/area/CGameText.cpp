@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
@@ -29,7 +30,8 @@ CGameText* CGameText::CreateText(
     return pText;
 }
 
-CGameText::CGameText(CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE nTicksPerLine, BYTE nFadeTicks, const char* text)
+CGameText::CGameText(
+    CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE nTicksPerLine, BYTE nFadeTicks, const char* text)
     : m_nTimeLeft(0)
     , m_nFadeTime(0)
     , m_nMaxLines(0)
@@ -51,6 +53,41 @@ CGameText::CGameText(CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE nTicks
 }
 
 CGameText::~CGameText() = default;
+
+void CGameText::ShowOver(CGameObject* pObject, const CString& sText)
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pObject == nullptr || pObject->m_pArea == nullptr || pGame == nullptr || sText.IsEmpty()) {
+        return;
+    }
+    CGameAIBase* pScripted = (pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0
+        ? static_cast<CGameAIBase*>(pObject)
+        : nullptr;
+    if (pScripted != nullptr && pScripted->m_lFloatingTextId != CGameObjectArray::INVALID_INDEX) {
+        const LONG id = pScripted->m_lFloatingTextId;
+        CGameObject* pHeld = nullptr;
+        BYTE rc;
+        do {
+            rc = pGame->m_cObjectArray.GetDeny(
+                id, CGameObjectArray::THREAD_ASYNCH, &pHeld, static_cast<INT>(INFINITE));
+        } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+        if (rc == CGameObjectArray::SUCCESS) {
+            CGameText* pText = dynamic_cast<CGameText*>(pHeld);
+            if (pText != nullptr) {
+                pText->SetText(pObject->m_pos, pObject->m_posZ, 30, 15, sText);
+            }
+            pGame->m_cObjectArray.ReleaseDeny(
+                id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+            if (pText != nullptr) {
+                return;
+            }
+        }
+    }
+    CGameText* pText = CreateText(pObject->m_pArea, pObject->m_pos, pObject->m_posZ, 30, 15, sText);
+    if (pScripted != nullptr) {
+        pScripted->m_lFloatingTextId = pText != nullptr ? pText->m_id : CGameObjectArray::INVALID_INDEX;
+    }
+}
 
 CSize CGameText::GetBox()
 {
@@ -78,16 +115,17 @@ void CGameText::SetText(const CPoint& pos, LONG posZ, BYTE nTicksPerLine, BYTE n
         }
         const LONG nWidth = std::clamp<LONG>(box.cx - 2 * HORIZONTAL_MARGIN, 0, 0xFFFF);
         if (m_nMaxLines != 0) {
-            const BYTE n = DBCSWordWrap(m_font, s, static_cast<WORD>(nWidth), m_nMaxLines, m_szLine.data(), FALSE, TRUE, TRUE);
+            const BYTE n = DBCSWordWrap(
+                m_font, s, static_cast<WORD>(nWidth), m_nMaxLines, m_szLine.data(), FALSE, TRUE, TRUE);
             // The balancing pass: n lines of about equal length, or a long single line in two.
             if (n > 1) {
                 const LONG nLength = std::max(0, m_font.GetStringLength(s, TRUE));
                 const LONG nPreferred = (nLength + n - 1) / n;
-                m_nLines = DBCSWordWrap(m_font, s, static_cast<WORD>(nWidth), m_nMaxLines, m_szLine.data(), FALSE,
-                    TRUE, TRUE, static_cast<WORD>(std::clamp<LONG>(nPreferred, 0, 0xFFFF)));
+                m_nLines = DBCSWordWrap(m_font, s, static_cast<WORD>(nWidth), m_nMaxLines, m_szLine.data(),
+                    FALSE, TRUE, TRUE, static_cast<WORD>(std::clamp<LONG>(nPreferred, 0, 0xFFFF)));
             } else if (n == 1) {
-                m_nLines = DBCSWordWrap(m_font, s, static_cast<WORD>(nWidth), m_nMaxLines, m_szLine.data(), FALSE,
-                    TRUE, TRUE, static_cast<WORD>((nWidth + 1) / 2));
+                m_nLines = DBCSWordWrap(m_font, s, static_cast<WORD>(nWidth), m_nMaxLines, m_szLine.data(),
+                    FALSE, TRUE, TRUE, static_cast<WORD>((nWidth + 1) / 2));
             } else {
                 m_nLines = 0;
             }
@@ -136,7 +174,8 @@ void CGameText::RemoveFromArea()
     if (pGame == nullptr || m_id == CGameObjectArray::INVALID_INDEX) {
         return;
     }
-    if (pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE))
+    if (pGame->m_cObjectArray.Delete(
+            m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE))
         != CGameObjectArray::SUCCESS) {
         AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
         return;
@@ -187,7 +226,8 @@ void CGameText::Render(CGameArea* /*pArea*/, CVidMode* pVidMode, INT nSurface)
         return;
     }
     RECT rFx = { 0, 0, block.cx, block.cy };
-    const RECT rText = { HORIZONTAL_MARGIN, VERTICAL_MARGIN, block.cx - HORIZONTAL_MARGIN, block.cy - VERTICAL_MARGIN };
+    const RECT rText
+        = { HORIZONTAL_MARGIN, VERTICAL_MARGIN, block.cx - HORIZONTAL_MARGIN, block.cy - VERTICAL_MARGIN };
     const CPoint ptAnchor(m_pos.x, m_pos.y - m_posZ);
     if (!view.FXPrep(&rFx, dwFlags, nSurface, &ptAnchor, &centre) || !view.FXLock(&rFx, dwFlags)) {
         return;

@@ -26,10 +26,16 @@ const LONG CGameTrigger::TRAVEL_RANGE_SQUARED_FAR = ((2 + 10) * 16) * ((2 + 10) 
 
 namespace {
 
-COmnGame* TriggerGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* TriggerGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 // The answers under which GetDeny is worth repeating.
-BOOL Busy(BYTE rc) { return rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED; }
+BOOL Busy(BYTE rc)
+{
+    return rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED;
+}
 
 } // namespace
 
@@ -48,7 +54,8 @@ CGameTrigger* CGameTrigger::CreateTrigger(
     return pTrigger;
 }
 
-CGameTrigger::CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& record, const BYTE* pVertices, DWORD nVertices)
+CGameTrigger::CGameTrigger(
+    CGameArea* pArea, const CAreaFileTrigger& record, const BYTE* pVertices, DWORD nVertices)
     : m_triggerType(record.m_triggerType)
     , m_rBounding(record.m_boundingLeft, record.m_boundingTop, LONG(record.m_boundingRight) + 1,
           LONG(record.m_boundingBottom) + 1)
@@ -85,12 +92,14 @@ CGameTrigger::CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& record, con
 
     // The outline: a vertex list that leaves the section is dropped (one log line).
     const CString sName = GetScriptName();
-    const WORD nCount = CheckAreaVertexRange(pArea->m_resRef.GetTerminated().c_str(), static_cast<const char*>(sName),
-        record.m_pickPointStart, record.m_pickPointCount, pVertices != nullptr ? nVertices : 0);
+    const WORD nCount
+        = CheckAreaVertexRange(pArea->m_resRef.GetTerminated().c_str(), static_cast<const char*>(sName),
+            record.m_pickPointStart, record.m_pickPointCount, pVertices != nullptr ? nVertices : 0);
     if (nCount != 0) {
         std::vector<CPoint16> aIn(nCount);
         for (WORD i = 0; i < nCount; i++) {
-            const BYTE* p = pVertices + (static_cast<size_t>(record.m_pickPointStart) + i) * AREA_FILE_VERTEX_SIZE;
+            const BYTE* p
+                = pVertices + (static_cast<size_t>(record.m_pickPointStart) + i) * AREA_FILE_VERTEX_SIZE;
             aIn[i] = { ReadUint16LE(p), ReadUint16LE(p + 2) };
         }
         m_pPolygon = new CPoint[nCount];
@@ -137,7 +146,10 @@ CGameTrigger::CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& record, con
     m_floatingTextId = CGameObjectArray::INVALID_INDEX;
 }
 
-CGameTrigger::~CGameTrigger() { delete[] m_pPolygon; }
+CGameTrigger::~CGameTrigger()
+{
+    delete[] m_pPolygon;
+}
 
 CString CGameTrigger::GetScriptName() const
 {
@@ -193,7 +205,8 @@ BOOL CGameTrigger::IsProcessed(BOOL bActive, DWORD nFrameCount)
             || static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) == m_remotePlayerId;
         if (bChecker) {
             COmnGame* pGame = TriggerGame();
-            if ((m_dwFlags & FLAG_TUTORIAL) != 0 && (pGame == nullptr || pGame->m_cOptions.m_nTutorialState == 0)) {
+            if ((m_dwFlags & FLAG_TUTORIAL) != 0
+                && (pGame == nullptr || pGame->m_cOptions.m_nTutorialState == 0)) {
                 return FALSE;
             }
             if (m_trapped != 0) {
@@ -213,8 +226,8 @@ void CGameTrigger::CheckCreatures()
     }
     CGameObjectArray& objects = pGame->m_cObjectArray;
     CPtrList ids;
-    m_pArea->GetAllInRangeFromObject(m_posVertList, m_pos, CAIObjectType::ANYONE, static_cast<SHORT>(m_nRadius),
-        m_visibleTerrainTable, ids, FALSE, TRUE);
+    m_pArea->GetAllInRangeFromObject(m_posVertList, m_pos, CAIObjectType::ANYONE,
+        static_cast<SHORT>(m_nRadius), m_visibleTerrainTable, ids, FALSE, TRUE);
     for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;) {
         const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(ids.GetNext(pos)));
         CGameObject* pObject = nullptr;
@@ -222,7 +235,9 @@ void CGameTrigger::CheckCreatures()
             != CGameObjectArray::SUCCESS) {
             continue;
         }
-        auto release = [&]() { objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE)); };
+        auto release = [&]() {
+            objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        };
         if (pObject->GetObjectType() != TYPE_SPRITE) {
             release();
             continue;
@@ -231,7 +246,8 @@ void CGameTrigger::CheckCreatures()
         if ((m_dwFlags & FLAG_ANY_CREATURE) == 0 && pGame->GetCharacterPortraitNum(id) == -1) {
             BOOL bFamiliar = FALSE;
             for (POSITION f = pGame->m_lstFamiliars.GetHeadPosition(); f != nullptr && !bFamiliar;) {
-                bFamiliar = static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(f))) == id;
+                bFamiliar
+                    = static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(f))) == id;
             }
             if (!bFamiliar) {
                 release();
@@ -268,11 +284,12 @@ void CGameTrigger::CheckCreatures()
         }
         if (m_pArea != nullptr) {
             CPtrList onlookers;
-            m_pArea->GetAllInRange(m_pos, CAIObjectType::ANYONE, GetVisualRangeLong(), GetTerrainTable(), onlookers,
-                FALSE, TRUE);
+            m_pArea->GetAllInRange(m_pos, CAIObjectType::ANYONE, GetVisualRangeLong(), GetTerrainTable(),
+                onlookers, FALSE, TRUE);
             for (POSITION o = onlookers.GetHeadPosition(); o != nullptr;) {
                 const LONG target = static_cast<LONG>(reinterpret_cast<intptr_t>(onlookers.GetNext(o)));
-                SessionServices::SendGameMessage(new CMessageSetTrigger(CAITrigger(135, cause, 0), m_id, target));
+                SessionServices::SendGameMessage(
+                    new CMessageSetTrigger(CAITrigger(135, cause, 0), m_id, target));
             }
         }
         release();
@@ -292,7 +309,8 @@ BOOL CGameTrigger::CompressTime(DWORD deltaTime)
 {
     if (m_triggerType == PROXIMITY) {
         const SHORT n = m_nTrapHighlightTime.load(std::memory_order_relaxed);
-        const LONG nLeft = static_cast<ULONGLONG>(n < 0 ? 0 : n) < deltaTime ? 0 : LONG(n) - static_cast<LONG>(deltaTime);
+        const LONG nLeft
+            = static_cast<ULONGLONG>(n < 0 ? 0 : n) < deltaTime ? 0 : LONG(n) - static_cast<LONG>(deltaTime);
         m_nTrapHighlightTime.store(static_cast<SHORT>(nLeft), std::memory_order_relaxed);
     }
     m_floatingTextId = CGameObjectArray::INVALID_INDEX;
@@ -306,7 +324,8 @@ void CGameTrigger::RemoveFromArea()
     if (pGame == nullptr || m_id == CGameObjectArray::INVALID_INDEX) {
         return;
     }
-    if (pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE))
+    if (pGame->m_cObjectArray.Delete(
+            m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, static_cast<INT>(INFINITE))
         != CGameObjectArray::SUCCESS) {
         AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
         return;
@@ -324,7 +343,8 @@ void CGameTrigger::SetTrapHighlightTime(SHORT nTicks)
 {
     if (nTicks != m_nTrapHighlightTime.load(std::memory_order_relaxed)
         && !CMessageSetTrapHighlightTime::s_bApplying) {
-        SessionServices::SendGameMessage(new CMessageSetTrapHighlightTime(static_cast<WORD>(nTicks), m_id, m_id));
+        SessionServices::SendGameMessage(
+            new CMessageSetTrapHighlightTime(static_cast<WORD>(nTicks), m_id, m_id));
     }
     m_nTrapHighlightTime.store(nTicks, std::memory_order_relaxed);
 }
@@ -332,7 +352,8 @@ void CGameTrigger::SetTrapHighlightTime(SHORT nTicks)
 void CGameTrigger::DebugDump(const CString& sHeading, BOOL bShow)
 {
     auto yes = [](WORD w) { return w != 0 ? "TRUE" : "FALSE"; };
-    const char* szArea = m_pArea != nullptr ? reinterpret_cast<const char*>(m_pArea->m_resRef.GetBuffer()) : "";
+    const char* szArea
+        = m_pArea != nullptr ? reinterpret_cast<const char*>(m_pArea->m_resRef.GetBuffer()) : "";
     const int nArea = m_pArea != nullptr ? 8 : 0;
     std::vector<CString> aLines;
     CString s;

@@ -37,12 +37,16 @@ constexpr WORD RES_CRE = 1009;
 // STRREFs that name no text.
 constexpr STRREF NO_TEXT = static_cast<STRREF>(-1);
 
-COmnGame* RegionGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* RegionGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 // The cursor numbers of the pending action that a region knows in targeting mode 2.
 BOOL KnownTargetCursor(BYTE nCursor)
 {
-    return nCursor == 12 || nCursor == 18 || nCursor == 20 || nCursor == 36 || nCursor == 40 || nCursor == 255;
+    return nCursor == 12 || nCursor == 18 || nCursor == 20 || nCursor == 36 || nCursor == 40
+        || nCursor == 255;
 }
 
 // One log line for a targeting mode or cursor that no region reaction knows; the caller then takes
@@ -50,8 +54,8 @@ BOOL KnownTargetCursor(BYTE nCursor)
 void LogUnknownPointerState(const char* szWhere, INT nMode, INT nCursor)
 {
     if (g_bLoggingOn) {
-        g_logLine.Format("CGameTrigger: %s: targeting mode %d with cursor %d has no region reaction\n", szWhere, nMode,
-            nCursor);
+        g_logLine.Format("CGameTrigger: %s: targeting mode %d with cursor %d has no region reaction\n",
+            szWhere, nMode, nCursor);
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
     }
@@ -126,7 +130,8 @@ void CGameTrigger::ShowInfoText()
     CGameObject* pObject = nullptr;
     BYTE rc;
     do {
-        rc = objects.GetDeny(m_floatingTextId, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+        rc = objects.GetDeny(
+            m_floatingTextId, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
     } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
     if (rc == CGameObjectArray::SUCCESS) {
         // The id may have been reused by another kind of object since the text went away.
@@ -188,7 +193,8 @@ void CGameTrigger::OnLeftClick(const CPoint& pt)
             if (m_infoText != NO_TEXT && m_infoText != 0) {
                 CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
                 if (pWorld != nullptr) {
-                    pWorld->DisplayTextColored(CString(), FetchText(m_infoText), 0xBED7D7, 0xFFB4B4, -1, FALSE);
+                    pWorld->DisplayTextColored(
+                        CString(), FetchText(m_infoText), 0xBED7D7, 0xFFB4B4, -1, FALSE);
                 }
             }
         } else if (m_triggerType == INFO) {
@@ -274,8 +280,8 @@ void CGameTrigger::Render(CGameArea* /*pArea*/, CVidMode* pVidMode, INT /*nSurfa
         return;
     }
     COLORREF rgb;
-    if (m_triggerType == PROXIMITY && IsTrapFound() && m_pArea->m_iPicked.load() == m_id && pGame->m_nState == 2
-        && pGame->m_nActionButtonMode == 36) {
+    if (m_triggerType == PROXIMITY && IsTrapFound() && m_pArea->m_iPicked.load() == m_id
+        && pGame->m_nState == 2 && pGame->m_nActionButtonMode == 36) {
         rgb = 0x00FF00;
     } else if (m_triggerType == PROXIMITY && m_nTrapHighlightTime.load(std::memory_order_relaxed) > 0) {
         rgb = 0x0000FF;
@@ -345,7 +351,8 @@ void CGameTrigger::ApplyEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
             SessionServices::SendGameMessage(new CMessageSetTrigger(CAITrigger(84, m_typeAI, 0), m_id, m_id));
             m_trapDetected = 1;
             if (pGame != nullptr && (pGame->m_cOptions.m_nEffectTextLevel & 0x10) != 0) {
-                CMessageDisplayTextRef* pText = new CMessageDisplayTextRef(-1, 16519, 0, 0xD7C8A0, -1, m_id, m_id);
+                CMessageDisplayTextRef* pText
+                    = new CMessageDisplayTextRef(-1, 16519, 0, 0xD7C8A0, -1, m_id, m_id);
                 pText->m_bPlaySound = 1;
                 SessionServices::SendGameMessage(pText);
             }
@@ -413,11 +420,13 @@ void CGameTrigger::Summon(CGameEffect* pEffect)
         res.SetResRef(pEffect->m_resource, TRUE, TRUE);
         BYTE* pData = static_cast<BYTE*>(res.GetData());
         if (pData != nullptr) {
-            pSprite = new CGameSprite(pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
+            pSprite = new CGameSprite(
+                pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
             res.ReleaseData();
         }
     }
-    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX || pSprite->GetAnimation() == nullptr) {
+    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX
+        || pSprite->GetAnimation() == nullptr) {
         delete pSprite;
         delete pLifetime;
         return;
@@ -425,13 +434,15 @@ void CGameTrigger::Summon(CGameEffect* pEffect)
     pSprite->SetResRef(pEffect->m_resource);
     const LONG id = pSprite->m_id;
     CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
+    if (pGame->m_cObjectArray.GetDeny(
+            id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
         != CGameObjectArray::SUCCESS) {
         delete pLifetime;
         return;
     }
     CAnimationBase* pAnimation = pSprite->GetAnimation();
-    const CPoint open = m_pArea->m_search.GetNearestOpenSquare(cell, GetTerrainTable(), pAnimation->GetSize(), -1);
+    const CPoint open
+        = m_pArea->m_search.GetNearestOpenSquare(cell, GetTerrainTable(), pAnimation->GetSize(), -1);
     const BOOL bDead = (pSprite->m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0;
     const BYTE listType = bDead && pAnimation->CanLieDown() ? LIST_BACK : pAnimation->GetListType();
     pSprite->AddToArea(m_pArea, CPoint(open.x * 16, open.y * 12), 0, listType);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "AreaQueriesSupport.h"
+#include "AreaRecordBuilder.h"
 #include "CAIGroup.h"
+#include "CAreaFixture.h"
 #include "CGameEffect.h"
 #include "CGameEffectOpcodes.h"
 #include "CGameTrigger.h"
@@ -66,8 +68,8 @@ protected:
         if (record.m_pickPointCount == 0 && record.m_pickPointStart == 0) {
             record.m_pickPointCount = static_cast<WORD>(aVertices.size());
         }
-        CGameTrigger* p = CGameTrigger::CreateTrigger(
-            m_pArea.get(), record, aSection.empty() ? nullptr : aSection.data(), static_cast<DWORD>(aVertices.size()));
+        CGameTrigger* p = CGameTrigger::CreateTrigger(m_pArea.get(), record,
+            aSection.empty() ? nullptr : aSection.data(), static_cast<DWORD>(aVertices.size()));
         EXPECT_NE(p, nullptr);
         const CPoint pos = p->m_pos;
         const BYTE list = p->m_listType;
@@ -132,14 +134,14 @@ TEST_F(CGameTriggerTest, RecordToObjectAndBack)
             { { 0, 0 }, { 20, 20 }, { 20, 30 } }, { 10, 15 }, 20, CGameObject::LIST_BACK, { 10, 15 }, 42 },
         { "radius 66", 0, 0, { 100, 50, 199, 149 }, { 7, 7 }, 7, {}, {}, { 149, 99 }, 66,
             CGameObject::LIST_FRONT, { 149, 99 }, 7 },
-        { "exit at its use point", 2, CGameTrigger::FLAG_USE_POINT, { 100, 50, 199, 149 }, { 300, 310 }, 42, {}, {},
-            { 300, 310 }, 66, CGameObject::LIST_BACK, { 300, 310 }, 42 },
+        { "exit at its use point", 2, CGameTrigger::FLAG_USE_POINT, { 100, 50, 199, 149 }, { 300, 310 }, 42,
+            {}, {}, { 300, 310 }, 66, CGameObject::LIST_BACK, { 300, 310 }, 42 },
         { "information point keeps its use point", 1, CGameTrigger::FLAG_USE_POINT, { 100, 50, 199, 149 },
             { 300, 310 }, 0, {}, {}, { 149, 99 }, 66, CGameObject::LIST_BACK, { 300, 310 }, 0 },
         { "inverted width", 2, 0, { 200, 50, 100, 149 }, { 0, 0 }, 0, {}, {}, { 150, 99 }, 66,
             CGameObject::LIST_BACK, { 150, 99 }, 0 },
-        { "inverted box", 2, 0, { 200, 150, 100, 50 }, { 0, 0 }, 0, {}, {}, { 150, 100 }, 0, CGameObject::LIST_BACK,
-            { 150, 100 }, 0 },
+        { "inverted box", 2, 0, { 200, 150, 100, 50 }, { 0, 0 }, 0, {}, {}, { 150, 100 }, 0,
+            CGameObject::LIST_BACK, { 150, 100 }, 0 },
         { "far corner", 0, 0, { 65535, 65535, 65535, 65535 }, { 0, 0 }, 0, {}, {}, { 65535, 65535 }, 0,
             CGameObject::LIST_FRONT, { 65535, 65535 }, 0 },
     };
@@ -187,7 +189,8 @@ TEST_F(CGameTriggerTest, VertexRangesOutsideTheSectionAreDropped)
         WORD count;
         WORD kept;
     };
-    for (const Case& k : { Case { 0, 4, 4 }, Case { 1, 3, 3 }, Case { 1, 4, 0 }, Case { 0xFFFFFFFFu, 2, 0 } }) {
+    for (const Case& k :
+        { Case { 0, 4, 4 }, Case { 1, 3, 3 }, Case { 1, 4, 0 }, Case { 0xFFFFFFFFu, 2, 0 } }) {
         SCOPED_TRACE(k.start);
         ErrLogCapture log;
         CAreaFileTrigger record = Record(0, { 0, 0, 40, 40 });
@@ -480,6 +483,58 @@ TEST_F(CGameTriggerTest, Effects)
     CGameEffect* pSummon = effect(67, 0, 5, 0);
     pSummon->m_resource = CResRef("ZZNONE");
     pRegion->AddEffect(pSummon, 1, TRUE, FALSE);
+}
+
+// A region record from elsewhere is normalised once (collinear vertices dropped, reserved bytes
+// zero, cursor 30 as 42, the use point of a region without the flag its position); what this
+// program wrote then reads and writes back byte for byte.
+TEST(CGameTriggerRecordTest, ForeignRecordIsNormalisedOnceThenKept)
+{
+    CAreaFixture fx("ZZAR52", 20, 15);
+    ARE_RAW& region = fx.Record().AddRegion(0xEE);
+    BYTE* r = region.aRecord.data();
+    memset(r, 0, 0x30);
+    memcpy(r, "ZZSign", 6);
+    WriteUint16LE(r + 0x20, 1);
+    const WORD aBox[4] = { 100, 50, 199, 149 };
+    for (int i = 0; i < 4; i++) {
+        WriteUint16LE(r + 0x22 + 2 * i, aBox[i]);
+    }
+    WriteUint32LE(r + 0x34, 30);
+    WriteUint32LE(r + 0x60, 0);
+    region.aVertexLists[0] = { { 100, 50 }, { 150, 50 }, { 199, 50 }, { 199, 149 }, { 100, 149 } };
+    fx.Build();
+    CGameArea* pArea = fx.Load();
+    ASSERT_NE(pArea, nullptr);
+    auto write = [&](CGameArea& area) {
+        CAreaFixture::JoinLists(area, fx.Game());
+        BYTE* p = nullptr;
+        DWORD n = 0;
+        EXPECT_TRUE(area.Marshal(&p, &n, FALSE));
+        std::vector<BYTE> a(p, p + n);
+        delete[] p;
+        return a;
+    };
+    const std::vector<BYTE> first = write(*pArea);
+    ASSERT_GE(first.size(), 0x120u);
+    ASSERT_EQ(ReadUint16LE(first.data() + 0x5A), 1);
+    const BYTE* w = first.data() + ReadUint32LE(first.data() + 0x5C);
+    EXPECT_EQ(ReadUint16LE(w + 0x2A), 4) << "the middle of the top edge is dropped";
+    EXPECT_EQ(ReadUint32LE(w + 0x34), 42u);
+    EXPECT_EQ(ReadUint32LE(w + 0x30), 0u);
+    EXPECT_EQ(std::vector<BYTE>(w + 0x88, w + 0xC4), std::vector<BYTE>(60, 0));
+    EXPECT_EQ(ReadUint16LE(w + 0x84), 149);
+    EXPECT_EQ(ReadUint16LE(w + 0x86), 99);
+    EXPECT_EQ(ReadUint16LE(w + 0x6C), 0xEEEE) << "trap words kept";
+
+    CGameArea second(1);
+    second.m_resRef = CResRef("ZZAR52");
+    ASSERT_TRUE(second.Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE));
+    std::vector<BYTE> again = write(second);
+    // The save time is the only difference allowed.
+    ASSERT_EQ(again.size(), first.size());
+    memcpy(again.data() + 0x10, first.data() + 0x10, 4);
+    EXPECT_EQ(again, first);
 }
 
 } // namespace

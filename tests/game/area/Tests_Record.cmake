@@ -6,3 +6,4 @@ target_sources(game_tests PRIVATE area/AreaPolygonTest.cpp)
 target_sources(game_tests PRIVATE area/CAreaDemoTest.cpp)
 # Region triggers and floating text.
 target_sources(game_tests PRIVATE area/CGameTriggerTest.cpp)
+target_sources(game_tests PRIVATE area/CGameTextTest.cpp)

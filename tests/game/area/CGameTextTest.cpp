@@ -1,0 +1,127 @@
+// Floating text: the layout into balanced lines, the lifetime per line, the fade to grey, ageing
+// while the game is paused and SetText restarting a text.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "CAreaFixture.h"
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameText.h"
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
+#include "FontBamBuilder.h"
+
+namespace {
+
+// Words of nine letters: with the fixed 10-pixel font each word and its space take 100 pixels.
+std::string Words(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; i++) {
+        s += i == 0 ? "" : " ";
+        s += "abcdefghi";
+    }
+    return s;
+}
+
+class CGameTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fx.Set().Record("ZZFLOAT", "BAM", FontBamBuilder::Fixed().Bam());
+        m_fx.Build();
+        m_pArea = m_fx.Load();
+        ASSERT_NE(m_pArea, nullptr);
+        g_pTessel->m_sFontNames[5] = "ZZFLOAT";
+    }
+
+    BOOL Alive(LONG id)
+    {
+        CGameObject* p = nullptr;
+        CGameObjectArray& table = m_fx.Game().m_cObjectArray;
+        if (table.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, 0) != CGameObjectArray::SUCCESS) {
+            return FALSE;
+        }
+        table.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, 0);
+        return TRUE;
+    }
+
+    CAreaFixture m_fx { "ZZAR51", 20, 15 };
+    CGameArea* m_pArea = nullptr;
+};
+
+// Lines and lifetime: three lines at 30 ticks a line live 120 updates, one line 60; a single line
+// longer than half the box breaks in two; white space alone gives no line and goes at once.
+TEST_F(CGameTextTest, LinesAndLifetime)
+{
+    struct Case {
+        const char* szName;
+        std::string text;
+        BYTE lines;
+        WORD life;
+    };
+    const Case cases[] = {
+        { "three lines", Words(16), 3, 120 },
+        { "one short line", "Quarry road", 1, 60 },
+        { "longer than half the box", Words(5), 2, 90 },
+        { "white space", " \t\n ", 0, 0 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.szName);
+        CGameText* p = CGameText::CreateText(m_pArea, CPoint(300, 200), 0, 30, 15, k.text.c_str());
+        ASSERT_NE(p, nullptr);
+        const LONG id = p->m_id;
+        EXPECT_EQ(p->m_nLines, k.lines);
+        EXPECT_EQ(p->m_nTimeLeft, k.life);
+        EXPECT_EQ(p->m_listType, CGameObject::LIST_TOP);
+        for (WORD i = 0; i < k.life; i++) {
+            p->AIUpdate();
+        }
+        EXPECT_TRUE(Alive(id));
+        p->AIUpdate();
+        EXPECT_FALSE(Alive(id)) << "gone on the update after its time ran out";
+    }
+}
+
+// The balancing pass of three lines: each line ends at the first space once it is a third of the
+// text's length (rounded up) long, so the lines come out as even as the words allow.
+TEST_F(CGameTextTest, BalancedLines)
+{
+    CGameText* p = CGameText::CreateText(m_pArea, CPoint(300, 200), 0, 30, 15, Words(14).c_str());
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->m_nLines, 3);
+    // 1,390 pixels: a third is 464, reached after five words.
+    EXPECT_EQ(std::string(p->m_szLine[0]), Words(5));
+    EXPECT_EQ(std::string(p->m_szLine[1]), Words(5));
+    EXPECT_EQ(std::string(p->m_szLine[2]), Words(4));
+    p->RemoveFromArea();
+}
+
+// The fade: during the last 15 ticks the colour goes from nearly white to the grey of 100; the
+// text ages while the game is paused; SetText restarts the lifetime and moves the text.
+TEST_F(CGameTextTest, FadeAgeingAndSetText)
+{
+    CGameText* p = CGameText::CreateText(m_pArea, CPoint(300, 200), 0, 30, 15, "Quarry road");
+    ASSERT_NE(p, nullptr);
+    struct Case {
+        WORD before;
+        COLORREF colour;
+    };
+    for (const Case& k : { Case { 15, 0xF4F4F4 }, Case { 1, 0x646464 }, Case { 40, 0x646464 } }) {
+        p->m_nTimeLeft = k.before;
+        p->AIUpdate();
+        EXPECT_EQ(p->m_font.m_rgbForeground, k.colour) << k.before;
+    }
+    EXPECT_TRUE(p->IsProcessed(FALSE, static_cast<DWORD>(p->m_id))) << "paused";
+    EXPECT_FALSE(p->IsProcessed(FALSE, static_cast<DWORD>(p->m_id) + 1));
+
+    p->m_nTimeLeft = 5;
+    p->SetText(CPoint(400, 250), 10, 30, 15, Words(16).c_str());
+    EXPECT_EQ(p->m_nTimeLeft, 120);
+    EXPECT_EQ(p->m_pos, CPoint(400, 250));
+    EXPECT_EQ(p->m_posZ, 10);
+    p->RemoveFromArea();
+}
+
+} // namespace
