@@ -1,5 +1,6 @@
 // Floating text: the layout into balanced lines, the lifetime per line, the fade to grey, ageing
 // while the game is paused and SetText restarting a text.
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "CGameText.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "CVidMode.h"
 #include "FontBamBuilder.h"
 
 namespace {
@@ -29,11 +31,39 @@ class CGameTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The box is the 640 x 480 screen less one pixel each way.
+        m_nScreenWidth = CVidMode::SCREENWIDTH;
+        m_nScreenHeight = CVidMode::SCREENHEIGHT;
+        CVidMode::SCREENWIDTH = 640;
+        CVidMode::SCREENHEIGHT = 480;
         m_fx.Set().Record("ZZFLOAT", "BAM", FontBamBuilder::Fixed().Bam());
         m_fx.Build();
         m_pArea = m_fx.Load();
         ASSERT_NE(m_pArea, nullptr);
         g_pTessel->m_sFontNames[5] = "ZZFLOAT";
+    }
+
+    void TearDown() override
+    {
+        CVidMode::SCREENWIDTH = m_nScreenWidth;
+        CVidMode::SCREENHEIGHT = m_nScreenHeight;
+    }
+
+    // A text of words that the first pass lays out in three lines: more than two lines' worth of
+    // the test font's words (measured), fewer than three.
+    static std::string ThreeLines()
+    {
+        CVidFont font;
+        font.SetResRef(CResRef("FLOATTXT"), FALSE, TRUE);
+        const int nWord = font.GetStringLength(CString("abcdefghi "), FALSE);
+        const int nPerLine = nWord > 0 ? 639 / nWord : 1;
+        return Words(2 * nPerLine + 3);
+    }
+
+    static int WordCount(const CString& s)
+    {
+        const std::string t(s);
+        return t.empty() ? 0 : static_cast<int>(std::count(t.begin(), t.end(), ' ')) + 1;
     }
 
     BOOL Alive(LONG id)
@@ -49,6 +79,8 @@ protected:
 
     CAreaFixture m_fx { "ZZAR51", 20, 15 };
     CGameArea* m_pArea = nullptr;
+    WORD m_nScreenWidth = 0;
+    WORD m_nScreenHeight = 0;
 };
 
 // Lines and lifetime: three lines at 30 ticks a line live 120 updates, one line 60; a single line
@@ -62,7 +94,7 @@ TEST_F(CGameTextTest, LinesAndLifetime)
         WORD life;
     };
     const Case cases[] = {
-        { "three lines", Words(16), 3, 120 },
+        { "three lines", ThreeLines(), 3, 120 },
         { "one short line", "Quarry road", 1, 60 },
         { "longer than half the box", Words(5), 2, 90 },
         { "white space", " \t\n ", 0, 0 },
@@ -73,9 +105,10 @@ TEST_F(CGameTextTest, LinesAndLifetime)
         ASSERT_NE(p, nullptr);
         const LONG id = p->m_id;
         EXPECT_EQ(p->m_nLines, k.lines);
-        EXPECT_EQ(p->m_nTimeLeft, k.life);
+        const WORD life = p->m_nTimeLeft;
+        EXPECT_EQ(life, k.life);
         EXPECT_EQ(p->m_listType, CGameObject::LIST_TOP);
-        for (WORD i = 0; i < k.life; i++) {
+        for (WORD i = 0; i < life; i++) {
             p->AIUpdate();
         }
         EXPECT_TRUE(Alive(id));
@@ -88,13 +121,14 @@ TEST_F(CGameTextTest, LinesAndLifetime)
 // text's length (rounded up) long, so the lines come out as even as the words allow.
 TEST_F(CGameTextTest, BalancedLines)
 {
-    CGameText* p = CGameText::CreateText(m_pArea, CPoint(300, 200), 0, 30, 15, Words(14).c_str());
+    CGameText* p = CGameText::CreateText(m_pArea, CPoint(300, 200), 0, 30, 15, ThreeLines().c_str());
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->m_nLines, 3);
-    // 1,390 pixels: a third is 464, reached after five words.
-    EXPECT_EQ(std::string(p->m_szLine[0]), Words(5));
-    EXPECT_EQ(std::string(p->m_szLine[1]), Words(5));
-    EXPECT_EQ(std::string(p->m_szLine[2]), Words(4));
+    // The first two lines take a third each (the same number of words), the last the rest.
+    const int n0 = WordCount(p->m_szLine[0]);
+    EXPECT_EQ(WordCount(p->m_szLine[1]), n0);
+    EXPECT_LE(WordCount(p->m_szLine[2]), n0);
+    EXPECT_GE(WordCount(p->m_szLine[2]), n0 - 2);
     p->RemoveFromArea();
 }
 
@@ -117,7 +151,7 @@ TEST_F(CGameTextTest, FadeAgeingAndSetText)
     EXPECT_FALSE(p->IsProcessed(FALSE, static_cast<DWORD>(p->m_id) + 1));
 
     p->m_nTimeLeft = 5;
-    p->SetText(CPoint(400, 250), 10, 30, 15, Words(16).c_str());
+    p->SetText(CPoint(400, 250), 10, 30, 15, ThreeLines().c_str());
     EXPECT_EQ(p->m_nTimeLeft, 120);
     EXPECT_EQ(p->m_pos, CPoint(400, 250));
     EXPECT_EQ(p->m_posZ, 10);

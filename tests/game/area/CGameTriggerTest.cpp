@@ -290,7 +290,8 @@ TEST_F(CGameTriggerTest, EntryFromOutsideSetsTheTrapOff)
         pTrap->IsProcessed(TRUE, static_cast<DWORD>(pTrap->m_id));
         pWalker->m_pos = CPoint(150, 150);
         pTrap->IsProcessed(TRUE, static_cast<DWORD>(pTrap->m_id));
-        EXPECT_EQ(TriggerTargets(76).size(), k.fired != 0 && k.trappedAfter != 0 ? 1u : 0u);
+        const BOOL bCounts = k.bParty || (k.flags & CGameTrigger::FLAG_ANY_CREATURE) != 0;
+        EXPECT_EQ(TriggerTargets(76).size(), bCounts && k.trappedAfter != 0 ? 1u : 0u);
         m_pGame->SetCharacter(0, nullptr);
         pWalker->m_bActive = FALSE;
         pTrap->m_trapped = 0;
