@@ -587,6 +587,12 @@ public:
     CGameEffectSummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
+    // Shows the summoning visual at the creature. TEMPORARY (effect opcode classes): recorded
+    // (s_nVisualCalls, s_lastVisual, s_lastVisualTarget).
+    static void PlaySummonVisual(const CResRef& visual, CGameSprite* pSprite);
+    static INT s_nVisualCalls;
+    static CResRef s_lastVisual;
+    static LONG s_lastVisualTarget;
 };
 
 // Effect 68.
@@ -1131,6 +1137,11 @@ public:
     CGameEffectRandomSummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
+    // Summons one of the effect's creatures for an object that is not a creature (a region, a
+    // door, a container). TEMPORARY (effect opcode classes): recorded (s_nCalls, s_lastTarget).
+    static void RandomSummon(CGameEffect* pEffect, class CGameObject* pTarget);
+    static INT s_nCalls;
+    static LONG s_lastTarget;
 };
 
 // Effect 128.

@@ -534,6 +534,13 @@ public:
     // containers: action 112, a selected party member opens the container beside it
     // (CGameSprite_OpenContainer.cpp).
     SHORT OpenContainer();
+    // ---- region triggers ----
+    // Action 93: travel through the region whose id is the first number into the area it names
+    // (CGameSprite_LeaveAreaName.cpp); action 329: trigger 214 to the information point the
+    // action targets once the creature stands at its use point (CGameSprite_UseRegion.cpp).
+    SHORT LeaveAreaName();
+    SHORT UseRegion();
+    // ---- end region triggers ----
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----
@@ -671,6 +678,14 @@ public:
     CPoint m_posStep;
     CPoint m_posNodeTarget;
     CPoint m_posOld;
+    // ---- region triggers ----
+    // Where the creature stood at the previous region-entry test (its first position in an area;
+    // set by a proximity region when the creature sets it off, and by the region it left).
+    CPoint m_posLastTriggerCheck { -1, -1 };
+    // The action id the controlling machine announced (a proximity region lets a disarming
+    // creature, 28, pass in a session).
+    SHORT m_nMessageActionId = 0;
+    // ---- end region triggers ----
     CPoint m_posLastStep;
     CPoint m_posLastSight;
     SHORT m_nTurnBoost;

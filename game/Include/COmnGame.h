@@ -200,6 +200,9 @@ public:
     DWORD m_nLastSaveTime = 0;                                   // 80
     DWORD m_nRealTime = 0;                                       // 81
     CPoint m_ptLastOrder { -1, -1 };                             // 82
+    // Region triggers: the world screen's debug switch that outlines every region (read by the
+    // render pass).
+    std::atomic<BYTE> m_bShowTriggerRegions { 0 };
     LONG m_iLastOrderTarget = -1;
     BYTE m_bClickState = 0;
     CVidPalette m_rangePalette54 { 0 };                          // 83

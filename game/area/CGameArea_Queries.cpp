@@ -483,7 +483,7 @@ LONG CGameArea::GetNearestExitTo(LONG startId, CResRef areaName, LONG range)
             continue;
         }
         CGameTrigger* pTrigger = static_cast<CGameTrigger*>(pObject);
-        if (pTrigger->m_destination != areaName.GetResRefStr()) {
+        if (pTrigger->m_destArea != areaName.GetResRefStr()) {
             continue;
         }
         if (!bParty && (pTrigger->m_dwFlags & kTriggerFlag200)) {

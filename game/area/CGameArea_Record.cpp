@@ -626,8 +626,12 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         door.Read(r);
         return CGameDoor::CreateDoor(this, &door, pVertices, o.m_vertexCount);
     });
-    section(o.m_triggerOffset, o.m_triggerCount, AREA_FILE_TRIGGER_SIZE,
-        [&](const BYTE* r) -> CGameObject* { return new CGameTrigger(this, r, pVertices, o.m_vertexCount); });
+    // Region triggers (a region the object table refused is skipped).
+    section(o.m_triggerOffset, o.m_triggerCount, AREA_FILE_TRIGGER_SIZE, [&](const BYTE* r) -> CGameObject* {
+        CAreaFileTrigger record;
+        record.Read(r);
+        return CGameTrigger::CreateTrigger(this, record, pVertices, o.m_vertexCount);
+    });
     // Tiled objects: built from their record, NULL when the object table refused one.
     section(o.m_tiledOffset, o.m_tiledCount, AREA_FILE_TILED_SIZE, [&](const BYTE* r) -> CGameObject* {
         CAreaFileTiledObject tiled;

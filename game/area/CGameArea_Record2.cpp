@@ -18,6 +18,7 @@
 #include "CGameTiledObject.h"
 #include "COmnGame.h"
 #include "CGameCarriedProjectile.h"
+#include "CGameTrigger.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -95,7 +96,7 @@ struct SCarried {
         , nFields(o.m_nFields)
     {
     }
-    // Doors and tiled objects: their written record and lists, with where the lists' first
+    // Doors, tiled objects and region triggers: their written record and lists, with where the lists' first
     // indices and counts lie in the record.
     SCarried(std::vector<BYTE> aRecord, std::vector<std::vector<CPoint16>> aLists, const SCarriedListField* pListFields,
         INT n)
@@ -149,6 +150,9 @@ SCarried ContainerToWrite(CGameContainer& container)
     }
     return c;
 }
+
+// Region triggers: where a region record keeps its outline's first index and count.
+const SCarriedListField TRIGGER_LIST_FIELDS[] = { { 0x2C, 0x2A } };
 
 struct SActor {
     CAreaFileActor actor;
@@ -300,7 +304,16 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                     break;
                 case CGameObject::TYPE_TRIGGER:
                     if (nList == FRONT || nList == BACK) {
-                        aRegions.emplace_back(*static_cast<CGameCarriedObject*>(pObject));
+                        // Region triggers: the record the region builds, its outline the one list.
+                        CAreaFileTrigger* pRecord = nullptr;
+                        static_cast<CGameTrigger*>(pObject)->Marshal(&pRecord);
+                        if (pRecord != nullptr) {
+                            std::vector<BYTE> aRecord(AREA_FILE_TRIGGER_SIZE);
+                            pRecord->Write(aRecord.data());
+                            aRegions.emplace_back(std::move(aRecord),
+                                std::vector<std::vector<CPoint16>> { pRecord->m_points }, TRIGGER_LIST_FIELDS, 1);
+                            delete pRecord;
+                        }
                     } else {
                         bBroken = TRUE;
                     }

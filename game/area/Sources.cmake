@@ -27,8 +27,10 @@ target_sources(tkgame PRIVATE
   area/CGameSound.cpp
   area/CGameSpawning.cpp
   area/CGameStatic.cpp
+  area/CGameText.cpp
   area/CGameTiledObject.cpp
   area/CGameTrigger.cpp
+  area/CGameTrigger_Interaction.cpp
   area/CPendingPile.cpp
   area/CVisibilityMap.cpp
   area/CVisibilityMap_Fog.cpp

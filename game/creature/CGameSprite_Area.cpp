@@ -222,6 +222,8 @@ void CGameSprite::JoinArea(const CPoint& pos, BOOL bPlaced)
     m_posExact = CPoint(pos.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(pos.y) * 4096 / 3));
     m_posOld = pos;
     m_posLastStep = pos;
+    // Region triggers: the first position in the area.
+    m_posLastTriggerCheck = pos;
     // 5, 6.
     if (TakesPart()) {
         CheckSeenByParty();

@@ -52,7 +52,7 @@ const SHORT DISPATCH_CREATURE_ROWS[] = { 0, 1, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14
     130, 134, 135, 137, 138, 139, 142, 145, 146, 147, 148, 149, 150, 152, 166, 168, 174, 175, 176, 179, 180,
     182, 184, 191, 192, 194, 198, 200, 206, 207, 208, 215, 219, 221, 222, 223, 224, 225, 229, 239, 242, 243,
     257, 258, 260, 265, 266, 267, 270, 274, 276, 277, 279, 280, 281, 282, 283, 284, 285, 288, 289, 290, 293,
-    294, 296, 297, 322, 324, 334, 336, 339, 345, 350 };
+    294, 296, 297, 322, 324, 329, 334, 336, 339, 345, 350 };
 
 BOOL DispatchHasCreatureRow(SHORT nActionId)
 {
@@ -401,6 +401,13 @@ SHORT CGameSprite::ExecuteAction()
         break;
     case 91:
         nResult = LeaveArea();
+        break;
+    // Region triggers.
+    case 93:
+        nResult = LeaveAreaName();
+        break;
+    case 329:
+        nResult = UseRegion();
         break;
     case 324:
         m_baseStats.m_flags |= DISPATCH_FLAG_324;

@@ -33,9 +33,6 @@ constexpr BOOL AREA_TRANSITION_TRACE = FALSE;
 constexpr LONG EXIT_SEARCH_RANGE = 5120;
 // Statistic that keeps a placed creature on its own cell (set by effect 184).
 constexpr SHORT STAT_PLACE_EXACTLY = 75;
-// The entrance name of a region record: 32 bytes at 0x40.
-constexpr size_t REGION_ENTRANCE_OFFSET = 0x40;
-constexpr size_t REGION_ENTRANCE_SIZE = 32;
 
 COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
 
@@ -82,11 +79,8 @@ void ReleaseObject(COmnGame* pGame, LONG id)
 // The entrance a travel region names (its record's field, up to the first NUL).
 CString EntranceName(const CGameTrigger& exit)
 {
-    if (exit.m_record.size() < REGION_ENTRANCE_OFFSET + REGION_ENTRANCE_SIZE) {
-        return CString();
-    }
-    const char* p = reinterpret_cast<const char*>(exit.m_record.data() + REGION_ENTRANCE_OFFSET);
-    return CString(p, static_cast<int>(strnlen(p, REGION_ENTRANCE_SIZE)));
+    const char* p = exit.m_destEntryPoint;
+    return CString(p, static_cast<int>(strnlen(p, sizeof(exit.m_destEntryPoint))));
 }
 
 } // namespace
@@ -200,13 +194,13 @@ SHORT CGameSprite::UseAreaExit(CGameTrigger* pExit, SHORT delay)
     if (pExit == NULL || pGame == NULL) {
         return ACTION_FAILED;
     }
-    const CString sArea = pExit->m_destination.GetResRefStr();
+    const CString sArea = pExit->m_destArea.GetResRefStr();
     const CString sEntrance = EntranceName(*pExit);
     CPoint pt;
     SHORT nFacing = 0;
     CGameArea* pArea = pGame->GetArea(sArea);
     const BOOL bFound = pArea != NULL ? pArea->GetEntryPoint(sEntrance, &pt, &nFacing)
-                                      : CGameArea::GetEntryPointFromRecord(pExit->m_destination, sEntrance, &pt, &nFacing);
+                                      : CGameArea::GetEntryPointFromRecord(pExit->m_destArea, sEntrance, &pt, &nFacing);
     if (!bFound) {
         return ACTION_FAILED;
     }
@@ -226,7 +220,7 @@ CGameTrigger* FindExit(CGameSprite& sprite, COmnGame* pGame, const CString& area
     const CResRef area(areaName);
     if (CGameObject* pObject = ShareObject(pGame, travelExitId)) {
         if (pObject->GetObjectType() == CGameObject::TYPE_TRIGGER
-            && static_cast<CGameTrigger*>(pObject)->m_destination == area) {
+            && static_cast<CGameTrigger*>(pObject)->m_destArea == area) {
             return static_cast<CGameTrigger*>(pObject);
         }
         ReleaseObject(pGame, travelExitId);

@@ -37,8 +37,10 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ToHit.cpp
   creature/CGameSprite_LeaveArea.cpp
+  creature/CGameSprite_LeaveAreaName.cpp
   creature/CGameSprite_Travel.cpp
   creature/CGameSprite_Update.cpp
+  creature/CGameSprite_UseRegion.cpp
   creature/CGameSprite_Walk.cpp
   creature/CObjectMarker.cpp
   # Doors.

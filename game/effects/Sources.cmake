@@ -22,6 +22,8 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectList_Marshal.cpp
   effects/CGameEffectList_Removal.cpp
   effects/CGameEffectOpcodes.cpp
+  effects/CGameEffectRandomSummon_Summon.cpp
+  effects/CGameEffectSummon_Visual.cpp
   effects/CPersistentEffect.cpp
   effects/CPersistentEffectBurn.cpp
   effects/CPersistentEffectColorPulse.cpp

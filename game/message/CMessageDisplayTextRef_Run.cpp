@@ -2,6 +2,7 @@
 #include "CMessageDisplayTextRef.h"
 
 #include "CGameSprite.h"
+#include "CGameText.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
@@ -39,6 +40,9 @@ void CMessageDisplayTextRef::Run(CGameObject* pTarget)
         }
         text.cSound.SetChannel(CGameSprite::FEEDBACK_SOUND_CHANNEL, pTarget->m_pArea);
         text.cSound.PlayAt(pTarget->m_pos.x, pTarget->m_pos.y, 0, FALSE);
+    }
+    if (m_bFloatingText) {
+        CGameText::ShowOver(pTarget, text.szText);
     }
     CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     if (pWorld != nullptr && !text.szText.IsEmpty()) {

@@ -24,11 +24,13 @@ target_sources(tkgame PRIVATE
   message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetAIValue_Run.cpp
   message/CMessageSetLastAttacker_Run.cpp
+  message/CMessageSetObjectFlags_Run.cpp
   message/CMessageSetPeriodicFlag_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteResRef.cpp
   message/CMessageSetTrigger_Run.cpp
+  message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp

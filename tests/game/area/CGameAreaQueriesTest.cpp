@@ -45,12 +45,16 @@ protected:
     }
     CGameTrigger* Region(LONG x, LONG y, WORD kind, const char* szDest, DWORD flags)
     {
-        const std::vector<BYTE> aRecord(196, 0);
-        auto pRegion = std::make_unique<CGameTrigger>(nullptr, aRecord.data(), nullptr, 0);
-        pRegion->m_triggerType = kind;
-        pRegion->m_destination = szDest;
-        pRegion->m_dwFlags = flags;
-        return Place(std::move(pRegion), x, y, CGameObject::LIST_BACK);
+        CAreaFileTrigger record;
+        record.m_triggerType = kind;
+        record.m_boundingLeft = record.m_boundingRight = static_cast<WORD>(x);
+        record.m_boundingTop = record.m_boundingBottom = static_cast<WORD>(y);
+        CResRef(szDest).CopyToBytes(record.m_destArea);
+        record.m_dwFlags = flags;
+        CGameTrigger* pRegion = CGameTrigger::CreateTrigger(m_pArea.get(), record, nullptr, 0);
+        // Taken off the area's waiting list: the fixture places its objects itself.
+        pRegion->CGameObject::RemoveFromArea();
+        return Place(std::unique_ptr<CGameTrigger>(pRegion), x, y, CGameObject::LIST_BACK);
     }
     // Explores (and, with bSeen, lets character 0 see) every tile of a w x h pixel area.
     void Fog(LONG w, LONG h, BOOL bExplored, BOOL bSeen)

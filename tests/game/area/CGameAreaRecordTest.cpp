@@ -131,8 +131,29 @@ void FillCarried(AreaRecordBuilder& are)
     container.aItems = { ItemRecord("DMSWORD", 1, 0, 1), ItemRecord("DMARROW", 12, 0, 0) };
     ARE_RAW& door = are.AddDoor(0x21);
     door.aVertexLists = { { { 1, 1 } }, {}, { { 2, 2 }, { 3, 3 } }, { { 4, 4 } } };
-    ARE_RAW& region = are.AddRegion(0x41);
-    region.aVertexLists[0] = { { 5, 5 }, { 6, 6 }, { 7, 7 } };
+    // A region record as this program writes it: an exit standing at its box centre, reserved
+    // bytes zero, no three collinear vertices.
+    ARE_RAW& region = are.AddRegion(0);
+    BYTE* r = region.aRecord.data();
+    memcpy(r, "ZZExit", 6);
+    WriteUint16LE(r + 0x20, 2);
+    const WORD aBox[4] = { 10, 20, 30, 41 };
+    for (int i = 0; i < 4; i++) {
+        WriteUint16LE(r + 0x22 + 2 * i, aBox[i]);
+    }
+    WriteUint32LE(r + 0x34, 28);
+    memcpy(r + 0x38, "ZZAR99", 6);
+    memcpy(r + 0x40, "Gate", 4);
+    WriteUint32LE(r + 0x60, 0x41000204);
+    WriteUint32LE(r + 0x64, 1234);
+    for (int i = 0; i < 6; i++) {
+        WriteUint16LE(r + 0x68 + 2 * i, static_cast<WORD>(0x4100 + i));
+    }
+    memcpy(r + 0x74, "ZZKEY", 5);
+    memcpy(r + 0x7C, "ZZTRAP", 6);
+    WriteUint16LE(r + 0x84, 20);
+    WriteUint16LE(r + 0x86, 30);
+    region.aVertexLists[0] = { { 5, 5 }, { 6, 9 }, { 7, 7 } };
     ARE_RAW& tiled = are.AddTiledObject(0x51);
     tiled.aVertexLists = { { { 8, 8 } }, { { 9, 9 }, { 10, 10 } } };
     are.AddSpawnPoint("Spawner", 0x20);
@@ -521,7 +542,11 @@ TEST_F(CGameAreaRecordTest, RefusedWritesLeaveNoRecord)
 {
     CAreaFixture fx("ZZAR11", 20, 15);
     ARE_RAW& region = fx.Record().AddRegion();
-    region.aVertexLists[0].assign(65535, ARE_POINT { 1, 1 });
+    // A zigzag, so that no vertex is dropped as collinear.
+    region.aVertexLists[0].clear();
+    for (DWORD i = 0; i < 65535; i++) {
+        region.aVertexLists[0].push_back(ARE_POINT { static_cast<WORD>(i), static_cast<WORD>((i % 2) * 3) });
+    }
     fx.Build();
     CGameArea* pArea = fx.Load();
     ASSERT_NE(pArea, nullptr);
@@ -529,8 +554,9 @@ TEST_F(CGameAreaRecordTest, RefusedWritesLeaveNoRecord)
     std::vector<BYTE> rec(196, 0);
     WriteUint16LE(rec.data() + 0x2A, 1);
     const BYTE vertex[4] = { 2, 0, 2, 0 };
-    CGameTrigger* pMore = new CGameTrigger(pArea, rec.data(), vertex, 1);
-    (void)pMore;
+    CAreaFileTrigger record;
+    record.Read(rec.data());
+    ASSERT_NE(CGameTrigger::CreateTrigger(pArea, record, vertex, 1), nullptr);
     CAreaFixture::JoinLists(*pArea, fx.Game());
     ErrLogCapture log;
     BYTE* p = reinterpret_cast<BYTE*>(1);

@@ -8,3 +8,6 @@ target_sources(game_tests PRIVATE area/CAreaDemoTest.cpp)
 target_sources(game_tests PRIVATE area/CGameDoorTest.cpp area/CGameDoorInteractionTest.cpp)
 # containers: records, slots, the announcement, piles, pointer and effects.
 target_sources(game_tests PRIVATE area/CGameContainerTest.cpp)
+# Region triggers and floating text.
+target_sources(game_tests PRIVATE area/CGameTriggerTest.cpp)
+target_sources(game_tests PRIVATE area/CGameTextTest.cpp)

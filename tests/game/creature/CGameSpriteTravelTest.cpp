@@ -40,10 +40,10 @@ protected:
         ARE_RAW& region = m_bed.World().Session().Area().Record().AddRegion();
         memcpy(region.aRecord.data() + 0x38, TravelBed::AREA_B, strlen(TravelBed::AREA_B));
         memcpy(region.aRecord.data() + 0x40, "Gate", 4);
+        region.aRecord[0x20] = 2; // an exit: on the back list
         TravelBed::AddArea(m_bed.Set());
         m_bed.Build();
         m_bed.Area().UpdateVertLists();
-        // The region's kind and destination are the stand-in object's test controls.
         POSITION pos = m_bed.Area().m_lVertSortBack.GetHeadPosition();
         while (pos != nullptr) {
             const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(m_bed.Area().m_lVertSortBack.GetNext(pos)));
@@ -57,7 +57,7 @@ protected:
         }
         if (m_pExit != nullptr) {
             m_pExit->m_triggerType = 2;
-            m_pExit->m_destination = CResRef(TravelBed::AREA_B);
+            m_pExit->m_destArea = CResRef(TravelBed::AREA_B);
         }
     }
 
@@ -273,7 +273,7 @@ TEST_F(CGameSpriteTravelTest, TakingAnExitAfterTheWalkingTimeParksTheMoveAtItsEn
     EXPECT_EQ(pEntry->m_position, CPoint(200, 150));
     EXPECT_EQ(pEntry->m_facing, 4);
     // A region that names no entrance of the area is refused.
-    memcpy(m_pExit->m_record.data() + 0x40, "Nowhere", 7);
+    memcpy(m_pExit->m_destEntryPoint, "Nowhere", 8);
     CGameSprite* pLost = TravelBed::Add(m_bed, CPoint(100, 90), 9);
     ASSERT_NE(pLost, nullptr);
     EXPECT_EQ(pLost->UseAreaExit(m_pExit, 0), TRAVEL_FAILED);
