@@ -29,6 +29,8 @@
 #include "CVidFont.h"
 #include "afx/CPtrList.h"
 
+class COmnGame;
+
 class CUIControlTextDisplay;
 class CUIPanel;
 
@@ -151,6 +153,9 @@ public:
     // ---- the game start (CScreenMultiPlayer_StartGame.cpp) ----
     BOOL CanStartGame();
     void StartGame();
+    // The world map a client fetches: "WORLDM25" once the game runs the expansion's campaign
+    // (its saves read that map), else "WORLDMAP".
+    static CString StartWorldMapName(const COmnGame& game);
 
     // ---- leaving, help, chat line (CScreenMultiPlayer_Exit.cpp) ----
     void OnExitButtonClick();

@@ -158,6 +158,13 @@ void LogStarted(COmnGame* pGame)
 
 } // namespace
 
+CString CScreenMultiPlayer::StartWorldMapName(const COmnGame& game)
+{
+    // The expansion's areas merged into the first map keep its name; only the campaign's phase
+    // reads and writes the second one.
+    return game.m_bExpansionCampaign ? CString("WORLDM25") : CString("WORLDMAP");
+}
+
 BOOL CScreenMultiPlayer::CanStartGame()
 {
     COmnGame* pGame = Game();
@@ -378,7 +385,7 @@ BOOL CScreenMultiPlayer::StartGameClient()
     // 6-7: the host's save and world map.
     SetWaiting(STRREF_CLIENT_WAITING, TRUE);
     pMessage->WaitForSignal(CTavrelMessage::SIGNAL_ALL_CLIENTS, SIGNAL_SAVED);
-    const CString sWorldMap = pGame->m_bExpansionMapMerged ? "WORLDM25" : "WORLDMAP";
+    const CString sWorldMap = StartWorldMapName(*pGame);
     if (!pMessage->DemandResourceFromServer(CString("TAVREL"), CTavrelMessage::RESOURCE_TYPE_GAME, TRUE, TRUE)
         || !pMessage->DemandResourceFromServer(sWorldMap, CTavrelMessage::RESOURCE_TYPE_WORLD_MAP, TRUE, TRUE)) {
         SetWaiting(0, FALSE);

@@ -37,8 +37,7 @@ set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
 # listens fails without hanging.
 foreach(sCase multiplayer multiplayer-nohost)
   add_test(NAME TKMain.e2e.${sCase} COMMAND ${lEndToEnd} ${sCase})
-  # DISABLED until the connection screen and the lobby screen are in this tree.
-  set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300 DISABLED TRUE
+  set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
 endforeach()
 foreach(sCase one-instance bad-start)
@@ -171,7 +170,7 @@ if(TAVREL_TSAN)
   # The multiplayer game of two headless games, both under the thread checker: the connection
   # steps handed between the game loop and the main thread, the lobby's tick and the game start.
   add_test(NAME TKMain.tsan.multiplayer COMMAND ${lEndToEnd} multiplayer)
-  set_tests_properties(TKMain.tsan.multiplayer PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 300 DISABLED TRUE
+  set_tests_properties(TKMain.tsan.multiplayer PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 300
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-multiplayer;${TAVREL_TSAN_OPTIONS}")
 endif()
 
