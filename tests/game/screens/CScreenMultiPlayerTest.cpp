@@ -723,7 +723,7 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
     const struct {
         const char* szPortrait;
         const char* szShown;
-    } aPortraits[] = { { "MPP16", "NOPORTSM" }, { "NOSUCH", "NOPORTSM" } };
+    } aPortraits[] = { { "MPP24", "MPP24" }, { "MPP16", "NOPORTSM" }, { "NOSUCH", "NOPORTSM" } };
     for (const auto& p : aPortraits) {
         EXPECT_EQ(std::string(
                       CUIControlButtonMultiPlayerPortrait::ChoosePortrait(CResRef(p.szPortrait), FALSE).GetResRefStr()),
