@@ -606,6 +606,54 @@ TEST_F(CScreenMultiPlayerTest, TheHostServesTheDemandsAndKicksASilentClient)
     g_pTavrelTessel->m_pEngineWorld = NULL;
 }
 
+// A client whose session ends while it fetches the host's saved game falls through to the start
+// screen: the session closed, its own game torn down, nothing saved or loaded.
+TEST_F(CScreenMultiPlayerTest, AClientThatCannotFetchTheSaveEndsOnTheStartScreen)
+{
+    Start();
+    AsClient();
+    m_pLobby->m_nEngineState = 1;
+    Fill(0, MP_HOST_ID, TRUE);
+    Fill(1, MP_CLIENT_ID, TRUE);
+    Settings().m_pnPlayerReady[0] = MP_HOST_ID;
+    Settings().m_pnPlayerReady[1] = MP_CLIENT_ID;
+    ASSERT_TRUE(m_pLobby->CanStartGame());
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    Game().m_bGameLoaded = TRUE;
+    // The host's "saved" signal is there; the session ends at the first resource demand.
+    m_net.Queue("Ann", { 0xFF, 'S', 'S', 'C', 64 });
+    DWORD nOffset = 1;
+    PlSetTickCountOffset(nOffset);
+    PlHookSleep(TRUE, [&](DWORD nMs) {
+        nOffset += nMs;
+        PlSetTickCountOffset(nOffset);
+        g_pTessel->m_bFrameRequested = FALSE;
+        for (const auto& send : m_net.m_aSends) {
+            if (send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D') {
+                m_net.m_bSessionOpen = FALSE;
+            }
+        }
+    });
+    m_pLobby->StartGame();
+    PlHookSleep(FALSE);
+    EXPECT_FALSE(m_net.m_bSessionOpen);
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pStart.get());
+    EXPECT_EQ(m_pStart->m_nEngineState, 0);
+    EXPECT_EQ(m_pLobby->m_bStartingGame, 0);
+    EXPECT_FALSE(Game().m_bGameLoaded);
+    EXPECT_EQ(Game().m_sSaveGame, CString("default"));
+    // One demand went out (the saved game record), and no report.
+    int nSignals = 0;
+    int nDemands = 0;
+    for (const auto& send : m_net.m_aSends) {
+        nSignals += send.message.size() >= 3 && send.message[1] == 'S' && send.message[2] == 'S' ? 1 : 0;
+        nDemands += send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D' ? 1 : 0;
+    }
+    EXPECT_EQ(nDemands, 1);
+    EXPECT_EQ(nSignals, 0);
+    g_pTavrelTessel->m_pActiveEngine = NULL;
+}
+
 TEST_F(CScreenMultiPlayerTest, JoinSynchronisationRetriesThreeTimesThenAbandons)
 {
     // (attempt on which the host answers each slot, 0 never) -> session kept.
