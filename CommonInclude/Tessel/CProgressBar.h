@@ -6,9 +6,9 @@
 // the fraction of the bar already shown.
 //
 // Threads: written by the loading code and the message handlers on the game-loop thread and read
-// by the main thread's frame update; the fields are plain 32-bit values and bytes, each read
-// whole, except the current action's progress and target, which the game-loop thread moves while
-// the frame draws them: those two are relaxed atomics.
+// by the main thread's frame update; every field that the frame reads is an atomic: the
+// game-loop thread moves the progress and changes the captions and the waiting state (a
+// multiplayer start among them) while the frame draws them.
 #pragma once
 
 #include <atomic>
@@ -47,20 +47,20 @@ public:
     void SetRemoteValue(SHORT nPlayerNum, LONG nValue);
 
     // A number the drawing prints while a multiplayer load waits; sent with the progress.
-    LONG m_nWaitNumber;
+    std::atomic<LONG> m_nWaitNumber;
     // Values passed to the drawing; not touched here.
-    LONG m_nStatusA;
-    LONG m_nStatusB;
+    std::atomic<LONG> m_nStatusA;
+    std::atomic<LONG> m_nStatusB;
     // Work units done of the current action, and its total.
     std::atomic<LONG> m_nActionProgress;
     std::atomic<LONG> m_nActionTarget;
     // Passed to the drawing (B, C and m_nStatusC are also sent to the other players).
-    BYTE m_bStatusA;
-    BYTE m_bStatusB;
-    LONG m_nStatusC;
+    std::atomic<BYTE> m_bStatusA;
+    std::atomic<BYTE> m_bStatusB;
+    std::atomic<LONG> m_nStatusC;
     // Nonzero keeps the drawing from showing the waiting state at the target.
-    BYTE m_bNoWait;
-    BYTE m_bStatusC;
+    std::atomic<BYTE> m_bNoWait;
+    std::atomic<BYTE> m_bStatusC;
     // The loading-status screen is up: set by the game loop's loads, read by the frames.
     std::atomic<BYTE> m_bShowing;
     // Per other player, as last sent.

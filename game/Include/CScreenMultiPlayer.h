@@ -29,6 +29,9 @@
 #include "CVidFont.h"
 #include "afx/CPtrList.h"
 
+class COmnGame;
+class CTavrelMessage;
+
 class CUIControlTextDisplay;
 class CUIPanel;
 
@@ -151,6 +154,14 @@ public:
     // ---- the game start (CScreenMultiPlayer_StartGame.cpp) ----
     BOOL CanStartGame();
     void StartGame();
+    // The world map a client fetches: "WORLDM25" once the game runs the expansion's campaign
+    // (its saves read that map), else "WORLDMAP".
+    static CString StartWorldMapName(const COmnGame& game);
+    // The host's serving phase: up to 100 rounds, answering one resource demand a round, while
+    // fewer than 2n - 2 demands are answered; with other players present it lasts 100 rounds.
+    static void ServeDemands(CTavrelMessage* pMessage);
+    // The host's wait for every client's report, kicking the silent ones after the time-out.
+    static void WaitForClients(CTavrelMessage* pMessage);
 
     // ---- leaving, help, chat line (CScreenMultiPlayer_Exit.cpp) ----
     void OnExitButtonClick();

@@ -7,8 +7,8 @@
 // twice); the journal note buttons act only while enabled; the pictures and paper dolls are drawn
 // by their screens.
 //
-// TEMPORARY (the screens' issues: character-generation, store-and-travel-screens,
-// connection-and-lobby and later screen issues): the actions and drawings that belong
+// TEMPORARY (the later screen issues: multiplayer screens completion, world screen completion):
+// the actions and drawings that belong
 // to the screens are recorded in CStandInLog ("<class>::<slot> <control id>") or keep the plain
 // button's body.
 #pragma once

@@ -198,7 +198,8 @@ void CMessageHandler::SynchronousUpdate()
         BOOL bLock = cSession.GetArbitrationLock();
         if (bLock || (bNewPlayer && pGame->CanSaveGame(&strError, FALSE, FALSE))) {
             if (!bLock) {
-                // TEMPORARY (the connection-and-lobby issue): the players go to the lobby, whose
+                // TEMPORARY (the multiplayer-screens-completion issue, the in-game lobby): the
+                // players go to the lobby, whose
                 // recorder stands for the move, and the lock tells the peers; a lock already set
                 // stands for the lobby being up.
                 CStandInLog::Add("CScreenMultiPlayer::UpdateMainPanel 1");

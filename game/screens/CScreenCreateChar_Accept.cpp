@@ -285,6 +285,9 @@ void CScreenCreateChar::CreatePremadeParty()
         case 1:
             cSettings.SignalCharacterStatus(i, 8, TRUE, TRUE);
             if (MakePremadeCreature(pGame, i) == CGameObjectArray::INVALID_INDEX) {
+                // The slot opened for this creature is not left in creation: that would keep
+                // the lobby from ever starting the game.
+                cSettings.SignalCharacterStatus(i, 9, TRUE, TRUE);
                 bStop = TRUE;
                 break;
             }
@@ -305,6 +308,7 @@ void CScreenCreateChar::CreatePremadeParty()
             }
             if (cSettings.GetCharacterStatus(i) == 2) {
                 if (MakePremadeCreature(pGame, i) == CGameObjectArray::INVALID_INDEX) {
+                    cSettings.SignalCharacterStatus(i, 9, TRUE, TRUE);
                     bStop = TRUE;
                     break;
                 }

@@ -296,8 +296,9 @@ void CScreenCreateChar::CancelCreateChar()
                 pApp->cNetwork.CloseSession(TRUE);
             }
             pGame->DestroyGame(1, 0);
-            // TEMPORARY (the connection-and-lobby issue): the connection screen's entry state.
-            CStandInLog::Add("CScreenConnection entry state 1");
+            // The session is gone: the connection screen starts over, as it does from the start
+            // screen.
+            pConnection->StartConnection(0);
             SelectEngine(pConnection);
             break;
         case STATE_MULTIPLAYER_LOBBY:

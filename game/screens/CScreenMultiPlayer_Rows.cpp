@@ -214,6 +214,7 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, INT nCharacterSlo
     BOOL bReadyUsable = FALSE;
     BOOL bPlayerUsable = FALSE;
     BOOL bCharacterUsable = FALSE;
+    CString sScriptName;
     if (bSynchronised) {
         const LONG idCreature = pGame->GetCharacterSlot(nCharacterSlot);
         const BYTE nStatus = settings.GetCharacterStatus(nCharacterSlot);
@@ -231,6 +232,7 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, INT nCharacterSlo
             if (pSprite != NULL) {
                 const STRREF strName = pSprite->m_baseStats.m_name;
                 sCharacter = strName == static_cast<STRREF>(-1) ? pSprite->GetName() : FetchString(strName);
+                sScriptName = pSprite->GetScriptName();
                 cPortrait = CResRef(pSprite->m_baseStats.m_portraitSmall);
             } else {
                 sCharacter = FetchString(STRREF_UNKNOWN_CHARACTER);
@@ -246,7 +248,8 @@ void CScreenMultiPlayer::UpdateCharacterSlot(CUIPanel* pPanel, INT nCharacterSlo
         net.GetPlayerName(nController, sController);
         bReady = settings.GetCharacterReady(nCharacterSlot);
         GetCharacterSlotButtonStates(nCharacterSlot, &bReadyUsable, &bPlayerUsable, &bCharacterUsable);
-        LogSlot(nCharacterSlot, sCharacter, sController, bFilled);
+        // The log names the character by its scripting name, which the game's other lines use.
+        LogSlot(nCharacterSlot, sScriptName.IsEmpty() ? sCharacter : sScriptName, sController, bFilled);
     }
     const BOOL bShow = bSynchronised && bLoaded;
 

@@ -88,30 +88,6 @@ BOOL ServeOneDemand(CTavrelMessage* pMessage)
     return TRUE;
 }
 
-// The host's serving phase: up to 100 rounds while fewer than 2n - 2 demands are served; with
-// other players present, the rounds left are spent waiting, so the phase always lasts 100 rounds.
-void ServeDemands(CTavrelMessage* pMessage)
-{
-    CTavrelMessage::CNetworkPort& net = pMessage->Network();
-    INT nPlayers = CountPlayers(net);
-    INT nServed = 0;
-    INT nRound = 0;
-    for (; nRound < SERVE_ROUNDS && nServed < 2 * nPlayers - 2; nRound++) {
-        if (ServeOneDemand(pMessage)) {
-            nServed++;
-        }
-        net.RequestFrame();
-        SleepEx(WAIT_SLEEP_MS, FALSE);
-        nPlayers = CountPlayers(net);
-    }
-    if (nPlayers > 1) {
-        for (; nRound < SERVE_ROUNDS; nRound++) {
-            net.RequestFrame();
-            SleepEx(WAIT_SLEEP_MS, FALSE);
-        }
-    }
-}
-
 // Sets the progress to the target minus one and waits until that frame is drawn.
 void DrawAlmostDone()
 {
@@ -157,6 +133,13 @@ void LogStarted(COmnGame* pGame)
 }
 
 } // namespace
+
+CString CScreenMultiPlayer::StartWorldMapName(const COmnGame& game)
+{
+    // The expansion's areas merged into the first map keep its name; only the campaign's phase
+    // reads and writes the second one.
+    return game.m_bExpansionCampaign ? CString("WORLDM25") : CString("WORLDMAP");
+}
 
 BOOL CScreenMultiPlayer::CanStartGame()
 {
@@ -311,6 +294,43 @@ void CScreenMultiPlayer::StartGameHost()
     ServeDemands(pMessage);
 
     // 13-14: wait for every client, kicking the ones that do not report in time.
+    WaitForClients(pMessage);
+
+    // 15.
+    ShowTimeout(FALSE, 0);
+    pMessage->SendSignal(CTavrelMessage::SIGNAL_ALL_CLIENTS, SIGNAL_GO_ON);
+    settings.SetJoinRequestOption(bJoinRequests, FALSE);
+}
+
+// The host's serving phase: up to 100 rounds while fewer than 2n - 2 demands are served; with
+// other players present, the rounds left are spent waiting, so the phase always lasts 100 rounds.
+void CScreenMultiPlayer::ServeDemands(CTavrelMessage* pMessage)
+{
+    CTavrelMessage::CNetworkPort& net = pMessage->Network();
+    INT nPlayers = CountPlayers(net);
+    INT nServed = 0;
+    INT nRound = 0;
+    for (; nRound < SERVE_ROUNDS && nServed < 2 * nPlayers - 2; nRound++) {
+        if (ServeOneDemand(pMessage)) {
+            nServed++;
+        }
+        net.RequestFrame();
+        SleepEx(WAIT_SLEEP_MS, FALSE);
+        nPlayers = CountPlayers(net);
+    }
+    if (nPlayers > 1) {
+        for (; nRound < SERVE_ROUNDS; nRound++) {
+            net.RequestFrame();
+            SleepEx(WAIT_SLEEP_MS, FALSE);
+        }
+    }
+}
+
+// Steps 13 and 14 of the host: the time-out shown in whole seconds, counted down from the client
+// time-out; once it has passed, every client that has not reported is kicked.
+void CScreenMultiPlayer::WaitForClients(CTavrelMessage* pMessage)
+{
+    CTavrelMessage::CNetworkPort& net = pMessage->Network();
     DrawAlmostDone();
     const LONG nTimeout = static_cast<LONG>(pMessage->m_nClientTimeout);
     ShowTimeout(TRUE, nTimeout);
@@ -341,11 +361,6 @@ void CScreenMultiPlayer::StartGameHost()
         net.RequestFrame();
         SleepEx(WAIT_SLEEP_MS, FALSE);
     }
-
-    // 15.
-    ShowTimeout(FALSE, 0);
-    pMessage->SendSignal(CTavrelMessage::SIGNAL_ALL_CLIENTS, SIGNAL_GO_ON);
-    settings.SetJoinRequestOption(bJoinRequests, FALSE);
 }
 
 BOOL CScreenMultiPlayer::StartGameClient()
@@ -378,7 +393,7 @@ BOOL CScreenMultiPlayer::StartGameClient()
     // 6-7: the host's save and world map.
     SetWaiting(STRREF_CLIENT_WAITING, TRUE);
     pMessage->WaitForSignal(CTavrelMessage::SIGNAL_ALL_CLIENTS, SIGNAL_SAVED);
-    const CString sWorldMap = pGame->m_bExpansionMapMerged ? "WORLDM25" : "WORLDMAP";
+    const CString sWorldMap = StartWorldMapName(*pGame);
     if (!pMessage->DemandResourceFromServer(CString("TAVREL"), CTavrelMessage::RESOURCE_TYPE_GAME, TRUE, TRUE)
         || !pMessage->DemandResourceFromServer(sWorldMap, CTavrelMessage::RESOURCE_TYPE_WORLD_MAP, TRUE, TRUE)) {
         SetWaiting(0, FALSE);

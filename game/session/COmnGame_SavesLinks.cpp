@@ -1,14 +1,14 @@
 // COmnGame: what a save and a load ask of screens that later issues build.
 //
-// TEMPORARY (the world-screen-completion issue: the multiplayer synchronisation; the
-// connection-and-lobby issue: the multiplayer screen; a later issue: multiplayer session services):
-// each function answers as the service will in a game whose players answer at once, with the
-// multiplayer screen not starting a game (the load screen's filter is its own). The calls that
+// TEMPORARY (the world-screen-completion issue: the multiplayer synchronisation; a later issue:
+// multiplayer session services): each function answers as the service will in a game whose
+// players answer at once (the lobby's game start and the load screen's filter are their own). The calls that
 // would act are recorded in CStandInLog ("COmnGame::OpenSaveSynchronisation",
 // "COmnGame::ServeSaveSignalWait <clean-up>").
 #include "COmnGame.h"
 
 #include "CScreenLoad.h"
+#include "CScreenMultiPlayer.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 
@@ -27,7 +27,11 @@ void COmnGame::ServeSaveSignalWait(BOOL bCleanUp)
 }
 
 // The multiplayer screen is in the middle of starting a game.
-BOOL COmnGame::IsMultiplayerStarting() { return FALSE; }
+BOOL COmnGame::IsMultiplayerStarting()
+{
+    const CScreenMultiPlayer* pLobby = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineMultiPlayer : nullptr;
+    return pLobby != nullptr && pLobby->m_bStartingGame;
+}
 
 // The load screen's first save filter hides the saves that carry the expansion marker.
 BOOL COmnGame::IsLoadScreenHidingExpansionSaves()

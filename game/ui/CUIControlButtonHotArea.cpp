@@ -8,8 +8,8 @@
 
 namespace {
 
-// TEMPORARY (the screens' issues: character-generation, store-and-travel-screens, connection-and-lobby
-// and later screen issues): the screens' actions are recorded.
+// TEMPORARY (the later screen issues: multiplayer screens completion, world screen completion):
+// the screens' actions are recorded.
 void RecordScreenAction(const char* szClass, const char* szSlot, DWORD nId)
 {
     CStandInLog::Add("%s::%s %lu", szClass, szSlot, static_cast<unsigned long>(nId));

@@ -260,7 +260,9 @@ CResRef CUIControlButtonMultiPlayerPortrait::ChoosePortrait(const CResRef& cPort
     if (bitmap.m_resBitmap.GetRes() == NULL) {
         return DEFAULT_PORTRAIT;
     }
-    const WORD nBits = bitmap.GetBitCount(TRUE);
+    // Nothing holds the bitmap's data yet: the depth is read under a demand of its own (a depth
+    // asked without one is unknown, which would always give the default portrait).
+    const WORD nBits = bitmap.GetBitCount(FALSE);
     return nBits == 24 || nBits == 8 ? cPortrait : DEFAULT_PORTRAIT;
 }
 

@@ -417,7 +417,7 @@ multiplayer)
   HOST_START=$NSTART
   wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
   for n in 0 1 2 3; do
-    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: .+ controlled by Ann" "$PATIENCE" \
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
       || fail "the host's lobby slot $n was not filled"
   done
   new_run mp-client
@@ -428,7 +428,7 @@ multiplayer)
   CLIENT_START=$NSTART
   wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: joined MP-DEMO as Bob' "$PATIENCE" || fail "the client logged no join"
   for n in 0 1 2 3; do
-    wait_for "$CLIENT_RUN/Tavrel.log" "TKMain: lobby slot $n: .+ controlled by Ann" "$PATIENCE" \
+    wait_for "$CLIENT_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
       || fail "the client's lobby slot $n was not filled"
     sHost=$(grep -Eo "TKMain: lobby slot $n: .*" "$HOST_RUN/Tavrel.log" | tail -n 1)
     sClient=$(grep -Eo "TKMain: lobby slot $n: .*" "$CLIENT_RUN/Tavrel.log" | tail -n 1)

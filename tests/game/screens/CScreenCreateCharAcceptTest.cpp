@@ -6,7 +6,9 @@
 #include "CMessageHandler.h"
 #include "CMessagePartyGold.h"
 #include "COmnGame.h"
+#include "CMultiplayerSettings.h"
 #include "CScreenCreateChar.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
@@ -286,6 +288,31 @@ TEST_F(CScreenCreateCharPremadeTest, NoResourceLeavesTheScreenAsItWas)
     EXPECT_EQ(game.GetCharacterSlot(0), -1);
     EXPECT_EQ(m_pScreen->m_nEngineState, CScreenCreateChar::STATE_NEW_GAME);
     EXPECT_EQ(m_pScreen->m_nCharacterSlot, 0);
+}
+
+// On a host, the slot opened for the first creature that cannot be read is closed again: a slot
+// left in creation would keep the lobby from ever starting the game.
+TEST_F(CScreenCreateCharPremadeTest, TheSlotPastTheLastCreatureIsNotLeftInCreation)
+{
+    COmnGame& game = Build(4);
+    CSessionNetworkDouble net;
+    net.Install();
+    net.Host(101, "Ann");
+    CMultiplayerSettings& settings = game.GetMultiplayerSettings();
+    for (const INT nState : { CScreenCreateChar::STATE_NEW_GAME, CScreenCreateChar::STATE_MULTIPLAYER_LOBBY }) {
+        SCOPED_TRACE(nState);
+        for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+            game.m_characters[n] = CGameObjectArray::INVALID_INDEX;
+            settings.m_pnCharacterStatus[n] = 0;
+            settings.m_pnCharacterControlledByPlayer[n] = 101;
+        }
+        m_pScreen->m_nCharacterSlot = 0;
+        m_pScreen->m_nEngineState = nState;
+        m_pScreen->CreatePremadeParty();
+        for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+            EXPECT_EQ(settings.GetCharacterStatus(n), n < 4 ? 1 : 0) << "slot " << n;
+        }
+    }
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -479,6 +480,180 @@ TEST_F(CScreenMultiPlayerTest, TheGameStartsOnlyWhenEveryConditionHolds)
     EXPECT_TRUE(m_pLobby->CanStartGame());
 }
 
+// The host's half of the start, driven by hooked sleeps that move the clock: the serving phase
+// answers at most 2n - 2 demands and, with a client present, always lasts 100 rounds (a host
+// alone spends none); the wait for the clients' reports counts the time-out down in whole
+// seconds and kicks a silent client once it has passed. The world map a client fetches follows
+// the campaign flag, and the in-game lobby's start only returns to the world screen.
+TEST_F(CScreenMultiPlayerTest, TheHostServesTheDemandsAndKicksASilentClient)
+{
+    Start();
+    CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
+    const std::vector<BYTE> demand = { 0xFF, 'R', 'D', 0xF5, 0x03, 0, 0, 'T', 'A', 'V', 'R', 'E', 'L' };
+    int nRounds = 0;
+    DWORD nOffset = 1;
+    std::vector<LONG> aShown;
+    std::function<void()> fnOnSleep;
+    PlSetTickCountOffset(nOffset);
+    PlHookSleep(TRUE, [&](DWORD nMs) {
+        nRounds += nMs == 60 ? 1 : 0;
+        nOffset += nMs;
+        PlSetTickCountOffset(nOffset);
+        g_pTessel->m_bFrameRequested = FALSE;
+        if (fnOnSleep) {
+            fnOnSleep();
+        }
+    });
+    auto answers = [&] {
+        int n = 0;
+        for (const auto& send : m_net.m_aSends) {
+            n += send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'R' ? 1 : 0;
+        }
+        return n;
+    };
+    // (a client present, demands waiting) -> rounds, answers.
+    const struct {
+        BOOL bClient;
+        int nDemands;
+        int nRounds;
+        int nAnswers;
+    } aServing[] = { { FALSE, 0, 0, 0 }, { FALSE, 2, 0, 0 }, { TRUE, 0, 100, 0 }, { TRUE, 2, 100, 2 },
+        { TRUE, 3, 100, 2 } };
+    for (const auto& c : aServing) {
+        SCOPED_TRACE(std::to_string(c.bClient) + " " + std::to_string(c.nDemands));
+        m_net.Host(MP_HOST_ID, "Ann");
+        m_net.SetPlayer(1, c.bClient ? MP_CLIENT_ID : 0, c.bClient ? "Bob" : "");
+        for (int n = 0; n < c.nDemands; n++) {
+            m_net.Queue(c.bClient ? "Bob" : "Ann", demand);
+        }
+        m_net.m_aSends.clear();
+        nRounds = 0;
+        CScreenMultiPlayer::ServeDemands(pMessage);
+        EXPECT_EQ(nRounds, c.nRounds);
+        EXPECT_EQ(answers(), c.nAnswers);
+        while (m_net.Waiting("Bob") + m_net.Waiting("Ann") != 0) {
+            INT nSlot = -1;
+            std::vector<BYTE> aDropped;
+            pMessage->FetchSpecificMessage('R', 'D', &nSlot, aDropped);
+        }
+    }
+
+    // The wait for the reports: a client that reports in time is not kicked; a silent one is
+    // kicked once the time-out's whole seconds have run out, and the host goes on.
+    const struct {
+        BOOL bReports;
+        std::vector<LONG> aShown;
+    } aWaits[] = { { TRUE, {} }, { FALSE, { 3, 2, 1, 0 } } };
+    for (const auto& c : aWaits) {
+        SCOPED_TRACE(c.bReports);
+        m_net.Host(MP_HOST_ID, "Ann");
+        m_net.SetPlayer(1, MP_CLIENT_ID, "Bob");
+        m_net.m_aKicks.clear();
+        pMessage->m_nClientTimeout = 3;
+        if (c.bReports) {
+            m_net.Queue("Bob", { 0xFF, 'S', 'S', 'S', 'A' });
+        }
+        aShown.clear();
+        fnOnSleep = [&] {
+            if (g_pTessel->m_cProgressBar.m_bStatusC != 0
+                && (aShown.empty() || aShown.back() != g_pTessel->m_cProgressBar.m_nStatusC)) {
+                aShown.push_back(g_pTessel->m_cProgressBar.m_nStatusC);
+            }
+            // The network takes a kicked player out of the session.
+            if (!m_net.m_aKicks.empty()) {
+                m_net.SetPlayer(1, 0, "");
+            }
+        };
+        const DWORD nBefore = nOffset;
+        CScreenMultiPlayer::WaitForClients(pMessage);
+        fnOnSleep = nullptr;
+        if (c.bReports) {
+            EXPECT_TRUE(m_net.m_aKicks.empty());
+            EXPECT_LT(nOffset - nBefore, 1000u);
+        } else {
+            EXPECT_EQ(m_net.m_aKicks, std::vector<DWORD>({ MP_CLIENT_ID }));
+            EXPECT_GE(nOffset - nBefore, 3000u);
+            EXPECT_EQ(aShown, c.aShown);
+        }
+    }
+    PlHookSleep(FALSE);
+
+    // The world map a client fetches.
+    const struct {
+        DWORD bCampaign;
+        DWORD bMerged;
+        const char* szMap;
+    } aMaps[] = { { 0, 0, "WORLDMAP" }, { 0, 1, "WORLDMAP" }, { 1, 1, "WORLDM25" } };
+    for (const auto& c : aMaps) {
+        Game().m_bExpansionCampaign = c.bCampaign;
+        Game().m_bExpansionMapMerged = c.bMerged;
+        EXPECT_STREQ(static_cast<const char*>(CScreenMultiPlayer::StartWorldMapName(Game())), c.szMap);
+    }
+    Game().m_bExpansionCampaign = 0;
+    Game().m_bExpansionMapMerged = 0;
+
+    // The in-game lobby's start goes back to the world screen and nothing else.
+    CScreenWorld world;
+    g_pTavrelTessel->m_pEngineWorld = &world;
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    m_pLobby->m_nEngineState = 2;
+    m_net.m_aSends.clear();
+    m_pLobby->StartGame();
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, &world);
+    EXPECT_TRUE(m_net.m_aSends.empty());
+    EXPECT_EQ(Game().m_sSaveGame, CString(""));
+    g_pTavrelTessel->m_pActiveEngine = NULL;
+    g_pTavrelTessel->m_pEngineWorld = NULL;
+}
+
+// A client whose session ends while it fetches the host's saved game falls through to the start
+// screen: the session closed, its own game torn down, nothing saved or loaded.
+TEST_F(CScreenMultiPlayerTest, AClientThatCannotFetchTheSaveEndsOnTheStartScreen)
+{
+    Start();
+    AsClient();
+    m_pLobby->m_nEngineState = 1;
+    Fill(0, MP_HOST_ID, TRUE);
+    Fill(1, MP_CLIENT_ID, TRUE);
+    Settings().m_pnPlayerReady[0] = MP_HOST_ID;
+    Settings().m_pnPlayerReady[1] = MP_CLIENT_ID;
+    ASSERT_TRUE(m_pLobby->CanStartGame());
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    Game().m_bGameLoaded = TRUE;
+    // The host's "saved" signal is there; the session ends at the first resource demand.
+    m_net.Queue("Ann", { 0xFF, 'S', 'S', 'C', 64 });
+    DWORD nOffset = 1;
+    PlSetTickCountOffset(nOffset);
+    PlHookSleep(TRUE, [&](DWORD nMs) {
+        nOffset += nMs;
+        PlSetTickCountOffset(nOffset);
+        g_pTessel->m_bFrameRequested = FALSE;
+        for (const auto& send : m_net.m_aSends) {
+            if (send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D') {
+                m_net.m_bSessionOpen = FALSE;
+            }
+        }
+    });
+    m_pLobby->StartGame();
+    PlHookSleep(FALSE);
+    EXPECT_FALSE(m_net.m_bSessionOpen);
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pStart.get());
+    EXPECT_EQ(m_pStart->m_nEngineState, 0);
+    EXPECT_EQ(m_pLobby->m_bStartingGame, 0);
+    EXPECT_FALSE(Game().m_bGameLoaded);
+    EXPECT_EQ(Game().m_sSaveGame, CString("default"));
+    // One demand went out (the saved game record), and no report.
+    int nSignals = 0;
+    int nDemands = 0;
+    for (const auto& send : m_net.m_aSends) {
+        nSignals += send.message.size() >= 3 && send.message[1] == 'S' && send.message[2] == 'S' ? 1 : 0;
+        nDemands += send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D' ? 1 : 0;
+    }
+    EXPECT_EQ(nDemands, 1);
+    EXPECT_EQ(nSignals, 0);
+    g_pTavrelTessel->m_pActiveEngine = NULL;
+}
+
 TEST_F(CScreenMultiPlayerTest, JoinSynchronisationRetriesThreeTimesThenAbandons)
 {
     // (attempt on which the host answers each slot, 0 never) -> session kept.
@@ -596,7 +771,7 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
     const struct {
         const char* szPortrait;
         const char* szShown;
-    } aPortraits[] = { { "MPP16", "NOPORTSM" }, { "NOSUCH", "NOPORTSM" } };
+    } aPortraits[] = { { "MPP24", "MPP24" }, { "MPP16", "NOPORTSM" }, { "NOSUCH", "NOPORTSM" } };
     for (const auto& p : aPortraits) {
         EXPECT_EQ(std::string(
                       CUIControlButtonMultiPlayerPortrait::ChoosePortrait(CResRef(p.szPortrait), FALSE).GetResRefStr()),
