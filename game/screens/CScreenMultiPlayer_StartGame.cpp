@@ -260,7 +260,6 @@ void CScreenMultiPlayer::StartGameHost()
     COmnGame* pGame = Game();
     CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
     CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
-    CTavrelMessage::CNetworkPort& net = pMessage->Network();
 
     // 4-7: the party, its place, the save.
     pGame->BuildParty();

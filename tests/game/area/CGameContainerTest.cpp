@@ -35,7 +35,7 @@
 
 namespace {
 
-std::vector<BYTE> ItemRecord(const char* szName, WORD nCount0 = 1, WORD nWear = 0, DWORD dwFlags = 0)
+std::vector<BYTE> ContainerItemRecord(const char* szName, WORD nCount0 = 1, WORD nWear = 0, DWORD dwFlags = 0)
 {
     std::vector<BYTE> a(20, 0);
     memcpy(a.data(), szName, strlen(szName));
@@ -163,12 +163,12 @@ TEST_F(CGameContainerTest, RecordsReadAndNormaliseOnceThenRoundTrip)
     WriteUint16LE(chest.aRecord.data() + 0x56, 0x1234);
     WriteUint32LE(chest.aRecord.data() + 0x80, 0xA5A5A5A5);
     chest.aVertexLists[0] = { { 0, 0 }, { 10, 0 }, { 20, 0 }, { 20, 10 } };
-    chest.aItems = { ItemRecord("DMSWORD", 1, 0, 1), ItemRecord("t2loot") };
+    chest.aItems = { ContainerItemRecord("DMSWORD", 1, 0, 1), ContainerItemRecord("t2loot") };
     // 1: a pile without a box at (40, 30), second outline (0,0) (10,10) (20,20) (30,0).
     ARE_RAW& pile = are.AddContainer();
     Container(pile, "", 40, 30, 4, 0, 0, 0, 0);
     pile.aVertexLists[0] = { { 0, 0 }, { 10, 10 }, { 20, 20 }, { 30, 0 } };
-    pile.aItems = { ItemRecord("DMGEM") };
+    pile.aItems = { ContainerItemRecord("DMGEM") };
     // 2: a name of spaces only.
     ARE_RAW& blank = are.AddContainer();
     Container(blank, "    ", 300, 300, 5, 290, 290, 310, 310);
@@ -281,8 +281,8 @@ TEST_F(CGameContainerTest, RangesOutsideTheirSectionsAreDroppedWithOneLine)
     for (int i = 0; i < 6; i++) {
         WriteUint16LE(aPoints.data() + 2 * i, aXY[i]);
     }
-    std::vector<BYTE> aItems = ItemRecord("DMGEM");
-    const std::vector<BYTE> b = ItemRecord("DMROCK");
+    std::vector<BYTE> aItems = ContainerItemRecord("DMGEM");
+    const std::vector<BYTE> b = ContainerItemRecord("DMROCK");
     aItems.insert(aItems.end(), b.begin(), b.end());
     const struct {
         const char* szName;
@@ -328,8 +328,8 @@ TEST_F(CGameContainerTest, SlotsExpiryAndCounting)
     ARE_RAW& c = fx.Record().AddContainer();
     Container(c, "ZZSlots", 100, 100, 2, 90, 90, 110, 110);
     // Hour 10 of the clock below; wear 255 + h expires at hour h.
-    c.aItems = { ItemRecord("DMFOOD", 1, 255 + 10), ItemRecord("DMBREAD", 1, 255 + 10), ItemRecord("DMSWORD"),
-        ItemRecord("DMARROW", 30), ItemRecord("DMARROW", 5), ItemRecord("DMFOOD", 1, 255 + 11) };
+    c.aItems = { ContainerItemRecord("DMFOOD", 1, 255 + 10), ContainerItemRecord("DMBREAD", 1, 255 + 10), ContainerItemRecord("DMSWORD"),
+        ContainerItemRecord("DMARROW", 30), ContainerItemRecord("DMARROW", 5), ContainerItemRecord("DMFOOD", 1, 255 + 11) };
     CGameArea* pArea = Load(fx);
     ASSERT_NE(pArea, nullptr);
     fx.Game().m_worldTime.m_gameTime = 10 * 4500;
@@ -385,7 +385,7 @@ TEST_F(CGameContainerTest, AnnouncementPayloadAndItsRefusals)
     WriteUint32LE(c.aRecord.data() + 0x80, 0x11223344);
     WriteUint32LE(c.aRecord.data() + 0x84, 77);
     c.aVertexLists[0] = { { 90, 90 }, { 110, 90 }, { 110, 110 }, { 90, 110 } };
-    c.aItems = { ItemRecord("DMGEM"), ItemRecord("DMSWORD", 1, 0, 1) };
+    c.aItems = { ContainerItemRecord("DMGEM"), ContainerItemRecord("DMSWORD", 1, 0, 1) };
     CGameArea* pArea = Load(fx);
     ASSERT_NE(pArea, nullptr);
     CGameContainer& box = *Containers(fx.Game())[0];
@@ -657,10 +657,10 @@ TEST_F(CGameContainerTest, CopyGroundPilesGathersOrKeepsPlacesAndWaitsForItsArea
     CAreaFixture fx("ZZCT07", 20, 15);
     ARE_RAW& a = fx.Record().AddContainer();
     Container(a, "", 0, 0, 4, 96, 96, 111, 107);
-    a.aItems = { ItemRecord("DMGEM") };
+    a.aItems = { ContainerItemRecord("DMGEM") };
     ARE_RAW& b = fx.Record().AddContainer();
     Container(b, "", 0, 0, 4, 192, 192, 207, 203);
-    b.aItems = { ItemRecord("DMROCK"), ItemRecord("DMSWORD") };
+    b.aItems = { ContainerItemRecord("DMROCK"), ContainerItemRecord("DMSWORD") };
     ARE_RAW& empty = fx.Record().AddContainer();
     Container(empty, "", 0, 0, 4, 304, 304, 319, 315);
     CGameArea* pArea = Load(fx);

@@ -34,7 +34,7 @@ std::vector<CGameObject*> ObjectsOfType(COmnGame& game, CGameArea* pArea, BYTE t
     return a;
 }
 
-std::vector<BYTE> Write(CGameArea& area, COmnGame& game)
+std::vector<BYTE> WriteDoorArea(CGameArea& area, COmnGame& game)
 {
     CAreaFixture::JoinLists(area, game);
     BYTE* p = nullptr;
@@ -104,7 +104,7 @@ TEST(CGameDoorTest, RecordsReadBoxesAnchorsAndWriteBackNormalisedOnceThenByteFor
     ASSERT_EQ(aTiled.size(), 1u);
     EXPECT_EQ(static_cast<CGameTiledObject*>(aTiled[0])->m_tiledObject.GetState(), 2);
 
-    const std::vector<BYTE> first = Write(*pArea, fx.Game());
+    const std::vector<BYTE> first = WriteDoorArea(*pArea, fx.Game());
     const DWORD nDoors = ReadUint32LE(first.data() + 0xA8);
     ASSERT_EQ(ReadUint32LE(first.data() + 0xA4), 2u);
     for (DWORD i = 0; i < 2; i++) {
@@ -127,7 +127,7 @@ TEST(CGameDoorTest, RecordsReadBoxesAnchorsAndWriteBackNormalisedOnceThenByteFor
     CGameArea again(1);
     again.m_resRef = CResRef("ZZAR52");
     ASSERT_TRUE(again.Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE));
-    std::vector<BYTE> second = Write(again, fx.Game());
+    std::vector<BYTE> second = WriteDoorArea(again, fx.Game());
     ASSERT_EQ(second.size(), first.size());
     memcpy(second.data() + 0x10, first.data() + 0x10, 4); // the time of writing
     EXPECT_EQ(second, first);
