@@ -84,6 +84,13 @@ MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
 // The next timeSetEvent starts the thread again.
 BOOL PlStopIdleTimerThread();
 
+// Test hook: TRUE puts the timer thread on a test clock that stands still until
+// PlAdvanceTimerClock moves it (timers set meanwhile are due on that clock); FALSE returns it to
+// the real clock. PlAdvanceTimerClock returns once every tick due by the new time has fired and
+// its callback has returned; called by a callback, it only moves the clock.
+void PlHookTimerClock(BOOL bHook);
+void PlAdvanceTimerClock(DWORD dwMilliseconds);
+
 // Test hook: adds dwOffset to what GetTickCount and timeGetTime report (0 turns it off), so
 // tests can move the clock close to its 32-bit wrap.
 void PlSetTickCountOffset(DWORD dwOffset);

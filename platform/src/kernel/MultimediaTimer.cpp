@@ -28,9 +28,11 @@ struct CTimer {
 // then starts a new one.
 class CTimerQueue {
 public:
-    UINT Add(const CTimer& timer)
+    // The timer's first due time is one period from now on the queue's clock.
+    UINT Add(CTimer timer)
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        timer.m_due = Now() + timer.m_period;
         if (!m_thread.joinable()) {
             const unsigned nGeneration = m_nGeneration;
             m_thread = std::thread([this, nGeneration] { Run(nGeneration); });
@@ -80,7 +82,48 @@ public:
         return TRUE;
     }
 
+    // The test clock: while it is on, the thread's time stands still except when the test moves it.
+    void HookClock(bool bHook)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (bHook && !m_bHooked) {
+            m_hookedNow = Clock::now();
+        }
+        m_bHooked = bHook;
+        m_signal.notify_all();
+    }
+
+    // Moves the test clock on. From any thread but the timer thread, it returns once every tick
+    // due by the new time has been fired and its callback has returned; from a callback it only
+    // moves the clock (the thread fires what is due after the callback).
+    void AdvanceClock(std::chrono::milliseconds duration)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        if (!m_bHooked) {
+            return;
+        }
+        m_hookedNow += duration;
+        m_signal.notify_all();
+        if (std::this_thread::get_id() == m_threadId) {
+            return;
+        }
+        m_signal.wait(lock, [this] { return !m_bHooked || (m_uRunning == 0 && !AnyDue()); });
+    }
+
 private:
+    Clock::time_point Now() const { return m_bHooked ? m_hookedNow : Clock::now(); }
+
+    bool AnyDue() const
+    {
+        const Clock::time_point now = Now();
+        for (const auto& entry : m_timers) {
+            if (entry.second.m_due <= now) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void Run(unsigned nGeneration)
     {
         std::unique_lock<std::mutex> lock(m_lock);
@@ -99,8 +142,12 @@ private:
                     next = it;
                 }
             }
-            const Clock::time_point now = Clock::now();
+            const Clock::time_point now = Now();
             if (next->second.m_due > now) {
+                if (m_bHooked) {
+                    m_signal.wait(lock); // the test clock moves only by AdvanceClock
+                    continue;
+                }
                 // A copy: the timer may be killed (its entry erased) while this thread sleeps.
                 const Clock::time_point due = next->second.m_due;
                 m_signal.wait_until(lock, due);
@@ -146,6 +193,8 @@ private:
     unsigned m_nGeneration = 0;
     std::thread::id m_threadId;
     std::thread m_thread;
+    bool m_bHooked = false;
+    Clock::time_point m_hookedNow;
 };
 
 CTimerQueue& Timers()
@@ -163,7 +212,6 @@ MMRESULT timeSetEvent(UINT uDelay, UINT, LPTIMECALLBACK lpTimeProc, DWORD_PTR dw
     }
     CTimer timer;
     timer.m_period = std::chrono::milliseconds(uDelay);
-    timer.m_due = Clock::now() + timer.m_period;
     timer.m_bPeriodic = (fuEvent & TIME_PERIODIC) != 0;
     timer.m_fuEvent = fuEvent;
     timer.m_pfnCallback = lpTimeProc;
@@ -179,6 +227,16 @@ MMRESULT timeKillEvent(UINT uTimerID)
 BOOL PlStopIdleTimerThread()
 {
     return Timers().StopIdleThread();
+}
+
+void PlHookTimerClock(BOOL bHook)
+{
+    Timers().HookClock(bHook != FALSE);
+}
+
+void PlAdvanceTimerClock(DWORD dwMilliseconds)
+{
+    Timers().AdvanceClock(std::chrono::milliseconds(dwMilliseconds));
 }
 
 MMRESULT timeBeginPeriod(UINT uPeriod)

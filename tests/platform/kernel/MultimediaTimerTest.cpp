@@ -2,17 +2,15 @@
 
 #include "WaitUntil.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <vector>
 
-// Each test waits for the ticks it needs (never a fixed time in which they must come) and
-// measures the cadence from the callbacks' own steady-clock times, so that a loaded machine
-// that runs the timer thread late cannot fail it. Periods are only bounded from below where
-// the timer guarantees it (a tick is never early); upper bounds use the median interval, which
-// stalls do not move.
+// Each test waits for the ticks it needs (never a fixed time in which they must come). On the real
+// clock only what the timer guarantees on any machine is checked (a tick is never early); the
+// cadence itself is checked on the timer thread's test clock, which moves only when a test moves
+// it, so that a loaded machine that runs the thread late cannot fail a test.
 
 namespace {
 
@@ -40,18 +38,6 @@ void CALLBACK RecordTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
     }
 }
 
-// The median of the intervals between successive times, in microseconds.
-int64_t MedianInterval(const Clock::time_point* pTimes, int nTimes)
-{
-    std::vector<int64_t> intervals;
-    for (int i = 1; i < nTimes; ++i) {
-        intervals.push_back(
-            std::chrono::duration_cast<std::chrono::microseconds>(pTimes[i] - pTimes[i - 1]).count());
-    }
-    std::sort(intervals.begin(), intervals.end());
-    return intervals[intervals.size() / 2];
-}
-
 TEST(KernelMultimediaTimer, PeriodicTimerFiresAboutThirtyTimesASecond)
 {
     CTickTimes ticks;
@@ -65,10 +51,6 @@ TEST(KernelMultimediaTimer, PeriodicTimerFiresAboutThirtyTimesASecond)
     for (int k = 1; k <= CTickTimes::TICKS; ++k) {
         EXPECT_GE(ticks.m_times[k - 1] - tStart, std::chrono::milliseconds(33 * k)) << "tick " << k;
     }
-    // About thirty a second: the typical interval is the period.
-    const int64_t nMedian = MedianInterval(ticks.m_times, CTickTimes::TICKS);
-    EXPECT_GE(nMedian, 28000);
-    EXPECT_LE(nMedian, 40000);
 }
 
 TEST(KernelMultimediaTimer, NoCallbackAfterKill)
@@ -179,36 +161,52 @@ TEST(KernelMultimediaTimer, EventSetTimerSignalsTheEvent)
     CloseHandle(hEvent);
 }
 
-struct CCadence {
-    static constexpr int TICKS = 21;
-    std::atomic<int> m_nCalls { 0 };
-    Clock::time_point m_times[TICKS];
-};
-
+// A callback that works for 15 ms of the test clock on each tick.
 void CALLBACK BusyTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
 {
-    CCadence* p = reinterpret_cast<CCadence*>(dwUser);
-    const int n = p->m_nCalls;
-    if (n < CCadence::TICKS) {
-        p->m_times[n] = Clock::now();
-        p->m_nCalls = n + 1;
-    }
-    Sleep(15); // work done by the callback must not push the next tick back
+    ++*reinterpret_cast<std::atomic<int>*>(dwUser);
+    PlAdvanceTimerClock(15);
 }
 
-TEST(KernelMultimediaTimer, PeriodicTimerKeepsItsCadence)
+// On the test clock: each step moves the clock by nAdvance ms and expects the callback count
+// nCalls after it. A periodic tick is due one period after the last due time (never after the
+// callback's end), and a tick more than a whole period behind fires once, not in a burst.
+TEST(KernelMultimediaTimer, PeriodicTimerKeepsItsCadenceOnTheTestClock)
 {
-    CCadence cadence;
-    const UINT uId = timeSetEvent(20, 1, BusyTick, reinterpret_cast<DWORD_PTR>(&cadence), TIME_PERIODIC);
-    ASSERT_NE(uId, 0u);
-    const bool bAll = WaitUntil([&] { return cadence.m_nCalls == CCadence::TICKS; });
-    timeKillEvent(uId);
-    ASSERT_TRUE(bAll);
-    // The median interval (robust against a stall of a loaded machine): 20 ms when each tick is
-    // due one period after the last due time; 35 ms if it were scheduled after each callback.
-    const int64_t nMedian = MedianInterval(cadence.m_times, CCadence::TICKS);
-    EXPECT_GE(nMedian, 18000);
-    EXPECT_LE(nMedian, 26000);
+    struct SStep {
+        DWORD nAdvance;
+        int nCalls;
+    };
+    struct SCase {
+        const char* pszName;
+        UINT uPeriod;
+        LPTIMECALLBACK pfnTick;
+        std::vector<SStep> steps;
+    };
+    const SCase aCases[] = {
+        // Thirty a second: one tick per period, none early.
+        { "plain", 33, CountTick, { { 32, 0 }, { 1, 1 }, { 32, 1 }, { 1, 2 }, { 33, 3 }, { 66, 5 } } },
+        // The callback's 15 ms do not push the next tick back: due at 40, not at 55. The last
+        // long step leaves the timer 95 ms behind: one tick, the next due a period after the time it
+        // fired (175), while its callback has moved the clock to 170.
+        { "busy callback", 20, BusyTick,
+            { { 19, 0 }, { 1, 1 }, { 4, 1 }, { 1, 2 }, { 100, 3 }, { 4, 3 }, { 1, 4 } } },
+    };
+    PlHookTimerClock(TRUE);
+    for (const SCase& c : aCases) {
+        std::atomic<int> nCalls { 0 };
+        const UINT uId
+            = timeSetEvent(c.uPeriod, 1, c.pfnTick, reinterpret_cast<DWORD_PTR>(&nCalls), TIME_PERIODIC);
+        ASSERT_NE(uId, 0u) << c.pszName;
+        int nStep = 0;
+        for (const SStep& step : c.steps) {
+            PlAdvanceTimerClock(step.nAdvance);
+            EXPECT_EQ(nCalls.load(), step.nCalls) << c.pszName << ", step " << nStep;
+            nStep++;
+        }
+        EXPECT_EQ(timeKillEvent(uId), TIMERR_NOERROR);
+    }
+    PlHookTimerClock(FALSE);
 }
 
 TEST(KernelMultimediaTimer, RefusesBadArguments)
