@@ -199,15 +199,21 @@ void CALLBACK BusyTick(UINT, UINT, DWORD_PTR dwUser, DWORD_PTR, DWORD_PTR)
 TEST(KernelMultimediaTimer, PeriodicTimerKeepsItsCadence)
 {
     CCadence cadence;
+    const Clock::time_point tStart = Clock::now();
     const UINT uId = timeSetEvent(20, 1, BusyTick, reinterpret_cast<DWORD_PTR>(&cadence), TIME_PERIODIC);
     ASSERT_NE(uId, 0u);
     const bool bAll = WaitUntil([&] { return cadence.m_nCalls == CCadence::TICKS; });
     timeKillEvent(uId);
     ASSERT_TRUE(bAll);
+    // Never early: tick k comes at least k periods after the timer was set. (A median floor
+    // failed on a loaded machine: a late tick followed by one on its due time is a short
+    // interval.)
+    for (int k = 1; k <= CCadence::TICKS; ++k) {
+        EXPECT_GE(cadence.m_times[k - 1] - tStart, std::chrono::milliseconds(20 * k)) << "tick " << k;
+    }
     // The median interval (robust against a stall of a loaded machine): 20 ms when each tick is
     // due one period after the last due time; 35 ms if it were scheduled after each callback.
     const int64_t nMedian = MedianInterval(cadence.m_times, CCadence::TICKS);
-    EXPECT_GE(nMedian, 18000);
     EXPECT_LE(nMedian, 26000);
 }
 
