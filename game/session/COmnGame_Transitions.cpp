@@ -547,6 +547,12 @@ void COmnGame::RunTransitionBarrier(const CString& sDestination, BOOL bPartyTrav
             const DWORD nElapsed = GetTickCount() - nStart;
             const LONG nLeft = nElapsed >= nTimeout ? 0 : nSeconds - static_cast<LONG>(nElapsed / 1000);
             if (nElapsed >= nTimeout) {
+                // A player that a kick does not remove cannot hold the session for ever: a second
+                // time-out ends the wait.
+                if (nElapsed - nTimeout >= nTimeout) {
+                    LogLine("COmnGame: players that did not arrive stay after their kick; play goes on\n");
+                    break;
+                }
                 layer.KickPlayersWithoutSignal(CTavrelMessage::SIGNAL_SERVER, SIGNAL_ARRIVED);
             }
             // A player who keeps a living character out of the destination goes at 10 seconds.

@@ -1,0 +1,530 @@
+// The area transitions of a session, role by role, on one game object whose session layer the test
+// scripts: the host and the client run the same transition, the test queues what the other
+// machines would send (signals, demands) and reads what this machine sent. Two areas of the
+// fixture's set: ZZAR02, where the party stands, and ZZAR01, the destination with the entry point
+// "Gate". Time is the sleeps' own: every sleep returns at once and moves the frozen tick count on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CAIGroup.h"
+#include "CAnimationBase.h"
+#include "CAreaFileTrigger.h"
+#include "CAreaFixture.h"
+#include "CDerivedStats.h"
+#include "CGameArea.h"
+#include "CGameSprite.h"
+#include "CGameTrigger.h"
+#include "COmnGame.h"
+#include "CSessionNetworkDouble.h"
+#include "CStandInLog.h"
+#include "CTavrelMessage.h"
+#include "CTavrelTessel.h"
+#include "GameRecordSupport.h"
+#include "TisBuilder.h"
+#include "win32/TestHooks.h"
+#include "win32/Time.h"
+
+namespace {
+
+constexpr DWORD HOST_ID = 10;
+constexpr DWORD ANA_ID = 20;
+constexpr DWORD TIMEOUT_SECONDS = 40;
+const CPoint GATE(400, 300);
+constexpr WORD GATE_FACING = 4;
+
+enum class ERole { HOST, CLIENT };
+
+class COmnGameTransitionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_fx.Record().AddEntryPoint("Gate", static_cast<WORD>(GATE.x), static_cast<WORD>(GATE.y), GATE_FACING);
+        AddArea("ZZAR02");
+        m_pGame = &m_fx.Build();
+        m_pGame->m_sTempDir = ".\\temp\\";
+        std::filesystem::create_directories("temp");
+        // Both areas are in memory before the session opens: neither role loads anything then.
+        m_pDestination = m_fx.Load();
+        m_pOrigin = m_pGame->LoadArea("ZZAR02");
+        ASSERT_NE(m_pDestination, nullptr);
+        ASSERT_NE(m_pOrigin, nullptr);
+        m_pGame->SetVisibleArea(m_pOrigin->m_nAreaId);
+        g_pTavrelTessel->m_cTavrelMessage.m_nClientTimeout = TIMEOUT_SECONDS;
+        CStandInLog::Clear();
+        PlFreezeTickCount(TRUE);
+        PlHookSleep(TRUE, [this](DWORD nMilliseconds) {
+            m_nTicks += nMilliseconds;
+            PlSetTickCountOffset(m_nTicks);
+            g_pTessel->m_bFrameRequested = FALSE;
+            g_pTessel->m_bRendering = FALSE;
+            if (nMilliseconds == 60) {
+                m_nPasses++;
+            }
+            if (m_fnOnSleep) {
+                m_fnOnSleep();
+            }
+        });
+    }
+
+    void TearDown() override
+    {
+        PlHookSleep(FALSE);
+        PlSetTickCountOffset(0);
+        PlFreezeTickCount(FALSE);
+        g_nLoadScreenCount = 6;
+        if (g_pTessel != nullptr) {
+            g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+            g_pTessel->cNetwork.m_bSessionHosting = FALSE;
+            g_pTessel->cNetwork.SetLocalPlayerForTest(0, -1);
+        }
+        m_pNet.reset();
+    }
+
+    // A second area of the set, like the fixture's own.
+    void AddArea(const std::string& sName)
+    {
+        AreaRecordBuilder are(sName);
+        m_fx.Set().Record(sName, "ARE", are.Build());
+        TisBuilder tis;
+        tis.Add(TisBuilder::Seeded(1));
+        m_fx.Set().Record(sName, "WED", CAreaFixture::Wed(20, 15, sName));
+        m_fx.Set().Record(sName, "TIS", tis.File());
+        m_fx.Set().Record(sName + "N", "WED", CAreaFixture::Wed(20, 15, sName + "N"));
+        m_fx.Set().Record(sName + "N", "TIS", tis.File());
+        m_fx.Set().Record(sName + "LM", "BMP", CAreaFixture::FlatBitmap(40, 30, 0xA0));
+        m_fx.Set().Record(sName + "LN", "BMP", CAreaFixture::FlatBitmap(40, 30, 0x40));
+        m_fx.Set().Record(sName + "HT", "BMP", CAreaFixture::FlatBitmap(80, 80, 0x80));
+        m_fx.Set().Record(sName + "SR", "BMP", CAreaFixture::FlatBitmap(80, 80, 1));
+    }
+
+    // The session: this machine hosts (slot 0, id 10) or joined (slot 1, id 20); the other player
+    // holds the other slot. Joining is on.
+    void Open(ERole role)
+    {
+        m_pNet = std::make_unique<CSessionNetworkDouble>();
+        m_pNet->Install();
+        CNetwork& net = g_pTessel->cNetwork;
+        net.m_bSessionOpen = TRUE;
+        if (role == ERole::HOST) {
+            net.m_bSessionHosting = TRUE;
+            net.SetLocalPlayerForTest(HOST_ID, 0);
+            m_pNet->Host(HOST_ID, "Host");
+            m_pNet->SetPlayer(1, ANA_ID, "Ana");
+        } else {
+            net.m_bSessionHosting = FALSE;
+            net.SetLocalPlayerForTest(ANA_ID, 1);
+            m_pNet->Client(1, ANA_ID, "Ana", 0, HOST_ID, "Host");
+        }
+        m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
+        for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+            m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[n] = HOST_ID;
+        }
+    }
+    DWORD LocalId() const { return g_pTessel->cNetwork.GetLocalPlayerID(); }
+
+    // A living creature in the area at pt, controlled by idController; a party member in nSlot
+    // (-1: none).
+    CGameSprite* Creature(CGameArea* pArea, const CPoint& pt, DWORD idController, INT nSlot)
+    {
+        const std::vector<BYTE> a = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("ZZMEMBER"));
+        CGameSprite* pSprite = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
+        pSprite->m_remotePlayerId = static_cast<LONG>(idController);
+        if (pArea != nullptr) {
+            pSprite->AddToArea(pArea, pt, 0, CGameObject::LIST_FRONT);
+        }
+        if (nSlot >= 0) {
+            m_pGame->m_characters[nSlot] = pSprite->m_id;
+            m_pGame->m_characterPortraits[nSlot] = pSprite->m_id;
+            m_pGame->m_nCharacters = static_cast<SHORT>(std::max<INT>(m_pGame->m_nCharacters, nSlot + 1));
+            m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[nSlot] = idController;
+        }
+        return pSprite;
+    }
+
+    // A message the other player sends: a signal or a resource demand.
+    void Signal(const char* szFrom, BYTE nType, BYTE nSignal)
+    {
+        m_pNet->Queue(szFrom, { 0xFF, 'S', 'S', nType, nSignal });
+    }
+    // The signals this machine sent, as "type signal" pairs.
+    std::vector<std::string> SentSignals() const
+    {
+        std::vector<std::string> a;
+        for (const CSessionNetworkDouble::SSend& send : m_pNet->m_aSends) {
+            if (send.message.size() == 5 && send.message[1] == 'S' && send.message[2] == 'S') {
+                a.push_back(std::string(1, static_cast<char>(send.message[3])) + static_cast<char>(send.message[4]));
+            }
+        }
+        return a;
+    }
+
+    static CPoint Cell(const CPoint& pt) { return CPoint(pt.x / 16, pt.y / 12); }
+
+    CAreaFixture m_fx { "ZZAR01", 20, 20 };
+    COmnGame* m_pGame = nullptr;
+    CGameArea* m_pDestination = nullptr;
+    CGameArea* m_pOrigin = nullptr;
+    std::unique_ptr<CSessionNetworkDouble> m_pNet;
+    DWORD m_nTicks = 0;
+    INT m_nPasses = 0;
+    std::function<void()> m_fnOnSleep;
+};
+
+} // namespace
+
+// Without a session neither transition changes anything: no loading screen, no save, nobody
+// moves, nothing announced.
+TEST_F(COmnGameTransitionsTest, OutsideASessionNothingChanges)
+{
+    CGameSprite* pMember = Creature(m_pOrigin, CPoint(100, 100), 0, 0);
+    const CString sSave = m_pGame->m_sSaveGame;
+    m_pGame->LeaveAreaLuaMultiplayer(pMember->m_id, 400, 300, 5, "ZZAR01", "");
+    m_pGame->LeaveAreaNameMultiplayer(pMember->m_id, -1, "ZZAR01");
+    EXPECT_EQ(pMember->GetArea(), m_pOrigin);
+    EXPECT_EQ(pMember->m_pos, CPoint(100, 100));
+    EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
+    EXPECT_EQ(m_pGame->m_sSaveGame, sSave);
+    EXPECT_TRUE(CStandInLog::Entries().empty());
+    EXPECT_EQ(m_nTicks, 0u);
+}
+
+// The host's demand window: no pass with only the host, 40 passes of 60 ms with another player
+// whatever it demands (a waiting demand is taken); a client has none. Joining stays as it was.
+TEST_F(COmnGameTransitionsTest, DemandWindowHasNoPassAloneAndFortyWithAnotherPlayer)
+{
+    const struct {
+        const char* szName;
+        ERole role;
+        BOOL bAna;
+        BOOL bDemand;
+        INT nPasses;
+    } cases[] = {
+        { "host alone", ERole::HOST, FALSE, FALSE, 0 },
+        { "host and a player", ERole::HOST, TRUE, FALSE, 40 },
+        { "host and a player's demand", ERole::HOST, TRUE, TRUE, 40 },
+        { "client", ERole::CLIENT, TRUE, FALSE, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Open(c.role);
+        if (!c.bAna && c.role == ERole::HOST) {
+            m_pNet->SetPlayer(1, 0, "");
+        }
+        if (c.bDemand) {
+            m_pNet->Queue("Ana", { 0xFF, 'R', 'D', 0xF2, 0x03, 6, 'Z', 'Z', 'A', 'R', '0', '1' });
+        }
+        m_nPasses = 0;
+        EXPECT_EQ(m_pGame->ServeTransitionDemands(), c.nPasses);
+        EXPECT_EQ(m_nPasses, c.nPasses);
+        EXPECT_EQ(m_pNet->Waiting("Ana"), 0u);
+        EXPECT_EQ(g_pTessel->m_cProgressBar.m_bStatusB, 0);
+        m_pNet.reset();
+    }
+}
+
+// The Lua transition on each role: the creature this machine controls stands on the cell of the
+// point, facing as asked, selected; the host writes the area left back once and releases the
+// client after its signal, a client signals and is released. The loading picture is the named one
+// (the marker is the picture count, 16 in the expansion) or a random stock one; a dead creature
+// whose animation lies down arrives on the back list; one controlled elsewhere stays.
+TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
+{
+    const struct {
+        const char* szName;
+        ERole role;
+        BOOL bDead;
+        BOOL bOurs;
+        const char* szPicture;
+        BYTE nPictureCount;
+    } cases[] = {
+        { "host", ERole::HOST, FALSE, TRUE, "", 6 },
+        { "client", ERole::CLIENT, FALSE, TRUE, "ZZPIC", 16 },
+        { "host, dead", ERole::HOST, TRUE, TRUE, "ZZPIC", 6 },
+        { "client, another's creature", ERole::CLIENT, FALSE, FALSE, "", 16 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Open(c.role);
+        g_nLoadScreenCount = c.nPictureCount;
+        m_pOrigin->m_bLeaveSaved = 0;
+        std::filesystem::remove("temp/ZZAR02.ARE");
+        CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), c.bOurs ? LocalId() : 99, -1);
+        if (c.bDead) {
+            pSprite->GetActiveStats()->m_generalState |= CDerivedStats::STATE_DEAD;
+        }
+        m_pGame->m_loadingScreenResRef = CResRef("ZZOLD");
+        if (c.role == ERole::HOST) {
+            Signal("Ana", 'S', '3');
+        } else {
+            Signal("Host", 'C', '4');
+        }
+        CStandInLog::Clear();
+
+        m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, "ZZAR01", c.szPicture);
+
+        if (c.bOurs) {
+            EXPECT_EQ(pSprite->GetArea(), m_pDestination);
+            EXPECT_EQ(Cell(pSprite->m_pos), Cell(CPoint(400, 300)));
+            EXPECT_EQ(pSprite->m_nDirection, 5);
+            EXPECT_EQ(pSprite->m_listType, c.bDead && pSprite->GetAnimation()->CanLieDown() ? CGameObject::LIST_BACK
+                                                                                          : CGameObject::LIST_FRONT);
+        } else {
+            EXPECT_EQ(pSprite->GetArea(), m_pOrigin);
+        }
+        const BOOL bWritten = c.role == ERole::HOST && c.bOurs;
+        EXPECT_EQ(m_pOrigin->m_bLeaveSaved, bWritten ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists("temp/ZZAR02.ARE"), bWritten == TRUE);
+        if (c.szPicture[0] != '\0') {
+            EXPECT_EQ(m_pGame->m_nLoadingScreen, c.nPictureCount);
+            EXPECT_EQ(m_pGame->m_loadingScreenResRef, CResRef(c.szPicture));
+        } else {
+            EXPECT_LT(m_pGame->m_nLoadingScreen, c.nPictureCount);
+            EXPECT_EQ(m_pGame->m_loadingScreenResRef, CResRef("ZZOLD"));
+        }
+        if (c.role == ERole::HOST) {
+            EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
+            EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
+            EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaLuaAnnouncement").size(), 1u);
+        } else {
+            EXPECT_EQ(SentSignals(), std::vector<std::string> { "S3" });
+        }
+        EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
+        pSprite->RemoveFromArea();
+        m_pNet.reset();
+    }
+}
+
+// No wait of a transition outlives the session's rules: a client's wait for the release ends at
+// the client time-out, when the session closes or when the host leaves; the host kicks a client
+// that has not arrived at the time-out and stops waiting for it after a second one; a host whose
+// destination does not load still releases the clients.
+TEST_F(COmnGameTransitionsTest, WaitsEndAtTheTimeOutTheSessionsEndOrTheHostsDeparture)
+{
+    const struct {
+        const char* szName;
+        ERole role;
+        const char* szArea;
+        INT nEvent; // 0 nothing, 1 the session closes, 2 the host leaves (after 5 seconds)
+        DWORD nMinTicks;
+        DWORD nMaxTicks;
+        std::vector<DWORD> aKicks;
+        std::vector<std::string> aSignals;
+    } cases[] = {
+        { "client, no release", ERole::CLIENT, "ZZAR01", 0, TIMEOUT_SECONDS * 1000, TIMEOUT_SECONDS * 1000 + 2000, {},
+            { "S3" } },
+        { "client, the session closes", ERole::CLIENT, "ZZAR01", 1, 5000, 6000, {}, { "S3" } },
+        { "client, the host leaves", ERole::CLIENT, "ZZAR01", 2, 5000, 6000, {}, { "S3" } },
+        { "host, a silent client", ERole::HOST, "ZZAR01", 0, 2 * TIMEOUT_SECONDS * 1000,
+            2 * TIMEOUT_SECONDS * 1000 + 2000 + 40 * 60, { ANA_ID }, { "C4" } },
+        { "host, no such area", ERole::HOST, "ZZNONE", 0, 0, 40 * 60 + 1000, {}, { "C4" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Open(c.role);
+        CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), LocalId(), -1);
+        const DWORD nStart = m_nTicks;
+        m_fnOnSleep = [&] {
+            if (m_nTicks - nStart >= 5000 && c.nEvent == 1) {
+                m_pNet->m_bSessionOpen = FALSE;
+            }
+            if (m_nTicks - nStart >= 5000 && c.nEvent == 2) {
+                m_pNet->SetPlayer(0, 0, "");
+            }
+        };
+        m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, c.szArea, "");
+        m_fnOnSleep = nullptr;
+        const DWORD nTicks = m_nTicks - nStart;
+        EXPECT_GE(nTicks, c.nMinTicks);
+        EXPECT_LE(nTicks, c.nMaxTicks);
+        EXPECT_EQ(m_pNet->m_aKicks.empty(), c.aKicks.empty());
+        for (DWORD id : m_pNet->m_aKicks) {
+            EXPECT_EQ(id, ANA_ID);
+        }
+        EXPECT_EQ(SentSignals(), c.aSignals);
+        EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
+        if (c.role == ERole::HOST) {
+            EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
+        }
+        pSprite->RemoveFromArea();
+        m_pNet.reset();
+    }
+}
+
+// SetVisibleArea keeps a slot below 12 and ignores any other value.
+TEST_F(COmnGameTransitionsTest, VisibleAreaIgnoresSlotsPastTheTwelfth)
+{
+    for (BYTE n : { 3, 11 }) {
+        m_pGame->SetVisibleArea(n);
+        EXPECT_EQ(m_pGame->m_nVisibleArea, n);
+    }
+    for (BYTE n : { 12, 200, 255 }) {
+        m_pGame->SetVisibleArea(n);
+        EXPECT_EQ(m_pGame->m_nVisibleArea, 11);
+    }
+}
+
+namespace {
+
+// A travel region in the area whose destination is ZZAR01 at the named entry point.
+LONG TravelRegion(CGameArea* pArea, const char* szEntry)
+{
+    CAreaFileTrigger record;
+    record.m_triggerType = CGameTrigger::TRAVEL;
+    std::memcpy(record.m_destArea, "ZZAR01", 6);
+    std::strncpy(record.m_destEntryPoint, szEntry, sizeof(record.m_destEntryPoint));
+    record.m_boundingLeft = 0;
+    record.m_boundingTop = 0;
+    record.m_boundingRight = 32;
+    record.m_boundingBottom = 32;
+    CGameTrigger* pRegion = new CGameTrigger(pArea, record, nullptr, 0);
+    return pRegion->m_id;
+}
+
+void* IdValue(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+
+} // namespace
+
+// Party travel on the host: the auto-save comes first (the expansion's own slot while its
+// campaign runs); the host's members stand from formation place k of their slot k around the entry
+// point and face its orientation, the familiar from place 0; the dead member lies on the back list,
+// unselected; the area left is written back once. The player who keeps a living member outside is
+// kicked when 10 seconds are left, and the host then pulls that member over, taking its slot. A
+// missing entry point ends the transition after the save: nobody moves, the clients are released.
+TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
+{
+    const struct {
+        const char* szName;
+        const char* szEntry;
+        BOOL bExpansion;
+    } cases[] = {
+        { "entry point", "Gate", FALSE },
+        { "expansion campaign", "Gate", TRUE },
+        { "missing entry point", "Nowhere", FALSE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        Open(ERole::HOST);
+        m_pGame->m_bExpansionCampaign = c.bExpansion ? 1 : 0;
+        m_pOrigin->m_bLeaveSaved = 0;
+        std::filesystem::remove("temp/ZZAR02.ARE");
+        m_pGame->m_nCharacters = 0;
+        std::fill(std::begin(m_pGame->m_characters), std::end(m_pGame->m_characters), -1);
+        m_pGame->m_lstFamiliars.RemoveAll();
+        CGameSprite* pFirst = Creature(m_pOrigin, CPoint(100, 100), HOST_ID, 0);
+        CGameSprite* pDead = Creature(m_pOrigin, CPoint(140, 100), HOST_ID, 1);
+        pDead->GetActiveStats()->m_generalState |= CDerivedStats::STATE_DEAD;
+        const SHORT nDeadFacing = pDead->m_nDirection;
+        CGameSprite* pAnas = Creature(m_pOrigin, CPoint(180, 100), ANA_ID, 2);
+        CGameSprite* pFamiliar = Creature(m_pOrigin, CPoint(220, 100), HOST_ID, -1);
+        m_pGame->m_lstFamiliars.AddTail(IdValue(pFamiliar->m_id));
+        const LONG idRegion = TravelRegion(m_pOrigin, c.szEntry);
+        // Ana arrives late, after the kick of 10 seconds left.
+        const DWORD nStart = m_nTicks;
+        DWORD nFirstKick = 0;
+        BOOL bArrived = FALSE;
+        m_fnOnSleep = [&] {
+            if (nFirstKick == 0 && !m_pNet->m_aKicks.empty()) {
+                nFirstKick = m_nTicks - nStart;
+            }
+            if (m_nTicks - nStart >= 36000 && !bArrived) {
+                bArrived = TRUE;
+                Signal("Ana", 'S', '3');
+            }
+        };
+        CStandInLog::Clear();
+
+        m_pGame->LeaveAreaNameMultiplayer(pFirst->m_id, idRegion, "ZZAR01");
+        m_fnOnSleep = nullptr;
+
+        EXPECT_EQ(m_pGame->m_sSaveGame, m_pGame->GetReservedSaveName(c.bExpansion ? 3 : 0));
+        EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
+        EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
+        EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
+        if (c.szEntry == std::string("Nowhere")) {
+            for (CGameSprite* p : { pFirst, pDead, pAnas, pFamiliar }) {
+                EXPECT_EQ(p->GetArea(), m_pOrigin);
+            }
+            EXPECT_TRUE(m_pNet->m_aKicks.empty());
+        } else {
+            const SHORT nDirection = static_cast<SHORT>(((GATE_FACING + 8) * 360 / 16) % 360);
+            CPoint* pOffsets = m_pGame->m_group.GetOffsets(6, nDirection, TRUE);
+            ASSERT_NE(pOffsets, nullptr);
+            const CPoint cellGate = Cell(GATE);
+            EXPECT_EQ(pFirst->GetArea(), m_pDestination);
+            EXPECT_EQ(Cell(pFirst->m_pos), CPoint(cellGate.x + pOffsets[0].x / 1000, cellGate.y + pOffsets[0].y / 1000));
+            EXPECT_EQ(pFirst->m_nDirection, GATE_FACING);
+            EXPECT_TRUE(pFirst->m_bSelected);
+            EXPECT_EQ(pDead->GetArea(), m_pDestination);
+            EXPECT_EQ(Cell(pDead->m_pos), CPoint(cellGate.x + pOffsets[1].x / 1000, cellGate.y + pOffsets[1].y / 1000));
+            if (pDead->GetAnimation()->CanLieDown()) {
+                EXPECT_EQ(pDead->m_listType, CGameObject::LIST_BACK);
+                EXPECT_EQ(pDead->m_nDirection, nDeadFacing);
+                EXPECT_FALSE(pDead->m_bSelected);
+            }
+            EXPECT_EQ(pFamiliar->GetArea(), m_pDestination);
+            EXPECT_LE(std::abs(Cell(pFamiliar->m_pos).x - (cellGate.x + pOffsets[0].x / 1000)), 3);
+            EXPECT_LE(std::abs(Cell(pFamiliar->m_pos).y - (cellGate.y + pOffsets[0].y / 1000)), 3);
+            delete[] pOffsets;
+            EXPECT_EQ(m_pOrigin->m_bLeaveSaved, 1);
+            EXPECT_TRUE(std::filesystem::exists("temp/ZZAR02.ARE"));
+            // Ana kept her member outside: kicked once, when 10 of the 40 seconds were left; the
+            // host then took her slot and sent the member over (action 110 to the entry cell).
+            EXPECT_EQ(m_pNet->m_aKicks, std::vector<DWORD> { ANA_ID });
+            EXPECT_GE(nFirstKick, (TIMEOUT_SECONDS - 10) * 1000);
+            EXPECT_LE(nFirstKick, (TIMEOUT_SECONDS - 10) * 1000 + 40 * 60 + 2000);
+            EXPECT_EQ(m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[2], HOST_ID);
+            EXPECT_EQ(pAnas->m_curAction.m_actionID, CAIACTION_LEAVEAREALUA);
+            EXPECT_EQ(pAnas->m_curAction.GetString1(), CString("ZZAR01"));
+            EXPECT_EQ(pAnas->m_curAction.m_dest, CPoint(cellGate.x * 16, cellGate.y * 12));
+        }
+        for (CGameSprite* p : { pFirst, pDead, pAnas, pFamiliar }) {
+            p->RemoveFromArea();
+        }
+        m_pGame->m_lstFamiliars.RemoveAll();
+        m_pNet.reset();
+    }
+}
+
+// Party travel on a client: only its own member moves; it waits until the host's members have
+// arrived (their sprite updates, played here by the test), then signals and is released.
+TEST_F(COmnGameTransitionsTest, PartyTravelOnAClientWaitsForTheOthersThenSignals)
+{
+    Open(ERole::CLIENT);
+    CGameSprite* pHosts = Creature(m_pOrigin, CPoint(100, 100), HOST_ID, 0);
+    CGameSprite* pMine = Creature(m_pOrigin, CPoint(140, 100), ANA_ID, 1);
+    const LONG idRegion = TravelRegion(m_pOrigin, "Gate");
+    const DWORD nStart = m_nTicks;
+    DWORD nSignalled = 0;
+    m_fnOnSleep = [&] {
+        if (m_nTicks - nStart >= 3000 && pHosts->GetArea() == m_pOrigin) {
+            pHosts->m_bDeleteOnRemove = FALSE;
+            pHosts->RemoveFromArea();
+            pHosts->m_bDeleteOnRemove = TRUE;
+            pHosts->AddToArea(m_pDestination, GATE, 0, CGameObject::LIST_FRONT);
+        }
+        if (nSignalled == 0 && !SentSignals().empty()) {
+            nSignalled = m_nTicks - nStart;
+            Signal("Host", 'C', '4');
+        }
+    };
+    m_pGame->LeaveAreaNameMultiplayer(pMine->m_id, idRegion, "ZZAR01");
+    m_fnOnSleep = nullptr;
+    EXPECT_EQ(pMine->GetArea(), m_pDestination);
+    EXPECT_EQ(SentSignals(), std::vector<std::string> { "S3" });
+    EXPECT_GE(nSignalled, 3000u);
+    EXPECT_LT(nSignalled, TIMEOUT_SECONDS * 1000);
+    EXPECT_TRUE(m_pNet->m_aKicks.empty());
+    // A client writes nothing back and saves nothing.
+    EXPECT_EQ(m_pOrigin->m_bLeaveSaved, 0);
+    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaNameAnnouncement").empty());
+    pHosts->RemoveFromArea();
+    pMine->RemoveFromArea();
+}
