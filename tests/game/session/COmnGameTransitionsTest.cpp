@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <strings.h>
+#include <thread>
 #include <vector>
 
 #include "CAIGroup.h"
@@ -49,8 +52,13 @@ protected:
         m_fx.Record().AddEntryPoint("Gate", static_cast<WORD>(GATE.x), static_cast<WORD>(GATE.y), GATE_FACING);
         AddArea("ZZAR02");
         m_pGame = &m_fx.Build();
-        m_pGame->m_sTempDir = ".\\temp\\";
-        std::filesystem::create_directories("temp");
+        // The host's auto-save goes to the set's own folders.
+        for (const char* szFolder : { "tempsave", "save", "mpsave" }) {
+            std::filesystem::create_directories(m_fx.Set().Folder() + "/" + szFolder);
+        }
+        m_pGame->m_sTempSaveDir = CString((m_fx.Set().Folder() + "/tempsave/").c_str());
+        m_pGame->m_sSaveDir = CString((m_fx.Set().Folder() + "/save/").c_str());
+        m_pGame->m_sMPSaveDir = CString((m_fx.Set().Folder() + "/mpsave/").c_str());
         // Both areas are in memory before the session opens: neither role loads anything then.
         m_pDestination = m_fx.Load();
         m_pOrigin = m_pGame->LoadArea("ZZAR02");
@@ -166,6 +174,25 @@ protected:
         return a;
     }
 
+    // The area left lies in the temporary folder.
+    BOOL Written() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_fx.Set().SaveFolder())) {
+            if (strcasecmp(entry.path().filename().c_str(), "ZZAR02.ARE") == 0) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+    void RemoveWritten() const
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(m_fx.Set().SaveFolder())) {
+            if (strcasecmp(entry.path().filename().c_str(), "ZZAR02.ARE") == 0) {
+                std::filesystem::remove(entry.path());
+            }
+        }
+    }
+
     static CPoint Cell(const CPoint& pt) { return CPoint(pt.x / 16, pt.y / 12); }
 
     CAreaFixture m_fx { "ZZAR01", 20, 20 };
@@ -255,7 +282,7 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
         Open(c.role);
         g_nLoadScreenCount = c.nPictureCount;
         m_pOrigin->m_bLeaveSaved = 0;
-        std::filesystem::remove("temp/ZZAR02.ARE");
+        RemoveWritten();
         CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), c.bOurs ? LocalId() : 99, -1);
         if (c.bDead) {
             pSprite->GetActiveStats()->m_generalState |= CDerivedStats::STATE_DEAD;
@@ -281,7 +308,7 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
         }
         const BOOL bWritten = c.role == ERole::HOST && c.bOurs;
         EXPECT_EQ(m_pOrigin->m_bLeaveSaved, bWritten ? 1 : 0);
-        EXPECT_EQ(std::filesystem::exists("temp/ZZAR02.ARE"), bWritten == TRUE);
+        EXPECT_EQ(Written(), bWritten == TRUE);
         if (c.szPicture[0] != '\0') {
             EXPECT_EQ(m_pGame->m_nLoadingScreen, c.nPictureCount);
             EXPECT_EQ(m_pGame->m_loadingScreenResRef, CResRef(c.szPicture));
@@ -414,7 +441,7 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
         Open(ERole::HOST);
         m_pGame->m_bExpansionCampaign = c.bExpansion ? 1 : 0;
         m_pOrigin->m_bLeaveSaved = 0;
-        std::filesystem::remove("temp/ZZAR02.ARE");
+        RemoveWritten();
         m_pGame->m_nCharacters = 0;
         std::fill(std::begin(m_pGame->m_characters), std::end(m_pGame->m_characters), -1);
         m_pGame->m_lstFamiliars.RemoveAll();
@@ -474,7 +501,7 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
             EXPECT_LE(std::abs(Cell(pFamiliar->m_pos).y - (cellGate.y + pOffsets[0].y / 1000)), 3);
             delete[] pOffsets;
             EXPECT_EQ(m_pOrigin->m_bLeaveSaved, 1);
-            EXPECT_TRUE(std::filesystem::exists("temp/ZZAR02.ARE"));
+            EXPECT_TRUE(Written());
             // Ana kept her member outside: kicked once, when 10 of the 40 seconds were left; the
             // host then took her slot and sent the member over (action 110 to the entry cell).
             EXPECT_EQ(m_pNet->m_aKicks, std::vector<DWORD> { ANA_ID });
@@ -527,4 +554,44 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnAClientWaitsForTheOthersThenSignals
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaNameAnnouncement").empty());
     pHosts->RemoveFromArea();
     pMine->RemoveFromArea();
+}
+
+// The game loop runs a host's transition while the main thread draws the loading screen: every
+// frame it is asked for sees a progress within its target, the last one the full bar; the waits
+// sleep for real here (the host is alone, so nothing waits for long).
+TEST_F(COmnGameTransitionsTest, TransitionWhileTheLoadingScreenDraws)
+{
+    Open(ERole::HOST);
+    m_pNet->SetPlayer(1, 0, "");
+    CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), HOST_ID, -1);
+    std::atomic<bool> bDone { false };
+    std::thread loop([&] {
+        m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, "ZZAR01", "");
+        bDone = true;
+    });
+    CProgressBar& bar = g_pTessel->m_cProgressBar;
+    int nFrames = 0;
+    LONG nLastProgress = -1;
+    LONG nLastTarget = 0;
+    while (!bDone.load()) {
+        if (g_pTessel->m_bFrameRequested) {
+            g_pTessel->m_bRendering = TRUE;
+            g_pTessel->m_bFrameRequested = FALSE;
+            if (bar.m_bShowing.load() != 0) {
+                nLastProgress = bar.m_nActionProgress.load();
+                nLastTarget = bar.m_nActionTarget.load();
+                EXPECT_LE(nLastProgress, nLastTarget);
+            }
+            nFrames++;
+            g_pTessel->m_bRendering = FALSE;
+        }
+        std::this_thread::yield();
+    }
+    loop.join();
+    EXPECT_GE(nFrames, 2);
+    EXPECT_EQ(nLastProgress, nLastTarget);
+    EXPECT_EQ(bar.m_bShowing.load(), 0);
+    EXPECT_EQ(pSprite->GetArea(), m_pDestination);
+    EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
+    pSprite->RemoveFromArea();
 }
