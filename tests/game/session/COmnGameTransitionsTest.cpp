@@ -301,7 +301,7 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
             EXPECT_EQ(pSprite->GetArea(), m_pDestination);
             EXPECT_EQ(Cell(pSprite->m_pos), Cell(CPoint(400, 300)));
             EXPECT_EQ(pSprite->m_nDirection, 5);
-            EXPECT_EQ(pSprite->m_listType, c.bDead && pSprite->GetAnimation()->CanLieDown() ? CGameObject::LIST_BACK
+            EXPECT_EQ(pSprite->m_listType, c.bDead && pSprite->GetAnimation() != nullptr && pSprite->GetAnimation()->CanLieDown() ? CGameObject::LIST_BACK
                                                                                           : CGameObject::LIST_FRONT);
         } else {
             EXPECT_EQ(pSprite->GetArea(), m_pOrigin);
@@ -491,7 +491,7 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
             EXPECT_TRUE(pFirst->m_bSelected);
             EXPECT_EQ(pDead->GetArea(), m_pDestination);
             EXPECT_EQ(Cell(pDead->m_pos), CPoint(cellGate.x + pOffsets[1].x / 1000, cellGate.y + pOffsets[1].y / 1000));
-            if (pDead->GetAnimation()->CanLieDown()) {
+            if (pDead->GetAnimation() != nullptr && pDead->GetAnimation()->CanLieDown()) {
                 EXPECT_EQ(pDead->m_listType, CGameObject::LIST_BACK);
                 EXPECT_EQ(pDead->m_nDirection, nDeadFacing);
                 EXPECT_FALSE(pDead->m_bSelected);
