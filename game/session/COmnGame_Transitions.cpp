@@ -708,7 +708,9 @@ void COmnGame::LeaveAreaLuaMultiplayer(LONG id, LONG x, LONG y, SHORT facing, CS
         }
         m_bInAreaTransition = 0;
         pSprite->SetFacing(facing);
-        m_cWorldMap.SetAreaFlag(0, CResRef(sArea), TRUE);
+        if (m_cWorldMap.GetNumMaps() > 0) {
+            m_cWorldMap.SetAreaFlag(0, CResRef(sArea), TRUE);
+        }
         FollowWithView(pSprite, pArea, pOld, TRUE);
         SelectCharacter(id, FALSE);
         UpdateActionBar();
@@ -848,7 +850,7 @@ void COmnGame::LeaveAreaNameMultiplayer(LONG id, LONG idTravelRegion, CString sA
                             SelectCharacter(idMember, FALSE);
                         }
                     }
-                    if (!bFamiliar) {
+                    if (!bFamiliar && m_cWorldMap.GetNumMaps() > 0) {
                         m_cWorldMap.SetAreaFlag(0, CResRef(sDestination), TRUE);
                     }
                 }

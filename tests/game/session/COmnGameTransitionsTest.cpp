@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,19 +38,19 @@
 
 namespace {
 
-constexpr DWORD HOST_ID = 10;
-constexpr DWORD ANA_ID = 20;
-constexpr DWORD TIMEOUT_SECONDS = 40;
-const CPoint GATE(400, 300);
-constexpr WORD GATE_FACING = 4;
+constexpr DWORD TRANSIT_HOST_ID = 10;
+constexpr DWORD TRANSIT_ANA_ID = 20;
+constexpr DWORD TRANSIT_TIMEOUT_SECONDS = 40;
+const CPoint TRANSIT_GATE(400, 300);
+constexpr WORD TRANSIT_GATE_FACING = 4;
 
-enum class ERole { HOST, CLIENT };
+enum class ETransitRole { HOST, CLIENT };
 
 class COmnGameTransitionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_fx.Record().AddEntryPoint("Gate", static_cast<WORD>(GATE.x), static_cast<WORD>(GATE.y), GATE_FACING);
+        m_fx.Record().AddEntryPoint("Gate", static_cast<WORD>(TRANSIT_GATE.x), static_cast<WORD>(TRANSIT_GATE.y), TRANSIT_GATE_FACING);
         AddArea("ZZAR02");
         m_pGame = &m_fx.Build();
         // The host's auto-save goes to the set's own folders.
@@ -65,26 +66,37 @@ protected:
         ASSERT_NE(m_pDestination, nullptr);
         ASSERT_NE(m_pOrigin, nullptr);
         m_pGame->SetVisibleArea(m_pOrigin->m_nAreaId);
-        g_pTavrelTessel->m_cTavrelMessage.m_nClientTimeout = TIMEOUT_SECONDS;
+        g_pTavrelTessel->m_cTavrelMessage.m_nClientTimeout = TRANSIT_TIMEOUT_SECONDS;
         CStandInLog::Clear();
         PlFreezeTickCount(TRUE);
-        PlHookSleep(TRUE, [this](DWORD nMilliseconds) {
-            m_nTicks += nMilliseconds;
-            PlSetTickCountOffset(m_nTicks);
-            g_pTessel->m_bFrameRequested = FALSE;
-            g_pTessel->m_bRendering = FALSE;
-            if (nMilliseconds == 60) {
-                m_nPasses++;
-            }
-            if (m_fnOnSleep) {
-                m_fnOnSleep();
-            }
+    }
+
+    // Runs f as the game loop does, on a thread of its own (the long operations never run on the
+    // main thread), whose sleeps return at once, move the frozen tick count on and take a pending
+    // frame as drawn.
+    void Run(const std::function<void()>& f)
+    {
+        std::thread t([&] {
+            PlHookSleep(TRUE, [this](DWORD nMilliseconds) {
+                m_nTicks += nMilliseconds;
+                PlSetTickCountOffset(m_nTicks);
+                g_pTessel->m_bFrameRequested = FALSE;
+                g_pTessel->m_bRendering = FALSE;
+                if (nMilliseconds == 60) {
+                    m_nPasses++;
+                }
+                if (m_fnOnSleep) {
+                    m_fnOnSleep();
+                }
+            });
+            f();
+            PlHookSleep(FALSE);
         });
+        t.join();
     }
 
     void TearDown() override
     {
-        PlHookSleep(FALSE);
         PlSetTickCountOffset(0);
         PlFreezeTickCount(FALSE);
         g_nLoadScreenCount = 6;
@@ -115,25 +127,25 @@ protected:
 
     // The session: this machine hosts (slot 0, id 10) or joined (slot 1, id 20); the other player
     // holds the other slot. Joining is on.
-    void Open(ERole role)
+    void Open(ETransitRole role)
     {
         m_pNet = std::make_unique<CSessionNetworkDouble>();
         m_pNet->Install();
         CNetwork& net = g_pTessel->cNetwork;
         net.m_bSessionOpen = TRUE;
-        if (role == ERole::HOST) {
+        if (role == ETransitRole::HOST) {
             net.m_bSessionHosting = TRUE;
-            net.SetLocalPlayerForTest(HOST_ID, 0);
-            m_pNet->Host(HOST_ID, "Host");
-            m_pNet->SetPlayer(1, ANA_ID, "Ana");
+            net.SetLocalPlayerForTest(TRANSIT_HOST_ID, 0);
+            m_pNet->Host(TRANSIT_HOST_ID, "Host");
+            m_pNet->SetPlayer(1, TRANSIT_ANA_ID, "Ana");
         } else {
             net.m_bSessionHosting = FALSE;
-            net.SetLocalPlayerForTest(ANA_ID, 1);
-            m_pNet->Client(1, ANA_ID, "Ana", 0, HOST_ID, "Host");
+            net.SetLocalPlayerForTest(TRANSIT_ANA_ID, 1);
+            m_pNet->Client(1, TRANSIT_ANA_ID, "Ana", 0, TRANSIT_HOST_ID, "Host");
         }
         m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
         for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
-            m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[n] = HOST_ID;
+            m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[n] = TRANSIT_HOST_ID;
         }
     }
     DWORD LocalId() const { return g_pTessel->cNetwork.GetLocalPlayerID(); }
@@ -175,7 +187,7 @@ protected:
     }
 
     // The area left lies in the temporary folder.
-    BOOL Written() const
+    BOOL Written()
     {
         for (const auto& entry : std::filesystem::directory_iterator(m_fx.Set().SaveFolder())) {
             if (strcasecmp(entry.path().filename().c_str(), "ZZAR02.ARE") == 0) {
@@ -184,7 +196,7 @@ protected:
         }
         return FALSE;
     }
-    void RemoveWritten() const
+    void RemoveWritten()
     {
         for (const auto& entry : std::filesystem::directory_iterator(m_fx.Set().SaveFolder())) {
             if (strcasecmp(entry.path().filename().c_str(), "ZZAR02.ARE") == 0) {
@@ -213,8 +225,9 @@ TEST_F(COmnGameTransitionsTest, OutsideASessionNothingChanges)
 {
     CGameSprite* pMember = Creature(m_pOrigin, CPoint(100, 100), 0, 0);
     const CString sSave = m_pGame->m_sSaveGame;
-    m_pGame->LeaveAreaLuaMultiplayer(pMember->m_id, 400, 300, 5, "ZZAR01", "");
-    m_pGame->LeaveAreaNameMultiplayer(pMember->m_id, -1, "ZZAR01");
+    CStandInLog::Clear();
+    Run([&] { m_pGame->LeaveAreaLuaMultiplayer(pMember->m_id, 400, 300, 5, "ZZAR01", ""); });
+    Run([&] { m_pGame->LeaveAreaNameMultiplayer(pMember->m_id, -1, "ZZAR01"); });
     EXPECT_EQ(pMember->GetArea(), m_pOrigin);
     EXPECT_EQ(pMember->m_pos, CPoint(100, 100));
     EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
@@ -229,27 +242,29 @@ TEST_F(COmnGameTransitionsTest, DemandWindowHasNoPassAloneAndFortyWithAnotherPla
 {
     const struct {
         const char* szName;
-        ERole role;
+        ETransitRole role;
         BOOL bAna;
         BOOL bDemand;
         INT nPasses;
     } cases[] = {
-        { "host alone", ERole::HOST, FALSE, FALSE, 0 },
-        { "host and a player", ERole::HOST, TRUE, FALSE, 40 },
-        { "host and a player's demand", ERole::HOST, TRUE, TRUE, 40 },
-        { "client", ERole::CLIENT, TRUE, FALSE, 0 },
+        { "host alone", ETransitRole::HOST, FALSE, FALSE, 0 },
+        { "host and a player", ETransitRole::HOST, TRUE, FALSE, 40 },
+        { "host and a player's demand", ETransitRole::HOST, TRUE, TRUE, 40 },
+        { "client", ETransitRole::CLIENT, TRUE, FALSE, 0 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
         Open(c.role);
-        if (!c.bAna && c.role == ERole::HOST) {
+        if (!c.bAna && c.role == ETransitRole::HOST) {
             m_pNet->SetPlayer(1, 0, "");
         }
         if (c.bDemand) {
             m_pNet->Queue("Ana", { 0xFF, 'R', 'D', 0xF2, 0x03, 6, 'Z', 'Z', 'A', 'R', '0', '1' });
         }
         m_nPasses = 0;
-        EXPECT_EQ(m_pGame->ServeTransitionDemands(), c.nPasses);
+        INT nServed = -1;
+        Run([&] { nServed = m_pGame->ServeTransitionDemands(); });
+        EXPECT_EQ(nServed, c.nPasses);
         EXPECT_EQ(m_nPasses, c.nPasses);
         EXPECT_EQ(m_pNet->Waiting("Ana"), 0u);
         EXPECT_EQ(g_pTessel->m_cProgressBar.m_bStatusB, 0);
@@ -266,16 +281,16 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
 {
     const struct {
         const char* szName;
-        ERole role;
+        ETransitRole role;
         BOOL bDead;
         BOOL bOurs;
         const char* szPicture;
         BYTE nPictureCount;
     } cases[] = {
-        { "host", ERole::HOST, FALSE, TRUE, "", 6 },
-        { "client", ERole::CLIENT, FALSE, TRUE, "ZZPIC", 16 },
-        { "host, dead", ERole::HOST, TRUE, TRUE, "ZZPIC", 6 },
-        { "client, another's creature", ERole::CLIENT, FALSE, FALSE, "", 16 },
+        { "host", ETransitRole::HOST, FALSE, TRUE, "", 6 },
+        { "client", ETransitRole::CLIENT, FALSE, TRUE, "ZZPIC", 16 },
+        { "host, dead", ETransitRole::HOST, TRUE, TRUE, "ZZPIC", 6 },
+        { "client, another's creature", ETransitRole::CLIENT, FALSE, FALSE, "", 16 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -288,14 +303,14 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
             pSprite->GetActiveStats()->m_generalState |= CDerivedStats::STATE_DEAD;
         }
         m_pGame->m_loadingScreenResRef = CResRef("ZZOLD");
-        if (c.role == ERole::HOST) {
+        if (c.role == ETransitRole::HOST) {
             Signal("Ana", 'S', '3');
         } else {
             Signal("Host", 'C', '4');
         }
         CStandInLog::Clear();
 
-        m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, "ZZAR01", c.szPicture);
+        Run([&] { m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, "ZZAR01", c.szPicture); });
 
         if (c.bOurs) {
             EXPECT_EQ(pSprite->GetArea(), m_pDestination);
@@ -306,7 +321,7 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
         } else {
             EXPECT_EQ(pSprite->GetArea(), m_pOrigin);
         }
-        const BOOL bWritten = c.role == ERole::HOST && c.bOurs;
+        const BOOL bWritten = c.role == ETransitRole::HOST && c.bOurs;
         EXPECT_EQ(m_pOrigin->m_bLeaveSaved, bWritten ? 1 : 0);
         EXPECT_EQ(Written(), bWritten == TRUE);
         if (c.szPicture[0] != '\0') {
@@ -316,7 +331,7 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
             EXPECT_LT(m_pGame->m_nLoadingScreen, c.nPictureCount);
             EXPECT_EQ(m_pGame->m_loadingScreenResRef, CResRef("ZZOLD"));
         }
-        if (c.role == ERole::HOST) {
+        if (c.role == ETransitRole::HOST) {
             EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
             EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
             EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaLuaAnnouncement").size(), 1u);
@@ -337,7 +352,7 @@ TEST_F(COmnGameTransitionsTest, WaitsEndAtTheTimeOutTheSessionsEndOrTheHostsDepa
 {
     const struct {
         const char* szName;
-        ERole role;
+        ETransitRole role;
         const char* szArea;
         INT nEvent; // 0 nothing, 1 the session closes, 2 the host leaves (after 5 seconds)
         DWORD nMinTicks;
@@ -345,19 +360,30 @@ TEST_F(COmnGameTransitionsTest, WaitsEndAtTheTimeOutTheSessionsEndOrTheHostsDepa
         std::vector<DWORD> aKicks;
         std::vector<std::string> aSignals;
     } cases[] = {
-        { "client, no release", ERole::CLIENT, "ZZAR01", 0, TIMEOUT_SECONDS * 1000, TIMEOUT_SECONDS * 1000 + 2000, {},
+        { "client, no release", ETransitRole::CLIENT, "ZZAR01", 0, TRANSIT_TIMEOUT_SECONDS * 1000, TRANSIT_TIMEOUT_SECONDS * 1000 + 2000, {},
             { "S3" } },
-        { "client, the session closes", ERole::CLIENT, "ZZAR01", 1, 5000, 6000, {}, { "S3" } },
-        { "client, the host leaves", ERole::CLIENT, "ZZAR01", 2, 5000, 6000, {}, { "S3" } },
-        { "host, a silent client", ERole::HOST, "ZZAR01", 0, 2 * TIMEOUT_SECONDS * 1000,
-            2 * TIMEOUT_SECONDS * 1000 + 2000 + 40 * 60, { ANA_ID }, { "C4" } },
-        { "host, no such area", ERole::HOST, "ZZNONE", 0, 0, 40 * 60 + 1000, {}, { "C4" } },
+        { "client, the session closes", ETransitRole::CLIENT, "ZZAR01", 1, 5000, 6000, {}, { "S3" } },
+        { "client, the host leaves", ETransitRole::CLIENT, "ZZAR01", 2, 5000, 6000, {}, { "S3" } },
+        { "host, a silent client", ETransitRole::HOST, "ZZAR01", 0, 2 * TRANSIT_TIMEOUT_SECONDS * 1000,
+            2 * TRANSIT_TIMEOUT_SECONDS * 1000 + 2000 + 40 * 60, { TRANSIT_ANA_ID }, { "C4" } },
+        { "host, no such area", ETransitRole::HOST, "ZZNONE", 0, 0, 40 * 60 + 1000, {}, { "C4" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
         Open(c.role);
         CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), LocalId(), -1);
         const DWORD nStart = m_nTicks;
+        // An area that cannot load: every slot is taken.
+        std::vector<CGameArea*> aFillers;
+        if (std::string(c.szArea) == "ZZNONE") {
+            for (BYTE n = 0; n < COMNGAME_MAX_AREAS; n++) {
+                if (m_pGame->m_gameAreas[n] == nullptr) {
+                    aFillers.push_back(new CGameArea(n));
+                    aFillers.back()->m_resRef = CResRef("ZZFILL");
+                    m_pGame->m_gameAreas[n] = aFillers.back();
+                }
+            }
+        }
         m_fnOnSleep = [&] {
             if (m_nTicks - nStart >= 5000 && c.nEvent == 1) {
                 m_pNet->m_bSessionOpen = FALSE;
@@ -366,18 +392,22 @@ TEST_F(COmnGameTransitionsTest, WaitsEndAtTheTimeOutTheSessionsEndOrTheHostsDepa
                 m_pNet->SetPlayer(0, 0, "");
             }
         };
-        m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, c.szArea, "");
+        Run([&] { m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, c.szArea, ""); });
         m_fnOnSleep = nullptr;
+        for (CGameArea* pFiller : aFillers) {
+            m_pGame->m_gameAreas[pFiller->m_nAreaId] = nullptr;
+            delete pFiller;
+        }
         const DWORD nTicks = m_nTicks - nStart;
         EXPECT_GE(nTicks, c.nMinTicks);
         EXPECT_LE(nTicks, c.nMaxTicks);
         EXPECT_EQ(m_pNet->m_aKicks.empty(), c.aKicks.empty());
         for (DWORD id : m_pNet->m_aKicks) {
-            EXPECT_EQ(id, ANA_ID);
+            EXPECT_EQ(id, TRANSIT_ANA_ID);
         }
         EXPECT_EQ(SentSignals(), c.aSignals);
         EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
-        if (c.role == ERole::HOST) {
+        if (c.role == ETransitRole::HOST) {
             EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
         }
         pSprite->RemoveFromArea();
@@ -401,7 +431,7 @@ TEST_F(COmnGameTransitionsTest, VisibleAreaIgnoresSlotsPastTheTwelfth)
 namespace {
 
 // A travel region in the area whose destination is ZZAR01 at the named entry point.
-LONG TravelRegion(CGameArea* pArea, const char* szEntry)
+LONG NewTravelRegion(CGameArea* pArea, const char* szEntry)
 {
     CAreaFileTrigger record;
     record.m_triggerType = CGameTrigger::TRAVEL;
@@ -411,11 +441,25 @@ LONG TravelRegion(CGameArea* pArea, const char* szEntry)
     record.m_boundingTop = 0;
     record.m_boundingRight = 32;
     record.m_boundingBottom = 32;
-    CGameTrigger* pRegion = new CGameTrigger(pArea, record, nullptr, 0);
-    return pRegion->m_id;
+    CGameTrigger* pRegion = CGameTrigger::CreateTrigger(pArea, record, nullptr, 0);
+    return pRegion != nullptr ? pRegion->m_id : CGameObjectArray::INVALID_INDEX;
 }
 
-void* IdValue(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+std::vector<BYTE> ReadSaveFile(const std::string& sPath)
+{
+    std::vector<BYTE> a;
+    if (FILE* pFile = std::fopen(sPath.c_str(), "rb")) {
+        BYTE buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof(buffer), pFile)) > 0) {
+            a.insert(a.end(), buffer, buffer + n);
+        }
+        std::fclose(pFile);
+    }
+    return a;
+}
+
+void* FamiliarListValue(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
 
 } // namespace
 
@@ -438,21 +482,21 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
-        Open(ERole::HOST);
+        Open(ETransitRole::HOST);
         m_pGame->m_bExpansionCampaign = c.bExpansion ? 1 : 0;
         m_pOrigin->m_bLeaveSaved = 0;
         RemoveWritten();
         m_pGame->m_nCharacters = 0;
         std::fill(std::begin(m_pGame->m_characters), std::end(m_pGame->m_characters), -1);
         m_pGame->m_lstFamiliars.RemoveAll();
-        CGameSprite* pFirst = Creature(m_pOrigin, CPoint(100, 100), HOST_ID, 0);
-        CGameSprite* pDead = Creature(m_pOrigin, CPoint(140, 100), HOST_ID, 1);
+        CGameSprite* pFirst = Creature(m_pOrigin, CPoint(100, 100), TRANSIT_HOST_ID, 0);
+        CGameSprite* pDead = Creature(m_pOrigin, CPoint(140, 100), TRANSIT_HOST_ID, 1);
         pDead->GetActiveStats()->m_generalState |= CDerivedStats::STATE_DEAD;
         const SHORT nDeadFacing = pDead->m_nDirection;
-        CGameSprite* pAnas = Creature(m_pOrigin, CPoint(180, 100), ANA_ID, 2);
-        CGameSprite* pFamiliar = Creature(m_pOrigin, CPoint(220, 100), HOST_ID, -1);
-        m_pGame->m_lstFamiliars.AddTail(IdValue(pFamiliar->m_id));
-        const LONG idRegion = TravelRegion(m_pOrigin, c.szEntry);
+        CGameSprite* pAnas = Creature(m_pOrigin, CPoint(180, 100), TRANSIT_ANA_ID, 2);
+        CGameSprite* pFamiliar = Creature(m_pOrigin, CPoint(220, 100), TRANSIT_HOST_ID, -1);
+        m_pGame->m_lstFamiliars.AddTail(FamiliarListValue(pFamiliar->m_id));
+        const LONG idRegion = NewTravelRegion(m_pOrigin, c.szEntry);
         // Ana arrives late, after the kick of 10 seconds left.
         const DWORD nStart = m_nTicks;
         DWORD nFirstKick = 0;
@@ -467,11 +511,25 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
             }
         };
         CStandInLog::Clear();
+        // The formation places as the party group gives them when the transition starts.
+        const SHORT nDirection = static_cast<SHORT>(((TRANSIT_GATE_FACING + 8) * 360 / 16) % 360);
+        CPoint* pOffsets = m_pGame->m_group.GetOffsets(6, nDirection, TRUE);
+        ASSERT_NE(pOffsets, nullptr);
 
-        m_pGame->LeaveAreaNameMultiplayer(pFirst->m_id, idRegion, "ZZAR01");
+        Run([&] { m_pGame->LeaveAreaNameMultiplayer(pFirst->m_id, idRegion, "ZZAR01"); });
         m_fnOnSleep = nullptr;
 
         EXPECT_EQ(m_pGame->m_sSaveGame, m_pGame->GetReservedSaveName(c.bExpansion ? 3 : 0));
+        // The auto-save was made before anyone moved: the game record it wrote into the temporary
+        // folder has its first party member in ZZAR02.
+        const std::string sSave = m_fx.Set().SaveFolder() + "/TAVREL.GAM";
+        const std::vector<BYTE> aGame = ReadSaveFile(sSave);
+        EXPECT_GE(aGame.size(), 180u + 352u) << sSave;
+        if (aGame.size() >= 180u + 352u) {
+            EXPECT_GE(aGame[0x24], 3);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&aGame[180 + 0x18]), 6), "ZZAR02");
+        }
+        std::filesystem::remove(sSave);
         EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
         EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
         EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
@@ -481,13 +539,10 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
             }
             EXPECT_TRUE(m_pNet->m_aKicks.empty());
         } else {
-            const SHORT nDirection = static_cast<SHORT>(((GATE_FACING + 8) * 360 / 16) % 360);
-            CPoint* pOffsets = m_pGame->m_group.GetOffsets(6, nDirection, TRUE);
-            ASSERT_NE(pOffsets, nullptr);
-            const CPoint cellGate = Cell(GATE);
+            const CPoint cellGate = Cell(TRANSIT_GATE);
             EXPECT_EQ(pFirst->GetArea(), m_pDestination);
             EXPECT_EQ(Cell(pFirst->m_pos), CPoint(cellGate.x + pOffsets[0].x / 1000, cellGate.y + pOffsets[0].y / 1000));
-            EXPECT_EQ(pFirst->m_nDirection, GATE_FACING);
+            EXPECT_EQ(pFirst->m_nDirection, TRANSIT_GATE_FACING);
             EXPECT_TRUE(pFirst->m_bSelected);
             EXPECT_EQ(pDead->GetArea(), m_pDestination);
             EXPECT_EQ(Cell(pDead->m_pos), CPoint(cellGate.x + pOffsets[1].x / 1000, cellGate.y + pOffsets[1].y / 1000));
@@ -499,19 +554,19 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
             EXPECT_EQ(pFamiliar->GetArea(), m_pDestination);
             EXPECT_LE(std::abs(Cell(pFamiliar->m_pos).x - (cellGate.x + pOffsets[0].x / 1000)), 3);
             EXPECT_LE(std::abs(Cell(pFamiliar->m_pos).y - (cellGate.y + pOffsets[0].y / 1000)), 3);
-            delete[] pOffsets;
             EXPECT_EQ(m_pOrigin->m_bLeaveSaved, 1);
             EXPECT_TRUE(Written());
             // Ana kept her member outside: kicked once, when 10 of the 40 seconds were left; the
             // host then took her slot and sent the member over (action 110 to the entry cell).
-            EXPECT_EQ(m_pNet->m_aKicks, std::vector<DWORD> { ANA_ID });
-            EXPECT_GE(nFirstKick, (TIMEOUT_SECONDS - 10) * 1000);
-            EXPECT_LE(nFirstKick, (TIMEOUT_SECONDS - 10) * 1000 + 40 * 60 + 2000);
-            EXPECT_EQ(m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[2], HOST_ID);
+            EXPECT_EQ(m_pNet->m_aKicks, std::vector<DWORD> { TRANSIT_ANA_ID });
+            EXPECT_GE(nFirstKick, (TRANSIT_TIMEOUT_SECONDS - 10) * 1000);
+            EXPECT_LE(nFirstKick, (TRANSIT_TIMEOUT_SECONDS - 10) * 1000 + 40 * 60 + 2000);
+            EXPECT_EQ(m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[2], TRANSIT_HOST_ID);
             EXPECT_EQ(pAnas->m_curAction.m_actionID, CAIACTION_LEAVEAREALUA);
             EXPECT_EQ(pAnas->m_curAction.GetString1(), CString("ZZAR01"));
             EXPECT_EQ(pAnas->m_curAction.m_dest, CPoint(cellGate.x * 16, cellGate.y * 12));
         }
+        delete[] pOffsets;
         for (CGameSprite* p : { pFirst, pDead, pAnas, pFamiliar }) {
             p->RemoveFromArea();
         }
@@ -524,10 +579,10 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
 // arrived (their sprite updates, played here by the test), then signals and is released.
 TEST_F(COmnGameTransitionsTest, PartyTravelOnAClientWaitsForTheOthersThenSignals)
 {
-    Open(ERole::CLIENT);
-    CGameSprite* pHosts = Creature(m_pOrigin, CPoint(100, 100), HOST_ID, 0);
-    CGameSprite* pMine = Creature(m_pOrigin, CPoint(140, 100), ANA_ID, 1);
-    const LONG idRegion = TravelRegion(m_pOrigin, "Gate");
+    Open(ETransitRole::CLIENT);
+    CGameSprite* pHosts = Creature(m_pOrigin, CPoint(100, 100), TRANSIT_HOST_ID, 0);
+    CGameSprite* pMine = Creature(m_pOrigin, CPoint(140, 100), TRANSIT_ANA_ID, 1);
+    const LONG idRegion = NewTravelRegion(m_pOrigin, "Gate");
     const DWORD nStart = m_nTicks;
     DWORD nSignalled = 0;
     m_fnOnSleep = [&] {
@@ -535,19 +590,19 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnAClientWaitsForTheOthersThenSignals
             pHosts->m_bDeleteOnRemove = FALSE;
             pHosts->RemoveFromArea();
             pHosts->m_bDeleteOnRemove = TRUE;
-            pHosts->AddToArea(m_pDestination, GATE, 0, CGameObject::LIST_FRONT);
+            pHosts->AddToArea(m_pDestination, TRANSIT_GATE, 0, CGameObject::LIST_FRONT);
         }
         if (nSignalled == 0 && !SentSignals().empty()) {
             nSignalled = m_nTicks - nStart;
             Signal("Host", 'C', '4');
         }
     };
-    m_pGame->LeaveAreaNameMultiplayer(pMine->m_id, idRegion, "ZZAR01");
+    Run([&] { m_pGame->LeaveAreaNameMultiplayer(pMine->m_id, idRegion, "ZZAR01"); });
     m_fnOnSleep = nullptr;
     EXPECT_EQ(pMine->GetArea(), m_pDestination);
     EXPECT_EQ(SentSignals(), std::vector<std::string> { "S3" });
     EXPECT_GE(nSignalled, 3000u);
-    EXPECT_LT(nSignalled, TIMEOUT_SECONDS * 1000);
+    EXPECT_LT(nSignalled, TRANSIT_TIMEOUT_SECONDS * 1000);
     EXPECT_TRUE(m_pNet->m_aKicks.empty());
     // A client writes nothing back and saves nothing.
     EXPECT_EQ(m_pOrigin->m_bLeaveSaved, 0);
@@ -561,9 +616,9 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnAClientWaitsForTheOthersThenSignals
 // sleep for real here (the host is alone, so nothing waits for long).
 TEST_F(COmnGameTransitionsTest, TransitionWhileTheLoadingScreenDraws)
 {
-    Open(ERole::HOST);
+    Open(ETransitRole::HOST);
     m_pNet->SetPlayer(1, 0, "");
-    CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), HOST_ID, -1);
+    CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), TRANSIT_HOST_ID, -1);
     std::atomic<bool> bDone { false };
     std::thread loop([&] {
         m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, "ZZAR01", "");
