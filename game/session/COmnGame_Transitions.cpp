@@ -71,9 +71,15 @@ void LogLine(const CString& sLine)
     }
 }
 
-CTavrelMessage* Layer() { return g_pTavrelTessel != nullptr ? &g_pTavrelTessel->m_cTavrelMessage : nullptr; }
+CTavrelMessage* Layer()
+{
+    return g_pTavrelTessel != nullptr ? &g_pTavrelTessel->m_cTavrelMessage : nullptr;
+}
 
-CProgressBar* Progress() { return g_pTessel != nullptr ? &g_pTessel->m_cProgressBar : nullptr; }
+CProgressBar* Progress()
+{
+    return g_pTessel != nullptr ? &g_pTessel->m_cProgressBar : nullptr;
+}
 
 void RequestFrame()
 {
@@ -217,8 +223,8 @@ BOOL AnswerOneDemand(CTavrelMessage& layer)
 {
     INT nSlot = -1;
     std::vector<BYTE> message;
-    if (!layer.FetchSpecificMessage(CTavrelMessage::MSG_TYPE_RESOURCE, CTavrelMessage::MSG_SUBTYPE_RESOURCE_DEMAND,
-            &nSlot, message)) {
+    if (!layer.FetchSpecificMessage(CTavrelMessage::MSG_TYPE_RESOURCE,
+            CTavrelMessage::MSG_SUBTYPE_RESOURCE_DEMAND, &nSlot, message)) {
         return FALSE;
     }
     layer.OnDemandResourceFromServer(nSlot, message.data(), static_cast<DWORD>(message.size()));
@@ -227,8 +233,7 @@ BOOL AnswerOneDemand(CTavrelMessage& layer)
 
 void AnswerDemands(CTavrelMessage& layer)
 {
-    while (AnswerOneDemand(layer)) {
-    }
+    while (AnswerOneDemand(layer)) { }
 }
 
 // Takes in every waiting progress report ('B', 'S') of the peers through the layer's dispatch.
@@ -250,8 +255,8 @@ void TakeInSpriteUpdates(CTavrelMessage& layer)
 {
     INT nSlot = -1;
     std::vector<BYTE> message;
-    while (layer.FetchSpecificMessage(CTavrelMessage::MSG_TYPE_GAME_CHANGE, CMessageSpriteUpdate::SUBTYPE, &nSlot,
-        message)) {
+    while (layer.FetchSpecificMessage(
+        CTavrelMessage::MSG_TYPE_GAME_CHANGE, CMessageSpriteUpdate::SUBTYPE, &nSlot, message)) {
         if (g_pTavrelTessel != nullptr) {
             g_pTavrelTessel->m_cMessageHandler.DispatchPacket(
                 nSlot, message.data(), static_cast<DWORD>(message.size()), FALSE);
@@ -312,13 +317,16 @@ void CompleteProgress(LONG nTarget)
 }
 
 // The centre of a search-map cell.
-CPoint CellCentre(const CPoint& cell) { return CPoint(cell.x * CELL_X + CELL_X / 2, cell.y * CELL_Y + CELL_Y / 2); }
+CPoint CellCentre(const CPoint& cell)
+{
+    return CPoint(cell.x * CELL_X + CELL_X / 2, cell.y * CELL_Y + CELL_Y / 2);
+}
 
 // Places the creature on the passable cell nearest to the cell asked for.
 void PlaceCreature(CGameSprite* pSprite, CGameArea* pArea, const CPoint& cell, SHORT nDirection, BYTE nList)
 {
-    const CPoint found
-        = pArea->m_search.GetNearestOpenSquare(cell, pSprite->GetVisibleTerrainTable(), pSprite->GetFootprintSize(), nDirection);
+    const CPoint found = pArea->m_search.GetNearestOpenSquare(
+        cell, pSprite->GetVisibleTerrainTable(), pSprite->GetFootprintSize(), nDirection);
     pSprite->AddToArea(pArea, CellCentre(found), 0, nList);
 }
 
@@ -351,8 +359,8 @@ void COmnGame::SetVisibleArea(BYTE nArea)
     // The area-transition trace line "COmnGame::SetVisibleArea" is not written: its switch is off.
     if (nArea >= COMNGAME_MAX_AREAS) {
         CString sLine;
-        sLine.Format("COmnGame::SetVisibleArea: slot %u ignored (there are %d)\n", static_cast<unsigned>(nArea),
-            COMNGAME_MAX_AREAS);
+        sLine.Format("COmnGame::SetVisibleArea: slot %u ignored (there are %d)\n",
+            static_cast<unsigned>(nArea), COMNGAME_MAX_AREAS);
         LogLine(sLine);
         return;
     }
@@ -429,7 +437,8 @@ INT COmnGame::ServeTransitionDemands()
 
 BOOL COmnGame::IsStraggler(INT nSlot, const CString& sArea)
 {
-    if (nSlot < 0 || nSlot >= COMNGAME_MAXCHARACTERS || m_characters[nSlot] == CGameObjectArray::INVALID_INDEX) {
+    if (nSlot < 0 || nSlot >= COMNGAME_MAXCHARACTERS
+        || m_characters[nSlot] == CGameObjectArray::INVALID_INDEX) {
         return FALSE;
     }
     const LONG id = m_characters[nSlot];
@@ -451,7 +460,8 @@ BOOL COmnGame::IsStraggler(INT nSlot, const CString& sArea)
 void COmnGame::PullStraggler(INT nSlot, const CString& sArea, const CPoint& pt)
 {
     CTavrelMessage* pLayer = Layer();
-    if (nSlot < 0 || nSlot >= COMNGAME_MAXCHARACTERS || m_characters[nSlot] == CGameObjectArray::INVALID_INDEX) {
+    if (nSlot < 0 || nSlot >= COMNGAME_MAXCHARACTERS
+        || m_characters[nSlot] == CGameObjectArray::INVALID_INDEX) {
         return;
     }
     const LONG id = m_characters[nSlot];
@@ -511,9 +521,9 @@ BOOL COmnGame::WriteBackLeftArea(CGameArea* pOld, BOOL& bWrittenThisTransition)
     BOOL bWritten = FALSE;
     if (pOld->Marshal(&pRecord, &nRecord, TRUE) && pRecord != nullptr && g_pTessel != nullptr) {
         CRes* pRes = g_pTessel->cDimm.GetResObject(pOld->m_resRef, RES_TYPE_ARE);
-        bWritten = pRes != nullptr
-            ? g_pTessel->cDimm.WriteDataToDirectory(m_sTempDir, pRes, pRecord, nRecord)
-            : g_pTessel->cDimm.WriteFile(m_sTempDir, pOld->m_resRef.GetResRefStr() + ".ARE", pRecord, nRecord);
+        bWritten = pRes != nullptr ? g_pTessel->cDimm.WriteDataToDirectory(m_sTempDir, pRes, pRecord, nRecord)
+                                   : g_pTessel->cDimm.WriteFile(
+                                       m_sTempDir, pOld->m_resRef.GetResRefStr() + ".ARE", pRecord, nRecord);
     }
     delete[] pRecord;
     if (bWritten) {
@@ -526,7 +536,8 @@ BOOL COmnGame::WriteBackLeftArea(CGameArea* pOld, BOOL& bWrittenThisTransition)
     return bWritten;
 }
 
-void COmnGame::RunTransitionBarrier(const CString& sDestination, BOOL bPartyTravel, const CPoint& ptStragglers)
+void COmnGame::RunTransitionBarrier(
+    const CString& sDestination, BOOL bPartyTravel, const CPoint& ptStragglers)
 {
     CTavrelMessage* pLayer = Layer();
     if (pLayer == nullptr || !InSession()) {
@@ -602,9 +613,7 @@ void COmnGame::RunTransitionBarrier(const CString& sDestination, BOOL bPartyTrav
 
     // A client: its own characters first arrive, then it signals and waits for the release. Each
     // wait ends early when the session closes, the host leaves or the client time-out passes.
-    auto bWaitGoesOn = [&](DWORD nFrom) {
-        return HostPresent(layer) && GetTickCount() - nFrom < nTimeout;
-    };
+    auto bWaitGoesOn = [&](DWORD nFrom) { return HostPresent(layer) && GetTickCount() - nFrom < nTimeout; };
     if (bPartyTravel) {
         for (;;) {
             BOOL bStragglers = FALSE;
@@ -636,7 +645,8 @@ void COmnGame::RunTransitionBarrier(const CString& sDestination, BOOL bPartyTrav
     }
 }
 
-void COmnGame::LeaveAreaLuaMultiplayer(LONG id, LONG x, LONG y, SHORT facing, CString sArea, CString sLoadingScreen)
+void COmnGame::LeaveAreaLuaMultiplayer(
+    LONG id, LONG x, LONG y, SHORT facing, CString sArea, CString sLoadingScreen)
 {
     // 1. Outside a session the creature's own action handlers travel.
     if (!InSession()) {
@@ -647,16 +657,17 @@ void COmnGame::LeaveAreaLuaMultiplayer(LONG id, LONG x, LONG y, SHORT facing, CS
     const LONG nTarget = PROGRESS_TRANSITION;
     // 2, 3.
     if (g_pTavrelTessel != nullptr && g_pTavrelTessel->m_pEngineMap != nullptr
-        && g_pTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineMap && g_pTavrelTessel->m_pEngineWorld != nullptr) {
+        && g_pTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineMap
+        && g_pTavrelTessel->m_pEngineWorld != nullptr) {
         g_pTavrelTessel->m_pEngineMap->SelectEngine(g_pTavrelTessel->m_pEngineWorld);
     }
     StopAreaSounds(TRUE);
     // 5. TEMPORARY (the multiplayer-session-services issue): the announcement is recorded until
     // the session layer sends it ('X','A').
     if (bHost) {
-        CStandInLog::Add("CTavrelMessage::SendLeaveAreaLuaAnnouncement %ld %ld %ld %d %s %s", static_cast<long>(id),
-            static_cast<long>(x), static_cast<long>(y), static_cast<int>(facing), static_cast<const char*>(sArea),
-            static_cast<const char*>(sLoadingScreen));
+        CStandInLog::Add("CTavrelMessage::SendLeaveAreaLuaAnnouncement %ld %ld %ld %d %s %s",
+            static_cast<long>(id), static_cast<long>(x), static_cast<long>(y), static_cast<int>(facing),
+            static_cast<const char*>(sArea), static_cast<const char*>(sLoadingScreen));
     }
     // 6-9.
     WaitForIdleFrame(25);
@@ -735,7 +746,8 @@ void COmnGame::LeaveAreaNameMultiplayer(LONG id, LONG idTravelRegion, CString sA
     const LONG nTarget = bHost ? PROGRESS_TRANSITION + PROGRESS_SAVE : PROGRESS_TRANSITION;
     // 1. The common opening; the host saves to the auto-save slot before anything moves.
     if (g_pTavrelTessel != nullptr && g_pTavrelTessel->m_pEngineMap != nullptr
-        && g_pTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineMap && g_pTavrelTessel->m_pEngineWorld != nullptr) {
+        && g_pTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineMap
+        && g_pTavrelTessel->m_pEngineWorld != nullptr) {
         g_pTavrelTessel->m_pEngineMap->SelectEngine(g_pTavrelTessel->m_pEngineWorld);
     }
     StopAreaSounds(FALSE);
@@ -776,7 +788,8 @@ void COmnGame::LeaveAreaNameMultiplayer(LONG id, LONG idTravelRegion, CString sA
     CString sEntry;
     {
         CGameObject* pObject = nullptr;
-        const BYTE rc = m_cObjectArray.GetShare(idTravelRegion, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        const BYTE rc
+            = m_cObjectArray.GetShare(idTravelRegion, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
         if (rc != CGameObjectArray::SUCCESS) {
             WarningFailed(__LINE__, "COmnGame_Transitions.cpp", "FALSE", nullptr);
             endEarly();
@@ -870,7 +883,8 @@ void COmnGame::LeaveAreaNameMultiplayer(LONG id, LONG idTravelRegion, CString sA
         }
         POSITION pos = m_lstFamiliars.GetHeadPosition();
         while (pos != nullptr && bMoved) {
-            bMoved = moveOne(static_cast<LONG>(reinterpret_cast<intptr_t>(m_lstFamiliars.GetNext(pos))), 0, TRUE);
+            bMoved = moveOne(
+                static_cast<LONG>(reinterpret_cast<intptr_t>(m_lstFamiliars.GetNext(pos))), 0, TRUE);
         }
         delete[] pOffsets;
         UpdateActionBar();

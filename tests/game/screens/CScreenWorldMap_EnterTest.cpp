@@ -419,7 +419,8 @@ TEST_F(CScreenWorldMapEnterTest, InASessionTheMachinesMeetAtTheEnd)
         std::vector<std::string> aSignals;
         for (const CSessionNetworkDouble::SSend& send : net.m_aSends) {
             if (send.message.size() == 5 && send.message[1] == 'S' && send.message[2] == 'S') {
-                aSignals.push_back(std::string(1, static_cast<char>(send.message[3])) + static_cast<char>(send.message[4]));
+                aSignals.push_back(
+                    std::string(1, static_cast<char>(send.message[3])) + static_cast<char>(send.message[4]));
             }
         }
         EXPECT_EQ(aSignals, std::vector<std::string> { bHost ? "C4" : "S3" });

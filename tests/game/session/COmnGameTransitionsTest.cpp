@@ -50,7 +50,8 @@ class COmnGameTransitionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_fx.Record().AddEntryPoint("Gate", static_cast<WORD>(TRANSIT_GATE.x), static_cast<WORD>(TRANSIT_GATE.y), TRANSIT_GATE_FACING);
+        m_fx.Record().AddEntryPoint("Gate", static_cast<WORD>(TRANSIT_GATE.x),
+            static_cast<WORD>(TRANSIT_GATE.y), TRANSIT_GATE_FACING);
         AddArea("ZZAR02");
         m_pGame = &m_fx.Build();
         // The host's auto-save goes to the set's own folders.
@@ -180,7 +181,8 @@ protected:
         std::vector<std::string> a;
         for (const CSessionNetworkDouble::SSend& send : m_pNet->m_aSends) {
             if (send.message.size() == 5 && send.message[1] == 'S' && send.message[2] == 'S') {
-                a.push_back(std::string(1, static_cast<char>(send.message[3])) + static_cast<char>(send.message[4]));
+                a.push_back(
+                    std::string(1, static_cast<char>(send.message[3])) + static_cast<char>(send.message[4]));
             }
         }
         return a;
@@ -316,8 +318,10 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
             EXPECT_EQ(pSprite->GetArea(), m_pDestination);
             EXPECT_EQ(Cell(pSprite->m_pos), Cell(CPoint(400, 300)));
             EXPECT_EQ(pSprite->m_nDirection, 5);
-            EXPECT_EQ(pSprite->m_listType, c.bDead && pSprite->GetAnimation() != nullptr && pSprite->GetAnimation()->CanLieDown() ? CGameObject::LIST_BACK
-                                                                                          : CGameObject::LIST_FRONT);
+            EXPECT_EQ(pSprite->m_listType,
+                c.bDead && pSprite->GetAnimation() != nullptr && pSprite->GetAnimation()->CanLieDown()
+                    ? CGameObject::LIST_BACK
+                    : CGameObject::LIST_FRONT);
         } else {
             EXPECT_EQ(pSprite->GetArea(), m_pOrigin);
         }
@@ -334,7 +338,8 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
         if (c.role == ETransitRole::HOST) {
             EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
             EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
-            EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaLuaAnnouncement").size(), 1u);
+            EXPECT_EQ(
+                CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaLuaAnnouncement").size(), 1u);
         } else {
             EXPECT_EQ(SentSignals(), std::vector<std::string> { "S3" });
         }
@@ -360,8 +365,8 @@ TEST_F(COmnGameTransitionsTest, WaitsEndAtTheTimeOutTheSessionsEndOrTheHostsDepa
         std::vector<DWORD> aKicks;
         std::vector<std::string> aSignals;
     } cases[] = {
-        { "client, no release", ETransitRole::CLIENT, "ZZAR01", 0, TRANSIT_TIMEOUT_SECONDS * 1000, TRANSIT_TIMEOUT_SECONDS * 1000 + 2000, {},
-            { "S3" } },
+        { "client, no release", ETransitRole::CLIENT, "ZZAR01", 0, TRANSIT_TIMEOUT_SECONDS * 1000,
+            TRANSIT_TIMEOUT_SECONDS * 1000 + 2000, {}, { "S3" } },
         { "client, the session closes", ETransitRole::CLIENT, "ZZAR01", 1, 5000, 6000, {}, { "S3" } },
         { "client, the host leaves", ETransitRole::CLIENT, "ZZAR01", 2, 5000, 6000, {}, { "S3" } },
         { "host, a silent client", ETransitRole::HOST, "ZZAR01", 0, 2 * TRANSIT_TIMEOUT_SECONDS * 1000,
@@ -459,7 +464,10 @@ std::vector<BYTE> ReadSaveFile(const std::string& sPath)
     return a;
 }
 
-void* FamiliarListValue(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
+void* FamiliarListValue(LONG id)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(id));
+}
 
 } // namespace
 
@@ -541,11 +549,13 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
         } else {
             const CPoint cellGate = Cell(TRANSIT_GATE);
             EXPECT_EQ(pFirst->GetArea(), m_pDestination);
-            EXPECT_EQ(Cell(pFirst->m_pos), CPoint(cellGate.x + pOffsets[0].x / 1000, cellGate.y + pOffsets[0].y / 1000));
+            EXPECT_EQ(Cell(pFirst->m_pos),
+                CPoint(cellGate.x + pOffsets[0].x / 1000, cellGate.y + pOffsets[0].y / 1000));
             EXPECT_EQ(pFirst->m_nDirection, TRANSIT_GATE_FACING);
             EXPECT_TRUE(pFirst->m_bSelected);
             EXPECT_EQ(pDead->GetArea(), m_pDestination);
-            EXPECT_EQ(Cell(pDead->m_pos), CPoint(cellGate.x + pOffsets[1].x / 1000, cellGate.y + pOffsets[1].y / 1000));
+            EXPECT_EQ(Cell(pDead->m_pos),
+                CPoint(cellGate.x + pOffsets[1].x / 1000, cellGate.y + pOffsets[1].y / 1000));
             if (pDead->GetAnimation() != nullptr && pDead->GetAnimation()->CanLieDown()) {
                 EXPECT_EQ(pDead->m_listType, CGameObject::LIST_BACK);
                 EXPECT_EQ(pDead->m_nDirection, nDeadFacing);
