@@ -31,6 +31,7 @@
 #include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CWarningRecorder.h"
 #include "GameRecordSupport.h"
 #include "TisBuilder.h"
 #include "win32/TestHooks.h"
@@ -659,4 +660,30 @@ TEST_F(COmnGameTransitionsTest, TransitionWhileTheLoadingScreenDraws)
     EXPECT_EQ(pSprite->GetArea(), m_pDestination);
     EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
     pSprite->RemoveFromArea();
+}
+
+// The session's new characters start where the first character standing in an area stands (slot
+// order, empty slots and characters in no area passed over); with nobody in an area the start
+// location stays and one warning says why.
+TEST_F(COmnGameTransitionsTest, CharacterCreationLocationIsTheFirstCharacterInAnArea)
+{
+    Open(ETransitRole::HOST);
+    CMultiplayerSettings& settings = m_pGame->m_multiplayerSettings;
+    settings.m_sStartArea = "ZZOLD";
+    settings.m_ptStartPoint = CPoint(1, 2);
+    CGameSprite* pNowhere = Creature(nullptr, CPoint(0, 0), TRANSIT_HOST_ID, 1);
+    {
+        CWarningRecorder warnings;
+        m_pGame->MultiplayerSetCharacterCreationLocation();
+        EXPECT_EQ(settings.m_sStartArea, CString("ZZOLD"));
+        EXPECT_EQ(settings.m_ptStartPoint, CPoint(1, 2));
+        ASSERT_EQ(warnings.Warnings().size(), 1u);
+        EXPECT_EQ(warnings.Warnings()[0].sExpression, "bValueSet == TRUE");
+    }
+    Creature(m_pDestination, CPoint(300, 240), TRANSIT_HOST_ID, 3);
+    Creature(m_pOrigin, CPoint(100, 120), TRANSIT_HOST_ID, 4);
+    m_pGame->MultiplayerSetCharacterCreationLocation();
+    EXPECT_EQ(settings.m_sStartArea, CString("ZZAR01"));
+    EXPECT_EQ(settings.m_ptStartPoint, CPoint(300, 240));
+    (void)pNowhere;
 }
