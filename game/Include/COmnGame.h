@@ -284,7 +284,8 @@ public:
     BOOL CacheAreaArchives(const CString& sName);
     void ClearPendingPile();
     void MoveGlobalCreatures(const CString& sAreaFrom, const CString& sAreaTo, const CPoint& pt, LONG callerId);
-    // 8.112's two steps (the rest of 8.112 is a later issue's).
+    // The visible area's slot; a value of 12 or more is ignored with one log line (values reach
+    // it from messages). COmnGame_Transitions.cpp.
     void SetVisibleArea(BYTE nArea);
     // The party's average level as the last LoadArea computed it (1 and "" with no party).
     BYTE m_nLoadAreaPartyLevel = 1;
@@ -468,6 +469,44 @@ public:
     // ---- feedback lines (8.126) ----
     void FeedBack(WORD nFeedbackId, LONG nValue);
     // ---- end feedback lines ----
+
+    // ---- area transitions in a session (8.112, 8.123) ----
+    // One creature to a named area at a point and facing, on every machine of the session (the
+    // host announces, runs it and releases the clients; a client runs the announced transition).
+    // Outside a session nothing happens.
+    void LeaveAreaLuaMultiplayer(LONG id, LONG x, LONG y, SHORT facing, CString sArea, CString sLoadingScreen);
+    // The whole party and the familiars to the entry point of a travel region's destination; the
+    // host saves to the auto-save slot first.
+    void LeaveAreaNameMultiplayer(LONG id, LONG idTravelRegion, CString sArea);
+    // The first character in an area gives the start location of the session's new characters.
+    void MultiplayerSetCharacterCreationLocation();
+    // The pieces the world map's journey shares with the two transitions. The host's window for
+    // the clients' resource demands: at most 40 passes of 60 ms (none with only the host);
+    // answers the passes run.
+    INT ServeTransitionDemands();
+    // The meeting at the end of a transition. The host waits for every client's ('S', '3') under
+    // a countdown of the client time-out (kicking the late ones), then releases them with
+    // ('C', '4'); a client signals and waits for the release, which also ends when the session
+    // closes, the host leaves or the client time-out passes. With bPartyTravel the host kicks
+    // the players who keep living characters out of sDestination at 10 seconds left and pulls
+    // its own stragglers over to ptStragglers; a client first waits for its own characters.
+    void RunTransitionBarrier(const CString& sDestination, BOOL bPartyTravel, const CPoint& ptStragglers);
+    // Host: the character of slot nSlot walks into sArea at pt (action 110), its slot taken over
+    // by the local player when another controls it; the view follows when the visible area
+    // holds no party member.
+    void PullStraggler(INT nSlot, const CString& sArea, const CPoint& pt);
+    // The character of slot nSlot is alive and stands in an area other than sArea.
+    BOOL IsStraggler(INT nSlot, const CString& sArea);
+    // Host: the old area is written back into the temporary folder when it qualifies (not yet
+    // written in this transition, saving allowed, not yet marked); TRUE when it was written.
+    BOOL WriteBackLeftArea(CGameArea* pOld, BOOL& bWrittenThisTransition);
+    // Centres the new area's view on a creature this machine moved (the visible area's view only
+    // when the creature came from it; another area's view for the world screen's viewport, whose
+    // selection is then emptied with bUnselect).
+    void FollowWithView(CGameSprite* pSprite, CGameArea* pNew, CGameArea* pOld, BOOL bUnselect);
+    // The join-request option the host had before its transition switched joining off.
+    BYTE m_nTransitionJoinOption = 0;
+    // ---- end area transitions ----
 
     // ---- stand-ins (TEMPORARY: the session-completion issue) ----
     // 8.119 targeting (recorded: "COmnGame::ActOnPosition <x> <y>", "COmnGame::ActOnObject <id>");

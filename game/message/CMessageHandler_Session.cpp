@@ -158,9 +158,10 @@ CMessageHandler::ISessionLayer& CMessageHandler::SessionLayer()
 
 BOOL CMessageHandler::IsAreaControllerId(LONG id)
 {
-    // TEMPORARY (game session completion): the game object gives each area it loads in a session
-    // a negative controller id of its own, which no player has.
-    return id < 0;
+    // The game object gives each area it loads in a session a controller id of its own, which no
+    // player has.
+    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+    return pGame != NULL && pGame->IsAreaPlayerId(id);
 }
 
 void CMessageHandler::AfterReceiving()

@@ -369,9 +369,9 @@ void CScreenLoad::LoadGameSlot(const CString& sFileName)
     }
     settings.SetGameLoadedFlag(TRUE);
     // TEMPORARY (a later issue: multiplayer session services): the remote-object table's pending
-    // control changes and the creation location are recorded.
+    // control changes are recorded.
     CStandInLog::Add("CGameRemoteObjectArray::ClearControlChanges");
-    CStandInLog::Add("COmnGame::MultiplayerSetCharacterCreationLocation");
+    pGame->MultiplayerSetCharacterCreationLocation();
     for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
         const BOOL bFilled = pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX;
         settings.SignalCharacterStatus(n, bFilled ? 11 : 12, TRUE, TRUE);

@@ -496,7 +496,7 @@ void CScreenWorldMap::StopWorldMap(BOOL bTravelled)
     // 1. The peers learn that the map closed.
     if (m_bCanTravel && !bTravelled) {
         if (!SessionServices::IsClient()) {
-            // TEMPORARY (the game-session-completion issue): the world-map session messages are
+            // TEMPORARY (the multiplayer-session-services issue): the world-map session messages are
             // recorded until the session layer sends them.
             CStandInLog::Add("CTavrelMessage::SendWorldMapStatus 0 0 0");
         } else {

@@ -18,6 +18,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
@@ -174,8 +175,8 @@ void CScreenWorldMap::EnterArea(
     const CString sArea = area.GetResRefStr();
     // 2. The clients run the same transition.
     if (SessionServices::IsHost()) {
-        // TEMPORARY (the game-session-completion issue): the transition message is recorded until
-        // the session layer sends it.
+        // TEMPORARY (the multiplayer-session-services issue): the transition message ('m','a') is
+        // recorded until the session layer sends it.
         CStandInLog::Add("CTavrelMessage::SendWorldMapTravel %s %ld %s %u %d %lu",
             static_cast<const char*>(sArea),
             static_cast<long>(static_cast<LONG>(pGame->GetGameSave().m_nSaveStateValue)),
@@ -186,8 +187,13 @@ void CScreenWorldMap::EnterArea(
     WaitForIdleFrame(25);
     pGame->m_nLoadingScreen = static_cast<BYTE>(rand() % 6);
     LoadingScreenOn();
-    // 4. TEMPORARY (the game-session-completion issue): the host's wait for the clients' area
-    // demands belongs to the session messages.
+    // 4. The host lets nobody join during the journey and serves the clients' area demands first.
+    if (SessionServices::IsHost()) {
+        CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
+        pGame->m_nTransitionJoinOption = settings.GetJoinRequestOption();
+        settings.SetJoinRequestOption(0, FALSE);
+        pGame->ServeTransitionDemands();
+    }
     // 5.
     CGameArea* pArea = pGame->LoadArea(sArea, 0xFF, FALSE, TRUE);
     // 6. The leader: the first portrait controlled here.
@@ -412,9 +418,13 @@ void CScreenWorldMap::EnterArea(
     bar.m_nActionProgress = PROGRESS_TOTAL - 1;
     WaitForFrame(50, FALSE);
     bar.m_nActionProgress = PROGRESS_TOTAL;
-    // 15-17. TEMPORARY (the game-session-completion issue): the machines of a session meet through
-    // the signals ('S', '3') and ('C', '4') once the session layer carries the world-map messages;
-    // until then no machine waits for another (a client's wait would never end).
+    if (SessionServices::InSession()) {
+        g_pTavrelTessel->m_cTavrelMessage.SendProgressBarStatus(bar);
+    }
+    // 15-17. The machines meet: each client's ('S', '3') once its characters are in, the host's
+    // ('C', '4') once all are (or the late ones are gone); the host pulls its own stragglers over.
+    const CPoint ptStragglers(cellStart.x * CELL_X, cellStart.y * CELL_Y);
+    pGame->RunTransitionBarrier(sArea, TRUE, ptStragglers);
     // 18.
     bar.m_nActionProgress = PROGRESS_TOTAL;
     WaitForFrame(50, TRUE);
@@ -441,5 +451,15 @@ void CScreenWorldMap::EnterArea(
     if (!SessionServices::IsClient() && nTravelTime > 0) {
         pGame->GetWorldTimer().AddCurrentTime(nTravelTime);
         pGame->FeedBack(6, static_cast<LONG>(nTravelTime));
+    }
+    // 21. The host walks the characters still outside whose slot no player controls.
+    if (SessionServices::IsHost()) {
+        CTavrelMessage::CNetworkPort& net = g_pTavrelTessel->m_cTavrelMessage.Network();
+        for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+            const INT nPlayer = pGame->GetMultiplayerSettings().GetCharacterControlledByPlayer(n);
+            if ((nPlayer < 0 || net.GetPlayerID(nPlayer) == 0) && pGame->IsStraggler(n, sArea)) {
+                pGame->PullStraggler(n, sArea, ptStragglers);
+            }
+        }
     }
 }

@@ -274,7 +274,7 @@ void CScreenWorldMap::TravelTo(DWORD nArea)
     save.m_nSaveStateValue = static_cast<DWORD>(nGameLink);
     // 14. A client asks the host and waits for its transition.
     if (SessionServices::IsClient()) {
-        // TEMPORARY (the game-session-completion issue): the request is recorded until the
+        // TEMPORARY (the multiplayer-session-services issue): the request is recorded until the
         // session layer sends it.
         CStandInLog::Add("CTavrelMessage::SendWorldMapTravelRequest %s %ld %s %u %d %lu",
             static_cast<const char*>(destination.GetResRefStr()), static_cast<long>(nGameLink),

@@ -184,13 +184,6 @@ void COmnGame::ClearAreaSlot(BYTE nArea)
     }
 }
 
-void COmnGame::SetVisibleArea(BYTE nArea)
-{
-    // The area-transition trace line "COmnGame::SetVisibleArea" is not written: its switch is off.
-    // Any value is stored; keeping it below the number of slots is the callers' duty.
-    m_nVisibleArea = nArea;
-}
-
 CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYTE bCacheProgress, BYTE bProgressBar)
 {
     TESSEL_ASSERT(g_pTessel == nullptr || g_pTessel->m_hMainThread == nullptr

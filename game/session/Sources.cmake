@@ -22,6 +22,7 @@ target_sources(tkgame PRIVATE
   session/COmnGame_SavesLinks.cpp
   session/COmnGame_Selection.cpp
   session/COmnGame_StandIns.cpp
+  session/COmnGame_Transitions.cpp
   session/COmnGame_Upkeep.cpp
   session/CSaveFolder.cpp
   session/CSwitchCDStatus.cpp

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CGameArea.h"
+#include "COmnGame.h"
 #include "MessageTestWorld.h"
 
 namespace {
@@ -105,7 +107,8 @@ TEST_F(CMessageHandlerTest, InsideASessionEachCommTypeRunsAndTravelsAsItsTableSa
 }
 
 // SendToController: to the host when the controller has left; back to the queue when that host
-// is this machine and the send fails; -1 for an area's placeholder controller.
+// is this machine and the send fails; -1 for an area's placeholder controller (the controller id
+// of an area in memory; another negative id is a departed controller like any other).
 TEST_F(CMessageHandlerTest, SendToControllerFallsBackToTheHostAndDropsAreaPlaceholders)
 {
     struct Case {
@@ -122,7 +125,12 @@ TEST_F(CMessageHandlerTest, SendToControllerFallsBackToTheHostAndDropsAreaPlaceh
         { "controller left, host here, send fails", TRUE, FALSE, 30, 0, "Local", TRUE },
         { "controller left, host here, send taken", TRUE, TRUE, 30, 0, "Local", FALSE },
         { "area placeholder", FALSE, TRUE, -3, -1, nullptr, FALSE },
+        { "negative id of no area", FALSE, TRUE, -4, 0, "Host", FALSE },
     };
+    // An area in memory whose objects answer to its controller id -3.
+    CGameArea* pArea = new CGameArea(3);
+    pArea->m_nLoadPlayerId = -3;
+    m_world.Game().m_gameAreas[3] = pArea;
     for (const Case& c : aCases) {
         MessageTestWorld& world = m_world;
         world.m_network = CTestMessageNetwork();
@@ -145,6 +153,8 @@ TEST_F(CMessageHandlerTest, SendToControllerFallsBackToTheHostAndDropsAreaPlaceh
         }
         EXPECT_EQ(CTestGameMessage::Runs().size(), c.bRunsHere ? 1u : 0u) << c.szName;
     }
+    m_world.Game().m_gameAreas[3] = nullptr;
+    delete pArea;
 }
 
 TEST_F(CMessageHandlerTest, PriorityMessagesAreTheFifteenSubtypesOfGamePackets)

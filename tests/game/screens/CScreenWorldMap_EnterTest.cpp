@@ -1,10 +1,12 @@
 // CScreenWorldMap::EnterArea on the demo data set's own areas, built by tkpack from data/demo: a
 // new game's party in DMAR01 travels to DMAR02 (1024 x 768, a walled room whose east wall holds
 // the entry point "Entry2"): where the party stands and faces, the dead member on the back list,
-// the area left written back once, the clock and the party's fatigue. The transition runs on a
-// thread of its own that plays the game loop; the test's thread serves its frames.
+// the area left written back once, the clock and the party's fatigue, and the meeting of a
+// session's machines. The transition runs on a thread of its own that plays the game loop; the
+// test's thread serves its frames.
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "CResHelper.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
+#include "CSessionNetworkDouble.h"
 #include "CTavrelTessel.h"
 #include "CTestTessel.h"
 #include "DemoSetFolder.h"
@@ -362,5 +365,75 @@ TEST_F(CScreenWorldMapEnterTest, MembersWalledOffFromTheOneBeforeArePlacedAgain)
         const CPoint cellBefore = Cell(Member(n - 1)->GetPos());
         const CPoint cellHere = Cell(Member(n)->GetPos());
         EXPECT_TRUE(pArea->CheckLOS(Centre(cellBefore), Centre(cellHere), pTerrain, TRUE, 0)) << n;
+    }
+}
+
+// In a session the machines meet at the end of the journey. The host lets nobody join while it
+// serves the other player's area demands (40 passes of 60 ms), waits for that player's ('S', '3')
+// and releases it with ('C', '4'); a client (which has the area already) moves its own member only,
+// signals and waits for the host's release. The host's join option comes back afterwards.
+TEST_F(CScreenWorldMapEnterTest, InASessionTheMachinesMeetAtTheEnd)
+{
+    for (const BOOL bHost : { TRUE, FALSE }) {
+        SCOPED_TRACE(bHost ? "host" : "client");
+        NewDemoGame();
+        OffMain([&] { ASSERT_NE(m_pGame->LoadArea(CString("DMAR02"), 0xFF, 0, 0), nullptr); });
+        CSessionNetworkDouble net;
+        net.Install();
+        CNetwork& network = m_pApp->cNetwork;
+        network.m_bSessionOpen = TRUE;
+        network.m_bSessionHosting = bHost;
+        const DWORD idLocal = bHost ? 10 : 20;
+        network.SetLocalPlayerForTest(idLocal, bHost ? 0 : 1);
+        if (bHost) {
+            net.Host(10, "Host");
+            net.SetPlayer(1, 20, "Ana");
+            net.Queue("Ana", { 0xFF, 'S', 'S', 'S', '3' });
+        } else {
+            net.Client(1, 20, "Ana", 0, 10, "Host");
+            net.Queue("Host", { 0xFF, 'S', 'S', 'C', '4' });
+        }
+        // The first member is this machine's, the others the other player's (dead on the client,
+        // so that it does not wait for their arrival).
+        for (INT n = 0; n < 3; n++) {
+            const DWORD idController = n == 0 ? idLocal : (bHost ? 20 : 10);
+            Member(n)->m_remotePlayerId = static_cast<LONG>(idController);
+            m_pGame->GetMultiplayerSettings().m_pnCharacterControlledByPlayer[n] = idController;
+            if (n > 0 && !bHost) {
+                Member(n)->GetActiveStats()->m_generalState |= CDerivedStats::STATE_DEAD;
+            }
+        }
+        m_pGame->GetMultiplayerSettings().m_bJoinRequests = 1;
+        PlClearHookedSleeps();
+        std::vector<DWORD> aSleeps;
+        std::thread t([&] {
+            PlHookSleep(TRUE, [](DWORD) {
+                g_pTessel->m_bFrameRequested = FALSE;
+                g_pTessel->m_bRendering = FALSE;
+            });
+            m_pWorldMap->EnterArea(CResRef("DMAR02"), CString(""), 8, FALSE, 0);
+            aSleeps = PlGetHookedSleeps();
+            PlHookSleep(FALSE);
+        });
+        t.join();
+        std::vector<std::string> aSignals;
+        for (const CSessionNetworkDouble::SSend& send : net.m_aSends) {
+            if (send.message.size() == 5 && send.message[1] == 'S' && send.message[2] == 'S') {
+                aSignals.push_back(
+                    std::string(1, static_cast<char>(send.message[3])) + static_cast<char>(send.message[4]));
+            }
+        }
+        EXPECT_EQ(aSignals, std::vector<std::string> { bHost ? "C4" : "S3" });
+        const size_t nPasses = static_cast<size_t>(std::count(aSleeps.begin(), aSleeps.end(), 60u));
+        EXPECT_GE(nPasses, bHost ? 40u : 0u);
+        EXPECT_LE(nPasses, bHost ? 42u : 2u);
+        EXPECT_EQ(m_pGame->GetMultiplayerSettings().GetJoinRequestOption(), 1);
+        CGameArea* pArea = m_pGame->GetArea(CString("DMAR02"));
+        EXPECT_EQ(Member(0)->GetArea(), pArea);
+        EXPECT_NE(Member(1)->GetArea(), pArea);
+        network.m_bSessionOpen = FALSE;
+        network.m_bSessionHosting = FALSE;
+        network.SetLocalPlayerForTest(0, -1);
+        OffMain([&] { m_pGame->DestroyGame(FALSE, FALSE); });
     }
 }

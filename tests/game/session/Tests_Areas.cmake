@@ -2,4 +2,5 @@
 target_sources(game_tests PRIVATE
   session/COmnGameAreasTest.cpp
   session/COmnGameSelectionTest.cpp
+  session/COmnGameTransitionsTest.cpp
 )
