@@ -190,6 +190,9 @@ public:
 
     // Closes the session at once (CNetwork::CloseSession with TRUE); tests replace it.
     static void (*s_pfnCloseSession)();
+    // Empties a client's save folder before the host's game is fetched (CDimm::DeleteDirectoryFiles);
+    // tests replace it to make the deletion fail.
+    static BOOL (*s_pfnDeleteDirectoryFiles)(const CString& sFolder);
 
     // ---- members ----
     CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];

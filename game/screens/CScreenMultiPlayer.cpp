@@ -64,6 +64,11 @@ void (*CScreenMultiPlayer::s_pfnCloseSession)() = [] {
     }
 };
 
+BOOL (*CScreenMultiPlayer::s_pfnDeleteDirectoryFiles)
+(const CString& sFolder) = [](const CString& sFolder) -> BOOL {
+    return g_pTessel != NULL && g_pTessel->cDimm.DeleteDirectoryFiles(sFolder);
+};
+
 CScreenMultiPlayer::CScreenMultiPlayer()
     : m_nCtrlKey(0)
     , m_nShiftKey(0)
