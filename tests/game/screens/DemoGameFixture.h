@@ -22,6 +22,7 @@
 #include "CTavrelTessel.h"
 #include "CTestTessel.h"
 #include "DemoSetFolder.h"
+#include "OffMainThread.h"
 #include "SaveFolderBuilder.h"
 #include "win32/TestHooks.h"
 
@@ -76,20 +77,7 @@ protected:
 
     // Runs f on a thread of its own whose sleeps return at once, taking a pending frame as drawn
     // (the game's long operations wait for the main thread).
-    template <class F> static void OffMain(F f)
-    {
-        std::thread t([&] {
-            PlHookSleep(TRUE, [](DWORD) {
-                if (g_pTessel != nullptr) {
-                    g_pTessel->m_bFrameRequested = FALSE;
-                    g_pTessel->m_bRendering = FALSE;
-                }
-            });
-            f();
-            PlHookSleep(FALSE);
-        });
-        t.join();
-    }
+    template <class F> static void OffMain(F f) { RunOffMainThread(f); }
 
     // A creature made from the set's CRE resource of that name; -1 when there is none.
     static LONG MakeCreature(const char* szName)
