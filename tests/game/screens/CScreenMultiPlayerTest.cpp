@@ -503,13 +503,17 @@ TEST_F(CScreenMultiPlayerTest, ActivationMusicAndWhatTheTickRefreshes)
         m_pLobby->m_nEngineState = c.nState;
         Settings().m_bArbitrationLockStatus = c.bLock;
         g_pTessel->m_nFrameCount = c.nCounter;
+        // Slot 1's player shows on its button (usable) or its label (not).
         Control<CUIControlLabel>(0, 0x1000001F)->SetText(CString("-"));
+        Control<CUIControlButton>(0, 13)->SetText(CString("-"));
         if (c.bPopup) {
             CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
             m_pLobby->SummonPopup(3);
         }
         m_pLobby->TimerAsynchronousUpdate();
-        EXPECT_EQ(std::string(Control<CUIControlLabel>(0, 0x1000001F)->m_sText), c.bRefreshed ? "Bob" : "-");
+        const bool bShown = std::string(Control<CUIControlLabel>(0, 0x1000001F)->m_sText) == "Bob"
+            || std::string(Control<CUIControlButton>(0, 13)->m_pText[0]) == "Bob";
+        EXPECT_EQ(bShown, c.bRefreshed);
         EXPECT_EQ(m_pLobby->m_nEngineState, c.nStateAfter);
         CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
         while (!Popups().empty()) {
@@ -701,6 +705,7 @@ TEST_F(CScreenMultiPlayerTest, AClientThatCannotFetchTheSaveEndsOnTheStartScreen
         SCOPED_TRACE(c.szCase);
         Start();
         AsClient();
+        m_net.m_aSends.clear();
         m_pLobby->m_nEngineState = 1;
         Fill(0, MP_HOST_ID, TRUE);
         Fill(1, MP_CLIENT_ID, TRUE);
