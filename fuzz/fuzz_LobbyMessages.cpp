@@ -5,11 +5,7 @@
 // machine hosts; the second the sender's slot (-1..5); the rest is the body. Whatever arrives,
 // a refused message changes neither the settings nor the character slots, and only the save
 // folder ever gains files.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,8 +16,7 @@
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "FuzzCheck.h"
-#include "FuzzSeeds.h"
-#include "win32/MessageBox.h"
+#include "FuzzSessionBed.h"
 
 namespace {
 
@@ -48,17 +43,6 @@ constexpr SKind KINDS[] = {
     { 'R', 'R' },
 };
 constexpr BYTE KIND_COUNT = static_cast<BYTE>(sizeof(KINDS) / sizeof(KINDS[0]));
-
-int AnswerBox(void*, LPCSTR, LPCSTR, UINT)
-{
-    return IDOK;
-}
-
-void RemoveFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(s_sFolder, ec);
-}
 
 // Host: this machine in slot 0, Ana (a leader) in slot 1, Bob in slot 2. Client: this machine is
 // Ana in slot 1, the host in slot 0, Bob in slot 2.
@@ -94,47 +78,31 @@ BOOL OnlySaveFoldersWritten()
     return TRUE;
 }
 
-void Seed(const std::string& sCorpus, const std::string& sName, BYTE nPick, BYTE nSlot,
-    const std::vector<BYTE>& body)
-{
-    std::vector<BYTE> seed { nPick, nSlot };
-    seed.insert(seed.end(), body.begin(), body.end());
-    WriteFuzzSeed(sCorpus, sName, seed);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    struct stat st;
-    std::string sTemplate = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp");
-    sTemplate += "/tavrel-lobbymessages-XXXXXX";
-    const char* szFolder = mkdtemp(sTemplate.data());
-    Check(szFolder != nullptr && chdir(szFolder) == 0);
-    s_sFolder = szFolder;
-    atexit(RemoveFolder);
-    PlSetMessageBoxHook(AnswerBox, nullptr);
-    s_pApp = new CTavrelTessel();
-    s_pGame = new COmnGame();
-    s_pApp->m_pObjectGame = s_pGame;
+    FuzzSessionBed& bed = OpenSessionBed("lobbymessages");
+    s_pApp = bed.pApp;
+    s_pGame = bed.pGame;
+    s_pNet = bed.pNet;
+    s_sFolder = bed.sFolder;
     s_pGame->m_sSaveGame = "default";
-    s_pNet = new CSessionNetworkDouble();
 
     // Even picks host, odd picks a client; pick / 2 is the kind.
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
-    Seed(sCorpus, "seed-ready", 0, 2, { 20, 0, 0, 0, 1 });
-    Seed(sCorpus, "seed-control", 2, 2, { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 });
-    Seed(sCorpus, "seed-character-ready", 4, 2, { 2, 0, 0, 0, 1 });
-    Seed(sCorpus, "seed-status", 6, 2, { 2, 0, 8 });
-    Seed(sCorpus, "seed-lock", 9, 1, { 1 });
-    Seed(sCorpus, "seed-loaded", 11, 1, { 0 });
-    Seed(sCorpus, "seed-signal", 12, 2, { 'S', 'A' });
-    Seed(sCorpus, "seed-slot-demand", 14, 2, { 2, 0 });
-    Seed(sCorpus, "seed-slot-empty", 17, 1, { 2, 0, 0 });
-    Seed(sCorpus, "seed-resource-demand", 18, 2, { 0xF2, 3, 0, 0, 'A', 'R', '1' });
-    Seed(sCorpus, "seed-resource", 21, 1, { 3, 'A', 'R', '1', 0xF5, 3, 0, 0, 2, 0, 0, 0, 'x', 'y' });
+    WriteSessionSeed(sCorpus, "seed-ready", 0, 2, { 20, 0, 0, 0, 1 });
+    WriteSessionSeed(sCorpus, "seed-control", 2, 2, { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 });
+    WriteSessionSeed(sCorpus, "seed-character-ready", 4, 2, { 2, 0, 0, 0, 1 });
+    WriteSessionSeed(sCorpus, "seed-status", 6, 2, { 2, 0, 8 });
+    WriteSessionSeed(sCorpus, "seed-lock", 9, 1, { 1 });
+    WriteSessionSeed(sCorpus, "seed-loaded", 11, 1, { 0 });
+    WriteSessionSeed(sCorpus, "seed-signal", 12, 2, { 'S', 'A' });
+    WriteSessionSeed(sCorpus, "seed-slot-demand", 14, 2, { 2, 0 });
+    WriteSessionSeed(sCorpus, "seed-slot-empty", 17, 1, { 2, 0, 0 });
+    WriteSessionSeed(sCorpus, "seed-resource-demand", 18, 2, { 0xF2, 3, 0, 0, 'A', 'R', '1' });
+    WriteSessionSeed(
+        sCorpus, "seed-resource", 21, 1, { 3, 'A', 'R', '1', 0xF5, 3, 0, 0, 2, 0, 0, 0, 'x', 'y' });
     return 0;
 }
 

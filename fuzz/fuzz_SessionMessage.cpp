@@ -3,11 +3,7 @@
 // dispatch by letters. The first byte picks the reader; the second the sender's slot (-1..5).
 // Whatever arrives, the layer refuses it cleanly or applies a sound body; a refused body changes
 // nothing.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,26 +13,13 @@
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "FuzzCheck.h"
-#include "FuzzSeeds.h"
-#include "TsLog.h"
-#include "win32/MessageBox.h"
+#include "FuzzSessionBed.h"
 
 namespace {
 
 CTavrelTessel* s_pApp = nullptr;
 COmnGame* s_pGame = nullptr;
 CSessionNetworkDouble* s_pNet = nullptr;
-std::string s_sFolder;
-
-int AnswerBox(void*, LPCSTR, LPCSTR, UINT)
-{
-    return IDOK;
-}
-
-void RemoveFolder()
-{
-    rmdir(s_sFolder.c_str());
-}
 
 // This machine is a client in slot 2; the host holds slot 0 and another player slot 1.
 void Client()
@@ -67,45 +50,27 @@ std::vector<BYTE> HostBody()
     return packet;
 }
 
-void Seed(const std::string& sCorpus, const std::string& sName, BYTE nReader, BYTE nSlot,
-    const std::vector<BYTE>& m)
-{
-    std::vector<BYTE> seed { nReader, nSlot };
-    seed.insert(seed.end(), m.begin(), m.end());
-    WriteFuzzSeed(sCorpus, sName, seed);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    struct stat st;
-    std::string sTemplate = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp");
-    sTemplate += "/tavrel-sessionmessage-XXXXXX";
-    const char* szFolder = mkdtemp(sTemplate.data());
-    Check(szFolder != nullptr && chdir(szFolder) == 0);
-    s_sFolder = szFolder;
-    atexit(RemoveFolder);
-    PlSetMessageBoxHook(AnswerBox, nullptr);
-    s_pApp = new CTavrelTessel();
-    s_pGame = new COmnGame();
-    s_pApp->m_pObjectGame = s_pGame;
-    s_pNet = new CSessionNetworkDouble();
+    FuzzSessionBed& bed = OpenSessionBed("sessionmessage");
+    s_pApp = bed.pApp;
+    s_pGame = bed.pGame;
+    s_pNet = bed.pNet;
 
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
-    Seed(sCorpus, "seed-settings", 0, 1, HostBody());
-    Seed(sCorpus, "seed-unmarshal", 1, 1, HostBody());
+    WriteSessionSeed(sCorpus, "seed-settings", 0, 1, HostBody());
+    WriteSessionSeed(sCorpus, "seed-unmarshal", 1, 1, HostBody());
     const std::string sHeader = "[Bob->Ana]";
     const std::string sLine = "hello";
     std::vector<BYTE> chat { static_cast<BYTE>(sHeader.size()) };
     chat.insert(chat.end(), sHeader.begin(), sHeader.end());
     chat.push_back(static_cast<BYTE>(sLine.size()));
     chat.insert(chat.end(), sLine.begin(), sLine.end());
-    Seed(sCorpus, "seed-chat", 2, 2, chat);
-    Seed(sCorpus, "seed-dispatch", 3, 1, { 0xFF, 'S', 'S', 1, 2 });
-    Seed(sCorpus, "seed-dispatch-settings", 3, 1, HostBody());
+    WriteSessionSeed(sCorpus, "seed-chat", 2, 2, chat);
+    WriteSessionSeed(sCorpus, "seed-dispatch", 3, 1, { 0xFF, 'S', 'S', 1, 2 });
+    WriteSessionSeed(sCorpus, "seed-dispatch-settings", 3, 1, HostBody());
     return 0;
 }
 

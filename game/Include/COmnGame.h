@@ -127,7 +127,7 @@ public:
     signed char m_nTargetsRemaining = -1;                        // 17
     BYTE m_nActionButtonMode = 0xFF;                             // 18
     CResRef m_targetingResRef;                                   // 19
-    BYTE m_nIconIndex = 4;                                       // 20
+    std::atomic<BYTE> m_nIconIndex { 4 }; // 20 main thread and game loop (relaxed)
     LONG m_iContainer = -1;                                      // 21
     LONG m_iContainerSprite = -1;                                // 22
     CGamePermission m_singlePlayerPermissions;                   // 23

@@ -24,6 +24,7 @@
 #include <atomic>
 
 #include "CKeyInfo.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidFont.h"
 #include "PlTypes.h"
@@ -228,7 +229,7 @@ public:
     BYTE m_bCtrlKeyDown;
     BOOL m_bShiftKeyDown;
     BOOL m_bCapsLockKeyOn;
-    CPtrList m_lPopupStack;
+    CScreenPopupStack m_lPopupStack; // CUIPanel*, the manager's; the last one on top
     CVidFont m_fontVarnel;
     CVidFont m_fontStoneSml;
     INT m_nProtocol;

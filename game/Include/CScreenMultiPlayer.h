@@ -25,6 +25,7 @@
 #pragma once
 
 #include "CKeyInfo.h"
+#include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
 #include "CVidFont.h"
 #include "afx/CPtrList.h"
@@ -190,6 +191,9 @@ public:
 
     // Closes the session at once (CNetwork::CloseSession with TRUE); tests replace it.
     static void (*s_pfnCloseSession)();
+    // Empties a client's save folder before the host's game is fetched (CDimm::DeleteDirectoryFiles);
+    // tests replace it to make the deletion fail.
+    static BOOL (*s_pfnDeleteDirectoryFiles)(const CString& sFolder);
 
     // ---- members ----
     CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];
@@ -197,7 +201,7 @@ public:
     INT m_nCtrlKey;
     INT m_nShiftKey;
     INT m_nCapsLockKey;
-    CPtrList m_lPopupStack; // CUIPanel*, the manager's; the last one on top
+    CScreenPopupStack m_lPopupStack; // CUIPanel*, the manager's; the last one on top
     INT m_nPopupCharacterSlot;
     // 1: the lobby before the game; 2: opened from a running game; 0 until a caller sets it.
     INT m_nEngineState;

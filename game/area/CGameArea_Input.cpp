@@ -150,11 +150,11 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
                     group.HideDestinations();
                 }
                 if (nMode == 0) {
-                    pGame->m_nIconIndex = CURSOR_WALK;
+                    pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
                 }
             } else {
                 if (nMode == 0) {
-                    pGame->m_nIconIndex = CURSOR_ARROW;
+                    pGame->m_nIconIndex.store(CURSOR_ARROW, std::memory_order_relaxed);
                 }
                 group.HideDestinations();
             }
@@ -170,13 +170,13 @@ void CGameArea::OnMouseMove(const CPoint& screenPt)
                 group.HideDestinations();
             }
             if (nMode == 0) {
-                pGame->m_nIconIndex = CURSOR_WALK;
+                pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
             }
         } else {
             group.ShowDestinations(m_ptFormationStart.x, m_ptFormationStart.y, pGame->m_gameSave.m_curFormation,
                 2 * m_ptFormationStart.x - p.x, 2 * m_ptFormationStart.y - p.y);
             if (nMode == 0) {
-                pGame->m_nIconIndex = CURSOR_FORMATION;
+                pGame->m_nIconIndex.store(CURSOR_FORMATION, std::memory_order_relaxed);
             }
         }
         if (nMode == 3 && m_rSelectionBox.left != -1) {
@@ -299,7 +299,7 @@ void CGameArea::OnLButtonUp(const CPoint& screenPt)
         }
     }
     m_rSelectionBox.SetRect(-1, -1, -1, -1);
-    pGame->m_nIconIndex = CURSOR_WALK;
+    pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
 }
 
 void CGameArea::PointAction(COmnGame* pGame, const CPoint& screenPt)
@@ -563,7 +563,7 @@ void CGameArea::OnRButtonUp(const CPoint& screenPt)
             return;
         }
         EndTargetMode(pGame);
-        pGame->m_nIconIndex = CURSOR_WALK;
+        pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
         return;
     }
     const CPoint a = AreaPointUnder(m_cOmnara, screenPt);
@@ -583,7 +583,7 @@ void CGameArea::OnRButtonUp(const CPoint& screenPt)
     if (m_bFormationDrag) {
         m_bFormationDrag = FALSE;
         pGame->m_group.HideDestinations();
-        pGame->m_nIconIndex = CURSOR_WALK;
+        pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
     }
 }
 
@@ -592,7 +592,7 @@ void CGameArea::ClearPick()
     m_nPickedTime = 0;
     m_iPicked = CGameObjectArray::INVALID_INDEX;
     if (COmnGame* pGame = Game()) {
-        pGame->m_nIconIndex = CURSOR_ARROW;
+        pGame->m_nIconIndex.store(CURSOR_ARROW, std::memory_order_relaxed);
     }
 }
 
@@ -601,7 +601,7 @@ void CGameArea::CancelPointerState()
     ClearPick();
     if (COmnGame* pGame = Game()) {
         pGame->m_group.HideDestinations();
-        pGame->m_nIconIndex = CURSOR_WALK;
+        pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
     }
     m_bFormationDrag = FALSE;
     m_rSelectionBox.SetRect(-1, -1, -1, -1);

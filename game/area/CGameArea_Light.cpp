@@ -388,7 +388,7 @@ void CGameArea::OnDeactivate()
     m_rSelectionBox = CRect(-1, -1, -1, -1);
     m_bFormationDrag = 0;
     if (!GetGame()->GetGameSave().m_cutScene) {
-        GetGame()->m_nIconIndex = 4;
+        GetGame()->m_nIconIndex.store(4, std::memory_order_relaxed);
     }
     Mixer().SetCurrentArea(CSoundMixer::NO_AREA_SHOWN);
     Mixer().UpdateSoundList();

@@ -163,7 +163,8 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
     if ((pGame->GetGameSave().m_mode & 0x4000) == 0) {
         m_nScrollState = 0;
         m_nScrollStateOnce = 0;
-        SetCursor(pGame->m_nIconIndex == CURSOR_WALK ? CURSOR_ARROW : pGame->m_nIconIndex);
+        const INT nCursor = pGame->m_nIconIndex.load(std::memory_order_relaxed);
+        SetCursor(nCursor == CURSOR_WALK ? CURSOR_ARROW : nCursor);
         return;
     }
     if (pGame->GetVisibleArea() != this || !IsActiveEngine(WorldScreen())) {
@@ -186,7 +187,7 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
                 m_rSelectionBox.right += dx;
                 m_rSelectionBox.bottom += dy;
                 if (nMode == 0) {
-                    pGame->m_nIconIndex = CURSOR_ARROW;
+                    pGame->m_nIconIndex.store(CURSOR_ARROW, std::memory_order_relaxed);
                 }
             }
         } else {
@@ -201,13 +202,13 @@ void CGameArea::UpdatePointerAndScrolling(COmnGame* pGame, LONG vx, LONG vy, con
             if (std::labs(pt.x - m_ptFormationStart.x) <= 8 && std::labs(pt.y - m_ptFormationStart.y) <= 8) {
                 pGame->m_group.HideDestinations();
                 if (nMode == 0) {
-                    pGame->m_nIconIndex = CURSOR_WALK;
+                    pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
                 }
             } else {
                 pGame->m_group.ShowDestinations(m_ptFormationStart.x, m_ptFormationStart.y,
                     pGame->m_gameSave.m_curFormation, 2 * m_ptFormationStart.x - pt.x, 2 * m_ptFormationStart.y - pt.y);
                 if (nMode == 0) {
-                    pGame->m_nIconIndex = CURSOR_FORMATION;
+                    pGame->m_nIconIndex.store(CURSOR_FORMATION, std::memory_order_relaxed);
                 }
                 if (nMode == 3 && m_rSelectionBox.left != -1) {
                     m_rSelectionBox.right += dx;
@@ -251,7 +252,7 @@ void CGameArea::StopScrollAtBorder(LONG vx, LONG vy, const CRect& rView)
 
 void CGameArea::ChoosePointerCursor(COmnGame* pGame)
 {
-    const INT nAreaCursor = pGame->m_nIconIndex;
+    const INT nAreaCursor = pGame->m_nIconIndex.load(std::memory_order_relaxed);
     if (!m_bPointerInView) {
         if (nAreaCursor == CURSOR_WALK) {
             PickedObjectCursor(pGame, m_iPicked, m_nPickedTime);
@@ -331,8 +332,8 @@ void CGameArea::AIUpdatePick(CGameObject* pObject)
         return;
     }
     if (pObject->GetId() != m_iPicked) {
-        if (pGame->m_nIconIndex == CURSOR_TOOLTIP) {
-            pGame->m_nIconIndex = CURSOR_WALK;
+        if (pGame->m_nIconIndex.load(std::memory_order_relaxed) == CURSOR_TOOLTIP) {
+            pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
         }
         m_nPickedTime = 0;
     }
@@ -353,8 +354,8 @@ void CGameArea::AIUpdatePickEnd()
     if (pGame == NULL || pGame->GetVisibleArea() != this || bPicked) {
         return;
     }
-    if (pGame->m_nIconIndex == CURSOR_TOOLTIP) {
-        pGame->m_nIconIndex = CURSOR_WALK;
+    if (pGame->m_nIconIndex.load(std::memory_order_relaxed) == CURSOR_TOOLTIP) {
+        pGame->m_nIconIndex.store(CURSOR_WALK, std::memory_order_relaxed);
     }
     m_nPickedTime = 0;
     m_iPicked = CGameObjectArray::INVALID_INDEX;

@@ -404,8 +404,9 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite)
 
     // 15. A party member's tooltip under the pointer shows the new hit points.
     CGameArea* pArea = pSprite->GetArea();
-    if (pGame != nullptr && pGame->m_nIconIndex == COmnCursor::CURSOR_TOOLTIP && pArea != nullptr
-        && pArea->m_iPicked == pSprite->m_id && pGame->GetCharacterPortraitNum(pSprite->m_id) != -1) {
+    if (pGame != nullptr && pGame->m_nIconIndex.load(std::memory_order_relaxed) == COmnCursor::CURSOR_TOOLTIP
+        && pArea != nullptr && pArea->m_iPicked == pSprite->m_id
+        && pGame->GetCharacterPortraitNum(pSprite->m_id) != -1) {
         pSprite->GetTooltip(nullptr);
     }
 

@@ -54,7 +54,7 @@ CScreenConnection::CScreenConnection()
     : m_bCtrlKeyDown(0)
     , m_bShiftKeyDown(FALSE)
     , m_bCapsLockKeyOn(FALSE)
-    , m_lPopupStack(10)
+    , m_lPopupStack(m_cUIManager, 10)
     , m_nProtocol(PROTOCOL_NONE)
     , m_nSerialPort(1)
     , m_nSerialBaudRate(38400)
@@ -414,7 +414,7 @@ void CScreenConnection::TimerSynchronousUpdate()
 
 CUIPanel* CScreenConnection::GetTopPopup()
 {
-    return m_lPopupStack.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopupStack.GetTail());
+    return m_lPopupStack.GetTop();
 }
 
 void CScreenConnection::ShowPopupPanel(DWORD nPanelId, BOOL bShow)
@@ -449,50 +449,21 @@ void CScreenConnection::EnablePopupPanel(DWORD nPanelId, BOOL bEnable)
 
 void CScreenConnection::SummonPopup(DWORD nPanelId)
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        EnablePopupPanel(pTop->m_nID, FALSE);
-    } else {
-        EnableMainPanel(FALSE);
-    }
+    // A panel the layout lacks is never stacked (the stack would hand it to every step).
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanelId);
     TESSEL_ASSERT(pPanel != NULL);
     if (pPanel == NULL) {
+        m_lPopupStack.ReleaseCapture();
         return;
     }
-    m_lPopupStack.AddTail(pPanel);
-    ResetPopupPanel(nPanelId);
-    ShowPopupPanel(nPanelId, TRUE);
-    EnablePopupPanel(nPanelId, TRUE);
-    UpdatePopupPanel(nPanelId);
+    m_lPopupStack.Summon(*this, nPanelId);
 }
 
 void CScreenConnection::DismissPopup()
 {
-    CUIControlBase* pFocus = m_cUIManager.GetCapture();
-    if (pFocus != NULL) {
-        pFocus->KillFocus();
-        m_cUIManager.ClearCapture();
-    }
     TESSEL_ASSERT(!m_lPopupStack.IsEmpty());
-    if (m_lPopupStack.IsEmpty()) {
-        return;
-    }
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopupStack.RemoveTail());
-    ShowPopupPanel(pPanel->m_nID, FALSE);
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        ShowPopupPanel(pTop->m_nID, TRUE);
-        EnablePopupPanel(pTop->m_nID, TRUE);
-        UpdatePopupPanel(pTop->m_nID);
-    } else {
-        EnableMainPanel(TRUE);
-        UpdateMainPanel();
+    if (!m_lPopupStack.Dismiss(*this)) {
+        m_lPopupStack.ReleaseCapture();
     }
 }
 

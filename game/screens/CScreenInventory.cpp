@@ -559,8 +559,9 @@ void CScreenInventory::UpdateCursorShape()
     if (pGame == NULL || pCursor == NULL) {
         return;
     }
-    if (pGame->m_nIconIndex != 4) {
-        pCursor->SetCursor(pGame->m_nIconIndex, FALSE, -1);
+    const BYTE nIconIndex = pGame->m_nIconIndex.load(std::memory_order_relaxed);
+    if (nIconIndex != 4) {
+        pCursor->SetCursor(nIconIndex, FALSE, -1);
         return;
     }
     if (m_pTempItem != NULL && GetTopPopup() == NULL) {

@@ -44,11 +44,12 @@ BOOL IsHosting()
     return InSession() && g_pTessel->cNetwork.GetSessionHosting();
 }
 
-// TEMPORARY (the store-and-travel-screens issue: the start screen's after-session message, built
-// beside this screen): recorded until CScreenStart offers it.
+// The start screen tells the player why the session ended (it is active by now).
 void ShowStartDisconnectMessage()
 {
-    CStandInLog::Add("CScreenStart::ShowDisconnectMessage");
+    if (CScreenStart* pStart = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStart : NULL) {
+        pStart->ShowDisconnectMessage();
+    }
 }
 
 } // namespace
@@ -104,7 +105,7 @@ void CScreenLoad::EngineActivated()
     m_vmFontVarnel.RegisterFont();
     m_vmFontStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
     m_vmFontStoneSml.RegisterFont();
-    // TEMPORARY (the store-and-travel-screens issue: the end-to-end scripts' activation line).
+    // With logging on, the activation line the end-to-end scripts wait for.
     StandInScreenActivated("CScreenLoad");
     UpdateMainPanel();
     SetCursor(0);

@@ -64,11 +64,16 @@ void (*CScreenMultiPlayer::s_pfnCloseSession)() = [] {
     }
 };
 
+BOOL (*CScreenMultiPlayer::s_pfnDeleteDirectoryFiles)
+(const CString& sFolder) = [](const CString& sFolder) -> BOOL {
+    return g_pTessel != NULL && g_pTessel->cDimm.DeleteDirectoryFiles(sFolder);
+};
+
 CScreenMultiPlayer::CScreenMultiPlayer()
     : m_nCtrlKey(0)
     , m_nShiftKey(0)
     , m_nCapsLockKey(0)
-    , m_lPopupStack(10)
+    , m_lPopupStack(m_cUIManager, 10)
     , m_nPopupCharacterSlot(-1)
     , m_nEngineState(0)
     , m_nChatMessageCount(0)

@@ -36,7 +36,7 @@ CChatBuffer* Chat()
 
 CUIPanel* CScreenMultiPlayer::GetTopPopup()
 {
-    return m_lPopupStack.IsEmpty() ? NULL : static_cast<CUIPanel*>(m_lPopupStack.GetTail());
+    return m_lPopupStack.GetTop();
 }
 
 void CScreenMultiPlayer::ReleaseCaptureOf(CUIPanel* pPanel)
@@ -48,6 +48,25 @@ void CScreenMultiPlayer::ReleaseCaptureOf(CUIPanel* pPanel)
     }
 }
 
+namespace {
+
+// The lobby's own steps under the names the popup stack calls: panel ids as the lobby takes them,
+// and the main panel refreshed (its rows) once the last popup has gone.
+struct CLobbyPopupSteps {
+    CScreenMultiPlayer& screen;
+    void EnableMainPanel(BOOL bEnable) { screen.EnableMainPanel(bEnable); }
+    void UpdateMainPanel() { screen.RefreshMainPanel(); }
+    void ShowPopupPanel(DWORD nPanel, BOOL bShow) { screen.ShowPopupPanel(static_cast<INT>(nPanel), bShow); }
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable)
+    {
+        screen.EnablePopupPanel(static_cast<INT>(nPanel), bEnable);
+    }
+    void ResetPopupPanel(DWORD nPanel) { screen.ResetPopupPanel(static_cast<INT>(nPanel)); }
+    void UpdatePopupPanel(DWORD nPanel) { screen.UpdatePopupPanel(static_cast<INT>(nPanel)); }
+};
+
+} // namespace
+
 void CScreenMultiPlayer::SummonPopup(INT nPanel)
 {
     CUIPanel* pOldPanel = GetActivePanel();
@@ -56,25 +75,15 @@ void CScreenMultiPlayer::SummonPopup(INT nPanel)
         return;
     }
     CUIPanel* pPanel = m_cUIManager.GetPanel(static_cast<DWORD>(nPanel));
-    if (pPanel != NULL) {
-        MoveChatEditText(pOldPanel, pPanel);
-    }
-    ReleaseCaptureOf(pOldPanel);
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop != NULL) {
-        EnablePopupPanel(static_cast<INT>(pTop->m_nID), FALSE);
-    } else {
-        EnableMainPanel(FALSE);
-    }
     if (pPanel == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
-    m_lPopupStack.AddTail(pPanel);
-    ResetPopupPanel(nPanel);
-    ShowPopupPanel(nPanel, TRUE);
-    EnablePopupPanel(nPanel, TRUE);
-    UpdatePopupPanel(nPanel);
+    // The half-typed chat line goes with the player to the popup's chat edit.
+    MoveChatEditText(pOldPanel, pPanel);
+    ReleaseCaptureOf(pOldPanel);
+    CLobbyPopupSteps steps { *this };
+    m_lPopupStack.Summon(steps, static_cast<DWORD>(nPanel));
 }
 
 void CScreenMultiPlayer::DismissPopup()
@@ -102,18 +111,8 @@ void CScreenMultiPlayer::DismissPopup()
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
-    CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopupStack.RemoveTail());
-    ShowPopupPanel(static_cast<INT>(pPanel->m_nID), FALSE);
-    CUIPanel* pNext = GetTopPopup();
-    if (pNext != NULL) {
-        const INT nNext = static_cast<INT>(pNext->m_nID);
-        ShowPopupPanel(nNext, TRUE);
-        EnablePopupPanel(nNext, TRUE);
-        UpdatePopupPanel(nNext);
-    } else {
-        EnableMainPanel(TRUE);
-        RefreshMainPanel();
-    }
+    CLobbyPopupSteps steps { *this };
+    m_lPopupStack.Dismiss(steps);
 }
 
 void CScreenMultiPlayer::ShowPopupPanel(INT nPanel, BOOL bShow)

@@ -378,7 +378,7 @@ BOOL CScreenMultiPlayer::StartGameClient()
         pGame->DestroyGame(FALSE, TRUE);
     }
     const CString sFolder = pGame->GetSaveGameFolder();
-    if (!dimm.DeleteDirectoryFiles(sFolder)) {
+    if (!s_pfnDeleteDirectoryFiles(sFolder)) {
         // The old save's files would mix with the host's: end the start as a failed fetch does.
         CTavrelMessage::LogLine("StartGame: %s: the old files could not be deleted", static_cast<const char*>(sFolder));
         SetWaiting(0, FALSE);

@@ -11,7 +11,6 @@
 #include "CScreenOptions.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlEdit.h"
@@ -46,11 +45,12 @@ BOOL InSession()
     return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen();
 }
 
-// TEMPORARY (the store-and-travel-screens issue: the start screen's after-session message, built
-// beside this screen): recorded until CScreenStart offers it.
+// The start screen tells the player why the session ended (it is active by now).
 void ShowStartDisconnectMessage()
 {
-    CStandInLog::Add("CScreenStart::ShowDisconnectMessage");
+    if (CScreenStart* pStart = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStart : NULL) {
+        pStart->ShowDisconnectMessage();
+    }
 }
 
 BOOL IsWhite(char c)
@@ -144,7 +144,7 @@ void CScreenSave::EngineActivated()
     m_vmFontVarnel.RegisterFont();
     m_vmFontStoneSml.SetResRef(CResRef("STONESML"), FALSE, TRUE);
     m_vmFontStoneSml.RegisterFont();
-    // TEMPORARY (the store-and-travel-screens issue: the end-to-end scripts' activation line).
+    // With logging on, the activation line the end-to-end scripts wait for.
     StandInScreenActivated("CScreenSave");
     UpdateMainPanel();
     SetCursor(0);

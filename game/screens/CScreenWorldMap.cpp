@@ -90,7 +90,7 @@ COmnCursor* Cursor()
 void SetGameCursorState(BYTE nState)
 {
     if (COmnGame* pGame = Game()) {
-        pGame->m_nIconIndex = nState;
+        pGame->m_nIconIndex.store(nState, std::memory_order_relaxed);
     }
 }
 

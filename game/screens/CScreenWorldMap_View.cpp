@@ -27,7 +27,7 @@ COmnGame* Game()
 void SetGameCursorState(BYTE nState)
 {
     if (COmnGame* pGame = Game()) {
-        pGame->m_nIconIndex = nState;
+        pGame->m_nIconIndex.store(nState, std::memory_order_relaxed);
     }
 }
 

@@ -492,7 +492,7 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
 
     // 8. Targeting state and flags.
     m_nState = 0;
-    m_nIconIndex = 4;
+    m_nIconIndex.store(4, std::memory_order_relaxed);
     m_nTargetsRemaining = -1;
     m_nActionButtonMode = 0xFF;
     m_bSearchIdle = TRUE;

@@ -418,7 +418,7 @@ void COmnGame::StartDeathSequence()
     if (App() != nullptr && App()->m_pObjectCursor != nullptr) {
         App()->m_pObjectCursor->SetCursor(0, FALSE, -1);
     }
-    m_nIconIndex = 4;
+    m_nIconIndex.store(4, std::memory_order_relaxed);
     if (CGameArea* pArea = GetVisibleArea()) {
         pArea->m_nScrollState = 0;
     }

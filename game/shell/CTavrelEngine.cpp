@@ -228,7 +228,7 @@ void CTavrelEngine::SetCursor(BYTE nCursor)
     }
     // A tooltip or a game mode keeps its own cursor.
     COmnGame* pGame = Game();
-    const BYTE nState = (pGame != NULL) ? pGame->m_nIconIndex : 4;
+    const BYTE nState = (pGame != NULL) ? pGame->m_nIconIndex.load(std::memory_order_relaxed) : 4;
     pCursor->SetCursor((nState == 4) ? nCursor : nState, FALSE, -1);
 }
 

@@ -27,7 +27,7 @@ BOOL CursorInToolTipState()
         return TRUE;
     }
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-    return pGame != NULL && pGame->m_nIconIndex == CURSOR_TOOLTIP;
+    return pGame != NULL && pGame->m_nIconIndex.load(std::memory_order_relaxed) == CURSOR_TOOLTIP;
 }
 
 } // namespace

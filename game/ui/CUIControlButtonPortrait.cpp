@@ -112,7 +112,7 @@ void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y)
         if (pManager != NULL && pManager->m_nCaptureType == CUIManager::CAPTURE_LBUTTON) {
             m_bDragging = TRUE;
             if (pGame != NULL) {
-                pGame->m_nIconIndex = CURSOR_DRAGGING;
+                pGame->m_nIconIndex.store(CURSOR_DRAGGING, std::memory_order_relaxed);
             }
         }
         SetFrame(m_nNormalFrame);
@@ -123,7 +123,7 @@ void CUIControlButtonWorldPortrait::OnMouseMove(int x, int y)
     } else if (bInside && !m_bPressed) {
         m_bDragging = FALSE;
         if (pGame != NULL) {
-            pGame->m_nIconIndex = CURSOR_NORMAL;
+            pGame->m_nIconIndex.store(CURSOR_NORMAL, std::memory_order_relaxed);
         }
         SetFrame(m_nPressedFrame);
         m_bPressed = TRUE;
@@ -144,7 +144,7 @@ void CUIControlButtonWorldPortrait::OnLButtonUp(int x, int y)
         }
         m_bDragging = FALSE;
         if (pGame != NULL) {
-            pGame->m_nIconIndex = CURSOR_NORMAL;
+            pGame->m_nIconIndex.store(CURSOR_NORMAL, std::memory_order_relaxed);
         }
         SetFrame(m_nNormalFrame);
         m_bPressed = FALSE;

@@ -491,8 +491,8 @@ void CUIManager::KillToolTip()
         pOwner->ResetToolTip();
     }
     COmnGame* pGame = Game();
-    if (pGame != NULL && pGame->m_nIconIndex == CURSOR_STATE_TOOLTIP) {
-        pGame->m_nIconIndex = CURSOR_STATE_NORMAL;
+    if (pGame != NULL && pGame->m_nIconIndex.load(std::memory_order_relaxed) == CURSOR_STATE_TOOLTIP) {
+        pGame->m_nIconIndex.store(CURSOR_STATE_NORMAL, std::memory_order_relaxed);
     }
 }
 

@@ -351,7 +351,7 @@ void COmnCursor::EnterToolTipState(CUIControlBase* pOwner)
     SetCursorInternal(CURSOR_TOOLTIP, FALSE, -1);
     m_pToolTipOwner = pOwner;
     if (COmnGame* pGame = Game()) {
-        pGame->m_nIconIndex = CURSOR_TOOLTIP;
+        pGame->m_nIconIndex.store(CURSOR_TOOLTIP, std::memory_order_relaxed);
     }
 }
 

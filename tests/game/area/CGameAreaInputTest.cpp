@@ -49,7 +49,7 @@ TEST_F(CGameAreaInputTest, ReleaseWithinEightPixelsIsAClickNineIsADrag)
             EXPECT_TRUE(aMoves.empty());
         }
         EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
-        EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+        EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     }
 }
 
@@ -335,10 +335,10 @@ TEST_F(CGameAreaInputTest, TickCursorOutsideTheViewAndInCutScenes)
         GameAreaInputStrings({ "Creature::SetCursor " + std::to_string(pA->GetId()) + " 6" }));
     // Another game cursor wins; a picked object that is gone gives the arrow.
     CStandInLog::Clear();
-    m_pGame->m_nIconIndex = 8;
+    m_pGame->m_nIconIndex.store(8, std::memory_order_relaxed);
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(LastCursor(), "COmnCursor::SetCursor 8 0 -1");
-    m_pGame->m_nIconIndex = 4;
+    m_pGame->m_nIconIndex.store(4, std::memory_order_relaxed);
     m_pArea->m_iPicked = 0x7777;
     m_pArea->m_ptMousePos = CPoint(900, 700); // outside the view
     CStandInLog::Clear();
@@ -378,7 +378,7 @@ TEST_F(CGameAreaInputTest, TickStopsScrollingAtTheAreaBorder)
     m_pArea->m_cOmnara.nNewX = 30;
     m_pArea->AIUpdatePointer();
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(100, 100, 170, 150));
-    EXPECT_EQ(m_pGame->m_nIconIndex, 0);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 0);
 }
 
 TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
@@ -404,11 +404,11 @@ TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
     tick({ pA, pB });
     EXPECT_EQ(m_pArea->m_nPickedTime, 2);
     // Another object restarts the count and a waiting tooltip cursor returns to 4.
-    m_pGame->m_nIconIndex = 101;
+    m_pGame->m_nIconIndex.store(101, std::memory_order_relaxed);
     tick({ pB, pA });
     EXPECT_EQ(m_pArea->m_iPicked, pB->GetId());
     EXPECT_EQ(m_pArea->m_nPickedTime, 0);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     // A creature this machine does not command is picked without a target.
     pA->m_bControllable = FALSE;
     m_pArea->m_iPickedTarget = 5;
@@ -417,12 +417,12 @@ TEST_F(CGameAreaInputTest, TickHoverPickAndHoverTime)
     EXPECT_EQ(m_pArea->m_iPickedTarget, 5);
     // Nothing under the pointer (or an unexplored tile) clears the pick.
     s_unexplored.insert({ 6, 3 });
-    m_pGame->m_nIconIndex = 101;
+    m_pGame->m_nIconIndex.store(101, std::memory_order_relaxed);
     tick({ pA, pB });
     EXPECT_EQ(m_pArea->m_iPicked, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(m_pArea->m_iPickedTarget, CGameObjectArray::INVALID_INDEX);
     EXPECT_EQ(m_pArea->m_nPickedTime, 0);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     // A hidden area picks nothing and keeps its pick fields.
     s_unexplored.clear();
     ShowArea(*m_pGame, nullptr);
@@ -536,7 +536,7 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
         GameAreaInputStrings({ "CAIGroup::ShowDestinations 300 200 4 260 170", "CAIGroup::ShowDestinations 300 200 4 260 170",
             "CAIGroup::GroupMove 300 200 0 4 260 170" }));
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     // A right click on a picked creature goes to its right-click reaction.
     CPointerCreature* pA = AddCreature(CRect(190, 110, 210, 130));
     m_pArea->m_iPicked = pA->GetId();
@@ -591,9 +591,9 @@ TEST_F(CGameAreaInputTest, CancelAndClearPick)
     m_pArea->ClearPick();
     EXPECT_EQ(m_pArea->m_iPicked, -1);
     EXPECT_EQ(m_pArea->m_nPickedTime, 0);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 0);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 0);
     m_pArea->CancelPointerState();
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_FALSE(m_pArea->m_bFormationDrag);
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
     EXPECT_EQ(CStandInLog::Count("CAIGroup::HideDestinations"), 1);

@@ -376,11 +376,11 @@ TEST_F(CGameAreaLightTest, ActivateAndDeactivate)
 
     m_pArea->m_bFormationDrag = 1;
     m_pArea->m_rSelectionBox = CRect(1, 2, 3, 4);
-    m_pGame->m_nIconIndex = 0;
+    m_pGame->m_nIconIndex.store(0, std::memory_order_relaxed);
     m_pArea->OnDeactivate();
     EXPECT_EQ(m_pArea->m_rSelectionBox, CRect(-1, -1, -1, -1));
     EXPECT_EQ(m_pArea->m_bFormationDrag, 0);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_EQ(m_pArea->m_nStartDelay, 0);
     EXPECT_EQ(mixer.GetCurrentArea(), CSoundMixer::NO_AREA_SHOWN);
 }

@@ -16,6 +16,8 @@
 #include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CTlkTable.h"
+#include "CTlkTableOverride.h"
 #include "CreBuilder.h"
 #include "ErrLogCapture.h"
 #include "SessionFixture.h"
@@ -494,6 +496,68 @@ TEST_F(CTavrelMessageLobbyTest, ResourcesTravelOnlyUnderPlainNamesOfTheFourTypes
     EXPECT_FALSE(Layer().DemandResourceFromServer("../X", 1010, TRUE, TRUE));
     EXPECT_FALSE(Layer().DemandResourceFromServer("DMAR01", 1014, TRUE, TRUE));
     EXPECT_TRUE(m_net.m_aSends.empty());
+}
+
+// The talk-table override texts ("DEFAULT", type 1011) travel whole: the host answers with its
+// override pair, and the client's override takes the pair in place of its own; a pair whose two
+// lengths do not add up is refused and changes nothing. Nothing is written into the save folder.
+TEST_F(CTavrelMessageLobbyTest, TheOverrideTextsTravelWhole)
+{
+    std::filesystem::create_directories(std::filesystem::path(m_fx.Folder()) / "temp");
+    CNetwork& network = g_pTessel->cNetwork;
+    CTlkTableOverride& texts = g_pTavrelTessel->GetTlkTable()->m_cOverride;
+    constexpr STRREF STRREF_LINE = 74001;
+    const std::string sLine = "Wren waves from the ferry";
+    auto fetched = [&] {
+        texts.Close();
+        texts.OpenDefault();
+        STR_RES str;
+        return texts.Fetch(STRREF_LINE, str) ? std::string(static_cast<const char*>(str.szText))
+                                             : std::string();
+    };
+
+    // The host: its override holds the line.
+    Host();
+    network.m_bSessionOpen = TRUE;
+    network.m_bSessionHosting = TRUE;
+    texts.Create(CTlkTableOverride::DEFAULT_HEADER_FILE, CTlkTableOverride::DEFAULT_TEXT_FILE);
+    STR_RES line;
+    line.szText = sLine.c_str();
+    texts.Add(STRREF_LINE, line);
+    texts.Commit();
+    ASSERT_TRUE(Dispatch(1, Demand(1011, "DEFAULT")));
+    ASSERT_EQ(Sends('R', 'R').size(), 1u);
+    const std::vector<BYTE> reply = Sends('R', 'R')[0].message;
+    ASSERT_GT(reply.size(), 3u + 1 + 7 + 8 + 8);
+    EXPECT_EQ(std::string(reply.begin() + 4, reply.begin() + 11), "DEFAULT");
+
+    // The client: its own override lost the line; the host's pair brings it back.
+    Client();
+    network.m_bSessionHosting = FALSE;
+    texts.Remove(STRREF_LINE);
+    texts.Commit();
+    EXPECT_EQ(fetched(), "");
+    // The pair's first length one larger: the two lengths no longer add up to the bytes sent.
+    std::vector<BYTE> broken = reply;
+    const size_t nPair = 3 + 1 + 7 + 4 + 4;
+    DWORD nHeader = 0;
+    for (int n = 3; n >= 0; n--) {
+        nHeader = (nHeader << 8) | broken[nPair + n];
+    }
+    nHeader++;
+    for (int n = 0; n < 4; n++) {
+        broken[nPair + n] = static_cast<BYTE>(nHeader >> (8 * n));
+    }
+    EXPECT_FALSE(Dispatch(0, broken));
+    EXPECT_EQ(fetched(), "");
+    EXPECT_TRUE(Dispatch(0, reply));
+    EXPECT_EQ(fetched(), sLine);
+    std::string sFolder = static_cast<const char*>(m_pGame->GetSaveGameFolder());
+    std::replace(sFolder.begin(), sFolder.end(), '\\', '/');
+    const std::filesystem::path folder = std::filesystem::path(m_fx.Folder()) / sFolder;
+    EXPECT_TRUE(!std::filesystem::exists(folder) || std::filesystem::is_empty(folder));
+    texts.Close();
+    network.m_bSessionOpen = FALSE;
 }
 
 } // namespace lobby_services_test

@@ -6,6 +6,8 @@
 
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenLoad.h"
+#include "CScreenStart.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlEdit.h"
@@ -918,6 +920,60 @@ TEST_F(CScreenConnectionTest, CommandLineHostAndJoin)
                 c.bHost ? ConnScreen::OPERATION_NEW_GAME : ConnScreen::OPERATION_JOIN);
             EXPECT_EQ(m_pScreen->m_nPendingStage.load(), 1);
         }
+        TearDown();
+    }
+}
+
+// A session that is open when the screen comes up (the host back from a game): popup 21 offers a
+// new game, a saved one or the way out. Load hands the session to the load screen in its
+// multiplayer mode with the lock set and no game loaded; Cancel closes the session and returns to
+// the start screen's main menu.
+TEST_F(CScreenConnectionTest, AnOpenSessionOnTheHostOffersLoadAndCancel)
+{
+    for (const bool bLoad : { true, false }) {
+        SCOPED_TRACE(bLoad ? "load" : "cancel");
+        Start();
+        CTavrelTessel& app = m_pBed->App();
+        auto pLoad = std::make_unique<CScreenLoad>();
+        auto pStart = std::make_unique<CScreenStart>();
+        app.m_pEngineLoad = pLoad.get();
+        app.m_pEngineStart = pStart.get();
+        pStart->m_nEngineState = 5;
+        Net().m_bSessionOpen = TRUE;
+        Net().m_bSessionHosting = TRUE;
+        app.m_bConnectionScreenFlag = TRUE;
+        m_pScreen->m_bInputEnabled = FALSE;
+        m_pScreen->m_bSessionAlreadyOpen = 1;
+        m_pScreen->TimerAsynchronousUpdate();
+        EXPECT_EQ(Popups(), std::vector<LONG>({ ConnScreen::PANEL_OPEN_SESSION }));
+        EXPECT_EQ(m_pScreen->m_bSessionAlreadyOpen, 0);
+        EXPECT_TRUE(m_pScreen->m_bInputEnabled);
+        EXPECT_FALSE(app.m_bConnectionScreenFlag);
+        CMultiplayerSettings& settings = app.GetObjectGame()->GetMultiplayerSettings();
+        settings.m_bGameLoaded = 1;
+        settings.m_bArbitrationLockStatus = 0;
+        app.m_pActiveEngine = m_pScreen.get();
+        if (bLoad) {
+            m_pScreen->OnOpenSessionLoadGame();
+            EXPECT_EQ(app.m_pActiveEngine, pLoad.get());
+            EXPECT_EQ(pLoad->m_nLoadMode, 1);
+            EXPECT_EQ(settings.m_bGameLoaded, 0);
+            EXPECT_EQ(settings.m_bArbitrationLockStatus, 1);
+            EXPECT_TRUE(Net().GetSessionOpen());
+        } else {
+            m_pScreen->OnOpenSessionCancel();
+            EXPECT_EQ(app.m_pActiveEngine, pStart.get());
+            EXPECT_EQ(pStart->m_nEngineState, 0);
+            EXPECT_FALSE(Net().GetSessionOpen());
+        }
+        EXPECT_TRUE(Popups().empty());
+        Net().m_bSessionOpen = FALSE;
+        Net().m_bSessionHosting = FALSE;
+        app.m_pActiveEngine = NULL;
+        app.m_pEngineLoad = NULL;
+        app.m_pEngineStart = NULL;
+        pLoad.reset();
+        pStart.reset();
         TearDown();
     }
 }

@@ -66,6 +66,7 @@ TEST_F(CScreenLoadTest, ModesMusicAndCancel)
         Activated().clear();
         CStandInLog::Clear();
         m_pStart->m_nEngineState = 5;
+        m_pStart->m_nErrorState = -1;
         m_pLoad->StartLoad(c.nMode);
         m_pLoad->EngineActivated();
         EXPECT_EQ(Songs(),
@@ -75,7 +76,8 @@ TEST_F(CScreenLoadTest, ModesMusicAndCancel)
         Keys(*m_pLoad, { VK_ESCAPE });
         EXPECT_EQ(Activated(), std::vector<std::string> { "start" }) << sCase;
         EXPECT_EQ(m_pStart->m_nEngineState, c.nStartState) << sCase;
-        EXPECT_EQ(CStandInLog::Count("CScreenStart::ShowDisconnectMessage"), c.bDisconnect ? 1 : 0) << sCase;
+        // The start screen's after-session message.
+        EXPECT_EQ(m_pStart->m_nErrorState, c.bDisconnect ? CScreenStart::ERROR_DISCONNECTED : -1) << sCase;
         EXPECT_EQ(m_pLoad->m_nNumGameSlots, 0) << sCase; // the list goes with the screen
         m_pLoad->EngineDeactivated();
     }

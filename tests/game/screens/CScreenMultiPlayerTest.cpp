@@ -4,6 +4,7 @@
 // hooked sleeps that move the clock) and the control classes' clicks.
 #include "CScreenMultiPlayer.h"
 
+#include "BmpBuilder.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenStart.h"
@@ -17,8 +18,8 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
-#include "BmpBuilder.h"
 #include "ChuBuilder.h"
+#include "SoundMixerTestHooks.h"
 #include "UIControlsMultiPlayer.h"
 #include "UiArt.h"
 #include "UiFonts.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -439,6 +441,89 @@ TEST_F(CScreenMultiPlayerTest, RowStatesFollowTheEngineStateAndTheSlot)
     EXPECT_TRUE(Control<CUIControlButton3State>(0, 0)->GetSelected());
 }
 
+std::vector<std::string>& LobbySongs()
+{
+    static std::vector<std::string> a;
+    return a;
+}
+
+// Activation starts the lobby's song in the pre-game lobby only (the expansion's with its flag).
+// The tick rebuilds the main panel on nine ticks in ten (not on a multiple of 10, not under a
+// popup), and turns the in-game lobby (state 2) into the pre-game one once the lock is set.
+TEST_F(CScreenMultiPlayerTest, ActivationMusicAndWhatTheTickRefreshes)
+{
+    Start();
+    AsHost();
+    SoundMixerTestSetRecorder([](const char* szCall) {
+        if (strncmp(szCall, "CSoundMixer::StartSong", 22) == 0) {
+            LobbySongs().push_back(szCall);
+        }
+    });
+    const struct {
+        INT nState;
+        DWORD bExpansion;
+        const char* szSong; // "" none
+    } aSongs[] = { { 1, 0, "CSoundMixer::StartSong(33, 2, 0)" }, { 1, 1, "CSoundMixer::StartSong(81, 2, 0)" },
+        { 2, 0, "" } };
+    for (const auto& c : aSongs) {
+        SCOPED_TRACE(std::to_string(c.nState) + "/" + std::to_string(c.bExpansion));
+        LobbySongs().clear();
+        m_pLobby->m_nEngineState = c.nState;
+        Game().m_bExpansion = c.bExpansion;
+        m_pLobby->EngineActivated();
+        EXPECT_EQ(LobbySongs(),
+            *c.szSong != '\0' ? std::vector<std::string> { c.szSong } : std::vector<std::string> {});
+    }
+    SoundMixerTestSetRecorder(nullptr);
+    Game().m_bExpansion = 0;
+
+    // (counter, a popup up, state, lock) -> slot 1's player label rebuilt, state after the tick.
+    PlHookSleep(TRUE, [](DWORD) { g_pTessel->m_bFrameRequested = FALSE; });
+    Fill(0, MP_HOST_ID, FALSE);
+    Fill(1, MP_CLIENT_ID, FALSE);
+    const struct {
+        DWORD nCounter;
+        BOOL bPopup;
+        INT nState;
+        BYTE bLock;
+        BOOL bRefreshed;
+        INT nStateAfter;
+    } aTicks[] = {
+        { 1, FALSE, 1, 0, TRUE, 1 },
+        { 9, FALSE, 1, 0, TRUE, 1 },
+        { 10, FALSE, 1, 0, FALSE, 1 },
+        { 20, FALSE, 1, 0, FALSE, 1 },
+        { 11, TRUE, 1, 0, FALSE, 1 },
+        { 11, FALSE, 2, 0, TRUE, 2 },
+        { 11, FALSE, 2, 1, TRUE, 1 },
+        { 11, FALSE, 1, 1, TRUE, 1 },
+    };
+    for (const auto& c : aTicks) {
+        SCOPED_TRACE(&c - aTicks);
+        m_pLobby->m_nEngineState = c.nState;
+        Settings().m_bArbitrationLockStatus = c.bLock;
+        g_pTessel->m_nFrameCount = c.nCounter;
+        // Slot 1's player shows on its button (usable) or its label (not).
+        Control<CUIControlLabel>(0, 0x1000001F)->SetText(CString("-"));
+        Control<CUIControlButton>(0, 13)->SetText(CString("-"));
+        if (c.bPopup) {
+            CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+            m_pLobby->SummonPopup(3);
+        }
+        m_pLobby->TimerAsynchronousUpdate();
+        const bool bShown = std::string(Control<CUIControlLabel>(0, 0x1000001F)->m_sText) == "Bob"
+            || std::string(Control<CUIControlButton>(0, 13)->m_pText[0]) == "Bob";
+        EXPECT_EQ(bShown, c.bRefreshed);
+        EXPECT_EQ(m_pLobby->m_nEngineState, c.nStateAfter);
+        CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+        while (!Popups().empty()) {
+            m_pLobby->DismissPopup();
+        }
+    }
+    PlHookSleep(FALSE);
+    Settings().m_bArbitrationLockStatus = 0;
+}
+
 TEST_F(CScreenMultiPlayerTest, TheGameStartsOnlyWhenEveryConditionHolds)
 {
     Start();
@@ -606,52 +691,69 @@ TEST_F(CScreenMultiPlayerTest, TheHostServesTheDemandsAndKicksASilentClient)
     g_pTavrelTessel->m_pEngineWorld = NULL;
 }
 
-// A client whose session ends while it fetches the host's saved game falls through to the start
-// screen: the session closed, its own game torn down, nothing saved or loaded.
+// A client whose save folder cannot be emptied, or whose session ends while it fetches the host's
+// saved game, falls through to the start screen: the session closed, its own game torn down,
+// nothing saved or loaded; a failed deletion asks the host for nothing.
 TEST_F(CScreenMultiPlayerTest, AClientThatCannotFetchTheSaveEndsOnTheStartScreen)
 {
-    Start();
-    AsClient();
-    m_pLobby->m_nEngineState = 1;
-    Fill(0, MP_HOST_ID, TRUE);
-    Fill(1, MP_CLIENT_ID, TRUE);
-    Settings().m_pnPlayerReady[0] = MP_HOST_ID;
-    Settings().m_pnPlayerReady[1] = MP_CLIENT_ID;
-    ASSERT_TRUE(m_pLobby->CanStartGame());
-    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
-    Game().m_bGameLoaded = TRUE;
-    // The host's "saved" signal is there; the session ends at the first resource demand.
-    m_net.Queue("Ann", { 0xFF, 'S', 'S', 'C', 64 });
-    DWORD nOffset = 1;
-    PlSetTickCountOffset(nOffset);
-    PlHookSleep(TRUE, [&](DWORD nMs) {
-        nOffset += nMs;
-        PlSetTickCountOffset(nOffset);
-        g_pTessel->m_bFrameRequested = FALSE;
-        for (const auto& send : m_net.m_aSends) {
-            if (send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D') {
-                m_net.m_bSessionOpen = FALSE;
-            }
+    const struct {
+        const char* szCase;
+        BOOL bDeletionFails;
+        int nDemands;
+    } aCases[] = { { "the session ends at the first demand", FALSE, 1 }, { "the deletion fails", TRUE, 0 } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Start();
+        AsClient();
+        m_net.m_aSends.clear();
+        m_pLobby->m_nEngineState = 1;
+        Fill(0, MP_HOST_ID, TRUE);
+        Fill(1, MP_CLIENT_ID, TRUE);
+        Settings().m_pnPlayerReady[0] = MP_HOST_ID;
+        Settings().m_pnPlayerReady[1] = MP_CLIENT_ID;
+        ASSERT_TRUE(m_pLobby->CanStartGame());
+        g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+        Game().m_bGameLoaded = TRUE;
+        const auto pfnDelete = CScreenMultiPlayer::s_pfnDeleteDirectoryFiles;
+        if (c.bDeletionFails) {
+            CScreenMultiPlayer::s_pfnDeleteDirectoryFiles = [](const CString&) -> BOOL { return FALSE; };
         }
-    });
-    m_pLobby->StartGame();
-    PlHookSleep(FALSE);
-    EXPECT_FALSE(m_net.m_bSessionOpen);
-    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pStart.get());
-    EXPECT_EQ(m_pStart->m_nEngineState, 0);
-    EXPECT_EQ(m_pLobby->m_bStartingGame, 0);
-    EXPECT_FALSE(Game().m_bGameLoaded);
-    EXPECT_EQ(Game().m_sSaveGame, CString("default"));
-    // One demand went out (the saved game record), and no report.
-    int nSignals = 0;
-    int nDemands = 0;
-    for (const auto& send : m_net.m_aSends) {
-        nSignals += send.message.size() >= 3 && send.message[1] == 'S' && send.message[2] == 'S' ? 1 : 0;
-        nDemands += send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D' ? 1 : 0;
+        // The host's "saved" signal is there; the session ends at the first resource demand.
+        m_net.Queue("Ann", { 0xFF, 'S', 'S', 'C', 64 });
+        DWORD nOffset = 1;
+        PlSetTickCountOffset(nOffset);
+        PlHookSleep(TRUE, [&](DWORD nMs) {
+            nOffset += nMs;
+            PlSetTickCountOffset(nOffset);
+            g_pTessel->m_bFrameRequested = FALSE;
+            for (const auto& send : m_net.m_aSends) {
+                if (send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D') {
+                    m_net.m_bSessionOpen = FALSE;
+                }
+            }
+        });
+        m_pLobby->StartGame();
+        PlHookSleep(FALSE);
+        CScreenMultiPlayer::s_pfnDeleteDirectoryFiles = pfnDelete;
+        EXPECT_FALSE(m_net.m_bSessionOpen);
+        EXPECT_EQ(s_nCloses, 1);
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pStart.get());
+        EXPECT_EQ(m_pStart->m_nEngineState, 0);
+        EXPECT_EQ(m_pLobby->m_bStartingGame, 0);
+        EXPECT_FALSE(Game().m_bGameLoaded);
+        EXPECT_EQ(Game().m_sSaveGame, CString("default"));
+        // The demands that went out (the saved game record at most), and no report.
+        int nSignals = 0;
+        int nDemands = 0;
+        for (const auto& send : m_net.m_aSends) {
+            nSignals += send.message.size() >= 3 && send.message[1] == 'S' && send.message[2] == 'S' ? 1 : 0;
+            nDemands += send.message.size() >= 3 && send.message[1] == 'R' && send.message[2] == 'D' ? 1 : 0;
+        }
+        EXPECT_EQ(nDemands, c.nDemands);
+        EXPECT_EQ(nSignals, 0);
+        g_pTavrelTessel->m_pActiveEngine = NULL;
+        TearDown();
     }
-    EXPECT_EQ(nDemands, 1);
-    EXPECT_EQ(nSignals, 0);
-    g_pTavrelTessel->m_pActiveEngine = NULL;
 }
 
 TEST_F(CScreenMultiPlayerTest, JoinSynchronisationRetriesThreeTimesThenAbandons)

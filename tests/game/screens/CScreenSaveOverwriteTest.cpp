@@ -21,6 +21,7 @@
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTestTessel.h"
+#include "DemoGameFixture.h"
 #include "DemoSetFolder.h"
 #include "ForkDeathTests.h"
 #include "SaveFolderBuilder.h"
@@ -43,23 +44,14 @@ public:
     int m_nActivations = 0;
 };
 
-class CScreenSaveOverwriteTest : public DemoSetSuite<CScreenSaveOverwriteTest> {
+class CScreenSaveOverwriteTest : public DemoGameFixture<CScreenSaveOverwriteTest> {
 protected:
     void SetUp() override
     {
-        char szFolder[4096];
-        m_sPrevious = getcwd(szFolder, sizeof(szFolder)) != nullptr ? szFolder : "";
-        ASSERT_EQ(chdir(s_pSet->Path().c_str()), 0);
-        SaveFolderBuilder::Remove(s_pSet->Path() + "/save");
-        for (const char* szFolder : { "temp", "tempsave" }) {
-            SaveFolderBuilder::Remove(s_pSet->Path() + "/" + szFolder);
-            SaveFolderBuilder::Write(s_pSet->Path() + "/" + szFolder, {});
+        OpenDemoSet(true);
+        if (HasFatalFailure()) {
+            return;
         }
-        CTestTessel::ResetProcessState();
-        m_pApp = std::make_unique<CGameTestTessel>(s_pSet->Path().c_str());
-        m_pApp->m_cAliases.ReadIniAliases(m_pApp->GetIniFileName());
-        ASSERT_TRUE(m_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
-        ASSERT_TRUE(m_pApp->cDimm.LoadKeyFile());
         ASSERT_TRUE(
             m_pApp->m_cTlkTable.AddTlkFile(CString((s_pSet->Path() + "/dialog.tlk").c_str()), 0, 0, TRUE));
         m_pWorld = std::make_unique<CRecordingWorld>();
@@ -69,8 +61,6 @@ protected:
         m_pApp->m_pEngineSave = m_pSave.get();
         m_pStart = std::make_unique<CRecordingStart>();
         m_pApp->m_pEngineStart = m_pStart.get();
-        m_pGame = std::make_unique<COmnGame>();
-        m_pApp->m_pObjectGame = m_pGame.get();
     }
 
     void TearDown() override
@@ -79,67 +69,21 @@ protected:
         if (m_pGame != nullptr && m_pGame->m_bGameLoaded) {
             m_pGame->DestroyGame(FALSE, FALSE);
         }
-        m_pApp->m_pActiveEngine = nullptr;
-        m_pApp->m_pObjectGame = nullptr;
-        m_pApp->m_pEngineWorld = nullptr;
-        m_pApp->m_pEngineSave = nullptr;
-        m_pApp->m_pEngineStart = nullptr;
-        m_pApp->m_lEngines.RemoveAll();
-        m_pGame.reset();
+        if (m_pApp != nullptr) {
+            m_pApp->m_pActiveEngine = nullptr;
+            m_pApp->m_pEngineWorld = nullptr;
+            m_pApp->m_pEngineSave = nullptr;
+            m_pApp->m_pEngineStart = nullptr;
+            m_pApp->m_lEngines.RemoveAll();
+        }
+        ReleaseGame();
         m_pSave.reset();
         m_pStart.reset();
         m_pWorld.reset();
-        m_pApp.reset();
-        if (!m_sPrevious.empty()) {
-            EXPECT_EQ(chdir(m_sPrevious.c_str()), 0);
-        }
+        CloseDemoSet();
     }
 
-    // Runs f on a thread of its own whose sleeps return at once, taking a pending frame as drawn.
-    template <class F> static void OffMain(F f)
-    {
-        std::thread t([&] {
-            PlHookSleep(TRUE, [](DWORD) {
-                if (g_pTessel != nullptr) {
-                    g_pTessel->m_bFrameRequested = FALSE;
-                    g_pTessel->m_bRendering = FALSE;
-                }
-            });
-            f();
-            PlHookSleep(FALSE);
-        });
-        t.join();
-    }
-
-    static LONG MakeCreature(const char* szName)
-    {
-        CResHelper<CResCreature, CResCreature::RES_TYPE> res { CResRef(szName) };
-        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
-        if (pData == nullptr) {
-            return -1;
-        }
-        CGameSprite* pSprite = new CGameSprite(pData, res.GetDataSize());
-        res.ReleaseData();
-        return pSprite->m_id;
-    }
-
-    BOOL NewDemoGame()
-    {
-        BOOL bOk = FALSE;
-        OffMain([&] {
-            bOk = m_pGame->NewGame(FALSE, FALSE);
-            if (!bOk) {
-                return;
-            }
-            const char* const aParty[] = { "DMHERO", "DMMAGE" };
-            for (INT n = 0; n < 2; n++) {
-                m_pGame->SetCharacterSlot(n, MakeCreature(aParty[n]));
-            }
-            m_pGame->BuildParty();
-            m_pGame->SetupCharacters(0);
-        });
-        return bOk;
-    }
+    BOOL NewDemoGame() { return DemoGameFixture::NewDemoGame({ "DMHERO", "DMMAGE" }); }
 
     std::string SaveFolder(const std::string& sName) const { return s_pSet->Path() + "/save/" + sName; }
     SaveFolderBuilder::Tree Saves() const { return SaveFolderBuilder::Read(s_pSet->Path() + "/save"); }
@@ -152,12 +96,9 @@ protected:
         m_pSave->StartSave(0);
     }
 
-    std::string m_sPrevious;
-    std::unique_ptr<CGameTestTessel> m_pApp;
     std::unique_ptr<CRecordingWorld> m_pWorld;
     std::unique_ptr<CScreenSave> m_pSave;
     std::unique_ptr<CRecordingStart> m_pStart;
-    std::unique_ptr<COmnGame> m_pGame;
 };
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "CSessionNetworkDouble.h"
 #include "CTavrelTessel.h"
 #include "CTestTessel.h"
+#include "DemoGameFixture.h"
 #include "DemoSetFolder.h"
 #include "SaveFolderBuilder.h"
 #include "win32/TestHooks.h"
@@ -42,29 +43,19 @@ namespace {
 
 constexpr DWORD ENTER_HOUR = 4500;
 
-class CScreenWorldMapEnterTest : public DemoSetSuite<CScreenWorldMapEnterTest> {
+class CScreenWorldMapEnterTest : public DemoGameFixture<CScreenWorldMapEnterTest> {
 protected:
     void SetUp() override
     {
-        char szFolder[4096];
-        m_sPrevious = getcwd(szFolder, sizeof(szFolder)) != nullptr ? szFolder : "";
-        ASSERT_EQ(chdir(s_pSet->Path().c_str()), 0);
-        for (const char* szName : { "temp", "tempsave" }) {
-            SaveFolderBuilder::Remove(s_pSet->Path() + "/" + szName);
-            SaveFolderBuilder::Write(s_pSet->Path() + "/" + szName, {});
+        OpenDemoSet(false);
+        if (HasFatalFailure()) {
+            return;
         }
-        CTestTessel::ResetProcessState();
-        m_pApp = std::make_unique<CGameTestTessel>(s_pSet->Path().c_str());
-        m_pApp->m_cAliases.ReadIniAliases(m_pApp->GetIniFileName());
-        ASSERT_TRUE(m_pApp->cDimm.AddDirectory(CString("hd0:\\override\\"), FALSE));
-        ASSERT_TRUE(m_pApp->cDimm.LoadKeyFile());
         m_pWorld = std::make_unique<CScreenWorld>();
         m_pWorldMap = std::make_unique<CScreenWorldMap>();
         m_pApp->m_pEngineWorld = m_pWorld.get();
         m_pApp->m_pEngineWorldMap = m_pWorldMap.get();
         m_pApp->AddEngine(m_pWorld.get());
-        m_pGame = std::make_unique<COmnGame>();
-        m_pApp->m_pObjectGame = m_pGame.get();
     }
 
     void TearDown() override
@@ -73,64 +64,20 @@ protected:
             OffMain([&] { m_pGame->DestroyGame(FALSE, FALSE); });
         }
         if (m_pApp != nullptr) {
-            m_pApp->m_pObjectGame = nullptr;
             m_pApp->m_pEngineWorld = nullptr;
             m_pApp->m_pEngineWorldMap = nullptr;
             m_pApp->m_lEngines.RemoveAll();
         }
-        m_pGame.reset();
+        ReleaseGame();
         m_pWorldMap.reset();
         m_pWorld.reset();
-        m_pApp.reset();
-        if (!m_sPrevious.empty()) {
-            EXPECT_EQ(chdir(m_sPrevious.c_str()), 0);
-        }
-    }
-
-    // Runs f on a thread of its own whose sleeps return at once, taking a pending frame as drawn.
-    template <class F> static void OffMain(F f)
-    {
-        std::thread t([&] {
-            PlHookSleep(TRUE, [](DWORD) {
-                if (g_pTessel != nullptr) {
-                    g_pTessel->m_bFrameRequested = FALSE;
-                    g_pTessel->m_bRendering = FALSE;
-                }
-            });
-            f();
-            PlHookSleep(FALSE);
-        });
-        t.join();
-    }
-
-    static LONG MakeCreature(const char* szName)
-    {
-        CResHelper<CResCreature, CResCreature::RES_TYPE> res { CResRef(szName) };
-        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
-        if (pData == nullptr) {
-            return -1;
-        }
-        CGameSprite* pSprite = new CGameSprite(pData, res.GetDataSize());
-        res.ReleaseData();
-        return pSprite->m_id;
+        CloseDemoSet();
     }
 
     // A new game with a party of three in the start area DMAR01.
     void NewDemoGame()
     {
-        BOOL bOk = FALSE;
-        OffMain([&] {
-            bOk = m_pGame->NewGame(FALSE, FALSE);
-            if (!bOk) {
-                return;
-            }
-            const char* const aParty[] = { "DMHERO", "DMMAGE", "DMHERO" };
-            for (INT n = 0; n < 3; n++) {
-                m_pGame->SetCharacterSlot(n, MakeCreature(aParty[n]));
-            }
-            m_pGame->BuildParty();
-            m_pGame->SetupCharacters(0);
-        });
+        const BOOL bOk = DemoGameFixture::NewDemoGame({ "DMHERO", "DMMAGE", "DMHERO" });
         ASSERT_TRUE(bOk);
         ASSERT_EQ(m_pGame->m_nCharacters, 3);
     }
@@ -163,11 +110,8 @@ protected:
         return n;
     }
 
-    std::string m_sPrevious;
-    std::unique_ptr<CGameTestTessel> m_pApp;
     std::unique_ptr<CScreenWorld> m_pWorld;
     std::unique_ptr<CScreenWorldMap> m_pWorldMap;
-    std::unique_ptr<COmnGame> m_pGame;
 };
 
 } // namespace

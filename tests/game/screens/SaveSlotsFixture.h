@@ -30,6 +30,7 @@
 #include "CUIControlLabel.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
+#include "OffMainThread.h"
 #include "RuleSetBuilder.h"
 #include "SaveFolderBuilder.h"
 #include "win32/TestHooks.h"
@@ -323,20 +324,7 @@ protected:
 
     // Runs f on a thread of its own whose sleeps return at once, taking a pending frame as drawn
     // (the game's long operations wait for the main thread).
-    template <class F> static void OffMain(F f)
-    {
-        std::thread t([&] {
-            PlHookSleep(TRUE, [](DWORD) {
-                if (g_pTessel != nullptr) {
-                    g_pTessel->m_bFrameRequested = FALSE;
-                    g_pTessel->m_bRendering = FALSE;
-                }
-            });
-            f();
-            PlHookSleep(FALSE);
-        });
-        t.join();
-    }
+    template <class F> static void OffMain(F f) { RunOffMainThread(f); }
 
     RuleSetBuilder m_set;
     COmnGame* m_pGame = nullptr;

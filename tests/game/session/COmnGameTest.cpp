@@ -82,7 +82,7 @@ TEST_F(COmnGameTest, ConstructionSetsTheStartValuesEmptiesTheTempFoldersAndRegis
     EXPECT_FALSE(m_fx.Exists("tempsave/OLD.GAM"));
     EXPECT_TRUE(m_fx.Exists("tempsave/keep/INNER.TXT"));
 
-    EXPECT_EQ(game.m_nIconIndex, 4);
+    EXPECT_EQ(game.m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_EQ(game.m_nTargetsRemaining, -1);
     EXPECT_EQ(game.m_nActionButtonMode, 0xFF);
     EXPECT_EQ(game.m_nDebugArmorLevel, 49);

@@ -272,13 +272,13 @@ TEST_F(COmnGameUpkeepTest, DeathSequence)
     EXPECT_EQ(game.m_nDeathCountdown, 0u);
 
     game.m_gameSave.m_bArenaMode = 0;
-    game.m_nIconIndex = 9;
+    game.m_nIconIndex.store(9, std::memory_order_relaxed);
     game.StartDeathSequence();
     EXPECT_EQ(game.m_bPartyDeath, 1u);
     EXPECT_EQ(game.m_gameSave.m_mode, 0x1016Eu);
     EXPECT_EQ(game.m_gameSave.m_cutScene, 1u);
     EXPECT_EQ(game.m_gameSave.m_nCutSceneCountdown, 45u);
-    EXPECT_EQ(game.m_nIconIndex, 4);
+    EXPECT_EQ(game.m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_EQ(game.m_nDeathCountdown, 90u);
 
     game.EndDeathSequence();

@@ -210,7 +210,7 @@ TEST(COmnGameStandInTest, CurrentChapterAndDefaults)
     EXPECT_EQ(game.GetCurrentChapter(), 0);
     SetGameVariable(game.m_variables, "CHAPTER", 6);
     EXPECT_EQ(game.GetCurrentChapter(), 6);
-    EXPECT_EQ(game.m_nIconIndex, 4);
+    EXPECT_EQ(game.m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_EQ(game.m_nCharacters, 0);
     EXPECT_EQ(game.GetGameSave().m_mode, 0xFFFFFFFFu);
     for (LONG id : game.m_characterPortraits) {

@@ -232,7 +232,7 @@ TEST_F(CTavrelEngineTest, SelectEngineCarriesTheChatLineAcrossTheSwitchInOrder)
     CUIPanel* pPanel = AddPanel(
         oldScreen, 0, 1, [](CUIPanel* p, DWORD nId) { return new CToolTipOwner(p, nId + 7); });
     m_cursor.m_pToolTipOwner = pPanel->GetControl(7);
-    m_pGame->m_nIconIndex = 101;
+    m_pGame->m_nIconIndex.store(101, std::memory_order_relaxed);
     oldScreen.m_cUIManager.m_nToolTipCounter = 12;
     m_pApp->m_pActiveEngine = &oldScreen;
     CStandInLog::Clear();
@@ -252,7 +252,7 @@ TEST_F(CTavrelEngineTest, SelectEngineCarriesTheChatLineAcrossTheSwitchInOrder)
     EXPECT_EQ(m_pApp->m_pActiveEngine, &newScreen);
     EXPECT_EQ(newScreen.pLastEngine, &oldScreen);
     EXPECT_EQ(m_cursor.m_pToolTipOwner, nullptr);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_EQ(oldScreen.m_cUIManager.m_nToolTipCounter, 0);
 }
 
@@ -475,7 +475,7 @@ TEST_F(CTavrelEngineTest, CursorAndPortraitFollowTheGameObject)
         INT nExpected;
     } cases[] = { { 4, 7 }, { 101, 101 }, { 14, 14 } };
     for (const auto& c : cases) {
-        m_pGame->m_nIconIndex = c.nState;
+        m_pGame->m_nIconIndex.store(c.nState, std::memory_order_relaxed);
         screen.SetCursor(7);
         EXPECT_EQ(m_cursor.m_nCurrentCursor, c.nExpected) << static_cast<int>(c.nState);
     }

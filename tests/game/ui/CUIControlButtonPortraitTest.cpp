@@ -69,7 +69,7 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     EXPECT_EQ(Manager().GetCapture(), m_apPortraits[2]);
     Manager().OnMouseMove(X(0), 30);
     EXPECT_TRUE(m_apPortraits[2]->m_bDragging);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 14);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 14);
     m_apPortraits[0]->m_nRenderCount = 0;
     Manager().OnLButtonUp(X(0), 30);
     // The exchange reaches the game (the new leader is asked for its line) and the group is
@@ -81,15 +81,15 @@ TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
     EXPECT_GT(m_apPortraits[0]->m_nRenderCount, 0);
     EXPECT_FALSE(m_apPortraits[2]->m_bDragging);
     EXPECT_FALSE(m_apPortraits[2]->m_bPressed);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
 
     CStandInLog::Clear();
     Manager().OnLButtonDown(X(2), 30);
     Manager().OnMouseMove(X(2) + 100, 30);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 14);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 14);
     EXPECT_FALSE(m_apPortraits[2]->m_bPressed);
     Manager().OnMouseMove(X(2), 30);
-    EXPECT_EQ(m_pGame->m_nIconIndex, 4);
+    EXPECT_EQ(m_pGame->m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_TRUE(m_apPortraits[2]->m_bPressed);
     EXPECT_FALSE(m_apPortraits[2]->m_bDragging);
     // The click reaches the game, which looks at the member of portrait 2 once.

@@ -452,7 +452,7 @@ TEST_F(CUIManagerTest, TooltipsFollowTheDelay)
         return n;
     };
     auto leaveToolTipState = [&] {
-        m_bed.Game().m_nIconIndex = 4;
+        m_bed.Game().m_nIconIndex.store(4, std::memory_order_relaxed);
         m_bed.Cursor().m_nCurrentCursor = 0;
     };
 
@@ -473,7 +473,7 @@ TEST_F(CUIManagerTest, TooltipsFollowTheDelay)
     m_log.clear();
     m_bed.Move(121, 115);
     EXPECT_EQ(m_log, (std::vector<std::string> { "10 ResetToolTip" }));
-    EXPECT_EQ(m_bed.Game().m_nIconIndex, 4);
+    EXPECT_EQ(m_bed.Game().m_nIconIndex.load(std::memory_order_relaxed), 4);
     EXPECT_EQ(m_bed.Cursor().m_pToolTipOwner, nullptr);
 
     // Pressed: nothing is counted while the mouse stays on the pressed control.
@@ -527,7 +527,7 @@ TEST_F(CUIManagerTest, TheCursorKeepsTheTooltipItShows)
         SCOPED_TRACE(c.szRecord);
         pA->SetToolTipStrRef(c.strref);
         pA->SetToolTip(static_cast<WORD>(c.nKey1), static_cast<WORD>(c.nKey2), CString(c.szText));
-        m_bed.Game().m_nIconIndex = 4;
+        m_bed.Game().m_nIconIndex.store(4, std::memory_order_relaxed);
         m_bed.Cursor().m_nCurrentCursor = 0;
         m_bed.Move(0, 0);
         m_bed.Move(120, 115);
@@ -538,14 +538,14 @@ TEST_F(CUIManagerTest, TheCursorKeepsTheTooltipItShows)
         ASSERT_FALSE(aEntries.empty());
         EXPECT_EQ(aEntries.back(), c.szRecord);
         EXPECT_EQ(m_bed.Cursor().m_nCurrentCursor, c.bShown ? 101 : 0);
-        EXPECT_EQ(m_bed.Game().m_nIconIndex, c.bShown ? 101 : 4);
+        EXPECT_EQ(m_bed.Game().m_nIconIndex.load(std::memory_order_relaxed), c.bShown ? 101 : 4);
         EXPECT_EQ(m_bed.Cursor().m_pToolTipOwner, c.bShown ? pA : nullptr);
         // A move kills the tooltip: the owner hears of it once and is forgotten.
         m_log.clear();
         m_bed.Move(121, 115);
         EXPECT_EQ(m_log, c.bShown ? std::vector<std::string> { "10 ResetToolTip" } : std::vector<std::string> {});
         EXPECT_EQ(m_bed.Cursor().m_pToolTipOwner, nullptr);
-        EXPECT_EQ(m_bed.Game().m_nIconIndex, 4);
+        EXPECT_EQ(m_bed.Game().m_nIconIndex.load(std::memory_order_relaxed), 4);
     }
 }
 

@@ -412,7 +412,7 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.szName);
             game.m_cOptions.m_bHotkeysOnToolTips = c.bKeys;
-            game.m_nIconIndex = 4;
+            game.m_nIconIndex.store(4, std::memory_order_relaxed);
             cursor.SetCursor(0, FALSE, -1);
             STRREF strref = c.strref;
             cursor.SetToolTip(&strref, &owner, c.nKey1, c.nKey2, CString(c.szPrefix));
@@ -420,7 +420,7 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
             EXPECT_EQ(cursor.m_vcToolTip.m_nTextWidth, static_cast<SHORT>(10 * c.sLine.size() + 8));
             EXPECT_EQ(cursor.m_nCurrentCursor, 101);
             EXPECT_EQ(cursor.m_pToolTipOwner, &owner);
-            EXPECT_EQ(game.m_nIconIndex, 101);
+            EXPECT_EQ(game.m_nIconIndex.load(std::memory_order_relaxed), 101);
             EXPECT_EQ(pBed->Mode()->GetPointer(), &cursor.m_vcToolTip);
         }
 
@@ -445,16 +445,16 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
             STRREF strref = c.strref;
             CString sText(c.szText);
             cursor.SetCursor(0, FALSE, -1);
-            game.m_nIconIndex = 4;
+            game.m_nIconIndex.store(4, std::memory_order_relaxed);
             cursor.ShowToolTipText(&strref, &owner, &sText);
             EXPECT_EQ(OmnCursorLines(cursor), c.aLines);
             EXPECT_EQ(cursor.m_nCurrentCursor, 101);
             EXPECT_EQ(cursor.m_pToolTipOwner, &owner);
-            EXPECT_EQ(game.m_nIconIndex, 101);
+            EXPECT_EQ(game.m_nIconIndex.load(std::memory_order_relaxed), 101);
         }
         // A strref of -1 with no text, and SetToolTip with -1: nothing at all.
         cursor.SetCursor(0, FALSE, -1);
-        game.m_nIconIndex = 4;
+        game.m_nIconIndex.store(4, std::memory_order_relaxed);
         STRREF none = static_cast<STRREF>(-1);
         CString sEmpty;
         cursor.ShowToolTipText(&none, &owner, &sEmpty);
@@ -462,7 +462,7 @@ TEST(COmnCursorTest, TooltipTextWithKeysAndFreeText)
         EXPECT_EQ(OmnCursorLines(cursor), (std::vector<std::string> { "Go", "more" }));
         EXPECT_EQ(cursor.m_nCurrentCursor, 0);
         EXPECT_EQ(cursor.m_pToolTipOwner, nullptr);
-        EXPECT_EQ(game.m_nIconIndex, 4);
+        EXPECT_EQ(game.m_nIconIndex.load(std::memory_order_relaxed), 4);
         // A strref without text in SetToolTip keeps the lines too.
         STRREF empty = STRREF_EMPTY;
         cursor.SetToolTip(&empty, &owner, -1, -1, CString());

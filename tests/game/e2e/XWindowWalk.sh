@@ -1,0 +1,152 @@
+# Shared by the end-to-end walks on an X display (RunCharGen.sh, RunMainRoad.sh), sourced after
+# the caller has set TKMAIN, TKPACK, SOURCE, WORK, XPROBE and PATIENCE: the run folder made from
+# the demo set, TKMain started and stopped, the window's controls found from the demo's layout
+# recipes and clicked, and the character-generation walk both scripts take.
+#
+# Control positions come from the demo's layout recipes (data/demo/chu), placed as the screens
+# place their 640 x 480 layouts: centred in the window. Every wait is a bound, never a measurement.
+
+TITLE="Tavrelgard II - Embervale - Ashcrown"
+PID=
+RUN=$WORK/run
+NSTART=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null
+  for f in "$RUN"/stderr*.txt "$RUN/Tavrel.log" "$RUN/Tavrel.err"; do
+    [ -s "$f" ] && { echo "---- $f" >&2; tail -n 40 "$f" >&2; }
+  done
+  exit 1
+}
+trap '[ -n "$PID" ] && kill -KILL "$PID" 2>/dev/null' EXIT
+
+# TRUE once FILE matches the extended regular expression, within SECONDS.
+wait_for() {
+  local sFile=$1 sPattern=$2 nTenths=$(($3 * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ -f "$sFile" ] && grep -Eq -- "$sPattern" "$sFile" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+set_option() { # KEY VALUE FILE: under [Program Options], replaced where it stands or added
+  awk -v key="$1" -v value="$2" '
+    function flush() { if (inSection && !done) { print key "=" value; done = 1 } }
+    /^\[/ { if (inSection) { flush() } inSection = (tolower($0) ~ /^\[program options\]/); print; next }
+    inSection && tolower($0) ~ "^" tolower(key) "[ \t]*=" { if (!done) { print key "=" value; done = 1 } next }
+    { print }
+    END { if (inSection) { flush() } else if (!done) { print "[Program Options]"; print key "=" value } }
+  ' "$3" >"$3.new" && mv "$3.new" "$3"
+}
+
+# The demo set built into WORK/set and copied to RUN, with its own TMPDIR (the one-instance lock)
+# and the run's ini keys; any further "KEY=VALUE" pairs given are set as well.
+prepare_run() {
+  rm -rf "$WORK" && mkdir -p "$WORK"
+  "$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; exit 1; }
+  cp -R "$WORK/set" "$RUN"
+  mkdir -p "$RUN/tmp"
+  local sPair
+  for sPair in "Over Confirm Everything=0" "Logging On=1" "Full Screen=0" "Screen Position X=0" \
+    "Screen Position Y=0" "Demo Archery=0" "$@"; do
+    set_option "${sPair%%=*}" "${sPair#*=}" "$RUN/Tavrel.ini"
+  done
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+}
+
+# Starts TKMain in RUN (its output in stdoutN.txt and stderrN.txt for the Nth start), waits for the
+# start screen and notes the window's size: WIDTH, HEIGHT and the layouts' offsets DX, DY.
+start() {
+  NSTART=$((NSTART + 1))
+  rm -f "$RUN/Tavrel.log"
+  (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN") >"$RUN/stdout$NSTART.txt" 2>"$RUN/stderr$NSTART.txt" &
+  PID=$!
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 7' "$PATIENCE" || fail "start $NSTART: the start screen did not come up"
+  local sGeometry
+  sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 10 10) || fail "start $NSTART: the window was not found"
+  read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
+  DX=$(((WIDTH - 640) / 2))
+  DY=$(((HEIGHT - 480) / 2))
+}
+
+# SIGTERM ends the run with exit code 0, no sanitizer report and nothing in Tavrel.err but the
+# session header.
+stop_cleanly() {
+  kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
+  for ((i = 0; i < PATIENCE * 10; i++)); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$PID" 2>/dev/null && fail "TKMain did not end within $PATIENCE s of SIGTERM"
+  wait "$PID"
+  local nExit=$?
+  PID=
+  [ "$nExit" -eq 0 ] || fail "TKMain ended with exit code $nExit"
+  grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt" && fail "a sanitizer report"
+  if [ -f "$RUN/Tavrel.err" ] && grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" | grep -q .; then
+    fail "Tavrel.err holds more than the session header"
+  fi
+}
+
+# The centre of control CONTROL of panel PANEL in layout recipe CHU, in window coordinates.
+centre() {
+  python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$DX" "$DY" <<'PY'
+import json, sys
+panels = json.load(open(sys.argv[1]))["panels"]
+p = next(p for p in panels if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+PY
+}
+# The window's picture, as a checksum.
+picture() {
+  "$XPROBE" --title "$TITLE" grab "$WORK/shot.ppm" >/dev/null || fail "the window could not be grabbed"
+  md5sum <"$WORK/shot.ppm"
+}
+# Runs the xprobe commands given, then waits until the window's picture differs from before.
+act() {
+  local sBefore
+  sBefore=$(picture)
+  "$XPROBE" --title "$TITLE" "$@" >/dev/null || fail "xprobe $*"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    [ "$(picture)" != "$sBefore" ] && return 0
+    sleep 0.1
+  done
+  fail "the window did not change after: $*"
+}
+click() { # CHU PANEL CONTROL
+  local xy
+  xy=$(centre "$1" "$2" "$3") || fail "no control $3 on panel $2 of $1"
+  act move $xy button 1 down button 1 up
+}
+
+# From the first run's start screen to the world with one new character named NAME: the one-time
+# notice, the base campaign with its reminder's never-show button, Single Player and New Game; the
+# eight steps make an elf female fighter; Accept.
+new_character() {
+  click START 8 2
+  click START 7 2
+  click START 9 2
+  click START 0 0
+  click START 0 0
+  # Gender: female (2 → button 3), Done, then the portrait panel's Done.
+  click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
+  # Race: elf (button 3). Class: fighter (button 2). Alignment: button 2.
+  click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
+  click GUICG 0 2; click GUICG 2 2; click GUICG 2 0
+  click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
+  # Abilities, skills (the proficiencies of a fighter), appearance (colours, then the sound set).
+  click GUICG 0 4; click GUICG 4 0
+  click GUICG 0 5; click GUICG 9 0
+  click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
+  # Name: typed into the name field, then Done; Accept.
+  click GUICG 0 7; click GUICG 5 2; act type "$1"; click GUICG 5 0
+  click GUICG 0 8
+}
+
+# The key map's Quick Save as xprobe names it ("Ctrl+Q" or "Q").
+quick_save_key() {
+  local sKey
+  sKey=$(awk -F= 'tolower($1) == "quick save" { sub(/\r$/, "", $2); print tolower($2); exit }' "$RUN/Keymap.ini")
+  case "$sKey" in ctrl-?) sKey="Ctrl+${sKey: -1}" ;; *) sKey=${sKey:0:1} ;; esac
+  echo "$sKey"
+}
