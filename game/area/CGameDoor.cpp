@@ -15,12 +15,14 @@
 #include "CMessageDoorStatus.h"
 #include "CMessageHandler.h"
 #include "CMessagePlaySound.h"
+#include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageUseItemCharge.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 #include "afx/CSingleLock.h"
 #include "stream/ByteOrder.h"
@@ -39,11 +41,7 @@ COmnGame* DoorGame()
 
 void Queue(CMessage* pMessage)
 {
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
+    SessionServices::SendGameMessage(pMessage);
 }
 
 CString FixedString(const BYTE* p, size_t n)
@@ -69,19 +67,6 @@ std::vector<CPoint> ReadOutline(const BYTE* pVertices, DWORD dwStart, WORD nCoun
     std::vector<CPoint> out(nCount);
     out.resize(nCount != 0 ? SimplifyAreaPolygon(in.data(), nCount, out.data()) : 0);
     return out;
-}
-
-// TEMPORARY (the area-objects issue: containers, whose creature queries build CGameSprite::FindItem):
-// the equipment slot of the creature that holds the item by name, -1 when none.
-INT DoorFindItem(CGameSprite& sprite, const CResRef& item)
-{
-    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-        CItem* pItem = sprite.m_equipment.m_items[nSlot];
-        if (pItem != nullptr && pItem->GetResRef() == item) {
-            return nSlot;
-        }
-    }
-    return -1;
 }
 
 } // namespace
@@ -367,9 +352,11 @@ BOOL CGameDoor::CompressTime(DWORD deltaTime)
 
 void CGameDoor::SetTrapHighlightTime(WORD ticks)
 {
-    // TEMPORARY (the area-objects issue: region triggers, which build CMessageSetTrapHighlightTime):
-    // the change is not announced to the other machines yet.
-    m_nTrapHighlightTime.store(static_cast<SHORT>(ticks), std::memory_order_relaxed);
+    const SHORT nTicks = static_cast<SHORT>(ticks);
+    if (nTicks != m_nTrapHighlightTime.load(std::memory_order_relaxed) && !CMessageSetTrapHighlightTime::s_bApplying) {
+        SessionServices::SendGameMessage(new CMessageSetTrapHighlightTime(ticks, m_id, m_id));
+    }
+    m_nTrapHighlightTime.store(nTicks, std::memory_order_relaxed);
 }
 
 void CGameDoor::AnnounceStatus()
@@ -394,8 +381,8 @@ BOOL CGameDoor::MayUnlock(const CAIObjectType& user)
         } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
         if (rc == CGameObjectArray::SUCCESS) {
             if (pUser->GetObjectType() == CGameObject::TYPE_SPRITE) {
-                // TEMPORARY (the area-objects issue: containers): the creature's bags are not searched yet.
-                bCarries = DoorFindItem(*static_cast<CGameSprite*>(pUser), m_keyType) != -1;
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pUser);
+                bCarries = pSprite->FindItem(m_keyType) != -1 || pSprite->FindItemInBags(m_keyType) != -1;
             }
             pGame->m_cObjectArray.ReleaseShare(
                 idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
@@ -427,7 +414,7 @@ void CGameDoor::UseKey(const CAIObjectType& user)
             idUser, CGameObjectArray::THREAD_ASYNCH, &pUser, static_cast<INT>(INFINITE))
         == CGameObjectArray::SUCCESS) {
         if (pUser->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            nSlot = DoorFindItem(*static_cast<CGameSprite*>(pUser), m_keyType);
+            nSlot = static_cast<CGameSprite*>(pUser)->FindItem(m_keyType);
         }
         pGame->m_cObjectArray.ReleaseShare(
             idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));

@@ -7,9 +7,12 @@
 #include "CAnimationBase.h"
 #include "CDerivedStats.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
+#include "CGameDoor.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameTrigger.h"
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -270,11 +273,15 @@ void CProjectile::GetLaunchPoint(LONG objectId, CPoint* pPoint, BYTE bUseAnimati
         *pPoint = pObject->GetPos();
         break;
     case 0x11:
-    case 0x21:
+        *pPoint = static_cast<CGameContainer*>(pObject)->m_ptTrapLaunch;
+        break;
+    case 0x21: {
+        const CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
+        *pPoint = CPoint(pDoor->m_trapLaunchX, pDoor->m_trapLaunchY);
+        break;
+    }
     case 0x41:
-        // TEMPORARY (the area-objects issue): containers, doors and trigger regions carry their
-        // record; their own launch points come with the real objects. Their position stands in.
-        *pPoint = pObject->GetPos();
+        *pPoint = static_cast<CGameTrigger*>(pObject)->m_ptTrapLaunch;
         break;
     default:
         Unshare(objectId);

@@ -15,7 +15,9 @@
 #include "CGameTrigger.h"
 #include "CMessageAddAction.h"
 #include "CMessageHandler.h"
+#include "CMessageAreaUpdate.h"
 #include "CMessageScreenShake.h"
+#include "CMessageSetAIState.h"
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
 #include "COmnButtonArray.h"
@@ -474,7 +476,29 @@ TEST_F(CGameTriggerTest, Effects)
         EXPECT_EQ(p->m_trapDetected, k.detectedAfter);
         EXPECT_EQ(p->m_nTrapHighlightTime.load(), k.highlightAfter);
         EXPECT_EQ(TriggerTargets(84).size(), k.n84);
+        // A trap found now reaches the other machines as the region's state.
+        const std::vector<CMessageSetAIState*> aState = Queued<CMessageSetAIState>();
+        ASSERT_EQ(aState.size(), k.n84);
+        if (!aState.empty()) {
+            EXPECT_EQ(aState[0]->m_dwFlags, k.flags);
+            EXPECT_EQ(aState[0]->m_nTrapDetected, 1);
+            EXPECT_EQ(aState[0]->m_nTrapped, k.trapped);
+        }
     }
+    // The state message's run sets a region's flags and trap state.
+    CGameTrigger* pPeer = Make(Record(0, { 0, 0, 10, 10 }));
+    CMessageSetAIState state(CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP, 1, 1, pPeer->m_id, pPeer->m_id);
+    state.Run(pPeer);
+    EXPECT_EQ(pPeer->m_dwFlags, CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP);
+    EXPECT_EQ(pPeer->m_trapDetected, 1);
+    EXPECT_EQ(pPeer->m_trapped, 1);
+    EXPECT_TRUE(pPeer->IsTrapFound());
+
+    // Clear the air goes to every machine through the area message naming the region's area.
+    Messages().clear();
+    pRegion->AddEffect(effect(273, 0, 0, 0), 1, TRUE, FALSE);
+    ASSERT_EQ(Queued<CMessageAreaUpdate>().size(), 1u);
+    EXPECT_EQ(Queued<CMessageAreaUpdate>()[0]->m_area, CResRef("ZZAR50"));
 
     const INT nBefore = CGameEffectRandomSummon::s_nCalls;
     pRegion->AddEffect(effect(127, 0, 0, 0), 1, TRUE, FALSE);
