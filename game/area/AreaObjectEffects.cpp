@@ -14,7 +14,9 @@
 #include "CMessageAppendAction.h"
 #include "CMessageAreaUpdate.h"
 #include "CMessageDisplayTextRef.h"
+#include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
+#include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CResCreature.h"
 #include "CResEffect.h"
@@ -30,6 +32,8 @@ constexpr WORD RES_CRE = 1009;
 constexpr DWORD EFFECT_SUMMON = 67;
 constexpr DWORD EFFECT_RANDOM_SUMMON = 127;
 constexpr DWORD EFFECT_UNSUMMON = 68;
+constexpr DWORD EFFECT_CAST_SPELL = 146;
+constexpr DWORD EFFECT_CLEAR_AIR = 273;
 constexpr SHORT ACTION_CAST_SPELL = 113;
 constexpr SHORT TRIGGER_TRAP_FOUND = 84;
 constexpr STRREF STR_TRAP_FOUND = 16519;
@@ -63,6 +67,15 @@ void LogUnknownPointerState(const char* szObject, const char* szWhere, INT nMode
         sLine.Format("%s::%s: targeting mode %d with cursor %d not handled\n", szObject, szWhere, nMode, nCursor);
         LogLine(sLine);
     }
+}
+
+void SetTrapHighlightTime(CGameAIBase& owner, std::atomic<SHORT>& nCountdown, SHORT nTicks)
+{
+    if (nTicks != nCountdown.load(std::memory_order_relaxed) && !CMessageSetTrapHighlightTime::s_bApplying) {
+        SessionServices::SendGameMessage(
+            new CMessageSetTrapHighlightTime(static_cast<WORD>(nTicks), owner.m_id, owner.m_id));
+    }
+    nCountdown.store(nTicks, std::memory_order_relaxed);
 }
 
 void QueueEffectText(CGameAIBase& owner, STRREF text)
@@ -194,16 +207,55 @@ void Summon(CGameAIBase& owner, const CGameEffect& effect)
     pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
 }
 
-BOOL ApplySummon(CGameAIBase& owner, CGameEffect* pEffect)
+void ApplyCommonEffect(CGameAIBase& owner, CGameEffect* pEffect)
 {
     switch (pEffect->m_effectId) {
+    case EFFECT_CAST_SPELL:
+        QueueCastSpell(owner, *pEffect);
+        break;
+    case EFFECT_CLEAR_AIR:
+        QueueClearAir(owner);
+        break;
     case EFFECT_SUMMON:
         Summon(owner, *pEffect);
-        return TRUE;
+        break;
     case EFFECT_RANDOM_SUMMON:
         CGameEffectRandomSummon::RandomSummon(pEffect, &owner);
-        return TRUE;
+        break;
     default:
+        break;
+    }
+}
+
+BOOL SetLockAndTrapCursor(
+    const char* szObject, COmnGame* pGame, COmnCursor* pCursor, BOOL bForceable, BOOL bPickable, BOOL bTrapFound)
+{
+    const BYTE nButton = pGame->m_nActionButtonMode;
+    switch (nButton) {
+    case 12:
+        if (!bForceable) {
+            return FALSE;
+        }
+        pCursor->SetCursor(12, FALSE, -1);
+        return TRUE;
+    case 20:
+        pCursor->SetCursor(20, FALSE, pGame->m_nTargetsRemaining);
+        return TRUE;
+    case 36:
+        if (bTrapFound) {
+            pCursor->SetCursor(38, FALSE, -1);
+        } else if (bPickable) {
+            pCursor->SetCursor(26, FALSE, -1);
+        } else {
+            return FALSE;
+        }
+        return TRUE;
+    case 18:
+    case 40:
+    case 255:
+        return FALSE;
+    default:
+        LogUnknownPointerState(szObject, "SetCursor", pGame->m_nState, nButton);
         return FALSE;
     }
 }

@@ -4,12 +4,16 @@
 // operation (the object is held under its deny).
 #pragma once
 
+#include <atomic>
+
 #include "PlTypes.h"
 #include "STR_RES.h"
 
 class CGameAIBase;
 class CGameArea;
 class CGameEffect;
+class COmnCursor;
+class COmnGame;
 
 namespace AreaObjectEffects {
 
@@ -22,6 +26,11 @@ constexpr DWORD RGB_EFFECT_TEXT = 0xD7C8A0;
 // One log line for a targeting mode or cursor number (from item and spell data) that no reaction
 // of the object knows; the caller then takes the base object's operation.
 void LogUnknownPointerState(const char* szObject, const char* szWhere, INT nMode, INT nCursor);
+
+// The trap-highlight setters of doors, containers and regions: a change is announced with
+// CMessageSetTrapHighlightTime unless a peer's announcement is being applied; the countdown then
+// takes nTicks in every case.
+void SetTrapHighlightTime(CGameAIBase& owner, std::atomic<SHORT>& nCountdown, SHORT nTicks);
 
 // A talk-table text of an effect on the owner (knock, trap found) for the message window: name
 // STRREF -1, the effects' colour, the text's sound played at the owner.
@@ -48,9 +57,18 @@ void QueueClearAir(const CGameAIBase& owner);
 // seconds. A creature that cannot be built or held is not placed.
 void Summon(CGameAIBase& owner, const CGameEffect& effect);
 
-// Effect 67 and 127 and the rest of the summons: TRUE when the id is one of the two summons; the
-// effect is then handled (127 through the random-summon routine).
-BOOL ApplySummon(CGameAIBase& owner, CGameEffect* pEffect);
+// The effects every door, container and region answers the same way: 146 (QueueCastSpell), 273
+// (QueueClearAir), 67 (Summon) and 127 (the random-summon routine); any other id does nothing.
+// pEffect stays the caller's.
+void ApplyCommonEffect(CGameAIBase& owner, CGameEffect* pEffect);
+
+// Targeting mode 2 over a door or a container: the cursor of the pending action's button
+// (COmnGame::m_nActionButtonMode): force lock (12) shows 12 when bForceable; cast at a target (20)
+// shows 20 with the targets remaining; open locks and traps (36) shows 38 on a found trap, else
+// 26 when bPickable. Answers FALSE when the caller shows the base object's cursor instead (after
+// one log line for a cursor number no reaction knows).
+BOOL SetLockAndTrapCursor(
+    const char* szObject, COmnGame* pGame, COmnCursor* pCursor, BOOL bForceable, BOOL bPickable, BOOL bTrapFound);
 
 // Effect 150, the trap not yet found: trigger 84 on the owner (cause its own specifier), the
 // trap-found text when the options show it, and the auto-pause request when the options ask for

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AreaObjectEffects.h"
 #include "AreaPolygon.h"
 #include "C2DArray.h"
 #include "CAIScript.h"
@@ -16,7 +17,6 @@
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
 #include "CMessageSetContainerItem.h"
-#include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CPendingPile.h"
@@ -645,11 +645,7 @@ WORD CGameContainer::CountItems(const CResRef& resRef) const
 
 void CGameContainer::SetTrapHighlightTime(WORD nTicks)
 {
-    const SHORT nNew = static_cast<SHORT>(nTicks);
-    if (nNew != m_nTrapHighlightTime.load(std::memory_order_relaxed) && !CMessageSetTrapHighlightTime::s_bApplying) {
-        SessionServices::SendGameMessage(new CMessageSetTrapHighlightTime(nTicks, m_id, m_id));
-    }
-    m_nTrapHighlightTime.store(nNew, std::memory_order_relaxed);
+    AreaObjectEffects::SetTrapHighlightTime(*this, m_nTrapHighlightTime, static_cast<SHORT>(nTicks));
 }
 
 void CGameContainer::SpringTrap(const CAIObjectType& opener)

@@ -178,35 +178,9 @@ void CGameContainer::SetCursor(LONG nPickedTime)
         pCursor->SetCursor(pGame->GetGroup()->GetCount() > 0 ? 2 : 0, FALSE, -1);
         break;
     case 2:
-        switch (pGame->m_nActionButtonMode) {
-        case 12:
-            if (bLocked) {
-                pCursor->SetCursor(12, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            break;
-        case 20:
-            pCursor->SetCursor(20, FALSE, pGame->m_nTargetsRemaining);
-            break;
-        case 36:
-            if (m_trapped != 0 && m_trapDetected != 0) {
-                pCursor->SetCursor(38, FALSE, -1);
-            } else if (bLocked) {
-                pCursor->SetCursor(26, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            break;
-        case 18:
-        case 40:
-        case 255:
+        if (!AreaObjectEffects::SetLockAndTrapCursor(
+                "CGameContainer", pGame, pCursor, bLocked, bLocked, m_trapped != 0 && m_trapDetected != 0)) {
             CGameObject::SetCursor(nPickedTime);
-            break;
-        default:
-            LogUnknown("SetCursor", pGame);
-            CGameObject::SetCursor(nPickedTime);
-            break;
         }
         break;
     case 1:
@@ -313,14 +287,8 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
             SetTrapHighlightTime(TRAP_HIGHLIGHT_TICKS);
         }
         break;
-    case 146:
-        AreaObjectEffects::QueueCastSpell(*this, *pEffect);
-        break;
-    case 273:
-        AreaObjectEffects::QueueClearAir(*this);
-        break;
     default:
-        AreaObjectEffects::ApplySummon(*this, pEffect);
+        AreaObjectEffects::ApplyCommonEffect(*this, pEffect);
         break;
     }
     delete pEffect;

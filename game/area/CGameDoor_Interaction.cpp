@@ -36,8 +36,6 @@ constexpr STRREF STR_LOCK_RESISTS = 23169;
 constexpr DWORD EFFECT_APPLY_FILE = 177;
 constexpr DWORD EFFECT_KNOCK = 125;
 constexpr DWORD EFFECT_DETECT_TRAPS = 150;
-constexpr DWORD EFFECT_CAST_SPELL = 146;
-constexpr DWORD EFFECT_CLEAR_AIR = 273;
 
 void LogUnknown(const char* szWhere, INT nMode, INT nCursor)
 {
@@ -228,36 +226,11 @@ void CGameDoor::SetCursor(LONG nPickedTime)
         pCursor->SetCursor(pGame->GetGroup()->GetCount() > 0 ? static_cast<INT>(m_cursor) : 0, FALSE, -1);
         return;
     case 2:
-        switch (pGame->m_nActionButtonMode) {
-        case 12:
-            if (!IsOpen() && bLocked) {
-                pCursor->SetCursor(12, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            return;
-        case 18:
-        case 40:
-        case 255:
+        if (!AreaObjectEffects::SetLockAndTrapCursor(
+                "CGameDoor", pGame, pCursor, !IsOpen() && bLocked, bLocked, m_trapped != 0 && m_trapDetected != 0)) {
             CGameObject::SetCursor(nPickedTime);
-            return;
-        case 20:
-            pCursor->SetCursor(20, FALSE, pGame->m_nTargetsRemaining);
-            return;
-        case 36:
-            if (m_trapped != 0 && m_trapDetected != 0) {
-                pCursor->SetCursor(38, FALSE, -1);
-            } else if (bLocked) {
-                pCursor->SetCursor(26, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            return;
-        default:
-            LogUnknown("SetCursor", pGame->m_nState, pGame->m_nActionButtonMode);
-            CGameObject::SetCursor(nPickedTime);
-            return;
         }
+        return;
     case 1:
     case 3:
         CGameObject::SetCursor(nPickedTime);
@@ -364,14 +337,8 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImm
             SetTrapHighlightTime(TRAP_HIGHLIGHT_TICKS);
         }
         break;
-    case EFFECT_CAST_SPELL:
-        AreaObjectEffects::QueueCastSpell(*this, *pEffect);
-        break;
-    case EFFECT_CLEAR_AIR:
-        AreaObjectEffects::QueueClearAir(*this);
-        break;
     default:
-        AreaObjectEffects::ApplySummon(*this, pEffect);
+        AreaObjectEffects::ApplyCommonEffect(*this, pEffect);
         break;
     }
     delete pEffect;

@@ -291,14 +291,8 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL b
             SetTrapHighlightTime(DETECTED_HIGHLIGHT_TICKS);
         }
         break;
-    case 146:
-        AreaObjectEffects::QueueCastSpell(*this, *pEffect);
-        break;
-    case 273:
-        AreaObjectEffects::QueueClearAir(*this);
-        break;
     default:
-        AreaObjectEffects::ApplySummon(*this, pEffect);
+        AreaObjectEffects::ApplyCommonEffect(*this, pEffect);
         break;
     }
     delete pEffect;

@@ -22,6 +22,7 @@
 #include "CMessageContainerStatus.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageSetContainerItem.h"
+#include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
@@ -552,14 +553,27 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
         box.SetFlags(k.dwFlags);
         box.m_lockedText = k.lockedText;
         box.AddEffect(effect(125), 1, TRUE, TRUE);
-        EXPECT_EQ(box.m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
         STRREF shown = 0;
+        CMessageSetObjectFlags* pFlags = nullptr;
         for (const auto& m : Messages()) {
             if (auto* pText = dynamic_cast<CMessageDisplayTextRef*>(m.get())) {
                 shown = pText->m_strText;
             }
+            if (auto* p = dynamic_cast<CMessageSetObjectFlags*>(m.get())) {
+                pFlags = p;
+            }
         }
         EXPECT_EQ(shown, k.shownText);
+        // At 100 the flags without the lock go to the controlling machine, whose run sets them and
+        // announces the status.
+        ASSERT_EQ(pFlags != nullptr, k.nDifficulty == 100);
+        if (pFlags != nullptr) {
+            EXPECT_EQ(pFlags->m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
+            const size_t nBefore = Messages().size();
+            pFlags->Run(&box);
+            EXPECT_EQ(Messages().size(), nBefore + 1) << "the status is announced";
+        }
+        EXPECT_EQ(box.m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
     }
     // Detect traps: finds once, then only restarts the outline; difficulty 100 does nothing.
     const struct {
@@ -597,7 +611,7 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
         CGameEffect* pFile = effect(177);
         pFile->m_resource = CResRef("ZZSELF");
         box.AddEffect(pFile, 1, TRUE, TRUE);
-        EXPECT_NE(log.NewText().find("effect file nesting"), std::string::npos);
+        EXPECT_NE(log.NewText().find("not followed beyond"), std::string::npos);
     }
     g_bLoggingOn = FALSE;
 

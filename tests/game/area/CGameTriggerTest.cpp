@@ -12,6 +12,7 @@
 #include "CAreaFixture.h"
 #include "CGameEffect.h"
 #include "CGameEffectOpcodes.h"
+#include "CGameText.h"
 #include "CGameTrigger.h"
 #include "CMessageAddAction.h"
 #include "CMessageHandler.h"
@@ -413,6 +414,52 @@ TEST_F(CGameTriggerTest, PointerAndClicks)
     EXPECT_EQ(log.NewLines(), 1);
     EXPECT_TRUE(Queued<CMessageAddAction>().empty());
     m_pGame->m_nState = 0;
+
+    // An information point clicked twice shows one floating text: the second click gives the
+    // text up already its words again.
+    CAreaFileTrigger info = Record(1, { 100, 100, 150, 150 });
+    info.m_infoText = 7;
+    CGameTrigger* pSign = Make(info);
+    auto texts = [&]() {
+        INT n = 0;
+        CGameObjectArray& table = m_pGame->m_cObjectArray;
+        for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+            CGameObject* p = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+            n += p != nullptr && dynamic_cast<CGameText*>(p) != nullptr ? 1 : 0;
+        }
+        return n;
+    };
+    const INT nTextsBefore = texts();
+    pSign->OnLeftClick(pt);
+    const LONG idText = pSign->m_floatingTextId;
+    EXPECT_NE(idText, CGameObjectArray::INVALID_INDEX);
+    pSign->OnLeftClick(pt);
+    EXPECT_EQ(pSign->m_floatingTextId, idText);
+    EXPECT_EQ(texts(), nTextsBefore + 1);
+    Messages().clear();
+
+    // Action 329 at an information point's use point: trigger 214 on the region, the creature as
+    // its cause, only within 2 search cells both ways.
+    pSign->m_ptUse = CPoint(160, 120);
+    const struct {
+        const char* szCase;
+        CPoint member;
+        size_t n214;
+    } aUse[] = {
+        { "on the use point", CPoint(160, 120), 1 },
+        { "two cells off both ways", CPoint(160 + 32, 120 + 24), 1 },
+        { "three cells off", CPoint(160 + 48, 120), 0 },
+        { "three rows off", CPoint(160, 120 + 36), 0 },
+    };
+    for (const auto& k : aUse) {
+        SCOPED_TRACE(k.szCase);
+        Messages().clear();
+        pMember->m_pos = k.member;
+        pMember->m_curAction = CAIAction(329, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pSign->m_id), 0, 0, 0);
+        EXPECT_EQ(pMember->UseRegion(), CGameSprite::ACTION_DONE);
+        EXPECT_EQ(TriggerTargets(214).size(), k.n214);
+    }
+    Messages().clear();
     m_pGame->SetCharacter(0, nullptr);
 }
 
