@@ -14,6 +14,7 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CMessage.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CWedWriter.h"
@@ -69,11 +70,12 @@ inline CFuzzRuleSet& FuzzAreaSet(const std::vector<std::pair<std::string, std::v
         return *s_pSet;
     }
     const std::string s(FuzzAreaName());
-    std::vector<std::pair<std::string, std::vector<BYTE>>> aFiles = { { s + ".ARE",
-                                                                          { 'A', 'R', 'E', 'A', 'V', '1', '.', '0' } },
-        { s + ".WED", FuzzWed(s) }, { s + "N.WED", FuzzWed(s + "N") }, { s + "LM.BMP", FuzzFlatBitmap(40, 30, 0xA0) },
-        { s + "LN.BMP", FuzzFlatBitmap(40, 30, 0x40) }, { s + "HT.BMP", FuzzFlatBitmap(80, 80, 0x80) },
-        { s + "SR.BMP", FuzzFlatBitmap(80, 80, 1) }, { s + ".TIS", FuzzTileSet(1) }, { s + "N.TIS", FuzzTileSet(2) } };
+    std::vector<std::pair<std::string, std::vector<BYTE>>> aFiles
+        = { { s + ".ARE", { 'A', 'R', 'E', 'A', 'V', '1', '.', '0' } }, { s + ".WED", FuzzWed(s) },
+              { s + "N.WED", FuzzWed(s + "N") }, { s + "LM.BMP", FuzzFlatBitmap(40, 30, 0xA0) },
+              { s + "LN.BMP", FuzzFlatBitmap(40, 30, 0x40) }, { s + "HT.BMP", FuzzFlatBitmap(80, 80, 0x80) },
+              { s + "SR.BMP", FuzzFlatBitmap(80, 80, 1) }, { s + ".TIS", FuzzTileSet(1) },
+              { s + "N.TIS", FuzzTileSet(2) } };
     aFiles.insert(aFiles.end(), aFurther.begin(), aFurther.end());
     s_pSet = new CFuzzRuleSet({ "MastArea" }, {}, aFiles);
     g_pTavrelTessel->m_pObjectGame = new COmnGame();

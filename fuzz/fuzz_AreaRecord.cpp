@@ -6,8 +6,8 @@
 // object is toggled once, every door, container and region is pointed at, given its cursor and
 // clicked in each targeting mode with each pending cursor (those of the tables and one outside
 // them), the area is written (Marshal), the written record read into a second area and written
-// again: the second reading must accept and both writings must be the same bytes. GetEntryPointFromRecord reads the same bytes as the area's
-// resource, and DebugDump describes the area.
+// again: the second reading must accept and both writings must be the same bytes. GetEntryPointFromRecord
+// reads the same bytes as the area's resource, and DebugDump describes the area.
 //
 // Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
 // (AddressSanitizer, UndefinedBehaviorSanitizer), and the round trip holds. The objects an input
@@ -61,7 +61,8 @@ void ClickObjects(COmnGame& game, CGameArea* pArea)
     CGameObjectArray& table = game.m_cObjectArray;
     game.m_cButtonArray.m_nState = 1;
     for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
-        CGameObject* pObject = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+        CGameObject* pObject
+            = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
         if (pObject == nullptr || pObject->GetArea() != pArea) {
             continue;
         }

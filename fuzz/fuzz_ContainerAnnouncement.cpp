@@ -25,7 +25,8 @@ namespace {
 
 // An announcement payload: name length, name, vertex count, item count, the 192-byte record, the
 // vertices and the 20-byte item records.
-std::vector<BYTE> Payload(const std::string& sArea, const std::vector<CPoint16>& aVertices, WORD nItems, WORD nType)
+std::vector<BYTE> Payload(
+    const std::string& sArea, const std::vector<CPoint16>& aVertices, WORD nItems, WORD nType)
 {
     std::vector<BYTE> a(1 + sArea.size() + 4 + 192 + 4 * aVertices.size() + 20 * static_cast<size_t>(nItems));
     BYTE* p = a.data();
@@ -62,7 +63,8 @@ void AddSeeds(const std::string& sCorpus)
     if (sCorpus.empty()) {
         return;
     }
-    const std::vector<CPoint16> aOutline = { { 100, 80 }, { 140, 80 }, { 140, 100 }, { 120, 100 }, { 100, 100 } };
+    const std::vector<CPoint16> aOutline
+        = { { 100, 80 }, { 140, 80 }, { 140, 100 }, { 120, 100 }, { 100, 100 } };
     WriteFuzzSeed(sCorpus, "chest", Payload(FuzzAreaName(), aOutline, 2, 2));
     WriteFuzzSeed(sCorpus, "pile", Payload(FuzzAreaName(), {}, 0, 4));
     std::vector<BYTE> aLongName = Payload("ZZFUZZAREA", aOutline, 1, 2);

@@ -25,7 +25,8 @@
 
 namespace {
 
-std::vector<BYTE> Seed(BYTE nPerLine, BYTE nFade, WORD nTicks, const std::string& sFirst, const std::string& sSecond)
+std::vector<BYTE> Seed(
+    BYTE nPerLine, BYTE nFade, WORD nTicks, const std::string& sFirst, const std::string& sSecond)
 {
     std::vector<BYTE> a = { nPerLine, nFade, static_cast<BYTE>(nTicks), static_cast<BYTE>(nTicks >> 8) };
     a.insert(a.end(), sFirst.begin(), sFirst.end());
@@ -52,7 +53,8 @@ void AddSeeds(const std::string& sCorpus)
 CGameText* Live(COmnGame& game, LONG id)
 {
     CGameObject* p = nullptr;
-    if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1) != CGameObjectArray::SUCCESS) {
+    if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1)
+        != CGameObjectArray::SUCCESS) {
         return nullptr;
     }
     game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
@@ -87,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     const size_t nText = nSize - 4;
     const size_t nFirst = strnlen(pText, nText);
     const std::string sFirst(pText, nFirst);
-    const std::string sSecond = nFirst < nText ? std::string(pText + nFirst + 1, strnlen(pText + nFirst + 1, nText - nFirst - 1)) : std::string();
+    const std::string sSecond = nFirst < nText
+        ? std::string(pText + nFirst + 1, strnlen(pText + nFirst + 1, nText - nFirst - 1))
+        : std::string();
 
     CGameText* pFirst = CGameText::CreateText(pArea, CPoint(300, 200), 0, nPerLine, nFade, sFirst.c_str());
     if (pFirst != nullptr) {

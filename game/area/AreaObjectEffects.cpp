@@ -64,7 +64,8 @@ void LogUnknownPointerState(const char* szObject, const char* szWhere, INT nMode
 {
     if (g_bLoggingOn) {
         CString sLine;
-        sLine.Format("%s::%s: targeting mode %d with cursor %d not handled\n", szObject, szWhere, nMode, nCursor);
+        sLine.Format(
+            "%s::%s: targeting mode %d with cursor %d not handled\n", szObject, szWhere, nMode, nCursor);
         LogLine(sLine);
     }
 }
@@ -80,8 +81,8 @@ void SetTrapHighlightTime(CGameAIBase& owner, std::atomic<SHORT>& nCountdown, SH
 
 void QueueEffectText(CGameAIBase& owner, STRREF text)
 {
-    CMessageDisplayTextRef* pText
-        = new CMessageDisplayTextRef(static_cast<STRREF>(-1), text, 0, RGB_EFFECT_TEXT, -1, owner.m_id, owner.m_id);
+    CMessageDisplayTextRef* pText = new CMessageDisplayTextRef(
+        static_cast<STRREF>(-1), text, 0, RGB_EFFECT_TEXT, -1, owner.m_id, owner.m_id);
     pText->m_bPlaySound = 1;
     SessionServices::SendGameMessage(pText);
 }
@@ -92,7 +93,8 @@ BOOL ApplyEffectFile(CGameAIBase& owner, const CGameEffect& effect, BYTE list, B
         if (g_bLoggingOn) {
             CString sLine;
             sLine.Format("Effect file %s on object %ld not followed beyond %d files\n",
-                effect.m_resource.GetTerminated().c_str(), static_cast<long>(owner.m_id), MAX_EFFECT_FILE_DEPTH);
+                effect.m_resource.GetTerminated().c_str(), static_cast<long>(owner.m_id),
+                MAX_EFFECT_FILE_DEPTH);
             LogLine(sLine);
         }
         return FALSE;
@@ -176,16 +178,19 @@ void Summon(CGameAIBase& owner, const CGameEffect& effect)
     CGameObject* pObject = nullptr;
     BYTE rc;
     do {
-        rc = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+        rc = pGame->m_cObjectArray.GetDeny(
+            id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
     } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
     if (rc != CGameObjectArray::SUCCESS) {
         delete pLifetime;
         return;
     }
     CAnimationBase* pAnimation = pSprite->GetAnimation();
-    const CPoint open = pArea->m_search.GetNearestOpenSquare(cell, owner.GetTerrainTable(), pAnimation->GetSize(), -1);
+    const CPoint open
+        = pArea->m_search.GetNearestOpenSquare(cell, owner.GetTerrainTable(), pAnimation->GetSize(), -1);
     const BOOL bDead = (pSprite->m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0;
-    const BYTE listType = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
+    const BYTE listType
+        = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
     pSprite->AddToArea(pArea, CPoint(open.x * 16, open.y * 12), 0, listType);
     CGameEffectSummon::PlaySummonVisual(effect.m_resource2, pSprite);
     // 5. Allegiance.
@@ -227,8 +232,8 @@ void ApplyCommonEffect(CGameAIBase& owner, CGameEffect* pEffect)
     }
 }
 
-BOOL SetLockAndTrapCursor(
-    const char* szObject, COmnGame* pGame, COmnCursor* pCursor, BOOL bForceable, BOOL bPickable, BOOL bTrapFound)
+BOOL SetLockAndTrapCursor(const char* szObject, COmnGame* pGame, COmnCursor* pCursor, BOOL bForceable,
+    BOOL bPickable, BOOL bTrapFound)
 {
     const BYTE nButton = pGame->m_nActionButtonMode;
     switch (nButton) {
@@ -273,7 +278,8 @@ void AnnounceTrapFound(CGameAIBase& owner)
     }
     CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     if (pWorld != nullptr && (pGame->m_cOptions.m_nAutoPauseState & 0x400) != 0
-        && (SessionServices::InSession() || g_pTavrelTessel->m_pActiveEngine == static_cast<CEngine*>(pWorld))) {
+        && (SessionServices::InSession()
+            || g_pTavrelTessel->m_pActiveEngine == static_cast<CEngine*>(pWorld))) {
         pWorld->m_nAutoPauseObjectId = owner.m_id;
         pWorld->m_nAutoPauseTextRef = STR_AUTOPAUSE_TRAP;
         pWorld->m_nAutoPauseNameColor = 0;

@@ -67,8 +67,8 @@ void ApplyCommonEffect(CGameAIBase& owner, CGameEffect* pEffect);
 // shows 20 with the targets remaining; open locks and traps (36) shows 38 on a found trap, else
 // 26 when bPickable. Answers FALSE when the caller shows the base object's cursor instead (after
 // one log line for a cursor number no reaction knows).
-BOOL SetLockAndTrapCursor(
-    const char* szObject, COmnGame* pGame, COmnCursor* pCursor, BOOL bForceable, BOOL bPickable, BOOL bTrapFound);
+BOOL SetLockAndTrapCursor(const char* szObject, COmnGame* pGame, COmnCursor* pCursor, BOOL bForceable,
+    BOOL bPickable, BOOL bTrapFound);
 
 // Effect 150, the trap not yet found: trigger 84 on the owner (cause its own specifier), the
 // trap-found text when the options show it, and the auto-pause request when the options ask for

@@ -5,10 +5,10 @@
 #include "AreaObjectEffects.h"
 #include "AreaPointer.h"
 #include "CAIAction.h"
-#include "CGameEffect.h"
-#include "CMessageSetObjectFlags.h"
 #include "CAIGroup.h"
 #include "CGameArea.h"
+#include "CGameEffect.h"
+#include "CMessageSetObjectFlags.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -23,7 +23,8 @@ namespace {
 
 void LogUnknown(const char* szWhere, COmnGame* pGame)
 {
-    AreaObjectEffects::LogUnknownPointerState("CGameContainer", szWhere, pGame->m_nState, pGame->m_nActionButtonMode);
+    AreaObjectEffects::LogUnknownPointerState(
+        "CGameContainer", szWhere, pGame->m_nState, pGame->m_nActionButtonMode);
 }
 
 // Even-odd test with 64-bit products; points on an edge count as inside.
@@ -253,7 +254,8 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
     COmnGame* pGame = AreaPointer::Game();
     switch (pEffect->m_effectId) {
     case 177:
-        if (pEffect->m_param1 == 0 && AreaObjectEffects::ApplyEffectFile(*this, *pEffect, list, bFlag, bImmediate)) {
+        if (pEffect->m_param1 == 0
+            && AreaObjectEffects::ApplyEffectFile(*this, *pEffect, list, bFlag, bImmediate)) {
             delete pEffect;
             return;
         }
@@ -271,7 +273,8 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
             }
             AreaObjectEffects::QueueEffectText(*this, text);
             // The controlling machine takes the flags without the lock and announces the status.
-            SessionServices::SendGameMessage(new CMessageSetObjectFlags(m_dwFlags & ~FLAG_LOCKED, m_id, m_id));
+            SessionServices::SendGameMessage(
+                new CMessageSetObjectFlags(m_dwFlags & ~FLAG_LOCKED, m_id, m_id));
         }
         break;
     case 150:

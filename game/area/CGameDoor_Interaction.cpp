@@ -226,8 +226,8 @@ void CGameDoor::SetCursor(LONG nPickedTime)
         pCursor->SetCursor(pGame->GetGroup()->GetCount() > 0 ? static_cast<INT>(m_cursor) : 0, FALSE, -1);
         return;
     case 2:
-        if (!AreaObjectEffects::SetLockAndTrapCursor(
-                "CGameDoor", pGame, pCursor, !IsOpen() && bLocked, bLocked, m_trapped != 0 && m_trapDetected != 0)) {
+        if (!AreaObjectEffects::SetLockAndTrapCursor("CGameDoor", pGame, pCursor, !IsOpen() && bLocked,
+                bLocked, m_trapped != 0 && m_trapDetected != 0)) {
             CGameObject::SetCursor(nPickedTime);
         }
         return;
@@ -306,7 +306,8 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImm
     }
     switch (pEffect->m_effectId) {
     case EFFECT_APPLY_FILE:
-        if (pEffect->m_param1 == 0 && AreaObjectEffects::ApplyEffectFile(*this, *pEffect, list, bFlag, bImmediate)) {
+        if (pEffect->m_param1 == 0
+            && AreaObjectEffects::ApplyEffectFile(*this, *pEffect, list, bFlag, bImmediate)) {
             delete pEffect;
             return;
         }

@@ -285,7 +285,8 @@ void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL b
             AreaObjectEffects::AnnounceTrapFound(*this);
             m_trapDetected = 1;
             // The other machines learn the region's new trap state.
-            SessionServices::SendGameMessage(new CMessageSetAIState(m_dwFlags, m_trapDetected, m_trapped, m_id, m_id));
+            SessionServices::SendGameMessage(
+                new CMessageSetAIState(m_dwFlags, m_trapDetected, m_trapped, m_id, m_id));
         }
         if (IsTrapFound()) {
             SetTrapHighlightTime(DETECTED_HIGHLIGHT_TICKS);

@@ -11,23 +11,23 @@
 #include "AreaQueriesSupport.h"
 #include "AreaRecordBuilder.h"
 #include "CAIGroup.h"
-#include "COmnButtonArray.h"
-#include "CMessageAddAction.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGameEffectOpcodes.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CMessageAddAction.h"
 #include "CMessageAppendAction.h"
 #include "CMessageAreaUpdate.h"
 #include "CMessageDoorStatus.h"
+#include "CMessageHandler.h"
+#include "CMessageOpenDoor.h"
 #include "CMessageScreenShake.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrapHighlightTime.h"
-#include "CMessageHandler.h"
-#include "CMessageOpenDoor.h"
 #include "CMessageSetTrigger.h"
+#include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 
@@ -202,7 +202,8 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
     auto sprites = [&]() {
         std::vector<CGameSprite*> a;
         for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
-            CGameObject* p = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+            CGameObject* p
+                = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
             if (p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 a.push_back(static_cast<CGameSprite*>(p));
             }
@@ -264,7 +265,8 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         m_pDoor->AddEffect(Effect(k.nEffect, "ZZSPELL"), 1, TRUE, TRUE);
         EXPECT_EQ(Queued(k.nSubtype), k.nQueued) << k.szCase;
-        EXPECT_EQ(g_pTavrelTessel->m_cMessageHandler.m_lMessages.size(), static_cast<size_t>(k.nQueued)) << k.szCase;
+        EXPECT_EQ(g_pTavrelTessel->m_cMessageHandler.m_lMessages.size(), static_cast<size_t>(k.nQueued))
+            << k.szCase;
     }
 
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
@@ -283,7 +285,10 @@ namespace {
 
 class CGameDoorPartyTest : public AreaQueriesFixture {
 protected:
-    static std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    static std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
     // The actions the clicks queued, in order.
     static std::vector<SHORT> Actions()
     {
@@ -320,7 +325,8 @@ TEST_F(CGameDoorPartyTest, ClicksOrderThePartyAtTheNearestUsePoint)
     CAreaFileDoor record {};
     record.m_closedRight = 200;
     record.m_closedBottom = 200;
-    CGameDoor* pDoor = Place(std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(nullptr, &record, nullptr, 0)), 120, 120);
+    CGameDoor* pDoor
+        = Place(std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(nullptr, &record, nullptr, 0)), 120, 120);
     pDoor->m_ptUse1 = CPoint(100, 148);
     pDoor->m_ptUse2 = CPoint(148, 100);
     EXPECT_EQ(pDoor->GetNearestUsePoint(CPoint(100, 100)), CPoint(148, 100));
@@ -347,9 +353,12 @@ TEST_F(CGameDoorPartyTest, ClicksOrderThePartyAtTheNearestUsePoint)
     } aCases[] = {
         { "within reach of the second use point", CPoint(100, 100), 0, 0, 0, 0, { 142 }, CPoint(-1, -1), 0 },
         { "nobody within reach: walk first", CPoint(400, 100), 0, 0, 0, 0, { 142, 23 }, CPoint(148, 100), 0 },
-        { "cursor 36 on a found trap", CPoint(100, 100), 2, 36, CGameDoor::FLAG_LOCKED, 1, { 28 }, CPoint(-1, -1), 0 },
-        { "cursor 36 on a lock", CPoint(100, 100), 2, 36, CGameDoor::FLAG_LOCKED, 0, { 145 }, CPoint(-1, -1), 0 },
-        { "cursor 12 on a lock", CPoint(100, 100), 2, 12, CGameDoor::FLAG_LOCKED, 0, { 148 }, CPoint(-1, -1), 0 },
+        { "cursor 36 on a found trap", CPoint(100, 100), 2, 36, CGameDoor::FLAG_LOCKED, 1, { 28 },
+            CPoint(-1, -1), 0 },
+        { "cursor 36 on a lock", CPoint(100, 100), 2, 36, CGameDoor::FLAG_LOCKED, 0, { 145 }, CPoint(-1, -1),
+            0 },
+        { "cursor 12 on a lock", CPoint(100, 100), 2, 12, CGameDoor::FLAG_LOCKED, 0, { 148 }, CPoint(-1, -1),
+            0 },
         { "cursor 12 on an unlocked door", CPoint(100, 100), 2, 12, 0, 0, {}, CPoint(-1, -1), 2 },
     };
     for (const auto& k : aCases) {

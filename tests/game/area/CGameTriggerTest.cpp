@@ -15,8 +15,8 @@
 #include "CGameText.h"
 #include "CGameTrigger.h"
 #include "CMessageAddAction.h"
-#include "CMessageHandler.h"
 #include "CMessageAreaUpdate.h"
+#include "CMessageHandler.h"
 #include "CMessageScreenShake.h"
 #include "CMessageSetAIState.h"
 #include "CMessageSetTrapHighlightTime.h"
@@ -424,7 +424,8 @@ TEST_F(CGameTriggerTest, PointerAndClicks)
         INT n = 0;
         CGameObjectArray& table = m_pGame->m_cObjectArray;
         for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
-            CGameObject* p = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+            CGameObject* p
+                = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
             n += p != nullptr && dynamic_cast<CGameText*>(p) != nullptr ? 1 : 0;
         }
         return n;
@@ -534,7 +535,8 @@ TEST_F(CGameTriggerTest, Effects)
     }
     // The state message's run sets a region's flags and trap state.
     CGameTrigger* pPeer = Make(Record(0, { 0, 0, 10, 10 }));
-    CMessageSetAIState state(CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP, 1, 1, pPeer->m_id, pPeer->m_id);
+    CMessageSetAIState state(
+        CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP, 1, 1, pPeer->m_id, pPeer->m_id);
     state.Run(pPeer);
     EXPECT_EQ(pPeer->m_dwFlags, CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP);
     EXPECT_EQ(pPeer->m_trapDetected, 1);
