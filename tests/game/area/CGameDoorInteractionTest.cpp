@@ -130,7 +130,15 @@ TEST_F(CGameDoorInteractionTest, KnockAndDetectTraps)
         // At 100 the unchanged flags go to the controlling machine, which announces the status.
         EXPECT_EQ(Queued(CMessageSetObjectFlags::SUBTYPE), nDifficulty == 100 ? 1 : 0) << nDifficulty;
         if (nDifficulty == 100) {
-            g_pTavrelTessel->m_cMessageHandler.RunQueuedMessages();
+            CMessageSetObjectFlags* pFlags = nullptr;
+            for (const auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+                if (auto* pSet = dynamic_cast<CMessageSetObjectFlags*>(p.get())) {
+                    pFlags = pSet;
+                }
+            }
+            ASSERT_NE(pFlags, nullptr);
+            EXPECT_EQ(pFlags->m_dwFlags, CGameDoor::FLAG_LOCKED);
+            pFlags->Run(m_pDoor);
             EXPECT_EQ(m_pDoor->m_dwFlags, CGameDoor::FLAG_LOCKED);
             EXPECT_EQ(Queued(CMessageDoorStatus::SUBTYPE), 1);
         }
@@ -263,7 +271,10 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
     };
     for (const auto& k : aQueued) {
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
-        m_pDoor->AddEffect(Effect(k.nEffect, "ZZSPELL"), 1, TRUE, TRUE);
+        CGameEffect* pEffect = Effect(k.nEffect, "ZZSPELL");
+        // The spell is cast by the effect's source: here the door itself, an object of the table.
+        pEffect->m_sourceId = m_pDoor->m_id;
+        m_pDoor->AddEffect(pEffect, 1, TRUE, TRUE);
         EXPECT_EQ(Queued(k.nSubtype), k.nQueued) << k.szCase;
         EXPECT_EQ(g_pTavrelTessel->m_cMessageHandler.m_lMessages.size(), static_cast<size_t>(k.nQueued))
             << k.szCase;

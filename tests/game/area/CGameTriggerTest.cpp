@@ -437,6 +437,12 @@ TEST_F(CGameTriggerTest, PointerAndClicks)
     pSign->OnLeftClick(pt);
     EXPECT_EQ(pSign->m_floatingTextId, idText);
     EXPECT_EQ(texts(), nTextsBefore + 1);
+    // The text goes before the fixture's area does.
+    CGameObject* pText = nullptr;
+    ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idText, CGameObjectArray::THREAD_ASYNCH, &pText, -1),
+        CGameObjectArray::SUCCESS);
+    m_pGame->m_cObjectArray.ReleaseShare(idText, CGameObjectArray::THREAD_ASYNCH, -1);
+    pText->RemoveFromArea();
     Messages().clear();
 
     // Action 329 at an information point's use point: trigger 214 on the region, the creature as
