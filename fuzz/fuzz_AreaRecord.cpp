@@ -4,8 +4,8 @@
 // viewport stops the program on it by design). It is read
 // by CGameArea::Unmarshal; when the area accepts it, the area runs 30 ticks, every door and tiled
 // object is toggled once, every door, container and region is pointed at, given its cursor and
-// clicked in each targeting mode with each pending cursor (those of the tables and one outside
-// them), the area is written (Marshal), the written record read into a second area and written
+// clicked in each targeting mode that passes clicks on (0, 2, 3) with each pending cursor (those
+// of the tables and one outside them), the area is written (Marshal), the written record read into a second area and written
 // again: the second reading must accept and both writings must be the same bytes. GetEntryPointFromRecord
 // reads the same bytes as the area's resource, and DebugDump describes the area.
 //
@@ -56,7 +56,9 @@ void ToggleDoors(CGameObjectArray& table, CGameArea* pArea)
 // each targeting mode with each pending cursor; the messages the clicks queue are dropped.
 void ClickObjects(COmnGame& game, CGameArea* pArea)
 {
-    static const SHORT s_aModes[] = { 0, 1, 2, 3, 7 };
+    // The targeting modes in which the game passes clicks to objects (the modes are the game's
+    // own; the pending cursor comes from item and spell data, so any number is tried).
+    static const SHORT s_aModes[] = { 0, 2, 3 };
     static const BYTE s_aCursors[] = { 12, 18, 20, 36, 40, 255, 99 };
     CGameObjectArray& table = game.m_cObjectArray;
     game.m_cButtonArray.m_nState = 1;
