@@ -1,13 +1,14 @@
 // Fuzzes the area record: the input is the ARE record of a fixed small data set (area ZZFUZZ:
 // 20 × 15 tiles of tile map, the light, height and search bitmaps, the night tile map, and the
 // day and night tile sets the two tile maps name: a data set without them is broken, and the
-// viewport stops the program on it by design). It is read
-// by CGameArea::Unmarshal; when the area accepts it, the area runs 30 ticks, every door and tiled
-// object is toggled once, every door, container and region is pointed at, given its cursor and
-// clicked in each targeting mode that passes clicks on (0, 2, 3) with each pending cursor (those
-// of the tables and one outside them), the area is written (Marshal), the written record read into a second area and written
-// again: the second reading must accept and both writings must be the same bytes. GetEntryPointFromRecord
-// reads the same bytes as the area's resource, and DebugDump describes the area.
+// viewport stops the program on it by design). It is read by CGameArea::Unmarshal; when the area
+// accepts it, the area runs 30 ticks, every door and tiled object is toggled once, every door,
+// container and region is pointed at, given its cursor and clicked in each targeting mode that
+// passes clicks on (0, 2, 3) with each pending cursor (those of the tables and one outside them),
+// the area is written (Marshal), the written record read into a second area and written again:
+// the second reading must accept and both writings must be the same bytes.
+// GetEntryPointFromRecord reads the same bytes as the area's resource, and DebugDump describes
+// the area.
 //
 // Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
 // (AddressSanitizer, UndefinedBehaviorSanitizer), and the round trip holds. The objects an input
