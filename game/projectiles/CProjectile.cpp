@@ -273,15 +273,19 @@ void CProjectile::GetLaunchPoint(LONG objectId, CPoint* pPoint, BYTE bUseAnimati
         *pPoint = pObject->GetPos();
         break;
     case 0x11:
-        *pPoint = static_cast<CGameContainer*>(pObject)->m_ptTrapLaunch;
-        break;
-    case 0x21: {
-        const CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
-        *pPoint = CPoint(pDoor->m_trapLaunchX, pDoor->m_trapLaunchY);
-        break;
-    }
+    case 0x21:
     case 0x41:
-        *pPoint = static_cast<CGameTrigger*>(pObject)->m_ptTrapLaunch;
+        // A container's, door's or region's launch point; an object that only carries the type
+        // code launches from its position.
+        if (const CGameContainer* pContainer = dynamic_cast<const CGameContainer*>(pObject)) {
+            *pPoint = pContainer->m_ptTrapLaunch;
+        } else if (const CGameDoor* pDoor = dynamic_cast<const CGameDoor*>(pObject)) {
+            *pPoint = CPoint(pDoor->m_trapLaunchX, pDoor->m_trapLaunchY);
+        } else if (const CGameTrigger* pRegion = dynamic_cast<const CGameTrigger*>(pObject)) {
+            *pPoint = pRegion->m_ptTrapLaunch;
+        } else {
+            *pPoint = pObject->GetPos();
+        }
         break;
     default:
         Unshare(objectId);
