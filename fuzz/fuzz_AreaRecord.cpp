@@ -1,12 +1,14 @@
 // Fuzzes the area record: the input is the ARE record of a fixed small data set (area ZZFUZZ:
 // 20 × 15 tiles of tile map, the light, height and search bitmaps, the night tile map, and the
 // day and night tile sets the two tile maps name: a data set without them is broken, and the
-// viewport stops the program on it by design). It is read
-// by CGameArea::Unmarshal; when the area accepts it, every door and tiled object is toggled once,
-// the area is written (Marshal), the written
-// record read into a second area and written again: the second reading must accept and both
-// writings must be the same bytes. GetEntryPointFromRecord reads the same bytes as the area's
-// resource, and DebugDump describes the area.
+// viewport stops the program on it by design). It is read by CGameArea::Unmarshal; when the area
+// accepts it, the area runs 30 ticks, every door and tiled object is toggled once, every door,
+// container and region is pointed at, given its cursor and clicked in each targeting mode that
+// passes clicks on (0, 2, 3) with each pending cursor (those of the tables and one outside them),
+// the area is written (Marshal), the written record read into a second area and written again:
+// the second reading must accept and both writings must be the same bytes.
+// GetEntryPointFromRecord reads the same bytes as the area's resource, and DebugDump describes
+// the area.
 //
 // Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
 // (AddressSanitizer, UndefinedBehaviorSanitizer), and the round trip holds. The objects an input
@@ -20,90 +22,16 @@
 #include <string>
 #include <vector>
 
-#include "CAreaWriter.h"
-#include "CBitmapWriter.h"
-#include "CGameArea.h"
 #include "CGameDoor.h"
-#include "CGameObject.h"
-#include "CGameObjectArray.h"
 #include "CGameTiledObject.h"
-#include "COmnGame.h"
-#include "CTavrelTessel.h"
-#include "CWedWriter.h"
-#include "FuzzRuleSet.h"
+#include "CMessageHandler.h"
+#include "COmnButtonArray.h"
+#include "FuzzAreaSet.h"
 #include "FuzzSeeds.h"
-#include "TisBuilder.h"
-#include "stream/CWriteStream.h"
 
 namespace {
 
 const char* const kArea = "ZZFUZZ";
-
-std::vector<BYTE> Flat(DWORD w, DWORD h, BYTE n)
-{
-    std::vector<BYTE> palette(768, 0x40);
-    std::vector<BYTE> pixels(static_cast<size_t>(w) * h, n);
-    CWriteStream out;
-    std::string sError;
-    FuzzCheck(CBitmapWriter::Write8(w, h, palette.data(), pixels.data(), out, sError));
-    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
-}
-
-std::vector<BYTE> Wed(const std::string& sTileSet)
-{
-    WED_DESC desc;
-    WED_OVERLAY overlay;
-    overlay.nWidth = 20;
-    overlay.nHeight = 15;
-    overlay.sTileSet = sTileSet;
-    overlay.aTiles.resize(300);
-    overlay.aTileIndices.assign(300, 0);
-    desc.aOverlays.push_back(overlay);
-    CWriteStream out;
-    std::string sError;
-    FuzzCheck(CWedWriter::Write(desc, out, sError));
-    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
-}
-
-// A tile set of one tile: every tile of the tile maps is tile 0.
-std::vector<BYTE> TileSet(uint32_t nSeed)
-{
-    TisBuilder tis;
-    tis.Add(TisBuilder::Seeded(nSeed));
-    return tis.File();
-}
-
-CFuzzRuleSet& Set()
-{
-    static CFuzzRuleSet* s_pSet = nullptr;
-    if (s_pSet != nullptr) {
-        return *s_pSet;
-    }
-    const std::string s(kArea);
-    s_pSet = new CFuzzRuleSet({ "MastArea" }, {},
-        { { s + ".ARE", { 'A', 'R', 'E', 'A', 'V', '1', '.', '0' } }, { s + ".WED", Wed(s) },
-            { s + "N.WED", Wed(s + "N") }, { s + "LM.BMP", Flat(40, 30, 0xA0) },
-            { s + "LN.BMP", Flat(40, 30, 0x40) }, { s + "HT.BMP", Flat(80, 80, 0x80) },
-            { s + "SR.BMP", Flat(80, 80, 1) }, { s + ".TIS", TileSet(1) }, { s + "N.TIS", TileSet(2) } });
-    g_pTavrelTessel->m_pObjectGame = new COmnGame();
-    return *s_pSet;
-}
-
-// Deletes every object of the table (each handed back by Delete, then deleted; a creature's own
-// leaving of the table then finds its entry gone).
-void DeleteObjects(CGameObjectArray& table)
-{
-    for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
-        if (table.m_pArray[i].m_nCheckId == -1 || table.m_pArray[i].m_pObject == nullptr) {
-            continue;
-        }
-        CGameObject* pObject = nullptr;
-        const LONG id = table.m_pArray[i].m_pObject.load()->GetId();
-        if (table.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) == CGameObjectArray::SUCCESS) {
-            delete pObject;
-        }
-    }
-}
 
 // Doors and tiled objects: each door of the area is switched to its other shape the silent way (as
 // a received status does: no sound, no messages to run), each tiled object switched once; the
@@ -125,6 +53,44 @@ void ToggleDoors(CGameObjectArray& table, CGameArea* pArea)
     }
 }
 
+// Every door, container and region of the area is pointed at, given its cursor and clicked in
+// each targeting mode with each pending cursor; the messages the clicks queue are dropped.
+void ClickObjects(COmnGame& game, CGameArea* pArea)
+{
+    // The targeting modes in which the game passes clicks to objects (the modes are the game's
+    // own; the pending cursor comes from item and spell data, so any number is tried).
+    static const SHORT s_aModes[] = { 0, 2, 3 };
+    static const BYTE s_aCursors[] = { 12, 18, 20, 36, 40, 255, 99 };
+    CGameObjectArray& table = game.m_cObjectArray;
+    game.m_cButtonArray.m_nState = 1;
+    for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+        CGameObject* pObject
+            = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+        if (pObject == nullptr || pObject->GetArea() != pArea) {
+            continue;
+        }
+        const BYTE nType = pObject->GetObjectType();
+        if (nType != CGameObject::TYPE_DOOR && nType != CGameObject::TYPE_CONTAINER
+            && nType != CGameObject::TYPE_TRIGGER) {
+            continue;
+        }
+        const CPoint pt = pObject->GetPos();
+        for (SHORT nMode : s_aModes) {
+            for (BYTE nCursor : s_aCursors) {
+                game.m_nState = nMode;
+                game.m_nActionButtonMode = nCursor;
+                pObject->IsOver(pt);
+                pObject->SetCursor(0);
+                pObject->OnLeftClick(pt);
+            }
+        }
+    }
+    game.m_nState = 0;
+    game.m_nActionButtonMode = 0;
+    game.m_cButtonArray.m_nState = 0;
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+}
+
 std::vector<BYTE> WriteArea(CGameArea& area, BOOL& bWritten)
 {
     BYTE* p = nullptr;
@@ -137,9 +103,8 @@ std::vector<BYTE> WriteArea(CGameArea& area, BOOL& bWritten)
 
 void AddSeed(const std::string& sCorpus, const std::string& sName, const ARE_DESC& desc)
 {
-    std::vector<BYTE> a;
-    std::string sError;
-    if (CAreaWriter::Build(desc, a, sError)) {
+    const std::vector<BYTE> a = FuzzAreaRecord(desc);
+    if (!a.empty()) {
         WriteFuzzSeed(sCorpus, sName, a);
     }
 }
@@ -219,14 +184,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (nSize > 1 << 20) {
         return 0;
     }
-    CFuzzRuleSet& set = Set();
+    CFuzzRuleSet& set = FuzzAreaSet();
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     {
         CGameArea* pArea = new CGameArea(0);
         pArea->m_resRef = CResRef(kArea);
         if (pArea->Unmarshal(pData, static_cast<LONG>(nSize), FALSE)) {
             pArea->DebugDump("fuzz", FALSE);
+            pArea->m_bAreaLoaded = 1;
+            for (int n = 0; n < 30; n++) {
+                pArea->AIUpdate();
+            }
+            g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
             ToggleDoors(pGame->m_cObjectArray, pArea);
+            ClickObjects(*pGame, pArea);
             BOOL bWritten = FALSE;
             const std::vector<BYTE> first = WriteArea(*pArea, bWritten);
             if (bWritten) {
@@ -236,11 +207,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 BOOL bAgain = FALSE;
                 const std::vector<BYTE> second = WriteArea(*pSecond, bAgain);
                 FuzzCheck(bAgain != FALSE && second == first);
-                DeleteObjects(pGame->m_cObjectArray);
+                FuzzDeleteObjects(pGame->m_cObjectArray);
                 delete pSecond;
             }
         }
-        DeleteObjects(pGame->m_cObjectArray);
+        FuzzDeleteObjects(pGame->m_cObjectArray);
         delete pArea;
     }
     // The same bytes as the area's resource.

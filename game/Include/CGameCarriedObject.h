@@ -1,11 +1,10 @@
-// CGameCarriedObject: what the area objects of later kinds (doors, trigger regions, tiled objects,
-// spawn points, ambient sounds, static animations, containers, projectiles) share while they only
-// carry their part of the area record: the sub-record as read, its vertex lists out of the
-// record's shared vertex table, its items and its effect data, handed back to the area's writer
-// unchanged.
+// CGameCarriedObject: what the area objects of later kinds (ambient sounds, static animations,
+// armed area-of-effect projectiles) share while they only carry their part of the area record:
+// the sub-record as read, its vertex lists out of the record's shared vertex table, its items and
+// its effect data, handed back to the area's writer unchanged.
 //
-// TEMPORARY stand-in (the area-objects issue, with each object kind; ambient sounds, static
-// animations and map notes: a later issue; armed area-of-effect projectiles: a later issue: the area-of-effect projectile): the
+// TEMPORARY stand-in (ambient sounds, static animations and map notes: a later periphery issue;
+// armed area-of-effect projectiles: a later issue: the area-of-effect projectile): the
 // object registers in the game's object table, joins the list of the area that its kind names,
 // answers CompressTime TRUE for any step, and writes back what it read. A vertex or item list that
 // leaves the record's table is dropped (count 0), as the real objects do.

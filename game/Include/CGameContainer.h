@@ -127,6 +127,8 @@ public:
     void SetTrapped(WORD nTrapped) { m_trapped = nTrapped; }
     void SetTrapDetected(WORD nDetected) { m_trapDetected = nDetected; }
     void SetTrapHighlightTime(WORD nTicks);
+    // Queues CMessageContainerStatus with the flags and the trap state for every machine.
+    void AnnounceStatus();
     // Trigger 82 for the trap script; the trap is disarmed unless it resets.
     void SpringTrap(const CAIObjectType& opener);
     BOOL IsPile() const { return m_containerType == TYPE_PILE; }
@@ -162,8 +164,13 @@ public:
     STRREF m_lockedText;
     LONG m_bNewPile;
     LONG m_bRebuild;
+    // The order in which containers were made (a program-wide count): the area's writer writes its
+    // containers in this order, so that an area read and written again keeps its records, items
+    // and vertices in the same order (the back list's places do not keep it).
+    const ULONGLONG m_nCreationOrder;
 
 private:
+    static std::atomic<ULONGLONG> s_nNextCreationOrder;
     CGameContainer();
     // Registers and places the container (construction steps 10 to 13); FALSE when refused.
     BOOL Register(CGameArea* pArea, BOOL bRandomised);
@@ -176,8 +183,6 @@ private:
     // The outline's colour this frame (0: none).
     COLORREF OutlineColour(CGameArea* pArea);
     void RenderPile(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
-    void AnnounceStatus();
-    void Summon(CGameEffect* pEffect);
     // The bag's store emptied into the pile; TRUE when a kept item came out of it.
     BOOL EmptyBagStore(CItem* pBag);
 };

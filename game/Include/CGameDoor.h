@@ -133,6 +133,8 @@ public:
     // m_ptUse1 when strictly nearer pt than m_ptUse2 (dy counted 4/3), else m_ptUse2.
     const CPoint& GetNearestUsePoint(const CPoint& pt) const;
     void SetTrapHighlightTime(WORD ticks);
+    // Queues the door's status (CMessageDoorStatus) for every machine.
+    void AnnounceStatus();
     // A new record filled from the door, and the four point lists (open outline, closed outline,
     // open cells, closed cells) that the writer lays into the vertex section; the record's list
     // starts are left 0 for the writer to set.
@@ -188,8 +190,6 @@ private:
     // Moves to the other shape: flag, position, tiled state, linked region, cells.
     void SwitchShape(BOOL bOpen);
     void PlayDoorSound(BOOL bOpening);
-    // Queues the door's status for every machine.
-    void AnnounceStatus();
     // The key check of a toggle without force: TRUE when the user may work the lock.
     BOOL MayUnlock(const CAIObjectType& user);
     void UseKey(const CAIObjectType& user);

@@ -564,6 +564,14 @@ public:
     // Puts the item into the ground pile at the creature: recorded in CStandInLog
     // ("CGameSprite::GiveItemToContainer <id> <item>") and handed to the game's disposable items.
     void GiveItemToContainer(CItem* pItem);
+    // The equipment or inventory slot that holds an item by resref, -1 when none.
+    // TEMPORARY (the creature-completion issue: the creature's item queries): the landed equipment
+    // slots are searched by resref.
+    SHORT FindItem(const CResRef& item) const;
+    // The bag slot that holds an item by resref, -1 when none.
+    // TEMPORARY (the creature-completion issue: the creature's item queries): bags are not
+    // searched yet (-1).
+    SHORT FindItemInBags(const CResRef& item) const;
     // The colours are to be sent to the other machines (nothing reads it yet); the colour effects
     // and ranges to be rebuilt are the death block's m_bColorEffectsDirty and m_bColorRangesDirty.
     BOOL m_bAppearanceDirty = FALSE;

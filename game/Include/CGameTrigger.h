@@ -45,8 +45,6 @@ public:
     static const LONG TRAVEL_RANGE_SQUARED_FAR;
     // Ticks of the red outline after detect traps found the trap.
     static constexpr SHORT DETECTED_HIGHLIGHT_TICKS = 400;
-    // How deep effect files (177) that hand on further effect files are followed.
-    static constexpr INT MAX_EFFECT_FILE_DEPTH = 8;
 
     // Builds a region from its record (pVertices: the area's whole vertex section, nVertices
     // points). A vertex list that leaves the section is dropped with one log line. Answers NULL
@@ -108,9 +106,6 @@ private:
     CGameTrigger(CGameArea* pArea, const CAreaFileTrigger& record, const BYTE* pVertices, DWORD nVertices);
     // The creature check of an armed proximity region.
     void CheckCreatures();
-    // AddEffect with the depth of effect files followed so far.
-    void ApplyEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate, INT nDepth);
-    void Summon(CGameEffect* pEffect);
     void ShowInfoText();
 
     BOOL m_bRegistered;

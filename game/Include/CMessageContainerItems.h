@@ -2,8 +2,9 @@
 // 'C', subtype 13, to all machines); caller and target are the container's id. It carries the
 // number of item slots at the time it was made.
 //
-// TEMPORARY stand-in (a later issue: message families; the area-objects issue runs it): it holds
-// its arguments and does not run.
+// TEMPORARY stand-in (a later issue: message families, which give it its item body and wire
+// form): it holds the slot count and does not run; the sending machine's container already holds
+// the contents it announces.
 #pragma once
 
 #include "CMessage.h"

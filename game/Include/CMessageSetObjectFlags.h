@@ -19,7 +19,8 @@ public:
 
     SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A door or a container takes the flags word.
+    // A door or a container takes the flags word and announces its status (CMessageDoorStatus,
+    // CMessageContainerStatus).
     void Run(CGameObject* pTarget) override;
 
     DWORD m_dwFlags;

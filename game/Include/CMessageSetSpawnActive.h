@@ -1,6 +1,6 @@
 // CMessageSetSpawnActive: switches the target spawn point on or off (message 'C', subtype 75).
 //
-// TEMPORARY stand-in (message families: the wire forms of the area objects' messages): it runs on
+// TEMPORARY stand-in (message families: the wire forms of the spawn points' messages): it runs on
 // the local queue only and is not marshalled.
 #pragma once
 

@@ -2,7 +2,7 @@
 // subtype 42, to every machine).
 //
 // TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled; the region triggers take it here, doors and containers with their own setters.
+// marshalled.
 #pragma once
 
 #include "CMessage.h"
@@ -19,7 +19,8 @@ public:
 
     SHORT GetCommType() const override { return 1; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // Sets the target's highlight time with s_bApplying raised, so that it is not announced again.
+    // Sets the highlight time of the door, container or region trigger it is aimed at with
+    // s_bApplying raised, so that it is not announced again.
     void Run(CGameObject* pTarget) override;
 
     WORD m_nTicks;

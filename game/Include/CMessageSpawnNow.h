@@ -1,7 +1,7 @@
 // CMessageSpawnNow: makes the target spawn point spawn at once toward a point (message 'C',
 // subtype 76).
 //
-// TEMPORARY stand-in (message families: the wire forms of the area objects' messages): it runs on
+// TEMPORARY stand-in (message families: the wire forms of the spawn points' messages): it runs on
 // the local queue only and is not marshalled.
 #pragma once
 

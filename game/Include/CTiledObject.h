@@ -27,6 +27,8 @@
 class COmnara;
 class CResWED;
 
+class CGameArea;
+
 class CTiledObject {
 public:
     static constexpr WORD STATE_PRIMARY = 1;
@@ -41,6 +43,12 @@ public:
     void SetWED(CResWED* pResWed);
     // Applies the requested state to the tiles (through pViewport's tile set) and polygons.
     void Update(COmnara* pViewport);
+    // Joins the area's list of tiled objects (under the area's m_critSect) and binds to the entry
+    // named resRef of the area's WED with the requested state (Init).
+    void AddToArea(CGameArea* pArea, const CResRef& resRef, WORD state);
+    // Leaves the area's list of tiled objects (under the area's m_critSect); nothing when not on it
+    // or without an area.
+    void RemoveFromArea(CGameArea* pArea);
     // Switches the requested state between 1 and 2.
     void Toggle();
     // Clears (bActive) or sets the inactive bit of every polygon of the entry's first or second list.

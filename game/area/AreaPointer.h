@@ -67,6 +67,8 @@ extern BOOL (*s_pfnTileExplored)(CGameArea* pArea, const CPoint& areaPt);
 extern BYTE (*s_pfnCellCost)(CGameArea* pArea, const CPoint& areaPt, SHORT* pTerrainCode);
 // Ends the pending action's targeting mode: no action, mode 0, no picks, no pending button.
 void EndTargetMode(COmnGame* pGame);
+// Forgets the party's last move order, so that the next click on the same ground orders again.
+void ForgetLastMove(COmnGame* pGame);
 // The number of party members in the selection group.
 INT GroupCount(COmnGame* pGame);
 

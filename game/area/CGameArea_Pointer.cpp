@@ -90,6 +90,12 @@ void EndTargetMode(COmnGame* pGame)
     pGame->m_cButtonArray.RefreshState();
 }
 
+void ForgetLastMove(COmnGame* pGame)
+{
+    pGame->m_ptLastOrder = CPoint(-1, -1);
+    pGame->m_iLastOrderTarget = -1;
+}
+
 INT GroupCount(COmnGame* pGame) { return pGame->m_group.GetCount(); }
 
 } // namespace AreaPointer

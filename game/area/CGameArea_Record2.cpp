@@ -7,6 +7,7 @@
 // doors' tiled parts), after the trigger regions, their cell lists after the regions' vertex lists.
 #include "CGameArea.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -193,6 +194,7 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
     std::vector<SCarried> aDoors, aRegions, aTiled, aContainers, aProjectiles;
     std::vector<std::vector<BYTE>> aStatics, aSounds, aSpawns;
     std::vector<SActor> aActors;
+    std::vector<ULONGLONG> aContainerOrder;
 
     // 4. The objects of the four lists, each from its tail.
     enum { TOP = 0, FRONT = 1, SAVE = 2, BACK = 3 };
@@ -259,7 +261,9 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                 case CGameObject::TYPE_CONTAINER:
                     // containers
                     if (nList == BACK) {
-                        aContainers.push_back(ContainerToWrite(*static_cast<CGameContainer*>(pObject)));
+                        CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
+                        aContainerOrder.push_back(pContainer->m_nCreationOrder);
+                        aContainers.push_back(ContainerToWrite(*pContainer));
                     } else {
                         bBroken = TRUE;
                     }
@@ -349,6 +353,22 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
         }
     }
     m_lSaveCreatures.RemoveAll();
+    // Containers in the order they were made: a read area keeps its record order through any
+    // number of writes, and piles made in play follow.
+    {
+        std::vector<size_t> aOrder(aContainers.size());
+        for (size_t i = 0; i < aOrder.size(); i++) {
+            aOrder[i] = i;
+        }
+        std::stable_sort(aOrder.begin(), aOrder.end(),
+            [&](size_t a, size_t b) { return aContainerOrder[a] < aContainerOrder[b]; });
+        std::vector<SCarried> aSorted;
+        aSorted.reserve(aContainers.size());
+        for (size_t i : aOrder) {
+            aSorted.push_back(std::move(aContainers[i]));
+        }
+        aContainers.swap(aSorted);
+    }
 
     // 5. The explored bitmap and the variables.
     BYTE* pExplored = nullptr;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "AreaObjectEffects.h"
 #include "AreaPolygon.h"
 #include "C2DArray.h"
 #include "CAIScript.h"
@@ -93,6 +94,8 @@ BOOL ControlsContents(const CGameObject& o)
 
 } // namespace
 
+std::atomic<ULONGLONG> CGameContainer::s_nNextCreationOrder { 0 };
+
 CGameContainer::CGameContainer()
     : m_rBounding(0, 0, 0, 0)
     , m_pPolygon(nullptr)
@@ -114,6 +117,7 @@ CGameContainer::CGameContainer()
     , m_lockedText(0xFFFFFFFF)
     , m_bNewPile(0)
     , m_bRebuild(0)
+    , m_nCreationOrder(s_nNextCreationOrder.fetch_add(1, std::memory_order_relaxed))
 {
     m_objectType = TYPE_CONTAINER;
 }
@@ -248,9 +252,11 @@ BOOL CGameContainer::Register(CGameArea* pArea, BOOL bRandomised)
     m_bDeleteMe = 0;
     m_bNewPile = 0;
     // In a session the peers learn of a container made in play from its announcement payload
-    // (those of a load are built from the record on every machine).
+    // (those of a load are built from the record on every machine, and one built from a peer's
+    // announcement is not announced back).
     if (SessionServices::InSession() && g_pTavrelTessel != nullptr && !pGame->m_bInLoadGame
-        && !pGame->m_bInLoadArea && !pGame->m_bInAreaTransition) {
+        && !pGame->m_bInLoadArea && !pGame->m_bInAreaTransition
+        && !g_pTavrelTessel->m_cTavrelMessage.m_bCreatingRemoteObject) {
         const std::vector<BYTE> aData = MarshalObject();
         g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(
             m_id, TYPE_CONTAINER, aData.data(), static_cast<DWORD>(aData.size()));
@@ -639,9 +645,7 @@ WORD CGameContainer::CountItems(const CResRef& resRef) const
 
 void CGameContainer::SetTrapHighlightTime(WORD nTicks)
 {
-    // TEMPORARY (the area-objects issue: region triggers, which builds the trap-highlight
-    // message): each machine keeps its own countdown until the message announces it.
-    m_nTrapHighlightTime.store(static_cast<SHORT>(nTicks), std::memory_order_relaxed);
+    AreaObjectEffects::SetTrapHighlightTime(*this, m_nTrapHighlightTime, static_cast<SHORT>(nTicks));
 }
 
 void CGameContainer::SpringTrap(const CAIObjectType& opener)

@@ -2,23 +2,15 @@
 // that reach it.
 #include "CGameContainer.h"
 
+#include "AreaObjectEffects.h"
 #include "AreaPointer.h"
 #include "CAIAction.h"
 #include "CAIGroup.h"
-#include "CAITrigger.h"
-#include "CAnimationBase.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
-#include "CGameSprite.h"
-#include "CMessageAppendAction.h"
-#include "CMessageDisplayTextRef.h"
-#include "CMessageSetTrigger.h"
+#include "CMessageSetObjectFlags.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
-#include "CResCreature.h"
-#include "CResEffect.h"
-#include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
@@ -29,23 +21,10 @@
 
 namespace {
 
-COmnGame* InteractionGame()
+void LogUnknown(const char* szWhere, COmnGame* pGame)
 {
-    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
-
-// Effect files are followed this many files deep.
-constexpr INT MAX_EFFECT_FILE_DEPTH = 8;
-thread_local INT s_nEffectFileDepth = 0;
-
-// One log line for pointer data that would otherwise stop the game.
-void LogRefused(const char* szWhat, LONG nValue)
-{
-    if (g_bLoggingOn) {
-        g_logLine.Format("Container: %s %ld taken as none\n", szWhat, static_cast<long>(nValue));
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    AreaObjectEffects::LogUnknownPointerState(
+        "CGameContainer", szWhere, pGame->m_nState, pGame->m_nActionButtonMode);
 }
 
 // Even-odd test with 64-bit products; points on an edge count as inside.
@@ -81,12 +60,6 @@ INT HighlightCountdown()
     return 0;
 }
 
-void ForgetLastMove(COmnGame* pGame)
-{
-    pGame->m_ptLastOrder = CPoint(-1, -1);
-    pGame->m_iLastOrderTarget = -1;
-}
-
 } // namespace
 
 BOOL CGameContainer::IsOver(const CPoint& pt)
@@ -97,7 +70,7 @@ BOOL CGameContainer::IsOver(const CPoint& pt)
     if (IsPile() && !m_bNewPile && GetNumItems() == 0) {
         return FALSE;
     }
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pGame == nullptr) {
         return FALSE;
     }
@@ -109,19 +82,19 @@ BOOL CGameContainer::IsOver(const CPoint& pt)
 
 void CGameContainer::OnLeftClick(const CPoint& pt)
 {
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pGame == nullptr) {
         return;
     }
     if (pGame->m_cButtonArray.m_nState == 0 || (IsPile() && m_lstItems.IsEmpty())) {
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         CGameObject::OnLeftClick(pt);
         return;
     }
     CAIGroup* pGroup = pGame->GetGroup();
     switch (pGame->m_nState) {
     case 0: {
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         if (pGroup->GetCount() > 0) {
             CAIAction use(112);
             use.m_specificID = m_id;
@@ -132,7 +105,7 @@ void CGameContainer::OnLeftClick(const CPoint& pt)
         break;
     }
     case 2: {
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
         switch (pGame->m_nActionButtonMode) {
         case 12:
@@ -172,18 +145,18 @@ void CGameContainer::OnLeftClick(const CPoint& pt)
             break;
         default:
             // A cursor from item or spell data that this object does not know.
-            LogRefused("cursor", pGame->m_nActionButtonMode);
+            LogUnknown("OnLeftClick", pGame);
             CGameObject::OnLeftClick(pt);
             break;
         }
         break;
     }
     case 3:
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         CGameObject::OnLeftClick(pt);
         break;
     default:
-        LogRefused("targeting mode", pGame->m_nState);
+        LogUnknown("OnLeftClick", pGame);
         CGameObject::OnLeftClick(pt);
         break;
     }
@@ -191,7 +164,7 @@ void CGameContainer::OnLeftClick(const CPoint& pt)
 
 void CGameContainer::SetCursor(LONG nPickedTime)
 {
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     COmnCursor* pCursor = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pObjectCursor : nullptr;
     if (pGame == nullptr || pCursor == nullptr) {
         return;
@@ -206,35 +179,9 @@ void CGameContainer::SetCursor(LONG nPickedTime)
         pCursor->SetCursor(pGame->GetGroup()->GetCount() > 0 ? 2 : 0, FALSE, -1);
         break;
     case 2:
-        switch (pGame->m_nActionButtonMode) {
-        case 12:
-            if (bLocked) {
-                pCursor->SetCursor(12, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            break;
-        case 20:
-            pCursor->SetCursor(20, FALSE, pGame->m_nTargetsRemaining);
-            break;
-        case 36:
-            if (m_trapped != 0 && m_trapDetected != 0) {
-                pCursor->SetCursor(38, FALSE, -1);
-            } else if (bLocked) {
-                pCursor->SetCursor(26, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            break;
-        case 18:
-        case 40:
-        case 255:
+        if (!AreaObjectEffects::SetLockAndTrapCursor(
+                "CGameContainer", pGame, pCursor, bLocked, bLocked, m_trapped != 0 && m_trapDetected != 0)) {
             CGameObject::SetCursor(nPickedTime);
-            break;
-        default:
-            LogRefused("cursor", pGame->m_nActionButtonMode);
-            CGameObject::SetCursor(nPickedTime);
-            break;
         }
         break;
     case 1:
@@ -242,7 +189,7 @@ void CGameContainer::SetCursor(LONG nPickedTime)
         CGameObject::SetCursor(nPickedTime);
         break;
     default:
-        LogRefused("targeting mode", pGame->m_nState);
+        LogUnknown("SetCursor", pGame);
         CGameObject::SetCursor(nPickedTime);
         break;
     }
@@ -262,7 +209,7 @@ void CGameContainer::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
 
 COLORREF CGameContainer::OutlineColour(CGameArea* pArea)
 {
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pArea == nullptr || pGame == nullptr) {
         return 0;
     }
@@ -304,37 +251,16 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
     if (pEffect == nullptr) {
         return;
     }
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     switch (pEffect->m_effectId) {
-    case 177: {
-        if (pEffect->m_param1 != 0) {
-            break;
-        }
-        if (s_nEffectFileDepth >= MAX_EFFECT_FILE_DEPTH) {
-            LogRefused("effect file nesting at", s_nEffectFileDepth);
-            break;
-        }
-        CResHelper<CResEffect, CResEffect::RES_TYPE> file;
-        file.SetResRef(pEffect->m_resource, TRUE, TRUE);
-        CGameEffect* pFile = file.GetEffect();
-        if (pFile != nullptr) {
-            pFile->m_sourceX = pEffect->m_sourceX;
-            pFile->m_sourceY = pEffect->m_sourceY;
-            pFile->m_sourceId = pEffect->m_sourceId;
-            pFile->m_sourceTarget = pEffect->m_sourceTarget;
-            pFile->m_targetX = pEffect->m_targetX;
-            pFile->m_targetY = pEffect->m_targetY;
-            pFile->m_duration = pEffect->m_duration;
-            pFile->m_timing = pEffect->m_timing & 0xFFFF;
+    case 177:
+        if (pEffect->m_param1 == 0
+            && AreaObjectEffects::ApplyEffectFile(*this, *pEffect, list, bFlag, bImmediate)) {
             delete pEffect;
-            s_nEffectFileDepth++;
-            AddEffect(pFile, list, bFlag, bImmediate);
-            s_nEffectFileDepth--;
             return;
         }
         break;
-    }
-    case 125: {
+    case 125:
         if (m_lockDifficulty != 100) {
             SetFlags(m_dwFlags & ~FLAG_LOCKED);
             AnnounceStatus();
@@ -345,146 +271,28 @@ void CGameContainer::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
             } else if ((m_dwFlags & FLAG_LOCKED) == 0) {
                 text = 6450;
             }
+            AreaObjectEffects::QueueEffectText(*this, text);
+            // The controlling machine takes the flags without the lock and announces the status.
             SessionServices::SendGameMessage(
-                new CMessageDisplayTextRef(0xFFFFFFFF, text, 0xD7C8A0, 0, -1, m_id, m_id));
-            // TEMPORARY (the area-objects issue: region triggers, which builds the object-flags
-            // message): the controlling machine is this one; the lock is cleared here and its
-            // status announced.
-            SetFlags(m_dwFlags & ~FLAG_LOCKED);
-            AnnounceStatus();
+                new CMessageSetObjectFlags(m_dwFlags & ~FLAG_LOCKED, m_id, m_id));
         }
         break;
-    }
-    case 150: {
-        if (m_trapped == 0) {
+    case 150:
+        if (m_trapped == 0 || pGame == nullptr) {
             break;
         }
         if (m_trapDetected == 0 && m_trapDetectionDifficulty < 100) {
-            SessionServices::SendGameMessage(new CMessageSetTrigger(CAITrigger(84, m_typeAI, 0), m_id, m_id));
+            AreaObjectEffects::AnnounceTrapFound(*this);
             SetTrapDetected(1);
-            if (pGame != nullptr && (pGame->m_cOptions.m_nEffectTextLevel & 0x10) != 0) {
-                SessionServices::SendGameMessage(
-                    new CMessageDisplayTextRef(0xFFFFFFFF, 16519, 0xD7C8A0, 0, -1, m_id, m_id));
-            }
-            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-            if (pGame != nullptr && pWorld != nullptr && (pGame->m_cOptions.m_nAutoPauseState & 0x400) != 0
-                && (SessionServices::InSession()
-                    || g_pTavrelTessel->m_pActiveEngine == static_cast<CEngine*>(pWorld))) {
-                pWorld->m_nAutoPauseObjectId = m_id;
-                pWorld->m_nAutoPauseTextRef = 58225;
-                pWorld->m_nAutoPauseNameColor = 0;
-                pWorld->m_nAutoPauseNameRef = 0xFFFFFFFF;
-            }
             AnnounceStatus();
         }
         if (m_trapDetected != 0) {
             SetTrapHighlightTime(TRAP_HIGHLIGHT_TICKS);
         }
         break;
-    }
-    case 146: {
-        CAIAction cast(113);
-        cast.m_target = m_typeAI;
-        cast.m_string1 = pEffect->m_resource.GetResRefStr();
-        cast.m_specificID = pEffect->m_param1;
-        SessionServices::SendGameMessage(new CMessageAppendAction(cast, m_id, pEffect->m_sourceId));
-        break;
-    }
-    case 67:
-        Summon(pEffect);
-        break;
-    case 127:
-        // TEMPORARY (a later issue: effect classes): the random summon is recorded.
-        CStandInLog::Add("CGameEffectRandomSummon::RandomSummon %ld", static_cast<long>(m_id));
-        break;
-    case 273:
-        // TEMPORARY (the area-objects issue: the remote object table, which builds the
-        // area-update message): the air of the container's area is cleared here.
-        if (m_pArea != nullptr) {
-            m_pArea->ClearAir();
-        }
-        break;
     default:
+        AreaObjectEffects::ApplyCommonEffect(*this, pEffect);
         break;
     }
     delete pEffect;
-}
-
-void CGameContainer::Summon(CGameEffect* pEffect)
-{
-    COmnGame* pGame = InteractionGame();
-    if (pGame == nullptr || m_pArea == nullptr) {
-        return;
-    }
-    // 1. The creature's lifetime: until the effect's end; an end already past gives 0 seconds
-    // (the unsigned difference would make it last for ever).
-    const DWORD nNow = pGame->m_worldTime.m_gameTime.load();
-    ITEM_EFFECT lifetime;
-    CGameEffect::ClearItemEffect(&lifetime, 68);
-    lifetime.timing = 4;
-    lifetime.duration = pEffect->m_duration > nNow ? (pEffect->m_duration - nNow) / 15 : 0;
-    lifetime.param1 = 1;
-    CGameEffect* pLifetime = CGameEffect::CreateEffect(&lifetime, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
-    // 2.
-    const CPoint ptCell(pEffect->m_targetX / 16, pEffect->m_targetY / 12);
-    // 3.
-    CGameSprite* pSprite = nullptr;
-    {
-        CResHelper<CResCreature, 1009> res;
-        res.SetResRef(pEffect->m_resource, TRUE, TRUE);
-        BYTE* pData = static_cast<BYTE*>(res.GetData());
-        if (pData != nullptr) {
-            pSprite = new CGameSprite(
-                pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
-            res.ReleaseData();
-        }
-    }
-    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX
-        || pSprite->GetAnimation() == nullptr) {
-        delete pSprite;
-        delete pLifetime;
-        return;
-    }
-    pSprite->SetResRef(pEffect->m_resource);
-    // 4. Placed at the nearest open cell, under exclusive access.
-    const LONG id = pSprite->m_id;
-    CGameObject* pObject = nullptr;
-    BYTE result;
-    do {
-        result = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
-    if (result != CGameObjectArray::SUCCESS) {
-        delete pLifetime;
-        return;
-    }
-    CAnimationBase* pAnimation = pSprite->GetAnimation();
-    const CPoint ptOpen
-        = m_pArea->m_search.GetNearestOpenSquare(ptCell, GetTerrainTable(), pAnimation->GetSize(), -1);
-    BYTE nList = pAnimation->GetListType();
-    if ((pSprite->m_baseStats.m_generalState & 0x800) != 0 && pAnimation->CanLieDown()) {
-        nList = CGameObject::LIST_BACK;
-    }
-    pSprite->AddToArea(m_pArea, CPoint(ptOpen.x * 16, ptOpen.y * 12), 0, nList);
-    // TEMPORARY (a later issue: effect classes): the summoning visual is recorded.
-    CStandInLog::Add("CGameEffectSummon::PlaySummonVisual %s %ld",
-        static_cast<const char*>(pEffect->m_resource2.GetResRefStr()), static_cast<long>(id));
-    // 5. Allegiance.
-    CAIObjectType type = pSprite->GetAIType();
-    if (pEffect->m_param2 == 0 || pEffect->m_param2 == 1 || pEffect->m_param2 == 3) {
-        type.SetEA(255);
-        pSprite->SetAllAITypes(type, TRUE, TRUE);
-    } else if (pEffect->m_param2 == 5) {
-        type.SetEA(4);
-        pSprite->SetAllAITypes(type, TRUE, TRUE);
-    }
-    // 6.
-    if (pEffect->m_timing != 1) {
-        pSprite->AddEffect(pLifetime, TRUE, 1, 1);
-    } else {
-        delete pLifetime;
-    }
-    // 7.
-    pSprite->SetSequence(1);
-    pSprite->SetFacing(static_cast<SHORT>(rand() * 16 / 32768));
-    pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }

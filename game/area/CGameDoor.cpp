@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "AreaObjectEffects.h"
 #include "AreaPolygon.h"
+#include "AreaRecordFields.h"
 #include "CAIScript.h"
 #include "CAITrigger.h"
 #include "CGameArea.h"
@@ -21,8 +23,8 @@
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
+#include "SessionServices.h"
 #include "TsLog.h"
-#include "afx/CSingleLock.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -39,11 +41,7 @@ COmnGame* DoorGame()
 
 void Queue(CMessage* pMessage)
 {
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
+    SessionServices::SendGameMessage(pMessage);
 }
 
 CString FixedString(const BYTE* p, size_t n)
@@ -71,111 +69,69 @@ std::vector<CPoint> ReadOutline(const BYTE* pVertices, DWORD dwStart, WORD nCoun
     return out;
 }
 
-// TEMPORARY (the area-objects issue: containers, whose creature queries build CGameSprite::FindItem):
-// the equipment slot of the creature that holds the item by name, -1 when none.
-INT DoorFindItem(CGameSprite& sprite, const CResRef& item)
-{
-    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-        CItem* pItem = sprite.m_equipment.m_items[nSlot];
-        if (pItem != nullptr && pItem->GetResRef() == item) {
-            return nSlot;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 const SCarriedListField CGameDoor::LIST_FIELDS[4]
     = { { 0x2C, 0x30 }, { 0x34, 0x32 }, { 0x48, 0x4C }, { 0x50, 0x4E } };
 
+namespace {
+
+// The door record's fields by offset, for reading and writing alike.
+template <class Record, class Io> void DoorFields(Record& r, const Io& io)
+{
+    io.Bytes(0x00, r.m_scriptName, 32);
+    io.Bytes(0x20, r.m_resId, 8);
+    io.Dword(0x28, r.m_dwFlags);
+    io.Dword(0x2C, r.m_openSelectionPointStart);
+    io.Word(0x30, r.m_openSelectionPointCount);
+    io.Word(0x32, r.m_closedSelectionPointCount);
+    io.Dword(0x34, r.m_closedSelectionPointStart);
+    io.Word(0x38, r.m_openLeft);
+    io.Word(0x3A, r.m_openTop);
+    io.Word(0x3C, r.m_openRight);
+    io.Word(0x3E, r.m_openBottom);
+    io.Word(0x40, r.m_closedLeft);
+    io.Word(0x42, r.m_closedTop);
+    io.Word(0x44, r.m_closedRight);
+    io.Word(0x46, r.m_closedBottom);
+    io.Dword(0x48, r.m_openSearchSquaresStart);
+    io.Word(0x4C, r.m_openSearchSquaresCount);
+    io.Word(0x4E, r.m_closedSearchSquaresCount);
+    io.Dword(0x50, r.m_closedSearchSquaresStart);
+    io.Word(0x54, r.m_stored54);
+    io.Word(0x56, r.m_stored56);
+    io.Bytes(0x58, r.m_openSound, 8);
+    io.Bytes(0x60, r.m_closeSound, 8);
+    io.Dword(0x68, r.m_cursor);
+    io.Word(0x6C, r.m_trapDetectionDifficulty);
+    io.Word(0x6E, r.m_trapRemovalDifficulty);
+    io.Word(0x70, r.m_trapped);
+    io.Word(0x72, r.m_trapDetected);
+    io.Word(0x74, r.m_trapLaunchX);
+    io.Word(0x76, r.m_trapLaunchY);
+    io.Bytes(0x78, r.m_keyType, 8);
+    io.Bytes(0x80, r.m_trapScript, 8);
+    io.Dword(0x88, r.m_secretDetectionDifficulty);
+    io.Dword(0x8C, r.m_lockDifficulty);
+    io.Word(0x90, r.m_use1X);
+    io.Word(0x92, r.m_use1Y);
+    io.Word(0x94, r.m_use2X);
+    io.Word(0x96, r.m_use2Y);
+    io.Dword(0x98, r.m_lockedText);
+    io.Bytes(0x9C, r.m_linkedTriggerName, 32);
+}
+
+} // namespace
+
 void CAreaFileDoor::Read(const BYTE* p)
 {
-    memcpy(m_scriptName, p, 32);
-    memcpy(m_resId, p + 0x20, 8);
-    m_dwFlags = ReadUint32LE(p + 0x28);
-    m_openSelectionPointStart = ReadUint32LE(p + 0x2C);
-    m_openSelectionPointCount = ReadUint16LE(p + 0x30);
-    m_closedSelectionPointCount = ReadUint16LE(p + 0x32);
-    m_closedSelectionPointStart = ReadUint32LE(p + 0x34);
-    m_openLeft = ReadUint16LE(p + 0x38);
-    m_openTop = ReadUint16LE(p + 0x3A);
-    m_openRight = ReadUint16LE(p + 0x3C);
-    m_openBottom = ReadUint16LE(p + 0x3E);
-    m_closedLeft = ReadUint16LE(p + 0x40);
-    m_closedTop = ReadUint16LE(p + 0x42);
-    m_closedRight = ReadUint16LE(p + 0x44);
-    m_closedBottom = ReadUint16LE(p + 0x46);
-    m_openSearchSquaresStart = ReadUint32LE(p + 0x48);
-    m_openSearchSquaresCount = ReadUint16LE(p + 0x4C);
-    m_closedSearchSquaresCount = ReadUint16LE(p + 0x4E);
-    m_closedSearchSquaresStart = ReadUint32LE(p + 0x50);
-    m_stored54 = ReadUint16LE(p + 0x54);
-    m_stored56 = ReadUint16LE(p + 0x56);
-    memcpy(m_openSound, p + 0x58, 8);
-    memcpy(m_closeSound, p + 0x60, 8);
-    m_cursor = ReadUint32LE(p + 0x68);
-    m_trapDetectionDifficulty = ReadUint16LE(p + 0x6C);
-    m_trapRemovalDifficulty = ReadUint16LE(p + 0x6E);
-    m_trapped = ReadUint16LE(p + 0x70);
-    m_trapDetected = ReadUint16LE(p + 0x72);
-    m_trapLaunchX = ReadUint16LE(p + 0x74);
-    m_trapLaunchY = ReadUint16LE(p + 0x76);
-    memcpy(m_keyType, p + 0x78, 8);
-    memcpy(m_trapScript, p + 0x80, 8);
-    m_secretDetectionDifficulty = ReadUint32LE(p + 0x88);
-    m_lockDifficulty = ReadUint32LE(p + 0x8C);
-    m_use1X = ReadUint16LE(p + 0x90);
-    m_use1Y = ReadUint16LE(p + 0x92);
-    m_use2X = ReadUint16LE(p + 0x94);
-    m_use2Y = ReadUint16LE(p + 0x96);
-    m_lockedText = ReadUint32LE(p + 0x98);
-    memcpy(m_linkedTriggerName, p + 0x9C, 32);
+    DoorFields(*this, CAreaFieldReader { p });
 }
 
 void CAreaFileDoor::Write(BYTE* p) const
 {
     memset(p, 0, AREA_FILE_DOOR_SIZE);
-    memcpy(p, m_scriptName, 32);
-    memcpy(p + 0x20, m_resId, 8);
-    WriteUint32LE(p + 0x28, m_dwFlags);
-    WriteUint32LE(p + 0x2C, m_openSelectionPointStart);
-    WriteUint16LE(p + 0x30, m_openSelectionPointCount);
-    WriteUint16LE(p + 0x32, m_closedSelectionPointCount);
-    WriteUint32LE(p + 0x34, m_closedSelectionPointStart);
-    WriteUint16LE(p + 0x38, m_openLeft);
-    WriteUint16LE(p + 0x3A, m_openTop);
-    WriteUint16LE(p + 0x3C, m_openRight);
-    WriteUint16LE(p + 0x3E, m_openBottom);
-    WriteUint16LE(p + 0x40, m_closedLeft);
-    WriteUint16LE(p + 0x42, m_closedTop);
-    WriteUint16LE(p + 0x44, m_closedRight);
-    WriteUint16LE(p + 0x46, m_closedBottom);
-    WriteUint32LE(p + 0x48, m_openSearchSquaresStart);
-    WriteUint16LE(p + 0x4C, m_openSearchSquaresCount);
-    WriteUint16LE(p + 0x4E, m_closedSearchSquaresCount);
-    WriteUint32LE(p + 0x50, m_closedSearchSquaresStart);
-    WriteUint16LE(p + 0x54, m_stored54);
-    WriteUint16LE(p + 0x56, m_stored56);
-    memcpy(p + 0x58, m_openSound, 8);
-    memcpy(p + 0x60, m_closeSound, 8);
-    WriteUint32LE(p + 0x68, m_cursor);
-    WriteUint16LE(p + 0x6C, m_trapDetectionDifficulty);
-    WriteUint16LE(p + 0x6E, m_trapRemovalDifficulty);
-    WriteUint16LE(p + 0x70, m_trapped);
-    WriteUint16LE(p + 0x72, m_trapDetected);
-    WriteUint16LE(p + 0x74, m_trapLaunchX);
-    WriteUint16LE(p + 0x76, m_trapLaunchY);
-    memcpy(p + 0x78, m_keyType, 8);
-    memcpy(p + 0x80, m_trapScript, 8);
-    WriteUint32LE(p + 0x88, m_secretDetectionDifficulty);
-    WriteUint32LE(p + 0x8C, m_lockDifficulty);
-    WriteUint16LE(p + 0x90, m_use1X);
-    WriteUint16LE(p + 0x92, m_use1Y);
-    WriteUint16LE(p + 0x94, m_use2X);
-    WriteUint16LE(p + 0x96, m_use2Y);
-    WriteUint32LE(p + 0x98, m_lockedText);
-    memcpy(p + 0x9C, m_linkedTriggerName, 32);
+    DoorFields(*this, CAreaFieldWriter { p });
 }
 
 CGameDoor::CGameDoor()
@@ -284,12 +240,8 @@ CGameDoor* CGameDoor::CreateDoor(
         return pDoor;
     }
     const BOOL bOpen = pDoor->IsOpen();
-    {
-        CSingleLock lock(&pArea->m_critSect, TRUE);
-        const POSITION pos = pArea->m_lTiledObjects.AddTail(&pDoor->m_tiledObject);
-        pDoor->m_tiledObject.Init(pArea->m_pResWED, pDoor->m_resId, pos,
-            bOpen ? CTiledObject::STATE_PRIMARY : CTiledObject::STATE_SECONDARY);
-    }
+    pDoor->m_tiledObject.AddToArea(
+        pArea, pDoor->m_resId, bOpen ? CTiledObject::STATE_PRIMARY : CTiledObject::STATE_SECONDARY);
     if (!pDoor->m_trapScript.IsEmpty()) {
         const INT nEntry = CGameAIBase::ScriptEntry(0);
         delete pDoor->m_scripts[nEntry];
@@ -315,11 +267,7 @@ CGameDoor::~CGameDoor()
 {
     // An object deleted without leaving its area (the area's teardown, a test) takes its tiled part
     // off the area's list.
-    if (m_pArea != nullptr && m_tiledObject.m_posList != nullptr) {
-        CSingleLock lock(&m_pArea->m_critSect, TRUE);
-        m_pArea->m_lTiledObjects.RemoveAt(m_tiledObject.m_posList);
-        m_tiledObject.m_posList = nullptr;
-    }
+    m_tiledObject.RemoveFromArea(m_pArea);
 }
 
 LONGLONG CGameDoor::UseDistance(const CPoint& a, const CPoint& b)
@@ -367,9 +315,7 @@ BOOL CGameDoor::CompressTime(DWORD deltaTime)
 
 void CGameDoor::SetTrapHighlightTime(WORD ticks)
 {
-    // TEMPORARY (the area-objects issue: region triggers, which build CMessageSetTrapHighlightTime):
-    // the change is not announced to the other machines yet.
-    m_nTrapHighlightTime.store(static_cast<SHORT>(ticks), std::memory_order_relaxed);
+    AreaObjectEffects::SetTrapHighlightTime(*this, m_nTrapHighlightTime, static_cast<SHORT>(ticks));
 }
 
 void CGameDoor::AnnounceStatus()
@@ -394,8 +340,8 @@ BOOL CGameDoor::MayUnlock(const CAIObjectType& user)
         } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
         if (rc == CGameObjectArray::SUCCESS) {
             if (pUser->GetObjectType() == CGameObject::TYPE_SPRITE) {
-                // TEMPORARY (the area-objects issue: containers): the creature's bags are not searched yet.
-                bCarries = DoorFindItem(*static_cast<CGameSprite*>(pUser), m_keyType) != -1;
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pUser);
+                bCarries = pSprite->FindItem(m_keyType) != -1 || pSprite->FindItemInBags(m_keyType) != -1;
             }
             pGame->m_cObjectArray.ReleaseShare(
                 idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
@@ -427,7 +373,7 @@ void CGameDoor::UseKey(const CAIObjectType& user)
             idUser, CGameObjectArray::THREAD_ASYNCH, &pUser, static_cast<INT>(INFINITE))
         == CGameObjectArray::SUCCESS) {
         if (pUser->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            nSlot = DoorFindItem(*static_cast<CGameSprite*>(pUser), m_keyType);
+            nSlot = static_cast<CGameSprite*>(pUser)->FindItem(m_keyType);
         }
         pGame->m_cObjectArray.ReleaseShare(
             idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
@@ -563,12 +509,7 @@ void CGameDoor::UpdateLinkedTrigger(BOOL bClosed)
 
 void CGameDoor::RemoveFromArea()
 {
-    CGameArea* pArea = GetArea();
-    if (pArea != nullptr && m_tiledObject.m_posList != nullptr) {
-        CSingleLock lock(&pArea->m_critSect, TRUE);
-        pArea->m_lTiledObjects.RemoveAt(m_tiledObject.m_posList);
-        m_tiledObject.m_posList = nullptr;
-    }
+    m_tiledObject.RemoveFromArea(GetArea());
     // Leaves the area, the object table and memory.
     CGameAIBase::RemoveFromArea();
 }

@@ -5,25 +5,21 @@
 // and spell data) take the base object's operation, with one log line.
 #include "CGameDoor.h"
 
+#include "AreaObjectEffects.h"
+#include "AreaPointer.h"
 #include "CAIAction.h"
 #include "CAIGroup.h"
-#include "CAITrigger.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
-#include "CMessageAppendAction.h"
-#include "CMessageDisplayTextRef.h"
-#include "CMessageDoorStatus.h"
-#include "CMessageHandler.h"
 #include "CMessageOpenDoor.h"
-#include "CMessageSetTrigger.h"
+#include "CMessageSetObjectFlags.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
-#include "CResEffect.h"
-#include "CResHelper.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CVidPoly.h"
 #include "CVisibilityMap.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -32,61 +28,18 @@ constexpr COLORREF RGB_POINTED = 0xFFFF00;
 constexpr COLORREF RGB_TARGET = 0x00FF00;
 constexpr COLORREF RGB_TRAP = 0x0000FF;
 constexpr COLORREF RGB_HIGHLIGHT = 0xFF00FF;
-constexpr COLORREF RGB_EFFECT_TEXT = 0xD7C8A0;
 constexpr SHORT ACTION_MOVE_TO_POINT = 23;
 constexpr SHORT ACTION_DISARM = 28;
-constexpr SHORT ACTION_CAST_SPELL = 113;
 constexpr SHORT ACTION_PICK_LOCK = 145;
 constexpr SHORT ACTION_FORCE_LOCK = 148;
 constexpr STRREF STR_LOCK_RESISTS = 23169;
-constexpr STRREF STR_TRAP_FOUND = 16519;
-constexpr STRREF STR_AUTOPAUSE_TRAP = 58225;
 constexpr DWORD EFFECT_APPLY_FILE = 177;
 constexpr DWORD EFFECT_KNOCK = 125;
 constexpr DWORD EFFECT_DETECT_TRAPS = 150;
-constexpr DWORD EFFECT_CAST_SPELL = 146;
-constexpr DWORD EFFECT_CLEAR_AIR = 273;
-// An effect file that names another is followed this deep at most.
-constexpr INT MAX_EFFECT_FILE_DEPTH = 8;
 
-COmnGame* InteractionGame()
+void LogUnknown(const char* szWhere, INT nMode, INT nCursor)
 {
-    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
-
-void Queue(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
-
-void LogUnknown(const char* szWhere, LONG nValue)
-{
-    if (g_bLoggingOn) {
-        g_logLine.Format(
-            "CGameDoor::%s: targeting mode or cursor %ld not handled\n", szWhere, static_cast<long>(nValue));
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
-}
-
-void ForgetLastMove(COmnGame* pGame)
-{
-    pGame->m_ptLastOrder = CPoint(-1, -1);
-    pGame->m_iLastOrderTarget = -1;
-}
-
-// Ends the game's targeting mode: no pending action, no picks, no pending action button.
-void EndTargetingMode(COmnGame* pGame)
-{
-    pGame->m_nTargetAction = 0;
-    pGame->m_nState = 0;
-    pGame->ClearTargetLists();
-    pGame->GetButtonArray()->m_nSelectedType = 100;
-    pGame->GetButtonArray()->RefreshState();
+    AreaObjectEffects::LogUnknownPointerState("CGameDoor", szWhere, nMode, nCursor);
 }
 
 BOOL PartyGroupAnswers(COmnGame* pGame)
@@ -94,14 +47,11 @@ BOOL PartyGroupAnswers(COmnGame* pGame)
     return pGame->GetGroup()->IsPartyGroup();
 }
 
-// The depth of nested effect files being applied on this thread.
-thread_local INT t_nEffectFileDepth = 0;
-
 } // namespace
 
 BOOL CGameDoor::IsOver(const CPoint& pt)
 {
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pGame == nullptr || ((m_dwFlags & FLAG_SECRET) != 0 && (m_dwFlags & FLAG_SECRET_FOUND) == 0)) {
         return FALSE;
     }
@@ -133,7 +83,7 @@ BOOL CGameDoor::IsOver(const CPoint& pt)
             }
             break;
         default:
-            LogUnknown("IsOver", pGame->m_nActionButtonMode);
+            LogUnknown("IsOver", nMode, pGame->m_nActionButtonMode);
             return CGameObject::IsOver(pt);
         }
         break;
@@ -141,7 +91,7 @@ BOOL CGameDoor::IsOver(const CPoint& pt)
     case 3:
         return FALSE;
     default:
-        LogUnknown("IsOver", nMode);
+        LogUnknown("IsOver", nMode, pGame->m_nActionButtonMode);
         return CGameObject::IsOver(pt);
     }
     return m_rClosedBounding.PtInRect(pt) && PartyGroupAnswers(pGame)
@@ -151,12 +101,12 @@ BOOL CGameDoor::IsOver(const CPoint& pt)
 
 void CGameDoor::OnLeftClick(const CPoint& pt)
 {
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pGame == nullptr) {
         return;
     }
     if (pGame->GetButtonArray()->m_nState == 0) {
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         CGameObject::OnLeftClick(pt);
         return;
     }
@@ -164,7 +114,7 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
     const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
     switch (pGame->m_nState) {
     case 0: {
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         const SHORT nMembers = pGroup->GetCount();
         if (nMembers <= 0) {
             return;
@@ -202,7 +152,7 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
         return;
     }
     case 2:
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         switch (pGame->m_nActionButtonMode) {
         case 12:
             if (IsOpen() || !bLocked) {
@@ -214,7 +164,7 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
                 force.m_target = GetAIType();
                 pGroup->GroupAction(CAIAction(), TRUE, &force);
             }
-            EndTargetingMode(pGame);
+            AreaPointer::EndTargetMode(pGame);
             return;
         case 18:
         case 40:
@@ -223,7 +173,7 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
             return;
         case 20:
             if (pGame->ActOnObject(m_id)) {
-                EndTargetingMode(pGame);
+                AreaPointer::EndTargetMode(pGame);
             }
             return;
         case 36: {
@@ -239,20 +189,20 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
             CAIAction act(nAction);
             act.m_target = GetAIType();
             pGroup->GroupAction(act, TRUE, nullptr);
-            EndTargetingMode(pGame);
+            AreaPointer::EndTargetMode(pGame);
             return;
         }
         default:
-            LogUnknown("OnLeftClick", pGame->m_nActionButtonMode);
+            LogUnknown("OnLeftClick", pGame->m_nState, pGame->m_nActionButtonMode);
             CGameObject::OnLeftClick(pt);
             return;
         }
     case 3:
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         CGameObject::OnLeftClick(pt);
         return;
     default:
-        LogUnknown("OnLeftClick", pGame->m_nState);
+        LogUnknown("OnLeftClick", pGame->m_nState, pGame->m_nActionButtonMode);
         CGameObject::OnLeftClick(pt);
         return;
     }
@@ -260,7 +210,7 @@ void CGameDoor::OnLeftClick(const CPoint& pt)
 
 void CGameDoor::SetCursor(LONG nPickedTime)
 {
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     COmnCursor* pCursor = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pObjectCursor : nullptr;
     if (pGame == nullptr || pCursor == nullptr) {
         return;
@@ -276,42 +226,17 @@ void CGameDoor::SetCursor(LONG nPickedTime)
         pCursor->SetCursor(pGame->GetGroup()->GetCount() > 0 ? static_cast<INT>(m_cursor) : 0, FALSE, -1);
         return;
     case 2:
-        switch (pGame->m_nActionButtonMode) {
-        case 12:
-            if (!IsOpen() && bLocked) {
-                pCursor->SetCursor(12, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            return;
-        case 18:
-        case 40:
-        case 255:
+        if (!AreaObjectEffects::SetLockAndTrapCursor("CGameDoor", pGame, pCursor, !IsOpen() && bLocked,
+                bLocked, m_trapped != 0 && m_trapDetected != 0)) {
             CGameObject::SetCursor(nPickedTime);
-            return;
-        case 20:
-            pCursor->SetCursor(20, FALSE, pGame->m_nTargetsRemaining);
-            return;
-        case 36:
-            if (m_trapped != 0 && m_trapDetected != 0) {
-                pCursor->SetCursor(38, FALSE, -1);
-            } else if (bLocked) {
-                pCursor->SetCursor(26, FALSE, -1);
-            } else {
-                CGameObject::SetCursor(nPickedTime);
-            }
-            return;
-        default:
-            LogUnknown("SetCursor", pGame->m_nActionButtonMode);
-            CGameObject::SetCursor(nPickedTime);
-            return;
         }
+        return;
     case 1:
     case 3:
         CGameObject::SetCursor(nPickedTime);
         return;
     default:
-        LogUnknown("SetCursor", pGame->m_nState);
+        LogUnknown("SetCursor", pGame->m_nState, pGame->m_nActionButtonMode);
         CGameObject::SetCursor(nPickedTime);
         return;
     }
@@ -340,7 +265,7 @@ BOOL CGameDoor::AnyAnchorExplored(CGameArea* pArea) const
 
 void CGameDoor::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/)
 {
-    COmnGame* pGame = InteractionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pVidMode == nullptr || pArea == nullptr || pGame == nullptr) {
         return;
     }
@@ -381,95 +306,40 @@ void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImm
     }
     switch (pEffect->m_effectId) {
     case EFFECT_APPLY_FILE:
-        if (pEffect->m_param1 != 0) {
-            break;
-        }
-        if (t_nEffectFileDepth >= MAX_EFFECT_FILE_DEPTH) {
-            LogUnknown("AddEffect (effect files nested too deep)", t_nEffectFileDepth);
-            break;
-        }
-        {
-            CResHelper<CResEffect, CResEffect::RES_TYPE> file;
-            file.SetResRef(pEffect->m_resource, TRUE, FALSE);
-            CGameEffect* pFromFile = file.GetEffect();
-            if (pFromFile == nullptr) {
-                break;
-            }
-            pFromFile->m_sourceX = pEffect->m_sourceX;
-            pFromFile->m_sourceY = pEffect->m_sourceY;
-            pFromFile->m_sourceId = pEffect->m_sourceId;
-            pFromFile->m_sourceTarget = pEffect->m_sourceTarget;
-            pFromFile->m_targetX = pEffect->m_targetX;
-            pFromFile->m_targetY = pEffect->m_targetY;
-            pFromFile->m_duration = pEffect->m_duration;
-            pFromFile->m_timing = pEffect->m_timing & 0xFFFF;
+        if (pEffect->m_param1 == 0
+            && AreaObjectEffects::ApplyEffectFile(*this, *pEffect, list, bFlag, bImmediate)) {
             delete pEffect;
-            t_nEffectFileDepth++;
-            AddEffect(pFromFile, list, bFlag, bImmediate);
-            t_nEffectFileDepth--;
             return;
         }
+        break;
     case EFFECT_KNOCK:
         if (m_lockDifficulty != 100) {
             m_dwFlags &= ~FLAG_LOCKED;
-            Queue(new CMessageOpenDoor(TRUE, m_id, m_id));
+            SessionServices::SendGameMessage(new CMessageOpenDoor(TRUE, m_id, m_id));
         } else {
             const STRREF text = (m_lockedText != 0 && m_lockedText != static_cast<STRREF>(-1))
                 ? m_lockedText
                 : STR_LOCK_RESISTS;
-            Queue(new CMessageDisplayTextRef(
-                static_cast<STRREF>(-1), text, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
-            // TEMPORARY (the area-objects issue: region triggers, which build CMessageSetObjectFlags):
-            // the unchanged flags are announced through the door's status.
-            Queue(new CMessageDoorStatus(*this, m_id, m_id));
+            AreaObjectEffects::QueueEffectText(*this, text);
+            // The controlling machine takes the unchanged flags and announces the door's status.
+            SessionServices::SendGameMessage(new CMessageSetObjectFlags(m_dwFlags, m_id, m_id));
         }
         break;
-    case EFFECT_DETECT_TRAPS: {
+    case EFFECT_DETECT_TRAPS:
         if (m_trapped == 0) {
             break;
         }
         if (m_trapDetected == 0 && m_trapDetectionDifficulty < 100) {
-            Queue(new CMessageSetTrigger(CAITrigger(TRIGGER_TRAP_FOUND, GetAIType(), 0), m_id, m_id));
+            AreaObjectEffects::AnnounceTrapFound(*this);
             m_trapDetected = 1;
-            COmnGame* pGame = InteractionGame();
-            if (pGame != nullptr && (pGame->m_cOptions.m_nEffectTextLevel & 0x10) != 0) {
-                Queue(new CMessageDisplayTextRef(
-                    static_cast<STRREF>(-1), STR_TRAP_FOUND, 0, RGB_EFFECT_TEXT, -1, m_id, m_id));
-            }
-            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-            if (pGame != nullptr && pWorld != nullptr && (pGame->m_cOptions.m_nAutoPauseState & 0x400) != 0
-                && ((g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen())
-                    || g_pTavrelTessel->m_pActiveEngine == pWorld)) {
-                pWorld->m_nAutoPauseObjectId = m_id;
-                pWorld->m_nAutoPauseTextRef = STR_AUTOPAUSE_TRAP;
-                pWorld->m_nAutoPauseNameColor = 0;
-                pWorld->m_nAutoPauseNameRef = static_cast<STRREF>(-1);
-            }
-            Queue(new CMessageDoorStatus(*this, m_id, m_id));
+            AnnounceStatus();
         }
         if (m_trapDetected != 0) {
             SetTrapHighlightTime(TRAP_HIGHLIGHT_TICKS);
         }
         break;
-    }
-    case EFFECT_CAST_SPELL: {
-        CAIAction cast(ACTION_CAST_SPELL);
-        cast.m_target = GetAIType();
-        cast.SetString1(pEffect->m_resource.GetResRefStr());
-        cast.m_specificID = pEffect->m_param1;
-        Queue(new CMessageAppendAction(cast, m_id, pEffect->m_sourceId));
-        break;
-    }
-    case EFFECT_CLEAR_AIR:
-        // TEMPORARY (the area-objects issue: the remote object table, which builds
-        // CMessageAreaUpdate): the door's area clears its air at once.
-        if (m_pArea != nullptr) {
-            m_pArea->ClearAir();
-        }
-        break;
     default:
-        // TEMPORARY (the area-objects issue: region triggers, which record the summoning effects):
-        // random summon (127) and summon creature (67) do nothing to a door yet.
+        AreaObjectEffects::ApplyCommonEffect(*this, pEffect);
         break;
     }
     delete pEffect;

@@ -3,38 +3,41 @@
 
 #include <cstring>
 
+#include "AreaRecordFields.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
 #include "CVariable.h"
-#include "afx/CSingleLock.h"
 #include "stream/ByteOrder.h"
 
 const SCarriedListField CGameTiledObject::LIST_FIELDS[2] = { { 0x2C, 0x30 }, { 0x34, 0x32 } };
 
+namespace {
+
+// The tiled-object record's fields by offset, for reading and writing alike.
+template <class Record, class Io> void TiledFields(Record& r, const Io& io)
+{
+    io.Bytes(0x00, r.m_scriptName, 32);
+    io.Bytes(0x20, r.m_resId, 8);
+    io.Dword(0x28, r.m_dwFlags);
+    io.Dword(0x2C, r.m_primarySearchSquaresStart);
+    io.Word(0x30, r.m_primarySearchSquaresCount);
+    io.Word(0x32, r.m_secondarySearchSquaresCount);
+    io.Dword(0x34, r.m_secondarySearchSquaresStart);
+    io.Bytes(0x38, r.m_kept, CAreaFileTiledObject::KEPT_SIZE);
+}
+
+} // namespace
+
 void CAreaFileTiledObject::Read(const BYTE* p)
 {
-    memcpy(m_scriptName, p, 32);
-    memcpy(m_resId, p + 0x20, 8);
-    m_dwFlags = ReadUint32LE(p + 0x28);
-    m_primarySearchSquaresStart = ReadUint32LE(p + 0x2C);
-    m_primarySearchSquaresCount = ReadUint16LE(p + 0x30);
-    m_secondarySearchSquaresCount = ReadUint16LE(p + 0x32);
-    m_secondarySearchSquaresStart = ReadUint32LE(p + 0x34);
-    memcpy(m_kept, p + 0x38, KEPT_SIZE);
+    TiledFields(*this, CAreaFieldReader { p });
 }
 
 void CAreaFileTiledObject::Write(BYTE* p) const
 {
     memset(p, 0, AREA_FILE_TILED_SIZE);
-    memcpy(p, m_scriptName, 32);
-    memcpy(p + 0x20, m_resId, 8);
-    WriteUint32LE(p + 0x28, m_dwFlags);
-    WriteUint32LE(p + 0x2C, m_primarySearchSquaresStart);
-    WriteUint16LE(p + 0x30, m_primarySearchSquaresCount);
-    WriteUint16LE(p + 0x32, m_secondarySearchSquaresCount);
-    WriteUint32LE(p + 0x34, m_secondarySearchSquaresStart);
-    memcpy(p + 0x38, m_kept, KEPT_SIZE);
+    TiledFields(*this, CAreaFieldWriter { p });
 }
 
 CGameTiledObject::CGameTiledObject()
@@ -79,12 +82,8 @@ CGameTiledObject* CGameTiledObject::CreateTiledObject(
     }
     const BOOL bSecondary = (pTiled->m_dwFlags & FLAG_SECONDARY) != 0;
     const BOOL bSeeThrough = (pTiled->m_dwFlags & FLAG_SEE_THROUGH) != 0;
-    {
-        CSingleLock lock(&pArea->m_critSect, TRUE);
-        const POSITION pos = pArea->m_lTiledObjects.AddTail(&pTiled->m_tiledObject);
-        pTiled->m_tiledObject.Init(pArea->m_pResWED, pTiled->m_resId, pos,
-            bSecondary ? CTiledObject::STATE_SECONDARY : CTiledObject::STATE_PRIMARY);
-    }
+    pTiled->m_tiledObject.AddToArea(
+        pArea, pTiled->m_resId, bSecondary ? CTiledObject::STATE_SECONDARY : CTiledObject::STATE_PRIMARY);
     const std::vector<CPoint>& marked
         = bSecondary ? pTiled->m_secondarySearchSquares : pTiled->m_primarySearchSquares;
     if (!marked.empty()) {
@@ -104,11 +103,7 @@ CGameTiledObject::~CGameTiledObject()
 {
     // An object deleted without leaving its area (the area's teardown, a test) takes its tiled part
     // off the area's list.
-    if (m_pArea != nullptr && m_tiledObject.m_posList != nullptr) {
-        CSingleLock lock(&m_pArea->m_critSect, TRUE);
-        m_pArea->m_lTiledObjects.RemoveAt(m_tiledObject.m_posList);
-        m_tiledObject.m_posList = nullptr;
-    }
+    m_tiledObject.RemoveFromArea(m_pArea);
 }
 
 void CGameTiledObject::Toggle()
@@ -137,12 +132,7 @@ void CGameTiledObject::Toggle()
 
 void CGameTiledObject::RemoveFromArea()
 {
-    CGameArea* pArea = GetArea();
-    if (pArea != nullptr && m_tiledObject.m_posList != nullptr) {
-        CSingleLock lock(&pArea->m_critSect, TRUE);
-        pArea->m_lTiledObjects.RemoveAt(m_tiledObject.m_posList);
-        m_tiledObject.m_posList = nullptr;
-    }
+    m_tiledObject.RemoveFromArea(GetArea());
     // Leaves the area, the object table and memory.
     CGameAIBase::RemoveFromArea();
 }

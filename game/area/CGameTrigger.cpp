@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "AreaObjectEffects.h"
 #include "AreaPolygon.h"
 #include "CAIScript.h"
 #include "CAITrigger.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
-#include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
@@ -341,12 +341,7 @@ BOOL CGameTrigger::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
 
 void CGameTrigger::SetTrapHighlightTime(SHORT nTicks)
 {
-    if (nTicks != m_nTrapHighlightTime.load(std::memory_order_relaxed)
-        && !CMessageSetTrapHighlightTime::s_bApplying) {
-        SessionServices::SendGameMessage(
-            new CMessageSetTrapHighlightTime(static_cast<WORD>(nTicks), m_id, m_id));
-    }
-    m_nTrapHighlightTime.store(nTicks, std::memory_order_relaxed);
+    AreaObjectEffects::SetTrapHighlightTime(*this, m_nTrapHighlightTime, nTicks);
 }
 
 void CGameTrigger::DebugDump(const CString& sHeading, BOOL bShow)

@@ -1,26 +1,21 @@
 // CGameTrigger: the region under the pointer (hit test, click, cursor), its outline and the
 // effects that act on it.
-#include <cstdlib>
 #include <cstring>
 
+#include "AreaObjectEffects.h"
+#include "AreaPointer.h"
 #include "CAIGroup.h"
 #include "CAITrigger.h"
-#include "CAnimationBase.h"
 #include "CGameArea.h"
-#include "CGameEffectOpcodes.h"
 #include "CGameObjectArray.h"
-#include "CGameSprite.h"
 #include "CGameText.h"
 #include "CGameTrigger.h"
-#include "CMessageAppendAction.h"
-#include "CMessageDisplayTextRef.h"
 #include "CMessageScreenShake.h"
+#include "CMessageSetAIState.h"
 #include "CMessageSetTrigger.h"
 #include "COmnButtonArray.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
-#include "CResCreature.h"
-#include "CResEffect.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
@@ -31,16 +26,8 @@
 
 namespace {
 
-// The creature resource type.
-constexpr WORD RES_CRE = 1009;
-
 // STRREFs that name no text.
 constexpr STRREF NO_TEXT = static_cast<STRREF>(-1);
-
-COmnGame* RegionGame()
-{
-    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
 
 // The cursor numbers of the pending action that a region knows in targeting mode 2.
 BOOL KnownTargetCursor(BYTE nCursor)
@@ -53,28 +40,7 @@ BOOL KnownTargetCursor(BYTE nCursor)
 // the base operation.
 void LogUnknownPointerState(const char* szWhere, INT nMode, INT nCursor)
 {
-    if (g_bLoggingOn) {
-        g_logLine.Format("CGameTrigger: %s: targeting mode %d with cursor %d has no region reaction\n",
-            szWhere, nMode, nCursor);
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
-}
-
-// Ends the game's targeting mode: no pending action, mode 0, no picks, no pending button.
-void EndTargetingMode(COmnGame* pGame)
-{
-    pGame->m_nTargetAction = 0;
-    pGame->m_nState = 0;
-    pGame->ClearTargetLists();
-    pGame->GetButtonArray()->m_nSelectedType = 100;
-    pGame->GetButtonArray()->RefreshState();
-}
-
-void ForgetLastMove(COmnGame* pGame)
-{
-    pGame->m_ptLastOrder = CPoint(-1, -1);
-    pGame->m_iLastOrderTarget = -1;
+    AreaObjectEffects::LogUnknownPointerState("CGameTrigger", szWhere, nMode, nCursor);
 }
 
 CString FetchText(STRREF strref)
@@ -101,7 +67,7 @@ BOOL CGameTrigger::IsPointInside(const CPoint& pt)
 
 BOOL CGameTrigger::IsOver(const CPoint& pt)
 {
-    COmnGame* pGame = RegionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pGame == nullptr || IsSwitchedOff()) {
         return FALSE;
     }
@@ -120,7 +86,7 @@ BOOL CGameTrigger::IsOver(const CPoint& pt)
 
 void CGameTrigger::ShowInfoText()
 {
-    COmnGame* pGame = RegionGame();
+    COmnGame* pGame = AreaPointer::Game();
     const CString sText = FetchText(m_infoText);
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     if (pGame != nullptr && pGame->m_cOptions.m_bDuplicateFloatingText && pWorld != nullptr) {
@@ -152,12 +118,12 @@ void CGameTrigger::ShowInfoText()
 
 void CGameTrigger::OnLeftClick(const CPoint& pt)
 {
-    COmnGame* pGame = RegionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (pGame == nullptr) {
         return;
     }
     if (pGame->GetButtonArray()->m_nState == 0) {
-        ForgetLastMove(pGame);
+        AreaPointer::ForgetLastMove(pGame);
         CGameObject::OnLeftClick(pt);
         return;
     }
@@ -180,7 +146,7 @@ void CGameTrigger::OnLeftClick(const CPoint& pt)
         const CAIObjectType cause(0, 0, 0, 0, 0, 0, 0, pGroup->GetGroupLeader());
         SessionServices::SendGameMessage(new CMessageSetTrigger(CAITrigger(112, cause, 0), m_id, m_id));
     }
-    ForgetLastMove(pGame);
+    AreaPointer::ForgetLastMove(pGame);
     switch (nMode) {
     case 0:
         if (pGroup->GetCount() <= 0) {
@@ -213,7 +179,7 @@ void CGameTrigger::OnLeftClick(const CPoint& pt)
     case 2:
         if (nCursor == 36 && IsTrapFound()) {
             pGroup->GroupAction(CAIAction(28, m_typeAI, 0, 0, 0), TRUE, nullptr);
-            EndTargetingMode(pGame);
+            AreaPointer::EndTargetMode(pGame);
         } else {
             CGameObject::OnLeftClick(pt);
         }
@@ -226,7 +192,7 @@ void CGameTrigger::OnLeftClick(const CPoint& pt)
 
 void CGameTrigger::SetCursor(LONG nPickedTime)
 {
-    COmnGame* pGame = RegionGame();
+    COmnGame* pGame = AreaPointer::Game();
     COmnCursor* pCursor = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pObjectCursor : nullptr;
     if (pGame == nullptr || pCursor == nullptr) {
         return;
@@ -275,7 +241,7 @@ void CGameTrigger::Render(CGameArea* /*pArea*/, CVidMode* pVidMode, INT /*nSurfa
         AssertionFailed(__LINE__, __FILE__, "pVidMode != NULL", nullptr);
         return;
     }
-    COmnGame* pGame = RegionGame();
+    COmnGame* pGame = AreaPointer::Game();
     if (m_pArea == nullptr || pGame == nullptr || m_pPolygon == nullptr || m_nPolygon < 2) {
         return;
     }
@@ -295,45 +261,13 @@ void CGameTrigger::Render(CGameArea* /*pArea*/, CVidMode* pVidMode, INT /*nSurfa
 
 void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)
 {
-    ApplyEffect(pEffect, list, bFlag, bImmediate, 0);
-}
-
-void CGameTrigger::ApplyEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate, INT nDepth)
-{
     if (pEffect == nullptr) {
         return;
     }
-    COmnGame* pGame = RegionGame();
     switch (pEffect->m_effectId) {
     case 177:
-        if (pEffect->m_param1 != 0) {
-            break;
-        }
-        if (nDepth >= MAX_EFFECT_FILE_DEPTH) {
-            // A file that names itself (or a longer ring of files) would recurse without end.
-            if (g_bLoggingOn) {
-                g_logLine.Format("CGameTrigger: effect file %s not followed beyond %d files\n",
-                    pEffect->m_resource.GetTerminated().c_str(), MAX_EFFECT_FILE_DEPTH);
-                LogWrite(&g_errFile, &g_logLine);
-                LogFlush(&g_errFile);
-            }
-            break;
-        }
-        {
-            CResHelper<CResEffect, CResEffect::RES_TYPE> helper;
-            helper.SetResRef(pEffect->m_resource, TRUE, FALSE);
-            CGameEffect* pFile = helper.GetEffect();
-            if (pFile != nullptr) {
-                pFile->m_sourceX = pEffect->m_sourceX;
-                pFile->m_sourceY = pEffect->m_sourceY;
-                pFile->m_sourceId = pEffect->m_sourceId;
-                pFile->m_sourceTarget = pEffect->m_sourceTarget;
-                pFile->m_targetX = pEffect->m_targetX;
-                pFile->m_targetY = pEffect->m_targetY;
-                pFile->m_duration = pEffect->m_duration;
-                pFile->m_timing = static_cast<WORD>(pEffect->m_timing);
-                ApplyEffect(pFile, list, bFlag, bImmediate, nDepth + 1);
-            }
+        if (pEffect->m_param1 == 0) {
+            AreaObjectEffects::ApplyEffectFile(*this, *pEffect, list, bFlag, bImmediate);
         }
         break;
     case 269: {
@@ -348,117 +282,19 @@ void CGameTrigger::ApplyEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL
             break;
         }
         if (m_trapDetected == 0 && m_trapDetectionDifficulty < 100 && (m_dwFlags & FLAG_DETECTABLE) != 0) {
-            SessionServices::SendGameMessage(new CMessageSetTrigger(CAITrigger(84, m_typeAI, 0), m_id, m_id));
+            AreaObjectEffects::AnnounceTrapFound(*this);
             m_trapDetected = 1;
-            if (pGame != nullptr && (pGame->m_cOptions.m_nEffectTextLevel & 0x10) != 0) {
-                CMessageDisplayTextRef* pText
-                    = new CMessageDisplayTextRef(-1, 16519, 0, 0xD7C8A0, -1, m_id, m_id);
-                pText->m_bPlaySound = 1;
-                SessionServices::SendGameMessage(pText);
-            }
-            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-            if (pGame != nullptr && pWorld != nullptr && (pGame->m_cOptions.m_nAutoPauseState & 0x400) != 0
-                && (SessionServices::InSession()
-                    || (g_pTessel != nullptr && g_pTessel->m_pActiveEngine == pWorld))) {
-                pWorld->m_nAutoPauseObjectId = m_id;
-                pWorld->m_nAutoPauseTextRef = 58225;
-                pWorld->m_nAutoPauseNameColor = 0;
-                pWorld->m_nAutoPauseNameRef = static_cast<STRREF>(-1);
-            }
-            // TEMPORARY (the area-objects issue: the remote object table): the region's state
-            // reaches the other machines with CMessageSetAIState once that message is built.
+            // The other machines learn the region's new trap state.
+            SessionServices::SendGameMessage(
+                new CMessageSetAIState(m_dwFlags, m_trapDetected, m_trapped, m_id, m_id));
         }
         if (IsTrapFound()) {
             SetTrapHighlightTime(DETECTED_HIGHLIGHT_TICKS);
         }
         break;
-    case 146: {
-        CAIAction cast(113, m_typeAI, pEffect->m_param1, 0, 0);
-        cast.SetString1(pEffect->m_resource.GetResRefStr());
-        SessionServices::SendGameMessage(new CMessageAppendAction(cast, m_id, pEffect->m_sourceId));
-        break;
-    }
-    case 127:
-        CGameEffectRandomSummon::RandomSummon(pEffect, this);
-        break;
-    case 67:
-        Summon(pEffect);
-        break;
-    case 273:
-        // TEMPORARY (the area-objects issue: the remote object table): CMessageAreaUpdate carries
-        // this to every machine once it is built; here the area clears its air at once.
-        if (m_pArea != nullptr) {
-            m_pArea->ClearAir();
-        }
-        break;
     default:
+        AreaObjectEffects::ApplyCommonEffect(*this, pEffect);
         break;
     }
     delete pEffect;
-}
-
-void CGameTrigger::Summon(CGameEffect* pEffect)
-{
-    COmnGame* pGame = RegionGame();
-    if (pGame == nullptr || m_pArea == nullptr) {
-        return;
-    }
-    // The creature's lifetime: the seconds from now to the end of the summoning effect; an end
-    // already past gives 0 (the unsigned difference would make the creature permanent).
-    const DWORD now = pGame->m_worldTime.m_gameTime.load();
-    ITEM_EFFECT item;
-    CGameEffect::ClearItemEffect(&item, 68);
-    item.timing = 4;
-    item.duration = pEffect->m_duration > now ? (pEffect->m_duration - now) / 15 : 0;
-    item.param1 = 1;
-    CGameEffect* pLifetime = CGameEffect::CreateEffect(&item, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
-    const CPoint cell(pEffect->m_targetX / 16, pEffect->m_targetY / 12);
-
-    CGameSprite* pSprite = nullptr;
-    {
-        CResHelper<CResCreature, RES_CRE> res;
-        res.SetResRef(pEffect->m_resource, TRUE, TRUE);
-        BYTE* pData = static_cast<BYTE*>(res.GetData());
-        if (pData != nullptr) {
-            pSprite = new CGameSprite(
-                pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
-            res.ReleaseData();
-        }
-    }
-    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX
-        || pSprite->GetAnimation() == nullptr) {
-        delete pSprite;
-        delete pLifetime;
-        return;
-    }
-    pSprite->SetResRef(pEffect->m_resource);
-    const LONG id = pSprite->m_id;
-    CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetDeny(
-            id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
-        != CGameObjectArray::SUCCESS) {
-        delete pLifetime;
-        return;
-    }
-    CAnimationBase* pAnimation = pSprite->GetAnimation();
-    const CPoint open
-        = m_pArea->m_search.GetNearestOpenSquare(cell, GetTerrainTable(), pAnimation->GetSize(), -1);
-    const BOOL bDead = (pSprite->m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0;
-    const BYTE listType = bDead && pAnimation->CanLieDown() ? LIST_BACK : pAnimation->GetListType();
-    pSprite->AddToArea(m_pArea, CPoint(open.x * 16, open.y * 12), 0, listType);
-    CGameEffectSummon::PlaySummonVisual(pEffect->m_resource2, pSprite);
-    const LONG nAllegiance = pEffect->m_param2;
-    if (nAllegiance == 0 || nAllegiance == 1 || nAllegiance == 3 || nAllegiance == 5) {
-        CAIObjectType type = pSprite->GetAIType();
-        type.SetEA(nAllegiance == 5 ? 4 : 255);
-        pSprite->SetAllAITypes(type, TRUE, TRUE);
-    }
-    if (pEffect->m_timing != 1 && pLifetime != nullptr) {
-        pSprite->AddEffect(pLifetime, 1, TRUE, 1);
-        pLifetime = nullptr;
-    }
-    delete pLifetime;
-    pSprite->SetSequence(1);
-    pSprite->SetFacing(static_cast<SHORT>(rand() * 16 / 32768));
-    pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
 }

@@ -4,10 +4,12 @@
 #include <cstring>
 
 #include "AreaPolygon.h"
+#include "CGameArea.h"
 #include "COmnTileSet.h"
 #include "COmnara.h"
 #include "CResWED.h"
 #include "TsLog.h"
+#include "afx/CSingleLock.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -47,6 +49,22 @@ void CTiledObject::FindEntry()
         }
     }
     LogTiled(m_resRef, "Tiled object resref not found");
+}
+
+void CTiledObject::AddToArea(CGameArea* pArea, const CResRef& resRef, WORD state)
+{
+    CSingleLock lock(&pArea->m_critSect, TRUE);
+    Init(pArea->m_pResWED, resRef, pArea->m_lTiledObjects.AddTail(this), state);
+}
+
+void CTiledObject::RemoveFromArea(CGameArea* pArea)
+{
+    if (pArea == nullptr || m_posList == nullptr) {
+        return;
+    }
+    CSingleLock lock(&pArea->m_critSect, TRUE);
+    pArea->m_lTiledObjects.RemoveAt(m_posList);
+    m_posList = nullptr;
 }
 
 void CTiledObject::Init(CResWED* pResWed, const CResRef& resRef, POSITION pos, WORD state)

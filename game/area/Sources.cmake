@@ -1,6 +1,7 @@
 # Areas: their lists, tick, record, carried objects, sight, path requests, visibility, queries, input and piles.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  area/AreaObjectEffects.cpp
   area/AreaPolygon.cpp
   area/CAreaFile.cpp
   area/CAreaFileContainer.cpp

@@ -96,3 +96,19 @@ void CGameSprite::GiveItemToContainer(CItem* pItem)
         delete pItem;
     }
 }
+
+SHORT CGameSprite::FindItem(const CResRef& item) const
+{
+    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
+        const CItem* pItem = m_equipment.m_items[nSlot];
+        if (pItem != nullptr && pItem->GetResRef() == item) {
+            return static_cast<SHORT>(nSlot);
+        }
+    }
+    return -1;
+}
+
+SHORT CGameSprite::FindItemInBags(const CResRef& /*item*/) const
+{
+    return -1;
+}

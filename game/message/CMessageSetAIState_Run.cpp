@@ -11,6 +11,6 @@ void CMessageSetAIState::Run(CGameObject* pTarget)
     }
     CGameTrigger* pTrigger = static_cast<CGameTrigger*>(pTarget);
     pTrigger->m_dwFlags = m_dwFlags;
-    // TEMPORARY (the area-objects issue, region triggers): the region's m_trapDetected and
-    // m_trapped take m_nTrapDetected and m_nTrapped here once the region keeps them.
+    pTrigger->m_trapDetected = m_nTrapDetected;
+    pTrigger->m_trapped = m_nTrapped;
 }

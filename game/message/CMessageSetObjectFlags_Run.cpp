@@ -1,14 +1,28 @@
 // CMessageSetObjectFlags (TEMPORARY (message families I and II); see the header).
 #include "CMessageSetObjectFlags.h"
 
+#include "CGameContainer.h"
 #include "CGameDoor.h"
 
 void CMessageSetObjectFlags::Run(CGameObject* pTarget)
 {
-    // TEMPORARY (the area-objects issue: doors and containers): the door's and the container's
-    // status announcements (CMessageDoorStatus, CMessageContainerStatus) and the container's flags
-    // come with their real objects; until then the door takes the word.
-    if (pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
-        static_cast<CGameDoor*>(pTarget)->m_dwFlags = m_dwFlags;
+    if (pTarget == nullptr) {
+        return;
+    }
+    switch (pTarget->GetObjectType()) {
+    case CGameObject::TYPE_DOOR: {
+        CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
+        pDoor->m_dwFlags = m_dwFlags;
+        pDoor->AnnounceStatus();
+        break;
+    }
+    case CGameObject::TYPE_CONTAINER: {
+        CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
+        pContainer->SetFlags(m_dwFlags);
+        pContainer->AnnounceStatus();
+        break;
+    }
+    default:
+        break;
     }
 }

@@ -329,12 +329,10 @@ BYTE CGameObjectArray::Add(LONG* id, CGameObject* ptr, INT /*timeout*/)
         } else if (pGame->m_bInLoadGame) {
             remotePlayerId = 0;
         } else if (!g_pTavrelTessel->m_cTavrelMessage.m_bCreatingRemoteObject) {
+            // A container made here is announced to the peers by the container itself once it
+            // stands in its area (CGameContainer::MarshalObject names the area, which it has not
+            // yet here).
             remotePlayerId = LocalPlayerId();
-            if (ptr->GetObjectType() == CGameObject::TYPE_CONTAINER) {
-                // TEMPORARY (the area-objects issue, containers: CGameContainer::MarshalObject):
-                // the container's record goes with its announcement once it can be written.
-                g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(*id, CGameObject::TYPE_CONTAINER, nullptr, 0);
-            }
         } else {
             bMapped = FALSE;
         }

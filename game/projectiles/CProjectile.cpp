@@ -7,9 +7,12 @@
 #include "CAnimationBase.h"
 #include "CDerivedStats.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
+#include "CGameDoor.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameTrigger.h"
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -272,9 +275,17 @@ void CProjectile::GetLaunchPoint(LONG objectId, CPoint* pPoint, BYTE bUseAnimati
     case 0x11:
     case 0x21:
     case 0x41:
-        // TEMPORARY (the area-objects issue): containers, doors and trigger regions carry their
-        // record; their own launch points come with the real objects. Their position stands in.
-        *pPoint = pObject->GetPos();
+        // A container's, door's or region's launch point; an object that only carries the type
+        // code launches from its position.
+        if (const CGameContainer* pContainer = dynamic_cast<const CGameContainer*>(pObject)) {
+            *pPoint = pContainer->m_ptTrapLaunch;
+        } else if (const CGameDoor* pDoor = dynamic_cast<const CGameDoor*>(pObject)) {
+            *pPoint = CPoint(pDoor->m_trapLaunchX, pDoor->m_trapLaunchY);
+        } else if (const CGameTrigger* pRegion = dynamic_cast<const CGameTrigger*>(pObject)) {
+            *pPoint = pRegion->m_ptTrapLaunch;
+        } else {
+            *pPoint = pObject->GetPos();
+        }
         break;
     default:
         Unshare(objectId);

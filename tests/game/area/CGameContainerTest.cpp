@@ -22,6 +22,7 @@
 #include "CMessageContainerStatus.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageSetContainerItem.h"
+#include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
@@ -246,28 +247,16 @@ TEST_F(CGameContainerTest, RecordsReadAndNormaliseOnceThenRoundTrip)
     ASSERT_TRUE(second.Marshal(&p, &n, FALSE));
     std::vector<BYTE> again(p, p + n);
     delete[] p;
-    // Each container comes back with the same record, outline and items (the order of objects
-    // within the back list is the list's own concern).
-    ASSERT_EQ(again.size(), first.size());
-    auto canonical = [](const std::vector<BYTE>& are) {
-        std::map<WORD, std::vector<BYTE>> m;
-        const BYTE* pBase = are.data();
-        for (WORD i = 0; i < ReadUint16LE(pBase + 0x74); i++) {
-            const BYTE* q = pBase + ReadUint32LE(pBase + 0x70) + 192 * i;
-            std::vector<BYTE> a(q, q + 192);
-            WriteUint32LE(a.data() + 0x40, 0);
-            WriteUint32LE(a.data() + 0x50, 0);
-            const BYTE* v
-                = pBase + ReadUint32LE(pBase + 0x7C) + 4 * static_cast<size_t>(ReadUint32LE(q + 0x50));
-            a.insert(a.end(), v, v + 4 * ReadUint16LE(q + 0x54));
-            const BYTE* it
-                = pBase + ReadUint32LE(pBase + 0x78) + 20 * static_cast<size_t>(ReadUint32LE(q + 0x40));
-            a.insert(a.end(), it, it + 20 * ReadUint32LE(q + 0x44));
-            m[ReadUint16LE(q + 0x24)] = a;
-        }
-        return m;
-    };
-    EXPECT_EQ(canonical(again), canonical(first));
+    // Read and written again: the same bytes, containers, outlines and items in the same order.
+    EXPECT_EQ(again, first);
+    // And once more, from those bytes.
+    CGameArea third(2);
+    third.m_resRef = CResRef("ZZCT01");
+    ASSERT_TRUE(third.Unmarshal(again.data(), static_cast<LONG>(again.size()), FALSE));
+    CAreaFixture::JoinLists(third, fx.Game());
+    ASSERT_TRUE(third.Marshal(&p, &n, FALSE));
+    EXPECT_EQ(std::vector<BYTE>(p, p + n), first);
+    delete[] p;
 }
 
 TEST_F(CGameContainerTest, RangesOutsideTheirSectionsAreDroppedWithOneLine)
@@ -564,14 +553,27 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
         box.SetFlags(k.dwFlags);
         box.m_lockedText = k.lockedText;
         box.AddEffect(effect(125), 1, TRUE, TRUE);
-        EXPECT_EQ(box.m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
         STRREF shown = 0;
+        CMessageSetObjectFlags* pFlags = nullptr;
         for (const auto& m : Messages()) {
             if (auto* pText = dynamic_cast<CMessageDisplayTextRef*>(m.get())) {
                 shown = pText->m_strText;
             }
+            if (auto* p = dynamic_cast<CMessageSetObjectFlags*>(m.get())) {
+                pFlags = p;
+            }
         }
         EXPECT_EQ(shown, k.shownText);
+        // At 100 the flags without the lock go to the controlling machine, whose run sets them and
+        // announces the status.
+        ASSERT_EQ(pFlags != nullptr, k.nDifficulty == 100);
+        if (pFlags != nullptr) {
+            EXPECT_EQ(pFlags->m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
+            const size_t nBefore = Messages().size();
+            pFlags->Run(&box);
+            EXPECT_EQ(Messages().size(), nBefore + 1) << "the status is announced";
+        }
+        EXPECT_EQ(box.m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
     }
     // Detect traps: finds once, then only restarts the outline; difficulty 100 does nothing.
     const struct {
@@ -609,7 +611,7 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
         CGameEffect* pFile = effect(177);
         pFile->m_resource = CResRef("ZZSELF");
         box.AddEffect(pFile, 1, TRUE, TRUE);
-        EXPECT_NE(log.NewText().find("effect file nesting"), std::string::npos);
+        EXPECT_NE(log.NewText().find("not followed beyond"), std::string::npos);
     }
     g_bLoggingOn = FALSE;
 

@@ -4,15 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "AreaQueriesSupport.h"
+#include "AreaRecordBuilder.h"
+#include "CAIGroup.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
+#include "CGameEffectOpcodes.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CMessageAddAction.h"
+#include "CMessageAppendAction.h"
+#include "CMessageAreaUpdate.h"
 #include "CMessageDoorStatus.h"
 #include "CMessageHandler.h"
 #include "CMessageOpenDoor.h"
+#include "CMessageScreenShake.h"
+#include "CMessageSetObjectFlags.h"
+#include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
+#include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 
@@ -56,6 +71,7 @@ protected:
     {
         m_fx.Set().Record("ZZSELF", "EFF", EffectFile(177, "ZZSELF"));
         m_fx.Set().Record("ZZKNOCK", "EFF", EffectFile(125, ""));
+        m_fx.Set().Record("ZZSUMN", "CRE", AreaRecordBuilder::CreatureData(3));
         m_fx.Build();
         m_pArea = m_fx.Load();
         ASSERT_NE(m_pArea, nullptr);
@@ -111,6 +127,21 @@ TEST_F(CGameDoorInteractionTest, KnockAndDetectTraps)
         m_pDoor->AddEffect(Effect(125), 1, TRUE, TRUE);
         EXPECT_EQ((m_pDoor->m_dwFlags & CGameDoor::FLAG_LOCKED) != 0, nDifficulty == 100) << nDifficulty;
         EXPECT_EQ(Queued(CMessageOpenDoor::SUBTYPE), nDifficulty == 100 ? 0 : 1) << nDifficulty;
+        // At 100 the unchanged flags go to the controlling machine, which announces the status.
+        EXPECT_EQ(Queued(CMessageSetObjectFlags::SUBTYPE), nDifficulty == 100 ? 1 : 0) << nDifficulty;
+        if (nDifficulty == 100) {
+            CMessageSetObjectFlags* pFlags = nullptr;
+            for (const auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+                if (auto* pSet = dynamic_cast<CMessageSetObjectFlags*>(p.get())) {
+                    pFlags = pSet;
+                }
+            }
+            ASSERT_NE(pFlags, nullptr);
+            EXPECT_EQ(pFlags->m_dwFlags, CGameDoor::FLAG_LOCKED);
+            pFlags->Run(m_pDoor);
+            EXPECT_EQ(m_pDoor->m_dwFlags, CGameDoor::FLAG_LOCKED);
+            EXPECT_EQ(Queued(CMessageDoorStatus::SUBTYPE), 1);
+        }
     }
     // The open request runs on this machine and opens the door.
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
@@ -164,4 +195,198 @@ TEST_F(CGameDoorInteractionTest, EffectFilesApplyOnceAndSelfReferenceEnds)
     // A missing file leaves the effect without consequence.
     m_pDoor->AddEffect(Effect(177, "ZZNONE"), 1, TRUE, TRUE);
     EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore);
+}
+
+// The effects a door shares with containers and regions: summon (67) beside the target with its
+// allegiance, random summon (127) to its routine, cast spell (146) appended to the
+// source, clear the air (273) through the area message, and screen shake (269), which a door
+// ignores. The highlight time is announced once per change and not again while a peer's is
+// applied.
+TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncement)
+{
+    COmnGame& game = m_fx.Game();
+    game.m_worldTime.m_gameTime = 9000;
+    CGameObjectArray& table = game.m_cObjectArray;
+    auto sprites = [&]() {
+        std::vector<CGameSprite*> a;
+        for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+            CGameObject* p
+                = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+            if (p != nullptr && p->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                a.push_back(static_cast<CGameSprite*>(p));
+            }
+        }
+        return a;
+    };
+    const struct {
+        const char* szCase;
+        LONG nParam2;
+        DWORD nTiming;
+        DWORD nDuration;
+        BYTE nEA; // 0: the file's
+    } aSummons[] = {
+        { "EA 4 with a lifetime", 5, 0, 9000 + 150, 4 },
+        { "EA 255, timing 1: no lifetime", 0, 1, 9000 + 150, 255 },
+        { "an end already past", 2, 0, 100, 0 },
+    };
+    for (const auto& k : aSummons) {
+        SCOPED_TRACE(k.szCase);
+        CGameEffect* pEffect = Effect(67, "ZZSUMN");
+        pEffect->m_param2 = k.nParam2;
+        pEffect->m_timing = k.nTiming;
+        pEffect->m_duration = k.nDuration;
+        pEffect->m_targetX = 100;
+        pEffect->m_targetY = 60;
+        const std::vector<CGameSprite*> aBefore = sprites();
+        const INT nVisuals = CGameEffectSummon::s_nVisualCalls;
+        m_pDoor->AddEffect(pEffect, 1, TRUE, TRUE);
+        CGameSprite* pSummoned = nullptr;
+        for (CGameSprite* p : sprites()) {
+            if (std::find(aBefore.begin(), aBefore.end(), p) == aBefore.end()) {
+                pSummoned = p;
+            }
+        }
+        ASSERT_NE(pSummoned, nullptr);
+        EXPECT_EQ(pSummoned->GetArea(), m_pArea);
+        EXPECT_EQ(pSummoned->m_pos, CPoint(100 / 16 * 16, 60 / 12 * 12));
+        EXPECT_EQ(CGameEffectSummon::s_nVisualCalls, nVisuals + 1);
+        if (k.nEA != 0) {
+            EXPECT_EQ(pSummoned->GetAIType().m_ea, k.nEA);
+        }
+    }
+    const INT nRandom = CGameEffectRandomSummon::s_nCalls;
+    m_pDoor->AddEffect(Effect(127), 1, TRUE, TRUE);
+    EXPECT_EQ(CGameEffectRandomSummon::s_nCalls, nRandom + 1);
+    EXPECT_EQ(CGameEffectRandomSummon::s_lastTarget, m_pDoor->m_id);
+
+    const struct {
+        const char* szCase;
+        DWORD nEffect;
+        BYTE nSubtype;
+        INT nQueued;
+    } aQueued[] = {
+        { "cast spell", 146, CMessageAppendAction::SUBTYPE, 1 },
+        { "clear the air", 273, CMessageAreaUpdate::SUBTYPE, 1 },
+        { "screen shake: nothing on a door", 269, CMessageScreenShake::SUBTYPE, 0 },
+    };
+    for (const auto& k : aQueued) {
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+        CGameEffect* pEffect = Effect(k.nEffect, "ZZSPELL");
+        // The spell is cast by the effect's source: here the door itself, an object of the table.
+        pEffect->m_sourceId = m_pDoor->m_id;
+        m_pDoor->AddEffect(pEffect, 1, TRUE, TRUE);
+        EXPECT_EQ(Queued(k.nSubtype), k.nQueued) << k.szCase;
+        EXPECT_EQ(g_pTavrelTessel->m_cMessageHandler.m_lMessages.size(), static_cast<size_t>(k.nQueued))
+            << k.szCase;
+    }
+
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    m_pDoor->SetTrapHighlightTime(0);
+    m_pDoor->SetTrapHighlightTime(400);
+    m_pDoor->SetTrapHighlightTime(400);
+    EXPECT_EQ(Queued(CMessageSetTrapHighlightTime::SUBTYPE), 1) << "one change, one announcement";
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    CMessageSetTrapHighlightTime received(7, m_pDoor->m_id, m_pDoor->m_id);
+    received.Run(m_pDoor);
+    EXPECT_EQ(m_pDoor->m_nTrapHighlightTime.load(), 7);
+    EXPECT_EQ(Queued(CMessageSetTrapHighlightTime::SUBTYPE), 0) << "a peer's time is not announced back";
+}
+
+namespace {
+
+class CGameDoorPartyTest : public AreaQueriesFixture {
+protected:
+    static std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
+    // The actions the clicks queued, in order.
+    static std::vector<SHORT> Actions()
+    {
+        std::vector<SHORT> a;
+        for (auto& p : Messages()) {
+            if (auto* pAdd = dynamic_cast<CMessageAddAction*>(p.get())) {
+                a.push_back(pAdd->m_action.GetActionID());
+            }
+        }
+        return a;
+    }
+    static CPoint WalkPoint()
+    {
+        for (auto& p : Messages()) {
+            if (auto* pAdd = dynamic_cast<CMessageAddAction*>(p.get())) {
+                if (pAdd->m_action.GetActionID() == 23) {
+                    return pAdd->m_action.m_dest;
+                }
+            }
+        }
+        return CPoint(-1, -1);
+    }
+};
+
+} // namespace
+
+// A door clicked with a party: in mode 0 the party works the door (142) and walks first (23) to
+// the use point nearest the last member when nobody stands within reach of one; a member at
+// (100, 100) with use points (100, 148) and (148, 100) has d = 4,096 and 2,304, so the second is
+// nearer and within reach. In targeting mode 2, cursor 36 disarms a found trap (28) or picks a
+// lock (145) and cursor 12 forces a lock (148), each ending the targeting mode.
+TEST_F(CGameDoorPartyTest, ClicksOrderThePartyAtTheNearestUsePoint)
+{
+    CAreaFileDoor record {};
+    record.m_closedRight = 200;
+    record.m_closedBottom = 200;
+    CGameDoor* pDoor
+        = Place(std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(nullptr, &record, nullptr, 0)), 120, 120);
+    pDoor->m_ptUse1 = CPoint(100, 148);
+    pDoor->m_ptUse2 = CPoint(148, 100);
+    EXPECT_EQ(pDoor->GetNearestUsePoint(CPoint(100, 100)), CPoint(148, 100));
+    EXPECT_EQ(CGameDoor::UseDistance(CPoint(100, 100), CPoint(100, 148)), 4096);
+    EXPECT_EQ(CGameDoor::UseDistance(CPoint(100, 100), CPoint(148, 100)), 2304);
+
+    CGameSprite* pMember = Creature(100, 100);
+    m_pGame->SetCharacter(0, pMember);
+    m_pGame->GetButtonArray()->m_nState = 1;
+    CAIGroup* pGroup = m_pGame->GetGroup();
+    pGroup->m_lMembers.RemoveAll();
+    pGroup->AddSprite(*pMember);
+
+    const struct {
+        const char* szCase;
+        CPoint member;
+        SHORT nMode;
+        BYTE nCursor;
+        DWORD dwFlags;
+        WORD nTrapDetected;
+        std::vector<SHORT> actions;
+        CPoint walk;
+        SHORT nModeAfter;
+    } aCases[] = {
+        { "within reach of the second use point", CPoint(100, 100), 0, 0, 0, 0, { 142 }, CPoint(-1, -1), 0 },
+        { "nobody within reach: walk first", CPoint(400, 100), 0, 0, 0, 0, { 142, 23 }, CPoint(148, 100), 0 },
+        { "cursor 36 on a found trap", CPoint(100, 100), 2, 36, CGameDoor::FLAG_LOCKED, 1, { 28 },
+            CPoint(-1, -1), 0 },
+        { "cursor 36 on a lock", CPoint(100, 100), 2, 36, CGameDoor::FLAG_LOCKED, 0, { 145 }, CPoint(-1, -1),
+            0 },
+        { "cursor 12 on a lock", CPoint(100, 100), 2, 12, CGameDoor::FLAG_LOCKED, 0, { 148 }, CPoint(-1, -1),
+            0 },
+        { "cursor 12 on an unlocked door", CPoint(100, 100), 2, 12, 0, 0, {}, CPoint(-1, -1), 2 },
+    };
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szCase);
+        Messages().clear();
+        pMember->m_pos = k.member;
+        pDoor->m_dwFlags = k.dwFlags;
+        pDoor->m_trapped = 1;
+        pDoor->m_trapDetected = k.nTrapDetected;
+        m_pGame->m_nState = k.nMode;
+        m_pGame->m_nActionButtonMode = k.nCursor;
+        pDoor->OnLeftClick(CPoint(120, 120));
+        EXPECT_EQ(Actions(), k.actions);
+        EXPECT_EQ(WalkPoint(), k.walk);
+        EXPECT_EQ(m_pGame->m_nState, k.nModeAfter);
+    }
+    m_pGame->m_nState = 0;
+    Messages().clear();
+    m_pGame->SetCharacter(0, nullptr);
 }

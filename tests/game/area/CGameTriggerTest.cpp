@@ -12,10 +12,13 @@
 #include "CAreaFixture.h"
 #include "CGameEffect.h"
 #include "CGameEffectOpcodes.h"
+#include "CGameText.h"
 #include "CGameTrigger.h"
 #include "CMessageAddAction.h"
+#include "CMessageAreaUpdate.h"
 #include "CMessageHandler.h"
 #include "CMessageScreenShake.h"
+#include "CMessageSetAIState.h"
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
 #include "COmnButtonArray.h"
@@ -411,6 +414,59 @@ TEST_F(CGameTriggerTest, PointerAndClicks)
     EXPECT_EQ(log.NewLines(), 1);
     EXPECT_TRUE(Queued<CMessageAddAction>().empty());
     m_pGame->m_nState = 0;
+
+    // An information point clicked twice shows one floating text: the second click gives the
+    // text up already its words again.
+    CAreaFileTrigger info = Record(1, { 100, 100, 150, 150 });
+    info.m_infoText = 7;
+    CGameTrigger* pSign = Make(info);
+    auto texts = [&]() {
+        INT n = 0;
+        CGameObjectArray& table = m_pGame->m_cObjectArray;
+        for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+            CGameObject* p
+                = table.m_pArray[i].m_nCheckId != -1 ? table.m_pArray[i].m_pObject.load() : nullptr;
+            n += p != nullptr && dynamic_cast<CGameText*>(p) != nullptr ? 1 : 0;
+        }
+        return n;
+    };
+    const INT nTextsBefore = texts();
+    pSign->OnLeftClick(pt);
+    const LONG idText = pSign->m_floatingTextId;
+    EXPECT_NE(idText, CGameObjectArray::INVALID_INDEX);
+    pSign->OnLeftClick(pt);
+    EXPECT_EQ(pSign->m_floatingTextId, idText);
+    EXPECT_EQ(texts(), nTextsBefore + 1);
+    // The text goes before the fixture's area does.
+    CGameObject* pText = nullptr;
+    ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idText, CGameObjectArray::THREAD_ASYNCH, &pText, -1),
+        CGameObjectArray::SUCCESS);
+    m_pGame->m_cObjectArray.ReleaseShare(idText, CGameObjectArray::THREAD_ASYNCH, -1);
+    pText->RemoveFromArea();
+    Messages().clear();
+
+    // Action 329 at an information point's use point: trigger 214 on the region, the creature as
+    // its cause, only within 2 search cells both ways.
+    pSign->m_ptUse = CPoint(160, 120);
+    const struct {
+        const char* szCase;
+        CPoint member;
+        size_t n214;
+    } aUse[] = {
+        { "on the use point", CPoint(160, 120), 1 },
+        { "two cells off both ways", CPoint(160 + 32, 120 + 24), 1 },
+        { "three cells off", CPoint(160 + 48, 120), 0 },
+        { "three rows off", CPoint(160, 120 + 36), 0 },
+    };
+    for (const auto& k : aUse) {
+        SCOPED_TRACE(k.szCase);
+        Messages().clear();
+        pMember->m_pos = k.member;
+        pMember->m_curAction = CAIAction(329, CAIObjectType(0, 0, 0, 0, 0, 0, 0, pSign->m_id), 0, 0, 0);
+        EXPECT_EQ(pMember->UseRegion(), CGameSprite::ACTION_DONE);
+        EXPECT_EQ(TriggerTargets(214).size(), k.n214);
+    }
+    Messages().clear();
     m_pGame->SetCharacter(0, nullptr);
 }
 
@@ -474,7 +530,30 @@ TEST_F(CGameTriggerTest, Effects)
         EXPECT_EQ(p->m_trapDetected, k.detectedAfter);
         EXPECT_EQ(p->m_nTrapHighlightTime.load(), k.highlightAfter);
         EXPECT_EQ(TriggerTargets(84).size(), k.n84);
+        // A trap found now reaches the other machines as the region's state.
+        const std::vector<CMessageSetAIState*> aState = Queued<CMessageSetAIState>();
+        ASSERT_EQ(aState.size(), k.n84);
+        if (!aState.empty()) {
+            EXPECT_EQ(aState[0]->m_dwFlags, k.flags);
+            EXPECT_EQ(aState[0]->m_nTrapDetected, 1);
+            EXPECT_EQ(aState[0]->m_nTrapped, k.trapped);
+        }
     }
+    // The state message's run sets a region's flags and trap state.
+    CGameTrigger* pPeer = Make(Record(0, { 0, 0, 10, 10 }));
+    CMessageSetAIState state(
+        CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP, 1, 1, pPeer->m_id, pPeer->m_id);
+    state.Run(pPeer);
+    EXPECT_EQ(pPeer->m_dwFlags, CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP);
+    EXPECT_EQ(pPeer->m_trapDetected, 1);
+    EXPECT_EQ(pPeer->m_trapped, 1);
+    EXPECT_TRUE(pPeer->IsTrapFound());
+
+    // Clear the air goes to every machine through the area message naming the region's area.
+    Messages().clear();
+    pRegion->AddEffect(effect(273, 0, 0, 0), 1, TRUE, FALSE);
+    ASSERT_EQ(Queued<CMessageAreaUpdate>().size(), 1u);
+    EXPECT_EQ(Queued<CMessageAreaUpdate>()[0]->m_area, CResRef("ZZAR50"));
 
     const INT nBefore = CGameEffectRandomSummon::s_nCalls;
     pRegion->AddEffect(effect(127, 0, 0, 0), 1, TRUE, FALSE);
