@@ -498,7 +498,8 @@ ARE_RAW ReadDoor(const json& j, const std::string& sWhere)
 
 // "regions": {"name", "type" (0 proximity, 1 information point, 2 exit), "outline", "cursor",
 // "destArea", "destEntry", "flags", "text" (-1 for none), "trapped", "trapDetection",
-// "trapRemoval", "script", "keyType", "use" (the use point)}. The box is the outline's.
+// "trapRemoval", "script", "keyType", "use" (the use point; the middle of the box unless given)}.
+// The box is the outline's.
 ARE_RAW ReadRegion(const json& j, const std::string& sWhere)
 {
     ARE_RAW raw;
@@ -522,11 +523,17 @@ ARE_RAW ReadRegion(const json& j, const std::string& sWhere)
     f.Int("trapRemoval", nTrapRemoval);
     f.Name("script", sScript);
     f.Name("keyType", sKey);
-    const ARE_POINT ptUse = ReadPoint(f, "use");
+    const bool bUse = j.contains("use");
+    ARE_POINT ptUse = ReadPoint(f, "use");
     f.Finish();
     PutName(p, sName, 32);
     WriteUint16LE(p + 0x20, nType);
     PutBox(p + 0x22, raw.aVertexLists[0]);
+    if (!bUse) {
+        // Where the region stands: the middle of its box, as the game writes it back.
+        ptUse.x = static_cast<WORD>((DWORD(ReadUint16LE(p + 0x22)) + ReadUint16LE(p + 0x26)) / 2);
+        ptUse.y = static_cast<WORD>((DWORD(ReadUint16LE(p + 0x24)) + ReadUint16LE(p + 0x28)) / 2);
+    }
     WriteUint32LE(p + 0x34, nCursor);
     PutName(p + 0x38, sDestArea, 8);
     PutName(p + 0x40, sDestEntry, 32);

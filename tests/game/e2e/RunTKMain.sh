@@ -1312,8 +1312,8 @@ xvfb-areaobjects)
       | od -An -v -tu1 -w3 | awk -v w="$nWidth" '{ x = (NR - 1) % w; if (x >= 428 && x < 492) print }' | md5sum
   }
   # A click at window point (X, Y) until the log holds one line more of the extended regular
-  # expression LINE than before, sending the click again while none comes (a click the game took
-  # before the party was selected starts nothing).
+  # expression LINE than before, sending the click again while none comes (a click lost before the
+  # window took the pointer starts nothing).
   click_until() {
     local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
     nBefore=$(grep -Ec -- "$sLine" "$LOG")
@@ -1324,7 +1324,6 @@ xvfb-areaobjects)
         [ "$(grep -Ec -- "$sLine" "$LOG")" -gt "$nBefore" ] && return 0
         sleep 0.1
       done
-      select_party
     done
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
