@@ -1,9 +1,12 @@
 // The area objects under two threads: the game loop toggles doors and a tiled object under their
 // deny, fills and empties ground piles, makes and removes piles and ticks the area, while the main
-// thread draws frames of the area (the tiled-object pass applies the requested tile states).
+// thread draws frames of the area: the tiled-object pass applies the requested tile states under
+// the area's lock, and each door and pile is read as its drawing reads it, under a main-thread
+// share.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -150,9 +153,11 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
     std::atomic<bool> bTickDone { false };
     std::atomic<int> nToggles { 0 };
     std::atomic<int> nPilesRemoved { 0 };
+    // The piles' ids, for the frames to find them.
+    std::mutex pilesLock;
+    std::vector<LONG> aPiles;
     std::thread loop([&] {
         const CAIObjectType user;
-        std::vector<LONG> aPiles;
         for (int round = 0; round < AREA_OBJECTS_THREAD_ROUNDS; round++) {
             // Doors and the tiled object change under their own deny, outside the world lock.
             const LONG idDoor = aToggled[static_cast<size_t>(round) % aToggled.size()];
@@ -168,10 +173,16 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
                 const LONG x = 200 + 40 * (round % 10);
                 CGameContainer* pPile = CGameContainer::CreatePile(pArea, CRect(x, 300, x + 16, 312));
                 if (pPile != nullptr) {
+                    std::lock_guard<std::mutex> piles(pilesLock);
                     aPiles.push_back(pPile->GetId());
                 }
             }
-            for (const LONG idPile : aPiles) {
+            std::vector<LONG> aNow;
+            {
+                std::lock_guard<std::mutex> piles(pilesLock);
+                aNow = aPiles;
+            }
+            for (const LONG idPile : aNow) {
                 AreaObjectsThreadDenied(game, idPile, [round](CGameObject* p) {
                     CGameContainer* pPile = static_cast<CGameContainer*>(p);
                     if (round % 2 == 0) {
@@ -188,9 +199,15 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
             }
             {
                 CSingleLock hold(&worldLock, TRUE);
-                if (aPiles.size() > 3) {
-                    const LONG idOldest = aPiles.front();
-                    aPiles.erase(aPiles.begin());
+                LONG idOldest = CGameObjectArray::INVALID_INDEX;
+                {
+                    std::lock_guard<std::mutex> piles(pilesLock);
+                    if (aPiles.size() > 3) {
+                        idOldest = aPiles.front();
+                        aPiles.erase(aPiles.begin());
+                    }
+                }
+                if (idOldest != CGameObjectArray::INVALID_INDEX) {
                     if (AreaObjectsThreadDenied(game, idOldest, [](CGameObject* p) { p->RemoveFromArea(); })) {
                         nPilesRemoved++;
                     }
@@ -202,15 +219,46 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
         }
         bTickDone = true;
     });
-    int nFrames = 0;
-    while (!bTickDone || nFrames < 10) {
+    // A frame: the tiled-object pass, then what drawing reads of each door and pile.
+    auto frame = [&]() {
         CSingleLock hold(&worldLock, TRUE);
-        pArea->Render(nullptr, 0);
+        {
+            CSingleLock area(&pArea->m_critSect, TRUE);
+            pArea->UpdateTiledObjects();
+        }
+        std::vector<LONG> aIds = aToggled;
+        {
+            std::lock_guard<std::mutex> piles(pilesLock);
+            aIds.insert(aIds.end(), aPiles.begin(), aPiles.end());
+        }
+        LONG nRead = 0;
+        for (const LONG id : aIds) {
+            CGameObject* pObject = nullptr;
+            if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE)
+                != CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+                const CGameDoor* pDoor = static_cast<const CGameDoor*>(pObject);
+                nRead += static_cast<LONG>(pDoor->CurrentPolygon().size()) + pDoor->CurrentBounding().Width();
+            } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+                const CGameContainer* pPile = static_cast<const CGameContainer*>(pObject);
+                nRead += pPile->m_nPileIcons + pPile->m_rBounding.Width();
+            }
+            game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_SYNCH, INFINITE);
+        }
+        return nRead;
+    };
+    int nFrames = 0;
+    LONG nRead = 0;
+    while (!bTickDone || nFrames < 10) {
+        nRead += frame();
         nFrames++;
     }
     loop.join();
     // One last frame applies the states the loop left.
-    pArea->Render(nullptr, 0);
+    nRead += frame();
+    EXPECT_GT(nRead, 0);
     CStandInLog::Enable(TRUE);
 
     EXPECT_EQ(nToggles.load(), AREA_OBJECTS_THREAD_ROUNDS);

@@ -1327,8 +1327,29 @@ xvfb-areaobjects)
     done
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
-  # 1. The party selected with a box drag.
+  # The first member alone (start place area 420, 380), selected with a small box dragged from
+  # window 415, 262 to 385, 222 (area 435, 387 to 405, 347): each selected member that reaches the
+  # door works it.
+  select_first_member() {
+    local nTry nBefore
+    "$XPROBE" --title "$TITLE" move 415 262 >/dev/null || fail "the pointer could not be moved"
+    nBefore=$(count_pixels 0 0 800 600 "$GREEN")
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 415 262 button 1 down >/dev/null || fail "the box could not be begun"
+      "$XPROBE" --title "$TITLE" move 403 250 >/dev/null || fail "the box could not be begun"
+      if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
+        "$XPROBE" --title "$TITLE" move 385 222 >/dev/null || fail "the box could not be drawn"
+        wait_pixels "$PATIENCE" -ge $((nBefore + 100)) 0 0 800 600 "$GREEN" || fail "the small box was not drawn"
+        "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+        return 0
+      fi
+      "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+    done
+    fail "the game drew no selection box over the first member"
+  }
+  # 1. The party selected with a box drag; for the door, its first member alone.
   select_party
+  select_first_member
   sOpen=$(doorway)
   # 2. A click on the open door (its leaf against the wall above the doorway, area 488, 280): a
   # member closes it, and the doorway's pixels change.
@@ -1341,8 +1362,10 @@ xvfb-areaobjects)
   # 3. A click on the closed door (area 480, 330, between the members' places) opens it again.
   click_until 460 205 '^TKMain: [^ ]+ 142 DMDoor1$' "the click on the closed door"
   [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -ge 2 ] || fail "no second 142 line"
-  # 4. A click inside the room (area 620, 400) walks the party in through the doorway, over the
-  # trap DMTrap1; the console line reads the global its script sets.
+  # 4. A click inside the room (area 620, 400) walks the party (selected again: every member still
+  # stands inside the box over its start places) in through the doorway, over the trap DMTrap1; the
+  # console line reads the global its script sets.
+  select_party
   "$XPROBE" --title "$TITLE" move 600 275 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
   QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to '
   nEnd=$((SECONDS + PATIENCE)); bTyped=0
