@@ -240,7 +240,8 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
             }
             if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
                 const CGameDoor* pDoor = static_cast<const CGameDoor*>(pObject);
-                nRead += static_cast<LONG>(pDoor->CurrentPolygon().size()) + pDoor->CurrentBounding().Width();
+                nRead += pDoor->IsOpen() ? static_cast<LONG>(pDoor->m_openPolygon.size()) + pDoor->m_rOpenBounding.Width()
+                                         : static_cast<LONG>(pDoor->m_closedPolygon.size()) + pDoor->m_rClosedBounding.Width();
             } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
                 const CGameContainer* pPile = static_cast<const CGameContainer*>(pObject);
                 nRead += pPile->m_nPileIcons + pPile->m_rBounding.Width();

@@ -1328,17 +1328,17 @@ xvfb-areaobjects)
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
   # The first member alone (start place area 420, 380), selected with a small box dragged from
-  # window 415, 262 to 385, 222 (area 435, 387 to 405, 347): each selected member that reaches the
-  # door works it.
+  # the grass at window 375, 215 to 420, 270 (area 395, 340 to 440, 395): each selected member that
+  # reaches the door works it.
   select_first_member() {
     local nTry nBefore
-    "$XPROBE" --title "$TITLE" move 415 262 >/dev/null || fail "the pointer could not be moved"
+    "$XPROBE" --title "$TITLE" move 375 215 >/dev/null || fail "the pointer could not be moved"
     nBefore=$(count_pixels 0 0 800 600 "$GREEN")
     for ((nTry = 0; nTry < 5; nTry++)); do
-      "$XPROBE" --title "$TITLE" move 415 262 button 1 down >/dev/null || fail "the box could not be begun"
-      "$XPROBE" --title "$TITLE" move 403 250 >/dev/null || fail "the box could not be begun"
+      "$XPROBE" --title "$TITLE" move 375 215 button 1 down >/dev/null || fail "the box could not be begun"
+      "$XPROBE" --title "$TITLE" move 387 227 >/dev/null || fail "the box could not be begun"
       if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
-        "$XPROBE" --title "$TITLE" move 385 222 >/dev/null || fail "the box could not be drawn"
+        "$XPROBE" --title "$TITLE" move 420 270 >/dev/null || fail "the box could not be drawn"
         wait_pixels "$PATIENCE" -ge $((nBefore + 100)) 0 0 800 600 "$GREEN" || fail "the small box was not drawn"
         "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
         return 0
