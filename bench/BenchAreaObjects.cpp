@@ -99,24 +99,26 @@ public:
             const CPoint pt = i % 2 == 0 ? CPoint(c.x, c.y) : CPoint(c.x + 48, c.y);
             auto* pSprite = new CGameSprite();
             m_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, -1);
-            pSprite->m_pos = pt;
+            pSprite->AddToArea(m_pArea, pt, 0, CGameObject::LIST_FRONT);
             pSprite->m_posLastTriggerCheck = pt;
-            pSprite->m_pArea = m_pArea;
-            pSprite->SetVertListPos(m_pArea->m_lVertSort.AddTail(reinterpret_cast<void*>(intptr_t(pSprite->m_id))));
             m_aWalkers.push_back(pSprite);
         }
+        // Regions and walkers on the front list in depth order, as the area's tick keeps it.
+        m_pArea->UpdateVertLists();
     }
 
     ~CRegionScene()
     {
         for (CGameSprite* pSprite : m_aWalkers) {
+            if (pSprite->m_posVertList != nullptr) {
+                m_pArea->m_lVertSort.RemoveAt(pSprite->m_posVertList);
+            }
             pSprite->m_pArea = nullptr;
             pSprite->m_posVertList = nullptr;
             CGameObject* pOut = nullptr;
             m_pGame->m_cObjectArray.Delete(pSprite->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1);
             delete pSprite;
         }
-        m_pArea->m_lVertSort.RemoveAll();
     }
 
     // Each walker one pixel to the right on even ticks, back on odd ones.
