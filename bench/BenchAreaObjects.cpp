@@ -1,7 +1,7 @@
 // The area-objects entries of the objects-and-areas benchmark program: the trap regions' check of
 // one area tick beside a plain loop testing both points of each creature against each polygon,
-// (the polygon test the regions use, CVidPoly's IsPointInPoly), and the building of doors, regions and containers from their records beside the carried load
-// of the same bytes.
+// (the polygon test the regions use, CVidPoly's IsPointInPoly), and the building of doors, regions and
+// containers from their records beside the carried load of the same bytes.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,10 +35,10 @@ constexpr int kItemsEach = 3;
 // in integer steps (no three corners on a line).
 std::vector<CPoint16> Outline(int cx, int cy)
 {
-    static const int aDx[kOutlinePoints] = { 40, 38, 32, 23, 12, 0, -12, -23, -32, -38, -40, -38, -32, -23, -12, 0, 12,
-        23, 32, 38 };
-    static const int aDy[kOutlinePoints] = { 0, 9, 18, 24, 28, 30, 28, 24, 18, 9, 0, -9, -18, -24, -28, -30, -28, -24,
-        -18, -9 };
+    static const int aDx[kOutlinePoints]
+        = { 40, 38, 32, 23, 12, 0, -12, -23, -32, -38, -40, -38, -32, -23, -12, 0, 12, 23, 32, 38 };
+    static const int aDy[kOutlinePoints]
+        = { 0, 9, 18, 24, 28, 30, 28, 24, 18, 9, 0, -9, -18, -24, -28, -30, -28, -24, -18, -9 };
     std::vector<CPoint16> a;
     for (int i = 0; i < kOutlinePoints; i++) {
         a.push_back({ static_cast<WORD>(cx + aDx[i]), static_cast<WORD>(cy + aDy[i]) });
@@ -47,7 +47,10 @@ std::vector<CPoint16> Outline(int cx, int cy)
 }
 
 // The object's centre on a 10-column grid of 96 x 72 cells.
-CPoint Centre(int i) { return CPoint(60 + 96 * (i % 10), 50 + 72 * (i / 10)); }
+CPoint Centre(int i)
+{
+    return CPoint(60 + 96 * (i % 10), 50 + 72 * (i / 10));
+}
 
 // ---- the trap regions' tick ----------------------------------------------------------------
 
@@ -83,7 +86,8 @@ public:
             record.m_pickPointStart = 0;
             record.m_dwFlags = CGameTrigger::FLAG_ANY_CREATURE | CGameTrigger::FLAG_RESET_TRAP;
             record.m_trapped = 1;
-            CGameTrigger* pTrigger = CGameTrigger::CreateTrigger(m_pArea, record, aVertices.data(), kOutlinePoints);
+            CGameTrigger* pTrigger
+                = CGameTrigger::CreateTrigger(m_pArea, record, aVertices.data(), kOutlinePoints);
             if (pTrigger != nullptr) {
                 pTrigger->m_nUpdateMask = 0;
                 m_aRegions.push_back(pTrigger);
@@ -288,12 +292,13 @@ void BM_AreaLoadObjects(benchmark::State& state)
                 CGameDoor::CreateDoor(scene.m_pArea, &door, scene.m_aVertices.data(), scene.VertexCount()));
             CAreaFileTrigger region;
             region.Read(scene.m_aRegions[static_cast<size_t>(i)].data());
-            aMade.push_back(
-                CGameTrigger::CreateTrigger(scene.m_pArea, region, scene.m_aVertices.data(), scene.VertexCount()));
+            aMade.push_back(CGameTrigger::CreateTrigger(
+                scene.m_pArea, region, scene.m_aVertices.data(), scene.VertexCount()));
             CAreaFileContainer container;
             container.Read(scene.m_aContainers[static_cast<size_t>(i)].data());
             aMade.push_back(CGameContainer::Create(scene.m_pArea, container, scene.m_aVertices.data(),
-                scene.VertexCount(), scene.m_aItems.data(), static_cast<DWORD>(scene.m_aItems.size() / AREA_FILE_ITEM_SIZE)));
+                scene.VertexCount(), scene.m_aItems.data(),
+                static_cast<DWORD>(scene.m_aItems.size() / AREA_FILE_ITEM_SIZE)));
         }
         state.PauseTiming();
         for (CGameObject* p : aMade) {
@@ -317,14 +322,15 @@ void BM_AreaLoadObjectsCarried(benchmark::State& state)
     aMade.reserve(3 * kObjectsEach);
     for (auto _ : state) {
         for (int i = 0; i < kObjectsEach; i++) {
-            aMade.push_back(new CGameCarriedObject(CGameObject::TYPE_DOOR, scene.m_aDoors[static_cast<size_t>(i)].data(),
-                AREA_FILE_DOOR_SIZE, kDoorFields, 4, scene.m_aVertices.data(), scene.VertexCount()));
+            aMade.push_back(
+                new CGameCarriedObject(CGameObject::TYPE_DOOR, scene.m_aDoors[static_cast<size_t>(i)].data(),
+                    AREA_FILE_DOOR_SIZE, kDoorFields, 4, scene.m_aVertices.data(), scene.VertexCount()));
             aMade.push_back(new CGameCarriedObject(CGameObject::TYPE_TRIGGER,
                 scene.m_aRegions[static_cast<size_t>(i)].data(), AREA_FILE_TRIGGER_SIZE, kRegionFields, 1,
                 scene.m_aVertices.data(), scene.VertexCount()));
             aMade.push_back(new CGameCarriedObject(CGameObject::TYPE_CONTAINER,
-                scene.m_aContainers[static_cast<size_t>(i)].data(), CAreaFileContainer::SIZE, kContainerFields, 1,
-                scene.m_aVertices.data(), scene.VertexCount()));
+                scene.m_aContainers[static_cast<size_t>(i)].data(), CAreaFileContainer::SIZE,
+                kContainerFields, 1, scene.m_aVertices.data(), scene.VertexCount()));
         }
         state.PauseTiming();
         for (CGameCarriedObject* p : aMade) {

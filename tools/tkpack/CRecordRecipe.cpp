@@ -3,18 +3,18 @@
 #include "CAreaWriter.h"
 #include "CBioWriter.h"
 #include "CChrWriter.h"
-#include "CCreWriter.h"
-#include "CGameRecordWriter.h"
 #include "CChuWriter.h"
+#include "CCreWriter.h"
 #include "CDlgWriter.h"
 #include "CEffWriter.h"
+#include "CGameRecordWriter.h"
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CProWriter.h"
 #include "CSplWriter.h"
 #include "CStoWriter.h"
-#include "CWorldMapWriter.h"
 #include "CWedWriter.h"
+#include "CWorldMapWriter.h"
 #include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
 
@@ -386,7 +386,6 @@ WED_POLYGON ReadPolygon(const json& j, const std::string& sWhere)
     return polygon;
 }
 
-
 // ---- Area objects -----------------------------------------------------------------------------
 
 // A list of [x, y] points of an object (outline vertices in area pixels or search cells).
@@ -620,7 +619,8 @@ ARE_RAW ReadSpawnPoint(const json& j, const std::string& sWhere)
     BYTE* p = raw.aRecord.data();
     CFields f(j, sWhere);
     std::string sName;
-    WORD x = 0, y = 0, nDifficulty = 100, nInterval = 60, nFlags = 0, nWalkRange = 0, nMaximum = 1, nEnabled = 1;
+    WORD x = 0, y = 0, nDifficulty = 100, nInterval = 60, nFlags = 0, nWalkRange = 0, nMaximum = 1,
+         nEnabled = 1;
     WORD nDayChance = 100, nNightChance = 100;
     DWORD nLifetime = 0, nSchedule = 0x00FFFFFFu;
     std::vector<std::string> aCreatures = ReadTexts(f, "creatures");
@@ -743,13 +743,16 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
         fv.Finish();
         desc.aVariables.push_back(var);
     });
-    f.List("doors", [&](const json& jd, const std::string& sWhere) { desc.aDoors.push_back(ReadDoor(jd, sWhere)); });
+    f.List("doors",
+        [&](const json& jd, const std::string& sWhere) { desc.aDoors.push_back(ReadDoor(jd, sWhere)); });
     f.List("regions",
         [&](const json& jr, const std::string& sWhere) { desc.aRegions.push_back(ReadRegion(jr, sWhere)); });
-    f.List("containers",
-        [&](const json& jc, const std::string& sWhere) { desc.aContainers.push_back(ReadContainer(jc, sWhere)); });
-    f.List("spawnPoints",
-        [&](const json& js, const std::string& sWhere) { desc.aSpawnPoints.push_back(ReadSpawnPoint(js, sWhere)); });
+    f.List("containers", [&](const json& jc, const std::string& sWhere) {
+        desc.aContainers.push_back(ReadContainer(jc, sWhere));
+    });
+    f.List("spawnPoints", [&](const json& js, const std::string& sWhere) {
+        desc.aSpawnPoints.push_back(ReadSpawnPoint(js, sWhere));
+    });
     DWORD nWidth = 0, nHeight = 0, nExploredRows = 0;
     f.Int("width", nWidth);
     f.Int("height", nHeight);

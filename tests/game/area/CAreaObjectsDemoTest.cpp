@@ -182,21 +182,25 @@ TEST_F(CAreaObjectsDemoTest, TheObjectsReadAndWriteBackAsTkpacksBytes)
     EXPECT_TRUE(pDoor->IsOpen());
     EXPECT_EQ(pDoor->m_tiledObject.GetState(), 1);
     EXPECT_NE(pDoor->m_tiledObject.m_nEntry, -1) << "the WED names the door's tiles";
-    CGameTrigger* pTrap = AreaObjectsDemoNamed<CGameTrigger>(game, *pArea, "DMTrap1", CGameObject::TYPE_TRIGGER);
+    CGameTrigger* pTrap
+        = AreaObjectsDemoNamed<CGameTrigger>(game, *pArea, "DMTrap1", CGameObject::TYPE_TRIGGER);
     ASSERT_NE(pTrap, nullptr);
     EXPECT_EQ(pTrap->m_triggerType, CGameTrigger::PROXIMITY);
     EXPECT_NE(pTrap->m_trapped, 0);
-    CGameTrigger* pSign = AreaObjectsDemoNamed<CGameTrigger>(game, *pArea, "DMSign1", CGameObject::TYPE_TRIGGER);
+    CGameTrigger* pSign
+        = AreaObjectsDemoNamed<CGameTrigger>(game, *pArea, "DMSign1", CGameObject::TYPE_TRIGGER);
     ASSERT_NE(pSign, nullptr);
     EXPECT_EQ(pSign->m_triggerType, CGameTrigger::INFO);
-    CGameTrigger* pExit = AreaObjectsDemoNamed<CGameTrigger>(game, *pArea, "DMExit1", CGameObject::TYPE_TRIGGER);
+    CGameTrigger* pExit
+        = AreaObjectsDemoNamed<CGameTrigger>(game, *pArea, "DMExit1", CGameObject::TYPE_TRIGGER);
     ASSERT_NE(pExit, nullptr);
     EXPECT_EQ(pExit->m_triggerType, CGameTrigger::TRAVEL);
     CGameContainer* pChest
         = AreaObjectsDemoNamed<CGameContainer>(game, *pArea, "DMChest1", CGameObject::TYPE_CONTAINER);
     ASSERT_NE(pChest, nullptr);
     EXPECT_EQ(pChest->m_containerType, CGameContainer::TYPE_CHEST);
-    ASSERT_NE(AreaObjectsDemoNamed<CGameSpawning>(game, *pArea, "DMSpawn1", CGameObject::TYPE_SPAWNING), nullptr);
+    ASSERT_NE(
+        AreaObjectsDemoNamed<CGameSpawning>(game, *pArea, "DMSpawn1", CGameObject::TYPE_SPAWNING), nullptr);
 
     // Written again, every object section is tkpack's, byte for byte.
     BYTE* p = nullptr;
@@ -231,7 +235,9 @@ TEST_F(CAreaObjectsDemoTest, TheClosedDoorBlocksTheWalkThroughTheDoorwayAndTheOp
         ASSERT_EQ(pDoor->IsOpen(), bOpen);
         for (LONG y = 31; y <= 33; y++) {
             SHORT nCode = 0;
-            EXPECT_EQ(pArea->m_search.GetCost(CPoint(30, y), CSearchBitmap::DEFAULT_TERRAIN_TABLE, nCode, FALSE) == 255,
+            EXPECT_EQ(
+                pArea->m_search.GetCost(CPoint(30, y), CSearchBitmap::DEFAULT_TERRAIN_TABLE, nCode, FALSE)
+                    == 255,
                 !bOpen)
                 << y;
         }
@@ -272,7 +278,8 @@ protected:
     std::vector<CGameSprite*> CreaturesOf(const char* szResRef)
     {
         std::vector<LONG> aIds;
-        for (CPtrList* pList : { &m_pArea->m_lVertSort, &m_pArea->m_lVertSortAdd, &m_pArea->m_lVertSortBack }) {
+        for (CPtrList* pList :
+            { &m_pArea->m_lVertSort, &m_pArea->m_lVertSortAdd, &m_pArea->m_lVertSortBack }) {
             for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
                 aIds.push_back(CGameArea::NodeId(pList->GetNext(pos)));
             }

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,7 +133,8 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
     ASSERT_NE(pArea, nullptr);
     COmnGame& game = fx.Game();
     CAreaFixture::JoinLists(*pArea, game);
-    const std::vector<CGameDoor*> aDoors = AreaObjectsThreadOfType<CGameDoor>(game, pArea, CGameObject::TYPE_DOOR);
+    const std::vector<CGameDoor*> aDoors
+        = AreaObjectsThreadOfType<CGameDoor>(game, pArea, CGameObject::TYPE_DOOR);
     ASSERT_EQ(aDoors.size(), 2u);
     const std::vector<CGameTiledObject*> aTiled
         = AreaObjectsThreadOfType<CGameTiledObject>(game, pArea, CGameObject::TYPE_TILED_OBJECT);
@@ -165,7 +166,8 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
                     [&](CGameObject* p) { static_cast<CGameDoor*>(p)->SetOpenState(user, TRUE); })) {
                 nToggles++;
             }
-            AreaObjectsThreadDenied(game, idTiled, [](CGameObject* p) { static_cast<CGameTiledObject*>(p)->Toggle(); });
+            AreaObjectsThreadDenied(
+                game, idTiled, [](CGameObject* p) { static_cast<CGameTiledObject*>(p)->Toggle(); });
             // Piles: a new one every few rounds, filled and emptied under its deny, the oldest
             // removed.
             if (round % 5 == 0) {
@@ -187,7 +189,8 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
                     CGameContainer* pPile = static_cast<CGameContainer*>(p);
                     if (round % 2 == 0) {
                         pPile->PlaceItemInBlankSlot(
-                            new CItem(CResRef(round % 4 == 0 ? "ZZGEM" : "ZZROCK"), 1, 0, 0, 0, 0), 0, 0, FALSE);
+                            new CItem(CResRef(round % 4 == 0 ? "ZZGEM" : "ZZROCK"), 1, 0, 0, 0, 0), 0, 0,
+                            FALSE);
                     } else if (pPile->GetSlotCount() > 0) {
                         CItem* pItem = pPile->PeekItem(0);
                         pPile->SetItem(0, nullptr);
@@ -208,7 +211,8 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
                     }
                 }
                 if (idOldest != CGameObjectArray::INVALID_INDEX) {
-                    if (AreaObjectsThreadDenied(game, idOldest, [](CGameObject* p) { p->RemoveFromArea(); })) {
+                    if (AreaObjectsThreadDenied(
+                            game, idOldest, [](CGameObject* p) { p->RemoveFromArea(); })) {
                         nPilesRemoved++;
                     }
                 }
@@ -240,8 +244,9 @@ TEST(CAreaObjectsThreadTest, DoorsTilesAndPilesChangeOnTheGameLoopWhileTheMainTh
             }
             if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
                 const CGameDoor* pDoor = static_cast<const CGameDoor*>(pObject);
-                nRead += pDoor->IsOpen() ? static_cast<LONG>(pDoor->m_openPolygon.size()) + pDoor->m_rOpenBounding.Width()
-                                         : static_cast<LONG>(pDoor->m_closedPolygon.size()) + pDoor->m_rClosedBounding.Width();
+                nRead += pDoor->IsOpen()
+                    ? static_cast<LONG>(pDoor->m_openPolygon.size()) + pDoor->m_rOpenBounding.Width()
+                    : static_cast<LONG>(pDoor->m_closedPolygon.size()) + pDoor->m_rClosedBounding.Width();
             } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
                 const CGameContainer* pPile = static_cast<const CGameContainer*>(pObject);
                 nRead += pPile->m_nPileIcons + pPile->m_rBounding.Width();
