@@ -142,10 +142,11 @@ public:
     std::vector<CGameSprite*> m_aWalkers;
 };
 
+// Built once and kept to the program's end (its game object goes down with the process).
 CRegionScene& RegionScene()
 {
-    static CRegionScene s_scene;
-    return s_scene;
+    static CRegionScene* s_pScene = new CRegionScene;
+    return *s_pScene;
 }
 
 // One tick of the regions: each armed region checks the creatures near it.
@@ -267,10 +268,11 @@ public:
     std::vector<std::vector<BYTE>> m_aDoors, m_aRegions, m_aContainers;
 };
 
+// Built once and kept to the program's end.
 CLoadScene& LoadScene()
 {
-    static CLoadScene s_scene;
-    return s_scene;
+    static CLoadScene* s_pScene = new CLoadScene;
+    return *s_pScene;
 }
 
 // Where the carried load found each kind's lists.
