@@ -34,7 +34,7 @@ TEST(CGroundTileGeneratorTest, GroundTilesAllDifferAndLeaveTheGreenEntryUnused)
     for (DWORD n = 0; n < nTiles; n++) {
         const std::vector<BYTE> t = Tile(a, n);
         EXPECT_TRUE(seen.insert(t).second) << "tile " << n << " repeats another";
-        if (n >= CGroundTileGenerator::STENCIL_FIRST) {
+        if (n >= CGroundTileGenerator::STENCIL_FIRST && n < CGroundTileGenerator::DOOR_FIRST) {
             continue;
         }
         EXPECT_EQ(t[0], 0) << n;
@@ -66,7 +66,7 @@ TEST(CGroundTileGeneratorTest, GroundTilesAllDifferAndLeaveTheGreenEntryUnused)
     for (DWORD n = 0; n < CGroundTileGenerator::GROUND_TILES; n++) {
         const std::vector<BYTE> d = Tile(a, n), t = Tile(aNight, n);
         EXPECT_TRUE(std::equal(d.begin() + 1024, d.end(), t.begin() + 1024)) << n;
-        EXPECT_EQ(d == t, n >= CGroundTileGenerator::STENCIL_FIRST) << n;
+        EXPECT_EQ(d == t, n >= CGroundTileGenerator::STENCIL_FIRST && n < CGroundTileGenerator::DOOR_FIRST) << n;
     }
 }
 

@@ -173,6 +173,31 @@ STile Stencil(DWORD n)
     return t;
 }
 
+// Half of a closed door: planks of 8 pixels with dark joints, a stone jamb on both sides, the
+// frame's lintel on the upper half and an iron band across the middle of each half.
+STile Door(DWORD nHalf)
+{
+    STile t;
+    t.Colour(0, 0, 255, 0);
+    t.Colour(1, 120, 78, 40);
+    t.Colour(2, 62, 38, 18);
+    t.Colour(3, 70, 70, 76);
+    t.Colour(4, 104, 96, 88);
+    t.Fill(1);
+    for (int y = 0; y < EDGE; y++) {
+        for (int x = 0; x < EDGE; x++) {
+            if (x < 6 || x >= EDGE - 6 || (nHalf == 0 && y < 6)) {
+                t.Set(x, y, 4);
+            } else if ((x - 6) % 8 == 7) {
+                t.Set(x, y, 2);
+            } else if (y >= 28 && y < 34) {
+                t.Set(x, y, 3);
+            }
+        }
+    }
+    return t;
+}
+
 STile Water(DWORD nFrame)
 {
     STile t;
@@ -236,10 +261,12 @@ BOOL CGroundTileGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOu
             t = Paving(n - PAVING_FIRST);
         } else if (n < STENCIL_FIRST) {
             t = Stone(n - STONE_FIRST);
-        } else {
+        } else if (n < DOOR_FIRST) {
             t = Stencil(n - STENCIL_FIRST);
+        } else {
+            t = Door(n - DOOR_FIRST);
         }
-        if (sKind == "groundNight" && n < STENCIL_FIRST) {
+        if (sKind == "groundNight" && (n < STENCIL_FIRST || n >= DOOR_FIRST)) {
             Darken(t);
         }
         Append(t, aOut);

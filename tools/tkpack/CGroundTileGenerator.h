@@ -10,7 +10,9 @@
 //                stone's number, 0 up, in large digits in the middle), then STENCIL_COUNT
 //                stencil tiles for shore cells (index 0, which lets the overlay's dither through,
 //                on the water's side: the bottom, top, right and left halves, then the
-//                bottom-right, bottom-left, top-right and top-left quarters; 1 elsewhere).
+//                bottom-right, bottom-left, top-right and top-left quarters; 1 elsewhere), then
+//                DOOR_COUNT tiles of a closed wooden door filling a doorway two tiles high (the
+//                upper and the lower half: vertical planks, dark joints, an iron band across).
 //   groundNight  the same tiles at night: every colour at 45 % with a blue cast.
 //   water        WATER_FRAMES frames of water: blue with light ripples that move one step a
 //                frame, so that the animation cycles.
@@ -33,7 +35,9 @@ public:
     static constexpr DWORD STONE_COUNT = 64;
     static constexpr DWORD STENCIL_FIRST = 96;
     static constexpr DWORD STENCIL_COUNT = 8;
-    static constexpr DWORD GROUND_TILES = STENCIL_FIRST + STENCIL_COUNT;
+    static constexpr DWORD DOOR_FIRST = STENCIL_FIRST + STENCIL_COUNT;
+    static constexpr DWORD DOOR_COUNT = 2;
+    static constexpr DWORD GROUND_TILES = DOOR_FIRST + DOOR_COUNT;
     static constexpr DWORD WATER_FRAMES = 4;
 
     // The tiles of the kind back to back (1024-byte palette and 4096 indexes each), and their

@@ -3,18 +3,19 @@
 #include "CAreaWriter.h"
 #include "CBioWriter.h"
 #include "CChrWriter.h"
-#include "CCreWriter.h"
-#include "CGameRecordWriter.h"
 #include "CChuWriter.h"
+#include "CCreWriter.h"
 #include "CDlgWriter.h"
 #include "CEffWriter.h"
+#include "CGameRecordWriter.h"
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CProWriter.h"
 #include "CSplWriter.h"
 #include "CStoWriter.h"
-#include "CWorldMapWriter.h"
 #include "CWedWriter.h"
+#include "CWorldMapWriter.h"
+#include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
 
 #include <algorithm>
@@ -385,8 +386,287 @@ WED_POLYGON ReadPolygon(const json& j, const std::string& sWhere)
     return polygon;
 }
 
-// An area record: the header, music block, entry points, variables and the explored bitmap of an
-// area of width x height pixels whose first exploredRows rows of 32-pixel tiles are explored (or,
+// ---- Area objects -----------------------------------------------------------------------------
+
+// A list of [x, y] points of an object (outline vertices in area pixels or search cells).
+std::vector<ARE_POINT> ReadPoints(CFields& f, const char* szKey, const json& j)
+{
+    std::vector<ARE_POINT> a;
+    f.Use(szKey);
+    auto it = j.find(szKey);
+    if (it == j.end()) {
+        return a;
+    }
+    for (const WED_VERTEX& v : ReadVertices(*it, f.WhereAmI() + "." + szKey)) {
+        a.push_back({ v.x, v.y });
+    }
+    return a;
+}
+
+// One point [x, y] (absent: (0, 0)).
+ARE_POINT ReadPoint(CFields& f, const char* szKey)
+{
+    std::array<WORD, 2> a { 0, 0 };
+    f.Array(szKey, a);
+    return { a[0], a[1] };
+}
+
+// The inclusive bounding box of an outline at p (left, top, right, bottom); all 0 without points.
+void PutBox(BYTE* p, const std::vector<ARE_POINT>& a)
+{
+    if (a.empty()) {
+        return;
+    }
+    WORD nLeft = a[0].x, nTop = a[0].y, nRight = a[0].x, nBottom = a[0].y;
+    for (const ARE_POINT& pt : a) {
+        nLeft = std::min(nLeft, pt.x);
+        nTop = std::min(nTop, pt.y);
+        nRight = std::max(nRight, pt.x);
+        nBottom = std::max(nBottom, pt.y);
+    }
+    WriteUint16LE(p, nLeft);
+    WriteUint16LE(p + 2, nTop);
+    WriteUint16LE(p + 4, nRight);
+    WriteUint16LE(p + 6, nBottom);
+}
+
+void PutName(BYTE* p, const std::string& s, size_t nField)
+{
+    memcpy(p, s.data(), std::min(s.size(), nField));
+}
+
+// "doors": {"name", "wed" (the WED door entry), "flags", "openOutline", "closedOutline",
+// "openCells", "closedCells", "openSound", "closeSound", "cursor", "use1", "use2",
+// "linkedRegion", "keyType", "lockDifficulty", "lockedText", "trapped", "trapScript",
+// "trapDetection", "trapRemoval", "stored54" (20 unless given)}. The boxes are those of the
+// outlines; the lists go to the shared vertex section in record order.
+ARE_RAW ReadDoor(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::DOOR_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    std::string sName, sWed, sOpenSound, sCloseSound, sLinked, sKey, sTrapScript;
+    DWORD nFlags = 0, nCursor = 30, nLockDifficulty = 0, nLockedText = 0xFFFFFFFFu;
+    WORD nTrapped = 0, nTrapDetection = 0, nTrapRemoval = 0, nStored54 = 20;
+    f.Text("name", sName, 32);
+    f.Name("wed", sWed);
+    f.Int("flags", nFlags);
+    raw.aVertexLists.push_back(ReadPoints(f, "openOutline", j));
+    raw.aVertexLists.push_back(ReadPoints(f, "closedOutline", j));
+    raw.aVertexLists.push_back(ReadPoints(f, "openCells", j));
+    raw.aVertexLists.push_back(ReadPoints(f, "closedCells", j));
+    f.Name("openSound", sOpenSound);
+    f.Name("closeSound", sCloseSound);
+    f.Int("cursor", nCursor);
+    const ARE_POINT ptUse1 = ReadPoint(f, "use1");
+    const ARE_POINT ptUse2 = ReadPoint(f, "use2");
+    f.Text("linkedRegion", sLinked, 32);
+    f.Name("keyType", sKey);
+    f.Int("lockDifficulty", nLockDifficulty);
+    f.Int("lockedText", nLockedText);
+    f.Int("trapped", nTrapped);
+    f.Name("trapScript", sTrapScript);
+    f.Int("trapDetection", nTrapDetection);
+    f.Int("trapRemoval", nTrapRemoval);
+    f.Int("stored54", nStored54);
+    f.Finish();
+    PutName(p, sName, 32);
+    PutName(p + 0x20, sWed, 8);
+    WriteUint32LE(p + 0x28, nFlags);
+    PutBox(p + 0x38, raw.aVertexLists[0]);
+    PutBox(p + 0x40, raw.aVertexLists[1]);
+    WriteUint16LE(p + 0x54, nStored54);
+    PutName(p + 0x58, sOpenSound, 8);
+    PutName(p + 0x60, sCloseSound, 8);
+    WriteUint32LE(p + 0x68, nCursor);
+    WriteUint16LE(p + 0x6C, nTrapDetection);
+    WriteUint16LE(p + 0x6E, nTrapRemoval);
+    WriteUint16LE(p + 0x70, nTrapped);
+    PutName(p + 0x78, sKey, 8);
+    PutName(p + 0x80, sTrapScript, 8);
+    WriteUint32LE(p + 0x8C, nLockDifficulty);
+    WriteUint16LE(p + 0x90, ptUse1.x);
+    WriteUint16LE(p + 0x92, ptUse1.y);
+    WriteUint16LE(p + 0x94, ptUse2.x);
+    WriteUint16LE(p + 0x96, ptUse2.y);
+    WriteUint32LE(p + 0x98, nLockedText);
+    PutName(p + 0x9C, sLinked, 32);
+    return raw;
+}
+
+// "regions": {"name", "type" (0 proximity, 1 information point, 2 exit), "outline", "cursor",
+// "destArea", "destEntry", "flags", "text" (-1 for none), "trapped", "trapDetection",
+// "trapRemoval", "script", "keyType", "use" (the use point; the middle of the box unless given)}.
+// The box is the outline's.
+ARE_RAW ReadRegion(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::REGION_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    std::string sName, sDestArea, sDestEntry, sScript, sKey;
+    WORD nType = 0, nTrapped = 0, nTrapDetection = 0, nTrapRemoval = 0;
+    DWORD nCursor = 0, nFlags = 0;
+    LONG nText = -1;
+    f.Text("name", sName, 32);
+    f.Int("type", nType);
+    raw.aVertexLists.push_back(ReadPoints(f, "outline", j));
+    f.Int("cursor", nCursor);
+    f.Name("destArea", sDestArea);
+    f.Text("destEntry", sDestEntry, 32);
+    f.Int("flags", nFlags);
+    f.Int("text", nText);
+    f.Int("trapped", nTrapped);
+    f.Int("trapDetection", nTrapDetection);
+    f.Int("trapRemoval", nTrapRemoval);
+    f.Name("script", sScript);
+    f.Name("keyType", sKey);
+    const bool bUse = j.contains("use");
+    ARE_POINT ptUse = ReadPoint(f, "use");
+    f.Finish();
+    PutName(p, sName, 32);
+    WriteUint16LE(p + 0x20, nType);
+    PutBox(p + 0x22, raw.aVertexLists[0]);
+    if (!bUse) {
+        // Where the region stands: the middle of its box, as the game writes it back.
+        ptUse.x = static_cast<WORD>((DWORD(ReadUint16LE(p + 0x22)) + ReadUint16LE(p + 0x26)) / 2);
+        ptUse.y = static_cast<WORD>((DWORD(ReadUint16LE(p + 0x24)) + ReadUint16LE(p + 0x28)) / 2);
+    }
+    WriteUint32LE(p + 0x34, nCursor);
+    PutName(p + 0x38, sDestArea, 8);
+    PutName(p + 0x40, sDestEntry, 32);
+    WriteUint32LE(p + 0x60, nFlags);
+    WriteUint32LE(p + 0x64, static_cast<DWORD>(nText));
+    WriteUint16LE(p + 0x68, nTrapDetection);
+    WriteUint16LE(p + 0x6A, nTrapRemoval);
+    WriteUint16LE(p + 0x6C, nTrapped);
+    PutName(p + 0x74, sKey, 8);
+    PutName(p + 0x7C, sScript, 8);
+    WriteUint16LE(p + 0x84, ptUse.x);
+    WriteUint16LE(p + 0x86, ptUse.y);
+    return raw;
+}
+
+// "containers": {"name", "type", "x", "y" (where it is worked from), "outline", "flags",
+// "lockDifficulty", "lockedText", "keyType", "trapped", "trapScript", "items": [{"resource",
+// "wear", "charges" [3], "flags"}]}. The box is the outline's.
+ARE_RAW ReadContainer(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::CONTAINER_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    std::string sName, sKey, sTrapScript;
+    WORD x = 0, y = 0, nType = 0, nLockDifficulty = 0, nTrapped = 0;
+    DWORD nFlags = 0, nLockedText = 0xFFFFFFFFu;
+    f.Text("name", sName, 32);
+    f.Int("type", nType);
+    f.Int("x", x);
+    f.Int("y", y);
+    raw.aVertexLists.push_back(ReadPoints(f, "outline", j));
+    f.Int("flags", nFlags);
+    f.Int("lockDifficulty", nLockDifficulty);
+    f.Int("lockedText", nLockedText);
+    f.Name("keyType", sKey);
+    f.Int("trapped", nTrapped);
+    f.Name("trapScript", sTrapScript);
+    f.List("items", [&](const json& ji, const std::string& sItem) {
+        std::vector<BYTE> item(CAreaWriter::ITEM_SIZE, 0);
+        std::string sResource;
+        WORD nWear = 0;
+        std::array<WORD, 3> aCharges { 0, 0, 0 };
+        DWORD nItemFlags = 0;
+        CFields fi(ji, sItem);
+        fi.Name("resource", sResource);
+        fi.Int("wear", nWear);
+        fi.Array("charges", aCharges);
+        fi.Int("flags", nItemFlags);
+        fi.Finish();
+        if (sResource.empty()) {
+            throw SRecipeError(sItem + " needs a \"resource\"");
+        }
+        PutName(item.data(), sResource, 8);
+        WriteUint16LE(item.data() + 0x08, nWear);
+        for (size_t i = 0; i < 3; i++) {
+            WriteUint16LE(item.data() + 0x0A + 2 * i, aCharges[i]);
+        }
+        WriteUint32LE(item.data() + 0x10, nItemFlags);
+        raw.aItems.push_back(item);
+    });
+    f.Finish();
+    PutName(p, sName, 32);
+    WriteUint16LE(p + 0x20, x);
+    WriteUint16LE(p + 0x22, y);
+    WriteUint16LE(p + 0x24, nType);
+    WriteUint16LE(p + 0x26, nLockDifficulty);
+    WriteUint32LE(p + 0x28, nFlags);
+    WriteUint16LE(p + 0x30, nTrapped);
+    PutBox(p + 0x38, raw.aVertexLists[0]);
+    PutName(p + 0x48, sTrapScript, 8);
+    PutName(p + 0x78, sKey, 8);
+    WriteUint32LE(p + 0x84, nLockedText);
+    return raw;
+}
+
+// "spawnPoints": {"name", "x", "y", "creatures" (at most 10 resource names), "difficulty",
+// "interval", "flags", "lifetime", "walkRange", "maximum", "enabled", "schedule",
+// "dayChance", "nightChance"}.
+ARE_RAW ReadSpawnPoint(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::SPAWN_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    std::string sName;
+    WORD x = 0, y = 0, nDifficulty = 100, nInterval = 60, nFlags = 0, nWalkRange = 0, nMaximum = 1,
+         nEnabled = 1;
+    WORD nDayChance = 100, nNightChance = 100;
+    DWORD nLifetime = 0, nSchedule = 0x00FFFFFFu;
+    std::vector<std::string> aCreatures = ReadTexts(f, "creatures");
+    f.Text("name", sName, 32);
+    f.Int("x", x);
+    f.Int("y", y);
+    f.Int("difficulty", nDifficulty);
+    f.Int("interval", nInterval);
+    f.Int("flags", nFlags);
+    f.Int("lifetime", nLifetime);
+    f.Int("walkRange", nWalkRange);
+    f.Int("maximum", nMaximum);
+    f.Int("enabled", nEnabled);
+    f.Int("schedule", nSchedule);
+    f.Int("dayChance", nDayChance);
+    f.Int("nightChance", nNightChance);
+    f.Finish();
+    if (aCreatures.size() > 10) {
+        throw SRecipeError(sWhere + ": at most 10 creatures");
+    }
+    PutName(p, sName, 32);
+    WriteUint16LE(p + 0x20, x);
+    WriteUint16LE(p + 0x22, y);
+    for (size_t i = 0; i < aCreatures.size(); i++) {
+        if (aCreatures[i].empty() || aCreatures[i].size() > 8) {
+            throw SRecipeError(sWhere + ": a creature is a resource name of 1 to 8 characters");
+        }
+        PutName(p + 0x24 + 8 * i, aCreatures[i], 8);
+    }
+    WriteUint16LE(p + 0x74, static_cast<WORD>(aCreatures.size()));
+    WriteUint16LE(p + 0x76, nDifficulty);
+    WriteUint16LE(p + 0x78, nInterval);
+    WriteUint16LE(p + 0x7A, nFlags);
+    WriteUint32LE(p + 0x7C, nLifetime);
+    WriteUint16LE(p + 0x80, nWalkRange);
+    WriteUint16LE(p + 0x84, nMaximum);
+    WriteUint16LE(p + 0x86, nEnabled);
+    WriteUint32LE(p + 0x88, nSchedule);
+    WriteUint16LE(p + 0x8C, nDayChance);
+    WriteUint16LE(p + 0x8E, nNightChance);
+    return raw;
+}
+
+// An area record: the header, music block, entry points, variables, the area objects above
+// (doors, regions, containers, spawn points) and the explored bitmap of an area of width x height
+// pixels whose first exploredRows rows of 32-pixel tiles are explored (or,
 // with unexploredCorner [x, y], all but the tiles right of x and below y).
 BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 {
@@ -462,6 +742,16 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
         fv.Int("value", var.nValue);
         fv.Finish();
         desc.aVariables.push_back(var);
+    });
+    f.List("doors",
+        [&](const json& jd, const std::string& sWhere) { desc.aDoors.push_back(ReadDoor(jd, sWhere)); });
+    f.List("regions",
+        [&](const json& jr, const std::string& sWhere) { desc.aRegions.push_back(ReadRegion(jr, sWhere)); });
+    f.List("containers", [&](const json& jc, const std::string& sWhere) {
+        desc.aContainers.push_back(ReadContainer(jc, sWhere));
+    });
+    f.List("spawnPoints", [&](const json& js, const std::string& sWhere) {
+        desc.aSpawnPoints.push_back(ReadSpawnPoint(js, sWhere));
     });
     DWORD nWidth = 0, nHeight = 0, nExploredRows = 0;
     f.Int("width", nWidth);

@@ -11,3 +11,5 @@ target_sources(game_tests PRIVATE area/CGameContainerTest.cpp)
 # Region triggers and floating text.
 target_sources(game_tests PRIVATE area/CGameTriggerTest.cpp)
 target_sources(game_tests PRIVATE area/CGameTextTest.cpp)
+target_sources(game_tests PRIVATE area/CAreaObjectsDemoTest.cpp)
+target_sources(game_tests PRIVATE area/CAreaObjectsThreadTest.cpp)

@@ -48,6 +48,11 @@
 #                          Rook, the hedge bandit, starts the fight (a member's attack line naming
 #                          him, attack rolls, his attack line naming a member and his spell's cast
 #                          line in the log)
+#     xvfb-areaobjects     +newgame on an X display: the party selected with a box drag; a click on
+#                          the door closes it (the 142 line, the doorway's pixels change), a
+#                          second opens it; a click in the room walks the party in over the trap,
+#                          whose global the console line reads as 1; a click on the chest (the
+#                          112 line and its potion in the dump) and on the sign (its text)
 #     multiplayer          two headless games on 127.0.0.1, each in its own copy of the set with
 #                          the same free UDP port: the host (+host +hostname DEMO +maxplayers 2
 #                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
@@ -1280,6 +1285,115 @@ xvfb-dialog)
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
   ;;
 
+xvfb-areaobjects)
+  # The start area's objects as a player meets them. The new game's view stands at (84, 125) of the
+  # start area in the 800 x 600 window: an area point (x, y) is at (x - 20, y - 125) of the window.
+  # With "Logging On" the creature actions that work doors, containers and exits log a line
+  # "TKMain: NAME ACTION OBJECT", and every paragraph of the message window is a log line
+  # "Message: NAME | TEXT".
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-areaobjects
+  set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  SHOT=$WORK/areaobjects.ppm
+  # The doorway's two tiles (area 448, 320 to 512, 448): window 428, 195 to 492, 323. The md5 of
+  # that box of the window's picture.
+  doorway() {
+    "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
+    local nWidth nHeader
+    nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
+    nHeader=$(head -n 3 "$SHOT" | wc -c)
+    tail -c +$((nHeader + 1 + 195 * nWidth * 3)) "$SHOT" | head -c $((128 * nWidth * 3)) \
+      | od -An -v -tu1 -w3 | awk -v w="$nWidth" '{ x = (NR - 1) % w; if (x >= 428 && x < 492) print }' | md5sum
+  }
+  # A click at window point (X, Y) until the log holds one line more of the extended regular
+  # expression LINE than before, sending the click again while none comes (a click lost before the
+  # window took the pointer starts nothing).
+  click_until() {
+    local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
+    nBefore=$(grep -Ec -- "$sLine" "$LOG")
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
+      "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      for ((i = 0; i < 150; i++)); do
+        [ "$(grep -Ec -- "$sLine" "$LOG")" -gt "$nBefore" ] && return 0
+        sleep 0.1
+      done
+    done
+    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
+  }
+  # The first member alone (start place area 420, 380), selected with a small box dragged from
+  # the grass at window 375, 215 to 420, 270 (area 395, 340 to 440, 395): each selected member that
+  # reaches the door works it.
+  select_first_member() {
+    local nTry nBefore
+    "$XPROBE" --title "$TITLE" move 375 215 >/dev/null || fail "the pointer could not be moved"
+    nBefore=$(count_pixels 0 0 800 600 "$GREEN")
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 375 215 button 1 down >/dev/null || fail "the box could not be begun"
+      "$XPROBE" --title "$TITLE" move 387 227 >/dev/null || fail "the box could not be begun"
+      if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
+        "$XPROBE" --title "$TITLE" move 420 270 >/dev/null || fail "the box could not be drawn"
+        wait_pixels "$PATIENCE" -ge $((nBefore + 100)) 0 0 800 600 "$GREEN" || fail "the small box was not drawn"
+        "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+        return 0
+      fi
+      "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
+    done
+    fail "the game drew no selection box over the first member"
+  }
+  # 1. The party selected with a box drag; for the door, its first member alone.
+  select_party
+  select_first_member
+  sOpen=$(doorway)
+  # 2. A click on the open door (its leaf against the wall above the doorway, area 488, 280): a
+  # member closes it, and the doorway's pixels change.
+  click_until 468 155 '^TKMain: [^ ]+ 142 DMDoor1$' "the click on the open door"
+  nEnd=$((SECONDS + PATIENCE))
+  while [ "$(doorway)" = "$sOpen" ]; do
+    ((SECONDS < nEnd)) || fail "the doorway's pixels did not change as the door closed"
+    sleep 0.2
+  done
+  # 3. A click on the closed door (area 480, 330, between the members' places) opens it again.
+  click_until 460 205 '^TKMain: [^ ]+ 142 DMDoor1$' "the click on the closed door"
+  [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -ge 2 ] || fail "no second 142 line"
+  # 4. A click inside the room (area 620, 400) walks the party (selected again: every member still
+  # stands inside the box over its start places) in through the doorway, over the trap DMTrap1; the
+  # console line reads the global its script sets.
+  select_party
+  "$XPROBE" --title "$TITLE" move 600 275 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+  QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to '
+  nEnd=$((SECONDS + PATIENCE)); bTyped=0
+  until grep -Eq "${QUERY}1\$" "$LOG"; do
+    ((SECONDS < nEnd)) || fail "the trap did not fire: no line \"DM_TRAP_SPRUNG GLOBAL set to 1\" in Tavrel.log"
+    nQueries=$(grep -Ec "$QUERY" "$LOG")
+    send_key Ctrl space "Ctrl+Space" 5
+    if ((!bTyped)); then
+      "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_TRAP_SPRUNG","GLOBAL")' >/dev/null \
+        || fail "the console line could not be typed"
+      bTyped=1
+    fi
+    "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(grep -Ec "$QUERY" "$LOG")" -gt "$nQueries" ] && break
+      sleep 0.1
+    done
+    send_key Ctrl space "Ctrl+Space" 5
+  done
+  # 5. A click on the chest (area 556, 478): the 112 line, and the container's dump listing its potion.
+  click_until 536 353 '^TKMain: [^ ]+ 112 DMChest1$' "the click on the chest"
+  wait_for "$LOG" '^ +DMPOTN, ' "$PATIENCE" || fail "no line of the chest's potion in its dump"
+  # 6. A click on the sign (area 404, 285): its text in the message window.
+  click_until 384 160 'Quarry road: mind the loose stones' "the click on the sign"
+  # 11. SIGTERM: a clean end.
+  stop_cleanly
+  echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read"
+  ;;
 xvfb-fight)
   # The demo fight as a player starts it: the party selected with a box drag, a click on Rook, the
   # hedge bandit (area 260, 500: window 240, 375), sends it against him. With "Effect Text Level"

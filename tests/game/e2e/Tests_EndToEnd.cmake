@@ -119,6 +119,18 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.fight COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-fight)
   set_tests_properties(TKMain.e2e.xvfb.fight PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-fight;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # The start area's objects as a player meets them: the door closed and opened again by clicks, the
+  # trap on the way into the room, the chest and the sign.
+  add_test(NAME TKMain.e2e.xvfb.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
+  set_tests_properties(TKMain.e2e.xvfb.areaobjects PROPERTIES LABELS "game;e2e;xvfb;areas"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # The same run under the thread checker: doors, piles and regions changed on the game loop while
+  # the main thread draws them.
+  if(TAVREL_TSAN)
+    add_test(NAME TKMain.tsan.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
+    set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas"
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
+  endif()
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
   # the start and after Alt+Enter, and the quit question; once with the display's core fonts, once
   # with none (the question cannot be shown and the window closes all the same).
