@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr STRREF NONE = static_cast<STRREF>(-1);
+constexpr STRREF BAGS_NONE = static_cast<STRREF>(-1);
 
-std::vector<BYTE> StoBytes(DWORD nType, WORD nCapacity, const std::vector<CStoWriter::SItem>& aItems)
+std::vector<BYTE> BagStoBytes(DWORD nType, WORD nCapacity, const std::vector<CStoWriter::SItem>& aItems)
 {
     CStoWriter::SStore sto;
     sto.nType = nType;
@@ -32,7 +32,7 @@ std::vector<BYTE> StoBytes(DWORD nType, WORD nCapacity, const std::vector<CStoWr
     return aBytes;
 }
 
-CStoWriter::SItem Entry(const char* szName, DWORD nCount, DWORD nFlags = CItem::FLAG_IDENTIFIED, WORD nCharges = 0)
+CStoWriter::SItem BagEntry(const char* szName, DWORD nCount, DWORD nFlags = CItem::FLAG_IDENTIFIED, WORD nCharges = 0)
 {
     CStoWriter::SItem item;
     item.sName = szName;
@@ -47,14 +47,14 @@ protected:
     void SetUp() override
     {
         RecordSetBuilder& set = m_fx.Set();
-        set.Record("ZZBAG10", "STO", StoBytes(5, 10, { Entry("ZZARROW", 6) }));
-        set.Record("ZZBAG0", "STO", StoBytes(5, 0, { Entry("ZZARROW", 6) }));
-        set.Record("ZZSHOP", "STO", StoBytes(4, 0, {}));
+        set.Record("ZZBAG10", "STO", BagStoBytes(5, 10, { BagEntry("ZZARROW", 6) }));
+        set.Record("ZZBAG0", "STO", BagStoBytes(5, 0, { BagEntry("ZZARROW", 6) }));
+        set.Record("ZZSHOP", "STO", BagStoBytes(4, 0, {}));
         set.Record("ZZBAGC", "STO",
-            StoBytes(5, 0, { Entry("ZZPOTION", 3), Entry("ZZJUNK", 1), Entry("ZZPOTION", 2, 0) }));
-        set.Record("ZZBAGW", "STO", StoBytes(5, 0, { Entry("ZZQUICKA", 1, CItem::FLAG_IDENTIFIED, 3) }));
+            BagStoBytes(5, 0, { BagEntry("ZZPOTION", 3), BagEntry("ZZJUNK", 1), BagEntry("ZZPOTION", 2, 0) }));
+        set.Record("ZZBAGW", "STO", BagStoBytes(5, 0, { BagEntry("ZZQUICKA", 1, CItem::FLAG_IDENTIFIED, 3) }));
         for (int n = 0; n < 13; n++) {
-            set.Record("ZZS" + std::to_string(n), "STO", StoBytes(5, 0, { Entry("ZZJUNK", 1) }));
+            set.Record("ZZS" + std::to_string(n), "STO", BagStoBytes(5, 0, { BagEntry("ZZJUNK", 1) }));
         }
         m_pGame = &m_fx.Build();
     }
@@ -91,8 +91,8 @@ TEST_F(COmnGameBagsTest, AddingChecksTheStoreTypeAndTheCapacity)
         BOOL bWritten;
     } const aCases[] = {
         { "ZZBAG10", 5, FALSE, 54692, FALSE }, // 6 + 5 above 10
-        { "ZZBAG10", 4, TRUE, NONE, TRUE },
-        { "ZZBAG0", 5, TRUE, NONE, TRUE }, // capacity 0: no limit
+        { "ZZBAG10", 4, TRUE, BAGS_NONE, TRUE },
+        { "ZZBAG0", 5, TRUE, BAGS_NONE, TRUE }, // capacity 0: no limit
         { "ZZSHOP", 5, FALSE, 54696, FALSE }, // not a bag: its file stays untouched
     };
     for (const SCase& c : aCases) {

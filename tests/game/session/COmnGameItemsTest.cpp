@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr STRREF NONE = static_cast<STRREF>(-1);
+constexpr STRREF ITEMS_NONE = static_cast<STRREF>(-1);
 
-std::string Name(CItem* pItem) { return pItem != nullptr ? std::string(pItem->GetResRef().GetTerminated().c_str()) : "-"; }
+std::string ItemsName(CItem* pItem) { return pItem != nullptr ? std::string(pItem->GetResRef().GetTerminated().c_str()) : "-"; }
 
 class COmnGameItemsTest : public ::testing::Test {
 protected:
@@ -62,7 +62,7 @@ TEST_F(COmnGameItemsTest, PersonalSlotTableAndRules)
     };
     auto nothing = [](CGameSprite&) {};
     const SCase aCases[] = {
-        { "a ring into a ring slot", "ZZHERO", nothing, 7, "ZZRING", 1, 0xFFFF, TRUE, NONE, "ZZRING", "-" },
+        { "a ring into a ring slot", "ZZHERO", nothing, 7, "ZZRING", 1, 0xFFFF, TRUE, ITEMS_NONE, "ZZRING", "-" },
         { "a ring into the amulet slot", "ZZHERO", nothing, 0, "ZZRING", 1, 0xFFFF, FALSE, 9375, "-", "ZZRING" },
         { "the fist with an empty cursor", "ZZHERO", nothing, 10, nullptr, 0, 0xFFFF, FALSE, 9375, "-", "-" },
         { "slot 39", "ZZHERO", nothing, 39, "ZZRING", 1, 0xFFFF, FALSE, 9374, "-", "ZZRING" },
@@ -71,19 +71,19 @@ TEST_F(COmnGameItemsTest, PersonalSlotTableAndRules)
         { "a shield beside a two-handed sword", "ZZHERO", put(35, "ZZSWORD2"), 9, "ZZSHIELD", 1, 0xFFFF, FALSE, 9381,
             "-", "ZZSHIELD" },
         { "QEL's sword to another", "ZZHERO", nothing, 35, "SW1H13", 1, 0xFFFF, FALSE, 10220, "-", "SW1H13" },
-        { "QEL's sword to QEL", "qel", nothing, 35, "SW1H13", 1, 0xFFFF, TRUE, NONE, "SW1H13", "-" },
+        { "QEL's sword to QEL", "qel", nothing, 35, "SW1H13", 1, 0xFFFF, TRUE, ITEMS_NONE, "SW1H13", "-" },
         { "TORVE keeps his item", "TORVE", put(34, "MISC84"), 34, nullptr, 0, 0xFFFF, FALSE, 10218, "MISC84", "-" },
-        { "another gives it up", "ZZHERO", put(34, "MISC84"), 34, nullptr, 0, 0xFFFF, TRUE, NONE, "-", "MISC84" },
+        { "another gives it up", "ZZHERO", put(34, "MISC84"), 34, nullptr, 0, 0xFFFF, TRUE, ITEMS_NONE, "-", "MISC84" },
         { "two exclusive items", "ZZHERO", put(0, "ZZAMUL"), 7, "ZZRING", 1, 0xFFFF, FALSE, 20685, "-", "ZZRING" },
         { "a cursed ring stays", "ZZHERO", put(7, "ZZCURSE"), 7, nullptr, 0, 0xFFFF, FALSE, 16304, "ZZCURSE", "-" },
         { "a fixed ring stays", "ZZHERO", put(8, "ZZFIXED"), 8, nullptr, 0, 0xFFFF, FALSE, 25697, "ZZFIXED", "-" },
         { "a cursed ring goes on, with its text", "ZZHERO", nothing, 8, "ZZCURSE", 1, 0xFFFF, TRUE, 16304, "ZZCURSE",
             "-" },
-        { "5 arrows taken from 20", "ZZHERO", put(11, "ZZARROW", 20), 11, nullptr, 0, 5, TRUE, NONE, "ZZARROW",
+        { "5 arrows taken from 20", "ZZHERO", put(11, "ZZARROW", 20), 11, nullptr, 0, 5, TRUE, ITEMS_NONE, "ZZARROW",
             "ZZARROW" },
         { "a count of 0 where a split can happen", "ZZHERO", put(11, "ZZARROW", 20), 11, nullptr, 0, 0, FALSE, 9374,
             "ZZARROW", "-" },
-        { "the whole stack taken", "ZZHERO", put(11, "ZZARROW", 20), 11, nullptr, 0, 0xFFFF, TRUE, NONE, "-",
+        { "the whole stack taken", "ZZHERO", put(11, "ZZARROW", 20), 11, nullptr, 0, 0xFFFF, TRUE, ITEMS_NONE, "-",
             "ZZARROW" },
         { "the ammunition locked by slot 34", "ZZHERO",
             [](CGameSprite& s) {
@@ -111,9 +111,9 @@ TEST_F(COmnGameItemsTest, PersonalSlotTableAndRules)
             c.bResult);
         EXPECT_EQ(strError, c.strError);
         if (c.nSlot <= 38) {
-            EXPECT_EQ(Name(pMember->m_equipment.m_items[c.nSlot]), c.szSlotAfter);
+            EXPECT_EQ(ItemsName(pMember->m_equipment.m_items[c.nSlot]), c.szSlotAfter);
         }
-        EXPECT_EQ(Name(pCursor), c.szCursorAfter);
+        EXPECT_EQ(ItemsName(pCursor), c.szCursorAfter);
         delete pCursor;
         BOOL bOverflow = FALSE;
         m_pGame->RemoveCharacterFromParty(pMember->m_id, &bOverflow);
@@ -169,8 +169,8 @@ TEST_F(COmnGameItemsTest, AnyItemStatCancelsRaceButNotMinimumsInTheExchange)
         STRREF strSwap;
     } const aCases[] = {
         { 0, 18, FALSE, 9382, FALSE, 9382 },
-        { 1, 18, TRUE, NONE, TRUE, NONE },
-        { 1, 10, TRUE, NONE, FALSE, 48805 },
+        { 1, 18, TRUE, ITEMS_NONE, TRUE, ITEMS_NONE },
+        { 1, 10, TRUE, ITEMS_NONE, FALSE, 48805 },
         { 0, 10, FALSE, 9382, FALSE, 9382 },
     };
     for (const SCase& c : aCases) {
@@ -202,7 +202,7 @@ TEST_F(COmnGameItemsTest, QuickItemCheckAndExchangeDisagree)
         BOOL bSwap;
         STRREF strSwap;
     } const aCases[] = {
-        { "ZZQUICKA", FALSE, TRUE, NONE },
+        { "ZZQUICKA", FALSE, TRUE, ITEMS_NONE },
         { "ZZQUICKB", TRUE, FALSE, 17316 },
     };
     for (const SCase& c : aCases) {
@@ -210,7 +210,7 @@ TEST_F(COmnGameItemsTest, QuickItemCheckAndExchangeDisagree)
         CItem* pItem = ItemExchangeFixture::Item(c.szItem, 1, 0, 0);
         STRREF strError = 0;
         EXPECT_EQ(m_pGame->CheckItemSlot(0, 16, &pItem, &strError), c.bCheck);
-        EXPECT_EQ(strError, c.bCheck ? NONE : 17316u);
+        EXPECT_EQ(strError, c.bCheck ? ITEMS_NONE : 17316u);
         EXPECT_EQ(m_pGame->SwapItemPersonalInventory(0, 16, &pItem, &strError, 0xFFFF, FALSE), c.bSwap);
         EXPECT_EQ(strError, c.strSwap);
         if (c.bSwap) {
@@ -234,7 +234,7 @@ TEST_F(COmnGameItemsTest, BackpackSlotsFirstFreeMergeFirstAndAFullPack)
     aItems[18] = ItemExchangeFixture::Item("ZZJUNK");
     ASSERT_TRUE(m_pGame->SwapItemBackpack(0, &pCursor, 0x7FFF, &strError, 0xFFFF, FALSE, FALSE));
     EXPECT_EQ(pCursor, nullptr);
-    EXPECT_EQ(Name(aItems[19]), "ZZRING");
+    EXPECT_EQ(ItemsName(aItems[19]), "ZZRING");
     EXPECT_EQ(m_pGame->FindEmptyBackpackSlot(0), 20);
 
     // Merge first: 30 arrows fill the stack of 35 to 40, the other 25 join the stack of 10.
@@ -257,7 +257,7 @@ TEST_F(COmnGameItemsTest, BackpackSlotsFirstFreeMergeFirstAndAFullPack)
     pCursor = ItemExchangeFixture::Item("ZZRING");
     EXPECT_FALSE(m_pGame->SwapItemBackpack(0, &pCursor, 0x7FFF, &strError, 0xFFFF, FALSE, FALSE));
     EXPECT_EQ(strError, 61794u);
-    EXPECT_EQ(Name(pCursor), "ZZRING");
+    EXPECT_EQ(ItemsName(pCursor), "ZZRING");
     const std::vector<CMessage*> aMessages = ItemExchangeFixture::Messages();
     ASSERT_EQ(aMessages.size(), 1u);
     CMessagePlaySoundSet* pSound = dynamic_cast<CMessagePlaySoundSet*>(aMessages[0]);
@@ -292,14 +292,14 @@ TEST_F(COmnGameItemsTest, AClientsRequestIsAnsweredByTheController)
     CItem* pCursor = ItemExchangeFixture::Item("ZZRING");
     STRREF strError = 0;
     EXPECT_TRUE(m_pGame->SwapItemPersonalInventory(0, 7, &pCursor, &strError, 0xFFFF, FALSE));
-    EXPECT_EQ(Name(pCursor), "ZZJUNK");
+    EXPECT_EQ(ItemsName(pCursor), "ZZJUNK");
     EXPECT_EQ(pMember->m_equipment.m_items[7], nullptr); // the controller changes it
-    EXPECT_TRUE(CStandInLog::Contains("CTavrelMessage::SendItemRequest P 3 44 7 65535 ZZRING"));
+    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendItemRequest P 3 44 7 65535 ZZRING"), 1);
 
     // No answer: FALSE, no text, the cursor item kept.
     EXPECT_FALSE(m_pGame->SwapItemBackpack(0, &pCursor, 20, &strError, 0xFFFF, FALSE, FALSE));
-    EXPECT_EQ(strError, NONE);
-    EXPECT_EQ(Name(pCursor), "ZZJUNK");
+    EXPECT_EQ(strError, ITEMS_NONE);
+    EXPECT_EQ(ItemsName(pCursor), "ZZJUNK");
     delete pCursor;
 }
 
@@ -322,11 +322,11 @@ TEST_F(COmnGameItemsTest, ContainerSlotsSplitSwapAppendAndRefuseOutsideSlots)
 
     pCursor = ItemExchangeFixture::Item("ZZAMUL");
     ASSERT_TRUE(m_pGame->SwapItemContainer(pBox->m_id, 1, &pCursor, &strError, 0xFFFF, FALSE));
-    EXPECT_EQ(Name(pCursor), "ZZRING");
-    EXPECT_EQ(Name(pBox->PeekItem(1)), "ZZAMUL");
+    EXPECT_EQ(ItemsName(pCursor), "ZZRING");
+    EXPECT_EQ(ItemsName(pBox->PeekItem(1)), "ZZAMUL");
     ASSERT_TRUE(m_pGame->SwapItemContainer(pBox->m_id, 0x7FFF, &pCursor, &strError, 0xFFFF, FALSE));
     EXPECT_EQ(pCursor, nullptr);
-    EXPECT_EQ(Name(pBox->PeekItem(2)), "ZZRING");
+    EXPECT_EQ(ItemsName(pBox->PeekItem(2)), "ZZRING");
     EXPECT_EQ(m_pGame->GetContainerItemCount(pBox->m_id), 3);
 
     for (SHORT nSlot : { static_cast<SHORT>(3), static_cast<SHORT>(-1), static_cast<SHORT>(0x7FFF) }) {

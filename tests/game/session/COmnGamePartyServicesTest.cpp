@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Name(CItem* pItem) { return pItem != nullptr ? std::string(pItem->GetResRef().GetTerminated().c_str()) : "-"; }
+std::string ServicesName(CItem* pItem) { return pItem != nullptr ? std::string(pItem->GetResRef().GetTerminated().c_str()) : "-"; }
 
 class COmnGamePartyServicesTest : public ::testing::Test {
 protected:
@@ -109,7 +109,7 @@ TEST_F(COmnGamePartyServicesTest, PackTakesCriticalItemsDroppingTheLastOrdinaryO
     CItem* pNew = ItemExchangeFixture::Item("ZZCRIT");
     m_pGame->PutItemInPack(pNew, pMember->m_id);
     EXPECT_EQ(aItems[25], pNew);
-    EXPECT_EQ(Name(aItems[20]), "ZZJUNK");
+    EXPECT_EQ(ServicesName(aItems[20]), "ZZJUNK");
     // Nothing ordinary left but slot 20; then nothing at all: the new item is discarded.
     m_pGame->PutItemInPack(ItemExchangeFixture::Item("ZZCRIT"), pMember->m_id);
     CItem* pLast = ItemExchangeFixture::Item("ZZCRIT");
