@@ -256,7 +256,7 @@ BOOL RaceExcluded(DWORD dwUsability, BYTE nRace)
     return FALSE;
 }
 
-BOOL ClassExcluded(CGameSprite& sprite, DWORD dwUsability)
+BOOL ClassExcluded(CGameSprite& sprite, DWORD dwUsability, BOOL bGameThread)
 {
     const CAIObjectType& type = sprite.GetAIType();
     const DWORD dwFlags = sprite.m_baseStats.m_flags;
@@ -269,7 +269,7 @@ BOOL ClassExcluded(CGameSprite& sprite, DWORD dwUsability)
     if (nFirst == nSecond) {
         return FALSE;
     }
-    return (dwUsability & ClassExclusionBit(nFirst, dwFlags)) != 0 && !type.IsClass(nSecond, TRUE);
+    return (dwUsability & ClassExclusionBit(nFirst, dwFlags)) != 0 && !type.IsClass(nSecond, bGameThread);
 }
 
 // The minimums of the item against the active statistics: the last refusal's strref (each
@@ -305,7 +305,7 @@ STRREF MinimumsRefusal(CGameSprite& sprite, CItem& item, BOOL bSpecific)
 // The usability rules. The plain check (bForExchange FALSE) runs alignment, race, kit, minimums,
 // class and lets stat 191 cancel everything; the exchange runs alignment, race, kit, class, lets
 // stat 191 cancel those, and only then the minimums with their own texts.
-STRREF UsabilityRefusal(COmnGame& game, CGameSprite& sprite, CItem& item, BOOL bForExchange)
+STRREF UsabilityRefusal(COmnGame& game, CGameSprite& sprite, CItem& item, BOOL bForExchange, BOOL bGameThread = TRUE)
 {
     const DWORD dwUsability = item.GetUsability();
     const CAIObjectType& type = sprite.GetAIType();
@@ -323,7 +323,7 @@ STRREF UsabilityRefusal(COmnGame& game, CGameSprite& sprite, CItem& item, BOOL b
     if (!bForExchange && strRefusal == NO_ERROR_STRREF) {
         strRefusal = MinimumsRefusal(sprite, item, FALSE);
     }
-    if (strRefusal == NO_ERROR_STRREF && ClassExcluded(sprite, dwUsability) && !bAnyItem) {
+    if (strRefusal == NO_ERROR_STRREF && ClassExcluded(sprite, dwUsability, bGameThread) && !bAnyItem) {
         strRefusal = 9382;
     }
     if (bAnyItem) {
@@ -692,7 +692,7 @@ BOOL COmnGame::CheckItemUsable(SHORT nPortrait, CItem* pItem, STRREF* pError, BO
         *pError = 9373;
         return FALSE;
     }
-    *pError = UsabilityRefusal(*this, *pSprite, *pItem, FALSE);
+    *pError = UsabilityRefusal(*this, *pSprite, *pItem, FALSE, bGameThread);
     return *pError == NO_ERROR_STRREF;
 }
 

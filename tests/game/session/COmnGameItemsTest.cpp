@@ -1,7 +1,9 @@
 // Inventory exchanges and item checks: the slot table and its rules, usability, splitting and
 // merging stacks, the backpack, containers and the values that other machines send.
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -359,4 +361,53 @@ TEST_F(COmnGameItemsTest, GroundPileIsFoundOrMadeOnTheSearchCellCentre)
     m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, 0);
     EXPECT_EQ(m_pGame->GetContainerType(9999), 0xFFFF);
     pMember->m_pArea = nullptr;
+}
+
+// The render path asks usability and slot information (THREAD_SYNCH) and deletes the disposable
+// items while the game loop swaps rings and merges arrows, handing merged-away stacks over.
+TEST_F(COmnGameItemsTest, RenderThreadChecksAndDisposalsWhileTheGameLoopSwaps)
+{
+    CGameSprite* pMember = m_fx.Member();
+    pMember->m_equipment.m_items[7] = ItemExchangeFixture::Item("ZZRING");
+    pMember->m_equipment.m_items[18] = ItemExchangeFixture::Item("ZZARROW", 1);
+    std::atomic<BOOL> bStop { FALSE };
+    std::atomic<int> nChecks { 0 };
+    std::thread render([&]() {
+        CItem* pOwn = ItemExchangeFixture::Item("ZZHELM");
+        while (!bStop.load()) {
+            STRREF strError = 0;
+            m_pGame->CheckItemUsable(0, pOwn, &strError, FALSE);
+            CItem* pShown = nullptr;
+            STRREF strName = 0;
+            CResRef icon;
+            CResRef resRef;
+            WORD nCount = 0;
+            m_pGame->GetInventoryItemInfo(
+                0, 18, &pShown, &strName, icon, resRef, &nCount, CGameObjectArray::THREAD_SYNCH);
+            m_pGame->DestroyDisposableItems();
+            nChecks++;
+        }
+        delete pOwn;
+    });
+    for (int nRound = 0; nRound < 200 || (nChecks.load() < 20 && nRound < 1000000); nRound++) {
+        CItem* pCursor = nullptr;
+        STRREF strError = 0;
+        const SHORT nFrom = nRound % 2 == 0 ? 7 : 8;
+        ASSERT_TRUE(m_pGame->SwapItemPersonalInventory(0, nFrom, &pCursor, &strError, 0xFFFF, FALSE));
+        ASSERT_TRUE(m_pGame->SwapItemPersonalInventory(0, static_cast<SHORT>(15 - nFrom), &pCursor, &strError,
+            0xFFFF, FALSE));
+        ASSERT_EQ(pCursor, nullptr);
+        CItem* pArrow = ItemExchangeFixture::Item("ZZARROW", 1);
+        ASSERT_TRUE(m_pGame->SwapItemBackpack(0, &pArrow, 18, &strError, 0xFFFF, FALSE, FALSE));
+        ASSERT_EQ(pArrow, nullptr);
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(m_pGame->m_cObjectArray.GetDeny(pMember->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+            CGameObjectArray::SUCCESS);
+        pMember->m_equipment.m_items[18]->SetUsageCount(0, 1);
+        m_pGame->m_cObjectArray.ReleaseDeny(pMember->m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    bStop = TRUE;
+    render.join();
+    m_pGame->DestroyDisposableItems();
+    EXPECT_EQ(m_pGame->m_nDisposableItems.load(), 0);
 }
