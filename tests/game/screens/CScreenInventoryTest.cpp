@@ -714,8 +714,8 @@ TEST_F(CScreenInventoryThreadTest, RenderReadsWhileTheGameLoopMovesItems)
                 CResRef icon;
                 CResRef resRef;
                 WORD nCount;
-                m_pGame->GetInventoryItemInfo(static_cast<SHORT>(nShown), nSlot, pItem, strName, icon, resRef,
-                    nCount, CGameObjectArray::THREAD_SYNCH);
+                m_pGame->GetInventoryItemInfo(static_cast<SHORT>(nShown), nSlot, &pItem, &strName, icon, resRef,
+                    &nCount, CGameObjectArray::THREAD_SYNCH);
                 if (pItem != nullptr) {
                     EXPECT_TRUE(pItem == m_pPotion || pItem == m_pSword);
                 }

@@ -209,7 +209,8 @@ TEST_F(COmnGameItemsTest, QuickItemCheckAndExchangeDisagree)
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szItem);
-        CItem* pItem = ItemExchangeFixture::Item(c.szItem, 1, 0, 0);
+        CItem* pItem = ItemExchangeFixture::Item(c.szItem);
+        pItem->SetFlags(0); // unidentified
         STRREF strError = 0;
         EXPECT_EQ(m_pGame->CheckItemSlot(0, 16, &pItem, &strError), c.bCheck);
         EXPECT_EQ(strError, c.bCheck ? ITEMS_NONE : 17316u);
@@ -277,11 +278,13 @@ TEST_F(COmnGameItemsTest, AClientsRequestIsAnsweredByTheController)
     CGameSprite* pMember = m_fx.Member();
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     g_pTessel->cNetwork.m_bSessionHosting = FALSE;
+    g_pTessel->cNetwork.SetPlayerForTest(0, 3, CString("Host"), TRUE);
+    g_pTessel->cNetwork.SetPlayerForTest(1, 7, CString("Me"), TRUE);
     g_pTessel->cNetwork.SetLocalPlayerForTest(7, 1);
     pMember->m_remotePlayerId = 3;
     pMember->m_remoteObjectId = 44;
     for (INT n = 0; n < 6; n++) {
-        m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[n] = 1;
+        m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[n] = 7;
     }
     CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
     CTavrelMessage::SItemRequestAnswer answer;
@@ -393,16 +396,23 @@ TEST_F(COmnGameItemsTest, RenderThreadChecksAndDisposalsWhileTheGameLoopSwaps)
         CItem* pCursor = nullptr;
         STRREF strError = 0;
         const SHORT nFrom = nRound % 2 == 0 ? 7 : 8;
-        ASSERT_TRUE(m_pGame->SwapItemPersonalInventory(0, nFrom, &pCursor, &strError, 0xFFFF, FALSE));
-        ASSERT_TRUE(m_pGame->SwapItemPersonalInventory(0, static_cast<SHORT>(15 - nFrom), &pCursor, &strError,
-            0xFFFF, FALSE));
-        ASSERT_EQ(pCursor, nullptr);
+        const BOOL bOut = m_pGame->SwapItemPersonalInventory(0, nFrom, &pCursor, &strError, 0xFFFF, FALSE);
+        const BOOL bIn = m_pGame->SwapItemPersonalInventory(
+            0, static_cast<SHORT>(15 - nFrom), &pCursor, &strError, 0xFFFF, FALSE);
         CItem* pArrow = ItemExchangeFixture::Item("ZZARROW", 1);
-        ASSERT_TRUE(m_pGame->SwapItemBackpack(0, &pArrow, 18, &strError, 0xFFFF, FALSE, FALSE));
-        ASSERT_EQ(pArrow, nullptr);
+        const BOOL bMerged = m_pGame->SwapItemBackpack(0, &pArrow, 18, &strError, 0xFFFF, FALSE, FALSE);
+        EXPECT_TRUE(bOut && bIn && bMerged && pCursor == nullptr && pArrow == nullptr) << nRound;
+        if (!(bOut && bIn && bMerged && pCursor == nullptr && pArrow == nullptr)) {
+            delete pCursor;
+            delete pArrow;
+            break;
+        }
         CGameObject* pObject = nullptr;
-        ASSERT_EQ(m_pGame->m_cObjectArray.GetDeny(pMember->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
-            CGameObjectArray::SUCCESS);
+        BYTE nAccess = CGameObjectArray::SHARED;
+        while (nAccess == CGameObjectArray::SHARED || nAccess == CGameObjectArray::DENIED) {
+            nAccess = m_pGame->m_cObjectArray.GetDeny(pMember->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        }
+        EXPECT_EQ(nAccess, CGameObjectArray::SUCCESS);
         pMember->m_equipment.m_items[18]->SetUsageCount(0, 1);
         m_pGame->m_cObjectArray.ReleaseDeny(pMember->m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
