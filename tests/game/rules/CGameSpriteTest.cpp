@@ -93,7 +93,8 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
     EXPECT_TRUE(pSprite->m_equipment.m_items[7]->GetResRef() == "DMRING");
 
     const LONG id = pSprite->m_id;
-    ASSERT_TRUE(game.RemoveCharacterFromParty(id, nullptr));
+    BOOL bOverflow = FALSE;
+    ASSERT_TRUE(game.RemoveCharacterFromParty(id, &bOverflow));
     delete pSprite;
     EXPECT_EQ(game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pFound, 0),
         CGameObjectArray::DELETED);
