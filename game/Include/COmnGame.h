@@ -507,6 +507,69 @@ public:
     // The join-request option the host had before its transition switched joining off.
     BYTE m_nTransitionJoinOption = 0;
     // ---- end area transitions ----
+    // ---- stores and bags (8.115) ----
+    // Bag operations of the creature code. Every one opens the bag's store (from the resource
+    // outside a session, through the host's held copy in a session), changes it and closes it
+    // again, releasing exactly the demands it took. In a session the changes also go to the other
+    // machines as store messages.
+    BOOL AddItemToBag(const CResRef& bag, CItem* pItem, STRREF* pError);
+    LONG FindItemInBag(const CResRef& bag, const CResRef& item, BOOL bIdentifiedOnly);
+    // Takes up to nCount units across the matching entries and answers how many it took; it never
+    // removes a unit it does not report.
+    WORD TakeItemFromBag(const CResRef& bag, const CResRef& item, WORD nCount);
+    CItem* RemoveItemFromBag(const CResRef& bag, const CResRef& item);
+    BOOL RemoveBagItemCharges(const CResRef& bag, const CResRef& item, SHORT nCharges, INT nAbility);
+    // The host's server stores (12 slots, counted by demands). A thirteenth store is refused with
+    // one log line and nothing is held.
+    void ServerStoreDemand(const CResRef& store, BOOL bMarshal);
+    void ServerStoreRelease(const CResRef& store);
+    CStore* GetServerStore(const CResRef& store);
+    // ---- end stores and bags ----
+
+    // ---- inventory exchanges and item checks (8.117) ----
+    // The cursor item is passed as *ppItem (NULL: empty cursor) and comes back as the item the
+    // player now holds. A refusal answers FALSE with the reason's strref in *pError (-1: none).
+    BOOL SwapItemPersonalInventory(
+        SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRREF* pError, WORD wCount, BOOL bFromRequest);
+    BOOL SwapItemBackpack(SHORT nPortrait, CItem** ppItem, SHORT nSlot, STRREF* pError, WORD wCount,
+        BOOL bFromRequest, BOOL bMergeFirst);
+    BOOL SwapItemContainer(
+        LONG containerId, SHORT nSlot, CItem** ppItem, STRREF* pError, WORD wCount, BOOL bFromRequest);
+    // May the member use the item at all (shared access for THREAD_ASYNCH with bGameThread, else
+    // for THREAD_SYNCH: the render path asks it too).
+    BOOL CheckItemUsable(SHORT nPortrait, CItem* pItem, STRREF* pError, BOOL bGameThread);
+    // May the cursor item go into the slot; no change is made.
+    BOOL CheckItemSlot(SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRREF* pError);
+    WORD GetCharacterRuleValue(SHORT nPortrait);
+    // The slot's item (not handed over), its name, inventory icon, resref and stack amount (0 for
+    // an item that does not stack); the defaults (NULL, -1, empty, empty, 0) otherwise. Shared
+    // access on the given logical thread (the render path passes THREAD_SYNCH).
+    void GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRREF* pName, CResRef& icon,
+        CResRef& resRef, WORD* pCount, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
+    // The same for a container slot; the container's own item is handed out (not over).
+    void GetContainerItemInfo(LONG containerId, SHORT nSlot, CItem** ppItem, STRREF* pName, CResRef& icon,
+        CResRef& resRef, WORD* pCount, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
+    WORD GetContainerItemCount(LONG containerId);
+    WORD GetContainerType(LONG containerId);
+    void CompressContainer(LONG containerId);
+    LONG GetGroundPile(LONG id);
+    SHORT FindEmptyBackpackSlot(SHORT nPortrait);
+    static BOOL IsEnvironmentSoundChannel(INT nChannel);
+    // Whether an item of that type may lie in an equipment slot (the item-type column of the slot
+    // table; any type fits 18 to 34, nothing fits the fist).
+    static BOOL ItemTypeFitsSlot(WORD nItemType, INT nSlot);
+    // ---- end inventory exchanges ----
+
+    // ---- party helpers (8.124) ----
+    void SetCharacterName(BYTE nSlot, CString sName);
+    BOOL GetCharacterListingText(SHORT nSlot, CString& sName, CString& sRace, CString& sClass, CString& sLevels);
+    void PutItemInPack(CItem* pItem, LONG id);
+    BOOL CheckItemExclusion(CGameSprite* pSprite, SHORT nSlot, CItem* pItem, STRREF* pError);
+    void ShowPartyHitPoints();
+    INT CountSummonedAllies();
+    INT CountAlliesOfAnimation();
+    BYTE GetAveragePartyLevel();
+    // ---- end party helpers ----
 
     // ---- stand-ins (TEMPORARY: the session-completion issue) ----
     // 8.119 targeting (recorded: "COmnGame::ActOnPosition <x> <y>", "COmnGame::ActOnObject <id>");
@@ -525,69 +588,5 @@ public:
     void SetFirstCharacterTokens(LONG id);
     void ExportCharacter(LONG id, const CString& sName);
     void AddWorldMapAreas(LONG nMap, const CString& sTable);
-    // 8.117 item checks. CheckItemSlot and SwapItemPersonalInventory answer scripted results (TRUE
-    // once the script is used up) and record every call; a successful swap puts the item into the
-    // slot of the party member and hands back what was there.
-    struct SItemSlotCall {
-        BOOL bSwap; // FALSE: CheckItemSlot
-        INT nPortrait;
-        INT nSlot;
-        CResRef itemRes;
-        WORD wCount;
-        BOOL bFlag;
-        BOOL bAnswer;
-    };
-    BOOL CheckItemSlot(INT nPortrait, INT nSlot, CItem*& pItem, STRREF& strError);
-    BOOL SwapItemPersonalInventory(
-        INT nPortrait, INT nSlot, CItem*& pItem, STRREF& strError, WORD wCount, BOOL bFlag);
-    // Unscripted, and for a portrait without a test creature (SetCharacter), both act on the
-    // party member through the object table: CheckItemSlot applies the item-type rule of each
-    // slot (9375 for a wrong type or the fist, 9374 above 38; any item fits 18 to 34) and the
-    // swap, after the same check, exchanges slot and cursor item (no stacking, no equipping
-    // effects).
-    std::deque<BOOL> m_aCheckItemSlotAnswers;
-    std::deque<BOOL> m_aSwapAnswers;
-    // Whether an item of that type may lie in an equipment slot (the item-type column).
-    static BOOL ItemTypeFitsSlot(WORD nItemType, INT nSlot);
-    // Any item usable by anyone.
-    BOOL CheckItemUsable(SHORT nPortrait, CItem* pItem, STRREF& strError, BOOL bGameThread);
-    // Backpack slot 18 to 33, or 0x7FFF for the first empty one (61794 when there is none; 9374
-    // for any other slot); exchange only.
-    BOOL SwapItemBackpack(SHORT nPortrait, CItem*& pItem, SHORT nSlot, STRREF& strError, WORD wCount,
-        BOOL bFromRequest, BOOL bMergeFirst);
-    // Container slot exchange (one attempt of exclusive access): the slot's record becomes the
-    // cursor item, the cursor item's record goes into the slot (appended past the end), and the
-    // cursor item object is disposed of.
-    BOOL SwapItemContainer(
-        LONG containerId, SHORT nSlot, CItem*& pItem, STRREF& strError, WORD wCount, BOOL bFromRequest);
-    // The quick-weapon count of the member's class from the rule tables; 0 when unreachable.
-    WORD GetCharacterRuleValue(SHORT nPortrait);
-    // The slot's item (not handed over), its name, inventory icon, name and stack amount (0 for
-    // an item that does not stack); the defaults (NULL, -1, empty, empty, 0) otherwise. Shared
-    // access on the given logical thread.
-    void GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem*& pItem, STRREF& strName, CResRef& icon,
-        CResRef& resRef, WORD& nCount, BYTE nThread = 0);
-    // The same for a container slot. The container keeps records: the item given out is made
-    // from the record and handed to the disposable items, so that it lives through the frame.
-    void GetContainerItemInfo(LONG containerId, SHORT nSlot, CItem*& pItem, STRREF& strName, CResRef& icon,
-        CResRef& resRef, WORD& nCount, BYTE nThread = 0);
-    // Item places of a container; 0 when unreachable.
-    WORD GetContainerItemCount(LONG containerId);
-    // The ground pile at the creature's position, made when there is none (its centre on the
-    // search cell's centre, box (x - 8, y - 6, x + 9, y + 7)); -1 when the creature cannot be
-    // reached (one attempt).
-    LONG GetGroundPile(LONG id);
-    // First empty slot of 18 to 33, else -1.
-    SHORT FindEmptyBackpackSlot(SHORT nPortrait);
-    // Drops the container's blank places (exclusive access, one attempt). Stands in for the
-    // compacting container-item message of the message families' issue.
-    void CompressContainer(LONG containerId);
-    std::vector<SItemSlotCall> m_aItemSlotCalls;
-    // Items a successful swap took for a place without a creature (owned).
-    std::vector<CItem*> m_aSwappedAway;
-    // Test control: a creature (not owned) at a portrait place, entered in the object table by
-    // the test; sets the creature's party position.
-    void SetCharacter(INT nPortrait, CGameSprite* pSprite);
-    CGameSprite* m_apCharacters[COMNGAME_MAXCHARACTERS] = {};
     // ---- end stand-ins ----
 };

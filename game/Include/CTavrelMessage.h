@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "CChatBuffer.h"
+#include "CItem.h"
 #include "PlTypes.h"
+#include "STR_RES.h"
 #include "afx/CString.h"
 
 class CProgressBar;
@@ -372,6 +374,30 @@ public:
     // Set while a received character slot is applied: creatures entering then announce nothing.
     BOOL m_bApplyingCharacterSlot = FALSE;
     // ---- end creatures entering areas ----
+
+    // ---- item requests and character names ----
+    // TEMPORARY (the multiplayer-session-services issue): a client's item exchange asked of the
+    // machine that controls the creature or container ('P' personal slot, 'g' backpack, 'G'
+    // container) with the object's controlling player and remote id, the slot, the count and the
+    // cursor item. Recorded ("CTavrelMessage::SendItemRequest <kind> <player> <object> <slot>
+    // <count> <item>"); the answer is the next entry of m_aItemRequestAnswers, and with none left
+    // the wait ends as after the client time-out: FALSE, strref -1, the cursor item unchanged. An
+    // accepted answer replaces the cursor item (the old one goes to the disposable items).
+    struct SItemRequestAnswer {
+        BOOL bResult = FALSE;
+        CCreatureFileItem item; // an empty name: an empty cursor
+        STRREF strError = static_cast<STRREF>(-1);
+    };
+    BOOL SendItemRequest(BYTE nKind, LONG remotePlayerId, LONG remoteObjectId, SHORT nSlot, WORD wCount,
+        CItem** ppItem, STRREF* pError);
+    std::deque<SItemRequestAnswer> m_aItemRequestAnswers;
+    // A character's new name to every client (host) or to the host (client). Recorded
+    // ("CTavrelMessage::SendCharacterName <slot> <name>", "...ToServer <slot> <name>").
+    void SendCharacterName(BYTE nSlot, const CString& sName);
+    void SendCharacterNameToServer(BYTE nSlot, const CString& sName);
+    // Set while a client applies the host's name message (the name is then set locally).
+    BOOL m_bApplyingCharacterName = FALSE;
+    // ---- end item requests and character names ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);

@@ -184,8 +184,9 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
         BOOL bPlaced = FALSE;
         if (nSlot >= 0 && pSprite->m_equipment.m_items[nSlot] == nullptr) {
             STRREF strError = 0;
-            if (game.CheckItemSlot(nPortrait, nSlot, pItem, strError)
-                && game.SwapItemPersonalInventory(nPortrait, nSlot, pItem, strError, 0xFFFF, FALSE)) {
+            if (game.CheckItemSlot(static_cast<SHORT>(nPortrait), static_cast<SHORT>(nSlot), &pItem, &strError)
+                && game.SwapItemPersonalInventory(
+                    static_cast<SHORT>(nPortrait), static_cast<SHORT>(nSlot), &pItem, &strError, 0xFFFF, FALSE)) {
                 bPlaced = TRUE;
                 if (nSlot == CGameSprite::SLOT_WEAPON) {
                     pSprite->SelectWeaponAbility(CGameSprite::SLOT_WEAPON, 0, TRUE, TRUE);

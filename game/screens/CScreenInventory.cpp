@@ -852,7 +852,7 @@ void CScreenInventory::CleanUp()
             const LONG idPile = GetGroundPileId(m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, TRUE);
             if (idPile != CGameObjectArray::INVALID_INDEX) {
                 STRREF strError = static_cast<STRREF>(-1);
-                pGame->SwapItemContainer(idPile, 0x7FFF, m_pTempItem, strError, 0xFFFF, FALSE);
+                pGame->SwapItemContainer(idPile, 0x7FFF, &m_pTempItem, &strError, 0xFFFF, FALSE);
                 // TEMPORARY (the message families' issue): the compacting container-item message.
                 pGame->CompressContainer(idPile);
             }

@@ -95,14 +95,14 @@ void CScreenInventory::GetSlotItemInfo(
             pGame->GetContainerItemInfo(idPile,
                 static_cast<SHORT>(
                     m_nGroundTop.load(std::memory_order_relaxed) + (nControlId - CONTROL_GROUND_FIRST)),
-                pItem, strName, icon, resRef, nCount);
+                &pItem, &strName, icon, resRef, &nCount);
         }
         return;
     }
     if ((nControlId >= 1 && nControlId <= 7) || (nControlId >= 11 && nControlId <= 17)
         || (nControlId >= 21 && nControlId <= 26) || (nControlId >= 30 && nControlId <= 45)) {
         pGame->GetInventoryItemInfo(static_cast<SHORT>(m_nSelectedCharacter), GetSlotFromControl(nControlId),
-            pItem, strName, icon, resRef, nCount);
+            &pItem, &strName, icon, resRef, &nCount);
     }
 }
 
@@ -127,17 +127,17 @@ BOOL CScreenInventory::SwapWithSlot(DWORD nControlId, BOOL bShowMessage, WORD wC
     if ((nControlId >= 1 && nControlId <= 7) || (nControlId >= 11 && nControlId <= 17)
         || (nControlId >= 21 && nControlId <= 26)) {
         bResult = pGame->SwapItemPersonalInventory(
-            nPortrait, GetSlotFromControl(nControlId), m_pTempItem, strMessage, wCount, FALSE);
+            nPortrait, GetSlotFromControl(nControlId), &m_pTempItem, &strMessage, wCount, FALSE);
         bEquipment = bResult;
     } else if (nControlId >= 30 && nControlId <= 45) {
         bResult = pGame->SwapItemBackpack(
-            nPortrait, m_pTempItem, GetSlotFromControl(nControlId), strMessage, wCount, FALSE, bMergeStacks);
+            nPortrait, &m_pTempItem, GetSlotFromControl(nControlId), &strMessage, wCount, FALSE, bMergeStacks);
     } else if (nControlId >= CONTROL_GROUND_FIRST && nControlId <= CONTROL_GROUND_LAST) {
         const LONG idPile = GetGroundPileId(m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, FALSE);
         if (idPile != CGameObjectArray::INVALID_INDEX) {
             const SHORT nIndex = static_cast<SHORT>(
                 m_nGroundTop.load(std::memory_order_relaxed) + (nControlId - CONTROL_GROUND_FIRST));
-            bResult = pGame->SwapItemContainer(idPile, nIndex, m_pTempItem, strMessage, wCount, FALSE);
+            bResult = pGame->SwapItemContainer(idPile, nIndex, &m_pTempItem, &strMessage, wCount, FALSE);
             // TEMPORARY (the message families' issue): the compacting container-item message.
             pGame->CompressContainer(idPile);
             if (pMain != NULL) {

@@ -172,8 +172,8 @@ void CUIControlButtonInventorySlot::UpdateFrameEquipment(int x, int y)
     }
     STRREF strError = 0;
     CItem* pItem = pInventory->m_pTempItem;
-    const BOOL bFits = pGame->CheckItemSlot(static_cast<INT>(pInventory->m_nSelectedCharacter),
-        CScreenInventory::GetSlotFromControl(m_nID), pItem, strError);
+    const BOOL bFits = pGame->CheckItemSlot(static_cast<SHORT>(pInventory->m_nSelectedCharacter),
+        CScreenInventory::GetSlotFromControl(m_nID), &pItem, &strError);
     SetSlotFrame(bFits ? (IsOverSlot(x, y) ? FRAME_FITS_OVER : FRAME_FITS) : FRAME_PLAIN);
 }
 
@@ -249,7 +249,7 @@ void CUIControlButtonInventorySlot::UpdateFrameWeapon(int x, int y)
     STRREF strError = 0;
     CItem* pItem = pInventory->m_pTempItem;
     const BOOL bFits
-        = pGame->CheckItemSlot(static_cast<INT>(pInventory->m_nSelectedCharacter), nSlot, pItem, strError);
+        = pGame->CheckItemSlot(static_cast<SHORT>(pInventory->m_nSelectedCharacter), nSlot, &pItem, &strError);
     SetSlotFrame(bFits ? (IsOverSlot(x, y) ? FRAME_FITS_OVER : FRAME_FITS) : FRAME_WIELDED);
 }
 
@@ -295,7 +295,7 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce)
         if (idPile != CGameObjectArray::INVALID_INDEX) {
             pGame->GetContainerItemInfo(idPile,
                 static_cast<SHORT>(pInventory->m_nGroundTop.load(std::memory_order_relaxed) + (m_nID - 68)),
-                pItem, strName, icon, resRef, nCount, CGameObjectArray::THREAD_SYNCH);
+                &pItem, &strName, icon, resRef, &nCount, CGameObjectArray::THREAD_SYNCH);
             if (!icon.IsEmpty()) {
                 strToolTip = strName;
             }
@@ -306,8 +306,8 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce)
             return FALSE;
         }
         strToolTip = GetEmptyToolTip(m_nID);
-        pGame->GetInventoryItemInfo(static_cast<SHORT>(nPortrait), nSlot, pItem, strName, icon, resRef,
-            nCount, CGameObjectArray::THREAD_SYNCH);
+        pGame->GetInventoryItemInfo(static_cast<SHORT>(nPortrait), nSlot, &pItem, &strName, icon, resRef,
+            &nCount, CGameObjectArray::THREAD_SYNCH);
         if (icon.IsEmpty() || !bEnabled) {
             icon = GetEmptyBackground(m_nID);
             nCount = 0;
@@ -330,7 +330,7 @@ BOOL CUIControlButtonInventorySlot::Render(BOOL bForce)
             pOverlay = &m_vcUnidentified;
         } else {
             STRREF strError = 0;
-            if (!pGame->CheckItemUsable(static_cast<SHORT>(nPortrait), pItem, strError, FALSE)) {
+            if (!pGame->CheckItemUsable(static_cast<SHORT>(nPortrait), pItem, &strError, FALSE)) {
                 pOverlay = &m_vcUnusable;
             }
         }

@@ -141,7 +141,7 @@ void CScreenStore::BuyItems()
             } else {
                 STRREF strError = 0;
                 CItem* pSwap = pItem;
-                if (!pGame->SwapItemBackpack(nPortrait, pSwap, nSlot, strError, WHOLE_STACK, FALSE, TRUE)) {
+                if (!pGame->SwapItemBackpack(nPortrait, &pSwap, nSlot, &strError, WHOLE_STACK, FALSE, TRUE)) {
                     m_pStore->AddItem(*pItem);
                     aDispose.push_back(pItem);
                     continue;
@@ -288,7 +288,7 @@ void CScreenStore::SellItems()
                 CResRef resRef;
                 WORD nStack = 0;
                 pGame->GetInventoryItemInfo(
-                    nPortrait, nSlot, pHeld, strName, icon, resRef, nStack, CGameObjectArray::THREAD_ASYNCH);
+                    nPortrait, nSlot, &pHeld, &strName, icon, resRef, &nStack, CGameObjectArray::THREAD_ASYNCH);
                 if (pHeld == NULL) {
                     continue;
                 }
@@ -300,7 +300,7 @@ void CScreenStore::SellItems()
                 }
                 CItem* pTaken = NULL;
                 STRREF strError = 0;
-                if (!pGame->SwapItemBackpack(nPortrait, pTaken, nSlot, strError, WHOLE_STACK, FALSE, TRUE)
+                if (!pGame->SwapItemBackpack(nPortrait, &pTaken, nSlot, &strError, WHOLE_STACK, FALSE, TRUE)
                     || pTaken == NULL) {
                     continue;
                 }
@@ -413,7 +413,7 @@ void CScreenStore::StealItems()
         }
         CItem* pSwap = pItem;
         STRREF strError = 0;
-        if (pGame->SwapItemBackpack(nPortrait, pSwap, nSlot, strError, WHOLE_STACK, FALSE, TRUE)) {
+        if (pGame->SwapItemBackpack(nPortrait, &pSwap, nSlot, &strError, WHOLE_STACK, FALSE, TRUE)) {
             pItem->SetFlags(pItem->GetFlags() | ITEM_FLAG_STOLEN);
             if (pSwap != NULL && pSwap != pItem) {
                 aDispose.push_back(pSwap);

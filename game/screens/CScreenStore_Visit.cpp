@@ -46,12 +46,15 @@ void LogLine(const char* szText)
     }
 }
 
-// Loads a store file into an empty store: in a session through the host's copies (TEMPORARY, the
-// game-session-completion issue: recorded), else from the resource. FALSE when a client gives up.
+// Loads a store file into an empty store: on the host through its held copy (a demand written
+// out first), on a client after the demand message (TEMPORARY (message families I and II):
+// recorded), else from the resource. FALSE when a client gives up.
 BOOL LoadStore(CStore& store, const CResRef& cResRef)
 {
     if (SessionServices::IsHost()) {
-        CStandInLog::Add("COmnGame::ServerStoreDemand %s 1", cResRef.GetTerminated().c_str());
+        if (COmnGame* pGame = Game()) {
+            pGame->ServerStoreDemand(cResRef, TRUE);
+        }
     } else if (SessionServices::IsClient()) {
         CStandInLog::Add("CMessageDemandServerStore %s", cResRef.GetTerminated().c_str());
     }
@@ -62,7 +65,9 @@ BOOL LoadStore(CStore& store, const CResRef& cResRef)
 void ReleaseStore(CStore& store, BOOL bWriteBack)
 {
     if (SessionServices::IsHost()) {
-        CStandInLog::Add("COmnGame::ServerStoreRelease %s", store.m_cResRef.GetTerminated().c_str());
+        if (COmnGame* pGame = Game()) {
+            pGame->ServerStoreRelease(store.m_cResRef);
+        }
     } else if (SessionServices::IsClient()) {
         CStandInLog::Add("CMessageReleaseServerStore %s", store.m_cResRef.GetTerminated().c_str());
     } else if (bWriteBack) {

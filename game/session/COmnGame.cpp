@@ -216,9 +216,6 @@ COmnGame::~COmnGame()
         delete pStore;
         pStore = nullptr;
     }
-    for (CItem* pItem : m_aSwappedAway) {
-        delete pItem;
-    }
 }
 
 void COmnGame::EmptyTempFolders()

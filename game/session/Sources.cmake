@@ -12,10 +12,13 @@ target_sources(tkgame PRIVATE
   session/CMultiplayerSettings.cpp
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
+  session/COmnGame_Bags.cpp
   session/COmnGame_FeedBack.cpp
+  session/COmnGame_Items.cpp
   session/COmnGame_NewCharacter.cpp
   session/COmnGame_Options.cpp
   session/COmnGame_Party.cpp
+  session/COmnGame_PartyServices.cpp
   session/COmnGame_Record.cpp
   session/COmnGame_Render.cpp
   session/COmnGame_Saves.cpp

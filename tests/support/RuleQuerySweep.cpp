@@ -568,10 +568,13 @@ private:
                 member.m_typeAI.m_class = nClass;
                 member.m_typeAI.SetStandInClasses(nClass, nClass, 1, 1);
                 member.SetKit(nKit);
-                g_pTavrelTessel->GetObjectGame()->SetCharacter(0, &member);
+                COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+                pGame->AddCharacterToParty(member.m_id, -1);
                 m_rules.GiveExpansionStartEquipment(&member, FALSE);
                 m_rules.GiveExpansionStartEquipment(&member, TRUE);
-                g_pTavrelTessel->GetObjectGame()->SetCharacter(0, nullptr);
+                BOOL bOverflow = FALSE;
+                pGame->RemoveCharacterFromParty(member.m_id, &bOverflow);
+                pGame->m_lstGlobalCreatures.RemoveAll();
             }
         }
     }

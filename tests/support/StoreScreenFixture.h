@@ -51,11 +51,15 @@ inline BOOL WriteItems(const std::string& sOverride)
     potion.nPrice = 20;
     potion.nMaxStackAmount = 5;
     potion.sInventoryIcon = "IPOTN";
+    // Every item may be moved out of a personal slot (ITM flag 0x4).
+    potion.nFlags |= 0x4;
     if (!ItemPresets::WriteFile(sOverride, "DMPOTN", potion)) {
         return FALSE;
     }
     for (const char* szName : { "DMSWORD", "DMARROW", "DMBAG", "DMGEM" }) {
-        if (!ItemPresets::WriteFile(sOverride, szName, ItemPresets::Item(szName))) {
+        SItmFile item = ItemPresets::Item(szName);
+        item.nFlags |= 0x4;
+        if (!ItemPresets::WriteFile(sOverride, szName, item)) {
             return FALSE;
         }
     }

@@ -16,6 +16,7 @@
 #include "CMessageHandler.h"
 #include "CGameCarriedProjectile.h"
 #include "CTavrelTessel.h"
+#include "PartyPortraits.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(CGameAreaQueriesTest, ExitsFogAndFlag200)
 {
     CGameSprite* outsider = Creature(100, 100);
     CGameSprite* member = Creature(110, 100);
-    m_pGame->SetCharacter(0, member);
+    PartyPortraits::Place(*m_pGame, 0, member);
     CGameTrigger* hidden = Region(120, 100, 2, "DMAR02", 0x200);
     CGameTrigger* open = Region(300, 100, 2, "DMAR03", 0);
     Region(115, 100, 1, "DMAR04", 0); // not a travel region
@@ -303,7 +304,7 @@ TEST_F(CGameAreaQueriesTest, AllInRangeByTypeOnTheBackList)
 TEST_F(CGameAreaQueriesTest, ApplyEffectToObjects)
 {
     CGameSprite* member = Creature(10, 10);
-    m_pGame->SetCharacter(0, member);
+    PartyPortraits::Place(*m_pGame, 0, member);
     CGameSprite* familiar = Creature(20, 20);
     m_pGame->m_lstFamiliars.AddTail(Value(familiar->m_id));
     CGameSprite* stranger = Creature(30, 30);

@@ -1,5 +1,6 @@
 // Doors: the pointer cases that need no party, and the effects that reach a door (knock, detect
 // traps, an effect file, one that names itself).
+#include "PartyPortraits.h"
 #include "CGameDoor.h"
 
 #include <gtest/gtest.h>
@@ -345,7 +346,7 @@ TEST_F(CGameDoorPartyTest, ClicksOrderThePartyAtTheNearestUsePoint)
     EXPECT_EQ(CGameDoor::UseDistance(CPoint(100, 100), CPoint(148, 100)), 2304);
 
     CGameSprite* pMember = Creature(100, 100);
-    m_pGame->SetCharacter(0, pMember);
+    PartyPortraits::Place(*m_pGame, 0, pMember);
     m_pGame->GetButtonArray()->m_nState = 1;
     CAIGroup* pGroup = m_pGame->GetGroup();
     pGroup->m_lMembers.RemoveAll();
@@ -388,5 +389,5 @@ TEST_F(CGameDoorPartyTest, ClicksOrderThePartyAtTheNearestUsePoint)
     }
     m_pGame->m_nState = 0;
     Messages().clear();
-    m_pGame->SetCharacter(0, nullptr);
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
 }

@@ -25,6 +25,7 @@
 #include "CTavrelTessel.h"
 #include "ErrLogCapture.h"
 #include "stream/ByteOrder.h"
+#include "PartyPortraits.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ TEST_F(CGameTriggerTest, EntryFromOutsideSetsTheTrapOff)
         record.m_trapped = 1;
         CGameTrigger* pTrap = Make(record, { { 100, 100 }, { 199, 100 }, { 199, 199 }, { 100, 199 } });
         CGameSprite* pWalker = Creature(150, 150);
-        m_pGame->SetCharacter(0, k.bParty ? pWalker : nullptr);
+        PartyPortraits::Place(*m_pGame, 0, k.bParty ? pWalker : nullptr);
         pWalker->m_posLastTriggerCheck = k.last;
         EXPECT_TRUE(pTrap->IsProcessed(TRUE, static_cast<DWORD>(pTrap->m_id)));
         EXPECT_EQ(TriggerTargets(76), std::vector<LONG>(k.fired, pTrap->m_id));
@@ -295,7 +296,7 @@ TEST_F(CGameTriggerTest, EntryFromOutsideSetsTheTrapOff)
         pTrap->IsProcessed(TRUE, static_cast<DWORD>(pTrap->m_id));
         const BOOL bCounts = k.bParty || (k.flags & CGameTrigger::FLAG_ANY_CREATURE) != 0;
         EXPECT_EQ(TriggerTargets(76).size(), bCounts && k.trappedAfter != 0 ? 1u : 0u);
-        m_pGame->SetCharacter(0, nullptr);
+        PartyPortraits::Place(*m_pGame, 0, nullptr);
         pWalker->m_bActive = FALSE;
         pTrap->m_trapped = 0;
     }
@@ -342,7 +343,7 @@ TEST_F(CGameTriggerTest, HighlightTimeAndSkippedTime)
 TEST_F(CGameTriggerTest, PointerAndClicks)
 {
     CGameSprite* pMember = Creature(20, 20);
-    m_pGame->SetCharacter(0, pMember);
+    PartyPortraits::Place(*m_pGame, 0, pMember);
     m_pGame->GetButtonArray()->m_nState = 1;
     CAIGroup* pGroup = m_pGame->GetGroup();
 
@@ -467,7 +468,7 @@ TEST_F(CGameTriggerTest, PointerAndClicks)
         EXPECT_EQ(TriggerTargets(214).size(), k.n214);
     }
     Messages().clear();
-    m_pGame->SetCharacter(0, nullptr);
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
 }
 
 // Effects on a region: screen shake by the first parameter (negated vertically with second

@@ -502,11 +502,15 @@ TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
     fighter.m_typeAI.m_class = CAIObjectType::C_FIGHTER;
     fighter.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);
     fighter.SetKit(CRuleTables::KIT_NONE);
-    game.SetCharacter(0, &fighter);
+    // Strong enough for the demo sword's minimum.
+    fighter.m_baseStats.m_STRBase = 12;
+    fighter.GetActiveStats()->m_nSTR = 12;
+    ASSERT_TRUE(game.AddCharacterToParty(fighter.m_id, -1));
     game.m_ruleTables.GiveExpansionStartEquipment(&fighter, FALSE);
     game.m_ruleTables.GiveExpansionStartEquipment(&fighter, TRUE);
-    game.SetCharacter(0, nullptr);
-    game.m_aItemSlotCalls.clear();
+    BOOL bOverflow = FALSE;
+    game.RemoveCharacterFromParty(fighter.m_id, &bOverflow);
+    game.m_lstGlobalCreatures.RemoveAll();
 
     ASSERT_NE(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON], nullptr);
     EXPECT_EQ(Name(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON]->GetResRef()), "DMSWORD");

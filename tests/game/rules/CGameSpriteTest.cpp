@@ -61,9 +61,9 @@ TEST(CGameSpriteTest, AddEffectRecordsAndFilesByList)
     EXPECT_EQ(CGameEffect::GetInstanceCount(), 0);
 }
 
-// The game object answers party places; a successful scripted swap puts the item into the
-// member's slot, a refused one leaves it with the caller; each call is recorded. A creature made
-// from bytes keeps them and is known to the object table under its id until it goes.
+// The game object answers party places; a ring goes into a ring slot of a party member and is
+// refused by the amulet slot, staying with the caller. A creature made from bytes keeps them and
+// is known to the object table under its id until it goes.
 TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
 {
     RecordSetBuilder set;
@@ -78,29 +78,23 @@ TEST(CGameSpriteTest, PartySlotsAndCreaturesFromBytes)
         CGameObjectArray::SUCCESS);
     EXPECT_EQ(pFound, pSprite);
     EXPECT_EQ(game.GetCharacterPortraitNum(pSprite->m_id), -1);
-    game.SetCharacter(2, pSprite);
-    EXPECT_EQ(game.GetCharacterPortraitNum(pSprite->m_id), 2);
-    EXPECT_EQ(pSprite->m_nPartyPosition, 2);
+    ASSERT_TRUE(game.AddCharacterToParty(pSprite->m_id, -1));
+    EXPECT_EQ(game.GetCharacterPortraitNum(pSprite->m_id), 0);
 
-    game.m_aSwapAnswers = { FALSE };
     CItem* pItem = new CItem(CResRef("DMRING"), 1, 1, 1, 0, 0);
     STRREF strError = 0;
-    EXPECT_FALSE(game.SwapItemPersonalInventory(2, 7, pItem, strError, 0xFFFF, FALSE));
+    EXPECT_FALSE(game.SwapItemPersonalInventory(0, CGameSprite::SLOT_AMULET, &pItem, &strError, 0xFFFF, FALSE));
+    EXPECT_EQ(strError, 9375u);
     EXPECT_NE(pItem, nullptr);
-    EXPECT_TRUE(game.CheckItemSlot(2, 7, pItem, strError));
-    EXPECT_TRUE(game.SwapItemPersonalInventory(2, 7, pItem, strError, 0xFFFF, FALSE));
+    EXPECT_TRUE(game.CheckItemSlot(0, CGameSprite::SLOT_RING_LEFT, &pItem, &strError));
+    EXPECT_TRUE(game.SwapItemPersonalInventory(0, CGameSprite::SLOT_RING_LEFT, &pItem, &strError, 0xFFFF, FALSE));
     EXPECT_EQ(pItem, nullptr);
     ASSERT_NE(pSprite->m_equipment.m_items[7], nullptr);
     EXPECT_TRUE(pSprite->m_equipment.m_items[7]->GetResRef() == "DMRING");
-    ASSERT_EQ(game.m_aItemSlotCalls.size(), 3u);
-    EXPECT_TRUE(game.m_aItemSlotCalls[0].bSwap);
-    EXPECT_FALSE(game.m_aItemSlotCalls[0].bAnswer);
-    EXPECT_FALSE(game.m_aItemSlotCalls[1].bSwap);
-    EXPECT_EQ(game.m_aItemSlotCalls[2].wCount, 0xFFFF);
-    EXPECT_EQ(game.m_aItemSlotCalls[2].nSlot, 7);
 
     const LONG id = pSprite->m_id;
-    game.SetCharacter(2, nullptr);
+    BOOL bOverflow = FALSE;
+    ASSERT_TRUE(game.RemoveCharacterFromParty(id, &bOverflow));
     delete pSprite;
     EXPECT_EQ(game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pFound, 0),
         CGameObjectArray::DELETED);

@@ -190,15 +190,19 @@ void WriteStartEquipment(RecordSetBuilder& set, const std::vector<SCell>& aCells
     }
 }
 
-// A party member at place 2 of the game object's party, in the object handle table.
+// A member of the game object's party (portrait 0), in the object handle table.
 struct SRuleTablesCompanionsMember {
     explicit SRuleTablesCompanionsMember(COmnGame& game)
         : m_game(game)
         , m_sprite(nullptr, 0)
     {
-        game.SetCharacter(2, &m_sprite);
+        game.AddCharacterToParty(m_sprite.m_id, -1);
     }
-    ~SRuleTablesCompanionsMember() { m_game.SetCharacter(2, nullptr); }
+    ~SRuleTablesCompanionsMember()
+    {
+        BOOL bOverflow = FALSE;
+        m_game.RemoveCharacterFromParty(m_sprite.m_id, &bOverflow);
+    }
     COmnGame& m_game;
     CGameSprite m_sprite;
 };
@@ -233,15 +237,7 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
     const std::string sLog = logs.ReadFile("log.txt");
     EXPECT_NE(sLog.find("Could Not Find Resource: DMNOSUCH.ITM\n"), std::string::npos) << sLog;
 
-    // The ring: checked and swapped into slot 7 of party place 2.
-    ASSERT_EQ(game.m_aItemSlotCalls.size(), 2u);
-    EXPECT_FALSE(game.m_aItemSlotCalls[0].bSwap);
-    EXPECT_EQ(game.m_aItemSlotCalls[0].nPortrait, 2);
-    EXPECT_EQ(game.m_aItemSlotCalls[0].nSlot, 7);
-    EXPECT_TRUE(game.m_aItemSlotCalls[1].bSwap);
-    EXPECT_EQ(game.m_aItemSlotCalls[1].nSlot, 7);
-    EXPECT_EQ(game.m_aItemSlotCalls[1].wCount, 0xFFFF);
-    EXPECT_EQ(ResName(game.m_aItemSlotCalls[1].itemRes), "DMRING");
+    // The ring: checked and swapped into slot 7 of the party member.
     CItem* pRing = sprite.m_equipment.m_items[7];
     ASSERT_NE(pRing, nullptr);
     EXPECT_EQ(ResName(pRing->GetResRef()), "DMRING");
@@ -265,13 +261,14 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
 
 TEST(CRuleTablesCompanionsTest, StartEquipmentFallsBackToTheInventory)
 {
-    // The ring of row 4 goes to the inventory when the slot is taken, the check refuses or the
-    // swap fails.
+    // The ring of row 4 goes to the inventory when the slot is taken, the check refuses (a
+    // restricted item) or the swap refuses (an exclusive item while the amulet slot holds one).
     enum { TAKEN, REFUSED, SWAP_FAILS };
     for (int nCase : { TAKEN, REFUSED, SWAP_FAILS }) {
         SCOPED_TRACE(nCase);
         RecordSetBuilder set;
         WriteStartEquipment(set, { { 53, 4, "DMRING" } });
+        set.Table("itemexcl", "0", { "VALUE" }, { { "DMRING", "1" } });
         COmnGame& game = set.Build();
         SRuleTablesCompanionsMember member(game);
         CGameSprite& sprite = member.m_sprite;
@@ -279,15 +276,15 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentFallsBackToTheInventory)
             delete sprite.m_equipment.m_items[7];
             sprite.m_equipment.m_items[7] = new CItem();
         } else if (nCase == REFUSED) {
-            game.m_aCheckItemSlotAnswers.push_back(FALSE);
+            sprite.GetActiveStats()->m_itemRestrictions.AddRestriction(CResRef("DMRING"), 4321, nullptr);
         } else {
-            game.m_aSwapAnswers.push_back(FALSE);
+            sprite.m_equipment.m_items[CGameSprite::SLOT_AMULET] = new CItem(CResRef("DMRING"), 1, 0, 0, 0, 0);
         }
         game.m_ruleTables.GiveExpansionStartEquipment(&sprite, TRUE);
         ASSERT_EQ(sprite.m_aAddItemCalls.size(), 1u);
         EXPECT_EQ(ResName(sprite.m_aAddItemCalls[0].resRef), "DMRING");
         EXPECT_EQ(sprite.m_aAddItemCalls[0].pItem->m_useCount1, 1);
-        EXPECT_EQ(game.m_aItemSlotCalls.size(), nCase == TAKEN ? 0u : nCase == REFUSED ? 1u : 2u);
+        EXPECT_EQ(sprite.m_equipment.m_items[7] == nullptr, nCase != TAKEN);
     }
 }
 
@@ -338,6 +335,7 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentForACreatureOutsideThePartyIsABrok
         {
             RecordSetBuilder set;
             WriteStartEquipment(set, { { 53, 4, "DMRING" } });
+        set.Table("itemexcl", "0", { "VALUE" }, { { "DMRING", "1" } });
             set.Build();
             logs.OpenLogs();
             CGameSprite sprite(nullptr, 0);

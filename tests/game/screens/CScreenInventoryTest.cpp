@@ -44,17 +44,21 @@ protected:
     void SetUp() override
     {
         const std::string sOverride = m_fx.Set().Folder() + "/hd0/override";
-        // A potion (type 9), a helmet (type 7) and the preset sword (type 20).
+        // A potion (type 9), a helmet (type 7) and the preset sword (type 20), each of which may
+        // be moved out of a personal slot (ITM flag 0x4).
         SItmFile potion = ItemPresets::Item("DMPOTN");
         potion.nItemType = 9;
+        potion.nFlags |= 0x4;
         potion.sInventoryIcon = "IPOTN";
         ASSERT_TRUE(ItemPresets::WriteFile(sOverride, "DMPOTN", potion));
         SItmFile helm = ItemPresets::Item("DMHELM");
         helm.nItemType = 7;
+        helm.nFlags |= 0x4;
         helm.sInventoryIcon = "IHELM";
         ASSERT_TRUE(ItemPresets::WriteFile(sOverride, "DMHELM", helm));
         SItmFile sword = ItemPresets::Item("DMSWORD");
         sword.sInventoryIcon = "ISWORD";
+        sword.nFlags |= 0x4;
         ASSERT_TRUE(ItemPresets::WriteFile(sOverride, "DMSWORD", sword));
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;
@@ -714,8 +718,8 @@ TEST_F(CScreenInventoryThreadTest, RenderReadsWhileTheGameLoopMovesItems)
                 CResRef icon;
                 CResRef resRef;
                 WORD nCount;
-                m_pGame->GetInventoryItemInfo(static_cast<SHORT>(nShown), nSlot, pItem, strName, icon, resRef,
-                    nCount, CGameObjectArray::THREAD_SYNCH);
+                m_pGame->GetInventoryItemInfo(static_cast<SHORT>(nShown), nSlot, &pItem, &strName, icon, resRef,
+                    &nCount, CGameObjectArray::THREAD_SYNCH);
                 if (pItem != nullptr) {
                     EXPECT_TRUE(pItem == m_pPotion || pItem == m_pSword);
                 }

@@ -235,8 +235,10 @@ protected:
     {
         int nCount = 0;
         for (int n = 0; n < 16; n++) {
-            if (Backpack(p, n) != nullptr && Backpack(p, n)->GetResRef() == CResRef(szName)) {
-                nCount++;
+            // Units: the backpack merges what stacks.
+            CItem* pItem = Backpack(p, n);
+            if (pItem != nullptr && pItem->GetResRef() == CResRef(szName)) {
+                nCount += pItem->GetMaxStackAmount() > 1 ? pItem->GetUsageCount(0) : 1;
             }
         }
         return nCount;

@@ -14,6 +14,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "PartyPortraits.h"
 #include "CreBuilder.h"
 #include "CSearchBitmap.h"
 #include "ForkDeathTests.h"
@@ -441,8 +442,8 @@ TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
     CGameSprite* pB = new CGameSprite(aCre.data(), LONG(aCre.size()));
     CGameSprite* pOutside = new CGameSprite(aCre.data(), LONG(aCre.size()));
     ASSERT_TRUE(pA->IsValid() && pB->IsValid() && pOutside->IsValid());
-    m_pGame->SetCharacter(0, pA);
-    m_pGame->SetCharacter(1, pB);
+    PartyPortraits::Place(*m_pGame, 0, pA);
+    PartyPortraits::Place(*m_pGame, 1, pB);
     m_pGame->m_nCharacters = 2;
     const CPoint door[] = { CPoint(5, 5) };
     Search().MarkDoorCells(door, 1, TRUE);
@@ -468,8 +469,8 @@ TEST_F(CSearchBitmapTest, OpenedDoorsAndCreatureMarks)
     EXPECT_EQ(MarkedCells(), 0);
     pOutside->m_pArea = nullptr;
 
-    m_pGame->SetCharacter(0, nullptr);
-    m_pGame->SetCharacter(1, nullptr);
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
+    PartyPortraits::Place(*m_pGame, 1, nullptr);
     m_pGame->m_nCharacters = 0;
     delete pA;
     delete pB;

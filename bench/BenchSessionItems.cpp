@@ -1,0 +1,148 @@
+// The session's item benchmarks, each beside its reference in the same run.
+//
+//   BM_CheckItemSlot       COmnGame::CheckItemSlot for a party member's 41 inventory places (the
+//                          39 slots and the first quick-item and weapon slots again), with a
+//                          fitting cursor item for each, as the inventory asks on every tooltip
+//                          tick
+//   BM_CheckItemSlotPlain  a plain function comparing the same ITM fields (type, flags,
+//                          usability, minimums) against the same slot table and statistics, on the
+//                          same items, without the object table
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "CGameSprite.h"
+#include "CItem.h"
+#include "CItmWriter.h"
+#include "COmnGame.h"
+#include "ItemPresets.h"
+#include "RecordSetBuilder.h"
+
+namespace {
+
+// The item type that fits each of the 39 slots.
+constexpr WORD SLOT_TYPES[39] = { 1, 2, 3, 4, 32, 6, 7, 10, 10, 12, 0, 5, 5, 5, 5, 9, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 20, 20, 20, 20 };
+// The 41 places the inventory asks about.
+const std::vector<SHORT>& Places()
+{
+    static std::vector<SHORT> s_aPlaces;
+    if (s_aPlaces.empty()) {
+        for (SHORT n = 0; n < 39; n++) {
+            s_aPlaces.push_back(n);
+        }
+        s_aPlaces.push_back(15);
+        s_aPlaces.push_back(35);
+    }
+    return s_aPlaces;
+}
+
+struct SBed {
+    RecordSetBuilder set;
+    COmnGame* pGame = nullptr;
+    CGameSprite* pMember = nullptr;
+    std::vector<CItem*> aItems; // the cursor item of each slot
+};
+
+SBed& Bed()
+{
+    static SBed* s_pBed = nullptr;
+    if (s_pBed != nullptr) {
+        return *s_pBed;
+    }
+    s_pBed = new SBed();
+    for (WORD nType : { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 20, 32 }) {
+        SItmFile itm;
+        itm.nItemType = nType;
+        itm.nFlags = 0x4;
+        SItmAbility ability;
+        ability.nType = nType == 5 ? 4 : nType == 9 ? 3 : 1;
+        itm.aAbilities = { ability };
+        s_pBed->set.Record("ZZT" + std::to_string(nType), "ITM", ItemPresets::Bytes(itm));
+    }
+    s_pBed->pGame = &s_pBed->set.Build();
+    CGameSprite* pSprite = new CGameSprite();
+    s_pBed->pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, -1);
+    pSprite->GetAIType().m_race = 1;
+    pSprite->GetAIType().m_class = 2;
+    pSprite->GetAIType().m_align = 0x11;
+    pSprite->GetAIType().SetStandInClasses(2, 2, 1, 1);
+    pSprite->GetActiveStats()->m_nLevel1 = 5;
+    pSprite->GetActiveStats()->m_nSTR = 16;
+    s_pBed->pGame->AddCharacterToParty(pSprite->m_id, -1);
+    s_pBed->pMember = pSprite;
+    for (WORD nType : SLOT_TYPES) {
+        s_pBed->aItems.push_back(new CItem(CResRef(("ZZT" + std::to_string(nType)).c_str()), 1, 0, 0, 0, 1));
+    }
+    return *s_pBed;
+}
+
+void BM_CheckItemSlot(benchmark::State& state)
+{
+    SBed& bed = Bed();
+    for (auto _ : state) {
+        INT nFits = 0;
+        for (SHORT nSlot : Places()) {
+            CItem* pItem = bed.aItems[static_cast<size_t>(nSlot)];
+            STRREF strError = 0;
+            nFits += bed.pGame->CheckItemSlot(0, nSlot, &pItem, &strError) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(nFits);
+    }
+}
+BENCHMARK(BM_CheckItemSlot);
+
+// The same fields compared straight: the item type against the slot, the usability bits of race
+// and class, the minimums against the statistics, the two-handed flag against the shield slot.
+BOOL PlainFits(CGameSprite& sprite, CItem& item, SHORT nSlot)
+{
+    const WORD nType = item.GetItemType();
+    if (nSlot == 10 || !COmnGame::ItemTypeFitsSlot(nType, nSlot)) {
+        return FALSE;
+    }
+    const DWORD dwUsability = item.GetUsability();
+    if ((dwUsability & 0x8000000) != 0 && sprite.GetAIType().GetRace() == 1) {
+        return FALSE;
+    }
+    if ((dwUsability & 0x800) != 0 && sprite.GetAIType().GetClass() == 2) {
+        return FALSE;
+    }
+    CDerivedStats* pStats = sprite.GetActiveStats();
+    if (pStats->m_nLevel1 < item.GetMinLevel() || pStats->m_nSTR < item.GetMinSTR()
+        || pStats->m_nSTRExtra < item.GetMinSTRExtra() || pStats->m_nINT < item.GetMinINT()
+        || pStats->m_nDEX < item.GetMinDEX() || pStats->m_nWIS < item.GetMinWIS() || pStats->m_nCON < item.GetMinCON()
+        || pStats->m_nCHR < item.GetMinCHR()) {
+        return FALSE;
+    }
+    if (nSlot >= 35 && (item.GetFlagsFile() & 0x2) != 0 && sprite.m_equipment.m_items[9] != nullptr) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void BM_CheckItemSlotPlain(benchmark::State& state)
+{
+    SBed& bed = Bed();
+    for (auto _ : state) {
+        INT nFits = 0;
+        for (SHORT nSlot : Places()) {
+            nFits += PlainFits(*bed.pMember, *bed.aItems[static_cast<size_t>(nSlot)], nSlot) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(nFits);
+    }
+}
+BENCHMARK(BM_CheckItemSlotPlain);
+
+const CBenchRatio s_checkItemSlotRatio("BM_CheckItemSlot", "BM_CheckItemSlotPlain");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
+}

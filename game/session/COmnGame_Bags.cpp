@@ -1,0 +1,383 @@
+// COmnGame: stores and bags in play. A bag item carries its contents in a store (STO) of store
+// type 5; every store changed in play lives as a file in the temporary folder. The bag operations
+// open the bag's store, change it and close it again; in a session the host keeps one held copy
+// of each store anybody works with (the server stores, counted by demands) and the clients send
+// their changes to it as store messages.
+//
+// Bag access by game kind:
+//   no session  the store is read from its resource, changed, and written back to the temporary
+//               folder (CStore::Marshal: temporary file and rename);
+//   client      the store is read from the resource; a copy that did not come from the temporary
+//               folder, or is marked outdated, is fetched from the host first (which then holds it
+//               for this client); each change goes to the host as a store message and marks the
+//               local copy outdated; the host's demand is given back at the end;
+//   host        a demand of the server store is taken first, the store is read in its current
+//               state, each change goes to the clients and into the held store, and the demand is
+//               given back at the end (the last one writes the store out).
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstdint>
+
+#include "CItem.h"
+#include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CStore.h"
+#include "CTavrelMessage.h"
+#include "CTavrelTessel.h"
+#include "SessionServices.h"
+#include "TsLog.h"
+
+using namespace SessionServices;
+
+namespace {
+
+constexpr STRREF NO_ERROR_STRREF = static_cast<STRREF>(-1);
+constexpr DWORD SIGNATURE_STOR = 0x524F5453; // "STOR"
+constexpr DWORD VERSION_V10 = 0x302E3156; // "V1.0"
+constexpr INT SERVER_STORES = 12;
+
+void LogBagLine(const char* szFormat, ...)
+{
+    if (!g_bLoggingOn) {
+        return;
+    }
+    va_list args;
+    va_start(args, szFormat);
+    CString sText;
+    sText.FormatV(szFormat, args);
+    va_end(args);
+    g_logLine.Format("COmnGame: %s\n", static_cast<const char*>(sText));
+    LogWrite(&g_logFile, &g_logLine);
+    LogFlush(&g_logFile);
+}
+
+const char* Name(const CResRef& res)
+{
+    static thread_local std::string s;
+    s = res.GetTerminated();
+    return s.c_str();
+}
+
+// One bag operation's access to the bag's store (see the file comment).
+class CBagAccess {
+public:
+    CBagAccess(COmnGame& game, const CResRef& bag)
+        : m_game(game)
+        , m_bag(bag)
+        , m_bClient(IsClient())
+        , m_bHost(IsHost())
+    {
+    }
+    CBagAccess(const CBagAccess&) = delete;
+    CBagAccess& operator=(const CBagAccess&) = delete;
+
+    // FALSE when the operation must give up (a client whose request failed, a store the host
+    // could not hold); the store is then empty.
+    BOOL Open()
+    {
+        if (m_bHost) {
+            m_game.ServerStoreDemand(m_bag, TRUE);
+            if (m_game.GetServerStore(m_bag) == nullptr) {
+                return FALSE;
+            }
+            m_bHostHolds = TRUE;
+            m_store.Unmarshal(m_bag);
+            return TRUE;
+        }
+        if (m_bClient) {
+            m_store.Unmarshal(m_bag);
+            if (!m_store.m_bTempCopy || m_store.m_nFileType != SIGNATURE_STOR
+                || m_store.m_nFileVersion != VERSION_V10) {
+                if (g_pTavrelTessel == nullptr
+                    || !g_pTavrelTessel->m_cTavrelMessage.DemandResourceFromServer(
+                        CString(Name(m_bag)), CStore::RES_TYPE, TRUE, TRUE, TRUE)) {
+                    if (g_pTessel != nullptr) {
+                        g_pTessel->cNetwork.CloseSession(TRUE);
+                    }
+                    m_store.Clear();
+                    return FALSE;
+                }
+                m_store.Unmarshal(m_bag);
+                m_bHostHolds = TRUE;
+            }
+            return TRUE;
+        }
+        m_store.Unmarshal(m_bag);
+        return TRUE;
+    }
+
+    CStore& Store() { return m_store; }
+
+    // One unit of entry n out (the entry's item resref in the store message).
+    void Take(INT n)
+    {
+        const CResRef item = m_store.GetItemResRef(n);
+        BeginChange();
+        m_store.TakeItem(n);
+        // TEMPORARY (message families I and II): the store message is recorded.
+        CStandInLog::Add("CMessageStoreRemoveItem %s %s", Name(m_bag), Name(item));
+        if (m_bHost) {
+            CStore* pHeld = m_game.GetServerStore(m_bag);
+            if (pHeld != nullptr) {
+                // The held store was written out just before this copy was read: the entries agree.
+                pHeld->TakeItem(pHeld->GetItemResRef(n) == item ? n : pHeld->FindItem(item, FALSE, FALSE));
+            }
+        }
+        EndChange();
+    }
+
+    void Add(CItem& item)
+    {
+        BeginChange();
+        m_store.AddItem(item);
+        // TEMPORARY (message families I and II): the store message is recorded.
+        CStandInLog::Add("CMessageStoreAddItem %s %s", Name(m_bag), Name(item.GetResRef()));
+        if (m_bHost) {
+            CStore* pHeld = m_game.GetServerStore(m_bag);
+            if (pHeld != nullptr) {
+                pHeld->AddItem(item);
+            }
+        }
+        EndChange();
+    }
+
+    // Gives back what Open took; outside a session the store is written when bWrite is set.
+    void Close(BOOL bWrite)
+    {
+        if (m_bHost) {
+            if (m_bHostHolds) {
+                m_game.ServerStoreRelease(m_bag);
+            }
+        } else if (m_bClient) {
+            if (m_bHostHolds) {
+                // TEMPORARY (message families I and II): the store message is recorded.
+                CStandInLog::Add("CMessageReleaseServerStore %s", Name(m_bag));
+            }
+        } else if (bWrite) {
+            m_store.Marshal(m_game.m_sTempDir);
+        }
+    }
+
+private:
+    void BeginChange()
+    {
+        if (m_bClient && !m_bHostHolds) {
+            // TEMPORARY (message families I and II): the store message is recorded.
+            CStandInLog::Add("CMessageDemandServerStore %s", Name(m_bag));
+            m_bHostHolds = TRUE;
+        }
+    }
+    void EndChange()
+    {
+        if (m_bClient) {
+            CStore::FlagTempCopy(m_bag);
+        }
+    }
+
+    COmnGame& m_game;
+    CResRef m_bag;
+    BOOL m_bClient;
+    BOOL m_bHost;
+    BOOL m_bHostHolds = FALSE;
+    CStore m_store;
+};
+
+// The index of the first entry of that item at or after n; -1 for none.
+INT NextMatch(const CStore& store, const CResRef& item, INT n)
+{
+    for (; n < store.GetNumItemEntries(); n++) {
+        if (store.GetItemResRef(n) == item) {
+            return n;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+BOOL COmnGame::AddItemToBag(const CResRef& bag, CItem* pItem, STRREF* pError)
+{
+    *pError = NO_ERROR_STRREF;
+    if (pItem == nullptr) {
+        *pError = 54696;
+        return FALSE;
+    }
+    CBagAccess access(*this, bag);
+    if (!access.Open()) {
+        *pError = 54696;
+        return FALSE;
+    }
+    CStore& store = access.Store();
+    if (store.m_header.m_nStoreType != CStore::STORE_TYPE_CONTAINER) {
+        LogBagLine("%s store file is not type BAG", Name(bag));
+        *pError = 54696;
+    } else if (!store.WillBuyItem(*pItem)) {
+        *pError = 54696;
+    } else {
+        const int64_t nUnits = pItem->GetMaxStackAmount() > 1 ? pItem->GetUsageCount(0) : 1;
+        if (store.m_header.m_nCapacity > 0
+            && static_cast<int64_t>(store.GetNumItems()) + nUnits > static_cast<int64_t>(store.m_header.m_nCapacity)) {
+            *pError = 54692;
+        } else {
+            const DWORD nPrice = store.GetBuyPrice(*pItem);
+            AddPartyGold(static_cast<LONG>(std::min<DWORD>(nPrice, static_cast<DWORD>(INT_MAX))));
+            access.Add(*pItem);
+        }
+    }
+    access.Close(*pError == NO_ERROR_STRREF);
+    return *pError == NO_ERROR_STRREF;
+}
+
+LONG COmnGame::FindItemInBag(const CResRef& bag, const CResRef& item, BOOL bIdentifiedOnly)
+{
+    CBagAccess access(*this, bag);
+    if (!access.Open()) {
+        return 0;
+    }
+    CStore& store = access.Store();
+    int64_t nSum = 0;
+    for (INT n = NextMatch(store, item, 0); n >= 0; n = NextMatch(store, item, n + 1)) {
+        if (bIdentifiedOnly) {
+            const CStoreFileItem* pEntry = store.GetItemEntry(n);
+            if (pEntry == nullptr || (pEntry->m_dynamicFlags & CItem::FLAG_IDENTIFIED) == 0) {
+                continue;
+            }
+        }
+        nSum += store.GetItemCount(n);
+    }
+    access.Close(FALSE);
+    return static_cast<LONG>(std::min<int64_t>(nSum, INT_MAX));
+}
+
+WORD COmnGame::TakeItemFromBag(const CResRef& bag, const CResRef& item, WORD nCount)
+{
+    CBagAccess access(*this, bag);
+    if (!access.Open()) {
+        return 0;
+    }
+    CStore& store = access.Store();
+    WORD nTaken = 0;
+    for (INT n = NextMatch(store, item, 0); n >= 0 && nTaken < nCount; n = NextMatch(store, item, n + 1)) {
+        const DWORD nAvailable = store.GetItemCount(n);
+        for (DWORD k = 0; k < nAvailable && nTaken < nCount; k++) {
+            access.Take(n);
+            nTaken++;
+        }
+    }
+    access.Close(TRUE);
+    return nTaken;
+}
+
+CItem* COmnGame::RemoveItemFromBag(const CResRef& bag, const CResRef& item)
+{
+    CBagAccess access(*this, bag);
+    if (!access.Open()) {
+        return nullptr;
+    }
+    CStore& store = access.Store();
+    const INT n = NextMatch(store, item, 0);
+    CItem* pItem = nullptr;
+    if (n >= 0) {
+        pItem = new CItem();
+        if (store.GetItem(n, *pItem) && store.GetItemCount(n) > 0) {
+            access.Take(n);
+        } else {
+            delete pItem;
+            pItem = nullptr;
+        }
+    }
+    access.Close(n >= 0);
+    return pItem;
+}
+
+BOOL COmnGame::RemoveBagItemCharges(const CResRef& bag, const CResRef& item, SHORT nCharges, INT nAbility)
+{
+    CBagAccess access(*this, bag);
+    if (!access.Open()) {
+        return FALSE;
+    }
+    CStore& store = access.Store();
+    const INT n = NextMatch(store, item, 0);
+    BOOL bDone = FALSE;
+    if (n >= 0) {
+        CItem used;
+        if (store.GetItem(n, used) && store.GetItemCount(n) > 0) {
+            access.Take(n);
+            const int32_t nLeft = static_cast<int32_t>(used.GetUsageCount(nAbility)) - nCharges;
+            used.SetUsageCount(nAbility, static_cast<WORD>(std::clamp<int32_t>(nLeft, 1, 0xFFFF)));
+            access.Add(used);
+            bDone = TRUE;
+        }
+    }
+    access.Close(n >= 0);
+    return bDone;
+}
+
+// ---- the host's server stores ----
+
+void COmnGame::ServerStoreDemand(const CResRef& store, BOOL bMarshal)
+{
+    if (!IsHost()) {
+        LogBagLine("ServerStoreDemand %s outside the host's session ignored", Name(store));
+        return;
+    }
+    for (INT n = 0; n < SERVER_STORES; n++) {
+        if (m_nServerStoreDemands[n] > 0 && m_aServerStore[n] != nullptr && m_aServerStore[n]->m_cResRef == store) {
+            if (bMarshal) {
+                m_aServerStore[n]->Marshal(m_sTempDir);
+            }
+            if (m_nServerStoreDemands[n] < 0xFF) {
+                m_nServerStoreDemands[n]++;
+            }
+            return;
+        }
+    }
+    for (INT n = 0; n < SERVER_STORES; n++) {
+        if (m_nServerStoreDemands[n] == 0 && m_aServerStore[n] == nullptr) {
+            CStore* pStore = new CStore(store);
+            if (pStore->m_cResRef.IsEmpty() || pStore->m_nFileType == 0) {
+                LogBagLine("%s store file doesn't exist.", Name(store));
+                delete pStore;
+                return;
+            }
+            pStore->RemoveEmptyItems();
+            m_aServerStore[n] = pStore;
+            m_nServerStoreDemands[n] = 1;
+            return;
+        }
+    }
+    LogBagLine("ServerStoreDemand %s refused: all %d server stores are held", Name(store), SERVER_STORES);
+}
+
+void COmnGame::ServerStoreRelease(const CResRef& store)
+{
+    if (!IsHost()) {
+        LogBagLine("ServerStoreRelease %s outside the host's session ignored", Name(store));
+        return;
+    }
+    for (INT n = 0; n < SERVER_STORES; n++) {
+        if (m_nServerStoreDemands[n] > 0 && m_aServerStore[n] != nullptr && m_aServerStore[n]->m_cResRef == store) {
+            if (--m_nServerStoreDemands[n] == 0) {
+                m_aServerStore[n]->Marshal(m_sTempDir);
+                delete m_aServerStore[n];
+                m_aServerStore[n] = nullptr;
+            }
+            return;
+        }
+    }
+    LogBagLine("ServerStoreRelease %s: the store is not held", Name(store));
+}
+
+CStore* COmnGame::GetServerStore(const CResRef& store)
+{
+    if (!IsHost()) {
+        return nullptr;
+    }
+    for (INT n = 0; n < SERVER_STORES; n++) {
+        if (m_nServerStoreDemands[n] > 0 && m_aServerStore[n] != nullptr && m_aServerStore[n]->m_cResRef == store) {
+            return m_aServerStore[n];
+        }
+    }
+    return nullptr;
+}
