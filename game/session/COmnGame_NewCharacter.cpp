@@ -14,9 +14,3 @@ void COmnGame::SetFirstCharacterTokens(LONG id)
 {
     CStandInLog::Add("COmnGame::SetFirstCharacterTokens %ld", static_cast<long>(id));
 }
-
-void COmnGame::ExportCharacter(LONG id, const CString& sName)
-{
-    CStandInLog::Add(
-        "COmnGame::ExportCharacter %ld %s", static_cast<long>(id), static_cast<const char*>(sName));
-}

@@ -12,12 +12,14 @@ target_sources(tkgame PRIVATE
   session/CMultiplayerSettings.cpp
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
+  session/COmnGame_Characters.cpp
   session/COmnGame_FeedBack.cpp
   session/COmnGame_NewCharacter.cpp
   session/COmnGame_Options.cpp
   session/COmnGame_Party.cpp
   session/COmnGame_Record.cpp
   session/COmnGame_Render.cpp
+  session/COmnGame_Rest.cpp
   session/COmnGame_Saves.cpp
   session/COmnGame_SavesLinks.cpp
   session/COmnGame_Selection.cpp
