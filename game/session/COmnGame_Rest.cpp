@@ -350,7 +350,7 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
         BOOL bHealedAny = FALSE;
         LONGLONG nHealed = 0;
         LONGLONG nTotal = 0;
-        const LONGLONG nGold = m_nPartyGold;
+        const LONGLONG nGold = m_gameSave.m_nPartyGold;
         const LONGLONG nMembers = std::max<LONGLONG>(m_nCharacters, 1);
         const BOOL bHealParty = m_cOptions.m_bRestHealParty != 0;
         const BOOL bEncounterAllowed = m_bRestNoEncounters == 0 && !bRenting;
