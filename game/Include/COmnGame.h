@@ -507,6 +507,21 @@ public:
     LONG GetGlobalValue(const CString& sName);
     // ---- end resting ----
 
+    // ---- expansion start (8.111) ----
+    // Switches the game into the expansion campaign (once per game: a later call only sets
+    // m_bExpansion and the start screen's background): the party moves to the expansion's world
+    // map and start area, the game script, story variables, companions, starting gear, familiars,
+    // innate abilities, the experience floor of 2,500,000 and the dialogs follow.
+    void StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall);
+    // Reads the world map sWorldMap and sends every party member to (x, y) of sArea; sets
+    // m_bExpansionCampaign and 16 loading pictures.
+    void MovePartyToNewWorld(const CString& sWorldMap, const CString& sArea, LONG x, LONG y);
+    // Adds the areas of the area table, with the links of their link tables, to map nMap. A row
+    // whose link table is missing, has another number of rows or names an area not on the map is
+    // skipped whole with one log line; m_bExpansionMapMerged is set when any row was added.
+    void AddWorldMapAreas(DWORD nMap, const CString& sAreaTable);
+    // ---- end expansion start ----
+
     // ---- stand-ins (TEMPORARY: the session-completion issue) ----
     // 8.119 targeting (recorded: "COmnGame::ActOnPosition <x> <y>", "COmnGame::ActOnObject <id>");
     // TRUE when the action needs no more targets, from m_aActAnswers (TRUE once used up).
@@ -515,14 +530,9 @@ public:
     std::deque<BOOL> m_aActAnswers;
     // Empties both pick lists (deleting the points).
     void ClearTargetLists();
-    // 8.111 and 8.110's merge (recorded).
-    void StartExpansion();
     // TEMPORARY (the game-session-completion issue): the new character's hand-over to the game,
-    // recorded in CStandInLog ("COmnGame::StartExpansion <created> <bonus> <experience>",
-    // "COmnGame::SetFirstCharacterTokens <id>").
-    void StartExpansion(BOOL bCreated, BOOL bExperienceBonus, LONG nExperienceBonus);
+    // recorded in CStandInLog ("COmnGame::SetFirstCharacterTokens <id>").
     void SetFirstCharacterTokens(LONG id);
-    void AddWorldMapAreas(LONG nMap, const CString& sTable);
     // 8.117 item checks. CheckItemSlot and SwapItemPersonalInventory answer scripted results (TRUE
     // once the script is used up) and record every call; a successful swap puts the item into the
     // slot of the party member and hands back what was there.

@@ -13,6 +13,7 @@ target_sources(tkgame PRIVATE
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
   session/COmnGame_Characters.cpp
+  session/COmnGame_Expansion.cpp
   session/COmnGame_FeedBack.cpp
   session/COmnGame_NewCharacter.cpp
   session/COmnGame_Options.cpp

@@ -623,10 +623,12 @@ TEST_F(CScreenStoreTest, RoomsAndDrinks)
     EXPECT_EQ(m_pStore->m_strErrorText, 11051u);
     m_pStore->OnPopupDone();
     Gold() = 20;
+    const DWORD nBefore = m_pGame->m_worldTime.m_gameTime.load();
     m_pStore->RentRoom();
     EXPECT_EQ(Gold(), 0u);
     EXPECT_EQ(m_pStore->m_nRoomType, 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnGame::RestParty 255 2 1 1 20").size(), 1u);
+    // One round of eight hours at the room's price.
+    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load() - nBefore, 36000u);
 
     m_pStore->SelectMainPanel(CScreenStore::PANEL_DRINKS);
     const struct {
