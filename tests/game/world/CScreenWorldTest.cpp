@@ -6,6 +6,7 @@
 #include "GroupMembers.h"
 #include "CChatBuffer.h"
 #include "CGameSprite.h"
+#include "CMessage.h"
 #include "COmnVRamPool.h"
 #include "CScreenLoad.h"
 #include "CTessel.h"
