@@ -307,9 +307,12 @@ protected:
         m_net.Install();
         m_pWorld = new CScreenWorld();
         g_pTavrelTessel->m_pEngineWorld = m_pWorld;
+        // The world screen is the active one already: the rest's return to it changes nothing.
+        g_pTavrelTessel->m_pActiveEngine = m_pWorld;
     }
     void TearDown() override
     {
+        g_pTavrelTessel->m_pActiveEngine = nullptr;
         g_pTavrelTessel->m_pEngineWorld = nullptr;
         delete m_pWorld;
         COmnGameRestTest::TearDown();
@@ -371,9 +374,9 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     EXPECT_NE(std::find(a.begin(), a.end(), "effect " + std::to_string(pA->m_id) + " 17 1000"), a.end());
     EXPECT_NE(std::find(a.begin(), a.end(), "effect " + std::to_string(pB->m_id) + " 17 1000"), a.end());
     EXPECT_NE(std::find(a.begin(), a.end(), "textref 54347 mode502 0"), a.end());
-    // The announcement went to every player.
+    // The announcement went to every player, with the dream the host chose ("DREAM" absent: 0).
     ASSERT_EQ(m_net.m_aSends.size(), 1u);
-    EXPECT_EQ(m_net.m_aSends[0].message, Packet('A', { 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(m_net.m_aSends[0].message, Packet('A', { 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
 
     // A request of a client: the host rests; a heal of 0 counts as 1 and a price below 0 as 0
     // (the rounds end); a request of another length is dropped with one log line.
