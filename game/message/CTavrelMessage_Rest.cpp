@@ -1,7 +1,10 @@
 // CTavrelMessage: the rest request of a client ('r','R') and the host's rest announcement
-// ('r','A'). Integers are little-endian; the sizes count the three header bytes.
+// ('r','A'). Integers are little-endian; the sizes count the three header bytes. A client takes
+// the announcement from the host's slot only, the host a request only from a player with the rest
+// permission.
 #include "CTavrelMessage.h"
 
+#include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "stream/ByteOrder.h"
@@ -10,6 +13,8 @@ namespace {
 
 constexpr DWORD REST_REQUEST_BODY = 10;
 constexpr DWORD REST_ANNOUNCEMENT_BODY = 11;
+// The permission a player needs to rest.
+constexpr INT PERMISSION_REST = 6;
 
 COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
 
@@ -65,6 +70,11 @@ BOOL CTavrelMessage::OnRequestRest(INT nPlayerSlot, const BYTE* pMessage, DWORD 
     if (pGame == nullptr) {
         return FALSE;
     }
+    // The rest permission is the requesting player's own to have.
+    if (!pGame->GetMultiplayerSettings().GetPermission(nPlayerSlot, PERMISSION_REST)) {
+        LogLine("CTavrelMessage::OnRequestRest: slot %d may not rest; the request is ignored.", nPlayerSlot);
+        return FALSE;
+    }
     const BYTE* p = pMessage + SPEC_MSG_HEADER_LENGTH;
     pGame->RestParty(0xFF, static_cast<INT>(ReadUint32LE(p)), p[4], p[5], static_cast<INT>(ReadUint32LE(p + 6)));
     return TRUE;
@@ -79,6 +89,11 @@ BOOL CTavrelMessage::OnRestAnnouncement(INT nPlayerSlot, const BYTE* pMessage, D
     if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + REST_ANNOUNCEMENT_BODY) {
         LogLine("CTavrelMessage::OnRestAnnouncement: Bad message size (%lu bytes from slot %d).",
             static_cast<unsigned long>(dwSize), nPlayerSlot);
+        return FALSE;
+    }
+    if (!IsFromHost(nPlayerSlot)) {
+        LogLine("CTavrelMessage::OnRestAnnouncement: an announcement from slot %d, not the host's, ignored.",
+            nPlayerSlot);
         return FALSE;
     }
     COmnGame* pGame = Game();
