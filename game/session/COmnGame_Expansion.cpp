@@ -11,6 +11,7 @@
 #include "C2DArray.h"
 #include "CAIAction.h"
 #include "CAIScript.h"
+#include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
@@ -350,9 +351,13 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
                 CAIObjectType type = pFamiliar->GetAIType();
                 type.SetEA(ENEMY_ALLY_FAMILIAR);
                 pFamiliar->SetAllAITypes(type, TRUE, TRUE);
-                // It stands at the nearest free place around its party member, in its area.
-                if (pSprite->GetArea() != nullptr) {
-                    pFamiliar->AddToArea(pSprite->GetArea(), pSprite->m_pos, 0, CGameObject::LIST_FRONT);
+                // It stands on the nearest free search cell around its party member, in the
+                // member's area.
+                CGameArea* pArea = pSprite->GetArea();
+                if (pArea != nullptr) {
+                    const CPoint cell = pArea->m_search.GetNearestOpenSquare(CPoint(pSprite->m_pos.x / 16, pSprite->m_pos.y / 12),
+                        pFamiliar->GetTerrainTable(), pFamiliar->GetFootprintSize(), -1);
+                    pFamiliar->AddToArea(pArea, CPoint(cell.x * 16 + 8, cell.y * 12 + 6), 0, CGameObject::LIST_FRONT);
                 }
                 ITEM_EFFECT effect;
                 CGameEffect::ClearItemEffect(&effect, EFFECT_FAMILIAR_HIT_POINTS);

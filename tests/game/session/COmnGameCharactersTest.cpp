@@ -81,7 +81,7 @@ protected:
     std::string Characters(const std::string& sFile) const { return m_pSet->LooseFolder() + "/" + sFile; }
 
     // A creature of the game (object table) with that experience and the biography text.
-    CGameSprite* Hero(DWORD nXP, const char* szBiography = nullptr)
+    CGameSprite* Hero(DWORD nXP, const char* szBiography = nullptr, STRREF nBiography = 70001)
     {
         CCreWriter::SCreature cre = Creature("ZZHERO", nXP);
         CGameSprite* pSprite = NewSprite("ZZHERO", cre);
@@ -90,8 +90,8 @@ protected:
         if (szBiography != nullptr) {
             STR_RES text;
             text.szText = szBiography;
-            g_pTavrelTessel->m_cTlkTable.m_cOverride.Add(70001, text);
-            pSprite->m_baseStats.m_soundSet[74] = 70001;
+            g_pTavrelTessel->m_cTlkTable.m_cOverride.Add(nBiography, text);
+            pSprite->m_baseStats.m_soundSet[74] = nBiography;
         } else {
             pSprite->m_baseStats.m_soundSet[74] = static_cast<STRREF>(-1);
         }
@@ -140,7 +140,8 @@ TEST_F(COmnGameCharactersTest, TheSignatureFollowsExperienceAndTheExpansion)
 
 TEST_F(COmnGameCharactersTest, ExportImportExportGivesTheSameBytesAndTheBiographyGoesToTheSlot)
 {
-    CGameSprite* pSprite = Hero(5000, "Born under a grey moon.");
+    // The biography already under slot 3's reference, so that the round trip keeps every byte.
+    CGameSprite* pSprite = Hero(5000, "Born under a grey moon.", 62019);
     pSprite->m_sName = "Abcdefghijklmnopqrstuvwxyz0123456789"; // 36 characters
     ASSERT_TRUE(m_pGame->ExportCharacter(pSprite->m_id, "ZZROUND"));
     const std::vector<BYTE> aFirst = ReadHostFile(Characters("ZZROUND.CHR"));
@@ -151,6 +152,10 @@ TEST_F(COmnGameCharactersTest, ExportImportExportGivesTheSameBytesAndTheBiograph
         std::vector<BYTE>({ 'B', 'o', 'r', 'n', ' ', 'u', 'n', 'd', 'e', 'r', ' ', 'a', ' ', 'g', 'r', 'e', 'y', ' ',
             'm', 'o', 'o', 'n', '.' }));
 
+    // The import puts the BIO file's text under slot 3's reference.
+    STR_RES other;
+    other.szText = "Old text";
+    g_pTavrelTessel->m_cTlkTable.m_cOverride.Add(62019, other);
     BYTE nVersion = 0;
     const LONG id = m_pGame->ImportCharacter("ZZROUND", &nVersion, 3);
     ASSERT_NE(id, CGameObjectArray::INVALID_INDEX);

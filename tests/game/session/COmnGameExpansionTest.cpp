@@ -215,6 +215,9 @@ TEST_F(COmnGameExpansionTest, BagsByImportedExperienceAndNoneWhenAChosenCompanio
         { "ZZHERO", 2000000, 2500000 - 1000000, "BAG19" },
         { "ZZHERO", 1000000, 2500000 - 2000000, "BAG19" },
         { "KESTRIL", 2000000, 2500000 - 2000000, "" },
+        // An import of 161,000 or less gets its class's starting gear instead of a bag.
+        { "ZZHERO", 161000, 2500000 - 161000, "" },
+        { "ZZHERO", 161001, 2500000 - 161001, "BAG19" },
     };
     for (const auto& c : aCases) {
         m_pGame->m_bExpansionCampaign = 0;
