@@ -7,8 +7,10 @@
 //     object table as it was;
 //   - a built creature's name is at most 32 characters, its quick-item buttons name a slot of the
 //     inventory or none, and its biography reference is -1 or the slot's 62016 + 2;
-//   - a built creature exported and imported again exports the same bytes (the same CHR file).
+//   - a built creature exported and imported again exports the same bytes (the same CHR file, but
+//     for the creature's instance number, the id of the creature written).
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -145,11 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     // Exported, imported and exported again: the same file.
     const std::string sOut = g_pSet->Folder() + "/hd0/override/FZOUT.CHR";
     Check(g_pGame->ExportCharacter(id, "FZOUT") == TRUE);
-    const std::vector<BYTE> aFirst = ReadFile(sOut);
+    std::vector<BYTE> aFirst = ReadFile(sOut);
     const LONG idAgain = g_pGame->ImportCharacter("FZOUT", &nVersion, 2);
     Check(idAgain != CGameObjectArray::INVALID_INDEX);
     Check(g_pGame->ExportCharacter(idAgain, "FZOUT") == TRUE);
-    Check(ReadFile(sOut) == aFirst);
+    // The creature's instance number (creature offset 0x27C) is the id of the creature written.
+    std::vector<BYTE> aSecond = ReadFile(sOut);
+    Check(aSecond.size() == aFirst.size());
+    if (aFirst.size() >= 100 + 0x280) {
+        std::fill(aFirst.begin() + 100 + 0x27C, aFirst.begin() + 100 + 0x280, 0);
+        std::fill(aSecond.begin() + 100 + 0x27C, aSecond.begin() + 100 + 0x280, 0);
+    }
+    Check(aSecond == aFirst);
     for (const LONG n : { id, idAgain }) {
         CGameObject* pDelete = nullptr;
         if (g_pGame->m_cObjectArray.Delete(n, CGameObjectArray::THREAD_ASYNCH, &pDelete, 0) == CGameObjectArray::SUCCESS) {

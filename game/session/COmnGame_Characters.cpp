@@ -254,8 +254,12 @@ LONG COmnGame::ImportCharacter(const CString& sName, BYTE* pVersion, BYTE nSlot)
                         *pVersion = static_cast<BYTE>((pData[5] - '0') * 16 + (pData[7] - '0'));
                     }
                     aHeader.assign(pData, pData + CHR_HEADER_SIZE);
-                    pSprite = new CGameSprite(pData + nCreatureOffset, static_cast<LONG>(nCreatureSize));
-                    if (!pSprite->IsValid()) {
+                    if (!CGameSprite::IsCreatureFile(pData + nCreatureOffset, static_cast<DWORD>(nCreatureSize))) {
+                        szRefusal = "the creature data are no creature file";
+                    } else {
+                        pSprite = new CGameSprite(pData + nCreatureOffset, static_cast<LONG>(nCreatureSize));
+                    }
+                    if (pSprite != nullptr && !pSprite->IsValid()) {
                         delete pSprite;
                         pSprite = nullptr;
                         szRefusal = "no creature can be built from it";
@@ -291,8 +295,14 @@ LONG COmnGame::ImportCharacter(const CString& sName, BYTE* pVersion, BYTE nSlot)
         return CGameObjectArray::INVALID_INDEX;
     }
 
-    // The biography, when a BIO file of the same name is found in the resource folders.
+    // The biography, when a BIO file of the same name is found in the resource folders or in the
+    // characters folder (a file written since the folders were read has a key entry for the time
+    // of the lookup).
     STRREF biography = static_cast<STRREF>(-1);
+    const BOOL bBioKey = dimm.GetKeyTable()->FindKey(name, CResBIO::RES_TYPE) == nullptr;
+    if (bBioKey) {
+        dimm.AddTemporaryKey(m_sCharactersDir, name, CResBIO::RES_TYPE);
+    }
     {
         CBiographyResHelper bio;
         bio.SetResRef(name, FALSE, FALSE);
@@ -305,6 +315,9 @@ LONG COmnGame::ImportCharacter(const CString& sName, BYTE* pVersion, BYTE nSlot)
             }
             bio.ReleaseData();
         }
+    }
+    if (bBioKey) {
+        dimm.RemoveTemporaryKey(m_sCharactersDir, name, CResBIO::RES_TYPE);
     }
     pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY] = biography;
     return pSprite->m_id;

@@ -169,11 +169,15 @@ void GiveItemsToParty(CGameSprite& sprite)
 }
 
 // TEMPORARY (the creature-completion issue: CGameSprite::AddSpell with its feedback line): the
-// ability joins the known innate abilities; the feedback line is recorded
+// ability joins the known innate abilities (a copy for each one known before); the feedback line is recorded
 // ("CGameSprite::AddSpell <id> <name> feedback").
 void AddInnate(CGameSprite& sprite, const CResRef& name, BOOL bFeedback)
 {
-    sprite.AddKnownSpellInnate(name, 0);
+    CCreatureFileKnownSpell* pSpell = new CCreatureFileKnownSpell();
+    pSpell->m_knownSpellId = name;
+    pSpell->m_spellLevel = 0;
+    pSpell->m_spellType = 2;
+    sprite.m_knownSpellsInnate[0].AddTail(pSpell);
     if (bFeedback) {
         CStandInLog::Add("CGameSprite::AddSpell %ld %s feedback", static_cast<long>(sprite.m_id), name.GetTerminated().c_str());
     }

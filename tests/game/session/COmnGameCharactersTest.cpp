@@ -2,6 +2,7 @@
 // creature from them, and the files the import refuses.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,20 @@ void WriteHostFile(const std::string& sPath, const std::vector<BYTE>& aData)
 {
     std::ofstream out(sPath, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(aData.data()), static_cast<std::streamsize>(aData.size()));
+}
+
+// The offset of the first byte in which two character files differ (their sizes compared last);
+// -1 when they are the same. The creature's instance number (creature offset 0x27C, 4 bytes) is
+// the object id of the creature that was written, new with every import, and is not compared.
+long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    constexpr size_t INSTANCE = 100 + 0x27C;
+    for (size_t i = 0; i < a.size() && i < b.size(); i++) {
+        if (a[i] != b[i] && !(i >= INSTANCE && i < INSTANCE + 4)) {
+            return static_cast<long>(i);
+        }
+    }
+    return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
 }
 
 // The live entries of the object table.
@@ -171,7 +186,7 @@ TEST_F(COmnGameCharactersTest, ExportImportExportGivesTheSameBytesAndTheBiograph
 
     // The imported creature exports the same file again (its biography now under 62019).
     ASSERT_TRUE(m_pGame->ExportCharacter(id, "ZZAGAIN"));
-    EXPECT_EQ(ReadHostFile(Characters("ZZAGAIN.CHR")), aFirst);
+    EXPECT_EQ(FirstDifference(ReadHostFile(Characters("ZZAGAIN.CHR")), aFirst), -1);
     EXPECT_EQ(ReadHostFile(Characters("ZZAGAIN.BIO")), ReadHostFile(Characters("ZZROUND.BIO")));
 
     // A second import into slot 3 replaces the text; without a BIO file the creature has none.
@@ -230,8 +245,9 @@ TEST_F(COmnGameCharactersTest, HostileFilesAndNamesAreRefusedWithOneLogLineAndNo
     std::vector<BYTE> trailing = good;
     trailing.push_back(0);
     WriteUint32LE(trailing.data() + 0x2C, static_cast<DWORD>(good.size() - 100));
-    std::vector<BYTE> broken = good;
-    memcpy(broken.data() + 100, "XXX V1.0", 8);
+    // Creature data one byte short of what its sections add up to (the sizes agree).
+    std::vector<BYTE> broken(good.begin(), good.end() - 1);
+    WriteUint32LE(broken.data() + 0x2C, static_cast<DWORD>(broken.size() - 100));
     struct {
         const char* szName;
         std::vector<BYTE> aBytes;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CCreatureFileKnownSpell.h"
 #include "CGameSprite.h"
+#include "CMessage.h"
 #include "CMessageAddEffect.h"
 #include "CMessageAppendAction.h"
 #include "CMessageSetVariable.h"
@@ -18,7 +20,8 @@
 #include "CWorldMap.h"
 #include "CWorldMapWriter.h"
 #include "ErrLogCapture.h"
-#include "PartyFixture.h"
+#include "ItemPresets.h"
+#include "RecordSetBuilder.h"
 
 namespace {
 
@@ -34,10 +37,58 @@ W::SArea MapArea(const std::string& sName, LONG nX, LONG nY)
     return area;
 }
 
+// A fighter of the game's object table (which owns it), alive, of level 1.
+CGameSprite* NewMember(COmnGame& game)
+{
+    CGameSprite* pSprite = new CGameSprite();
+    game.m_cObjectArray.Add(&pSprite->m_id, pSprite, -1);
+    pSprite->GetActiveStats()->m_nMaxHitPoints = 10;
+    pSprite->m_baseStats.m_hitPoints = 10;
+    CAIObjectType& type = pSprite->GetAIType();
+    type.m_class = 2;
+    type.SetStandInClasses(2, 2, 1, 1);
+    return pSprite;
+}
+
+// A known innate ability, added as a record (a creature may know one twice).
+void KnowInnate(CGameSprite& sprite, const char* szName)
+{
+    CCreatureFileKnownSpell* pSpell = new CCreatureFileKnownSpell();
+    pSpell->m_knownSpellId = CResRef(szName);
+    pSpell->m_spellType = 2;
+    sprite.m_knownSpellsInnate[0].AddTail(pSpell);
+}
+
 class COmnGameExpansionTest : public ::testing::Test {
 protected:
+    // Stand-ins of the party fixture's names.
+    struct SFixture {
+        RecordSetBuilder set;
+        COmnGame* pGame = nullptr;
+        RecordSetBuilder& Set() { return set; }
+        COmnGame& Build() { return *(pGame = &set.Build()); }
+        CGameSprite* Creature() { return NewMember(*pGame); }
+        std::vector<CMessage*> Messages()
+        {
+            std::vector<CMessage*> a;
+            for (auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+                a.push_back(p.get());
+            }
+            return a;
+        }
+        void ClearMessages()
+        {
+            if (g_pTavrelTessel != nullptr) {
+                g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+            }
+        }
+    };
+
     void SetUp() override
     {
+        for (const char* szItem : { "BAG19", "BAG19A", "AMUL27" }) {
+            m_fx.Set().Record(szItem, "ITM", ItemPresets::Bytes(szItem));
+        }
         // Area table: columns 0-13 by index (see the game object's merge).
         const std::string sHeader = "2DA V1.0\n*\nNAME TEXT FLAGS ICON X Y CAPTION EXTRA LINKS N E S W IN\n";
         m_fx.Set().Table("ZZAREAS",
@@ -70,7 +121,7 @@ protected:
         g_nLoadScreenCount = 6;
     }
 
-    PartyFixture m_fx;
+    SFixture m_fx;
     COmnGame* m_pGame = nullptr;
 };
 
@@ -135,16 +186,15 @@ TEST_F(COmnGameExpansionTest, ARowAtAnExistingPlaceAddsNothingButSetsTheFlag)
 
 TEST_F(COmnGameExpansionTest, TheStartMovesTheParty_RaisesExperienceOnceAndReplacesAbilities)
 {
-    PartyFixture::SCreature c;
-    CGameSprite* pLeader = m_fx.Creature(c);
-    CGameSprite* pHigh = m_fx.Creature(c);
-    CGameSprite* pLow = m_fx.Creature(c);
+    CGameSprite* pLeader = m_fx.Creature();
+    CGameSprite* pHigh = m_fx.Creature();
+    CGameSprite* pLow = m_fx.Creature();
     pLeader->m_baseStats.m_xp = 100;
     pHigh->m_baseStats.m_xp = 2500000;
     pLow->m_baseStats.m_xp = 2400000;
-    pLow->AddKnownSpellInnate(CResRef("SPIN101"), 0);
-    pLow->AddKnownSpellInnate(CResRef("SPIN101"), 0);
-    pLeader->AddKnownSpellInnate(CResRef("SPIN104"), 0);
+    KnowInnate(*pLow, "SPIN101");
+    KnowInnate(*pLow, "SPIN101");
+    KnowInnate(*pLeader, "SPIN104");
     for (CGameSprite* p : { pLeader, pHigh, pLow }) {
         ASSERT_TRUE(m_pGame->AddCharacterToParty(p->m_id, -1));
     }

@@ -13,6 +13,8 @@
 
 #include "CGameArea.h"
 #include "CGameEffect.h"
+#include "CGamePermission.h"
+#include "CMultiplayerSettings.h"
 #include "CGameSprite.h"
 #include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
@@ -41,6 +43,9 @@ class COmnGameRestTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A calendar for the rest's time line.
+        m_fx.Set().Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
+        m_fx.Set().Table("YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n");
         m_fx.Set().Table("DRMTXT3", "2DA V1.0\n0\nA\nX 1\n");
         m_fx.Set().Table("DRMTXT4", "2DA V1.0\n0\nA\nX 1\n");
         m_pGame = &m_fx.Build();
@@ -383,6 +388,12 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     m_pGame->m_worldTime.m_gameTime = 0;
     std::vector<BYTE> aRequest = Packet('R', { 0, 0, 0, 0, 1, 0, 0xFB, 0xFF, 0xFF, 0xFF });
     m_pGame->m_gameSave.m_nPartyGold = 10;
+    // Without the rest permission the request is ignored.
+    CGamePermission& permission = m_pGame->GetMultiplayerSettings().m_cDefaultPermission;
+    permission.SetPermission(6, FALSE);
+    EXPECT_FALSE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
+    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 0u);
+    permission.SetPermission(6, TRUE);
     EXPECT_TRUE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
     EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000);
     EXPECT_EQ(m_pGame->m_gameSave.m_nPartyGold, 10u);
