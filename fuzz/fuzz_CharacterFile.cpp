@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     }
     CGameObject* pObject = nullptr;
-    Check(g_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0) == CGameObjectArray::SUCCESS);
+    Check(g_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+        == CGameObjectArray::SUCCESS);
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
     Check(pSprite->m_sName.GetLength() <= 32);
     for (const CButtonData& b : pSprite->m_quickItems) {
@@ -161,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     Check(aSecond == aFirst);
     for (const LONG n : { id, idAgain }) {
         CGameObject* pDelete = nullptr;
-        if (g_pGame->m_cObjectArray.Delete(n, CGameObjectArray::THREAD_ASYNCH, &pDelete, 0) == CGameObjectArray::SUCCESS) {
+        if (g_pGame->m_cObjectArray.Delete(n, CGameObjectArray::THREAD_ASYNCH, &pDelete, 0)
+            == CGameObjectArray::SUCCESS) {
             delete pDelete;
         }
     }

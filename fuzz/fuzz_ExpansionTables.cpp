@@ -52,13 +52,17 @@ void AddSeeds(const std::string& sCorpus)
     const std::string sHeader = "2DA V1.0\n*\nNAME TEXT FLAGS ICON X Y CAPTION EXTRA LINKS N E S W IN\n";
     const std::string sLinks = "2DA V1.0\n*\nAREA FLAGS ENTRY DIST CHANCE E1 E2 E3 E4 X E5\n";
     WriteFuzzSeed(sCorpus, "seed-two-rows",
-        Input(sHeader + "R1 FZNEW1 New 5 2 900 900 1 2 FZLNKA 1 0 0 0 1\nR2 FZNEW2 Two 5 2 950 950 1 2 FZLNKB 0 1 0 0 0\n",
+        Input(sHeader
+                + "R1 FZNEW1 New 5 2 900 900 1 2 FZLNKA 1 0 0 0 1\nR2 FZNEW2 Two 5 2 950 950 1 2 FZLNKB 0 1 "
+                  "0 0 0\n",
             sLinks + "L0 DMAR01 1 * 4 10 * * * * x *\nL1 DMAR02 0 * 6 0 * * * * x 2\n",
             sLinks + "L0 FZNEW1 0 Gate 2 0 FZENC * * * x *\n"));
     WriteFuzzSeed(sCorpus, "seed-wrong-height",
-        Input(sHeader + "R1 FZNEW1 New 5 2 900 900 1 2 FZLNKA 2 0 0 0 0\n", sLinks + "L0 DMAR01 1 * 4 10 * * * * x *\n", ""));
+        Input(sHeader + "R1 FZNEW1 New 5 2 900 900 1 2 FZLNKA 2 0 0 0 0\n",
+            sLinks + "L0 DMAR01 1 * 4 10 * * * * x *\n", ""));
     WriteFuzzSeed(sCorpus, "seed-unknown-area",
-        Input(sHeader + "R1 FZNEW1 New 5 2 900 900 1 2 FZLNKA 1 0 0 0 0\n", sLinks + "L0 NOWHERE 1 * 4 10 * * * * x *\n", ""));
+        Input(sHeader + "R1 FZNEW1 New 5 2 900 900 1 2 FZLNKA 1 0 0 0 0\n",
+            sLinks + "L0 NOWHERE 1 * 4 10 * * * * x *\n", ""));
 }
 
 } // namespace
@@ -68,8 +72,10 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     g_pSet = new CFuzzRuleSet({ "FZAREAS", "FZLNKA", "FZLNKB" }, {});
     g_pGame = new COmnGame();
     g_pTavrelTessel->m_pObjectGame = g_pGame;
-    std::ifstream recipe(std::string(TAVREL_SOURCE_DIR) + "/data/demo/records/worldmap.json", std::ios::binary);
-    const std::vector<BYTE> aRecipe((std::istreambuf_iterator<char>(recipe)), std::istreambuf_iterator<char>());
+    std::ifstream recipe(
+        std::string(TAVREL_SOURCE_DIR) + "/data/demo/records/worldmap.json", std::ios::binary);
+    const std::vector<BYTE> aRecipe(
+        (std::istreambuf_iterator<char>(recipe)), std::istreambuf_iterator<char>());
     std::string sError;
     Check(CRecordRecipe::Make(CWorldMap::RES_TYPE, aRecipe, g_aDemoMap, sError) == TRUE);
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
@@ -105,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     g_pGame->AddWorldMapAreas(0, "FZAREAS");
     Check(map.GetNumAreas(0) >= aBefore.size());
     for (size_t n = 0; n < aBefore.size(); n++) {
-        Check(CResRef(map.GetArea(0, static_cast<DWORD>(n))->m_resArea).GetTerminated().c_str() == aBefore[n]);
+        Check(
+            CResRef(map.GetArea(0, static_cast<DWORD>(n))->m_resArea).GetTerminated().c_str() == aBefore[n]);
     }
     if (map.GetNumAreas(0) > aBefore.size()) {
         Check(g_pGame->m_bExpansionMapMerged != 0);

@@ -16,7 +16,10 @@ constexpr DWORD REST_ANNOUNCEMENT_BODY = 11;
 // The permission a player needs to rest.
 constexpr INT PERMISSION_REST = 6;
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 } // namespace
 
@@ -76,7 +79,8 @@ BOOL CTavrelMessage::OnRequestRest(INT nPlayerSlot, const BYTE* pMessage, DWORD 
         return FALSE;
     }
     const BYTE* p = pMessage + SPEC_MSG_HEADER_LENGTH;
-    pGame->RestParty(0xFF, static_cast<INT>(ReadUint32LE(p)), p[4], p[5], static_cast<INT>(ReadUint32LE(p + 6)));
+    pGame->RestParty(
+        0xFF, static_cast<INT>(ReadUint32LE(p)), p[4], p[5], static_cast<INT>(ReadUint32LE(p + 6)));
     return TRUE;
 }
 
@@ -102,7 +106,8 @@ BOOL CTavrelMessage::OnRestAnnouncement(INT nPlayerSlot, const BYTE* pMessage, D
     }
     const BYTE* p = pMessage + SPEC_MSG_HEADER_LENGTH;
     m_bInRestAnnouncement = 1;
-    pGame->RestParty(p[0], static_cast<INT>(ReadUint32LE(p + 1)), p[5], p[6], static_cast<INT>(ReadUint32LE(p + 7)));
+    pGame->RestParty(
+        p[0], static_cast<INT>(ReadUint32LE(p + 1)), p[5], p[6], static_cast<INT>(ReadUint32LE(p + 7)));
     m_bInRestAnnouncement = 0;
     return TRUE;
 }

@@ -177,7 +177,8 @@ BOOL COmnGame::ExportCharacter(LONG id, const CString& sName)
     memcpy(p + CHR_NAME, static_cast<const char*>(sShown),
         std::min<size_t>(static_cast<size_t>(sShown.GetLength()), CHR_NAME_SIZE));
     for (INT i = 0; i < NUM_QUICK_WEAPONS; i++) {
-        WriteUint16LE(p + CHR_QUICK_WEAPON_SLOTS + 2 * i, static_cast<WORD>(pSprite->m_quickWeapons[i].m_nSlot));
+        WriteUint16LE(
+            p + CHR_QUICK_WEAPON_SLOTS + 2 * i, static_cast<WORD>(pSprite->m_quickWeapons[i].m_nSlot));
         WriteUint16LE(
             p + CHR_QUICK_WEAPON_ABILITIES + 2 * i, static_cast<WORD>(pSprite->m_quickWeapons[i].m_nAbility));
     }
@@ -186,7 +187,8 @@ BOOL COmnGame::ExportCharacter(LONG id, const CString& sName)
     }
     for (INT i = 0; i < NUM_QUICK_ITEMS; i++) {
         WriteUint16LE(p + CHR_QUICK_ITEM_SLOTS + 2 * i, static_cast<WORD>(pSprite->m_quickItems[i].m_nSlot));
-        WriteUint16LE(p + CHR_QUICK_ITEM_ABILITIES + 2 * i, static_cast<WORD>(pSprite->m_quickItems[i].m_nAbility));
+        WriteUint16LE(
+            p + CHR_QUICK_ITEM_ABILITIES + 2 * i, static_cast<WORD>(pSprite->m_quickItems[i].m_nAbility));
     }
     WriteUint32LE(p + CHR_CREATURE_OFFSET, CHR_HEADER_SIZE);
     WriteUint32LE(p + CHR_CREATURE_SIZE, nImageSize);
@@ -194,16 +196,18 @@ BOOL COmnGame::ExportCharacter(LONG id, const CString& sName)
     delete[] pImage;
 
     const CResRef name(static_cast<const char*>(sName));
-    BOOL bWritten = WriteResource(m_sCharactersDir, name, CResCHR::RES_TYPE, aFile.data(),
-        static_cast<DWORD>(aFile.size()));
+    BOOL bWritten = WriteResource(
+        m_sCharactersDir, name, CResCHR::RES_TYPE, aFile.data(), static_cast<DWORD>(aFile.size()));
     if (bWritten) {
         STR_RES biography;
         if (g_pTavrelTessel != nullptr) {
-            g_pTavrelTessel->m_cTlkTable.Fetch(pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY], biography);
+            g_pTavrelTessel->m_cTlkTable.Fetch(
+                pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY], biography);
         }
         const CString& sText = biography.szText;
         bWritten = WriteResource(m_sCharactersDir, name, CResBIO::RES_TYPE,
-            reinterpret_cast<const BYTE*>(static_cast<const char*>(sText)), static_cast<DWORD>(sText.GetLength()));
+            reinterpret_cast<const BYTE*>(static_cast<const char*>(sText)),
+            static_cast<DWORD>(sText.GetLength()));
     }
     m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     if (!bWritten) {
@@ -254,7 +258,8 @@ LONG COmnGame::ImportCharacter(const CString& sName, BYTE* pVersion, BYTE nSlot)
                         *pVersion = static_cast<BYTE>((pData[5] - '0') * 16 + (pData[7] - '0'));
                     }
                     aHeader.assign(pData, pData + CHR_HEADER_SIZE);
-                    if (!CGameSprite::IsCreatureFile(pData + nCreatureOffset, static_cast<DWORD>(nCreatureSize))) {
+                    if (!CGameSprite::IsCreatureFile(
+                            pData + nCreatureOffset, static_cast<DWORD>(nCreatureSize))) {
                         szRefusal = "the creature data are no creature file";
                     } else {
                         pSprite = new CGameSprite(pData + nCreatureOffset, static_cast<LONG>(nCreatureSize));

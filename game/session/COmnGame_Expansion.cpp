@@ -60,14 +60,17 @@ struct SReplacement {
     const char* szFrom;
     const char* szTo;
 };
-const SReplacement FAMILIARS[] = { { "famcat", "famcat25" }, { "famdust", "famdus25" }, { "famfair", "famfai25" },
-    { "famfer", "famfer25" }, { "famimp", "famimp25" }, { "fampsd", "fampsd25" }, { "famquas", "famqua25" },
-    { "famrab", "famrab25" } };
+const SReplacement FAMILIARS[] = { { "famcat", "famcat25" }, { "famdust", "famdus25" },
+    { "famfair", "famfai25" }, { "famfer", "famfer25" }, { "famimp", "famimp25" }, { "fampsd", "fampsd25" },
+    { "famquas", "famqua25" }, { "famrab", "famrab25" } };
 const SReplacement INNATE_ABILITIES[] = { { "SPIN101", "SPIN200" }, { "SPIN102", "SPIN201" },
     { "SPIN103", "SPIN103" }, { "SPIN104", "SPIN202" }, { "SPIN105", "SPIN203" }, { "SPIN106", "SPIN106" } };
 const char* const LEADER_ABILITY = "SPIN822";
 
-CTavrelTessel* App() { return g_pTavrelTessel; }
+CTavrelTessel* App()
+{
+    return g_pTavrelTessel;
+}
 
 void LogExpansion(const CString& sLine)
 {
@@ -162,7 +165,10 @@ INT FindItemSlot(CGameSprite& sprite, const CResRef& name)
 
 // TEMPORARY (the creature-completion issue: items in bags, items handed to the party): a creature
 // holds nothing in bags yet; the hand-over is recorded ("CGameSprite::GiveItemsToParty <id>").
-BOOL FindItemInBags(CGameSprite& /*sprite*/, const CResRef& /*name*/) { return FALSE; }
+BOOL FindItemInBags(CGameSprite& /*sprite*/, const CResRef& /*name*/)
+{
+    return FALSE;
+}
 void GiveItemsToParty(CGameSprite& sprite)
 {
     CStandInLog::Add("CGameSprite::GiveItemsToParty %ld", static_cast<long>(sprite.m_id));
@@ -179,7 +185,8 @@ void AddInnate(CGameSprite& sprite, const CResRef& name, BOOL bFeedback)
     pSpell->m_spellType = 2;
     sprite.m_knownSpellsInnate[0].AddTail(pSpell);
     if (bFeedback) {
-        CStandInLog::Add("CGameSprite::AddSpell %ld %s feedback", static_cast<long>(sprite.m_id), name.GetTerminated().c_str());
+        CStandInLog::Add("CGameSprite::AddSpell %ld %s feedback", static_cast<long>(sprite.m_id),
+            name.GetTerminated().c_str());
     }
 }
 
@@ -240,7 +247,8 @@ void CopyCell(const CString& sCell, char* pField, size_t nSize, BOOL bStar)
     if (bStar && sCell == "*") {
         return;
     }
-    memcpy(pField, static_cast<const char*>(sCell), std::min<size_t>(static_cast<size_t>(sCell.GetLength()), nSize));
+    memcpy(pField, static_cast<const char*>(sCell),
+        std::min<size_t>(static_cast<size_t>(sCell.GetLength()), nSize));
 }
 
 DWORD CellNumber(const C2DArray& table, INT x, INT y)
@@ -314,26 +322,31 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
             ITEM_EFFECT destroy;
             CGameEffect::ClearItemEffect(&destroy, EFFECT_DESTROY_SELF);
             SendEffect(destroy, CPoint(-1, -1), id, id);
-            CMessageDisplayTextRef* pText = new CMessageDisplayTextRef(
-                static_cast<STRREF>(-1), bKestril ? 72046 : 72047, 0, RGB(0xF5, 0xF5, 0x96), -1, idLeader, idLeader);
+            CMessageDisplayTextRef* pText = new CMessageDisplayTextRef(static_cast<STRREF>(-1),
+                bKestril ? 72046 : 72047, 0, RGB(0xF5, 0xF5, 0x96), -1, idLeader, idLeader);
             pText->m_bFloatingText = 1;
             pText->m_bPlaySound = 1;
             SendGameMessage(pText);
             bLeaves = TRUE;
         } else if (sScriptName.CompareNoCase("HASKO") == 0) {
-            pSprite->FireSpell(CResRef("SPIN661"), pSprite, FALSE, static_cast<STRREF>(-1), nullptr, FALSE, FALSE);
-        } else if (sScriptName.CompareNoCase("DOVREN") == 0 && pSprite->GetAIType().m_align == ALIGNMENT_LAWFUL_NEUTRAL) {
-            pSprite->FireSpell(CResRef("SPIN678"), pSprite, FALSE, static_cast<STRREF>(-1), nullptr, FALSE, FALSE);
+            pSprite->FireSpell(
+                CResRef("SPIN661"), pSprite, FALSE, static_cast<STRREF>(-1), nullptr, FALSE, FALSE);
+        } else if (sScriptName.CompareNoCase("DOVREN") == 0
+            && pSprite->GetAIType().m_align == ALIGNMENT_LAWFUL_NEUTRAL) {
+            pSprite->FireSpell(
+                CResRef("SPIN678"), pSprite, FALSE, static_cast<STRREF>(-1), nullptr, FALSE, FALSE);
         }
         // Starting gear.
         const ULONGLONG nImported = EXPERIENCE_FLOOR - static_cast<ULONGLONG>(static_cast<DWORD>(nShortfall));
-        const BOOL bImportedLow = nShortfall != -1 && static_cast<DWORD>(EXPERIENCE_FLOOR - static_cast<DWORD>(nShortfall)) <= GEAR_THRESHOLD;
+        const BOOL bImportedLow = nShortfall != -1
+            && static_cast<DWORD>(EXPERIENCE_FLOOR - static_cast<DWORD>(nShortfall)) <= GEAR_THRESHOLD;
         if ((bCreated && i == 0 && !bLeaves) || bImportedLow) {
             m_ruleTables.GiveExpansionStartEquipment(pSprite, FALSE);
         } else if ((bCreated || bImported) && i == 0 && !bLeaves) {
-            const BOOL bLarge = nExperience >= BAG_THRESHOLD
-                && static_cast<DWORD>(nImported) >= BAG_THRESHOLD && !InSession();
-            pSprite->AddItemToInventory(new CItem(CResRef(bLarge ? "BAG19A" : "BAG19"), 0, 0, 0, 0, 0), 0, TRUE, TRUE, TRUE);
+            const BOOL bLarge = nExperience >= BAG_THRESHOLD && static_cast<DWORD>(nImported) >= BAG_THRESHOLD
+                && !InSession();
+            pSprite->AddItemToInventory(
+                new CItem(CResRef(bLarge ? "BAG19A" : "BAG19"), 0, 0, 0, 0, 0), 0, TRUE, TRUE, TRUE);
         }
         // Familiars: the items change; one familiar is made from the last name found.
         CResRef newFamiliar;
@@ -359,9 +372,11 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
                 // member's area.
                 CGameArea* pArea = pSprite->GetArea();
                 if (pArea != nullptr) {
-                    const CPoint cell = pArea->m_search.GetNearestOpenSquare(CPoint(pSprite->m_pos.x / 16, pSprite->m_pos.y / 12),
-                        pFamiliar->GetTerrainTable(), pFamiliar->GetFootprintSize(), -1);
-                    pFamiliar->AddToArea(pArea, CPoint(cell.x * 16 + 8, cell.y * 12 + 6), 0, CGameObject::LIST_FRONT);
+                    const CPoint cell = pArea->m_search.GetNearestOpenSquare(
+                        CPoint(pSprite->m_pos.x / 16, pSprite->m_pos.y / 12), pFamiliar->GetTerrainTable(),
+                        pFamiliar->GetFootprintSize(), -1);
+                    pFamiliar->AddToArea(
+                        pArea, CPoint(cell.x * 16 + 8, cell.y * 12 + 6), 0, CGameObject::LIST_FRONT);
                 }
                 ITEM_EFFECT effect;
                 CGameEffect::ClearItemEffect(&effect, EFFECT_FAMILIAR_HIT_POINTS);
@@ -416,9 +431,11 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
             SendEffect(experience, CPoint(-1, -1), id, id);
         }
         // Dialogs and the override script.
-        pSprite->m_interactionDialog = CResRef(static_cast<const char*>(m_ruleTables.GetInteractionDialogFile(sScriptName)));
+        pSprite->m_interactionDialog
+            = CResRef(static_cast<const char*>(m_ruleTables.GetInteractionDialogFile(sScriptName)));
         const CString sJoin = m_ruleTables.GetJoinDialogFile(sScriptName);
-        pSprite->m_dialog = CResRef(sJoin == m_ruleTables.m_tPDIALOG.GetDefault() ? "multig" : static_cast<const char*>(sJoin));
+        pSprite->m_dialog = CResRef(
+            sJoin == m_ruleTables.m_tPDIALOG.GetDefault() ? "multig" : static_cast<const char*>(sJoin));
         const CString& sOverride = m_ruleTables.m_tPDIALOG.GetAt("25OVERRIDE_SCRIPT_FILE", sScriptName);
         if (sOverride != m_ruleTables.m_tPDIALOG.GetDefault()) {
             pSprite->SetScript(0, new CAIScript(CResRef(static_cast<const char*>(sOverride))));
@@ -434,7 +451,8 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
         if (pSprite == nullptr) {
             continue;
         }
-        bHasAmulet = FindItemSlot(*pSprite, CResRef("AMUL27")) >= 0 || FindItemInBags(*pSprite, CResRef("AMUL27"));
+        bHasAmulet
+            = FindItemSlot(*pSprite, CResRef("AMUL27")) >= 0 || FindItemInBags(*pSprite, CResRef("AMUL27"));
         ReleaseSprite(m_cObjectArray, id, FALSE);
     }
     if (!bHasAmulet) {
@@ -497,7 +515,8 @@ void COmnGame::AddWorldMapAreas(DWORD nMap, const CString& sAreaTable)
     areas.Load(CResRef(static_cast<const char*>(sAreaTable)));
     for (INT nRow = 0; nRow < areas.GetHeight(); nRow++) {
         CWorldMapArea area;
-        CopyCell(areas.GetAtPoint(CPoint(0, nRow)), reinterpret_cast<char*>(area.m_resArea), sizeof(area.m_resArea), FALSE);
+        CopyCell(areas.GetAtPoint(CPoint(0, nRow)), reinterpret_cast<char*>(area.m_resArea),
+            sizeof(area.m_resArea), FALSE);
         CopyCell(areas.GetAtPoint(CPoint(1, nRow)), area.m_szName, sizeof(area.m_szName), FALSE);
         area.m_dwFlags = CellNumber(areas, 2, nRow);
         area.m_nIconSequence = CellNumber(areas, 3, nRow);
@@ -519,7 +538,8 @@ void COmnGame::AddWorldMapAreas(DWORD nMap, const CString& sAreaTable)
         if (nLinks + nLinksToArea >= 1) {
             C2DArray links;
             links.Load(CResRef(static_cast<const char*>(areas.GetAtPoint(CPoint(8, nRow)))));
-            if (links.GetHeight() == 0 || static_cast<ULONGLONG>(links.GetHeight()) != nLinks + nLinksToArea) {
+            if (links.GetHeight() == 0
+                || static_cast<ULONGLONG>(links.GetHeight()) != nLinks + nLinksToArea) {
                 LogExpansion("area table " + sAreaTable + ": the link table of " + sName
                     + " is missing or has another number of rows; the row is skipped");
                 continue;
@@ -537,13 +557,16 @@ void COmnGame::AddWorldMapAreas(DWORD nMap, const CString& sAreaTable)
                 }
                 link.m_nArea = static_cast<DWORD>(nArea);
                 link.m_dwEntryFlags = CellNumber(links, 1, y);
-                CopyCell(links.GetAtPoint(CPoint(2, y)), link.m_szEntryPoint, sizeof(link.m_szEntryPoint), TRUE);
+                CopyCell(
+                    links.GetAtPoint(CPoint(2, y)), link.m_szEntryPoint, sizeof(link.m_szEntryPoint), TRUE);
                 link.m_nDistance = CellNumber(links, 3, y);
                 link.m_nEncounterChance = CellNumber(links, 4, y);
                 for (INT k = 0; k < 4; k++) {
-                    CopyCell(links.GetAtPoint(CPoint(5 + k, y)), reinterpret_cast<char*>(link.m_resEncounter[k]), 8, TRUE);
+                    CopyCell(links.GetAtPoint(CPoint(5 + k, y)),
+                        reinterpret_cast<char*>(link.m_resEncounter[k]), 8, TRUE);
                 }
-                CopyCell(links.GetAtPoint(CPoint(10, y)), reinterpret_cast<char*>(link.m_resEncounter[4]), 8, bOwn);
+                CopyCell(links.GetAtPoint(CPoint(10, y)), reinterpret_cast<char*>(link.m_resEncounter[4]), 8,
+                    bOwn);
                 (bOwn ? aLinks : aLinksToArea).push_back(link);
             }
         }

@@ -58,11 +58,20 @@ constexpr WORD AREA_REST_ALLOWED = 0x80;
 // dx² + dy² × 16 / 9 above this: the party is apart (512 pixels, the vertical × 4/3).
 constexpr LONGLONG APART_DISTANCE_SQUARED = 262144;
 
-CTavrelTessel* App() { return g_pTavrelTessel; }
+CTavrelTessel* App()
+{
+    return g_pTavrelTessel;
+}
 
 // The session as the message layer sees it.
-BOOL SessionOpen() { return App() != nullptr && App()->m_cTavrelMessage.Network().GetSessionOpen(); }
-BOOL SessionHost() { return SessionOpen() && App()->m_cTavrelMessage.Network().GetSessionHosting(); }
+BOOL SessionOpen()
+{
+    return App() != nullptr && App()->m_cTavrelMessage.Network().GetSessionOpen();
+}
+BOOL SessionHost()
+{
+    return SessionOpen() && App()->m_cTavrelMessage.Network().GetSessionHosting();
+}
 
 // Shared or exclusive access, retried while SHARED or DENIED when bRetry; null when the creature
 // cannot be reached (nothing to release).
@@ -117,7 +126,8 @@ BOOL IsLocal(CGameSprite& sprite)
     if (!SessionOpen()) {
         return TRUE;
     }
-    return static_cast<DWORD>(sprite.m_remotePlayerId) == App()->m_cTavrelMessage.Network().GetLocalPlayerID();
+    return static_cast<DWORD>(sprite.m_remotePlayerId)
+        == App()->m_cTavrelMessage.Network().GetLocalPlayerID();
 }
 
 LONG MissingHitPoints(CGameSprite& sprite)
@@ -365,7 +375,8 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
                     break;
                 }
                 nRounds++;
-                if (!(bHealParty && m_bRestNotHealed && (!bRenting || nGold > static_cast<LONGLONG>(nCost) * (nRounds + 1)))) {
+                if (!(bHealParty && m_bRestNotHealed
+                        && (!bRenting || nGold > static_cast<LONGLONG>(nCost) * (nRounds + 1)))) {
                     break;
                 }
             }
@@ -373,7 +384,8 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
             LONGLONG nHealPerRound = nHeal;
             if (bHealParty) {
                 LONGLONG nMaxMissing = 0;
-                std::vector<LONG> aIds(m_characterPortraits, m_characterPortraits + std::min<INT>(m_nCharacters, MAX_CHARACTERS));
+                std::vector<LONG> aIds(m_characterPortraits,
+                    m_characterPortraits + std::min<INT>(m_nCharacters, MAX_CHARACTERS));
                 const size_t nParty = aIds.size();
                 const std::vector<LONG> aFamiliars = Familiars(m_lstFamiliars);
                 aIds.insert(aIds.end(), aFamiliars.begin(), aFamiliars.end());
@@ -382,8 +394,10 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
                     if (pSprite == nullptr) {
                         continue;
                     }
-                    const LONGLONG nMissing = std::max<LONGLONG>(
-                        static_cast<LONGLONG>(pSprite->m_baseStats.m_maxHitPoints) - pSprite->m_baseStats.m_hitPoints, 0);
+                    const LONGLONG nMissing
+                        = std::max<LONGLONG>(static_cast<LONGLONG>(pSprite->m_baseStats.m_maxHitPoints)
+                                - pSprite->m_baseStats.m_hitPoints,
+                            0);
                     nMaxMissing = std::max(nMaxMissing, nMissing);
                     nTotal += nMissing;
                     Release(m_cObjectArray, id, FALSE);
@@ -393,7 +407,8 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
                     if (pSprite == nullptr) {
                         continue;
                     }
-                    nHealPerRound += std::max<INT>(pSprite->GetRestHealCapacity(static_cast<INT>(nMaxMissing)), 0);
+                    nHealPerRound
+                        += std::max<INT>(pSprite->GetRestHealCapacity(static_cast<INT>(nMaxMissing)), 0);
                     Release(m_cObjectArray, aIds[i], FALSE);
                 }
                 bHealedAny = nHealPerRound > 0;
@@ -419,7 +434,8 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
             m_worldTime.AddCurrentTime(static_cast<DWORD>(std::min<ULONGLONG>(nTicks, 0xFFFFFFFFull)));
             FeedBack(FEEDBACK_REST_TIME, static_cast<LONG>(std::min<ULONGLONG>(nTicks, 0x7FFFFFFF)));
             if (bRenting) {
-                const LONGLONG nPrice = std::min<LONGLONG>(static_cast<LONGLONG>(nCost) * nRounds, 0x7FFFFFFF);
+                const LONGLONG nPrice
+                    = std::min<LONGLONG>(static_cast<LONGLONG>(nCost) * nRounds, 0x7FFFFFFF);
                 AddPartyGold(-static_cast<LONG>(nPrice));
             }
             LONGLONG nAmount = static_cast<LONGLONG>(nHeal) * nRounds;
@@ -430,7 +446,8 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
             CGameEffect::ClearItemEffect(&heal, EFFECT_HEAL);
             heal.param1 = static_cast<LONG>(std::min<LONGLONG>(nAmount, 0x7FFFFFFF));
             const auto sendRest = [&](LONG id) {
-                CGameEffect* pEffect = CGameEffect::CreateEffect(&heal, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
+                CGameEffect* pEffect
+                    = CGameEffect::CreateEffect(&heal, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
                 if (pEffect != nullptr) {
                     SendGameMessage(new CMessageAddEffect(id, id, pEffect, 0));
                 }
@@ -450,8 +467,8 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
             }
         }
         if ((m_cOptions.m_nEffectTextLevel & 0x10) != 0 && bHealedAny && !bInterrupted) {
-            CMessageDisplayTextRef* pText = new CMessageDisplayTextRef(static_cast<STRREF>(-1),
-                bHealParty ? 54347 : 54346, 0, RGB(0xC8, 0xFF, 0xC8), -1, 0, 0);
+            CMessageDisplayTextRef* pText = new CMessageDisplayTextRef(
+                static_cast<STRREF>(-1), bHealParty ? 54347 : 54346, 0, RGB(0xC8, 0xFF, 0xC8), -1, 0, 0);
             pText->m_bMessageWindow = 0;
             pText->m_bFloatingText = 0;
             pText->m_bShowInMode502 = 0;
@@ -531,7 +548,8 @@ BOOL COmnGame::CanRest(STRREF* pStrError, BOOL bInStore)
         if (pSprite->IsAlive() && pArea != nullptr) {
             bNobody = FALSE;
             if (bAreaOk) {
-                bAreaOk = (pArea->m_header.m_areaType & (AREA_OUTDOOR | AREA_DUNGEON | AREA_REST_ALLOWED)) != 0;
+                bAreaOk
+                    = (pArea->m_header.m_areaType & (AREA_OUTDOOR | AREA_DUNGEON | AREA_REST_ALLOWED)) != 0;
             }
             if (!bHaveReference) {
                 bHaveReference = TRUE;
@@ -564,9 +582,15 @@ BOOL COmnGame::CanRest(STRREF* pStrError, BOOL bInStore)
     }
     if (!CanSaveGame(&strError, TRUE, bInStore)) {
         switch (strError) {
-        case 16501: strError = 16500; break;
-        case 54401: strError = 54404; break;
-        default: strError = 10309; break;
+        case 16501:
+            strError = 16500;
+            break;
+        case 54401:
+            strError = 54404;
+            break;
+        default:
+            strError = 10309;
+            break;
         }
         return FALSE;
     }
@@ -593,7 +617,8 @@ BOOL COmnGame::CanOpenStore(STRREF* pStrError)
     BOOL bApart = FALSE;
     BOOL bHaveReference = FALSE;
     CResRef refArea;
-    std::vector<LONG> aIds(m_characterPortraits, m_characterPortraits + std::min<INT>(m_nCharacters, MAX_CHARACTERS));
+    std::vector<LONG> aIds(
+        m_characterPortraits, m_characterPortraits + std::min<INT>(m_nCharacters, MAX_CHARACTERS));
     const std::vector<LONG> aFamiliars = Familiars(m_lstFamiliars);
     aIds.insert(aIds.end(), aFamiliars.begin(), aFamiliars.end());
     for (const LONG id : aIds) {
@@ -620,9 +645,15 @@ BOOL COmnGame::CanOpenStore(STRREF* pStrError)
     }
     if (!CanSaveGame(&strError, TRUE, TRUE)) {
         switch (strError) {
-        case 16501: strError = 20049; break;
-        case 16502: strError = 261; break;
-        default: strError = 10847; break;
+        case 16501:
+            strError = 20049;
+            break;
+        case 16502:
+            strError = 261;
+            break;
+        default:
+            strError = 10847;
+            break;
         }
         return FALSE;
     }

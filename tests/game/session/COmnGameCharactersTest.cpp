@@ -72,7 +72,7 @@ int LiveObjects(const CGameObjectArray& objects)
 
 bool HostFileExists(const std::string& sPath)
 {
-    struct stat st {};
+    struct stat st { };
     return stat(sPath.c_str(), &st) == 0;
 }
 
@@ -164,8 +164,8 @@ TEST_F(COmnGameCharactersTest, ExportImportExportGivesTheSameBytesAndTheBiograph
     // 32 characters, no terminator.
     EXPECT_EQ(std::string(aFirst.begin() + 8, aFirst.begin() + 40), "Abcdefghijklmnopqrstuvwxyz012345");
     EXPECT_EQ(ReadHostFile(Characters("ZZROUND.BIO")),
-        std::vector<BYTE>({ 'B', 'o', 'r', 'n', ' ', 'u', 'n', 'd', 'e', 'r', ' ', 'a', ' ', 'g', 'r', 'e', 'y', ' ',
-            'm', 'o', 'o', 'n', '.' }));
+        std::vector<BYTE>({ 'B', 'o', 'r', 'n', ' ', 'u', 'n', 'd', 'e', 'r', ' ', 'a', ' ', 'g', 'r', 'e',
+            'y', ' ', 'm', 'o', 'o', 'n', '.' }));
 
     // The import puts the BIO file's text under slot 3's reference.
     STR_RES other;
@@ -266,7 +266,8 @@ TEST_F(COmnGameCharactersTest, HostileFilesAndNamesAreRefusedWithOneLogLineAndNo
     for (const auto& c : aCases) {
         ErrLogCapture log;
         BYTE nVersion = 0;
-        EXPECT_EQ(m_pGame->ImportCharacter(c.szName, &nVersion, 0), CGameObjectArray::INVALID_INDEX) << c.szName;
+        EXPECT_EQ(m_pGame->ImportCharacter(c.szName, &nVersion, 0), CGameObjectArray::INVALID_INDEX)
+            << c.szName;
         EXPECT_EQ(log.NewLines(), 1) << c.szName << log.NewText();
         EXPECT_NE(log.NewText().find(c.szName), std::string::npos) << c.szName;
     }

@@ -8,13 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "CCreatureFileKnownSpell.h"
+#include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CMessage.h"
 #include "CMessageAddEffect.h"
 #include "CMessageAppendAction.h"
 #include "CMessageSetVariable.h"
 #include "COmnGame.h"
-#include "CGameEffect.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CWorldMap.h"
@@ -92,16 +92,18 @@ protected:
         // Area table: columns 0-13 by index (see the game object's merge).
         const std::string sHeader = "2DA V1.0\n*\nNAME TEXT FLAGS ICON X Y CAPTION EXTRA LINKS N E S W IN\n";
         m_fx.Set().Table("ZZAREAS",
-            sHeader + "R1 ZZNEW1 New_one 5 2 300 300 100 101 ZZLNK1 1 0 0 0 1\n"
-                      "R2 ZZNEW2 New_two 5 3 400 400 102 103 ZZLNK2 0 1 0 0 0\n"
-                      "R3 ZZBAD1 Missing 5 0 500 500 0 0 ZZNOLNK 1 0 0 0 0\n"
-                      "R4 ZZBAD2 Rows 5 0 600 600 0 0 ZZLNK4 1 0 0 0 0\n"
-                      "R5 ZZBAD3 Nowhere 5 0 700 700 0 0 ZZLNK5 1 0 0 0 0\n"
-                      "R6 ZZSAME Same 5 0 100 100 0 0 ZZLNK6 0 0 0 0 0\n");
+            sHeader
+                + "R1 ZZNEW1 New_one 5 2 300 300 100 101 ZZLNK1 1 0 0 0 1\n"
+                  "R2 ZZNEW2 New_two 5 3 400 400 102 103 ZZLNK2 0 1 0 0 0\n"
+                  "R3 ZZBAD1 Missing 5 0 500 500 0 0 ZZNOLNK 1 0 0 0 0\n"
+                  "R4 ZZBAD2 Rows 5 0 600 600 0 0 ZZLNK4 1 0 0 0 0\n"
+                  "R5 ZZBAD3 Nowhere 5 0 700 700 0 0 ZZLNK5 1 0 0 0 0\n"
+                  "R6 ZZSAME Same 5 0 100 100 0 0 ZZLNK6 0 0 0 0 0\n");
         m_fx.Set().Table("ZZSAMEPL", sHeader + "R6 ZZSAME Same 5 0 100 100 0 0 ZZLNK6 0 0 0 0 0\n");
         const std::string sLinks = "2DA V1.0\n*\nAREA FLAGS ENTRY DIST CHANCE E1 E2 E3 E4 X E5\n";
         // ZZNEW1: one own link north to ZZOLD, and one link from ZZOLD into it (group east).
-        m_fx.Set().Table("ZZLNK1", sLinks + "L0 ZZOLD 1 Gate 4 10 ZZENC * * * x *\nL1 ZZOLD 2 * 6 0 * * * * x 1\n");
+        m_fx.Set().Table(
+            "ZZLNK1", sLinks + "L0 ZZOLD 1 Gate 4 10 ZZENC * * * x *\nL1 ZZOLD 2 * 6 0 * * * * x 1\n");
         // ZZNEW2: one own link east to ZZNEW1, which the first row added.
         m_fx.Set().Table("ZZLNK2", sLinks + "L0 ZZNEW1 0 * 2 0 * * * * x *\n");
         m_fx.Set().Table("ZZLNK4", sLinks + "L0 ZZOLD 0 * 2 0 * * * * x *\nL1 ZZOLD 0 * 2 0 * * * * x *\n");
@@ -212,7 +214,8 @@ TEST_F(COmnGameExpansionTest, TheStartMovesTheParty_RaisesExperienceOnceAndRepla
     for (CMessage* p : m_fx.Messages()) {
         if (auto* pEffect = dynamic_cast<CMessageAddEffect*>(p)) {
             if (pEffect->m_pEffect->m_effectId == 104) {
-                aExperience.push_back(std::to_string(p->m_targetId) + " " + std::to_string(pEffect->m_pEffect->m_param1));
+                aExperience.push_back(
+                    std::to_string(p->m_targetId) + " " + std::to_string(pEffect->m_pEffect->m_param1));
             }
         } else if (auto* pAppend = dynamic_cast<CMessageAppendAction*>(p)) {
             if (pAppend->m_action.GetActionID() == 110) {
@@ -222,13 +225,19 @@ TEST_F(COmnGameExpansionTest, TheStartMovesTheParty_RaisesExperienceOnceAndRepla
             }
         }
     }
-    EXPECT_EQ(aExperience, (std::vector<std::string> { std::to_string(pLeader->m_id) + " 2499900",
-                               std::to_string(pLow->m_id) + " 100000" }));
+    EXPECT_EQ(aExperience,
+        (std::vector<std::string> {
+            std::to_string(pLeader->m_id) + " 2499900", std::to_string(pLow->m_id) + " 100000" }));
     EXPECT_EQ(nLeaveActions, 3);
     // Innate abilities: SPIN101 known twice becomes SPIN200 twice with two lines; the leader's
     // become SPIN822 without one.
-    EXPECT_EQ(CStandInLog::Count(("CGameSprite::AddSpell " + std::to_string(pLow->m_id) + " SPIN200 feedback").c_str()), 2);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith(("CGameSprite::AddSpell " + std::to_string(pLeader->m_id)).c_str()).size(), 0u);
+    EXPECT_EQ(CStandInLog::Count(
+                  ("CGameSprite::AddSpell " + std::to_string(pLow->m_id) + " SPIN200 feedback").c_str()),
+        2);
+    EXPECT_EQ(
+        CStandInLog::EntriesStartingWith(("CGameSprite::AddSpell " + std::to_string(pLeader->m_id)).c_str())
+            .size(),
+        0u);
     int nLeader822 = 0;
     int nLeader104 = 0;
     for (CPtrList& list : pLeader->m_knownSpellsInnate) {

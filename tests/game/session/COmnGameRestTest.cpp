@@ -14,13 +14,13 @@
 #include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGamePermission.h"
-#include "CMultiplayerSettings.h"
 #include "CGameSprite.h"
 #include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
 #include "CMessageDisplayText.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageSetTrigger.h"
+#include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
 #include "CScreenWorld.h"
@@ -252,7 +252,8 @@ TEST_F(COmnGameRestTest, RestMoviesByAreaTypeAndTimeOfDay)
         m_area.m_header.m_areaType = c.nType;
         m_area.m_restMovieDay = CResRef(c.szDay);
         m_area.m_restMovieNight = CResRef(c.szNight);
-        EXPECT_TRUE(m_pGame->GetRestMovie(c.bDay, c.bRenting) == CResRef(c.szMovie)) << c.szMovie << " " << c.nType;
+        EXPECT_TRUE(m_pGame->GetRestMovie(c.bDay, c.bRenting) == CResRef(c.szMovie))
+            << c.szMovie << " " << c.nType;
     }
 }
 
@@ -340,8 +341,7 @@ TEST_F(COmnGameRestSessionTest, AClientSendsOneRequestAndRestsOnTheAnnouncement)
     EXPECT_TRUE(m_pGame->RestParty(0xFF, 1, FALSE, FALSE, 0));
     ASSERT_EQ(m_net.m_aSends.size(), 1u);
     EXPECT_EQ(m_net.m_aSends[0].sName, "Host");
-    EXPECT_EQ(m_net.m_aSends[0].message,
-        Packet('R', { 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    EXPECT_EQ(m_net.m_aSends[0].message, Packet('R', { 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
     EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 500u);
     EXPECT_TRUE(Sent().empty());
 
@@ -349,8 +349,8 @@ TEST_F(COmnGameRestSessionTest, AClientSendsOneRequestAndRestsOnTheAnnouncement)
     // signal to the host.
     m_net.m_aSends.clear();
     const std::vector<BYTE> aAnnouncement = Packet('A', { 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
-    EXPECT_TRUE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(0, aAnnouncement.data(),
-        static_cast<DWORD>(aAnnouncement.size())));
+    EXPECT_TRUE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(
+        0, aAnnouncement.data(), static_cast<DWORD>(aAnnouncement.size())));
     EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 500u);
     EXPECT_TRUE(Sent().empty());
     ASSERT_EQ(m_net.m_aSends.size(), 1u);
@@ -391,15 +391,18 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     // Without the rest permission the request is ignored.
     CGamePermission& permission = m_pGame->GetMultiplayerSettings().m_cDefaultPermission;
     permission.SetPermission(6, FALSE);
-    EXPECT_FALSE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
+    EXPECT_FALSE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(
+        1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
     EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 0u);
     permission.SetPermission(6, TRUE);
-    EXPECT_TRUE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
+    EXPECT_TRUE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(
+        1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
     EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000);
     EXPECT_EQ(m_pGame->m_gameSave.m_nPartyGold, 10u);
     aRequest.push_back(0);
     ErrLogCapture log;
-    EXPECT_FALSE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
+    EXPECT_FALSE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(
+        1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
     EXPECT_EQ(log.NewLines(), 1);
     EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000);
     m_fx.ClearMessages();
