@@ -82,6 +82,9 @@ protected:
         }
         m_fx.Set().Table("Reputati", "0", { "A", "B", "C", "D", "E", "F", "G", "H", "I" }, aReputati);
         m_fx.Set().Table("IntoxCON", "0", { "INC", "UNUSED", "MAX" }, { { "1", "10", "0", "50" } });
+        // A calendar for the rest's time line (a rented room).
+        m_fx.Set().Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
+        m_fx.Set().Table("YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n");
         WriteStores();
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;

@@ -580,6 +580,8 @@ TEST_F(CScreenWorldTest, RestButtonShowsTheRefusalOrRests)
     pMember->m_pos = CPoint(100, 100);
     ASSERT_TRUE(m_pGame->AddCharacterToParty(pMember->m_id, -1));
     CStandInLog::Clear();
+    // No feedback lines: the fixture has no calendar for the rest's time line.
+    m_pGame->m_cOptions.m_nEffectTextLevel = 0;
     const DWORD nBefore = m_pGame->m_worldTime.m_gameTime.load();
     m_pWorld->OnRestButtonClick();
     EXPECT_TRUE(Calls({ "CScreenWorld::DisplayTextColored" }).empty());
