@@ -35,6 +35,7 @@
 #include "CTessel.h"
 #include "TsAssert.h"
 #include "TsUtil.h"
+#include "win32/FileWriteHooks.h"
 #include "win32/Files.h"
 #include "win32/PathResolver.h"
 
@@ -185,17 +186,24 @@ BOOL ReplaceFile(const std::string& sHostTarget, const BYTE* pData, DWORD nSize)
     // A dot-started name whose extension is no resource type: a scan running meanwhile skips it.
     const std::string sTemporary = sFolder + "/.tswrite-" + std::to_string(getpid()) + "-"
         + std::to_string(s_nTemporary.fetch_add(1)) + ".tmp";
+    // The platform's crash points before each step: a test that ends the process at one of them
+    // finds the target as it was or whole.
+    PlCrashPoint();
     const int fd = open(sTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return FALSE;
     }
-    BOOL bOk = WriteFull(fd, static_cast<const BYTE*>(pData), nSize) && fsync(fd) == 0;
+    BOOL bOk = WriteFull(fd, static_cast<const BYTE*>(pData), nSize);
+    PlCrashPoint();
+    bOk = bOk && fsync(fd) == 0;
     if (close(fd) != 0) {
         bOk = FALSE;
     }
+    PlCrashPoint();
     if (bOk && rename(sTemporary.c_str(), sHostTarget.c_str()) != 0) {
         bOk = FALSE;
     }
+    PlCrashPoint();
     if (!bOk) {
         unlink(sTemporary.c_str());
     }

@@ -839,6 +839,13 @@ public:
     void FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton);
     // Fills a button for a spell (recorded).
     void FillSpellButtonData(const CResRef& spell, CButtonData* pButton);
+    // TEMPORARY (the creature-completion issue: the rest's spell services): the hit points the
+    // memorised healing spells would restore (0), the caster's healing spells cast on this
+    // creature (FALSE: none), the memorised spells made available again (counted).
+    INT GetRestHealCapacity(INT nMaxMissing);
+    BOOL RestCastHealing(LONG casterId, INT nAmount, BOOL bFirstRound);
+    void RefreshMemorizedSpells() { m_nRefreshMemorizedSpellsCalls++; }
+    INT m_nRefreshMemorizedSpellsCalls = 0;
     struct SFillItemCall {
         INT nSlot;
         INT nAbility;

@@ -570,6 +570,58 @@ public:
     INT CountAlliesOfAnimation();
     BYTE GetAveragePartyLevel();
     // ---- end party helpers ----
+    // ---- character files (8.105) ----
+    // Writes the creature as the character file NAME.CHR ("CHR V2.0", or "CHR V2.1" in the
+    // expansion or above 2,950,000 experience) and its biography as NAME.BIO into
+    // m_sCharactersDir, each through a temporary file and a rename. FALSE (one log line) for a
+    // name that is not one plain resource name, a creature that cannot be reached or a failed
+    // write.
+    BOOL ExportCharacter(LONG id, const CString& sName);
+    // A new creature (its id) from the character file NAME.CHR, its version byte (0x10, 0x20,
+    // 0x21) through pVersion, and the biography of NAME.BIO under 62016 + nSlot (-1 without
+    // one). INVALID_INDEX with one log line, and nothing in the object table, for a name that is
+    // not one plain resource name, a missing or foreign file, one of 100 bytes or fewer, creature
+    // data that leave the file or are followed by more bytes, or data no creature is built from.
+    LONG ImportCharacter(const CString& sName, BYTE* pVersion, BYTE nSlot);
+    // ---- end character files ----
+
+    // ---- resting (8.122) ----
+    // Every rest starts here: the dream scripts, then the rest on this machine, the request to
+    // the host (a client) or the start or deferral on the world screen (the host). FALSE only
+    // when a dream script took over.
+    BOOL RestParty(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    // The rest proper: rounds of eight hours (none when a rest encounter interrupts), the clock,
+    // the room's price, the heal effects, rest actions and triggers, then the dream or the rest
+    // movie. A heal below 1 counts as 1 and a price below 0 as 0. TRUE when it ended without a
+    // dream or a movie.
+    BOOL RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    BOOL CheckPartyDreamScripts();
+    BOOL RestHealParty(INT nAmount, BOOL bFirstRound);
+    void RestRefreshSpells();
+    BOOL CanRest(STRREF* pStrError, BOOL bInStore);
+    BOOL CanOpenStore(STRREF* pStrError);
+    // The rest movie of the visible area for the time of day.
+    CResRef GetRestMovie(BOOL bDay, BYTE bRenting);
+    // The visible area's rest encounter (FALSE without an area).
+    BOOL CheckRestEncounter();
+    // A global variable's value, 0 when it is absent.
+    LONG GetGlobalValue(const CString& sName);
+    // ---- end resting ----
+
+    // ---- expansion start (8.111) ----
+    // Switches the game into the expansion campaign (once per game: a later call only sets
+    // m_bExpansion and the start screen's background): the party moves to the expansion's world
+    // map and start area, the game script, story variables, companions, starting gear, familiars,
+    // innate abilities, the experience floor of 2,500,000 and the dialogs follow.
+    void StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall);
+    // Reads the world map sWorldMap and sends every party member to (x, y) of sArea; sets
+    // m_bExpansionCampaign and 16 loading pictures.
+    void MovePartyToNewWorld(const CString& sWorldMap, const CString& sArea, LONG x, LONG y);
+    // Adds the areas of the area table, with the links of their link tables, to map nMap. A row
+    // whose link table is missing, has another number of rows or names an area not on the map is
+    // skipped whole with one log line; m_bExpansionMapMerged is set when any row was added.
+    void AddWorldMapAreas(DWORD nMap, const CString& sAreaTable);
+    // ---- end expansion start ----
 
     // ---- stand-ins (TEMPORARY: the session-completion issue) ----
     // 8.119 targeting (recorded: "COmnGame::ActOnPosition <x> <y>", "COmnGame::ActOnObject <id>");
@@ -579,14 +631,8 @@ public:
     std::deque<BOOL> m_aActAnswers;
     // Empties both pick lists (deleting the points).
     void ClearTargetLists();
-    // 8.111 and 8.110's merge (recorded).
-    void StartExpansion();
     // TEMPORARY (the game-session-completion issue): the new character's hand-over to the game,
-    // recorded in CStandInLog ("COmnGame::StartExpansion <created> <bonus> <experience>",
-    // "COmnGame::SetFirstCharacterTokens <id>", "COmnGame::ExportCharacter <id> <name>").
-    void StartExpansion(BOOL bCreated, BOOL bExperienceBonus, LONG nExperienceBonus);
+    // recorded in CStandInLog ("COmnGame::SetFirstCharacterTokens <id>").
     void SetFirstCharacterTokens(LONG id);
-    void ExportCharacter(LONG id, const CString& sName);
-    void AddWorldMapAreas(LONG nMap, const CString& sTable);
     // ---- end stand-ins ----
 };

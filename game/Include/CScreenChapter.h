@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CResRef.h"
+#include "afx/CString.h"
 #include "CTavrelEngine.h"
 
 class CScreenChapter : public CTavrelEngine {
@@ -20,4 +21,10 @@ public:
     void StartChapter(const CResRef& text);
     // Shows a text resource (the end credits): recorded ("CScreenChapter::StartText <text>").
     void StartText(const CResRef& text);
+    // TEMPORARY (the chapter-screen issue): the dream of the rest. GetNextDream turns nDream (the
+    // last dream) into the smallest n above it and not above the "CHAPTER" variable (0 when
+    // absent) for which a 2DA resource "DRMTXT<n>" exists; -1 when none. StartDream is recorded
+    // ("CScreenChapter::StartDream <renting>") and answers FALSE.
+    void GetNextDream(INT& nDream);
+    BOOL StartDream(BYTE bRenting, const CString& sText);
 };

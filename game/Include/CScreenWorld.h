@@ -430,6 +430,11 @@ public:
     void PlayMovieForAll();
     void StartWorldMapForAll();
     void StartRest();
+    // TEMPORARY (the world-screen-completion issue: the rest sequence): StartRest runs the game's
+    // RestPartyLocal (0xFF, the four values) at once; SetRestParameters is recorded
+    // ("CScreenWorld::SetRestParameters <heal> <renting> <movie> <cost>") and keeps the values.
+    void StartRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    void SetRestParameters(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
     void ReturnToWorld();
     void CheckSequenceEnd();
     void CheckSyncSignal();
@@ -527,20 +532,15 @@ public:
     // ---- end dialog display ----
 };
 
-// ---- TEMPORARY shims (Screen; the world-screen-completion and session-completion issues) ----
+// ---- TEMPORARY shims (Screen; the world-screen-completion issue) ----
 
 // TEMPORARY (the world-screen-completion issue: the application's, the UI manager's and the game
-// object's own members that the world screen sets and reads; the rest check and rest: the
-// session-completion issue): the application's in-game flag, the UI
-// manager's Shift and Ctrl states, and the game's rest check and rest
-// (CanRest answers bCanRest with nRestRefusal as reason; RestParty is recorded as
-// "COmnGame::RestParty <a> <b> <c> <d> <e>").
+// object's own members that the world screen sets and reads): the application's in-game flag and
+// the UI manager's Shift and Ctrl states.
 struct SScreenWorld_Shim {
     std::atomic<BYTE> bInGame { 0 };
     BOOL bUIShiftKey = FALSE;
     BOOL bUICtrlKey = FALSE;
-    BOOL bCanRest = TRUE;
-    STRREF nRestRefusal = static_cast<STRREF>(-1);
 };
 extern SScreenWorld_Shim g_screenWorld_Shim;
-// ---- end TEMPORARY shims (the world-screen-completion and session-completion issues) ----
+// ---- end TEMPORARY shims (the world-screen-completion issue) ----

@@ -239,6 +239,22 @@ public:
     // players are not told ('K','H', 'K','S').
     BOOL KickPlayer(const CString& sPlayerName);
 
+    // ---- rest ('r') ----
+    static constexpr BYTE MSG_TYPE_REST = 'r';
+    static constexpr BYTE MSG_SUBTYPE_REST_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_REST_ANNOUNCEMENT = 'A';
+    // A client's rest request to the host player (heal, renting, movie, cost; flags 0x200). FALSE
+    // (nothing sent) outside a client's session or without a host name.
+    BOOL RequestRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    // The host's rest announcement to every player (dream, heal, renting, movie, cost; flags
+    // 0x300). FALSE outside the host's session.
+    BOOL SendRest(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    // On the host: the game's RestParty with the request's values. On a client: the game's
+    // RestParty with the announcement's values while m_bInRestAnnouncement is set. A message of
+    // another length (13 and 14 bytes) is dropped with one log line; the other side ignores it.
+    BOOL OnRequestRest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnRestAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+
     // ---- character slot data ('P','D', 'P','d') ----
     // Sends 'P','D' with the slot to the host (bToHost) or to the player of nPlayerSlot; no wait.
     // FALSE outside a session, on the host with bToHost, and without a name to send to.

@@ -1,6 +1,7 @@
 // CGameSprite: the fillers of the quick-slot and action-bar buttons
 // (TEMPORARY (the creature-completion issue: quick slots and action-bar button data)): each call is
-// recorded; a button gets the slot, the ability and the item's or spell's name.
+// recorded; a button gets the slot, the ability and the item's or spell's name. The rest's spell
+// services answer as a creature without healing spells.
 #include "CGameSprite.h"
 
 #include "CItem.h"
@@ -41,3 +42,7 @@ void CGameSprite::FillSpellButtonData(const CResRef& spell, CButtonData* pButton
         pButton->m_resRef = spell;
     }
 }
+
+INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/) { return 0; }
+
+BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFirstRound*/) { return FALSE; }

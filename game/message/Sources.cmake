@@ -41,6 +41,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Lobby.cpp
   message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp
+  message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp
   message/MessageFamilyWire.cpp
   # Spawn points.

@@ -405,10 +405,10 @@ void CScreenStore::RentRoom()
         ShowError(11051);
         return;
     }
-    // TEMPORARY (the game-session-completion issue: COmnGame::CanRest and RestParty).
-    if (!g_screenWorld_Shim.bCanRest) {
+    STRREF nReason = static_cast<STRREF>(-1);
+    if (!pGame->CanRest(&nReason, TRUE)) {
         m_nErrorState = 1;
-        m_strErrorText = g_screenWorld_Shim.nRestRefusal;
+        m_strErrorText = nReason;
         SetErrorButtonText(0, 11973);
         SummonPopup(PANEL_ERROR1);
         return;
@@ -443,9 +443,7 @@ void CScreenStore::RestInRoom()
     }
     const INT nQuality = m_nRoomType;
     const DWORD t0 = pGame->GetWorldTimer().m_gameTime.load();
-    // TEMPORARY (the game-session-completion issue: COmnGame::RestParty): recorded; the rent paid.
-    CStandInLog::Add("COmnGame::RestParty 255 %d 1 1 %lu", nQuality, static_cast<unsigned long>(nCost));
-    pGame->AddPartyGold(-static_cast<LONG>(std::min<DWORD>(nCost, 0x7FFFFFFF)));
+    pGame->RestParty(0xFF, nQuality, TRUE, TRUE, static_cast<INT>(std::min<DWORD>(nCost, 0x7FFFFFFF)));
     m_nRoomType = 0;
     const DWORD t1 = pGame->GetWorldTimer().m_gameTime.load();
     SetToken("HOUR", static_cast<int64_t>(t1 - t0) / 4500);

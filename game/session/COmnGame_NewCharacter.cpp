@@ -4,19 +4,7 @@
 
 #include "CStandInLog.h"
 
-void COmnGame::StartExpansion(BOOL bCreated, BOOL bExperienceBonus, LONG nExperienceBonus)
-{
-    CStandInLog::Add("COmnGame::StartExpansion %d %d %ld", bCreated ? 1 : 0, bExperienceBonus ? 1 : 0,
-        static_cast<long>(nExperienceBonus));
-}
-
 void COmnGame::SetFirstCharacterTokens(LONG id)
 {
     CStandInLog::Add("COmnGame::SetFirstCharacterTokens %ld", static_cast<long>(id));
-}
-
-void COmnGame::ExportCharacter(LONG id, const CString& sName)
-{
-    CStandInLog::Add(
-        "COmnGame::ExportCharacter %ld %s", static_cast<long>(id), static_cast<const char*>(sName));
 }

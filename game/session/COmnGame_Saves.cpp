@@ -493,7 +493,7 @@ BOOL COmnGame::LoadGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
             bKept = m_bExpansionCampaign;
             m_bExpansionCampaign = 0;
         }
-        StartExpansion();
+        StartExpansion(FALSE, FALSE, -1);
         if (bKept != 0) {
             m_bExpansionCampaign = bKept;
         }

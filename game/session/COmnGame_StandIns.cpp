@@ -30,17 +30,6 @@ BOOL COmnGame::ActOnObject(LONG id)
     return NextActAnswer(m_aActAnswers);
 }
 
-void COmnGame::StartExpansion()
-{
-    CStandInLog::Add("COmnGame::StartExpansion");
-}
-
-void COmnGame::AddWorldMapAreas(LONG nMap, const CString& sTable)
-{
-    CStandInLog::Add(
-        "COmnGame::AddWorldMapAreas %ld %s", static_cast<long>(nMap), static_cast<const char*>(sTable));
-}
-
 void COmnGame::ClearTargetLists()
 {
     m_lstTargetIds.RemoveAll();

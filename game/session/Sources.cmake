@@ -13,6 +13,8 @@ target_sources(tkgame PRIVATE
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
   session/COmnGame_Bags.cpp
+  session/COmnGame_Characters.cpp
+  session/COmnGame_Expansion.cpp
   session/COmnGame_FeedBack.cpp
   session/COmnGame_Items.cpp
   session/COmnGame_NewCharacter.cpp
@@ -21,6 +23,7 @@ target_sources(tkgame PRIVATE
   session/COmnGame_PartyServices.cpp
   session/COmnGame_Record.cpp
   session/COmnGame_Render.cpp
+  session/COmnGame_Rest.cpp
   session/COmnGame_Saves.cpp
   session/COmnGame_SavesLinks.cpp
   session/COmnGame_Selection.cpp

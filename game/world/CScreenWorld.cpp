@@ -576,13 +576,11 @@ void CScreenWorld::OnRestButtonClick()
     if (pGame == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pGame != NULL", nullptr);
     }
-    // TEMPORARY (the session-completion issue: the game session's rest check and rest,
-    // COmnGame::CanRest and RestParty).
-    STRREF nReason = g_screenWorld_Shim.nRestRefusal;
-    if (!g_screenWorld_Shim.bCanRest) {
+    STRREF nReason = static_cast<STRREF>(-1);
+    if (!pGame->CanRest(&nReason, FALSE)) {
         DisplayTextColored(CString(), FetchString(nReason), 0xFFFFFF, 0xFF, -1, FALSE);
     } else {
-        CStandInLog::Add("COmnGame::RestParty 255 1 0 1 0");
+        pGame->RestParty(0xFF, 1, FALSE, TRUE, 0);
     }
 }
 

@@ -78,6 +78,21 @@ void CScreenWorld::LeaveAreaLuaPanic(const CString& sArea, const CString& /*sPar
 void CScreenWorld::PlayMovieForAll() { StandInCall("CScreenWorld::PlayMovieForAll"); }
 void CScreenWorld::StartWorldMapForAll() { StandInCall("CScreenWorld::StartWorldMapForAll"); }
 void CScreenWorld::StartRest() { StandInCall("CScreenWorld::StartRest"); }
+void CScreenWorld::StartRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost)
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame != nullptr) {
+        pGame->RestPartyLocal(0xFF, nHeal, bRenting, bMovie, nCost);
+    }
+}
+void CScreenWorld::SetRestParameters(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost)
+{
+    CStandInLog::Add("CScreenWorld::SetRestParameters %d %d %d %d", nHeal, bRenting, bMovie, nCost);
+    m_nRestParam1 = nHeal;
+    m_bRestParam2 = bRenting;
+    m_bRestParam3 = bMovie;
+    m_nRestParam4 = nCost;
+}
 void CScreenWorld::ReturnToWorld() { StandInCall("CScreenWorld::ReturnToWorld"); }
 void CScreenWorld::CheckSequenceEnd() { StandInCall("CScreenWorld::CheckSequenceEnd"); }
 void CScreenWorld::CheckSyncSignal() { StandInCall("CScreenWorld::CheckSyncSignal"); }

@@ -26,6 +26,15 @@
 //   SaveProbe SAVEFOLDER
 // Exit code 0 when the record was read, 1 when the folder has no readable TAVREL.GAM, the game
 // folder cannot be started or the game refused the record, 2 on a wrong command line.
+//
+//   SaveProbe --character GAMEFOLDER NAME
+// Character mode: the game's import reads the character file NAME.CHR of the game folder's
+// characters folder and builds its creature; one line
+//
+//   character version 0x20 name "Ada" script DMRECRUIT
+//
+// (the file's version byte, the creature's shown name and script name). Exit code 1 when the
+// import refuses the file.
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameSpriteEquipment.h"
@@ -94,12 +103,51 @@ void PrintWorldMap(const std::filesystem::path& save)
     }
 }
 
+// Character mode (see the top).
+int ProbeCharacter(const char* szFolder, const char* szName)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::current_path(szFolder, ec);
+    if (ec || !fs::exists("Tessel.key")) {
+        std::fprintf(stderr, "SaveProbe: %s is not a game folder\n", szFolder);
+        return 1;
+    }
+    std::unique_ptr<CTavrelTessel> pApp(new CTavrelTessel());
+    pApp->Init();
+    if (pApp->GetObjectGame() == nullptr) {
+        std::fprintf(stderr, "SaveProbe: the game folder has no game object\n");
+        return 1;
+    }
+    COmnGame& game = *pApp->GetObjectGame();
+    GameRecordSupport::ClearGame(game);
+    BYTE nVersion = 0;
+    const LONG id = game.ImportCharacter(szName, &nVersion, 0);
+    CGameObject* pObject = nullptr;
+    if (id == CGameObjectArray::INVALID_INDEX
+        || game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            != CGameObjectArray::SUCCESS) {
+        std::fprintf(stderr, "SaveProbe: the game refused the character file %s\n", szName);
+        GameRecordSupport::ClearGame(game);
+        return 1;
+    }
+    CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+    std::printf("character version 0x%02X name \"%s\" script %s\n", static_cast<unsigned>(nVersion),
+        static_cast<const char*>(pSprite->GetName()), static_cast<const char*>(pSprite->GetScriptName()));
+    game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    GameRecordSupport::ClearGame(game);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--character") {
+        return ProbeCharacter(argv[2], argv[3]);
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: SaveProbe SAVEFOLDER\n");
+        std::fprintf(stderr, "usage: SaveProbe SAVEFOLDER | SaveProbe --character GAMEFOLDER NAME\n");
         return 2;
     }
     namespace fs = std::filesystem;

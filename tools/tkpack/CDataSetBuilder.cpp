@@ -380,15 +380,27 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return TRUE;
     }
     if (sGenerator == "movie") {
-        // The demo movie (fixed content).
-        if (!OnlyKnownKeys(j, { "resource", "generator" }, sWhere, sError)) {
+        // The demo movie (fixed content), optionally cut to its first "frames" frames.
+        if (!OnlyKnownKeys(j, { "resource", "generator", "frames" }, sWhere, sError)) {
             return FALSE;
         }
         if (res.nType != CResTypeTable::TYPE_MVE) {
             sError = sWhere + ": a movie is an MVE resource";
             return FALSE;
         }
-        return CDemoMovieGenerator::Make(res.aData, sError);
+        DWORD nFrames = CDemoMovieGenerator::FRAMES;
+        if (j.contains("frames")) {
+            if (!j["frames"].is_number_unsigned()) {
+                sError = sWhere + ": \"frames\" is a count of frames";
+                return FALSE;
+            }
+            nFrames = static_cast<DWORD>(std::min<uint64_t>(j["frames"].get<uint64_t>(), 0xFFFFFFFFull));
+        }
+        if (!CDemoMovieGenerator::Make(res.aData, sError, nFrames)) {
+            sError = sWhere + ": " + sError;
+            return FALSE;
+        }
+        return TRUE;
     }
     if (sGenerator == "sceneSprite") {
         if (!OnlyKnownKeys(j, { "resource", "generator", "kind" }, sWhere, sError)) {

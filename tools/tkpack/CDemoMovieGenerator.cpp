@@ -66,10 +66,10 @@ SMvePaletteChange Faded(const std::array<BYTE, 768>& aPalette, DWORD nFirst, DWO
 
 } // namespace
 
-void CDemoMovieGenerator::MakeFrames(std::vector<std::vector<WORD>>& aFrames)
+void CDemoMovieGenerator::MakeFrames(std::vector<std::vector<WORD>>& aFrames, DWORD nFrames)
 {
-    aFrames.assign(FRAMES, std::vector<WORD>(static_cast<size_t>(WIDTH) * HEIGHT, 0));
-    for (DWORD n = 0; n < FRAMES; n++) {
+    aFrames.assign(nFrames, std::vector<WORD>(static_cast<size_t>(WIDTH) * HEIGHT, 0));
+    for (DWORD n = 0; n < nFrames; n++) {
         std::vector<WORD>& a = aFrames[n];
         auto put = [&](LONG x, LONG y, WORD v) {
             if (x >= 0 && y >= 0 && static_cast<DWORD>(x) < WIDTH && static_cast<DWORD>(y) < HEIGHT) {
@@ -120,13 +120,13 @@ void CDemoMovieGenerator::MakeFrames(std::vector<std::vector<WORD>>& aFrames)
     }
 }
 
-std::vector<BYTE> CDemoMovieGenerator::MakeTune()
+std::vector<BYTE> CDemoMovieGenerator::MakeTune(DWORD nFrames)
 {
     // Keys as frequencies in Hz: a pentatonic melody in eighths over a bass in halves.
     static const DWORD s_aMelody[] = { 392, 440, 523, 587, 659, 587, 523, 440, 392, 523, 659, 784, 659, 523, 587, 523,
         440, 392, 440, 523, 587, 523, 440, 392 };
     static const DWORD s_aBass[] = { 98, 110, 131, 98, 147, 131, 110, 98 };
-    const DWORD nSamples = SAMPLES_PER_FRAME * (FRAMES + 1);
+    const DWORD nSamples = SAMPLES_PER_FRAME * (nFrames + 1);
     const DWORD nNote = RATE / 5; // 0.2 s
     std::vector<BYTE> a;
     a.reserve(static_cast<size_t>(nSamples) * 4);
@@ -163,8 +163,13 @@ std::vector<BYTE> CDemoMovieGenerator::MakeTune()
     return a;
 }
 
-BOOL CDemoMovieGenerator::Make(std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoMovieGenerator::Make(std::vector<BYTE>& aOut, std::string& sError, DWORD nFrames)
 {
+    if (nFrames < 2 * FADE || nFrames > FRAMES) {
+        sError = "demo movie: " + std::to_string(nFrames) + " frames (" + std::to_string(2 * FADE) + " to "
+            + std::to_string(FRAMES) + ")";
+        return FALSE;
+    }
     SMveMovie movie;
     movie.nBlocksWide = BLOCKS_WIDE;
     movie.nBlocksHigh = BLOCKS_HIGH;
@@ -177,8 +182,8 @@ BOOL CDemoMovieGenerator::Make(std::vector<BYTE>& aOut, std::string& sError)
     black.aRgb.assign(768, 0);
     movie.aStartPalette.push_back(black);
     std::vector<std::vector<WORD>> aFrames;
-    MakeFrames(aFrames);
-    for (DWORD n = 0; n < FRAMES; n++) {
+    MakeFrames(aFrames, nFrames);
+    for (DWORD n = 0; n < nFrames; n++) {
         SMveMovieFrame frame;
         frame.aPixels = std::move(aFrames[n]);
         if (n == 0) {
@@ -190,8 +195,8 @@ BOOL CDemoMovieGenerator::Make(std::vector<BYTE>& aOut, std::string& sError)
         if (n < FADE) {
             frame.aPalette.push_back(Faded(aPalette, 16, 35, n + 1));
             frame.aPalette.push_back(Faded(aPalette, 96, 127, n + 1));
-        } else if (n >= FRAMES - FADE) {
-            frame.aPalette.push_back(Faded(aPalette, 16, 127, FRAMES - 1 - n));
+        } else if (n >= nFrames - FADE) {
+            frame.aPalette.push_back(Faded(aPalette, 16, 127, nFrames - 1 - n));
         }
         movie.aFrames.push_back(std::move(frame));
     }
@@ -201,7 +206,7 @@ BOOL CDemoMovieGenerator::Make(std::vector<BYTE>& aOut, std::string& sError)
     movie.nRecordBytes = SAMPLES_PER_FRAME * 4;
     SMveTrack track;
     track.nMask = 1;
-    track.aPcm = MakeTune();
+    track.aPcm = MakeTune(nFrames);
     movie.aTracks.push_back(std::move(track));
     std::array<std::vector<BYTE>, 16> aReference;
     if (!CMveWriter::WriteMovie(movie, aOut, aReference, sError)) {

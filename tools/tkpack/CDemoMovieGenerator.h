@@ -22,9 +22,10 @@ public:
     static constexpr DWORD RATE = 22050;
     static constexpr DWORD SAMPLES_PER_FRAME = 735;
 
-    // The movie file.
-    static BOOL Make(std::vector<BYTE>& aOut, std::string& sError);
+    // The movie file: the scene's first nFrames frames (at least the two fades, at most FRAMES),
+    // faded in and out, with as much of the tune.
+    static BOOL Make(std::vector<BYTE>& aOut, std::string& sError, DWORD nFrames = FRAMES);
     // The frames as indexes (320 × 240 each) and the tune (stereo 16-bit PCM), as given to the writer.
-    static void MakeFrames(std::vector<std::vector<WORD>>& aFrames);
-    static std::vector<BYTE> MakeTune();
+    static void MakeFrames(std::vector<std::vector<WORD>>& aFrames, DWORD nFrames = FRAMES);
+    static std::vector<BYTE> MakeTune(DWORD nFrames = FRAMES);
 };

@@ -14,6 +14,10 @@
 #     session              on an X display: +newgame starts a new game with the demo party, Quick Save
 #                          writes the save folder, a restart's load screen brings it back, a
 #                          third run's save replaces it
+#     session-complete     on an X display: +newgame, Quick Save, the side bar's Rest button and
+#                          Quick Save again one rest round later; a second start's Multiplayer
+#                          page exports a new character (NAME.CHR and NAME.BIO), read back by
+#                          SaveProbe's character mode
 #     newgame              +newgame: the start area loaded (its dump in the log) and a walk between
 #                          its two entry points planned on the path-search thread
 #     world                +newgame headless: the game runs on the start area's world screen for
@@ -1530,6 +1534,132 @@ xvfb-wm)
     wait_exit "$PID" 5
     echo "xvfb-wm: a decorated window at the start and after Alt+Enter; the quit question shows and answers"
   fi
+  ;;
+
+session-complete)
+  # The rest and the character export end to end: +newgame, Quick Save (A), the world side bar's
+  # Rest button, Quick Save (B): B's game time lies one rest round (36,000 ticks) after A's. Then a
+  # second start's Multiplayer page, Create Character, the eight steps, Accept, a file name typed
+  # into the export popup and Done: the characters folder holds NAME.CHR and NAME.BIO, the game's
+  # own import reads the file back, and the start screen shows its multiplayer page again.
+  : "${XPROBE:?}" "${SAVEPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run session-complete
+  set_option "Heal Party on Rest" 0 "$RUN/Tavrel.ini" "Game Options"
+  sKey=$(awk -F= 'tolower($1) == "quick save" { sub(/\r$/, "", $2); print tolower($2); exit }' "$RUN/Keymap.ini")
+  case "$sKey" in ctrl-?) sQuickSave="Ctrl+${sKey: -1}" ;; *) sQuickSave=${sKey:0:1} ;; esac
+  SAVE="$RUN/save/000000001-Quick-Save"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  # The window's picture as a checksum; ACT runs the xprobe commands, then waits for the picture
+  # to change.
+  picture() {
+    "$XPROBE" --title "$TITLE" grab "$WORK/shot.ppm" >/dev/null || fail "the window could not be grabbed"
+    md5sum <"$WORK/shot.ppm"
+  }
+  act() {
+    local sBefore
+    sBefore=$(picture)
+    "$XPROBE" --title "$TITLE" "$@" >/dev/null || fail "xprobe $*"
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      [ "$(picture)" != "$sBefore" ] && return 0
+      sleep 0.1
+    done
+    fail "the window did not change after: $*"
+  }
+  # A click on control CONTROL of panel PANEL of the layout recipe CHU, centred in the window.
+  click() {
+    local sGeometry nWidth nHeight xy
+    sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
+    read -r _ _ _ nWidth nHeight <<<"$(echo "$sGeometry" | head -n 1)"
+    xy=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$(((nWidth - 640) / 2))" "$(((nHeight - 480) / 2))" <<'PY'
+import json, sys
+panels = json.load(open(sys.argv[1]))["panels"]
+p = next(p for p in panels if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+PY
+) || fail "no control $3 on panel $2 of $1"
+    act move $xy button 1 down button 1 up
+  }
+  # The quick save key, sent again until the log holds NSAVES "SaveGame" lines, then the status
+  # line the start screen logs after the save.
+  quick_save() {
+    local nSaves=$1
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key "$sQuickSave" >/dev/null || { sleep 1; continue; }
+      for ((i = 0; i < 200; i++)); do
+        [ "$(grep -c '^SaveGame' "$RUN/Tavrel.log")" -ge "$nSaves" ] && break 2
+        sleep 0.1
+      done
+    done
+    [ "$(grep -c '^SaveGame' "$RUN/Tavrel.log")" -ge "$nSaves" ] || fail "no SaveGame line number $nSaves"
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      awk -v status="$STATUS" -v n="$nSaves" '/^SaveGame/ { saved++ } saved >= n && $0 ~ status { found = 1 } END { exit !found }' \
+        "$RUN/Tavrel.log" && return 0
+      sleep 0.1
+    done
+    fail "no status line after save $nSaves"
+  }
+  probe_time() {
+    "$SAVEPROBE" "$1" >"$2" || fail "SaveProbe could not read $1"
+    awk '$1 == "time" { print $2 }' "$2"
+  }
+  start +newgame
+  wait_started
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
+  quick_save 1
+  nTimeA=$(probe_time "$SAVE" "$WORK/probeA.txt")
+  # The world side bar's Rest button (control 11 of panel 0 of the world screen's layout).
+  read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 11)
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+)"
+  "$XPROBE" --title "$TITLE" --wait 30 move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click on Rest"
+  quick_save 2
+  nTimeB=$(probe_time "$SAVE" "$WORK/probeB.txt")
+  nRested=$((nTimeB - nTimeA))
+  [ "$nRested" -ge 36000 ] && [ "$nRested" -le 37000 ] || fail "the rest moved the clock by $nRested ticks ($nTimeA to $nTimeB)"
+  stop_cleanly
+
+  # The export: Multiplayer, Create Character, the eight steps, Accept, the export popup.
+  rm -f "$RUN/Tavrel.log"
+  start
+  wait_started
+  click START 7 2
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
+  click START 9 2
+  click START 0 1
+  click START 0 2
+  click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
+  click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
+  click GUICG 0 2; click GUICG 2 2; click GUICG 2 0
+  click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
+  click GUICG 0 4; click GUICG 4 0
+  click GUICG 0 5; click GUICG 9 0
+  click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
+  NAME=Wrenna
+  FILE=Wrenex
+  click GUICG 0 7; click GUICG 5 2; act type "$NAME"; click GUICG 5 0
+  click GUICG 0 8
+  click GUICG 21 7; act type "$FILE"; click GUICG 21 0
+  wait_for "$RUN/Tavrel.log" 'activated, menu mode 2' "$PATIENCE" || fail "the start screen's multiplayer page did not come back"
+  sChr=$(ls "$RUN/characters" 2>/dev/null | grep -ix "$FILE.CHR" | head -n 1)
+  sBio=$(ls "$RUN/characters" 2>/dev/null | grep -ix "$FILE.BIO" | head -n 1)
+  [ -n "$sChr" ] || fail "the characters folder holds no $FILE.CHR: $(ls "$RUN/characters" 2>&1)"
+  [ -n "$sBio" ] || fail "the characters folder holds no $FILE.BIO"
+  [ "$(head -c 8 "$RUN/characters/$sChr")" = "CHR V2.0" ] || fail "$sChr is not a CHR V2.0 file"
+  nSize=$(stat -c %s "$RUN/characters/$sChr")
+  nCreature=$(od -An -tu4 -j 0x2C -N4 "$RUN/characters/$sChr" | tr -d ' ')
+  [ "$nSize" -eq $((100 + nCreature)) ] || fail "$sChr is $nSize bytes, not 100 plus the creature's $nCreature"
+  [ "$(od -An -c -j 100 -N8 "$RUN/characters/$sChr" | tr -d ' ')" = "CREV1.0" ] || fail "$sChr holds no creature at 100"
+  stop_cleanly
+  "$SAVEPROBE" --character "$RUN" "$FILE" >"$WORK/probeC.txt" || fail "SaveProbe could not import $FILE"
+  cat "$WORK/probeC.txt"
+  grep -Eq "^character version 0x20 name \"$NAME\" " "$WORK/probeC.txt" || fail "the import did not give version 0x20 and the name $NAME"
+  echo "session-complete: a rest moved the clock by $nRested ticks; $FILE.CHR and $FILE.BIO written and read back"
   ;;
 
 *)

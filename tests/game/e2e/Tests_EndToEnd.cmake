@@ -80,6 +80,11 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.session COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session)
   set_tests_properties(TKMain.e2e.session PROPERTIES LABELS "game;e2e;xvfb;session"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # The rest and the character export: +newgame, Quick Save, the side bar's Rest button, Quick
+  # Save one rest round later; a second start's Multiplayer page exports a new character.
+  add_test(NAME TKMain.e2e.sessionComplete COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session-complete)
+  set_tests_properties(TKMain.e2e.sessionComplete PROPERTIES LABELS "game;e2e;xvfb;session"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session-complete;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
   # The Lua console on the world screen: Ctrl+Space, a line typed and run, an endless line ended by
   # SIGTERM.
   add_test(NAME TKMain.e2e.lua.console COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} lua-console)

@@ -203,21 +203,17 @@ TEST_F(CScreenCreateCharAcceptTest, ExpansionStartsWithTheCreatedFlag)
 {
     COmnGame& game = m_fx.Game();
     game.m_bExpansion = 1;
-    struct Case {
-        INT nSlot;
-        BYTE nImportKind;
-        const char* szEntry;
-    };
-    const Case aCases[]
-        = { { 0, 0, "COmnGame::StartExpansion 1 0 0" }, { 1, 40, "COmnGame::StartExpansion 0 0 0" } };
-    for (const Case& c : aCases) {
-        CStandInLog::Clear();
-        Begin(c.nSlot, 2, 5);
-        m_pScreen->m_nImportKind = c.nImportKind;
+    for (const INT nSlot : { 0, 1 }) {
+        game.m_bExpansionCampaign = 0;
+        Begin(nSlot, 2, 5);
+        m_pScreen->m_nImportKind = nSlot == 0 ? 0 : 40;
         m_pScreen->OnAcceptButtonClick();
-        EXPECT_EQ(CStandInLog::Count(c.szEntry), 1) << c.szEntry;
+        // The expansion started: the party is on its way to the expansion's world.
+        EXPECT_EQ(game.m_bExpansionCampaign, 1u) << nSlot;
+        EXPECT_EQ(game.GetGlobalValue("INACW"), 1) << nSlot;
         EXPECT_EQ(m_pScreen->m_nImportKind, 0);
     }
+    g_nLoadScreenCount = 6;
 }
 
 // The premade party: creature resources "merlin", "e32" ... one per party slot.

@@ -3,6 +3,12 @@
 // the rule passes and the small list helpers. A layout of our own ("GUICG" with every panel the
 // screen opens) and a base creature made by code stand in for the game's data.
 #include "CScreenCreateChar.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+
 #include "CCreatureFileHeader.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -591,8 +597,16 @@ TEST_F(CScreenCreateCharTest, ExportDoneEndsTheGameWhileTheMainThreadDrawsFrames
 
     EXPECT_EQ(nBlocked.load(), 0) << "a frame waited for the lock that Done held";
     EXPECT_GT(nFrames.load(), 0) << "ending the game draws its progress";
-    EXPECT_EQ(
-        CStandInLog::Count(("COmnGame::ExportCharacter " + std::to_string(nId) + " Ilsa_b").c_str()), 1);
+    // The character file, under the safe name, in the characters folder of the game folder.
+    BOOL bWritten = FALSE;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path() / "characters", ec)) {
+        std::string sFile = entry.path().filename().string();
+        std::transform(sFile.begin(), sFile.end(), sFile.begin(), [](unsigned char c) { return std::tolower(c); });
+        bWritten = bWritten || sFile == "ilsa_b.chr";
+    }
+    EXPECT_TRUE(bWritten) << "no Ilsa_b.CHR in the characters folder";
+    (void)nId;
     EXPECT_EQ(Creature(nId), nullptr) << "the game ended with the creature";
     EXPECT_TRUE(Stack().empty());
     EXPECT_EQ(Screen().m_pCharacters, nullptr);

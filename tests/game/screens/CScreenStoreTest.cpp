@@ -82,6 +82,9 @@ protected:
         }
         m_fx.Set().Table("Reputati", "0", { "A", "B", "C", "D", "E", "F", "G", "H", "I" }, aReputati);
         m_fx.Set().Table("IntoxCON", "0", { "INC", "UNUSED", "MAX" }, { { "1", "10", "0", "50" } });
+        // A calendar for the rest's time line (a rented room).
+        m_fx.Set().Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
+        m_fx.Set().Table("YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n");
         WriteStores();
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;
@@ -625,10 +628,12 @@ TEST_F(CScreenStoreTest, RoomsAndDrinks)
     EXPECT_EQ(m_pStore->m_strErrorText, 11051u);
     m_pStore->OnPopupDone();
     Gold() = 20;
+    const DWORD nBefore = m_pGame->m_worldTime.m_gameTime.load();
     m_pStore->RentRoom();
     EXPECT_EQ(Gold(), 0u);
     EXPECT_EQ(m_pStore->m_nRoomType, 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnGame::RestParty 255 2 1 1 20").size(), 1u);
+    // One round of eight hours at the room's price.
+    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load() - nBefore, 36000u);
 
     m_pStore->SelectMainPanel(CScreenStore::PANEL_DRINKS);
     const struct {

@@ -6,6 +6,7 @@
 #include "GroupMembers.h"
 #include "CChatBuffer.h"
 #include "CGameSprite.h"
+#include "CMessage.h"
 #include "COmnVRamPool.h"
 #include "CScreenLoad.h"
 #include "CTessel.h"
@@ -558,18 +559,37 @@ TEST_F(CScreenWorldTest, ContainerStatusRepaintsTheShownSlots)
     m_pGame->m_iContainer = -1;
 }
 
-// The rest button: a refusal shows its reason in white name / red text; otherwise the party rests.
+// The rest button: a refusal shows its reason in white name / red text; otherwise the party rests
+// (one round of eight hours).
 TEST_F(CScreenWorldTest, RestButtonShowsTheRefusalOrRests)
 {
-    g_screenWorld_Shim.bCanRest = FALSE;
-    g_screenWorld_Shim.nRestRefusal = 10841;
+    // Nobody in an area: refused with 10309.
     m_pWorld->OnRestButtonClick();
-    g_screenWorld_Shim.bCanRest = TRUE;
-    m_pWorld->OnRestButtonClick();
-    EXPECT_EQ(Calls({ "CScreenWorld::DisplayTextColored", "COmnGame::RestParty" }),
+    EXPECT_EQ(Calls({ "CScreenWorld::DisplayTextColored" }),
         (ScreenWorldStrings { "CScreenWorld::DisplayTextColored |"
-                + std::string(CTavrelEngine::FetchString(10841)) + "|FFFFFF|0000FF|-1|0",
-            "COmnGame::RestParty 255 1 0 1 0" }));
+            + std::string(CTavrelEngine::FetchString(10309)) + "|FFFFFF|0000FF|-1|0" }));
+
+    // A living member in an outdoor area rests.
+    CGameArea* pArea = ShowAreaA();
+    pArea->m_header.m_areaType = 0x01;
+    CGameSprite* pMember = new CGameSprite();
+    m_pGame->m_cObjectArray.Add(&pMember->m_id, pMember, -1);
+    pMember->GetActiveStats()->m_nMaxHitPoints = 10;
+    pMember->m_baseStats.m_hitPoints = 10;
+    pMember->m_pArea = pArea;
+    pMember->m_pos = CPoint(100, 100);
+    ASSERT_TRUE(m_pGame->AddCharacterToParty(pMember->m_id, -1));
+    CStandInLog::Clear();
+    // No feedback lines: the fixture has no calendar for the rest's time line.
+    m_pGame->m_cOptions.m_nEffectTextLevel = 0;
+    const DWORD nBefore = m_pGame->m_worldTime.m_gameTime.load();
+    m_pWorld->OnRestButtonClick();
+    EXPECT_TRUE(Calls({ "CScreenWorld::DisplayTextColored" }).empty());
+    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load() - nBefore, 36000u);
+    BOOL bOverflow = FALSE;
+    m_pGame->RemoveCharacterFromParty(pMember->m_id, &bOverflow);
+    pMember->m_pArea = nullptr;
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
 }
 
 // The whole start of a game on the fixture's own interface and a real display: game init loads

@@ -40,8 +40,6 @@ protected:
         g_screenWorld_Shim.bInGame = 0;
         g_screenWorld_Shim.bUIShiftKey = FALSE;
         g_screenWorld_Shim.bUICtrlKey = FALSE;
-        g_screenWorld_Shim.bCanRest = TRUE;
-        g_screenWorld_Shim.nRestRefusal = static_cast<STRREF>(-1);
         CStandInLog::Clear();
     }
 
