@@ -37,6 +37,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage.cpp
   message/CTavrelMessage_Chat.cpp
   message/CTavrelMessage_Dispatch.cpp
+  message/CTavrelMessage_Journal.cpp
   message/CTavrelMessage_Lobby.cpp
   message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp

@@ -1,5 +1,5 @@
 // COmnGame: stand-ins of the game session's Parts that later issues build
-// (TEMPORARY (the session-completion issue: targeting, item exchanges and the expansion start)).
+// (TEMPORARY (the session-completion issue: item exchanges and the expansion start)).
 #include "COmnGame.h"
 
 #include <cstring>
@@ -451,32 +451,6 @@ void COmnGame::CompressContainer(LONG containerId)
     pContainer->CompressContents();
 }
 
-namespace {
-
-BOOL NextActAnswer(std::deque<BOOL>& aAnswers)
-{
-    if (aAnswers.empty()) {
-        return TRUE;
-    }
-    BOOL bAnswer = aAnswers.front();
-    aAnswers.pop_front();
-    return bAnswer;
-}
-
-} // namespace
-
-BOOL COmnGame::ActOnPosition(const CPoint& pt)
-{
-    CStandInLog::Add("COmnGame::ActOnPosition %ld %ld", static_cast<long>(pt.x), static_cast<long>(pt.y));
-    return NextActAnswer(m_aActAnswers);
-}
-
-BOOL COmnGame::ActOnObject(LONG id)
-{
-    CStandInLog::Add("COmnGame::ActOnObject %ld", static_cast<long>(id));
-    return NextActAnswer(m_aActAnswers);
-}
-
 void COmnGame::StartExpansion()
 {
     CStandInLog::Add("COmnGame::StartExpansion");
@@ -486,12 +460,4 @@ void COmnGame::AddWorldMapAreas(LONG nMap, const CString& sTable)
 {
     CStandInLog::Add(
         "COmnGame::AddWorldMapAreas %ld %s", static_cast<long>(nMap), static_cast<const char*>(sTable));
-}
-
-void COmnGame::ClearTargetLists()
-{
-    m_lstTargetIds.RemoveAll();
-    while (!m_lstTargetPts.IsEmpty()) {
-        delete static_cast<CPoint*>(m_lstTargetPts.RemoveHead());
-    }
 }

@@ -12,7 +12,9 @@ target_sources(tkgame PRIVATE
   session/CMultiplayerSettings.cpp
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
+  session/COmnGame_Arrangement.cpp
   session/COmnGame_FeedBack.cpp
+  session/COmnGame_Locations.cpp
   session/COmnGame_NewCharacter.cpp
   session/COmnGame_Options.cpp
   session/COmnGame_Party.cpp
@@ -22,6 +24,7 @@ target_sources(tkgame PRIVATE
   session/COmnGame_SavesLinks.cpp
   session/COmnGame_Selection.cpp
   session/COmnGame_StandIns.cpp
+  session/COmnGame_Targeting.cpp
   session/COmnGame_Upkeep.cpp
   session/CSaveFolder.cpp
   session/CSwitchCDStatus.cpp
