@@ -39,7 +39,6 @@ constexpr DWORD FLAG_KEEPS_DEATH_TIME = 0x2;
 // The dialog of a joining creature without a join dialog of its own.
 const char* const DEFAULT_JOIN_DIALOG = "multig";
 
-void* IdValue(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
 LONG ValueId(void* p) { return static_cast<LONG>(reinterpret_cast<intptr_t>(p)); }
 
 void ErrLine(const CString& sLine)
