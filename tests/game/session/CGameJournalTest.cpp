@@ -2,6 +2,7 @@
 // and the saved form.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ protected:
     void SetUp() override
     {
         m_pGame = &m_fx.Build();
+        if (g_pTavrelTessel->m_pEngineJournal == nullptr) {
+            // The application here is not initialised: the journal screen the journal reads.
+            m_pScreen = std::make_unique<CScreenJournal>();
+            g_pTavrelTessel->m_pEngineJournal = m_pScreen.get();
+        }
         const std::string sFolder = m_fx.Set().Folder();
         Tlk().m_cOverride.Create((sFolder + "/jnl.toh").c_str(), (sFolder + "/jnl.tot").c_str());
         // One party member, so that the local party mask is 1.
@@ -43,6 +49,9 @@ protected:
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         g_pTessel->cNetwork.m_bSessionHosting = FALSE;
         Tlk().m_cOverride.Close();
+        if (m_pScreen != nullptr) {
+            g_pTavrelTessel->m_pEngineJournal = nullptr;
+        }
     }
 
     CTlkTable& Tlk() { return *g_pTavrelTessel->GetTlkTable(); }
@@ -112,6 +121,7 @@ protected:
     }
 
     PartyFixture m_fx;
+    std::unique_ptr<CScreenJournal> m_pScreen;
     CSessionNetworkDouble m_net;
     COmnGame* m_pGame = nullptr;
 };

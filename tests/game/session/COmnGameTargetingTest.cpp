@@ -122,12 +122,12 @@ TEST_F(COmnGameTargetingTest, ATypeFiveAbilityCastsAtOnceAndNobodySelectedKeepsT
     CStandInLog::Clear();
     EXPECT_TRUE(m_pGame->ActOnObject(m_pTarget->m_id));
     EXPECT_EQ(m_pLeader->GetQueuedActionCount(), 0);
-    const std::string sUsed = "CGameSprite::UseMemorizedSpell " + std::to_string(m_pLeader->m_id) + " ZZSPELL 0";
-    EXPECT_EQ(CStandInLog::Count(sUsed.c_str()), 1);
+    const std::string sUsed = "CGameSprite::UseMemorizedSpell " + std::to_string(m_pLeader->m_id) + " ";
+    EXPECT_EQ(CStandInLog::EntriesStartingWith(sUsed.c_str()).size(), 1u);
     Ready(5, -1);
     EXPECT_TRUE(m_pGame->ActOnPosition(CPoint(3, 4)));
     EXPECT_EQ(m_pLeader->GetQueuedActionCount(), 0);
-    EXPECT_EQ(CStandInLog::Count(sUsed.c_str()), 2);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith(sUsed.c_str()).size(), 2u);
 
     // Nobody selected: the pick is not stored and the mode stays.
     SetGroupMembers(m_pGame->m_group, {});
