@@ -189,9 +189,10 @@ TEST_F(CGameJournalTest, ChaptersSortByTimeOrByTextAndTheRequestedChapterIsResor
     EXPECT_EQ(Refs(4), (std::vector<STRREF> { 712, 713, 711 }));
     Screen()->m_bAlphabetical = FALSE;
 
-    // A new type of an entry present sorts the requested chapter (here 3 again).
+    // A new type of an entry present sorts the requested chapter (here 3 again): entries of equal
+    // time change places at each sort.
     Journal().AddEntryToChapter(701, 3, 999, 1);
-    EXPECT_EQ(Refs(3), (std::vector<STRREF> { 702, 703, 701 }));
+    EXPECT_EQ(Refs(3), (std::vector<STRREF> { 702, 701, 703 }));
 }
 
 TEST_F(CGameJournalTest, QuestDoneOnlyForAnOpenQuestOfTheShownChapterAndRemovalTakesTheFirstMatch)
@@ -232,10 +233,12 @@ TEST_F(CGameJournalTest, PlayerEntriesGoAtTheirVisiblePositionAndAnEmptyTextRemo
     Screen()->m_nChapter = 0;
     EXPECT_TRUE(Journal().IsUserText(0));
     EXPECT_FALSE(Journal().IsUserText(1));
-    // A non-empty text only changes the text; an empty one removes entry and override.
+    // A non-empty text only changes the text (a plain entry's chapter is sorted again); an empty
+    // one removes entry and override.
     Journal().ChangeUserEntry(0, "other words");
     EXPECT_EQ(OverrideText(a[0]), "other words");
-    Journal().ChangeUserEntry(3, CString());
+    EXPECT_EQ(Refs(0), (std::vector<STRREF> { 901, 902, a[3], a[0] }));
+    Journal().ChangeUserEntry(2, CString());
     EXPECT_EQ(Find(a[3]), nullptr);
     EXPECT_EQ(OverrideText(a[3]), "<none>");
     // An index that names no entry changes nothing.
