@@ -6,8 +6,8 @@
 //   8  2  x (SHORT)
 //  10  2  y (SHORT)
 //
-// TEMPORARY stand-in (the session-completion issue: party locations, which stores and restores
-// the places): only the entry and its bytes.
+// COmnGame::StorePartyLocations fills the game's two records of these, in portrait order, and
+// RestorePartyToLocations sends the party back to them.
 #pragma once
 
 #include "PlTypes.h"

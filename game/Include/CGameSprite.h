@@ -1314,6 +1314,15 @@ public:
     // "CGameSprite::DropItems <id> <only flagged> <only inventory>").
     void LeaveParty();
     void DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory);
+    // TEMPORARY (the creature-action-handler issue: area travel): the Lua leave-area step is
+    // recorded in CStandInLog ("CGameSprite::LeaveAreaLUA <id> <area> <x> <y> <facing>") and
+    // answers m_nLeaveAreaLUAAnswer (-1 finished, -2 failed, 0 still running), which a test sets.
+    SHORT LeaveAreaLUA(const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& loadingPicture, LONG nArg);
+    SHORT m_nLeaveAreaLUAAnswer = -1;
+    // TEMPORARY (the creature-completion issue: spell memorisation): marking one memorised copy
+    // of the spell cast (or, with bRestore, available again) is recorded in CStandInLog
+    // ("CGameSprite::UseMemorizedSpell <id> <spell> <restore>").
+    void UseMemorizedSpell(CSpell* pSpell, BOOL bRestore);
     // ---- end death ----
 
     // ---- spell casting ----
@@ -1339,6 +1348,19 @@ public:
     // Further targets of the next object cast (ids) and of the next point cast.
     std::list<LONG> m_lExtraTargetIds;
     std::list<CPoint> m_lExtraTargetPoints;
+    // The readied ability that the game's targeting mode picks targets for (set when the player
+    // readies a spell, item ability or special ability that needs a target): its type (2 an item
+    // ability, 3, 4, 5, any other a spell), item slot, ability index, resource, target type and
+    // target count. COmnGame::ActOnObject and ActOnPosition read it and hand the picks over into
+    // the two lists above.
+    SHORT m_nReadiedAbilityType = 0;
+    SHORT m_nReadiedItemSlot = 0;
+    SHORT m_nReadiedAbility = 0;
+    CResRef m_readiedResRef;
+    BYTE m_nReadiedTargetType = 0;
+    BYTE m_nReadiedTargetCount = 0;
+    // The 16-bit value the cast actions read; targeting with an ability of type 3 sets it to -1.
+    SHORT m_nReadiedCastValue = 0;
     // ---- end spell casting ----
 
     // ---- casting services of later work (recorded stand-ins, CGameSprite_ServiceStandIns.cpp) ----

@@ -48,6 +48,7 @@
 #include "afx/CString.h"
 #include "afx/CStringList.h"
 
+class CGameAIBase;
 class CGameArea;
 class CGameSprite;
 class CItem;
@@ -123,8 +124,11 @@ public:
     DWORD m_bPartyDeath = 0;                                     // 13
     CPtrList m_lstTargetIds;                                     // 14 ids as values
     CPtrList m_lstTargetPts;                                     // 15 owned CPoint
-    SHORT m_nState = 0;                                          // 16
-    signed char m_nTargetsRemaining = -1;                        // 17
+    // Targeting mode (0 none, 1 a point, 2 an object) and the targets still to pick: the game
+    // loop changes them, the render path reads them (the pointer feedback and the cursor), so
+    // they are atomics; relaxed order is enough, nothing else is published with them.
+    std::atomic<SHORT> m_nState { 0 };                           // 16
+    std::atomic<signed char> m_nTargetsRemaining { -1 };         // 17
     BYTE m_nActionButtonMode = 0xFF;                             // 18
     CResRef m_targetingResRef;                                   // 19
     std::atomic<BYTE> m_nIconIndex { 4 }; // 20 main thread and game loop (relaxed)
@@ -623,14 +627,36 @@ public:
     void AddWorldMapAreas(DWORD nMap, const CString& sAreaTable);
     // ---- end expansion start ----
 
-    // ---- stand-ins (TEMPORARY: the session-completion issue) ----
-    // 8.119 targeting (recorded: "COmnGame::ActOnPosition <x> <y>", "COmnGame::ActOnObject <id>");
-    // TRUE when the action needs no more targets, from m_aActAnswers (TRUE once used up).
+    // ---- party locations (8.113) ----
+    // Fills the record of the party's places (bCutScene FALSE: actions 236/237; TRUE: effect 298
+    // and action 326) in portrait order, every member outside the first member's area at that
+    // member's place, and sends the copy to the other machines.
+    void StorePartyLocations(BOOL bCutScene);
+    // Sends the party back to the record's places: -2 for an empty record; a party member caller
+    // travels first (0 while its own step runs, the record untouched), then the others are sent
+    // and the record emptied. pCaller is the creature running the action (NULL otherwise).
+    SHORT RestorePartyToLocations(CGameAIBase* pCaller, BOOL bCutScene);
+    // ---- end party locations ----
+
+    // ---- targeting (8.119) ----
+    // A pick in targeting mode 2 (an object; -1 finishes with the picks so far) or mode 1 (a
+    // point; (-1, -1) finishes). FALSE keeps the mode (more picks wanted, or nobody selected);
+    // TRUE ends it (the leader was given the action, or there was nothing to do).
+    BOOL ActOnObject(LONG targetId);
     BOOL ActOnPosition(const CPoint& pt);
-    BOOL ActOnObject(LONG id);
-    std::deque<BOOL> m_aActAnswers;
     // Empties both pick lists (deleting the points).
     void ClearTargetLists();
+    // ---- end targeting ----
+
+    // ---- party arrangement (8.125) ----
+    // Makes a received arrangement of the six character slots and the overflow list current on
+    // this machine. FALSE, with nothing changed, for an arrangement whose ids are not each -1 or
+    // a creature of the object table or that names an id twice; FALSE with the steps done so far
+    // kept when a creature cannot be reached on the way. The host announces the result.
+    BOOL ApplyPartyArrangement(const LONG* pSlots, SHORT nOverflow, const LONG* pOverflow);
+    // ---- end party arrangement ----
+
+    // ---- stand-ins (TEMPORARY: the session-completion issue) ----
     // TEMPORARY (the game-session-completion issue): the new character's hand-over to the game,
     // recorded in CStandInLog ("COmnGame::SetFirstCharacterTokens <id>").
     void SetFirstCharacterTokens(LONG id);

@@ -414,6 +414,31 @@ public:
     // Set while a client applies the host's name message (the name is then set locally).
     BOOL m_bApplyingCharacterName = FALSE;
     // ---- end item requests and character names ----
+    // ---- journal, party arrangement and forced party moves ----
+    // TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent
+    // ("CTavrelMessage::AnnounceJournalAdd <strref> <chapter> <time> <type>" and so on, one line
+    // each with the arguments in order). The announcements answer TRUE on the host of an open
+    // session, the requests TRUE on a client with a host name; otherwise FALSE and nothing is
+    // recorded, as the senders would send nothing.
+    BOOL AnnounceJournalAdd(STRREF strText, INT nChapter, DWORD time, WORD type);
+    BOOL RequestJournalAdd(STRREF strText, INT nChapter, DWORD time, WORD type);
+    BOOL AnnounceJournalQuestDone(STRREF strText);
+    BOOL RequestJournalQuestDone(STRREF strText);
+    BOOL AnnounceJournalRemove(STRREF strText);
+    BOOL RequestJournalRemove(STRREF strText);
+    BOOL AnnounceJournalUserAdd(const CString& sText, INT nPosition, INT nChapter, DWORD time, BYTE nCharacterMask,
+        WORD type, STRREF strRef);
+    BOOL RequestJournalUserAdd(const CString& sText, INT nPosition, INT nChapter, DWORD time, BYTE nCharacterMask,
+        WORD type, STRREF strRef);
+    BOOL AnnounceJournalUserChange(INT nIndex, const CString& sText, INT nChapter, BYTE nCharacterMask);
+    BOOL RequestJournalUserChange(INT nIndex, const CString& sText, INT nChapter, BYTE nCharacterMask);
+    // Host: the game's six character slots and overflow list to every player
+    // ("CTavrelMessage::SendPartyArrangement").
+    BOOL SendPartyArrangement();
+    // Host of an open session: the forced party move ("CTavrelMessage::SendLeaveAreaLuaPanic <x> <y>
+    // <facing> <area> <picture>"); nothing otherwise.
+    void SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
+    // ---- end journal, party arrangement and forced party moves ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);

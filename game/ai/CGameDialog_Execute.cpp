@@ -128,19 +128,7 @@ void DialogAddJournal(STRREF strText, WORD nType)
     if (pGame == NULL) {
         return;
     }
-    LONG nChapter = 0;
-    CVariable* pChapter = pGame->GetVariables().FindKey(CString("CHAPTER"));
-    if (pChapter != NULL) {
-        nChapter = pChapter->m_nValue;
-    }
-    nChapter = std::clamp<LONG>(nChapter, 0, CGameJournal::NUM_CHAPTERS - 1);
-    CGameJournal::SEntry entry {};
-    entry.m_strText = strText;
-    entry.m_time = pGame->GetWorldTimer().m_gameTime;
-    entry.m_type = nType;
-    entry.m_nCharacterMask = 1;
-    entry.m_nUnreadMask = 0;
-    pGame->m_cJournal.AddEntry(nChapter, entry);
+    pGame->m_cJournal.AddEntry(strText, nType);
 }
 
 // Exclusive access to an object, retried while busy.

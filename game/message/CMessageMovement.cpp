@@ -501,6 +501,10 @@ BOOL CMessageSetPartyLocations::UnmarshalMessage(BYTE* pData, DWORD dwSize)
     if (!FindLocal(nPlayer, nObject, m_targetId)) {
         m_targetId = CGameObjectArray::INVALID_INDEX;
     }
+    if (nRecords > COMNGAME_MAXCHARACTERS) {
+        // A record holds one place per party member at most.
+        return Refuse(CLASS, "more places than party members");
+    }
     if (static_cast<DWORD>(nRecords) * CGamePartyLocation::RECORD_SIZE != in.Remaining()) {
         return Refuse(CLASS, "body size differs from the record count");
     }

@@ -2,10 +2,14 @@
 #include "CScreenJournal.h"
 
 #include "CScreenWorld.h"
+#include "CStandInLog.h"
 #include "StandInScreen.h"
 
 CScreenJournal::CScreenJournal()
     : m_nChapter(0)
+    , m_nKind(0)
+    , m_nFirstEntry(0)
+    , m_bAlphabetical(FALSE)
 {
     SelectVideoMode(0);
 }
@@ -18,3 +22,9 @@ void CScreenJournal::EngineActivated()
 }
 
 void CScreenJournal::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }
+
+CUIControlTextDisplay* CScreenJournal::GetTextDisplay()
+{
+    CStandInLog::Add("CScreenJournal::GetTextDisplay %ld", static_cast<long>(m_nChapter));
+    return nullptr;
+}

@@ -12,11 +12,13 @@ target_sources(tkgame PRIVATE
   session/CMultiplayerSettings.cpp
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
+  session/COmnGame_Arrangement.cpp
   session/COmnGame_Bags.cpp
   session/COmnGame_Characters.cpp
   session/COmnGame_Expansion.cpp
   session/COmnGame_FeedBack.cpp
   session/COmnGame_Items.cpp
+  session/COmnGame_Locations.cpp
   session/COmnGame_NewCharacter.cpp
   session/COmnGame_Options.cpp
   session/COmnGame_Party.cpp
@@ -27,7 +29,7 @@ target_sources(tkgame PRIVATE
   session/COmnGame_Saves.cpp
   session/COmnGame_SavesLinks.cpp
   session/COmnGame_Selection.cpp
-  session/COmnGame_StandIns.cpp
+  session/COmnGame_Targeting.cpp
   session/COmnGame_Transitions.cpp
   session/COmnGame_Upkeep.cpp
   session/CSaveFolder.cpp

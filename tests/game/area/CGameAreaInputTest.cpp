@@ -558,18 +558,22 @@ TEST_F(CGameAreaInputTest, RightButtonTurnsTheFormationOrClicksThePickedObject)
 
 TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
 {
-    // Mode 1: a passable point goes to the pending action; TRUE ends the targeting mode.
+    // Mode 1: a passable point goes to the pending action; the last pick ends the targeting mode
+    // (the leader, not in the object table here, gets no action).
+    SetGroup({ 11 });
     m_pGame->m_nState = 1;
     m_pGame->m_nActionButtonMode = 255;
-    m_pGame->m_aActAnswers = { FALSE, TRUE };
+    m_pGame->m_nTargetsRemaining = 2;
     m_pArea->OnActionButtonClickGround(CPoint(50, 50));
     EXPECT_EQ(m_pGame->m_nState, 1);
+    ASSERT_EQ(m_pGame->m_lstTargetPts.GetCount(), 1);
+    EXPECT_EQ(*static_cast<CPoint*>(m_pGame->m_lstTargetPts.GetHead()), CPoint(50, 50));
     s_cellCodes[{ 4, 5 }] = 0;
     m_pArea->OnActionButtonClickGround(CPoint(70, 65)); // impassable: ignored
+    EXPECT_EQ(m_pGame->m_lstTargetPts.GetCount(), 1);
     m_pArea->OnActionButtonClickGround(CPoint(60, 50));
-    EXPECT_EQ(Calls({ "COmnGame::ActOnPosition" }),
-        GameAreaInputStrings({ "COmnGame::ActOnPosition 50 50", "COmnGame::ActOnPosition 60 50" }));
     EXPECT_EQ(m_pGame->m_nState, 0);
+    EXPECT_TRUE(m_pGame->m_lstTargetPts.IsEmpty());
     // Double clicks: mode 0 centres the view, modes 1 and 2 finish the action with what was picked.
     CStandInLog::Clear();
     m_pArea->OnLButtonDblClk(CPoint(600, 500));
@@ -578,8 +582,9 @@ TEST_F(CGameAreaInputTest, TargetingClicksAndDoubleClicks)
     m_pGame->m_nState = 2;
     m_pGame->m_nTargetsRemaining = 1;
     m_pArea->OnLButtonDblClk(CPoint(10, 10));
-    EXPECT_EQ(Calls({ "COmnGame::ActOnObject" }), GameAreaInputStrings({ "COmnGame::ActOnObject -1" }));
     EXPECT_EQ(m_pGame->m_nState, 0);
+    EXPECT_TRUE(m_pGame->m_lstTargetIds.IsEmpty());
+    SetGroup({});
 }
 
 TEST_F(CGameAreaInputTest, CancelAndClearPick)

@@ -9,6 +9,7 @@
 #include "CGameArea.h"
 #include "CGamePartyLocation.h"
 #include "CGameSprite.h"
+#include "CGameSaveJournalEntry.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CVariable.h"
@@ -69,8 +70,20 @@ protected:
             var.m_nValue = 10 + k;
             game.m_variables.AddKey(var);
         }
-        game.m_cJournal.AddEntry(0, { 500, 900, 1, 0xFF, 0x01 });
-        game.m_cJournal.AddEntry(3, { 501, 901, 0, 0x0F, 0x03 });
+        CGameSaveJournalEntry aJournal[2];
+        aJournal[0].m_strText = 500;
+        aJournal[0].m_time = 900;
+        aJournal[0].m_chapter = 0;
+        aJournal[0].m_nUnreadMask = 0x01;
+        aJournal[0].m_type = 1;
+        aJournal[0].m_nCharacterMask = 0xFF;
+        aJournal[1].m_strText = 501;
+        aJournal[1].m_time = 901;
+        aJournal[1].m_chapter = 3;
+        aJournal[1].m_nUnreadMask = 0x03;
+        aJournal[1].m_type = 0;
+        aJournal[1].m_nCharacterMask = 0x0F;
+        game.m_cJournal.Unmarshal(aJournal, 2);
         game.m_lstFamiliarResRefs[0][0].AddTail(new CResRef("DMFAM1"));
         game.m_lstFamiliarResRefs[0][0].AddTail(new CResRef("DMFAM2"));
         game.m_lstFamiliarResRefs[8][8].AddTail(new CResRef("DMFAM3"));

@@ -20,6 +20,7 @@
 #include "CAreaFile.h"
 #include "CGameTestTessel.h"
 #include "CMessageHandler.h"
+#include "CGameSaveJournalEntry.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
@@ -258,7 +259,12 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
     chapter.m_nValue = 3;
     game.m_variables.AddKey(chapter);
     m_fx.WriteFile("temp/STALE.ARE", "stale");
-    game.m_cJournal.AddEntry(3, CGameJournal::SEntry { 100, 5, 0, 1, 0 });
+    CGameSaveJournalEntry journalEntry;
+    journalEntry.m_strText = 100;
+    journalEntry.m_time = 5;
+    journalEntry.m_chapter = 3;
+    journalEntry.m_nCharacterMask = 1;
+    game.m_cJournal.Unmarshal(&journalEntry, 1);
     game.m_bGetScreenShot = 1;
     // A loaded visible area that follows day and night: the new game's time 1 is night.
     CGameArea* pArea = new CGameArea(0);
