@@ -476,10 +476,7 @@ void COmnGame::MovePartyToNewWorld(const CString& sWorldMap, const CString& sAre
         const LONG id = m_characterPortraits[n];
         CGameSprite* pSprite = AccessSprite(m_cObjectArray, id, TRUE);
         if (n == 0 && IsHost()) {
-            // TEMPORARY (the multiplayer-session-services issue): the host's forced move is
-            // recorded.
-            CStandInLog::Add("CTavrelMessage::SendLeaveAreaLuaPanic %ld %ld 8 %s", static_cast<long>(x),
-                static_cast<long>(y), static_cast<const char*>(sArea));
+            g_pTavrelTessel->GetTavrelMessage()->SendLeaveAreaLuaPanic(x, y, 8, sArea, CString());
         }
         if (pSprite == nullptr) {
             continue;

@@ -83,7 +83,9 @@ if(XVFB_RUN AND TARGET xprobe)
   # The rest and the character export: +newgame, Quick Save, the side bar's Rest button, Quick
   # Save one rest round later; a second start's Multiplayer page exports a new character.
   add_test(NAME TKMain.e2e.sessionComplete COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} session-complete)
-  set_tests_properties(TKMain.e2e.sessionComplete PROPERTIES LABELS "game;e2e;xvfb;session"
+  # A new game with a rest and two quick saves, then a second start through character generation:
+  # the longest end-to-end run, started first (COST) so it does not end the run alone.
+  set_tests_properties(TKMain.e2e.sessionComplete PROPERTIES LABELS "game;e2e;xvfb;session" COST 400 TIMEOUT 900
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session-complete;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
   # The Lua console on the world screen: Ctrl+Space, a line typed and run, an endless line ended by
   # SIGTERM.
