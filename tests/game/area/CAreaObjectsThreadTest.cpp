@@ -100,9 +100,14 @@ template <class T> std::vector<T*> AreaObjectsThreadOfType(COmnGame& game, CGame
 // Runs f on the object under its deny on the game loop's side; FALSE when the table refused.
 template <class F> BOOL AreaObjectsThreadDenied(COmnGame& game, LONG id, F f)
 {
+    // A frame's share answers SHARED (after a short sleep): the game loop tries again, as its own
+    // code does.
     CGameObject* pObject = nullptr;
-    if (game.m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-        != CGameObjectArray::SUCCESS) {
+    BYTE nResult;
+    do {
+        nResult = game.m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    if (nResult != CGameObjectArray::SUCCESS) {
         return FALSE;
     }
     f(pObject);
