@@ -189,9 +189,7 @@ if(TAVREL_TSAN)
   # The multiplayer game of two headless games, both under the thread checker: the connection
   # steps handed between the game loop and the main thread, the lobby's tick and the game start.
   add_test(NAME TKMain.tsan.multiplayer COMMAND ${lEndToEnd} multiplayer)
-  # DISABLED until a run under the thread checker has passed since the progress bar's fields became
-  # atomics (the game start writes them while the frame draws them).
-  set_tests_properties(TKMain.tsan.multiplayer PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 300 DISABLED TRUE
+  set_tests_properties(TKMain.tsan.multiplayer PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 300
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-multiplayer;${TAVREL_TSAN_OPTIONS}")
 endif()
 
