@@ -2,6 +2,7 @@
 #include "CGameObjectArray.h"
 
 #include <new>
+#include <vector>
 
 #include "CGameObject.h"
 #include "CGameObjectArrayTestHooks.h"
@@ -432,8 +433,18 @@ BYTE CGameObjectArray::Replace(LONG id, BYTE threadNum, CGameObject* newPtr, INT
 
 void CGameObjectArray::Clean()
 {
+    // The entries are emptied under the table's lock, the objects deleted after it is released:
+    // their destructors take their areas' locks, and an area takes the table's lock under its own
+    // (ClearMarshal), so deleting them under the table's lock would invert that order.
+    std::vector<CGameObject*> aObjects;
     Lock();
-    DeleteAllObjects();
+    for (SHORT i = m_nArrayLast; i >= 0; i--) {
+        CGameObjectArrayEntry& entry = m_pArray[i];
+        if (entry.m_nCheckId != -1 && entry.m_pObject.load() != nullptr) {
+            aObjects.push_back(entry.m_pObject.load());
+        }
+        ResetEntry(entry);
+    }
     m_nArrayLast = -1;
     m_nFreeListHead = -1;
     m_nNextCheckId = 0;
@@ -441,6 +452,9 @@ void CGameObjectArray::Clean()
         pGame->m_cRemoteObjectArray.Clean();
     }
     Unlock();
+    for (CGameObject* pObject : aObjects) {
+        delete pObject;
+    }
 }
 
 LONG CGameObjectArray::FindByCheckId(LONG key)

@@ -74,3 +74,38 @@ private:
     BOOL m_bDeny;
     CGameObject* m_pObject = nullptr;
 };
+
+// The same retry idiom for code that holds a creature across several steps: the creature under
+// exclusive (bDeny) or shared access on the game loop's logical thread, asked again while the
+// table answers SHARED or DENIED; null, with nothing held, when it cannot be reached or is not a
+// creature. ReleaseSprite gives back what TakeSprite took.
+inline CGameSprite* TakeSprite(CGameObjectArray& objects, LONG id, BOOL bDeny)
+{
+    CGameObject* pObject = nullptr;
+    BYTE rc;
+    do {
+        rc = bDeny ? objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                   : objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    if (rc != CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        if (bDeny) {
+            objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        } else {
+            objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        return nullptr;
+    }
+    return static_cast<CGameSprite*>(pObject);
+}
+
+inline void ReleaseSprite(CGameObjectArray& objects, LONG id, BOOL bDeny)
+{
+    if (bDeny) {
+        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    } else {
+        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+}

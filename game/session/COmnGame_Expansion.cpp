@@ -20,6 +20,7 @@
 #include "CMessageAppendAction.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageSetVariable.h"
+#include "COmnGameObjectAccess.h"
 #include "CResCreature.h"
 #include "CResHelper.h"
 #include "CRuleTables.h"
@@ -78,39 +79,6 @@ void LogExpansion(const CString& sLine)
         g_logLine = "COmnGame: " + sLine + "\n";
         LogWrite(&g_errFile, &g_logLine);
         LogFlush(&g_errFile);
-    }
-}
-
-// Exclusive or shared access retried while SHARED or DENIED; null when the creature cannot be
-// reached (nothing to release).
-CGameSprite* AccessSprite(CGameObjectArray& objects, LONG id, BOOL bDeny)
-{
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = bDeny ? objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-                   : objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        if (bDeny) {
-            objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        } else {
-            objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        }
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
-
-void ReleaseSprite(CGameObjectArray& objects, LONG id, BOOL bDeny)
-{
-    if (bDeny) {
-        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    } else {
-        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
 }
 
@@ -303,7 +271,7 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
     ULONGLONG nTotalGiven = 0;
     for (INT i = 0; i < nMembers; i++) {
         const LONG id = m_characters[i];
-        CGameSprite* pSprite = AccessSprite(m_cObjectArray, id, TRUE);
+        CGameSprite* pSprite = TakeSprite(m_cObjectArray, id, TRUE);
         if (pSprite == nullptr) {
             continue;
         }
@@ -447,7 +415,7 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
     BOOL bHasAmulet = FALSE;
     for (INT n = 0; n < std::min<INT>(m_nCharacters, MAX_CHARACTERS) && !bHasAmulet; n++) {
         const LONG id = m_characterPortraits[n];
-        CGameSprite* pSprite = AccessSprite(m_cObjectArray, id, FALSE);
+        CGameSprite* pSprite = TakeSprite(m_cObjectArray, id, FALSE);
         if (pSprite == nullptr) {
             continue;
         }
@@ -456,7 +424,7 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
         ReleaseSprite(m_cObjectArray, id, FALSE);
     }
     if (!bHasAmulet) {
-        CGameSprite* pLeader = AccessSprite(m_cObjectArray, idLeader, TRUE);
+        CGameSprite* pLeader = TakeSprite(m_cObjectArray, idLeader, TRUE);
         if (pLeader != nullptr) {
             pLeader->AddItemToInventory(new CItem(CResRef("AMUL27"), 0, 0, 0, 0, 0), 0, TRUE, TRUE, TRUE);
             ReleaseSprite(m_cObjectArray, idLeader, TRUE);
@@ -474,7 +442,7 @@ void COmnGame::MovePartyToNewWorld(const CString& sWorldMap, const CString& sAre
     SelectAllCharacters(FALSE);
     for (INT n = 0; n < std::min<INT>(m_nCharacters, MAX_CHARACTERS); n++) {
         const LONG id = m_characterPortraits[n];
-        CGameSprite* pSprite = AccessSprite(m_cObjectArray, id, TRUE);
+        CGameSprite* pSprite = TakeSprite(m_cObjectArray, id, TRUE);
         if (n == 0 && IsHost()) {
             g_pTavrelTessel->GetTavrelMessage()->SendLeaveAreaLuaPanic(x, y, 8, sArea, CString());
         }

@@ -15,6 +15,7 @@
 #include "CMessageAddAction.h"
 #include "CMessageMoveGlobal.h"
 #include "CMessageSetPartyLocations.h"
+#include "COmnGameObjectAccess.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
@@ -31,37 +32,6 @@ constexpr SHORT PANIC_FACING = 8;
 // The Lua leave-area action and the internal flag of one the game hands out.
 constexpr SHORT ACTION_LEAVEAREALUA = 110;
 constexpr LONG ACTION_INTERNAL_HANDED_OUT = 1;
-
-CGameSprite* Take(CGameObjectArray& objects, LONG id, BOOL bDeny)
-{
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = bDeny ? objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-                   : objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        if (bDeny) {
-            objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        } else {
-            objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        }
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
-
-void Release(CGameObjectArray& objects, LONG id, BOOL bDeny)
-{
-    if (bDeny) {
-        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    } else {
-        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    }
-}
 
 void DeleteLocations(CPtrList& list)
 {
@@ -103,7 +73,7 @@ void COmnGame::StorePartyLocations(BOOL bCutScene)
     CPoint refPoint(0, 0);
     for (SHORT i = 0; i < m_nCharacters && i < MAX_CHARACTERS; i++) {
         const LONG id = m_characterPortraits[i];
-        CGameSprite* pSprite = Take(m_cObjectArray, id, FALSE);
+        CGameSprite* pSprite = TakeSprite(m_cObjectArray, id, FALSE);
         if (pSprite == nullptr) {
             continue;
         }
@@ -131,7 +101,7 @@ void COmnGame::StorePartyLocations(BOOL bCutScene)
             pEntry->m_y = static_cast<SHORT>(refPoint.y);
         }
         list.AddTail(pEntry);
-        Release(m_cObjectArray, id, FALSE);
+        ReleaseSprite(m_cObjectArray, id, FALSE);
     }
     const LONG idFirst = m_nCharacters > 0 ? m_characterPortraits[0] : CGameObjectArray::INVALID_INDEX;
     SendGameMessage(new CMessageSetPartyLocations(bCutScene ? 1 : 0, list, idFirst, idFirst));
@@ -147,14 +117,14 @@ SHORT COmnGame::RestorePartyToLocations(CGameAIBase* pCaller, BOOL bCutScene)
     BOOL bCallerInParty = FALSE;
     for (SHORT i = 0; i < m_nCharacters && i < MAX_CHARACTERS && pCaller != nullptr; i++) {
         const LONG id = m_characterPortraits[i];
-        CGameSprite* pSprite = Take(m_cObjectArray, id, FALSE);
+        CGameSprite* pSprite = TakeSprite(m_cObjectArray, id, FALSE);
         if (pSprite == nullptr) {
             continue;
         }
         if (static_cast<CGameAIBase*>(pSprite) == pCaller) {
             bCallerInParty = TRUE;
         }
-        Release(m_cObjectArray, id, FALSE);
+        ReleaseSprite(m_cObjectArray, id, FALSE);
     }
     BOOL bMoveOthers = !bCallerInParty;
     if (bCallerInParty) {
@@ -164,7 +134,7 @@ SHORT COmnGame::RestorePartyToLocations(CGameAIBase* pCaller, BOOL bCutScene)
         POSITION posEntry = list.GetHeadPosition();
         for (SHORT i = 0; i < m_nCharacters && i < MAX_CHARACTERS; i++) {
             const LONG id = m_characterPortraits[i];
-            CGameSprite* pSprite = Take(m_cObjectArray, id, FALSE);
+            CGameSprite* pSprite = TakeSprite(m_cObjectArray, id, FALSE);
             if (pSprite == nullptr) {
                 continue;
             }
@@ -174,17 +144,19 @@ SHORT COmnGame::RestorePartyToLocations(CGameAIBase* pCaller, BOOL bCutScene)
             if (static_cast<CGameAIBase*>(pSprite) == pCaller && !AreaIsEmpty(pEntry->m_area)) {
                 const CString sArea = AreaName(*pEntry);
                 CString sLine;
-                sLine.Format("AREA-TRANSITION: COmnGame::RestorePartyToLocations calling LeaveAreaLUA id = %i\n ; "
-                             "AreaName = %s",
+                sLine.Format(
+                    "AREA-TRANSITION: COmnGame::RestorePartyToLocations calling LeaveAreaLUA id = %i\n ; "
+                    "AreaName = %s",
                     static_cast<int>(pSprite->m_id), static_cast<const char*>(sArea));
                 TraceLine(sLine);
-                nResult = pSprite->LeaveAreaLUA(sArea, pEntry->m_x, pEntry->m_y, pSprite->m_nDirection, CResRef(), 0);
+                nResult = pSprite->LeaveAreaLUA(
+                    sArea, pEntry->m_x, pEntry->m_y, pSprite->m_nDirection, CResRef(), 0);
                 bCallerMoved = TRUE;
                 if (nResult == -1 || nResult == -2) {
                     bMoveOthers = TRUE;
                 }
             }
-            Release(m_cObjectArray, id, FALSE);
+            ReleaseSprite(m_cObjectArray, id, FALSE);
         }
         if (!bCallerMoved) {
             // A caller whose own entry names no area would wait for ever: the others go at once
@@ -200,7 +172,7 @@ SHORT COmnGame::RestorePartyToLocations(CGameAIBase* pCaller, BOOL bCutScene)
     BOOL bPanicSent = FALSE;
     for (SHORT i = 0; i < m_nCharacters && i < MAX_CHARACTERS; i++) {
         const LONG id = m_characterPortraits[i];
-        CGameSprite* pSprite = Take(m_cObjectArray, id, TRUE);
+        CGameSprite* pSprite = TakeSprite(m_cObjectArray, id, TRUE);
         if (pSprite == nullptr) {
             continue;
         }
@@ -218,7 +190,8 @@ SHORT COmnGame::RestorePartyToLocations(CGameAIBase* pCaller, BOOL bCutScene)
         const CString sArea = AreaName(*pEntry);
         const CPoint pt(pEntry->m_x, pEntry->m_y);
         if (!bPanicSent && InSession()) {
-            g_pTavrelTessel->GetTavrelMessage()->SendLeaveAreaLuaPanic(pt.x, pt.y, PANIC_FACING, sArea, CString());
+            g_pTavrelTessel->GetTavrelMessage()->SendLeaveAreaLuaPanic(
+                pt.x, pt.y, PANIC_FACING, sArea, CString());
             bPanicSent = TRUE;
         }
         if (pSprite->GetArea() != nullptr && static_cast<CGameAIBase*>(pSprite) != pCaller) {
@@ -237,7 +210,7 @@ SHORT COmnGame::RestorePartyToLocations(CGameAIBase* pCaller, BOOL bCutScene)
         if (bOwnEntry) {
             delete pEntry;
         }
-        Release(m_cObjectArray, id, TRUE);
+        ReleaseSprite(m_cObjectArray, id, TRUE);
     }
     delete pFirst;
     DeleteLocations(list);

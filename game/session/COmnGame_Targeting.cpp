@@ -12,6 +12,7 @@
 #include "CAIAction.h"
 #include "CAIObjectType.h"
 #include "CGameSprite.h"
+#include "COmnGameObjectAccess.h"
 #include "CSpell.h"
 
 namespace {
@@ -33,31 +34,13 @@ constexpr SHORT ABILITY_AT_ONCE = 5;
 // The order value every player order gives.
 constexpr SHORT PLAYER_ORDER_VALUE = 75;
 
-void* IdValue(LONG id) { return reinterpret_cast<void*>(static_cast<intptr_t>(id)); }
-LONG ValueId(void* p) { return static_cast<LONG>(reinterpret_cast<intptr_t>(p)); }
-
-// Exclusive or shared access with the retry idiom; the creature on success, else null (an object
-// that is not a creature is given back at once).
-CGameSprite* Take(CGameObjectArray& objects, LONG id, BOOL bDeny)
+void* IdValue(LONG id)
 {
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = bDeny ? objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-                   : objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        if (bDeny) {
-            objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        } else {
-            objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        }
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
+    return reinterpret_cast<void*>(static_cast<intptr_t>(id));
+}
+LONG ValueId(void* p)
+{
+    return static_cast<LONG>(reinterpret_cast<intptr_t>(p));
 }
 
 // Shared access to any scripted object (the target of a type-5 ability); null when it cannot be
@@ -128,7 +111,7 @@ BOOL COmnGame::ActOnObject(LONG targetId)
         --m_nTargetsRemaining;
     }
     const LONG leaderId = m_group.GetGroupLeader();
-    CGameSprite* pLeader = Take(m_cObjectArray, leaderId, TRUE);
+    CGameSprite* pLeader = TakeSprite(m_cObjectArray, leaderId, TRUE);
     if (pLeader == nullptr) {
         return TRUE;
     }
@@ -155,9 +138,11 @@ BOOL COmnGame::ActOnObject(LONG targetId)
         bAction = FALSE;
         if (lastId == leaderId) {
             // The leader picked itself: it is held already (a share would wait on our own deny).
-            pLeader->FireSpell(pLeader->m_readiedResRef, pLeader, FALSE, STRREF_NOSTRREF, nullptr, TRUE, FALSE);
+            pLeader->FireSpell(
+                pLeader->m_readiedResRef, pLeader, FALSE, STRREF_NOSTRREF, nullptr, TRUE, FALSE);
         } else if (CGameAIBase* pTarget = ShareTarget(m_cObjectArray, lastId)) {
-            pLeader->FireSpell(pLeader->m_readiedResRef, pTarget, FALSE, STRREF_NOSTRREF, nullptr, TRUE, FALSE);
+            pLeader->FireSpell(
+                pLeader->m_readiedResRef, pTarget, FALSE, STRREF_NOSTRREF, nullptr, TRUE, FALSE);
             m_cObjectArray.ReleaseShare(lastId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
         CSpell spell(pLeader->m_readiedResRef);
@@ -203,7 +188,7 @@ BOOL COmnGame::ActOnPosition(const CPoint& pt)
         --m_nTargetsRemaining;
     }
     const LONG leaderId = m_group.GetGroupLeader();
-    CGameSprite* pLeader = Take(m_cObjectArray, leaderId, TRUE);
+    CGameSprite* pLeader = TakeSprite(m_cObjectArray, leaderId, TRUE);
     if (pLeader == nullptr) {
         return TRUE;
     }
@@ -214,7 +199,8 @@ BOOL COmnGame::ActOnPosition(const CPoint& pt)
     const CString sResRef = pLeader->m_readiedResRef.GetResRefStr();
     switch (pLeader->m_nReadiedAbilityType) {
     case ABILITY_ITEM:
-        action = CAIAction(ACTION_ITEM_POINT, ptLast, pLeader->m_nReadiedItemSlot, pLeader->m_nReadiedAbility);
+        action
+            = CAIAction(ACTION_ITEM_POINT, ptLast, pLeader->m_nReadiedItemSlot, pLeader->m_nReadiedAbility);
         break;
     case ABILITY_UNMEMORISED:
         pLeader->m_nReadiedCastValue = -1;
@@ -227,7 +213,8 @@ BOOL COmnGame::ActOnPosition(const CPoint& pt)
         break;
     case ABILITY_AT_ONCE: {
         bAction = FALSE;
-        pLeader->FireSpellPoint(pLeader->m_readiedResRef, ptLast, FALSE, STRREF_NOSTRREF, nullptr, TRUE, FALSE);
+        pLeader->FireSpellPoint(
+            pLeader->m_readiedResRef, ptLast, FALSE, STRREF_NOSTRREF, nullptr, TRUE, FALSE);
         CSpell spell(pLeader->m_readiedResRef);
         pLeader->UseMemorizedSpell(&spell, FALSE);
         break;

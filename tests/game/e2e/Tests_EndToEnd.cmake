@@ -134,6 +134,8 @@ if(XVFB_RUN AND TARGET xprobe)
   # The same run under the thread checker: doors, piles and regions changed on the game loop while
   # the main thread draws them.
   if(TAVREL_TSAN)
+    # The run reads the window through xprobe, which the thread checker's build must make too.
+    set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe)
     add_test(NAME TKMain.tsan.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
     set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
