@@ -2,6 +2,7 @@
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   anim/CAnimationBase.cpp
+  anim/CAnimationBase_Cells.cpp
   anim/CAnimationBase_Create.cpp
   anim/CAnimationBase_Sounds.cpp
   anim/CCharacterAnimation.cpp

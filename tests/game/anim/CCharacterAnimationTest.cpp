@@ -225,38 +225,39 @@ TEST_F(CCharacterAnimationTest, AnUnsupportedIdBuildsAFigureWithoutImages)
 // takes another request back.
 TEST_F(CCharacterAnimationTest, BindingKeepsPositionAndReleasingCancelsOnce)
 {
+    CAnimationBase binder; // the animation whose cells these are
     CVidCell other;
-    CCharacterAnimation::BindCell(other, "CHMB2G1"); // another holder of the same BAM
+    binder.BindCell(other, "CHMB2G1"); // another holder of the same BAM
     CResCell* pRes = other.m_cResCell.GetRes();
     ASSERT_NE(pRes, nullptr);
     const LONG nBase = pRes->m_nRequests;
     {
         CVidCell cell;
-        CCharacterAnimation::BindCell(cell, "CHMB1G1");
+        binder.BindCell(cell, "CHMB1G1");
         cell.m_nCurrentSequence = 13;
         cell.m_nCurrentFrame = 2;
-        CCharacterAnimation::BindCell(cell, "chmb1g1");
+        binder.BindCell(cell, "chmb1g1");
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(CharacterAnimationName(cell), "CHMB2G1");
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
         EXPECT_EQ(cell.m_nCurrentFrame, 2);
         EXPECT_EQ(pRes->m_nRequests, nBase + 1);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(pRes->m_nRequests, nBase + 1);
 
         CCharacterAnimation::ReleaseCell(cell);
         EXPECT_EQ(pRes->m_nRequests, nBase);
         CCharacterAnimation::ReleaseCell(cell);
         EXPECT_EQ(pRes->m_nRequests, nBase);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(pRes->m_nRequests, nBase);
         EXPECT_EQ(CharacterAnimationName(cell), "CHMB2G1");
 
-        CCharacterAnimation::BindCell(cell, "");
+        binder.BindCell(cell, "");
         EXPECT_EQ(cell.m_cResCell.GetRes(), nullptr);
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(pRes->m_nRequests, nBase + 1);
         CCharacterAnimation::ReleaseCell(cell);
     }
