@@ -1,4 +1,5 @@
-# The creature animation base, its sound table, and the character (paper-doll) figures.
+# The creature animation base, its sound table and factory, the character (paper-doll) figures and
+# the monster, effect, bird and ambient families.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   anim/CAnimationBase.cpp
@@ -11,4 +12,10 @@ target_sources(tkgame PRIVATE
   anim/CCharacterAnimation_Render.cpp
   anim/CCharacterAnimation_Sequence.cpp
   anim/CCharacterAnimation_Weapon.cpp
+  # the one-image families: effects, birds, simple figures, ambient creatures
+  anim/CAmbientAnimation.cpp
+  anim/CEffectAnimation.cpp
+  anim/CFlyingAnimation.cpp
+  anim/CSimpleCharacterAnimation.cpp
+  anim/CSingleBodyAnimation.cpp
 )
