@@ -37,7 +37,6 @@
 // in the constructor.
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "CResRef.h"
@@ -204,12 +203,12 @@ public:
 
     // ---- cell helpers shared by the families (CAnimationBase_Cells.cpp) ----------------------------
 
-    // Binds cell to the BAM name: nothing when the cell holds that name already, or when the name
-    // is the one this animation last found missing for the cell. Else the old request is given
-    // back, the new name bound and requested, and the cell's sequence and frame kept. A name
-    // without a resource leaves the cell empty and is remembered; with bLog it is reported once
-    // ("Could Not Find Resource"), without (optional images) silently. An empty name leaves the
-    // cell without a resource.
+    // Binds cell to the BAM name: nothing when the cell holds that name already. Else the old
+    // request is given back, the new name bound and requested, and the cell's sequence and frame
+    // kept. A name without a resource leaves the cell empty and is remembered by this animation:
+    // binding it again (to any of its cells) leaves the cell empty without a second look-up. It is
+    // reported when first found missing ("Could Not Find Resource") with bLog, silently without
+    // (optional images). An empty name leaves the cell without a resource.
     void BindCell(CVidCell& cell, const CString& name, BOOL bLog = TRUE);
     // Gives back the cell's request (once; the name stays bound) so the BAM may leave memory.
     static void ReleaseCell(CVidCell& cell);
@@ -263,6 +262,6 @@ public:
     BYTE m_bUntinted;
     CResRef m_resRef;
     CSequenceSoundList m_soundLists[SOUND_LIST_COUNT];
-    // Names BindCell found missing, by cell (a cell of this animation, bound on its update thread).
-    std::vector<std::pair<const CVidCell*, CResRef>> m_missingCellNames;
+    // Names BindCell found missing (bound on the animation's update thread).
+    std::vector<CResRef> m_missingCellNames;
 };

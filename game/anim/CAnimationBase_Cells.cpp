@@ -36,22 +36,17 @@ void CAnimationBase::BindCell(CVidCell& cell, const CString& name, BOOL bLog)
     if (cell.m_cResCell.GetResRef() == resRef) {
         return; // bound already (or empty and asked to be empty)
     }
-    auto missing = std::find_if(m_missingCellNames.begin(), m_missingCellNames.end(),
-        [&cell](const std::pair<const CVidCell*, CResRef>& entry) { return entry.first == &cell; });
-    if (missing != m_missingCellNames.end()) {
-        if (missing->second == resRef) {
-            return; // looked up and found missing before: the cell stays empty
-        }
-        m_missingCellNames.erase(missing);
-    }
     // A rebound image goes on where the old one was (armour changes while walking).
     const WORD nSequence = cell.m_nCurrentSequence;
     const SHORT nFrame = cell.m_nCurrentFrame;
-    cell.SetResRef(resRef, FALSE);
+    const BOOL bKnownMissing
+        = std::find(m_missingCellNames.begin(), m_missingCellNames.end(), resRef) != m_missingCellNames.end();
+    // A name found missing before leaves the cell empty without a second look-up.
+    cell.SetResRef(bKnownMissing ? CResRef() : resRef, FALSE);
     cell.m_nCurrentSequence = nSequence;
     cell.m_nCurrentFrame = nFrame;
-    if (!resRef.IsEmpty() && cell.m_cResCell.GetRes() == NULL) {
-        m_missingCellNames.emplace_back(&cell, resRef);
+    if (!bKnownMissing && !resRef.IsEmpty() && cell.m_cResCell.GetRes() == NULL) {
+        m_missingCellNames.push_back(resRef);
         if (bLog && g_bLoggingOn) {
             g_logLine.Format("Could Not Find Resource: %s.BAM (animation 0x%04X)\n",
                 static_cast<LPCSTR>(resRef.GetResRefStr()), static_cast<unsigned>(m_animationID));
