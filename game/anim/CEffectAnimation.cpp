@@ -547,22 +547,21 @@ void CEffectAnimation::GetCurrentCenter(RECT& frameRect, POINT& center, LONG zOf
         frameRect = { 0, 0, s1.cx, s1.cy };
         return;
     }
-    c1.y += zOffset;
     CPoint c2(0, 0);
     CSize s2(0, 0);
     if (pShadow->m_cResCell.GetRes() != NULL) {
         pShadow->GetCurrentCenterPoint(c2, FALSE);
         pShadow->GetCurrentFrameSize(s2, FALSE);
     }
+    // The anchor is the drawing position, the body's centre; Render draws the shadow zOffset
+    // lower (on the ground), so its centre lies zOffset higher in the box. The box holds both.
+    c2.y += zOffset;
     center.x = std::max(c1.x, c2.x);
     center.y = std::max(c1.y, c2.y);
     frameRect.left = 0;
     frameRect.top = 0;
-    frameRect.right = s1.cx + center.x - c1.x;
-    frameRect.bottom = s1.cy + center.y - c1.y;
-    frameRect.right = std::max<LONG>(frameRect.right, s2.cx + center.x - c2.x);
-    frameRect.bottom = std::max<LONG>(frameRect.bottom, s2.cy + center.y - c2.y);
-    center.y = std::max<LONG>(c2.y + zOffset, c1.y - zOffset);
+    frameRect.right = std::max<LONG>(s1.cx + center.x - c1.x, s2.cx + center.x - c2.x);
+    frameRect.bottom = std::max<LONG>(s1.cy + center.y - c1.y, s2.cy + center.y - c2.y);
 }
 
 void CEffectAnimation::CalculateBoundsRect(

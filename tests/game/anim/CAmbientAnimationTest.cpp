@@ -259,3 +259,55 @@ TEST_F(CAmbientAnimationTest, AMissingEasternImageAndBothImagesColoured)
     boy.ClearColorEffectsAll();
     EXPECT_EQ(boy.m_g1VidCellExtend.m_pRangeLighten[2], nullptr);
 }
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+#include "MonsterDrawBed.h"
+
+class CAmbientAnimationDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bed.Start([](MonsterBamSet& bams) {
+            bams.Bam("NSLVLG1", 48).Missing("NSLVLG1E");
+            bams.Bam("NFAMLG1", 48, MonsterBamSet::Shape(), { 1 }).Bam("NFAMLG1E", 48); // cycle 1 empty
+        }));
+    }
+    void TearDown() override { m_bed.Stop(); }
+
+    MonsterDrawBed m_bed;
+};
+
+// A creature draws what it has: nothing in the eastern directions whose image is missing, nothing
+// for an empty cycle, its picture elsewhere; none of it stops the game.
+TEST_F(CAmbientAnimationDrawTest, MissingImagesAndEmptyCyclesDrawNothing)
+{
+    SpriteMirror mirror(FALSE);
+    const CPoint pt(200, 150);
+    const CPoint inBody(pt.x, pt.y - 8);
+    m_bed.Draw(*std::make_unique<CAmbientAnimationLow>(0xB700, kColours, 0), pt, FALSE);
+    const uint32_t nGround = m_bed.Pixel(inBody);
+    struct Row {
+        const char* szCase;
+        WORD nId;
+        SHORT nDirection;
+        BOOL bDrawn;
+    };
+    const Row aRows[] = {
+        { "west image", 0xB700, 4, TRUE },
+        { "missing east image", 0xB700, 12, FALSE },
+        { "empty cycle (stand, direction 2)", 0xB400, 2, FALSE },
+        { "a cycle with frames", 0xB400, 4, TRUE },
+        { "east image", 0xB400, 12, TRUE },
+    };
+    for (const Row& r : aRows) {
+        SCOPED_TRACE(r.szCase);
+        CAmbientAnimationLow anim(r.nId, kColours, r.nDirection);
+        anim.SetSequence(7);
+        for (int i = 0; i < 2; i++) {
+            m_bed.Draw(anim, pt);
+            EXPECT_EQ(m_bed.Pixel(inBody) != nGround, r.bDrawn);
+            anim.IncrementFrame();
+        }
+    }
+}

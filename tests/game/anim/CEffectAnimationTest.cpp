@@ -181,16 +181,98 @@ TEST_F(CEffectAnimationTest, TheCentreOfARaisedBodyKeepsTheShadowOnTheGround)
     RECT rFrame = {};
     POINT centre = {};
     blood.GetCurrentCenter(rFrame, centre, 0);
-    // Body 12 x 16 centre (6, 14), raised to (6, 14 - 30); shadow 20 x 8 centre (10, 4): the
-    // common centre (10, 4), the box max(12 + 4, 20) x max(16 + 20, 8), then the centre's height
-    // max(4 - 30, -16 + 30).
+    // Body 12 x 16 centre (6, 14) at the drawing position; shadow 20 x 8 centre (10, 4) drawn 30
+    // lower, so its centre lies at (10, 4 - 30) in the box: the centre (10, 14), the box
+    // max(12 + 4, 20) x max(16, 8 + 14 + 26).
     EXPECT_EQ(centre.x, 10);
     EXPECT_EQ(centre.y, 14);
     EXPECT_EQ(rFrame.right, 20);
-    EXPECT_EQ(rFrame.bottom, 36);
+    EXPECT_EQ(rFrame.bottom, 48);
+    // On the ground the two share their centres.
+    blood.m_height = 0;
+    blood.GetCurrentCenter(rFrame, centre, 0);
+    EXPECT_EQ(centre.y, 14);
+    EXPECT_EQ(rFrame.bottom, 18); // max(16, 8 + 14 - 4)
+    blood.m_height = 30;
+    blood.GetCurrentCenter(rFrame, centre, 0);
     RECT rBounds = {};
     blood.CalculateBoundsRect(rBounds, POINT { 100, 200 }, centre, 0, rFrame.right, rFrame.bottom);
     EXPECT_EQ(rBounds.left, 90);
     EXPECT_EQ(rBounds.top, 200 - 14 - 30);
-    EXPECT_EQ(rBounds.bottom, 200 - 14 - 30 + 36);
+    EXPECT_EQ(rBounds.bottom, 200 - 14 - 30 + 48);
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+#include "MonsterDrawBed.h"
+
+class CEffectAnimationDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bed.Start([](MonsterBamSet& bams) {
+            bams.Bam("SPBLOOD", 5).Bam("SPSHADOW", 1, MonsterBamSet::Shape { 20, 8, 10, 4, 3 });
+            bams.Bam("SPFLAMES", 18).Bam("sprdrasi", 18);
+            bams.PaletteBitmap("SPFlameB", 256).PaletteBitmap("SPGDRASI", 16);
+        }));
+    }
+    void TearDown() override { m_bed.Stop(); }
+
+    MonsterDrawBed m_bed;
+};
+
+// A raised body is drawn its height above the position, its shadow on the ground under it.
+TEST_F(CEffectAnimationDrawTest, TheShadowStaysOnTheGroundUnderARaisedBody)
+{
+    const CPoint pt(200, 150);
+    CEffectAnimation blood(0x0200, kColours, 0);
+    blood.m_height = 30;
+    m_bed.Draw(blood, pt, FALSE);
+    const uint32_t nGroundShadow = m_bed.Pixel(pt);
+    const uint32_t nGroundBody = m_bed.Pixel(CPoint(pt.x, pt.y - 30 - 8));
+    const uint32_t nGroundBetween = m_bed.Pixel(CPoint(pt.x, pt.y - 10));
+    m_bed.Draw(blood, pt);
+    EXPECT_NE(m_bed.Pixel(pt), nGroundShadow) << "the shadow";
+    EXPECT_NE(m_bed.Pixel(CPoint(pt.x, pt.y - 30 - 8)), nGroundBody) << "the body";
+    EXPECT_EQ(m_bed.Pixel(CPoint(pt.x, pt.y - 10)), nGroundBetween) << "between them";
+    // Hidden, nothing.
+    blood.m_bVisible = 0;
+    m_bed.Draw(blood, pt);
+    EXPECT_EQ(m_bed.Pixel(pt), nGroundShadow);
+}
+
+// A palette bitmap of 256 colours recolours the body; one of 16 colours is not applied (the BAM's
+// colours), logged once over several draws.
+TEST_F(CEffectAnimationDrawTest, OnlyAPaletteBitmapOf256ColoursIsApplied)
+{
+    const CPoint pt(200, 150);
+    const CPoint inBody(pt.x, pt.y - 8);
+    struct Row {
+        const char* szCase;
+        WORD nPlain;
+        WORD nWithBitmap;
+        BOOL bRecoloured;
+        int nLines;
+    };
+    const Row aRows[] = {
+        { "256 colours", 0x0001, 0x0003, TRUE, 0 },
+        { "16 colours", 0x0002, 0x0004, FALSE, 1 },
+    };
+    for (const Row& r : aRows) {
+        SCOPED_TRACE(r.szCase);
+        CEffectAnimation plain(r.nPlain, kColours, 0);
+        CEffectAnimation tinted(r.nWithBitmap, kColours, 0);
+        plain.m_vidCell.SetFrame(0);
+        tinted.m_vidCell.SetFrame(0);
+        m_bed.Draw(plain, pt);
+        const uint32_t nPlain = m_bed.Pixel(inBody);
+        ErrLogCapture log;
+        for (int i = 0; i < 3; i++) {
+            m_bed.Draw(tinted, pt);
+            EXPECT_EQ(m_bed.Pixel(inBody) != nPlain, r.bRecoloured);
+        }
+        EXPECT_EQ(log.NewLines(), r.nLines) << log.NewText();
+        // The body's own palette is back after each draw.
+        EXPECT_FALSE(tinted.m_vidCell.m_bPaletteSet);
+    }
 }
