@@ -283,7 +283,7 @@ protected:
 
     static VidRef::Image Crop(const VidRef::Image& image, const VidRef::Rect& r)
     {
-        VidRef::Image out(r.right - r.left, r.bottom - r.top, image.nBytesPerPixel);
+        VidRef::Image out(r.right - r.left, r.bottom - r.top, image.nBpp);
         for (int y = r.top; y < r.bottom; y++) {
             for (int x = r.left; x < r.right; x++) {
                 out.Set(x - r.left, y - r.top, image.Inside(x, y) ? image.Get(x, y) : 0);
@@ -292,16 +292,20 @@ protected:
         return out;
     }
 
-    // The frame after a step compared with the reference; on a mismatch the frames are written
-    // as BMP files.
-    void CompareStep(CGameSprite* p, const MenagerieRef::State& state, int nFrame, const std::string& sName)
+    // The frame after a step compared with the reference: TRUE when they are equal. With bReport a
+    // mismatch is a test failure and the frames are written as BMP files.
+    bool CompareStep(CGameSprite* p, const MenagerieRef::State& state, int nFrame, const std::string& sName,
+        bool bReport = true)
     {
         CGameArea& area = *m_pArea;
         COmnara& view = area.m_cOmnara;
         // The view on the creature; its tiles seen by the party leader's sight.
         view.SetViewPosition(p->m_pos.x - view.rViewPort.Width() / 2, p->m_pos.y - view.rViewPort.Height() / 2, TRUE);
         CGameSprite* pLeader = Share(Game().m_characters[0]);
-        ASSERT_NE(pLeader, nullptr);
+        if (pLeader == nullptr) {
+            ADD_FAILURE() << "no party leader";
+            return false;
+        }
         area.m_visibility.UpdateCharacter(pLeader->m_pos, CPoint(p->m_pos.x - 150, p->m_pos.y), pLeader->m_id,
             pLeader->m_sightTerrainTable, pLeader->m_nVisualRange, TRUE);
         // A first frame demands every image the creature shows.
@@ -317,12 +321,20 @@ protected:
             std::min<LONG>(x + BOX_RIGHT, view.rViewPort.right), std::min<LONG>(y + BOX_BOTTOM, view.rViewPort.bottom) };
         std::string sError;
         ComposeReference(expected, p, state, nFrame, rBox, sError);
-        ASSERT_TRUE(sError.empty()) << sName << ": " << sError;
+        if (!sError.empty()) {
+            ADD_FAILURE() << sName << ": " << sError;
+            return false;
+        }
         const VidRef::Display d(m_eFormat);
         const std::string sFolder = ::testing::TempDir() + "MenagerieReference";
         fs::create_directories(sFolder);
+        const VidRef::Image croppedExpected = Crop(expected, rBox);
+        const VidRef::Image croppedActual = Crop(actual, rBox);
+        if (!bReport) {
+            return croppedExpected.aBytes == croppedActual.aBytes;
+        }
         const std::string sDiff
-            = VidRef::CompareImages(Crop(expected, rBox), Crop(actual, rBox), d, sName.c_str(), sFolder.c_str());
+            = VidRef::CompareImages(croppedExpected, croppedActual, d, sName.c_str(), sFolder.c_str());
         if (!sDiff.empty()) {
             for (const auto& it : { std::make_pair("-ground.bmp", &ground), std::make_pair("-frame.bmp", &actual) }) {
                 const std::vector<uint8_t> a = VidRef::ToBmp(*it.second, d);
@@ -331,6 +343,7 @@ protected:
             }
         }
         EXPECT_TRUE(sDiff.empty()) << sDiff << " (images in " << sFolder << ")";
+        return sDiff.empty();
     }
 
     DemoGameRun m_run;
@@ -389,13 +402,7 @@ TEST_F(MenagerieReferenceTest, DISABLED_EveryFamilyIsDrawnTurnedAndAnimatedAsThe
                         for (int c = 0; c < 4 && !bFound; c++) {
                             state.nEffectCycle = c;
                             for (int f = 0; f < 16 && !bFound; f++) {
-                                ::testing::TestPartResultArray results;
-                                {
-                                    ::testing::ScopedFakeTestPartResultReporter reporter(
-                                        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-                                    CompareStep(p, state, f, sName);
-                                }
-                                bFound = results.size() == 0;
+                                bFound = CompareStep(p, state, f, sName, false);
                             }
                         }
                         EXPECT_TRUE(bFound) << sName << ": no cycle and frame of the effect match";
