@@ -43,4 +43,6 @@ private:
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;
+    // The sequence the last menagerie round gave (0 before the first round in the pens).
+    static SHORT GetMenagerieSequence();
 };

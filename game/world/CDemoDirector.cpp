@@ -280,6 +280,11 @@ void CDemoDirector::WatchDummy(COmnGame* pGame)
     }
 }
 
+SHORT CDemoDirector::GetMenagerieSequence()
+{
+    return s_menagerie.nSequence;
+}
+
 void CDemoDirector::MenagerieRound(COmnGame* pGame)
 {
     // The party's area: the first member's.

@@ -23,6 +23,7 @@
 
 #include "CAnimationBase.h"
 #include "CDataSetLister.h"
+#include "CDemoDirector.h"
 #include "CGameOptions.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -55,25 +56,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The pens' creatures: scripting name, animation id, wielded weapon code.
+// The pens' creatures: their names in the area (the actors' names), animation id, wielded
+// weapon code.
 struct SPen {
     const char* szName;
     uint16_t nId;
     const char* szWeapon;
 };
 const SPen PENS[] = {
-    { "DMPSKUL", 0x0400, "" },
-    { "DMPKITE", 0xD000, "" },
-    { "DMPSTRAW", 0x4000, "" },
-    { "DMPTAMS", 0xB200, "" },
-    { "DMPMOUSR", 0xC100, "" },
-    { "DMPCLOD", 0x7300, "" },
-    { "DMPGLIM", 0x7F3B, "" },
-    { "DMPASH", 0x7B01, "" },
-    { "DMPLUMP", 0x9000, "" },
-    { "DMPQUILL", 0x8000, "" },
-    { "DMPNETTL", 0xA100, "BW" },
-    { "DMPMARRW", 0x2000, "BW" },
+    { "Cairnstone", 0x0400, "" },
+    { "Pen Kite", 0xD000, "" },
+    { "Straw Warden", 0x4000, "" },
+    { "Old Tamsin", 0xB200, "" },
+    { "Mouser", 0xC100, "" },
+    { "Clodspire", 0x7300, "" },
+    { "Glimmerhorn", 0x7F3B, "" },
+    { "Ashpelt", 0x7B01, "" },
+    { "Brannock", 0x9000, "" },
+    { "Quillwing", 0x8000, "" },
+    { "Nettlebrook", 0xA100, "BW" },
+    { "Marrowsong", 0x2000, "BW" },
 };
 
 // One step: the sequence asked for (twice, so that a sequence that starts at a random frame when
@@ -168,12 +170,18 @@ protected:
                 }
             }
         }
+        std::string sSeen;
         for (LONG id : aIds) {
             CGameSprite* p = Share(id);
             if (p != nullptr && p->GetScriptName().CompareNoCase(szName) == 0) {
                 return p;
             }
+            if (p != nullptr) {
+                sSeen += std::string(" ") + static_cast<const char*>(p->GetScriptName());
+            }
         }
+        ADD_FAILURE() << szName << " is not in " << static_cast<const char*>(m_pArea->m_resRef.GetResRefStr())
+                      << "; its creatures:" << sSeen;
         return nullptr;
     }
 
@@ -393,7 +401,9 @@ TEST_F(MenagerieReferenceTest, DISABLED_EveryFamilyIsDrawnTurnedAndAnimatedAsThe
                     state.nSequence = step.nSequence;
                     state.nFacing = p->m_nDirection;
                     const int nFrame = (step.nSequence == 1 ? -1 : 0) + step.nTicks;
-                    const std::string sName = std::string(pen.szName) + "-" + VidFormatName(eFormat)
+                    std::string sPen = pen.szName;
+                    std::replace(sPen.begin(), sPen.end(), ' ', '_');
+                    const std::string sName = sPen + "-" + VidFormatName(eFormat)
                         + (bSpriteMirror ? "-m-" : "-e-") + std::to_string(nStep++);
                     if ((pen.nId & 0xF000) == 0x0000) {
                         // An effect chose its cycle and frame at random when it was made: the
@@ -477,4 +487,68 @@ TEST_F(MenagerieReferenceTest, EveryImageTheLayoutsNameIsInTheSet)
             EXPECT_NE(sListing.find("  " + sBitmap + ".BMP "), std::string::npos) << pen.szName;
         }
     }
+}
+
+// The demo director's menagerie round in a "+newgame" game: while the party stands in the pens,
+// every 45 ticks each creature there (and no party member) takes the next sequence and turns one
+// step clockwise.
+TEST_F(MenagerieReferenceTest, TheDirectorStepsThePensEveryFortyFiveTicks)
+{
+    Start(EVidFormat::RGB565, false);
+    ASSERT_FALSE(HasFatalFailure());
+    const BOOL bNewGame = g_pTessel->m_bCommandNewGame;
+    g_pTessel->m_bCommandNewGame = TRUE;
+    COmnGame& game = Game();
+    std::vector<CGameSprite*> aPens;
+    for (const SPen& pen : PENS) {
+        CGameSprite* p = Creature(pen.szName);
+        ASSERT_NE(p, nullptr) << pen.szName;
+        aPens.push_back(p);
+    }
+    CGameSprite* pLeader = Share(game.m_characters[0]);
+    ASSERT_NE(pLeader, nullptr);
+    const SHORT nLeaderSequence = pLeader->m_nSequence;
+    const SHORT nLeaderDirection = pLeader->m_nDirection;
+    // The first round comes within 45 ticks: every creature turns.
+    std::vector<SHORT> aDirections;
+    for (CGameSprite* p : aPens) {
+        aDirections.push_back(p->m_nDirection);
+    }
+    const SHORT nBefore = CDemoDirector::GetMenagerieSequence();
+    int nTicks = 0;
+    while (nTicks < CDemoDirector::MENAGERIE_TICKS && CDemoDirector::GetMenagerieSequence() == nBefore) {
+        CDemoDirector::Tick(&game);
+        nTicks++;
+    }
+    const SHORT nSequence = CDemoDirector::GetMenagerieSequence();
+    ASSERT_NE(nSequence, nBefore) << "no round in " << CDemoDirector::MENAGERIE_TICKS << " ticks";
+    ASSERT_GE(nSequence, 1);
+    ASSERT_LE(nSequence, 16);
+    for (size_t n = 0; n < aPens.size(); n++) {
+        EXPECT_NE(aPens[n]->m_nDirection, aDirections[n]) << PENS[n].szName;
+        aDirections[n] = aPens[n]->m_nDirection;
+    }
+    // The next round comes after exactly 45 more ticks, with the next sequence, one step further
+    // (from the facing the sequence rounded to an even direction, but for walking).
+    for (int t = 1; t < CDemoDirector::MENAGERIE_TICKS; t++) {
+        CDemoDirector::Tick(&game);
+    }
+    EXPECT_EQ(CDemoDirector::GetMenagerieSequence(), nSequence);
+    for (size_t n = 0; n < aPens.size(); n++) {
+        EXPECT_EQ(aPens[n]->m_nDirection, aDirections[n]) << PENS[n].szName;
+    }
+    CDemoDirector::Tick(&game);
+    const int nNext = nSequence % 16 + 1;
+    EXPECT_EQ(CDemoDirector::GetMenagerieSequence(), nNext);
+    for (size_t n = 0; n < aPens.size(); n++) {
+        SCOPED_TRACE(PENS[n].szName);
+        const SHORT d = aDirections[n];
+        const bool bTurned = nNext == 10 ? aPens[n]->m_nDirection == ((d + 1) & 15)
+                                         : (aPens[n]->m_nDirection == (((d & ~1) + 1) & 15) || aPens[n]->m_nDirection == ((d + 2) & 15));
+        EXPECT_TRUE(bTurned) << d << " -> " << aPens[n]->m_nDirection;
+    }
+    EXPECT_EQ(pLeader->m_nSequence, nLeaderSequence);
+    EXPECT_EQ(pLeader->m_nDirection, nLeaderDirection);
+    g_pTessel->m_bCommandNewGame = bNewGame;
+    Stop();
 }
