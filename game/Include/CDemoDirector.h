@@ -10,6 +10,11 @@
 //
 // [Program Options] "Demo Archery=0" in the game's ini leaves the scene out (default 1).
 //
+// The menagerie round: while the party stands in DMAR03 (the pens), every MENAGERIE_TICKS ticks
+// each creature there that is not of the party takes the next sequence of 1 to 16 (all of them
+// the same one, through CGameSprite::SetSequence) and turns one direction clockwise, so the
+// monsters show every sequence in every direction.
+//
 // The world screen's tick calls Tick on the game-loop thread; the director's state belongs to
 // that thread alone. Objects are reached only through the object table, and released before
 // Tick returns.
@@ -34,4 +39,10 @@ private:
     static void Order(COmnGame* pGame);
     static void WatchProjectiles(COmnGame* pGame, CGameArea* pArea);
     static void WatchDummy(COmnGame* pGame);
+    static void MenagerieRound(COmnGame* pGame);
+
+public:
+    static constexpr int MENAGERIE_TICKS = 45;
+    // The sequence the last menagerie round gave (0 before the first round in the pens).
+    static SHORT GetMenagerieSequence();
 };

@@ -42,6 +42,16 @@ struct SDemoScene {
 };
 SDemoScene s_state;
 
+const char* const MENAGERIE_AREA = "DMAR03";
+
+// The menagerie round: the ticks counted while the party stands in the pens, and the sequence
+// the creatures took last.
+struct SMenagerie {
+    int nTicks = 0;
+    SHORT nSequence = 0;
+};
+SMenagerie s_menagerie;
+
 void LogLine(const CString& sLine)
 {
     if (g_bLoggingOn) {
@@ -100,6 +110,7 @@ void CDemoDirector::Tick(COmnGame* pGame)
         || !pGame->m_bGameLoaded) {
         return;
     }
+    MenagerieRound(pGame);
     CGameArea* pArea = nullptr;
     const LONG idScout = FindScout(pGame, &pArea);
     if (idScout == -1) {
@@ -266,5 +277,56 @@ void CDemoDirector::WatchDummy(COmnGame* pGame)
         s_state.bDeadTold = TRUE;
         sLine.Format("TKMain: %s is dead\n", DEMO_TARGET);
         LogLine(sLine);
+    }
+}
+
+SHORT CDemoDirector::GetMenagerieSequence()
+{
+    return s_menagerie.nSequence;
+}
+
+void CDemoDirector::MenagerieRound(COmnGame* pGame)
+{
+    // The party's area: the first member's.
+    CGameArea* pArea = nullptr;
+    for (SHORT n = 0; n < pGame->m_nCharacters && pArea == nullptr; n++) {
+        const LONG id = pGame->m_characters[n];
+        CGameObject* pObject = id == -1 ? nullptr : Share(pGame, id);
+        if (pObject != nullptr) {
+            pArea = pObject->GetArea();
+            Unshare(pGame, id);
+        }
+    }
+    if (pArea == nullptr || !(pArea->m_resRef == CResRef(MENAGERIE_AREA))) {
+        s_menagerie = SMenagerie();
+        return;
+    }
+    if (++s_menagerie.nTicks < MENAGERIE_TICKS) {
+        return;
+    }
+    s_menagerie.nTicks = 0;
+    s_menagerie.nSequence = static_cast<SHORT>(s_menagerie.nSequence % 16 + 1);
+    for (LONG id : AreaObjects(pArea)) {
+        BOOL bParty = FALSE;
+        for (SHORT n = 0; n < pGame->m_nCharacters; n++) {
+            bParty = bParty || pGame->m_characters[n] == id;
+        }
+        if (bParty) {
+            continue;
+        }
+        CGameObject* pObject = nullptr;
+        BYTE rc;
+        do {
+            rc = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        } while (rc == CGameObjectArray::SHARED);
+        if (rc != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            auto* pSprite = static_cast<CGameSprite*>(pObject);
+            pSprite->SetSequence(s_menagerie.nSequence);
+            pSprite->SetFacing(static_cast<SHORT>((pSprite->m_nDirection + 1) & 15));
+        }
+        pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }
 }

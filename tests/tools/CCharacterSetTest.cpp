@@ -192,3 +192,48 @@ TEST(CCharacterSetTest, AFolderOfCharactersPacksCreaturesItemsAndFigures)
     EXPECT_FALSE(CCharacterSet::Build(
         "chars", { "zzlongname1.json" }, CharacterSetText(sFigures), read, aOut, sError));
 }
+
+// A monster among the characters: its creature file and the images and palette bitmap its family
+// binds, from the menagerie's looks (with its bow's images for a kind that shows one); without
+// the looks the monster is refused.
+TEST(CCharacterSetTest, MonstersTakeTheirImagesFromTheMenagerie)
+{
+    const std::string sFigures = R"({
+      "frames": [2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "castFrames": 1, "attackFrames": 1,
+      "shapes": { "CHM": { "height": 40, "shoulders": 6 } }, "partShapes": { "WQL": "CHM" },
+      "items": { "BW": { "kind": "bow", "size": 12 } } })";
+    const std::string sLooks = R"({ "frames": 2, "creatures": {
+      "0x7B01": { "width": 16, "height": 12, "colours": [[1,2,3],[4,5,6],[7,8,9],[10,11,12],[13,14,15],[16,17,18],[19,20,21]] },
+      "0xA100": { "width": 12, "height": 20, "colours": [[1,2,3],[4,5,6],[7,8,9],[10,11,12],[13,14,15],[16,17,18],[19,20,21]] } } })";
+    const std::map<std::string, std::string> files = {
+        { "pens/zzwolf.json", R"({ "animationId": 31489 })" },
+        { "pens/zzhob.json",
+            R"({ "animationId": 41216, "items": [ { "slot": "weapon1", "resource": "ZZBOW" } ], "wielded": "weapon1" })" },
+        { "pens/items/zzbow.json", R"({ "itemType": 15, "animation": "BW", "abilities": [ { "type": 4, "shooting": [1, 0, 0] } ] })" },
+    };
+    auto read = [&](const std::string& sPath, std::vector<BYTE>& a, std::string& sError) -> BOOL {
+        auto it = files.find(sPath);
+        if (it == files.end()) {
+            sError = sPath + " is missing";
+            return FALSE;
+        }
+        a = CharacterSetText(it->second);
+        return TRUE;
+    };
+    std::vector<CCharacterSet::SResource> aOut;
+    std::string sError;
+    const std::vector<BYTE> aLooks = CharacterSetText(sLooks);
+    ASSERT_TRUE(CCharacterSet::Build(
+        "pens", { "zzhob.json", "zzwolf.json" }, CharacterSetText(sFigures), read, aOut, sError, &aLooks))
+        << sError;
+    std::set<std::string> names;
+    for (const auto& r : aOut) {
+        names.insert(r.sName + "." + std::to_string(r.nType));
+    }
+    for (const char* sz : { "ZZWOLF.1009", "ZZHOB.1009", "ZZBOW.1005", "MWLFG1.1000", "MWLFG2E.1000", "MWLF_WO.1",
+             "MHOBG1.1000", "MHOBBG1.1000", "MHOBBG2E.1000" }) {
+        EXPECT_EQ(names.count(sz), 1u) << sz;
+    }
+    EXPECT_FALSE(CCharacterSet::Build("pens", { "zzwolf.json" }, CharacterSetText(sFigures), read, aOut, sError));
+    EXPECT_NE(sError.find("0x7B01"), std::string::npos) << sError;
+}

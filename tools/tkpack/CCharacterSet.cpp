@@ -1,5 +1,6 @@
 #include "CCharacterSet.h"
 
+#include "CMonsterArtGenerator.h"
 #include "CRecordRecipe.h"
 #include "CResTypeTable.h"
 
@@ -396,10 +397,16 @@ BOOL CCharacterSet::ListImages(
 }
 
 BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::string>& aRecipeNames,
-    const std::vector<BYTE>& aFigures, const FReadSource& read, std::vector<SResource>& aOut, std::string& sError)
+    const std::vector<BYTE>& aFigures, const FReadSource& read, std::vector<SResource>& aOut, std::string& sError,
+    const std::vector<BYTE>* pMenagerie)
 {
     CPaperDollGenerator::SFigures figures;
     if (!CPaperDollGenerator::ReadFigures(aFigures, figures, sError)) {
+        return FALSE;
+    }
+    CMonsterArtGenerator::SMenagerie menagerie;
+    if (pMenagerie != nullptr && !CMonsterArtGenerator::ReadMenagerie(*pMenagerie, menagerie, sError)) {
+        sError = "menagerie: " + sError;
         return FALSE;
     }
     std::map<std::pair<std::string, WORD>, std::vector<BYTE>> mapOut;
@@ -475,6 +482,31 @@ BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::str
                     equipment.weapon = part;
                 }
             }
+        }
+        if (pMenagerie != nullptr && CMonsterArtGenerator::IsMonsterId(nId)) {
+            std::vector<CMonsterArtGenerator::SImage> aMonster;
+            std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
+            if (!CMonsterArtGenerator::ListImages(nId, equipment.weapon.sCode, aMonster, aPalettes, sError)) {
+                sError = sPath + ": " + sError;
+                return FALSE;
+            }
+            for (const CMonsterArtGenerator::SImage& image : aMonster) {
+                std::vector<BYTE> aBam;
+                if (!CMonsterArtGenerator::MakeImage(menagerie, image, aBam, sError)
+                    || !add(image.sName, CResTypeTable::TYPE_BAM, std::move(aBam))) {
+                    sError = sPath + ": " + sError;
+                    return FALSE;
+                }
+            }
+            for (const CMonsterArtGenerator::SPaletteImage& palette : aPalettes) {
+                std::vector<BYTE> aBmp;
+                if (!CMonsterArtGenerator::MakePalette(menagerie, palette, aBmp, sError)
+                    || !add(palette.sName, CResTypeTable::TYPE_BMP, std::move(aBmp))) {
+                    sError = sPath + ": " + sError;
+                    return FALSE;
+                }
+            }
+            continue;
         }
         std::vector<CPaperDollGenerator::SImage> aImages;
         if (!ListImages(nId, equipment, aImages, sError)) {

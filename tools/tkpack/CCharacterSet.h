@@ -55,7 +55,10 @@ public:
 
     // The characters of sFolder (the relative paths of its recipes in aRecipePaths, in name
     // order) with their items and figures: resources in name and type order, each once (an item
-    // or image that two characters share must come out the same).
+    // or image that two characters share must come out the same). Creatures of the monster
+    // families take their images and palette bitmaps from CMonsterArtGenerator with the looks of
+    // pMenagerie (a recipe of it); without one such a creature is refused.
     static BOOL Build(const std::string& sFolder, const std::vector<std::string>& aRecipeNames,
-        const std::vector<BYTE>& aFigures, const FReadSource& read, std::vector<SResource>& aOut, std::string& sError);
+        const std::vector<BYTE>& aFigures, const FReadSource& read, std::vector<SResource>& aOut, std::string& sError,
+        const std::vector<BYTE>* pMenagerie = nullptr);
 };

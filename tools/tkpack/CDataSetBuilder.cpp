@@ -696,12 +696,12 @@ BOOL ListJsonFolder(const std::string& sSourceDir, const json& jObject, const ch
     return TRUE;
 }
 
-// The characters of a folder: {"folder": F, "figures": RECIPE}. Every NAME.json directly in F (in
+// The characters of a folder: {"folder": F, "figures": RECIPE, "menagerie": RECIPE}. Every NAME.json directly in F (in
 // name order) is a character; its items' recipes lie in F/items (CCharacterSet).
 BOOL ReadCharacters(
     const std::string& sSourceDir, const json& jCharacters, std::vector<SPackedRes>& aFiles, std::string& sError)
 {
-    if (!OnlyKnownKeys(jCharacters, { "folder", "figures" }, "\"characters\"", sError)) {
+    if (!OnlyKnownKeys(jCharacters, { "folder", "figures", "menagerie" }, "\"characters\"", sError)) {
         return FALSE;
     }
     std::string sFolder;
@@ -719,7 +719,14 @@ BOOL ReadCharacters(
         return ReadSource(sSourceDir, json(sPath), sChecked, aData, sReadError);
     };
     std::vector<CCharacterSet::SResource> aMade;
-    if (!CCharacterSet::Build(sFolder, aNames, aFigures, read, aMade, sError)) {
+    // The monsters' looks ("menagerie": RECIPE), when the folder holds creatures of the monster
+    // families.
+    std::vector<BYTE> aMenagerie;
+    const BOOL bMenagerie = jCharacters.contains("menagerie");
+    if (bMenagerie && !ReadSource(sSourceDir, jCharacters["menagerie"], sRelative, aMenagerie, sError)) {
+        return FALSE;
+    }
+    if (!CCharacterSet::Build(sFolder, aNames, aFigures, read, aMade, sError, bMenagerie ? &aMenagerie : nullptr)) {
         sError = "characters of \"" + sFolder + "\": " + sError;
         return FALSE;
     }
