@@ -21,30 +21,30 @@
 namespace AnimLargeTest {
 
 // Seven colour values.
-inline constexpr BYTE kColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
+inline constexpr BYTE kLargeColours[CVidPalette::NUM_RANGES] = { 1, 2, 3, 4, 5, 6, 7 };
 // Attack records: a melee weapon and the record of an unequipped slot.
-inline constexpr WORD kMelee[6] = { 40, 30, 30, 0, 0, 0 };
-inline constexpr WORD kUnequip[6] = { 34, 33, 33, 0, 0, 0 };
+inline constexpr WORD kLargeMelee[6] = { 40, 30, 30, 0, 0, 0 };
+inline constexpr WORD kLargeUnequip[6] = { 34, 33, 33, 0, 0, 0 };
 
 // The resource name a cell is bound to ("" for none, and for a NULL cell).
-inline std::string Name(const CVidCell* pCell)
+inline std::string LargeCellName(const CVidCell* pCell)
 {
     return pCell == NULL ? std::string() : std::string(pCell->m_cResCell.GetResRef().GetResRefStr());
 }
 
-inline std::string Str(const CString& s)
+inline std::string LargeStr(const CString& s)
 {
     return std::string(static_cast<LPCSTR>(s));
 }
 
 // Whether the cell holds its BAM requested for loading.
-inline bool Requested(const CVidCell& cell)
+inline bool LargeRequested(const CVidCell& cell)
 {
     return cell.m_cResCell.GetRes() != NULL && cell.m_cResCell.m_bRequested;
 }
 
 // A seed after which the draws (rand() * n) >> 15 give the values asked for, pairs (n, value).
-inline unsigned SeedFor(const std::vector<std::pair<int, int>>& aDraws)
+inline unsigned LargeSeedFor(const std::vector<std::pair<int, int>>& aDraws)
 {
     for (unsigned nSeed = 1; nSeed < 1000000; nSeed++) {
         srand(nSeed);
@@ -65,7 +65,7 @@ inline unsigned SeedFor(const std::vector<std::pair<int, int>>& aDraws)
 
 // The names a sound getter gives over many calls (the buffers deleted), with NULL as "(null)".
 template <typename Getter>
-std::set<std::string> SoundNames(Getter get, int nCalls = 200)
+std::set<std::string> LargeSoundNames(Getter get, int nCalls = 200)
 {
     std::set<std::string> aNames;
     srand(7);
@@ -84,16 +84,16 @@ std::set<std::string> SoundNames(Getter get, int nCalls = 200)
 }
 
 // "Sprite Mirror" set for the life of the object.
-class SpriteMirror {
+class LargeSpriteMirror {
 public:
-    explicit SpriteMirror(BOOL bOn)
+    explicit LargeSpriteMirror(BOOL bOn)
         : m_nKept(g_bSpriteMirror)
     {
         g_bSpriteMirror = bOn ? 1 : 0;
     }
-    ~SpriteMirror() { g_bSpriteMirror = m_nKept; }
-    SpriteMirror(const SpriteMirror&) = delete;
-    SpriteMirror& operator=(const SpriteMirror&) = delete;
+    ~LargeSpriteMirror() { g_bSpriteMirror = m_nKept; }
+    LargeSpriteMirror(const LargeSpriteMirror&) = delete;
+    LargeSpriteMirror& operator=(const LargeSpriteMirror&) = delete;
 
 private:
     BYTE m_nKept;

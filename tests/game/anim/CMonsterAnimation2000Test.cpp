@@ -18,14 +18,14 @@ using namespace AnimLargeTest;
 
 namespace {
 
-const int CYCLES = 48;
+const int CYCLES_2000 = 48;
 
-std::unique_ptr<CMonsterAnimation2000> Make(WORD nId, WORD nFacing = 0)
+std::unique_ptr<CMonsterAnimation2000> Make2000(WORD nId, WORD nFacing = 0)
 {
-    return std::make_unique<CMonsterAnimation2000>(nId, kColours, nFacing);
+    return std::make_unique<CMonsterAnimation2000>(nId, kLargeColours, nFacing);
 }
 
-std::string BodyCell(const CMonsterAnimationArmed& anim)
+std::string BodyCell2000(const CMonsterAnimationArmed& anim)
 {
     if (anim.m_currentVidCell == &anim.m_g1VidCellBase) {
         return "G1";
@@ -51,7 +51,7 @@ protected:
         StartBed([](MonsterBamSet& set) {
             for (const char* szPrefix : { "MSIR", "UVOL", "MOGM", "MDKN", "MSIRB", "UVOLM", "MOGMS" }) {
                 for (const char* szGroup : { "G1", "G1E", "G2", "G2E" }) {
-                    set.Bam(std::string(szPrefix) + szGroup, CYCLES);
+                    set.Bam(std::string(szPrefix) + szGroup, CYCLES_2000);
                 }
             }
         });
@@ -64,7 +64,7 @@ protected:
 // part queries.
 TEST_F(CMonsterAnimation2000Test, TheKindsTable)
 {
-    SpriteMirror mirror(FALSE);
+    LargeSpriteMirror mirror(FALSE);
     struct Row {
         WORD nId;
         const char* szPrefix;
@@ -85,14 +85,14 @@ TEST_F(CMonsterAnimation2000Test, TheKindsTable)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nId);
-        std::unique_ptr<CMonsterAnimation2000> pAnim = Make(r.nId, 4);
+        std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(r.nId, 4);
         EXPECT_EQ(pAnim->m_animationID, r.nId);
-        EXPECT_EQ(Str(pAnim->m_resRef), r.szPrefix);
+        EXPECT_EQ(LargeStr(pAnim->m_resRef), r.szPrefix);
         EXPECT_EQ(pAnim->GetPersonalSpace(), r.nSpace);
         EXPECT_EQ(pAnim->GetDefaultPersonalSpace(), r.nSpace);
         EXPECT_EQ(pAnim->GetWalkingSoundFreq(), r.nFootsteps);
-        EXPECT_EQ(Str(pAnim->m_weaponResRefs[0]), r.szWeapon1);
-        EXPECT_EQ(Str(pAnim->m_weaponResRefs[1]), r.szWeapon2);
+        EXPECT_EQ(LargeStr(pAnim->m_weaponResRefs[0]), r.szWeapon1);
+        EXPECT_EQ(LargeStr(pAnim->m_weaponResRefs[1]), r.szWeapon2);
         EXPECT_STREQ(pAnim->GetFallingSound(), r.szFalling);
         EXPECT_EQ(pAnim->IsFalseColor(), r.bFalseColor);
         EXPECT_EQ(pAnim->IsInvulnerable(), r.bInvulnerable);
@@ -103,49 +103,49 @@ TEST_F(CMonsterAnimation2000Test, TheKindsTable)
         EXPECT_EQ(pAnim->GetBoundingRect()->top, -12);
         EXPECT_EQ(pAnim->GetMoveType(), 0);
         // Colour values are read only with false colour.
-        EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[3], r.bFalseColor ? kColours[3] : 0);
+        EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[3], r.bFalseColor ? kLargeColours[3] : 0);
         EXPECT_EQ(pAnim->m_g1VidCellBase.m_bPaletteSet, r.bFalseColor);
         EXPECT_EQ(pAnim->m_g2VidCellExtend.m_bPaletteSet, r.bFalseColor);
         EXPECT_EQ(pAnim->m_g1VidCellWeaponBase.m_bPaletteSet, r.bFalseColor);
         // Facing 4 in row 2 of group 1.
-        EXPECT_EQ(BodyCell(*pAnim), "G1");
+        EXPECT_EQ(BodyCell2000(*pAnim), "G1");
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, 18);
-        EXPECT_EQ(Name(&pAnim->m_g2VidCellExtend), std::string(r.szPrefix) + "G2E");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellExtend), std::string(r.szPrefix) + "G2E");
         // The base class's answers.
         EXPECT_EQ(pAnim->GetPartPalette(0x00), nullptr);
         EXPECT_EQ(pAnim->GetPartPalette(0x10), nullptr);
-        EXPECT_EQ(Str(pAnim->GetPartResRef(0x00)), "");
+        EXPECT_EQ(LargeStr(pAnim->GetPartResRef(0x00)), "");
         SHORT nCycle = 77, nFrame = 77;
         EXPECT_FALSE(pAnim->GetCurrentSequenceAndFrame(nCycle, nFrame));
         EXPECT_EQ(nCycle, 77);
         CString sBody("x"), s2, s3, s4;
         EXPECT_FALSE(pAnim->GetCurrentResRefs(sBody, s2, s3, s4));
-        EXPECT_EQ(Str(sBody), "x");
+        EXPECT_EQ(LargeStr(sBody), "x");
         EXPECT_TRUE(CMonsterAnimation2000::IsSupportedId(r.nId));
     }
     for (WORD nId : { 0x2400, 0x2F00, 0xA000 }) {
         EXPECT_FALSE(CMonsterAnimation2000::IsSupportedId(nId)) << nId;
     }
     ErrLogCapture log;
-    std::unique_ptr<CMonsterAnimation2000> pNone = Make(0x2400, 0);
+    std::unique_ptr<CMonsterAnimation2000> pNone = Make2000(0x2400, 0);
     EXPECT_EQ(log.NewLines(), 1);
-    EXPECT_EQ(Name(&pNone->m_g1VidCellBase), "");
+    EXPECT_EQ(LargeCellName(&pNone->m_g1VidCellBase), "");
 }
 
 // With "Sprite Mirror" the false-colour kinds turn their palette's shadow entry green, the others
 // switch their two base cells' shadows off.
 TEST_F(CMonsterAnimation2000Test, SpriteMirrorShadows)
 {
-    SpriteMirror mirror(TRUE);
+    LargeSpriteMirror mirror(TRUE);
     for (WORD nId : { 0x2000, 0x2100, 0x2200, 0x2300 }) {
         SCOPED_TRACE(nId);
-        std::unique_ptr<CMonsterAnimation2000> pAnim = Make(nId, 12);
+        std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(nId, 12);
         const bool bFalseColor = pAnim->m_falseColor;
         const RGBQUAD entry = pAnim->m_charPalette.m_pPalette[1];
         EXPECT_EQ(entry.rgbRed == 0 && entry.rgbGreen == 255 && entry.rgbBlue == 0, bFalseColor);
         EXPECT_EQ(pAnim->m_g1VidCellBase.m_bShadowOn, bFalseColor);
         EXPECT_EQ(pAnim->m_g2VidCellBase.m_bShadowOn, bFalseColor);
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellExtend), "");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellExtend), "");
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, 2 * 8 + 2);
         EXPECT_TRUE(pAnim->IsMirroring());
     }
@@ -191,14 +191,14 @@ TEST_F(CMonsterAnimation2000Test, SequencesPickGroupAndRow)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(std::to_string(r.nId) + " seq " + std::to_string(r.nSequence) + " draw " + std::to_string(r.nDraw));
-        std::unique_ptr<CMonsterAnimation2000> pAnim = Make(r.nId, 0);
+        std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(r.nId, 0);
         // "MSIR" holds its bow: the attacks still play row 0.
-        pAnim->EquipWeapon(r.nId == 0x2000 ? "BW" : "S1", kColours, 0, kMelee);
+        pAnim->EquipWeapon(r.nId == 0x2000 ? "BW" : "S1", kLargeColours, 0, kLargeMelee);
         if (r.nDraw >= 0) {
-            srand(SeedFor({ { 2, r.nDraw } }));
+            srand(LargeSeedFor({ { 2, r.nDraw } }));
         }
         EXPECT_EQ(pAnim->SetSequence(r.nSequence), r.nResult);
-        EXPECT_EQ(BodyCell(*pAnim), r.szGroup);
+        EXPECT_EQ(BodyCell2000(*pAnim), r.szGroup);
         EXPECT_EQ(pAnim->m_currentBamSequence, r.nRow);
         EXPECT_EQ(pAnim->m_renderWeapons, r.bShown);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, r.nRow * 8);
@@ -209,7 +209,7 @@ TEST_F(CMonsterAnimation2000Test, SequencesPickGroupAndRow)
 // "MDKN" shows none whatever it holds.
 TEST_F(CMonsterAnimation2000Test, Weapons)
 {
-    SpriteMirror mirror(FALSE);
+    LargeSpriteMirror mirror(FALSE);
     struct Row {
         WORD nId;
         const char* szCode;
@@ -226,16 +226,16 @@ TEST_F(CMonsterAnimation2000Test, Weapons)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(std::to_string(r.nId) + " " + r.szCode);
-        std::unique_ptr<CMonsterAnimation2000> pAnim = Make(r.nId, 0);
+        std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(r.nId, 0);
         pAnim->SetSequence(2); // group 2
-        pAnim->EquipWeapon(r.szCode, kColours, 0, kMelee);
+        pAnim->EquipWeapon(r.szCode, kLargeColours, 0, kLargeMelee);
         const bool bWeapon = r.szWeaponG2[0] != 0;
         EXPECT_EQ(pAnim->m_currentVidCellWeapon != nullptr, bWeapon);
         if (bWeapon) {
             EXPECT_EQ(pAnim->m_currentVidCellWeapon, &pAnim->m_g2VidCellWeaponBase);
-            EXPECT_EQ(Name(&pAnim->m_g2VidCellWeaponBase), r.szWeaponG2);
+            EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellWeaponBase), r.szWeaponG2);
             // The weapon palette takes the colours in either case.
-            EXPECT_EQ(pAnim->m_weaponPalette.m_rangeColors[1], kColours[1]);
+            EXPECT_EQ(pAnim->m_weaponPalette.m_rangeColors[1], kLargeColours[1]);
         }
     }
 }
@@ -245,8 +245,8 @@ TEST_F(CMonsterAnimation2000Test, Weapons)
 // of any range clears them all.
 TEST_F(CMonsterAnimation2000Test, ColoursWithoutFalseColour)
 {
-    SpriteMirror mirror(FALSE);
-    std::unique_ptr<CMonsterAnimation2000> pAnim = Make(0x2100, 0);
+    LargeSpriteMirror mirror(FALSE);
+    std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(0x2100, 0);
     CVidCell* const aBody[4] = { &pAnim->m_g1VidCellBase, &pAnim->m_g2VidCellBase, &pAnim->m_g1VidCellExtend,
         &pAnim->m_g2VidCellExtend };
     CVidCell* const aWeapon[4] = { &pAnim->m_g1VidCellWeaponBase, &pAnim->m_g2VidCellWeaponBase,
@@ -276,7 +276,7 @@ TEST_F(CMonsterAnimation2000Test, ColoursWithoutFalseColour)
         EXPECT_EQ(aBody[i]->m_nLuminousRanges, 0) << i;
     }
 
-    pAnim->EquipWeapon("MS", kColours, 0, kMelee);
+    pAnim->EquipWeapon("MS", kLargeColours, 0, kLargeMelee);
     EXPECT_FALSE(pAnim->m_g1VidCellWeaponBase.m_bPaletteSet);
     pAnim->SetColorEffectAll(2, RGB(4, 5, 6), 1);
     for (int i = 0; i < 4; i++) {
@@ -303,11 +303,11 @@ TEST_F(CMonsterAnimation2000Test, ColoursWithoutFalseColour)
 // The false-colour kinds set the weapon's ranges and effects only while a weapon is present.
 TEST_F(CMonsterAnimation2000Test, FalseColourWeaponRanges)
 {
-    std::unique_ptr<CMonsterAnimation2000> pAnim = Make(0x2200, 0);
+    std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(0x2200, 0);
     pAnim->SetColorRangeAll(20);
     EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[4], 20);
     EXPECT_EQ(pAnim->m_weaponPalette.m_rangeColors[4], 0);
-    pAnim->EquipWeapon("S1", kColours, 0, kMelee);
+    pAnim->EquipWeapon("S1", kLargeColours, 0, kLargeMelee);
     pAnim->SetColorRangeAll(21);
     EXPECT_EQ(pAnim->m_weaponPalette.m_rangeColors[4], 21);
     pAnim->SetColorEffect(1, 0x14, RGB(1, 2, 3), 1);
@@ -343,7 +343,7 @@ TEST_F(CMonsterAnimation2000Test, FootstepsByKindAndTerrain)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(std::to_string(r.nId) + " terrain " + std::to_string(r.nTerrain));
-        std::unique_ptr<CMonsterAnimation2000> pAnim = Make(r.nId, 0);
-        EXPECT_EQ(SoundNames([&] { return pAnim->GetWalkingSound(r.nTerrain); }), r.aNames);
+        std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(r.nId, 0);
+        EXPECT_EQ(LargeSoundNames([&] { return pAnim->GetWalkingSound(r.nTerrain); }), r.aNames);
     }
 }

@@ -17,16 +17,16 @@ using namespace AnimLargeTest;
 
 namespace {
 
-std::unique_ptr<CMonsterAnimationThreeGroup> Make(WORD nId, WORD nFacing = 0)
+std::unique_ptr<CMonsterAnimationThreeGroup> Make9000(WORD nId, WORD nFacing = 0)
 {
     if ((nId & 0xF000) == 0x9000) {
-        return std::make_unique<CMonsterAnimation9000>(nId, kColours, nFacing);
+        return std::make_unique<CMonsterAnimation9000>(nId, kLargeColours, nFacing);
     }
-    return std::make_unique<CMonsterAnimation8000>(nId, kColours, nFacing);
+    return std::make_unique<CMonsterAnimation8000>(nId, kLargeColours, nFacing);
 }
 
 // The group (1 to 3) and half ("" main, "E" extend) of the current cell, as "G2E".
-std::string CurrentGroup(CMonsterAnimationThreeGroup& anim)
+std::string CurrentGroup9000(CMonsterAnimationThreeGroup& anim)
 {
     const CVidCell* const apCells[6] = { &anim.m_g1VidCellBase, &anim.m_g1VidCellExtend, &anim.m_g2VidCellBase,
         &anim.m_g2VidCellExtend, &anim.m_g3VidCellBase, &anim.m_g3VidCellExtend };
@@ -82,9 +82,9 @@ TEST_F(CMonsterAnimation9000Test, TheIdTableGivesPrefixSizesColoursAndSounds)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nId);
-        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make(r.nId);
+        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make9000(r.nId);
         EXPECT_EQ(pAnim->m_animationID, r.nId);
-        EXPECT_EQ(Str(pAnim->m_resRef), r.szPrefix);
+        EXPECT_EQ(LargeStr(pAnim->m_resRef), r.szPrefix);
         EXPECT_EQ(pAnim->GetPersonalSpace(), r.nSpace);
         EXPECT_EQ(pAnim->GetDefaultPersonalSpace(), r.nSpace);
         EXPECT_EQ(pAnim->GetSize(), r.nSize);
@@ -123,22 +123,22 @@ TEST_F(CMonsterAnimation9000Test, SpriteMirrorChoosesTheFilesAndTheShadows)
 {
     for (BOOL bMirror : { FALSE, TRUE }) {
         SCOPED_TRACE(bMirror);
-        SpriteMirror mirror(bMirror);
+        LargeSpriteMirror mirror(bMirror);
         for (WORD nId : { 0x9000, 0x8000 }) {
             SCOPED_TRACE(nId);
-            std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make(nId, 12);
-            const std::string sPrefix = Str(pAnim->m_resRef);
-            EXPECT_EQ(Name(&pAnim->m_g1VidCellBase), sPrefix + "G1");
-            EXPECT_EQ(Name(&pAnim->m_g2VidCellBase), sPrefix + "G2");
-            EXPECT_EQ(Name(&pAnim->m_g3VidCellBase), sPrefix + "G3");
-            EXPECT_TRUE(Requested(pAnim->m_g1VidCellBase));
-            EXPECT_TRUE(Requested(pAnim->m_g3VidCellBase));
-            EXPECT_EQ(Name(&pAnim->m_g1VidCellExtend), bMirror ? "" : sPrefix + "G1E");
-            EXPECT_EQ(Name(&pAnim->m_g2VidCellExtend), bMirror ? "" : sPrefix + "G2E");
-            EXPECT_EQ(Name(&pAnim->m_g3VidCellExtend), bMirror ? "" : sPrefix + "G3E");
-            EXPECT_EQ(Requested(pAnim->m_g2VidCellExtend), !bMirror);
+            std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make9000(nId, 12);
+            const std::string sPrefix = LargeStr(pAnim->m_resRef);
+            EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellBase), sPrefix + "G1");
+            EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellBase), sPrefix + "G2");
+            EXPECT_EQ(LargeCellName(&pAnim->m_g3VidCellBase), sPrefix + "G3");
+            EXPECT_TRUE(LargeRequested(pAnim->m_g1VidCellBase));
+            EXPECT_TRUE(LargeRequested(pAnim->m_g3VidCellBase));
+            EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellExtend), bMirror ? "" : sPrefix + "G1E");
+            EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellExtend), bMirror ? "" : sPrefix + "G2E");
+            EXPECT_EQ(LargeCellName(&pAnim->m_g3VidCellExtend), bMirror ? "" : sPrefix + "G3E");
+            EXPECT_EQ(LargeRequested(pAnim->m_g2VidCellExtend), !bMirror);
             // Facing 12 at construction: the extend cell, or the main one mirrored.
-            EXPECT_EQ(CurrentGroup(*pAnim), bMirror ? "G1" : "G1E");
+            EXPECT_EQ(CurrentGroup9000(*pAnim), bMirror ? "G1" : "G1E");
             EXPECT_EQ(pAnim->IsMirroring(), bMirror);
 
             const RGBQUAD entry = pAnim->m_palette.m_pPalette[1];
@@ -165,10 +165,10 @@ TEST_F(CMonsterAnimation9000Test, AnIdWithoutARowBindsNothing)
     for (WORD nId : { 0x9100, 0x8200, 0x8F00 }) {
         SCOPED_TRACE(nId);
         ErrLogCapture log;
-        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make(nId, 3);
+        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make9000(nId, 3);
         EXPECT_EQ(log.NewLines(), 1);
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellBase), "");
-        EXPECT_EQ(Str(pAnim->m_resRef), "");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellBase), "");
+        EXPECT_EQ(LargeStr(pAnim->m_resRef), "");
         log.Mark();
         char* szSound = pAnim->GetWalkingSound(1);
         ASSERT_NE(szSound, nullptr);
@@ -222,12 +222,12 @@ TEST_F(CMonsterAnimation9000Test, SequencesPickGroupBlockAndAnswer)
         for (WORD nId : { 0x9000, 0x8000 }) {
             SCOPED_TRACE(nId);
             const bool b9000 = nId == 0x9000;
-            std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make(nId, 2);
+            std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make9000(nId, 2);
             pAnim->SetSequence(10); // from elsewhere
             ErrLogCapture log;
             EXPECT_EQ(pAnim->SetSequence(r.nSequence), r.nResult);
             EXPECT_EQ(log.NewLines(), (r.nSequence >= 1 && r.nSequence <= 16) ? 0 : 1);
-            EXPECT_EQ(CurrentGroup(*pAnim), b9000 ? r.szGroup9000 : r.szGroup8000);
+            EXPECT_EQ(CurrentGroup9000(*pAnim), b9000 ? r.szGroup9000 : r.szGroup8000);
             const SHORT nBlock = b9000 ? r.nBlock9000 : r.nBlock8000;
             EXPECT_EQ(pAnim->m_currentBamSequence, nBlock);
             // Facing 2: 0x9000 column 1 of 8, 0x8000 cycle 2 of 16.
@@ -237,8 +237,8 @@ TEST_F(CMonsterAnimation9000Test, SequencesPickGroupBlockAndAnswer)
             EXPECT_EQ(nCycle, static_cast<SHORT>(pAnim->m_currentVidCell->m_nCurrentSequence));
             CString sBody, s2("x"), s3("x"), s4("x");
             EXPECT_TRUE(pAnim->GetCurrentResRefs(sBody, s2, s3, s4));
-            EXPECT_EQ(Str(sBody), Str(pAnim->m_resRef) + CurrentGroup(*pAnim));
-            EXPECT_EQ(Str(s2) + Str(s3) + Str(s4), "");
+            EXPECT_EQ(LargeStr(sBody), LargeStr(pAnim->m_resRef) + CurrentGroup9000(*pAnim));
+            EXPECT_EQ(LargeStr(s2) + LargeStr(s3) + LargeStr(s4), "");
         }
     }
 }
@@ -278,18 +278,18 @@ TEST_F(CMonsterAnimation9000Test, DirectionsPickFileCycleAndMirror)
     for (const Row& r : aRows) {
         SCOPED_TRACE(std::to_string(r.nId) + " seq " + std::to_string(r.nSequence) + " facing "
             + std::to_string(r.nFacing) + (r.bMirror ? " mirrored" : ""));
-        SpriteMirror mirror(r.bMirror);
-        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make(r.nId, 0);
+        LargeSpriteMirror mirror(r.bMirror);
+        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make9000(r.nId, 0);
         pAnim->SetSequence(r.nSequence);
         pAnim->ChangeDirection(r.nFacing);
         EXPECT_EQ(pAnim->m_currentBamDirection, r.nFacing);
-        EXPECT_EQ(CurrentGroup(*pAnim), r.szGroup);
+        EXPECT_EQ(CurrentGroup9000(*pAnim), r.szGroup);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, r.nCycle);
         EXPECT_EQ(pAnim->IsMirroring(), r.bMirror && r.nFacing > 9);
     }
 
     // A turn keeps the frame of each cell; a facing from data outside 0 to 15 is reduced, logged.
-    std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make(0x9000, 0);
+    std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make9000(0x9000, 0);
     ErrLogCapture log;
     pAnim->ChangeDirection(18);
     EXPECT_EQ(pAnim->m_currentBamDirection, 2);
@@ -302,8 +302,8 @@ TEST_F(CMonsterAnimation9000Test, BoxAndBounds)
 {
     for (BOOL bMirror : { FALSE, TRUE }) {
         SCOPED_TRACE(bMirror);
-        SpriteMirror mirror(bMirror);
-        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make(0x8000, 12);
+        LargeSpriteMirror mirror(bMirror);
+        std::unique_ptr<CMonsterAnimationThreeGroup> pAnim = Make9000(0x8000, 12);
         RECT rBox = { -1, -1, -1, -1 };
         POINT centre = { -1, -1 };
         pAnim->GetCurrentCenter(rBox, centre, 30);
@@ -328,9 +328,9 @@ TEST_F(CMonsterAnimation9000Test, BoxAndBounds)
 TEST_F(CMonsterAnimation9000Test, StartFramesAndWaking)
 {
     // Frames are 3 a cycle; the seed makes the next draw land on frame 2.
-    const unsigned nSeed = SeedFor({ { 3, 2 } });
+    const unsigned nSeed = LargeSeedFor({ { 3, 2 } });
 
-    auto pOgre = Make(0x9000, 0);
+    auto pOgre = Make9000(0x9000, 0);
     srand(nSeed);
     EXPECT_EQ(pOgre->SetSequence(7), 7); // constructed in G1 block 1: not from elsewhere
     EXPECT_EQ(pOgre->m_currentVidCell->m_nCurrentFrame, 0);
@@ -346,7 +346,7 @@ TEST_F(CMonsterAnimation9000Test, StartFramesAndWaking)
     pOgre->SetSequence(6); // G1 block 0: from elsewhere
     EXPECT_EQ(pOgre->m_currentVidCell->m_nCurrentFrame, 2);
 
-    auto pWyvern = Make(0x8000, 0);
+    auto pWyvern = Make9000(0x8000, 0);
     pWyvern->SetSequence(10);
     srand(nSeed);
     pWyvern->SetSequence(7); // 0x8000's ready never draws
@@ -357,7 +357,7 @@ TEST_F(CMonsterAnimation9000Test, StartFramesAndWaking)
 
     for (WORD nId : { 0x9000, 0x8000 }) {
         SCOPED_TRACE(nId);
-        auto pAnim = Make(nId, 0);
+        auto pAnim = Make9000(nId, 0);
         EXPECT_EQ(pAnim->SetSequence(1), 1);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, -1);
         EXPECT_FALSE(pAnim->IsBeginningOfSequence());
@@ -388,13 +388,13 @@ TEST_F(CMonsterAnimation9000Test, ColourRangesAndEffects)
 {
     for (BOOL bMirror : { FALSE, TRUE }) {
         SCOPED_TRACE(bMirror);
-        SpriteMirror mirror(bMirror);
+        LargeSpriteMirror mirror(bMirror);
         const int nCells = bMirror ? 3 : 6;
 
-        auto pOgre = Make(0x9000, 0);
+        auto pOgre = Make9000(0x9000, 0);
         CVidCell* const aOgre[6] = { &pOgre->m_g1VidCellBase, &pOgre->m_g2VidCellBase, &pOgre->m_g3VidCellBase,
             &pOgre->m_g1VidCellExtend, &pOgre->m_g2VidCellExtend, &pOgre->m_g3VidCellExtend };
-        EXPECT_EQ(pOgre->m_palette.m_rangeColors[3], kColours[3]);
+        EXPECT_EQ(pOgre->m_palette.m_rangeColors[3], kLargeColours[3]);
         pOgre->SetColorRange(3, 20);
         EXPECT_EQ(pOgre->m_palette.m_rangeColors[3], 20);
         pOgre->SetColorRangeAll(9);
@@ -439,7 +439,7 @@ TEST_F(CMonsterAnimation9000Test, ColourRangesAndEffects)
             EXPECT_EQ(log.NewLines(), 3);
         }
 
-        auto pWyvern = Make(0x8000, 0);
+        auto pWyvern = Make9000(0x8000, 0);
         CVidCell* const aWyvern[6] = { &pWyvern->m_g1VidCellBase, &pWyvern->m_g2VidCellBase,
             &pWyvern->m_g3VidCellBase, &pWyvern->m_g1VidCellExtend, &pWyvern->m_g2VidCellExtend,
             &pWyvern->m_g3VidCellExtend };
@@ -485,8 +485,8 @@ TEST_F(CMonsterAnimation9000Test, ColourRangesAndEffects)
 // answer NULL and ""; other bytes are refused with a log line.
 TEST_F(CMonsterAnimation9000Test, PartPaletteAndName)
 {
-    auto pOgre = Make(0x9000, 0);
-    auto pWyvern = Make(0x8000, 0);
+    auto pOgre = Make9000(0x9000, 0);
+    auto pWyvern = Make9000(0x8000, 0);
     struct Row {
         BYTE nPart;
         bool bOgrePalette;
@@ -505,11 +505,11 @@ TEST_F(CMonsterAnimation9000Test, PartPaletteAndName)
         SCOPED_TRACE(r.nPart);
         ErrLogCapture log;
         EXPECT_EQ(pOgre->GetPartPalette(r.nPart), r.bOgrePalette ? &pOgre->m_palette : nullptr);
-        EXPECT_EQ(Str(pOgre->GetPartResRef(r.nPart)), r.szName);
+        EXPECT_EQ(LargeStr(pOgre->GetPartResRef(r.nPart)), r.szName);
         EXPECT_EQ(pWyvern->GetPartPalette(r.nPart), nullptr);
         EXPECT_EQ(log.NewLines(), 3 * r.nLogLines);
     }
-    EXPECT_EQ(Str(pWyvern->GetPartResRef(0x00)), "MWYV");
+    EXPECT_EQ(LargeStr(pWyvern->GetPartResRef(0x00)), "MWYV");
 }
 
 // Footsteps and idle loops: a stem with a variant letter, the last variant the bare stem, each a
@@ -528,9 +528,9 @@ TEST_F(CMonsterAnimation9000Test, FootstepAndIdleSounds)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nId);
-        auto pAnim = Make(r.nId, 0);
-        EXPECT_EQ(SoundNames([&] { return pAnim->GetWalkingSound(1); }), r.aWalking);
-        EXPECT_EQ(SoundNames([&] { return pAnim->GetMovingSound(); }), r.aIdle);
+        auto pAnim = Make9000(r.nId, 0);
+        EXPECT_EQ(LargeSoundNames([&] { return pAnim->GetWalkingSound(1); }), r.aWalking);
+        EXPECT_EQ(LargeSoundNames([&] { return pAnim->GetMovingSound(); }), r.aIdle);
         // The empty idle name is the shared one, which the caller never frees.
         if (r.aIdle == std::set<std::string> { "" }) {
             EXPECT_EQ(pAnim->GetMovingSound(), pAnim->CAnimationBase::GetMovingSound());

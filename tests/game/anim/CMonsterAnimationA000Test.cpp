@@ -26,15 +26,15 @@ using namespace AnimLargeTest;
 namespace {
 
 // BAM sequences of a group BAM: six rows of eight.
-const int CYCLES = 48;
+const int CYCLES_A000 = 48;
 
-std::unique_ptr<CMonsterAnimationA000> Make(WORD nId, WORD nFacing = 0)
+std::unique_ptr<CMonsterAnimationA000> MakeA000(WORD nId, WORD nFacing = 0)
 {
-    return std::make_unique<CMonsterAnimationA000>(nId, kColours, nFacing);
+    return std::make_unique<CMonsterAnimationA000>(nId, kLargeColours, nFacing);
 }
 
 // The body cell drawn now, as "G1", "G1E", "G2" or "G2E".
-std::string BodyCell(const CMonsterAnimationArmed& anim)
+std::string BodyCellA000(const CMonsterAnimationArmed& anim)
 {
     if (anim.m_currentVidCell == &anim.m_g1VidCellBase) {
         return "G1";
@@ -52,7 +52,7 @@ std::string BodyCell(const CMonsterAnimationArmed& anim)
 }
 
 // The weapon cell drawn now, likewise ("" for none).
-std::string WeaponCell(const CMonsterAnimationArmed& anim)
+std::string WeaponCellA000(const CMonsterAnimationArmed& anim)
 {
     const CVidCell* p = anim.m_currentVidCellWeapon;
     if (p == NULL) {
@@ -89,7 +89,7 @@ protected:
             for (const char* szPrefix : { "MGNL", "MHOB", "MKOB", "MGNLS", "MGNLH", "MHOBB", "MKOBB", "MKOBS" }) {
                 for (const char* szGroup : { "G1", "G1E", "G2", "G2E" }) {
                     const std::string sName = std::string(szPrefix) + szGroup;
-                    set.Bam(sName, CYCLES, sName.rfind("MKOBB", 0) == 0 ? wide : MonsterBamShape());
+                    set.Bam(sName, CYCLES_A000, sName.rfind("MKOBB", 0) == 0 ? wide : MonsterBamShape());
                 }
             }
         });
@@ -119,14 +119,14 @@ TEST_F(CMonsterAnimationA000Test, TheKindsTable)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nId);
-        std::unique_ptr<CMonsterAnimationA000> pAnim = Make(r.nId);
+        std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(r.nId);
         EXPECT_EQ(pAnim->m_animationID, r.nId);
-        EXPECT_EQ(Str(pAnim->m_resRef), r.szPrefix);
+        EXPECT_EQ(LargeStr(pAnim->m_resRef), r.szPrefix);
         EXPECT_EQ(pAnim->GetPersonalSpace(), r.nSpace);
         EXPECT_EQ(pAnim->GetDefaultPersonalSpace(), r.nSpace);
         EXPECT_EQ(pAnim->GetWalkingSoundFreq(), r.nFootsteps);
-        EXPECT_EQ(Str(pAnim->m_weaponResRefs[0]), r.szWeapon1);
-        EXPECT_EQ(Str(pAnim->m_weaponResRefs[1]), r.szWeapon2);
+        EXPECT_EQ(LargeStr(pAnim->m_weaponResRefs[0]), r.szWeapon1);
+        EXPECT_EQ(LargeStr(pAnim->m_weaponResRefs[1]), r.szWeapon2);
         EXPECT_STREQ(pAnim->GetFallingSound(), r.szFalling);
         EXPECT_EQ(std::string(pAnim->CAnimationBase::m_resRef.GetResRefStr()), r.szPrefix);
         EXPECT_EQ(pAnim->GetSize(), 3);
@@ -144,7 +144,7 @@ TEST_F(CMonsterAnimationA000Test, TheKindsTable)
         EXPECT_EQ(pAnim->m_currentVidCellWeapon, nullptr);
         EXPECT_EQ(pAnim->m_weaponCodeIndex, 0);
         for (int i = 0; i < CVidPalette::NUM_RANGES; i++) {
-            EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[i], kColours[i]);
+            EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[i], kLargeColours[i]);
         }
         EXPECT_TRUE(CMonsterAnimationA000::IsSupportedId(r.nId));
     }
@@ -154,10 +154,10 @@ TEST_F(CMonsterAnimationA000Test, TheKindsTable)
 
     // Made anyway for an id without a row, the figure logs once and binds nothing.
     ErrLogCapture log;
-    std::unique_ptr<CMonsterAnimationA000> pNone = Make(0xA300, 4);
+    std::unique_ptr<CMonsterAnimationA000> pNone = MakeA000(0xA300, 4);
     EXPECT_EQ(log.NewLines(), 1);
-    EXPECT_EQ(Name(&pNone->m_g1VidCellBase), "");
-    pNone->EquipWeapon("S1", kColours, 0, kMelee);
+    EXPECT_EQ(LargeCellName(&pNone->m_g1VidCellBase), "");
+    pNone->EquipWeapon("S1", kLargeColours, 0, kLargeMelee);
     EXPECT_EQ(pNone->m_currentVidCellWeapon, nullptr);
     log.Mark();
     char* szStep = pNone->GetWalkingSound(0);
@@ -171,21 +171,21 @@ TEST_F(CMonsterAnimationA000Test, SpriteMirrorChoosesFilesShadowAndFacing)
 {
     for (BOOL bMirror : { FALSE, TRUE }) {
         SCOPED_TRACE(bMirror);
-        SpriteMirror mirror(bMirror);
-        std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA000, 12);
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellBase), "MGNLG1");
-        EXPECT_EQ(Name(&pAnim->m_g2VidCellBase), "MGNLG2");
-        EXPECT_TRUE(Requested(pAnim->m_g1VidCellBase));
-        EXPECT_TRUE(Requested(pAnim->m_g2VidCellBase));
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellExtend), bMirror ? "" : "MGNLG1E");
-        EXPECT_EQ(Name(&pAnim->m_g2VidCellExtend), bMirror ? "" : "MGNLG2E");
+        LargeSpriteMirror mirror(bMirror);
+        std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA000, 12);
+        EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellBase), "MGNLG1");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellBase), "MGNLG2");
+        EXPECT_TRUE(LargeRequested(pAnim->m_g1VidCellBase));
+        EXPECT_TRUE(LargeRequested(pAnim->m_g2VidCellBase));
+        EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellExtend), bMirror ? "" : "MGNLG1E");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellExtend), bMirror ? "" : "MGNLG2E");
         for (const CVidCell* pWeapon : { &pAnim->m_g1VidCellWeaponBase, &pAnim->m_g2VidCellWeaponBase,
                  &pAnim->m_g1VidCellWeaponExtend, &pAnim->m_g2VidCellWeaponExtend }) {
-            EXPECT_EQ(Name(pWeapon), "");
+            EXPECT_EQ(LargeCellName(pWeapon), "");
         }
         const RGBQUAD entry = pAnim->m_charPalette.m_pPalette[1];
         EXPECT_EQ(entry.rgbRed == 0 && entry.rgbGreen == 255 && entry.rgbBlue == 0, bool(bMirror));
-        EXPECT_EQ(BodyCell(*pAnim), bMirror ? "G1" : "G1E");
+        EXPECT_EQ(BodyCellA000(*pAnim), bMirror ? "G1" : "G1E");
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, bMirror ? 10 : 14);
         EXPECT_EQ(pAnim->IsMirroring(), bMirror);
         EXPECT_EQ(pAnim->m_currentVidCellExtend, &pAnim->m_g1VidCellExtend);
@@ -228,13 +228,13 @@ TEST_F(CMonsterAnimationA000Test, SequencesPickGroupRowAndWeapon)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(std::to_string(r.nSequence) + " with " + r.szWeapon);
-        std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA200, 2);
-        pAnim->EquipWeapon(r.szWeapon, kColours, 0, kMelee);
+        std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA200, 2);
+        pAnim->EquipWeapon(r.szWeapon, kLargeColours, 0, kLargeMelee);
         ErrLogCapture log;
         EXPECT_EQ(pAnim->SetSequence(r.nSequence), r.nResult);
         EXPECT_EQ(log.NewLines(), (r.nSequence >= 1 && r.nSequence <= 16) ? 0 : 1);
-        EXPECT_EQ(BodyCell(*pAnim), r.szGroup);
-        EXPECT_EQ(WeaponCell(*pAnim), r.szGroup);
+        EXPECT_EQ(BodyCellA000(*pAnim), r.szGroup);
+        EXPECT_EQ(WeaponCellA000(*pAnim), r.szGroup);
         EXPECT_EQ(pAnim->m_currentBamSequence, r.nRow);
         EXPECT_EQ(pAnim->m_renderWeapons, r.bShown);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, r.nRow * 8 + 1);
@@ -243,9 +243,9 @@ TEST_F(CMonsterAnimationA000Test, SequencesPickGroupRowAndWeapon)
 
     // The jab of the first code takes row 0 or 1 by the draw.
     for (int nDraw : { 0, 1 }) {
-        std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA200, 0);
-        pAnim->EquipWeapon("SS", kColours, 0, kMelee);
-        srand(SeedFor({ { 2, nDraw } }));
+        std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA200, 0);
+        pAnim->EquipWeapon("SS", kLargeColours, 0, kLargeMelee);
+        srand(LargeSeedFor({ { 2, nDraw } }));
         EXPECT_EQ(pAnim->SetSequence(13), 0);
         EXPECT_EQ(pAnim->m_currentBamSequence, nDraw);
     }
@@ -276,12 +276,12 @@ TEST_F(CMonsterAnimationA000Test, DirectionsPickCellAndColumn)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(std::to_string(r.nFacing) + (r.bMirror ? " mirror" : ""));
-        SpriteMirror mirror(r.bMirror);
-        std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA000, 0);
-        pAnim->EquipWeapon("S1", kColours, 0, kMelee);
+        LargeSpriteMirror mirror(r.bMirror);
+        std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA000, 0);
+        pAnim->EquipWeapon("S1", kLargeColours, 0, kLargeMelee);
         pAnim->ChangeDirection(r.nFacing);
-        EXPECT_EQ(BodyCell(*pAnim), r.szCell);
-        EXPECT_EQ(WeaponCell(*pAnim), r.szCell);
+        EXPECT_EQ(BodyCellA000(*pAnim), r.szCell);
+        EXPECT_EQ(WeaponCellA000(*pAnim), r.szCell);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, r.nSequence);
         EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentSequence, r.nSequence);
         EXPECT_EQ(pAnim->IsMirroring(), r.bMirrored);
@@ -295,59 +295,59 @@ TEST_F(CMonsterAnimationA000Test, EquippingTheWeapon)
 {
     for (BOOL bMirror : { FALSE, TRUE }) {
         SCOPED_TRACE(bMirror);
-        SpriteMirror mirror(bMirror);
-        std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA000, 3);
+        LargeSpriteMirror mirror(bMirror);
+        std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA000, 3);
 
         // "BW" is none of "MGNL"'s codes.
-        pAnim->EquipWeapon("BW", kColours, 0x80, kMelee);
+        pAnim->EquipWeapon("BW", kLargeColours, 0x80, kLargeMelee);
         EXPECT_EQ(pAnim->m_currentVidCellWeapon, nullptr);
         EXPECT_EQ(pAnim->m_weaponCodeIndex, 0);
         EXPECT_FALSE(pAnim->m_weaponInFront);
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellWeaponBase), "");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellWeaponBase), "");
 
         // In group 2 at a later frame, "S1" shows at once from the G2 weapon BAM.
         pAnim->SetSequence(8);
         pAnim->IncrementFrame();
         BYTE aWeaponColours[CVidPalette::NUM_RANGES] = { 11, 12, 13, 14, 15, 16, 17 };
-        pAnim->EquipWeapon("S1", aWeaponColours, 0x80, kMelee);
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellWeaponBase), "MGNLSG1");
-        EXPECT_EQ(Name(&pAnim->m_g2VidCellWeaponBase), "MGNLSG2");
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellWeaponExtend), bMirror ? "" : "MGNLSG1E");
-        EXPECT_EQ(Name(&pAnim->m_g2VidCellWeaponExtend), bMirror ? "" : "MGNLSG2E");
-        EXPECT_TRUE(Requested(pAnim->m_g2VidCellWeaponBase));
-        EXPECT_EQ(WeaponCell(*pAnim), "G2");
+        pAnim->EquipWeapon("S1", aWeaponColours, 0x80, kLargeMelee);
+        EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellWeaponBase), "MGNLSG1");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellWeaponBase), "MGNLSG2");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g1VidCellWeaponExtend), bMirror ? "" : "MGNLSG1E");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellWeaponExtend), bMirror ? "" : "MGNLSG2E");
+        EXPECT_TRUE(LargeRequested(pAnim->m_g2VidCellWeaponBase));
+        EXPECT_EQ(WeaponCellA000(*pAnim), "G2");
         EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentSequence, 2 * 8 + 1);
         EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentFrame, 1);
         EXPECT_EQ(pAnim->m_weaponCodeIndex, 0);
         EXPECT_TRUE(pAnim->m_weaponInFront);
         EXPECT_EQ(pAnim->m_weaponPalette.m_rangeColors[2], 13);
-        EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[2], kColours[2]);
+        EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[2], kLargeColours[2]);
         EXPECT_TRUE(pAnim->m_g1VidCellWeaponBase.m_bPaletteSet);
         CString sBody, sWeapon, s3("x"), s4("x");
         EXPECT_TRUE(pAnim->GetCurrentResRefs(sBody, sWeapon, s3, s4));
-        EXPECT_EQ(Str(sBody), "MGNLG2");
-        EXPECT_EQ(Str(sWeapon), "MGNLSG2");
-        EXPECT_EQ(Str(s3) + Str(s4), "");
+        EXPECT_EQ(LargeStr(sBody), "MGNLG2");
+        EXPECT_EQ(LargeStr(sWeapon), "MGNLSG2");
+        EXPECT_EQ(LargeStr(s3) + LargeStr(s4), "");
         EXPECT_EQ(pAnim->GetPartPalette(0x10), &pAnim->m_weaponPalette);
 
         // The second code.
-        pAnim->EquipWeapon("HB", kColours, 0, kMelee);
+        pAnim->EquipWeapon("HB", kLargeColours, 0, kLargeMelee);
         EXPECT_EQ(pAnim->m_weaponCodeIndex, 1);
         EXPECT_FALSE(pAnim->m_weaponInFront);
-        EXPECT_EQ(Name(&pAnim->m_g2VidCellWeaponBase), "MGNLHG2");
+        EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellWeaponBase), "MGNLHG2");
 
         // Taking it off: no weapon, the requests given back, the names kept.
-        pAnim->EquipWeapon("", kColours, 0, kUnequip);
+        pAnim->EquipWeapon("", kLargeColours, 0, kLargeUnequip);
         EXPECT_EQ(pAnim->m_currentVidCellWeapon, nullptr);
         EXPECT_EQ(pAnim->m_currentVidCellWeaponBase, nullptr);
         EXPECT_EQ(pAnim->m_weaponCodeIndex, 0);
-        EXPECT_EQ(Name(&pAnim->m_g2VidCellWeaponBase), "MGNLHG2");
-        EXPECT_FALSE(Requested(pAnim->m_g1VidCellWeaponBase));
-        EXPECT_FALSE(Requested(pAnim->m_g2VidCellWeaponBase));
-        EXPECT_FALSE(Requested(pAnim->m_g2VidCellWeaponExtend));
+        EXPECT_EQ(LargeCellName(&pAnim->m_g2VidCellWeaponBase), "MGNLHG2");
+        EXPECT_FALSE(LargeRequested(pAnim->m_g1VidCellWeaponBase));
+        EXPECT_FALSE(LargeRequested(pAnim->m_g2VidCellWeaponBase));
+        EXPECT_FALSE(LargeRequested(pAnim->m_g2VidCellWeaponExtend));
         EXPECT_EQ(pAnim->GetPartPalette(0x10), nullptr);
         EXPECT_TRUE(pAnim->GetCurrentResRefs(sBody, sWeapon, s3, s4));
-        EXPECT_EQ(Str(sWeapon), "");
+        EXPECT_EQ(LargeStr(sWeapon), "");
     }
 }
 
@@ -356,14 +356,14 @@ TEST_F(CMonsterAnimationA000Test, EquippingTheWeapon)
 // the weapon one below where it was.
 TEST_F(CMonsterAnimationA000Test, FramesBoxesAndTheHiddenWeapon)
 {
-    SpriteMirror mirror(FALSE);
-    const unsigned nSeed = SeedFor({ { 3, 2 } });
-    std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA100, 4);
+    LargeSpriteMirror mirror(FALSE);
+    const unsigned nSeed = LargeSeedFor({ { 3, 2 } });
+    std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA100, 4);
     srand(nSeed);
     pAnim->SetSequence(7); // the constructor left row 1 of group 1
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, 0);
     pAnim->SetSequence(10);
-    pAnim->EquipWeapon("BW", kColours, 0, kMelee);
+    pAnim->EquipWeapon("BW", kLargeColours, 0, kLargeMelee);
     srand(nSeed);
     pAnim->SetSequence(7);
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, 2);
@@ -400,9 +400,9 @@ TEST_F(CMonsterAnimationA000Test, FramesBoxesAndTheHiddenWeapon)
 // The box of the body and a shown weapon: the larger centre, and the extent of both around it.
 TEST_F(CMonsterAnimationA000Test, TheBoxHoldsBodyAndShownWeapon)
 {
-    SpriteMirror mirror(TRUE);
-    std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA200, 2);
-    pAnim->EquipWeapon("BW", kColours, 0, kMelee);
+    LargeSpriteMirror mirror(TRUE);
+    std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA200, 2);
+    pAnim->EquipWeapon("BW", kLargeColours, 0, kLargeMelee);
     RECT rBox = {};
     POINT centre = {};
     pAnim->GetCurrentCenter(rBox, centre, 0);
@@ -433,8 +433,8 @@ TEST_F(CMonsterAnimationA000Test, TheBoxHoldsBodyAndShownWeapon)
 // on every cell of the part; the part queries; range bytes above 0x3F change nothing.
 TEST_F(CMonsterAnimationA000Test, ColoursAndPartQueries)
 {
-    SpriteMirror mirror(FALSE);
-    std::unique_ptr<CMonsterAnimationA000> pAnim = Make(0xA200, 0);
+    LargeSpriteMirror mirror(FALSE);
+    std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(0xA200, 0);
     pAnim->SetColorRange(0x12, 30); // no weapon yet
     EXPECT_EQ(pAnim->m_weaponPalette.m_rangeColors[2], 0);
     pAnim->SetColorEffect(1, 0x12, RGB(1, 2, 3), 1);
@@ -442,7 +442,7 @@ TEST_F(CMonsterAnimationA000Test, ColoursAndPartQueries)
     pAnim->SetColorRange(0x02, 30);
     EXPECT_EQ(pAnim->m_charPalette.m_rangeColors[2], 30);
 
-    pAnim->EquipWeapon("SS", kColours, 0, kMelee);
+    pAnim->EquipWeapon("SS", kLargeColours, 0, kLargeMelee);
     pAnim->SetColorRange(0x12, 31);
     EXPECT_EQ(pAnim->m_weaponPalette.m_rangeColors[2], 31);
     pAnim->SetColorRangeAll(8);
@@ -459,7 +459,7 @@ TEST_F(CMonsterAnimationA000Test, ColoursAndPartQueries)
     EXPECT_EQ(pAnim->m_g2VidCellExtend.m_nLuminousRanges, 0x7F);
     EXPECT_EQ(pAnim->m_g2VidCellWeaponExtend.m_nLuminousRanges, 0x7F);
     // Equipping clears the weapon's ranges 5, 4 and 0.
-    pAnim->EquipWeapon("SS", kColours, 0, kMelee);
+    pAnim->EquipWeapon("SS", kLargeColours, 0, kLargeMelee);
     EXPECT_EQ(pAnim->m_g1VidCellWeaponBase.m_nLuminousRanges, 0x7F & ~0x31);
     pAnim->ClearColorEffectsAll();
     EXPECT_EQ(pAnim->m_g1VidCellBase.m_nLuminousRanges, 0);
@@ -484,7 +484,7 @@ TEST_F(CMonsterAnimationA000Test, ColoursAndPartQueries)
         SCOPED_TRACE(r.nPart);
         ErrLogCapture log;
         EXPECT_EQ(pAnim->GetPartPalette(r.nPart), r.pPalette);
-        EXPECT_EQ(Str(pAnim->GetPartResRef(r.nPart)), r.szName);
+        EXPECT_EQ(LargeStr(pAnim->GetPartResRef(r.nPart)), r.szName);
         EXPECT_EQ(log.NewLines(), 2 * r.nLogLines);
     }
     {
@@ -512,8 +512,8 @@ TEST_F(CMonsterAnimationA000Test, Footsteps)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nId);
-        std::unique_ptr<CMonsterAnimationA000> pAnim = Make(r.nId);
-        EXPECT_EQ(SoundNames([&] { return pAnim->GetWalkingSound(3); }), r.aNames);
+        std::unique_ptr<CMonsterAnimationA000> pAnim = MakeA000(r.nId);
+        EXPECT_EQ(LargeSoundNames([&] { return pAnim->GetWalkingSound(3); }), r.aNames);
     }
 }
 
@@ -530,7 +530,7 @@ protected:
         MonsterBamSet set;
         for (const char* szPrefix : { "MHOB", "MHOBS" }) {
             for (const char* szGroup : { "G1", "G1E", "G2", "G2E" }) {
-                set.Bam(std::string(szPrefix) + szGroup, CYCLES);
+                set.Bam(std::string(szPrefix) + szGroup, CYCLES_A000);
             }
         }
         for (const auto& file : set.Files()) {
@@ -606,13 +606,13 @@ TEST_F(CMonsterAnimationA000DrawTest, TheWeaponLiesInFrontOrBehindByColumn)
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(std::to_string(r.nFacing) + (r.bMirror ? " mirrored" : "") + (r.bInFront ? " in front" : ""));
-        SpriteMirror mirror(r.bMirror);
-        CMonsterAnimationA000 bare(0xA100, kColours, r.nFacing);
+        LargeSpriteMirror mirror(r.bMirror);
+        CMonsterAnimationA000 bare(0xA100, kLargeColours, r.nFacing);
         bare.SetSequence(10);
         const uint32_t nBody = Draw(bare);
 
-        CMonsterAnimationA000 armed(0xA100, kColours, r.nFacing);
-        armed.EquipWeapon("S1", kColours, r.bInFront ? 0x80 : 0, kMelee);
+        CMonsterAnimationA000 armed(0xA100, kLargeColours, r.nFacing);
+        armed.EquipWeapon("S1", kLargeColours, r.bInFront ? 0x80 : 0, kLargeMelee);
         armed.SetSequence(10);
         const uint32_t nArmed = Draw(armed);
         EXPECT_EQ(nArmed != nBody, r.bWeaponOnTop);
