@@ -84,8 +84,8 @@ public:
     void ChangeDirection(SHORT direction) override;
     // Shows the weapon of a code of the kind (empty or unknown: no weapon); the item flags'
     // in-front bit; the attack record must not be NULL and is not read.
-    void EquipWeapon(
-        const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags, const WORD* pAttackProb) override;
+    void EquipWeapon(const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags,
+        const WORD* pAttackProb) override;
     // TRUE while "Sprite Mirror" is on and the facing is above 9.
     int IsMirroring() override;
     int IsBeginningOfSequence() override;

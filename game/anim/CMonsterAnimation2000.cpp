@@ -28,8 +28,8 @@ const SKind KINDS[4] = {
 };
 
 // Footstep stems of "UVOL" by terrain code 0 to 15 (NULL: silent).
-const char* const TERRAIN_STEMS[16] = { NULL, "WAL_04", "WAL_MT", "WAL_02", "WAL_05", "WAL_06", "WAL_01", "WAL_03",
-    NULL, "WAL_02", NULL, "WAL_01", NULL, NULL, NULL, "WAL_04" };
+const char* const TERRAIN_STEMS[16] = { NULL, "WAL_04", "WAL_MT", "WAL_02", "WAL_05", "WAL_06", "WAL_01",
+    "WAL_03", NULL, "WAL_02", NULL, "WAL_01", NULL, NULL, NULL, "WAL_04" };
 
 const BYTE FOOTSTEP_VARIANTS = 4;
 

@@ -90,7 +90,7 @@ void CMonsterAnimation9000::ChangeDirection(SHORT direction)
     // Cycle c holds directions 2c and 2c + 1; mirrored, the eastern ones show cycles 3, 3, 2, 2,
     // 1, 1 of the main file.
     const SHORT nColumn = (g_bSpriteMirror && bEast) ? static_cast<SHORT>(((17 - direction) % 16) / 2)
-                                                       : static_cast<SHORT>(direction / 2);
+                                                     : static_cast<SHORT>(direction / 2);
     m_currentVidCell->SetSequence(static_cast<WORD>(m_currentBamSequence * CYCLES_PER_GROUP + nColumn));
 }
 

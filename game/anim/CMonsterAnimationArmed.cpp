@@ -184,11 +184,13 @@ int CMonsterAnimationArmed::IsMirroring()
 
 // ---- sequences -----------------------------------------------------------------------------------
 
-void CMonsterAnimationArmed::ApplySequence(INT nGroup, SHORT nRow, BOOL bShowWeapon, BOOL bRandom, WORD result)
+void CMonsterAnimationArmed::ApplySequence(
+    INT nGroup, SHORT nRow, BOOL bShowWeapon, BOOL bRandom, WORD result)
 {
     // A figure that comes from another row joins the loop at a random frame; one that goes on
     // standing starts it again.
-    const BOOL bRandomStart = bRandom && (m_currentBamSequence != nRow || m_currentVidCellBase != &m_g1VidCellBase);
+    const BOOL bRandomStart
+        = bRandom && (m_currentBamSequence != nRow || m_currentVidCellBase != &m_g1VidCellBase);
 
     m_renderWeapons = bShowWeapon;
     if (nGroup == 1) {
@@ -283,7 +285,8 @@ void CMonsterAnimationArmed::EquipWeapon(
     ApplyColorRanges(m_weaponPalette, colorRangeValues);
 
     m_currentVidCellWeapon = UsesExtension() ? m_currentVidCellWeaponExtend : m_currentVidCellWeaponBase;
-    m_currentVidCellWeapon->SetSequence(static_cast<WORD>(m_currentBamSequence * COLUMNS + DirectionColumn()));
+    m_currentVidCellWeapon->SetSequence(
+        static_cast<WORD>(m_currentBamSequence * COLUMNS + DirectionColumn()));
     m_currentVidCellWeapon->SetFrame(m_currentVidCell->m_nCurrentFrame);
 }
 
@@ -418,8 +421,8 @@ void CMonsterAnimationArmed::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
             DrawCell(pViewport, pCell, center, dwFlags, nTransparency);
         }
     };
-    const SHORT nColumn = IsMirroring() ? static_cast<SHORT>((16 - m_currentBamDirection) % 16)
-                                        : m_currentBamDirection;
+    const SHORT nColumn
+        = IsMirroring() ? static_cast<SHORT>((16 - m_currentBamDirection) % 16) : m_currentBamDirection;
     if (nColumn <= 2) {
         draw(m_currentVidCell);
         draw(pWeapon);

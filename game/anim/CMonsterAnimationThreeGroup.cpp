@@ -227,7 +227,8 @@ void CMonsterAnimationThreeGroup::IncrementFrame()
 void CMonsterAnimationThreeGroup::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    m_currentVidCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(m_currentVidCell->m_nCurrentFrame) - 1);
+    m_currentVidCell->m_nCurrentFrame
+        = static_cast<SHORT>(static_cast<WORD>(m_currentVidCell->m_nCurrentFrame) - 1);
 }
 
 BYTE CMonsterAnimationThreeGroup::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame)
@@ -237,7 +238,8 @@ BYTE CMonsterAnimationThreeGroup::GetCurrentSequenceAndFrame(SHORT& sequence, SH
     return TRUE;
 }
 
-BYTE CMonsterAnimationThreeGroup::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
+BYTE CMonsterAnimationThreeGroup::GetCurrentResRefs(
+    CString& body, CString& part2, CString& part3, CString& part4)
 {
     body = m_currentVidCell->m_cResCell.GetResRef().GetResRefStr();
     part2 = "";
@@ -427,7 +429,8 @@ void CMonsterAnimationThreeGroup::ClearColorEffectsAll()
     }
 }
 
-void CMonsterAnimationThreeGroup::SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength)
+void CMonsterAnimationThreeGroup::SetColorEffect(
+    BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
     const BYTE part = range & 0xF0;

@@ -64,8 +64,7 @@ inline unsigned LargeSeedFor(const std::vector<std::pair<int, int>>& aDraws)
 }
 
 // The names a sound getter gives over many calls (the buffers deleted), with NULL as "(null)".
-template <typename Getter>
-std::set<std::string> LargeSoundNames(Getter get, int nCalls = 200)
+template <typename Getter> std::set<std::string> LargeSoundNames(Getter get, int nCalls = 200)
 {
     std::set<std::string> aNames;
     srand(7);
@@ -110,7 +109,9 @@ protected:
         s_pBed = new UiTestBed();
         s_pSet = new MonsterBamSet();
         fill(*s_pSet);
-        s_pSet->WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) { s_pBed->Override(sFile, aBytes); });
+        s_pSet->WriteTo([](const std::string& sFile, const std::vector<BYTE>& aBytes) {
+            s_pBed->Override(sFile, aBytes);
+        });
         s_pBed->Override("MPALETTE.BMP", BamBuilder::GradientBmp());
         s_pBed->Start();
     }

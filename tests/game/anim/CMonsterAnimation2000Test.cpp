@@ -190,7 +190,8 @@ TEST_F(CMonsterAnimation2000Test, SequencesPickGroupAndRow)
         { 0x2300, 12, 1, "G2", 0, TRUE, 0 },
     };
     for (const Row& r : aRows) {
-        SCOPED_TRACE(std::to_string(r.nId) + " seq " + std::to_string(r.nSequence) + " draw " + std::to_string(r.nDraw));
+        SCOPED_TRACE(std::to_string(r.nId) + " seq " + std::to_string(r.nSequence) + " draw "
+            + std::to_string(r.nDraw));
         std::unique_ptr<CMonsterAnimation2000> pAnim = Make2000(r.nId, 0);
         // "MSIR" holds its bow: the attacks still play row 0.
         pAnim->EquipWeapon(r.nId == 0x2000 ? "BW" : "S1", kLargeColours, 0, kLargeMelee);

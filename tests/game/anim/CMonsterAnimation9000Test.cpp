@@ -12,6 +12,7 @@
 #include "AnimLargeTestSuite.h"
 #include "COmnGame.h"
 #include "ErrLogCapture.h"
+#include "MonsterDrawBed.h"
 
 using namespace AnimLargeTest;
 
@@ -28,8 +29,8 @@ std::unique_ptr<CMonsterAnimationThreeGroup> Make9000(WORD nId, WORD nFacing = 0
 // The group (1 to 3) and half ("" main, "E" extend) of the current cell, as "G2E".
 std::string CurrentGroup9000(CMonsterAnimationThreeGroup& anim)
 {
-    const CVidCell* const apCells[6] = { &anim.m_g1VidCellBase, &anim.m_g1VidCellExtend, &anim.m_g2VidCellBase,
-        &anim.m_g2VidCellExtend, &anim.m_g3VidCellBase, &anim.m_g3VidCellExtend };
+    const CVidCell* const apCells[6] = { &anim.m_g1VidCellBase, &anim.m_g1VidCellExtend,
+        &anim.m_g2VidCellBase, &anim.m_g2VidCellExtend, &anim.m_g3VidCellBase, &anim.m_g3VidCellExtend };
     for (int i = 0; i < 6; i++) {
         if (anim.m_currentVidCell == apCells[i]) {
             return std::string("G") + char('1' + i / 2) + ((i % 2) ? "E" : "");
@@ -392,8 +393,9 @@ TEST_F(CMonsterAnimation9000Test, ColourRangesAndEffects)
         const int nCells = bMirror ? 3 : 6;
 
         auto pOgre = Make9000(0x9000, 0);
-        CVidCell* const aOgre[6] = { &pOgre->m_g1VidCellBase, &pOgre->m_g2VidCellBase, &pOgre->m_g3VidCellBase,
-            &pOgre->m_g1VidCellExtend, &pOgre->m_g2VidCellExtend, &pOgre->m_g3VidCellExtend };
+        CVidCell* const aOgre[6]
+            = { &pOgre->m_g1VidCellBase, &pOgre->m_g2VidCellBase, &pOgre->m_g3VidCellBase,
+                  &pOgre->m_g1VidCellExtend, &pOgre->m_g2VidCellExtend, &pOgre->m_g3VidCellExtend };
         EXPECT_EQ(pOgre->m_palette.m_rangeColors[3], kLargeColours[3]);
         pOgre->SetColorRange(3, 20);
         EXPECT_EQ(pOgre->m_palette.m_rangeColors[3], 20);
@@ -440,9 +442,9 @@ TEST_F(CMonsterAnimation9000Test, ColourRangesAndEffects)
         }
 
         auto pWyvern = Make9000(0x8000, 0);
-        CVidCell* const aWyvern[6] = { &pWyvern->m_g1VidCellBase, &pWyvern->m_g2VidCellBase,
-            &pWyvern->m_g3VidCellBase, &pWyvern->m_g1VidCellExtend, &pWyvern->m_g2VidCellExtend,
-            &pWyvern->m_g3VidCellExtend };
+        CVidCell* const aWyvern[6]
+            = { &pWyvern->m_g1VidCellBase, &pWyvern->m_g2VidCellBase, &pWyvern->m_g3VidCellBase,
+                  &pWyvern->m_g1VidCellExtend, &pWyvern->m_g2VidCellExtend, &pWyvern->m_g3VidCellExtend };
         {
             ErrLogCapture log;
             const BYTE nKept = pWyvern->m_palette.m_rangeColors[5];
@@ -536,4 +538,73 @@ TEST_F(CMonsterAnimation9000Test, FootstepAndIdleSounds)
             EXPECT_EQ(pAnim->GetMovingSound(), pAnim->CAnimationBase::GetMovingSound());
         }
     }
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+// Drawing: the light colour darkens the cell's own tint for the draw only (each channel lowered
+// by the light's shortfall from white), and a figure whose images are missing draws nothing.
+class CMonsterAnimation9000DrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_bed.Start([](MonsterBamSet& set) {
+            for (const char* szGroup : { "G1", "G1E", "G2", "G2E", "G3", "G3E" }) {
+                set.Bam(std::string("MWYV") + szGroup, 80);
+            }
+            set.Missing("MOGRG1");
+        }));
+    }
+    void TearDown() override { m_bed.Stop(); }
+
+    // Draws the figure at (100, 100) in the light colour and reads the middle of its top row.
+    uint32_t DrawLit(CMonsterAnimationThreeGroup& anim, COLORREF rgbLight)
+    {
+        const CPoint pt(100, 100);
+        m_bed.m_pFx->FillBackSurface(7);
+        COmnara& view = m_bed.m_pArea->m_cOmnara;
+        RECT rFx = {};
+        POINT centre = {};
+        anim.GetCurrentCenter(rFx, centre, 0);
+        const RECT rClip = { pt.x - 100, pt.y - 100, pt.x + 100, pt.y + 100 };
+        {
+            CSingleLock lock(&m_bed.m_pArea->m_critSect, TRUE);
+            anim.Render(&view, m_bed.m_pFx->Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, rgbLight, rClip,
+                0, FALSE, 0, 0);
+        }
+        return m_bed.Pixel(CPoint(pt.x - 6 + 6, pt.y - 14));
+    }
+
+    MonsterDrawBed m_bed;
+};
+
+TEST_F(CMonsterAnimation9000DrawTest, TheLightDarkensTheCellTintForTheDrawOnly)
+{
+    LargeSpriteMirror mirror(FALSE);
+    CMonsterAnimation8000 anim(0x8000, kLargeColours, 0);
+    anim.SetSequence(7);
+    m_bed.Draw(anim, CPoint(100, 100), FALSE);
+    const uint32_t nGround = m_bed.Pixel(CPoint(100, 86));
+
+    const uint32_t nWhite = DrawLit(anim, RGB(255, 255, 255));
+    EXPECT_NE(nWhite, nGround);
+    const uint32_t nLit = DrawLit(anim, RGB(128, 128, 128));
+    EXPECT_NE(nLit, nWhite);
+    EXPECT_EQ(anim.m_currentVidCell->GetTintColor(), RGB(255, 255, 255));
+
+    // A cell tint of 128 under white light draws as white under a light of 128; a tint of 200
+    // under a light of 128 as a tint of 73 under white.
+    anim.SetColorEffect(0, 0, RGB(128, 128, 128), 1);
+    EXPECT_EQ(DrawLit(anim, RGB(255, 255, 255)), nLit);
+    EXPECT_EQ(anim.m_currentVidCell->GetTintColor(), RGB(128, 128, 128));
+    anim.SetColorEffect(0, 0, RGB(73, 73, 73), 1);
+    const uint32_t n73 = DrawLit(anim, RGB(255, 255, 255));
+    anim.SetColorEffect(0, 0, RGB(200, 200, 200), 1);
+    EXPECT_EQ(DrawLit(anim, RGB(128, 128, 128)), n73);
+    EXPECT_EQ(anim.m_currentVidCell->GetTintColor(), RGB(200, 200, 200));
+
+    // Missing images draw nothing and stop nothing.
+    CMonsterAnimation9000 missing(0x9000, kLargeColours, 0);
+    EXPECT_EQ(missing.m_currentVidCell->m_cResCell.GetRes(), nullptr);
+    EXPECT_EQ(DrawLit(missing, RGB(255, 255, 255)), nGround);
 }

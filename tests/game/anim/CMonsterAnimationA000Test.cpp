@@ -86,7 +86,8 @@ protected:
             wide.nHeight = 10;
             wide.nCentreX = 20;
             wide.nCentreY = 8;
-            for (const char* szPrefix : { "MGNL", "MHOB", "MKOB", "MGNLS", "MGNLH", "MHOBB", "MKOBB", "MKOBS" }) {
+            for (const char* szPrefix :
+                { "MGNL", "MHOB", "MKOB", "MGNLS", "MGNLH", "MHOBB", "MKOBB", "MKOBS" }) {
                 for (const char* szGroup : { "G1", "G1E", "G2", "G2E" }) {
                     const std::string sName = std::string(szPrefix) + szGroup;
                     set.Bam(sName, CYCLES_A000, sName.rfind("MKOBB", 0) == 0 ? wide : MonsterBamShape());
@@ -562,17 +563,19 @@ protected:
         RECT rFx = {};
         POINT centre = {};
         anim.GetCurrentCenter(rFx, centre, 0);
-        const RECT rClip = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + rFx.right, pt.y - centre.y + rFx.bottom };
+        const RECT rClip
+            = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + rFx.right, pt.y - centre.y + rFx.bottom };
         {
             CSingleLock lock(&m_pArea->m_critSect, TRUE);
-            anim.Render(&view, m_pFx->Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, 0xFFFFFF, rClip, 0, FALSE, 0,
-                nTransparency);
+            anim.Render(&view, m_pFx->Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, 0xFFFFFF, rClip, 0,
+                FALSE, 0, nTransparency);
         }
         CPoint screen;
         view.WorldToScreen(screen, pt.x - centre.x + 6, pt.y - centre.y);
         const VidRef::Image image = m_pFx->BackSurface();
         uint32_t v = 0;
-        std::memcpy(&v, &image.aBytes[(static_cast<size_t>(screen.y) * image.nWidth + screen.x) * image.nBpp], 4);
+        std::memcpy(
+            &v, &image.aBytes[(static_cast<size_t>(screen.y) * image.nWidth + screen.x) * image.nBpp], 4);
         return v & 0xFFFFFF;
     }
 
@@ -590,22 +593,18 @@ TEST_F(CMonsterAnimationA000DrawTest, TheWeaponLiesInFrontOrBehindByColumn)
     };
     const Row aRows[] = {
         { 0, FALSE, FALSE, true }, // columns 0 to 2: weapon over the body
-        { 2, FALSE, TRUE, true },
-        { 4, FALSE, FALSE, false }, // columns 3 to 7: behind unless held in front
-        { 4, FALSE, TRUE, true },
-        { 7, FALSE, FALSE, false },
-        { 8, FALSE, FALSE, false }, // column 8: behind
+        { 2, FALSE, TRUE, true }, { 4, FALSE, FALSE, false }, // columns 3 to 7: behind unless held in front
+        { 4, FALSE, TRUE, true }, { 7, FALSE, FALSE, false }, { 8, FALSE, FALSE, false }, // column 8: behind
         { 8, FALSE, TRUE, false },
         { 12, FALSE, FALSE, true }, // columns 9 to 15: in front unless held in front
-        { 12, FALSE, TRUE, false },
-        { 9, FALSE, FALSE, true },
+        { 12, FALSE, TRUE, false }, { 9, FALSE, FALSE, true },
         { 12, TRUE, FALSE, false }, // mirrored: column 4
-        { 12, TRUE, TRUE, true },
-        { 15, TRUE, FALSE, true }, // mirrored: column 1
+        { 12, TRUE, TRUE, true }, { 15, TRUE, FALSE, true }, // mirrored: column 1
         { 10, TRUE, FALSE, false }, // mirrored: column 6
     };
     for (const Row& r : aRows) {
-        SCOPED_TRACE(std::to_string(r.nFacing) + (r.bMirror ? " mirrored" : "") + (r.bInFront ? " in front" : ""));
+        SCOPED_TRACE(
+            std::to_string(r.nFacing) + (r.bMirror ? " mirrored" : "") + (r.bInFront ? " in front" : ""));
         LargeSpriteMirror mirror(r.bMirror);
         CMonsterAnimationA000 bare(0xA100, kLargeColours, r.nFacing);
         bare.SetSequence(10);
