@@ -129,6 +129,13 @@ BOOL CAnimationBase::IsCellDrawable(CVidCell& cell)
     if (cell.m_pFrame != NULL) {
         return TRUE; // a draw in progress holds its frame
     }
+    // An empty cycle has no frame of its own (the BAM's frame table may still answer one of
+    // another cycle): the cycle the draw would resolve to must hold frames.
+    const WORD nSequences = CellCycleCount(cell);
+    const WORD nSequence = (cell.m_nCurrentSequence < nSequences) ? cell.m_nCurrentSequence : 0;
+    if (nSequences == 0 || CellCycleLength(cell, nSequence) <= 0) {
+        return FALSE;
+    }
     if (!cell.GetFrame(FALSE)) {
         return FALSE; // GetFrame gave its demand back
     }

@@ -19,3 +19,11 @@ target_sources(tkgame PRIVATE
   anim/CSimpleCharacterAnimation.cpp
   anim/CSingleBodyAnimation.cpp
 )
+# The armed figures (0xA000, 0x2000) and the three-group figures (0x8000, 0x9000).
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimation2000.cpp
+  anim/CMonsterAnimation9000.cpp
+  anim/CMonsterAnimationA000.cpp
+  anim/CMonsterAnimationArmed.cpp
+  anim/CMonsterAnimationThreeGroup.cpp
+)
