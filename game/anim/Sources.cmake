@@ -11,3 +11,10 @@ target_sources(tkgame PRIVATE
   anim/CCharacterAnimation_Sequence.cpp
   anim/CCharacterAnimation_Weapon.cpp
 )
+# The 0x7000 monsters: the several-group layout and the two-group layout.
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimation7000A.cpp
+  anim/CMonsterAnimation7000A_Render.cpp
+  anim/CMonsterAnimation7000A_Sequence.cpp
+  anim/CMonsterAnimation7000B.cpp
+)
