@@ -19,14 +19,25 @@
 // pairs: row 2k the sounds of list k, row 2k + 1 their frame keys. Lists 0 to 16 belong to the
 // creature sequences, 17 and 18 to two sound-set events.
 //
+// Cell helpers (CAnimationBase_Cells.cpp): every family binds, releases and draws its BAM cells
+// through the same few operations. BindCell remembers a name no resource has, so that binding it
+// again (at every sequence change of a family with per-sequence files, say) neither looks it up
+// nor logs again; DrawCell skips a cell without a resource or with an empty cycle instead of
+// stopping the program in the cell's FX writer; checks that data can reach log one line naming
+// the animation id (LogDataFault) and go on.
+//
 // Who implements what:
 //   game/anim/CAnimationBase.cpp          construction, the default slots, bounds, random bitmaps
 //   game/anim/CAnimationBase_Sounds.cpp   the sound table, picks and plays
+//   game/anim/CAnimationBase_Cells.cpp    binding, releasing and drawing cells, palettes, faults
+//   game/anim/CAnimationBase_Create.cpp   the factory
 //
 // Threads: no lock of its own. The creature code (game-loop thread) and the world screen's
 // drawing (main thread) call it; the bitmaps load on the resource thread after the request made
 // in the constructor.
 #pragma once
+
+#include <vector>
 
 #include "CResRef.h"
 #include "CSequenceSoundList.h"
@@ -37,6 +48,7 @@
 class C2DArray;
 class CGameSprite;
 class COmnara;
+class CVidCell;
 class CVidMode;
 class CVidPalette;
 
@@ -189,6 +201,49 @@ public:
     // reaches its frame; nothing for a sequence outside 0 to 18.
     void PlaySequenceSounds(CGameSprite* pSprite);
 
+    // ---- cell helpers shared by the families (CAnimationBase_Cells.cpp) ----------------------------
+
+    // Binds cell to the BAM name: nothing when the cell holds that name already. Else the old
+    // request is given back, the new name bound and requested, and the cell's sequence and frame
+    // kept. A name without a resource leaves the cell empty and is remembered by this animation:
+    // binding it again (to any of its cells) leaves the cell empty without a second look-up. It is
+    // reported when first found missing ("Could Not Find Resource") with bLog, silently without
+    // (optional images). An empty name leaves the cell without a resource.
+    void BindCell(CVidCell& cell, const CString& name, BOOL bLog = TRUE);
+    // Gives back the cell's request (once; the name stays bound) so the BAM may leave memory.
+    static void ReleaseCell(CVidCell& cell);
+    // One log line naming this animation's id, what was refused and the value.
+    void LogDataFault(const char* what, DWORD value) const;
+    // Applies the seven colour values to a palette through the game's colour gradient image.
+    static void ApplyColorRanges(CVidPalette& palette, const BYTE* colorRangeValues);
+    // Sets one range of a palette from the game's colour gradient image (without a game object
+    // only the range's colour value is stored).
+    static void SetPaletteRange(CVidPalette& palette, INT range, BYTE colour);
+    // Whether the cell's frame index resolves, by the cell's looping rule, to frame 0 of its
+    // cycle. The index is brought back in range only when the cell is drawn, so the answer reads
+    // it as a draw would: a creature that is not drawn still gets there.
+    static BOOL IsCellAtFirstFrame(const CVidCell& cell);
+    // Whether the cell has a resource and its current frame can be fetched (FALSE for an empty
+    // cycle or a BAM that cannot be loaded). Leaves no demand behind.
+    static BOOL IsCellDrawable(CVidCell& cell);
+    // Draws the cell into the viewport's locked FX surface at the centre (COmnara::FXRender);
+    // a NULL cell or one that is not drawable is skipped (FALSE).
+    static BOOL DrawCell(COmnara* pViewport, CVidCell* pCell, const POINT& center, DWORD dwFlags, INT nTransparency);
+    // The number of cycles of the cell's BAM, and the frames of one cycle: 0 without a resource
+    // (no warning) or for a cycle the BAM does not have.
+    static WORD CellCycleCount(CVidCell& cell);
+    static INT CellCycleLength(CVidCell& cell, WORD cycle);
+    // A random start frame of the cell's current cycle: (r * frames) >> 15, r the C-library
+    // random number (one draw, also for an empty cycle).
+    static SHORT RandomCellFrame(CVidCell& cell);
+    // The RGB colour of column nColumn of row nRow of the game's colour gradient image; FALSE
+    // (rgb untouched) without a game object or when the image has no such pixel.
+    static BOOL GetGradientColor(INT nRow, INT nColumn, COLORREF& rgb);
+    // A new 8-byte sound name (the caller deletes it with delete[]): the stem (up to 6 characters,
+    // ended by a blank or the terminator) with the letter 'a' + k, k one of nVariants drawn with
+    // (r * nVariants) >> 15; the last variant is the bare stem.
+    static char* NewVariantSoundName(const char* szStem, INT nVariants);
+
     // ---- members, in declaration order -----------------------------------------------------------
     WORD m_animationID;
     BYTE m_defaultPersonalSpace;
@@ -207,4 +262,6 @@ public:
     BYTE m_bUntinted;
     CResRef m_resRef;
     CSequenceSoundList m_soundLists[SOUND_LIST_COUNT];
+    // Names BindCell found missing (bound on the animation's update thread).
+    std::vector<CResRef> m_missingCellNames;
 };

@@ -31,7 +31,7 @@
 // from item files, range bytes from effects) never end the game: each logs one line naming the
 // animation id and the value (LogDataFault) and goes on as documented at the operation.
 //
-// Binding images: every image goes through BindCell, where an unchanged name changes nothing and
+// Binding images: every image goes through CAnimationBase::BindCell, where an unchanged name changes nothing and
 // a new name keeps the cell's sequence and frame; ReleaseCell gives back the image's request
 // through its holder once (the name stays bound, so a later bind of the same name requests
 // nothing again; drawing demands it).
@@ -142,20 +142,8 @@ public:
     BYTE GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame) override;
     BYTE GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4) override;
 
-    // ---- shared helpers --------------------------------------------------------------------------
+    // ---- own helpers (the shared cell helpers are CAnimationBase's) ------------------------------
 
-    // Binds cell to the BAM name: nothing when the cell holds that name already; else the old
-    // request is given back, the new name bound and requested, and the cell's sequence and frame
-    // kept. An empty name leaves the cell without a resource.
-    static void BindCell(CVidCell& cell, const CString& name);
-    // Gives back the cell's request (once; the name stays bound) so the BAM may leave memory.
-    static void ReleaseCell(CVidCell& cell);
-    // One log line naming this figure's animation id, what was refused and the value.
-    void LogDataFault(const char* what, DWORD value) const;
-    // Applies the seven colour values to a palette through the game's colour gradient image.
-    static void ApplyColorRanges(CVidPalette& palette, const BYTE* colorRangeValues);
-    // Sets one range of a palette from the game's colour gradient image.
-    static void SetPaletteRange(CVidPalette& palette, INT range, BYTE colour);
     // The body image name of a group suffix: m_resRef + m_armorLevel + group (e.g. "G1", "CA").
     CString BodyName(const char* group) const;
 
@@ -177,7 +165,7 @@ public:
     // The digit of the body's G1 file (0: none), with the G1 image rebound to it.
     void SetG1Suffix(CHAR suffix);
     // Binds three attack images to prefix + s1, s3, s5 (s3 NULL: the first one only).
-    static void BindAttackImages(CVidCell& a1, CVidCell& a3, CVidCell& a5, const CString& sPrefix, const char* s1,
+    void BindAttackImages(CVidCell& a1, CVidCell& a3, CVidCell& a5, const CString& sPrefix, const char* s1,
         const char* s3, const char* s5);
     // Binds three attack images to the names of the current attack style (m_weaponCode).
     void BindAttackImagesByCode(CVidCell& a1, CVidCell& a3, CVidCell& a5, const CString& sPrefix);

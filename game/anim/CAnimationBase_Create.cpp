@@ -1,23 +1,29 @@
 // The animation factory.
 //
-// Ids 0x5000 to 0x6FFF that the paper-doll table accepts get a CCharacterAnimation. The other
-// ids of those two families draw nothing the game has: the factory answers NULL for them (the
-// creature refuses such a file), except class digit 4 with race digits 0 to 6, the older
-// character layout.
+// The top nibble of the id selects the family, and each family's IsSupportedId answers its id
+// table. An id no table has (family 0xF000, the kinds and variants a family does not list, the
+// character ids the paper-doll table refuses) gets no object: the factory answers NULL with one
+// log line, the creature file that names it is refused, and every later caller takes NULL as "no
+// such animation".
 //
-// TEMPORARY (the monster-animations-I and monster-animations-II issues): the
-// older layout and every other family get CStandInAnimation, which draws nothing.
+// TEMPORARY (the monster-animations-II issue): the families of 0x1000 to 0x1FFF, 0x3000 to 0x30FF,
+// 0xE000 to 0xEFFF and the older character layout (class digit 4 with race digits 0 to 6 of
+// 0x5000 and 0x6000) get CStandInAnimation, which draws nothing.
 #include "CAnimationBase.h"
 
+#include "CAmbientAnimation.h"
 #include "CCharacterAnimation.h"
+#include "CEffectAnimation.h"
+#include "CFlyingAnimation.h"
+#include "CSimpleCharacterAnimation.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 
 namespace {
 
-// TEMPORARY (the monster-animations-I and monster-animations-II issues): a family that
-// draws nothing and keeps the base defaults; it answers the three melee attacks with the attack
-// sequence and the sequences it cannot show with the ready one.
+// TEMPORARY (the monster-animations-II issue): a family that draws nothing and keeps the base
+// defaults; it answers the three melee attacks with the attack sequence and the sequences it
+// cannot show with the ready one.
 class CStandInAnimation : public CAnimationBase {
 public:
     WORD SetSequence(WORD sequence) override
@@ -38,28 +44,96 @@ BOOL IsOldCharacterId(WORD animationID)
     return ((animationID >> 8) & 0xF) == 4 && (animationID & 0xF) <= 6;
 }
 
+// The ids the monster-animations-II issue's families serve.
+BOOL IsStandInId(WORD animationID)
+{
+    const WORD family = animationID & 0xF000;
+    if (family == 0x1000 || family == 0xE000) {
+        return TRUE;
+    }
+    if (family == 0x3000) {
+        return animationID <= 0x30FF;
+    }
+    return (family == 0x5000 || family == 0x6000) && IsOldCharacterId(animationID);
+}
+
+// The family of the id, NULL when no table has it.
+CAnimationBase* NewFamily(WORD animationID, const BYTE* colorRangeValues, WORD direction)
+{
+    switch (animationID & 0xF000) {
+    case 0x0000:
+        if (CEffectAnimation::IsSupportedId(animationID)) {
+            return new CEffectAnimation(animationID, colorRangeValues, direction);
+        }
+        return NULL;
+    case 0x4000:
+        if (CSimpleCharacterAnimation::IsSupportedId(animationID)) {
+            return new CSimpleCharacterAnimation(animationID, colorRangeValues, direction);
+        }
+        return NULL;
+    case 0x5000:
+    case 0x6000:
+        if (CCharacterAnimation::IsSupportedId(animationID)) {
+            return new CCharacterAnimation(animationID, colorRangeValues, direction);
+        }
+        break;
+    case 0xB000:
+        if (CAmbientAnimationLow::IsSupportedId(animationID)) {
+            return new CAmbientAnimationLow(animationID, colorRangeValues, direction);
+        }
+        return NULL;
+    case 0xC000:
+        if (CAmbientAnimationHigh::IsSupportedId(animationID)) {
+            return new CAmbientAnimationHigh(animationID, colorRangeValues, direction);
+        }
+        return NULL;
+    case 0xD000:
+        if (CFlyingAnimation::IsSupportedId(animationID)) {
+            return new CFlyingAnimation(animationID, colorRangeValues, direction);
+        }
+        return NULL;
+
+    // ---- the monster families of 0x7000, 0x8000, 0x9000, 0xA000 and 0x2000 ----------------------
+    // TEMPORARY (the monster-animations-I issue's other families): each row builds
+    // CStandInAnimation until its class is wired in; the class each row builds:
+    case 0x7000:
+        // CMonsterAnimation7000A when CMonsterAnimation7000A::IsMonsterAnimation7000A(id) (the
+        // several-group test) and its IsSupportedId, else CMonsterAnimation7000B when its
+        // IsSupportedId; NULL otherwise.
+    case 0x8000:
+        // CMonsterAnimation8000 when its IsSupportedId; NULL otherwise.
+    case 0x9000:
+        // CMonsterAnimation9000 when its IsSupportedId; NULL otherwise.
+    case 0xA000:
+        // CMonsterAnimationA000 when its IsSupportedId; NULL otherwise.
+    case 0x2000:
+        // CMonsterAnimation2000 when its IsSupportedId; NULL otherwise.
+        return new CStandInAnimation();
+    // ---- end of the monster families ----------------------------------------------------------
+
+    default:
+        break;
+    }
+    if (IsStandInId(animationID)) {
+        return new CStandInAnimation();
+    }
+    return NULL;
+}
+
 } // namespace
 
 CAnimationBase* CAnimationBase::Create(WORD animationID, const BYTE* colorRangeValues, WORD facing)
 {
     TESSEL_ASSERT(colorRangeValues != NULL);
-    CAnimationBase* pAnimation = NULL;
-    const WORD family = animationID & 0xF000;
-    if (family == 0x5000 || family == 0x6000) {
-        if (CCharacterAnimation::IsSupportedId(animationID)) {
-            pAnimation = new CCharacterAnimation(animationID, colorRangeValues, static_cast<WORD>(facing & 0xF));
-        } else if (IsOldCharacterId(animationID)) {
-            pAnimation = new CStandInAnimation();
-        } else {
-            if (g_bLoggingOn) {
-                g_logLine.Format("Animation 0x%04X: no figure has this id\n", static_cast<unsigned>(animationID));
-                LogWrite(&g_errFile, &g_logLine);
-                LogFlush(&g_errFile);
-            }
-            return NULL;
+    const WORD direction = static_cast<WORD>(facing % 16);
+    CAnimationBase* pAnimation = NewFamily(animationID, colorRangeValues, direction);
+    if (pAnimation == NULL) {
+        if (g_bLoggingOn) {
+            g_logLine.Format("Animation 0x%04X: no figure has this id\n", static_cast<unsigned>(animationID));
+            LogWrite(&g_errFile, &g_logLine);
+            LogFlush(&g_errFile);
         }
-    } else {
-        pAnimation = new CStandInAnimation();
+        return NULL;
     }
     pAnimation->m_animationID = animationID;
     pAnimation->LoadSoundTable();

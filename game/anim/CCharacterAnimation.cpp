@@ -2,8 +2,6 @@
 // simple slots (see the header).
 #include "CCharacterAnimation.h"
 
-#include "COmnGame.h"
-#include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 
@@ -44,16 +42,6 @@ const SPrefixes PREFIXES_M[2] = {
     { "CHMM", "CHMM", "WQL", "" },
     { "CHFM", "CHFM", "WQN", "" },
 };
-
-// The game's colour gradient image, or NULL without a game object.
-CVidBitmap* GradientImage()
-{
-    if (g_pTavrelTessel == NULL) {
-        return NULL;
-    }
-    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
-    return (pGame != NULL) ? &pGame->m_rgbMasterBitmap : NULL;
-}
 
 // The images of a part layer, for handing out its palette.
 void SharePalette(CVidCell* const* apCells, INT nCells, const CVidPalette& palette)
@@ -219,57 +207,7 @@ CCharacterAnimation::CCharacterAnimation(WORD animationID, const BYTE* colorRang
 
 CCharacterAnimation::~CCharacterAnimation() = default;
 
-// ---- shared helpers ------------------------------------------------------------------------------
-
-void CCharacterAnimation::BindCell(CVidCell& cell, const CString& name)
-{
-    const CResRef resRef(name);
-    if (cell.m_cResCell.GetResRef() == resRef) {
-        return;
-    }
-    // A rebound image goes on where the old one was (armour changes while walking).
-    const WORD nSequence = cell.m_nCurrentSequence;
-    const SHORT nFrame = cell.m_nCurrentFrame;
-    cell.SetResRef(resRef, FALSE);
-    cell.m_nCurrentSequence = nSequence;
-    cell.m_nCurrentFrame = nFrame;
-}
-
-void CCharacterAnimation::ReleaseCell(CVidCell& cell)
-{
-    CResCell* pRes = cell.m_cResCell.GetRes();
-    if (pRes != NULL && cell.m_cResCell.m_bRequested) {
-        pRes->CancelRequest();
-        cell.m_cResCell.m_bRequested = FALSE;
-    }
-}
-
-void CCharacterAnimation::LogDataFault(const char* what, DWORD value) const
-{
-    if (g_bLoggingOn) {
-        g_logLine.Format("Character animation 0x%04X: %s: %u (0x%X)\n", static_cast<unsigned>(m_animationID), what,
-            static_cast<unsigned>(value), static_cast<unsigned>(value));
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
-}
-
-void CCharacterAnimation::SetPaletteRange(CVidPalette& palette, INT range, BYTE colour)
-{
-    CVidBitmap* pGradients = GradientImage();
-    if (pGradients == NULL) {
-        palette.m_rangeColors[range] = colour;
-        return;
-    }
-    palette.SetRange(range, colour, *pGradients);
-}
-
-void CCharacterAnimation::ApplyColorRanges(CVidPalette& palette, const BYTE* colorRangeValues)
-{
-    for (INT i = 0; i < CVidPalette::NUM_RANGES; i++) {
-        SetPaletteRange(palette, i, colorRangeValues[i]);
-    }
-}
+// ---- own helpers ------------------------------------------------------------------------------
 
 CString CCharacterAnimation::BodyName(const char* group) const
 {

@@ -6,28 +6,12 @@
 // "SS" for the first image only, the other two keeping their names.
 #include "CCharacterAnimation.h"
 
-#include <cstring>
-
 #include "TsAssert.h"
-#include "win32/Random.h"
 
 namespace {
 
 // The empty sound name: nothing to play, never freed.
 const char s_szNoSound[] = "";
-
-// A new 8-byte sound name: the template with the letter 'a' + (one of nChoices) at position 6,
-// the last choice ending the name there instead.
-char* NewSoundName(const char* szTemplate, INT nChoices)
-{
-    char* szTemp = new char[8];
-    TESSEL_ASSERT(szTemp != NULL);
-    std::memcpy(szTemp, szTemplate, 8);
-    const INT v = (rand() * nChoices) >> 15;
-    szTemp[6] = v == nChoices - 1 ? '\0' : static_cast<char>('a' + v);
-    szTemp[7] = '\0';
-    return szTemp;
-}
 
 // The paper-doll name of a part: the prefix and code, its second letter turned into 'P'.
 CString PaperDollName(const CString& sPrefix, const CString& sCode)
@@ -245,7 +229,7 @@ const char* CCharacterAnimation::GetArmorSound()
     }
     char szTemplate[8] = "ARM_00 ";
     szTemplate[5] = m_armorLevel;
-    return NewSoundName(szTemplate, 7);
+    return NewVariantSoundName(szTemplate, 7);
 }
 
 char* CCharacterAnimation::GetWalkingSound(SHORT terrain)
@@ -287,5 +271,5 @@ char* CCharacterAnimation::GetWalkingSound(SHORT terrain)
         WarningFailed(__LINE__, __FILE__, "FALSE", "Bad terrain code used in search map for area");
         return NULL;
     }
-    return NewSoundName(szTemplate, 4);
+    return NewVariantSoundName(szTemplate, 4);
 }

@@ -61,32 +61,8 @@ void CCharacterAnimation::DecrementFrame()
 int CCharacterAnimation::IsBeginningOfSequence()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    // The frame index is stored back in range only when the body is drawn, so the answer reads
-    // the index as a draw would resolve it: a waking creature that is not drawn still gets there.
-    CVidCell& cell = *m_currentVidCell;
-    const SHORT nFrame = cell.m_nCurrentFrame;
-    if (cell.m_cResCell.GetRes() == NULL) {
-        return nFrame == 0;
-    }
-    const WORD nSequences = cell.GetNumberSequences(FALSE);
-    WORD nSequence = cell.m_nCurrentSequence;
-    if (nSequence >= nSequences) {
-        nSequence = 0;
-    }
-    const INT nLength = (nSequences > 0) ? cell.GetSequenceLength(nSequence, FALSE) : 0;
-    if (nLength <= 0) {
-        return nFrame == 0;
-    }
-    INT nResolved;
-    if (cell.m_bLoop) {
-        nResolved = nFrame % nLength;
-        if (nResolved < 0) {
-            nResolved += nLength;
-        }
-    } else {
-        nResolved = std::clamp<INT>(nFrame, 0, nLength - 1);
-    }
-    return nResolved == 0;
+    // Read as a draw would resolve the index: a waking creature that is not drawn still gets there.
+    return IsCellAtFirstFrame(*m_currentVidCell);
 }
 
 int CCharacterAnimation::IsEndOfSequence()

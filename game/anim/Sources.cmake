@@ -1,7 +1,9 @@
-# The creature animation base, its sound table, and the character (paper-doll) figures.
+# The creature animation base, its sound table and factory, the character (paper-doll) figures and
+# the monster, effect, bird and ambient families.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   anim/CAnimationBase.cpp
+  anim/CAnimationBase_Cells.cpp
   anim/CAnimationBase_Create.cpp
   anim/CAnimationBase_Sounds.cpp
   anim/CCharacterAnimation.cpp
@@ -10,6 +12,12 @@ target_sources(tkgame PRIVATE
   anim/CCharacterAnimation_Render.cpp
   anim/CCharacterAnimation_Sequence.cpp
   anim/CCharacterAnimation_Weapon.cpp
+  # the one-image families: effects, birds, simple figures, ambient creatures
+  anim/CAmbientAnimation.cpp
+  anim/CEffectAnimation.cpp
+  anim/CFlyingAnimation.cpp
+  anim/CSimpleCharacterAnimation.cpp
+  anim/CSingleBodyAnimation.cpp
 )
 # The 0x7000 monsters: the several-group layout and the two-group layout.
 target_sources(tkgame PRIVATE

@@ -158,8 +158,8 @@ TEST_F(CCharacterAnimationTest, ColoursAndFacingAtConstruction)
 }
 
 // IsSupportedId answers the class and race table; the factory builds a figure for those ids,
-// nothing for the other paper-doll ids (one log line), and the stand-in family for the older
-// layout and every other family.
+// nothing for the other paper-doll ids and ids outside every table (one log line), and the
+// stand-in family for the older layout and the families still drawn by it.
 TEST_F(CCharacterAnimationTest, TheFactoryBuildsByIdFamily)
 {
     enum Kind { FIGURE, NONE, STAND_IN };
@@ -170,8 +170,8 @@ TEST_F(CCharacterAnimationTest, TheFactoryBuildsByIdFamily)
     const Row aRows[] = {
         { 0x5100, FIGURE }, { 0x6215, FIGURE }, { 0x5005, FIGURE }, { 0x5500, FIGURE }, { 0x6312, FIGURE },
         { 0x5203, NONE }, { 0x5501, NONE }, { 0x5407, NONE }, { 0x5006, NONE }, { 0x5600, NONE }, { 0x6F0F, NONE },
-        { 0x5400, STAND_IN }, { 0x6456, STAND_IN }, { 0x7000, STAND_IN }, { 0x0123, STAND_IN },
-        { 0xE000, STAND_IN }, { 0xF000, STAND_IN },
+        { 0x5400, STAND_IN }, { 0x6456, STAND_IN }, { 0x1200, STAND_IN }, { 0x30FF, STAND_IN },
+        { 0xE000, STAND_IN }, { 0xF000, NONE }, { 0x3100, NONE },
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nId);
@@ -225,38 +225,39 @@ TEST_F(CCharacterAnimationTest, AnUnsupportedIdBuildsAFigureWithoutImages)
 // takes another request back.
 TEST_F(CCharacterAnimationTest, BindingKeepsPositionAndReleasingCancelsOnce)
 {
+    CAnimationBase binder; // the animation whose cells these are
     CVidCell other;
-    CCharacterAnimation::BindCell(other, "CHMB2G1"); // another holder of the same BAM
+    binder.BindCell(other, "CHMB2G1"); // another holder of the same BAM
     CResCell* pRes = other.m_cResCell.GetRes();
     ASSERT_NE(pRes, nullptr);
     const LONG nBase = pRes->m_nRequests;
     {
         CVidCell cell;
-        CCharacterAnimation::BindCell(cell, "CHMB1G1");
+        binder.BindCell(cell, "CHMB1G1");
         cell.m_nCurrentSequence = 13;
         cell.m_nCurrentFrame = 2;
-        CCharacterAnimation::BindCell(cell, "chmb1g1");
+        binder.BindCell(cell, "chmb1g1");
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(CharacterAnimationName(cell), "CHMB2G1");
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
         EXPECT_EQ(cell.m_nCurrentFrame, 2);
         EXPECT_EQ(pRes->m_nRequests, nBase + 1);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(pRes->m_nRequests, nBase + 1);
 
         CCharacterAnimation::ReleaseCell(cell);
         EXPECT_EQ(pRes->m_nRequests, nBase);
         CCharacterAnimation::ReleaseCell(cell);
         EXPECT_EQ(pRes->m_nRequests, nBase);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(pRes->m_nRequests, nBase);
         EXPECT_EQ(CharacterAnimationName(cell), "CHMB2G1");
 
-        CCharacterAnimation::BindCell(cell, "");
+        binder.BindCell(cell, "");
         EXPECT_EQ(cell.m_cResCell.GetRes(), nullptr);
         EXPECT_EQ(cell.m_nCurrentSequence, 13);
-        CCharacterAnimation::BindCell(cell, "CHMB2G1");
+        binder.BindCell(cell, "CHMB2G1");
         EXPECT_EQ(pRes->m_nRequests, nBase + 1);
         CCharacterAnimation::ReleaseCell(cell);
     }
