@@ -821,13 +821,13 @@ char* CMonsterAnimation7000A::GetWalkingSound(SHORT terrain)
         LogDataFault("no footstep row for the id", m_animationID);
         return g_szNoSound7000A;
     }
-    return VariantSoundName(szStem, nVariants);
+    return NewVariantSoundName(szStem, nVariants);
 }
 
 char* CMonsterAnimation7000A::GetMovingSound()
 {
     if (m_animationID == 0x7F03 || m_animationID == 0x7F2D) {
-        return VariantSoundName("WAL_PS", 1);
+        return NewVariantSoundName("WAL_PS", 1);
     }
     return g_szNoSound7000A;
 }

@@ -168,7 +168,7 @@ void CMonsterAnimation7000A::DecrementFrame()
 int CMonsterAnimation7000A::IsBeginningOfSequence()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    return IsFirstFrame(*m_currentVidCell);
+    return IsCellAtFirstFrame(*m_currentVidCell);
 }
 
 int CMonsterAnimation7000A::IsEndOfSequence()
@@ -497,12 +497,12 @@ void CMonsterAnimation7000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     }
 
     // 8. Body, second layer, weapon.
-    DrawCell(pViewport, m_currentVidCell, center.x, center.y, dwFlags, nTransValue);
+    DrawCell(pViewport, m_currentVidCell, center, dwFlags, nTransValue);
     if (pSecond != NULL) {
-        DrawCell(pViewport, pSecond, center.x, center.y, dwFlags | CVIDCELL_BRIGHTEST, nTransValue);
+        DrawCell(pViewport, pSecond, center, dwFlags | CVIDCELL_BRIGHTEST, nTransValue);
     }
     if (pWeapon != NULL) {
-        DrawCell(pViewport, pWeapon, center.x, center.y, m_bSecondPrefix ? (dwFlags | CVIDCELL_BRIGHTEST) : dwFlags,
+        DrawCell(pViewport, pWeapon, center, m_bSecondPrefix ? (dwFlags | CVIDCELL_BRIGHTEST) : dwFlags,
             nTransValue);
     }
 

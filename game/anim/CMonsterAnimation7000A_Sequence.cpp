@@ -159,8 +159,7 @@ WORD CMonsterAnimation7000A::SetSequence(WORD sequence)
     // 5. The start frame.
     SHORT nFrame = 0;
     if (bRandomStart) {
-        const BYTE nLength = m_currentVidCell->GetSequenceLength(m_currentVidCell->m_nCurrentSequence, FALSE);
-        nFrame = static_cast<SHORT>((static_cast<INT>(nLength) * rand()) >> 15);
+        nFrame = RandomCellFrame(*m_currentVidCell);
     }
     m_currentVidCell->SetFrame(nFrame);
     if (m_bSecondPrefix && m_currentVidCellSecond != NULL) {

@@ -409,8 +409,7 @@ WORD CMonsterAnimation7000B::SetSequence(WORD sequence)
 
     SHORT nFrame = 0;
     if (row.bRandomStart && bChanged) {
-        const BYTE nLength = m_currentVidCell->GetSequenceLength(m_currentVidCell->m_nCurrentSequence, FALSE);
-        nFrame = static_cast<SHORT>((static_cast<INT>(nLength) * rand()) >> 15);
+        nFrame = RandomCellFrame(*m_currentVidCell);
     }
     m_currentVidCell->SetFrame(nFrame);
     // Waking plays the dying row backwards from its end.
@@ -437,7 +436,7 @@ void CMonsterAnimation7000B::DecrementFrame()
 int CMonsterAnimation7000B::IsBeginningOfSequence()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    return IsFirstFrame(*m_currentVidCell);
+    return IsCellAtFirstFrame(*m_currentVidCell);
 }
 
 int CMonsterAnimation7000B::IsEndOfSequence()
@@ -679,7 +678,7 @@ char* CMonsterAnimation7000B::GetWalkingSound(SHORT /*terrain*/)
         LogDataFault("no footstep row for the id", m_animationID);
         return g_szNoSound7000B;
     }
-    return VariantSoundName(pKind->szWalkStem, pKind->nWalkVariants);
+    return NewVariantSoundName(pKind->szWalkStem, pKind->nWalkVariants);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------------
@@ -761,7 +760,7 @@ void CMonsterAnimation7000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     }
 
     // 7. The body.
-    DrawCell(pViewport, m_currentVidCell, center.x, center.y, dwFlags, TranslucencyValue(nTransparency));
+    DrawCell(pViewport, m_currentVidCell, center, dwFlags, TranslucencyValue(nTransparency));
 
     // 8. The palette image goes back (the cell returns to its own colours, so it never points at
     // colours that may leave memory) and the tint is restored.
