@@ -12,79 +12,82 @@
 #include <string>
 #include <vector>
 
-#include "Anim7000TestSuite.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CVariable.h"
 #include "CVidMode.h"
 #include "ErrLogCapture.h"
+#include "MonsterAnimationSuite.h"
 #include "WalkBed.h"
 
-using namespace Anim7000Test;
+namespace MAT = MonsterAnimationTest;
 
 namespace {
 
-// Blocks 0 to 7 of nine cycles.
-const int BODY_CYCLES = 72;
+// Attack records: three attack percentages, then the bow, crossbow and launcher markers.
+constexpr WORD A7_kMelee[6] = { 40, 30, 30, 0, 0, 0 };
+constexpr WORD A7_kLauncher[6] = { 0, 0, 0, 0, 0, 1 };
 
-std::map<std::string, std::vector<BYTE>> Files()
+} // namespace
+
+namespace {
+
+// Blocks 0 to 7 of nine cycles, six frames a cycle (room for random starts).
+const int A7_BODY_CYCLES = 72;
+const BYTE A7_BODY_FRAMES = 6;
+
+void A7_Fill(MonsterBamSet& set)
 {
-    std::map<std::string, std::vector<BYTE>> aFiles;
-    auto bam = [&](const std::string& sName, const Shape& shape = Shape()) {
-        aFiles[sName + ".BAM"] = MonsterBam(BODY_CYCLES, shape);
-    };
+    MonsterBamSet::Shape body;
+    body.nFrames = A7_BODY_FRAMES;
     // The earth elemental with every per-sequence file; the small one with only its plain files.
     for (const char* szGroup : { "MEAEG1", "MEAEG2" }) {
-        bam(szGroup);
+        set.Bam(szGroup, A7_BODY_CYCLES, body);
         for (char d = '1'; d <= '7'; d++) {
-            bam(std::string(szGroup) + d);
+            set.Bam(std::string(szGroup) + d, A7_BODY_CYCLES, body);
         }
     }
-    bam("MEAEG1BW");
-    bam("MEAEG2BW");
-    bam("MEASG1");
-    bam("MEASG2");
     // 0x7F3D without per-sequence files, with a weapon; 0x7F3B's body and its larger second layer.
-    for (const char* szName : { "MX3DG1", "MX3DG2", "MX3DG1SW", "MX3DG2SW", "MX3BG1", "MX3BG2" }) {
-        bam(szName);
+    for (const char* szName : { "MEAEG1BW", "MEAEG2BW", "MEASG1", "MEASG2", "MX3DG1", "MX3DG2", "MX3DG1SW",
+             "MX3DG2SW", "MX3BG1", "MX3BG2" }) {
+        set.Bam(szName, A7_BODY_CYCLES, body);
     }
-    Shape large;
+    set.Missing("MEASG11");
+    MonsterBamSet::Shape large = body;
     large.nWidth = 20;
     large.nHeight = 30;
     large.nCentreX = 10;
     large.nCentreY = 25;
-    bam("MY3BG1", large);
-    bam("MY3BG2", large);
-    bam("MY3BG26", large);
-    // Palette images.
-    for (const char* szName : { "MEAE_SH", "MFIEG1B", "MFIEG2B", "MFIEG3B", "MFIGG1B" }) {
-        aFiles[std::string(szName) + ".BMP"] = PaletteImage(256);
+    for (const char* szName : { "MY3BG1", "MY3BG2", "MY3BG26" }) {
+        set.Bam(szName, A7_BODY_CYCLES, large);
     }
-    return aFiles;
+    for (const char* szName : { "MEAE_SH", "MFIEG1B", "MFIEG2B", "MFIEG3B", "MFIGG1B" }) {
+        set.PaletteBitmap(szName, 256);
+    }
 }
 
-std::string Sound(const char* sz)
+std::string A7_Sound(const char* sz)
 {
     return sz == NULL ? std::string("(null)") : std::string(sz);
 }
 
 } // namespace
 
-class CMonsterAnimation7000ATest : public Anim7000TestSuite {
+class CMonsterAnimation7000ATest : public MonsterAnimationSuite {
 protected:
-    static void SetUpTestSuite() { StartBed(Files()); }
-    static void TearDownTestSuite() { StopBed(); }
+    static void SetUpTestSuite() { StartSet(A7_Fill); }
+    static void TearDownTestSuite() { StopSet(); }
 
     static std::unique_ptr<CMonsterAnimation7000A> Make(WORD nId, SHORT nDirection = 0)
     {
-        return std::make_unique<CMonsterAnimation7000A>(nId, kColours, nDirection);
+        return std::make_unique<CMonsterAnimation7000A>(nId, MAT::kColours, nDirection);
     }
 
     // Overlay blending, "Disable Brighten" and the OpenGL display for the life of the object.
     struct Display {
         Display(BOOL bBlending, BOOL bDisableBrighten, BOOL b3d)
-            : m_options(s_pBed->Game().m_cOptions)
+            : m_options(s_pGame->m_cOptions)
             , m_nHighLevel(m_options.m_bHighLevelBrighten)
             , m_nSwitch(m_options.m_aAutomatedState[CGameOptions::AUTOMATED_HIGH_LEVEL])
             , m_bDisable(g_bDisableBrighten)
@@ -158,7 +161,7 @@ TEST_F(CMonsterAnimation7000ATest, TheIdTableSetsTheRow)
         ErrLogCapture log;
         ASSERT_TRUE(CMonsterAnimation7000A::IsSupportedId(r.nId));
         std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(r.nId);
-        EXPECT_EQ(Str(pAnim->m_animationPrefix), r.szPrefix);
+        EXPECT_EQ(MAT::Str(pAnim->m_animationPrefix), r.szPrefix);
         // The sound table is named after the prefix.
         EXPECT_EQ(std::string(pAnim->CAnimationBase::m_resRef.GetResRefStr()), r.szPrefix);
         EXPECT_EQ(pAnim->m_defaultPersonalSpace, r.nSpace);
@@ -211,9 +214,9 @@ TEST_F(CMonsterAnimation7000ATest, RefusedIdsKeepTheDefaults)
     ErrLogCapture log;
     std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(0x7F1A, 3);
     EXPECT_EQ(log.NewLines(), 1) << log.NewText();
-    EXPECT_EQ(Str(pAnim->m_animationPrefix), "");
-    EXPECT_EQ(Name(&pAnim->m_g1VidCell), "");
-    EXPECT_EQ(Name(&pAnim->m_g2VidCell), "");
+    EXPECT_EQ(MAT::Str(pAnim->m_animationPrefix), "");
+    EXPECT_EQ(MAT::Name(&pAnim->m_g1VidCell), "");
+    EXPECT_EQ(MAT::Name(&pAnim->m_g2VidCell), "");
     EXPECT_EQ(pAnim->m_size, 3);
     EXPECT_EQ(pAnim->m_defaultPersonalSpace, 0);
     // It still answers every slot without stopping the game.
@@ -249,17 +252,17 @@ TEST_F(CMonsterAnimation7000ATest, TheSecondLayerFollowsTheDisplay)
             pAnim = Make(0x7F3B, 2);
         }
         EXPECT_EQ(pAnim->m_bSecondPrefix, r.bSecond);
-        EXPECT_EQ(Name(pAnim->m_currentVidCell), r.szBody);
+        EXPECT_EQ(MAT::Name(pAnim->m_currentVidCell), r.szBody);
         EXPECT_EQ(std::string(pAnim->CAnimationBase::m_resRef.GetResRefStr()), "MX3B");
         if (r.bSecond) {
-            EXPECT_EQ(Name(pAnim->m_currentVidCellSecond), "MY3BG1");
-            EXPECT_EQ(Name(&pAnim->m_g2VidCellSecond), "MY3BG2");
+            EXPECT_EQ(MAT::Name(pAnim->m_currentVidCellSecond), "MY3BG1");
+            EXPECT_EQ(MAT::Name(&pAnim->m_g2VidCellSecond), "MY3BG2");
             // Both layers show the same cycle and frame and follow the group.
             pAnim->SetSequence(CMonsterAnimation7000A::SEQ_CAST);
-            EXPECT_EQ(Name(pAnim->m_currentVidCellSecond), "MY3BG26");
+            EXPECT_EQ(MAT::Name(pAnim->m_currentVidCellSecond), "MY3BG26");
             pAnim->SetSequence(CMonsterAnimation7000A::SEQ_SLASH);
             EXPECT_EQ(pAnim->m_currentVidCellSecond, &pAnim->m_g2VidCellSecond);
-            EXPECT_EQ(Name(pAnim->m_currentVidCellSecond), "MY3BG2");
+            EXPECT_EQ(MAT::Name(pAnim->m_currentVidCellSecond), "MY3BG2");
             EXPECT_EQ(pAnim->m_currentVidCellSecond->m_nCurrentSequence, 2);
             pAnim->IncrementFrame();
             EXPECT_EQ(pAnim->m_currentVidCellSecond->m_nCurrentFrame, 1);
@@ -308,7 +311,7 @@ TEST_F(CMonsterAnimation7000ATest, TheSequenceTable)
         { 16, 16, 1, 4, "MEAEG14", FALSE },
     };
     std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(0x7300, 3);
-    pAnim->EquipWeapon("BW", kColours, 0, kMelee);
+    pAnim->EquipWeapon("BW", MAT::kColours, 0, A7_kMelee);
     ASSERT_NE(pAnim->m_currentVidCellWeapon, nullptr);
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nSequence);
@@ -319,10 +322,10 @@ TEST_F(CMonsterAnimation7000ATest, TheSequenceTable)
         EXPECT_EQ(pAnim->m_currentVidCell, pGroupCell);
         EXPECT_EQ(pAnim->m_currentBamSequence, r.nBlock);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, r.nBlock * 9 + 3);
-        EXPECT_EQ(Name(pAnim->m_currentVidCell), r.szFile);
+        EXPECT_EQ(MAT::Name(pAnim->m_currentVidCell), r.szFile);
         EXPECT_EQ(pAnim->m_bRenderWeapon, r.bWeapon);
         if (r.bWeapon) {
-            EXPECT_EQ(Name(pAnim->m_currentVidCellWeapon), r.nGroup == 1 ? "MEAEG1BW" : "MEAEG2BW");
+            EXPECT_EQ(MAT::Name(pAnim->m_currentVidCellWeapon), r.nGroup == 1 ? "MEAEG1BW" : "MEAEG2BW");
             EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentSequence, r.nBlock * 9 + 3);
         }
         // Waking starts one step back from the first frame; nothing else moves the frame here.
@@ -336,12 +339,12 @@ TEST_F(CMonsterAnimation7000ATest, TheSequenceTable)
 
     // A launcher shoots from block 4 and its file digit '4'; a hidden weapon shows again with the
     // next sequence that shows it, in that sequence's group.
-    pAnim->EquipWeapon("BW", kColours, 0, kLauncher);
+    pAnim->EquipWeapon("BW", MAT::kColours, 0, A7_kLauncher);
     EXPECT_EQ(pAnim->m_attackBamSequence, 4);
     EXPECT_EQ(pAnim->m_attackFileDigit, '4');
     EXPECT_EQ(pAnim->SetSequence(CMonsterAnimation7000A::SEQ_SHOOT), CMonsterAnimation7000A::SEQ_SHOOT);
     EXPECT_EQ(pAnim->m_currentBamSequence, 4);
-    EXPECT_EQ(Name(pAnim->m_currentVidCell), "MEAEG24");
+    EXPECT_EQ(MAT::Name(pAnim->m_currentVidCell), "MEAEG24");
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_CAST);
     EXPECT_FALSE(pAnim->m_bRenderWeapon);
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_DAMAGE);
@@ -364,7 +367,7 @@ TEST_F(CMonsterAnimation7000ATest, TheFinalFightRows)
         EXPECT_EQ(pAnim->SetSequence(r.nSequence), r.nSequence);
         EXPECT_EQ(pAnim->m_currentBamSequence, r.nBlock);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, r.nFrame);
-        EXPECT_EQ(Name(pAnim->m_currentVidCell), r.nSequence == 8 ? "MX3DG2" : "MX3DG1");
+        EXPECT_EQ(MAT::Name(pAnim->m_currentVidCell), r.nSequence == 8 ? "MX3DG2" : "MX3DG1");
     }
 }
 
@@ -406,23 +409,20 @@ TEST_F(CMonsterAnimation7000ATest, DirectionsAndMirroring)
 TEST_F(CMonsterAnimation7000ATest, RandomStarts)
 {
     std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(0x7F3D, 0);
-    // Pause at facing 0 shows cycle 18 (five frames), ready cycle 9 (six frames).
-    ASSERT_EQ(FramesOf(18), 5);
-    ASSERT_EQ(FramesOf(9), 6);
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_WALK);
-    srand(SeedFor({ { 5, 3 } }));
+    srand(MAT::SeedFor({ { A7_BODY_FRAMES, 3 } }));
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_PAUSE);
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, 3);
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_PAUSE);
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, 0);
-    srand(SeedFor({ { 6, 4 } }));
+    srand(MAT::SeedFor({ { A7_BODY_FRAMES, 4 } }));
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_READY);
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, 4);
     EXPECT_EQ(pAnim->SetSequence(CMonsterAnimation7000A::SEQ_EMERGE), CMonsterAnimation7000A::SEQ_READY);
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, 0);
     // The same block in group 2 is not a continuation.
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_BACKSLASH); // group 2, block 1
-    srand(SeedFor({ { 6, 2 } }));
+    srand(MAT::SeedFor({ { A7_BODY_FRAMES, 2 } }));
     pAnim->SetSequence(CMonsterAnimation7000A::SEQ_READY);
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, 2);
 }
@@ -433,19 +433,19 @@ TEST_F(CMonsterAnimation7000ATest, TheWeaponLayer)
 {
     std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(0x7F3D, 12);
     pAnim->IncrementFrame();
-    pAnim->EquipWeapon("SW", kColours, 0, kMelee);
+    pAnim->EquipWeapon("SW", MAT::kColours, 0, A7_kMelee);
     ASSERT_EQ(pAnim->m_currentVidCellWeapon, &pAnim->m_g1VidCellWeapon);
-    EXPECT_EQ(Name(&pAnim->m_g1VidCellWeapon), "MX3DG1SW");
-    EXPECT_EQ(Name(&pAnim->m_g2VidCellWeapon), "MX3DG2SW");
+    EXPECT_EQ(MAT::Name(&pAnim->m_g1VidCellWeapon), "MX3DG1SW");
+    EXPECT_EQ(MAT::Name(&pAnim->m_g2VidCellWeapon), "MX3DG2SW");
     EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentSequence, 13);
     EXPECT_EQ(pAnim->m_currentVidCellWeapon->m_nCurrentFrame, 1);
     EXPECT_EQ(pAnim->m_attackBamSequence, 3);
     EXPECT_EQ(pAnim->m_attackFileDigit, '3');
     CString body, weapon("x"), part3("x"), part4("x");
     EXPECT_TRUE(pAnim->GetCurrentResRefs(body, weapon, part3, part4));
-    EXPECT_EQ(Str(body), "MX3DG1");
-    EXPECT_EQ(Str(weapon), "MX3DG1SW");
-    EXPECT_EQ(Str(part3), "");
+    EXPECT_EQ(MAT::Str(body), "MX3DG1");
+    EXPECT_EQ(MAT::Str(weapon), "MX3DG1SW");
+    EXPECT_EQ(MAT::Str(part3), "");
     // A false-colour palette is handed out only for false-colour rows.
     EXPECT_EQ(pAnim->GetPartPalette(0x10), nullptr);
 
@@ -459,14 +459,14 @@ TEST_F(CMonsterAnimation7000ATest, TheWeaponLayer)
     EXPECT_EQ(static_cast<WORD>(pAnim->m_currentVidCellWeapon->m_nCurrentFrame), 65535);
     EXPECT_EQ(static_cast<WORD>(pAnim->m_currentVidCell->m_nCurrentFrame), 65535);
 
-    pAnim->EquipWeapon("", kColours, 0, kMelee);
+    pAnim->EquipWeapon("", MAT::kColours, 0, A7_kMelee);
     EXPECT_EQ(pAnim->m_currentVidCellWeapon, nullptr);
     EXPECT_EQ(pAnim->GetPartPalette(0x10), nullptr);
     EXPECT_TRUE(pAnim->GetCurrentResRefs(body, weapon, part3, part4));
-    EXPECT_EQ(Str(weapon), "");
-    pAnim->EquipWeapon("SW", kColours, 0, kMelee);
+    EXPECT_EQ(MAT::Str(weapon), "");
+    pAnim->EquipWeapon("SW", MAT::kColours, 0, A7_kMelee);
     ASSERT_NE(pAnim->m_currentVidCellWeapon, nullptr);
-    pAnim->EquipWeapon("QQ", kColours, 0, kLauncher);
+    pAnim->EquipWeapon("QQ", MAT::kColours, 0, A7_kLauncher);
     EXPECT_EQ(pAnim->m_currentVidCellWeapon, nullptr);
     EXPECT_EQ(pAnim->m_attackBamSequence, 3);
 }
@@ -503,9 +503,9 @@ TEST_F(CMonsterAnimation7000ATest, SoundsAndPartNames)
     for (const WalkRow& r : aWalk) {
         SCOPED_TRACE(testing::Message() << std::hex << r.nId << std::dec << " terrain " << r.nTerrain);
         std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(r.nId);
-        srand(SeedFor({ { r.nVariants, r.nDraw } }));
+        srand(MAT::SeedFor({ { r.nVariants, r.nDraw } }));
         char* szSound = pAnim->GetWalkingSound(r.nTerrain);
-        EXPECT_EQ(Sound(szSound), r.szExpected);
+        EXPECT_EQ(A7_Sound(szSound), r.szExpected);
         if (szSound != NULL && szSound[0] != '\0') {
             delete[] szSound;
         }
@@ -515,13 +515,13 @@ TEST_F(CMonsterAnimation7000ATest, SoundsAndPartNames)
         ErrLogCapture log;
         std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(0x7705);
         char* szSound = pAnim->GetWalkingSound(1);
-        EXPECT_EQ(Sound(szSound), "");
+        EXPECT_EQ(A7_Sound(szSound), "");
         EXPECT_EQ(log.NewLines(), 1) << log.NewText();
     }
     for (WORD nId : { 0x7F03, 0x7F2D, 0x7F3D, 0x7300 }) {
         char* szSound = Make(nId)->GetMovingSound();
         const BOOL bPlate = nId == 0x7F03 || nId == 0x7F2D;
-        EXPECT_EQ(Sound(szSound), bPlate ? "WAL_PS" : "") << std::hex << nId;
+        EXPECT_EQ(A7_Sound(szSound), bPlate ? "WAL_PS" : "") << std::hex << nId;
         if (bPlate) {
             delete[] szSound;
         }
@@ -545,7 +545,7 @@ TEST_F(CMonsterAnimation7000ATest, SoundsAndPartNames)
         { 0x7F3D, 0x30, "" },
     };
     for (const PartRow& r : aParts) {
-        EXPECT_EQ(Str(Make(r.nId)->GetPartResRef(r.nPart)), r.szExpected) << std::hex << r.nId;
+        EXPECT_EQ(MAT::Str(Make(r.nId)->GetPartResRef(r.nPart)), r.szExpected) << std::hex << r.nId;
     }
 }
 
@@ -580,7 +580,7 @@ TEST_F(CMonsterAnimation7000ATest, TranslucencyColoursAndValuesFromData)
     // False colour: the body's palette takes the range.
     std::unique_ptr<CMonsterAnimation7000A> pColoured = Make(0x7C02);
     ASSERT_EQ(pColoured->GetPartPalette(0x00), &pColoured->m_palette);
-    EXPECT_EQ(pColoured->m_palette.m_rangeColors[2], kColours[2]);
+    EXPECT_EQ(pColoured->m_palette.m_rangeColors[2], MAT::kColours[2]);
     pColoured->SetColorRange(0x02, 60);
     EXPECT_EQ(pColoured->m_palette.m_rangeColors[2], 60);
     pColoured->SetColorEffect(1, 0x02, RGB(1, 2, 3), 4);
@@ -597,13 +597,13 @@ TEST_F(CMonsterAnimation7000ATest, TranslucencyColoursAndValuesFromData)
     EXPECT_EQ(log.NewLines(), 1) << log.NewText();
     log.Mark();
     pColoured->SetColorRange(0x45, 9);
-    EXPECT_EQ(pColoured->m_palette.m_rangeColors[5], kColours[5]);
+    EXPECT_EQ(pColoured->m_palette.m_rangeColors[5], MAT::kColours[5]);
     EXPECT_EQ(log.NewLines(), 1) << log.NewText();
     log.Mark();
     pColoured->SetColorEffect(1, 0x45, RGB(1, 2, 3), 4);
     pColoured->ClearColorEffects(0x45);
     EXPECT_EQ(pColoured->GetPartPalette(0x45), nullptr);
-    EXPECT_EQ(Str(pColoured->GetPartResRef(0x45)), "");
+    EXPECT_EQ(MAT::Str(pColoured->GetPartResRef(0x45)), "");
     EXPECT_EQ(log.NewLines(), 4) << log.NewText();
 }
 
@@ -615,9 +615,9 @@ TEST_F(CMonsterAnimation7000ATest, AMissingSequenceFileIsLoggedOnce)
     ErrLogCapture log;
     for (int i = 0; i < 10; i++) {
         pAnim->SetSequence(CMonsterAnimation7000A::SEQ_WALK); // "MEASG11", missing
-        EXPECT_EQ(Name(pAnim->m_currentVidCell), "");
+        EXPECT_EQ(MAT::Name(pAnim->m_currentVidCell), "");
         pAnim->SetSequence(CMonsterAnimation7000A::SEQ_READY); // "MEASG1"
-        EXPECT_EQ(Name(pAnim->m_currentVidCell), "MEASG1");
+        EXPECT_EQ(MAT::Name(pAnim->m_currentVidCell), "MEASG1");
     }
     EXPECT_EQ(log.NewLines(), 1) << log.NewText();
     EXPECT_NE(log.NewText().find("MEASG11"), std::string::npos) << log.NewText();
@@ -628,7 +628,7 @@ TEST_F(CMonsterAnimation7000ATest, AMissingSequenceFileIsLoggedOnce)
 namespace {
 
 // A draw r = rand() * 100 >> 15 inside [lo, hi): seeds the generator for it.
-void SeedDraw(int lo, int hi)
+void A7_SeedDraw(int lo, int hi)
 {
     for (unsigned seed = 1;; seed++) {
         srand(seed);
@@ -661,12 +661,12 @@ TEST(CMonsterAnimation7000ACreatureTest, TheFinalFightersAttacksAndDeath)
     };
     CGameSprite& c = bed.Add(CPoint(200, 200));
     delete c.m_animation.m_animation;
-    auto* pAnim = new CMonsterAnimation7000A(0x7F3D, kColours, 0);
+    auto* pAnim = new CMonsterAnimation7000A(0x7F3D, MAT::kColours, 0);
     c.m_animation.m_animation = pAnim;
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.lo);
         c.SetSequence(CGameSprite::SEQ_READY);
-        SeedDraw(r.lo, r.hi);
+        A7_SeedDraw(r.lo, r.hi);
         c.SetSequence(CGameSprite::SEQ_ATTACK);
         EXPECT_EQ(c.m_nSequence, r.nSequence);
         EXPECT_EQ(pAnim->m_currentBamSequence, r.nBlock);

@@ -5,42 +5,46 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Anim7000TestSuite.h"
+#include "CGameArea.h"
+#include "COmnara.h"
+#include "CVidOmn.h"
+#include "CWorldFixture.h"
 #include "ErrLogCapture.h"
+#include "MonsterAnimationSuite.h"
+#include "afx/CSingleLock.h"
 
-using namespace Anim7000Test;
+namespace MAT = MonsterAnimationTest;
 
 namespace {
 
-// Rows 0 to 5 of eight cycles.
-const int BODY_CYCLES = 48;
+// Rows 0 to 5 of eight cycles, three frames a cycle.
+const int B7_BODY_CYCLES = 48;
+const int B7_BODY_FRAMES = 3;
 
-std::map<std::string, std::vector<BYTE>> Files()
+void B7_Fill(MonsterBamSet& set)
 {
-    std::map<std::string, std::vector<BYTE>> aFiles;
     for (const char* szName : { "MWLFG1", "MWLFG2", "MWLFG1E", "MWLFG2E", "MSLIG1", "MSLIG2", "MSLIG1E", "MSLIG2E",
-             "MOGHG1", "MOGHG2", "MOGHG1E", "MOGHG2E" }) {
-        aFiles[std::string(szName) + ".BAM"] = MonsterBam(BODY_CYCLES);
+             "MOGHG1", "MOGHG2", "MOGHG1E", "MOGHG2E", "MZOMG1" }) {
+        set.Bam(szName, B7_BODY_CYCLES);
     }
-    // The extension images of the extension test are wider, so a box tells them apart.
-    Shape wide;
+    // The extension images of the zombie are wider, so a box tells them apart.
+    MonsterBamSet::Shape wide;
     wide.nWidth = 14;
     wide.nCentreX = 3;
-    aFiles["MZOMG1.BAM"] = MonsterBam(BODY_CYCLES);
-    aFiles["MZOMG1E.BAM"] = MonsterBam(BODY_CYCLES, wide);
+    set.Bam("MZOMG1E", B7_BODY_CYCLES, wide);
     for (const char* szName : { "MSLI_OL", "MWLF_WO", "RBZOMB1", "RBZOMB2" }) {
-        aFiles[std::string(szName) + ".BMP"] = PaletteImage(256);
+        set.PaletteBitmap(szName, 256);
     }
-    return aFiles;
 }
 
 // The several-group test as the factory's table gives it: TRUE when the low digit b reaches the
 // kind n's bound.
-BOOL SeveralGroupsByTheFactoryTable(WORD nId)
+BOOL B7_SeveralGroupsByTheFactoryTable(WORD nId)
 {
     const int n = (nId >> 8) & 0xF;
     const int b = nId & 0xF;
@@ -73,14 +77,14 @@ BOOL SeveralGroupsByTheFactoryTable(WORD nId)
 
 } // namespace
 
-class CMonsterAnimation7000BTest : public Anim7000TestSuite {
+class CMonsterAnimation7000BTest : public MonsterAnimationSuite {
 protected:
-    static void SetUpTestSuite() { StartBed(Files()); }
-    static void TearDownTestSuite() { StopBed(); }
+    static void SetUpTestSuite() { StartSet(B7_Fill); }
+    static void TearDownTestSuite() { StopSet(); }
 
     static std::unique_ptr<CMonsterAnimation7000B> Make(WORD nId, WORD nFacing = 0)
     {
-        return std::make_unique<CMonsterAnimation7000B>(nId, kColours, nFacing);
+        return std::make_unique<CMonsterAnimation7000B>(nId, MAT::kColours, nFacing);
     }
 };
 
@@ -90,8 +94,8 @@ TEST(CMonsterAnimation7000BSplitTest, TheSplitAnswersTheFactoryTable)
 {
     for (int nLow = 0; nLow < 0x1000; nLow++) {
         const WORD nId = static_cast<WORD>(0x7000 | nLow);
-        ASSERT_EQ(IsMonsterAnimation7000A(nId), SeveralGroupsByTheFactoryTable(nId)) << std::hex << nId;
-        ASSERT_EQ(CMonsterAnimation7000B::IsSupportedId(nId), !SeveralGroupsByTheFactoryTable(nId)) << std::hex << nId;
+        ASSERT_EQ(IsMonsterAnimation7000A(nId), B7_SeveralGroupsByTheFactoryTable(nId)) << std::hex << nId;
+        ASSERT_EQ(CMonsterAnimation7000B::IsSupportedId(nId), !B7_SeveralGroupsByTheFactoryTable(nId)) << std::hex << nId;
     }
     for (WORD nId : { 0x7002, 0x7102, 0x7204, 0x7300, 0x7403, 0x7502, 0x7703, 0x7905, 0x7A05, 0x7B07, 0x7C02, 0x7E02,
              0x7F00 }) {
@@ -144,7 +148,7 @@ TEST_F(CMonsterAnimation7000BTest, TheIdTableSetsTheRow)
         SCOPED_TRACE(testing::Message() << std::hex << r.nId);
         ASSERT_TRUE(CMonsterAnimation7000B::IsSupportedId(r.nId));
         std::unique_ptr<CMonsterAnimation7000B> pAnim = Make(r.nId);
-        EXPECT_EQ(Str(pAnim->m_resRef), r.szPrefix);
+        EXPECT_EQ(MAT::Str(pAnim->m_resRef), r.szPrefix);
         EXPECT_EQ(std::string(pAnim->CAnimationBase::m_resRef.GetResRefStr()), r.szSounds);
         EXPECT_EQ(pAnim->m_defaultPersonalSpace, r.nSpace);
         EXPECT_EQ(pAnim->m_personalSpace, r.nSpace);
@@ -161,7 +165,7 @@ TEST_F(CMonsterAnimation7000BTest, TheIdTableSetsTheRow)
         EXPECT_EQ(pAnim->m_boundingRect.right, nRight);
         EXPECT_EQ(pAnim->m_boundingRect.bottom, nRight * 3 / 4);
         EXPECT_EQ(pAnim->m_currentBamSequence, 1);
-        srand(SeedFor({ { 5, 0 } })); // the first variant of every count from 2 to 5
+        srand(MAT::SeedFor({ { 5, 0 } })); // the first variant of every count from 2 to 5
         char* szWalk = pAnim->GetWalkingSound(3);
         EXPECT_EQ(std::string(szWalk), r.szWalk);
         delete[] szWalk;
@@ -180,7 +184,7 @@ TEST_F(CMonsterAnimation7000BTest, TheIdTableSetsTheRow)
              PartRow { 0x7202, 0, "" }, PartRow { 0x7902, 0, "MSLI2" }, PartRow { 0x7A03, 0, "MSPI3" },
              PartRow { 0x7B00, 0, "MWLF0" }, PartRow { 0x7E00, 0, "MGWE" }, PartRow { 0x7000, 0, "" },
              PartRow { 0x7200, 0x10, "" } }) {
-        EXPECT_EQ(Str(Make(r.nId)->GetPartResRef(r.nPart)), r.szExpected) << std::hex << r.nId;
+        EXPECT_EQ(MAT::Str(Make(r.nId)->GetPartResRef(r.nPart)), r.szExpected) << std::hex << r.nId;
     }
 }
 
@@ -194,25 +198,25 @@ TEST_F(CMonsterAnimation7000BTest, SpriteMirrorChoosesTheImages)
         const char* szCell;
         WORD nCycle;
         BOOL bMirrored;
-        LONG nLeft; // the bounds at x 100 of an 8-wide picture with its centre at 4 (or 3 of 14)
+        LONG nLeft; // the bounds at x 100: base images 12 wide, centre 6; extension 14 wide, centre 3
     };
     const Row aRows[] = {
         { FALSE, 12, "MZOMG1E", 8 + 6, FALSE, 97 },
-        { FALSE, 9, "MZOMG1", 8 + 4, FALSE, 96 },
+        { FALSE, 9, "MZOMG1", 8 + 4, FALSE, 94 },
         { FALSE, 10, "MZOMG1E", 8 + 5, FALSE, 97 },
-        { TRUE, 12, "MZOMG1", 8 + 2, TRUE, 96 },
-        { TRUE, 10, "MZOMG1", 8 + 3, TRUE, 96 },
-        { TRUE, 15, "MZOMG1", 8 + 1, TRUE, 96 },
-        { TRUE, 9, "MZOMG1", 8 + 4, FALSE, 96 },
-        { TRUE, 4, "MZOMG1", 8 + 2, FALSE, 96 },
+        { TRUE, 12, "MZOMG1", 8 + 2, TRUE, 94 },
+        { TRUE, 10, "MZOMG1", 8 + 3, TRUE, 94 },
+        { TRUE, 15, "MZOMG1", 8 + 1, TRUE, 94 },
+        { TRUE, 9, "MZOMG1", 8 + 4, FALSE, 94 },
+        { TRUE, 4, "MZOMG1", 8 + 2, FALSE, 94 },
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(testing::Message() << (r.bMirror ? "mirror " : "extension ") << r.nFacing);
-        SpriteMirrorSetting mirror(r.bMirror);
+        MAT::SpriteMirror mirror(r.bMirror);
         std::unique_ptr<CMonsterAnimation7000B> pAnim = Make(0x7D00, r.nFacing);
-        EXPECT_EQ(Name(&pAnim->m_g1VidCellExtend), r.bMirror ? "" : "MZOMG1E");
+        EXPECT_EQ(MAT::Name(&pAnim->m_g1VidCellExtend), r.bMirror ? "" : "MZOMG1E");
         EXPECT_EQ(pAnim->m_currentVidCellExtend, &pAnim->m_g1VidCellExtend);
-        EXPECT_EQ(Name(pAnim->m_currentVidCell), r.szCell);
+        EXPECT_EQ(MAT::Name(pAnim->m_currentVidCell), r.szCell);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, r.nCycle);
         EXPECT_EQ(pAnim->IsMirroring(), r.bMirrored);
         // A false-colour body loses its shadow entry to the transparent colour with the mirror.
@@ -228,7 +232,7 @@ TEST_F(CMonsterAnimation7000BTest, SpriteMirrorChoosesTheImages)
         EXPECT_EQ(rBounds.top, 200 - centre.y);
     }
     // A body that is not false colour loses its shadow flag instead.
-    SpriteMirrorSetting mirror(TRUE);
+    MAT::SpriteMirror mirror(TRUE);
     std::unique_ptr<CMonsterAnimation7000B> pWolf = Make(0x7B00);
     EXPECT_FALSE(pWolf->m_g1VidCellBase.m_bShadowOn);
     EXPECT_FALSE(pWolf->m_g2VidCellBase.m_bShadowOn);
@@ -280,8 +284,8 @@ TEST_F(CMonsterAnimation7000BTest, TheSequenceRows)
 
     // Ready from walking starts on a random frame of its cycle, ready again on frame 0.
     pAnim->SetSequence(CMonsterAnimation7000B::SEQ_WALK);
-    const int nFrames = FramesOf(1 * 8 + 3);
-    srand(SeedFor({ { nFrames, nFrames - 1 } }));
+    const int nFrames = B7_BODY_FRAMES;
+    srand(MAT::SeedFor({ { nFrames, nFrames - 1 } }));
     pAnim->SetSequence(CMonsterAnimation7000B::SEQ_READY);
     EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentFrame, nFrames - 1);
     EXPECT_TRUE(pAnim->IsEndOfSequence());
@@ -295,8 +299,8 @@ TEST_F(CMonsterAnimation7000BTest, TheSequenceRows)
     EXPECT_EQ(nFrame, 1);
     CString body, a("x"), b("x"), c("x");
     EXPECT_TRUE(pAnim->GetCurrentResRefs(body, a, b, c));
-    EXPECT_EQ(Str(body), "MWLFG1");
-    EXPECT_EQ(Str(a), "");
+    EXPECT_EQ(MAT::Str(body), "MWLFG1");
+    EXPECT_EQ(MAT::Str(a), "");
 }
 
 // Translucency, colours and values from data: the slimes pass 128 + t * 128 / 255 (256 at 255);
@@ -326,7 +330,7 @@ TEST_F(CMonsterAnimation7000BTest, TranslucencyColoursAndValuesFromData)
 
     std::unique_ptr<CMonsterAnimation7000B> pOgre = Make(0x7000);
     ASSERT_EQ(pOgre->GetPartPalette(0x00), &pOgre->m_charPalette);
-    EXPECT_EQ(pOgre->m_charPalette.m_rangeColors[4], kColours[4]);
+    EXPECT_EQ(pOgre->m_charPalette.m_rangeColors[4], MAT::kColours[4]);
     pOgre->SetColorRange(0x04, 33);
     EXPECT_EQ(pOgre->m_charPalette.m_rangeColors[4], 33);
     pOgre->SetColorRange(0x14, 44); // a layer the family lacks
@@ -337,10 +341,77 @@ TEST_F(CMonsterAnimation7000BTest, TranslucencyColoursAndValuesFromData)
     EXPECT_EQ(pOgre->SetSequence(17), CMonsterAnimation7000B::SEQ_READY);
     EXPECT_EQ(pOgre->m_currentBamSequence, 1);
     pOgre->SetColorRange(0x45, 9);
-    EXPECT_EQ(pOgre->m_charPalette.m_rangeColors[5], kColours[5]);
+    EXPECT_EQ(pOgre->m_charPalette.m_rangeColors[5], MAT::kColours[5]);
     pOgre->SetColorEffect(1, 0x45, RGB(1, 2, 3), 4);
     pOgre->ClearColorEffects(0x45);
     EXPECT_EQ(pOgre->GetPartPalette(0x45), nullptr);
-    EXPECT_EQ(Str(pOgre->GetPartResRef(0x45)), "");
+    EXPECT_EQ(MAT::Str(pOgre->GetPartResRef(0x45)), "");
     EXPECT_EQ(log.NewLines(), 6) << log.NewText();
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+// A wolf whose eastern images are missing, whose ready cycle at facing 6 is empty and whose
+// palette image has only 16 colours draws what it has: its body in its BAM's colours (the
+// palette image refused once in the log), nothing where it has no picture, and never stops.
+TEST(CMonsterAnimation7000BDrawTest, DrawsWhatItHas)
+{
+    MAT::SpriteMirror mirror(FALSE);
+    CWorldFixture fx(CWorldFixture::AREA_SMALL);
+    MonsterBamSet set;
+    set.Bam("MWLFG1", B7_BODY_CYCLES, MonsterBamSet::Shape(), { 1 * 8 + 3 }).Bam("MWLFG2", B7_BODY_CYCLES);
+    set.Missing("MWLFG1E").Missing("MWLFG2E");
+    set.PaletteBitmap("MWLF_WO", 16);
+    set.WriteTo([&](const std::string& sFile, const std::vector<BYTE>& aBytes) {
+        const size_t nDot = sFile.rfind('.');
+        fx.Session().Set().Record(sFile.substr(0, nDot), sFile.substr(nDot + 1), aBytes);
+    });
+    fx.Session().Set().Record("MPALETTE", "BMP", BamBuilder::GradientBmp());
+    fx.Build();
+    fx.FixClock(100000);
+    fx.HookSleeps(TRUE);
+    CGameArea* pArea = fx.Session().Area().Load();
+    ASSERT_NE(pArea, nullptr);
+    ASSERT_TRUE(fx.StartDisplay(EVidFormat::BPP32));
+
+    CMonsterAnimation7000B anim(0x7B01, MAT::kColours, 4);
+    ASSERT_TRUE(anim.m_bNewPalette);
+    // The centre pixel of the picture standing at (100, 100) after a draw onto a seeded surface,
+    // and the same pixel of the seeded surface alone.
+    auto draw = [&](BOOL bDraw) {
+        fx.FillBackSurface(7);
+        const CPoint pt(100, 100);
+        RECT rFx = { 0, 0, 12, 16 };
+        const POINT centre = { 6, 14 };
+        const RECT rClip = { pt.x - 6, pt.y - 14, pt.x + 6, pt.y + 2 };
+        if (bDraw) {
+            CSingleLock lock(&pArea->m_critSect, TRUE);
+            anim.Render(&pArea->m_cOmnara, fx.Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, 0xFFFFFF, rClip, 0,
+                FALSE, 0, 0);
+        }
+        CPoint screen;
+        pArea->m_cOmnara.WorldToScreen(screen, pt.x, pt.y - 8);
+        const VidRef::Image image = fx.BackSurface();
+        uint32_t v = 0;
+        std::memcpy(&v, &image.aBytes[(static_cast<size_t>(screen.y) * image.nWidth + screen.x) * image.nBpp], 4);
+        return v & 0xFFFFFF;
+    };
+    const uint32_t nGround = draw(FALSE);
+
+    ErrLogCapture log;
+    anim.SetSequence(CMonsterAnimation7000B::SEQ_WALK);
+    EXPECT_NE(draw(TRUE), nGround);
+    EXPECT_NE(draw(TRUE), nGround);
+    EXPECT_EQ(log.NewLines(), 1) << log.NewText();
+    EXPECT_NE(log.NewText().find("palette"), std::string::npos) << log.NewText();
+    // Facing east: the extension image is missing.
+    anim.ChangeDirection(12);
+    EXPECT_EQ(draw(TRUE), nGround);
+    // The empty ready cycle at facing 6.
+    anim.ChangeDirection(6);
+    anim.SetSequence(CMonsterAnimation7000B::SEQ_READY);
+    EXPECT_EQ(anim.m_currentVidCell->m_nCurrentSequence, 11);
+    EXPECT_EQ(draw(TRUE), nGround);
+    EXPECT_TRUE(anim.IsEndOfSequence());
+    fx.StopDisplay();
 }
