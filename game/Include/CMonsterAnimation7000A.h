@@ -112,8 +112,8 @@ public:
     void CalculateBoundsRect(
         RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height) override;
     void ChangeDirection(SHORT direction) override;
-    void EquipWeapon(
-        const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags, const WORD* pAttackProb) override;
+    void EquipWeapon(const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags,
+        const WORD* pAttackProb) override;
     CVidPalette* GetPartPalette(BYTE part) override;
     CString GetPartResRef(BYTE part) override;
     BYTE CanLieDown() override;

@@ -344,7 +344,8 @@ CString CMonsterAnimation7000A::BlockSecondPrefix(BYTE lowByte)
     return lowByte < 0x40 ? CString(BLOCK_PREFIXES[lowByte].szSecond) : CString("");
 }
 
-CMonsterAnimation7000A::CMonsterAnimation7000A(WORD animationID, const BYTE* colorRangeValues, SHORT direction)
+CMonsterAnimation7000A::CMonsterAnimation7000A(
+    WORD animationID, const BYTE* colorRangeValues, SHORT direction)
     : m_currentVidCell(NULL)
     , m_currentVidCellBase(NULL)
     , m_palette(CVidPalette::TYPE_RANGE)

@@ -36,9 +36,12 @@ CString CellName(const CVidCell* pCell)
 // A cell's tint darkened by the area's: each channel c becomes max(0, c - (255 - tint channel)).
 COLORREF Darken(COLORREF rgbCell, COLORREF rgbTint)
 {
-    const INT r = std::max(0, static_cast<INT>(GetRValue(rgbCell)) - (255 - static_cast<INT>(GetRValue(rgbTint))));
-    const INT g = std::max(0, static_cast<INT>(GetGValue(rgbCell)) - (255 - static_cast<INT>(GetGValue(rgbTint))));
-    const INT b = std::max(0, static_cast<INT>(GetBValue(rgbCell)) - (255 - static_cast<INT>(GetBValue(rgbTint))));
+    const INT r
+        = std::max(0, static_cast<INT>(GetRValue(rgbCell)) - (255 - static_cast<INT>(GetRValue(rgbTint))));
+    const INT g
+        = std::max(0, static_cast<INT>(GetGValue(rgbCell)) - (255 - static_cast<INT>(GetGValue(rgbTint))));
+    const INT b
+        = std::max(0, static_cast<INT>(GetBValue(rgbCell)) - (255 - static_cast<INT>(GetBValue(rgbTint))));
     return RGB(r, g, b);
 }
 
@@ -119,7 +122,8 @@ void CMonsterAnimation7000A::EquipWeapon(
     sG2 += "G2";
     sG2 += resref;
     BindCell(m_g2VidCellWeapon, sG2, FALSE);
-    m_currentVidCellWeaponBase = (m_currentVidCellBase == &m_g1VidCell) ? &m_g1VidCellWeapon : &m_g2VidCellWeapon;
+    m_currentVidCellWeaponBase
+        = (m_currentVidCellBase == &m_g1VidCell) ? &m_g1VidCellWeapon : &m_g2VidCellWeapon;
 
     // A launcher (the sixth value of the attack record) shoots from block 4.
     if (pAttackProb[5] != 0) {
@@ -482,7 +486,8 @@ void CMonsterAnimation7000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     CResBitmap* pPalette = NULL;
     if (m_bNewPalette) {
         CResBitmap* pRes = m_newPalette.m_resBitmap.GetRes();
-        if (pRes != NULL && pRes->Demand() != NULL && pRes->GetColorCount() == 256 && pRes->GetPalette() != NULL) {
+        if (pRes != NULL && pRes->Demand() != NULL && pRes->GetColorCount() == 256
+            && pRes->GetPalette() != NULL) {
             pPalette = pRes;
             m_currentVidCell->SetPaletteData(reinterpret_cast<RGBQUAD*>(pRes->GetPalette()), 256, 0);
         } else {

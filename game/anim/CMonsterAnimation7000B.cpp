@@ -43,16 +43,16 @@ struct SKind {
 const SKind KIND_OGRE = { "MOGH", 7, 5, 3, "FAL_03B", 0, 0, TRUE, {}, "WAL_30", 4 };
 const SKind KIND_OGRE_2 = { "MOGN", 6, 8, 3, "FAL_03B", 0, 0, TRUE, {}, "WAL_30", 4 };
 const SKind KIND_1 = { "MBAS", 6, 70, 5, "FAL_03B", 0, 255, FALSE, { NULL, "MBAS_GR" }, "WAL_16", 1 };
-const SKind KIND_2 = { "MBER", 4, 60, 3, "FAL_03B", 0, 255, FALSE, { "MBER_BL", NULL, "MBER_CA", "MBER_PO" },
-    "WAL_12", 1 };
-const SKind KIND_4 = { "MDOG", 6, 150, 3, "FAL_01B", 0, 255, FALSE, { "MDOG_WI", "MDOG_WA", "MDOG_MO" }, "WAL_31",
-    1 };
+const SKind KIND_2
+    = { "MBER", 4, 60, 3, "FAL_03B", 0, 255, FALSE, { "MBER_BL", NULL, "MBER_CA", "MBER_PO" }, "WAL_12", 1 };
+const SKind KIND_4
+    = { "MDOG", 6, 150, 3, "FAL_01B", 0, 255, FALSE, { "MDOG_WI", "MDOG_WA", "MDOG_MO" }, "WAL_31", 1 };
 const SKind KIND_5 = { "MDOP", 6, 5, 3, NULL, 60, 0, FALSE, { NULL, "MDOP_GR" }, "WAL_24", 4 };
 const SKind KIND_6 = { "METT", 6, 8, 3, NULL, 50, 0, FALSE, {}, "WAL_24", 4 };
 const SKind KIND_7 = { "MGHL", 4, 48, 3, NULL, 66, 0, FALSE, { NULL, "MGHL_RE", "MGHL_GA" }, "WAL_18", 5 };
 const SKind KIND_8 = { "MGIB", 6, 8, 3, NULL, 0, 0, FALSE, {}, "WAL_25", 2 };
-const SKind KIND_9 = { "MSLI", 2, 24, 5, "", 0, 255, FALSE, { "MSLI_GR", "MSLI_OL", "MSLI_MU", "MSLI_OC" },
-    "WAL_15", 5 };
+const SKind KIND_9
+    = { "MSLI", 2, 24, 5, "", 0, 255, FALSE, { "MSLI_GR", "MSLI_OL", "MSLI_MU", "MSLI_OC" }, "WAL_15", 5 };
 const SKind KIND_A = { "MSPI", 5, 20, 3, NULL, 51, 255, FALSE,
     { "MSPI_GI", "MSPI_HU", "MSPI_PH", "MSPI_SW", "MSPI_WR" }, "WAL_14", 5 };
 const SKind KIND_B = { "MWLF", 8, 150, 3, "FAL_01B", 0, 255, FALSE,
@@ -334,7 +334,8 @@ void CMonsterAnimation7000B::ChangeDirection(SHORT direction)
     } else {
         m_currentVidCell = m_currentVidCellExtend;
     }
-    m_currentVidCell->SetSequence(static_cast<WORD>(m_currentBamSequence * ROW_CYCLES + ColumnFor(direction)));
+    m_currentVidCell->SetSequence(
+        static_cast<WORD>(m_currentBamSequence * ROW_CYCLES + ColumnFor(direction)));
 }
 
 WORD CMonsterAnimation7000B::SetSequence(WORD sequence)
@@ -734,9 +735,12 @@ void CMonsterAnimation7000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     // 5. The area's tint darkens the cell's own for this draw.
     const COLORREF rgbCellTint = m_currentVidCell->GetTintColor();
     {
-        const INT r = std::max(0, static_cast<INT>(GetRValue(rgbCellTint)) - (255 - static_cast<INT>(GetRValue(rgbTint))));
-        const INT g = std::max(0, static_cast<INT>(GetGValue(rgbCellTint)) - (255 - static_cast<INT>(GetGValue(rgbTint))));
-        const INT b = std::max(0, static_cast<INT>(GetBValue(rgbCellTint)) - (255 - static_cast<INT>(GetBValue(rgbTint))));
+        const INT r = std::max(
+            0, static_cast<INT>(GetRValue(rgbCellTint)) - (255 - static_cast<INT>(GetRValue(rgbTint))));
+        const INT g = std::max(
+            0, static_cast<INT>(GetGValue(rgbCellTint)) - (255 - static_cast<INT>(GetGValue(rgbTint))));
+        const INT b = std::max(
+            0, static_cast<INT>(GetBValue(rgbCellTint)) - (255 - static_cast<INT>(GetBValue(rgbTint))));
         m_currentVidCell->SetTintColor(RGB(r, g, b));
     }
 
@@ -745,7 +749,8 @@ void CMonsterAnimation7000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     CResBitmap* pPalette = NULL;
     if (m_bNewPalette) {
         CResBitmap* pRes = m_newPalette.m_resBitmap.GetRes();
-        if (pRes != NULL && pRes->Demand() != NULL && pRes->GetColorCount() == 256 && pRes->GetPalette() != NULL) {
+        if (pRes != NULL && pRes->Demand() != NULL && pRes->GetColorCount() == 256
+            && pRes->GetPalette() != NULL) {
             pPalette = pRes;
             m_currentVidCell->SetPaletteData(reinterpret_cast<RGBQUAD*>(pRes->GetPalette()), 256, 0);
         } else {

@@ -136,22 +136,26 @@ TEST_F(CMonsterAnimation7000ATest, TheIdTableSetsTheRow)
     const DWORD NONE = 0xFFFFFFFF;
     const Row aRows[] = {
         { 0x7300, "MEAE", 10, 5, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 0, 0, 32, 24, "", "", "" },
-        { 0x7302, "MEAE", 10, 5, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 0, 0, 32, 24, "MEAE_SH", "", "" },
+        { 0x7302, "MEAE", 10, 5, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 0, 0, 32, 24, "MEAE_SH", "",
+            "" },
         { 0x7310, "MFIE", 10, 3, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 1, 0, 16, 12, "", "", "" },
-        { 0x7312, "MFIE", 10, 3, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 1, 0, 16, 12, "MFIEG1B", "MFIEG1B",
-            "MFIEG2B" },
-        { 0x7314, "MFIE", 10, 3, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 1, 0, 16, 12, "MFIEG3B", "MFIEG31",
-            "MFIEG3B" },
+        { 0x7312, "MFIE", 10, 3, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 1, 0, 16, 12, "MFIEG1B",
+            "MFIEG1B", "MFIEG2B" },
+        { 0x7314, "MFIE", 10, 3, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 1, 0, 16, 12, "MFIEG3B",
+            "MFIEG31", "MFIEG3B" },
         { 0x7321, "MAIS", 7, 3, 8, 50, 255, "FAL_02B", FALSE, 1, TRUE, TRUE, 1, 0, 0, 16, 12, "", "", "" },
         { 0x7703, "MSHD", 9, 3, 8, 66, 0, "FAL_02B", FALSE, 1, TRUE, TRUE, 0, 0, 0, 16, 12, "", "", "" },
         { 0x7713, "MSHD", 9, 3, 8, 66, 0, "FAL_02B", FALSE, 1, TRUE, TRUE, 0, 0, 0, 16, 12, "", "", "" },
         { 0x7F00, "MTRO", 10, 3, 8, 50, 255, "FAL_03B", FALSE, 1, TRUE, FALSE, 1, 0, 0, 16, 12, "", "", "" },
         { 0x7F17, "MX17", 9, 3, NONE, 47, 255, "FAL_01B", FALSE, 1, TRUE, FALSE, 1, 0, 0, 12, 9, "", "", "" },
         { 0x7F2B, "MX2B", 12, 3, 6, 47, 0, "FAL_02B", FALSE, 1, FALSE, FALSE, 1, 0, 0, 16, 12, "", "", "" },
-        { 0x7F39, "MX39", 9, 3, NONE, 47, 255, "FAL_01B", FALSE, 1, FALSE, FALSE, 0, 0, 1, 16, 12, "", "", "" },
+        { 0x7F39, "MX39", 9, 3, NONE, 47, 255, "FAL_01B", FALSE, 1, FALSE, FALSE, 0, 0, 1, 16, 12, "", "",
+            "" },
         { 0x7F3D, "MX3D", 9, 6, 6, 47, 0, "FAL_02B", FALSE, 1, FALSE, FALSE, 1, 0, 0, 40, 30, "", "", "" },
-        { 0x7F3F, "MFIG", 9, 5, 6, 47, 0, "FAL_02B", FALSE, 1, TRUE, FALSE, 1, 0, 0, 32, 24, "MFIGG1B", "", "" },
-        { 0x7B07, "MWLF", 8, 3, 150, 47, 255, "FAL_01B", FALSE, 0, FALSE, FALSE, 1, 0, 0, 16, 12, "", "", "" },
+        { 0x7F3F, "MFIG", 9, 5, 6, 47, 0, "FAL_02B", FALSE, 1, TRUE, FALSE, 1, 0, 0, 32, 24, "MFIGG1B", "",
+            "" },
+        { 0x7B07, "MWLF", 8, 3, 150, 47, 255, "FAL_01B", FALSE, 0, FALSE, FALSE, 1, 0, 0, 16, 12, "", "",
+            "" },
         { 0x7905, "MSLI", 2, 5, 24, 47, 255, "", FALSE, 0, FALSE, TRUE, 0, 0, 0, 32, 24, "", "", "" },
         { 0x7C02, "", 6, 3, 4, 47, 0, "FAL_01B", TRUE, 0, FALSE, FALSE, 1, 0, 0, 16, 12, "", "", "" },
         { 0x7705, "", 0, 3, NONE, 66, 0, "FAL_02B", FALSE, 0, FALSE, FALSE, 0, 0, 0, 16, 12, "", "", "" },
@@ -202,12 +206,13 @@ TEST_F(CMonsterAnimation7000ATest, TheIdTableSetsTheRow)
 // and are logged once.
 TEST_F(CMonsterAnimation7000ATest, RefusedIdsKeepTheDefaults)
 {
-    for (WORD nId : { 0x7F1A, 0x7F1F, 0x7F25, 0x7F26, 0x7F40, 0x7FFF, 0x7303, 0x7315, 0x7322, 0x7330, 0x7002, 0x700F,
-             0x7000, 0x7601, 0x7D0F, 0x8000, 0x7300 | 0x0040 }) {
+    for (WORD nId : { 0x7F1A, 0x7F1F, 0x7F25, 0x7F26, 0x7F40, 0x7FFF, 0x7303, 0x7315, 0x7322, 0x7330, 0x7002,
+             0x700F, 0x7000, 0x7601, 0x7D0F, 0x8000, 0x7300 | 0x0040 }) {
         SCOPED_TRACE(testing::Message() << std::hex << nId);
         EXPECT_FALSE(CMonsterAnimation7000A::IsSupportedId(nId));
     }
-    for (WORD nId : { 0x7F00, 0x7F3F, 0x7204, 0x7705, 0x7713, 0x7E02, 0x7C0F, 0x7A05, 0x7B07, 0x7403, 0x7502, 0x7102 }) {
+    for (WORD nId :
+        { 0x7F00, 0x7F3F, 0x7204, 0x7705, 0x7713, 0x7E02, 0x7C0F, 0x7A05, 0x7B07, 0x7403, 0x7502, 0x7102 }) {
         SCOPED_TRACE(testing::Message() << std::hex << nId);
         EXPECT_TRUE(CMonsterAnimation7000A::IsSupportedId(nId));
     }
@@ -380,7 +385,8 @@ TEST_F(CMonsterAnimation7000ATest, DirectionsAndMirroring)
         WORD nCycle;
         BOOL bMirrored;
     };
-    const Row aRows[] = { { 0, 9, FALSE }, { 8, 17, FALSE }, { 9, 16, TRUE }, { 12, 13, TRUE }, { 15, 10, TRUE } };
+    const Row aRows[]
+        = { { 0, 9, FALSE }, { 8, 17, FALSE }, { 9, 16, TRUE }, { 12, 13, TRUE }, { 15, 10, TRUE } };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nDirection);
         std::unique_ptr<CMonsterAnimation7000A> pAnim = Make(0x7F3D, r.nDirection);
@@ -561,7 +567,8 @@ TEST_F(CMonsterAnimation7000ATest, TranslucencyColoursAndValuesFromData)
     };
     for (const Row& r : { Row { 0x7321, 0, 128 }, Row { 0x7321, 100, 178 }, Row { 0x7321, 255, 256 },
              Row { 0x7F3D, 0, 0 }, Row { 0x7F3D, 100, 100 } }) {
-        EXPECT_EQ(Make(r.nId)->TranslucencyValue(r.t), r.nExpected) << std::hex << r.nId << std::dec << " " << int(r.t);
+        EXPECT_EQ(Make(r.nId)->TranslucencyValue(r.t), r.nExpected)
+            << std::hex << r.nId << std::dec << " " << int(r.t);
     }
 
     // Not false colour: ranges change nothing and no palette is handed out; effects tint the whole
@@ -679,7 +686,8 @@ TEST(CMonsterAnimation7000ACreatureTest, TheFinalFightersAttacksAndDeath)
         LONG nValue; // -1: no variable
         SHORT nBlock;
     };
-    for (const DeathRow& r : { DeathRow { -1, 6 }, DeathRow { 7, 6 }, DeathRow { 8, 4 }, DeathRow { 12, 4 } }) {
+    for (const DeathRow& r :
+        { DeathRow { -1, 6 }, DeathRow { 7, 6 }, DeathRow { 8, 4 }, DeathRow { 12, 4 } }) {
         SCOPED_TRACE(r.nValue);
         if (r.nValue >= 0) {
             CVariable var;

@@ -28,8 +28,8 @@ const int B7_BODY_FRAMES = 3;
 
 void B7_Fill(MonsterBamSet& set)
 {
-    for (const char* szName : { "MWLFG1", "MWLFG2", "MWLFG1E", "MWLFG2E", "MSLIG1", "MSLIG2", "MSLIG1E", "MSLIG2E",
-             "MOGHG1", "MOGHG2", "MOGHG1E", "MOGHG2E", "MZOMG1" }) {
+    for (const char* szName : { "MWLFG1", "MWLFG2", "MWLFG1E", "MWLFG2E", "MSLIG1", "MSLIG2", "MSLIG1E",
+             "MSLIG2E", "MOGHG1", "MOGHG2", "MOGHG1E", "MOGHG2E", "MZOMG1" }) {
         set.Bam(szName, B7_BODY_CYCLES);
     }
     // The extension images of the zombie are wider, so a box tells them apart.
@@ -95,10 +95,11 @@ TEST(CMonsterAnimation7000BSplitTest, TheSplitAnswersTheFactoryTable)
     for (int nLow = 0; nLow < 0x1000; nLow++) {
         const WORD nId = static_cast<WORD>(0x7000 | nLow);
         ASSERT_EQ(IsMonsterAnimation7000A(nId), B7_SeveralGroupsByTheFactoryTable(nId)) << std::hex << nId;
-        ASSERT_EQ(CMonsterAnimation7000B::IsSupportedId(nId), !B7_SeveralGroupsByTheFactoryTable(nId)) << std::hex << nId;
+        ASSERT_EQ(CMonsterAnimation7000B::IsSupportedId(nId), !B7_SeveralGroupsByTheFactoryTable(nId))
+            << std::hex << nId;
     }
-    for (WORD nId : { 0x7002, 0x7102, 0x7204, 0x7300, 0x7403, 0x7502, 0x7703, 0x7905, 0x7A05, 0x7B07, 0x7C02, 0x7E02,
-             0x7F00 }) {
+    for (WORD nId : { 0x7002, 0x7102, 0x7204, 0x7300, 0x7403, 0x7502, 0x7703, 0x7905, 0x7A05, 0x7B07, 0x7C02,
+             0x7E02, 0x7F00 }) {
         EXPECT_TRUE(IsMonsterAnimation7000A(nId)) << std::hex << nId;
     }
     for (WORD nId : { 0x7600, 0x7DFF, 0x7201, 0x7800, 0x7D00 }) {
@@ -180,10 +181,10 @@ TEST_F(CMonsterAnimation7000BTest, TheIdTableSetsTheRow)
         BYTE nPart;
         const char* szExpected;
     };
-    for (const PartRow& r : { PartRow { 0x7200, 0, "MBER0" }, PartRow { 0x7201, 0, "MBER1" },
-             PartRow { 0x7202, 0, "" }, PartRow { 0x7902, 0, "MSLI2" }, PartRow { 0x7A03, 0, "MSPI3" },
-             PartRow { 0x7B00, 0, "MWLF0" }, PartRow { 0x7E00, 0, "MGWE" }, PartRow { 0x7000, 0, "" },
-             PartRow { 0x7200, 0x10, "" } }) {
+    for (const PartRow& r :
+        { PartRow { 0x7200, 0, "MBER0" }, PartRow { 0x7201, 0, "MBER1" }, PartRow { 0x7202, 0, "" },
+            PartRow { 0x7902, 0, "MSLI2" }, PartRow { 0x7A03, 0, "MSPI3" }, PartRow { 0x7B00, 0, "MWLF0" },
+            PartRow { 0x7E00, 0, "MGWE" }, PartRow { 0x7000, 0, "" }, PartRow { 0x7200, 0x10, "" } }) {
         EXPECT_EQ(MAT::Str(Make(r.nId)->GetPartResRef(r.nPart)), r.szExpected) << std::hex << r.nId;
     }
 }
@@ -271,7 +272,8 @@ TEST_F(CMonsterAnimation7000BTest, TheSequenceRows)
         pAnim->SetSequence(CMonsterAnimation7000B::SEQ_WALK);
         EXPECT_EQ(pAnim->SetSequence(r.nSequence), r.nResult);
         EXPECT_EQ(pAnim->m_currentVidCellBase, r.bGroup2 ? &pAnim->m_g2VidCellBase : &pAnim->m_g1VidCellBase);
-        EXPECT_EQ(pAnim->m_currentVidCellExtend, r.bGroup2 ? &pAnim->m_g2VidCellExtend : &pAnim->m_g1VidCellExtend);
+        EXPECT_EQ(
+            pAnim->m_currentVidCellExtend, r.bGroup2 ? &pAnim->m_g2VidCellExtend : &pAnim->m_g1VidCellExtend);
         EXPECT_EQ(pAnim->m_currentBamSequence, r.nRow);
         EXPECT_EQ(pAnim->m_currentVidCell->m_nCurrentSequence, r.nRow * 8 + 3);
     }
@@ -387,14 +389,15 @@ TEST(CMonsterAnimation7000BDrawTest, DrawsWhatItHas)
         const RECT rClip = { pt.x - 6, pt.y - 14, pt.x + 6, pt.y + 2 };
         if (bDraw) {
             CSingleLock lock(&pArea->m_critSect, TRUE);
-            anim.Render(&pArea->m_cOmnara, fx.Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, 0xFFFFFF, rClip, 0,
-                FALSE, 0, 0);
+            anim.Render(&pArea->m_cOmnara, fx.Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, 0xFFFFFF,
+                rClip, 0, FALSE, 0, 0);
         }
         CPoint screen;
         pArea->m_cOmnara.WorldToScreen(screen, pt.x, pt.y - 8);
         const VidRef::Image image = fx.BackSurface();
         uint32_t v = 0;
-        std::memcpy(&v, &image.aBytes[(static_cast<size_t>(screen.y) * image.nWidth + screen.x) * image.nBpp], 4);
+        std::memcpy(
+            &v, &image.aBytes[(static_cast<size_t>(screen.y) * image.nWidth + screen.x) * image.nBpp], 4);
         return v & 0xFFFFFF;
     };
     const uint32_t nGround = draw(FALSE);
