@@ -27,3 +27,10 @@ target_sources(tkgame PRIVATE
   anim/CMonsterAnimationArmed.cpp
   anim/CMonsterAnimationThreeGroup.cpp
 )
+# The 0x7000 monsters: the several-group layout and the two-group layout.
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimation7000A.cpp
+  anim/CMonsterAnimation7000A_Render.cpp
+  anim/CMonsterAnimation7000A_Sequence.cpp
+  anim/CMonsterAnimation7000B.cpp
+)

@@ -4,6 +4,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CMonsterAnimation7000A.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
@@ -167,6 +168,17 @@ SHORT CGameSprite::ResolveAttackSequence()
         }
         if (r < 75) {
             return SEQ_JAB;
+        }
+        // The shot comes from one of two blocks of the figure's second group by the same draw.
+        CMonsterAnimation7000A* pFigure = dynamic_cast<CMonsterAnimation7000A*>(m_animation.m_animation);
+        if (pFigure != NULL) {
+            if (r < 88) {
+                pFigure->SetAttackBamSequence(3);
+                pFigure->SetAttackFileDigit('3');
+            } else {
+                pFigure->SetAttackBamSequence(4);
+                pFigure->SetAttackFileDigit('4');
+            }
         }
         return SEQ_SHOOT;
     }

@@ -105,3 +105,8 @@ CGameOptions::CGameOptions()
         m_aAutomatedThreshold[i] = AUTOMATED_THRESHOLD_DEFAULTS[i];
     }
 }
+
+BOOL CGameOptions::IsOverlayBlendingOn() const
+{
+    return m_bHighLevelBrighten != 0 && m_aAutomatedState[AUTOMATED_HIGH_LEVEL] != 0;
+}
