@@ -7,9 +7,8 @@
 // the animation key m_resRef (the BAM prefix of the family's cells, which also names the sound
 // table) and the 19 per-sequence sound lists. Its virtual operations are declared in the order of
 // their slots, with the defaults that families which do not override them get; a family appends
-// its own members and operations after them. Objects are made only by the factory Create (its
-// families come with a later issue); the base can be built on its own for code that needs a
-// silent animation.
+// its own members and operations after them. Objects are made only by the factory Create; the
+// base can be built on its own for code that needs a silent animation.
 //
 // Creature sequences (SetSequence): 1 awake, 2 cast, 3 conjure, 4 damage, 5 die, 6 pause,
 // 7 ready, 8 shoot, 9 a repeated idle motion, 10 walk, 11 slash, 12 backslash, 13 jab, 14 and 15

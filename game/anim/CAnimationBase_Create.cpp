@@ -15,6 +15,11 @@
 #include "CCharacterAnimation.h"
 #include "CEffectAnimation.h"
 #include "CFlyingAnimation.h"
+#include "CMonsterAnimation2000.h"
+#include "CMonsterAnimation7000A.h"
+#include "CMonsterAnimation7000B.h"
+#include "CMonsterAnimation9000.h"
+#include "CMonsterAnimationA000.h"
 #include "CSimpleCharacterAnimation.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -93,23 +98,34 @@ CAnimationBase* NewFamily(WORD animationID, const BYTE* colorRangeValues, WORD d
         }
         return NULL;
 
-    // ---- the monster families of 0x7000, 0x8000, 0x9000, 0xA000 and 0x2000 ----------------------
-    // TEMPORARY (the monster-animations-I issue's other families): each row builds
-    // CStandInAnimation until its class is wired in; the class each row builds:
     case 0x7000:
-        // CMonsterAnimation7000A when CMonsterAnimation7000A::IsMonsterAnimation7000A(id) (the
-        // several-group test) and its IsSupportedId, else CMonsterAnimation7000B when its
-        // IsSupportedId; NULL otherwise.
+        if (CMonsterAnimation7000A::IsSupportedId(animationID)) {
+            return new CMonsterAnimation7000A(animationID, colorRangeValues, static_cast<SHORT>(direction));
+        }
+        if (CMonsterAnimation7000B::IsSupportedId(animationID)) {
+            return new CMonsterAnimation7000B(animationID, colorRangeValues, direction);
+        }
+        return NULL;
     case 0x8000:
-        // CMonsterAnimation8000 when its IsSupportedId; NULL otherwise.
+        if (CMonsterAnimation8000::IsSupportedId(animationID)) {
+            return new CMonsterAnimation8000(animationID, colorRangeValues, direction);
+        }
+        return NULL;
     case 0x9000:
-        // CMonsterAnimation9000 when its IsSupportedId; NULL otherwise.
+        if (CMonsterAnimation9000::IsSupportedId(animationID)) {
+            return new CMonsterAnimation9000(animationID, colorRangeValues, direction);
+        }
+        return NULL;
     case 0xA000:
-        // CMonsterAnimationA000 when its IsSupportedId; NULL otherwise.
+        if (CMonsterAnimationA000::IsSupportedId(animationID)) {
+            return new CMonsterAnimationA000(animationID, colorRangeValues, direction);
+        }
+        return NULL;
     case 0x2000:
-        // CMonsterAnimation2000 when its IsSupportedId; NULL otherwise.
-        return new CStandInAnimation();
-    // ---- end of the monster families ----------------------------------------------------------
+        if (CMonsterAnimation2000::IsSupportedId(animationID)) {
+            return new CMonsterAnimation2000(animationID, colorRangeValues, direction);
+        }
+        return NULL;
 
     default:
         break;

@@ -106,15 +106,16 @@ void SetStateBits(CGameSprite* pSprite, DWORD nBits)
     pSprite->m_derivedStats.m_generalState |= nBits;
 }
 
-// TEMPORARY (monster animations I): the animation's answers about gore pieces and recolouring;
-// every animation has no gore pieces and can be recoloured, the base class's answers.
-BYTE GetGoreKind(CAnimationBase* /*pAnimation*/)
+// The animation's gore chunks colour (0xFF: it leaves none, so a gory death bleeds instead).
+BYTE GetGoreKind(CAnimationBase* pAnimation)
 {
-    return GORE_KIND_NONE;
+    return pAnimation != nullptr ? pAnimation->GetColorChunks() : GORE_KIND_NONE;
 }
-BOOL IsColorable(CAnimationBase* /*pAnimation*/)
+// Whether the animation takes colour ranges: stone and ice recolour only such a body. Without an
+// animation the ranges still go to the creature's statistics.
+BOOL IsColorable(CAnimationBase* pAnimation)
 {
-    return TRUE;
+    return pAnimation == nullptr || pAnimation->IsFalseColor();
 }
 
 // TEMPORARY (the world-screen-completion issue): the world screen's reaction to the loss of a party

@@ -117,7 +117,7 @@ TEST_F(CAnimationFactoryTest, EveryIdGetsTheClassOfItsTable)
         // the paper dolls and their older layout
         { 0x5000, "CCharacterAnimation" }, { 0x5407, "NULL" }, { 0x5203, "NULL" },
         { 0x5400, "CStandInAnimation" }, { 0x6406, "CStandInAnimation" },
-        // the families drawn by the stand-in until their own issue
+        // TEMPORARY (the monster-animations-II issue): the families the stand-in still draws
         { 0x1000, "CStandInAnimation" }, { 0x1100, "CStandInAnimation" }, { 0x1300, "CStandInAnimation" },
         { 0x1200, "CStandInAnimation" }, { 0x3000, "CStandInAnimation" }, { 0x30FF, "CStandInAnimation" },
         { 0x3100, "NULL" }, { 0xE000, "CStandInAnimation" }, { 0xEFFF, "CStandInAnimation" },
@@ -144,11 +144,9 @@ TEST_F(CAnimationFactoryTest, EveryIdGetsTheClassOfItsTable)
     }
 }
 
-// The monster families of this issue: their rows exist and build the named class; 0x7000 splits
-// by the several-group test.
-// TEMPORARY (the monster-animations-I issue): until a family's class is wired into the factory
-// its row builds CStandInAnimation, which the table accepts; the refusals of decision 2 for these
-// families (0x9100, 0x8200, 0xA300, 0x2400, refused 0x7000 A rows) are added with the wiring.
+// The monster families of 0x7000, 0x8000, 0x9000, 0xA000 and 0x2000: their rows build the named
+// class (0x7000 splits by the several-group test), and the ids their tables do not list get no
+// animation.
 TEST_F(CAnimationFactoryTest, TheMonsterFamiliesHaveTheirRows)
 {
     struct Row {
@@ -167,13 +165,22 @@ TEST_F(CAnimationFactoryTest, TheMonsterFamiliesHaveTheirRows)
         { 0x9000, "CMonsterAnimation9000" },
         { 0xA000, "CMonsterAnimationA000" },
         { 0x2000, "CMonsterAnimation2000" },
+        { 0x9100, "NULL" },
+        { 0x8200, "NULL" },
+        { 0xA300, "NULL" },
+        { 0x2400, "NULL" },
+        { 0x7F1A, "NULL" },
+        { 0x7F40, "NULL" },
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(testing::Message() << std::hex << r.nId);
         std::unique_ptr<CAnimationBase> pAnim(CAnimationBase::Create(r.nId, kColours, 0));
+        if (std::string(r.szClass) == "NULL") {
+            EXPECT_EQ(pAnim, nullptr);
+            continue;
+        }
         ASSERT_NE(pAnim, nullptr);
-        const std::string sClass = AnimationFactoryClass(pAnim.get());
-        EXPECT_TRUE(sClass == r.szClass || sClass == "CStandInAnimation") << sClass;
+        EXPECT_EQ(AnimationFactoryClass(pAnim.get()), r.szClass);
         EXPECT_EQ(pAnim->m_animationID, r.nId);
     }
 }

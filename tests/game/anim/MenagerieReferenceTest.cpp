@@ -363,8 +363,7 @@ protected:
 
 } // namespace
 
-// Disabled until the monster families of the pens replace the factory's stand-in.
-TEST_F(MenagerieReferenceTest, DISABLED_EveryFamilyIsDrawnTurnedAndAnimatedAsTheReference)
+TEST_F(MenagerieReferenceTest, EveryFamilyIsDrawnTurnedAndAnimatedAsTheReference)
 {
     for (bool bSpriteMirror : { false, true }) {
         for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP32 }) {
@@ -427,8 +426,7 @@ TEST_F(MenagerieReferenceTest, DISABLED_EveryFamilyIsDrawnTurnedAndAnimatedAsThe
     }
 }
 
-// Disabled until the monster families of the pens replace the factory's stand-in.
-TEST_F(MenagerieReferenceTest, DISABLED_EveryCreatureFindsEveryImageItNames)
+TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
 {
     for (bool bSpriteMirror : { false, true }) {
         SCOPED_TRACE(bSpriteMirror ? "mirrored" : "extended");
