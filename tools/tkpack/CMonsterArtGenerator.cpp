@@ -81,7 +81,9 @@ BOOL ListEffect(WORD nId, std::vector<SImage>& aImages, std::string& sError)
     std::string sBody;
     BOOL bShadow = FALSE;
     int nCycles = 4;
-    if (n == 1) {
+    if (n == 0 && s == 0x00) {
+        sBody = "SPRING", nCycles = 2;
+    } else if (n == 1) {
         sBody = "SPCHUNKS", bShadow = TRUE;
     } else if (n == 2 && s <= 0x40) {
         sBody = "SPBLOOD", bShadow = TRUE, nCycles = 5;

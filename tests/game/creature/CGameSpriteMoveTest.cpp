@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr WORD MOVE_TEST_ANIMATION = 0x7F01;
+// A figure without images of its own: the test binds its own step animation.
+constexpr WORD MOVE_TEST_ANIMATION = 0x1000;
 
 // The step animation, with a choice whether it can move.
 class MoveTestAnimation : public CreatureTestBed::StepAnimation {

@@ -28,7 +28,8 @@
 
 namespace {
 
-constexpr WORD DAMAGE_TEST_ANIMATION = 0x7F01;
+// A figure that binds no images, so the error log holds only what the damage writes.
+constexpr WORD DAMAGE_TEST_ANIMATION = 0x1000;
 constexpr DWORD NO_DEATH = 0xFFFFFFFFu;
 
 class CGameEffectDamageTest : public ::testing::Test {
