@@ -178,11 +178,11 @@ CCharacterAnimation::CCharacterAnimation(WORD animationID, const BYTE* colorRang
     CalculateBoundingRect();
 
     if (bSupported) {
-        BindCell(m_g1VidCellBase, BodyName("G1"));
-        BindCell(m_caVidCellBase, BodyName("CA"));
-        BindCell(m_a1VidCellBase, BodyName("A1"));
-        BindCell(m_a3VidCellBase, BodyName("A3"));
-        BindCell(m_a5VidCellBase, BodyName("A5"));
+        BindCell(m_g1VidCellBase, BodyName("G1"), FALSE);
+        BindCell(m_caVidCellBase, BodyName("CA"), FALSE);
+        BindCell(m_a1VidCellBase, BodyName("A1"), FALSE);
+        BindCell(m_a3VidCellBase, BodyName("A3"), FALSE);
+        BindCell(m_a5VidCellBase, BodyName("A5"), FALSE);
     }
     m_currentVidCell = &m_g1VidCellBase;
     m_currentVidCellBase = &m_g1VidCellBase;

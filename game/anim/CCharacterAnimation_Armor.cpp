@@ -28,10 +28,10 @@ CString PaperDollName(const CString& sPrefix, const CString& sCode)
 void CCharacterAnimation::BindAttackImages(
     CVidCell& a1, CVidCell& a3, CVidCell& a5, const CString& sPrefix, const char* s1, const char* s3, const char* s5)
 {
-    BindCell(a1, sPrefix + s1);
+    BindCell(a1, sPrefix + s1, FALSE);
     if (s3 != NULL) {
-        BindCell(a3, sPrefix + s3);
-        BindCell(a5, sPrefix + s5);
+        BindCell(a3, sPrefix + s3, FALSE);
+        BindCell(a5, sPrefix + s5, FALSE);
     }
 }
 
@@ -83,12 +83,12 @@ void CCharacterAnimation::EquipArmor(CHAR armorLevel, const BYTE* colorRangeValu
     m_armorLevel = armorLevel;
 
     if (m_g1Suffix == 0) {
-        BindCell(m_g1VidCellBase, BodyName("G1"));
+        BindCell(m_g1VidCellBase, BodyName("G1"), FALSE);
     } else {
         const char szGroup[4] = { 'G', '1', m_g1Suffix, 0 };
-        BindCell(m_g1VidCellBase, BodyName(szGroup));
+        BindCell(m_g1VidCellBase, BodyName(szGroup), FALSE);
     }
-    BindCell(m_caVidCellBase, BodyName("CA"));
+    BindCell(m_caVidCellBase, BodyName("CA"), FALSE);
     BindAttackImagesByCode(m_a1VidCellBase, m_a3VidCellBase, m_a5VidCellBase, BodyName(""));
 
     SetPaletteRange(m_charPalette, 4, colorRangeValues[4]);
@@ -120,8 +120,8 @@ void CCharacterAnimation::EquipHelmet(const CString& resref, const BYTE* colorRa
 
     const CString sPrefix = m_resRefHelmet + resref;
     m_currentVidCellHelmetBase = &m_g1VidCellHelmetBase;
-    BindCell(m_g1VidCellHelmetBase, sPrefix + "G1");
-    BindCell(m_caVidCellHelmetBase, sPrefix + "CA");
+    BindCell(m_g1VidCellHelmetBase, sPrefix + "G1", FALSE);
+    BindCell(m_caVidCellHelmetBase, sPrefix + "CA", FALSE);
     BindAttackImagesByCode(m_a1VidCellHelmetBase, m_a3VidCellHelmetBase, m_a5VidCellHelmetBase, sPrefix);
 
     ApplyColorRanges(m_helmetPalette, colorRangeValues);
@@ -149,7 +149,7 @@ void CCharacterAnimation::EquipShield(const CString& resref, const BYTE* colorRa
 
     const CString sPrefix = m_resRefWeapon + resref;
     m_currentVidCellShieldBase = &m_g1VidCellShieldBase;
-    BindCell(m_g1VidCellShieldBase, sPrefix + "G1");
+    BindCell(m_g1VidCellShieldBase, sPrefix + "G1", FALSE);
     if (m_weaponCode == WEAPON_ONEHANDED) {
         BindAttackImages(m_a1VidCellShieldBase, m_a3VidCellShieldBase, m_a5VidCellShieldBase, sPrefix, "A1",
             "A3", "A5");

@@ -41,10 +41,10 @@ void CCharacterAnimation::SetG1Suffix(CHAR suffix)
     }
     m_g1Suffix = suffix;
     if (suffix == 0) {
-        BindCell(m_g1VidCellBase, BodyName("G1"));
+        BindCell(m_g1VidCellBase, BodyName("G1"), FALSE);
     } else {
         const char szGroup[4] = { 'G', '1', suffix, 0 };
-        BindCell(m_g1VidCellBase, BodyName(szGroup));
+        BindCell(m_g1VidCellBase, BodyName(szGroup), FALSE);
     }
 }
 
@@ -119,7 +119,7 @@ WORD CCharacterAnimation::SetSequence(WORD sequence)
         if (m_splitG1) {
             m_g1Suffix = 0;
         }
-        BindCell(m_caVidCellBase, BodyName("CA"));
+        BindCell(m_caVidCellBase, BodyName("CA"), FALSE);
         break;
     case SEQ_DAMAGE:
         m_currentVidCellBase = &m_g1VidCellBase;

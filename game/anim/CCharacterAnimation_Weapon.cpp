@@ -71,14 +71,14 @@ void CCharacterAnimation::EquipWeapon(
         }
         m_weaponResRef = resref;
         m_weaponCode = bBow ? WEAPON_BOW : WEAPON_CROSSBOW;
-        BindCell(m_a1VidCellBase, BodyName(szImage));
+        BindCell(m_a1VidCellBase, BodyName(szImage), FALSE);
         if (!resref.IsEmpty()) {
-            BindCell(m_a1VidCellWeaponBase, sWeapon + szImage);
+            BindCell(m_a1VidCellWeaponBase, sWeapon + szImage, FALSE);
         } else {
             ReleaseCell(m_a1VidCellWeaponBase);
         }
         if (m_currentVidCellHelmetBase != NULL) {
-            BindCell(m_a1VidCellHelmetBase, m_resRefHelmet + m_helmetResRef + szImage);
+            BindCell(m_a1VidCellHelmetBase, m_resRefHelmet + m_helmetResRef + szImage, FALSE);
         }
     } else if (pAttackProb[5] != 0) {
         // One-handed launcher.
@@ -87,17 +87,17 @@ void CCharacterAnimation::EquipWeapon(
         }
         m_weaponResRef = resref;
         m_weaponCode = WEAPON_LAUNCHER;
-        BindCell(m_a1VidCellBase, BodyName("SS"));
+        BindCell(m_a1VidCellBase, BodyName("SS"), FALSE);
         if (!resref.IsEmpty()) {
-            BindCell(m_a1VidCellWeaponBase, sWeapon + "SS");
+            BindCell(m_a1VidCellWeaponBase, sWeapon + "SS", FALSE);
         } else {
             ReleaseCell(m_a1VidCellWeaponBase);
         }
         if (m_currentVidCellShieldBase != NULL) {
-            BindCell(m_a1VidCellShieldBase, m_resRefWeapon + m_shieldResRef + "SS");
+            BindCell(m_a1VidCellShieldBase, m_resRefWeapon + m_shieldResRef + "SS", FALSE);
         }
         if (m_currentVidCellHelmetBase != NULL) {
-            BindCell(m_a1VidCellHelmetBase, m_resRefHelmet + m_helmetResRef + "SS");
+            BindCell(m_a1VidCellHelmetBase, m_resRefHelmet + m_helmetResRef + "SS", FALSE);
         }
     } else {
         // A record of six zeros: nothing changes.
@@ -114,7 +114,7 @@ void CCharacterAnimation::EquipWeapon(
         m_currentVidCellWeapon = NULL;
         return;
     }
-    BindCell(m_g1VidCellWeaponBase, sWeapon + "G1");
+    BindCell(m_g1VidCellWeaponBase, sWeapon + "G1", FALSE);
     m_currentVidCellWeaponBase = &m_g1VidCellWeaponBase;
     m_currentVidCellWeapon = &m_g1VidCellWeaponBase;
     m_weaponInFront = (itemFlags & ITEM_FLAGS_INFRONT) ? TRUE : FALSE;
@@ -166,7 +166,7 @@ void CCharacterAnimation::EquipWeaponOneHanded(const CString& resref, const BYTE
         m_currentVidCellWeapon = NULL;
         return;
     }
-    BindCell(m_g1VidCellWeaponBase, sWeapon + "G1");
+    BindCell(m_g1VidCellWeaponBase, sWeapon + "G1", FALSE);
     m_currentVidCellWeaponBase = &m_g1VidCellWeaponBase;
     m_currentVidCellWeapon = &m_g1VidCellWeaponBase;
     TESSEL_ASSERT(colorRangeValues != NULL);
@@ -219,7 +219,7 @@ void CCharacterAnimation::EquipWeaponOffHand(const CString& resref, const BYTE* 
         BindAttackImages(
             m_a1VidCellHelmetBase, m_a3VidCellHelmetBase, m_a5VidCellHelmetBase, sHelmet, "A7", "A8", "A9");
     }
-    BindCell(m_g1VidCellShieldBase, sShield + "G1");
+    BindCell(m_g1VidCellShieldBase, sShield + "G1", FALSE);
     m_currentVidCellShieldBase = &m_g1VidCellShieldBase;
     m_currentVidCellShield = &m_g1VidCellShieldBase;
     TESSEL_ASSERT(colorRangeValues != NULL);
