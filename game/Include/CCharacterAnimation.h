@@ -31,7 +31,8 @@
 // from item files, range bytes from effects) never end the game: each logs one line naming the
 // animation id and the value (LogDataFault) and goes on as documented at the operation.
 //
-// Binding images: every image goes through CAnimationBase::BindCell, where an unchanged name changes nothing and
+// Binding images: every image goes through CAnimationBase::BindCell (silently: a figure's missing
+// images are not reported), where an unchanged name changes nothing and
 // a new name keeps the cell's sequence and frame; ReleaseCell gives back the image's request
 // through its holder once (the name stays bound, so a later bind of the same name requests
 // nothing again; drawing demands it).

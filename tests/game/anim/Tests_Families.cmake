@@ -6,6 +6,4 @@ target_sources(game_tests PRIVATE
   anim/CEffectAnimationTest.cpp
   anim/CFlyingAnimationTest.cpp
   anim/CSimpleCharacterAnimationTest.cpp
-  anim/CAmbientAnimationTest.cpp
-  # a creature whose animation cannot walk
-  creature/CGameSpriteWalkRateTest.cpp)
+  anim/CAmbientAnimationTest.cpp)

@@ -137,8 +137,8 @@ TEST_F(CGameSpriteCreatureTest, ConstructionRegistersAndStoresTheDefaults)
         // The first sequence (pause) rounds the facing of 3 down to an even direction.
         EXPECT_EQ(p->m_nDirection, 2);
         EXPECT_EQ(p->m_nCreationTime, c.nWorldTime);
-        // An effect figure shows every sequence as ready.
-        EXPECT_EQ(p->m_nSequence, c.nAnimation == 0x0123 ? 7 : 6);
+        // An effect (family 0x0000) shows every sequence as ready.
+        EXPECT_EQ(p->m_nSequence, c.nAnimation < 0x1000 ? 7 : 6);
         EXPECT_EQ(p->m_cFirstResRefChar, '*');
         EXPECT_EQ(p->m_markerTarget.m_nHideCount, 1);
         EXPECT_EQ(p->m_markerSelection.m_nHideCount, 0);
