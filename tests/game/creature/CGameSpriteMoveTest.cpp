@@ -23,8 +23,7 @@
 
 namespace {
 
-// A figure without images of its own: the test binds its own step animation.
-constexpr WORD MOVE_TEST_ANIMATION = 0x1000;
+constexpr WORD MOVE_TEST_ANIMATION = 0x7F01;
 
 // The step animation, with a choice whether it can move.
 class MoveTestAnimation : public CreatureTestBed::StepAnimation {
