@@ -248,10 +248,13 @@ BOOL COmnButtonArray::UpdateButtons()
         CActionButton& button = m_buttons[n];
         button.m_bSelected = m_nSelectedType == m_buttonTypes[n];
         button.m_bDisabled = FALSE;
-        const LONG id = LeaderId();
+        // The leader for the reads of this button (given back before the next button); the
+        // empty type and the choice entries read nothing of it.
+        const INT nType = m_buttonTypes[n];
+        const BOOL bReadsLeader = nType != TYPE_NONE && !(nType >= TYPE_CHOICE && nType < TYPE_CHOICE + 12);
+        const LONG id = bReadsLeader ? LeaderId() : CGameObjectArray::INVALID_INDEX;
         BYTE nResult = 0;
-        // The leader for the reads of this button (given back before the next button).
-        CGameSprite* pLeader = ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult);
+        CGameSprite* pLeader = bReadsLeader ? ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult) : nullptr;
         RefreshButton(n, pLeader, sKey);
         if (pLeader != nullptr) {
             ButtonArrayLeader::Release(id, FALSE);

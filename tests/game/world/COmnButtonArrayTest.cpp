@@ -50,9 +50,6 @@ protected:
     void TearDown() override
     {
         COmnButtonArray::s_pfnDrawHook = nullptr;
-        for (auto& p : m_apCreatures) {
-            p->ClearCreatureData(FALSE);
-        }
         m_pGame->m_group.RemoveAll();
         m_pGame->m_nState = 0;
         Bar().m_nSelectedType = 100;
@@ -87,6 +84,20 @@ protected:
             pSpell->m_flags = CCreatureFileMemorizedSpell::FLAG_MEMORIZED;
             (bMage ? p->m_memorizedSpellsMage : p->m_memorizedSpellsPriest)[0].AddTail(pSpell);
         }
+    }
+    // Forgets every memorised spell.
+    static void ForgetSpells(CGameSprite* p)
+    {
+        auto clear = [](CPtrList* aLists, INT nLists) {
+            for (INT l = 0; l < nLists; l++) {
+                while (!aLists[l].IsEmpty()) {
+                    delete static_cast<CCreatureFileMemorizedSpell*>(aLists[l].RemoveHead());
+                }
+            }
+        };
+        clear(p->m_memorizedSpellsPriest, CGameSprite::PRIEST_LEVELS);
+        clear(p->m_memorizedSpellsMage, CGameSprite::MAGE_LEVELS);
+        clear(p->m_memorizedSpellsInnate, CGameSprite::INNATE_LEVELS);
     }
     std::string IconOf(INT n) { return static_cast<const char*>(Bar().m_buttons[n].m_icon.GetResRefStr()); }
 
@@ -152,7 +163,7 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
     };
     for (const auto& c : lists) {
         SCOPED_TRACE(c.nSpells);
-        pA->ClearCreatureData(FALSE);
+        ForgetSpells(pA);
         Memorise(pA, c.nSpells);
         Bar().SetState(3);
         Bar().SetState(COmnButtonArray::STATE_SPELL_CHOICE);
@@ -161,7 +172,7 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
         EXPECT_EQ(IconOf(c.nSpells > 12 ? 1 : 0), "SPPR000");
     }
     // Paging through 25: 10-19, then 15-24, then nothing more.
-    pA->ClearCreatureData(FALSE);
+    ForgetSpells(pA);
     Memorise(pA, 25);
     Bar().SetState(3);
     Bar().SetState(COmnButtonArray::STATE_SPELL_CHOICE);
@@ -184,7 +195,7 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
     EXPECT_EQ(Bar().m_pChoiceList, nullptr);
 
     // The innate choice entered from the thief-cleric bar (15) keeps thieving in front.
-    pA->ClearCreatureData(FALSE);
+    ForgetSpells(pA);
     for (INT i = 0; i < 13; i++) {
         auto* pSpell = new CCreatureFileMemorizedSpell();
         CString s;
@@ -200,7 +211,7 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
 
     // Two groups (a cleric-mage whose class parts are equal): 20 spells, nine at a time from
     // button 2 behind the page and group-jump buttons; 67 jumps to the second group.
-    pA->ClearCreatureData(FALSE);
+    ForgetSpells(pA);
     pA->m_typeAI.m_class = 14;
     pA->m_typeAI.SetStandInClasses(3, 3, 1, 1);
     Memorise(pA, 12);
@@ -372,11 +383,11 @@ TEST_F(COmnButtonArrayTest, DrawingChoosesFramesIconsAndFlags)
     pA->m_quickSpells[0].m_icon = CResRef("SPWI001");
     pA->m_quickSpells[0].m_count = 0;
     pA->m_quickWeapons[0].m_icon = CResRef("DAGG");
-    pA->m_quickWeapons[0].m_abilityId.m_slot = 35;
-    pA->m_quickWeapons[0].m_abilityId.m_ability = 0;
-    pA->m_nLastSelectedWeapon = 35;
-    pA->m_nLastSelectedWeaponAbility = 0;
-    pA->m_equipment.m_items[35] = nullptr;
+    // The wielded slot holds no item: the current weapon is slot 10, ability 1.
+    pA->m_quickWeapons[0].m_abilityId.m_slot = 10;
+    pA->m_quickWeapons[0].m_abilityId.m_ability = 1;
+    pA->m_nLastSelectedWeapon = 10;
+    pA->m_nLastSelectedWeaponAbility = 1;
     m_pGame->UpdateActionBar();
     const RECT rClip = { 0, 0, 800, 600 };
     const POINT pt = { 100, 500 };
