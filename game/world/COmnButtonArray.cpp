@@ -89,6 +89,9 @@ void (*COmnButtonArray::s_pfnTrace)(const char* szLine) = nullptr;
 
 namespace {
 
+// Inside ResetState or RefreshState: their own SetState is not traced.
+thread_local INT s_nBarTraceDepth = 0;
+
 void Trace(const char* szLine)
 {
     if (COmnButtonArray::s_pfnTrace != nullptr) {
@@ -144,9 +147,11 @@ BOOL COmnButtonArray::GetLayout(INT nState, INT aTypes[BUTTON_COUNT])
 BOOL COmnButtonArray::SetState(INT nState)
 {
     CRenderLock lock;
-    CString sLine;
-    sLine.Format("COmnButtonArray::SetState %d", nState);
-    Trace(sLine);
+    if (s_nBarTraceDepth == 0) {
+        CString sLine;
+        sLine.Format("COmnButtonArray::SetState %d", nState);
+        Trace(sLine);
+    }
     // 1.
     if (m_vcButtonFrames.m_cResCell.GetResRef() != CResRef("GUIWDBUT")) {
         m_vcButtonFrames.SetResRef(CResRef("GUIWDBUT"));
@@ -252,7 +257,9 @@ void COmnButtonArray::ResetState()
 {
     CRenderLock lock;
     Trace("COmnButtonArray::ResetState");
+    s_nBarTraceDepth++;
     SetState(m_nSavedState != 0 ? m_nSavedState : m_nState);
+    s_nBarTraceDepth--;
     m_bFirstGroupShown = TRUE;
 }
 
@@ -261,7 +268,9 @@ void COmnButtonArray::RefreshState()
     CRenderLock lock;
     Trace("COmnButtonArray::RefreshState");
     const INT nSaved = m_nSavedState;
+    s_nBarTraceDepth++;
     SetState(m_nState);
+    s_nBarTraceDepth--;
     m_nSavedState = nSaved;
 }
 
