@@ -27,7 +27,12 @@ void CGameSprite::FillStandInItemButton(INT nSlot, INT nAbility, CButtonData* pB
     if (nSlot >= 0 && nSlot < SLOT_COUNT && m_equipment.m_items[nSlot] != nullptr) {
         CItem* pItem = m_equipment.m_items[nSlot];
         pButton->m_name = pItem->GetNameStrRef();
-        const CResRef icon = pItem->GetAbility(nAbility).GetUseIcon();
+        // The ability is read with the item's resource demanded.
+        CResRef icon;
+        if (pItem->Demand()) {
+            icon = pItem->GetAbility(nAbility).GetUseIcon();
+            pItem->Release();
+        }
         pButton->m_icon = icon.IsEmpty() ? pItem->GetInventoryIcon() : icon;
     }
 }
@@ -155,9 +160,10 @@ void CGameSprite::FillLastWeaponButtonData(CButtonData* pOut)
     pOut->m_abilityId.m_ability = 1;
     pOut->m_abilityId.m_tooltip = static_cast<STRREF>(-1);
     const INT nSlot = m_nLastSelectedWeapon;
-    if (nSlot < SLOT_COUNT && m_equipment.m_items[nSlot] != nullptr
-        && m_nLastSelectedWeaponAbility < m_equipment.m_items[nSlot]->GetAbilityCount()) {
-        pOut->m_icon = m_equipment.m_items[nSlot]->GetAbility(m_nLastSelectedWeaponAbility).GetUseIcon();
+    CItem* pItem = nSlot < SLOT_COUNT ? m_equipment.m_items[nSlot] : nullptr;
+    if (pItem != nullptr && m_nLastSelectedWeaponAbility < pItem->GetAbilityCount() && pItem->Demand()) {
+        pOut->m_icon = pItem->GetAbility(m_nLastSelectedWeaponAbility).GetUseIcon();
+        pItem->Release();
         pOut->m_abilityId.m_slot = static_cast<SHORT>(nSlot);
         pOut->m_abilityId.m_ability = static_cast<SHORT>(m_nLastSelectedWeaponAbility);
     }
