@@ -7,6 +7,7 @@
 #include "CScreenWorld.h"
 #include "CUIManager.h"
 #include "CVidMode.h"
+#include "TsLog.h"
 
 namespace {
 
@@ -248,6 +249,11 @@ BOOL COmnButtonArray::SetState(INT nState)
     }
     for (INT n = 0; n < BUTTON_COUNT; n++) {
         m_buttonTypes[n] = aTypes[n];
+    }
+    // One log line per state entered (written with "Logging On").
+    if (g_bLoggingOn) {
+        g_logLine.Format("COmnButtonArray: state %d\n", m_nState);
+        LogWrite(&g_logFile, &g_logLine);
     }
     // 5.
     return UpdateButtons();

@@ -111,8 +111,10 @@ CResRef FormationIcon(SHORT nFormation)
         return CResRef("STONFORM");
     }
     if (nFormation < 0 || nFormation > 11) {
-        g_logLine.Format("COmnButtonArray: quick formation %d out of range\n", static_cast<int>(nFormation));
-        LogWrite(&g_logFile, &g_logLine);
+        if (g_bLoggingOn) {
+            g_logLine.Format("COmnButtonArray: quick formation %d out of range\n", static_cast<int>(nFormation));
+            LogWrite(&g_logFile, &g_logLine);
+        }
         return CResRef("STONFORM");
     }
     CString s;

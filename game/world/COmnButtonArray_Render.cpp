@@ -8,7 +8,6 @@
 #include "CTavrelTessel.h"
 #include "CVidOmn.h"
 #include "CVidPalette.h"
-#include "TsLog.h"
 
 namespace {
 
@@ -35,8 +34,8 @@ void DrawFrame(CVidCell& cell, const char* szName, INT nFrame, INT x, INT y, con
     cell.Render(CVIDOMN_SURFACE_BACK, x, y, rClip, nullptr, 0, dwFlags, -1);
 }
 
-// Draws an icon with CIcon when the data set has it; an icon the data set lacks is logged and
-// left out (a missing picture must not stop the game).
+// Draws an icon with CIcon when the data set has it; an icon the data set lacks is left out (a
+// missing picture must not stop the game).
 void DrawIcon(const CVidCell& cell, const CResRef& name, const CPoint& pt, INT nSize, const CRect& rClip, DWORD dwFlags,
     INT nCount, BOOL bForceCount)
 {
@@ -47,8 +46,7 @@ void DrawIcon(const CVidCell& cell, const CResRef& name, const CPoint& pt, INT n
         COmnButtonArray::s_pfnDrawHook(name.GetResRefStr(), -1, pt.x, pt.y, dwFlags, nCount, bForceCount);
     }
     if (cell.m_cResCell.GetRes() == nullptr) {
-        g_logLine.Format("COmnButtonArray: icon %s not found\n", static_cast<const char*>(name.GetResRefStr()));
-        LogWrite(&g_logFile, &g_logLine);
+        // (The cell's resref was refused, with its warning, when the refresh set it.)
         return;
     }
     CIcon::RenderIcon(pt, CSize(nSize, nSize), rClip, name, COmnButtonArray::DoubleSize(), dwFlags,
