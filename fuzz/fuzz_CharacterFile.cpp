@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
     Check(pSprite->m_sName.GetLength() <= 32);
     for (const CButtonData& b : pSprite->m_quickItems) {
-        Check(b.m_nSlot == -1 || (b.m_nSlot >= 0 && b.m_nSlot <= 38));
+        Check(b.m_abilityId.m_slot == -1 || (b.m_abilityId.m_slot >= 0 && b.m_abilityId.m_slot <= 38));
     }
     const STRREF nBio = pSprite->m_baseStats.m_soundSet[74];
     Check(nBio == static_cast<STRREF>(-1) || nBio == 62018);

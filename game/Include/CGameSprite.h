@@ -786,7 +786,7 @@ public:
     LONG m_nBounceListTimer;
     LONG m_nVisualEffectId;
     LONG m_nLocatorTicks;
-    CPtrList* m_plstSelectSpell;
+    CButtonDataList* m_plstSelectSpell;
     CAIScript* m_pDreamScript;
     CGameDialog m_dialogRecords[2];
     LONG m_nHourCountdown;
@@ -832,9 +832,47 @@ public:
     // The caster level: m_nCasterLevel for a spell, 1 without one.
     INT GetCasterLevel(CSpell* pSpell, BOOL bIncludeWildMage);
     INT m_nCasterLevel = 1;
-    // A new list (the caller frees it and its records) of one CButtonData filled as by
+    // A new list (the caller deletes it with its records) of one CButtonData filled as by
     // FillItemButtonData(slot, 0).
-    CPtrList* GetItemAbilityList(INT nSlot, BOOL b1, BOOL b2);
+    CButtonDataList* GetItemAbilityList(INT nSlot, BOOL b1, BOOL b2);
+    // The item's slot, ability, name and icon into a button.
+    void FillStandInItemButton(INT nSlot, INT nAbility, CButtonData* pButton);
+    // ---- the action bar's creature services ----
+    // TEMPORARY (the creature-completion issue: quick slots and action-bar button data, the
+    // button uses): the least the action bar needs of the leader.
+    // Kinds 2 and 4: one record per memorised spell name (priest and mage levels for 2, with
+    // m_nPriestSpells after the priest levels; the innate level for 4) counting its available
+    // copies; kind 3: one record per item in slots 0 to 38; other kinds: empty. bFirstOnly stops
+    // after the first record. A new list the caller deletes.
+    CButtonDataList* GetButtonDataList(SHORT nType, BOOL bFirstOnly);
+    // Copies of the select-spell effect's records (empty without them).
+    CButtonDataList* GetSelectSpellList();
+    // Quick weapon n (n < 4) copied into out.
+    void GetQuickWeapon(BYTE n, CButtonData* pOut);
+    // The wielded slot and ability (m_nLastSelectedWeapon, m_nLastSelectedWeaponAbility) with the
+    // ability's icon; "NOICON", slot 10 and ability 1 when that slot holds no such item.
+    void FillLastWeaponButtonData(CButtonData* pOut);
+    // Recorded ("CGameSprite::UpdateQuickItemCount <id> <n>").
+    void UpdateQuickItemCount(BYTE n);
+    // Known innate spell nIndex of level nLevel, NULL when there is none.
+    CCreatureFileKnownSpell* GetKnownSpellInnate(INT nLevel, INT nIndex);
+    // TRUE (the wielded item's usability is not consulted yet).
+    BOOL CanChangeWeapon() { return TRUE; }
+    // Recorded in CStandInLog: "CGameSprite::UseQuickWeapon <id> <k> <noact>",
+    // "…UseQuickSpell <id> <k> <noact>", "…UseQuickItem <id> <k> <noact>",
+    // "…UseItemButton <id> <slot> <ability> <noact>", "…UseSpellButton <id> <spell> <noact>",
+    // "…UseSpecialButton <id> <spell> <noact>", "…UseSpellHotKey <id> <spell>".
+    void UseQuickWeapon(BYTE k, BOOL bNoAct);
+    void UseQuickSpell(BYTE k, BOOL bNoAct);
+    void UseQuickItem(BYTE k, BOOL bNoAct);
+    void UseItemButton(const CButtonData& button, BOOL bNoAct);
+    void UseSpellButton(const CButtonData& button, BOOL bNoAct);
+    void UseSpecialButton(const CButtonData& button, BOOL bNoAct);
+    void UseSpellHotKey(const CResRef& spell);
+    // The stealth wait: set to 90 by the creature's own handling, counted down at each update;
+    // the bar's stealth button is disabled while it is above 0. (Neither is done yet.)
+    SHORT m_nStealthWaitTicks = 0;
+    // ---- end of the action bar's creature services ----
     // Fills a button from the item in a slot with that ability (recorded).
     void FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton);
     // Fills a button for a spell (recorded).

@@ -32,12 +32,12 @@ void CGameSprite::RefreshQuickSlots(BYTE nType, SHORT nSlot, SHORT nAbility, SHO
         return;
     }
     for (CButtonData& button : m_quickWeapons) {
-        if (button.m_nSlot == nSlot && button.m_nAbility == nAbility) {
+        if (button.m_abilityId.m_slot == nSlot && button.m_abilityId.m_ability == nAbility) {
             button = CButtonData();
         }
     }
     for (CButtonData& button : m_quickItems) {
-        if (button.m_nSlot == nSlot && button.m_nAbility == nAbility) {
+        if (button.m_abilityId.m_slot == nSlot && button.m_abilityId.m_ability == nAbility) {
             button = CButtonData();
         }
     }

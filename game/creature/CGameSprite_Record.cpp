@@ -90,15 +90,15 @@ void CGameSprite::MarshalSaveCharacter(CGameSaveCharacter* pRecord, BOOL bNotPla
     r.m_posY = static_cast<WORD>(m_pos.y);
 
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_WEAPONS; i++) {
-        r.m_quickWeaponSlots[i] = static_cast<WORD>(m_quickWeapons[i].m_nSlot);
-        r.m_quickWeaponAbilities[i] = static_cast<WORD>(m_quickWeapons[i].m_nAbility);
+        r.m_quickWeaponSlots[i] = static_cast<WORD>(m_quickWeapons[i].m_abilityId.m_slot);
+        r.m_quickWeaponAbilities[i] = static_cast<WORD>(m_quickWeapons[i].m_abilityId.m_ability);
     }
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_SPELLS; i++) {
-        m_quickSpells[i].m_resRef.CopyToBytes(r.m_quickSpells[i]);
+        m_quickSpells[i].m_abilityId.m_spellResRef.CopyToBytes(r.m_quickSpells[i]);
     }
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_ITEMS; i++) {
-        r.m_quickItemSlots[i] = static_cast<WORD>(m_quickItems[i].m_nSlot);
-        r.m_quickItemAbilities[i] = static_cast<WORD>(m_quickItems[i].m_nAbility);
+        r.m_quickItemSlots[i] = static_cast<WORD>(m_quickItems[i].m_abilityId.m_slot);
+        r.m_quickItemAbilities[i] = static_cast<WORD>(m_quickItems[i].m_abilityId.m_ability);
     }
     memset(r.m_name, 0, sizeof(r.m_name));
     if (m_baseStats.m_name == static_cast<STRREF>(-1)) {
@@ -123,15 +123,15 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
     m_pos.x = r.m_posX == 0xFFFF ? -1 : static_cast<LONG>(r.m_posX);
     m_pos.y = r.m_posY == 0xFFFF ? -1 : static_cast<LONG>(r.m_posY);
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_WEAPONS; i++) {
-        m_quickWeapons[i].m_nSlot = static_cast<SHORT>(r.m_quickWeaponSlots[i]);
-        m_quickWeapons[i].m_nAbility = static_cast<SHORT>(r.m_quickWeaponAbilities[i]);
+        m_quickWeapons[i].m_abilityId.m_slot = static_cast<SHORT>(r.m_quickWeaponSlots[i]);
+        m_quickWeapons[i].m_abilityId.m_ability = static_cast<SHORT>(r.m_quickWeaponAbilities[i]);
     }
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_SPELLS; i++) {
-        m_quickSpells[i].m_resRef = CResRef(r.m_quickSpells[i]);
+        m_quickSpells[i].m_abilityId.m_spellResRef = CResRef(r.m_quickSpells[i]);
     }
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_ITEMS; i++) {
-        m_quickItems[i].m_nSlot = static_cast<SHORT>(r.m_quickItemSlots[i]);
-        m_quickItems[i].m_nAbility = static_cast<SHORT>(r.m_quickItemAbilities[i]);
+        m_quickItems[i].m_abilityId.m_slot = static_cast<SHORT>(r.m_quickItemSlots[i]);
+        m_quickItems[i].m_abilityId.m_ability = static_cast<SHORT>(r.m_quickItemAbilities[i]);
     }
     if (m_baseStats.m_name == static_cast<STRREF>(-1)) {
         m_sName = CString(reinterpret_cast<const char*>(r.m_name),

@@ -178,17 +178,17 @@ BOOL COmnGame::ExportCharacter(LONG id, const CString& sName)
         std::min<size_t>(static_cast<size_t>(sShown.GetLength()), CHR_NAME_SIZE));
     for (INT i = 0; i < NUM_QUICK_WEAPONS; i++) {
         WriteUint16LE(
-            p + CHR_QUICK_WEAPON_SLOTS + 2 * i, static_cast<WORD>(pSprite->m_quickWeapons[i].m_nSlot));
+            p + CHR_QUICK_WEAPON_SLOTS + 2 * i, static_cast<WORD>(pSprite->m_quickWeapons[i].m_abilityId.m_slot));
         WriteUint16LE(
-            p + CHR_QUICK_WEAPON_ABILITIES + 2 * i, static_cast<WORD>(pSprite->m_quickWeapons[i].m_nAbility));
+            p + CHR_QUICK_WEAPON_ABILITIES + 2 * i, static_cast<WORD>(pSprite->m_quickWeapons[i].m_abilityId.m_ability));
     }
     for (INT i = 0; i < NUM_QUICK_SPELLS; i++) {
-        pSprite->m_quickSpells[i].m_resRef.CopyToBytes(p + CHR_QUICK_SPELLS + CResRef::SIZE * i);
+        pSprite->m_quickSpells[i].m_abilityId.m_spellResRef.CopyToBytes(p + CHR_QUICK_SPELLS + CResRef::SIZE * i);
     }
     for (INT i = 0; i < NUM_QUICK_ITEMS; i++) {
-        WriteUint16LE(p + CHR_QUICK_ITEM_SLOTS + 2 * i, static_cast<WORD>(pSprite->m_quickItems[i].m_nSlot));
+        WriteUint16LE(p + CHR_QUICK_ITEM_SLOTS + 2 * i, static_cast<WORD>(pSprite->m_quickItems[i].m_abilityId.m_slot));
         WriteUint16LE(
-            p + CHR_QUICK_ITEM_ABILITIES + 2 * i, static_cast<WORD>(pSprite->m_quickItems[i].m_nAbility));
+            p + CHR_QUICK_ITEM_ABILITIES + 2 * i, static_cast<WORD>(pSprite->m_quickItems[i].m_abilityId.m_ability));
     }
     WriteUint32LE(p + CHR_CREATURE_OFFSET, CHR_HEADER_SIZE);
     WriteUint32LE(p + CHR_CREATURE_SIZE, nImageSize);

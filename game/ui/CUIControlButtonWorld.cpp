@@ -38,7 +38,8 @@ BOOL CUIControlButtonWorldAction::Render(BOOL bForce)
         return CUIControlButton::Render(bForce);
     }
     const INT nButton = static_cast<INT>(m_nID);
-    m_bSepia = pBar->GetSepia(nButton);
+    // The control takes the button's disabled state before it draws.
+    m_bSepia = pBar->IsButtonDisabled(nButton);
     CUIManager* pManager = GetManager();
     const BOOL bTaken = pManager != NULL && pManager->DecrementRenderCount(m_nRenderCount);
     const RECT r = GetScreenRect();

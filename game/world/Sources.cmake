@@ -2,6 +2,10 @@
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   world/CDemoDirector.cpp
+  world/COmnButtonArray.cpp
+  world/COmnButtonArray_Clicks.cpp
+  world/COmnButtonArray_Refresh.cpp
+  world/COmnButtonArray_Render.cpp
   world/COmnCursor.cpp
   world/COmnTileSet.cpp
   world/COmnVRamPool.cpp

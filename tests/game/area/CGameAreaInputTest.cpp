@@ -125,9 +125,10 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     pA->m_bControllable = FALSE;
     pAlly->m_bControllable = FALSE;
     CStandInLog::Clear();
-    m_pGame->m_cButtonArray.m_nState = 55;
+    // (A state the selection never gives: the bar is refreshed, not chosen again.)
+    m_pGame->m_cButtonArray.SetState(112);
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
-    check({}, 55);
+    check({}, 112);
     EXPECT_TRUE(Calls({ "CGameSprite::" }).empty());
 }
 

@@ -150,15 +150,15 @@ TEST_F(CGameEffectItemsTest, DestroyWeaponTakesTheFirstMatchAndItsQuickButtonAnd
     Give(c, 36, "ZZBLADE");
     Give(c, 37, "ZZBLADE");
     c.m_equipment.m_selectedWeapon = 36;
-    c.m_quickWeapons[1].m_nSlot = 36;
-    c.m_quickWeapons[1].m_nAbility = 0;
+    c.m_quickWeapons[1].m_abilityId.m_slot = 36;
+    c.m_quickWeapons[1].m_abilityId.m_ability = 0;
     c.m_bRefreshStats = FALSE;
     auto p = Effect(112, "ZZBLADE");
     p->ApplyEffect(&c);
     EXPECT_TRUE(p->m_done);
     EXPECT_EQ(At(c, 36), "");
     EXPECT_EQ(At(c, 37), "ZZBLADE");
-    EXPECT_EQ(c.m_quickWeapons[1].m_nSlot, -1);
+    EXPECT_EQ(c.m_quickWeapons[1].m_abilityId.m_slot, -1);
     EXPECT_EQ(c.m_equipment.m_selectedWeapon, 35);
     EXPECT_TRUE(c.m_bRefreshStats);
     EXPECT_TRUE(c.m_bColorEffectsDirty && c.m_bColorRangesDirty && c.m_bAppearanceDirty);
@@ -196,15 +196,15 @@ TEST_F(CGameEffectItemsTest, ATimedCreatedItemGoesWhenTheTimeIsUpAndAPermanentOn
     EXPECT_EQ(Handed(c, 123)[0].block.m_resource, CResRef("ZZDROP"));
     Give(c, 20, "ZZDROP");
     Give(c, 25, "ZZDROP");
-    c.m_quickItems[0].m_nSlot = 20;
-    c.m_quickItems[0].m_nAbility = 0;
+    c.m_quickItems[0].m_abilityId.m_slot = 20;
+    c.m_quickItems[0].m_abilityId.m_ability = 0;
     c.RebuildDerivedStats();
     EXPECT_EQ(At(c, 20), "ZZDROP");
     Game().m_worldTime.m_gameTime = Now() + 10 * 15 + 1;
     c.RebuildDerivedStats();
     EXPECT_EQ(At(c, 20), "");
     EXPECT_EQ(At(c, 25), "ZZDROP");
-    EXPECT_EQ(c.m_quickItems[0].m_nSlot, -1);
+    EXPECT_EQ(c.m_quickItems[0].m_abilityId.m_slot, -1);
 
     // 255 wears out instead; a missing item makes nothing.
     auto r = Effect(255, "ZZGEM", 1, 0, FALSE, 10);

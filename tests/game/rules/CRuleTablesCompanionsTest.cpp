@@ -322,9 +322,9 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     EXPECT_TRUE(sprite.m_aSelectWeaponCalls[0].b1);
     EXPECT_TRUE(sprite.m_aSelectWeaponCalls[0].b2);
     EXPECT_EQ(sprite.m_nGetItemAbilityListCalls, 1);
-    EXPECT_EQ(ResName(sprite.m_quickWeapons[0].m_resRef), "DMSWORD");
-    EXPECT_EQ(sprite.m_quickWeapons[0].m_nSlot, 35);
-    EXPECT_EQ(sprite.m_quickWeapons[0].m_nAbility, 0);
+    EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_kind, CAbilityId::KIND_ITEM);
+    EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_slot, 35);
+    EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_ability, 0);
     EXPECT_TRUE(sprite.m_aAddItemCalls.empty());
 }
 

@@ -220,10 +220,10 @@ TEST_F(COmnGameCharactersTest, AnEmptyBiographyAVersionOneFileAndTheQuickSlots)
     ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
         CGameObjectArray::SUCCESS);
     CGameSprite* pImported = static_cast<CGameSprite*>(pObject);
-    EXPECT_EQ(pImported->m_quickWeapons[0].m_nSlot, -1);
-    EXPECT_EQ(pImported->m_quickWeapons[1].m_nSlot, -1);
-    EXPECT_EQ(pImported->m_quickItems[0].m_nSlot, -1);
-    EXPECT_TRUE(pImported->m_quickSpells[0].m_resRef == CResRef("ZZSPELL"));
+    EXPECT_EQ(pImported->m_quickWeapons[0].m_abilityId.m_slot, -1);
+    EXPECT_EQ(pImported->m_quickWeapons[1].m_abilityId.m_slot, -1);
+    EXPECT_EQ(pImported->m_quickItems[0].m_abilityId.m_slot, -1);
+    EXPECT_TRUE(pImported->m_quickSpells[0].m_abilityId.m_spellResRef == CResRef("ZZSPELL"));
     // No BIO file of that name: no biography.
     EXPECT_EQ(pImported->m_baseStats.m_soundSet[74], static_cast<STRREF>(-1));
     m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -116,16 +116,23 @@ TEST_F(SharedControlsDrawTest, ActionButtonDrawsItsOwnFrameWhenTheBarDrawsNoBack
     CHU_CONTROL_BUTTON record = ButtonRecord(2, 100, 200, 40, 50, "BTN");
     auto* pAction = new CUIControlButtonWorldAction(pPanel, &record);
     pPanel->AddControl(pAction);
-    m_bed.Game().m_cButtonArray.m_nRenderResult = FALSE;
+    // An icon button that is not lit and has no icon: the bar draws neither background nor icon.
+    COmnButtonArray& bar = m_bed.Game().m_cButtonArray;
+    bar.m_buttons[2].m_bVisible = TRUE;
+    bar.m_buttons[2].m_bIconButton = TRUE;
+    bar.m_buttons[2].m_bSelected = FALSE;
     pAction->m_rClip = UI_SCREEN;
     pAction->m_nRenderCount = 1;
 
-    CStandInLog::Clear();
+    static std::vector<std::string> s_aDrawn;
+    s_aDrawn.clear();
+    COmnButtonArray::s_pfnDrawHook = [](const char* szImage, INT, INT, INT, DWORD, INT, BOOL) {
+        s_aDrawn.push_back(szImage);
+    };
     EXPECT_TRUE(pAction->Render(FALSE));
+    COmnButtonArray::s_pfnDrawHook = nullptr;
     EXPECT_EQ(pAction->m_nRenderCount, 0);
-    EXPECT_EQ(Calls("COmnButtonArray::Render"),
-        (std::vector<std::string> {
-            "COmnButtonArray::RenderButton 100 200 0 2", "COmnButtonArray::RenderIcon 100 200 0 2" }));
+    EXPECT_TRUE(s_aDrawn.empty());
 
     // The frame drawn is the plain button's.
     pAction->m_nRenderCount = 1;

@@ -1,0 +1,505 @@
+// COmnButtonArray: the refresh of the twelve buttons from their types and the selection's leader
+// (see the header).
+#include "COmnButtonArray.h"
+
+#include "CDerivedStats.h"
+#include "COmnButtonArrayLeader.h"
+#include "CScreenWorld.h"
+#include "CUIControlBase.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "TsAssert.h"
+#include "TsLog.h"
+
+namespace {
+
+constexpr WORD NO_KEY = 0xFFFF;
+constexpr STRREF NO_STRREF = static_cast<STRREF>(-1);
+// The first per-spell entry of the key map (the entries up to COMNGAME_KEYMAP_SIZE - 1 are spells).
+constexpr SHORT KEYMAP_CASTSPELLSTART = 48;
+
+// An action-icon type: its tooltip, its key-map entry and its "GUIBTACT" frames.
+struct SActionType {
+    INT nType;
+    STRREF strTip;
+    WORD nKey;
+    INT nFrame;
+    INT nSelectedFrame;
+};
+constexpr SActionType ACTION_TYPES[] = {
+    { 2, 4918, 11, 22, 24 },
+    { 3, 4688, 12, 12, 52 },
+    { 4, 4927, 17, 34, 36 },
+    { 5, 4933, 14, 4, 6 },
+    { 7, 15925, NO_KEY, 0, 2 },
+    { 8, 4666, 19, 14, 16 },
+    { 10, 4954, 20, 38, 54 },
+    { 11, 4968, 16, 30, 32 },
+    { 12, 4971, 15, 26, 28 },
+    { 13, 4974, 10, 8, 10 },
+    { 14, 4978, 13, 18, 56 },
+    { 15, 15924, 18, 58, 58 },
+    { 43, NO_STRREF, NO_KEY, 64, 64 },
+    { 44, NO_STRREF, NO_KEY, 66, 66 },
+    { 67, 63206, NO_KEY, 68, 68 },
+    { 69, 63205, NO_KEY, 70, 70 },
+};
+
+const SActionType* FindActionType(INT nType)
+{
+    for (const SActionType& a : ACTION_TYPES) {
+        if (a.nType == nType) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+// The slot of the disabled-button array of the types that have one; -1 for the others.
+INT DisabledSlot(INT nType)
+{
+    switch (nType) {
+    case 11: return 0;
+    case 12: return 1;
+    case 3: return 2;
+    case 24: return 3;
+    case 25: return 4;
+    case 26: return 5;
+    case 13: return 6;
+    case 5: return 7;
+    case 14: return 8;
+    case 21: return 9;
+    case 22: return 11;
+    case 23: return 12;
+    case 10: return 13;
+    default: return -1;
+    }
+}
+
+// The list of the leader's kind is missing or empty.
+BOOL ListEmpty(CGameSprite* pLeader, SHORT nKind, BOOL bFirstOnly)
+{
+    CButtonDataList* pList = pLeader->GetButtonDataList(nKind, bFirstOnly);
+    const BOOL bEmpty = pList == nullptr || pList->IsEmpty();
+    delete pList;
+    return bEmpty;
+}
+
+// The per-spell key-map entry (48 to 386) named by the spell; NO_KEY when none. The names are
+// compared as the 8-byte resrefs they are.
+WORD SpellKey(const CResRef& spell)
+{
+    if (spell.IsEmpty()) {
+        return NO_KEY;
+    }
+    for (SHORT n = KEYMAP_CASTSPELLSTART; n < COMNGAME_KEYMAP_SIZE; n++) {
+        const char* szSection = nullptr;
+        const char* szKey = nullptr;
+        COmnGame::GetKeymapEntryName(n, szSection, szKey);
+        if (szKey != nullptr && CResRef(szKey) == spell) {
+            return static_cast<WORD>(n);
+        }
+    }
+    return NO_KEY;
+}
+
+// The icon of quick formation nFormation (-1: the empty slot). A value outside -1 to 11 (only a
+// saved game can hold one) shows the empty slot, with one log line.
+CResRef FormationIcon(SHORT nFormation)
+{
+    if (nFormation == -1) {
+        return CResRef("STONFORM");
+    }
+    if (nFormation < 0 || nFormation > 11) {
+        if (g_bLoggingOn) {
+            g_logLine.Format("COmnButtonArray: quick formation %d out of range\n", static_cast<int>(nFormation));
+            LogWrite(&g_logFile, &g_logLine);
+        }
+        return CResRef("STONFORM");
+    }
+    CString s;
+    if (nFormation < 10) {
+        s.Format("FORM%d", static_cast<int>(nFormation));
+    } else {
+        s.Format("FORM%c", static_cast<char>(55 + nFormation));
+    }
+    return CResRef(s);
+}
+
+} // namespace
+
+BOOL COmnButtonArray::DoubleSize()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_bDoubleSizeInterface : FALSE;
+}
+
+void COmnButtonArray::SetIcon(CVidCell& cell, CResRef& name, const CResRef& icon)
+{
+    name = icon;
+    if (icon.IsEmpty()) {
+        cell.SetResRef(CResRef());
+        return;
+    }
+    cell.SetResRef(icon, DoubleSize());
+}
+
+BYTE COmnButtonArray::GetQuickSlotData(BYTE n, CButtonData* pOut, INT nKind)
+{
+    switch (nKind) {
+    case 1:
+        TESSEL_ASSERT(n < CGameSprite::NUM_QUICK_WEAPONS);
+        break;
+    case 2:
+        TESSEL_ASSERT(n < CGameSprite::NUM_QUICK_SPELLS);
+        break;
+    case 3:
+        TESSEL_ASSERT(n < CGameSprite::NUM_QUICK_ITEMS);
+        break;
+    default:
+        break;
+    }
+    const LONG id = LeaderId();
+    if (id == CGameObjectArray::INVALID_INDEX) {
+        return TRUE;
+    }
+    BYTE nResult = 0;
+    CGameSprite* pLeader = ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult);
+    if (pLeader == nullptr) {
+        return 4;
+    }
+    switch (nKind) {
+    case 1:
+        pLeader->GetQuickWeapon(n, pOut);
+        break;
+    case 2:
+        *pOut = pLeader->m_quickSpells[n];
+        break;
+    case 3:
+        pLeader->UpdateQuickItemCount(n);
+        *pOut = pLeader->m_quickItems[n];
+        break;
+    default:
+        break;
+    }
+    return ButtonArrayLeader::Release(id, FALSE);
+}
+
+BYTE COmnButtonArray::GetCurrentWeaponData(CButtonData* pOut)
+{
+    const LONG id = LeaderId();
+    if (id == CGameObjectArray::INVALID_INDEX) {
+        return TRUE;
+    }
+    BYTE nResult = 0;
+    CGameSprite* pLeader = ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult);
+    if (pLeader == nullptr) {
+        return 4;
+    }
+    pLeader->FillLastWeaponButtonData(pOut);
+    return ButtonArrayLeader::Release(id, FALSE);
+}
+
+BYTE COmnButtonArray::GetLeaderModalState()
+{
+    const LONG id = LeaderId();
+    BYTE nResult = 0;
+    CGameSprite* pLeader = ButtonArrayLeader::Take(id, FALSE, FALSE, &nResult, TRUE);
+    if (pLeader == nullptr) {
+        return 0;
+    }
+    const BYTE nModal = pLeader->m_nModalState;
+    ButtonArrayLeader::Release(id, FALSE);
+    return nModal;
+}
+
+BOOL COmnButtonArray::IsButtonTypeUsable(INT nType)
+{
+    const INT nSlot = DisabledSlot(nType);
+    if (nSlot < 0) {
+        return TRUE;
+    }
+    const LONG id = LeaderId();
+    BYTE nResult = 0;
+    CGameSprite* pLeader = ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult);
+    if (pLeader == nullptr) {
+        return TRUE;
+    }
+    const BOOL bUsable = pLeader->GetActiveStats()->m_disabledButtons[nSlot] == 0;
+    ButtonArrayLeader::Release(id, FALSE);
+    return bUsable;
+}
+
+BOOL COmnButtonArray::UpdateButtons()
+{
+    CRenderLock lock;
+    CUIManager* pManager = WorldManager();
+    // 1.
+    CUIPanel* pPanel = pManager != nullptr ? pManager->GetPanel(PANEL_ACTION_BAR) : nullptr;
+    if (pPanel == nullptr) {
+        return TRUE;
+    }
+    // 2.
+    for (INT n = 0; n < BUTTON_COUNT; n++) {
+        CUIControlBase* pControl = pPanel->GetControl(static_cast<DWORD>(n));
+        if (pControl == nullptr) {
+            TESSEL_WARNING(FALSE);
+            continue;
+        }
+        CString sKey;
+        sKey.Format("F%d", n + 1);
+        CActionButton& button = m_buttons[n];
+        button.m_bSelected = m_nSelectedType == m_buttonTypes[n];
+        button.m_bDisabled = FALSE;
+        // The leader for the reads of this button (given back before the next button); the
+        // empty type and the choice entries read nothing of it.
+        const INT nType = m_buttonTypes[n];
+        const BOOL bReadsLeader = nType != TYPE_NONE && !(nType >= TYPE_CHOICE && nType < TYPE_CHOICE + 12);
+        const LONG id = bReadsLeader ? LeaderId() : CGameObjectArray::INVALID_INDEX;
+        BYTE nResult = 0;
+        CGameSprite* pLeader = bReadsLeader ? ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult) : nullptr;
+        RefreshButton(n, pLeader, sKey);
+        if (pLeader != nullptr) {
+            ButtonArrayLeader::Release(id, FALSE);
+        }
+        if (button.m_bVisible && !button.m_bDisabled) {
+            button.m_bDisabled = !IsButtonTypeUsable(m_buttonTypes[n]);
+        }
+    }
+    // 3.
+    if (m_nState == STATE_FORMATION_CHOICE) {
+        for (INT n = 0; n < BUTTON_COUNT; n++) {
+            SetIcon(m_buttons[n].m_vcIcon, m_buttons[n].m_icon, FormationIcon(static_cast<SHORT>(n)));
+        }
+    } else if ((m_nState >= STATE_WEAPON_CHOICE && m_nState <= STATE_INNATE_CHOICE) || m_nState == STATE_EFFECT_SPELL_CHOICE
+        || m_nState == STATE_SPELL_CHOICE_GROUPS || m_nState == STATE_QUICK_SPELL_CHOICE_GROUPS) {
+        FillChoiceEntries();
+    }
+    // 4.
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    COmnGame* pGame = ButtonArrayLeader::Game();
+    if (pWorld != nullptr && pWorld->GetTopPopupId() == -1 && pGame != nullptr
+        && pGame->m_gameSave.m_mode == 0xFFFFFFFFu) {
+        pPanel->InvalidateRect(nullptr);
+    }
+    return TRUE;
+}
+
+// Refreshes button n by its type; pLeader (NULL when unreachable or no selection) is held shared.
+void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& sKey)
+{
+    CUIPanel* pPanel = WorldManager()->GetPanel(PANEL_ACTION_BAR);
+    CUIControlBase* pControl = pPanel->GetControl(static_cast<DWORD>(n));
+    CActionButton& button = m_buttons[n];
+    const INT nType = m_buttonTypes[n];
+    const BYTE nModal = pLeader != nullptr ? pLeader->m_nModalState : 0;
+
+    // Every field is set: what a type does not name is 0, FALSE or -1.
+    button.m_bVisible = FALSE;
+    button.m_bIconButton = FALSE;
+    button.m_bActionFrames = FALSE;
+    button.m_nFrame = -1;
+    button.m_nSelectedFrame = -1;
+    button.m_bInUse = FALSE;
+    button.m_nCount = 0;
+    SetIcon(button.m_vcIcon, button.m_icon, CResRef());
+    SetIcon(button.m_vcSecondIcon, button.m_secondIcon, CResRef());
+
+    if (const SActionType* pAction = FindActionType(nType)) {
+        button.m_bVisible = TRUE;
+        button.m_bActionFrames = TRUE;
+        button.m_nFrame = pAction->nFrame;
+        button.m_nSelectedFrame = pAction->nSelectedFrame;
+        switch (nType) {
+        case TYPE_BATTLE_SONG:
+            button.m_bSelected = nModal == 1;
+            break;
+        case TYPE_FIND_TRAPS:
+            button.m_bSelected = nModal == 2;
+            break;
+        case TYPE_STEALTH:
+            button.m_bSelected = nModal == 3;
+            button.m_bDisabled = pLeader != nullptr && pLeader->m_nStealthWaitTicks > 0;
+            break;
+        case TYPE_TURN_UNDEAD:
+            button.m_bSelected = nModal == 4;
+            button.m_bDisabled = pLeader != nullptr && pLeader->GetTurnUndeadLevel() < 1;
+            break;
+        case TYPE_CAST_SPELL:
+            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2, FALSE);
+            break;
+        case TYPE_USE_ITEM:
+            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 3, FALSE);
+            break;
+        case TYPE_SPECIAL:
+            if (m_nState != 15) {
+                button.m_bDisabled = pLeader != nullptr && pLeader->GetKnownSpellInnate(0, 0) == nullptr;
+            }
+            break;
+        case TYPE_SECOND_GROUP:
+            button.m_bDisabled = m_nSecondGroupStart == ChoiceCount();
+            break;
+        case TYPE_FIRST_GROUP:
+            button.m_bDisabled = m_nSecondGroupStart == 0;
+            break;
+        default:
+            break;
+        }
+        pControl->SetToolTipStrRef(pAction->strTip);
+        pControl->SetToolTip(pAction->nKey, NO_KEY, sKey);
+        return;
+    }
+
+    if (nType >= TYPE_QUICK_FORMATION && nType < TYPE_QUICK_FORMATION + 5) {
+        const INT k = nType - TYPE_QUICK_FORMATION;
+        COmnGame* pGame = ButtonArrayLeader::Game();
+        const SHORT nFormation = pGame != nullptr ? static_cast<SHORT>(pGame->m_gameSave.m_quickFormations[k]) : -1;
+        button.m_bVisible = TRUE;
+        button.m_bIconButton = TRUE;
+        SetIcon(button.m_vcIcon, button.m_icon, FormationIcon(nFormation));
+        button.m_bSelected = pGame != nullptr && pGame->m_gameSave.m_quickFormations[k] == pGame->m_gameSave.m_curFormation;
+        pControl->SetToolTipStrRef(4935);
+        pControl->SetToolTip(static_cast<WORD>(43 + k), NO_KEY, sKey);
+        return;
+    }
+
+    if (nType >= TYPE_QUICK_ITEM && nType < TYPE_QUICK_WEAPON + 4) {
+        CButtonData record;
+        INT k = 0;
+        STRREF strDefault = 0;
+        WORD nKey1 = NO_KEY;
+        WORD nKey2 = NO_KEY;
+        const char* szEmpty = nullptr;
+        if (pLeader != nullptr) {
+            if (nType < TYPE_QUICK_SPELL) {
+                k = nType - TYPE_QUICK_ITEM;
+                pLeader->UpdateQuickItemCount(static_cast<BYTE>(k));
+                record = pLeader->m_quickItems[k];
+            } else if (nType < TYPE_QUICK_WEAPON) {
+                k = nType - TYPE_QUICK_SPELL;
+                record = pLeader->m_quickSpells[k];
+            } else {
+                k = nType - TYPE_QUICK_WEAPON;
+                pLeader->GetQuickWeapon(static_cast<BYTE>(k), &record);
+            }
+        }
+        if (nType < TYPE_QUICK_SPELL) {
+            k = nType - TYPE_QUICK_ITEM;
+            strDefault = 4937;
+            nKey1 = static_cast<WORD>(40 + k);
+            szEmpty = "STONITEM";
+        } else if (nType < TYPE_QUICK_WEAPON) {
+            k = nType - TYPE_QUICK_SPELL;
+            strDefault = 4938;
+            nKey1 = SpellKey(record.m_abilityId.m_spellResRef);
+            nKey2 = static_cast<WORD>(33 + k);
+            szEmpty = "STONSPEL";
+            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2, TRUE);
+        } else {
+            k = nType - TYPE_QUICK_WEAPON;
+            strDefault = 4950;
+            nKey1 = static_cast<WORD>(36 + k);
+            szEmpty = "STONWEAP";
+        }
+        button.m_bVisible = TRUE;
+        button.m_bIconButton = TRUE;
+        CResRef icon = record.m_icon.IsEmpty() ? CResRef(szEmpty) : record.m_icon;
+        if (nType >= TYPE_QUICK_WEAPON && record.m_icon == CResRef("FIST")) {
+            // The fist counts once: a later quick weapon holding it shows the empty stone.
+            for (INT m = 0; m < n; m++) {
+                if (m_buttonTypes[m] >= TYPE_QUICK_WEAPON && m_buttonTypes[m] < TYPE_QUICK_WEAPON + 4
+                    && m_buttons[m].m_icon == CResRef("FIST")) {
+                    icon = CResRef("STONWEAP");
+                    break;
+                }
+            }
+        }
+        SetIcon(button.m_vcIcon, button.m_icon, icon);
+        if (nType >= TYPE_QUICK_WEAPON) {
+            SetIcon(button.m_vcSecondIcon, button.m_secondIcon, record.m_launcherIcon);
+        }
+        // The count shows when the record's show-count byte (its last byte) is set.
+        button.m_nCount = record.m_bUsableWithoutCount != 0 ? record.m_count : 0;
+        if (nType >= TYPE_QUICK_WEAPON && pLeader != nullptr && icon != CResRef("STONWEAP")) {
+            CButtonData current;
+            pLeader->FillLastWeaponButtonData(&current);
+            button.m_bInUse = current.m_abilityId.m_slot == record.m_abilityId.m_slot
+                && current.m_abilityId.m_ability == record.m_abilityId.m_ability;
+        }
+        if (nType >= TYPE_QUICK_WEAPON) {
+            button.m_bSelected = button.m_bInUse && m_nSelectedType >= TYPE_QUICK_WEAPON && m_nSelectedType < TYPE_QUICK_WEAPON + 4;
+        }
+        pControl->SetToolTipStrRef(record.m_name == NO_STRREF ? strDefault : record.m_name);
+        pControl->SetToolTip(nKey1, nKey2, sKey);
+        return;
+    }
+
+    if (nType >= TYPE_CHOICE && nType < TYPE_CHOICE + 12) {
+        button.m_bVisible = TRUE;
+        button.m_bIconButton = TRUE;
+        pControl->SetToolTipStrRef(NO_STRREF);
+        pControl->SetToolTip(NO_KEY, NO_KEY, sKey);
+        return;
+    }
+
+    // Every other type, the empty type included: nothing shows; the keys stay.
+    button.m_bSelected = FALSE;
+    button.m_bDisabled = FALSE;
+    pControl->SetToolTipStrRef(NO_STRREF);
+}
+
+INT COmnButtonArray::FirstEntryButton() const
+{
+    INT nFirst = 0;
+    if (ChoiceCount() > BUTTON_COUNT) {
+        nFirst = (m_nState == STATE_SPELL_CHOICE_GROUPS || m_nState == STATE_QUICK_SPELL_CHOICE_GROUPS) ? 2 : 1;
+    }
+    if (m_nState == STATE_INNATE_CHOICE && m_nSavedState == 15) {
+        nFirst++;
+    }
+    return nFirst;
+}
+
+void COmnButtonArray::FillChoiceEntries()
+{
+    if (m_pChoiceList == nullptr) {
+        return;
+    }
+    CUIPanel* pPanel = WorldManager()->GetPanel(PANEL_ACTION_BAR);
+    const INT nFirst = FirstEntryButton();
+    const INT nLast = ChoiceCount() > BUTTON_COUNT ? 10 : 11;
+    const BOOL bSpells = m_nState == STATE_QUICK_SPELL_CHOICE || m_nState == STATE_SPELL_CHOICE
+        || m_nState == STATE_EFFECT_SPELL_CHOICE || m_nState == STATE_SPELL_CHOICE_GROUPS
+        || m_nState == STATE_QUICK_SPELL_CHOICE_GROUPS;
+    const char* szEmpty = m_nState == STATE_WEAPON_CHOICE ? "STONWEAP" : bSpells ? "STONSPEL" : "STONITEM";
+    INT nEntry = m_nFirstEntry;
+    for (INT n = nFirst; n <= nLast; n++, nEntry++) {
+        CActionButton& button = m_buttons[n];
+        CUIControlBase* pControl = pPanel->GetControl(static_cast<DWORD>(n));
+        const CButtonData* pEntry = m_pChoiceList->GetRecord(nEntry);
+        if (pEntry == nullptr) {
+            button.m_bVisible = FALSE;
+            continue;
+        }
+        button.m_bVisible = TRUE;
+        SetIcon(button.m_vcIcon, button.m_icon, pEntry->m_icon.IsEmpty() ? CResRef(szEmpty) : pEntry->m_icon);
+        button.m_nCount = pEntry->m_bUsableWithoutCount != 0 ? pEntry->m_count : 0;
+        if (bSpells) {
+            button.m_bDisabled = pEntry->m_bDisabled != 0;
+        }
+        if (pControl == nullptr) {
+            continue;
+        }
+        STRREF strTip = NO_STRREF;
+        if (m_nState == STATE_EFFECT_SPELL_CHOICE) {
+            strTip = pEntry->m_abilityId.m_tooltip == NO_STRREF ? 4938 : pEntry->m_abilityId.m_tooltip;
+        } else if (bSpells) {
+            strTip = pEntry->m_name == NO_STRREF ? 4938 : pEntry->m_name;
+        } else {
+            strTip = pEntry->m_abilityId.m_tooltip == NO_STRREF ? 4950 : pEntry->m_abilityId.m_tooltip;
+        }
+        pControl->SetToolTipStrRef(strTip);
+        CString sKey;
+        sKey.Format("F%d", n + 1);
+        pControl->SetToolTip(NO_KEY, NO_KEY, sKey);
+    }
+}
