@@ -14,6 +14,7 @@
 #include "CAIGroup.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
 #include "CGameEffect.h"
 #include "CGameEffectOpcodes.h"
 #include "CGameObjectArray.h"
@@ -491,4 +492,68 @@ TEST_F(CGameDoorPartyTest, TheDoorTurnsOnceForTheWholeSelection)
         aMembers[static_cast<size_t>(n)]->m_groupPosition = nullptr;
         PartyPortraits::Place(*m_pGame, n, nullptr);
     }
+}
+
+namespace {
+
+// Action 112 (opening a container) on the same party fixture.
+using CGameSpriteOpenContainerTest = CGameDoorPartyTest;
+
+} // namespace
+
+// Action 112: the selected member opens the container panel on its first pass only, within 64
+// pixels (the vertical distance counting 4/3: 48 pixels is in reach, 49 is not), not during a cut
+// scene, not for a member that is not selected, and not for a locked container whose key nobody
+// carries.
+TEST_F(CGameSpriteOpenContainerTest, TheContainerOpensOnlyWithinReachForTheSelectedMember)
+{
+    CGameContainer* pPile = CGameContainer::CreatePile(m_pArea.get(), CRect(100, 100, 132, 124));
+    ASSERT_NE(pPile, nullptr);
+    const CPoint at = pPile->GetPos();
+    CGameSprite* pMember = Creature(at.x, at.y);
+    PartyPortraits::Place(*m_pGame, 0, pMember);
+    const DWORD nModeBefore = m_pGame->m_gameSave.m_mode;
+    const struct {
+        const char* szCase;
+        CPoint offset;
+        SHORT nCount;
+        BOOL bSelected;
+        DWORD nMode;
+        DWORD dwFlags;
+        SHORT nResult;
+        BOOL bOpened;
+    } aCases[] = {
+        { "beside it", CPoint(0, 0), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, TRUE },
+        { "64 pixels across", CPoint(64, 0), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, TRUE },
+        { "65 pixels across", CPoint(65, 0), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "48 pixels down", CPoint(0, 48), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, TRUE },
+        { "49 pixels down", CPoint(0, 49), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "a second pass", CPoint(0, 0), 1, TRUE, 0, 0, CGameAIBase::ACTION_INTERRUPTABLE, FALSE },
+        { "not selected", CPoint(0, 0), 0, FALSE, 0, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "a cut scene", CPoint(0, 0), 0, TRUE, 0x1016E, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "locked, no key", CPoint(0, 0), 0, TRUE, 0, CGameContainer::FLAG_LOCKED, CGameAIBase::ACTION_DONE,
+            FALSE },
+    };
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szCase);
+        Messages().clear();
+        m_pGame->m_iContainer = -1;
+        m_pGame->m_iContainerSprite = -1;
+        m_pGame->m_gameSave.m_mode = k.nMode;
+        pPile->m_dwFlags = k.dwFlags;
+        pMember->m_pos = CPoint(at.x + k.offset.x, at.y + k.offset.y);
+        pMember->m_bSelected = k.bSelected;
+        pMember->m_curAction = CAIAction(112, CPoint(0, 0), pPile->m_id, 0);
+        pMember->m_actionCount = k.nCount;
+        EXPECT_EQ(pMember->OpenContainer(), k.nResult);
+        EXPECT_EQ(m_pGame->m_iContainer, k.bOpened ? pPile->m_id : -1);
+        EXPECT_EQ(m_pGame->m_iContainerSprite, k.bOpened ? pMember->m_id : -1);
+    }
+    m_pGame->m_gameSave.m_mode = nModeBefore;
+    m_pGame->m_iContainer = -1;
+    m_pGame->m_iContainerSprite = -1;
+    Messages().clear();
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
+    // The pile goes before the fixture's area does.
+    pPile->RemoveFromArea();
 }
