@@ -9,6 +9,8 @@
 // the pointer. Window messages feed only the wheel queue and the caps-lock state.
 #include "CTessel.h"
 
+#include <atomic>
+
 #include "CEngine.h"
 #include "CKeyInfo.h"
 #include "CVidMode.h"
@@ -322,8 +324,10 @@ void CTessel::AsynchronousUpdate(UINT /*uTimerId*/, UINT /*uMsg*/, DWORD /*dwUse
     if (bCheckAlt) {
         m_pActiveEngine->SetAltKey(bAltDown);
     }
+    // The window procedure writes the caps-lock state on the main thread: a relaxed atomic read.
     if (m_pActiveEngine->CheckCapsLockKey()) {
-        m_pActiveEngine->SetCapsLockKey((m_wCapsLockState & 1) != 0);
+        const WORD wCapsLock = std::atomic_ref<WORD>(m_wCapsLockState).load(std::memory_order_relaxed);
+        m_pActiveEngine->SetCapsLockKey((wCapsLock & 1) != 0);
     }
 
     // Clicks and keys. While Alt is held for the desktop (Alt+Tab, Alt+Enter), an engine that does

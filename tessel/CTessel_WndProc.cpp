@@ -10,6 +10,8 @@
 // erasing, AutoPlay). Buttons and keys are not taken from messages: they are polled.
 #include "CTessel.h"
 
+#include <atomic>
+
 #include "CEngine.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -229,7 +231,9 @@ LRESULT MainWndproc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
         break;
 
     case WM_KEYDOWN:
-        g->m_wCapsLockState = static_cast<WORD>(GetKeyState(VK_CAPITAL));
+        // The game loop's update reads the caps-lock state: written and read as a relaxed atomic.
+        std::atomic_ref<WORD>(g->m_wCapsLockState)
+            .store(static_cast<WORD>(GetKeyState(VK_CAPITAL)), std::memory_order_relaxed);
         if (wParam == VK_F10) {
             return 0;
         }

@@ -1,13 +1,16 @@
 // CGameSprite: action 142, the creature opens a closed door or closes an open one, then stops the
 // other selected members.
 //
-// TEMPORARY (a later issue: creature action handlers): the handler outside a session, as a free
-// function of the creature (CGameSprite::ToggleDoor later); the other selected members are not
-// stopped yet.
+// TEMPORARY (a later issue: creature action handlers): the handler as a free function of the
+// creature (CGameSprite::ToggleDoor later).
+//
+// Threads: the game-loop thread, with the creature held under a THREAD_ASYNCH deny by its area.
 #include "CGameSprite_ToggleDoor.h"
 
 #include "CGameSprite.h"
 
+#include "CAIAction.h"
+#include "CAIGroup.h"
 #include "CGameArea.h"
 #include "CGameDoor.h"
 #include "CGameObjectArray.h"
@@ -17,6 +20,61 @@
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
+
+namespace {
+
+// The walk handler gives up when its retry count passes 4: a walking member stops at its next retry.
+constexpr LONG WALK_RETRY_GIVE_UP = 5;
+constexpr SHORT ACTION_WALK_TO_POINT = 23;
+
+// Every other member of the selection stops: the clicked door is worked once, not once per member
+// (each selected member was given the same action).
+SHORT StopOtherSelectedMembers(COmnGame& game, LONG idSelf)
+{
+    CAIGroup* pGroup = game.GetGroup();
+    const INT nMembers = pGroup->GetCount();
+    if (nMembers <= 0) {
+        return CGameAIBase::ACTION_FAILED;
+    }
+    LONG* pIds = pGroup->GetGroupList();
+    if (pIds == nullptr) {
+        return CGameAIBase::ACTION_FAILED;
+    }
+    for (INT i = 0; i < nMembers; i++) {
+        const LONG id = pIds[i];
+        if (id == idSelf) {
+            continue;
+        }
+        CGameObject* pObject = nullptr;
+        BYTE rc;
+        do {
+            rc = game.m_cObjectArray.GetDeny(
+                id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+        } while (rc == CGameObjectArray::SHARED);
+        if (rc != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            CGameSprite* pMember = static_cast<CGameSprite*>(pObject);
+            pMember->ClearActions(FALSE);
+            if (pMember->m_curAction.m_actionID == ACTION_WALK_TO_POINT) {
+                pMember->m_curAction.m_specificID2 = WALK_RETRY_GIVE_UP;
+            } else {
+                CAIAction empty(CAIAction::EMPTY.m_actionID);
+                empty.m_specificID = 0;
+                empty.m_specificID2 = -1;
+                empty.m_dest = CPoint(-1, -1);
+                empty.m_internalFlags = 0;
+                pMember->SetCurrAction(empty);
+            }
+        }
+        game.m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    }
+    delete[] pIds;
+    return CGameAIBase::ACTION_DONE;
+}
+
+} // namespace
 
 SHORT CGameSpriteToggleDoor(CGameSprite& sprite)
 {
@@ -73,5 +131,5 @@ SHORT CGameSpriteToggleDoor(CGameSprite& sprite)
             new CMessageOpenDoor(!pDoor->IsOpen(), sprite.m_id, idDoor), FALSE);
     }
     pGame->m_cObjectArray.ReleaseDeny(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-    return CGameAIBase::ACTION_DONE;
+    return StopOtherSelectedMembers(*pGame, sprite.m_id);
 }

@@ -13,6 +13,7 @@
 #include "CAITrigger.h"
 #include "CItem.h"
 #include "CMessageSetTrigger.h"
+#include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
@@ -43,8 +44,16 @@ LONG GoldChange(int64_t nGold, DWORD nCurrent)
         std::min<int64_t>(nDelta, std::numeric_limits<LONG>::max()), std::numeric_limits<LONG>::min()));
 }
 
-// TEMPORARY (the game-session-completion issue: the store messages and the host's store copies):
-// a unit moved into or out of a store is recorded for the other machines of a session.
+// A unit moved into or out of a store in a session: on the host the held server store takes the
+// same change (the working copy the other machines' demands read); a client marks its saved copy
+// out of date.
+// TEMPORARY (message families I and II): the store messages to the other machines are recorded.
+CStore* HeldStore(const CStore* pStore)
+{
+    COmnGame* pGame = Game();
+    return pGame != NULL && SessionServices::IsHost() ? pGame->GetServerStore(pStore->m_cResRef) : NULL;
+}
+
 void TellAdd(const CStore* pStore, CItem& item)
 {
     if (!SessionServices::InSession()) {
@@ -54,6 +63,9 @@ void TellAdd(const CStore* pStore, CItem& item)
         item.GetResRef().GetTerminated().c_str());
     if (!SessionServices::IsHost()) {
         CStore::FlagTempCopy(pStore->m_cResRef);
+    } else if (CStore* pHeld = HeldStore(pStore)) {
+        // The store's AddItem reads the item and leaves it as it was.
+        pHeld->AddItem(item);
     }
 }
 
@@ -66,6 +78,12 @@ void TellRemove(const CStore* pStore, const CResRef& cResItem, DWORD dwFlags)
         cResItem.GetTerminated().c_str(), static_cast<unsigned long>(dwFlags));
     if (!SessionServices::IsHost()) {
         CStore::FlagTempCopy(pStore->m_cResRef);
+    } else if (CStore* pHeld = HeldStore(pStore)) {
+        // The first entry of that name, the identified flag not compared.
+        const INT n = pHeld->FindItem(cResItem, FALSE, FALSE);
+        if (n >= 0) {
+            pHeld->TakeItem(n);
+        }
     }
 }
 
@@ -287,8 +305,8 @@ void CScreenStore::SellItems()
                 CResRef icon;
                 CResRef resRef;
                 WORD nStack = 0;
-                pGame->GetInventoryItemInfo(
-                    nPortrait, nSlot, &pHeld, &strName, icon, resRef, &nStack, CGameObjectArray::THREAD_ASYNCH);
+                pGame->GetInventoryItemInfo(nPortrait, nSlot, &pHeld, &strName, icon, resRef, &nStack,
+                    CGameObjectArray::THREAD_ASYNCH);
                 if (pHeld == NULL) {
                     continue;
                 }

@@ -359,4 +359,55 @@ TEST_F(CAreaObjectsDemoGameTest, TheSpawnPointBringsOutItsVillagerAtItsMomentOnc
     EXPECT_NE(pSpawn->GetWord(CGameSpawning::OFFSET_FLAGS) & CGameSpawning::FLAG_SPAWNED, 0);
 }
 
+// The spawn check as the live loop drives it: the update counter counts the updates of the current
+// second (back to 0 once a second has passed), the world clock moves on the even counts, and the
+// area asks its objects with the counter, so a spawn point of update mask 1 is asked on every
+// second update. Its moment (time ≡ id mod 900) must still come: at 30 or 25 updates a second,
+// from either phase of the counter, the villager comes out within two intervals.
+TEST_F(CAreaObjectsDemoGameTest, TheLiveLoopsCounterAndClockMeetTheSpawnMoment)
+{
+    CGameSpawning* pSpawn
+        = AreaObjectsDemoNamed<CGameSpawning>(Game(), *m_pArea, "DMSpawn1", CGameObject::TYPE_SPAWNING);
+    ASSERT_NE(pSpawn, nullptr);
+    ASSERT_EQ(pSpawn->m_nUpdateMask, 1);
+    const DWORD id = static_cast<DWORD>(pSpawn->GetId());
+    const DWORD nPeriod = 60 * 15;
+    const DWORD nDay = 40000 - 40000 % nPeriod + 4 * nPeriod;
+    CTimerWorld& clock = Game().m_worldTime;
+    const BYTE bWasActive = clock.m_active;
+    clock.m_active = 1;
+    const struct {
+        DWORD nMsPerUpdate;
+        DWORD nFirstCount;
+    } aLoops[] = { { 33, 0 }, { 33, 1 }, { 40, 0 }, { 40, 1 } };
+    for (const auto& k : aLoops) {
+        SCOPED_TRACE(testing::Message() << k.nMsPerUpdate << " ms an update, counter from " << k.nFirstCount);
+        Unseen();
+        pSpawn->SetWord(CGameSpawning::OFFSET_INTERVAL, 60);
+        pSpawn->SetEnabled(1);
+        pSpawn->SetWord(CGameSpawning::OFFSET_FLAGS,
+            static_cast<WORD>(pSpawn->GetWord(CGameSpawning::OFFSET_FLAGS) & ~CGameSpawning::FLAG_SPAWNED));
+        const size_t nBefore = CreaturesOf("DMFOLK").size();
+        clock.m_gameTime = nDay + id % nPeriod - 40;
+        g_pTessel->m_nUpdateCount = k.nFirstCount;
+        DWORD nNow = 100000;
+        g_pTessel->m_nUpdateRateTime = nNow;
+        DWORD nSpawnedAt = 0;
+        for (DWORD nUpdate = 0; nUpdate < 4 * (2 * nPeriod + 40) && nSpawnedAt == 0; nUpdate++) {
+            nNow += k.nMsPerUpdate;
+            g_pTessel->CountUpdate(nNow);
+            clock.UpdateTime(FALSE);
+            pSpawn->IsProcessed(clock.m_active != 0, g_pTessel->m_nUpdateCount);
+            if (pSpawn->GetWord(CGameSpawning::OFFSET_INTERVAL) != 60) {
+                nSpawnedAt = clock.m_gameTime;
+            }
+        }
+        m_pArea->UpdateVertLists();
+        EXPECT_NE(nSpawnedAt, 0u) << "the check never met its moment";
+        EXPECT_EQ(nSpawnedAt % nPeriod, id % nPeriod);
+        EXPECT_EQ(CreaturesOf("DMFOLK").size(), nBefore + 1);
+    }
+    clock.m_active = bWasActive;
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,13 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CMessageAddAction.h"
+#include "CMessageAddEffect.h"
+#include "CMessageHandler.h"
+#include "CMessageSetTrigger.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CTavrelTessel.h"
 #include "CVisibilityMap.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
@@ -60,6 +67,13 @@ protected:
         CCreWriter::SCreature cre = CreatureTestBed::Creature(REST_ANIMATION);
         cre.nFlags = 1;
         m_bed.Set().Record("ZZAMBUSH", "CRE", CreatureTestBed::CreatureFile(cre));
+        // A calendar for the rest's feedback line.
+        for (const auto& [szName, szText] :
+            { std::pair<const char*, const char*> { "MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n" },
+                { "YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n" } }) {
+            const std::string sText(szText);
+            m_bed.Set().Record(szName, "2DA", std::vector<BYTE>(sText.begin(), sText.end()));
+        }
         m_bed.Build();
         // The party member on cell (20, 20).
         m_pParty = m_bed.AddPartyMember(
@@ -154,6 +168,57 @@ TEST_F(CGameAreaRestTest, FiresInTheFirstHourWhoseRollPassesAndAmbushesOutOfSigh
         ASSERT_EQ(aCells.size(), 1u);
         EXPECT_LE(std::abs(aCells[0].y - 20), 1) << aCells[0].y;
         EXPECT_LE(std::abs(aCells[0].x - c.nOriginX), 3) << aCells[0].x;
+    }
+}
+
+// A rest the encounter interrupts counts no round: the clock stays, no heal effect, rest action
+// or rested trigger goes out, and the ambush stays in the area. Without the encounter (disabled
+// record) the same rest moves the clock one round and rests the member.
+TEST_F(CGameAreaRestTest, AnInterruptedRestCountsNoRound)
+{
+    const struct {
+        const char* szWhat;
+        WORD nEnabled;
+        BOOL bInterrupted;
+    } aCases[] = {
+        { "the encounter fires", 1, TRUE },
+        { "no encounter", 0, FALSE },
+    };
+    auto& messages = g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szWhat);
+        const SRestCase c { k.szWhat, k.nEnabled, 100, 100, 1, 2, 40000, -1, k.bInterrupted, 0, 100, 34 };
+        SetRecord(c);
+        COmnGame& game = m_bed.Game();
+        game.m_worldTime.m_gameTime = c.nTime;
+        game.m_bRestNoEncounters = 0;
+        m_bed.ExploreAll(TRUE);
+        messages.clear();
+        srand(3);
+        // The rest alone: the world screen it would come back to is not part of this test.
+        CScreenWorld* pWorld = g_pTavrelTessel->m_pEngineWorld;
+        g_pTavrelTessel->m_pEngineWorld = nullptr;
+        game.RestPartyLocal(0xFF, 1, FALSE, FALSE, 0);
+        g_pTavrelTessel->m_pEngineWorld = pWorld;
+        INT nRestSent = 0;
+        for (const auto& p : messages) {
+            nRestSent += dynamic_cast<CMessageAddEffect*>(p.get()) != nullptr
+                    || dynamic_cast<CMessageAddAction*>(p.get()) != nullptr
+                    || dynamic_cast<CMessageSetTrigger*>(p.get()) != nullptr
+                ? 1
+                : 0;
+        }
+        messages.clear();
+        const std::vector<CPoint> aAmbush = TakeAmbush();
+        if (k.bInterrupted) {
+            EXPECT_EQ(game.m_worldTime.m_gameTime.load(), c.nTime);
+            EXPECT_EQ(nRestSent, 0);
+            EXPECT_EQ(aAmbush.size(), 1u) << "the ambush stays";
+        } else {
+            EXPECT_EQ(game.m_worldTime.m_gameTime.load(), c.nTime + 36000);
+            EXPECT_GT(nRestSent, 0);
+            EXPECT_TRUE(aAmbush.empty());
+        }
     }
 }
 

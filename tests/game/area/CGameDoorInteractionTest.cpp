@@ -14,10 +14,12 @@
 #include "CAIGroup.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
 #include "CGameEffect.h"
 #include "CGameEffectOpcodes.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameSprite_ToggleDoor.h"
 #include "CMessageAddAction.h"
 #include "CMessageAppendAction.h"
 #include "CMessageAreaUpdate.h"
@@ -390,4 +392,168 @@ TEST_F(CGameDoorPartyTest, ClicksOrderThePartyAtTheNearestUsePoint)
     m_pGame->m_nState = 0;
     Messages().clear();
     PartyPortraits::Place(*m_pGame, 0, nullptr);
+}
+
+// Action 142 with the whole party selected: every member was given it, the first to run it toggles
+// the door and stops the others, so the door turns once, not once per member. A member walking
+// keeps its walk until the walk's next retry (its second number 5, past the retry limit); any
+// other stands with an empty action; queued actions go. A second pass, or a member not selected,
+// leaves the door alone.
+TEST_F(CGameDoorPartyTest, TheDoorTurnsOnceForTheWholeSelection)
+{
+    CAreaFileDoor record {};
+    record.m_closedRight = 200;
+    record.m_closedBottom = 200;
+    CGameDoor* pDoor
+        = Place(std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(nullptr, &record, nullptr, 0)), 120, 120);
+    pDoor->m_ptUse1 = CPoint(100, 148);
+    pDoor->m_ptUse2 = CPoint(148, 100);
+    pDoor->m_dwFlags = CGameDoor::FLAG_OPEN;
+
+    CAIGroup* pGroup = m_pGame->GetGroup();
+    pGroup->m_lMembers.RemoveAll();
+    std::vector<CGameSprite*> aMembers;
+    for (INT n = 0; n < 4; n++) {
+        CGameSprite* pMember = Creature(100 + n, 100);
+        PartyPortraits::Place(*m_pGame, n, pMember);
+        pMember->m_groupPosition = nullptr;
+        pGroup->AddSprite(*pMember);
+        pMember->m_bSelected = TRUE;
+        aMembers.push_back(pMember);
+    }
+    const CAIAction toggle(CGameDoor::ACTION_TOGGLE_DOOR, CPoint(0, 0), pDoor->m_id, 0);
+    auto give = [&]() {
+        for (CGameSprite* p : aMembers) {
+            p->ClearActions(FALSE);
+            p->m_curAction = toggle;
+            p->m_actionCount = 0;
+            p->AddAction(toggle);
+        }
+        // The third member is still on its way.
+        aMembers[2]->m_curAction = CAIAction(23, CPoint(148, 100), 0, 0);
+    };
+    // Each member whose current action is 142 runs it, as the dispatcher would: the toggles done.
+    auto dispatch = [&]() {
+        INT nToggles = 0;
+        for (CGameSprite* p : aMembers) {
+            if (p->m_curAction.m_actionID == CGameDoor::ACTION_TOGGLE_DOOR) {
+                const BOOL bWasOpen = pDoor->IsOpen();
+                CGameSpriteToggleDoor(*p);
+                nToggles += pDoor->IsOpen() != bWasOpen ? 1 : 0;
+            }
+        }
+        return nToggles;
+    };
+
+    give();
+    EXPECT_EQ(dispatch(), 1);
+    EXPECT_FALSE(pDoor->IsOpen());
+    for (size_t n = 1; n < aMembers.size(); n++) {
+        SCOPED_TRACE(n);
+        const CAIAction& cur = aMembers[n]->m_curAction;
+        EXPECT_EQ(aMembers[n]->GetQueuedAction(0), nullptr) << "queued actions cleared";
+        if (n == 2) {
+            EXPECT_EQ(cur.m_actionID, 23) << "the walk goes on";
+            EXPECT_EQ(cur.m_specificID2, 5) << "until its next retry";
+        } else {
+            EXPECT_EQ(cur.m_actionID, 0);
+            EXPECT_EQ(cur.m_specificID, 0);
+            EXPECT_EQ(cur.m_specificID2, -1);
+            EXPECT_EQ(cur.m_dest, CPoint(-1, -1));
+        }
+    }
+    give();
+    EXPECT_EQ(dispatch(), 1) << "the next click opens it again";
+    EXPECT_TRUE(pDoor->IsOpen());
+
+    const struct {
+        const char* szCase;
+        SHORT nCount;
+        BOOL bSelected;
+        SHORT nResult;
+    } aRefused[] = {
+        { "a second pass", 1, TRUE, CGameAIBase::ACTION_INTERRUPTABLE },
+        { "not selected", 0, FALSE, CGameAIBase::ACTION_DONE },
+    };
+    for (const auto& k : aRefused) {
+        SCOPED_TRACE(k.szCase);
+        CGameSprite* pMember = aMembers[0];
+        pMember->m_curAction = toggle;
+        pMember->m_actionCount = k.nCount;
+        pMember->m_bSelected = k.bSelected;
+        aMembers[1]->m_curAction = toggle;
+        EXPECT_EQ(CGameSpriteToggleDoor(*pMember), k.nResult);
+        EXPECT_TRUE(pDoor->IsOpen());
+        EXPECT_EQ(aMembers[1]->m_curAction.m_actionID, CGameDoor::ACTION_TOGGLE_DOOR) << "nobody stopped";
+    }
+    Messages().clear();
+    pGroup->m_lMembers.RemoveAll();
+    for (INT n = 0; n < 4; n++) {
+        aMembers[static_cast<size_t>(n)]->m_groupPosition = nullptr;
+        PartyPortraits::Place(*m_pGame, n, nullptr);
+    }
+}
+
+namespace {
+
+// Action 112 (opening a container) on the same party fixture.
+using CGameSpriteOpenContainerTest = CGameDoorPartyTest;
+
+} // namespace
+
+// Action 112: the selected member opens the container panel on its first pass only, within 64
+// pixels (the vertical distance counting 4/3: 48 pixels is in reach, 49 is not), not during a cut
+// scene, not for a member that is not selected, and not for a locked container whose key nobody
+// carries.
+TEST_F(CGameSpriteOpenContainerTest, TheContainerOpensOnlyWithinReachForTheSelectedMember)
+{
+    CGameContainer* pPile = CGameContainer::CreatePile(m_pArea.get(), CRect(100, 100, 132, 124));
+    ASSERT_NE(pPile, nullptr);
+    const CPoint at = pPile->GetPos();
+    CGameSprite* pMember = Creature(at.x, at.y);
+    PartyPortraits::Place(*m_pGame, 0, pMember);
+    const DWORD nModeBefore = m_pGame->m_gameSave.m_mode;
+    const struct {
+        const char* szCase;
+        CPoint offset;
+        SHORT nCount;
+        BOOL bSelected;
+        DWORD nMode;
+        DWORD dwFlags;
+        SHORT nResult;
+        BOOL bOpened;
+    } aCases[] = {
+        { "beside it", CPoint(0, 0), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, TRUE },
+        { "64 pixels across", CPoint(64, 0), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, TRUE },
+        { "65 pixels across", CPoint(65, 0), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "48 pixels down", CPoint(0, 48), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, TRUE },
+        { "49 pixels down", CPoint(0, 49), 0, TRUE, 0, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "a second pass", CPoint(0, 0), 1, TRUE, 0, 0, CGameAIBase::ACTION_INTERRUPTABLE, FALSE },
+        { "not selected", CPoint(0, 0), 0, FALSE, 0, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "a cut scene", CPoint(0, 0), 0, TRUE, 0x1016E, 0, CGameAIBase::ACTION_DONE, FALSE },
+        { "locked, no key", CPoint(0, 0), 0, TRUE, 0, CGameContainer::FLAG_LOCKED, CGameAIBase::ACTION_DONE,
+            FALSE },
+    };
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szCase);
+        Messages().clear();
+        m_pGame->m_iContainer = -1;
+        m_pGame->m_iContainerSprite = -1;
+        m_pGame->m_gameSave.m_mode = k.nMode;
+        pPile->m_dwFlags = k.dwFlags;
+        pMember->m_pos = CPoint(at.x + k.offset.x, at.y + k.offset.y);
+        pMember->m_bSelected = k.bSelected;
+        pMember->m_curAction = CAIAction(112, CPoint(0, 0), pPile->m_id, 0);
+        pMember->m_actionCount = k.nCount;
+        EXPECT_EQ(pMember->OpenContainer(), k.nResult);
+        EXPECT_EQ(m_pGame->m_iContainer, k.bOpened ? pPile->m_id : -1);
+        EXPECT_EQ(m_pGame->m_iContainerSprite, k.bOpened ? pMember->m_id : -1);
+    }
+    m_pGame->m_gameSave.m_mode = nModeBefore;
+    m_pGame->m_iContainer = -1;
+    m_pGame->m_iContainerSprite = -1;
+    Messages().clear();
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
+    // The pile goes before the fixture's area does.
+    pPile->RemoveFromArea();
 }

@@ -1331,41 +1331,23 @@ xvfb-areaobjects)
     done
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
-  # The first member alone (start place area 420, 380), selected with a small box dragged from
-  # the grass at window 375, 215 to 420, 270 (area 395, 340 to 440, 395): each selected member that
-  # reaches the door works it.
-  select_first_member() {
-    local nTry nBefore
-    "$XPROBE" --title "$TITLE" move 375 215 >/dev/null || fail "the pointer could not be moved"
-    nBefore=$(count_pixels 0 0 800 600 "$GREEN")
-    for ((nTry = 0; nTry < 5; nTry++)); do
-      "$XPROBE" --title "$TITLE" move 375 215 button 1 down >/dev/null || fail "the box could not be begun"
-      "$XPROBE" --title "$TITLE" move 387 227 >/dev/null || fail "the box could not be begun"
-      if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
-        "$XPROBE" --title "$TITLE" move 420 270 >/dev/null || fail "the box could not be drawn"
-        wait_pixels "$PATIENCE" -ge $((nBefore + 100)) 0 0 800 600 "$GREEN" || fail "the small box was not drawn"
-        "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
-        return 0
-      fi
-      "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
-    done
-    fail "the game drew no selection box over the first member"
-  }
-  # 1. The party selected with a box drag; for the door, its first member alone.
+  # 1. The party selected with a box drag.
   select_party
-  select_first_member
   sOpen=$(doorway)
-  # 2. A click on the open door (its leaf against the wall above the doorway, area 488, 280): a
-  # member closes it, and the doorway's pixels change.
+  # 2. A click on the open door (its leaf against the wall above the doorway, area 488, 280): the
+  # whole party is sent, the first member to reach the door closes it and stops the others, and
+  # the doorway's pixels change.
   click_until 468 155 '^TKMain: [^ ]+ 142 DMDoor1$' "the click on the open door"
   nEnd=$((SECONDS + PATIENCE))
   while [ "$(doorway)" = "$sOpen" ]; do
     ((SECONDS < nEnd)) || fail "the doorway's pixels did not change as the door closed"
     sleep 0.2
   done
+  # The other members were stopped when the door turned: one 142 line, not one per member.
+  [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -eq 1 ] || fail "the door was worked more than once for one click"
   # 3. A click on the closed door (area 480, 330, between the members' places) opens it again.
   click_until 460 205 '^TKMain: [^ ]+ 142 DMDoor1$' "the click on the closed door"
-  [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -ge 2 ] || fail "no second 142 line"
+  [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -eq 2 ] || fail "not one 142 line for the second click"
   # 4. A click inside the room (area 620, 400) walks the party (selected again: every member still
   # stands inside the box over its start places) in through the doorway, over the trap DMTrap1; the
   # console line reads the global its script sets.

@@ -137,9 +137,7 @@ if(XVFB_RUN AND TARGET xprobe)
     # The run reads the window through xprobe, which the thread checker's build must make too.
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe)
     add_test(NAME TKMain.tsan.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
-    # DISABLED until the race it found is mended: the window procedure writes CTessel's caps-lock
-    # state on the main thread while the game loop's update reads it (it is to become an atomic).
-    set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas" DISABLED TRUE
+    set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at

@@ -977,3 +977,49 @@ TEST_F(CScreenConnectionTest, AnOpenSessionOnTheHostOffersLoadAndCancel)
         TearDown();
     }
 }
+
+// The same on a client (a session joined before this screen came up): message popup 20274 while
+// the client's settings start over as a late joiner not yet ready, then a new game (run on the game
+// loop's thread, as the screen's timer runs it) and the lobby; the popup is gone after.
+TEST_F(CScreenConnectionTest, AnOpenSessionOnAClientStartsOverAsALateJoiner)
+{
+    Start();
+    CTavrelTessel& app = m_pBed->App();
+    Net().m_bSessionOpen = TRUE;
+    Net().m_bSessionHosting = FALSE;
+    app.m_bConnectionScreenFlag = TRUE;
+    m_pScreen->m_bCommandLineJoin = TRUE;
+    CMultiplayerSettings& settings = app.GetObjectGame()->GetMultiplayerSettings();
+    settings.m_bJoinedLate = 0;
+    settings.m_bRestrictStore = 1;
+    settings.m_bArbitrationLockStatus = 1;
+    std::vector<LONG> aPopupsShown;
+    m_pScreen->m_bSessionAlreadyOpen = 1;
+    std::thread loop([&] {
+        PlHookSleep(TRUE, [&](DWORD) {
+            // The wait for a frame: the message popup is up meanwhile.
+            if (aPopupsShown.empty()) {
+                aPopupsShown = Popups();
+            }
+            g_pTessel->m_bFrameRequested = FALSE;
+            g_pTessel->m_bRendering = FALSE;
+        });
+        m_pScreen->TimerAsynchronousUpdate();
+        PlHookSleep(FALSE);
+    });
+    loop.join();
+    EXPECT_EQ(aPopupsShown, std::vector<LONG>({ ConnScreen::PANEL_MESSAGE_0 }));
+    EXPECT_EQ(m_pScreen->m_nErrorState, 4);
+    EXPECT_EQ(m_pScreen->m_strErrorText, 20274u);
+    EXPECT_TRUE(Popups().empty());
+    EXPECT_EQ(m_pScreen->m_bSessionAlreadyOpen, 0);
+    EXPECT_EQ(settings.m_bJoinedLate, 1);
+    EXPECT_EQ(settings.m_bRestrictStore, 0) << "the settings started over";
+    EXPECT_EQ(settings.m_bArbitrationLockStatus, 0);
+    EXPECT_EQ(app.GetObjectGame()->m_sSaveGame, CString("default")) << "a new game was started";
+    EXPECT_FALSE(app.m_bConnectionScreenFlag);
+    EXPECT_FALSE(m_pScreen->m_bCommandLineJoin);
+    EXPECT_TRUE(Net().GetSessionOpen()) << "the session stays open for the lobby";
+    Net().m_bSessionOpen = FALSE;
+    TearDown();
+}

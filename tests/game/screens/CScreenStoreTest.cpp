@@ -498,6 +498,54 @@ TEST_F(CScreenStoreTest, TradingCommits)
     EXPECT_EQ(swords.m_nCount, 1u);
 }
 
+// On the host of a session the screen's trades reach the held server store, the working copy
+// that the other machines' demands read and that is written back when the last demand goes: a
+// purchase takes its units from it, a sale adds the item to it.
+TEST_F(CScreenStoreTest, OnTheHostTradesReachTheHeldServerStore)
+{
+    CNetwork& net = m_pApp->cNetwork;
+    net.m_bSessionOpen = TRUE;
+    net.m_bSessionHosting = TRUE;
+    Open("ZZSHOP2");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    CStore* pHeld = m_pGame->GetServerStore(CResRef("ZZSHOP2"));
+    ASSERT_NE(pHeld, nullptr);
+    ASSERT_NE(pHeld, m_pStore->GetStore());
+    auto held = [&](const char* szItem) {
+        const INT n = pHeld->FindItem(CResRef(szItem), FALSE, FALSE);
+        return n < 0 ? 0u : pHeld->GetItemCount(n);
+    };
+    const DWORD nPotions = held("DMPOTN");
+    const DWORD nSwords = held("DMSWORD");
+    ASSERT_GE(nPotions, 2u);
+
+    CScreenStoreItem potion;
+    m_pStore->GetStoreItem(0, potion);
+    FillBackpack(m_pThief, 16);
+    Gold() = 10 * potion.m_nSingleValue;
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_BUYSELL);
+    m_pStore->SelectStoreItem(0, TRUE);
+    m_pStore->SetStoreItemCount(0, 2);
+    m_pStore->UpdateStoreCost();
+    m_pStore->BuyItems();
+    ASSERT_EQ(CountInBackpack(m_pThief, "DMPOTN"), 2);
+    EXPECT_EQ(held("DMPOTN"), nPotions - 2);
+
+    ClearBackpack(m_pThief);
+    Backpack(m_pThief, 0) = new CItem(CResRef("DMSWORD"), 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    m_pStore->SelectMainPanel(CScreenStore::PANEL_BUYSELL);
+    m_pStore->SelectAllGroupItems(TRUE);
+    m_pStore->UpdateGroupCost();
+    m_pStore->SellItems();
+    ASSERT_EQ(CountInBackpack(m_pThief, "DMSWORD"), 0);
+    EXPECT_EQ(held("DMSWORD"), nSwords + 1);
+
+    m_pStore->StopStore();
+    EXPECT_EQ(m_pGame->GetServerStore(CResRef("ZZSHOP2")), nullptr) << "the last demand released";
+    net.m_bSessionOpen = FALSE;
+    net.m_bSessionHosting = FALSE;
+}
+
 // Bag stores: bags in the backpack are left out of the list but take their room; stackable stock
 // allows 16 stacks; buying into an open bag allows 999.
 TEST_F(CScreenStoreTest, BagStoreLimits)

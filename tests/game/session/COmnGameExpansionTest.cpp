@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "AreaRecordBuilder.h"
 #include "CCreatureFileKnownSpell.h"
 #include "CGameEffect.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CItem.h"
 #include "CMessage.h"
 #include "CMessageAddEffect.h"
 #include "CMessageAppendAction.h"
@@ -86,9 +89,13 @@ protected:
 
     void SetUp() override
     {
-        for (const char* szItem : { "BAG19", "BAG19A", "AMUL27" }) {
+        for (const char* szItem :
+            { "BAG19", "BAG19A", "AMUL27", "FAMCAT", "FAMDUST", "FAMCAT25", "FAMDUS25" }) {
             m_fx.Set().Record(szItem, "ITM", ItemPresets::Bytes(szItem));
         }
+        // Two familiars' creatures, told apart by their experience.
+        m_fx.Set().Record("FAMCAT25", "CRE", AreaRecordBuilder::CreatureData(7));
+        m_fx.Set().Record("FAMDUS25", "CRE", AreaRecordBuilder::CreatureData(9));
         // Area table: columns 0-13 by index (see the game object's merge).
         const std::string sHeader = "2DA V1.0\n*\nNAME TEXT FLAGS ICON X Y CAPTION EXTRA LINKS N E S W IN\n";
         m_fx.Set().Table("ZZAREAS",
@@ -301,4 +308,37 @@ TEST_F(COmnGameExpansionTest, BagsByImportedExperienceAndNoneWhenAChosenCompanio
         EXPECT_EQ(sBag, c.szBag) << c.szLeader << " " << c.nXP << " " << c.nShortfall;
         m_fx.ClearMessages();
     }
+}
+
+// A member carrying two familiar items: both items change, and one familiar is made, from the last
+// name found (famdust before famcat in the table's order), with its three effects.
+TEST_F(COmnGameExpansionTest, TwoFamiliarItemsMakeOneFamiliar)
+{
+    CGameSprite* pLeader = m_fx.Creature();
+    pLeader->m_equipment.m_items[0] = new CItem(CResRef("famcat"), 0, 0, 0, 0, 0);
+    pLeader->m_equipment.m_items[1] = new CItem(CResRef("famdust"), 0, 0, 0, 0, 0);
+    ASSERT_TRUE(m_pGame->AddCharacterToParty(pLeader->m_id, -1));
+    m_pGame->m_lstFamiliars.RemoveAll();
+    m_fx.ClearMessages();
+    m_pGame->StartExpansion(FALSE, FALSE, -1);
+    EXPECT_EQ(pLeader->m_equipment.m_items[0]->GetResRef(), CResRef("famcat25"));
+    EXPECT_EQ(pLeader->m_equipment.m_items[1]->GetResRef(), CResRef("famdus25"));
+    ASSERT_EQ(m_pGame->m_lstFamiliars.GetCount(), 1);
+    const LONG idFamiliar = static_cast<LONG>(reinterpret_cast<intptr_t>(m_pGame->m_lstFamiliars.GetHead()));
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idFamiliar, CGameObjectArray::THREAD_ASYNCH, &pObject, -1),
+        CGameObjectArray::SUCCESS);
+    m_pGame->m_cObjectArray.ReleaseShare(idFamiliar, CGameObjectArray::THREAD_ASYNCH, -1);
+    EXPECT_EQ(static_cast<CGameSprite*>(pObject)->m_baseStats.m_xp, 9u) << "made from famdus25";
+    EXPECT_EQ(static_cast<CGameSprite*>(pObject)->GetAIType().m_ea, 3);
+    std::vector<DWORD> aEffects;
+    for (CMessage* p : m_fx.Messages()) {
+        if (auto* pEffect = dynamic_cast<CMessageAddEffect*>(p)) {
+            if (p->m_targetId == idFamiliar) {
+                aEffects.push_back(pEffect->m_pEffect->m_effectId);
+            }
+        }
+    }
+    EXPECT_EQ(aEffects, (std::vector<DWORD> { 195, 268, 196 }));
+    m_pGame->m_lstFamiliars.RemoveAll();
 }

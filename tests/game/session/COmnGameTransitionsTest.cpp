@@ -32,6 +32,8 @@
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CWarningRecorder.h"
+#include "CWorldMap.h"
+#include "CWorldMapWriter.h"
 #include "GameRecordSupport.h"
 #include "TisBuilder.h"
 #include "win32/TestHooks.h"
@@ -54,7 +56,23 @@ protected:
         m_fx.Record().AddEntryPoint("Gate", static_cast<WORD>(TRANSIT_GATE.x),
             static_cast<WORD>(TRANSIT_GATE.y), TRANSIT_GATE_FACING);
         AddArea("ZZAR02");
+        // A world map: a save writes it, and a save whose map cannot be written is refused.
+        {
+            CWorldMapWriter::SWorldMap wmap;
+            wmap.aMaps.resize(1);
+            for (const char* szArea : { "ZZAR01", "ZZAR02" }) {
+                CWorldMapWriter::SArea area;
+                area.sArea = szArea;
+                area.nFlags = CWorldMapWriter::VISIBLE | CWorldMapWriter::REACHABLE;
+                wmap.aMaps[0].aAreas.push_back(area);
+            }
+            std::vector<BYTE> aMap;
+            std::string sError;
+            ASSERT_TRUE(CWorldMapWriter::Build(wmap, aMap, sError)) << sError;
+            m_fx.Set().Record("WORLDMAP", "WMP", aMap);
+        }
         m_pGame = &m_fx.Build();
+        ASSERT_TRUE(m_pGame->m_cWorldMap.Unmarshal(CResRef("WORLDMAP")));
         // The host's auto-save goes to the set's own folders.
         for (const char* szFolder : { "tempsave", "save", "mpsave" }) {
             std::filesystem::create_directories(m_fx.Set().Folder() + "/" + szFolder);
@@ -539,6 +557,17 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(&aGame[180 + 0x18]), 6), "ZZAR02");
         }
         std::filesystem::remove(sSave);
+        // The save was committed to its folder under the session's save root, its party still in
+        // the area it left.
+        const std::string sCommitted = m_fx.Set().Folder() + "/mpsave/"
+            + static_cast<const char*>(m_pGame->GetReservedSaveName(c.bExpansion ? 3 : 0)) + "/TAVREL.GAM";
+        const std::vector<BYTE> aCommitted = ReadSaveFile(sCommitted);
+        EXPECT_GE(aCommitted.size(), 180u + 352u) << sCommitted;
+        if (aCommitted.size() >= 180u + 352u) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&aCommitted[180 + 0x18]), 6), "ZZAR02");
+        }
+        std::filesystem::remove_all(m_fx.Set().Folder() + "/mpsave");
+        std::filesystem::create_directories(m_fx.Set().Folder() + "/mpsave");
         EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
         EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
         EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
