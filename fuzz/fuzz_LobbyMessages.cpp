@@ -65,6 +65,12 @@ void Session(BOOL bHost)
     if (bHost) {
         settings.SetPermission(1, CMultiplayerSettings::PERMISSION_LEADER, TRUE, FALSE);
     }
+    // The slots without a controller go to the host as the game hands them over when one is asked
+    // for, so that a refused message that only asks is not seen as a change.
+    for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+        settings.GetCharacterControlledByPlayer(n);
+    }
+    s_pNet->m_aSends.clear();
 }
 
 // What the working folder held once the game was made (the game's own empty temporary folders).
