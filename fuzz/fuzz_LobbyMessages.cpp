@@ -7,6 +7,7 @@
 // folder ever gains files.
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,14 +65,31 @@ void Session(BOOL bHost)
     if (bHost) {
         settings.SetPermission(1, CMultiplayerSettings::PERMISSION_LEADER, TRUE, FALSE);
     }
+    // The slots without a controller go to the host as the game hands them over when one is asked
+    // for, so that a refused message that only asks is not seen as a change.
+    for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+        settings.GetCharacterControlledByPlayer(n);
+    }
+    s_pNet->m_aSends.clear();
 }
 
-// Files and folders under the working folder other than the save folders.
+// What the working folder held once the game was made (the game's own empty temporary folders).
+std::set<std::string> s_startPaths;
+
+std::set<std::string> FolderPaths()
+{
+    std::set<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_sFolder)) {
+        paths.insert(std::filesystem::relative(entry.path(), s_sFolder).string());
+    }
+    return paths;
+}
+
+// No file or folder under the working folder but those it started with and the save folders.
 BOOL OnlySaveFoldersWritten()
 {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(s_sFolder)) {
-        const std::string sPath = std::filesystem::relative(entry.path(), s_sFolder).string();
-        if (sPath.rfind("save", 0) != 0 && sPath.rfind("mpsave", 0) != 0) {
+    for (const std::string& sPath : FolderPaths()) {
+        if (sPath.rfind("save", 0) != 0 && sPath.rfind("mpsave", 0) != 0 && s_startPaths.count(sPath) == 0) {
             return FALSE;
         }
     }
@@ -82,15 +100,20 @@ BOOL OnlySaveFoldersWritten()
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
+    // The corpus folder, named before the bed changes the working folder.
+    std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
+    if (!sCorpus.empty()) {
+        sCorpus = std::filesystem::absolute(sCorpus).string();
+    }
     FuzzSessionBed& bed = OpenSessionBed("lobbymessages");
     s_pApp = bed.pApp;
     s_pGame = bed.pGame;
     s_pNet = bed.pNet;
     s_sFolder = bed.sFolder;
     s_pGame->m_sSaveGame = "default";
+    s_startPaths = FolderPaths();
 
     // Even picks host, odd picks a client; pick / 2 is the kind.
-    const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pArgv);
     WriteSessionSeed(sCorpus, "seed-ready", 0, 2, { 20, 0, 0, 0, 1 });
     WriteSessionSeed(sCorpus, "seed-control", 2, 2, { 3, 0, 0, 0, 30, 0, 0, 0, 1, 0 });
     WriteSessionSeed(sCorpus, "seed-character-ready", 4, 2, { 2, 0, 0, 0, 1 });

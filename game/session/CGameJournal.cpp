@@ -348,6 +348,18 @@ BOOL CGameJournal::InsertUserEntry(const CString& text, INT nPosition, INT nChap
     if (text.IsEmpty()) {
         return FALSE;
     }
+    // A player's entry names a new override string: one that an entry already has (a repeated or
+    // forged request or announcement) would put the strref in the journal twice.
+    if (strRef != STRREF_NOSTRREF) {
+        for (CEntryList* pList : m_aChapters) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                if (pList->GetNext(pos)->IsSameEntry(strRef)) {
+                    ErrLine("CGameJournal::InsertUserEntry: the strref is in the journal already, entry dropped");
+                    return FALSE;
+                }
+            }
+        }
+    }
     nChapter = ClampChapter(nChapter);
     if (IsHost()) {
         if (strRef == STRREF_NOSTRREF) {

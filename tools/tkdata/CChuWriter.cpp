@@ -134,8 +134,9 @@ BOOL CChuWriter::Write(const CHU_DESC& desc, CWriteStream& out, std::string& sEr
     }
     layout.nPanelTable = HEADER_SIZE;
     layout.nControlTable = HEADER_SIZE + PANEL_SIZE * static_cast<DWORD>(desc.aPanels.size());
-    std::vector<BYTE> a;
-    a.insert(a.end(), { 'C', 'H', 'U', 'I', 'V', '1', ' ', ' ' });
+    // The signature starts the buffer (built with it: an insert into the empty vector draws a
+    // false overflow warning from the optimiser).
+    std::vector<BYTE> a { 'C', 'H', 'U', 'I', 'V', '1', ' ', ' ' };
     Put32(a, static_cast<DWORD>(desc.aPanels.size()));
     Put32(a, layout.nControlTable);
     Put32(a, layout.nPanelTable);

@@ -28,8 +28,9 @@ BOOL CDlgWriter::Write(const DLG_DESC& desc, CWriteStream& out, std::string& sEr
     layout.nActions = layout.nReplyConditions + TEXT_ENTRY_SIZE * Count(desc.aReplyConditions.size());
     layout.nTexts = layout.nActions + TEXT_ENTRY_SIZE * Count(desc.aActions.size());
 
-    std::vector<BYTE> a;
-    a.insert(a.end(), { 'D', 'L', 'G', ' ', 'V', '1', '.', '0' });
+    // The signature starts the buffer (built with it: an insert into the empty vector draws a
+    // false overflow warning from the optimiser).
+    std::vector<BYTE> a { 'D', 'L', 'G', ' ', 'V', '1', '.', '0' };
     Put32(a, Count(desc.aStates.size()));
     Put32(a, layout.nStates);
     Put32(a, Count(desc.aReplies.size()));

@@ -59,8 +59,9 @@ BOOL CWedWriter::Write(const WED_DESC& desc, CWriteStream& out, std::string& sEr
         return FALSE;
     }
     WED_LAYOUT layout;
-    std::vector<BYTE> a;
-    a.insert(a.end(), { 'W', 'E', 'D', ' ', 'V', '1', '.', '3' });
+    // The signature starts the buffer (built with it: an insert into the empty vector draws a
+    // false overflow warning from the optimiser).
+    std::vector<BYTE> a { 'W', 'E', 'D', ' ', 'V', '1', '.', '3' };
     Put32(a, static_cast<DWORD>(desc.aOverlays.size()));
     Put32(a, static_cast<DWORD>(desc.aDoors.size()));
     a.resize(HEADER_SIZE, 0);

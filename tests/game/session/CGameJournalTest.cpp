@@ -248,6 +248,35 @@ TEST_F(CGameJournalTest, PlayerEntriesGoAtTheirVisiblePositionAndAnEmptyTextRemo
     EXPECT_EQ(OverrideText(a[0]), "other words");
 }
 
+TEST_F(CGameJournalTest, APlayerEntryNamingAStrrefAlreadyInTheJournalIsDropped)
+{
+    // Outside a session, as a host, and as a client applying the host's announcement: the entry
+    // present stays the only one of its strref, its text is not overwritten, nothing is announced.
+    const struct {
+        const char* szRole;
+        int nSession; // 0 none, 1 host, 2 client in an announcement
+    } aCases[] = { { "alone", 0 }, { "host", 1 }, { "client", 2 } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szRole);
+        Journal().Clear();
+        CStandInLog::Clear();
+        Journal().AddEntryToChapter(1001, 2, 5, 0);
+        ASSERT_EQ(Refs(2), std::vector<STRREF> { 1001 });
+        if (c.nSession != 0) {
+            Session(c.nSession == 1);
+        }
+        g_pTavrelTessel->GetTavrelMessage()->m_bInJournalAnnouncement = c.nSession == 2;
+        EXPECT_FALSE(Journal().InsertUserEntry("forged", 0, 3, 6, 1, 0, 1001));
+        g_pTavrelTessel->GetTavrelMessage()->m_bInJournalAnnouncement = FALSE;
+        g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+        g_pTessel->cNetwork.m_bSessionHosting = FALSE;
+        EXPECT_EQ(Journal().GetEntryCount(), 1u);
+        EXPECT_TRUE(Refs(3).empty());
+        EXPECT_EQ(OverrideText(1001), "<none>");
+        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::AnnounceJournalUserAdd").empty());
+    }
+}
+
 TEST_F(CGameJournalTest, SessionRolesHostAnnouncesClientAsksAndWaits)
 {
     // Client: an addition waits for the host; a removal acts at once and tells the host.
