@@ -74,7 +74,7 @@
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
 # WORLDSHOTS, for opengl XPROBE. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
 # its Tavrel.ini (and Demo Archery=0 but in the effects case), and its own TMPDIR (the one-instance lock file lives there), so runs in
-# parallel never meet. The waits are bounds: a run goes on as soon as what it waits for is there.
+# parallel never meet. With DEMOSET the set is copied from there instead of built. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
 
 CASE=${1:?case}
@@ -126,10 +126,16 @@ set_option() {
 # as soon as what it waits for is there.
 PATIENCE=${E2E_PATIENCE:-120}
 
-# The demo set, built once per test into WORK/set.
+# The demo set in WORK/set: a copy of DEMOSET when given (the set tkpack built once for all the
+# runs, TKMain.e2e.demoset), else built here.
 rm -rf "$WORK"
 mkdir -p "$WORK"
-"$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; fail "tkpack"; }
+if [ -n "${DEMOSET:-}" ]; then
+  [ -f "$DEMOSET/Tavrel.ini" ] || fail "DEMOSET $DEMOSET holds no demo set"
+  cp -R "$DEMOSET" "$WORK/set" || fail "the demo set could not be copied"
+else
+  "$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; fail "tkpack"; }
+fi
 
 # A fresh run folder WORK/NAME from the set, with the run's ini keys and its own TMPDIR.
 new_run() {
