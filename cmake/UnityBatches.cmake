@@ -13,8 +13,11 @@
 # or constant of their own, in an anonymous namespace or static, as files that never share a
 # translation unit may) are put in different batches: each file's names are read from its lines
 # that start at the first column (tavrel_unity_file_names), and a file goes into the first open
-# batch that has room and none of its names. A macro a file defines is undefined after it, so that
-# it does not reach the next file of its batch.
+# batch that has room and none of its names (at most four batches are open at once). A macro a file
+# defines is undefined after it, so that it does not reach the next file of its batch. A file with
+# a using-directive at file scope (but std's) is compiled alone: the namespace's names would reach
+# the files after it.
+
 # The names FILE defines at file scope, in <outNames> as NAME=OWNER (OWNER the file, or the header
 # of its own folder that defines the name: the files that include one header share its names), and
 # the macros it defines, in <outMacros>. Read from the lines that start with a letter (declarations
