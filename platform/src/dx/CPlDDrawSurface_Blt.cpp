@@ -221,7 +221,16 @@ template <bool MIRROR> int CopyGroups24(BYTE* pDst, const BYTE* pSrc, int w, con
 template <int N> void CopyRow(BYTE* pDst, const BYTE* pSrc, int w, bool bMirrorX, const SKeyTest* pKey)
 {
     if (!bMirrorX && pKey == nullptr) {
-        std::memmove(pDst, pSrc, static_cast<size_t>(w) * N);
+        // Rows of two surfaces never overlap: memcpy, which the address checker's runtime passes
+        // to the C library where its memmove copies a byte at a time. Rows of one surface may.
+        const size_t nBytes = static_cast<size_t>(w) * N;
+        const uintptr_t nDst = reinterpret_cast<uintptr_t>(pDst);
+        const uintptr_t nSrc = reinterpret_cast<uintptr_t>(pSrc);
+        if (nDst + nBytes <= nSrc || nSrc + nBytes <= nDst) {
+            std::memcpy(pDst, pSrc, nBytes);
+        } else {
+            std::memmove(pDst, pSrc, nBytes);
+        }
         return;
     }
     int i = 0;

@@ -74,7 +74,7 @@
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
 # WORLDSHOTS, for opengl XPROBE. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
 # its Tavrel.ini (and Demo Archery=0 but in the effects case), and its own TMPDIR (the one-instance lock file lives there), so runs in
-# parallel never meet. The waits are bounds: a run goes on as soon as what it waits for is there.
+# parallel never meet. With DEMOSET the set is copied from there instead of built. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
 
 CASE=${1:?case}
@@ -126,10 +126,16 @@ set_option() {
 # as soon as what it waits for is there.
 PATIENCE=${E2E_PATIENCE:-120}
 
-# The demo set, built once per test into WORK/set.
+# The demo set in WORK/set: a copy of DEMOSET when given (the set tkpack built once for all the
+# runs, TKMain.e2e.demoset), else built here.
 rm -rf "$WORK"
 mkdir -p "$WORK"
-"$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; fail "tkpack"; }
+if [ -n "${DEMOSET:-}" ]; then
+  [ -f "$DEMOSET/Tavrel.ini" ] || fail "DEMOSET $DEMOSET holds no demo set"
+  cp -R "$DEMOSET" "$WORK/set" || fail "the demo set could not be copied"
+else
+  "$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; fail "tkpack"; }
+fi
 
 # A fresh run folder WORK/NAME from the set, with the run's ini keys and its own TMPDIR.
 new_run() {
@@ -1586,11 +1592,16 @@ PY
     "$SAVEPROBE" "$1" >"$2" || fail "SaveProbe could not read $1"
     awk '$1 == "time" { print $2 }' "$2"
   }
+  # A game folder for the copy of save A (SaveProbe reads a save in the save folder of a game folder).
+  rm -rf "$WORK/gameA"
+  cp -R "$WORK/set" "$WORK/gameA" && mkdir -p "$WORK/gameA/save" || fail "no game folder for save A"
   start +newgame
   wait_started
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
   quick_save 1
-  nTimeA=$(probe_time "$SAVE" "$WORK/probeA.txt")
+  # Save A is read after the rest: its copy now, so that the game clock does not run on while the
+  # probe reads it (the bound on the rest's ticks counts every tick between the two saves).
+  cp -R "$SAVE" "$WORK/gameA/save/" || fail "the first quick save could not be copied"
   # The world side bar's Rest button (control 11 of panel 0 of the world screen's layout).
   read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
 import json, sys
@@ -1599,8 +1610,17 @@ c = next(c for c in p["controls"] if c["id"] == 11)
 print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
 PY
 )"
+  nMessages=$(grep -c '^Message:' "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" --wait 30 move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click on Rest"
+  # The rest is over once it has shown its text (a new "Message:" line); the second save waits
+  # for it, else its key could come first.
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    [ "$(grep -c '^Message:' "$RUN/Tavrel.log")" -gt "$nMessages" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c '^Message:' "$RUN/Tavrel.log")" -gt "$nMessages" ] || fail "the rest showed no text"
   quick_save 2
+  nTimeA=$(probe_time "$WORK/gameA/save/${SAVE##*/}" "$WORK/probeA.txt")
   nTimeB=$(probe_time "$SAVE" "$WORK/probeB.txt")
   nRested=$((nTimeB - nTimeA))
   [ "$nRested" -ge 36000 ] && [ "$nRested" -le 37000 ] || fail "the rest moved the clock by $nRested ticks ($nTimeA to $nTimeB)"

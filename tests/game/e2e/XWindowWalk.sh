@@ -41,11 +41,17 @@ set_option() { # KEY VALUE FILE: under [Program Options], replaced where it stan
   ' "$3" >"$3.new" && mv "$3.new" "$3"
 }
 
-# The demo set built into WORK/set and copied to RUN, with its own TMPDIR (the one-instance lock)
-# and the run's ini keys; any further "KEY=VALUE" pairs given are set as well.
+# The demo set built into WORK/set (or copied from DEMOSET, the set tkpack built once for all the
+# runs) and copied to RUN, with its own TMPDIR (the one-instance lock) and the run's ini keys; any
+# further "KEY=VALUE" pairs given are set as well.
 prepare_run() {
   rm -rf "$WORK" && mkdir -p "$WORK"
-  "$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; exit 1; }
+  if [ -n "${DEMOSET:-}" ]; then
+    [ -f "$DEMOSET/Tavrel.ini" ] || { echo "DEMOSET $DEMOSET holds no demo set" >&2; exit 1; }
+    cp -R "$DEMOSET" "$WORK/set" || exit 1
+  else
+    "$TKPACK" "$SOURCE" "$WORK/set" >"$WORK/tkpack.txt" 2>&1 || { cat "$WORK/tkpack.txt" >&2; exit 1; }
+  fi
   cp -R "$WORK/set" "$RUN"
   mkdir -p "$RUN/tmp"
   local sPair
