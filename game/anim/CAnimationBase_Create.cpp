@@ -49,7 +49,7 @@ BOOL IsOldCharacterId(WORD animationID)
     return ((animationID >> 8) & 0xF) == 4 && (animationID & 0xF) <= 6;
 }
 
-// The ids the monster-animations-II issue's families serve.
+// The ids of the families the stand-in still serves.
 BOOL IsStandInId(WORD animationID)
 {
     const WORD family = animationID & 0xF000;

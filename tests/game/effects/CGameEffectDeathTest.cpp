@@ -29,6 +29,10 @@
 
 namespace {
 
+// A figure in false colour with gore chunks: stone and ice recolour it, and a gory death throws its
+// gore pieces.
+constexpr WORD VICTIM_ANIMATION = 0x5000;
+
 // The burning objects of the class (by name; "CPersistentEffectFire" or "CPersistentEffectElectric")
 // in the creature's own list; any burning object when szClass is NULL.
 int BurningObjects(CGameSprite& sprite, const char* szClass)
@@ -68,7 +72,7 @@ protected:
 
     CGameSprite* NewCreature(const CPoint& pos)
     {
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(0x7F01);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(VICTIM_ANIMATION);
         cre.sScriptName = "DMVICTIM";
         return m_bed.AddCreature(cre, pos);
     }
@@ -159,7 +163,7 @@ const KindRow KIND_ROWS[] = {
     { 1, -10, 0x200 | 0x800, 3, -1, FALSE, 0, "CPersistentEffectFire", FALSE },
     { 2, -10, 0x100 | 0x800, 3, -1, FALSE, 0, nullptr, FALSE },
     { 4, 0, 0x800, 3, -1, FALSE, 0, nullptr, TRUE },
-    { 8, -10, 0x100 | 0x800, 3, -1, FALSE, 0, nullptr, TRUE },
+    { 8, -10, 0x100 | 0x800, 3, 2, FALSE, 0, nullptr, TRUE },
     { 16, 0, 0x80, 6, -1, FALSE, 0, nullptr, FALSE },
     { 32, 0, 0x40, 6, -1, FALSE, 0, nullptr, FALSE },
     { 64, -10, 0x100 | 0x800, 3, 1, TRUE, 2, nullptr, FALSE },
