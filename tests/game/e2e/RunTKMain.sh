@@ -1465,7 +1465,15 @@ xvfb-wm)
   wait_started
   expect_decorated "at the start"
   "$XPROBE" --title "$TITLE" move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
-  sleep 2
+  # The second Alt+Enter goes once the first has taken the window to full screen (no frame): sent
+  # while the window is still being switched, it could be lost on a loaded machine.
+  sFrame=""
+  for ((i = 0; i < 300; i++)); do
+    sFrame=$("$XPROBE" --title "$TITLE" --wait 30 frame 2>/dev/null | tr '\n' ' ')
+    echo "$sFrame" | grep -q 'decorations off' && break
+    sleep 0.1
+  done
+  echo "$sFrame" | grep -q 'decorations off' || fail "after Alt+Enter: the window did not go to full screen ($sFrame)"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
   expect_decorated "after Alt+Enter twice"
   stop_cleanly
