@@ -1609,7 +1609,21 @@ PY
   quick_save 1
   # Save A is read after the rest: its copy now, so that the game clock does not run on while the
   # probe reads it (the bound on the rest's ticks counts every tick between the two saves).
-  cp -R "$SAVE" "$WORK/gameA/save/" || fail "the first quick save could not be copied"
+  # The save's files are replaced through temporary files that may still come and go after the
+  # status line: the copy waits until none is left and is taken again if one vanished under it.
+  bCopied=0
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    if ! ls -A "$SAVE" 2>/dev/null | grep -q '^\.tswrite-'; then
+      rm -rf "$WORK/gameA/save/${SAVE##*/}"
+      if cp -R "$SAVE" "$WORK/gameA/save/" 2>/dev/null \
+        && ! ls -A "$WORK/gameA/save/${SAVE##*/}" | grep -q '^\.tswrite-'; then
+        bCopied=1
+        break
+      fi
+    fi
+    sleep 0.1
+  done
+  [ "$bCopied" = 1 ] || fail "the first quick save could not be copied"
   # The world side bar's Rest button (control 11 of panel 0 of the world screen's layout).
   read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
 import json, sys
