@@ -205,9 +205,15 @@ BOOL COmnGame::ExportCharacter(LONG id, const CString& sName)
                 pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY], biography);
         }
         const CString& sText = biography.szText;
+        // A biography whose text is empty is written as one zero byte: an empty file reads back
+        // as no biography at all, so a character exported, imported and exported again would
+        // lose its reference. A character without a biography (-1) gets the empty file.
+        static const BYTE s_emptyText[1] = { 0 };
+        const BOOL bEmptyBiography = sText.GetLength() == 0
+            && pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY] != static_cast<STRREF>(-1);
         bWritten = WriteResource(m_sCharactersDir, name, CResBIO::RES_TYPE,
-            reinterpret_cast<const BYTE*>(static_cast<const char*>(sText)),
-            static_cast<DWORD>(sText.GetLength()));
+            bEmptyBiography ? s_emptyText : reinterpret_cast<const BYTE*>(static_cast<const char*>(sText)),
+            bEmptyBiography ? 1u : static_cast<DWORD>(sText.GetLength()));
     }
     m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     if (!bWritten) {

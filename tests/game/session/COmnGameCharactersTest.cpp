@@ -196,6 +196,28 @@ TEST_F(COmnGameCharactersTest, ExportImportExportGivesTheSameBytesAndTheBiograph
     EXPECT_EQ(Override(62019), "New");
 }
 
+TEST_F(COmnGameCharactersTest, ABiographyWithEmptyTextKeepsItsReferenceThroughARoundTrip)
+{
+    // The biography reference is set but its text is empty: the file holds one zero byte, so that
+    // the import finds a biography (of empty text) and the next export writes the same files.
+    CGameSprite* pSprite = Hero(100, "", 62018);
+    ASSERT_TRUE(m_pGame->ExportCharacter(pSprite->m_id, "ZZBLANK"));
+    EXPECT_EQ(ReadHostFile(Characters("ZZBLANK.BIO")), std::vector<BYTE>({ 0 }));
+    const std::vector<BYTE> aFirst = ReadHostFile(Characters("ZZBLANK.CHR"));
+    BYTE nVersion = 0;
+    const LONG id = m_pGame->ImportCharacter("ZZBLANK", &nVersion, 2);
+    ASSERT_NE(id, CGameObjectArray::INVALID_INDEX);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+        CGameObjectArray::SUCCESS);
+    EXPECT_EQ(static_cast<CGameSprite*>(pObject)->m_baseStats.m_soundSet[74], 62018);
+    m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    EXPECT_EQ(Override(62018), "");
+    ASSERT_TRUE(m_pGame->ExportCharacter(id, "ZZBLANK2"));
+    EXPECT_EQ(FirstDifference(ReadHostFile(Characters("ZZBLANK2.CHR")), aFirst), -1);
+    EXPECT_EQ(ReadHostFile(Characters("ZZBLANK2.BIO")), std::vector<BYTE>({ 0 }));
+}
+
 TEST_F(COmnGameCharactersTest, AnEmptyBiographyAVersionOneFileAndTheQuickSlots)
 {
     CGameSprite* pSprite = Hero(100);
