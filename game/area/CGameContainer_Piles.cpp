@@ -110,7 +110,7 @@ BOOL CGameContainer::EmptyBagStore(CItem* pBag)
     }
     COmnGame* pGame = PileGame();
     if (pGame != nullptr) {
-        store.Marshal(pGame->m_sTempSaveDir);
+        store.Marshal(pGame->m_sTempDir);
     }
     return bKept;
 }

@@ -72,8 +72,10 @@ void ReleaseStore(CStore& store, BOOL bWriteBack)
         CStandInLog::Add("CMessageReleaseServerStore %s", store.m_cResRef.GetTerminated().c_str());
     } else if (bWriteBack) {
         COmnGame* pGame = Game();
-        if (pGame != NULL && !pGame->m_sTempSaveDir.IsEmpty()) {
-            store.Marshal(pGame->m_sTempSaveDir);
+        // Into the running game's temporary folder, where the next visit reads it and from
+        // which a save takes it.
+        if (pGame != NULL && !pGame->m_sTempDir.IsEmpty()) {
+            store.Marshal(pGame->m_sTempDir);
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CStoWriter.h"
+#include "CStore.h"
 #include "CTavrelTessel.h"
 #include "ErrLogCapture.h"
 #include "ItemPresets.h"
@@ -495,6 +496,16 @@ TEST_F(CGameContainerTest, PilesIconsTimeSkipsAndTheDailyCleanUp)
     EXPECT_EQ(pSet->m_item.m_itemId, CResRef("ZZKEEP"));
     EXPECT_EQ(pSet->m_nSlot, CGameContainer::SLOT_APPEND);
     EXPECT_EQ(pSet->m_targetId, pPile->GetId());
+    // The bag's store, one unit of each entry taken, is the running game's copy from now on: it
+    // lies in the game's temporary folder, where the next read finds it.
+    {
+        CStore after(CResRef("ZZBAG"));
+        EXPECT_TRUE(after.m_bTempCopy);
+        ASSERT_EQ(after.GetNumItemEntries(), 3);
+        for (INT n = 0; n < 3; n++) {
+            EXPECT_EQ(after.GetItemCount(n), 1u) << n;
+        }
+    }
     // Nothing kept: emptied, FALSE, and gone at its next update.
     while (!pPile->m_lstItems.IsEmpty()) {
         delete pPile->m_lstItems.RemoveHead();

@@ -101,7 +101,7 @@ protected:
         CStandInLog::Enable(TRUE);
         m_sTemp = m_fx.Set().Folder() + "/temp";
         std::filesystem::create_directories(m_sTemp);
-        m_pGame->m_sTempSaveDir = CString((m_sTemp + "/").c_str());
+        m_pGame->m_sTempDir = CString((m_sTemp + "/").c_str());
 
         m_pArea = std::make_unique<CGameArea>(0);
         m_pArea->m_pGame = m_pGame;
