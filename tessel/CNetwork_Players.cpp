@@ -3,6 +3,7 @@
 // The table's lock (m_csPlayers) is a leaf: it is never held while a window, DirectPlay or an
 // application hook is called, so every change below is made under it and the calls out follow
 // after it is left.
+#include <mutex>
 #include "CNetwork.h"
 
 #include <cstring>
@@ -262,6 +263,13 @@ void CNetwork::RefreshPlayerList(BOOL bAnnounce)
     if (!m_bSessionOpen) {
         return;
     }
+    // One refresh at a time. A silent refresh empties the table while it rebuilds it; a refresh
+    // on another thread in that moment (the stepping thread's, whenever the session's player
+    // count differs from the table's) would take every player for a new one and start his window
+    // over. Refreshes are rare, so one lock for every network object of the process will do; it
+    // is taken before the table's and the session layer's locks.
+    static std::recursive_mutex s_csRefresh;
+    std::lock_guard<std::recursive_mutex> refreshLock(s_csRefresh);
     // Without announcing, the table is rebuilt from the enumeration, every player invisible. A
     // player who was in the table before keeps his slot and its window: re-initialising the
     // window would drop what is queued, in flight or received and not yet fetched, and restart

@@ -117,11 +117,87 @@ protected:
     }
     void TearDown() override
     {
+        m_pClientThread.reset();
+        m_pHostThread.reset();
         m_pClient.reset();
         m_pApp.reset();
         PlResetDPlayTestHooks();
     }
 
+    // Hosts "Thread Glade" as "Warden", joins it as "Rover" from a second object, starts a
+    // stepping thread for each and waits until each side sees the other.
+    void Connect()
+    {
+        CNetwork& host = m_pApp->cNetwork;
+        ASSERT_TRUE(ConnectToLoopback(host, TRUE));
+        host.SetSessionName("Thread Glade");
+        ASSERT_TRUE(host.HostNewSession());
+        host.SetPlayerName("Warden");
+        int nError = -1;
+        ASSERT_TRUE(host.CreatePlayer(&nError));
+        ASSERT_EQ(nError, 0);
+        m_pHostThread = std::make_unique<CNetworkStepThread>(host);
+
+        m_pClient = std::make_unique<CNetwork>();
+        CNetwork& client = *m_pClient;
+        ASSERT_TRUE(ConnectToLoopback(client, FALSE));
+        ASSERT_TRUE(client.EnumerateSessions(FALSE, FALSE));
+        ASSERT_GE(client.m_nSessions, 1);
+        ASSERT_TRUE(client.SelectSession(0));
+        ASSERT_TRUE(client.JoinSelectedSession(&nError));
+        client.SetPlayerName("Rover");
+        ASSERT_TRUE(client.CreatePlayer(&nError));
+        ASSERT_EQ(nError, 0);
+        m_pClientThread = std::make_unique<CNetworkStepThread>(client);
+
+        ASSERT_TRUE(WaitFor(
+            [&]() {
+                host.RefreshPlayerList(FALSE);
+                client.RefreshPlayerList(FALSE);
+                return host.FindPlayerIDByName("Rover", TRUE) != 0
+                    && client.FindPlayerIDByName("Warden", TRUE) != 0;
+            },
+            kBound))
+            << "the two players never saw each other";
+    }
+
+    // Sends nMessages each way in bursts of nBurst and drains both sides until every message has
+    // arrived or the bound passes; fnEachRound runs once a round.
+    void Exchange(int nMessages, int nBurst, const std::function<void(int nSent)>& fnEachRound)
+    {
+        CNetwork& host = m_pApp->cNetwork;
+        CNetwork& client = *m_pClient;
+        int nHostNext = 0; // next expected at the host (from the client)
+        int nClientNext = 0; // next expected at the client (from the host)
+        int nBad = 0;
+        int nSent = 0;
+        const DWORD dwFlags = CNetwork::SEND_INVISIBLE_TOO;
+        const bool bDone = WaitFor(
+            [&]() {
+                // Send in bursts so that both windows hold many messages at once.
+                for (int i = 0; i < nBurst && nSent < nMessages; i++, nSent++) {
+                    std::vector<BYTE> a = Body('H', nSent);
+                    std::vector<BYTE> b = Body('C', nSent);
+                    EXPECT_TRUE(host.SendSpecificMessage(
+                        "Rover", dwFlags, 'T', 'm', a.data(), static_cast<DWORD>(a.size())));
+                    EXPECT_TRUE(client.SendSpecificMessage(
+                        "Warden", dwFlags, 'T', 'm', b.data(), static_cast<DWORD>(b.size())));
+                }
+                Drain(host, 'C', &nHostNext, &nBad);
+                Drain(client, 'H', &nClientNext, &nBad);
+                fnEachRound(nSent);
+                return nHostNext >= nMessages && nClientNext >= nMessages;
+            },
+            kBound);
+        EXPECT_TRUE(bDone) << "host got " << nHostNext << ", client got " << nClientNext;
+        EXPECT_EQ(nBad, 0);
+        EXPECT_EQ(nHostNext, nMessages);
+        EXPECT_EQ(nClientNext, nMessages);
+    }
+
+    static constexpr std::chrono::seconds kBound { 60 };
+    std::unique_ptr<CNetworkStepThread> m_pHostThread;
+    std::unique_ptr<CNetworkStepThread> m_pClientThread;
     TempDir m_dir;
     std::unique_ptr<CThreadTestTessel> m_pApp;
     std::unique_ptr<CNetwork> m_pClient;
@@ -129,78 +205,23 @@ protected:
 
 TEST_F(CNetworkThreadTest, TwoObjectsExchangeAThousandMessagesEachWayWhileTheirThreadsStep)
 {
-    constexpr int kMessages = 1000;
-    constexpr int kBurst = 25;
-    const auto kBound = std::chrono::seconds(60);
+    ASSERT_NO_FATAL_FAILURE(Connect());
     CNetwork& host = m_pApp->cNetwork;
-    ASSERT_TRUE(ConnectToLoopback(host, TRUE));
-    host.SetSessionName("Thread Glade");
-    ASSERT_TRUE(host.HostNewSession());
-    host.SetPlayerName("Warden");
-    int nError = -1;
-    ASSERT_TRUE(host.CreatePlayer(&nError));
-    ASSERT_EQ(nError, 0);
-    auto pHostThread = std::make_unique<CNetworkStepThread>(host);
-
-    m_pClient = std::make_unique<CNetwork>();
     CNetwork& client = *m_pClient;
-    ASSERT_TRUE(ConnectToLoopback(client, FALSE));
-    ASSERT_TRUE(client.EnumerateSessions(FALSE, FALSE));
-    ASSERT_GE(client.m_nSessions, 1);
-    ASSERT_TRUE(client.SelectSession(0));
-    ASSERT_TRUE(client.JoinSelectedSession(&nError));
-    client.SetPlayerName("Rover");
-    ASSERT_TRUE(client.CreatePlayer(&nError));
-    ASSERT_EQ(nError, 0);
-    auto pClientThread = std::make_unique<CNetworkStepThread>(client);
-
-    ASSERT_TRUE(WaitFor(
-        [&]() {
-            host.RefreshPlayerList(FALSE);
-            client.RefreshPlayerList(FALSE);
-            return host.FindPlayerIDByName("Rover", TRUE) != 0
-                && client.FindPlayerIDByName("Warden", TRUE) != 0;
-        },
-        kBound))
-        << "the two players never saw each other";
-
-    int nHostNext = 0; // next expected at the host (from the client)
-    int nClientNext = 0; // next expected at the client (from the host)
-    int nBad = 0;
-    int nSent = 0;
-    const DWORD dwFlags = CNetwork::SEND_INVISIBLE_TOO;
-    const bool bDone = WaitFor(
-        [&]() {
-            // Send in bursts so that both windows hold many messages at once.
-            for (int i = 0; i < kBurst && nSent < kMessages; i++, nSent++) {
-                std::vector<BYTE> a = Body('H', nSent);
-                std::vector<BYTE> b = Body('C', nSent);
-                EXPECT_TRUE(host.SendSpecificMessage(
-                    "Rover", dwFlags, 'T', 'm', a.data(), static_cast<DWORD>(a.size())));
-                EXPECT_TRUE(client.SendSpecificMessage(
-                    "Warden", dwFlags, 'T', 'm', b.data(), static_cast<DWORD>(b.size())));
-            }
-            Drain(host, 'C', &nHostNext, &nBad);
-            Drain(client, 'H', &nClientNext, &nBad);
-            // The announcing refresh keeps the players it finds (and their windows); the
-            // silent one rebuilds the table and is for the moment of joining only.
-            if (nSent % 100 == 0) {
-                host.RefreshPlayerList(TRUE);
-                client.RefreshPlayerList(TRUE);
-            }
-            EXPECT_NE(host.FindPlayerLocationByName("Rover", TRUE), -1);
-            EXPECT_NE(client.FindPlayerIDByName("Warden", TRUE), 0u);
-            EXPECT_EQ(host.GetPlayerCount(), 2);
-            return nHostNext >= kMessages && nClientNext >= kMessages;
-        },
-        kBound);
-    EXPECT_TRUE(bDone) << "host got " << nHostNext << ", client got " << nClientNext;
-    EXPECT_EQ(nBad, 0);
-    EXPECT_EQ(nHostNext, kMessages);
-    EXPECT_EQ(nClientNext, kMessages);
+    Exchange(1000, 25, [&](int nSent) {
+        // The announcing refresh keeps the players it finds (and their windows); the silent one
+        // rebuilds the table and is for the moment of joining only.
+        if (nSent % 100 == 0) {
+            host.RefreshPlayerList(TRUE);
+            client.RefreshPlayerList(TRUE);
+        }
+        EXPECT_NE(host.FindPlayerLocationByName("Rover", TRUE), -1);
+        EXPECT_NE(client.FindPlayerIDByName("Warden", TRUE), 0u);
+        EXPECT_EQ(host.GetPlayerCount(), 2);
+    });
 
     // The client leaves (its thread stopped first); the host sees it go within its bound.
-    pClientThread.reset();
+    m_pClientThread.reset();
     client.CloseSession(TRUE);
     EXPECT_TRUE(WaitFor(
         [&]() {
@@ -208,8 +229,39 @@ TEST_F(CNetworkThreadTest, TwoObjectsExchangeAThousandMessagesEachWayWhileTheirT
             return host.FindPlayerIDByName("Rover", TRUE) == 0;
         },
         kBound));
-    pHostThread.reset();
+    m_pHostThread.reset();
     host.CloseSession(TRUE);
+}
+
+// A silent refresh empties the table for a moment while it rebuilds it. A refresh on another
+// thread (the stepping thread's own, when the session's count differs from the table's) must not
+// see that moment: it would take the players for new ones and start their windows over, dropping
+// what they hold and leaving the two sides' sequence numbers apart.
+TEST_F(CNetworkThreadTest, RefreshesOnTwoThreadsAtOnceKeepEveryPlayersWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    CNetwork& host = m_pApp->cNetwork;
+    CNetwork& client = *m_pClient;
+    std::atomic<bool> bStop { false };
+    std::thread announcer([&]() {
+        while (!bStop.load()) {
+            host.RefreshPlayerList(TRUE);
+            client.RefreshPlayerList(TRUE);
+            std::this_thread::yield();
+        }
+    });
+    // Silent refreshes slow the exchange down (they rebuild the table each time), so only the
+    // first rounds have them: enough for many overlaps with the other thread's refreshes.
+    Exchange(200, 10, [&](int nSent) {
+        for (int i = 0; i < 10 && nSent <= 60; i++) {
+            host.RefreshPlayerList(FALSE);
+            client.RefreshPlayerList(FALSE);
+        }
+    });
+    bStop.store(true);
+    announcer.join();
+    EXPECT_EQ(host.GetPlayerCount(), 2);
+    EXPECT_EQ(client.GetPlayerCount(), 2);
 }
 
 } // namespace
