@@ -22,8 +22,6 @@ namespace {
 enum : int { EQ_SWORD = 1, EQ_SHIELD = 2, EQ_HELMET = 4, EQ_LAUNCHER = 8, EQ_AXE = 16 };
 constexpr int EQ_ALL = EQ_SWORD | EQ_SHIELD | EQ_HELMET;
 
-constexpr WORD kOneHanded[6] = { 40, 30, 30, 0, 0, 0 };
-constexpr WORD kLauncherRecord[6] = { 0, 0, 0, 0, 0, 1 };
 
 void Equip(CCharacterAnimationOld& a, int nEquip)
 {

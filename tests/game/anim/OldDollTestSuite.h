@@ -22,6 +22,16 @@ using PaperDollTest::Name;
 using PaperDollTest::Ranges;
 using PaperDollTest::SeedFor;
 
+// Attack records: three attack percentages, then the bow, crossbow and launcher markers.
+inline constexpr WORD kOneHanded[6] = { 40, 30, 30, 0, 0, 0 };
+inline constexpr WORD kLauncherRecord[6] = { 0, 0, 0, 0, 0, 1 };
+
+// A CString as a std::string.
+inline std::string Str(const CString& s)
+{
+    return std::string(static_cast<LPCSTR>(s));
+}
+
 // The group suffixes an image set holds.
 inline constexpr const char* kGroups[]
     = { "G1", "W2", "CA", "A1", "A2", "A3", "A4", "A5", "A6", "SA", "SX" };

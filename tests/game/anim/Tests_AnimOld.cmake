@@ -2,4 +2,5 @@
 # colours, armour, helmet, shield and sounds, weapons. Add files to this list.
 target_sources(game_tests PRIVATE
   anim/CCharacterAnimationOldTest.cpp
-  anim/CCharacterAnimationOldSequenceTest.cpp)
+  anim/CCharacterAnimationOldSequenceTest.cpp
+  anim/CCharacterAnimationOldRenderTest.cpp)
