@@ -3,4 +3,5 @@
 target_sources(game_tests PRIVATE
   anim/CCharacterAnimationOldTest.cpp
   anim/CCharacterAnimationOldSequenceTest.cpp
-  anim/CCharacterAnimationOldRenderTest.cpp)
+  anim/CCharacterAnimationOldRenderTest.cpp
+  anim/CCharacterAnimationOldArmorTest.cpp)
