@@ -4,4 +4,5 @@ target_sources(game_tests PRIVATE
   anim/CCharacterAnimationOldTest.cpp
   anim/CCharacterAnimationOldSequenceTest.cpp
   anim/CCharacterAnimationOldRenderTest.cpp
-  anim/CCharacterAnimationOldArmorTest.cpp)
+  anim/CCharacterAnimationOldArmorTest.cpp
+  anim/CCharacterAnimationOldWeaponTest.cpp)
