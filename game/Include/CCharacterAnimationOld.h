@@ -132,8 +132,8 @@ public:
     void EquipArmor(CHAR armorLevel, const BYTE* colorRangeValues) override;
     void EquipHelmet(const CString& resref, const BYTE* colorRangeValues) override;
     void EquipShield(const CString& resref, const BYTE* colorRangeValues) override;
-    void EquipWeapon(
-        const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags, const WORD* pAttackProb) override;
+    void EquipWeapon(const CString& resref, const BYTE* colorRangeValues, DWORD itemFlags,
+        const WORD* pAttackProb) override;
     CVidPalette* GetPartPalette(BYTE part) override;
     CString GetPartResRef(BYTE part) override;
     BYTE CanLieDown() override;

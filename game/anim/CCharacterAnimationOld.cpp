@@ -288,7 +288,8 @@ CString CCharacterAnimationOld::BodyName(const char* group) const
     return sName;
 }
 
-void CCharacterAnimationOld::BindPair(CVidCell* pBase, CVidCell* pExtend, const CString& sPrefix, const char* szSuffix)
+void CCharacterAnimationOld::BindPair(
+    CVidCell* pBase, CVidCell* pExtend, const CString& sPrefix, const char* szSuffix)
 {
     BindCell(*pBase, sPrefix + szSuffix, FALSE);
     if (!m_bSpriteMirror) {
@@ -315,7 +316,8 @@ void CCharacterAnimationOld::BindLayer(INT nLayer, const CString& sPrefix)
     for (INT nPair = 0; nPair < 3; nPair++) {
         const char* szSuffix = AttackSuffix(nPair, nLayer == LAYER_SHIELD);
         if (szSuffix != NULL) {
-            BindPair(Cell(nLayer, GROUP_A1 + nPair, FALSE), Cell(nLayer, GROUP_A1 + nPair, TRUE), sPrefix, szSuffix);
+            BindPair(Cell(nLayer, GROUP_A1 + nPair, FALSE), Cell(nLayer, GROUP_A1 + nPair, TRUE), sPrefix,
+                szSuffix);
         }
     }
 }

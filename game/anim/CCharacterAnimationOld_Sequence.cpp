@@ -229,7 +229,8 @@ WORD CCharacterAnimationOld::SetSequence(WORD sequence)
             m_currentVidCellWeaponBase = Cell(LAYER_WEAPON, nPartGroup, FALSE);
             m_currentVidCellWeaponExtend = Cell(LAYER_WEAPON, nPartGroup, TRUE);
         }
-        if (m_currentVidCellShield != NULL && bShieldFollows && Cell(LAYER_SHIELD, nPartGroup, FALSE) != NULL) {
+        if (m_currentVidCellShield != NULL && bShieldFollows
+            && Cell(LAYER_SHIELD, nPartGroup, FALSE) != NULL) {
             m_currentVidCellShieldBase = Cell(LAYER_SHIELD, nPartGroup, FALSE);
             m_currentVidCellShieldExtend = Cell(LAYER_SHIELD, nPartGroup, TRUE);
         }

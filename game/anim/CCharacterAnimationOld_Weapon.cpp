@@ -36,12 +36,12 @@ void CCharacterAnimationOld::BindAttackKind(
         BindCell(*Cell(LAYER_SHADOW, nGroup, TRUE), m_resRefShadow + sSuffix + "X", FALSE);
     }
     if (bShield && m_currentVidCellShieldBase != NULL) {
-        BindPair(Cell(LAYER_SHIELD, nGroup, FALSE), Cell(LAYER_SHIELD, nGroup, TRUE), m_resRefWeapon + m_shieldResRef,
-            s);
+        BindPair(Cell(LAYER_SHIELD, nGroup, FALSE), Cell(LAYER_SHIELD, nGroup, TRUE),
+            m_resRefWeapon + m_shieldResRef, s);
     }
     if (m_currentVidCellHelmetBase != NULL) {
-        BindPair(Cell(LAYER_HELMET, nGroup, FALSE), Cell(LAYER_HELMET, nGroup, TRUE), m_resRefHelmet + m_helmetResRef,
-            s);
+        BindPair(Cell(LAYER_HELMET, nGroup, FALSE), Cell(LAYER_HELMET, nGroup, TRUE),
+            m_resRefHelmet + m_helmetResRef, s);
     }
 }
 
@@ -88,7 +88,8 @@ void CCharacterAnimationOld::EquipWeapon(
         }
         bAttackProb[nKind] = TRUE;
         m_weaponCode |= bTwoHanded ? TWO_HANDED[nKind] : ONE_HANDED[nKind];
-        BindAttackKind(nKind, bTwoHanded ? SUFFIX_TWO[nKind] : SUFFIX_ONE[nKind], sWeaponPrefix, bCode, !bTwoHanded);
+        BindAttackKind(
+            nKind, bTwoHanded ? SUFFIX_TWO[nKind] : SUFFIX_ONE[nKind], sWeaponPrefix, bCode, !bTwoHanded);
     }
 
     // The shooting markers, tried one after the other. Item files can combine a marker with a
@@ -108,7 +109,8 @@ void CCharacterAnimationOld::EquipWeapon(
             continue;
         }
         if (bAttackProb[0] || bAttackProb[1] || bAttackProb[2]) {
-            LogDataFault("shooting marker beside another attack, marker", static_cast<DWORD>(shooting.nIndex));
+            LogDataFault(
+                "shooting marker beside another attack, marker", static_cast<DWORD>(shooting.nIndex));
         }
         bAttackProb[0] = TRUE;
         m_weaponCode = shooting.code;
