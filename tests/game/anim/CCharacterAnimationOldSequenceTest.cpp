@@ -195,6 +195,28 @@ TEST_F(CCharacterAnimationOldSequenceTest, RandomStartsAndTurns)
     }
 }
 
+// Item files can put a shield beside a two-handed weapon: standing ready (also as 14 and 15) then
+// logs one line and leaves the shield on the pair it showed, in step with the body.
+TEST_F(CCharacterAnimationOldSequenceTest, TwoHandedReadyBesideAShield)
+{
+    for (WORD nSequence : { CCharacterAnimationOld::SEQ_READY, CCharacterAnimationOld::SEQ_EMERGE,
+             CCharacterAnimationOld::SEQ_HIDE }) {
+        SCOPED_TRACE(nSequence);
+        std::unique_ptr<CCharacterAnimationOld> p = Make(0x5400, FALSE, 4);
+        Equip(*p, EQ_SHIELD | EQ_AXE);
+        p->SetSequence(CCharacterAnimationOld::SEQ_SLASH);
+        ASSERT_EQ(p->m_currentVidCellShield, &p->m_a1VidCellShieldBase);
+        srand(SeedFor({ { 4, 3 } }));
+        ErrLogCapture log;
+        EXPECT_EQ(p->SetSequence(nSequence), CCharacterAnimationOld::SEQ_READY);
+        EXPECT_EQ(log.NewLines(), 1) << log.NewText();
+        EXPECT_NE(log.NewText().find("5400"), std::string::npos) << log.NewText();
+        EXPECT_EQ(Shown(p->m_currentVidCell), "UDRZ1G1:26:3");
+        EXPECT_EQ(Shown(p->m_currentVidCellWeapon), "WPMAXG1:26:3");
+        EXPECT_EQ(Shown(p->m_currentVidCellShield), "WPMS1A1:26:3");
+    }
+}
+
 // Under mirroring the facings 10 to 15 show the columns of their mirror facings while walking and
 // of the even facing below them otherwise; the shadow keeps the plain column of its "X" image.
 TEST_F(CCharacterAnimationOldSequenceTest, MirroredColumns)
