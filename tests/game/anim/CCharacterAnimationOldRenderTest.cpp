@@ -401,7 +401,9 @@ protected:
     // Draws the figure at the area point (100, 100) onto a seeded back surface; the picture's
     // column 1, rows 0 to DRAW_H - 1, as the back surface then holds them.
     // bRender FALSE: the seeded ground alone, at the same place.
-    std::vector<uint32_t> Draw(CCharacterAnimationOld& anim, BOOL bRender = TRUE)
+    // nTransparency: the translucency byte; prFx: an FX rectangle of the caller's instead of the box.
+    std::vector<uint32_t> Draw(
+        CCharacterAnimationOld& anim, BOOL bRender = TRUE, BYTE nTransparency = 0, const RECT* prFx = NULL)
     {
         m_pFx->FillBackSurface(7);
         COmnara& view = m_pArea->m_cOmnara;
@@ -409,10 +411,15 @@ protected:
         RECT rFx = {};
         POINT centre = {};
         anim.GetCurrentCenter(rFx, centre, 0);
-        const RECT rClip = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + rFx.right, pt.y - centre.y + rFx.bottom };
+        const RECT rClip
+            = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + rFx.right, pt.y - centre.y + rFx.bottom };
+        if (prFx != NULL) {
+            rFx = *prFx;
+        }
         if (bRender) {
             CSingleLock lock(&m_pArea->m_critSect, TRUE);
-            anim.Render(&view, m_pFx->Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, 0xFFFFFF, rClip, 0, FALSE, 0, 0);
+            anim.Render(&view, m_pFx->Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, 0xFFFFFF, rClip, 0, FALSE, 0,
+                nTransparency);
         }
         CPoint screen;
         view.WorldToScreen(screen, pt.x - centre.x + 1, pt.y - centre.y);
@@ -495,6 +502,31 @@ TEST_F(CCharacterAnimationOldDrawTest, ShadowFirstThenTheOrderOfTheDrawnFacing)
     EXPECT_EQ(aCast[1 << WEAPON], aGround[1 << WEAPON]);
     EXPECT_EQ(aCast[1 << SHIELD], aGround[1 << SHIELD]);
     EXPECT_EQ(aCast[1 << HELMET], aLayerColour[HELMET]);
+}
+
+// Translucency mixes the layers with the ground (the shadow stays opaque); an item code without
+// images draws no weapon and does not stop the drawing; an FX rectangle the FX surface cannot hold
+// is refused and the ground stays as it was.
+TEST_F(CCharacterAnimationOldDrawTest, TranslucencyMissingImagesAndARefusedLock)
+{
+    std::unique_ptr<CCharacterAnimationOld> p = MakeFigure(0, FALSE, FALSE);
+    const std::vector<uint32_t> aGround = Draw(*p, FALSE);
+    const std::vector<uint32_t> aOpaque = Draw(*p);
+    const std::vector<uint32_t> aTranslucent = Draw(*p, TRUE, 128);
+    EXPECT_NE(aTranslucent[1 << BODY], aOpaque[1 << BODY]);
+    EXPECT_NE(aTranslucent[1 << BODY], aGround[1 << BODY]);
+    EXPECT_EQ(aTranslucent[1 << SHADOW], aOpaque[1 << SHADOW]);
+
+    BYTE aPart[CVidPalette::NUM_RANGES] = {};
+    p->EquipWeapon("ZZ", aPart, 0, kOneHanded);
+    ASSERT_NE(p->m_currentVidCellWeapon, nullptr);
+    ASSERT_EQ(p->m_currentVidCellWeapon->m_cResCell.GetRes(), nullptr);
+    const std::vector<uint32_t> aNoWeapon = Draw(*p);
+    EXPECT_EQ(aNoWeapon[1 << WEAPON], aGround[1 << WEAPON]);
+    EXPECT_EQ(aNoWeapon[1 << BODY], aOpaque[1 << BODY]);
+
+    const RECT rHuge = { 0, 0, 30000, 30000 };
+    EXPECT_EQ(Draw(*p, TRUE, 0, &rHuge), aGround);
 }
 
 } // namespace OldDollTest
