@@ -34,3 +34,11 @@ target_sources(tkgame PRIVATE
   anim/CMonsterAnimation7000A_Sequence.cpp
   anim/CMonsterAnimation7000B.cpp
 )
+# The older layout of the character figures (class digit 4, race digits 0 to 6).
+target_sources(tkgame PRIVATE
+  anim/CCharacterAnimationOld.cpp
+  anim/CCharacterAnimationOld_Armor.cpp
+  anim/CCharacterAnimationOld_Render.cpp
+  anim/CCharacterAnimationOld_Sequence.cpp
+  anim/CCharacterAnimationOld_Weapon.cpp
+)
