@@ -34,3 +34,8 @@ target_sources(tkgame PRIVATE
   anim/CMonsterAnimation7000A_Sequence.cpp
   anim/CMonsterAnimation7000B.cpp
 )
+# The 0x1000 monsters of several parts: the split-file four-part monster and the nine-part dragons.
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimation1000B.cpp
+  anim/CMonsterAnimation1000C.cpp
+)
