@@ -9,7 +9,9 @@
 // "MDR14314" is part 3 of group 4, block 1, facing 4 or 12. The cycle shown is 9 * block +
 // folded direction; a BAM with fewer cycles shows its first. SetSequence loads the nine names of
 // the group it picks, ChangeDirection those of the new facing; a cell holding its name already
-// keeps its resource, and a name without a resource is looked up and logged once.
+// keeps its resource, and a name without a resource is looked up and logged once. The frame
+// tests and the random start frame read the cycle a part shows, so a part BAM of one cycle serves
+// every block and direction whether or not it was drawn.
 //
 //   low nibble  prefix  palette bitmaps (groups 1 to 5)  sound table
 //   0           MDR1    -                                MDR1
@@ -166,4 +168,7 @@ private:
     void LoadPart(INT nGroup, INT nPart);
     // The folded direction 0 to 8 of the current facing.
     SHORT FoldedDirection() const;
+    // The cycle a cell shows: its current one, or the first when its BAM has fewer (0 without a
+    // BAM).
+    static WORD ShownCycle(CVidCell& cell);
 };

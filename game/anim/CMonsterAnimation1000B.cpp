@@ -9,6 +9,7 @@
 #include "TsAssert.h"
 #include "afx/CPoint.h"
 #include "afx/CSize.h"
+#include "win32/Random.h"
 
 namespace {
 

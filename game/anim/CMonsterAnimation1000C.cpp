@@ -12,6 +12,7 @@
 #include "TsAssert.h"
 #include "afx/CPoint.h"
 #include "afx/CSize.h"
+#include "win32/Random.h"
 
 namespace {
 
@@ -259,7 +260,8 @@ WORD CMonsterAnimation1000C::SetSequence(WORD sequence)
 
     SHORT nFrame = 0;
     if (row.bRandom && bFromElsewhere) {
-        const INT nFrames = CellCycleLength(m_currentVidCell[0], m_currentVidCell[0].m_nCurrentSequence);
+        // The frames of the cycle part 1 shows (a BAM with fewer cycles shows its first).
+        const INT nFrames = CellCycleLength(m_currentVidCell[0], ShownCycle(m_currentVidCell[0]));
         nFrame = static_cast<SHORT>((rand() * nFrames) >> 15);
     }
     for (INT i = 0; i < m_nParts; i++) {
@@ -304,16 +306,33 @@ int CMonsterAnimation1000C::IsBeginningOfSequence()
     return IsCellAtFirstFrame(m_currentVidCell[0]);
 }
 
+WORD CMonsterAnimation1000C::ShownCycle(CVidCell& cell)
+{
+    return (cell.m_nCurrentSequence < CellCycleCount(cell)) ? cell.m_nCurrentSequence : 0;
+}
+
 int CMonsterAnimation1000C::IsEndOfSequence()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell[0].IsEndOfSequence(FALSE);
+    // Read on the cycle part 1 shows: a part BAM holding one cycle shows it for every block and
+    // direction, drawn or not.
+    CVidCell& cell = m_currentVidCell[0];
+    if (CellCycleCount(cell) == 0) {
+        return FALSE;
+    }
+    const INT nFrames = CellCycleLength(cell, ShownCycle(cell));
+    return cell.m_nCurrentFrame == nFrames - 1 || nFrames == 0;
 }
 
 int CMonsterAnimation1000C::IsFrameInSequence()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    return m_currentVidCell[0].IsFrameInSequence(FALSE);
+    CVidCell& cell = m_currentVidCell[0];
+    if (CellCycleCount(cell) == 0) {
+        return FALSE;
+    }
+    const INT nFrames = CellCycleLength(cell, ShownCycle(cell));
+    return cell.m_nCurrentFrame <= nFrames - 1 || nFrames == 0;
 }
 
 void CMonsterAnimation1000C::IncrementFrame()
