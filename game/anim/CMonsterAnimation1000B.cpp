@@ -171,7 +171,8 @@ WORD CMonsterAnimation1000B::SetSequence(WORD sequence)
     SHORT nFrame = 0;
     if (row.bRandom && bFromElsewhere) {
         // The frame count of part 1's cycle, as a byte.
-        const INT nFrames = static_cast<BYTE>(CellCycleLength(m_pCurrentVidCell[0], m_pCurrentVidCell[0].m_nCurrentSequence));
+        const INT nFrames = static_cast<BYTE>(
+            CellCycleLength(m_pCurrentVidCell[0], m_pCurrentVidCell[0].m_nCurrentSequence));
         nFrame = static_cast<SHORT>((nFrames * rand()) >> 15);
     }
     for (INT i = 0; i < m_nParts; i++) {
@@ -194,7 +195,8 @@ void CMonsterAnimation1000B::ChangeDirection(SHORT direction)
     m_currentBamDirection = direction;
     m_pCurrentVidCell = m_currentVidCellBase;
     // Directions past north show the cycle of their mirror image on the other side.
-    const SHORT nColumn = (direction <= m_extendDirectionTest) ? direction : static_cast<SHORT>(16 - direction);
+    const SHORT nColumn
+        = (direction <= m_extendDirectionTest) ? direction : static_cast<SHORT>(16 - direction);
     const WORD nCycle = static_cast<WORD>(m_currentBamSequence * CYCLES_PER_GROUP + nColumn);
     for (INT i = 0; i < m_nParts; i++) {
         m_pCurrentVidCell[i].SetSequence(nCycle);
@@ -370,8 +372,8 @@ void CMonsterAnimation1000B::CalculateBoundsRect(
 }
 
 void CMonsterAnimation1000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
-    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& /*rClip*/,
-    BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
+    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint,
+    const RECT& /*rClip*/, BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
 {
     TESSEL_ASSERT(pViewport != NULL && pVidMode != NULL);
     TESSEL_ASSERT(m_pCurrentVidCell != NULL);
@@ -402,9 +404,11 @@ void CMonsterAnimation1000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         nTransValue = nTransparency;
     }
 
-    // Each part through the FX surface on its own, placed by its own frame's centre.
+    // Each part through the FX surface on its own, placed by its own frame's centre (the part
+    // array taken once for the whole picture).
+    CVidCell* const pParts = m_pCurrentVidCell;
     for (INT i = 0; i < m_nParts; i++) {
-        CVidCell* const pCell = &m_pCurrentVidCell[i];
+        CVidCell* const pCell = &pParts[i];
         CPoint centre(0, 0);
         CSize size(0, 0);
         pCell->GetCurrentCenterPoint(centre, FALSE);
@@ -425,8 +429,10 @@ void CMonsterAnimation1000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         }
 
         RECT rBounds = {};
-        CalculateBoundsRect(rBounds, pt, centre, zOffset, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
-        pViewport->FXRenderClippingPolys(pt.x, pt.y - zOffset, zOffset, &centre, &rBounds, nFillMode, dwFlags);
+        CalculateBoundsRect(
+            rBounds, pt, centre, zOffset, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
+        pViewport->FXRenderClippingPolys(
+            pt.x, pt.y - zOffset, zOffset, &centre, &rBounds, nFillMode, dwFlags);
         if (bUnlockWithRect) {
             const CPoint outline(centre.x + pt.x, centre.y + pt.y);
             pViewport->FXUnlock(dwFlags, &rFrame, &outline);

@@ -214,7 +214,7 @@ CVidBitmap* CMonsterAnimation1000C::GroupPalette(INT nGroup)
 SHORT CMonsterAnimation1000C::FoldedDirection() const
 {
     return (m_currentBamDirection <= m_extendDirectionTest) ? m_currentBamDirection
-                                                             : static_cast<SHORT>(16 - m_currentBamDirection);
+                                                            : static_cast<SHORT>(16 - m_currentBamDirection);
 }
 
 void CMonsterAnimation1000C::LoadPart(INT nGroup, INT nPart)
@@ -449,8 +449,8 @@ void CMonsterAnimation1000C::CalculateBoundsRect(
 }
 
 void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
-    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& /*rClip*/,
-    BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
+    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint,
+    const RECT& /*rClip*/, BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
 {
     TESSEL_ASSERT(pViewport != NULL && pVidMode != NULL);
     TESSEL_ASSERT(m_currentVidCell != NULL);
@@ -462,8 +462,8 @@ void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     // high as the viewport (read here, on the main thread, inside the area's drawing).
     const INT nViewX = pViewport->nCurrentX;
     const INT nViewY = pViewport->nCurrentY;
-    const RECT rVisible = { nViewX, nViewY, nViewX + pViewport->rViewPort.Width(),
-        nViewY + pViewport->rViewPort.Height() };
+    const RECT rVisible
+        = { nViewX, nViewY, nViewX + pViewport->rViewPort.Width(), nViewY + pViewport->rViewPort.Height() };
     const CPoint pt(ptPos.x, ptPos.y + zOffset);
 
     DWORD dwFlags = dwRenderFlags;
@@ -494,8 +494,10 @@ void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         }
     }
 
+    // The parts of this picture, taken once for all of them.
+    CVidCell* const pParts = m_currentVidCell;
     for (INT i = 0; i < m_nParts; i++) {
-        CVidCell* const pCell = &m_currentVidCell[i];
+        CVidCell* const pCell = &pParts[i];
         CPoint centre(0, 0);
         CSize size(0, 0);
         pCell->GetCurrentCenterPoint(centre, FALSE);
@@ -528,7 +530,8 @@ void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
             pCell->SetPaletteData(NULL, 0, CVidPalette::TYPE_RESOURCE);
         }
 
-        pViewport->FXRenderClippingPolys(pt.x, pt.y - zOffset, zOffset, &centre, &rBounds, nFillMode, dwFlags);
+        pViewport->FXRenderClippingPolys(
+            pt.x, pt.y - zOffset, zOffset, &centre, &rBounds, nFillMode, dwFlags);
         if (bUnlockWithRect) {
             const CPoint outline(centre.x + pt.x, centre.y + pt.y);
             pViewport->FXUnlock(dwFlags, &rFrame, &outline);

@@ -76,8 +76,8 @@ protected:
                     MonsterBamSet::Shape shape;
                     // The ready group's parts have centres of their own (the common-centre case).
                     if (std::string(f.szSet) == "G1" && f.szChar[0] == 0) {
-                        const MonsterBamSet::Shape aShapes[4]
-                            = { { 20, 60, 10, 50, 3 }, { 50, 30, 30, 20, 3 }, { 10, 10, 5, 5, 3 }, { 8, 8, 0, 0, 3 } };
+                        const MonsterBamSet::Shape aShapes[4] = { { 20, 60, 10, 50, 3 },
+                            { 50, 30, 30, 20, 3 }, { 10, 10, 5, 5, 3 }, { 8, 8, 0, 0, 3 } };
                         shape = aShapes[p - 1];
                     }
                     set.Bam(sName, f.nGroup * 9 + 9, shape);
@@ -522,8 +522,8 @@ protected:
         anim.GetCurrentCenter(rFx, centre, 0);
         const RECT rClip = { pt.x - 100, pt.y - 100, pt.x + 100, pt.y + 100 };
         CSingleLock lock(&m_bed.m_pArea->m_critSect, TRUE);
-        anim.Render(&view, m_bed.m_pFx->Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, rgbLight, rClip, 0, FALSE,
-            0, 0);
+        anim.Render(&view, m_bed.m_pFx->Mode(), CVIDOMN_SURFACE_BACK, rFx, pt, centre, 0, rgbLight, rClip, 0,
+            FALSE, 0, 0);
     }
 
     MonsterDrawBed m_bed;

@@ -27,7 +27,8 @@ const int kGroupBlocks[][2] = { { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 4, 1 }
 // The part name of the naming rule.
 std::string PartName(const char* szPrefix, int nGroup, int nPart, int nBlock, int nFolded)
 {
-    return std::string(szPrefix) + char('0' + nGroup) + char('0' + nPart) + char('0' + nBlock) + char('0' + nFolded);
+    return std::string(szPrefix) + char('0' + nGroup) + char('0' + nPart) + char('0' + nBlock)
+        + char('0' + nFolded);
 }
 
 // The nine current parts' names, "|"-joined.
@@ -116,9 +117,8 @@ TEST_F(CMonsterAnimation1000CTest, TheVariantTableAndTheFirstPose)
         EXPECT_EQ(std::string(anim.CAnimationBase::m_resRef.GetResRefStr()), r.szSounds);
         const bool bPalettes = r.szPalettes[0] != 0;
         EXPECT_EQ(anim.m_bNewPalette, bPalettes);
-        const CVidBitmap* apPalettes[5]
-            = { &anim.m_g1NewPalette, &anim.m_g2NewPalette, &anim.m_g3NewPalette, &anim.m_g4NewPalette,
-                  &anim.m_g5NewPalette };
+        const CVidBitmap* apPalettes[5] = { &anim.m_g1NewPalette, &anim.m_g2NewPalette, &anim.m_g3NewPalette,
+            &anim.m_g4NewPalette, &anim.m_g5NewPalette };
         for (int k = 0; k < 5; k++) {
             EXPECT_EQ(std::string(apPalettes[k]->m_resBitmap.GetResRef().GetResRefStr()),
                 bPalettes ? r.szPalettes + std::to_string(k + 1) : "")
@@ -456,7 +456,8 @@ TEST_F(CMonsterAnimation1000CTest, ColourEffectsReachAll45CellsAndGroupsPulseTog
             EXPECT_EQ(pFirst[i].m_cPalette.m_nPulseOffset, nPhase) << i;
         }
     }
-    EXPECT_NE(anim.m_g1VidCellBase[0].m_cPalette.m_nPulseOffset, anim.m_g3VidCellBase[0].m_cPalette.m_nPulseOffset);
+    EXPECT_NE(
+        anim.m_g1VidCellBase[0].m_cPalette.m_nPulseOffset, anim.m_g3VidCellBase[0].m_cPalette.m_nPulseOffset);
 }
 
 // Sounds: footsteps "WAL_09" with a, b or c, or bare; no idle sound.
