@@ -310,8 +310,8 @@ TEST_F(CMonsterAnimation1000CTest, StartFramesAndWaking)
 }
 
 // Turning reloads the current group's nine names for the folded direction and keeps the frame:
-// 9 loads the names of 7 drawn mirrored, 8 its own unmirrored. Launch offsets by folded direction,
-// x negated when mirrored.
+// 9 loads the names of 7 drawn mirrored, 8 its own unmirrored; names a part holds already keep
+// their resources. Launch offsets by folded direction, x negated when mirrored.
 TEST_F(CMonsterAnimation1000CTest, TurningReloadsNamesAndMovesTheLaunchPoint)
 {
     struct Row {
@@ -354,7 +354,19 @@ TEST_F(CMonsterAnimation1000CTest, TurningReloadsNamesAndMovesTheLaunchPoint)
         EXPECT_EQ(rBounds.right, rBounds.left + 12);
         EXPECT_EQ(rBounds.bottom, rBounds.top + 16);
     }
+    // The same facing again, or the same sequence, keeps every part's resource.
     CMonsterAnimation1000C anim(0x1200, kLargeColours, 0);
+    anim.SetSequence(13);
+    std::vector<const CResCell*> aBefore;
+    for (int i = 0; i < 9; i++) {
+        aBefore.push_back(anim.m_currentVidCell[i].m_cResCell.GetRes());
+        ASSERT_NE(aBefore.back(), nullptr);
+    }
+    anim.ChangeDirection(0);
+    anim.SetSequence(12);
+    for (int i = 0; i < 9; i++) {
+        EXPECT_EQ(anim.m_currentVidCell[i].m_cResCell.GetRes(), aBefore[i]) << i;
+    }
     ErrLogCapture log;
     anim.ChangeDirection(-3);
     EXPECT_EQ(anim.m_currentBamDirection, 13);
