@@ -42,3 +42,8 @@ target_sources(tkgame PRIVATE
   anim/CCharacterAnimationOld_Sequence.cpp
   anim/CCharacterAnimationOld_Weapon.cpp
 )
+# The 0x1000 monsters of several parts: the split-file four-part monster and the nine-part dragons.
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimation1000B.cpp
+  anim/CMonsterAnimation1000C.cpp
+)
