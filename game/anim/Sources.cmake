@@ -34,3 +34,9 @@ target_sources(tkgame PRIVATE
   anim/CMonsterAnimation7000A_Sequence.cpp
   anim/CMonsterAnimation7000B.cpp
 )
+# The one-BAM-per-sequence monsters (0xE000).
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimationE000.cpp
+  anim/CMonsterAnimationE000_Render.cpp
+  anim/CMonsterAnimationE000_Sequence.cpp
+)
