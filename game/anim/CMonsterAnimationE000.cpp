@@ -280,7 +280,8 @@ INT CMonsterAnimationE000::SuffixOf(const CVidCell* pCell)
         return -1;
     }
     for (INT s = 0; s < SUFFIX_COUNT; s++) {
-        if (pCell == BodyBase(s) || pCell == BodyExtend(s) || pCell == WeaponBase(s) || pCell == WeaponExtend(s)) {
+        if (pCell == BodyBase(s) || pCell == BodyExtend(s) || pCell == WeaponBase(s)
+            || pCell == WeaponExtend(s)) {
             return s;
         }
     }

@@ -66,8 +66,8 @@ void CMonsterAnimationE000::Render(COmnara* pViewport, CVidMode* pVidMode, INT n
     // twin): facing the viewer the weapon lies over the body, facing away under it; in the side
     // views the item's in-front flag swaps it, the west side behind unless held in front, the
     // east side in front unless held in front.
-    const INT nFacing = (bMirror && m_currentBamDirection > 9) ? (16 - m_currentBamDirection) % 16
-                                                                : m_currentBamDirection;
+    const INT nFacing
+        = (bMirror && m_currentBamDirection > 9) ? (16 - m_currentBamDirection) % 16 : m_currentBamDirection;
     BOOL bWeaponFirst;
     if (nFacing <= 2) {
         bWeaponFirst = FALSE;
