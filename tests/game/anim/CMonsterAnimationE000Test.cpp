@@ -202,6 +202,19 @@ TEST_F(CMonsterAnimationE000Test, TheIdTable)
         EXPECT_FALSE(CMonsterAnimationE000::IsSupportedId(nId)) << std::hex << nId;
     }
 
+    // Every id of the family against the number of variants of each kind.
+    const int aVariants[16] = { 0, 0, 4, 3, 4, 3, 2, 3, 5, 2, 3, 3, 3, 3, 2, 16 };
+    for (int nId = 0xE000; nId <= 0xEFFF; nId++) {
+        const int nKind = (nId >> 8) & 0xF;
+        const int nVariant = (nId >> 4) & 0xF;
+        bool bRow = nVariant < aVariants[nKind];
+        if (nKind == 0) {
+            bRow = nVariant != 0x3 && (nVariant != 0xF || (nId & 0xF) <= 2);
+        }
+        EXPECT_EQ(bool(CMonsterAnimationE000::IsSupportedId(static_cast<WORD>(nId))), bRow)
+            << std::hex << nId;
+    }
+
     // Built anyway for an id without a row: one line, nothing bound, no weapon, no footsteps.
     ErrLogCapture log;
     std::unique_ptr<CMonsterAnimationE000> pNone = MakeE000(0xE0F3, 4);
