@@ -242,6 +242,9 @@ public:
     // ended by a blank or the terminator) with the letter 'a' + k, k one of nVariants drawn with
     // (r * nVariants) >> 15; the last variant is the bare stem.
     static char* NewVariantSoundName(const char* szStem, INT nVariants);
+    // A cell's tint darkened by the area's light: each channel c of rgbCell becomes
+    // max(0, c - (255 - the channel of rgbLight)).
+    static COLORREF DarkenedTint(COLORREF rgbCell, COLORREF rgbLight);
 
     // ---- members, in declaration order -----------------------------------------------------------
     WORD m_animationID;

@@ -172,6 +172,17 @@ char* CAnimationBase::NewVariantSoundName(const char* szStem, INT nVariants)
     return szName;
 }
 
+COLORREF CAnimationBase::DarkenedTint(COLORREF rgbCell, COLORREF rgbLight)
+{
+    COLORREF result = 0;
+    for (INT nShift = 0; nShift <= 16; nShift += 8) {
+        const INT nCell = static_cast<INT>((rgbCell >> nShift) & 0xFF);
+        const INT nLight = static_cast<INT>((rgbLight >> nShift) & 0xFF);
+        result |= static_cast<COLORREF>(std::max(0, nCell - (255 - nLight))) << nShift;
+    }
+    return result;
+}
+
 WORD CAnimationBase::CellCycleCount(CVidCell& cell)
 {
     if (cell.m_cResCell.GetRes() == NULL) {

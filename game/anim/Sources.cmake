@@ -47,3 +47,9 @@ target_sources(tkgame PRIVATE
   anim/CMonsterAnimation1000B.cpp
   anim/CMonsterAnimation1000C.cpp
 )
+# The one-BAM-per-sequence monsters (0xE000).
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimationE000.cpp
+  anim/CMonsterAnimationE000_Render.cpp
+  anim/CMonsterAnimationE000_Sequence.cpp
+)
