@@ -34,3 +34,8 @@ target_sources(tkgame PRIVATE
   anim/CMonsterAnimation7000A_Sequence.cpp
   anim/CMonsterAnimation7000B.cpp
 )
+# The four-part large monsters (0x1000 to 0x11FF) and the monster in a hole (0x3000).
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimation1000A.cpp
+  anim/CMonsterAnimation3000.cpp
+)
