@@ -86,7 +86,8 @@ BOOL CMonsterAnimation1000A::IsSupportedId(WORD animationID)
     return kind == 0x1000 || kind == 0x1100;
 }
 
-CMonsterAnimation1000A::CMonsterAnimation1000A(WORD animationID, const BYTE* /*colorRangeValues*/, WORD facing)
+CMonsterAnimation1000A::CMonsterAnimation1000A(
+    WORD animationID, const BYTE* /*colorRangeValues*/, WORD facing)
     : m_currentVidCell(NULL)
     , m_currentVidCellBase(NULL)
     , m_g1VidCellBase(NULL)
@@ -445,8 +446,8 @@ void CMonsterAnimation1000A::CalculateBoundsRect(
 }
 
 void CMonsterAnimation1000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
-    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& /*rClip*/,
-    BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
+    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint,
+    const RECT& /*rClip*/, BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
 {
     TESSEL_ASSERT(pViewport != NULL && pVidMode != NULL);
     TESSEL_ASSERT(m_currentVidCell != NULL);
@@ -497,7 +498,8 @@ void CMonsterAnimation1000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         RECT rBounds = {};
         const POINT centre = { ptCentre.x, ptCentre.y };
         CalculateBoundsRect(rBounds, ptPos, centre, zOffset, size.cx, size.cy);
-        pViewport->FXRenderClippingPolys(pos.x, pos.y - zOffset, zOffset, &ptCentre, &rBounds, nFillMode, dwFlags);
+        pViewport->FXRenderClippingPolys(
+            pos.x, pos.y - zOffset, zOffset, &ptCentre, &rBounds, nFillMode, dwFlags);
 
         if (bUnlockWithRect) {
             const CPoint outline(ptCentre.x + pos.x, ptCentre.y + pos.y);
@@ -572,9 +574,7 @@ void CMonsterAnimation1000A::SetColorEffectAll(BYTE effectType, COLORREF tint, B
     SetColorEffect(effectType, 0x00, tint, periodLength);
 }
 
-void CMonsterAnimation1000A::SetColorRange(BYTE /*range*/, BYTE /*colour*/)
-{
-}
+void CMonsterAnimation1000A::SetColorRange(BYTE /*range*/, BYTE /*colour*/) { }
 
 void CMonsterAnimation1000A::SetColorRangeAll(BYTE /*colour*/)
 {

@@ -226,8 +226,8 @@ void CMonsterAnimation3000::ChangeDirection(SHORT direction)
     }
     // Cycle c holds directions 2c and 2c + 1; mirrored, the eastern ones show cycles 3, 3, 2, 2,
     // 1, 1 of the main file.
-    const SHORT nColumn = IsMirroring() ? static_cast<SHORT>(((17 - direction) % 16) / 2)
-                                        : static_cast<SHORT>(direction / 2);
+    const SHORT nColumn
+        = IsMirroring() ? static_cast<SHORT>(((17 - direction) % 16) / 2) : static_cast<SHORT>(direction / 2);
     const WORD nCycle = static_cast<WORD>(m_currentBamSequence * CYCLES_PER_GROUP + nColumn);
     m_currentVidCell->SetSequence(nCycle);
     m_currentVidCellHole->SetSequence(nCycle);
@@ -299,7 +299,8 @@ void CMonsterAnimation3000::IncrementFrame()
 void CMonsterAnimation3000::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    m_currentVidCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(m_currentVidCell->m_nCurrentFrame) - 1);
+    m_currentVidCell->m_nCurrentFrame
+        = static_cast<SHORT>(static_cast<WORD>(m_currentVidCell->m_nCurrentFrame) - 1);
     TESSEL_ASSERT(m_currentVidCellHole != NULL);
     m_currentVidCellHole->m_nCurrentFrame
         = static_cast<SHORT>(static_cast<WORD>(m_currentVidCellHole->m_nCurrentFrame) - 1);
@@ -354,8 +355,8 @@ void CMonsterAnimation3000::CalculateBoundsRect(
 }
 
 void CMonsterAnimation3000::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
-    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& /*rClip*/,
-    BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
+    const POINT& ptPos, const POINT& /*ptCenter*/, DWORD dwRenderFlags, COLORREF rgbTint,
+    const RECT& /*rClip*/, BYTE nFillMode, BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
 {
     TESSEL_ASSERT(pViewport != NULL && pVidMode != NULL);
     TESSEL_ASSERT(m_currentVidCell != NULL && m_currentVidCellHole != NULL);
@@ -405,7 +406,8 @@ void CMonsterAnimation3000::Render(COmnara* pViewport, CVidMode* pVidMode, INT n
         CalculateBoundsRect(rBounds, ptPos, centre, zOffset, size.cx, size.cy);
         rBounds.top -= zOffset;
         rBounds.bottom -= zOffset;
-        pViewport->FXRenderClippingPolys(pos.x, pos.y - zOffset, zOffset, &ptCentre, &rBounds, nFillMode, dwFlags);
+        pViewport->FXRenderClippingPolys(
+            pos.x, pos.y - zOffset, zOffset, &ptCentre, &rBounds, nFillMode, dwFlags);
 
         if (bUnlockWithRect) {
             const CPoint outline(pos.x + ptCentre.x, pos.y + ptCentre.y);

@@ -105,7 +105,8 @@ TEST_F(CInlineOperationsTest, ListsLyingDownAndInfravision)
         { "simple figure that stands", IO_Simple(0x4000), FALSE, IO_SKIP, IO_SKIP, IO_SKIP },
         { "simple figure that lies", IO_Simple(0x4410), TRUE, IO_SKIP, IO_SKIP, IO_SKIP },
         { "high ambient bat 0xC500", IO_High(0xC500), IO_SKIP, FALSE, CAnimationBase::LIST_TOP, 1 },
-        { "high ambient 0xC000 on the front list", IO_High(0xC000), IO_SKIP, TRUE, CAnimationBase::LIST_FRONT, 1 },
+        { "high ambient 0xC000 on the front list", IO_High(0xC000), IO_SKIP, TRUE, CAnimationBase::LIST_FRONT,
+            1 },
         { "high ambient cat", IO_High(0xC100), IO_SKIP, TRUE, CAnimationBase::LIST_FRONT, 0 },
         { "several-group monster", IO_SeveralGroup(0x7300), TRUE, TRUE, IO_SKIP, 1 },
     };
@@ -196,7 +197,8 @@ TEST_F(CInlineOperationsTest, FramesWakingAndTheExtraLayer)
         WORD nId;
         SHORT bReversed;
     };
-    for (const AwakeRow& r : { AwakeRow { 0x7F3D, FALSE }, AwakeRow { 0x7300, TRUE }, AwakeRow { 0x7F3B, TRUE } }) {
+    for (const AwakeRow& r :
+        { AwakeRow { 0x7F3D, FALSE }, AwakeRow { 0x7300, TRUE }, AwakeRow { 0x7F3B, TRUE } }) {
         SCOPED_TRACE(testing::Message() << std::hex << r.nId);
         CMonsterAnimation7000A anim(r.nId, MAT::kColours, 0);
         EXPECT_EQ(anim.GetAwakeInReverse(), r.bReversed);

@@ -248,7 +248,8 @@ TEST_F(CMonsterAnimation1000ATest, SequencesPickGroupBlockAndAnswer)
             EXPECT_EQ(nFrame, r.nResult == 1 ? -1 : (r.nResult == 6 ? 2 : 0));
             CString sBody, s2("x"), s3("x"), s4("x");
             EXPECT_TRUE(pAnim->GetCurrentResRefs(sBody, s2, s3, s4));
-            EXPECT_EQ(LargeStr(sBody), LargeStr(pAnim->m_resRef) + A1_CurrentCells(*pAnim).substr(0, 2) + "1");
+            EXPECT_EQ(
+                LargeStr(sBody), LargeStr(pAnim->m_resRef) + A1_CurrentCells(*pAnim).substr(0, 2) + "1");
             EXPECT_EQ(LargeStr(s2) + LargeStr(s3) + LargeStr(s4), "");
         }
     }
@@ -288,8 +289,9 @@ TEST_F(CMonsterAnimation1000ATest, DirectionsPickCellsCycleAndMirror)
         { 0x1100, FALSE, 2, 14, "G3E", 46, FALSE },
     };
     for (const Row& r : aRows) {
-        SCOPED_TRACE(testing::Message() << std::hex << r.nId << std::dec << " seq " << r.nSequence << " facing "
-                                        << r.nFacing << (r.bMirrorOption ? " mirror option" : ""));
+        SCOPED_TRACE(testing::Message()
+            << std::hex << r.nId << std::dec << " seq " << r.nSequence << " facing " << r.nFacing
+            << (r.bMirrorOption ? " mirror option" : ""));
         LargeSpriteMirror mirror(r.bMirrorOption);
         auto pAnim = A1_Make1000A(r.nId, 0);
         pAnim->SetSequence(r.nSequence);

@@ -48,8 +48,8 @@ std::unique_ptr<CMonsterAnimation3000> H3_Make3000(WORD nId = 0x3000, WORD nFaci
 // The body cell drawn now, as "G2" or "G2E"; "?" for none of them.
 std::string H3_BodyCell(const CMonsterAnimation3000& anim)
 {
-    const CVidCell* const apCells[6] = { &anim.m_g1VidCellBase, &anim.m_g1VidCellExtend, &anim.m_g2VidCellBase,
-        &anim.m_g2VidCellExtend, &anim.m_g3VidCellBase, &anim.m_g3VidCellExtend };
+    const CVidCell* const apCells[6] = { &anim.m_g1VidCellBase, &anim.m_g1VidCellExtend,
+        &anim.m_g2VidCellBase, &anim.m_g2VidCellExtend, &anim.m_g3VidCellBase, &anim.m_g3VidCellExtend };
     for (int i = 0; i < 6; i++) {
         if (anim.m_currentVidCell == apCells[i]) {
             return std::string("G") + char('1' + i / 2) + ((i % 2) ? "E" : "");
@@ -61,9 +61,9 @@ std::string H3_BodyCell(const CMonsterAnimation3000& anim)
 // The hole cell drawn now, as "DG2" or "DG2E".
 std::string H3_HoleCell(const CMonsterAnimation3000& anim)
 {
-    const CVidCell* const apCells[6] = { &anim.m_g1VidCellHoleBase, &anim.m_g1VidCellHoleExtend,
-        &anim.m_g2VidCellHoleBase, &anim.m_g2VidCellHoleExtend, &anim.m_g3VidCellHoleBase,
-        &anim.m_g3VidCellHoleExtend };
+    const CVidCell* const apCells[6]
+        = { &anim.m_g1VidCellHoleBase, &anim.m_g1VidCellHoleExtend, &anim.m_g2VidCellHoleBase,
+              &anim.m_g2VidCellHoleExtend, &anim.m_g3VidCellHoleBase, &anim.m_g3VidCellHoleExtend };
     for (int i = 0; i < 6; i++) {
         if (anim.m_currentVidCellHole == apCells[i]) {
             return std::string("DG") + char('1' + i / 2) + ((i % 2) ? "E" : "");
@@ -85,7 +85,8 @@ bool H3_IsEmptyRect(const RECT* p)
     return p->left == 0 && p->top == 0 && p->right == 0 && p->bottom == 0;
 }
 
-const char* const H3_kSuffixes[12] = { "G1", "G1E", "G2", "G2E", "G3", "G3E", "DG1", "DG1E", "DG2", "DG2E", "DG3", "DG3E" };
+const char* const H3_kSuffixes[12]
+    = { "G1", "G1E", "G2", "G2E", "G3", "G3E", "DG1", "DG1E", "DG2", "DG2E", "DG3", "DG3E" };
 
 } // namespace
 
@@ -106,7 +107,8 @@ protected:
     {
         return { &a.m_g1VidCellBase, &a.m_g1VidCellExtend, &a.m_g2VidCellBase, &a.m_g2VidCellExtend,
             &a.m_g3VidCellBase, &a.m_g3VidCellExtend, &a.m_g1VidCellHoleBase, &a.m_g1VidCellHoleExtend,
-            &a.m_g2VidCellHoleBase, &a.m_g2VidCellHoleExtend, &a.m_g3VidCellHoleBase, &a.m_g3VidCellHoleExtend };
+            &a.m_g2VidCellHoleBase, &a.m_g2VidCellHoleExtend, &a.m_g3VidCellHoleBase,
+            &a.m_g3VidCellHoleExtend };
     }
 };
 
@@ -406,8 +408,9 @@ TEST_F(CMonsterAnimation3000Test, ColourEffectsReachTheBodyOnly)
         SCOPED_TRACE(bMirror);
         LargeSpriteMirror mirror(bMirror);
         auto pAnim = H3_Make3000();
-        CVidCell* const aBody[6] = { &pAnim->m_g1VidCellBase, &pAnim->m_g2VidCellBase, &pAnim->m_g3VidCellBase,
-            &pAnim->m_g1VidCellExtend, &pAnim->m_g2VidCellExtend, &pAnim->m_g3VidCellExtend };
+        CVidCell* const aBody[6]
+            = { &pAnim->m_g1VidCellBase, &pAnim->m_g2VidCellBase, &pAnim->m_g3VidCellBase,
+                  &pAnim->m_g1VidCellExtend, &pAnim->m_g2VidCellExtend, &pAnim->m_g3VidCellExtend };
         const int nBody = bMirror ? 3 : 6;
         pAnim->SetColorEffect(0, 0x04, RGB(10, 20, 30), 1);
         pAnim->SetColorEffect(1, 0x02, RGB(1, 2, 3), 1);
