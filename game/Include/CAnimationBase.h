@@ -267,3 +267,14 @@ public:
     // Names BindCell found missing (bound on the animation's update thread).
     std::vector<CResRef> m_missingCellNames;
 };
+
+// The factory's split tests (CAnimationBase_Create.cpp), for the family digits that hold several
+// classes. They read single digits of the id and answer for any id.
+// 0x1000: FALSE for second digits 0 and 1 (the four-part monsters), TRUE for every other.
+BOOL IsMonsterAnimation1000BC(WORD animationID);
+// 0x1000: TRUE exactly for second digit 3 (the split-file monsters); the others of
+// IsMonsterAnimation1000BC are the nine-part monsters.
+BOOL IsMonsterAnimation1000B(WORD animationID);
+// 0x5000 and 0x6000: FALSE for class digit 4 with race digits 0 to 6 (the older layout), TRUE
+// for every other id (the paper doll, whose own table may still refuse it).
+BOOL IsNewCharacterAnimation(WORD animationID);

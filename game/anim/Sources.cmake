@@ -53,3 +53,8 @@ target_sources(tkgame PRIVATE
   anim/CMonsterAnimationE000_Render.cpp
   anim/CMonsterAnimationE000_Sequence.cpp
 )
+# The four-part large monsters (0x1000 to 0x11FF) and the monster in a hole (0x3000).
+target_sources(tkgame PRIVATE
+  anim/CMonsterAnimation1000A.cpp
+  anim/CMonsterAnimation3000.cpp
+)

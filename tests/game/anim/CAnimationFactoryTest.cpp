@@ -16,6 +16,8 @@
 #include "CEffectAnimation.h"
 #include "CFlyingAnimation.h"
 #include "CGameSprite.h"
+#include "CMonsterAnimation1000A.h"
+#include "CMonsterAnimation3000.h"
 #include "CSimpleCharacterAnimation.h"
 #include "CreBuilder.h"
 #include "ErrLogCapture.h"
@@ -52,7 +54,8 @@ std::string AnimationFactoryClass(const CAnimationBase* pAnim)
     }
     const std::string sName = typeid(*pAnim).name();
     for (const char* szClass : { "CStandInAnimation", "CMonsterAnimation7000A", "CMonsterAnimation7000B",
-             "CMonsterAnimation8000", "CMonsterAnimation9000", "CMonsterAnimationA000", "CMonsterAnimation2000" }) {
+             "CMonsterAnimation8000", "CMonsterAnimation9000", "CMonsterAnimationA000", "CMonsterAnimation2000",
+             "CMonsterAnimation1000A", "CMonsterAnimation3000" }) {
         if (sName.find(szClass) != std::string::npos) {
             return szClass;
         }
@@ -70,6 +73,12 @@ int AnimationFactoryDirection(CAnimationBase* pAnim)
         return p->m_currentDirection;
     }
     if (auto* p = dynamic_cast<CCharacterAnimation*>(pAnim)) {
+        return p->m_currentBamDirection;
+    }
+    if (auto* p = dynamic_cast<CMonsterAnimation1000A*>(pAnim)) {
+        return p->m_currentBamDirection;
+    }
+    if (auto* p = dynamic_cast<CMonsterAnimation3000*>(pAnim)) {
         return p->m_currentBamDirection;
     }
     return -1;
@@ -114,13 +123,29 @@ TEST_F(CAnimationFactoryTest, EveryIdGetsTheClassOfItsTable)
         { 0xB000, "CAmbientAnimationLow" }, { 0xB7FF, "CAmbientAnimationLow" }, { 0xB800, "NULL" },
         { 0xC000, "CAmbientAnimationHigh" }, { 0xCB10, "CAmbientAnimationHigh" }, { 0xCC00, "NULL" },
         { 0xD000, "CFlyingAnimation" }, { 0xD4FF, "CFlyingAnimation" }, { 0xD500, "NULL" },
-        // the paper dolls and their older layout
+        // the paper dolls; class digit 4 with race 7 and above is not the older layout
         { 0x5000, "CCharacterAnimation" }, { 0x5407, "NULL" }, { 0x5203, "NULL" },
-        { 0x5400, "CStandInAnimation" }, { 0x6406, "CStandInAnimation" },
-        // TEMPORARY (the monster-animations-II issue): the families the stand-in still draws
-        { 0x1000, "CStandInAnimation" }, { 0x1100, "CStandInAnimation" }, { 0x1300, "CStandInAnimation" },
-        { 0x1200, "CStandInAnimation" }, { 0x3000, "CStandInAnimation" }, { 0x30FF, "CStandInAnimation" },
-        { 0x3100, "NULL" }, { 0xE000, "CStandInAnimation" }, { 0xEFFF, "CStandInAnimation" },
+        // the four-part monsters (second digit 0 or 1, any low byte) and the hole dweller
+        { 0x1000, "CMonsterAnimation1000A" }, { 0x10FF, "CMonsterAnimation1000A" },
+        { 0x1100, "CMonsterAnimation1000A" }, { 0x11FF, "CMonsterAnimation1000A" },
+        { 0x3000, "CMonsterAnimation3000" }, { 0x30FF, "CMonsterAnimation3000" }, { 0x3100, "NULL" },
+        { 0x3FFF, "NULL" },
+        // TEMPORARY (the monster-animations-II issue): the classes the stand-in still serves, for
+        // the ids their tables accept: the split-file monsters (CMonsterAnimation1000B), the
+        // dragons (CMonsterAnimation1000C), the 0xE000 monsters (CMonsterAnimationE000) and the
+        // older character layout (CCharacterAnimationOld). Their refusals below stay NULL.
+        { 0x1300, "CStandInAnimation" }, { 0x13FF, "CStandInAnimation" },
+        { 0x1200, "CStandInAnimation" }, { 0x1208, "CStandInAnimation" }, { 0x1213, "CStandInAnimation" },
+        { 0xE000, "CStandInAnimation" }, { 0xE01F, "CStandInAnimation" }, { 0xE0F2, "CStandInAnimation" },
+        { 0xE092, "CStandInAnimation" }, { 0xE230, "CStandInAnimation" }, { 0xE840, "CStandInAnimation" },
+        { 0xEF00, "CStandInAnimation" }, { 0xEFFF, "CStandInAnimation" },
+        { 0x5400, "CStandInAnimation" }, { 0x5406, "CStandInAnimation" }, { 0x54F3, "CStandInAnimation" },
+        { 0x6400, "CStandInAnimation" }, { 0x6406, "CStandInAnimation" },
+        // refused: dragons' low digits above 8 and the 0x1000 second digits no class has; the
+        // 0xE000 kinds and variants without a row
+        { 0x1209, "NULL" }, { 0x120F, "NULL" }, { 0x1400, "NULL" }, { 0x1F00, "NULL" },
+        { 0xE030, "NULL" }, { 0xE0F3, "NULL" }, { 0xE0FF, "NULL" }, { 0xE100, "NULL" }, { 0xE240, "NULL" },
+        { 0xE850, "NULL" }, { 0xEE20, "NULL" },
         // no family
         { 0xF000, "NULL" }, { 0xFFFF, "NULL" },
     };
@@ -185,6 +210,49 @@ TEST_F(CAnimationFactoryTest, TheMonsterFamiliesHaveTheirRows)
     }
 }
 
+// The split tests of the family digits that hold several classes. 0x1000: the second digit alone
+// decides (four-part for 0 and 1, split-file for 3, nine-part for the rest); 0x5000 and 0x6000:
+// class digit 4 with race digits 0 to 6 is the older layout, whatever the sex digit.
+TEST_F(CAnimationFactoryTest, TheSplitTestsReadTheirDigits)
+{
+    struct Row {
+        WORD nId;
+        BOOL b1000BC;
+        BOOL b1000B;
+        BOOL bNewCharacter;
+    };
+    const Row aRows[] = {
+        { 0x1000, FALSE, FALSE, TRUE },
+        { 0x11FF, FALSE, FALSE, TRUE },
+        { 0x1200, TRUE, FALSE, TRUE },
+        { 0x1300, TRUE, TRUE, TRUE },
+        { 0x13FF, TRUE, TRUE, TRUE },
+        { 0x1F00, TRUE, FALSE, TRUE },
+        { 0x5400, TRUE, FALSE, FALSE },
+        { 0x5406, TRUE, FALSE, FALSE },
+        { 0x54F6, TRUE, FALSE, FALSE },
+        { 0x6400, TRUE, FALSE, FALSE },
+        { 0x6436, TRUE, FALSE, FALSE },
+        { 0x5407, TRUE, FALSE, TRUE },
+        { 0x6417, TRUE, FALSE, TRUE },
+        { 0x5000, FALSE, FALSE, TRUE },
+        { 0x6306, TRUE, TRUE, TRUE },
+        { 0x5B00, TRUE, FALSE, TRUE },
+    };
+    for (const Row& r : aRows) {
+        SCOPED_TRACE(testing::Message() << std::hex << r.nId);
+        EXPECT_EQ(IsMonsterAnimation1000BC(r.nId), r.b1000BC);
+        EXPECT_EQ(IsMonsterAnimation1000B(r.nId), r.b1000B);
+        EXPECT_EQ(IsNewCharacterAnimation(r.nId), r.bNewCharacter);
+    }
+    // Every 0x1000 id: the low byte never counts.
+    for (WORD nId = 0x1000; nId <= 0x1FFF; nId++) {
+        const WORD nKind = (nId >> 8) & 0xF;
+        ASSERT_EQ(IsMonsterAnimation1000BC(nId), nKind > 1) << std::hex << nId;
+        ASSERT_EQ(IsMonsterAnimation1000B(nId), nKind == 3) << std::hex << nId;
+    }
+}
+
 // A family constructor called with an id its table refuses logs it, keeps its defaults and binds
 // nothing; its operations change nothing and stop nothing.
 TEST_F(CAnimationFactoryTest, ARefusedIdBuildsAnAnimationWithoutImages)
@@ -199,6 +267,8 @@ TEST_F(CAnimationFactoryTest, ARefusedIdBuildsAnAnimationWithoutImages)
         { "figure 0x4001", [] { return new CSimpleCharacterAnimation(0x4001, kColours, 3); } },
         { "low ambient kind 8", [] { return new CAmbientAnimationLow(0xB800, kColours, 3); } },
         { "high ambient kind 12", [] { return new CAmbientAnimationHigh(0xCC00, kColours, 3); } },
+        { "four-part monster kind 2", [] { return new CMonsterAnimation1000A(0x1200, kColours, 3); } },
+        { "hole dweller kind 1", [] { return new CMonsterAnimation3000(0x3100, kColours, 3); } },
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.szCase);
@@ -236,7 +306,8 @@ TEST_F(CAnimationFactoryTest, ACreatureFileNamingARefusedIdIsRefused)
     };
     const Row aRows[] = {
         { 0xF000, FALSE }, { 0x4001, FALSE }, { 0x0D00, FALSE }, { 0xD500, FALSE }, { 0xB800, FALSE },
-        { 0x5203, FALSE }, { 0x4000, TRUE }, { 0xD000, TRUE }, { 0x0610, TRUE },
+        { 0x5203, FALSE }, { 0x4000, TRUE }, { 0xD000, TRUE }, { 0x0610, TRUE }, { 0x3100, FALSE },
+        { 0x1209, FALSE }, { 0x1000, TRUE }, { 0x3000, TRUE },
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(testing::Message() << std::hex << r.nId);

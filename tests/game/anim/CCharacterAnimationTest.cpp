@@ -170,7 +170,7 @@ TEST_F(CCharacterAnimationTest, TheFactoryBuildsByIdFamily)
     const Row aRows[] = {
         { 0x5100, FIGURE }, { 0x6215, FIGURE }, { 0x5005, FIGURE }, { 0x5500, FIGURE }, { 0x6312, FIGURE },
         { 0x5203, NONE }, { 0x5501, NONE }, { 0x5407, NONE }, { 0x5006, NONE }, { 0x5600, NONE }, { 0x6F0F, NONE },
-        { 0x5400, STAND_IN }, { 0x6456, STAND_IN }, { 0x1200, STAND_IN }, { 0x30FF, STAND_IN },
+        { 0x5400, STAND_IN }, { 0x6456, STAND_IN }, { 0x1200, STAND_IN }, { 0x13FF, STAND_IN },
         { 0xE000, STAND_IN }, { 0xF000, NONE }, { 0x3100, NONE },
     };
     for (const Row& r : aRows) {
