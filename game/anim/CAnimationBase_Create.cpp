@@ -9,107 +9,28 @@
 // Where one family digit holds several classes, a split test chooses: IsMonsterAnimation1000BC and
 // IsMonsterAnimation1000B for 0x1000 (four-part, split-file, nine-part), IsMonsterAnimation7000A for
 // 0x7000, IsNewCharacterAnimation for 0x5000 and 0x6000 (paper doll or older layout).
-//
-// TEMPORARY (the monster-animations-II issue): the split-file and nine-part monsters of 0x1000,
-// the 0xE000 monsters and the older character layout get CStandInAnimation, which draws nothing,
-// for the ids their tables accept (StandInFamily below).
 #include "CAnimationBase.h"
 
 #include "CAmbientAnimation.h"
 #include "CCharacterAnimation.h"
+#include "CCharacterAnimationOld.h"
 #include "CEffectAnimation.h"
 #include "CFlyingAnimation.h"
 #include "CMonsterAnimation1000A.h"
+#include "CMonsterAnimation1000B.h"
+#include "CMonsterAnimation1000C.h"
 #include "CMonsterAnimation2000.h"
 #include "CMonsterAnimation3000.h"
 #include "CMonsterAnimation7000A.h"
 #include "CMonsterAnimation7000B.h"
 #include "CMonsterAnimation9000.h"
 #include "CMonsterAnimationA000.h"
+#include "CMonsterAnimationE000.h"
 #include "CSimpleCharacterAnimation.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 
 namespace {
-
-// TEMPORARY (the monster-animations-II issue): a family that draws nothing and keeps the base
-// defaults; it answers the three melee attacks with the attack sequence and the sequences it
-// cannot show with the ready one.
-class CStandInAnimation : public CAnimationBase {
-public:
-    WORD SetSequence(WORD sequence) override
-    {
-        if (sequence >= 11 && sequence <= 13) {
-            return 0;
-        }
-        if (sequence < 1 || sequence > 16) {
-            return 7;
-        }
-        return sequence;
-    }
-};
-
-// TEMPORARY (the monster-animations-II issue): the id tables of the classes the stand-in still
-// serves, each the IsSupportedId of the class named. The factory asks them in StandInFamily.
-
-// CMonsterAnimation1000B::IsSupportedId: the split-file monsters, second digit 3, any low byte.
-BOOL StandInSupports1000B(WORD animationID)
-{
-    return (animationID & 0xFF00) == 0x1300;
-}
-
-// CMonsterAnimation1000C::IsSupportedId: the dragons, second digit 2 with a low digit 0 to 8.
-BOOL StandInSupports1000C(WORD animationID)
-{
-    return (animationID & 0xFF00) == 0x1200 && (animationID & 0xF) <= 8;
-}
-
-// CMonsterAnimationE000::IsSupportedId: the rows of the kinds (second digit) and variants (third);
-// the low digit counts only for kind 0 variant 0xF.
-BOOL StandInSupportsE000(WORD animationID)
-{
-    if ((animationID & 0xF000) != 0xE000) {
-        return FALSE;
-    }
-    static const BYTE VARIANTS[16] = { 16, 0, 4, 3, 4, 3, 2, 3, 5, 2, 3, 3, 3, 3, 2, 16 };
-    const INT nKind = (animationID >> 8) & 0xF;
-    const INT nVariant = (animationID >> 4) & 0xF;
-    if (nKind == 0) {
-        return nVariant != 3 && (nVariant != 0xF || (animationID & 0xF) <= 2);
-    }
-    return nVariant < VARIANTS[nKind];
-}
-
-// CCharacterAnimationOld::IsSupportedId: class digit 4 with race digits 0 to 6, any sex digit.
-BOOL StandInSupportsOldCharacter(WORD animationID)
-{
-    const WORD family = animationID & 0xF000;
-    return (family == 0x5000 || family == 0x6000) && !IsNewCharacterAnimation(animationID);
-}
-
-// TEMPORARY (the monster-animations-II issue): the classes not yet built. Each row names the class
-// it stands in for and the IsSupportedId it asks; an id its table refuses gets no animation.
-CAnimationBase* StandInFamily(WORD animationID)
-{
-    switch (animationID & 0xF000) {
-    case 0x1000:
-        if (IsMonsterAnimation1000B(animationID)) {
-            // CMonsterAnimation1000B, asking CMonsterAnimation1000B::IsSupportedId
-            return StandInSupports1000B(animationID) ? new CStandInAnimation() : NULL;
-        }
-        // CMonsterAnimation1000C, asking CMonsterAnimation1000C::IsSupportedId
-        return StandInSupports1000C(animationID) ? new CStandInAnimation() : NULL;
-    case 0xE000:
-        // CMonsterAnimationE000, asking CMonsterAnimationE000::IsSupportedId
-        return StandInSupportsE000(animationID) ? new CStandInAnimation() : NULL;
-    case 0x5000:
-    case 0x6000:
-        // CCharacterAnimationOld, asking CCharacterAnimationOld::IsSupportedId
-        return StandInSupportsOldCharacter(animationID) ? new CStandInAnimation() : NULL;
-    default:
-        return NULL;
-    }
-}
 
 // The family of the id, NULL when no table has it.
 CAnimationBase* NewFamily(WORD animationID, const BYTE* colorRangeValues, WORD direction)
@@ -128,7 +49,10 @@ CAnimationBase* NewFamily(WORD animationID, const BYTE* colorRangeValues, WORD d
     case 0x5000:
     case 0x6000:
         if (!IsNewCharacterAnimation(animationID)) {
-            return StandInFamily(animationID); // the older layout
+            if (CCharacterAnimationOld::IsSupportedId(animationID)) {
+                return new CCharacterAnimationOld(animationID, colorRangeValues, direction);
+            }
+            return NULL;
         }
         if (CCharacterAnimation::IsSupportedId(animationID)) {
             return new CCharacterAnimation(animationID, colorRangeValues, direction);
@@ -186,14 +110,26 @@ CAnimationBase* NewFamily(WORD animationID, const BYTE* colorRangeValues, WORD d
             }
             return NULL;
         }
-        return StandInFamily(animationID); // the split-file and nine-part monsters
+        if (IsMonsterAnimation1000B(animationID)) {
+            if (CMonsterAnimation1000B::IsSupportedId(animationID)) {
+                return new CMonsterAnimation1000B(animationID, colorRangeValues, direction);
+            }
+            return NULL;
+        }
+        if (CMonsterAnimation1000C::IsSupportedId(animationID)) {
+            return new CMonsterAnimation1000C(animationID, colorRangeValues, direction);
+        }
+        return NULL;
     case 0x3000:
         if (CMonsterAnimation3000::IsSupportedId(animationID)) {
             return new CMonsterAnimation3000(animationID, colorRangeValues, direction);
         }
         return NULL;
     case 0xE000:
-        return StandInFamily(animationID);
+        if (CMonsterAnimationE000::IsSupportedId(animationID)) {
+            return new CMonsterAnimationE000(animationID, colorRangeValues, direction);
+        }
+        return NULL;
 
     default:
         break;

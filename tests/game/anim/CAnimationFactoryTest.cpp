@@ -53,7 +53,8 @@ std::string AnimationFactoryClass(const CAnimationBase* pAnim)
         return "CCharacterAnimation";
     }
     const std::string sName = typeid(*pAnim).name();
-    for (const char* szClass : { "CStandInAnimation", "CMonsterAnimation7000A", "CMonsterAnimation7000B",
+    for (const char* szClass : { "CCharacterAnimationOld", "CMonsterAnimation1000B", "CMonsterAnimation1000C",
+             "CMonsterAnimationE000", "CMonsterAnimation7000A", "CMonsterAnimation7000B",
              "CMonsterAnimation8000", "CMonsterAnimation9000", "CMonsterAnimationA000", "CMonsterAnimation2000",
              "CMonsterAnimation1000A", "CMonsterAnimation3000" }) {
         if (sName.find(szClass) != std::string::npos) {
@@ -130,17 +131,17 @@ TEST_F(CAnimationFactoryTest, EveryIdGetsTheClassOfItsTable)
         { 0x1100, "CMonsterAnimation1000A" }, { 0x11FF, "CMonsterAnimation1000A" },
         { 0x3000, "CMonsterAnimation3000" }, { 0x30FF, "CMonsterAnimation3000" }, { 0x3100, "NULL" },
         { 0x3FFF, "NULL" },
-        // TEMPORARY (the monster-animations-II issue): the classes the stand-in still serves, for
-        // the ids their tables accept: the split-file monsters (CMonsterAnimation1000B), the
-        // dragons (CMonsterAnimation1000C), the 0xE000 monsters (CMonsterAnimationE000) and the
-        // older character layout (CCharacterAnimationOld). Their refusals below stay NULL.
-        { 0x1300, "CStandInAnimation" }, { 0x13FF, "CStandInAnimation" },
-        { 0x1200, "CStandInAnimation" }, { 0x1208, "CStandInAnimation" }, { 0x1213, "CStandInAnimation" },
-        { 0xE000, "CStandInAnimation" }, { 0xE01F, "CStandInAnimation" }, { 0xE0F2, "CStandInAnimation" },
-        { 0xE092, "CStandInAnimation" }, { 0xE230, "CStandInAnimation" }, { 0xE840, "CStandInAnimation" },
-        { 0xEF00, "CStandInAnimation" }, { 0xEFFF, "CStandInAnimation" },
-        { 0x5400, "CStandInAnimation" }, { 0x5406, "CStandInAnimation" }, { 0x54F3, "CStandInAnimation" },
-        { 0x6400, "CStandInAnimation" }, { 0x6406, "CStandInAnimation" },
+        // the split-file monsters, the dragons, the 0xE000 monsters and the older character layout
+        { 0x1300, "CMonsterAnimation1000B" }, { 0x13FF, "CMonsterAnimation1000B" },
+        { 0x1200, "CMonsterAnimation1000C" }, { 0x1208, "CMonsterAnimation1000C" },
+        { 0x1213, "CMonsterAnimation1000C" },
+        { 0xE000, "CMonsterAnimationE000" }, { 0xE01F, "CMonsterAnimationE000" },
+        { 0xE0F2, "CMonsterAnimationE000" }, { 0xE092, "CMonsterAnimationE000" },
+        { 0xE230, "CMonsterAnimationE000" }, { 0xE840, "CMonsterAnimationE000" },
+        { 0xEF00, "CMonsterAnimationE000" }, { 0xEFFF, "CMonsterAnimationE000" },
+        { 0x5400, "CCharacterAnimationOld" }, { 0x5406, "CCharacterAnimationOld" },
+        { 0x54F3, "CCharacterAnimationOld" }, { 0x6400, "CCharacterAnimationOld" },
+        { 0x6406, "CCharacterAnimationOld" },
         // refused: dragons' low digits above 8 and the 0x1000 second digits no class has; the
         // 0xE000 kinds and variants without a row
         { 0x1209, "NULL" }, { 0x120F, "NULL" }, { 0x1400, "NULL" }, { 0x1F00, "NULL" },

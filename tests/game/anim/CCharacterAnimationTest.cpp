@@ -158,11 +158,11 @@ TEST_F(CCharacterAnimationTest, ColoursAndFacingAtConstruction)
 }
 
 // IsSupportedId answers the class and race table; the factory builds a figure for those ids,
-// nothing for the other paper-doll ids and ids outside every table (one log line), and the
-// stand-in family for the older layout and the families still drawn by it.
+// nothing for the other paper-doll ids and ids outside every table (one log line), and another
+// family for the older layout and the monsters.
 TEST_F(CCharacterAnimationTest, TheFactoryBuildsByIdFamily)
 {
-    enum Kind { FIGURE, NONE, STAND_IN };
+    enum Kind { FIGURE, NONE, OTHER };
     struct Row {
         WORD nId;
         Kind eKind;
@@ -170,8 +170,8 @@ TEST_F(CCharacterAnimationTest, TheFactoryBuildsByIdFamily)
     const Row aRows[] = {
         { 0x5100, FIGURE }, { 0x6215, FIGURE }, { 0x5005, FIGURE }, { 0x5500, FIGURE }, { 0x6312, FIGURE },
         { 0x5203, NONE }, { 0x5501, NONE }, { 0x5407, NONE }, { 0x5006, NONE }, { 0x5600, NONE }, { 0x6F0F, NONE },
-        { 0x5400, STAND_IN }, { 0x6456, STAND_IN }, { 0x1200, STAND_IN }, { 0x13FF, STAND_IN },
-        { 0xE000, STAND_IN }, { 0xF000, NONE }, { 0x3100, NONE },
+        { 0x5400, OTHER }, { 0x6456, OTHER }, { 0x1200, OTHER }, { 0x13FF, OTHER },
+        { 0xE000, OTHER }, { 0xF000, NONE }, { 0x3100, NONE },
     };
     for (const Row& r : aRows) {
         SCOPED_TRACE(r.nId);
@@ -189,18 +189,7 @@ TEST_F(CCharacterAnimationTest, TheFactoryBuildsByIdFamily)
         EXPECT_EQ(pFigure != nullptr, r.eKind == FIGURE);
         if (pFigure != nullptr) {
             EXPECT_EQ(pFigure->m_currentBamDirection, 3); // the facing modulo 16
-            continue;
         }
-        // The stand-in draws nothing and answers sequences as a family without attacks does.
-        const WORD aAsked[] = { 0, 1, 5, 10, 11, 12, 13, 16, 17, 0xFFFF };
-        const WORD aAnswer[] = { 7, 1, 5, 10, 0, 0, 0, 16, 7, 7 };
-        for (size_t i = 0; i < sizeof(aAsked) / sizeof(aAsked[0]); i++) {
-            EXPECT_EQ(pAnim->SetSequence(aAsked[i]), aAnswer[i]) << aAsked[i];
-        }
-        SHORT nSequence = -5;
-        SHORT nFrame = -5;
-        EXPECT_FALSE(pAnim->GetCurrentSequenceAndFrame(nSequence, nFrame));
-        EXPECT_EQ(nSequence, -5);
     }
 }
 
