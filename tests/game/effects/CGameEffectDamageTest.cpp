@@ -28,7 +28,8 @@
 
 namespace {
 
-// A figure that binds no images, so the error log holds only what the damage writes.
+// A four-part monster; the set holds none of its images, so its construction logs the missing
+// names once: tests that count error-log lines start counting after the creature is made.
 constexpr WORD DAMAGE_TEST_ANIMATION = 0x1000;
 constexpr DWORD NO_DEATH = 0xFFFFFFFFu;
 
@@ -230,9 +231,9 @@ TEST_F(CGameEffectDamageTest, HitPointsAndDeathKinds)
 // line in the error log; above 0 it is an ordinary hit.
 TEST_F(CGameEffectDamageTest, UnknownTypeDiesAnOrdinaryDeath)
 {
-    ErrLogCapture log;
     CGameSprite* p = Creature(10, 10);
     ASSERT_NE(p, nullptr);
+    ErrLogCapture log;
     std::unique_ptr<CGameEffect> pGraze = Damage(3, 0x00030000);
     pGraze->ApplyEffect(p);
     EXPECT_EQ(p->m_baseStats.m_hitPoints, 7);
