@@ -28,8 +28,10 @@ bool Effect(const State& s, std::vector<Pick>& a, std::string& sError)
 {
     const int n = (s.nId >> 8) & 0xF, k = s.nId & 0xF0;
     if (n == 4 && k <= 0x10) {
-        a.push_back(Make("SPSHADOW", 0, false, LAYER_SHADOW));
-        a.push_back(Make(k == 0 ? "SKLH" : "GLPHWRDH", s.nEffectCycle, false));
+        // The cycle does not turn, but directions past 8 draw it (and its shadow) mirrored.
+        const bool bMirror = s.nFacing > 8;
+        a.push_back(Make("SPSHADOW", 0, bMirror, LAYER_SHADOW));
+        a.push_back(Make(k == 0 ? "SKLH" : "GLPHWRDH", s.nEffectCycle, bMirror));
         return true;
     }
     sError = "no effect row";
@@ -456,6 +458,31 @@ EPalette PaletteOf(uint16_t nId, std::string& sBitmap)
     }
 }
 
+bool DropsShadowMirrored(uint16_t nId)
+{
+    switch (nId & 0xF000) {
+    case 0x7000:
+        return ((nId >> 8) & 0xF) == 0xB && (nId & 0xF) <= 6;
+    case 0x2000:
+    case 0x8000:
+    case 0x9000:
+    case 0xA000:
+        return true;
+    default:
+        // Effects, birds and figures keep theirs; ambient life draws its shadow pixels opaque
+        // (without the translucent shadow); the several-group 0x7000 rows always keep theirs
+        // translucent.
+        return false;
+    }
+}
+
+int StartFrame(const State& state)
+{
+    // Awakening plays the lying row backwards from its last frame (frame −1), but for birds, which
+    // show it as standing ready from frame 0.
+    return state.nSequence == 1 && (state.nId & 0xF000) != 0xD000 ? -1 : 0;
+}
+
 bool IsUntinted(uint16_t nId)
 {
     return nId == 0x7F3B || nId == 0x7F3C || ((nId & 0xFF00) == 0x7300 && (nId & 0xF0) == 0x10);
@@ -511,8 +538,9 @@ bool Draw(VidRef::Image& screen, const VidRef::Display& display, const Creature&
         if (ePalette != PALETTE_RANGES) {
             cell.ePaletteType = VidRef::PALETTE_RESOURCE;
         }
-        // With "Sprite Mirror" the families draw no shadows.
-        if (creature.state.bSpriteMirror && (creature.state.nId & 0xF000) != 0x0000) {
+        // With "Sprite Mirror" the families of two-group rows, the armed and the three-group
+        // families draw no shadows.
+        if (creature.state.bSpriteMirror && DropsShadowMirrored(creature.state.nId)) {
             if (ePalette == PALETTE_RANGES && cell.palette.size() > 1) {
                 cell.palette[1] = VidRef::Entry { 0, 255, 0, 0 };
             } else {

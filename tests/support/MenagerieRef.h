@@ -57,6 +57,10 @@ bool Picks(const State& state, std::vector<Pick>& aPicks, std::string& sError);
 // How a family colours its images.
 enum EPalette { PALETTE_BAM, PALETTE_RANGES, PALETTE_BITMAP };
 EPalette PaletteOf(uint16_t nId, std::string& sBitmap);
+// The families that switch their shadow off with "Sprite Mirror".
+bool DropsShadowMirrored(uint16_t nId);
+// The frame a sequence starts at when it is asked for a second time (no random start).
+int StartFrame(const State& state);
 // The ids drawn without the area's tint.
 bool IsUntinted(uint16_t nId);
 
