@@ -800,9 +800,11 @@ bool DropsShadowMirrored(uint16_t nId)
     case 0x7000:
         return ((nId >> 8) & 0xF) == 0xB && (nId & 0xF) <= 6;
     case 0x2000:
+    case 0x3000:
     case 0x8000:
     case 0x9000:
     case 0xA000:
+    case 0xE000:
         return true;
     default:
         // Effects, birds and figures keep theirs; ambient life draws its shadow pixels opaque
@@ -815,8 +817,20 @@ bool DropsShadowMirrored(uint16_t nId)
 int StartFrame(const State& state)
 {
     // Awakening plays the lying row backwards from its last frame (frame −1), but for birds, which
-    // show it as standing ready from frame 0.
-    return state.nSequence == 1 && (state.nId & 0xF000) != 0xD000 ? -1 : 0;
+    // show it as standing ready, the one-BAM-per-sequence family, which starts its own awakening
+    // image at 0, and the hole dweller in its hole, which shows standing ready.
+    if (state.nSequence != 1) {
+        return 0;
+    }
+    switch (state.nId & 0xF000) {
+    case 0xD000:
+    case 0xE000:
+        return 0;
+    case 0x3000:
+        return state.bEmerged ? -1 : 0;
+    default:
+        return -1;
+    }
 }
 
 bool IsUntinted(uint16_t nId)
@@ -893,9 +907,11 @@ bool Draw(VidRef::Image& screen, const VidRef::Display& display, const Creature&
         if (ePalette != PALETTE_RANGES) {
             cell.ePaletteType = VidRef::PALETTE_RESOURCE;
         }
-        // With "Sprite Mirror" the families of two-group rows, the armed and the three-group
-        // families draw no shadows.
-        if (creature.state.bSpriteMirror && DropsShadowMirrored(creature.state.nId)) {
+        // With "Sprite Mirror" the families of two-group rows, the armed, the three-group, the
+        // hole and the one-BAM-per-sequence families draw no shadows; the four-part "MWYV" never
+        // draws them.
+        if ((creature.state.bSpriteMirror && DropsShadowMirrored(creature.state.nId))
+            || (creature.state.nId & 0xFF00) == 0x1000) {
             if (ePalette == PALETTE_RANGES && cell.palette.size() > 1) {
                 cell.palette[1] = VidRef::Entry { 0, 255, 0, 0 };
             } else {

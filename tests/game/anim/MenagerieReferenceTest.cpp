@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,10 @@ struct SPen {
     const char* szName;
     uint16_t nId;
     const char* szWeapon;
+    const char* szShield = "";
+    const char* szHelmet = "";
 };
-const SPen PENS[] = {
+const std::vector<SPen> PENS = {
     { "Cairnstone", 0x0400, "" },
     { "Pen Kite", 0xD000, "" },
     { "Straw Warden", 0x4000, "" },
@@ -73,6 +77,18 @@ const SPen PENS[] = {
     { "Nettlebrook", 0xA100, "BW" },
     { "Marrowsong", 0x2000, "BW" },
 };
+// The pens of the part-file, one-BAM-per-sequence, hole and older character layouts.
+const std::vector<SPen> PENS_TWO = {
+    { "Twinebark", 0x1300, "" },
+    { "Brackenhelm", 0xE800, "SW" },
+    { "Embermaw", 0x1203, "" },
+    { "Tuskmarrow", 0x1100, "" },
+    { "Burrowcap", 0x3000, "" },
+    { "Warden Fellow", 0x5400, "SW", "S1", "H1" },
+};
+// The 0xE800 creature's set leaves out its optional images: they are looked up silently.
+const char* const OPTIONAL_NAMES[] = { "MOR1A2", "MOR1A3", "MOR1A4", "MOR1SP", "MOR1CA", "MOR1SA2", "MOR1SA3",
+    "MOR1SA4", "MOR1SSP", "MOR1SCA" };
 
 // One step: the sequence asked for (twice, so that a sequence that starts at a random frame when
 // it changes starts at frame 0), the facing set before it, and the frame steps after it.
@@ -274,6 +290,13 @@ protected:
             return SHADOWED;
         case 0x7000:
             return ((nId >> 8) & 0xF) == 0xB ? (m_bSpriteMirror ? PLAIN : SHADOWED) : SHADOWED;
+        case 0x1000:
+            // The part-file families always keep their shadows; the four-part ones only with
+            // extend images ("MTAN" without "Sprite Mirror").
+            return ((nId >> 8) & 0xF) >= 2 || (((nId >> 8) & 0xF) == 1 && !m_bSpriteMirror) ? SHADOWED : PLAIN;
+        case 0x5000:
+        case 0x6000:
+            return SHADOWED;
         default:
             return m_bSpriteMirror ? PLAIN : SHADOWED;
         }
@@ -380,6 +403,97 @@ protected:
         return sDiff.empty();
     }
 
+    // Every pen of the list stepped through the steps, each frame compared with the reference.
+    template <typename TRun> void CheckPens(const TRun& run, const std::vector<SPen>& aPens)
+    {
+        const bool bSpriteMirror = run.bSpriteMirror;
+        const EVidFormat eFormat = run.eFormat;
+        Start(eFormat, bSpriteMirror);
+        ASSERT_FALSE(HasFatalFailure());
+        NarrowView();
+        for (const SPen& pen : aPens) {
+            SCOPED_TRACE(pen.szName);
+            CGameSprite* p = Creature(pen.szName);
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(p->GetAnimation(), nullptr);
+            MenagerieRef::State state;
+            state.nId = pen.nId;
+            state.bSpriteMirror = bSpriteMirror;
+            state.sWeapon = pen.szWeapon;
+            state.sShield = pen.szShield;
+            state.sHelmet = pen.szHelmet;
+            state.nConstructionFacing = p->m_nDirection;
+            // The pens' layered creature draws its second layer only with blending (or 3D).
+            // (the two game options of overlay blending, "Disable Brighten" off, no 3D here).
+            const CGameOptions& options = Game().GetOptions();
+            state.bSecondLayer
+                = options.m_bHighLevelBrighten != 0 && options.m_aAutomatedState[8] != 0 && !g_bDisableBrighten;
+            // An effect chose its cycle and start frame at random when it was made: they are found
+            // at the first step, and its frame then advances with every tick.
+            bool bEffectFound = false;
+            int nEffectFrame = 0;
+            int nStep = 0;
+            for (const SStep& step : STEPS) {
+                // Walking draws a bird's group anew at random: the bird is not walked.
+                if ((pen.nId & 0xF000) == 0xD000 && step.nSequence == 10) {
+                    continue;
+                }
+                p->SetFacing(static_cast<SHORT>(step.nFacing));
+                p->SetSequence(static_cast<SHORT>(step.nSequence));
+                // The creature passes a repeated sequence on only for standing ready; asked again
+                // of the animation itself, a sequence that starts at a random frame when it changes
+                // starts at frame 0. (Not the hole dweller's coming out and going back: asked again
+                // they are other rows.)
+                const bool bHoleMove = (pen.nId & 0xF000) == 0x3000 && (step.nSequence == 14 || step.nSequence == 15);
+                if (!bHoleMove) {
+                    p->GetAnimation()->SetSequence(static_cast<WORD>(step.nSequence));
+                }
+                for (int t = 0; t < step.nTicks; t++) {
+                    p->GetAnimation()->IncrementFrame();
+                }
+                state.nSequence = step.nSequence;
+                state.nFacing = p->m_nDirection;
+                std::string sPen = pen.szName;
+                std::replace(sPen.begin(), sPen.end(), ' ', '_');
+                const std::string sName = sPen + "-" + VidFormatName(eFormat) + (bSpriteMirror ? "-m-" : "-e-")
+                    + std::to_string(nStep++);
+                if ((pen.nId & 0xF000) == 0x0000) {
+                    nEffectFrame += step.nTicks;
+                    for (int c = 0; c < 4 && !bEffectFound; c++) {
+                        state.nEffectCycle = c;
+                        for (int f = 0; f < 16 && !bEffectFound; f++) {
+                            bEffectFound = CompareStep(p, state, f, sName, false);
+                            nEffectFrame = f;
+                        }
+                    }
+                    ASSERT_TRUE(bEffectFound) << sName << ": no cycle and frame of the effect match";
+                    CompareStep(p, state, nEffectFrame, sName);
+                    continue;
+                }
+                const int nFrame = MenagerieRef::StartFrame(state) + step.nTicks;
+                if ((pen.nId & 0xF000) == 0x5000 && (step.nSequence == 2 || step.nSequence == 3)) {
+                    // The older layout casts in one of four rows drawn at random.
+                    bool bFound = false;
+                    for (int r = step.nSequence == 2 ? 1 : 0; r < 8 && !bFound; r += 2) {
+                        state.nCastRow = r;
+                        bFound = CompareStep(p, state, nFrame, sName, false);
+                    }
+                    EXPECT_TRUE(bFound) << sName << ": no casting row matches";
+                    continue;
+                }
+                CompareStep(p, state, nFrame, sName);
+                // The hole dweller comes out on 14 and goes back on 15.
+                if (step.nSequence == 14) {
+                    state.bEmerged = true;
+                } else if (step.nSequence == 15) {
+                    state.bEmerged = false;
+                }
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        }
+        Stop();
+    }
+
     DemoGameRun m_run;
     CTavrelTessel* m_pApp = nullptr;
     CGameArea* m_pArea = nullptr;
@@ -404,70 +518,19 @@ const SRun RUNS[] = { { EVidFormat::RGB565, false }, { EVidFormat::BPP32, true }
 TEST_F(MenagerieReferenceTest, EveryFamilyIsDrawnTurnedAndAnimatedAsTheReference)
 {
     for (const SRun& run : RUNS) {
-        const bool bSpriteMirror = run.bSpriteMirror;
-        const EVidFormat eFormat = run.eFormat;
-        SCOPED_TRACE(std::string(VidFormatName(eFormat)) + (bSpriteMirror ? " mirrored" : " extended"));
-        Start(eFormat, bSpriteMirror);
-        ASSERT_FALSE(HasFatalFailure());
-        NarrowView();
-        for (const SPen& pen : PENS) {
-            SCOPED_TRACE(pen.szName);
-            CGameSprite* p = Creature(pen.szName);
-            ASSERT_NE(p, nullptr);
-            ASSERT_NE(p->GetAnimation(), nullptr);
-            MenagerieRef::State state;
-            state.nId = pen.nId;
-            state.bSpriteMirror = bSpriteMirror;
-            state.sWeapon = pen.szWeapon;
-            state.nConstructionFacing = p->m_nDirection;
-            // The pens' layered creature draws its second layer only with blending (or 3D).
-            // (the two game options of overlay blending, "Disable Brighten" off, no 3D here).
-            const CGameOptions& options = Game().GetOptions();
-            state.bSecondLayer
-                = options.m_bHighLevelBrighten != 0 && options.m_aAutomatedState[8] != 0 && !g_bDisableBrighten;
-            // An effect chose its cycle and start frame at random when it was made: they are found
-            // at the first step, and its frame then advances with every tick.
-            bool bEffectFound = false;
-            int nEffectFrame = 0;
-            int nStep = 0;
-            for (const SStep& step : STEPS) {
-                // Walking draws a bird's group anew at random: the bird is not walked.
-                if ((pen.nId & 0xF000) == 0xD000 && step.nSequence == 10) {
-                    continue;
-                }
-                p->SetFacing(static_cast<SHORT>(step.nFacing));
-                p->SetSequence(static_cast<SHORT>(step.nSequence));
-                // The creature passes a repeated sequence on only for standing ready; asked again
-                // of the animation itself, a sequence that starts at a random frame when it changes
-                // starts at frame 0.
-                p->GetAnimation()->SetSequence(static_cast<WORD>(step.nSequence));
-                for (int t = 0; t < step.nTicks; t++) {
-                    p->GetAnimation()->IncrementFrame();
-                }
-                state.nSequence = step.nSequence;
-                state.nFacing = p->m_nDirection;
-                std::string sPen = pen.szName;
-                std::replace(sPen.begin(), sPen.end(), ' ', '_');
-                const std::string sName = sPen + "-" + VidFormatName(eFormat) + (bSpriteMirror ? "-m-" : "-e-")
-                    + std::to_string(nStep++);
-                if ((pen.nId & 0xF000) == 0x0000) {
-                    nEffectFrame += step.nTicks;
-                    for (int c = 0; c < 4 && !bEffectFound; c++) {
-                        state.nEffectCycle = c;
-                        for (int f = 0; f < 16 && !bEffectFound; f++) {
-                            bEffectFound = CompareStep(p, state, f, sName, false);
-                            nEffectFrame = f;
-                        }
-                    }
-                    ASSERT_TRUE(bEffectFound) << sName << ": no cycle and frame of the effect match";
-                    CompareStep(p, state, nEffectFrame, sName);
-                    continue;
-                }
-                CompareStep(p, state, MenagerieRef::StartFrame(state) + step.nTicks, sName);
-                ASSERT_FALSE(HasFatalFailure());
-            }
-        }
-        Stop();
+        SCOPED_TRACE(std::string(VidFormatName(run.eFormat)) + (run.bSpriteMirror ? " mirrored" : " extended"));
+        CheckPens(run, PENS);
+    }
+}
+
+// The pens of the part-file, one-BAM-per-sequence, hole and older character families. Disabled
+// while the factory builds stand-ins that draw nothing for their ids; enabled when the families
+// arrive.
+TEST_F(MenagerieReferenceTest, DISABLED_IssueTwoFamiliesAreDrawnTurnedAndAnimatedAsTheReference)
+{
+    for (const SRun& run : RUNS) {
+        SCOPED_TRACE(std::string(VidFormatName(run.eFormat)) + (run.bSpriteMirror ? " mirrored" : " extended"));
+        CheckPens(run, PENS_TWO);
     }
 }
 
@@ -479,7 +542,9 @@ TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
         ASSERT_FALSE(HasFatalFailure());
         ErrLogCapture log;
         log.Mark();
-        for (const SPen& pen : PENS) {
+        std::vector<SPen> aPens = PENS;
+        aPens.insert(aPens.end(), PENS_TWO.begin(), PENS_TWO.end());
+        for (const SPen& pen : aPens) {
             CGameSprite* p = Creature(pen.szName);
             ASSERT_NE(p, nullptr) << pen.szName;
             for (int nSequence = 1; nSequence <= 16; nSequence++) {
@@ -491,7 +556,18 @@ TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
                 }
             }
         }
-        const std::string sLog = log.NewText();
+        // Every line of the log but those of the optional names the 0xE800 creature's set leaves out.
+        std::string sLog;
+        std::istringstream lines(log.NewText());
+        for (std::string sLine; std::getline(lines, sLine);) {
+            bool bOptional = false;
+            for (const char* szName : OPTIONAL_NAMES) {
+                bOptional = bOptional || sLine.find(std::string(szName) + ".") != std::string::npos;
+            }
+            if (!bOptional) {
+                sLog += sLine + "\n";
+            }
+        }
         EXPECT_EQ(sLog.find("Could Not Find Resource"), std::string::npos) << sLog;
         Stop();
     }
@@ -503,7 +579,24 @@ TEST_F(MenagerieReferenceTest, EveryImageTheLayoutsNameIsInTheSet)
 {
     std::string sListing, sError;
     ASSERT_TRUE(CDataSetLister::List(s_pSet->Path(), sListing, sError)) << sError;
-    for (const SPen& pen : PENS) {
+    // The listing's resource names ("NAME.BAM"), each line's first word.
+    std::set<std::string> aNames;
+    {
+        std::istringstream lines(sListing);
+        for (std::string sLine; std::getline(lines, sLine);) {
+            std::istringstream words(sLine);
+            std::string sWord;
+            if (words >> sWord) {
+                aNames.insert(sWord);
+            }
+        }
+    }
+    std::vector<SPen> aPens = PENS;
+    aPens.insert(aPens.end(), PENS_TWO.begin(), PENS_TWO.end());
+    for (const SPen& pen : aPens) {
+        // In and out of the hole; every casting row of the older layout.
+        const bool bCastRows = (pen.nId & 0xF000) == 0x5000 || (pen.nId & 0xF000) == 0x6000;
+        const int nVariants = bCastRows ? 8 : (pen.nId & 0xF000) == 0x3000 ? 2 : 1;
         for (bool bSpriteMirror : { false, true }) {
             for (int nSequence = 1; nSequence <= 16; nSequence++) {
                 for (int nFacing = 0; nFacing < 16; nFacing++) {
@@ -513,13 +606,22 @@ TEST_F(MenagerieReferenceTest, EveryImageTheLayoutsNameIsInTheSet)
                     state.nFacing = nFacing;
                     state.bSpriteMirror = bSpriteMirror;
                     state.sWeapon = pen.szWeapon;
+                    state.sShield = pen.szShield;
+                    state.sHelmet = pen.szHelmet;
                     for (bool bLayer : { false, true }) {
                         state.bSecondLayer = bLayer;
                         std::vector<MenagerieRef::Pick> aPicks;
-                        ASSERT_TRUE(MenagerieRef::Picks(state, aPicks, sError)) << pen.szName << ": " << sError;
-                        for (const MenagerieRef::Pick& pick : aPicks) {
-                            EXPECT_NE(sListing.find("  " + pick.sBam + ".BAM "), std::string::npos)
-                                << pen.szName << " sequence " << nSequence << " facing " << nFacing << ": " << pick.sBam;
+                        for (int nVariant = 0; nVariant < nVariants; nVariant++) {
+                            state.bEmerged = (nVariant & 1) != 0;
+                            state.nCastRow = nVariant;
+                            ASSERT_TRUE(MenagerieRef::Picks(state, aPicks, sError)) << pen.szName << ": " << sError;
+                            for (const MenagerieRef::Pick& pick : aPicks) {
+                                EXPECT_TRUE(aNames.count(pick.sBam + ".BAM")) << pen.szName << " sequence "
+                                    << nSequence << " facing " << nFacing << ": " << pick.sBam;
+                                if (!pick.sBitmap.empty()) {
+                                    EXPECT_TRUE(aNames.count(pick.sBitmap + ".BMP")) << pen.szName << ": " << pick.sBitmap;
+                                }
+                            }
                         }
                     }
                 }
@@ -527,7 +629,7 @@ TEST_F(MenagerieReferenceTest, EveryImageTheLayoutsNameIsInTheSet)
         }
         std::string sBitmap;
         if (MenagerieRef::PaletteOf(pen.nId, sBitmap) == MenagerieRef::PALETTE_BITMAP) {
-            EXPECT_NE(sListing.find("  " + sBitmap + ".BMP "), std::string::npos) << pen.szName;
+            EXPECT_TRUE(aNames.count(sBitmap + ".BMP")) << pen.szName;
         }
     }
 }
