@@ -86,7 +86,8 @@ const std::vector<SPen> PENS_TWO = {
     { "Burrowcap", 0x3000, "" },
     { "Warden Fellow", 0x5400, "SW", "S1", "H1" },
 };
-// The 0xE800 creature's set leaves out its optional images: they are looked up silently.
+// The 0xE800 creature's set leaves out its optional images (and their "E" images): they are looked
+// up silently.
 const char* const OPTIONAL_NAMES[] = { "MOR1A2", "MOR1A3", "MOR1A4", "MOR1SP", "MOR1CA", "MOR1SA2", "MOR1SA3",
     "MOR1SA4", "MOR1SSP", "MOR1SCA" };
 
@@ -562,7 +563,8 @@ TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
         for (std::string sLine; std::getline(lines, sLine);) {
             bool bOptional = false;
             for (const char* szName : OPTIONAL_NAMES) {
-                bOptional = bOptional || sLine.find(std::string(szName) + ".") != std::string::npos;
+                bOptional = bOptional || sLine.find(std::string(szName) + ".") != std::string::npos
+                    || sLine.find(std::string(szName) + "E.") != std::string::npos;
             }
             if (!bOptional) {
                 sLog += sLine + "\n";
