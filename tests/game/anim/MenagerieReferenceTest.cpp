@@ -541,6 +541,7 @@ TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
         SCOPED_TRACE(bSpriteMirror ? "mirrored" : "extended");
         Start(EVidFormat::BPP32, bSpriteMirror);
         ASSERT_FALSE(HasFatalFailure());
+        NarrowView();
         ErrLogCapture log;
         log.Mark();
         std::vector<SPen> aPens = PENS;
@@ -548,6 +549,10 @@ TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
         for (const SPen& pen : aPens) {
             CGameSprite* p = Creature(pen.szName);
             ASSERT_NE(p, nullptr) << pen.szName;
+            // The creature in view and in sight: every frame draws it.
+            COmnara& view = m_pArea->m_cOmnara;
+            view.SetViewPosition(p->m_pos.x - view.rViewPort.Width() / 2, p->m_pos.y - view.rViewPort.Height() / 2, TRUE);
+            p->m_nCountdown = SIGHT_COUNTDOWN;
             for (int nSequence = 1; nSequence <= 16; nSequence++) {
                 for (int nFacing = 0; nFacing < 16; nFacing++) {
                     p->SetFacing(static_cast<SHORT>(nFacing));
