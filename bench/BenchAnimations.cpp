@@ -12,9 +12,21 @@
 //                                reports), stepped and drawn with one FX cycle each (prepare, lock,
 //                                the cells, walls, unlock, copy back) at the same places and flags
 //
-// The ratio of the first to the second is the families' own cost over drawing their cells (the
-// aim: at most 1.3). The images are drawn by the demo's monster generator, 16 to 48 pixels a
-// body; the display runs on memory surfaces over the creature test bed's area.
+//   BM_PartsFrame/{565,32}       eighty animations of the part families: 20 nine-part dragons,
+//                                20 four-part monsters, 20 split-file monsters and 20 older-layout
+//                                characters with sword, shield and helmet, stepped and drawn
+//   BM_PartCellsFrame/{565,32}   their current cells (every part, and the character's shadow and
+//                                layers) drawn with as many FX cycles as the families use: one a
+//                                part, one a character
+//   BM_DragonTurning             a dragon turning one step every tick (its nine part names
+//                                rebound)
+//   BM_DragonNames               the reference: binding the nine names of the next direction to
+//                                nine cells with CVidCell::SetResRef
+//
+// The ratio of each family figure to its reference is the families' own cost over drawing their
+// cells (the aim: at most 1.3; the turning dragon at most 1.2). The images are drawn by the
+// demo's monster generator, 16 to 48 pixels a body; the display runs on memory surfaces over the
+// creature test bed's area.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -36,19 +48,28 @@ namespace {
 struct SKind {
     WORD nId;
     const char* szWeapon;
+    const char* szShield = "";
+    const char* szHelmet = "";
 };
-const SKind KINDS[] = { { 0x0400, "" }, { 0xD000, "" }, { 0x4000, "" }, { 0xB200, "" }, { 0xC100, "" },
+const std::vector<SKind> KINDS = { { 0x0400, "" }, { 0xD000, "" }, { 0x4000, "" }, { 0xB200, "" }, { 0xC100, "" },
     { 0x7300, "" }, { 0x7F3B, "" }, { 0x7B01, "" }, { 0x9000, "" }, { 0x8000, "" }, { 0xA100, "BW" },
     { 0x2000, "BW" } };
+// The part families: dragon, four-part, split-file and the older character layout.
+const std::vector<SKind> PART_KINDS
+    = { { 0x1203, "" }, { 0x1100, "" }, { 0x1300, "" }, { 0x5400, "SW", "S1", "H1" } };
 const int ANIMATIONS = 60;
+const int PART_ANIMATIONS = 80;
 const BYTE COLOURS[7] = { 3, 9, 12, 1, 14, 7, 2 };
 const WORD BOW_RECORD[6] = { 0, 0, 0, 1, 0, 0 };
+const WORD SWORD_RECORD[6] = { 40, 30, 30, 0, 0, 0 };
 
 std::vector<BYTE> Looks()
 {
     std::string s = "{\"frames\": 6, \"creatures\": {";
     int n = 0;
-    for (const SKind& kind : KINDS) {
+    std::vector<SKind> aKinds = KINDS;
+    aKinds.insert(aKinds.end(), PART_KINDS.begin(), PART_KINDS.end());
+    for (const SKind& kind : aKinds) {
         char sz[200];
         const int nSize = 16 + (n * 7) % 33;
         snprintf(sz, sizeof(sz),
@@ -67,7 +88,37 @@ struct SPlaced {
     CAnimationBase* pAnimation = nullptr;
     CPoint pos;
     std::vector<std::unique_ptr<CVidCell>> aCells;
+    BOOL bCyclePerCell = FALSE; // the family draws every part through an FX cycle of its own
 };
+
+// The names of the current cells an animation draws: what it reports, and for the part families
+// every part (the part digit of the first's name changed) and the character's shadow.
+std::vector<std::string> CurrentNames(CAnimationBase& anim, WORD nId)
+{
+    CString asNames[4];
+    anim.GetCurrentResRefs(asNames[0], asNames[1], asNames[2], asNames[3]);
+    std::vector<std::string> aNames;
+    for (const CString& sName : asNames) {
+        if (!sName.IsEmpty()) {
+            aNames.push_back(static_cast<const char*>(sName));
+        }
+    }
+    if (aNames.empty()) {
+        return aNames;
+    }
+    const std::string sFirst = aNames[0];
+    const int nParts = (nId & 0xFF00) == 0x1200 ? 9 : (nId & 0xF000) == 0x1000 ? 4 : 0;
+    const size_t nDigit = (nId & 0xFF00) == 0x1200 ? 5 : 6;
+    for (int p = 2; p <= nParts && sFirst.size() > nDigit; p++) {
+        std::string sPart = sFirst;
+        sPart[nDigit] = static_cast<char>('0' + p);
+        aNames.push_back(sPart);
+    }
+    if ((nId & 0xF000) == 0x5000 && sFirst.size() > 5) {
+        aNames.insert(aNames.begin(), "CSHD" + sFirst.substr(5));
+    }
+    return aNames;
+}
 
 class CAnimationsBench {
 public:
@@ -79,10 +130,13 @@ public:
             m_sError = sError;
             return;
         }
-        for (const SKind& kind : KINDS) {
+        std::vector<SKind> aKinds = KINDS;
+        aKinds.insert(aKinds.end(), PART_KINDS.begin(), PART_KINDS.end());
+        for (const SKind& kind : aKinds) {
             std::vector<CMonsterArtGenerator::SImage> aImages;
             std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
-            if (!CMonsterArtGenerator::ListImages(kind.nId, kind.szWeapon, aImages, aPalettes, sError)) {
+            if (!CMonsterArtGenerator::ListImages(
+                    kind.nId, kind.szWeapon, aImages, aPalettes, sError, kind.szShield, kind.szHelmet)) {
                 m_sError = sError;
                 return;
             }
@@ -108,9 +162,12 @@ public:
     }
     ~CAnimationsBench()
     {
-        for (SPlaced& placed : m_aPlaced) {
-            delete placed.pAnimation;
+        for (std::vector<SPlaced>& aPlaced : m_aPlaced) {
+            for (SPlaced& placed : aPlaced) {
+                delete placed.pAnimation;
+            }
         }
+        delete m_pTurning;
         m_bed.StopDisplay();
     }
 
@@ -126,49 +183,61 @@ public:
         return m_bDisplay;
     }
 
-    // The sixty animations, in a grid over the view, each in a sequence and facing of its own
-    // with its weapon; the reference's cells bound to what each shows. FALSE when the factory
-    // gave no animation for a kind.
-    BOOL Place()
+    // The animations of a set (0: the sixty of the first families, 1: the eighty of the part
+    // families), in a grid over the view, each in a sequence and facing of its own with its
+    // equipment; the reference's cells bound to what each shows. FALSE (and the reason) when the
+    // factory gave no animation for a kind or one shows no image.
+    BOOL Place(int nSet, std::string& sWhy)
     {
-        if (!m_aPlaced.empty()) {
+        std::vector<SPlaced>& aPlaced = m_aPlaced[nSet];
+        if (!aPlaced.empty()) {
             return TRUE;
         }
-        for (int n = 0; n < ANIMATIONS; n++) {
-            const SKind& kind = KINDS[n % (sizeof(KINDS) / sizeof(KINDS[0]))];
+        const std::vector<SKind>& aKinds = nSet == 0 ? KINDS : PART_KINDS;
+        const int nCount = nSet == 0 ? ANIMATIONS : PART_ANIMATIONS;
+        for (int n = 0; n < nCount; n++) {
+            const SKind& kind = aKinds[static_cast<size_t>(n) % aKinds.size()];
             SPlaced placed;
             placed.pAnimation = CAnimationBase::Create(kind.nId, COLOURS, static_cast<WORD>(n % 16));
             if (placed.pAnimation == nullptr) {
+                sWhy = "the factory made no animation for a kind";
                 return FALSE;
             }
-            placed.pAnimation->EquipWeapon(CString(kind.szWeapon), COLOURS, 0, BOW_RECORD);
+            const BOOL bCharacter = (kind.nId & 0xF000) == 0x5000;
+            placed.pAnimation->EquipWeapon(CString(kind.szWeapon), COLOURS, 0, bCharacter ? SWORD_RECORD : BOW_RECORD);
+            if (bCharacter) {
+                placed.pAnimation->EquipShield(CString(kind.szShield), COLOURS);
+                placed.pAnimation->EquipHelmet(CString(kind.szHelmet), COLOURS);
+            }
             placed.pAnimation->SetSequence(static_cast<WORD>(n % 3 == 0 ? 10 : n % 3 == 1 ? 7 : 6));
-            placed.pos = CPoint(60 + (n % 10) * 56, 80 + (n / 10) * 64);
-            CString asNames[4];
-            placed.pAnimation->GetCurrentResRefs(asNames[0], asNames[1], asNames[2], asNames[3]);
+            placed.pos = nSet == 0 ? CPoint(60 + (n % 10) * 56, 80 + (n / 10) * 64) : CPoint(60 + (n % 10) * 60, 70 + (n / 10) * 52);
+            placed.bCyclePerCell = (kind.nId & 0xF000) == 0x1000;
             SHORT nCycle = 0, nFrame = 0;
             placed.pAnimation->GetCurrentSequenceAndFrame(nCycle, nFrame);
-            for (const CString& sName : asNames) {
-                if (sName.IsEmpty()) {
-                    continue;
-                }
+            const std::vector<std::string> aNames = CurrentNames(*placed.pAnimation, kind.nId);
+            if (aNames.empty()) {
+                sWhy = "an animation of the part families shows no image (its family is not built)";
+                delete placed.pAnimation;
+                return FALSE;
+            }
+            for (const std::string& sName : aNames) {
                 auto pCell = std::make_unique<CVidCell>();
-                pCell->SetResRef(CResRef(sName), FALSE);
+                pCell->SetResRef(CResRef(sName.c_str()), FALSE);
                 pCell->SetSequence(static_cast<WORD>(nCycle));
                 pCell->SetFrame(nFrame);
                 placed.aCells.push_back(std::move(pCell));
             }
-            m_aPlaced.push_back(std::move(placed));
+            aPlaced.push_back(std::move(placed));
         }
         return TRUE;
     }
 
-    // Every animation stepped and drawn through its family.
-    void AnimationsFrame()
+    // Every animation of a set stepped and drawn through its family.
+    void AnimationsFrame(int nSet)
     {
         CGameArea& area = m_bed.Area();
         CVidMode* pMode = m_bed.Mode();
-        for (SPlaced& placed : m_aPlaced) {
+        for (SPlaced& placed : m_aPlaced[nSet]) {
             CAnimationBase& anim = *placed.pAnimation;
             anim.IncrementFrame();
             RECT rFx = {};
@@ -181,39 +250,101 @@ public:
         }
     }
 
-    // The same cells stepped and drawn with one FX cycle each.
-    void CellsFrame()
+    // The same cells of a set stepped and drawn with one FX cycle each animation, or each part
+    // where the family draws its parts apart.
+    void CellsFrame(int nSet)
     {
-        COmnara& view = m_bed.Area().m_cOmnara;
-        const DWORD dwFlags = 0x20000 | CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_TRANSLUCENT_SHADOW;
-        for (SPlaced& placed : m_aPlaced) {
+        for (SPlaced& placed : m_aPlaced[nSet]) {
             if (placed.aCells.empty()) {
                 continue;
             }
-            CVidCell& body = *placed.aCells[0];
-            CSize size;
-            CPoint centre;
-            body.GetCurrentFrameSize(size, FALSE);
-            body.GetCurrentCenterPoint(centre, FALSE);
-            RECT rFx = { 0, 0, size.cx, size.cy };
-            const CPoint pos(placed.pos);
-            if (!view.FXPrep(&rFx, dwFlags, CVIDOMN_SURFACE_BACK, &pos, &centre) || !view.FXLock(&rFx, dwFlags)) {
+            if (!placed.bCyclePerCell) {
+                DrawCells(placed.pos, placed.aCells, 0, placed.aCells.size());
                 continue;
             }
-            for (auto& pCell : placed.aCells) {
-                pCell->FrameAdvance();
-                view.FXRender(pCell.get(), centre.x, centre.y, dwFlags, 0);
+            for (size_t n = 0; n < placed.aCells.size(); n++) {
+                DrawCells(placed.pos, placed.aCells, n, n + 1);
             }
-            const RECT rBounds = { pos.x - centre.x, pos.y - centre.y, pos.x - centre.x + size.cx, pos.y - centre.y + size.cy };
-            view.FXRenderClippingPolys(pos.x, pos.y, 0, &centre, &rBounds, 0, dwFlags);
-            view.FXUnlock(dwFlags, nullptr, nullptr);
-            view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pos.x, pos.y, centre.x, centre.y, dwFlags);
+        }
+    }
+
+    // A dragon of its own, for turning.
+    BOOL Dragon(std::string& sWhy)
+    {
+        if (m_pTurning == nullptr) {
+            m_pTurning = CAnimationBase::Create(0x1203, COLOURS, 0);
+            if (m_pTurning == nullptr) {
+                sWhy = "the factory made no dragon";
+                return FALSE;
+            }
+            m_pTurning->SetSequence(7);
+            for (auto& pCell : m_aNameCells) {
+                pCell = std::make_unique<CVidCell>();
+            }
+        }
+        CString asNames[4];
+        m_pTurning->GetCurrentResRefs(asNames[0], asNames[1], asNames[2], asNames[3]);
+        if (asNames[0].GetLength() != 8) {
+            sWhy = "the dragon shows no part image (its family is not built)";
+            return FALSE;
+        }
+        m_sDragonFirst = static_cast<const char*>(asNames[0]);
+        return TRUE;
+    }
+
+    void TurnDragon()
+    {
+        m_nDirection = (m_nDirection + 1) & 15;
+        m_pTurning->ChangeDirection(static_cast<SHORT>(m_nDirection));
+    }
+
+    // The nine part names of the next direction bound to nine cells, with the cycle the dragon
+    // would show.
+    void BindDragonNames()
+    {
+        m_nDirection = (m_nDirection + 1) & 15;
+        const int nFolded = m_nDirection <= 8 ? m_nDirection : 16 - m_nDirection;
+        std::string sName = m_sDragonFirst;
+        sName[7] = static_cast<char>('0' + nFolded);
+        for (int p = 0; p < 9; p++) {
+            sName[5] = static_cast<char>('1' + p);
+            m_aNameCells[p]->SetResRef(CResRef(sName.c_str()), FALSE);
+            m_aNameCells[p]->SetSequence(static_cast<WORD>(9 * (sName[6] - '0') + nFolded));
         }
     }
 
 private:
+    // One FX cycle (prepare, lock, the cells from first to last, walls, unlock, copy back) at the
+    // first cell's centre.
+    void DrawCells(const CPoint& pos, std::vector<std::unique_ptr<CVidCell>>& aCells, size_t nFirst, size_t nLast)
+    {
+        COmnara& view = m_bed.Area().m_cOmnara;
+        const DWORD dwFlags = 0x20000 | CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_TRANSLUCENT_SHADOW;
+        CVidCell& body = *aCells[nFirst];
+        CSize size;
+        CPoint centre;
+        body.GetCurrentFrameSize(size, FALSE);
+        body.GetCurrentCenterPoint(centre, FALSE);
+        RECT rFx = { 0, 0, size.cx, size.cy };
+        if (!view.FXPrep(&rFx, dwFlags, CVIDOMN_SURFACE_BACK, &pos, &centre) || !view.FXLock(&rFx, dwFlags)) {
+            return;
+        }
+        for (size_t n = nFirst; n < nLast; n++) {
+            aCells[n]->FrameAdvance();
+            view.FXRender(aCells[n].get(), centre.x, centre.y, dwFlags, 0);
+        }
+        const RECT rBounds = { pos.x - centre.x, pos.y - centre.y, pos.x - centre.x + size.cx, pos.y - centre.y + size.cy };
+        view.FXRenderClippingPolys(pos.x, pos.y, 0, &centre, &rBounds, 0, dwFlags);
+        view.FXUnlock(dwFlags, nullptr, nullptr);
+        view.BltFromFX(CVIDOMN_SURFACE_BACK, &rFx, pos.x, pos.y, centre.x, centre.y, dwFlags);
+    }
+
     CreatureTestBed m_bed;
-    std::vector<SPlaced> m_aPlaced;
+    std::vector<SPlaced> m_aPlaced[2];
+    CAnimationBase* m_pTurning = nullptr;
+    std::unique_ptr<CVidCell> m_aNameCells[9];
+    std::string m_sDragonFirst;
+    int m_nDirection = 0;
     std::string m_sError;
     BOOL m_bDisplay = FALSE;
     EVidFormat m_eFormat = EVidFormat::RGB565;
@@ -234,32 +365,72 @@ CAnimationsBench* Bench(benchmark::State& state, EVidFormat eFormat)
         state.SkipWithError("the display did not start");
         return nullptr;
     }
-    if (!g_pBench->Place()) {
-        state.SkipWithError("the factory made no animation for a kind");
-        return nullptr;
-    }
     return g_pBench.get();
 }
 
-void BM_AnimationsFrame(benchmark::State& state, EVidFormat eFormat)
+CAnimationsBench* PlacedBench(benchmark::State& state, EVidFormat eFormat, int nSet)
 {
     CAnimationsBench* pBench = Bench(state, eFormat);
+    std::string sWhy;
+    if (pBench != nullptr && !pBench->Place(nSet, sWhy)) {
+        state.SkipWithError(sWhy.c_str());
+        return nullptr;
+    }
+    return pBench;
+}
+
+void BM_AnimationsFrame(benchmark::State& state, EVidFormat eFormat, int nSet)
+{
+    CAnimationsBench* pBench = PlacedBench(state, eFormat, nSet);
     if (pBench == nullptr) {
         return;
     }
     for (auto _ : state) {
-        pBench->AnimationsFrame();
+        pBench->AnimationsFrame(nSet);
     }
 }
 
-void BM_CellsFrame(benchmark::State& state, EVidFormat eFormat)
+void BM_CellsFrame(benchmark::State& state, EVidFormat eFormat, int nSet)
 {
-    CAnimationsBench* pBench = Bench(state, eFormat);
+    CAnimationsBench* pBench = PlacedBench(state, eFormat, nSet);
     if (pBench == nullptr) {
         return;
     }
     for (auto _ : state) {
-        pBench->CellsFrame();
+        pBench->CellsFrame(nSet);
+    }
+}
+
+CAnimationsBench* DragonBench(benchmark::State& state)
+{
+    CAnimationsBench* pBench = Bench(state, EVidFormat::RGB565);
+    std::string sWhy;
+    if (pBench != nullptr && !pBench->Dragon(sWhy)) {
+        state.SkipWithError(sWhy.c_str());
+        return nullptr;
+    }
+    return pBench;
+}
+
+void BM_DragonTurning(benchmark::State& state)
+{
+    CAnimationsBench* pBench = DragonBench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        pBench->TurnDragon();
+    }
+}
+
+void BM_DragonNames(benchmark::State& state)
+{
+    CAnimationsBench* pBench = DragonBench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        pBench->BindDragonNames();
     }
 }
 
@@ -273,10 +444,20 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     for (const auto& format : aFormats) {
         const std::string sCells = std::string("BM_CellsFrame/") + format.szName;
         const std::string sAnimations = std::string("BM_AnimationsFrame/") + format.szName;
-        benchmark::RegisterBenchmark(sCells.c_str(), BM_CellsFrame, format.eFormat);
-        benchmark::RegisterBenchmark(sAnimations.c_str(), BM_AnimationsFrame, format.eFormat);
+        benchmark::RegisterBenchmark(sCells.c_str(), BM_CellsFrame, format.eFormat, 0);
+        benchmark::RegisterBenchmark(sAnimations.c_str(), BM_AnimationsFrame, format.eFormat, 0);
         ratios.emplace_back(sAnimations, sCells);
     }
+    for (const auto& format : aFormats) {
+        const std::string sCells = std::string("BM_PartCellsFrame/") + format.szName;
+        const std::string sAnimations = std::string("BM_PartsFrame/") + format.szName;
+        benchmark::RegisterBenchmark(sCells.c_str(), BM_CellsFrame, format.eFormat, 1);
+        benchmark::RegisterBenchmark(sAnimations.c_str(), BM_AnimationsFrame, format.eFormat, 1);
+        ratios.emplace_back(sAnimations, sCells);
+    }
+    benchmark::RegisterBenchmark("BM_DragonNames", BM_DragonNames);
+    benchmark::RegisterBenchmark("BM_DragonTurning", BM_DragonTurning);
+    ratios.emplace_back("BM_DragonTurning", "BM_DragonNames");
     return ratios;
 }
 

@@ -2,8 +2,9 @@
 // draws it after each one. The animation is made by the animation factory from an id of the input
 // (an id the factory refuses ends the run: no animation), with "Sprite Mirror" on or off and
 // seven colour values of the input, over a fixture set of monster images drawn by the demo's own
-// generator for a sample of names (some of their images left out, the "E" images' empty cycles,
-// palette bitmaps of 256 colours and one of 16). The operations set any sequence and facing,
+// generator for a sample of names (some of their images left out, dragon parts among them, the
+// 0xE800 kinds without their optional images, the "E" images' and hole images' empty cycles,
+// palette bitmaps of 256 colours and two of 16, one of them a dragon group's). The operations set any sequence and facing,
 // equip weapons with any code, item flags and attack record, set colour ranges and effects with
 // any range byte, step frames, and ask the part, name, box and sound questions (sound names freed
 // as their callers free them). What must hold:
@@ -82,7 +83,30 @@ std::vector<BYTE> Wed()
 
 // The looks of the sampled creatures: small, two frames a cycle.
 const WORD kSampled[] = { 0x0400, 0x0210, 0xD000, 0xD400, 0x4000, 0x4300, 0xB200, 0xC100, 0xC500, 0x7300, 0x7312,
-    0x7F3B, 0x7F3D, 0x7B01, 0x7901, 0x9000, 0x8000, 0x8100, 0xA100, 0xA200, 0x2000, 0x2100, 0x2200, 0x2300 };
+    0x7F3B, 0x7F3D, 0x7B01, 0x7901, 0x9000, 0x8000, 0x8100, 0xA100, 0xA200, 0x2000, 0x2100, 0x2200, 0x2300, 0x1300,
+    0x1203, 0x1201, 0x1100, 0x1000, 0x3000, 0xE800, 0xE810, 0x5400, 0x6403, 0x5405 };
+
+// The item codes the sampled creatures' images are drawn for (weapon, shield, helmet).
+void SampledCodes(WORD nId, const char*& szWeapon, const char*& szShield, const char*& szHelmet)
+{
+    szShield = szHelmet = "";
+    switch (nId & 0xF000) {
+    case 0xA000:
+    case 0x2000:
+        szWeapon = "BW";
+        break;
+    case 0xE000:
+        szWeapon = "SW";
+        break;
+    case 0x5000:
+    case 0x6000:
+        szWeapon = "SW", szShield = "S1", szHelmet = "H1";
+        break;
+    default:
+        szWeapon = "";
+        break;
+    }
+}
 
 std::vector<BYTE> Looks()
 {
@@ -113,10 +137,12 @@ CFuzzRuleSet& Set()
     for (WORD nId : kSampled) {
         std::vector<CMonsterArtGenerator::SImage> aImages;
         std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
-        const char* szWeapon = (nId & 0xF000) == 0xA000 || (nId & 0xF000) == 0x2000 ? "BW" : "";
-        FuzzCheck(CMonsterArtGenerator::ListImages(nId, szWeapon, aImages, aPalettes, sError));
+        const char *szWeapon, *szShield, *szHelmet;
+        SampledCodes(nId, szWeapon, szShield, szHelmet);
+        FuzzCheck(CMonsterArtGenerator::ListImages(nId, szWeapon, aImages, aPalettes, sError, szShield, szHelmet));
         for (const CMonsterArtGenerator::SImage& image : aImages) {
-            // Every seventh image is left out: its creature binds a name no resource has.
+            // Every seventh image is left out: its creature binds a name no resource has (dragon
+            // parts among them). The 0xE800 kinds' sets have no optional images at all.
             if (nImage++ % 7 == 3) {
                 continue;
             }
@@ -125,6 +151,10 @@ CFuzzRuleSet& Set()
             aFiles.push_back({ image.sName + ".BAM", aBam });
         }
         for (const CMonsterArtGenerator::SPaletteImage& palette : aPalettes) {
+            // One dragon group's bitmap has 16 colours (below).
+            if (palette.sName == "MDR1_GR2") {
+                continue;
+            }
             std::vector<BYTE> aBmp;
             FuzzCheck(CMonsterArtGenerator::MakePalette(menagerie, palette, aBmp, sError));
             aFiles.push_back({ palette.sName + ".BMP", aBmp });
@@ -140,6 +170,7 @@ CFuzzRuleSet& Set()
         CWriteStream out;
         FuzzCheck(CBitmapWriter::Write4(4, 4, aRgb, aPixels, out, sError));
         aFiles.push_back({ "MSLI_OL.BMP", std::vector<BYTE>(out.Data(), out.Data() + out.Size()) });
+        aFiles.push_back({ "MDR1_GR2.BMP", std::vector<BYTE>(out.Data(), out.Data() + out.Size()) });
     }
     aFiles.push_back({ "MPALETTE.BMP", BamBuilder::GradientBmp() });
     aFiles.push_back({ std::string(kWed) + ".WED", Wed() });

@@ -26,7 +26,7 @@
 
 namespace MenagerieRef {
 
-enum ELayer { LAYER_BODY, LAYER_SHADOW, LAYER_WEAPON, LAYER_RING };
+enum ELayer { LAYER_BODY, LAYER_SHADOW, LAYER_WEAPON, LAYER_RING, LAYER_HOLE, LAYER_SHIELD, LAYER_HELMET };
 
 // What the reference knows of a creature.
 struct State {
@@ -41,6 +41,11 @@ struct State {
     int nFlyingGroup = 1; // the bird's group (walking draws it anew)
     int nEffectCycle = 0; // an effect's cycle (chosen at random when it was made)
     int nAttackBlock = 3; // 0x7000 several-group rows: the shooting block (3, or 4 with a sixth attack value)
+    bool bEmerged = false; // 0x3000: out of its hole (sequence 14 brings it out, 15 sends it back)
+    bool bOptionalImages = false; // 0xE000: the set holds the optional "A2", "A3", "A4", "Sp" and "Ca" images
+    int nCastRow = 1; // the older layout's casting row (drawn at random among four)
+    std::string sShield; // the older layout's shield and helmet codes, "" for none
+    std::string sHelmet;
 };
 
 struct Pick {
@@ -48,6 +53,7 @@ struct Pick {
     int nCycle = 0;
     bool bMirror = false;
     ELayer eLayer = LAYER_BODY;
+    std::string sBitmap; // a palette bitmap of this layer's own (the dragons' groups), "" for none
 };
 
 // The layers the creature shows, in drawing order (an empty list: it draws nothing). False with
@@ -57,6 +63,10 @@ bool Picks(const State& state, std::vector<Pick>& aPicks, std::string& sError);
 // How a family colours its images.
 enum EPalette { PALETTE_BAM, PALETTE_RANGES, PALETTE_BITMAP };
 EPalette PaletteOf(uint16_t nId, std::string& sBitmap);
+// The families that switch their shadow off with "Sprite Mirror".
+bool DropsShadowMirrored(uint16_t nId);
+// The frame a sequence starts at when it is asked for a second time (no random start).
+int StartFrame(const State& state);
 // The ids drawn without the area's tint.
 bool IsUntinted(uint16_t nId);
 

@@ -328,3 +328,185 @@ TEST(CMonsterArtGeneratorTest, MalformedLooksAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+const char* const LOOKS_PARTS = R"({
+  "frames": 2,
+  "creatures": {
+    "0x1300": { "width": 40, "height": 48, "colours": [[1,2,3],[4,5,6],[7,8,9],[10,11,12],[13,14,15],[16,17,18],[19,20,21]] },
+    "0x1203": { "width": 90, "height": 66, "colours": [[200,100,50],[4,5,6],[7,8,9],[10,11,12],[13,14,15],[16,17,18],[19,20,21]] },
+    "0x3000": { "width": 30, "height": 30, "frames": 3, "colours": [[1,2,3],[4,5,6],[7,8,9],[10,11,12],[13,14,15],[16,17,18],[19,20,21]] },
+    "0x5400": { "width": 20, "height": 40, "colours": [[1,2,3],[4,5,6],[7,8,9],[10,11,12],[13,14,15],[16,17,18],[19,20,21]] }
+  }
+})";
+
+struct SNames {
+    std::vector<std::string> aNames;
+    std::vector<std::string> aPalettes;
+    bool bListed = false;
+};
+
+SNames AllNames(WORD nId, const char* szWeapon, const char* szShield = "", const char* szHelmet = "")
+{
+    std::vector<CMonsterArtGenerator::SImage> aImages;
+    std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
+    std::string sError;
+    SNames names;
+    names.bListed = CMonsterArtGenerator::ListImages(nId, szWeapon, aImages, aPalettes, sError, szShield, szHelmet) != 0;
+    for (const auto& image : aImages) {
+        names.aNames.push_back(image.sName);
+    }
+    for (const auto& p : aPalettes) {
+        names.aPalettes.push_back(p.sName);
+    }
+    return names;
+}
+
+} // namespace
+
+// The part-file, one-BAM-per-sequence, hole and older character layouts: how many images an id
+// binds, names its table gives and names it must not bind (the 0xE800 set leaves out the optional
+// sequences), and the palette bitmaps.
+TEST(CMonsterArtGeneratorTest, PartHoleSequenceAndOlderCharacterLayoutsBindTheirNames)
+{
+    struct SCase {
+        WORD nId;
+        const char *szWeapon, *szShield, *szHelmet;
+        size_t nCount;
+        std::vector<std::string> aPresent;
+        std::vector<std::string> aAbsent;
+        std::vector<std::string> aPalettes;
+    };
+    const std::vector<SCase> aCases = {
+        // Four parts, one file per group digit; the action set has no digit 4.
+        { 0x1300, "", "", "", 48, { "MDEMG11", "MDEMG141", "MDEMG246", "MDEMG23" }, { "MDEMG244", "MDEMG1" }, {} },
+        { 0x13FF, "", "", "", 48, { "MDEMG11", "MDEMG246" }, {}, {} },
+        // Nine parts × nine folded directions × seven group blocks; variants 3 to 8 name five bitmaps.
+        { 0x1203, "", "", "", 567, { "MDR12104", "MDR14314", "MDR15118", "MDR13900" }, { "MDR12109", "MDR16100" },
+            { "MDR1_GR1", "MDR1_GR2", "MDR1_GR3", "MDR1_GR4", "MDR1_GR5" } },
+        { 0x1201, "", "", "", 567, { "MDR22104" }, { "MDR12104" }, {} },
+        // Four parts in three groups; only "MTAN" has extend files.
+        { 0x1100, "", "", "", 24, { "MTANG11", "MTANG32E", "MTANG24E" }, {}, {} },
+        { 0x1000, "", "", "", 12, { "MWYVG11", "MWYVG34" }, { "MWYVG11E" }, {} },
+        { 0x3000, "", "", "", 12, { "MAKHG1", "MAKHG3E", "MAKHDG1", "MAKHDG2E" }, {}, {} },
+        { 0xE800, "SW", "", "", 32, { "MOR1SC", "MOR1A1E", "MOR1SA1E", "MOR1SWK", "MOR1DE", "MOR1TW" },
+            { "MOR1A2", "MOR1A3", "MOR1A4", "MOR1SP", "MOR1CA", "MOR1STW", "MOR1SSP" }, {} },
+        { 0xE800, "", "", "", 18, { "MOR1SC" }, { "MOR1SA1" }, {} },
+        // Body, shadow (with its mirrored "X" images), sword, shield and helmet.
+        { 0x5400, "SW", "S1", "H1", 62,
+            { "UDRZ1G1", "UDRZ1A5E", "CSHDW2", "CSHDW2E", "CSHDW2X", "WPMSWA5E", "WPMS1A1", "WPMH1CA" },
+            { "WPMSWCA", "WPMS1CA", "UDRZ1G1X" }, {} },
+        // "CMNK" wears no helmet.
+        { 0x5402, "SW", "", "H1", 40, { "CMNK1G1", "WPMSWG1" }, { "WPMH1G1" }, {} },
+    };
+    for (const SCase& c : aCases) {
+        const SNames names = AllNames(c.nId, c.szWeapon, c.szShield, c.szHelmet);
+        ASSERT_TRUE(names.bListed) << std::hex << c.nId;
+        EXPECT_EQ(names.aNames.size(), c.nCount) << std::hex << c.nId;
+        EXPECT_EQ(std::set<std::string>(names.aNames.begin(), names.aNames.end()).size(), names.aNames.size())
+            << std::hex << c.nId << ": a name twice";
+        for (const std::string& s : c.aPresent) {
+            EXPECT_NE(std::find(names.aNames.begin(), names.aNames.end(), s), names.aNames.end()) << s;
+        }
+        for (const std::string& s : c.aAbsent) {
+            EXPECT_EQ(std::find(names.aNames.begin(), names.aNames.end(), s), names.aNames.end()) << s;
+        }
+        EXPECT_EQ(names.aPalettes, c.aPalettes) << std::hex << c.nId;
+    }
+    for (WORD nId : { 0x1209, 0x1400, 0x3100, 0xE900, 0xE850, 0x5407, 0x6500 }) {
+        EXPECT_FALSE(AllNames(nId, "").bListed) << std::hex << nId;
+    }
+    EXPECT_TRUE(CMonsterArtGenerator::IsMonsterId(0x5400));
+    EXPECT_TRUE(CMonsterArtGenerator::IsMonsterId(0x6416));
+    EXPECT_FALSE(CMonsterArtGenerator::IsMonsterId(0x5407));
+}
+
+// The parts of a figure cover, together and without overlapping, every pixel the whole figure
+// has; each part in a colour range of its own. A dragon part image holds one cycle, its own
+// direction and block; a hole image draws a dark ring and no body; a figure of the older layout
+// carries no shadow pixels, which its shadow images hold.
+TEST(CMonsterArtGeneratorTest, PartsMakeOneFigureAndHolesAndShadowsDrawApart)
+{
+    CMonsterArtGenerator::SMenagerie looks;
+    std::string sError;
+    ASSERT_TRUE(CMonsterArtGenerator::ReadMenagerie(MonsterArtText(LOOKS_PARTS), looks, sError)) << sError;
+    auto draw = [&](const CMonsterArtGenerator::SImage& image, int nCycle, int nFrame) {
+        std::vector<BYTE> a;
+        EXPECT_TRUE(CMonsterArtGenerator::DrawFrame(looks, image, nCycle, nFrame, a, sError)) << sError;
+        return a;
+    };
+    struct SCase {
+        WORD nId;
+        std::vector<std::string> aParts;
+        int nCycle;
+    };
+    const std::vector<SCase> aCases = {
+        // The ready files of the four parts (block 1).
+        { 0x1300, { "MDEMG11", "MDEMG12", "MDEMG13", "MDEMG14" }, 9 + 3 },
+        { 0x1203,
+            { "MDR14110", "MDR14210", "MDR14310", "MDR14410", "MDR14510", "MDR14610", "MDR14710", "MDR14810", "MDR14910" },
+            0 },
+    };
+    for (const SCase& c : aCases) {
+        std::vector<std::vector<BYTE>> aDrawn;
+        CMonsterArtGenerator::SImage whole;
+        for (const std::string& sName : c.aParts) {
+            const CMonsterArtGenerator::SImage part = Find(c.nId, "", sName);
+            aDrawn.push_back(draw(part, c.nCycle, 1));
+            whole = part;
+        }
+        whole.nPart = whole.nParts = 0;
+        const std::vector<BYTE> aWhole = draw(whole, c.nCycle, 1);
+        std::vector<std::set<int>> aRanges(c.aParts.size());
+        for (size_t i = 0; i < aWhole.size(); i++) {
+            int nCovering = 0;
+            for (size_t p = 0; p < aDrawn.size(); p++) {
+                if (aDrawn[p][i] != 0) {
+                    nCovering++;
+                    if (aDrawn[p][i] >= 4 && (aDrawn[p][i] - 4) / 12 != 6 && (aDrawn[p][i] - 4) / 12 != 1) {
+                        aRanges[p].insert((aDrawn[p][i] - 4) / 12);
+                    }
+                }
+            }
+            EXPECT_EQ(nCovering, aWhole[i] != 0 ? 1 : 0) << std::hex << c.nId << " pixel " << std::dec << i;
+            if (nCovering != (aWhole[i] != 0 ? 1 : 0)) {
+                break;
+            }
+        }
+        for (size_t p = 1; p < aRanges.size(); p++) {
+            EXPECT_NE(aRanges[p], aRanges[p - 1]) << c.aParts[p];
+        }
+    }
+    // A dragon part image: one cycle, of its block and folded direction.
+    const CMonsterArtGenerator::SImage dragon = Find(0x1203, "", "MDR15117");
+    EXPECT_EQ(CMonsterArtGenerator::CycleCount(dragon), 1);
+    EXPECT_EQ(CMonsterArtGenerator::GetFrameCount(looks, dragon, 0), 2);
+    EXPECT_EQ(CMonsterArtGenerator::GetFrameCount(looks, dragon, 1), 0);
+    std::vector<BYTE> aBam;
+    ASSERT_TRUE(CMonsterArtGenerator::MakeImage(looks, dragon, aBam, sError)) << sError;
+    EXPECT_EQ(SequenceFrames(aBam), std::vector<int>({ 2 }));
+    CMonsterArtGenerator::SImage turned = Find(0x1203, "", "MDR15113");
+    EXPECT_NE(draw(dragon, 0, 0), draw(turned, 0, 0));
+
+    // The hole: range 6 and its bar only, nothing at the body's middle.
+    const CMonsterArtGenerator::SImage hole = Find(0x3000, "", "MAKHDG1");
+    const std::vector<BYTE> aHole = draw(hole, 8, 2);
+    int cw, ch, ax, ay;
+    CMonsterArtGenerator::GetCanvas(looks.mapLooks.at(0x3000), cw, ch, ax, ay);
+    EXPECT_EQ(aHole[static_cast<size_t>(ay - 15) * cw + ax], 0);
+    EXPECT_NE(aHole[static_cast<size_t>(ay) * cw + ax - 17], 0);
+    for (BYTE v : aHole) {
+        EXPECT_TRUE(v == 0 || (v - 4) / 12 == 6) << int(v);
+    }
+    const std::vector<BYTE> aHoleBase = draw(Find(0x3000, "", "MAKHDG1E"), 0, 0);
+    EXPECT_EQ(std::set<int>(aHoleBase.begin(), aHoleBase.end()), std::set<int>({ 0 }));
+
+    // The older layout: the figure without shadow pixels, the "X" shadow in the extend columns.
+    const std::vector<BYTE> aFigure = draw(Find(0x5400, "SW", "UDRZ1G1"), 2, 0);
+    EXPECT_EQ(std::count(aFigure.begin(), aFigure.end(), BYTE(1)), 0);
+    const CMonsterArtGenerator::SImage shadowX = Find(0x5400, "SW", "CSHDG1X");
+    const std::vector<BYTE> aShadow = draw(shadowX, 8 + 6, 0);
+    EXPECT_EQ(std::set<int>(aShadow.begin(), aShadow.end()), std::set<int>({ 0, 1 }));
+    EXPECT_EQ(CMonsterArtGenerator::GetFrameCount(looks, shadowX, 8 + 2), 0);
+}

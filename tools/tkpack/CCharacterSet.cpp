@@ -486,7 +486,8 @@ BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::str
         if (pMenagerie != nullptr && CMonsterArtGenerator::IsMonsterId(nId)) {
             std::vector<CMonsterArtGenerator::SImage> aMonster;
             std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
-            if (!CMonsterArtGenerator::ListImages(nId, equipment.weapon.sCode, aMonster, aPalettes, sError)) {
+            if (!CMonsterArtGenerator::ListImages(nId, equipment.weapon.sCode, aMonster, aPalettes, sError,
+                    equipment.shieldSlot.sCode, equipment.helmet.sCode)) {
                 sError = sPath + ": " + sError;
                 return FALSE;
             }

@@ -389,6 +389,187 @@ BOOL ListArmed(WORD nId, const std::string& sWeapon, std::vector<SImage>& aImage
     return TRUE;
 }
 
+// An image and its "E" image of the rows-of-eight layout holding the given rows: the base
+// columns 0 to 4 (directions 0 to 9), the extension columns 5 to 7.
+void AddRows(std::vector<SImage>& aImages, const std::string& sName, WORD nId, CMonsterArtGenerator::ELayer eLayer,
+    const std::vector<int>& aRows, const std::string& sExtension = "E")
+{
+    aImages.push_back(Image(sName, nId, eLayer, CMonsterArtGenerator::LAYOUT_ROW8, aRows, 0, 4));
+    aImages.push_back(Image(sName + sExtension, nId, eLayer, CMonsterArtGenerator::LAYOUT_ROW8, aRows, 5, 7));
+}
+
+SImage Part(SImage image, int nPart, int nParts)
+{
+    image.nPart = nPart;
+    image.nParts = nParts;
+    return image;
+}
+
+// ---- split-file four-part monsters (0x1300): a file per part and group ----
+BOOL List1000B(WORD nId, std::vector<SImage>& aImages)
+{
+    // The group digit of each file and the block its sequences use.
+    struct SFile {
+        const char* szSet;
+        const char* szDigit;
+        int nBlock;
+    };
+    static const SFile aFiles[] = { { "G1", "", 1 }, { "G1", "1", 0 }, { "G1", "2", 2 }, { "G1", "3", 3 },
+        { "G1", "4", 4 }, { "G1", "5", 5 }, { "G2", "", 0 }, { "G2", "1", 1 }, { "G2", "2", 2 }, { "G2", "3", 3 },
+        { "G2", "5", 5 }, { "G2", "6", 6 } };
+    for (const SFile& file : aFiles) {
+        for (int p = 1; p <= 4; p++) {
+            const std::string sName = std::string("MDEM") + file.szSet + static_cast<char>('0' + p) + file.szDigit;
+            aImages.push_back(Part(Image(sName, nId, CMonsterArtGenerator::LAYER_BODY, CMonsterArtGenerator::LAYOUT_BLOCK9,
+                                       { file.nBlock }, 0, 8),
+                p, 4));
+        }
+    }
+    return TRUE;
+}
+
+// ---- nine-part dragons (0x12xx): one file per group, part, block and folded direction ----
+BOOL List1000C(WORD nId, std::vector<SImage>& aImages, std::vector<SPaletteImage>& aPalettes, std::string& sError)
+{
+    const int v = nId & 0xF;
+    if (v > 8) {
+        sError = "dragon " + IdText(nId) + " has no row";
+        return FALSE;
+    }
+    const std::string sPrefix = v == 1 ? "MDR2" : v == 2 ? "MDR3" : "MDR1";
+    // The group digit and block of every sequence row.
+    static const int aGroups[][2] = { { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 }, { 4, 1 }, { 4, 2 }, { 5, 1 } };
+    for (const auto& g : aGroups) {
+        for (int p = 1; p <= 9; p++) {
+            for (int d = 0; d <= 8; d++) {
+                std::string sName = sPrefix;
+                sName += static_cast<char>('0' + g[0]);
+                sName += static_cast<char>('0' + p);
+                sName += static_cast<char>('0' + g[1]);
+                sName += static_cast<char>('0' + d);
+                SImage image = Part(
+                    Image(sName, nId, CMonsterArtGenerator::LAYER_BODY, CMonsterArtGenerator::LAYOUT_BLOCK9, { g[1] }, d, d),
+                    p, 9);
+                image.nOnlyCycle = g[1] * 9 + d;
+                aImages.push_back(image);
+            }
+        }
+    }
+    if (v >= 3) {
+        static const char* const aHues[6] = { "GR", "AQ", "BL", "BR", "MC", "PU" };
+        for (int k = 1; k <= 5; k++) {
+            aPalettes.push_back({ "MDR1_" + std::string(aHues[v - 3]) + static_cast<char>('0' + k), nId });
+        }
+    }
+    return TRUE;
+}
+
+// ---- four-part large monsters (0x1000 to 0x11FF): a file per group and part ----
+BOOL List1000A(WORD nId, std::vector<SImage>& aImages, std::string& sError)
+{
+    const int n = (nId >> 8) & 0xF;
+    if (n > 1) {
+        sError = "monster " + IdText(nId) + " has no row of the four-part layout";
+        return FALSE;
+    }
+    const BOOL bExtend = n == 1;
+    const std::string sPrefix = n == 0 ? "MWYV" : "MTAN";
+    const int aBlocks[3] = { 1, 5, 3 };
+    for (int g = 1; g <= 3; g++) {
+        for (int p = 1; p <= 4; p++) {
+            const std::string sName = sPrefix + "G" + static_cast<char>('0' + g) + static_cast<char>('0' + p);
+            // The base files serve directions 0 to 9 and the mirrored pictures of 10 to 15; the
+            // extend files hold 10 to 15 at their own cycles.
+            aImages.push_back(Part(Image(sName, nId, CMonsterArtGenerator::LAYER_BODY,
+                                       CMonsterArtGenerator::LAYOUT_BLOCK16, Blocks(aBlocks[g - 1]), 0, 9),
+                p, 4));
+            if (bExtend) {
+                aImages.push_back(Part(Image(sName + "E", nId, CMonsterArtGenerator::LAYER_BODY,
+                                           CMonsterArtGenerator::LAYOUT_BLOCK16, Blocks(aBlocks[g - 1]), 10, 15),
+                    p, 4));
+            }
+        }
+    }
+    return TRUE;
+}
+
+// ---- the creature in a hole (0x3000): body and hole files of three groups ----
+BOOL List3000(WORD nId, std::vector<SImage>& aImages, std::string& sError)
+{
+    if ((nId & 0x0F00) != 0) {
+        sError = "monster " + IdText(nId) + " has no row of the hole layout";
+        return FALSE;
+    }
+    const std::vector<int> aRows[3] = { { 0, 1, 3 }, { 0, 1, 2 }, { 0, 1 } };
+    for (int g = 0; g < 3; g++) {
+        const std::string sGroup = std::string("G") + static_cast<char>('1' + g);
+        AddRows(aImages, "MAKH" + sGroup, nId, CMonsterArtGenerator::LAYER_BODY, aRows[g]);
+        AddRows(aImages, "MAKHD" + sGroup, nId, CMonsterArtGenerator::LAYER_HOLE, aRows[g]);
+    }
+    return TRUE;
+}
+
+// ---- one BAM per sequence (0xE000): the kinds of prefix "MOR1" to "MOR5" ----
+BOOL ListE000(WORD nId, const std::string& sWeapon, std::vector<SImage>& aImages, std::string& sError)
+{
+    const int g = (nId >> 8) & 0xF, v = (nId >> 4) & 0xF;
+    if (g != 0x8 || v > 4) {
+        sError = "monster " + IdText(nId) + " is not a kind the menagerie draws";
+        return FALSE;
+    }
+    const std::string sPrefix = std::string("MOR") + static_cast<char>('1' + v);
+    // The required suffixes only: the optional ones ("A2", "A3", "A4", "SP", "CA") are left out,
+    // so the creature shows their fallbacks.
+    static const char* const aBody[] = { "A1", "GU", "SL", "DE", "GH", "SD", "SC", "TW", "WK" };
+    for (const char* szSuffix : aBody) {
+        AddRows(aImages, sPrefix + szSuffix, nId, CMonsterArtGenerator::LAYER_BODY, { 0 });
+        if (!sWeapon.empty() && std::string(szSuffix) != "DE" && std::string(szSuffix) != "TW") {
+            AddRows(aImages, sPrefix + sWeapon[0] + szSuffix, nId, CMonsterArtGenerator::LAYER_WEAPON, { 0 });
+        }
+    }
+    return TRUE;
+}
+
+// ---- older-layout characters (class digit 4 of 0x5000 and 0x6000) ----
+BOOL IsOldCharacterId(WORD nId)
+{
+    const WORD nFamily = nId & 0xF000;
+    return (nFamily == 0x5000 || nFamily == 0x6000) && ((nId >> 8) & 0xF) == 4 && (nId & 0xF) <= 6;
+}
+
+BOOL ListOldCharacter(WORD nId, const std::string& sWeapon, const std::string& sShield, const std::string& sHelmet,
+    std::vector<SImage>& aImages)
+{
+    static const char* const aBodies[7] = { "UDRZ", "UELM", "CMNK", "MSKL", "USAR", "MDGU", "MDGU" };
+    const int r = nId & 0xF;
+    const std::string sBody = std::string(aBodies[r]) + "1";
+    const std::string sShadow = r == 4 ? "SSHD" : "CSHD";
+    const std::string sParts = (r == 0 || r == 2 || r == 3) ? "WPM" : "WPL";
+    const BOOL bHelmet = r != 1 && r != 2 && r != 4;
+    const std::vector<int> aEight = { 0, 1, 2, 3, 4, 5, 6, 7 }, aTwo = { 0, 1 };
+    // The weapon's three attack images (a one-handed weapon of three attack chances).
+    static const char* const aGroups[] = { "G1", "W2", "CA", "A1", "A3", "A5" };
+    for (const char* szGroup : aGroups) {
+        const std::string sGroup = szGroup;
+        const std::vector<int>& aRows = sGroup[0] == 'A' ? aTwo : aEight;
+        AddRows(aImages, sBody + sGroup, nId, CMonsterArtGenerator::LAYER_FIGURE, aRows);
+        AddRows(aImages, sShadow + sGroup, nId, CMonsterArtGenerator::LAYER_SHADOW, aRows);
+        // Under "Sprite Mirror" the shadow's extend images end in "X".
+        aImages.push_back(Image(sShadow + sGroup + "X", nId, CMonsterArtGenerator::LAYER_SHADOW,
+            CMonsterArtGenerator::LAYOUT_ROW8, aRows, 5, 7));
+        if (!sWeapon.empty() && sGroup != "CA") {
+            AddRows(aImages, sParts + sWeapon + sGroup, nId, CMonsterArtGenerator::LAYER_WEAPON, aRows);
+        }
+        if (!sShield.empty() && sGroup != "CA") {
+            AddRows(aImages, sParts + sShield + sGroup, nId, CMonsterArtGenerator::LAYER_SHIELD, aRows);
+        }
+        if (!sHelmet.empty() && bHelmet) {
+            AddRows(aImages, sParts + sHelmet + sGroup, nId, CMonsterArtGenerator::LAYER_HELMET, aRows);
+        }
+    }
+    return TRUE;
+}
+
 BOOL ReadColour(const json& j, std::array<BYTE, 3>& c)
 {
     if (!j.is_array() || j.size() != 3) {
@@ -481,11 +662,12 @@ BOOL CMonsterArtGenerator::ReadMenagerie(const std::vector<BYTE>& aRecipe, SMena
 BOOL CMonsterArtGenerator::IsMonsterId(WORD nId)
 {
     const WORD nFamily = nId & 0xF000;
-    return nFamily != 0x5000 && nFamily != 0x6000 && nFamily != 0xF000;
+    return (nFamily != 0x5000 && nFamily != 0x6000 && nFamily != 0xF000) || IsOldCharacterId(nId);
 }
 
 BOOL CMonsterArtGenerator::ListImages(WORD nId, const std::string& sWeaponCode, std::vector<SImage>& aImages,
-    std::vector<SPaletteImage>& aPalettes, std::string& sError)
+    std::vector<SPaletteImage>& aPalettes, std::string& sError, const std::string& sShieldCode,
+    const std::string& sHelmetCode)
 {
     aImages.clear();
     aPalettes.clear();
@@ -493,6 +675,31 @@ BOOL CMonsterArtGenerator::ListImages(WORD nId, const std::string& sWeaponCode, 
     switch (nId & 0xF000) {
     case 0x0000:
         bOk = ListEffect(nId, aImages, sError);
+        break;
+    case 0x1000: {
+        // The factory's split tests: second digit 3 split-file, 2 dragons, 0 and 1 four-part.
+        const int n = (nId >> 8) & 0xF;
+        if (n == 3) {
+            bOk = List1000B(nId, aImages);
+        } else if (n == 2) {
+            bOk = List1000C(nId, aImages, aPalettes, sError);
+        } else {
+            bOk = List1000A(nId, aImages, sError);
+        }
+        break;
+    }
+    case 0x3000:
+        bOk = List3000(nId, aImages, sError);
+        break;
+    case 0x5000:
+    case 0x6000:
+        bOk = IsOldCharacterId(nId) && ListOldCharacter(nId, sWeaponCode, sShieldCode, sHelmetCode, aImages);
+        if (!bOk) {
+            sError = "character " + IdText(nId) + " is not of the older layout";
+        }
+        break;
+    case 0xE000:
+        bOk = ListE000(nId, sWeaponCode, aImages, sError);
         break;
     case 0x2000:
     case 0xA000:
@@ -555,7 +762,10 @@ int CMonsterArtGenerator::ColumnDirection(ELayout eLayout, int nColumn)
 
 int CMonsterArtGenerator::CycleCount(const SImage& image)
 {
-    return image.aBlocks.empty() ? 0 : (image.aBlocks.back() + 1) * CyclesPerBlock(image.eLayout);
+    if (image.aBlocks.empty()) {
+        return 0;
+    }
+    return image.nOnlyCycle >= 0 ? 1 : (image.aBlocks.back() + 1) * CyclesPerBlock(image.eLayout);
 }
 
 void CMonsterArtGenerator::GetCanvas(const SLook& look, int& nWidth, int& nHeight, int& nAnchorX, int& nAnchorY)
@@ -573,7 +783,8 @@ int CMonsterArtGenerator::GetFrameCount(const SMenagerie& menagerie, const SImag
     if (it == menagerie.mapLooks.end() || nCycle < 0 || nCycle >= CycleCount(image)) {
         return 0;
     }
-    const int nBlock = nCycle / nPer, nColumn = nCycle % nPer;
+    const int nLogical = image.nOnlyCycle >= 0 ? image.nOnlyCycle : nCycle;
+    const int nBlock = nLogical / nPer, nColumn = nLogical % nPer;
     if (std::find(image.aBlocks.begin(), image.aBlocks.end(), nBlock) == image.aBlocks.end()) {
         return 0;
     }
@@ -598,18 +809,31 @@ BOOL CMonsterArtGenerator::DrawFrame(const SMenagerie& menagerie, const SImage& 
     if (nFrame < 0 || nFrame >= GetFrameCount(menagerie, image, nCycle)) {
         return TRUE;
     }
+    const int nLogical = image.nOnlyCycle >= 0 ? image.nOnlyCycle : nCycle;
     const int nPer = CyclesPerBlock(image.eLayout);
-    const int nBlock = nCycle / nPer;
-    const int nDirection = image.eLayout == LAYOUT_PLAIN ? (nCycle * 4) & 15 : ColumnDirection(image.eLayout, nCycle % nPer);
+    const int nBlock = nLogical / nPer;
+    const int nDirection
+        = image.eLayout == LAYOUT_PLAIN ? (nLogical * 4) & 15 : ColumnDirection(image.eLayout, nLogical % nPer);
     const int rx = std::max(2, look.nWidth / 2), ry = std::max(2, look.nHeight / 2);
     const int cx = ax, cy = ay - ry;
     const int sry = std::max(2, look.nWidth / 8);
 
-    // The shadow under the feet (effects carry theirs in an image of its own).
+    // A part image keeps the pixels of its own segment: the figure's box cut into 2 × 2 or 3 × 3.
+    const int nSide = image.nParts == 9 ? 3 : 2;
+    auto segment = [&](int x, int y) {
+        const int col = Clamp((x - (cx - rx)) * nSide / (2 * rx + 1), 0, nSide - 1);
+        const int row = Clamp((y - (cy - ry)) * nSide / (2 * ry + 1), 0, nSide - 1);
+        return row * nSide + col + 1;
+    };
+    auto mine = [&](int nSegment) { return image.nParts == 0 || nSegment == image.nPart; };
+    // The shadow under the feet belongs to the bottom segments, by column.
+    auto mineShadow = [&](int x) { return image.nParts == 0 || mine(segment(x, cy + ry)); };
+
+    // The shadow under the feet (effects and the figures carry theirs in an image of its own).
     if (image.eLayer == LAYER_SHADOW || (image.eLayer == LAYER_BODY && image.eLayout != LAYOUT_PLAIN)) {
         for (int y = ay - sry; y <= ay + sry; y++) {
             for (int x = ax - rx; x <= ax + rx; x++) {
-                if (InEllipse(x - ax, y - ay, rx, sry)) {
+                if (InEllipse(x - ax, y - ay, rx, sry) && mineShadow(x)) {
                     Put(aCanvas, cw, ch, x, y, INDEX_SHADOW);
                 }
             }
@@ -618,42 +842,72 @@ BOOL CMonsterArtGenerator::DrawFrame(const SMenagerie& menagerie, const SImage& 
     if (image.eLayer == LAYER_SHADOW) {
         return TRUE;
     }
-    // The bar: 2 pixels high, growing 3 pixels a frame.
-    const int nBarColour = image.eLayer == LAYER_WEAPON ? 4 : image.eLayer == LAYER_RING ? 0 : 1;
-    for (int x = 2; x < std::min(cw - 2, 4 + 3 * nFrame); x++) {
-        Put(aCanvas, cw, ch, x, image.eLayer == LAYER_BODY ? 2 : image.eLayer == LAYER_RING ? 5 : 8,
-            RangeIndex(nBarColour, 10));
-        Put(aCanvas, cw, ch, x, image.eLayer == LAYER_BODY ? 3 : image.eLayer == LAYER_RING ? 6 : 9,
-            RangeIndex(nBarColour, 8));
+    // The bar: 2 pixels high, growing 3 pixels a frame (on a part image, only part 1's).
+    const int nBarColour = image.eLayer == LAYER_WEAPON ? 4
+        : image.eLayer == LAYER_RING                     ? 0
+        : image.eLayer == LAYER_HOLE                     ? 6
+        : image.eLayer == LAYER_SHIELD                   ? 2
+        : image.eLayer == LAYER_HELMET                   ? 3
+                                                         : 1;
+    const int nBarRow = image.eLayer == LAYER_RING ? 5
+        : image.eLayer == LAYER_WEAPON             ? 8
+        : image.eLayer == LAYER_HOLE               ? 11
+        : image.eLayer == LAYER_SHIELD             ? 14
+        : image.eLayer == LAYER_HELMET             ? 17
+                                                   : 2;
+    if (image.nParts == 0 || image.nPart == 1) {
+        for (int x = 2; x < std::min(cw - 2, 4 + 3 * nFrame); x++) {
+            Put(aCanvas, cw, ch, x, nBarRow, RangeIndex(nBarColour, 10));
+            Put(aCanvas, cw, ch, x, nBarRow + 1, RangeIndex(nBarColour, 8));
+        }
     }
     const int dx = -SIN16[nDirection], dy = COS16[nDirection];
-    if (image.eLayer == LAYER_BODY) {
+    if (image.eLayer == LAYER_BODY || image.eLayer == LAYER_FIGURE) {
         // The body: ranges 3 (head), 2 and 5 from top to bottom, shaded left to right, outlined
-        // in range 6.
+        // in range 6; a part's segment in a range of its own, its number as notches.
         for (int y = cy - ry; y <= cy + ry; y++) {
             for (int x = cx - rx; x <= cx + rx; x++) {
-                if (!InEllipse(x - cx, y - cy, rx, ry)) {
+                if (!InEllipse(x - cx, y - cy, rx, ry) || !mine(segment(x, y))) {
                     continue;
                 }
                 const BOOL bEdge = !InEllipse(x - cx - 1, y - cy, rx, ry) || !InEllipse(x - cx + 1, y - cy, rx, ry)
                     || !InEllipse(x - cx, y - cy - 1, rx, ry) || !InEllipse(x - cx, y - cy + 1, rx, ry);
-                const int nRange = bEdge ? 6 : (y < cy - ry / 3 ? 3 : y <= cy + ry / 3 ? 2 : 5);
+                int nRange = bEdge ? 6 : (y < cy - ry / 3 ? 3 : y <= cy + ry / 3 ? 2 : 5);
+                if (image.nParts != 0 && !bEdge) {
+                    // Ranges 1 (the stripe) and 6 (the outline) are kept for their own marks.
+                    static const int aPartRanges[5] = { 0, 2, 3, 4, 5 };
+                    nRange = aPartRanges[(image.nPart - 1) % 5];
+                }
                 const int nShade = bEdge ? 2 : 2 + (x - (cx - rx)) * 9 / (2 * rx + 1);
                 Put(aCanvas, cw, ch, x, y, RangeIndex(nRange, nShade));
+            }
+        }
+        if (image.nParts != 0) {
+            // The notches: one dark pixel per part number along the top of the segment.
+            const int nSegW = (2 * rx + 1) / nSide, nSegH = (2 * ry + 1) / nSide;
+            const int x0 = cx - rx + ((image.nPart - 1) % nSide) * nSegW + nSegW / 4;
+            const int y0 = cy - ry + ((image.nPart - 1) / nSide) * nSegH + nSegH / 2;
+            for (int k = 0; k < image.nPart; k++) {
+                const int x = x0 + 2 * k;
+                if (InEllipse(x - cx, y0 - cy, rx, ry) && mine(segment(x, y0))) {
+                    Put(aCanvas, cw, ch, x, y0, RangeIndex(6, 0));
+                }
             }
         }
         // The stripe of the block, at a height of its own.
         const int ys = cy - ry + 2 + nBlock * std::max(1, 2 * ry - 4) / 8;
         for (int x = cx - rx; x <= cx + rx; x++) {
-            if (InEllipse(x - cx, ys - cy, rx, ry)) {
+            if (InEllipse(x - cx, ys - cy, rx, ry) && mine(segment(x, ys))) {
                 Put(aCanvas, cw, ch, x, ys, RangeIndex(1, 9));
             }
         }
         // The nose, on the rim in the cycle's direction.
         const int nx = cx + dx * rx / 16, ny = cy + dy * ry / 16;
-        for (int y = ny - 1; y <= ny + 1; y++) {
-            for (int x = nx - 1; x <= nx + 1; x++) {
-                Put(aCanvas, cw, ch, x, y, RangeIndex(0, 11));
+        if (mine(segment(nx, ny))) {
+            for (int y = ny - 1; y <= ny + 1; y++) {
+                for (int x = nx - 1; x <= nx + 1; x++) {
+                    Put(aCanvas, cw, ch, x, y, RangeIndex(0, 11));
+                }
             }
         }
     } else if (image.eLayer == LAYER_WEAPON) {
@@ -668,6 +922,38 @@ BOOL CMonsterArtGenerator::DrawFrame(const SMenagerie& menagerie, const SImage& 
             Put(aCanvas, cw, ch, x, y, v);
             Put(aCanvas, cw, ch, x + 1, y, v);
         }
+    } else if (image.eLayer == LAYER_HOLE) {
+        // A dark ring on the ground about the feet.
+        const int ox = rx + 4, oy = sry + 3;
+        for (int y = ay - oy; y <= ay + oy; y++) {
+            for (int x = ax - ox; x <= ax + ox; x++) {
+                if (InEllipse(x - ax, y - ay, ox, oy) && !InEllipse(x - ax, y - ay, rx, sry)) {
+                    Put(aCanvas, cw, ch, x, y, RangeIndex(6, 1 + (x - (ax - ox)) * 3 / (2 * ox + 1)));
+                }
+            }
+        }
+    } else if (image.eLayer == LAYER_SHIELD) {
+        // A board at the figure's left hand (a quarter turn from the nose).
+        const int e = (nDirection + 4) & 15;
+        const int bx = cx - SIN16[e] * rx / 16, by = cy + COS16[e] * ry / 16;
+        const int hw = std::max(2, rx / 4), hh = std::max(3, ry / 3);
+        for (int y = by - hh; y <= by + hh; y++) {
+            for (int x = bx - hw; x <= bx + hw; x++) {
+                const BOOL bEdge = y == by - hh || y == by + hh || x == bx - hw || x == bx + hw;
+                Put(aCanvas, cw, ch, x, y, bEdge ? RangeIndex(6, 3) : RangeIndex(2, 4 + (y - by + hh) % 4));
+            }
+        }
+    } else if (image.eLayer == LAYER_HELMET) {
+        // A cap over the top of the head, its brim facing the nose.
+        const int hx = rx * 2 / 3 + 1, hy = std::max(2, ry / 4);
+        for (int y = cy - ry - 1; y <= cy - ry + hy; y++) {
+            for (int x = cx - hx; x <= cx + hx; x++) {
+                if (InEllipse(x - cx, y - (cy - ry + hy / 2), hx, hy)) {
+                    Put(aCanvas, cw, ch, x, y, RangeIndex(3, 3 + (x - (cx - hx)) * 8 / (2 * hx + 1)));
+                }
+            }
+        }
+        Put(aCanvas, cw, ch, cx + dx * hx / 16, cy - ry + hy / 2 + dy * hy / 16, RangeIndex(0, 11));
     } else {
         // The second layer: a bright ring about the body, open where the nose points.
         const int ox = rx + 3, oy = ry + 3, ix = rx + 1, iy = ry + 1;

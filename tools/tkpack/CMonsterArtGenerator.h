@@ -9,6 +9,8 @@
 //   LAYOUT_BLOCK16   blocks of 16 cycles, one per direction
 //   LAYOUT_ROW8      rows of 8 cycles, column c faces direction 2c; base images hold the
 //                    columns their family draws from them, the "E" images the others
+// A part image holds one segment of a figure cut into parts (each part a segment of its own
+// colour with its part number as notches); an image of one cycle holds only the cycle it names.
 // An image draws only the blocks and columns it serves; the other cycles are empty, so a picture
 // looked for in the wrong file or column shows nothing.
 //
@@ -41,7 +43,16 @@
 
 class CMonsterArtGenerator {
 public:
-    enum ELayer { LAYER_BODY, LAYER_SHADOW, LAYER_WEAPON, LAYER_RING };
+    enum ELayer {
+        LAYER_BODY,
+        LAYER_SHADOW,
+        LAYER_WEAPON,
+        LAYER_RING,
+        LAYER_HOLE, // a dark ring under the feet, the frame's bar beside it
+        LAYER_FIGURE, // the body without shadow pixels (the figure's shadow is an image of its own)
+        LAYER_SHIELD, // a board at the figure's side
+        LAYER_HELMET, // a cap over the figure's head
+    };
     enum ELayout { LAYOUT_PLAIN, LAYOUT_BLOCK9, LAYOUT_BLOCK16, LAYOUT_ROW8 };
 
     static constexpr int MAX_SIZE = 96;
@@ -56,6 +67,13 @@ public:
         std::vector<int> aBlocks; // the blocks drawn (ascending); the others are empty
         int nFirstColumn = 0; // the columns drawn in each of them
         int nLastColumn = 0;
+        // A part image: part nPart (1 to nParts) of a figure cut into 4 (2 × 2) or 9 (3 × 3)
+        // segments; 0: the whole figure.
+        int nPart = 0;
+        int nParts = 0;
+        // An image of one cycle only, which draws the layout's cycle nOnlyCycle (-1: every cycle
+        // at its own index).
+        int nOnlyCycle = -1;
     };
     // A palette bitmap: its name and whose BAM palette it turns.
     struct SPaletteImage {
@@ -79,8 +97,11 @@ public:
     // The images a creature of animation id nId binds (with the weapon code it wields, "" for
     // none) and the palette bitmaps its id names. FALSE with sError for an id this generator does
     // not draw.
+    // The older-layout characters (class digit 4 of 0x5000 and 0x6000) also wear a shield and a
+    // helmet: their codes ("" for none) name the part images.
     static BOOL ListImages(WORD nId, const std::string& sWeaponCode, std::vector<SImage>& aImages,
-        std::vector<SPaletteImage>& aPalettes, std::string& sError);
+        std::vector<SPaletteImage>& aPalettes, std::string& sError, const std::string& sShieldCode = "",
+        const std::string& sHelmetCode = "");
 
     // Cycles per block of a layout, the direction a column faces, and the cycles an image holds.
     static int CyclesPerBlock(ELayout eLayout);
@@ -107,6 +128,7 @@ public:
     static BOOL MakePalette(
         const SMenagerie& menagerie, const SPaletteImage& palette, std::vector<BYTE>& aOut, std::string& sError);
 
-    // Whether the generator draws the family of this id (the paper-doll figures are not its own).
+    // Whether the generator draws the family of this id (the paper-doll figures of the newer
+    // layout are not its own).
     static BOOL IsMonsterId(WORD nId);
 };

@@ -1,15 +1,11 @@
 // The demo's menagerie end to end: the demo data set built by tkpack's own code from data/demo,
-// the game started on it headless (its window in memory, at 16 bits 5-6-5 and at 32 bits, with
-// "Sprite Mirror" off and on), the party brought to the pens (DMAR03) through the world map's
+// the game started on it headless (its window in memory, at 16 bits 5-6-5 with "Sprite Mirror"
+// off and at 32 bits with it on), the party brought to the pens (DMAR03) through the world map's
 // area transition, and each creature there stepped through a table of sequences, facings and
 // frame steps. After each step the frame is compared, byte for byte about the creature, with the
 // ground alone plus the creature composed by MenagerieRef from the images its family's layout
 // names. A second check walks every creature through sequences 1 to 16 and facings 0 to 15 and
 // finds no "Could Not Find Resource" line for the names it binds.
-//
-// The monster families draw through the animation factory; until every family of the pens is
-// built the factory gives some of them a stand-in that draws nothing, so these tests are
-// registered disabled and are enabled when the families arrive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,8 +60,10 @@ struct SPen {
     const char* szName;
     uint16_t nId;
     const char* szWeapon;
+    const char* szShield = "";
+    const char* szHelmet = "";
 };
-const SPen PENS[] = {
+const std::vector<SPen> PENS = {
     { "Cairnstone", 0x0400, "" },
     { "Pen Kite", 0xD000, "" },
     { "Straw Warden", 0x4000, "" },
@@ -77,6 +77,19 @@ const SPen PENS[] = {
     { "Nettlebrook", 0xA100, "BW" },
     { "Marrowsong", 0x2000, "BW" },
 };
+// The pens of the part-file, one-BAM-per-sequence, hole and older character layouts.
+const std::vector<SPen> PENS_TWO = {
+    { "Twinebark", 0x1300, "" },
+    { "Brackenhelm", 0xE800, "SW" },
+    { "Embermaw", 0x1203, "" },
+    { "Tuskmarrow", 0x1100, "" },
+    { "Burrowcap", 0x3000, "" },
+    { "Warden Fellow", 0x5400, "SW", "S1", "H1" },
+};
+// The 0xE800 creature's set leaves out its optional images (and their "E" images): they are looked
+// up silently.
+const char* const OPTIONAL_NAMES[] = { "MOR1A2", "MOR1A3", "MOR1A4", "MOR1SP", "MOR1CA", "MOR1SA2", "MOR1SA3",
+    "MOR1SA4", "MOR1SSP", "MOR1SCA" };
 
 // One step: the sequence asked for (twice, so that a sequence that starts at a random frame when
 // it changes starts at frame 0), the facing set before it, and the frame steps after it.
@@ -90,6 +103,9 @@ const SStep STEPS[] = {
     { 2, 12, 0 }, { 3, 6, 3 }, { 9, 10, 1 }, { 10, 11, 2 }, { 10, 13, 0 }, { 5, 2, 1 }, { 16, 14, 0 }, { 1, 4, 0 },
     { 14, 8, 1 }, { 15, 12, 0 },
 };
+
+// A creature the party has just seen: drawn, and not dimmed as one about to be lost from sight.
+const SHORT SIGHT_COUNTDOWN = 32;
 
 // The comparison box about a creature's feet: its canvas, clear of the neighbouring pens.
 const LONG BOX_LEFT = -72, BOX_RIGHT = 72, BOX_TOP = -112, BOX_BOTTOM = 16;
@@ -124,6 +140,15 @@ protected:
         for (int n = 0; n < 12; n++) {
             Tick();
         }
+    }
+
+    // The area drawn in a window just large enough for the comparison box about a creature's
+    // feet: a frame then costs a few tiles instead of the whole screen's.
+    void NarrowView()
+    {
+        DemoGameRun::OffMain([&] {
+            m_pArea->m_cOmnara.SetViewPort(CRect(0, 0, -BOX_LEFT + BOX_RIGHT + 16, -BOX_TOP + BOX_BOTTOM + 112));
+        });
     }
 
     void Stop()
@@ -185,7 +210,8 @@ protected:
         return nullptr;
     }
 
-    VidRef::Image BackSurface()
+    // The part r of the back surface (r inside the surface).
+    VidRef::Image BackSurface(const VidRef::Rect& r)
     {
         const int nBpp = VidPixelFormat::Of(m_eFormat).BytesPerPixel();
         CVidOmn* pMode = static_cast<CVidOmn*>(Mode());
@@ -195,18 +221,32 @@ protected:
             ADD_FAILURE() << "the back surface did not lock";
             return VidRef::Image();
         }
-        VidRef::Image image(static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), nBpp);
+        const int nLeft = std::max(0, r.left), nTop = std::max(0, r.top);
+        const int nRight = std::min(static_cast<int>(desc.dwWidth), r.right);
+        const int nBottom = std::min(static_cast<int>(desc.dwHeight), r.bottom);
+        VidRef::Image image(r.right - r.left, r.bottom - r.top, nBpp);
         const BYTE* pRows = static_cast<const BYTE*>(desc.lpSurface);
-        for (DWORD y = 0; y < desc.dwHeight; y++) {
-            std::memcpy(image.aBytes.data() + size_t(y) * desc.dwWidth * nBpp, pRows + size_t(y) * desc.lPitch,
-                size_t(desc.dwWidth) * nBpp);
+        for (int y = nTop; y < nBottom && nLeft < nRight; y++) {
+            std::memcpy(image.aBytes.data() + (size_t(y - r.top) * image.nWidth + size_t(nLeft - r.left)) * nBpp,
+                pRows + size_t(y) * desc.lPitch + size_t(nLeft) * nBpp, size_t(nRight - nLeft) * nBpp);
         }
         pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
         return image;
     }
 
+    // The set's images, read once: every run starts on the same set.
+    static std::map<std::string, std::vector<uint8_t>>& ReadCache()
+    {
+        static std::map<std::string, std::vector<uint8_t>> s_map;
+        return s_map;
+    }
+
     static std::vector<uint8_t> BamBytes(const std::string& sName)
     {
+        auto it = ReadCache().find(sName + ".BAM");
+        if (it != ReadCache().end()) {
+            return it->second;
+        }
         CResHelper<CResCell, 1000> res { CResRef(sName.c_str()) };
         const BYTE* p = static_cast<const BYTE*>(res.GetData());
         if (p == nullptr) {
@@ -214,11 +254,16 @@ protected:
         }
         std::vector<uint8_t> a(p, p + res.GetDataSize());
         res.ReleaseData();
+        ReadCache()[sName + ".BAM"] = a;
         return a;
     }
 
     static std::vector<uint8_t> BitmapBytes(const std::string& sName)
     {
+        auto it = ReadCache().find(sName + ".BMP");
+        if (it != ReadCache().end()) {
+            return it->second;
+        }
         CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE> res { CResRef(sName.c_str()) };
         const BYTE* p = static_cast<const BYTE*>(res.GetData());
         if (p == nullptr) {
@@ -226,6 +271,7 @@ protected:
         }
         std::vector<uint8_t> a(p, p + res.GetDataSize());
         res.ReleaseData();
+        ReadCache()[sName + ".BMP"] = a;
         return a;
     }
 
@@ -245,12 +291,20 @@ protected:
             return SHADOWED;
         case 0x7000:
             return ((nId >> 8) & 0xF) == 0xB ? (m_bSpriteMirror ? PLAIN : SHADOWED) : SHADOWED;
+        case 0x1000:
+            // The part-file families always keep their shadows; the four-part ones only with
+            // extend images ("MTAN" without "Sprite Mirror").
+            return ((nId >> 8) & 0xF) >= 2 || (((nId >> 8) & 0xF) == 1 && !m_bSpriteMirror) ? SHADOWED : PLAIN;
+        case 0x5000:
+        case 0x6000:
+            return SHADOWED;
         default:
             return m_bSpriteMirror ? PLAIN : SHADOWED;
         }
     }
 
     // The reference about the creature: the ground image with the creature composed on it.
+    // The image is the part rBox of the screen.
     void ComposeReference(VidRef::Image& image, CGameSprite* p, const MenagerieRef::State& state, int nFrame,
         const VidRef::Rect& rBox, std::string& sError)
     {
@@ -273,7 +327,10 @@ protected:
             dwFlags |= 0x10000;
         }
         if (MenagerieRef::IsUntinted(state.nId)) {
-            dwFlags &= ~uint32_t(0x30000);
+            // The family drops the area's light; the viewport's FX drawing then tints the cells
+            // with their own (white) tint, faded.
+            dwFlags = (dwFlags & ~uint32_t(0x30000)) | 0x20000;
+            rgbTint = 0xFFFFFF;
         }
         if ((dwFlags & 0x10000) == 0) {
             rgbTint = d.ApplyFade(rgbTint);
@@ -283,21 +340,11 @@ protected:
         creature.nFrame = nFrame;
         std::memcpy(creature.aColours, p->m_baseStats.m_colors, 7);
         creature.rgbTint = rgbTint;
-        creature.ptScreen = VidRef::Point { ptDraw.x + p->m_posZ * 0 - view.nCurrentX + view.rViewPort.left,
-            ptDraw.y + p->m_posZ - view.nCurrentY + view.rViewPort.top };
+        creature.ptScreen = VidRef::Point { ptDraw.x - view.nCurrentX + view.rViewPort.left - rBox.left,
+            ptDraw.y + p->m_posZ - view.nCurrentY + view.rViewPort.top - rBox.top };
         creature.dwFlags = dwFlags;
-        MenagerieRef::Draw(image, d, creature, rBox, BamBytes, BitmapBytes, gradients, sError);
-    }
-
-    static VidRef::Image Crop(const VidRef::Image& image, const VidRef::Rect& r)
-    {
-        VidRef::Image out(r.right - r.left, r.bottom - r.top, image.nBpp);
-        for (int y = r.top; y < r.bottom; y++) {
-            for (int x = r.left; x < r.right; x++) {
-                out.Set(x - r.left, y - r.top, image.Inside(x, y) ? image.Get(x, y) : 0);
-            }
-        }
-        return out;
+        MenagerieRef::Draw(image, d, creature, VidRef::Rect { 0, 0, image.nWidth, image.nHeight }, BamBytes,
+            BitmapBytes, gradients, sError);
     }
 
     // The frame after a step compared with the reference: TRUE when they are equal. With bReport a
@@ -307,6 +354,9 @@ protected:
     {
         CGameArea& area = *m_pArea;
         COmnara& view = area.m_cOmnara;
+        // The pens lie beyond the party's sight: the creature is kept seen (its sighting countdown
+        // full), or the area would not draw it at all.
+        p->m_nCountdown = SIGHT_COUNTDOWN;
         // The view on the creature; its tiles seen by the party leader's sight.
         view.SetViewPosition(p->m_pos.x - view.rViewPort.Width() / 2, p->m_pos.y - view.rViewPort.Height() / 2, TRUE);
         CGameSprite* pLeader = Share(Game().m_characters[0]);
@@ -316,17 +366,20 @@ protected:
         }
         area.m_visibility.UpdateCharacter(pLeader->m_pos, CPoint(p->m_pos.x - 150, p->m_pos.y), pLeader->m_id,
             pLeader->m_sightTerrainTable, pLeader->m_nVisualRange, TRUE);
-        // A first frame demands every image the creature shows.
+        // A first frame demands every image the creature shows. The ground is the frame with the
+        // creature out of sight (the area draws only the creatures the party sees).
         area.Render(Mode(), CVIDOMN_SURFACE_BACK);
-        view.Render(Mode(), CVIDOMN_SURFACE_BACK, 0, &area.m_visibility);
-        VidRef::Image expected = BackSurface();
-        const VidRef::Image ground = expected;
+        p->m_nCountdown = 0;
         area.Render(Mode(), CVIDOMN_SURFACE_BACK);
-        const VidRef::Image actual = BackSurface();
+        p->m_nCountdown = SIGHT_COUNTDOWN;
         const LONG x = p->m_pos.x - view.nCurrentX + view.rViewPort.left;
         const LONG y = p->m_pos.y - view.nCurrentY + view.rViewPort.top;
         const VidRef::Rect rBox { std::max<LONG>(x + BOX_LEFT, view.rViewPort.left), std::max<LONG>(y + BOX_TOP, view.rViewPort.top),
             std::min<LONG>(x + BOX_RIGHT, view.rViewPort.right), std::min<LONG>(y + BOX_BOTTOM, view.rViewPort.bottom) };
+        VidRef::Image expected = BackSurface(rBox);
+        const VidRef::Image ground = expected;
+        area.Render(Mode(), CVIDOMN_SURFACE_BACK);
+        const VidRef::Image actual = BackSurface(rBox);
         std::string sError;
         ComposeReference(expected, p, state, nFrame, rBox, sError);
         if (!sError.empty()) {
@@ -334,17 +387,14 @@ protected:
             return false;
         }
         const VidRef::Display d(m_eFormat);
+        if (!bReport) {
+            return expected.aBytes == actual.aBytes;
+        }
         const std::string sFolder = ::testing::TempDir() + "MenagerieReference";
         fs::create_directories(sFolder);
-        const VidRef::Image croppedExpected = Crop(expected, rBox);
-        const VidRef::Image croppedActual = Crop(actual, rBox);
-        if (!bReport) {
-            return croppedExpected.aBytes == croppedActual.aBytes;
-        }
-        const std::string sDiff
-            = VidRef::CompareImages(croppedExpected, croppedActual, d, sName.c_str(), sFolder.c_str());
+        const std::string sDiff = VidRef::CompareImages(expected, actual, d, sName.c_str(), sFolder.c_str());
         if (!sDiff.empty()) {
-            for (const auto& it : { std::make_pair("-ground.bmp", &ground), std::make_pair("-frame.bmp", &actual) }) {
+            for (const auto& it : { std::make_pair("-ground.bmp", &ground) }) {
                 const std::vector<uint8_t> a = VidRef::ToBmp(*it.second, d);
                 std::ofstream(sFolder + "/" + sName + it.first, std::ios::binary)
                     .write(reinterpret_cast<const char*>(a.data()), std::streamsize(a.size()));
@@ -352,6 +402,97 @@ protected:
         }
         EXPECT_TRUE(sDiff.empty()) << sDiff << " (images in " << sFolder << ")";
         return sDiff.empty();
+    }
+
+    // Every pen of the list stepped through the steps, each frame compared with the reference.
+    template <typename TRun> void CheckPens(const TRun& run, const std::vector<SPen>& aPens)
+    {
+        const bool bSpriteMirror = run.bSpriteMirror;
+        const EVidFormat eFormat = run.eFormat;
+        Start(eFormat, bSpriteMirror);
+        ASSERT_FALSE(HasFatalFailure());
+        NarrowView();
+        for (const SPen& pen : aPens) {
+            SCOPED_TRACE(pen.szName);
+            CGameSprite* p = Creature(pen.szName);
+            ASSERT_NE(p, nullptr);
+            ASSERT_NE(p->GetAnimation(), nullptr);
+            MenagerieRef::State state;
+            state.nId = pen.nId;
+            state.bSpriteMirror = bSpriteMirror;
+            state.sWeapon = pen.szWeapon;
+            state.sShield = pen.szShield;
+            state.sHelmet = pen.szHelmet;
+            state.nConstructionFacing = p->m_nDirection;
+            // The pens' layered creature draws its second layer only with blending (or 3D).
+            // (the two game options of overlay blending, "Disable Brighten" off, no 3D here).
+            const CGameOptions& options = Game().GetOptions();
+            state.bSecondLayer
+                = options.m_bHighLevelBrighten != 0 && options.m_aAutomatedState[8] != 0 && !g_bDisableBrighten;
+            // An effect chose its cycle and start frame at random when it was made: they are found
+            // at the first step, and its frame then advances with every tick.
+            bool bEffectFound = false;
+            int nEffectFrame = 0;
+            int nStep = 0;
+            for (const SStep& step : STEPS) {
+                // Walking draws a bird's group anew at random: the bird is not walked.
+                if ((pen.nId & 0xF000) == 0xD000 && step.nSequence == 10) {
+                    continue;
+                }
+                p->SetFacing(static_cast<SHORT>(step.nFacing));
+                p->SetSequence(static_cast<SHORT>(step.nSequence));
+                // The creature passes a repeated sequence on only for standing ready; asked again
+                // of the animation itself, a sequence that starts at a random frame when it changes
+                // starts at frame 0. (Not the hole dweller's coming out and going back: asked again
+                // they are other rows.)
+                const bool bHoleMove = (pen.nId & 0xF000) == 0x3000 && (step.nSequence == 14 || step.nSequence == 15);
+                if (!bHoleMove) {
+                    p->GetAnimation()->SetSequence(static_cast<WORD>(step.nSequence));
+                }
+                for (int t = 0; t < step.nTicks; t++) {
+                    p->GetAnimation()->IncrementFrame();
+                }
+                state.nSequence = step.nSequence;
+                state.nFacing = p->m_nDirection;
+                std::string sPen = pen.szName;
+                std::replace(sPen.begin(), sPen.end(), ' ', '_');
+                const std::string sName = sPen + "-" + VidFormatName(eFormat) + (bSpriteMirror ? "-m-" : "-e-")
+                    + std::to_string(nStep++);
+                if ((pen.nId & 0xF000) == 0x0000) {
+                    nEffectFrame += step.nTicks;
+                    for (int c = 0; c < 4 && !bEffectFound; c++) {
+                        state.nEffectCycle = c;
+                        for (int f = 0; f < 16 && !bEffectFound; f++) {
+                            bEffectFound = CompareStep(p, state, f, sName, false);
+                            nEffectFrame = f;
+                        }
+                    }
+                    ASSERT_TRUE(bEffectFound) << sName << ": no cycle and frame of the effect match";
+                    CompareStep(p, state, nEffectFrame, sName);
+                    continue;
+                }
+                const int nFrame = MenagerieRef::StartFrame(state) + step.nTicks;
+                if ((pen.nId & 0xF000) == 0x5000 && (step.nSequence == 2 || step.nSequence == 3)) {
+                    // The older layout casts in one of four rows drawn at random.
+                    bool bFound = false;
+                    for (int r = step.nSequence == 2 ? 1 : 0; r < 8 && !bFound; r += 2) {
+                        state.nCastRow = r;
+                        bFound = CompareStep(p, state, nFrame, sName, false);
+                    }
+                    EXPECT_TRUE(bFound) << sName << ": no casting row matches";
+                    continue;
+                }
+                CompareStep(p, state, nFrame, sName);
+                // The hole dweller comes out on 14 and goes back on 15.
+                if (step.nSequence == 14) {
+                    state.bEmerged = true;
+                } else if (step.nSequence == 15) {
+                    state.bEmerged = false;
+                }
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        }
+        Stop();
     }
 
     DemoGameRun m_run;
@@ -363,69 +504,34 @@ protected:
 
 } // namespace
 
-// Disabled: the naive reference and the figures' drawings still differ in every pen (the
-// reference's placement, mirroring and colours are being checked against the layouts), and the run
-// takes ten minutes under the sanitizers.
-TEST_F(MenagerieReferenceTest, DISABLED_EveryFamilyIsDrawnTurnedAndAnimatedAsTheReference)
+namespace {
+
+// Two runs: 565 bits with "Sprite Mirror" off, 32 bits with it on. Every pen steps through every
+// row of its family's table in both mirror settings, and both formats are drawn.
+struct SRun {
+    EVidFormat eFormat;
+    bool bSpriteMirror;
+};
+const SRun RUNS[] = { { EVidFormat::RGB565, false }, { EVidFormat::BPP32, true } };
+
+} // namespace
+
+TEST_F(MenagerieReferenceTest, EveryFamilyIsDrawnTurnedAndAnimatedAsTheReference)
 {
-    for (bool bSpriteMirror : { false, true }) {
-        for (EVidFormat eFormat : { EVidFormat::RGB565, EVidFormat::BPP32 }) {
-            SCOPED_TRACE(std::string(VidFormatName(eFormat)) + (bSpriteMirror ? " mirrored" : " extended"));
-            Start(eFormat, bSpriteMirror);
-            ASSERT_FALSE(HasFatalFailure());
-            for (const SPen& pen : PENS) {
-                SCOPED_TRACE(pen.szName);
-                CGameSprite* p = Creature(pen.szName);
-                ASSERT_NE(p, nullptr);
-                ASSERT_NE(p->GetAnimation(), nullptr);
-                MenagerieRef::State state;
-                state.nId = pen.nId;
-                state.bSpriteMirror = bSpriteMirror;
-                state.sWeapon = pen.szWeapon;
-                state.nConstructionFacing = p->m_nDirection;
-                // The pens' layered creature draws its second layer only with blending (or 3D).
-                // (the two game options of overlay blending, "Disable Brighten" off, no 3D here).
-                const CGameOptions& options = Game().GetOptions();
-                state.bSecondLayer
-                    = options.m_bHighLevelBrighten != 0 && options.m_aAutomatedState[8] != 0 && !g_bDisableBrighten;
-                int nStep = 0;
-                for (const SStep& step : STEPS) {
-                    // Walking draws a bird's group anew at random: the bird is not walked.
-                    if ((pen.nId & 0xF000) == 0xD000 && step.nSequence == 10) {
-                        continue;
-                    }
-                    p->SetFacing(static_cast<SHORT>(step.nFacing));
-                    p->SetSequence(static_cast<SHORT>(step.nSequence));
-                    p->SetSequence(static_cast<SHORT>(step.nSequence));
-                    for (int t = 0; t < step.nTicks; t++) {
-                        p->GetAnimation()->IncrementFrame();
-                    }
-                    state.nSequence = step.nSequence;
-                    state.nFacing = p->m_nDirection;
-                    const int nFrame = (step.nSequence == 1 ? -1 : 0) + step.nTicks;
-                    std::string sPen = pen.szName;
-                    std::replace(sPen.begin(), sPen.end(), ' ', '_');
-                    const std::string sName = sPen + "-" + VidFormatName(eFormat)
-                        + (bSpriteMirror ? "-m-" : "-e-") + std::to_string(nStep++);
-                    if ((pen.nId & 0xF000) == 0x0000) {
-                        // An effect chose its cycle and frame at random when it was made: the
-                        // reference is the one of its cycles and frames that it shows.
-                        bool bFound = false;
-                        for (int c = 0; c < 4 && !bFound; c++) {
-                            state.nEffectCycle = c;
-                            for (int f = 0; f < 16 && !bFound; f++) {
-                                bFound = CompareStep(p, state, f, sName, false);
-                            }
-                        }
-                        EXPECT_TRUE(bFound) << sName << ": no cycle and frame of the effect match";
-                        continue;
-                    }
-                    CompareStep(p, state, nFrame, sName);
-                    ASSERT_FALSE(HasFatalFailure());
-                }
-            }
-            Stop();
-        }
+    for (const SRun& run : RUNS) {
+        SCOPED_TRACE(std::string(VidFormatName(run.eFormat)) + (run.bSpriteMirror ? " mirrored" : " extended"));
+        CheckPens(run, PENS);
+    }
+}
+
+// The pens of the part-file, one-BAM-per-sequence, hole and older character families. Disabled
+// while the factory builds stand-ins that draw nothing for their ids; enabled when the families
+// arrive.
+TEST_F(MenagerieReferenceTest, DISABLED_IssueTwoFamiliesAreDrawnTurnedAndAnimatedAsTheReference)
+{
+    for (const SRun& run : RUNS) {
+        SCOPED_TRACE(std::string(VidFormatName(run.eFormat)) + (run.bSpriteMirror ? " mirrored" : " extended"));
+        CheckPens(run, PENS_TWO);
     }
 }
 
@@ -435,11 +541,18 @@ TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
         SCOPED_TRACE(bSpriteMirror ? "mirrored" : "extended");
         Start(EVidFormat::BPP32, bSpriteMirror);
         ASSERT_FALSE(HasFatalFailure());
+        NarrowView();
         ErrLogCapture log;
         log.Mark();
-        for (const SPen& pen : PENS) {
+        std::vector<SPen> aPens = PENS;
+        aPens.insert(aPens.end(), PENS_TWO.begin(), PENS_TWO.end());
+        for (const SPen& pen : aPens) {
             CGameSprite* p = Creature(pen.szName);
             ASSERT_NE(p, nullptr) << pen.szName;
+            // The creature in view and in sight: every frame draws it.
+            COmnara& view = m_pArea->m_cOmnara;
+            view.SetViewPosition(p->m_pos.x - view.rViewPort.Width() / 2, p->m_pos.y - view.rViewPort.Height() / 2, TRUE);
+            p->m_nCountdown = SIGHT_COUNTDOWN;
             for (int nSequence = 1; nSequence <= 16; nSequence++) {
                 for (int nFacing = 0; nFacing < 16; nFacing++) {
                     p->SetFacing(static_cast<SHORT>(nFacing));
@@ -449,7 +562,19 @@ TEST_F(MenagerieReferenceTest, EveryCreatureFindsEveryImageItNames)
                 }
             }
         }
-        const std::string sLog = log.NewText();
+        // Every line of the log but those of the optional names the 0xE800 creature's set leaves out.
+        std::string sLog;
+        std::istringstream lines(log.NewText());
+        for (std::string sLine; std::getline(lines, sLine);) {
+            bool bOptional = false;
+            for (const char* szName : OPTIONAL_NAMES) {
+                bOptional = bOptional || sLine.find(std::string(szName) + ".") != std::string::npos
+                    || sLine.find(std::string(szName) + "E.") != std::string::npos;
+            }
+            if (!bOptional) {
+                sLog += sLine + "\n";
+            }
+        }
         EXPECT_EQ(sLog.find("Could Not Find Resource"), std::string::npos) << sLog;
         Stop();
     }
@@ -461,7 +586,24 @@ TEST_F(MenagerieReferenceTest, EveryImageTheLayoutsNameIsInTheSet)
 {
     std::string sListing, sError;
     ASSERT_TRUE(CDataSetLister::List(s_pSet->Path(), sListing, sError)) << sError;
-    for (const SPen& pen : PENS) {
+    // The listing's resource names ("NAME.BAM"), each line's first word.
+    std::set<std::string> aNames;
+    {
+        std::istringstream lines(sListing);
+        for (std::string sLine; std::getline(lines, sLine);) {
+            std::istringstream words(sLine);
+            std::string sWord;
+            if (words >> sWord) {
+                aNames.insert(sWord);
+            }
+        }
+    }
+    std::vector<SPen> aPens = PENS;
+    aPens.insert(aPens.end(), PENS_TWO.begin(), PENS_TWO.end());
+    for (const SPen& pen : aPens) {
+        // In and out of the hole; every casting row of the older layout.
+        const bool bCastRows = (pen.nId & 0xF000) == 0x5000 || (pen.nId & 0xF000) == 0x6000;
+        const int nVariants = bCastRows ? 8 : (pen.nId & 0xF000) == 0x3000 ? 2 : 1;
         for (bool bSpriteMirror : { false, true }) {
             for (int nSequence = 1; nSequence <= 16; nSequence++) {
                 for (int nFacing = 0; nFacing < 16; nFacing++) {
@@ -471,13 +613,22 @@ TEST_F(MenagerieReferenceTest, EveryImageTheLayoutsNameIsInTheSet)
                     state.nFacing = nFacing;
                     state.bSpriteMirror = bSpriteMirror;
                     state.sWeapon = pen.szWeapon;
+                    state.sShield = pen.szShield;
+                    state.sHelmet = pen.szHelmet;
                     for (bool bLayer : { false, true }) {
                         state.bSecondLayer = bLayer;
                         std::vector<MenagerieRef::Pick> aPicks;
-                        ASSERT_TRUE(MenagerieRef::Picks(state, aPicks, sError)) << pen.szName << ": " << sError;
-                        for (const MenagerieRef::Pick& pick : aPicks) {
-                            EXPECT_NE(sListing.find("  " + pick.sBam + ".BAM "), std::string::npos)
-                                << pen.szName << " sequence " << nSequence << " facing " << nFacing << ": " << pick.sBam;
+                        for (int nVariant = 0; nVariant < nVariants; nVariant++) {
+                            state.bEmerged = (nVariant & 1) != 0;
+                            state.nCastRow = nVariant;
+                            ASSERT_TRUE(MenagerieRef::Picks(state, aPicks, sError)) << pen.szName << ": " << sError;
+                            for (const MenagerieRef::Pick& pick : aPicks) {
+                                EXPECT_TRUE(aNames.count(pick.sBam + ".BAM")) << pen.szName << " sequence "
+                                    << nSequence << " facing " << nFacing << ": " << pick.sBam;
+                                if (!pick.sBitmap.empty()) {
+                                    EXPECT_TRUE(aNames.count(pick.sBitmap + ".BMP")) << pen.szName << ": " << pick.sBitmap;
+                                }
+                            }
                         }
                     }
                 }
@@ -485,7 +636,7 @@ TEST_F(MenagerieReferenceTest, EveryImageTheLayoutsNameIsInTheSet)
         }
         std::string sBitmap;
         if (MenagerieRef::PaletteOf(pen.nId, sBitmap) == MenagerieRef::PALETTE_BITMAP) {
-            EXPECT_NE(sListing.find("  " + sBitmap + ".BMP "), std::string::npos) << pen.szName;
+            EXPECT_TRUE(aNames.count(sBitmap + ".BMP")) << pen.szName;
         }
     }
 }

@@ -31,6 +31,7 @@
 #include "CAIAction.h"
 #include "CAIObjectType.h"
 #include "CAnimationBase.h"
+#include "CMonsterArtGenerator.h"
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameDialog.h"
@@ -234,6 +235,7 @@ protected:
         m_bed.Set().Record("CTSWORD", "ITM", CreatureThreadSword());
         m_bed.Set().Record("CTBOLT", "SPL", CreatureThreadBolt());
         m_bed.Set().Record("RNDBASE1", "BMP", CreatureThreadAttackTable());
+        AddImages();
         m_bed.Build();
         CWorldFixture& fx = m_bed.World();
         COmnGame& game = m_bed.Game();
@@ -277,6 +279,9 @@ protected:
         ASSERT_NE(m_hResourceThread, nullptr);
         app.m_hResourceThread = m_hResourceThread;
     }
+
+    // More images for the set before it is built.
+    virtual void AddImages() { }
 
     void TearDown() override
     {
@@ -840,3 +845,138 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
 }
 
 } // namespace
+
+namespace {
+
+// The part families and the older character layout, each with its equipment codes.
+struct SPartKind {
+    WORD nId;
+    const char* szWeapon;
+    const char* szShield;
+    const char* szHelmet;
+    CPoint pos;
+};
+const SPartKind PART_KINDS[] = { { 0x1203, "", "", "", CPoint(520, 300) }, { 0x3000, "", "", "", CPoint(456, 380) },
+    { 0x5400, "SW", "S1", "H1", CPoint(584, 380) }, { 0x1300, "", "", "", CPoint(520, 440) },
+    { 0x1100, "", "", "", CPoint(600, 470) }, { 0xE800, "SW", "", "", CPoint(440, 470) } };
+
+// The fixture with the monster images of those kinds (small looks, two frames) in its set.
+class CreatureThreadPartsTest : public CreatureThreadTest {
+protected:
+    void AddImages() override
+    {
+        std::string sLooks = "{\"frames\": 2, \"creatures\": {";
+        for (const SPartKind& kind : PART_KINDS) {
+            char sz[200];
+            snprintf(sz, sizeof(sz),
+                "%s\"0x%04X\": {\"width\": 16, \"height\": 20, \"colours\": [[9,8,7],[60,50,40],[1,2,3],"
+                "[200,100,0],[4,5,6],[70,80,90],[250,250,250]]}",
+                &kind == PART_KINDS ? "" : ", ", static_cast<unsigned>(kind.nId));
+            sLooks += sz;
+        }
+        sLooks += "}}";
+        CMonsterArtGenerator::SMenagerie menagerie;
+        std::string sError;
+        ASSERT_TRUE(CMonsterArtGenerator::ReadMenagerie(std::vector<BYTE>(sLooks.begin(), sLooks.end()), menagerie, sError))
+            << sError;
+        for (const SPartKind& kind : PART_KINDS) {
+            std::vector<CMonsterArtGenerator::SImage> aImages;
+            std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
+            ASSERT_TRUE(CMonsterArtGenerator::ListImages(
+                kind.nId, kind.szWeapon, aImages, aPalettes, sError, kind.szShield, kind.szHelmet))
+                << sError;
+            for (const auto& image : aImages) {
+                std::vector<BYTE> aBam;
+                ASSERT_TRUE(CMonsterArtGenerator::MakeImage(menagerie, image, aBam, sError)) << sError;
+                m_bed.Set().Record(image.sName, "BAM", aBam);
+            }
+            for (const auto& palette : aPalettes) {
+                std::vector<BYTE> aBmp;
+                ASSERT_TRUE(CMonsterArtGenerator::MakePalette(menagerie, palette, aBmp, sError)) << sError;
+                m_bed.Set().Record(palette.sName, "BMP", aBmp);
+            }
+        }
+    }
+};
+
+} // namespace
+
+// One creature of each part family and of the older character layout, made through the animation
+// factory, changes on the game loop while the main thread draws the frames: the dragon turns every
+// tick (its nine part names rebound), the hole dweller comes out of its hole and goes back, the
+// older-layout character takes its sword, shield and helmet off and on, and the others run
+// through their sequences and facings. Nothing is lost: every creature is still in the area.
+TEST_F(CreatureThreadPartsTest, PartFamiliesTurnEmergeAndEquipWhileFramesAreDrawn)
+{
+    std::vector<LONG> aIds;
+    for (const SPartKind& kind : PART_KINDS) {
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(kind.nId);
+        CGameSprite* p = m_bed.AddCreature(cre, kind.pos);
+        ASSERT_NE(p, nullptr) << std::hex << kind.nId;
+        ASSERT_NE(p->GetAnimation(), nullptr) << std::hex << kind.nId;
+        aIds.push_back(p->m_id);
+    }
+    static const WORD aSword[6] = { 40, 30, 30, 0, 0, 0 };
+    static const WORD aNone[6] = { 0, 0, 0, 0, 0, 0 };
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        for (size_t n = 0; n < aIds.size(); n++) {
+            const SPartKind& kind = PART_KINDS[n];
+            WithCreature(aIds[n], [&](CGameSprite& c) {
+                CAnimationBase* pAnimation = c.GetAnimation();
+                const BYTE* pColors = c.GetColorRangeValues();
+                switch (kind.nId & 0xF000) {
+                case 0x1000:
+                    if (kind.nId == 0x1203) {
+                        // The dragon turns every tick.
+                        c.SetFacing(static_cast<SHORT>(i % 16));
+                        if (i % 25 == 0) {
+                            c.SetSequence(static_cast<SHORT>(1 + (i / 25) % 16));
+                        }
+                    } else if (i % 7 == 0) {
+                        c.SetFacing(static_cast<SHORT>((i / 7) % 16));
+                        c.SetSequence(static_cast<SHORT>(1 + (i / 7) % 16));
+                    }
+                    break;
+                case 0x3000:
+                    // Out of the hole and back.
+                    if (i % 20 == 0) {
+                        c.SetSequence(static_cast<SHORT>((i / 20) % 2 == 0 ? 14 : 15));
+                    } else if (i % 20 == 10) {
+                        c.SetFacing(static_cast<SHORT>((i / 10) % 16));
+                        c.SetSequence(static_cast<SHORT>((i / 20) % 3 == 0 ? 11 : 7));
+                    }
+                    break;
+                case 0x5000:
+                    // The equipment off and on, and the sequences that hide it.
+                    if (i % 10 == 2) {
+                        const BOOL bOn = (i / 10) % 2 == 0;
+                        pAnimation->EquipWeapon(CString(bOn ? kind.szWeapon : ""), pColors, 0, bOn ? aSword : aNone);
+                        pAnimation->EquipShield(CString(bOn ? kind.szShield : ""), pColors);
+                        pAnimation->EquipHelmet(CString((i / 10) % 3 == 0 ? "" : kind.szHelmet), pColors);
+                    } else if (i % 10 == 6) {
+                        c.SetFacing(static_cast<SHORT>((i / 10) % 16));
+                        c.SetSequence(static_cast<SHORT>(1 + (i / 10) % 16));
+                    }
+                    break;
+                default:
+                    if (i % 9 == 0) {
+                        c.SetFacing(static_cast<SHORT>((i / 9) % 16));
+                        c.SetSequence(static_cast<SHORT>(1 + (i / 9) % 16));
+                    }
+                    if (i % 45 == 5) {
+                        pAnimation->EquipWeapon(CString((i / 45) % 2 == 0 ? "" : kind.szWeapon), pColors, 0, aSword);
+                    }
+                    break;
+                }
+            });
+        }
+    });
+    EXPECT_GT(nFrames, 0);
+    for (size_t n = 0; n < aIds.size(); n++) {
+        CGameSprite* p = m_bed.Find(aIds[n]);
+        ASSERT_NE(p, nullptr) << std::hex << PART_KINDS[n].nId;
+        EXPECT_EQ(p->GetArea(), &Area()) << std::hex << PART_KINDS[n].nId;
+        EXPECT_NE(p->GetAnimation(), nullptr) << std::hex << PART_KINDS[n].nId;
+    }
+}
