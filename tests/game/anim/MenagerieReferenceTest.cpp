@@ -524,10 +524,8 @@ TEST_F(MenagerieReferenceTest, EveryFamilyIsDrawnTurnedAndAnimatedAsTheReference
     }
 }
 
-// The pens of the part-file, one-BAM-per-sequence, hole and older character families. Disabled
-// while the factory builds stand-ins that draw nothing for their ids; enabled when the families
-// arrive.
-TEST_F(MenagerieReferenceTest, DISABLED_IssueTwoFamiliesAreDrawnTurnedAndAnimatedAsTheReference)
+// The pens of the part-file, one-BAM-per-sequence, hole and older character families.
+TEST_F(MenagerieReferenceTest, PartFamiliesAreDrawnTurnedAndAnimatedAsTheReference)
 {
     for (const SRun& run : RUNS) {
         SCOPED_TRACE(std::string(VidFormatName(run.eFormat)) + (run.bSpriteMirror ? " mirrored" : " extended"));
