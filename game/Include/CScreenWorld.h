@@ -481,6 +481,8 @@ public:
     // Quick Load (not in a session): when the quick-save folder holds a saved game, QuickLoad;
     // TRUE when it ran.
     BOOL QuickLoadFromKey();
+    // Test hook: when set, told the quick save's name in place of the load.
+    static void (*s_pfnQuickLoadHook)(const CString& sName);
     // The game torn down and the quick save loaded; the world screen comes back through its
     // activation (a load that fails leaves the start screen up).
     void QuickLoad();

@@ -309,6 +309,8 @@ void CScreenWorld::ShowQuickSaveLine(STRREF strText)
     DisplayTextColored(CString(), FetchString(strText), 0, QUICK_SAVE_TEXT_COLOR, -1, FALSE);
 }
 
+void (*CScreenWorld::s_pfnQuickLoadHook)(const CString& sName) = NULL;
+
 BOOL CScreenWorld::QuickLoadFromKey()
 {
     COmnGame* pGame = KeyMapGame();
@@ -318,6 +320,10 @@ BOOL CScreenWorld::QuickLoadFromKey()
     const CString sName = pGame->GetReservedSaveName(pGame->m_bExpansion != 0 ? 4 : 1);
     if (!pGame->IsSaveGameFolder(sName, 0, TRUE)) {
         return FALSE;
+    }
+    if (s_pfnQuickLoadHook != NULL) {
+        s_pfnQuickLoadHook(sName);
+        return TRUE;
     }
     QuickLoad();
     return TRUE;
