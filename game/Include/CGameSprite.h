@@ -547,7 +547,9 @@ public:
     // TEMPORARY (the creature-completion issue: the action bar, quick slots and the equipping of
     // one slot; a later issue: creature action handlers II: dropping items and the ground pile).
     // The action bar refresh for a bar state (255 any choice state, 101 after weapon changes):
-    // recorded in CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>").
+    // recorded in CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>"); while the
+    // creature is the only one selected the bar's ResetState runs when it shows that state, its
+    // RefreshState otherwise (CGameSprite_Buttons.cpp; the form without a state always refreshes).
     void UpdateButtonArray(BYTE nState);
     // The quick buttons of an ability (type 2: the item of nSlot with nAbility) take nCount; with
     // bClear the quick weapon and quick item buttons of that slot and ability are emptied.
@@ -869,6 +871,9 @@ public:
     void UseSpellButton(const CButtonData& button, BOOL bNoAct);
     void UseSpecialButton(const CButtonData& button, BOOL bNoAct);
     void UseSpellHotKey(const CResRef& spell);
+    // Recorded ("CGameSprite::EquipRangedWeapon <id>"): the switch to the first quiver stack with
+    // a matching launcher is a later creature issue's.
+    void EquipRangedWeapon();
     // The stealth wait: set to 90 by the creature's own handling, counted down at each update;
     // the bar's stealth button is disabled while it is above 0. (Neither is done yet.)
     SHORT m_nStealthWaitTicks = 0;

@@ -394,14 +394,6 @@ public:
     // The viewport's scroll speed for a requested speed at the frame rate: nSpeed x frame rate /
     // 24, within 0..32767 (0 for a negative speed).
     static SHORT ScrollSpeed(SHORT nSpeed);
-    // TEMPORARY (the world-screen-completion issue: key dispatch):
-    // with bit 1 of the input mode set, a key the
-    // control holding the keyboard capture takes goes no further; then the keys of normal play
-    // only: the debug keys come on with the game's "Debug Mode" copy, Ctrl+Space opens or closes
-    // the console line while the debug keys or "Cheats" are on, the arrows and the numpad
-    // scroll, Space pauses, Print Screen asks for a screenshot, the key map's Quick Save and
-    // Quick Load run the game session's routes.
-    void OnKeyDown(SHORT nKeys) override;
 
     // The pause state (atomics: read on both threads).
     std::atomic<BYTE> m_bPaused { 0 };
@@ -440,25 +432,69 @@ public:
     void CheckSyncSignal();
     void ShowDeathPanel();
 
-    // TEMPORARY (the world-screen-completion issue: the key map's game keys): the key map's
-    // "Quick Save" (entry 28) and "Quick Load" (entry 23) keys, with their Ctrl flags, in normal
-    // play. Quick Save saves into the quick-save folder when the game allows it and shows its
-    // success (text 10237) or the refusal's text in the message window in green; Quick Load tears
-    // the game down, loads the quick save and comes back through the world screen's activation.
-    // With logging on, after a save, after a load and when the world screen is selected after a
-    // new game or a load, the status line "Game: <visible area> <time> party <names> gold <n>
-    // reputation <n>" is written (the time being the text of 16410).
+    // ---- keys (CScreenWorld_Keys.cpp, _FixedKeys.cpp, _KeyMap.cpp) ----
+    // The frame's keys, game-loop thread. At most the key table's entries are taken, whatever
+    // nKeys says. The input mode read at entry picks the regime for every key of the frame: bit 0
+    // set (normal play): edit capture (bit 1), the key trigger to the selection, the debug chords
+    // (Ctrl held while the debug keys are on: the chord ends the frame's keys), the fixed keys,
+    // then the key map; bit 0 clear (dialogs, cut-scenes, modal panels): edit capture, Tab, Print
+    // Screen, Enter on the dialog button, the chat entry, Ctrl+], the dialog's reply digits and
+    // the message-window size keys.
+    void OnKeyDown(SHORT nKeys) override;
+    // The table entry polling key nKey, NULL when the table has none.
+    const CKeyInfo* FindVirtualKey(BYTE nKey) const;
+    // A fixed key of normal play: TRUE when nKey is one (its handler ran), FALSE otherwise.
+    BOOL OnFixedKey(BYTE nKey);
+    // The key map: the lowest entry bound to nKey with the Ctrl state runs. TRUE when the game
+    // was replaced (quick load): the frame's other keys belong to the old game.
+    BOOL OnKeyMapKey(BYTE nKey);
+    // One key-map entry's action (0 to COMNGAME_KEYMAP_SIZE - 1); same answer as OnKeyMapKey.
+    BOOL RunKeyMapEntry(SHORT nIndex);
+    // The message-window size keys (Page Up, Page Down): the listed control of the first active
+    // panel of the key's list gets a left-button release at its own origin.
+    void OnMessageWindowSizeKey(BYTE nKey);
+    // Ctrl+Space (debug keys or "Cheats"): the console line opens in command mode, or closes;
+    // nothing while the interface is hidden.
+    void ToggleConsoleInput();
+    // Enter and Escape with a popup up: the dialog window continues the dialog, any other popup
+    // is dismissed.
+    void AnswerPopup();
+    // The key map's chat entry: the chat window opens and its edit takes the keyboard (nothing
+    // outside a session). TEMPORARY (the world-screen-completion issue: chat input): in a session
+    // recorded as "CScreenWorld::OpenChatWindow" and "CScreenWorld::FocusChatEdit".
+    void OpenChatFromKey();
+    static constexpr BYTE CAITRIGGER_KEYPRESSED = 33;
+    // Key-map entries with roles of their own.
     static constexpr SHORT KEYMAP_QUICK_LOAD = 23;
+    static constexpr SHORT KEYMAP_HIDE_INTERFACE = 24;
+    static constexpr SHORT KEYMAP_CHAT_WINDOW = 26;
     static constexpr SHORT KEYMAP_QUICK_SAVE = 28;
+    static constexpr SHORT KEYMAP_HARD_PAUSE = 32;
+    static constexpr SHORT KEYMAP_ABILITY_START = 365;
     static constexpr STRREF STRREF_QUICK_SAVE_DONE = 10237;
+    // RGB (63, 255, 12).
     static constexpr COLORREF QUICK_SAVE_TEXT_COLOR = 0x0CFF3F;
+    // Quick Save: saves into the quick-save folder when the game allows it and the visible area
+    // has settled, and shows text 10237 (or the refusal's text) in the message window. With
+    // logging on a saved game writes the status line.
     void QuickSave();
+    // Quick Load (not in a session): when the quick-save folder holds a saved game, QuickLoad;
+    // TRUE when it ran.
+    BOOL QuickLoadFromKey();
+    // Test hook: when set, told the quick save's name in place of the load.
+    static void (*s_pfnQuickLoadHook)(const CString& sName);
+    // The game torn down and the quick save loaded; the world screen comes back through its
+    // activation (a load that fails leaves the start screen up).
     void QuickLoad();
     void ShowQuickSaveLine(STRREF strText);
+    // With logging on: the status line "Game: <visible area> <time> party <names> gold <n>
+    // reputation <n>" (the time being the text of 16410), after a save, after a load and when the
+    // world screen is selected after a new game or a load.
     static void LogGameStatus();
     // The status line when the world screen becomes active coming from the start, load or
     // character generation screen.
     void LogGameStatusOnEntry();
+    // ---- end keys ----
 
     // TEMPORARY (the world-screen-completion issue, with the issues that keep each in the game object
     // or the areas): the game object's and the areas' state the tick reads but that is not kept
@@ -534,13 +570,10 @@ public:
 
 // ---- TEMPORARY shims (Screen; the world-screen-completion issue) ----
 
-// TEMPORARY (the world-screen-completion issue: the application's, the UI manager's and the game
-// object's own members that the world screen sets and reads): the application's in-game flag and
-// the UI manager's Shift and Ctrl states.
+// TEMPORARY (the world-screen-completion issue: the application's and the game object's own
+// members that the world screen sets and reads): the application's in-game flag.
 struct SScreenWorld_Shim {
     std::atomic<BYTE> bInGame { 0 };
-    BOOL bUIShiftKey = FALSE;
-    BOOL bUICtrlKey = FALSE;
 };
 extern SScreenWorld_Shim g_screenWorld_Shim;
 // ---- end TEMPORARY shims (the world-screen-completion issue) ----

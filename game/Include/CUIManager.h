@@ -126,5 +126,9 @@ public:
     RECT m_rViewport;
     RECT m_rViewportUnion;
     BOOL m_bDoubleSize;
+    // The screen's Shift and Ctrl states, handed over before each left-button event (game-loop
+    // thread).
+    BOOL m_bShiftKeyDown = FALSE;
+    BOOL m_bCtrlKeyDown = FALSE;
     CPtrList m_lPanels; // CUIPanel*, owned, drawing order (head first)
 };

@@ -1,11 +1,15 @@
 // CGameSprite: the fillers of the quick-slot and action-bar buttons
 // (TEMPORARY (the creature-completion issue: quick slots and action-bar button data)): each call is
 // recorded; a button gets the slot and the ability, or the spell, with the item's name and icon. The rest's spell
-// services answer as a creature without healing spells.
+// services answer as a creature without healing spells. The bar's refresh for a creature that changed: the
+// bar's RefreshState (ResetState in the named state) while the creature is the only one selected.
 #include "CGameSprite.h"
 
 #include "CItem.h"
+#include "COmnButtonArray.h"
+#include "COmnGame.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 
 CButtonDataList* CGameSprite::GetItemAbilityList(INT nSlot, BOOL /*b1*/, BOOL /*b2*/)
 {
@@ -223,4 +227,44 @@ void CGameSprite::UseSpellHotKey(const CResRef& spell)
 {
     CStandInLog::Add("CGameSprite::UseSpellHotKey %ld %s", static_cast<long>(m_id),
         static_cast<const char*>(spell.GetResRefStr()));
+}
+
+void CGameSprite::EquipRangedWeapon()
+{
+    CStandInLog::Add("CGameSprite::EquipRangedWeapon %ld", static_cast<long>(m_id));
+}
+
+namespace {
+
+// The bar's refresh when this creature is the only selected one: ResetState when the bar shows
+// nState (255: any of the choice states 101 to 106 and 111), RefreshState otherwise.
+void RefreshBarFor(LONG id, INT nState)
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame == nullptr || pGame->m_group.GetCount() != 1 || pGame->m_group.GetGroupLeader() != id) {
+        return;
+    }
+    COmnButtonArray& bar = pGame->m_cButtonArray;
+    const INT nBar = bar.m_nState;
+    const BOOL bChoice = (nBar >= COmnButtonArray::STATE_WEAPON_CHOICE && nBar <= COmnButtonArray::STATE_INNATE_CHOICE)
+        || nBar == COmnButtonArray::STATE_EFFECT_SPELL_CHOICE;
+    if (nState >= 0 && (nState == 255 ? bChoice : nBar == nState)) {
+        bar.ResetState();
+    } else {
+        bar.RefreshState();
+    }
+}
+
+} // namespace
+
+void CGameSprite::UpdateButtonArray()
+{
+    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld", static_cast<long>(m_id));
+    RefreshBarFor(m_id, -1);
+}
+
+void CGameSprite::UpdateButtonArray(BYTE nState)
+{
+    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
+    RefreshBarFor(m_id, nState);
 }

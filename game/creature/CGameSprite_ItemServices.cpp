@@ -18,11 +18,6 @@ constexpr BYTE ABILITY_TYPE_ITEM = 2;
 
 } // namespace
 
-void CGameSprite::UpdateButtonArray(BYTE nState)
-{
-    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
-}
-
 void CGameSprite::RefreshQuickSlots(BYTE nType, SHORT nSlot, SHORT nAbility, SHORT nCount, BOOL bClear)
 {
     CStandInLog::Add("CGameSprite::RefreshQuickSlots %ld %d %d %d %d %d", static_cast<long>(m_id),

@@ -48,7 +48,15 @@ void CGameSprite::UpdateBerserk() { }
 
 void CGameSprite::CheckHappinessRemark() { }
 
-void CGameSprite::ShowHitPointText(BOOL /*bForce*/, LONG /*nChange*/, LONG /*nMax*/) { }
+// A forced showing (the party's Tab key) is recorded: "CGameSprite::ShowHitPointText <id> 1 <a> <b>"; the
+// per-update call is not.
+void CGameSprite::ShowHitPointText(BOOL bForce, LONG nChange, LONG nMax)
+{
+    if (bForce) {
+        CStandInLog::Add("CGameSprite::ShowHitPointText %ld 1 %ld %ld", static_cast<long>(m_id),
+            static_cast<long>(nChange), static_cast<long>(nMax));
+    }
+}
 
 BOOL CGameSprite::ProcessDeath()
 {

@@ -83,11 +83,6 @@ void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, 
     CStandInLog::Add("CGameSprite::PlaySoundSet %ld %d", static_cast<long>(m_id), static_cast<int>(nSoundType));
 }
 
-void CGameSprite::UpdateButtonArray()
-{
-    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld", static_cast<long>(m_id));
-}
-
 void CGameSprite::MoveToFrontList() { CStandInLog::Add("CGameSprite::MoveToFrontList %ld", static_cast<long>(m_id)); }
 
 void CGameSprite::MoveToBackList() { CStandInLog::Add("CGameSprite::MoveToBackList %ld", static_cast<long>(m_id)); }

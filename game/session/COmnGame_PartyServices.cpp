@@ -10,12 +10,14 @@
 #include "COmnGame.h"
 #include "COmnGameObjectAccess.h"
 #include "CScreenCreateChar.h"
+#include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "Tessel/CTlkTable.h"
+#include "win32/VirtualKeys.h"
 
 using namespace SessionServices;
 
@@ -230,13 +232,16 @@ BOOL COmnGame::CheckItemExclusion(CGameSprite* pSprite, SHORT nSlot, CItem* pIte
 
 void COmnGame::ShowPartyHitPoints()
 {
+    // The timing follows the world screen's Tab key: its repeat delay and rate, each plus 1.
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    const CKeyInfo* pTab = pWorld != nullptr ? pWorld->FindVirtualKey(VK_TAB) : nullptr;
+    const LONG nDelay = (pTab != nullptr ? pTab->m_nRepeatDelay : 0) + 1;
+    const LONG nRate = (pTab != nullptr ? pTab->m_nRepeatRate : 0) + 1;
     for (SHORT n = 0; n < m_nCharacters && n < COMNGAME_MAXCHARACTERS; n++) {
         COmnGameObjectAccess access(*this, m_characterPortraits[n], CGameObjectArray::THREAD_ASYNCH, FALSE, TRUE);
         CGameSprite* pSprite = access.Sprite();
         if (pSprite != nullptr) {
-            // TEMPORARY (the world-screen-completion issue): the world screen's key-table values
-            // are not kept yet; both are 0, each passed plus 1.
-            pSprite->ShowHitPointText(TRUE, 1, 1);
+            pSprite->ShowHitPointText(TRUE, nDelay, nRate);
         }
     }
 }

@@ -452,8 +452,8 @@ void CScreenWorld::OnLButtonDblClk(LONG x, LONG y)
 
 void CScreenWorld::OnLButtonDown(LONG x, LONG y)
 {
-    g_screenWorld_Shim.bUIShiftKey = m_bShiftKeyDown;
-    g_screenWorld_Shim.bUICtrlKey = m_bCtrlKeyDown;
+    m_cUIManager.m_bShiftKeyDown = m_bShiftKeyDown;
+    m_cUIManager.m_bCtrlKeyDown = m_bCtrlKeyDown;
     m_cUIManager.OnLButtonDown(x, y);
     if ((InputMode() & 1) != 0) {
         if (CGameArea* pArea = MouseArea()) {
@@ -465,8 +465,8 @@ void CScreenWorld::OnLButtonDown(LONG x, LONG y)
 
 void CScreenWorld::OnLButtonUp(LONG x, LONG y)
 {
-    g_screenWorld_Shim.bUIShiftKey = m_bShiftKeyDown;
-    g_screenWorld_Shim.bUICtrlKey = m_bCtrlKeyDown;
+    m_cUIManager.m_bShiftKeyDown = m_bShiftKeyDown;
+    m_cUIManager.m_bCtrlKeyDown = m_bCtrlKeyDown;
     m_cUIManager.OnLButtonUp(x, y);
     if ((InputMode() & 1) != 0) {
         if (CGameArea* pArea = MouseArea()) {

@@ -1,9 +1,9 @@
 // CScreenWorld: TEMPORARY (the world-screen-completion issue) stand-ins of the world-screen
 // operations the game tick calls (party choice, area release, host sequences, dialog display; party
 // comments and banter and the automated speed adjustment stay until a later issue: party comments,
-// banter and speed adjustment), of the session and other services the tick and the pause use that
-// are not built yet, and the keys of normal play until the key dispatch exists. Each stand-in
-// records its call in CStandInLog.
+// banter and speed adjustment) and of the session and other services the tick and the pause use
+// that are not built yet. Each stand-in records its call in CStandInLog. Also the game's status
+// line of the logs.
 #include "CScreenWorld.h"
 
 #include "CGameArea.h"
@@ -98,109 +98,7 @@ void CScreenWorld::CheckSequenceEnd() { StandInCall("CScreenWorld::CheckSequence
 void CScreenWorld::CheckSyncSignal() { StandInCall("CScreenWorld::CheckSyncSignal"); }
 void CScreenWorld::ShowDeathPanel() { StandInCall("CScreenWorld::ShowDeathPanel"); }
 
-namespace {
-
-// Ctrl+Space: the console line opens in command mode, or closes. The open flag is inverted
-// bitwise (0 becomes 0xFF and back); nothing while the interface is hidden.
-void ToggleConsoleInput(CScreenWorld& world)
-{
-    if (world.m_cUIManager.m_bHidden) {
-        return;
-    }
-    world.m_bConsoleInputActive = static_cast<BYTE>(~world.m_bConsoleInputActive);
-    if (world.m_bConsoleInputActive != 0) {
-        world.StartConsoleInput();
-        CUIPanel* pConsolePanel = world.m_cUIManager.GetPanel(CScreenWorld::PANEL_CONSOLE);
-        CUIControlEditConsole* pConsole = pConsolePanel != NULL
-            ? dynamic_cast<CUIControlEditConsole*>(pConsolePanel->GetControl(0))
-            : NULL;
-        if (pConsole != NULL) {
-            // The next line entered runs as a command.
-            pConsole->m_bDebugDump = 0;
-            pConsole->m_nDebugObjectId = CGameObjectArray::INVALID_INDEX;
-        }
-    } else if (world.GetTopPopupId() == static_cast<LONG>(CScreenWorld::PANEL_CONSOLE)) {
-        world.StopConsoleInput();
-    }
-}
-
-} // namespace
-
-void CScreenWorld::OnKeyDown(SHORT nKeys)
-{
-    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-    BYTE* pKeys = GetVirtualKeysFlags();
-    if (pGame == NULL || pKeys == NULL) {
-        return;
-    }
-    for (SHORT n = 0; n < nKeys && n < GetNumVirtualKeys(); n++) {
-        const BYTE nKey = pKeys[n];
-        // Edit capture: with bit 1 of the input mode set (read for each key), a key that the
-        // control holding the keyboard capture takes goes no further.
-        if ((pGame->m_gameSave.m_mode & 0x2) != 0 && m_cUIManager.OnKeyDown(nKey)) {
-            continue;
-        }
-        // A shown dialog state takes its digits and Return.
-        if (OnDialogKey(nKey)) {
-            continue;
-        }
-        if (pGame->m_gameSave.m_mode != 0xFFFFFFFFu) {
-            // Only normal play takes these keys.
-            continue;
-        }
-        // Debug keys: they come on at the first key after the game's "Debug Mode" copy is set.
-        if (!m_bDebugMode && pGame->m_cOptions.m_bDebugMode != 0) {
-            m_bDebugMode = TRUE;
-        }
-        const BOOL bCtrl = GetCtrlKey();
-        // Ctrl+Space, while the debug keys are on or the game's "Cheats" copy is on: the console
-        // line opens or closes.
-        if (nKey == VK_SPACE && bCtrl && (m_bDebugMode || pGame->m_cOptions.m_bCheatsEnabled != 0)) {
-            ToggleConsoleInput(*this);
-            continue;
-        }
-        INT nDirection = 0;
-        switch (nKey) {
-        case VK_UP: case VK_NUMPAD8: nDirection = 1; break;
-        case VK_NUMPAD9: nDirection = 2; break;
-        case VK_RIGHT: case VK_NUMPAD6: nDirection = 3; break;
-        case VK_NUMPAD3: nDirection = 4; break;
-        case VK_DOWN: case VK_NUMPAD2: nDirection = 5; break;
-        case VK_NUMPAD1: nDirection = 6; break;
-        case VK_LEFT: case VK_NUMPAD4: nDirection = 7; break;
-        case VK_NUMPAD7: nDirection = 8; break;
-        default: break;
-        }
-        if (nDirection != 0) {
-            CGameArea* pVisible = pGame->GetVisibleArea();
-            if (pVisible != NULL) {
-                pVisible->SetKeyScrollDirection(nDirection);
-            }
-            continue;
-        }
-        if (nKey == VK_SPACE && !bCtrl) {
-            TogglePauseGame(TRUE, TRUE, 0);
-            continue;
-        }
-        if (nKey == VK_SNAPSHOT) {
-            CEngine* pActive = g_pTavrelTessel->m_pActiveEngine;
-            if (pActive != NULL && pActive->pVidMode != NULL) {
-                pActive->pVidMode->RequestPrintScreen();
-            }
-            continue;
-        }
-        if (nKey == pGame->GetKeymap(KEYMAP_QUICK_SAVE)
-            && bCtrl == (pGame->GetKeymapFlag(KEYMAP_QUICK_SAVE) != 0)) {
-            QuickSave();
-        } else if (nKey == pGame->GetKeymap(KEYMAP_QUICK_LOAD)
-            && bCtrl == (pGame->GetKeymapFlag(KEYMAP_QUICK_LOAD) != 0)) {
-            QuickLoad();
-            return; // the game was replaced: the keys of this update belong to the old one
-        }
-    }
-}
-
-// ---- the quick save and load keys and the status line ----------------------------------------------
+// ---- the status line -------------------------------------------------------------------------------
 
 namespace {
 
@@ -214,62 +112,6 @@ void LogStatusLine(const CString& sLine)
 }
 
 } // namespace
-
-void CScreenWorld::QuickSave()
-{
-    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
-    if (pGame == NULL || !pGame->m_bGameLoaded) {
-        return;
-    }
-    STRREF strError = static_cast<STRREF>(-1);
-    if (!pGame->CanSaveGame(&strError, FALSE, FALSE)) {
-        CString sLine;
-        sLine.Format("TKMain: no save: %s\n", static_cast<const char*>(FetchString(strError)));
-        LogStatusLine(sLine);
-        ShowQuickSaveLine(strError);
-        return;
-    }
-    pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
-    if (!pGame->SaveGame(TRUE, FALSE, TRUE)) {
-        LogStatusLine(CString("TKMain: the quick save failed\n"));
-        return;
-    }
-    ShowQuickSaveLine(STRREF_QUICK_SAVE_DONE);
-    // The keys are read on the game loop between two ticks, so the clock has not moved since the
-    // game record was written: the status is the saved game's (the record keeps whole seconds,
-    // and an hour is a whole number of them).
-    LogGameStatus();
-}
-
-void CScreenWorld::ShowQuickSaveLine(STRREF strText)
-{
-    DisplayTextColored(CString(), FetchString(strText), 0, QUICK_SAVE_TEXT_COLOR, -1, FALSE);
-}
-
-void CScreenWorld::QuickLoad()
-{
-    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
-    CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
-    if (pGame == NULL || pStart == NULL) {
-        return;
-    }
-    // The load leaves the world screen first: it comes back through its activation, which sets
-    // up the new game's interface round the map. A load that fails leaves the player on the
-    // start screen, not on a world screen without a game.
-    if (g_pTavrelTessel->m_pActiveEngine == this) {
-        pStart->m_nEngineState = 0;
-        g_pTavrelTessel->SelectEngine(pStart);
-    }
-    if (pGame->m_bGameLoaded) {
-        pGame->DestroyGame(TRUE, FALSE);
-    }
-    pGame->m_sSaveGame = pGame->GetReservedSaveName(1);
-    if (!pGame->LoadGame(TRUE, FALSE)) {
-        LogStatusLine(CString("TKMain: the quick save could not be loaded\n"));
-        return;
-    }
-    g_pTavrelTessel->SelectEngine(this);
-}
 
 void CScreenWorld::LogGameStatusOnEntry()
 {

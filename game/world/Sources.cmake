@@ -17,6 +17,9 @@ target_sources(tkgame PRIVATE
   world/CResVRamTile.cpp
   world/CScreenWorld.cpp
   world/CScreenWorld_Dialog.cpp
+  world/CScreenWorld_FixedKeys.cpp
+  world/CScreenWorld_KeyMap.cpp
+  world/CScreenWorld_Keys.cpp
   world/CScreenWorld_Messages.cpp
   world/CScreenWorld_Popups.cpp
   world/CScreenWorld_Render.cpp

@@ -48,8 +48,19 @@ act move "$x34" "$y34" button 1 up
 act move "$x34" "$y34" button 1 down
 act move "$x13" "$y13" button 1 up
 # Escape: back to the world; the key map's Quick Save.
+# The game refuses a quick save while the area it has just shown settles ("TKMain: no save"): the
+# key is then sent again.
 act key Escape
-"$XPROBE" --title "$TITLE" key "$(quick_save_key)" >/dev/null || fail "the quick save key could not be sent"
+for ((nTry = 0; nTry < 5; nTry++)); do
+  nRefused=$(grep -c '^TKMain: no save' "$RUN/Tavrel.log")
+  "$XPROBE" --title "$TITLE" key "$(quick_save_key)" >/dev/null || fail "the quick save key could not be sent"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    grep -q '^SaveGame' "$RUN/Tavrel.log" && break 2
+    [ "$(grep -c '^TKMain: no save' "$RUN/Tavrel.log")" -gt "$nRefused" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+done
 wait_for "$RUN/Tavrel.log" '^SaveGame' "$PATIENCE" || fail "no SaveGame line after the quick save key"
 wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMRECRUIT gold' "$PATIENCE" || fail "no status line after the save"
 

@@ -92,7 +92,10 @@ new_character "$NAME"
 STATUS='Game: DMAR01 .* party DMRECRUIT gold'
 wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01"
 
-# Save A: the key map's Quick Save; the save is over once the status line follows "SaveGame".
+# Save A: the key map's Quick Save; the save is over once the status line follows "SaveGame". The
+# game refuses a quick save while the area it has just shown settles ("TKMain: no save"): the key
+# is then sent again.
+nRefused=$(grep -c '^TKMain: no save' "$RUN/Tavrel.log")
 "$XPROBE" --title "$TITLE" move 400 300 key "$(quick_save_key)" >/dev/null || fail "the quick save key could not be sent"
 bSaved=0
 for ((i = 0; i < PATIENCE * 10; i++)); do
@@ -100,6 +103,11 @@ for ((i = 0; i < PATIENCE * 10; i++)); do
     "$RUN/Tavrel.log"; then
     bSaved=1
     break
+  fi
+  if [ "$(grep -c '^TKMain: no save' "$RUN/Tavrel.log")" -gt "$nRefused" ]; then
+    nRefused=$(grep -c '^TKMain: no save' "$RUN/Tavrel.log")
+    sleep 0.5
+    "$XPROBE" --title "$TITLE" move 400 300 key "$(quick_save_key)" >/dev/null || fail "the quick save key could not be sent"
   fi
   sleep 0.1
 done

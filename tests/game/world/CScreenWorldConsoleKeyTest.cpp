@@ -90,7 +90,8 @@ protected:
 
 // With the debug keys on (set, or switched on by the game's "Debug Mode" copy at the key) or with
 // "Cheats" on, Ctrl+Space opens the line in command mode holding the keyboard; once the line has
-// given the keyboard up, Ctrl+Space closes it. With both off it stays closed and nothing pauses.
+// given the keyboard up, Ctrl+Space closes it. With both off it stays closed and the chord pauses
+// as Space does.
 TEST_F(CScreenWorldConsoleKeyTest, CtrlSpaceOpensAndClosesTheConsoleWhileDebugKeysOrCheatsAreOn)
 {
     const struct {
@@ -115,12 +116,15 @@ TEST_F(CScreenWorldConsoleKeyTest, CtrlSpaceOpensAndClosesTheConsoleWhileDebugKe
 
         CtrlSpace();
         EXPECT_EQ(m_pWorld->m_bDebugMode, c.bDebugKeys || c.nDebugCopy != 0);
-        EXPECT_EQ(m_pWorld->m_bPaused, 0);
         if (!c.bOpens) {
+            // Without them the chord is Space: it pauses.
             EXPECT_TRUE(ConsoleClosed());
             EXPECT_EQ(m_pConsole->m_bDebugDump, 1);
+            EXPECT_EQ(m_pWorld->m_bPaused, 1);
+            m_pWorld->m_bPaused = 0;
             continue;
         }
+        EXPECT_EQ(m_pWorld->m_bPaused, 0);
         EXPECT_TRUE(ConsoleOpen());
         EXPECT_EQ(m_pWorld->m_bConsoleInputActive, 0xFF);
         EXPECT_TRUE(ConsoleHoldsTheKeyboard());

@@ -478,12 +478,12 @@ TEST_F(CScreenWorldTest, MouseEventsReachTheAreaOnlyInNormalInput)
         m_pGame->m_gameSave.m_mode = nMode;
         m_pWorld->SetShiftKey(TRUE);
         m_pWorld->SetCtrlKey(FALSE);
-        g_screenWorld_Shim.bUIShiftKey = FALSE;
+        m_pWorld->m_cUIManager.m_bShiftKeyDown = FALSE;
         m_cursor.m_bPressed = FALSE;
         m_pArea->m_nClickTimer = 0;
         m_pWorld->OnLButtonDown(100, 100);
-        EXPECT_TRUE(g_screenWorld_Shim.bUIShiftKey);
-        EXPECT_FALSE(g_screenWorld_Shim.bUICtrlKey);
+        EXPECT_TRUE(m_pWorld->m_cUIManager.m_bShiftKeyDown);
+        EXPECT_FALSE(m_pWorld->m_cUIManager.m_bCtrlKeyDown);
         EXPECT_EQ(m_cursor.m_bPressed, nMode != 0 ? TRUE : FALSE);
         // The area's own handler starts its click timer only in normal input.
         EXPECT_EQ(m_pArea->m_nClickTimer, nMode != 0 ? 15 : 0);

@@ -505,12 +505,15 @@ TEST_F(CScreenWorldTickTest, NormalPlayKeysScrollPauseAndAskForAScreenshot)
         world.OnKeyDown(1);
         EXPECT_EQ(pArea->m_nKeyScrollDirection, c.nDirection) << int(c.nKey);
     }
-    // Space pauses, Ctrl+Space does not; a cut-scene mode takes none of these keys.
+    // Space pauses and unpauses, so does Ctrl+Space without the debug keys or cheats; a cut-scene
+    // mode takes none of these keys.
     world.m_aKeys[0] = VK_SPACE;
     world.m_bCtrl = TRUE;
     world.OnKeyDown(1);
-    EXPECT_EQ(world.m_bPaused, 0);
+    EXPECT_EQ(world.m_bPaused, 1);
     world.m_bCtrl = FALSE;
+    world.OnKeyDown(1);
+    EXPECT_EQ(world.m_bPaused, 0);
     world.OnKeyDown(1);
     EXPECT_EQ(world.m_bPaused, 1);
     m_pGame->m_gameSave.m_mode = 0x1016E;

@@ -38,8 +38,6 @@ protected:
         m_pApp->m_pEngineWorld = m_pWorld.get();
         m_pApp->m_pActiveEngine = m_pWorld.get();
         g_screenWorld_Shim.bInGame = 0;
-        g_screenWorld_Shim.bUIShiftKey = FALSE;
-        g_screenWorld_Shim.bUICtrlKey = FALSE;
         CStandInLog::Clear();
     }
 
