@@ -677,11 +677,14 @@ bool CharacterOld(const State& s, std::vector<Pick>& a, std::string& sError)
     auto layer = [&](const std::string& sName, ELayer eLayer) {
         return d <= 9 || bMirrored ? Make(sName, nCycle, bMirrored, eLayer) : Make(sName + "E", nCycle, false, eLayer);
     };
-    // The shadow first, never mirrored: under "Sprite Mirror" its "X" images hold the east.
+    // The shadow first, in the column of the facing itself (never the mirrored column): the east
+    // comes from its "E" images, or under "Sprite Mirror" from its "X" images, which are drawn into
+    // the figure's one picture and so mirrored with it.
     if (d <= 9) {
         a.push_back(Make(sShadow + sGroup, nRow * 8 + d / 2, false, LAYER_SHADOW));
     } else {
-        a.push_back(Make(sShadow + sGroup + (s.bSpriteMirror ? "X" : "E"), nRow * 8 + d / 2, false, LAYER_SHADOW));
+        a.push_back(
+            Make(sShadow + sGroup + (s.bSpriteMirror ? "X" : "E"), nRow * 8 + d / 2, bMirrored, LAYER_SHADOW));
     }
     const Pick body = layer(sBody + sGroup, LAYER_BODY);
     std::vector<Pick> aWeapon, aShield, aHelmet;
