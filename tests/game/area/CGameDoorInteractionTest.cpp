@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,9 +35,11 @@
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
 #include "COmnButtonArray.h"
+#include "CNetwork.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "ErrLogCapture.h"
 
 namespace {
 
@@ -721,5 +724,84 @@ TEST_F(CGameDoorPartyTest, OutlineColoursOfDoorsContainersAndRegions)
     m_pGame->m_nState = 0;
     m_pGame->m_nActionButtonMode = 0;
     pGroup->m_lMembers.RemoveAll();
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
+}
+
+namespace {
+
+// Action 93 (leaving through a travel region by its name) on the same party fixture.
+using CGameSpriteLeaveAreaNameTest = CGameDoorPartyTest;
+
+} // namespace
+
+// Action 93: each run writes its "TKMain: <creature> 93 <region>" line; a creature that is no
+// traveller, stands in another area or beyond 256 pixels of the region (the vertical distance
+// counting 4/3) is done without travelling; one within reach but not gathered beside the region
+// (64 pixels), a switched-off region, a region without a destination and a session are errors.
+TEST_F(CGameSpriteLeaveAreaNameTest, RefusalsAndTheLogLine)
+{
+    CAreaFileTrigger record;
+    record.m_triggerType = CGameTrigger::TRAVEL;
+    std::memcpy(record.m_scriptName, "ZZExit", 6);
+    record.m_boundingRight = 32;
+    record.m_boundingBottom = 32;
+    CGameTrigger* pRegion = CGameTrigger::CreateTrigger(m_pArea.get(), record, nullptr, 0);
+    ASSERT_NE(pRegion, nullptr);
+    pRegion->CGameObject::RemoveFromArea();
+    Place(std::unique_ptr<CGameTrigger>(pRegion), 300, 300, CGameObject::LIST_BACK);
+    CGameSprite* pMember = Creature(300, 300);
+    CGameSprite* pStranger = Creature(300, 300);
+    PartyPortraits::Place(*m_pGame, 0, pMember);
+    CGameArea elsewhere(3);
+
+    const struct {
+        const char* szCase;
+        BOOL bMember;
+        CPoint offset;
+        DWORD dwFlags;
+        BOOL bElsewhere;
+        BOOL bSession;
+        SHORT nResult;
+    } aCases[] = {
+        { "not a traveller", FALSE, CPoint(0, 0), 0, FALSE, FALSE, CGameAIBase::ACTION_DONE },
+        { "256 pixels across: in reach, not gathered", TRUE, CPoint(256, 0), 0, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "257 pixels across", TRUE, CPoint(257, 0), 0, FALSE, FALSE, CGameAIBase::ACTION_DONE },
+        { "192 pixels down: in reach, not gathered", TRUE, CPoint(0, 192), 0, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "193 pixels down", TRUE, CPoint(0, 193), 0, FALSE, FALSE, CGameAIBase::ACTION_DONE },
+        { "in another area", TRUE, CPoint(0, 0), 0, TRUE, FALSE, CGameAIBase::ACTION_DONE },
+        { "a switched-off region", TRUE, CPoint(0, 0), CGameTrigger::FLAG_DEACTIVATED, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "beside a region without a destination", TRUE, CPoint(0, 0), 0, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "in a session", TRUE, CPoint(0, 0), 0, FALSE, TRUE, CGameAIBase::ACTION_ERROR },
+    };
+    ErrLogCapture log;
+    size_t nLines = 0;
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szCase);
+        CGameSprite* p = k.bMember ? pMember : pStranger;
+        p->m_pos = CPoint(300 + k.offset.x, 300 + k.offset.y);
+        p->m_pArea = k.bElsewhere ? &elsewhere : m_pArea.get();
+        pRegion->m_dwFlags = k.dwFlags;
+        pRegion->m_destArea = CResRef();
+        g_pTessel->cNetwork.m_bSessionOpen = k.bSession;
+        if (k.bSession) {
+            pRegion->m_destArea = CResRef("ZZFAR");
+        }
+        p->m_curAction = CAIAction(93, CPoint(0, 0), 0, 0);
+        p->m_curAction.m_specificID = pRegion->m_id;
+        EXPECT_EQ(p->LeaveAreaName(), k.nResult);
+        g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+        p->m_pArea = m_pArea.get();
+        nLines++;
+        const std::string sLog = log.LogText();
+        size_t nFound = 0;
+        for (size_t at = sLog.find(" 93 ZZExit\n"); at != std::string::npos; at = sLog.find(" 93 ZZExit\n", at + 1)) {
+            nFound++;
+        }
+        EXPECT_EQ(nFound, nLines);
+    }
     PartyPortraits::Place(*m_pGame, 0, nullptr);
 }
