@@ -53,9 +53,15 @@ public:
             return;
         }
         m_bed.Frame();
-        // Eight columns of five piles over the view.
+        // Eight columns of five piles spread over the part of the area the viewport shows (the
+        // viewport is narrower than the window): a pile outside it draws nothing.
+        const COmnara& view = m_bed.Area().m_cOmnara;
+        const LONG nLeft = view.nCurrentX + 40;
+        const LONG nTop = view.nCurrentY + 60;
+        const LONG nStepX = (view.rViewPort.Width() - 80) / 7;
+        const LONG nStepY = (view.rViewPort.Height() - 80) / 4;
         for (int n = 0; n < kPiles; n++) {
-            const CPoint pt(60 + (n % 8) * 72, 70 + (n / 8) * 90);
+            const CPoint pt(nLeft + (n % 8) * nStepX, nTop + (n / 8) * nStepY);
             CGameContainer* pPile
                 = CGameContainer::CreatePile(&m_bed.Area(), CRect(pt.x - 8, pt.y - 6, pt.x + 8, pt.y + 6));
             if (pPile == nullptr) {

@@ -169,6 +169,11 @@ public:
     // and vertices in the same order (the back list's places do not keep it).
     const ULONGLONG m_nCreationOrder;
 
+    // The colour of the outline Render draws this frame (0: none; 0xFFFF00 under the pointer with
+    // a party in mode 0 or highlighted where explored, 0x00FF00 as a target of the lock or trap
+    // cursors, 0x0000FF a highlighted trap).
+    COLORREF OutlineColour(CGameArea* pArea);
+
 private:
     static std::atomic<ULONGLONG> s_nNextCreationOrder;
     CGameContainer();
@@ -180,8 +185,6 @@ private:
     BOOL AddRecordItems(const CCreatureFileItem& record);
     // The outline branch of Render; the trap outline after it.
     void RenderOutline(CGameArea* pArea);
-    // The outline's colour this frame (0: none).
-    COLORREF OutlineColour(CGameArea* pArea);
     void RenderPile(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
     // The bag's store emptied into the pile; TRUE when a kept item came out of it.
     BOOL EmptyBagStore(CItem* pBag);

@@ -182,6 +182,11 @@ public:
     CSound m_doorSound;
     STRREF m_lockedText;
 
+    // The colour of the outline Render draws this frame (0: none; 0xFFFF00 under the pointer with
+    // a party in mode 0, 0x00FF00 as a target of the lock or trap cursors, 0x0000FF a trap,
+    // 0xFF00FF highlighted), and whether it follows the closed shape (else the open one).
+    COLORREF OutlineColour(CGameArea* pArea, BOOL& bClosedShape) const;
+
 private:
     CGameDoor();
     // The current outline and box.

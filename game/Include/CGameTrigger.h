@@ -72,6 +72,9 @@ public:
     void AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate) override;
     // Inside the box (right and bottom exclusive) and, with an outline, inside it (edges count).
     virtual BOOL IsPointInside(const CPoint& pt);
+    // The colour of the outline Render draws this frame (0: none; 0x00FF00 a found trap under the
+    // trap cursor, 0x0000FF a highlighted trap, 0xFF0000 every region while regions are shown).
+    COLORREF OutlineColour() const;
 
     // Switched off: FLAG_DEACTIVATED or FLAG_INACTIVE.
     BOOL IsSwitchedOff() const { return (m_dwFlags & (FLAG_DEACTIVATED | FLAG_INACTIVE)) != 0; }

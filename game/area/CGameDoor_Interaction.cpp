@@ -263,11 +263,12 @@ BOOL CGameDoor::AnyAnchorExplored(CGameArea* pArea) const
     return FALSE;
 }
 
-void CGameDoor::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/)
+COLORREF CGameDoor::OutlineColour(CGameArea* pArea, BOOL& bClosedShape) const
 {
+    bClosedShape = !IsOpen();
     COmnGame* pGame = AreaPointer::Game();
-    if (pVidMode == nullptr || pArea == nullptr || pGame == nullptr) {
-        return;
+    if (pArea == nullptr || pGame == nullptr) {
+        return 0;
     }
     const BOOL bLocked = (m_dwFlags & FLAG_LOCKED) != 0;
     const BOOL bTrapFound = m_trapped != 0 && m_trapDetected != 0;
@@ -275,28 +276,42 @@ void CGameDoor::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/)
         const SHORT nMode = pGame->m_nState;
         const INT nCursor = pGame->m_nActionButtonMode;
         if (pGame->GetGroup()->GetCount() > 0 && nMode == 0) {
-            DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), RGB_POINTED);
-            return;
+            return RGB_POINTED;
         }
         if (nMode == 2 && nCursor == 36 && (bTrapFound || bLocked)) {
-            DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), RGB_TARGET);
-            return;
+            return RGB_TARGET;
         }
         if (nMode == 2 && (nCursor == 12 || nCursor == 20) && !IsOpen() && bLocked) {
-            DrawOutline(pArea, m_closedPolygon, m_rClosedBounding, RGB_TARGET);
-            return;
+            bClosedShape = TRUE;
+            return RGB_TARGET;
         }
     }
     if (m_nTrapHighlightTime.load(std::memory_order_relaxed) <= 0) {
         CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
         if (pWorld == nullptr || pWorld->m_nContainerHighlightDelay <= 0 || !AnyAnchorExplored(pArea)
             || ((m_dwFlags & FLAG_SECRET) != 0 && (m_dwFlags & FLAG_SECRET_FOUND) == 0)) {
-            return;
+            return 0;
         }
-        DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), bTrapFound ? RGB_TRAP : RGB_HIGHLIGHT);
+        return bTrapFound ? RGB_TRAP : RGB_HIGHLIGHT;
+    }
+    return m_trapped != 0 ? RGB_TRAP : RGB_HIGHLIGHT;
+}
+
+void CGameDoor::Render(CGameArea* pArea, CVidMode* pVidMode, INT /*nSurface*/)
+{
+    if (pVidMode == nullptr || pArea == nullptr || AreaPointer::Game() == nullptr) {
         return;
     }
-    DrawOutline(pArea, CurrentPolygon(), CurrentBounding(), m_trapped != 0 ? RGB_TRAP : RGB_HIGHLIGHT);
+    BOOL bClosedShape = FALSE;
+    const COLORREF rgb = OutlineColour(pArea, bClosedShape);
+    if (rgb == 0) {
+        return;
+    }
+    if (bClosedShape) {
+        DrawOutline(pArea, m_closedPolygon, m_rClosedBounding, rgb);
+    } else {
+        DrawOutline(pArea, m_openPolygon, m_rOpenBounding, rgb);
+    }
 }
 
 void CGameDoor::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)

@@ -235,28 +235,38 @@ void CGameTrigger::SetCursor(LONG nPickedTime)
     }
 }
 
+COLORREF CGameTrigger::OutlineColour() const
+{
+    COmnGame* pGame = AreaPointer::Game();
+    if (m_pArea == nullptr || pGame == nullptr) {
+        return 0;
+    }
+    if (m_triggerType == PROXIMITY && IsTrapFound() && m_pArea->m_iPicked.load() == m_id
+        && pGame->m_nState == 2 && pGame->m_nActionButtonMode == 36) {
+        return 0x00FF00;
+    }
+    if (m_triggerType == PROXIMITY && m_nTrapHighlightTime.load(std::memory_order_relaxed) > 0) {
+        return 0x0000FF;
+    }
+    if (pGame->m_bShowTriggerRegions.load(std::memory_order_relaxed) != 0) {
+        return 0xFF0000;
+    }
+    return 0;
+}
+
 void CGameTrigger::Render(CGameArea* /*pArea*/, CVidMode* pVidMode, INT /*nSurface*/)
 {
     if (pVidMode == nullptr) {
         AssertionFailed(__LINE__, __FILE__, "pVidMode != NULL", nullptr);
         return;
     }
-    COmnGame* pGame = AreaPointer::Game();
-    if (m_pArea == nullptr || pGame == nullptr || m_pPolygon == nullptr || m_nPolygon < 2) {
+    if (m_pArea == nullptr || m_pPolygon == nullptr || m_nPolygon < 2) {
         return;
     }
-    COLORREF rgb;
-    if (m_triggerType == PROXIMITY && IsTrapFound() && m_pArea->m_iPicked.load() == m_id
-        && pGame->m_nState == 2 && pGame->m_nActionButtonMode == 36) {
-        rgb = 0x00FF00;
-    } else if (m_triggerType == PROXIMITY && m_nTrapHighlightTime.load(std::memory_order_relaxed) > 0) {
-        rgb = 0x0000FF;
-    } else if (pGame->m_bShowTriggerRegions.load(std::memory_order_relaxed) != 0) {
-        rgb = 0xFF0000;
-    } else {
-        return;
+    const COLORREF rgb = OutlineColour();
+    if (rgb != 0) {
+        m_pArea->m_cOmnara.DrawLines(m_pPolygon, static_cast<SHORT>(m_nPolygon), m_rBounding, rgb);
     }
-    m_pArea->m_cOmnara.DrawLines(m_pPolygon, static_cast<SHORT>(m_nPolygon), m_rBounding, rgb);
 }
 
 void CGameTrigger::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bImmediate)

@@ -38,3 +38,9 @@ void ErrLogCapture::Mark()
     LogFlush(&g_errFile);
     m_nMark = m_dir.ReadFile("err.txt").size();
 }
+
+std::string ErrLogCapture::LogText() const
+{
+    LogFlush(&g_logFile);
+    return m_dir.ReadFile("log.txt");
+}

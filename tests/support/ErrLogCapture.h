@@ -26,6 +26,8 @@ public:
     int NewLines() const;
     // Forgets what was written so far.
     void Mark();
+    // The whole text of the general log (Tavrel.log's lines) written while the object lives.
+    std::string LogText() const;
 
 private:
     TempDir m_dir;

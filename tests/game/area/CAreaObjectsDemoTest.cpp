@@ -26,10 +26,12 @@
 #include "CGameTrigger.h"
 #include "COmnGame.h"
 #include "CRecordRecipe.h"
+#include "CResWED.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
 #include "CTavrelTessel.h"
 #include "CTestTessel.h"
+#include "CTiledObject.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVisibilityMap.h"
@@ -411,3 +413,58 @@ TEST_F(CAreaObjectsDemoGameTest, TheLiveLoopsCounterAndClockMeetTheSpawnMoment)
 }
 
 } // namespace
+
+// DMDoor1 closed after the load: the door asks for its closed tiles at once, but the tiles and the
+// wall polygons change only in the pass the area's render makes before it draws (state 2: every
+// doorway cell of the entry marked 2, the first polygon set inactive, the second active); opening
+// it again goes back the same way.
+TEST_F(CAreaObjectsDemoTest, AClosedDoorsTilesChangeAtTheNextRenderPass)
+{
+    CGameArea* pArea = m_pGame->LoadArea(CString("DMAR01"));
+    ASSERT_NE(pArea, nullptr);
+    CGameDoor* pDoor = AreaObjectsDemoNamed<CGameDoor>(*m_pGame, *pArea, "DMDoor1", CGameObject::TYPE_DOOR);
+    ASSERT_NE(pDoor, nullptr);
+    CTiledObject& tiled = pDoor->m_tiledObject;
+    ASSERT_NE(tiled.m_nEntry, -1);
+    CResWED* pWed = pArea->m_pResWED;
+    ASSERT_NE(pWed, nullptr);
+    const CWedDoor entry = pWed->GetDoor(tiled.m_nEntry);
+    ASSERT_TRUE(entry);
+    ASSERT_GT(entry.GetCellCount(), 0);
+    auto cellStates = [&]() {
+        std::vector<WORD> a;
+        const CWordSpan cells = pWed->GetDoorTileCells();
+        for (WORD k = 0; k < entry.GetCellCount(); k++) {
+            WORD nCell = 0;
+            EXPECT_TRUE(cells.Get(static_cast<DWORD>(entry.GetFirstCell()) + k, nCell));
+            a.push_back(pWed->GetTileMapEntryByIndex(0, nCell).GetStateFlags());
+        }
+        return a;
+    };
+    auto inactive = [&](int nSet) {
+        const CWedPolygon polygon = pWed->GetDoorPolygon(tiled.m_nEntry, nSet, 0);
+        return polygon ? (polygon.GetFlags() & 0x02) != 0 : false;
+    };
+    const CAIObjectType user;
+    ASSERT_TRUE(pDoor->IsOpen());
+    pArea->UpdateTiledObjects();
+    const std::vector<WORD> aOpen = cellStates();
+
+    pDoor->SetOpenState(user, TRUE);
+    ASSERT_FALSE(pDoor->IsOpen());
+    EXPECT_EQ(tiled.GetState(), CTiledObject::STATE_SECONDARY);
+    EXPECT_EQ(tiled.m_nCurrentState, CTiledObject::STATE_PRIMARY) << "nothing changes before the render";
+    EXPECT_EQ(cellStates(), aOpen);
+    pArea->UpdateTiledObjects();
+    EXPECT_EQ(tiled.m_nCurrentState, CTiledObject::STATE_SECONDARY);
+    EXPECT_EQ(cellStates(), std::vector<WORD>(entry.GetCellCount(), 2));
+    EXPECT_TRUE(inactive(0));
+    EXPECT_FALSE(inactive(1));
+
+    pDoor->SetOpenState(user, TRUE);
+    ASSERT_TRUE(pDoor->IsOpen());
+    pArea->UpdateTiledObjects();
+    EXPECT_EQ(tiled.m_nCurrentState, CTiledObject::STATE_PRIMARY);
+    EXPECT_EQ(cellStates(), std::vector<WORD>(entry.GetCellCount(), 1));
+    EXPECT_FALSE(inactive(0));
+}

@@ -1,5 +1,7 @@
 // CGameArea::UpdateCrossAreaActions: familiars follow the party leader into other areas (and
-// stay beside it), scripted exits leave for their area, escapes that name an area jump.
+// stay beside it), scripted exits leave for their area, escapes that name an area jump, chasers
+// walk to the exit toward the area their target went to.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,9 @@
 
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
+#include "CAreaFileTrigger.h"
 #include "CGameSprite.h"
+#include "CGameTrigger.h"
 #include "CNetwork.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
@@ -32,6 +36,9 @@ struct SCrossCase {
     // The expected transition after the creature's id ("" for none).
     const char* szLeave;
     EControl eControl = SOLO;
+    // The creature walks to the exit toward the leader's area (its target; the extra object for
+    // action 134).
+    BOOL bChase = FALSE;
 };
 
 TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
@@ -45,6 +52,18 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
     CGameArea other(OTHER_SLOT);
     other.m_resRef = CResRef("ZZOTHER");
     ASSERT_EQ(game.m_gameAreas[OTHER_SLOT], nullptr);
+    // The chase actions, and an exit of this area toward the other one.
+    game.GetRuleTables().m_tCHASE.ParseText("IDS\n3 ZZSTRIKE\n108 ZZFLEE\n134 ZZGUARD\n", FALSE);
+    CAreaFileTrigger exitRecord;
+    exitRecord.m_triggerType = CGameTrigger::TRAVEL;
+    std::memcpy(exitRecord.m_destArea, "ZZOTHER", 7);
+    exitRecord.m_boundingLeft = 0;
+    exitRecord.m_boundingTop = 0;
+    exitRecord.m_boundingRight = 32;
+    exitRecord.m_boundingBottom = 32;
+    CGameTrigger* pExit = CGameTrigger::CreateTrigger(&bed.Area(), exitRecord, nullptr, 0);
+    ASSERT_NE(pExit, nullptr);
+    const LONG idExit = pExit->GetId();
 
     const SCrossCase aCases[] = {
         { "a familiar beside its leader stays", LEADER_HERE, TRUE, 0, "", "" },
@@ -66,6 +85,16 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
             SESSION_REMOTE },
         { "a session: another player's scripted exit is not touched", LEADER_HERE, FALSE, 110, "ZZFAR", "",
             SESSION_REMOTE },
+        { "a chase after a target that left walks to the exit toward its area", LEADER_OTHER, FALSE, 3, "", "",
+            SOLO, TRUE },
+        { "action 134 chases its extra object", LEADER_OTHER, FALSE, 134, "", "", SOLO, TRUE },
+        { "a chase after a target still here gives no order", LEADER_HERE, FALSE, 3, "", "" },
+        { "a chase after a target in no area gives no order", LEADER_NOWHERE, FALSE, 3, "", "" },
+        { "an escape without an area name that chases", LEADER_OTHER, FALSE, 108, "", "", SOLO, TRUE },
+        { "an escape naming an area jumps instead of chasing", LEADER_OTHER, FALSE, 108, "ZZFAR", "" },
+        { "a familiar follows its leader instead of chasing", LEADER_OTHER, TRUE, 3, "", "ZZOTHER 420 240 0 " },
+        { "an action outside the chase list", LEADER_OTHER, FALSE, 4, "", "" },
+        { "a session: another player's chaser is not touched", LEADER_OTHER, FALSE, 3, "", "", SESSION_REMOTE },
     };
     for (const SCrossCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -81,6 +110,13 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         p->m_curAction.m_dest = CPoint(5, 6);
         p->m_curAction.m_specificID = 3;
         p->m_bEscapingArea = 1;
+        // The target is the leader; action 134 chases its extra object instead, and its target
+        // is the creature itself (here), so that the wrong one gives no order.
+        const LONG idLeader0 = game.m_characters[0];
+        p->m_curAction.m_target.SetInstance(c.nAction == 134 ? id : idLeader0);
+        p->m_curAction.m_target2.SetInstance(c.nAction == 134 ? idLeader0 : id);
+        p->m_travelExitId = -1;
+        bed.Area().m_bTransitionSaved = 1;
         const LONG idLeader = game.m_characters[0];
         switch (c.eLeader) {
         case LEADER_HERE:
@@ -116,6 +152,12 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
                 (std::vector<std::string> {
                     "CGameSprite::LeaveAreaLUA " + std::to_string(id) + " " + c.szLeave }));
         }
+        EXPECT_EQ(p->m_travelExitId, c.bChase ? idExit : -1);
+        // Every creature that still chases clears the area's saved-transition mark, found target
+        // or not.
+        const BOOL bChasing = (c.nAction == 3 || c.nAction == 134 || (c.nAction == 108 && *c.szString1 == '\0'))
+            && !c.bFamiliar && c.eControl != SESSION_REMOTE;
+        EXPECT_EQ(bed.Area().m_bTransitionSaved, bChasing ? 0 : 1);
         if (c.nAction == 108 && *c.szString1 != '\0') {
             EXPECT_EQ(p->m_bEscapingArea, 0);
         } else {

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "AreaQueriesSupport.h"
 #include "AreaRecordBuilder.h"
+#include "CAreaFileContainer.h"
+#include "CAreaFileTrigger.h"
 #include "CAIGroup.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
@@ -20,6 +23,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameSprite_ToggleDoor.h"
+#include "CGameTrigger.h"
 #include "CMessageAddAction.h"
 #include "CMessageAppendAction.h"
 #include "CMessageAreaUpdate.h"
@@ -31,8 +35,11 @@
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
 #include "COmnButtonArray.h"
+#include "CNetwork.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "ErrLogCapture.h"
 
 namespace {
 
@@ -74,6 +81,7 @@ protected:
     {
         m_fx.Set().Record("ZZSELF", "EFF", EffectFile(177, "ZZSELF"));
         m_fx.Set().Record("ZZKNOCK", "EFF", EffectFile(125, ""));
+        m_fx.Set().Record("ZZSHAKE", "EFF", EffectFile(269, ""));
         m_fx.Set().Record("ZZSUMN", "CRE", AreaRecordBuilder::CreatureData(3));
         m_fx.Build();
         m_pArea = m_fx.Load();
@@ -198,6 +206,22 @@ TEST_F(CGameDoorInteractionTest, EffectFilesApplyOnceAndSelfReferenceEnds)
     // A missing file leaves the effect without consequence.
     m_pDoor->AddEffect(Effect(177, "ZZNONE"), 1, TRUE, TRUE);
     EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore);
+
+    // A region alike: a file holding a screen shake shakes once; one naming itself ends and
+    // leaves nothing behind; a missing one does nothing.
+    CAreaFileTrigger regionRecord;
+    regionRecord.m_triggerType = CGameTrigger::PROXIMITY;
+    regionRecord.m_boundingRight = 40;
+    regionRecord.m_boundingBottom = 40;
+    CGameTrigger* pRegion = CGameTrigger::CreateTrigger(m_pArea, regionRecord, nullptr, 0);
+    ASSERT_NE(pRegion, nullptr);
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    pRegion->AddEffect(Effect(177, "ZZSHAKE"), 1, TRUE, TRUE);
+    EXPECT_EQ(Queued(CMessageScreenShake::SUBTYPE), 1);
+    pRegion->AddEffect(Effect(177, "ZZSELF"), 1, TRUE, TRUE);
+    pRegion->AddEffect(Effect(177, "ZZNONE"), 1, TRUE, TRUE);
+    EXPECT_EQ(CGameEffect::GetInstanceCount(), nBefore);
+    EXPECT_EQ(Queued(CMessageScreenShake::SUBTYPE), 1);
 }
 
 // The effects a door shares with containers and regions: summon (67) beside the target with its
@@ -556,4 +580,228 @@ TEST_F(CGameSpriteOpenContainerTest, TheContainerOpensOnlyWithinReachForTheSelec
     PartyPortraits::Place(*m_pGame, 0, nullptr);
     // The pile goes before the fixture's area does.
     pPile->RemoveFromArea();
+}
+
+// The outline each kind draws, by pointer, targeting mode, cursor, lock and trap: under the
+// pointer with a party in mode 0 (0xFFFF00; a secret door never), a target of the trap cursor 36
+// or the lock cursors 12 and 20 (0x00FF00; a door under 12 or 20 only closed, on its closed
+// shape), a running trap outline (0x0000FF; a door's outline time without a trap shows its
+// highlight colour 0xFF00FF), a region only for a found trap under 36, its trap outline, or while
+// regions are shown (0xFF0000). A highlight of an unexplored door shows nothing.
+TEST_F(CGameDoorPartyTest, OutlineColoursOfDoorsContainersAndRegions)
+{
+    CAreaFileDoor doorRecord {};
+    doorRecord.m_closedRight = 200;
+    doorRecord.m_closedBottom = 200;
+    CGameDoor* pDoor
+        = Place(std::unique_ptr<CGameDoor>(CGameDoor::CreateDoor(nullptr, &doorRecord, nullptr, 0)), 120, 120);
+    CAreaFileContainer chestRecord {};
+    chestRecord.m_containerType = 2;
+    chestRecord.m_boundRight = 40;
+    chestRecord.m_boundBottom = 40;
+    CGameContainer* pChest = CGameContainer::Create(m_pArea.get(), chestRecord, nullptr, 0, nullptr, 0);
+    ASSERT_NE(pChest, nullptr);
+    pChest->CGameObject::RemoveFromArea();
+    Place(std::unique_ptr<CGameContainer>(pChest), 20, 20, CGameObject::LIST_BACK);
+    CAreaFileTrigger regionRecord;
+    regionRecord.m_triggerType = CGameTrigger::PROXIMITY;
+    regionRecord.m_boundingRight = 40;
+    regionRecord.m_boundingBottom = 40;
+    CGameTrigger* pRegion = CGameTrigger::CreateTrigger(m_pArea.get(), regionRecord, nullptr, 0);
+    ASSERT_NE(pRegion, nullptr);
+    pRegion->CGameObject::RemoveFromArea();
+    Place(std::unique_ptr<CGameTrigger>(pRegion), 20, 20, CGameObject::LIST_BACK);
+
+    CGameSprite* pMember = Creature(100, 100);
+    PartyPortraits::Place(*m_pGame, 0, pMember);
+    CAIGroup* pGroup = m_pGame->GetGroup();
+    pGroup->m_lMembers.RemoveAll();
+
+    enum EKind { DOOR, CHEST, REGION };
+    constexpr DWORD LOCKED = CGameDoor::FLAG_LOCKED;
+    constexpr DWORD CHEST_LOCKED = CGameContainer::FLAG_LOCKED;
+    const struct {
+        const char* szCase;
+        EKind eKind;
+        BOOL bPicked;
+        BOOL bParty;
+        SHORT nMode;
+        INT nCursor;
+        DWORD dwFlags;
+        WORD nTrapped;
+        WORD nTrapDetected;
+        SHORT nTrapOutline;
+        COLORREF rgb;
+        BOOL bClosedShape = FALSE;
+    } aCases[] = {
+        { "door pointed at with a party", DOOR, TRUE, TRUE, 0, 0, CGameDoor::FLAG_OPEN, 0, 0, 0, 0xFFFF00 },
+        { "door pointed at without a party", DOOR, TRUE, FALSE, 0, 0, CGameDoor::FLAG_OPEN, 0, 0, 0, 0 },
+        { "door not pointed at", DOOR, FALSE, TRUE, 0, 0, CGameDoor::FLAG_OPEN, 0, 0, 0, 0 },
+        { "secret door pointed at", DOOR, TRUE, TRUE, 0, 0, CGameDoor::FLAG_SECRET, 0, 0, 0, 0 },
+        { "door: cursor 36 on a lock", DOOR, TRUE, TRUE, 2, 36, LOCKED | CGameDoor::FLAG_OPEN, 0, 0, 0,
+            0x00FF00 },
+        { "door: cursor 36 on a found trap", DOOR, TRUE, TRUE, 2, 36, 0, 1, 1, 0, 0x00FF00, TRUE },
+        { "door: cursor 36 on an unfound trap", DOOR, TRUE, TRUE, 2, 36, 0, 1, 0, 0, 0 },
+        { "door: cursor 12 on a closed lock: the closed shape", DOOR, TRUE, TRUE, 2, 12, LOCKED, 0, 0, 0,
+            0x00FF00, TRUE },
+        { "door: cursor 20 on an open locked door", DOOR, TRUE, TRUE, 2, 20, LOCKED | CGameDoor::FLAG_OPEN, 0,
+            0, 0, 0 },
+        { "door: trap outline running", DOOR, FALSE, TRUE, 0, 0, CGameDoor::FLAG_OPEN, 1, 1, 50, 0x0000FF },
+        { "door: outline time without a trap", DOOR, FALSE, TRUE, 0, 0, CGameDoor::FLAG_OPEN, 0, 0, 50,
+            0xFF00FF },
+        { "chest pointed at with a party", CHEST, TRUE, TRUE, 0, 0, 0, 0, 0, 0, 0xFFFF00 },
+        { "chest pointed at without a party", CHEST, TRUE, FALSE, 0, 0, 0, 0, 0, 0, 0 },
+        { "chest: cursor 36 on a lock", CHEST, TRUE, TRUE, 2, 36, CHEST_LOCKED, 0, 0, 0, 0x00FF00 },
+        { "chest: cursor 36 on a found trap", CHEST, TRUE, TRUE, 2, 36, 0, 1, 1, 0, 0x00FF00 },
+        { "chest: cursor 36 on an unfound trap", CHEST, TRUE, TRUE, 2, 36, 0, 1, 0, 0, 0 },
+        { "chest: cursor 12 on a lock", CHEST, TRUE, TRUE, 2, 12, CHEST_LOCKED, 0, 0, 0, 0x00FF00 },
+        { "chest: cursor 20 on no lock", CHEST, TRUE, TRUE, 2, 20, 0, 0, 0, 0, 0 },
+        { "chest: trap outline running", CHEST, FALSE, FALSE, 0, 0, 0, 1, 1, 50, 0x0000FF },
+        { "region: cursor 36 on a found trap", REGION, TRUE, TRUE, 2, 36, 0, 1, 1, 0, 0x00FF00 },
+        { "region: cursor 36 not pointed at", REGION, FALSE, TRUE, 2, 36, 0, 1, 1, 0, 0 },
+        { "region: cursor 12 on a found trap", REGION, TRUE, TRUE, 2, 12, 0, 1, 1, 0, 0 },
+        { "region: trap outline running", REGION, FALSE, FALSE, 0, 0, 0, 1, 1, 50, 0x0000FF },
+        { "region pointed at in mode 0", REGION, TRUE, TRUE, 0, 0, 0, 0, 0, 0, 0 },
+    };
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szCase);
+        pGroup->m_lMembers.RemoveAll();
+        if (k.bParty) {
+            pGroup->AddSprite(*pMember);
+        }
+        m_pGame->m_nState = k.nMode;
+        m_pGame->m_nActionButtonMode = k.nCursor;
+        BOOL bClosedShape = FALSE;
+        COLORREF rgb = 0;
+        switch (k.eKind) {
+        case DOOR:
+            m_pArea->m_iPicked = k.bPicked ? pDoor->m_id : -1;
+            pDoor->m_dwFlags = k.dwFlags;
+            pDoor->m_trapped = k.nTrapped;
+            pDoor->m_trapDetected = k.nTrapDetected;
+            pDoor->m_nTrapHighlightTime = k.nTrapOutline;
+            rgb = pDoor->OutlineColour(m_pArea.get(), bClosedShape);
+            if (k.rgb != 0) {
+                EXPECT_EQ(bClosedShape, k.bClosedShape);
+            }
+            break;
+        case CHEST:
+            m_pArea->m_iPicked = k.bPicked ? pChest->m_id : -1;
+            pChest->m_dwFlags = k.dwFlags;
+            pChest->m_trapped = k.nTrapped;
+            pChest->m_trapDetected = k.nTrapDetected;
+            pChest->m_nTrapHighlightTime = k.nTrapOutline;
+            rgb = pChest->OutlineColour(m_pArea.get());
+            break;
+        case REGION:
+            m_pArea->m_iPicked = k.bPicked ? pRegion->m_id : -1;
+            pRegion->m_dwFlags = k.dwFlags;
+            pRegion->m_trapped = k.nTrapped;
+            pRegion->m_trapDetected = k.nTrapDetected;
+            pRegion->m_nTrapHighlightTime = k.nTrapOutline;
+            rgb = pRegion->OutlineColour();
+            break;
+        }
+        EXPECT_EQ(rgb, k.rgb);
+    }
+
+    // Regions shown: every region without a trap outline is outlined in 0xFF0000.
+    m_pArea->m_iPicked = -1;
+    pRegion->m_nTrapHighlightTime = 0;
+    m_pGame->m_bShowTriggerRegions = 1;
+    EXPECT_EQ(pRegion->OutlineColour(), 0xFF0000u);
+    m_pGame->m_bShowTriggerRegions = 0;
+    EXPECT_EQ(pRegion->OutlineColour(), 0u);
+    // The highlight key on a door none of whose anchors is explored shows nothing.
+    if (CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld()) {
+        pWorld->m_nContainerHighlightDelay = 10;
+        pDoor->m_nTrapHighlightTime = 0;
+        pDoor->m_dwFlags = CGameDoor::FLAG_OPEN;
+        BOOL bClosedShape = FALSE;
+        EXPECT_EQ(pDoor->OutlineColour(m_pArea.get(), bClosedShape), 0u);
+        pWorld->m_nContainerHighlightDelay = 0;
+    }
+    m_pGame->m_nState = 0;
+    m_pGame->m_nActionButtonMode = 0;
+    pGroup->m_lMembers.RemoveAll();
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
+}
+
+namespace {
+
+// Action 93 (leaving through a travel region by its name) on the same party fixture.
+using CGameSpriteLeaveAreaNameTest = CGameDoorPartyTest;
+
+} // namespace
+
+// Action 93: each run writes its "TKMain: <creature> 93 <region>" line; a creature that is no
+// traveller, stands in another area or beyond 256 pixels of the region (the vertical distance
+// counting 4/3) is done without travelling; one within reach but not gathered beside the region
+// (64 pixels), a switched-off region, a region without a destination and a session are errors.
+TEST_F(CGameSpriteLeaveAreaNameTest, RefusalsAndTheLogLine)
+{
+    CAreaFileTrigger record;
+    record.m_triggerType = CGameTrigger::TRAVEL;
+    std::memcpy(record.m_scriptName, "ZZExit", 6);
+    record.m_boundingRight = 32;
+    record.m_boundingBottom = 32;
+    CGameTrigger* pRegion = CGameTrigger::CreateTrigger(m_pArea.get(), record, nullptr, 0);
+    ASSERT_NE(pRegion, nullptr);
+    pRegion->CGameObject::RemoveFromArea();
+    Place(std::unique_ptr<CGameTrigger>(pRegion), 300, 300, CGameObject::LIST_BACK);
+    CGameSprite* pMember = Creature(300, 300);
+    CGameSprite* pStranger = Creature(300, 300);
+    PartyPortraits::Place(*m_pGame, 0, pMember);
+    CGameArea elsewhere(3);
+
+    const struct {
+        const char* szCase;
+        BOOL bMember;
+        CPoint offset;
+        DWORD dwFlags;
+        BOOL bElsewhere;
+        BOOL bSession;
+        SHORT nResult;
+    } aCases[] = {
+        { "not a traveller", FALSE, CPoint(0, 0), 0, FALSE, FALSE, CGameAIBase::ACTION_DONE },
+        { "256 pixels across: in reach, not gathered", TRUE, CPoint(256, 0), 0, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "257 pixels across", TRUE, CPoint(257, 0), 0, FALSE, FALSE, CGameAIBase::ACTION_DONE },
+        { "192 pixels down: in reach, not gathered", TRUE, CPoint(0, 192), 0, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "193 pixels down", TRUE, CPoint(0, 193), 0, FALSE, FALSE, CGameAIBase::ACTION_DONE },
+        { "in another area", TRUE, CPoint(0, 0), 0, TRUE, FALSE, CGameAIBase::ACTION_DONE },
+        { "a switched-off region", TRUE, CPoint(0, 0), CGameTrigger::FLAG_DEACTIVATED, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "beside a region without a destination", TRUE, CPoint(0, 0), 0, FALSE, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "in a session", TRUE, CPoint(0, 0), 0, FALSE, TRUE, CGameAIBase::ACTION_ERROR },
+    };
+    ErrLogCapture log;
+    size_t nLines = 0;
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szCase);
+        CGameSprite* p = k.bMember ? pMember : pStranger;
+        p->m_pos = CPoint(300 + k.offset.x, 300 + k.offset.y);
+        p->m_pArea = k.bElsewhere ? &elsewhere : m_pArea.get();
+        pRegion->m_dwFlags = k.dwFlags;
+        pRegion->m_destArea = CResRef();
+        g_pTessel->cNetwork.m_bSessionOpen = k.bSession;
+        if (k.bSession) {
+            pRegion->m_destArea = CResRef("ZZFAR");
+        }
+        p->m_curAction = CAIAction(93, CPoint(0, 0), 0, 0);
+        p->m_curAction.m_specificID = pRegion->m_id;
+        EXPECT_EQ(p->LeaveAreaName(), k.nResult);
+        g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+        p->m_pArea = m_pArea.get();
+        nLines++;
+        const std::string sLog = log.LogText();
+        size_t nFound = 0;
+        for (size_t at = sLog.find(" 93 ZZExit\n"); at != std::string::npos; at = sLog.find(" 93 ZZExit\n", at + 1)) {
+            nFound++;
+        }
+        EXPECT_EQ(nFound, nLines);
+    }
+    PartyPortraits::Place(*m_pGame, 0, nullptr);
 }
