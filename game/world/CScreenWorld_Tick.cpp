@@ -628,15 +628,15 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             }
             if (m_bMoviePending) {
                 m_bMoviePending = 0;
-                PlayMovieForAll();
+                PlayMovieForAll(m_pendingHostMovieResRef);
             }
             if (m_bWorldMapPending) {
                 m_bWorldMapPending = 0;
-                StartWorldMapForAll();
+                StartWorldMapForAll(m_nWorldMapPlayerId, m_nWorldMapParam);
             }
             if (m_bRestPending) {
                 m_bRestPending = 0;
-                StartRest();
+                StartRest(m_nRestParam1, m_bRestParam2, m_bRestParam3, m_nRestParam4);
             }
             if (m_bReturnToWorldPending) {
                 m_bReturnToWorldPending = 0;
