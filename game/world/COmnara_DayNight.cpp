@@ -160,8 +160,8 @@ void COmnara::UpdateDawn(BYTE level, BOOL bMovie)
     }
     const BOOL bNightTiles = (wAreaFlags & AREA_NIGHTTILES) != 0;
     if (level < 0x80) {
-        // The night half: the area is dark until the sun comes up.
-        if (bNightTiles && (nDayNight.load() & 2) == 0 && level < 0x7F) {
+        // The night half: the area is dark until the sun comes up (its last step, 0x7F, too).
+        if (bNightTiles && (nDayNight.load() & 2) == 0) {
             SetNight();
         }
         const DWORD u = level & 0x7F;
