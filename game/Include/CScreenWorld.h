@@ -512,8 +512,8 @@ public:
     static void (*s_pfnTickSleep)(DWORD nMilliseconds);
 
 
-    // TEMPORARY stand-ins (the world-screen-completion issue: party choice, area release, host
-    // sequences, movies, rest, death panel; UpdateSpeedAdjustment, UpdateBanter, UpdatePartyComments
+    // TEMPORARY stand-ins (the world-screen-completion issue: party choice, death panel;
+    // UpdateSpeedAdjustment, UpdateBanter, UpdatePartyComments
     // and UpdatePartySounds: a later issue: party comments, banter and speed adjustment): each
     // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
     void UpdateSpeedAdjustment();

@@ -1,5 +1,5 @@
 // CScreenWorld: TEMPORARY (the world-screen-completion issue) stand-ins of the world-screen
-// operations the game tick calls (party choice, area release, host sequences, dialog display; party
+// operations the game tick calls (party choice, dialog display; party
 // comments and banter and the automated speed adjustment stay until a later issue: party comments,
 // banter and speed adjustment), of the session and other services the tick and the pause use that
 // are not built yet, and the keys of normal play until the key dispatch exists. Each stand-in

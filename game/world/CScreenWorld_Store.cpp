@@ -60,7 +60,7 @@ void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
         return;
     }
     const BOOL bSession = SessionOpen();
-    const BOOL bSharedStore = bShared && pGame->m_multiplayerSettings.GetRestrictStoreOption();
+    const BOOL bSharedStore = bSession && bShared && pGame->m_multiplayerSettings.GetRestrictStoreOption();
     BOOL bLocal = TRUE;
     if (bSession) {
         CNetwork& network = g_pTessel->cNetwork;

@@ -2,4 +2,5 @@
 # day and night, weather and lightning.
 target_sources(game_tests PRIVATE
   world/COmnaraWeatherTest.cpp
-  world/CScreenWorldSequencesTest.cpp)
+  world/CScreenWorldSequencesTest.cpp
+  world/CScreenWorldStoreTest.cpp)
