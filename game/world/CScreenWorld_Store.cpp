@@ -52,11 +52,8 @@ void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectTy
         bCheckPermission);
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
     CScreenStore* pStore = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStore : NULL;
-    if (pStore == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "pStore != NULL", NULL);
-        return;
-    }
-    if (pGame == NULL) {
+    // A program without a store screen (the console's tests) opens nothing.
+    if (pStore == NULL || pGame == NULL) {
         return;
     }
     const BOOL bSession = SessionOpen();

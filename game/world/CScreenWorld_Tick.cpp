@@ -406,6 +406,14 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             // The creatures that travel with the party leave for the party's area.
             pArea->UpdateCrossAreaActions();
             if (!SessionOpen()) {
+                BOOL bOtherLoaded = FALSE;
+                for (INT nOther = 0; nOther < COMNGAME_MAX_AREAS; nOther++) {
+                    bOtherLoaded = bOtherLoaded || (nOther != nArea && pGame->m_gameAreas[nOther] != NULL);
+                }
+                if (bVisible && !bOtherLoaded) {
+                    // The only loaded area stays: a visible area always remains.
+                    continue;
+                }
                 if (bVisible) {
                     pGame->UnselectAll();
                     m_tickState.aHoverSet[nArea] = FALSE;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "CGameSprite.h"
+#include "CMessageHandler.h"
 #include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "ScreenWorldFixture.h"
@@ -168,6 +170,53 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, 1);
         EXPECT_EQ(CStandInLog::Count("CTavrelMessage::CheckSignal S 1"), 2);
     }
+}
+
+// A rest on the host: the pause (with its notice) only on a running game; an ordinary rest waits
+// for the clients with joins refused.
+TEST_F(CScreenWorldSequencesTest, RestSequence)
+{
+    struct Case {
+        BYTE bRenting, bMovie, bPausedBefore;
+        int nPauses;
+        BYTE bHardPausedAfter;
+    };
+    const Case aCases[] = {
+        { 0, 1, 0, 1, 1 },
+        { 0, 0, 1, 0, 1 },
+    };
+    // A living member in an outdoor area; no feedback lines: the fixture has no calendar for the
+    // rest's time line.
+    CGameArea* pArea = ShowAreaA();
+    pArea->m_header.m_areaType = 0x01;
+    CGameSprite* pMember = new CGameSprite();
+    m_pGame->m_cObjectArray.Add(&pMember->m_id, pMember, -1);
+    pMember->GetActiveStats()->m_nMaxHitPoints = 10;
+    pMember->m_baseStats.m_hitPoints = 10;
+    pMember->m_pArea = pArea;
+    pMember->m_pos = CPoint(100, 100);
+    ASSERT_TRUE(m_pGame->AddCharacterToParty(pMember->m_id, -1));
+    m_pGame->m_cOptions.m_nEffectTextLevel = 0;
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.bRenting) << static_cast<int>(c.bMovie)
+                                          << static_cast<int>(c.bPausedBefore));
+        SetRole(ROLE_HOST);
+        m_pWorld->m_bPaused = c.bPausedBefore;
+        m_pWorld->m_bHardPaused = 0;
+        m_pWorld->m_nLastPauseTime = 0xFFFFFFFFu;
+        m_pWorld->m_nLastUnpauseTime = 0xFFFFFFFFu;
+        m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
+        CStandInLog::Clear();
+        m_pWorld->StartRest(3, c.bRenting, c.bMovie, 0);
+        EXPECT_EQ(Count("CTavrelMessage::SendPause"), c.nPauses);
+        EXPECT_EQ(m_pWorld->m_bPaused.load(), 1);
+        EXPECT_EQ(m_pWorld->m_bHardPaused.load(), c.bHardPausedAfter);
+        EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, c.bHardPausedAfter ? 0 : 1);
+    }
+    BOOL bOverflow = FALSE;
+    m_pGame->RemoveCharacterFromParty(pMember->m_id, &bOverflow);
+    pMember->m_pArea = nullptr;
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
 }
 
 // The setters only record; the chapter refuses numbers from 12 on.
