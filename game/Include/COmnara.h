@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "CSound.h"
 #include "CVidBitmap.h"
@@ -226,7 +227,40 @@ public:
     // Once a game tick for the visible area: text screen time-out, scroll slowdown, the view-moved
     // notice, the fade step, lightning.
     void AIUpdate();
+    // Rain and snow (while the weather object's storms run), then the bolt, then the OpenGL fade.
+    // Main thread; FALSE without a video mode.
     BOOL RenderWeather(CVidMode* pMode, INT nSurface);
+    // The transition movie of an area without day and night, played by the host of a session once
+    // per transition (bTransitionMoviePlayed): dawn's above level 0x7F, dusk's below 0x80.
+    void PlayDawnMovie(BYTE level);
+    void PlayDuskMovie(BYTE level);
+    // The lightning of one tick of running world clock: the flash and bolt time-outs, the
+    // countdown to the next flash by nLightningFrequency, a pending flash, a flash's end.
+    void UpdateLightning();
+    // One flash: the grey added to the lighting, the rain turned white, the thunder (loud by
+    // nNewRainLevel) and, when this machine decides, the "Weather" option is on and the thunder is
+    // louder than 85, a strike with the chance nLightningStrikeChance; the flash lasts 1 to 15 ticks.
+    void Flash();
+    // A bolt from (x1, y1) to (x2, y2) in three passes (rgbOuter 5 pixels thick, rgbMiddle 3,
+    // rgbCore 1) within pClip; with no video mode yet the active one. FALSE without a mode or clip.
+    BOOL DrawLightningBolt(INT nSurface, const RECT* pClip, INT x1, INT y1, INT x2, INT y2, COLORREF rgbCore,
+        COLORREF rgbMiddle, COLORREF rgbOuter);
+    // The bolt's four jagged segments: five points a quarter of the remaining way apart, the
+    // middle three moved by up to half of d = |dx / 4| + |dy / 4| (no jitter when d is 0).
+    static std::vector<std::vector<CPoint>> BuildLightningBolt(INT x1, INT y1, INT x2, INT y2);
+    // The points of one jagged segment into a new array (the caller deletes it with delete[]);
+    // the count, dx / 10 + 2 or dy / 10 + 2 along the longer axis.
+    static INT BuildJaggedLine(CPoint** ppPoints, INT x1, INT y1, INT x2, INT y2);
+    static void JaggedLineXMajor(CPoint* pPoints, INT nCount, INT x1, INT y1, INT x2, INT y2, INT dx, INT dy, INT sx);
+    static void JaggedLineYMajor(CPoint* pPoints, INT nCount, INT x1, INT y1, INT x2, INT y2, INT dx, INT dy, INT sx);
+    // The transition movies (each name twice; one of the pair is picked at random) and the
+    // thunder sounds.
+    static const char* const NIGHT_TO_DAY_MOVIES[2];
+    static const char* const DAY_TO_NIGHT_MOVIES[2];
+    static const char* const THUNDER_SOUNDS[3];
+    // The volume of the last thunder, percent (kept here: the sound does not keep it while
+    // sound is off).
+    INT nThunderVolume = 100;
 
     // ---- data ----
     COmnTileSet* pTileSets[5];

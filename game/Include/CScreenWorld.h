@@ -33,6 +33,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ class CAIObjectType;
 class CGameArea;
 class COmnara;
 class CUIControlBase;
+class CUIPanel;
 class CUIControlTextDisplay;
 class CGameSprite;
 
@@ -167,6 +169,124 @@ public:
     BOOL SwitchTextWindow(DWORD nFromPanel, DWORD nToPanel, DWORD nControl);
     // ---- end message window ----
 
+    // ---- movies, host sequences, area release, stores and chat ----
+    // Movies and the party's export (CScreenWorld_Movies.cpp). PlayMovie: bQueue keeps the movie
+    // for the next tick (a later queue request replaces it); a client sends the request to the host
+    // unless the host ordered it (bFromHost); the host plays it for every player
+    // (PlayMovieForAll); otherwise the movie screen plays it. TRUE only when it was handed to the
+    // movie screen here. NITEDAY and DAYNITE ordered by the host switch the area's art at the next
+    // activation; DEATHAND ordered by the host brings the death panel after the movie.
+    BOOL PlayMovie(const CResRef& movie, BYTE bFromHost, BYTE bQueue);
+    // Writes the party members that carry the export flag as "CHAR1", "CHAR2" ... without gaps,
+    // asks every client for signal 'S', 54 and lets the tick end the game. A client asks the host.
+    BOOL ExportPartyCharacters();
+    // The movie names with special handling.
+    static constexpr const char* MOVIE_DEATH = "DEATHAND";
+    static BOOL IsNightToDayMovie(const CResRef& movie);
+    static BOOL IsDayToNightMovie(const CResRef& movie);
+
+    // Host sequences and deferred requests (CScreenWorld_Sequences.cpp). Game-loop thread. The
+    // setters only record; the tick carries the request out once no dialog mode, no session
+    // dialog and no blocking sequence holds it back.
+    void SetPendingChapter(BYTE nChapter, const CResRef& resRef);
+    void SetPendingText(const CResRef& resRef);
+    void SetPendingMovie(const CResRef& resRef);
+    void SetPendingWorldMap(LONG nPlayerId, WORD nParam);
+    void SetRestParameters(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    void SetReturnToWorldPending();
+    // The blocking sequences: joins refused, the game paused with a notice (when it was not
+    // paused), then the sequence's own work; they end in CheckSequenceEnd once every client has
+    // given signal 'S','1' (a rest in a rented room that completed ends at once).
+    void StartRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    void PlayMovieForAll(const CResRef& movie);
+    void StartSaveSequence();
+    void CheckSequenceEnd();
+    // The world-map travel screen for every player; every player back to the world screen with
+    // the party choice; the host's side of the scripts' synchronisation point.
+    void StartWorldMapForAll(LONG nPlayerId, WORD nParam);
+    void ReturnToWorld();
+    void CheckSyncSignal();
+    // The notices of the blocking sequences.
+    static constexpr STRREF STRREF_SAVE_NOTICE = 19716;
+    static constexpr STRREF STRREF_MOVIE_NOTICE = 17557;
+    static constexpr STRREF STRREF_REST_NOTICE = 17558;
+    // The start that the three blocking sequences share: joins refused, the pause state kept,
+    // and, when the game runs, the notice strNotice (with bNotice) to every machine and the pause.
+    void BeginBlockingSequence(STRREF strNotice, BOOL bNotice);
+
+    // Area release and forced party moves (CScreenWorld_AreaRelease.cpp). Game-loop thread.
+    // DeleteArea saves the area (outside a session or on the host; not twice within 45 ticks;
+    // never an area marked not to be saved) and frees it under the world lock. The visible area
+    // hands the view to the area of the first party member standing elsewhere, else to the lowest
+    // other loaded area; with no other area loaded it is saved but stays loaded (one log line).
+    void DeleteArea(CGameArea* pArea);
+    // The host's once-a-tick step of the release protocol: the query for an unoccupied area,
+    // its re-sending every 5 s and the decision once every player has answered.
+    void CheckUnusedAreas();
+    // A client's answer to the host's query for the named area: 'y' (its copy may go; the copy
+    // then refuses entry) or 'n'. And a client's handling of the decision.
+    BYTE AnswerAreaReleaseQuery(const CString& sArea);
+    void OnAreaReleaseDecision(const CString& sArea, BYTE bDecision);
+    // Every living party member standing outside the target area is moved there at once.
+    void LeaveAreaLuaPanic(const CString& sArea, const CString& sParam, const CPoint& pt, SHORT nFace);
+    static constexpr DWORD AREA_RELEASE_RESEND_MS = 5000;
+    static constexpr DWORD AREA_SAVE_SUPPRESS_TICKS = 45;
+
+    // Stores opened from the world (CScreenWorld_Store.cpp). Game-loop thread. StartStore
+    // checks, in a session, that the customer can be reached, may use stores and (for a shared
+    // store) that the party stands together; keeps the host's one-store lock; tells the machine
+    // that must show the store; loads it into the store screen and selects it. A refusal shows
+    // its text to every player and leaves this screen as it was. Recorded ("CScreenWorld::StartStore
+    // <proprietor> <customer> <store> <notify> <shared> <check permission>", each object type as
+    // its seven type bytes and instance id joined by dots).
+    void StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
+        BYTE bNotify, BYTE bShared, BYTE bCheckPermission);
+    // Ends the visit: every player back to the world for a shared store of this machine, the
+    // host's lock dropped, the store given back by the store screen. Recorded.
+    void StopStore();
+    static constexpr STRREF STRREF_STORE_REFUSED = 10847;
+    // The visit's customer belongs to this machine's player; the store is shared by the session;
+    // the store screen lets the party leave (and cancel popups).
+    BYTE m_bStoreLocalCustomer = 1;
+    BYTE m_bStoreShared = 0;
+    BYTE m_bStoreLeaveAllowed = 0;
+
+    // Chat input (CScreenWorld_Chat.cpp). Game-loop thread; panels and edits change under the UI
+    // manager's render lock. The chat edit of a session panel: 18 -> 3, 22 -> 4, 30 and 31 -> 5,
+    // else -1.
+    static LONG GetChatEditControlId(CUIPanel* pPanel);
+    // The bottom panel now shown: dialog, message windows 1 to 4, else panel 4.
+    CUIPanel* GetActiveChatPanel();
+    // Carries the chat text (and the keyboard, when the source edit had it) across a panel change;
+    // a source without an edit clears the destination's. The id form looks the panels up.
+    void CopyChatEdit(CUIPanel* pSrc, CUIPanel* pDst);
+    void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
+    // The keyboard to the shown panel's chat edit (session only).
+    void FocusChatEdit();
+    // Small message window to the medium one, its edit cleared (session only, panel 4 shown).
+    void OpenChatWindow();
+    void GetChatEditBoxStatus(CString& sText, LONG& nState) override;
+    void SetChatEditBoxStatus(const CString& sText, LONG nState) override;
+
+    // TEMPORARY (the multiplayer-session-services issue): the session messages these send.
+    // Each records its call in CStandInLog as "CTavrelMessage::<name> <arguments>" and sends
+    // nothing; CheckSignal answers from s_aSignalAnswers (front first; TRUE when it is empty).
+    static BOOL SessionRequestMovie(const CResRef& movie);
+    static BOOL SessionRequestExport();
+    static BOOL SessionRequestSignal(BYTE nType, BYTE nSignal);
+    static BOOL SessionCheckSignal(BYTE nType, BYTE nSignal);
+    static void SessionSendMovieNotice(const CResRef& movie);
+    static void SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam);
+    static void SessionSendReturnToWorld();
+    static void SessionSendAreaReleaseQuery(const CString& sArea);
+    static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
+    static void SessionSendSyncAnswer(BYTE nPlayer);
+    static void SessionKickPlayersWithoutSignal(BYTE nType, BYTE nSignal);
+    static void SessionPurgeDepartedPlayers();
+    static void SessionSetJoinRequestOption(BYTE nValue);
+    static std::deque<BOOL> s_aSignalAnswers;
+    // ---- end movies, host sequences, area release, stores and chat ----
+
     // ---- popups, interface hiding and the viewport rectangle ----
     void SetTopPopupId(LONG nId);
     void ClearTopPopupId() { m_nTopPopupId = -1; }
@@ -198,26 +318,6 @@ public:
     void StartContainer();
     // The party choice's close; clears its popup.
     void StopPartyChoice();
-    // Plays a movie from within the game: recorded, m_movieResRef set and
-    // cleared at once.
-    void PlayMovie(const CResRef& movie, INT n1, INT n2);
-    // Opens the store screen for a visit of the customer to the proprietor's store. Recorded,
-    // "CScreenWorld::StartStore <proprietor> <customer> <store> <notify> <shared> <check
-    // permission>", each object type as its seven type bytes and instance id joined by dots.
-    // Outside a session the visit starts at once (the customer is local): the store screen loads
-    // the store, shows its first panel and becomes the active screen, and the party may leave it.
-    // A store the screen refuses (no party member, a type without panels) leaves this screen as
-    // it was. (TEMPORARY, the world-screen-completion issue: the session checks, the host's store
-    // lock and the store messages.)
-    void StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
-        BYTE bNotify, BYTE bShared, BYTE bCheckPermission);
-    // Ends the visit: the store screen writes the store back and closes it.
-    void StopStore();
-    // The store members: the visit's customer belongs to this machine's player, the store is
-    // shared by the session, and the store screen lets the party leave (and cancel popups).
-    BYTE m_bStoreLocalCustomer = 1;
-    BYTE m_bStoreShared = 0;
-    BYTE m_bStoreLeaveAllowed = 0;
 
     // ----- The console's services (CScreenWorld_Services.cpp) -----
     // Gives every member of the selection group the action CAIACTION_LEAVEAREALUA with the area
@@ -230,8 +330,6 @@ public:
     void AddGold(LONG nAmount);
     // 0: the multiplayer lobby; 1: the chapter screen with CHPTXT1; other values: nothing.
     void CreateEngine(LONG nWhich);
-    // Carries the chat input line from one message panel to another (recorded).
-    void CopyChatEdit(DWORD nFromPanel, DWORD nToPanel);
     // Draws the area (NULL: the visible area) into the screen-shot rectangle of surface 0 of the
     // current video mode (COmnara::VIEWPORT_RECT_7), under the world lock: the stand-in fills it
     // with the fixed gradient GradientColor through the mode's corrections and conversion
@@ -406,30 +504,15 @@ public:
     static void (*s_pfnTickSleep)(DWORD nMilliseconds);
 
 
-    // TEMPORARY stand-ins (the world-screen-completion issue: party choice, area release, host
-    // sequences, movies, rest, death panel; UpdateSpeedAdjustment, UpdateBanter, UpdatePartyComments
+    // TEMPORARY stand-ins (the world-screen-completion issue: party choice, death panel;
+    // UpdateSpeedAdjustment, UpdateBanter, UpdatePartyComments
     // and UpdatePartySounds: a later issue: party comments, banter and speed adjustment): each
     // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
     void UpdateSpeedAdjustment();
     void StartPartyChoice();
-    void SetReturnToWorldPending();
-    void DeleteArea(CGameArea* pArea);
-    void CheckUnusedAreas();
     void UpdateBanter();
     void UpdatePartyComments();
     void UpdatePartySounds();
-    void LeaveAreaLuaPanic(const CString& sArea, const CString& sParam, const CPoint& pt, SHORT nFace);
-    void PlayMovieForAll();
-    void StartWorldMapForAll();
-    void StartRest();
-    // TEMPORARY (the world-screen-completion issue: the rest sequence): StartRest runs the game's
-    // RestPartyLocal (0xFF, the four values) at once; SetRestParameters is recorded
-    // ("CScreenWorld::SetRestParameters <heal> <renting> <movie> <cost>") and keeps the values.
-    void StartRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
-    void SetRestParameters(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
-    void ReturnToWorld();
-    void CheckSequenceEnd();
-    void CheckSyncSignal();
     void ShowDeathPanel();
 
     // ---- keys (CScreenWorld_Keys.cpp, _FixedKeys.cpp, _KeyMap.cpp) ----
@@ -529,7 +612,7 @@ public:
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);
-    // The end signal of every player (recorded "CTavrelMessage::CheckSignal"): TRUE.
+    // The end signal of every player ('S', 54 after a character export).
     static BOOL CheckEndSignal();
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;

@@ -4,8 +4,8 @@
 // TEMPORARY stand-in (a later issue: weather): the ambient volume it answers is settable (100 while
 // no weather runs); ResetWeather and OnAreaLoaded are recorded in CStandInLog
 // ("CWeather::ResetWeather <flag>", "CWeather::OnAreaLoaded <area>").
-// TEMPORARY (a later issue: weather; the world-screen-completion issue hands it to the viewport):
-// SetWeather only records ("CWeather::SetWeather <area> <game time> <type>").
+// TEMPORARY (a later issue: weather): SetWeather records its call ("CWeather::SetWeather <area>
+// <game time> <type>") and hands the weather straight to the area's viewport.
 #pragma once
 
 #include "CResRef.h"
@@ -25,6 +25,9 @@ public:
     void ResetWeather(BOOL bFlag);
     // Starts rain (1) or snow (2) in the area, or stops the weather (0), at the game time.
     void SetWeather(CGameArea* pArea, DWORD nGameTime, BYTE nType);
+    // What SetWeather hands the viewport: rain's grey sky and the heaviest rain or snow level.
+    static constexpr DWORD RAIN_TINT = 0x969696;
+    static constexpr INT HEAVIEST_LEVEL = 12;
 
     BYTE m_nAmbientVolume;
 

@@ -30,4 +30,24 @@ void CWeather::SetWeather(CGameArea* pArea, DWORD nGameTime, BYTE nType)
     CStandInLog::Add("CWeather::SetWeather %s %lu %d",
         pArea != NULL ? pArea->m_resRef.GetTerminated().c_str() : "", static_cast<unsigned long>(nGameTime),
         static_cast<int>(nType));
+    if (pArea == NULL) {
+        return;
+    }
+    // TEMPORARY (a later issue: weather): the weather is handed straight to the area's viewport:
+    // rain as a grey sky at the heaviest level with very frequent lightning, snow at the heaviest
+    // level, or none. The storms themselves do not run yet.
+    COmnara& viewport = pArea->m_cOmnara;
+    // The weather before ends first: no rain, no lightning, no snow.
+    viewport.SetCurrentWeather(0xFFFFFF, COMNARA_WEATHER_TYPE_NOWEATHER, 0, 0);
+    viewport.SetCurrentWeather(0xFFFFFF, COMNARA_WEATHER_TYPE_SNOW, 0, 0);
+    switch (nType) {
+    case COMNARA_WEATHER_TYPE_RAIN:
+        viewport.SetCurrentWeather(RAIN_TINT, COMNARA_WEATHER_TYPE_RAIN, HEAVIEST_LEVEL, 0xC0);
+        break;
+    case COMNARA_WEATHER_TYPE_SNOW:
+        viewport.SetCurrentWeather(0xFFFFFF, COMNARA_WEATHER_TYPE_SNOW, HEAVIEST_LEVEL, 0);
+        break;
+    default:
+        break;
+    }
 }

@@ -18,6 +18,7 @@ target_sources(tkgame PRIVATE
   message/CMessageMovement.cpp
   message/CMessagePartyGold_Run.cpp
   message/CMessagePlaySoundSet_Run.cpp
+  message/CMessageReturnToWorld_Run.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
   message/CMessageSetAIState_Run.cpp
@@ -32,6 +33,7 @@ target_sources(tkgame PRIVATE
   message/CMessageSetTrigger_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
+  message/CMessageStartStore_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp

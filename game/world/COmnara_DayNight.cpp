@@ -1,14 +1,27 @@
-// COmnara: day and night, weather and the per-tick update of the visible area's viewport.
+// COmnara: day and night, weather, lightning and the per-tick update of the visible area's
+// viewport.
 #include "COmnara.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include "CGameArea.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CTessel.h"
 #include "CVidMode.h"
 #include "Video3d.h"
 #include "afx/CSingleLock.h"
 #include "win32/Kernel.h"
 #include "win32/Time.h"
+
+// The transition movies. Each name is held twice, and a transition picks one of the pair at
+// random: both name the same movie.
+const char* const COmnara::NIGHT_TO_DAY_MOVIES[2] = { "NITEDAY", "NITEDAY" };
+const char* const COmnara::DAY_TO_NIGHT_MOVIES[2] = { "DAYNITE", "DAYNITE" };
+const char* const COmnara::THUNDER_SOUNDS[3] = { "Amb_E13a", "Amb_E13b", "Amb_E13f" };
 
 namespace {
 
@@ -18,11 +31,87 @@ BOOL FadingOut(const CVidMode* pMode)
     return pMode->m_nFadeDirection != 0;
 }
 
+// The game's input modes of a cut scene.
+constexpr DWORD MODE_CUTSCENE = 0x1016E;
+constexpr DWORD MODE_CUTSCENE_NOTALK = 0x3016E;
+
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+CScreenWorld* World()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
+}
+
+BOOL SessionOpen()
+{
+    return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
+}
+
+BOOL SessionHost()
+{
+    return SessionOpen() && g_pTessel->cNetwork.GetSessionHosting();
+}
+
+// The world screen is the active screen.
+BOOL WorldActive()
+{
+    CScreenWorld* pWorld = World();
+    return pWorld != nullptr && g_pTavrelTessel->m_pActiveEngine == pWorld;
+}
+
+BOOL CutSceneMode()
+{
+    COmnGame* pGame = Game();
+    if (pGame == nullptr) {
+        return FALSE;
+    }
+    const DWORD nMode = pGame->m_gameSave.m_mode;
+    return nMode == MODE_CUTSCENE || nMode == MODE_CUTSCENE_NOTALK;
+}
+
+// Hands a transition movie to the world screen; TRUE when it started on this machine.
+BOOL PlayTransitionMovie(const char* const aNames[2])
+{
+    const char* szName = aNames[rand() % 2];
+    CScreenWorld* pWorld = World();
+    if (pWorld == nullptr) {
+        return FALSE;
+    }
+    return pWorld->PlayMovie(CResRef(szName), FALSE, FALSE);
+}
+
+// The host of a session plays the transition movies for areas without day and night while a
+// loaded area has night tiles.
+BOOL HostWithNightArea()
+{
+    COmnGame* pGame = Game();
+    return SessionHost() && pGame != nullptr && pGame->IsExtendedNightAreaLoaded();
+}
+
+// The rain and snow storms of the weather object. TEMPORARY (a later issue: weather): no storm
+// runs yet, so neither is drawn.
+BOOL RainStormActive() { return FALSE; }
+BOOL SnowStormActive() { return FALSE; }
+
+// The darkest half of a transition's rain base colour (night), shared by dawn and dusk.
+COLORREF NightRainBase(DWORD u)
+{
+    return RGB((u * 40 >> 8) + 70, (u * 40 >> 8) + 70, (u * 20 >> 8) + 90);
+}
+
+COLORREF DayRainBase(DWORD v)
+{
+    return RGB((v * 20 >> 8) + 90, (v * 20 >> 8) + 90, (v * 10 >> 8) + 100);
+}
+
 } // namespace
 
-// SetDay, SetNight, StartDawn and StartDusk are recorded in CStandInLog as "COmnara::<name>":
-// TEMPORARY (until the world-screen-completion issue moves the world clock's tests onto the
-// viewport's state), the clock's tests follow the time of day through these entries.
+// SetDay, SetNight, StartDawn, StartDusk, UpdateDawn and UpdateDusk are also recorded in
+// CStandInLog as "COmnara::<name>" (with the level and movie flag of a step): the world clock's
+// and the area's tests follow the time of day through these entries.
 
 void COmnara::SetDay()
 {
@@ -60,26 +149,127 @@ void COmnara::StartDusk()
     CStandInLog::Add("COmnara::StartDusk");
 }
 
-// TEMPORARY (the world-screen-completion issue: the tint ramps, the tile switch and the transition
-// movies): a dawn or dusk step only stores its level. Recorded ("COmnara::UpdateDawn <level>
-// <movie>", "COmnara::UpdateDusk ...").
 void COmnara::UpdateDawn(BYTE level, BOOL bMovie)
 {
     CStandInLog::Add("COmnara::UpdateDawn %d %d", level, bMovie ? 1 : 0);
+    if ((wAreaFlags & AREA_DAYNIGHT) == 0) {
+        if (HostWithNightArea()) {
+            PlayDawnMovie(level);
+        }
+        return;
+    }
+    const BOOL bNightTiles = (wAreaFlags & AREA_NIGHTTILES) != 0;
+    if (level < 0x80) {
+        // The night half: the area is dark until the sun comes up (its last step, 0x7F, too).
+        if (bNightTiles && (nDayNight.load() & 2) == 0) {
+            SetNight();
+        }
+        const DWORD u = level & 0x7F;
+        rgbDayNightTint = RGB((u * 160 >> 8) + 100, (u * 200 >> 8) + 100, ((u * 110 >> 8) + 200) & 0xFF);
+        rgbRainBase = NightRainBase(u);
+    } else {
+        if (bNightTiles && (nTileVariants.load() & 1) == 0) {
+            if (!bMovie || !WorldActive() || CutSceneMode()) {
+                SetDay();
+            } else if (PlayTransitionMovie(NIGHT_TO_DAY_MOVIES)) {
+                // The world screen switches the tiles when it comes back after the movie.
+                World()->m_bNightToDayPending = 1;
+            }
+        }
+        const DWORD v = (static_cast<DWORD>(level) * 2) & 0xFF;
+        rgbDayNightTint = RGB(((v * 75 >> 8) + 180) & 0xFF, ((v * 55 >> 8) + 200) & 0xFF, 255);
+        rgbRainBase = DayRainBase(v);
+    }
     nDayNightLevel = level;
 }
 
 void COmnara::UpdateDusk(BYTE level, BOOL bMovie)
 {
     CStandInLog::Add("COmnara::UpdateDusk %d %d", level, bMovie ? 1 : 0);
+    if ((wAreaFlags & AREA_DAYNIGHT) == 0) {
+        if (HostWithNightArea()) {
+            PlayDuskMovie(level);
+        }
+        return;
+    }
+    const BOOL bNightTiles = (wAreaFlags & AREA_NIGHTTILES) != 0;
+    if (level < 0x80) {
+        if (bNightTiles && (nTileVariants.load() & 2) == 0) {
+            if (!bMovie || !WorldActive()) {
+                SetNight();
+            } else if (PlayTransitionMovie(DAY_TO_NIGHT_MOVIES)) {
+                World()->m_bDayToNightPending = 1;
+            }
+        }
+        const DWORD u = level & 0x7F;
+        rgbDayNightTint = RGB(((u * 310 >> 8) + 100) & 0xFF, (u * 200 >> 8) + 100, 200);
+        rgbRainBase = NightRainBase(u);
+    } else {
+        if (bNightTiles && (nDayNight.load() & 1) == 0 && level > 0x81) {
+            SetDay();
+        }
+        const DWORD v = (static_cast<DWORD>(level) * 2) & 0xFF;
+        rgbDayNightTint = RGB(255, ((v * 55 >> 8) + 200) & 0xFF, ((v * 55 >> 8) + 200) & 0xFF);
+        rgbRainBase = DayRainBase(v);
+    }
     nDayNightLevel = level;
 }
 
-// TEMPORARY (the world-screen-completion issue: weather, lightning and bolts): nothing happens.
-void COmnara::SetCurrentWeather(COLORREF /*rgbTint*/, SHORT /*nType*/, INT /*nLevel*/, INT /*nLightning*/) { }
+void COmnara::PlayDawnMovie(BYTE level)
+{
+    if (level > 0x7F && !bTransitionMoviePlayed) {
+        PlayTransitionMovie(NIGHT_TO_DAY_MOVIES);
+        bTransitionMoviePlayed = 1;
+    }
+}
 
-// TEMPORARY (the world-screen-completion issue).
-void COmnara::StartLightningBolt(INT /*x*/, INT /*y*/) { }
+void COmnara::PlayDuskMovie(BYTE level)
+{
+    if (level < 0x80 && !bTransitionMoviePlayed) {
+        PlayTransitionMovie(DAY_TO_NIGHT_MOVIES);
+        bTransitionMoviePlayed = 1;
+    }
+}
+
+void COmnara::SetCurrentWeather(COLORREF rgbTint, SHORT nType, INT nLevel, INT nLightning)
+{
+    rgbWeatherTint = rgbTint;
+    switch (nType) {
+    case COMNARA_WEATHER_TYPE_NOWEATHER:
+        nLightningFrequency = 0;
+        nLightningCountdown = -1;
+        nNewRainLevel = nLevel;
+        break;
+    case COMNARA_WEATHER_TYPE_RAIN:
+        if (nLightning == 0) {
+            nLightningFrequency = 0;
+            bFlashEnd = TRUE;
+        } else {
+            // The first flash comes on the next tick.
+            nLightningCountdown = 0;
+            nLightningFrequency = nLightning;
+        }
+        nNewRainLevel = nLevel;
+        break;
+    case COMNARA_WEATHER_TYPE_SNOW:
+        nSnowLevel = nLevel;
+        break;
+    default:
+        break;
+    }
+}
+
+void COmnara::StartLightningBolt(INT x, INT y)
+{
+    bFlashPending = TRUE;
+    {
+        // The main thread draws the bolt from a copy of its point.
+        CSingleLock lock(&cViewLock, TRUE);
+        ptBolt = CPoint(x, y);
+    }
+    nBoltTicks = 30;
+    bBoltVisible = TRUE;
+}
 
 void COmnara::AIUpdate()
 {
@@ -118,24 +308,275 @@ void COmnara::AIUpdate()
         }
     }
 
-    // 5. TEMPORARY (the world-screen-completion issue): lightning, flashes and bolts.
+    // 5. Lightning, only while the world clock runs and time does not stand still.
+    COmnGame* pGame = Game();
+    const BOOL bClockRuns = pGame == nullptr || pGame->m_worldTime.m_active;
+    if (bClockRuns && s_nTimeStopCounter.load() == 0) {
+        UpdateLightning();
+    }
 }
 
-// TEMPORARY (the world-screen-completion issue: rain, snow and the bolt): nothing of the weather is drawn;
-// recorded as "COmnara::RenderWeather". On the OpenGL display the screen's fade is drawn over the
-// frame while the fade is below its maximum.
-BOOL COmnara::RenderWeather(CVidMode* pMode, INT /*nSurface*/)
+void COmnara::UpdateLightning()
+{
+    if (nFlashTicks > 0 && --nFlashTicks == 0) {
+        bFlashEnd = TRUE;
+        nLightningCountdown = -1;
+    }
+    if (nBoltTicks >= 0) {
+        nBoltTicks--;
+        if (nBoltTicks < 1) {
+            nBoltTicks = -1;
+            bBoltVisible = FALSE;
+        }
+    }
+    if (nLightningCountdown == -1) {
+        const INT r = rand();
+        switch (nLightningFrequency) {
+        case 0x40:
+            nLightningCountdown = (r * 1000 >> 15) + 150;
+            break;
+        case 0x80:
+            nLightningCountdown = (r * 700 >> 15) + 100;
+            break;
+        case 0xC0:
+            nLightningCountdown = (r * 200 >> 15) + 45;
+            break;
+        default:
+            break;
+        }
+    } else {
+        nLightningCountdown--;
+        if (nLightningCountdown < 1) {
+            nLightningCountdown = -1;
+            bFlashPending = TRUE;
+        }
+    }
+    if (bFlashPending) {
+        bFlashPending = FALSE;
+        Flash();
+    }
+    if (bFlashEnd) {
+        bFlashEnd = FALSE;
+        rgbFlash = 0;
+        rgbRain = rgbRainBase;
+        nLightningCountdown = -1;
+    }
+}
+
+void COmnara::Flash()
+{
+    const DWORD g = static_cast<DWORD>(rand()) * 155 >> 15;
+    rgbFlash = RGB(g, g, g);
+    rgbRain = RGB(255, 255, 255);
+
+    // The thunder: one of the three sounds, loud by the rain asked for.
+    const CResRef thunder(THUNDER_SOUNDS[rand() % 3]);
+    if (cThunderSound.m_cResRef.GetResRef() != thunder) {
+        cThunderSound.m_cResRef.SetResRef(thunder, TRUE, TRUE);
+    }
+    cThunderSound.SetChannel(1, nullptr);
+    switch (nNewRainLevel.load()) {
+    case 0:
+        nThunderVolume = 40 + rand() % 10;
+        break;
+    case 4:
+        nThunderVolume = 50 + rand() % 10;
+        break;
+    case 8:
+        nThunderVolume = 80 + rand() % 10;
+        break;
+    case 12:
+        nThunderVolume = 90 + rand() % 10;
+        break;
+    default:
+        break;
+    }
+    cThunderSound.SetVolume(nThunderVolume);
+
+    // Only the machine that decides for the session lets the lightning strike.
+    const BOOL bDecides = !SessionOpen() || SessionHost();
+    COmnGame* pGame = Game();
+    const BOOL bWeatherOn = pGame == nullptr || pGame->GetOptions().m_bWeatherEnabled != 0;
+    if (bDecides && bWeatherOn && nThunderVolume > 85) {
+        const INT nRoll = rand() * 100 >> 15;
+        if (nRoll <= nLightningStrikeChance && pArea != nullptr) {
+            pArea->LightningStrike();
+        }
+    }
+    cThunderSound.Play(FALSE);
+    nFlashTicks = (rand() * 15 >> 15) + 1;
+}
+
+BOOL COmnara::RenderWeather(CVidMode* pMode, INT nSurface)
 {
     CStandInLog::Add("COmnara::RenderWeather");
     pVidMode = pMode;
     if (pMode == nullptr) {
         return FALSE;
     }
+    // Rain and snow are drawn by the weather object's storms over the area in view.
+    if (nRainLevel.load() != 0 && RainStormActive()) {
+        // Nothing runs yet (see RainStormActive).
+    }
+    if (nSnowLevel.load() != 0 && SnowStormActive()) {
+        // Nothing runs yet (see SnowStormActive).
+    }
+    if (bBoltVisible.load()) {
+        CPoint bolt;
+        {
+            CSingleLock lock(&cViewLock, TRUE);
+            bolt = ptBolt;
+        }
+        CPoint p;
+        WorldToScreen(p, bolt.x, bolt.y);
+        if (p.x != -1 || p.y != -1) {
+            const RECT rClip = rViewPort;
+            DrawLightningBolt(nSurface, &rClip, p.x, rViewPort.top, p.x, p.y, RGB(255, 255, 255), RGB(0, 200, 255),
+                RGB(0, 50, 200));
+        }
+    }
     if (g_pTessel != nullptr && g_pTessel->cVideo.Is3dAccelerated()
         && pMode->m_nFade < CVidMode::FADE_MAXIMUM) {
         FadeScreen3d();
     }
     return TRUE;
+}
+
+std::vector<std::vector<CPoint>> COmnara::BuildLightningBolt(INT x1, INT y1, INT x2, INT y2)
+{
+    CPoint p[5];
+    p[0] = CPoint(x1, y1);
+    p[4] = CPoint(x2, y2);
+    for (INT n = 1; n <= 3; n++) {
+        p[n].x = p[n - 1].x + (p[4].x - p[n - 1].x) / 4;
+        p[n].y = p[n - 1].y + (p[4].y - p[n - 1].y) / 4;
+    }
+    const INT d = std::abs((x2 - x1) / 4) + std::abs((y2 - y1) / 4);
+    if (d != 0) {
+        for (INT n = 1; n <= 3; n++) {
+            p[n].x += rand() % d - d / 2;
+            p[n].y += rand() % d - d / 2;
+        }
+    }
+    std::vector<std::vector<CPoint>> aSegments;
+    for (INT n = 0; n < 4; n++) {
+        CPoint* pPoints = nullptr;
+        const INT nCount = BuildJaggedLine(&pPoints, p[n].x, p[n].y, p[n + 1].x, p[n + 1].y);
+        aSegments.emplace_back(pPoints, pPoints + nCount);
+        delete[] pPoints;
+    }
+    return aSegments;
+}
+
+BOOL COmnara::DrawLightningBolt(INT nSurface, const RECT* pClip, INT x1, INT y1, INT x2, INT y2, COLORREF rgbCore,
+    COLORREF rgbMiddle, COLORREF rgbOuter)
+{
+    if (pVidMode == nullptr) {
+        pVidMode = ActiveVidMode();
+    }
+    CVidMode* pMode = pVidMode;
+    const std::vector<std::vector<CPoint>> aSegments = BuildLightningBolt(x1, y1, x2, y2);
+    if (pMode == nullptr || pClip == nullptr) {
+        return FALSE;
+    }
+    // Outer glow, then the middle band, then the core, each over the whole bolt.
+    const struct {
+        INT nThickness;
+        COLORREF rgb;
+    } aPasses[3] = { { 5, rgbOuter }, { 3, rgbMiddle }, { 1, rgbCore } };
+    for (const auto& pass : aPasses) {
+        for (const std::vector<CPoint>& segment : aSegments) {
+            for (size_t n = 1; n < segment.size(); n++) {
+                const CPoint& a = segment[n - 1];
+                const CPoint& b = segment[n];
+                if (pass.nThickness > 1) {
+                    pMode->DrawThickLine(a.x, a.y, b.x, b.y, nSurface, *pClip, pass.nThickness, pass.rgb);
+                } else {
+                    pMode->DrawLine(a.x, a.y, b.x, b.y, nSurface, *pClip, pass.rgb);
+                }
+            }
+        }
+    }
+    return TRUE;
+}
+
+INT COmnara::BuildJaggedLine(CPoint** ppPoints, INT x1, INT y1, INT x2, INT y2)
+{
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const INT dx = std::abs(x2 - x1);
+    const INT sx = x2 >= x1 ? 1 : -1;
+    const INT dy = y2 - y1;
+    const INT nCount = dy < dx ? dx / 10 + 2 : dy / 10 + 2;
+    CPoint* pPoints = new CPoint[nCount];
+    *ppPoints = pPoints;
+    if (dy < dx) {
+        JaggedLineXMajor(pPoints, nCount, x1, y1, x2, y2, dx, dy, sx);
+    } else {
+        JaggedLineYMajor(pPoints, nCount, x1, y1, x2, y2, dx, dy, sx);
+    }
+    return nCount;
+}
+
+// The walk along x: a point every 10th step; while more than 10 steps remain the point is jittered
+// on both axes, in the last 10 steps on y only, by less than the steps remaining.
+void COmnara::JaggedLineXMajor(CPoint* pPoints, INT nCount, INT x1, INT y1, INT x2, INT y2, INT dx, INT dy, INT sx)
+{
+    INT x = x1;
+    INT y = y1;
+    INT nError = 0;
+    INT nPoint = 0;
+    pPoints[nPoint++] = CPoint(x1, y1);
+    for (INT nStep = 1; nStep <= dx && nPoint < nCount - 1; nStep++) {
+        x += sx;
+        nError += dy;
+        if (2 * nError >= dx) {
+            y++;
+            nError -= dx;
+        }
+        if (nStep % 10 == 0) {
+            const INT nLeft = dx - nStep;
+            if (nLeft > 10) {
+                pPoints[nPoint++] = CPoint(x + rand() % 10, y + rand() % 10);
+            } else {
+                pPoints[nPoint++] = CPoint(x, nLeft > 0 ? y + rand() % nLeft : y);
+            }
+        }
+    }
+    while (nPoint < nCount) {
+        pPoints[nPoint++] = CPoint(x2, y2);
+    }
+}
+
+// The walk along y, as along x with the axes exchanged.
+void COmnara::JaggedLineYMajor(CPoint* pPoints, INT nCount, INT x1, INT y1, INT x2, INT y2, INT dx, INT dy, INT sx)
+{
+    INT x = x1;
+    INT y = y1;
+    INT nError = 0;
+    INT nPoint = 0;
+    pPoints[nPoint++] = CPoint(x1, y1);
+    for (INT nStep = 1; nStep <= dy && nPoint < nCount - 1; nStep++) {
+        y++;
+        nError += dx;
+        if (2 * nError >= dy) {
+            x += sx;
+            nError -= dy;
+        }
+        if (nStep % 10 == 0) {
+            const INT nLeft = dy - nStep;
+            if (nLeft > 10) {
+                pPoints[nPoint++] = CPoint(x + rand() % 10, y + rand() % 10);
+            } else {
+                pPoints[nPoint++] = CPoint(nLeft > 0 ? x + rand() % nLeft : x, y);
+            }
+        }
+    }
+    while (nPoint < nCount) {
+        pPoints[nPoint++] = CPoint(x2, y2);
+    }
 }
 
 void COmnara::ApplyLighting()

@@ -600,52 +600,6 @@ void CScreenWorld::StopPartyChoice()
     m_nTopPopupId = -1;
 }
 
-void CScreenWorld::PlayMovie(const CResRef& movie, INT n1, INT n2)
-{
-    CStandInLog::Add("CScreenWorld::PlayMovie %s %d %d", movie.GetTerminated().c_str(), n1, n2);
-    m_movieResRef = movie;
-    m_movieResRef = CResRef();
-}
-
-void CScreenWorld::StartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
-    BYTE bNotify, BYTE bShared, BYTE bCheckPermission)
-{
-    auto Type = [](const CAIObjectType& type) {
-        CString s;
-        s.Format("%d.%d.%d.%d.%d.%d.%d.%ld", type.m_ea, type.m_general, type.m_race, type.m_class,
-            type.m_specific, type.m_gender, type.m_align, static_cast<long>(type.m_instanceId));
-        return s;
-    };
-    CStandInLog::Add("CScreenWorld::StartStore %s %s %s %d %d %d", static_cast<const char*>(Type(proprietor)),
-        static_cast<const char*>(Type(customer)), store.GetTerminated().c_str(), bNotify, bShared, bCheckPermission);
-    CScreenStore* pStore = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStore : NULL;
-    if (pStore == NULL) {
-        return;
-    }
-    m_bStoreLocalCustomer = 1;
-    if (!pStore->StartStore(proprietor, customer, store)) {
-        return;
-    }
-    m_bStoreShared = bShared;
-    m_bStoreLeaveAllowed = 1;
-    pStore->SelectMainPanel(pStore->GetFirstPanelId());
-    SelectEngine(pStore);
-}
-
-void CScreenWorld::StopStore()
-{
-    CStandInLog::Add("CScreenWorld::StopStore");
-    if (CScreenStore* pStore = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStore : NULL) {
-        pStore->StopStore();
-    }
-}
-
-void CScreenWorld::CopyChatEdit(DWORD nFromPanel, DWORD nToPanel)
-{
-    CStandInLog::Add("CScreenWorld::CopyChatEdit %lu %lu", static_cast<unsigned long>(nFromPanel),
-        static_cast<unsigned long>(nToPanel));
-}
-
 COLORREF CScreenWorld::GradientColor(LONG x, LONG y)
 {
     return RGB(static_cast<BYTE>(x / 2), static_cast<BYTE>(y / 2), static_cast<BYTE>((x + y) / 4));

@@ -1,5 +1,5 @@
 // CScreenWorld: TEMPORARY (the world-screen-completion issue) stand-ins of the world-screen
-// operations the game tick calls (party choice, area release, host sequences, dialog display; party
+// operations the game tick calls (party choice, dialog display; party
 // comments and banter and the automated speed adjustment stay until a later issue: party comments,
 // banter and speed adjustment) and of the session and other services the tick and the pause use
 // that are not built yet. Each stand-in records its call in CStandInLog. Also the game's status
@@ -42,60 +42,20 @@ void CScreenWorld::RequestPause(BYTE bPlayer, BYTE bPaused)
 BOOL CScreenWorld::CheckEndSignal()
 {
     CStandInLog::Add("CTavrelMessage::CheckSignal");
-    return TRUE;
+    if (s_aSignalAnswers.empty()) {
+        return TRUE;
+    }
+    const BOOL bAnswer = s_aSignalAnswers.front();
+    s_aSignalAnswers.pop_front();
+    return bAnswer;
 }
 
 void CScreenWorld::UpdateSpeedAdjustment() { StandInCall("CScreenWorld::UpdateSpeedAdjustment"); }
 void CScreenWorld::StartPartyChoice() { StandInCall("CScreenWorld::StartPartyChoice"); }
-void CScreenWorld::SetReturnToWorldPending() { StandInCall("CScreenWorld::SetReturnToWorldPending"); }
 
-void CScreenWorld::DeleteArea(CGameArea* pArea)
-{
-    // The area leaves its slot and is freed under the world lock, so that it is never freed
-    // while it is being drawn.
-    CStandInLog::Add("CScreenWorld::DeleteArea %s", pArea->m_resRef.GetTerminated().c_str());
-    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
-    CSingleLock lock(&m_critSect, TRUE);
-    const BYTE nArea = pArea->m_nAreaId;
-    if (nArea < COMNGAME_MAX_AREAS && pGame->m_gameAreas[nArea] == pArea) {
-        if (pGame->m_pGameAreaMaster == pArea) {
-            pGame->m_pGameAreaMaster = nullptr;
-        }
-        delete pArea;
-        pGame->m_gameAreas[nArea] = nullptr;
-    }
-}
-
-void CScreenWorld::CheckUnusedAreas() { StandInCall("CScreenWorld::CheckUnusedAreas"); }
 void CScreenWorld::UpdateBanter() { StandInCall("CScreenWorld::UpdateBanter"); }
 void CScreenWorld::UpdatePartyComments() { StandInCall("CScreenWorld::UpdatePartyComments"); }
 void CScreenWorld::UpdatePartySounds() { StandInCall("CScreenWorld::UpdatePartySounds"); }
-void CScreenWorld::LeaveAreaLuaPanic(const CString& sArea, const CString& /*sParam*/, const CPoint& pt, SHORT nFace)
-{
-    CStandInLog::Add("CScreenWorld::LeaveAreaLuaPanic %s %ld %ld %d", static_cast<const char*>(sArea),
-        static_cast<long>(pt.x), static_cast<long>(pt.y), nFace);
-}
-void CScreenWorld::PlayMovieForAll() { StandInCall("CScreenWorld::PlayMovieForAll"); }
-void CScreenWorld::StartWorldMapForAll() { StandInCall("CScreenWorld::StartWorldMapForAll"); }
-void CScreenWorld::StartRest() { StandInCall("CScreenWorld::StartRest"); }
-void CScreenWorld::StartRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost)
-{
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    if (pGame != nullptr) {
-        pGame->RestPartyLocal(0xFF, nHeal, bRenting, bMovie, nCost);
-    }
-}
-void CScreenWorld::SetRestParameters(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost)
-{
-    CStandInLog::Add("CScreenWorld::SetRestParameters %d %d %d %d", nHeal, bRenting, bMovie, nCost);
-    m_nRestParam1 = nHeal;
-    m_bRestParam2 = bRenting;
-    m_bRestParam3 = bMovie;
-    m_nRestParam4 = nCost;
-}
-void CScreenWorld::ReturnToWorld() { StandInCall("CScreenWorld::ReturnToWorld"); }
-void CScreenWorld::CheckSequenceEnd() { StandInCall("CScreenWorld::CheckSequenceEnd"); }
-void CScreenWorld::CheckSyncSignal() { StandInCall("CScreenWorld::CheckSyncSignal"); }
 void CScreenWorld::ShowDeathPanel() { StandInCall("CScreenWorld::ShowDeathPanel"); }
 
 // ---- the status line -------------------------------------------------------------------------------

@@ -406,6 +406,14 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             // The creatures that travel with the party leave for the party's area.
             pArea->UpdateCrossAreaActions();
             if (!SessionOpen()) {
+                BOOL bOtherLoaded = FALSE;
+                for (INT nOther = 0; nOther < COMNGAME_MAX_AREAS; nOther++) {
+                    bOtherLoaded = bOtherLoaded || (nOther != nArea && pGame->m_gameAreas[nOther] != NULL);
+                }
+                if (bVisible && !bOtherLoaded) {
+                    // The only loaded area stays: a visible area always remains.
+                    continue;
+                }
                 if (bVisible) {
                     pGame->UnselectAll();
                     m_tickState.aHoverSet[nArea] = FALSE;
@@ -628,15 +636,15 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             }
             if (m_bMoviePending) {
                 m_bMoviePending = 0;
-                PlayMovieForAll();
+                PlayMovieForAll(m_pendingHostMovieResRef);
             }
             if (m_bWorldMapPending) {
                 m_bWorldMapPending = 0;
-                StartWorldMapForAll();
+                StartWorldMapForAll(m_nWorldMapPlayerId, m_nWorldMapParam);
             }
             if (m_bRestPending) {
                 m_bRestPending = 0;
-                StartRest();
+                StartRest(m_nRestParam1, m_bRestParam2, m_bRestParam3, m_nRestParam4);
             }
             if (m_bReturnToWorldPending) {
                 m_bReturnToWorldPending = 0;

@@ -16,16 +16,21 @@ target_sources(tkgame PRIVATE
   world/COmnara_Requests.cpp
   world/CResVRamTile.cpp
   world/CScreenWorld.cpp
+  world/CScreenWorld_AreaRelease.cpp
+  world/CScreenWorld_Chat.cpp
   world/CScreenWorld_Dialog.cpp
   world/CScreenWorld_FixedKeys.cpp
   world/CScreenWorld_KeyMap.cpp
   world/CScreenWorld_Keys.cpp
   world/CScreenWorld_Messages.cpp
+  world/CScreenWorld_Movies.cpp
   world/CScreenWorld_Popups.cpp
   world/CScreenWorld_Render.cpp
+  world/CScreenWorld_Sequences.cpp
   world/CScreenWorld_Services.cpp
   world/CScreenWorld_StandIns.cpp
   world/CScreenWorld_StartContainer.cpp
+  world/CScreenWorld_Store.cpp
   world/CScreenWorld_Tick.cpp
   world/CVidCellToolTip.cpp
 )

@@ -374,7 +374,9 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     m_net.m_aSends.clear();
     m_fx.ClearMessages();
     EXPECT_TRUE(m_pGame->RestParty(0xFF, 1, FALSE, FALSE, 0));
-    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000);
+    // The host's rest is a blocking sequence: the game is paused for it, and the stopped clock
+    // stands one tick back.
+    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000 - 1);
     const std::vector<std::string> a = Sent();
     EXPECT_NE(std::find(a.begin(), a.end(), "effect " + std::to_string(pA->m_id) + " 17 1000"), a.end());
     EXPECT_NE(std::find(a.begin(), a.end(), "effect " + std::to_string(pB->m_id) + " 17 1000"), a.end());

@@ -212,8 +212,9 @@ TEST_F(CScreenWorldTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTick)
     for (nTick = 1; nTick <= 20 && m_pGame->m_gameAreas[nId] != nullptr; nTick++) {
         m_pWorld->AsynchronousUpdate(FALSE);
     }
-    EXPECT_EQ(nTick - 1, 1); // the countdown had run out while held back
-    EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 1);
+    // The only loaded area is the visible one: it stays, so that a visible area always remains.
+    EXPECT_EQ(nTick - 1, 20);
+    EXPECT_EQ(CountPrefix("CScreenWorld::DeleteArea"), 0);
 
     // The destination area and the master area are never released.
     struct {
@@ -236,7 +237,8 @@ TEST_F(CScreenWorldTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTick)
         for (int n = 0; n < nTicks && m_pGame->m_gameAreas[nAgain] != nullptr; n++) {
             m_pWorld->AsynchronousUpdate(FALSE);
         }
-        EXPECT_EQ(m_pGame->m_gameAreas[nAgain], nullptr);
+        // Neither held back nor released: it is still the only loaded area.
+        EXPECT_EQ(m_pGame->m_gameAreas[nAgain], pAgain);
     }
 }
 
@@ -668,6 +670,17 @@ protected:
         return pSprite;
     }
 
+    // The area of the slot freed and the slot emptied (a test's clean-up).
+    void FreeArea(BYTE nSlot)
+    {
+        CGameArea* pArea = m_pGame->m_gameAreas[nSlot];
+        m_pGame->m_gameAreas[nSlot] = nullptr;
+        if (m_pGame->m_pGameAreaMaster == pArea) {
+            m_pGame->m_pGameAreaMaster = nullptr;
+        }
+        delete pArea;
+    }
+
     // DMAR01 loaded again and moved to slot nSlot under another name, so that the next load
     // makes a new area.
     CGameArea* LoadInto(BYTE nSlot, const char* szName)
@@ -844,7 +857,7 @@ TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickU
         m_pWorld->m_nPauseNoticeDelay = 0;
         for (BYTE nSlot : { 2, 5 }) {
             if (m_pGame->m_gameAreas[nSlot] != nullptr) {
-                m_pWorld->DeleteArea(m_pGame->m_gameAreas[nSlot]);
+                FreeArea(nSlot);
             }
         }
     }
@@ -857,6 +870,8 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     Session(TRUE);
     g_pTessel->cNetwork.m_idPlayer = 42;
     m_pWorld->m_bHardPaused = 1;
+    // The clients never signal the sequence's end.
+    CScreenWorld::s_aSignalAnswers.assign(1000, FALSE);
     CTimerWorld& clock = m_pGame->m_worldTime;
     clock.StopTime();
     clock.m_gameTime = 1; // no time synchronisation while the clock stands here
@@ -869,6 +884,7 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
         }
     }
     EXPECT_EQ(aHeartbeats, (std::vector<int> { 90, 540 }));
+    CScreenWorld::s_aSignalAnswers.clear();
     EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 0);
 
     // The game time is sent whenever it is a multiple of 450 (two updates per game tick).
@@ -1150,7 +1166,7 @@ TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotO
         }
         for (BYTE nSlot : { 1, 3, 7 }) {
             if (m_pGame->m_gameAreas[nSlot] != nullptr) {
-                m_pWorld->DeleteArea(m_pGame->m_gameAreas[nSlot]);
+                FreeArea(nSlot);
             }
         }
     }
