@@ -246,6 +246,68 @@ public:
     // max(0, c - (255 - the channel of rgbLight)).
     static COLORREF DarkenedTint(COLORREF rgbCell, COLORREF rgbLight);
 
+protected:
+    // ---- frame helpers shared by the families (CAnimationBase_Frames.cpp) -------------------------
+
+    // The render flag of a frame drawn from a mirrored column.
+    static constexpr DWORD RENDER_MIRROR = 0x10;
+
+    // A cell's own tint darkened by the light colour for one draw: each channel c becomes
+    // max(0, c - (255 - the light's channel)).
+    static COLORREF TintInLight(COLORREF cellTint, COLORREF light);
+    // The cell's 16-bit frame index one step back, without a lower bound.
+    static void StepFrameBack(CVidCell& cell);
+    // The name of the BAM a cell holds, empty without a cell.
+    static CString BoundCellName(const CVidCell* pCell);
+    // The frame box of the body cell and the other cells drawn at one centre (NULL entries are
+    // left out): the centre is the largest of their centres in each axis, the rectangle
+    // (0, 0, right, bottom) reaches the far edge of every cell.
+    static void CombinedFrame(
+        CVidCell& body, CVidCell* const* apOthers, INT nOthers, RECT& frameRect, POINT& center);
+    // The screen rectangle of a width x height frame whose centre is drawn at pos, zOffset lower;
+    // a mirrored frame has its centre width - center.x from its left edge.
+    static void FrameBoundsAt(RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width,
+        LONG height, BOOL bMirrored);
+    // Stamps the walls in front of the creature out of the locked FX surface: pos is the drawing
+    // position (zOffset below the creature's), rClip the walls' clipping rectangle, raised by
+    // zOffset with the picture.
+    static void ClipFxToWalls(COmnara* pViewport, const POINT& pos, const POINT& center, const RECT& rClip,
+        BYTE nFillMode, LONG zOffset, DWORD dwFlags);
+    // Unlocks the FX surface (with the frame and the outline point at pos + center when
+    // bUnlockWithRect) and copies the frame to the surface at pos.
+    static void FinishFxDraw(COmnara* pViewport, INT nSurface, const RECT& rFrame, const POINT& pos,
+        const POINT& center, BOOL bUnlockWithRect, DWORD dwFlags);
+    // The FX flags of a one-sprite draw added to dwFlags: RENDER_MIRROR for a mirrored column; a
+    // translucent shadow and a copy of the back surface, or with bMirrorSprite (drawn as a
+    // mirrored sprite: no shadow) a cleared FX surface when opaque; translucency with bTranslucent.
+    static DWORD SpriteFxFlags(DWORD dwFlags, BOOL bMirrored, BOOL bMirrorSprite, BOOL bTranslucent);
+    // Clears the colour effects of the ranges an equipment change recolours (5, 4 and 0, in that
+    // order) on the part of the part byte (high nibble; 0x00 the body).
+    void ClearEquipRangeEffects(BYTE part);
+    // The layers of a figure with held equipment, and the order they are drawn in for the drawn
+    // column (the facing as drawn, 0 to 15): facing the viewer (0 to 2) the parts over the body;
+    // from the side (3 to 7) the weapon behind the body unless held in front; facing away (8)
+    // shield and weapon under the body; the unmirrored extend columns (9 to 15) the shield under
+    // the body and the weapon in front of it unless held in front.
+    enum { DOLL_BODY, DOLL_HELMET, DOLL_SHIELD, DOLL_WEAPON, DOLL_LAYERS };
+    static void LayerDrawOrder(INT nColumn, BOOL bWeaponInFront, INT* aOrder);
+    // Whether a value is one of the search map's 16 terrain codes.
+    static BOOL IsTerrainCode(SHORT terrain);
+    // The footstep stem of a terrain code: NULL for ground without footsteps (0, 8, 10 and 12 to
+    // 14) and for a value that is no terrain code.
+    static const char* TerrainFootstepStem(SHORT terrain);
+    // A random number 0 to n - 1: (r * n) >> 15, r the C-library random number (one draw).
+    static INT RandomPick(INT n);
+    // Lends the colours of a palette image to the cell for one draw when the image has all 256 of
+    // them (TRUE: the image stays demanded until ReturnPaletteImage). Otherwise FALSE: the cell
+    // keeps its colours and the fault is logged once (bFaultLogged).
+    BOOL LendPaletteImage(CVidCell& cell, CVidBitmap& image, BOOL& bFaultLogged) const;
+    // After the draw, when the image was lent: the cell back on its false-colour palette (or, NULL,
+    // its BAM's colours), so it never points at colours that may leave memory; the image released.
+    static void ReturnPaletteImage(
+        CVidCell& cell, CVidBitmap& image, BOOL bLent, const CVidPalette* pFalseColour);
+
+public:
     // ---- members, in declaration order -----------------------------------------------------------
     WORD m_animationID;
     BYTE m_defaultPersonalSpace;

@@ -191,6 +191,12 @@ public:
     // shield present) and helmet (when present). EquipWeapon only.
     void BindAttackKind(INT nKind, const char* s, const CString& sWeaponPrefix, BOOL bWeapon, BOOL bShield);
     void ReleaseAttackKind(INT nKind);
+    // The images of a layer in every group: base images and, with "Sprite Mirror" off, extend
+    // images (the ones that take colours and requests); apCells holds 2 * GROUP_COUNT.
+    INT LayerImages(INT nLayer, CVidCell** apCells);
+    // Gives back the requests of the layer's images; they keep their names. An unequipped shield
+    // or helmet.
+    void ReleaseLayer(INT nLayer);
 
     // ---- members, in declaration order -----------------------------------------------------------
     CString m_resRef; // body BAM prefix (hides the base's sound-table name: CAnimationBase::m_resRef)

@@ -166,21 +166,10 @@ void CAmbientAnimation::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurf
     const POINT& ptCenter, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& rClip, BYTE nFillMode,
     BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
 {
-    DWORD dwFlags = dwRenderFlags;
-    if (IsMirroring()) {
-        dwFlags |= RENDER_MIRROR;
-    }
     const BOOL bFlyer = IsFlyer();
-    if (m_bMirrorSprites || bFlyer) {
-        // Drawn as a mirrored sprite: no shadow, the FX surface cleared when opaque.
-        dwFlags |= (nTransparency == 0) ? (CVIDIMG_TRANSPARENT | CVIDCELL_FXPREP_CLEARFILL)
-                                        : static_cast<DWORD>(CVIDCELL_FXPREP_COPYFROMBACK);
-    } else {
-        dwFlags |= CVIDCELL_TRANSLUCENT_SHADOW | CVIDCELL_FXPREP_COPYFROMBACK;
-    }
-    if (nTransparency != 0) {
-        dwFlags |= CVIDIMG_TRANSLUCENT;
-    }
+    // The flyer is drawn as a mirrored sprite: no shadow, the FX surface cleared when opaque.
+    const DWORD dwFlags
+        = SpriteFxFlags(dwRenderFlags, IsMirroring(), m_bMirrorSprites || bFlyer, nTransparency != 0);
     // The flying bat keeps its own tint and is never hidden by walls.
     RenderBody(pViewport, pVidMode, nSurface, rFx, ptPos, ptCenter, dwFlags, rgbTint, rClip, nFillMode,
         bUnlockWithRect, zOffset, nTransparency, !bFlyer, !bFlyer);
@@ -397,40 +386,12 @@ char* CAmbientAnimationHigh::GetWalkingSound(SHORT terrain)
     if (nKind == 6 || nKind == 7 || nKind == 11) {
         szStem = "WAL_24 ";
     } else {
-        switch (terrain) {
-        case 1:
-        case 15:
-            szStem = "WAL_04 ";
-            break;
-        case 2:
-            szStem = "WAL_MT ";
-            break;
-        case 3:
-        case 9:
-            szStem = "WAL_02 ";
-            break;
-        case 4:
-            szStem = "WAL_05 ";
-            break;
-        case 5:
-            szStem = "WAL_06 ";
-            break;
-        case 6:
-        case 11:
-            szStem = "WAL_01 ";
-            break;
-        case 7:
-            szStem = "WAL_03 ";
-            break;
-        case 0:
-        case 8:
-        case 10:
-        case 12:
-        case 13:
-        case 14:
-            return NULL;
-        default:
+        if (!IsTerrainCode(terrain)) {
             WarningFailed(__LINE__, __FILE__, "FALSE", "Bad terrain code used in search map for area");
+            return NULL;
+        }
+        szStem = TerrainFootstepStem(terrain);
+        if (szStem == NULL) {
             return NULL;
         }
     }

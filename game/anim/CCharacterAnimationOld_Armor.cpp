@@ -28,9 +28,7 @@ void CCharacterAnimationOld::EquipArmor(CHAR armorLevel, const BYTE* colorRangeV
     if (armorLevel > m_armorMaxLevel) {
         return;
     }
-    ClearColorEffects(PART_BODY | 5);
-    ClearColorEffects(PART_BODY | 4);
-    ClearColorEffects(PART_BODY | 0);
+    ClearEquipRangeEffects(PART_BODY);
     m_armorLevel = armorLevel;
     if (IsSupportedId(m_animationID)) {
         BindLayer(LAYER_BODY, BodyName(""));
@@ -45,23 +43,16 @@ void CCharacterAnimationOld::EquipHelmet(const CString& resref, const BYTE* colo
     if (!m_equipHelmet) {
         return;
     }
-    ClearColorEffects(PART_HELMET | 5);
-    ClearColorEffects(PART_HELMET | 4);
-    ClearColorEffects(PART_HELMET | 0);
+    ClearEquipRangeEffects(PART_HELMET);
     m_helmetResRef = resref;
 
     if (resref.IsEmpty()) {
         // The images keep their names; their requests are given back.
         m_currentVidCellHelmetBase = NULL;
-        for (INT g = 0; g < GROUP_COUNT; g++) {
-            ReleaseCell(*Cell(LAYER_HELMET, g, FALSE));
-        }
         if (!m_bSpriteMirror) {
             m_currentVidCellHelmetExtend = NULL;
-            for (INT g = 0; g < GROUP_COUNT; g++) {
-                ReleaseCell(*Cell(LAYER_HELMET, g, TRUE));
-            }
         }
+        ReleaseLayer(LAYER_HELMET);
         m_currentVidCellHelmet = NULL;
         return;
     }
@@ -77,26 +68,15 @@ void CCharacterAnimationOld::EquipHelmet(const CString& resref, const BYTE* colo
 
 void CCharacterAnimationOld::EquipShield(const CString& resref, const BYTE* colorRangeValues)
 {
-    ClearColorEffects(PART_SHIELD | 5);
-    ClearColorEffects(PART_SHIELD | 4);
-    ClearColorEffects(PART_SHIELD | 0);
+    ClearEquipRangeEffects(PART_SHIELD);
     m_shieldResRef = resref;
 
     if (resref.IsEmpty()) {
         m_currentVidCellShieldBase = NULL;
-        for (INT g = 0; g < GROUP_COUNT; g++) {
-            if (Cell(LAYER_SHIELD, g, FALSE) != NULL) {
-                ReleaseCell(*Cell(LAYER_SHIELD, g, FALSE));
-            }
-        }
         if (!m_bSpriteMirror) {
             m_currentVidCellShieldExtend = NULL;
-            for (INT g = 0; g < GROUP_COUNT; g++) {
-                if (Cell(LAYER_SHIELD, g, TRUE) != NULL) {
-                    ReleaseCell(*Cell(LAYER_SHIELD, g, TRUE));
-                }
-            }
         }
+        ReleaseLayer(LAYER_SHIELD);
         m_currentVidCellShield = NULL;
         return;
     }
@@ -108,6 +88,15 @@ void CCharacterAnimationOld::EquipShield(const CString& resref, const BYTE* colo
     BindLayer(LAYER_SHIELD, m_resRefWeapon + resref);
     ApplyColorRanges(m_shieldPalette, colorRangeValues);
     AlignPart(m_currentVidCellShield, m_currentVidCellShieldBase, m_currentVidCellShieldExtend);
+}
+
+void CCharacterAnimationOld::ReleaseLayer(INT nLayer)
+{
+    CVidCell* apCells[2 * GROUP_COUNT];
+    const INT nCells = LayerImages(nLayer, apCells);
+    for (INT i = 0; i < nCells; i++) {
+        ReleaseCell(*apCells[i]);
+    }
 }
 
 const char* CCharacterAnimationOld::GetArmorSound()
@@ -126,40 +115,12 @@ char* CCharacterAnimationOld::GetWalkingSound(SHORT terrain)
         return NewVariantSoundName("WAL_19", 5);
     }
     const char* szStem = NULL;
-    switch (terrain) {
-    case 1:
-    case 15:
-        szStem = "WAL_04";
-        break;
-    case 2:
-        szStem = "WAL_MT";
-        break;
-    case 3:
-    case 9:
-        szStem = "WAL_02";
-        break;
-    case 4:
-        szStem = "WAL_05";
-        break;
-    case 5:
-        szStem = "WAL_06";
-        break;
-    case 6:
-    case 11:
-        szStem = "WAL_01";
-        break;
-    case 7:
-        szStem = "WAL_03";
-        break;
-    case 0:
-    case 8:
-    case 10:
-    case 12:
-    case 13:
-    case 14:
-        return NULL;
-    default:
+    if (!IsTerrainCode(terrain)) {
         WarningFailed(__LINE__, __FILE__, "FALSE", "Bad terrain code used in search map for area");
+        return NULL;
+    }
+    szStem = TerrainFootstepStem(terrain);
+    if (szStem == NULL) {
         return NULL;
     }
     return NewVariantSoundName(szStem, 4);

@@ -10,12 +10,9 @@
 // with "Sprite Mirror" off, its extend images. The shadow is never coloured.
 #include "CCharacterAnimationOld.h"
 
-#include <algorithm>
-
 #include "COmnara.h"
 #include "TsAssert.h"
 #include "afx/CPoint.h"
-#include "afx/CSize.h"
 
 namespace {
 
@@ -26,30 +23,14 @@ const DWORD RENDER_ALWAYS = CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_TRANSLUCENT_
 // The number of effect kinds a cell has (tint, lighten, add).
 const BYTE EFFECT_KINDS = 3;
 
-// The name of the BAM a cell holds, empty without a cell.
-CString CellName(const CVidCell* pCell)
-{
-    return (pCell != NULL) ? pCell->m_cResCell.GetResRef().GetResRefStr() : CString("");
-}
-
-// The light colour darkening a cell's own tint for one draw.
-COLORREF DimmedTint(COLORREF cell, COLORREF light)
-{
-    const INT r = std::max(0, static_cast<INT>(GetRValue(cell)) - (255 - static_cast<INT>(GetRValue(light))));
-    const INT g = std::max(0, static_cast<INT>(GetGValue(cell)) - (255 - static_cast<INT>(GetGValue(light))));
-    const INT b = std::max(0, static_cast<INT>(GetBValue(cell)) - (255 - static_cast<INT>(GetBValue(light))));
-    return RGB(r, g, b);
-}
-
 } // namespace
 
-// The images of a layer that take colours: base images and, without mirroring, extend images.
-static INT ColourCells(CCharacterAnimationOld& anim, INT nLayer, CVidCell** apCells)
+INT CCharacterAnimationOld::LayerImages(INT nLayer, CVidCell** apCells)
 {
     INT nCells = 0;
-    for (INT bExtend = 0; bExtend < (anim.m_bSpriteMirror ? 1 : 2); bExtend++) {
-        for (INT g = 0; g < CCharacterAnimationOld::GROUP_COUNT; g++) {
-            CVidCell* pCell = anim.Cell(nLayer, g, bExtend);
+    for (INT bExtend = 0; bExtend < (m_bSpriteMirror ? 1 : 2); bExtend++) {
+        for (INT g = 0; g < GROUP_COUNT; g++) {
+            CVidCell* pCell = Cell(nLayer, g, bExtend);
             if (pCell != NULL) {
                 apCells[nCells++] = pCell;
             }
@@ -75,6 +56,22 @@ static INT LayerOfRange(BYTE range)
     }
 }
 
+// The part bytes of the present weapon, shield and helmet layers, in that order.
+static INT PresentParts(const CCharacterAnimationOld& anim, BYTE* aParts)
+{
+    INT nParts = 0;
+    if (anim.m_currentVidCellWeapon != NULL) {
+        aParts[nParts++] = CCharacterAnimationOld::PART_WEAPON;
+    }
+    if (anim.m_currentVidCellShield != NULL) {
+        aParts[nParts++] = CCharacterAnimationOld::PART_SHIELD;
+    }
+    if (anim.m_equipHelmet && anim.m_currentVidCellHelmet != NULL) {
+        aParts[nParts++] = CCharacterAnimationOld::PART_HELMET;
+    }
+    return nParts;
+}
+
 // ---- bounds --------------------------------------------------------------------------------------
 
 void CCharacterAnimationOld::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
@@ -86,48 +83,13 @@ void CCharacterAnimationOld::GetCurrentCenter(RECT& frameRect, POINT& center, LO
         m_renderWeapons ? m_currentVidCellShield : NULL,
         m_renderHelmet ? m_currentVidCellHelmet : NULL,
     };
-    CPoint bodyCenter(0, 0);
-    m_currentVidCell->GetCurrentCenterPoint(bodyCenter, FALSE);
-    CPoint common = bodyCenter;
-    for (CVidCell* pCell : apOthers) {
-        if (pCell != NULL) {
-            CPoint cellCenter(0, 0);
-            pCell->GetCurrentCenterPoint(cellCenter, FALSE);
-            common.x = std::max(common.x, cellCenter.x);
-            common.y = std::max(common.y, cellCenter.y);
-        }
-    }
-    CSize bodySize(0, 0);
-    m_currentVidCell->GetCurrentFrameSize(bodySize, FALSE);
-    frameRect.left = 0;
-    frameRect.top = 0;
-    frameRect.right = bodySize.cx + common.x - bodyCenter.x;
-    frameRect.bottom = bodySize.cy + common.y - bodyCenter.y;
-    for (CVidCell* pCell : apOthers) {
-        if (pCell != NULL) {
-            CPoint cellCenter(0, 0);
-            CSize cellSize(0, 0);
-            pCell->GetCurrentCenterPoint(cellCenter, FALSE);
-            pCell->GetCurrentFrameSize(cellSize, FALSE);
-            frameRect.right = std::max(frameRect.right, cellSize.cx + common.x - cellCenter.x);
-            frameRect.bottom = std::max(frameRect.bottom, cellSize.cy + common.y - cellCenter.y);
-        }
-    }
-    center.x = common.x;
-    center.y = common.y;
+    CombinedFrame(*m_currentVidCell, apOthers, 4, frameRect, center);
 }
 
 void CCharacterAnimationOld::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x - (width - center.x);
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 // ---- drawing -------------------------------------------------------------------------------------
@@ -171,7 +133,7 @@ void CCharacterAnimationOld::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     for (INT i = 0; i < 5; i++) {
         if (apDrawn[i] != NULL) {
             aKept[i] = apDrawn[i]->GetTintColor();
-            apDrawn[i]->SetTintColor(DimmedTint(aKept[i], rgbTint));
+            apDrawn[i]->SetTintColor(TintInLight(aKept[i], rgbTint));
         }
     }
 
@@ -181,36 +143,11 @@ void CCharacterAnimationOld::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     DrawCell(pViewport, m_currentVidCellShadow, center, dwFlags, 0);
     auto draw = [&](CVidCell* pCell) { DrawCell(pViewport, pCell, center, dwFlags, nTransparency); };
     const INT nDrawn = bMirrored ? (16 - m_currentBamDirection) % 16 : m_currentBamDirection;
-    if (nDrawn <= 2) {
-        draw(m_currentVidCell);
-        draw(pHelmet);
-        draw(pShield);
-        draw(pWeapon);
-    } else if (nDrawn <= 7) {
-        if (!m_weaponInFront) {
-            draw(pWeapon);
-        }
-        draw(m_currentVidCell);
-        draw(pHelmet);
-        draw(pShield);
-        if (m_weaponInFront) {
-            draw(pWeapon);
-        }
-    } else if (nDrawn == 8) {
-        draw(pShield);
-        draw(pWeapon);
-        draw(m_currentVidCell);
-        draw(pHelmet);
-    } else {
-        draw(pShield);
-        if (m_weaponInFront) {
-            draw(pWeapon);
-        }
-        draw(m_currentVidCell);
-        draw(pHelmet);
-        if (!m_weaponInFront) {
-            draw(pWeapon);
-        }
+    CVidCell* const apLayers[DOLL_LAYERS] = { m_currentVidCell, pHelmet, pShield, pWeapon };
+    INT aOrder[DOLL_LAYERS];
+    LayerDrawOrder(nDrawn, m_weaponInFront, aOrder);
+    for (INT nLayer : aOrder) {
+        draw(apLayers[nLayer]);
     }
 
     for (INT i = 0; i < 5; i++) {
@@ -219,19 +156,8 @@ void CCharacterAnimationOld::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         }
     }
 
-    RECT rWalls = rClip;
-    rWalls.top -= zOffset;
-    rWalls.bottom -= zOffset;
-    pViewport->FXRenderClippingPolys(ptPos.x, ptPos.y, zOffset, &center, &rWalls, nFillMode, dwFlags);
-
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    ClipFxToWalls(pViewport, pos, center, rClip, nFillMode, zOffset, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }
 
 // ---- colours -------------------------------------------------------------------------------------
@@ -250,7 +176,7 @@ void CCharacterAnimationOld::ClearColorEffects(BYTE range)
         return;
     }
     CVidCell* apCells[2 * GROUP_COUNT];
-    const INT nCells = ColourCells(*this, nLayer, apCells);
+    const INT nCells = LayerImages(nLayer, apCells);
     if (nLayer == LAYER_BODY && !m_falseColor) {
         // A body with its BAMs' own colours has whole-palette effects only: any range clears them.
         for (INT i = 0; i < nCells; i++) {
@@ -319,7 +245,7 @@ void CCharacterAnimationOld::SetColorEffect(BYTE effectType, BYTE range, COLORRE
         break;
     }
     CVidCell* apCells[2 * GROUP_COUNT];
-    const INT nCells = ColourCells(*this, nLayer, apCells);
+    const INT nCells = LayerImages(nLayer, apCells);
     if (nLayer == LAYER_BODY && !m_falseColor) {
         for (INT i = 0; i < nCells; i++) {
             if (effectType == 0) {
@@ -347,19 +273,11 @@ void CCharacterAnimationOld::SetColorEffectAll(BYTE effectType, COLORREF tint, B
     } else {
         SetColorEffect(effectType, PART_BODY, tint, periodLength);
     }
-    const struct {
-        BOOL bPresent;
-        BYTE part;
-    } aParts[] = {
-        { m_currentVidCellWeapon != NULL, PART_WEAPON },
-        { m_currentVidCellShield != NULL, PART_SHIELD },
-        { m_equipHelmet && m_currentVidCellHelmet != NULL, PART_HELMET },
-    };
-    for (const auto& part : aParts) {
-        if (part.bPresent) {
-            for (BYTE r = 0; r < CVidPalette::NUM_RANGES; r++) {
-                SetColorEffect(effectType, part.part | r, tint, periodLength);
-            }
+    BYTE aParts[3];
+    const INT nParts = PresentParts(*this, aParts);
+    for (INT i = 0; i < nParts; i++) {
+        for (BYTE r = 0; r < CVidPalette::NUM_RANGES; r++) {
+            SetColorEffect(effectType, aParts[i] | r, tint, periodLength);
         }
     }
 }
@@ -402,19 +320,11 @@ void CCharacterAnimationOld::SetColorRangeAll(BYTE colour)
     for (BYTE r = 0; r < CVidPalette::NUM_RANGES; r++) {
         SetColorRange(PART_BODY | r, colour);
     }
-    const struct {
-        BOOL bPresent;
-        BYTE part;
-    } aParts[] = {
-        { m_currentVidCellWeapon != NULL, PART_WEAPON },
-        { m_currentVidCellShield != NULL, PART_SHIELD },
-        { m_equipHelmet && m_currentVidCellHelmet != NULL, PART_HELMET },
-    };
-    for (const auto& part : aParts) {
-        if (part.bPresent) {
-            for (BYTE r = 0; r < CVidPalette::NUM_RANGES; r++) {
-                SetColorRange(part.part | r, colour);
-            }
+    BYTE aParts[3];
+    const INT nParts = PresentParts(*this, aParts);
+    for (INT i = 0; i < nParts; i++) {
+        for (BYTE r = 0; r < CVidPalette::NUM_RANGES; r++) {
+            SetColorRange(aParts[i] | r, colour);
         }
     }
 }
@@ -476,9 +386,9 @@ CString CCharacterAnimationOld::GetPartResRef(BYTE part)
 
 BYTE CCharacterAnimationOld::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = CellName(m_currentVidCell);
-    part2 = CellName(m_currentVidCellWeapon);
-    part3 = CellName(m_currentVidCellShield);
-    part4 = CellName(m_currentVidCellHelmet);
+    body = BoundCellName(m_currentVidCell);
+    part2 = BoundCellName(m_currentVidCellWeapon);
+    part3 = BoundCellName(m_currentVidCellShield);
+    part4 = BoundCellName(m_currentVidCellHelmet);
     return TRUE;
 }

@@ -21,23 +21,6 @@
 #include "CCharacterAnimationOld.h"
 
 #include "TsAssert.h"
-#include "win32/Random.h"
-
-namespace {
-
-// A random number 0 .. n - 1 from the runtime's generator.
-INT RandomBelow(INT n)
-{
-    return (rand() * n) >> 15;
-}
-
-// The 16-bit frame index one step back, without a lower bound.
-void StepBack(CVidCell* pCell)
-{
-    pCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(pCell->m_nCurrentFrame) - 1);
-}
-
-} // namespace
 
 BOOL CCharacterAnimationOld::IsWalking() const
 {
@@ -169,7 +152,7 @@ WORD CCharacterAnimationOld::SetSequence(WORD sequence)
         nBodyGroup = GROUP_CA;
         nPartGroup = GROUP_CA; // only the helmet has a casting pair
         m_renderWeapons = FALSE;
-        m_currentBamSequence = static_cast<SHORT>(RandomBelow(4) * 2 + (nSet == SEQ_CAST ? 1 : 0));
+        m_currentBamSequence = static_cast<SHORT>(RandomPick(4) * 2 + (nSet == SEQ_CAST ? 1 : 0));
         break;
     case SEQ_DAMAGE:
         m_currentBamSequence = 5;
@@ -281,11 +264,11 @@ void CCharacterAnimationOld::IncrementFrame()
 void CCharacterAnimationOld::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    StepBack(m_currentVidCell);
-    StepBack(m_currentVidCellShadow);
+    StepFrameBack(*m_currentVidCell);
+    StepFrameBack(*m_currentVidCellShadow);
     for (CVidCell* pPart : { m_currentVidCellWeapon, m_currentVidCellShield, m_currentVidCellHelmet }) {
         if (pPart != NULL) {
-            StepBack(pPart);
+            StepFrameBack(*pPart);
         }
     }
 }

@@ -135,9 +135,7 @@ void CCharacterAnimationOld::EquipWeapon(
         }
     }
 
-    ClearColorEffects(PART_WEAPON | 5);
-    ClearColorEffects(PART_WEAPON | 4);
-    ClearColorEffects(PART_WEAPON | 0);
+    ClearEquipRangeEffects(PART_WEAPON);
     m_weaponInFront = (itemFlags & ITEM_FLAGS_INFRONT) ? TRUE : FALSE;
     m_weaponResRef = resref;
 

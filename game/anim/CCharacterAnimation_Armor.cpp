@@ -77,9 +77,7 @@ void CCharacterAnimation::EquipArmor(CHAR armorLevel, const BYTE* colorRangeValu
         m_resRef.SetAt(3, armorLevel == m_armorMaxLevel ? m_armorMaxCode : m_armorCode);
     }
 
-    ClearColorEffects(5);
-    ClearColorEffects(4);
-    ClearColorEffects(0);
+    ClearEquipRangeEffects(PART_BODY);
     m_armorLevel = armorLevel;
 
     if (m_g1Suffix == 0) {
@@ -101,9 +99,7 @@ void CCharacterAnimation::EquipHelmet(const CString& resref, const BYTE* colorRa
     if (!m_equipHelmet) {
         return;
     }
-    ClearColorEffects(PART_HELMET | 5);
-    ClearColorEffects(PART_HELMET | 4);
-    ClearColorEffects(PART_HELMET | 0);
+    ClearEquipRangeEffects(PART_HELMET);
     m_helmetResRef = resref;
 
     if (resref.IsEmpty()) {
@@ -132,9 +128,7 @@ void CCharacterAnimation::EquipHelmet(const CString& resref, const BYTE* colorRa
 
 void CCharacterAnimation::EquipShield(const CString& resref, const BYTE* colorRangeValues)
 {
-    ClearColorEffects(PART_SHIELD | 5);
-    ClearColorEffects(PART_SHIELD | 4);
-    ClearColorEffects(PART_SHIELD | 0);
+    ClearEquipRangeEffects(PART_SHIELD);
     m_shieldResRef = resref;
 
     if (resref.IsEmpty()) {
@@ -235,40 +229,12 @@ const char* CCharacterAnimation::GetArmorSound()
 char* CCharacterAnimation::GetWalkingSound(SHORT terrain)
 {
     const char* szTemplate = NULL;
-    switch (terrain) {
-    case 1:
-    case 15:
-        szTemplate = "WAL_04 ";
-        break;
-    case 2:
-        szTemplate = "WAL_MT ";
-        break;
-    case 3:
-    case 9:
-        szTemplate = "WAL_02 ";
-        break;
-    case 4:
-        szTemplate = "WAL_05 ";
-        break;
-    case 5:
-        szTemplate = "WAL_06 ";
-        break;
-    case 6:
-    case 11:
-        szTemplate = "WAL_01 ";
-        break;
-    case 7:
-        szTemplate = "WAL_03 ";
-        break;
-    case 0:
-    case 8:
-    case 10:
-    case 12:
-    case 13:
-    case 14:
-        return NULL;
-    default:
+    if (!IsTerrainCode(terrain)) {
         WarningFailed(__LINE__, __FILE__, "FALSE", "Bad terrain code used in search map for area");
+        return NULL;
+    }
+    szTemplate = TerrainFootstepStem(terrain);
+    if (szTemplate == NULL) {
         return NULL;
     }
     return NewVariantSoundName(szTemplate, 4);

@@ -6,30 +6,15 @@
 // weapon and shield, m_renderHelmet for the helmet; the body is always shown).
 #include "CCharacterAnimation.h"
 
-#include <algorithm>
-
 #include "COmnara.h"
 #include "TsAssert.h"
 #include "afx/CPoint.h"
-#include "afx/CSize.h"
 
 namespace {
 
 // Render flags added to every layer: the FX surface starts as a copy of the back surface, and
 // shadow pixels are drawn half over what is there.
 const DWORD RENDER_ALWAYS = CVIDCELL_FXPREP_COPYFROMBACK | CVIDCELL_TRANSLUCENT_SHADOW;
-
-// The 16-bit frame index one step back, without a lower bound.
-void StepBack(CVidCell* pCell)
-{
-    pCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(pCell->m_nCurrentFrame) - 1);
-}
-
-// The name of the BAM a cell holds, empty without a cell.
-CString CellName(const CVidCell* pCell)
-{
-    return (pCell != NULL) ? pCell->m_cResCell.GetResRef().GetResRefStr() : CString("");
-}
 
 } // namespace
 
@@ -49,11 +34,11 @@ void CCharacterAnimation::IncrementFrame()
 void CCharacterAnimation::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    StepBack(m_currentVidCell);
+    StepFrameBack(*m_currentVidCell);
     CVidCell* const apParts[] = { m_currentVidCellWeapon, m_currentVidCellShield, m_currentVidCellHelmet };
     for (CVidCell* pPart : apParts) {
         if (pPart != NULL) {
-            StepBack(pPart);
+            StepFrameBack(*pPart);
         }
     }
 }
@@ -86,10 +71,10 @@ BYTE CCharacterAnimation::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& fra
 
 BYTE CCharacterAnimation::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = CellName(m_currentVidCell);
-    part2 = CellName(m_currentVidCellWeapon);
-    part3 = CellName(m_currentVidCellShield);
-    part4 = CellName(m_currentVidCellHelmet);
+    body = BoundCellName(m_currentVidCell);
+    part2 = BoundCellName(m_currentVidCellWeapon);
+    part3 = BoundCellName(m_currentVidCellShield);
+    part4 = BoundCellName(m_currentVidCellHelmet);
     return TRUE;
 }
 
@@ -101,48 +86,13 @@ void CCharacterAnimation::GetCurrentCenter(RECT& frameRect, POINT& center, LONG 
         m_renderWeapons ? m_currentVidCellShield : NULL,
         m_renderHelmet ? m_currentVidCellHelmet : NULL,
     };
-    CPoint bodyCenter(0, 0);
-    m_currentVidCell->GetCurrentCenterPoint(bodyCenter, FALSE);
-    CPoint common = bodyCenter;
-    for (CVidCell* pPart : apShown) {
-        if (pPart != NULL) {
-            CPoint partCenter(0, 0);
-            pPart->GetCurrentCenterPoint(partCenter, FALSE);
-            common.x = std::max(common.x, partCenter.x);
-            common.y = std::max(common.y, partCenter.y);
-        }
-    }
-    CSize bodySize(0, 0);
-    m_currentVidCell->GetCurrentFrameSize(bodySize, FALSE);
-    frameRect.left = 0;
-    frameRect.top = 0;
-    frameRect.right = bodySize.cx + common.x - bodyCenter.x;
-    frameRect.bottom = bodySize.cy + common.y - bodyCenter.y;
-    for (CVidCell* pPart : apShown) {
-        if (pPart != NULL) {
-            CPoint partCenter(0, 0);
-            CSize partSize(0, 0);
-            pPart->GetCurrentCenterPoint(partCenter, FALSE);
-            pPart->GetCurrentFrameSize(partSize, FALSE);
-            frameRect.right = std::max(frameRect.right, partSize.cx + common.x - partCenter.x);
-            frameRect.bottom = std::max(frameRect.bottom, partSize.cy + common.y - partCenter.y);
-        }
-    }
-    center.x = common.x;
-    center.y = common.y;
+    CombinedFrame(*m_currentVidCell, apShown, 3, frameRect, center);
 }
 
 void CCharacterAnimation::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (m_currentBamDirection > m_extendDirectionTest) {
-        out.left = pos.x - (width - center.x);
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, m_currentBamDirection > m_extendDirectionTest);
 }
 
 void CCharacterAnimation::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& rFx,
@@ -192,41 +142,17 @@ void CCharacterAnimation::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSu
     };
     const SHORT nColumn = (m_currentBamDirection <= 8) ? m_currentBamDirection
                                                          : static_cast<SHORT>(16 - m_currentBamDirection);
-    if (nColumn >= 0 && nColumn <= 2) {
-        draw(m_currentVidCell);
-        draw(pHelmet);
-        draw(pShield);
-        draw(pWeapon);
-    } else if (nColumn >= 3 && nColumn <= 7) {
-        if (!m_weaponInFront) {
-            draw(pWeapon);
+    if (nColumn >= 0 && nColumn <= 8) {
+        CVidCell* const apLayers[DOLL_LAYERS] = { m_currentVidCell, pHelmet, pShield, pWeapon };
+        INT aOrder[DOLL_LAYERS];
+        LayerDrawOrder(nColumn, m_weaponInFront, aOrder);
+        for (INT nLayer : aOrder) {
+            draw(apLayers[nLayer]);
         }
-        draw(m_currentVidCell);
-        draw(pHelmet);
-        draw(pShield);
-        if (m_weaponInFront) {
-            draw(pWeapon);
-        }
-    } else if (nColumn == 8) {
-        draw(pShield);
-        draw(pWeapon);
-        draw(m_currentVidCell);
-        draw(pHelmet);
     } else {
         TESSEL_ASSERT(FALSE);
     }
 
-    RECT rWalls = rClip;
-    rWalls.top -= zOffset;
-    rWalls.bottom -= zOffset;
-    pViewport->FXRenderClippingPolys(ptPos.x, ptPos.y, zOffset, &center, &rWalls, nFillMode, dwFlags);
-
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    ClipFxToWalls(pViewport, pos, center, rClip, nFillMode, zOffset, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }

@@ -10,17 +10,6 @@
 #include "CCharacterAnimation.h"
 
 #include "TsAssert.h"
-#include "win32/Random.h"
-
-namespace {
-
-// A random number 0 .. n - 1 from the runtime's generator.
-INT RandomBelow(INT n)
-{
-    return (rand() * n) >> 15;
-}
-
-} // namespace
 
 SHORT CCharacterAnimation::DirectionColumn() const
 {
@@ -115,7 +104,7 @@ WORD CCharacterAnimation::SetSequence(WORD sequence)
         m_currentVidCellBase = &m_caVidCellBase;
         eParts = PARTS_CA;
         m_renderWeapons = FALSE;
-        m_currentBamSequence = static_cast<SHORT>(RandomBelow(4) * 2 + (nSet == SEQ_CAST ? 1 : 0));
+        m_currentBamSequence = static_cast<SHORT>(RandomPick(4) * 2 + (nSet == SEQ_CAST ? 1 : 0));
         if (m_splitG1) {
             m_g1Suffix = 0;
         }
@@ -137,11 +126,11 @@ WORD CCharacterAnimation::SetSequence(WORD sequence)
         break;
     case SEQ_PAUSE:
         m_currentVidCellBase = &m_g1VidCellBase;
-        if (RandomBelow(100) < 60) {
+        if (RandomPick(100) < 60) {
             bRandomStart = !(bOldG1 && (nOldGroup == 2 || nOldGroup == 7 || nOldGroup == 8));
             m_currentBamSequence = 2;
             SetG1Suffix('2');
-        } else if (RandomBelow(40) < 37) {
+        } else if (RandomPick(40) < 37) {
             m_currentBamSequence = 7;
             SetG1Suffix('7');
         } else {
@@ -236,7 +225,7 @@ WORD CCharacterAnimation::SetSequence(WORD sequence)
     SHORT nFrame = 0;
     if (bRandomStart) {
         const INT nLength = m_currentVidCell->GetSequenceLength(m_currentVidCell->m_nCurrentSequence, FALSE);
-        nFrame = static_cast<SHORT>(RandomBelow(nLength));
+        nFrame = static_cast<SHORT>(RandomPick(nLength));
     }
     m_currentVidCell->SetFrame(nFrame);
     if (m_renderWeapons) {

@@ -105,9 +105,7 @@ void CCharacterAnimation::EquipWeapon(
     }
 
     // The weapon layer.
-    ClearColorEffects(PART_WEAPON | 5);
-    ClearColorEffects(PART_WEAPON | 4);
-    ClearColorEffects(PART_WEAPON | 0);
+    ClearEquipRangeEffects(PART_WEAPON);
     if (resref.IsEmpty()) {
         ReleaseCell(m_g1VidCellWeaponBase);
         m_currentVidCellWeaponBase = NULL;
@@ -125,9 +123,7 @@ void CCharacterAnimation::EquipWeapon(
 
 void CCharacterAnimation::EquipWeaponOneHanded(const CString& resref, const BYTE* colorRangeValues)
 {
-    ClearColorEffects(PART_WEAPON | 5);
-    ClearColorEffects(PART_WEAPON | 4);
-    ClearColorEffects(PART_WEAPON | 0);
+    ClearEquipRangeEffects(PART_WEAPON);
     m_weaponResRef = resref;
     const CString sWeapon = m_resRefWeapon + resref;
 
@@ -176,9 +172,7 @@ void CCharacterAnimation::EquipWeaponOneHanded(const CString& resref, const BYTE
 
 void CCharacterAnimation::EquipWeaponOffHand(const CString& resref, const BYTE* colorRangeValues)
 {
-    ClearColorEffects(PART_SHIELD | 5);
-    ClearColorEffects(PART_SHIELD | 4);
-    ClearColorEffects(PART_SHIELD | 0);
+    ClearEquipRangeEffects(PART_SHIELD);
     m_shieldResRef = resref;
     const CString sHelmet = m_resRefHelmet + m_helmetResRef;
 

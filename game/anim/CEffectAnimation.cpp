@@ -677,12 +677,5 @@ void CEffectAnimation::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurfa
         pPalette->Release();
     }
 
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }

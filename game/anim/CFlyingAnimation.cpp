@@ -120,15 +120,8 @@ void CFlyingAnimation::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurfa
     const POINT& ptCenter, DWORD dwRenderFlags, COLORREF rgbTint, const RECT& rClip, BYTE nFillMode,
     BOOL bUnlockWithRect, LONG zOffset, BYTE nTransparency)
 {
-    DWORD dwFlags = dwRenderFlags;
-    if (IsMirroring()) {
-        dwFlags |= RENDER_MIRROR;
-    }
-    if (nTransparency == 0) {
-        dwFlags |= CVIDIMG_TRANSPARENT | CVIDCELL_FXPREP_CLEARFILL;
-    } else {
-        dwFlags |= CVIDCELL_FXPREP_COPYFROMBACK | CVIDIMG_TRANSLUCENT;
-    }
+    // Drawn as a mirrored sprite: no shadow, the FX surface cleared when opaque.
+    const DWORD dwFlags = SpriteFxFlags(dwRenderFlags, IsMirroring(), TRUE, nTransparency != 0);
     // Only the low-flying kind is dimmed by the light and hidden by walls.
     const BOOL bLow = m_animationID == 0xD400;
     RenderBody(pViewport, pVidMode, nSurface, rFx, ptPos, ptCenter, dwFlags, rgbTint, rClip, nFillMode,

@@ -27,10 +27,6 @@ const SKind KINDS[4] = {
     { "MDKN", 7, 7, "", "", "FAL_03B", FALSE, 0, TRUE, "WAL_30" },
 };
 
-// Footstep stems of "UVOL" by terrain code 0 to 15 (NULL: silent).
-const char* const TERRAIN_STEMS[16] = { NULL, "WAL_04", "WAL_MT", "WAL_02", "WAL_05", "WAL_06", "WAL_01",
-    "WAL_03", NULL, "WAL_02", NULL, "WAL_01", NULL, NULL, NULL, "WAL_04" };
-
 const BYTE FOOTSTEP_VARIANTS = 4;
 
 // One row of the sequence table: group, row, weapon shown, random start, sequence answered.
@@ -131,11 +127,11 @@ char* CMonsterAnimation2000::GetWalkingSound(SHORT terrain)
 {
     const char* szStem = m_walkingStem;
     if (m_walkingByTerrain) {
-        if (terrain < 0 || terrain > 15) {
+        if (!IsTerrainCode(terrain)) {
             WarningFailed(__LINE__, __FILE__, "FALSE", "Bad terrain code used in search map for area");
             return NULL;
         }
-        szStem = TERRAIN_STEMS[terrain];
+        szStem = TerrainFootstepStem(terrain);
         if (szStem == NULL) {
             return NULL;
         }

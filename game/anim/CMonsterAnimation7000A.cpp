@@ -786,32 +786,8 @@ char* CMonsterAnimation7000A::GetWalkingSound(SHORT terrain)
     }
     if (bByTerrain) {
         // The ground under the step (the search map's terrain code).
-        switch (terrain) {
-        case 1:
-        case 15:
-            szStem = "WAL_04";
-            break;
-        case 2:
-            szStem = "WAL_MT";
-            break;
-        case 3:
-        case 9:
-            szStem = "WAL_02";
-            break;
-        case 4:
-            szStem = "WAL_05";
-            break;
-        case 5:
-            szStem = "WAL_06";
-            break;
-        case 6:
-        case 11:
-            szStem = "WAL_01";
-            break;
-        case 7:
-            szStem = "WAL_03";
-            break;
-        default:
+        szStem = TerrainFootstepStem(terrain);
+        if (szStem == NULL) {
             // Water, walls and the like make no footstep; a code outside the search map's 16 is
             // no footstep either.
             return NULL;

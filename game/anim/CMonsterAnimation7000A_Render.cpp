@@ -21,30 +21,6 @@ const BYTE EFFECT_KINDS = 3;
 // White: no tint.
 const COLORREF NO_TINT = 0xFFFFFF;
 
-// The 16-bit frame index one step back, without a lower bound.
-void StepBack(CVidCell* pCell)
-{
-    pCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(pCell->m_nCurrentFrame) - 1);
-}
-
-// The name of the BAM a cell holds, empty without a cell.
-CString CellName(const CVidCell* pCell)
-{
-    return (pCell != NULL) ? pCell->m_cResCell.GetResRef().GetResRefStr() : CString("");
-}
-
-// A cell's tint darkened by the area's: each channel c becomes max(0, c - (255 - tint channel)).
-COLORREF Darken(COLORREF rgbCell, COLORREF rgbTint)
-{
-    const INT r
-        = std::max(0, static_cast<INT>(GetRValue(rgbCell)) - (255 - static_cast<INT>(GetRValue(rgbTint))));
-    const INT g
-        = std::max(0, static_cast<INT>(GetGValue(rgbCell)) - (255 - static_cast<INT>(GetGValue(rgbTint))));
-    const INT b
-        = std::max(0, static_cast<INT>(GetBValue(rgbCell)) - (255 - static_cast<INT>(GetBValue(rgbTint))));
-    return RGB(r, g, b);
-}
-
 // Back to no colour effects on the whole palette: white tint, no palette effect, no range kept
 // out of the area tint.
 void ResetWholePalette(CVidCell& cell)
@@ -94,9 +70,7 @@ void CMonsterAnimation7000A::EquipWeapon(
     if (pAttackProb == NULL) {
         return;
     }
-    ClearColorEffects(PART_WEAPON | 5);
-    ClearColorEffects(PART_WEAPON | 4);
-    ClearColorEffects(PART_WEAPON | 0);
+    ClearEquipRangeEffects(PART_WEAPON);
 
     // Taking the weapon off, or a code whose group-1 images do not exist.
     auto takeOff = [this]() {
@@ -160,12 +134,12 @@ void CMonsterAnimation7000A::IncrementFrame()
 void CMonsterAnimation7000A::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    StepBack(m_currentVidCell);
+    StepFrameBack(*m_currentVidCell);
     if (m_bSecondPrefix && m_currentVidCellSecond != NULL) {
-        StepBack(m_currentVidCellSecond);
+        StepFrameBack(*m_currentVidCellSecond);
     }
     if (m_currentVidCellWeapon != NULL) {
-        StepBack(m_currentVidCellWeapon);
+        StepFrameBack(*m_currentVidCellWeapon);
     }
 }
 
@@ -196,8 +170,8 @@ BYTE CMonsterAnimation7000A::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& 
 
 BYTE CMonsterAnimation7000A::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = CellName(m_currentVidCell);
-    part2 = CellName(m_currentVidCellWeapon);
+    body = BoundCellName(m_currentVidCell);
+    part2 = BoundCellName(m_currentVidCellWeapon);
     part3 = "";
     part4 = "";
     return TRUE;
@@ -247,14 +221,7 @@ void CMonsterAnimation7000A::GetCurrentCenter(RECT& frameRect, POINT& center, LO
 void CMonsterAnimation7000A::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x + center.x - width;
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 // ---- colours ---------------------------------------------------------------------------------------
@@ -475,31 +442,16 @@ void CMonsterAnimation7000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     const COLORREF rgbBodyTint = m_currentVidCell->GetTintColor();
     const COLORREF rgbWeaponTint = (pWeapon != NULL) ? pWeapon->GetTintColor() : NO_TINT;
     if (!bOwnLight) {
-        m_currentVidCell->SetTintColor(Darken(rgbBodyTint, rgbTint));
+        m_currentVidCell->SetTintColor(TintInLight(rgbBodyTint, rgbTint));
         if (pWeapon != NULL) {
-            pWeapon->SetTintColor(Darken(rgbWeaponTint, rgbTint));
+            pWeapon->SetTintColor(TintInLight(rgbWeaponTint, rgbTint));
         }
     }
 
     // 7. The palette image's colours over the body, when it has all 256 of them; otherwise the
     // body keeps its BAM's colours (logged once).
-    CResBitmap* pPalette = NULL;
-    if (m_bNewPalette) {
-        CResBitmap* pRes = m_newPalette.m_resBitmap.GetRes();
-        if (pRes != NULL && pRes->Demand() != NULL && pRes->GetColorCount() == 256
-            && pRes->GetPalette() != NULL) {
-            pPalette = pRes;
-            m_currentVidCell->SetPaletteData(reinterpret_cast<RGBQUAD*>(pRes->GetPalette()), 256, 0);
-        } else {
-            if (pRes != NULL) {
-                pRes->Release();
-            }
-            if (!m_bPaletteFaultLogged) {
-                m_bPaletteFaultLogged = TRUE;
-                LogDataFault("palette image missing or not of 256 colours", m_animationID);
-            }
-        }
-    }
+    const BOOL bPaletteLent
+        = m_bNewPalette && LendPaletteImage(*m_currentVidCell, m_newPalette, m_bPaletteFaultLogged);
 
     // 8. Body, second layer, weapon.
     DrawCell(pViewport, m_currentVidCell, center, dwFlags, nTransValue);
@@ -513,30 +465,13 @@ void CMonsterAnimation7000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 
     // 9. The palette image goes back (the body returns to its BAM's colours, so it never points
     // at colours that may leave memory), and the tints are restored.
-    if (pPalette != NULL) {
-        if (m_falseColor) {
-            m_currentVidCell->SetPalette(m_palette);
-        } else {
-            m_currentVidCell->SetPaletteData(NULL, 0, 0);
-        }
-        pPalette->Release();
-    }
+    ReturnPaletteImage(*m_currentVidCell, m_newPalette, bPaletteLent, m_falseColor ? &m_palette : NULL);
     if (pWeapon != NULL) {
         pWeapon->SetTintColor(rgbWeaponTint);
     }
     m_currentVidCell->SetTintColor(rgbBodyTint);
 
     // 10 - 12. Walls, unlock and the copy to the surface.
-    RECT rWalls = rClip;
-    rWalls.top -= zOffset;
-    rWalls.bottom -= zOffset;
-    pViewport->FXRenderClippingPolys(ptPos.x, ptPos.y, zOffset, &center, &rWalls, nFillMode, dwFlags);
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    ClipFxToWalls(pViewport, pos, center, rClip, nFillMode, zOffset, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }

@@ -119,12 +119,6 @@ CString Name(const CString& sPrefix, const char* szSuffix)
     return s;
 }
 
-// The 16-bit frame index one step back, without a lower bound.
-void StepBack(CVidCell* pCell)
-{
-    pCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(pCell->m_nCurrentFrame) - 1);
-}
-
 // Back to no colour effects on the whole palette.
 void ResetWholePalette(CVidCell& cell)
 {
@@ -431,7 +425,7 @@ void CMonsterAnimation7000B::IncrementFrame()
 void CMonsterAnimation7000B::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    StepBack(m_currentVidCell);
+    StepFrameBack(*m_currentVidCell);
 }
 
 int CMonsterAnimation7000B::IsBeginningOfSequence()
@@ -488,14 +482,7 @@ void CMonsterAnimation7000B::GetCurrentCenter(RECT& frameRect, POINT& center, LO
 void CMonsterAnimation7000B::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x - (width - center.x);
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 // ---- colours ---------------------------------------------------------------------------------------
@@ -710,21 +697,8 @@ void CMonsterAnimation7000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 
     // 3. Flags: mirrored columns, the shadow (none with "Sprite Mirror"), how the FX surface
     // starts (cleared for an opaque mirrored body, else a copy of the back) and translucency.
-    DWORD dwFlags = dwRenderFlags;
-    if (IsMirroring()) {
-        dwFlags |= RENDER_MIRROR;
-    }
-    if (!m_bSpriteMirror) {
-        dwFlags |= CVIDCELL_TRANSLUCENT_SHADOW;
-    }
-    if (m_bSpriteMirror && !m_bTranslucent && nTransparency == 0) {
-        dwFlags |= CVIDCELL_FXPREP_CLEARFILL | CVIDIMG_TRANSPARENT;
-    } else {
-        dwFlags |= CVIDCELL_FXPREP_COPYFROMBACK;
-    }
-    if (m_bTranslucent || nTransparency != 0) {
-        dwFlags |= CVIDIMG_TRANSLUCENT;
-    }
+    const DWORD dwFlags
+        = SpriteFxFlags(dwRenderFlags, IsMirroring(), m_bSpriteMirror, m_bTranslucent || nTransparency != 0);
 
     // 4. The FX surface.
     pViewport->FXPrep(&rFrame, dwFlags, nSurface, &pos, &center);
@@ -734,62 +708,22 @@ void CMonsterAnimation7000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 
     // 5. The area's tint darkens the cell's own for this draw.
     const COLORREF rgbCellTint = m_currentVidCell->GetTintColor();
-    {
-        const INT r = std::max(
-            0, static_cast<INT>(GetRValue(rgbCellTint)) - (255 - static_cast<INT>(GetRValue(rgbTint))));
-        const INT g = std::max(
-            0, static_cast<INT>(GetGValue(rgbCellTint)) - (255 - static_cast<INT>(GetGValue(rgbTint))));
-        const INT b = std::max(
-            0, static_cast<INT>(GetBValue(rgbCellTint)) - (255 - static_cast<INT>(GetBValue(rgbTint))));
-        m_currentVidCell->SetTintColor(RGB(r, g, b));
-    }
+    m_currentVidCell->SetTintColor(TintInLight(rgbCellTint, rgbTint));
 
     // 6. The palette image's colours, when it has all 256 of them; otherwise the cell keeps its
     // BAM's colours (logged once).
-    CResBitmap* pPalette = NULL;
-    if (m_bNewPalette) {
-        CResBitmap* pRes = m_newPalette.m_resBitmap.GetRes();
-        if (pRes != NULL && pRes->Demand() != NULL && pRes->GetColorCount() == 256
-            && pRes->GetPalette() != NULL) {
-            pPalette = pRes;
-            m_currentVidCell->SetPaletteData(reinterpret_cast<RGBQUAD*>(pRes->GetPalette()), 256, 0);
-        } else {
-            if (pRes != NULL) {
-                pRes->Release();
-            }
-            if (!m_bPaletteFaultLogged) {
-                m_bPaletteFaultLogged = TRUE;
-                LogDataFault("palette image missing or not of 256 colours", m_animationID);
-            }
-        }
-    }
+    const BOOL bPaletteLent
+        = m_bNewPalette && LendPaletteImage(*m_currentVidCell, m_newPalette, m_bPaletteFaultLogged);
 
     // 7. The body.
     DrawCell(pViewport, m_currentVidCell, center, dwFlags, TranslucencyValue(nTransparency));
 
     // 8. The palette image goes back (the cell returns to its own colours, so it never points at
     // colours that may leave memory) and the tint is restored.
-    if (pPalette != NULL) {
-        if (m_falseColor) {
-            m_currentVidCell->SetPalette(m_charPalette);
-        } else {
-            m_currentVidCell->SetPaletteData(NULL, 0, 0);
-        }
-        pPalette->Release();
-    }
+    ReturnPaletteImage(*m_currentVidCell, m_newPalette, bPaletteLent, m_falseColor ? &m_charPalette : NULL);
     m_currentVidCell->SetTintColor(rgbCellTint);
 
     // 9 - 11. Walls, unlock and the copy to the surface.
-    RECT rWalls = rClip;
-    rWalls.top -= zOffset;
-    rWalls.bottom -= zOffset;
-    pViewport->FXRenderClippingPolys(ptPos.x, ptPos.y, zOffset, &center, &rWalls, nFillMode, dwFlags);
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    ClipFxToWalls(pViewport, pos, center, rClip, nFillMode, zOffset, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }

@@ -24,12 +24,6 @@ COLORREF TransparentColour()
     return (pMode != NULL) ? pMode->GetTransparentColor() : RGB(0, 255, 0);
 }
 
-// The 16-bit frame index one step back, without a lower bound.
-void StepBack(CVidCell* pCell)
-{
-    pCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(pCell->m_nCurrentFrame) - 1);
-}
-
 } // namespace
 
 CMonsterAnimationArmed::CMonsterAnimationArmed()
@@ -228,9 +222,7 @@ void CMonsterAnimationArmed::EquipWeapon(
 {
     TESSEL_ASSERT(pAttackProb != NULL);
     m_weaponInFront = FALSE;
-    ClearColorEffects(PART_WEAPON | 5);
-    ClearColorEffects(PART_WEAPON | 4);
-    ClearColorEffects(PART_WEAPON | 0);
+    ClearEquipRangeEffects(PART_WEAPON);
 
     INT nMatch = -1;
     if (!resref.IsEmpty()) {
@@ -304,9 +296,9 @@ void CMonsterAnimationArmed::IncrementFrame()
 void CMonsterAnimationArmed::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    StepBack(m_currentVidCell);
+    StepFrameBack(*m_currentVidCell);
     if (m_currentVidCellWeapon != NULL) {
-        StepBack(m_currentVidCellWeapon);
+        StepFrameBack(*m_currentVidCellWeapon);
     }
 }
 
@@ -333,43 +325,14 @@ int CMonsterAnimationArmed::IsFrameInSequence()
 void CMonsterAnimationArmed::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    CPoint bodyCenter(0, 0);
-    CSize bodySize(0, 0);
-    m_currentVidCell->GetCurrentCenterPoint(bodyCenter, FALSE);
-    m_currentVidCell->GetCurrentFrameSize(bodySize, FALSE);
-    frameRect.left = 0;
-    frameRect.top = 0;
     CVidCell* const pWeapon = m_renderWeapons ? m_currentVidCellWeapon : NULL;
-    if (pWeapon == NULL) {
-        frameRect.right = bodySize.cx;
-        frameRect.bottom = bodySize.cy;
-        center.x = bodyCenter.x;
-        center.y = bodyCenter.y;
-        return;
-    }
-    CPoint weaponCenter(0, 0);
-    CSize weaponSize(0, 0);
-    pWeapon->GetCurrentCenterPoint(weaponCenter, FALSE);
-    pWeapon->GetCurrentFrameSize(weaponSize, FALSE);
-    const LONG cx = std::max(bodyCenter.x, weaponCenter.x);
-    const LONG cy = std::max(bodyCenter.y, weaponCenter.y);
-    frameRect.right = std::max(bodySize.cx + cx - bodyCenter.x, weaponSize.cx + cx - weaponCenter.x);
-    frameRect.bottom = std::max(bodySize.cy + cy - bodyCenter.y, weaponSize.cy + cy - weaponCenter.y);
-    center.x = cx;
-    center.y = cy;
+    CombinedFrame(*m_currentVidCell, &pWeapon, 1, frameRect, center);
 }
 
 void CMonsterAnimationArmed::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x - (width - center.x);
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 void CMonsterAnimationArmed::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& rFx,
@@ -386,22 +349,8 @@ void CMonsterAnimationArmed::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     const CPoint center(ptCenter.x, ptCenter.y);
     RECT rFrame = rFx;
 
-    const BOOL bMirror = g_bSpriteMirror != 0;
-    DWORD dwFlags = dwRenderFlags;
-    if (IsMirroring()) {
-        dwFlags |= RENDER_MIRROR;
-    }
-    if (!bMirror) {
-        dwFlags |= CVIDCELL_TRANSLUCENT_SHADOW;
-    }
-    if (!bMirror || nTransparency != 0) {
-        dwFlags |= CVIDCELL_FXPREP_COPYFROMBACK;
-    } else {
-        dwFlags |= CVIDCELL_FXPREP_CLEARFILL | CVIDIMG_TRANSPARENT;
-    }
-    if (nTransparency != 0) {
-        dwFlags |= CVIDIMG_TRANSLUCENT;
-    }
+    const DWORD dwFlags
+        = SpriteFxFlags(dwRenderFlags, IsMirroring(), g_bSpriteMirror != 0, nTransparency != 0);
 
     pViewport->FXPrep(&rFrame, dwFlags, nSurface, &pos, &center);
     if (!pViewport->FXLock(&rFrame, dwFlags)) {
@@ -423,35 +372,15 @@ void CMonsterAnimationArmed::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
     };
     const SHORT nColumn
         = IsMirroring() ? static_cast<SHORT>((16 - m_currentBamDirection) % 16) : m_currentBamDirection;
-    if (nColumn <= 2) {
-        draw(m_currentVidCell);
-        draw(pWeapon);
-    } else if (nColumn <= 7) {
-        draw(m_weaponInFront ? NULL : pWeapon);
-        draw(m_currentVidCell);
-        draw(m_weaponInFront ? pWeapon : NULL);
-    } else if (nColumn == 8) {
-        draw(pWeapon);
-        draw(m_currentVidCell);
-    } else {
-        draw(m_weaponInFront ? pWeapon : NULL);
-        draw(m_currentVidCell);
-        draw(m_weaponInFront ? NULL : pWeapon);
+    CVidCell* const apLayers[DOLL_LAYERS] = { m_currentVidCell, NULL, NULL, pWeapon };
+    INT aOrder[DOLL_LAYERS];
+    LayerDrawOrder(nColumn, m_weaponInFront, aOrder);
+    for (INT nLayer : aOrder) {
+        draw(apLayers[nLayer]);
     }
 
-    RECT rWalls = rClip;
-    rWalls.top -= zOffset;
-    rWalls.bottom -= zOffset;
-    pViewport->FXRenderClippingPolys(ptPos.x, ptPos.y, zOffset, &center, &rWalls, nFillMode, dwFlags);
-
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    ClipFxToWalls(pViewport, pos, center, rClip, nFillMode, zOffset, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }
 
 // ---- colours -----------------------------------------------------------------------------------

@@ -24,15 +24,6 @@ COLORREF TransparentColour()
     return (pMode != NULL) ? pMode->GetTransparentColor() : RGB(0, 255, 0);
 }
 
-// Each channel of the cell's tint lowered by how far the light colour falls short of white.
-COLORREF DimmedTint(COLORREF cell, COLORREF light)
-{
-    const INT r = std::max(0, static_cast<INT>(GetRValue(cell)) - (255 - static_cast<INT>(GetRValue(light))));
-    const INT g = std::max(0, static_cast<INT>(GetGValue(cell)) - (255 - static_cast<INT>(GetGValue(light))));
-    const INT b = std::max(0, static_cast<INT>(GetBValue(cell)) - (255 - static_cast<INT>(GetBValue(light))));
-    return RGB(r, g, b);
-}
-
 } // namespace
 
 CMonsterAnimationThreeGroup::CMonsterAnimationThreeGroup()
@@ -321,14 +312,7 @@ void CMonsterAnimationThreeGroup::GetCurrentCenter(RECT& frameRect, POINT& cente
 void CMonsterAnimationThreeGroup::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x - (width - center.x);
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 void CMonsterAnimationThreeGroup::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& rFx,
@@ -345,22 +329,8 @@ void CMonsterAnimationThreeGroup::Render(COmnara* pViewport, CVidMode* pVidMode,
     const CPoint center(ptCenter.x, ptCenter.y);
     RECT rFrame = rFx;
 
-    const BOOL bMirror = g_bSpriteMirror != 0;
-    DWORD dwFlags = dwRenderFlags;
-    if (IsMirroring()) {
-        dwFlags |= RENDER_MIRROR;
-    }
-    if (!bMirror) {
-        dwFlags |= CVIDCELL_TRANSLUCENT_SHADOW;
-    }
-    if (!bMirror || nTransparency != 0) {
-        dwFlags |= CVIDCELL_FXPREP_COPYFROMBACK;
-    } else {
-        dwFlags |= CVIDCELL_FXPREP_CLEARFILL | CVIDIMG_TRANSPARENT;
-    }
-    if (nTransparency != 0) {
-        dwFlags |= CVIDIMG_TRANSLUCENT;
-    }
+    const DWORD dwFlags
+        = SpriteFxFlags(dwRenderFlags, IsMirroring(), g_bSpriteMirror != 0, nTransparency != 0);
 
     pViewport->FXPrep(&rFrame, dwFlags, nSurface, &pos, &center);
     if (!pViewport->FXLock(&rFrame, dwFlags)) {
@@ -370,23 +340,12 @@ void CMonsterAnimationThreeGroup::Render(COmnara* pViewport, CVidMode* pVidMode,
     // The light colour darkens the cell's own tint for this draw only.
     CVidCell* const pCell = m_currentVidCell;
     const COLORREF rgbKept = pCell->GetTintColor();
-    pCell->SetTintColor(DimmedTint(rgbKept, rgbTint));
+    pCell->SetTintColor(TintInLight(rgbKept, rgbTint));
     DrawCell(pViewport, pCell, center, dwFlags, nTransparency);
     pCell->SetTintColor(rgbKept);
 
-    RECT rWalls = rClip;
-    rWalls.top -= zOffset;
-    rWalls.bottom -= zOffset;
-    pViewport->FXRenderClippingPolys(pos.x, pos.y - zOffset, zOffset, &center, &rWalls, nFillMode, dwFlags);
-
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    ClipFxToWalls(pViewport, pos, center, rClip, nFillMode, zOffset, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }
 
 // ---- colours -----------------------------------------------------------------------------------

@@ -16,24 +16,6 @@ const BYTE EFFECT_KINDS = 3;
 // The equipment parts the families without layers ignore.
 const BYTE PART_LAST = 0x30;
 
-// The 16-bit frame index one step back, without a lower bound.
-void StepBack(CVidCell* pCell)
-{
-    pCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(pCell->m_nCurrentFrame) - 1);
-}
-
-// Each channel of the cell's tint lowered by how far the argument's channel lies below 255.
-COLORREF DimmedTint(COLORREF cellTint, COLORREF rgbTint)
-{
-    COLORREF result = 0;
-    for (INT nShift = 0; nShift <= 16; nShift += 8) {
-        const INT nCell = static_cast<INT>((cellTint >> nShift) & 0xFF);
-        const INT nArg = static_cast<INT>((rgbTint >> nShift) & 0xFF);
-        result |= static_cast<COLORREF>(std::max(0, nCell - (255 - nArg))) << nShift;
-    }
-    return result;
-}
-
 } // namespace
 
 CSingleBodyAnimation::CSingleBodyAnimation()
@@ -114,14 +96,7 @@ void CSingleBodyAnimation::GetCurrentCenter(RECT& frameRect, POINT& center, LONG
 void CSingleBodyAnimation::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x + center.x - width;
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 int CSingleBodyAnimation::IsFalseColor()
@@ -156,7 +131,7 @@ void CSingleBodyAnimation::IncrementFrame()
 void CSingleBodyAnimation::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    StepBack(m_currentVidCell);
+    StepFrameBack(*m_currentVidCell);
 }
 
 // ---- colour operations -------------------------------------------------------------------------------
@@ -283,7 +258,7 @@ void CSingleBodyAnimation::RenderBody(COmnara* pViewport, CVidMode* pVidMode, IN
 
     const COLORREF rgbCellTint = m_currentVidCell->GetTintColor();
     if (bDimByTint) {
-        m_currentVidCell->SetTintColor(DimmedTint(rgbCellTint, rgbTint));
+        m_currentVidCell->SetTintColor(TintInLight(rgbCellTint, rgbTint));
     }
     DrawCell(pViewport, m_currentVidCell, center, dwFlags, nTransparency);
     if (bDimByTint) {
@@ -291,18 +266,7 @@ void CSingleBodyAnimation::RenderBody(COmnara* pViewport, CVidMode* pVidMode, IN
     }
 
     if (bClipWalls) {
-        RECT rWalls = rClip;
-        rWalls.top -= zOffset;
-        rWalls.bottom -= zOffset;
-        pViewport->FXRenderClippingPolys(ptPos.x, ptPos.y, zOffset, &center, &rWalls, nFillMode, dwFlags);
+        ClipFxToWalls(pViewport, pos, center, rClip, nFillMode, zOffset, dwFlags);
     }
-
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }

@@ -5,6 +5,7 @@ target_sources(tkgame PRIVATE
   anim/CAnimationBase.cpp
   anim/CAnimationBase_Cells.cpp
   anim/CAnimationBase_Create.cpp
+  anim/CAnimationBase_Frames.cpp
   anim/CAnimationBase_Sounds.cpp
   anim/CCharacterAnimation.cpp
   anim/CCharacterAnimation_Armor.cpp
