@@ -543,7 +543,8 @@ public:
     // is dismissed.
     void AnswerPopup();
     // The key map's chat entry: the chat window opens and its edit takes the keyboard (nothing
-    // outside a session).
+    // outside a session). TEMPORARY (the world-screen-completion issue: chat input): in a session
+    // recorded as "CScreenWorld::OpenChatWindow" and "CScreenWorld::FocusChatEdit".
     void OpenChatFromKey();
     static constexpr BYTE CAITRIGGER_KEYPRESSED = 33;
     // Key-map entries with roles of their own.

@@ -271,8 +271,8 @@ void CScreenWorld::OpenChatFromKey()
     if (g_pTavrelTessel == NULL || !g_pTavrelTessel->cNetwork.GetSessionOpen()) {
         return;
     }
-    OpenChatWindow();
-    FocusChatEdit();
+    CStandInLog::Add("CScreenWorld::OpenChatWindow");
+    CStandInLog::Add("CScreenWorld::FocusChatEdit");
 }
 
 void CScreenWorld::QuickSave()

@@ -361,13 +361,12 @@ TEST_F(CScreenWorldKeysTest, RestrictedRegimeKeys)
         s_aScreens.clear();
         CStandInLog::Clear();
         m_pWorld->m_bPaused = 0;
-        m_pWorld->m_cUIManager.ClearCapture();
 
         Press(c.aKeys, c.bCtrl);
         EXPECT_EQ(dialog.m_nReplySelection, c.nReply);
         EXPECT_EQ(m_pDialogButton->m_nClicks, c.nClicks);
-        // The chat entry opens the chat window and its edit takes the keyboard.
-        EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture() != nullptr, c.nChats == 1);
+        EXPECT_EQ(Logged("CScreenWorld::OpenChatWindow"), c.nChats);
+        EXPECT_EQ(Logged("CScreenWorld::FocusChatEdit"), c.nChats);
         EXPECT_EQ(m_pApp->m_bFrameStepRequest.load(), c.bStep);
         EXPECT_EQ(Triggers(), 0);
         EXPECT_TRUE(s_aScreens.empty());
