@@ -1146,10 +1146,11 @@ CVidPalette* COmnGame::GetAnimationPartPalette(SHORT nPortrait, BYTE nPart)
 
 BYTE COmnGame::GetSearchNodeLevel()
 {
-    if (g_pTessel == nullptr || g_pTessel->m_pActiveEngine == nullptr || g_pTessel->m_pActiveEngine->pVidMode == nullptr) {
+    CEngine* pActive = g_pTessel != nullptr ? g_pTessel->m_pActiveEngine : nullptr;
+    if (pActive == nullptr || pActive->pVidMode == nullptr) {
         return 0;
     }
-    return static_cast<BYTE>(g_pTessel->m_pActiveEngine->pVidMode->GetUserValue());
+    return static_cast<BYTE>(pActive->pVidMode->GetUserValue());
 }
 
 BOOL COmnGame::IsEnvironmentSoundChannel(INT nChannel)
