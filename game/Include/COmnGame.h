@@ -55,6 +55,7 @@ class CItem;
 class CPathSearch;
 class CStore;
 class CVidMode;
+class CVidPalette;
 struct CPathNode;
 
 constexpr INT COMNGAME_MAX_AREAS = 12;
@@ -558,7 +559,15 @@ public:
     void CompressContainer(LONG containerId);
     LONG GetGroundPile(LONG id);
     SHORT FindEmptyBackpackSlot(SHORT nPortrait);
+    // The resref and the palette that the member's animation uses for a part (0x00 body, 0x10 to
+    // 0x30 equipment): empty and NULL when the member cannot be reached.
+    void GetAnimationPartResRef(SHORT nPortrait, CResRef& out, BYTE nPart);
+    CVidPalette* GetAnimationPartPalette(SHORT nPortrait, BYTE nPart);
     static BOOL IsEnvironmentSoundChannel(INT nChannel);
+    // The active screen's path-search level (its video mode's user value): each new path-search
+    // request scales its first two budgets by (level + 1) / 10 below 9 (0 without an active
+    // screen).
+    static BYTE GetSearchNodeLevel();
     // Whether an item of that type may lie in an equipment slot (the item-type column of the slot
     // table; any type fits 18 to 34, nothing fits the fist).
     static BOOL ItemTypeFitsSlot(WORD nItemType, INT nSlot);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "COmnGame.h"
 #include "CPathSearch.h"
 
 namespace {
@@ -22,6 +23,14 @@ T* CopyArray(const T* pSource, BYTE n)
         }
     }
     return pCopy;
+}
+
+// A first budget scaled by the active screen's path-search level: kept whole from 9, otherwise
+// (level + 1) tenths of it.
+LONG ScaledBudget(LONG nBudget)
+{
+    const LONG nLevel = COmnGame::GetSearchNodeLevel();
+    return nLevel >= 9 ? nBudget : (nLevel + 1) * nBudget / 10;
 }
 
 } // namespace
@@ -44,9 +53,9 @@ CSearchRequest::CSearchRequest()
     , m_pGroupIds(nullptr)
     , m_pTargetIds(nullptr)
     , m_pTargetPoints(nullptr)
-    , m_nMinNodes(CPathSearch::GetNodeQuarter() / 10)
+    , m_nMinNodes(ScaledBudget(CPathSearch::GetNodeQuarter()))
     , m_nMaxNodes(CPathSearch::GetNodeSetting())
-    , m_nMinNodesBack(CPathSearch::GetNodeTenth() / 10)
+    , m_nMinNodesBack(ScaledBudget(CPathSearch::GetNodeTenth()))
     , m_nMaxNodesBack(CPathSearch::GetNodeHalf())
     , m_bBumpableCost(TRUE)
     , m_nResult(0)

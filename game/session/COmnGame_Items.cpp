@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "CAnimationBase.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameSprite.h"
@@ -24,6 +25,7 @@
 #include "CTavrelEngine.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CVidMode.h"
 #include "SessionServices.h"
 #include "TsLog.h"
 
@@ -1119,6 +1121,36 @@ SHORT COmnGame::FindEmptyBackpackSlot(SHORT nPortrait)
         }
     }
     return -1;
+}
+
+void COmnGame::GetAnimationPartResRef(SHORT nPortrait, CResRef& out, BYTE nPart)
+{
+    out = CResRef();
+    COmnGameObjectAccess access(*this, MemberId(*this, nPortrait), CGameObjectArray::THREAD_ASYNCH, FALSE, TRUE);
+    CGameSprite* pSprite = access.Sprite();
+    if (pSprite == nullptr || pSprite->GetAnimation() == nullptr) {
+        return;
+    }
+    out = CResRef(pSprite->GetAnimation()->GetPartResRef(nPart));
+}
+
+CVidPalette* COmnGame::GetAnimationPartPalette(SHORT nPortrait, BYTE nPart)
+{
+    COmnGameObjectAccess access(*this, MemberId(*this, nPortrait), CGameObjectArray::THREAD_ASYNCH, FALSE, TRUE);
+    CGameSprite* pSprite = access.Sprite();
+    if (pSprite == nullptr || pSprite->GetAnimation() == nullptr) {
+        return nullptr;
+    }
+    return pSprite->GetAnimation()->GetPartPalette(nPart);
+}
+
+BYTE COmnGame::GetSearchNodeLevel()
+{
+    CEngine* pActive = g_pTessel != nullptr ? g_pTessel->m_pActiveEngine : nullptr;
+    if (pActive == nullptr || pActive->pVidMode == nullptr) {
+        return 0;
+    }
+    return static_cast<BYTE>(pActive->pVidMode->GetUserValue());
 }
 
 BOOL COmnGame::IsEnvironmentSoundChannel(INT nChannel)

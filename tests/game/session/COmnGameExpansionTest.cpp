@@ -16,12 +16,16 @@
 #include "CMessage.h"
 #include "CMessageAddEffect.h"
 #include "CMessageAppendAction.h"
+#include "CMessageFireProjectile.h"
+#include "CMessageHandler.h"
 #include "CMessageSetVariable.h"
 #include "COmnGame.h"
+#include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CWorldMap.h"
 #include "CWorldMapWriter.h"
+#include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -341,4 +345,88 @@ TEST_F(COmnGameExpansionTest, TwoFamiliarItemsMakeOneFamiliar)
     }
     EXPECT_EQ(aEffects, (std::vector<DWORD> { 195, 268, 196 }));
     m_pGame->m_lstFamiliars.RemoveAll();
+}
+
+// ---- the companions who cast at themselves ----
+
+namespace {
+
+// A spell of one ability (any caster level) with projectile type nProjectile.
+std::vector<BYTE> SelfSpellBytes(WORD nProjectile)
+{
+    SSplFile spell;
+    spell.nName = 4100;
+    spell.nSpellType = 4;
+    spell.nLevel = 1;
+    SSplAbility a;
+    a.nMinCasterLevel = 1;
+    a.nRange = 0xFFFF;
+    a.nProjectileType = nProjectile;
+    spell.aAbilities.push_back(a);
+    std::vector<BYTE> bytes;
+    std::string sError;
+    EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+    return bytes;
+}
+
+} // namespace
+
+// HASKO casts his spell at himself, DOVREN his only while lawful neutral; others cast nothing. The
+// members stand in an area (a release needs the caster's area), each in a run of its own: the
+// projectile fired (its type tells the spell apart) is aimed at the caster, by the caster.
+TEST(COmnGameExpansionCompanionsTest, HaskoAndDovrenCastAtThemselves)
+{
+    constexpr WORD PROJECTILE_HASKO = 21;
+    constexpr WORD PROJECTILE_DOVREN = 22;
+    const struct {
+        const char* szName;
+        BYTE nAlignment;
+        INT nProjectile; // the projectile of the release, 0 for none
+    } cases[] = {
+        { "hasko", 0x33, PROJECTILE_HASKO },
+        { "Dovren", 0x12, PROJECTILE_DOVREN },
+        { "DOVREN", 0x11, 0 },
+        { "DOVREN", 0x22, 0 },
+        { "ZZHERO", 0x12, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.szName) + " " + std::to_string(c.nAlignment));
+        CreatureTestBed bed;
+        bed.Set().Record("SPIN661", "SPL", SelfSpellBytes(PROJECTILE_HASKO));
+        bed.Set().Record("SPIN678", "SPL", SelfSpellBytes(PROJECTILE_DOVREN));
+        bed.Build();
+        COmnGame& game = bed.Game();
+        // A leader in slot 0 and the companion in slot 1.
+        CCreWriter::SCreature leader = CreatureTestBed::Creature(0x7F01);
+        leader.sScriptName = "ZZLEADER";
+        CCreWriter::SCreature companion = CreatureTestBed::Creature(0x7F01);
+        companion.sScriptName = c.szName;
+        companion.nAlignment = c.nAlignment;
+        CGameSprite* pLeader = bed.AddPartyMember(leader, CPoint(100, 96));
+        CGameSprite* pCompanion = bed.AddPartyMember(companion, CPoint(196, 96));
+        ASSERT_NE(pLeader, nullptr);
+        ASSERT_NE(pCompanion, nullptr);
+        ASSERT_EQ(game.m_characters[1], pCompanion->m_id);
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+
+        game.StartExpansion(FALSE, FALSE, -1);
+
+        std::vector<std::string> aFired;
+        for (auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+            if (p->GetMsgSubType() == CMessageFireProjectile::SUBTYPE) {
+                const auto* pFire = static_cast<const CMessageFireProjectile*>(p.get());
+                aFired.push_back(std::to_string(pFire->m_nProjectileType) + " by "
+                    + std::to_string(p->m_callerId) + " at " + std::to_string(pFire->m_idAimedAt));
+            }
+        }
+        std::vector<std::string> aExpected;
+        if (c.nProjectile != 0) {
+            aExpected.push_back(std::to_string(c.nProjectile) + " by " + std::to_string(pCompanion->m_id) + " at "
+                + std::to_string(pCompanion->m_id));
+        }
+        EXPECT_EQ(aFired, aExpected);
+        EXPECT_EQ(game.m_bExpansionCampaign, 1u);
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    }
+    g_nLoadScreenCount = 6;
 }

@@ -7,13 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include "CAnimationBase.h"
 #include "CGameContainer.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
+#include "CPathSearch.h"
+#include "CSearchRequest.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CEngine.h"
+#include "CVidMode.h"
+#include "CVidPalette.h"
 #include "ItemExchangeFixture.h"
 
 namespace {
@@ -420,4 +426,103 @@ TEST_F(COmnGameItemsTest, RenderThreadChecksAndDisposalsWhileTheGameLoopSwaps)
     render.join();
     m_pGame->DestroyDisposableItems();
     EXPECT_EQ(m_pGame->m_nDisposableItems.load(), 0);
+}
+
+// ---- animation parts and the path-search level ----
+
+namespace {
+
+// An animation whose parts are named after their number ("ZZP" and two hex digits) and whose
+// equipment part 0x10 has a palette; the body and the others have none.
+class PartsAnimation : public CAnimationBase {
+public:
+    PartsAnimation()
+        : m_palette(1)
+    {
+    }
+    CVidPalette* GetPartPalette(BYTE part) override { return part == 0x10 ? &m_palette : nullptr; }
+    CString GetPartResRef(BYTE part) override
+    {
+        CString s;
+        s.Format("ZZP%02X", part);
+        return s;
+    }
+    CVidPalette m_palette;
+};
+
+} // namespace
+
+// The member's animation answers for its parts by portrait; a portrait without a member (or out of
+// range) gives an empty name and no palette.
+TEST_F(COmnGameItemsTest, AnimationPartsByPortrait)
+{
+    m_fx.Member();
+    CGameSprite* pSecond = m_fx.Member();
+    PartsAnimation* pAnimation = new PartsAnimation();
+    pSecond->SetAnimation(pAnimation);
+    const struct {
+        SHORT nPortrait;
+        BYTE nPart;
+        const char* szResRef;
+        BOOL bPalette;
+    } cases[] = {
+        { 1, 0x00, "ZZP00", FALSE },
+        { 1, 0x10, "ZZP10", TRUE },
+        { 1, 0x30, "ZZP30", FALSE },
+        { 0, 0x10, "", FALSE }, // the member's own animation has no parts
+        { 2, 0x10, "", FALSE },
+        { -1, 0x10, "", FALSE },
+        { 6, 0x10, "", FALSE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.nPortrait) + " " + std::to_string(c.nPart));
+        CResRef out("ZZOLD");
+        m_pGame->GetAnimationPartResRef(c.nPortrait, out, c.nPart);
+        EXPECT_EQ(std::string(out.GetTerminated().c_str()), c.szResRef);
+        EXPECT_EQ(m_pGame->GetAnimationPartPalette(c.nPortrait, c.nPart), c.bPalette ? &pAnimation->m_palette : nullptr);
+    }
+}
+
+// The active screen's path-search level scales the first budget of each pair of a new path-search
+// request: (level + 1) tenths below 9, whole from 9; the limits stay. Without an active screen
+// the level is 0.
+TEST_F(COmnGameItemsTest, SearchNodeLevelScalesANewRequestsFirstBudgets)
+{
+    const LONG nQuarter = CPathSearch::GetNodeQuarter();
+    const LONG nTenth = CPathSearch::GetNodeTenth();
+    CEngine* pOldActive = g_pTessel->m_pActiveEngine;
+    g_pTessel->m_pActiveEngine = nullptr;
+    EXPECT_EQ(COmnGame::GetSearchNodeLevel(), 0);
+    EXPECT_EQ(CSearchRequest().m_nMinNodes, nQuarter / 10);
+    // A screen of the test's own active, on a video mode of its own.
+    CEngine engine;
+    CEngine* pEngine = &engine;
+    CVidMode mode;
+    CVidMode* pOldMode = pEngine->pVidMode;
+    pEngine->pVidMode = &mode;
+    g_pTessel->m_pActiveEngine = pEngine;
+    CVidMode* pMode = &mode;
+    const struct {
+        BYTE nLevel;
+        LONG nFirst;
+        LONG nFirstBack;
+    } cases[] = {
+        { 0, nQuarter / 10, nTenth / 10 },
+        { 4, 5 * nQuarter / 10, 5 * nTenth / 10 },
+        { 8, 9 * nQuarter / 10, 9 * nTenth / 10 },
+        { 9, nQuarter, nTenth },
+        { 200, nQuarter, nTenth },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.nLevel));
+        pMode->m_nUserValue = c.nLevel;
+        EXPECT_EQ(COmnGame::GetSearchNodeLevel(), c.nLevel);
+        const CSearchRequest request;
+        EXPECT_EQ(request.m_nMinNodes, c.nFirst);
+        EXPECT_EQ(request.m_nMaxNodes, CPathSearch::GetNodeSetting());
+        EXPECT_EQ(request.m_nMinNodesBack, c.nFirstBack);
+        EXPECT_EQ(request.m_nMaxNodesBack, CPathSearch::GetNodeHalf());
+    }
+    pEngine->pVidMode = pOldMode;
+    g_pTessel->m_pActiveEngine = pOldActive;
 }

@@ -615,6 +615,53 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
     }
 }
 
+// The host's auto-save made before party travel, loaded back, has the party where it stood before
+// it travelled: in the area it left, at its old place, that area the visible one.
+TEST_F(COmnGameTransitionsTest, TheAutoSaveBeforePartyTravelLoadsWithThePartyInTheAreaItLeft)
+{
+    Open(ETransitRole::HOST);
+    m_pGame->m_nCharacters = 0;
+    std::fill(std::begin(m_pGame->m_characters), std::end(m_pGame->m_characters), -1);
+    m_pGame->m_lstFamiliars.RemoveAll();
+    CGameSprite* pFirst = Creature(m_pOrigin, CPoint(100, 100), TRANSIT_HOST_ID, 0);
+    CGameSprite* pSecond = Creature(m_pOrigin, CPoint(140, 100), TRANSIT_HOST_ID, 1);
+    const LONG idRegion = NewTravelRegion(m_pOrigin, "Gate");
+    Run([&] { m_pGame->LeaveAreaNameMultiplayer(pFirst->m_id, idRegion, "ZZAR01"); });
+    ASSERT_EQ(pFirst->GetArea(), m_pDestination);
+    ASSERT_EQ(pSecond->GetArea(), m_pDestination);
+    const CString sSave = m_pGame->GetReservedSaveName(0);
+    ASSERT_EQ(m_pGame->m_sSaveGame, sSave);
+
+    // The running game goes; the committed auto-save is loaded in its place.
+    m_pOrigin = nullptr;
+    m_pDestination = nullptr;
+    BOOL bLoaded = FALSE;
+    Run([&] {
+        m_pGame->DestroyGame(FALSE, FALSE);
+        m_pGame->m_sSaveGame = sSave;
+        bLoaded = m_pGame->LoadGame(FALSE, FALSE);
+    });
+    ASSERT_TRUE(bLoaded);
+    ASSERT_EQ(m_pGame->m_nCharacters, 2);
+    const CPoint aPlaces[] = { CPoint(100, 100), CPoint(140, 100) };
+    for (INT n = 0; n < 2; n++) {
+        SCOPED_TRACE(n);
+        const LONG id = m_pGame->m_characters[n];
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+            CGameObjectArray::SUCCESS);
+        CGameSprite* pMember = static_cast<CGameSprite*>(pObject);
+        ASSERT_NE(pMember->GetArea(), nullptr);
+        EXPECT_EQ(pMember->GetArea()->m_resRef, CResRef("ZZAR02"));
+        EXPECT_EQ(pMember->m_pos, aPlaces[n]);
+        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    ASSERT_NE(m_pGame->GetVisibleArea(), nullptr);
+    EXPECT_EQ(m_pGame->GetVisibleArea()->m_resRef, CResRef("ZZAR02"));
+    Run([&] { m_pGame->DestroyGame(FALSE, FALSE); });
+    std::filesystem::remove_all(m_fx.Set().Folder() + "/mpsave");
+}
+
 // Party travel on a client: only its own member moves; it waits until the host's members have
 // arrived (their sprite updates, played here by the test), then signals and is released.
 TEST_F(COmnGameTransitionsTest, PartyTravelOnAClientWaitsForTheOthersThenSignals)
