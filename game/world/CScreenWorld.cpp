@@ -586,20 +586,6 @@ void CScreenWorld::OnRestButtonClick()
 
 // ---- TEMPORARY operations (the world-screen-completion issue) ----
 
-void CScreenWorld::StopContainer()
-{
-    CStandInLog::Add("CScreenWorld::StopContainer");
-    if (m_nTopPopupId == static_cast<LONG>(PANEL_CONTAINER)) {
-        m_nTopPopupId = -1;
-    }
-}
-
-void CScreenWorld::StopPartyChoice()
-{
-    CStandInLog::Add("CScreenWorld::StopPartyChoice");
-    m_nTopPopupId = -1;
-}
-
 void CScreenWorld::PlayMovie(const CResRef& movie, INT n1, INT n2)
 {
     CStandInLog::Add("CScreenWorld::PlayMovie %s %d %d", movie.GetTerminated().c_str(), n1, n2);

@@ -1,5 +1,5 @@
 // CScreenWorld: TEMPORARY (the world-screen-completion issue) stand-ins of the world-screen
-// operations the game tick calls (party choice, area release, host sequences, dialog display; party
+// operations the game tick calls (area release, host sequences; party
 // comments and banter and the automated speed adjustment stay until a later issue: party comments,
 // banter and speed adjustment), of the session and other services the tick and the pause use that
 // are not built yet, and the keys of normal play until the key dispatch exists. Each stand-in
@@ -46,7 +46,6 @@ BOOL CScreenWorld::CheckEndSignal()
 }
 
 void CScreenWorld::UpdateSpeedAdjustment() { StandInCall("CScreenWorld::UpdateSpeedAdjustment"); }
-void CScreenWorld::StartPartyChoice() { StandInCall("CScreenWorld::StartPartyChoice"); }
 void CScreenWorld::SetReturnToWorldPending() { StandInCall("CScreenWorld::SetReturnToWorldPending"); }
 
 void CScreenWorld::DeleteArea(CGameArea* pArea)
@@ -96,7 +95,6 @@ void CScreenWorld::SetRestParameters(INT nHeal, BYTE bRenting, BYTE bMovie, INT 
 void CScreenWorld::ReturnToWorld() { StandInCall("CScreenWorld::ReturnToWorld"); }
 void CScreenWorld::CheckSequenceEnd() { StandInCall("CScreenWorld::CheckSequenceEnd"); }
 void CScreenWorld::CheckSyncSignal() { StandInCall("CScreenWorld::CheckSyncSignal"); }
-void CScreenWorld::ShowDeathPanel() { StandInCall("CScreenWorld::ShowDeathPanel"); }
 
 namespace {
 

@@ -22,7 +22,10 @@ target_sources(tkgame PRIVATE
   world/CScreenWorld_Render.cpp
   world/CScreenWorld_Services.cpp
   world/CScreenWorld_StandIns.cpp
-  world/CScreenWorld_StartContainer.cpp
+  world/CScreenWorld_Container.cpp
+  world/CScreenWorld_Tokens.cpp
+  world/CScreenWorld_PartyChoice.cpp
+  world/CScreenWorld_CleanUp.cpp
   world/CScreenWorld_Tick.cpp
   world/CVidCellToolTip.cpp
 )
