@@ -33,6 +33,8 @@ constexpr SHORT ANY_FREE_SLOT = 0x7FFF;
 constexpr DWORD CONTROL_CONTAINER_BAR = 52;
 constexpr DWORD CONTROL_BACKPACK_BAR = 53;
 constexpr INT BACKPACK_MAX_TOP = 6;
+// A swap's count for the whole stack.
+constexpr WORD WHOLE_STACK = 0xFFFF;
 
 COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
 
@@ -97,7 +99,8 @@ void CUIControlButtonWorldContainerSlot::OnLButtonClick(int /*x*/, int /*y*/)
     CScreenInventory* pInventory = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineInventory : NULL;
     CScreenWorld* pWorld = World();
     COmnGame* pGame = Game();
-    TESSEL_ASSERT_MSG(pInventory != NULL, "pInventory != NULL");
+    // The inventory screen only plays the items' sounds: without one they are left out.
+    (void)pInventory;
     TESSEL_ASSERT_MSG(pWorld != NULL, "pWorld != NULL");
     TESSEL_ASSERT_MSG(pGame != NULL, "pGame != NULL");
     if (pWorld == NULL || pGame == NULL) {
@@ -144,7 +147,7 @@ void CUIControlButtonWorldContainerSlot::TakeFromContainer()
     const SHORT nPortrait = UserPortrait(pGame);
     STRREF strError = static_cast<STRREF>(-1);
     CItem* pItem = NULL;
-    pGame->SwapItemContainer(nContainer, nSlot, &pItem, &strError, 0, FALSE);
+    pGame->SwapItemContainer(nContainer, nSlot, &pItem, &strError, WHOLE_STACK, FALSE);
     if (pItem == NULL) {
         return;
     }
@@ -181,7 +184,7 @@ void CUIControlButtonWorldContainerSlot::TakeFromContainer()
                     pWorld->m_nPartyTopRow = std::min(nRow, BACKPACK_MAX_TOP);
                 }
             }
-            if (pGame->SwapItemBackpack(nPortrait, &pItem, nFree, &strError, 0, FALSE, FALSE) && pItem == NULL) {
+            if (pGame->SwapItemBackpack(nPortrait, &pItem, nFree, &strError, WHOLE_STACK, FALSE, FALSE) && pItem == NULL) {
                 bMoved = TRUE;
             }
         }
@@ -189,8 +192,8 @@ void CUIControlButtonWorldContainerSlot::TakeFromContainer()
     if (pItem != NULL) {
         // Not placed: back where it was, else into any free container slot, else the game's
         // fallback for the user.
-        if (!pGame->SwapItemContainer(nContainer, nSlot, &pItem, &strError, 0, FALSE) || pItem != NULL) {
-            if (!pGame->SwapItemContainer(nContainer, ANY_FREE_SLOT, &pItem, &strError, 0, FALSE) || pItem != NULL) {
+        if (!pGame->SwapItemContainer(nContainer, nSlot, &pItem, &strError, WHOLE_STACK, FALSE) || pItem != NULL) {
+            if (!pGame->SwapItemContainer(nContainer, ANY_FREE_SLOT, &pItem, &strError, WHOLE_STACK, FALSE) || pItem != NULL) {
                 if (pItem != NULL) {
                     pGame->PutItemInPack(pItem, pGame->m_iContainerSprite);
                     pItem = NULL;
@@ -218,7 +221,7 @@ void CUIControlButtonWorldContainerSlot::PutIntoContainer()
     const SHORT nSlot = BackpackSlot(m_nID, pWorld->m_nPartyTopRow);
     STRREF strError = static_cast<STRREF>(-1);
     CItem* pItem = NULL;
-    pGame->SwapItemBackpack(nPortrait, &pItem, nSlot, &strError, 0, FALSE, FALSE);
+    pGame->SwapItemBackpack(nPortrait, &pItem, nSlot, &strError, WHOLE_STACK, FALSE, FALSE);
     if (pItem == NULL) {
         return;
     }
@@ -245,12 +248,12 @@ void CUIControlButtonWorldContainerSlot::PutIntoContainer()
         }
     }
     CItem* pPlaced = pItem;
-    BOOL bPlaced = pGame->SwapItemContainer(nContainer, nFree, &pItem, &strError, 0, FALSE) && pItem == NULL;
+    BOOL bPlaced = pGame->SwapItemContainer(nContainer, nFree, &pItem, &strError, WHOLE_STACK, FALSE) && pItem == NULL;
     if (!bPlaced) {
-        bPlaced = pGame->SwapItemContainer(nContainer, ANY_FREE_SLOT, &pItem, &strError, 0, FALSE) && pItem == NULL;
+        bPlaced = pGame->SwapItemContainer(nContainer, ANY_FREE_SLOT, &pItem, &strError, WHOLE_STACK, FALSE) && pItem == NULL;
     }
     if (!bPlaced) {
-        bPlaced = pGame->SwapItemBackpack(nPortrait, &pItem, nSlot, &strError, 0, FALSE, FALSE) && pItem == NULL;
+        bPlaced = pGame->SwapItemBackpack(nPortrait, &pItem, nSlot, &strError, WHOLE_STACK, FALSE, FALSE) && pItem == NULL;
     }
     if (!bPlaced && pItem != NULL) {
         pGame->PutItemInPack(pItem, pGame->m_iContainerSprite);

@@ -71,7 +71,9 @@ void CScreenWorld::UpdatePartyGoldStatus()
         return;
     }
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    SetLabelText(pPanel, LABEL_PARTY_GOLD, "%d", static_cast<INT>(pGame->GetGameSave().m_nPartyGold));
+    if (pPanel->GetControl(LABEL_PARTY_GOLD) != NULL) {
+        SetLabelText(pPanel, LABEL_PARTY_GOLD, "%d", static_cast<INT>(pGame->GetGameSave().m_nPartyGold));
+    }
 }
 
 void CScreenWorld::HideErrorPopup()

@@ -42,6 +42,14 @@ void SetCursorZero()
     }
 }
 
+// The panel's label, when its layout has one.
+void SetLabel(CUIPanel* pPanel, DWORD nId, const CString& sText)
+{
+    if (pPanel != NULL && pPanel->GetControl(nId) != NULL) {
+        CTavrelEngine::SetLabelText(pPanel, nId, "%s", static_cast<const char*>(sText));
+    }
+}
+
 CUIControlButton* ButtonOf(CUIPanel* pPanel, DWORD nId)
 {
     return pPanel != NULL ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(nId)) : NULL;
@@ -193,7 +201,9 @@ void CScreenWorld::UpdatePartyChoice()
             pPortrait->SetSelected(id == m_nChoiceSelected);
         }
     }
-    SetLabelText(pPanel, LABEL_CHOICE_COUNT, "%d", static_cast<INT>(pGame->m_nPartyChoicesPending));
+    CString sCount;
+    sCount.Format("%d", static_cast<INT>(pGame->m_nPartyChoicesPending));
+    SetLabel(pPanel, LABEL_CHOICE_COUNT, sCount);
     CUIControlButton* pRemove = ButtonOf(pPanel, CONTROL_CHOICE_REMOVE);
     CUIControlButton* pDone = ButtonOf(pPanel, CONTROL_CHOICE_DONE);
     TESSEL_ASSERT_MSG(pRemove != NULL && pDone != NULL, "pButton != NULL");
@@ -349,7 +359,7 @@ void CScreenWorld::ShowErrorPopup(INT nNumButtons)
     }
     pPanel->SetControlsActive(TRUE);
     pPanel->InvalidateRect(NULL);
-    SetLabelText(pPanel, LABEL_POPUP_TEXT, "%s", static_cast<const char*>(sText));
+    SetLabel(pPanel, LABEL_POPUP_TEXT, sText);
     for (INT n = 0; n < nNumButtons; n++) {
         if (CUIControlButton* pButton = ButtonOf(pPanel, static_cast<DWORD>(n + 1))) {
             pButton->SetText(aButtons[n]);
@@ -428,7 +438,7 @@ void CScreenWorld::ShowDeathPanel()
         pQuit->SetEnabled(bEnabled);
         pQuit->SetText(sQuit);
     }
-    SetLabelText(pPanel, LABEL_POPUP_TEXT, "%s", static_cast<const char*>(sText));
+    SetLabel(pPanel, LABEL_POPUP_TEXT, sText);
     pPanel->InvalidateRect(NULL);
 }
 

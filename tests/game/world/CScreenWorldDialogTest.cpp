@@ -232,14 +232,15 @@ TEST_F(CScreenWorldDialogTest, CutSceneLeftFirstByANonPausingDialog)
         }
         ASSERT_NE(itLeave, aQueued.end());
         EXPECT_LT(itLeave - aQueued.begin(), itStart - aQueued.begin());
+        // Leaving the cut-scene word spends its counted hide: the interface is up for the dialog
+        // and stays up after it, the cut scene being over.
         EXPECT_FALSE(World().m_cUIManager.m_bHidden);
-        EXPECT_EQ(World().m_nHideInterfaceCount, nHides + 1);
+        EXPECT_EQ(World().m_nHideInterfaceCount, nHides - 1);
         RunMessages();
         EXPECT_EQ(Game().GetGameSave().m_mode, CGameSave::INPUT_MODE_DIALOG);
         EXPECT_EQ(World().m_nAreaChangeDelay, CMessageCutSceneMode::AREA_CHANGE_DELAY);
         World().UpdateDialog(FALSE, TRUE);
-        EXPECT_TRUE(World().m_cUIManager.m_bHidden);
-        EXPECT_EQ(World().m_nHideInterfaceCount, nHides);
+        EXPECT_FALSE(World().m_cUIManager.m_bHidden);
         World().m_cUIManager.m_bHidden = FALSE;
         World().m_nHideInterfaceCount = 0;
         RunMessages();

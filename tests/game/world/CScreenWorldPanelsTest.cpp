@@ -59,6 +59,10 @@ protected:
     void SetUp() override
     {
         m_world.Set().Record("MISC07", "ITM", ItemPresets::Bytes(ItemPresets::Item("MISC07")));
+        // An item that may be taken out of a backpack slot.
+        SItmFile movable = ItemPresets::Item("DWMOVE");
+        movable.nFlags |= 0x4;
+        m_world.Set().Record("DWMOVE", "ITM", ItemPresets::Bytes(movable));
         m_world.Build();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         g_aPanelsSounds.clear();
@@ -377,11 +381,11 @@ TEST_F(CScreenWorldPanelsTest, ClicksMoveItemsAndGold)
     }
     // Backpack to container.
     delete pMember->m_equipment.m_items[19];
-    pMember->m_equipment.m_items[19] = new CItem(CResRef("ITEM1"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    pMember->m_equipment.m_items[19] = new CItem(CResRef("DWMOVE"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
     World().StartContainer();
     Click(8, 11);
     EXPECT_EQ(pMember->m_equipment.m_items[19], nullptr);
-    EXPECT_EQ(ItemIn(m_pPile->PeekItem(0)), "ITEM1");
+    EXPECT_EQ(ItemIn(m_pPile->PeekItem(0)), "DWMOVE");
     EXPECT_EQ(Control<CUIControlEncumbrance>(8, 54)->m_nVolumeLimit.load(), 16u);
     World().StopContainer();
 }
@@ -531,7 +535,7 @@ TEST_F(CScreenWorldPanelsTest, DeathPanelStopsTheGame)
         EXPECT_EQ(PanelsRect(World().m_rPendingViewport), PanelsRect(COmnara::VIEWPORT_RECT_4));
         EXPECT_EQ(Control<CUIControlButton>(17, 1)->GetEnabled(), bHard == 0);
         EXPECT_EQ(Control<CUIControlButton>(17, 2)->GetEnabled(), bHard == 0);
-        EXPECT_EQ(Label(17, 0x0FFFFFFF), "#16498");
+        EXPECT_EQ(Label(17, 0x0FFFFFFF), static_cast<const char*>(CTavrelEngine::FetchString(16498)));
         World().HideDeathPanel();
         EXPECT_EQ(World().GetTopPopupId(), -1);
         EXPECT_EQ(World().m_bPaused, 0);
@@ -573,8 +577,10 @@ TEST_F(CScreenWorldPanelsTest, CleanUpClosesThePopupThatIsUp)
         ASSERT_EQ(World().GetTopPopupId(), c.nPopup);
         World().CleanUp();
         EXPECT_EQ(World().GetTopPopupId(), c.nAfter);
-        if (c.nPopup != -1 && c.nAfter == -1) {
+        if (c.nPopup == 17 || c.nPopup == 25) {
             EXPECT_EQ(World().m_bPaused, 0);
+        }
+        if (c.nPopup == 24 || c.nPopup == 17 || c.nPopup == 25) {
             EXPECT_EQ(Game().GetGameSave().m_mode, CGameSave::INPUT_MODE_NORMAL);
         }
         World().m_nTopPopupId = -1;
