@@ -167,6 +167,9 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonStoreSpell>("CUIControlButtonStoreSpell");
     RegisterStandIn<CUIControlButtonStoreStoreItem>("CUIControlButtonStoreStoreItem");
     RegisterStandIn<CUIControlButtonStoreTempleSpell>("CUIControlButtonStoreTempleSpell");
+    RegisterStandIn<CUIControlButtonWorldMapMap>("CUIControlButtonWorldMapMap");
+    RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");
+    RegisterStandIn<CUIControlButtonWorldMapScroll>("CUIControlButtonWorldMapScroll");
     RegisterStandIn<CUIControlEditStoreDonation>("CUIControlEditStoreDonation");
     RegisterStandIn<CUIControlEditStoreQuantity>("CUIControlEditStoreQuantity");
     RegisterStandIn<CUIControlScrollBarStoreDrinks>("CUIControlScrollBarStoreDrinks");
