@@ -24,6 +24,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "CUIControlButtonWorld.h"
 #include "CUIControlButtonWorldContainer.h"
 #include "CUIControlButtonWorldPopups.h"
 #include "CUIControlEncumbrance.h"
@@ -620,6 +621,79 @@ TEST_F(CScreenWorldPanelsTest, DialogParticipantsAddedOnceAndReleased)
     EXPECT_EQ(aTargets, (std::vector<LONG> { 5, 12 }));
     EXPECT_TRUE(World().m_lstDialogParticipants.IsEmpty());
     g_pTavrelTessel->m_cMessageHandler.ClearMessages();
+}
+
+// The clock: the dial shows the hour of the day; a stopped clock is drawn grey once and does not
+// animate, and comes back on the first step after the clock runs again. The dialog picture draws
+// nothing for "NONE". The party choice's portraits: a dead candidate drawn grey, an empty slot
+// drawing nothing.
+TEST_F(CScreenWorldPanelsTest, ClockPictureAndChoicePortraits)
+{
+    struct SHour {
+        DWORD nTime;
+        SHORT nFrame;
+    } aHours[] = { { 0, 0 }, { 4499, 0 }, { 4500, 1 }, { 103499, 22 }, { 103500, 23 }, { 107999, 23 },
+        { 108000, 0 }, { 5 * 108000 + 4500 * 23, 23 } };
+    for (const SHour& c : aHours) {
+        EXPECT_EQ(CUIControlButtonWorldClock::DialFrame(c.nTime), c.nFrame) << c.nTime;
+    }
+    CUIPanel* pBar = Panel(3);
+    ASSERT_NE(pBar, nullptr);
+    CHU_CONTROL_BUTTON clockRecord = PanelsButton(62);
+    auto* pClock = new CUIControlButtonWorldClock(pBar, &clockRecord);
+    pBar->AddControl(pClock);
+    pBar->SetControlsActive(TRUE);
+    EXPECT_TRUE(pClock->GetSelected());
+    struct SStep {
+        bool bRunning;
+        bool bSelected;
+        bool bRepaint;
+    } aSteps[] = { { false, false, true }, { false, false, false }, { true, true, true }, { true, true, true } };
+    for (const SStep& s : aSteps) {
+        SCOPED_TRACE(s.bRunning);
+        if (s.bRunning) {
+            Game().GetWorldTimer().StartTime();
+        } else {
+            Game().GetWorldTimer().StopTime();
+        }
+        pClock->m_nRenderCount = 0;
+        pClock->ActivateToolTip(FALSE);
+        EXPECT_EQ(pClock->GetSelected() != 0, s.bSelected);
+        EXPECT_EQ(pClock->m_nRenderCount > 0, s.bRepaint);
+    }
+
+    CUIPanel* pDialog = Panel(29);
+    ASSERT_NE(pDialog, nullptr);
+    CHU_CONTROL_BUTTON pictureRecord = PanelsButton(4);
+    auto* pPicture = new CUIControlButtonWorldDialogPicture(pDialog, &pictureRecord);
+    pDialog->AddControl(pPicture);
+    pDialog->SetControlsActive(TRUE);
+    pPicture->SetPicture(CResRef("NONE"), 3);
+    EXPECT_EQ(pPicture->m_nLine, 3);
+    pPicture->Render(TRUE);
+    EXPECT_TRUE(pPicture->m_drawnPicture.IsEmpty());
+    pDialog->SetControlsActive(FALSE);
+
+    SaveParty();
+    SetParty({ m_world.Party(0), m_world.Party(1), m_world.Party(2) }, {});
+    World().m_nChoiceCount = -1;
+    Game().m_nPartyChoicesPending = 1;
+    World().StartPartyChoice();
+    m_world.Sprite(m_world.Party(2))->m_baseStats.m_hitPoints = 0;
+    struct SPortrait {
+        DWORD nControl;
+        bool bDrawn;
+        bool bGrey;
+    } aPortraits[] = { { 0, true, false }, { 1, true, true }, { 2, false, false } };
+    for (const SPortrait& p : aPortraits) {
+        SCOPED_TRACE(p.nControl);
+        auto* pPortrait = Control<CUIControlButtonWorldChoicePortrait>(24, p.nControl);
+        pPortrait->Render(TRUE);
+        EXPECT_EQ(!pPortrait->m_drawnPortrait.IsEmpty(), p.bDrawn);
+        EXPECT_EQ(pPortrait->m_bDrawnGrey != 0, p.bGrey);
+    }
+    World().DismissPopup();
+    RestoreParty();
 }
 
 class CScreenWorldPanelsDeathTest : public CScreenWorldPanelsTest {
