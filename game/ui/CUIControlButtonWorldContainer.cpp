@@ -115,10 +115,8 @@ void CUIControlButtonWorldContainerSlot::OnLButtonClick(int /*x*/, int /*y*/)
     if (SessionOpen()) {
         CGameObject* pUser = NULL;
         const LONG nUser = pGame->m_iContainerSprite;
-        BYTE rc;
-        do {
-            rc = pGame->GetObjectArray().GetShare(nUser, CGameObjectArray::THREAD_ASYNCH, &pUser, INFINITE);
-        } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+        // One attempt: only the game loop denies, so a deny never clears while this waits.
+        const BYTE rc = pGame->GetObjectArray().GetShare(nUser, CGameObjectArray::THREAD_ASYNCH, &pUser, INFINITE);
         if (rc != CGameObjectArray::SUCCESS) {
             return;
         }

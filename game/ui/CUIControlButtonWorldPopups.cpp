@@ -223,10 +223,8 @@ BOOL CUIControlButtonWorldChoicePortrait::Render(BOOL bForce)
         return TRUE;
     }
     CGameObject* pObject = NULL;
-    BYTE rc;
-    do {
-        rc = pGame->GetObjectArray().GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    // One attempt: the frame never waits on the game loop's deny; the portrait comes with a later frame.
+    const BYTE rc = pGame->GetObjectArray().GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
     if (rc != CGameObjectArray::SUCCESS) {
         return TRUE;
     }
@@ -312,10 +310,8 @@ void CUIControlButtonWorldChoicePortrait::DisplayToolTip()
         return;
     }
     CGameObject* pObject = NULL;
-    BYTE rc;
-    do {
-        rc = pGame->GetObjectArray().GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    // One attempt: only the game loop denies, so a deny never clears while this waits.
+    const BYTE rc = pGame->GetObjectArray().GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
     if (rc != CGameObjectArray::SUCCESS) {
         return;
     }

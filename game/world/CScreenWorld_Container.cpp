@@ -180,10 +180,8 @@ void CScreenWorld::UpdateContainerEncumbrance()
     }
     const LONG nUser = pGame->m_iContainerSprite;
     CGameObject* pObject = NULL;
-    BYTE rc;
-    do {
-        rc = pGame->GetObjectArray().GetShare(nUser, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    // One attempt: only the game loop denies, so a deny never clears while this waits.
+    const BYTE rc = pGame->GetObjectArray().GetShare(nUser, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
     if (rc != CGameObjectArray::SUCCESS) {
         // A user that cannot be reached leaves encumbrance and gold as they are.
         return;

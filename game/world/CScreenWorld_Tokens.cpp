@@ -105,24 +105,28 @@ void CScreenWorld::SetDialogTokens(CGameSprite* pGabber)
     // 1.
     tlk.SetToken("GABBER", pGabber->GetName());
 
-    // 2. A slot without a member, or one that cannot be reached, keeps its old value.
+    // 2. A slot without a member, or one that cannot be reached (held by the game loop), keeps its
+    // old value.
     CGameObjectArray& objects = pGame->GetObjectArray();
     for (SHORT nSlot = 0; nSlot < 6; nSlot++) {
         const LONG id = pGame->GetCharacterId(nSlot);
         if (id == -1) {
             continue;
         }
+        CString sToken;
+        sToken.Format("PLAYER%d", nSlot + 1);
+        if (id == pGabber->GetId()) {
+            // The talker is held by the caller already.
+            tlk.SetToken(sToken, pGabber->GetName());
+            continue;
+        }
         CGameObject* pObject = NULL;
-        BYTE rc;
-        do {
-            rc = objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-        } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+        // One attempt: only the game loop denies, so a deny never clears while this waits.
+        const BYTE rc = objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
         if (rc != CGameObjectArray::SUCCESS) {
             continue;
         }
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            CString sToken;
-            sToken.Format("PLAYER%d", nSlot + 1);
             tlk.SetToken(sToken, static_cast<CGameSprite*>(pObject)->GetName());
         }
         objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
