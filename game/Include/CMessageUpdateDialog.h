@@ -15,9 +15,17 @@ public:
         : CMessage(caller, target)
     {
     }
+    // The owner's close notice: whether its player asked to continue.
+    CMessageUpdateDialog(BYTE bContinue, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_bContinue(bContinue)
+    {
+    }
 
     // TEMPORARY (the family's issue): comm type 5 once the body travels; until then the
     // message runs here only, as before.
     SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+
+    BYTE m_bContinue = 0;
 };

@@ -199,6 +199,16 @@ public:
     BYTE m_bPartyAI = 0;                                         // 74
     BYTE m_bShowMapNotes = 0;                                    // 75
     BYTE m_nLoadingScreen = 0;                                   // 76
+    // The game's interaction state byte (4: the pointer's normal handling), set by the panels
+    // that stop the game, and the host's record of the player who owns the running dialog.
+    std::atomic<BYTE> m_nInteractionState { 4 };
+    void SetInteractionState(BYTE nState) { m_nInteractionState = nState; }
+    BYTE m_bDialogOwnerSet = 0;
+    LONG m_nDialogOwnerPlayerId = 0;
+    LONG m_nDialogOwnerValue = 0;
+    // The characters that still must leave the party (never below 0): while positive the game
+    // tick opens the party choice.
+    SHORT m_nPartyChoicesPending = 0;
     CResRef m_loadingScreenResRef;                               // 77
     DWORD m_nProgressLastDraw = 0;                               // 78
     DWORD m_nProgressLastSend = 0;                               // 79

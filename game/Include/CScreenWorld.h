@@ -304,20 +304,10 @@ public:
     void SetPendingViewport(const RECT& rViewport, BOOL bRecenter);
     // The rectangle the area view occupies now or is about to occupy.
     RECT GetViewportRect();
-    // TEMPORARY (the world-screen-completion issue: the clean-up): the error popup's
-    // close: clock started, pause cleared, input mode -1, the popup's controls off, id -1.
-    void HideErrorPopup();
     // ---- end popups ----
 
     // ---- TEMPORARY operations that these call (the world-screen-completion issue) ----
     // Each records its call in CStandInLog ("CScreenWorld::<name> ...").
-    // The container panel's close; clears popup 8.
-    void StopContainer();
-    // The container panel's opening for COmnGame::m_iContainer: the container's debug dump
-    // (CScreenWorld_StartContainer.cpp).
-    void StartContainer();
-    // The party choice's close; clears its popup.
-    void StopPartyChoice();
 
     // ----- The console's services (CScreenWorld_Services.cpp) -----
     // Gives every member of the selection group the action CAIACTION_LEAVEAREALUA with the area
@@ -504,16 +494,12 @@ public:
     static void (*s_pfnTickSleep)(DWORD nMilliseconds);
 
 
-    // TEMPORARY stand-ins (the world-screen-completion issue: party choice, death panel;
-    // UpdateSpeedAdjustment, UpdateBanter, UpdatePartyComments
-    // and UpdatePartySounds: a later issue: party comments, banter and speed adjustment): each
+    // TEMPORARY stand-ins (a later issue: party comments, banter and speed adjustment): each
     // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
     void UpdateSpeedAdjustment();
-    void StartPartyChoice();
     void UpdateBanter();
     void UpdatePartyComments();
     void UpdatePartySounds();
-    void ShowDeathPanel();
 
     // ---- keys (CScreenWorld_Keys.cpp, _FixedKeys.cpp, _KeyMap.cpp) ----
     // The frame's keys, game-loop thread. At most the key table's entries are taken, whatever
@@ -582,7 +568,7 @@ public:
     // TEMPORARY (the world-screen-completion issue, with the issues that keep each in the game object
     // or the areas): the game object's and the areas' state the tick reads but that is not kept
     // there yet: the time-freeze effect's state, a search folder marked for
-    // removal, pending party choices, the game's paused flag, the party's destination area, the
+    // removal, the game's paused flag, the party's destination area, the
     // session's dialog-in-progress flag with its wait counter, and each area slot's release
     // countdown and portrait-hover record.
     struct STickGameState {
@@ -594,7 +580,6 @@ public:
         LONG nFreezeRedraw2 = 0;
         BOOL bRemoveSearchDir = FALSE;
         CString sRemoveSearchDir;
-        INT nPendingPartyChoices = 0;
         BYTE bGamePaused = 0;
         CString sDestinationArea;
         BOOL bDialogInProgress = FALSE;
@@ -618,37 +603,118 @@ public:
     BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----
 
-    // ---- dialog display ----
-    // TEMPORARY (the world-screen-completion issue: the dialog display): the least of the
-    // display that a conversation needs. StartDialog picks the dialog resource (the given name,
-    // else the speaker's second or first dialog name), announces the load, loads it into the
-    // speaker's dialog object of that name or the screen's own, makes it current and opens it for
-    // the speaker; a dialog that pauses stops the world clock, and the input mode becomes 0x502.
-    // FALSE when there is no name or no state opens (the display is closed again then).
+    // ---- dialog display (CScreenWorld_Dialog.cpp, CScreenWorld_Tokens.cpp) ----
+    // Opens a conversation of the talker with the speaker in the dialog window: the dialog
+    // resource (sDialog, else the speaker's second or first dialog name), the pause, the session
+    // notices, the panels, the camera's return point, then the first state for the speaker. TRUE
+    // when the conversation runs; FALSE for no name, a hostile speaker refusing a player's talk,
+    // or no opening state (the display is then put back as it was).
     BOOL StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL bPlayerInitiated,
         BOOL bUseSecondDialog = FALSE, const CString& sDialog = CString(), LONG nParam1 = 0, LONG nParam2 = 0);
-    // Ends the conversation on the machine of the talker's player, or with bForce: the end
-    // notices, the input mode back to normal, the clock started again after a pausing dialog, the
-    // reply selection cleared.
+    // Closes the dialog display and gives back the screen: on the owner's machine, or on any with
+    // bForce (the owner's close notice). bRestoreTopLine: the last paragraph becomes the top line.
     void UpdateDialog(BOOL bForce, BOOL bRestoreTopLine);
     // The continue key or button: the button's reply to the dialog object unless it is unbound.
     void ContinueDialog();
+    // The speaker's portrait in the dialog window(s); an empty name and -1 clear it.
+    void SetDialogPortrait(const CResRef& portrait, LONG nValue);
     // Keys of a shown dialog state: 1 to 9 choose the listed reply with that number, Return the
     // button's reply. TRUE when the key was taken.
     BOOL OnDialogKey(SHORT nKey);
-    // The creatures that owned the conversation before its current owner (each once), and their
-    // release: every one but the current owner gets a CMessageSetDialogState with 0 and 1.
-    void AddFormerDialogOwner(LONG nId);
-    void ReleaseFormerDialogOwners(LONG nCurrentOwner);
-    // The dialog panel's button (panel 9, control 0) when the layout has it.
+    // The dialog bar's continue button (panel 9, control 0) when the layout has it.
     CUIControlBase* GetDialogButton();
+    // The dialog window: panel 29, or the session dialog window GetTextWindowPanelId3.
+    DWORD GetDialogWindowPanelId();
+    // The talk table's tokens for a conversation with pGabber (names, race, gender words, time of
+    // day) and the male or female dialog table for the texts that follow.
+    void SetDialogTokens(CGameSprite* pGabber);
+    // The strrefs of the time-of-day tokens for a game time, and of a race byte (-1: none).
+    static STRREF GetDayNightStrRef(ULONG nGameTime);
+    static STRREF GetDayNightAllStrRef(ULONG nGameTime);
+    static STRREF GetRaceStrRef(BYTE nRace);
+    // The creatures of the running dialog (each once); their release queues one
+    // CMessageSetDialogState (0, 1) for each but nExceptId and empties the list.
+    void AddDialogParticipant(LONG nId);
+    void ReleaseDialogParticipants(LONG nExceptId);
     // The conversation runs without pausing the game: passed as local-only to the message queue.
     LONG m_bDialogNoPause = 0;
     // The player asked to continue.
     BYTE m_bDialogContinue = 0;
+    // The view position at the start (relative to the viewport rectangle's top-left) and the area
+    // then visible: the camera goes back there when the dialog closes.
+    POINT m_ptDialogScroll { 0, 0 };
+    CResRef m_dialogAreaResRef;
     // The button's reply is m_nDialogReplySelection; m_bDialogReplyPending set means it is
     // unbound (the state shown has no button reply).
     // ---- end dialog display ----
+
+    // ---- container panel (CScreenWorld_Container.cpp) ----
+    // Panel 8 for the game's current container and its user: the picture and opening sound of the
+    // container's kind, both grids at their first row, encumbrance and gold. Nothing while this
+    // machine owns a dialog.
+    void StartContainer();
+    // Closes panel 8: the message window back, the closing sound, the container closed.
+    void StopContainer();
+    // Rows of the two grids: (slots + 2) / 3 for the container, always 8 for the backpack.
+    INT GetContainerRowCount(LONG nContainerId);
+    INT GetPartyRowCount() const { return 8; }
+    // The encumbrance control 54 and the gold label of panel 8 for the container's user.
+    void UpdateContainerEncumbrance();
+    // The picture and the two sounds of a container type (1 to 12; any other: the body picture
+    // and no sound). Empty names mean none.
+    struct SContainerKind {
+        const char* szPicture;
+        const char* szOpenSound;
+        const char* szCloseSound;
+    };
+    static SContainerKind GetContainerKind(WORD nType);
+    // The message window named by m_nRestoreTextPanelId made current again (4: the small window;
+    // the medium window's id; anything else: the large window), its controls on, its viewport
+    // pending; returns the window's panel id.
+    DWORD RestoreTextWindow();
+    // The large or medium message window's id when that one is up, else 4.
+    INT GetActiveTextWindowId();
+    // ---- end container panel ----
+
+    // ---- party choice, error popup and death panel (CScreenWorld_PartyChoice.cpp) ----
+    static constexpr INT CHOICE_MAX = 10;
+    static constexpr INT CSCREENWORLD_ERROR_BUTTONS = 3;
+    static constexpr STRREF STRREF_REMOVE_QUESTION = 17518;
+    void StartPartyChoice();
+    void FillPartyChoice();
+    void UpdatePartyChoice();
+    LONG GetChoiceId(INT nIndex) const;
+    void RemoveChoiceId(LONG nId);
+    void OnChoicePortraitClick(INT nIndex);
+    void OnChoiceRemoveClick();
+    void OnChoiceDoneClick();
+    BOOL CanRemoveChoice();
+    BOOL CanFinishChoice();
+    void StopPartyChoice();
+    void SetErrorButtonText(INT nIndex, STRREF strref);
+    STRREF GetErrorButtonText(INT nIndex) const;
+    void ShowErrorPopup(INT nNumButtons);
+    void OnErrorButtonClick(INT nIndex);
+    void ShowDeathPanel();
+    void HideDeathPanel();
+    // The characters offered (at most CHOICE_MAX; -1 count: rebuild), the one picked (-1 none).
+    LONG m_aChoiceIds[CHOICE_MAX] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
+    LONG m_nChoiceCount = -1;
+    LONG m_nChoiceSelected = -1;
+    // The error popup's text (also its question) and its button texts.
+    STRREF m_nErrorStrRef = static_cast<STRREF>(-1);
+    STRREF m_aErrorButtonStrRefs[CSCREENWORLD_ERROR_BUTTONS]
+        = { static_cast<STRREF>(-1), static_cast<STRREF>(-1), static_cast<STRREF>(-1) };
+    // ---- end party choice ----
+
+    // ---- clean-up (CScreenWorld_CleanUp.cpp) ----
+    // Closes the popup that is up when another screen is selected.
+    void CleanUp() override;
+    // The gold label of the container panel while it is up.
+    void UpdatePartyGoldStatus() override;
+    // The error popup's close: clock started, pause cleared, input mode -1, its panel off.
+    void HideErrorPopup();
+    // ---- end clean-up ----
 };
 
 // ---- TEMPORARY shims (Screen; the world-screen-completion issue) ----

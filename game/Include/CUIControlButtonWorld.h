@@ -132,9 +132,17 @@ public:
     // Makes the line m_nLine of the current message display its top line; nothing while the line
     // is -1, past the last line, or there is no current display or list.
     void OnLButtonClick(int x, int y) override;
+    // The dialog speaker's portrait (a BMP) and its line: a changed picture is repainted; the
+    // picture changes under the render lock, since the main thread draws it.
+    void SetPicture(const CResRef& picture, LONG nLine);
+    // Draws the BMP (nothing for an empty name or "NONE"; 8 or 24 bits only) clipped to the
+    // control. A picture that does not draw is logged once and left out.
+    BOOL Render(BOOL bForce) override;
 
     CResRef m_cResPicture;
     LONG m_nLine;
+    // What the last Render drew ("" nothing).
+    CResRef m_drawnPicture;
 };
 
 // The message windows' display, which doubles as the dialog's reply list: highlighting and the

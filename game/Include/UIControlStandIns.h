@@ -110,20 +110,6 @@ public:
     CResRef m_cResPicture;
 };
 
-// TEMPORARY (the world-screen-completion issue: its clock, container, dialog and popup controls).
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldClock);
-UI_STANDIN_BUTTON(CUIControlButtonWorldContainerDone);
-UI_STANDIN_BUTTON(CUIControlButtonWorldContainerIcon);
-UI_STANDIN_BUTTON(CUIControlButtonWorldContainerSlot);
-UI_STANDIN_BUTTON(CUIControlButtonWorldDialogEndPopup);
-UI_STANDIN_BUTTON(CUIControlButtonWorldDialogReply);
-UI_STANDIN_BUTTON(CUIControlButtonWorldPanel16Control15);
-UI_STANDIN_BUTTON(CUIControlButtonWorldPanel16Control8);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWorldPanel16Portrait);
-UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control1);
-UI_STANDIN_BUTTON(CUIControlButtonWorldPanel17Control2);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarWorldContainer);
-
 // TEMPORARY (a later issue: character record screen; a later issue: chapter screen): those screens.
 UI_STANDIN_BUTTON(CUIControlButtonChapterDone);
 // CUIControlButtonChapterPicture: see below.

@@ -633,7 +633,7 @@ BOOL CGameDialog::TransferToDialog(const CResRef& nextDialog, CGameSprite* pOwne
         }
         DialogSend(new CMessageSetDialogState(1, 1, nNewOwner, nNewOwner), FALSE);
         if (pWorld != NULL) {
-            pWorld->AddFormerDialogOwner(m_ownerId);
+            pWorld->AddDialogParticipant(m_ownerId);
         }
     }
     m_ownerId = nNewOwner;
@@ -649,7 +649,7 @@ void CGameDialog::NotifyEnd()
     DialogSend(new CMessageSetDialogState(0, 1, m_ownerId, m_ownerId), GameDialogLocalOnly());
     DialogSend(new CMessageSetDialogState(0, 2, m_talkerId, m_talkerId), GameDialogLocalOnly());
     if (CScreenWorld* pWorld = GameDialogWorld()) {
-        pWorld->ReleaseFormerDialogOwners(m_ownerId);
+        pWorld->ReleaseDialogParticipants(m_ownerId);
     }
 }
 

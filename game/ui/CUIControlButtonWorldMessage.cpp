@@ -9,6 +9,10 @@
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "UISharedHelpers.h"
+#include "CVidBitmap.h"
+#include "CVidMode.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +192,70 @@ void CUIControlButtonWorldDialogPicture::OnLButtonClick(int /*x*/, int /*y*/)
     if (pos != NULL) {
         pDisplay->SetTopString(pos);
     }
+}
+
+void CUIControlButtonWorldDialogPicture::SetPicture(const CResRef& picture, LONG nLine)
+{
+    CUIManager* pManager = GetManager();
+    BOOL bChanged = FALSE;
+    if (pManager != NULL) {
+        pManager->m_csRender.Lock();
+    }
+    if (!(m_cResPicture == picture)) {
+        m_cResPicture = picture;
+        bChanged = TRUE;
+    }
+    m_nLine = nLine;
+    if (pManager != NULL) {
+        pManager->m_csRender.Unlock();
+    }
+    if (bChanged) {
+        InvalidateRect();
+    }
+}
+
+BOOL CUIControlButtonWorldDialogPicture::Render(BOOL bForce)
+{
+    if (!BeginRender(bForce)) {
+        return FALSE;
+    }
+    m_drawnPicture = CResRef();
+    if (m_cResPicture.IsEmpty() || m_cResPicture == CResRef("NONE")) {
+        return TRUE;
+    }
+    RECT rDraw;
+    CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
+    if (!GetDrawRect(rDraw)) {
+        return TRUE;
+    }
+    CVidBitmap bitmap(m_cResPicture, IsDoubleSize());
+    if (bitmap.m_resBitmap.GetRes() == NULL) {
+        LogImageFailure(m_cResPicture);
+        return TRUE;
+    }
+    const WORD nBits = bitmap.GetBitCount(TRUE);
+    if (nBits != 24 && nBits != 8) {
+        return TRUE;
+    }
+    CSize size;
+    if (!bitmap.GetImageDimensions(size, TRUE)) {
+        LogImageFailure(m_cResPicture);
+        return TRUE;
+    }
+    const RECT rControl = GetScreenRect();
+    RECT rPicture = { rControl.left, rControl.top, rControl.left + std::min<LONG>(size.cx, m_nWidth),
+        rControl.top + std::min<LONG>(size.cy, m_nHeight) };
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rPicture, &rDraw)) {
+        return TRUE;
+    }
+    m_drawnPicture = m_cResPicture;
+    if (pVidMode != NULL && !bitmap.Render(0, rControl.left, rControl.top, CRect(rClip), 0, TRUE)) {
+        // A picture the data set cannot draw stops nothing: one line in the log.
+        LogImageFailure(m_cResPicture);
+        m_drawnPicture = CResRef();
+    }
+    return TRUE;
 }
 
 CUIControlTextDisplayWorldMessages::CUIControlTextDisplayWorldMessages(

@@ -13,6 +13,8 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButtonSideBar.cpp
   ui/CUIControlButtonWorld.cpp
   ui/CUIControlButtonWorldMessage.cpp
+  ui/CUIControlButtonWorldContainer.cpp
+  ui/CUIControlButtonWorldPopups.cpp
   ui/CUIControlEdit.cpp
   ui/CUIControlEditConsole.cpp
   ui/CUIControlEditMultiLine.cpp

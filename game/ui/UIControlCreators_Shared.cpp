@@ -11,6 +11,8 @@
 #include "CUIControlButtonPortrait.h"
 #include "CUIControlButtonSideBar.h"
 #include "CUIControlButtonWorld.h"
+#include "CUIControlButtonWorldContainer.h"
+#include "CUIControlButtonWorldPopups.h"
 #include "CUIControlEditConsole.h"
 #include "CUIControlEncumbrance.h"
 #include "CUIPanel.h"
@@ -131,6 +133,28 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonWorldMessageToVariant4>(pPanel, controlInfo);
         });
+    // The world screen's container, clock, dialog-bar and popup panels.
+    RegisterUIControlCreator("CUIControlButtonWorldClock", &CreateUIControlFromRecord<CUIControlButtonWorldClock>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldContainerSlot", &CreateUIControlFromRecord<CUIControlButtonWorldContainerSlot>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldContainerIcon", &CreateUIControlFromRecord<CUIControlButtonWorldContainerIcon>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldContainerClose", &CreateUIControlFromRecord<CUIControlButtonWorldContainerClose>);
+    RegisterUIControlCreator(
+        "CUIControlScrollBarWorldContainer", &CreateUIControlFromRecord<CUIControlScrollBarWorldContainer>);
+    RegisterUIControlCreator("CUIControlButtonWorldContinue", &CreateUIControlFromRecord<CUIControlButtonWorldContinue>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldChoicePortrait", &CreateUIControlFromRecord<CUIControlButtonWorldChoicePortrait>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldChoiceDone", &CreateUIControlFromRecord<CUIControlButtonWorldChoiceDone>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldChoiceRemove", &CreateUIControlFromRecord<CUIControlButtonWorldChoiceRemove>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldDeathLoad", &CreateUIControlFromRecord<CUIControlButtonWorldDeathLoad>);
+    RegisterUIControlCreator(
+        "CUIControlButtonWorldDeathQuit", &CreateUIControlFromRecord<CUIControlButtonWorldDeathQuit>);
+    RegisterUIControlCreator("CUIControlButtonWorldError", &CreateUIControlFromRecord<CUIControlButtonWorldError>);
     RegisterUIControlCreator("CUIControlButtonWorldDialogPicture",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonWorldDialogPicture>(pPanel, controlInfo);

@@ -23,18 +23,6 @@ template <class T> void RegisterStandIn(const char* szClass)
 
 void RegisterStandInUIControls()
 {
-    RegisterStandIn<CUIControlButtonWorldClock>("CUIControlButtonWorldClock");
-    RegisterStandIn<CUIControlButtonWorldContainerDone>("CUIControlButtonWorldContainerDone");
-    RegisterStandIn<CUIControlButtonWorldContainerIcon>("CUIControlButtonWorldContainerIcon");
-    RegisterStandIn<CUIControlButtonWorldContainerSlot>("CUIControlButtonWorldContainerSlot");
-    RegisterStandIn<CUIControlButtonWorldDialogEndPopup>("CUIControlButtonWorldDialogEndPopup");
-    RegisterStandIn<CUIControlButtonWorldDialogReply>("CUIControlButtonWorldDialogReply");
-    RegisterStandIn<CUIControlButtonWorldPanel16Control15>("CUIControlButtonWorldPanel16Control15");
-    RegisterStandIn<CUIControlButtonWorldPanel16Control8>("CUIControlButtonWorldPanel16Control8");
-    RegisterStandIn<CUIControlButtonWorldPanel16Portrait>("CUIControlButtonWorldPanel16Portrait");
-    RegisterStandIn<CUIControlButtonWorldPanel17Control1>("CUIControlButtonWorldPanel17Control1");
-    RegisterStandIn<CUIControlButtonWorldPanel17Control2>("CUIControlButtonWorldPanel17Control2");
-    RegisterStandIn<CUIControlScrollBarWorldContainer>("CUIControlScrollBarWorldContainer");
     RegisterStandIn<CUIControlButtonChapterDone>("CUIControlButtonChapterDone");
     RegisterStandIn<CUIControlButtonChapterPicture>("CUIControlButtonChapterPicture");
     RegisterStandIn<CUIControlButtonChapterReplay>("CUIControlButtonChapterReplay");

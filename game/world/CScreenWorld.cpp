@@ -584,22 +584,6 @@ void CScreenWorld::OnRestButtonClick()
     }
 }
 
-// ---- TEMPORARY operations (the world-screen-completion issue) ----
-
-void CScreenWorld::StopContainer()
-{
-    CStandInLog::Add("CScreenWorld::StopContainer");
-    if (m_nTopPopupId == static_cast<LONG>(PANEL_CONTAINER)) {
-        m_nTopPopupId = -1;
-    }
-}
-
-void CScreenWorld::StopPartyChoice()
-{
-    CStandInLog::Add("CScreenWorld::StopPartyChoice");
-    m_nTopPopupId = -1;
-}
-
 COLORREF CScreenWorld::GradientColor(LONG x, LONG y)
 {
     return RGB(static_cast<BYTE>(x / 2), static_cast<BYTE>(y / 2), static_cast<BYTE>((x + y) / 4));

@@ -1,37 +1,131 @@
-// CScreenWorld: the dialog display: starting and ending a conversation, the continue button and
-// the keys of a shown dialog state.
+// CScreenWorld: the dialog display: a conversation opened in the dialog window, the player's
+// part handed to the dialog object, and the screen and the camera given back when it closes.
 //
-// TEMPORARY (the world-screen-completion issue: the dialog display): the least a conversation
-// needs: no dialog window, panel switching, camera return, tokens, facing or session notices.
+// The machine whose player controls the talker owns the dialog: only there are replies chosen and
+// the dialog object advanced; the other machines of a session watch until the owner's close
+// notice arrives. Panels, controls and the shared line lists are switched under the UI manager's
+// render lock, since the main thread draws them while the game loop runs this.
 #include "CScreenWorld.h"
 
 #include <atomic>
 
+#include "CGameArea.h"
 #include "CGameDialog.h"
 #include "CGameDialogReply.h"
 #include "CGameDialogState.h"
 #include "CGameSprite.h"
-#include "CMessageHandler.h"
-#include "COmnGame.h"
-#include "CTavrelTessel.h"
-#include "CUIControlBase.h"
-#include "CUIPanel.h"
 #include "CMessageClearActions.h"
+#include "CMessageCutSceneMode.h"
+#include "CMessageDialogInterrupt.h"
+#include "CMessageDialogStart.h"
+#include "CMessageFacePoint.h"
+#include "CMessageHandler.h"
 #include "CMessageLoadDialog.h"
+#include "CMessagePlaySoundSet.h"
 #include "CMessageSetDialogState.h"
+#include "CMessageSetDialogWorldValue.h"
+#include "CMessageSetPlayerDialogChoice.h"
+#include "CMessageStopAndAct.h"
+#include "CMessageUpdateDialog.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CTavrelMessage.h"
+#include "CTavrelTessel.h"
+#include "CTextDisplayLine.h"
+#include "CUIControlBase.h"
+#include "CUIControlButtonWorld.h"
+#include "CUIControlEdit.h"
+#include "CUIControlTextDisplay.h"
+#include "CUIPanel.h"
+#include "TsAssert.h"
+#include "afx/CSingleLock.h"
+#include "win32/Time.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
 
-constexpr DWORD WORLD_DIALOG_INPUT_MODE = 0x502;
-constexpr DWORD WORLD_NORMAL_INPUT_MODE = 0xFFFFFFFFu;
-
-COmnGame* WorldDialogGame()
+COmnGame* DialogGame()
 {
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
 }
 
+BOOL DialogSessionOpen() { return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen(); }
+
+BOOL DialogSessionHost() { return DialogSessionOpen() && g_pTessel->cNetwork.GetSessionHosting(); }
+
+LONG LocalPlayerId()
+{
+    return g_pTessel != NULL ? static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) : 0;
+}
+
+void Send(CMessage* pMessage, BOOL bLocalOnly)
+{
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, bLocalOnly);
+    } else {
+        delete pMessage;
+    }
+}
+
+void PanelControls(CUIManager& manager, DWORD nPanel, BOOL bActive)
+{
+    if (CUIPanel* pPanel = manager.GetPanel(nPanel)) {
+        pPanel->SetControlsActive(bActive);
+    }
+}
+
+void RepaintPanel(CUIManager& manager, DWORD nPanel)
+{
+    if (CUIPanel* pPanel = manager.GetPanel(nPanel)) {
+        pPanel->InvalidateRect(NULL);
+    }
+}
+
+CUIControlTextDisplay* TextDisplayOf(CUIManager& manager, DWORD nPanel, DWORD nControl)
+{
+    CUIPanel* pPanel = manager.GetPanel(nPanel);
+    return pPanel != NULL ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl)) : NULL;
+}
+
+// The input-mode word, read by the main thread while it draws: changed through the game save.
+void SetInputMode(COmnGame* pGame, DWORD nMode)
+{
+    if (pGame != NULL) {
+        pGame->GetGameSave().SetInputMode(nMode);
+    }
+}
+
+DWORD InputMode(COmnGame* pGame)
+{
+    return pGame != NULL ? std::atomic_ref<DWORD>(pGame->GetGameSave().m_mode).load(std::memory_order_relaxed)
+                         : CGameSave::INPUT_MODE_NORMAL;
+}
+
+constexpr BYTE SOUNDSET_REFUSAL = 33;
+constexpr BYTE SOUNDSET_GREETING = 1;
+constexpr BYTE SOUNDSET_GREETING_AGAIN = 20;
+constexpr BYTE EA_HOSTILE_FIRST = 200;
+constexpr LONG DIALOG_SCROLL_LIMIT_SQUARED = 700 * 700;
+constexpr SHORT DIALOG_SCROLL_SPEED = 16;
+
 } // namespace
+
+void CMessageCutSceneMode::Run(CGameObject* /*pTarget*/)
+{
+    COmnGame* pGame = DialogGame();
+    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL;
+    if (pWorld != NULL) {
+        pWorld->m_nAreaChangeDelay = AREA_CHANGE_DELAY;
+    }
+    if (pGame == NULL) {
+        return;
+    }
+    if (m_bEnter) {
+        SetInputMode(pGame, CGameSave::INPUT_MODE_CUTSCENE);
+    } else if (InputMode(pGame) == CGameSave::INPUT_MODE_CUTSCENE || InputMode(pGame) == CGameSave::INPUT_MODE_SPECIAL) {
+        SetInputMode(pGame, CGameSave::INPUT_MODE_NORMAL);
+    }
+}
 
 CUIControlBase* CScreenWorld::GetDialogButton()
 {
@@ -39,14 +133,62 @@ CUIControlBase* CScreenWorld::GetDialogButton()
     return pPanel != NULL ? pPanel->GetControl(0) : NULL;
 }
 
-BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL /*bPlayerInitiated*/,
-    BOOL bUseSecondDialog, const CString& sDialog, LONG /*nParam1*/, LONG nParam2)
+DWORD CScreenWorld::GetDialogWindowPanelId()
 {
-    COmnGame* pGame = WorldDialogGame();
+    return DialogSessionOpen() ? GetTextWindowPanelId3() : 29;
+}
+
+INT CScreenWorld::GetActiveTextWindowId()
+{
+    const DWORD nLarge = GetTextWindowPanelId1();
+    const DWORD nMedium = GetTextWindowPanelId2();
+    CUIPanel* pLarge = m_cUIManager.GetPanel(nLarge);
+    if (pLarge != NULL && pLarge->IsActive()) {
+        return static_cast<INT>(nLarge);
+    }
+    CUIPanel* pMedium = m_cUIManager.GetPanel(nMedium);
+    if (pMedium != NULL && pMedium->IsActive()) {
+        return static_cast<INT>(nMedium);
+    }
+    return static_cast<INT>(PANEL_SMALL_MESSAGES);
+}
+
+BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL bPlayerInitiated,
+    BOOL bUseSecondDialog, const CString& sDialog, LONG nParam1, LONG nParam2)
+{
+    COmnGame* pGame = DialogGame();
     if (pGame == NULL || pTalker == NULL || pSpeaker == NULL) {
         return FALSE;
     }
-    // The dialog resource: the given name, else the speaker's second or first dialog.
+    const LONG talkerId = pTalker->GetId();
+    const LONG speakerId = pSpeaker->GetId();
+
+    // 1, 2. A dialog already up: the creatures of that one that take no part in this one stop it.
+    m_bSkipScrollToTop = 0;
+    const DWORD nMode = InputMode(pGame);
+    if ((nMode == CGameSave::INPUT_MODE_DIALOG_WATCH || nMode == CGameSave::INPUT_MODE_DIALOG)
+        && m_pGameDialog != NULL) {
+        if (m_pGameDialog->m_ownerId != speakerId && m_pGameDialog->m_ownerId != -1) {
+            Send(new CMessageDialogInterrupt(1, m_pGameDialog->m_ownerId, m_pGameDialog->m_ownerId), FALSE);
+        }
+        if (m_pGameDialog->m_talkerId != talkerId && m_pGameDialog->m_talkerId != -1) {
+            Send(new CMessageDialogInterrupt(1, m_pGameDialog->m_talkerId, m_pGameDialog->m_talkerId), FALSE);
+        }
+    }
+
+    // 3.
+    POSITION posOldTop = GetTopLinePos();
+    CGameArea* pVisible = pGame->GetVisibleArea();
+    INT nViewX = 0;
+    INT nViewY = 0;
+    RECT rViewport = COmnara::VIEWPORT_RECT_1;
+    if (pVisible != NULL) {
+        pVisible->m_cOmnara.GetViewPosition(nViewX, nViewY);
+        CSingleLock lock(&pVisible->m_critSect, TRUE);
+        rViewport = pVisible->m_cOmnara.rViewPort;
+    }
+
+    // 4.
     CResRef name;
     if (!sDialog.IsEmpty()) {
         name = CResRef(sDialog);
@@ -58,67 +200,393 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
     if (name.IsEmpty()) {
         return FALSE;
     }
+
+    // 5.
     m_bDialogNoPause = (CGameDialog::GetDialogFlags(name) & CGameDialog::FLAGS_NO_PAUSE_MASK) != 0
         && pGame->GetOptions().m_bForceDialogPause == 0;
-    m_bDialogContinue = 0;
-    m_bDialogOwner = TRUE;
-    m_bDialogReplyPending = TRUE;
-
-    // Every machine loads the dialog; this one at once as well.
-    g_pTavrelTessel->m_cMessageHandler.AddMessage(
-        new CMessageLoadDialog(name, pSpeaker->GetId(), nParam2, pTalker->GetId(), pTalker->GetId()),
-        m_bDialogNoPause);
-    CGameDialog* pDialog = &m_cGameDialog;
-    if (name == pSpeaker->m_dialog) {
-        pDialog = &pSpeaker->m_dialogRecords[0];
-    } else if (name == pSpeaker->m_secondDialog) {
-        pDialog = &pSpeaker->m_dialogRecords[1];
+    const BOOL bLocal = m_bDialogNoPause != 0;
+    Send(new CMessageSetDialogWorldValue(m_bDialogNoPause, talkerId, talkerId), bLocal);
+    if (nMode == CGameSave::INPUT_MODE_CUTSCENE && bLocal) {
+        Send(new CMessageCutSceneMode(FALSE, talkerId, talkerId), bLocal);
     }
-    pDialog->LoadDialog(name, pTalker->GetId(), pSpeaker->GetId(), FALSE);
-    pDialog->ClearReplySelection();
-    m_pGameDialog = pDialog;
 
-    // The main thread reads the input mode while it draws: written as one relaxed atomic word.
-    std::atomic_ref<DWORD>(pGame->GetGameSave().m_mode)
-        .store(WORLD_DIALOG_INPUT_MODE, std::memory_order_relaxed);
-    if (!m_bDialogNoPause) {
+    // 6.
+    SetDialogTokens(pTalker);
+    m_bDialogContinue = 0;
+
+    // 7.
+    const BOOL bSession = DialogSessionOpen();
+    if (!bLocal) {
+        if (g_pTavrelTessel != NULL) {
+            CTavrelMessage& session = g_pTavrelTessel->m_cTavrelMessage;
+            session.m_bDialogRequestPending = 0;
+            session.m_bDialogReplyReturned = 0;
+            session.m_nDialogReplyValue = 0;
+            session.m_nDialogReplyUpdates = 0;
+        }
+        if (DialogSessionHost()) {
+            pGame->m_bDialogOwnerSet = 1;
+            pGame->m_nDialogOwnerPlayerId = pTalker->m_remotePlayerId;
+        }
+    }
+
+    // 8. A hostile speaker refuses the player's talk.
+    if (!bUseSecondDialog && bPlayerInitiated && pSpeaker->GetAIType().m_ea >= EA_HOSTILE_FIRST) {
+        Send(new CMessagePlaySoundSet(SOUNDSET_REFUSAL, 1, 1, speakerId, speakerId), bLocal);
+        pGame->m_bDialogOwnerSet = 0;
+        pGame->m_nDialogOwnerPlayerId = 0;
+        pGame->m_nDialogOwnerValue = 0;
+        if (!bLocal && g_pTavrelTessel != NULL) {
+            g_pTavrelTessel->m_cMessageHandler.SessionLayer().SendDialogEnd();
+        }
+        return FALSE;
+    }
+
+    // 9.
+    DismissPopup();
+    const DWORD nDialogPanel = GetDialogWindowPanelId();
+    SetTopPopupId(static_cast<LONG>(nDialogPanel));
+
+    // 10.
+    Send(new CMessageDialogStart(talkerId, talkerId), bLocal);
+    const CPoint ptSpeaker = pSpeaker->GetPos();
+    const CPoint ptTalker = pTalker->GetPos();
+    Send(new CMessageStopAndAct(ptSpeaker.x, ptSpeaker.y, speakerId, speakerId), bLocal);
+    Send(new CMessageSetDialogState(1, 1, speakerId, speakerId), bLocal);
+    // TEMPORARY (the creature-action-handlers issue): the talker's CMessageStopAndAct waits for
+    // the creature's real jump; the stand-in jump leaves a talker that was still walking up
+    // standing in the speaker's way, so the speaker's walk after the conversation never starts.
+    Send(new CMessageSetDialogState(2, 2, talkerId, talkerId), bLocal);
+
+    // 11.
+    m_bDialogOwner = static_cast<BYTE>(!bSession || LocalPlayerId() == pTalker->m_remotePlayerId);
+
+    // 12.
+    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
+        g_pTavrelTessel->m_pObjectCursor->SetCursor(0, FALSE, -1);
+    }
+    pGame->SetInteractionState(4);
+    if (CGameArea* pTalkerArea = pTalker->GetArea()) {
+        pTalkerArea->m_nScrollState = 0;
+    }
+
+    // 13.
+    const DWORD nDialogMode = m_bDialogOwner ? CGameSave::INPUT_MODE_DIALOG : CGameSave::INPUT_MODE_DIALOG_WATCH;
+    SetInputMode(pGame, nDialogMode);
+    Send(new CMessageSetPlayerDialogChoice(nDialogMode, talkerId, talkerId), bLocal);
+
+    // 14.
+    if (!bLocal) {
         pGame->GetWorldTimer().StopTime();
         m_bPaused = TRUE;
+    } else if (m_cUIManager.m_bHidden) {
+        m_nHideInterfaceCount++;
+        UnhideInterface();
+    } else if (m_nHideInterfaceCount > 0) {
+        m_nHideInterfaceCount++;
     }
-    if (pDialog->ChooseStartingState(pSpeaker)) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(
-            new CMessageClearActions(pSpeaker->GetId(), pSpeaker->GetId()), m_bDialogNoPause);
+
+    {
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        // 15.
+        PanelControls(m_cUIManager, PANEL_BOTTOM_BAR, FALSE);
+        PanelControls(m_cUIManager, PANEL_DIALOG_BAR, TRUE);
+        if (CUIControlBase* pButton = GetDialogButton()) {
+            pButton->SetActive(FALSE);
+        }
+        RepaintPanel(m_cUIManager, PANEL_DIALOG_BAR);
+
+        // 16.
+        m_nRestoreTextPanelId = GetActiveTextWindowId();
+
+        // 17.
+        const DWORD nOldPanel = static_cast<DWORD>(m_nRestoreTextPanelId);
+        PanelControls(m_cUIManager, GetDialogPanelId(), FALSE);
+        PanelControls(m_cUIManager, GetTextWindowPanelId1(), FALSE);
+        PanelControls(m_cUIManager, GetTextWindowPanelId4(), FALSE);
+        PanelControls(m_cUIManager, GetTextWindowPanelId3(), FALSE);
+        PanelControls(m_cUIManager, GetTextWindowPanelId2(), FALSE);
+        PanelControls(m_cUIManager, PANEL_SMALL_MESSAGES, FALSE);
+        PanelControls(m_cUIManager, nDialogPanel, TRUE);
+        CUIPanel* pDialogPanel = m_cUIManager.GetPanel(nDialogPanel);
+        if (!bSession && pDialogPanel != NULL) {
+            if (CUIControlBase* pControl = pDialogPanel->GetControl(0)) {
+                pControl->SetActive(FALSE);
+            }
+        }
+
+        // 18.
+        if (CUIControlTextDisplay* pDisplay = TextDisplayOf(m_cUIManager, nDialogPanel, 1)) {
+            CUIControlTextDisplay* pOld = m_pActiveTextDisplay;
+            m_pActiveTextDisplay = pDisplay;
+            m_pControlWheelFocus = pDisplay->GetScrollBar();
+            if (pOld != NULL && pOld != pDisplay) {
+                pDisplay->ShareStrings(pOld);
+            }
+        }
+        if (bSession) {
+            if (CUIControlTextDisplay* pChat = TextDisplayOf(m_cUIManager, nDialogPanel, 3)) {
+                m_pActiveChatDisplay = pChat;
+            }
+        }
+        CopyChatEdit(nOldPanel, nDialogPanel);
+    }
+    SetPendingViewport(COmnara::VIEWPORT_RECT_2, FALSE);
+
+    // 19. A clean page for the conversation.
+    POSITION posBlank1 = DisplayTextColored(CString(), CString(), 0, 0, -1, FALSE);
+    POSITION posBlank2 = DisplayTextColored(CString(), CString(), 0, 0, -1, TRUE);
+
+    // 20.
+    Send(new CMessageLoadDialog(name, speakerId, nParam2, talkerId, talkerId), bLocal);
+
+    // 21.
+    CGameDialog* pDialog = NULL;
+    if (name == pSpeaker->m_dialog || name == pSpeaker->m_secondDialog) {
+        pDialog = &pSpeaker->m_dialogRecords[name == pSpeaker->m_dialog ? 0 : 1];
+        if (!(pDialog->m_resRef == name)) {
+            pDialog->LoadDialog(name, talkerId, speakerId, FALSE);
+        }
+        pDialog->ClearReplySelection();
+        pDialog->m_talkerId = talkerId;
+        pDialog->m_ownerId = speakerId;
+    } else {
+        pDialog = &m_cGameDialog;
+        pDialog->LoadDialog(name, talkerId, speakerId, FALSE);
+    }
+    // The two dialog parameters belong to the dialog engine, which keeps none yet.
+    (void)nParam1;
+    m_pGameDialog = pDialog;
+
+    // 22. Both face each other.
+    if (pSpeaker->m_nDirection != pSpeaker->GetDirectionTo(ptTalker) && (pSpeaker->m_baseStats.m_generalState & 1) == 0) {
+        Send(new CMessageFacePoint(speakerId, speakerId, ptTalker), bLocal);
+    }
+    if (pTalker->m_nDirection != pTalker->GetDirectionTo(ptSpeaker) && (pTalker->m_baseStats.m_generalState & 1) == 0) {
+        Send(new CMessageFacePoint(talkerId, talkerId, ptSpeaker), bLocal);
+    }
+
+    // 23. The camera's return point.
+    m_ptDialogScroll.x = nViewX - rViewport.left;
+    m_ptDialogScroll.y = nViewY - rViewport.top;
+    m_dialogAreaResRef = pVisible != NULL ? pVisible->m_resRef : CResRef();
+    pGame->SetInteractionState(0);
+    if (pVisible != NULL) {
+        pVisible->CancelPointerState();
+    }
+    pGame->SetInteractionState(4);
+
+    // 24.
+    TESSEL_ASSERT_MSG(m_pGameDialog != NULL, "Something broke in dialog");
+
+    // 25.
+    if (m_pGameDialog->ChooseStartingState(pSpeaker)) {
+        if (!m_pGameDialog->m_bOpeningVoiced) {
+            const BYTE nSound = pSpeaker->m_nTimesTalkedTo != 0 ? SOUNDSET_GREETING_AGAIN : SOUNDSET_GREETING;
+            if (!bSession) {
+                pSpeaker->PlaySoundSet(nSound);
+            } else {
+                Send(new CMessagePlaySoundSet(nSound, 1, 1, speakerId, speakerId), FALSE);
+            }
+        }
+        Send(new CMessageClearActions(speakerId, speakerId), bLocal);
+        if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pActiveEngine != this) {
+            SelectEngine(this);
+        }
         return TRUE;
+    }
+
+    // 26. No state applies: the display exactly as it was.
+    if (posBlank2 != NULL) {
+        RemoveParagraph(posBlank2);
+    }
+    if (posBlank1 != NULL) {
+        RemoveParagraph(posBlank1);
+    }
+    if (posOldTop != NULL) {
+        SetTopLine(posOldTop);
     }
     UpdateDialog(FALSE, FALSE);
     return FALSE;
 }
 
-void CScreenWorld::UpdateDialog(BOOL bForce, BOOL /*bRestoreTopLine*/)
+void CScreenWorld::UpdateDialog(BOOL bForce, BOOL bRestoreTopLine)
 {
+    // 1, 2.
+    m_bSkipScrollToTop = 0;
     m_nDialogStartDelay = 6;
     m_nPauseNoticeDelay = 50;
     if (!m_bDialogOwner && !bForce) {
         return;
     }
-    COmnGame* pGame = WorldDialogGame();
-    if (m_pGameDialog != NULL) {
-        m_pGameDialog->NotifyEnd();
-    }
-    if (CUIControlBase* pButton = GetDialogButton()) {
-        pButton->SetActive(FALSE);
-    }
-    if (pGame != NULL) {
-        std::atomic_ref<DWORD>(pGame->GetGameSave().m_mode)
-            .store(WORLD_NORMAL_INPUT_MODE, std::memory_order_relaxed);
-        if (!m_bDialogNoPause) {
-            pGame->GetWorldTimer().StartTime();
-            m_bPaused = FALSE;
+    COmnGame* pGame = DialogGame();
+    const BOOL bLocal = m_bDialogNoPause != 0;
+    const BOOL bSession = DialogSessionOpen();
+
+    // 3.
+    if (m_bDialogOwner) {
+        Send(new CMessageUpdateDialog(m_bDialogContinue, -1, -1), bLocal);
+        if (m_pGameDialog != NULL) {
+            m_pGameDialog->NotifyEnd();
         }
     }
+
+    // 4.
+    if (pGame != NULL) {
+        pGame->SetInteractionState(4);
+    }
+    POSITION posLast = NULL;
+    DWORD nWindow = PANEL_SMALL_MESSAGES;
+    {
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        PanelControls(m_cUIManager, PANEL_DIALOG_BAR, FALSE);
+        PanelControls(m_cUIManager, PANEL_BOTTOM_BAR, TRUE);
+        RepaintPanel(m_cUIManager, PANEL_BOTTOM_BAR);
+
+        // 5. The last paragraph with text.
+        if (CUIControlTextDisplay* pDisplay = m_pActiveTextDisplay) {
+            CSingleLock strings(&pDisplay->m_csStrings, TRUE);
+            if (pDisplay->m_plstStrings != NULL) {
+                POSITION pos = pDisplay->m_plstStrings->GetTailPosition();
+                while (pos != NULL) {
+                    CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(pDisplay->m_plstStrings->GetAt(pos));
+                    if (pLine != NULL && !pLine->m_sText.IsEmpty()) {
+                        posLast = pLine->GetBossPos() != NULL ? pLine->GetBossPos() : pos;
+                        break;
+                    }
+                    pDisplay->m_plstStrings->GetPrev(pos);
+                }
+            }
+        }
+
+        // 6. Unsent chat keeps at least the medium window.
+        const DWORD nLarge = GetTextWindowPanelId1();
+        const DWORD nMedium = GetTextWindowPanelId2();
+        DWORD nRestore = static_cast<DWORD>(m_nRestoreTextPanelId);
+        if (nRestore != nLarge && nRestore != nMedium) {
+            // The chat input of the dialog window, which the small window cannot carry.
+            CUIPanel* pDialogPanel = m_cUIManager.GetPanel(GetDialogWindowPanelId());
+            CUIControlBase* pCapture = m_cUIManager.GetCapture();
+            BOOL bChat = FALSE;
+            for (DWORD nId = 0; pDialogPanel != NULL && nId < 8; nId++) {
+                CUIControlEdit* pEdit = dynamic_cast<CUIControlEdit*>(pDialogPanel->GetControl(nId));
+                if (pEdit != NULL && (!pEdit->GetText().IsEmpty() || pCapture == pEdit)) {
+                    bChat = TRUE;
+                }
+            }
+            nRestore = bChat ? nMedium : PANEL_SMALL_MESSAGES;
+        }
+        m_nRestoreTextPanelId = static_cast<INT>(nRestore);
+        nWindow = nRestore;
+    }
+
+    // 7.
+    RestoreTextWindow();
+    SetDialogPortrait(CResRef(), -1);
+    {
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        if (bSession) {
+            PanelControls(m_cUIManager, 30, FALSE);
+            PanelControls(m_cUIManager, 31, FALSE);
+        } else {
+            PanelControls(m_cUIManager, 29, FALSE);
+        }
+        // RestoreTextWindow switched the window on; the dialog panels may share its id.
+        PanelControls(m_cUIManager, nWindow, TRUE);
+    }
+
+    // 8.
+    if (!bLocal) {
+        if (pGame != NULL) {
+            pGame->GetWorldTimer().StartTime();
+        }
+        m_bPaused = FALSE;
+    } else if (m_nHideInterfaceCount > 0) {
+        m_nHideInterfaceCount--;
+        HideInterface();
+    }
+    const RECT rRestored = m_cUIManager.m_bHidden ? COmnara::VIEWPORT_RECT_FULL : GetViewportRect();
+
+    // 9. The chat lines of the dialog window go back into the message window.
+    if (m_pActiveChatDisplay != NULL) {
+        CUIControlTextDisplay* pChat = m_pActiveChatDisplay;
+        const int nItems = pChat->m_nStrings;
+        for (int n = 0; n < nItems; n++) {
+            CString sName;
+            CString sText;
+            COLORREF rgb = 0xFFFFFF;
+            const BOOL bRet = pChat->GetItemStrings(n, sName, sText) && pChat->GetItemTextColor(n, rgb);
+            TESSEL_ASSERT_MSG(bRet, "bRet");
+            if (bRet) {
+                DisplayTextColored(sName, sText, rgb, rgb, -1, FALSE);
+            }
+        }
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        pChat->RemoveAll();
+        const DWORD nChatPanel = pChat->GetPanel() != NULL ? pChat->GetPanel()->m_nID : 0xFFFFFFFFu;
+        if (nChatPanel != GetTextWindowPanelId3()) {
+            if (CUIControlTextDisplay* pTarget = TextDisplayOf(m_cUIManager, GetTextWindowPanelId3(), 3)) {
+                pTarget->ShareStrings(pChat);
+            }
+        }
+        m_pActiveChatDisplay = NULL;
+    }
+
+    // 10.
+    if (bRestoreTopLine && posLast != NULL) {
+        SetTopLine(posLast);
+    }
+
+    // 11.
+    {
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        PanelControls(m_cUIManager, nWindow, TRUE);
+    }
+    // Leaving the dialog word also makes the visible area find the object under the pointer.
+    SetInputMode(pGame, CGameSave::INPUT_MODE_NORMAL);
+    Send(new CMessageSetPlayerDialogChoice(CGameSave::INPUT_MODE_NORMAL, -1, -1), bLocal);
+
+    // 12.
+    if (DialogSessionHost() && pGame != NULL) {
+        m_nLastUnpauseTime = GetTickCount();
+        pGame->m_bDialogOwnerSet = 0;
+        pGame->m_nDialogOwnerPlayerId = 0;
+        pGame->m_nDialogOwnerValue = 0;
+    }
+
+    // 13. The camera back where the dialog started.
+    if (pGame != NULL && !m_dialogAreaResRef.IsEmpty()) {
+        CGameArea* pArea = pGame->GetArea(m_dialogAreaResRef.GetResRefStr());
+        if (pArea != NULL) {
+            CGameArea* pVisible = pGame->GetVisibleArea();
+            if (pArea != pVisible) {
+                if (pVisible != NULL) {
+                    pVisible->OnDeactivate();
+                }
+                for (INT n = 0; n < COMNGAME_MAX_AREAS; n++) {
+                    if (pGame->m_gameAreas[n] == pArea) {
+                        pGame->SetVisibleArea(static_cast<BYTE>(n));
+                        break;
+                    }
+                }
+                pArea->OnActivate();
+            }
+            const LONG x = m_ptDialogScroll.x + rRestored.left;
+            const LONG y = m_ptDialogScroll.y + rRestored.top;
+            INT nViewX = 0;
+            INT nViewY = 0;
+            pArea->m_cOmnara.GetViewPosition(nViewX, nViewY);
+            const int64_t dx = static_cast<int64_t>(x) - nViewX;
+            const int64_t dy = static_cast<int64_t>(y) - nViewY;
+            StartScroll(x, y, dx * dx + dy * dy <= DIALOG_SCROLL_LIMIT_SQUARED ? DIALOG_SCROLL_SPEED : 0);
+        }
+    }
+
+    // 14.
     if (m_pGameDialog != NULL) {
         m_pGameDialog->ClearReplySelection();
     }
+    ClearTopPopupId();
 }
 
 void CScreenWorld::ContinueDialog()
@@ -129,10 +597,28 @@ void CScreenWorld::ContinueDialog()
     }
 }
 
+void CScreenWorld::SetDialogPortrait(const CResRef& portrait, LONG nValue)
+{
+    const BOOL bSession = DialogSessionOpen();
+    const DWORD aSingle[] = { 29 };
+    const DWORD aSession[] = { 30, 31 };
+    const DWORD* pPanels = bSession ? aSession : aSingle;
+    const INT nPanels = bSession ? 2 : 1;
+    const DWORD nControl = bSession ? 6 : 4;
+    for (INT n = 0; n < nPanels; n++) {
+        CUIPanel* pPanel = m_cUIManager.GetPanel(pPanels[n]);
+        auto* pPicture
+            = pPanel != NULL ? dynamic_cast<CUIControlButtonWorldDialogPicture*>(pPanel->GetControl(nControl)) : NULL;
+        if (pPicture != NULL) {
+            pPicture->SetPicture(portrait, nValue);
+        }
+    }
+}
+
 BOOL CScreenWorld::OnDialogKey(SHORT nKey)
 {
-    COmnGame* pGame = WorldDialogGame();
-    if (pGame == NULL || pGame->GetGameSave().m_mode != WORLD_DIALOG_INPUT_MODE || m_pGameDialog == NULL
+    COmnGame* pGame = DialogGame();
+    if (pGame == NULL || InputMode(pGame) != CGameSave::INPUT_MODE_DIALOG || m_pGameDialog == NULL
         || !m_pGameDialog->m_bStateShown || !m_bDialogOwner) {
         return FALSE;
     }
@@ -160,22 +646,4 @@ BOOL CScreenWorld::OnDialogKey(SHORT nKey)
         }
     }
     return TRUE;
-}
-
-void CScreenWorld::AddFormerDialogOwner(LONG nId)
-{
-    const void* pId = reinterpret_cast<const void*>(static_cast<intptr_t>(nId));
-    if (m_lstDialogParticipants.Find(const_cast<void*>(pId)) == NULL) {
-        m_lstDialogParticipants.AddTail(const_cast<void*>(pId));
-    }
-}
-
-void CScreenWorld::ReleaseFormerDialogOwners(LONG nCurrentOwner)
-{
-    while (!m_lstDialogParticipants.IsEmpty()) {
-        const LONG nId = static_cast<LONG>(reinterpret_cast<intptr_t>(m_lstDialogParticipants.RemoveHead()));
-        if (nId != nCurrentOwner && g_pTavrelTessel != NULL) {
-            g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSetDialogState(0, 1, nId, nId), FALSE);
-        }
-    }
 }

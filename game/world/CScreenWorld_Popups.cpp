@@ -204,19 +204,3 @@ void CScreenWorld::AdjustPanelRect(LONG nPanelId, RECT* pRect)
         pRect->right = COmnara::VIEWPORT_RECT_FULL.right - COmnara::VIEWPORT_RECT_1.top;
     }
 }
-
-void CScreenWorld::HideErrorPopup()
-{
-    CStandInLog::Add("CScreenWorld::HideErrorPopup");
-    if (COmnGame* pGame = Game()) {
-        pGame->GetWorldTimer().StartTime();
-        pGame->m_gameSave.SetInputMode(0xFFFFFFFFu);
-    }
-    m_bPaused = 0;
-    if (m_nTopPopupId == 25 || m_nTopPopupId == 26) {
-        SetPanelControlsActive(m_cUIManager, static_cast<DWORD>(m_nTopPopupId), FALSE);
-    } else {
-        SetPanelControlsActive(m_cUIManager, GetErrorPanelId(), FALSE);
-    }
-    m_nTopPopupId = -1;
-}

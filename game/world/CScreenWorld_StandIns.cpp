@@ -1,6 +1,5 @@
-// CScreenWorld: TEMPORARY (the world-screen-completion issue) stand-ins of the world-screen
-// operations the game tick calls (party choice, dialog display; party
-// comments and banter and the automated speed adjustment stay until a later issue: party comments,
+// CScreenWorld: stand-ins of the world-screen operations the game tick calls (party comments and
+// banter and the automated speed adjustment: TEMPORARY until a later issue: party comments,
 // banter and speed adjustment) and of the session and other services the tick and the pause use
 // that are not built yet. Each stand-in records its call in CStandInLog. Also the game's status
 // line of the logs.
@@ -51,12 +50,10 @@ BOOL CScreenWorld::CheckEndSignal()
 }
 
 void CScreenWorld::UpdateSpeedAdjustment() { StandInCall("CScreenWorld::UpdateSpeedAdjustment"); }
-void CScreenWorld::StartPartyChoice() { StandInCall("CScreenWorld::StartPartyChoice"); }
 
 void CScreenWorld::UpdateBanter() { StandInCall("CScreenWorld::UpdateBanter"); }
 void CScreenWorld::UpdatePartyComments() { StandInCall("CScreenWorld::UpdatePartyComments"); }
 void CScreenWorld::UpdatePartySounds() { StandInCall("CScreenWorld::UpdatePartySounds"); }
-void CScreenWorld::ShowDeathPanel() { StandInCall("CScreenWorld::ShowDeathPanel"); }
 
 // ---- the status line -------------------------------------------------------------------------------
 

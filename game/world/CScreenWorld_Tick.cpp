@@ -244,7 +244,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
 
     // Party choice.
     if (clock.m_active && static_cast<DWORD>(m_nTopPopupId) != GetPartyChoicePanelId() && m_nDialogStartDelay < 1
-        && m_tickState.nPendingPartyChoices > 0) {
+        && pGame->m_nPartyChoicesPending > 0) {
         if (!SessionOpen()) {
             m_nPausedBeforeDialog = m_bPaused;
             StartPartyChoice();

@@ -29,8 +29,11 @@ target_sources(tkgame PRIVATE
   world/CScreenWorld_Sequences.cpp
   world/CScreenWorld_Services.cpp
   world/CScreenWorld_StandIns.cpp
-  world/CScreenWorld_StartContainer.cpp
   world/CScreenWorld_Store.cpp
+  world/CScreenWorld_Container.cpp
+  world/CScreenWorld_Tokens.cpp
+  world/CScreenWorld_PartyChoice.cpp
+  world/CScreenWorld_CleanUp.cpp
   world/CScreenWorld_Tick.cpp
   world/CVidCellToolTip.cpp
 )

@@ -92,9 +92,12 @@ TEST_F(COmnGameSelectionTest, ActionBarStateFollowsTheSelection)
     }
     SetGroupMembers(m_pGame->m_group, { pA->GetId(), pB->GetId() });
     m_pWorld->m_nTopPopupId = 8;
+    // A container (the id of none) whose panel is up closes with the change.
+    m_pGame->m_iContainer = 9999;
     m_pGame->UpdateActionBar();
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 109);
-    EXPECT_EQ(Calls({ "CScreenWorld::StopContainer" }).size(), 1u);
+    EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+    m_pGame->m_iContainer = -1;
     m_pGame->m_group.RemoveAll();
     m_pGame->UpdateActionBar();
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 0);

@@ -30,33 +30,33 @@ TEST_F(CScreenWorldPopupsTest, DismissClosesThePopupOfEachKind)
 {
     AddPanel(*m_pWorld, 25);
     AddPanel(*m_pWorld, 26);
+    for (DWORD nPanel : { 8u, 24u }) {
+        AddPanel(*m_pWorld, nPanel);
+    }
+    // A container (the id of none) for the container panel's close.
+    m_pGame->m_iContainer = 9999;
     struct Case {
         LONG nId;
-        const char* szCall; // nullptr: nothing closes
-    } aCases[] = { { -1, nullptr }, { 6, "CScreenWorld::StopConsoleInput" }, { 8, "CScreenWorld::StopContainer" },
-        { 16, "CScreenWorld::StopPartyChoice" }, { 24, "CScreenWorld::StopPartyChoice" },
-        { 25, "CScreenWorld::HideErrorPopup" }, { 26, "CScreenWorld::HideErrorPopup" }, { 7, nullptr },
-        { 12, nullptr }, { 13, nullptr }, { 14, nullptr }, { 17, nullptr }, { 18, nullptr }, { 22, nullptr },
-        { 29, nullptr }, { 30, nullptr }, { 31, nullptr } };
+        DWORD nPanel; // the panel switched off; 0: nothing closes
+    } aCases[] = { { -1, 0 }, { 6, 6 }, { 8, 8 }, { 16, 16 }, { 24, 24 }, { 25, 25 }, { 26, 26 }, { 7, 0 },
+        { 12, 0 }, { 13, 0 }, { 14, 0 }, { 17, 0 }, { 18, 0 }, { 22, 0 }, { 29, 0 }, { 30, 0 }, { 31, 0 } };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.nId);
         m_pWorld->m_nTopPopupId = c.nId;
         m_pWorld->m_bPaused = 1;
         m_pGame->m_gameSave.m_mode = 0x8000;
         m_pGame->GetWorldTimer().StopTime();
-        if (c.nId == 25 || c.nId == 26) {
-            m_pWorld->m_cUIManager.GetPanel(static_cast<DWORD>(c.nId))->SetControlsActive(TRUE);
+        if (CUIPanel* pPanel = m_pWorld->m_cUIManager.GetPanel(c.nPanel)) {
+            pPanel->SetControlsActive(TRUE);
         }
-        CStandInLog::Clear();
         m_pWorld->DismissPopup();
-        const ScreenWorldPopupsStrings aCalls
-            = Calls({ "CScreenWorld::Stop", "CScreenWorld::HideErrorPopup" });
-        if (c.szCall == nullptr) {
-            EXPECT_TRUE(aCalls.empty());
+        if (c.nPanel == 0) {
             EXPECT_EQ(m_pWorld->GetTopPopupId(), c.nId);
             continue;
         }
-        EXPECT_EQ(aCalls, ScreenWorldPopupsStrings { c.szCall });
+        if (m_pWorld->m_cUIManager.GetPanel(c.nPanel) != nullptr) {
+            EXPECT_FALSE(PanelActive(c.nPanel));
+        }
         EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
         if (c.nId == 25 || c.nId == 26) {
             EXPECT_NE(m_pGame->GetWorldTimer().m_active, 0);
@@ -66,6 +66,7 @@ TEST_F(CScreenWorldPopupsTest, DismissClosesThePopupOfEachKind)
         }
     }
     m_pWorld->m_bPaused = 0;
+    m_pGame->m_iContainer = -1;
 }
 
 class CScreenWorldPopupsDeathTest : public CScreenWorldPopupsTest {

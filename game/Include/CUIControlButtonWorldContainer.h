@@ -1,0 +1,86 @@
+// The controls of the world screen's container panel (panel 8): the container's item cells
+// (controls 0-5, three to a row), the user's backpack cells (controls 10-13, two to a row), the
+// picture of the container kind (50), the close button (51) and the two grids' scroll bars (52
+// scrolls the container grid, 53 the backpack grid). A click on a cell moves its item at once to
+// the other side.
+//
+// Threads: clicks and scrolling run on the game-loop thread, drawing on the main thread under
+// the UI manager's render lock; the cells read the items with THREAD_SYNCH access.
+#pragma once
+
+#include "CResRef.h"
+#include "CUIControlButton.h"
+#include "CUIControlScrollBar.h"
+#include "CVidCell.h"
+
+class CUIControlButtonWorldContainerSlot : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWorldContainerSlot(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWorldContainerSlot() override;
+
+    // As the base button's press, without its sound.
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+
+    // Container cells are controls 0 to 5, backpack cells 10 to 13.
+    BOOL IsContainerCell() const { return m_nID < 10; }
+    // The slot a cell shows for the grids' first rows: container slot id + 3 x top row; backpack
+    // slot id + 8 + 2 x top row (18 to 33).
+    static SHORT ContainerSlot(DWORD nId, INT nTopRow) { return static_cast<SHORT>(nId + 3 * nTopRow); }
+    static SHORT BackpackSlot(DWORD nId, INT nTopRow) { return static_cast<SHORT>(nId + 8 + 2 * nTopRow); }
+
+    CVidCell m_vcUnidentified;
+    CVidCell m_vcUnusable;
+
+private:
+    void TakeFromContainer();
+    void PutIntoContainer();
+};
+
+class CUIControlButtonWorldContainerIcon : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWorldContainerIcon(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWorldContainerIcon() override;
+
+    // The BAM of the container kind (empty: nothing drawn).
+    void SetIcon(const char* szResRef);
+    BOOL Render(BOOL bForce) override;
+
+    CResRef m_iconResRef;
+    CVidCell m_vcIcon;
+};
+
+class CUIControlButtonWorldContainerClose : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWorldContainerClose(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWorldContainerClose() override;
+
+    // Closes the panel under the render lock, so it is not drawn while it is torn down.
+    void OnLButtonClick(int x, int y) override;
+};
+
+class CUIControlScrollBarWorldContainer : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    CUIControlScrollBarWorldContainer(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarWorldContainer() override;
+
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+
+    // The highest top row of the grid: the container's row count itself (both visible rows may
+    // lie below its last items), 6 for the backpack.
+    INT GetMaxTopRow();
+    // Sets the grid's top row, repaints its cells and places the knob.
+    void SetTopRow(INT nTop);
+    INT GetTopRow();
+    // Places the knob for the grid's current top row.
+    void Adjust();
+};
