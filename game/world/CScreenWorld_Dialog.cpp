@@ -184,7 +184,9 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
     RECT rViewport = COmnara::VIEWPORT_RECT_1;
     if (pVisible != NULL) {
         pVisible->m_cOmnara.GetViewPosition(nViewX, nViewY);
-        CSingleLock lock(&pVisible->m_critSect, TRUE);
+        // Read without the area's lock: the game loop (this thread) is the one that moves the
+        // viewport rectangle, and the speaker's action holds the speaker here, while the area's
+        // drawing holds the area's lock and waits for the speaker: taking it would deadlock.
         rViewport = pVisible->m_cOmnara.rViewPort;
     }
 
