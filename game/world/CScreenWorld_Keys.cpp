@@ -153,6 +153,11 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
         if (nKey == VK_RETURN) {
             if (auto* pButton = dynamic_cast<CUIControlButton*>(ActiveControl(m_cUIManager, PANEL_DIALOG_BAR, 0))) {
                 pButton->OnLButtonClick(0, 0);
+            } else {
+                // TEMPORARY (the world-screen-completion issue: the dialog's end state does not yet
+                // switch panel 9's Continue button on): Enter continues the conversation the owner
+                // is in, as the Continue button would.
+                OnDialogKey(VK_RETURN);
             }
             continue;
         }

@@ -629,10 +629,11 @@ TEST_F(CDemoSetTest, KeymapBindsQuickSaveAndQuickLoad)
     ASSERT_NE(s_pApp->m_pObjectGame, nullptr);
     COmnGame& game = *s_pApp->m_pObjectGame;
     game.LoadKeymap();
+    // Plain keys: with the debug keys on, every Ctrl key is a debug chord.
     EXPECT_EQ(game.GetKeymap(28), 'Q');
-    EXPECT_EQ(game.GetKeymapFlag(28), 1);
-    EXPECT_EQ(game.GetKeymap(23), 'L');
-    EXPECT_EQ(game.GetKeymapFlag(23), 1);
+    EXPECT_EQ(game.GetKeymapFlag(28), 0);
+    EXPECT_EQ(game.GetKeymap(23), 'K');
+    EXPECT_EQ(game.GetKeymapFlag(23), 0);
     std::map<std::pair<BYTE, BYTE>, SHORT> mapUsed;
     for (SHORT n = 0; n < 48; n++) {
         EXPECT_NE(game.GetKeymap(n), 0) << n;
