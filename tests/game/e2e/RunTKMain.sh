@@ -56,7 +56,7 @@
 #                          the door closes it (the 142 line, the doorway's pixels change), a
 #                          second opens it; a click in the room walks the party in over the trap,
 #                          whose global the console line reads as 1; a click on the chest (the
-#                          112 line and its potion in the dump) and on the sign (its text)
+#                          112 line) and on the sign (its text)
 #     multiplayer          two headless games on 127.0.0.1, each in its own copy of the set with
 #                          the same free UDP port: the host (+host +hostname DEMO +maxplayers 2
 #                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
@@ -1377,9 +1377,9 @@ xvfb-areaobjects)
     done
     send_key Ctrl space "Ctrl+Space" 5
   done
-  # 5. A click on the chest (area 556, 478): the 112 line, and the container's dump listing its potion.
+  # 5. A click on the chest (area 556, 478): the 112 line (the container panel opens; its contents
+  # are the world screen's run to check).
   click_until 536 353 '^TKMain: [^ ]+ 112 DMChest1$' "the click on the chest"
-  wait_for "$LOG" '^ +DMPOTN, ' "$PATIENCE" || fail "no line of the chest's potion in its dump"
   # 6. A click on the sign (area 404, 285): its text in the message window.
   click_until 384 160 'Quarry road: mind the loose stones' "the click on the sign"
   # 11. SIGTERM: a clean end.
