@@ -63,11 +63,13 @@ protected:
                 continue;
             }
             for (DWORD n = 0; n < 4; n++) {
-                UiProbeControl* pProbe = UiProbeControl::Add(
-                    pPanel, n, static_cast<WORD>(n * 30), 5, 25, 20, nullptr, n == 0 ? 0x01 : 0x00);
+                // Set up before the panel holds it: the frame thread may draw it at once.
+                auto* pProbe = new UiProbeControl(pPanel,
+                    UiProbeControl::Record(n, static_cast<WORD>(n * 30), 5, 25, 20, n == 0 ? 0x01 : 0x00), nullptr);
                 pProbe->m_bDraw = TRUE;
                 pProbe->m_nCaptureOnPress = CUIManager::CAPTURE_LBUTTON;
                 pProbe->SetToolTipStrRef(100 + n);
+                pPanel->AddControl(pProbe);
             }
         }
     }
@@ -102,7 +104,7 @@ TEST_F(UiConcurrencyTest, FramesDrawWhileTheGameLoopThreadChangesPanelsAndContro
                 p2->SetActive(nRound % 2 == 0);
                 const RECT rPart { 120, 120, 160, 140 };
                 p2->InvalidateRect(&rPart);
-                UiProbeControl::Add(p2, 50, 0, 50, 40, 20, nullptr)->m_bDraw = TRUE;
+                UiProbeControl::Add(p2, 50, 0, 50, 40, 20, nullptr, 0, TRUE);
                 if (CUIControlBase* pControl = p2->GetControl(1)) {
                     pControl->InvalidateRect();
                     pControl->SetActive(nRound % 3 != 0);
@@ -405,7 +407,7 @@ TEST_F(UiConcurrencyControlsTest, FramesDrawWhileTheGameLoopThreadWorksTheRealCo
             manager.MovePanelAfter(NAME_PANEL, NOTE_PANEL);
             manager.MovePanelAfter(NOTE_PANEL, NAME_PANEL);
             if (CUIPanel* pPanel = manager.GetPanel(NAME_PANEL)) {
-                UiProbeControl::Add(pPanel, 60, 520, 10, 40, 20, nullptr)->m_bDraw = TRUE;
+                UiProbeControl::Add(pPanel, 60, 520, 10, 40, 20, nullptr, 0, TRUE);
                 pPanel->RemoveControl(60);
                 pPanel->SetActive(nRound % 8 != 7);
             }

@@ -26,9 +26,10 @@ UiProbeControl::UiProbeControl(CUIPanel* pPanel, const CHU_CONTROL& record, std:
 }
 
 UiProbeControl* UiProbeControl::Add(CUIPanel* pPanel, DWORD nId, WORD x, WORD y, WORD nWidth, WORD nHeight,
-    std::vector<std::string>* pLog, BYTE nFlags)
+    std::vector<std::string>* pLog, BYTE nFlags, BOOL bDraw)
 {
     UiProbeControl* pControl = new UiProbeControl(pPanel, Record(nId, x, y, nWidth, nHeight, nFlags), pLog);
+    pControl->m_bDraw = bDraw;
     pPanel->AddControl(pControl);
     return pControl;
 }

@@ -18,9 +18,10 @@ public:
 
     UiProbeControl(CUIPanel* pPanel, const CHU_CONTROL& record, std::vector<std::string>* pLog);
 
-    // Adds a probe to the panel and returns it.
+    // Adds a probe to the panel and returns it. bDraw is set before the panel holds the probe, so
+    // a frame drawn on another thread never sees it change.
     static UiProbeControl* Add(CUIPanel* pPanel, DWORD nId, WORD x, WORD y, WORD nWidth, WORD nHeight,
-        std::vector<std::string>* pLog, BYTE nFlags = 0);
+        std::vector<std::string>* pLog, BYTE nFlags = 0, BOOL bDraw = FALSE);
 
     void KillFocus() override;
     void SetFocus() override;
