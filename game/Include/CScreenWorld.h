@@ -529,8 +529,7 @@ public:
     // is dismissed.
     void AnswerPopup();
     // The key map's chat entry: the chat window opens and its edit takes the keyboard (nothing
-    // outside a session). TEMPORARY (the world-screen-completion issue: chat input): in a session
-    // recorded as "CScreenWorld::OpenChatWindow" and "CScreenWorld::FocusChatEdit".
+    // outside a session).
     void OpenChatFromKey();
     static constexpr BYTE CAITRIGGER_KEYPRESSED = 33;
     // Key-map entries with roles of their own.
@@ -644,6 +643,13 @@ public:
     // then visible: the camera goes back there when the dialog closes.
     POINT m_ptDialogScroll { 0, 0 };
     CResRef m_dialogAreaResRef;
+    // A speaker's line made the view jump in a session: the next tick shows the visible area's
+    // timed notice (text 10467 for a second). Left to the tick because the line is shown while
+    // the speaker is held, and the notice takes the area's lock, which the area's drawing holds
+    // while it waits for its creatures.
+    std::atomic<BYTE> m_bDialogViewJumped { 0 };
+    static constexpr STRREF STRREF_VIEW_JUMPED = 10467;
+    static constexpr INT VIEW_JUMPED_NOTICE_MS = 1000;
     // The button's reply is m_nDialogReplySelection; m_bDialogReplyPending set means it is
     // unbound (the state shown has no button reply).
     // ---- end dialog display ----

@@ -228,9 +228,9 @@ void CGameDialogState::Display(
             pWorld->StartScroll(target.x, target.y, 0);
             bJumped = bJumped || DialogSessionOpen();
         }
-        // TEMPORARY (the world-screen-completion issue): the viewport's timed notice of a jumped
-        // view is not shown.
-        (void)bJumped;
+        if (bJumped) {
+            pWorld->m_bDialogViewJumped = 1;
+        }
     }
 
     // The owner's line under its name.
@@ -335,7 +335,8 @@ void CGameDialogState::Display(
                 DIALOG_LOCAL_REPLY_COLOR, CGameDialog::SELECTION_LEAVE, FALSE);
         }
     }
-    // TEMPORARY (the world-screen-completion issue): the owner's portrait in the dialog panel.
+    // The owner's portrait in the dialog panel, with the shown state's index as its line.
+    pWorld->SetDialogPortrait(CCreatureFileHeader::GetResRef(pOwner->m_baseStats.m_portraitLarge), m_nIndex);
 }
 
 CGameDialogLink* CGameDialogState::ChooseReply(CGameSprite* pOwner, LONG nReply)

@@ -11,6 +11,7 @@
 #include "CMessageSetObjectFlags.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
@@ -54,10 +55,12 @@ BOOL PointInPolygon(const CPoint* p, WORD n, const CPoint& pt)
     return bInside;
 }
 
-// TEMPORARY (the world-screen-completion issue: the highlight key): no highlight countdown runs.
+// The world screen's highlight countdown: the ticks left of the outlines the highlight key (Tab
+// held over the empty view) shows; 0 without a world screen.
 INT HighlightCountdown()
 {
-    return 0;
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    return pWorld != nullptr ? pWorld->m_nContainerHighlightDelay : 0;
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "CScreenStart.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIManager.h"
@@ -268,11 +267,9 @@ BOOL CScreenWorld::RunKeyMapEntry(SHORT nIndex)
 
 void CScreenWorld::OpenChatFromKey()
 {
-    if (g_pTavrelTessel == NULL || !g_pTavrelTessel->cNetwork.GetSessionOpen()) {
-        return;
-    }
-    CStandInLog::Add("CScreenWorld::OpenChatWindow");
-    CStandInLog::Add("CScreenWorld::FocusChatEdit");
+    // Both do nothing outside a session.
+    OpenChatWindow();
+    FocusChatEdit();
 }
 
 void CScreenWorld::QuickSave()

@@ -151,13 +151,10 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
             continue;
         }
         if (nKey == VK_RETURN) {
+            // The dialog bar's continue button, which the dialog switches on at a state that waits
+            // for the player to go on (or to end the conversation).
             if (auto* pButton = dynamic_cast<CUIControlButton*>(ActiveControl(m_cUIManager, PANEL_DIALOG_BAR, 0))) {
                 pButton->OnLButtonClick(0, 0);
-            } else {
-                // TEMPORARY (the world-screen-completion issue: the dialog's end state does not yet
-                // switch panel 9's Continue button on): Enter continues the conversation the owner
-                // is in, as the Continue button would.
-                OnDialogKey(VK_RETURN);
             }
             continue;
         }

@@ -380,6 +380,10 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             }
         }
 
+        // A conversation's jump of the view is announced on the visible area.
+        if (bVisible && m_bDialogViewJumped.exchange(0) != 0) {
+            pArea->m_cOmnara.SetTextScreenText(STRREF_VIEW_JUMPED, VIEW_JUMPED_NOTICE_MS);
+        }
         pArea->AIUpdate();
         // The visible area's creatures whose actions lead into another area.
         if (bVisible && pGame->m_nDeathCountdown == 0 && save.m_cutScene == 0 && !IsDialogMode(save.m_mode)) {
