@@ -26,12 +26,15 @@
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
+#include "CUIControlButtonWorld.h"
+#include "CUIControlButtonWorldPopups.h"
 #include "CUIControlEdit.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "LuaTestWorld.h"
 #include "RecordSetBuilder.h"
 #include "stream/CWriteStream.h"
+#include "win32/VirtualKeys.h"
 
 namespace {
 
@@ -448,6 +451,102 @@ TEST_F(CScreenWorldDialogTest, NameRaceAndGenderTokens)
     CString sText("Hail, <GABBER>!");
     g_pTavrelTessel->m_cTlkTable.SubstituteTokens(sText, CTlkTable::FLAG_TOKENS);
     EXPECT_STREQ(static_cast<const char*>(sText), "Hail, Ann <GABBER>!");
+}
+
+// The dialog bar's continue button follows the shown state: a state that waits for the player
+// (here one without replies, whose only way on is the end) switches it on, on the owner's machine;
+// Enter clicks it, which hands the button's reply to the dialog and switches it off, and the
+// dialog's next step ends the conversation. The speaker's portrait shows with each of its lines
+// and is cleared at the close.
+TEST_F(CScreenWorldDialogTest, EnterClicksTheContinueButtonTheShownStateSwitchesOn)
+{
+    CUIPanel* pBar = World().m_cUIManager.GetPanel(CScreenWorld::PANEL_DIALOG_BAR);
+    CUIPanel* pWindow = World().m_cUIManager.GetPanel(29);
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_NE(pWindow, nullptr);
+    CHU_CONTROL_BUTTON record {};
+    record.x = 400;
+    record.y = 4;
+    record.nWidth = 80;
+    record.nHeight = 30;
+    auto* pContinue = new CUIControlButtonWorldContinue(pBar, &record);
+    pBar->AddControl(pContinue);
+    record.nId = 4;
+    record.x = 8;
+    auto* pPicture = new CUIControlButtonWorldDialogPicture(pWindow, &record);
+    pWindow->AddControl(pPicture);
+    CCreatureFileHeader::SetResRef(Speaker()->m_baseStats.m_portraitLarge, CResRef("DWFACE"));
+    auto Enter = [this]() {
+        World().m_pVirtualKeysFlags[0] = VK_RETURN;
+        World().OnKeyDown(1);
+    };
+
+    ASSERT_TRUE(World().StartDialog(Talker(), Speaker(), TRUE, FALSE, "DWPAUSE"));
+    EXPECT_FALSE(pContinue->m_bActive);
+    // Enter before the button is on does nothing.
+    Enter();
+    EXPECT_EQ(World().m_bDialogContinue, 0);
+    RunMessages();
+    CGameDialog* pDialog = World().m_pGameDialog;
+    ASSERT_NE(pDialog, nullptr);
+    ASSERT_TRUE(pDialog->m_bStateShown);
+    EXPECT_TRUE(pContinue->m_bActive);
+    EXPECT_EQ(pPicture->m_cResPicture, CResRef("DWFACE"));
+    EXPECT_EQ(pPicture->m_nLine, pDialog->GetState(pDialog->m_nCurrentState)->m_nIndex);
+
+    Enter();
+    EXPECT_EQ(World().m_bDialogContinue, 1);
+    EXPECT_FALSE(pContinue->m_bActive);
+    EXPECT_EQ(pDialog->m_nReplySelection, CGameDialog::SELECTION_LEAVE);
+    // A second Enter finds the button off.
+    World().m_bDialogContinue = 0;
+    Enter();
+    EXPECT_EQ(World().m_bDialogContinue, 0);
+
+    pDialog->Execute();
+    EXPECT_EQ(Game().GetGameSave().m_mode, CGameSave::INPUT_MODE_NORMAL);
+    EXPECT_EQ(World().GetTopPopupId(), -1);
+    EXPECT_FALSE(PanelActive(29));
+    EXPECT_TRUE(PanelActive(3));
+    EXPECT_TRUE(pPicture->m_cResPicture.IsEmpty());
+    EXPECT_EQ(pPicture->m_nLine, -1);
+    RunMessages();
+}
+
+// A speaker's line that takes the view into another area jumps it; in a session the visible area
+// then shows its timed notice (text 10467 for a second), from the next tick on, when no creature
+// is held. Outside a session a jump shows nothing.
+TEST_F(CScreenWorldDialogTest, AJumpOfTheViewInASessionShowsTheNoticeAtTheNextTick)
+{
+    for (const BOOL bSession : { FALSE, TRUE }) {
+        SCOPED_TRACE(bSession);
+        ASSERT_TRUE(World().StartDialog(Talker(), Speaker(), TRUE, FALSE, "DWPAUSE"));
+        RunMessages();
+        CGameDialog* pDialog = World().m_pGameDialog;
+        ASSERT_NE(pDialog, nullptr);
+        ASSERT_TRUE(pDialog->m_bStateShown);
+        COmnara& view = m_world.Area().m_cOmnara;
+        view.EndTextScreen();
+        // The next line is shown with another area in view.
+        m_world.HideVisibleArea();
+        g_pTavrelTessel->cNetwork.m_bSessionOpen = bSession;
+        pDialog->ShowState(pDialog->m_nCurrentState, Speaker(), FALSE, FALSE);
+        g_pTavrelTessel->cNetwork.m_bSessionOpen = FALSE;
+        ASSERT_EQ(Game().GetVisibleArea(), &m_world.Area());
+        EXPECT_EQ(view.bTextScreen, 0);
+        World().AsynchronousUpdate(FALSE);
+        EXPECT_EQ(view.bTextScreen, bSession ? 1 : 0);
+        if (bSession) {
+            EXPECT_EQ(view.strTextScreen, CScreenWorld::STRREF_VIEW_JUMPED);
+            EXPECT_TRUE(view.cTextScreenPicture.m_resBitmap.GetResRef().IsEmpty());
+        }
+        EXPECT_EQ(World().m_bDialogViewJumped.load(), 0);
+        view.EndTextScreen();
+        if (Game().GetGameSave().m_mode != CGameSave::INPUT_MODE_NORMAL) {
+            World().UpdateDialog(FALSE, TRUE);
+        }
+        RunMessages();
+    }
 }
 
 } // namespace

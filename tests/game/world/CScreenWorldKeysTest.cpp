@@ -17,6 +17,7 @@
 #include "COmnButtonArray.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonWorld.h"
+#include "CUIControlEdit.h"
 #include "CUIControlTextDisplay.h"
 #include "CVidOmn.h"
 #include "../ui/UiProbeControl.h"
@@ -70,6 +71,20 @@ protected:
         CUIPanel* pDialogWindow = AddPanel(*m_pWorld, 29, 0, 300, 800, 200);
         m_pDialogDisplay = AddDisplay(pDialogWindow, 1);
         pDialogWindow->SetActive(FALSE);
+        // The session's medium message window, with its display and the chat edit the chat key
+        // opens.
+        CUIPanel* pMedium = AddPanel(*m_pWorld, 22, 0, 400, 800, 200);
+        AddDisplay(pMedium, 1);
+        CHU_CONTROL_EDIT edit {};
+        edit.nId = 4;
+        edit.x = 10;
+        edit.y = 170;
+        edit.nWidth = 400;
+        edit.nHeight = 20;
+        edit.nMaxLength = 64;
+        m_pChatEdit = new CUIControlEdit(pMedium, &edit, FALSE);
+        pMedium->AddControl(m_pChatEdit);
+        pMedium->SetActive(FALSE);
         m_shell.WriteFile("dialog.tlk",
             ShellFixture::TalkTable({ { TEXT_SAVED, "Saved." }, { TEXT_PAUSE_NOTICE, "Not while paused." } }));
         ASSERT_TRUE(
@@ -97,6 +112,7 @@ protected:
         CAIGroup::s_pfnTrace = nullptr;
         CTavrelEngine::s_pfnSwitchToScreenHook = nullptr;
         CScreenWorld::s_pfnQuickLoadHook = nullptr;
+        m_pWorld->m_cUIManager.ClearCapture();
         CGameDialog& dialog = m_pWorld->m_cGameDialog;
         for (INT n = 0; n < dialog.m_states.GetSize(); n++) {
             delete static_cast<CGameDialogState*>(dialog.m_states.GetAt(n));
@@ -245,6 +261,7 @@ protected:
     CUIControlTextDisplay* m_pDialogDisplay = nullptr;
     UiProbeControl* m_pSizeProbe = nullptr;
     CKeysClickButton* m_pDialogButton = nullptr;
+    CUIControlEdit* m_pChatEdit = nullptr;
     std::vector<std::string> m_aProbeLog;
 };
 
@@ -306,7 +323,9 @@ TEST_F(CScreenWorldKeysTest, KeyBufferLongerThanTheTable)
 // Dialogs and cut-scenes: nothing is posted to scripts and only Tab, Print Screen, Enter, the chat
 // entry, Ctrl+], the reply digits and the message-window keys act. Digits pick the reply with
 // that number only on the dialog owner's machine, with the dialog window current and the dialog
-// button off; Enter clicks the button when it is on.
+// button off; Enter clicks the button when it is on and does nothing else (the shown state is not
+// continued behind the button's back). The chat key, in a session, brings the medium window up
+// and gives its chat edit the keyboard.
 TEST_F(CScreenWorldKeysTest, RestrictedRegimeKeys)
 {
     Party(2);
@@ -316,7 +335,11 @@ TEST_F(CScreenWorldKeysTest, RestrictedRegimeKeys)
     Bind(4, 'J');
     DialogWithReplies({ 1, 0, 3, 2 });
     CGameDialog& dialog = m_pWorld->m_cGameDialog;
+    dialog.m_bStateShown = TRUE;
+    m_pWorld->m_pGameDialog = &dialog;
     CUIPanel* pDialogBar = m_pWorld->m_cUIManager.GetPanel(CScreenWorld::PANEL_DIALOG_BAR);
+    CUIPanel* pSmall = m_pWorld->m_cUIManager.GetPanel(4);
+    CUIPanel* pMedium = m_pWorld->m_cUIManager.GetPanel(22);
 
     const struct {
         const char* szName;
@@ -357,6 +380,11 @@ TEST_F(CScreenWorldKeysTest, RestrictedRegimeKeys)
         m_pApp->m_bFrameStepRequest = FALSE;
         dialog.m_nReplySelection = -1;
         m_pDialogButton->m_nClicks = 0;
+        m_pWorld->m_bDialogContinue = 0;
+        pSmall->SetActive(TRUE);
+        pSmall->SetControlsActive(TRUE);
+        pMedium->SetActive(FALSE);
+        m_pWorld->m_cUIManager.ClearCapture();
         s_aGroupTrace.clear();
         s_aScreens.clear();
         CStandInLog::Clear();
@@ -365,14 +393,18 @@ TEST_F(CScreenWorldKeysTest, RestrictedRegimeKeys)
         Press(c.aKeys, c.bCtrl);
         EXPECT_EQ(dialog.m_nReplySelection, c.nReply);
         EXPECT_EQ(m_pDialogButton->m_nClicks, c.nClicks);
-        EXPECT_EQ(Logged("CScreenWorld::OpenChatWindow"), c.nChats);
-        EXPECT_EQ(Logged("CScreenWorld::FocusChatEdit"), c.nChats);
+        EXPECT_EQ(pMedium->IsActive(), c.nChats != 0);
+        EXPECT_EQ(pSmall->IsActive(), c.nChats == 0);
+        EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), c.nChats != 0 ? m_pChatEdit : nullptr);
+        EXPECT_EQ(m_pWorld->m_bDialogContinue, 0);
         EXPECT_EQ(m_pApp->m_bFrameStepRequest.load(), c.bStep);
         EXPECT_EQ(Triggers(), 0);
         EXPECT_TRUE(s_aScreens.empty());
         EXPECT_EQ(m_pWorld->m_bPaused, 0);
         EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 1);
     }
+    m_pWorld->m_cUIManager.ClearCapture();
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
     // Alt is never asked for: while it is held the screen gets no keys at all.
     EXPECT_FALSE(m_pWorld->CheckAltKey());
 }
