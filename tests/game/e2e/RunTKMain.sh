@@ -1240,12 +1240,13 @@ xvfb-dialog)
   wait_for "$LOG" '^Message: \| End Dialog' "$PATIENCE" || fail "no end button after her next line"
   "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
   wait_for "$LOG" '^Message: Aldric Tallow \| $' "$PATIENCE" || fail "Return: the conversation did not end"
-  # Her lines turned the view to her: it stands at the area's corner (0, 0), where her place
-  # (area 120, 182) is at (184, 182) of the window. The leader who spoke to her stands just in
+  # Her lines turned the view to her (to the area's corner); the conversation's end scrolls it back
+  # to where it stood when the conversation began, the new game's view (84, 125), where her place
+  # (area 120, 182) is at (100, 57) of the window again. The leader who spoke to her stands just in
   # front of her place, and her script sends her to the lamp post and back as soon as the clock
   # runs again: were he still there when she comes back (after about two seconds of game time),
   # she would stop short of her place, and after her few tries stay there. So the game is paused
-  # (Space) at once, the party is sent to the open grass at area (236, 300) while the clock
+  # (Space) at once, the party is sent to the open grass at window (300, 300) while the clock
   # stands, and the game goes on (Space again): he leaves as she sets out, whatever the pace of
   # this script. Then the party is sent again, should the first order have been lost, until no
   # selection circle is left round her place.
@@ -1257,7 +1258,7 @@ xvfb-dialog)
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
   nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
-  while [ "$(count_pixels 130 150 260 260 "$GREEN")" -ge 10 ]; do
+  while [ "$(count_pixels 64 25 176 135 "$GREEN")" -ge 10 ]; do
     ((SECONDS < nEnd)) || fail "the party did not walk away from Idra"
     if ((SECONDS >= nNextClick)); then
       "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
@@ -1290,7 +1291,7 @@ xvfb-dialog)
   done
   # Once she is home again, the second conversation opens on the thanks, the leader walking up to
   # her again, his figure over the lower half of hers: the click aims at her head (area 120, 152).
-  talk_to_idra 184 182 '^Message: Idra Fenwick \| You came back!' "the second conversation" 152
+  talk_to_idra 100 57 '^Message: Idra Fenwick \| You came back!' "the second conversation" 27
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
   ;;

@@ -119,9 +119,7 @@ if(XVFB_RUN AND TARGET xprobe)
   # Idra Fenwick, a reply by key, the end by Return, the lamp count her script raises read through
   # the console line, and the second conversation once she is back.
   add_test(NAME TKMain.e2e.xvfb.dialog COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-dialog)
-  # Disabled while the conversation's end and the talker's stop are being completed: Return ends
-  # the conversation, but Idra is not back at her place for the second one.
-  set_tests_properties(TKMain.e2e.xvfb.dialog PROPERTIES LABELS "game;e2e;xvfb" DISABLED TRUE
+  set_tests_properties(TKMain.e2e.xvfb.dialog PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-dialog;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # The demo fight as a player starts it: the party selected with a box drag and a click on Rook,
   # the hedge bandit; the members' attack lines and rolls, his answer and his spell in the log.
