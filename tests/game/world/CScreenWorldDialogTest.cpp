@@ -7,7 +7,11 @@
 // one in which it reads "F#n". Messages are run by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -547,6 +551,54 @@ TEST_F(CScreenWorldDialogTest, AJumpOfTheViewInASessionShowsTheNoticeAtTheNextTi
         }
         RunMessages();
     }
+}
+
+// The party's export at the end of the game (the world screen's game's-end sequence) numbers the
+// files CHAR1, CHAR2, ... over the members marked for export only: a member without the mark
+// leaves no gap.
+TEST_F(CScreenWorldDialogTest, ThePartysExportNumbersTheMarkedMembersWithoutAGap)
+{
+    namespace fs = std::filesystem;
+    const fs::path characters = fs::path(m_world.Folder()) / "exported";
+    fs::create_directories(characters);
+    Game().m_sCharactersDir = (characters.string() + "/").c_str();
+    const char* aNames[] = { "Annwyl", "Borrowen", "Cyrilla", "Dagmarth" };
+    for (int n = 0; n < LuaTestWorld::PARTY_SIZE; n++) {
+        CGameSprite* pMember = m_world.Sprite(m_world.Party(n));
+        ASSERT_NE(pMember, nullptr);
+        pMember->m_sName = aNames[n];
+        // Borrowen is not marked for export.
+        if (n == 1) {
+            pMember->m_baseStats.m_flags &= ~0x800u;
+        } else {
+            pMember->m_baseStats.m_flags |= 0x800u;
+        }
+    }
+    ASSERT_TRUE(World().ExportPartyCharacters());
+    EXPECT_NE(World().m_bGameEnding, 0);
+    World().m_bGameEnding = 0;
+    // The character files by their upper-case names, and the name each holds.
+    std::vector<std::pair<std::string, std::string>> aFiles;
+    for (const fs::directory_entry& entry : fs::directory_iterator(characters)) {
+        std::string sFile = entry.path().filename().string();
+        std::transform(sFile.begin(), sFile.end(), sFile.begin(), [](unsigned char c) { return std::toupper(c); });
+        if (sFile.size() < 4 || sFile.substr(sFile.size() - 4) != ".CHR") {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string sBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string sHolder;
+        for (const char* szName : aNames) {
+            if (sBytes.find(szName) != std::string::npos) {
+                sHolder = szName;
+            }
+        }
+        aFiles.emplace_back(sFile, sHolder);
+    }
+    std::sort(aFiles.begin(), aFiles.end());
+    const std::vector<std::pair<std::string, std::string>> aExpected
+        = { { "CHAR1.CHR", "Annwyl" }, { "CHAR2.CHR", "Cyrilla" }, { "CHAR3.CHR", "Dagmarth" } };
+    EXPECT_EQ(aFiles, aExpected);
 }
 
 } // namespace
