@@ -173,7 +173,8 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
 }
 
 // A rest on the host: the pause (with its notice) only on a running game; an ordinary rest waits
-// for the clients with joins refused.
+// for the clients with joins refused; a rest in a rented room is over at once (joins allowed
+// again), the game staying paused.
 TEST_F(CScreenWorldSequencesTest, RestSequence)
 {
     struct Case {
@@ -184,6 +185,7 @@ TEST_F(CScreenWorldSequencesTest, RestSequence)
     const Case aCases[] = {
         { 0, 1, 0, 1, 1 },
         { 0, 0, 1, 0, 1 },
+        { 1, 0, 0, 1, 0 },
     };
     // A living member in an outdoor area; no feedback lines: the fixture has no calendar for the
     // rest's time line.
