@@ -719,7 +719,16 @@ TEST_F(CGameDoorPartyTest, OutlineColoursOfDoorsContainersAndRegions)
         pDoor->m_dwFlags = CGameDoor::FLAG_OPEN;
         BOOL bClosedShape = FALSE;
         EXPECT_EQ(pDoor->OutlineColour(m_pArea.get(), bClosedShape), 0u);
+        // A chest follows the same countdown: nothing while its place is unexplored, its
+        // highlight colour once explored, nothing again when the countdown has run out.
+        pChest->m_dwFlags = 0;
+        pChest->m_nTrapHighlightTime = 0;
+        pChest->m_trapped = 0;
+        EXPECT_EQ(pChest->OutlineColour(m_pArea.get()), 0u);
+        m_pArea->m_visibility.ExploreAll();
+        EXPECT_EQ(pChest->OutlineColour(m_pArea.get()), 0xFFFF00u);
         pWorld->m_nContainerHighlightDelay = 0;
+        EXPECT_EQ(pChest->OutlineColour(m_pArea.get()), 0u);
     }
     m_pGame->m_nState = 0;
     m_pGame->m_nActionButtonMode = 0;
