@@ -432,7 +432,9 @@ public:
     LONG m_nWorldFlagC = 0;
     INT m_nFadeInDelay = 0;
     INT m_nAreaChangeDelay = 0;
-    INT m_nContainerHighlightDelay = 0;
+    // Set by the highlight key (main thread), counted down by the tick and read by the drawing of
+    // doors and containers.
+    std::atomic<INT> m_nContainerHighlightDelay { 0 };
     DWORD m_nPausedBeforeStore = 0;
     INT m_nHeartbeatTicks = 90;
     // ---- end data model ----

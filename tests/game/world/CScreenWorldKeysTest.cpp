@@ -453,7 +453,7 @@ TEST_F(CScreenWorldKeysTest, TabAndMessageWindowKeys)
                           + " 1 2 2"),
                 1);
         }
-        EXPECT_EQ(m_pWorld->m_nContainerHighlightDelay, c.nHighlight);
+        EXPECT_EQ(m_pWorld->m_nContainerHighlightDelay.load(), c.nHighlight);
         EXPECT_EQ(m_pArea->m_nPickedTime, c.nTooltip);
     }
     m_pArea->m_iPicked = -1;
