@@ -110,7 +110,6 @@ CNetwork::CNetwork()
     , m_nPlayers(0)
     , m_nLocalPlayerSlot(-1)
     , m_nHostPlayerSlot(-1)
-    , m_bAnnounceJoins(FALSE)
 {
     for (INT i = 0; i < MAX_SERVICE_PROVIDERS; i++) {
         m_apServiceProviderConnections[i] = NULL;

@@ -66,73 +66,89 @@ void CNetwork::ClearPlayers()
 
 BOOL CNetwork::AddPlayer(DPID id, CString* pName, BOOL bHost, BOOL bVisible)
 {
-    return AddPlayerToSlot(id, pName, bHost, bVisible, -1, 0);
+    return AddPlayerToSlot(id, pName, bHost, bVisible, -1, 0, FALSE);
 }
 
-BOOL CNetwork::AddPlayerToSlot(
-    DPID id, CString* pName, BOOL bHost, BOOL bVisible, INT nOwnSlot, DWORD dwReservedSlots)
+BOOL CNetwork::AddPlayerToSlot(DPID id, CString* pName, BOOL bHost, BOOL bVisible, INT nOwnSlot,
+    DWORD dwReservedSlots, BOOL bAnnounce)
+{
+    const CString sName = CutText(pName != NULL ? *pName : CString(), MAX_PLAYER_NAME);
+    AddedPlayer added;
+    {
+        std::lock_guard<std::mutex> lock(m_csPlayers);
+        if (!AddPlayerLocked(id, sName, bHost, bVisible, nOwnSlot, dwReservedSlots, added)) {
+            return FALSE;
+        }
+    }
+    FinishAddPlayer(added, bAnnounce);
+    return TRUE;
+}
+
+BOOL CNetwork::AddPlayerLocked(DPID id, const CString& sName, BOOL bHost, BOOL bVisible, INT nOwnSlot,
+    DWORD dwReservedSlots, AddedPlayer& added)
 {
     if (id == 0) {
         return FALSE;
     }
-    const CString sName = CutText(pName != NULL ? *pName : CString(), MAX_PLAYER_NAME);
     const DPID idLocal = m_idPlayer.load();
-    INT nSlot = -1;
-    BOOL bInitWindow = TRUE;
-    {
-        std::lock_guard<std::mutex> lock(m_csPlayers);
-        INT nFree = -1;
-        BOOL bFound = FALSE;
-        for (INT i = 0; i < MAX_PLAYERS; i++) {
-            if (m_aidPlayers[i] == id) {
-                bFound = TRUE;
-                m_abPlayerPresent[i] = 1;
-                if (bHost) {
-                    m_nHostPlayerSlot = i;
-                }
-            } else if (m_aidPlayers[i] == 0 && nFree == -1 && (dwReservedSlots & (1u << i)) == 0) {
-                nFree = i;
+    INT nFree = -1;
+    BOOL bFound = FALSE;
+    for (INT i = 0; i < MAX_PLAYERS; i++) {
+        if (m_aidPlayers[i] == id) {
+            bFound = TRUE;
+            m_abPlayerPresent[i] = 1;
+            if (bHost) {
+                m_nHostPlayerSlot = i;
             }
-            if (idLocal != 0 && m_aidPlayers[i] == idLocal) {
-                m_nLocalPlayerSlot = i;
-            }
+        } else if (m_aidPlayers[i] == 0 && nFree == -1 && (dwReservedSlots & (1u << i)) == 0) {
+            nFree = i;
         }
-        const BOOL bKeepWindow = ValidSlot(nOwnSlot) && m_aidPlayers[nOwnSlot] == 0;
-        if (bKeepWindow) {
-            nFree = nOwnSlot;
+        if (idLocal != 0 && m_aidPlayers[i] == idLocal) {
+            m_nLocalPlayerSlot = i;
         }
-        if (bFound || nFree == -1) {
+    }
+    const BOOL bKeepWindow = ValidSlot(nOwnSlot) && m_aidPlayers[nOwnSlot] == 0;
+    if (bKeepWindow) {
+        nFree = nOwnSlot;
+    }
+    if (bFound || nFree == -1) {
+        return FALSE;
+    }
+    for (INT i = 0; i < MAX_PLAYERS; i++) {
+        if (m_aidKicked[i] == id) {
             return FALSE;
         }
-        for (INT i = 0; i < MAX_PLAYERS; i++) {
-            if (m_aidKicked[i] == id) {
-                return FALSE;
-            }
-        }
-        nSlot = nFree;
-        m_aidPlayers[nSlot] = id;
-        m_asPlayerNames[nSlot] = sName;
-        m_abPlayerVisible[nSlot] = bVisible ? 1 : 0;
-        m_abPlayerPresent[nSlot] = 1;
-        if (bHost) {
-            m_nHostPlayerSlot = nSlot;
-        }
-        if (id == idLocal) {
-            m_nLocalPlayerSlot = nSlot;
-        }
-        m_nPlayers++;
-        bInitWindow = !bKeepWindow;
     }
-    if (bInitWindow) {
-        InitWindow(nSlot);
+    const INT nSlot = nFree;
+    m_aidPlayers[nSlot] = id;
+    m_asPlayerNames[nSlot] = sName;
+    m_abPlayerVisible[nSlot] = bVisible ? 1 : 0;
+    m_abPlayerPresent[nSlot] = 1;
+    if (bHost) {
+        m_nHostPlayerSlot = nSlot;
+    }
+    if (id == idLocal) {
+        m_nLocalPlayerSlot = nSlot;
+    }
+    m_nPlayers++;
+    added.nSlot = nSlot;
+    added.id = id;
+    added.sName = sName;
+    added.bInitWindow = !bKeepWindow;
+    return TRUE;
+}
+
+void CNetwork::FinishAddPlayer(const AddedPlayer& added, BOOL bAnnounce)
+{
+    if (added.bInitWindow) {
+        InitWindow(added.nSlot);
     }
     if (g_pTessel != NULL) {
-        g_pTessel->OnMultiplayerPlayerJoin(id, sName);
+        g_pTessel->OnMultiplayerPlayerJoin(added.id, added.sName);
     }
-    if (m_bAnnounceJoins) {
-        AddNotice(sName, m_sJoinText);
+    if (bAnnounce) {
+        AddNotice(added.sName, m_sJoinText);
     }
-    return TRUE;
 }
 
 BOOL CNetwork::RemovePlayer(DPID id, BOOL bImmediate)
@@ -274,10 +290,17 @@ void CNetwork::RefreshPlayerList(BOOL bAnnounce)
     // player who was in the table before keeps his slot and its window: re-initialising the
     // window would drop what is queued, in flight or received and not yet fetched, and restart
     // its sequence numbers while the peer's window goes on with its own, after which neither
-    // side accepts the other's frames.
-    DPID aidBefore[MAX_PLAYERS] = {};
+    // side accepts the other's frames. The table is emptied and refilled under one hold of its
+    // lock, so that no other thread sees it empty: a datagram received in that moment would be
+    // dropped, and a player-creation message would enter the player again with a new window.
+    // The session's players are collected under the DirectPlay lock first; the windows are
+    // updated after both locks are left, so that no path takes the window lock inside them.
+    std::vector<SessionPlayer> aPlayers;
+    CollectSessionPlayers(aPlayers);
+    std::vector<AddedPlayer> aAdded;
     {
         std::lock_guard<std::mutex> lock(m_csPlayers);
+        DPID aidBefore[MAX_PLAYERS] = {};
         if (!bAnnounce) {
             for (INT i = 0; i < MAX_PLAYERS; i++) {
                 aidBefore[i] = m_aidPlayers[i];
@@ -287,28 +310,28 @@ void CNetwork::RefreshPlayerList(BOOL bAnnounce)
         for (INT i = 0; i < MAX_PLAYERS; i++) {
             m_abPlayerPresent[i] = 0;
         }
-    }
-    // The session's players are collected under the DirectPlay lock; the table and the windows
-    // are updated after it is left, so that no path takes the window lock inside it.
-    std::vector<SessionPlayer> aPlayers;
-    CollectSessionPlayers(aPlayers);
-    std::vector<INT> anOwnSlot(aPlayers.size(), -1);
-    DWORD dwReserved = 0;
-    for (size_t p = 0; p < aPlayers.size(); p++) {
-        for (INT i = 0; i < MAX_PLAYERS && !bAnnounce; i++) {
-            if (aidBefore[i] != 0 && aidBefore[i] == aPlayers[p].id && (dwReserved & (1u << i)) == 0) {
-                anOwnSlot[p] = i;
-                dwReserved |= 1u << i;
-                break;
+        std::vector<INT> anOwnSlot(aPlayers.size(), -1);
+        DWORD dwReserved = 0;
+        for (size_t p = 0; p < aPlayers.size(); p++) {
+            for (INT i = 0; i < MAX_PLAYERS && !bAnnounce; i++) {
+                if (aidBefore[i] != 0 && aidBefore[i] == aPlayers[p].id && (dwReserved & (1u << i)) == 0) {
+                    anOwnSlot[p] = i;
+                    dwReserved |= 1u << i;
+                    break;
+                }
+            }
+        }
+        for (size_t p = 0; p < aPlayers.size(); p++) {
+            AddedPlayer added;
+            if (AddPlayerLocked(aPlayers[p].id, CutText(aPlayers[p].sName, MAX_PLAYER_NAME), aPlayers[p].bHost,
+                    FALSE, anOwnSlot[p], dwReserved, added)) {
+                aAdded.push_back(added);
             }
         }
     }
-    m_bAnnounceJoins = bAnnounce;
-    for (size_t p = 0; p < aPlayers.size(); p++) {
-        AddPlayerToSlot(
-            aPlayers[p].id, &aPlayers[p].sName, aPlayers[p].bHost, FALSE, anOwnSlot[p], dwReserved);
+    for (const AddedPlayer& added : aAdded) {
+        FinishAddPlayer(added, bAnnounce);
     }
-    m_bAnnounceJoins = FALSE;
     if (!bAnnounce) {
         return;
     }
@@ -811,9 +834,7 @@ BOOL CNetwork::HandleSystemMessage(BYTE* pMessage, DWORD dwSize)
             return TRUE;
         }
         CString sName = SystemMessageName(pMessage, dwSize, msg.dpnName.lpszShortNameA);
-        m_bAnnounceJoins = TRUE;
-        AddPlayer(msg.dpId, &sName, FALSE, FALSE);
-        m_bAnnounceJoins = FALSE;
+        AddPlayerToSlot(msg.dpId, &sName, FALSE, FALSE, -1, 0, TRUE);
         return TRUE;
     }
     case DPSYS_DESTROYPLAYERORGROUP: {

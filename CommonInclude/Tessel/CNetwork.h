@@ -350,11 +350,24 @@ private:
     void AddToSystemWindow(BYTE* pEnvelope, DWORD dwSize);
     // Empties the six slots under the table lock.
     void ClearPlayersLocked();
+    // A player entered into the table, for the calls that follow outside the table's lock.
+    struct AddedPlayer {
+        INT nSlot;
+        DPID id;
+        CString sName;
+        BOOL bInitWindow;
+    };
     // AddPlayer's work. nOwnSlot >= 0: the player takes that slot when it is free and keeps the
     // slot's window as it stands (a player who stays through a refresh); otherwise the first free
-    // slot outside dwReservedSlots (a bit per slot), whose window is initialised.
-    BOOL AddPlayerToSlot(
-        DPID id, CString* pName, BOOL bHost, BOOL bVisible, INT nOwnSlot, DWORD dwReservedSlots);
+    // slot outside dwReservedSlots (a bit per slot), whose window is initialised. bAnnounce adds
+    // the join notice.
+    BOOL AddPlayerToSlot(DPID id, CString* pName, BOOL bHost, BOOL bVisible, INT nOwnSlot,
+        DWORD dwReservedSlots, BOOL bAnnounce);
+    // The table's part of it, called with m_csPlayers held; fills added on success.
+    BOOL AddPlayerLocked(DPID id, const CString& sName, BOOL bHost, BOOL bVisible, INT nOwnSlot,
+        DWORD dwReservedSlots, AddedPlayer& added);
+    // The rest, after the table's lock is left: the window, the application's hook, the notice.
+    void FinishAddPlayer(const AddedPlayer& added, BOOL bAnnounce);
     // Resets every session member after a close.
     void ResetSessionState();
 
@@ -369,7 +382,6 @@ private:
     INT m_nLocalPlayerSlot;
     INT m_nHostPlayerSlot;
     CString m_sHostAddress;
-    std::atomic<BOOL> m_bAnnounceJoins;
 
     // The seven windows: one per player slot and the system window.
     CNetworkWindow m_aWindows[MAX_PLAYERS];

@@ -240,7 +240,7 @@ TEST_F(CNetworkThreadTest, TwoObjectsExchangeAThousandMessagesEachWayWhileTheirT
 // Disabled: with refreshes one at a time it passes on an idle machine, but on a loaded one the
 // client still lost its first burst once (190 of 200, every body off by one burst): another path
 // still starts a window over. A fault to find.
-TEST_F(CNetworkThreadTest, DISABLED_RefreshesOnTwoThreadsAtOnceKeepEveryPlayersWindow)
+TEST_F(CNetworkThreadTest, RefreshesOnTwoThreadsAtOnceKeepEveryPlayersWindow)
 {
     ASSERT_NO_FATAL_FAILURE(Connect());
     CNetwork& host = m_pApp->cNetwork;

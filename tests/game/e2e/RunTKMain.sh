@@ -176,6 +176,18 @@ wait_for() {
   return 1
 }
 
+# TRUE once FILE has more than COUNT lines matching the extended regular expression, within
+# SECONDS polls as wait_for's: for a line the program writes again (a status line, a message).
+wait_for_more() {
+  local sFile=$1 sPattern=$2 nCount=$3 nSeconds=$4
+  local nTenths=$((nSeconds * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ -f "$sFile" ] && [ "$(grep -Ec -- "$sPattern" "$sFile")" -gt "$nCount" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # TRUE once process PID has ended, within SECONDS; its exit code in EXIT_CODE.
 wait_exit() {
   local nPid=$1 nSeconds=$2
@@ -1151,10 +1163,13 @@ xvfb-play)
     done
     fail "$sName: no screenshot in $SHOTS after $sShotKey (the key map's Screen Shot key)"
   }
-  # Space pauses the game, so that nothing but what the keys do changes the interface.
+  # Space pauses the game, so that nothing but what the keys do changes the interface; the pause
+  # is in force once its line ("The world holds its breath.") is logged.
+  PAUSED='^Message: .*The world holds its breath'
   shot first 30
+  nPauses=$(grep -Ec "$PAUSED" "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
-  sleep 1
+  wait_for_more "$RUN/Tavrel.log" "$PAUSED" "$nPauses" "$PATIENCE" || fail "no pause line after Space"
   shot before
   # The bottom bar is drawn from one side bar to the other: its left and right ends are the bar's
   # flat colour like its middle (not what the screen showed before the world screen).
@@ -1179,10 +1194,17 @@ xvfb-play)
     [ "$(grep -c '^LoadGame' "$RUN/Tavrel.log")" -gt "$nLoads" ] && break
     sleep 0.1
   done
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the loaded game"
-  sleep 1
+  # The loaded game's own status line (the log holds the saved game's too), then its pause.
+  for ((i = 0; i < 300; i++)); do
+    awk -v status="$STATUS" -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && $0 ~ status { found = 1 }
+      END { exit !found }' "$RUN/Tavrel.log" && break
+    sleep 0.1
+  done
+  awk -v status="$STATUS" -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && $0 ~ status { found = 1 }
+    END { exit !found }' "$RUN/Tavrel.log" || fail "no status line of the loaded game"
+  nPauses=$(grep -Ec "$PAUSED" "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
-  sleep 1
+  wait_for_more "$RUN/Tavrel.log" "$PAUSED" "$nPauses" "$PATIENCE" || fail "no pause line after Space in the loaded game"
   shot loaded 10
   for sPart in "left bar:0 0 64 600" "right bar:736 0 800 600" "bottom:64 510 736 600"; do
     "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/loaded.bmp" ${sPart#*:} >/dev/null \
