@@ -10,28 +10,21 @@
 // is a fixed number of ticks.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <ios>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "CAnimationBase.h"
 #include "CGameArea.h"
-#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
-#include "CMessageHandler.h"
-#include "CMonsterArtGenerator.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
-#include "CScreenWorld.h"
-#include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
+#include "CreatureThreadBed.h"
 #include "TicksAgainstFrames.h"
 #include "win32/TestHooks.h"
-#include "win32/Thread.h"
 #include "win32/Time.h"
 
 namespace {
@@ -40,7 +33,7 @@ constexpr int FAMILY_TICKS = 240;
 constexpr int FAMILY_TICKS_PER_FRAME_WAIT = 3;
 constexpr DWORD FAMILY_CLOCK_START = 200000;
 
-// One creature of each family, with the weapon code of those that carry one, placed in the view.
+// One creature of each family (with the weapon code of those that carry one), placed in the view.
 struct SFamilyKind {
     WORD nId;
     const char* szWeapon;
@@ -65,7 +58,12 @@ class CreatureThreadFamiliesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AddImages();
+        std::vector<CreatureThreadBed::SKind> aKinds;
+        for (const SFamilyKind& kind : FAMILY_KINDS) {
+            aKinds.push_back({ kind.nId, kind.szWeapon, "", "" });
+        }
+        CreatureThreadBed::AddMonsterImages(m_bed, aKinds);
+        ASSERT_FALSE(HasFatalFailure());
         m_bed.Build();
         CWorldFixture& fx = m_bed.World();
         // The clock stands; the game loop moves it by hand (the offset is atomic).
@@ -82,122 +80,31 @@ protected:
         fx.SelectWorldScreen();
         ASSERT_EQ(m_bed.Game().GetVisibleArea(), &m_bed.Area());
         m_bed.Game().m_worldTime.StartTime();
-
-        // The resource thread, which the game loop resumes on every update.
-        CTessel& app = fx.App();
-        app.m_bExitResourceThread = FALSE;
-        m_hResourceThread = CreateThread(NULL, 0, ResourceThreadEntry, &app, 0, NULL);
-        ASSERT_NE(m_hResourceThread, nullptr);
-        app.m_hResourceThread = m_hResourceThread;
+        ASSERT_TRUE(m_loop.StartResourceThread());
     }
 
     void TearDown() override
     {
-        StopResourceThread();
+        m_loop.StopResourceThread();
         m_bed.World().HookSleeps(FALSE);
         m_bed.StopDisplay();
         m_bed.World().App().m_pObjectCursor = nullptr;
         m_pCursor.reset();
     }
 
-    // Every image and palette bitmap the families name (small looks, two frames).
-    void AddImages()
-    {
-        std::string sLooks = "{\"frames\": 2, \"creatures\": {";
-        for (const SFamilyKind& kind : FAMILY_KINDS) {
-            char sz[200];
-            snprintf(sz, sizeof(sz),
-                "%s\"0x%04X\": {\"width\": 16, \"height\": 20, \"colours\": [[9,8,7],[60,50,40],[1,2,3],"
-                "[200,100,0],[4,5,6],[70,80,90],[250,250,250]]}",
-                &kind == FAMILY_KINDS ? "" : ", ", static_cast<unsigned>(kind.nId));
-            sLooks += sz;
-        }
-        sLooks += "}}";
-        CMonsterArtGenerator::SMenagerie menagerie;
-        std::string sError;
-        ASSERT_TRUE(CMonsterArtGenerator::ReadMenagerie(std::vector<BYTE>(sLooks.begin(), sLooks.end()), menagerie, sError))
-            << sError;
-        for (const SFamilyKind& kind : FAMILY_KINDS) {
-            std::vector<CMonsterArtGenerator::SImage> aImages;
-            std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
-            ASSERT_TRUE(CMonsterArtGenerator::ListImages(kind.nId, kind.szWeapon, aImages, aPalettes, sError)) << sError;
-            for (const auto& image : aImages) {
-                std::vector<BYTE> aBam;
-                ASSERT_TRUE(CMonsterArtGenerator::MakeImage(menagerie, image, aBam, sError)) << sError;
-                m_bed.Set().Record(image.sName, "BAM", aBam);
-            }
-            for (const auto& palette : aPalettes) {
-                std::vector<BYTE> aBmp;
-                ASSERT_TRUE(CMonsterArtGenerator::MakePalette(menagerie, palette, aBmp, sError)) << sError;
-                m_bed.Set().Record(palette.sName, "BMP", aBmp);
-            }
-        }
-    }
-
-    static DWORD WINAPI ResourceThreadEntry(LPVOID pParam)
-    {
-        static_cast<CTavrelTessel*>(pParam)->ResourceThreadLoop();
-        return 0;
-    }
-
-    void StopResourceThread()
-    {
-        if (m_hResourceThread == nullptr) {
-            return;
-        }
-        CTessel& app = m_bed.World().App();
-        app.m_bExitResourceThread = TRUE;
-        // The thread may be between its exit test and its self-suspend: resume until it has ended.
-        while (WaitForSingleObject(m_hResourceThread, 0) == WAIT_TIMEOUT) {
-            ResumeThread(m_hResourceThread);
-            WaitForSingleObject(m_hResourceThread, 5);
-        }
-        app.m_hResourceThread = nullptr;
-        CloseHandle(m_hResourceThread);
-        m_hResourceThread = nullptr;
-    }
-
     void SetClock(DWORD dwNow) { PlSetTickCountOffset(dwNow - m_dwStanding); }
-
-    CScreenWorld& World() { return m_bed.World().Session().World(); }
-
-    // One update of the game loop as the application runs it.
-    void Update()
-    {
-        CTessel& app = m_bed.World().App();
-        app.m_nFrameCount++;
-        app.m_nUpdateCount++;
-        app.cDimm.ResumeServiceThread();
-        g_pTavrelTessel->m_cMessageHandler.AsynchronousUpdate();
-        World().AsynchronousUpdate(TRUE);
-    }
-
-    // Runs fnChurn with the creature of the id under a THREAD_ASYNCH deny (game-loop thread).
-    BOOL WithCreature(LONG id, const std::function<void(CGameSprite&)>& fnChurn)
-    {
-        CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
-        CGameObject* pObject = nullptr;
-        if (objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
-            return FALSE;
-        }
-        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            fnChurn(*static_cast<CGameSprite*>(pObject));
-        }
-        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return TRUE;
-    }
 
     int RunAgainstFrames(int nTicks, const std::function<void(int)>& fnTick)
     {
         return TicksAgainstFrames(
             nTicks, FAMILY_TICKS_PER_FRAME_WAIT, FAMILY_CLOCK_START, [this](DWORD dwNow) { SetClock(dwNow); },
-            fnTick, [this] { World().TimerSynchronousUpdate(); });
+            fnTick, [this] { m_loop.World().TimerSynchronousUpdate(); });
     }
 
     CreatureTestBed m_bed;
+    CreatureThreadBed m_loop { m_bed };
     std::unique_ptr<COmnCursor> m_pCursor;
     DWORD m_dwStanding = 0;
-    HANDLE m_hResourceThread = nullptr;
 };
 
 } // namespace
@@ -219,7 +126,7 @@ TEST_F(CreatureThreadFamiliesTest, EveryFamilyChangesWhileFramesAreDrawn)
     static const WORD aSword[6] = { 40, 30, 30, 0, 0, 0 };
     const int nKinds = static_cast<int>(aIds.size());
     const int nFrames = RunAgainstFrames(FAMILY_TICKS, [&](int i) {
-        Update();
+        m_loop.Update();
         for (int n = 0; n < nKinds; n++) {
             // Each creature's turn comes every four ticks, shifted by its place in the list.
             if ((i + n) % 4 != 0) {
@@ -227,7 +134,7 @@ TEST_F(CreatureThreadFamiliesTest, EveryFamilyChangesWhileFramesAreDrawn)
             }
             const int nRound = (i + n) / 4;
             const SFamilyKind& kind = FAMILY_KINDS[n];
-            WithCreature(aIds[static_cast<size_t>(n)], [&](CGameSprite& c) {
+            m_loop.WithCreature(aIds[static_cast<size_t>(n)], [&](CGameSprite& c) {
                 CAnimationBase* pAnimation = c.GetAnimation();
                 switch (nRound % 4) {
                 case 0:
@@ -269,6 +176,6 @@ TEST_F(CreatureThreadFamiliesTest, EveryFamilyChangesWhileFramesAreDrawn)
         EXPECT_EQ(p->GetArea(), &m_bed.Area()) << std::hex << FAMILY_KINDS[n].nId;
         EXPECT_NE(p->GetAnimation(), nullptr) << std::hex << FAMILY_KINDS[n].nId;
     }
-    Update();
-    World().TimerSynchronousUpdate();
+    m_loop.Update();
+    m_loop.World().TimerSynchronousUpdate();
 }
