@@ -257,6 +257,24 @@ protected:
     static COLORREF TintInLight(COLORREF cellTint, COLORREF light);
     // The cell's 16-bit frame index one step back, without a lower bound.
     static void StepFrameBack(CVidCell& cell);
+    // The part cells of a figure drawn from several BAMs (nCells in a row) move together: one
+    // frame on, one frame back (StepFrameBack), or onto one cycle.
+    static void AdvancePartCells(CVidCell* aCells, INT nCells);
+    static void StepPartCellsBack(CVidCell* aCells, INT nCells);
+    static void SetPartCellsCycle(CVidCell* aCells, INT nCells, WORD nCycle);
+    // The cycle and frame the body cell shows (TRUE: always known).
+    static BYTE CellSequenceAndFrame(const CVidCell& body, SHORT& sequence, SHORT& frame);
+    // The names of a figure with a body and no other parts: the body's BAM, the others empty (TRUE).
+    static BYTE BodyOnlyResRefs(const CVidCell& body, CString& sBody, CString& sPart2, CString& sPart3,
+        CString& sPart4);
+    // A cell's colour effects gone: a white tint, no palette effect, no luminous ranges.
+    static void ClearCellEffects(CVidCell& cell);
+    // The part of a colour-effect range byte (its high nibble) when it names one of the parts
+    // 0x00 to nLastPart; a higher part is logged as a data fault and FALSE.
+    BOOL ColourEffectPart(BYTE range, BYTE& part, BYTE nLastPart = 0x30) const;
+    // A part byte of a figure whose only part is its body: TRUE for the body (0x00), FALSE for the
+    // parts 0x10 to 0x30 it lacks, FALSE and a data-fault line for any other byte.
+    BOOL IsBodyPartByte(BYTE part) const;
     // The name of the BAM a cell holds, empty without a cell.
     static CString BoundCellName(const CVidCell* pCell);
     // The frame box of the body cell and the other cells drawn at one centre (NULL entries are

@@ -220,3 +220,73 @@ void CAnimationBase::ReturnPaletteImage(
     }
     image.m_resBitmap.GetRes()->Release();
 }
+
+void CAnimationBase::AdvancePartCells(CVidCell* aCells, INT nCells)
+{
+    for (INT i = 0; i < nCells; i++) {
+        aCells[i].FrameAdvance();
+    }
+}
+
+void CAnimationBase::StepPartCellsBack(CVidCell* aCells, INT nCells)
+{
+    for (INT i = 0; i < nCells; i++) {
+        StepFrameBack(aCells[i]);
+    }
+}
+
+void CAnimationBase::SetPartCellsCycle(CVidCell* aCells, INT nCells, WORD nCycle)
+{
+    for (INT i = 0; i < nCells; i++) {
+        aCells[i].SetSequence(nCycle);
+    }
+}
+
+BYTE CAnimationBase::CellSequenceAndFrame(const CVidCell& body, SHORT& sequence, SHORT& frame)
+{
+    sequence = static_cast<SHORT>(body.m_nCurrentSequence);
+    frame = body.m_nCurrentFrame;
+    return TRUE;
+}
+
+BYTE CAnimationBase::BodyOnlyResRefs(
+    const CVidCell& body, CString& sBody, CString& sPart2, CString& sPart3, CString& sPart4)
+{
+    sBody = body.m_cResCell.GetResRef().GetResRefStr();
+    sPart2 = "";
+    sPart3 = "";
+    sPart4 = "";
+    return TRUE;
+}
+
+void CAnimationBase::ClearCellEffects(CVidCell& cell)
+{
+    cell.SetTintColor(RGB(255, 255, 255));
+    cell.DeleteResPaletteAffect();
+    cell.m_nLuminousRanges = 0;
+}
+
+BOOL CAnimationBase::ColourEffectPart(BYTE range, BYTE& part, BYTE nLastPart) const
+{
+    part = range & 0xF0;
+    if (part > nLastPart) {
+        LogDataFault("colour effect range byte", range);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CAnimationBase::IsBodyPartByte(BYTE part) const
+{
+    switch (part) {
+    case 0x00:
+        return TRUE;
+    case 0x10:
+    case 0x20:
+    case 0x30:
+        return FALSE;
+    default:
+        LogDataFault("part byte", part);
+        return FALSE;
+    }
+}

@@ -61,15 +61,6 @@ const SSequenceRow SEQUENCES[16] = {
     { 2, 3, 16 }, // sleep
 };
 
-// Each channel of the cell's tint lowered by how far the light colour falls short of white.
-COLORREF DimmedTint(COLORREF cell, COLORREF light)
-{
-    const INT r = std::max(0, static_cast<INT>(GetRValue(cell)) - (255 - static_cast<INT>(GetRValue(light))));
-    const INT g = std::max(0, static_cast<INT>(GetGValue(cell)) - (255 - static_cast<INT>(GetGValue(light))));
-    const INT b = std::max(0, static_cast<INT>(GetBValue(cell)) - (255 - static_cast<INT>(GetBValue(light))));
-    return RGB(r, g, b);
-}
-
 // The pulse phase a group's cells share: the low 32 bits of its first cell's address, never 0
 // (0 would let each palette pulse by its own entries).
 INT GroupPulseOffset(const CVidCell* pFirst)
@@ -260,9 +251,7 @@ void CMonsterAnimation1000A::ChangeDirection(SHORT direction)
         nColumn = static_cast<SHORT>((bWalking ? 16 : 17) - direction);
     }
     const WORD nCycle = static_cast<WORD>(CYCLES_PER_BLOCK * m_currentBamSequence + nColumn);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_currentVidCell[i].SetSequence(nCycle);
-    }
+    SetPartCellsCycle(m_currentVidCell, m_nParts, nCycle);
 }
 
 int CMonsterAnimation1000A::IsMirroring()
@@ -293,68 +282,43 @@ int CMonsterAnimation1000A::IsFrameInSequence()
 void CMonsterAnimation1000A::IncrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_currentVidCell[i].FrameAdvance();
-    }
+    AdvancePartCells(m_currentVidCell, m_nParts);
 }
 
 void CMonsterAnimation1000A::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_currentVidCell[i].m_nCurrentFrame
-            = static_cast<SHORT>(static_cast<WORD>(m_currentVidCell[i].m_nCurrentFrame) - 1);
-    }
+    StepPartCellsBack(m_currentVidCell, m_nParts);
 }
 
 BYTE CMonsterAnimation1000A::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame)
 {
-    sequence = static_cast<SHORT>(m_currentVidCell[0].m_nCurrentSequence);
-    frame = m_currentVidCell[0].m_nCurrentFrame;
-    return TRUE;
+    return CellSequenceAndFrame(m_currentVidCell[0], sequence, frame);
 }
 
 BYTE CMonsterAnimation1000A::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = m_currentVidCell[0].m_cResCell.GetResRef().GetResRefStr();
-    part2 = "";
-    part3 = "";
-    part4 = "";
-    return TRUE;
+    return BodyOnlyResRefs(m_currentVidCell[0], body, part2, part3, part4);
 }
 
 // ---- simple slots --------------------------------------------------------------------------------
 
 CVidPalette* CMonsterAnimation1000A::GetPartPalette(BYTE part)
 {
-    switch (part) {
-    case 0x00:
+    // The body draws with its BAM's colours: every part byte answers NULL.
+    if (IsBodyPartByte(part)) {
         TESSEL_ASSERT(m_currentVidCell != NULL);
-        return NULL;
-    case 0x10:
-    case 0x20:
-    case 0x30:
-        return NULL;
-    default:
-        LogDataFault("part byte", part);
-        return NULL;
     }
+    return NULL;
 }
 
 CString CMonsterAnimation1000A::GetPartResRef(BYTE part)
 {
-    switch (part) {
-    case 0x00:
-        TESSEL_ASSERT(m_currentVidCell != NULL);
-        return m_resRef;
-    case 0x10:
-    case 0x20:
-    case 0x30:
-        return CString("");
-    default:
-        LogDataFault("part byte", part);
+    if (!IsBodyPartByte(part)) {
         return CString("");
     }
+    TESSEL_ASSERT(m_currentVidCell != NULL);
+    return m_resRef;
 }
 
 int CMonsterAnimation1000A::GetMoveType()
@@ -404,45 +368,19 @@ void CMonsterAnimation1000A::GetNominalCenter(RECT& frameRect, POINT& center, LO
 void CMonsterAnimation1000A::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    CPoint aCentres[PARTS];
-    CSize aSizes[PARTS];
-    LONG nCentreX = 0;
-    LONG nCentreY = 0;
-    for (INT i = 0; i < m_nParts; i++) {
-        aCentres[i] = CPoint(0, 0);
-        aSizes[i] = CSize(0, 0);
-        m_currentVidCell[i].GetCurrentCenterPoint(aCentres[i], FALSE);
-        m_currentVidCell[i].GetCurrentFrameSize(aSizes[i], FALSE);
-        nCentreX = (i == 0) ? aCentres[i].x : std::max<LONG>(nCentreX, aCentres[i].x);
-        nCentreY = (i == 0) ? aCentres[i].y : std::max<LONG>(nCentreY, aCentres[i].y);
+    // The common centre is the largest centre in each axis; the box reaches the farthest right and
+    // bottom edge of a part placed on it.
+    CVidCell* apOthers[PARTS];
+    for (INT i = 1; i < m_nParts; i++) {
+        apOthers[i - 1] = &m_currentVidCell[i];
     }
-    LONG nRight = 0;
-    LONG nBottom = 0;
-    for (INT i = 0; i < m_nParts; i++) {
-        const LONG r = nCentreX + aSizes[i].cx - aCentres[i].x;
-        const LONG b = nCentreY + aSizes[i].cy - aCentres[i].y;
-        nRight = (i == 0) ? r : std::max(nRight, r);
-        nBottom = (i == 0) ? b : std::max(nBottom, b);
-    }
-    center.x = nCentreX;
-    center.y = nCentreY;
-    frameRect.left = 0;
-    frameRect.top = 0;
-    frameRect.right = nRight;
-    frameRect.bottom = nBottom;
+    CombinedFrame(m_currentVidCell[0], apOthers, m_nParts - 1, frameRect, center);
 }
 
 void CMonsterAnimation1000A::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x - (width - center.x);
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 void CMonsterAnimation1000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
@@ -491,7 +429,7 @@ void CMonsterAnimation1000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         }
         // The light colour darkens the part's own tint for this draw only.
         const COLORREF rgbKept = pCell->GetTintColor();
-        pCell->SetTintColor(DimmedTint(rgbKept, rgbTint));
+        pCell->SetTintColor(TintInLight(rgbKept, rgbTint));
         DrawCell(pViewport, pCell, ptCentre, dwFlags, nTransparency);
         pCell->SetTintColor(rgbKept);
 
@@ -501,14 +439,7 @@ void CMonsterAnimation1000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         pViewport->FXRenderClippingPolys(
             pos.x, pos.y - zOffset, zOffset, &ptCentre, &rBounds, nFillMode, dwFlags);
 
-        if (bUnlockWithRect) {
-            const CPoint outline(ptCentre.x + pos.x, ptCentre.y + pos.y);
-            pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-        } else {
-            const CPoint none(0, 0);
-            pViewport->FXUnlock(dwFlags, NULL, &none);
-        }
-        pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, ptCentre.x, ptCentre.y, dwFlags);
+        FinishFxDraw(pViewport, nSurface, rFrame, pos, ptCentre, bUnlockWithRect, dwFlags);
     }
 }
 
@@ -520,9 +451,8 @@ void CMonsterAnimation1000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 void CMonsterAnimation1000A::ClearColorEffects(BYTE range)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (part != 0x00) {
@@ -531,9 +461,7 @@ void CMonsterAnimation1000A::ClearColorEffects(BYTE range)
     CVidCell* apCells[6 * PARTS];
     const INT nCells = ColourCells(apCells);
     for (INT i = 0; i < nCells; i++) {
-        apCells[i]->SetTintColor(RGB(255, 255, 255));
-        apCells[i]->DeleteResPaletteAffect();
-        apCells[i]->m_nLuminousRanges = 0;
+        ClearCellEffects(*apCells[i]);
     }
 }
 
@@ -545,9 +473,8 @@ void CMonsterAnimation1000A::ClearColorEffectsAll()
 void CMonsterAnimation1000A::SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (effectType >= EFFECT_KINDS) {

@@ -46,15 +46,6 @@ const SSequenceRow SEQUENCES[16] = {
     { FALSE, 4, '4', FALSE, 16 }, // sleep
 };
 
-// Each channel of the cell's tint lowered by how far the light colour falls short of white.
-COLORREF DimmedTint(COLORREF cell, COLORREF light)
-{
-    const INT r = std::max(0, static_cast<INT>(GetRValue(cell)) - (255 - static_cast<INT>(GetRValue(light))));
-    const INT g = std::max(0, static_cast<INT>(GetGValue(cell)) - (255 - static_cast<INT>(GetGValue(light))));
-    const INT b = std::max(0, static_cast<INT>(GetBValue(cell)) - (255 - static_cast<INT>(GetBValue(light))));
-    return RGB(r, g, b);
-}
-
 } // namespace
 
 BOOL CMonsterAnimation1000B::IsSupportedId(WORD animationID)
@@ -198,9 +189,7 @@ void CMonsterAnimation1000B::ChangeDirection(SHORT direction)
     const SHORT nColumn
         = (direction <= m_extendDirectionTest) ? direction : static_cast<SHORT>(16 - direction);
     const WORD nCycle = static_cast<WORD>(m_currentBamSequence * CYCLES_PER_GROUP + nColumn);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_pCurrentVidCell[i].SetSequence(nCycle);
-    }
+    SetPartCellsCycle(m_pCurrentVidCell, m_nParts, nCycle);
 }
 
 int CMonsterAnimation1000B::IsMirroring()
@@ -231,68 +220,43 @@ int CMonsterAnimation1000B::IsFrameInSequence()
 void CMonsterAnimation1000B::IncrementFrame()
 {
     TESSEL_ASSERT(m_pCurrentVidCell != NULL);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_pCurrentVidCell[i].FrameAdvance();
-    }
+    AdvancePartCells(m_pCurrentVidCell, m_nParts);
 }
 
 void CMonsterAnimation1000B::DecrementFrame()
 {
     TESSEL_ASSERT(m_pCurrentVidCell != NULL);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_pCurrentVidCell[i].m_nCurrentFrame
-            = static_cast<SHORT>(static_cast<WORD>(m_pCurrentVidCell[i].m_nCurrentFrame) - 1);
-    }
+    StepPartCellsBack(m_pCurrentVidCell, m_nParts);
 }
 
 BYTE CMonsterAnimation1000B::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame)
 {
-    sequence = static_cast<SHORT>(m_pCurrentVidCell[0].m_nCurrentSequence);
-    frame = m_pCurrentVidCell[0].m_nCurrentFrame;
-    return TRUE;
+    return CellSequenceAndFrame(m_pCurrentVidCell[0], sequence, frame);
 }
 
 BYTE CMonsterAnimation1000B::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = m_pCurrentVidCell[0].m_cResCell.GetResRef().GetResRefStr();
-    part2 = "";
-    part3 = "";
-    part4 = "";
-    return TRUE;
+    return BodyOnlyResRefs(m_pCurrentVidCell[0], body, part2, part3, part4);
 }
 
 // ---- simple slots --------------------------------------------------------------------------------
 
 CVidPalette* CMonsterAnimation1000B::GetPartPalette(BYTE part)
 {
-    switch (part) {
-    case 0x00:
-        TESSEL_ASSERT(m_pCurrentVidCell != NULL);
-        return m_falseColor ? &m_charPalette : NULL;
-    case 0x10:
-    case 0x20:
-    case 0x30:
-        return NULL;
-    default:
-        LogDataFault("part byte", part);
+    if (!IsBodyPartByte(part)) {
         return NULL;
     }
+    TESSEL_ASSERT(m_pCurrentVidCell != NULL);
+    return m_falseColor ? &m_charPalette : NULL;
 }
 
 CString CMonsterAnimation1000B::GetPartResRef(BYTE part)
 {
-    switch (part) {
-    case 0x00:
-        TESSEL_ASSERT(m_pCurrentVidCell != NULL);
-        return m_resRef;
-    case 0x10:
-    case 0x20:
-    case 0x30:
-        return CString("");
-    default:
-        LogDataFault("part byte", part);
+    if (!IsBodyPartByte(part)) {
         return CString("");
     }
+    TESSEL_ASSERT(m_pCurrentVidCell != NULL);
+    return m_resRef;
 }
 
 BYTE CMonsterAnimation1000B::CanLieDown()
@@ -330,30 +294,13 @@ int CMonsterAnimation1000B::IsFalseColor()
 void CMonsterAnimation1000B::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
 {
     TESSEL_ASSERT(m_pCurrentVidCell != NULL);
-    CPoint aCentres[PARTS];
-    CSize aSizes[PARTS];
-    for (INT i = 0; i < m_nParts; i++) {
-        aCentres[i] = CPoint(0, 0);
-        aSizes[i] = CSize(0, 0);
-        m_pCurrentVidCell[i].GetCurrentCenterPoint(aCentres[i], FALSE);
-        m_pCurrentVidCell[i].GetCurrentFrameSize(aSizes[i], FALSE);
-    }
-    // The common centre: the largest centre coordinates, each axis on its own.
-    center.x = aCentres[0].x;
-    center.y = aCentres[0].y;
+    // The common centre is the largest centre in each axis; the box reaches the farthest right and
+    // bottom edge of a part placed on it.
+    CVidCell* apOthers[PARTS];
     for (INT i = 1; i < m_nParts; i++) {
-        center.x = std::max<LONG>(center.x, aCentres[i].x);
-        center.y = std::max<LONG>(center.y, aCentres[i].y);
+        apOthers[i - 1] = &m_pCurrentVidCell[i];
     }
-    // The box reaches the farthest right and bottom edge of a part placed on that centre.
-    frameRect.left = 0;
-    frameRect.top = 0;
-    frameRect.right = center.x + aSizes[0].cx - aCentres[0].x;
-    frameRect.bottom = center.y + aSizes[0].cy - aCentres[0].y;
-    for (INT i = 1; i < m_nParts; i++) {
-        frameRect.right = std::max<LONG>(frameRect.right, center.x + aSizes[i].cx - aCentres[i].x);
-        frameRect.bottom = std::max<LONG>(frameRect.bottom, center.y + aSizes[i].cy - aCentres[i].y);
-    }
+    CombinedFrame(m_pCurrentVidCell[0], apOthers, m_nParts - 1, frameRect, center);
 }
 
 void CMonsterAnimation1000B::GetNominalCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
@@ -365,10 +312,7 @@ void CMonsterAnimation1000B::GetNominalCenter(RECT& frameRect, POINT& center, LO
 void CMonsterAnimation1000B::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    out.left = IsMirroring() ? pos.x + center.x - width : pos.x - center.x;
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 void CMonsterAnimation1000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
@@ -421,7 +365,7 @@ void CMonsterAnimation1000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
         }
         const COLORREF rgbKept = pCell->GetTintColor();
         if (!bOwnLight) {
-            pCell->SetTintColor(DimmedTint(rgbKept, rgbTint));
+            pCell->SetTintColor(TintInLight(rgbKept, rgbTint));
         }
         DrawCell(pViewport, pCell, centre, dwFlags, nTransValue);
         if (!bOwnLight) {
@@ -433,14 +377,7 @@ void CMonsterAnimation1000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
             rBounds, pt, centre, zOffset, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
         pViewport->FXRenderClippingPolys(
             pt.x, pt.y - zOffset, zOffset, &centre, &rBounds, nFillMode, dwFlags);
-        if (bUnlockWithRect) {
-            const CPoint outline(centre.x + pt.x, centre.y + pt.y);
-            pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-        } else {
-            const CPoint none(0, 0);
-            pViewport->FXUnlock(dwFlags, NULL, &none);
-        }
-        pViewport->BltFromFX(nSurface, &rFrame, pt.x, pt.y, centre.x, centre.y, dwFlags);
+        FinishFxDraw(pViewport, nSurface, rFrame, pt, centre, bUnlockWithRect, dwFlags);
     }
 }
 
@@ -453,19 +390,15 @@ void CMonsterAnimation1000B::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 void CMonsterAnimation1000B::ClearColorEffects(BYTE range)
 {
     TESSEL_ASSERT(m_pCurrentVidCell != NULL);
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (part != 0x00) {
         return;
     }
     for (INT i = 0; i < CellCount(); i++) {
-        CVidCell& cell = m_pCellBlock[i];
-        cell.SetTintColor(RGB(255, 255, 255));
-        cell.DeleteResPaletteAffect();
-        cell.m_nLuminousRanges = 0;
+        ClearCellEffects(m_pCellBlock[i]);
     }
 }
 
@@ -476,9 +409,8 @@ void CMonsterAnimation1000B::ClearColorEffectsAll()
 
 void CMonsterAnimation1000B::SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength)
 {
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (part != 0x00) {

@@ -83,15 +83,6 @@ const POINT LAUNCH_OFFSETS[9] = {
     { -13, -144 },
 };
 
-// Each channel of the cell's tint lowered by how far the light colour falls short of white.
-COLORREF DimmedTint(COLORREF cell, COLORREF light)
-{
-    const INT r = std::max(0, static_cast<INT>(GetRValue(cell)) - (255 - static_cast<INT>(GetRValue(light))));
-    const INT g = std::max(0, static_cast<INT>(GetGValue(cell)) - (255 - static_cast<INT>(GetGValue(light))));
-    const INT b = std::max(0, static_cast<INT>(GetBValue(cell)) - (255 - static_cast<INT>(GetBValue(light))));
-    return RGB(r, g, b);
-}
-
 } // namespace
 
 BOOL CMonsterAnimation1000C::IsSupportedId(WORD animationID)
@@ -338,34 +329,23 @@ int CMonsterAnimation1000C::IsFrameInSequence()
 void CMonsterAnimation1000C::IncrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_currentVidCell[i].FrameAdvance();
-    }
+    AdvancePartCells(m_currentVidCell, m_nParts);
 }
 
 void CMonsterAnimation1000C::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    for (INT i = 0; i < m_nParts; i++) {
-        m_currentVidCell[i].m_nCurrentFrame
-            = static_cast<SHORT>(static_cast<WORD>(m_currentVidCell[i].m_nCurrentFrame) - 1);
-    }
+    StepPartCellsBack(m_currentVidCell, m_nParts);
 }
 
 BYTE CMonsterAnimation1000C::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame)
 {
-    sequence = static_cast<SHORT>(m_currentVidCell[0].m_nCurrentSequence);
-    frame = m_currentVidCell[0].m_nCurrentFrame;
-    return TRUE;
+    return CellSequenceAndFrame(m_currentVidCell[0], sequence, frame);
 }
 
 BYTE CMonsterAnimation1000C::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = m_currentVidCell[0].m_cResCell.GetResRef().GetResRefStr();
-    part2 = "";
-    part3 = "";
-    part4 = "";
-    return TRUE;
+    return BodyOnlyResRefs(m_currentVidCell[0], body, part2, part3, part4);
 }
 
 // ---- simple slots --------------------------------------------------------------------------------
@@ -408,30 +388,13 @@ void CMonsterAnimation1000C::GetLaunchOffset(POINT& out)
 void CMonsterAnimation1000C::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    CPoint aCentres[PARTS];
-    CSize aSizes[PARTS];
-    for (INT i = 0; i < m_nParts; i++) {
-        aCentres[i] = CPoint(0, 0);
-        aSizes[i] = CSize(0, 0);
-        m_currentVidCell[i].GetCurrentCenterPoint(aCentres[i], FALSE);
-        m_currentVidCell[i].GetCurrentFrameSize(aSizes[i], FALSE);
-    }
-    // The common centre: the largest centre coordinates, each axis on its own.
-    center.x = aCentres[0].x;
-    center.y = aCentres[0].y;
+    // The common centre is the largest centre in each axis; the box reaches the farthest right and
+    // bottom edge of a part placed on it.
+    CVidCell* apOthers[PARTS];
     for (INT i = 1; i < m_nParts; i++) {
-        center.x = std::max<LONG>(center.x, aCentres[i].x);
-        center.y = std::max<LONG>(center.y, aCentres[i].y);
+        apOthers[i - 1] = &m_currentVidCell[i];
     }
-    // The box reaches the farthest right and bottom edge of a part placed on that centre.
-    frameRect.left = 0;
-    frameRect.top = 0;
-    frameRect.right = center.x + aSizes[0].cx - aCentres[0].x;
-    frameRect.bottom = center.y + aSizes[0].cy - aCentres[0].y;
-    for (INT i = 1; i < m_nParts; i++) {
-        frameRect.right = std::max<LONG>(frameRect.right, center.x + aSizes[i].cx - aCentres[i].x);
-        frameRect.bottom = std::max<LONG>(frameRect.bottom, center.y + aSizes[i].cy - aCentres[i].y);
-    }
+    CombinedFrame(m_currentVidCell[0], apOthers, m_nParts - 1, frameRect, center);
 }
 
 void CMonsterAnimation1000C::GetNominalCenter(RECT& frameRect, POINT& center, LONG zOffset)
@@ -442,10 +405,7 @@ void CMonsterAnimation1000C::GetNominalCenter(RECT& frameRect, POINT& center, LO
 void CMonsterAnimation1000C::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    out.left = IsMirroring() ? pos.x - (width - center.x) : pos.x - center.x;
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
@@ -521,7 +481,7 @@ void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
                 CVidPalette::TYPE_RESOURCE);
         }
         const COLORREF rgbKept = pCell->GetTintColor();
-        pCell->SetTintColor(DimmedTint(rgbKept, rgbTint));
+        pCell->SetTintColor(TintInLight(rgbKept, rgbTint));
         DrawCell(pViewport, pCell, centre, dwFlags, nTransparency);
         pCell->SetTintColor(rgbKept);
         if (pPalette != NULL) {
@@ -532,14 +492,7 @@ void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 
         pViewport->FXRenderClippingPolys(
             pt.x, pt.y - zOffset, zOffset, &centre, &rBounds, nFillMode, dwFlags);
-        if (bUnlockWithRect) {
-            const CPoint outline(centre.x + pt.x, centre.y + pt.y);
-            pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-        } else {
-            const CPoint none(0, 0);
-            pViewport->FXUnlock(dwFlags, NULL, &none);
-        }
-        pViewport->BltFromFX(nSurface, &rFrame, pt.x, pt.y, centre.x, centre.y, dwFlags);
+        FinishFxDraw(pViewport, nSurface, rFrame, pt, centre, bUnlockWithRect, dwFlags);
     }
 
     if (pPalette != NULL) {
@@ -556,19 +509,15 @@ void CMonsterAnimation1000C::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 void CMonsterAnimation1000C::ClearColorEffects(BYTE range)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (part != 0x00) {
         return;
     }
     for (INT i = 0; i < GROUPS * m_nParts; i++) {
-        CVidCell& cell = m_pCellBlock[i];
-        cell.SetTintColor(RGB(255, 255, 255));
-        cell.DeleteResPaletteAffect();
-        cell.m_nLuminousRanges = 0;
+        ClearCellEffects(m_pCellBlock[i]);
     }
 }
 
@@ -579,9 +528,8 @@ void CMonsterAnimation1000C::ClearColorEffectsAll()
 
 void CMonsterAnimation1000C::SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength)
 {
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (part != 0x00) {

@@ -299,27 +299,19 @@ void CMonsterAnimation3000::IncrementFrame()
 void CMonsterAnimation3000::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    m_currentVidCell->m_nCurrentFrame
-        = static_cast<SHORT>(static_cast<WORD>(m_currentVidCell->m_nCurrentFrame) - 1);
+    StepFrameBack(*m_currentVidCell);
     TESSEL_ASSERT(m_currentVidCellHole != NULL);
-    m_currentVidCellHole->m_nCurrentFrame
-        = static_cast<SHORT>(static_cast<WORD>(m_currentVidCellHole->m_nCurrentFrame) - 1);
+    StepFrameBack(*m_currentVidCellHole);
 }
 
 BYTE CMonsterAnimation3000::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame)
 {
-    sequence = static_cast<SHORT>(m_currentVidCell->m_nCurrentSequence);
-    frame = m_currentVidCell->m_nCurrentFrame;
-    return TRUE;
+    return CellSequenceAndFrame(*m_currentVidCell, sequence, frame);
 }
 
 BYTE CMonsterAnimation3000::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = m_currentVidCell->m_cResCell.GetResRef().GetResRefStr();
-    part2 = "";
-    part3 = "";
-    part4 = "";
-    return TRUE;
+    return BodyOnlyResRefs(*m_currentVidCell, body, part2, part3, part4);
 }
 
 // ---- bounds and drawing --------------------------------------------------------------------------
@@ -327,31 +319,14 @@ BYTE CMonsterAnimation3000::GetCurrentResRefs(CString& body, CString& part2, CSt
 void CMonsterAnimation3000::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL && m_currentVidCellHole != NULL);
-    CPoint cb(0, 0), ch(0, 0);
-    CSize sb(0, 0), sh(0, 0);
-    m_currentVidCell->GetCurrentCenterPoint(cb, FALSE);
-    m_currentVidCell->GetCurrentFrameSize(sb, FALSE);
-    m_currentVidCellHole->GetCurrentCenterPoint(ch, FALSE);
-    m_currentVidCellHole->GetCurrentFrameSize(sh, FALSE);
-    center.x = std::max(cb.x, ch.x);
-    center.y = std::max(cb.y, ch.y);
-    frameRect.left = 0;
-    frameRect.top = 0;
-    frameRect.right = std::max(sb.cx + center.x - cb.x, sh.cx + center.x - ch.x);
-    frameRect.bottom = std::max(sb.cy + center.y - cb.y, sh.cy + center.y - ch.y);
+    CVidCell* const apOthers[1] = { m_currentVidCellHole };
+    CombinedFrame(*m_currentVidCell, apOthers, 1, frameRect, center);
 }
 
 void CMonsterAnimation3000::CalculateBoundsRect(
     RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
 {
-    if (IsMirroring()) {
-        out.left = pos.x - (width - center.x);
-    } else {
-        out.left = pos.x - center.x;
-    }
-    out.top = pos.y - center.y + zOffset;
-    out.right = out.left + width;
-    out.bottom = out.top + height;
+    FrameBoundsAt(out, pos, center, zOffset, width, height, IsMirroring());
 }
 
 void CMonsterAnimation3000::Render(COmnara* pViewport, CVidMode* pVidMode, INT nSurface, RECT& /*rFx*/,
@@ -365,21 +340,7 @@ void CMonsterAnimation3000::Render(COmnara* pViewport, CVidMode* pVidMode, INT n
     }
     const CPoint pos(ptPos.x, ptPos.y + zOffset);
 
-    DWORD dwFlags = dwRenderFlags;
-    if (IsMirroring()) {
-        dwFlags |= RENDER_MIRROR;
-    }
-    if (!m_bSpriteMirror) {
-        dwFlags |= CVIDCELL_TRANSLUCENT_SHADOW;
-    }
-    if (!m_bSpriteMirror || nTransparency != 0) {
-        dwFlags |= CVIDCELL_FXPREP_COPYFROMBACK;
-    } else {
-        dwFlags |= CVIDCELL_FXPREP_CLEARFILL | CVIDIMG_TRANSPARENT;
-    }
-    if (nTransparency != 0) {
-        dwFlags |= CVIDIMG_TRANSLUCENT;
-    }
+    DWORD dwFlags = SpriteFxFlags(dwRenderFlags, IsMirroring(), m_bSpriteMirror, nTransparency != 0);
 
     // The hole first, the body over it, each placed by its own frame's centre.
     for (CVidCell* pCell : { m_currentVidCellHole, m_currentVidCell }) {
@@ -404,19 +365,9 @@ void CMonsterAnimation3000::Render(COmnara* pViewport, CVidMode* pVidMode, INT n
         RECT rBounds = {};
         const POINT centre = { ptCentre.x, ptCentre.y };
         CalculateBoundsRect(rBounds, ptPos, centre, zOffset, size.cx, size.cy);
-        rBounds.top -= zOffset;
-        rBounds.bottom -= zOffset;
-        pViewport->FXRenderClippingPolys(
-            pos.x, pos.y - zOffset, zOffset, &ptCentre, &rBounds, nFillMode, dwFlags);
+        ClipFxToWalls(pViewport, pos, centre, rBounds, nFillMode, zOffset, dwFlags);
 
-        if (bUnlockWithRect) {
-            const CPoint outline(pos.x + ptCentre.x, pos.y + ptCentre.y);
-            pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-        } else {
-            const CPoint none(0, 0);
-            pViewport->FXUnlock(dwFlags, NULL, &none);
-        }
-        pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, ptCentre.x, ptCentre.y, dwFlags);
+        FinishFxDraw(pViewport, nSurface, rFrame, pos, ptCentre, bUnlockWithRect, dwFlags);
     }
 }
 
@@ -429,9 +380,8 @@ void CMonsterAnimation3000::Render(COmnara* pViewport, CVidMode* pVidMode, INT n
 void CMonsterAnimation3000::ClearColorEffects(BYTE range)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (part != 0x00) {
@@ -441,9 +391,7 @@ void CMonsterAnimation3000::ClearColorEffects(BYTE range)
         &m_g2VidCellExtend, &m_g3VidCellExtend };
     const INT nCells = m_bSpriteMirror ? 3 : 6;
     for (INT i = 0; i < nCells; i++) {
-        apCells[i]->SetTintColor(RGB(255, 255, 255));
-        apCells[i]->DeleteResPaletteAffect();
-        apCells[i]->m_nLuminousRanges = 0;
+        ClearCellEffects(*apCells[i]);
     }
 }
 
@@ -454,9 +402,8 @@ void CMonsterAnimation3000::ClearColorEffectsAll()
 
 void CMonsterAnimation3000::SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength)
 {
-    const BYTE part = range & 0xF0;
-    if (part > 0x30) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part)) {
         return;
     }
     if (effectType >= EFFECT_KINDS) {

@@ -96,14 +96,7 @@ void CMonsterAnimationE000::Render(COmnara* pViewport, CVidMode* pVidMode, INT n
     rWalls.bottom -= zOffset;
     pViewport->FXRenderClippingPolys(ptPos.x, ptPos.y, zOffset, &center, &rWalls, nFillMode, dwFlags);
 
-    if (bUnlockWithRect) {
-        const CPoint outline(pos.x + center.x, pos.y + center.y);
-        pViewport->FXUnlock(dwFlags, &rFrame, &outline);
-    } else {
-        const CPoint none(0, 0);
-        pViewport->FXUnlock(dwFlags, NULL, &none);
-    }
-    pViewport->BltFromFX(nSurface, &rFrame, pos.x, pos.y, center.x, center.y, dwFlags);
+    FinishFxDraw(pViewport, nSurface, rFrame, pos, center, bUnlockWithRect, dwFlags);
 }
 
 // ---- colours ------------------------------------------------------------------------------------
@@ -115,9 +108,8 @@ void CMonsterAnimationE000::Render(COmnara* pViewport, CVidMode* pVidMode, INT n
 void CMonsterAnimationE000::ClearColorEffects(BYTE range)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    const BYTE part = range & 0xF0;
-    if (part > PART_LAST) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part, PART_LAST)) {
         return;
     }
     if (part == PART_WEAPON && m_currentVidCellWeapon == NULL) {
@@ -126,9 +118,7 @@ void CMonsterAnimationE000::ClearColorEffects(BYTE range)
     CVidCell* apCells[2 * SUFFIX_COUNT];
     const INT nCells = PartCells(part, apCells);
     for (INT i = 0; i < nCells; i++) {
-        apCells[i]->SetTintColor(RGB(255, 255, 255));
-        apCells[i]->DeleteResPaletteAffect();
-        apCells[i]->m_nLuminousRanges = 0;
+        ClearCellEffects(*apCells[i]);
     }
 }
 
@@ -140,9 +130,8 @@ void CMonsterAnimationE000::ClearColorEffectsAll()
 
 void CMonsterAnimationE000::SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength)
 {
-    const BYTE part = range & 0xF0;
-    if (part > PART_LAST) {
-        LogDataFault("colour effect range byte", range);
+    BYTE part = 0;
+    if (!ColourEffectPart(range, part, PART_LAST)) {
         return;
     }
     if (effectType >= E000_EFFECT_KINDS) {
@@ -176,34 +165,20 @@ void CMonsterAnimationE000::SetColorEffectAll(BYTE effectType, COLORREF tint, BY
 
 CVidPalette* CMonsterAnimationE000::GetPartPalette(BYTE part)
 {
-    switch (part) {
-    case PART_BODY:
+    // The body draws with its BAM's colours: every part byte answers NULL.
+    if (IsBodyPartByte(part)) {
         TESSEL_ASSERT(m_currentVidCell != NULL);
-        return NULL;
-    case PART_WEAPON:
-    case 0x20:
-    case 0x30:
-        return NULL;
-    default:
-        LogDataFault("part byte", part);
-        return NULL;
     }
+    return NULL;
 }
 
 CString CMonsterAnimationE000::GetPartResRef(BYTE part)
 {
-    switch (part) {
-    case PART_BODY:
-        TESSEL_ASSERT(m_currentVidCell != NULL);
-        return m_resRef;
-    case PART_WEAPON:
-    case 0x20:
-    case 0x30:
-        return CString("");
-    default:
-        LogDataFault("part byte", part);
+    if (!IsBodyPartByte(part)) {
         return CString("");
     }
+    TESSEL_ASSERT(m_currentVidCell != NULL);
+    return m_resRef;
 }
 
 BYTE CMonsterAnimationE000::DetectedByInfravision()

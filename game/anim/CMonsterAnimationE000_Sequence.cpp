@@ -9,16 +9,6 @@
 #include "afx/CSize.h"
 #include "win32/Random.h"
 
-namespace {
-
-// The 16-bit frame index one step back, without a lower bound.
-void E000StepBack(CVidCell* pCell)
-{
-    pCell->m_nCurrentFrame = static_cast<SHORT>(static_cast<WORD>(pCell->m_nCurrentFrame) - 1);
-}
-
-} // namespace
-
 WORD CMonsterAnimationE000::CheckedSequence(WORD sequence)
 {
     if (sequence < 1 || sequence > 16) {
@@ -250,9 +240,9 @@ void CMonsterAnimationE000::IncrementFrame()
 void CMonsterAnimationE000::DecrementFrame()
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    E000StepBack(m_currentVidCell);
+    StepFrameBack(*m_currentVidCell);
     if (m_currentVidCellWeapon != NULL) {
-        E000StepBack(m_currentVidCellWeapon);
+        StepFrameBack(*m_currentVidCellWeapon);
     }
 }
 
@@ -281,16 +271,13 @@ SHORT CMonsterAnimationE000::GetAwakeInReverse()
 
 BYTE CMonsterAnimationE000::GetCurrentSequenceAndFrame(SHORT& sequence, SHORT& frame)
 {
-    sequence = static_cast<SHORT>(m_currentVidCell->m_nCurrentSequence);
-    frame = m_currentVidCell->m_nCurrentFrame;
-    return TRUE;
+    return CellSequenceAndFrame(*m_currentVidCell, sequence, frame);
 }
 
 BYTE CMonsterAnimationE000::GetCurrentResRefs(CString& body, CString& part2, CString& part3, CString& part4)
 {
-    body = m_currentVidCell->m_cResCell.GetResRef().GetResRefStr();
-    part2 = (m_currentVidCellWeapon != NULL) ? m_currentVidCellWeapon->m_cResCell.GetResRef().GetResRefStr()
-                                             : CString("");
+    body = BoundCellName(m_currentVidCell);
+    part2 = BoundCellName(m_currentVidCellWeapon);
     part3 = "";
     part4 = "";
     return TRUE;
@@ -301,31 +288,10 @@ BYTE CMonsterAnimationE000::GetCurrentResRefs(CString& body, CString& part2, CSt
 void CMonsterAnimationE000::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
 {
     TESSEL_ASSERT(m_currentVidCell != NULL);
-    CPoint bodyCenter(0, 0);
-    CSize bodySize(0, 0);
-    m_currentVidCell->GetCurrentCenterPoint(bodyCenter, FALSE);
-    m_currentVidCell->GetCurrentFrameSize(bodySize, FALSE);
-    frameRect.left = 0;
-    frameRect.top = 0;
-    CVidCell* const pWeapon = m_renderWeapons ? m_currentVidCellWeapon : NULL;
-    if (pWeapon == NULL) {
-        frameRect.right = bodySize.cx;
-        frameRect.bottom = bodySize.cy;
-        center.x = bodyCenter.x;
-        center.y = bodyCenter.y;
-        return;
-    }
-    // The smallest box anchored at (0, 0) that holds both frames aligned on their centres.
-    CPoint weaponCenter(0, 0);
-    CSize weaponSize(0, 0);
-    pWeapon->GetCurrentCenterPoint(weaponCenter, FALSE);
-    pWeapon->GetCurrentFrameSize(weaponSize, FALSE);
-    const LONG cx = std::max(bodyCenter.x, weaponCenter.x);
-    const LONG cy = std::max(bodyCenter.y, weaponCenter.y);
-    frameRect.right = std::max(bodySize.cx + cx - bodyCenter.x, weaponSize.cx + cx - weaponCenter.x);
-    frameRect.bottom = std::max(bodySize.cy + cy - bodyCenter.y, weaponSize.cy + cy - weaponCenter.y);
-    center.x = cx;
-    center.y = cy;
+    // The smallest box anchored at (0, 0) that holds both frames aligned on their centres (the
+    // body's alone without a drawn weapon).
+    CVidCell* const apOthers[1] = { m_renderWeapons ? m_currentVidCellWeapon : NULL };
+    CombinedFrame(*m_currentVidCell, apOthers, 1, frameRect, center);
 }
 
 void CMonsterAnimationE000::CalculateBoundsRect(
