@@ -891,11 +891,16 @@ public:
     CCreatureFileKnownSpell* GetKnownSpellInnate(INT nLevel, INT nIndex);
     // TRUE (the wielded item's usability is not consulted yet).
     BOOL CanChangeWeapon() { return TRUE; }
-    // TEMPORARY (the creature-completion issue: action-bar orders): the button uses are
-    // recorded in CStandInLog: "CGameSprite::UseQuickWeapon <id> <k> <noact>",
-    // "…UseQuickSpell <id> <k> <noact>", "…UseQuickItem <id> <k> <noact>",
-    // "…UseItemButton <id> <slot> <ability> <noact>", "…UseSpellButton <id> <spell> <noact>",
-    // "…UseSpecialButton <id> <spell> <noact>", "…UseSpellHotKey <id> <spell>".
+    // The bar's orders (CGameSprite_Orders.cpp): the chosen button becomes m_currentButton (and
+    // the readied ability the game's targeting reads); by its target type the game picks
+    // creatures (1; 3 with the target flag), a point (4), or the order is given at once: 5 queues
+    // action 31 (a spell) or 34 (an item) on the creature itself, 7 casts the spell at once (items
+    // do nothing). Types 2 and 6 change nothing (one log line). With bNoAct only the targeting is
+    // prepared. A quick weapon is wielded by the first click; a click on the weapon in hand (or
+    // any while slot 34 holds an item) picks a creature to attack (cursor 12). A party member's
+    // item and spell list buttons are refused (feedback 73) in an area whose flags have bit 0x4.
+    // The hot key takes the spell's ability for the creature's level; its type 3 picks as type 1.
+    // UseSpecialButton serves the select-spell records (kinds 3, 4, 5: actions 191, 113, at once).
     void UseQuickWeapon(BYTE k, BOOL bNoAct);
     void UseQuickSpell(BYTE k, BOOL bNoAct);
     void UseQuickItem(BYTE k, BOOL bNoAct);

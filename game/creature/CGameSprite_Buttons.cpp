@@ -703,6 +703,10 @@ void CGameSprite::ClearQuickSpell(const CString& sSpell, BOOL bPartial)
 }
 
 // ---- services of later work kept with the buttons -------------------------------------------------
+// TEMPORARY (a later issue: rest healing and small creature services): the rest's spell services
+// answer as a creature without healing spells. TEMPORARY (the creature-completion issue: selection,
+// hover and tooltip): the bar's refresh for a creature that changed. TEMPORARY (a later issue:
+// creature action handlers): the switch to a ranged weapon is recorded.
 
 INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/) { return 0; }
 

@@ -46,6 +46,7 @@ std::vector<BYTE> Item(WORD nType, DWORD nName, std::vector<SItmAbility> aAbilit
     item.nIdentifiedName = nName + 1;
     item.nMaxStackAmount = nStack;
     item.nFlags = nFlags;
+    item.nLore = 10; // not known without identification
     item.sInventoryIcon = szIcon;
     item.aAbilities = std::move(aAbilities);
     return ItemPresets::Bytes(item);
@@ -186,8 +187,9 @@ TEST_F(CGameSpriteButtonsTest, ItemAbilityLists)
             { { 11, 0, 7, "ZZBOWI" }, { 11, 1, 7, "ZZBOWI" }, { 13, 0, 7, "ZZBOWI" }, { 13, 1, 7, "ZZBOWI" } } },
         { "crossbow fires only the bolts", { { 36, "ZZXBOW" }, { 11, "ZZARROW" }, { 12, "ZZBOLT" } }, 36, 1, -1,
             { { 12, 0, 7, "ZZXBOWI" } } },
-        { "one ability asked of the launcher", { { 35, "ZZBOW" }, { 11, "ZZARROW" } }, 35, 1, 1,
-            { { 11, 1, 7, "ZZBOWI" } } },
+        { "one ability asked of the launcher: the same of the ammunition", { { 35, "ZZBOW" }, { 11, "ZZARROW" } },
+            35, 1, 0, { { 11, 0, 7, "ZZBOWI" } } },
+        { "an ability the launcher lacks", { { 35, "ZZBOW" }, { 11, "ZZARROW" } }, 35, 1, 1, {} },
         { "darts need no launcher", { { 36, "ZZDART" } }, 36, 1, -1, { { 36, 0, 7, nullptr } } },
         { "arrows without a bow", { { 36, "ZZARROW" } }, 36, 1, -1, {} },
         { "location 3 of a sword", { { 35, "ZZSWORD" } }, 35, 3, -1, { { 35, 1, 0, nullptr } } },
@@ -250,8 +252,8 @@ TEST_F(CGameSpriteButtonsTest, RecordTextsAndCounts)
         INT nSlot;
         INT nAbility;
         const char* szIcon;
-        STRREF name;
-        STRREF tooltip;
+        LONG name;
+        LONG tooltip;
         WORD nCount;
         const char* szLauncherIcon;
     } aCases[] = {
@@ -270,8 +272,8 @@ TEST_F(CGameSpriteButtonsTest, RecordTextsAndCounts)
         button = CButtonData();
         m_p->FillItemButtonData(c.nSlot, c.nAbility, &button);
         EXPECT_EQ(Name(button.m_icon), c.szIcon);
-        EXPECT_EQ(button.m_name, c.name);
-        EXPECT_EQ(button.m_abilityId.m_tooltip, c.tooltip);
+        EXPECT_EQ(button.m_name, static_cast<STRREF>(c.name));
+        EXPECT_EQ(button.m_abilityId.m_tooltip, static_cast<STRREF>(c.tooltip));
         EXPECT_EQ(button.m_count, c.nCount);
         EXPECT_EQ(Name(button.m_launcherIcon), c.szLauncherIcon);
     }
@@ -379,10 +381,11 @@ TEST_F(CGameSpriteButtonsTest, SpellBars)
     auto pNone = List(m_p->GetButtonDataList(7, FALSE));
     EXPECT_EQ(pNone->GetCount(), 0);
 
-    // The quick-spell filler counts the priest copies first, then the mage ones.
+    // The quick-spell filler counts the priest copies first, then the mage ones; it counts every
+    // available copy, the ones the bar leaves out (flag 0x2) too.
     CButtonData button;
     m_p->FillSpellButtonData(CResRef("ZZSPA"), &button);
-    EXPECT_EQ(button.m_count, 2);
+    EXPECT_EQ(button.m_count, 3);
     EXPECT_EQ(button.m_abilityId.m_kind, CAbilityId::KIND_SPELL);
     EXPECT_EQ(Name(button.m_icon), "ZZSPAI");
     CButtonData none;
