@@ -579,7 +579,8 @@ TEST_F(CScreenWorldKeysTest, KeyMapBarEntries)
         INT nState;
         INT nSelected;
     } aCases[] = {
-        { "spell key of a mage", 1, TRUE, 'Z', FALSE, "", 1, 100 },
+        // The mage's spell picks a creature: the cast button stays lit while the game targets.
+        { "spell key of a mage", 1, TRUE, 'Z', FALSE, "", 1, COmnButtonArray::TYPE_CAST_SPELL },
         { "spell key of a fighter", 2, FALSE, 'Z', FALSE, "", 2, 100 },
         { "cast spell of a mage", 1, TRUE, 'K', FALSE, "", COmnButtonArray::STATE_SPELL_CHOICE, 3 },
         { "cast spell of a fighter", 2, FALSE, 'K', FALSE, "", 2, 100 },
