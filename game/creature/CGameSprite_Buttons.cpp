@@ -53,7 +53,10 @@ constexpr INT KIND_MAGE = 1;
 constexpr INT KIND_INNATE = 2;
 constexpr STRREF NO_STRREF = static_cast<STRREF>(-1);
 
-COmnGame* ButtonGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* ButtonGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 void LogButtonLine(const CString& sLine)
 {
@@ -79,7 +82,10 @@ WORD LauncherItemType(BYTE nRequirement)
     }
 }
 
-BYTE LauncherRequirement(const BYTE* pAbility) { return pAbility != nullptr ? pAbility[ABILITY_LAUNCHER] : 0; }
+BYTE LauncherRequirement(const BYTE* pAbility)
+{
+    return pAbility != nullptr ? pAbility[ABILITY_LAUNCHER] : 0;
+}
 
 // The item's identification state allows the ability.
 BOOL IdentificationAllows(const CItemAbilityView& ability, CItem* pItem)
@@ -141,7 +147,10 @@ INT CountAvailable(CPtrList* aLists, INT nLists, const CResRef& spell)
     return nCount;
 }
 
-WORD AddCount(WORD nCount, SHORT nDelta) { return static_cast<WORD>(std::max(0, static_cast<INT>(nCount) + nDelta)); }
+WORD AddCount(WORD nCount, SHORT nDelta)
+{
+    return static_cast<WORD>(std::max(0, static_cast<INT>(nCount) + nDelta));
+}
 
 } // namespace
 
@@ -155,7 +164,8 @@ BOOL CGameSprite::FillItemButton(INT nSlot, INT nAbility, CButtonData* pOut)
     if (nSlot < 0 || nSlot > LAST_SLOT) {
         // A slot from a record or a message that the equipment does not have.
         CString sLine;
-        sLine.Format("CGameSprite %ld: button slot %d is not an equipment slot", static_cast<long>(m_id), nSlot);
+        sLine.Format(
+            "CGameSprite %ld: button slot %d is not an equipment slot", static_cast<long>(m_id), nSlot);
         LogButtonLine(sLine);
         return FALSE;
     }
@@ -216,7 +226,8 @@ void CGameSprite::FillSpellButtonData(const CResRef& spell, CButtonData* pButton
     if (!cSpell.Demand()) {
         return;
     }
-    const INT nAbility = ChooseSpellAbility(cSpell, std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE))));
+    const INT nAbility
+        = ChooseSpellAbility(cSpell, std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE))));
     if (nAbility >= 0) {
         const CSpellAbilityView ability = cSpell.GetAbility(nAbility);
         const STRREF name = cSpell.GetNameStrRef();
@@ -256,7 +267,8 @@ void CGameSprite::FillLastWeaponButtonData(CButtonData* pOut)
         pOut->m_abilityId.m_ability = static_cast<SHORT>(m_nLastSelectedWeaponAbility);
         pOut->m_abilityId.m_tooltip
             = AbilityTooltip(pItem->GetResRef(), m_nLastSelectedWeaponAbility, pItem->GetNameStrRef());
-        pOut->m_count = pItem->GetMaxStackAmount() > 1 ? pItem->GetUsageCount(m_nLastSelectedWeaponAbility) : 0;
+        pOut->m_count
+            = pItem->GetMaxStackAmount() > 1 ? pItem->GetUsageCount(m_nLastSelectedWeaponAbility) : 0;
     }
     pItem->Release();
 }
@@ -299,7 +311,8 @@ void CGameSprite::AddItemButtons(CButtonDataList& list, BOOL bFirstOnly)
             const CItemAbilityView ability = pItem->GetAbility(j);
             if (!ability || !IdentificationAllows(ability, pItem) || ability.GetLocation() != LOCATION_ITEM
                 || ability.GetType() == ATTACK_LAUNCHER
-                || (ability.GetType() == ATTACK_RANGED && !IsLauncherAvailable(ability.GetBytes(), nullptr))) {
+                || (ability.GetType() == ATTACK_RANGED
+                    && !IsLauncherAvailable(ability.GetBytes(), nullptr))) {
                 continue;
             }
             auto* pRecord = new CButtonData();
@@ -314,8 +327,8 @@ void CGameSprite::AddItemButtons(CButtonDataList& list, BOOL bFirstOnly)
     }
 }
 
-BOOL CGameSprite::AddSpellButtons(CButtonDataList& list, CPtrList* aLists, INT nLists, INT nKind, SHORT nType,
-    BOOL bFirstOnly)
+BOOL CGameSprite::AddSpellButtons(
+    CButtonDataList& list, CPtrList* aLists, INT nLists, INT nKind, SHORT nType, BOOL bFirstOnly)
 {
     const CDerivedStats* pStats = GetActiveStats();
     for (INT nLevel = 0; nLevel < nLists; nLevel++) {
@@ -360,7 +373,8 @@ BOOL CGameSprite::AddSpellButtons(CButtonDataList& list, CPtrList* aLists, INT n
                 while (posFound != nullptr && pSame == nullptr) {
                     auto* pOld = static_cast<CButtonData*>(list.GetNext(posFound));
                     if (pOld->m_abilityId.m_kind == CAbilityId::KIND_SPELL
-                        && std::memcmp(pOld->m_abilityId.m_spellResRef.GetBuffer(), pEntry->m_spellId.GetBuffer(), 8)
+                        && std::memcmp(
+                               pOld->m_abilityId.m_spellResRef.GetBuffer(), pEntry->m_spellId.GetBuffer(), 8)
                             == 0) {
                         pSame = pOld;
                     }
@@ -420,7 +434,8 @@ CButtonDataList* CGameSprite::GetItemAbilityList(SHORT nSlot, SHORT nLocation, S
     if (nSlot < 0 || nSlot > LAST_SLOT) {
         return new CButtonDataList();
     }
-    if (nLocation == LOCATION_WEAPON && m_equipment.m_items[SLOT_EXTRA_WEAPON] != nullptr && nSlot >= FIRST_WEAPON) {
+    if (nLocation == LOCATION_WEAPON && m_equipment.m_items[SLOT_EXTRA_WEAPON] != nullptr
+        && nSlot >= FIRST_WEAPON) {
         // The extra weapon slot stands in for the first weapon slot; the others have nothing.
         return nSlot == FIRST_WEAPON ? GetItemAbilityList(SLOT_EXTRA_WEAPON, LOCATION_WEAPON, 0)
                                      : new CButtonDataList();
@@ -428,8 +443,9 @@ CButtonDataList* CGameSprite::GetItemAbilityList(SHORT nSlot, SHORT nLocation, S
     CItem* pItem = m_equipment.m_items[nSlot];
     if (pItem == nullptr) {
         // An empty weapon slot fights with the fist.
-        return nLocation == LOCATION_WEAPON && nSlot != SLOT_FIST ? GetItemAbilityList(SLOT_FIST, LOCATION_WEAPON, 0)
-                                                                   : new CButtonDataList();
+        return nLocation == LOCATION_WEAPON && nSlot != SLOT_FIST
+            ? GetItemAbilityList(SLOT_FIST, LOCATION_WEAPON, 0)
+            : new CButtonDataList();
     }
     auto* pList = new CButtonDataList();
     if ((pItem->GetFlagsFile() & ITM_TWO_HANDED) != 0 && m_equipment.m_items[SLOT_SHIELD] != nullptr) {
@@ -583,7 +599,8 @@ void CGameSprite::GetQuickWeapon(BYTE n, CButtonData* pOut)
     }
     if (n >= NUM_QUICK_WEAPONS) {
         CString sLine;
-        sLine.Format("CGameSprite %ld: there is no quick weapon %d", static_cast<long>(m_id), static_cast<int>(n));
+        sLine.Format(
+            "CGameSprite %ld: there is no quick weapon %d", static_cast<long>(m_id), static_cast<int>(n));
         LogButtonLine(sLine);
         return;
     }
@@ -610,7 +627,8 @@ void CGameSprite::GetQuickWeapon(BYTE n, CButtonData* pOut)
     delete pFist;
 }
 
-void CGameSprite::RefreshQuickSlots(const CAbilityId* pId, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty)
+void CGameSprite::RefreshQuickSlots(
+    const CAbilityId* pId, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty)
 {
     if (pId == nullptr) {
         return;
@@ -659,7 +677,8 @@ void CGameSprite::RefreshQuickSlots(BYTE nType, SHORT nSlot, SHORT nAbility, SHO
     RefreshQuickSlots(&id, nCount, bClear, FALSE);
 }
 
-void CGameSprite::RefreshQuickSlots(const CResRef& spell, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty)
+void CGameSprite::RefreshQuickSlots(
+    const CResRef& spell, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty)
 {
     CAbilityId id;
     id.m_kind = CAbilityId::KIND_SPELL;
@@ -708,18 +727,25 @@ void CGameSprite::ClearQuickSpell(const CString& sSpell, BOOL bPartial)
 // hover and tooltip): the bar's refresh for a creature that changed. TEMPORARY (a later issue:
 // creature action handlers): the switch to a ranged weapon is recorded.
 
-INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/) { return 0; }
+INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/)
+{
+    return 0;
+}
 
-BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFirstRound*/) { return FALSE; }
-
+BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFirstRound*/)
+{
+    return FALSE;
+}
 
 CCreatureFileKnownSpell* CGameSprite::GetKnownSpellInnate(INT nLevel, INT nIndex)
 {
-    if (nLevel < 0 || nLevel >= INNATE_LEVELS || nIndex < 0 || nIndex >= m_knownSpellsInnate[nLevel].GetCount()) {
+    if (nLevel < 0 || nLevel >= INNATE_LEVELS || nIndex < 0
+        || nIndex >= m_knownSpellsInnate[nLevel].GetCount()) {
         return nullptr;
     }
     POSITION pos = m_knownSpellsInnate[nLevel].FindIndex(nIndex);
-    return pos != nullptr ? static_cast<CCreatureFileKnownSpell*>(m_knownSpellsInnate[nLevel].GetAt(pos)) : nullptr;
+    return pos != nullptr ? static_cast<CCreatureFileKnownSpell*>(m_knownSpellsInnate[nLevel].GetAt(pos))
+                          : nullptr;
 }
 
 void CGameSprite::EquipRangedWeapon()
@@ -739,7 +765,8 @@ void RefreshBarFor(LONG id, INT nState)
     }
     COmnButtonArray& bar = pGame->m_cButtonArray;
     const INT nBar = bar.m_nState;
-    const BOOL bChoice = (nBar >= COmnButtonArray::STATE_WEAPON_CHOICE && nBar <= COmnButtonArray::STATE_INNATE_CHOICE)
+    const BOOL bChoice
+        = (nBar >= COmnButtonArray::STATE_WEAPON_CHOICE && nBar <= COmnButtonArray::STATE_INNATE_CHOICE)
         || nBar == COmnButtonArray::STATE_EFFECT_SPELL_CHOICE;
     if (nState >= 0 && (nState == 255 ? bChoice : nBar == nState)) {
         bar.ResetState();
@@ -758,6 +785,7 @@ void CGameSprite::UpdateButtonArray()
 
 void CGameSprite::UpdateButtonArray(BYTE nState)
 {
-    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
+    CStandInLog::Add(
+        "CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
     RefreshBarFor(m_id, nState);
 }

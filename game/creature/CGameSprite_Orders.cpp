@@ -35,7 +35,10 @@ constexpr SHORT KIND_AT_ONCE = 5;
 // The statistic of the creature's (first) level.
 constexpr SHORT STAT_LEVEL = 34;
 
-COmnGame* OrderGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* OrderGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 void LogOrderLine(const CString& sLine)
 {
@@ -224,7 +227,8 @@ void CGameSprite::UseQuickWeapon(BYTE k, BOOL /*bNoAct*/)
         }
         if (k >= NUM_QUICK_WEAPONS) {
             CString sLine;
-            sLine.Format("CGameSprite %ld: there is no quick weapon %d", static_cast<long>(m_id), static_cast<int>(k));
+            sLine.Format(
+                "CGameSprite %ld: there is no quick weapon %d", static_cast<long>(m_id), static_cast<int>(k));
             LogOrderLine(sLine);
             return;
         }

@@ -9,8 +9,8 @@
 
 #include "CAIAction.h"
 #include "CButtonData.h"
-#include "CGameArea.h"
 #include "CCreatureFileMemorizedSpell.h"
+#include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CItemEffectWriter.h"
@@ -62,7 +62,8 @@ ItemEffectBytes Opcode(WORD nId)
     return e;
 }
 
-std::vector<BYTE> Spell(WORD nLocation, DWORD nName, const char* szIcon, BYTE nTargetType = 5, BYTE nTargetCount = 1)
+std::vector<BYTE> Spell(
+    WORD nLocation, DWORD nName, const char* szIcon, BYTE nTargetType = 5, BYTE nTargetCount = 1)
 {
     SSplFile spell;
     spell.nName = nName;
@@ -79,7 +80,10 @@ std::vector<BYTE> Spell(WORD nLocation, DWORD nName, const char* szIcon, BYTE nT
     return bytes;
 }
 
-std::string Name(const CResRef& r) { return r.GetTerminated().c_str(); }
+std::string Name(const CResRef& r)
+{
+    return r.GetTerminated().c_str();
+}
 
 // One expected record of a list: slot, ability, count and the launcher's icon.
 struct SRecord {
@@ -106,12 +110,13 @@ protected:
         RecordSetBuilder& set = m_bed.Set();
         set.Record("ZZBOW", "ITM", Item(15, 500, { Ability(4, 1, "ZZBOWU") }, 1, 0, "ZZBOWI"));
         set.Record("ZZXBOW", "ITM", Item(27, 510, { Ability(4, 1, "ZZXBOWU") }, 1, 0, "ZZXBOWI"));
-        set.Record("ZZARROW", "ITM",
-            Item(5, 520, { Ability(2, 1, "ZZARRU", 1), Ability(2, 1, "ZZARRU2", 1) }, 40));
+        set.Record(
+            "ZZARROW", "ITM", Item(5, 520, { Ability(2, 1, "ZZARRU", 1), Ability(2, 1, "ZZARRU2", 1) }, 40));
         set.Record("ZZBOLT", "ITM", Item(31, 530, { Ability(2, 1, "ZZBOLTU", 2) }, 40));
         set.Record("ZZDART", "ITM", Item(24, 540, { Ability(2, 1, "ZZDARTU", 0) }, 20));
         set.Record("ZZSWORD", "ITM", Item(20, 550, { Ability(1, 1, "ZZSWU"), Ability(1, 3, "ZZSWU3") }));
-        set.Record("ZZGREAT", "ITM", Item(20, 560, { Ability(1, 1, "ZZGRU"), Ability(1, 3, "ZZGRU3") }, 1, 0x2));
+        set.Record(
+            "ZZGREAT", "ITM", Item(20, 560, { Ability(1, 1, "ZZGRU"), Ability(1, 3, "ZZGRU3") }, 1, 0x2));
         set.Record("ZZSHIELD", "ITM", Item(12, 570, {}));
         set.Record("ZZFIST", "ITM", Item(28, 580, { Ability(1, 1, "ZZFISTU") }));
         set.Record("ZZEXTRA", "ITM", Item(20, 590, { Ability(1, 1, "ZZEXU"), Ability(1, 1, "ZZEXU2") }));
@@ -134,7 +139,8 @@ protected:
         set.Record("ZZSPP", "SPL", Spell(2, 720, "ZZSPPI"));
         set.Record("SPWI110", "SPL", Spell(2, 730, "ZZSPWI"));
         for (int nType = 1; nType <= 7; nType++) {
-            set.Record("ZZTGT" + std::to_string(nType), "SPL", Spell(2, 800, "ZZTGTI", static_cast<BYTE>(nType), 3));
+            set.Record(
+                "ZZTGT" + std::to_string(nType), "SPL", Spell(2, 800, "ZZTGTI", static_cast<BYTE>(nType), 3));
         }
         m_bed.Build();
         m_p = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(100, 96));
@@ -156,7 +162,8 @@ protected:
             = szItem != nullptr ? new CItem(CResRef(szItem), nCount, nCount, nCount, 0, dwFlags) : nullptr;
     }
 
-    void Memorise(CPtrList& level, const char* szSpell, WORD nFlags = CCreatureFileMemorizedSpell::FLAG_MEMORIZED)
+    void Memorise(
+        CPtrList& level, const char* szSpell, WORD nFlags = CCreatureFileMemorizedSpell::FLAG_MEMORIZED)
     {
         auto* p = new CCreatureFileMemorizedSpell();
         p->m_spellId = CResRef(szSpell);
@@ -183,12 +190,14 @@ TEST_F(CGameSpriteButtonsTest, ItemAbilityLists)
         std::vector<SRecord> aExpected;
     } aCases[] = {
         { "bow over arrows in 11 and 13, bolts and darts left out",
-            { { 35, "ZZBOW" }, { 11, "ZZARROW" }, { 12, "ZZBOLT" }, { 13, "ZZARROW" }, { 14, "ZZDART" } }, 35, 1, -1,
-            { { 11, 0, 7, "ZZBOWI" }, { 11, 1, 7, "ZZBOWI" }, { 13, 0, 7, "ZZBOWI" }, { 13, 1, 7, "ZZBOWI" } } },
-        { "crossbow fires only the bolts", { { 36, "ZZXBOW" }, { 11, "ZZARROW" }, { 12, "ZZBOLT" } }, 36, 1, -1,
-            { { 12, 0, 7, "ZZXBOWI" } } },
-        { "one ability asked of the launcher: the same of the ammunition", { { 35, "ZZBOW" }, { 11, "ZZARROW" } },
-            35, 1, 0, { { 11, 0, 7, "ZZBOWI" } } },
+            { { 35, "ZZBOW" }, { 11, "ZZARROW" }, { 12, "ZZBOLT" }, { 13, "ZZARROW" }, { 14, "ZZDART" } }, 35,
+            1, -1,
+            { { 11, 0, 7, "ZZBOWI" }, { 11, 1, 7, "ZZBOWI" }, { 13, 0, 7, "ZZBOWI" },
+                { 13, 1, 7, "ZZBOWI" } } },
+        { "crossbow fires only the bolts", { { 36, "ZZXBOW" }, { 11, "ZZARROW" }, { 12, "ZZBOLT" } }, 36, 1,
+            -1, { { 12, 0, 7, "ZZXBOWI" } } },
+        { "one ability asked of the launcher: the same of the ammunition",
+            { { 35, "ZZBOW" }, { 11, "ZZARROW" } }, 35, 1, 0, { { 11, 0, 7, "ZZBOWI" } } },
         { "an ability the launcher lacks", { { 35, "ZZBOW" }, { 11, "ZZARROW" } }, 35, 1, 1, {} },
         { "darts need no launcher", { { 36, "ZZDART" } }, 36, 1, -1, { { 36, 0, 7, nullptr } } },
         { "arrows without a bow", { { 36, "ZZARROW" } }, 36, 1, -1, {} },
@@ -222,7 +231,9 @@ TEST_F(CGameSpriteButtonsTest, ItemAbilityLists)
             EXPECT_EQ(a[n].nSlot, c.aExpected[n].nSlot) << n;
             EXPECT_EQ(a[n].nAbility, c.aExpected[n].nAbility) << n;
             EXPECT_EQ(a[n].nCount, c.aExpected[n].nCount) << n;
-            EXPECT_EQ(Name(p->m_launcherIcon), c.aExpected[n].szLauncherIcon ? c.aExpected[n].szLauncherIcon : "") << n;
+            EXPECT_EQ(
+                Name(p->m_launcherIcon), c.aExpected[n].szLauncherIcon ? c.aExpected[n].szLauncherIcon : "")
+                << n;
             EXPECT_EQ(p->m_abilityId.m_targetType, 1) << n;
             EXPECT_EQ(p->m_abilityId.m_targetCount, 2) << n;
         }
@@ -291,8 +302,10 @@ TEST_F(CGameSpriteButtonsTest, ItemBar)
         std::vector<std::pair<SHORT, SHORT>> aExpected;
     } aCases[] = {
         { "mapping on leaves out the quick items", 1,
-            { { 15, "ZZPOTION" }, { 36, "ZZSWORD" }, { 20, "ZZPOTION" }, { 34, "ZZPOTION" } }, 0, { { 36, 1 } } },
-        { "mapping off lists them", 0, { { 15, "ZZPOTION" }, { 36, "ZZSWORD" } }, 0, { { 15, 0 }, { 36, 1 } } },
+            { { 15, "ZZPOTION" }, { 36, "ZZSWORD" }, { 20, "ZZPOTION" }, { 34, "ZZPOTION" } }, 0,
+            { { 36, 1 } } },
+        { "mapping off lists them", 0, { { 15, "ZZPOTION" }, { 36, "ZZSWORD" } }, 0,
+            { { 15, 0 }, { 36, 1 } } },
         { "unidentified wand", 1, { { 0, "ZZWAND" } }, 0, { { 0, 1 }, { 0, 2 } } },
         { "identified wand", 1, { { 0, "ZZWAND" } }, 1, { { 0, 0 }, { 0, 2 } } },
         { "scrolls", 0, { { 16, "ZZLEARN" }, { 17, "ZZSCROLL" } }, 0, { { 17, 0 } } },
@@ -521,7 +534,9 @@ TEST_F(CGameSpriteButtonsTest, RefreshQuickSlots)
         m_p->m_quickItems[2] = item;
         m_p->RefreshQuickSlots(&item.m_abilityId, c.nDelta, c.bClear, FALSE);
         m_p->RefreshQuickSlots(CResRef("ZZSPA"), c.nDelta, c.bClear, c.bClearSpell);
-        auto count = [](const CButtonData& b) { return b.m_abilityId.m_kind == CAbilityId::KIND_NONE ? 0xFFFF : b.m_count; };
+        auto count = [](const CButtonData& b) {
+            return b.m_abilityId.m_kind == CAbilityId::KIND_NONE ? 0xFFFF : b.m_count;
+        };
         EXPECT_EQ(count(m_p->m_quickWeapons[0]), c.nWeapon);
         EXPECT_EQ(count(m_p->m_quickWeapons[1]), c.nWeapon2); // only the first
         EXPECT_EQ(count(m_p->m_quickSpells[0]), c.nSpell);
