@@ -551,14 +551,9 @@ public:
     // creature is the only one selected the bar's ResetState runs when it shows that state, its
     // RefreshState otherwise (CGameSprite_Buttons.cpp; the form without a state always refreshes).
     void UpdateButtonArray(BYTE nState);
-    // The quick buttons of an ability (type 2: the item of nSlot with nAbility) take nCount; with
-    // bClear the quick weapon and quick item buttons of that slot and ability are emptied.
-    void RefreshQuickSlots(BYTE nType, SHORT nSlot, SHORT nAbility, SHORT nCount, BOOL bClear);
     // The equipping effects of one slot's item on and off (the item's own Equip and Unequip).
     void EquipSlot(SHORT nSlot);
     void UnequipSlot(SHORT nSlot);
-    // The weapon slot of the launcher the ammunition of a slot needs: none yet (-1).
-    SHORT GetLauncherSlot(SHORT nSlot, SHORT nAbility);
     // Drops the item of a slot other than the fist when its ITM flags say droppable (0x04) and not
     // fixed (0x01) and it is not marked undroppable (instance flag 0x08): out of the slot, its
     // equipping effects off, into the ground pile (GiveItemToContainer). ACTION_DONE, else -2.
@@ -834,36 +829,78 @@ public:
     // The caster level: m_nCasterLevel for a spell, 1 without one.
     INT GetCasterLevel(CSpell* pSpell, BOOL bIncludeWildMage);
     INT m_nCasterLevel = 1;
-    // A new list (the caller deletes it with its records) of one CButtonData filled as by
-    // FillItemButtonData(slot, 0).
-    CButtonDataList* GetItemAbilityList(INT nSlot, BOOL b1, BOOL b2);
-    // The item's slot, ability, name and icon into a button.
-    void FillStandInItemButton(INT nSlot, INT nAbility, CButtonData* pButton);
     // ---- the action bar's creature services ----
-    // TEMPORARY (the creature-completion issue: quick slots and action-bar button data, the
-    // button uses): the least the action bar needs of the leader.
-    // Kinds 2 and 4: one record per memorised spell name (priest and mage levels for 2, with
-    // m_nPriestSpells after the priest levels; the innate level for 4) counting its available
-    // copies; kind 3: one record per item in slots 0 to 38; other kinds: empty. bFirstOnly stops
-    // after the first record. A new list the caller deletes.
+    // Quick slots and action-bar buttons (CGameSprite_Buttons.cpp). Lists are new and belong to
+    // the caller (deleting one deletes its records).
+    // Types 2 and 4: one record per memorised spell name whose chosen ability has that location
+    // (priest, then mage, then innate lists; m_nPriestSpells after the priest lists), counting the
+    // available copies; type 3: the item abilities of location 3 over the worn, quiver, weapon
+    // and (without quick-item mapping) quick-item slots; other types: empty. bFirstOnly stops at
+    // the first record.
     CButtonDataList* GetButtonDataList(SHORT nType, BOOL bFirstOnly);
     // Copies of the select-spell effect's records (empty without them).
     CButtonDataList* GetSelectSpellList();
-    // Quick weapon n (n < 4) copied into out.
+    // The abilities of one slot's item of a location (1 weapon, 3 item); nAbility -1 for all. An
+    // empty weapon slot lists the fist; the extra weapon slot 34 stands in for slot 35 (and 36 to
+    // 38 list nothing); a launcher lists the ammunition of the quiver that it fires.
+    CButtonDataList* GetItemAbilityList(SHORT nSlot, SHORT nLocation, SHORT nAbility);
+    // Quick weapon n as the bar shows it: the extra weapon slot's first ability when it holds an
+    // item, else the quick weapon, an empty one becoming the fist's first ability.
     void GetQuickWeapon(BYTE n, CButtonData* pOut);
     // The wielded slot and ability (m_nLastSelectedWeapon, m_nLastSelectedWeaponAbility) with the
-    // ability's icon; "NOICON", slot 10 and ability 1 when that slot holds no such item.
+    // ability's icon, tooltip and stack count; "NOICON", slot 10 and ability 1 without that item.
     void FillLastWeaponButtonData(CButtonData* pOut);
-    // Recorded ("CGameSprite::UpdateQuickItemCount <id> <n>").
-    void UpdateQuickItemCount(BYTE n);
+    // The launcher in a weapon slot (35 to 38, its slot in *pSlot) that a ranged ammunition
+    // ability (the 56-byte ITM ability record) needs by its requirement (1 bow, 2 crossbow,
+    // 3 sling), or NULL.
+    CItem* GetLauncher(const BYTE* pAmmoAbility, SHORT* pSlot);
+    // The weapon slot of the launcher the ranged ability nAbility of a slot's item needs; -1.
+    SHORT GetLauncherSlot(SHORT nSlot, SHORT nAbility);
+    // With pLauncher: that launcher fires the ability. Without: the ability needs no launcher or a
+    // weapon slot holds one it needs.
+    BOOL IsLauncherAvailable(const BYTE* pAbility, CItem* pLauncher);
+    // After a use: the first quick weapon and quick item of the ability, and every quick spell of
+    // it, change their counts by nDelta (never below 0); a weapon or item at 0 or with bClear is
+    // emptied, a spell with bClear or at 0 with bClearSpellWhenEmpty. Only for a global creature
+    // or one of the game's allies. The other forms name an item ability (kind, slot, ability) or
+    // a spell.
+    void RefreshQuickSlots(const CAbilityId* pId, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty);
+    void RefreshQuickSlots(BYTE nKind, SHORT nSlot, SHORT nAbility, SHORT nDelta, BOOL bClear);
+    void RefreshQuickSlots(const CResRef& spell, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty);
+    // Quick item n takes its item's current name (and tooltip) (the action bar's
+    // UpdateQuickItemCount).
+    void UpdateQuickItemName(BYTE n);
+    // While this creature is the only one selected: quick spells whose name equals (bPartial:
+    // contains) sSpell are emptied; a match on quick spell 2 refreshes the bar while time runs.
+    void ClearQuickSpell(const CString& sSpell, BOOL bPartial);
+    // Fills a button from the item in a slot with that ability (nothing for a slot or ability the
+    // item lacks, a launcher ability or ammunition without its launcher; a slot outside 0 to 38
+    // is logged); the calls are kept in m_aFillItemCalls.
+    void FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton);
+    // Fills a button for a memorised spell: its ability for the caster level, the available
+    // copies; the calls are kept in m_aFillSpellCalls.
+    void FillSpellButtonData(const CResRef& spell, CButtonData* pButton);
+    // What the builders share: one item ability into a record (TRUE when filled), the item
+    // records of the equipment, the spell records of a run of memorised lists (TRUE when
+    // bFirstOnly ends the walk) and the ammunition records of a quiver slot under a launcher.
+    BOOL FillItemButton(INT nSlot, INT nAbility, CButtonData* pOut);
+    void AddItemButtons(CButtonDataList& list, BOOL bFirstOnly);
+    BOOL AddSpellButtons(CButtonDataList& list, CPtrList* aLists, INT nLists, INT nKind, SHORT nType, BOOL bFirstOnly);
+    void AddAmmunitionButtons(CButtonDataList& list, CItem* pLauncher, INT nAmmoSlot, SHORT nLocation, SHORT nAbility);
     // Known innate spell nIndex of level nLevel, NULL when there is none.
     CCreatureFileKnownSpell* GetKnownSpellInnate(INT nLevel, INT nIndex);
     // TRUE (the wielded item's usability is not consulted yet).
     BOOL CanChangeWeapon() { return TRUE; }
-    // Recorded in CStandInLog: "CGameSprite::UseQuickWeapon <id> <k> <noact>",
-    // "…UseQuickSpell <id> <k> <noact>", "…UseQuickItem <id> <k> <noact>",
-    // "…UseItemButton <id> <slot> <ability> <noact>", "…UseSpellButton <id> <spell> <noact>",
-    // "…UseSpecialButton <id> <spell> <noact>", "…UseSpellHotKey <id> <spell>".
+    // The bar's orders (CGameSprite_Orders.cpp): the chosen button becomes m_currentButton (and
+    // the readied ability the game's targeting reads); by its target type the game picks
+    // creatures (1; 3 with the target flag), a point (4), or the order is given at once: 5 queues
+    // action 31 (a spell) or 34 (an item) on the creature itself, 7 casts the spell at once (items
+    // do nothing). Types 2 and 6 change nothing (one log line). With bNoAct only the targeting is
+    // prepared. A quick weapon is wielded by the first click; a click on the weapon in hand (or
+    // any while slot 34 holds an item) picks a creature to attack (cursor 12). A party member's
+    // item and spell list buttons are refused (feedback 73) in an area whose flags have bit 0x4.
+    // The hot key takes the spell's ability for the creature's level; its type 3 picks as type 1.
+    // UseSpecialButton serves the select-spell records (kinds 3, 4, 5: actions 191, 113, at once).
     void UseQuickWeapon(BYTE k, BOOL bNoAct);
     void UseQuickSpell(BYTE k, BOOL bNoAct);
     void UseQuickItem(BYTE k, BOOL bNoAct);
@@ -878,10 +915,6 @@ public:
     // the bar's stealth button is disabled while it is above 0. (Neither is done yet.)
     SHORT m_nStealthWaitTicks = 0;
     // ---- end of the action bar's creature services ----
-    // Fills a button from the item in a slot with that ability (recorded).
-    void FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton);
-    // Fills a button for a spell (recorded).
-    void FillSpellButtonData(const CResRef& spell, CButtonData* pButton);
     // TEMPORARY (the creature-completion issue: the rest's spell services): the hit points the
     // memorised healing spells would restore (0), the caster's healing spells cast on this
     // creature (FALSE: none), the memorised spells made available again (counted).
@@ -1296,8 +1329,6 @@ public:
     // ---- end attacks, to-hit and damage ----
 
     // ---- combat services of later work (CGameSprite_ServiceStandIns.cpp) ----
-    // The launcher the ammunition ability needs, in a weapon slot (its slot in *pSlot), or NULL.
-    CItem* GetLauncher(const BYTE* pAmmoAbility, SHORT* pSlot);
     // The creature takes part in the conversation on the world screen.
     BOOL InDialog();
     // The creature's proficiency by index (0..7) or statistic (89..134).
@@ -1379,9 +1410,6 @@ public:
     // Marks every available memorised mage spell of the level (1 to 9) as cast, except those of
     // the name when bKeepExcept is set.
     void DepleteMemorizedSpells(SHORT nLevel, const CResRef& except, BOOL bKeepExcept);
-    // TEMPORARY (the creature-completion issue: quick slots): the quick buttons of the spell
-    // change their counts by nDelta (recorded in CStandInLog only).
-    void RefreshQuickSlots(const CResRef& spell, SHORT nDelta, BOOL bClearEmpty, BOOL bArg);
     // Also read here: m_castCounter (the casting cycle in AI passes: -1 while none runs; set to 0
     // when a cast starts; the AI pass advances it and ends the cycle at 100 unless m_bCastStarted
     // is set), m_bHitThisPass (set by damage and sleep: a cast under way fails), and, kept with the

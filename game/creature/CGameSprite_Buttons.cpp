@@ -1,134 +1,417 @@
-// CGameSprite: the fillers of the quick-slot and action-bar buttons
-// (TEMPORARY (the creature-completion issue: quick slots and action-bar button data)): each call is
-// recorded; a button gets the slot and the ability, or the spell, with the item's name and icon. The rest's spell
-// services answer as a creature without healing spells. The bar's refresh for a creature that changed: the
-// bar's RefreshState (ResetState in the named state) while the creature is the only one selected.
+// CGameSprite: quick slots and the action bar's button records. The action bar never looks into a
+// creature's items or spell lists; it asks the leader of the selection for CButtonData records
+// (one per usable thing) and hands them back when the player picks one. This file builds those
+// records from the equipment and the memorised spells, finds the launchers that ammunition needs,
+// and keeps the ten quick buttons up to date after charges, spells or ammunition are used.
 #include "CGameSprite.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "CGameEffect.h"
 #include "CItem.h"
 #include "COmnButtonArray.h"
 #include "COmnGame.h"
+#include "CSpell.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "TsLog.h"
 
-CButtonDataList* CGameSprite::GetItemAbilityList(INT nSlot, BOOL /*b1*/, BOOL /*b2*/)
+namespace {
+
+// Item ability record fields read here (the 56-byte ITM ability).
+constexpr DWORD ABILITY_TARGET_COUNT = 0x0D;
+constexpr DWORD ABILITY_LAUNCHER = 0x10;
+// Spell ability record: the target count.
+constexpr DWORD SPELL_ABILITY_TARGET_COUNT = 0x0D;
+
+constexpr BYTE ATTACK_RANGED = 2;
+constexpr BYTE ATTACK_LAUNCHER = 4;
+constexpr BYTE IDENTIFY_ONLY_IDENTIFIED = 0x1;
+constexpr BYTE IDENTIFY_ONLY_UNIDENTIFIED = 0x2;
+constexpr DWORD ITEM_IDENTIFIED = 0x1;
+constexpr DWORD ITM_TWO_HANDED = 0x2;
+constexpr WORD ITEM_TYPE_SCROLL = 11;
+constexpr DWORD OPCODE_LEARN_SPELL = 147;
+constexpr WORD MEMORIZED_HIDDEN = 0x2;
+constexpr WORD LOCATION_WEAPON = 1;
+constexpr WORD LOCATION_ITEM = 3;
+constexpr INT LAST_SLOT = 38;
+constexpr INT FIRST_QUICK_ITEM = 15;
+constexpr INT LAST_QUICK_ITEM = 17;
+constexpr INT FIRST_INVENTORY = 18;
+constexpr INT SLOT_EXTRA_WEAPON = 34;
+constexpr INT FIRST_AMMO = 11;
+constexpr INT LAST_AMMO = 14;
+constexpr INT FIRST_WEAPON = 35;
+// The disabled mage spell shown with its own name.
+constexpr STRREF DISABLED_SPELL_NAME = 11555;
+// The memorised lists' kinds.
+constexpr INT KIND_PRIEST = 0;
+constexpr INT KIND_MAGE = 1;
+constexpr INT KIND_INNATE = 2;
+constexpr STRREF NO_STRREF = static_cast<STRREF>(-1);
+
+COmnGame* ButtonGame()
 {
-    m_nGetItemAbilityListCalls++;
-    CButtonDataList* pList = new CButtonDataList();
-    CButtonData* pButton = new CButtonData();
-    FillStandInItemButton(nSlot, 0, pButton);
-    pList->AddTail(pButton);
-    return pList;
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
 }
 
-// The item's slot and ability, its name and the ability's use icon (the item's inventory icon
-// when the ability has none).
-void CGameSprite::FillStandInItemButton(INT nSlot, INT nAbility, CButtonData* pButton)
+void LogButtonLine(const CString& sLine)
 {
-    pButton->m_abilityId.m_kind = CAbilityId::KIND_ITEM;
-    pButton->m_abilityId.m_slot = static_cast<SHORT>(nSlot);
-    pButton->m_abilityId.m_ability = static_cast<SHORT>(nAbility);
-    if (nSlot >= 0 && nSlot < SLOT_COUNT && m_equipment.m_items[nSlot] != nullptr) {
-        CItem* pItem = m_equipment.m_items[nSlot];
-        pButton->m_name = pItem->GetNameStrRef();
-        // The ability is read with the item's resource demanded.
-        CResRef icon;
-        if (pItem->Demand()) {
-            icon = pItem->GetAbility(nAbility).GetUseIcon();
-            pItem->Release();
-        }
-        pButton->m_icon = icon.IsEmpty() ? pItem->GetInventoryIcon() : icon;
+    if (g_bLoggingOn) {
+        g_logLine = sLine + "\n";
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
     }
+}
+
+// The item type of the launcher an ammunition ability asks for (0: none or unknown).
+WORD LauncherItemType(BYTE nRequirement)
+{
+    switch (nRequirement) {
+    case 1:
+        return 15; // bow
+    case 2:
+        return 27; // crossbow
+    case 3:
+        return 18; // sling
+    default:
+        return 0;
+    }
+}
+
+BYTE LauncherRequirement(const BYTE* pAbility)
+{
+    return pAbility != nullptr ? pAbility[ABILITY_LAUNCHER] : 0;
+}
+
+// The item's identification state allows the ability.
+BOOL IdentificationAllows(const CItemAbilityView& ability, CItem* pItem)
+{
+    const BOOL bIdentified = (pItem->GetFlags() & ITEM_IDENTIFIED) != 0;
+    if ((ability.GetIdentifyFlags() & IDENTIFY_ONLY_IDENTIFIED) != 0 && !bIdentified) {
+        return FALSE;
+    }
+    if ((ability.GetIdentifyFlags() & IDENTIFY_ONLY_UNIDENTIFIED) != 0 && bIdentified) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The tooltip of ability n of an item: TOOLTIP's cell, else the fallback (the name).
+STRREF AbilityTooltip(const CResRef& item, INT n, STRREF fallback)
+{
+    COmnGame* pGame = ButtonGame();
+    if (pGame == nullptr) {
+        return fallback;
+    }
+    const STRREF tooltip = pGame->m_ruleTables.GetItemAbilityTooltip(item, n);
+    return tooltip == NO_STRREF ? fallback : tooltip;
+}
+
+// The last ability whose minimum caster level is not above the caster level, walking in order and
+// stopping at the first that is; -1 when none. The spell is demanded by the caller.
+INT ChooseSpellAbility(CSpell& spell, INT nCasterLevel)
+{
+    INT nChosen = -1;
+    const INT nCount = spell.GetAbilityCount();
+    for (INT n = 0; n < nCount; n++) {
+        const CSpellAbilityView ability = spell.GetAbility(n);
+        if (!ability) {
+            break;
+        }
+        if (ability.GetMinCasterLevel() > nCasterLevel) {
+            break;
+        }
+        nChosen = n;
+    }
+    return nChosen;
+}
+
+// The available copies of a spell on a run of memorised lists.
+INT CountAvailable(CPtrList* aLists, INT nLists, const CResRef& spell)
+{
+    INT nCount = 0;
+    for (INT n = 0; n < nLists; n++) {
+        POSITION pos = aLists[n].GetHeadPosition();
+        while (pos != nullptr) {
+            const auto* pEntry = static_cast<const CCreatureFileMemorizedSpell*>(aLists[n].GetNext(pos));
+            if (pEntry != nullptr && pEntry->m_spellId == spell
+                && (pEntry->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) != 0) {
+                nCount++;
+            }
+        }
+    }
+    return nCount;
+}
+
+WORD AddCount(WORD nCount, SHORT nDelta)
+{
+    return static_cast<WORD>(std::max(0, static_cast<INT>(nCount) + nDelta));
+}
+
+} // namespace
+
+// ---- single records ------------------------------------------------------------------------------
+
+BOOL CGameSprite::FillItemButton(INT nSlot, INT nAbility, CButtonData* pOut)
+{
+    if (pOut == nullptr || nSlot == -1 || nAbility == -1) {
+        return FALSE;
+    }
+    if (nSlot < 0 || nSlot > LAST_SLOT) {
+        // A slot from a record or a message that the equipment does not have.
+        CString sLine;
+        sLine.Format(
+            "CGameSprite %ld: button slot %d is not an equipment slot", static_cast<long>(m_id), nSlot);
+        LogButtonLine(sLine);
+        return FALSE;
+    }
+    CItem* pItem = m_equipment.m_items[nSlot];
+    if (pItem == nullptr || nAbility < 0 || !pItem->Demand()) {
+        return FALSE;
+    }
+    const CItemAbilityView ability = pItem->GetAbility(nAbility);
+    if (!ability || ability.GetType() == ATTACK_LAUNCHER
+        || (ability.GetType() == ATTACK_RANGED && !IsLauncherAvailable(ability.GetBytes(), nullptr))) {
+        pItem->Release();
+        return FALSE;
+    }
+    const STRREF name = pItem->GetNameStrRef();
+    pOut->m_icon = ability.GetUseIcon();
+    pOut->m_name = name;
+    pOut->m_abilityId.m_kind = CAbilityId::KIND_ITEM;
+    pOut->m_abilityId.m_slot = static_cast<SHORT>(nSlot);
+    pOut->m_abilityId.m_ability = static_cast<SHORT>(nAbility);
+    pOut->m_abilityId.m_targetType = ability.GetTargetType();
+    pOut->m_abilityId.m_targetCount = ability.GetBytes()[ABILITY_TARGET_COUNT];
+    pOut->m_abilityId.m_tooltip = AbilityTooltip(pItem->GetResRef(), nAbility, name);
+    pOut->m_count = 0;
+    if (pItem->GetMaxStackAmount() > 1 || ability.GetMaxCharges() != 0) {
+        pOut->m_count = pItem->GetUsageCount(nAbility);
+    }
+    SHORT nLauncherSlot = 0;
+    CItem* pLauncher = GetLauncher(ability.GetBytes(), &nLauncherSlot);
+    if (pLauncher != nullptr) {
+        pOut->m_launcherIcon = pLauncher->GetInventoryIcon();
+        pOut->m_launcherName = pLauncher->GetNameStrRef();
+    }
+    pItem->Release();
+    return TRUE;
 }
 
 void CGameSprite::FillItemButtonData(INT nSlot, INT nAbility, CButtonData* pButton)
 {
     m_aFillItemCalls.push_back(SFillItemCall { nSlot, nAbility });
-    if (pButton == nullptr) {
-        return;
-    }
-    *pButton = CButtonData();
-    FillStandInItemButton(nSlot, nAbility, pButton);
+    FillItemButton(nSlot, nAbility, pButton);
 }
 
 void CGameSprite::FillSpellButtonData(const CResRef& spell, CButtonData* pButton)
 {
     m_aFillSpellCalls.push_back(spell);
-    if (pButton != nullptr) {
-        *pButton = CButtonData();
+    if (pButton == nullptr) {
+        return;
+    }
+    // The copies still available: priest lists first, the mage lists only when none, then innate.
+    INT nCount = CountAvailable(m_memorizedSpellsPriest, PRIEST_LEVELS, spell);
+    if (nCount == 0) {
+        nCount = CountAvailable(m_memorizedSpellsMage, MAGE_LEVELS, spell);
+    }
+    if (nCount == 0) {
+        nCount = CountAvailable(m_memorizedSpellsInnate, INNATE_LEVELS, spell);
+    }
+    CSpell cSpell(spell);
+    if (!cSpell.Demand()) {
+        return;
+    }
+    const INT nAbility
+        = ChooseSpellAbility(cSpell, std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE))));
+    if (nAbility >= 0) {
+        const CSpellAbilityView ability = cSpell.GetAbility(nAbility);
+        const STRREF name = cSpell.GetNameStrRef();
+        pButton->m_icon = ability.GetIcon();
+        pButton->m_name = name;
         pButton->m_abilityId.m_kind = CAbilityId::KIND_SPELL;
         pButton->m_abilityId.m_spellResRef = spell;
+        pButton->m_abilityId.m_targetType = ability.GetTargetType();
+        pButton->m_abilityId.m_targetCount = ability.GetBytes()[SPELL_ABILITY_TARGET_COUNT];
+        pButton->m_abilityId.m_tooltip = name;
+        pButton->m_count = static_cast<WORD>(static_cast<BYTE>(nCount));
     }
+    cSpell.Release();
 }
 
-INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/) { return 0; }
-
-BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFirstRound*/) { return FALSE; }
-
-// ---- the action bar's creature services (TEMPORARY, see the header) ----
-
-namespace {
-
-// Adds one record per available memorised spell name of the lists, counting its copies.
-void AddMemorised(CButtonDataList& list, CPtrList* aLists, INT nLists, BOOL bFirstOnly)
+void CGameSprite::FillLastWeaponButtonData(CButtonData* pOut)
 {
-    for (INT nLevel = 0; nLevel < nLists; nLevel++) {
-        POSITION pos = aLists[nLevel].GetHeadPosition();
-        while (pos != nullptr) {
-            const auto* pSpell = static_cast<const CCreatureFileMemorizedSpell*>(aLists[nLevel].GetNext(pos));
-            if (pSpell == nullptr || (pSpell->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) == 0) {
-                continue;
-            }
-            CButtonData* pFound = nullptr;
-            POSITION posFound = list.GetHeadPosition();
-            while (posFound != nullptr && pFound == nullptr) {
-                auto* pRecord = static_cast<CButtonData*>(list.GetNext(posFound));
-                if (pRecord->m_abilityId.m_spellResRef == pSpell->m_spellId) {
-                    pFound = pRecord;
+    if (pOut == nullptr) {
+        return;
+    }
+    pOut->m_icon = CResRef("NOICON");
+    pOut->m_count = 0;
+    pOut->m_abilityId.m_kind = CAbilityId::KIND_ITEM;
+    pOut->m_abilityId.m_slot = static_cast<SHORT>(SLOT_FIST);
+    pOut->m_abilityId.m_ability = 1;
+    pOut->m_abilityId.m_tooltip = NO_STRREF;
+    const INT nSlot = m_nLastSelectedWeapon;
+    CItem* pItem = nSlot < SLOT_COUNT ? m_equipment.m_items[nSlot] : nullptr;
+    if (pItem == nullptr || !pItem->Demand()) {
+        return;
+    }
+    const CItemAbilityView ability = pItem->GetAbility(m_nLastSelectedWeaponAbility);
+    if (ability) {
+        pOut->m_icon = ability.GetUseIcon();
+        pOut->m_abilityId.m_kind = CAbilityId::KIND_ITEM;
+        pOut->m_abilityId.m_slot = static_cast<SHORT>(nSlot);
+        pOut->m_abilityId.m_ability = static_cast<SHORT>(m_nLastSelectedWeaponAbility);
+        pOut->m_abilityId.m_tooltip
+            = AbilityTooltip(pItem->GetResRef(), m_nLastSelectedWeaponAbility, pItem->GetNameStrRef());
+        pOut->m_count
+            = pItem->GetMaxStackAmount() > 1 ? pItem->GetUsageCount(m_nLastSelectedWeaponAbility) : 0;
+    }
+    pItem->Release();
+}
+
+// ---- lists ---------------------------------------------------------------------------------------
+
+void CGameSprite::AddItemButtons(CButtonDataList& list, BOOL bFirstOnly)
+{
+    COmnGame* pGame = ButtonGame();
+    const BOOL bQuickItemMapping = pGame != nullptr ? pGame->m_cOptions.m_bStupidQuickItemStuff != 0 : TRUE;
+    for (INT nSlot = 0; nSlot <= LAST_SLOT; nSlot++) {
+        if (nSlot >= FIRST_INVENTORY && nSlot <= SLOT_EXTRA_WEAPON) {
+            continue;
+        }
+        if (bQuickItemMapping && nSlot >= FIRST_QUICK_ITEM && nSlot <= LAST_QUICK_ITEM) {
+            continue;
+        }
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (pItem == nullptr) {
+            continue;
+        }
+        if ((pItem->GetFlagsFile() & ITM_TWO_HANDED) != 0 && m_equipment.m_items[SLOT_SHIELD] != nullptr) {
+            continue;
+        }
+        if (!pItem->Demand()) {
+            continue;
+        }
+        const INT nAbilities = pItem->GetAbilityCount();
+        const BOOL bScroll = pItem->GetItemType() == ITEM_TYPE_SCROLL;
+        for (INT j = 0; j < nAbilities; j++) {
+            if (bScroll) {
+                // A scroll that teaches its spell is not used from the bar.
+                CGameEffect* pEffect = pItem->GetAbilityEffect(j, 0, this);
+                const BOOL bLearn = pEffect != nullptr && pEffect->m_effectId == OPCODE_LEARN_SPELL;
+                delete pEffect;
+                if (bLearn) {
+                    continue;
                 }
             }
-            if (pFound != nullptr) {
-                pFound->m_count++;
+            const CItemAbilityView ability = pItem->GetAbility(j);
+            if (!ability || !IdentificationAllows(ability, pItem) || ability.GetLocation() != LOCATION_ITEM
+                || ability.GetType() == ATTACK_LAUNCHER
+                || (ability.GetType() == ATTACK_RANGED
+                    && !IsLauncherAvailable(ability.GetBytes(), nullptr))) {
                 continue;
             }
             auto* pRecord = new CButtonData();
-            pRecord->m_icon = pSpell->m_spellId;
-            pRecord->m_abilityId.m_kind = CAbilityId::KIND_SPELL;
-            pRecord->m_abilityId.m_spellResRef = pSpell->m_spellId;
-            pRecord->m_count = 1;
+            FillItemButton(nSlot, j, pRecord);
             list.AddTail(pRecord);
             if (bFirstOnly) {
+                pItem->Release();
                 return;
             }
         }
+        pItem->Release();
     }
 }
 
-} // namespace
+BOOL CGameSprite::AddSpellButtons(
+    CButtonDataList& list, CPtrList* aLists, INT nLists, INT nKind, SHORT nType, BOOL bFirstOnly)
+{
+    const CDerivedStats* pStats = GetActiveStats();
+    for (INT nLevel = 0; nLevel < nLists; nLevel++) {
+        POSITION pos = aLists[nLevel].GetHeadPosition();
+        while (pos != nullptr) {
+            const auto* pEntry = static_cast<const CCreatureFileMemorizedSpell*>(aLists[nLevel].GetNext(pos));
+            if (pEntry == nullptr || (pEntry->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) == 0
+                || (pEntry->m_flags & MEMORIZED_HIDDEN) != 0) {
+                continue;
+            }
+            CSpell cSpell(pEntry->m_spellId);
+            if (!cSpell.Demand()) {
+                // A memorised name without a readable spell is left off the bar.
+                CString sLine;
+                sLine.Format("CGameSprite %ld: memorised spell %s cannot be read", static_cast<long>(m_id),
+                    static_cast<const char*>(pEntry->m_spellId.GetResRefStr()));
+                LogButtonLine(sLine);
+                continue;
+            }
+            const INT nAbility
+                = ChooseSpellAbility(cSpell, std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE))));
+            if (nAbility >= 0) {
+                const CSpellAbilityView ability = cSpell.GetAbility(nAbility);
+                auto* pRecord = new CButtonData();
+                pRecord->m_icon = ability.GetIcon();
+                pRecord->m_name = cSpell.GetNameStrRef();
+                pRecord->m_abilityId.m_tooltip = pRecord->m_name;
+                pRecord->m_abilityId.m_kind = CAbilityId::KIND_SPELL;
+                pRecord->m_abilityId.m_spellResRef = pEntry->m_spellId;
+                pRecord->m_abilityId.m_targetType = ability.GetTargetType();
+                pRecord->m_abilityId.m_targetCount = ability.GetBytes()[SPELL_ABILITY_TARGET_COUNT];
+                // The disabled-type flags are kept mage, priest, innate.
+                const INT nDisabled = nKind == KIND_MAGE ? 0 : nKind == KIND_PRIEST ? 1 : 2;
+                pRecord->m_bDisabled = pStats->m_bSpellTypeDisabled[nDisabled] != 0 ? 1 : 0;
+                if (nKind == KIND_MAGE && pEntry->m_spellId == "SPWI110") {
+                    pRecord->m_bDisabled = 1;
+                    pRecord->m_name = DISABLED_SPELL_NAME;
+                    pRecord->m_abilityId.m_tooltip = DISABLED_SPELL_NAME;
+                }
+                CButtonData* pSame = nullptr;
+                POSITION posFound = list.GetHeadPosition();
+                while (posFound != nullptr && pSame == nullptr) {
+                    auto* pOld = static_cast<CButtonData*>(list.GetNext(posFound));
+                    if (pOld->m_abilityId.m_kind == CAbilityId::KIND_SPELL
+                        && std::memcmp(
+                               pOld->m_abilityId.m_spellResRef.GetBuffer(), pEntry->m_spellId.GetBuffer(), 8)
+                            == 0) {
+                        pSame = pOld;
+                    }
+                }
+                if (pSame != nullptr) {
+                    pSame->m_count++;
+                    delete pRecord;
+                } else if (ability.GetBytes() != nullptr && ReadUint16LE(ability.GetBytes() + 2) == nType) {
+                    pRecord->m_count = 1;
+                    list.AddTail(pRecord);
+                } else {
+                    delete pRecord;
+                }
+            }
+            cSpell.Release();
+            if (bFirstOnly && !list.IsEmpty()) {
+                return TRUE;
+            }
+        }
+    }
+    return FALSE;
+}
 
 CButtonDataList* CGameSprite::GetButtonDataList(SHORT nType, BOOL bFirstOnly)
 {
     auto* pList = new CButtonDataList();
-    if (nType == 2) {
-        AddMemorised(*pList, m_memorizedSpellsPriest, PRIEST_LEVELS, bFirstOnly);
+    if (nType == 3) {
+        AddItemButtons(*pList, bFirstOnly);
+    } else if (nType == 2 || nType == 4) {
+        if (AddSpellButtons(*pList, m_memorizedSpellsPriest, PRIEST_LEVELS, KIND_PRIEST, nType, bFirstOnly)) {
+            return pList;
+        }
         pList->m_nPriestSpells = pList->GetCount();
-        if (!(bFirstOnly && !pList->IsEmpty())) {
-            AddMemorised(*pList, m_memorizedSpellsMage, MAGE_LEVELS, bFirstOnly);
+        if (AddSpellButtons(*pList, m_memorizedSpellsMage, MAGE_LEVELS, KIND_MAGE, nType, bFirstOnly)) {
+            return pList;
         }
-    } else if (nType == 4) {
-        AddMemorised(*pList, m_memorizedSpellsInnate, INNATE_LEVELS, bFirstOnly);
-    } else if (nType == 3) {
-        for (INT nSlot = 0; nSlot <= 38 && nSlot < SLOT_COUNT; nSlot++) {
-            if (m_equipment.m_items[nSlot] == nullptr) {
-                continue;
-            }
-            auto* pRecord = new CButtonData();
-            FillStandInItemButton(nSlot, 0, pRecord);
-            pList->AddTail(pRecord);
-            if (bFirstOnly) {
-                break;
-            }
-        }
+        AddSpellButtons(*pList, m_memorizedSpellsInnate, INNATE_LEVELS, KIND_INNATE, nType, bFirstOnly);
     }
     return pList;
 }
@@ -145,88 +428,324 @@ CButtonDataList* CGameSprite::GetSelectSpellList()
     return pList;
 }
 
-void CGameSprite::GetQuickWeapon(BYTE n, CButtonData* pOut)
+CButtonDataList* CGameSprite::GetItemAbilityList(SHORT nSlot, SHORT nLocation, SHORT nAbility)
 {
-    if (pOut != nullptr && n < NUM_QUICK_WEAPONS) {
-        *pOut = m_quickWeapons[n];
+    m_nGetItemAbilityListCalls++;
+    if (nSlot < 0 || nSlot > LAST_SLOT) {
+        return new CButtonDataList();
     }
+    if (nLocation == LOCATION_WEAPON && m_equipment.m_items[SLOT_EXTRA_WEAPON] != nullptr
+        && nSlot >= FIRST_WEAPON) {
+        // The extra weapon slot stands in for the first weapon slot; the others have nothing.
+        return nSlot == FIRST_WEAPON ? GetItemAbilityList(SLOT_EXTRA_WEAPON, LOCATION_WEAPON, 0)
+                                     : new CButtonDataList();
+    }
+    CItem* pItem = m_equipment.m_items[nSlot];
+    if (pItem == nullptr) {
+        // An empty weapon slot fights with the fist.
+        return nLocation == LOCATION_WEAPON && nSlot != SLOT_FIST
+            ? GetItemAbilityList(SLOT_FIST, LOCATION_WEAPON, 0)
+            : new CButtonDataList();
+    }
+    auto* pList = new CButtonDataList();
+    if ((pItem->GetFlagsFile() & ITM_TWO_HANDED) != 0 && m_equipment.m_items[SLOT_SHIELD] != nullptr) {
+        return pList;
+    }
+    if (!pItem->Demand()) {
+        return pList;
+    }
+    const INT nCount = pItem->GetAbilityCount();
+    INT nFirst = nAbility;
+    INT nLast = nAbility;
+    if (nAbility == -1) {
+        nFirst = 0;
+        nLast = pItem->GetItemType() == ITEM_TYPE_SCROLL ? 0 : nCount - 1;
+    }
+    for (INT n = nFirst; n <= nLast; n++) {
+        const CItemAbilityView ability = pItem->GetAbility(n);
+        if (!ability || !IdentificationAllows(ability, pItem)) {
+            continue;
+        }
+        const BYTE nType = ability.GetType();
+        if (nType == ATTACK_LAUNCHER) {
+            // The launcher lists the ammunition in the quiver that it fires.
+            for (INT nAmmo = FIRST_AMMO; nAmmo <= LAST_AMMO; nAmmo++) {
+                AddAmmunitionButtons(*pList, pItem, nAmmo, nLocation, nAbility);
+            }
+        } else if (ability.GetLocation() == nLocation
+            && !(nType == ATTACK_RANGED && !IsLauncherAvailable(ability.GetBytes(), nullptr))) {
+            auto* pRecord = new CButtonData();
+            FillItemButton(nSlot, n, pRecord);
+            pList->AddTail(pRecord);
+        }
+    }
+    pItem->Release();
+    return pList;
 }
 
-void CGameSprite::FillLastWeaponButtonData(CButtonData* pOut)
+void CGameSprite::AddAmmunitionButtons(
+    CButtonDataList& list, CItem* pLauncher, INT nAmmoSlot, SHORT nLocation, SHORT nAbility)
+{
+    CItem* pAmmo = m_equipment.m_items[nAmmoSlot];
+    if (pAmmo == nullptr || !pAmmo->Demand()) {
+        return;
+    }
+    INT nFirst = nAbility;
+    INT nLast = nAbility;
+    if (nAbility == -1) {
+        nFirst = 0;
+        nLast = pAmmo->GetItemType() == ITEM_TYPE_SCROLL ? 0 : pAmmo->GetAbilityCount() - 1;
+    }
+    for (INT n = nFirst; n <= nLast; n++) {
+        const CItemAbilityView ability = pAmmo->GetAbility(n);
+        if (!ability || !IdentificationAllows(ability, pAmmo) || ability.GetLocation() != nLocation
+            || ability.GetType() == ATTACK_LAUNCHER || !IsLauncherAvailable(ability.GetBytes(), pLauncher)) {
+            continue;
+        }
+        const STRREF name = pAmmo->GetNameStrRef();
+        auto* pRecord = new CButtonData();
+        pRecord->m_icon = ability.GetUseIcon();
+        pRecord->m_name = name;
+        pRecord->m_count = pAmmo->GetUsageCount(n);
+        pRecord->m_abilityId.m_kind = CAbilityId::KIND_ITEM;
+        pRecord->m_abilityId.m_slot = static_cast<SHORT>(nAmmoSlot);
+        pRecord->m_abilityId.m_ability = static_cast<SHORT>(n);
+        pRecord->m_abilityId.m_targetType = ability.GetTargetType();
+        pRecord->m_abilityId.m_targetCount = ability.GetBytes()[ABILITY_TARGET_COUNT];
+        pRecord->m_abilityId.m_tooltip = AbilityTooltip(pLauncher->GetResRef(), n, name);
+        pRecord->m_launcherIcon = pLauncher->GetInventoryIcon();
+        pRecord->m_launcherName = pLauncher->GetNameStrRef();
+        list.AddTail(pRecord);
+    }
+    pAmmo->Release();
+}
+
+// ---- launchers -----------------------------------------------------------------------------------
+
+CItem* CGameSprite::GetLauncher(const BYTE* pAmmoAbility, SHORT* pSlot)
+{
+    if (pSlot != nullptr) {
+        *pSlot = 0;
+    }
+    if (pAmmoAbility == nullptr || pAmmoAbility[0] != ATTACK_RANGED) {
+        return nullptr;
+    }
+    const WORD nWanted = LauncherItemType(LauncherRequirement(pAmmoAbility));
+    if (nWanted == 0) {
+        return nullptr;
+    }
+    for (INT nSlot = FIRST_WEAPON; nSlot <= LAST_SLOT; nSlot++) {
+        if (pSlot != nullptr) {
+            *pSlot = static_cast<SHORT>(nSlot);
+        }
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (pItem != nullptr && pItem->GetItemType() == nWanted) {
+            return pItem;
+        }
+    }
+    return nullptr;
+}
+
+SHORT CGameSprite::GetLauncherSlot(SHORT nSlot, SHORT nAbility)
+{
+    if (nSlot < 0 || nSlot > LAST_SLOT || m_equipment.m_items[nSlot] == nullptr) {
+        return -1;
+    }
+    CItem* pItem = m_equipment.m_items[nSlot];
+    if (!pItem->Demand()) {
+        return -1;
+    }
+    SHORT nFound = -1;
+    const CItemAbilityView ability = pItem->GetAbility(nAbility);
+    if (ability && ability.GetType() == ATTACK_RANGED) {
+        const WORD nWanted = LauncherItemType(LauncherRequirement(ability.GetBytes()));
+        for (INT n = FIRST_WEAPON; n <= LAST_SLOT && nWanted != 0 && nFound == -1; n++) {
+            if (m_equipment.m_items[n] != nullptr && m_equipment.m_items[n]->GetItemType() == nWanted) {
+                nFound = static_cast<SHORT>(n);
+            }
+        }
+    }
+    pItem->Release();
+    return nFound;
+}
+
+BOOL CGameSprite::IsLauncherAvailable(const BYTE* pAbility, CItem* pLauncher)
+{
+    if (pAbility == nullptr) {
+        return FALSE;
+    }
+    const BYTE nRequirement = LauncherRequirement(pAbility);
+    const WORD nWanted = LauncherItemType(nRequirement);
+    if (pLauncher != nullptr) {
+        return nWanted != 0 && pLauncher->GetItemType() == nWanted;
+    }
+    if (nRequirement == 0) {
+        return TRUE;
+    }
+    for (INT n = FIRST_WEAPON; n <= LAST_SLOT && nWanted != 0; n++) {
+        if (m_equipment.m_items[n] != nullptr && m_equipment.m_items[n]->GetItemType() == nWanted) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// ---- quick buttons -------------------------------------------------------------------------------
+
+void CGameSprite::GetQuickWeapon(BYTE n, CButtonData* pOut)
 {
     if (pOut == nullptr) {
         return;
     }
-    pOut->m_icon = CResRef("NOICON");
-    pOut->m_count = 0;
-    pOut->m_abilityId.m_kind = CAbilityId::KIND_ITEM;
-    pOut->m_abilityId.m_slot = static_cast<SHORT>(SLOT_FIST);
-    pOut->m_abilityId.m_ability = 1;
-    pOut->m_abilityId.m_tooltip = static_cast<STRREF>(-1);
-    const INT nSlot = m_nLastSelectedWeapon;
-    CItem* pItem = nSlot < SLOT_COUNT ? m_equipment.m_items[nSlot] : nullptr;
-    if (pItem != nullptr && m_nLastSelectedWeaponAbility < pItem->GetAbilityCount() && pItem->Demand()) {
-        pOut->m_icon = pItem->GetAbility(m_nLastSelectedWeaponAbility).GetUseIcon();
-        pItem->Release();
-        pOut->m_abilityId.m_slot = static_cast<SHORT>(nSlot);
-        pOut->m_abilityId.m_ability = static_cast<SHORT>(m_nLastSelectedWeaponAbility);
+    if (n >= NUM_QUICK_WEAPONS) {
+        CString sLine;
+        sLine.Format(
+            "CGameSprite %ld: there is no quick weapon %d", static_cast<long>(m_id), static_cast<int>(n));
+        LogButtonLine(sLine);
+        return;
+    }
+    if (m_equipment.m_items[SLOT_EXTRA_WEAPON] != nullptr) {
+        CButtonDataList* pList = GetItemAbilityList(SLOT_EXTRA_WEAPON, LOCATION_WEAPON, 0);
+        const BOOL bFound = !pList->IsEmpty();
+        if (bFound) {
+            *pOut = *static_cast<CButtonData*>(pList->GetHead());
+        }
+        delete pList;
+        if (bFound) {
+            return;
+        }
+    }
+    *pOut = m_quickWeapons[n];
+    if (pOut->m_abilityId.m_slot != -1) {
+        return;
+    }
+    CButtonDataList* pFist = GetItemAbilityList(SLOT_FIST, LOCATION_WEAPON, 0);
+    if (!pFist->IsEmpty()) {
+        *pOut = *static_cast<CButtonData*>(pFist->GetHead());
+        m_quickWeapons[n] = *pOut;
+    }
+    delete pFist;
+}
+
+void CGameSprite::RefreshQuickSlots(
+    const CAbilityId* pId, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty)
+{
+    if (pId == nullptr) {
+        return;
+    }
+    if (!m_bGlobal) {
+        COmnGame* pGame = ButtonGame();
+        if (pGame == nullptr
+            || pGame->m_lstAllies.Find(reinterpret_cast<void*>(static_cast<intptr_t>(m_id))) == nullptr) {
+            return;
+        }
+    }
+    for (CButtonData& button : m_quickWeapons) {
+        if (button.m_abilityId.IsSameAbility(*pId)) {
+            button.m_count = AddCount(button.m_count, nDelta);
+            if (button.m_count < 1 || bClear) {
+                button = CButtonData();
+            }
+            break;
+        }
+    }
+    for (CButtonData& button : m_quickSpells) {
+        if (button.m_abilityId.IsSameAbility(*pId)) {
+            button.m_count = AddCount(button.m_count, nDelta);
+            if (bClear || (button.m_count < 1 && bClearSpellWhenEmpty)) {
+                button = CButtonData();
+            }
+        }
+    }
+    for (CButtonData& button : m_quickItems) {
+        if (button.m_abilityId.IsSameAbility(*pId)) {
+            button.m_count = AddCount(button.m_count, nDelta);
+            if (button.m_count < 1 || bClear) {
+                button = CButtonData();
+            }
+            break;
+        }
     }
 }
 
-void CGameSprite::UpdateQuickItemCount(BYTE n)
+void CGameSprite::RefreshQuickSlots(BYTE nType, SHORT nSlot, SHORT nAbility, SHORT nCount, BOOL bClear)
 {
-    CStandInLog::Add("CGameSprite::UpdateQuickItemCount %ld %d", static_cast<long>(m_id), static_cast<int>(n));
+    CAbilityId id;
+    id.m_kind = static_cast<SHORT>(nType);
+    id.m_slot = nSlot;
+    id.m_ability = nAbility;
+    RefreshQuickSlots(&id, nCount, bClear, FALSE);
+}
+
+void CGameSprite::RefreshQuickSlots(
+    const CResRef& spell, SHORT nDelta, BOOL bClear, BOOL bClearSpellWhenEmpty)
+{
+    CAbilityId id;
+    id.m_kind = CAbilityId::KIND_SPELL;
+    id.m_spellResRef = spell;
+    RefreshQuickSlots(&id, nDelta, bClear, bClearSpellWhenEmpty);
+}
+
+void CGameSprite::UpdateQuickItemName(BYTE n)
+{
+    if (n >= NUM_QUICK_ITEMS) {
+        return;
+    }
+    CButtonData& button = m_quickItems[n];
+    const SHORT nSlot = button.m_abilityId.m_slot;
+    if (nSlot < 0 || nSlot > LAST_SLOT || m_equipment.m_items[nSlot] == nullptr) {
+        return;
+    }
+    button.m_name = m_equipment.m_items[nSlot]->GetNameStrRef();
+    button.m_abilityId.m_tooltip = button.m_name;
+}
+
+void CGameSprite::ClearQuickSpell(const CString& sSpell, BOOL bPartial)
+{
+    COmnGame* pGame = ButtonGame();
+    if (pGame == nullptr || pGame->m_group.GetCount() != 1 || m_groupPosition == nullptr) {
+        return;
+    }
+    BOOL bLastMatched = FALSE;
+    for (INT k = 0; k < NUM_QUICK_SPELLS; k++) {
+        const CString sName = m_quickSpells[k].m_abilityId.m_spellResRef.GetResRefStr();
+        const BOOL bMatch = bPartial ? sName.Find(static_cast<const char*>(sSpell)) >= 0 : sName == sSpell;
+        if (bMatch) {
+            m_quickSpells[k] = CButtonData();
+        }
+        bLastMatched = bMatch;
+    }
+    // Only a match on the last quick spell refreshes the bar.
+    if (pGame->GetWorldTimer().m_active.load() && bLastMatched) {
+        UpdateButtonArray(COmnButtonArray::STATE_QUICK_SPELL_CHOICE);
+    }
+}
+
+// ---- services of later work kept with the buttons -------------------------------------------------
+// TEMPORARY (a later issue: rest healing and small creature services): the rest's spell services
+// answer as a creature without healing spells. TEMPORARY (the creature-completion issue: selection,
+// hover and tooltip): the bar's refresh for a creature that changed. TEMPORARY (a later issue:
+// creature action handlers): the switch to a ranged weapon is recorded.
+
+INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/)
+{
+    return 0;
+}
+
+BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFirstRound*/)
+{
+    return FALSE;
 }
 
 CCreatureFileKnownSpell* CGameSprite::GetKnownSpellInnate(INT nLevel, INT nIndex)
 {
-    if (nLevel < 0 || nLevel >= INNATE_LEVELS || nIndex < 0 || nIndex >= m_knownSpellsInnate[nLevel].GetCount()) {
+    if (nLevel < 0 || nLevel >= INNATE_LEVELS || nIndex < 0
+        || nIndex >= m_knownSpellsInnate[nLevel].GetCount()) {
         return nullptr;
     }
     POSITION pos = m_knownSpellsInnate[nLevel].FindIndex(nIndex);
-    return pos != nullptr ? static_cast<CCreatureFileKnownSpell*>(m_knownSpellsInnate[nLevel].GetAt(pos)) : nullptr;
-}
-
-void CGameSprite::UseQuickWeapon(BYTE k, BOOL bNoAct)
-{
-    CStandInLog::Add("CGameSprite::UseQuickWeapon %ld %d %d", static_cast<long>(m_id), static_cast<int>(k),
-        bNoAct ? 1 : 0);
-}
-
-void CGameSprite::UseQuickSpell(BYTE k, BOOL bNoAct)
-{
-    CStandInLog::Add("CGameSprite::UseQuickSpell %ld %d %d", static_cast<long>(m_id), static_cast<int>(k),
-        bNoAct ? 1 : 0);
-}
-
-void CGameSprite::UseQuickItem(BYTE k, BOOL bNoAct)
-{
-    CStandInLog::Add("CGameSprite::UseQuickItem %ld %d %d", static_cast<long>(m_id), static_cast<int>(k),
-        bNoAct ? 1 : 0);
-}
-
-void CGameSprite::UseItemButton(const CButtonData& button, BOOL bNoAct)
-{
-    CStandInLog::Add("CGameSprite::UseItemButton %ld %d %d %d", static_cast<long>(m_id),
-        static_cast<int>(button.m_abilityId.m_slot), static_cast<int>(button.m_abilityId.m_ability), bNoAct ? 1 : 0);
-}
-
-void CGameSprite::UseSpellButton(const CButtonData& button, BOOL bNoAct)
-{
-    CStandInLog::Add("CGameSprite::UseSpellButton %ld %s %d", static_cast<long>(m_id),
-        static_cast<const char*>(button.m_abilityId.m_spellResRef.GetResRefStr()), bNoAct ? 1 : 0);
-}
-
-void CGameSprite::UseSpecialButton(const CButtonData& button, BOOL bNoAct)
-{
-    CStandInLog::Add("CGameSprite::UseSpecialButton %ld %s %d", static_cast<long>(m_id),
-        static_cast<const char*>(button.m_abilityId.m_spellResRef.GetResRefStr()), bNoAct ? 1 : 0);
-}
-
-void CGameSprite::UseSpellHotKey(const CResRef& spell)
-{
-    CStandInLog::Add("CGameSprite::UseSpellHotKey %ld %s", static_cast<long>(m_id),
-        static_cast<const char*>(spell.GetResRefStr()));
+    return pos != nullptr ? static_cast<CCreatureFileKnownSpell*>(m_knownSpellsInnate[nLevel].GetAt(pos))
+                          : nullptr;
 }
 
 void CGameSprite::EquipRangedWeapon()
@@ -246,7 +765,8 @@ void RefreshBarFor(LONG id, INT nState)
     }
     COmnButtonArray& bar = pGame->m_cButtonArray;
     const INT nBar = bar.m_nState;
-    const BOOL bChoice = (nBar >= COmnButtonArray::STATE_WEAPON_CHOICE && nBar <= COmnButtonArray::STATE_INNATE_CHOICE)
+    const BOOL bChoice
+        = (nBar >= COmnButtonArray::STATE_WEAPON_CHOICE && nBar <= COmnButtonArray::STATE_INNATE_CHOICE)
         || nBar == COmnButtonArray::STATE_EFFECT_SPELL_CHOICE;
     if (nState >= 0 && (nState == 255 ? bChoice : nBar == nState)) {
         bar.ResetState();
@@ -265,6 +785,7 @@ void CGameSprite::UpdateButtonArray()
 
 void CGameSprite::UpdateButtonArray(BYTE nState)
 {
-    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
+    CStandInLog::Add(
+        "CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
     RefreshBarFor(m_id, nState);
 }

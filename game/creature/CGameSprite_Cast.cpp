@@ -174,13 +174,6 @@ void CGameSprite::DepleteMemorizedSpells(SHORT nLevel, const CResRef& except, BO
     }
 }
 
-void CGameSprite::RefreshQuickSlots(const CResRef& spell, SHORT nDelta, BOOL bClearEmpty, BOOL bArg)
-{
-    CStandInLog::Add("CGameSprite::RefreshQuickSlots %ld %s %d %d %d", static_cast<long>(m_id),
-        static_cast<const char*>(spell.GetResRefStr()), static_cast<int>(nDelta),
-        static_cast<int>(bClearEmpty), static_cast<int>(bArg));
-}
-
 // ---- the steps both casts share, as file-local helpers on the creature ----
 
 namespace {

@@ -1,5 +1,5 @@
 // CGameSprite: the item services that later work builds in full. TEMPORARY (the creature-completion
-// issue: the action bar, quick slots and the equipping of one slot; a later issue: creature action
+// issue: the equipping of one slot; a later issue: creature action
 // handlers II: dropping items and the ground pile); see the header's "item services of later
 // work" block.
 #include "CGameSprite.h"
@@ -14,29 +14,8 @@ namespace {
 constexpr DWORD ITM_FLAG_FIXED = 0x01;
 constexpr DWORD ITM_FLAG_DROPPABLE = 0x04;
 constexpr DWORD ITEM_FLAG_UNDROPPABLE = 0x08;
-constexpr BYTE ABILITY_TYPE_ITEM = 2;
 
 } // namespace
-
-void CGameSprite::RefreshQuickSlots(BYTE nType, SHORT nSlot, SHORT nAbility, SHORT nCount, BOOL bClear)
-{
-    CStandInLog::Add("CGameSprite::RefreshQuickSlots %ld %d %d %d %d %d", static_cast<long>(m_id),
-        static_cast<int>(nType), static_cast<int>(nSlot), static_cast<int>(nAbility), static_cast<int>(nCount),
-        static_cast<int>(bClear));
-    if (nType != ABILITY_TYPE_ITEM || !bClear) {
-        return;
-    }
-    for (CButtonData& button : m_quickWeapons) {
-        if (button.m_abilityId.m_slot == nSlot && button.m_abilityId.m_ability == nAbility) {
-            button = CButtonData();
-        }
-    }
-    for (CButtonData& button : m_quickItems) {
-        if (button.m_abilityId.m_slot == nSlot && button.m_abilityId.m_ability == nAbility) {
-            button = CButtonData();
-        }
-    }
-}
 
 void CGameSprite::EquipSlot(SHORT nSlot)
 {
@@ -53,8 +32,6 @@ void CGameSprite::UnequipSlot(SHORT nSlot)
     }
     m_equipment.m_items[nSlot]->Unequip(this, nSlot, TRUE, FALSE);
 }
-
-SHORT CGameSprite::GetLauncherSlot(SHORT /*nSlot*/, SHORT /*nAbility*/) { return -1; }
 
 SHORT CGameSprite::DropItem(SHORT nSlot)
 {

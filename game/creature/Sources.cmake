@@ -11,6 +11,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_AreaActor.cpp
   creature/CGameSprite_Attack.cpp
   creature/CGameSprite_Buttons.cpp
+  creature/CGameSprite_Orders.cpp
   creature/CGameSprite_Cast.cpp
   creature/CGameSprite_CharGenServices.cpp
   creature/CGameSprite_Click.cpp

@@ -191,7 +191,7 @@ void CRuleTables::GiveExpansionStartEquipment(CGameSprite* pSprite, BOOL bCommon
                 if (nSlot == CGameSprite::SLOT_WEAPON) {
                     pSprite->SelectWeaponAbility(CGameSprite::SLOT_WEAPON, 0, TRUE, TRUE);
                     CPtrList* pAbilities
-                        = pSprite->GetItemAbilityList(CGameSprite::SLOT_WEAPON, FALSE, FALSE);
+                        = pSprite->GetItemAbilityList(CGameSprite::SLOT_WEAPON, 1, 0);
                     if (pAbilities != nullptr) {
                         if (!pAbilities->IsEmpty()) {
                             pSprite->m_quickWeapons[0] = *static_cast<CButtonData*>(pAbilities->GetHead());

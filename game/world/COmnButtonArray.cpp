@@ -305,7 +305,7 @@ CButtonDataList* COmnButtonArray::GetChoiceList(INT nIndex, INT nKind, BOOL bAll
     CButtonDataList* pList = nullptr;
     switch (nKind) {
     case 1:
-        pList = pLeader->GetItemAbilityList(nIndex, 1, FALSE);
+        pList = pLeader->GetItemAbilityList(static_cast<SHORT>(nIndex), 1, -1);
         break;
     case 2:
         pList = pLeader->GetButtonDataList(2, FALSE);
@@ -313,7 +313,7 @@ CButtonDataList* COmnButtonArray::GetChoiceList(INT nIndex, INT nKind, BOOL bAll
     case 3: {
         COmnGame* pGame = ButtonArrayLeader::Game();
         const BOOL bMapping = pGame != nullptr && pGame->GetOptions().m_bStupidQuickItemStuff != 0;
-        pList = (!bMapping || bAll) ? pLeader->GetButtonDataList(3, FALSE) : pLeader->GetItemAbilityList(nIndex + 15, 3, FALSE);
+        pList = (!bMapping || bAll) ? pLeader->GetButtonDataList(3, FALSE) : pLeader->GetItemAbilityList(static_cast<SHORT>(nIndex + 15), 3, -1);
         break;
     }
     case 4:

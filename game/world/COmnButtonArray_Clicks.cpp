@@ -623,7 +623,7 @@ BOOL COmnButtonArray::OnRButtonPressed(INT nButton)
     CButtonDataList* pList = nullptr;
     if (nType < TYPE_QUICK_SPELL) {
         const INT k = nType - TYPE_QUICK_ITEM;
-        pList = pLeader->GetItemAbilityList(15 + k, 3, FALSE);
+        pList = pLeader->GetItemAbilityList(static_cast<SHORT>(15 + k), 3, -1);
         if (pList != nullptr && pList->GetCount() > 1) {
             m_nSelectedType = nType;
             m_nChoiceSlot = k;
@@ -641,7 +641,7 @@ BOOL COmnButtonArray::OnRButtonPressed(INT nButton)
         }
     } else {
         const INT k = nType - TYPE_QUICK_WEAPON;
-        pList = pLeader->GetItemAbilityList(35 + k, 1, FALSE);
+        pList = pLeader->GetItemAbilityList(static_cast<SHORT>(35 + k), 1, -1);
         if (pList != nullptr && pList->GetCount() > 1) {
             m_nSelectedType = nType;
             m_nChoiceSlot = k;

@@ -175,7 +175,7 @@ BYTE COmnButtonArray::GetQuickSlotData(BYTE n, CButtonData* pOut, INT nKind)
         *pOut = pLeader->m_quickSpells[n];
         break;
     case 3:
-        pLeader->UpdateQuickItemCount(n);
+        pLeader->UpdateQuickItemName(n);
         *pOut = pLeader->m_quickItems[n];
         break;
     default:
@@ -372,7 +372,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         if (pLeader != nullptr) {
             if (nType < TYPE_QUICK_SPELL) {
                 k = nType - TYPE_QUICK_ITEM;
-                pLeader->UpdateQuickItemCount(static_cast<BYTE>(k));
+                pLeader->UpdateQuickItemName(static_cast<BYTE>(k));
                 record = pLeader->m_quickItems[k];
             } else if (nType < TYPE_QUICK_WEAPON) {
                 k = nType - TYPE_QUICK_SPELL;

@@ -66,6 +66,7 @@ SItmFile Item(const std::string& sName)
         item.nWeight = 4;
         SItmAbility melee;
         melee.nType = 1;
+        melee.nLocation = 1;
         melee.nDamageDiceCount = 1;
         melee.nDamageDiceSize = 8;
         melee.aAttackPercent = { 40, 30, 30 };

@@ -196,6 +196,9 @@ TEST_F(CGameEffectItemsTest, ATimedCreatedItemGoesWhenTheTimeIsUpAndAPermanentOn
     EXPECT_EQ(Handed(c, 123)[0].block.m_resource, CResRef("ZZDROP"));
     Give(c, 20, "ZZDROP");
     Give(c, 25, "ZZDROP");
+    // The quick item of that slot (quick slots follow the uses of global creatures).
+    c.m_bGlobal = 1;
+    c.m_quickItems[0].m_abilityId.m_kind = CAbilityId::KIND_ITEM;
     c.m_quickItems[0].m_abilityId.m_slot = 20;
     c.m_quickItems[0].m_abilityId.m_ability = 0;
     c.RebuildDerivedStats();

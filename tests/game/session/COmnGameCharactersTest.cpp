@@ -245,7 +245,9 @@ TEST_F(COmnGameCharactersTest, AnEmptyBiographyAVersionOneFileAndTheQuickSlots)
     EXPECT_EQ(pImported->m_quickWeapons[0].m_abilityId.m_slot, -1);
     EXPECT_EQ(pImported->m_quickWeapons[1].m_abilityId.m_slot, -1);
     EXPECT_EQ(pImported->m_quickItems[0].m_abilityId.m_slot, -1);
-    EXPECT_TRUE(pImported->m_quickSpells[0].m_abilityId.m_spellResRef == CResRef("ZZSPELL"));
+    // The record's quick spell names a spell the data set lacks: the button stays empty.
+    EXPECT_EQ(pImported->m_quickSpells[0].m_abilityId.m_kind, CAbilityId::KIND_NONE);
+    EXPECT_TRUE(pImported->m_aFillSpellCalls.size() >= 1 && pImported->m_aFillSpellCalls[0] == CResRef("ZZSPELL"));
     // No BIO file of that name: no biography.
     EXPECT_EQ(pImported->m_baseStats.m_soundSet[74], static_cast<STRREF>(-1));
     m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BarSpellFiles.h"
 #include "../area/AreaPointerFixture.h"
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         AreaPointerFixture::SetUp();
+        BarSpellFiles::Add(m_shell, *m_pApp);
         m_pGame->m_group.RemoveAll();
         CUIPanel* pPanel = AddPanel(*m_pWorld, COmnButtonArray::PANEL_ACTION_BAR, 0, 500, 800, 100);
         for (DWORD n = 0; n < 12; n++) {
@@ -189,8 +191,8 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
     EXPECT_EQ(Bar().m_nSavedState, 3);
     CStandInLog::Clear();
     EXPECT_TRUE(Bar().OnLButtonPressed(3));
-    EXPECT_EQ(Calls({ "CGameSprite::UseSpellButton" }),
-        (std::vector<std::string> { "CGameSprite::UseSpellButton " + std::to_string(pA->GetId()) + " SPPR002 0" }));
+    // The spell's button is the creature's current button.
+    EXPECT_EQ(pA->m_currentButton.m_abilityId.m_spellResRef, CResRef("SPPR002"));
     EXPECT_EQ(Bar().m_nState, 3);
     EXPECT_EQ(Bar().m_pChoiceList, nullptr);
 
@@ -341,13 +343,12 @@ TEST_F(COmnButtonArrayTest, ClicksGiveOrders)
     CStandInLog::Clear();
     EXPECT_TRUE(Bar().OnLButtonPressed(5));
     EXPECT_EQ(Bar().m_nSelectedType, 100);
-    EXPECT_TRUE(Calls({ "CGameSprite::UseQuick" }).empty());
+    EXPECT_NE(pA->m_currentButton.m_icon, CResRef("SPPR000"));
     // With a copy the spell is used.
     pA->m_quickSpells[0].m_count = 1;
     Bar().RefreshState();
     EXPECT_TRUE(Bar().OnLButtonPressed(5));
-    EXPECT_EQ(Calls({ "CGameSprite::UseQuick" }),
-        (std::vector<std::string> { "CGameSprite::UseQuickSpell " + std::to_string(pA->GetId()) + " 0 0" }));
+    EXPECT_EQ(pA->m_currentButton.m_icon, CResRef("SPPR000"));
 
     // A right click on a quick weapon holding a single ability refreshes only.
     Bar().OnRButtonPressed(1);

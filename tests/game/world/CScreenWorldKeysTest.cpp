@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BarSpellFiles.h"
 #include "../area/AreaPointerFixture.h"
 #include "CAIGroup.h"
 #include "CCreatureFileMemorizedSpell.h"
@@ -49,6 +50,7 @@ protected:
     void SetUp() override
     {
         AreaPointerFixture::SetUp();
+        BarSpellFiles::Add(m_shell, *m_pApp);
         m_pGame->m_group.RemoveAll();
         m_pGame->m_bGameLoaded = TRUE;
         m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
@@ -549,18 +551,21 @@ TEST_F(CScreenWorldKeysTest, BarKeysAndEscape)
     // A left press uses the quick weapon; a right press (of a weapon with one ability) only
     // ends the modal action.
     const std::string sId = std::to_string(pLeader->GetId());
+    // The use of a quick weapon starts by forgetting the game's pending target (state -1).
     CStandInLog::Clear();
+    m_pGame->m_nPendingTargetState = 7;
     Press({ VK_F3 });
-    EXPECT_EQ(Logged("CGameSprite::UseQuickWeapon " + sId + " 1"), 1);
+    EXPECT_EQ(m_pGame->m_nPendingTargetState, -1);
     CStandInLog::Clear();
+    m_pGame->m_nPendingTargetState = 7;
     Press({ VK_F3 }, FALSE, TRUE);
-    EXPECT_EQ(Logged("CGameSprite::UseQuickWeapon"), 0);
+    EXPECT_EQ(m_pGame->m_nPendingTargetState, 7);
     EXPECT_EQ(Logged("CGameSprite::SetModalState " + sId + " 0 0"), 1);
     m_pWorld->m_cUIManager.GetPanel(CScreenWorld::PANEL_BOTTOM_BAR)->SetActive(FALSE);
     CStandInLog::Clear();
     Press({ VK_F3 });
     Press({ VK_F3 }, FALSE, TRUE);
-    EXPECT_EQ(Logged("CGameSprite::UseQuickWeapon"), 0);
+    EXPECT_EQ(m_pGame->m_nPendingTargetState, 7);
     EXPECT_EQ(Logged("CGameSprite::SetModalState"), 0);
     EXPECT_EQ(bar.m_nState, 1);
     m_pWorld->m_cUIManager.GetPanel(CScreenWorld::PANEL_BOTTOM_BAR)->SetActive(TRUE);
@@ -606,12 +611,13 @@ TEST_F(CScreenWorldKeysTest, KeyMapBarEntries)
         INT nState;
         INT nSelected;
     } aCases[] = {
-        { "spell key of a mage", 1, TRUE, 'Z', FALSE, "CGameSprite::UseSpellHotKey %ld SPWI101", 1, 100 },
+        // The mage's spell picks a creature: the cast button stays lit while the game targets.
+        { "spell key of a mage", 1, TRUE, 'Z', FALSE, "", 1, COmnButtonArray::TYPE_CAST_SPELL },
         { "spell key of a fighter", 2, FALSE, 'Z', FALSE, "", 2, 100 },
         { "cast spell of a mage", 1, TRUE, 'K', FALSE, "", COmnButtonArray::STATE_SPELL_CHOICE, 3 },
         { "cast spell of a fighter", 2, FALSE, 'K', FALSE, "", 2, 100 },
         { "ability without the special button", 1, TRUE, 'Y', FALSE, "", 1, 100 },
-        { "weapon slot", 2, FALSE, 'W', FALSE, "CGameSprite::UseQuickWeapon %ld 1", 2, 100 },
+        { "weapon slot", 2, FALSE, 'W', FALSE, "", 2, 100 },
         { "weapon slot with Shift", 2, FALSE, 'W', TRUE, "CGameSprite::SetModalState %ld 0 0", 2, 100 },
     };
     for (const auto& c : aCases) {
@@ -625,13 +631,18 @@ TEST_F(CScreenWorldKeysTest, KeyMapBarEntries)
         }
         m_pGame->m_cButtonArray.RefreshState();
         CStandInLog::Clear();
+        m_pGame->m_nPendingTargetState = 7;
         Press({ c.nKey }, FALSE, c.bShift);
+        // The spell key readies the spell (its button); the weapon slot uses quick weapon 1,
+        // which first forgets the pending target.
+        EXPECT_EQ(pLeader->m_currentButton.m_abilityId.m_spellResRef == CResRef("SPWI101"),
+            c.nKey == 'Z' && c.bSpell);
+        EXPECT_EQ(m_pGame->m_nPendingTargetState, c.nKey == 'W' && !c.bShift ? -1 : 7);
         if (!c.sLogged.empty()) {
             CString sLine;
             sLine.Format(c.sLogged.c_str(), static_cast<long>(pLeader->GetId()));
             EXPECT_EQ(Logged(std::string(sLine)), 1);
         }
-        EXPECT_EQ(Logged("CGameSprite::UseSpellHotKey"), c.nKey == 'Z' && c.bSpell ? 1 : 0);
         EXPECT_EQ(Logged("CGameSprite::SetModalState " + std::to_string(pLeader->GetId()) + " 0 1"),
             c.nKey == 'Z' && c.bSpell ? 1 : 0);
         EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, c.nState);
