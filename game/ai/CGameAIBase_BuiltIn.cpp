@@ -16,7 +16,17 @@
 #include "CMessageCutSceneMode.h"
 #include "CMessageExploreArea.h"
 #include "CMessageMoveGlobal.h"
+#include "CMessagePlaySoundSetLine.h"
 #include "CMessageSaveGame.h"
+#include "CMessageSetAreaValue.h"
+#include "CMessageSetObjectEnabled.h"
+#include "CMessageSetStat.h"
+#include "CMessageSetWorldFlagA.h"
+#include "CMessageSetWorldFlagB.h"
+#include "CMessageSetWorldFlagC.h"
+#include "CMessageSetWorldFlagD.h"
+#include "CMessageSpecialMode.h"
+#include "CMessageUpdateGlobalCreatureList.h"
 #include "CMessageScreenShake.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSpriteUpdate.h"
@@ -24,6 +34,8 @@
 #include "CPathSearch.h"
 #include "CRuleTables.h"
 #include "CScreenWorld.h"
+#include "CSoundMixer.h"
+#include "CTessel.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "SessionServices.h"
@@ -45,6 +57,14 @@ constexpr DWORD TICKS_PER_HOUR = 4500;
 // The trigger a creature near a region's trigger point delivers to it, and how near it must be.
 constexpr SHORT TRIGGER_REGION_CLICKED = 214;
 constexpr LONG REGION_CELLS = 2;
+// Effect opcodes of the calm and experience actions, and the experience feedback.
+constexpr WORD OPCODE_CALM = 4;
+constexpr WORD OPCODE_XP = 104;
+constexpr WORD FEEDBACK_XP = 50;
+// The rain of action 344: its weather type, tint and level.
+constexpr BYTE WEATHER_RAIN = 1;
+constexpr COLORREF RAIN_TINT = 0xFFFFFF;
+constexpr INT RAIN_LEVEL = 8;
 // The expansion's save slots replace the first three.
 constexpr BYTE EXPANSION_SLOT_OFFSET = 3;
 // The auto-pause reason of action 218.
@@ -280,6 +300,55 @@ BOOL CGameAIBase::ExecuteBuiltInAction(SHORT nActionId, SHORT& nResult)
         }
     }
 
+    case 230:
+        pGame->RestParty(255, TRUE, 0, TRUE, 0);
+        return TRUE;
+    case 299:
+        SessionServices::SendGameMessage(new CMessageSetWorldFlagA(n, m_id, m_id));
+        return TRUE;
+    case 300:
+        SessionServices::SendGameMessage(new CMessageSetWorldFlagB(n, m_id, m_id));
+        return TRUE;
+    case 312:
+        SessionServices::SendGameMessage(new CMessageSetWorldFlagC(n, m_id, m_id));
+        return TRUE;
+    case 313:
+        SessionServices::SendGameMessage(new CMessageSetWorldFlagD(n, m_id, m_id));
+        return TRUE;
+    case 314:
+    case 315:
+        SessionServices::SendGameMessage(new CMessageSetAreaValue(m_pArea != nullptr ? m_pArea->m_resRef.GetResRefStr()
+                                                                                    : CString(),
+            static_cast<BYTE>(n), nActionId == 314 ? 1 : 0, m_id, m_id));
+        return TRUE;
+    case 317:
+        if (g_pTessel != nullptr) {
+            g_pTessel->cSoundMixer.StartSong(n, 3, FALSE);
+        }
+        return TRUE;
+    case 338:
+        SessionServices::SendGameMessage(new CMessageSpecialMode(n, m_id, m_id));
+        return TRUE;
+    case 343:
+        pGame->StartExpansion(FALSE, FALSE, -1);
+        return TRUE;
+    case 344: {
+        // Rain over the master area.
+        CScreenWorld* pWorld = BuiltInWorld();
+        if (pWorld != nullptr) {
+            pWorld->m_weather.SetWeather(pGame->m_pGameAreaMaster,
+                static_cast<DWORD>(pGame->m_worldTime.m_gameTime.load(std::memory_order_relaxed)), WEATHER_RAIN);
+        }
+        if (pGame->m_pGameAreaMaster != nullptr) {
+            pGame->m_pGameAreaMaster->m_cOmnara.SetCurrentWeather(RAIN_TINT, WEATHER_RAIN, RAIN_LEVEL, 0);
+        }
+        return TRUE;
+    }
+    case 216:
+    case 217:
+        SessionServices::SendGameMessage(new CMessageUpdateGlobalCreatureList(nActionId == 216 ? 1 : 0, m_id, m_id));
+        return TRUE;
+
     // ---- tokens ----
     case 247: {
         CString sText;
@@ -348,7 +417,50 @@ BOOL CGameAIBase::ExecuteBuiltInAction(SHORT nActionId, SHORT& nResult)
         });
         return TRUE;
 
+    case 125:
+        withCreature([&](CGameSprite* pSprite) {
+            if (pGame->GetCharacterPortraitNum(pSprite->GetId()) == -1) {
+                SessionServices::SendGameMessage(new CMessageSetObjectEnabled(0, m_id, pSprite->GetId()));
+            }
+        });
+        return TRUE;
+    case 126:
+        withCreature([&](CGameSprite* pSprite) {
+            SessionServices::SendGameMessage(new CMessageSetObjectEnabled(1, m_id, pSprite->GetId()));
+        });
+        return TRUE;
+    case 132:
+    case 271:
+        withCreature([&](CGameSprite* pSprite) {
+            SessionServices::SendGameMessage(
+                new CMessagePlaySoundSetLine(n, nActionId == 271 ? 1 : 0, m_id, pSprite->GetId()));
+        });
+        return TRUE;
+    case 241:
+        withCreature([&](CGameSprite* pSprite) { SendEffect(*this, pSprite->GetId(), OPCODE_CALM, 0, 0, TRUE); });
+        return TRUE;
+    case 259:
+        withCreature([&](CGameSprite* pSprite) {
+            SendEffect(*this, pSprite->GetId(), OPCODE_XP, n, 0, FALSE);
+            pSprite->FeedBack(FEEDBACK_XP, n, 0, 0, -1, 0, CString(""));
+        });
+        return TRUE;
+    case 320:
+        withCreature([&](CGameSprite* pSprite) {
+            SessionServices::SendGameMessage(new CMessageSetStat(
+                n, static_cast<BYTE>(m_curAction.m_specificID2), m_id, pSprite->GetId()));
+        });
+        nResult = ACTION_FAILED;
+        return TRUE;
+
     // ---- other targets ----
+    case 301:
+    case 316:
+        // A static object or a sound object switched on or off.
+        withTarget(nActionId == 301 ? TYPE_STATIC : TYPE_SOUND, [&](CGameObject* pTarget) {
+            SessionServices::SendGameMessage(new CMessageSetObjectEnabled(n, m_id, pTarget->GetId()));
+        });
+        return TRUE;
     case 329:
         // A creature more than two cells from the region's trigger point does nothing.
         withTarget(TYPE_TRIGGER, [&](CGameObject* pTarget) {

@@ -14,10 +14,22 @@
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CVariable.h"
+#include "TsAssert.h"
 
 using namespace StatusFamily;
 
 namespace {
+
+std::vector<std::string>& Warnings()
+{
+    static std::vector<std::string> s_aWarnings;
+    return s_aWarnings;
+}
+
+void RecordWarning(int /*nLine*/, const char* /*szFile*/, const char* /*szExpression*/, const char* szMessage)
+{
+    Warnings().push_back(szMessage != nullptr ? szMessage : "");
+}
 
 class CGameAIBaseBuiltInTest : public CBed {
 protected:
@@ -110,8 +122,13 @@ TEST_F(CGameAIBaseBuiltInTest, TokensAndNames)
     ASSERT_TRUE(tlk.LookupToken("EMPTY", sValue));
     EXPECT_EQ(sValue, CString("0")) << "a missing variable gives 0";
 
-    // 185: an area not listed in the master-area table fails.
+    // 185: an area not listed in the master-area table fails with a warning.
+    Warnings().clear();
+    SetWarningRecorder(&RecordWarning);
     EXPECT_EQ(Run(m_pDoor, Action(185, 0, nullptr, "ZZNONE")), -2);
+    SetWarningRecorder(nullptr);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0], "ZZNONE: That's no master area, that's my wife!");
     // 310 with an empty name fails.
     EXPECT_EQ(Run(m_pDoor, Action(310, 0, nullptr, "", "ZZCRTB")), -2);
     EXPECT_EQ(Run(m_pDoor, Action(310, 0, nullptr, "PELL", "")), -2);
