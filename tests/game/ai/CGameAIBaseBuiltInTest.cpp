@@ -54,7 +54,7 @@ protected:
         pObject->SetCurrAction(action);
         return pObject->ExecuteAction();
     }
-    static CAIAction Action(SHORT nId, LONG n = 0, const CGameObject* pTarget = nullptr, const char* sz1 = "",
+    static CAIAction Action(SHORT nId, LONG n = 0, CGameObject* pTarget = nullptr, const char* sz1 = "",
         const char* sz2 = "")
     {
         CAIAction action(nId);
@@ -65,6 +65,17 @@ protected:
             action.m_target = Named(pTarget);
         }
         return action;
+    }
+
+    // The first queued message of a class, or NULL.
+    template <class T> const T* First()
+    {
+        for (const auto& pMessage : Messages()) {
+            if (const T* p = dynamic_cast<const T*>(pMessage.get())) {
+                return p;
+            }
+        }
+        return nullptr;
     }
 
     template <class T> INT CountSent()
@@ -101,7 +112,7 @@ TEST_F(CGameAIBaseBuiltInTest, ReputationClockAndSaves)
     CAIAction save = Action(190, 1);
     EXPECT_EQ(Run(m_pDoor, save), -1);
     ASSERT_EQ(CountSent<CMessageSaveGame>(), 1);
-    EXPECT_EQ(static_cast<const CMessageSaveGame*>(Messages().front().get())->m_nSlot, 4);
+    EXPECT_EQ(First<CMessageSaveGame>()->m_nSlot, 4);
     EXPECT_EQ(m_pDoor->m_curAction.m_specificID, 4);
     Messages().clear();
     Game().m_bExpansion = 0;
@@ -143,7 +154,7 @@ TEST_F(CGameAIBaseBuiltInTest, ActionsOnATargetCreature)
     m_pTarget->GetActiveStats()->m_generalState &= ~CDerivedStats::STATE_DEAD;
     EXPECT_EQ(Run(m_pDoor, Action(131, 0, m_pTarget)), -1);
     ASSERT_EQ(CountSent<CMessageAddEffect>(), 1);
-    const auto* pAdd = static_cast<const CMessageAddEffect*>(Messages().front().get());
+    const auto* pAdd = First<CMessageAddEffect>();
     ASSERT_NE(pAdd->m_pEffect, nullptr);
     EXPECT_EQ(pAdd->m_pEffect->m_effectId, 13);
     EXPECT_EQ(pAdd->m_pEffect->m_param2, 4);
@@ -167,7 +178,7 @@ TEST_F(CGameAIBaseBuiltInTest, ActionsOnATargetCreature)
     damage.m_specificID2 = 0x10;
     EXPECT_EQ(Run(m_pDoor, damage), -1);
     ASSERT_EQ(CountSent<CMessageAddEffect>(), 1);
-    pAdd = static_cast<const CMessageAddEffect*>(Messages().front().get());
+    pAdd = First<CMessageAddEffect>();
     EXPECT_EQ(pAdd->m_pEffect->m_effectId, 12);
     EXPECT_EQ(pAdd->m_pEffect->m_param1, 10);
     Messages().clear();
@@ -188,7 +199,7 @@ TEST_F(CGameAIBaseBuiltInTest, ARegionIsReachedOnlyFromNearby)
     pRegion->m_ptUse = CPoint(100 + 2 * 16, 100);
     EXPECT_EQ(Run(m_pCreature, Action(329, 0, pRegion)), -1);
     ASSERT_EQ(CountSent<CMessageSetTrigger>(), 1);
-    EXPECT_EQ(static_cast<const CMessageSetTrigger*>(Messages().front().get())->m_trigger.m_triggerID, 214);
+    EXPECT_EQ(First<CMessageSetTrigger>()->m_trigger.m_triggerID, 214);
     Messages().clear();
 }
 

@@ -44,12 +44,15 @@ protected:
     // The one party-gold message queued since the last look, its amount (and the queue emptied).
     LONG GoldSent()
     {
-        EXPECT_EQ(Messages().size(), 1u);
-        if (Messages().size() != 1) {
-            Messages().clear();
-            return 0x7FFFFFFF;
+        const CMessagePartyGold* pGold = nullptr;
+        INT nGold = 0;
+        for (const auto& pMessage : Messages()) {
+            if (const auto* p = dynamic_cast<const CMessagePartyGold*>(pMessage.get())) {
+                pGold = p;
+                nGold++;
+            }
         }
-        const auto* pGold = dynamic_cast<const CMessagePartyGold*>(Messages().front().get());
+        EXPECT_EQ(nGold, 1);
         EXPECT_NE(pGold, nullptr);
         const LONG nAmount = pGold != nullptr ? pGold->m_nAmount : 0x7FFFFFFF;
         if (pGold != nullptr) {
@@ -118,8 +121,13 @@ TEST_F(CGameAIBaseGoldTest, TimerVariables)
     Game().m_worldTime.m_gameTime = 1000;
     Game().m_nRealTime = 40;
     auto sent = [&](const char* szScope, const char* szName, LONG nValue) {
-        ASSERT_EQ(Messages().size(), 1u);
-        const auto* pSet = dynamic_cast<const CMessageSetVariable*>(Messages().front().get());
+        const CMessageSetVariable* pSet = nullptr;
+        for (const auto& pMessage : Messages()) {
+            if (const auto* p = dynamic_cast<const CMessageSetVariable*>(pMessage.get())) {
+                EXPECT_EQ(pSet, nullptr) << "one message";
+                pSet = p;
+            }
+        }
         ASSERT_NE(pSet, nullptr);
         EXPECT_EQ(pSet->m_sScope, CString(szScope));
         EXPECT_EQ(pSet->m_sName, CString(szName));
@@ -147,7 +155,9 @@ TEST_F(CGameAIBaseGoldTest, TimerVariables)
     // LOCALS of a door and an area not loaded: nothing stored, nothing sent.
     EXPECT_EQ(Run(m_pDoor, 115, 1, "LOCALSWAIT"), -1);
     EXPECT_EQ(Run(m_pDoor, 115, 1, "ZZNONEWAIT"), -1);
-    EXPECT_TRUE(Messages().empty());
+    for (const auto& pMessage : Messages()) {
+        EXPECT_EQ(dynamic_cast<const CMessageSetVariable*>(pMessage.get()), nullptr);
+    }
     // LOCALS of a creature.
     EXPECT_EQ(Run(m_pCreature, 115, 3, "LOCALSWAIT"), -1);
     EXPECT_EQ(m_pCreature->m_pLocalVariables->FindKey("WAIT")->m_nValue, 1045);

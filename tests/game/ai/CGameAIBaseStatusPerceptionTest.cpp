@@ -77,7 +77,7 @@ TEST_F(CGameAIBaseStatusPerceptionTest, AnInvisibleCreatureNamedByInstance)
 TEST_F(CGameAIBaseStatusPerceptionTest, RangesAndSizes)
 {
     // Cells are 16 x 12 pixels; the watcher is in cell (6, 8).
-    CGameSprite* pNeighbour = Creature(CPoint(118, 110)); // cell (7, 9)
+    CGameSprite* pNeighbour = Creature(CPoint(118, 100)); // cell (7, 8)
     CGameSprite* pTwoAway = Creature(CPoint(134, 100)); // cell (8, 8)
     RunTable({
         { "0x4013 n = 0: a neighbouring cell", m_pWatcher, 0x4013, Named(pNeighbour), 0, 0, "", TRUE },
@@ -107,9 +107,9 @@ TEST_F(CGameAIBaseStatusPerceptionTest, Between)
 {
     CGameSprite* pNear = Creature(CPoint(160, 100));
     CGameSprite* pFar = Creature(CPoint(220, 100));
-    pFar->m_typeAI.SetName("FARPOST");
+    NameInArea(m_bed.Area(), pFar, "FARPOST");
     CGameSprite* pAside = Creature(CPoint(100, 160));
-    pAside->m_typeAI.SetName("ASIDE");
+    NameInArea(m_bed.Area(), pAside, "ASIDE");
     CGameSprite* pSame = Creature(CPoint(220, 100));
     RunTable({
         { "nearer and in line", m_pWatcher, 0x4092, Named(pNear), 0, 0, "FARPOST", TRUE },

@@ -15,6 +15,8 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CVariable.h"
+#include "CVariableHash.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
 
@@ -29,12 +31,28 @@ public:
     BOOL m_bSeesInvisible = TRUE;
 };
 
-// A specifier naming one object by instance.
-inline CAIObjectType Named(const CGameObject* pObject)
+// A specifier already resolved to one object: its AI type with its instance id (a missing object:
+// an id that names nothing).
+inline CAIObjectType Named(CGameObject* pObject)
 {
     CAIObjectType type(CAIObjectType::ANYONE);
+    if (pObject != nullptr) {
+        type = pObject->GetAIType();
+    }
     type.m_instanceId = pObject != nullptr ? pObject->GetId() : 0x7FFF0000;
     return type;
+}
+
+// Enters an object into its area's table of named objects.
+inline void NameInArea(CGameArea& area, CGameObject* pObject, const char* szName)
+{
+    pObject->GetAIType().SetName(szName);
+    CVariable record;
+    for (size_t n = 0; szName[n] != 0 && n < sizeof(record.m_name); n++) {
+        record.m_name[n] = szName[n];
+    }
+    record.m_nValue = pObject->GetId();
+    EXPECT_TRUE(area.m_namedObjects.AddKey(record));
 }
 
 // One row: who asks, the trigger, about whom, the answer.
