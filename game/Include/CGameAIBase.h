@@ -310,4 +310,42 @@ public:
     SHORT FireSpellPoint(const CResRef& spell, const CPoint& target, BOOL bCheckRange, STRREF strOutOfRange,
         const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
     // ---- end spell firing ----
+
+    // ---- creature, perception and party status triggers; built-in actions; gold and timers ----
+    // The status triggers on one creature's identity and statistics, on perception, position and
+    // areas, and on the party, items, equipment and doors. Each answers TRUE when the id belongs
+    // to its family, with the trigger's answer in bResult; FALSE for any other id. The trigger is
+    // copied first, so resolving its object never changes the script.
+    BOOL EvaluateCreatureStatus(const CAITrigger& trigger, BOOL& bResult);
+    BOOL EvaluatePerceptionStatus(const CAITrigger& trigger, BOOL& bResult);
+    BOOL EvaluatePartyStatus(const CAITrigger& trigger, BOOL& bResult);
+
+    // Item queries of a creature: the slot (0 to 38 in order) of the item of that name after the
+    // first nSkip matches, -1 for none; bEquippedOnly leaves out slots 18 to 34, bSelectedWeaponOnly
+    // the weapon slots other than the wielded one. The bag slot through whose store the item is
+    // found; the count of an item (a stack counting its quantity) in the slots and in the bags.
+    // TEMPORARY (the creature-completion issue): these stand for CGameSprite::FindItem,
+    // FindItemInBags, CountItem and CountItemInBags with the signatures the scripts need.
+    static SHORT SpriteFindItem(CGameSprite* pSprite, const CString& sName, INT nSkip, BOOL bEquippedOnly,
+        BOOL bSelectedWeaponOnly);
+    static SHORT SpriteFindItemInBags(CGameSprite* pSprite, const CString& sName, INT nSkip, BOOL bIdentifiedOnly);
+    static WORD SpriteCountItem(CGameSprite* pSprite, const CString& sName);
+    static LONG SpriteCountItemInBags(CGameSprite* pSprite, const CString& sName);
+    // Whether the creature has the spell memorised and ready.
+    // TEMPORARY (the creature-completion issue): stands for CGameSprite::CanCastSpell.
+    static BOOL SpriteCanCastSpell(CGameSprite* pSprite, const CResRef& spell);
+
+    // Party gold: 117 takes from the purse (at most what it holds; a creature receives it), 118
+    // and 171 give to it (118 from the acting creature, at most what it holds), 141 gives the
+    // value of a variable from the acting creature. Each answers -1.
+    SHORT TakePartyGold();
+    SHORT GivePartyGold();
+    SHORT GivePartyGoldFromVariable();
+    // 115 and 268: a scoped game variable := the current action's seconds x 15 + now (the world
+    // clock, or the real-time counter for 268), kept as the low 32 bits of the sum. Answers -1.
+    SHORT SetTimerVariable();
+    // The built-in actions that change one piece of game state, send one message or create one
+    // effect; FALSE for any other id.
+    BOOL ExecuteBuiltInAction(SHORT nActionId, SHORT& nResult);
+    // ---- end creature, perception and party status triggers; built-in actions; gold and timers ----
 };

@@ -155,6 +155,9 @@ public:
     CPtrList m_lstGlobalCreatures;                               // 40 ids as values
     CPtrArray m_aPartyOverflow;                                  // 41 ids as values
     SHORT m_nPartyOverflowCount = 0;                             // 42
+    // Ids (as values) of the creatures that left the party or whose character slot was cleared,
+    // each once; the party-membership status triggers accept them.
+    CPtrArray m_aDepartedCharacters;
     SHORT m_nReputation = 0;                                     // 43
     CPathSearch* m_pPathSearch = nullptr;                        // 44
     CPathNode** m_pPathSearchBuffer = nullptr;                   // 45 node grid of the search

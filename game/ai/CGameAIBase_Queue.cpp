@@ -242,8 +242,23 @@ SHORT CGameAIBase::ExecuteAction()
             m_bNoInterrupt = m_curAction.m_specificID == 0;
             nResult = ACTION_DONE;
             break;
+        // Party gold, timer variables and the built-in game and world-state actions.
+        case 115:
+        case 268:
+            nResult = SetTimerVariable();
+            break;
+        case 117:
+            nResult = TakePartyGold();
+            break;
+        case 118:
+        case 171:
+            nResult = GivePartyGold();
+            break;
+        case 141:
+            nResult = GivePartyGoldFromVariable();
+            break;
         default:
-            if (!ExecuteVariableAction(nActionId, nResult)) {
+            if (!ExecuteVariableAction(nActionId, nResult) && !ExecuteBuiltInAction(nActionId, nResult)) {
                 nResult = ExecuteUnbuiltAction(nActionId);
             }
             break;

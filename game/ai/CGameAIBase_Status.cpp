@@ -1,6 +1,5 @@
 // CGameAIBase: the answers of the status triggers on variables, timers, the clock and the state of
-// the game. The status triggers on creatures, perception and the party are answered FALSE here
-// until their own tests exist.
+// the game, and the dispatch to the families on creatures, perception and the party.
 #include "CGameAIBase.h"
 
 #include "CAITrigger.h"
@@ -249,10 +248,15 @@ BOOL CGameAIBase::EvaluateStatusTrigger(const CAITrigger& trigger)
         return TRUE;
     case 0x4030:
         return FALSE;
-    default:
-        // TEMPORARY (the script-actions issue): the status triggers on creature statistics and
-        // identity, on perception, position and areas, and on the party, items and equipment
-        // answer FALSE, as the ids without a test do.
+    default: {
+        // The families on creatures, on perception and areas, and on the party and items; the ids
+        // without a test answer FALSE.
+        BOOL bResult = FALSE;
+        if (EvaluateCreatureStatus(trigger, bResult) || EvaluatePerceptionStatus(trigger, bResult)
+            || EvaluatePartyStatus(trigger, bResult)) {
+            return bResult;
+        }
         return FALSE;
+    }
     }
 }

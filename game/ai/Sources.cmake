@@ -17,10 +17,15 @@ target_sources(tkgame PRIVATE
   ai/CAIScript_Format.cpp
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
+  ai/CGameAIBase_BuiltIn.cpp
   ai/CGameAIBase_FireSpell.cpp
+  ai/CGameAIBase_Gold.cpp
   ai/CGameAIBase_Queue.cpp
   ai/CGameAIBase_Services.cpp
   ai/CGameAIBase_Status.cpp
+  ai/CGameAIBase_StatusCreature.cpp
+  ai/CGameAIBase_StatusParty.cpp
+  ai/CGameAIBase_StatusPerception.cpp
   ai/CGameAIBase_Variables.cpp
   ai/CGameAreaAIObject.cpp
   ai/CGameDialog.cpp

@@ -512,6 +512,7 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     m_group.m_dwField = 1;
     m_lstAllies.RemoveAll();
     m_lstFamiliars.RemoveAll();
+    m_aDepartedCharacters.RemoveAll();
     if (g_pTessel != nullptr) {
         g_pTessel->EnginesGameUninit();
     }

@@ -185,6 +185,13 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
         }
     }
     m_lstGlobalCreatures.AddHead(IdValue(id));
+    BOOL bDeparted = FALSE;
+    for (INT n = 0; n < m_aDepartedCharacters.GetSize() && !bDeparted; n++) {
+        bDeparted = m_aDepartedCharacters.GetAt(n) == IdValue(id);
+    }
+    if (!bDeparted) {
+        m_aDepartedCharacters.Add(IdValue(id));
+    }
     m_nCharacters--;
     m_characterPortraits[m_nCharacters] = -1;
 

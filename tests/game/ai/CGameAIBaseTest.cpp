@@ -493,7 +493,7 @@ TEST(CGameAIBaseTest, QueueAndDispatch)
               { 36, 0, CGameAIBase::ACTION_DONE, FALSE }, { 86, 0, CGameAIBase::ACTION_DONE, FALSE },
               { 86, 1, CGameAIBase::ACTION_DONE, FALSE }, { 2, 0, CGameAIBase::ACTION_FAILED, TRUE },
               { 350, 0, CGameAIBase::ACTION_FAILED, TRUE }, { 352, 0, CGameAIBase::ACTION_FAILED, TRUE },
-              { -5, 0, CGameAIBase::ACTION_FAILED, TRUE }, { 64, 0, CGameAIBase::ACTION_FAILED, FALSE } };
+              { -5, 0, CGameAIBase::ACTION_FAILED, TRUE }, { 64, 0, CGameAIBase::ACTION_DONE, FALSE } };
     for (const SCase& c : CASES) {
         g_aAIBaseWarnings.clear();
         p->SetCurrAction(AIBaseAction(c.id, c.n1));
