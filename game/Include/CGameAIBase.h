@@ -310,4 +310,36 @@ public:
     SHORT FireSpellPoint(const CResRef& spell, const CPoint& target, BOOL bCheckRange, STRREF strOutOfRange,
         const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
     // ---- end spell firing ----
+
+public:
+    // ---- creation, casting, directing, view and text actions ----
+    // Runs the dispatch rows of these families (creation, casting without a spell book, directing
+    // other objects and scripted scenes, spell application), taking the target first where the row
+    // says; the handler result.
+    SHORT ExecuteSceneAction(SHORT nActionId);
+    // Creatures made from a creature file at a point (7, 228, 231, 246, 323) or relative to the
+    // target (227, 232, 233, 238, 250, 252, 295), registered under their script name in the area.
+    SHORT CreateCreature();
+    SHORT CreateCreatureObject(CGameAIBase* pTarget);
+    // A spell cast at an object (113, 181, 240) or a point (114, 337) without a spell book.
+    SHORT CastSpellAtObject(CGameAIBase* pTarget);
+    SHORT CastSpellAtPoint();
+    // 16: trigger 6 for the target, naming this object.
+    SHORT SendTrigger(CGameAIBase* pTarget);
+    // 120: each block of the named script is an order for the object its first action names.
+    SHORT HandOutScriptResponses();
+    // 133: the target's actions cleared (through a message).
+    SHORT ClearTargetActions(CGameAIBase* pTarget);
+    // 123: every other scripted object of the area stops what it does.
+    SHORT ClearAreaActions();
+    // 160: the effects of a spell's first ability, sent by their target types.
+    SHORT ApplySpellEffects(CGameAIBase* pTarget);
+
+private:
+    // The off-screen spot of 233 and 238 (the creature's size cached in m_specificID2): 1 found or
+    // not needed (pt is the creation point), 0 none found, -2 the creature cannot be made.
+    SHORT FindOffScreenSpot(const CResRef& name, CGameArea* pArea, CPoint& pt);
+    // The shared sequence of the two casting handlers.
+    SHORT CastSpell(CGameAIBase* pTarget, const CPoint& ptTarget, BOOL bPoint);
+    // ---- end creation, casting, directing, view and text actions ----
 };

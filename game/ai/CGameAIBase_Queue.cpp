@@ -242,6 +242,31 @@ SHORT CGameAIBase::ExecuteAction()
             m_bNoInterrupt = m_curAction.m_specificID == 0;
             nResult = ACTION_DONE;
             break;
+        // Creation, casting without a spell book, directing other objects, spell application.
+        case 7:
+        case 16:
+        case 113:
+        case 114:
+        case 120:
+        case 123:
+        case 133:
+        case 160:
+        case 181:
+        case 227:
+        case 228:
+        case 231:
+        case 232:
+        case 233:
+        case 238:
+        case 240:
+        case 246:
+        case 250:
+        case 252:
+        case 295:
+        case 323:
+        case 337:
+            nResult = ExecuteSceneAction(nActionId);
+            break;
         default:
             if (!ExecuteVariableAction(nActionId, nResult)) {
                 nResult = ExecuteUnbuiltAction(nActionId);

@@ -17,6 +17,9 @@ target_sources(tkgame PRIVATE
   ai/CAIScript_Format.cpp
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
+  ai/CGameAIBase_Cast.cpp
+  ai/CGameAIBase_Create.cpp
+  ai/CGameAIBase_Direct.cpp
   ai/CGameAIBase_FireSpell.cpp
   ai/CGameAIBase_Queue.cpp
   ai/CGameAIBase_Services.cpp
