@@ -334,11 +334,35 @@ public:
     SHORT ClearAreaActions();
     // 160: the effects of a spell's first ability, sent by their target types.
     SHORT ApplySpellEffects(CGameAIBase* pTarget);
+    // The view actions: a sound at the view's centre (26), the view scrolled on every machine (49,
+    // 50), stepped toward a point (59) and, once there, a click of the world screen at the point or
+    // the object (51 to 58).
+    SHORT PlayViewSound();
+    // Sends the scroll of the view to the view position (x, y) at the speed to every machine.
+    SHORT StartViewScroll(LONG x, LONG y, SHORT nSpeed);
+    SHORT ScrollViewToPoint();
+    SHORT ScrollViewToObject(CGameObject* pTarget);
+    // One step of the view of this object's area toward the view position (x, y): -1 arrived (or
+    // placed at once with speed 0), 1 on the way.
+    SHORT StepViewToward(LONG x, LONG y, SHORT nSpeed);
+    SHORT MoveViewToPoint();
+    SHORT ClickLeftPoint();
+    SHORT ClickLeftObject(CGameObject* pTarget);
+    SHORT DoubleClickLeftPoint();
+    SHORT DoubleClickLeftObject(CGameObject* pTarget);
+    SHORT ClickRightPoint();
+    SHORT ClickRightObject(CGameObject* pTarget);
+    SHORT DoubleClickRightPoint();
+    SHORT DoubleClickRightObject(CGameObject* pTarget);
+    // Runs the view rows (26, 49 to 59), taking the target of the object versions.
+    SHORT ExecuteViewAction(SHORT nActionId);
 
 private:
     // The off-screen spot of 233 and 238 (the creature's size cached in m_specificID2): 1 found or
     // not needed (pt is the creation point), 0 none found, -2 the creature cannot be made.
     SHORT FindOffScreenSpot(const CResRef& name, CGameArea* pArea, CPoint& pt);
+    // The click actions: the view stepped to the point or the object, then the click.
+    SHORT ClickView(CGameObject* pTarget, BOOL bObject);
     // The shared sequence of the two casting handlers.
     SHORT CastSpell(CGameAIBase* pTarget, const CPoint& ptTarget, BOOL bPoint);
     // ---- end creation, casting, directing, view and text actions ----

@@ -242,7 +242,7 @@ SHORT CGameAIBase::ExecuteAction()
             m_bNoInterrupt = m_curAction.m_specificID == 0;
             nResult = ACTION_DONE;
             break;
-        // Creation, casting without a spell book, directing other objects, spell application.
+        // Creation, casting without a spell book, directing other objects, spell application; the view.
         case 7:
         case 16:
         case 113:
@@ -266,6 +266,20 @@ SHORT CGameAIBase::ExecuteAction()
         case 323:
         case 337:
             nResult = ExecuteSceneAction(nActionId);
+            break;
+        case 26:
+        case 49:
+        case 50:
+        case 51:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+        case 57:
+        case 58:
+        case 59:
+            nResult = ExecuteViewAction(nActionId);
             break;
         default:
             if (!ExecuteVariableAction(nActionId, nResult)) {

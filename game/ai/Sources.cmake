@@ -20,6 +20,7 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase_Cast.cpp
   ai/CGameAIBase_Create.cpp
   ai/CGameAIBase_Direct.cpp
+  ai/CGameAIBase_View.cpp
   ai/CGameAIBase_FireSpell.cpp
   ai/CGameAIBase_Queue.cpp
   ai/CGameAIBase_Services.cpp

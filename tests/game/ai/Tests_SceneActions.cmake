@@ -4,4 +4,5 @@ target_sources(game_tests PRIVATE
   ai/CGameAIBaseCastTest.cpp
   ai/CGameAIBaseCreateTest.cpp
   ai/CGameAIBaseDirectTest.cpp
+  ai/CGameAIBaseViewTest.cpp
 )
