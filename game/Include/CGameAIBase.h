@@ -348,4 +348,59 @@ public:
     // effect; FALSE for any other id.
     BOOL ExecuteBuiltInAction(SHORT nActionId, SHORT& nResult);
     // ---- end creature, perception and party status triggers; built-in actions; gold and timers ----
+public:
+    // ---- creation, casting, directing, view and text actions ----
+    // Runs the dispatch rows of these families (creation, casting without a spell book, directing
+    // other objects and scripted scenes, spell application), taking the target first where the row
+    // says; the handler result.
+    SHORT ExecuteSceneAction(SHORT nActionId);
+    // Creatures made from a creature file at a point (7, 228, 231, 246, 323) or relative to the
+    // target (227, 232, 233, 238, 250, 252, 295), registered under their script name in the area.
+    SHORT CreateCreature();
+    SHORT CreateCreatureObject(CGameAIBase* pTarget);
+    // A spell cast at an object (113, 181, 240) or a point (114, 337) without a spell book.
+    SHORT CastSpellAtObject(CGameAIBase* pTarget);
+    SHORT CastSpellAtPoint();
+    // 16: trigger 6 for the target, naming this object.
+    SHORT SendTrigger(CGameAIBase* pTarget);
+    // 120: each block of the named script is an order for the object its first action names.
+    SHORT HandOutScriptResponses();
+    // 133: the target's actions cleared (through a message).
+    SHORT ClearTargetActions(CGameAIBase* pTarget);
+    // 123: every other scripted object of the area stops what it does.
+    SHORT ClearAreaActions();
+    // 160: the effects of a spell's first ability, sent by their target types.
+    SHORT ApplySpellEffects(CGameAIBase* pTarget);
+    // The view actions: a sound at the view's centre (26), the view scrolled on every machine (49,
+    // 50), stepped toward a point (59) and, once there, a click of the world screen at the point or
+    // the object (51 to 58).
+    SHORT PlayViewSound();
+    // Sends the scroll of the view to the view position (x, y) at the speed to every machine.
+    SHORT StartViewScroll(LONG x, LONG y, SHORT nSpeed);
+    SHORT ScrollViewToPoint();
+    SHORT ScrollViewToObject(CGameObject* pTarget);
+    // One step of the view of this object's area toward the view position (x, y): -1 arrived (or
+    // placed at once with speed 0), 1 on the way.
+    SHORT StepViewToward(LONG x, LONG y, SHORT nSpeed);
+    SHORT MoveViewToPoint();
+    SHORT ClickLeftPoint();
+    SHORT ClickLeftObject(CGameObject* pTarget);
+    SHORT DoubleClickLeftPoint();
+    SHORT DoubleClickLeftObject(CGameObject* pTarget);
+    SHORT ClickRightPoint();
+    SHORT ClickRightObject(CGameObject* pTarget);
+    SHORT DoubleClickRightPoint();
+    SHORT DoubleClickRightObject(CGameObject* pTarget);
+    // Runs the view rows (26, 49 to 59), taking the target of the object versions.
+    SHORT ExecuteViewAction(SHORT nActionId);
+
+private:
+    // The off-screen spot of 233 and 238 (the creature's size cached in m_specificID2): 1 found or
+    // not needed (pt is the creation point), 0 none found, -2 the creature cannot be made.
+    SHORT FindOffScreenSpot(const CResRef& name, CGameArea* pArea, CPoint& pt);
+    // The click actions: the view stepped to the point or the object, then the click.
+    SHORT ClickView(CGameObject* pTarget, BOOL bObject);
+    // The shared sequence of the two casting handlers.
+    SHORT CastSpell(CGameAIBase* pTarget, const CPoint& ptTarget, BOOL bPoint);
+    // ---- end creation, casting, directing, view and text actions ----
 };

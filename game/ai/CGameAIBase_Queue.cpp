@@ -257,6 +257,45 @@ SHORT CGameAIBase::ExecuteAction()
         case 141:
             nResult = GivePartyGoldFromVariable();
             break;
+        // Creation, casting without a spell book, directing other objects, spell application; the view.
+        case 7:
+        case 16:
+        case 113:
+        case 114:
+        case 120:
+        case 123:
+        case 133:
+        case 160:
+        case 181:
+        case 227:
+        case 228:
+        case 231:
+        case 232:
+        case 233:
+        case 238:
+        case 240:
+        case 246:
+        case 250:
+        case 252:
+        case 295:
+        case 323:
+        case 337:
+            nResult = ExecuteSceneAction(nActionId);
+            break;
+        case 26:
+        case 49:
+        case 50:
+        case 51:
+        case 52:
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+        case 57:
+        case 58:
+        case 59:
+            nResult = ExecuteViewAction(nActionId);
+            break;
         default:
             if (!ExecuteVariableAction(nActionId, nResult) && !ExecuteBuiltInAction(nActionId, nResult)) {
                 nResult = ExecuteUnbuiltAction(nActionId);

@@ -18,6 +18,10 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
   ai/CGameAIBase_BuiltIn.cpp
+  ai/CGameAIBase_Cast.cpp
+  ai/CGameAIBase_Create.cpp
+  ai/CGameAIBase_Direct.cpp
+  ai/CGameAIBase_View.cpp
   ai/CGameAIBase_FireSpell.cpp
   ai/CGameAIBase_Gold.cpp
   ai/CGameAIBase_Queue.cpp

@@ -33,6 +33,7 @@ target_sources(tkgame PRIVATE
   message/CMessageSetTrigger_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
+  message/CMessageStartScroll_Run.cpp
   message/CMessageStartStore_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp
