@@ -60,7 +60,7 @@ BOOL PointInPolygon(const CPoint* p, WORD n, const CPoint& pt)
 INT HighlightCountdown()
 {
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    return pWorld != nullptr ? pWorld->m_nContainerHighlightDelay : 0;
+    return pWorld != nullptr ? pWorld->m_nContainerHighlightDelay.load() : 0;
 }
 
 } // namespace
