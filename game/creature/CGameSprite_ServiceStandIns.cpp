@@ -132,15 +132,6 @@ BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility)
     return FALSE;
 }
 
-// TEMPORARY (the creature-completion issue: launchers): no launcher is found.
-CItem* CGameSprite::GetLauncher(const BYTE* /*pAmmoAbility*/, SHORT* pSlot)
-{
-    if (pSlot != nullptr) {
-        *pSlot = -1;
-    }
-    return nullptr;
-}
-
 // TEMPORARY (a later issue: creature action handlers): the record's proficiency statistics.
 SHORT CGameSprite::GetProficiency(BYTE nIndexOrStat)
 {

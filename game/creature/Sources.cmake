@@ -45,4 +45,7 @@ target_sources(tkgame PRIVATE
   creature/CObjectMarker.cpp
   # Doors.
   creature/CGameSprite_ToggleDoor.cpp
+  # The equipment block: items of the creature file, equipping and item queries.
+  creature/CGameSprite_Equip.cpp
+  creature/CGameSprite_Items.cpp
 )
