@@ -368,14 +368,17 @@ void CGameSprite::UpdateMonkFist()
     }
     delete pFist;
     pFist = nullptr;
-    const BYTE nLevel = GetActiveStats()->GetAverageLevel(CLASS_MONK);
+    // While a creature file is read its statistics are already in m_derivedStats; the active
+    // statistics still hold the creature's former ones.
+    CDerivedStats* pStats = m_bLoadingCreatureData ? &m_derivedStats : GetActiveStats();
+    const BYTE nLevel = pStats->GetAverageLevel(CLASS_MONK);
     const SMonkFist& row = MonkFist(nLevel);
     pFist = new CItem(CResRef(row.szFist), 0, 0, 0, 0, 0);
     m_baseStats.m_armorClass = row.nArmorClass;
     if (bWieldsFist) {
         pFist->Equip(this, CGameSpriteEquipment::SLOT_FIST, FALSE);
     }
-    m_baseStats.m_armorClassModifiers[1] = static_cast<SHORT>(-(GetActiveStats()->GetAverageLevel(CLASS_MONK) / 3));
+    m_baseStats.m_armorClassModifiers[1] = static_cast<SHORT>(-(pStats->GetAverageLevel(CLASS_MONK) / 3));
     m_baseStats.m_numberOfAttacks = 1;
 }
 

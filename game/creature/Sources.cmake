@@ -48,4 +48,5 @@ target_sources(tkgame PRIVATE
   # The equipment block: items of the creature file, equipping and item queries.
   creature/CGameSprite_Equip.cpp
   creature/CGameSprite_Items.cpp
+  creature/CGameSpriteLastUpdate.cpp
 )
