@@ -11,6 +11,8 @@
 #include "CItem.h"
 #include "CItemEffectWriter.h"
 #include "COmnGame.h"
+#include "CScreenInventory.h"
+#include "CTavrelTessel.h"
 #include "CStandInLog.h"
 #include "CStoWriter.h"
 #include "CreBuilder.h"
@@ -77,7 +79,7 @@ protected:
         ItemPresets::RecordAll(*m_pSet);
         // A bow, arrows it shoots (requirement 1) and stones no launcher shoots (requirement 0).
         SItmFile bow = ItemPresets::Item("DMSWORD");
-        bow.nType = 15;
+        bow.nItemType = 15;
         bow.aAbilities[0].nType = 4;
         m_pSet->Record("DMBOW", "ITM", ItemPresets::Bytes(bow));
         SItmFile arrows = ItemPresets::Item("DMARROW");
@@ -102,15 +104,19 @@ protected:
         m_pSet->Record("DMBAGB", "STO", EquipBag({ { "DMGEM", 1 }, { "DMARROW", 2 } }));
         // Item tables: three rows; a row whose cells overflow.
         m_pSet->Table("T2THREE", "0", { "RES", "WEAR", "U1", "U2", "U3", "FLAGS" },
-            { { "1", "DMGEM", "0", "0", "0", "0", "1" }, { "2", "DMRING", "0", "0", "0", "0", "1" },
+            { { "1", "DMSAGE", "0", "0", "0", "0", "1" }, { "2", "DMRING", "0", "0", "0", "0", "1" },
                 { "3", "DMCOIN", "0", "0", "0", "0", "1" } });
         m_pSet->Table("T2HUGE", "0", { "RES", "WEAR", "U1", "U2", "U3", "FLAGS" },
-            { { "1", "DMFREE", "0x10", "7", "-1", "0", "99999999999" } });
+            { { "1", "DMFREE", "0x12C", "7", "-1", "0", "99999999999" } });
         std::string sMany = "2DA V1.0\n0\nRES WEAR U1 U2 U3 FLAGS\n";
         for (int n = 0; n < 40000; n++) {
             sMany += std::to_string(n) + " DMCOIN 0 0 0 0 1\n";
         }
         m_pSet->Table("T2MANY", sMany);
+        // The fists.
+        for (const char* szFist : { "FIST", "MFIST1", "MFIST4", "MFIST7", "MFIST8" }) {
+            m_pSet->Record(szFist, "ITM", ItemPresets::Bytes(ItemPresets::Item("DMSWORD")));
+        }
         m_pGame = &m_pSet->Build();
     }
     void TearDown() override
@@ -125,13 +131,22 @@ protected:
         EXPECT_TRUE(p->IsValid());
         return p;
     }
-    // The creature written, read into a new creature and written again gives the same bytes.
+    // The creature written, read into a new creature and written again gives the same bytes but
+    // for the instance number each creature object has.
+    static void ExpectSameFile(std::vector<BYTE> a, std::vector<BYTE> b, const char* szCase)
+    {
+        for (std::vector<BYTE>* p : { &a, &b }) {
+            if (p->size() >= 0x280) {
+                WriteUint32LE(p->data() + 0x27C, 0);
+            }
+        }
+        EXPECT_EQ(a, b) << szCase;
+    }
     void ExpectRoundTrip(CGameSprite& sprite, const char* szCase)
     {
         const std::vector<BYTE> a = EquipWritten(sprite);
         auto pAgain = Make(a);
-        const std::vector<BYTE> b = EquipWritten(*pAgain);
-        EXPECT_EQ(a, b) << szCase;
+        ExpectSameFile(a, EquipWritten(*pAgain), szCase);
     }
 
     std::unique_ptr<RecordSetBuilder> m_pSet;
@@ -196,28 +211,43 @@ TEST_F(CGameSpriteEquipTest, ItemsOfTheCreatureFile)
         EXPECT_EQ(EquipName(pItem), "DMFREE");
         CCreatureFileItem record;
         pItem->GetCreatureFileItem(&record);
-        EXPECT_EQ(record.m_wear, 0x10);
+        EXPECT_EQ(record.m_wear, 300);
         EXPECT_EQ(record.m_usageCount[0], 7);
         EXPECT_EQ(record.m_usageCount[1], 0xFFFF);
         EXPECT_EQ(record.m_dynamicFlags, 0x7FFFFFFFu);
     }
-    // The item in hand: record 0 of a file flagged 0x10000 is kept (no inventory cursor here)
-    // and written back as record 0.
+    // The item in hand: record 0 of a file flagged 0x10000 goes onto the inventory cursor outside
+    // a session (kept by the block where there is no inventory screen), and is written back as
+    // record 0 by the creature the inventory shows.
     {
         CreBuilder cre;
         cre.Item(CreBuilder::SLOT_WEAPON, "DMSWORD").Item(CreBuilder::SLOT_MISC, "DMGEM");
+        cre.Cre().aSlots[CreBuilder::FileWord(CreBuilder::SLOT_WEAPON)] = -1; // record 0: in no slot
         cre.Flags(0x10000);
-        std::vector<BYTE> a = cre.Bytes();
-        auto pSprite = Make(a);
-        ASSERT_NE(pSprite->m_equipment.m_pItemInHand, nullptr);
-        EXPECT_EQ(EquipName(pSprite->m_equipment.m_pItemInHand), "DMSWORD");
-        ExpectRoundTrip(*pSprite, "item in hand");
+        auto pSprite = Make(cre.Bytes());
+        CScreenInventory* pInventory = g_pTavrelTessel->m_pEngineInventory;
+        CItem* pInHand = pInventory != nullptr ? pInventory->m_pTempItem : pSprite->m_equipment.m_pItemInHand;
+        EXPECT_EQ(EquipName(pInHand), "DMSWORD");
+        EXPECT_EQ(EquipName(pSprite->m_equipment.m_items[CGameSpriteEquipment::SLOT_WEAPON]), "-");
+        m_pGame->m_characterPortraits[0] = pSprite->m_id;
+        m_pGame->m_nCharacters = 1;
+        if (pInventory != nullptr) {
+            pInventory->m_nSelectedCharacter = 0;
+        }
+        const std::vector<BYTE> a = EquipWritten(*pSprite);
+        EXPECT_EQ(ReadUint32LE(a.data() + 0x2C0), 2u);
+        EXPECT_NE(ReadUint32LE(a.data() + 0x010) & 0x10000u, 0u);
+        auto pAgain = Make(a);
+        m_pGame->m_characterPortraits[0] = pAgain->m_id;
+        ExpectSameFile(EquipWritten(*pAgain), a, "item in hand");
+        m_pGame->m_characterPortraits[0] = CGameObjectArray::INVALID_INDEX;
+        m_pGame->m_nCharacters = 0;
     }
     // Weapon 2 with ability 1, the bow with arrows and bags round trip with their wielded slot.
     {
         CreBuilder cre;
         cre.Item(CreBuilder::SLOT_WEAPON, "DMBOW").Item(CreBuilder::SLOT_AMMO, "DMARRB", 0, 20);
-        cre.Item(CreBuilder::SLOT_MISC + 4, "DMBAGA").Item(CreBuilder::SLOT_RING_LEFT, "DMRING");
+        cre.Item(CreBuilder::SLOT_MISC + 4, "DMBAGA").Item(7, "DMRING");
         cre.Wield(CreBuilder::SLOT_AMMO, 0);
         auto pSprite = Make(cre.Bytes());
         EXPECT_EQ(pSprite->m_equipment.m_selectedWeapon, CGameSpriteEquipment::SLOT_AMMO);
@@ -273,7 +303,7 @@ TEST_F(CGameSpriteEquipTest, MonkFistByLevel)
 TEST_F(CGameSpriteEquipTest, ItemQueries)
 {
     CreBuilder cre;
-    cre.Item(CreBuilder::SLOT_RING_LEFT, "DMRING").Item(CreBuilder::SLOT_RING_RIGHT, "DMRING");
+    cre.Item(7, "DMRING").Item(8, "DMRING");
     cre.Item(CreBuilder::SLOT_WEAPON, "DMBOW").Item(CreBuilder::SLOT_WEAPON + 1, "DMSWORD");
     cre.Item(CreBuilder::SLOT_AMMO, "DMARRB", 0, 20).Item(CreBuilder::SLOT_AMMO + 2, "DMARRB", 0, 5);
     cre.Item(CreBuilder::SLOT_AMMO + 3, "DMSTONE", 0, 5);
