@@ -307,10 +307,9 @@ public:
     // The backstab multiplier and the lay-on-hands amount by the rule tables (statistics 56, 57).
     BYTE GetBackstabMultiplier();
     BYTE GetLayOnHandsAmount();
-    // TEMPORARY (the creature-completion issue): the carried weight (0), the turning level (0),
-    // the AI type reset (recorded), hiding in sequence 15 (recorded) and the walk to the exit
-    // toward another area (recorded; the walking state ACTION_INTERRUPTABLE).
-    DWORD GetTotalItemWeight();
+    // TEMPORARY (the creature-completion issue): the turning level (0), the AI type reset
+    // (recorded), hiding in sequence 15 (recorded) and the walk to the exit toward another area
+    // (recorded; the walking state ACTION_INTERRUPTABLE).
     BYTE GetTurnUndeadLevel();
     void ResetAIType();
     void Hide();
@@ -551,9 +550,6 @@ public:
     // creature is the only one selected the bar's ResetState runs when it shows that state, its
     // RefreshState otherwise (CGameSprite_Buttons.cpp; the form without a state always refreshes).
     void UpdateButtonArray(BYTE nState);
-    // The equipping effects of one slot's item on and off (the item's own Equip and Unequip).
-    void EquipSlot(SHORT nSlot);
-    void UnequipSlot(SHORT nSlot);
     // Drops the item of a slot other than the fist when its ITM flags say droppable (0x04) and not
     // fixed (0x01) and it is not marked undroppable (instance flag 0x08): out of the slot, its
     // equipping effects off, into the ground pile (GiveItemToContainer). ACTION_DONE, else -2.
@@ -561,14 +557,6 @@ public:
     // Puts the item into the ground pile at the creature: recorded in CStandInLog
     // ("CGameSprite::GiveItemToContainer <id> <item>") and handed to the game's disposable items.
     void GiveItemToContainer(CItem* pItem);
-    // The equipment or inventory slot that holds an item by resref, -1 when none.
-    // TEMPORARY (the creature-completion issue: the creature's item queries): the landed equipment
-    // slots are searched by resref.
-    SHORT FindItem(const CResRef& item) const;
-    // The bag slot that holds an item by resref, -1 when none.
-    // TEMPORARY (the creature-completion issue: the creature's item queries): bags are not
-    // searched yet (-1).
-    SHORT FindItemInBags(const CResRef& item) const;
     // The colours are to be sent to the other machines (nothing reads it yet); the colour effects
     // and ranges to be rebuilt are the death block's m_bColorEffectsDirty and m_bColorRangesDirty.
     BOOL m_bAppearanceDirty = FALSE;
@@ -850,10 +838,6 @@ public:
     // The wielded slot and ability (m_nLastSelectedWeapon, m_nLastSelectedWeaponAbility) with the
     // ability's icon, tooltip and stack count; "NOICON", slot 10 and ability 1 without that item.
     void FillLastWeaponButtonData(CButtonData* pOut);
-    // The launcher in a weapon slot (35 to 38, its slot in *pSlot) that a ranged ammunition
-    // ability (the 56-byte ITM ability record) needs by its requirement (1 bow, 2 crossbow,
-    // 3 sling), or NULL.
-    CItem* GetLauncher(const BYTE* pAmmoAbility, SHORT* pSlot);
     // The weapon slot of the launcher the ranged ability nAbility of a slot's item needs; -1.
     SHORT GetLauncherSlot(SHORT nSlot, SHORT nAbility);
     // With pLauncher: that launcher fires the ability. Without: the ability needs no launcher or a
@@ -999,6 +983,10 @@ public:
     // The item part: the 40-word slot table and a new array of item records (NULL and 0 for none;
     // the caller frees it with delete[]) from the equipment, and the equipment from them.
     void MarshalItems(WORD* pHeader, CCreatureFileItem** ppItems, DWORD* pnItems, BOOL bSaveGame, BOOL bItemInHand);
+    // Reading also sets slot words it cannot use to -1 (0xFFFF). Records of miscellaneous slots
+    // whose names begin with "T2" name tables of items (a row per item: name, wear, three use
+    // counts, flags) that fill the free miscellaneous slots in order; rows beyond the last free
+    // slot are not read. A wielded-slot word that names no slot wields the fist (one log line).
     void UnmarshalItems(
         WORD* pHeader, const CCreatureFileItem* pItems, DWORD nItems, CGameSprite* pSprite, BOOL bRestoreItemInHand);
     // Creates the creature's scripts from the names in the kept header.
@@ -1283,12 +1271,7 @@ public:
     // launcher's effects into the loaded missile (a miss or an immune target empties it), fires it
     // at the target and loads a fresh one of the projectile type.
     void Shoot(CGameSprite* pTarget, CItem* pWeapon, CItem* pLauncher, SHORT nAbility, WORD nProjectileType);
-    // Each effect of the ammunition's ability and then of its launcher's ability 0, stamped with the
-    // shooter's position and id and the target's id and point, goes by its target type: 1 to the
-    // shooter, 2 and 9 into the projectile (9 marked 0x2), 3 the party, 4 the area, 5 the area but
-    // the party, 6 the shooter's group, 7 nowhere, 8 all but the shooter.
-    void AddWeaponEffectsToProjectile(
-        CProjectile* pProjectile, CItem* pAmmo, SHORT nAbility, const CPoint& ptTarget, LONG targetId);
+    // AddWeaponEffectsToProjectile: see the equipment block.
     // One strike's to-hit roll: TRUE on a hit. *pbCritical (FALSE from the caller) becomes TRUE
     // on a critical hit that no helmet averts.
     BOOL RollToHit(CGameSprite* pTarget, CItem* pWeapon, SHORT nAbility, BOOL* pbCritical, BOOL bOffHand);
@@ -1374,11 +1357,6 @@ public:
     DWORD m_deathTime = 0;
     // Updates of a dead creature that still force a statistics pass.
     SHORT m_nDeathRefreshCount = 0;
-    // Takes the equipping effects of the worn items (slots 0-9) and of the wielded weapon off the
-    // creature, and puts them on again; with bUpdate the statistics are rebuilt at the next pass.
-    // TEMPORARY (the creature-completion issue): a wielded missile weapon's launcher is left alone.
-    void UnequipAll(BOOL bUpdate);
-    void EquipAll(BOOL bUpdate);
     // TEMPORARY (a later issue: bouncing and moving animation objects): the pieces a shattered or
     // burst creature throws (kinds 0 ice, 1 stone, 2 gore, 3 collapse) are recorded in
     // CStandInLog ("CGameSprite::SpawnBouncingPieces <id> <kind>").
@@ -1457,6 +1435,61 @@ public:
     void RemoveLevelAbilities(CDerivedStats& oldStats);
     void UpdateSpecialAbilities(DWORD nFlags);
     // ---- end character generation services ----
+    // ---- the equipment block: equipping, item queries, the fist (CGameSprite_Equip.cpp,
+    // CGameSprite_Items.cpp) ----
+    // Puts the equipping effects (with bAnimationOnly only the animation parts) of the worn items,
+    // in the order helmet, armour, shield, gauntlets, rings, amulet, belt, boots, cloak, then of
+    // the wielded item and the launcher its ability needs, on the creature / takes them off.
+    void EquipAll(BOOL bAnimationOnly);
+    void UnequipAll(BOOL bAnimationOnly);
+    // One slot's item enters / leaves: a worn slot's effects go on or off; the wielded quiver or
+    // weapon slot leaving also takes its launcher's effects off and wields the fist. Other slots
+    // and slots outside 0..38 do nothing.
+    void EquipSlot(SHORT nSlot);
+    void UnequipSlot(SHORT nSlot);
+    // The launcher (bow 15, crossbow 27, sling 18 by the requirement byte) a ranged ability needs,
+    // from the weapon slots 35..38; *pSlot is the slot last looked at (0 before any). NULL for a
+    // missing or non-ranged ability or requirement 0.
+    CItem* GetLauncher(const BYTE* pAbility, SHORT* pSlot);
+    // The launcher of the wielded item's wielded ability (its slot in *pSlot), or NULL.
+    CItem* GetWieldedLauncher(SHORT* pSlot);
+    // The slot of the (nSkip + 1)th item of that resref, -1 when none; bSkipInventory leaves out
+    // slots 18..34, bOnlyWieldedWeapon the weapon slots not wielded.
+    SHORT FindItem(const CResRef& item, INT nSkip = 0, BOOL bSkipInventory = FALSE,
+        BOOL bOnlyWieldedWeapon = FALSE) const;
+    // The items of that resref in all slots: stackable ones by their stack amount.
+    WORD CountItem(const CResRef& item);
+    // Bags are the items of item type 36, walked in slot order. The bag slot after which at least
+    // nCount (at least 1) of the item have been found, -1 when none.
+    SHORT FindItemInBags(const CResRef& item, INT nCount = 1, BOOL bIdentifiedOnly = FALSE);
+    INT CountItemInBags(const CResRef& item);
+    // Into the bag of the slot, or (nSlot -1) the first bag that takes it.
+    BOOL AddItemToBags(CItem* pItem, SHORT nSlot);
+    // Takes up to nCount from the bag of the slot, or (-1) from the bags in turn; the number taken.
+    WORD TakeItemFromBags(const CResRef& item, INT nCount, SHORT nSlot);
+    BOOL ChangeItemChargesInBags(const CResRef& item, SHORT nDelta, SHORT nAbility);
+    // The first item of that resref taken out of a bag (the caller owns it), or NULL.
+    CItem* RemoveItemFromBags(const CResRef& item);
+    // The weight of every slot's item (stacks by their amount), the fist's and slot 34's included.
+    DWORD GetTotalItemWeight();
+    // The inventory slots 18..33 that hold an item, of 16.
+    void GetNumInventoryItems(INT* pCount, INT* pMax);
+    // The hit effects of a weapon ability (the swing's effect distribution): each effect of the
+    // ability, then of its launcher's ability 0, then a copy of each hit effect the statistics
+    // carry, stamped with the creature's position and id and the target's id and point, goes by
+    // its target code: 1 to the creature itself, 2 and 9 into the projectile (9 marked 0x2), 3 the
+    // party, 4 the area, 5 the area but the party, 6 the creature's side, 7 nowhere, 8 all but the
+    // creature. An item effect of another code is dropped with one log line; a statistics hit
+    // effect of another code goes into the projectile.
+    void AddWeaponEffectsToProjectile(
+        CProjectile* pProjectile, CItem* pWeapon, SHORT nAbility, const CPoint& ptTarget, LONG targetId);
+    // A monk (class 20) gets the fist item, base armour class, armour-class modifier and one
+    // attack of its level; other creatures are left alone.
+    void UpdateMonkFist();
+    // TEMPORARY (a later issue: creature action handlers): recorded in CStandInLog
+    // ("CGameSprite::EquipAmmoForLauncher <id> <launcher>").
+    void EquipAmmoForLauncher(CItem* pLauncher);
+    // ---- end the equipment block ----
 };
 
 // ---- owner Walk (free functions) ----

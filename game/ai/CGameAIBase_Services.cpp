@@ -46,27 +46,6 @@ void ServicesRelease(COmnGame& game, LONG id)
     game.GetObjectArray().ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
 }
 
-// The inventory slot of the creature that holds the item, -1 when none.
-// TEMPORARY (the character-generation-and-inventory issue): the creature's own item search; this
-// one looks through its item slots by name.
-INT ServicesFindItem(CGameSprite& sprite, const CResRef& item)
-{
-    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-        CItem* pItem = sprite.m_equipment.m_items[nSlot];
-        if (pItem != nullptr && pItem->GetResRef() == item) {
-            return nSlot;
-        }
-    }
-    return -1;
-}
-
-// TEMPORARY (the character-generation-and-inventory issue): the search of the creature's bags and
-// the use of a charge of an item in a bag; no bag holds anything yet.
-BOOL ServicesFindItemInBags(CGameSprite& /*sprite*/, const CResRef& /*item*/)
-{
-    return FALSE;
-}
-
 // The first party member, in portrait order, that carries the item: its id, and the slot that
 // holds the item (-1 when only a bag does). FALSE when no member carries it or a member cannot be
 // taken.
@@ -82,8 +61,8 @@ BOOL ServicesFindPartyItem(COmnGame& game, const CResRef& item, LONG& nMemberId,
         BOOL bInBag = FALSE;
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
             CGameSprite& sprite = *static_cast<CGameSprite*>(pObject);
-            nFoundSlot = ServicesFindItem(sprite, item);
-            bInBag = nFoundSlot == -1 && ServicesFindItemInBags(sprite, item);
+            nFoundSlot = sprite.FindItem(item);
+            bInBag = nFoundSlot == -1 && sprite.FindItemInBags(item) != -1;
         }
         ServicesRelease(game, id);
         if (nFoundSlot != -1 || bInBag) {

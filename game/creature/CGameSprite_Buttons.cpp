@@ -522,30 +522,6 @@ void CGameSprite::AddAmmunitionButtons(
 
 // ---- launchers -----------------------------------------------------------------------------------
 
-CItem* CGameSprite::GetLauncher(const BYTE* pAmmoAbility, SHORT* pSlot)
-{
-    if (pSlot != nullptr) {
-        *pSlot = 0;
-    }
-    if (pAmmoAbility == nullptr || pAmmoAbility[0] != ATTACK_RANGED) {
-        return nullptr;
-    }
-    const WORD nWanted = LauncherItemType(LauncherRequirement(pAmmoAbility));
-    if (nWanted == 0) {
-        return nullptr;
-    }
-    for (INT nSlot = FIRST_WEAPON; nSlot <= LAST_SLOT; nSlot++) {
-        if (pSlot != nullptr) {
-            *pSlot = static_cast<SHORT>(nSlot);
-        }
-        CItem* pItem = m_equipment.m_items[nSlot];
-        if (pItem != nullptr && pItem->GetItemType() == nWanted) {
-            return pItem;
-        }
-    }
-    return nullptr;
-}
-
 SHORT CGameSprite::GetLauncherSlot(SHORT nSlot, SHORT nAbility)
 {
     if (nSlot < 0 || nSlot > LAST_SLOT || m_equipment.m_items[nSlot] == nullptr) {

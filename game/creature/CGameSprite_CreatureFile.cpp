@@ -40,6 +40,7 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenInventory.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
 #include "TsAssert.h"
@@ -87,19 +88,9 @@ constexpr DWORD STATE_DEAD = 0x800;
 constexpr DWORD STATE_DISABLED = 0x80000;
 constexpr DWORD EFFECT_MOVE_TO_AREA = 186;
 constexpr DWORD EFFECT_SET_LOCAL_VARIABLE = 187;
-constexpr WORD ITEM_TYPE_BAG = 36;
 constexpr DWORD TIMING_WHILE_EQUIPPED = 2;
 constexpr SHORT WORD_UNARMED = 1000;
 
-// The slot of each file word of the slot table (words 0-37).
-constexpr BYTE FILE_WORD_SLOT[38] = { CGameSpriteEquipment::SLOT_HELMET, CGameSpriteEquipment::SLOT_ARMOR,
-    CGameSpriteEquipment::SLOT_SHIELD, CGameSpriteEquipment::SLOT_GAUNTLETS, CGameSpriteEquipment::SLOT_RING_LEFT,
-    CGameSpriteEquipment::SLOT_RING_RIGHT, CGameSpriteEquipment::SLOT_AMULET, CGameSpriteEquipment::SLOT_BELT,
-    CGameSpriteEquipment::SLOT_BOOTS, 35, 36, 37, 38, 11, 12, 13, 14, CGameSpriteEquipment::SLOT_CLOAK, 15, 16, 17,
-    18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34 };
-// The worn slots' words, in the order the reader and writer take them.
-constexpr DWORD WORN_WORDS = 10;
-constexpr DWORD WORN_WORD_ORDER[WORN_WORDS] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 17 };
 
 // The number of levels of a kind (0 for an unknown kind).
 DWORD LevelsOfKind(WORD nKind)
@@ -495,73 +486,6 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     return TRUE;
 }
 
-void CGameSprite::UnmarshalItems(
-    WORD* pHeader, const CCreatureFileItem* pItems, DWORD nItems, CGameSprite* pSprite, BOOL /*bRestoreItemInHand*/)
-{
-    CGameSpriteEquipment& eq = m_equipment;
-    eq.m_pSprite = pSprite;
-    // 1, 3: the fist (the monk's fists by level come with a later issue).
-    delete eq.m_items[CGameSpriteEquipment::SLOT_FIST];
-    eq.m_items[CGameSpriteEquipment::SLOT_FIST] = new CItem(CResRef("FIST"), 0, 0, 0, 0, 0);
-    if (nItems == 0 || pItems == nullptr || pHeader == nullptr) {
-        eq.m_selectedWeapon = CGameSpriteEquipment::SLOT_FIST;
-        eq.m_selectedWeaponAbility = 0;
-        return;
-    }
-    // 4: the item in hand comes with a later issue (the inventory's cursor); its record is not
-    // read.
-    // 5-7: worn slots with their equipping effects, then weapons, quiver and miscellaneous slots
-    // without ("T2" tables come with a later issue: such a record is read as an item).
-    auto take = [&](DWORD nWord, BOOL bEquip) {
-        const SHORT nIndex = static_cast<SHORT>(pHeader[nWord]);
-        if (nIndex == -1) {
-            return;
-        }
-        if (nIndex < 0 || static_cast<DWORD>(nIndex) >= nItems) {
-            pHeader[nWord] = 0xFFFF;
-            return;
-        }
-        const BYTE nSlot = FILE_WORD_SLOT[nWord];
-        CItem* pItem = new CItem(pItems[nIndex]);
-        if (pItem->GetResRef().IsEmpty()) {
-            delete pItem;
-            return;
-        }
-        delete eq.m_items[nSlot];
-        eq.m_items[nSlot] = pItem;
-        if (bEquip) {
-            pItem->Equip(pSprite, nSlot, FALSE);
-        }
-    };
-    for (DWORD nWord : WORN_WORD_ORDER) {
-        take(nWord, TRUE);
-    }
-    for (DWORD nWord = 9; nWord <= 16; nWord++) {
-        take(nWord, FALSE);
-    }
-    for (DWORD nWord = 18; nWord <= 37; nWord++) {
-        take(nWord, FALSE);
-    }
-    // 8: the wielded slot.
-    const SHORT nWielded = static_cast<SHORT>(pHeader[38]);
-    const SHORT nAbility = static_cast<SHORT>(pHeader[39]);
-    eq.m_selectedWeapon = CGameSpriteEquipment::SLOT_FIST;
-    eq.m_selectedWeaponAbility = 0;
-    if (nWielded != WORD_UNARMED) {
-        const LONG nSlot = nWielded + CGameSpriteEquipment::SLOT_WEAPON;
-        if (nSlot >= 0 && nSlot < CGameSpriteEquipment::NUM_SLOTS && eq.m_items[nSlot] != nullptr && nAbility >= 0
-            && nAbility < eq.m_items[nSlot]->GetAbilityCount()) {
-            eq.m_selectedWeapon = static_cast<BYTE>(nSlot);
-            eq.m_selectedWeaponAbility = static_cast<WORD>(nAbility);
-        }
-    }
-    // 9: the wielded item's equipping effects (launchers and ammunition come with a later issue).
-    CItem* pWielded = eq.m_items[eq.m_selectedWeapon];
-    if (pWielded != nullptr) {
-        pWielded->Equip(pSprite, eq.m_selectedWeapon, FALSE);
-    }
-}
-
 BOOL CGameSprite::IsCreatureFile(const BYTE* pData, DWORD nSize)
 {
     // Embedded creature data reaches no resource layer, so its signature and version are checked
@@ -578,8 +502,28 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
         AssertionFailed(__LINE__, "CGameSprite_CreatureFile.cpp", "pCreature != NULL", nullptr);
         return;
     }
-    // 2: no item in hand is carried (the inventory's cursor comes with a later issue).
-    m_baseStats.m_flags &= ~FLAG_ITEM_IN_HAND;
+    // 2: the item in hand. The inventory cursor's item belongs to the creature the inventory
+    // shows; otherwise an item the creature keeps goes onto the cursor. Without an inventory
+    // screen the kept item is written from the block.
+    BOOL bItemInHand = FALSE;
+    CScreenInventory* pInventory = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineInventory : nullptr;
+    if (pInventory != nullptr && pInventory->m_pTempItem != nullptr && pInventory->GetShownCharacterId() == m_id) {
+        bItemInHand = TRUE;
+        delete m_equipment.m_pItemInHand;
+        m_equipment.m_pItemInHand = nullptr;
+    } else if (m_equipment.m_pItemInHand != nullptr) {
+        bItemInHand = TRUE;
+        if (pInventory != nullptr) {
+            delete pInventory->m_pTempItem;
+            pInventory->m_pTempItem = m_equipment.m_pItemInHand;
+            m_equipment.m_pItemInHand = nullptr;
+        }
+    }
+    if (bItemInHand) {
+        m_baseStats.m_flags |= FLAG_ITEM_IN_HAND;
+    } else {
+        m_baseStats.m_flags &= ~FLAG_ITEM_IN_HAND;
+    }
     // 3: the disabled bit follows m_bEnabled.
     if (m_bEnabled) {
         m_baseStats.m_generalState &= ~STATE_DISABLED;
@@ -672,7 +616,7 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
     WORD aSlots[SLOT_WORDS];
     CCreatureFileItem* pItems = nullptr;
     DWORD nItems = 0;
-    MarshalItems(aSlots, &pItems, &nItems, bSaveGame, FALSE);
+    MarshalItems(aSlots, &pItems, &nItems, bSaveGame, bItemInHand);
 
     // 11: effects.
     BYTE* pEffects = nullptr;
@@ -753,68 +697,6 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
     m_derivedStats.m_nMaxHitPoints = static_cast<SHORT>(m_derivedStats.m_nMaxHitPoints + nConBonus);
     m_timedEffects.RemoveAllOfType(this, EFFECT_MOVE_TO_AREA, nullptr);
     m_equipedEffects.RemoveAllOfType(this, EFFECT_MOVE_TO_AREA, nullptr);
-}
-
-void CGameSprite::MarshalItems(
-    WORD* pHeader, CCreatureFileItem** ppItems, DWORD* pnItems, BOOL bSaveGame, BOOL /*bItemInHand*/)
-{
-    if (pHeader == nullptr || ppItems == nullptr || pnItems == nullptr) {
-        AssertionFailed(__LINE__, "CGameSprite_CreatureFile.cpp", "pHeader != NULL", nullptr);
-        return;
-    }
-    for (DWORD w = 0; w < SLOT_WORDS; w++) {
-        pHeader[w] = 0xFFFF;
-    }
-    pHeader[38] = static_cast<WORD>(WORD_UNARMED);
-    pHeader[39] = 0;
-    *ppItems = nullptr;
-    *pnItems = 0;
-    // 3: the count (the fist is never written; the item in hand comes with a later issue).
-    auto written = [&](BYTE nSlot) {
-        CItem* pItem = m_equipment.m_items[nSlot];
-        return pItem != nullptr && nSlot != CGameSpriteEquipment::SLOT_FIST
-            && (bSaveGame || pItem->GetItemType() != ITEM_TYPE_BAG);
-    };
-    DWORD nCount = 0;
-    for (BYTE nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-        if (written(nSlot)) {
-            nCount++;
-        }
-    }
-    if (nCount == 0) {
-        return;
-    }
-    // 4: records in the file's word order.
-    CCreatureFileItem* pItems = new CCreatureFileItem[nCount];
-    DWORD nRecord = 0;
-    auto put = [&](DWORD nWord) {
-        const BYTE nSlot = FILE_WORD_SLOT[nWord];
-        if (!written(nSlot)) {
-            return;
-        }
-        m_equipment.m_items[nSlot]->GetCreatureFileItem(&pItems[nRecord]);
-        pHeader[nWord] = static_cast<WORD>(nRecord);
-        nRecord++;
-    };
-    for (DWORD nWord : WORN_WORD_ORDER) {
-        put(nWord);
-    }
-    for (DWORD nWord = 9; nWord <= 16; nWord++) {
-        put(nWord);
-    }
-    for (DWORD nWord = 18; nWord <= 37; nWord++) {
-        put(nWord);
-    }
-    // 5: the wielded slot.
-    if (m_equipment.m_selectedWeapon != CGameSpriteEquipment::SLOT_FIST) {
-        pHeader[38] = static_cast<WORD>(m_equipment.m_selectedWeapon - CGameSpriteEquipment::SLOT_WEAPON);
-        pHeader[39] = m_equipment.m_selectedWeaponAbility;
-    }
-    if (nRecord != nCount) {
-        AssertionFailed(__LINE__, "CGameSprite_CreatureFile.cpp", "nSlot == *nItems", nullptr);
-    }
-    *ppItems = pItems;
-    *pnItems = nCount;
 }
 
 // ---- scripts and name ------------------------------------------------------------------------

@@ -17,22 +17,6 @@ constexpr DWORD ITEM_FLAG_UNDROPPABLE = 0x08;
 
 } // namespace
 
-void CGameSprite::EquipSlot(SHORT nSlot)
-{
-    if (nSlot < 0 || nSlot >= SLOT_COUNT || m_equipment.m_items[nSlot] == nullptr) {
-        return;
-    }
-    m_equipment.m_items[nSlot]->Equip(this, nSlot, FALSE);
-}
-
-void CGameSprite::UnequipSlot(SHORT nSlot)
-{
-    if (nSlot < 0 || nSlot >= SLOT_COUNT || m_equipment.m_items[nSlot] == nullptr) {
-        return;
-    }
-    m_equipment.m_items[nSlot]->Unequip(this, nSlot, TRUE, FALSE);
-}
-
 SHORT CGameSprite::DropItem(SHORT nSlot)
 {
     if (nSlot < 0 || nSlot >= SLOT_COUNT || nSlot == SLOT_FIST) {
@@ -67,20 +51,4 @@ void CGameSprite::GiveItemToContainer(CItem* pItem)
     } else {
         delete pItem;
     }
-}
-
-SHORT CGameSprite::FindItem(const CResRef& item) const
-{
-    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-        const CItem* pItem = m_equipment.m_items[nSlot];
-        if (pItem != nullptr && pItem->GetResRef() == item) {
-            return static_cast<SHORT>(nSlot);
-        }
-    }
-    return -1;
-}
-
-SHORT CGameSprite::FindItemInBags(const CResRef& /*item*/) const
-{
-    return -1;
 }

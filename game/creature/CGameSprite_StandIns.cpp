@@ -102,8 +102,6 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
 
 
 // TEMPORARY (the creature-completion issue: the creature's rule values and moves).
-DWORD CGameSprite::GetTotalItemWeight() { return 0; }
-
 BYTE CGameSprite::GetTurnUndeadLevel() { return 0; }
 
 void CGameSprite::ResetAIType() { CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id)); }
@@ -131,42 +129,6 @@ void CGameSprite::SetModalState(BYTE nState, BOOL bFeedback)
 }
 
 // ---- death ----
-
-// TEMPORARY (the creature-completion issue: the launcher of a wielded missile weapon).
-void CGameSprite::UnequipAll(BOOL bUpdate)
-{
-    const BYTE nWielded = m_equipment.m_selectedWeapon;
-    for (BYTE nSlot = 0; nSlot < CGameSpriteEquipment::NUM_WORN_SLOTS; nSlot++) {
-        if (m_equipment.m_items[nSlot] != nullptr) {
-            m_equipment.m_items[nSlot]->Unequip(this, nSlot, FALSE, FALSE);
-        }
-    }
-    if (nWielded >= CGameSpriteEquipment::NUM_WORN_SLOTS && nWielded < CGameSpriteEquipment::NUM_SLOTS
-        && m_equipment.m_items[nWielded] != nullptr) {
-        m_equipment.m_items[nWielded]->Unequip(this, nWielded, FALSE, FALSE);
-    }
-    if (bUpdate) {
-        m_bRefreshStats = TRUE;
-    }
-}
-
-// TEMPORARY (the creature-completion issue: the launcher of a wielded missile weapon).
-void CGameSprite::EquipAll(BOOL bUpdate)
-{
-    const BYTE nWielded = m_equipment.m_selectedWeapon;
-    for (BYTE nSlot = 0; nSlot < CGameSpriteEquipment::NUM_WORN_SLOTS; nSlot++) {
-        if (m_equipment.m_items[nSlot] != nullptr) {
-            m_equipment.m_items[nSlot]->Equip(this, nSlot, FALSE);
-        }
-    }
-    if (nWielded >= CGameSpriteEquipment::NUM_WORN_SLOTS && nWielded < CGameSpriteEquipment::NUM_SLOTS
-        && m_equipment.m_items[nWielded] != nullptr) {
-        m_equipment.m_items[nWielded]->Equip(this, nWielded, FALSE);
-    }
-    if (bUpdate) {
-        m_bRefreshStats = TRUE;
-    }
-}
 
 // TEMPORARY (a later issue: bouncing and moving animation objects).
 void CGameSprite::SpawnBouncingPieces(BYTE nPieceKind)

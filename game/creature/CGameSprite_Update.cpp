@@ -111,15 +111,25 @@ void CGameSprite::AIUpdate()
     if (m_nTalkingTicks > 0) {
         m_nTalkingTicks--;
     }
-    // 8. Sprite updates. TEMPORARY (the creature-completion issue: sprite-update state): the state
-    // last sent is not kept yet, so a change of hit points does not force an update.
+    // 8. Sprite updates: a change of hit points since the last update sent goes out at once;
+    // otherwise a due update waits for a pending statistics rebuild (at most 15 updates) and, the
+    // first time, is held four updates.
+    // TEMPORARY (message families: the sprite update's group packing): until the message copies
+    // the groups it sends into m_lastUpdate, the sender notes the hit points sent.
+    auto sendSpriteUpdate = [this]() {
+        m_lastUpdate.m_nHitPoints = m_baseStats.m_hitPoints;
+        m_nSpriteUpdateWait = 0;
+        Send(new CMessageSpriteUpdate(this, m_id, m_id));
+        m_bSpriteUpdatePending = 0;
+    };
+    if (m_lastUpdate.m_nHitPoints != m_baseStats.m_hitPoints) {
+        sendSpriteUpdate();
+    }
     if (m_bSpriteUpdatePending == 1) {
         if (m_bRefreshStats && bClockRuns && m_nSpriteUpdateWait < 15) {
             m_nSpriteUpdateWait++;
         } else if (!m_bSpriteUpdateHeld) {
-            m_nSpriteUpdateWait = 0;
-            Send(new CMessageSpriteUpdate(this, m_id, m_id));
-            m_bSpriteUpdatePending = 0;
+            sendSpriteUpdate();
         } else {
             if (m_nSpriteUpdateWait > 2) {
                 m_bSpriteUpdateHeld = FALSE;

@@ -46,4 +46,8 @@ target_sources(tkgame PRIVATE
   creature/CObjectMarker.cpp
   # Doors.
   creature/CGameSprite_ToggleDoor.cpp
+  # The equipment block: items of the creature file, equipping and item queries.
+  creature/CGameSprite_Equip.cpp
+  creature/CGameSprite_Items.cpp
+  creature/CGameSpriteLastUpdate.cpp
 )

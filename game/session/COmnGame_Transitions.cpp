@@ -482,8 +482,7 @@ void COmnGame::PullStraggler(INT nSlot, const CString& sArea, const CPoint& pt)
         }
     }
     // 3-6. What the peers last saw of it is forgotten; it walks into the destination at once.
-    // TEMPORARY (the creature-completion issue: sprite-update state): the record of what was last
-    // sent keeps nothing yet, so there is nothing to reset (CGameSpriteLastUpdate::Reset (TRUE)).
+    pSprite->m_lastUpdate.Reset(TRUE);
     CAIAction action(CAIACTION_LEAVEAREALUA);
     action.SetString1(sArea);
     action.m_dest = pt;
