@@ -83,10 +83,6 @@ void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, 
     CStandInLog::Add("CGameSprite::PlaySoundSet %ld %d", static_cast<long>(m_id), static_cast<int>(nSoundType));
 }
 
-void CGameSprite::MoveToFrontList() { CStandInLog::Add("CGameSprite::MoveToFrontList %ld", static_cast<long>(m_id)); }
-
-void CGameSprite::MoveToBackList() { CStandInLog::Add("CGameSprite::MoveToBackList %ld", static_cast<long>(m_id)); }
-
 void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg)
 {
     CStandInLog::Add("CGameSprite::StartSpriteEffect %ld %d %d %d", static_cast<long>(m_id),
@@ -103,8 +99,6 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
 
 // TEMPORARY (the creature-completion issue: the creature's rule values and moves).
 DWORD CGameSprite::GetTotalItemWeight() { return 0; }
-
-BYTE CGameSprite::GetTurnUndeadLevel() { return 0; }
 
 void CGameSprite::ResetAIType() { CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id)); }
 
