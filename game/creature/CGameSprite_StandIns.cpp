@@ -83,12 +83,6 @@ void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, 
     CStandInLog::Add("CGameSprite::PlaySoundSet %ld %d", static_cast<long>(m_id), static_cast<int>(nSoundType));
 }
 
-void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg)
-{
-    CStandInLog::Add("CGameSprite::StartSpriteEffect %ld %d %d %d", static_cast<long>(m_id),
-        static_cast<int>(nEffectType), static_cast<int>(nBloodType), static_cast<int>(nArg));
-}
-
 // TEMPORARY (the creature-completion issue: selection, hover and tooltip).
 void CGameSprite::GetTooltip(CUIControlBase* pControl)
 {

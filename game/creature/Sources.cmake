@@ -36,6 +36,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Selection.cpp
   creature/CGameSprite_Sequence.cpp
   creature/CGameSprite_ServiceStandIns.cpp
+  creature/CGameSprite_SpriteEffect.cpp
   creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ThiefSkills.cpp

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BamBuilder.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
@@ -56,12 +57,28 @@ protected:
         AddWeapon(m_bed.Set(), "ZZFIST", 28, 1, 0, 0, 0);
         AddWeapon(m_bed.Set(), "ZZDAGGER", 16, 1, 0, 0, 0);
         AddWeapon(m_bed.Set(), "ZZSHIELD", 12, 1, 0, 0, 0);
+        // The sprite effect's impact cells: one sequence of 10 frames; the flames: 4 frames.
+        AddCell("BLOODL", 10);
+        AddCell("SPFIRIMP", 10);
+        AddCell("SPBURN", 4);
         m_bed.Build();
         CStandInLog::Clear();
     }
     void TearDown() override { CStandInLog::Clear(); }
 
     CRuleTables& Rules() { return m_bed.Game().GetRuleTables(); }
+
+    void AddCell(const char* szName, WORD nFrames)
+    {
+        BamBuilder bam;
+        BamFrameSpec frame;
+        frame.nWidth = 1;
+        frame.nHeight = 1;
+        frame.aPixels = { 2 };
+        bam.AddFrame(frame);
+        bam.AddSequence(std::vector<WORD>(nFrames, 0));
+        m_bed.Set().Record(szName, "BAM", bam.Bam());
+    }
 
     CGameSprite* NewCreature(BYTE nClass, BYTE nRace = 1)
     {
@@ -664,6 +681,97 @@ TEST_F(CGameSpriteFinishTest, SearchChanceAndWeaponAbility)
         p->CheckWeaponAbility(&nKind);
         EXPECT_EQ(nKind, tc.nExpected) << (tc.szWeapon != nullptr ? tc.szWeapon : "none") << " " << int(tc.nRequest);
     }
+}
+
+// ---- sprite effects ----
+
+TEST_F(CGameSpriteFinishTest, SpriteEffectLengthsPiecesAndRefusals)
+{
+    CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(FINISH_ANIMATION), CPoint(100, 100));
+    ASSERT_NE(p, nullptr);
+    struct SCase {
+        const char* szName;
+        BYTE nKind;
+        BYTE nParam;
+        BYTE nExtra;
+        BYTE nExpectedTicks; // after the call (a refused start leaves the running effect)
+        BOOL bPieces;
+        INT nExpectedPieces; // rows x (low - 1 + high)
+    };
+    const SCase cases[] = {
+        // Blood: extra + 1 row - 2 + 10 impact frames; no pieces.
+        { "large blood", 0, 3, 5, 14, FALSE, 0 },
+        // Fire replaces it: 4 rows of flames, spread -2 / 4: 4 slots.
+        { "fire, size 0", 1, 0, 0, 12, TRUE, 4 },
+        { "fire, size 2", 1, 2, 1, 13, TRUE, 4 },
+        // The fire of kind 3: spread 0 / 1: no slots.
+        { "fire of kind 3", 3, 1, 0, 12, FALSE, 0 },
+        { "blood again, the pieces freed", 0, 7, 0, 9, FALSE, 0 },
+        // Refused: kind 4, a size of 3, a blood type of 2; the running effect stays.
+        { "kind 4", 4, 0, 0, 9, FALSE, 0 },
+        { "fire of size 3", 1, 3, 0, 9, FALSE, 0 },
+        { "blood type 2", 0, 2, 0, 9, FALSE, 0 },
+        // The sum is taken in 32 bits and held at 255 (250 + 1 - 2 + 10).
+        { "sum above 255", 0, 3, 250, 255, FALSE, 0 },
+        { "sum of 255", 0, 3, 246, 255, FALSE, 0 },
+        { "sum of 254", 0, 3, 245, 254, FALSE, 0 },
+    };
+    for (const SCase& tc : cases) {
+        p->StartSpriteEffect(tc.nKind, tc.nParam, tc.nExtra);
+        EXPECT_EQ(p->m_nEffectTicks, tc.nExpectedTicks) << tc.szName;
+        EXPECT_EQ(p->m_pEffectPieceFrames != nullptr, tc.bPieces) << tc.szName;
+        if (tc.bPieces && p->m_pEffectPieceFrames != nullptr) {
+            const INT nPieces = p->m_nEffectPieceRows * (p->m_nEffectPieceSpreadLow - 1 + p->m_nEffectPieceSpreadHigh);
+            EXPECT_EQ(nPieces, tc.nExpectedPieces) << tc.szName;
+            for (INT n = 0; n < nPieces * 2; n++) {
+                EXPECT_EQ(p->m_pEffectPieceFrames[n], 0xFF) << tc.szName << " slot byte " << n;
+            }
+        }
+    }
+}
+
+// ---- list moves ----
+
+TEST_F(CGameSpriteFinishTest, ListMovesWhileWaitingOnTheAddListAreCounted)
+{
+    CGameSprite* p = NewCreature(2);
+    ASSERT_NE(p, nullptr);
+    // In no area and no list: the moves are counted, a front and a back move cancelling.
+    struct SStep {
+        BOOL bFront;
+        SHORT nFront;
+        SHORT nBack;
+    };
+    const SStep steps[] = { { FALSE, 0, 1 }, { FALSE, 0, 2 }, { TRUE, 0, 1 }, { TRUE, 0, 0 }, { TRUE, 1, 0 } };
+    for (const SStep& s : steps) {
+        const BOOL bMoved = s.bFront ? p->MoveToFrontList() : p->MoveToBackList();
+        EXPECT_FALSE(bMoved);
+        EXPECT_EQ(p->m_nPendingFrontMoves, s.nFront);
+        EXPECT_EQ(p->m_nPendingBackMoves, s.nBack);
+    }
+}
+
+TEST_F(CGameSpriteFinishTest, ASleepingCreatureLiesDownAndGetsUp)
+{
+    CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(FINISH_ANIMATION), CPoint(100, 100));
+    ASSERT_NE(p, nullptr);
+    m_bed.Tick(1);
+    ASSERT_EQ(p->GetVertListType(), CGameObject::LIST_FRONT);
+    if (p->GetAnimation() == nullptr || !p->GetAnimation()->CanLieDown()) {
+        // An animation that cannot lie down keeps the creature in its list.
+        EXPECT_TRUE(p->MoveToBackList());
+        EXPECT_EQ(p->GetVertListType(), CGameObject::LIST_FRONT);
+        return;
+    }
+    p->m_derivedStats.m_generalState |= CGameSprite::STATE_SLEEPING;
+    EXPECT_TRUE(p->MoveToBackList());
+    EXPECT_EQ(p->GetVertListType(), CGameObject::LIST_BACK);
+    // Waiting on the back add list: a move now is counted.
+    EXPECT_FALSE(p->MoveToFrontList());
+    EXPECT_EQ(p->m_nPendingFrontMoves, 1);
+    m_bed.Tick(2);
+    EXPECT_EQ(p->m_nPendingFrontMoves, 0);
+    EXPECT_EQ(p->GetVertListType(), CGameObject::LIST_FRONT);
 }
 
 } // namespace
