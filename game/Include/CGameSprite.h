@@ -305,11 +305,13 @@ public:
     // The backstab multiplier and the lay-on-hands amount by the rule tables (statistics 56, 57).
     BYTE GetBackstabMultiplier();
     BYTE GetLayOnHandsAmount();
-    // TEMPORARY (the creature-completion issue): the carried weight (0), the turning level (0),
+    // The turning level: a paladin's level less 2 (at least 0), else the priest level
+    // (CGameSprite_Levels.cpp).
+    BYTE GetTurnUndeadLevel();
+    // TEMPORARY (the creature-completion issue): the carried weight (0),
     // the AI type reset (recorded), hiding in sequence 15 (recorded) and the walk to the exit
     // toward another area (recorded; the walking state ACTION_INTERRUPTABLE).
     DWORD GetTotalItemWeight();
-    BYTE GetTurnUndeadLevel();
     void ResetAIType();
     void Hide();
     SHORT MoveToAreaExit(const CResRef& area);
@@ -1473,6 +1475,13 @@ public:
     void CheckWeaponAbility(BYTE* pKind);
     // Statistic 81, or the cut-scene input mode.
     BOOL GetCanSeeInvisible() override;
+    // A party member's (or ally's or familiar's) notice for an auto-pause reason the options
+    // select (256 always): the world screen pauses and shows it.
+    void AutoPause(DWORD dwReason) override;
+    // The other creature's greeting at the start of a dialog (first talk or later).
+    void PlayDialogSound(CGameSprite* pOther);
+    // Character import: every item of item type 36 is unequipped and deleted.
+    void RemoveBagItems();
     // Taking part in the area: the setters register or unregister the creature as the three flags
     // (scheduled, enabled, active) require (CGameSprite_Lists.cpp).
     void SetActive(BOOL bActive);

@@ -5,6 +5,7 @@
 #include "CGameSprite.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "CGameEffect.h"
 #include "COmnGame.h"
@@ -100,19 +101,23 @@ void CGameSprite::FinishStatistics()
     // 7. Hit points from constitution.
     const LONG nBonus = rules.GetConHPBonus(m_typeAI, stats, static_cast<BYTE>(stats.m_nCON));
     const LONG nPrevious = m_nConHPBonus;
+    // Hit points are 16-bit: every change saturates to the signed 16-bit range.
+    auto saturate = [](LONGLONG n) -> SHORT {
+        return static_cast<SHORT>(std::clamp<LONGLONG>(n, SHRT_MIN, SHRT_MAX));
+    };
     if (nBonus > nPrevious) {
-        const LONG nGain = nBonus - nPrevious;
+        const LONGLONG nGain = static_cast<LONGLONG>(nBonus) - nPrevious;
         if ((stats.m_generalState & (STATE_DEAD | STATE_STONE_DEATH | STATE_FROZEN_DEATH)) == 0) {
-            m_baseStats.m_hitPoints = static_cast<SHORT>(m_baseStats.m_hitPoints + nGain);
+            m_baseStats.m_hitPoints = saturate(m_baseStats.m_hitPoints + nGain);
         } else {
             m_baseStats.m_hitPoints = 0;
         }
-        stats.m_nMaxHitPoints = static_cast<SHORT>(stats.m_nMaxHitPoints + nGain);
-        m_baseStats.m_maxHitPoints = static_cast<SHORT>(m_baseStats.m_maxHitPoints + nGain);
+        stats.m_nMaxHitPoints = saturate(stats.m_nMaxHitPoints + nGain);
+        m_baseStats.m_maxHitPoints = saturate(m_baseStats.m_maxHitPoints + nGain);
     } else if (nBonus < nPrevious) {
-        const LONG nLoss = nPrevious - nBonus;
-        stats.m_nMaxHitPoints = static_cast<SHORT>(stats.m_nMaxHitPoints - nLoss);
-        m_baseStats.m_maxHitPoints = static_cast<SHORT>(m_baseStats.m_maxHitPoints - nLoss);
+        const LONGLONG nLoss = static_cast<LONGLONG>(nPrevious) - nBonus;
+        stats.m_nMaxHitPoints = saturate(stats.m_nMaxHitPoints - nLoss);
+        m_baseStats.m_maxHitPoints = saturate(m_baseStats.m_maxHitPoints - nLoss);
     }
     const SHORT nAverage = static_cast<BYTE>(stats.GetAverageLevel(m_typeAI.GetClass()));
     if (stats.m_nMaxHitPoints < nAverage) {
@@ -148,11 +153,13 @@ void CGameSprite::FinishStatistics()
         BYTE nSecond = 0;
         m_typeAIPersistent.GetClasses(nFirst, nSecond);
         const BYTE nClass = m_typeAIPersistent.GetClass();
-        if (nFirst != nSecond) {
+        // A class without a cap (-1) keeps its experience; a second share above the cap leaves
+        // none rather than wrapping.
+        if (nCap >= 0 && nFirst != nSecond) {
             const LONGLONG nShareFirst = stats.GetClassXP(nClass, nFirst, nSecond, nFirst);
             const LONGLONG nShareSecond = stats.GetClassXP(nClass, nFirst, nSecond, nSecond);
             if (nShareFirst + nShareSecond > nCap) {
-                stats.m_nXP = static_cast<DWORD>(nCap - nShareSecond);
+                stats.m_nXP = static_cast<DWORD>(std::max<LONGLONG>(nCap - nShareSecond, 0));
             }
         } else if (nCap >= 0 && stats.m_nXP > static_cast<DWORD>(nCap)) {
             stats.m_nXP = static_cast<DWORD>(nCap);

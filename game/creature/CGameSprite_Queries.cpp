@@ -10,6 +10,8 @@
 #include "CGameArea.h"
 #include "CGameDialog.h"
 #include "CItem.h"
+#include "CMessageHandler.h"
+#include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
 #include "CResItem.h"
 #include "CResSpell.h"
@@ -18,6 +20,7 @@
 #include "CSpell.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "SwingRules.h"
 
 namespace {
 
@@ -388,5 +391,109 @@ void CGameSprite::CheckWeaponAbility(BYTE* pKind)
         *pKind = !bHasAbility ? 7 : (nType != 2 ? 0 : 8);
     } else if (*pKind == 0) {
         *pKind = !bHasAbility ? 7 : (nType == 2 ? 8 : 0);
+    }
+}
+
+void CGameSprite::AutoPause(DWORD dwReason)
+{
+    COmnGame* pGame = QueryGame();
+    if (pGame == nullptr || g_pTavrelTessel == nullptr) {
+        return;
+    }
+    if (dwReason != 256 && (dwReason & pGame->m_cOptions.m_nAutoPauseState) == 0) {
+        return;
+    }
+    // Only the party, its allies and its familiars give notice.
+    BOOL bNotifies = pGame->GetCharacterPortraitNum(m_id) != -1;
+    for (CPtrList* pList : { &pGame->m_lstAllies, &pGame->m_lstFamiliars }) {
+        POSITION pos = pList->GetHeadPosition();
+        while (!bNotifies && pos != nullptr) {
+            if (static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos))) == m_id) {
+                bNotifies = TRUE;
+            }
+        }
+    }
+    if (!bNotifies) {
+        return;
+    }
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    if (pWorld == nullptr) {
+        return;
+    }
+    const BOOL bSession = g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
+    if (!bSession && g_pTavrelTessel->m_pActiveEngine != static_cast<CEngine*>(pWorld)) {
+        return;
+    }
+    STRREF nText = 17324;
+    switch (dwReason) {
+    case 1:
+        nText = 17113;
+        break;
+    case 2:
+        nText = 17114;
+        break;
+    case 4:
+        nText = 17115;
+        break;
+    case 8:
+        nText = 17116;
+        break;
+    case 16:
+        nText = 17117;
+        break;
+    case 32:
+        nText = 17118;
+        break;
+    case 64:
+        nText = 10014;
+        break;
+    case 128:
+        nText = 23511;
+        break;
+    case 256:
+        nText = 7666;
+        break;
+    case 512:
+        nText = 31874;
+        break;
+    case 1024:
+        nText = 58225;
+        break;
+    default:
+        break;
+    }
+    pWorld->m_nAutoPauseObjectId = m_id;
+    pWorld->m_nAutoPauseTextRef = nText;
+    pWorld->m_nAutoPauseNameColor = SwingRules::FeedbackNameColor(*this);
+    pWorld->m_nAutoPauseNameRef = static_cast<STRREF>(GetNameRef());
+}
+
+void CGameSprite::PlayDialogSound(CGameSprite* pOther)
+{
+    if (pOther == nullptr) {
+        return;
+    }
+    const BYTE nType = pOther->m_nTimesTalkedTo == 0 ? 1 : 20;
+    const BOOL bSession = g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
+    if (bSession && g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessagePlaySoundSet(nType, 0, 1, m_id, pOther->m_id), FALSE);
+        return;
+    }
+    pOther->PlaySoundSet(nType, FALSE, TRUE, FALSE);
+}
+
+void CGameSprite::RemoveBagItems()
+{
+    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (pItem == nullptr || pItem->GetItemType() != 36) {
+            continue;
+        }
+        if (m_equipment.m_selectedWeapon == nSlot) {
+            SelectWeaponAbility(SLOT_FIST, 0, FALSE, FALSE);
+        }
+        pItem->Unequip(this, nSlot, FALSE, FALSE);
+        delete pItem;
+        m_equipment.m_items[nSlot] = nullptr;
     }
 }

@@ -61,8 +61,8 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
     }
 }
 
-// Recorders (TEMPORARY (the creature-completion issue: list moves, sound sets, sound channels and
-// overlays, the action bar, sprite effects; MakeLocal: a later issue: the scripted move start)).
+// Recorders (TEMPORARY (the creature-completion issue: sound sets, sound channels and overlays,
+// the action bar; MakeLocal: a later issue: the scripted move start)).
 void CGameSprite::MakeLocal()
 {
     CStandInLog::Add("CGameSprite::MakeLocal %ld", static_cast<long>(m_id));
