@@ -57,6 +57,7 @@ protected:
         AddWeapon(m_bed.Set(), "ZZFIST", 28, 1, 0, 0, 0);
         AddWeapon(m_bed.Set(), "ZZDAGGER", 16, 1, 0, 0, 0);
         AddWeapon(m_bed.Set(), "ZZSHIELD", 12, 1, 0, 0, 0);
+        AddWeapon(m_bed.Set(), "ZZBAG", 36, 3, 0, 0, 0);
         // The sprite effect's impact cells: one sequence of 10 frames; the flames: 4 frames.
         AddCell("BLOODL", 10);
         AddCell("SPFIRIMP", 10);
@@ -681,6 +682,39 @@ TEST_F(CGameSpriteFinishTest, SearchChanceAndWeaponAbility)
         p->CheckWeaponAbility(&nKind);
         EXPECT_EQ(nKind, tc.nExpected) << (tc.szWeapon != nullptr ? tc.szWeapon : "none") << " " << int(tc.nRequest);
     }
+}
+
+TEST_F(CGameSpriteFinishTest, DialogGreetingByTalkCount)
+{
+    CGameSprite* pSpeaker = NewCreature(2);
+    CGameSprite* pOther = NewCreature(2);
+    ASSERT_NE(pSpeaker, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    for (DWORD nTalks : { 0u, 1u, 5u }) {
+        pOther->m_nTimesTalkedTo = nTalks;
+        CStandInLog::Clear();
+        pSpeaker->PlayDialogSound(pOther);
+        const std::vector<std::string> aPlayed = CStandInLog::EntriesStartingWith("CGameSprite::PlaySoundSet");
+        ASSERT_EQ(aPlayed.size(), 1u) << nTalks;
+        EXPECT_EQ(aPlayed[0],
+            "CGameSprite::PlaySoundSet " + std::to_string(pOther->m_id) + (nTalks == 0 ? " 1" : " 20"));
+    }
+}
+
+TEST_F(CGameSpriteFinishTest, ImportRemovesBagItems)
+{
+    CGameSprite* p = NewCreature(2);
+    ASSERT_NE(p, nullptr);
+    Wield(*p, 35, "ZZBAG");
+    Wield(*p, 36, "ZZBOW");
+    Wield(*p, 20, "ZZBAG");
+    Wield(*p, CGameSprite::SLOT_FIST, "ZZFIST");
+    p->m_equipment.m_selectedWeapon = 35;
+    p->RemoveBagItems();
+    EXPECT_EQ(p->m_equipment.m_items[35], nullptr);
+    EXPECT_EQ(p->m_equipment.m_items[20], nullptr);
+    EXPECT_NE(p->m_equipment.m_items[36], nullptr);
+    EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSprite::SLOT_FIST);
 }
 
 // ---- sprite effects ----
