@@ -35,6 +35,8 @@ void AddWeapon(RecordSetBuilder& set, const char* szName, WORD nItemType, BYTE n
     SItmFile item;
     item.nItemType = nItemType;
     item.nFlags = nItemFlags;
+    // The proficiency statistic 90 (a type of 0 would count as proficiency 1).
+    item.nProficiencyType = 90;
     SItmAbility ability;
     ability.nType = nAbilityType;
     ability.aBytes10[4] = static_cast<BYTE>(nToHit & 0xFF);
