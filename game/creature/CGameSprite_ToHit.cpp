@@ -275,11 +275,13 @@ SHORT ApplyExtraAttacks(SHORT nAttacks, LONG nGain)
 
 void CGameSprite::UpdateToHit()
 {
-    BYTE nSlot = m_equipment.m_selectedWeapon;
+    const BYTE nSlot = m_equipment.m_selectedWeapon;
     CItem* pMain = nSlot < CGameSpriteEquipment::NUM_SLOTS ? m_equipment.m_items[nSlot] : nullptr;
     if (pMain == nullptr) {
-        SelectWeaponAbility(SLOT_FIST, 0, FALSE, FALSE);
-        nSlot = m_equipment.m_selectedWeapon;
+        // The fist is wielded (a creature that wields it already keeps it as it is).
+        if (nSlot != SLOT_FIST || m_equipment.m_selectedWeaponAbility != 0) {
+            SelectWeaponAbility(SLOT_FIST, 0, FALSE, FALSE);
+        }
         pMain = m_equipment.m_items[SLOT_FIST];
     }
     CItem* pOff = m_equipment.m_items[SLOT_SHIELD];
