@@ -40,6 +40,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ThiefSkills.cpp
+  creature/CGameSprite_TimeCompression.cpp
   creature/CGameSprite_ToHit.cpp
   creature/CGameSprite_LeaveArea.cpp
   creature/CGameSprite_LeaveAreaName.cpp

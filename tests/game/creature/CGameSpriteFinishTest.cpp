@@ -719,6 +719,67 @@ TEST_F(CGameSpriteFinishTest, ImportRemovesBagItems)
     EXPECT_EQ(p->m_equipment.m_selectedWeapon, CGameSprite::SLOT_FIST);
 }
 
+// ---- time compression ----
+
+TEST_F(CGameSpriteFinishTest, CompressTimeRecoversIntoxicationAndMorale)
+{
+    // Constitution 12 (row 11): 3 points of intoxication an hour.
+    std::string sIntox = "2DA V1.0\n0\n A B C\n";
+    for (int n = 1; n <= 25; n++) {
+        sIntox += std::to_string(n) + " 0 3 0\n";
+    }
+    ParseTable(Rules().m_tIntoxCON, sIntox.c_str());
+    struct SCase {
+        const char* szName;
+        DWORD nTicks;
+        BYTE nIntoxication;
+        BYTE nMorale;
+        DWORD nRecovery;
+        BYTE nExpectedIntoxication;
+        BYTE nExpectedMorale;
+    };
+    const SCase cases[] = {
+        { "a minute changes nothing", 900, 20, 4, 1, 20, 4 },
+        { "less than an hour", 901, 20, 4, 10, 20, 4 },
+        { "one whole hour", 8999, 20, 4, 10, 17, 6 },
+        { "two hours", 9000, 20, 4, 10, 14, 7 },
+        { "never below 0", 108000, 20, 4, 10, 0, 10 },
+        { "morale falls toward 10", 1000, 0, 15, 10, 0, 12 },
+        { "morale stops at 10", 9000, 0, 15, 1, 0, 10 },
+        { "no recovery time", 1000, 0, 15, 0, 0, 10 },
+    };
+    for (const SCase& tc : cases) {
+        CGameSprite* p = NewCreature(2);
+        ASSERT_NE(p, nullptr);
+        p->GetActiveStats()->m_nCON = 12;
+        p->GetActiveStats()->m_nMoraleRecoveryTime = tc.nRecovery;
+        p->m_baseStats.m_intoxication = tc.nIntoxication;
+        p->m_baseStats.m_morale = tc.nMorale;
+        const LONG nHour = p->m_nHourCountdown;
+        EXPECT_TRUE(p->CompressTime(tc.nTicks)) << tc.szName;
+        EXPECT_EQ(p->m_baseStats.m_intoxication, tc.nExpectedIntoxication) << tc.szName;
+        EXPECT_EQ(p->m_baseStats.m_morale, tc.nExpectedMorale) << tc.szName;
+        EXPECT_EQ(p->m_nHourCountdown, static_cast<LONG>(static_cast<DWORD>(nHour) - tc.nTicks)) << tc.szName;
+    }
+}
+
+TEST_F(CGameSpriteFinishTest, CompressTimeRemovesExpiredCreatures)
+{
+    m_bed.Game().GetWorldTimer().m_gameTime = 50000;
+    struct SCase {
+        DWORD nTicks;
+        DWORD nExpiry;
+        BOOL bExpected;
+    };
+    const SCase cases[] = { { 900, 10, TRUE }, { 901, 10, FALSE }, { 901, 50000, TRUE }, { 901, 49999, FALSE } };
+    for (const SCase& tc : cases) {
+        CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(FINISH_ANIMATION), CPoint(100, 100));
+        ASSERT_NE(p, nullptr);
+        p->m_nExpiryTime = tc.nExpiry;
+        EXPECT_EQ(p->CompressTime(tc.nTicks), tc.bExpected) << tc.nTicks << " " << tc.nExpiry;
+    }
+}
+
 // ---- sprite effects ----
 
 TEST_F(CGameSpriteFinishTest, SpriteEffectLengthsPiecesAndRefusals)
