@@ -740,9 +740,10 @@ TEST_F(CGameSpriteFinishTest, CompressTimeRecoversIntoxicationAndMorale)
     };
     const SCase cases[] = {
         { "a minute changes nothing", 900, 20, 4, 1, 20, 4 },
-        { "less than an hour", 901, 20, 4, 10, 20, 4 },
-        { "one whole hour", 8999, 20, 4, 10, 17, 6 },
-        { "two hours", 9000, 20, 4, 10, 14, 7 },
+        // Morale: (ticks / 2) / (recovery x 15) steps.
+        { "less than an hour", 901, 20, 4, 10, 20, 7 },
+        { "one whole hour", 8999, 20, 4, 10, 17, 10 },
+        { "two hours", 9000, 20, 4, 10, 14, 10 },
         { "never below 0", 108000, 20, 4, 10, 0, 10 },
         { "morale falls toward 10", 1000, 0, 15, 10, 0, 12 },
         { "morale stops at 10", 9000, 0, 15, 1, 0, 10 },
