@@ -61,17 +61,13 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
     }
 }
 
-// Recorders (TEMPORARY (the creature-completion issue: sound sets, sound channels and overlays,
-// the action bar; MakeLocal: a later issue: the scripted move start)).
+// Recorders (TEMPORARY (the creature-completion issue: sound sets, the action bar; MakeLocal: a
+// later issue: the scripted move start)).
 void CGameSprite::MakeLocal()
 {
     CStandInLog::Add("CGameSprite::MakeLocal %ld", static_cast<long>(m_id));
     m_bGlobal = 0;
 }
-
-void CGameSprite::SetSoundChannels() { CStandInLog::Add("CGameSprite::SetSoundChannels %ld", static_cast<long>(m_id)); }
-
-void CGameSprite::UpdateOverlays() { CStandInLog::Add("CGameSprite::UpdateOverlays %ld", static_cast<long>(m_id)); }
 
 void CGameSprite::CacheSoundSetTexts()
 {
