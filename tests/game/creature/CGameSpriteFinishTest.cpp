@@ -828,6 +828,34 @@ TEST_F(CGameSpriteFinishTest, SpriteEffectLengthsPiecesAndRefusals)
     }
 }
 
+TEST_F(CGameSpriteFinishTest, SpriteEffectRunsItsLengthThenFreesItsPieces)
+{
+    CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(FINISH_ANIMATION), CPoint(100, 100));
+    ASSERT_NE(p, nullptr);
+    struct SCase {
+        const char* szName;
+        BYTE nKind;
+        BYTE nParam;
+        BYTE nExtra;
+    };
+    const SCase cases[] = { { "blood", 0, 3, 5 }, { "fire", 1, 0, 3 }, { "fire, size 2", 1, 2, 0 } };
+    for (const SCase& tc : cases) {
+        p->StartSpriteEffect(tc.nKind, tc.nParam, tc.nExtra);
+        const INT nLength = p->m_nEffectTicks;
+        ASSERT_GT(nLength, 0) << tc.szName;
+        INT nUpdates = 0;
+        while (p->m_nEffectTicks > 0 && nUpdates < 1000) {
+            p->UpdateOverlays();
+            nUpdates++;
+        }
+        EXPECT_EQ(nUpdates, nLength) << tc.szName;
+        // The next update frees the pieces.
+        p->UpdateOverlays();
+        EXPECT_EQ(p->m_pEffectPieceFrames, nullptr) << tc.szName;
+        EXPECT_EQ(p->m_pEffectPieceOffsets, nullptr) << tc.szName;
+    }
+}
+
 // ---- list moves ----
 
 TEST_F(CGameSpriteFinishTest, ListMovesWhileWaitingOnTheAddListAreCounted)
