@@ -27,13 +27,6 @@ void LogSpriteEffectRefusal(const char* szWhat, int nKind, int nParam)
     LogFlush(&g_errFile);
 }
 
-// The gradient table of the game (NULL without a game).
-CVidBitmap* SpriteEffectGradients()
-{
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    return pGame != nullptr ? &pGame->m_rgbMasterBitmap : nullptr;
-}
-
 } // namespace
 
 void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg)
@@ -65,7 +58,9 @@ void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg
         m_pEffectPieceOffsets = nullptr;
     }
 
-    CVidBitmap* pGradients = SpriteEffectGradients();
+    // TEMPORARY (the creature-completion issue: sprite-effect colours): the effect palettes are
+    // resource palettes, so the cells keep their own colours (blood gradient, fire gradients 67,
+    // 71 and 65 are not applied yet).
     BYTE nRows = 1;
     LONG nLow = 0;
     LONG nHigh = 1;
@@ -89,22 +84,12 @@ void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg
             break;
         }
         m_cellEffect.SetResRef(CResRef(szCell));
-        if (pGradients != nullptr && m_animation.m_animation != nullptr) {
-            m_palEffect.SetRange(0, m_animation.m_animation->GetColorBlood(), *pGradients);
-        }
         break;
     }
     case 1:
     case 3: {
         m_cellEffect.SetResRef(CResRef("SPFIRIMP"));
         m_cellEffectPieces.SetResRef(CResRef("SPBURN"));
-        const INT nGradient = nEffectType == 1 ? 67 : 71;
-        if (pGradients != nullptr) {
-            m_palEffect.SetRange(0, nGradient, *pGradients);
-            m_palEffect.SetRange(1, 65, *pGradients);
-            m_palEffectPieces.SetRange(0, nGradient, *pGradients);
-            m_palEffectPieces.SetRange(1, 65, *pGradients);
-        }
         m_nEffectPieceSequences = 1;
         m_nEffectPlacement = 1;
         bPieces = TRUE;
