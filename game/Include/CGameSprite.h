@@ -216,8 +216,6 @@ public:
     void CacheSoundSetTexts();
     void PlaySoundSet(BYTE nSoundType, BOOL bFlag = FALSE, LONG nArg1 = 0, LONG nArg2 = 0);
     void UpdateButtonArray();
-    void MoveToFrontList();
-    void MoveToBackList();
     void StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg);
     // Shows the creature's mouse-over text for the control (recorded).
     void GetTooltip(CUIControlBase* pControl);
@@ -307,10 +305,12 @@ public:
     // The backstab multiplier and the lay-on-hands amount by the rule tables (statistics 56, 57).
     BYTE GetBackstabMultiplier();
     BYTE GetLayOnHandsAmount();
-    // TEMPORARY (the creature-completion issue): the turning level (0), the AI type reset
-    // (recorded), hiding in sequence 15 (recorded) and the walk to the exit toward another area
-    // (recorded; the walking state ACTION_INTERRUPTABLE).
+    // The turning level: a paladin's level less 2 (at least 0), else the priest level
+    // (CGameSprite_Levels.cpp).
     BYTE GetTurnUndeadLevel();
+    // TEMPORARY (the creature-completion issue): the AI type reset (recorded), hiding in sequence
+    // 15 (recorded) and the walk to the exit toward another area (recorded; the walking state
+    // ACTION_INTERRUPTABLE).
     void ResetAIType();
     void Hide();
     SHORT MoveToAreaExit(const CResRef& area);
@@ -1490,6 +1490,73 @@ public:
     // ("CGameSprite::EquipAmmoForLauncher <id> <launcher>").
     void EquipAmmoForLauncher(CItem* pLauncher);
     // ---- end the equipment block ----
+    // ---- statistics finishing, to-hit, thief skills, levels and state queries ----
+    // (CGameSprite_Finish.cpp, _ToHit.cpp, _ThiefSkills.cpp, _Levels.cpp, _Queries.cpp)
+    // Completes m_derivedStats after the effects pass: the rule-table bonuses of the final ability
+    // scores and levels, hit-point and experience limits, the level-up notice, the state rules,
+    // then the to-hit breakdown. Does nothing while the creature file is being read.
+    void FinishStatistics();
+    // The weapon bonuses of both hands into statistics 84-87 and 8, with the four breakdown texts,
+    // then the fighting-style changes.
+    void UpdateToHit();
+    void UpdateHandToHit(CItem* pItem, BOOL bOffHand);
+    // A creature under state 0x8000 (unless statistic 155) loses attacks by a fixed table.
+    void ReduceAttacks();
+    // The breakdown texts the character record shows, one appended line per step.
+    CString m_sToHitTextOffHand;
+    CString m_sToHitTextMainHand;
+    CString m_sDamageTextOffHand;
+    CString m_sDamageTextMainHand;
+    // Thief skill k (0-6 the record's bytes, 7 the mean of move silently and hide in shadows), with
+    // the race, dexterity and effect bonuses unless bBase, after the class rules; nClassOverride
+    // lets the creature count as that class too.
+    INT GetThiefSkill(BYTE nSkill, BYTE nClassOverride, BOOL bBase);
+    void SetThiefSkill(BYTE nSkill, BYTE nValue);
+    // The class abilities ("AP_" spells applied, "GA_" innate abilities granted) of the top nDiff
+    // levels of one class part up to its current level (-1: every level).
+    void GainClassAbilities(BYTE nClassId, SHORT nDiff, BOOL bFeedback);
+    void LoseClassAbilities(BYTE nClassId, SHORT nDiff);
+    // Takes the effects the spell leaves at the creature's caster level off it again.
+    void RemoveSpellEffects(const CResRef& name);
+    // Character generation: the innate abilities rebuilt around the three paired groups.
+    void RebuildInnateAbilities(BOOL bSecondSet);
+    // Flag bit 1 of the memorised innate abilities the creature's class may not use.
+    void UpdateInnateAbilityUsability();
+    SHORT GetNumQuickWeaponSlots();
+    // The lowest caster level of a spell level (kind 1 mage, 2 priest).
+    static INT GetMinCasterLevel(INT nSpellLevel, INT nKind);
+    // FALSE in a cut scene, in a conversation (dialog value b), or with AI flag bit 0.
+    BOOL IsFreeToAct();
+    // The dialog-state values (a; b and c); the party portrait is redrawn.
+    void SetDialogStateValue(LONG nValue);
+    void SetDialogState(LONG nValueB, LONG nValueC);
+    // The chance in percent that the creature's search finds a trap or hidden door.
+    LONG GetSearchChance();
+    // Fits a requested attack kind (8 ranged, 0 melee) to the wielded weapon's ability.
+    void CheckWeaponAbility(BYTE* pKind);
+    // Statistic 81, or the cut-scene input mode.
+    BOOL GetCanSeeInvisible() override;
+    // A party member's (or ally's or familiar's) notice for an auto-pause reason the options
+    // select (256 always): the world screen pauses and shows it.
+    void AutoPause(DWORD dwReason) override;
+    // The other creature's greeting at the start of a dialog (first talk or later).
+    void PlayDialogSound(CGameSprite* pOther);
+    // Character import: every item of item type 36 is unequipped and deleted.
+    void RemoveBagItems();
+    // Taking part in the area: the setters register or unregister the creature as the three flags
+    // (scheduled, enabled, active) require (CGameSprite_Lists.cpp).
+    void SetActive(BOOL bActive);
+    void SetEnabled(BOOL bEnabled);
+    // The moves between the area's front and back lists; a move asked for while the creature waits
+    // on the add list is counted in the pending moves (FALSE). TRUE when the creature was moved or
+    // stays in a list because its animation cannot lie down.
+    BOOL MoveToFrontList();
+    BOOL MoveToBackList();
+    // TEMPORARY (a later issue: creature action handlers): the visual range is stored; the level
+    // check does nothing yet.
+    void SetVisualRange(BYTE nRange);
+    void CheckForLevelUp(DWORD nMask);
+    // ---- end statistics finishing, to-hit, thief skills, levels and state queries ----
 };
 
 // ---- owner Walk (free functions) ----
@@ -1498,3 +1565,9 @@ public:
 SHORT ComputeDirection(const CPoint& from, const CPoint& to);
 // ---- end owner Walk (free functions) ----
 
+
+// ---- thief skills (free functions) ----
+// The talk-table references of thief skill 0-7's name and description.
+STRREF GetThiefSkillNameRef(BYTE nSkill);
+STRREF GetThiefSkillHelpRef(BYTE nSkill);
+// ---- end thief skills (free functions) ----

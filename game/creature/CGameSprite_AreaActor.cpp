@@ -61,6 +61,4 @@ void CGameSprite::MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD*
     pActor->m_creatureSize = nData;
 }
 
-BOOL CGameSprite::CompressTime(DWORD /*deltaTime*/) { return TRUE; }
-
 BOOL CGameSprite::CanSaveGame(STRREF* /*pStrError*/, BOOL /*bArg*/) { return TRUE; }

@@ -62,16 +62,6 @@ void CGameSprite::ReadySpellsInnate()
     ReadyKind(m_memorizedSpellsInnate, INNATE_LEVELS);
 }
 
-void CGameSprite::AddLevelAbilities(CDerivedStats& /*oldStats*/, BOOL bSetSpells)
-{
-    CStandInLog::Add("CGameSprite::AddLevelAbilities %ld %d", static_cast<long>(m_id), bSetSpells ? 1 : 0);
-}
-
-void CGameSprite::RemoveLevelAbilities(CDerivedStats& /*oldStats*/)
-{
-    CStandInLog::Add("CGameSprite::RemoveLevelAbilities %ld", static_cast<long>(m_id));
-}
-
 void CGameSprite::UpdateSpecialAbilities(DWORD nFlags)
 {
     CStandInLog::Add("CGameSprite::UpdateSpecialAbilities %ld %lu", static_cast<long>(m_id),

@@ -1,6 +1,7 @@
 // CGameSprite: the small questions other code asks of a creature all the time (may the player
 // give it orders, is it alive, is it out of control, its kit), its sound and local feedback line,
-// and the spell-range and weapon-choice services of its actions.
+// the spell-range and weapon-choice services of its actions, and its state queries and notices
+// (free to act, in a dialog, morale, search chance, the attack kind that fits its weapon).
 #include "CGameSprite.h"
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include "CGameArea.h"
 #include "CGameDialog.h"
 #include "CItem.h"
+#include "CMessageHandler.h"
+#include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
 #include "CResItem.h"
 #include "CResSpell.h"
@@ -17,6 +20,7 @@
 #include "CSpell.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "SwingRules.h"
 
 namespace {
 
@@ -45,6 +49,15 @@ constexpr WORD QUERY_RANGE_UNLIMITED = 0xFFFF;
 COmnGame* QueryGame()
 {
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+// The party portrait of the creature is to be redrawn.
+void QueryRedrawPortrait(CGameSprite& sprite)
+{
+    COmnGame* pGame = QueryGame();
+    if (pGame != nullptr) {
+        pGame->UpdatePortrait(pGame->GetCharacterPortraitNum(sprite.m_id), 1);
+    }
 }
 
 } // namespace
@@ -240,16 +253,247 @@ SHORT CGameSprite::EquipBestMeleeWeapon()
 
 BOOL CGameSprite::InDialog()
 {
-    // A conversation holds the game in one of the dialog input modes, with this creature as its
-    // talker or its owner.
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pGame == nullptr || pWorld == nullptr || pWorld->m_pGameDialog == nullptr) {
+    // A conversation has set the dialog-state values, or the current action is one of talking.
+    if (m_nDialogStateC == 1 && m_nDialogStateB != 0) {
+        return TRUE;
+    }
+    switch (m_curAction.m_actionID) {
+    case 8:
+    case 137:
+    case 198:
+    case 265:
+    case 266:
+    case 267:
+    case 293:
+    case 294:
+    case 334:
+        return TRUE;
+    default:
         return FALSE;
     }
-    const DWORD nMode = pGame->GetGameSave().m_mode;
-    if (nMode != 0x182 && nMode != 0x502) {
+}
+
+// ---- state queries and notices ----
+
+BOOL CGameSprite::IsFreeToAct()
+{
+    COmnGame* pGame = QueryGame();
+    if (pGame != nullptr && pGame->GetGameSave().m_cutScene != 0) {
         return FALSE;
     }
-    return pWorld->m_pGameDialog->m_talkerId == m_id || pWorld->m_pGameDialog->m_ownerId == m_id;
+    return m_nDialogStateB == 0;
+}
+
+void CGameSprite::SetDialogStateValue(LONG nValue)
+{
+    m_nDialogStateA = nValue;
+    QueryRedrawPortrait(*this);
+}
+
+void CGameSprite::SetDialogState(LONG nValueB, LONG nValueC)
+{
+    m_nDialogStateB = nValueB;
+    m_nDialogStateC = nValueC;
+    QueryRedrawPortrait(*this);
+}
+
+BOOL CGameSprite::GetCanSeeInvisible()
+{
+    if (GetActiveStats()->m_nSeeInvisible != 0) {
+        return TRUE;
+    }
+    COmnGame* pGame = QueryGame();
+    return pGame != nullptr && pGame->GetGameSave().m_mode == 0x1016E;
+}
+
+BOOL CGameSprite::CheckMorale()
+{
+    // The morale byte moves one step back toward 10 every recovery period (statistic 47 times 15
+    // passes); a stone death or no recovery time sets it to 10.
+    const CDerivedStats& stats = *GetActiveStats();
+    BYTE& nMorale = m_baseStats.m_morale;
+    nMorale = std::min<BYTE>(nMorale, 20);
+    const DWORD nRecovery = stats.m_nMoraleRecoveryTime;
+    if (nRecovery == 0 || (stats.m_generalState & 0x80) != 0) {
+        nMorale = 10;
+    } else if (nRecovery <= 0xFFFFFFFFu / 15 && m_nAITicks % (nRecovery * 15) == 0) {
+        if (nMorale < 10) {
+            nMorale++;
+        } else if (nMorale > 10) {
+            nMorale--;
+        }
+    }
+    if (!IsFreeToAct()) {
+        return TRUE;
+    }
+    return !(stats.m_nMoraleBreak != 0 && nMorale <= stats.m_nMoraleBreak);
+}
+
+LONG CGameSprite::GetSearchChance()
+{
+    if (m_nModalState == 2) {
+        return 100;
+    }
+    LONG nClassValue = 10;
+    switch (m_typeAI.GetClass()) {
+    case 0:
+    case 1:
+    case 19:
+        nClassValue = 5;
+        break;
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+    case 13:
+    case 15:
+    case 20:
+        nClassValue = 15;
+        break;
+    default:
+        nClassValue = m_typeAI.GetClass() >= 21 ? 5 : 10;
+        break;
+    }
+    LONG nRaceValue = 0;
+    switch (m_typeAI.GetRace()) {
+    case 2:
+        nRaceValue = 20;
+        break;
+    case 4:
+        nRaceValue = 10;
+        break;
+    case 5:
+        nRaceValue = 5;
+        break;
+    default:
+        break;
+    }
+    return nClassValue + nRaceValue;
+}
+
+void CGameSprite::CheckWeaponAbility(BYTE* pKind)
+{
+    if (pKind == nullptr) {
+        return;
+    }
+    const BYTE nSlot = m_equipment.m_selectedWeapon;
+    CItem* pItem = nSlot < CGameSpriteEquipment::NUM_SLOTS ? m_equipment.m_items[nSlot] : nullptr;
+    BOOL bHasAbility = FALSE;
+    BYTE nType = 0;
+    if (pItem != nullptr) {
+        pItem->Demand();
+        const CItemAbilityView ability = pItem->GetAbility(m_equipment.m_selectedWeaponAbility);
+        bHasAbility = ability ? TRUE : FALSE;
+        nType = ability.GetType();
+        pItem->Release();
+    }
+    if (*pKind == 8) {
+        *pKind = !bHasAbility ? 7 : (nType != 2 ? 0 : 8);
+    } else if (*pKind == 0) {
+        *pKind = !bHasAbility ? 7 : (nType == 2 ? 8 : 0);
+    }
+}
+
+void CGameSprite::AutoPause(DWORD dwReason)
+{
+    COmnGame* pGame = QueryGame();
+    if (pGame == nullptr || g_pTavrelTessel == nullptr) {
+        return;
+    }
+    if (dwReason != 256 && (dwReason & pGame->m_cOptions.m_nAutoPauseState) == 0) {
+        return;
+    }
+    // Only the party, its allies and its familiars give notice.
+    BOOL bNotifies = pGame->GetCharacterPortraitNum(m_id) != -1;
+    for (CPtrList* pList : { &pGame->m_lstAllies, &pGame->m_lstFamiliars }) {
+        POSITION pos = pList->GetHeadPosition();
+        while (!bNotifies && pos != nullptr) {
+            if (static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos))) == m_id) {
+                bNotifies = TRUE;
+            }
+        }
+    }
+    if (!bNotifies) {
+        return;
+    }
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    if (pWorld == nullptr) {
+        return;
+    }
+    const BOOL bSession = g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
+    if (!bSession && g_pTavrelTessel->m_pActiveEngine != static_cast<CEngine*>(pWorld)) {
+        return;
+    }
+    STRREF nText = 17324;
+    switch (dwReason) {
+    case 1:
+        nText = 17113;
+        break;
+    case 2:
+        nText = 17114;
+        break;
+    case 4:
+        nText = 17115;
+        break;
+    case 8:
+        nText = 17116;
+        break;
+    case 16:
+        nText = 17117;
+        break;
+    case 32:
+        nText = 17118;
+        break;
+    case 64:
+        nText = 10014;
+        break;
+    case 128:
+        nText = 23511;
+        break;
+    case 256:
+        nText = 7666;
+        break;
+    case 512:
+        nText = 31874;
+        break;
+    case 1024:
+        nText = 58225;
+        break;
+    default:
+        break;
+    }
+    pWorld->m_nAutoPauseObjectId = m_id;
+    pWorld->m_nAutoPauseTextRef = nText;
+    pWorld->m_nAutoPauseNameColor = SwingRules::FeedbackNameColor(*this);
+    pWorld->m_nAutoPauseNameRef = static_cast<STRREF>(GetNameRef());
+}
+
+void CGameSprite::PlayDialogSound(CGameSprite* pOther)
+{
+    if (pOther == nullptr) {
+        return;
+    }
+    const BYTE nType = pOther->m_nTimesTalkedTo == 0 ? 1 : 20;
+    const BOOL bSession = g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
+    if (bSession && g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessagePlaySoundSet(nType, 0, 1, m_id, pOther->m_id), FALSE);
+        return;
+    }
+    pOther->PlaySoundSet(nType, FALSE, TRUE, FALSE);
+}
+
+void CGameSprite::RemoveBagItems()
+{
+    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
+        CItem* pItem = m_equipment.m_items[nSlot];
+        if (pItem == nullptr || pItem->GetItemType() != 36) {
+            continue;
+        }
+        if (m_equipment.m_selectedWeapon == nSlot) {
+            SelectWeaponAbility(SLOT_FIST, 0, FALSE, FALSE);
+        }
+        pItem->Unequip(this, nSlot, FALSE, FALSE);
+        delete pItem;
+        m_equipment.m_items[nSlot] = nullptr;
+    }
 }

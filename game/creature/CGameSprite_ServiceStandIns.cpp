@@ -83,11 +83,6 @@ BOOL CGameSprite::CheckStatusHold()
 
 void CGameSprite::ClearDisablingStates() { }
 
-BOOL CGameSprite::CheckMorale()
-{
-    return TRUE;
-}
-
 void CGameSprite::CheckFatigue() { }
 
 void CGameSprite::MaintainLists() { }

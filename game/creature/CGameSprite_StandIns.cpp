@@ -61,17 +61,13 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
     }
 }
 
-// Recorders (TEMPORARY (the creature-completion issue: list moves, sound sets, sound channels and
-// overlays, the action bar, sprite effects; MakeLocal: a later issue: the scripted move start)).
+// Recorders (TEMPORARY (the creature-completion issue: sound sets, the action bar; MakeLocal: a
+// later issue: the scripted move start)).
 void CGameSprite::MakeLocal()
 {
     CStandInLog::Add("CGameSprite::MakeLocal %ld", static_cast<long>(m_id));
     m_bGlobal = 0;
 }
-
-void CGameSprite::SetSoundChannels() { CStandInLog::Add("CGameSprite::SetSoundChannels %ld", static_cast<long>(m_id)); }
-
-void CGameSprite::UpdateOverlays() { CStandInLog::Add("CGameSprite::UpdateOverlays %ld", static_cast<long>(m_id)); }
 
 void CGameSprite::CacheSoundSetTexts()
 {
@@ -83,16 +79,6 @@ void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, 
     CStandInLog::Add("CGameSprite::PlaySoundSet %ld %d", static_cast<long>(m_id), static_cast<int>(nSoundType));
 }
 
-void CGameSprite::MoveToFrontList() { CStandInLog::Add("CGameSprite::MoveToFrontList %ld", static_cast<long>(m_id)); }
-
-void CGameSprite::MoveToBackList() { CStandInLog::Add("CGameSprite::MoveToBackList %ld", static_cast<long>(m_id)); }
-
-void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg)
-{
-    CStandInLog::Add("CGameSprite::StartSpriteEffect %ld %d %d %d", static_cast<long>(m_id),
-        static_cast<int>(nEffectType), static_cast<int>(nBloodType), static_cast<int>(nArg));
-}
-
 // TEMPORARY (the creature-completion issue: selection, hover and tooltip).
 void CGameSprite::GetTooltip(CUIControlBase* pControl)
 {
@@ -102,7 +88,6 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
 
 
 // TEMPORARY (the creature-completion issue: the creature's rule values and moves).
-BYTE CGameSprite::GetTurnUndeadLevel() { return 0; }
 
 void CGameSprite::ResetAIType() { CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id)); }
 

@@ -102,6 +102,7 @@ static BOOL StatsRebuildStep(CGameSprite& sprite)
     sprite.m_bRefreshStats = FALSE;
     sprite.m_tempStats = sprite.m_derivedStats;
     const BOOL bResult = sprite.RebuildDerivedStats();
+    sprite.FinishStatistics();
     if (!StatsSameImmunityLists(
             sprite.m_tempStats.m_creatureTypeProtections, sprite.m_derivedStats.m_creatureTypeProtections)) {
         sprite.m_bImmunityListChanged = TRUE;

@@ -805,8 +805,8 @@ void CGameSprite::UpdateSightWhileWalking()
     // map marks is not kept yet, so a walking party member sets no bit there.
 }
 
-// TEMPORARY (the creature-completion issue: sound channels, terrain sound and overlay upkeep): the
-// terrain's footstep sound as the walking code needs it.
+// The footstep sound of the terrain under the creature (the high four bits of an 8-bit search-map
+// cell), put on the first walking sound; the walking code alternates the two.
 void CGameSprite::UpdateTerrainSound()
 {
     m_nFootstepCounter = 0;

@@ -23,7 +23,10 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_EffectIntake.cpp
   creature/CGameSprite_Facing.cpp
   creature/CGameSprite_FeedBack.cpp
+  creature/CGameSprite_Finish.cpp
   creature/CGameSprite_ItemServices.cpp
+  creature/CGameSprite_Levels.cpp
+  creature/CGameSprite_Lists.cpp
   creature/CGameSprite_Move.cpp
   creature/CGameSprite_OpenContainer.cpp
   creature/CGameSprite_Party.cpp
@@ -34,13 +37,17 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Selection.cpp
   creature/CGameSprite_Sequence.cpp
   creature/CGameSprite_ServiceStandIns.cpp
+  creature/CGameSprite_SpriteEffect.cpp
   creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
+  creature/CGameSprite_ThiefSkills.cpp
+  creature/CGameSprite_TimeCompression.cpp
   creature/CGameSprite_ToHit.cpp
   creature/CGameSprite_LeaveArea.cpp
   creature/CGameSprite_LeaveAreaName.cpp
   creature/CGameSprite_Travel.cpp
   creature/CGameSprite_Update.cpp
+  creature/CGameSprite_Upkeep.cpp
   creature/CGameSprite_UseRegion.cpp
   creature/CGameSprite_Walk.cpp
   creature/CObjectMarker.cpp

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <algorithm>
+
 #include "CCreWriter.h"
 
 AreaRecordBuilder::AreaRecordBuilder(const std::string& sName)
@@ -22,6 +24,9 @@ std::vector<BYTE> AreaRecordBuilder::CreatureData(BYTE nSeed, WORD nKnownSpells)
     CCreWriter::SCreature cre;
     cre.nAnimationId = 0x6000;
     cre.nEffectVersion = 1;
+    // Ability scores of 10: a creature whose scores are 0 dies at its first statistics pass.
+    const BYTE aAbilities[7] = { 10, 0, 10, 10, 10, 10, 10 };
+    std::copy(aAbilities, aAbilities + 7, cre.aAbilities);
     cre.nHitPoints = 10;
     cre.nMaxHitPoints = 10;
     cre.nGold = nSeed;

@@ -12,6 +12,12 @@ CreBuilder::CreBuilder()
     m_cre.nAnimationId = 0x6000;
     m_cre.nHitPoints = 10;
     m_cre.nMaxHitPoints = 10;
+    // Ability scores of 10 (exceptional strength 0): a creature whose scores are 0 dies at its
+    // first statistics pass.
+    const BYTE aAbilities[7] = { 10, 0, 10, 10, 10, 10, 10 };
+    for (int n = 0; n < 7; n++) {
+        m_cre.aAbilities[n] = aAbilities[n];
+    }
 }
 
 CreBuilder& CreBuilder::Animation(DWORD nId)

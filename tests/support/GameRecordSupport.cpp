@@ -18,6 +18,9 @@ CCreWriter::SCreature Creature(const std::string& sScriptName, DWORD nXP)
     cre.nMaxHitPoints = 20;
     cre.nAnimationId = 0x6000;
     cre.nEffectVersion = 1; // as the creature's writer gives it back
+    // Ability scores of 10: a creature whose scores are 0 dies at its first statistics pass.
+    const BYTE aAbilities[7] = { 10, 0, 10, 10, 10, 10, 10 };
+    std::copy(aAbilities, aAbilities + 7, cre.aAbilities);
     cre.sSmallPortrait = "DMPORT1S";
     cre.sLargePortrait = "DMPORT1";
     cre.aLevels[0] = 3;

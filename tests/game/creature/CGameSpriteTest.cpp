@@ -50,6 +50,8 @@ CreHeaderBuilder Fighter(BYTE nCon, SHORT nHp, SHORT nMaxHp, DWORD dwState = 0, 
     CreHeaderBuilder h;
     h.Dword(0x20, dwState).Word(0x24, static_cast<WORD>(nHp)).Word(0x26, static_cast<WORD>(nMaxHp));
     h.Dword(0x28, nAnimation).Byte(0x234, 1).Byte(0x23D, nCon);
+    // The other ability scores 10: a score of 0 kills at the first statistics pass.
+    h.Byte(0x238, 10).Byte(0x23A, 10).Byte(0x23B, 10).Byte(0x23C, 10).Byte(0x23E, 10);
     return h;
 }
 

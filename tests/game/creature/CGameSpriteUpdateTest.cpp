@@ -121,7 +121,9 @@ TEST_F(CGameSpriteUpdateTest, WhileTheClockStandsOnlyTheBookkeepingRuns)
     // only "Instant" actions: no statistics refresh.
     EXPECT_EQ(p->m_nUpdateEffectsAndStatsCalls, nSteps);
     EXPECT_FALSE(p->m_bMoveToFrontList);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::MoveToFrontList ").size(), 1u);
+    // The creature already stands in the front list: the move leaves it there.
+    EXPECT_EQ(p->GetVertListType(), CGameObject::LIST_FRONT);
+    EXPECT_EQ(p->m_nPendingFrontMoves, 0);
     EXPECT_EQ(pAnimation->m_nFrame, 2);
     EXPECT_EQ(p->m_posZ, -4);
     EXPECT_EQ(p->m_nDirection, 0);

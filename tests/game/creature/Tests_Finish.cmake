@@ -1,0 +1,3 @@
+# The creature's statistics finishing, to-hit breakdown, thief skills, class abilities of level
+# changes and state queries. Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE creature/CGameSpriteFinishTest.cpp)
