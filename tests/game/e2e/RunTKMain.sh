@@ -1466,9 +1466,8 @@ xvfb-worldui)
   "$XPROBE" --title "$TITLE" move 400 300 key F1 >/dev/null || fail "F1 could not be sent"
   key_until Escape "$CLASS_STATE" "Escape after F1"
   [ "$(count_lines "$CLASS_STATE")" -gt "$nStates" ] || fail "no class bar again after F1 and Escape"
-  # 2. The whole party selected, a click on the chest (area 556, 478) walks it in through the open
-  # door; the first member there opens the container panel (popup 8).
-  select_party
+  # 2. The first member (still the one selected) sent by a click on the chest (area 556, 478)
+  # walks in through the open door and opens the container panel (popup 8).
   click_until 536 353 '^CScreenWorld: popup 8$' "the click on the chest"
   # The panel stands at the window's bottom (y 510 to 600): the container's first cell at (144, 4)
   # of it, 40 x 40; its close button at (490, 50), 60 x 30. A click on the cell moves the potion
