@@ -22,8 +22,10 @@
 //                 round a ring; sequence 1 one frame, the full ring (the completion picture).
 //
 // Flat sprites (BAM): nFrames frames of one size in shades of one colour with a one-pixel dark
-// outline, centre (0, 0), each frame marked by a lighter stripe at its own height so that two
-// frames never look alike; nSequences sequences each list every frame (an icon wants two).
+// outline, centre (0, 0); frame f has shade f mod 8 and a lighter stripe at row
+// 1 + 5f mod (height - 2), so that frames f and g look alike only when both repeat (40 rows: no
+// two of the first 152 frames alike). nSequences sequences each list every frame (an icon wants
+// two).
 //
 // Flat mosaics (MOS, written compressed as MOSC): one colour with a lighter border (one pixel
 // unless asked otherwise).
