@@ -147,7 +147,8 @@ if(XVFB_RUN AND TARGET xprobe)
   # the thread checker (panels and bar switched on the game loop while the main thread draws).
   add_test(NAME TKMain.e2e.xvfb.worldui COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-worldui)
   # Disabled until the container panel stays open: the chest's panel closes (popup -1) right after
-  # it opens (popup 8), before the member has reached the chest, and stays drawn over the bar.
+  # it opens (popup 8): the member who opened it takes a move-to-point order (a new action closes
+  # the panel), most likely from a click that reaches the ground beneath the panel.
   set_tests_properties(TKMain.e2e.xvfb.worldui PROPERTIES LABELS "game;e2e;xvfb;world" DISABLED TRUE
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-worldui;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
   if(TAVREL_TSAN)
