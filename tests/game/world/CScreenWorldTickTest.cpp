@@ -1121,6 +1121,7 @@ TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
 TEST_F(CScreenWorldGameTickTest, TheGroupBarFollowsTheSelectionAndLeavesTheContainerOpen)
 {
     ASSERT_NE(LoadVisible(), nullptr);
+    BuildPanels();
     AddMember(m_pGame->GetVisibleArea());
     AddMember(m_pGame->GetVisibleArea());
     m_pGame->m_worldTime.StartTime();
