@@ -97,8 +97,8 @@ public:
 
     // ---- states (COmnButtonArray.cpp) ----
     // Enters a bar state (a value without a layout empties the bar and sets both states to 0)
-    // and refreshes the bar.
-    BOOL SetState(INT nState);
+    // and refreshes the bar. bLogLine FALSE leaves out its "Logging On" line.
+    BOOL SetState(INT nState, BOOL bLogLine = TRUE);
     // SetState with the saved state (the current one when the saved state is 0); then the first
     // spell group is shown again.
     void ResetState();

@@ -406,7 +406,11 @@ public:
     BOOL SelectAllCharacters(BOOL bPlaySound);
     void UnselectAll();
     BOOL SelectCharacter(LONG id, BOOL bPlaySound);
-    void UpdateActionBar();
+    // Sets the action bar from the selection and closes an open container panel. bRefresh is
+    // the world tick's periodic refresh of the group bar: the container panel stays open (else
+    // a container could never stay open while several members are selected) and the bar writes
+    // its log line only when its state changes.
+    void UpdateActionBar(BOOL bRefresh = FALSE);
     void CenterViewOnGroup();
     void CenterOnPortrait(SHORT nPortrait);
     void OnPortraitLClick(SHORT nPortrait);

@@ -333,7 +333,7 @@ BOOL COmnGame::SelectCharacter(LONG id, BOOL bPlaySound)
     return TRUE;
 }
 
-void COmnGame::UpdateActionBar()
+void COmnGame::UpdateActionBar(BOOL bRefresh)
 {
     m_nState = 0;
     m_cButtonArray.m_nSelectedType = BUTTON_NONE;
@@ -360,7 +360,10 @@ void COmnGame::UpdateActionBar()
             }
         }
     }
-    m_cButtonArray.SetState(static_cast<BYTE>(nState));
+    m_cButtonArray.SetState(static_cast<BYTE>(nState), !bRefresh || nState != m_cButtonArray.m_nState);
+    if (bRefresh) {
+        return;
+    }
 
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     if (pWorld != nullptr && pWorld->GetTopPopupId() == POPUP_CONTAINER) {

@@ -145,7 +145,7 @@ BOOL COmnButtonArray::GetLayout(INT nState, INT aTypes[BUTTON_COUNT])
     return FALSE;
 }
 
-BOOL COmnButtonArray::SetState(INT nState)
+BOOL COmnButtonArray::SetState(INT nState, BOOL bLogLine)
 {
     CRenderLock lock;
     if (s_nBarTraceDepth == 0) {
@@ -251,7 +251,7 @@ BOOL COmnButtonArray::SetState(INT nState)
         m_buttonTypes[n] = aTypes[n];
     }
     // One log line per state entered (written with "Logging On").
-    if (g_bLoggingOn) {
+    if (g_bLoggingOn && bLogLine) {
         g_logLine.Format("COmnButtonArray: state %d\n", m_nState);
         LogWrite(&g_logFile, &g_logLine);
     }

@@ -96,7 +96,7 @@ void CScreenWorld::HideErrorPopup()
             pPanel->SetControlsActive(FALSE);
         }
     }
-    m_nTopPopupId = -1;
+    SetTopPopupId(-1);
 }
 
 void CScreenWorld::AddDialogParticipant(LONG nId)

@@ -251,5 +251,5 @@ void CScreenWorld::StopContainer()
         HideInterface();
     }
     // 7.
-    ClearTopPopupId();
+    SetTopPopupId(-1);
 }

@@ -8,6 +8,7 @@
 #include "CStandInLog.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
+#include "TsLog.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ BOOL CScreenWorld::PlayMovie(const CResRef& movie, BYTE bFromHost, BYTE bQueue)
         pCursor->SetVisible(FALSE);
     }
     if (pProjector != NULL) {
+        // One log line per movie handed to the movie screen (written with "Logging On").
+        if (g_bLoggingOn) {
+            g_logLine.Format("CScreenWorld: movie %s\n", m_movieResRef.GetTerminated().c_str());
+            LogWrite(&g_logFile, &g_logLine);
+        }
         pProjector->PlayMovie(m_movieResRef);
     }
     // No movie started (movies off, an empty name): the pointer comes back unless a cut scene

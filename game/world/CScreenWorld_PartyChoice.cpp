@@ -267,7 +267,7 @@ void CScreenWorld::OnChoiceRemoveClick()
         CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
         PanelControls(m_cUIManager, GetPartyChoicePanelId(), FALSE);
     }
-    m_nTopPopupId = -1;
+    SetTopPopupId(-1);
     m_nErrorStrRef = STRREF_REMOVE_QUESTION;
     SetErrorButtonText(0, STRREF_REMOVE_YES);
     SetErrorButtonText(1, STRREF_REMOVE_NO);
@@ -310,7 +310,7 @@ void CScreenWorld::StopPartyChoice()
             pBar->InvalidateRect(NULL);
         }
     }
-    m_nTopPopupId = -1;
+    SetTopPopupId(-1);
 }
 
 void CScreenWorld::SetErrorButtonText(INT nIndex, STRREF strref)
@@ -463,7 +463,7 @@ void CScreenWorld::HideDeathPanel()
             }
         }
     }
-    m_nTopPopupId = -1;
+    SetTopPopupId(-1);
     if (CUIControlBase* pCapture = m_cUIManager.GetCapture()) {
         pCapture->KillFocus();
         m_cUIManager.ClearCapture();

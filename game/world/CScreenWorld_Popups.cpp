@@ -13,6 +13,7 @@
 #include "CUIControlBase.h"
 #include "CUIPanel.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "afx/CSingleLock.h"
 
 
@@ -45,6 +46,11 @@ void InvalidatePanel(CUIManager& manager, DWORD nPanel)
 
 void CScreenWorld::SetTopPopupId(LONG nId)
 {
+    // One log line per change of the popup (written with "Logging On").
+    if (nId != m_nTopPopupId && g_bLoggingOn) {
+        g_logLine.Format("CScreenWorld: popup %d\n", static_cast<int>(nId));
+        LogWrite(&g_logFile, &g_logLine);
+    }
     m_nTopPopupId = nId;
     m_cUIManager.KillToolTip();
 }
@@ -56,21 +62,21 @@ void CScreenWorld::DismissPopup()
         break;
     case 6:
         StopConsoleInput();
-        m_nTopPopupId = -1;
+        SetTopPopupId(-1);
         break;
     case 8:
         StopContainer();
-        m_nTopPopupId = -1;
+        SetTopPopupId(-1);
         break;
     case 16:
     case 24:
         StopPartyChoice();
-        m_nTopPopupId = -1;
+        SetTopPopupId(-1);
         break;
     case 25:
     case 26:
         HideErrorPopup();
-        m_nTopPopupId = -1;
+        SetTopPopupId(-1);
         break;
     case 7:
     case 12:
@@ -112,7 +118,7 @@ void CScreenWorld::StopConsoleInput()
     SetPanelControlsActive(m_cUIManager, PANEL_CONSOLE, FALSE);
     SetPanelControlsActive(m_cUIManager, PANEL_BOTTOM_BAR, TRUE);
     InvalidatePanel(m_cUIManager, PANEL_BOTTOM_BAR);
-    m_nTopPopupId = -1;
+    SetTopPopupId(-1);
 }
 
 void CScreenWorld::HideInterface()

@@ -282,7 +282,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         }
         m_cUIManager.TimerUpdate();
         if (pGame->m_nState == 0 && pGame->m_cButtonArray.m_nState == 109) {
-            pGame->UpdateActionBar();
+            pGame->UpdateActionBar(TRUE);
         }
     }
 

@@ -179,3 +179,54 @@ TEST(CShellArtGeneratorTest, SlideIsAnEightBitPictureWithAWhiteFrameAndALighterC
 
     EXPECT_FALSE(CShellArtGenerator::MakeSlide(39, 240, aColour, a, sError));
 }
+
+// Flat sprites: every frame in each sequence, each frame of the asked size, no two frames alike
+// within the stripe's and the shade's common period (the action bar's art is addressed by frame
+// number); sizes and counts outside their bounds are refused.
+TEST(CShellArtGeneratorTest, FlatSpritesListEveryFrameInEachSequenceAndNoTwoFramesAlike)
+{
+    const BYTE aColour[3] = { 150, 120, 70 };
+    struct Case {
+        DWORD nWidth, nHeight, nFrames, nSequences;
+    };
+    const Case aCases[] = { { 40, 40, 72, 1 }, { 32, 32, 1, 2 }, { 1, 1, 1, 8 }, { 16, 40, 152, 1 } };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.nWidth) + "x" + std::to_string(c.nHeight) + " " + std::to_string(c.nFrames));
+        std::string sError;
+        std::vector<BYTE> a;
+        ASSERT_TRUE(
+            CShellArtGenerator::MakeFlatSprite(c.nWidth, c.nHeight, c.nFrames, c.nSequences, aColour, a, sError))
+            << sError;
+        const SBamTables t = ReadTables(a);
+        EXPECT_EQ(t.nFrames, c.nFrames);
+        ASSERT_EQ(t.aSequences.size(), c.nSequences);
+        for (const auto& seq : t.aSequences) {
+            ASSERT_EQ(seq.first, c.nFrames);
+            for (DWORD n = 0; n < c.nFrames; n++) {
+                EXPECT_EQ(t.aLookup.at(seq.second + n), n);
+            }
+        }
+        std::vector<std::vector<BYTE>> aPixels;
+        for (DWORD n = 0; n < c.nFrames; n++) {
+            EXPECT_EQ(FrameEntry(a, n), std::vector<LONG>({ static_cast<LONG>(c.nWidth), static_cast<LONG>(c.nHeight), 0, 0 }));
+            const DWORD nData = ReadUint32LE(&a[ReadUint32LE(&a[12]) + 12 * n + 8]) & 0x7FFFFFFFu;
+            aPixels.emplace_back(a.begin() + nData, a.begin() + nData + c.nWidth * c.nHeight);
+        }
+        if (c.nHeight > 2) {
+            for (DWORD n = 1; n < c.nFrames; n++) {
+                for (DWORD m = 0; m < n; m++) {
+                    ASSERT_NE(aPixels[n], aPixels[m]) << "frames " << m << " and " << n;
+                }
+            }
+        }
+    }
+    const Case aRefused[] = { { 0, 8, 1, 1 }, { 257, 8, 1, 1 }, { 8, 8, 0, 1 }, { 8, 8, 257, 1 }, { 8, 8, 1, 0 },
+        { 8, 8, 1, 9 } };
+    for (const Case& c : aRefused) {
+        std::string sError;
+        std::vector<BYTE> a;
+        EXPECT_FALSE(
+            CShellArtGenerator::MakeFlatSprite(c.nWidth, c.nHeight, c.nFrames, c.nSequences, aColour, a, sError));
+        EXPECT_FALSE(sError.empty());
+    }
+}

@@ -433,6 +433,42 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return TRUE;
     }
+    if (sGenerator == "flatSprite") {
+        // Flat frames of one size in shades of "colour": [red, green, blue].
+        DWORD nWidth, nHeight, nFrames, nSequences;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "frames", "sequences", "colour" }, sWhere,
+                sError)
+            || !GetUint(j, "width", 32, 1, 256, nWidth, sWhere, sError)
+            || !GetUint(j, "height", 32, 1, 256, nHeight, sWhere, sError)
+            || !GetUint(j, "frames", 1, 1, 256, nFrames, sWhere, sError)
+            || !GetUint(j, "sequences", 1, 1, 8, nSequences, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BAM) {
+            sError = sWhere + ": a flat sprite is a BAM resource";
+            return FALSE;
+        }
+        BYTE aColour[3] = { 128, 128, 128 };
+        if (j.contains("colour")) {
+            const json& jColour = j["colour"];
+            if (!jColour.is_array() || jColour.size() != 3) {
+                sError = sWhere + ": \"colour\" is [red, green, blue]";
+                return FALSE;
+            }
+            for (size_t i = 0; i < 3; i++) {
+                if (!jColour[i].is_number_unsigned() || jColour[i].get<unsigned>() > 255) {
+                    sError = sWhere + ": \"colour\" is [red, green, blue], each 0 to 255";
+                    return FALSE;
+                }
+                aColour[i] = static_cast<BYTE>(jColour[i].get<unsigned>());
+            }
+        }
+        if (!CShellArtGenerator::MakeFlatSprite(nWidth, nHeight, nFrames, nSequences, aColour, res.aData, sError)) {
+            sError = sWhere + ": " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (sGenerator == "flatMosaic" || sGenerator == "slide") {
         // One colour, "colour": [red, green, blue].
         DWORD nWidth, nHeight, nBorder;
@@ -549,7 +585,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, effect, wfx, gradient, gradients, noise, attackSchedule, tiles, mosaic, flatMosaic, slide, masterPalette, sprite, "
+        + "\" (tone, effect, wfx, gradient, gradients, noise, attackSchedule, tiles, mosaic, flatMosaic, flatSprite, slide, masterPalette, sprite, "
           "picture, doll, record, font, movie, sceneSprite, shellSprite)";
     return FALSE;
 }

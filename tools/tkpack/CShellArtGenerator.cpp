@@ -372,6 +372,60 @@ BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>&
     return FALSE;
 }
 
+BOOL CShellArtGenerator::MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences,
+    const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nWidth < 1 || nHeight < 1 || nWidth > 256 || nHeight > 256 || nFrames < 1 || nFrames > 256 || nSequences < 1
+        || nSequences > 8) {
+        sError = "a flat sprite is 1 to 256 pixels a side, with 1 to 256 frames in 1 to 8 sequences";
+        return FALSE;
+    }
+    // Entry 0 transparent green, 1 the outline, 2 to 9 eight shades of the colour from dark to
+    // light, 10 the stripe.
+    Palette aPalette {};
+    SetColour(aPalette, 0, 0, 255, 0);
+    SetColour(aPalette, 1, 24, 20, 16);
+    for (int n = 0; n < 8; n++) {
+        SetColour(aPalette, 2 + n, static_cast<BYTE>(aColour[0] * (4 + n) / 11),
+            static_cast<BYTE>(aColour[1] * (4 + n) / 11), static_cast<BYTE>(aColour[2] * (4 + n) / 11));
+    }
+    SetColour(aPalette, 10, Lighter(aColour[0]), Lighter(aColour[1]), Lighter(aColour[2]));
+    CBamWriter writer;
+    std::vector<WORD> aLookup;
+    for (DWORD f = 0; f < nFrames; f++) {
+        std::vector<BYTE> a(static_cast<size_t>(nWidth) * nHeight, static_cast<BYTE>(2 + f % 8));
+        const DWORD nStripe = nHeight > 2 ? 1 + (f * 5) % (nHeight - 2) : 0;
+        for (DWORD y = 0; y < nHeight; y++) {
+            for (DWORD x = 0; x < nWidth; x++) {
+                BYTE& v = a[static_cast<size_t>(y) * nWidth + x];
+                if (x == 0 || y == 0 || x == nWidth - 1 || y == nHeight - 1) {
+                    v = 1;
+                } else if (y == nStripe) {
+                    v = 10;
+                }
+            }
+        }
+        DWORD nFrame = 0;
+        if (!writer.AddPlainFrame(static_cast<WORD>(nWidth), static_cast<WORD>(nHeight), 0, 0, a.data(), &nFrame,
+                sError)) {
+            return FALSE;
+        }
+        aLookup.push_back(static_cast<WORD>(nFrame));
+    }
+    for (DWORD s = 0; s < nSequences; s++) {
+        if (!writer.AddSequence(aLookup, sError)) {
+            return FALSE;
+        }
+    }
+    writer.SetPalette(aPalette.data());
+    CWriteStream out;
+    if (!writer.Write(out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
 BOOL CShellArtGenerator::MakeFlatMosaic(
     DWORD nWidth, DWORD nHeight, const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError, DWORD nBorder)
 {

@@ -21,6 +21,12 @@
 //   loadCounter   loadcntr: sequence 0 holds LOADCOUNTER_FRAMES frames of 24 x 24, a dot going
 //                 round a ring; sequence 1 one frame, the full ring (the completion picture).
 //
+// Flat sprites (BAM): nFrames frames of one size in shades of one colour with a one-pixel dark
+// outline, centre (0, 0); frame f has shade f mod 8 and a lighter stripe at row
+// 1 + 5f mod (height - 2), so that frames f and g look alike only when both repeat (40 rows: no
+// two of the first 152 frames alike). nSequences sequences each list every frame (an icon wants
+// two).
+//
 // Flat mosaics (MOS, written compressed as MOSC): one colour with a lighter border (one pixel
 // unless asked otherwise).
 // Slides (BMP, 8 bits): one colour with a four-pixel white frame and a 32 x 32 lighter square in
@@ -53,6 +59,10 @@ public:
 
     // The BAM of the named kind; FALSE with sError for another name.
     static BOOL MakeSprite(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError);
+
+    // The flat sprite described above (1 to 256 pixels a side, 1 to 256 frames, 1 to 8 sequences).
+    static BOOL MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences, const BYTE aColour[3],
+        std::vector<BYTE>& aOut, std::string& sError);
 
     // A MOSC of nWidth x nHeight in one colour (red, green, blue) with a lighter border of nBorder
     // pixels.

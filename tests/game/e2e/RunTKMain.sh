@@ -57,6 +57,12 @@
 #                          second opens it; a click in the room walks the party in over the trap,
 #                          whose global the console line reads as 1; a click on the chest (the
 #                          112 line) and on the sign (its text)
+#     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
+#                          through its states; a click on the chest opens the container panel,
+#                          a click on its first cell moves the potion to the backpack and the
+#                          close button closes it; Quick Save's line; Idra's conversation opens
+#                          its window (popup 29) and ends; the clock moved to 21:30 plays DAYNITE
+#                          and the ground turns to its night tiles; the save holds the potion
 #     multiplayer          two headless games on 127.0.0.1, each in its own copy of the set with
 #                          the same free UDP port: the host (+host +hostname DEMO +maxplayers 2
 #                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
@@ -1408,6 +1414,132 @@ xvfb-areaobjects)
   # 11. SIGTERM: a clean end.
   stop_cleanly
   echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read"
+  ;;
+xvfb-worldui)
+  # The world screen's interface as a player meets it: the action bar, the container panel, Quick
+  # Save, a conversation's window and nightfall. The new game's view stands at (84, 125) of the
+  # start area in the 800 x 600 window: an area point (x, y) is at (x - 20, y - 125) of the window.
+  # With "Logging On" the action bar logs "COmnButtonArray: state N" for every state it enters,
+  # the world screen "CScreenWorld: popup N" for every change of its popup and "CScreenWorld:
+  # movie NAME" for every movie it plays; every paragraph of the message window is a log line
+  # "Message: NAME | TEXT".
+  : "${XPROBE:?}" "${SAVEPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-worldui
+  set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
+    "$RUN/Keymap.ini")
+  [ -n "$sQuickSave" ] || fail "Keymap.ini has no \"Quick Save\""
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  SHOT=$WORK/worldui.ppm
+  # The number of lines of LOG matching the extended regular expression.
+  count_lines() {
+    grep -Ec -- "$1" "$LOG"
+  }
+  # Sends KEY (xprobe's name) until the log holds one line more of LINE than before (a key sent
+  # before the window has the keyboard is lost).
+  key_until() {
+    local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry
+    nBefore=$(count_lines "$sLine")
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
+      for ((i = 0; i < 150; i++)); do
+        [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
+        sleep 0.1
+      done
+    done
+    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
+  }
+  # A click at window point (X, Y) until the log holds one line more of LINE than before.
+  click_until() {
+    local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
+    nBefore=$(count_lines "$sLine")
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
+      "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      for ((i = 0; i < 150; i++)); do
+        [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
+        sleep 0.1
+      done
+    done
+    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
+  }
+  # The md5 of the window's box X0 Y0 X1 Y1 (right and bottom exclusive).
+  box_md5() {
+    local nX0=$1 nY0=$2 nX1=$3 nY1=$4 nWidth nHeader
+    "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
+    nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
+    nHeader=$(head -n 3 "$SHOT" | wc -c)
+    tail -c +$((nHeader + 1 + nY0 * nWidth * 3)) "$SHOT" | head -c $(((nY1 - nY0) * nWidth * 3)) \
+      | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v x1="$nX1" '{ x = (NR - 1) % w; if (x >= x0 && x < x1) print }' | md5sum
+  }
+  # A class bar (states 1 to 20) or the bar of a creature of another class (112).
+  CLASS_STATE='^COmnButtonArray: state ([1-9]|1[0-9]|20|112)$'
+  # 1. The whole party selected (the bar of a group, state 109), key 1 selects the first member:
+  # its class bar. F1 (the bar's first button, talk) gives the group its talk targeting and Escape
+  # ends it: the bar's state line comes again.
+  select_party
+  wait_for "$LOG" '^COmnButtonArray: state 109$' "$PATIENCE" || fail "no group bar (state 109) for the whole party"
+  key_until 1 "$CLASS_STATE" "key 1"
+  nStates=$(count_lines "$CLASS_STATE")
+  "$XPROBE" --title "$TITLE" move 400 300 key F1 >/dev/null || fail "F1 could not be sent"
+  key_until Escape "$CLASS_STATE" "Escape after F1"
+  [ "$(count_lines "$CLASS_STATE")" -gt "$nStates" ] || fail "no class bar again after F1 and Escape"
+  # 2. The first member (still the one selected) sent by a click on the chest (area 556, 478)
+  # walks in through the open door and opens the container panel (popup 8).
+  click_until 536 353 '^CScreenWorld: popup 8$' "the click on the chest"
+  # The panel stands at the window's bottom (y 510 to 600): the container's first cell at (144, 4)
+  # of it, 40 x 40; its close button at (490, 50), 60 x 30. A click on the cell moves the potion
+  # to the member's first free backpack slot; its picture leaves the cell.
+  nClosed=$(count_lines '^CScreenWorld: popup -1$')
+  "$XPROBE" --title "$TITLE" move 400 300 >/dev/null || fail "the pointer could not be moved"
+  sCell=$(box_md5 145 515 183 553)
+  nEnd=$((SECONDS + PATIENCE))
+  while [ "$(box_md5 145 515 183 553)" = "$sCell" ]; do
+    ((SECONDS < nEnd)) || fail "the container's first cell did not change after its click"
+    "$XPROBE" --title "$TITLE" move 164 534 button 1 down button 1 up move 400 300 >/dev/null || fail "the click could not be sent"
+    sleep 0.5
+  done
+  [ "$(count_lines '^CScreenWorld: popup -1$')" -eq "$nClosed" ] || fail "the container panel closed on the click on its cell"
+  click_until 520 575 '^CScreenWorld: popup -1$' "the container's close button"
+  # 3. Quick Save: its line (text 10237) in the message window. A save is refused while the area
+  # settles ("TKMain: no save"): the key goes again.
+  key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save"
+  # 4. A click on Idra (area 120, 182) opens her conversation in the dialog window (popup 29) with
+  # her opening line; key 1 answers, Return ends it.
+  select_party
+  click_until 100 57 '^CScreenWorld: popup 29$' "the click on Idra"
+  wait_for "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$PATIENCE" || fail "no opening line of Idra's"
+  wait_for "$LOG" '^Message: 1: \| ' "$PATIENCE" || fail "no reply 1 in the log"
+  key_until 1 '^Message: Idra Fenwick \| Bless you\.' "key 1 in the conversation"
+  wait_for "$LOG" '^Message: \| End Dialog' "$PATIENCE" || fail "no end button after her next line"
+  key_until Return '^(CScreenWorld: popup -1|Message: Aldric Tallow \| )$' "Return at the conversation's end"
+  # 5. The view's ground by day (a box of it, left of the right side bar), then the console line moves
+  # the clock to 21:30 (96750 ticks into the day): DAYNITE plays, the world screen comes back
+  # (its side bar as before) and the same box shows the night tiles.
+  GROUND="600 20 730 110"
+  SIDE="0 0 64 400"
+  sDay=$(box_md5 $GROUND)
+  sSide=$(box_md5 $SIDE)
+  send_key Ctrl space "Ctrl+Space" 5
+  "$XPROBE" --title "$TITLE" type 'GetTavrelTessel():GetObjectGame():GetWorldTimer():AdvanceCurrentTime(96750)' >/dev/null \
+    || fail "the console line could not be typed"
+  key_until Return '^CScreenWorld: movie DAYNITE$' "the clock moved to 21:30"
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(box_md5 $SIDE)" = "$sSide" ] && [ "$(box_md5 $GROUND)" != "$sDay" ]; do
+    ((SECONDS < nEnd)) || fail "after DAYNITE: the world screen did not come back with the ground's night tiles"
+    sleep 0.2
+  done
+  # 6. SIGTERM: a clean end; the quick save holds the potion in a member's backpack (slots 18-33).
+  stop_cleanly
+  "$SAVEPROBE" "$RUN/save/000000001-Quick-Save" >"$WORK/probe.txt" || fail "SaveProbe could not read the quick save"
+  awk '$1 == "slot" && $3 >= 18 && $3 <= 33 && $4 == "DMPOTN" { found = 1 } END { exit !found }' "$WORK/probe.txt" \
+    || fail "the quick save holds no DMPOTN in a backpack slot: $(tr '\n' ' ' <"$WORK/probe.txt")"
+  echo "xvfb-worldui: the bar's states, the chest's panel and its potion, Quick Save, Idra's conversation window, nightfall"
   ;;
 xvfb-fight)
   # The demo fight as a player starts it: the party selected with a box drag, a click on Rook, the

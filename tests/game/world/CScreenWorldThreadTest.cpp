@@ -20,13 +20,19 @@
 #include "BmpBuilder.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
 #include "CGameTestTessel.h"
 #include "COmnCursor.h"
+#include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTimerWorld.h"
+#include "CUIControlButtonWorldContainer.h"
+#include "CUIControlButtonWorldPopups.h"
+#include "CUIControlEncumbrance.h"
+#include "CUIControlLabel.h"
 #include "../shell/LuaConsoleFixture.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
@@ -310,6 +316,130 @@ TEST_F(CScreenWorldThreadTest, ActivationOnTheGameLoopAgainstFrames)
     EXPECT_GT(Game().m_cVRamPool.nSlots, 0);
 }
 
+
+// A button record of a panel's row of controls.
+CHU_CONTROL_BUTTON PanelButton(DWORD nId)
+{
+    CHU_CONTROL_BUTTON record {};
+    record.nId = nId;
+    record.x = static_cast<WORD>(4 + 40 * (nId % 12));
+    record.y = 4;
+    record.nWidth = 38;
+    record.nHeight = 38;
+    return record;
+}
+
+// The panels the game loop switches while the main thread draws them: the action bar through its
+// states, the container panel over a pile opened and closed, the party choice, the error popup
+// and the party death panel, in turn. Every switch changes panels, controls and cells that the
+// frame reads; under the thread checker a switch made outside the render lock is a report.
+TEST_F(CScreenWorldThreadTest, PanelsAndTheBarSwitchedOnTheGameLoopAgainstFrames)
+{
+    CScreenWorld& world = World();
+    CUIManager& manager = world.m_cUIManager;
+    // The container panel's controls, the party choice's and the error popup's.
+    CUIPanel* pContainer = manager.GetPanel(8);
+    ASSERT_NE(pContainer, nullptr);
+    for (DWORD nId : { 0u, 1u, 2u, 3u, 4u, 5u, 10u, 11u, 12u, 13u }) {
+        CHU_CONTROL_BUTTON record = PanelButton(nId);
+        pContainer->AddControl(new CUIControlButtonWorldContainerSlot(pContainer, &record));
+    }
+    CHU_CONTROL_BUTTON icon = PanelButton(50);
+    pContainer->AddControl(new CUIControlButtonWorldContainerIcon(pContainer, &icon));
+    CHU_CONTROL_BUTTON close = PanelButton(51);
+    pContainer->AddControl(new CUIControlButtonWorldContainerClose(pContainer, &close));
+    for (DWORD nId : { 52u, 53u }) {
+        CHU_CONTROL_SCROLLBAR bar {};
+        bar.nId = nId;
+        bar.x = static_cast<WORD>(nId == 52 ? 130 : 300);
+        bar.nWidth = 12;
+        bar.nHeight = 80;
+        bar.nTextDisplayId = 0xFFFFFFFFu;
+        pContainer->AddControl(new CUIControlScrollBarWorldContainer(pContainer, &bar));
+    }
+    CHU_CONTROL_BUTTON weight = PanelButton(54);
+    pContainer->AddControl(new CUIControlEncumbrance(pContainer, &weight));
+    CHU_CONTROL_LABEL gold {};
+    gold.nId = 0x10000036;
+    gold.nWidth = 60;
+    gold.nHeight = 16;
+    pContainer->AddControl(new CUIControlLabel(pContainer, &gold));
+    pContainer->SetControlsActive(FALSE);
+    for (DWORD nPanelId : { 24u, 25u }) {
+        CUIPanel* pPanel = manager.GetPanel(nPanelId);
+        ASSERT_NE(pPanel, nullptr);
+        if (nPanelId == 24) {
+            for (DWORD nId = 0; nId < 7; nId++) {
+                CHU_CONTROL_BUTTON record = PanelButton(nId);
+                pPanel->AddControl(new CUIControlButtonWorldChoicePortrait(pPanel, &record));
+            }
+            CHU_CONTROL_BUTTON done = PanelButton(8);
+            pPanel->AddControl(new CUIControlButtonWorldChoiceDone(pPanel, &done));
+            CHU_CONTROL_BUTTON remove = PanelButton(15);
+            pPanel->AddControl(new CUIControlButtonWorldChoiceRemove(pPanel, &remove));
+        } else {
+            for (DWORD nId : { 1u, 2u }) {
+                CHU_CONTROL_BUTTON record = PanelButton(nId);
+                pPanel->AddControl(new CUIControlButtonWorldError(pPanel, &record));
+            }
+        }
+        CHU_CONTROL_LABEL label {};
+        label.nId = nPanelId == 24 ? 0x1000000F : 0x0FFFFFFF;
+        label.nWidth = 200;
+        label.nHeight = 16;
+        pPanel->AddControl(new CUIControlLabel(pPanel, &label));
+        pPanel->SetControlsActive(FALSE);
+    }
+    CGameContainer* pPile = CGameContainer::CreatePile(m_pAreaA, CRect(300, 300, 317, 313));
+    ASSERT_NE(pPile, nullptr);
+    Game().m_iContainer = pPile->m_id;
+    Game().m_iContainerSprite = -1;
+    Game().m_bGameLoaded = TRUE;
+
+    static const INT BAR_STATES[] = { 0, 2, 109, 112, 4, 1 };
+    const int nTicks = 8 * 24;
+    const int nFrames = RunAgainstFrames(nTicks, [&](int i) {
+        world.AsynchronousUpdate(TRUE);
+        const int nRound = i / 8;
+        switch (i % 8) {
+        case 0:
+            Game().m_cButtonArray.SetState(BAR_STATES[nRound % 6]);
+            break;
+        case 1:
+            world.StartContainer();
+            break;
+        case 2:
+            Game().m_cButtonArray.RefreshState();
+            world.StopContainer();
+            break;
+        case 3:
+            world.StartPartyChoice();
+            break;
+        case 4:
+            world.StopPartyChoice();
+            break;
+        case 5:
+            world.ShowErrorPopup(2);
+            break;
+        case 6:
+            world.HideErrorPopup();
+            break;
+        case 7:
+            if (nRound % 2 == 0) {
+                world.ShowDeathPanel();
+            } else {
+                world.HideDeathPanel();
+            }
+            break;
+        }
+    });
+    EXPECT_GE(nFrames, nTicks / TICKS_PER_FRAME_WAIT);
+    // Every panel closed again: no popup up, the bar in the last state entered.
+    EXPECT_EQ(world.GetTopPopupId(), -1);
+    EXPECT_EQ(Game().m_cButtonArray.m_nState, BAR_STATES[(nTicks / 8 - 1) % 6]);
+    Game().m_iContainer = -1;
+    Game().m_bGameLoaded = FALSE;
+}
 } // namespace
 
 

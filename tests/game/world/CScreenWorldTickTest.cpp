@@ -44,6 +44,9 @@
 #include "CTimerWorld.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
+#include "ErrLogCapture.h"
+#include "GroupMembers.h"
+#include "TsLog.h"
 #include "SessionFixture.h"
 #include "win32/Time.h"
 #include "win32/VirtualKeys.h"
@@ -1111,6 +1114,65 @@ TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
     }
 }
 
+
+// The active tick's refresh of the group bar: while no targeting runs the group bar follows the
+// selection, an open container panel stays open (with several members selected the tick refreshes
+// every time) and the bar's log line comes only when the refresh changes its state.
+TEST_F(CScreenWorldGameTickTest, TheGroupBarFollowsTheSelectionAndLeavesTheContainerOpen)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    BuildPanels();
+    AddMember(m_pGame->GetVisibleArea());
+    AddMember(m_pGame->GetVisibleArea());
+    m_pGame->m_worldTime.StartTime();
+    m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence
+    const struct {
+        const char* szWhat;
+        size_t nMembers;
+        INT nBar;
+        SHORT nMode;
+        INT nBarAfter;
+        size_t nLines;
+    } aCases[] = {
+        { "several, group bar", 2, 109, 0, 109, 0 },
+        { "several, group bar, targeting", 2, 109, 2, 109, 0 },
+        { "one, group bar", 1, 109, 0, 112, 1 },
+        { "one, group bar, targeting", 1, 109, 2, 109, 0 },
+        { "nobody, group bar", 0, 109, 0, 0, 1 },
+        { "one, class bar", 1, 5, 0, 5, 0 },
+        { "several, class bar", 2, 5, 0, 5, 0 },
+    };
+    g_bLoggingOn = TRUE;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        SetGroupMembers(m_pGame->m_group, std::vector<LONG>(m_aIds.begin(), m_aIds.begin() + c.nMembers));
+        m_pGame->m_cButtonArray.m_nState = c.nBar;
+        m_pGame->m_nState = c.nMode;
+        m_pGame->m_iContainer = 9999;
+        m_pWorld->m_nTopPopupId = 8;
+        std::string sLog;
+        {
+            ErrLogCapture log;
+            for (int n = 0; n < 3; n++) {
+                m_pWorld->AsynchronousUpdate(TRUE);
+            }
+            sLog = log.LogText();
+        }
+        EXPECT_EQ(m_pWorld->GetTopPopupId(), 8);
+        EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, c.nBarAfter);
+        size_t nLines = 0;
+        for (size_t n = sLog.find("COmnButtonArray: state"); n != std::string::npos;
+             n = sLog.find("COmnButtonArray: state", n + 1)) {
+            nLines++;
+        }
+        EXPECT_EQ(nLines, c.nLines);
+    }
+    g_bLoggingOn = FALSE;
+    m_pWorld->m_nTopPopupId = -1;
+    m_pGame->m_iContainer = -1;
+    m_pGame->m_nState = 0;
+    m_pGame->m_group.RemoveAll();
+}
 
 TEST_F(CScreenWorldGameTickTest, ReleasingTheVisibleAreaShowsTheLowestOtherSlotOutsideASession)
 {
