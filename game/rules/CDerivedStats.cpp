@@ -625,6 +625,18 @@ template <EReload eReload, size_t nWidth> constexpr auto ReloadedFields()
     return aFields;
 }
 
+constexpr BOOL EveryFieldReloaded()
+{
+    int n = 0;
+    for (EReload eReload :
+        { RELOAD_WORD, RELOAD_BYTE, RELOAD_SBYTE, RELOAD_DWORD, RELOAD_CONST, RELOAD_KEEP, RELOAD_KIT }) {
+        n += CountReloaded(eReload, 2) + CountReloaded(eReload, 4);
+    }
+    return n == T::STAT_COUNT;
+}
+
+static_assert(EveryFieldReloaded(), "every statistic belongs to one reload group");
+
 // Stores the low bits of nValue that the field of type V holds.
 template <class V> void StoreField(BYTE* p, DWORD nValue)
 {
