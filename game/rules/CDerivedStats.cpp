@@ -378,39 +378,6 @@ void SetField(T& t, const SStatField& f, DWORD nValue)
     }
 }
 
-void ClampField(T& t, const SStatField& f)
-{
-    if (f.eClamp == CLAMP_NONE) {
-        return;
-    }
-    LONG nValue = GetField(t, f);
-    switch (f.eClamp) {
-    case CLAMP_NONE:
-        break;
-    case CLAMP_MIN:
-        if (nValue < f.nMin) {
-            SetField(t, f, static_cast<DWORD>(f.nMin));
-        }
-        break;
-    case CLAMP_SIGNED:
-        if (nValue < f.nMin) {
-            SetField(t, f, static_cast<DWORD>(f.nMin));
-        } else if (nValue > f.nMax) {
-            SetField(t, f, static_cast<DWORD>(f.nMax));
-        }
-        break;
-    case CLAMP_UNSIGNED: {
-        DWORD nUnsigned = static_cast<DWORD>(nValue);
-        if (nUnsigned < static_cast<DWORD>(f.nMin)) {
-            SetField(t, f, static_cast<DWORD>(f.nMin));
-        } else if (nUnsigned > static_cast<DWORD>(f.nMax)) {
-            SetField(t, f, static_cast<DWORD>(f.nMax));
-        }
-        break;
-    }
-    }
-}
-
 // The bounded statistics' table indices in the order CheckLimits clamps them: the late ones last.
 constexpr int CountClamped()
 {
@@ -444,6 +411,55 @@ constexpr std::array<SHORT, CountClamped()> ClampOrder()
 }
 
 constexpr std::array<SHORT, CountClamped()> CLAMP_ORDER = ClampOrder();
+
+// The bounded statistics in clamping order, each as little as CheckLimits needs of it.
+struct SClampField {
+    WORD nMemOffset;
+    EKind eKind;
+    EClamp eClamp;
+    LONG nMin;
+    LONG nMax;
+};
+
+constexpr std::array<SClampField, CountClamped()> ClampFields()
+{
+    std::array<SClampField, CountClamped()> aFields {};
+    for (size_t n = 0; n < CLAMP_ORDER.size(); n++) {
+        const SStatField& f = STAT_FIELDS[CLAMP_ORDER[n]];
+        aFields[n] = SClampField { static_cast<WORD>(f.nMemOffset), f.eKind, f.eClamp, f.nMin, f.nMax };
+    }
+    return aFields;
+}
+
+constexpr std::array<SClampField, CountClamped()> CLAMP_FIELDS = ClampFields();
+
+// The value as a 32-bit number (as GetField reads it) and its store (as SetField stores it).
+LONG LoadClamped(const BYTE* p, EKind eKind)
+{
+    if (eKind == KIND_I16) {
+        SHORT n;
+        memcpy(&n, p, sizeof(n));
+        return n;
+    }
+    if (eKind == KIND_U16) {
+        WORD n;
+        memcpy(&n, p, sizeof(n));
+        return n;
+    }
+    LONG n;
+    memcpy(&n, p, sizeof(n));
+    return n;
+}
+
+void StoreClamped(BYTE* p, EKind eKind, LONG nValue)
+{
+    if (eKind == KIND_I16 || eKind == KIND_U16) {
+        const WORD n = static_cast<WORD>(static_cast<DWORD>(nValue));
+        memcpy(p, &n, sizeof(n));
+    } else {
+        memcpy(p, &nValue, sizeof(nValue));
+    }
+}
 
 // operator+= by groups: the memory offsets of the statistics the bonus is added to or or-ed into,
 // by width. Every statistic lies in a field of its own (checked below), so the groups may run in
@@ -874,8 +890,25 @@ void CDerivedStats::CheckLimits()
     if ((m_generalState & STATE_DEAD) != 0) {
         m_generalState &= STATE_DEAD_KEEP;
     }
-    for (SHORT nIndex : CLAMP_ORDER) {
-        ClampField(*this, STAT_FIELDS[nIndex]);
+    BYTE* pBase = reinterpret_cast<BYTE*>(static_cast<T*>(this));
+    for (const SClampField& f : CLAMP_FIELDS) {
+        BYTE* p = pBase + f.nMemOffset;
+        const LONG nValue = LoadClamped(p, f.eKind);
+        LONG nBound = nValue;
+        if (f.eClamp == CLAMP_UNSIGNED) {
+            if (static_cast<DWORD>(nValue) < static_cast<DWORD>(f.nMin)) {
+                nBound = f.nMin;
+            } else if (static_cast<DWORD>(nValue) > static_cast<DWORD>(f.nMax)) {
+                nBound = f.nMax;
+            }
+        } else if (nValue < f.nMin) {
+            nBound = f.nMin;
+        } else if (f.eClamp == CLAMP_SIGNED && nValue > f.nMax) {
+            nBound = f.nMax;
+        }
+        if (nBound != nValue) {
+            StoreClamped(p, f.eKind, nBound);
+        }
     }
 }
 
