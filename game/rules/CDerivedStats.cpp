@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "COmnGame.h"
@@ -377,39 +378,6 @@ void SetField(T& t, const SStatField& f, DWORD nValue)
     }
 }
 
-void ClampField(T& t, const SStatField& f)
-{
-    if (f.eClamp == CLAMP_NONE) {
-        return;
-    }
-    LONG nValue = GetField(t, f);
-    switch (f.eClamp) {
-    case CLAMP_NONE:
-        break;
-    case CLAMP_MIN:
-        if (nValue < f.nMin) {
-            SetField(t, f, static_cast<DWORD>(f.nMin));
-        }
-        break;
-    case CLAMP_SIGNED:
-        if (nValue < f.nMin) {
-            SetField(t, f, static_cast<DWORD>(f.nMin));
-        } else if (nValue > f.nMax) {
-            SetField(t, f, static_cast<DWORD>(f.nMax));
-        }
-        break;
-    case CLAMP_UNSIGNED: {
-        DWORD nUnsigned = static_cast<DWORD>(nValue);
-        if (nUnsigned < static_cast<DWORD>(f.nMin)) {
-            SetField(t, f, static_cast<DWORD>(f.nMin));
-        } else if (nUnsigned > static_cast<DWORD>(f.nMax)) {
-            SetField(t, f, static_cast<DWORD>(f.nMax));
-        }
-        break;
-    }
-    }
-}
-
 // The bounded statistics' table indices in the order CheckLimits clamps them: the late ones last.
 constexpr int CountClamped()
 {
@@ -443,6 +411,126 @@ constexpr std::array<SHORT, CountClamped()> ClampOrder()
 }
 
 constexpr std::array<SHORT, CountClamped()> CLAMP_ORDER = ClampOrder();
+
+// The bounded statistics in clamping order, each as little as CheckLimits needs of it.
+struct SClampField {
+    WORD nMemOffset;
+    EKind eKind;
+    EClamp eClamp;
+    LONG nMin;
+    LONG nMax;
+};
+
+constexpr std::array<SClampField, CountClamped()> ClampFields()
+{
+    std::array<SClampField, CountClamped()> aFields {};
+    for (size_t n = 0; n < CLAMP_ORDER.size(); n++) {
+        const SStatField& f = STAT_FIELDS[CLAMP_ORDER[n]];
+        aFields[n] = SClampField { static_cast<WORD>(f.nMemOffset), f.eKind, f.eClamp, f.nMin, f.nMax };
+    }
+    return aFields;
+}
+
+constexpr std::array<SClampField, CountClamped()> CLAMP_FIELDS = ClampFields();
+
+// The value as a 32-bit number (as GetField reads it) and its store (as SetField stores it).
+LONG LoadClamped(const BYTE* p, EKind eKind)
+{
+    if (eKind == KIND_I16) {
+        SHORT n;
+        memcpy(&n, p, sizeof(n));
+        return n;
+    }
+    if (eKind == KIND_U16) {
+        WORD n;
+        memcpy(&n, p, sizeof(n));
+        return n;
+    }
+    LONG n;
+    memcpy(&n, p, sizeof(n));
+    return n;
+}
+
+void StoreClamped(BYTE* p, EKind eKind, LONG nValue)
+{
+    if (eKind == KIND_I16 || eKind == KIND_U16) {
+        const WORD n = static_cast<WORD>(static_cast<DWORD>(nValue));
+        memcpy(p, &n, sizeof(n));
+    } else {
+        memcpy(p, &nValue, sizeof(nValue));
+    }
+}
+
+// operator+= by groups: the memory offsets of the statistics the bonus is added to or or-ed into,
+// by width. Every statistic lies in a field of its own (checked below), so the groups may run in
+// any order and give what one pass over the table in id order gives.
+constexpr int CountCombined(ECombine eCombine, size_t nWidth)
+{
+    int n = 0;
+    for (const SStatField& f : STAT_FIELDS) {
+        n += f.eCombine == eCombine && f.nMemSize == nWidth ? 1 : 0;
+    }
+    return n;
+}
+
+template <ECombine eCombine, size_t nWidth> constexpr auto CombinedOffsets()
+{
+    std::array<WORD, CountCombined(eCombine, nWidth)> anOffsets {};
+    size_t nNext = 0;
+    for (const SStatField& f : STAT_FIELDS) {
+        if (f.eCombine == eCombine && f.nMemSize == nWidth) {
+            anOffsets[nNext++] = static_cast<WORD>(f.nMemOffset);
+        }
+    }
+    return anOffsets;
+}
+
+constexpr BOOL AreFieldsApart()
+{
+    for (const SStatField& f : STAT_FIELDS) {
+        if (f.eCombine != COMBINE_NONE && (f.nMemSize != 2 && f.nMemSize != 4)) {
+            return FALSE;
+        }
+        if (f.nMemOffset > 0xFFFF) {
+            return FALSE;
+        }
+        for (const SStatField& g : STAT_FIELDS) {
+            if (&f != &g && f.nMemOffset < g.nMemOffset + g.nMemSize && g.nMemOffset < f.nMemOffset + f.nMemSize) {
+                return FALSE;
+            }
+        }
+    }
+    return CountCombined(COMBINE_ADD, 2) + CountCombined(COMBINE_ADD, 4) + CountCombined(COMBINE_OR, 2)
+        + CountCombined(COMBINE_OR, 4) + CountCombined(COMBINE_NONE, 2) + CountCombined(COMBINE_NONE, 4)
+        == T::STAT_COUNT;
+}
+
+static_assert(AreFieldsApart(), "every statistic is a 16- or 32-bit field of its own");
+
+constexpr auto ADD_OFFSETS_16 = CombinedOffsets<COMBINE_ADD, 2>();
+constexpr auto ADD_OFFSETS_32 = CombinedOffsets<COMBINE_ADD, 4>();
+constexpr auto OR_OFFSETS_16 = CombinedOffsets<COMBINE_OR, 2>();
+constexpr auto OR_OFFSETS_32 = CombinedOffsets<COMBINE_OR, 4>();
+
+// Adds (wrapping in the field's width) or or-s the bonus's field into the field at each offset.
+template <class V, BOOL bOr, size_t N>
+void CombineFields(T& t, const T& bonus, const std::array<WORD, N>& anOffsets)
+{
+    BYTE* pOwn = reinterpret_cast<BYTE*>(&t);
+    const BYTE* pBonus = reinterpret_cast<const BYTE*>(&bonus);
+    for (const WORD nOffset : anOffsets) {
+        V nValue;
+        V nOther;
+        memcpy(&nValue, pOwn + nOffset, sizeof(V));
+        memcpy(&nOther, pBonus + nOffset, sizeof(V));
+        if constexpr (bOr) {
+            nValue = static_cast<V>(nValue | nOther);
+        } else {
+            nValue = static_cast<V>(nValue + nOther);
+        }
+        memcpy(pOwn + nOffset, &nValue, sizeof(V));
+    }
+}
 
 void LogBadSize(const char* szWhat, DWORD nSize, DWORD nExpected)
 {
@@ -518,6 +606,86 @@ DWORD ReadHeaderField(const BYTE* pHeader, EReload eReload, DWORD nFileOffset)
     default:
         return 0;
     }
+}
+
+// Reload by groups: for each way a value is found and each field width, the fields' memory
+// offsets and where their values come from (a header offset, or the constant). The fields lie
+// apart, so the groups give what one pass over the table gives.
+struct SReloadField {
+    WORD nMemOffset;
+    WORD nFileOffset;
+    LONG nConst;
+};
+
+constexpr int CountReloaded(EReload eReload, size_t nWidth)
+{
+    int n = 0;
+    for (const SStatField& f : STAT_FIELDS) {
+        n += f.eReload == eReload && f.nMemSize == nWidth ? 1 : 0;
+    }
+    return n;
+}
+
+template <EReload eReload, size_t nWidth> constexpr auto ReloadedFields()
+{
+    std::array<SReloadField, CountReloaded(eReload, nWidth)> aFields {};
+    size_t nNext = 0;
+    for (const SStatField& f : STAT_FIELDS) {
+        if (f.eReload == eReload && f.nMemSize == nWidth) {
+            SReloadField& field = aFields[nNext++];
+            field.nMemOffset = static_cast<WORD>(f.nMemOffset);
+            field.nFileOffset = HeaderFieldWidth(eReload) != 0 ? static_cast<WORD>(f.nReload) : 0;
+            field.nConst = f.nReload;
+        }
+    }
+    return aFields;
+}
+
+constexpr BOOL EveryFieldReloaded()
+{
+    int n = 0;
+    for (EReload eReload :
+        { RELOAD_WORD, RELOAD_BYTE, RELOAD_SBYTE, RELOAD_DWORD, RELOAD_CONST, RELOAD_KEEP, RELOAD_KIT }) {
+        n += CountReloaded(eReload, 2) + CountReloaded(eReload, 4);
+    }
+    return n == T::STAT_COUNT;
+}
+
+static_assert(EveryFieldReloaded(), "every statistic belongs to one reload group");
+
+// Stores the low bits of nValue that the field of type V holds.
+template <class V> void StoreField(BYTE* p, DWORD nValue)
+{
+    const V nStored = static_cast<V>(nValue);
+    memcpy(p, &nStored, sizeof(V));
+}
+
+// The fields of one group: each from the header (by its reading), a constant or kept from pOld.
+template <EReload eReload, class V, size_t N>
+void ReloadFields(BYTE* pNew, const BYTE* pOld, const BYTE* pHeader, const std::array<SReloadField, N>& aFields)
+{
+    for (const SReloadField& field : aFields) {
+        DWORD nValue = 0;
+        if constexpr (eReload == RELOAD_CONST) {
+            nValue = static_cast<DWORD>(field.nConst);
+        } else if constexpr (eReload == RELOAD_KEEP) {
+            memcpy(pNew + field.nMemOffset, pOld + field.nMemOffset, sizeof(V));
+            continue;
+        } else {
+            nValue = ReadHeaderField(pHeader, eReload, field.nFileOffset);
+        }
+        StoreField<V>(pNew + field.nMemOffset, nValue);
+    }
+}
+
+template <EReload eReload> void ReloadBothWidths(T& t, const T& old, const BYTE* pHeader)
+{
+    static constexpr auto FIELDS_16 = ReloadedFields<eReload, 2>();
+    static constexpr auto FIELDS_32 = ReloadedFields<eReload, 4>();
+    BYTE* pNew = reinterpret_cast<BYTE*>(&t);
+    const BYTE* pOld = reinterpret_cast<const BYTE*>(&old);
+    ReloadFields<eReload, WORD>(pNew, pOld, pHeader, FIELDS_16);
+    ReloadFields<eReload, DWORD>(pNew, pOld, pHeader, FIELDS_32);
 }
 
 BOOL IsTwoClass(BYTE nClass)
@@ -641,16 +809,12 @@ CDerivedStats& CDerivedStats::operator=(const CDerivedStats& other)
 
 CDerivedStats& CDerivedStats::operator+=(const CDerivedStats& bonus)
 {
-    for (const SStatField& f : STAT_FIELDS) {
-        DWORD nOwn = static_cast<DWORD>(GetField(*this, f));
-        DWORD nOther = static_cast<DWORD>(GetField(bonus, f));
-        if (f.eCombine == COMBINE_ADD) {
-            // Unsigned addition wraps; SetField keeps the low 16 bits of 16-bit fields.
-            SetField(*this, f, nOwn + nOther);
-        } else if (f.eCombine == COMBINE_OR) {
-            SetField(*this, f, nOwn | nOther);
-        }
-    }
+    // Unsigned addition wraps; a 16-bit field keeps the low 16 bits of the sum.
+    T& own = *this;
+    CombineFields<WORD, FALSE>(own, bonus, ADD_OFFSETS_16);
+    CombineFields<DWORD, FALSE>(own, bonus, ADD_OFFSETS_32);
+    CombineFields<WORD, TRUE>(own, bonus, OR_OFFSETS_16);
+    CombineFields<DWORD, TRUE>(own, bonus, OR_OFFSETS_32);
     CheckLimits();
     return *this;
 }
@@ -726,8 +890,25 @@ void CDerivedStats::CheckLimits()
     if ((m_generalState & STATE_DEAD) != 0) {
         m_generalState &= STATE_DEAD_KEEP;
     }
-    for (SHORT nIndex : CLAMP_ORDER) {
-        ClampField(*this, STAT_FIELDS[nIndex]);
+    BYTE* pBase = reinterpret_cast<BYTE*>(static_cast<T*>(this));
+    for (const SClampField& f : CLAMP_FIELDS) {
+        BYTE* p = pBase + f.nMemOffset;
+        const LONG nValue = LoadClamped(p, f.eKind);
+        LONG nBound = nValue;
+        if (f.eClamp == CLAMP_UNSIGNED) {
+            if (static_cast<DWORD>(nValue) < static_cast<DWORD>(f.nMin)) {
+                nBound = f.nMin;
+            } else if (static_cast<DWORD>(nValue) > static_cast<DWORD>(f.nMax)) {
+                nBound = f.nMax;
+            }
+        } else if (nValue < f.nMin) {
+            nBound = f.nMin;
+        } else if (f.eClamp == CLAMP_SIGNED && nValue > f.nMax) {
+            nBound = f.nMax;
+        }
+        if (nBound != nValue) {
+            StoreClamped(p, f.eKind, nBound);
+        }
     }
 }
 
@@ -750,26 +931,20 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
     // Every field read lies inside the CRE_HEADER_SIZE bytes checked above (AreHeaderReadsInside).
     T t {};
     t.m_generalState = ReadHeaderField(pHeader, RELOAD_DWORD, CRE_STATE_FLAGS);
-    for (const SStatField& f : STAT_FIELDS) {
-        DWORD nValue = 0;
-        switch (f.eReload) {
-        case RELOAD_CONST:
-            nValue = static_cast<DWORD>(f.nReload);
-            break;
-        case RELOAD_KEEP:
-            nValue = static_cast<DWORD>(GetField(*this, f));
-            break;
-        case RELOAD_KIT: {
-            DWORD nHigh = ReadHeaderField(pHeader, RELOAD_WORD, CRE_KIT_HIGH);
-            DWORD nLow = ReadHeaderField(pHeader, RELOAD_WORD, CRE_KIT_LOW);
-            nValue = (nHigh << 16) | nLow;
-            break;
+    ReloadBothWidths<RELOAD_WORD>(t, *this, pHeader);
+    ReloadBothWidths<RELOAD_BYTE>(t, *this, pHeader);
+    ReloadBothWidths<RELOAD_SBYTE>(t, *this, pHeader);
+    ReloadBothWidths<RELOAD_DWORD>(t, *this, pHeader);
+    ReloadBothWidths<RELOAD_CONST>(t, *this, pHeader);
+    ReloadBothWidths<RELOAD_KEEP>(t, *this, pHeader);
+    static constexpr auto KIT_FIELDS = ReloadedFields<RELOAD_KIT, 4>();
+    static_assert(CountReloaded(RELOAD_KIT, 2) == 0, "the kit is a 32-bit field");
+    if (!KIT_FIELDS.empty()) {
+        const DWORD nHigh = ReadHeaderField(pHeader, RELOAD_WORD, CRE_KIT_HIGH);
+        const DWORD nLow = ReadHeaderField(pHeader, RELOAD_WORD, CRE_KIT_LOW);
+        for (const SReloadField& field : KIT_FIELDS) {
+            StoreField<DWORD>(reinterpret_cast<BYTE*>(&t) + field.nMemOffset, (nHigh << 16) | nLow);
         }
-        default:
-            nValue = ReadHeaderField(pHeader, f.eReload, static_cast<DWORD>(f.nReload));
-            break;
-        }
-        SetField(t, f, nValue);
     }
     static_cast<T&>(*this) = t;
 
