@@ -86,7 +86,6 @@ void CGameSprite::GetTooltip(CUIControlBase* pControl)
         pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
 
-
 // TEMPORARY (the creature-completion issue: the creature's rule values and moves).
 
 void CGameSprite::ResetAIType() { CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id)); }
