@@ -74,6 +74,12 @@ CGameSprite* PartyFixture::Creature(const SCreature& c)
     pStats->m_nArmorClass = c.nArmorClass;
     pStats->m_generalState = c.bDead ? CDerivedStats::STATE_DEAD : 0;
     pSprite->m_baseStats.m_hitPoints = c.nHitPoints;
+    // Ability scores of 10 in the record: a creature whose scores are 0 dies at its first
+    // statistics pass.
+    for (BYTE* pScore : { &pSprite->m_baseStats.m_STRBase, &pSprite->m_baseStats.m_INTBase, &pSprite->m_baseStats.m_WISBase,
+             &pSprite->m_baseStats.m_DEXBase, &pSprite->m_baseStats.m_CONBase, &pSprite->m_baseStats.m_CHRBase }) {
+        *pScore = 10;
+    }
     return pSprite;
 }
 

@@ -1177,10 +1177,13 @@ xvfb-play)
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   wait_for_more "$RUN/Tavrel.log" "$PAUSED" "$nPauses" "$PATIENCE" || fail "no pause line after Space"
   shot before
-  # The bottom bar is drawn from one side bar to the other: its left and right ends are the bar's
-  # flat colour like its middle (not what the screen showed before the world screen).
-  "$WORLDSHOTS" flat "$WORK/before.bmp" 64 561 736 597 400 >/dev/null \
-    || fail "the bottom bar is not painted between the side bars (see $WORK/before.bmp)"
+  # The bottom bar is drawn from one side bar to the other: its left and right ends and the gap
+  # between its two groups of buttons are the bar's flat colour (not what the screen showed before
+  # the world screen).
+  for sPart in "64 561 72 597" "312 561 352 597" "552 561 736 597"; do
+    "$WORLDSHOTS" flat "$WORK/before.bmp" $sPart 600 >/dev/null \
+      || fail "the bottom bar is not painted between the side bars at $sPart (see $WORK/before.bmp)"
+  done
   # Quick Save, and its line in the message window.
   "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
   wait_for "$RUN/Tavrel.log" '^SaveGame' "$PATIENCE" || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
@@ -1212,7 +1215,9 @@ xvfb-play)
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   wait_for_more "$RUN/Tavrel.log" "$PAUSED" "$nPauses" "$PATIENCE" || fail "no pause line after Space in the loaded game"
   shot loaded 10
-  for sPart in "left bar:0 0 64 600" "right bar:736 0 800 600" "bottom:64 510 736 600"; do
+  # The message window is left out too: the load starts it afresh, while the frame before the
+  # save holds the game's first lines; so is the clock (left bar, 328 to 358), which shows the time.
+  for sPart in "left bar:0 0 64 328" "left bar:0 358 64 600" "right bar:736 0 800 600" "bottom bar:64 558 736 600"; do
     "$WORLDSHOTS" same "$WORK/before.bmp" "$WORK/loaded.bmp" ${sPart#*:} >/dev/null \
       || fail "after Quick Load the ${sPart%%:*} differs from the frame before the save (see $WORK/before.bmp, $WORK/loaded.bmp)"
   done

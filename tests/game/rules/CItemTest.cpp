@@ -593,6 +593,11 @@ struct SEquipCreature {
         sprite.m_objectType = CGameObject::TYPE_SPRITE;
         sprite.m_id = 77;
         sprite.m_baseStats.m_animationType = 0x6100;
+        // Ability scores of 10: a creature whose scores are 0 dies at its first statistics pass.
+        for (BYTE* pScore : { &sprite.m_baseStats.m_STRBase, &sprite.m_baseStats.m_INTBase, &sprite.m_baseStats.m_WISBase,
+                 &sprite.m_baseStats.m_DEXBase, &sprite.m_baseStats.m_CONBase, &sprite.m_baseStats.m_CHRBase }) {
+            *pScore = 10;
+        }
         for (int i = 0; i < CGameSprite::COLOR_COUNT; i++) {
             sprite.m_baseStats.m_colors[i] = static_cast<BYTE>(11 + i);
         }
@@ -765,6 +770,10 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
     {
         CGameSprite sprite;
         sprite.m_id = 5;
+        for (BYTE* pScore : { &sprite.m_baseStats.m_STRBase, &sprite.m_baseStats.m_INTBase, &sprite.m_baseStats.m_WISBase,
+                 &sprite.m_baseStats.m_DEXBase, &sprite.m_baseStats.m_CONBase, &sprite.m_baseStats.m_CHRBase }) {
+            *pScore = 10;
+        }
         CItem item(CResRef("DMARMOR"), 1, 1, 1, 0, 0);
         item.Equip(&sprite, 1, FALSE);
         EXPECT_EQ(sprite.m_aAddEffectCalls.size(), 2u);
