@@ -19,6 +19,7 @@
 #include "CMessageSetSequence.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
+#include "GroupEffects.h"
 #include "CProjectile.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
@@ -274,37 +275,12 @@ SHORT CGameAIBase::CastSpell(CGameAIBase* pTarget, const CPoint& ptTarget, BOOL 
             pProjectile->AddEffect(pEffect);
             break;
         case 3:
-            ApplyEffectToParty(pEffect);
-            delete pEffect;
-            break;
-        case 6:
-            if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
-                ApplyEffectToParty(pEffect);
-            } else if (pArea != nullptr) {
-                pArea->ApplyEffectToObjects(pEffect, FALSE, TRUE, GetAIType().GetSpecifics(), nullptr);
-            }
-            delete pEffect;
-            break;
         case 4:
         case 5:
+        case 6:
         case 7:
         case 8:
-            if (pArea != nullptr) {
-                if (nType == 4) {
-                    pArea->ApplyEffectToObjects(pEffect, FALSE, FALSE, 0, nullptr);
-                } else if (nType == 5) {
-                    pArea->ApplyEffectToObjects(pEffect, TRUE, FALSE, 0, nullptr);
-                } else if (nType == 7) {
-                    // A point has no target whose kind the effect could reach.
-                    if (!bPoint) {
-                        pArea->ApplyEffectToObjects(
-                            pEffect, FALSE, TRUE, pTarget->GetAIType().GetSpecifics(), nullptr);
-                    }
-                } else {
-                    pArea->ApplyEffectToObjects(pEffect, FALSE, FALSE, 0, this);
-                }
-            }
-            delete pEffect;
+            DeliverGroupEffect(*this, pEffect, nType, pArea, pGame, bPoint ? nullptr : pTarget);
             break;
         default: {
             // Spell data that names no receiver: the effect goes nowhere, the cast goes on.

@@ -20,6 +20,7 @@
 #include "CMessageSetAIValue.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
+#include "GroupEffects.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
@@ -307,35 +308,12 @@ SHORT CGameAIBase::ApplySpellEffects(CGameAIBase* pTarget)
             DirectSend(new CMessageAddEffect(m_id, pTarget->m_id, pEffect, 0));
             break;
         case 3:
-            ApplyEffectToParty(pEffect);
-            delete pEffect;
-            break;
-        case 6: {
-            COmnGame* pGame = DirectGame();
-            if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
-                ApplyEffectToParty(pEffect);
-            } else if (pArea != nullptr) {
-                pArea->ApplyEffectToObjects(pEffect, FALSE, TRUE, GetAIType().GetSpecifics(), nullptr);
-            }
-            delete pEffect;
-            break;
-        }
         case 4:
         case 5:
+        case 6:
         case 7:
         case 8:
-            if (pArea != nullptr) {
-                if (nType == 4) {
-                    pArea->ApplyEffectToObjects(pEffect, FALSE, FALSE, 0, nullptr);
-                } else if (nType == 5) {
-                    pArea->ApplyEffectToObjects(pEffect, TRUE, FALSE, 0, nullptr);
-                } else if (nType == 7) {
-                    pArea->ApplyEffectToObjects(pEffect, FALSE, TRUE, pTarget->GetAIType().GetSpecifics(), nullptr);
-                } else {
-                    pArea->ApplyEffectToObjects(pEffect, FALSE, FALSE, 0, this);
-                }
-            }
-            delete pEffect;
+            DeliverGroupEffect(*this, pEffect, nType, pArea, DirectGame(), pTarget);
             break;
         default: {
             // Spell data that names no receiver: the effect goes nowhere.
