@@ -2,6 +2,8 @@
 // layer as the handler reaches them.
 #include "CMessageHandler.h"
 
+#include <atomic>
+
 #include "CMessage.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
@@ -194,7 +196,8 @@ void CMessageHandler::SynchronousUpdate()
         cSession.UpdateListing();
     }
     if (bHosting && pGame != NULL) {
-        BOOL bNewPlayer = pGame->m_bResendMultiplayerSettings;
+        // A join on the network thread sets the flag: read and cleared as an atomic.
+        BOOL bNewPlayer = std::atomic_ref<BOOL>(pGame->m_bResendMultiplayerSettings).load();
         STRREF strError = 0;
         BOOL bLock = cSession.GetArbitrationLock();
         if (bLock || (bNewPlayer && pGame->CanSaveGame(&strError, FALSE, FALSE))) {
@@ -212,7 +215,7 @@ void CMessageHandler::SynchronousUpdate()
             } else if (m_bPrevArbitrationLock == 0) {
                 cSession.DemandCharacterSlots();
             }
-            pGame->m_bResendMultiplayerSettings = FALSE;
+            std::atomic_ref<BOOL>(pGame->m_bResendMultiplayerSettings).store(FALSE);
         }
     }
     m_bPrevArbitrationLock = cSession.GetArbitrationLock() ? 1 : 0;

@@ -6,6 +6,7 @@
 // multiplayer settings, the reporter, the launcher and the ini file.
 #include "CTavrelTessel.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -108,7 +109,8 @@ void CTavrelTessel::OnMultiplayerPlayerJoin(DWORD /*dwPlayerId*/, const CString&
         return;
     }
     if (m_pObjectGame != NULL) {
-        m_pObjectGame->m_bResendMultiplayerSettings = TRUE;
+        // Set on the network thread, read and cleared by the message queue's step on the main thread.
+        std::atomic_ref<BOOL>(m_pObjectGame->m_bResendMultiplayerSettings).store(TRUE);
     }
     m_cTavrelMessage.SendVersion(sName);
 }
