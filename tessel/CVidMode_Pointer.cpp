@@ -32,3 +32,10 @@ BOOL CVidMode::SetPointer(CVidCell* pCell, BOOL bFlipOnly, INT nNumber)
     m_csPointer.Unlock();
     return TRUE;
 }
+
+void CVidMode::SetPointerVisible(BOOL bVisible)
+{
+    m_csPointer.Lock();
+    m_bPointerVisible = bVisible;
+    m_csPointer.Unlock();
+}

@@ -118,6 +118,9 @@ public:
     virtual BOOL SetPointer(CVidCell* pCell, const CString& sResRef, BOOL bFlipOnly, INT nNumber);
     // Under m_csPointer: the cell (as it is), the flip-only flag and the number. TRUE.
     virtual BOOL SetPointer(CVidCell* pCell, BOOL bFlipOnly, INT nNumber);
+    // Under m_csPointer: lets the pointer be drawn or not. The screens set it on the main thread
+    // and the game loop's thread while the frame reads it.
+    void SetPointerVisible(BOOL bVisible);
     // Takes the pixel format of the back surface: nothing here.
     virtual void SetPixelFormat(const DDPIXELFORMAT& format);
     // A rectangle of a surface as a 24-bit bitmap file image: FALSE here.
@@ -235,7 +238,7 @@ public:
     INT m_nRShift, m_nGShift, m_nBShift; // bit position of each channel
     INT m_nRBits, m_nGBits, m_nBBits; // width of each channel
     INT m_nRDrop, m_nGDrop, m_nBDrop; // 8 - width
-    BOOL m_bPointerVisible; // the game lets the pointer be drawn
+    BOOL m_bPointerVisible; // the game lets the pointer be drawn (under m_csPointer)
     BOOL m_bPointerInWindow; // the mouse is over the client area (input polling sets it)
     RECT m_rPointer; // where the pointer was last drawn
     DDSURFACEDESC m_SurfaceDesc; // descriptor of an FX or BK lock; lpSurface NULL = none

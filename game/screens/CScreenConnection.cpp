@@ -179,7 +179,7 @@ void CScreenConnection::EngineActivated()
         m_strErrorText = 20275;
         SummonPopup(PANEL_MESSAGE_0);
         if (pVidMode != NULL) {
-            pVidMode->m_bPointerVisible = FALSE;
+            pVidMode->SetPointerVisible(FALSE);
         }
     }
 }
@@ -299,7 +299,7 @@ void CScreenConnection::TimerAsynchronousUpdate()
         }
         m_nStartupCountdown.store(-1, std::memory_order_release);
         if (pVidMode != NULL) {
-            pVidMode->m_bPointerVisible = TRUE;
+            pVidMode->SetPointerVisible(TRUE);
         }
         CTavrelTessel* pApp = g_pTavrelTessel;
         if (pApp != NULL && pApp->m_bConnectionScreenFlag) {

@@ -224,7 +224,7 @@ void CScreenConnection::OnSessionListDone()
         m_strErrorText = 20274;
         SummonPopup(PANEL_MESSAGE_0);
         if (pVidMode != NULL) {
-            pVidMode->m_bPointerVisible = FALSE;
+            pVidMode->SetPointerVisible(FALSE);
         }
     }
     WaitForFrame();
@@ -289,7 +289,7 @@ void CScreenConnection::OnAddressDone()
         m_strErrorText = 20274;
         SummonPopup(PANEL_MESSAGE_0);
         if (pVidMode != NULL) {
-            pVidMode->m_bPointerVisible = FALSE;
+            pVidMode->SetPointerVisible(FALSE);
         }
     }
     if (m_bAsyncEnumeration == 1) {
@@ -332,7 +332,7 @@ void CScreenConnection::OnPhoneNumberDone()
         m_strErrorText = 20273;
         SummonPopup(PANEL_MESSAGE_0);
         if (pVidMode != NULL) {
-            pVidMode->m_bPointerVisible = FALSE;
+            pVidMode->SetPointerVisible(FALSE);
         }
     }
     WaitForFrame();
@@ -355,7 +355,7 @@ void CScreenConnection::StartJoin()
     CNetwork& net = Net();
     net.SelectSession(m_nSessionIndex);
     if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = TRUE;
+        pVidMode->SetPointerVisible(TRUE);
     }
     if (GetTopPopup() != NULL) {
         DismissPopup();

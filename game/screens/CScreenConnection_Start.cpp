@@ -148,7 +148,7 @@ void CScreenConnection::AutoJoinFromCommandLine()
         m_strErrorText = 20274;
         SummonPopup(PANEL_MESSAGE_0);
         if (pVidMode != NULL) {
-            pVidMode->m_bPointerVisible = FALSE;
+            pVidMode->SetPointerVisible(FALSE);
         }
     }
     WaitForFrame();

@@ -167,7 +167,7 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
     SummonPopup(6);
 
     if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = FALSE;
+        pVidMode->SetPointerVisible(FALSE);
     }
     m_cUIManager.m_csRender.Unlock();
     WaitForFrameDrawn(FRAME_SLEEP_MS);
@@ -220,7 +220,7 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
     m_cUIManager.m_csRender.Lock();
     DismissPopup();
     if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = TRUE;
+        pVidMode->SetPointerVisible(TRUE);
     }
     m_cUIManager.m_csRender.Unlock();
     g_pTessel->cSoundMixer.UpdateMusic();

@@ -51,7 +51,7 @@ void CScreenStart::ShowDisconnectMessage()
         SummonPopup(2);
     }
     if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = TRUE;
+        pVidMode->SetPointerVisible(TRUE);
     }
 }
 

@@ -77,7 +77,7 @@ void SetPointer(INT nCursor, BOOL bForce, BOOL bVisible)
         if (pMode != NULL) {
             // The main thread reads it under the mode's pointer lock to draw the pointer.
             pMode->m_csPointer.Lock();
-            pMode->m_bPointerVisible = bVisible;
+            pMode->SetPointerVisible(bVisible);
             pMode->m_csPointer.Unlock();
         }
         return;

@@ -421,7 +421,7 @@ void CTavrelProjector::EngineActivated()
     }
     MVE_PrepMovie(m_pMovieFile, -1, -1, 0);
     if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = FALSE;
+        pVidMode->SetPointerVisible(FALSE);
     }
     MovieReadSurfaceMasks();
 }
@@ -440,7 +440,7 @@ void CTavrelProjector::EngineDeactivated()
     MVE_ReleaseMovie();
     g_pTessel->cDimm.ReleaseServiceThread();
     if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = TRUE;
+        pVidMode->SetPointerVisible(TRUE);
     }
     m_sndOverride.Stop();
     if (g_pMovieSubtitles != NULL) {

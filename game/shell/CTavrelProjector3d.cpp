@@ -122,7 +122,7 @@ void CTavrelProjector::EngineActivatedGL()
     MVE_Reset(&m_pfMovie);
     MVE_PrepMovie(m_pMovieFile, -1, -1, 0);
     if (pVidMode != NULL) {
-        pVidMode->m_bPointerVisible = FALSE;
+        pVidMode->SetPointerVisible(FALSE);
     }
     MovieSetGLMasks();
 }

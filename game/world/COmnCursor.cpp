@@ -196,7 +196,7 @@ void COmnCursor::SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber)
                 m_vcArrows.SetFrame(0);
                 pVidMode->SetPointer(&m_vcArrows, TRUE, -1);
             }
-            pVidMode->m_bPointerVisible = TRUE;
+            pVidMode->SetPointerVisible(TRUE);
             break;
         case CURSOR_TOOLTIP:
             if (pShown != &m_vcToolTip) {
@@ -205,7 +205,7 @@ void COmnCursor::SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber)
                 bPaper = TRUE;
                 pVidMode->SetPointer(&m_vcToolTip, TRUE, -1);
             }
-            pVidMode->m_bPointerVisible = TRUE;
+            pVidMode->SetPointerVisible(TRUE);
             break;
         case CURSOR_ITEM:
             if (pShown != &m_vcItem) {
@@ -217,7 +217,7 @@ void COmnCursor::SetCursorInternal(INT nCursor, BOOL bForce, INT nNumber)
                 m_vcCursors.SetFrame(0);
                 pVidMode->SetPointer(&m_vcCursors, FALSE, nNumber);
             }
-            pVidMode->m_bPointerVisible = TRUE;
+            pVidMode->SetPointerVisible(TRUE);
             break;
         }
     }
@@ -247,7 +247,7 @@ void COmnCursor::ApplyToVidMode(CVidMode* pVidMode)
         CPointerHeld pointer(pVidMode);
         if (!m_bVisible) {
             pVidMode->SetPointer(NULL, FALSE, -1);
-            pVidMode->m_bPointerVisible = FALSE;
+            pVidMode->SetPointerVisible(FALSE);
             return;
         }
         const INT n = m_nCurrentCursor;
