@@ -17,6 +17,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "afx/CSingleLock.h"
 #include "dx/DDraw.h"
 
@@ -125,6 +126,11 @@ void CUIControlButtonWorldContainerSlot::OnLButtonClick(int /*x*/, int /*y*/)
         if (nController != static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID())) {
             return;
         }
+    }
+    // One log line per click that reaches a cell (written with "Logging On").
+    if (g_bLoggingOn) {
+        g_logLine.Format("CScreenWorld: container cell %d\n", static_cast<int>(m_nID));
+        LogWrite(&g_logFile, &g_logLine);
     }
     if (IsContainerCell()) {
         TakeFromContainer();

@@ -1425,7 +1425,8 @@ xvfb-worldui)
   # Save, a conversation's window and nightfall. The new game's view stands at (84, 125) of the
   # start area in the 800 x 600 window: an area point (x, y) is at (x - 20, y - 125) of the window.
   # With "Logging On" the action bar logs "COmnButtonArray: state N" for every state it enters,
-  # the world screen "CScreenWorld: popup N" for every change of its popup and "CScreenWorld:
+  # the world screen "CScreenWorld: popup N" for every change of its popup, "CScreenWorld:
+  # container cell N" for every click that reaches a container panel's cell and "CScreenWorld:
   # movie NAME" for every movie it plays; every paragraph of the message window is a log line
   # "Message: NAME | TEXT".
   : "${XPROBE:?}" "${SAVEPROBE:?}"
@@ -1499,15 +1500,18 @@ xvfb-worldui)
   click_until 536 353 '^CScreenWorld: popup 8$' "the click on the chest"
   # The panel stands at the window's bottom (y 510 to 600): the container's first cell at (144, 4)
   # of it, 40 x 40; its close button at (490, 50), 60 x 30. A click on the cell moves the potion
-  # to the member's first free backpack slot; its picture leaves the cell.
+  # to the member's first free backpack slot; its picture leaves the cell. The game polls the
+  # buttons and takes a click at the pointer's place of that poll: the pointer stays on the cell
+  # until the cell's log line shows the click arrived, and only then leaves it for the picture.
   nClosed=$(count_lines '^CScreenWorld: popup -1$')
   "$XPROBE" --title "$TITLE" move 400 300 >/dev/null || fail "the pointer could not be moved"
   sCell=$(box_md5 145 515 183 553)
+  click_until 164 534 '^CScreenWorld: container cell 0$' "the click on the container's first cell"
+  "$XPROBE" --title "$TITLE" move 400 300 >/dev/null || fail "the pointer could not be moved"
   nEnd=$((SECONDS + PATIENCE))
   while [ "$(box_md5 145 515 183 553)" = "$sCell" ]; do
     ((SECONDS < nEnd)) || fail "the container's first cell did not change after its click"
-    "$XPROBE" --title "$TITLE" move 164 534 button 1 down button 1 up move 400 300 >/dev/null || fail "the click could not be sent"
-    sleep 0.5
+    sleep 0.2
   done
   [ "$(count_lines '^CScreenWorld: popup -1$')" -eq "$nClosed" ] || fail "the container panel closed on the click on its cell"
   click_until 520 575 '^CScreenWorld: popup -1$' "the container's close button"
@@ -1522,7 +1526,8 @@ xvfb-worldui)
   wait_for "$LOG" '^Message: 1: \| ' "$PATIENCE" || fail "no reply 1 in the log"
   key_until 1 '^Message: Idra Fenwick \| Bless you\.' "key 1 in the conversation"
   wait_for "$LOG" '^Message: \| End Dialog' "$PATIENCE" || fail "no end button after her next line"
-  key_until Return '^(CScreenWorld: popup -1|Message: Aldric Tallow \| )$' "Return at the conversation's end"
+  # The conversation's end writes an empty line in the name of the member who talked to her.
+  key_until Return '^(CScreenWorld: popup -1|Message: [^|]+ \| )$' "Return at the conversation's end"
   # 5. The view's ground by day (a box of it, left of the right side bar), then the console line moves
   # the clock to 21:30 (96750 ticks into the day): DAYNITE plays, the world screen comes back
   # (its side bar as before) and the same box shows the night tiles.

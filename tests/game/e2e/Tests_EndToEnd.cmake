@@ -144,15 +144,12 @@ if(XVFB_RUN AND TARGET xprobe)
   # potion, Quick Save, a conversation's window and nightfall with its movie; the same run under
   # the thread checker (panels and bar switched on the game loop while the main thread draws).
   add_test(NAME TKMain.e2e.xvfb.worldui COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-worldui)
-  # Disabled until the container panel stays open: the chest's panel closes (popup -1) right after
-  # it opens (popup 8): the member who opened it takes a move-to-point order (a new action closes
-  # the panel), most likely from a click that reaches the ground beneath the panel.
-  set_tests_properties(TKMain.e2e.xvfb.worldui PROPERTIES LABELS "game;e2e;xvfb;world" DISABLED TRUE
+  set_tests_properties(TKMain.e2e.xvfb.worldui PROPERTIES LABELS "game;e2e;xvfb;world"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-worldui;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
   if(TAVREL_TSAN)
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe saveprobe)
     add_test(NAME TKMain.tsan.worldui COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-worldui)
-    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world" DISABLED TRUE
+    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-worldui;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
