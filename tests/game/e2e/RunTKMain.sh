@@ -1362,7 +1362,8 @@ xvfb-areaobjects)
     local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
     nBefore=$(grep -Ec -- "$sLine" "$LOG")
     for ((nTry = 0; nTry < 5; nTry++)); do
-      "$XPROBE" --title "$TITLE" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
+      # A step aside first: the area picks the object under the pointer when the pointer moves.
+      "$XPROBE" --title "$TITLE" move $((nX + 1)) "$nY" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
       "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
       for ((i = 0; i < 150; i++)); do
         [ "$(grep -Ec -- "$sLine" "$LOG")" -gt "$nBefore" ] && return 0
@@ -1465,7 +1466,8 @@ xvfb-worldui)
     local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
     nBefore=$(count_lines "$sLine")
     for ((nTry = 0; nTry < 5; nTry++)); do
-      "$XPROBE" --title "$TITLE" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
+      # A step aside first: the area picks the object under the pointer when the pointer moves.
+      "$XPROBE" --title "$TITLE" move $((nX + 1)) "$nY" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
       "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
       for ((i = 0; i < 150; i++)); do
         [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
