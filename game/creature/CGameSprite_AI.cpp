@@ -473,8 +473,15 @@ BOOL CGameSprite::RunCurrentAction(BOOL bIdleSequence)
     m_typeAI.m_instanceId = m_id;
     m_typeAIOriginal.m_instanceId = m_id;
     m_typeAIPersistent.m_instanceId = m_id;
-    // 5: the world screen's party-idle counter is not kept yet. TEMPORARY (the
-    // world-screen-completion issue).
+    // 5. A creature this machine controls has something to do: the party is not idle, and the
+    // count toward the next bored line starts again.
+    if (m_curAction.m_actionID != 0 && IsControllable(FALSE)) {
+        CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+        if (pWorld != nullptr) {
+            pWorld->m_nBoredTicks = 0;
+            pWorld->m_bBoredTimerStarted = FALSE;
+        }
+    }
     // 6.
     const SHORT nActionId = m_curAction.m_actionID;
     const SHORT nState6 = ExecuteAction();

@@ -84,7 +84,7 @@ BOOL CastBlockingMode()
     return FALSE;
 }
 
-// TEMPORARY (the world-screen-completion issue): the world screen's debug surge number (its key
+// TEMPORARY (a later issue: the world screen's debug keys): the debug surge number (its key
 // and "WILD SURGE KEYS") is never set yet.
 LONG CastDebugSurgeNumber()
 {

@@ -118,8 +118,8 @@ BOOL IsColorable(CAnimationBase* pAnimation)
     return pAnimation == nullptr || pAnimation->IsFalseColor();
 }
 
-// TEMPORARY (the world-screen-completion issue): the world screen's reaction to the loss of a party
-// member is recorded in CStandInLog.
+// TEMPORARY (a later issue: party comments, interactions and death reactions): the world screen's
+// reaction to the loss of a party member is recorded in CStandInLog.
 void TellWorldScreenOfDeath(CGameSprite* pSprite)
 {
     CStandInLog::Add("CScreenWorld::PartyMemberDied %s", static_cast<const char*>(pSprite->GetScriptName()));

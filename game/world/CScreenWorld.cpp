@@ -278,9 +278,9 @@ void CScreenWorld::EngineActivated()
     COmnGame* pGame = Game();
     if (pGame != NULL && pGame->m_bGameLoaded) {
         g_screenWorld_Shim.bInGame = 1;
-        // TEMPORARY (the world-screen-completion issue): the status line after a new game or a load,
-        // written before the area's activation stops the clock (which steps it back one tick): a
-        // game saved on the first tick of an hour would otherwise read as the hour before.
+        // The log's status line after a new game or a load, written before the area's activation
+        // stops the clock (which steps it back one tick): a game saved on the first tick of an hour
+        // would otherwise read as the hour before.
         LogGameStatusOnEntry();
         CGameArea* pArea = NULL;
         {

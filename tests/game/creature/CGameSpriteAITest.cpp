@@ -510,6 +510,39 @@ TEST_F(CGameSpriteAITest, ControlFollowsStateAndAllegiance)
     EXPECT_TRUE(p->IsOutOfControl());
 }
 
+// A creature this machine controls that has something to do starts the world screen's count
+// toward the next bored line again; a creature it does not control, or one without an action,
+// leaves the count as it is.
+TEST_F(CGameSpriteAITest, AControlledCreatureWithAnActionRestartsTheBoredCount)
+{
+    SetLists("IDS V1.0\n0 NoAction\n324 X\n", "IDS V1.0\n");
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    struct Case {
+        const char* szName;
+        BYTE nEA;
+        SHORT nAction;
+        BOOL bReset;
+    };
+    const Case cases[] = {
+        { "party side, action", 2, AI_TEST_FLAG_ACTION, TRUE },
+        { "party side, no action", 2, 0, FALSE },
+        { "hostile, action", 255, AI_TEST_FLAG_ACTION, FALSE },
+    };
+    for (const Case& c : cases) {
+        CGameSprite* p = Creature(CPoint(200, 200), c.nEA);
+        ASSERT_NE(p, nullptr) << c.szName;
+        m_bed.SetClock(TRUE);
+        pWorld->m_nBoredTicks = 40;
+        pWorld->m_bBoredTimerStarted = TRUE;
+        p->SetCurrAction(Action(c.nAction));
+        p->RunCurrentAction(FALSE);
+        EXPECT_EQ(pWorld->m_nBoredTicks, c.bReset ? 0 : 40) << c.szName;
+        EXPECT_EQ(pWorld->m_bBoredTimerStarted, c.bReset ? FALSE : TRUE) << c.szName;
+        p->ClearActions(FALSE);
+    }
+}
+
 // The kit value: a "KitList" kit reads column 6 of its row; 0x4000 alone and other kits stand.
 TEST_F(CGameSpriteAITest, KitListKitsReadTheirValue)
 {
