@@ -216,7 +216,10 @@ public:
             placed.pAnimation->GetCurrentSequenceAndFrame(nCycle, nFrame);
             const std::vector<std::string> aNames = CurrentNames(*placed.pAnimation, kind.nId);
             if (aNames.empty()) {
-                sWhy = "an animation of the part families shows no image (its family is not built)";
+                char szWhy[96];
+                snprintf(szWhy, sizeof(szWhy), "animation 0x%04X answers no current image names",
+                    static_cast<unsigned>(kind.nId));
+                sWhy = szWhy;
                 delete placed.pAnimation;
                 return FALSE;
             }

@@ -190,6 +190,16 @@ const CBenchRatio s_regionTick("BM_RegionTick", "BM_RegionTickPolygonLoop");
 
 // ---- building the objects from their records -------------------------------------------------
 
+// The live entries of the object table.
+int LiveObjects(const CGameObjectArray& table)
+{
+    int n = 0;
+    for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+        n += table.m_pArray[i].m_nCheckId != -1 && table.m_pArray[i].m_pObject.load() != nullptr;
+    }
+    return n;
+}
+
 // 100 door, 100 region and 100 container records with 20-point outlines (a door's four lists, a
 // region's outline, a container's outline and 3 items), their vertex table and items.
 class CLoadScene {
@@ -256,9 +266,26 @@ public:
                 m_aItems.insert(m_aItems.end(), item, item + AREA_FILE_ITEM_SIZE);
             }
         }
+        m_nSceneObjects = LiveObjects(m_pGame->m_cObjectArray);
+        m_nFirstCheckId = m_pGame->m_cObjectArray.m_nNextCheckId;
     }
 
     DWORD VertexCount() const { return static_cast<DWORD>(m_aVertices.size() / 4); }
+
+    // The object table's check ids never wrap: at most 32,767 objects are registered between two
+    // Cleans, and each round of the load entries registers 300. Between rounds (outside the
+    // timing), once the round's objects have left the table, the next check id goes back to where
+    // it stood after the scene was built, so that every round registers its objects as an area
+    // load does (the scene's own objects keep their ids). FALSE when objects of the round remain.
+    BOOL RewindObjectTable()
+    {
+        CGameObjectArray& table = m_pGame->m_cObjectArray;
+        if (LiveObjects(table) != m_nSceneObjects) {
+            return FALSE;
+        }
+        table.m_nNextCheckId = m_nFirstCheckId;
+        return TRUE;
+    }
 
     CAreaFixture m_fx;
     CGameArea* m_pArea = nullptr;
@@ -266,6 +293,8 @@ public:
     std::vector<BYTE> m_aVertices;
     std::vector<BYTE> m_aItems;
     std::vector<std::vector<BYTE>> m_aDoors, m_aRegions, m_aContainers;
+    int m_nSceneObjects = 0;
+    SHORT m_nFirstCheckId = 0;
 };
 
 // Built once and kept to the program's end.
@@ -286,6 +315,7 @@ void BM_AreaLoadObjects(benchmark::State& state)
     CLoadScene& scene = LoadScene();
     std::vector<CGameObject*> aMade;
     aMade.reserve(3 * kObjectsEach);
+    int64_t nRefused = 0;
     for (auto _ : state) {
         for (int i = 0; i < kObjectsEach; i++) {
             CAreaFileDoor door;
@@ -306,11 +336,21 @@ void BM_AreaLoadObjects(benchmark::State& state)
         for (CGameObject* p : aMade) {
             if (p != nullptr) {
                 p->RemoveFromArea();
+            } else {
+                nRefused++;
             }
         }
         aMade.clear();
         scene.m_pArea->UpdateVertLists();
+        if (!scene.RewindObjectTable()) {
+            state.SkipWithError("objects of the round stayed in the object table");
+            break;
+        }
         state.ResumeTiming();
+    }
+    // A refused object would time the refusal, not the building.
+    if (nRefused != 0) {
+        state.SkipWithError("objects were refused");
     }
 }
 BENCHMARK(BM_AreaLoadObjects);
@@ -322,6 +362,7 @@ void BM_AreaLoadObjectsCarried(benchmark::State& state)
     CLoadScene& scene = LoadScene();
     std::vector<CGameCarriedObject*> aMade;
     aMade.reserve(3 * kObjectsEach);
+    int64_t nRefused = 0;
     for (auto _ : state) {
         for (int i = 0; i < kObjectsEach; i++) {
             aMade.push_back(
@@ -336,10 +377,23 @@ void BM_AreaLoadObjectsCarried(benchmark::State& state)
         }
         state.PauseTiming();
         for (CGameCarriedObject* p : aMade) {
+            if (p->m_bRegistered) {
+                CGameObject* pOut = nullptr;
+                scene.m_pGame->m_cObjectArray.Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pOut, -1);
+            } else {
+                nRefused++;
+            }
             delete p;
         }
         aMade.clear();
+        if (!scene.RewindObjectTable()) {
+            state.SkipWithError("objects of the round stayed in the object table");
+            break;
+        }
         state.ResumeTiming();
+    }
+    if (nRefused != 0) {
+        state.SkipWithError("objects were refused");
     }
 }
 BENCHMARK(BM_AreaLoadObjectsCarried);

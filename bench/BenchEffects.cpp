@@ -3,16 +3,20 @@
 //   BM_StatsRefresh/40           a forced statistics refresh (UpdateEffectsAndStats) of a creature
 //                                with 40 timed effects: the interval rolls, the reload from the
 //                                record, both lists' passes (every effect's timing step and its
-//                                ApplyEffect), the bonus record added, the snapshot
+//                                ApplyEffect), the bonus record added, the rule-table bonuses
+//                                that end the rebuild, the snapshot
 //   BM_EffectListPass/40         the timed list's pass alone (CGameEffectList::Process)
 //   BM_ProcessTimingVector/40    the reference of the list's pass: the same 40 effects'
 //                                ProcessTiming called in a loop over a std::vector of them
-//   BM_StatsRefreshReference/40  the reference of the refresh: the same work done plainly on a
+//   BM_StatsRecordLowerBound/40  a floor of the refresh: the record's part of it done plainly on a
 //                                record of 201 32-bit values: the interval's rolls, the current
 //                                record kept as the previous one, the record rebuilt from the
 //                                creature header by a table, the bonus record emptied, the 40
 //                                effects' ProcessTiming over a vector, the bonus added (added or
-//                                or-ed by a table) and every bounded value clamped by a table
+//                                or-ed by a table) and every bounded value clamped by a table. It
+//                                leaves out work every refresh does: the derived statistics' member
+//                                lists (emptied and copied with the record), the equipped effects'
+//                                pass and the rule-table bonuses the rebuild ends with
 //   BM_EffectTimingLowerBound/40 the vector loop again, as the refresh's floor: the effects' work
 //                                without the record's rebuild that every refresh does
 //   BM_MarshalEffects/200        a list of 200 effects written as "EFF V2.0" blocks into a buffer
@@ -162,7 +166,7 @@ void BM_ProcessTimingVector(benchmark::State& state)
     }
 }
 
-// The reference's record: 201 statistics as 32-bit values, described by a table (where a value
+// The floor's record: 201 statistics as 32-bit values, described by a table (where a value
 // comes from in the creature header, how a bonus combines with it and its bounds).
 constexpr int REF_STAT_COUNT = 201;
 constexpr DWORD REF_HEADER_SIZE = 616;
@@ -197,7 +201,7 @@ std::vector<SRefStat> RefStatTable()
     return aTable;
 }
 
-void BM_StatsRefreshReference(benchmark::State& state)
+void BM_StatsRecordLowerBound(benchmark::State& state)
 {
     CGameSprite* p = BenchSprite(state);
     if (p == nullptr) {
@@ -296,10 +300,10 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     std::vector<std::pair<std::string, std::string>> ratios;
     benchmark::RegisterBenchmark("BM_ProcessTimingVector/40", BM_ProcessTimingVector);
     benchmark::RegisterBenchmark("BM_EffectListPass/40", BM_EffectListPass);
-    benchmark::RegisterBenchmark("BM_StatsRefreshReference/40", BM_StatsRefreshReference);
+    benchmark::RegisterBenchmark("BM_StatsRecordLowerBound/40", BM_StatsRecordLowerBound);
     benchmark::RegisterBenchmark("BM_EffectTimingLowerBound/40", BM_ProcessTimingVector);
     benchmark::RegisterBenchmark("BM_StatsRefresh/40", BM_StatsRefresh);
-    ratios.emplace_back("BM_StatsRefresh/40", "BM_StatsRefreshReference/40");
+    ratios.emplace_back("BM_StatsRefresh/40", "BM_StatsRecordLowerBound/40");
     ratios.emplace_back("BM_StatsRefresh/40", "BM_EffectTimingLowerBound/40");
     ratios.emplace_back("BM_EffectListPass/40", "BM_ProcessTimingVector/40");
     benchmark::RegisterBenchmark("BM_CopyBlocksLowerBound/200", BM_CopyBlocksLowerBound);

@@ -34,9 +34,19 @@ bool Collinear(const CPoint& a, const CPoint& b, const CPoint& c)
         return true;
     }
     if (a.x != b.x && b.x != c.x) {
-        const int64_t nSlopeAB = (static_cast<int64_t>(a.y) - b.y) * 1000 / (static_cast<int64_t>(a.x) - b.x);
-        const int64_t nSlopeBC = (static_cast<int64_t>(b.y) - c.y) * 1000 / (static_cast<int64_t>(b.x) - c.x);
-        return nSlopeAB == nSlopeBC;
+        const int64_t nRiseAB = (static_cast<int64_t>(a.y) - b.y) * 1000;
+        const int64_t nRunAB = static_cast<int64_t>(a.x) - b.x;
+        const int64_t nRiseBC = (static_cast<int64_t>(b.y) - c.y) * 1000;
+        const int64_t nRunBC = static_cast<int64_t>(b.x) - c.x;
+        // Two exact slopes two thousandths or more apart truncate to different thousandths (each
+        // truncation moves less than one): most corners are told apart by products alone, without
+        // the divisions. The coordinates are 16-bit, so no product leaves 64 bits.
+        const int64_t nCross = nRiseAB * nRunBC - nRiseBC * nRunAB;
+        const int64_t nRuns = nRunAB * nRunBC;
+        if ((nCross < 0 ? -nCross : nCross) >= 2 * (nRuns < 0 ? -nRuns : nRuns)) {
+            return false;
+        }
+        return nRiseAB / nRunAB == nRiseBC / nRunBC;
     }
     return false;
 }

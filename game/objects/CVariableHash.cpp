@@ -33,19 +33,19 @@ CVariableHash::CVariableHash(LONG nTableEntries)
 
 CVariableHash::~CVariableHash() { delete[] m_pTable; }
 
-CString CVariableHash::Normalize(const CString& sName)
+namespace {
+
+// The key of the nLength characters at pName, written to pOut (room for nLength): spaces dropped,
+// a-z upper-cased (never the trail byte of a double-byte character). Returns the key's length.
+int NormalizeInto(const char* pName, int nLength, char* pOut)
 {
-    CString sKey;
-    const int nLength = sName.GetLength();
-    char* pOut = sKey.GetBuffer(nLength);
     int nOut = 0;
     for (int i = 0; i < nLength; i++) {
-        const char c = sName[i];
+        const char c = pName[i];
         if (c != ' ') {
             pOut[nOut++] = c;
         }
     }
-    // Upper case a-z only, never the trail byte of a double-byte character.
     for (int i = 0; i < nOut; i++) {
         const BYTE b = static_cast<BYTE>(pOut[i]);
         if (IsDBCSLeadByte(b) && i + 1 < nOut) {
@@ -54,6 +54,17 @@ CString CVariableHash::Normalize(const CString& sName)
             pOut[i] = static_cast<char>(b - ('a' - 'A'));
         }
     }
+    return nOut;
+}
+
+} // namespace
+
+CString CVariableHash::Normalize(const CString& sName)
+{
+    CString sKey;
+    const int nLength = sName.GetLength();
+    char* pOut = sKey.GetBuffer(nLength);
+    const int nOut = NormalizeInto(static_cast<const char*>(sName), nLength, pOut);
     sKey.ReleaseBuffer(nOut);
     return sKey;
 }
@@ -81,12 +92,12 @@ BOOL CVariableHash::SameName(const CVariable& slot, const char* pKey, size_t nLe
 
 BOOL CVariableHash::AddKey(CVariable& var)
 {
-    const CString sKey = Normalize(CString(var.m_name, static_cast<int>(FieldLength(var.m_name))));
-    // The normalised name goes back into the caller's record.
-    const size_t nLength = static_cast<size_t>(sKey.GetLength()) < NAME_LENGTH ? static_cast<size_t>(sKey.GetLength())
-                                                                               : NAME_LENGTH;
+    // The normalised name goes back into the caller's record (it is never longer than the name).
+    char aKey[NAME_LENGTH];
+    const size_t nLength = static_cast<size_t>(
+        NormalizeInto(var.m_name, static_cast<int>(FieldLength(var.m_name)), aKey));
     memset(var.m_name, 0, NAME_LENGTH);
-    memcpy(var.m_name, static_cast<const char*>(sKey), nLength);
+    memcpy(var.m_name, aKey, nLength);
     if (nLength == 0) {
         return FALSE;
     }

@@ -176,7 +176,8 @@ CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0, const C
         { "RNDSCR", &CRuleTables::m_tRNDSCROL, FALSE },
     };
     for (const SPrefix& prefix : PREFIXES) {
-        if (s.Left(6) != prefix.szPrefix) {
+        // The text's first six characters against the prefix, without a copy of them.
+        if (s.GetLength() < 6 || memcmp(static_cast<const char*>(s), prefix.szPrefix, 6) != 0) {
             continue;
         }
         nUseCount0 = 1;

@@ -34,6 +34,13 @@ TEST(AreaPolygonTest, DropsTheMiddleOfThreeCollinearVerticesAsTheyAreCopied)
         // 1/3 and 333/1000 agree to a thousandth in truncated division.
         { "slopes equal in thousandths", { { 0, 0 }, { 3, 1 }, { 3003, 1001 }, { 0, 50 } },
             { { 0, 0 }, { 3003, 1001 }, { 0, 50 } } },
+        // 333.9 and 334.1 thousandths: less than one apart, yet they truncate to 333 and 334.
+        { "slopes a fraction of a thousandth apart across a whole one",
+            { { 0, 0 }, { 10000, 3339 }, { 20000, 6680 }, { 0, 50 } },
+            { { 0, 0 }, { 10000, 3339 }, { 20000, 6680 }, { 0, 50 } } },
+        // +0.5 and -0.5 thousandths both truncate to 0.
+        { "slopes either side of level within a thousandth", { { 0, 0 }, { 2000, 1 }, { 4000, 0 }, { 0, 50 } },
+            { { 0, 0 }, { 4000, 0 }, { 0, 50 } } },
         { "the closing edge is not examined", { { 5, 0 }, { 10, 0 }, { 10, 10 }, { 0, 0 } },
             { { 5, 0 }, { 10, 0 }, { 10, 10 }, { 0, 0 } } },
         { "coordinates at the top of a WORD", { { 65535, 0 }, { 0, 65535 }, { 1, 65535 }, { 2, 65535 } },
