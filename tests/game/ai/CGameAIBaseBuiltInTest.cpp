@@ -217,4 +217,32 @@ TEST_F(CGameAIBaseBuiltInTest, StagedPartyReturnGoesOnUntilAStageFails)
     }
 }
 
+// 321 and 330 to 333 change the two flag words of the acting object's area.
+TEST_F(CGameAIBaseBuiltInTest, TheAreasFlagWords)
+{
+    CGameArea& area = m_bed.Area();
+    area.m_header.m_areaType = 0x0101;
+    area.m_header.m_flags = 0x10000001;
+    struct SRow {
+        SHORT nId;
+        LONG n;
+        WORD wType;
+        DWORD dwFlags;
+    };
+    const SRow aRows[] = {
+        { 321, 5, 0x0181, 0x10000001 },
+        { 321, 0, 0x0101, 0x10000001 },
+        { 330, 0x8002, 0x8103, 0x10000001 },
+        { 331, 0x0003, 0x8100, 0x10000001 },
+        { 332, 0x00F0, 0x8100, 0x100000F1 },
+        { 333, 0x10000010, 0x8100, 0x000000E1 },
+    };
+    for (const SRow& row : aRows) {
+        SCOPED_TRACE(row.nId);
+        EXPECT_EQ(Run(m_pDoor, Action(row.nId, row.n)), -1);
+        EXPECT_EQ(area.m_header.m_areaType, row.wType);
+        EXPECT_EQ(area.m_header.m_flags, row.dwFlags);
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "CDataSetBuilder.h"
 #include "CDimm.h"
 #include "CGameEffect.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CProjectileBAM.h"
@@ -505,23 +506,30 @@ TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
     // Strong enough for the demo sword's minimum.
     fighter.m_baseStats.m_STRBase = 12;
     fighter.GetActiveStats()->m_nSTR = 12;
+    // The pack is filled under the object table's exclusive access: the fighter is entered in it
+    // for the time of the call.
+    ASSERT_EQ(game.m_cObjectArray.Add(&fighter.m_id, &fighter, -1), CGameObjectArray::SUCCESS);
     ASSERT_TRUE(game.AddCharacterToParty(fighter.m_id, -1));
     game.m_ruleTables.GiveExpansionStartEquipment(&fighter, FALSE);
     game.m_ruleTables.GiveExpansionStartEquipment(&fighter, TRUE);
     BOOL bOverflow = FALSE;
     game.RemoveCharacterFromParty(fighter.m_id, &bOverflow);
     game.m_lstGlobalCreatures.RemoveAll();
+    CGameObject* pEntered = nullptr;
+    game.m_cObjectArray.Delete(fighter.m_id, CGameObjectArray::THREAD_ASYNCH, &pEntered, -1);
 
     ASSERT_NE(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON], nullptr);
     EXPECT_EQ(Name(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON]->GetResRef()), "DMSWORD");
     ASSERT_NE(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO], nullptr);
     EXPECT_EQ(Name(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO]->GetResRef()), "DMARROW");
     EXPECT_EQ(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO]->GetUsageCount(0), 20);
-    // The common column: a potion and 50 gold into the pack.
-    ASSERT_EQ(fighter.m_aAddItemCalls.size(), 2u);
-    EXPECT_EQ(Name(fighter.m_aAddItemCalls[0].resRef), "DMPOTN");
-    EXPECT_EQ(Name(fighter.m_aAddItemCalls[1].resRef), "MISC07");
-    EXPECT_EQ(fighter.m_aAddItemCalls[1].pItem->GetUsageCount(0), 50);
+    // The common column: a potion and 50 gold into the pack, from its first slot.
+    ASSERT_NE(fighter.m_equipment.m_items[18], nullptr);
+    EXPECT_EQ(Name(fighter.m_equipment.m_items[18]->GetResRef()), "DMPOTN");
+    ASSERT_NE(fighter.m_equipment.m_items[19], nullptr);
+    EXPECT_EQ(Name(fighter.m_equipment.m_items[19]->GetResRef()), "MISC07");
+    EXPECT_EQ(fighter.m_equipment.m_items[19]->GetUsageCount(0), 50);
+    EXPECT_EQ(fighter.m_equipment.m_items[20], nullptr);
 }
 
 } // namespace
