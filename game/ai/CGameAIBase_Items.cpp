@@ -288,11 +288,13 @@ SHORT CGameAIBase::GiveNewItem(CGameAIBase* pTarget)
     CGameAIBase* pReceiver = pTarget;
     if (pReceiver == nullptr) {
         CAIObjectType specifier = m_curAction.m_target;
+        // The function as the script wrote it (a specifier that names nobody resolves to none).
+        const BYTE nFunction = specifier.m_specialCase[0];
         specifier.Decode(this);
         CGameObject* pObject = GetTargetShare(specifier, TYPE_SPRITE);
         held.Hold(pObject);
-        if (pObject == nullptr && specifier.m_specialCase[0] >= ITEMS_FUNCTION_PLAYER_FIRST
-            && specifier.m_specialCase[0] <= ITEMS_FUNCTION_PLAYER_LAST && pGame != nullptr) {
+        if (pObject == nullptr && nFunction >= ITEMS_FUNCTION_PLAYER_FIRST && nFunction <= ITEMS_FUNCTION_PLAYER_LAST
+            && pGame != nullptr) {
             // A party position that names nobody: the party's first character.
             if (held.Take(pGame->GetCharacterSlot(0), TRUE) != CGameObjectArray::SUCCESS) {
                 return ACTION_FAILED;

@@ -194,7 +194,8 @@ TEST_F(CGameAIBaseItemsTest, CreatedItemsGoWhereTheObjectKeepsThem)
     // A missing variable: a stack of 0.
     EXPECT_EQ(Run(m_pTaker, Action(256, 7, "GLOBALZZNOPE", "DMARROW")), -1);
     EXPECT_EQ(At(m_pTaker, 32), "DMARROW");
-    EXPECT_EQ(CountAt(m_pTaker, 32), 0);
+    EXPECT_EQ(CountAt(m_pTaker, 32), CItem(CResRef("DMARROW"), 0, 0, 0, 0, 0).m_useCount1)
+        << "made with the count 0";
     // An unknown item makes nothing.
     EXPECT_EQ(Run(m_pTaker, Action(82, 1, "ZZNONE")), -2);
     EXPECT_EQ(At(m_pTaker, 31), "-");
@@ -281,13 +282,16 @@ TEST_F(CGameAIBaseItemsTest, NewItemsHandedToACreature)
     CAIAction give = Action(140, 1, "DMGEM");
     give.m_target = CAIObjectType(CAIObjectType::ANYONE);
     give.m_target.m_specialCase[0] = 26; // the sixth party member: the party has two
-    EXPECT_EQ(Run(m_pDoor, give), -1);
+    // The handler resolves 140's target itself: it becomes current as it stands.
+    m_pDoor->m_curAction = give;
+    EXPECT_EQ(m_pDoor->ExecuteAction(), -1);
     ASSERT_EQ(Sent<CMessageGiveItem>().size(), 1u);
     EXPECT_EQ(Sent<CMessageGiveItem>()[0]->m_targetId, m_pFirst->m_id);
     RunMessages();
     EXPECT_EQ(At(m_pFirst, 18), "DMGEM");
     // An unknown item: nothing.
     give.m_string1 = "ZZNONE";
+    Messages().clear();
     EXPECT_EQ(Run(m_pDoor, give), -2);
     EXPECT_TRUE(Sent<CMessageGiveItem>().empty());
 

@@ -7,6 +7,7 @@
 
 #include "CItem.h"
 #include "CMessageDisplayTextRef.h"
+#include "CScreenChapter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
@@ -15,8 +16,8 @@ using namespace StatusFamily;
 
 namespace {
 
-// A text reference beyond the talk table: its text is empty.
-constexpr LONG EMPTY_LINE = 60000;
+// The reference of no text: its text is empty.
+constexpr LONG EMPTY_LINE = -1;
 constexpr COLORREF CREATURE_TEXT = 0xD7C8A0;
 constexpr COLORREF OTHER_TEXT = 0xFFB4B4;
 
@@ -127,7 +128,8 @@ TEST_F(CGameAIBaseTextTest, LinesCarryTheSpeakersNameColoursAndFloatingText)
 // 311 shows the line at once and waits: without a voice for 101 ticks.
 TEST_F(CGameAIBaseTextTest, TheWaitingLineWaitsForItsTicks)
 {
-    for (LONG nLine : { 1234L, EMPTY_LINE }) {
+    const LONG aLines[] = { 1234, EMPTY_LINE };
+    for (LONG nLine : aLines) {
         SCOPED_TRACE(nLine);
         Messages().clear();
         m_pDoor->ClearAllActions();
@@ -170,6 +172,12 @@ TEST_F(CGameAIBaseTextTest, TheItemsHoldersSayTheLine)
 // 161 and 199: the chapter and text screens, decided by the host.
 TEST_F(CGameAIBaseTextTest, ChaptersAndTextScreens)
 {
+    // The fixture's application makes no chapter screen; the test lends it one.
+    std::unique_ptr<CScreenChapter> pLent;
+    if (g_pTavrelTessel->m_pEngineChapter == nullptr) {
+        pLent.reset(new CScreenChapter());
+        g_pTavrelTessel->m_pEngineChapter = pLent.get();
+    }
     CVariable chapter;
     memcpy(chapter.m_name, "CHAPTER", 7);
     chapter.m_nValue = 3;
@@ -224,6 +232,9 @@ TEST_F(CGameAIBaseTextTest, ChaptersAndTextScreens)
             ASSERT_EQ(aAll.size(), 1u);
             EXPECT_EQ(aAll[0], row.szLog);
         }
+    }
+    if (pLent != nullptr) {
+        g_pTavrelTessel->m_pEngineChapter = nullptr;
     }
 }
 

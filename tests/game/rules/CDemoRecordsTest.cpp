@@ -8,7 +8,6 @@
 #include "CDataSetBuilder.h"
 #include "CDimm.h"
 #include "CGameEffect.h"
-#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CProjectileBAM.h"
@@ -506,17 +505,12 @@ TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
     // Strong enough for the demo sword's minimum.
     fighter.m_baseStats.m_STRBase = 12;
     fighter.GetActiveStats()->m_nSTR = 12;
-    // The pack is filled under the object table's exclusive access: the fighter is entered in it
-    // for the time of the call.
-    ASSERT_EQ(game.m_cObjectArray.Add(&fighter.m_id, &fighter, -1), CGameObjectArray::SUCCESS);
     ASSERT_TRUE(game.AddCharacterToParty(fighter.m_id, -1));
     game.m_ruleTables.GiveExpansionStartEquipment(&fighter, FALSE);
     game.m_ruleTables.GiveExpansionStartEquipment(&fighter, TRUE);
     BOOL bOverflow = FALSE;
     game.RemoveCharacterFromParty(fighter.m_id, &bOverflow);
     game.m_lstGlobalCreatures.RemoveAll();
-    CGameObject* pEntered = nullptr;
-    game.m_cObjectArray.Delete(fighter.m_id, CGameObjectArray::THREAD_ASYNCH, &pEntered, -1);
 
     ASSERT_NE(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON], nullptr);
     EXPECT_EQ(Name(fighter.m_equipment.m_items[CGameSprite::SLOT_WEAPON]->GetResRef()), "DMSWORD");

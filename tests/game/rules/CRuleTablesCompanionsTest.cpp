@@ -10,7 +10,6 @@
 
 #include "CAIObjectType.h"
 #include "CDeathLogFolder.h"
-#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
@@ -197,16 +196,12 @@ struct SRuleTablesCompanionsMember {
         : m_game(game)
         , m_sprite(nullptr, 0)
     {
-        // Entered in the object table: the pack is filled under its exclusive access.
-        EXPECT_EQ(game.m_cObjectArray.Add(&m_sprite.m_id, &m_sprite, -1), CGameObjectArray::SUCCESS);
         game.AddCharacterToParty(m_sprite.m_id, -1);
     }
     ~SRuleTablesCompanionsMember()
     {
         BOOL bOverflow = FALSE;
         m_game.RemoveCharacterFromParty(m_sprite.m_id, &bOverflow);
-        CGameObject* pEntered = nullptr;
-        m_game.m_cObjectArray.Delete(m_sprite.m_id, CGameObjectArray::THREAD_ASYNCH, &pEntered, -1);
     }
     COmnGame& m_game;
     CGameSprite m_sprite;
