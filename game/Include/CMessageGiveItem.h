@@ -1,8 +1,8 @@
 // CMessageGiveItem: hands a creature a copy of an item; the creature puts it into its first free
 // inventory slot (or, with none free, into the ground pile at its feet).
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only; the item does
-// not travel to other machines yet.
+// TEMPORARY stand-in (message families I and II): it runs where the creature is controlled (here
+// outside a session); its body does not travel to other machines yet.
 #pragma once
 
 #include <memory>
@@ -21,11 +21,12 @@ public:
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_CONTROLLER; }
     BYTE GetMsgSubType() const override { return 0; }
     void Run(CGameObject* pTarget) override
     {
-        if (pTarget == nullptr || pTarget->GetObjectType() != CGameObject::TYPE_SPRITE || m_pItem == nullptr) {
+        if (pTarget == nullptr || pTarget->GetObjectType() != CGameObject::TYPE_SPRITE
+            || m_pItem == nullptr) {
             return;
         }
         static_cast<CGameAIBase*>(pTarget)->AddItemToInventory(m_pItem.release(), TRUE, TRUE, 1, FALSE);

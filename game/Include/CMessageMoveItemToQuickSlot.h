@@ -2,8 +2,8 @@
 // holds (the slot of the first item of the named resource); without that item the new one goes
 // into the creature's inventory.
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only; the item does
-// not travel to other machines yet.
+// TEMPORARY stand-in (message families I and II): it runs where the creature is controlled (here
+// outside a session); its body does not travel to other machines yet.
 #pragma once
 
 #include <memory>
@@ -24,11 +24,12 @@ public:
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_CONTROLLER; }
     BYTE GetMsgSubType() const override { return 0; }
     void Run(CGameObject* pTarget) override
     {
-        if (pTarget == nullptr || pTarget->GetObjectType() != CGameObject::TYPE_SPRITE || m_pItem == nullptr) {
+        if (pTarget == nullptr || pTarget->GetObjectType() != CGameObject::TYPE_SPRITE
+            || m_pItem == nullptr) {
             return;
         }
         CGameSprite* pSprite = static_cast<CGameSprite*>(pTarget);

@@ -72,7 +72,8 @@ BOOL ItemExists(const CResRef& name)
 
 BOOL IsFamiliar(COmnGame* pGame, LONG id)
 {
-    return pGame != nullptr && pGame->m_lstFamiliars.Find(reinterpret_cast<void*>(static_cast<intptr_t>(id))) != nullptr;
+    return pGame != nullptr
+        && pGame->m_lstFamiliars.Find(reinterpret_cast<void*>(static_cast<intptr_t>(id))) != nullptr;
 }
 
 BOOL IsPartyMember(COmnGame* pGame, LONG id)
@@ -107,7 +108,8 @@ SHORT EmptySlot(CGameSprite* pSprite, BOOL bParty)
 // The object's container, or null for any other object.
 CGameContainer* AsContainer(CGameAIBase* pObject)
 {
-    return pObject->GetObjectType() == CGameObject::TYPE_CONTAINER ? dynamic_cast<CGameContainer*>(pObject) : nullptr;
+    return pObject->GetObjectType() == CGameObject::TYPE_CONTAINER ? dynamic_cast<CGameContainer*>(pObject)
+                                                                   : nullptr;
 }
 
 // Puts the item into the container of the id under its exclusive access, asked again while it is
@@ -140,7 +142,8 @@ BOOL PlaceInPile(LONG idPile, CItem* pItem)
 
 // ---- where an item goes -------------------------------------------------------------------------
 
-BOOL CGameAIBase::AddItemToInventory(CItem* pItem, BOOL bDirect, BOOL bDropWhenFull, UINT nCount, BOOL bFeedback)
+BOOL CGameAIBase::AddItemToInventory(
+    CItem* pItem, BOOL bDirect, BOOL bDropWhenFull, UINT nCount, BOOL bFeedback)
 {
     if (pItem == nullptr) {
         return TRUE;
@@ -239,7 +242,8 @@ SHORT CGameAIBase::CreateItem()
     if (m_curAction.m_actionID == 256) {
         const CString sWhole = m_curAction.m_string1;
         const CString sScope = sWhole.Left(ITEMS_SCOPE_LENGTH);
-        const CString sName = sWhole.GetLength() > ITEMS_SCOPE_LENGTH ? sWhole.Mid(ITEMS_SCOPE_LENGTH) : CString();
+        const CString sName
+            = sWhole.GetLength() > ITEMS_SCOPE_LENGTH ? sWhole.Mid(ITEMS_SCOPE_LENGTH) : CString();
         CVariable* pVariable = GetVariable(sScope, sName);
         nCount = pVariable != nullptr ? static_cast<DWORD>(pVariable->m_nValue) : 0;
         // From now on the action is an 82 for the item.
@@ -293,8 +297,8 @@ SHORT CGameAIBase::GiveNewItem(CGameAIBase* pTarget)
         specifier.Decode(this);
         CGameObject* pObject = GetTargetShare(specifier, TYPE_SPRITE);
         held.Hold(pObject);
-        if (pObject == nullptr && nFunction >= ITEMS_FUNCTION_PLAYER_FIRST && nFunction <= ITEMS_FUNCTION_PLAYER_LAST
-            && pGame != nullptr) {
+        if (pObject == nullptr && nFunction >= ITEMS_FUNCTION_PLAYER_FIRST
+            && nFunction <= ITEMS_FUNCTION_PLAYER_LAST && pGame != nullptr) {
             // A party position that names nobody: the party's first character.
             if (held.Take(pGame->GetCharacterSlot(0), TRUE) != CGameObjectArray::SUCCESS) {
                 return ACTION_FAILED;
@@ -322,7 +326,8 @@ SHORT CGameAIBase::GiveNewItem(CGameAIBase* pTarget)
             pGame->FeedBack(ITEMS_FEEDBACK_GIVEN, 0);
             pGame->FeedBack(ITEMS_FEEDBACK_RECEIVED, 0);
         }
-        ItemsSend(new CMessageMoveItemToQuickSlot(*pItem, CResRef(m_curAction.m_string2), m_id, pReceiver->m_id));
+        ItemsSend(
+            new CMessageMoveItemToQuickSlot(*pItem, CResRef(m_curAction.m_string2), m_id, pReceiver->m_id));
     } else {
         if (bParty) {
             pGame->FeedBack(ITEMS_FEEDBACK_RECEIVED, 0);

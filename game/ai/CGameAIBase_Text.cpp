@@ -173,8 +173,8 @@ SHORT CGameAIBase::DisplayStringWait(CGameAIBase* pTarget)
         return ACTION_NORMAL;
     }
     COmnGame* pGame = Game();
-    const BOOL bVoices = pGame != nullptr && pGame->m_cOptions.m_soundDialogVolume != 0 && g_pTessel != nullptr
-        && g_pTessel->cSoundMixer.m_bSoundOn && !g_pTessel->cSoundMixer.m_bReleased;
+    const BOOL bVoices = pGame != nullptr && pGame->m_cOptions.m_soundDialogVolume != 0
+        && g_pTessel != nullptr && g_pTessel->cSoundMixer.m_bSoundOn && !g_pTessel->cSoundMixer.m_bReleased;
     if (bVoices && m_curAction.m_specificID2 != 0) {
         return m_sound.IsSoundPlaying(FALSE) ? ACTION_NORMAL : ACTION_DONE;
     }
@@ -193,13 +193,15 @@ SHORT CGameAIBase::IncrementChapter()
     CVariable* pChapterVariable = pGame->m_variables.FindKey(COMNGAME_CHAPTER);
     const LONG nChapter = pChapterVariable != nullptr ? pChapterVariable->m_nValue : 0;
     if (SessionServices::IsClient()) {
-        g_pTavrelTessel->m_cTavrelMessage.SendChapterRequest(static_cast<BYTE>(nChapter + 1), m_curAction.m_string1);
+        g_pTavrelTessel->m_cTavrelMessage.SendChapterRequest(
+            static_cast<BYTE>(nChapter + 1), m_curAction.m_string1);
         return ACTION_DONE;
     }
     CGameObjectArray& objects = pGame->m_cObjectArray;
     // The chapter's counters of every global creature, then of every party member.
     for (POSITION pos = pGame->m_lstGlobalCreatures.GetHeadPosition(); pos != nullptr;) {
-        const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstGlobalCreatures.GetNext(pos)));
+        const LONG id
+            = static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstGlobalCreatures.GetNext(pos)));
         CGameObject* pObject = nullptr;
         BYTE rc;
         do {
@@ -212,7 +214,8 @@ SHORT CGameAIBase::IncrementChapter()
             objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
     }
-    const SHORT nMembers = pGame->m_nCharacters < COMNGAME_MAXCHARACTERS ? pGame->m_nCharacters : COMNGAME_MAXCHARACTERS;
+    const SHORT nMembers
+        = pGame->m_nCharacters < COMNGAME_MAXCHARACTERS ? pGame->m_nCharacters : COMNGAME_MAXCHARACTERS;
     for (SHORT n = 0; n < nMembers; n++) {
         const LONG id = pGame->m_characterPortraits[n];
         CGameObject* pObject = nullptr;
@@ -276,7 +279,7 @@ BOOL CGameAIBase::ExecuteItemTextAction(SHORT nActionId, SHORT& nResult)
 {
     auto scripted = [](CGameObject* pObject) -> CGameAIBase* {
         return pObject != nullptr && (pObject->GetObjectType() & 1) != 0 ? static_cast<CGameAIBase*>(pObject)
-                                                                           : nullptr;
+                                                                         : nullptr;
     };
     switch (nActionId) {
     case 82:
@@ -332,11 +335,13 @@ BOOL CGameAIBase::ExecuteItemTextAction(SHORT nActionId, SHORT& nResult)
             = pGame->m_nCharacters < COMNGAME_MAXCHARACTERS ? pGame->m_nCharacters : COMNGAME_MAXCHARACTERS;
         for (SHORT n = 0; n < nMembers; n++) {
             StatusShares::CHeld held;
-            if (held.Take(pGame->m_characterPortraits[n], TRUE) != CGameObjectArray::SUCCESS || !held.IsSprite()) {
+            if (held.Take(pGame->m_characterPortraits[n], TRUE) != CGameObjectArray::SUCCESS
+                || !held.IsSprite()) {
                 continue;
             }
             CGameSprite* pMember = static_cast<CGameSprite*>(held.Get());
-            if (pMember->FindItem(item, 0, FALSE, FALSE) != -1 || pMember->FindItemInBags(item, 1, FALSE) != -1) {
+            if (pMember->FindItem(item, 0, FALSE, FALSE) != -1
+                || pMember->FindItemInBags(item, 1, FALSE) != -1) {
                 nResult = DisplayString(pMember);
             }
         }

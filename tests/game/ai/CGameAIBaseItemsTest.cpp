@@ -74,7 +74,8 @@ protected:
             m_bed.Set().Record(szBag, "ITM", ItemPresets::Bytes(bag));
             m_bed.Set().Record(szBag, "STO", BagStore({ { "DMGEM", 1 } }));
         }
-        m_bed.Set().Record("ZZTAKE", "2DA", NameTable("DMROCK", { "DMCOIN", "DMGEM", "DMRING", "DMSAGE", "DMFREE" }));
+        m_bed.Set().Record(
+            "ZZTAKE", "2DA", NameTable("DMROCK", { "DMCOIN", "DMGEM", "DMRING", "DMSAGE", "DMFREE" }));
         m_bed.Set().Record("ZZNONE2", "2DA", NameTable("dmrock", { "DMPLAIN" }));
         m_bed.Build();
         m_bed.SetClock(FALSE);
@@ -131,7 +132,8 @@ protected:
     static void Give(CGameSprite* pSprite, INT nSlot, const char* szItem, WORD nCount = 1)
     {
         delete pSprite->m_equipment.m_items[nSlot];
-        pSprite->m_equipment.m_items[nSlot] = new CItem(CResRef(szItem), nCount, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        pSprite->m_equipment.m_items[nSlot]
+            = new CItem(CResRef(szItem), nCount, 0, 0, 0, CItem::FLAG_IDENTIFIED);
     }
     static void Clear(CGameSprite* pSprite)
     {
@@ -140,7 +142,10 @@ protected:
             pItem = nullptr;
         }
     }
-    static std::string At(CGameSprite* pSprite, INT nSlot) { return Name(pSprite->m_equipment.m_items[nSlot]); }
+    static std::string At(CGameSprite* pSprite, INT nSlot)
+    {
+        return Name(pSprite->m_equipment.m_items[nSlot]);
+    }
     static WORD CountAt(CGameSprite* pSprite, INT nSlot)
     {
         CItem* pItem = pSprite->m_equipment.m_items[nSlot];
@@ -250,10 +255,18 @@ TEST_F(CGameAIBaseItemsTest, ReceivedItemsAndTheirCopies)
         EXPECT_EQ(Holds(row.pReceiver, "DMGEM"), 3);
     }
 
+    // The member cannot be had exclusively: nothing is stored, and the item is not left over.
+    Clear(m_pSecond);
+    GameObjectArrayInjectAnswers(Game().m_cObjectArray, { CGameObjectArray::BAD_INDEX });
+    EXPECT_TRUE(m_pSecond->AddItemToInventory(new CItem(CResRef("DMGEM"), 1, 0, 0, 0, 0), FALSE, TRUE, 1, FALSE));
+    GameObjectArrayResetTestHooks(Game().m_cObjectArray);
+    EXPECT_EQ(Holds(m_pSecond, "DMGEM"), 0);
+
     // A familiar's item goes to the creature in character slot 0 (the message holds a copy).
     Game().m_lstFamiliars.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(m_pTaker->m_id)));
     Messages().clear();
-    EXPECT_TRUE(m_pTaker->AddItemToInventory(new CItem(CResRef("DMSAGE"), 1, 0, 0, 0, 0), TRUE, TRUE, 1, FALSE));
+    EXPECT_TRUE(
+        m_pTaker->AddItemToInventory(new CItem(CResRef("DMSAGE"), 1, 0, 0, 0, 0), TRUE, TRUE, 1, FALSE));
     ASSERT_EQ(Sent<CMessageGiveItem>().size(), 1u);
     EXPECT_EQ(Sent<CMessageGiveItem>()[0]->m_targetId, Game().GetCharacterSlot(0));
     EXPECT_EQ(Holds(m_pTaker, "DMSAGE"), 0);
@@ -272,7 +285,8 @@ TEST_F(CGameAIBaseItemsTest, ReceivedItemsAndTheirCopies)
 
     // A bag's worth of copies for an object that keeps no items: each is dropped in turn, with
     // no call per copy on the stack and nothing left over.
-    EXPECT_FALSE(m_pDoor->AddItemToInventory(new CItem(CResRef("DMGEM"), 1, 0, 0, 0, 0), TRUE, TRUE, 0x7FFF, TRUE));
+    EXPECT_FALSE(
+        m_pDoor->AddItemToInventory(new CItem(CResRef("DMGEM"), 1, 0, 0, 0, 0), TRUE, TRUE, 0x7FFF, TRUE));
 }
 
 // 140 and 278 hand a new item to a creature through a message.
@@ -396,7 +410,8 @@ TEST_F(CGameAIBaseItemsTest, CountedNearAndGoneMembers)
         EXPECT_EQ(RunAnswering(m_pTaker, Action(204, 3, "DMARROW"), nAnswer), -2);
         EXPECT_TRUE(Sent<CMessageRemoveItem>().empty());
         Give(m_pSecond, 21, "DMARROW", 5);
-        EXPECT_EQ(RunAnswering(m_pTaker, Action(204, 3, "DMARROW"), nAnswer), -1) << "the second member still pays";
+        EXPECT_EQ(RunAnswering(m_pTaker, Action(204, 3, "DMARROW"), nAnswer), -1)
+            << "the second member still pays";
         ASSERT_EQ(Sent<CMessageRemoveItem>().size(), 1u);
         EXPECT_EQ(Sent<CMessageRemoveItem>()[0]->m_targetId, m_pSecond->m_id);
     }
@@ -421,8 +436,8 @@ TEST_F(CGameAIBaseItemsTest, TakingTheItemsOfATable)
             { "DMCOIN", "DMRING", "DMFREE" }, { "DMFREE" }, { "DMCOIN", "DMRING" } },
         { "220 takes every listed item", 220, 0, "ZZTAKE", { "DMCOIN", "DMRING", "DMFREE", "DMSWORD" },
             { "DMSWORD" }, { "DMCOIN", "DMRING", "DMFREE" } },
-        { "226 when nothing is held gives the default value's item", 226, 2, "ZZNONE2", { "DMGEM" }, { "DMGEM" },
-            { "DMROCK" } },
+        { "226 when nothing is held gives the default value's item", 226, 2, "ZZNONE2", { "DMGEM" },
+            { "DMGEM" }, { "DMROCK" } },
         { "a missing table takes nothing", 226, 2, "ZZMISS", { "DMGEM" }, { "DMGEM" }, {} },
     };
     for (const SRow& row : aRows) {

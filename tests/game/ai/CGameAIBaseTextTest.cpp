@@ -91,8 +91,8 @@ TEST_F(CGameAIBaseTextTest, LinesCarryTheSpeakersNameColoursAndFloatingText)
     const SRow aRows[] = {
         { "151 by a creature: no floating text", m_pSecond, 151, m_pMember, memberName, CREATURE_TEXT, 0 },
         { "151 by a door floats", m_pDoor, 151, m_pMember, memberName, CREATURE_TEXT, 1 },
-        { "262 on a creature: no name, the creature's colour", m_pSecond, 262, m_pMember, static_cast<STRREF>(-1),
-            CREATURE_TEXT, 0 },
+        { "262 on a creature: no name, the creature's colour", m_pSecond, 262, m_pMember,
+            static_cast<STRREF>(-1), CREATURE_TEXT, 0 },
         { "269 floats", m_pSecond, 269, m_pMember, memberName, CREATURE_TEXT, 1 },
         { "342 floats", m_pSecond, 342, m_pMember, memberName, CREATURE_TEXT, 1 },
         { "346 floats without a name", m_pSecond, 346, m_pMember, static_cast<STRREF>(-1), CREATURE_TEXT, 1 },
@@ -192,12 +192,12 @@ TEST_F(CGameAIBaseTextTest, ChaptersAndTextScreens)
         const char* szLog;
     };
     const SRow aRows[] = {
-        { "a client asks the host and changes nothing", TRUE, FALSE, TRUE, 161, "ZZCHAP",
-            3, "CTavrelMessage::SendChapterRequest 4 ZZCHAP" },
+        { "a client asks the host and changes nothing", TRUE, FALSE, TRUE, 161, "ZZCHAP", 3,
+            "CTavrelMessage::SendChapterRequest 4 ZZCHAP" },
         { "single play with an empty name: no screen", FALSE, FALSE, TRUE, 161, "", 4, nullptr },
         { "single play", FALSE, FALSE, TRUE, 161, "ZZCHAP", 4, "CScreenChapter::StartChapter ZZCHAP" },
-        { "no chapter variable: the host shows chapter 0 and makes none", TRUE, TRUE, FALSE, 161, "ZZCHAP", -1,
-            "CScreenChapter::StartChapterMultiplayerHost 0 ZZCHAP" },
+        { "no chapter variable: the host shows chapter 0 and makes none", TRUE, TRUE, FALSE, 161, "ZZCHAP",
+            -1, "CScreenChapter::StartChapterMultiplayerHost 0 ZZCHAP" },
         { "199 on the host with an empty name still starts the screen", TRUE, TRUE, TRUE, 199, "", 3,
             "CScreenChapter::StartTextMultiplayerHost " },
         { "199 on a client asks the host", TRUE, FALSE, TRUE, 199, "ZZTEXT", 3,
