@@ -197,19 +197,7 @@ public:
         BOOL bFlag;
         BOOL bImmediate;
     };
-    // One recorded AddItemToInventory call.
-    struct SAddItemCall {
-        CItem* pItem; // the item kept in m_aInventory (null when a null item was passed)
-        CResRef resRef; // its name at the call; empty for a null item
-        INT nCount;
-    };
-    // Takes the item (the arguments as the callers pass them: 0, TRUE, TRUE, TRUE).
-    // TEMPORARY (the script-actions issue): the base records the call and keeps the item in
-    // m_aInventory (owned, deleted with the object), so that tests can look at what arrived.
-    virtual void AddItemToInventory(CItem* pItem, INT nCount, BOOL b1, BOOL b2, BOOL b3);
     std::vector<SAddEffectCall> m_aAddEffectCalls;
-    std::vector<SAddItemCall> m_aAddItemCalls;
-    std::vector<CItem*> m_aInventory;
     // Runs inside every AddEffect after the call is recorded (null: none), so that a test can
     // change the object while an item is being equipped.
     std::function<void(CGameAIBase&, CGameEffect&)> m_fnOnAddEffect;
@@ -320,17 +308,6 @@ public:
     BOOL EvaluatePerceptionStatus(const CAITrigger& trigger, BOOL& bResult);
     BOOL EvaluatePartyStatus(const CAITrigger& trigger, BOOL& bResult);
 
-    // Item queries of a creature: the slot (0 to 38 in order) of the item of that name after the
-    // first nSkip matches, -1 for none; bEquippedOnly leaves out slots 18 to 34, bSelectedWeaponOnly
-    // the weapon slots other than the wielded one. The bag slot through whose store the item is
-    // found; the count of an item (a stack counting its quantity) in the slots and in the bags.
-    // TEMPORARY (the creature-completion issue): these stand for CGameSprite::FindItem,
-    // FindItemInBags, CountItem and CountItemInBags with the signatures the scripts need.
-    static SHORT SpriteFindItem(CGameSprite* pSprite, const CString& sName, INT nSkip, BOOL bEquippedOnly,
-        BOOL bSelectedWeaponOnly);
-    static SHORT SpriteFindItemInBags(CGameSprite* pSprite, const CString& sName, INT nSkip, BOOL bIdentifiedOnly);
-    static WORD SpriteCountItem(CGameSprite* pSprite, const CString& sName);
-    static LONG SpriteCountItemInBags(CGameSprite* pSprite, const CString& sName);
     // Whether the creature has the spell memorised and ready.
     // TEMPORARY (the creature-completion issue): stands for CGameSprite::CanCastSpell.
     static BOOL SpriteCanCastSpell(CGameSprite* pSprite, const CResRef& spell);
@@ -403,4 +380,39 @@ private:
     // The shared sequence of the two casting handlers.
     SHORT CastSpell(CGameAIBase* pTarget, const CPoint& ptTarget, BOOL bPoint);
     // ---- end creation, casting, directing, view and text actions ----
+
+public:
+    // ---- items, texts and chapters ----
+    // Gives the item (and nCount - 1 copies of it, placed first) to this object: a party member's
+    // first free inventory slot 18..33, another creature's first free slot from 34 down to 15, a
+    // container's list, or (a familiar) the creature in character slot 0 through a message.
+    // bDirect stores into a creature slot without taking the object or sending a message;
+    // bDropWhenFull sends an item that finds no slot to the ground pile (an object that holds no
+    // items then deletes it); bFeedback shows the game's feedback when a creature outside the
+    // party receives it. TRUE when placed or handed on. The object takes the item over in every
+    // case: one that ends nowhere is deleted.
+    virtual BOOL AddItemToInventory(CItem* pItem, BOOL bDirect, BOOL bDropWhenFull, UINT nCount, BOOL bFeedback);
+    // Puts the item into the ground pile at this object (made when none exists); deleted when no
+    // pile can be had.
+    void GiveItemToContainer(CItem* pItem);
+    // 82 and 256: a new item for this object (256: the amount from a variable; amounts above
+    // 65,535 in stacks of 65,535 on successive ticks).
+    SHORT CreateItem();
+    // 140 and 278: a new item handed to a creature (278: in the place of a named item).
+    SHORT GiveNewItem(CGameAIBase* pTarget);
+    // 116, 188, 193, 204: items of one name taken from the party members; 220 and 226: the items
+    // listed in a table.
+    SHORT TakePartyItems();
+    SHORT TakePartyItemList();
+    // 151, 262, 269, 342, 346, 292: a talk-table line said by the target; 311: the same with its
+    // voice, the action waiting for the voice to end.
+    SHORT DisplayString(CGameAIBase* pTarget);
+    SHORT DisplayStringWait(CGameAIBase* pTarget);
+    // 161: the next chapter; 199: a text screen (a client asks the host).
+    SHORT IncrementChapter();
+    SHORT ShowTextScreen();
+    // Runs the dispatch rows of these families, taking the target first where the row says;
+    // FALSE for any other id.
+    BOOL ExecuteItemTextAction(SHORT nActionId, SHORT& nResult);
+    // ---- end items, texts and chapters ----
 };

@@ -21,6 +21,12 @@ public:
     void StartChapter(const CResRef& text);
     // Shows a text resource (the end credits): recorded ("CScreenChapter::StartText <text>").
     void StartText(const CResRef& text);
+    // The host's forms: the chapter (a byte) and the text's 8-byte name announced to every
+    // machine and shown. TEMPORARY (the chapter-screen issue): recorded
+    // ("CScreenChapter::StartChapterMultiplayerHost <chapter> <text>", "...StartTextMultiplayerHost
+    // <text>").
+    void StartChapterMultiplayerHost(BYTE nChapter, const BYTE* pText);
+    void StartTextMultiplayerHost(const BYTE* pText);
     // TEMPORARY (the chapter-screen issue): the dream of the rest. GetNextDream turns nDream (the
     // last dream) into the smallest n above it and not above the "CHAPTER" variable (0 when
     // absent) for which a 2DA resource "DRMTXT<n>" exists; -1 when none. StartDream is recorded

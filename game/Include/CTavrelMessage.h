@@ -213,6 +213,12 @@ public:
     void MarkPlayerDeparted(DWORD dwPlayerId);
     // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
+    // A client asks the host for the next chapter's screen ('J','r': the chapter, the text) and
+    // for a text screen ('t','r': the text). TEMPORARY (the multiplayer-session-services issue):
+    // recorded ("CTavrelMessage::SendChapterRequest <chapter> <text>", "...SendTextScreenRequest
+    // <text>").
+    void SendChapterRequest(BYTE nChapter, const CString& sText);
+    void SendTextScreenRequest(const CString& sText);
     // ---- signals ('S','S') ----
     // SIGNAL_SERVER goes from a client to the host player (flags 0x200), any other type to every
     // player (0x300). FALSE outside a session; TRUE once handed on.

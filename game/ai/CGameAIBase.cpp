@@ -83,9 +83,6 @@ CGameAIBase::~CGameAIBase()
         delete pScript;
         pScript = nullptr;
     }
-    for (CItem* pItem : m_aInventory) {
-        delete pItem;
-    }
 }
 
 INT CGameAIBase::ScriptEntry(SHORT level)
@@ -186,14 +183,3 @@ void CGameAIBase::AddEffect(CGameEffect* pEffect, BYTE list, BOOL bFlag, BOOL bI
     delete pEffect;
 }
 
-void CGameAIBase::AddItemToInventory(CItem* pItem, INT nCount, BOOL /*b1*/, BOOL /*b2*/, BOOL /*b3*/)
-{
-    SAddItemCall call {};
-    call.pItem = pItem;
-    call.nCount = nCount;
-    if (pItem != nullptr) {
-        call.resRef = pItem->GetResRef();
-        m_aInventory.push_back(pItem);
-    }
-    m_aAddItemCalls.push_back(call);
-}

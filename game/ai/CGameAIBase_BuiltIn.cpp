@@ -38,6 +38,8 @@
 #include "CTessel.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
+#include "CWorldMap.h"
+#include "CScreenStart.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
 
@@ -70,6 +72,8 @@ constexpr BYTE EXPANSION_SLOT_OFFSET = 3;
 // The auto-pause reason of action 218.
 constexpr DWORD AUTOPAUSE_SCRIPT = 0x100;
 constexpr INT SCOPE_LENGTH = 6;
+// The bit of the area's 16-bit flag word that action 321 sets or clears.
+constexpr WORD AREA_TYPE_BIT_321 = 0x80;
 
 COmnGame* BuiltInGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
 CScreenWorld* BuiltInWorld() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr; }
@@ -347,6 +351,71 @@ BOOL CGameAIBase::ExecuteBuiltInAction(SHORT nActionId, SHORT& nResult)
     case 216:
     case 217:
         SessionServices::SendGameMessage(new CMessageUpdateGlobalCreatureList(nActionId == 216 ? 1 : 0, m_id, m_id));
+        return TRUE;
+
+    // ---- the area's flag words, its piles, world-map links and the start screen ----
+    case 321:
+    case 330:
+    case 331:
+    case 332:
+    case 333:
+        if (m_pArea != nullptr) {
+            WORD& wType = m_pArea->m_header.m_areaType;
+            DWORD& dwFlags = m_pArea->m_header.m_flags;
+            switch (nActionId) {
+            case 321:
+                wType = static_cast<WORD>(n != 0 ? (wType | AREA_TYPE_BIT_321) : (wType & ~AREA_TYPE_BIT_321));
+                break;
+            case 330:
+                wType = static_cast<WORD>(wType | static_cast<WORD>(n));
+                break;
+            case 331:
+                wType = static_cast<WORD>(wType & ~static_cast<WORD>(n));
+                break;
+            case 332:
+                dwFlags |= static_cast<DWORD>(n);
+                break;
+            default:
+                dwFlags &= ~static_cast<DWORD>(n);
+                break;
+            }
+        }
+        return TRUE;
+    case 264:
+        // This area's ground piles go to the named area, at their places or gathered at the point.
+        if (m_pArea != nullptr) {
+            m_pArea->CopyGroundPiles(m_curAction.m_string1, m_curAction.m_dest);
+        }
+        return TRUE;
+    case 347: {
+        // Every world-map link from the first area to the second gets the encounter chance.
+        CWorldMap& map = pGame->m_cWorldMap;
+        for (DWORD nMap = 0; nMap < map.GetNumMaps(); nMap++) {
+            const LONG nFrom = map.FindAreaByName(nMap, m_curAction.m_string1);
+            const LONG nTo = map.FindAreaByName(nMap, m_curAction.m_string2);
+            if (nFrom < 0 || nTo < 0) {
+                continue;
+            }
+            CDWordList* pLinks = map.GetLinkList(nMap, static_cast<DWORD>(nFrom));
+            if (pLinks == nullptr) {
+                continue;
+            }
+            for (int nIndex = 0; nIndex < pLinks->GetCount(); nIndex++) {
+                CWorldMapLinks* pLink = map.GetLink(nMap, pLinks->GetAt(nIndex));
+                if (pLink != nullptr && pLink->m_nArea == static_cast<DWORD>(nTo)) {
+                    pLink->m_nEncounterChance = static_cast<DWORD>(n);
+                }
+            }
+            delete pLinks;
+        }
+        return TRUE;
+    }
+    case 309:
+    case 325:
+        // Back to the start screen (the start screen keeps no flag of its own for 309 yet).
+        if (g_pTessel != nullptr && g_pTessel->m_pActiveEngine != nullptr && g_pTavrelTessel->m_pEngineStart != nullptr) {
+            g_pTessel->m_pActiveEngine->SelectEngine(g_pTavrelTessel->m_pEngineStart);
+        }
         return TRUE;
 
     // ---- tokens ----

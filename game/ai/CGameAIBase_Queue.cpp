@@ -297,7 +297,8 @@ SHORT CGameAIBase::ExecuteAction()
             nResult = ExecuteViewAction(nActionId);
             break;
         default:
-            if (!ExecuteVariableAction(nActionId, nResult) && !ExecuteBuiltInAction(nActionId, nResult)) {
+            if (!ExecuteVariableAction(nActionId, nResult) && !ExecuteBuiltInAction(nActionId, nResult)
+                && !ExecuteItemTextAction(nActionId, nResult)) {
                 nResult = ExecuteUnbuiltAction(nActionId);
             }
             break;

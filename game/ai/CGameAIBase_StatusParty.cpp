@@ -51,75 +51,6 @@ BOOL SameName(CItem* pItem, const CResRef& name) { return pItem != nullptr && pI
 
 // ---- item queries of a creature ------------------------------------------------------------
 
-SHORT CGameAIBase::SpriteFindItem(
-    CGameSprite* pSprite, const CString& sName, INT nSkip, BOOL bEquippedOnly, BOOL bSelectedWeaponOnly)
-{
-    const CResRef name(sName);
-    INT nMatches = 0;
-    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-        if (bEquippedOnly && nSlot >= SLOT_INVENTORY_FIRST && nSlot <= SLOT_MISC_LAST) {
-            continue;
-        }
-        if (bSelectedWeaponOnly && nSlot >= SLOT_WEAPON_FIRST && nSlot != pSprite->m_equipment.m_selectedWeapon) {
-            continue;
-        }
-        if (SameName(pSprite->m_equipment.m_items[nSlot], name) && nMatches++ >= nSkip) {
-            return static_cast<SHORT>(nSlot);
-        }
-    }
-    return -1;
-}
-
-SHORT CGameAIBase::SpriteFindItemInBags(CGameSprite* pSprite, const CString& sName, INT nSkip, BOOL bIdentifiedOnly)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return -1;
-    }
-    const CResRef name(sName);
-    INT nMatches = 0;
-    for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-        CItem* pBag = pSprite->m_equipment.m_items[nSlot];
-        if (pBag == nullptr || pBag->GetItemType() != ITEM_TYPE_BAG) {
-            continue;
-        }
-        if (pGame->FindItemInBag(pBag->GetResRef(), name, bIdentifiedOnly) > 0 && nMatches++ >= nSkip) {
-            return static_cast<SHORT>(nSlot);
-        }
-    }
-    return -1;
-}
-
-WORD CGameAIBase::SpriteCountItem(CGameSprite* pSprite, const CString& sName)
-{
-    CString sUpper = sName;
-    sUpper.MakeUpper();
-    const CResRef name(sUpper);
-    WORD nCount = 0;
-    for (CItem* pItem : pSprite->m_equipment.m_items) {
-        if (SameName(pItem, name)) {
-            nCount = static_cast<WORD>(nCount + (pItem->GetMaxStackAmount() < 2 ? 1 : pItem->GetUsageCount(0)));
-        }
-    }
-    return nCount;
-}
-
-LONG CGameAIBase::SpriteCountItemInBags(CGameSprite* pSprite, const CString& sName)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return 0;
-    }
-    const CResRef name(sName);
-    LONG nCount = 0;
-    for (CItem* pBag : pSprite->m_equipment.m_items) {
-        if (pBag != nullptr && pBag->GetItemType() == ITEM_TYPE_BAG) {
-            nCount += pGame->FindItemInBag(pBag->GetResRef(), name, FALSE);
-        }
-    }
-    return nCount;
-}
-
 BOOL CGameAIBase::SpriteCanCastSpell(CGameSprite* pSprite, const CResRef& spell)
 {
     auto ready = [&](CPtrList* pLevels, INT nLevels) -> BOOL {
@@ -280,20 +211,20 @@ BOOL CGameAIBase::EvaluatePartyStatus(const CAITrigger& source, BOOL& bResult)
     case 0x4042:
         bResult = scanParty(TRUE, TRUE,
                       [&](CGameSprite* pSprite) {
-                          return SpriteFindItem(pSprite, sName, 0, FALSE, FALSE) != -1
-                              || SpriteFindItemInBags(pSprite, sName, 0, FALSE) != -1;
+                          return pSprite->FindItem(CResRef(sName), 0, FALSE, FALSE) != -1
+                              || pSprite->FindItemInBags(CResRef(sName), 1, FALSE) != -1;
                       })
             == SCAN_STOPPED;
         return TRUE;
     case 0x40A9:
         // The first carrier decides: identified in a slot, or found identified in a bag.
         scanParty(TRUE, FALSE, [&](CGameSprite* pSprite) {
-            const SHORT nSlot = SpriteFindItem(pSprite, sName, 0, FALSE, FALSE);
+            const SHORT nSlot = pSprite->FindItem(CResRef(sName), 0, FALSE, FALSE);
             if (nSlot != -1) {
                 bResult = (pSprite->m_equipment.m_items[nSlot]->GetFlags() & ITEM_IDENTIFIED) != 0;
                 return TRUE;
             }
-            if (SpriteFindItemInBags(pSprite, sName, 0, TRUE) != -1) {
+            if (pSprite->FindItemInBags(CResRef(sName), 1, TRUE) != -1) {
                 bResult = TRUE;
                 return TRUE;
             }
@@ -308,9 +239,9 @@ BOOL CGameAIBase::EvaluatePartyStatus(const CAITrigger& source, BOOL& bResult)
         const BOOL bBags = InDialogMode(pGame);
         if (scanParty(TRUE, TRUE,
                 [&](CGameSprite* pSprite) {
-                    nTotal += SpriteCountItem(pSprite, sName);
+                    nTotal += pSprite->CountItem(CResRef(sName));
                     if (bBags) {
-                        nTotal += SpriteCountItemInBags(pSprite, sName);
+                        nTotal += pSprite->CountItemInBags(CResRef(sName));
                     }
                     return FALSE;
                 })
@@ -330,8 +261,8 @@ BOOL CGameAIBase::EvaluatePartyStatus(const CAITrigger& source, BOOL& bResult)
         CGameObject* pObject = scriptedObject();
         if (held.IsSprite()) {
             CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-            bResult = SpriteFindItem(pSprite, sName, 0, FALSE, FALSE) != -1
-                || SpriteFindItemInBags(pSprite, sName, 0, FALSE) != -1;
+            bResult = pSprite->FindItem(CResRef(sName), 0, FALSE, FALSE) != -1
+                || pSprite->FindItemInBags(CResRef(sName), 1, FALSE) != -1;
         } else if (pObject != nullptr && pObject->GetObjectType() == TYPE_CONTAINER) {
             bResult = static_cast<CGameContainer*>(pObject)->FindItem(CResRef(sName)) != -1;
         }
@@ -341,7 +272,7 @@ BOOL CGameAIBase::EvaluatePartyStatus(const CAITrigger& source, BOOL& bResult)
     case 0x40C2: {
         CGameObject* pObject = scriptedObject();
         bResult = held.IsSprite()
-            && SpriteFindItem(static_cast<CGameSprite*>(pObject), sName, 0, TRUE, nId == 0x40C2) != -1;
+            && static_cast<CGameSprite*>(pObject)->FindItem(CResRef(sName), 0, TRUE, nId == 0x40C2) != -1;
         return TRUE;
     }
     case 0x4075: {
@@ -364,7 +295,7 @@ BOOL CGameAIBase::EvaluatePartyStatus(const CAITrigger& source, BOOL& bResult)
         CGameObject* pObject = scriptedObject();
         LONG nCount;
         if (held.IsSprite()) {
-            nCount = SpriteCountItem(static_cast<CGameSprite*>(pObject), sName);
+            nCount = static_cast<CGameSprite*>(pObject)->CountItem(CResRef(sName));
         } else if (pObject != nullptr && pObject->GetObjectType() == TYPE_CONTAINER) {
             nCount = static_cast<CGameContainer*>(pObject)->CountItems(CResRef(sName));
         } else {

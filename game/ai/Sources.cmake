@@ -24,12 +24,14 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase_View.cpp
   ai/CGameAIBase_FireSpell.cpp
   ai/CGameAIBase_Gold.cpp
+  ai/CGameAIBase_Items.cpp
   ai/CGameAIBase_Queue.cpp
   ai/CGameAIBase_Services.cpp
   ai/CGameAIBase_Status.cpp
   ai/CGameAIBase_StatusCreature.cpp
   ai/CGameAIBase_StatusParty.cpp
   ai/CGameAIBase_StatusPerception.cpp
+  ai/CGameAIBase_Text.cpp
   ai/CGameAIBase_Variables.cpp
   ai/CGameAreaAIObject.cpp
   ai/CGameDialog.cpp

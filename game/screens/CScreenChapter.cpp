@@ -32,6 +32,17 @@ void CScreenChapter::StartChapter(const CResRef& text)
     CStandInLog::Add("CScreenChapter::StartChapter %s", text.GetTerminated().c_str());
 }
 
+void CScreenChapter::StartChapterMultiplayerHost(BYTE nChapter, const BYTE* pText)
+{
+    CStandInLog::Add("CScreenChapter::StartChapterMultiplayerHost %d %s", static_cast<int>(nChapter),
+        CResRef(pText).GetTerminated().c_str());
+}
+
+void CScreenChapter::StartTextMultiplayerHost(const BYTE* pText)
+{
+    CStandInLog::Add("CScreenChapter::StartTextMultiplayerHost %s", CResRef(pText).GetTerminated().c_str());
+}
+
 void CScreenChapter::GetNextDream(INT& nDream)
 {
     const INT nLast = nDream;

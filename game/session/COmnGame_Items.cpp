@@ -1091,13 +1091,14 @@ void COmnGame::CompressContainer(LONG containerId)
 
 LONG COmnGame::GetGroundPile(LONG id)
 {
+    // Any object in an area has a pile at its feet (scripted doors and regions drop items too).
     COmnGameObjectAccess access(*this, id, CGameObjectArray::THREAD_ASYNCH, FALSE, FALSE);
-    CGameSprite* pSprite = access.Sprite();
-    if (pSprite == nullptr || pSprite->GetArea() == nullptr) {
+    CGameObject* pObject = access.Object();
+    if (pObject == nullptr || pObject->GetArea() == nullptr) {
         return CGameObjectArray::INVALID_INDEX;
     }
-    CGameArea* pArea = pSprite->GetArea();
-    CPoint pt = pSprite->GetPos();
+    CGameArea* pArea = pObject->GetArea();
+    CPoint pt = pObject->GetPos();
     const LONG idPile = pArea->GetPileAtPoint(pt);
     if (idPile != CGameObjectArray::INVALID_INDEX) {
         return idPile;

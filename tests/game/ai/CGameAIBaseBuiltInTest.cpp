@@ -13,6 +13,8 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
+#include "CWorldMap.h"
+#include "CWorldMapWriter.h"
 #include "CVariable.h"
 #include "TsAssert.h"
 
@@ -215,6 +217,75 @@ TEST_F(CGameAIBaseBuiltInTest, StagedPartyReturnGoesOnUntilAStageFails)
         EXPECT_EQ(m_pDoor->m_curAction.m_specificID2, 2);
         EXPECT_EQ(m_pDoor->ExecuteAction(), -2);
     }
+}
+
+// 321 and 330 to 333 change the two flag words of the acting object's area.
+TEST_F(CGameAIBaseBuiltInTest, TheAreasFlagWords)
+{
+    CGameArea& area = m_bed.Area();
+    area.m_header.m_areaType = 0x0101;
+    area.m_header.m_flags = 0x10000001;
+    struct SRow {
+        SHORT nId;
+        LONG n;
+        WORD wType;
+        DWORD dwFlags;
+    };
+    const SRow aRows[] = {
+        { 321, 5, 0x0181, 0x10000001 },
+        { 321, 0, 0x0101, 0x10000001 },
+        { 330, 0x8002, 0x8103, 0x10000001 },
+        { 331, 0x0003, 0x8100, 0x10000001 },
+        { 332, 0x00F0, 0x8100, 0x100000F1 },
+        { 333, 0x10000010, 0x8100, 0x000000E1 },
+    };
+    for (const SRow& row : aRows) {
+        SCOPED_TRACE(row.nId);
+        EXPECT_EQ(Run(m_pDoor, Action(row.nId, row.n)), -1);
+        EXPECT_EQ(area.m_header.m_areaType, row.wType);
+        EXPECT_EQ(area.m_header.m_flags, row.dwFlags);
+    }
+}
+
+// 347 gives every world-map link from the first area to the second the encounter chance.
+TEST_F(CGameAIBaseBuiltInTest, EncounterChancesOfTheLinksBetweenTwoAreas)
+{
+    using W = CWorldMapWriter;
+    auto area = [](const char* szName) {
+        W::SArea a;
+        a.sArea = szName;
+        a.nFlags = W::VISIBLE | W::REACHABLE;
+        return a;
+    };
+    auto link = [](DWORD nArea, DWORD nChance) {
+        W::SLink l;
+        l.nArea = nArea;
+        l.nEncounterChance = nChance;
+        return l;
+    };
+    W::SWorldMap wmap;
+    wmap.aMaps.resize(1);
+    wmap.aMaps[0].aAreas = { area("ZZWA"), area("ZZWB"), area("ZZWC") };
+    wmap.aMaps[0].aAreas[0].aLinks[W::NORTH] = { link(1, 10) };
+    wmap.aMaps[0].aAreas[0].aLinks[W::EAST] = { link(1, 20), link(2, 30) };
+    wmap.aMaps[0].aAreas[1].aLinks[W::WEST] = { link(0, 40) };
+    std::vector<BYTE> aBytes;
+    std::string sError;
+    ASSERT_TRUE(W::Build(wmap, aBytes, sError)) << sError;
+    CWorldMap& map = Game().m_cWorldMap;
+    ASSERT_TRUE(map.UnmarshalData(aBytes.data(), static_cast<DWORD>(aBytes.size())));
+
+    CAIAction action = Action(347, 77, nullptr, "zzwa");
+    action.m_string2 = "ZZWB";
+    EXPECT_EQ(Run(m_pDoor, action), -1);
+    EXPECT_EQ(map.GetLinkNorth(0, 0, 0)->m_nEncounterChance, 77u);
+    EXPECT_EQ(map.GetLinkEast(0, 0, 0)->m_nEncounterChance, 77u);
+    EXPECT_EQ(map.GetLinkEast(0, 0, 1)->m_nEncounterChance, 30u) << "a link to another area";
+    EXPECT_EQ(map.GetLinkWest(0, 1, 0)->m_nEncounterChance, 40u) << "the way back is another link";
+    // Areas the map does not hold change nothing.
+    action.m_string1 = "ZZNONE";
+    EXPECT_EQ(Run(m_pDoor, action), -1);
+    EXPECT_EQ(map.GetLinkWest(0, 1, 0)->m_nEncounterChance, 40u);
 }
 
 } // namespace

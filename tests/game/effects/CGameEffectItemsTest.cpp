@@ -180,18 +180,20 @@ TEST_F(CGameEffectItemsTest, ATimedCreatedItemGoesWhenTheTimeIsUpAndAPermanentOn
     p->m_param4 = 5;
     p->ApplyEffect(&c);
     EXPECT_TRUE(p->m_done);
-    ASSERT_EQ(c.m_aAddItemCalls.size(), 1u);
-    CItem* pMade = c.m_aAddItemCalls[0].pItem;
+    // Outside the party a received item takes the highest free miscellaneous slot.
+    ASSERT_EQ(At(c, 34), "ZZGEM");
+    CItem* pMade = c.m_equipment.m_items[34];
     EXPECT_EQ(pMade->GetResRef(), CResRef("ZZGEM"));
     EXPECT_EQ(pMade->m_useCount1, 3);
     EXPECT_EQ(pMade->m_useCount2, 4);
     EXPECT_EQ(pMade->m_useCount3, 5);
     EXPECT_TRUE(Handed(c, 123).empty());
 
-    // Timed (10 s): a delayed destroy effect; when the time is up it takes the first of the two
-    // items of that name (the pack is the inventory stand-in's: the items are put there by hand).
+    // Timed (10 s): a delayed destroy effect; when the time is up it takes the first item of that
+    // name in slot order (the made one lies in slot 33, two more are put before it by hand).
     auto q = Effect(122, "ZZDROP", 1, 0, FALSE, 10);
     q->ApplyEffect(&c);
+    EXPECT_EQ(At(c, 33), "ZZDROP");
     ASSERT_EQ(Handed(c, 123).size(), 1u);
     EXPECT_EQ(Handed(c, 123)[0].block.m_resource, CResRef("ZZDROP"));
     Give(c, 20, "ZZDROP");
@@ -212,13 +214,13 @@ TEST_F(CGameEffectItemsTest, ATimedCreatedItemGoesWhenTheTimeIsUpAndAPermanentOn
     // 255 wears out instead; a missing item makes nothing.
     auto r = Effect(255, "ZZGEM", 1, 0, FALSE, 10);
     r->ApplyEffect(&c);
-    EXPECT_EQ(c.m_aAddItemCalls.size(), 3u);
-    EXPECT_NE(c.m_aAddItemCalls.back().pItem->GetWear(), 0);
+    ASSERT_EQ(At(c, 32), "ZZGEM");
+    EXPECT_NE(c.m_equipment.m_items[32]->GetWear(), 0);
     EXPECT_EQ(Handed(c, 123).size(), 1u);
     auto s = Effect(122, "ZZNONE");
     s->ApplyEffect(&c);
     EXPECT_TRUE(s->m_done);
-    EXPECT_EQ(c.m_aAddItemCalls.size(), 3u);
+    EXPECT_EQ(At(c, 31), "");
     EXPECT_EQ(Handed(c, 123).size(), 1u);
 }
 

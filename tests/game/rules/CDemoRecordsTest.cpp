@@ -517,11 +517,13 @@ TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
     ASSERT_NE(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO], nullptr);
     EXPECT_EQ(Name(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO]->GetResRef()), "DMARROW");
     EXPECT_EQ(fighter.m_equipment.m_items[CGameSprite::SLOT_AMMO]->GetUsageCount(0), 20);
-    // The common column: a potion and 50 gold into the pack.
-    ASSERT_EQ(fighter.m_aAddItemCalls.size(), 2u);
-    EXPECT_EQ(Name(fighter.m_aAddItemCalls[0].resRef), "DMPOTN");
-    EXPECT_EQ(Name(fighter.m_aAddItemCalls[1].resRef), "MISC07");
-    EXPECT_EQ(fighter.m_aAddItemCalls[1].pItem->GetUsageCount(0), 50);
+    // The common column: a potion and 50 gold into the pack, from its first slot.
+    ASSERT_NE(fighter.m_equipment.m_items[18], nullptr);
+    EXPECT_EQ(Name(fighter.m_equipment.m_items[18]->GetResRef()), "DMPOTN");
+    ASSERT_NE(fighter.m_equipment.m_items[19], nullptr);
+    EXPECT_EQ(Name(fighter.m_equipment.m_items[19]->GetResRef()), "MISC07");
+    EXPECT_EQ(fighter.m_equipment.m_items[19]->GetUsageCount(0), 50);
+    EXPECT_EQ(fighter.m_equipment.m_items[20], nullptr);
 }
 
 } // namespace

@@ -245,17 +245,17 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
     EXPECT_EQ(pRing->m_useCount1, 20);
     EXPECT_EQ(pRing->GetFlags() & CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED);
 
-    // The arrows of rows 3, 14 and 20 went to the inventory, in row order, with their counts.
-    ASSERT_EQ(sprite.m_aAddItemCalls.size(), 3u);
+    // The arrows of rows 3, 14 and 20 went to the inventory slots 18 up, in row order, with their
+    // counts, one item each.
     const WORD aCounts[3] = { 5, 1, 1 };
     for (size_t i = 0; i < 3; i++) {
-        EXPECT_EQ(ResName(sprite.m_aAddItemCalls[i].resRef), "DMARROW") << i;
-        EXPECT_EQ(sprite.m_aAddItemCalls[i].nCount, 0) << i;
-        ASSERT_NE(sprite.m_aAddItemCalls[i].pItem, nullptr);
-        EXPECT_EQ(sprite.m_aAddItemCalls[i].pItem->m_useCount1, aCounts[i]) << i;
-        EXPECT_EQ(
-            sprite.m_aAddItemCalls[i].pItem->GetFlags() & CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED);
+        CItem* pItem = sprite.m_equipment.m_items[18 + i];
+        ASSERT_NE(pItem, nullptr) << i;
+        EXPECT_EQ(ResName(pItem->GetResRef()), "DMARROW") << i;
+        EXPECT_EQ(pItem->m_useCount1, aCounts[i]) << i;
+        EXPECT_EQ(pItem->GetFlags() & CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED);
     }
+    EXPECT_EQ(sprite.m_equipment.m_items[21], nullptr);
     EXPECT_TRUE(sprite.m_aSelectWeaponCalls.empty());
 }
 
@@ -281,9 +281,11 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentFallsBackToTheInventory)
             sprite.m_equipment.m_items[CGameSprite::SLOT_AMULET] = new CItem(CResRef("DMRING"), 1, 0, 0, 0, 0);
         }
         game.m_ruleTables.GiveExpansionStartEquipment(&sprite, TRUE);
-        ASSERT_EQ(sprite.m_aAddItemCalls.size(), 1u);
-        EXPECT_EQ(ResName(sprite.m_aAddItemCalls[0].resRef), "DMRING");
-        EXPECT_EQ(sprite.m_aAddItemCalls[0].pItem->m_useCount1, 1);
+        CItem* pPacked = sprite.m_equipment.m_items[18];
+        ASSERT_NE(pPacked, nullptr);
+        EXPECT_EQ(ResName(pPacked->GetResRef()), "DMRING");
+        EXPECT_EQ(pPacked->m_useCount1, 1);
+        EXPECT_EQ(sprite.m_equipment.m_items[19], nullptr);
         EXPECT_EQ(sprite.m_equipment.m_items[7] == nullptr, nCase != TAKEN);
     }
 }
@@ -325,7 +327,9 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_kind, CAbilityId::KIND_ITEM);
     EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_slot, 35);
     EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_ability, 0);
-    EXPECT_TRUE(sprite.m_aAddItemCalls.empty());
+    for (INT n = 18; n <= 33; n++) {
+        EXPECT_EQ(sprite.m_equipment.m_items[n], nullptr) << n;
+    }
 }
 
 TEST(CRuleTablesCompanionsTest, StartEquipmentForACreatureOutsideThePartyIsABrokenInvariant)

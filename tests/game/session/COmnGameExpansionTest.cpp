@@ -262,8 +262,7 @@ TEST_F(COmnGameExpansionTest, TheStartMovesTheParty_RaisesExperienceOnceAndRepla
     EXPECT_EQ(nLeader822, 1);
     EXPECT_EQ(nLeader104, 0);
     // The leader gets the amulet nobody carries.
-    ASSERT_FALSE(pLeader->m_aAddItemCalls.empty());
-    EXPECT_EQ(pLeader->m_aAddItemCalls.back().resRef, CResRef("AMUL27"));
+    EXPECT_GE(pLeader->FindItem(CResRef("AMUL27"), 0, FALSE, FALSE), 18);
 
     // A second call only sets the flag and the background.
     m_fx.ClearMessages();
@@ -304,9 +303,9 @@ TEST_F(COmnGameExpansionTest, BagsByImportedExperienceAndNoneWhenAChosenCompanio
         ASSERT_TRUE(m_pGame->AddCharacterToParty(pLeader->m_id, -1));
         m_pGame->StartExpansion(FALSE, TRUE, c.nShortfall);
         std::string sBag;
-        for (const auto& call : pLeader->m_aAddItemCalls) {
-            if (call.resRef == CResRef("BAG19") || call.resRef == CResRef("BAG19A")) {
-                sBag = call.resRef.GetTerminated().c_str();
+        for (const char* szBag : { "BAG19", "BAG19A" }) {
+            if (pLeader->FindItem(CResRef(szBag), 0, FALSE, FALSE) != -1) {
+                sBag = szBag;
             }
         }
         EXPECT_EQ(sBag, c.szBag) << c.szLeader << " " << c.nXP << " " << c.nShortfall;
