@@ -111,9 +111,9 @@ void AddSeeds(const std::string& sCorpus)
     cre.nName = 0xFFFFFFFFu;
     cre.sLargePortrait = "ZZPORTL";
     cre.aItems = { { "DMSWORD", 0, { 1, 0, 0 }, 0 }, { "DMPOTN", 0, { 3, 0, 0 }, 0 } };
-    cre.aSlots[35] = 0;
-    cre.aSlots[15] = 1;
-    cre.aSlots[38] = 35;
+    cre.aSlots[9] = 0; // the file word of weapon slot 35
+    cre.aSlots[18] = 1; // of slot 15
+    cre.aSlots[38] = 0; // slot 35 wielded
     cre.aKnownSpells = { CCreWriter::KnownSpell("SPWI101", 0, 1) };
     cre.aMemorizationLevels = { CCreWriter::Memorization(0, 2, 2, 1, 0, 1) };
     cre.aMemorizedSpells = { CCreWriter::MemorizedSpell("SPWI101", 1) };

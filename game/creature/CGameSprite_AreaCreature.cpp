@@ -24,7 +24,10 @@
 
 namespace {
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 // The script levels of the record's five script names at 0x50 ... 0x70, and where each keeps its
 // name in the creature file's five script names (levels 0, 4, 5, 6, 7).
@@ -35,7 +38,10 @@ constexpr SHORT SPECIFIC_SCRIPT_LEVEL = 2;
 constexpr LONG AREA_MARGIN = 100;
 constexpr DWORD CREATURE_FLAG_EXPORTED = 0x80000000u;
 
-LONG Clamp(LONG v, LONG lo, LONG hi) { return v < lo ? lo : (v > hi ? hi : v); }
+LONG Clamp(LONG v, LONG lo, LONG hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 
 } // namespace
 
@@ -167,8 +173,9 @@ void CGameSprite::MarshalObjectAdd(BYTE** ppData, DWORD* pnSize)
         sName[0] = static_cast<char>(m_cFirstResRefChar);
     }
     // 2. The area.
-    const std::string sArea = m_pArea != nullptr ? std::string(static_cast<const char*>(m_pArea->m_resRef.GetResRefStr()))
-                                                : std::string();
+    const std::string sArea = m_pArea != nullptr
+        ? std::string(static_cast<const char*>(m_pArea->m_resRef.GetResRefStr()))
+        : std::string();
     if (sArea.empty()) {
         AssertionFailed(__LINE__, __FILE__, "nAreaStringLength != 0", nullptr);
     }

@@ -18,7 +18,10 @@
 
 namespace {
 
-COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* Game()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 constexpr const char* NO_AREA = "NO_AREA";
 constexpr STRREF NO_NAME = static_cast<STRREF>(-1);
@@ -147,7 +150,8 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
     // 2. Each quick button starts cleared and is filled from what the creature holds; a slot or
     // ability it cannot use leaves it cleared.
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_WEAPONS; i++) {
-        ApplyQuickItemRecord(m_quickWeapons[i], "weapon", i, r.m_quickWeaponSlots[i], r.m_quickWeaponAbilities[i]);
+        ApplyQuickItemRecord(
+            m_quickWeapons[i], "weapon", i, r.m_quickWeaponSlots[i], r.m_quickWeaponAbilities[i]);
     }
     for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_SPELLS; i++) {
         m_quickSpells[i] = CButtonData();
@@ -183,8 +187,8 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
             }
             if (pArea == nullptr) {
                 CString sLine;
-                sLine.Format("CGameSprite %ld: party record: area %s cannot be loaded", static_cast<long>(m_id),
-                    static_cast<const char*>(m_resRefArea.GetResRefStr()));
+                sLine.Format("CGameSprite %ld: party record: area %s cannot be loaded",
+                    static_cast<long>(m_id), static_cast<const char*>(m_resRefArea.GetResRefStr()));
                 LogRecordLine(sLine);
                 return;
             }
@@ -255,17 +259,19 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
     }
 }
 
-void CGameSprite::ApplyQuickItemRecord(CButtonData& button, const char* szKind, INT n, WORD nSlot, WORD nAbility)
+void CGameSprite::ApplyQuickItemRecord(
+    CButtonData& button, const char* szKind, INT n, WORD nSlot, WORD nAbility)
 {
     button = CButtonData();
     const INT slot = static_cast<SHORT>(nSlot);
     const INT ability = static_cast<SHORT>(nAbility);
     FillItemButtonData(slot, ability, &button);
-    if (button.m_abilityId.m_kind == CAbilityId::KIND_NONE && slot >= 0 && slot < SLOT_COUNT && ability != -1) {
+    if (button.m_abilityId.m_kind == CAbilityId::KIND_NONE && slot >= 0 && slot < SLOT_COUNT
+        && ability != -1) {
         // The filler reports a slot outside the equipment itself.
         CString sLine;
-        sLine.Format("CGameSprite %ld: quick %s %d: slot %d ability %d gives no button", static_cast<long>(m_id), szKind,
-            n, slot, ability);
+        sLine.Format("CGameSprite %ld: quick %s %d: slot %d ability %d gives no button",
+            static_cast<long>(m_id), szKind, n, slot, ability);
         LogRecordLine(sLine);
     }
 }

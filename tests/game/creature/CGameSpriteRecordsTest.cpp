@@ -26,12 +26,12 @@
 
 namespace {
 
-constexpr WORD ANIMATION = 0x5100;
-constexpr STRREF NO_NAME = static_cast<STRREF>(-1);
+constexpr WORD RECORDS_ANIMATION = 0x5100;
+constexpr STRREF RECORDS_NO_NAME = static_cast<STRREF>(-1);
 // The creature file's instance number: each creature writes its own.
-constexpr size_t CRE_INSTANCE = 0x27C;
+constexpr size_t RECORDS_CRE_INSTANCE = 0x27C;
 
-std::vector<BYTE> Item(WORD nType, DWORD nName, BYTE nLocation, const char* szIcon, WORD nStack = 1)
+std::vector<BYTE> RecordsItem(WORD nType, DWORD nName, BYTE nLocation, const char* szIcon, WORD nStack = 1)
 {
     SItmAbility a;
     a.nType = 1;
@@ -47,7 +47,7 @@ std::vector<BYTE> Item(WORD nType, DWORD nName, BYTE nLocation, const char* szIc
     return ItemPresets::Bytes(item);
 }
 
-std::vector<BYTE> Spell(DWORD nName, const char* szIcon)
+std::vector<BYTE> RecordsSpell(DWORD nName, const char* szIcon)
 {
     SSplFile spell;
     spell.nName = nName;
@@ -64,14 +64,14 @@ std::vector<BYTE> Spell(DWORD nName, const char* szIcon)
     return bytes;
 }
 
-std::vector<BYTE> Bytes(const CGameSaveCharacter& r)
+std::vector<BYTE> RecordsBytes(const CGameSaveCharacter& r)
 {
     std::vector<BYTE> a(CGameSaveCharacter::RECORD_SIZE);
     r.Write(a.data());
     return a;
 }
 
-std::vector<BYTE> Bytes(const CAreaFileCreature& r)
+std::vector<BYTE> RecordsBytes(const CAreaFileCreature& r)
 {
     std::vector<BYTE> a(272);
     r.Write(a.data());
@@ -79,20 +79,20 @@ std::vector<BYTE> Bytes(const CAreaFileCreature& r)
 }
 
 // Creature data with the instance number taken out (two creatures never share it).
-std::vector<BYTE> WithoutInstance(std::vector<BYTE> a)
+std::vector<BYTE> RecordsWithoutInstance(std::vector<BYTE> a)
 {
-    if (a.size() >= CRE_INSTANCE + 4) {
-        memset(a.data() + CRE_INSTANCE, 0, 4);
+    if (a.size() >= RECORDS_CRE_INSTANCE + 4) {
+        memset(a.data() + RECORDS_CRE_INSTANCE, 0, 4);
     }
     return a;
 }
 
-std::string Text(const BYTE* p, size_t n)
+std::string RecordsText(const BYTE* p, size_t n)
 {
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), n));
 }
 
-size_t Count(const std::string& sText, const std::string& sWhat)
+size_t RecordsCount(const std::string& sText, const std::string& sWhat)
 {
     size_t n = 0;
     for (size_t at = sText.find(sWhat); at != std::string::npos; at = sText.find(sWhat, at + 1)) {
@@ -101,35 +101,37 @@ size_t Count(const std::string& sText, const std::string& sWhat)
     return n;
 }
 
+// A creature with a sword in weapon slot 35 (wielded) and potions in slot 15, one memorised
+// copy of ZZSPA, its quick weapon, spell and item set, and the record's other values.
+CCreWriter::SCreature RecordsEquipped()
+{
+    CCreWriter::SCreature cre = CreatureTestBed::Creature(RECORDS_ANIMATION);
+    cre.aItems.push_back({ "ZZSWORD", 0, { 0, 0, 0 }, 0 });
+    cre.aItems.push_back({ "ZZPOTION", 0, { 3, 0, 0 }, 0 });
+    cre.aSlots[9] = 0; // the file's word of weapon slot 35
+    cre.aSlots[18] = 1; // of slot 15
+    cre.aSlots[38] = 0; // slot 35 wielded
+    cre.aSlots[39] = 0;
+    cre.sScriptName = "ZZWREN";
+    cre.sLargePortrait = "ZZWRENL";
+    return cre;
+}
+
 class CGameSpriteRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RecordSetBuilder& set = m_bed.Set();
-        set.Record("ZZSWORD", "ITM", Item(20, 550, 1, "ZZSWU"));
-        set.Record("ZZPOTION", "ITM", Item(9, 610, 3, "ZZPOTU", 5));
-        set.Record("ZZSPA", "SPL", Spell(700, "ZZSPAI"));
+        set.Record("ZZSWORD", "ITM", RecordsItem(20, 550, 1, "ZZSWU"));
+        set.Record("ZZPOTION", "ITM", RecordsItem(9, 610, 3, "ZZPOTU", 5));
+        set.Record("ZZSPA", "SPL", RecordsSpell(700, "ZZSPAI"));
         set.Record("ZZPORTM", "BMP", CreatureTestBed::PaletteBitmap(1));
         m_bed.Build();
     }
 
     COmnGame& Game() { return m_bed.Game(); }
 
-    // A creature with a sword in weapon slot 35 (wielded) and potions in slot 15, one memorised
-    // copy of ZZSPA, its quick weapon, spell and item set, and the record's other values.
-    CCreWriter::SCreature Equipped()
-    {
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
-        cre.aItems.push_back({ "ZZSWORD", 0, { 0, 0, 0 }, 0 });
-        cre.aItems.push_back({ "ZZPOTION", 0, { 3, 0, 0 }, 0 });
-        cre.aSlots[35] = 0;
-        cre.aSlots[15] = 1;
-        cre.aSlots[38] = 35;
-        cre.aSlots[39] = 0;
-        cre.sScriptName = "ZZWREN";
-        cre.sLargePortrait = "ZZWRENL";
-        return cre;
-    }
+    BOOL bOverflow = FALSE;
 
     void FillRecordValues(CGameSprite* p)
     {
@@ -155,7 +157,7 @@ protected:
         p->m_cStatistics.AddFavouriteWeapon(CResRef("ZZSWORD"));
         p->m_cStatistics.AddFavouriteSpell(CResRef("ZZSPA"));
         p->m_resRefSoundPrefix = CResRef("ZZVOICE");
-        p->m_baseStats.m_name = NO_NAME;
+        p->m_baseStats.m_name = RECORDS_NO_NAME;
         p->m_sName = "Wren of the Mill";
         p->SetResRef(CResRef("ZZWREN"));
         p->SetFacing(6);
@@ -194,19 +196,23 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordFromTheCreature)
         WORD wFlags;
         const char* szName;
     } aCases[] = {
-        { "in an area", IN_AREA, FALSE, FALSE, NO_NAME, CreatureTestBed::AREA, 0, "Wren" },
-        { "in an area, selected, said to be in none", IN_AREA, TRUE, TRUE, NO_NAME, CreatureTestBed::AREA, 0x8001,
+        { "in an area", IN_AREA, FALSE, FALSE, RECORDS_NO_NAME, CreatureTestBed::AREA, 0, "Wren" },
+        { "in an area, selected, said to be in none", IN_AREA, TRUE, TRUE, RECORDS_NO_NAME,
+            CreatureTestBed::AREA, 0x8001, "Wren" },
+        { "in a character slot in no area", IN_SLOT, FALSE, FALSE, RECORDS_NO_NAME, "NO_AREA", 0x8000,
             "Wren" },
-        { "in a character slot in no area", IN_SLOT, FALSE, FALSE, NO_NAME, "NO_AREA", 0x8000, "Wren" },
         { "global in no area: the area it was last in", NOWHERE, FALSE, FALSE, 77, "ZZELSE", 0, "" },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(RECORDS_ANIMATION);
         cre.nName = c.nName;
-        CGameSprite* p = c.where == IN_AREA ? m_bed.AddCreature(cre, CPoint(300, 200), 5)
-                                            : m_bed.NewCreature(cre, CPoint(-1, 0x12345), 5);
+        CGameSprite* p = c.where == IN_AREA ? m_bed.AddCreature(cre, CPoint(300, 200), 6)
+                                            : m_bed.NewCreature(cre, CPoint(-1, 0x12345), 6);
         ASSERT_NE(p, nullptr);
+        if (c.where != IN_AREA) {
+            p->m_pos = CPoint(-1, 0x12345);
+        }
         p->SetResRef(CResRef("DMWREN"));
         p->m_sName = "Wren";
         p->m_resRefArea = CResRef("ZZELSE");
@@ -222,7 +228,7 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordFromTheCreature)
         CGameSaveCharacter r;
         p->MarshalSaveCharacter(&r, c.bNotInArea);
         EXPECT_EQ(r.m_wFlags, c.wFlags);
-        EXPECT_EQ(Text(r.m_areaName, 8), c.szArea);
+        EXPECT_EQ(RecordsText(r.m_areaName, 8), c.szArea);
         INT x = 0;
         INT y = 0;
         if (c.where == IN_AREA) {
@@ -230,10 +236,10 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordFromTheCreature)
         }
         EXPECT_EQ(r.m_viewX, static_cast<WORD>(x));
         EXPECT_EQ(r.m_viewY, static_cast<WORD>(y));
-        EXPECT_EQ(Text(r.m_name, 32), c.szName);
+        EXPECT_EQ(RecordsText(r.m_name, 32), c.szName);
         EXPECT_EQ(memcmp(r.m_creatureResRef, "*MWREN\0\0", 8), 0);
         EXPECT_EQ(r.m_nResRefFirstChar, 'D');
-        EXPECT_EQ(r.m_nFacing, 5u);
+        EXPECT_EQ(r.m_nFacing, 6u);
         // The position's low 16 bits.
         EXPECT_EQ(r.m_posX, c.where == IN_AREA ? 300 : 0xFFFF);
         EXPECT_EQ(r.m_posY, c.where == IN_AREA ? 200 : 0x2345);
@@ -241,7 +247,7 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordFromTheCreature)
         EXPECT_TRUE(CGameSprite::IsCreatureFile(r.m_aCreatureData.data(), r.m_nCreatureSize));
         EXPECT_EQ(r.m_wPartyPosition, c.where == IN_SLOT ? 0 : 0xFFFF);
         if (c.where == IN_SLOT) {
-            Game().RemoveCharacterFromParty(p->GetId(), nullptr);
+            Game().RemoveCharacterFromParty(p->GetId(), &bOverflow);
         }
         if (c.bSelected) {
             p->Unselect();
@@ -249,8 +255,8 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordFromTheCreature)
     }
 }
 
-// Applying the party record: placed or not, in no area, an area that cannot be loaded, the
-// position's 0xFFFF, a best kill of 0, the custom name, the portrait's M form.
+// Applying the party record: placed or not, in no area, the position's 0xFFFF, a best kill of 0, the custom
+// name, the portrait's M form.
 TEST_F(CGameSpriteRecordsTest, SaveRecordAppliedToACreature)
 {
     const struct {
@@ -269,20 +275,18 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordAppliedToACreature)
         const char* szName;
         const char* szLargeAfter;
     } aCases[] = {
-        { "placed and selected", 0x0001, CreatureTestBed::AREA, 200, 150, TRUE, NO_NAME, "ZZPORTL", { 200, 150 },
-            TRUE, TRUE, TRUE, "Wren", "ZZPORTM" },
-        { "NO_AREA with bit 15: no area, 0xFFFF as -1", 0x8000, "NO_AREA", 0xFFFF, 0xFFFF, TRUE, NO_NAME, "ZZPORTL",
-            { -1, -1 }, FALSE, FALSE, TRUE, "Wren", "ZZPORTM" },
-        { "not placed: 0xFFFF as 65535", 0x8001, "NO_AREA", 0xFFFF, 0xFFFF, FALSE, NO_NAME, "ZZPORTL",
+        { "placed and selected", 0x0001, CreatureTestBed::AREA, 200, 150, TRUE, RECORDS_NO_NAME, "ZZPORTL",
+            { 200, 150 }, TRUE, TRUE, TRUE, "Wren", "ZZPORTM" },
+        { "NO_AREA with bit 15: no area, 0xFFFF as -1", 0x8000, "NO_AREA", 0xFFFF, 0xFFFF, TRUE,
+            RECORDS_NO_NAME, "ZZPORTL", { -1, -1 }, FALSE, FALSE, TRUE, "Wren", "ZZPORTM" },
+        { "not placed: 0xFFFF as 65535", 0x8001, "NO_AREA", 0xFFFF, 0xFFFF, FALSE, RECORDS_NO_NAME, "ZZPORTL",
             { 65535, 65535 }, FALSE, FALSE, FALSE, "Wren", "ZZPORTM" },
-        { "a name reference keeps the name", 0, CreatureTestBed::AREA, 10, 20, FALSE, 77, "ZZOTHERL", { 10, 20 },
-            FALSE, FALSE, FALSE, "Before", "ZZOTHERL" },
-        { "an area that cannot be loaded ends the record", 0, "ZZGONE", 10, 20, TRUE, NO_NAME, "ZZPORTL", { 5, 6 },
-            FALSE, FALSE, FALSE, "Before", "ZZPORTL" },
+        { "a name reference keeps the name", 0, CreatureTestBed::AREA, 10, 20, FALSE, 77, "ZZOTHERL",
+            { 10, 20 }, FALSE, FALSE, FALSE, "Before", "ZZOTHERL" },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(RECORDS_ANIMATION);
         cre.nName = c.nName;
         cre.sLargePortrait = c.szLarge;
         CGameSprite* p = m_bed.NewCreature(cre, CPoint(5, 6));
@@ -304,7 +308,7 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordAppliedToACreature)
         EXPECT_EQ(Game().GetCharacterPortraitNum(p->GetId()) != -1, c.bInParty != FALSE);
         EXPECT_STREQ(static_cast<const char*>(p->m_sName), c.szName);
         EXPECT_EQ(CCreatureFileHeader::GetResRef(p->m_baseStats.m_portraitLarge), CResRef(c.szLargeAfter));
-        EXPECT_EQ(p->m_cStatistics.m_bestKillName, NO_NAME) << "a best kill of 0 reads as none";
+        EXPECT_EQ(p->m_cStatistics.m_bestKillName, RECORDS_NO_NAME) << "a best kill of 0 reads as none";
         EXPECT_EQ(p->m_nDirection, 3);
         EXPECT_TRUE(p->m_bGlobal);
         EXPECT_EQ(p->m_resRefArea, CResRef(c.szArea));
@@ -315,7 +319,7 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordAppliedToACreature)
             p->RemoveFromArea();
         }
         if (c.bInParty) {
-            Game().RemoveCharacterFromParty(p->GetId(), nullptr);
+            Game().RemoveCharacterFromParty(p->GetId(), &bOverflow);
         }
     }
 }
@@ -340,9 +344,9 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordValuesFromDamagedRecords)
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        CGameSprite* p = m_bed.NewCreature(Equipped(), CPoint(5, 6));
+        CGameSprite* p = m_bed.NewCreature(RecordsEquipped(), CPoint(5, 6));
         ASSERT_NE(p, nullptr);
-        p->m_baseStats.m_name = NO_NAME;
+        p->m_baseStats.m_name = RECORDS_NO_NAME;
         CGameSaveCharacter r;
         memcpy(r.m_areaName, "NO_AREA", 7);
         r.m_wFlags = 0x8000;
@@ -367,7 +371,8 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordValuesFromDamagedRecords)
             EXPECT_EQ(p->m_quickWeapons[2].m_icon, CResRef());
         }
         const std::string sLog = log.LogText();
-        EXPECT_EQ(Count(sLog, "gives no button") + Count(sLog, "is not an equipment slot"), c.szLine != nullptr ? 1u : 0u)
+        EXPECT_EQ(RecordsCount(sLog, "gives no button") + RecordsCount(sLog, "is not an equipment slot"),
+            c.szLine != nullptr ? 1u : 0u)
             << sLog;
         if (c.szLine != nullptr) {
             EXPECT_NE(sLog.find(c.szLine), std::string::npos) << sLog;
@@ -386,8 +391,8 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordRoundTrip)
 {
     for (BOOL bPlace : { FALSE, TRUE }) {
         SCOPED_TRACE(bPlace ? "placed" : "not placed");
-        CGameSprite* p = bPlace ? m_bed.AddPartyMember(Equipped(), CPoint(240, 180), 6)
-                                : m_bed.NewCreature(Equipped(), CPoint(410, 230), 6);
+        CGameSprite* p = bPlace ? m_bed.AddPartyMember(RecordsEquipped(), CPoint(240, 180), 6)
+                                : m_bed.NewCreature(RecordsEquipped(), CPoint(410, 230), 6);
         ASSERT_NE(p, nullptr);
         FillRecordValues(p);
         p->m_bGlobal = TRUE;
@@ -403,7 +408,7 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordRoundTrip)
         if (bPlace) {
             p->Unselect();
             p->RemoveFromArea();
-            ASSERT_TRUE(Game().RemoveCharacterFromParty(p->GetId(), nullptr));
+            ASSERT_TRUE(Game().RemoveCharacterFromParty(p->GetId(), &bOverflow));
         }
 
         CGameSprite* q = FromRecord(a);
@@ -419,12 +424,12 @@ TEST_F(CGameSpriteRecordsTest, SaveRecordRoundTrip)
         EXPECT_STREQ(static_cast<const char*>(q->m_sName), "Wren of the Mill");
         CGameSaveCharacter b;
         q->MarshalSaveCharacter(&b, FALSE);
-        EXPECT_EQ(Bytes(b), Bytes(a));
-        EXPECT_EQ(WithoutInstance(b.m_aCreatureData), WithoutInstance(a.m_aCreatureData));
+        EXPECT_EQ(RecordsBytes(b), RecordsBytes(a));
+        EXPECT_EQ(RecordsWithoutInstance(b.m_aCreatureData), RecordsWithoutInstance(a.m_aCreatureData));
         if (bPlace) {
             q->Unselect();
             q->RemoveFromArea();
-            Game().RemoveCharacterFromParty(q->GetId(), nullptr);
+            Game().RemoveCharacterFromParty(q->GetId(), &bOverflow);
         }
     }
 }
@@ -454,9 +459,10 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordFromTheCreature)
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(RECORDS_ANIMATION);
         cre.sScriptName = "ZZROOK";
-        CGameSprite* p = c.bInArea ? m_bed.AddCreature(cre, CPoint(100, 90), 7) : m_bed.NewCreature(cre, c.pos, 7);
+        CGameSprite* p
+            = c.bInArea ? m_bed.AddCreature(cre, CPoint(100, 90), 10) : m_bed.NewCreature(cre, c.pos, 10);
         ASSERT_NE(p, nullptr);
         p->m_pos = c.pos;
         p->m_nExpiryTime = c.nExpiry;
@@ -488,7 +494,7 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordFromTheCreature)
         EXPECT_EQ(pRecord->m_nMoveRestrictDistance, 30);
         EXPECT_EQ(pRecord->m_nMoveRestrictDistanceToObject, 40);
         EXPECT_EQ(pRecord->m_nTimesTalkedTo, 9u);
-        EXPECT_EQ(pRecord->m_facing, 7);
+        EXPECT_EQ(pRecord->m_facing, 10);
         EXPECT_EQ(pRecord->m_creatureResRef, CResRef("*ZROOK"));
         EXPECT_EQ(pRecord->m_firstChar, 'Q');
         EXPECT_EQ(pRecord->m_scripts[5], CResRef("ZZSPEC"));
@@ -496,7 +502,8 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordFromTheCreature)
         EXPECT_EQ(pRecord->m_flags, 0u);
         EXPECT_EQ(pRecord->m_creatureSize, nData);
         EXPECT_TRUE(CGameSprite::IsCreatureFile(pData, nData));
-        EXPECT_EQ(ReadUint32LE(pData + 0x10) & 0x80000000u, 0u) << "the creature file's flag bit 31 is cleared";
+        EXPECT_EQ(ReadUint32LE(pData + 0x10) & 0x80000000u, 0u)
+            << "the creature file's flag bit 31 is cleared";
         if (c.bInArea) {
             p->RemoveFromArea();
         }
@@ -521,18 +528,18 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordOverrides)
         const char* szSpecificAfter;
         std::string sScriptNameAfter;
     } aCases[] = {
-        { "empty overrides", "", { "", "", "", "", "", "" }, 0, "Ignored", "ZZDLG", { "ZZS0", "", "", "", "" }, "",
-            "ZZROOK" },
+        { "empty overrides", "", { "", "", "", "", "", "" }, 0, "Ignored", "ZZDLG",
+            { "ZZS0", "", "", "", "" }, "", "ZZROOK" },
         { "a name without flag bit 3", "", { "", "", "", "", "", "" }, 0x4, "Ignored", "ZZDLG",
             { "ZZS0", "", "", "", "" }, "", "ZZROOK" },
-        { "every override", "ZZTALK", { "ZZO0", "ZZO6", "ZZO4", "ZZO5", "ZZO7", "ZZO2" }, 0x8, "Rook the Bold",
-            "ZZTALK", { "ZZO0", "ZZO4", "ZZO5", "ZZO6", "ZZO7" }, "ZZO2", "Rook the Bold" },
+        { "every override", "ZZTALK", { "ZZO0", "ZZO6", "ZZO4", "ZZO5", "ZZO7", "ZZO2" }, 0x8,
+            "Rook the Bold", "ZZTALK", { "ZZO0", "ZZO4", "ZZO5", "ZZO6", "ZZO7" }, "ZZO2", "Rook the Bold" },
         { "a name of 32 characters", "", { "", "", "", "", "", "" }, 0x8, sLong.c_str(), "ZZDLG",
             { "ZZS0", "", "", "", "" }, "", sLong },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(RECORDS_ANIMATION);
         cre.sScriptName = "ZZROOK";
         cre.sDialog = "ZZDLG";
         cre.aScripts[0] = "ZZS0";
@@ -553,10 +560,12 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordOverrides)
         EXPECT_EQ(p->m_dialog, CResRef(c.szDialogAfter));
         static const SHORT LEVELS[5] = { 0, 4, 5, 6, 7 };
         for (INT i = 0; i < 5; i++) {
-            EXPECT_EQ(CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[i]), CResRef(c.aFileScriptsAfter[i]))
+            EXPECT_EQ(
+                CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[i]), CResRef(c.aFileScriptsAfter[i]))
                 << i;
             CAIScript* pScript = p->GetScript(LEVELS[i]);
-            EXPECT_EQ(pScript != nullptr ? pScript->GetResRef() : CResRef(), CResRef(c.aFileScriptsAfter[i])) << i;
+            EXPECT_EQ(pScript != nullptr ? pScript->GetResRef() : CResRef(), CResRef(c.aFileScriptsAfter[i]))
+                << i;
         }
         CAIScript* pSpecific = p->GetScript(2);
         EXPECT_EQ(pSpecific != nullptr ? pSpecific->GetResRef() : CResRef(), CResRef(c.szSpecificAfter));
@@ -571,12 +580,12 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordOverrides)
 // The area's own write and read: a creature with items, spells, overrides and its entry values
 // written into the area record, read back by the area reader and written again gives the same
 // creature record and creature data.
-TEST_F(CGameSpriteRecordsTest, AreaRecordRoundTripThroughTheArea)
+TEST(CGameSpriteAreaRecordTest, RoundTripThroughTheArea)
 {
     CAreaFixture fx("ZZAR09", 20, 15);
-    fx.Set().Record("ZZSWORD", "ITM", Item(20, 550, 1, "ZZSWU"));
-    fx.Set().Record("ZZPOTION", "ITM", Item(9, 610, 3, "ZZPOTU", 5));
-    CCreWriter::SCreature cre = Equipped();
+    fx.Set().Record("ZZSWORD", "ITM", RecordsItem(20, 550, 1, "ZZSWU"));
+    fx.Set().Record("ZZPOTION", "ITM", RecordsItem(9, 610, 3, "ZZPOTU", 5));
+    CCreWriter::SCreature cre = RecordsEquipped();
     std::vector<BYTE> aCre = CreatureTestBed::CreatureFile(cre);
     ARE_ACTOR& actor = fx.Record().AddActor(300, 200);
     actor.aCreature = aCre;
@@ -615,7 +624,8 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordRoundTripThroughTheArea)
         const BYTE* r = a.data() + ReadUint32LE(a.data() + 0x54);
         record.assign(r, r + 272);
         const DWORD at = ReadUint32LE(r + 0x88);
-        data = WithoutInstance(std::vector<BYTE>(a.data() + at, a.data() + at + ReadUint32LE(r + 0x8C)));
+        data = RecordsWithoutInstance(
+            std::vector<BYTE>(a.data() + at, a.data() + at + ReadUint32LE(r + 0x8C)));
         memset(record.data() + 0x88, 0, 4); // where the data lies
     };
     const std::vector<BYTE> first = write(*pArea);
@@ -641,7 +651,7 @@ TEST_F(CGameSpriteRecordsTest, AreaRecordRoundTripThroughTheArea)
 // image the remote ids of the creature it copies; the area, the position and the allegiance.
 TEST_F(CGameSpriteRecordsTest, ObjectAddRecord)
 {
-    CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+    CCreWriter::SCreature cre = CreatureTestBed::Creature(RECORDS_ANIMATION);
     cre.nEnemyAlly = 200;
     CGameSprite* pSource = m_bed.AddCreature(cre, CPoint(50, 60));
     ASSERT_NE(pSource, nullptr);

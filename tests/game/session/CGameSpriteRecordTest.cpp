@@ -139,7 +139,7 @@ TEST_F(CGameSpriteRecordTest, CharacterRecordComesBackAsApplied)
     in.m_bWithParty = 1;
     p->UnmarshalSaveCharacter(&in, FALSE, FALSE);
     EXPECT_EQ(p->m_pos.x, 300);
-    EXPECT_EQ(p->m_pos.y, -1);
+    EXPECT_EQ(p->m_pos.y, 65535) << "not placed: the position's two unsigned values";
     EXPECT_STREQ(p->m_sName, "Custom");
     EXPECT_EQ(p->m_resRefArea, CResRef("DMAR02"));
     EXPECT_EQ(p->m_cStatistics.m_bestKillName, static_cast<STRREF>(-1));
