@@ -179,10 +179,11 @@ void CGameSprite::UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL
             m_sName = sCustomName;
         }
     } else {
-        // 6.1. The creature's area, unless the record places it in none.
+        // 6.1. The creature's area, unless the record places it in none (a record without an area
+        // name names no area that could be loaded).
         CGameArea* pArea = nullptr;
         if (!bNotInArea) {
-            if (pGame != nullptr) {
+            if (pGame != nullptr && !m_resRefArea.IsEmpty()) {
                 pArea = pGame->LoadArea(m_resRefArea.GetResRefStr(), 0xFF, 0, bProgress ? 1 : 0);
             }
             if (pArea == nullptr) {
