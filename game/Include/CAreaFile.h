@@ -119,26 +119,29 @@ struct CAreaFileOffsets {
     CResRef m_restMovieNight; // 0xDC
 };
 
-// An actor: one creature placed in the area (272 bytes).
-struct CAreaFileActor {
+// An area creature record: one creature placed in the area (272 bytes; the area's own code
+// earlier called it the actor record, CAreaFileActor). The creature fills and applies it
+// (CGameSprite::MarshalAreaCreature, CGameSprite::UnmarshalAreaCreature); the area moves it.
+struct CAreaFileCreature {
     static constexpr DWORD FLAG_TAKE_NAME = 0x8;
     static constexpr DWORD EXPIRY_NEVER = 0xFFFFFFFFu;
+    static constexpr INT NUM_SCRIPTS = 6;
 
-    char m_name[32]; // 0x00
+    char m_name[32]; // 0x00: the script name
     WORD m_posX, m_posY; // 0x20
-    WORD m_pos2X, m_pos2Y; // 0x24: the creature's second point
-    DWORD m_flags; // 0x28
-    WORD m_value2C; // 0x2C: handed back unchanged
+    WORD m_posStartX, m_posStartY; // 0x24: the home position
+    DWORD m_flags; // 0x28: FLAG_TAKE_NAME: the name replaces the creature's script name
+    WORD m_bSpawned; // 0x2C
     BYTE m_firstChar; // 0x2E: the resref's first character before "*"
     WORD m_facing; // 0x34
     DWORD m_expiry; // 0x38: game seconds; EXPIRY_NEVER
-    WORD m_walkRange; // 0x3C
-    WORD m_value3E; // 0x3E
+    WORD m_nMoveRestrictDistance; // 0x3C: how far from home it may wander
+    WORD m_nMoveRestrictDistanceToObject; // 0x3E: how far from its target object
     DWORD m_schedule; // 0x40: 24 hours, rotated right by one bit
-    DWORD m_value44; // 0x44
+    DWORD m_nTimesTalkedTo; // 0x44
     CResRef m_dialog; // 0x48
-    CResRef m_scripts[6]; // 0x50 levels 0, 6, 4, 5, 7, 2
-    CResRef m_creature; // 0x80: "*" marks embedded data
+    CResRef m_scripts[NUM_SCRIPTS]; // 0x50 levels 0, 6, 4, 5, 7, 2
+    CResRef m_creatureResRef; // 0x80: "*" marks embedded data
     DWORD m_creatureOffset; // 0x88
     DWORD m_creatureSize; // 0x8C
 

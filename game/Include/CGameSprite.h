@@ -806,9 +806,9 @@ private:
 
 public:
     // ---- kept from earlier issues ----
-    // TEMPORARY (the creature-completion issue: party record,
-    // area creature record, selection, time compression and quick-slot buttons; the portraits: a
-    // later issue: portrait and area-map marks). Each lives in a file named for what it does.
+    // TEMPORARY (the creature-completion issue: selection, time compression and quick-slot
+    // buttons; the portraits: a later issue: portrait and area-map marks). Each lives in a file
+    // named for what it does.
     // The sound channel of the creature's voice: party position + 7 for a party member, 13 else.
     INT GetSoundChannel() const { return m_nPartyPosition >= 0 ? m_nPartyPosition + 7 : 13; }
     // Follows the game object's portrait number (-1 outside the party).
@@ -922,26 +922,11 @@ public:
     void CheckReputationFall(SHORT nReputation);
     CCharacterStatistics* GetCharacterStats() { return &m_cStatistics; }
     CResRef m_interactionDialog;
-    // The party-member save record: fills the record from the creature (its creature data by
-    // Marshal with bSaveGame TRUE) and applies one. As a party member (bParty) the creature loads its
-    // area, enters it at its position (unless the record says it is not placed), joins the party
-    // and is selected when the record says so; otherwise it only remembers its area and position.
-    void MarshalSaveCharacter(CGameSaveCharacter* pRecord, BOOL bNotPlaced);
-    void UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL bParty, BOOL bProgress);
-    CGameSaveCharacter m_savedCharacter;
     // The scripting name (the identity's name).
     CString GetScriptName() const { return m_typeAI.m_name; }
     // Selection: the flag and the game's selection group, which stays in party order.
     void Select();
     void Unselect();
-    // The area creature record: the rest of the actor record (value 0x44, dialog, scripts, flags,
-    // name, first resref character) and the record written back with the creature data (the
-    // position clamped to x -100 ... width + 100 and y -100 ... height + 100).
-    void ApplyAreaActor(const CAreaFileActor* pActor);
-    void MarshalAreaActor(CAreaFileActor* pActor, BYTE** ppData, DWORD* pnData, LONG nAreaX, LONG nAreaY);
-    DWORD m_dwActorFlags = 0;
-    DWORD m_nActorValue44 = 0;
-    CResRef m_actorScripts[6]; // levels 0, 6, 4, 5, 7, 2
     // Creatures skip any time step; they never block a save.
     BOOL CompressTime(DWORD deltaTime) override;
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
@@ -956,8 +941,6 @@ public:
     // while it stands in one.
     CString GetCurrentAreaName() const;
     CString m_sCurrentArea;
-    // The area the last applied party record names.
-    CResRef m_rememberedArea;
     // The creature can be clicked only while this is above 0.
     LONG m_nVisibleCount = 1;
     // Set by the search map after a door opened: the next visibility update recomputes the sight.
@@ -969,6 +952,37 @@ public:
     // base keeps it.
     SHORT m_nCurrentActionId = 0;
     // ---- end kept from earlier issues ----
+
+    // ---- the creature's records in saved games and areas (CGameSprite_Record.cpp,
+    // CGameSprite_AreaCreature.cpp) ----
+    // The party-member save record (352 bytes; CGameSaveCharacter.h gives the layout). Marshal
+    // fills it from the creature, its creature data made by Marshal with bSaveGame TRUE and kept
+    // in the record; bNotInArea sets flag bit 15. Unmarshal applies one to a creature just built
+    // from the record's creature data: with bPlace the creature loads its area (unless bit 15),
+    // joins the party, enters the area at its position (0xFFFF reading as -1) and is selected
+    // when bit 0 says so; without bPlace it takes the position as two unsigned values and stays
+    // in no area. The custom name and sound-set prefix are read up to their field's length or
+    // first zero; a quick slot the creature cannot fill is cleared.
+    void MarshalSaveCharacter(CGameSaveCharacter* pRecord, BOOL bNotInArea);
+    void UnmarshalSaveCharacter(const CGameSaveCharacter* pRecord, BOOL bPlace, BOOL bProgress);
+    // One quick weapon or item button from a record's slot and ability: cleared, then filled; a
+    // slot of the equipment that gives no button is logged (szKind names the button in the line).
+    void ApplyQuickItemRecord(CButtonData& button, const char* szKind, INT n, WORD nSlot, WORD nAbility);
+    // The area creature record (272 bytes, CAreaFile.h): a new zeroed record filled from the
+    // creature and its creature data (Marshal with bSaveGame TRUE), both the caller's (the record
+    // with delete, the data with delete[]). The position is clamped to -100 ... area size + 100
+    // first; a creature in no area is written as standing at 0, 0 of the game's visible area.
+    void MarshalAreaCreature(CAreaFileCreature** ppCreature, BYTE** ppData, DWORD* pnData);
+    // Applies a record's overrides to a creature built from its creature data: the times talked
+    // to, a dialog, the scripts of levels 0, 6, 4, 5, 7 and 2 whose names are not empty, the
+    // script name when flag bit 3 says so, and the first character of the resource name.
+    void UnmarshalAreaCreature(const CAreaFileCreature* pCreature);
+    // The creature's part of the object-add record that tells the peers of a creature entering an
+    // area: its resource name (an image: 0xFF and the remote ids of the creature it copies), the
+    // area name, the position and the allegiance; a new buffer (delete[]) and its size. The
+    // creature must stand in an area with a name.
+    void MarshalObjectAdd(BYTE** ppData, DWORD* pnSize);
+    // ---- end records in saved games and areas ----
 
     // ---- owner File ----
     // The creature file (see CGameSprite_CreatureFile.cpp for its layout).

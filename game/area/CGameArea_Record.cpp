@@ -494,11 +494,11 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         for (DWORD i = 0; i < nActors; i++) {
             ReportStep(bProgress, PROGRESS_ACTORS / nActors);
             const DWORD at = o.m_creatureOffset + i * AREA_FILE_ACTOR_SIZE;
-            CAreaFileActor actor;
+            CAreaFileCreature actor;
             actor.Read(pArea + at);
-            const BYTE first = actor.m_creature.GetBuffer()[0];
+            const BYTE first = actor.m_creatureResRef.GetBuffer()[0];
             const BOOL bEmbedded = first == 0 || first == '*';
-            if (actor.m_expiry != CAreaFileActor::EXPIRY_NEVER
+            if (actor.m_expiry != CAreaFileCreature::EXPIRY_NEVER
                 && static_cast<ULONGLONG>(actor.m_expiry) * 15 <= gameTime) {
                 continue; // expired
             }
@@ -515,14 +515,14 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
                 } else if (actor.m_creatureSize != 0) {
                     sWhy = "a creature by reference with an embedded size";
                 } else {
-                    creatureData.SetResRef(actor.m_creature, TRUE, FALSE);
+                    creatureData.SetResRef(actor.m_creatureResRef, TRUE, FALSE);
                     nData = creatureData.GetDataSize();
                     if (nData != 0) {
                         pData = static_cast<const BYTE*>(creatureData.GetData());
                         bHeld = TRUE; // a refused demand is given back too
                     }
                     if (pData == nullptr) {
-                        sWhy = "Creature file not found " + Name(actor.m_creature);
+                        sWhy = "Creature file not found " + Name(actor.m_creatureResRef);
                     }
                 }
                 if (!sWhy.IsEmpty()) {
@@ -540,11 +540,13 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
             const DWORD schedule = ((s << 1) | (s >> 23)) & 0x00FFFFFF;
             // Game seconds to ticks; an expiry past the 32-bit tick range never comes.
             const ULONGLONG expiryTicks = static_cast<ULONGLONG>(actor.m_expiry) * 15;
-            const DWORD expiry = actor.m_expiry == CAreaFileActor::EXPIRY_NEVER || expiryTicks >= CGameSprite::EXPIRY_NEVER
+            const DWORD expiry
+                = actor.m_expiry == CAreaFileCreature::EXPIRY_NEVER || expiryTicks >= CGameSprite::EXPIRY_NEVER
                 ? CGameSprite::EXPIRY_NEVER
                 : static_cast<DWORD>(expiryTicks);
-            CGameSprite* pSprite = new CGameSprite(pData, static_cast<LONG>(nData), actor.m_value2C, expiry,
-                actor.m_walkRange, actor.m_value3E, schedule, actor.m_pos2X, actor.m_pos2Y, actor.m_facing);
+            CGameSprite* pSprite = new CGameSprite(pData, static_cast<LONG>(nData), actor.m_bSpawned, expiry,
+                actor.m_nMoveRestrictDistance, actor.m_nMoveRestrictDistanceToObject, schedule, actor.m_posStartX,
+                actor.m_posStartY, actor.m_facing);
             if (bHeld) {
                 creatureData.ReleaseData();
             }
@@ -557,7 +559,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
                 ErrLine(s);
                 continue;
             }
-            pSprite->SetResRef(actor.m_creature);
+            pSprite->SetResRef(actor.m_creatureResRef);
             if ((pSprite->m_baseStats.m_flags & CGameSprite::CREATURE_FLAG_NOT_PLACED) != 0) {
                 pSprite->m_baseStats.m_flags &= ~CGameSprite::CREATURE_FLAG_NOT_PLACED;
             } else {
@@ -566,7 +568,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
                 const BYTE list = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
                 pSprite->AddToArea(this, CPoint(actor.m_posX, actor.m_posY), 0, list);
             }
-            pSprite->ApplyAreaActor(&actor);
+            pSprite->UnmarshalAreaCreature(&actor);
             const BYTE ea = pSprite->GetAIType().m_ea;
             if (m_pGame != nullptr && ea <= 15 && ea != 3) {
                 m_pGame->AddCharacterToAllies(pSprite->GetId());

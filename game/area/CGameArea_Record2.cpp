@@ -156,7 +156,7 @@ SCarried ContainerToWrite(CGameContainer& container)
 const SCarriedListField TRIGGER_LIST_FIELDS[] = { { 0x2C, 0x2A } };
 
 struct SActor {
-    CAreaFileActor actor;
+    CAreaFileCreature actor;
     std::vector<BYTE> data;
 };
 
@@ -292,9 +292,14 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
                     if (!pSprite->m_bGlobal) {
                         SActor a;
+                        CAreaFileCreature* pRecord = nullptr;
                         BYTE* pData = nullptr;
                         DWORD nData = 0;
-                        pSprite->MarshalAreaActor(&a.actor, &pData, &nData, m_cOmnara.nAreaX, m_cOmnara.nAreaY);
+                        pSprite->MarshalAreaCreature(&pRecord, &pData, &nData);
+                        if (pRecord != nullptr) {
+                            a.actor = *pRecord;
+                            delete pRecord;
+                        }
                         if (pData != nullptr) {
                             a.data.assign(pData, pData + nData);
                             delete[] pData;

@@ -359,7 +359,6 @@ void CGameSprite::InitMembers()
     m_bPausedSightDone = 0;
     m_nSpriteUpdateWait = 0;
     m_bSpriteUpdateHeld = 1;
-    m_savedCharacter.m_strStrongestKillName = 0xFFFFFFFFu; // no kill yet
 }
 
 BOOL CGameSprite::IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime)
@@ -695,8 +694,21 @@ CGameSprite* CGameSprite::Copy(BOOL bItemsUndroppable, BOOL bKeepAllItems)
     pCopy->SetScript(7, nullptr);
     pCopy->m_dialog = CResRef();
     pCopy->m_secondDialog = CResRef();
-    // TEMPORARY (the creature-completion issue: party record and area creature record): the party
-    // record or area creature entry is not carried over to the copy.
+    // A global creature's copy takes its party-member record, any other copy its area creature
+    // record (neither places the copy anywhere).
+    if (m_bGlobal) {
+        CGameSaveCharacter record;
+        MarshalSaveCharacter(&record, FALSE);
+        pCopy->UnmarshalSaveCharacter(&record, FALSE, FALSE);
+    } else {
+        CAreaFileCreature* pRecord = nullptr;
+        BYTE* pRecordData = nullptr;
+        DWORD nRecordData = 0;
+        MarshalAreaCreature(&pRecord, &pRecordData, &nRecordData);
+        pCopy->UnmarshalAreaCreature(pRecord);
+        delete pRecord;
+        delete[] pRecordData;
+    }
     if (!bKeepAllItems) {
         pCopy->m_baseStats.m_gold = 0;
         for (INT nSlot = 0; nSlot < SLOT_COUNT; nSlot++) {

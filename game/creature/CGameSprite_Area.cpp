@@ -278,9 +278,15 @@ void CGameSprite::AnnounceEntry()
         || g_pTavrelTessel->m_cTavrelMessage.m_bApplyingCharacterSlot) {
         return;
     }
-    // TEMPORARY (the creature-completion issue: the object-add record): the creature's part of the
-    // record is not built yet, so the announcement carries no data.
-    g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(m_id, TYPE_SPRITE, NULL, 0);
+    // The creature's part of the object-add record names it, its area, position and allegiance; an
+    // area without a name (one no area file made) gives the peers nothing to place it by.
+    BYTE* pData = NULL;
+    DWORD nData = 0;
+    if (m_pArea != NULL && !m_pArea->m_resRef.IsEmpty()) {
+        MarshalObjectAdd(&pData, &nData);
+    }
+    g_pTavrelTessel->m_cTavrelMessage.SendObjectAdd(m_id, TYPE_SPRITE, pData, nData);
+    delete[] pData;
     if (SessionOpen() && IsControlledHere()) {
         Send(new CMessageSpriteUpdate(this, m_id, m_id));
     }

@@ -134,3 +134,6 @@ SHORT CGameSprite::GetProficiency(BYTE nIndexOrStat)
     const SHORT nStat = nIndexOrStat >= 89 ? nIndexOrStat : static_cast<SHORT>(89 + nIndexOrStat);
     return static_cast<SHORT>(GetActiveStats()->GetAtOffset(nStat));
 }
+
+// TEMPORARY (a later issue: creature action handlers): a creature never blocks a save.
+BOOL CGameSprite::CanSaveGame(STRREF* /*pStrError*/, BOOL /*bArg*/) { return TRUE; }

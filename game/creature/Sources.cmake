@@ -8,7 +8,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSpriteMarker.cpp
   creature/CGameSprite_AI.cpp
   creature/CGameSprite_Area.cpp
-  creature/CGameSprite_AreaActor.cpp
+  creature/CGameSprite_AreaCreature.cpp
   creature/CGameSprite_Attack.cpp
   creature/CGameSprite_Buttons.cpp
   creature/CGameSprite_Orders.cpp

@@ -466,10 +466,10 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
             && pSprite->GetActiveStats()->GetAverageLevel(pSprite->m_typeAI.m_class) < m_nLoadAreaPartyLevel) {
             const CString sReplacement = m_ruleTables.GetNPCLevelTable().GetAt(m_sLoadAreaPartyLevel, sScriptName);
             if (sReplacement != "****") {
-                // TEMPORARY (the creature-completion issue: the saved character record): what the saved
-                // record carries over is limited to the stand-in's area, position and script name.
+                // The stronger version takes over the companion's party-member record.
                 const CString sCurrentArea = pSprite->GetCurrentAreaName();
-                const CPoint ptOld = pSprite->m_pos;
+                CGameSaveCharacter record;
+                pSprite->MarshalSaveCharacter(&record, FALSE);
                 ReleaseShare(*this, id);
                 CGameObject* pOld = nullptr;
                 if (m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pOld, INFINITE)
@@ -486,9 +486,8 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
                 }
                 CGameSprite* pNew = new CGameSprite(pData, nData);
                 res.ReleaseData();
+                pNew->UnmarshalSaveCharacter(&record, FALSE, FALSE);
                 pNew->m_sCurrentArea = sCurrentArea;
-                pNew->m_pos = ptOld;
-                pNew->m_typeAI.m_name = sScriptName;
                 pNew->SetResRef(CResRef(sReplacement));
                 id = pNew->m_id;
                 m_lstGlobalCreatures.SetAt(posThis, CGameArea::IdNode(id));

@@ -183,7 +183,9 @@ protected:
         return pObject->GetObjectType() == CGameObject::TYPE_SPRITE ? static_cast<CGameSprite*>(pObject) : nullptr;
     }
 
-    // The pens' creature of that scripting name.
+    // The pens' creature of that name: the pen's name is the area record's name of its creature,
+    // which does not replace the creature's scripting name (the record's flags leave it), and
+    // which the creature's own name carries.
     CGameSprite* Creature(const char* szName)
     {
         std::vector<LONG> aIds;
@@ -198,7 +200,9 @@ protected:
         std::string sSeen;
         for (LONG id : aIds) {
             CGameSprite* p = Share(id);
-            if (p != nullptr && p->GetScriptName().CompareNoCase(szName) == 0) {
+            if (p != nullptr
+                && (p->GetScriptName().CompareNoCase(szName) == 0
+                    || std::string(static_cast<const char*>(p->GetName())).find(szName) != std::string::npos)) {
                 return p;
             }
             if (p != nullptr) {

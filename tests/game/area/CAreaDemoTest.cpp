@@ -234,7 +234,7 @@ TEST_F(CAreaDemoTest, TheStrawDummyStandsHostileInSightOfTheScoutsStart)
         if (sName == "DMDUMMY") {
             EXPECT_EQ(pDummy, nullptr) << "a second dummy";
             pDummy = p;
-        } else if (sName == "Rook") {
+        } else if (sName == "DMBANDIT") {
             pRook = p;
         }
     }

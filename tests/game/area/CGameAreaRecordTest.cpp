@@ -188,6 +188,24 @@ void TakeInstanceNumbers(std::vector<BYTE>& expected, const std::vector<BYTE>& w
     }
 }
 
+// An actor's name is written as its creature's script name (the record's own name replaces the
+// script name only when its flag bit 3 says so): each written record's name must be the script
+// name of the creature data behind it, and is copied into the expected bytes.
+void AreaRecordTakeScriptNames(std::vector<BYTE>& expected, const std::vector<BYTE>& written)
+{
+    const DWORD nActors = ReadUint32LE(written.data() + 0x54);
+    for (WORD i = 0; i < ReadUint16LE(written.data() + 0x58); i++) {
+        const DWORD at = nActors + 272 * i;
+        const DWORD nScriptName = ReadUint32LE(written.data() + at + 0x88) + 0x280;
+        if (nScriptName + 32 <= written.size()) {
+            EXPECT_EQ(memcmp(written.data() + at, written.data() + nScriptName, 32), 0) << i;
+        }
+        if (at + 32 <= expected.size()) {
+            memcpy(expected.data() + at, written.data() + at, 32);
+        }
+    }
+}
+
 class CGameAreaRecordTest : public ::testing::Test {
 protected:
     void SetUp() override { CStandInLog::Clear(); }
@@ -227,6 +245,7 @@ TEST_F(CGameAreaRecordTest, WriterLaysTheRecordOutInItsOrder)
     ASSERT_EQ(a.size(), expected.size());
     WriteUint32LE(expected.data() + 0x10, ReadUint32LE(p + 0x10));
     TakeInstanceNumbers(expected, a);
+    AreaRecordTakeScriptNames(expected, a);
     EXPECT_EQ(FirstDifference(a, expected), -1);
 }
 
@@ -275,6 +294,7 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     std::vector<BYTE> expected = fx.RecordBytes();
     WriteUint32LE(expected.data() + 0x10, 300);
     TakeInstanceNumbers(expected, first);
+    AreaRecordTakeScriptNames(expected, first);
     // A door's reserved bytes are written as zeros, and the first index of its empty closed outline
     // as 0.
     memset(expected.data() + ReadUint32LE(expected.data() + 0xA8) + 0xBC, 0, 12);

@@ -139,10 +139,10 @@ TEST_F(CGameSpriteRecordTest, CharacterRecordComesBackAsApplied)
     in.m_bWithParty = 1;
     p->UnmarshalSaveCharacter(&in, FALSE, FALSE);
     EXPECT_EQ(p->m_pos.x, 300);
-    EXPECT_EQ(p->m_pos.y, -1);
+    EXPECT_EQ(p->m_pos.y, 65535) << "not placed: the position's two unsigned values";
     EXPECT_STREQ(p->m_sName, "Custom");
-    EXPECT_EQ(p->m_rememberedArea, CResRef("DMAR02"));
-    EXPECT_EQ(p->m_savedCharacter.m_strStrongestKillName, 0xFFFFFFFFu);
+    EXPECT_EQ(p->m_resRefArea, CResRef("DMAR02"));
+    EXPECT_EQ(p->m_cStatistics.m_bestKillName, static_cast<STRREF>(-1));
     p->m_cFirstResRefChar = 'D';
 
     CGameSaveCharacter out;
@@ -151,6 +151,16 @@ TEST_F(CGameSpriteRecordTest, CharacterRecordComesBackAsApplied)
     BYTE aOut[352];
     in.m_strStrongestKillName = 0xFFFFFFFFu;
     in.m_nCreatureSize = 804;
+    // The quick slots name nothing the creature holds: they come back cleared.
+    for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_WEAPONS; i++) {
+        in.m_quickWeaponSlots[i] = 0xFFFF;
+        in.m_quickWeaponAbilities[i] = 0xFFFF;
+    }
+    memset(in.m_quickSpells, 0, sizeof(in.m_quickSpells));
+    for (INT i = 0; i < CGameSaveCharacter::NUM_QUICK_ITEMS; i++) {
+        in.m_quickItemSlots[i] = 0xFFFF;
+        in.m_quickItemAbilities[i] = 0xFFFF;
+    }
     in.Write(aIn);
     out.Write(aOut);
     EXPECT_EQ(std::vector<BYTE>(aIn, aIn + 352), std::vector<BYTE>(aOut, aOut + 352));

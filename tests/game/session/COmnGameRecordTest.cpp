@@ -381,7 +381,7 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
         EXPECT_EQ(pSprite->m_baseStats.m_xp, c.nXP) << c.nPhase;
         EXPECT_EQ(pSprite->GetResRef(), CResRef("DMCOMP"));
-        EXPECT_EQ(pSprite->m_savedCharacter.m_strStrongestKillName, 0xFFFFFFFFu) << "a stored 0 reads as -1";
+        EXPECT_EQ(pSprite->m_cStatistics.m_bestKillName, static_cast<STRREF>(-1)) << "a stored 0 reads as -1";
         Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         EXPECT_EQ(Game().m_bExpansionMapMerged, c.nMerged) << c.nPhase;
         EXPECT_EQ(Game().m_bExpansionCampaign, c.nCampaign) << c.nPhase;
