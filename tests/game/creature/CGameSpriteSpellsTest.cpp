@@ -21,7 +21,7 @@
 #include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"
 
-namespace {
+namespace spellstest {
 
 constexpr WORD ANIMATION = 0x5100;
 constexpr WORD AVAILABLE = CCreatureFileMemorizedSpell::FLAG_MEMORIZED;
@@ -90,8 +90,8 @@ protected:
         set.Record("SPPR721", "SPL", Spell(2, 7, 4004));
         set.Record("SPPR732", "SPL", Spell(2, 7, 4005));
         m_bed.Build();
-        const char szSpells[] = "2DA V1.0\n0\n   PRIEST MAGE\n1  2      0\n2  1      0\n3  0      0\n4  0      0\n"
-                                "5  0      0\n6  0      0\n7  32     0\n8  0      0\n9  0      0\n";
+        const char szSpells[] = "2DA V1.0\n0\n       1 2 3 4 5 6 7  8 9\nPRIEST 2 1 0 0 0 0 32 0 0\n"
+                                "MAGE   0 0 0 0 0 0 0  0 0\n";
         m_bed.Game().GetRuleTables().m_tSPELLS.Parse(szSpells, static_cast<int>(std::strlen(szSpells)), FALSE);
     }
 
@@ -465,4 +465,4 @@ TEST_F(CGameSpriteSpellsTest, ModalStateNameTrimmingAndScripts)
     EXPECT_EQ(std::string(CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[1]).GetTerminated().c_str()), "ZZSCR4");
 }
 
-} // namespace
+} // namespace spellstest
