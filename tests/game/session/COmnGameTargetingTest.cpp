@@ -122,11 +122,11 @@ TEST_F(COmnGameTargetingTest, ATypeFiveAbilityCastsAtOnceAndNobodySelectedKeepsT
     Ready(5, -1);
     CStandInLog::Clear();
     // The spell ZZSPELL has no resource here: its level reads as 0, so using a memorised copy of it
-    // leaves one log line naming it each time the leader tries.
+    // leaves one log line naming the leader each time it tries.
     ErrLogCapture log;
-    auto used = [&log]() {
+    auto used = [this, &log]() {
         const std::string s = log.LogText();
-        const std::string sLine = "spell ZZSPELL of level 0";
+        const std::string sLine = "UseMemorizedSpell: " + std::to_string(m_pLeader->m_id) + ": ";
         size_t n = 0;
         for (size_t at = s.find(sLine); at != std::string::npos; at = s.find(sLine, at + 1)) {
             n++;
