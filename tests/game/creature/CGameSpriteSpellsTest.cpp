@@ -1,6 +1,7 @@
 // The creature's known and memorised spells (name order, memorising against the slots, whole
 // spells added and removed, casting and restoring copies, the sorcerer's depletion, sorting and
 // priest teaching), and its modal state, name reference, spell trimming and scripts.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -10,6 +11,12 @@
 
 #include "CAIScript.h"
 #include "CButtonData.h"
+#include "CGameEffect.h"
+#include "CGameSave.h"
+#include "CMessageAddEffect.h"
+#include "CMessageHandler.h"
+#include "CMessagePlaySoundSet.h"
+#include "CTavrelTessel.h"
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
 #include "CGameSprite.h"
@@ -463,6 +470,91 @@ TEST_F(CGameSpriteSpellsTest, ModalStateNameTrimmingAndScripts)
         }
     }
     EXPECT_EQ(std::string(CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[1]).GetTerminated().c_str()), "ZZSCR4");
+}
+
+// A party member whose fatigue rises from 6 to 7: the fatigue effect (7), the luck change of row 7
+// of "FATIGMOD", the fatigue icon and notice, and the tired line; in a cut scene the effect and
+// the luck change still happen, the notice and the line do not. Falling below the stored fatigue
+// moves the creation time back to match it.
+TEST_F(CGameSpriteSpellsTest, FatigueFromConstitutionAndTable)
+{
+    CRuleTables& rules = m_bed.Game().GetRuleTables();
+    // Constitution 10 (row 9) allows 2 periods of four hours.
+    std::string sCon = "2DA V1.0\n0\n   A B C D FATIGUE\n";
+    for (int n = 1; n <= 25; n++) {
+        sCon += std::to_string(n) + " 0 0 0 0 " + (n == 10 ? "2" : "0") + "\n";
+    }
+    rules.m_tHPCONBon.Parse(sCon.c_str(), static_cast<int>(sCon.size()), FALSE);
+    std::string sMod = "2DA V1.0\n0\n   LUCK\n";
+    for (int n = 0; n <= 9; n++) {
+        sMod += std::to_string(n) + " " + std::to_string(n >= 7 ? -n : 0) + "\n";
+    }
+    rules.m_tFATIGMOD.Parse(sMod.c_str(), static_cast<int>(sMod.size()), FALSE);
+    const struct {
+        const char* szCase;
+        DWORD nInputMode;
+        BYTE nStored;
+        BOOL bNotice;
+    } cases[] = {
+        { "normal play", CGameSave::INPUT_MODE_NORMAL, 6, TRUE },
+        { "cut scene", CGameSave::INPUT_MODE_CUTSCENE, 6, FALSE },
+    };
+    int nMember = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(ANIMATION);
+        CGameSprite* p = m_bed.AddPartyMember(cre, CPoint(300, 60 + 30 * nMember++));
+        ASSERT_NE(p, nullptr);
+        p->GetActiveStats()->m_nCON = 10;
+        p->m_baseStats.m_fatigue = c.nStored;
+        p->m_nCreationTime = 0;
+        p->m_nAITicks = static_cast<DWORD>(p->m_id) % 2051;
+        p->m_bRecordFeedBack = TRUE;
+        const SHORT nLuck = p->m_derivedStats.m_nLuck;
+        m_bed.Game().GetWorldTimer().m_gameTime = 9 * 18000 + 5; // 9 periods - 2 allowed = 7
+        m_bed.Game().GetGameSave().m_mode = c.nInputMode;
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+        p->CheckFatigue();
+        LONG nFatigueParam = -1;
+        int nTiredLines = 0;
+        for (auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+            if (auto* pAdd = dynamic_cast<CMessageAddEffect*>(pMessage.get())) {
+                if (pAdd->m_pEffect->m_effectId == 93) {
+                    nFatigueParam = pAdd->m_pEffect->m_param1;
+                }
+            } else if (auto* pSound = dynamic_cast<CMessagePlaySoundSet*>(pMessage.get())) {
+                nTiredLines += pSound->m_nSoundType == 8;
+            }
+        }
+        EXPECT_EQ(nFatigueParam, 7);
+        EXPECT_EQ(p->m_derivedStats.m_nLuck, nLuck - 7);
+        const BOOL bIcon = std::count(p->m_lstPortraitIcons.begin(), p->m_lstPortraitIcons.end(), 39) == 1;
+        EXPECT_EQ(bIcon, c.bNotice);
+        int nNotices = 0;
+        for (const auto& call : p->m_aFeedBackCalls) {
+            nNotices += call.nFeedback == 68;
+        }
+        EXPECT_EQ(nNotices, c.bNotice ? 1 : 0);
+        EXPECT_EQ(nTiredLines, c.bNotice ? 1 : 0);
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+
+        // A stored fatigue above what the time gives sets the clock back to it; off its phase
+        // nothing is checked.
+        p->m_baseStats.m_fatigue = 8;
+        p->CheckFatigue();
+        if (c.bNotice) {
+            EXPECT_EQ(p->m_nCreationTime, 9u * 18000 + 5 - 8u * 18000);
+        } else {
+            EXPECT_EQ(p->m_nCreationTime, 0u);
+        }
+        m_bed.Game().GetGameSave().m_mode = CGameSave::INPUT_MODE_NORMAL;
+        p->m_nAITicks++;
+        p->m_baseStats.m_fatigue = 20;
+        const DWORD nCreation = p->m_nCreationTime;
+        p->CheckFatigue();
+        EXPECT_EQ(p->m_nCreationTime, nCreation);
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    }
 }
 
 } // namespace spellstest
