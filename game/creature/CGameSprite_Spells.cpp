@@ -64,7 +64,7 @@ void LogBadLevel(const char* szOperation, LONG id, const CResRef& name, LONG nLe
 // The number of levels of a spell resource's type (1 mage, 2 priest, any other innate).
 LONG LevelsOfSpellType(WORD nType)
 {
-    return nType == SPELL_TYPE_MAGE ? CGameSprite::MAGE_LEVELS
+    return nType == SPELL_TYPE_MAGE  ? CGameSprite::MAGE_LEVELS
         : nType == SPELL_TYPE_PRIEST ? CGameSprite::PRIEST_LEVELS
                                      : CGameSprite::INNATE_LEVELS;
 }
@@ -240,7 +240,8 @@ INT CGameSprite::FindMemorizedSpell(CPtrList& list, const CResRef& name)
     return -1;
 }
 
-void CGameSprite::SetMemorization(CCreatureFileMemorizedSpellLevel*& pRecord, INT nLevel, WORD nSlots, WORD nKind)
+void CGameSprite::SetMemorization(
+    CCreatureFileMemorizedSpellLevel*& pRecord, INT nLevel, WORD nSlots, WORD nKind)
 {
     if (pRecord == nullptr) {
         pRecord = new CCreatureFileMemorizedSpellLevel();
@@ -259,7 +260,8 @@ BOOL CGameSprite::MemorizeSpell(INT nKnownIndex, INT* pnIndex, CPtrList& known, 
     if (pLevel == nullptr || pLimit == nullptr) {
         return FALSE;
     }
-    if (memorized.GetCount() >= static_cast<INT>(pLimit->m_nMemorizable) && pLimit->m_nSpellType != KIND_INNATE) {
+    if (memorized.GetCount() >= static_cast<INT>(pLimit->m_nMemorizable)
+        && pLimit->m_nSpellType != KIND_INNATE) {
         return FALSE;
     }
     const CCreatureFileKnownSpell* pKnown = GetKnownSpell(known, nKnownIndex);
@@ -510,7 +512,8 @@ void CGameSprite::AddSpell(const CResRef& name, BOOL bFeedback)
         }
     }
     if (bFeedback) {
-        FeedBack(FEEDBACK_SPELL_ADDED, static_cast<LONG>(nText), 0, 0, static_cast<LONG>(h.nName), 0, CString());
+        FeedBack(
+            FEEDBACK_SPELL_ADDED, static_cast<LONG>(nText), 0, 0, static_cast<LONG>(h.nName), 0, CString());
     }
 }
 
@@ -554,7 +557,10 @@ void CGameSprite::RemoveSpell(const CResRef& name)
                 continue;
             }
             CCreatureFileMemorizedSpellLevel* pLevel = m_memorizedSpellsLevelInnate[0];
-            const WORD nSlots = pLevel == nullptr ? 1 : static_cast<WORD>(pLevel->m_nMemorizable - 1);
+            // A record of no slots stays at 0 rather than wrapping to 65535.
+            const WORD nSlots = pLevel == nullptr ? 1
+                : pLevel->m_nMemorizable > 0      ? static_cast<WORD>(pLevel->m_nMemorizable - 1)
+                                                  : 0;
             if (pLevel != nullptr && IsAvailable(p) && pLevel->m_nSpellCount > 0) {
                 pLevel->m_nSpellCount--;
             }
@@ -600,7 +606,8 @@ void CGameSprite::UseMemorizedSpell(CSpell* pSpell, BOOL bRestore)
         }
     }
     BOOL bSorcerer = FALSE;
-    if (pFound != nullptr && m_typeAI.GetClass() == CLASS_SORCERER && (bRestore || nType == SPELL_TYPE_MAGE)) {
+    if (pFound != nullptr && m_typeAI.GetClass() == CLASS_SORCERER
+        && (bRestore || nType == SPELL_TYPE_MAGE)) {
         bSorcerer = TRUE;
         if (bRestore) {
             RestoreMemorizedSpells(static_cast<SHORT>(nLevel), CResRef(), TRUE);
@@ -617,8 +624,8 @@ void CGameSprite::UseMemorizedSpell(CSpell* pSpell, BOOL bRestore)
 }
 
 // One copy of every distinct spell of the mage level changes state (bAvailable: restored).
-static void ChangeMageLevel(
-    CGameSprite& sprite, SHORT nLevel, const CResRef& skip, BOOL bSkip, BOOL bAvailable, const char* szOperation)
+static void ChangeMageLevel(CGameSprite& sprite, SHORT nLevel, const CResRef& skip, BOOL bSkip,
+    BOOL bAvailable, const char* szOperation)
 {
     if (nLevel < 1 || nLevel > CGameSprite::MAGE_LEVELS) {
         LogBadLevel(szOperation, sprite.m_id, skip, nLevel);
@@ -739,7 +746,8 @@ void CGameSprite::LearnPriestSpells()
     const BOOL bDruid = type.IsClass(11, TRUE) || type.IsClass(12, TRUE);
     CDerivedStats* pStats = GetActiveStats();
     for (INT nLevel = 0; nLevel < PRIEST_LEVELS; nLevel++) {
-        if (m_memorizedSpellsLevelPriest[nLevel] == nullptr || pStats->m_memorizationPriest[nLevel].m_nMemorizable == 0) {
+        if (m_memorizedSpellsLevelPriest[nLevel] == nullptr
+            || pStats->m_memorizationPriest[nLevel].m_nMemorizable == 0) {
             continue;
         }
         const INT nSpells = rules.GetNumPriestSpells(nLevel + 1);
@@ -763,7 +771,8 @@ void CGameSprite::LearnPriestSpells()
             if (!rules.IsUsableByAlignment(nExclusion, type.GetAlignment())) {
                 continue;
             }
-            const BOOL bTaught = (bCleric && (nExclusion & 0x40000000u) == 0) || (bDruid && (nExclusion & 0x80000000u) == 0);
+            const BOOL bTaught
+                = (bCleric && (nExclusion & 0x40000000u) == 0) || (bDruid && (nExclusion & 0x80000000u) == 0);
             if (bTaught && FindKnownSpell(m_knownSpellsPriest[nLevel], name) == -1) {
                 AddKnownSpellPriest(name, nLevel);
             }

@@ -89,8 +89,8 @@ BOOL TrimLevel(CGameSprite& sprite, CPtrList& list, CCreatureFileMemorizedSpellL
 void CGameSprite::SetModalState(BYTE nState, BOOL bUpdateBar)
 {
     // Every call is kept in the stand-in log for the action bar's tests.
-    CStandInLog::Add("CGameSprite::SetModalState %ld %d %ld", static_cast<long>(m_id), static_cast<int>(nState),
-        static_cast<long>(bUpdateBar));
+    CStandInLog::Add("CGameSprite::SetModalState %ld %d %ld", static_cast<long>(m_id),
+        static_cast<int>(nState), static_cast<long>(bUpdateBar));
     if (nState == m_nModalState) {
         return;
     }
@@ -134,9 +134,11 @@ void CGameSprite::CheckFatigue()
             StateSend(new CMessageAddEffect(m_id, m_id, pEffect, 0));
         }
         const LONG nPenalty = rules.m_tFATIGMOD.GetIntAtPoint(CPoint(0, nFatigue));
-        m_derivedStats.m_nLuck = static_cast<decltype(m_derivedStats.m_nLuck)>(m_derivedStats.m_nLuck + nPenalty);
+        m_derivedStats.m_nLuck
+            = static_cast<decltype(m_derivedStats.m_nLuck)>(m_derivedStats.m_nLuck + nPenalty);
         if (nPenalty != 0 && !bQuiet
-            && std::find(m_lstPortraitIcons.begin(), m_lstPortraitIcons.end(), ICON_FATIGUE) == m_lstPortraitIcons.end()) {
+            && std::find(m_lstPortraitIcons.begin(), m_lstPortraitIcons.end(), ICON_FATIGUE)
+                == m_lstPortraitIcons.end()) {
             m_lstPortraitIcons.push_back(ICON_FATIGUE);
             FeedBack(FEEDBACK_FATIGUE, 0, 0, 0, 0, 0, CString());
         }

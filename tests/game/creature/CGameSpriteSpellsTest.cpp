@@ -11,19 +11,19 @@
 
 #include "CAIScript.h"
 #include "CButtonData.h"
+#include "CCreatureFileKnownSpell.h"
+#include "CCreatureFileMemorizedSpell.h"
 #include "CGameEffect.h"
 #include "CGameSave.h"
+#include "CGameSprite.h"
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "CMessagePlaySoundSet.h"
-#include "CTavrelTessel.h"
-#include "CCreatureFileKnownSpell.h"
-#include "CCreatureFileMemorizedSpell.h"
-#include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CSplWriter.h"
 #include "CSpell.h"
+#include "CSplWriter.h"
+#include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"
@@ -55,7 +55,9 @@ std::vector<std::string> KnownNames(const CPtrList& list)
 {
     std::vector<std::string> a;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
-        a.push_back(static_cast<const CCreatureFileKnownSpell*>(list.GetNext(pos))->m_knownSpellId.GetTerminated().c_str());
+        a.push_back(static_cast<const CCreatureFileKnownSpell*>(list.GetNext(pos))
+                        ->m_knownSpellId.GetTerminated()
+                        .c_str());
     }
     return a;
 }
@@ -66,7 +68,8 @@ std::vector<std::string> Copies(const CPtrList& list)
     std::vector<std::string> a;
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         const auto* p = static_cast<const CCreatureFileMemorizedSpell*>(list.GetNext(pos));
-        a.push_back(std::string(p->m_spellId.GetTerminated().c_str()) + ((p->m_flags & AVAILABLE) ? "" : "-"));
+        a.push_back(
+            std::string(p->m_spellId.GetTerminated().c_str()) + ((p->m_flags & AVAILABLE) ? "" : "-"));
     }
     return a;
 }
@@ -99,7 +102,8 @@ protected:
         m_bed.Build();
         const char szSpells[] = "2DA V1.0\n0\n       1 2 3 4 5 6 7  8 9\nPRIEST 2 1 0 0 0 0 32 0 0\n"
                                 "MAGE   0 0 0 0 0 0 0  0 0\n";
-        m_bed.Game().GetRuleTables().m_tSPELLS.Parse(szSpells, static_cast<int>(std::strlen(szSpells)), FALSE);
+        m_bed.Game().GetRuleTables().m_tSPELLS.Parse(
+            szSpells, static_cast<int>(std::strlen(szSpells)), FALSE);
     }
 
     CGameSprite* Add(BYTE nClass = 1, BYTE nAlignment = 0x22)
@@ -160,13 +164,17 @@ TEST_F(CGameSpriteSpellsTest, KnownAndMemorisedSpells)
                     EXPECT_TRUE(s.AddKnownSpellMage(CResRef(sz), 0)) << sz;
                 }
             },
-            [](CGameSprite& s) { EXPECT_EQ(KnownNames(s.m_knownSpellsMage[0]), (Names { "ZZMB", "ZZMD", "ZZMA" })); } },
+            [](CGameSprite& s) {
+                EXPECT_EQ(KnownNames(s.m_knownSpellsMage[0]), (Names { "ZZMB", "ZZMD", "ZZMA" }));
+            } },
         { "a spell whose text equals one known goes before it", 1,
             [](CGameSprite& s) {
                 s.AddKnownSpellMage(CResRef("ZZMB"), 0);
                 s.AddKnownSpellMage(CResRef("ZZMC"), 0);
             },
-            [](CGameSprite& s) { EXPECT_EQ(KnownNames(s.m_knownSpellsMage[0]), (Names { "ZZMC", "ZZMB" })); } },
+            [](CGameSprite& s) {
+                EXPECT_EQ(KnownNames(s.m_knownSpellsMage[0]), (Names { "ZZMC", "ZZMB" }));
+            } },
         { "a duplicate and a missing spell are refused", 1,
             [](CGameSprite& s) {
                 EXPECT_TRUE(s.AddKnownSpellMage(CResRef("ZZMA"), 0));
@@ -232,6 +240,16 @@ TEST_F(CGameSpriteSpellsTest, KnownAndMemorisedSpells)
                 EXPECT_TRUE(s.m_memorizedSpellsInnate[0].IsEmpty());
                 EXPECT_EQ(s.m_memorizedSpellsLevelInnate[0]->m_nMemorizable, 0);
             } },
+        { "RemoveSpell of an innate ability whose record has no slots leaves 0 slots", 1,
+            [](CGameSprite& s) {
+                s.SetMemorizationInnate(0, 0);
+                Memorise(s, s.m_memorizedSpellsInnate[0], { { "ZZIN", AVAILABLE }, { "ZZIN", 0 } });
+                s.RemoveSpell(CResRef("ZZIN"));
+            },
+            [](CGameSprite& s) {
+                EXPECT_TRUE(s.m_memorizedSpellsInnate[0].IsEmpty());
+                EXPECT_EQ(s.m_memorizedSpellsLevelInnate[0]->m_nMemorizable, 0);
+            } },
         { "AddSpell of priest and mage spells: known at their levels", 1,
             [](CGameSprite& s) {
                 s.AddSpell(CResRef("ZZPA"), FALSE);
@@ -246,7 +264,8 @@ TEST_F(CGameSpriteSpellsTest, KnownAndMemorisedSpells)
             [](CGameSprite& s) {
                 s.AddKnownSpellMage(CResRef("ZZMA"), 0);
                 s.AddKnownSpellMage(CResRef("ZZMB"), 0);
-                Memorise(s, s.m_memorizedSpellsMage[0], { { "ZZMA", AVAILABLE }, { "ZZMB", AVAILABLE }, { "ZZMA", 0 } });
+                Memorise(s, s.m_memorizedSpellsMage[0],
+                    { { "ZZMA", AVAILABLE }, { "ZZMB", AVAILABLE }, { "ZZMA", 0 } });
                 QuickSpell(s, 0, "ZZMA", 1);
                 s.RemoveSpell(CResRef("ZZMA"));
             },
@@ -257,7 +276,8 @@ TEST_F(CGameSpriteSpellsTest, KnownAndMemorisedSpells)
             } },
         { "the last of three available copies is cast, and restored", 1,
             [](CGameSprite& s) {
-                Memorise(s, s.m_memorizedSpellsMage[0], { { "ZZMA", AVAILABLE }, { "ZZMA", AVAILABLE }, { "ZZMA", AVAILABLE } });
+                Memorise(s, s.m_memorizedSpellsMage[0],
+                    { { "ZZMA", AVAILABLE }, { "ZZMA", AVAILABLE }, { "ZZMA", AVAILABLE } });
                 QuickSpell(s, 0, "ZZMA", 3);
                 UseSpell(s, "ZZMA", FALSE);
             },
@@ -271,7 +291,8 @@ TEST_F(CGameSpriteSpellsTest, KnownAndMemorisedSpells)
             } },
         { "a sorcerer's cast depletes one copy of every spell of the level", 19,
             [](CGameSprite& s) {
-                Memorise(s, s.m_memorizedSpellsMage[1], { { "ZZM2A", AVAILABLE }, { "ZZM2A", AVAILABLE }, { "ZZM2B", AVAILABLE } });
+                Memorise(s, s.m_memorizedSpellsMage[1],
+                    { { "ZZM2A", AVAILABLE }, { "ZZM2A", AVAILABLE }, { "ZZM2B", AVAILABLE } });
                 QuickSpell(s, 0, "ZZM2A", 2);
                 QuickSpell(s, 1, "ZZM2B", 1);
                 UseSpell(s, "ZZM2A", FALSE);
@@ -287,7 +308,8 @@ TEST_F(CGameSpriteSpellsTest, KnownAndMemorisedSpells)
             } },
         { "depletion with bSkip leaves the named spell alone", 1,
             [](CGameSprite& s) {
-                Memorise(s, s.m_memorizedSpellsMage[1], { { "ZZM2A", AVAILABLE }, { "ZZM2B", AVAILABLE }, { "ZZM2A", AVAILABLE } });
+                Memorise(s, s.m_memorizedSpellsMage[1],
+                    { { "ZZM2A", AVAILABLE }, { "ZZM2B", AVAILABLE }, { "ZZM2A", AVAILABLE } });
                 s.DepleteMemorizedSpells(2, CResRef("ZZM2A"), TRUE);
             },
             [](CGameSprite& s) {
@@ -298,7 +320,8 @@ TEST_F(CGameSpriteSpellsTest, KnownAndMemorisedSpells)
         { "sorting drops missing spells and puts available copies first", 1,
             [](CGameSprite& s) {
                 Memorise(s, s.m_memorizedSpellsMage[0],
-                    { { "ZZMA", 0 }, { "ZZNONE", AVAILABLE }, { "ZZMB", 0 }, { "ZZMA", AVAILABLE }, { "ZZMB", AVAILABLE } });
+                    { { "ZZMA", 0 }, { "ZZNONE", AVAILABLE }, { "ZZMB", 0 }, { "ZZMA", AVAILABLE },
+                        { "ZZMB", AVAILABLE } });
                 Memorise(s, s.m_memorizedSpellsPriest[0], { { "ZZNONE", 0 } });
                 s.SortMemorizedSpells();
             },
@@ -392,7 +415,12 @@ TEST_F(CGameSpriteSpellsTest, ModalStateNameTrimmingAndScripts)
         BYTE nTo;
         std::vector<WORD> aFeedback;
     } modal[] = {
-        { 0, 3, {} }, { 3, 3, {} }, { 3, 0, { 23 } }, { 1, 2, { 58 } }, { 2, 4, { 53 } }, { 4, 0, { 55 } },
+        { 0, 3, {} },
+        { 3, 3, {} },
+        { 3, 0, { 23 } },
+        { 1, 2, { 58 } },
+        { 2, 4, { 53 } },
+        { 4, 0, { 55 } },
     };
     for (const auto& m : modal) {
         p->m_nModalState = m.nFrom;
@@ -413,7 +441,8 @@ TEST_F(CGameSpriteSpellsTest, ModalStateNameTrimmingAndScripts)
     p->m_baseStats.m_name = 1234;
     EXPECT_EQ(p->GetNameRef(), 1234);
     for (int nSlot = 0; nSlot < 6; nSlot++) {
-        CGameSprite* pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(ANIMATION), CPoint(300, 60 + 20 * nSlot));
+        CGameSprite* pMember
+            = m_bed.AddPartyMember(CreatureTestBed::Creature(ANIMATION), CPoint(300, 60 + 20 * nSlot));
         ASSERT_NE(pMember, nullptr);
         pMember->m_sName = "Zanrath";
         pMember->m_baseStats.m_name = static_cast<STRREF>(-1);
@@ -424,7 +453,8 @@ TEST_F(CGameSpriteSpellsTest, ModalStateNameTrimmingAndScripts)
     CGameSprite* pTrim = Add();
     ASSERT_NE(pTrim, nullptr);
     pTrim->SetMemorizationMage(2, 3);
-    Memorise(*pTrim, pTrim->m_memorizedSpellsMage[2], { { "ZZM2A", 0 }, { "ZZM2B", AVAILABLE }, { "ZZM2A", 0 } });
+    Memorise(
+        *pTrim, pTrim->m_memorizedSpellsMage[2], { { "ZZM2A", 0 }, { "ZZM2B", AVAILABLE }, { "ZZM2A", 0 } });
     pTrim->m_memorizedSpellsLevelMage[2]->m_nSpellCount = 3;
     QuickSpell(*pTrim, 0, "ZZM2B", 1);
     pTrim->TrimMemorizedSpellsMage(2, 1);
@@ -457,7 +487,9 @@ TEST_F(CGameSpriteSpellsTest, ModalStateNameTrimmingAndScripts)
         CAIScript* pScript = sc.szScript != nullptr ? new CAIScript(CResRef(sc.szScript)) : nullptr;
         p->SetScript(sc.nLevel, pScript);
         if (sc.nField >= 0) {
-            EXPECT_EQ(std::string(CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[sc.nField]).GetTerminated().c_str()),
+            EXPECT_EQ(std::string(CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[sc.nField])
+                                      .GetTerminated()
+                                      .c_str()),
                 sc.szHeader);
         }
         if (sc.nLevel == 2) {
@@ -469,7 +501,9 @@ TEST_F(CGameSpriteSpellsTest, ModalStateNameTrimmingAndScripts)
             EXPECT_EQ(p->GetScript(sc.nLevel), pScript);
         }
     }
-    EXPECT_EQ(std::string(CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[1]).GetTerminated().c_str()), "ZZSCR4");
+    EXPECT_EQ(
+        std::string(CCreatureFileHeader::GetResRef(p->m_baseStats.m_scripts[1]).GetTerminated().c_str()),
+        "ZZSCR4");
 }
 
 // A party member whose fatigue rises from 6 to 7: the fatigue effect (7), the luck change of row 7
