@@ -193,11 +193,6 @@ public:
     void SetAnimation(CAnimationBase* pAnimation) { m_animation.SetAnimation(pAnimation); }
     // Whether the creature is present at the hour of the world time.
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
-    // The memorisation records of the three kinds (a record with 0 slots; replaces the record
-    // held).
-    void SetMemorizationPriest(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects);
-    void SetMemorizationMage(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects);
-    void SetMemorizationInnate(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects);
 
     // ---- behaviour stand-ins ----
     // TEMPORARY (the creature-behaviour issue; JumpToPoint and SelectWeaponAbility: a later issue:
@@ -314,9 +309,6 @@ public:
     void ResetAIType();
     void Hide();
     SHORT MoveToAreaExit(const CResRef& area);
-    // TEMPORARY (the creature-completion issue): switches the modal action; m_nModalState takes the
-    // state (recorded).
-    void SetModalState(BYTE nState, BOOL bFeedback);
     // The destination marker of the action; next is the queue position of the action after it
     // (none at the queue's end).
     void SetDestinationMarker(CAIAction* pAction, POSITION next);
@@ -427,8 +419,8 @@ public:
     DWORD GetKit() const;
     // Plays the sound at the creature on channel 14 and has the peers play it too.
     void PlaySoundResRef(const CResRef& sound);
-    // The creature's long-name reference, or -(party slot) - 2 for a party member with a name of
-    // its own.
+    // The creature's long-name reference; -(party slot) - 2 (slot 0 outside the party) for a
+    // creature without one (-1) and for a party member with a name of its own.
     LONG GetNameRef();
     // The local feedback line: the text's sound at the creature, a non-empty text in this
     // machine's message window.
@@ -871,8 +863,6 @@ public:
     void AddItemButtons(CButtonDataList& list, BOOL bFirstOnly);
     BOOL AddSpellButtons(CButtonDataList& list, CPtrList* aLists, INT nLists, INT nKind, SHORT nType, BOOL bFirstOnly);
     void AddAmmunitionButtons(CButtonDataList& list, CItem* pLauncher, INT nAmmoSlot, SHORT nLocation, SHORT nAbility);
-    // Known innate spell nIndex of level nLevel, NULL when there is none.
-    CCreatureFileKnownSpell* GetKnownSpellInnate(INT nLevel, INT nIndex);
     // TRUE (the wielded item's usability is not consulted yet).
     BOOL CanChangeWeapon() { return TRUE; }
     // The bar's orders (CGameSprite_Orders.cpp): the chosen button becomes m_currentButton (and
@@ -915,9 +905,6 @@ public:
     INT m_nGetItemAbilityListCalls = 0;
     // The display name: m_sName when set, else the text of the name reference.
     CString GetName();
-    // Counted.
-    void SortMemorizedSpells() { m_nSortMemorizedSpellsCalls++; }
-    INT m_nSortMemorizedSpellsCalls = 0;
     // Recorded in CStandInLog: "CGameSprite::CheckReputationFall <id> <reputation>".
     void CheckReputationFall(SHORT nReputation);
     CCharacterStatistics* GetCharacterStats() { return &m_cStatistics; }
@@ -1013,19 +1000,110 @@ public:
     // TRUE for data that carries the creature-file signature "CRE V1.0" and that Unmarshal's checks
     // accept (nothing logged).
     static BOOL IsCreatureFile(const BYTE* pData, DWORD nSize);
-    // Known spells: inserted in name order; FALSE for an empty name, a level outside the kind's
-    // levels or a name the level's list holds already.
-    BOOL AddKnownSpellPriest(const CResRef& name, INT nLevel);
-    BOOL AddKnownSpellMage(const CResRef& name, INT nLevel);
-    BOOL AddKnownSpellInnate(const CResRef& name, INT nLevel);
-    BOOL AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel, WORD nKind);
-    static CCreatureFileKnownSpell* NewKnownSpell(const CResRef& name, WORD nLevel, WORD nKind);
     // The talk-table text of the name reference, as UpdateNameText left it.
     CString m_sNameText;
     // TEMPORARY (a later issue: portrait and area-map marks): a copy of the
     // data last read, which the game object's portrait code still reads.
     std::vector<BYTE> m_aCreatureData;
     // ---- end owner File ----
+    // ---- known and memorised spells (CGameSprite_Spells.cpp) ----
+    // Three kinds (0 priest, 1 mage, 2 innate; a spell resource's own type is 2 priest, 1 mage,
+    // any other innate), each with per-level lists of known spells, a memorisation record per
+    // level (NULL when the level has none) and a list of memorised copies (flag bit 0: available).
+    // "Level" is the level index (spell level - 1) unless a line says 1-based. A spell whose level
+    // lies outside its kind's levels (priest 1-7, mage 1-9, innate 1) is neither added, removed,
+    // depleted, restored nor counted (one log line). Game-loop thread, under the creature's deny.
+    // The record at an index of a level's list, NULL past the end (or for a level outside).
+    CCreatureFileKnownSpell* GetKnownSpellPriest(INT nLevel, INT nIndex);
+    CCreatureFileKnownSpell* GetKnownSpellMage(INT nLevel, INT nIndex);
+    CCreatureFileKnownSpell* GetKnownSpellInnate(INT nLevel, INT nIndex);
+    CCreatureFileMemorizedSpell* GetMemorizedSpellPriest(INT nLevel, INT nIndex);
+    CCreatureFileMemorizedSpell* GetMemorizedSpellMage(INT nLevel, INT nIndex);
+    CCreatureFileMemorizedSpell* GetMemorizedSpellInnate(INT nLevel, INT nIndex);
+    // Known spells are kept in the order of their talk-table names (a new one before the first
+    // whose name is not below its own); FALSE for a spell that cannot be loaded, an empty name or
+    // a level outside the kind's, and for a duplicate met before the insertion point.
+    BOOL AddKnownSpellPriest(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpellMage(const CResRef& name, INT nLevel);
+    BOOL AddKnownSpellInnate(const CResRef& name, INT nLevel);
+    // The first record of the name deleted (TRUE), or FALSE when there is none.
+    BOOL RemoveKnownSpellPriest(const CResRef& name, INT nLevel);
+    BOOL RemoveKnownSpellMage(const CResRef& name, INT nLevel);
+    BOOL RemoveKnownSpellInnate(const CResRef& name, INT nLevel);
+    // The index of the first record of the name, -1 when none.
+    INT FindKnownSpellPriest(const CResRef& name, INT nLevel);
+    INT FindKnownSpellMage(const CResRef& name, INT nLevel);
+    INT FindKnownSpellInnate(const CResRef& name, INT nLevel);
+    // Makes the level's memorisation record (all zero when new) hold the slots (both slot fields)
+    // and the kind; an existing record keeps its first index and its running count.
+    void SetMemorizationPriest(INT nLevel, WORD nSlots);
+    void SetMemorizationMage(INT nLevel, WORD nSlots);
+    void SetMemorizationInnate(INT nLevel, WORD nSlots);
+    // Appends a copy (not available) of known spell nKnownIndex to the level's memorised list and
+    // counts it in the level's record; its index in *pnIndex. FALSE without a record, for a full
+    // level (the slots of the record's copy in the active statistics; innate levels are never
+    // full) or a bad known index.
+    BOOL MemorizeSpellPriest(INT nLevel, INT nKnownIndex, INT* pnIndex);
+    BOOL MemorizeSpellMage(INT nLevel, INT nKnownIndex, INT* pnIndex);
+    BOOL MemorizeSpellInnate(INT nLevel, INT nKnownIndex, INT* pnIndex);
+    // Deletes memorised entry nIndex and uncounts it; FALSE when there is none.
+    BOOL UnmemorizeSpellPriest(INT nLevel, INT nIndex);
+    BOOL UnmemorizeSpellMage(INT nLevel, INT nIndex);
+    BOOL UnmemorizeSpellInnate(INT nLevel, INT nIndex);
+    // Unmemorises every mage copy of the name at the level.
+    void RemoveMemorizedSpellMage(INT nLevel, const CResRef& name);
+    // A priest or mage spell becomes known at its level; an innate ability gets one more slot, is
+    // known and gets one more available copy. With bFeedback the player is told (feedback 36).
+    // Nothing happens for a name without a spell resource.
+    void AddSpell(const CResRef& name, BOOL bFeedback);
+    // The spell is forgotten with every memorised copy (an innate ability loses a slot per copy);
+    // the quick slots and the bar follow. Nothing happens for a name without a spell resource.
+    void RemoveSpell(const CResRef& name);
+    // Marks the last available copy of the spell cast (bRestore: the last cast copy available);
+    // a sorcerer's mage spells deplete or restore the whole level instead.
+    void UseMemorizedSpell(CSpell* pSpell, BOOL bRestore);
+    // One copy of every distinct mage spell of the level (1-based) is marked cast (restored),
+    // those of the name skipped with bSkip; the quick slots count each change.
+    void DepleteMemorizedSpells(SHORT nLevel, const CResRef& skip, BOOL bSkip);
+    void RestoreMemorizedSpells(SHORT nLevel, const CResRef& skip, BOOL bSkip);
+    // The available mage copies of the name at the level (1-based); an empty name counts the
+    // name of the first available copy. At most 255.
+    BYTE GetMemorizedSpellCountMage(SHORT nLevel, const CResRef& name);
+    // Every memorised list in the order of the talk-table names, available copies before cast
+    // ones; entries whose spell cannot be loaded are deleted. Calls are counted.
+    void SortMemorizedSpells();
+    INT m_nSortMemorizedSpellsCalls = 0;
+    // A priest learns every spell of the levels it has slots for that its alignment and group
+    // (cleric or druid) may use, but the twelve names SPPR721 to SPPR732.
+    void LearnPriestSpells();
+    // The cores of the per-kind operations.
+    static CCreatureFileKnownSpell* GetKnownSpell(CPtrList& list, INT nIndex);
+    static CCreatureFileMemorizedSpell* GetMemorizedSpell(CPtrList& list, INT nIndex);
+    static BOOL AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel, WORD nKind);
+    static BOOL RemoveKnownSpell(CPtrList& list, const CResRef& name);
+    static INT FindKnownSpell(CPtrList& list, const CResRef& name);
+    static INT FindMemorizedSpell(CPtrList& list, const CResRef& name);
+    static void SetMemorization(CCreatureFileMemorizedSpellLevel*& pRecord, INT nLevel, WORD nSlots, WORD nKind);
+    static BOOL MemorizeSpell(INT nKnownIndex, INT* pnIndex, CPtrList& known, CPtrList& memorized,
+        CCreatureFileMemorizedSpellLevel* pLevel, const CCreatureFileMemorizedSpellLevel* pLimit);
+    static BOOL UnmemorizeSpell(INT nIndex, CPtrList& memorized, CCreatureFileMemorizedSpellLevel* pLevel);
+    static CCreatureFileKnownSpell* NewKnownSpell(const CResRef& name, WORD nLevel, WORD nKind);
+    // The talk-table text of a spell's name ("" when it cannot be loaded).
+    static CString GetSpellNameText(const CResRef& name);
+    // ---- end known and memorised spells ----
+    // ---- name, modal state, fatigue, spell trimming and scripts (CGameSprite_State.cpp) ----
+    // Switches the modal action (0 none, 1 battle song, 2 trap detection, 3 stealth, 4 turn
+    // undead): the one ending is reported (feedback 58, 53, 23, 55); with bUpdateBar the bar of
+    // the selection's leader is refreshed.
+    void SetModalState(BYTE nState, BOOL bUpdateBar);
+    // After a level's slots dropped: nCount memorised copies of the level (0-based) go, cast ones
+    // first, from the end of the list; a sorcerer's mage copies are depleted instead.
+    void TrimMemorizedSpellsMage(BYTE nLevel, SHORT nCount);
+    void TrimMemorizedSpellsPriest(BYTE nLevel, SHORT nCount);
+    // Installs the script (levels 0-2, 4-7; level 3 and others keep nothing) and keeps its name in
+    // the creature record's script fields (levels 0, 4-7) or m_resRefSpecificScript (level 2).
+    void SetScript(SHORT level, CAIScript* pScript) override;
+    // ---- end name, modal state, fatigue, spell trimming and scripts ----
 
     // ---- owner Area ----
 
@@ -1385,10 +1463,6 @@ public:
     // answers m_nLeaveAreaLUAAnswer (-1 finished, -2 failed, 0 still running), which a test sets.
     SHORT LeaveAreaLUA(const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& loadingPicture, LONG nArg);
     SHORT m_nLeaveAreaLUAAnswer = -1;
-    // TEMPORARY (the creature-completion issue: spell memorisation): marking one memorised copy
-    // of the spell cast (or, with bRestore, available again) is recorded in CStandInLog
-    // ("CGameSprite::UseMemorizedSpell <id> <spell> <restore>").
-    void UseMemorizedSpell(CSpell* pSpell, BOOL bRestore);
     // ---- end death ----
 
     // ---- spell casting ----
@@ -1399,9 +1473,6 @@ public:
     // a projectile with the spell-cast triggers. Each answers an action state.
     SHORT CastSpell(CGameObject* pTarget);
     SHORT CastSpellPoint();
-    // Marks every available memorised mage spell of the level (1 to 9) as cast, except those of
-    // the name when bKeepExcept is set.
-    void DepleteMemorizedSpells(SHORT nLevel, const CResRef& except, BOOL bKeepExcept);
     // Also read here: m_castCounter (the casting cycle in AI passes: -1 while none runs; set to 0
     // when a cast starts; the AI pass advances it and ends the cycle at 100 unless m_bCastStarted
     // is set), m_bHitThisPass (set by damage and sleep: a cast under way fails), and, kept with the

@@ -45,18 +45,6 @@ DWORD WorldTime()
 const BYTE WALKING_TERRAIN[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5 };
 const BYTE SIGHT_TERRAIN[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
 
-// A memorisation record of a level with its slot counts and kind.
-CCreatureFileMemorizedSpellLevel* NewLevel(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects, WORD nKind)
-{
-    CCreatureFileMemorizedSpellLevel* p = new CCreatureFileMemorizedSpellLevel();
-    p->m_nSpellLevel = static_cast<WORD>(nLevel);
-    p->m_nMemorizable = nSlots;
-    p->m_nMemorizableAfterEffects = nSlotsAfterEffects;
-    p->m_nSpellType = nKind;
-    p->m_nFirstSpell = 0;
-    p->m_nSpellCount = 0;
-    return p;
-}
 
 // One line in the log.
 void LogCreatureLine(const CString& sLine)
@@ -185,12 +173,12 @@ void CGameSprite::InitMembers()
         m_memorizedSpellsLevelInnate[i] = nullptr;
     }
     for (INT i = 0; i < PRIEST_LEVELS; i++) {
-        SetMemorizationPriest(i, 0, 0);
+        SetMemorizationPriest(i, 0);
     }
     for (INT i = 0; i < MAGE_LEVELS; i++) {
-        SetMemorizationMage(i, 0, 0);
+        SetMemorizationMage(i, 0);
     }
-    SetMemorizationInnate(0, 0, 0);
+    SetMemorizationInnate(0, 0);
 
     m_dwActionFlags = 0;
     const CButtonData cleared;
@@ -365,33 +353,6 @@ BOOL CGameSprite::IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime)
 {
     const DWORD nHour = ((static_cast<ULONGLONG>(nWorldTime) + ONE_HOUR / 2) % ONE_DAY) / ONE_HOUR;
     return (dwSchedule >> nHour) & 1;
-}
-
-void CGameSprite::SetMemorizationPriest(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects)
-{
-    if (nLevel < 0 || nLevel >= PRIEST_LEVELS) {
-        return;
-    }
-    delete m_memorizedSpellsLevelPriest[nLevel];
-    m_memorizedSpellsLevelPriest[nLevel] = NewLevel(nLevel, nSlots, nSlotsAfterEffects, 0);
-}
-
-void CGameSprite::SetMemorizationMage(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects)
-{
-    if (nLevel < 0 || nLevel >= MAGE_LEVELS) {
-        return;
-    }
-    delete m_memorizedSpellsLevelMage[nLevel];
-    m_memorizedSpellsLevelMage[nLevel] = NewLevel(nLevel, nSlots, nSlotsAfterEffects, 1);
-}
-
-void CGameSprite::SetMemorizationInnate(INT nLevel, WORD nSlots, WORD nSlotsAfterEffects)
-{
-    if (nLevel < 0 || nLevel >= INNATE_LEVELS) {
-        return;
-    }
-    delete m_memorizedSpellsLevelInnate[nLevel];
-    m_memorizedSpellsLevelInnate[nLevel] = NewLevel(nLevel, nSlots, nSlotsAfterEffects, 2);
 }
 
 void CGameSprite::FreeMemorization()
@@ -621,12 +582,12 @@ BOOL CGameSprite::Reinitialize(const BYTE* pCreature, LONG creatureSize)
     SetAllAITypes(CAIObjectType(), TRUE, TRUE);
     // Step 2.
     for (INT i = 0; i < PRIEST_LEVELS; i++) {
-        SetMemorizationPriest(i, 0, 0);
+        SetMemorizationPriest(i, 0);
     }
     for (INT i = 0; i < MAGE_LEVELS; i++) {
-        SetMemorizationMage(i, 0, 0);
+        SetMemorizationMage(i, 0);
     }
-    SetMemorizationInnate(0, 0, 0);
+    SetMemorizationInnate(0, 0);
     m_typeAIRemembered = CAIObjectType::NOONE;
     delete m_pLocalVariables;
     m_pLocalVariables = new CVariableHash(16);

@@ -28,6 +28,50 @@
 
 namespace {
 
+// The party's innate abilities at a member's first pass: outside the expansion the pocket plane
+// goes; in it the first member holds the leader's abilities and the others their replacements,
+// one per copy memorised before.
+void SetUpPartyInnateAbilities(CGameSprite& sprite, COmnGame& game)
+{
+    static const char* const REPLACED[6][2] = { { "SPIN101", "SPIN200" }, { "SPIN102", "SPIN201" },
+        { "SPIN103", "SPIN103" }, { "SPIN104", "SPIN202" }, { "SPIN105", "SPIN203" }, { "SPIN106", "SPIN106" } };
+    static const char* const REMOVED[8]
+        = { "SPIN101", "SPIN102", "SPIN103", "SPIN104", "SPIN105", "SPIN106", "SPIN649", "SPIN822" };
+    if (game.m_bExpansion == 0) {
+        sprite.RemoveSpell(CResRef("SPIN649"));
+        return;
+    }
+    const BOOL bPocketPlane = game.GetVariables().FindKey("GavePocketPlane") != nullptr;
+    if (game.GetCharacterPortraitNum(sprite.m_id) == 0) {
+        for (const char* sz : REMOVED) {
+            sprite.RemoveSpell(CResRef(sz));
+        }
+        sprite.AddSpell(CResRef("SPIN822"), FALSE);
+        CGameArea* pArea = sprite.GetArea();
+        if (bPocketPlane && (pArea == nullptr || !(pArea->m_resRef == CResRef("AR6200")))) {
+            sprite.AddSpell(CResRef("SPIN649"), FALSE);
+        }
+        return;
+    }
+    INT aCount[6] = {};
+    for (INT nLevel = 0; nLevel < CGameSprite::INNATE_LEVELS; nLevel++) {
+        for (POSITION pos = sprite.m_memorizedSpellsInnate[nLevel].GetHeadPosition(); pos != nullptr;) {
+            const auto* p = static_cast<const CCreatureFileMemorizedSpell*>(sprite.m_memorizedSpellsInnate[nLevel].GetNext(pos));
+            for (INT k = 0; k < 6; k++) {
+                aCount[k] += p->m_spellId == CResRef(REPLACED[k][0]) ? 1 : 0;
+            }
+        }
+    }
+    for (const char* sz : REMOVED) {
+        sprite.RemoveSpell(CResRef(sz));
+    }
+    for (INT k = 0; k < 6; k++) {
+        for (INT n = 0; n < aCount[k]; n++) {
+            sprite.AddSpell(CResRef(REPLACED[k][1]), FALSE);
+        }
+    }
+}
+
 // The game's input modes of the two dialog kinds.
 constexpr DWORD AI_MODE_DIALOG = 0x182;
 constexpr DWORD AI_MODE_DIALOG_PAUSED = 0x502;
@@ -177,13 +221,14 @@ void CGameSprite::ProcessAI()
         m_bFirstPassDone = TRUE;
         if (bParty) {
             // The next state broadcast is a full one. TEMPORARY (the creature-completion issue:
-            // sprite-update state; the innate spells of the expansion's party set-up).
+            // sprite-update state).
             m_bSpriteUpdatePending = 1;
             if ((GetKit() & 0x80000000u) != 0) {
                 AddKnownSpellMage(CResRef("SPWI723"), 6);
                 AddKnownSpellMage(CResRef("SPWI222"), 1);
                 AddKnownSpellMage(CResRef("SPWI124"), 0);
             }
+            SetUpPartyInnateAbilities(*this, *pGame);
         }
     }
     if (m_nMoraleHitPoints < 0) {

@@ -713,17 +713,6 @@ BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFi
     return FALSE;
 }
 
-CCreatureFileKnownSpell* CGameSprite::GetKnownSpellInnate(INT nLevel, INT nIndex)
-{
-    if (nLevel < 0 || nLevel >= INNATE_LEVELS || nIndex < 0
-        || nIndex >= m_knownSpellsInnate[nLevel].GetCount()) {
-        return nullptr;
-    }
-    POSITION pos = m_knownSpellsInnate[nLevel].FindIndex(nIndex);
-    return pos != nullptr ? static_cast<CCreatureFileKnownSpell*>(m_knownSpellsInnate[nLevel].GetAt(pos))
-                          : nullptr;
-}
-
 void CGameSprite::EquipRangedWeapon()
 {
     CStandInLog::Add("CGameSprite::EquipRangedWeapon %ld", static_cast<long>(m_id));

@@ -158,21 +158,6 @@ INT CastKindOf(WORD nSpellType)
 
 } // namespace
 
-void CGameSprite::DepleteMemorizedSpells(SHORT nLevel, const CResRef& except, BOOL bKeepExcept)
-{
-    if (nLevel < 1 || nLevel > MAGE_LEVELS) {
-        return;
-    }
-    CPtrList& list = m_memorizedSpellsMage[nLevel - 1];
-    POSITION p = list.GetHeadPosition();
-    while (p != nullptr) {
-        auto* pEntry = static_cast<CCreatureFileMemorizedSpell*>(list.GetNext(p));
-        if (bKeepExcept && !except.IsEmpty() && pEntry->m_spellId == except) {
-            continue;
-        }
-        pEntry->m_flags = static_cast<WORD>(pEntry->m_flags & ~CCreatureFileMemorizedSpell::FLAG_MEMORIZED);
-    }
-}
 
 // ---- the steps both casts share, as file-local helpers on the creature ----
 

@@ -27,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "C2DArray.h"
@@ -41,6 +43,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenInventory.h"
+#include "CSpell.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
 #include "TsAssert.h"
@@ -107,45 +110,38 @@ DWORD LevelsOfKind(WORD nKind)
     }
 }
 
-// The order of a level's known spells: -1, 0 or 1 as a sorts before, with or after b.
-// TEMPORARY (the creature-completion issue: known and memorised spells): the lists are kept in the
-// order of the spells' resource names, not yet of their talk-table names.
-int CompareKnownSpells(const CResRef& a, const CResRef& b)
-{
-    const int n = memcmp(a.GetBuffer(), b.GetBuffer(), CResRef::SIZE);
-    return n < 0 ? -1 : n > 0 ? 1 : 0;
-}
-
-// A known spell read from a creature file on its way into its level's list.
+// A known spell read from a creature file on its way into its level's list, with the talk-table
+// text of its spell's name, by which the lists are ordered.
 struct SReadKnownSpell {
     CPtrList* pList;
     CResRef name;
     WORD nLevel;
     WORD nKind;
+    CString sText;
 };
 
 // Puts spells read from a file, in file order, into their lists: the lists come out as
 // CGameSprite::AddKnownSpell called for each spell in turn leaves them, without its walk from the
-// head of the list for each spell (which costs the square of a level's spells, thousands of steps
-// for each creature of an area). AddKnownSpell puts a spell before the first one that does not
-// sort before it, unless that one has the same name: so of spells that sort alike, a later one
-// goes first, and one named like the one then first is refused. Each run of spells that sort
-// alike is therefore taken in file order, a spell named like the last one taken dropped, and
-// put into the list last taken first. The lists must start empty.
+// head of the list for each spell (which loads every spell met, the square of a level's spells
+// for each creature of an area). AddKnownSpell puts a spell before the first one whose name text
+// is not below its own, unless that one has the same name: so of spells whose texts are equal, a
+// later one goes first, and one named like the one then first is refused. Each run of spells of
+// equal text is therefore taken in file order, a spell named like the last one taken dropped, and
+// put into the list last taken first. Spells that cannot be loaded have been left out. The lists
+// must start empty.
 void FillKnownSpells(std::vector<SReadKnownSpell>& aRead)
 {
     std::stable_sort(aRead.begin(), aRead.end(), [](const SReadKnownSpell& a, const SReadKnownSpell& b) {
         if (a.pList != b.pList) {
             return std::less<const CPtrList*>()(a.pList, b.pList);
         }
-        return CompareKnownSpells(a.name, b.name) < 0;
+        return a.sText.Compare(b.sText) < 0;
     });
     std::vector<const SReadKnownSpell*> aTaken;
     size_t i = 0;
     while (i < aRead.size()) {
         size_t nEnd = i + 1;
-        while (nEnd < aRead.size() && aRead[nEnd].pList == aRead[i].pList
-            && CompareKnownSpells(aRead[nEnd].name, aRead[i].name) == 0) {
+        while (nEnd < aRead.size() && aRead[nEnd].pList == aRead[i].pList && aRead[nEnd].sText == aRead[i].sText) {
             ++nEnd;
         }
         aTaken.clear();
@@ -389,15 +385,31 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     const DWORD nKnownAt = ReadUint32LE(p + CRE_KNOWN_OFFSET);
     std::vector<SReadKnownSpell> aKnown;
     aKnown.reserve(nKnown);
+    // Each spell named is loaded once: a spell that cannot be loaded is not added.
+    std::map<std::string, std::pair<BOOL, CString>> texts;
     for (DWORD i = 0; i < nKnown; i++) {
         const BYTE* r = p + nKnownAt + i * KNOWN_SIZE;
-        SReadKnownSpell read { nullptr, CResRef(r), ReadUint16LE(r + 8), ReadUint16LE(r + 10) };
+        SReadKnownSpell read { nullptr, CResRef(r), ReadUint16LE(r + 8), ReadUint16LE(r + 10), CString() };
         if (read.nKind != KIND_PRIEST && read.nKind != KIND_MAGE) {
             read.nKind = KIND_INNATE;
         }
         if (read.name.IsEmpty() || read.nLevel >= LevelsOfKind(read.nKind)) {
             continue;
         }
+        const std::string sKey(reinterpret_cast<const char*>(read.name.GetBuffer()), CResRef::SIZE);
+        auto found = texts.find(sKey);
+        if (found == texts.end()) {
+            CSpell spell(read.name);
+            const BOOL bLoaded = spell.Demand();
+            if (bLoaded) {
+                spell.Release();
+            }
+            found = texts.emplace(sKey, std::make_pair(bLoaded, GetSpellNameText(read.name))).first;
+        }
+        if (!found->second.first) {
+            continue;
+        }
+        read.sText = found->second.second;
         read.pList = read.nKind == KIND_PRIEST ? &m_knownSpellsPriest[read.nLevel]
             : read.nKind == KIND_MAGE          ? &m_knownSpellsMage[read.nLevel]
                                                : &m_knownSpellsInnate[read.nLevel];
@@ -747,53 +759,3 @@ void CGameSprite::ClearCreatureData(BOOL bUnequip)
     m_pDreamScript = nullptr;
 }
 
-// ---- known spells ----------------------------------------------------------------------------
-
-BOOL CGameSprite::AddKnownSpell(CPtrList& list, const CResRef& name, WORD nLevel, WORD nKind)
-{
-    if (name.IsEmpty()) {
-        return FALSE;
-    }
-    // The order is CompareKnownSpells'; the creature file's reader fills the lists as this does.
-    POSITION pos = list.GetHeadPosition();
-    while (pos != nullptr) {
-        const POSITION posAt = pos;
-        const CCreatureFileKnownSpell* pSpell = static_cast<const CCreatureFileKnownSpell*>(list.GetNext(pos));
-        if (pSpell->m_knownSpellId == name) {
-            return FALSE;
-        }
-        if (CompareKnownSpells(name, pSpell->m_knownSpellId) <= 0) {
-            list.InsertBefore(posAt, NewKnownSpell(name, nLevel, nKind));
-            return TRUE;
-        }
-    }
-    list.AddTail(NewKnownSpell(name, nLevel, nKind));
-    return TRUE;
-}
-
-CCreatureFileKnownSpell* CGameSprite::NewKnownSpell(const CResRef& name, WORD nLevel, WORD nKind)
-{
-    CCreatureFileKnownSpell* pSpell = new CCreatureFileKnownSpell;
-    pSpell->m_knownSpellId = name;
-    pSpell->m_spellLevel = nLevel;
-    pSpell->m_spellType = nKind;
-    return pSpell;
-}
-
-BOOL CGameSprite::AddKnownSpellPriest(const CResRef& name, INT nLevel)
-{
-    return nLevel >= 0 && nLevel < PRIEST_LEVELS
-        && AddKnownSpell(m_knownSpellsPriest[nLevel], name, static_cast<WORD>(nLevel), KIND_PRIEST);
-}
-
-BOOL CGameSprite::AddKnownSpellMage(const CResRef& name, INT nLevel)
-{
-    return nLevel >= 0 && nLevel < MAGE_LEVELS
-        && AddKnownSpell(m_knownSpellsMage[nLevel], name, static_cast<WORD>(nLevel), KIND_MAGE);
-}
-
-BOOL CGameSprite::AddKnownSpellInnate(const CResRef& name, INT nLevel)
-{
-    return nLevel >= 0 && nLevel < INNATE_LEVELS
-        && AddKnownSpell(m_knownSpellsInnate[nLevel], name, static_cast<WORD>(nLevel), KIND_INNATE);
-}

@@ -13,7 +13,6 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CSpell.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 
 namespace {
@@ -99,22 +98,6 @@ const C2DArray* ClassAbilityTable(CGameSprite& sprite, BYTE nTableId)
     return rules.GetClassAbilityTable(nTableId, sprite.m_baseStats.GetKit());
 }
 
-// TEMPORARY (the creature-completion issue: known and memorised spells): an innate ability is
-// granted as a known innate spell of level 1 and its loss is recorded, until the creature's own
-// spell adding and removal replace these two.
-void LevelsAddSpell(CGameSprite& sprite, const CResRef& name, BOOL bFeedback)
-{
-    CStandInLog::Add("CGameSprite::AddSpell %ld %s %d", static_cast<long>(sprite.m_id),
-        static_cast<const char*>(name.GetResRefStr()), bFeedback ? 1 : 0);
-    sprite.AddKnownSpellInnate(name, 0);
-}
-
-void LevelsRemoveSpell(CGameSprite& sprite, const CResRef& name)
-{
-    CStandInLog::Add(
-        "CGameSprite::RemoveSpell %ld %s", static_cast<long>(sprite.m_id), static_cast<const char*>(name.GetResRefStr()));
-}
-
 // Walks the class-ability columns of the top nDiff levels up to the current level (every column
 // below it for -1) and applies (bGain) or takes back each named ability.
 void WalkClassAbilities(CGameSprite& sprite, BYTE nTableId, SHORT nDiff, BOOL bGain, BOOL bFeedback)
@@ -143,16 +126,18 @@ void WalkClassAbilities(CGameSprite& sprite, BYTE nTableId, SHORT nDiff, BOOL bG
                     }
                 } else if (sPrefix.CompareNoCase("GA_") == 0) {
                     if (bGain) {
-                        LevelsAddSpell(sprite, name, bFeedback);
+                        sprite.AddSpell(name, bFeedback);
                     } else {
-                        LevelsRemoveSpell(sprite, name);
+                        sprite.RemoveSpell(name);
                     }
                 }
             }
         }
     }
-    // A monk's fist follows its level. TEMPORARY (the creature-completion issue: equipment, the
-    // monk's fist by level): the fist is left as it is until the equipment code changes it.
+    // A monk's fist follows its level.
+    if (sprite.m_typeAI.GetClass() == 20) {
+        sprite.UpdateMonkFist();
+    }
 }
 
 } // namespace
@@ -296,7 +281,7 @@ void CGameSprite::RebuildInnateAbilities(BOOL bSecondSet)
     // 2.
     ClearSpellsInnate();
     for (const CResRef& name : kept) {
-        LevelsAddSpell(*this, name, TRUE);
+        AddSpell(name, TRUE);
     }
 
     // 3. The missing picks, by a roll against the alignment's chance.
@@ -305,7 +290,7 @@ void CGameSprite::RebuildInnateAbilities(BOOL bSecondSet)
         for (INT n = nHave; n < 2; n++) {
             const LONG nRoll = (static_cast<LONG>(std::rand() & 0x7FFF) * 100) >> 15;
             const char* pName = nRoll < nChance ? (bSecondSet ? pLowSecond : pLow) : (bSecondSet ? pHighSecond : pHigh);
-            LevelsAddSpell(*this, CResRef(pName), TRUE);
+            AddSpell(CResRef(pName), TRUE);
         }
     };
     fill(nA, "SPIN202", "SPIN104", "SPIN200", "SPIN101");

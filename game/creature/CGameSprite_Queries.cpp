@@ -4,6 +4,8 @@
 // (free to act, in a dialog, morale, search chance, the attack kind that fits its weapon).
 #include "CGameSprite.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "C2DArray.h"
@@ -152,8 +154,10 @@ LONG CGameSprite::GetNameRef()
 {
     COmnGame* pGame = QueryGame();
     const SHORT nSlot = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
-    if (nSlot != -1 && !m_sName.IsEmpty()) {
-        return -nSlot - 2;
+    // A party member named by the player keeps the reference of its slot even while its record
+    // still holds a long-name reference.
+    if (static_cast<LONG>(m_baseStats.m_name) == -1 || (nSlot != -1 && !m_sName.IsEmpty())) {
+        return -static_cast<LONG>(std::max<SHORT>(nSlot, 0)) - 2;
     }
     return static_cast<LONG>(m_baseStats.m_name);
 }

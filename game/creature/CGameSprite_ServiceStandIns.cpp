@@ -83,8 +83,6 @@ BOOL CGameSprite::CheckStatusHold()
 
 void CGameSprite::ClearDisablingStates() { }
 
-void CGameSprite::CheckFatigue() { }
-
 void CGameSprite::MaintainLists() { }
 
 void CGameSprite::ProcessContingencies() { }

@@ -104,14 +104,6 @@ SHORT CGameSprite::MoveToAreaExit(const CResRef& area)
     return ACTION_INTERRUPTABLE;
 }
 
-// TEMPORARY (the creature-completion issue: modal actions).
-void CGameSprite::SetModalState(BYTE nState, BOOL bFeedback)
-{
-    CStandInLog::Add("CGameSprite::SetModalState %ld %d %ld", static_cast<long>(m_id), static_cast<int>(nState),
-        static_cast<long>(bFeedback));
-    m_nModalState = nState;
-}
-
 // ---- death ----
 
 // TEMPORARY (a later issue: bouncing and moving animation objects).
@@ -136,11 +128,4 @@ SHORT CGameSprite::LeaveAreaLUA(
     CStandInLog::Add("CGameSprite::LeaveAreaLUA %ld %s %ld %ld %d", static_cast<long>(m_id),
         static_cast<const char*>(sArea), static_cast<long>(x), static_cast<long>(y), static_cast<int>(nFacing));
     return m_nLeaveAreaLUAAnswer;
-}
-
-void CGameSprite::UseMemorizedSpell(CSpell* pSpell, BOOL bRestore)
-{
-    CStandInLog::Add("CGameSprite::UseMemorizedSpell %ld %s %d", static_cast<long>(m_id),
-        pSpell != nullptr ? static_cast<const char*>(pSpell->GetResRef().GetResRefStr()) : "",
-        bRestore ? 1 : 0);
 }

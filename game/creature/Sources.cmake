@@ -57,4 +57,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Equip.cpp
   creature/CGameSprite_Items.cpp
   creature/CGameSpriteLastUpdate.cpp
+  # Known and memorised spells; name, modal state, fatigue, spell trimming and scripts.
+  creature/CGameSprite_Spells.cpp
+  creature/CGameSprite_State.cpp
 )

@@ -231,12 +231,12 @@ void CScreenCreateChar::ApplyAbilities(CGameSprite* pSprite)
     const DWORD nKit = pSprite->GetKit();
     for (INT nLevel = 1; nLevel <= 9; nLevel++) {
         const WORD nSlots = static_cast<WORD>(rules.GetMaxMageSpells(type, derived, nKit, nLevel));
-        pSprite->SetMemorizationMage(nLevel, nSlots, nSlots);
+        pSprite->SetMemorizationMage(nLevel, nSlots);
     }
     for (INT nLevel = 1; nLevel <= 7; nLevel++) {
         INT nWisdomBonus = 0;
         const WORD nSlots = static_cast<WORD>(rules.GetMaxPriestSpells(type, derived, nLevel, &nWisdomBonus));
-        pSprite->SetMemorizationPriest(nLevel, nSlots, nSlots);
+        pSprite->SetMemorizationPriest(nLevel, nSlots);
     }
     RefreshStats(pSprite);
 }

@@ -142,22 +142,6 @@ void GiveItemsToParty(CGameSprite& sprite)
     CStandInLog::Add("CGameSprite::GiveItemsToParty %ld", static_cast<long>(sprite.m_id));
 }
 
-// TEMPORARY (the creature-completion issue: CGameSprite::AddSpell with its feedback line): the
-// ability joins the known innate abilities (a copy for each one known before); the feedback line is recorded
-// ("CGameSprite::AddSpell <id> <name> feedback").
-void AddInnate(CGameSprite& sprite, const CResRef& name, BOOL bFeedback)
-{
-    CCreatureFileKnownSpell* pSpell = new CCreatureFileKnownSpell();
-    pSpell->m_knownSpellId = name;
-    pSpell->m_spellLevel = 0;
-    pSpell->m_spellType = 2;
-    sprite.m_knownSpellsInnate[0].AddTail(pSpell);
-    if (bFeedback) {
-        CStandInLog::Add("CGameSprite::AddSpell %ld %s feedback", static_cast<long>(sprite.m_id),
-            name.GetTerminated().c_str());
-    }
-}
-
 // The copies of an innate ability the creature knows.
 INT CountInnate(CGameSprite& sprite, const CResRef& name)
 {
@@ -171,22 +155,6 @@ INT CountInnate(CGameSprite& sprite, const CResRef& name)
         }
     }
     return n;
-}
-
-// Every copy of the innate ability leaves the creature's known abilities.
-void RemoveInnate(CGameSprite& sprite, const CResRef& name)
-{
-    for (CPtrList& list : sprite.m_knownSpellsInnate) {
-        POSITION pos = list.GetHeadPosition();
-        while (pos != nullptr) {
-            const POSITION here = pos;
-            CCreatureFileKnownSpell* pSpell = static_cast<CCreatureFileKnownSpell*>(list.GetNext(pos));
-            if (pSpell->m_knownSpellId == name) {
-                list.RemoveAt(here);
-                delete pSpell;
-            }
-        }
-    }
 }
 
 // A creature built from the creature resource, or null (the resource missing or refused).
@@ -367,15 +335,15 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
             aKnown[k] = CountInnate(*pSprite, CResRef(INNATE_ABILITIES[k].szFrom));
         }
         for (const SReplacement& r : INNATE_ABILITIES) {
-            RemoveInnate(*pSprite, CResRef(r.szFrom));
+            pSprite->RemoveSpell(CResRef(r.szFrom));
         }
-        RemoveInnate(*pSprite, CResRef(LEADER_ABILITY));
+        pSprite->RemoveSpell(CResRef(LEADER_ABILITY));
         if (i == 0) {
-            AddInnate(*pSprite, CResRef(LEADER_ABILITY), FALSE);
+            pSprite->AddSpell(CResRef(LEADER_ABILITY), FALSE);
         } else {
             for (size_t k = 0; k < std::size(INNATE_ABILITIES); k++) {
                 for (INT n = 0; n < aKnown[k]; n++) {
-                    AddInnate(*pSprite, CResRef(INNATE_ABILITIES[k].szTo), TRUE);
+                    pSprite->AddSpell(CResRef(INNATE_ABILITIES[k].szTo), TRUE);
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
+#include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CScreenWorld.h"
@@ -281,6 +282,16 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     entry.aCarried[65] = 0x98;
     FillCarried(are);
     ItemPresets::RecordAll(fx.Set()); // containers
+    // The second actor's two known spells: a spell that cannot be loaded is not kept.
+    for (int n = 0; n < 2; n++) {
+        SSplFile spell;
+        spell.nName = static_cast<DWORD>(5000 + n);
+        spell.aAbilities.push_back(SSplAbility());
+        std::vector<BYTE> bytes;
+        std::string sError;
+        EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+        fx.Set().Record("ZZSPL" + std::to_string(n), "SPL", bytes);
+    }
     fx.Build();
     fx.Game().m_worldTime.m_gameTime = 4500;
     CGameArea* pArea = fx.Load();

@@ -272,7 +272,8 @@ TEST_F(CGameSpriteCastTest, CastingTimeSequencesAndDisruption)
     m_pCaster->m_derivedStats.m_nStat77 = 0;
 }
 
-// A memorised cast uses one copy (a sorcerer the whole level); none left refuses the cast.
+// A memorised cast uses one copy (a sorcerer one of every spell of the level); none left refuses
+// the cast.
 TEST_F(CGameSpriteCastTest, MemorisedCopies)
 {
     const struct {
@@ -283,7 +284,8 @@ TEST_F(CGameSpriteCastTest, MemorisedCopies)
         INT nAvailableAfter; // of the level's three entries
     } aCases[] = {
         { "one copy used", 2, 2, CGameAIBase::ACTION_DONE, 2 },
-        { "sorcerer empties the level", 19, 2, CGameAIBase::ACTION_DONE, 0 },
+        // Of two copies of the spell and one of another, one of each is used.
+        { "sorcerer uses one copy of every spell of the level", 19, 2, CGameAIBase::ACTION_DONE, 1 },
         { "no copy", 2, 0, CGameAIBase::ACTION_FAILED, 1 },
     };
     for (const auto& c : aCases) {

@@ -2,6 +2,7 @@
 // what a file loaded; damaged files are refused whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -14,6 +15,7 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "CSplWriter.h"
 #include "CreBuilder.h"
 #include "ErrLogCapture.h"
 #include "GameRecordSupport.h"
@@ -59,6 +61,23 @@ protected:
         two.aAbilities.push_back(two.aAbilities.front());
         m_pSet->Record("DMTWOAB", "ITM", ItemPresets::Bytes(two));
         m_pSet->Record("FIREELEM", "ITM", ItemPresets::Bytes(ItemPresets::Item("DMRING")));
+        // The spells the creatures know, whose name texts sort as their names do (talk-table entry
+        // n reads "#n").
+        std::vector<std::string> aSpells = { "SPPR101", "SPWI101", "SPWI102", "SPWI301", "SPWI302", "SPWI303",
+            "SPPR1", "SPPR2", "SPPR3", "SPWI100", "SPWI1", "SPWI10", "SP", "AB_1", "AB-1", "AB1", "A", "SPZ" };
+        for (int n = 0; n < 120; n++) {
+            aSpells.push_back("SP" + std::to_string(n));
+        }
+        std::sort(aSpells.begin(), aSpells.end());
+        for (size_t n = 0; n < aSpells.size(); n++) {
+            SSplFile spell;
+            spell.nName = static_cast<DWORD>(20000 + n);
+            spell.aAbilities.push_back(SSplAbility());
+            std::vector<BYTE> bytes;
+            std::string sError;
+            EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+            m_pSet->Record(aSpells[n], "SPL", bytes);
+        }
         m_pGame = &m_pSet->Build();
     }
     void TearDown() override

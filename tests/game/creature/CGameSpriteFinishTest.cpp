@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "BamBuilder.h"
+#include "CCreatureFileMemorizedSpell.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CItmWriter.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
@@ -64,12 +66,36 @@ protected:
         AddCell("BLOODL", 10);
         AddCell("SPFIRIMP", 10);
         AddCell("SPBURN", 4);
+        // The innate abilities the class-ability tables grant.
+        for (const char* sz : { "ZZONE", "ZZTWO", "ZZTHREE", "ZZFOUR", "ZZF1", "ZZF2", "ZZF3", "ZZT1", "ZZT2",
+                 "ZZT3", "ZZPAL", "ZZFALL" }) {
+            SSplFile spell;
+            spell.nSpellType = 4;
+            spell.nLevel = 1;
+            spell.aAbilities.push_back(SSplAbility());
+            std::vector<BYTE> bytes;
+            std::string sError;
+            EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+            m_bed.Set().Record(sz, "SPL", bytes);
+        }
         m_bed.Build();
         CStandInLog::Clear();
     }
     void TearDown() override { CStandInLog::Clear(); }
 
     CRuleTables& Rules() { return m_bed.Game().GetRuleTables(); }
+
+    // The memorised innate abilities, in list order.
+    static std::vector<std::string> Innate(CGameSprite& sprite)
+    {
+        std::vector<std::string> a;
+        for (POSITION pos = sprite.m_memorizedSpellsInnate[0].GetHeadPosition(); pos != nullptr;) {
+            a.push_back(static_cast<const CCreatureFileMemorizedSpell*>(sprite.m_memorizedSpellsInnate[0].GetNext(pos))
+                            ->m_spellId.GetTerminated()
+                            .c_str());
+        }
+        return a;
+    }
 
     void AddCell(const char* szName, WORD nFrames)
     {
@@ -491,11 +517,10 @@ TEST_F(CGameSpriteFinishTest, ClassAbilityColumnsOfALevelChange)
         std::vector<std::string> aExpected;
     };
     const SCase cases[] = {
-        { "one level gained", 1, TRUE, { "CGameSprite::AddSpell %ID% ZZTHREE 1" } },
-        { "every level", -1, TRUE,
-            { "CGameSprite::AddSpell %ID% ZZONE 1", "CGameSprite::AddSpell %ID% ZZTWO 1",
-                "CGameSprite::AddSpell %ID% ZZTHREE 1" } },
-        { "two levels lost", 2, FALSE, { "CGameSprite::RemoveSpell %ID% ZZTWO", "CGameSprite::RemoveSpell %ID% ZZTHREE" } },
+        { "one level gained", 1, TRUE, { "ZZTHREE" } },
+        { "every level", -1, TRUE, { "ZZONE", "ZZTWO", "ZZTHREE" } },
+        // The abilities of all three levels were granted before.
+        { "two levels lost", 2, FALSE, { "ZZONE" } },
         { "another negative difference", -2, TRUE, {} },
         { "no difference", 0, TRUE, {} },
     };
@@ -503,22 +528,13 @@ TEST_F(CGameSpriteFinishTest, ClassAbilityColumnsOfALevelChange)
         CGameSprite* p = NewCreature(2);
         ASSERT_NE(p, nullptr);
         p->m_derivedStats.m_nLevel1 = 3;
-        CStandInLog::Clear();
         if (tc.bGain) {
             p->GainClassAbilities(2, tc.nDiff, TRUE);
         } else {
+            p->GainClassAbilities(2, -1, FALSE);
             p->LoseClassAbilities(2, tc.nDiff);
         }
-        std::vector<std::string> aExpected;
-        for (std::string s : tc.aExpected) {
-            s.replace(s.find("%ID%"), 4, std::to_string(p->m_id));
-            aExpected.push_back(s);
-        }
-        std::vector<std::string> aGot = CStandInLog::EntriesStartingWith("CGameSprite::AddSpell");
-        for (const std::string& s : CStandInLog::EntriesStartingWith("CGameSprite::RemoveSpell")) {
-            aGot.push_back(s);
-        }
-        EXPECT_EQ(aGot, aExpected) << tc.szName;
+        EXPECT_EQ(Innate(*p), tc.aExpected) << tc.szName;
     }
 }
 
@@ -533,11 +549,8 @@ TEST_F(CGameSpriteFinishTest, AFighterThiefGainingAThiefLevelWalksOnlyTheThiefTa
     old.m_nLevel2 = 1; // thief
     p->m_derivedStats.m_nLevel1 = 2;
     p->m_derivedStats.m_nLevel2 = 2;
-    CStandInLog::Clear();
     p->AddLevelAbilities(old, FALSE);
-    const std::vector<std::string> aGot = CStandInLog::EntriesStartingWith("CGameSprite::AddSpell");
-    ASSERT_EQ(aGot.size(), 1u);
-    EXPECT_NE(aGot[0].find("ZZT2"), std::string::npos) << aGot[0];
+    EXPECT_EQ(Innate(*p), (std::vector<std::string> { "ZZT2" }));
 }
 
 TEST_F(CGameSpriteFinishTest, AFallenPaladinTakesTheFallenTable)
@@ -548,11 +561,8 @@ TEST_F(CGameSpriteFinishTest, AFallenPaladinTakesTheFallenTable)
     ASSERT_NE(p, nullptr);
     p->m_derivedStats.m_nLevel1 = 1;
     p->m_baseStats.m_flags |= 0x200;
-    CStandInLog::Clear();
     p->GainClassAbilities(6, -1, FALSE);
-    const std::vector<std::string> aGot = CStandInLog::EntriesStartingWith("CGameSprite::AddSpell");
-    ASSERT_EQ(aGot.size(), 1u);
-    EXPECT_NE(aGot[0].find("ZZFALL"), std::string::npos);
+    EXPECT_EQ(Innate(*p), (std::vector<std::string> { "ZZFALL" }));
 }
 
 TEST_F(CGameSpriteFinishTest, ClassValues)

@@ -9,6 +9,7 @@
 
 #include "AreaRecordBuilder.h"
 #include "CCreatureFileKnownSpell.h"
+#include "CCreatureFileMemorizedSpell.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -66,6 +67,19 @@ void KnowInnate(CGameSprite& sprite, const char* szName)
     sprite.m_knownSpellsInnate[0].AddTail(pSpell);
 }
 
+// An innate ability of level 1.
+std::vector<BYTE> InnateSpellBytes()
+{
+    SSplFile spell;
+    spell.nSpellType = 4;
+    spell.nLevel = 1;
+    spell.aAbilities.push_back(SSplAbility());
+    std::vector<BYTE> bytes;
+    std::string sError;
+    EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+    return bytes;
+}
+
 class COmnGameExpansionTest : public ::testing::Test {
 protected:
     // Stand-ins of the party fixture's names.
@@ -100,6 +114,11 @@ protected:
         // Two familiars' creatures, told apart by their experience.
         m_fx.Set().Record("FAMCAT25", "CRE", AreaRecordBuilder::CreatureData(7));
         m_fx.Set().Record("FAMDUS25", "CRE", AreaRecordBuilder::CreatureData(9));
+        // The innate abilities the start replaces and gives.
+        for (const char* szSpell : { "SPIN101", "SPIN102", "SPIN103", "SPIN104", "SPIN105", "SPIN106", "SPIN200",
+                 "SPIN201", "SPIN202", "SPIN203", "SPIN822" }) {
+            m_fx.Set().Record(szSpell, "SPL", InnateSpellBytes());
+        }
         // Area table: columns 0-13 by index (see the game object's merge).
         const std::string sHeader = "2DA V1.0\n*\nNAME TEXT FLAGS ICON X Y CAPTION EXTRA LINKS N E S W IN\n";
         m_fx.Set().Table("ZZAREAS",
@@ -213,6 +232,8 @@ TEST_F(COmnGameExpansionTest, TheStartMovesTheParty_RaisesExperienceOnceAndRepla
     }
     m_fx.ClearMessages();
     CStandInLog::Clear();
+    pLow->m_bRecordFeedBack = TRUE;
+    pLeader->m_bRecordFeedBack = TRUE;
     m_pGame->StartExpansion(FALSE, FALSE, -1);
     EXPECT_EQ(m_pGame->m_bExpansion, 1u);
     EXPECT_EQ(m_pGame->m_bExpansionCampaign, 1u);
@@ -242,13 +263,22 @@ TEST_F(COmnGameExpansionTest, TheStartMovesTheParty_RaisesExperienceOnceAndRepla
     EXPECT_EQ(nLeaveActions, 3);
     // Innate abilities: SPIN101 known twice becomes SPIN200 twice with two lines; the leader's
     // become SPIN822 without one.
-    EXPECT_EQ(CStandInLog::Count(
-                  ("CGameSprite::AddSpell " + std::to_string(pLow->m_id) + " SPIN200 feedback").c_str()),
-        2);
-    EXPECT_EQ(
-        CStandInLog::EntriesStartingWith(("CGameSprite::AddSpell " + std::to_string(pLeader->m_id)).c_str())
-            .size(),
-        0u);
+    auto gained = [](CGameSprite* p) {
+        int n = 0;
+        for (const auto& call : p->m_aFeedBackCalls) {
+            n += call.nFeedback == 36;
+        }
+        return n;
+    };
+    EXPECT_EQ(gained(pLow), 2);
+    EXPECT_EQ(gained(pLeader), 0);
+    std::vector<std::string> aLowCopies;
+    for (POSITION pos = pLow->m_memorizedSpellsInnate[0].GetHeadPosition(); pos != nullptr;) {
+        const auto* pCopy = static_cast<const CCreatureFileMemorizedSpell*>(pLow->m_memorizedSpellsInnate[0].GetNext(pos));
+        aLowCopies.push_back(std::string(pCopy->m_spellId.GetTerminated().c_str())
+            + ((pCopy->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) != 0 ? "" : "-"));
+    }
+    EXPECT_EQ(aLowCopies, (std::vector<std::string> { "SPIN200", "SPIN200" }));
     int nLeader822 = 0;
     int nLeader104 = 0;
     for (CPtrList& list : pLeader->m_knownSpellsInnate) {

@@ -9,6 +9,7 @@
 #include "CAIAction.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "ErrLogCapture.h"
 #include "CStandInLog.h"
 #include "GroupMembers.h"
 #include "PartyFixture.h"
@@ -120,14 +121,25 @@ TEST_F(COmnGameTargetingTest, ATypeFiveAbilityCastsAtOnceAndNobodySelectedKeepsT
 {
     Ready(5, -1);
     CStandInLog::Clear();
+    // The spell ZZSPELL has no resource here: its level reads as 0, so using a memorised copy of it
+    // leaves one log line naming the leader each time it tries.
+    ErrLogCapture log;
+    auto used = [this, &log]() {
+        const std::string s = log.LogText();
+        const std::string sLine = "UseMemorizedSpell: " + std::to_string(m_pLeader->m_id) + ": ";
+        size_t n = 0;
+        for (size_t at = s.find(sLine); at != std::string::npos; at = s.find(sLine, at + 1)) {
+            n++;
+        }
+        return n;
+    };
     EXPECT_TRUE(m_pGame->ActOnObject(m_pTarget->m_id));
     EXPECT_EQ(m_pLeader->GetQueuedActionCount(), 0);
-    const std::string sUsed = "CGameSprite::UseMemorizedSpell " + std::to_string(m_pLeader->m_id) + " ";
-    EXPECT_EQ(CStandInLog::EntriesStartingWith(sUsed.c_str()).size(), 1u);
+    EXPECT_EQ(used(), 1u);
     Ready(5, -1);
     EXPECT_TRUE(m_pGame->ActOnPosition(CPoint(3, 4)));
     EXPECT_EQ(m_pLeader->GetQueuedActionCount(), 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith(sUsed.c_str()).size(), 2u);
+    EXPECT_EQ(used(), 2u);
 
     // Nobody selected: the pick is not stored and the mode stays.
     SetGroupMembers(m_pGame->m_group, {});

@@ -1,0 +1,3 @@
+# The creature's known and memorised spells; its modal state, name reference, spell trimming and
+# scripts.
+target_sources(game_tests PRIVATE creature/CGameSpriteSpellsTest.cpp)
