@@ -306,7 +306,8 @@ public:
     RECT GetViewportRect();
     // ---- end popups ----
 
-    // ---- TEMPORARY operations that these call (the world-screen-completion issue) ----
+    // ---- TEMPORARY operations that these call (a later issue: the world screen's services for
+    // the console, the game object and the side bar) ----
     // Each records its call in CStandInLog ("CScreenWorld::<name> ...").
 
     // ----- The console's services (CScreenWorld_Services.cpp) -----
@@ -326,9 +327,10 @@ public:
     // (recorded: "CScreenWorld::RenderAreaToSurface <area name>").
     void RenderAreaToSurface(CGameArea* pArea);
     static COLORREF GradientColor(LONG x, LONG y);
-    // A save of a session waits for the players' signals (host sequences).
+    // ---- end TEMPORARY operations (the world screen's services) ----
+
+    // The synchronisation flag: set while a save of a session waits for the players' signals.
     BYTE m_bSynchronising = 0;
-    // ---- end TEMPORARY operations (the world-screen-completion issue) ----
 
     // ---- data model, in declaration order ----
     BOOL m_bPartyInAR4000 = FALSE;
@@ -725,12 +727,3 @@ public:
     // ---- end clean-up ----
 };
 
-// ---- TEMPORARY shims (Screen; the world-screen-completion issue) ----
-
-// TEMPORARY (the world-screen-completion issue: the application's and the game object's own
-// members that the world screen sets and reads): the application's in-game flag.
-struct SScreenWorld_Shim {
-    std::atomic<BYTE> bInGame { 0 };
-};
-extern SScreenWorld_Shim g_screenWorld_Shim;
-// ---- end TEMPORARY shims (the world-screen-completion issue) ----

@@ -16,6 +16,7 @@
 //   game/shell/CTavrelTessel_Sound.cpp      sound, music, movie, progress and disc-prompt hooks
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "CTessel.h"
@@ -205,6 +206,9 @@ public:
     // ----- Members, in the order the application adds them -----
     COmnCursor* m_pObjectCursor;
     COmnGame* m_pObjectGame;
+    // Set while the world screen is active in a game (its activation sets it, its deactivation
+    // clears it, on the game loop); read by the main thread.
+    std::atomic<BYTE> m_bInGame { 0 };
     CStartupEngine* m_pEngineStartup;
     CTavrelProjector* m_pEngineProjector;
     CScreenSplash* m_pEngineSplash;

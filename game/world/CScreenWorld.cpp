@@ -26,7 +26,6 @@
 #include "win32/VirtualKeys.h"
 
 
-SScreenWorld_Shim g_screenWorld_Shim;
 
 namespace {
 
@@ -277,7 +276,7 @@ void CScreenWorld::EngineActivated()
     }
     COmnGame* pGame = Game();
     if (pGame != NULL && pGame->m_bGameLoaded) {
-        g_screenWorld_Shim.bInGame = 1;
+        g_pTavrelTessel->m_bInGame = 1;
         // The log's status line after a new game or a load, written before the area's activation
         // stops the clock (which steps it back one tick): a game saved on the first tick of an hour
         // would otherwise read as the hour before.
@@ -361,7 +360,7 @@ void CScreenWorld::EngineDeactivated()
     if (CGameArea* pArea = pGame->GetVisibleArea()) {
         pArea->OnDeactivate();
     }
-    g_screenWorld_Shim.bInGame = 0;
+    g_pTavrelTessel->m_bInGame = 0;
     if (pSoundMixer != NULL) {
         pSoundMixer->HalveMusicVolume(TRUE);
     }

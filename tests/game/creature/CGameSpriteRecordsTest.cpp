@@ -136,7 +136,7 @@ protected:
     void FillRecordValues(CGameSprite* p)
     {
         p->AddKnownSpellMage(CResRef("ZZSPA"), 0);
-        p->SetMemorizationMage(0, 2, 2);
+        p->SetMemorizationMage(0, 2);
         auto* pSpell = new CCreatureFileMemorizedSpell();
         pSpell->m_spellId = CResRef("ZZSPA");
         pSpell->m_flags = CCreatureFileMemorizedSpell::FLAG_MEMORIZED;

@@ -297,7 +297,7 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
         m_pWorld->m_nPendingViewportTicks = 0;
         m_cursor.m_bVisible = FALSE;
         m_cursor.m_nCurrentCursor = 12;
-        g_screenWorld_Shim.bInGame = 0;
+        g_pTavrelTessel->m_bInGame = 0;
         CStandInLog::Clear();
 
         m_pWorld->EngineActivated();
@@ -305,7 +305,7 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
         const ScreenWorldStrings aCalls = Calls({ "COmnara::SetNight", "COmnCursor::SetCursor",
             "CScreenWorld::SetPendingViewport", "COmnButtonArray::ResetState" });
         if (c.bGame) {
-            EXPECT_EQ(g_screenWorld_Shim.bInGame, 1);
+            EXPECT_EQ(g_pTavrelTessel->m_bInGame, 1);
             EXPECT_EQ(aCalls,
                 (ScreenWorldStrings { "COmnButtonArray::ResetState", "COmnCursor::SetCursor 0 1 -1",
                     "CScreenWorld::SetPendingViewport 64 6 576 390 1", "COmnara::SetNight" }));
@@ -315,7 +315,7 @@ TEST_F(CScreenWorldTest, ActivationPreparesTheAreaOnlyWithAGame)
             EXPECT_EQ(m_cursor.m_bVisible, c.nMode == 0x1016E ? FALSE : TRUE);
             EXPECT_EQ(m_pArea->m_nStartDelay, 8); // the area activated: its start-up frames
         } else {
-            EXPECT_EQ(g_screenWorld_Shim.bInGame, 0);
+            EXPECT_EQ(g_pTavrelTessel->m_bInGame, 0);
             EXPECT_TRUE(aCalls.empty());
             EXPECT_EQ(m_pWorld->m_bDayToNightPending, 1);
             EXPECT_FALSE(m_cursor.m_bVisible);
@@ -455,12 +455,12 @@ TEST_F(CScreenWorldTest, DeactivationStopsTheClockOnlyWhenRunningAlone)
         m_pApp->cNetwork.m_bSessionOpen = c.bSession;
         m_pWorld->m_bPaused = c.bPaused;
         m_pGame->GetWorldTimer().StartTime();
-        g_screenWorld_Shim.bInGame = 1;
+        g_pTavrelTessel->m_bInGame = 1;
         m_pArea->m_nStartDelay = 5;
         m_pWorld->EngineDeactivated();
         EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), nullptr);
         EXPECT_EQ(m_pGame->GetWorldTimer().m_active == 0, c.bStops);
-        EXPECT_EQ(g_screenWorld_Shim.bInGame, 0);
+        EXPECT_EQ(g_pTavrelTessel->m_bInGame, 0);
         EXPECT_EQ(m_pArea->m_nStartDelay, 0); // the area deactivated
     }
     m_pWorld->m_bPaused = 0;
@@ -630,13 +630,13 @@ TEST(CScreenWorldLifecycleTest, AGameStartsOnTheInterfaceAndActivatesItsArea)
     EXPECT_GT(fx.Mode()->GetNumVRamSurfaces(), 0);
     EXPECT_EQ(game.m_cVRamPool.nSlots, fx.Mode()->GetNumVRamSurfaces());
     EXPECT_EQ(pArea->m_nStartDelay, 8);
-    EXPECT_EQ(g_screenWorld_Shim.bInGame, 1);
+    EXPECT_EQ(g_pTavrelTessel->m_bInGame, 1);
     EXPECT_EQ(world.m_bRefreshFogOWar, 1);
     EXPECT_EQ(world.m_nPendingViewportTicks, 2);
     EXPECT_TRUE(world.m_bPendingViewportRecenter);
     EXPECT_EQ(CRect(world.m_rPendingViewport), CRect(pArea->m_cOmnara.rViewPort));
     game.m_gameSave.m_mode = 0xFFFFFFFFu;
-    g_screenWorld_Shim.bInGame = 0;
+    g_pTavrelTessel->m_bInGame = 0;
     game.m_bGameLoaded = FALSE;
 }
 

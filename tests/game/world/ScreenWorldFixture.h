@@ -37,7 +37,7 @@ protected:
         m_pWorld = std::make_unique<CScreenWorld>();
         m_pApp->m_pEngineWorld = m_pWorld.get();
         m_pApp->m_pActiveEngine = m_pWorld.get();
-        g_screenWorld_Shim.bInGame = 0;
+        g_pTavrelTessel->m_bInGame = 0;
         CStandInLog::Clear();
     }
 
