@@ -13,7 +13,8 @@
 //   - "<GABBER>" passed through the token pass gives the name exactly once: a token inside a
 //     name is never expanded;
 //   - the chat text read back from the status slot is a prefix of the text set, no longer than
-//     the edit's limit, and empty without a session (no chat edit is reached then).
+//     the field's largest text (the edit's own limit holds only for typing), and empty without a
+//     session (no chat edit is reached then).
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds.
 #include <cstdint>
 #include <cstdio>
@@ -233,7 +234,9 @@ void RunInput(const uint8_t* pData, size_t nSize)
     LONG nState = 0;
     world.GetChatEditBoxStatus(sRead, nState);
     const std::string sBack = static_cast<const char*>(sRead);
-    Check(sBack.size() <= CHAT_LIMIT, "the chat text within the edit's limit");
+    // The edit's own limit holds only what is typed: a text set is taken whole, up to the field's
+    // largest text.
+    Check(sBack.size() <= static_cast<size_t>(CUIControlEdit::MAX_TEXT_LENGTH), "the chat text within the field's largest text");
     Check(aFields[3].compare(0, sBack.size(), sBack) == 0, "the chat text read back is a prefix of the one set");
     if ((nFlags & 1) == 0) {
         Check(sBack.empty(), "no chat text without a session");

@@ -28,6 +28,13 @@ BOOL InSession(BOOL bHost)
     return g_pTessel->cNetwork.GetSessionHosting() ? bHost : !bHost;
 }
 
+// TRUE when the file exists (it is opened for reading only and closed again: nothing is created).
+BOOL FileExists(const char* szPath)
+{
+    CFile file;
+    return file.Open(szPath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
+}
+
 } // namespace
 
 const char* const CTlkTableOverride::DEFAULT_HEADER_FILE = "temp//default.toh";
@@ -292,6 +299,10 @@ DWORD CTlkTableOverride::GetDataSize()
     CSingleLock lock(&m_lock, TRUE);
     BOOL bOpenedHere = FALSE;
     if (!m_cHeader.IsOpen() && !m_cText.m_bOpen) {
+        // A transfer only reads: without the files there is nothing to send, and none is made.
+        if (!FileExists(DEFAULT_HEADER_FILE) || !FileExists(DEFAULT_TEXT_FILE)) {
+            return 0;
+        }
         OpenLocked(DEFAULT_HEADER_FILE, DEFAULT_TEXT_FILE);
         if (!IsOpenLocked()) {
             CloseLocked();
@@ -315,6 +326,10 @@ DWORD CTlkTableOverride::GetData(BYTE* pBuffer, DWORD nSize)
     CSingleLock lock(&m_lock, TRUE);
     BOOL bOpenedHere = FALSE;
     if (!m_cHeader.IsOpen() && !m_cText.m_bOpen) {
+        // A transfer only reads: without the files there is nothing to send, and none is made.
+        if (!FileExists(DEFAULT_HEADER_FILE) || !FileExists(DEFAULT_TEXT_FILE)) {
+            return 0;
+        }
         OpenLocked(DEFAULT_HEADER_FILE, DEFAULT_TEXT_FILE);
         if (!IsOpenLocked()) {
             CloseLocked();

@@ -643,14 +643,25 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     // Spawn points (named by their own construction).
     section(o.m_spawnOffset, o.m_spawnCount, AREA_FILE_SPAWN_SIZE,
         [&](const BYTE* r) -> CGameObject* { return CGameSpawning::CreateSpawning(this, r); });
-    section(o.m_soundOffset, o.m_soundCount, AREA_FILE_SOUND_SIZE,
-        [&](const BYTE* r) -> CGameObject* { return new CGameSound(this, r, pVertices, o.m_vertexCount); });
-    section(o.m_staticOffset, o.m_staticCount, AREA_FILE_STATIC_SIZE,
-        [&](const BYTE* r) -> CGameObject* { return new CGameStatic(this, r, pVertices, o.m_vertexCount); });
+    // Sounds, statics and projectiles: one the object table refused is in no table and no list,
+    // so nothing else would ever delete it; it is dropped here.
+    auto registered = [](CGameObject* pObject) -> CGameObject* {
+        if (pObject != nullptr && pObject->GetId() == CGameObjectArray::INVALID_INDEX) {
+            delete pObject;
+            return nullptr;
+        }
+        return pObject;
+    };
+    section(o.m_soundOffset, o.m_soundCount, AREA_FILE_SOUND_SIZE, [&](const BYTE* r) -> CGameObject* {
+        return registered(new CGameSound(this, r, pVertices, o.m_vertexCount));
+    });
+    section(o.m_staticOffset, o.m_staticCount, AREA_FILE_STATIC_SIZE, [&](const BYTE* r) -> CGameObject* {
+        return registered(new CGameStatic(this, r, pVertices, o.m_vertexCount));
+    });
     section(o.m_projectileOffset, o.m_projectileCount, AREA_FILE_PROJECTILE_SIZE, [&](const BYTE* r) -> CGameObject* {
         const WORD nData = ReadUint16LE(r + 0x0C);
-        return CGameCarriedProjectile::CreateFromAreaRecord(
-            this, r, nData != 0 ? pArea + ReadUint32LE(r + 0x08) : nullptr, nData, elapsed);
+        return registered(CGameCarriedProjectile::CreateFromAreaRecord(
+            this, r, nData != 0 ? pArea + ReadUint32LE(r + 0x08) : nullptr, nData, elapsed));
     });
     section(o.m_containerOffset, o.m_containerCount, AREA_FILE_CONTAINER_SIZE, [&](const BYTE* r) -> CGameObject* {
         // containers

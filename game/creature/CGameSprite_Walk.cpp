@@ -245,6 +245,12 @@ void CGameSprite::StartWalking(const CPoint& dest, BOOL bDelayed)
 {
     ClearPath();
     DropSearchRequest();
+    if (GetMovementRate() == 0) {
+        // A creature whose animation cannot walk (rate 0) would step 0 pixels for ever: it gets
+        // no path and stands as at arrival.
+        Arrive();
+        return;
+    }
     const int nMoveType = m_animation.m_animation != NULL ? m_animation.GetMoveType() : 0;
     if (nMoveType == 1 && !bDelayed && TryDirectPath(dest, FALSE, nullptr)) {
         return;
@@ -279,6 +285,17 @@ void CGameSprite::StartWalking(const CPoint& dest, BOOL bDelayed)
 void CGameSprite::SubmitSearchRequest(CSearchRequest* pRequest, BOOL bDelayed, BOOL bContinuation)
 {
     if (pRequest == nullptr) {
+        return;
+    }
+    if (GetMovementRate() == 0) {
+        // A creature whose animation cannot walk (rate 0) would step 0 pixels for ever: the
+        // request goes (the current one through DropSearchRequest, which knows whether the search
+        // thread holds it) and the creature stands as at arrival.
+        if (pRequest != m_currentSearchRequest) {
+            delete pRequest;
+        }
+        DropSearchRequest();
+        Arrive();
         return;
     }
     // A single goal point (not for a delayed request) or a single goal object: straight there when

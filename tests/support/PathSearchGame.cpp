@@ -45,6 +45,9 @@ CGameSprite& PathSearchGame::AddCreature(const CPoint& cell, BYTE nSize, BOOL bB
     creature.m_typeAI.m_ea = 128;
     creature.SetAnimation(new CAnimationBase());
     creature.GetAnimation()->m_size = nSize;
+    // A walking rate: a creature that cannot walk gets no path request.
+    creature.GetAnimation()->m_defaultPersonalSpace = 9;
+    creature.GetAnimation()->m_personalSpace = 9;
     creature.m_bStationary = bBumpable;
     m_pGame->m_cObjectArray.Add(&creature.m_id, &creature, INFINITE);
     creature.AddToSearchMap();

@@ -375,6 +375,40 @@ TEST_F(CTlkTableOverrideTest, ClosedHostSendsTheDefaultPair)
     EXPECT_FALSE(Pair().IsOpen());
 }
 
+// A closed host that lacks the default pair (or one of its files) answers a demand empty and
+// makes no file: a peer's demand only reads.
+TEST_F(CTlkTableOverrideTest, ClosedHostWithoutThePairSendsNothingAndMakesNoFile)
+{
+    struct Row {
+        const char* szCase;
+        BOOL bHeader;
+        BOOL bText;
+    };
+    const Row aRows[] = { { "neither file", FALSE, FALSE }, { "the header only", TRUE, FALSE },
+        { "the text only", FALSE, TRUE } };
+    Tessel().cNetwork.m_bSessionOpen = TRUE;
+    Tessel().cNetwork.m_bSessionHosting = TRUE;
+    for (const Row& r : aRows) {
+        SCOPED_TRACE(r.szCase);
+        std::remove(CTlkTableOverride::DEFAULT_HEADER_FILE);
+        std::remove(CTlkTableOverride::DEFAULT_TEXT_FILE);
+        if (r.bHeader) {
+            ASSERT_TRUE(WriteBytes(CTlkTableOverride::DEFAULT_HEADER_FILE, { 1, 2, 3 }));
+        }
+        if (r.bText) {
+            ASSERT_TRUE(WriteBytes(CTlkTableOverride::DEFAULT_TEXT_FILE, { 4, 5 }));
+        }
+        EXPECT_EQ(Pair().GetDataSize(), 0u);
+        std::vector<BYTE> aBlob(16, 0x5A);
+        EXPECT_EQ(Pair().GetData(aBlob.data(), 16), 0u);
+        EXPECT_EQ(aBlob, std::vector<BYTE>(16, 0x5A));
+        EXPECT_FALSE(Pair().IsOpen());
+        struct stat st;
+        EXPECT_EQ(stat(CTlkTableOverride::DEFAULT_HEADER_FILE, &st) == 0, r.bHeader != FALSE);
+        EXPECT_EQ(stat(CTlkTableOverride::DEFAULT_TEXT_FILE, &st) == 0, r.bText != FALSE);
+    }
+}
+
 TEST_F(CTlkTableOverrideTest, HostileBlobsLeaveThePairAlone)
 {
     Pair().Create(CTlkTableOverride::DEFAULT_HEADER_FILE, CTlkTableOverride::DEFAULT_TEXT_FILE);

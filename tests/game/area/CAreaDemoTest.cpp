@@ -27,6 +27,7 @@
 #include "PathSearchMaps.h"
 #include "PathSearchThread.h"
 #include "TempDir.h"
+#include "WalkTestAnimation.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -75,6 +76,11 @@ protected:
         const CPoint ptTo(aEntries[1]->m_posX, aEntries[1]->m_posY);
         m_pWalker = new CGameSprite(nullptr, 0);
         EXPECT_NE(m_pWalker->m_id, -1);
+        // A walking animation (a creature that cannot walk gets no path); move type 0, so the
+        // request goes to the search and is not cut short by a straight line.
+        WalkTestAnimation* pAnimation = new WalkTestAnimation(9);
+        pAnimation->m_nMoveType = 0;
+        m_pWalker->SetAnimation(pAnimation);
         m_pWalker->AddToArea(&area, ptFrom, 0, CGameObject::LIST_FRONT);
         m_pWalker->AddToSearchMap();
         CSearchRequest* pRequest = new CSearchRequest();

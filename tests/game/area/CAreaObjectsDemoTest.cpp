@@ -41,6 +41,7 @@
 #include "PathSearchThread.h"
 #include "RandSeed.h"
 #include "TestSourcePaths.h"
+#include "WalkTestAnimation.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -139,6 +140,11 @@ protected:
         const CPoint ptTo(648, 390);
         CGameSprite* pWalker = new CGameSprite(nullptr, 0);
         EXPECT_NE(pWalker->m_id, -1);
+        // A walking animation (a creature that cannot walk gets no path); move type 0, so the
+        // request goes to the search and is not cut short by a straight line.
+        WalkTestAnimation* pAnimation = new WalkTestAnimation(9);
+        pAnimation->m_nMoveType = 0;
+        pWalker->SetAnimation(pAnimation);
         pWalker->AddToArea(&area, ptFrom, 0, CGameObject::LIST_FRONT);
         pWalker->AddToSearchMap();
         CSearchRequest* pRequest = new CSearchRequest();

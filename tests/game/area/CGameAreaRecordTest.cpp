@@ -537,6 +537,29 @@ TEST_F(CGameAreaRecordTest, ClearMarshalFreesWhatTheLoadBuilt)
     EXPECT_EQ(bare.m_bAreaLoaded, 0);
 }
 
+// Sounds, statics and projectiles the object table refuses (it has handed out its last check
+// id) are dropped by the load: none is left in the table or the area's lists, and none is lost
+// (the leak check of the sanitizer run sees one that nothing deletes).
+TEST_F(CGameAreaRecordTest, CarriedObjectsTheTableRefusesAreDropped)
+{
+    CAreaFixture fx("ZZAR0C", 20, 15);
+    fx.Record().AddEntryPoint("Gate", 1, 2);
+    fx.Record().AddSound("Brook", 0x10);
+    fx.Record().AddStatic(0x30);
+    fx.Record().AddProjectile(12, 0x50);
+    fx.Build();
+    CGameObjectArray& objects = fx.Game().m_cObjectArray;
+    const SHORT nCheck = objects.m_nNextCheckId;
+    objects.m_nNextCheckId = 0x7FFF;
+    CGameArea* pArea = fx.Load();
+    objects.m_nNextCheckId = nCheck;
+    ASSERT_NE(pArea, nullptr);
+    CAreaFixture::JoinLists(*pArea, fx.Game());
+    EXPECT_TRUE(ObjectsIn(fx.Game(), pArea).empty());
+    EXPECT_TRUE(pArea->m_lVertSort.IsEmpty());
+    EXPECT_TRUE(pArea->m_lVertSortBack.IsEmpty());
+}
+
 TEST_F(CGameAreaRecordTest, EightCharacterNameCutsTheMapNamesWithOneLogLine)
 {
     CAreaFixture fx("ZZAREA01", 20, 15);

@@ -25,9 +25,15 @@ namespace {
 
 constexpr WORD MOVE_TEST_ANIMATION = 0x7F01;
 
-// The step animation, with a choice whether it can move.
+// The step animation, with a choice whether it can move, walking at a rate of 9 (a creature that
+// cannot walk gets no path request).
 class MoveTestAnimation : public CreatureTestBed::StepAnimation {
 public:
+    MoveTestAnimation()
+    {
+        m_defaultPersonalSpace = 9;
+        m_personalSpace = 9;
+    }
     int CanMove() override { return m_bCanMove; }
     BOOL m_bCanMove = TRUE;
 };

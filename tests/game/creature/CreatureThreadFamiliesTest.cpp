@@ -43,8 +43,8 @@ const SFamilyKind FAMILY_KINDS[] = {
     { 0x0400, "", CPoint(360, 300) },   // effect
     { 0xD000, "", CPoint(420, 300) },   // bird
     { 0x4000, "", CPoint(480, 300) },   // simple figure
-    { 0xB200, "", CPoint(540, 300) },   // ambient, high
-    { 0xC100, "", CPoint(600, 300) },   // ambient, low
+    { 0xB200, "", CPoint(540, 300) },   // ambient, low
+    { 0xC100, "", CPoint(600, 300) },   // ambient, high
     { 0x7300, "", CPoint(360, 380) },   // monster, shared rows
     { 0x7F3B, "", CPoint(420, 380) },   // monster, shared rows with its own attacks
     { 0x7B01, "", CPoint(480, 380) },   // monster, second layout

@@ -31,7 +31,6 @@
 #include "CAIAction.h"
 #include "CAIObjectType.h"
 #include "CAnimationBase.h"
-#include "CMonsterArtGenerator.h"
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameDialog.h"
@@ -42,7 +41,6 @@
 #include "CItem.h"
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
-#include "CMessageHandler.h"
 #include "CMessageSetTrigger.h"
 #include "DamagedTriggerNotes.h"
 #include "CObjectMarker.h"
@@ -53,18 +51,17 @@
 #include "CSearchRequest.h"
 #include "CSplWriter.h"
 #include "CStandInLog.h"
-#include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVidMode.h"
 #include "CreatureTestBed.h"
+#include "CreatureThreadBed.h"
 #include "ItemPresets.h"
 #include "PaperDollBamBuilder.h"
 #include "RecordSetBuilder.h"
 #include "TicksAgainstFrames.h"
 #include "stream/CWriteStream.h"
 #include "win32/TestHooks.h"
-#include "win32/Thread.h"
 #include "win32/Time.h"
 #include "win32/VirtualKeys.h"
 
@@ -236,6 +233,7 @@ protected:
         m_bed.Set().Record("CTBOLT", "SPL", CreatureThreadBolt());
         m_bed.Set().Record("RNDBASE1", "BMP", CreatureThreadAttackTable());
         AddImages();
+        ASSERT_FALSE(HasFatalFailure());
         m_bed.Build();
         CWorldFixture& fx = m_bed.World();
         COmnGame& game = m_bed.Game();
@@ -273,11 +271,7 @@ protected:
         // resumes on every update, as the application's update does).
         game.StartSearchThread();
         ASSERT_TRUE(game.m_bSearchThreadStarted);
-        CTessel& app = fx.App();
-        app.m_bExitResourceThread = FALSE;
-        m_hResourceThread = CreateThread(NULL, 0, ResourceThreadEntry, &app, 0, NULL);
-        ASSERT_NE(m_hResourceThread, nullptr);
-        app.m_hResourceThread = m_hResourceThread;
+        ASSERT_TRUE(m_loop.StartResourceThread());
     }
 
     // More images for the set before it is built.
@@ -286,68 +280,24 @@ protected:
     void TearDown() override
     {
         m_bed.Game().EndSearchThread();
-        StopResourceThread();
+        m_loop.StopResourceThread();
         m_bed.World().HookSleeps(FALSE);
         m_bed.StopDisplay();
         m_bed.World().App().m_pObjectCursor = nullptr;
         m_pCursor.reset();
     }
 
-    static DWORD WINAPI ResourceThreadEntry(LPVOID pParam)
-    {
-        static_cast<CTavrelTessel*>(pParam)->ResourceThreadLoop();
-        return 0;
-    }
-
-    void StopResourceThread()
-    {
-        if (m_hResourceThread == nullptr) {
-            return;
-        }
-        CTessel& app = m_bed.World().App();
-        app.m_bExitResourceThread = TRUE;
-        // The thread may be between its exit test and its self-suspend: resume until it has ended.
-        while (WaitForSingleObject(m_hResourceThread, 0) == WAIT_TIMEOUT) {
-            ResumeThread(m_hResourceThread);
-            WaitForSingleObject(m_hResourceThread, 5);
-        }
-        app.m_hResourceThread = nullptr;
-        CloseHandle(m_hResourceThread);
-        m_hResourceThread = nullptr;
-    }
-
     void SetClock(DWORD dwNow) { PlSetTickCountOffset(dwNow - m_dwStanding); }
 
-    CScreenWorld& World() { return m_bed.World().Session().World(); }
+    CScreenWorld& World() { return m_loop.World(); }
     COmnGame& Game() { return m_bed.Game(); }
     CGameArea& Area() { return m_bed.Area(); }
 
-    // One update of the game loop as the application runs it: the frame counter, the resource
-    // thread resumed, the queued messages, then the world screen's tick.
-    void Update()
-    {
-        CTessel& app = m_bed.World().App();
-        app.m_nFrameCount++;
-        app.m_nUpdateCount++;
-        app.cDimm.ResumeServiceThread();
-        g_pTavrelTessel->m_cMessageHandler.AsynchronousUpdate();
-        World().AsynchronousUpdate(TRUE);
-    }
+    void Update() { m_loop.Update(); }
 
-    // Runs fnChurn with the creature of the id under a THREAD_ASYNCH deny (game-loop thread);
-    // FALSE when the id does not resolve.
     BOOL WithCreature(LONG id, const std::function<void(CGameSprite&)>& fnChurn)
     {
-        CGameObjectArray& objects = Game().m_cObjectArray;
-        CGameObject* pObject = nullptr;
-        if (objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
-            return FALSE;
-        }
-        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-            fnChurn(*static_cast<CGameSprite*>(pObject));
-        }
-        objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return TRUE;
+        return m_loop.WithCreature(id, fnChurn);
     }
 
     // The screen point of an area point (the viewport's origin and view position).
@@ -395,9 +345,9 @@ protected:
     }
 
     CreatureTestBed m_bed { CreatureThreadWalledRows() };
+    CreatureThreadBed m_loop { m_bed };
     std::unique_ptr<COmnCursor> m_pCursor;
     DWORD m_dwStanding = 0;
-    HANDLE m_hResourceThread = nullptr;
     std::vector<LONG> m_aParty;
     LONG m_idVisitor = CGameObjectArray::INVALID_INDEX;
 };
@@ -865,37 +815,11 @@ class CreatureThreadPartsTest : public CreatureThreadTest {
 protected:
     void AddImages() override
     {
-        std::string sLooks = "{\"frames\": 2, \"creatures\": {";
+        std::vector<CreatureThreadBed::SKind> aKinds;
         for (const SPartKind& kind : PART_KINDS) {
-            char sz[200];
-            snprintf(sz, sizeof(sz),
-                "%s\"0x%04X\": {\"width\": 16, \"height\": 20, \"colours\": [[9,8,7],[60,50,40],[1,2,3],"
-                "[200,100,0],[4,5,6],[70,80,90],[250,250,250]]}",
-                &kind == PART_KINDS ? "" : ", ", static_cast<unsigned>(kind.nId));
-            sLooks += sz;
+            aKinds.push_back({ kind.nId, kind.szWeapon, kind.szShield, kind.szHelmet });
         }
-        sLooks += "}}";
-        CMonsterArtGenerator::SMenagerie menagerie;
-        std::string sError;
-        ASSERT_TRUE(CMonsterArtGenerator::ReadMenagerie(std::vector<BYTE>(sLooks.begin(), sLooks.end()), menagerie, sError))
-            << sError;
-        for (const SPartKind& kind : PART_KINDS) {
-            std::vector<CMonsterArtGenerator::SImage> aImages;
-            std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
-            ASSERT_TRUE(CMonsterArtGenerator::ListImages(
-                kind.nId, kind.szWeapon, aImages, aPalettes, sError, kind.szShield, kind.szHelmet))
-                << sError;
-            for (const auto& image : aImages) {
-                std::vector<BYTE> aBam;
-                ASSERT_TRUE(CMonsterArtGenerator::MakeImage(menagerie, image, aBam, sError)) << sError;
-                m_bed.Set().Record(image.sName, "BAM", aBam);
-            }
-            for (const auto& palette : aPalettes) {
-                std::vector<BYTE> aBmp;
-                ASSERT_TRUE(CMonsterArtGenerator::MakePalette(menagerie, palette, aBmp, sError)) << sError;
-                m_bed.Set().Record(palette.sName, "BMP", aBmp);
-            }
-        }
+        CreatureThreadBed::AddMonsterImages(m_bed, aKinds);
     }
 };
 
