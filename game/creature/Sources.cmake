@@ -57,4 +57,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Equip.cpp
   creature/CGameSprite_Items.cpp
   creature/CGameSpriteLastUpdate.cpp
+  # Sound sets and voice lines, sighting by the party.
+  creature/CGameSprite_SoundSet.cpp
+  creature/CGameSprite_Sighting.cpp
 )
