@@ -1,6 +1,7 @@
 // CGameSprite: the player's clicks on a creature against the cursor shown over it (the two must
 // agree case by case), the pointer test, the tooltip, and the sighting of creatures by the party.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,11 @@
 #include "CAIGroup.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
+#include "CGameTestTessel.h"
 #include "CMessageAddAction.h"
 #include "CMessageSetDialogTimer.h"
 #include "CMessageSetTrigger.h"
+#include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
@@ -50,12 +53,17 @@ protected:
         Game().m_cOptions.m_nSelectionSoundsFrequency = 3;
         m_pSavedEngine = g_pTavrelTessel->m_pActiveEngine;
         g_pTavrelTessel->m_pActiveEngine = g_pTavrelTessel->GetScreenWorld();
+        // The pointer (its calls are recorded).
+        m_pCursor = std::make_unique<COmnCursor>();
+        g_pTavrelTessel->m_pObjectCursor = m_pCursor.get();
     }
     void TearDown() override
     {
         Group().RemoveAll();
         Game().m_nState = 0;
         g_pTavrelTessel->m_pActiveEngine = m_pSavedEngine;
+        g_pTavrelTessel->m_pObjectCursor = nullptr;
+        m_pCursor.reset();
         CStandInLog::Clear();
     }
 
@@ -129,6 +137,7 @@ protected:
 
     WalkBed m_bed;
     CEngine* m_pSavedEngine = nullptr;
+    std::unique_ptr<COmnCursor> m_pCursor;
 };
 
 } // namespace
@@ -315,46 +324,6 @@ TEST_F(CGameSpriteClickTest, PointerOverTheCreature)
     }
 }
 
-// The tooltip: a party member's name with its hit points; a hostile creature's name with one of
-// the seven health descriptions; a neutral creature's name alone.
-TEST_F(CGameSpriteClickTest, Tooltips)
-{
-    CGameSprite& member = PartyMember(0, CPoint(100, 100));
-    CGameSprite& other = m_bed.Add(CPoint(300, 200), 9, 255, 0);
-    struct SCase {
-        const char* szCase;
-        CGameSprite* p;
-        BYTE nEA;
-        SHORT nCurrent;
-        SHORT nMax;
-        DWORD dwHeaderState;
-        std::string sShown;
-    } cases[] = {
-        { "party member", &member, 2, 7, 9, 0, "1234 7/9" },
-        { "unhurt hostile", &other, 255, 9, 9, 0, "1234 #38551" },
-        { "hostile above three quarters", &other, 255, 7, 9, 0, "1234 #38552" },
-        { "hostile at half", &other, 255, 5, 10, 0, "1234 #38554" },
-        { "hostile near death", &other, 255, 1, 10, 0, "1234 #38555" },
-        { "hostile turned to stone", &other, 255, 0, 10, 0x80, "1234 #38043" },
-        { "hostile dead", &other, 255, 0, 10, 0, "1234 #4670" },
-        { "neutral", &other, 128, 5, 10, 0, "1234 " },
-    };
-    for (const SCase& c : cases) {
-        c.p->m_typeAI.m_ea = c.nEA;
-        c.p->m_baseStats.m_name = 1234;
-        c.p->m_baseStats.m_apparentName = 1234;
-        c.p->m_baseStats.m_hitPoints = c.nCurrent;
-        c.p->m_baseStats.m_generalState = c.dwHeaderState;
-        c.p->m_derivedStats.m_nMaxHitPoints = c.nMax;
-        c.p->m_tempStats.m_nMaxHitPoints = c.nMax;
-        CStandInLog::Clear();
-        c.p->GetTooltip(nullptr);
-        const std::vector<std::string> a = CStandInLog::EntriesStartingWith("COmnCursor::ShowToolTipText ");
-        ASSERT_EQ(a.size(), 1u) << c.szCase;
-        EXPECT_EQ(a[0].substr(std::string("COmnCursor::ShowToolTipText ").size()), c.sShown) << c.szCase;
-    }
-}
-
 // Sighting by the party: the first hostile creature seen asks for the automatic pause and is
 // counted; a second is only counted; an invisible one sends the trigger uncounted; no trigger while
 // the countdown runs; a creature nobody can see changes nothing.
@@ -414,4 +383,72 @@ TEST_F(CGameSpriteClickTest, SightingByTheParty)
     watcher.m_nCountdown = 3;
     watcher.CheckSeenByParty();
     EXPECT_EQ(watcher.m_nCountdown, 32);
+}
+
+// The tooltip measures its text: a display with the fonts and the pointer's cells.
+class CGameSpriteTooltipTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bed.Build();
+        ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+        m_bed.World().App().ReadIniFonts();
+        m_pCursor = std::make_unique<COmnCursor>();
+        m_bed.World().App().m_pObjectCursor = m_pCursor.get();
+        m_pCursor->LoadCursors();
+    }
+    void TearDown() override
+    {
+        m_bed.World().App().m_pObjectCursor = nullptr;
+        m_pCursor.reset();
+        m_bed.StopDisplay();
+        CStandInLog::Clear();
+    }
+
+    CreatureTestBed m_bed;
+    std::unique_ptr<COmnCursor> m_pCursor;
+};
+
+// The tooltip: a party member's name with its hit points; a hostile creature's name with one of
+// the seven health descriptions; a neutral creature's name alone.
+TEST_F(CGameSpriteTooltipTest, NameWithHitPointsOrHealth)
+{
+    CGameSprite* pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(0x7F01), CPoint(100, 100));
+    CGameSprite* pOther = m_bed.AddCreature(CreatureTestBed::Creature(0x7F01), CPoint(300, 200));
+    ASSERT_NE(pMember, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    CGameSprite& member = *pMember;
+    CGameSprite& other = *pOther;
+    struct SCase {
+        const char* szCase;
+        CGameSprite* p;
+        BYTE nEA;
+        SHORT nCurrent;
+        SHORT nMax;
+        DWORD dwHeaderState;
+        std::string sShown;
+    } cases[] = {
+        { "party member", &member, 2, 7, 9, 0, "1234 7/9" },
+        { "unhurt hostile", &other, 255, 9, 9, 0, "1234 #38551" },
+        { "hostile above three quarters", &other, 255, 7, 9, 0, "1234 #38552" },
+        { "hostile at half", &other, 255, 5, 10, 0, "1234 #38554" },
+        { "hostile near death", &other, 255, 1, 10, 0, "1234 #38555" },
+        { "hostile turned to stone", &other, 255, 0, 10, 0x80, "1234 #38043" },
+        { "hostile dead", &other, 255, 0, 10, 0, "1234 #4670" },
+        { "neutral", &other, 128, 5, 10, 0, "1234 " },
+    };
+    for (const SCase& c : cases) {
+        c.p->m_typeAI.m_ea = c.nEA;
+        c.p->m_baseStats.m_name = 1234;
+        c.p->m_baseStats.m_apparentName = 1234;
+        c.p->m_baseStats.m_hitPoints = c.nCurrent;
+        c.p->m_baseStats.m_generalState = c.dwHeaderState;
+        c.p->m_derivedStats.m_nMaxHitPoints = c.nMax;
+        c.p->m_tempStats.m_nMaxHitPoints = c.nMax;
+        CStandInLog::Clear();
+        c.p->GetTooltip(nullptr);
+        const std::vector<std::string> a = CStandInLog::EntriesStartingWith("COmnCursor::ShowToolTipText ");
+        ASSERT_EQ(a.size(), 1u) << c.szCase;
+        EXPECT_EQ(a[0].substr(std::string("COmnCursor::ShowToolTipText ").size()), c.sShown) << c.szCase;
+    }
 }
