@@ -9,7 +9,8 @@
 //                                family's Render at its place
 //   BM_CellsFrame/{565,32}       the reference: the same current cells of each animation (its body
 //                                and its weapon, the names, cycles and frames the animation
-//                                reports), stepped and drawn with one FX cycle each (prepare, lock,
+//                                reports, or the cells its family draws where it reports none),
+//                                stepped and drawn with one FX cycle each (prepare, lock,
 //                                the cells, walls, unlock, copy back) at the same places and flags
 //
 //   BM_PartsFrame/{565,32}       eighty animations of the part families: 20 nine-part dragons,
@@ -36,6 +37,7 @@
 #include "CAnimationBase.h"
 #include "CEffectAnimation.h"
 #include "CGameArea.h"
+#include "CMonsterAnimationArmed.h"
 #include "CMonsterArtGenerator.h"
 #include "COmnara.h"
 #include "CSingleBodyAnimation.h"
@@ -133,7 +135,8 @@ std::unique_ptr<CVidCell> Cell(const CResRef& name, SHORT nCycle, SHORT nFrame)
 }
 
 // The cells a one-image family draws in a frame, in their order: the effect's shadow and body,
-// the body of the families with one body image. Empty for any other family.
+// the body of the families with one body image, the armed figures' body and weapon. Empty for
+// any other family.
 std::vector<const CVidCell*> DrawnCells(CAnimationBase& anim)
 {
     std::vector<const CVidCell*> aCells;
@@ -144,6 +147,11 @@ std::vector<const CVidCell*> DrawnCells(CAnimationBase& anim)
         aCells.push_back(pEffect->m_currentVidCell);
     } else if (auto* pBody = dynamic_cast<CSingleBodyAnimation*>(&anim)) {
         aCells.push_back(pBody->m_currentVidCell);
+    } else if (auto* pArmed = dynamic_cast<CMonsterAnimationArmed*>(&anim)) {
+        aCells.push_back(pArmed->m_currentVidCell);
+        if (pArmed->m_currentVidCellWeapon != nullptr) {
+            aCells.push_back(pArmed->m_currentVidCellWeapon);
+        }
     }
     return aCells;
 }
@@ -248,8 +256,8 @@ public:
                     placed.aCells.push_back(Cell(CResRef(sName.c_str()), nCycle, nFrame));
                 }
             } else {
-                // The one-image families (effects, birds, one-figure humanoids, ambient life)
-                // report no names: their cells are read as they draw them.
+                // Families that report no names (effects, birds, one-figure humanoids, ambient
+                // life, armed figures): their cells are read as they draw them.
                 for (const CVidCell* pDrawn : DrawnCells(*placed.pAnimation)) {
                     placed.aCells.push_back(
                         Cell(pDrawn->m_cResCell.GetResRef(), pDrawn->m_nCurrentSequence, pDrawn->m_nCurrentFrame));
