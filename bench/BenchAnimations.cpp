@@ -9,7 +9,8 @@
 //                                family's Render at its place
 //   BM_CellsFrame/{565,32}       the reference: the same current cells of each animation (its body
 //                                and its weapon, the names, cycles and frames the animation
-//                                reports), stepped and drawn with one FX cycle each (prepare, lock,
+//                                reports, or the cells its family draws where it reports none),
+//                                stepped and drawn with one FX cycle each (prepare, lock,
 //                                the cells, walls, unlock, copy back) at the same places and flags
 //
 //   BM_PartsFrame/{565,32}       eighty animations of the part families: 20 nine-part dragons,
@@ -34,9 +35,12 @@
 
 #include "BenchRatios.h"
 #include "CAnimationBase.h"
+#include "CEffectAnimation.h"
 #include "CGameArea.h"
+#include "CMonsterAnimationArmed.h"
 #include "CMonsterArtGenerator.h"
 #include "COmnara.h"
+#include "CSingleBodyAnimation.h"
 #include "CTavrelTessel.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
@@ -118,6 +122,38 @@ std::vector<std::string> CurrentNames(CAnimationBase& anim, WORD nId)
         aNames.insert(aNames.begin(), "CSHD" + sFirst.substr(5));
     }
     return aNames;
+}
+
+// A reference cell of the image, at the cycle and frame.
+std::unique_ptr<CVidCell> Cell(const CResRef& name, SHORT nCycle, SHORT nFrame)
+{
+    auto pCell = std::make_unique<CVidCell>();
+    pCell->SetResRef(name, FALSE);
+    pCell->SetSequence(static_cast<WORD>(nCycle));
+    pCell->SetFrame(nFrame);
+    return pCell;
+}
+
+// The cells a one-image family draws in a frame, in their order: the effect's shadow and body,
+// the body of the families with one body image, the armed figures' body and weapon. Empty for
+// any other family.
+std::vector<const CVidCell*> DrawnCells(CAnimationBase& anim)
+{
+    std::vector<const CVidCell*> aCells;
+    if (auto* pEffect = dynamic_cast<CEffectAnimation*>(&anim)) {
+        if (pEffect->m_currentVidCellShadow != nullptr) {
+            aCells.push_back(pEffect->m_currentVidCellShadow);
+        }
+        aCells.push_back(pEffect->m_currentVidCell);
+    } else if (auto* pBody = dynamic_cast<CSingleBodyAnimation*>(&anim)) {
+        aCells.push_back(pBody->m_currentVidCell);
+    } else if (auto* pArmed = dynamic_cast<CMonsterAnimationArmed*>(&anim)) {
+        aCells.push_back(pArmed->m_currentVidCell);
+        if (pArmed->m_currentVidCellWeapon != nullptr) {
+            aCells.push_back(pArmed->m_currentVidCellWeapon);
+        }
+    }
+    return aCells;
 }
 
 class CAnimationsBench {
@@ -215,20 +251,29 @@ public:
             SHORT nCycle = 0, nFrame = 0;
             placed.pAnimation->GetCurrentSequenceAndFrame(nCycle, nFrame);
             const std::vector<std::string> aNames = CurrentNames(*placed.pAnimation, kind.nId);
-            if (aNames.empty()) {
+            if (!aNames.empty()) {
+                for (const std::string& sName : aNames) {
+                    placed.aCells.push_back(Cell(CResRef(sName.c_str()), nCycle, nFrame));
+                }
+            } else {
+                // Families that report no names (effects, birds, one-figure humanoids, ambient
+                // life, armed figures): their cells are read as they draw them.
+                for (const CVidCell* pDrawn : DrawnCells(*placed.pAnimation)) {
+                    placed.aCells.push_back(
+                        Cell(pDrawn->m_cResCell.GetResRef(), pDrawn->m_nCurrentSequence, pDrawn->m_nCurrentFrame));
+                }
+            }
+            if (placed.aCells.empty()) {
                 char szWhy[96];
-                snprintf(szWhy, sizeof(szWhy), "animation 0x%04X answers no current image names",
-                    static_cast<unsigned>(kind.nId));
+                snprintf(szWhy, sizeof(szWhy), "animation 0x%04X shows no image", static_cast<unsigned>(kind.nId));
                 sWhy = szWhy;
                 delete placed.pAnimation;
+                // A set is placed whole or not at all.
+                for (SPlaced& earlier : aPlaced) {
+                    delete earlier.pAnimation;
+                }
+                aPlaced.clear();
                 return FALSE;
-            }
-            for (const std::string& sName : aNames) {
-                auto pCell = std::make_unique<CVidCell>();
-                pCell->SetResRef(CResRef(sName.c_str()), FALSE);
-                pCell->SetSequence(static_cast<WORD>(nCycle));
-                pCell->SetFrame(nFrame);
-                placed.aCells.push_back(std::move(pCell));
             }
             aPlaced.push_back(std::move(placed));
         }

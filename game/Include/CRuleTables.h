@@ -25,6 +25,8 @@
 // table's locked token setter.
 #pragma once
 
+#include <vector>
+
 #include "C2DArray.h"
 #include "CAIIdList.h"
 #include "CResRef.h"
@@ -903,4 +905,18 @@ public:
     C2DArray m_tWish;
     C2DArray m_tEntries;
     C2DArray m_tLOADH25;
+
+    // The thief-skill bonus rows, read once when the set loads so that a statistics refresh looks
+    // up no names: SKillRac's seven values for each race id, and SkillDex's seven values for each
+    // row named by a decimal number (sorted by that number; the first row of a name kept), with
+    // the values any other dexterity reads (the table's default where a column is missing).
+    struct SSkillDexRow {
+        SHORT nDexterity;
+        INT aBonus[7];
+    };
+    INT m_aSkillRaceBonus[256][7];
+    std::vector<SSkillDexRow> m_aSkillDexRows;
+    INT m_aSkillDexOther[7];
+    // Fills the three from m_tSKillRac and m_tSkillDex.
+    void ResolveThiefSkillRows();
 };

@@ -470,6 +470,7 @@ CRuleTables::CRuleTables()
         m_pKitAbilityTables[n - 1] = new C2DArray();
         m_pKitAbilityTables[n - 1]->Load(CResRef(m_tKitList.GetAtPoint(CPoint(4, n))));
     }
+    ResolveThiefSkillRows();
 }
 
 CRuleTables::~CRuleTables()

@@ -1,7 +1,10 @@
 // CRuleTables: thief skills and weapon proficiency maxima.
 #include "CRuleTables.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 #include "CAIObjectType.h"
 #include "CDerivedStats.h"
@@ -57,19 +60,61 @@ void CRuleTables::GetBaseThiefSkills(const CAIObjectType& type, CDerivedStats& s
     }
 }
 
+void CRuleTables::ResolveThiefSkillRows()
+{
+    // Each value is the very look-up a refresh made by name: the race's label as row, and the
+    // dexterity written in decimal as row, so the answers stay the same.
+    for (int nRace = 0; nRace < 256; nRace++) {
+        const CString sRace = GetRaceString(static_cast<BYTE>(nRace));
+        for (int i = 0; i < SKILL_COUNT; i++) {
+            m_aSkillRaceBonus[nRace][i] = CellInt(m_tSKillRac.GetAt(CString(SKILLS[i].szColumn), sRace));
+        }
+    }
+    // A dexterity whose decimal form names no row reads the default value in every column.
+    for (int i = 0; i < SKILL_COUNT; i++) {
+        m_aSkillDexOther[i] = CellInt(m_tSkillDex.GetDefault());
+    }
+    m_aSkillDexRows.clear();
+    for (const CString& sRow : m_tSkillDex.m_aRowNames) {
+        // Only a row named exactly as a 16-bit value is written ("7", "-3"; not "07" or "+7")
+        // can be reached by a dexterity.
+        const char* szRow = sRow;
+        char* pEnd = nullptr;
+        const long nValue = strtol(szRow, &pEnd, 10);
+        if (pEnd == szRow || *pEnd != '\0' || nValue < SHRT_MIN || nValue > SHRT_MAX
+            || Decimal(static_cast<INT>(nValue)) != sRow) {
+            continue;
+        }
+        const SHORT nDexterity = static_cast<SHORT>(nValue);
+        const auto it = std::lower_bound(m_aSkillDexRows.begin(), m_aSkillDexRows.end(), nDexterity,
+            [](const SSkillDexRow& row, SHORT n) { return row.nDexterity < n; });
+        if (it != m_aSkillDexRows.end() && it->nDexterity == nDexterity) {
+            continue; // a later row of the same name is never read
+        }
+        SSkillDexRow row;
+        row.nDexterity = nDexterity;
+        for (int i = 0; i < SKILL_COUNT; i++) {
+            row.aBonus[i] = CellInt(m_tSkillDex.GetAt(CString(SKILLS[i].szColumn), sRow));
+        }
+        m_aSkillDexRows.insert(it, row);
+    }
+}
+
 void CRuleTables::GetThiefSkillBonuses(const CAIObjectType& type, CDerivedStats& stats, INT* pPickPockets,
     INT* pOpenLocks, INT* pFindTraps, INT* pMoveSilently, INT* pHideInShadows, INT* pDetectIllusion,
     INT* pSetTraps) const
 {
     INT* aValues[SKILL_COUNT]
         = { pPickPockets, pOpenLocks, pFindTraps, pMoveSilently, pHideInShadows, pDetectIllusion, pSetTraps };
-    const CString sRace = GetRaceString(type.GetRace());
+    const INT* pRace = m_aSkillRaceBonus[type.GetRace()];
     // Dexterity is a signed 16-bit statistic.
-    const CString sDexterity = Decimal(static_cast<SHORT>(stats.GetAtOffset(STAT_DEX)));
+    const SHORT nDexterity = static_cast<SHORT>(stats.GetAtOffset(STAT_DEX));
+    const auto it = std::lower_bound(m_aSkillDexRows.begin(), m_aSkillDexRows.end(), nDexterity,
+        [](const SSkillDexRow& row, SHORT n) { return row.nDexterity < n; });
+    const INT* pDexterity
+        = (it != m_aSkillDexRows.end() && it->nDexterity == nDexterity) ? it->aBonus : m_aSkillDexOther;
     for (int i = 0; i < SKILL_COUNT; i++) {
-        const CString sColumn(SKILLS[i].szColumn);
-        const int64_t nBonus = static_cast<int64_t>(CellInt(m_tSKillRac.GetAt(sColumn, sRace)))
-            + CellInt(m_tSkillDex.GetAt(sColumn, sDexterity)) + stats.GetAtOffset(SKILLS[i].nBonusStat);
+        const int64_t nBonus = static_cast<int64_t>(pRace[i]) + pDexterity[i] + stats.GetAtOffset(SKILLS[i].nBonusStat);
         if (aValues[i] != nullptr) {
             // Three 32-bit terms: kept within 32 bits.
             *aValues[i] = nBonus > INT32_MAX ? INT32_MAX

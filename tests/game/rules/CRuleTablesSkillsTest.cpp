@@ -104,6 +104,46 @@ TEST_F(CRuleTablesSkillsTest, AddedBonusesNeverWrapBelowZero)
     EXPECT_EQ(w[6], 5); // 1 - 1 + 5
 }
 
+// Which rows a creature reaches: a dexterity reads the row named by its decimal form only ("07"
+// and "+6" are never read, the first of two rows "5" is), a race its label in any letter case; a
+// column missing from a table and a dexterity without a row read the table's default.
+TEST(CRuleTablesSkillsRowsTest, DexterityAndRaceRowsAreReachedByTheirExactNames)
+{
+    RuleSetBuilder set;
+    const std::vector<std::string> aSixSkills(SKILLS.begin(), SKILLS.end() - 1); // no SET_TRAPS
+    set.Table("SKillRac", "2", aSixSkills,
+        { { "human", "1", "1", "1", "1", "1", "1" }, { "GNOME", "3", "3", "3", "3", "3", "3" } });
+    set.Table("SkillDex", "7", aSixSkills,
+        { { "07", "100", "100", "100", "100", "100", "100" }, { "5", "10", "20", "30", "40", "50", "60" },
+            { "5", "900", "900", "900", "900", "900", "900" }, { "+6", "100", "100", "100", "100", "100", "100" },
+            { "-32768", "-5", "-5", "-5", "-5", "-5", "-5" }, { "70000", "100", "100", "100", "100", "100", "100" },
+            { "32767", "8", "8", "8", "8", "8", "8" } });
+    set.Build();
+    const struct {
+        const char* szCase;
+        BYTE nRace;
+        SHORT nDexterity;
+        INT aExpected[7];
+    } cases[] = {
+        { "human, first row 5", 1, 5, { 11, 21, 31, 41, 51, 61, 9 } },
+        { "gnome, 07 is not 7", 6, 7, { 10, 10, 10, 10, 10, 10, 9 } },
+        { "elf (no row), +6 is not 6", 2, 6, { 9, 9, 9, 9, 9, 9, 9 } },
+        { "lowest dexterity", 1, -32768, { -4, -4, -4, -4, -4, -4, 9 } },
+        { "highest dexterity", 6, 32767, { 11, 11, 11, 11, 11, 11, 9 } },
+        { "70000 is out of reach: 4464 reads the default", 1, static_cast<SHORT>(70000), { 8, 8, 8, 8, 8, 8, 9 } },
+        { "no race label", 0, 0, { 9, 9, 9, 9, 9, 9, 9 } },
+    };
+    const DWORD aNoEffects[7] = { 0, 0, 0, 0, 0, 0, 0 };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        CDerivedStats stats = SkillStats(aNoEffects, c.nDexterity);
+        CAIObjectType type(0, 0, c.nRace, 4, 0, 0, 0);
+        INT a[7] = { -1, -1, -1, -1, -1, -1, -1 };
+        set.Rules().GetThiefSkillBonuses(type, stats, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6]);
+        EXPECT_EQ(std::vector<INT>(a, a + 7), std::vector<INT>(c.aExpected, c.aExpected + 7));
+    }
+}
+
 TEST_F(CRuleTablesSkillsTest, BardAndRangerRowsAreBytes)
 {
     const struct {
