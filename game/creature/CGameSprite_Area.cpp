@@ -497,3 +497,45 @@ void CGameSprite::ReleaseAreaCounters(BOOL bKeepAllegiance)
         MakeLocal();
     }
 }
+
+void CGameSprite::CheckSeenByParty()
+{
+    // TEMPORARY (the creature-completion issue: sighting by the party): who sees the creature only renews its
+    // sighting countdown; the enemy count, the automatic pause and the trigger come later.
+    const SHORT SIGHT_COUNTDOWN = 32;
+    if (m_pArea == NULL) {
+        m_nCountdown = SIGHT_COUNTDOWN;
+        return;
+    }
+    CVisibilityMap& map = m_pArea->m_visibility;
+    if ((map.IsCharacterIdOnMap(m_id) || IsFlying()) && IsAlive()) {
+        m_nCountdown = SIGHT_COUNTDOWN;
+        return;
+    }
+    COmnGame* pGame = Game();
+    if (pGame == NULL) {
+        return;
+    }
+    for (INT n = 0; n < CVisibilityMap::MAXIMUM_CHARACTERS; n++) {
+        const LONG id = map.GetCharacterId(n);
+        if (id == CGameObjectArray::INVALID_INDEX || id == m_id) {
+            continue;
+        }
+        CGameObject* pObject = NULL;
+        if (pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        BOOL bSeen = FALSE;
+        if (pObject->GetObjectType() == TYPE_SPRITE && pObject->m_pArea == m_pArea) {
+            CGameSprite* pViewer = static_cast<CGameSprite*>(pObject);
+            bSeen = pViewer->IsAlive()
+                && m_pArea->CheckLOS(m_pos, pViewer->m_pos, m_sightTerrainTable, TRUE,
+                    static_cast<SHORT>(pViewer->m_nVisualRange * 32));
+        }
+        pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+        if (bSeen) {
+            m_nCountdown = SIGHT_COUNTDOWN;
+            return;
+        }
+    }
+}

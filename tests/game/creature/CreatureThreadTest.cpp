@@ -616,8 +616,7 @@ TEST_F(CreatureThreadTest, ConversationsAreHeldWhileFramesAreDrawn)
                         bIdle = c.GetCurrentActionId() == 0 && c.GetQueuedActionCount() == 0;
                     })
                     && bIdle) {
-                    // A creature is clicked round its feet.
-                    const CPoint screen = ScreenOf(pos);
+                    const CPoint screen = ScreenOf(CPoint(pos.x, pos.y - 20));
                     MovePointer(screen);
                     World().OnLButtonDown(screen.x, screen.y);
                     World().OnLButtonUp(screen.x, screen.y);
