@@ -14,6 +14,7 @@
 #include "CSearchRequest.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -100,7 +101,20 @@ void CScreenStart::UpdateCommandNewGame()
         pRequest->m_bSmooth = TRUE;
         pRequest->m_sourceId = pSprite->m_id;
         pRequest->SetTargetPoints(&ptTo, 1);
-        pSprite->SubmitSearchRequest(pRequest, FALSE, CSearchRequest::PRIORITY_FRONT);
+        // The stand-in has no animation, so it could not walk (a creature that cannot walk gets no
+        // path): its request goes straight to the path search, at the front, and stays the
+        // creature's own.
+        pSprite->m_currentSearchRequest = pRequest;
+        {
+            CSingleLock lock(&pGame->m_searchLock, TRUE);
+            pRequest->m_serviceState = CSearchRequest::STATE_WAITING;
+            pRequest->m_nPriority = CSearchRequest::PRIORITY_FRONT;
+            pGame->m_lstSearchRequestsFront.AddTail(pRequest);
+            pGame->m_bSearchIdle = FALSE;
+            if (pGame->m_hSearchThreadSemaphore != nullptr) {
+                ReleaseSemaphore(pGame->m_hSearchThreadSemaphore, 1, NULL);
+            }
+        }
         m_nNewGameCreature = pSprite->m_id;
         m_nNewGameState = 1;
         return;
