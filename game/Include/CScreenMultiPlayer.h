@@ -219,7 +219,7 @@ public:
     CVidFont m_fontStoneSml;
     CVidFont m_fontToolFont;
 
-    // TEMPORARY (the connection-and-lobby demo route): with "+host" and "+newgame" the host fills
+    // The automated runs' host (nobody sits at it): with "+host" and "+newgame" the host fills
     // character slots 0-3 with the premade party on its first lobby tick, readies the slots it
     // controls and, once "+maxplayers" players are visible and the game can start, answers TRUE
     // (the tick then starts the game, as a client's does).

@@ -165,7 +165,7 @@ void CScreenConnection::AutoJoinFromCommandLine()
 
 void CScreenConnection::AutoCompleteHost()
 {
-    // TEMPORARY (the demo route): an automated run has nobody to press the create popup's new-game
+    // An automated run has nobody to press the create popup's new-game
     // button, so with "+host" and "+newgame" the screen presses it once the popup is filled.
     CTavrelTessel* pApp = g_pTavrelTessel;
     if (m_bAutoHostDone || pApp == NULL || !pApp->m_bCommandHost || !pApp->m_bCommandNewGame) {

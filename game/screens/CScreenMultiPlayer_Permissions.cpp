@@ -6,8 +6,7 @@
 // the kick, the lock, the summary and the create and remove requests are recorded in
 // CStandInLog ("CScreenMultiPlayer::<operation> <slot>"); no portrait opens the summary.
 //
-// Also the demo route's automatic host (TEMPORARY, the connection-and-lobby demo route): see
-// UpdateDemoHost.
+// Also the automatic host of the automated runs ("+host" with "+newgame"): see UpdateDemoHost.
 #include "CScreenMultiPlayer.h"
 
 #include "CMultiplayerSettings.h"
@@ -111,7 +110,7 @@ void CScreenMultiPlayer::OnRemoveCharacterButtonClick()
     CStandInLog::Add("CScreenMultiPlayer::OnRemoveCharacterButtonClick %d", m_nPopupCharacterSlot);
 }
 
-// TEMPORARY (the connection-and-lobby demo route): only with "+host" and "+newgame". On the
+// The automated runs' host: only with "+host" and "+newgame" (nobody sits at the host). On the
 // host's first lobby tick the premade party fills character slots 0-3 (each followed by status
 // signal 11); every tick readies the filled slots it controls; once "+maxplayers" players are
 // visible and the game can start, it answers TRUE: the tick then starts as a client would.
