@@ -27,3 +27,9 @@ void PathSearchServeLists(COmnGame* pGame, BOOL bQuit, BYTE* pSnapshot);
 // meanwhile is deleted instead). Entered and left with pGame->m_searchLock held; released during the
 // preparation and the search.
 void PathSearchServeRequest(COmnGame* pGame, CSearchRequest* pRequest, BOOL bQuit, BYTE* pSnapshot);
+
+// Puts a request on the thread's lists (the caller holds pGame->m_searchLock): a request of
+// PRIORITY_FRONT on the front list, which also ends long searches so that waiting creatures are
+// served sooner, any other on the second list. The semaphore wakes the thread (several queued
+// requests before it wakes make one wake-up: it empties both lists each time).
+void PathSearchQueueLocked(COmnGame* pGame, CSearchRequest* pRequest);

@@ -30,6 +30,7 @@
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
+#include "PathSearchThread.h"
 #include "CSoundMixer.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
@@ -93,23 +94,6 @@ BOOL CodeInMap(DWORD code, const CSearchBitmap& map)
 CPoint ExactToPixel(const CPoint& exact)
 {
     return CPoint(exact.x >> 10, static_cast<LONG>((static_cast<LONGLONG>(exact.y) * 3 / 4) >> 10));
-}
-
-// Puts a request on the search thread's lists (the caller holds the search lock): a continuation
-// on the second list, any other on the first, which also ends long searches so that waiting
-// creatures are served sooner. The semaphore wakes the thread (several queued requests before it
-// wakes make one wake-up: it empties both lists each time).
-void QueueLocked(COmnGame* pGame, CSearchRequest* pRequest)
-{
-    if (pRequest->m_nPriority == CSearchRequest::PRIORITY_FRONT) {
-        pGame->m_lstSearchRequestsFront.AddTail(pRequest);
-        pGame->m_bSearchIdle = FALSE;
-    } else {
-        pGame->m_lstSearchRequests.AddTail(pRequest);
-    }
-    if (pGame->m_hSearchThreadSemaphore != nullptr) {
-        ReleaseSemaphore(pGame->m_hSearchThreadSemaphore, 1, NULL);
-    }
 }
 
 // Whether the search thread holds the request (the caller holds the search lock): it is being
@@ -327,7 +311,7 @@ void CGameSprite::SubmitSearchRequest(CSearchRequest* pRequest, BOOL bDelayed, B
     pRequest->m_nDelay = bDelayed ? static_cast<BYTE>((static_cast<LONG>(rand()) * 15) >> 15) : 0;
     pRequest->m_nPriority = bContinuation ? CSearchRequest::PRIORITY_CONTINUE : CSearchRequest::PRIORITY_FRONT;
     if (pRequest->m_nDelay == 0 && pGame != nullptr) {
-        QueueLocked(pGame, pRequest);
+        PathSearchQueueLocked(pGame, pRequest);
     }
     lock.Unlock();
     SetSequence(SEQ_READY);
@@ -340,7 +324,7 @@ void CGameSprite::Queue(CSearchRequest* pRequest)
         return;
     }
     CSingleLock lock(&pGame->m_searchLock, TRUE);
-    QueueLocked(pGame, pRequest);
+    PathSearchQueueLocked(pGame, pRequest);
 }
 
 void CGameSprite::DropSearchRequest()
@@ -625,7 +609,7 @@ void CGameSprite::CollectSearchResult()
         }
         if (pRequest->m_nDelay == 1) {
             pRequest->m_nDelay = 0;
-            QueueLocked(pGame, pRequest);
+            PathSearchQueueLocked(pGame, pRequest);
             return;
         }
         if (pRequest->m_nPriority != CSearchRequest::PRIORITY_FRONT && HeldBySearch(pGame, pRequest)) {

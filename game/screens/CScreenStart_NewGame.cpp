@@ -12,6 +12,7 @@
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
+#include "PathSearchThread.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 #include "afx/CSingleLock.h"
@@ -109,11 +110,7 @@ void CScreenStart::UpdateCommandNewGame()
             CSingleLock lock(&pGame->m_searchLock, TRUE);
             pRequest->m_serviceState = CSearchRequest::STATE_WAITING;
             pRequest->m_nPriority = CSearchRequest::PRIORITY_FRONT;
-            pGame->m_lstSearchRequestsFront.AddTail(pRequest);
-            pGame->m_bSearchIdle = FALSE;
-            if (pGame->m_hSearchThreadSemaphore != nullptr) {
-                ReleaseSemaphore(pGame->m_hSearchThreadSemaphore, 1, NULL);
-            }
+            PathSearchQueueLocked(pGame, pRequest);
         }
         m_nNewGameCreature = pSprite->m_id;
         m_nNewGameState = 1;

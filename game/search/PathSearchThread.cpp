@@ -429,3 +429,16 @@ void __cdecl PathSearchThread(void* pParam)
     // The game object may be destroyed as soon as this lock is given back.
     pGame->m_searchLock.Unlock();
 }
+
+void PathSearchQueueLocked(COmnGame* pGame, CSearchRequest* pRequest)
+{
+    if (pRequest->m_nPriority == CSearchRequest::PRIORITY_FRONT) {
+        pGame->m_lstSearchRequestsFront.AddTail(pRequest);
+        pGame->m_bSearchIdle = FALSE;
+    } else {
+        pGame->m_lstSearchRequests.AddTail(pRequest);
+    }
+    if (pGame->m_hSearchThreadSemaphore != nullptr) {
+        ReleaseSemaphore(pGame->m_hSearchThreadSemaphore, 1, NULL);
+    }
+}
