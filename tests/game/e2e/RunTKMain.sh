@@ -1323,8 +1323,9 @@ xvfb-dialog)
     send_key Ctrl space "Ctrl+Space" 5
   done
   # Once she is home again, the second conversation opens on the thanks, the leader walking up to
-  # her again, his figure over the lower half of hers: the click aims at her head (area 120, 152).
-  talk_to_idra 100 57 '^Message: Idra Fenwick \| You came back!' "the second conversation" 27
+  # her again, in front of her: a creature is pointed at round its feet, so the click aims at the
+  # back of her feet's ellipse (area 120, 174), away from his.
+  talk_to_idra 100 57 '^Message: Idra Fenwick \| You came back!' "the second conversation" 49
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
   ;;
@@ -1575,14 +1576,14 @@ xvfb-fight)
     "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
     LOG="$RUN/Tavrel.log"
     SHOT=$WORK/fight.ppm
-    # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
+    # A click round his feet (a creature is pointed at there), until a member's attack line naming him is
     # logged. A click that found no one selected starts nothing and moves no one: the party is
     # selected again and the click sent again.
     bStarted=0
     for ((nTry = 0; nTry < 5; nTry++)); do
       select_party
-      "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
-      "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      "$XPROBE" --title "$TITLE" move 240 375 >/dev/null || fail "the pointer could not be moved"
+      "$XPROBE" --title "$TITLE" move 240 375 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
       if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
         bStarted=1
         break
