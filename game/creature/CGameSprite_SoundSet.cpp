@@ -333,7 +333,10 @@ void CGameSprite::FetchSoundSetLine(INT nIndex, STR_RES& line, BOOL bLogMissing)
     if (nIndex < 0 || nIndex >= NUM_SOUND_SET || g_pTavrelTessel == nullptr) {
         return;
     }
-    g_pTavrelTessel->m_cTlkTable.Fetch(m_baseStats.m_soundSet[nIndex], line);
+    // An empty entry (-1 or 0) is an empty line: 0 would fetch the talk table's first text.
+    if (!EmptyStrRef(m_baseStats.m_soundSet[nIndex])) {
+        g_pTavrelTessel->m_cTlkTable.Fetch(m_baseStats.m_soundSet[nIndex], line);
+    }
     if (m_resRefSoundPrefix.IsEmpty()) {
         return;
     }
@@ -369,7 +372,9 @@ void CGameSprite::CacheSoundSetTexts()
     }
     auto cache = [this](INT i) {
         m_soundSet[i].Clear();
-        g_pTavrelTessel->m_cTlkTable.Fetch(m_baseStats.m_soundSet[i], m_soundSet[i]);
+        if (!EmptyStrRef(m_baseStats.m_soundSet[i])) {
+            g_pTavrelTessel->m_cTlkTable.Fetch(m_baseStats.m_soundSet[i], m_soundSet[i]);
+        }
     };
     cache(SOUND_HURT_CACHED);
     for (INT i = SOUND_SELECTION_FIRST; i < SOUND_SELECTION_FIRST + SOUND_SELECTION_COUNT; i++) {

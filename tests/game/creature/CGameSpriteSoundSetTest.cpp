@@ -256,3 +256,31 @@ TEST_F(CGameSpriteSoundSetTest, CustomSoundsAndChoosing)
     EXPECT_EQ(pChooser->GetSoundSetLength(100), 0);
     EXPECT_EQ(pChooser->GetSoundSetLength(-1), 0);
 }
+
+// An empty entry, -1 or 0, is an empty line: neither the talk table's first text (reference 0)
+// nor a sound, whether fetched, pre-fetched or said as an order acknowledgement with no usable
+// entry of its own.
+TEST_F(CGameSpriteSoundSetTest, EmptyEntriesAreEmptyLines)
+{
+    m_pLines->AddAt(0, "the talk table's first text", EntrySound(0));
+    for (STRREF nEmpty : { STRREF(0), STRREF_NOSTRREF }) {
+        SCOPED_TRACE(static_cast<int>(nEmpty));
+        CGameSprite* p = Speaker({});
+        ASSERT_NE(p, nullptr);
+        for (STRREF& strref : p->m_baseStats.m_soundSet) {
+            strref = nEmpty;
+        }
+        p->CacheSoundSetTexts();
+        for (INT nIndex : { 18, 26, 32, 63 }) {
+            STR_RES line;
+            p->FetchSoundSetLine(nIndex, line, FALSE);
+            EXPECT_TRUE(line.szText.IsEmpty()) << nIndex;
+            EXPECT_TRUE(line.GetSoundName().IsEmpty()) << nIndex;
+            EXPECT_TRUE(p->m_soundSet[nIndex].szText.IsEmpty()) << nIndex;
+        }
+        EXPECT_EQ(p->CountSoundSetEntries(32, 7), 0);
+        p->PlaySoundSet(22, TRUE, TRUE, TRUE);
+        EXPECT_EQ(Said(*p), -1);
+        EXPECT_EQ(p->m_nTalkingTicks, 0);
+    }
+}

@@ -37,6 +37,17 @@ public:
         return strref;
     }
 
+    // A line at a given reference (for references the tests mean to shadow, such as 0).
+    void AddAt(STRREF strref, const std::string& sText, const std::string& sSound)
+    {
+        STR_RES str;
+        str.szText = sText.c_str();
+        if (!sSound.empty()) {
+            str.SetSound(CResRef(sSound.c_str()));
+        }
+        Tlk().m_cOverride.Add(strref, str);
+    }
+
     static constexpr STRREF FIRST_LINE = 3000100;
 
 private:
