@@ -209,10 +209,13 @@ public:
     void SetSoundChannels();
     void UpdateOverlays();
     void CacheSoundSetTexts();
-    void PlaySoundSet(BYTE nSoundType, BOOL bFlag = FALSE, LONG nArg1 = 0, LONG nArg2 = 0);
+    // Speaks a line of sound type 1 to 44 (CGameSprite_SoundSet.cpp): bShowText shows its text,
+    // bSetSpeakingTime makes the creature count as speaking for the sound's length, bForce
+    // ignores the selection and order sound frequencies.
+    void PlaySoundSet(BYTE nSoundType, BOOL bShowText = FALSE, BOOL bSetSpeakingTime = FALSE, BOOL bForce = FALSE);
     void UpdateButtonArray();
     void StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg);
-    // Shows the creature's mouse-over text for the control (recorded).
+    // Shows the creature's tooltip: its name with hit points or health (CGameSprite_Selection.cpp).
     void GetTooltip(CUIControlBase* pControl);
     // Stand-in controls.
     struct SSelectWeaponCall {
@@ -1134,8 +1137,9 @@ public:
     // Tells the peers of the new creature unless the game is loading, moving a creature or
     // applying a character slot.
     void AnnounceEntry();
-    // TEMPORARY (the creature-completion issue: sighting by the party): a tracked party member that sees the
-    // creature renews its sighting countdown (32); nothing is counted, paused or triggered.
+    // The first tracked party member that sees the creature renews its sighting countdown (32),
+    // counts a visible hostile creature in the area's enemy-sighted count once (the first one asks
+    // for the automatic pause) and, when the countdown had run out, is sent the seen trigger.
     void CheckSeenByParty();
     // TEMPORARY (the creature-completion issue: creature state queries): every creature is
     // processed, in phase 0.
@@ -1410,13 +1414,15 @@ public:
     SHORT GetProficiency(BYTE nIndexOrStat);
     // ---- end combat services of later work ----
     // ---- dialog ----
-    // TEMPORARY (the creature-completion issue): the point lies in the figure's bounding box
-    // placed at the creature's position.
+    // The point lies on the visible, living, pointable creature: in its animation's bounding
+    // rectangle cut by a circle of the rectangle's right edge, flattened 4:3 (CGameSprite_Click.cpp).
     BOOL IsOver(const CPoint& pt) override;
-    // TEMPORARY (the creature-completion issue): a click in targeting mode 0 selects a party
-    // member, sends the group against a hostile creature, and asks the group's leader to talk to
-    // another creature that has a dialog; other modes act as a click on an object.
+    // A left click: selects one of ours, attacks, talks, follows, or finishes a targeting mode; a
+    // right click on a visible creature makes it speak its selection line. The cursor over the
+    // creature announces what a left click does.
     void OnLeftClick(const CPoint& pt) override;
+    void OnRightClick(const CPoint& pt) override;
+    void SetCursor(LONG nPickedTime) override;
     // ---- end dialog ----
     // ---- group moves ----
     // What the selection group's orders write (game-loop thread, under the creature's deny).
@@ -1642,6 +1648,29 @@ public:
     void SetVisualRange(BYTE nRange);
     void CheckForLevelUp(DWORD nMask);
     // ---- end statistics finishing, to-hit, thief skills, levels and state queries ----
+
+    // ---- sound sets and voice lines (CGameSprite_SoundSet.cpp) ----
+    // Whether the creature may speak now (bDying: its dying line may be spoken while dead).
+    // *pError becomes -1, or 29725 for a creature that may not speak for that reason.
+    BOOL CanPlaySoundSet(BOOL bDying, STRREF* pError);
+    // The usable entries of the run nFirst … nFirst + nCount - 1: the leading run of non-empty
+    // strrefs, or with a custom prefix the leading run of "CSOUND" rows that are not "*".
+    SHORT CountSoundSetEntries(INT nFirst, INT nCount);
+    // The entry PlaySoundSet would speak for the type (the same counters advance), without the
+    // speaking checks; the run's first entry when it has none. Type 35 and unknown types give 0
+    // with one log line.
+    BYTE ChooseSoundSetIndex(BYTE nType);
+    // Speaks entry nIndex (0 to 99); bOverhead shows its text over the creature.
+    void PlaySoundSetLine(INT nIndex, BOOL bOverhead);
+    // The length of entry nIndex's sound in thirtieths of a second (at most 300; 0 outside 0 to 99).
+    LONG GetSoundSetLength(INT nIndex);
+    // Entry nIndex from the talk table with the custom sound of a player character put in
+    // (bLogMissing: one log line for a missing optional file).
+    void FetchSoundSetLine(INT nIndex, STR_RES& line, BOOL bLogMissing);
+    // Set by Select, cleared when an order acknowledgement is played (the command sound
+    // frequency 2 acknowledges only the first order after a selection).
+    BOOL m_bJustSelected = FALSE;
+    // ---- end sound sets and voice lines ----
 };
 
 // ---- owner Walk (free functions) ----

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "CAIScript.h"
 #include "CAnimationBase.h"
 #include "CGameArea.h"
+#include "CGameObjectArray.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CTavrelTessel.h"
@@ -277,9 +279,37 @@ void CGameSprite::ApplyQuickItemRecord(
     }
 }
 
+namespace {
+
+// The selection marker of the creature's target hides once more (op 0) or one hide less (op 1),
+// under a deny of the target; busy answers are retried a bounded number of times (the target may
+// be held by this very thread), any other failure skips the change.
+void HideTargetMarker(COmnGame* pGame, LONG targetId, BYTE op)
+{
+    CGameObject* pObject = nullptr;
+    BYTE rc = CGameObjectArray::SHARED;
+    for (INT nTry = 0; nTry < 64 && (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED); nTry++) {
+        rc = pGame->m_cObjectArray.GetDeny(targetId, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
+        if (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED) {
+            std::this_thread::yield();
+        }
+    }
+    if (rc != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        static_cast<CGameSprite*>(pObject)->m_markerSelection.SetHidden(op);
+    }
+    pGame->m_cObjectArray.ReleaseDeny(targetId, CGameObjectArray::THREAD_ASYNCH, -1);
+}
+
+} // namespace
+
 void CGameSprite::Select()
 {
+    const BOOL bWasSelected = m_bSelected;
     m_bSelected = TRUE;
+    m_bJustSelected = TRUE;
     COmnGame* pGame = Game();
     if (pGame == nullptr) {
         return;
@@ -287,12 +317,24 @@ void CGameSprite::Select()
     // The group keeps party members by portrait order first, the others after them in the order
     // they came.
     pGame->m_group.AddSprite(*this);
+    // A controllable creature's target shows its marker as a target again.
+    if (!bWasSelected && m_targetId != CGameObjectArray::INVALID_INDEX && IsControllable(FALSE)) {
+        HideTargetMarker(pGame, m_targetId, 0);
+    }
 }
 
 void CGameSprite::Unselect()
 {
+    const BOOL bWasSelected = m_bSelected;
     m_bSelected = FALSE;
-    if (COmnGame* pGame = Game()) {
-        pGame->m_group.Remove(*this);
+    COmnGame* pGame = Game();
+    if (pGame == nullptr) {
+        return;
+    }
+    pGame->m_group.Remove(*this);
+    // The hide the selection (or the target's choice while selected) added is taken back; only
+    // then, so that the marker's hides stay balanced.
+    if (bWasSelected && m_targetId != CGameObjectArray::INVALID_INDEX && IsControllable(FALSE)) {
+        HideTargetMarker(pGame, m_targetId, 1);
     }
 }

@@ -61,29 +61,11 @@ void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL 
     }
 }
 
-// Recorders (TEMPORARY (the creature-completion issue: sound sets, the action bar; MakeLocal: a
-// later issue: the scripted move start)).
+// Recorders (TEMPORARY (MakeLocal: a later issue: the scripted move start)).
 void CGameSprite::MakeLocal()
 {
     CStandInLog::Add("CGameSprite::MakeLocal %ld", static_cast<long>(m_id));
     m_bGlobal = 0;
-}
-
-void CGameSprite::CacheSoundSetTexts()
-{
-    CStandInLog::Add("CGameSprite::CacheSoundSetTexts %ld", static_cast<long>(m_id));
-}
-
-void CGameSprite::PlaySoundSet(BYTE nSoundType, BOOL /*bFlag*/, LONG /*nArg1*/, LONG /*nArg2*/)
-{
-    CStandInLog::Add("CGameSprite::PlaySoundSet %ld %d", static_cast<long>(m_id), static_cast<int>(nSoundType));
-}
-
-// TEMPORARY (the creature-completion issue: selection, hover and tooltip).
-void CGameSprite::GetTooltip(CUIControlBase* pControl)
-{
-    CStandInLog::Add("CGameSprite::GetTooltip %ld %ld", static_cast<long>(m_id),
-        pControl != NULL ? static_cast<long>(pControl->m_nID) : -1L);
 }
 
 // TEMPORARY (the creature-completion issue: the creature's rule values and moves).

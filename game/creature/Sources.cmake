@@ -60,4 +60,7 @@ target_sources(tkgame PRIVATE
   # Known and memorised spells; name, modal state, fatigue, spell trimming and scripts.
   creature/CGameSprite_Spells.cpp
   creature/CGameSprite_State.cpp
+  # Sound sets and voice lines, sighting by the party.
+  creature/CGameSprite_SoundSet.cpp
+  creature/CGameSprite_Sighting.cpp
 )

@@ -164,6 +164,8 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1009, R"({ "knownSpells": [ { "resource": "A", "kind": 3 } ] })", "a \"kind\" of 0 to 2" },
         { 1009, R"({ "thac0": 200 })", "creature.thac0 is out of range" },
         { 1009, R"({ "saves": [ 1, 2, 3 ] })", "a list of 5 integers" },
+        { 1009, R"({ "soundSet": [ { "index": 100, "line": 5 } ] })",
+            "creature.soundSet[0] needs an \"index\" of 0 to 99" },
         { 1018, R"({ "signature": "CHR V2.2", "creature": {} })", "character.signature must be" },
         { 1018, R"({ "signature": "CHR V2.0" })", "character.creature must be a creature recipe" },
         { 1018, R"({ "signature": "CHR V2.0", "name": "A name of thirty-three characters", "creature": {} })",
@@ -294,6 +296,16 @@ TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShoo
     EXPECT_EQ(ReadUint32LE(&a[nItems + 20 + 0x10]), 1u); // the shield's flags
     EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 38]), 1); // weapon slot 2
     EXPECT_EQ(ReadUint16LE(&a[nSlots + 2 * 39]), 1);
+    // The sound set: the entries given, -1 (no line) everywhere else.
+    ASSERT_TRUE(CRecordRecipe::Make(1009,
+        RecordRecipeText(R"({ "soundSet": [ { "index": 0, "line": 31000 }, { "index": 26, "line": 31001 },
+                                            { "index": 99, "line": 0 } ] })"),
+        a, sError))
+        << sError;
+    for (const auto& entry : { std::pair<int, DWORD> { 0, 31000u }, { 1, 0xFFFFFFFFu }, { 25, 0xFFFFFFFFu },
+             { 26, 31001u }, { 32, 0xFFFFFFFFu }, { 98, 0xFFFFFFFFu }, { 99, 0u } }) {
+        EXPECT_EQ(ReadUint32LE(&a[0xA4 + 4 * entry.first]), entry.second) << entry.first;
+    }
     // Unarmed without "wielded".
     ASSERT_TRUE(CRecordRecipe::Make(
         1009, RecordRecipeText(R"({ "items": [ { "slot": "weapon1", "resource": "ZZBOW" } ] })"), a, sError));

@@ -1437,7 +1437,9 @@ namespace {
 // cloak, miscellaneous), as the game writes them. "wielded" names the weapon slot in hand
 // ("weapon1" to "weapon4"; unarmed without) and "wieldedAbility" its ability. "knownSpells" lists
 // {"resource": ..., "level": level index (the spell level less one), "kind": 0 priest, 1 mage,
-// 2 innate}. The header's own numbers: "thac0" and "magicResistance" (signed), "armorClass"
+// 2 innate}. "soundSet" lists {"index": 0 to 99, "line": talk-table reference}: the sound-set
+// entries the creature has; every other entry is written as -1 (no line). The header's own
+// numbers: "thac0" and "magicResistance" (signed), "armorClass"
 // (signed, the natural and the effective armour class), "attacks",
 // "saves" (death, wand, polymorph, breath, spells), "lore", "thiefSkills" (pick pockets, open
 // locks, find traps, move silently, hide in shadows, detect illusion, set traps) and
@@ -1530,6 +1532,22 @@ void ReadCreature(const json& j, const std::string& sWhere, CCreWriter::SCreatur
         }
         cre.aKnownSpells.push_back(CCreWriter::KnownSpell(sName, nLevel, nKind));
     });
+    // The sound set: 100 talk-table references from 0xA4, -1 where the creature has no line (a
+    // reference of 0 would name the talk table's first text).
+    std::vector<BYTE> aSoundSet(4 * 100, 0xFF);
+    f.List("soundSet", [&](const json& js, const std::string& sSoundWhere) {
+        CFields fs(js, sSoundWhere);
+        int nIndex = -1;
+        int32_t nLine = -1;
+        fs.Int("index", nIndex);
+        fs.Int("line", nLine);
+        fs.Finish();
+        if (nIndex < 0 || nIndex >= 100) {
+            throw SRecipeError(sSoundWhere + " needs an \"index\" of 0 to 99");
+        }
+        WriteUint32LE(aSoundSet.data() + 4 * nIndex, static_cast<DWORD>(nLine));
+    });
+    cre.aPatches.push_back({ 0xA4, std::move(aSoundSet) });
     // The header's numbers without a field of their own in the writer, as raw bytes.
     auto putByte = [&](DWORD nOffset, BYTE nValue) { cre.aPatches.push_back({ nOffset, { nValue } }); };
     auto signedByte = [&](const char* szKey, DWORD nOffset) {

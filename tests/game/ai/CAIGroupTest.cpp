@@ -537,6 +537,9 @@ TEST_F(CAIGroupTest, OrdersToEveryMember)
         { "94 cleared: no sound", 94, TRUE, false, 0, { 94, 94 }, false },
         { "refused move: nothing sent, feedback 15, still the sound", 23, TRUE, false, 2, { -1, 23 }, true },
     };
+    // Every order is acknowledged when the option says so; an acknowledgement advances the
+    // speaker's count of ordinary acknowledgements.
+    Game().m_cOptions.m_nCommandSoundsFrequency = 3;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
         Group().RemoveAll();
@@ -566,8 +569,8 @@ TEST_F(CAIGroupTest, OrdersToEveryMember)
             EXPECT_EQ(m.m_bInterruptPending, c.bClear);
             EXPECT_EQ(m.m_nPlayerOrderTimer, 75);
             EXPECT_EQ(m.m_lTravelRegionId, CGameObjectArray::INVALID_INDEX);
-            const std::string sId = std::to_string(m.m_id);
-            EXPECT_EQ(CStandInLog::Count(("CGameSprite::PlaySoundSet " + sId + " 22").c_str()), i == 0 && c.bSound ? 1 : 0);
+            EXPECT_EQ(m.m_nCommandCount, i == 0 && c.bSound ? 1 : 0);
+            m.m_nCommandCount = 0;
             EXPECT_EQ(FeedbackLines(m, 19504), i == 0 && c.nBlock == 2 ? 1u : 0u);
             m.ClearActions(FALSE);
             m.m_bInterruptPending = FALSE;
@@ -585,6 +588,7 @@ TEST_F(CAIGroupTest, AttackAndTriggerOrders)
     target.m_typeAI.m_ea = 255;
     target.m_typeAI.SetName(CString("Kobold"));
     CGameSprite& a = Member(CPoint(200, 300));
+    Game().m_cOptions.m_nCommandSoundsFrequency = 3;
     m_bed.ClearMessages();
     CStandInLog::Clear();
     Group().GroupAttack(target.m_id);
@@ -592,7 +596,7 @@ TEST_F(CAIGroupTest, AttackAndTriggerOrders)
     ASSERT_EQ(aSent.size(), 1u);
     EXPECT_EQ(aSent[0]->m_action.m_actionID, 3);
     EXPECT_EQ(aSent[0]->m_action.m_target.GetInstance(), target.m_id);
-    EXPECT_EQ(CStandInLog::Count(("CGameSprite::PlaySoundSet " + std::to_string(a.m_id) + " 22").c_str()), 1);
+    EXPECT_EQ(a.m_nCommandCount, 1);
 
     CGameSprite& b = Member(CPoint(232, 324));
     m_bed.ClearMessages();
@@ -608,7 +612,8 @@ TEST_F(CAIGroupTest, AttackAndTriggerOrders)
         EXPECT_EQ(aSent[1]->m_action.m_actionID, 3);
         EXPECT_EQ(aSent[1]->m_action.m_target.GetInstance(), target.m_id);
     }
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::PlaySoundSet").empty());
+    EXPECT_EQ(a.m_nCommandCount, 1);
+    EXPECT_EQ(b.m_nCommandCount, 0);
 
     m_bed.ClearMessages();
     Group().GroupAttack(0x7FFE0001);

@@ -158,20 +158,19 @@ protected:
             pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
     }
 
-    // Frames drawn and updates run, the pointer moved to the creature (a visible part of its figure,
-    // in the view as it then stands) and left there for one update, pressed and released: the area's
-    // own pointer, pick and click path (the figure's frames, which the pointer test measures, are
-    // those drawn).
+    // Frames drawn and updates run, the pointer moved to the creature (round its feet, in the view
+    // as it then stands) and left there for one update, pressed and released: the area's own
+    // pointer, pick and click path.
     void Click(CGameSprite* pClicked)
     {
         for (int n = 0; n < 4; n++) {
             m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
             Tick();
         }
-        // A player aims at a part of the figure that no one stands in front of: from 20 pixels
-        // above the feet upward, until the area's pick is the creature.
+        // A creature is pointed at round its feet (its marker's ellipse): from the feet upward,
+        // until the area's pick is the creature.
         CPoint screenPt;
-        for (LONG dy = 20; dy <= 70; dy += 5) {
+        for (LONG dy = 0; dy <= 10; dy += 2) {
             screenPt = Screen(CPoint(pClicked->m_pos.x, pClicked->m_pos.y - dy));
             m_pArea->OnMouseMove(screenPt);
             Tick();

@@ -35,7 +35,14 @@ public:
         m_baseStats.m_generalState &= ~STATE_DEAD;
         m_derivedStats.m_generalState &= ~STATE_DEAD;
         m_tempStats.m_generalState &= ~STATE_DEAD;
+        // One selection line and one order acknowledgement (no text, no sound): what the creature
+        // says shows in its sound-set counters (SaidLines).
+        m_baseStats.m_soundSet[SOUND_SET_SELECTION] = SOUND_SET_TEXT;
+        m_baseStats.m_soundSet[SOUND_SET_ACKNOWLEDGE] = SOUND_SET_TEXT;
     }
+    static constexpr INT SOUND_SET_SELECTION = 26;
+    static constexpr INT SOUND_SET_ACKNOWLEDGE = 32;
+    static constexpr STRREF SOUND_SET_TEXT = 1;
     BOOL IsOver(const CPoint& pt) override { return m_rBox.PtInRect(pt); }
     BOOL IsWithinRect(CRect r) override { return r.PtInRect(m_pos); }
     void OnLeftClick(const CPoint& pt) override
@@ -110,6 +117,26 @@ protected:
     // Stand-in log entries of the group, the game's selection calls, the cursor and the creatures.
     static std::vector<std::string> Orders() { return Calls({ "CAIGroup::", "COmnGame::" }); }
     static std::vector<std::string> Cursors() { return Calls({ "COmnCursor::SetCursor" }); }
+    // The lines the creatures said since the last call, in creation order, "CGameSprite::PlaySoundSet
+    // <id> <type>" (20 selection, 22 order acknowledgement), read from the counters their choices
+    // advance (which this resets).
+    std::vector<std::string> SaidLines()
+    {
+        std::vector<std::string> a;
+        for (const auto& p : m_apCreatures) {
+            const std::string sId = std::to_string(p->GetId());
+            for (SHORT n = 0; n < p->m_nSoundSetCycle; n++) {
+                a.push_back("CGameSprite::PlaySoundSet " + sId + " 20");
+            }
+            for (SHORT n = 0; n < p->m_nCommandCount; n++) {
+                a.push_back("CGameSprite::PlaySoundSet " + sId + " 22");
+            }
+            p->m_nSoundSetCycle = 0;
+            p->m_nCommandCount = 0;
+            p->m_nCommandCycle = 0;
+        }
+        return a;
+    }
     static std::string LastCursor()
     {
         std::vector<std::string> a = Cursors();

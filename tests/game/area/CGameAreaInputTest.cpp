@@ -103,22 +103,25 @@ TEST_F(CGameAreaInputTest, RectangleSelectsSeenControllablePartyMembersInEitherD
     // the ally; the first one says its selection line.
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check(aAll, 109);
-    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), GameAreaInputStrings({ sSound }));
+    EXPECT_EQ(SaidLines(), GameAreaInputStrings({ sSound }));
     CStandInLog::Clear();
+    SaidLines();
     LeftGesture(CPoint(170, 170), CPoint(80, 80));
     check(aAll, 109);
-    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), GameAreaInputStrings({ sSound }));
+    EXPECT_EQ(SaidLines(), GameAreaInputStrings({ sSound }));
     // Shift keeps the selection and adds to it; control without shift flips the members off.
     CStandInLog::Clear();
+    SaidLines();
     m_pWorld->m_bShiftKeyDown = TRUE;
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check(aAll, 109);
     m_pWorld->m_bShiftKeyDown = FALSE;
     m_pWorld->m_bCtrlKeyDown = TRUE;
     CStandInLog::Clear();
+    SaidLines();
     LeftGesture(CPoint(80, 80), CPoint(170, 170));
     check({}, 0);
-    EXPECT_EQ(Calls({ "CGameSprite::PlaySoundSet" }), GameAreaInputStrings({ sSound }));
+    EXPECT_EQ(SaidLines(), GameAreaInputStrings({ sSound }));
     // A creature this machine may not command is skipped; an empty rectangle changes nothing.
     m_pWorld->m_bCtrlKeyDown = FALSE;
     pB->m_bControllable = FALSE;

@@ -200,11 +200,14 @@ TEST_F(CGameAreaRestTest, AnInterruptedRestCountsNoRound)
         g_pTavrelTessel->m_pEngineWorld = nullptr;
         game.RestPartyLocal(0xFF, 1, FALSE, FALSE, 0);
         g_pTavrelTessel->m_pEngineWorld = pWorld;
+        // The rest's own messages (an ambush creature the party sights sends its seen trigger,
+        // 0x33, which is not the rest's).
         INT nRestSent = 0;
         for (const auto& p : messages) {
+            const CMessageSetTrigger* pTrigger = dynamic_cast<CMessageSetTrigger*>(p.get());
             nRestSent += dynamic_cast<CMessageAddEffect*>(p.get()) != nullptr
                     || dynamic_cast<CMessageAddAction*>(p.get()) != nullptr
-                    || dynamic_cast<CMessageSetTrigger*>(p.get()) != nullptr
+                    || (pTrigger != nullptr && pTrigger->m_trigger.m_triggerID != 0x33)
                 ? 1
                 : 0;
         }

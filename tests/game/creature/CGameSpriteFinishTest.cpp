@@ -20,6 +20,7 @@
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
+#include "SoundSetLines.h"
 
 namespace {
 
@@ -78,6 +79,9 @@ protected:
             EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
             m_bed.Set().Record(sz, "SPL", bytes);
         }
+        // The voices of the dialog greeting.
+        m_bed.Set().Record("ZZGREET", "WAV", CreatureTestBed::SilentWave());
+        m_bed.Set().Record("ZZSELECT", "WAV", CreatureTestBed::SilentWave());
         m_bed.Build();
         CStandInLog::Clear();
     }
@@ -702,14 +706,19 @@ TEST_F(CGameSpriteFinishTest, DialogGreetingByTalkCount)
     CGameSprite* pOther = NewCreature(2);
     ASSERT_NE(pSpeaker, nullptr);
     ASSERT_NE(pOther, nullptr);
+    // The first talk greets with entry 0 (type 1), later ones with a selection line (type 20).
+    SoundSetLines lines;
+    pOther->m_baseStats.m_soundSet[0] = lines.Add("Well met.", "ZZGREET");
+    pOther->m_baseStats.m_soundSet[26] = lines.Add("Yes?", "ZZSELECT");
+    pOther->CacheSoundSetTexts();
+    m_bed.Game().m_cOptions.m_nSelectionSoundsFrequency = 3;
     for (DWORD nTalks : { 0u, 1u, 5u }) {
         pOther->m_nTimesTalkedTo = nTalks;
-        CStandInLog::Clear();
+        pOther->m_sndVoice.m_cResRef.SetResRef(CResRef(""), FALSE, FALSE);
         pSpeaker->PlayDialogSound(pOther);
-        const std::vector<std::string> aPlayed = CStandInLog::EntriesStartingWith("CGameSprite::PlaySoundSet");
-        ASSERT_EQ(aPlayed.size(), 1u) << nTalks;
-        EXPECT_EQ(aPlayed[0],
-            "CGameSprite::PlaySoundSet " + std::to_string(pOther->m_id) + (nTalks == 0 ? " 1" : " 20"));
+        EXPECT_EQ(std::string(static_cast<const char*>(pOther->m_sndVoice.m_cResRef.GetResRef().GetResRefStr())),
+            nTalks == 0 ? "ZZGREET" : "ZZSELECT")
+            << nTalks;
     }
 }
 

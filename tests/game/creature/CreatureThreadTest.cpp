@@ -616,7 +616,8 @@ TEST_F(CreatureThreadTest, ConversationsAreHeldWhileFramesAreDrawn)
                         bIdle = c.GetCurrentActionId() == 0 && c.GetQueuedActionCount() == 0;
                     })
                     && bIdle) {
-                    const CPoint screen = ScreenOf(CPoint(pos.x, pos.y - 20));
+                    // A creature is clicked round its feet.
+                    const CPoint screen = ScreenOf(pos);
                     MovePointer(screen);
                     World().OnLButtonDown(screen.x, screen.y);
                     World().OnLButtonUp(screen.x, screen.y);

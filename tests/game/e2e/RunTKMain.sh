@@ -531,6 +531,9 @@ xvfb-world)
   # medium size: the world view lies between the side bars, above the bottom panels.
   VIEW=(64 0 736 446)
   SHOTS="$RUN/ScrnShot"
+  # The pointer rests on open ground in every view of the run: a creature under it pulses its
+  # marker frame by frame (the party stands round the window's middle).
+  POINTER=(150 100)
   # Print Screen, then the screenshot the next frame writes, moved to WORK/NAME.bmp once it has all
   # of its 54 + 800 x 600 x 3 bytes. With TRIES > 1 the key is sent again while no screenshot comes:
   # before the world screen is up, Print Screen does nothing.
@@ -540,7 +543,7 @@ xvfb-world)
     # way) is not this one.
     rm -f "$SHOTS"/*.bmp
     for ((nTry = 0; nTry < nTries; nTry++)); do
-      "$XPROBE" --title "$TITLE" move 400 300 key Print >/dev/null || fail "$sName: Print Screen could not be sent"
+      "$XPROBE" --title "$TITLE" move "${POINTER[@]}" key Print >/dev/null || fail "$sName: Print Screen could not be sent"
       for ((i = 0; i < 100; i++)); do
         sFile=$(ls "$SHOTS"/*.bmp 2>/dev/null | head -n 1)
         if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = 1440054 ]; then
@@ -555,7 +558,7 @@ xvfb-world)
   shot up 30
   # Space pauses the game: the clock stops and with it the pond's animation, so that two
   # screenshots in a row show the same area.
-  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  "$XPROBE" --title "$TITLE" move "${POINTER[@]}" key space >/dev/null || fail "Space could not be sent"
   bStill=0
   for ((nTry = 0; nTry < 20; nTry++)); do
     shot still1
@@ -574,14 +577,15 @@ xvfb-world)
   # The pointer on the window's right edge for half a second scrolls the same way.
   "$XPROBE" --title "$TITLE" move 799 300 >/dev/null || fail "the move could not be sent"
   sleep 0.5
-  "$XPROBE" --title "$TITLE" move 400 300 >/dev/null || fail "the move could not be sent"
+  "$XPROBE" --title "$TITLE" move "${POINTER[@]}" >/dev/null || fail "the move could not be sent"
   shot C
   "$WORLDSHOTS" shift "$WORK/B.bmp" "$WORK/C.bmp" "${VIEW[@]}" || fail "C is not B moved left"
-  # The window shows C's picture as the present widens 5-6-5 colours, but for the pointer.
+  # The window shows C's picture as the present widens 5-6-5 colours, but for the pointer (at
+  # POINTER, its picture from 16 pixels up and left to 32 down and right).
   bShown=0
   for ((i = 0; i < 50; i++)); do
     "$XPROBE" --title "$TITLE" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
-    if "$WORLDSHOTS" window "$WORK/C.bmp" "$WORK/shown.ppm" 5 6 5 384 284 432 332 >"$WORK/window.txt"; then
+    if "$WORLDSHOTS" window "$WORK/C.bmp" "$WORK/shown.ppm" 5 6 5 134 84 182 132 >"$WORK/window.txt"; then
       bShown=1
       break
     fi
@@ -1261,9 +1265,11 @@ xvfb-dialog)
     done
     fail "$sWhat: no line \"$sLine\" in Tavrel.log after clicking Idra"
   }
-  # The new game's view stands at (84, 125): Idra (area 120, 182) is at (100, 57) of the window.
+  # The new game's view stands at (84, 125): Idra's figure (area 120, 182) is at (100, 57) of the
+  # window, her feet (area 120, 200) at (100, 75). A creature is pointed at round its feet, and
+  # its figure ends there: the click aims a few pixels above them (area 120, 196).
   select_party
-  talk_to_idra 100 57 '^Message: Idra Fenwick \| Evening, travellers' "the first conversation"
+  talk_to_idra 100 57 '^Message: Idra Fenwick \| Evening, travellers' "the first conversation" 71
   wait_for "$LOG" '^Message: 1: \| Of course\. Show us the way\.' "$PATIENCE" || fail "no reply 1 in the log"
   wait_for "$LOG" "^Message: 2: \\| Not tonight, I'm afraid\\." "$PATIENCE" || fail "no reply 2 in the log"
   "$XPROBE" --title "$TITLE" move 400 300 key 1 >/dev/null || fail "key 1 could not be sent"
@@ -1323,8 +1329,9 @@ xvfb-dialog)
     send_key Ctrl space "Ctrl+Space" 5
   done
   # Once she is home again, the second conversation opens on the thanks, the leader walking up to
-  # her again, his figure over the lower half of hers: the click aims at her head (area 120, 152).
-  talk_to_idra 100 57 '^Message: Idra Fenwick \| You came back!' "the second conversation" 27
+  # her again, in front of her: a creature is pointed at round its feet, so the click aims just
+  # above hers (area 120, 196), behind his.
+  talk_to_idra 100 57 '^Message: Idra Fenwick \| You came back!' "the second conversation" 71
   stop_cleanly
   echo "xvfb-dialog: Idra's conversation opened by a click, answered by key 1, ended by Return; her thanks on the second click"
   ;;
@@ -1520,10 +1527,10 @@ xvfb-worldui)
   # 3. Quick Save: its line (text 10237) in the message window. A save is refused while the area
   # settles ("TKMain: no save"): the key goes again.
   key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save"
-  # 4. A click on Idra (area 120, 182) opens her conversation in the dialog window (popup 29) with
-  # her opening line; key 1 answers, Return ends it.
+  # 4. A click on Idra (just above her feet at area 120, 200) opens her conversation in the dialog
+  # window (popup 29) with her opening line; key 1 answers, Return ends it.
   select_party
-  click_until 100 57 '^CScreenWorld: popup 29$' "the click on Idra"
+  click_until 100 71 '^CScreenWorld: popup 29$' "the click on Idra"
   wait_for "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$PATIENCE" || fail "no opening line of Idra's"
   wait_for "$LOG" '^Message: 1: \| ' "$PATIENCE" || fail "no reply 1 in the log"
   key_until 1 '^Message: Idra Fenwick \| Bless you\.' "key 1 in the conversation"
@@ -1575,14 +1582,14 @@ xvfb-fight)
     "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
     LOG="$RUN/Tavrel.log"
     SHOT=$WORK/fight.ppm
-    # A click on his figure, 25 pixels above his feet, until a member's attack line naming him is
-    # logged. A click that found no one selected starts nothing and moves no one: the party is
+    # A click a few pixels above his feet (a creature is pointed at round its feet; its figure ends
+    # there), until a member's attack line naming him is logged. A click that found no one selected starts nothing and moves no one: the party is
     # selected again and the click sent again.
     bStarted=0
     for ((nTry = 0; nTry < 5; nTry++)); do
       select_party
-      "$XPROBE" --title "$TITLE" move 240 350 >/dev/null || fail "the pointer could not be moved"
-      "$XPROBE" --title "$TITLE" move 240 350 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      "$XPROBE" --title "$TITLE" move 240 371 >/dev/null || fail "the pointer could not be moved"
+      "$XPROBE" --title "$TITLE" move 240 371 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
       if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
         bStarted=1
         break

@@ -258,8 +258,8 @@ TEST_F(CMessageEffectsTest, ListsSoundSetAndReplays)
     ASSERT_TRUE(MessageFamilyBed::Carry(noWeapons));
     EXPECT_EQ(m_pReceiver->m_derivedStats.m_weaponImmunities.GetCount(), 0);
 
-    // Sound-set entries: 26 refreshes the cached texts, 25 does not, 0 and 100 store nothing.
-    const std::string sRefresh = "CGameSprite::CacheSoundSetTexts " + std::to_string(m_pReceiver->m_id);
+    // Sound-set entries: 26 refreshes the cached texts, 25 does not, 0 and 100 store nothing. A
+    // stale pre-fetched line shows whether the texts were fetched again.
     const struct {
         BYTE nIndex;
         BOOL bStored;
@@ -270,14 +270,14 @@ TEST_F(CMessageEffectsTest, ListsSoundSetAndReplays)
         if (row.nIndex < CGameSprite::NUM_SOUND_SET) {
             m_pReceiver->m_baseStats.m_soundSet[row.nIndex] = 1;
         }
-        const int nBefore = CStandInLog::Count(sRefresh.c_str());
+        m_pReceiver->m_soundSet[26].szText = "stale";
         CMessageSetSoundSetEntry entry(row.nIndex, 4242, m_pSender->m_id, m_pSender->m_id);
         ASSERT_TRUE(MessageFamilyBed::Carry(entry));
         if (row.nIndex < CGameSprite::NUM_SOUND_SET) {
             EXPECT_EQ(m_pReceiver->m_baseStats.m_soundSet[row.nIndex], row.bStored ? 4242u : 1u)
                 << int(row.nIndex);
         }
-        EXPECT_EQ(CStandInLog::Count(sRefresh.c_str()) - nBefore, row.bRefresh ? 1 : 0) << int(row.nIndex);
+        EXPECT_EQ(m_pReceiver->m_soundSet[26].szText != "stale", row.bRefresh) << int(row.nIndex);
     }
 
     // The replayed petrification and death act on the creature directly.

@@ -53,7 +53,7 @@ protected:
         return p;
     }
     static void Add(CPtrList& list, CGameSprite* p) { list.AddTail(CGameArea::IdNode(p->GetId())); }
-    std::vector<std::string> Sounds() { return Calls({ "CGameSprite::PlaySoundSet" }); }
+    std::vector<std::string> Sounds() { return SaidLines(); }
     static std::string Sound(CGameSprite* p, int nType)
     {
         return "CGameSprite::PlaySoundSet " + std::to_string(p->GetId()) + " " + std::to_string(nType);
@@ -120,6 +120,7 @@ TEST_F(COmnGameSelectionTest, SelectAllWithCtrlAndShift)
     CPointerCreature* pC = Member(2);
     pAway->Select();
     CStandInLog::Clear();
+    SaidLines();
     EXPECT_TRUE(m_pGame->SelectAllCharacters(TRUE));
     EXPECT_FALSE(pAway->m_bSelected);
     EXPECT_TRUE(pB->m_bSelected);
@@ -190,6 +191,7 @@ TEST_F(COmnGameSelectionTest, SelectCharacterTogglesAndSwitchesTheVisibleArea)
     // A non-empty group: nothing selected, the line is still said.
     pA->Select();
     CStandInLog::Clear();
+    SaidLines();
     EXPECT_TRUE(m_pGame->SelectCharacter(pAway->GetId(), TRUE));
     EXPECT_FALSE(pAway->m_bSelected);
     EXPECT_EQ(Sounds(), std::vector<std::string> { Sound(pAway, 20) });
@@ -221,6 +223,7 @@ TEST_F(COmnGameSelectionTest, PortraitClicks)
     ShowArea(*m_pGame, m_pArea.get());
 
     CStandInLog::Clear();
+    SaidLines();
     m_pGame->OnPortraitLClick(0);
     EXPECT_TRUE(pA->m_bSelected);
     EXPECT_EQ(Sounds(), std::vector<std::string> { Sound(pA, 20) });
@@ -228,6 +231,7 @@ TEST_F(COmnGameSelectionTest, PortraitClicks)
     EXPECT_EQ(m_pGame->m_cButtonArray.m_nState, 112);
     // Beyond the party: nothing.
     CStandInLog::Clear();
+    SaidLines();
     m_pGame->OnPortraitLClick(4);
     EXPECT_TRUE(Sounds().empty());
 }
@@ -240,15 +244,21 @@ TEST_F(COmnGameSelectionTest, PortraitExchangeAndTheLeadersLine)
         a.push_back(Member(n));
     }
     CStandInLog::Clear(); // the creatures' own construction calls
+    // A stale pre-fetched selection line shows which creatures fetch theirs again (this game has
+    // no talk table: a fresh fetch is empty).
+    for (CPointerCreature* p : a) {
+        p->m_soundSet[26].szText = "stale";
+    }
     auto& messages = m_pApp->m_cMessageHandler.m_lMessages;
     messages.clear();
     m_pGame->SwapCharacterPortraits(2, 4);
     EXPECT_EQ(m_pGame->m_characterPortraits[2], a[4]->GetId());
     EXPECT_EQ(m_pGame->m_characterPortraits[4], a[2]->GetId());
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Calls({ "CGameSprite::CacheSoundSetTexts" }),
-        (std::vector<std::string> { "CGameSprite::CacheSoundSetTexts " + std::to_string(a[2]->GetId()),
-            "CGameSprite::CacheSoundSetTexts " + std::to_string(a[4]->GetId()) }));
+    for (INT n = 0; n < 5; n++) {
+        EXPECT_EQ(std::string(static_cast<const char*>(a[n]->m_soundSet[26].szText)), n == 2 || n == 4 ? "" : "stale")
+            << n;
+    }
     m_pGame->SwapCharacterPortraits(0, 3);
     ASSERT_EQ(messages.size(), 1u);
     auto* pLine = static_cast<CMessagePlaySoundSet*>(messages[0].get());

@@ -44,14 +44,19 @@ TEST_F(CUIControlButtonPortraitTest, TooltipShowsOnlyPortraitsOfThePartyWithRetr
     m_pGame->m_characterPortraits[1] = id;
     m_pGame->m_characterPortraits[2] = -1;
     m_pGame->m_characterPortraits[4] = id;
+    sprite.m_baseStats.m_name = 1234;
+    sprite.m_baseStats.m_hitPoints = 7;
+    sprite.m_derivedStats.m_nMaxHitPoints = 9;
+    sprite.m_tempStats.m_nMaxHitPoints = 9;
     GameObjectArrayInjectAnswers(m_pGame->GetObjectArray(), { CGameObjectArray::SHARED, CGameObjectArray::DENIED });
     GameObjectArrayCountCalls(m_pGame->GetObjectArray());
 
     for (DWORD n = 0; n < 6; n++) {
         m_apPortraits[n]->DisplayToolTip();
     }
-    const std::string sExpected = "CGameSprite::GetTooltip " + std::to_string(id) + " 1";
-    EXPECT_EQ(Calls({ "CGameSprite::GetTooltip" }), std::vector<std::string> { sExpected });
+    // The member's tooltip: its name with current and maximum hit points.
+    EXPECT_EQ(Calls({ "COmnCursor::ShowToolTipText" }),
+        std::vector<std::string> { "COmnCursor::ShowToolTipText 1234 7/9" });
     // Portrait 0 is retried through the two busy answers and then finds its id (100) stale;
     // portraits 1 and 3 take one call each; 2 (no member), 4 and 5 (beyond the party) none.
     EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 3 + 1 + 1);
