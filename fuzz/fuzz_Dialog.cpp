@@ -2,7 +2,9 @@
 // in a fixture area.
 //
 // The fixture: the game object with its script compiler, whose lists TRIGGER, ACTION and OBJECT
-// declare a few triggers and actions; an area with two creatures, the talker and the owner (the
+// declare a few named triggers and actions and every status trigger and action id under names of
+// several parameter layouts (FuzzScriptDeclarations.h), so that conditions ask any status test with
+// any parameters and replies compile any action; an area with two creatures, the talker and the owner (the
 // owner holds the dialog under its first name, so that replies leading to it stay with it).
 // For each input: CGameDialog::Parse with the bytes; when it builds states, the opening state is
 // chosen, every state is shown, every reply's condition is evaluated and every reply is taken
@@ -34,6 +36,7 @@
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "FuzzRuleSet.h"
+#include "FuzzScriptDeclarations.h"
 #include "FuzzSeeds.h"
 #include "stream/CWriteStream.h"
 
@@ -75,8 +78,11 @@ SDialogFixture& Fixture()
     static SDialogFixture* s_pFixture = nullptr;
     if (s_pFixture == nullptr) {
         static CFuzzRuleSet* s_pSet = new CFuzzRuleSet({}, { "TRIGGER", "ACTION", "OBJECT" });
-        s_pSet->WriteList("TRIGGER", reinterpret_cast<const BYTE*>(TRIGGER_IDS), sizeof(TRIGGER_IDS) - 1);
-        s_pSet->WriteList("ACTION", reinterpret_cast<const BYTE*>(ACTION_IDS), sizeof(ACTION_IDS) - 1);
+        // The named entries, then every status trigger and action under its layout names.
+        const std::string sTriggers = std::string(TRIGGER_IDS) + FuzzTriggerDeclarations();
+        const std::string sActions = std::string(ACTION_IDS) + FuzzActionDeclarations();
+        s_pSet->WriteList("TRIGGER", reinterpret_cast<const BYTE*>(sTriggers.data()), sTriggers.size());
+        s_pSet->WriteList("ACTION", reinterpret_cast<const BYTE*>(sActions.data()), sActions.size());
         s_pSet->WriteList("OBJECT", reinterpret_cast<const BYTE*>(OBJECT_IDS), sizeof(OBJECT_IDS) - 1);
         COmnGame* pGame = new COmnGame();
         g_pTavrelTessel->m_pObjectGame = pGame;
@@ -114,6 +120,16 @@ void AddSeeds(const std::string& sCorpus)
     desc.aReplyConditions = { "GlobalGT(\"FUZZ\",\"LOCALS\",2)\n" };
     desc.aActions
         = { "SetGlobal(\"FUZZ\",\"GLOBAL\",1)\nActionOverride(Myself,Wait(3))\nMoveToPoint([10.20])" };
+    // Status tests of creatures, perception and the party, and the item and gold actions, by
+    // their layout names.
+    desc.aStateConditions.push_back("T400AA(Myself,0,0)\nT4013A(LastAttackerOf,3,0)\nT4042D(\"ZZITEM\",\"\")");
+    desc.aReplyConditions.push_back("T40D7E(0,0)\nT40B2A(Myself,39,0)");
+    desc.aActions.push_back("A140C(\"ZZITEM\",Myself,1,0,0)\nA171G(\"\",50,0,0)\nA115D(\"GLOBALZZT\",\"\",[0.0],10)");
+    DLG_REPLY_DESC generated = reply;
+    generated.nConditionIndex = 1;
+    generated.nActionIndex = 1;
+    desc.aReplies.push_back(generated);
+    desc.aStates.push_back({ 7, 5, 1, 2 });
     CWriteStream out;
     std::string sError;
     if (CDlgWriter::Write(desc, out, sError)) {
