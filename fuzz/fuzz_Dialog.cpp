@@ -4,8 +4,9 @@
 // The fixture: the game object with its script compiler, whose lists TRIGGER, ACTION and OBJECT
 // declare a few named triggers and actions and every status trigger and action id under names of
 // several parameter layouts (FuzzScriptDeclarations.h), so that conditions ask any status test with
-// any parameters and replies compile any action; an area with two creatures, the talker and the owner (the
-// owner holds the dialog under its first name, so that replies leading to it stay with it).
+// any parameters and replies compile any action; an area with three creatures in the game's object
+// table: the talker and one more as the party, and the owner (the owner holds the dialog under its
+// first name, so that replies leading to it stay with it).
 // For each input: CGameDialog::Parse with the bytes; when it builds states, the opening state is
 // chosen, every state is shown, every reply's condition is evaluated and every reply is taken
 // (its condition and action texts compile, its actions are wrapped, its link is followed); the
@@ -28,6 +29,7 @@
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameDialog.h"
+#include "CGameObjectArray.h"
 #include "CGameDialogLink.h"
 #include "CGameDialogReply.h"
 #include "CGameDialogState.h"
@@ -56,13 +58,13 @@ struct SDialogFixture {
     CGameSprite* pOwner = nullptr;
 };
 
-CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos)
+CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos, BYTE nEnemyAlly = 128)
 {
     CCreWriter::SCreature cre;
     cre.nAnimationId = 0x7F01;
     cre.nHitPoints = 10;
     cre.nMaxHitPoints = 10;
-    cre.nEnemyAlly = 128;
+    cre.nEnemyAlly = nEnemyAlly;
     std::vector<BYTE> a;
     std::string sError;
     FuzzCheck(CCreWriter::WriteToBuffer(cre, a, sError));
@@ -70,6 +72,8 @@ CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos)
     FuzzCheck(pSprite->IsValid() != FALSE);
     pSprite->m_pArea = pArea;
     pSprite->m_pos = pos;
+    // In the object table, so that the tests that look objects up find it.
+    FuzzCheck(pArea->m_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, INFINITE) == CGameObjectArray::SUCCESS);
     return pSprite;
 }
 
@@ -90,8 +94,12 @@ SDialogFixture& Fixture()
         s_pFixture = new SDialogFixture();
         s_pFixture->pArea = new CGameArea(0);
         s_pFixture->pArea->m_pGame = pGame;
-        s_pFixture->pTalker = NewDialogCreature(s_pFixture->pArea, CPoint(100, 100));
+        s_pFixture->pTalker = NewDialogCreature(s_pFixture->pArea, CPoint(100, 100), 2);
         s_pFixture->pOwner = NewDialogCreature(s_pFixture->pArea, CPoint(200, 100));
+        // A party of two: the talker and one more member, for the party's tests.
+        CGameSprite* pMember = NewDialogCreature(s_pFixture->pArea, CPoint(140, 120), 2);
+        FuzzCheck(pGame->AddCharacterToParty(s_pFixture->pTalker->m_id, -1) != FALSE);
+        FuzzCheck(pGame->AddCharacterToParty(pMember->m_id, -1) != FALSE);
         s_pFixture->pOwner->m_dialog = CResRef("FUZZDLG");
     }
     return *s_pFixture;
