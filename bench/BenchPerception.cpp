@@ -5,16 +5,19 @@
 //                            See([PC]) (0x401C), Range([PC], 20) (0x4013) and a final False()
 //                            (0x4030), so that both perception tests are answered on every pass
 //                            and no response is queued
-//   BM_PerceptionAreaQueries the reference: for each of the 50 creatures the same nearest-object
-//                            search (CGameArea::GetNearest for [PC], with line of sight, within
-//                            the creature's visual range) and one line-of-sight test from the
-//                            member to the creature (CGameArea::CheckLOS), written plainly
+//   BM_PerceptionAreaQueries the reference: for each of the 50 creatures the area queries the two
+//                            tests make, written plainly: three nearest-object searches with line
+//                            of sight within the creature's visual range (CGameArea::GetNearest:
+//                            See looks for [PC], then for the familiars' EA 3; Range finds [PC]
+//                            again) and one line-of-sight test from the member to the creature
+//                            (CGameArea::CheckLOS)
 //
 // The creatures stand in a ring round one party member, all within sight, on the creature test
 // bed's open area (rule tables, area, game). The pair is registered as a ratio; main prints it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,7 +32,11 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CMessage.h"
+#include "CMessageHandler.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CTimerWorld.h"
 #include "CreatureTestBed.h"
 
 namespace {
@@ -41,6 +48,8 @@ constexpr SHORT PERCEPTION_RANGE = 0x4013;
 constexpr SHORT PERCEPTION_FALSE = 0x4030;
 constexpr LONG PERCEPTION_RANGE_CELLS = 20;
 constexpr BYTE PERCEPTION_EA_PC = 2;
+constexpr BYTE PERCEPTION_EA_FAMILIAR = 3;
+constexpr DWORD PERCEPTION_GAME_TIME = 4;
 
 class CPerceptionBench {
 public:
@@ -48,6 +57,8 @@ public:
     {
         m_bed.Build();
         CStandInLog::Enable(FALSE);
+        // A game time whose quarter is no multiple of 900: the pass sends no periodic message.
+        m_bed.Game().GetWorldTimer().m_gameTime.store(PERCEPTION_GAME_TIME);
         m_pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(PERCEPTION_ANIMATION), CPoint(320, 240));
         const CAIObjectType pc(PERCEPTION_EA_PC, 0, 0, 0, 0, 0, 0);
         for (int n = 0; n < PERCEPTION_CREATURES; n++) {
@@ -78,13 +89,17 @@ public:
             pSprite->ClearAllActions(FALSE);
             m_aCreatures.push_back(pSprite);
         }
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         m_pc = pc;
+        m_familiar = pc;
+        m_familiar.m_ea = PERCEPTION_EA_FAMILIAR;
     }
 
     CreatureTestBed m_bed;
     CGameSprite* m_pMember = nullptr;
     std::vector<CGameSprite*> m_aCreatures;
     CAIObjectType m_pc;
+    CAIObjectType m_familiar;
 };
 
 std::unique_ptr<CPerceptionBench> g_pPerceptionBench;
@@ -110,6 +125,10 @@ void BM_PerceptionTriggers(benchmark::State& state)
         }
         benchmark::DoNotOptimize(bench.m_aCreatures.front()->m_queuedActions.GetCount());
     }
+    if (!g_pTavrelTessel->m_cMessageHandler.m_lMessages.empty()) {
+        state.SkipWithError("the pass sent messages");
+        return;
+    }
     for (CGameSprite* pSprite : bench.m_aCreatures) {
         if (pSprite->GetQueuedActionCount() != 0) {
             state.SkipWithError("a false block queued a response");
@@ -133,9 +152,11 @@ void BM_PerceptionAreaQueries(benchmark::State& state)
     for (auto _ : state) {
         int nTrue = 0;
         for (CGameSprite* pSprite : bench.m_aCreatures) {
-            const LONG id = area.GetNearest(pSprite->m_id, bench.m_pc, pSprite->GetVisualRange(),
-                pSprite->GetTerrainTable(), TRUE, pSprite->GetCanSeeInvisible(), FALSE, 0);
-            nTrue += id != -1 ? 1 : 0;
+            for (const CAIObjectType* pType : { &bench.m_pc, &bench.m_familiar, &bench.m_pc }) {
+                const LONG id = area.GetNearest(pSprite->m_id, *pType, pSprite->GetVisualRange(),
+                    pSprite->GetTerrainTable(), TRUE, pSprite->GetCanSeeInvisible(), FALSE, 0);
+                nTrue += id != -1 ? 1 : 0;
+            }
             nTrue += area.CheckLOS(bench.m_pMember->GetPos(), pSprite->GetPos(), pSprite->GetTerrainTable(), FALSE,
                          pSprite->GetVisualRange())
                 ? 1
