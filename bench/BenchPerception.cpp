@@ -31,9 +31,9 @@
 #include "CAITrigger.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
-#include "COmnGame.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
+#include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
@@ -157,8 +157,8 @@ void BM_PerceptionAreaQueries(benchmark::State& state)
                     pSprite->GetTerrainTable(), TRUE, pSprite->GetCanSeeInvisible(), FALSE, 0);
                 nTrue += id != -1 ? 1 : 0;
             }
-            nTrue += area.CheckLOS(bench.m_pMember->GetPos(), pSprite->GetPos(), pSprite->GetTerrainTable(), FALSE,
-                         pSprite->GetVisualRange())
+            nTrue += area.CheckLOS(bench.m_pMember->GetPos(), pSprite->GetPos(), pSprite->GetTerrainTable(),
+                         FALSE, pSprite->GetVisualRange())
                 ? 1
                 : 0;
         }

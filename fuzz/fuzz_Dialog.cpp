@@ -29,10 +29,10 @@
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameDialog.h"
-#include "CGameObjectArray.h"
 #include "CGameDialogLink.h"
 #include "CGameDialogReply.h"
 #include "CGameDialogState.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -73,7 +73,8 @@ CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos, BYTE nEnemyA
     pSprite->m_pArea = pArea;
     pSprite->m_pos = pos;
     // In the object table, so that the tests that look objects up find it.
-    FuzzCheck(pArea->m_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, INFINITE) == CGameObjectArray::SUCCESS);
+    FuzzCheck(
+        pArea->m_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, INFINITE) == CGameObjectArray::SUCCESS);
     return pSprite;
 }
 
@@ -130,9 +131,11 @@ void AddSeeds(const std::string& sCorpus)
         = { "SetGlobal(\"FUZZ\",\"GLOBAL\",1)\nActionOverride(Myself,Wait(3))\nMoveToPoint([10.20])" };
     // Status tests of creatures, perception and the party, and the item and gold actions, by
     // their layout names.
-    desc.aStateConditions.push_back("T400AA(Myself,0,0)\nT4013A(LastAttackerOf,3,0)\nT4042D(\"ZZITEM\",\"\")");
+    desc.aStateConditions.push_back(
+        "T400AA(Myself,0,0)\nT4013A(LastAttackerOf,3,0)\nT4042D(\"ZZITEM\",\"\")");
     desc.aReplyConditions.push_back("T40D7E(0,0)\nT40B2A(Myself,39,0)");
-    desc.aActions.push_back("A140C(\"ZZITEM\",Myself,1,0,0)\nA171G(\"\",50,0,0)\nA115D(\"GLOBALZZT\",\"\",[0.0],10)");
+    desc.aActions.push_back(
+        "A140C(\"ZZITEM\",Myself,1,0,0)\nA171G(\"\",50,0,0)\nA115D(\"GLOBALZZT\",\"\",[0.0],10)");
     DLG_REPLY_DESC generated = reply;
     generated.nConditionIndex = 1;
     generated.nActionIndex = 1;

@@ -167,7 +167,8 @@ void CContingencyList::ProcessTrigger(CGameSprite* pSprite, const CAITrigger& tr
     }
     const DWORD nNow = WorldTime();
     for (CContingency* pRecord : Snapshot(*this)) {
-        if (CPtrList::Find(pRecord) == nullptr || pRecord->m_nLastCheck == nNow || !trigger.OfType(pRecord->m_condition)) {
+        if (CPtrList::Find(pRecord) == nullptr || pRecord->m_nLastCheck == nNow
+            || !trigger.OfType(pRecord->m_condition)) {
             continue;
         }
         const BOOL bOneShot = (pRecord->m_flags & CContingency::FLAG_ONE_SHOT) != 0;
@@ -196,7 +197,8 @@ void CContingencyList::ProcessStatusTriggers(CGameSprite* pSprite)
     }
     pSprite->m_nContingencyTimer = STATUS_CHECK_PERIOD;
     for (CContingency* pRecord : Snapshot(*this)) {
-        if (CPtrList::Find(pRecord) == nullptr || (pRecord->m_condition.m_triggerID & CAITRIGGER_STATUS_FLAG) == 0
+        if (CPtrList::Find(pRecord) == nullptr
+            || (pRecord->m_condition.m_triggerID & CAITRIGGER_STATUS_FLAG) == 0
             || !pSprite->EvaluateStatusTrigger(pRecord->m_condition)) {
             continue;
         }

@@ -802,8 +802,8 @@ BOOL CGameSprite::CanCastSpell(CString sResRef)
     CDerivedStats* pStats = GetActiveStats();
     // 2. Silence leaves only the spells cast without words.
     if ((pStats->m_generalState & STATE_SILENCED) != 0
-        && std::none_of(std::begin(SILENT_SPELLS), std::end(SILENT_SPELLS),
-            [&](const char* sz) { return name == sz; })) {
+        && std::none_of(
+            std::begin(SILENT_SPELLS), std::end(SILENT_SPELLS), [&](const char* sz) { return name == sz; })) {
         return FALSE;
     }
     // 3. The spell's type and level.

@@ -64,7 +64,8 @@ void CBounceList::Add(CGameEffect* pEffect, LONG nAmount, WORD nProtectionEffect
     pEntry->strFeedback = strFeedback;
     pEntry->bPassive = bPassive;
     pEntry->bMarker = bMarker;
-    pEntry->pProjectile = CProjectile::CreateProjectile(static_cast<WORD>(pCopy->m_projectileType + 1), pSprite);
+    pEntry->pProjectile
+        = CProjectile::CreateProjectile(static_cast<WORD>(pCopy->m_projectileType + 1), pSprite);
     if (pEntry->pProjectile != nullptr) {
         pEntry->pProjectile->m_targetId = idSender;
         pEntry->pProjectile->AddEffect(pCopy);
@@ -96,7 +97,8 @@ void CBounceList::Process(CGameSprite* pSprite)
         CGameObject* pSender = nullptr;
         BYTE rc;
         do {
-            rc = pGame->GetObjectArray().GetShare(idSender, CGameObjectArray::THREAD_ASYNCH, &pSender, INFINITE);
+            rc = pGame->GetObjectArray().GetShare(
+                idSender, CGameObjectArray::THREAD_ASYNCH, &pSender, INFINITE);
         } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
         if (rc != CGameObjectArray::SUCCESS) {
             // The sender is gone: the effects go nowhere and the protection stays as it is.
@@ -104,8 +106,8 @@ void CBounceList::Process(CGameSprite* pSprite)
             continue;
         }
         if (pEntry->strFeedback != static_cast<STRREF>(-1)) {
-            pSprite->DisplayTextRef(pSprite->GetNameRef(), pEntry->strFeedback, SwingRules::FeedbackNameColor(*pSprite),
-                FEEDBACK_TEXT_COLOUR);
+            pSprite->DisplayTextRef(pSprite->GetNameRef(), pEntry->strFeedback,
+                SwingRules::FeedbackNameColor(*pSprite), FEEDBACK_TEXT_COLOUR);
         }
         if (!pEntry->bPassive) {
             if (pEntry->nAmount > 0) {
@@ -121,12 +123,14 @@ void CBounceList::Process(CGameSprite* pSprite)
                 CProjectile* pProjectile = pEntry->pProjectile;
                 pEntry->pProjectile = nullptr;
                 const LONG nHeight = pProjectile->GetTargetHeight(pSprite);
-                g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageFireProjectile(pProjectile->m_nProjectileType,
-                                                                 idSender, ptSender, nHeight, pSprite->m_id, pSprite->m_id),
+                g_pTavrelTessel->m_cMessageHandler.AddMessage(
+                    new CMessageFireProjectile(pProjectile->m_nProjectileType, idSender, ptSender, nHeight,
+                        pSprite->m_id, pSprite->m_id),
                     FALSE);
                 if (pSprite->GetArea() != nullptr) {
                     // From here on the projectile owns itself.
-                    pProjectile->Fire(pSprite->GetArea(), pSprite->m_id, idSender, ptSender.x, ptSender.y, nHeight, 0);
+                    pProjectile->Fire(
+                        pSprite->GetArea(), pSprite->m_id, idSender, ptSender.x, ptSender.y, nHeight, 0);
                 } else {
                     delete pProjectile;
                 }
@@ -159,7 +163,8 @@ void CBounceList::PlayTurningAnimation(CGameSprite* pSprite, const CPoint& ptSen
     // sender); nothing is drawn.
     const CPoint pos = pSprite->GetPos();
     CStandInLog::Add("CBounceList spsturni %ld %ld %ld %d", static_cast<long>(pSprite->m_id),
-        static_cast<long>(pos.x), static_cast<long>(pos.y), static_cast<int>(ComputeDirection(pos, ptSender)));
+        static_cast<long>(pos.x), static_cast<long>(pos.y),
+        static_cast<int>(ComputeDirection(pos, ptSender)));
 }
 
 void CBounceList::ClearAll()

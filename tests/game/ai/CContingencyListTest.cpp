@@ -114,7 +114,10 @@ protected:
         return pRecord;
     }
 
-    std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
 
     // The projectile types fired, in order (each spell is known by its own).
     std::vector<WORD> Fired(LONG* pAimedAt = nullptr)
@@ -169,18 +172,22 @@ TEST_F(CContingencyListTest, TriggersFireMatchingRecords)
         INT nLeft;
         int nUsedUpLines;
     } aCases[] = {
-        { "one-shot: three spells, then used up", { { 2, 1, FALSE, { CONTINGENCY_SPELL_A, CONTINGENCY_SPELL_B, CONTINGENCY_SPELL_C } } }, 2, FALSE, 0,
-            { CONTINGENCY_PROJECTILE_A, CONTINGENCY_PROJECTILE_B, CONTINGENCY_PROJECTILE_C }, 0, 1 },
-        { "persistent: fires and stays", { { 2, 0, FALSE, { CONTINGENCY_SPELL_A } } }, 2, FALSE, 0, { CONTINGENCY_PROJECTILE_A }, 1, 0 },
+        { "one-shot: three spells, then used up",
+            { { 2, 1, FALSE, { CONTINGENCY_SPELL_A, CONTINGENCY_SPELL_B, CONTINGENCY_SPELL_C } } }, 2, FALSE,
+            0, { CONTINGENCY_PROJECTILE_A, CONTINGENCY_PROJECTILE_B, CONTINGENCY_PROJECTILE_C }, 0, 1 },
+        { "persistent: fires and stays", { { 2, 0, FALSE, { CONTINGENCY_SPELL_A } } }, 2, FALSE, 0,
+            { CONTINGENCY_PROJECTILE_A }, 1, 0 },
         { "another trigger", { { 3, 1, FALSE, { CONTINGENCY_SPELL_A } } }, 2, FALSE, 0, {}, 1, 0 },
-        { "persistent 32 caused by itself stops the walk", { { 32, 0, FALSE, { CONTINGENCY_SPELL_A } }, { 32, 1, FALSE, { CONTINGENCY_SPELL_B } } },
-            32, TRUE, 0, {}, 2, 0 },
-        { "one-shot 32 caused by itself fires", { { 32, 1, FALSE, { CONTINGENCY_SPELL_B } } }, 32, TRUE, 0, { CONTINGENCY_PROJECTILE_B }, 0,
-            1 },
-        { "persistent 32 caused by another", { { 32, 0, FALSE, { CONTINGENCY_SPELL_A } }, { 32, 1, FALSE, { CONTINGENCY_SPELL_B } } }, 32, FALSE,
-            0, { CONTINGENCY_PROJECTILE_A, CONTINGENCY_PROJECTILE_B }, 1, 1 },
-        { "target names nobody: nothing cast, used up all the same", { { 2, 1, TRUE, { CONTINGENCY_SPELL_A } } }, 2, FALSE, 0, {},
-            0, 1 },
+        { "persistent 32 caused by itself stops the walk",
+            { { 32, 0, FALSE, { CONTINGENCY_SPELL_A } }, { 32, 1, FALSE, { CONTINGENCY_SPELL_B } } }, 32,
+            TRUE, 0, {}, 2, 0 },
+        { "one-shot 32 caused by itself fires", { { 32, 1, FALSE, { CONTINGENCY_SPELL_B } } }, 32, TRUE, 0,
+            { CONTINGENCY_PROJECTILE_B }, 0, 1 },
+        { "persistent 32 caused by another",
+            { { 32, 0, FALSE, { CONTINGENCY_SPELL_A } }, { 32, 1, FALSE, { CONTINGENCY_SPELL_B } } }, 32,
+            FALSE, 0, { CONTINGENCY_PROJECTILE_A, CONTINGENCY_PROJECTILE_B }, 1, 1 },
+        { "target names nobody: nothing cast, used up all the same",
+            { { 2, 1, TRUE, { CONTINGENCY_SPELL_A } } }, 2, FALSE, 0, {}, 0, 1 },
         { "cut-scene 0x1016E", { { 2, 1, FALSE, { CONTINGENCY_SPELL_A } } }, 2, FALSE, 0x1016E, {}, 1, 0 },
         { "cut-scene 0x3016E", { { 2, 1, FALSE, { CONTINGENCY_SPELL_A } } }, 2, FALSE, 0x3016E, {}, 1, 0 },
     };
@@ -231,7 +238,8 @@ TEST_F(CContingencyListTest, OncePerTickAndStatusConditionsOnTheCountdown)
         LONG nCountdownAfter;
         INT nLeft;
     } aCases[] = {
-        { "run out: the true condition fires, the false one waits", 0, 0, { CONTINGENCY_PROJECTILE_B }, 100, 2 },
+        { "run out: the true condition fires, the false one waits", 0, 0, { CONTINGENCY_PROJECTILE_B }, 100,
+            2 },
         { "below zero counts as run out", -3, 0, { CONTINGENCY_PROJECTILE_B }, 100, 2 },
         { "still counting", 1, 0, {}, 1, 3 },
         { "cut-scene", 0, 0x1016E, {}, 0, 3 },

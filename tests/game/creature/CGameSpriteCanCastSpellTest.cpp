@@ -117,7 +117,8 @@ TEST_F(CGameSpriteCanCastSpellTest, AnAvailableCopyOfItsKindAndLevel)
         if (c.szSpell == std::string("SPWI302")) {
             m_bed.Game().m_nCharacters = 1;
             m_bed.Game().m_characterPortraits[0] = m_pSprite->m_id;
-            EXPECT_EQ(m_pSprite->EvaluateStatusTrigger(CAITrigger(0x40DA, 2302)) != FALSE, c.bResult != FALSE);
+            EXPECT_EQ(
+                m_pSprite->EvaluateStatusTrigger(CAITrigger(0x40DA, 2302)) != FALSE, c.bResult != FALSE);
             m_bed.Game().m_nCharacters = 0;
         }
     }

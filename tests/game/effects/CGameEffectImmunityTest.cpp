@@ -14,8 +14,8 @@
 #include "CMessageDisplayText.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageHandler.h"
-#include "CProjectile.h"
 #include "COmnGame.h"
+#include "CProjectile.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
