@@ -6,7 +6,8 @@
 // several parameter layouts (FuzzScriptDeclarations.h), so that conditions ask any status test with
 // any parameters and replies compile any action; an area with three creatures in the game's object
 // table: the talker and one more as the party, and the owner (the owner holds the dialog under its
-// first name, so that replies leading to it stay with it).
+// first name, so that replies leading to it stay with it); a door, a container and a region named
+// "ZZDOOR", "ZZCHEST" and "ZZREGION" for the tests and actions that name them.
 // For each input: CGameDialog::Parse with the bytes; when it builds states, the opening state is
 // chosen, every state is shown, every reply's condition is evaluated and every reply is taken
 // (its condition and action texts compile, its actions are wrapped, its link is followed); the
@@ -20,20 +21,26 @@
 // data-set writer: a conversation with conditions, actions, silent links and a journal entry, and
 // a file of the header alone.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "CAIScriptFile.h"
+#include "CAreaFileContainer.h"
+#include "CAreaFileTrigger.h"
 #include "CCreWriter.h"
 #include "CDlgWriter.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
 #include "CGameDialog.h"
 #include "CGameDialogLink.h"
 #include "CGameDialogReply.h"
 #include "CGameDialogState.h"
+#include "CGameDoor.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameTrigger.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -101,6 +108,26 @@ SDialogFixture& Fixture()
         CGameSprite* pMember = NewDialogCreature(s_pFixture->pArea, CPoint(140, 120), 2);
         FuzzCheck(pGame->AddCharacterToParty(s_pFixture->pTalker->m_id, -1) != FALSE);
         FuzzCheck(pGame->AddCharacterToParty(pMember->m_id, -1) != FALSE);
+        // A door, a container and a region, named "ZZDOOR", "ZZCHEST" and "ZZREGION".
+        CAreaFileDoor door {};
+        std::memcpy(door.m_scriptName, "ZZDOOR", 6);
+        door.m_closedLeft = 260;
+        door.m_closedTop = 80;
+        door.m_closedRight = 280;
+        door.m_closedBottom = 120;
+        FuzzCheck(CGameDoor::CreateDoor(s_pFixture->pArea, &door, nullptr, 0) != nullptr);
+        CAreaFileContainer chest {};
+        std::memcpy(chest.m_scriptName, "ZZCHEST", 7);
+        chest.m_posX = 160;
+        chest.m_posY = 160;
+        FuzzCheck(CGameContainer::Create(s_pFixture->pArea, chest, nullptr, 0, nullptr, 0) != nullptr);
+        CAreaFileTrigger region;
+        std::memcpy(region.m_scriptName, "ZZREGION", 8);
+        region.m_boundingLeft = 40;
+        region.m_boundingTop = 40;
+        region.m_boundingRight = 80;
+        region.m_boundingBottom = 80;
+        FuzzCheck(CGameTrigger::CreateTrigger(s_pFixture->pArea, region, nullptr, 0) != nullptr);
         s_pFixture->pOwner->m_dialog = CResRef("FUZZDLG");
     }
     return *s_pFixture;
@@ -133,7 +160,8 @@ void AddSeeds(const std::string& sCorpus)
     // their layout names.
     desc.aStateConditions.push_back(
         "T400AA(Myself,0,0)\nT4013A(LastAttackerOf,3,0)\nT4042D(\"ZZITEM\",\"\")");
-    desc.aReplyConditions.push_back("T40D7E(0,0)\nT40B2A(Myself,39,0)");
+    desc.aReplyConditions.push_back(
+        "T40D7E(0,0)\nT40B2A(Myself,39,0)\nT4076A(\"ZZDOOR\",1,0)\nT402BA(\"ZZCHEST\",0,0)\nT407DA(\"ZZREGION\",0,0)");
     desc.aActions.push_back(
         "A140C(\"ZZITEM\",Myself,1,0,0)\nA171G(\"\",50,0,0)\nA115D(\"GLOBALZZT\",\"\",[0.0],10)");
     DLG_REPLY_DESC generated = reply;
