@@ -21,8 +21,8 @@
 // data-set writer: a conversation with conditions, actions, silent links and a journal entry, and
 // a file of the header alone.
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -161,7 +161,8 @@ void AddSeeds(const std::string& sCorpus)
     desc.aStateConditions.push_back(
         "T400AA(Myself,0,0)\nT4013A(LastAttackerOf,3,0)\nT4042D(\"ZZITEM\",\"\")");
     desc.aReplyConditions.push_back(
-        "T40D7E(0,0)\nT40B2A(Myself,39,0)\nT4076A(\"ZZDOOR\",1,0)\nT402BA(\"ZZCHEST\",0,0)\nT407DA(\"ZZREGION\",0,0)");
+        "T40D7E(0,0)\nT40B2A(Myself,39,0)\n"
+        "T4076A(\"ZZDOOR\",1,0)\nT402BA(\"ZZCHEST\",0,0)\nT407DA(\"ZZREGION\",0,0)");
     desc.aActions.push_back(
         "A140C(\"ZZITEM\",Myself,1,0,0)\nA171G(\"\",50,0,0)\nA115D(\"GLOBALZZT\",\"\",[0.0],10)");
     DLG_REPLY_DESC generated = reply;
