@@ -354,3 +354,23 @@ TEST_F(CContingencyListTest, TheDefaultEffectRecord)
     EXPECT_TRUE(block.m_resource3.IsEmpty());
     EXPECT_TRUE(block.m_sourceResource.IsEmpty());
 }
+
+// The creature's own trigger handling reaches the list: a trigger that happens to it fires the
+// matching record, and its pending-trigger pass tests the status conditions when the countdown
+// has run out.
+TEST_F(CContingencyListTest, TheCreaturesTriggersReachTheList)
+{
+    Reset();
+    SetTime(2000);
+    Store({ 2, 1, FALSE, { CONTINGENCY_SPELL_A } });
+    Store({ 0x4023, 1, FALSE, { CONTINGENCY_SPELL_B } });
+    CAIObjectType cause;
+    cause.SetInstance(m_pTarget->m_id);
+    m_pCaster->SetTrigger(CAITrigger(2, cause, 0));
+    EXPECT_EQ(Fired(), std::vector<WORD>({ CONTINGENCY_PROJECTILE_A }));
+    m_pCaster->m_nContingencyTimer = 0;
+    m_pCaster->ProcessPendingTriggers();
+    EXPECT_EQ(Fired(), std::vector<WORD>({ CONTINGENCY_PROJECTILE_A, CONTINGENCY_PROJECTILE_B }));
+    EXPECT_EQ(m_pCaster->m_nContingencyTimer, CContingencyList::STATUS_CHECK_PERIOD);
+    EXPECT_TRUE(List().IsEmpty());
+}
