@@ -2,8 +2,12 @@
 // in a fixture area.
 //
 // The fixture: the game object with its script compiler, whose lists TRIGGER, ACTION and OBJECT
-// declare a few triggers and actions; an area with two creatures, the talker and the owner (the
-// owner holds the dialog under its first name, so that replies leading to it stay with it).
+// declare a few named triggers and actions and every status trigger and action id under names of
+// several parameter layouts (FuzzScriptDeclarations.h), so that conditions ask any status test with
+// any parameters and replies compile any action; an area with three creatures in the game's object
+// table: the talker and one more as the party, and the owner (the owner holds the dialog under its
+// first name, so that replies leading to it stay with it); a door, a container and a region named
+// "ZZDOOR", "ZZCHEST" and "ZZREGION" for the tests and actions that name them.
 // For each input: CGameDialog::Parse with the bytes; when it builds states, the opening state is
 // chosen, every state is shown, every reply's condition is evaluated and every reply is taken
 // (its condition and action texts compile, its actions are wrapped, its link is followed); the
@@ -18,22 +22,30 @@
 // a file of the header alone.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "CAIScriptFile.h"
+#include "CAreaFileContainer.h"
+#include "CAreaFileTrigger.h"
 #include "CCreWriter.h"
 #include "CDlgWriter.h"
 #include "CGameArea.h"
+#include "CGameContainer.h"
 #include "CGameDialog.h"
 #include "CGameDialogLink.h"
 #include "CGameDialogReply.h"
 #include "CGameDialogState.h"
+#include "CGameDoor.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameTrigger.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "FuzzRuleSet.h"
+#include "FuzzScriptDeclarations.h"
 #include "FuzzSeeds.h"
 #include "stream/CWriteStream.h"
 
@@ -53,13 +65,13 @@ struct SDialogFixture {
     CGameSprite* pOwner = nullptr;
 };
 
-CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos)
+CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos, BYTE nEnemyAlly = 128)
 {
     CCreWriter::SCreature cre;
     cre.nAnimationId = 0x7F01;
     cre.nHitPoints = 10;
     cre.nMaxHitPoints = 10;
-    cre.nEnemyAlly = 128;
+    cre.nEnemyAlly = nEnemyAlly;
     std::vector<BYTE> a;
     std::string sError;
     FuzzCheck(CCreWriter::WriteToBuffer(cre, a, sError));
@@ -67,6 +79,9 @@ CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos)
     FuzzCheck(pSprite->IsValid() != FALSE);
     pSprite->m_pArea = pArea;
     pSprite->m_pos = pos;
+    // In the object table, so that the tests that look objects up find it.
+    FuzzCheck(
+        pArea->m_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, INFINITE) == CGameObjectArray::SUCCESS);
     return pSprite;
 }
 
@@ -75,8 +90,11 @@ SDialogFixture& Fixture()
     static SDialogFixture* s_pFixture = nullptr;
     if (s_pFixture == nullptr) {
         static CFuzzRuleSet* s_pSet = new CFuzzRuleSet({}, { "TRIGGER", "ACTION", "OBJECT" });
-        s_pSet->WriteList("TRIGGER", reinterpret_cast<const BYTE*>(TRIGGER_IDS), sizeof(TRIGGER_IDS) - 1);
-        s_pSet->WriteList("ACTION", reinterpret_cast<const BYTE*>(ACTION_IDS), sizeof(ACTION_IDS) - 1);
+        // The named entries, then every status trigger and action under its layout names.
+        const std::string sTriggers = std::string(TRIGGER_IDS) + FuzzTriggerDeclarations();
+        const std::string sActions = std::string(ACTION_IDS) + FuzzActionDeclarations();
+        s_pSet->WriteList("TRIGGER", reinterpret_cast<const BYTE*>(sTriggers.data()), sTriggers.size());
+        s_pSet->WriteList("ACTION", reinterpret_cast<const BYTE*>(sActions.data()), sActions.size());
         s_pSet->WriteList("OBJECT", reinterpret_cast<const BYTE*>(OBJECT_IDS), sizeof(OBJECT_IDS) - 1);
         COmnGame* pGame = new COmnGame();
         g_pTavrelTessel->m_pObjectGame = pGame;
@@ -84,8 +102,32 @@ SDialogFixture& Fixture()
         s_pFixture = new SDialogFixture();
         s_pFixture->pArea = new CGameArea(0);
         s_pFixture->pArea->m_pGame = pGame;
-        s_pFixture->pTalker = NewDialogCreature(s_pFixture->pArea, CPoint(100, 100));
+        s_pFixture->pTalker = NewDialogCreature(s_pFixture->pArea, CPoint(100, 100), 2);
         s_pFixture->pOwner = NewDialogCreature(s_pFixture->pArea, CPoint(200, 100));
+        // A party of two: the talker and one more member, for the party's tests.
+        CGameSprite* pMember = NewDialogCreature(s_pFixture->pArea, CPoint(140, 120), 2);
+        FuzzCheck(pGame->AddCharacterToParty(s_pFixture->pTalker->m_id, -1) != FALSE);
+        FuzzCheck(pGame->AddCharacterToParty(pMember->m_id, -1) != FALSE);
+        // A door, a container and a region, named "ZZDOOR", "ZZCHEST" and "ZZREGION".
+        CAreaFileDoor door {};
+        std::memcpy(door.m_scriptName, "ZZDOOR", 6);
+        door.m_closedLeft = 260;
+        door.m_closedTop = 80;
+        door.m_closedRight = 280;
+        door.m_closedBottom = 120;
+        FuzzCheck(CGameDoor::CreateDoor(s_pFixture->pArea, &door, nullptr, 0) != nullptr);
+        CAreaFileContainer chest {};
+        std::memcpy(chest.m_scriptName, "ZZCHEST", 7);
+        chest.m_posX = 160;
+        chest.m_posY = 160;
+        FuzzCheck(CGameContainer::Create(s_pFixture->pArea, chest, nullptr, 0, nullptr, 0) != nullptr);
+        CAreaFileTrigger region;
+        std::memcpy(region.m_scriptName, "ZZREGION", 8);
+        region.m_boundingLeft = 40;
+        region.m_boundingTop = 40;
+        region.m_boundingRight = 80;
+        region.m_boundingBottom = 80;
+        FuzzCheck(CGameTrigger::CreateTrigger(s_pFixture->pArea, region, nullptr, 0) != nullptr);
         s_pFixture->pOwner->m_dialog = CResRef("FUZZDLG");
     }
     return *s_pFixture;
@@ -114,6 +156,20 @@ void AddSeeds(const std::string& sCorpus)
     desc.aReplyConditions = { "GlobalGT(\"FUZZ\",\"LOCALS\",2)\n" };
     desc.aActions
         = { "SetGlobal(\"FUZZ\",\"GLOBAL\",1)\nActionOverride(Myself,Wait(3))\nMoveToPoint([10.20])" };
+    // Status tests of creatures, perception and the party, and the item and gold actions, by
+    // their layout names.
+    desc.aStateConditions.push_back(
+        "T400AA(Myself,0,0)\nT4013A(LastAttackerOf,3,0)\nT4042D(\"ZZITEM\",\"\")");
+    desc.aReplyConditions.push_back(
+        "T40D7E(0,0)\nT40B2A(Myself,39,0)\n"
+        "T4076A(\"ZZDOOR\",1,0)\nT402BA(\"ZZCHEST\",0,0)\nT407DA(\"ZZREGION\",0,0)");
+    desc.aActions.push_back(
+        "A140C(\"ZZITEM\",Myself,1,0,0)\nA171G(\"\",50,0,0)\nA115D(\"GLOBALZZT\",\"\",[0.0],10)");
+    DLG_REPLY_DESC generated = reply;
+    generated.nConditionIndex = 1;
+    generated.nActionIndex = 1;
+    desc.aReplies.push_back(generated);
+    desc.aStates.push_back({ 7, 5, 1, 2 });
     CWriteStream out;
     std::string sError;
     if (CDlgWriter::Write(desc, out, sError)) {

@@ -6,12 +6,14 @@
 //   - an empty error text means the source had no line the compiler refused to take;
 //   - nothing reads outside the input's copy (AddressSanitizer).
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made of the demo
-// set's IDS sources and script sources.
+// set's IDS sources and script sources, and one that declares every status trigger and action
+// under names of several parameter layouts (FuzzScriptDeclarations.h).
 #include "CAICondition.h"
 #include "CAIIdList.h"
 #include "CAIResponse.h"
 #include "CAIScript.h"
 #include "CAIScriptFile.h"
+#include "FuzzScriptDeclarations.h"
 #include "FuzzSeeds.h"
 #include "FuzzTessel.h"
 
@@ -62,6 +64,27 @@ void AddSeeds(const std::string& sCorpus)
         const std::vector<BYTE> a = FuzzScriptRead(sRules + szList);
         aLists.insert(aLists.end(), a.begin(), a.end());
         aLists.push_back(0);
+    }
+    // Every status trigger and action of the scripted objects under its layout names, with a
+    // script that uses a few of them.
+    {
+        const std::string aParts[] = {
+            "IDS V1.0\n" + FuzzTriggerDeclarations(),
+            "IDS V1.0\n" + FuzzActionDeclarations(),
+            "IDS V1.0\n1 Myself\n2 LastAttackerOf\n",
+            "IF\n  T401CA(Myself,0,0)\n  !T4013A(LastAttackerOf,3,0)\n  T4042D(\"ZZITEM\",\"\")\nTHEN\n"
+            "  RESPONSE #100\n    A140C(\"ZZITEM\",Myself,1,0,0)\n    A171G(\"\",50,0,0)\n"
+            "    A115D(\"GLOBALZZT\",\"\",[10.20],10)\n    A7B(Myself,[30.40])\nEND\n",
+            "IDS V1.0\n2 PC\n",
+        };
+        std::vector<BYTE> aSeed;
+        for (size_t i = 0; i < 5; i++) {
+            aSeed.insert(aSeed.end(), aParts[i].begin(), aParts[i].end());
+            if (i < 4) {
+                aSeed.push_back(0);
+            }
+        }
+        WriteFuzzSeed(sCorpus, "seed-declarations", aSeed);
     }
     DIR* pDir = opendir(sScripts.c_str());
     if (pDir == nullptr) {

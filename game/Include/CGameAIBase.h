@@ -308,10 +308,6 @@ public:
     BOOL EvaluatePerceptionStatus(const CAITrigger& trigger, BOOL& bResult);
     BOOL EvaluatePartyStatus(const CAITrigger& trigger, BOOL& bResult);
 
-    // Whether the creature has the spell memorised and ready.
-    // TEMPORARY (the creature-completion issue): stands for CGameSprite::CanCastSpell.
-    static BOOL SpriteCanCastSpell(CGameSprite* pSprite, const CResRef& spell);
-
     // Party gold: 117 takes from the purse (at most what it holds; a creature receives it), 118
     // and 171 give to it (118 from the acting creature, at most what it holds), 141 gives the
     // value of a variable from the acting creature. Each answers -1.

@@ -1094,6 +1094,16 @@ public:
     // The talk-table text of a spell's name ("" when it cannot be loaded).
     static CString GetSpellNameText(const CResRef& name);
     // ---- end known and memorised spells ----
+    // ---- spell-casting check and contingency countdown ----
+    // TRUE when a spell resource of the name exists and the creature holds an available memorised
+    // copy of it in the list of its kind and level, while its statistics allow that kind of spell;
+    // a silenced creature can cast only "SPWI219", "SPCL412", "SPCL414" and "SPIN649"
+    // (CGameSprite_Spells.cpp).
+    BOOL CanCastSpell(CString sResRef);
+    // Updates left until the status conditions of the stored contingencies are tested again
+    // (CContingencyList::ProcessStatusTriggers restarts it).
+    LONG m_nContingencyTimer = 0;
+    // ---- end spell-casting check and contingency countdown ----
     // ---- name, modal state, fatigue, spell trimming and scripts (CGameSprite_State.cpp) ----
     // Switches the modal action (0 none, 1 battle song, 2 trap detection, 3 stealth, 4 turn
     // undead): the one ending is reported (feedback 58, 53, 23, 55); with bUpdateBar the bar of

@@ -259,7 +259,11 @@ void CGameAIBase::ProcessPendingTriggers()
     if (pGame != nullptr && (pGame->GetWorldTimer().m_gameTime.load() / 4) % 900 == 0) {
         AIAddMessage(new CMessageSetPeriodicFlag(11, m_id, m_id));
     }
-    // Creatures: the status check of their contingency list (the list has none yet).
+    // Creatures: the status conditions of their stored contingencies.
+    if (GetObjectType() == TYPE_SPRITE) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(this);
+        pSprite->GetActiveStats()->m_contingencies.ProcessStatusTriggers(pSprite);
+    }
     POSITION pos = m_pendingTriggers.GetHeadPosition();
     while (pos != nullptr) {
         CAITrigger* pTrigger = static_cast<CAITrigger*>(m_pendingTriggers.GetNext(pos));
@@ -329,7 +333,11 @@ void CGameAIBase::ApplyTriggerEffects(const CAITrigger& trigger, BOOL bFromSetTr
     if (pGame != nullptr && pGame->m_svTriggerIds.Find(trigger.m_triggerID) != nullptr) {
         Remember(7, cause);
     }
-    // Creatures then hand the trigger to their contingency list (it holds none yet).
+    // Creatures then hand the trigger to their stored contingencies.
+    if (GetObjectType() == TYPE_SPRITE) {
+        CGameSprite* pSprite = static_cast<CGameSprite*>(this);
+        pSprite->GetActiveStats()->m_contingencies.ProcessTrigger(pSprite, trigger);
+    }
 }
 
 void CGameAIBase::UpdateTimers(LONG nSeconds)

@@ -359,15 +359,40 @@ CItem* TakeFromSlot(CGameAIBase& taker, CGameSprite* pMember, SHORT nSlot)
     return pCopy;
 }
 
-// The member of portrait position n held shared, asked again while busy: the table's answer.
-BYTE VisitMember(StatusShares::CHeld& held, COmnGame* pGame, SHORT n)
-{
-    return held.Take(pGame->m_characterPortraits[n], TRUE);
-}
-
 SHORT PartyCount(COmnGame* pGame)
 {
     return pGame->m_nCharacters < COMNGAME_MAXCHARACTERS ? pGame->m_nCharacters : COMNGAME_MAXCHARACTERS;
+}
+
+// How a walk over the party ended.
+enum EPartyWalk {
+    // Every member was visited.
+    WALK_COMPLETE,
+    // The step asked to stop.
+    WALK_STOPPED,
+    // A member could not be reached now: the action starts over on the next tick.
+    WALK_BUSY,
+};
+
+// Visits the party's creatures in portrait order, each held shared (asked again while busy) for
+// the step, which answers TRUE to stop the walk. A member that is gone never comes back and is
+// passed over, so that a deleted member cannot hold the action up for good.
+template <class F> EPartyWalk WalkParty(COmnGame* pGame, F step)
+{
+    for (SHORT n = 0; n < PartyCount(pGame); n++) {
+        StatusShares::CHeld held;
+        const BYTE rc = held.Take(pGame->m_characterPortraits[n], TRUE);
+        if (rc == CGameObjectArray::DELETED || rc == CGameObjectArray::BAD_INDEX) {
+            continue;
+        }
+        if (rc != CGameObjectArray::SUCCESS) {
+            return WALK_BUSY;
+        }
+        if (held.IsSprite() && step(static_cast<CGameSprite*>(held.Get()))) {
+            return WALK_STOPPED;
+        }
+    }
+    return WALK_COMPLETE;
 }
 
 } // namespace
@@ -382,29 +407,15 @@ SHORT CGameAIBase::TakePartyItems()
     const CResRef name(m_curAction.m_string1);
     LONG nRemaining = nId == 204 ? m_curAction.m_specificID : 1;
     BOOL bTaken = FALSE;
-    for (SHORT n = 0; n < PartyCount(pGame); n++) {
-        StatusShares::CHeld held;
-        const BYTE rc = VisitMember(held, pGame, n);
-        if (rc == CGameObjectArray::DELETED || rc == CGameObjectArray::BAD_INDEX) {
-            // A member that is gone never comes back: passed over.
-            continue;
-        }
-        if (rc != CGameObjectArray::SUCCESS) {
-            // A member that cannot be reached now: the action starts over on the next tick.
-            return ACTION_NORMAL;
-        }
-        if (!held.IsSprite()) {
-            continue;
-        }
-        CGameSprite* pMember = static_cast<CGameSprite*>(held.Get());
+    const EPartyWalk walk = WalkParty(pGame, [&](CGameSprite* pMember) {
         if (nId == 193) {
             if (pMember->GetArea() != GetArea() || GetArea() == nullptr) {
-                continue;
+                return FALSE;
             }
             const LONG dx = pMember->GetPos().x / ITEMS_CELL_X - GetPos().x / ITEMS_CELL_X;
             const LONG dy = pMember->GetPos().y / ITEMS_CELL_Y - GetPos().y / ITEMS_CELL_Y;
             if (dx * dx + dy * dy > ITEMS_NEAR_CELLS_SQUARED) {
-                continue;
+                return FALSE;
             }
         }
         for (INT nSkip = 0;; nSkip++) {
@@ -427,7 +438,7 @@ SHORT CGameAIBase::TakePartyItems()
             }
             AddItemToInventory(pCopy, TRUE, TRUE, 1, TRUE);
             if (nId == 116 || nId == 193 || (nId == 204 && nRemaining <= 0)) {
-                return ACTION_DONE;
+                return TRUE;
             }
         }
         if (!bTaken || nId == 188 || (nId == 204 && nRemaining > 0)) {
@@ -436,12 +447,16 @@ SHORT CGameAIBase::TakePartyItems()
                 nRemaining -= nFromBags;
                 AddItemToInventory(new CItem(name, 1, 0, 0, 0, 0), TRUE, TRUE, nFromBags, TRUE);
                 if (nId == 204 && nRemaining <= 0) {
-                    return ACTION_DONE;
+                    return TRUE;
                 }
             }
         }
+        return FALSE;
+    });
+    if (walk == WALK_BUSY) {
+        return ACTION_NORMAL;
     }
-    return bTaken ? ACTION_DONE : ACTION_FAILED;
+    return walk == WALK_STOPPED || bTaken ? ACTION_DONE : ACTION_FAILED;
 }
 
 SHORT CGameAIBase::TakePartyItemList()
@@ -457,19 +472,7 @@ SHORT CGameAIBase::TakePartyItemList()
     for (SHORT nRow = 0; nRow < table.GetHeight(); nRow++) {
         const CResRef name(table.GetAtPoint(CPoint(0, nRow)));
         BOOL bAny = FALSE;
-        for (SHORT n = 0; n < PartyCount(pGame); n++) {
-            StatusShares::CHeld held;
-            const BYTE rc = VisitMember(held, pGame, n);
-            if (rc == CGameObjectArray::DELETED || rc == CGameObjectArray::BAD_INDEX) {
-                continue;
-            }
-            if (rc != CGameObjectArray::SUCCESS) {
-                return ACTION_NORMAL;
-            }
-            if (!held.IsSprite()) {
-                continue;
-            }
-            CGameSprite* pMember = static_cast<CGameSprite*>(held.Get());
+        const EPartyWalk walk = WalkParty(pGame, [&](CGameSprite* pMember) {
             for (INT nSkip = 0;; nSkip++) {
                 const SHORT nSlot = pMember->FindItem(name, nSkip, FALSE, FALSE);
                 if (nSlot == -1) {
@@ -483,6 +486,10 @@ SHORT CGameAIBase::TakePartyItemList()
                 bAny = TRUE;
                 AddItemToInventory(new CItem(name, 1, 0, 0, 0, 0), TRUE, TRUE, nFromBags, FALSE);
             }
+            return FALSE;
+        });
+        if (walk == WALK_BUSY) {
+            return ACTION_NORMAL;
         }
         if (bAny && b226) {
             nCounter--;

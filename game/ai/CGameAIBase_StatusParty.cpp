@@ -49,27 +49,6 @@ BOOL SameName(CItem* pItem, const CResRef& name) { return pItem != nullptr && pI
 
 } // namespace
 
-// ---- item queries of a creature ------------------------------------------------------------
-
-BOOL CGameAIBase::SpriteCanCastSpell(CGameSprite* pSprite, const CResRef& spell)
-{
-    auto ready = [&](CPtrList* pLevels, INT nLevels) -> BOOL {
-        for (INT nLevel = 0; nLevel < nLevels; nLevel++) {
-            for (POSITION pos = pLevels[nLevel].GetHeadPosition(); pos != nullptr;) {
-                auto* pSpell = static_cast<CCreatureFileMemorizedSpell*>(pLevels[nLevel].GetNext(pos));
-                if (pSpell != nullptr && pSpell->m_spellId == spell
-                    && (pSpell->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) != 0) {
-                    return TRUE;
-                }
-            }
-        }
-        return FALSE;
-    };
-    return ready(pSprite->m_memorizedSpellsMage, CGameSprite::MAGE_LEVELS)
-        || ready(pSprite->m_memorizedSpellsPriest, CGameSprite::PRIEST_LEVELS)
-        || ready(pSprite->m_memorizedSpellsInnate, CGameSprite::INNATE_LEVELS);
-}
-
 // ---- the status triggers -------------------------------------------------------------------
 
 BOOL CGameAIBase::EvaluatePartyStatus(const CAITrigger& source, BOOL& bResult)
@@ -203,8 +182,7 @@ BOOL CGameAIBase::EvaluatePartyStatus(const CAITrigger& source, BOOL& bResult)
     case 0x40DA: {
         CString sSpell;
         GetSpellResRef(n, sSpell);
-        const CResRef spell(sSpell);
-        bResult = scanParty(TRUE, TRUE, [&](CGameSprite* pSprite) { return SpriteCanCastSpell(pSprite, spell); })
+        bResult = scanParty(TRUE, TRUE, [&](CGameSprite* pSprite) { return pSprite->CanCastSpell(sSpell); })
             == SCAN_STOPPED;
         return TRUE;
     }

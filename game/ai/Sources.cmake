@@ -15,6 +15,7 @@ target_sources(tkgame PRIVATE
   ai/CAIScriptFile_Objects.cpp
   ai/CAIScriptFile_Triggers.cpp
   ai/CAIScript_Format.cpp
+  ai/CContingencyList.cpp
   ai/CGameAIBase.cpp
   ai/CGameAIBase_AI.cpp
   ai/CGameAIBase_BuiltIn.cpp

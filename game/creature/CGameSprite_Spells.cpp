@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "CButtonData.h"
+#include "CKeyTable.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CSpell.h"
@@ -37,6 +39,13 @@ constexpr WORD FEEDBACK_SPELL_ADDED = 36;
 constexpr STRREF TEXT_SPELL_LEARNED = 61354;
 constexpr STRREF TEXT_ABILITY_GAINED = 10514;
 constexpr BYTE BUTTON_STATE_ANY = 255;
+// The state bit of a silenced creature, and the spells it can cast all the same.
+constexpr DWORD STATE_SILENCED = 0x1000;
+const char* const SILENT_SPELLS[] = { "SPWI219", "SPCL412", "SPCL414", "SPIN649" };
+// Indexes of the statistics' casting-disabled flags.
+constexpr INT DISABLED_MAGE = 0;
+constexpr INT DISABLED_PRIEST = 1;
+constexpr INT DISABLED_INNATE = 2;
 
 COmnGame* SpellsGame()
 {
@@ -778,4 +787,55 @@ void CGameSprite::LearnPriestSpells()
             }
         }
     }
+}
+
+// ---- the spell-casting check -----------------------------------------------------------------
+
+BOOL CGameSprite::CanCastSpell(CString sResRef)
+{
+    const CResRef name(sResRef);
+    // 1. The spell must exist.
+    CKeyTable* pKeys = g_pTessel != nullptr ? g_pTessel->cDimm.GetKeyTable() : nullptr;
+    if (name.IsEmpty() || pKeys == nullptr || pKeys->FindKey(name, CResSpell::RES_TYPE, TRUE) == nullptr) {
+        return FALSE;
+    }
+    CDerivedStats* pStats = GetActiveStats();
+    // 2. Silence leaves only the spells cast without words.
+    if ((pStats->m_generalState & STATE_SILENCED) != 0
+        && std::none_of(
+            std::begin(SILENT_SPELLS), std::end(SILENT_SPELLS), [&](const char* sz) { return name == sz; })) {
+        return FALSE;
+    }
+    // 3. The spell's type and level.
+    const SSpellHeader header = ReadSpellHeader(name);
+    if (!header.bLoaded) {
+        return FALSE;
+    }
+    // 4. The list of its kind and level, unless the statistics disable that kind.
+    CPtrList* pList = nullptr;
+    INT nDisabled = DISABLED_INNATE;
+    switch (header.nType) {
+    case SPELL_TYPE_PRIEST:
+        pList = LevelList(m_memorizedSpellsPriest, header.nLevel - 1);
+        nDisabled = DISABLED_PRIEST;
+        break;
+    case SPELL_TYPE_MAGE:
+        pList = LevelList(m_memorizedSpellsMage, header.nLevel - 1);
+        nDisabled = DISABLED_MAGE;
+        break;
+    default:
+        pList = LevelList(m_memorizedSpellsInnate, header.nLevel - 1);
+        break;
+    }
+    if (pList == nullptr || pStats->m_bSpellTypeDisabled[nDisabled] != 0) {
+        return FALSE;
+    }
+    // 5. An available copy.
+    for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+        const auto* pSpell = static_cast<const CCreatureFileMemorizedSpell*>(pList->GetNext(pos));
+        if (pSpell->m_spellId == name && IsAvailable(pSpell)) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }

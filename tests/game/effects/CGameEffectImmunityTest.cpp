@@ -15,6 +15,7 @@
 #include "CMessageDisplayTextRef.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CProjectile.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -153,15 +154,20 @@ TEST_F(CGameEffectImmunityTest, TheFirstProtectionThatHoldsWins)
         ASSERT_EQ(m_pSprite->m_lstBounce.GetCount(), 1);
         const CBounceList::SEntry* pEntry = m_pSprite->m_lstBounce.GetEntry(m_pSprite->m_lstBounce.GetHeadPosition());
         const BounceRow& row = rows[i];
-        EXPECT_EQ(pEntry->nDeduct, row.nDeduct == POWER ? 2 : row.nDeduct);
-        EXPECT_EQ(pEntry->nCounterEffectId, row.nCounter);
-        EXPECT_EQ(pEntry->bAbsorb, row.bAbsorb);
-        EXPECT_EQ(pEntry->strText, row.strText);
-        EXPECT_EQ(pEntry->bTextOnly, row.bTextOnly);
-        EXPECT_EQ(pEntry->bRaise261, row.bRaise261);
-        EXPECT_EQ(pEntry->nTargetId, m_pSprite->m_id);
-        EXPECT_EQ(pEntry->pEffect->m_sourceTarget, m_pSprite->m_id);
-        EXPECT_EQ(pEntry->pEffect->m_effectId, 23u);
+        EXPECT_EQ(pEntry->nAmount, row.nDeduct == POWER ? 2 : row.nDeduct);
+        EXPECT_EQ(pEntry->nProtectionEffectId, row.nCounter);
+        EXPECT_EQ(pEntry->bNoReturn, row.bAbsorb);
+        EXPECT_EQ(pEntry->strFeedback, row.strText);
+        EXPECT_EQ(pEntry->bPassive, row.bTextOnly);
+        EXPECT_EQ(pEntry->bMarker, row.bRaise261);
+        // The copy flies back to its sender, sent by the creature that turned it.
+        ASSERT_NE(pEntry->pProjectile, nullptr);
+        EXPECT_EQ(pEntry->pProjectile->m_targetId, OTHER_SOURCE);
+        ASSERT_EQ(pEntry->pProjectile->m_effectList.GetCount(), 1);
+        const CGameEffect* pCopy = static_cast<const CGameEffect*>(pEntry->pProjectile->m_effectList.GetHead());
+        EXPECT_EQ(pCopy->m_sourceTarget, m_pSprite->m_id);
+        EXPECT_EQ(pCopy->m_sourceId, m_pSprite->m_id);
+        EXPECT_EQ(pCopy->m_effectId, 23u);
     }
 }
 
