@@ -20,6 +20,13 @@
 //                                   timing step and the bonus record added
 //   BM_StatsCopyReloadLowerBound    one CDerivedStats copy and one Reload from the same record
 //                                   (a floor: no effects, no bonus, no rolls)
+//   BM_FinishStatistics             the statistics creature's finishing (FinishStatistics) as a
+//                                   party member, from the same statistics each time (their copy
+//                                   is part of the loop)
+//   BM_FinishStatisticsFlat         the same table lookups and arithmetic of the finishing written
+//                                   as one flat function over CDerivedStats, with the same copy;
+//                                   its last step, the to-hit breakdown, is the creature's own
+//                                   UpdateToHit in both
 //   BM_PaperDollRender/{1,4}/{565,32}  CGameSprite::Render of the figure: the body alone, and body,
 //                                   helmet, shield and weapon
 //   BM_PlainCellDraw/{565,32}       the surface form of CVidCell::Render (the landed single-image
@@ -29,6 +36,7 @@
 //
 // The figure is a human fighter (0x5100) whose images are made by the paper-doll image builder of
 // the tests, 48 x 80 pixels a frame; the display runs on memory surfaces.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -54,6 +62,7 @@
 #include "CVidMode.h"
 #include "CVidOmn.h"
 #include "CStandInLog.h"
+#include "CRuleTables.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
 #include "PaperDollBamBuilder.h"
@@ -72,6 +81,7 @@ const WORD UNEQUIP[6] = { 34, 33, 33, 0, 0, 0 };
 const CPoint FIGHTERS[] = { CPoint(104, 402), CPoint(120, 402), CPoint(136, 402), CPoint(120, 414), CPoint(104, 414) };
 constexpr int FIGHTER_COUNT = 5;
 constexpr int REBUILD_EFFECTS = 20;
+constexpr SHORT FIGHTER_HIT_POINTS = 30000;
 
 // A sword of 1d8+2.
 std::vector<BYTE> SwordBytes()
@@ -167,6 +177,9 @@ public:
                 return FALSE;
             }
             p->m_baseStats.m_numberOfAttacks = 1;
+            // Enough hit points for the fight to go on; each round's losses are counted and made good.
+            p->m_baseStats.m_maxHitPoints = FIGHTER_HIT_POINTS;
+            p->m_baseStats.m_hitPoints = FIGHTER_HIT_POINTS;
             p->m_bRefreshStats = TRUE;
             delete p->m_equipment.m_items[CGameSprite::SLOT_WEAPON];
             p->m_equipment.m_items[CGameSprite::SLOT_WEAPON] = new CItem(CResRef("BNSWORD"), 1, 0, 0, 0, 0);
@@ -308,11 +321,19 @@ void BM_CreatureUpdateFighting(benchmark::State& state)
     }
     // The stand-ins' records would grow with every strike.
     CStandInLog::Enable(FALSE);
-    CGameEffectDamage::ClearRecords();
     srand(46);
     std::vector<CGameSprite*>& aFighters = pBench->FighterList();
     size_t n = 0;
-    int64_t nRounds = 0;
+    size_t nHits = 0;
+    // A fighter that lost hit points since the last count was hit; its hit points are made good.
+    auto countHits = [&]() {
+        for (CGameSprite* p : aFighters) {
+            if (p->m_baseStats.m_hitPoints < FIGHTER_HIT_POINTS) {
+                nHits++;
+                p->m_baseStats.m_hitPoints = FIGHTER_HIT_POINTS;
+            }
+        }
+    };
     for (auto _ : state) {
         CGameSprite& c = *aFighters[n];
         c.m_nCountdown = 8;
@@ -321,16 +342,13 @@ void BM_CreatureUpdateFighting(benchmark::State& state)
         if (++n == aFighters.size()) {
             n = 0;
             pBench->RunMessages();
-            if (++nRounds % 4096 == 0) {
-                CGameEffectDamage::ClearRecords();
-            }
+            countHits();
         }
     }
     pBench->RunMessages();
+    countHits();
     // The fight must really be one: strikes that hit.
-    const size_t nHits = CGameEffectDamage::Records().size();
     state.counters["hits"] = static_cast<double>(nHits);
-    CGameEffectDamage::ClearRecords();
     CStandInLog::Enable(TRUE);
     if (nHits == 0 && state.iterations() > 2000) {
         state.SkipWithError("no strike hit: the fighters did not fight");
@@ -418,6 +436,146 @@ void BM_StatsCopyReloadLowerBound(benchmark::State& state)
             p->m_memorizedSpellsLevelPriest);
         benchmark::DoNotOptimize(previous);
         benchmark::DoNotOptimize(p->m_derivedStats);
+    }
+}
+
+// ---- the statistics finishing ----
+
+// The statistics creature at the party's last portrait place while it lives (the finishing's
+// experience cap and level check are a party member's), and the values the finishing changes,
+// put back before each finishing.
+class CFinishScope {
+public:
+    explicit CFinishScope(CGameSprite& c)
+        : m_c(c)
+        , m_stats(c.m_derivedStats)
+        , m_nHitPoints(c.m_baseStats.m_hitPoints)
+        , m_nMaxHitPoints(c.m_baseStats.m_maxHitPoints)
+        , m_nConHPBonus(c.m_nConHPBonus)
+        , m_nMoraleHitPoints(c.m_nMoraleHitPoints)
+    {
+        COmnGame& game = *g_pTavrelTessel->GetObjectGame();
+        m_idPlace = game.m_characterPortraits[COmnGame::MAX_CHARACTERS - 1];
+        game.m_characterPortraits[COmnGame::MAX_CHARACTERS - 1] = c.m_id;
+        CStandInLog::Enable(FALSE);
+    }
+    ~CFinishScope()
+    {
+        Restore();
+        g_pTavrelTessel->GetObjectGame()->m_characterPortraits[COmnGame::MAX_CHARACTERS - 1] = m_idPlace;
+        CStandInLog::Enable(TRUE);
+    }
+    void Restore()
+    {
+        m_c.m_derivedStats = m_stats;
+        m_c.m_baseStats.m_hitPoints = m_nHitPoints;
+        m_c.m_baseStats.m_maxHitPoints = m_nMaxHitPoints;
+        m_c.m_nConHPBonus = m_nConHPBonus;
+        m_c.m_nMoraleHitPoints = m_nMoraleHitPoints;
+    }
+
+private:
+    CGameSprite& m_c;
+    const CDerivedStats m_stats;
+    const SHORT m_nHitPoints;
+    const SHORT m_nMaxHitPoints;
+    const LONG m_nConHPBonus;
+    const LONG m_nMoraleHitPoints;
+    LONG m_idPlace = -1;
+};
+
+// Steps 3 to 15 of the finishing over the creature's statistics, as one function: dexterity's
+// armour class, thief skills, lore, priest bonus spells, constitution's hit points and the hit-point
+// limits, the experience cap and level check of a party member, and the state rules.
+void FlatFinish(CRuleTables& rules, CGameSprite& c, BOOL bPartyMember, LONG nDifficulty)
+{
+    CDerivedStats& stats = c.m_derivedStats;
+    stats.m_nArmorClass = static_cast<SHORT>(stats.m_nArmorClass + rules.m_tDEXMOD.GetIntAtPoint(CPoint(2, stats.m_nDEX)));
+    WORD aSkills[7] = { static_cast<WORD>(stats.m_nPickPocket), static_cast<WORD>(stats.m_nLockPicking),
+        static_cast<WORD>(stats.m_nTraps), static_cast<WORD>(stats.m_nMoveSilently), static_cast<WORD>(stats.m_nHideInShadows),
+        static_cast<WORD>(stats.m_nDetectIllusion), static_cast<WORD>(stats.m_nSetTraps) };
+    rules.AddThiefSkillBonuses(c.m_typeAI, stats, &aSkills[0], &aSkills[1], &aSkills[2], &aSkills[3], &aSkills[4],
+        &aSkills[5], &aSkills[6]);
+    stats.m_nPickPocket = static_cast<SHORT>(aSkills[0]);
+    stats.m_nLockPicking = static_cast<SHORT>(aSkills[1]);
+    stats.m_nTraps = static_cast<SHORT>(aSkills[2]);
+    stats.m_nMoveSilently = static_cast<SHORT>(aSkills[3]);
+    stats.m_nHideInShadows = static_cast<SHORT>(aSkills[4]);
+    stats.m_nDetectIllusion = static_cast<SHORT>(aSkills[5]);
+    stats.m_nSetTraps = static_cast<SHORT>(aSkills[6]);
+    const LONG nLore = static_cast<LONG>(stats.m_nLore)
+        + rules.GetLoreBonus(static_cast<BYTE>(stats.m_nWIS), static_cast<BYTE>(stats.m_nINT));
+    stats.m_nLore = static_cast<SHORT>(nLore > 0 ? nLore : 0);
+    if (c.m_typeAIPersistent.IsClass(3, TRUE) || c.m_typeAIPersistent.IsClass(11, TRUE)) {
+        for (INT n = 0; n < 7; n++) {
+            if (stats.m_memorizationPriest[n].m_nMemorizable != 0) {
+                INT nBonus = 0;
+                rules.GetMaxPriestSpells(c.m_typeAIPersistent, stats, n + 1, &nBonus);
+                stats.m_memorizationPriest[n].m_nMemorizable
+                    = static_cast<WORD>(stats.m_memorizationPriest[n].m_nMemorizable + nBonus);
+            }
+        }
+    }
+    const LONG nBonus = rules.GetConHPBonus(c.m_typeAI, stats, static_cast<BYTE>(stats.m_nCON));
+    const LONG nChange = nBonus - c.m_nConHPBonus;
+    if (nChange != 0) {
+        if (nChange > 0) {
+            c.m_baseStats.m_hitPoints = static_cast<SHORT>(c.m_baseStats.m_hitPoints + nChange);
+        }
+        stats.m_nMaxHitPoints = static_cast<SHORT>(stats.m_nMaxHitPoints + nChange);
+        c.m_baseStats.m_maxHitPoints = static_cast<SHORT>(c.m_baseStats.m_maxHitPoints + nChange);
+    }
+    const SHORT nAverage = stats.GetAverageLevel(c.m_typeAI.GetClass());
+    stats.m_nMaxHitPoints = std::max<SHORT>(stats.m_nMaxHitPoints, nAverage);
+    c.m_nConHPBonus = nBonus;
+    c.m_baseStats.m_hitPoints = std::min<SHORT>(c.m_baseStats.m_hitPoints, stats.m_nMaxHitPoints);
+    c.m_nMoraleHitPoints = std::max<LONG>(c.m_nMoraleHitPoints, c.m_baseStats.m_hitPoints);
+    if (bPartyMember) {
+        const LONG nCap = rules.GetXPCap(c.m_typeAIPersistent);
+        if (nCap >= 0 && stats.m_nXP > static_cast<DWORD>(nCap)) {
+            stats.m_nXP = static_cast<DWORD>(nCap);
+        }
+        CDerivedStats next(stats);
+        rules.UpdateClassLevels(c.m_typeAIPersistent, next);
+        c.m_bLevelUpNotice = next.m_nLevel1 != stats.m_nLevel1 || next.m_nLevel2 != stats.m_nLevel2
+            || next.m_nLevel3 != stats.m_nLevel3;
+    }
+    if (stats.m_nSTR != 18) {
+        stats.m_nSTRExtra = 0;
+    }
+    if ((stats.m_generalState & 0x40000) != 0) {
+        stats.m_nStat147 = 2;
+    }
+    benchmark::DoNotOptimize(stats.m_nSTR <= 0 || stats.m_nINT <= 0 || stats.m_nWIS <= 0 || stats.m_nDEX <= 0
+        || stats.m_nCON <= 0 || stats.m_nCHR <= 0);
+    if (bPartyMember && nDifficulty < -25) {
+        stats.m_nLuck = static_cast<SHORT>(stats.m_nLuck + 6);
+    }
+}
+
+void BM_FinishStatistics(benchmark::State& state, BOOL bFlat)
+{
+    CGameSprite* p = StatsSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    COmnGame& game = *g_pTavrelTessel->GetObjectGame();
+    CRuleTables& rules = game.GetRuleTables();
+    const INT nEffects = p->m_timedEffects.GetCount();
+    CFinishScope scope(*p);
+    for (auto _ : state) {
+        scope.Restore();
+        if (bFlat) {
+            FlatFinish(rules, *p, game.GetCharacterPortraitNum(p->m_id) != -1, game.m_cOptions.m_nDifficultyMultiplier);
+            p->UpdateToHit();
+        } else {
+            p->FinishStatistics();
+        }
+        benchmark::DoNotOptimize(p->m_derivedStats);
+    }
+    // The finishing must not have added effects (an ability of 0 kills).
+    if (p->m_timedEffects.GetCount() != nEffects) {
+        state.SkipWithError("the finishing added effects");
     }
 }
 
@@ -517,6 +675,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_StatsCopyReloadLowerBound", BM_StatsCopyReloadLowerBound);
     benchmark::RegisterBenchmark("BM_StatsRebuild", BM_StatsRebuild);
     ratios.emplace_back("BM_StatsRebuild", "BM_StatsCopyReloadLowerBound");
+    benchmark::RegisterBenchmark("BM_FinishStatisticsFlat", BM_FinishStatistics, TRUE);
+    benchmark::RegisterBenchmark("BM_FinishStatistics", BM_FinishStatistics, FALSE);
+    ratios.emplace_back("BM_FinishStatistics", "BM_FinishStatisticsFlat");
     // Grouped by format, so that the display starts twice in all.
     const struct {
         EVidFormat eFormat;
