@@ -20,6 +20,24 @@
 //                                   timing step and the bonus record added
 //   BM_StatsCopyReloadLowerBound    one CDerivedStats copy and one Reload from the same record
 //                                   (a floor: no effects, no bonus, no rolls)
+//   BM_FinishStatistics             the statistics creature's finishing (FinishStatistics) as a
+//                                   party member, from the same statistics each time (their copy
+//                                   is part of the loop)
+//   BM_FinishStatisticsFlat         the same table lookups and arithmetic of the finishing written
+//                                   as one flat function over CDerivedStats, with the same copy;
+//                                   its last step, the to-hit breakdown, is the creature's own
+//                                   UpdateToHit in both
+//   BM_CreatureLoad                 a mage's creature file with 20 items (4 swords, 16 potions) and
+//                                   60 memorised spells (10 spells, 6 copies each) built into a
+//                                   creature, its items equipped, and taken out of the table again
+//   BM_CreatureLoadPlain            the same bytes read into plain structs (header fields, slot
+//                                   table, item and spell records) and the same ITM and SPL
+//                                   resources demanded and released, one demand an item or entry
+//   BM_ButtonLists                  the spell list (2) and the item list (3) of a mage with 30
+//                                   memorised spells and 15 items
+//   BM_ButtonListsPlain             the same memorised entries and item slots walked, each spell
+//                                   and item demanded and one button record copied for each
+//                                   entry and item ability
 //   BM_PaperDollRender/{1,4}/{565,32}  CGameSprite::Render of the figure: the body alone, and body,
 //                                   helmet, shield and weapon
 //   BM_PlainCellDraw/{565,32}       the surface form of CVidCell::Render (the landed single-image
@@ -29,7 +47,9 @@
 //
 // The figure is a human fighter (0x5100) whose images are made by the paper-doll image builder of
 // the tests, 48 x 80 pixels a frame; the display runs on memory surfaces.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +59,7 @@
 #include "CAIAction.h"
 #include "CAIObjectType.h"
 #include "CAnimationBase.h"
+#include "CButtonData.h"
 #include "CDerivedStats.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
@@ -49,11 +70,14 @@
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CRuleTables.h"
+#include "CSpell.h"
+#include "CSplWriter.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
-#include "CStandInLog.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
 #include "PaperDollBamBuilder.h"
@@ -72,6 +96,7 @@ const WORD UNEQUIP[6] = { 34, 33, 33, 0, 0, 0 };
 const CPoint FIGHTERS[] = { CPoint(104, 402), CPoint(120, 402), CPoint(136, 402), CPoint(120, 414), CPoint(104, 414) };
 constexpr int FIGHTER_COUNT = 5;
 constexpr int REBUILD_EFFECTS = 20;
+constexpr SHORT FIGHTER_HIT_POINTS = 30000;
 
 // A sword of 1d8+2.
 std::vector<BYTE> SwordBytes()
@@ -88,6 +113,71 @@ std::vector<BYTE> SwordBytes()
     a.aAttackPercent = { 40, 30, 30 };
     item.aAbilities.push_back(a);
     return ItemPresets::Bytes(item);
+}
+
+// A potion of one ability, used from the item list.
+std::vector<BYTE> PotionBytes()
+{
+    SItmFile item;
+    item.nItemType = 9;
+    SItmAbility ability;
+    ability.nType = 3;
+    ability.nLocation = 3;
+    item.aAbilities.push_back(ability);
+    return ItemPresets::Bytes(item);
+}
+
+constexpr int CASTER_SPELLS = 10;
+std::string CasterSpell(int n)
+{
+    return "BNSPL" + std::to_string(n);
+}
+
+// A first-level mage spell of one ability, cast on the caster.
+std::vector<BYTE> SpellBytes()
+{
+    SSplFile spell;
+    spell.nSpellType = 1;
+    spell.nLevel = 1;
+    spell.sIcon = "BNICON";
+    SSplAbility ability;
+    ability.nDword00 = 0x00020001; // cast from the spell list
+    ability.sIcon = "BNICON";
+    ability.nTargetType = 5;
+    spell.aAbilities.push_back(ability);
+    std::vector<BYTE> a;
+    std::string sError;
+    CSplWriter::Build(spell, a, sError);
+    return a;
+}
+
+// A ninth-level mage's creature file: nSpells memorised first-level spells (the ten spells in
+// turn, all known) and nItems items: four swords in the weapon slots, potions in the
+// miscellaneous slots, or with bWorn in the worn and quiver slots.
+std::vector<BYTE> CasterFile(int nSpells, int nItems, BOOL bWorn = FALSE)
+{
+    CCreWriter::SCreature cre = CreatureTestBed::Creature(PAPER_DOLL);
+    cre.nClass = 1;
+    cre.aLevels[0] = 9;
+    for (int n = 0; n < CASTER_SPELLS; n++) {
+        cre.aKnownSpells.push_back(CCreWriter::KnownSpell(CasterSpell(n), 0, 1));
+    }
+    cre.aMemorizationLevels.push_back(CCreWriter::Memorization(
+        0, static_cast<WORD>(nSpells), static_cast<WORD>(nSpells), 1, 0, static_cast<DWORD>(nSpells)));
+    for (int n = 0; n < nSpells; n++) {
+        cre.aMemorizedSpells.push_back(CCreWriter::MemorizedSpell(CasterSpell(n % CASTER_SPELLS), 1));
+    }
+    for (int n = 0; n < nItems; n++) {
+        // The slot table's words: worn 0 to 8 and 17, weapons 9 to 12, quiver 13 to 16, the rest 18 on.
+        static const int aWorn[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 17, 13, 14, 15, 16 };
+        const int nSlot = n < 4 ? 9 + n : bWorn && n - 4 < 14 ? aWorn[n - 4] : 18 + (n - 4);
+        SCreItem item;
+        item.sName = n < 4 ? "BNSWORD" : "BNPOTN";
+        item.aUseCount[0] = 1;
+        cre.aSlots[nSlot] = static_cast<SHORT>(cre.aItems.size());
+        cre.aItems.push_back(item);
+    }
+    return CreatureTestBed::CreatureFile(cre);
 }
 
 // The attack schedule of one attack a round: the decision, the wind-up, the strike and its end a
@@ -133,6 +223,10 @@ public:
             m_bed.Set().Record(sFile.substr(0, sFile.find('.')), "BAM", aBytes);
         });
         m_bed.Set().Record("BNSWORD", "ITM", SwordBytes());
+        m_bed.Set().Record("BNPOTN", "ITM", PotionBytes());
+        for (int n = 0; n < CASTER_SPELLS; n++) {
+            m_bed.Set().Record(CasterSpell(n), "SPL", SpellBytes());
+        }
         m_bed.Set().Record("RNDBASE1", "BMP", AttackTableBytes());
         m_bed.Build();
         m_bed.World().FixClock(100000);
@@ -167,6 +261,9 @@ public:
                 return FALSE;
             }
             p->m_baseStats.m_numberOfAttacks = 1;
+            // Enough hit points for the fight to go on; each round's losses are counted and made good.
+            p->m_baseStats.m_maxHitPoints = FIGHTER_HIT_POINTS;
+            p->m_baseStats.m_hitPoints = FIGHTER_HIT_POINTS;
             p->m_bRefreshStats = TRUE;
             delete p->m_equipment.m_items[CGameSprite::SLOT_WEAPON];
             p->m_equipment.m_items[CGameSprite::SLOT_WEAPON] = new CItem(CResRef("BNSWORD"), 1, 0, 0, 0, 0);
@@ -308,11 +405,19 @@ void BM_CreatureUpdateFighting(benchmark::State& state)
     }
     // The stand-ins' records would grow with every strike.
     CStandInLog::Enable(FALSE);
-    CGameEffectDamage::ClearRecords();
     srand(46);
     std::vector<CGameSprite*>& aFighters = pBench->FighterList();
     size_t n = 0;
-    int64_t nRounds = 0;
+    size_t nHits = 0;
+    // A fighter that lost hit points since the last count was hit; its hit points are made good.
+    auto countHits = [&]() {
+        for (CGameSprite* p : aFighters) {
+            if (p->m_baseStats.m_hitPoints < FIGHTER_HIT_POINTS) {
+                nHits++;
+                p->m_baseStats.m_hitPoints = FIGHTER_HIT_POINTS;
+            }
+        }
+    };
     for (auto _ : state) {
         CGameSprite& c = *aFighters[n];
         c.m_nCountdown = 8;
@@ -321,16 +426,13 @@ void BM_CreatureUpdateFighting(benchmark::State& state)
         if (++n == aFighters.size()) {
             n = 0;
             pBench->RunMessages();
-            if (++nRounds % 4096 == 0) {
-                CGameEffectDamage::ClearRecords();
-            }
+            countHits();
         }
     }
     pBench->RunMessages();
+    countHits();
     // The fight must really be one: strikes that hit.
-    const size_t nHits = CGameEffectDamage::Records().size();
     state.counters["hits"] = static_cast<double>(nHits);
-    CGameEffectDamage::ClearRecords();
     CStandInLog::Enable(TRUE);
     if (nHits == 0 && state.iterations() > 2000) {
         state.SkipWithError("no strike hit: the fighters did not fight");
@@ -419,6 +521,355 @@ void BM_StatsCopyReloadLowerBound(benchmark::State& state)
         benchmark::DoNotOptimize(previous);
         benchmark::DoNotOptimize(p->m_derivedStats);
     }
+}
+
+// ---- the statistics finishing ----
+
+// The statistics creature at the party's last portrait place while it lives (the finishing's
+// experience cap and level check are a party member's), and the values the finishing changes,
+// put back before each finishing.
+class CFinishScope {
+public:
+    explicit CFinishScope(CGameSprite& c)
+        : m_c(c)
+        , m_stats(c.m_derivedStats)
+        , m_nHitPoints(c.m_baseStats.m_hitPoints)
+        , m_nMaxHitPoints(c.m_baseStats.m_maxHitPoints)
+        , m_nConHPBonus(c.m_nConHPBonus)
+        , m_nMoraleHitPoints(c.m_nMoraleHitPoints)
+    {
+        COmnGame& game = *g_pTavrelTessel->GetObjectGame();
+        m_idPlace = game.m_characterPortraits[COmnGame::MAX_CHARACTERS - 1];
+        game.m_characterPortraits[COmnGame::MAX_CHARACTERS - 1] = c.m_id;
+        CStandInLog::Enable(FALSE);
+    }
+    ~CFinishScope()
+    {
+        Restore();
+        g_pTavrelTessel->GetObjectGame()->m_characterPortraits[COmnGame::MAX_CHARACTERS - 1] = m_idPlace;
+        CStandInLog::Enable(TRUE);
+    }
+    void Restore()
+    {
+        m_c.m_derivedStats = m_stats;
+        m_c.m_baseStats.m_hitPoints = m_nHitPoints;
+        m_c.m_baseStats.m_maxHitPoints = m_nMaxHitPoints;
+        m_c.m_nConHPBonus = m_nConHPBonus;
+        m_c.m_nMoraleHitPoints = m_nMoraleHitPoints;
+    }
+
+private:
+    CGameSprite& m_c;
+    const CDerivedStats m_stats;
+    const SHORT m_nHitPoints;
+    const SHORT m_nMaxHitPoints;
+    const LONG m_nConHPBonus;
+    const LONG m_nMoraleHitPoints;
+    LONG m_idPlace = -1;
+};
+
+// Steps 3 to 15 of the finishing over the creature's statistics, as one function: dexterity's
+// armour class, thief skills, lore, priest bonus spells, constitution's hit points and the hit-point
+// limits, the experience cap and level check of a party member, and the state rules.
+void FlatFinish(CRuleTables& rules, CGameSprite& c, BOOL bPartyMember, LONG nDifficulty)
+{
+    CDerivedStats& stats = c.m_derivedStats;
+    stats.m_nArmorClass = static_cast<SHORT>(stats.m_nArmorClass + rules.m_tDEXMOD.GetIntAtPoint(CPoint(2, stats.m_nDEX)));
+    WORD aSkills[7] = { static_cast<WORD>(stats.m_nPickPocket), static_cast<WORD>(stats.m_nLockPicking),
+        static_cast<WORD>(stats.m_nTraps), static_cast<WORD>(stats.m_nMoveSilently), static_cast<WORD>(stats.m_nHideInShadows),
+        static_cast<WORD>(stats.m_nDetectIllusion), static_cast<WORD>(stats.m_nSetTraps) };
+    rules.AddThiefSkillBonuses(c.m_typeAI, stats, &aSkills[0], &aSkills[1], &aSkills[2], &aSkills[3], &aSkills[4],
+        &aSkills[5], &aSkills[6]);
+    stats.m_nPickPocket = static_cast<SHORT>(aSkills[0]);
+    stats.m_nLockPicking = static_cast<SHORT>(aSkills[1]);
+    stats.m_nTraps = static_cast<SHORT>(aSkills[2]);
+    stats.m_nMoveSilently = static_cast<SHORT>(aSkills[3]);
+    stats.m_nHideInShadows = static_cast<SHORT>(aSkills[4]);
+    stats.m_nDetectIllusion = static_cast<SHORT>(aSkills[5]);
+    stats.m_nSetTraps = static_cast<SHORT>(aSkills[6]);
+    const LONG nLore = static_cast<LONG>(stats.m_nLore)
+        + rules.GetLoreBonus(static_cast<BYTE>(stats.m_nWIS), static_cast<BYTE>(stats.m_nINT));
+    stats.m_nLore = static_cast<SHORT>(nLore > 0 ? nLore : 0);
+    if (c.m_typeAIPersistent.IsClass(3, TRUE) || c.m_typeAIPersistent.IsClass(11, TRUE)) {
+        for (INT n = 0; n < 7; n++) {
+            if (stats.m_memorizationPriest[n].m_nMemorizable != 0) {
+                INT nBonus = 0;
+                rules.GetMaxPriestSpells(c.m_typeAIPersistent, stats, n + 1, &nBonus);
+                stats.m_memorizationPriest[n].m_nMemorizable
+                    = static_cast<WORD>(stats.m_memorizationPriest[n].m_nMemorizable + nBonus);
+            }
+        }
+    }
+    const LONG nBonus = rules.GetConHPBonus(c.m_typeAI, stats, static_cast<BYTE>(stats.m_nCON));
+    const LONG nChange = nBonus - c.m_nConHPBonus;
+    if (nChange != 0) {
+        if (nChange > 0) {
+            c.m_baseStats.m_hitPoints = static_cast<SHORT>(c.m_baseStats.m_hitPoints + nChange);
+        }
+        stats.m_nMaxHitPoints = static_cast<SHORT>(stats.m_nMaxHitPoints + nChange);
+        c.m_baseStats.m_maxHitPoints = static_cast<SHORT>(c.m_baseStats.m_maxHitPoints + nChange);
+    }
+    const SHORT nAverage = stats.GetAverageLevel(c.m_typeAI.GetClass());
+    stats.m_nMaxHitPoints = std::max<SHORT>(stats.m_nMaxHitPoints, nAverage);
+    c.m_nConHPBonus = nBonus;
+    c.m_baseStats.m_hitPoints = std::min<SHORT>(c.m_baseStats.m_hitPoints, stats.m_nMaxHitPoints);
+    c.m_nMoraleHitPoints = std::max<LONG>(c.m_nMoraleHitPoints, c.m_baseStats.m_hitPoints);
+    if (bPartyMember) {
+        const LONG nCap = rules.GetXPCap(c.m_typeAIPersistent);
+        if (nCap >= 0 && stats.m_nXP > static_cast<DWORD>(nCap)) {
+            stats.m_nXP = static_cast<DWORD>(nCap);
+        }
+        CDerivedStats next(stats);
+        rules.UpdateClassLevels(c.m_typeAIPersistent, next);
+        c.m_bLevelUpNotice = next.m_nLevel1 != stats.m_nLevel1 || next.m_nLevel2 != stats.m_nLevel2
+            || next.m_nLevel3 != stats.m_nLevel3;
+    }
+    if (stats.m_nSTR != 18) {
+        stats.m_nSTRExtra = 0;
+    }
+    if ((stats.m_generalState & 0x40000) != 0) {
+        stats.m_nStat147 = 2;
+    }
+    benchmark::DoNotOptimize(stats.m_nSTR <= 0 || stats.m_nINT <= 0 || stats.m_nWIS <= 0 || stats.m_nDEX <= 0
+        || stats.m_nCON <= 0 || stats.m_nCHR <= 0);
+    if (bPartyMember && nDifficulty < -25) {
+        stats.m_nLuck = static_cast<SHORT>(stats.m_nLuck + 6);
+    }
+}
+
+void BM_FinishStatistics(benchmark::State& state, BOOL bFlat)
+{
+    CGameSprite* p = StatsSprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    COmnGame& game = *g_pTavrelTessel->GetObjectGame();
+    CRuleTables& rules = game.GetRuleTables();
+    const INT nEffects = p->m_timedEffects.GetCount();
+    CFinishScope scope(*p);
+    for (auto _ : state) {
+        scope.Restore();
+        if (bFlat) {
+            FlatFinish(rules, *p, game.GetCharacterPortraitNum(p->m_id) != -1, game.m_cOptions.m_nDifficultyMultiplier);
+            p->UpdateToHit();
+        } else {
+            p->FinishStatistics();
+        }
+        benchmark::DoNotOptimize(p->m_derivedStats);
+    }
+    // The finishing must not have added effects (an ability of 0 kills).
+    if (p->m_timedEffects.GetCount() != nEffects) {
+        state.SkipWithError("the finishing added effects");
+    }
+}
+
+// ---- loading a creature and its button lists ----
+
+void BM_CreatureLoad(benchmark::State& state)
+{
+    if (Bench(state) == nullptr) {
+        return;
+    }
+    const std::vector<BYTE> aFile = CasterFile(60, 20);
+    CGameObjectArray& objects = g_pTavrelTessel->GetObjectGame()->m_cObjectArray;
+    CStandInLog::Enable(FALSE);
+    size_t nItems = 0;
+    for (auto _ : state) {
+        auto* p = new CGameSprite(aFile.data(), static_cast<LONG>(aFile.size()), 0, 0xFFFFFFFFu, 0, 0,
+            0x7FFFFFFF, STAND.x, STAND.y, 0);
+        nItems = 0;
+        for (CItem* pItem : p->m_equipment.m_items) {
+            nItems += pItem != nullptr ? 1 : 0;
+        }
+        CGameObject* pObject = nullptr;
+        if (p->m_id != CGameObjectArray::INVALID_INDEX) {
+            objects.Delete(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        }
+        delete p;
+    }
+    CStandInLog::Enable(TRUE);
+    // The 20 items and the fist.
+    if (nItems != 21) {
+        state.SkipWithError("the creature does not hold its items");
+    }
+}
+
+// The creature file's records as plain structs.
+struct SPlainItem {
+    CResRef name;
+    WORD aUses[3];
+    DWORD nFlags;
+};
+struct SPlainSpell {
+    CResRef name;
+    WORD nLevel;
+    WORD nKind;
+};
+struct SPlainCreature {
+    BYTE aHeader[CCreWriter::HEADER_SIZE];
+    SHORT aSlots[CCreWriter::SLOT_WORDS];
+    std::vector<SPlainSpell> aKnown;
+    std::vector<SPlainSpell> aMemorized;
+    std::vector<SPlainItem> aItems;
+};
+
+DWORD PlainDword(const BYTE* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+WORD PlainWord(const BYTE* p)
+{
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
+CResRef PlainName(const BYTE* p)
+{
+    char sz[9] = {};
+    memcpy(sz, p, 8);
+    return CResRef(sz);
+}
+
+void BM_CreatureLoadPlain(benchmark::State& state)
+{
+    if (Bench(state) == nullptr) {
+        return;
+    }
+    const std::vector<BYTE> aFile = CasterFile(60, 20);
+    const BYTE* pFile = aFile.data();
+    size_t nDemanded = 0;
+    for (auto _ : state) {
+        SPlainCreature c;
+        memcpy(c.aHeader, pFile, sizeof(c.aHeader));
+        const BYTE* pSlots = pFile + PlainDword(pFile + 0x2B8);
+        for (DWORD n = 0; n < CCreWriter::SLOT_WORDS; n++) {
+            c.aSlots[n] = static_cast<SHORT>(PlainWord(pSlots + 2 * n));
+        }
+        const BYTE* pKnown = pFile + PlainDword(pFile + 0x2A0);
+        for (DWORD n = 0, nCount = PlainDword(pFile + 0x2A4); n < nCount; n++, pKnown += 12) {
+            c.aKnown.push_back({ PlainName(pKnown), PlainWord(pKnown + 8), PlainWord(pKnown + 10) });
+        }
+        const BYTE* pMemorized = pFile + PlainDword(pFile + 0x2B0);
+        for (DWORD n = 0, nCount = PlainDword(pFile + 0x2B4); n < nCount; n++, pMemorized += 12) {
+            c.aMemorized.push_back({ PlainName(pMemorized), PlainWord(pMemorized + 8), 1 });
+        }
+        const BYTE* pItem = pFile + PlainDword(pFile + 0x2BC);
+        for (DWORD n = 0, nCount = PlainDword(pFile + 0x2C0); n < nCount; n++, pItem += 20) {
+            c.aItems.push_back(
+                { PlainName(pItem), { PlainWord(pItem + 10), PlainWord(pItem + 12), PlainWord(pItem + 14) },
+                    PlainDword(pItem + 16) });
+        }
+        nDemanded = 0;
+        for (const SPlainItem& item : c.aItems) {
+            CItem cItem(item.name, item.aUses[0], item.aUses[1], item.aUses[2], 0, item.nFlags);
+            nDemanded += cItem.Demand() ? 1 : 0;
+            cItem.Release();
+        }
+        for (const SPlainSpell& spell : c.aMemorized) {
+            CSpell cSpell(spell.name);
+            nDemanded += cSpell.Demand() ? 1 : 0;
+            cSpell.Release();
+        }
+        benchmark::DoNotOptimize(c);
+    }
+    if (nDemanded != 80) {
+        state.SkipWithError("the records were not all demanded");
+    }
+}
+
+// The mage of the button lists, made on first use: 30 memorised spells and 15 items.
+CGameSprite* ButtonCaster(benchmark::State& state)
+{
+    static CGameSprite* s_pCaster = nullptr;
+    CCreatureBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return nullptr;
+    }
+    if (s_pCaster == nullptr) {
+        const std::vector<BYTE> aFile = CasterFile(30, 15, TRUE);
+        s_pCaster = new CGameSprite(
+            aFile.data(), static_cast<LONG>(aFile.size()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, 500, 100, 0);
+        if (s_pCaster->m_id == CGameObjectArray::INVALID_INDEX) {
+            delete s_pCaster;
+            s_pCaster = nullptr;
+        }
+    }
+    if (s_pCaster == nullptr) {
+        state.SkipWithError("the mage was not made");
+    }
+    return s_pCaster;
+}
+
+void BM_ButtonLists(benchmark::State& state)
+{
+    CGameSprite* p = ButtonCaster(state);
+    if (p == nullptr) {
+        return;
+    }
+    CStandInLog::Enable(FALSE);
+    INT nRecords = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CButtonDataList> pSpells(p->GetButtonDataList(2, FALSE));
+        std::unique_ptr<CButtonDataList> pItems(p->GetButtonDataList(3, FALSE));
+        nRecords = pSpells->GetCount() + pItems->GetCount();
+        benchmark::DoNotOptimize(nRecords);
+    }
+    CStandInLog::Enable(TRUE);
+    state.counters["records"] = nRecords;
+    if (nRecords == 0) {
+        state.SkipWithError("the lists are empty");
+    }
+}
+
+void BM_ButtonListsPlain(benchmark::State& state)
+{
+    CGameSprite* p = ButtonCaster(state);
+    if (p == nullptr) {
+        return;
+    }
+    INT nRecords = 0;
+    for (auto _ : state) {
+        CButtonDataList spells;
+        CButtonDataList items;
+        for (CPtrList& level : p->m_memorizedSpellsMage) {
+            POSITION pos = level.GetHeadPosition();
+            while (pos != nullptr) {
+                const auto* pEntry = static_cast<const CCreatureFileMemorizedSpell*>(level.GetNext(pos));
+                CSpell cSpell(pEntry->m_spellId);
+                if (!cSpell.Demand()) {
+                    continue;
+                }
+                auto* pRecord = new CButtonData();
+                cSpell.GetIcon(&pRecord->m_icon);
+                pRecord->m_name = cSpell.GetNameStrRef();
+                pRecord->m_abilityId.m_kind = CAbilityId::KIND_SPELL;
+                pRecord->m_abilityId.m_spellResRef = pEntry->m_spellId;
+                pRecord->m_count = 1;
+                spells.AddTail(pRecord);
+                cSpell.Release();
+            }
+        }
+        // The slots the item list walks: the worn ones, the quick items and the weapons.
+        for (SHORT nSlot = 0; nSlot <= 38; nSlot++) {
+            CItem* pItem = nSlot >= 18 && nSlot <= 34 ? nullptr : p->m_equipment.m_items[nSlot];
+            if (pItem == nullptr || nSlot == CGameSprite::SLOT_FIST || !pItem->Demand()) {
+                continue;
+            }
+            for (int j = 0; j < pItem->GetAbilityCount(); j++) {
+                if (pItem->GetAbility(j).GetLocation() != 3) {
+                    continue;
+                }
+                auto* pRecord = new CButtonData();
+                pRecord->m_abilityId.m_kind = CAbilityId::KIND_ITEM;
+                pRecord->m_abilityId.m_slot = nSlot;
+                pRecord->m_abilityId.m_ability = static_cast<SHORT>(j);
+                pRecord->m_count = pItem->GetUsageCount(j);
+                items.AddTail(pRecord);
+            }
+            pItem->Release();
+        }
+        nRecords = spells.GetCount() + items.GetCount();
+        benchmark::DoNotOptimize(nRecords);
+    }
+    state.counters["records"] = nRecords;
 }
 
 // The reference of an update: a position in 1/1024 pixel moved by its step, and the frame
@@ -517,6 +968,15 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_StatsCopyReloadLowerBound", BM_StatsCopyReloadLowerBound);
     benchmark::RegisterBenchmark("BM_StatsRebuild", BM_StatsRebuild);
     ratios.emplace_back("BM_StatsRebuild", "BM_StatsCopyReloadLowerBound");
+    benchmark::RegisterBenchmark("BM_FinishStatisticsFlat", BM_FinishStatistics, TRUE);
+    benchmark::RegisterBenchmark("BM_FinishStatistics", BM_FinishStatistics, FALSE);
+    ratios.emplace_back("BM_FinishStatistics", "BM_FinishStatisticsFlat");
+    benchmark::RegisterBenchmark("BM_CreatureLoadPlain", BM_CreatureLoadPlain);
+    benchmark::RegisterBenchmark("BM_CreatureLoad", BM_CreatureLoad);
+    ratios.emplace_back("BM_CreatureLoad", "BM_CreatureLoadPlain");
+    benchmark::RegisterBenchmark("BM_ButtonListsPlain", BM_ButtonListsPlain);
+    benchmark::RegisterBenchmark("BM_ButtonLists", BM_ButtonLists);
+    ratios.emplace_back("BM_ButtonLists", "BM_ButtonListsPlain");
     // Grouped by format, so that the display starts twice in all.
     const struct {
         EVidFormat eFormat;

@@ -31,42 +31,26 @@
 #include "CEffWriter.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
-#include "CItmWriter.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
 #include "CTavrelTessel.h"
+#include "FuzzCreatureItems.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
 #include "stream/CWriteStream.h"
 
 namespace {
 
-std::vector<BYTE> Item(WORD nType, int nAbilities)
-{
-    SItmFile item;
-    item.nItemType = nType;
-    item.sAnimation = "SW";
-    for (int i = 0; i < nAbilities; i++) {
-        item.aAbilities.push_back(SItmAbility());
-    }
-    CWriteStream out;
-    std::string sError;
-    FuzzCheck(CItmWriter::Write(item, out, sError));
-    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
-}
-
-const char RANDCOLR[] = "2DA V1.0\n77\nA B\n0 200 201\n1 5 31\n2 6 32\n";
-
 CFuzzRuleSet& Set()
 {
     static CFuzzRuleSet* s_pSet = nullptr;
     if (s_pSet == nullptr) {
         s_pSet = new CFuzzRuleSet({ "RandColr" }, {},
-            { { "FIST.ITM", Item(0, 1) }, { "DMSWORD.ITM", Item(20, 2) }, { "DMBAG.ITM", Item(36, 0) },
-                { "FIREELEM.ITM", Item(10, 0) } });
+            { { "FIST.ITM", FuzzItemFile(0, 1) }, { "DMSWORD.ITM", FuzzItemFile(20, 2) },
+                { "DMBAG.ITM", FuzzItemFile(36, 0) }, { "FIREELEM.ITM", FuzzItemFile(10, 0) } });
         g_pTavrelTessel->m_pObjectGame = new COmnGame();
     }
     return *s_pSet;
@@ -373,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (nSize > 724 && (pData[0] & 1) != 0) {
         set.WriteTable("RandColr", pData + 724, nSize - 724);
     } else {
-        set.WriteTable("RandColr", reinterpret_cast<const BYTE*>(RANDCOLR), sizeof(RANDCOLR) - 1);
+        set.WriteTable("RandColr", reinterpret_cast<const BYTE*>(FUZZ_RANDCOLR), sizeof(FUZZ_RANDCOLR) - 1);
     }
     g_pTavrelTessel->m_pObjectGame->m_ruleTables.m_tRandColr.Load(CResRef("RandColr"));
 

@@ -22,40 +22,25 @@
 #include "CCreWriter.h"
 #include "CGameSaveCharacter.h"
 #include "CGameSprite.h"
-#include "CItmWriter.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "FuzzCreatureItems.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
-#include "stream/CWriteStream.h"
 
 namespace {
-
-std::vector<BYTE> Item(WORD nType, int nAbilities)
-{
-    SItmFile item;
-    item.nItemType = nType;
-    item.sAnimation = "SW";
-    for (int i = 0; i < nAbilities; i++) {
-        item.aAbilities.push_back(SItmAbility());
-    }
-    CWriteStream out;
-    std::string sError;
-    FuzzCheck(CItmWriter::Write(item, out, sError));
-    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
-}
-
-const char RANDCOLR[] = "2DA V1.0\n77\nA B\n0 200 201\n1 5 31\n2 6 32\n";
 
 void Set()
 {
     static CFuzzRuleSet* s_pSet = nullptr;
     if (s_pSet == nullptr) {
         s_pSet = new CFuzzRuleSet({ "RandColr" }, {},
-            { { "FIST.ITM", Item(0, 1) }, { "DMSWORD.ITM", Item(20, 2) }, { "DMPOTN.ITM", Item(9, 1) } });
-        s_pSet->WriteTable("RandColr", reinterpret_cast<const BYTE*>(RANDCOLR), sizeof(RANDCOLR) - 1);
+            { { "FIST.ITM", FuzzItemFile(0, 1) }, { "DMSWORD.ITM", FuzzItemFile(20, 2) },
+                { "DMPOTN.ITM", FuzzItemFile(9, 1) } });
+        s_pSet->WriteTable(
+            "RandColr", reinterpret_cast<const BYTE*>(FUZZ_RANDCOLR), sizeof(FUZZ_RANDCOLR) - 1);
         g_pTavrelTessel->m_pObjectGame = new COmnGame();
     }
 }

@@ -20,6 +20,7 @@
 // lock.
 #pragma once
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
@@ -213,7 +214,6 @@ public:
     // bSetSpeakingTime makes the creature count as speaking for the sound's length, bForce
     // ignores the selection and order sound frequencies.
     void PlaySoundSet(BYTE nSoundType, BOOL bShowText = FALSE, BOOL bSetSpeakingTime = FALSE, BOOL bForce = FALSE);
-    void UpdateButtonArray();
     void StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg);
     // Shows the creature's tooltip: its name with hit points or health (CGameSprite_Selection.cpp).
     void GetTooltip(CUIControlBase* pControl);
@@ -538,12 +538,11 @@ public:
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----
-    // TEMPORARY (the creature-completion issue: the action bar, quick slots and the equipping of
-    // one slot; a later issue: creature action handlers II: dropping items and the ground pile).
-    // The action bar refresh for a bar state (255 any choice state, 101 after weapon changes):
-    // recorded in CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>"); while the
-    // creature is the only one selected the bar's ResetState runs when it shows that state, its
-    // RefreshState otherwise (CGameSprite_Buttons.cpp; the form without a state always refreshes).
+    // TEMPORARY (a later issue: creature action handlers II: dropping items and the ground pile).
+    // The action bar's reset for a change of this creature (CGameSprite_Buttons.cpp), only while
+    // it is the one creature selected: with 255 unless the bar shows a choice list (states 101 to
+    // 106 and 111), with another state when the bar shows that state. Also recorded in
+    // CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>").
     void UpdateButtonArray(BYTE nState);
     // Drops the item of a slot other than the fist when its ITM flags say droppable (0x04) and not
     // fixed (0x01) and it is not marked undroppable (instance flag 0x08): out of the slot, its
@@ -619,7 +618,8 @@ public:
     BOOL m_bScheduled;
     BOOL m_bEnabled;
     BOOL m_bActive;
-    BOOL m_bSelected;
+    // Read by the party portraits on the main thread outside the creature's share.
+    std::atomic<BOOL> m_bSelected;
     LONG m_bPointerOver;
     BYTE m_bInfravisionCounted;
     BYTE m_walkingTerrainTable[16];
@@ -739,7 +739,8 @@ public:
     LONG m_bClearActionsOnRemove;
     LONG m_nDialogWait;
     LONG m_idDialogWaitTalker;
-    LONG m_nTalkingTicks;
+    // Read by the party portraits on the main thread outside the creature's share.
+    std::atomic<LONG> m_nTalkingTicks;
     BYTE m_nPortraitRedrawTicks;
     BYTE m_bLocalControl;
     BYTE m_bControlChanged;
@@ -927,10 +928,9 @@ public:
     // <clip left> <top> <right> <bottom> <double>".
     void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,
         const CRect& rClip, BOOL bDoubleSize);
-    // The name of the area the creature belongs to while it stands in none; the area's own name
-    // while it stands in one.
+    // The name of the area the creature belongs to while it stands in none (m_resRefArea); the
+    // area's own name while it stands in one.
     CString GetCurrentAreaName() const;
-    CString m_sCurrentArea;
     // The creature can be clicked only while this is above 0.
     LONG m_nVisibleCount = 1;
     // Set by the search map after a door opened: the next visibility update recomputes the sight.
@@ -1631,6 +1631,13 @@ public:
     // The dialog-state values (a; b and c); the party portrait is redrawn.
     void SetDialogStateValue(LONG nValue);
     void SetDialogState(LONG nValueB, LONG nValueC);
+    // The world screen's conversation is broken off (CGameSprite_DialogInterrupt.cpp): its
+    // speaker turns hostile or escapes as the dialog's flags say (not with bQuiet) and the
+    // conversation ends; a creature still talking in it stops and is told to end its part.
+    void OnDialogInterrupt(BOOL bQuiet);
+    // TEMPORARY (a later issue: creature action handlers I, the change of sides): the creature
+    // turns hostile: recorded ("CGameSprite::MakeEnemy <id>"), the three EA values become 255.
+    void MakeEnemy();
     // The chance in percent that the creature's search finds a trap or hidden door.
     LONG GetSearchChance();
     // Fits a requested attack kind (8 ranged, 0 melee) to the wielded weapon's ability.

@@ -1,7 +1,8 @@
 // CMessageDialogInterrupt: an attack interrupts the target's conversation (message 'C', subtype
-// 47).
+// 47): its run calls the target creature's OnDialogInterrupt with the value as bQuiet.
 //
-// TEMPORARY stand-in (message families I and II): it holds its argument and is only recorded.
+// TEMPORARY stand-in (message families I and II): it runs where it is queued and is not
+// marshalled.
 #pragma once
 
 #include "CMessage.h"
@@ -18,6 +19,7 @@ public:
 
     SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void Run(CGameObject* pTarget) override;
 
     BYTE m_nValue;
 };

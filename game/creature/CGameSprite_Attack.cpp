@@ -672,7 +672,7 @@ SHORT CGameSprite::Swing(CGameSprite* pTarget)
                 if (nUses > 0) {
                     pWeapon->SetUsageCount(nAbility, static_cast<WORD>(nUses - 1));
                 }
-                UpdateButtonArray();
+                UpdateButtonArray(255);
                 if (UseItemCharge(static_cast<SHORT>(nSlot), nAbility)) {
                     AutoPause(1);
                     nResult = ACTION_FAILED;

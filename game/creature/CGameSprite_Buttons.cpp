@@ -697,11 +697,40 @@ void CGameSprite::ClearQuickSpell(const CString& sSpell, BOOL bPartial)
     }
 }
 
+namespace {
+
+// The bar's reset for a change of this creature while it is the only one selected: with 255 unless
+// the bar shows a choice list (states 101 to 106 and 111: the player is choosing from it), with any
+// other state when the bar shows that state.
+void ResetBarFor(LONG id, BYTE nState)
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame == nullptr || pGame->m_group.GetCount() != 1 || pGame->m_group.GetGroupLeader() != id) {
+        return;
+    }
+    COmnButtonArray& bar = pGame->m_cButtonArray;
+    const INT nBar = bar.m_nState;
+    const BOOL bChoice
+        = (nBar >= COmnButtonArray::STATE_WEAPON_CHOICE && nBar <= COmnButtonArray::STATE_INNATE_CHOICE)
+        || nBar == COmnButtonArray::STATE_EFFECT_SPELL_CHOICE;
+    if (nState == 255 ? !bChoice : nBar == nState) {
+        bar.ResetState();
+    }
+}
+
+} // namespace
+
+void CGameSprite::UpdateButtonArray(BYTE nState)
+{
+    CStandInLog::Add(
+        "CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
+    ResetBarFor(m_id, nState);
+}
+
 // ---- services of later work kept with the buttons -------------------------------------------------
 // TEMPORARY (a later issue: rest healing and small creature services): the rest's spell services
-// answer as a creature without healing spells. TEMPORARY (the creature-completion issue: selection,
-// hover and tooltip): the bar's refresh for a creature that changed. TEMPORARY (a later issue:
-// creature action handlers): the switch to a ranged weapon is recorded.
+// answer as a creature without healing spells. TEMPORARY (a later issue: creature action handlers):
+// the switch to a ranged weapon is recorded.
 
 INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/)
 {
@@ -716,41 +745,4 @@ BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFi
 void CGameSprite::EquipRangedWeapon()
 {
     CStandInLog::Add("CGameSprite::EquipRangedWeapon %ld", static_cast<long>(m_id));
-}
-
-namespace {
-
-// The bar's refresh when this creature is the only selected one: ResetState when the bar shows
-// nState (255: any of the choice states 101 to 106 and 111), RefreshState otherwise.
-void RefreshBarFor(LONG id, INT nState)
-{
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    if (pGame == nullptr || pGame->m_group.GetCount() != 1 || pGame->m_group.GetGroupLeader() != id) {
-        return;
-    }
-    COmnButtonArray& bar = pGame->m_cButtonArray;
-    const INT nBar = bar.m_nState;
-    const BOOL bChoice
-        = (nBar >= COmnButtonArray::STATE_WEAPON_CHOICE && nBar <= COmnButtonArray::STATE_INNATE_CHOICE)
-        || nBar == COmnButtonArray::STATE_EFFECT_SPELL_CHOICE;
-    if (nState >= 0 && (nState == 255 ? bChoice : nBar == nState)) {
-        bar.ResetState();
-    } else {
-        bar.RefreshState();
-    }
-}
-
-} // namespace
-
-void CGameSprite::UpdateButtonArray()
-{
-    CStandInLog::Add("CGameSprite::UpdateButtonArray %ld", static_cast<long>(m_id));
-    RefreshBarFor(m_id, -1);
-}
-
-void CGameSprite::UpdateButtonArray(BYTE nState)
-{
-    CStandInLog::Add(
-        "CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
-    RefreshBarFor(m_id, nState);
 }

@@ -229,7 +229,7 @@ BOOL CastUseMemorised(CGameSprite& caster, CSpell& spell, const CResRef& name)
     }
     if (!bSorcerer) {
         caster.RefreshQuickSlots(name, -1, FALSE, FALSE);
-        caster.UpdateButtonArray();
+        caster.UpdateButtonArray(255);
     }
     return TRUE;
 }

@@ -39,17 +39,17 @@ void ScriptsClearDialogWait(CGameSprite& sprite)
     sprite.m_idDialogWaitTalker = CGameObjectArray::INVALID_INDEX;
 }
 
-// The creature turns hostile. TEMPORARY (a later issue: creature action handlers I, the change of
-// sides): recorded; the three EA values become 255.
-void ScriptsMakeEnemy(CGameSprite& sprite)
-{
-    CStandInLog::Add("CGameSprite::MakeEnemy %ld", static_cast<long>(sprite.m_id));
-    sprite.m_typeAI.m_ea = 255;
-    sprite.m_typeAIOriginal.m_ea = 255;
-    sprite.m_typeAIPersistent.m_ea = 255;
-}
-
 } // namespace
+
+// TEMPORARY (a later issue: creature action handlers I, the change of sides): recorded; the three
+// EA values become 255.
+void CGameSprite::MakeEnemy()
+{
+    CStandInLog::Add("CGameSprite::MakeEnemy %ld", static_cast<long>(m_id));
+    m_typeAI.m_ea = 255;
+    m_typeAIOriginal.m_ea = 255;
+    m_typeAIPersistent.m_ea = 255;
+}
 
 void CGameSprite::ProcessPendingTriggers()
 {
@@ -77,7 +77,7 @@ void CGameSprite::ProcessPendingTriggers()
             if (pCause != nullptr) {
                 if (m_typeAI.m_ea < 31 && pCause->GetAIType().m_ea < 31
                     && pGame->GetCharacterPortraitNum(m_id) == -1) {
-                    ScriptsMakeEnemy(*this);
+                    MakeEnemy();
                     m_timedEffects.RemoveAllOfType(this, SCRIPTS_EFFECT_CHARM, nullptr);
                     m_equipedEffects.RemoveAllOfType(this, SCRIPTS_EFFECT_CHARM, nullptr);
                 }

@@ -25,7 +25,7 @@ CString CGameSprite::GetCurrentAreaName() const
     if (m_pArea != nullptr) {
         return CString(m_pArea->m_resRef.GetResRefStr());
     }
-    return m_sCurrentArea;
+    return CString(m_resRefArea.GetResRefStr());
 }
 
 namespace {

@@ -330,7 +330,7 @@ BOOL CGameSprite::UpdateWhileClockRuns(DWORD nTime)
     if (m_nButtonRefreshTicks > 0) {
         m_nButtonRefreshTicks--;
         if (m_nButtonRefreshTicks == 0) {
-            UpdateButtonArray();
+            UpdateButtonArray(255);
         }
     }
     // 4.6 Idle line.

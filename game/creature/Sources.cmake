@@ -63,4 +63,6 @@ target_sources(tkgame PRIVATE
   # Sound sets and voice lines, sighting by the party.
   creature/CGameSprite_SoundSet.cpp
   creature/CGameSprite_Sighting.cpp
+  # A conversation broken off.
+  creature/CGameSprite_DialogInterrupt.cpp
 )

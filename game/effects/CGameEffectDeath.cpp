@@ -351,7 +351,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
         if (pGame != nullptr && bPartyMember) {
             pGame->UpdatePortrait(static_cast<SHORT>(nPortrait), 1);
         }
-        pSprite->UpdateButtonArray();
+        pSprite->UpdateButtonArray(255);
         if (bLocal) {
             pSprite->m_bRefreshState = TRUE;
         }

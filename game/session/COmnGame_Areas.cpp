@@ -487,7 +487,7 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
                 CGameSprite* pNew = new CGameSprite(pData, nData);
                 res.ReleaseData();
                 pNew->UnmarshalSaveCharacter(&record, FALSE, FALSE);
-                pNew->m_sCurrentArea = sCurrentArea;
+                pNew->m_resRefArea = CResRef(sCurrentArea);
                 pNew->SetResRef(CResRef(sReplacement));
                 id = pNew->m_id;
                 m_lstGlobalCreatures.SetAt(posThis, CGameArea::IdNode(id));

@@ -288,11 +288,11 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
         CGameSprite* pCompanion = NewCreature(2, c.kind == NOT_WEAKER ? 4 : 2);
         pCompanion->m_typeAI.m_name = c.szName;
         pCompanion->m_dialog = CResRef(c.kind == OTHER_DIALOG ? "OTHER" : (std::string(c.szName) + "P").c_str());
-        pCompanion->m_sCurrentArea = AREA;
+        pCompanion->m_resRefArea = CResRef(AREA);
         pCompanion->m_pos = CPoint(320, 240);
         CCreatureFileHeader::SetResRef(pCompanion->m_baseStats.m_portraitSmall, CResRef("DMPORTS"));
         pCompanion->m_baseStats.m_flags = c.kind == FLAG_8000 ? 0x8000 : 0;
-        pBefore->m_sCurrentArea = "ELSEWHRE";
+        pBefore->m_resRefArea = CResRef("ELSEWHRE");
         game.m_bInLoadGame = c.kind == IN_LOAD_GAME ? 1 : 0;
         const LONG idOld = pCompanion->GetId();
         game.m_lstGlobalCreatures.AddTail(CGameArea::IdNode(pBefore->GetId()));
@@ -341,6 +341,45 @@ TEST_F(COmnGameAreasTest, ReturningCompanionsAndTheirPortraits)
     delete pMage;
 }
 
+// A global creature outside the party, read back from its saved record (as a loaded game reads
+// it, not placed), belongs to the record's area: loading that area places it at its position,
+// loading another leaves it out.
+TEST_F(COmnGameAreasTest, AGlobalCreatureReadFromItsRecordReturnsToItsArea)
+{
+    CAreaFixture fx(AREA);
+    COmnGame& game = fx.Build();
+    const struct {
+        const char* szRecordArea;
+        BOOL bPlaced;
+    } cases[] = { { AREA, TRUE }, { "ELSEWHRE", FALSE } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szRecordArea);
+        CGameSprite* pCreature = NewCreature(2, 2);
+        CGameSaveCharacter record;
+        record.Clear();
+        CResRef(c.szRecordArea).CopyToBytes(record.m_areaName);
+        record.m_posX = 320;
+        record.m_posY = 240;
+        pCreature->UnmarshalSaveCharacter(&record, FALSE, FALSE);
+        EXPECT_EQ(std::string(static_cast<const char*>(pCreature->GetCurrentAreaName())), c.szRecordArea);
+        game.m_lstGlobalCreatures.AddTail(CGameArea::IdNode(pCreature->GetId()));
+
+        CGameArea* pArea = game.LoadArea(AREA, 0, 0, 0);
+        ASSERT_NE(pArea, nullptr);
+        EXPECT_EQ(pCreature->m_pArea, c.bPlaced ? pArea : nullptr);
+        EXPECT_EQ(pCreature->m_pos, CPoint(320, 240));
+        if (c.bPlaced) {
+            EXPECT_EQ(std::string(static_cast<const char*>(pCreature->GetCurrentAreaName())), AREA);
+        }
+
+        Unload(game, pArea);
+        game.m_lstGlobalCreatures.RemoveAll();
+        CGameObject* pObject = nullptr;
+        game.m_cObjectArray.Delete(pCreature->GetId(), CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        delete pObject;
+    }
+}
+
 using COmnGameAreasDeathTest = COmnGameAreasTest;
 
 int OmnGameAreasQuietBox(void*, LPCSTR, LPCSTR, UINT)
@@ -362,7 +401,7 @@ TEST_F(COmnGameAreasDeathTest, AMissingReplacementCreatureStopsTheProgram)
             CGameSprite* pCompanion = NewCreature(2, 2);
             pCompanion->m_typeAI.m_name = "DMCOMP";
             pCompanion->m_dialog = CResRef("DMCOMPP");
-            pCompanion->m_sCurrentArea = AREA;
+            pCompanion->m_resRefArea = CResRef(AREA);
             game.m_lstGlobalCreatures.AddTail(CGameArea::IdNode(pCompanion->GetId()));
             game.LoadArea(AREA, 0, 0, 0);
         },
@@ -553,7 +592,7 @@ TEST_F(COmnGameAreasTest, MoveGlobalCreaturesQueuesOneMovePerCreatureOfTheArea)
     std::vector<std::unique_ptr<CGameSprite>> aCreatures;
     for (const char* szArea : { "AREAA", "AREAB", "areaa" }) {
         aCreatures.emplace_back(NewCreature(2, 1));
-        aCreatures.back()->m_sCurrentArea = szArea;
+        aCreatures.back()->m_resRefArea = CResRef(szArea);
         aCreatures.back()->m_pos = CPoint(7, 8);
         game.m_lstGlobalCreatures.AddTail(CGameArea::IdNode(aCreatures.back()->GetId()));
     }

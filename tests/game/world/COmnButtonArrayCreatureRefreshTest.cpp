@@ -1,6 +1,6 @@
-// The bar's refresh asked for by a creature that changed: only while it is the one creature
-// selected; in the named state (255: any choice state) the bar returns to its saved state,
-// otherwise the current state is refreshed.
+// The bar's reset asked for by a creature that changed: only while it is the one creature
+// selected; in the named state the bar returns to its saved state (or its current one); 255 resets
+// any bar but a choice list the player is choosing from.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,17 +41,18 @@ TEST_F(COmnButtonArrayCreatureRefreshTest, OnlyTheLoneSelectedCreatureRefreshesT
         const char* szName;
         std::vector<LONG> aSelected;
         INT nBarState; // entered from the fighter bar 2
-        INT nAsked; // -1: the form without a state
+        INT nAsked;
         std::vector<std::string> aTrace;
         INT nStateAfter;
     } aCases[] = {
-        { "not selected", { pB->GetId() }, 2, -1, {}, 2 },
-        { "one of two selected", { pA->GetId(), pB->GetId() }, 2, -1, {}, 2 },
-        { "alone, no state", { pA->GetId() }, 2, -1, { "COmnButtonArray::RefreshState" }, 2 },
-        { "alone, another state", { pA->GetId() }, 101, 2, { "COmnButtonArray::RefreshState" }, 101 },
+        { "not selected", { pB->GetId() }, 2, 255, {}, 2 },
+        { "one of two selected", { pA->GetId(), pB->GetId() }, 2, 255, {}, 2 },
+        { "alone, another state", { pA->GetId() }, 101, 2, {}, 101 },
         { "alone, the named state", { pA->GetId() }, 101, 101, { "COmnButtonArray::ResetState" }, 2 },
-        { "alone, any choice state", { pA->GetId() }, 101, 255, { "COmnButtonArray::ResetState" }, 2 },
-        { "alone, 255 on a class bar", { pA->GetId() }, 2, 255, { "COmnButtonArray::RefreshState" }, 2 },
+        { "alone, 255 on a class bar", { pA->GetId() }, 2, 255, { "COmnButtonArray::ResetState" }, 2 },
+        { "alone, 255 on the weapon choice", { pA->GetId() }, 101, 255, {}, 101 },
+        { "alone, 255 on the quick spell choice", { pA->GetId() }, 102, 255, {}, 102 },
+        { "alone, 255 on the spell choice of an effect", { pA->GetId() }, 111, 255, {}, 111 },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szName);
@@ -62,11 +63,7 @@ TEST_F(COmnButtonArrayCreatureRefreshTest, OnlyTheLoneSelectedCreatureRefreshesT
         }
         SetGroup(c.aSelected);
         s_aBarTrace.clear();
-        if (c.nAsked < 0) {
-            pA->UpdateButtonArray();
-        } else {
-            pA->UpdateButtonArray(static_cast<BYTE>(c.nAsked));
-        }
+        pA->UpdateButtonArray(static_cast<BYTE>(c.nAsked));
         EXPECT_EQ(s_aBarTrace, c.aTrace);
         EXPECT_EQ(bar.m_nState, c.nStateAfter);
     }
