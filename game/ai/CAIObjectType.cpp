@@ -2,9 +2,7 @@
 // the class helpers that look into two-class creatures.
 #include "CAIObjectType.h"
 
-#include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
@@ -270,6 +268,14 @@ void CAIObjectType::GetClasses(BYTE& nFirst, BYTE& nSecond) const
     if (m_instanceId == -1) {
         return;
     }
+    CGameObject* pObject = ObjectTypeFetchShared(m_instanceId, CGameObjectArray::THREAD_ASYNCH);
+    if (pObject == nullptr) {
+        return;
+    }
+    DWORD dwFlags = 0;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        dwFlags = static_cast<CGameSprite*>(pObject)->m_baseStats.m_flags;
+    }
     // Per class id, the two flags that split it, in the order they are tested, and the pair each
     // gives (first, second).
     static const struct {
@@ -290,25 +296,18 @@ void CAIObjectType::GetClasses(BYTE& nFirst, BYTE& nSecond) const
         { 16, 0x8, 11, 2, 0x80, 2, 11 },
         { 18, 0x20, 12, 3, 0x100, 3, 12 },
     };
-    const auto* pSplit = std::find_if(
-        std::begin(SPLITS), std::end(SPLITS), [this](const auto& split) { return split.nClass == m_class; });
-    if (pSplit == std::end(SPLITS)) {
-        return; // a class no flag splits: the creature's flags are not needed
-    }
-    CGameObject* pObject = ObjectTypeFetchShared(m_instanceId, CGameObjectArray::THREAD_ASYNCH);
-    if (pObject == nullptr) {
-        return;
-    }
-    DWORD dwFlags = 0;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        dwFlags = static_cast<CGameSprite*>(pObject)->m_baseStats.m_flags;
-    }
-    if ((dwFlags & pSplit->dwFlagA) != 0) {
-        nFirst = pSplit->nFirstA;
-        nSecond = pSplit->nSecondA;
-    } else if ((dwFlags & pSplit->dwFlagB) != 0) {
-        nFirst = pSplit->nFirstB;
-        nSecond = pSplit->nSecondB;
+    for (const auto& split : SPLITS) {
+        if (split.nClass != m_class) {
+            continue;
+        }
+        if ((dwFlags & split.dwFlagA) != 0) {
+            nFirst = split.nFirstA;
+            nSecond = split.nSecondA;
+        } else if ((dwFlags & split.dwFlagB) != 0) {
+            nFirst = split.nFirstB;
+            nSecond = split.nSecondB;
+        }
+        break;
     }
     ObjectTypeReleaseShared(m_instanceId, CGameObjectArray::THREAD_ASYNCH);
 }
