@@ -37,7 +37,7 @@ CGameAIBase::CGameAIBase()
     , m_curScriptNum(-1)
     , m_bInterruptPending(FALSE)
     , m_actionCount(0)
-    , m_curAction(CAIAction::EMPTY)
+    , m_curAction() // the empty action, as CAIAction::EMPTY is made
     , m_nScriptPasses(0)
     , m_nSkippedPasses(0)
     , m_nTriggerPasses(0)
