@@ -13,8 +13,9 @@
 //                                   compares (type against the slot table; alignment, race, class
 //                                   and kit usability; minimums; the two-handed and quick-item
 //                                   flags; the abilities the slot rules read) against the same
-//                                   statistics, on the same items, without the object table and
-//                                   the creature's restriction lists
+//                                   statistics, on the same items, without the check's share of
+//                                   the member in the object table and the creature's restriction
+//                                   lists (the class lookups share it as the check's do)
 //   BM_CheckItemSlotLowerBound      a bound: the type against the slot table, the race and class
 //                                   bits of the member's own race and class only, the minimums
 //                                   and the two-handed flag (no alignment, kit, second class,
