@@ -9,9 +9,17 @@
 //                                   places (the 39 slots and the first quick-item and weapon slots
 //                                   again), with a fitting cursor item for each, as the inventory
 //                                   asks on every tooltip tick
-//   BM_CheckItemSlotPlain           a plain function comparing the same ITM fields (type, flags,
-//                                   usability, minimums) against the same slot table and
-//                                   statistics, on the same items, without the object table
+//   BM_CheckItemSlotPlain           a plain function comparing the same ITM fields the check
+//                                   compares (type against the slot table; alignment, race, class
+//                                   and kit usability; minimums; the two-handed and quick-item
+//                                   flags; the abilities the slot rules read) against the same
+//                                   statistics, on the same items, without the check's share of
+//                                   the member in the object table and the creature's restriction
+//                                   lists (the class lookups share it as the check's do)
+//   BM_CheckItemSlotLowerBound      a bound: the type against the slot table, the race and class
+//                                   bits of the member's own race and class only, the minimums
+//                                   and the two-handed flag (no alignment, kit, second class,
+//                                   quick-item or ability rules)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -164,9 +172,10 @@ void BM_CheckItemSlot(benchmark::State& state)
 }
 BENCHMARK(BM_CheckItemSlot);
 
-// The same fields compared straight: the item type against the slot, the usability bits of race
-// and class, the minimums against the statistics, the two-handed flag against the shield slot.
-BOOL PlainFits(CGameSprite& sprite, CItem& item, SHORT nSlot)
+// Less than the check compares: the item type against the slot, the usability bits of the
+// member's own race and class, the minimums against the statistics, the two-handed flag against
+// the shield slot.
+BOOL LowerBoundFits(CGameSprite& sprite, CItem& item, SHORT nSlot)
 {
     const WORD nType = item.GetItemType();
     if (nSlot == 10 || !COmnGame::ItemTypeFitsSlot(nType, nSlot)) {
@@ -192,9 +201,166 @@ BOOL PlainFits(CGameSprite& sprite, CItem& item, SHORT nSlot)
     return TRUE;
 }
 
+void BM_CheckItemSlotLowerBound(benchmark::State& state)
+{
+    SBed& bed = Bed();
+    for (auto _ : state) {
+        INT nFits = 0;
+        for (SHORT nSlot : Places()) {
+            nFits += LowerBoundFits(*bed.pMember, *bed.aItems[static_cast<size_t>(nSlot)], nSlot) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(nFits);
+    }
+}
+BENCHMARK(BM_CheckItemSlotLowerBound);
+
+// The usability bit that excludes a class (the mage-thief pairs' second bit with creature flag
+// 0x200 or 0x400 as the check reads it).
+DWORD PlainClassBit(BYTE nClass, DWORD dwFlags)
+{
+    static constexpr DWORD CLASS_BITS[21] = { 0, 0x40000, 0x800, 0x80, 0x400000, 0x40, 0x100000, 0x2000, 0x4000,
+        0x20000, 0x10000, 0x40000000, 0x200000, 0x80000, 0x100, 0x200, 0x1000, 0x8000, 0x400, 0x40000,
+        0x20000000 };
+    if (nClass > 20) {
+        return 0;
+    }
+    DWORD dwBit = CLASS_BITS[nClass];
+    if ((nClass == 6 && (dwFlags & 0x200) != 0) || ((nClass == 12 || nClass == 18) && (dwFlags & 0x400) != 0)) {
+        dwBit |= 0x800;
+    }
+    return dwBit;
+}
+
+// The ability types an item has (bit n for type n), read under one demand; bit 31 for ability 0
+// present.
+DWORD PlainAbilityTypes(CItem& item)
+{
+    DWORD dwTypes = 0;
+    if (!item.Demand()) {
+        return 0;
+    }
+    const int nCount = item.GetAbilityCount();
+    for (int n = 0; n < nCount; n++) {
+        const CItemAbilityView ability = item.GetAbility(n);
+        if (ability) {
+            dwTypes |= (n == 0 ? 0x80000000u : 0u) | (ability.GetType() < 31 ? 1u << ability.GetType() : 0u);
+        }
+    }
+    item.Release();
+    return dwTypes;
+}
+
+// The same ITM fields the check compares, straight: the usability bits of alignment, race, class
+// (and the first of two classes) and kit, stat 191 lifting them, the minimums, the type against
+// the slot table and the slot rules that read the item (quick items, shield and weapon hands).
+BOOL PlainFits(CGameSprite& sprite, CItem& item, SHORT nSlot)
+{
+    const CAIObjectType& type = sprite.GetAIType();
+    CDerivedStats* pStats = sprite.GetActiveStats();
+    const DWORD dwUsability = item.GetUsability();
+    if (pStats->m_nStat191 == 0) {
+        const BYTE nLow = type.GetAlignment() & 0x0F;
+        const BYTE nHigh = type.GetAlignment() >> 4;
+        static constexpr DWORD LOW_BITS[4] = { 0, 0x4, 0x8, 0x2 };
+        static constexpr DWORD HIGH_BITS[4] = { 0, 0x10, 0x20, 0x1 };
+        if (nLow >= 1 && nLow <= 3 && nHigh >= 1 && nHigh <= 3
+            && (dwUsability & (LOW_BITS[nLow] | HIGH_BITS[nHigh])) != 0) {
+            return FALSE;
+        }
+        static constexpr DWORD RACE_BITS[8]
+            = { 0, 0x8000000, 0x800000, 0x2000000, 0x1000000, 0x4000000, 0x10000000, 0x8000000 };
+        if (type.GetRace() < 8 && (dwUsability & RACE_BITS[type.GetRace()]) != 0) {
+            return FALSE;
+        }
+        if ((item.GetKitUsability() & sprite.GetKit()) != 0) {
+            return FALSE;
+        }
+        const BYTE nClass = type.GetClass();
+        if (pStats->GetAverageLevel(nClass) < item.GetMinLevel() || pStats->m_nSTR < item.GetMinSTR()
+            || pStats->m_nSTRExtra < item.GetMinSTRExtra() || pStats->m_nINT < item.GetMinINT()
+            || pStats->m_nDEX < item.GetMinDEX() || pStats->m_nWIS < item.GetMinWIS()
+            || pStats->m_nCON < item.GetMinCON() || pStats->m_nCHR < item.GetMinCHR()) {
+            return FALSE;
+        }
+        const DWORD dwFlags = sprite.m_baseStats.m_flags;
+        BYTE nFirst = 0;
+        BYTE nSecond = 0;
+        type.GetClasses(nFirst, nSecond);
+        if ((dwUsability & PlainClassBit(nClass, dwFlags)) != 0
+            || (nFirst != nSecond && (dwUsability & PlainClassBit(nFirst, dwFlags)) != 0 && !type.IsClass(nSecond, TRUE))) {
+            return FALSE;
+        }
+    }
+    const WORD nType = item.GetItemType();
+    if (nSlot == CGameSprite::SLOT_FIST || !COmnGame::ItemTypeFitsSlot(nType, nSlot)) {
+        return FALSE;
+    }
+    const DWORD dwFile = item.GetFlagsFile();
+    CItem** aItems = sprite.m_equipment.m_items;
+    if (nSlot >= CGameSprite::SLOT_MISC && nSlot < CGameSprite::SLOT_MISC + 3) {
+        static const CResRef FORBIDDEN[3] = { CResRef("SCRL75"), CResRef("MISC3P"), CResRef("MISC86") };
+        const CResRef& res = item.GetResRef();
+        if (item.GetAbilityCount() < 1 || res == FORBIDDEN[0] || res == FORBIDDEN[1] || res == FORBIDDEN[2]) {
+            return FALSE;
+        }
+        const BOOL bIdentified = (item.GetFlags() & CItem::FLAG_IDENTIFIED) != 0;
+        return (PlainAbilityTypes(item) & 0x80000000u) != 0
+            && (dwFile & (bIdentified ? 0x200u : 0x100u)) == 0;
+    }
+    if (nSlot == CGameSprite::SLOT_SHIELD) {
+        if (type.GetClass() == 20) {
+            return FALSE;
+        }
+        if (nType != 12 && ((dwFile & 0x2) != 0 || (PlainAbilityTypes(item) & 0x14) != 0)) {
+            return FALSE;
+        }
+        for (INT n = CGameSprite::SLOT_WEAPON; n <= 38; n++) {
+            if (aItems[n] != nullptr
+                && ((aItems[n]->GetFlagsFile() & 0x2) != 0 || (nType != 12 && (PlainAbilityTypes(*aItems[n]) & 0x14) != 0))) {
+                return FALSE;
+            }
+        }
+        return TRUE;
+    }
+    if (nSlot >= CGameSprite::SLOT_WEAPON) {
+        CItem* pShield = aItems[CGameSprite::SLOT_SHIELD];
+        const BOOL bOffHand = pShield != nullptr && pShield->GetItemType() != 12;
+        if (nType == 15 || nType == 27 || nType == 18) {
+            for (INT n = CGameSprite::SLOT_WEAPON; n <= 38; n++) {
+                if (n != nSlot && aItems[n] != nullptr && aItems[n]->GetItemType() == nType) {
+                    return FALSE;
+                }
+            }
+            if (bOffHand) {
+                return FALSE;
+            }
+        } else if (bOffHand && (PlainAbilityTypes(item) & 0x14) != 0) {
+            return FALSE;
+        }
+        if ((dwFile & 0x2) != 0) {
+            BYTE nFirst = 0;
+            BYTE nSecond = 0;
+            type.GetClasses(nFirst, nSecond);
+            if (type.GetClass() == 20 || nFirst == 20 || nSecond == 20 || pShield != nullptr) {
+                return FALSE;
+            }
+        }
+    }
+    return TRUE;
+}
+
 void BM_CheckItemSlotPlain(benchmark::State& state)
 {
     SBed& bed = Bed();
+    // The reference answers as the check does for every place, or it measures something else.
+    for (SHORT nSlot : Places()) {
+        CItem* pItem = bed.aItems[static_cast<size_t>(nSlot)];
+        STRREF strError = 0;
+        if (!bed.pGame->CheckItemSlot(0, nSlot, &pItem, &strError) != !PlainFits(*bed.pMember, *pItem, nSlot)) {
+            state.SkipWithError("the plain function and the check disagree");
+            return;
+        }
+    }
     for (auto _ : state) {
         INT nFits = 0;
         for (SHORT nSlot : Places()) {
@@ -206,6 +372,7 @@ void BM_CheckItemSlotPlain(benchmark::State& state)
 BENCHMARK(BM_CheckItemSlotPlain);
 
 const CBenchRatio s_checkItemSlotRatio("BM_CheckItemSlot", "BM_CheckItemSlotPlain");
+const CBenchRatio s_checkItemSlotBound("BM_CheckItemSlot", "BM_CheckItemSlotLowerBound");
 
 } // namespace
 

@@ -37,7 +37,7 @@ CGameAIBase::CGameAIBase()
     , m_curScriptNum(-1)
     , m_bInterruptPending(FALSE)
     , m_actionCount(0)
-    , m_curAction(CAIAction::EMPTY)
+    , m_curAction() // the empty action, as CAIAction::EMPTY is made
     , m_nScriptPasses(0)
     , m_nSkippedPasses(0)
     , m_nTriggerPasses(0)
@@ -54,10 +54,19 @@ CGameAIBase::CGameAIBase()
     , m_bNoInterrupt(FALSE)
     , m_nSyncCounter(0)
 {
-    // Every slot but the unused slot 12 starts as no one.
+    // Every slot but the unused slot 12 starts as no one. A fresh slot already has no one's
+    // name, instance, functions and classes: only its seven type bytes differ.
+    const CAIObjectType& noOne = CAIObjectType::NOONE;
     for (INT n = 0; n < REMEMBERED_SLOT_COUNT; n++) {
         if (n != 12) {
-            m_rememberedObjects[n] = CAIObjectType::NOONE;
+            CAIObjectType& slot = m_rememberedObjects[n];
+            slot.m_ea = noOne.m_ea;
+            slot.m_general = noOne.m_general;
+            slot.m_race = noOne.m_race;
+            slot.m_class = noOne.m_class;
+            slot.m_specific = noOne.m_specific;
+            slot.m_gender = noOne.m_gender;
+            slot.m_align = noOne.m_align;
         }
     }
     m_objectType = TYPE_AIBASE;

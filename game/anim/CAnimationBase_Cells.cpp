@@ -28,6 +28,30 @@ CVidBitmap* GradientImage()
     return (pGame != NULL) ? &pGame->m_rgbMasterBitmap : NULL;
 }
 
+// A cell's image held over a check and the draw that follows it: the image's tables are read by
+// the first demand and kept until the hold ends, where each step alone would read them again.
+class CImageHold {
+public:
+    explicit CImageHold(CVidCell& cell)
+        : m_pRes(cell.m_cResCell.GetRes())
+    {
+        if (m_pRes != NULL) {
+            m_pRes->Demand();
+        }
+    }
+    ~CImageHold()
+    {
+        if (m_pRes != NULL) {
+            m_pRes->Release();
+        }
+    }
+    CImageHold(const CImageHold&) = delete;
+    CImageHold& operator=(const CImageHold&) = delete;
+
+private:
+    CResCell* const m_pRes;
+};
+
 } // namespace
 
 void CAnimationBase::BindCell(CVidCell& cell, const CString& name, BOOL bLog)
@@ -150,7 +174,11 @@ BOOL CAnimationBase::DrawCell(
     COmnara* pViewport, CVidCell* pCell, const POINT& center, DWORD dwFlags, INT nTransparency)
 {
     TESSEL_ASSERT(pViewport != NULL);
-    if (pViewport == NULL || pCell == NULL || !IsCellDrawable(*pCell)) {
+    if (pViewport == NULL || pCell == NULL) {
+        return FALSE;
+    }
+    const CImageHold hold(*pCell);
+    if (!IsCellDrawable(*pCell)) {
         return FALSE;
     }
     return pViewport->FXRender(pCell, center.x, center.y, dwFlags, nTransparency);

@@ -16,6 +16,30 @@ namespace {
 // Effect kinds a cell has (tint, lighten, add).
 const BYTE EFFECT_KINDS = 3;
 
+// A part's image held over its checks, its measures and its draw: the image's tables are read by
+// the first demand and kept until the hold ends, where each step alone would read them again.
+class CPartImageHold {
+public:
+    explicit CPartImageHold(CVidCell& cell)
+        : m_pRes(cell.m_cResCell.GetRes())
+    {
+        if (m_pRes != NULL) {
+            m_pRes->Demand();
+        }
+    }
+    ~CPartImageHold()
+    {
+        if (m_pRes != NULL) {
+            m_pRes->Release();
+        }
+    }
+    CPartImageHold(const CPartImageHold&) = delete;
+    CPartImageHold& operator=(const CPartImageHold&) = delete;
+
+private:
+    CResCell* const m_pRes;
+};
+
 // One row of the id table.
 struct SKind {
     const char* szResRef;
@@ -413,6 +437,7 @@ void CMonsterAnimation1000A::Render(COmnara* pViewport, CVidMode* pVidMode, INT 
 
     for (INT i = 0; i < m_nParts; i++) {
         CVidCell* const pCell = &m_currentVidCell[i];
+        const CPartImageHold hold(*pCell);
         // A part whose image is missing or whose cycle is empty draws nothing.
         if (!IsCellDrawable(*pCell)) {
             continue;

@@ -33,6 +33,9 @@ void CAITypeBonusList::AddBonus(const CAIObjectType& type, LONG nBonus)
 
 void CAITypeBonusList::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CAITypeBonus*>(GetNext(pos));

@@ -28,6 +28,9 @@ CDerivedEffectList& CDerivedEffectList::operator=(const CDerivedEffectList& othe
 
 void CDerivedEffectList::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CGameEffect*>(GetNext(pos));

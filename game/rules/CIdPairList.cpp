@@ -32,6 +32,9 @@ void CIdPairList::AddPair(DWORD nId, LONG nValue)
 
 void CIdPairList::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CIdPair*>(GetNext(pos));

@@ -32,6 +32,9 @@ void CImmunitiesAIType::AddType(const CAIObjectType& type)
 
 void CImmunitiesAIType::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CAIObjectType*>(GetNext(pos));

@@ -33,6 +33,9 @@ void CImmunitiesWeapon::AddWeapon(const CWeaponIdentification& weapon)
 
 void CImmunitiesWeapon::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CWeaponIdentification*>(GetNext(pos));

@@ -34,6 +34,9 @@ void CResRefEntryList::AddEntry(const CResRef& res, LONG nValue)
 
 void CResRefEntryList::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CResRefEntry*>(GetNext(pos));

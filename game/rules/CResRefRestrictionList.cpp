@@ -35,6 +35,9 @@ void CResRefRestrictionList::AddRestriction(const CResRef& res, LONG nValue, CGa
 
 void CResRefRestrictionList::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CResRefRestriction*>(GetNext(pos));

@@ -223,9 +223,12 @@ INT CRuleTables::GetHitPointsGained(
 
 void CRuleTables::GetConHPBonusEntry(BYTE nClass, BYTE nConstitution, INT* pBonus, INT* pMinRoll) const
 {
+    static const CString WARRIOR("WARRIOR");
+    static const CString OTHER("OTHER");
+    static const CString MIN_ROLL("MIN_ROLL");
     const CString sRow = DecimalLabel(nConstitution);
     if (pBonus != nullptr) {
-        const char* szColumn;
+        const CString* pColumn;
         switch (nClass) {
         case 2:
         case 6:
@@ -237,16 +240,16 @@ void CRuleTables::GetConHPBonusEntry(BYTE nClass, BYTE nConstitution, INT* pBonu
         case 16:
         case 17:
         case 18:
-            szColumn = "WARRIOR";
+            pColumn = &WARRIOR;
             break;
         default:
-            szColumn = "OTHER";
+            pColumn = &OTHER;
             break;
         }
-        *pBonus = CellInt(m_tHPCONBon.GetAt(CString(szColumn), sRow));
+        *pBonus = CellInt(m_tHPCONBon.GetAt(*pColumn, sRow));
     }
     if (pMinRoll != nullptr) {
-        *pMinRoll = CellInt(m_tHPCONBon.GetAt(CString("MIN_ROLL"), sRow));
+        *pMinRoll = CellInt(m_tHPCONBon.GetAt(MIN_ROLL, sRow));
     }
 }
 

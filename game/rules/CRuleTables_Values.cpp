@@ -65,9 +65,20 @@ INT CRuleTables::SaturateFloatToInt(float fValue)
 
 CString CRuleTables::DecimalLabel(INT nValue)
 {
-    CString sLabel;
-    sLabel.Format("%d", nValue);
-    return sLabel;
+    // The digits are written here rather than through a format: the statistics refresh makes
+    // these labels every time it runs.
+    char szDigits[12];
+    char* p = szDigits + sizeof(szDigits);
+    *--p = '\0';
+    unsigned int nLeft = nValue < 0 ? 0u - static_cast<unsigned int>(nValue) : static_cast<unsigned int>(nValue);
+    do {
+        *--p = static_cast<char>('0' + nLeft % 10);
+        nLeft /= 10;
+    } while (nLeft != 0);
+    if (nValue < 0) {
+        *--p = '-';
+    }
+    return CString(p);
 }
 
 // ---- values -------------------------------------------------------------------------------------

@@ -33,6 +33,9 @@ void CTypeRestrictionList::AddRestriction(DWORD nKey, LONG nValue, CGameEffect* 
 
 void CTypeRestrictionList::ClearAll()
 {
+    if (IsEmpty()) {
+        return; // the usual case on every statistics refresh
+    }
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
         delete static_cast<CTypeRestriction*>(GetNext(pos));

@@ -280,27 +280,21 @@ STRREF MinimumsRefusal(CGameSprite& sprite, CItem& item, BOOL bSpecific)
 {
     CDerivedStats* pStats = sprite.GetActiveStats();
     const BYTE nClass = sprite.GetAIType().GetClass();
-    struct SMinimum {
-        LONG nHave;
-        BYTE nNeed;
-        STRREF strSpecific;
-    };
-    const SMinimum aMinimums[] = {
-        { pStats->GetAverageLevel(nClass), item.GetMinLevel(), 48811 },
-        { pStats->m_nSTR, item.GetMinSTR(), 48805 },
-        { pStats->m_nSTRExtra, item.GetMinSTRExtra(), 48805 },
-        { pStats->m_nINT, item.GetMinINT(), 48806 },
-        { pStats->m_nDEX, item.GetMinDEX(), 48810 },
-        { pStats->m_nWIS, item.GetMinWIS(), 48808 },
-        { pStats->m_nCON, item.GetMinCON(), 48807 },
-        { pStats->m_nCHR, item.GetMinCHR(), 48809 },
-    };
     STRREF strRefusal = NO_ERROR_STRREF;
-    for (const SMinimum& m : aMinimums) {
-        if (m.nHave < static_cast<LONG>(m.nNeed)) {
-            strRefusal = bSpecific ? m.strSpecific : 9382;
+    // In this order; a later refusal replaces an earlier one.
+    auto check = [&](LONG nHave, BYTE nNeed, STRREF strSpecific) {
+        if (nHave < static_cast<LONG>(nNeed)) {
+            strRefusal = bSpecific ? strSpecific : 9382;
         }
-    }
+    };
+    check(pStats->GetAverageLevel(nClass), item.GetMinLevel(), 48811);
+    check(pStats->m_nSTR, item.GetMinSTR(), 48805);
+    check(pStats->m_nSTRExtra, item.GetMinSTRExtra(), 48805);
+    check(pStats->m_nINT, item.GetMinINT(), 48806);
+    check(pStats->m_nDEX, item.GetMinDEX(), 48810);
+    check(pStats->m_nWIS, item.GetMinWIS(), 48808);
+    check(pStats->m_nCON, item.GetMinCON(), 48807);
+    check(pStats->m_nCHR, item.GetMinCHR(), 48809);
     return strRefusal;
 }
 
@@ -450,7 +444,8 @@ STRREF SlotRulesRefusal(CGameSprite& sprite, INT nSlot, CItem* pCursor, BOOL bEx
 
 BOOL IsForbiddenQuickItem(const CResRef& res)
 {
-    return res == CResRef("SCRL75") || res == CResRef("MISC3P") || res == CResRef("MISC86");
+    static const CResRef FORBIDDEN[] = { CResRef("SCRL75"), CResRef("MISC3P"), CResRef("MISC86") };
+    return res == FORBIDDEN[0] || res == FORBIDDEN[1] || res == FORBIDDEN[2];
 }
 
 // The item type and the slot's rules: 9375 for a type the slot does not take (the fist takes

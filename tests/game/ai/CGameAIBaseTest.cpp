@@ -2,6 +2,7 @@
 // trigger bursts, remembered objects, timers, the stopped clock), the script cascade, and the
 // action queue with its dispatcher.
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -182,7 +183,26 @@ TEST(CGameAIBaseTest, ConstructionAndScriptLevels)
     for (INT n = 0; n < CGameAIBase::REMEMBERED_SLOT_COUNT; n++) {
         const CAIObjectType& slot = p->GetRememberedObject(n);
         EXPECT_EQ(slot.m_ea == 255 && slot.m_instanceId == -1, n != 12) << "slot " << n;
+        // Whole: the seven type bytes of no one (slot 12 a fresh type's zeros), no name, no
+        // instance, no functions, no classes.
+        const CAIObjectType expected = n != 12 ? CAIObjectType::NOONE : CAIObjectType();
+        EXPECT_TRUE(slot.EqualBytes(expected)) << "slot " << n;
+        EXPECT_TRUE(slot.m_name.IsEmpty()) << "slot " << n;
+        EXPECT_EQ(slot.m_instanceId, -1) << "slot " << n;
+        EXPECT_EQ(memcmp(slot.m_specialCase, expected.m_specialCase, sizeof(slot.m_specialCase)), 0) << "slot " << n;
+        EXPECT_EQ(slot.m_nStandInFirst | slot.m_nStandInSecond | slot.m_nStandInFirstLevel | slot.m_nStandInSecondLevel, 0)
+            << "slot " << n;
     }
+    // The current action is the empty one.
+    const CAIAction& empty = CAIAction::EMPTY;
+    EXPECT_EQ(p->m_curAction.m_actionID, empty.m_actionID);
+    EXPECT_TRUE(p->m_curAction.m_actor.EqualBytes(empty.m_actor) && p->m_curAction.m_target.EqualBytes(empty.m_target)
+        && p->m_curAction.m_target2.EqualBytes(empty.m_target2));
+    EXPECT_EQ(p->m_curAction.m_target.m_instanceId, empty.m_target.m_instanceId);
+    EXPECT_TRUE(p->m_curAction.m_string1.IsEmpty() && p->m_curAction.m_string2.IsEmpty());
+    EXPECT_EQ(p->m_curAction.m_specificID | p->m_curAction.m_specificID2 | p->m_curAction.m_specificID3
+            | p->m_curAction.m_internalFlags | p->m_curAction.m_dest.x | p->m_curAction.m_dest.y,
+        0);
     ASSERT_EQ(p->m_pendingTriggers.GetCount(), 1);
     EXPECT_EQ(static_cast<CAITrigger*>(p->m_pendingTriggers.GetHead())->m_triggerID, 54);
     EXPECT_TRUE(p->m_bNewTrigger);
