@@ -794,6 +794,59 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
     }
 }
 
+// The game record and the area's record made on the game loop, in turn, as a save makes them,
+// while the main thread draws the party walking across the wall: every member and the visitor are
+// written (their flag and state words set, their hit points lowered by the constitution bonus and
+// raised again, their effect lists changed) while the frames draw them and their markers, which
+// read the state word. Afterwards every record was made and every member has the hit points and
+// state word it had.
+TEST_F(CreatureThreadTest, TheGameRecordIsMadeWhileFramesAreDrawn)
+{
+    struct SMember {
+        SHORT nHitPoints;
+        DWORD dwState;
+    };
+    std::vector<SMember> aBefore;
+    for (LONG id : m_aParty) {
+        ASSERT_TRUE(WithCreature(id, [&](CGameSprite& c) {
+            aBefore.push_back({ c.m_baseStats.m_hitPoints, c.m_baseStats.m_generalState });
+        }));
+    }
+    int nRecords = 0;
+    int nAreaRecords = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i == 0) {
+            const CPoint screen = ScreenOf(RIGHT_GOALS[0]);
+            MovePointer(screen);
+            World().OnLButtonDown(screen.x, screen.y);
+            World().OnLButtonUp(screen.x, screen.y);
+            return;
+        }
+        if (i % 3 == 0) {
+            BYTE* pRecord = nullptr;
+            DWORD nRecord = 0;
+            Game().Marshal(&pRecord, &nRecord, FALSE);
+            nRecords += pRecord != nullptr && nRecord != 0;
+            delete[] pRecord;
+        } else if (i % 3 == 1) {
+            BYTE* pRecord = nullptr;
+            DWORD nRecord = 0;
+            nAreaRecords += Area().Marshal(&pRecord, &nRecord, FALSE) && pRecord != nullptr;
+            delete[] pRecord;
+        }
+    });
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(nRecords, (TICKS - 1) / 3);
+    EXPECT_EQ(nAreaRecords, TICKS / 3);
+    for (size_t n = 0; n < m_aParty.size(); n++) {
+        CGameSprite* p = m_bed.Find(m_aParty[n]);
+        ASSERT_NE(p, nullptr) << m_aParty[n];
+        EXPECT_EQ(p->m_baseStats.m_hitPoints, aBefore[n].nHitPoints) << m_aParty[n];
+        EXPECT_EQ(p->m_baseStats.m_generalState, aBefore[n].dwState) << m_aParty[n];
+    }
+}
+
 } // namespace
 
 namespace {
