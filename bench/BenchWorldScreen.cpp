@@ -35,6 +35,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSpell.h"
+#include "CStandInLog.h"
 #include "CSplWriter.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButtonWorld.h"
@@ -130,6 +131,8 @@ public:
         }
         m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
         m_bed.Build();
+        // The calls of later services are not recorded: the game's runs do not keep them either.
+        CStandInLog::Enable(FALSE);
         m_bed.World().FixClock(100000);
         m_bed.World().HookSleeps(TRUE);
         CCreWriter::SCreature cre = CreatureTestBed::Creature(0x5100);
