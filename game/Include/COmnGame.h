@@ -377,10 +377,9 @@ public:
     // New game and load: the temporary folder registered as a search folder whose files the
     // resource manager knows (scanned, or the key file read again when it was still listed).
     void RegisterTempFolder();
-    // Links to services later issues build (COmnGame_SavesLinks.cpp,
-    // TEMPORARY (the world-screen-completion issue and the others that file names)): the world
-    // screen's opening of a save's multiplayer synchronisation and its signal wait, the
-    // multiplayer screen's start flag and the load screen's expansion filter.
+    // A save's synchronisation with the session's players through the world screen's save
+    // sequence (opening, end of the signal wait, one round of the wait), the multiplayer screen's
+    // start flag and the load screen's expansion filter (COmnGame_SavesLinks.cpp).
     void OpenSaveSynchronisation();
     BOOL IsSaveSignalWaitOver();
     void ServeSaveSignalWait(BOOL bCleanUp);

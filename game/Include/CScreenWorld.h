@@ -329,9 +329,6 @@ public:
     static COLORREF GradientColor(LONG x, LONG y);
     // ---- end TEMPORARY operations (the world screen's services) ----
 
-    // The synchronisation flag: set while a save of a session waits for the players' signals.
-    BYTE m_bSynchronising = 0;
-
     // ---- data model, in declaration order ----
     BOOL m_bPartyInAR4000 = FALSE;
     INT m_nTicksInAR4000 = 0;
@@ -568,8 +565,8 @@ public:
     void LogGameStatusOnEntry();
     // ---- end keys ----
 
-    // TEMPORARY (the world-screen-completion issue, with the issues that keep each in the game object
-    // or the areas): the game object's and the areas' state the tick reads but that is not kept
+    // TEMPORARY (a later issue: the game object's and the areas' members that the world screen's
+    // tick reads): the game object's and the areas' state the tick reads but that is not kept
     // there yet: the time-freeze effect's state, a search folder marked for
     // removal, the game's paused flag, the party's destination area, the
     // session's dialog-in-progress flag with its wait counter, and each area slot's release

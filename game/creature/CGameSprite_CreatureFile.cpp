@@ -39,6 +39,7 @@
 #include "CCreatureFileMemorizedSpell.h"
 #include "CCreatureFileMemorizedSpellLevel.h"
 #include "CGameEffect.h"
+#include "CGameObjectArray.h"
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
@@ -93,6 +94,50 @@ constexpr DWORD EFFECT_MOVE_TO_AREA = 186;
 constexpr DWORD EFFECT_SET_LOCAL_VARIABLE = 187;
 constexpr DWORD TIMING_WHILE_EQUIPPED = 2;
 constexpr SHORT WORD_UNARMED = 1000;
+
+// The game loop's exclusive access to a creature for the span of its writing. The writer changes
+// the creature (its flag and state words, its hit points for a moment, its item and effect lists)
+// while the main thread's frame may read it under a share; a deny keeps the frame off it until the
+// writing is done. Callers reach the writer holding a share or a deny of the game loop, neither of
+// which a deny of the game loop waits for. A creature the object table does not hold (not yet
+// registered, or not this one under its id) is no other thread's to read.
+class CWritingAccess {
+public:
+    explicit CWritingAccess(CGameSprite* pSprite)
+        : m_id(pSprite->m_id)
+    {
+        COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+        if (pGame == nullptr || m_id == CGameObjectArray::INVALID_INDEX) {
+            return;
+        }
+        CGameObjectArray& objects = pGame->m_cObjectArray;
+        CGameObject* pObject = nullptr;
+        BYTE rc;
+        do {
+            rc = objects.GetDeny(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        } while (rc == CGameObjectArray::SHARED);
+        if (rc != CGameObjectArray::SUCCESS) {
+            return;
+        }
+        if (pObject != pSprite) {
+            objects.ReleaseDeny(m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            return;
+        }
+        m_pObjects = &objects;
+    }
+    ~CWritingAccess()
+    {
+        if (m_pObjects != nullptr) {
+            m_pObjects->ReleaseDeny(m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+    }
+    CWritingAccess(const CWritingAccess&) = delete;
+    CWritingAccess& operator=(const CWritingAccess&) = delete;
+
+private:
+    LONG m_id;
+    CGameObjectArray* m_pObjects = nullptr;
+};
 
 
 // The number of levels of a kind (0 for an unknown kind).
@@ -514,6 +559,7 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
         AssertionFailed(__LINE__, "CGameSprite_CreatureFile.cpp", "pCreature != NULL", nullptr);
         return;
     }
+    const CWritingAccess access(this);
     // 2: the item in hand. The inventory cursor's item belongs to the creature the inventory
     // shows; otherwise an item the creature keeps goes onto the cursor. Without an inventory
     // screen the kept item is written from the block.

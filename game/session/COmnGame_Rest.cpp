@@ -185,7 +185,7 @@ BOOL COmnGame::RestParty(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT
     CScreenWorld* pWorld = App()->m_pEngineWorld;
     const DWORD nMode = m_gameSave.m_mode;
     const BOOL bDefer = nMode == MODE_DIALOG || nMode == MODE_CUT_SCENE
-        || m_multiplayerSettings.m_bDialogLockTaken || (pWorld != nullptr && pWorld->m_bSynchronising);
+        || m_multiplayerSettings.m_bDialogLockTaken || (pWorld != nullptr && pWorld->m_bHardPaused);
     if (pWorld == nullptr) {
         return TRUE;
     }

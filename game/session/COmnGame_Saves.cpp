@@ -51,6 +51,8 @@ constexpr LONG PROGRESS_TARGET_SAVE = 5000000;
 constexpr STRREF STR_CAPTION_LOAD = 9888;
 constexpr STRREF STR_CAPTION_NEW = 9889;
 constexpr STRREF STR_CAPTION_SAVE = 9890;
+// The progress screen's waiting caption while a save of a session waits for the players.
+constexpr STRREF STR_CAPTION_SAVE_WAIT = 19714;
 constexpr ULONGLONG SAVE_SPACE_BYTES = 5000000;
 constexpr DWORD SAVE_SPACE_SECTORS = 1500;
 constexpr WORD RES_TYPE_GAM = 1013;
@@ -198,11 +200,24 @@ BOOL WriteResourceFile(const CString& sFolder, const CResRef& name, WORD nType, 
     return dimm.WriteFile(sFolder, name.GetResRefStr() + "." + szExtension, pData, nSize);
 }
 
-// The world screen's synchronisation flag: a multiplayer save waits for every player's signal.
+// The world screen's synchronisation: a blocking sequence (a session's save among them) holds the
+// game paused until every player has signalled its end.
 BOOL IsWorldSynchronising()
 {
     const CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
-    return pWorld != nullptr && pWorld->m_bSynchronising != 0;
+    return pWorld != nullptr && pWorld->m_bHardPaused != 0;
+}
+
+// The progress screen's waiting caption, shown or cleared.
+void ShowWaitingCaption(BOOL bShown)
+{
+    if (g_pTessel == nullptr) {
+        return;
+    }
+    if (bShown) {
+        g_pTessel->m_cProgressBar.m_nStatusB = static_cast<LONG>(STR_CAPTION_SAVE_WAIT);
+    }
+    g_pTessel->m_cProgressBar.m_bStatusB = bShown ? 1 : 0;
 }
 
 } // namespace
@@ -707,6 +722,7 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
     m_nLastSaveTime = m_worldTime.m_gameTime;
     // 21. Every player's signal.
     if (bSynchronise) {
+        ShowWaitingCaption(TRUE);
         DWORD nLastCleanUp = GetTickCount();
         while (IsWorldSynchronising() && InSession()) {
             const BOOL bCleanUp = IsHost() && GetTickCount() - nLastCleanUp >= 60000;
@@ -722,6 +738,7 @@ BOOL COmnGame::SaveGame(BOOL bProgressBar, BOOL bProgressBarInPlace, BOOL bScree
             }
             Sleep(60);
         }
+        ShowWaitingCaption(FALSE);
         if (!InSession()) {
             // The save was written; the session's end ends the save here.
             if (bProgress && g_pTavrelTessel != nullptr) {

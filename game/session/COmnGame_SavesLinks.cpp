@@ -1,29 +1,74 @@
-// COmnGame: what a save and a load ask of screens that later issues build.
+// COmnGame: a save's synchronisation with the other players of a session, and what a save and a
+// load ask of the multiplayer and load screens.
 //
-// TEMPORARY (the world-screen-completion issue: the multiplayer synchronisation; a later issue:
-// multiplayer session services): each function answers as the service will in a game whose
-// players answer at once (the lobby's game start and the load screen's filter are their own). The calls that
-// would act are recorded in CStandInLog ("COmnGame::OpenSaveSynchronisation",
-// "COmnGame::ServeSaveSignalWait <clean-up>").
+// The synchronisation is the world screen's save sequence (CScreenWorld::StartSaveSequence and
+// CheckSequenceEnd): joins refused, the game paused on every machine, and its hard-pause flag set
+// until every player has given signal 'S','1'. The session messages go through the world screen's
+// session calls and the message layer, which record them until the session services send them.
 #include "COmnGame.h"
 
 #include "CScreenLoad.h"
 #include "CScreenMultiPlayer.h"
-#include "CStandInLog.h"
+#include "CScreenWorld.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 
-// The world screen opens the synchronisation (join requests off, the game paused on every
-// machine, its synchronisation flag set) and the character slots are fetched and pushed.
-void COmnGame::OpenSaveSynchronisation() { CStandInLog::Add("COmnGame::OpenSaveSynchronisation"); }
+namespace {
 
-// Every player has answered the signal '1' (the world screen then clears its flag).
-BOOL COmnGame::IsSaveSignalWaitOver() { return TRUE; }
+CScreenWorld* World() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr; }
 
-// The requests that a blocking wait must answer; with bCleanUp the host removes the players that
-// have not answered.
+BOOL Hosting() { return g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionHosting(); }
+
+} // namespace
+
+// The world screen opens its save sequence; every character slot is brought up to date from the
+// machine that controls it, the departed players' objects are given away, the slots this machine
+// controls are pushed to the others and, on the host, every client is asked for signal '1'.
+void COmnGame::OpenSaveSynchronisation()
+{
+    CScreenWorld* pWorld = World();
+    if (pWorld != nullptr) {
+        pWorld->StartSaveSequence();
+    }
+    if (g_pTavrelTessel == nullptr) {
+        return;
+    }
+    CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
+    for (INT nSlot = 0; nSlot < MAX_CHARACTERS; nSlot++) {
+        layer.DemandCharacterSlot(nSlot, TRUE, m_multiplayerSettings.GetCharacterControlledByPlayer(nSlot));
+    }
+    CScreenWorld::SessionPurgeDepartedPlayers();
+    for (INT nSlot = 0; nSlot < MAX_CHARACTERS; nSlot++) {
+        layer.UpdateCharacterSlots(nSlot);
+    }
+    if (Hosting()) {
+        CScreenWorld::SessionRequestSignal('S', '1');
+    }
+}
+
+// The world screen ends the sequence once every player has given the signal; the save's wait is
+// over when its hard-pause flag is clear.
+BOOL COmnGame::IsSaveSignalWaitOver()
+{
+    CScreenWorld* pWorld = World();
+    if (pWorld == nullptr) {
+        return TRUE;
+    }
+    pWorld->CheckSequenceEnd();
+    return pWorld->m_bHardPaused == 0;
+}
+
+// One round of the wait: the requests a blocking wait must answer; with bCleanUp the host removes
+// the players that have not given signal '1' and gives away their objects.
 void COmnGame::ServeSaveSignalWait(BOOL bCleanUp)
 {
-    CStandInLog::Add("COmnGame::ServeSaveSignalWait %d", bCleanUp ? 1 : 0);
+    if (g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cTavrelMessage.HandleBlockingMessages();
+    }
+    if (bCleanUp) {
+        CScreenWorld::SessionKickPlayersWithoutSignal('S', '1');
+        CScreenWorld::SessionPurgeDepartedPlayers();
+    }
 }
 
 // The multiplayer screen is in the middle of starting a game.

@@ -61,6 +61,45 @@ CUIControlScrollBarWorldContainer* BarOf(CUIPanel* pPanel, DWORD nId)
     return pPanel != NULL ? dynamic_cast<CUIControlScrollBarWorldContainer*>(pPanel->GetControl(nId)) : NULL;
 }
 
+// A share of the main thread held for a cell's drawing, taken in one attempt. The drawing runs
+// under the render lock, and the game loop may hold a creature's deny while it waits for that lock
+// (a creature's update that refreshes the action bar): a frame that waited on the deny would never
+// end. A denied object is Busy and the cell is drawn by a later frame. While the share is held the
+// game loop cannot deny the object, so the look-ups under it, which retry while denied, get their
+// access at once, and the items they hand back stay in place until the drawing is done.
+class CCellShare {
+public:
+    CCellShare(COmnGame* pGame, LONG id)
+    {
+        if (id == CGameObjectArray::INVALID_INDEX) {
+            return;
+        }
+        CGameObject* pObject = NULL;
+        const BYTE rc = pGame->GetObjectArray().GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
+        if (rc == CGameObjectArray::SUCCESS) {
+            m_pObjects = &pGame->GetObjectArray();
+            m_id = id;
+        } else {
+            m_bBusy = rc == CGameObjectArray::DENIED;
+        }
+    }
+    ~CCellShare()
+    {
+        if (m_pObjects != NULL) {
+            m_pObjects->ReleaseShare(m_id, CGameObjectArray::THREAD_SYNCH, INFINITE);
+        }
+    }
+    CCellShare(const CCellShare&) = delete;
+    CCellShare& operator=(const CCellShare&) = delete;
+
+    BOOL Busy() const { return m_bBusy; }
+
+private:
+    CGameObjectArray* m_pObjects = NULL;
+    LONG m_id = CGameObjectArray::INVALID_INDEX;
+    BOOL m_bBusy = FALSE;
+};
+
 } // namespace
 
 // ---- item cells ----
@@ -291,6 +330,17 @@ BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce)
     CResRef resRef;
     WORD nCount = 0;
     const SHORT nPortrait = UserPortrait(pGame);
+    const CCellShare container(pGame, IsContainerCell() ? pGame->m_iContainer : CGameObjectArray::INVALID_INDEX);
+    const CCellShare member(pGame,
+        nPortrait >= 0 && nPortrait < COmnGame::MAX_CHARACTERS ? pGame->m_characterPortraits[nPortrait]
+                                                               : CGameObjectArray::INVALID_INDEX);
+    if (container.Busy() || member.Busy()) {
+        if (CUIManager* pManager = GetManager()) {
+            pManager->SetRenderCount(m_nRenderCount, 1);
+        }
+        SetToolTipStrRef(strToolTip);
+        return TRUE;
+    }
     if (IsContainerCell()) {
         if (pGame->m_iContainer != CGameObjectArray::INVALID_INDEX) {
             pGame->GetContainerItemInfo(pGame->m_iContainer, ContainerSlot(m_nID, pWorld->m_nContainerTopRow), &pItem,

@@ -2,6 +2,8 @@
 // (see the header).
 #include "COmnButtonArray.h"
 
+#include <vector>
+
 #include "CDerivedStats.h"
 #include "COmnButtonArrayLeader.h"
 #include "CScreenWorld.h"
@@ -76,10 +78,11 @@ INT DisabledSlot(INT nType)
     }
 }
 
-// The list of the leader's kind is missing or empty.
-BOOL ListEmpty(CGameSprite* pLeader, SHORT nKind, BOOL bFirstOnly)
+// The list of the leader's kind is missing or empty. The whole list is empty exactly when its
+// first record is missing, so only the first is built (a spell list reads every memorised spell).
+BOOL ListEmpty(CGameSprite* pLeader, SHORT nKind)
 {
-    CButtonDataList* pList = pLeader->GetButtonDataList(nKind, bFirstOnly);
+    CButtonDataList* pList = pLeader->GetButtonDataList(nKind, TRUE);
     const BOOL bEmpty = pList == nullptr || pList->IsEmpty();
     delete pList;
     return bEmpty;
@@ -92,12 +95,21 @@ WORD SpellKey(const CResRef& spell)
     if (spell.IsEmpty()) {
         return NO_KEY;
     }
-    for (SHORT n = KEYMAP_CASTSPELLSTART; n < COMNGAME_KEYMAP_SIZE; n++) {
-        const char* szSection = nullptr;
-        const char* szKey = nullptr;
-        COmnGame::GetKeymapEntryName(n, szSection, szKey);
-        if (szKey != nullptr && CResRef(szKey) == spell) {
-            return static_cast<WORD>(n);
+    // The entries' names are the program's constants: made resrefs once (an empty one for an
+    // entry without a name, which no spell matches).
+    static const std::vector<CResRef> s_aNames = [] {
+        std::vector<CResRef> aNames;
+        for (SHORT n = KEYMAP_CASTSPELLSTART; n < COMNGAME_KEYMAP_SIZE; n++) {
+            const char* szSection = nullptr;
+            const char* szKey = nullptr;
+            COmnGame::GetKeymapEntryName(n, szSection, szKey);
+            aNames.push_back(szKey != nullptr ? CResRef(szKey) : CResRef());
+        }
+        return aNames;
+    }();
+    for (size_t n = 0; n < s_aNames.size(); n++) {
+        if (!s_aNames[n].IsEmpty() && s_aNames[n] == spell) {
+            return static_cast<WORD>(KEYMAP_CASTSPELLSTART + n);
         }
     }
     return NO_KEY;
@@ -325,10 +337,10 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             button.m_bDisabled = pLeader != nullptr && pLeader->GetTurnUndeadLevel() < 1;
             break;
         case TYPE_CAST_SPELL:
-            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2, FALSE);
+            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2);
             break;
         case TYPE_USE_ITEM:
-            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 3, FALSE);
+            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 3);
             break;
         case TYPE_SPECIAL:
             if (m_nState != 15) {
@@ -393,7 +405,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             nKey1 = SpellKey(record.m_abilityId.m_spellResRef);
             nKey2 = static_cast<WORD>(33 + k);
             szEmpty = "STONSPEL";
-            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2, TRUE);
+            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2);
         } else {
             k = nType - TYPE_QUICK_WEAPON;
             strDefault = 4950;

@@ -39,6 +39,11 @@
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
 #include "CItem.h"
+#include "UIControlInfo.h"
+#include "afx/CSingleLock.h"
+#include "CUIPanel.h"
+#include "CUIControlButtonWorldContainer.h"
+#include "CGameContainer.h"
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CMessageSetTrigger.h"
@@ -792,6 +797,111 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
         ASSERT_NE(p, nullptr) << id;
         EXPECT_EQ(p->GetArea(), &Area()) << id;
         EXPECT_TRUE(InsideTheMap(p->m_pos)) << id << " at " << p->m_pos.x << ", " << p->m_pos.y;
+    }
+}
+
+// The container panel up for the first member while the game loop, between its ticks, holds that
+// member under its deny and takes the render lock, as a member's update does when it refreshes the
+// action bar, and the main thread draws the panel's cells (the pile's and the member's backpack's
+// items, read through their objects). A frame that waited on the member's deny while holding the
+// render lock would never end; the cells of a denied object are drawn by a later frame instead.
+TEST_F(CreatureThreadTest, TheContainerPanelIsDrawnWhileAMemberHoldsTheBar)
+{
+    CUIPanel* pPanel = World().m_cUIManager.GetPanel(8);
+    ASSERT_NE(pPanel, nullptr);
+    for (DWORD nId : { 0u, 1u, 2u, 3u, 4u, 5u, 10u, 11u, 12u, 13u }) {
+        CHU_CONTROL_BUTTON record {};
+        record.nId = nId;
+        record.x = static_cast<WORD>(4 + 40 * (nId % 10));
+        record.y = static_cast<WORD>(nId < 10 ? 4 : 46);
+        record.nWidth = 38;
+        record.nHeight = 38;
+        pPanel->AddControl(new CUIControlButtonWorldContainerSlot(pPanel, &record));
+    }
+    pPanel->SetControlsActive(FALSE);
+    const LONG idMember = m_aParty[0];
+    CGameContainer* pPile = CGameContainer::CreatePile(&Area(), CRect(300, 300, 317, 313));
+    ASSERT_NE(pPile, nullptr);
+    for (int n = 0; n < 4; n++) {
+        pPile->m_lstItems.AddTail(new CItem(CResRef("CTSWORD"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED));
+    }
+    ASSERT_TRUE(WithCreature(idMember, [](CGameSprite& c) {
+        for (INT nSlot = 18; nSlot < 22; nSlot++) {
+            delete c.m_equipment.m_items[nSlot];
+            c.m_equipment.m_items[nSlot] = new CItem(CResRef("CTSWORD"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        }
+    }));
+    Game().m_iContainer = pPile->m_id;
+    Game().m_iContainerSprite = idMember;
+    int nHeld = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i == 0) {
+            World().StartContainer();
+            return;
+        }
+        nHeld += WithCreature(idMember, [&](CGameSprite&) {
+            CSingleLock lock(&World().m_cUIManager.m_csRender, TRUE);
+            pPanel->InvalidateRect(NULL);
+        });
+    });
+    World().StopContainer();
+    Game().m_iContainer = -1;
+    Game().m_iContainerSprite = -1;
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GT(nHeld, 0);
+}
+
+// The game record and the area's record made on the game loop, in turn, as a save makes them,
+// while the main thread draws the party walking across the wall: every member and the visitor are
+// written (their flag and state words set, their hit points lowered by the constitution bonus and
+// raised again, their effect lists changed) while the frames draw them and their markers, which
+// read the state word. Afterwards every record was made and every member has the hit points and
+// state word it had.
+TEST_F(CreatureThreadTest, TheGameRecordIsMadeWhileFramesAreDrawn)
+{
+    struct SMember {
+        SHORT nHitPoints;
+        DWORD dwState;
+    };
+    std::vector<SMember> aBefore;
+    for (LONG id : m_aParty) {
+        ASSERT_TRUE(WithCreature(id, [&](CGameSprite& c) {
+            aBefore.push_back({ c.m_baseStats.m_hitPoints, c.m_baseStats.m_generalState });
+        }));
+    }
+    int nRecords = 0;
+    int nAreaRecords = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i == 0) {
+            const CPoint screen = ScreenOf(RIGHT_GOALS[0]);
+            MovePointer(screen);
+            World().OnLButtonDown(screen.x, screen.y);
+            World().OnLButtonUp(screen.x, screen.y);
+            return;
+        }
+        if (i % 3 == 0) {
+            BYTE* pRecord = nullptr;
+            DWORD nRecord = 0;
+            Game().Marshal(&pRecord, &nRecord, FALSE);
+            nRecords += pRecord != nullptr && nRecord != 0;
+            delete[] pRecord;
+        } else if (i % 3 == 1) {
+            BYTE* pRecord = nullptr;
+            DWORD nRecord = 0;
+            nAreaRecords += Area().Marshal(&pRecord, &nRecord, FALSE) && pRecord != nullptr;
+            delete[] pRecord;
+        }
+    });
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(nRecords, (TICKS - 1) / 3);
+    EXPECT_EQ(nAreaRecords, TICKS / 3);
+    for (size_t n = 0; n < m_aParty.size(); n++) {
+        CGameSprite* p = m_bed.Find(m_aParty[n]);
+        ASSERT_NE(p, nullptr) << m_aParty[n];
+        EXPECT_EQ(p->m_baseStats.m_hitPoints, aBefore[n].nHitPoints) << m_aParty[n];
+        EXPECT_EQ(p->m_baseStats.m_generalState, aBefore[n].dwState) << m_aParty[n];
     }
 }
 

@@ -151,9 +151,7 @@ if(XVFB_RUN AND TARGET xprobe)
   if(TAVREL_TSAN)
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe saveprobe)
     add_test(NAME TKMain.tsan.worldui COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-worldui)
-    # Disabled: Quick Save's marshalling of a party member on the game loop writes its state word
-    # (the disabled bit) while the main thread's frame reads it: a data race to mend first.
-    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world" DISABLED TRUE
+    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-worldui;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at

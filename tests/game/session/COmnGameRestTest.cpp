@@ -385,6 +385,11 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     ASSERT_EQ(m_net.m_aSends.size(), 1u);
     EXPECT_EQ(m_net.m_aSends[0].message, Packet('A', { 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
 
+    // The rest's sequence holds further rests back until every client has signalled its end.
+    EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
+    m_pWorld->CheckSequenceEnd();
+    EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 0);
+
     // A request of a client: the host rests; a heal of 0 counts as 1 and a price below 0 as 0
     // (the rounds end); a request of another length is dropped with one log line.
     m_pGame->m_worldTime.m_gameTime = 0;
@@ -399,13 +404,14 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     permission.SetPermission(6, TRUE);
     EXPECT_TRUE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(
         1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
-    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000);
+    // (A sequence of its own: the game paused again, the clock one tick back.)
+    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000 - 1);
     EXPECT_EQ(m_pGame->m_gameSave.m_nPartyGold, 10u);
     aRequest.push_back(0);
     ErrLogCapture log;
     EXPECT_FALSE(g_pTavrelTessel->m_cTavrelMessage.DispatchMessage(
         1, aRequest.data(), static_cast<DWORD>(aRequest.size())));
     EXPECT_EQ(log.NewLines(), 1);
-    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000);
+    EXPECT_EQ(m_pGame->m_worldTime.m_gameTime.load(), 9u * 36000 - 1);
     m_fx.ClearMessages();
 }

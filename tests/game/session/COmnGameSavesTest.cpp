@@ -27,6 +27,7 @@
 #include "CScreenChapter.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
+#include "CStandInLog.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
 #include "CTestIni.h"
@@ -44,6 +45,7 @@
 #include "win32/Files.h"
 #include "win32/Ini.h"
 #include "win32/TestHooks.h"
+#include "win32/Time.h"
 
 namespace {
 
@@ -431,7 +433,7 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
             },
             FALSE, FALSE, 19253 },
         { "dialog lock", [&] { game.m_multiplayerSettings.m_bDialogLockTaken = 1; }, FALSE, TRUE, 19254 },
-        { "synchronisation", [&] { world.m_bSynchronising = 1; }, FALSE, FALSE, 19255 },
+        { "synchronisation", [&] { world.m_bHardPaused = 1; }, FALSE, FALSE, 19255 },
         { "movie screen", [&] { app.m_pActiveEngine = app.m_pEngineProjector; }, TRUE, FALSE, 19255 },
         { "chapter screen", [&] { app.m_pActiveEngine = app.m_pEngineChapter; }, FALSE, FALSE, 19255 },
         { "store screen", [&] { app.m_pActiveEngine = app.m_pEngineStore; }, FALSE, FALSE, 10841 },
@@ -446,7 +448,7 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
     };
     for (const SCase& c : cases) {
         world.m_nPauseNoticeDelay = 0;
-        world.m_bSynchronising = 0;
+        world.m_bHardPaused = 0;
         game.m_multiplayerSettings.m_bDialogLockTaken = 0;
         app.m_pActiveEngine = nullptr;
         pArea->m_header.m_flags = 0;
@@ -457,7 +459,7 @@ TEST_F(COmnGameCanSaveTest, ScreensDialogsAndAreasRefuseInTheirOrder)
         EXPECT_EQ(strError, c.nExpected) << c.szWhat;
     }
     world.m_nPauseNoticeDelay = 0;
-    world.m_bSynchronising = 0;
+    world.m_bHardPaused = 0;
     game.m_multiplayerSettings.m_bDialogLockTaken = 0;
 }
 
@@ -680,6 +682,116 @@ TEST_F(COmnGameDemoTest, SaveThenLoadGivesTheSameGameThread)
         CGameObjectArray::SUCCESS);
     EXPECT_TRUE(static_cast<CGameAIBase*>(pObject)->GetScript(7)->GetResRef() == CResRef("TAVREL"));
     game.m_cObjectArray.ReleaseShare(game.m_iGameAIObject, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+// A save in a session goes through the world screen's save sequence: joins refused, the game
+// paused with the notice, every character slot fetched and pushed, the departed players' objects
+// given away and, on the host, signal '1' asked for; the save is written, then the wait lasts
+// until every player has signalled (the scripted answers), serving the blocking requests and, on
+// the host, removing the silent players once a minute. Afterwards joins and the game run again.
+// A session that ends during the wait ends the save at once, the game written.
+TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
+{
+    ASSERT_TRUE(NewDemoGame());
+    COmnGame& game = *m_pGame;
+    CScreenWorld& world = *m_pWorld;
+    struct SCase {
+        const char* szWhat;
+        BOOL bHost;
+        std::vector<BOOL> aAnswers; // CheckSignal's answers, in turn
+        int nSessionEndsAtSleep; // the session ends at this sleep of the wait (0 never)
+        int nChecks;
+        int nKicks;
+    };
+    const SCase cases[] = {
+        { "host, answered at once", TRUE, {}, 0, 1, 0 },
+        { "host, answered at the fifth check", TRUE, { FALSE, FALSE, FALSE, FALSE, TRUE }, 0, 5, 1 },
+        { "client", FALSE, { FALSE, TRUE }, 0, 2, 0 },
+        { "host, the session ends", TRUE, { FALSE, FALSE, FALSE }, 2, 2, 0 },
+    };
+    for (const SCase& c : cases) {
+        g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+        g_pTessel->cNetwork.m_bSessionHosting = c.bHost;
+        game.m_multiplayerSettings.m_bJoinRequests = 2;
+        world.m_bPaused = 0;
+        world.m_bHardPaused = 0;
+        CScreenWorld::s_aSignalAnswers.assign(c.aAnswers.begin(), c.aAnswers.end());
+        game.m_sSaveGame = "InSession";
+        SaveFolderBuilder::Remove(s_pSet->Path() + "/mpsave");
+        CStandInLog::Clear();
+        BOOL bSaved = FALSE;
+        BOOL bPausedDuringTheWait = FALSE;
+        DWORD dwClock = 0;
+        int nWaitSleeps = 0;
+        // The wait's sleeps are 60 ms each; every sleep moves the clock half a minute on.
+        std::thread t([&] {
+            PlHookSleep(TRUE, [&](DWORD dwSleep) {
+                g_pTessel->m_bFrameRequested = FALSE;
+                g_pTessel->m_bRendering = FALSE;
+                if (dwSleep == 60) {
+                    bPausedDuringTheWait = world.m_bPaused != 0 && world.m_bHardPaused != 0;
+                    dwClock += 30000;
+                    PlSetTickCountOffset(dwClock);
+                    if (++nWaitSleeps == c.nSessionEndsAtSleep) {
+                        g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+                    }
+                }
+            });
+            bSaved = game.SaveGame(FALSE, FALSE, FALSE);
+            PlHookSleep(FALSE);
+        });
+        t.join();
+        PlSetTickCountOffset(0);
+        if (c.bHost) {
+            // A session saves into its own root. (A client does not write the areas: its save
+            // fails after the wait.)
+            EXPECT_TRUE(bSaved) << c.szWhat;
+            EXPECT_TRUE(SaveFolderBuilder::Read(s_pSet->Path() + "/mpsave/InSession").count("TAVREL.GAM"))
+                << c.szWhat;
+        }
+        // The sequence's start, in its order.
+        std::vector<std::string> aExpected = { "CMultiplayerSettings::SetJoinRequestOption 0" };
+        for (int n = 0; n < 6; n++) {
+            aExpected.push_back("CTavrelMessage::DemandCharacterSlot " + std::to_string(n) + " 1 "
+                + std::to_string(game.m_multiplayerSettings.GetCharacterControlledByPlayer(n)));
+        }
+        aExpected.push_back("CTavrelMessage::PurgeDepartedPlayers");
+        for (int n = 0; n < 6; n++) {
+            aExpected.push_back("CTavrelMessage::UpdateCharacterSlots " + std::to_string(n));
+        }
+        if (c.bHost) {
+            aExpected.push_back("CTavrelMessage::RequestSignal S 49");
+        }
+        const std::vector<std::string> aLog = CStandInLog::Entries();
+        int nAt = 0;
+        for (const std::string& sEntry : aExpected) {
+            const int nFound = CStandInLog::Find(sEntry.c_str(), nAt);
+            EXPECT_GE(nFound, nAt) << c.szWhat << ": " << sEntry;
+            nAt = std::max(nAt, nFound + 1);
+        }
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::RequestSignal S 49"), c.bHost ? 1 : 0) << c.szWhat;
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::CheckSignal S 1"), c.nChecks) << c.szWhat;
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::KickPlayersWithoutSignal S 1"), c.nKicks) << c.szWhat;
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::PurgeDepartedPlayers"), 1 + c.nKicks) << c.szWhat;
+        if (c.bHost && c.nChecks > 1) {
+            // (A client asks the host to pause instead.)
+            EXPECT_TRUE(bPausedDuringTheWait) << c.szWhat;
+        }
+        EXPECT_EQ(g_pTessel->m_cProgressBar.m_bStatusB.load(), 0) << c.szWhat;
+        if (c.nSessionEndsAtSleep == 0) {
+            // The sequence ended: joins as before, the game running again.
+            EXPECT_EQ(world.m_bHardPaused.load(), 0) << c.szWhat;
+            EXPECT_EQ(world.m_bPaused.load(), 0) << c.szWhat;
+            EXPECT_EQ(game.m_multiplayerSettings.m_bJoinRequests, 2) << c.szWhat;
+        } else {
+            EXPECT_EQ(world.m_bHardPaused.load(), 1) << c.szWhat;
+        }
+    }
+    CScreenWorld::s_aSignalAnswers.clear();
+    world.m_bHardPaused = 0;
+    world.m_bPaused = 0;
+    g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+    g_pTessel->cNetwork.m_bSessionHosting = FALSE;
 }
 
 // A record of game phase 5 reads the expansion's world map and gives the global AI object the
