@@ -5,7 +5,9 @@
 // the other side.
 //
 // Threads: clicks and scrolling run on the game-loop thread, drawing on the main thread under
-// the UI manager's render lock; the cells read the items with THREAD_SYNCH access.
+// the UI manager's render lock; the cells read the items with THREAD_SYNCH access, one attempt
+// per frame (the game loop takes the render lock while it holds objects, so a frame that waited
+// for an object under that lock would hold both threads for good).
 #pragma once
 
 #include "CResRef.h"
@@ -34,9 +36,22 @@ public:
     CVidCell m_vcUnidentified;
     CVidCell m_vcUnusable;
 
+    // What the cell drew last, and for which owner (container or user) and slot. While the game
+    // loop holds the owner, the cell draws this again and asks for another frame.
+    enum Overlay : BYTE { OVERLAY_NONE, OVERLAY_UNIDENTIFIED, OVERLAY_UNUSABLE };
+    LONG m_nDrawnOwner = -1;
+    SHORT m_nDrawnSlot = -1;
+    CResRef m_drawnIcon;
+    WORD m_nDrawnCount = 0;
+    STRREF m_drawnName = static_cast<STRREF>(-1);
+    Overlay m_nDrawnOverlay = OVERLAY_NONE;
+
 private:
     void TakeFromContainer();
     void PutIntoContainer();
+    // The owner's slot read under one THREAD_SYNCH share (FALSE, nothing read: the game loop holds
+    // the owner).
+    BOOL ReadSlot(LONG nOwner, SHORT nSlot, SHORT nPortrait);
 };
 
 class CUIControlButtonWorldContainerIcon : public CUIControlButton {

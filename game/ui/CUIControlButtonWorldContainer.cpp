@@ -61,45 +61,6 @@ CUIControlScrollBarWorldContainer* BarOf(CUIPanel* pPanel, DWORD nId)
     return pPanel != NULL ? dynamic_cast<CUIControlScrollBarWorldContainer*>(pPanel->GetControl(nId)) : NULL;
 }
 
-// A share of the main thread held for a cell's drawing, taken in one attempt. The drawing runs
-// under the render lock, and the game loop may hold a creature's deny while it waits for that lock
-// (a creature's update that refreshes the action bar): a frame that waited on the deny would never
-// end. A denied object is Busy and the cell is drawn by a later frame. While the share is held the
-// game loop cannot deny the object, so the look-ups under it, which retry while denied, get their
-// access at once, and the items they hand back stay in place until the drawing is done.
-class CCellShare {
-public:
-    CCellShare(COmnGame* pGame, LONG id)
-    {
-        if (id == CGameObjectArray::INVALID_INDEX) {
-            return;
-        }
-        CGameObject* pObject = NULL;
-        const BYTE rc = pGame->GetObjectArray().GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-        if (rc == CGameObjectArray::SUCCESS) {
-            m_pObjects = &pGame->GetObjectArray();
-            m_id = id;
-        } else {
-            m_bBusy = rc == CGameObjectArray::DENIED;
-        }
-    }
-    ~CCellShare()
-    {
-        if (m_pObjects != NULL) {
-            m_pObjects->ReleaseShare(m_id, CGameObjectArray::THREAD_SYNCH, INFINITE);
-        }
-    }
-    CCellShare(const CCellShare&) = delete;
-    CCellShare& operator=(const CCellShare&) = delete;
-
-    BOOL Busy() const { return m_bBusy; }
-
-private:
-    CGameObjectArray* m_pObjects = NULL;
-    LONG m_id = CGameObjectArray::INVALID_INDEX;
-    BOOL m_bBusy = FALSE;
-};
-
 } // namespace
 
 // ---- item cells ----
@@ -308,13 +269,58 @@ void CUIControlButtonWorldContainerSlot::PutIntoContainer()
     RepaintPanel(m_pPanel);
 }
 
+BOOL CUIControlButtonWorldContainerSlot::ReadSlot(LONG nOwner, SHORT nSlot, SHORT nPortrait)
+{
+    COmnGame* pGame = Game();
+    CGameObjectArray& objects = pGame->GetObjectArray();
+    CGameObject* pOwner = NULL;
+    // One attempt: the frame holds the render lock, which the game loop takes while it holds its
+    // objects (an opener's own update opens this panel; its lines go to the message window).
+    const BYTE rc = objects.GetShare(nOwner, CGameObjectArray::THREAD_SYNCH, &pOwner, INFINITE);
+    if (rc == CGameObjectArray::DENIED) {
+        return FALSE;
+    }
+    CItem* pItem = NULL;
+    STRREF strName = static_cast<STRREF>(-1);
+    CResRef icon;
+    CResRef resRef;
+    WORD nCount = 0;
+    Overlay nOverlay = OVERLAY_NONE;
+    if (rc == CGameObjectArray::SUCCESS) {
+        // Under this share the game loop cannot take the owner: the reads below get it at once,
+        // and the slot's item stays as it is while its flags are read.
+        if (IsContainerCell()) {
+            pGame->GetContainerItemInfo(nOwner, nSlot, &pItem, &strName, icon, resRef, &nCount,
+                CGameObjectArray::THREAD_SYNCH);
+        } else {
+            pGame->GetInventoryItemInfo(nPortrait, nSlot, &pItem, &strName, icon, resRef, &nCount,
+                CGameObjectArray::THREAD_SYNCH);
+        }
+        // One overlay at most: unidentified before unusable.
+        if (!icon.IsEmpty() && pItem != NULL) {
+            if ((pItem->GetFlags() & CItem::FLAG_IDENTIFIED) == 0) {
+                nOverlay = OVERLAY_UNIDENTIFIED;
+            } else {
+                STRREF strError = 0;
+                if (nPortrait >= 0 && !pGame->CheckItemUsable(nPortrait, pItem, &strError, FALSE)) {
+                    nOverlay = OVERLAY_UNUSABLE;
+                }
+            }
+        }
+        objects.ReleaseShare(nOwner, CGameObjectArray::THREAD_SYNCH, INFINITE);
+    }
+    m_nDrawnOwner = nOwner;
+    m_nDrawnSlot = nSlot;
+    m_drawnIcon = icon;
+    m_nDrawnCount = nCount;
+    m_drawnName = strName;
+    m_nDrawnOverlay = nOverlay;
+    return TRUE;
+}
+
 BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce)
 {
     if (!IsVisible() || (m_nRenderCount <= 0 && !bForce)) {
-        return FALSE;
-    }
-    // 1.
-    if (!CUIControlButton::Render(bForce)) {
         return FALSE;
     }
     CScreenWorld* pWorld = World();
@@ -322,54 +328,52 @@ BOOL CUIControlButtonWorldContainerSlot::Render(BOOL bForce)
     if (pWorld == NULL || pGame == NULL) {
         return FALSE;
     }
-    // 2, 3.
-    STRREF strToolTip = IsContainerCell() ? TOOLTIP_CONTAINER_CELL : TOOLTIP_BACKPACK_CELL;
-    CItem* pItem = NULL;
-    STRREF strName = static_cast<STRREF>(-1);
-    CResRef icon;
-    CResRef resRef;
-    WORD nCount = 0;
+    // 2, 3. The slot is read before the cell is drawn, so that a cell whose owner is held can ask
+    // for the next frame after the drawing has counted this one.
     const SHORT nPortrait = UserPortrait(pGame);
-    const CCellShare container(pGame, IsContainerCell() ? pGame->m_iContainer : CGameObjectArray::INVALID_INDEX);
-    const CCellShare member(pGame,
-        nPortrait >= 0 && nPortrait < COmnGame::MAX_CHARACTERS ? pGame->m_characterPortraits[nPortrait]
-                                                               : CGameObjectArray::INVALID_INDEX);
-    if (container.Busy() || member.Busy()) {
-        if (CUIManager* pManager = GetManager()) {
-            pManager->SetRenderCount(m_nRenderCount, 1);
-        }
-        SetToolTipStrRef(strToolTip);
-        return TRUE;
-    }
+    LONG nOwner = CGameObjectArray::INVALID_INDEX;
+    SHORT nSlot = -1;
     if (IsContainerCell()) {
-        if (pGame->m_iContainer != CGameObjectArray::INVALID_INDEX) {
-            pGame->GetContainerItemInfo(pGame->m_iContainer, ContainerSlot(m_nID, pWorld->m_nContainerTopRow), &pItem,
-                &strName, icon, resRef, &nCount, CGameObjectArray::THREAD_SYNCH);
-        }
+        nOwner = pGame->m_iContainer;
+        nSlot = ContainerSlot(m_nID, pWorld->m_nContainerTopRow);
     } else if (nPortrait >= 0) {
-        pGame->GetInventoryItemInfo(nPortrait, BackpackSlot(m_nID, pWorld->m_nPartyTopRow), &pItem, &strName, icon,
-            resRef, &nCount, CGameObjectArray::THREAD_SYNCH);
+        nOwner = pGame->m_iContainerSprite;
+        nSlot = BackpackSlot(m_nID, pWorld->m_nPartyTopRow);
     }
-    if (!icon.IsEmpty()) {
-        strToolTip = strName;
+    BOOL bHeld = FALSE;
+    if (nOwner == CGameObjectArray::INVALID_INDEX) {
+        m_nDrawnOwner = CGameObjectArray::INVALID_INDEX;
+        m_drawnIcon = CResRef();
+    } else if (!ReadSlot(nOwner, nSlot, nPortrait)) {
+        // The game loop holds the owner: what this cell showed of the same slot is drawn again
+        // (nothing for another slot).
+        bHeld = TRUE;
+        if (m_nDrawnOwner != nOwner || m_nDrawnSlot != nSlot) {
+            m_nDrawnOwner = CGameObjectArray::INVALID_INDEX;
+            m_drawnIcon = CResRef();
+        }
+    }
+    // 1.
+    const BOOL bDrawn = CUIControlButton::Render(bForce);
+    if (bHeld) {
+        InvalidateRect();
+    }
+    if (!bDrawn) {
+        return FALSE;
+    }
+    STRREF strToolTip = IsContainerCell() ? TOOLTIP_CONTAINER_CELL : TOOLTIP_BACKPACK_CELL;
+    if (!m_drawnIcon.IsEmpty()) {
+        strToolTip = m_drawnName;
         // 4.
         const RECT rControl = GetScreenRect();
         RECT rClip;
         if (IntersectRect(&rClip, &rControl, &m_rClip)) {
-            CIcon::RenderIcon(CPoint(rControl.left, rControl.top), CSize(m_nWidth, m_nHeight), CRect(rClip), icon,
-                IsDoubleSize(), 0, nCount, FALSE, 0, FALSE);
-            // 5. One overlay at most: unidentified before unusable.
-            CVidCell* pOverlay = NULL;
-            if (pItem != NULL) {
-                if ((pItem->GetFlags() & CItem::FLAG_IDENTIFIED) == 0) {
-                    pOverlay = &m_vcUnidentified;
-                } else {
-                    STRREF strError = 0;
-                    if (nPortrait >= 0 && !pGame->CheckItemUsable(nPortrait, pItem, &strError, FALSE)) {
-                        pOverlay = &m_vcUnusable;
-                    }
-                }
-            }
+            CIcon::RenderIcon(CPoint(rControl.left, rControl.top), CSize(m_nWidth, m_nHeight), CRect(rClip),
+                m_drawnIcon, IsDoubleSize(), 0, m_nDrawnCount, FALSE, 0, FALSE);
+            // 5.
+            CVidCell* pOverlay = m_nDrawnOverlay == OVERLAY_UNIDENTIFIED ? &m_vcUnidentified
+                : m_nDrawnOverlay == OVERLAY_UNUSABLE                    ? &m_vcUnusable
+                                                                         : NULL;
             CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
             if (pOverlay != NULL && pVidMode != NULL && pVidMode->BKLock(rClip)) {
                 pOverlay->SetSequence(0);

@@ -38,8 +38,10 @@ set(TAVREL_THREADED_tessel_video_tests "")
 # Four ACM decoders at once (by the rule).
 set(TAVREL_THREADED_tessel_audio_tests "")
 # The rule set read by several threads while a talk-table fetcher runs (by the rule); a session
-# transition's waits on the game loop while the main thread draws the loading screen.
-set(TAVREL_THREADED_game_tests "COmnGameTransitionsTest.TransitionWhileTheLoadingScreenDraws")
+# transition's waits on the game loop (host and client) while the main thread draws the loading
+# screen.
+set(TAVREL_THREADED_game_tests "COmnGameTransitionsTest.TransitionWhileTheLoadingScreenDraws"
+  ":COmnGameTransitionsTest.AClientsWaitForTheReleaseWhileTheLoadingScreenDraws")
 # Two network objects exchanging messages while their stepping threads run (by the rule). The
 # two-process game session of netpeer runs whole under the thread checker as NetPeer.tsan
 # (tests/tessel/Tests_NetPeer.cmake).

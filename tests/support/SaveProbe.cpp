@@ -35,7 +35,26 @@
 //
 // (the file's version byte, the creature's shown name and script name). Exit code 1 when the
 // import refuses the file.
+//
+//   SaveProbe --area SAVEFOLDER AREA
+// Area mode: the save's archive is unpacked into a folder of its own (the save folder stays as it
+// is), the area's record AREA.ARE from it is built by the game's area reader, then one line per
+// door, region and container of the area, and one per party member standing in it:
+//
+//   door DMDoor1 open 1
+//   region DMTrap1 type 0 trapped 0 flags 0x8
+//   container DMChest1 type 2 at 556 500 items DMPOTN
+//   container - type 4 at 420 380 items DMWAND
+//   member 0 at 424 386
+//
+// (a container's items in slot order, "-" for a blank slot; a pile has no name: "-"). Exit code 1
+// when the save has no such area or the game refused the game record or the area record.
+#include "CDimm.h"
+#include "CGameArea.h"
+#include "CGameContainer.h"
+#include "CGameDoor.h"
 #include "CGameObjectArray.h"
+#include "CGameTrigger.h"
 #include "CGameSprite.h"
 #include "CGameSpriteEquipment.h"
 #include "CItem.h"
@@ -46,6 +65,8 @@
 #include "GameRecordSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +160,119 @@ int ProbeCharacter(const char* szFolder, const char* szName)
     return 0;
 }
 
+// The bytes of the file NAME of the folder, its name compared without case (empty when absent).
+std::vector<BYTE> ReadFileNoCase(const std::filesystem::path& folder, const std::string& sName)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (strcasecmp(entry.path().filename().c_str(), sName.c_str()) == 0) {
+            std::ifstream f(entry.path(), std::ios::binary);
+            return std::vector<BYTE>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        }
+    }
+    return {};
+}
+
+// The area's objects (see the top), read from the area built from the record.
+void PrintAreaObjects(COmnGame& game, CGameArea& area)
+{
+    CGameObjectArray& objects = game.m_cObjectArray;
+    for (CPtrList* pList : { &area.m_lVertSortBack, &area.m_lVertSort, &area.m_lVertSortTop }) {
+        POSITION pos = pList->GetHeadPosition();
+        while (pos != nullptr) {
+            const LONG id = CGameArea::NodeId(pList->GetNext(pos));
+            CGameObject* pObject = nullptr;
+            if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
+                const CGameDoor* pDoor = static_cast<const CGameDoor*>(pObject);
+                std::printf("door %s open %d\n", static_cast<const char*>(pDoor->m_scriptName), pDoor->IsOpen() ? 1 : 0);
+            } else if (pObject->GetObjectType() == CGameObject::TYPE_TRIGGER) {
+                const CGameTrigger* pRegion = static_cast<const CGameTrigger*>(pObject);
+                std::printf("region %s type %d trapped %d flags 0x%X\n", static_cast<const char*>(pRegion->GetScriptName()),
+                    static_cast<int>(pRegion->m_triggerType), static_cast<int>(pRegion->m_trapped),
+                    static_cast<unsigned>(pRegion->m_dwFlags));
+            } else if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+                CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);
+                const CString sName = pContainer->m_scriptName;
+                std::string sItems;
+                POSITION posItem = pContainer->m_lstItems.GetHeadPosition();
+                while (posItem != nullptr) {
+                    const CItem* pItem = pContainer->m_lstItems.GetNext(posItem);
+                    sItems += " " + (pItem != nullptr ? Terminated(pItem->GetResRef()) : std::string("-"));
+                }
+                std::printf("container %s type %d at %ld %ld items%s\n", sName.IsEmpty() ? "-" : static_cast<const char*>(sName),
+                    static_cast<int>(pContainer->m_containerType), static_cast<long>(pContainer->GetPos().x),
+                    static_cast<long>(pContainer->GetPos().y), sItems.c_str());
+            }
+            objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+    }
+}
+
+// Area mode (see the top). The game object holds the save's game record already.
+int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szArea)
+{
+    namespace fs = std::filesystem;
+    // The archive is unpacked into a folder of its own: unpacking deletes the archive it reads.
+    char szTemplate[] = "/tmp/saveprobe-XXXXXX";
+    if (mkdtemp(szTemplate) == nullptr) {
+        std::fprintf(stderr, "SaveProbe: no folder for the archive\n");
+        return 1;
+    }
+    const fs::path folder(szTemplate);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(save, ec)) {
+        const std::string sName = entry.path().filename().string();
+        if (sName.size() > 4 && strcasecmp(sName.c_str() + sName.size() - 4, ".SAV") == 0) {
+            fs::copy_file(entry.path(), folder / sName, ec);
+        }
+    }
+    std::vector<BYTE> aArea;
+    if (g_pTessel->cDimm.ReadSaveArchive(CString((folder.string() + "/").c_str()), CString(save.string().c_str()))) {
+        aArea = ReadFileNoCase(folder, std::string(szArea) + ".ARE");
+    }
+    fs::remove_all(folder, ec);
+    if (aArea.empty()) {
+        std::fprintf(stderr, "SaveProbe: the save holds no area %s\n", szArea);
+        return 1;
+    }
+    BYTE nSlot = 0;
+    while (nSlot < COMNGAME_MAX_AREAS && game.m_gameAreas[nSlot] != nullptr) {
+        nSlot++;
+    }
+    if (nSlot == COMNGAME_MAX_AREAS) {
+        std::fprintf(stderr, "SaveProbe: no free area slot\n");
+        return 1;
+    }
+    std::unique_ptr<CGameArea> pArea(new CGameArea(nSlot));
+    pArea->m_resRef = CResRef(szArea);
+    if (!pArea->Unmarshal(aArea.data(), static_cast<LONG>(aArea.size()), FALSE)) {
+        std::fprintf(stderr, "SaveProbe: the game refused the area %s\n", szArea);
+        return 1;
+    }
+    pArea->UpdateVertLists();
+    PrintAreaObjects(game, *pArea);
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = game.m_characterPortraits[n];
+        CGameObject* pObject = nullptr;
+        if (id == -1
+            || game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        if (CResRef(pSprite->GetCurrentAreaName()) == CResRef(szArea)) {
+            std::printf("member %d at %ld %ld\n", static_cast<int>(n), static_cast<long>(pSprite->m_pos.x),
+                static_cast<long>(pSprite->m_pos.y));
+        }
+        game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    pArea.reset();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,26 +280,29 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--character") {
         return ProbeCharacter(argv[2], argv[3]);
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: SaveProbe SAVEFOLDER | SaveProbe --character GAMEFOLDER NAME\n");
+    const BOOL bArea = argc == 4 && std::string(argv[1]) == "--area";
+    if (argc != 2 && !bArea) {
+        std::fprintf(stderr,
+            "usage: SaveProbe SAVEFOLDER | SaveProbe --character GAMEFOLDER NAME | SaveProbe --area SAVEFOLDER AREA\n");
         return 2;
     }
+    const char* szSave = bArea ? argv[2] : argv[1];
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path save = fs::canonical(argv[1], ec);
+    const fs::path save = fs::canonical(szSave, ec);
     if (ec) {
-        std::fprintf(stderr, "SaveProbe: %s cannot be found\n", argv[1]);
+        std::fprintf(stderr, "SaveProbe: %s cannot be found\n", szSave);
         return 1;
     }
     std::ifstream f(save / "TAVREL.GAM", std::ios::binary);
     const std::vector<BYTE> aGame((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (aGame.empty()) {
-        std::fprintf(stderr, "SaveProbe: %s/TAVREL.GAM cannot be read\n", argv[1]);
+        std::fprintf(stderr, "SaveProbe: %s/TAVREL.GAM cannot be read\n", szSave);
         return 1;
     }
     fs::current_path(save.parent_path().parent_path(), ec);
     if (ec || !fs::exists("Tessel.key")) {
-        std::fprintf(stderr, "SaveProbe: %s is not in the save folder of a game folder\n", argv[1]);
+        std::fprintf(stderr, "SaveProbe: %s is not in the save folder of a game folder\n", szSave);
         return 1;
     }
     std::unique_ptr<CTavrelTessel> pApp(new CTavrelTessel());
@@ -177,9 +314,14 @@ int main(int argc, char** argv)
     COmnGame& game = *pApp->GetObjectGame();
     GameRecordSupport::ClearGame(game);
     if (!game.Unmarshal(aGame.data(), static_cast<LONG>(aGame.size()), FALSE)) {
-        std::fprintf(stderr, "SaveProbe: the game refused %s/TAVREL.GAM\n", argv[1]);
+        std::fprintf(stderr, "SaveProbe: the game refused %s/TAVREL.GAM\n", szSave);
         GameRecordSupport::ClearGame(game);
         return 1;
+    }
+    if (bArea) {
+        const int nResult = ProbeArea(game, save, argv[3]);
+        GameRecordSupport::ClearGame(game);
+        return nResult;
     }
     std::printf("area %s\n", Terminated(game.m_gameSave.m_saveStateArea).c_str());
     std::printf("gold %u\n", static_cast<unsigned>(game.m_gameSave.m_nPartyGold));

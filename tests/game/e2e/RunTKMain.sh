@@ -56,7 +56,9 @@
 #                          the door closes it (the 142 line, the doorway's pixels change), a
 #                          second opens it; a click in the room walks the party in over the trap,
 #                          whose global the console line reads as 1; a click on the chest (the
-#                          112 line) and on the sign (its text)
+#                          112 line) and on the sign (its text); Quick Save, whose DMAR01 SaveProbe
+#                          reads (door open, trap sprung, chest with its potion), and the same
+#                          lines after Quick Load and a second Quick Save
 #     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
 #                          through its states; a click on the chest opens the container panel,
 #                          a click on its first cell moves the potion to the backpack and the
@@ -1424,9 +1426,60 @@ xvfb-areaobjects)
   click_until 536 353 '^TKMain: [^ ]+ 112 DMChest1$' "the click on the chest"
   # 6. A click on the sign (area 404, 285): its text in the message window.
   click_until 384 160 'Quarry road: mind the loose stones' "the click on the sign"
+  # The container panel closed by its close button (the panel stands at the window's bottom, its
+  # close button at 490, 50 of it, 60 x 30).
+  click_until 520 575 '^CScreenWorld: popup -1$' "the container's close button"
+  # Steps 8 and 9 with SAVEPROBE only.
+  if [ -n "${SAVEPROBE:-}" ]; then
+    # 8. Quick Save (the key map's key; a save refused while the area settles is asked again), then
+    # SaveProbe's area mode reads the saved DMAR01: the door open, the trap sprung (no longer
+    # trapped), the chest still holding its potion.
+    sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
+      "$RUN/Keymap.ini")
+    sQuickLoad=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick load=/ { print tolower(substr(line, 12, 1)); exit }' \
+      "$RUN/Keymap.ini")
+    [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
+    SAVED='^Message: .*Quick save done\.$'
+    quick_save() {
+      local nBefore nTry
+      nBefore=$(grep -Ec -- "$SAVED" "$LOG")
+      for ((nTry = 0; nTry < 5; nTry++)); do
+        "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+        wait_for_more "$LOG" "$SAVED" "$nBefore" 15 && return 0
+      done
+      fail "Quick Save: no new line \"Quick save done.\" in Tavrel.log"
+    }
+    # The probe's door, region and container lines of the quick save (the members' places left out:
+    # a member still on its way when the game saved walks on after a load).
+    probe_area() {
+      "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR01 >"$WORK/$1.txt" 2>"$WORK/$1.err" \
+        || fail "SaveProbe --area could not read DMAR01 of the quick save: $(cat "$WORK/$1.err")"
+      grep -v '^member ' "$WORK/$1.txt" | sort >"$WORK/$1.objects"
+    }
+    quick_save
+    probe_area saved
+    grep -qx 'door DMDoor1 open 1' "$WORK/saved.txt" || fail "the save does not hold DMDoor1 open: $(tr '\n' ' ' <"$WORK/saved.txt")"
+    grep -Eq '^region DMTrap1 type 0 trapped 0 ' "$WORK/saved.txt" || fail "the save holds DMTrap1 still trapped: $(tr '\n' ' ' <"$WORK/saved.txt")"
+    grep -qx 'container DMChest1 type 2 at 556 500 items DMPOTN' "$WORK/saved.txt" \
+      || fail "the save does not hold DMChest1 with its potion: $(tr '\n' ' ' <"$WORK/saved.txt")"
+    # 9. Quick Load (its line, then the loaded game's status line), Quick Save again: the probe gives
+    # the same lines.
+    nLoads=$(grep -c '^LoadGame' "$LOG")
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickLoad" >/dev/null || fail "Quick Load could not be sent"
+    nEnd=$((SECONDS + PATIENCE))
+    until awk -v status="$STATUS" -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && $0 ~ status { found = 1 }
+      END { exit !found }' "$LOG"; do
+      ((SECONDS < nEnd)) || fail "no status line of the game loaded by Quick Load"
+      sleep 0.2
+    done
+    quick_save
+    probe_area loaded
+    cmp -s "$WORK/saved.objects" "$WORK/loaded.objects" \
+      || fail "the area's objects differ after Quick Load: $(diff "$WORK/saved.objects" "$WORK/loaded.objects" | tr '\n' ' ')"
+  fi
   # 11. SIGTERM: a clean end.
   stop_cleanly
-  echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read"
+  echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read, the area's objects saved and loaded"
   ;;
 xvfb-worldui)
   # The world screen's interface as a player meets it: the action bar, the container panel, Quick

@@ -130,16 +130,16 @@ if(XVFB_RUN AND TARGET xprobe)
   # trap on the way into the room, the chest and the sign.
   add_test(NAME TKMain.e2e.xvfb.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
   set_tests_properties(TKMain.e2e.xvfb.areaobjects PROPERTIES LABELS "game;e2e;xvfb;areas"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
   # The same run under the thread checker: doors, piles and regions changed on the game loop while
   # the main thread draws them.
   if(TAVREL_TSAN)
     # The run reads the window through xprobe, which the thread checker's build must make too.
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe)
     add_test(NAME TKMain.tsan.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
-    # Disabled: in some runs under the thread checker (two of the last CI runs) the click on the
-    # sign after the chest's panel opened goes unanswered (no log line, no report); not found yet.
-    set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas" DISABLED TRUE
+    # Without SAVEPROBE: the run's Quick Save and Quick Load wait for the save's race on a member's
+    # state word to be mended (the thread-checker world-UI run is off for it).
+    set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # The world screen's interface: the action bar's states, the chest's container panel and its

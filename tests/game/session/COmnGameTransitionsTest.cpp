@@ -738,6 +738,52 @@ TEST_F(COmnGameTransitionsTest, TransitionWhileTheLoadingScreenDraws)
     pSprite->RemoveFromArea();
 }
 
+// A client's transition on the game loop while the main thread draws the loading screen: it signals
+// its arrival and waits for the host's release. The release is queued on the game loop's own thread,
+// from the wait's sleeps (the network double serves one thread), as the network layer's receipt
+// reaches that wait; the tick count stands still, so only the release ends the wait.
+TEST_F(COmnGameTransitionsTest, AClientsWaitForTheReleaseWhileTheLoadingScreenDraws)
+{
+    Open(ETransitRole::CLIENT);
+    CGameSprite* pSprite = Creature(m_pOrigin, CPoint(100, 100), TRANSIT_ANA_ID, -1);
+    std::atomic<bool> bDone { false };
+    BOOL bReleased = FALSE; // the game loop's own
+    std::thread loop([&] {
+        PlHookSleep(TRUE, [&](DWORD) {
+            if (!bReleased && !SentSignals().empty()) {
+                Signal("Host", 'C', '4');
+                bReleased = TRUE;
+            }
+            std::this_thread::yield();
+        });
+        m_pGame->LeaveAreaLuaMultiplayer(pSprite->m_id, 400, 300, 5, "ZZAR01", "");
+        PlHookSleep(FALSE);
+        bDone = true;
+    });
+    CProgressBar& bar = g_pTessel->m_cProgressBar;
+    int nFrames = 0;
+    while (!bDone.load()) {
+        if (g_pTessel->m_bFrameRequested) {
+            g_pTessel->m_bRendering = TRUE;
+            g_pTessel->m_bFrameRequested = FALSE;
+            if (bar.m_bShowing.load() != 0) {
+                EXPECT_LE(bar.m_nActionProgress.load(), bar.m_nActionTarget.load());
+            }
+            nFrames++;
+            g_pTessel->m_bRendering = FALSE;
+        }
+        std::this_thread::yield();
+    }
+    loop.join();
+    EXPECT_TRUE(bReleased);
+    EXPECT_GE(nFrames, 1);
+    EXPECT_EQ(bar.m_bShowing.load(), 0);
+    EXPECT_EQ(pSprite->GetArea(), m_pDestination);
+    EXPECT_EQ(SentSignals(), std::vector<std::string> { "S3" });
+    EXPECT_EQ(m_pNet->Waiting("Host"), 0u);
+    pSprite->RemoveFromArea();
+}
+
 // The session's new characters start where the first character standing in an area stands (slot
 // order, empty slots and characters in no area passed over); with nobody in an area the start
 // location stays and one warning says why.

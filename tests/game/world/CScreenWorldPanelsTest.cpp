@@ -64,6 +64,10 @@ protected:
         SItmFile movable = ItemPresets::Item("DWMOVE");
         movable.nFlags |= 0x4;
         m_world.Set().Record("DWMOVE", "ITM", ItemPresets::Bytes(movable));
+        // An item with an inventory picture.
+        SItmFile pictured = ItemPresets::Item("DWICON");
+        pictured.sInventoryIcon = "IDWICON";
+        m_world.Set().Record("DWICON", "ITM", ItemPresets::Bytes(pictured));
         m_world.Build();
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         g_aPanelsSounds.clear();
@@ -694,6 +698,78 @@ TEST_F(CScreenWorldPanelsTest, ClockPictureAndChoicePortraits)
     }
     World().DismissPopup();
     RestoreParty();
+}
+
+// The cells while the game loop holds what they show. The game loop takes the render lock while it
+// holds an object (the opener's own update opens the panel; its lines go to the message window),
+// so a frame that waited for the object under that lock would never end. A held owner's cell draws
+// again what it showed of the same slot (nothing of another slot) and asks for the next frame;
+// once the owner is free the cell reads it afresh.
+TEST_F(CScreenWorldPanelsTest, CellsDrawWithoutWaitingForAnOwnerTheGameLoopHolds)
+{
+    CGameSprite* pMember = Member();
+    for (INT n = 18; n <= 33; n++) {
+        delete pMember->m_equipment.m_items[n];
+        pMember->m_equipment.m_items[n] = nullptr;
+    }
+    pMember->m_equipment.m_items[18] = new CItem(CResRef("DWICON"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    m_pPile->m_lstItems.AddTail(new CItem(CResRef("DWICON"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED));
+    World().StartContainer();
+    auto* pContainerCell = Control<CUIControlButtonWorldContainerSlot>(8, 0);
+    auto* pBackpackCell = Control<CUIControlButtonWorldContainerSlot>(8, 10);
+    ASSERT_NE(pContainerCell, nullptr);
+    ASSERT_NE(pBackpackCell, nullptr);
+    enum EHeld { NONE, PILE, MEMBER };
+    struct SStep {
+        const char* szWhat;
+        EHeld nHeld;
+        INT nContainerTop;
+        bool bEmptyBoth; // the game loop empties both slots while it holds the owner
+        const char* szContainerIcon;
+        const char* szBackpackIcon;
+        bool bContainerAgain;
+        bool bBackpackAgain;
+    } aSteps[] = {
+        { "nothing held", NONE, 0, false, "IDWICON", "IDWICON", false, false },
+        { "the pile held and emptied", PILE, 0, true, "IDWICON", "", true, false },
+        { "the pile held, its grid scrolled", PILE, 1, false, "", "", true, false },
+        { "the pile free again", NONE, 0, false, "", "", false, false },
+        { "the member held and given the item back", MEMBER, 0, false, "", "", false, true },
+        { "the member free again", NONE, 0, false, "", "IDWICON", false, false },
+    };
+    const LONG idPile = m_pPile->m_id;
+    const LONG idMember = m_world.Party(0);
+    for (const SStep& s : aSteps) {
+        SCOPED_TRACE(s.szWhat);
+        const LONG idHeld = s.nHeld == PILE ? idPile : s.nHeld == MEMBER ? idMember : -1;
+        CGameObject* pHeld = nullptr;
+        if (idHeld != -1) {
+            ASSERT_EQ(Game().GetObjectArray().GetDeny(idHeld, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+                CGameObjectArray::SUCCESS);
+        }
+        if (s.bEmptyBoth) {
+            delete static_cast<CItem*>(m_pPile->m_lstItems.RemoveHead());
+            delete pMember->m_equipment.m_items[18];
+            pMember->m_equipment.m_items[18] = nullptr;
+        }
+        if (s.nHeld == MEMBER) {
+            pMember->m_equipment.m_items[18] = new CItem(CResRef("DWICON"), 1, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+        }
+        World().m_nContainerTopRow = s.nContainerTop;
+        for (auto* pCell : { pContainerCell, pBackpackCell }) {
+            pCell->m_nRenderCount = 0;
+            pCell->Render(TRUE);
+        }
+        if (idHeld != -1) {
+            Game().GetObjectArray().ReleaseDeny(idHeld, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        EXPECT_EQ(pContainerCell->m_drawnIcon, CResRef(s.szContainerIcon));
+        EXPECT_EQ(pBackpackCell->m_drawnIcon, CResRef(s.szBackpackIcon));
+        EXPECT_EQ(pContainerCell->m_nRenderCount > 0, s.bContainerAgain);
+        EXPECT_EQ(pBackpackCell->m_nRenderCount > 0, s.bBackpackAgain);
+    }
+    World().m_nContainerTopRow = 0;
+    World().StopContainer();
 }
 
 class CScreenWorldPanelsDeathTest : public CScreenWorldPanelsTest {
