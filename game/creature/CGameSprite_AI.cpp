@@ -489,6 +489,18 @@ void CGameSprite::AdvanceAICounters()
     m_nDialogWaitTicks--;
 }
 
+// The stored contingencies' status conditions: the countdown runs down while the world clock runs;
+// once it is out the list tests them (and starts the countdown again).
+void CGameSprite::ProcessContingencies()
+{
+    COmnGame* pGame = AIPassGame();
+    if (pGame != nullptr && pGame->GetWorldTimer().m_active.load() != 0 && m_nContingencyTimer > 0) {
+        m_nContingencyTimer--;
+        return;
+    }
+    GetActiveStats()->m_contingencies.ProcessStatusTriggers(this);
+}
+
 // ---- one action step ---------------------------------------------------------------------------
 
 BOOL CGameSprite::RunCurrentAction(BOOL bIdleSequence)

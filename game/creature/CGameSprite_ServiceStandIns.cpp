@@ -1,7 +1,7 @@
 // CGameSprite: the per-pass services and the combat and casting services that later work builds.
 // TEMPORARY (a later issue: creature action handlers I: markers, cut-scene speed, dialog wait,
 // item expiry, periodic effects, puppets, modal actions, berserk, remarks, morale, fatigue,
-// lists, contingencies, casting and swing sounds, wild surges, item charges; the effects-and-projectiles
+// lists, casting and swing sounds, wild surges, item charges; the effects-and-projectiles
 // issue: death, disabling states and ability bonuses): each is recorded in CStandInLog and answers its
 // neutral value.
 #include "CGameSprite.h"
@@ -84,8 +84,6 @@ BOOL CGameSprite::CheckStatusHold()
 void CGameSprite::ClearDisablingStates() { }
 
 void CGameSprite::MaintainLists() { }
-
-void CGameSprite::ProcessContingencies() { }
 
 void CGameSprite::BroadcastPosition() { }
 

@@ -320,10 +320,10 @@ BOOL CGameSprite::UpdateWhileClockRuns(DWORD nTime)
     if (m_nLocatorTicks > 0) {
         m_nLocatorTicks--;
     }
-    // 4.4 TEMPORARY (the script-actions issue: spell bounce): the bounce list is kept in step but has nothing
-    // to send back yet.
+    // 4.4 The effects turned back by protections go home once every 25 clock-running updates.
     if (m_nBounceListTimer < 1) {
         m_nBounceListTimer = 25;
+        m_lstBounce.Process(this);
     }
     m_nBounceListTimer--;
     // 4.5

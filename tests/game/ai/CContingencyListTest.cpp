@@ -374,3 +374,39 @@ TEST_F(CContingencyListTest, TheCreaturesTriggersReachTheList)
     EXPECT_EQ(m_pCaster->m_nContingencyTimer, CContingencyList::STATUS_CHECK_PERIOD);
     EXPECT_TRUE(List().IsEmpty());
 }
+
+// The creature's update runs the status conditions' countdown: while the clock runs a counting
+// countdown goes down by one and nothing is tested; once it is out the conditions are tested
+// (whether the clock runs or not) and the countdown starts again.
+TEST_F(CContingencyListTest, TheCreaturesUpdateTestsStatusConditions)
+{
+    const struct {
+        const char* szCase;
+        BOOL bClock;
+        LONG nCountdown;
+        std::vector<WORD> aFired;
+        LONG nCountdownAfter;
+    } aCases[] = {
+        { "out: the true condition fires", TRUE, 0, { CONTINGENCY_PROJECTILE_B }, 100 },
+        { "below zero counts as out", TRUE, -1, { CONTINGENCY_PROJECTILE_B }, 100 },
+        { "counting: down by one", TRUE, 3, {}, 2 },
+        { "the clock stands, counting: kept", FALSE, 3, {}, 3 },
+        { "the clock stands, out: fires all the same", FALSE, 0, { CONTINGENCY_PROJECTILE_B }, 100 },
+    };
+    // The first update builds the statistics the list lives in.
+    m_pCaster->AIUpdate();
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        Reset();
+        SetTime(3000);
+        m_bed.SetClock(c.bClock);
+        Store({ 0x4023, 0, FALSE, { CONTINGENCY_SPELL_B } }); // True()
+        Store({ 0x4030, 0, FALSE, { CONTINGENCY_SPELL_C } }); // False()
+        m_pCaster->m_nContingencyTimer = c.nCountdown;
+        m_pCaster->AIUpdate();
+        EXPECT_EQ(Fired(), c.aFired);
+        EXPECT_EQ(m_pCaster->m_nContingencyTimer, c.nCountdownAfter);
+        EXPECT_EQ(List().GetCount(), 2);
+    }
+    m_bed.SetClock(TRUE);
+}

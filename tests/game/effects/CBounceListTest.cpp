@@ -202,3 +202,46 @@ TEST_F(CBounceListTest, ProcessingSendsEffectsHome)
         }
     }
 }
+
+// The creature's update sends what its list holds home once every 25 clock-running updates: when
+// its countdown is out the list goes at once and the countdown starts again; while it still
+// counts, or while the clock stands, the effect waits.
+TEST_F(CBounceListTest, TheCreaturesUpdateSendsTurnedEffectsHome)
+{
+    const struct {
+        const char* szCase;
+        BOOL bClock;
+        LONG nCountdown;
+        size_t nFiredFirst; // after one update
+        LONG nCountdownAfter; // after one update
+        size_t nFiredSecond; // after a second update
+    } aCases[] = {
+        { "countdown out: goes home at once", TRUE, 0, 1, 24, 1 },
+        { "below zero counts as out", TRUE, -2, 1, 24, 1 },
+        { "one update left: goes on the next", TRUE, 1, 0, 0, 1 },
+        { "still counting", TRUE, 5, 0, 4, 0 },
+        { "the clock stands", FALSE, 0, 0, 0, 0 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        m_bed.SetClock(c.bClock);
+        m_pSprite->m_lstBounce.ClearAll();
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+        auto effect = Turned(m_pSender->m_id, 5);
+        m_pSprite->m_lstBounce.Add(effect.get(), 0, 201, m_pSprite, FALSE, -1, FALSE, FALSE);
+        m_pSprite->m_nBounceListTimer = c.nCountdown;
+        m_pSprite->AIUpdate();
+        EXPECT_EQ(Fired().size(), c.nFiredFirst);
+        EXPECT_EQ(m_pSprite->m_nBounceListTimer, c.nCountdownAfter);
+        m_pSprite->AIUpdate();
+        const auto aFired = Fired();
+        ASSERT_EQ(aFired.size(), c.nFiredSecond);
+        EXPECT_EQ(m_pSprite->m_lstBounce.IsEmpty() != FALSE, c.nFiredSecond == 1);
+        if (!aFired.empty()) {
+            EXPECT_EQ(aFired[0]->m_idAimedAt, m_pSender->m_id);
+            EXPECT_EQ(aFired[0]->m_callerId, m_pSprite->m_id);
+        }
+    }
+    m_pSprite->m_lstBounce.ClearAll();
+    m_bed.SetClock(TRUE);
+}
