@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CAreaFile.h"
+#include "CCreatureFileHeader.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -18,6 +19,10 @@
 #include "afx/CSingleLock.h"
 
 namespace {
+
+// The path walker's hit points and ability scores: enough to live.
+constexpr SHORT NEW_GAME_WALKER_HIT_POINTS = 10;
+constexpr BYTE NEW_GAME_WALKER_SCORE = 10;
 
 void LogLine(const CString& sLine)
 {
@@ -93,6 +98,20 @@ void CScreenStart::UpdateCommandNewGame()
             SelectWorldScreen();
             return;
         }
+        // A body that lives while it waits for its path: the blank creature file's ability scores
+        // and hit points are all 0, so the walker would be dead from the start and die again at its
+        // first statistics refresh, which the message window would tell under its name.
+        CCreatureFileHeader& body = pSprite->m_baseStats;
+        body.m_name = static_cast<STRREF>(-1);
+        body.m_apparentName = static_cast<STRREF>(-1);
+        body.m_hitPoints = NEW_GAME_WALKER_HIT_POINTS;
+        body.m_maxHitPoints = NEW_GAME_WALKER_HIT_POINTS;
+        for (BYTE* pScore : { &body.m_STRBase, &body.m_INTBase, &body.m_WISBase, &body.m_DEXBase, &body.m_CONBase,
+                 &body.m_CHRBase }) {
+            *pScore = NEW_GAME_WALKER_SCORE;
+        }
+        body.m_generalState &= ~CGameSprite::STATE_DEAD;
+        pSprite->m_derivedStats.m_generalState &= ~CGameSprite::STATE_DEAD;
         pSprite->AddToArea(pArea, ptFrom, 0, CGameObject::LIST_FRONT);
         pSprite->AddToSearchMap();
         CSearchRequest* pRequest = new CSearchRequest();
