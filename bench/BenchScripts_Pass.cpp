@@ -88,6 +88,12 @@ public:
     std::vector<CString> m_aNames;
 };
 
+// The messages waiting in the game's queue.
+size_t QueuedMessages()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_cMessageHandler.m_lMessages.size() : 0;
+}
+
 CScriptPassSet& ScriptPassSet()
 {
     static CScriptPassSet* s_pSet = new CScriptPassSet();
@@ -97,6 +103,8 @@ CScriptPassSet& ScriptPassSet()
 void BM_ScriptPass(benchmark::State& state)
 {
     CScriptPassSet& set = ScriptPassSet();
+    // The set-up's own messages (the scripts set) wait in the queue; the pass adds none.
+    const size_t nMessagesBefore = QueuedMessages();
     for (auto _ : state) {
         for (CGameAIBase* pObject : set.m_aObjects) {
             pObject->ProcessScripts(FALSE);
@@ -105,7 +113,7 @@ void BM_ScriptPass(benchmark::State& state)
     }
     if (set.m_aObjects.front()->GetQueuedActionCount() != 0) {
         state.SkipWithError("a false variable test queued a response");
-    } else if (g_pTavrelTessel != nullptr && !g_pTavrelTessel->m_cMessageHandler.m_lMessages.empty()) {
+    } else if (QueuedMessages() != nMessagesBefore) {
         state.SkipWithError("the pass queued a message");
     }
 }
