@@ -96,6 +96,11 @@ const WORD UNEQUIP[6] = { 34, 33, 33, 0, 0, 0 };
 const CPoint FIGHTERS[] = { CPoint(104, 402), CPoint(120, 402), CPoint(136, 402), CPoint(120, 414), CPoint(104, 414) };
 constexpr int FIGHTER_COUNT = 5;
 constexpr int REBUILD_EFFECTS = 20;
+// The rebuild's effects: bonuses to statistics (lore, luck, resistances, saving throws, to-hit,
+// skills), each of which adds to the statistics on every rebuild and stays. Instant opcodes (items
+// made, destroyed or equipped, and the like) end on their first pass and leave the list.
+constexpr WORD REBUILD_OPCODES[REBUILD_EFFECTS]
+    = { 21, 22, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 54, 59, 84, 85, 86, 87, 88, 89 };
 constexpr SHORT FIGHTER_HIT_POINTS = 30000;
 
 // A sword of 1d8+2.
@@ -452,7 +457,7 @@ public:
         }
         for (int n = 0; n < REBUILD_EFFECTS; n++) {
             ITEM_EFFECT record;
-            CGameEffect::ClearItemEffect(&record, static_cast<WORD>(100 + n));
+            CGameEffect::ClearItemEffect(&record, REBUILD_OPCODES[n]);
             // Permanent: the effect stays in the list through every rebuild.
             record.timing = 9;
             record.param1 = n;

@@ -21,7 +21,9 @@
 #include "CAITrigger.h"
 #include "CGameAIBase.h"
 #include "CGameObjectArray.h"
+#include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "RuleSetBuilder.h"
@@ -39,8 +41,9 @@ public:
     CScriptPassSet()
     {
         m_pGame = &m_set.Build();
-        // A game time that is no multiple of 3600 sends no periodic message from the pass.
-        m_pGame->m_worldTime.m_gameTime = 1;
+        // The pass sends its periodic message when the game time's quarter is a multiple of 900
+        // (game time 0 to 3 among them); at game time 4 it sends none, so no message piles up.
+        m_pGame->m_worldTime.m_gameTime = 4;
         for (int b = 0; b < SCRIPTPASS_BLOCKS; b++) {
             CVariable variable;
             snprintf(variable.m_name, sizeof(variable.m_name), "BENCHVAR%02d", b);
@@ -85,6 +88,12 @@ public:
     std::vector<CString> m_aNames;
 };
 
+// The messages waiting in the game's queue.
+size_t QueuedMessages()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_cMessageHandler.m_lMessages.size() : 0;
+}
+
 CScriptPassSet& ScriptPassSet()
 {
     static CScriptPassSet* s_pSet = new CScriptPassSet();
@@ -94,6 +103,8 @@ CScriptPassSet& ScriptPassSet()
 void BM_ScriptPass(benchmark::State& state)
 {
     CScriptPassSet& set = ScriptPassSet();
+    // The set-up's own messages (the scripts set) wait in the queue; the pass adds none.
+    const size_t nMessagesBefore = QueuedMessages();
     for (auto _ : state) {
         for (CGameAIBase* pObject : set.m_aObjects) {
             pObject->ProcessScripts(FALSE);
@@ -102,6 +113,8 @@ void BM_ScriptPass(benchmark::State& state)
     }
     if (set.m_aObjects.front()->GetQueuedActionCount() != 0) {
         state.SkipWithError("a false variable test queued a response");
+    } else if (QueuedMessages() != nMessagesBefore) {
+        state.SkipWithError("the pass queued a message");
     }
 }
 

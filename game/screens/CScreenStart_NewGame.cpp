@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CAreaFile.h"
+#include "CCreatureFileHeader.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -15,9 +17,47 @@
 #include "PathSearchThread.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
+#include "stream/ByteOrder.h"
 #include "afx/CSingleLock.h"
 
 namespace {
+
+// The path walker's hit points and ability scores: enough to live.
+constexpr SHORT NEW_GAME_WALKER_HIT_POINTS = 10;
+constexpr BYTE NEW_GAME_WALKER_SCORE = 10;
+// The creature file's layout: the header's size, where it gives the slot table's offset, the slot
+// table's words (38 slots, then the wielded slot) and the fist's slot word.
+constexpr DWORD WALKER_HEADER_BYTES = 724;
+constexpr DWORD WALKER_SLOTS_OFFSET = 0x2B8;
+constexpr DWORD WALKER_SLOT_WORDS = 40;
+constexpr DWORD WALKER_SLOTS = 38;
+constexpr WORD WALKER_UNARMED = 1000;
+
+// The walker's creature file: no name, no items, no figure, and a body that lives while it waits
+// for its path. A creature whose hit points and ability scores were 0 would die at the statistics
+// refresh that reading the file ends with, and the message window would tell its death.
+std::vector<BYTE> WalkerCreatureFile()
+{
+    std::vector<BYTE> a(WALKER_HEADER_BYTES + 2 * WALKER_SLOT_WORDS, 0);
+    memcpy(a.data(), "CRE V1.0", 8);
+    CCreatureFileHeader body;
+    body.Clear();
+    body.m_name = static_cast<STRREF>(-1);
+    body.m_apparentName = static_cast<STRREF>(-1);
+    body.m_hitPoints = NEW_GAME_WALKER_HIT_POINTS;
+    body.m_maxHitPoints = NEW_GAME_WALKER_HIT_POINTS;
+    for (BYTE* pScore :
+        { &body.m_STRBase, &body.m_INTBase, &body.m_WISBase, &body.m_DEXBase, &body.m_CONBase, &body.m_CHRBase }) {
+        *pScore = NEW_GAME_WALKER_SCORE;
+    }
+    memcpy(a.data() + CCreatureFileHeader::FILE_OFFSET, body.GetBytes(), CCreatureFileHeader::SIZE);
+    WriteUint32LE(a.data() + WALKER_SLOTS_OFFSET, WALKER_HEADER_BYTES);
+    for (DWORD w = 0; w < WALKER_SLOTS; w++) {
+        WriteUint16LE(a.data() + WALKER_HEADER_BYTES + 2 * w, 0xFFFF);
+    }
+    WriteUint16LE(a.data() + WALKER_HEADER_BYTES + 2 * WALKER_SLOTS, WALKER_UNARMED);
+    return a;
+}
 
 void LogLine(const CString& sLine)
 {
@@ -86,7 +126,8 @@ void CScreenStart::UpdateCommandNewGame()
         const CPoint ptTo(pTo->m_posX, pTo->m_posY);
 
         // A stand-in creature at the first entry point asks for the walk to the second.
-        CGameSprite* pSprite = new CGameSprite(nullptr, 0);
+        const std::vector<BYTE> aWalker = WalkerCreatureFile();
+        CGameSprite* pSprite = new CGameSprite(aWalker.data(), static_cast<LONG>(aWalker.size()));
         if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
             delete pSprite;
             LogLine(CString("TKMain: the object table refused the walker\n"));

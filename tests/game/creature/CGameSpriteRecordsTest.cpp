@@ -71,13 +71,6 @@ std::vector<BYTE> RecordsBytes(const CGameSaveCharacter& r)
     return a;
 }
 
-std::vector<BYTE> RecordsBytes(const CAreaFileCreature& r)
-{
-    std::vector<BYTE> a(272);
-    r.Write(a.data());
-    return a;
-}
-
 // Creature data with the instance number taken out (two creatures never share it).
 std::vector<BYTE> RecordsWithoutInstance(std::vector<BYTE> a)
 {

@@ -437,6 +437,10 @@ world)
   sleep 5
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the game"
   stop_cleanly
+  # The walker that plans the new game's path lives until it leaves and says nothing: no line under
+  # the talk table's text 0 (the name of a creature without one), and no one dies.
+  sProbe=$(grep -E '^Message: (Tavrel demo data set \||.*\| Falls apart$)' "$RUN/Tavrel.log" | head -n 1)
+  [ -z "$sProbe" ] || fail "a line from the path walker in the message window: $sProbe"
   echo "world: the new game ran on the start area for 5 s and ended with 0"
   ;;
 
