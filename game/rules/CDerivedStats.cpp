@@ -688,6 +688,63 @@ template <EReload eReload> void ReloadBothWidths(T& t, const T& old, const BYTE*
     ReloadFields<eReload, DWORD>(pNew, pOld, pHeader, FIELDS_32);
 }
 
+// The record's block is plain data (the resource name's own assignment copies its 8 bytes), so a
+// byte copy is the same as the field-by-field assignment, without a call per field.
+static_assert(std::is_standard_layout_v<T>, "the record block is plain data");
+static_assert(sizeof(CResRef) == 8 && std::is_trivially_copy_constructible_v<CResRef>,
+    "the resource name is 8 plain bytes");
+
+void CopyRecord(T& dst, const T& src)
+{
+    memcpy(reinterpret_cast<BYTE*>(&dst), reinterpret_cast<const BYTE*>(&src), sizeof(T));
+}
+
+// What every Reload starts from: every statistic 0 except those Reload sets to a constant.
+const T& ReloadConstants()
+{
+    static const T image = [] {
+        T t {};
+        ReloadBothWidths<RELOAD_CONST>(t, t, nullptr);
+        return t;
+    }();
+    return image;
+}
+
+// What Clear sets: every statistic 0 except the kit word and stats 172 and 173.
+const T& ClearedRecord()
+{
+    static const T image = [] {
+        T t {};
+        t.m_nKit = CDerivedStats::KIT_NONE;
+        t.m_nStat172 = -1;
+        t.m_nStat173 = -1;
+        return t;
+    }();
+    return image;
+}
+
+// The values of the fields Reload keeps, taken before the record is rebuilt and put back after.
+template <size_t N16, size_t N32> struct SKeptFields {
+    std::array<WORD, N16> an16;
+    std::array<DWORD, N32> an32;
+};
+
+template <class V, size_t N, size_t M>
+void TakeFields(std::array<V, M>& anValues, const BYTE* p, const std::array<SReloadField, N>& aFields)
+{
+    for (size_t n = 0; n < N; n++) {
+        memcpy(&anValues[n], p + aFields[n].nMemOffset, sizeof(V));
+    }
+}
+
+template <class V, size_t N, size_t M>
+void PutFields(BYTE* p, const std::array<V, M>& anValues, const std::array<SReloadField, N>& aFields)
+{
+    for (size_t n = 0; n < N; n++) {
+        memcpy(p + aFields[n].nMemOffset, &anValues[n], sizeof(V));
+    }
+}
+
 BOOL IsTwoClass(BYTE nClass)
 {
     switch (nClass) {
@@ -749,7 +806,7 @@ CDerivedStats& CDerivedStats::operator=(const CDerivedStats& other)
     if (this == &other) {
         return *this;
     }
-    static_cast<T&>(*this) = static_cast<const T&>(other);
+    CopyRecord(*this, other);
 
     m_projectileImmunities = other.m_projectileImmunities;
     m_effectImmunities = other.m_effectImmunities;
@@ -877,10 +934,7 @@ void CDerivedStats::ResetMemorization()
 
 void CDerivedStats::Clear()
 {
-    static_cast<T&>(*this) = T {};
-    m_nKit = KIT_NONE;
-    m_nStat172 = -1;
-    m_nStat173 = -1;
+    CopyRecord(*this, ClearedRecord());
     ClearLists();
     ResetMemorization();
 }
@@ -929,14 +983,22 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
         return FALSE;
     }
     // Every field read lies inside the CRE_HEADER_SIZE bytes checked above (AreHeaderReadsInside).
-    T t {};
+    // The record is rebuilt in place: the kept fields are taken first, the constants copied in
+    // one block, the header fields read over them, the kept fields put back.
+    static constexpr auto KEEP_FIELDS_16 = ReloadedFields<RELOAD_KEEP, 2>();
+    static constexpr auto KEEP_FIELDS_32 = ReloadedFields<RELOAD_KEEP, 4>();
+    SKeptFields<KEEP_FIELDS_16.size(), KEEP_FIELDS_32.size()> kept {};
+    T& t = *this;
+    TakeFields<WORD>(kept.an16, reinterpret_cast<const BYTE*>(&t), KEEP_FIELDS_16);
+    TakeFields<DWORD>(kept.an32, reinterpret_cast<const BYTE*>(&t), KEEP_FIELDS_32);
+    CopyRecord(t, ReloadConstants());
     t.m_generalState = ReadHeaderField(pHeader, RELOAD_DWORD, CRE_STATE_FLAGS);
-    ReloadBothWidths<RELOAD_WORD>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_BYTE>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_SBYTE>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_DWORD>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_CONST>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_KEEP>(t, *this, pHeader);
+    ReloadBothWidths<RELOAD_WORD>(t, t, pHeader);
+    ReloadBothWidths<RELOAD_BYTE>(t, t, pHeader);
+    ReloadBothWidths<RELOAD_SBYTE>(t, t, pHeader);
+    ReloadBothWidths<RELOAD_DWORD>(t, t, pHeader);
+    PutFields<WORD>(reinterpret_cast<BYTE*>(&t), kept.an16, KEEP_FIELDS_16);
+    PutFields<DWORD>(reinterpret_cast<BYTE*>(&t), kept.an32, KEEP_FIELDS_32);
     static constexpr auto KIT_FIELDS = ReloadedFields<RELOAD_KIT, 4>();
     static_assert(CountReloaded(RELOAD_KIT, 2) == 0, "the kit is a 32-bit field");
     if (!KIT_FIELDS.empty()) {
@@ -946,7 +1008,6 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
             StoreField<DWORD>(reinterpret_cast<BYTE*>(&t) + field.nMemOffset, (nHigh << 16) | nLow);
         }
     }
-    static_cast<T&>(*this) = t;
 
     ClearLists();
     for (int i = 0; i < ARCANE_LEVELS; i++) {
