@@ -433,6 +433,49 @@ constexpr std::array<SClampField, CountClamped()> ClampFields()
 
 constexpr std::array<SClampField, CountClamped()> CLAMP_FIELDS = ClampFields();
 
+// The bounded statistics by width and rule, so that each group's loop knows both at compile time.
+// Every statistic lies in a field of its own (AreFieldsApart below), so the clamps do not depend
+// on one another and the groups give what one pass in clamping order gives.
+struct SBound {
+    WORD nMemOffset;
+    LONG nMin;
+    LONG nMax;
+};
+
+constexpr size_t CountClampGroup(EKind eKind, EClamp eClamp)
+{
+    size_t n = 0;
+    for (const SClampField& f : CLAMP_FIELDS) {
+        n += f.eKind == eKind && f.eClamp == eClamp ? 1 : 0;
+    }
+    return n;
+}
+
+template <EKind eKind, EClamp eClamp> constexpr auto ClampGroup()
+{
+    std::array<SBound, CountClampGroup(eKind, eClamp)> aBounds {};
+    size_t nNext = 0;
+    for (const SClampField& f : CLAMP_FIELDS) {
+        if (f.eKind == eKind && f.eClamp == eClamp) {
+            aBounds[nNext++] = SBound { f.nMemOffset, f.nMin, f.nMax };
+        }
+    }
+    return aBounds;
+}
+
+constexpr BOOL EveryClampGrouped()
+{
+    size_t n = 0;
+    for (EKind eKind : { KIND_I16, KIND_U16, KIND_I32, KIND_U32 }) {
+        for (EClamp eClamp : { CLAMP_MIN, CLAMP_SIGNED, CLAMP_UNSIGNED }) {
+            n += CountClampGroup(eKind, eClamp);
+        }
+    }
+    return n == CLAMP_FIELDS.size();
+}
+
+static_assert(EveryClampGrouped(), "every bounded statistic belongs to one clamp group");
+
 // The value as a 32-bit number (as GetField reads it) and its store (as SetField stores it).
 LONG LoadClamped(const BYTE* p, EKind eKind)
 {
@@ -530,6 +573,38 @@ void CombineFields(T& t, const T& bonus, const std::array<WORD, N>& anOffsets)
         }
         memcpy(pOwn + nOffset, &nValue, sizeof(V));
     }
+}
+
+// Clamps the fields of one group: the value as GetField reads it, the bound as SetField stores it.
+template <EKind eKind, EClamp eClamp> void ClampFieldGroup(BYTE* pBase)
+{
+    static constexpr auto BOUNDS = ClampGroup<eKind, eClamp>();
+    for (const SBound& bound : BOUNDS) {
+        BYTE* p = pBase + bound.nMemOffset;
+        const LONG nValue = LoadClamped(p, eKind);
+        LONG nBound = nValue;
+        if constexpr (eClamp == CLAMP_UNSIGNED) {
+            if (static_cast<DWORD>(nValue) < static_cast<DWORD>(bound.nMin)) {
+                nBound = bound.nMin;
+            } else if (static_cast<DWORD>(nValue) > static_cast<DWORD>(bound.nMax)) {
+                nBound = bound.nMax;
+            }
+        } else if (nValue < bound.nMin) {
+            nBound = bound.nMin;
+        } else if (eClamp == CLAMP_SIGNED && nValue > bound.nMax) {
+            nBound = bound.nMax;
+        }
+        if (nBound != nValue) {
+            StoreClamped(p, eKind, nBound);
+        }
+    }
+}
+
+template <EKind eKind> void ClampKind(BYTE* pBase)
+{
+    ClampFieldGroup<eKind, CLAMP_MIN>(pBase);
+    ClampFieldGroup<eKind, CLAMP_SIGNED>(pBase);
+    ClampFieldGroup<eKind, CLAMP_UNSIGNED>(pBase);
 }
 
 void LogBadSize(const char* szWhat, DWORD nSize, DWORD nExpected)
@@ -688,6 +763,81 @@ template <EReload eReload> void ReloadBothWidths(T& t, const T& old, const BYTE*
     ReloadFields<eReload, DWORD>(pNew, pOld, pHeader, FIELDS_32);
 }
 
+// The record's block is plain data (the resource name's own assignment copies its 8 bytes), so a
+// byte copy is the same as the field-by-field assignment, without a call per field.
+static_assert(std::is_standard_layout_v<T>, "the record block is plain data");
+static_assert(sizeof(CResRef) == 8 && std::is_trivially_copy_constructible_v<CResRef>,
+    "the resource name is 8 plain bytes");
+
+void CopyRecord(T& dst, const T& src)
+{
+    memcpy(reinterpret_cast<BYTE*>(&dst), reinterpret_cast<const BYTE*>(&src), sizeof(T));
+}
+
+// What every Reload starts from: every statistic 0 except those Reload sets to a constant.
+const T& ReloadConstants()
+{
+    static const T image = [] {
+        T t {};
+        ReloadBothWidths<RELOAD_CONST>(t, t, nullptr);
+        return t;
+    }();
+    return image;
+}
+
+// What Clear sets: every statistic 0 except the kit word and stats 172 and 173.
+const T& ClearedRecord()
+{
+    static const T image = [] {
+        T t {};
+        t.m_nKit = CDerivedStats::KIT_NONE;
+        t.m_nStat172 = -1;
+        t.m_nStat173 = -1;
+        return t;
+    }();
+    return image;
+}
+
+// The values of the fields Reload keeps, taken before the record is rebuilt and put back after.
+template <size_t N16, size_t N32> struct SKeptFields {
+    std::array<WORD, N16> an16;
+    std::array<DWORD, N32> an32;
+};
+
+template <class V, size_t N, size_t M>
+void TakeFields(std::array<V, M>& anValues, const BYTE* p, const std::array<SReloadField, N>& aFields)
+{
+    for (size_t n = 0; n < N; n++) {
+        memcpy(&anValues[n], p + aFields[n].nMemOffset, sizeof(V));
+    }
+}
+
+template <class V, size_t N, size_t M>
+void PutFields(BYTE* p, const std::array<V, M>& anValues, const std::array<SReloadField, N>& aFields)
+{
+    for (size_t n = 0; n < N; n++) {
+        memcpy(p + aFields[n].nMemOffset, &anValues[n], sizeof(V));
+    }
+}
+
+// Member lists are mostly empty on both sides of a copy or clear; the inline emptiness test spares
+// the list's own (out-of-line) clear or copy, which would find nothing to do.
+template <class L> void EmptyList(L& list)
+{
+    if (!list.IsEmpty()) {
+        list.ClearAll();
+    }
+}
+
+template <class L> void CopyList(L& dst, const L& src)
+{
+    if (src.IsEmpty()) {
+        EmptyList(dst);
+    } else {
+        dst = src;
+    }
+}
+
 BOOL IsTwoClass(BYTE nClass)
 {
     switch (nClass) {
@@ -749,41 +899,41 @@ CDerivedStats& CDerivedStats::operator=(const CDerivedStats& other)
     if (this == &other) {
         return *this;
     }
-    static_cast<T&>(*this) = static_cast<const T&>(other);
+    CopyRecord(*this, other);
 
-    m_projectileImmunities = other.m_projectileImmunities;
-    m_effectImmunities = other.m_effectImmunities;
-    m_creatureTypeProtections = other.m_creatureTypeProtections;
-    m_weaponImmunities = other.m_weaponImmunities;
-    m_typeToHitBonuses = other.m_typeToHitBonuses;
-    m_typeDamageBonuses = other.m_typeDamageBonuses;
-    m_itemRestrictions = other.m_itemRestrictions;
-    m_itemTypeRestrictions = other.m_itemTypeRestrictions;
-    m_itemEffects = other.m_itemEffects;
-    m_itemTypeEffects = other.m_itemTypeEffects;
-    m_projectileBounces = other.m_projectileBounces;
-    m_effectBounces = other.m_effectBounces;
-    m_schoolImmunities = other.m_schoolImmunities;
-    m_secondaryTypeImmunities = other.m_secondaryTypeImmunities;
-    m_schoolBounces = other.m_schoolBounces;
-    m_secondaryTypeBounces = other.m_secondaryTypeBounces;
-    m_itemRestrictions2 = other.m_itemRestrictions2;
-    m_itemTypeRestrictions2 = other.m_itemTypeRestrictions2;
-    m_spellEntries = other.m_spellEntries;
-    m_spellBounces = other.m_spellBounces;
-    m_schoolImmunityCounts = other.m_schoolImmunityCounts;
-    m_secondaryTypeImmunityCounts = other.m_secondaryTypeImmunityCounts;
-    m_schoolBounceCounts = other.m_schoolBounceCounts;
-    m_secondaryTypeBounceCounts = other.m_secondaryTypeBounceCounts;
-    m_contingencies = other.m_contingencies;
-    m_persistentEffects = other.m_persistentEffects;
+    CopyList(m_projectileImmunities, other.m_projectileImmunities);
+    CopyList(m_effectImmunities, other.m_effectImmunities);
+    CopyList(m_creatureTypeProtections, other.m_creatureTypeProtections);
+    CopyList(m_weaponImmunities, other.m_weaponImmunities);
+    CopyList(m_typeToHitBonuses, other.m_typeToHitBonuses);
+    CopyList(m_typeDamageBonuses, other.m_typeDamageBonuses);
+    CopyList(m_itemRestrictions, other.m_itemRestrictions);
+    CopyList(m_itemTypeRestrictions, other.m_itemTypeRestrictions);
+    CopyList(m_itemEffects, other.m_itemEffects);
+    CopyList(m_itemTypeEffects, other.m_itemTypeEffects);
+    CopyList(m_projectileBounces, other.m_projectileBounces);
+    CopyList(m_effectBounces, other.m_effectBounces);
+    CopyList(m_schoolImmunities, other.m_schoolImmunities);
+    CopyList(m_secondaryTypeImmunities, other.m_secondaryTypeImmunities);
+    CopyList(m_schoolBounces, other.m_schoolBounces);
+    CopyList(m_secondaryTypeBounces, other.m_secondaryTypeBounces);
+    CopyList(m_itemRestrictions2, other.m_itemRestrictions2);
+    CopyList(m_itemTypeRestrictions2, other.m_itemTypeRestrictions2);
+    CopyList(m_spellEntries, other.m_spellEntries);
+    CopyList(m_spellBounces, other.m_spellBounces);
+    CopyList(m_schoolImmunityCounts, other.m_schoolImmunityCounts);
+    CopyList(m_secondaryTypeImmunityCounts, other.m_secondaryTypeImmunityCounts);
+    CopyList(m_schoolBounceCounts, other.m_schoolBounceCounts);
+    CopyList(m_secondaryTypeBounceCounts, other.m_secondaryTypeBounceCounts);
+    CopyList(m_contingencies, other.m_contingencies);
+    CopyList(m_persistentEffects, other.m_persistentEffects);
     m_nPersistentEffectsValue = other.m_nPersistentEffectsValue;
-    m_sequencers = other.m_sequencers;
-    m_colorRanges = other.m_colorRanges;
-    m_colorEffects = other.m_colorEffects;
-    m_resourceEffects1 = other.m_resourceEffects1;
-    m_resourceEffects2 = other.m_resourceEffects2;
-    m_typeProtections = other.m_typeProtections;
+    CopyList(m_sequencers, other.m_sequencers);
+    CopyList(m_colorRanges, other.m_colorRanges);
+    CopyList(m_colorEffects, other.m_colorEffects);
+    CopyList(m_resourceEffects1, other.m_resourceEffects1);
+    CopyList(m_resourceEffects2, other.m_resourceEffects2);
+    CopyList(m_typeProtections, other.m_typeProtections);
 
     for (int i = 0; i < SPELL_LEVELS; i++) {
         m_levelImmunities[i] = other.m_levelImmunities[i];
@@ -821,38 +971,38 @@ CDerivedStats& CDerivedStats::operator+=(const CDerivedStats& bonus)
 
 void CDerivedStats::ClearLists()
 {
-    m_projectileImmunities.ClearAll();
-    m_effectImmunities.ClearAll();
-    m_creatureTypeProtections.ClearAll();
-    m_weaponImmunities.ClearAll();
-    m_typeToHitBonuses.ClearAll();
-    m_typeDamageBonuses.ClearAll();
-    m_itemRestrictions.ClearAll();
-    m_itemTypeRestrictions.ClearAll();
-    m_itemEffects.ClearAll();
-    m_itemTypeEffects.ClearAll();
-    m_projectileBounces.ClearAll();
-    m_effectBounces.ClearAll();
-    m_schoolImmunities.ClearAll();
-    m_secondaryTypeImmunities.ClearAll();
-    m_schoolBounces.ClearAll();
-    m_secondaryTypeBounces.ClearAll();
-    m_itemRestrictions2.ClearAll();
-    m_itemTypeRestrictions2.ClearAll();
-    m_spellEntries.ClearAll();
-    m_spellBounces.ClearAll();
-    m_schoolImmunityCounts.ClearAll();
-    m_secondaryTypeImmunityCounts.ClearAll();
-    m_schoolBounceCounts.ClearAll();
-    m_secondaryTypeBounceCounts.ClearAll();
-    m_contingencies.ClearAll();
-    m_persistentEffects.ClearAll();
-    m_sequencers.ClearAll();
-    m_colorRanges.ClearAll();
-    m_colorEffects.ClearAll();
-    m_resourceEffects1.ClearAll();
-    m_resourceEffects2.ClearAll();
-    m_typeProtections.ClearAll();
+    EmptyList(m_projectileImmunities);
+    EmptyList(m_effectImmunities);
+    EmptyList(m_creatureTypeProtections);
+    EmptyList(m_weaponImmunities);
+    EmptyList(m_typeToHitBonuses);
+    EmptyList(m_typeDamageBonuses);
+    EmptyList(m_itemRestrictions);
+    EmptyList(m_itemTypeRestrictions);
+    EmptyList(m_itemEffects);
+    EmptyList(m_itemTypeEffects);
+    EmptyList(m_projectileBounces);
+    EmptyList(m_effectBounces);
+    EmptyList(m_schoolImmunities);
+    EmptyList(m_secondaryTypeImmunities);
+    EmptyList(m_schoolBounces);
+    EmptyList(m_secondaryTypeBounces);
+    EmptyList(m_itemRestrictions2);
+    EmptyList(m_itemTypeRestrictions2);
+    EmptyList(m_spellEntries);
+    EmptyList(m_spellBounces);
+    EmptyList(m_schoolImmunityCounts);
+    EmptyList(m_secondaryTypeImmunityCounts);
+    EmptyList(m_schoolBounceCounts);
+    EmptyList(m_secondaryTypeBounceCounts);
+    EmptyList(m_contingencies);
+    EmptyList(m_persistentEffects);
+    EmptyList(m_sequencers);
+    EmptyList(m_colorRanges);
+    EmptyList(m_colorEffects);
+    EmptyList(m_resourceEffects1);
+    EmptyList(m_resourceEffects2);
+    EmptyList(m_typeProtections);
 
     for (int i = 0; i < SPELL_LEVELS; i++) {
         m_levelImmunities[i] = 0;
@@ -877,10 +1027,7 @@ void CDerivedStats::ResetMemorization()
 
 void CDerivedStats::Clear()
 {
-    static_cast<T&>(*this) = T {};
-    m_nKit = KIT_NONE;
-    m_nStat172 = -1;
-    m_nStat173 = -1;
+    CopyRecord(*this, ClearedRecord());
     ClearLists();
     ResetMemorization();
 }
@@ -891,25 +1038,10 @@ void CDerivedStats::CheckLimits()
         m_generalState &= STATE_DEAD_KEEP;
     }
     BYTE* pBase = reinterpret_cast<BYTE*>(static_cast<T*>(this));
-    for (const SClampField& f : CLAMP_FIELDS) {
-        BYTE* p = pBase + f.nMemOffset;
-        const LONG nValue = LoadClamped(p, f.eKind);
-        LONG nBound = nValue;
-        if (f.eClamp == CLAMP_UNSIGNED) {
-            if (static_cast<DWORD>(nValue) < static_cast<DWORD>(f.nMin)) {
-                nBound = f.nMin;
-            } else if (static_cast<DWORD>(nValue) > static_cast<DWORD>(f.nMax)) {
-                nBound = f.nMax;
-            }
-        } else if (nValue < f.nMin) {
-            nBound = f.nMin;
-        } else if (f.eClamp == CLAMP_SIGNED && nValue > f.nMax) {
-            nBound = f.nMax;
-        }
-        if (nBound != nValue) {
-            StoreClamped(p, f.eKind, nBound);
-        }
-    }
+    ClampKind<KIND_I16>(pBase);
+    ClampKind<KIND_U16>(pBase);
+    ClampKind<KIND_I32>(pBase);
+    ClampKind<KIND_U32>(pBase);
 }
 
 LONG CDerivedStats::GetAtOffset(SHORT nStatId) const
@@ -929,14 +1061,22 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
         return FALSE;
     }
     // Every field read lies inside the CRE_HEADER_SIZE bytes checked above (AreHeaderReadsInside).
-    T t {};
+    // The record is rebuilt in place: the kept fields are taken first, the constants copied in
+    // one block, the header fields read over them, the kept fields put back.
+    static constexpr auto KEEP_FIELDS_16 = ReloadedFields<RELOAD_KEEP, 2>();
+    static constexpr auto KEEP_FIELDS_32 = ReloadedFields<RELOAD_KEEP, 4>();
+    SKeptFields<KEEP_FIELDS_16.size(), KEEP_FIELDS_32.size()> kept {};
+    T& t = *this;
+    TakeFields<WORD>(kept.an16, reinterpret_cast<const BYTE*>(&t), KEEP_FIELDS_16);
+    TakeFields<DWORD>(kept.an32, reinterpret_cast<const BYTE*>(&t), KEEP_FIELDS_32);
+    CopyRecord(t, ReloadConstants());
     t.m_generalState = ReadHeaderField(pHeader, RELOAD_DWORD, CRE_STATE_FLAGS);
-    ReloadBothWidths<RELOAD_WORD>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_BYTE>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_SBYTE>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_DWORD>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_CONST>(t, *this, pHeader);
-    ReloadBothWidths<RELOAD_KEEP>(t, *this, pHeader);
+    ReloadBothWidths<RELOAD_WORD>(t, t, pHeader);
+    ReloadBothWidths<RELOAD_BYTE>(t, t, pHeader);
+    ReloadBothWidths<RELOAD_SBYTE>(t, t, pHeader);
+    ReloadBothWidths<RELOAD_DWORD>(t, t, pHeader);
+    PutFields<WORD>(reinterpret_cast<BYTE*>(&t), kept.an16, KEEP_FIELDS_16);
+    PutFields<DWORD>(reinterpret_cast<BYTE*>(&t), kept.an32, KEEP_FIELDS_32);
     static constexpr auto KIT_FIELDS = ReloadedFields<RELOAD_KIT, 4>();
     static_assert(CountReloaded(RELOAD_KIT, 2) == 0, "the kit is a 32-bit field");
     if (!KIT_FIELDS.empty()) {
@@ -946,7 +1086,6 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
             StoreField<DWORD>(reinterpret_cast<BYTE*>(&t) + field.nMemOffset, (nHigh << 16) | nLow);
         }
     }
-    static_cast<T&>(*this) = t;
 
     ClearLists();
     for (int i = 0; i < ARCANE_LEVELS; i++) {

@@ -639,3 +639,52 @@ TEST(CDerivedStatsColorTest, ColorRangeValue)
     stats.Clear();
     EXPECT_EQ(stats.GetColorRangeValue(0x12), 0xFF);
 }
+
+TEST(CDerivedStatsCopyTest, ACopyTakesEveryListAndAnEmptySourceEmptiesTheTarget)
+{
+    CDerivedStats filled;
+    filled.m_nMaxHitPoints = 37;
+    filled.m_effectResRef = CResRef("SPCOPY1");
+    filled.m_projectileImmunities.AddTail(5);
+    filled.m_schoolImmunities.AddTail(7);
+    filled.m_schoolImmunityCounts.AddPair(3, 2);
+    filled.m_spellEntries.AddEntry(CResRef("SPCOPY2"), 4);
+    filled.m_levelImmunities[2] = 1;
+
+    // Copy onto a fresh record, onto one that already holds entries, and an empty record over a
+    // filled one.
+    struct Case {
+        const char* szWhat;
+        BOOL bTargetFilled;
+        BOOL bSourceFilled;
+    };
+    const Case aCases[] = {
+        { "filled over fresh", FALSE, TRUE },
+        { "filled over filled", TRUE, TRUE },
+        { "empty over filled", TRUE, FALSE },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        CDerivedStats target;
+        if (c.bTargetFilled) {
+            target = filled;
+            target.m_schoolImmunities.AddTail(9);
+        }
+        const CDerivedStats empty;
+        const CDerivedStats& source = c.bSourceFilled ? filled : empty;
+        target = source;
+        EXPECT_EQ(MarshalToVector(target), MarshalToVector(source));
+        const int nEntries = c.bSourceFilled ? 1 : 0;
+        EXPECT_EQ(target.m_projectileImmunities.GetCount(), nEntries);
+        EXPECT_EQ(target.m_schoolImmunities.GetCount(), nEntries);
+        EXPECT_EQ(target.m_schoolImmunityCounts.GetCount(), nEntries);
+        EXPECT_EQ(target.m_spellEntries.GetCount(), nEntries);
+        EXPECT_EQ(target.m_levelImmunities[2], c.bSourceFilled ? 1 : 0);
+        if (c.bSourceFilled) {
+            // The entries are the target's own: the source's stay where they were.
+            EXPECT_NE(target.m_spellEntries.GetHead(), source.m_spellEntries.GetHead());
+            EXPECT_TRUE(target.m_spellEntries.OnList(CResRef("SPCOPY2")));
+            EXPECT_EQ(target.m_schoolImmunities.GetAt(0), 7u);
+        }
+    }
+}
