@@ -171,15 +171,16 @@ if(XVFB_RUN AND TARGET xprobe)
   endif()
 endif()
 
-# The demo data set as the game's first screens need it, built by tkpack into a folder of its own.
+# The demo data set as the game's first screens need it, the set tkpack built once copied into a
+# folder of its own.
 add_executable(shell_demoset_tests e2e/ShellDemoSetTest.cpp)
 target_link_libraries(shell_demoset_tests PRIVATE tkgame tesselsupport testsupport testmain
   nlohmann_json::nlohmann_json GTest::gtest)
 add_test(NAME TKMain.e2e.demoSet
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demoset_tests>
     -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demoset
-    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
-set_tests_properties(TKMain.e2e.demoSet PROPERTIES LABELS "game;e2e;demo"
+    -DDEMOSET=${TAVREL_SHARED_DEMOSET} -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(TKMain.e2e.demoSet PROPERTIES LABELS "game;e2e;demo" FIXTURES_REQUIRED e2e_demoset
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 
 # The shell's game-folder fixture read back through the engine.
@@ -217,8 +218,8 @@ target_link_libraries(shell_demostart_tests PRIVATE shellfixture tkgame tesselsu
 add_test(NAME TKMain.e2e.demoStart
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demostart_tests>
     -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demostart
-    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
-set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
+    -DDEMOSET=${TAVREL_SHARED_DEMOSET} -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo" FIXTURES_REQUIRED e2e_demoset
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 
 # Making a character on an X display (RunCharGen.sh): Single Player and New Game, the eight steps,
