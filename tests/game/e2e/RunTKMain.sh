@@ -1543,9 +1543,9 @@ xvfb-fight)
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   MEMBER='(Aldric Tallow|Brenna Vask|Hobb Granitefoot|Sylwen Ashgrove)'
   # The start screen seeds the dice from the clock, so a fight can end with Rook fallen before his
-  # spell: such a fight proves nothing about the spell, and a new game is played (at most eight;
-  # with the demo's odds of about one in four, eight such fights in a row do not happen). Whether
-  # he swings before he casts is the dice's too.
+  # spell, or his spell can fail: such a fight proves nothing about the spell, and a new game is
+  # played (at most eight; with the demo's odds of about one in four, eight such fights in a row do
+  # not happen). Whether he swings before he casts is the dice's too.
   bCast=0
   for ((nFight = 0; nFight < 8; nFight++)); do
     new_run xvfb-fight
@@ -1571,14 +1571,14 @@ xvfb-fight)
     [ "$bStarted" = 1 ] || fail "no member's attack line naming Rook in Tavrel.log after clicking him"
     wait_for "$LOG" "^Message: ($MEMBER|Rook) \\| (Off-hand )?[Aa]ttack roll [0-9]+ [-+] [0-9]+ = [0-9]+" "$PATIENCE" \
       || fail "no attack roll line in the log"
-    wait_for "$LOG" "^Message: Rook \\| (Casts Ember Dart : $MEMBER|Falls apart)\$" "$PATIENCE" \
+    wait_for "$LOG" "^Message: Rook \\| (Casts Ember Dart : $MEMBER|Falls apart|Spell failed)\$" "$PATIENCE" \
       || fail "no line of Rook casting DMSPELL (Ember Dart) at a member"
     stop_cleanly
     if grep -Eq "^Message: Rook \\| Casts Ember Dart : $MEMBER\$" "$LOG"; then
       bCast=1
       break
     fi
-    echo "xvfb-fight: Rook fell before casting; another fight"
+    echo "xvfb-fight: Rook fell before casting or his spell failed; another fight"
   done
   [ "$bCast" = 1 ] || fail "no line of Rook casting DMSPELL (Ember Dart) at a member in eight fights"
   echo "xvfb-fight: a click on Rook sends the selected party against him; rolls, his answer and his spell in the log"
