@@ -1702,18 +1702,24 @@ session-complete)
       || fail "the window did not change after: $*"
   }
   # A click on control CONTROL of panel PANEL of the layout recipe CHU, centred in the window.
+  # A layout's control centres are read once a run (WORK/centres-CHU.txt: panel, control, x, y in
+  # the layout), then placed in the window.
   click() {
-    local sGeometry nWidth nHeight xy
+    local sGeometry nWidth nHeight xy sCentres=$WORK/centres-$1.txt
     sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
     read -r _ _ _ nWidth nHeight <<<"$(echo "$sGeometry" | head -n 1)"
-    xy=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$(((nWidth - 640) / 2))" "$(((nHeight - 480) / 2))" <<'PY'
+    if [ ! -s "$sCentres" ]; then
+      python3 - "$SOURCE/chu/$1.json" >"$sCentres.new" <<'PY' || fail "the layout $1 could not be read"
 import json, sys
-panels = json.load(open(sys.argv[1]))["panels"]
-p = next(p for p in panels if p["id"] == int(sys.argv[2]))
-c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
-print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+for p in json.load(open(sys.argv[1]))["panels"]:
+    for c in p["controls"]:
+        print(p["id"], c["id"], p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
 PY
-) || fail "no control $3 on panel $2 of $1"
+      mv "$sCentres.new" "$sCentres"
+    fi
+    xy=$(awk -v panel="$2" -v control="$3" -v dx=$(((nWidth - 640) / 2)) -v dy=$(((nHeight - 480) / 2)) \
+      '$1 == panel && $2 == control { print dx + $3, dy + $4; found = 1; exit } END { exit !found }' "$sCentres") \
+      || fail "no control $3 on panel $2 of $1"
     act move $xy button 1 down button 1 up
   }
   # The quick save key, sent again until the log holds NSAVES "SaveGame" lines, then the status
