@@ -245,3 +245,15 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
   # started first and given its own bound.
   set_tests_properties(TKMain.e2e.mainroad PROPERTIES COST 300 TIMEOUT 600)
 endif()
+
+# The runs on an X display present the game's frames through SDL's software renderer straight into
+# the window (no OpenGL window surface either): on the virtual display OpenGL runs on Mesa's
+# software rasteriser, whose worker threads took as much CPU time as the game's own drawing. The
+# game's presenting code is the same and so are the pictures. The OpenGL run keeps the defaults.
+get_property(lEndToEndTests DIRECTORY PROPERTY TESTS)
+foreach(sTest IN LISTS lEndToEndTests)
+  get_test_property(${sTest} LABELS lLabels)
+  if("xvfb" IN_LIST lLabels AND NOT sTest STREQUAL "TKMainRunsOnOpenGL")
+    set_property(TEST ${sTest} APPEND PROPERTY ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0")
+  endif()
+endforeach()
