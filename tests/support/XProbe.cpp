@@ -26,6 +26,27 @@
 //                        keyboard makes them, with Shift where it needs it) as a burst of key
 //                        events, 4 ms apart (200 ms before a second stroke of the same key)
 //
+// The looks below read the pixels of a box X0 Y0 X1 Y1 of the client area (right and bottom
+// exclusive, cut to the window and the screen) as "grab" reads them, in this process: a script
+// that waits for the window to change asks once instead of starting a probe ten times a second.
+//   hash X0 Y0 X1 Y1     "hash HEX": a checksum of the box's pixels
+//   changed HEX SECONDS X0 Y0 X1 Y1
+//                        looks at the box every 50 ms until its checksum is not HEX ("-": the
+//                        last one this process printed), then "changed HEX" with the new one;
+//                        fails after SECONDS
+//   settle SECONDS X0 Y0 X1 Y1
+//                        looks every 100 ms until two looks in a row agree: "settled HEX"
+//   rest SECONDS X0 Y0 X1 Y1
+//                        as settle, but at most SECONDS and never a failure: "rested HEX" once
+//                        two looks agree, "moving" when the time ran out first
+//   count X0 Y0 X1 Y1 COND
+//                        "count N": the box's pixels meeting COND, terms joined by commas that
+//                        compare a channel (r, g, b) with a number or another channel plus or
+//                        minus a number: "r<16,g>=240,b<16", "r>g+24"
+//   until-count SECONDS OP N X0 Y0 X1 Y1 COND
+//                        counts every 50 ms until the count is at least N (OP ge) or below N
+//                        (OP lt), then "count N"; fails after SECONDS
+//
 // --wait (default 10) is how long the window may take to appear; the window is found again before
 // each command (a switch to full screen may make a new one). Exit code 0 when every command ran,
 // 1 with a line on standard error otherwise.
@@ -36,6 +57,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,14 +171,48 @@ bool Geometry(Display* pDisplay, Window w, int& x, int& y, int& nWidth, int& nHe
     return true;
 }
 
-bool Grab(Display* pDisplay, Window w, const char* pszFile)
+// A picture of the client area read back from the server: 8-bit red, green and blue per pixel.
+struct Picture {
+    int m_nX0 = 0;
+    int m_nY0 = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    std::vector<unsigned char> m_aRgb;
+};
+
+// Where a channel sits in a pixel value and how it is widened to 8 bits.
+struct ChannelMask {
+    unsigned long m_nMask = 0;
+    int m_nShift = 0;
+};
+
+ChannelMask MaskOf(unsigned long nMask)
+{
+    ChannelMask channel;
+    while (nMask != 0 && (nMask & 1) == 0) {
+        nMask >>= 1;
+        channel.m_nShift++;
+    }
+    channel.m_nMask = nMask;
+    return channel;
+}
+
+unsigned char Widen(unsigned long v, const ChannelMask& channel)
+{
+    if (channel.m_nMask == 0) {
+        return 0;
+    }
+    return static_cast<unsigned char>(((v >> channel.m_nShift) & channel.m_nMask) * 255 / channel.m_nMask);
+}
+
+// Reads the box (nX0, nY0)-(nX1, nY1) of the window's client area, cut to the window and to the
+// screen (XGetImage reads only what lies on the screen).
+bool ReadPicture(Display* pDisplay, Window w, int nX0, int nY0, int nX1, int nY1, Picture& picture)
 {
     int x, y, nWidth, nHeight;
     if (!Geometry(pDisplay, w, x, y, nWidth, nHeight)) {
         return false;
     }
-    // XGetImage reads only what lies on the screen: a window reaching past its edge is read up
-    // to the edge.
     const int nScreenWidth = DisplayWidth(pDisplay, DefaultScreen(pDisplay));
     const int nScreenHeight = DisplayHeight(pDisplay, DefaultScreen(pDisplay));
     nWidth = std::min(nWidth, nScreenWidth - std::max(x, 0));
@@ -164,38 +220,167 @@ bool Grab(Display* pDisplay, Window w, const char* pszFile)
     if (x < 0 || y < 0 || nWidth <= 0 || nHeight <= 0) {
         return false;
     }
+    nX0 = std::max(nX0, 0);
+    nY0 = std::max(nY0, 0);
+    nX1 = std::min(nX1, nWidth);
+    nY1 = std::min(nY1, nHeight);
+    if (nX1 <= nX0 || nY1 <= nY0) {
+        return false;
+    }
     XSync(pDisplay, False);
-    XImage* pImage = XGetImage(pDisplay, w, 0, 0, static_cast<unsigned>(nWidth), static_cast<unsigned>(nHeight),
-        AllPlanes, ZPixmap);
+    XImage* pImage = XGetImage(pDisplay, w, nX0, nY0, static_cast<unsigned>(nX1 - nX0),
+        static_cast<unsigned>(nY1 - nY0), AllPlanes, ZPixmap);
     if (pImage == nullptr) {
         return false;
     }
-    std::vector<unsigned char> aBytes;
-    aBytes.reserve(static_cast<size_t>(nWidth) * nHeight * 3);
-    for (int row = 0; row < nHeight; row++) {
-        for (int col = 0; col < nWidth; col++) {
-            const unsigned long v = XGetPixel(pImage, col, row);
-            // The masks of a TrueColor visual: red, green and blue widened to 8 bits.
-            const unsigned long aMasks[3] = { pImage->red_mask, pImage->green_mask, pImage->blue_mask };
-            for (unsigned long nMask : aMasks) {
-                int nShift = 0;
-                while (nMask != 0 && (nMask & 1) == 0) {
-                    nMask >>= 1;
-                    nShift++;
-                }
-                const unsigned long nValue = nMask == 0 ? 0 : (v >> nShift) & nMask;
-                aBytes.push_back(static_cast<unsigned char>(nMask == 0 ? 0 : nValue * 255 / nMask));
+    picture.m_nX0 = nX0;
+    picture.m_nY0 = nY0;
+    picture.m_nWidth = nX1 - nX0;
+    picture.m_nHeight = nY1 - nY0;
+    picture.m_aRgb.resize(static_cast<size_t>(picture.m_nWidth) * picture.m_nHeight * 3);
+    // The masks of a TrueColor visual: red, green and blue widened to 8 bits.
+    const ChannelMask aChannels[3] = { MaskOf(pImage->red_mask), MaskOf(pImage->green_mask),
+        MaskOf(pImage->blue_mask) };
+    const uint32_t nOne = 1;
+    const bool bHostLsb = *reinterpret_cast<const unsigned char*>(&nOne) == 1;
+    // 32-bit pixels in the host's byte order are read straight from the rows; any other layout
+    // through XGetPixel.
+    const bool bDirect = pImage->bits_per_pixel == 32 && (pImage->byte_order == LSBFirst) == bHostLsb;
+    unsigned char* pOut = picture.m_aRgb.data();
+    for (int row = 0; row < picture.m_nHeight; row++) {
+        const char* pRow = pImage->data + static_cast<size_t>(row) * pImage->bytes_per_line;
+        for (int col = 0; col < picture.m_nWidth; col++) {
+            unsigned long v;
+            if (bDirect) {
+                uint32_t n;
+                memcpy(&n, pRow + static_cast<size_t>(col) * 4, 4);
+                v = n;
+            } else {
+                v = XGetPixel(pImage, col, row);
             }
+            *pOut++ = Widen(v, aChannels[0]);
+            *pOut++ = Widen(v, aChannels[1]);
+            *pOut++ = Widen(v, aChannels[2]);
         }
     }
     XDestroyImage(pImage);
+    return true;
+}
+
+bool Grab(Display* pDisplay, Window w, const char* pszFile)
+{
+    Picture picture;
+    if (!ReadPicture(pDisplay, w, 0, 0, INT32_MAX, INT32_MAX, picture)) {
+        return false;
+    }
     FILE* pFile = fopen(pszFile, "wb");
     if (pFile == nullptr) {
         return false;
     }
-    fprintf(pFile, "P6\n%d %d\n255\n", nWidth, nHeight);
-    const bool bOk = fwrite(aBytes.data(), 1, aBytes.size(), pFile) == aBytes.size();
+    fprintf(pFile, "P6\n%d %d\n255\n", picture.m_nWidth, picture.m_nHeight);
+    const bool bOk = fwrite(picture.m_aRgb.data(), 1, picture.m_aRgb.size(), pFile) == picture.m_aRgb.size();
     return fclose(pFile) == 0 && bOk;
+}
+
+// A checksum of a picture's size and pixels (64-bit FNV-1a), as 16 hex digits.
+std::string Checksum(const Picture& picture)
+{
+    uint64_t nHash = 14695981039346656037ull;
+    auto add = [&nHash](unsigned char c) {
+        nHash ^= c;
+        nHash *= 1099511628211ull;
+    };
+    for (int n : { picture.m_nWidth, picture.m_nHeight }) {
+        for (int i = 0; i < 4; i++) {
+            add(static_cast<unsigned char>(n >> (i * 8)));
+        }
+    }
+    for (unsigned char c : picture.m_aRgb) {
+        add(c);
+    }
+    char szHex[17];
+    snprintf(szHex, sizeof(szHex), "%016llx", static_cast<unsigned long long>(nHash));
+    return szHex;
+}
+
+// One term of a pixel condition: channel OP (number | channel +- number).
+struct PixelTerm {
+    int m_nChannel = 0;
+    std::string m_sOp;
+    int m_nOtherChannel = -1; // -1: compared with the number alone
+    int m_nNumber = 0;
+};
+
+int ChannelIndex(char c)
+{
+    return c == 'r' ? 0 : (c == 'g' ? 1 : (c == 'b' ? 2 : -1));
+}
+
+bool ParseCondition(const std::string& sCondition, std::vector<PixelTerm>& aTerms)
+{
+    size_t nStart = 0;
+    while (nStart <= sCondition.size()) {
+        const size_t nComma = sCondition.find(',', nStart);
+        const std::string sTerm
+            = sCondition.substr(nStart, nComma == std::string::npos ? std::string::npos : nComma - nStart);
+        PixelTerm term;
+        if (sTerm.size() < 3 || (term.m_nChannel = ChannelIndex(sTerm[0])) < 0) {
+            return false;
+        }
+        size_t nPos = 1;
+        while (nPos < sTerm.size() && strchr("<>=", sTerm[nPos]) != nullptr) {
+            term.m_sOp += sTerm[nPos++];
+        }
+        if (term.m_sOp != "<" && term.m_sOp != "<=" && term.m_sOp != ">" && term.m_sOp != ">="
+            && term.m_sOp != "=") {
+            return false;
+        }
+        std::string sRest = sTerm.substr(nPos);
+        if (!sRest.empty() && ChannelIndex(sRest[0]) >= 0) {
+            term.m_nOtherChannel = ChannelIndex(sRest[0]);
+            sRest = sRest.substr(1);
+            if (sRest.empty()) {
+                sRest = "0";
+            }
+        }
+        char* pszEnd = nullptr;
+        term.m_nNumber = static_cast<int>(strtol(sRest.c_str(), &pszEnd, 10));
+        if (sRest.empty() || *pszEnd != '\0') {
+            return false;
+        }
+        aTerms.push_back(term);
+        if (nComma == std::string::npos) {
+            break;
+        }
+        nStart = nComma + 1;
+    }
+    return !aTerms.empty();
+}
+
+bool Meets(const unsigned char* pRgb, const std::vector<PixelTerm>& aTerms)
+{
+    for (const PixelTerm& term : aTerms) {
+        const int nLeft = pRgb[term.m_nChannel];
+        const int nRight = (term.m_nOtherChannel >= 0 ? pRgb[term.m_nOtherChannel] : 0) + term.m_nNumber;
+        const bool bMet = term.m_sOp == "<" ? nLeft < nRight
+            : term.m_sOp == "<=" ? nLeft <= nRight
+            : term.m_sOp == ">" ? nLeft > nRight
+            : term.m_sOp == ">=" ? nLeft >= nRight
+                                 : nLeft == nRight;
+        if (!bMet) {
+            return false;
+        }
+    }
+    return true;
+}
+
+long CountPixels(const Picture& picture, const std::vector<PixelTerm>& aTerms)
+{
+    long nCount = 0;
+    for (size_t i = 0; i + 2 < picture.m_aRgb.size(); i += 3) {
+        nCount += Meets(&picture.m_aRgb[i], aTerms) ? 1 : 0;
+    }
+    return nCount;
 }
 
 // Presses (bDown) or releases the keys of "Mod+Mod+Key".
@@ -376,7 +561,9 @@ int Usage()
     fprintf(stderr,
         "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | "
         "button N down|up | "
-        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | focus | close | type TEXT}...\n");
+        "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | focus | close | type TEXT | "
+        "hash BOX | changed HEX SECONDS BOX | settle SECONDS BOX | rest SECONDS BOX | count BOX COND | "
+        "until-count SECONDS ge|lt N BOX COND}... (BOX: X0 Y0 X1 Y1)\n");
     return 2;
 }
 
@@ -418,6 +605,14 @@ int main(int argc, char** argv)
         return 1;
     }
     int nResult = 0;
+    // The last checksum this process printed ("-" in changed).
+    std::string sLastHash;
+    // Reads the box given by the four arguments at i (advanced past them).
+    auto readBox = [&](Window w, Picture& picture) {
+        const int nX0 = atoi(argv[i]), nY0 = atoi(argv[i + 1]), nX1 = atoi(argv[i + 2]), nY1 = atoi(argv[i + 3]);
+        return ReadPicture(pDisplay, w, nX0, nY0, nX1, nY1, picture);
+    };
+    auto pause = [](int nMilliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(nMilliseconds)); };
     while (i < argc && nResult == 0) {
         const std::string sCommand = argv[i++];
         auto need = [&](int n) {
@@ -517,6 +712,133 @@ int main(int argc, char** argv)
             }
             printf("typed %s\n", argv[i]);
             i++;
+        } else if (sCommand == "hash") {
+            if (!need(4)) {
+                break;
+            }
+            Picture picture;
+            if (!readBox(w, picture)) {
+                fprintf(stderr, "xprobe: cannot read the window\n");
+                nResult = 1;
+                break;
+            }
+            i += 4;
+            sLastHash = Checksum(picture);
+            printf("hash %s\n", sLastHash.c_str());
+        } else if (sCommand == "changed") {
+            if (!need(6)) {
+                break;
+            }
+            const std::string sFrom = strcmp(argv[i], "-") == 0 ? sLastHash : argv[i];
+            const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(
+                                  static_cast<long>(atof(argv[i + 1]) * 1000));
+            i += 2;
+            bool bChanged = false;
+            for (;;) {
+                Picture picture;
+                if (readBox(w, picture) && Checksum(picture) != sFrom) {
+                    sLastHash = Checksum(picture);
+                    bChanged = true;
+                    break;
+                }
+                if (std::chrono::steady_clock::now() >= tEnd) {
+                    break;
+                }
+                pause(50);
+            }
+            i += 4;
+            if (!bChanged) {
+                fprintf(stderr, "xprobe: the picture did not change\n");
+                nResult = 1;
+                break;
+            }
+            printf("changed %s\n", sLastHash.c_str());
+        } else if (sCommand == "settle" || sCommand == "rest") {
+            const bool bRest = sCommand == "rest";
+            if (!need(5)) {
+                break;
+            }
+            const auto tEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(
+                                  static_cast<long>(atof(argv[i]) * 1000));
+            i++;
+            std::string sBefore;
+            bool bSettled = false;
+            for (;;) {
+                Picture picture;
+                const std::string sNow = readBox(w, picture) ? Checksum(picture) : std::string();
+                if (!sNow.empty() && sNow == sBefore) {
+                    sLastHash = sNow;
+                    bSettled = true;
+                    break;
+                }
+                sBefore = sNow;
+                if (std::chrono::steady_clock::now() >= tEnd) {
+                    break;
+                }
+                pause(100);
+            }
+            i += 4;
+            if (bRest) {
+                printf(bSettled ? "rested %s\n" : "moving\n", sLastHash.c_str());
+            } else if (!bSettled) {
+                fprintf(stderr, "xprobe: the picture did not settle\n");
+                nResult = 1;
+                break;
+            }
+            if (!bRest) {
+                printf("settled %s\n", sLastHash.c_str());
+            }
+        } else if (sCommand == "count" || sCommand == "until-count") {
+            const bool bUntil = sCommand == "until-count";
+            if (!need(bUntil ? 8 : 5)) {
+                break;
+            }
+            double dSeconds = 0;
+            bool bAtLeast = true;
+            long nWanted = 0;
+            if (bUntil) {
+                dSeconds = atof(argv[i]);
+                if (strcmp(argv[i + 1], "ge") != 0 && strcmp(argv[i + 1], "lt") != 0) {
+                    nResult = Usage();
+                    break;
+                }
+                bAtLeast = strcmp(argv[i + 1], "ge") == 0;
+                nWanted = atol(argv[i + 2]);
+                i += 3;
+            }
+            std::vector<PixelTerm> aTerms;
+            if (!ParseCondition(argv[i + 4], aTerms)) {
+                fprintf(stderr, "xprobe: no pixel condition \"%s\"\n", argv[i + 4]);
+                nResult = 1;
+                break;
+            }
+            const auto tEnd
+                = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<long>(dSeconds * 1000));
+            long nCount = -1;
+            bool bMet = false;
+            for (;;) {
+                Picture picture;
+                if (!readBox(w, picture)) {
+                    break;
+                }
+                nCount = CountPixels(picture, aTerms);
+                bMet = !bUntil || (bAtLeast ? nCount >= nWanted : nCount < nWanted);
+                if (bMet || std::chrono::steady_clock::now() >= tEnd) {
+                    break;
+                }
+                pause(50);
+            }
+            i += 5;
+            if (nCount < 0) {
+                fprintf(stderr, "xprobe: cannot read the window\n");
+                nResult = 1;
+                break;
+            }
+            printf("count %ld\n", nCount);
+            if (!bMet) {
+                nResult = 1;
+                break;
+            }
         } else if (sCommand == "grab") {
             if (!need(1)) {
                 break;

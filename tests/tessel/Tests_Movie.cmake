@@ -25,6 +25,7 @@ endif()
 # The demo movie demanded from the demo data set, built by tkpack into a folder of its own.
 add_test(NAME tessel_movie.demoset COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack>
   -DTESTS=$<TARGET_FILE:tessel_movie_tests> -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo
-  -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/movie-demoset -P ${PROJECT_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
-set_tests_properties(tessel_movie.demoset PROPERTIES LABELS "tessel;movie"
+  -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/movie-demoset -DDEMOSET=${TAVREL_SHARED_DEMOSET}
+  -P ${PROJECT_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(tessel_movie.demoset PROPERTIES LABELS "tessel;movie" FIXTURES_REQUIRED e2e_demoset
   ENVIRONMENT "GTEST_FILTER=TsMveOutputDemoSetTest.*;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")

@@ -20,5 +20,7 @@ if(TAVREL_TSAN)
 else()
   add_test(NAME NetPeer.twoProcess
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/RunNetPeer.sh $<TARGET_FILE:netpeer>)
-  set_tests_properties(NetPeer.twoProcess PROPERTIES LABELS "net;e2e" TIMEOUT 300)
+  # About two minutes, mostly waiting on the connections (half a core): started early (COST) so
+  # that the suites' work fills the cores meanwhile.
+  set_tests_properties(NetPeer.twoProcess PROPERTIES LABELS "net;e2e" TIMEOUT 300 COST 150)
 endif()

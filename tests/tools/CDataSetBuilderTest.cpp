@@ -59,6 +59,22 @@ void WriteSmallSources(const TempDir& src, const std::string& sManifest)
     src.WriteFile("dialog.json", R"({ "strings": [ { "text": "one" } ] })");
 }
 
+// The demo set built once a process for the tests that read it (or damage a copy of it): a build
+// of the whole set is most of this suite's time under the sanitizers.
+class CSharedDemoSet {
+public:
+    CSharedDemoSet() { m_bBuilt = BuildDataSet(DEMO_SOURCES, m_dir.Path(), m_sError); }
+    const TempDir m_dir;
+    bool m_bBuilt = false;
+    std::string m_sError;
+};
+
+const CSharedDemoSet& SharedDemoSet()
+{
+    static CSharedDemoSet s_set;
+    return s_set;
+}
+
 const char* SMALL_MANIFEST = R"({
   "archives": [ { "name": "SMALL", "files": [ "t/small.2da" ] } ],
   "override": [ "o/loose.2da", "o/other.2da" ],
@@ -69,11 +85,12 @@ const char* SMALL_MANIFEST = R"({
 
 TEST(CDataSetBuilderTest, BuildingTheDemoSetTwiceGivesIdenticalFiles)
 {
-    TempDir a, b;
+    const CSharedDemoSet& a = SharedDemoSet();
+    ASSERT_TRUE(a.m_bBuilt) << a.m_sError;
+    TempDir b;
     std::string sError;
-    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, a.Path() + "/set", sError)) << sError;
     ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, b.Path() + "/set", sError)) << sError;
-    auto mapA = HashTree(a.Path() + "/set");
+    auto mapA = HashTree(a.m_dir.Path());
     auto mapB = HashTree(b.Path() + "/set");
     EXPECT_EQ(mapA, mapB);
 
@@ -88,15 +105,16 @@ TEST(CDataSetBuilderTest, BuildingTheDemoSetTwiceGivesIdenticalFiles)
     }
 
     // A rebuild over an existing set gives the same bytes again.
-    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, a.Path() + "/set", sError)) << sError;
-    EXPECT_EQ(HashTree(a.Path() + "/set"), mapB);
+    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, b.Path() + "/set", sError)) << sError;
+    EXPECT_EQ(HashTree(b.Path() + "/set"), mapA);
 }
 
 TEST(CDataSetBuilderTest, TheDemoSetReadsBackWhole)
 {
-    TempDir out;
+    const CSharedDemoSet& set = SharedDemoSet();
+    ASSERT_TRUE(set.m_bBuilt) << set.m_sError;
+    const TempDir& out = set.m_dir;
     std::string sError;
-    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, out.Path(), sError)) << sError;
 
     std::string sList;
     ASSERT_TRUE(CDataSetLister::List(out.Path(), sList, sError)) << sError << "\n" << sList;
@@ -227,9 +245,11 @@ TEST(CDataSetBuilderTest, RefusesSourcesThatLeaveTheirFolderOrBreakTheFormats)
 
 TEST(CDataSetBuilderTest, TheListerReportsADamagedArchiveWithoutReadingPastIt)
 {
+    const CSharedDemoSet& set = SharedDemoSet();
+    ASSERT_TRUE(set.m_bBuilt) << set.m_sError;
     TempDir out;
+    fs::copy(set.m_dir.Path(), out.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::string sError;
-    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, out.Path(), sError)) << sError;
     std::string sBifc = out.ReadFile("cd1/data/DEMODISC.bif");
     std::string sBiff = out.ReadFile("data/DEMOBASE.bif");
     // Cut the plain archive after its tables (its entries now point past the end); bend one compressed
@@ -630,9 +650,10 @@ TEST(CDataSetBuilderTest, ScriptsLieInTheGamesFolderUnderTheirOwnNames)
 // portraits/, none for the dual class; every item and spell they name, with its icon, packed.
 TEST(CDataSetBuilderTest, TheDemoSetHoldsTheViewersCharacters)
 {
-    TempDir out;
+    const CSharedDemoSet& set = SharedDemoSet();
+    ASSERT_TRUE(set.m_bBuilt) << set.m_sError;
+    const TempDir& out = set.m_dir;
     std::string sError;
-    ASSERT_TRUE(BuildDataSet(DEMO_SOURCES, out.Path(), sError)) << sError;
     const struct {
         const char* pszFile;
         const char* pszSignature;

@@ -9,12 +9,12 @@ target_sources(figview_tests PRIVATE
   FigviewSheetTest.cpp
   FigviewDemoTest.cpp)
 
-# The demo set's characters: tkpack builds data/demo into a folder of the build tree, then the
-# demo suite runs in it.
+# The demo set's characters: the set tkpack builds once a run (fixture e2e_demoset) copied into a
+# folder of the build tree, then the demo suite runs in it.
 add_test(NAME FigviewDemoSet
-  COMMAND sh -c "rm -rf \"$2\" && \"$1\" \"$3\" \"$2\" >/dev/null && FIGVIEW_DEMO_DIR=\"$2\" \"$4\" --gtest_filter='FigviewDemoTest.*'"
-    sh $<TARGET_FILE:tkpack> ${CMAKE_CURRENT_BINARY_DIR}/demo-set ${CMAKE_SOURCE_DIR}/data/demo $<TARGET_FILE:figview_tests>)
-set_tests_properties(FigviewDemoSet PROPERTIES LABELS "figview;demo"
+  COMMAND sh -c "rm -rf \"$2\" && cp -R \"$1\" \"$2\" && FIGVIEW_DEMO_DIR=\"$2\" \"$3\" --gtest_filter='FigviewDemoTest.*'"
+    sh ${TAVREL_SHARED_DEMOSET} ${CMAKE_CURRENT_BINARY_DIR}/demo-set $<TARGET_FILE:figview_tests>)
+set_tests_properties(FigviewDemoSet PROPERTIES LABELS "figview;demo" FIXTURES_REQUIRED e2e_demoset
   ENVIRONMENT "TMPDIR=${CMAKE_CURRENT_BINARY_DIR}/tmp;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/platform/vcl/LeakSuppressions.txt")
 
 # The window on a real X server (labelled xvfb): the demo set's characters shown page by page and

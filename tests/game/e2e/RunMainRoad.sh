@@ -45,31 +45,22 @@ wait_count() {
 # Waits until two looks at the window in a row show the same picture (a screen without animation
 # has drawn what it shows).
 settle() {
-  local sLast sNow
-  sLast=$(picture)
-  for ((i = 0; i < PATIENCE * 10; i++)); do
-    sleep 0.1
-    sNow=$(picture)
-    [ "$sNow" = "$sLast" ] && return 0
-    sLast=$sNow
-  done
-  fail "the window did not settle: $1"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle: $1"
 }
 # The bottom 42 rows of the 800 x 600 window, where the console line takes the action bar's place.
+bottom_box() { echo "0 $((HEIGHT - 42)) $WIDTH $HEIGHT"; }
 bottom() {
-  "$XPROBE" --title "$TITLE" grab "$WORK/shot.ppm" >/dev/null || fail "the window could not be grabbed"
-  tail -c $((42 * WIDTH * 3)) "$WORK/shot.ppm" | md5sum
+  local sHash
+  sHash=$("$XPROBE" --title "$TITLE" hash $(bottom_box)) || fail "the window could not be grabbed"
+  echo "${sHash#hash }"
 }
 # Ctrl+Space, sent again while the bottom rows stay as they were (a key the game did not take).
 console_key() {
   local sBefore nTry
   sBefore=$(bottom)
   for ((nTry = 0; nTry < 5; nTry++)); do
-    "$XPROBE" --title "$TITLE" move 400 300 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
-    for ((i = 0; i < 50; i++)); do
-      [ "$(bottom)" != "$sBefore" ] && return 0
-      sleep 0.1
-    done
+    "$XPROBE" --title "$TITLE" move 400 300 keydown Ctrl key space keyup Ctrl changed "$sBefore" 5 $(bottom_box) \
+      >/dev/null 2>&1 && return 0
   done
   fail "the game did not take Ctrl+Space ($1)"
 }
@@ -125,7 +116,12 @@ click GUISTORE 2 7
 click GUISTORE 2 2
 settle "the store after Buy"
 click GUISTORE 3 0
-console_key "closing the console line"
+# The console line closes itself once its line has run ("popup -1" before the store's line); it is
+# closed by its key only while it is still open: the key on a closed line opens it again, and the
+# keys and clicks below would go to it.
+if [ "$(grep -E '^CScreenWorld: popup ' "$RUN/Tavrel.log" | tail -n 1)" = "CScreenWorld: popup 6" ]; then
+  console_key "closing the console line"
+fi
 
 # The view is moved up to the area's top border (the Up key held, again while the edge's click
 # does not open the world map), and the pointer rests on the travel region along DMAR01's top

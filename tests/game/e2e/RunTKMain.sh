@@ -315,10 +315,11 @@ expect_same_frames() {
 
 # The bottom 42 rows of the 800 x 600 window, where the console line takes the action bar's
 # place: with the pointer resting at the window's centre only the console line changes them.
-BOTTOM_BYTES=$((42 * 800 * 3))
+BOTTOM="0 558 800 600"
 bottom() {
-  "$XPROBE" --title "$TITLE" --wait 30 grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
-  tail -c "$BOTTOM_BYTES" "$WORK/shown.ppm" | md5sum
+  local sHash
+  sHash=$("$XPROBE" --title "$TITLE" --wait 30 hash $BOTTOM) || fail "the window could not be read"
+  echo "${sHash#hash }"
 }
 # Sends KEY with MODIFIER (Shift or Ctrl, or "") held down around it, and waits until the bottom
 # rows change: the game took the key. With TRIES > 1 the key is sent again while nothing changes
@@ -331,13 +332,11 @@ send_key() {
       "$XPROBE" --title "$TITLE" move 400 300 keydown "$sModifier" >/dev/null || fail "$sModifier could not be held"
     fi
     "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
-    for ((i = 0; i < 50; i++)); do
-      if [ "$(bottom)" != "$sBefore" ]; then
-        [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
-        return 0
-      fi
-      sleep 0.1
-    done
+    # The probe looks at the rows every 50 ms, for at most 5 s.
+    if "$XPROBE" --title "$TITLE" changed "$sBefore" 5 $BOTTOM >/dev/null 2>&1; then
+      [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
+      return 0
+    fi
     [ -z "$sModifier" ] || "$XPROBE" --title "$TITLE" keyup "$sModifier" >/dev/null
   done
   fail "the game did not take $sWhat"
@@ -350,32 +349,21 @@ send_key() {
 # says; each wait is a bound. SHOT is the grabbed picture's file.
 #
 # The number of pixels of the window, within the box X0 Y0 X1 Y1 (right and bottom exclusive),
-# whose red, green and blue ($1, $2, $3) meet the awk condition COND.
+# whose red, green and blue meet the condition COND (xprobe's: "r<16,g>=240,b<16", "r>g+24").
 count_pixels() {
-  local nX0=$1 nY0=$2 nX1=$3 nY1=$4 sCond=$5 nHeader nWidth
-  "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
-  nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
-  nHeader=$(head -n 3 "$SHOT" | wc -c)
-  # Only the box's rows go through the count: a whole picture takes seconds on a loaded machine,
-  # long enough to miss a figure that comes and goes between two looks.
-  tail -c +$((nHeader + 1 + nY0 * nWidth * 3)) "$SHOT" | head -c $(((nY1 - nY0) * nWidth * 3)) \
-    | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v y0="$nY0" \
-    -v x1="$nX1" -v y1="$nY1" "{ x = (NR - 1) % w; y = y0 + int((NR - 1) / w)
-      if (x >= x0 && x < x1 && y >= y0 && y < y1 && ($sCond)) n++ } END { print n + 0 }"
+  local sCount
+  sCount=$("$XPROBE" --title "$TITLE" count "$@") || fail "the window could not be read"
+  echo "${sCount#count }"
 }
 # wait_pixels SECONDS OP N X0 Y0 X1 Y1 COND: TRUE once count_pixels of the box and condition
-# compares with N by OP (-ge, -lt), within SECONDS.
+# compares with N by OP (-ge, -lt), within SECONDS; the probe counts every 50 ms.
 wait_pixels() {
-  local nSeconds=$1 sOp=$2 nCount=$3
+  local nSeconds=$1 sOp=${2#-} nCount=$3
   shift 3
-  local nEnd=$((SECONDS + nSeconds))
-  while ((SECONDS < nEnd)); do
-    [ "$(count_pixels "$@")" "$sOp" "$nCount" ] && return 0
-  done
-  return 1
+  "$XPROBE" --title "$TITLE" until-count "$nSeconds" "$sOp" "$nCount" "$@" >/dev/null 2>&1
 }
 # The selection box is drawn pure green.
-GREEN='$1 < 16 && $2 >= 240 && $3 < 16'
+GREEN='r<16,g>=240,b<16'
 # The box over the party (area 400, 350 to 530, 450), all four members: pressed at
 # its first corner and moved 12 pixels up and left, until the game draws that small box (it took
 # the press at the corner); then dragged to the other corner, and released once the game draws
@@ -743,18 +731,19 @@ xvfb)
   # reminder's never-show button); the main menu is then shaded no more. Page 1 of the menu hides
   # its last two buttons, Back shows the top page's six again: the rows of the last button tell
   # the pages apart. The buttons pressed all lie above those rows, and the pointer stays on them.
-  menu_rows() { # the md5 of the window rows of the top page's last button
-    local nTop
-    nTop=$(python3 - "$SOURCE/chu/START.json" <<'PY'
+  # The window rows of the top page's last button: the first row and the number of rows.
+  read -r nMenuRow nMenuRows <<<"$(python3 - "$SOURCE/chu/START.json" <<'PY'
 import json, sys
 p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
 c = next(c for c in p["controls"] if c["id"] == 5)
 print(60 + p["y"] + c["y"], c["height"])
 PY
-)
-    read -r nRow nRows <<<"$nTop"
-    "$XPROBE" --title "$TITLE" grab "$WORK/shown.ppm" >/dev/null || fail "the window could not be read"
-    tail -c $((600 * 800 * 3)) "$WORK/shown.ppm" | tail -c +$((nRow * 800 * 3 + 1)) | head -c $((nRows * 800 * 3)) | md5sum
+)"
+  menu_rows() { # a checksum of those rows
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash 0 "$nMenuRow" 800 $((nMenuRow + nMenuRows))) \
+      || fail "the window could not be read"
+    echo "${sHash#hash }"
   }
   start_click() { # PANEL CONTROL of START, centred in the 800 x 600 window
     local xy
@@ -1258,7 +1247,7 @@ xvfb-dialog)
   LOG="$RUN/Tavrel.log"
   SHOT=$WORK/dialog.ppm
   # Idra's figure, unlike the grass round her place, is redder than it is green.
-  FIGURE='$1 > $2 + 24'
+  FIGURE='r>g+24'
   # A click on Idra at window point (X, CLICK_Y, by default Y), once her figure stands at (X, Y),
   # until LINE is logged.
   talk_to_idra() {
@@ -1303,12 +1292,9 @@ xvfb-dialog)
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
   nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
-  while [ "$(count_pixels 64 25 176 135 "$GREEN")" -ge 10 ]; do
+  until wait_pixels 10 -lt 10 64 25 176 135 "$GREEN"; do
     ((SECONDS < nEnd)) || fail "the party did not walk away from Idra"
-    if ((SECONDS >= nNextClick)); then
-      "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-      nNextClick=$((SECONDS + 10))
-    fi
+    "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
   done
   # Her script sends her to the lamp post, where she raises the area's lamp count, and back. Her
   # whole trip takes about two seconds, less than two looks at the window may take on a loaded
@@ -1361,12 +1347,9 @@ xvfb-areaobjects)
   # The doorway's two tiles (area 448, 320 to 512, 448): window 428, 195 to 492, 323. The md5 of
   # that box of the window's picture.
   doorway() {
-    "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
-    local nWidth nHeader
-    nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
-    nHeader=$(head -n 3 "$SHOT" | wc -c)
-    tail -c +$((nHeader + 1 + 195 * nWidth * 3)) "$SHOT" | head -c $((128 * nWidth * 3)) \
-      | od -An -v -tu1 -w3 | awk -v w="$nWidth" '{ x = (NR - 1) % w; if (x >= 428 && x < 492) print }' | md5sum
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash 428 195 492 323) || fail "the window could not be read"
+    echo "${sHash#hash }"
   }
   # A click at window point (X, Y) until the log holds one line more of the extended regular
   # expression LINE than before, sending the click again while none comes (a click lost before the
@@ -1542,12 +1525,9 @@ xvfb-worldui)
   }
   # The md5 of the window's box X0 Y0 X1 Y1 (right and bottom exclusive).
   box_md5() {
-    local nX0=$1 nY0=$2 nX1=$3 nY1=$4 nWidth nHeader
-    "$XPROBE" --title "$TITLE" grab "$SHOT" >/dev/null || fail "the window could not be read"
-    nWidth=$(head -n 2 "$SHOT" | tail -n 1 | cut -d ' ' -f 1)
-    nHeader=$(head -n 3 "$SHOT" | wc -c)
-    tail -c +$((nHeader + 1 + nY0 * nWidth * 3)) "$SHOT" | head -c $(((nY1 - nY0) * nWidth * 3)) \
-      | od -An -v -tu1 -w3 | awk -v w="$nWidth" -v x0="$nX0" -v x1="$nX1" '{ x = (NR - 1) % w; if (x >= x0 && x < x1) print }' | md5sum
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash "$1" "$2" "$3" "$4") || fail "the window could not be read"
+    echo "${sHash#hash }"
   }
   # A class bar (states 1 to 20) or the bar of a creature of another class (112).
   CLASS_STATE='^COmnButtonArray: state ([1-9]|1[0-9]|20|112)$'
@@ -1627,9 +1607,9 @@ xvfb-fight)
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   MEMBER='(Aldric Tallow|Brenna Vask|Hobb Granitefoot|Sylwen Ashgrove)'
   # The start screen seeds the dice from the clock, so a fight can end with Rook fallen before his
-  # spell: such a fight proves nothing about the spell, and a new game is played (at most eight;
-  # with the demo's odds of about one in four, eight such fights in a row do not happen). Whether
-  # he swings before he casts is the dice's too.
+  # spell, or his spell can fail: such a fight proves nothing about the spell, and a new game is
+  # played (at most eight; with the demo's odds of about one in four, eight such fights in a row do
+  # not happen). Whether he swings before he casts is the dice's too.
   bCast=0
   for ((nFight = 0; nFight < 8; nFight++)); do
     new_run xvfb-fight
@@ -1655,14 +1635,14 @@ xvfb-fight)
     [ "$bStarted" = 1 ] || fail "no member's attack line naming Rook in Tavrel.log after clicking him"
     wait_for "$LOG" "^Message: ($MEMBER|Rook) \\| (Off-hand )?[Aa]ttack roll [0-9]+ [-+] [0-9]+ = [0-9]+" "$PATIENCE" \
       || fail "no attack roll line in the log"
-    wait_for "$LOG" "^Message: Rook \\| (Casts Ember Dart : $MEMBER|Falls apart)\$" "$PATIENCE" \
+    wait_for "$LOG" "^Message: Rook \\| (Casts Ember Dart : $MEMBER|Falls apart|Spell failed)\$" "$PATIENCE" \
       || fail "no line of Rook casting DMSPELL (Ember Dart) at a member"
     stop_cleanly
     if grep -Eq "^Message: Rook \\| Casts Ember Dart : $MEMBER\$" "$LOG"; then
       bCast=1
       break
     fi
-    echo "xvfb-fight: Rook fell before casting; another fight"
+    echo "xvfb-fight: Rook fell before casting or his spell failed; another fight"
   done
   [ "$bCast" = 1 ] || fail "no line of Rook casting DMSPELL (Ember Dart) at a member in eight fights"
   echo "xvfb-fight: a click on Rook sends the selected party against him; rolls, his answer and his spell in the log"
@@ -1777,35 +1757,33 @@ session-complete)
   case "$sKey" in ctrl-?) sQuickSave="Ctrl+${sKey: -1}" ;; *) sQuickSave=${sKey:0:1} ;; esac
   SAVE="$RUN/save/000000001-Quick-Save"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
-  # The window's picture as a checksum; ACT runs the xprobe commands, then waits for the picture
-  # to change.
-  picture() {
-    "$XPROBE" --title "$TITLE" grab "$WORK/shot.ppm" >/dev/null || fail "the window could not be grabbed"
-    md5sum <"$WORK/shot.ppm"
-  }
+  # ACT runs the xprobe commands, then waits for the picture to change (the probe looks before
+  # the commands and then every 50 ms, within PATIENCE), and then until two looks in a row agree
+  # (at most 2 s: on a screen with animation they never agree).
+  WHOLE="0 0 100000 100000"
   act() {
-    local sBefore
-    sBefore=$(picture)
-    "$XPROBE" --title "$TITLE" "$@" >/dev/null || fail "xprobe $*"
-    for ((i = 0; i < PATIENCE * 10; i++)); do
-      [ "$(picture)" != "$sBefore" ] && return 0
-      sleep 0.1
-    done
-    fail "the window did not change after: $*"
+    "$XPROBE" --title "$TITLE" hash $WHOLE "$@" changed - "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+      || fail "the window did not change after: $*"
   }
   # A click on control CONTROL of panel PANEL of the layout recipe CHU, centred in the window.
+  # A layout's control centres are read once a run (WORK/centres-CHU.txt: panel, control, x, y in
+  # the layout), then placed in the window.
   click() {
-    local sGeometry nWidth nHeight xy
+    local sGeometry nWidth nHeight xy sCentres=$WORK/centres-$1.txt
     sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
     read -r _ _ _ nWidth nHeight <<<"$(echo "$sGeometry" | head -n 1)"
-    xy=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$(((nWidth - 640) / 2))" "$(((nHeight - 480) / 2))" <<'PY'
+    if [ ! -s "$sCentres" ]; then
+      python3 - "$SOURCE/chu/$1.json" >"$sCentres.new" <<'PY' || fail "the layout $1 could not be read"
 import json, sys
-panels = json.load(open(sys.argv[1]))["panels"]
-p = next(p for p in panels if p["id"] == int(sys.argv[2]))
-c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
-print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+for p in json.load(open(sys.argv[1]))["panels"]:
+    for c in p["controls"]:
+        print(p["id"], c["id"], p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
 PY
-) || fail "no control $3 on panel $2 of $1"
+      mv "$sCentres.new" "$sCentres"
+    fi
+    xy=$(awk -v panel="$2" -v control="$3" -v dx=$(((nWidth - 640) / 2)) -v dy=$(((nHeight - 480) / 2)) \
+      '$1 == panel && $2 == control { print dx + $3, dy + $4; found = 1; exit } END { exit !found }' "$sCentres") \
+      || fail "no control $3 on panel $2 of $1"
     act move $xy button 1 down button 1 up
   }
   # The quick save key, sent again until the log holds NSAVES "SaveGame" lines, then the status

@@ -169,15 +169,16 @@ if(XVFB_RUN AND TARGET xprobe)
   endif()
 endif()
 
-# The demo data set as the game's first screens need it, built by tkpack into a folder of its own.
+# The demo data set as the game's first screens need it, the set tkpack built once copied into a
+# folder of its own.
 add_executable(shell_demoset_tests e2e/ShellDemoSetTest.cpp)
 target_link_libraries(shell_demoset_tests PRIVATE tkgame tesselsupport testsupport testmain
   nlohmann_json::nlohmann_json GTest::gtest)
 add_test(NAME TKMain.e2e.demoSet
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demoset_tests>
     -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demoset
-    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
-set_tests_properties(TKMain.e2e.demoSet PROPERTIES LABELS "game;e2e;demo"
+    -DDEMOSET=${TAVREL_SHARED_DEMOSET} -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(TKMain.e2e.demoSet PROPERTIES LABELS "game;e2e;demo" FIXTURES_REQUIRED e2e_demoset
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 
 # The shell's game-folder fixture read back through the engine.
@@ -215,8 +216,8 @@ target_link_libraries(shell_demostart_tests PRIVATE shellfixture tkgame tesselsu
 add_test(NAME TKMain.e2e.demoStart
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:shell_demostart_tests>
     -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/e2e-demostart
-    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
-set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo"
+    -DDEMOSET=${TAVREL_SHARED_DEMOSET} -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(TKMain.e2e.demoStart PROPERTIES LABELS "game;e2e;demo" FIXTURES_REQUIRED e2e_demoset
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
 
 # Making a character on an X display (RunCharGen.sh): Single Player and New Game, the eight steps,
@@ -242,3 +243,15 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
   # started first and given its own bound.
   set_tests_properties(TKMain.e2e.mainroad PROPERTIES COST 300 TIMEOUT 600)
 endif()
+
+# The runs on an X display present the game's frames through SDL's software renderer straight into
+# the window (no OpenGL window surface either): on the virtual display OpenGL runs on Mesa's
+# software rasteriser, whose worker threads took as much CPU time as the game's own drawing. The
+# game's presenting code is the same and so are the pictures. The OpenGL run keeps the defaults.
+get_property(lEndToEndTests DIRECTORY PROPERTY TESTS)
+foreach(sTest IN LISTS lEndToEndTests)
+  get_test_property(${sTest} LABELS lLabels)
+  if("xvfb" IN_LIST lLabels AND NOT sTest STREQUAL "TKMainRunsOnOpenGL")
+    set_property(TEST ${sTest} APPEND PROPERTY ENVIRONMENT "SDL_RENDER_DRIVER=software;SDL_FRAMEBUFFER_ACCELERATION=0")
+  endif()
+endforeach()

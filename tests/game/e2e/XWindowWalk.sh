@@ -75,6 +75,8 @@ start() {
   read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
   DX=$(((WIDTH - 640) / 2))
   DY=$(((HEIGHT - 480) / 2))
+  # The first screen drawn whole before the first click (at most 5 s: it may be animated).
+  "$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null || fail "start $NSTART: the window could not be read"
 }
 
 # SIGTERM ends the run with exit code 0, no sanitizer report and nothing in Tavrel.err but the
@@ -93,31 +95,37 @@ stop_cleanly() {
   fi
 }
 
-# The centre of control CONTROL of panel PANEL in layout recipe CHU, in window coordinates.
+# The centre of control CONTROL of panel PANEL in layout recipe CHU, in window coordinates. The
+# layout's centres are read once a run (WORK/centres-CHU.txt: panel, control, x, y in the layout).
 centre() {
-  python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$DX" "$DY" <<'PY'
+  local sCentres=$WORK/centres-$1.txt
+  if [ ! -s "$sCentres" ]; then
+    python3 - "$SOURCE/chu/$1.json" >"$sCentres.new" <<'PY' || return 1
 import json, sys
-panels = json.load(open(sys.argv[1]))["panels"]
-p = next(p for p in panels if p["id"] == int(sys.argv[2]))
-c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
-print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
+for p in json.load(open(sys.argv[1]))["panels"]:
+    for c in p["controls"]:
+        print(p["id"], c["id"], p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
 PY
+    mv "$sCentres.new" "$sCentres"
+  fi
+  awk -v panel="$2" -v control="$3" -v dx="$DX" -v dy="$DY" \
+    '$1 == panel && $2 == control { print dx + $3, dy + $4; found = 1; exit } END { exit !found }' "$sCentres"
 }
+# The whole window as a box of xprobe's looks.
+WHOLE="0 0 100000 100000"
 # The window's picture, as a checksum.
 picture() {
-  "$XPROBE" --title "$TITLE" grab "$WORK/shot.ppm" >/dev/null || fail "the window could not be grabbed"
-  md5sum <"$WORK/shot.ppm"
+  local sHash
+  sHash=$("$XPROBE" --title "$TITLE" hash $WHOLE) || fail "the window could not be read"
+  echo "${sHash#hash }"
 }
-# Runs the xprobe commands given, then waits until the window's picture differs from before.
+# Runs the xprobe commands given, then waits until the window's picture differs from before (the
+# probe looks before the commands and then every 50 ms, within PATIENCE), and then until the game
+# has drawn what the step made it draw: two looks in a row agree (at most 2 s: on a screen with
+# animation the looks never agree).
 act() {
-  local sBefore
-  sBefore=$(picture)
-  "$XPROBE" --title "$TITLE" "$@" >/dev/null || fail "xprobe $*"
-  for ((i = 0; i < PATIENCE * 10; i++)); do
-    [ "$(picture)" != "$sBefore" ] && return 0
-    sleep 0.1
-  done
-  fail "the window did not change after: $*"
+  "$XPROBE" --title "$TITLE" hash $WHOLE "$@" changed - "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the window did not change after: $*"
 }
 click() { # CHU PANEL CONTROL
   local xy

@@ -5,5 +5,5 @@ target_link_libraries(screens_demo_tests PRIVATE tkgame sessionsupport testsuppo
 add_test(NAME ScreensDemoData
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:screens_demo_tests>
     -DSOURCE=${CMAKE_SOURCE_DIR}/data/demo -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/screens-demo-set
-    -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
-set_tests_properties(ScreensDemoData PROPERTIES LABELS "game;screens")
+    -DDEMOSET=${TAVREL_SHARED_DEMOSET} -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
+set_tests_properties(ScreensDemoData PROPERTIES LABELS "game;screens" FIXTURES_REQUIRED e2e_demoset)
