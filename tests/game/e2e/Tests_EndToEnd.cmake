@@ -227,7 +227,7 @@ if(XVFB_RUN AND TARGET xprobe)
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunCharGen.sh)
   set_tests_properties(TKMain.e2e.chargen PROPERTIES LABELS "game;e2e;xvfb;screens"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-chargen;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
-  # Three minutes on two cores: started first (COST) so it does not end the run alone.
+  # About 40 s on two cores, minutes under load: started early (COST) so it does not end the run alone.
   set_tests_properties(TKMain.e2e.chargen PROPERTIES COST 200 TIMEOUT 600)
 endif()
 
@@ -239,8 +239,8 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunMainRoad.sh)
   set_tests_properties(TKMain.e2e.mainroad PROPERTIES LABELS "game;e2e;xvfb;screens"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mainroad;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
-  # The longest entry (four and a half to five minutes on two cores, past scripts/test's 300 s):
-  # started first and given its own bound.
+  # A long entry (about a minute on two cores, several on a loaded machine): started early and given
+  # its own bound, past scripts/test's 300 s.
   set_tests_properties(TKMain.e2e.mainroad PROPERTIES COST 300 TIMEOUT 600)
 endif()
 
