@@ -42,7 +42,9 @@ BOOL Is3dAccelerated() { return g_pTessel != nullptr && g_pTessel->cVideo.Is3dAc
 BYTE BrightnessByte()
 {
     CVidMode* pMode = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
-    return pMode != nullptr ? pMode->m_nGammaCorrection : 0;
+    // Read on the game loop (a marker's colour) while the main thread may set the byte for the
+    // save's pictures: read as one relaxed atomic byte, as it is written there.
+    return pMode != nullptr ? std::atomic_ref<BYTE>(pMode->m_nGammaCorrection).load(std::memory_order_relaxed) : 0;
 }
 
 BOOL IsPaused()

@@ -9,6 +9,7 @@
 // game handed over (AddDisposableItem).
 #include "COmnGame.h"
 
+#include <atomic>
 #include <memory>
 
 #include "CGameArea.h"
@@ -84,11 +85,13 @@ BOOL WritePicture(const CString& sFolder, const char* szName, const BYTE* pData,
 }
 
 // Sets the display's corrections and has the area's tiles and the fog of war made again with
-// them.
+// them. The game loop reads the gamma byte while it picks its creatures' marker colours, so both
+// bytes are stored as atomic words (read there the same way); this thread's drawing reads them
+// plainly, as only this thread writes them.
 void SetCorrections(CVidMode* pMode, COmnVRamPool& pool, BYTE nBrightness, BYTE nGamma)
 {
-    pMode->m_nBrightnessCorrection = nBrightness;
-    pMode->m_nGammaCorrection = nGamma;
+    std::atomic_ref<BYTE>(pMode->m_nBrightnessCorrection).store(nBrightness, std::memory_order_relaxed);
+    std::atomic_ref<BYTE>(pMode->m_nGammaCorrection).store(nGamma, std::memory_order_relaxed);
     pool.InvalidateAll();
     pMode->LoadVisibilityCells(CString(FOG_ANIMATION));
 }

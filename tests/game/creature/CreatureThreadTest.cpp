@@ -905,6 +905,41 @@ TEST_F(CreatureThreadTest, TheGameRecordIsMadeWhileFramesAreDrawn)
     }
 }
 
+// The save's pictures asked for by the game loop (as a Quick Save asks) every few ticks and taken
+// by the main thread's frames, while the game loop ticks the party, whose unselected members pick
+// their markers' green from the display's gamma byte. The pictures are taken without the player's
+// corrections; afterwards the corrections are the player's again and the markers' green follows
+// them.
+TEST_F(CreatureThreadTest, TheSavePicturesAreTakenWhileMarkersPickTheirColour)
+{
+    CVidMode* pMode = m_bed.Mode();
+    ASSERT_NE(pMode, nullptr);
+    pMode->m_nBrightnessCorrection = 20;
+    pMode->m_nGammaCorrection = 3;
+    for (LONG id : m_aParty) {
+        ASSERT_TRUE(WithCreature(id, [](CGameSprite& c) { c.Unselect(); }));
+    }
+    const CString sArea = Area().m_resRef.GetResRefStr();
+    int nAsked = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i % 4 == 1) {
+            Game().RequestScreenShot(sArea);
+            nAsked++;
+        }
+    });
+    World().TimerSynchronousUpdate();
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GT(nAsked, 0);
+    EXPECT_EQ(Game().m_bGetScreenShot.load(), 0);
+    EXPECT_EQ(pMode->m_nBrightnessCorrection, 20);
+    EXPECT_EQ(pMode->m_nGammaCorrection, 3);
+    Update();
+    CGameSprite* p = m_bed.Find(m_aParty[0]);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->m_markerSelection.m_rgbColor, static_cast<DWORD>(RGB(0, 128 - 7 * 3, 0)));
+}
+
 } // namespace
 
 namespace {

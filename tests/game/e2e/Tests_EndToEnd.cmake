@@ -151,10 +151,7 @@ if(XVFB_RUN AND TARGET xprobe)
   if(TAVREL_TSAN)
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe saveprobe)
     add_test(NAME TKMain.tsan.worldui COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-worldui)
-    # Disabled: the Quick Save's pictures (COmnGame::WriteSavePictures on the main thread) set the
-    # video mode's brightness corrections while the game loop's creature drawing services read
-    # them: a data race to mend first (seen in one run of three).
-    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world" DISABLED TRUE
+    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world"
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-worldui;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at
