@@ -2,6 +2,9 @@
 // (see the header).
 #include "COmnButtonArray.h"
 
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "CDerivedStats.h"
@@ -88,6 +91,39 @@ BOOL ListEmpty(CGameSprite* pLeader, SHORT nKind)
     return bEmpty;
 }
 
+// A resref's eight bytes as one number (equal numbers exactly when the resrefs are equal).
+std::uint64_t NameBytes(const CResRef& name)
+{
+    static_assert(CResRef::SIZE == sizeof(std::uint64_t), "a resref is eight bytes");
+    std::uint64_t n = 0;
+    std::memcpy(&n, name.GetBuffer(), sizeof(n));
+    return n;
+}
+
+// What one refresh of the bar (UpdateButtons, on this thread) has already found, for the buttons
+// refreshed after: the control being refreshed and whether the leader's castable-spell and
+// usable-item lists are empty (-1: not asked yet). The leader is held for the whole refresh, so
+// the answers stay true while it lasts.
+struct SRefreshRun {
+    CUIControlBase* pControl = nullptr;
+    INT aListEmpty[2] = { -1, -1 };
+};
+thread_local SRefreshRun* t_pRefreshRun = nullptr;
+
+// ListEmpty for kind 2 or 3, asked once per refresh.
+BOOL LeaderListEmpty(CGameSprite* pLeader, SHORT nKind)
+{
+    SRefreshRun* pRun = t_pRefreshRun;
+    if (pRun == nullptr) {
+        return ListEmpty(pLeader, nKind);
+    }
+    INT& nEmpty = pRun->aListEmpty[nKind == 2 ? 0 : 1];
+    if (nEmpty < 0) {
+        nEmpty = ListEmpty(pLeader, nKind) ? 1 : 0;
+    }
+    return nEmpty != 0;
+}
+
 // The per-spell key-map entry (48 to 386) named by the spell; NO_KEY when none. The names are
 // compared as the 8-byte resrefs they are.
 WORD SpellKey(const CResRef& spell)
@@ -95,24 +131,23 @@ WORD SpellKey(const CResRef& spell)
     if (spell.IsEmpty()) {
         return NO_KEY;
     }
-    // The entries' names are the program's constants: made resrefs once (an empty one for an
-    // entry without a name, which no spell matches).
-    static const std::vector<CResRef> s_aNames = [] {
-        std::vector<CResRef> aNames;
+    // The entries' names are the program's constants: made resrefs once and looked up by their
+    // eight bytes (the first entry of a name wins; an entry without a name matches no spell).
+    static const std::unordered_map<std::uint64_t, WORD> s_keys = [] {
+        std::unordered_map<std::uint64_t, WORD> keys;
         for (SHORT n = KEYMAP_CASTSPELLSTART; n < COMNGAME_KEYMAP_SIZE; n++) {
             const char* szSection = nullptr;
             const char* szKey = nullptr;
             COmnGame::GetKeymapEntryName(n, szSection, szKey);
-            aNames.push_back(szKey != nullptr ? CResRef(szKey) : CResRef());
+            const CResRef name = szKey != nullptr ? CResRef(szKey) : CResRef();
+            if (!name.IsEmpty()) {
+                keys.emplace(NameBytes(name), static_cast<WORD>(n));
+            }
         }
-        return aNames;
+        return keys;
     }();
-    for (size_t n = 0; n < s_aNames.size(); n++) {
-        if (!s_aNames[n].IsEmpty() && s_aNames[n] == spell) {
-            return static_cast<WORD>(KEYMAP_CASTSPELLSTART + n);
-        }
-    }
-    return NO_KEY;
+    const auto found = s_keys.find(NameBytes(spell));
+    return found != s_keys.end() ? found->second : NO_KEY;
 }
 
 // The icon of quick formation nFormation (-1: the empty slot). A value outside -1 to 11 (only a
@@ -138,6 +173,26 @@ CResRef FormationIcon(SHORT nFormation)
     return CResRef(s);
 }
 
+// A button's two pictures as its refresh decides them, set on the button's cells (each only when
+// it changed) when the refresh ends.
+struct ButtonIcons {
+    explicit ButtonIcons(CActionButton& b)
+        : button(b)
+    {
+    }
+    ~ButtonIcons()
+    {
+        COmnButtonArray::SetIcon(button.m_vcIcon, button.m_icon, icon);
+        COmnButtonArray::SetIcon(button.m_vcSecondIcon, button.m_secondIcon, second);
+    }
+    ButtonIcons(const ButtonIcons&) = delete;
+    ButtonIcons& operator=(const ButtonIcons&) = delete;
+
+    CActionButton& button;
+    CResRef icon;
+    CResRef second;
+};
+
 } // namespace
 
 BOOL COmnButtonArray::DoubleSize()
@@ -147,6 +202,12 @@ BOOL COmnButtonArray::DoubleSize()
 
 void COmnButtonArray::SetIcon(CVidCell& cell, CResRef& name, const CResRef& icon)
 {
+    // The cell already holds this picture at this size: setting it again would only look its
+    // resources up anew (a missing one is looked for again).
+    if (name == icon && cell.m_cResCell.GetResRef() == icon
+        && (icon.IsEmpty() || (cell.m_cResCell.GetRes() != nullptr && cell.m_bDoubleSize == DoubleSize()))) {
+        return;
+    }
     name = icon;
     if (icon.IsEmpty()) {
         cell.SetResRef(CResRef());
@@ -250,32 +311,42 @@ BOOL COmnButtonArray::UpdateButtons()
     if (pPanel == nullptr) {
         return TRUE;
     }
-    // 2.
+    // 2. The leader is taken once for the reads of all twelve buttons (when any button reads
+    // it: the empty type and the choice entries read nothing of it) and given back after them.
+    BOOL bReadsLeader = FALSE;
+    for (INT n = 0; n < BUTTON_COUNT; n++) {
+        const INT nType = m_buttonTypes[n];
+        bReadsLeader = bReadsLeader || (nType != TYPE_NONE && !(nType >= TYPE_CHOICE && nType < TYPE_CHOICE + 12));
+    }
+    const LONG id = bReadsLeader ? LeaderId() : CGameObjectArray::INVALID_INDEX;
+    BYTE nResult = 0;
+    CGameSprite* pLeader = bReadsLeader ? ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult) : nullptr;
+    SRefreshRun run;
+    SRefreshRun* const pOuterRun = t_pRefreshRun;
+    t_pRefreshRun = &run;
     for (INT n = 0; n < BUTTON_COUNT; n++) {
         CUIControlBase* pControl = pPanel->GetControl(static_cast<DWORD>(n));
         if (pControl == nullptr) {
             TESSEL_WARNING(FALSE);
             continue;
         }
-        CString sKey;
-        sKey.Format("F%d", n + 1);
+        static const char* const FUNCTION_KEYS[BUTTON_COUNT] = { "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
+            "F9", "F10", "F11", "F12" };
+        const CString sKey(FUNCTION_KEYS[n]);
         CActionButton& button = m_buttons[n];
         button.m_bSelected = m_nSelectedType == m_buttonTypes[n];
         button.m_bDisabled = FALSE;
-        // The leader for the reads of this button (given back before the next button); the
-        // empty type and the choice entries read nothing of it.
-        const INT nType = m_buttonTypes[n];
-        const BOOL bReadsLeader = nType != TYPE_NONE && !(nType >= TYPE_CHOICE && nType < TYPE_CHOICE + 12);
-        const LONG id = bReadsLeader ? LeaderId() : CGameObjectArray::INVALID_INDEX;
-        BYTE nResult = 0;
-        CGameSprite* pLeader = bReadsLeader ? ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult) : nullptr;
+        run.pControl = pControl;
         RefreshButton(n, pLeader, sKey);
-        if (pLeader != nullptr) {
-            ButtonArrayLeader::Release(id, FALSE);
-        }
         if (button.m_bVisible && !button.m_bDisabled) {
-            button.m_bDisabled = !IsButtonTypeUsable(m_buttonTypes[n]);
+            // IsButtonTypeUsable's test, on the leader already held (usable when unreachable).
+            const INT nSlot = DisabledSlot(m_buttonTypes[n]);
+            button.m_bDisabled = nSlot >= 0 && pLeader != nullptr && pLeader->GetActiveStats()->m_disabledButtons[nSlot] != 0;
         }
+    }
+    t_pRefreshRun = pOuterRun;
+    if (pLeader != nullptr) {
+        ButtonArrayLeader::Release(id, FALSE);
     }
     // 3.
     if (m_nState == STATE_FORMATION_CHOICE) {
@@ -299,8 +370,11 @@ BOOL COmnButtonArray::UpdateButtons()
 // Refreshes button n by its type; pLeader (NULL when unreachable or no selection) is held shared.
 void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& sKey)
 {
-    CUIPanel* pPanel = WorldManager()->GetPanel(PANEL_ACTION_BAR);
-    CUIControlBase* pControl = pPanel->GetControl(static_cast<DWORD>(n));
+    // The control UpdateButtons has just found (looked up here when called otherwise).
+    CUIControlBase* pControl = t_pRefreshRun != nullptr ? t_pRefreshRun->pControl : nullptr;
+    if (pControl == nullptr) {
+        pControl = WorldManager()->GetPanel(PANEL_ACTION_BAR)->GetControl(static_cast<DWORD>(n));
+    }
     CActionButton& button = m_buttons[n];
     const INT nType = m_buttonTypes[n];
     const BYTE nModal = pLeader != nullptr ? pLeader->m_nModalState : 0;
@@ -313,8 +387,9 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
     button.m_nSelectedFrame = -1;
     button.m_bInUse = FALSE;
     button.m_nCount = 0;
-    SetIcon(button.m_vcIcon, button.m_icon, CResRef());
-    SetIcon(button.m_vcSecondIcon, button.m_secondIcon, CResRef());
+    // The two pictures are decided below (both empty unless a type names one) and set on their
+    // cells once, as this function returns.
+    ButtonIcons icons(button);
 
     if (const SActionType* pAction = FindActionType(nType)) {
         button.m_bVisible = TRUE;
@@ -337,10 +412,10 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             button.m_bDisabled = pLeader != nullptr && pLeader->GetTurnUndeadLevel() < 1;
             break;
         case TYPE_CAST_SPELL:
-            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2);
+            button.m_bDisabled = pLeader != nullptr && LeaderListEmpty(pLeader, 2);
             break;
         case TYPE_USE_ITEM:
-            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 3);
+            button.m_bDisabled = pLeader != nullptr && LeaderListEmpty(pLeader, 3);
             break;
         case TYPE_SPECIAL:
             if (m_nState != 15) {
@@ -367,7 +442,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         const SHORT nFormation = pGame != nullptr ? static_cast<SHORT>(pGame->m_gameSave.m_quickFormations[k]) : -1;
         button.m_bVisible = TRUE;
         button.m_bIconButton = TRUE;
-        SetIcon(button.m_vcIcon, button.m_icon, FormationIcon(nFormation));
+        icons.icon = FormationIcon(nFormation);
         button.m_bSelected = pGame != nullptr && pGame->m_gameSave.m_quickFormations[k] == pGame->m_gameSave.m_curFormation;
         pControl->SetToolTipStrRef(4935);
         pControl->SetToolTip(static_cast<WORD>(43 + k), NO_KEY, sKey);
@@ -405,7 +480,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             nKey1 = SpellKey(record.m_abilityId.m_spellResRef);
             nKey2 = static_cast<WORD>(33 + k);
             szEmpty = "STONSPEL";
-            button.m_bDisabled = pLeader != nullptr && ListEmpty(pLeader, 2);
+            button.m_bDisabled = pLeader != nullptr && LeaderListEmpty(pLeader, 2);
         } else {
             k = nType - TYPE_QUICK_WEAPON;
             strDefault = 4950;
@@ -425,9 +500,9 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
                 }
             }
         }
-        SetIcon(button.m_vcIcon, button.m_icon, icon);
+        icons.icon = icon;
         if (nType >= TYPE_QUICK_WEAPON) {
-            SetIcon(button.m_vcSecondIcon, button.m_secondIcon, record.m_launcherIcon);
+            icons.second = record.m_launcherIcon;
         }
         // The count shows when the record's show-count byte (its last byte) is set.
         button.m_nCount = record.m_bUsableWithoutCount != 0 ? record.m_count : 0;
