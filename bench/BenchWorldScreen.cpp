@@ -31,6 +31,7 @@
 #include "CCreatureFileMemorizedSpell.h"
 #include "CGameSprite.h"
 #include "CIcon.h"
+#include "CMessageHandler.h"
 #include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
@@ -426,11 +427,15 @@ void BM_KeyDispatch(benchmark::State& state)
     CScreenWorld& world = pBench->World();
     pBench->Game().GetGameSave().m_mode = 0xFFFFFFFFu;
     BYTE* pKeys = world.GetVirtualKeysFlags();
+    // Each key queues the selection's key trigger; the game runs and deletes its queue every tick,
+    // so the frame's messages are given up after each frame (else the queue grows without end).
+    CMessageHandler& messages = g_pTavrelTessel->m_cMessageHandler;
     for (auto _ : state) {
         for (int n = 0; n < 10; n++) {
             pKeys[n] = FRAME_KEYS[n];
         }
         world.OnKeyDown(10);
+        messages.ClearMessages();
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 10);
 }

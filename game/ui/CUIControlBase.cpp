@@ -141,7 +141,10 @@ void CUIControlBase::SetToolTip(WORD nKey1, WORD nKey2, CString sText)
 {
     m_nToolTipKey1 = static_cast<SHORT>(nKey1);
     m_nToolTipKey2 = static_cast<SHORT>(nKey2);
-    m_sToolTipText = sText;
+    // Refreshed often with the same text (the action bar's function keys): kept when unchanged.
+    if (m_sToolTipText != sText) {
+        m_sToolTipText = sText;
+    }
 }
 
 void CUIControlBase::DisplayToolTip()

@@ -324,15 +324,24 @@ BOOL COmnButtonArray::UpdateButtons()
     SRefreshRun run;
     SRefreshRun* const pOuterRun = t_pRefreshRun;
     t_pRefreshRun = &run;
+    // Controls 0 to 11 found in one walk over the panel's controls (the first of each number, as
+    // the panel's own look-up finds it).
+    CUIControlBase* aControls[BUTTON_COUNT] = {};
+    for (POSITION pos = pPanel->m_lControls.GetHeadPosition(); pos != nullptr;) {
+        auto* pControl = static_cast<CUIControlBase*>(pPanel->m_lControls.GetNext(pos));
+        if (pControl->m_nID < static_cast<DWORD>(BUTTON_COUNT) && aControls[pControl->m_nID] == nullptr) {
+            aControls[pControl->m_nID] = pControl;
+        }
+    }
+    static const CString FUNCTION_KEYS[BUTTON_COUNT] = { "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10",
+        "F11", "F12" };
     for (INT n = 0; n < BUTTON_COUNT; n++) {
-        CUIControlBase* pControl = pPanel->GetControl(static_cast<DWORD>(n));
+        CUIControlBase* pControl = aControls[n];
         if (pControl == nullptr) {
             TESSEL_WARNING(FALSE);
             continue;
         }
-        static const char* const FUNCTION_KEYS[BUTTON_COUNT] = { "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-            "F9", "F10", "F11", "F12" };
-        const CString sKey(FUNCTION_KEYS[n]);
+        const CString& sKey = FUNCTION_KEYS[n];
         CActionButton& button = m_buttons[n];
         button.m_bSelected = m_nSelectedType == m_buttonTypes[n];
         button.m_bDisabled = FALSE;

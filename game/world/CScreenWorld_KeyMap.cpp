@@ -3,6 +3,8 @@
 // readies one spell, named by the entry's key in the file.
 #include "CScreenWorld.h"
 
+#include <cstring>
+
 #include "CAIGroup.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -108,11 +110,18 @@ BOOL CScreenWorld::OnKeyMapKey(BYTE nKey)
         return FALSE;
     }
     const BYTE nCtrl = GetCtrlKey() != 0 ? 1 : 0;
-    for (SHORT n = 0; n < COMNGAME_KEYMAP_SIZE; n++) {
-        if (pGame->GetKeymap(n) == nKey && pGame->GetKeymapFlag(n) == nCtrl) {
+    // The key's entries found by a byte search of the key column (every key of a frame that acts
+    // on nothing goes through the whole map).
+    const BYTE* const pKeys = pGame->m_pKeymap;
+    const BYTE* p = pKeys;
+    const BYTE* const pEnd = pKeys + COMNGAME_KEYMAP_SIZE;
+    while (p < pEnd && (p = static_cast<const BYTE*>(std::memchr(p, nKey, static_cast<size_t>(pEnd - p)))) != NULL) {
+        const SHORT n = static_cast<SHORT>(p - pKeys);
+        if (pGame->m_pKeymapFlags[n] == nCtrl) {
             // The lowest entry bound to the key acts alone.
             return RunKeyMapEntry(n);
         }
+        p++;
     }
     return FALSE;
 }
