@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "BenchCreatureBed.h"
 #include "BenchRatios.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
@@ -46,14 +47,7 @@ POINT PlaceAt(size_t n)
     return POINT { static_cast<LONG>(10 + 50 * (n % 10)), static_cast<LONG>(10 + 50 * (n / 10)) };
 }
 
-BamFrameSpec Solid(WORD nWidth, WORD nHeight, BYTE nIndex)
-{
-    BamFrameSpec frame;
-    frame.nWidth = nWidth;
-    frame.nHeight = nHeight;
-    frame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, nIndex);
-    return frame;
-}
+using BenchBed::Solid;
 
 // The test bed with the art and items, a member carrying 36 items, a ground pile of 5, and the
 // screen's main panel of 41 places on the display.
@@ -61,37 +55,21 @@ class CInventoryBench {
 public:
     CInventoryBench()
     {
-        BamBuilder icon;
-        icon.SetRleIndex(0);
-        icon.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
-        icon.AddSequence({ icon.AddFrame(Solid(8, 8, 5)) });
-        icon.AddSequence({ icon.AddFrame(Solid(32, 32, 7)) });
-        m_bed.Set().Record("IBENCH", "BAM", icon.Bam());
-        BamBuilder slot;
-        slot.SetRleIndex(0);
-        slot.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
-        std::vector<WORD> aFrames;
+        m_bed.Set().Record("IBENCH", "BAM", BenchBed::SolidBam({ { Solid(8, 8, 5) }, { Solid(32, 32, 7) } }));
+        std::vector<BamFrameSpec> aSlotFrames;
         for (BYTE n = 0; n < 5; n++) {
-            aFrames.push_back(slot.AddFrame(Solid(PLACE, PLACE, static_cast<BYTE>(10 + n))));
+            aSlotFrames.push_back(Solid(PLACE, PLACE, static_cast<BYTE>(10 + n)));
         }
-        slot.AddSequence(aFrames);
-        m_bed.Set().Record("BNSLOT", "BAM", slot.Bam());
+        m_bed.Set().Record("BNSLOT", "BAM", BenchBed::SolidBam({ aSlotFrames }));
         for (const char* pszTint : { "STORTINT", "STORTIN2" }) {
-            BamBuilder tint;
-            tint.SetRleIndex(0);
-            tint.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
-            tint.AddSequence({ tint.AddFrame(Solid(PLACE, PLACE, 20)) });
-            m_bed.Set().Record(pszTint, "BAM", tint.Bam());
+            m_bed.Set().Record(pszTint, "BAM", BenchBed::SolidBam({ { Solid(PLACE, PLACE, 20) } }));
         }
         m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
         SItmFile item = ItemPresets::Item("BNITEM");
         item.sInventoryIcon = "IBENCH";
         item.nMaxStackAmount = 20;
         m_bed.Set().Record("BNITEM", "ITM", ItemPresets::Bytes(item));
-        m_bed.Build();
-        m_bed.World().FixClock(100000);
-        m_bed.World().HookSleeps(TRUE);
-        m_pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(0x5100), STAND, 0);
+        m_pMember = BenchBed::StartBed(m_bed, 0x5100, STAND);
         if (m_pMember == nullptr) {
             return;
         }
@@ -128,8 +106,7 @@ public:
             m_pApp->m_pActiveEngine = nullptr;
             m_pApp->m_pEngineInventory = nullptr;
         }
-        m_bed.StopDisplay();
-        m_bed.World().HookSleeps(FALSE);
+        BenchBed::StopBed(m_bed);
     }
 
     // The display and the panel, on first use; FALSE when either could not be made.
@@ -186,14 +163,7 @@ std::unique_ptr<CInventoryBench> g_pBench;
 
 CInventoryBench* Bench(benchmark::State& state)
 {
-    if (g_pBench == nullptr) {
-        g_pBench = std::make_unique<CInventoryBench>();
-    }
-    if (!g_pBench->Display()) {
-        state.SkipWithError("the inventory's display could not be set up");
-        return nullptr;
-    }
-    return g_pBench.get();
+    return BenchBed::Fixture(g_pBench, state, "the inventory's display could not be set up");
 }
 
 void BM_InventoryMainPanelRender(benchmark::State& state)

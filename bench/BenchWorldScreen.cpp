@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "BenchCreatureBed.h"
 #include "BenchRatios.h"
 #include "CAIGroup.h"
 #include "CButtonData.h"
@@ -64,39 +65,20 @@ std::string SpellName(int n)
     return sz;
 }
 
-BamFrameSpec Solid(WORD nWidth, WORD nHeight, BYTE nIndex)
-{
-    BamFrameSpec frame;
-    frame.nWidth = nWidth;
-    frame.nHeight = nHeight;
-    frame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, nIndex);
-    return frame;
-}
+using BenchBed::Solid;
 
 // A BAM of one sequence of nFrames solid frames.
 std::vector<BYTE> Frames(WORD nSize, int nFrames, BYTE nFirstIndex)
 {
-    BamBuilder bam;
-    bam.SetRleIndex(0);
-    bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
-    std::vector<WORD> aFrames;
+    std::vector<BamFrameSpec> aFrames;
     for (int n = 0; n < nFrames; n++) {
-        aFrames.push_back(bam.AddFrame(Solid(nSize, nSize, static_cast<BYTE>(nFirstIndex + n % 40))));
+        aFrames.push_back(Solid(nSize, nSize, static_cast<BYTE>(nFirstIndex + n % 40)));
     }
-    bam.AddSequence(aFrames);
-    return bam.Bam();
+    return BenchBed::SolidBam({ aFrames });
 }
 
 // An inventory-style icon: a small sequence and the 32 x 32 one.
-std::vector<BYTE> Icon(BYTE nIndex)
-{
-    BamBuilder icon;
-    icon.SetRleIndex(0);
-    icon.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
-    icon.AddSequence({ icon.AddFrame(Solid(8, 8, nIndex)) });
-    icon.AddSequence({ icon.AddFrame(Solid(32, 32, nIndex)) });
-    return icon.Bam();
-}
+std::vector<BYTE> Icon(BYTE nIndex) { return BenchBed::SolidBam({ { Solid(8, 8, nIndex) }, { Solid(32, 32, nIndex) } }); }
 
 std::vector<BYTE> Spell(const std::string& sName)
 {
@@ -131,13 +113,9 @@ public:
             m_bed.Set().Record(szStone, "BAM", Icon(3));
         }
         m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
-        m_bed.Build();
+        m_pCaster = BenchBed::StartBed(m_bed, 0x5100, STAND);
         // The calls of later services are not recorded: the game's runs do not keep them either.
         CStandInLog::Enable(FALSE);
-        m_bed.World().FixClock(100000);
-        m_bed.World().HookSleeps(TRUE);
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(0x5100);
-        m_pCaster = m_bed.AddPartyMember(cre, STAND, 0);
         if (m_pCaster != nullptr) {
             m_pCaster->m_typeAI.m_class = 1;
             m_pCaster->m_typeAIPersistent.m_class = 1;
@@ -145,11 +123,7 @@ public:
         }
     }
 
-    ~CWorldScreenBench()
-    {
-        m_bed.StopDisplay();
-        m_bed.World().HookSleeps(FALSE);
-    }
+    ~CWorldScreenBench() { BenchBed::StopBed(m_bed); }
 
     // The display, the bar's controls and the world screen, on first use; FALSE when any could
     // not be made.
@@ -232,16 +206,18 @@ private:
 
 std::unique_ptr<CWorldScreenBench> g_pBench;
 
-CWorldScreenBench* Bench(benchmark::State& state)
+// The fixture with its display, and the entry's set-up done (pfnSetUp, when given); NULL after
+// skipping the entry (szSetUpFailure when the set-up answers FALSE).
+CWorldScreenBench* Bench(benchmark::State& state, BOOL (*pfnSetUp)(CWorldScreenBench&) = nullptr,
+    const char* szSetUpFailure = nullptr)
 {
-    if (g_pBench == nullptr) {
-        g_pBench = std::make_unique<CWorldScreenBench>();
-    }
-    if (!g_pBench->Display()) {
-        state.SkipWithError("the world screen's display could not be set up");
+    CWorldScreenBench* pBench
+        = BenchBed::Fixture(g_pBench, state, "the world screen's display could not be set up");
+    if (pBench != nullptr && pfnSetUp != nullptr && !pfnSetUp(*pBench)) {
+        state.SkipWithError(szSetUpFailure);
         return nullptr;
     }
-    return g_pBench.get();
+    return pBench;
 }
 
 // ---- drawing ----
@@ -265,14 +241,12 @@ BOOL SetUpChoice(CWorldScreenBench& bench)
     return TRUE;
 }
 
+const char* const NO_CHOICE = "the bar did not show twelve spells with their counts";
+
 void BM_ActionBarDraw(benchmark::State& state)
 {
-    CWorldScreenBench* pBench = Bench(state);
+    CWorldScreenBench* pBench = Bench(state, SetUpChoice, NO_CHOICE);
     if (pBench == nullptr) {
-        return;
-    }
-    if (!SetUpChoice(*pBench)) {
-        state.SkipWithError("the bar did not show twelve spells with their counts");
         return;
     }
     for (CUIControlButtonWorldAction* pButton : pBench->Buttons()) {
@@ -291,12 +265,8 @@ void BM_ActionBarDraw(benchmark::State& state)
 
 void BM_ActionBarCellsDirect(benchmark::State& state)
 {
-    CWorldScreenBench* pBench = Bench(state);
+    CWorldScreenBench* pBench = Bench(state, SetUpChoice, NO_CHOICE);
     if (pBench == nullptr) {
-        return;
-    }
-    if (!SetUpChoice(*pBench)) {
-        state.SkipWithError("the bar did not show twelve spells with their counts");
         return;
     }
     CVidCell frames;
@@ -348,14 +318,12 @@ BOOL SetUpClassBar(CWorldScreenBench& bench)
     return TRUE;
 }
 
+const char* const NO_CLASS_BAR = "the class bar did not show the three quick spells";
+
 void BM_ActionBarRefresh(benchmark::State& state)
 {
-    CWorldScreenBench* pBench = Bench(state);
+    CWorldScreenBench* pBench = Bench(state, SetUpClassBar, NO_CLASS_BAR);
     if (pBench == nullptr) {
-        return;
-    }
-    if (!SetUpClassBar(*pBench)) {
-        state.SkipWithError("the class bar did not show the three quick spells");
         return;
     }
     COmnButtonArray& bar = pBench->Game().m_cButtonArray;
@@ -375,12 +343,8 @@ struct SDirectButton {
 
 void BM_ActionBarRecordsDirect(benchmark::State& state)
 {
-    CWorldScreenBench* pBench = Bench(state);
+    CWorldScreenBench* pBench = Bench(state, SetUpClassBar, NO_CLASS_BAR);
     if (pBench == nullptr) {
-        return;
-    }
-    if (!SetUpClassBar(*pBench)) {
-        state.SkipWithError("the class bar did not show the three quick spells");
         return;
     }
     CGameSprite& caster = pBench->Caster();
