@@ -464,7 +464,12 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         STRREF strDefault = 0;
         WORD nKey1 = NO_KEY;
         WORD nKey2 = NO_KEY;
-        const char* szEmpty = nullptr;
+        // The pictures of the empty slots and the fist, made once.
+        static const CResRef EMPTY_ITEM("STONITEM");
+        static const CResRef EMPTY_SPELL("STONSPEL");
+        static const CResRef EMPTY_WEAPON("STONWEAP");
+        static const CResRef FIST("FIST");
+        const CResRef* pEmpty = nullptr;
         if (pLeader != nullptr) {
             if (nType < TYPE_QUICK_SPELL) {
                 k = nType - TYPE_QUICK_ITEM;
@@ -482,29 +487,29 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             k = nType - TYPE_QUICK_ITEM;
             strDefault = 4937;
             nKey1 = static_cast<WORD>(40 + k);
-            szEmpty = "STONITEM";
+            pEmpty = &EMPTY_ITEM;
         } else if (nType < TYPE_QUICK_WEAPON) {
             k = nType - TYPE_QUICK_SPELL;
             strDefault = 4938;
             nKey1 = SpellKey(record.m_abilityId.m_spellResRef);
             nKey2 = static_cast<WORD>(33 + k);
-            szEmpty = "STONSPEL";
+            pEmpty = &EMPTY_SPELL;
             button.m_bDisabled = pLeader != nullptr && LeaderListEmpty(pLeader, 2);
         } else {
             k = nType - TYPE_QUICK_WEAPON;
             strDefault = 4950;
             nKey1 = static_cast<WORD>(36 + k);
-            szEmpty = "STONWEAP";
+            pEmpty = &EMPTY_WEAPON;
         }
         button.m_bVisible = TRUE;
         button.m_bIconButton = TRUE;
-        CResRef icon = record.m_icon.IsEmpty() ? CResRef(szEmpty) : record.m_icon;
-        if (nType >= TYPE_QUICK_WEAPON && record.m_icon == CResRef("FIST")) {
+        CResRef icon = record.m_icon.IsEmpty() ? *pEmpty : record.m_icon;
+        if (nType >= TYPE_QUICK_WEAPON && record.m_icon == FIST) {
             // The fist counts once: a later quick weapon holding it shows the empty stone.
             for (INT m = 0; m < n; m++) {
                 if (m_buttonTypes[m] >= TYPE_QUICK_WEAPON && m_buttonTypes[m] < TYPE_QUICK_WEAPON + 4
-                    && m_buttons[m].m_icon == CResRef("FIST")) {
-                    icon = CResRef("STONWEAP");
+                    && m_buttons[m].m_icon == FIST) {
+                    icon = EMPTY_WEAPON;
                     break;
                 }
             }
@@ -515,7 +520,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         }
         // The count shows when the record's show-count byte (its last byte) is set.
         button.m_nCount = record.m_bUsableWithoutCount != 0 ? record.m_count : 0;
-        if (nType >= TYPE_QUICK_WEAPON && pLeader != nullptr && icon != CResRef("STONWEAP")) {
+        if (nType >= TYPE_QUICK_WEAPON && pLeader != nullptr && icon != EMPTY_WEAPON) {
             CButtonData current;
             pLeader->FillLastWeaponButtonData(&current);
             button.m_bInUse = current.m_abilityId.m_slot == record.m_abilityId.m_slot

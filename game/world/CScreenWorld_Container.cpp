@@ -226,10 +226,16 @@ void CScreenWorld::StopContainer()
     }
     // 2.
     RestoreTextWindow();
-    // 3.
+    // 3. The closed panel is not drawn either: a container open while the input mode hid its
+    // panel (over the death panel) left it drawn while inactive, and the tick's panels, which
+    // follow the input mode, would show it again with every control active once the normal mode
+    // came back.
     {
         CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
         PanelControls(m_cUIManager, PANEL_CONTAINER, FALSE);
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CONTAINER)) {
+            pPanel->SetInactiveRender(FALSE);
+        }
         PanelControls(m_cUIManager, PANEL_BOTTOM_BAR, TRUE);
         if (CUIPanel* pBar = m_cUIManager.GetPanel(PANEL_BOTTOM_BAR)) {
             pBar->InvalidateRect(NULL);

@@ -552,6 +552,42 @@ TEST_F(CScreenWorldPanelsTest, DeathPanelStopsTheGame)
     World().m_bHardPaused = 0;
 }
 
+// A container opened and closed, plainly or over the death panel (whose input mode hides panel 8,
+// as the tick's panels follow the input mode), leaves panel 8 neither shown nor drawn, with no
+// control active, also after the normal input mode is back and the panels follow it again.
+TEST_F(CScreenWorldPanelsTest, AClosedContainerPanelStaysClosedAfterTheInputModeChanges)
+{
+    CUIPanel* pContainer = Panel(8);
+    ASSERT_NE(pContainer, nullptr);
+    const auto NoneActive = [pContainer] {
+        for (POSITION pos = pContainer->m_lControls.GetHeadPosition(); pos != nullptr;) {
+            if (static_cast<CUIControlBase*>(pContainer->m_lControls.GetNext(pos))->m_bActive != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (BOOL bOverDeath : { FALSE, TRUE }) {
+        SCOPED_TRACE(bOverDeath);
+        if (bOverDeath) {
+            World().ShowDeathPanel();
+        }
+        World().StartContainer();
+        EXPECT_TRUE(PanelActive(8));
+        World().SetPanelByInputMode(8, 0x200);
+        EXPECT_EQ(PanelActive(8), !bOverDeath);
+        World().StopContainer();
+        if (bOverDeath) {
+            World().HideDeathPanel();
+        }
+        ASSERT_EQ(Game().GetGameSave().m_mode, CGameSave::INPUT_MODE_NORMAL);
+        World().SetPanelByInputMode(8, 0x200);
+        EXPECT_FALSE(PanelActive(8));
+        EXPECT_FALSE(pContainer->m_bInactiveRender);
+        EXPECT_TRUE(NoneActive());
+    }
+}
+
 // The clean-up closes the popup that is up; message windows and the dialog panel stay.
 TEST_F(CScreenWorldPanelsTest, CleanUpClosesThePopupThatIsUp)
 {

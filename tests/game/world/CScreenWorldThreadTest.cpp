@@ -437,6 +437,13 @@ TEST_F(CScreenWorldThreadTest, PanelsAndTheBarSwitchedOnTheGameLoopAgainstFrames
     // Every panel closed again: no popup up, the bar in the last state entered.
     EXPECT_EQ(world.GetTopPopupId(), -1);
     EXPECT_EQ(Game().m_cButtonArray.m_nState, BAR_STATES[(nTicks / 8 - 1) % 6]);
+    // The container was opened over the death panel on alternate rounds and closed again: once
+    // more a tick in the normal input mode leaves its panel closed, no control of it active.
+    world.AsynchronousUpdate(TRUE);
+    EXPECT_FALSE(pContainer->IsActive());
+    for (POSITION pos = pContainer->m_lControls.GetHeadPosition(); pos != nullptr;) {
+        EXPECT_EQ(static_cast<CUIControlBase*>(pContainer->m_lControls.GetNext(pos))->m_bActive.load(), 0);
+    }
     Game().m_iContainer = -1;
     Game().m_bGameLoaded = FALSE;
 }
