@@ -233,6 +233,50 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
     EXPECT_EQ(Bar().m_buttonTypes[1], 67);
 }
 
+// A quick spell's first tooltip key is the first key-map entry (48 on) named by its spell, none
+// for a name no entry has or an empty slot; the second is 33 + the slot. Refreshed again with other
+// spells, the keys follow.
+TEST_F(COmnButtonArrayTest, QuickSpellKeysAreTheirSpellsKeyMapEntries)
+{
+    // The entry index of a spell name, as the key map's file names its entries.
+    const auto EntryOf = [](const char* szSpell) {
+        for (SHORT n = 48; n < COMNGAME_KEYMAP_SIZE; n++) {
+            const char* szSection = nullptr;
+            const char* szKey = nullptr;
+            COmnGame::GetKeymapEntryName(n, szSection, szKey);
+            if (szKey != nullptr && CResRef(szKey) == CResRef(szSpell)) {
+                return static_cast<SHORT>(n);
+            }
+        }
+        return static_cast<SHORT>(-1);
+    };
+    ASSERT_EQ(EntryOf("SPPR101"), 48);
+    ASSERT_GT(EntryOf("SPWI101"), 48);
+    ASSERT_EQ(EntryOf("SPWI000"), -1);
+    CPointerCreature* pA = Leader(1);
+    Memorise(pA, 1, TRUE); // a spell to cast: the quick spells are not disabled
+    Bar().SetState(1); // the bar with the three quick spells
+    const struct {
+        const char* aSpells[3];
+    } rounds[] = { { { "SPPR101", "SPWI101", "SPWI000" } }, { { "", "sppr101", "SPWI101" } } };
+    for (const auto& r : rounds) {
+        for (INT k = 0; k < 3; k++) {
+            pA->m_quickSpells[k].m_abilityId.m_spellResRef = CResRef(r.aSpells[k]);
+            pA->m_quickSpells[k].m_icon = CResRef(r.aSpells[k]);
+        }
+        Bar().UpdateButtons();
+        for (INT k = 0; k < 3; k++) {
+            SCOPED_TRACE(r.aSpells[k]);
+            const INT n = Bar().FindButton(COmnButtonArray::TYPE_QUICK_SPELL + k);
+            ASSERT_NE(n, 255);
+            const SHORT nEntry = r.aSpells[k][0] == '\0' ? -1 : EntryOf(r.aSpells[k]);
+            EXPECT_EQ(m_apControls[n]->m_nToolTipKey1, nEntry);
+            EXPECT_EQ(m_apControls[n]->m_nToolTipKey2, 33 + k);
+            EXPECT_EQ(IconOf(n), r.aSpells[k][0] == '\0' ? "STONSPEL" : std::string(CResRef(r.aSpells[k]).GetResRefStr()));
+        }
+    }
+}
+
 // The refresh: empty quick slots show their stones and default tooltips, the fist counts once,
 // formations show their icons (a saved value out of range shows the empty stone), the disable
 // effect's slots disable buttons only with a leader, the stealth wait disables stealth.
