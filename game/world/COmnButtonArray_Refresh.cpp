@@ -174,24 +174,39 @@ CResRef FormationIcon(SHORT nFormation)
 }
 
 // A button's two pictures as its refresh decides them, set on the button's cells (each only when
-// it changed) when the refresh ends.
+// it changed) when the refresh ends; the first is left alone when the page sets it afterwards.
 struct ButtonIcons {
-    explicit ButtonIcons(CActionButton& b)
+    ButtonIcons(CActionButton& b, BOOL bPageSetsIcon)
         : button(b)
+        , bPageIcon(bPageSetsIcon)
     {
     }
     ~ButtonIcons()
     {
-        COmnButtonArray::SetIcon(button.m_vcIcon, button.m_icon, icon);
+        if (!bPageIcon) {
+            COmnButtonArray::SetIcon(button.m_vcIcon, button.m_icon, icon);
+        }
         COmnButtonArray::SetIcon(button.m_vcSecondIcon, button.m_secondIcon, second);
     }
     ButtonIcons(const ButtonIcons&) = delete;
     ButtonIcons& operator=(const ButtonIcons&) = delete;
 
     CActionButton& button;
+    const BOOL bPageIcon;
     CResRef icon;
     CResRef second;
 };
+
+// The states whose page fills the choice entries (step 3 of the refresh).
+BOOL PageFillsChoices(INT nState)
+{
+    return (nState >= COmnButtonArray::STATE_WEAPON_CHOICE && nState <= COmnButtonArray::STATE_INNATE_CHOICE)
+        || nState == COmnButtonArray::STATE_EFFECT_SPELL_CHOICE || nState == COmnButtonArray::STATE_SPELL_CHOICE_GROUPS
+        || nState == COmnButtonArray::STATE_QUICK_SPELL_CHOICE_GROUPS;
+}
+
+// The last button of a choice page of nChoices entries.
+INT LastEntryButton(INT nChoices) { return nChoices > COmnButtonArray::BUTTON_COUNT ? 10 : 11; }
 
 } // namespace
 
@@ -362,8 +377,7 @@ BOOL COmnButtonArray::UpdateButtons()
         for (INT n = 0; n < BUTTON_COUNT; n++) {
             SetIcon(m_buttons[n].m_vcIcon, m_buttons[n].m_icon, FormationIcon(static_cast<SHORT>(n)));
         }
-    } else if ((m_nState >= STATE_WEAPON_CHOICE && m_nState <= STATE_INNATE_CHOICE) || m_nState == STATE_EFFECT_SPELL_CHOICE
-        || m_nState == STATE_SPELL_CHOICE_GROUPS || m_nState == STATE_QUICK_SPELL_CHOICE_GROUPS) {
+    } else if (PageFillsChoices(m_nState)) {
         FillChoiceEntries();
     }
     // 4.
@@ -397,8 +411,13 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
     button.m_bInUse = FALSE;
     button.m_nCount = 0;
     // The two pictures are decided below (both empty unless a type names one) and set on their
-    // cells once, as this function returns.
-    ButtonIcons icons(button);
+    // cells once, as this function returns. The page (step 3 of the refresh) sets the first anew on
+    // every button of the formation page and on the entry buttons of a choice page: it is left to it.
+    BOOL bPageIcon = m_nState == STATE_FORMATION_CHOICE;
+    if (!bPageIcon && PageFillsChoices(m_nState) && m_pChoiceList != nullptr) {
+        bPageIcon = n >= FirstEntryButton() && n <= LastEntryButton(ChoiceCount());
+    }
+    ButtonIcons icons(button, bPageIcon);
 
     if (const SActionType* pAction = FindActionType(nType)) {
         button.m_bVisible = TRUE;
@@ -567,7 +586,7 @@ void COmnButtonArray::FillChoiceEntries()
     }
     CUIPanel* pPanel = WorldManager()->GetPanel(PANEL_ACTION_BAR);
     const INT nFirst = FirstEntryButton();
-    const INT nLast = ChoiceCount() > BUTTON_COUNT ? 10 : 11;
+    const INT nLast = LastEntryButton(ChoiceCount());
     const BOOL bSpells = m_nState == STATE_QUICK_SPELL_CHOICE || m_nState == STATE_SPELL_CHOICE
         || m_nState == STATE_EFFECT_SPELL_CHOICE || m_nState == STATE_SPELL_CHOICE_GROUPS
         || m_nState == STATE_QUICK_SPELL_CHOICE_GROUPS;
@@ -579,6 +598,7 @@ void COmnButtonArray::FillChoiceEntries()
         const CButtonData* pEntry = m_pChoiceList->GetRecord(nEntry);
         if (pEntry == nullptr) {
             button.m_bVisible = FALSE;
+            SetIcon(button.m_vcIcon, button.m_icon, CResRef());
             continue;
         }
         button.m_bVisible = TRUE;
