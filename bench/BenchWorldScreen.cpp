@@ -12,7 +12,8 @@
 //                              and its copies counted over the 30 memorised spells, the fixed
 //                              buttons' frames
 //   BM_KeyDispatch             a frame of 10 keys through the world screen's key handling (the
-//                              selection's key trigger for each, the fixed keys, the key map)
+//                              selection's key trigger for each, the fixed keys, the key map), the
+//                              frame's queued triggers given up after it
 //   BM_KeyMapScan              the same 10 keys, each looked up by a linear scan of the 387 key-map
 //                              entries
 //
