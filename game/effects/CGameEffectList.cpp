@@ -5,6 +5,7 @@
 
 #include "CGameEffect.h"
 #include "CGameSprite.h"
+#include "EffectTiming.h"
 
 namespace {
 
@@ -134,9 +135,11 @@ BOOL CGameEffectList::Process(CGameSprite* pSprite)
 
 BOOL CGameEffectList::HasDueEffect()
 {
+    // Nothing in the walk moves the clock: it is read once.
+    const DWORD nNow = EffectTiming::Now();
     POSITION pos = GetHeadPosition();
     while (pos != nullptr) {
-        if (static_cast<CGameEffect*>(GetNext(pos))->IsTimingDue()) {
+        if (EffectTiming::IsDue(*static_cast<CGameEffect*>(GetNext(pos)), nNow)) {
             return TRUE;
         }
     }

@@ -29,6 +29,16 @@ BOOL MarshalSkips(const CGameEffect* pEffect, BOOL bOnlyTiming9, BOOL bSkipTimin
     return bSkipTiming2 && pEffect->m_timing == CGameEffect::TIMING_EQUIPPED;
 }
 
+// Asks for the cache lines of an effect's block.
+void PrefetchBlock(const CGameEffect* pEffect)
+{
+    const char* pBlock = reinterpret_cast<const char*>(static_cast<const CGameEffectBase*>(pEffect));
+    for (DWORD nOffset = 0; nOffset < CGameEffectBase::SIZE; nOffset += 64) {
+        __builtin_prefetch(pBlock + nOffset);
+    }
+    __builtin_prefetch(pBlock + CGameEffectBase::SIZE - 1);
+}
+
 } // namespace
 
 LONG CGameEffectList::Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming2)
@@ -52,9 +62,15 @@ LONG CGameEffectList::Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming
     const DWORD nSize = nCount * CGameEffectBase::SIZE;
     BYTE* pOut = new BYTE[nSize];
     BYTE* p = pOut;
+    // Effects lie apart on the heap: the next one's block is fetched while this one is copied.
     pos = GetHeadPosition();
-    while (pos != nullptr) {
-        const CGameEffect* pEffect = static_cast<const CGameEffect*>(GetNext(pos));
+    const CGameEffect* pNext = static_cast<const CGameEffect*>(GetNext(pos));
+    while (pNext != nullptr) {
+        const CGameEffect* pEffect = pNext;
+        pNext = pos != nullptr ? static_cast<const CGameEffect*>(GetNext(pos)) : nullptr;
+        if (pNext != nullptr) {
+            PrefetchBlock(pNext);
+        }
         if (!MarshalSkips(pEffect, bOnlyTiming9, bSkipTiming2)) {
             pEffect->WriteRecord(p);
             p += CGameEffectBase::SIZE;

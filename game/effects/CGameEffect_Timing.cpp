@@ -10,14 +10,9 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "EffectTiming.h"
 
 namespace {
-
-DWORD TimingNow()
-{
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    return pGame != nullptr ? pGame->GetWorldTimer().m_gameTime.load() : 0;
-}
 
 // Mode 10: ticks from now, held within the clock's range.
 DWORD TicksToTick(DWORD nTicks, DWORD nNow)
@@ -28,11 +23,29 @@ DWORD TicksToTick(DWORD nTicks, DWORD nNow)
 
 BOOL TimingTargetInvalid(CGameSprite* pSprite)
 {
+    // The instance first: it tells most creatures apart without comparing the type bytes.
     const CAIObjectType& type = pSprite->GetAIType();
-    return type.EqualBytes(CAIObjectType::INVALID) && type.GetInstance() == CAIObjectType::INVALID.GetInstance();
+    return type.GetInstance() == CAIObjectType::INVALID.GetInstance() && type.EqualBytes(CAIObjectType::INVALID);
 }
 
 } // namespace
+
+DWORD EffectTiming::Now()
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    return pGame != nullptr ? pGame->GetWorldTimer().m_gameTime.load() : 0;
+}
+
+void EffectTiming::Start(CGameEffect& effect, DWORD nNow)
+{
+    if (effect.m_timing == CGameEffect::TIMING_DURATION) {
+        effect.m_timing = CGameEffect::TIMING_ABSOLUTE;
+        effect.m_duration = CGameEffect::SecondsToTick(static_cast<LONG>(effect.m_duration), nNow);
+    } else if (effect.m_timing == CGameEffect::TIMING_DURATION_TICKS) {
+        effect.m_timing = CGameEffect::TIMING_ABSOLUTE;
+        effect.m_duration = TicksToTick(effect.m_duration, nNow);
+    }
+}
 
 DWORD CGameEffect::SecondsToTick(LONG nSeconds, DWORD nNow)
 {
@@ -52,7 +65,7 @@ BOOL CGameEffect::ProcessTiming(CGameSprite* pSprite)
     if (pSprite == nullptr || TimingTargetInvalid(pSprite)) {
         return FALSE;
     }
-    const DWORD nNow = TimingNow();
+    const DWORD nNow = EffectTiming::Now();
     switch (m_timing) {
     case TIMING_ABSOLUTE:
         if (nNow >= m_duration) {
@@ -61,12 +74,8 @@ BOOL CGameEffect::ProcessTiming(CGameSprite* pSprite)
         }
         break;
     case TIMING_DURATION:
-        m_timing = TIMING_ABSOLUTE;
-        m_duration = SecondsToTick(static_cast<LONG>(m_duration), nNow);
-        break;
     case TIMING_DURATION_TICKS:
-        m_timing = TIMING_ABSOLUTE;
-        m_duration = TicksToTick(m_duration, nNow);
+        EffectTiming::Start(*this, nNow);
         break;
     case TIMING_DELAY_DURATION:
     case TIMING_DELAY_PERMANENT:
@@ -103,22 +112,5 @@ BOOL CGameEffect::ProcessTiming(CGameSprite* pSprite)
 
 BOOL CGameEffect::IsTimingDue()
 {
-    const DWORD nNow = TimingNow();
-    switch (m_timing) {
-    case TIMING_DURATION:
-        m_timing = TIMING_ABSOLUTE;
-        m_duration = SecondsToTick(static_cast<LONG>(m_duration), nNow);
-        return FALSE;
-    case TIMING_DURATION_TICKS:
-        m_timing = TIMING_ABSOLUTE;
-        m_duration = TicksToTick(m_duration, nNow);
-        return FALSE;
-    case TIMING_ABSOLUTE:
-    case TIMING_WAIT_DURATION:
-    case TIMING_WAIT_PERMANENT:
-    case TIMING_WAIT_EQUIPPED:
-        return nNow >= m_duration;
-    default:
-        return FALSE;
-    }
+    return EffectTiming::IsDue(*this, EffectTiming::Now());
 }

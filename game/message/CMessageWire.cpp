@@ -42,19 +42,6 @@ DWORD ResRefLength(const CResRef& cResRef)
     return n;
 }
 
-BOOL ReadText(CReadStream& cIn, CString& sText, LONG nLength)
-{
-    if (nLength < 0 || cIn.Failed()) {
-        return FALSE;
-    }
-    const BYTE* p = cIn.ReadSpan(static_cast<DWORD>(nLength));
-    if (p == NULL && nLength != 0) {
-        return FALSE;
-    }
-    sText = nLength == 0 ? CString() : CString(reinterpret_cast<const char*>(p), static_cast<int>(nLength));
-    return cIn.Good();
-}
-
 // A reference read: the null reference gives INVALID_INDEX, a mapped pair its local id.
 BOOL MapReference(LONG remotePlayerId, LONG remoteObjectId, LONG& localId)
 {
@@ -65,12 +52,89 @@ BOOL MapReference(LONG remotePlayerId, LONG remoteObjectId, LONG& localId)
     return CMessageWire::FindLocalId(remotePlayerId, remoteObjectId, localId);
 }
 
-// dst becomes src; src's name is moved, not copied (src is left with an empty name).
-void TakeObjectType(CAIObjectType& dst, CAIObjectType& src)
+// A text of the body located, not yet copied: nLength bytes at p.
+struct STextSpan {
+    const BYTE* p = NULL;
+    LONG nLength = 0;
+};
+
+// The text's bytes located after its length: FALSE for a negative length, a failed stream or
+// bytes that are not all there.
+BOOL ScanText(CReadStream& cIn, STextSpan& text, LONG nLength)
 {
-    CString sName = std::move(src.m_name);
-    dst = src;
-    dst.m_name = std::move(sName);
+    if (nLength < 0 || cIn.Failed()) {
+        return FALSE;
+    }
+    const BYTE* p = cIn.ReadSpan(static_cast<DWORD>(nLength));
+    if (p == NULL && nLength != 0) {
+        return FALSE;
+    }
+    text.p = p;
+    text.nLength = nLength;
+    return cIn.Good();
+}
+
+CString MakeText(const STextSpan& text)
+{
+    return text.nLength == 0 ? CString() : CString(reinterpret_cast<const char*>(text.p), static_cast<int>(text.nLength));
+}
+
+BOOL ReadText(CReadStream& cIn, CString& sText, LONG nLength)
+{
+    STextSpan text;
+    if (!ScanText(cIn, text, nLength)) {
+        return FALSE;
+    }
+    sText = MakeText(text);
+    return TRUE;
+}
+
+// An object specifier located and checked (its instance reference mapped), not yet copied.
+struct SObjectTypeSpan {
+    STextSpan name;
+    const BYTE* pTypes = NULL;
+    LONG instanceId = CGameObjectArray::INVALID_INDEX;
+    const BYTE* pSpecialCase = NULL;
+};
+
+BOOL ScanObjectType(CReadStream& cIn, SObjectTypeSpan& span)
+{
+    const LONG nLength = cIn.ReadInt16LE();
+    if (!ScanText(cIn, span.name, nLength)) {
+        return FALSE;
+    }
+    // The seven type bytes and the instance's reference in one bounded span, then the functions.
+    span.pTypes = cIn.ReadSpan(7 + CMessageWire::REFERENCE_SIZE);
+    if (span.pTypes == NULL) {
+        return FALSE;
+    }
+    if (!MapReference(ReadInt32LE(span.pTypes + 7), ReadInt32LE(span.pTypes + 11), span.instanceId)) {
+        return FALSE;
+    }
+    span.pSpecialCase = cIn.ReadSpan(CAIObjectType::SPECIAL_CASE_COUNT);
+    return span.pSpecialCase != NULL;
+}
+
+// The specifier takes the located fields; only its name is copied (once, from the body).
+void TakeObjectType(CAIObjectType& cType, const SObjectTypeSpan& span)
+{
+    cType.m_name = MakeText(span.name);
+    cType.m_ea = span.pTypes[0];
+    cType.m_general = span.pTypes[1];
+    cType.m_race = span.pTypes[2];
+    cType.m_class = span.pTypes[3];
+    cType.m_specific = span.pTypes[4];
+    cType.m_gender = span.pTypes[5];
+    cType.m_align = span.pTypes[6];
+    cType.m_instanceId = span.instanceId;
+    std::memcpy(cType.m_specialCase, span.pSpecialCase, CAIObjectType::SPECIAL_CASE_COUNT);
+}
+
+// An action's specifier is the received one whole: no stand-in classes of a test either.
+void TakeActionObjectType(CAIObjectType& cType, const SObjectTypeSpan& span)
+{
+    TakeObjectType(cType, span);
+    cType.SetStandInClasses(0, 0, 0, 0);
 }
 
 } // namespace
@@ -357,71 +421,57 @@ BOOL CMessageWire::ReadResRefRaw(CReadStream& cIn, CResRef& cResRef)
 
 BOOL CMessageWire::ReadObjectType(CReadStream& cIn, CAIObjectType& cType)
 {
-    CString sName;
-    if (!ReadText16(cIn, sName)) {
+    SObjectTypeSpan span;
+    if (!ScanObjectType(cIn, span)) {
         return FALSE;
     }
-    // The seven type bytes and the instance's reference in one bounded span, then the functions.
-    const BYTE* pTypes = cIn.ReadSpan(7 + REFERENCE_SIZE);
-    if (pTypes == NULL) {
-        return FALSE;
-    }
-    LONG instanceId = CGameObjectArray::INVALID_INDEX;
-    if (!MapReference(ReadInt32LE(pTypes + 7), ReadInt32LE(pTypes + 11), instanceId)) {
-        return FALSE;
-    }
-    const BYTE* pSpecialCase = cIn.ReadSpan(CAIObjectType::SPECIAL_CASE_COUNT);
-    if (pSpecialCase == NULL) {
-        return FALSE;
-    }
-    cType.m_name = std::move(sName);
-    cType.m_ea = pTypes[0];
-    cType.m_general = pTypes[1];
-    cType.m_race = pTypes[2];
-    cType.m_class = pTypes[3];
-    cType.m_specific = pTypes[4];
-    cType.m_gender = pTypes[5];
-    cType.m_align = pTypes[6];
-    cType.m_instanceId = instanceId;
-    std::memcpy(cType.m_specialCase, pSpecialCase, CAIObjectType::SPECIAL_CASE_COUNT);
+    TakeObjectType(cType, span);
     return TRUE;
 }
 
 BOOL CMessageWire::ReadAction(CReadStream& cIn, CAIAction& cAction)
 {
-    CAIAction cRead;
-    cRead.m_actionID = cIn.ReadInt16LE();
-    if (cIn.Failed() || !ReadObjectType(cIn, cRead.m_actor) || !ReadObjectType(cIn, cRead.m_target)
-        || !ReadObjectType(cIn, cRead.m_target2)) {
+    // The whole layout is located and checked first, so that a refused body leaves the action as
+    // it was; then each text is copied once, straight from the body into the action.
+    const SHORT nActionID = cIn.ReadInt16LE();
+    if (cIn.Failed()) {
+        return FALSE;
+    }
+    SObjectTypeSpan actor;
+    SObjectTypeSpan target;
+    SObjectTypeSpan target2;
+    if (!ScanObjectType(cIn, actor) || !ScanObjectType(cIn, target) || !ScanObjectType(cIn, target2)) {
         return FALSE;
     }
     const BYTE* pNumbers = cIn.ReadSpan(12);
     if (pNumbers == NULL) {
         return FALSE;
     }
-    cRead.m_specificID = ReadInt32LE(pNumbers);
-    cRead.m_specificID2 = ReadInt32LE(pNumbers + 4);
-    cRead.m_specificID3 = ReadInt32LE(pNumbers + 8);
-    if (!ReadText16(cIn, cRead.m_string1) || !ReadText16(cIn, cRead.m_string2)) {
+    STextSpan string1;
+    STextSpan string2;
+    LONG nLength = cIn.ReadInt16LE();
+    if (!ScanText(cIn, string1, nLength)) {
+        return FALSE;
+    }
+    nLength = cIn.ReadInt16LE();
+    if (!ScanText(cIn, string2, nLength)) {
         return FALSE;
     }
     const BYTE* pDest = cIn.ReadSpan(8);
     if (pDest == NULL) {
         return FALSE;
     }
-    cRead.m_dest.x = ReadInt32LE(pDest);
-    cRead.m_dest.y = ReadInt32LE(pDest + 4);
-    // The read action's texts are handed over rather than copied.
-    cAction.m_actionID = cRead.m_actionID;
-    TakeObjectType(cAction.m_actor, cRead.m_actor);
-    TakeObjectType(cAction.m_target, cRead.m_target);
-    TakeObjectType(cAction.m_target2, cRead.m_target2);
-    cAction.m_specificID = cRead.m_specificID;
-    cAction.m_specificID2 = cRead.m_specificID2;
-    cAction.m_specificID3 = cRead.m_specificID3;
-    cAction.m_string1 = std::move(cRead.m_string1);
-    cAction.m_string2 = std::move(cRead.m_string2);
-    cAction.m_dest = cRead.m_dest;
+    cAction.m_actionID = nActionID;
+    TakeActionObjectType(cAction.m_actor, actor);
+    TakeActionObjectType(cAction.m_target, target);
+    TakeActionObjectType(cAction.m_target2, target2);
+    cAction.m_specificID = ReadInt32LE(pNumbers);
+    cAction.m_specificID2 = ReadInt32LE(pNumbers + 4);
+    cAction.m_specificID3 = ReadInt32LE(pNumbers + 8);
+    cAction.m_string1 = MakeText(string1);
+    cAction.m_string2 = MakeText(string2);
+    cAction.m_dest.x = ReadInt32LE(pDest);
+    cAction.m_dest.y = ReadInt32LE(pDest + 4);
     cAction.m_internalFlags = 0;
     return TRUE;
 }

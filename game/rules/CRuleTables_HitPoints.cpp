@@ -10,6 +10,7 @@
 #include "COmnGame.h"
 #include "CTessel.h"
 #include "RuleNumbers.h"
+#include "RuleRowLabels.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "win32/Random.h"
@@ -226,7 +227,7 @@ void CRuleTables::GetConHPBonusEntry(BYTE nClass, BYTE nConstitution, INT* pBonu
     static const CString WARRIOR("WARRIOR");
     static const CString OTHER("OTHER");
     static const CString MIN_ROLL("MIN_ROLL");
-    const CString sRow = DecimalLabel(nConstitution);
+    const CString& sRow = RuleByteLabel(nConstitution);
     if (pBonus != nullptr) {
         const CString* pColumn;
         switch (nClass) {

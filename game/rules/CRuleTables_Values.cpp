@@ -3,6 +3,7 @@
 // dual-classing), and the arithmetic helpers the value, level and hit-point queries share.
 #include "CRuleTables.h"
 
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -13,6 +14,7 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "RuleNumbers.h"
+#include "RuleRowLabels.h"
 #include "CTavrelTessel.h"
 
 namespace {
@@ -79,6 +81,18 @@ CString CRuleTables::DecimalLabel(INT nValue)
         *--p = '-';
     }
     return CString(p);
+}
+
+const CString& RuleByteLabel(BYTE n)
+{
+    static const std::array<CString, 256> LABELS = [] {
+        std::array<CString, 256> asLabels;
+        for (unsigned int i = 0; i < asLabels.size(); i++) {
+            asLabels[i].Format("%u", i);
+        }
+        return asLabels;
+    }();
+    return LABELS[n];
 }
 
 // ---- values -------------------------------------------------------------------------------------
@@ -168,8 +182,8 @@ BYTE CRuleTables::GetLore(const CAIObjectType& type, CDerivedStats& stats) const
 
 INT CRuleTables::GetLoreBonus(BYTE nAbilityA, BYTE nAbilityB) const
 {
-    const LONGLONG nSum = static_cast<LONGLONG>(CellInt(m_tLoreBon.GetAt(VALUE, DecimalLabel(nAbilityA))))
-        + CellInt(m_tLoreBon.GetAt(VALUE, DecimalLabel(nAbilityB)));
+    const LONGLONG nSum = static_cast<LONGLONG>(CellInt(m_tLoreBon.GetAt(VALUE, RuleByteLabel(nAbilityA))))
+        + CellInt(m_tLoreBon.GetAt(VALUE, RuleByteLabel(nAbilityB)));
     return SaturateToInt(nSum);
 }
 

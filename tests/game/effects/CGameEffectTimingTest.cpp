@@ -192,6 +192,43 @@ TEST_F(CGameEffectTimingTest, DueQueryAndInvalidTarget)
     m_pSprite->GetAIType() = saved;
 }
 
+// A list's due query tests its effects in order at the clock's tick and stops at the first due one:
+// fresh timed effects before it are converted (none applied), those after it stay as they were.
+TEST_F(CGameEffectTimingTest, AListIsDueAtItsFirstDueEffect)
+{
+    struct Row {
+        DWORD nClock;
+        BOOL bDue;
+        DWORD nLastTiming; // the fresh mode-10 effect at the end: converted only when none was due
+    };
+    const Row rows[] = {
+        { 100, FALSE, CGameEffect::TIMING_ABSOLUTE },
+        { 119, FALSE, CGameEffect::TIMING_ABSOLUTE },
+        { 120, TRUE, CGameEffect::TIMING_DURATION_TICKS },
+    };
+    for (const Row& row : rows) {
+        SetClock(row.nClock);
+        CGameEffectList list;
+        auto pRunning = Effect(CGameEffect::TIMING_ABSOLUTE, 500);
+        auto pFresh = Effect(0, 2);
+        auto pWaiting = Effect(CGameEffect::TIMING_WAIT_PERMANENT, 120);
+        auto pLast = Effect(10, 7);
+        TimingTestEffect* apEffects[] = { pRunning.get(), pFresh.get(), pWaiting.get(), pLast.get() };
+        for (TimingTestEffect* pEffect : apEffects) {
+            list.AddTail(pEffect);
+        }
+        EXPECT_EQ(list.HasDueEffect(), row.bDue) << row.nClock;
+        EXPECT_EQ(pFresh->m_timing, CGameEffect::TIMING_ABSOLUTE) << row.nClock;
+        EXPECT_EQ(pFresh->m_duration, row.nClock + 30) << row.nClock;
+        EXPECT_EQ(pLast->m_timing, row.nLastTiming) << row.nClock;
+        EXPECT_EQ(pLast->m_duration, row.bDue ? 7u : row.nClock + 7) << row.nClock;
+        for (TimingTestEffect* pEffect : apEffects) {
+            EXPECT_EQ(pEffect->m_nApplied, 0);
+        }
+        list.RemoveAll(); // the effects are owned here
+    }
+}
+
 // A delayed timed effect saved during its delay (at tick 10 of 30) and loaded runs its whole time
 // after the delay.
 TEST_F(CGameEffectTimingTest, ADelayedEffectSavedWhileWaitingKeepsItsDuration)

@@ -1,5 +1,7 @@
 // The encodings inside a game message body: object references, texts, resource names and the
 // bounded reading that drops a malformed body.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "CAIAction.h"
@@ -261,6 +263,64 @@ TEST_F(CMessageWireTest, AnActionRoundTripsWithoutItsInternalFlags)
         CAIAction cut;
         EXPECT_FALSE(CMessageWire::ReadAction(cCut, cut)) << n;
     }
+}
+
+// A read action takes every field of the body, names and strings included (an empty one empties
+// the action's), and no test stand-in classes; a body refused anywhere leaves the action as it was.
+TEST_F(CMessageWireTest, AReadActionReplacesEveryFieldAndARefusedOneChangesNothing)
+{
+    CAIAction sent;
+    sent.m_actionID = 12;
+    sent.m_actor.m_name = "Keeper";
+    sent.m_target.m_ea = 4;
+    sent.m_specificID3 = 9;
+    sent.m_string2 = "two";
+    CWriteStream cOut;
+    CMessageWire::WriteAction(cOut, sent);
+
+    CAIAction before;
+    before.m_actionID = 3;
+    before.m_actor.m_name = "Old";
+    before.m_target2.m_name = "Stale";
+    before.m_target.SetStandInClasses(1, 2, 3, 4);
+    before.m_string1 = "x";
+    before.m_internalFlags = 5;
+    auto same = [](const CAIAction& a, const CAIAction& b) {
+        for (auto p : { &CAIAction::m_actor, &CAIAction::m_target, &CAIAction::m_target2 }) {
+            const CAIObjectType& x = a.*p;
+            const CAIObjectType& y = b.*p;
+            if (!x.Equals(y) || x.m_name != y.m_name || x.m_nStandInFirst != y.m_nStandInFirst
+                || x.m_nStandInSecondLevel != y.m_nStandInSecondLevel) {
+                return false;
+            }
+        }
+        return a.m_actionID == b.m_actionID && a.m_specificID3 == b.m_specificID3 && a.m_string1 == b.m_string1
+            && a.m_string2 == b.m_string2 && a.m_internalFlags == b.m_internalFlags;
+    };
+    for (DWORD n = 0; n < cOut.Size(); n++) {
+        CReadStream cCut(cOut.Data(), n);
+        CAIAction read(before);
+        EXPECT_FALSE(CMessageWire::ReadAction(cCut, read)) << n;
+        EXPECT_TRUE(same(read, before)) << n;
+    }
+    // A negative name length is refused the same way.
+    std::vector<BYTE> aNegative(cOut.Data(), cOut.Data() + cOut.Size());
+    aNegative[2] = 0xFF;
+    aNegative[3] = 0xFF;
+    CReadStream cNegative(aNegative.data(), static_cast<DWORD>(aNegative.size()));
+    CAIAction refused(before);
+    EXPECT_FALSE(CMessageWire::ReadAction(cNegative, refused));
+    EXPECT_TRUE(same(refused, before));
+
+    CReadStream cIn(cOut.Data(), cOut.Size());
+    CAIAction read(before);
+    ASSERT_TRUE(CMessageWire::ReadAction(cIn, read));
+    EXPECT_TRUE(CMessageWire::EndBody(cIn));
+    CAIAction expected(sent);
+    expected.m_internalFlags = 0;
+    EXPECT_TRUE(same(read, expected));
+    EXPECT_STREQ(static_cast<const char*>(read.m_target2.m_name), "");
+    EXPECT_EQ(read.m_target.m_nStandInFirst, 0);
 }
 
 } // namespace

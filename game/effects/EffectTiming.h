@@ -1,0 +1,34 @@
+// The timing test of CGameEffect::IsTimingDue against a game tick read once, for the list walks
+// that test every effect of a list (the clock does not move during such a walk).
+#pragma once
+
+#include "CGameEffect.h"
+
+namespace EffectTiming {
+
+// The world clock's game tick (0 without a game).
+DWORD Now();
+
+// Turns a fresh mode 0 (seconds) or 10 (ticks) into the tick it ends at, counted from nNow.
+void Start(CGameEffect& effect, DWORD nNow);
+
+// CGameEffect::IsTimingDue at the tick nNow: a fresh mode 0 or 10 is converted (FALSE); TRUE for a
+// running or waiting effect whose tick has come; else FALSE.
+inline BOOL IsDue(CGameEffect& effect, DWORD nNow)
+{
+    switch (effect.m_timing) {
+    case CGameEffect::TIMING_ABSOLUTE:
+    case CGameEffect::TIMING_WAIT_DURATION:
+    case CGameEffect::TIMING_WAIT_PERMANENT:
+    case CGameEffect::TIMING_WAIT_EQUIPPED:
+        return nNow >= effect.m_duration;
+    case CGameEffect::TIMING_DURATION:
+    case CGameEffect::TIMING_DURATION_TICKS:
+        Start(effect, nNow);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace EffectTiming
