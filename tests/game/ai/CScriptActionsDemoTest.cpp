@@ -356,6 +356,14 @@ TEST_F(CScriptActionsDemoTest, PellDeliversTheLetterAndGoldAndIdraTakesTheLetter
     EXPECT_TRUE(TickUntil([&] { return Global("DM_LETTER_READ") == 1 && LetterHolder().first == -1; }))
         << "the letter was not taken";
     EXPECT_TRUE(TickUntil([&] { return pDialog->m_bStateShown && pDialog->m_nCurrentState == 4; }));
+
+    // Her next conversation opens on the letter.
+    pDialog->SetReplySelection(7);
+    ASSERT_TRUE(TickUntil([&] { return Game().GetGameSave().m_mode == 0xFFFFFFFFu; }))
+        << "the conversation did not end";
+    aChoices = TalkToIdra();
+    EXPECT_EQ(m_pWorld->m_pGameDialog->m_nCurrentState, 5);
+    EXPECT_EQ(aChoices, std::vector<std::string> { "1:-|Give him our greetings." });
 }
 
 // tkpack's compiles of the two new scripts are the game's own compiles of their sources, without
