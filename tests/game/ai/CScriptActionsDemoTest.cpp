@@ -23,13 +23,11 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
-#include "CTextDisplayLine.h"
-#include "CUIControlTextDisplay.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
-#include "CVidOmn.h"
 #include "DemoGameRun.h"
 #include "DemoSetFolder.h"
+#include "DemoWorldSteps.h"
 #include "RandSeed.h"
 #include "TestSourcePaths.h"
 #include "afx/CSingleLock.h"
@@ -73,18 +71,11 @@ protected:
 
     COmnGame& Game() { return *m_pApp->GetObjectGame(); }
 
-    CGameSprite* Sprite(LONG id)
+    DemoWorldSteps Steps()
     {
-        CGameObject* pObject = nullptr;
-        if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-            != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_SPRITE
-            ? static_cast<CGameSprite*>(pObject)
-            : nullptr;
+        return DemoWorldSteps(m_pApp, m_pArea, [this] { Tick(); });
     }
+    CGameSprite* Sprite(LONG id) { return Steps().Sprite(id); }
 
     // The creatures in the area's drawing list.
     std::vector<CGameSprite*> AreaSprites()
@@ -153,60 +144,6 @@ protected:
         return done();
     }
 
-    CPoint Screen(const CPoint& pt)
-    {
-        INT vx = 0;
-        INT vy = 0;
-        m_pArea->m_cOmnara.GetViewPosition(vx, vy);
-        return CPoint(
-            pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
-    }
-
-    // The pointer on the creature (round its feet, until the area picks it), pressed and released.
-    void Click(CGameSprite* pClicked)
-    {
-        for (int n = 0; n < 4; n++) {
-            m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
-            Tick();
-        }
-        CPoint screenPt;
-        for (LONG dy = 0; dy <= 10; dy += 2) {
-            screenPt = Screen(CPoint(pClicked->m_pos.x, pClicked->m_pos.y - dy));
-            m_pArea->OnMouseMove(screenPt);
-            Tick();
-            if (m_pArea->m_iPicked == pClicked->GetId()) {
-                break;
-            }
-        }
-        m_pArea->OnLButtonDown(screenPt);
-        m_pArea->OnLButtonUp(screenPt);
-        EXPECT_EQ(m_pArea->m_iLastClicked, pClicked->GetId()) << "the click did not pick the creature";
-    }
-
-    // The message window's paragraphs, each "name|text" (the name without its surrounding blanks).
-    std::vector<std::string> Paragraphs()
-    {
-        std::vector<std::string> a;
-        CUIControlTextDisplay* pText = m_pWorld->m_pActiveTextDisplay;
-        if (pText == nullptr || pText->m_plstStrings == nullptr) {
-            return a;
-        }
-        CTextDisplayLineList& lines = *pText->m_plstStrings;
-        for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
-            const POSITION posThis = pos;
-            CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(lines.GetNext(pos));
-            if (pLine->m_posBoss == posThis) {
-                CString sName = pLine->m_sName;
-                sName.TrimLeft();
-                sName.TrimRight();
-                a.push_back(std::string(static_cast<const char*>(sName)) + "|"
-                    + static_cast<const char*>(pLine->m_sText));
-            } else if (!a.empty()) {
-                a.back() += std::string(" ") + static_cast<const char*>(pLine->m_sText);
-            }
-        }
-        return a;
-    }
     static int Count(const std::vector<std::string>& a, const std::string& s)
     {
         return static_cast<int>(std::count(a.begin(), a.end(), s));
@@ -250,12 +187,12 @@ protected:
         }
         Tick();
         EXPECT_EQ(Game().m_group.GetCount(), 4);
-        Click(Idra());
+        Steps().Click(Idra());
         EXPECT_TRUE(TickUntil([&] {
             return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown;
         })) << "no conversation opened";
         std::vector<std::string> aChoices;
-        for (const std::string& s : Paragraphs()) {
+        for (const std::string& s : Steps().Paragraphs()) {
             if (s.size() > 2 && s[0] >= '1' && s[0] <= '9' && s[1] == ':') {
                 aChoices.push_back(s);
             }
@@ -333,7 +270,7 @@ TEST_F(CScriptActionsDemoTest, PellDeliversTheLetterAndGoldAndIdraTakesTheLetter
     EXPECT_EQ(holder.first, pPell->m_rememberedObjects[COURIER_DEMO_SEEN_SLOT].GetInstance())
         << "the letter went to someone he did not reach";
     EXPECT_TRUE(TickUntil([&] { return Game().GetGameSave().m_nPartyGold == nGoldBefore + 50; }));
-    const std::vector<std::string> aLines = Paragraphs();
+    const std::vector<std::string> aLines = Steps().Paragraphs();
     EXPECT_EQ(
         Count(aLines,
             "Pell-|Post for Idra Fenwick! Would you see she gets it? The sender paid for your trouble."),
