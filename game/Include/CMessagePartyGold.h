@@ -3,9 +3,9 @@
 // session or on the host.
 //
 // TEMPORARY stand-in (a later issue: message families): outside a session it runs where it is
-// queued, with the least of its work (mode 1 adds the amount to the party gold, any other mode sets
-// the party gold to it, both through COmnGame::AddPartyGold; no feedback line); in a session it
-// holds its arguments and does not run.
+// queued, with the least of its work (mode 1 shows the gold feedback line when asked and adds the
+// amount to the party gold, any other mode sets the party gold to it, both through
+// COmnGame::AddPartyGold); in a session it holds its arguments and does not run.
 #pragma once
 
 #include "CMessage.h"

@@ -13,6 +13,10 @@ void CMessagePartyGold::Run(CGameObject* /*pTarget*/)
         return;
     }
     if (m_nMode == 1) {
+        // Outside a session this machine shows the gold feedback line.
+        if (m_bFeedback != 0) {
+            pGame->FeedBack(1, m_nAmount);
+        }
         pGame->AddPartyGold(m_nAmount);
         return;
     }

@@ -42,6 +42,7 @@
 #include "CVidOmn.h"
 #include "DemoGameRun.h"
 #include "DemoSetFolder.h"
+#include "DemoWorldSteps.h"
 #include "RandSeed.h"
 #include "ShellFixture.h"
 #include "TestSourcePaths.h"
@@ -82,17 +83,10 @@ protected:
 
     COmnGame& Game() { return *m_pApp->GetObjectGame(); }
 
-    CGameSprite* Sprite(LONG id)
+    CGameSprite* Sprite(LONG id) { return Steps().Sprite(id); }
+    DemoWorldSteps Steps()
     {
-        CGameObject* pObject = nullptr;
-        if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-            != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_SPRITE
-            ? static_cast<CGameSprite*>(pObject)
-            : nullptr;
+        return DemoWorldSteps(m_pApp, m_pArea, [this] { Tick(); });
     }
 
     // The creature of the area whose dialog is DMLAMP.
@@ -148,40 +142,8 @@ protected:
         return done();
     }
 
-    // The screen point of an area point in the visible view.
-    CPoint Screen(const CPoint& pt)
-    {
-        INT vx = 0;
-        INT vy = 0;
-        m_pArea->m_cOmnara.GetViewPosition(vx, vy);
-        return CPoint(
-            pt.x - vx + m_pArea->m_cOmnara.rViewPort.left, pt.y - vy + m_pArea->m_cOmnara.rViewPort.top);
-    }
-
-    // Frames drawn and updates run, the pointer moved to the creature (round its feet, in the view
-    // as it then stands) and left there for one update, pressed and released: the area's own
-    // pointer, pick and click path.
-    void Click(CGameSprite* pClicked)
-    {
-        for (int n = 0; n < 4; n++) {
-            m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
-            Tick();
-        }
-        // A creature is pointed at round its feet (its marker's ellipse): from the feet upward,
-        // until the area's pick is the creature.
-        CPoint screenPt;
-        for (LONG dy = 0; dy <= 10; dy += 2) {
-            screenPt = Screen(CPoint(pClicked->m_pos.x, pClicked->m_pos.y - dy));
-            m_pArea->OnMouseMove(screenPt);
-            Tick();
-            if (m_pArea->m_iPicked == pClicked->GetId()) {
-                break;
-            }
-        }
-        m_pArea->OnLButtonDown(screenPt);
-        m_pArea->OnLButtonUp(screenPt);
-        EXPECT_EQ(m_pArea->m_iLastClicked, pClicked->GetId()) << "the click did not pick the creature";
-    }
+    void Click(CGameSprite* pClicked) { Steps().Click(pClicked); }
+    CPoint Screen(const CPoint& pt) { return Steps().Screen(pt); }
 
     // A box drawn over the party from one corner to the other.
     void BoxSelect(const CPoint& from, const CPoint& to)
@@ -197,25 +159,7 @@ protected:
     // its surrounding blanks; the text's lines joined by spaces).
     std::vector<std::string> Paragraphs()
     {
-        std::vector<std::string> a;
-        CUIControlTextDisplay* pText = m_pWorld->m_pActiveTextDisplay;
-        if (pText == nullptr || pText->m_plstStrings == nullptr) {
-            return a;
-        }
-        CTextDisplayLineList& lines = *pText->m_plstStrings;
-        for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
-            const POSITION posThis = pos;
-            CTextDisplayLine* pLine = static_cast<CTextDisplayLine*>(lines.GetNext(pos));
-            if (pLine->m_posBoss == posThis) {
-                CString sName = pLine->m_sName;
-                sName.TrimLeft();
-                sName.TrimRight();
-                a.push_back(std::string(static_cast<const char*>(sName)) + "|"
-                    + static_cast<const char*>(pLine->m_sText));
-            } else if (!a.empty()) {
-                a.back() += std::string(" ") + static_cast<const char*>(pLine->m_sText);
-            }
-        }
+        const std::vector<std::string> a = Steps().Paragraphs();
         return std::vector<std::string>(a.begin() + std::min(a.size(), m_nMark), a.end());
     }
     void Mark()

@@ -80,6 +80,7 @@ struct FightLog {
     int nCastStart = -1; // the update at which action 191 became current
     int nCastRelease = -1; // the update of his feedback 5
     SHORT nCounterAtRelease = -1; // his casting counter at the release
+    std::set<LONG> presentAtRelease; // the creatures in the area at the release
     std::vector<std::pair<LONG, LONG>> hits; // per hit, the creature hurt and the amount
     CDamagedTriggerNotes hitNotes;
 };
@@ -305,6 +306,9 @@ protected:
                     if (call.nFeedback == 5) {
                         log.nCastRelease = n;
                         log.nCounterAtRelease = pRook->m_castCounter;
+                        for (CGameSprite* p : Creatures()) {
+                            log.presentAtRelease.insert(p->GetId());
+                        }
                     }
                 }
             }
@@ -453,8 +457,12 @@ TEST_F(CFightDemoTest, ThePartyFightsRookHeStrikesBackAndThrowsHisSpellOnce)
         std::count(log.aLines.begin(), log.aLines.end(), "Rook|Casts Ember Dart : " + names[log.nCastTarget]),
         1);
     // The mage-spell trigger on every creature round him (the area's creatures all stand within
-    // his long visual range), the target trigger on his target alone.
+    // his long visual range), the target trigger on his target alone. A creature that came into the
+    // area after the release (the courier of the area's script) heard nothing of it.
     for (CGameSprite* p : Creatures()) {
+        if (log.presentAtRelease.count(p->GetId()) == 0) {
+            continue;
+        }
         EXPECT_EQ(log.triggers[p->GetId()].count(TRIGGER_MAGE_SPELL), 1u)
             << static_cast<const char*>(p->GetName());
         EXPECT_EQ(

@@ -26,6 +26,9 @@
 #                          its attack, the first arrow in flight, the dummy's falling hit points
 #                          (the last at 0 or below) and its death come in the log in that order,
 #                          then a clean end at SIGTERM
+#     scene                +newgame headless: the courier comes into the start area, calls out and
+#                          hands over a letter and gold; his line, the gold line and the item line
+#                          come in the log once each, then a clean end at SIGTERM
 #     xvfb-world           +newgame on an X display: Print Screen writes screenshots of the world
 #                          screen; paused, the Right key held and the pointer on the window's
 #                          right edge move the view to the right, the Up key held moves it up
@@ -506,6 +509,28 @@ effects)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
   stop_cleanly
   echo "effects: the scout's attack, an arrow in flight, the dummy's hit points down to $nLast and its death, ended with 0"
+  ;;
+
+scene)
+  headless_env
+  new_run scene
+  start +newgame
+  # Every paragraph of the message window is a log line "Message: NAME | TEXT". The courier comes a
+  # few seconds into the game; each line is waited for, then the run goes on a while so that a
+  # second delivery would show.
+  SCENE_LINES=('Message: Pell[^|]* \| Post for Idra Fenwick! Would you see she gets it\? The sender paid for your trouble\.$'
+    'Message: [^|]*\| Gold received: 50$' 'Message: [^|]*\| The party receives an item\.$')
+  for sLine in "${SCENE_LINES[@]}"; do
+    wait_for "$RUN/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" in Tavrel.log within $PATIENCE s"
+  done
+  sleep 5
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
+  stop_cleanly
+  for sLine in "${SCENE_LINES[@]}"; do
+    nCount=$(grep -Ec -- "$sLine" "$RUN/Tavrel.log")
+    [ "$nCount" -eq 1 ] || fail "\"$sLine\" is in Tavrel.log $nCount times, not once"
+  done
+  echo "scene: the courier's line, the gold line and the item line once each, ended with 0"
   ;;
 
 xvfb-world)

@@ -23,6 +23,11 @@ set_tests_properties(TKMainNewGameLoadsTheStartArea PROPERTIES LABELS "game;e2e;
 add_test(NAME TKMain.e2e.world COMMAND ${lEndToEnd} world)
 set_tests_properties(TKMain.e2e.world PROPERTIES LABELS "game;e2e;world"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-world")
+# +newgame headless: the courier brings a letter and gold; his line and the two feedback lines once
+# each in the log, then SIGTERM.
+add_test(NAME TKMain.e2e.scene COMMAND ${lEndToEnd} scene)
+set_tests_properties(TKMain.e2e.scene PROPERTIES LABELS "game;e2e;scene"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-scene")
 # +newgame headless: the demo scout shoots arrows at the straw dummy until it dies (the director's
 # lines in the log, in order), then SIGTERM.
 add_test(NAME TKMain.e2e.effects COMMAND ${lEndToEnd} effects)

@@ -105,6 +105,29 @@ TEST_F(COmnGameUpkeepTest, GoldIsClampedAtZeroAndAtTheTopAndGoesThroughAMessageI
     EXPECT_EQ(pGold->m_bFeedback, 0);
 }
 
+// Outside a session the gold message changes the gold where it runs and, when asked (add mode
+// only), shows the gold feedback line with the amount.
+TEST_F(COmnGameUpkeepTest, TheGoldMessageShowsItsFeedbackLineWhenAsked)
+{
+    COmnGame& game = *m_pGame;
+    struct {
+        BYTE bFeedback;
+        BYTE nMode;
+        LONG nAmount;
+        DWORD nEnd;
+        std::vector<std::string> aLines;
+    } const aCases[] = { { 1, 1, 40, 340, { "#17572: 40" } }, { 1, 1, -25, 275, { "#17573: 25" } },
+        { 0, 1, 40, 340, {} }, { 1, 0, 750, 750, {} } };
+    for (const auto& c : aCases) {
+        game.m_gameSave.m_nPartyGold = 300;
+        m_fx.ClearMessages();
+        CMessagePartyGold message(c.bFeedback, c.nMode, c.nAmount, 7, 7);
+        message.Run(nullptr);
+        EXPECT_EQ(game.m_gameSave.m_nPartyGold, c.nEnd) << c.nAmount;
+        EXPECT_EQ(Lines(), c.aLines) << static_cast<int>(c.bFeedback) << " " << static_cast<int>(c.nMode);
+    }
+}
+
 TEST_F(COmnGameUpkeepTest, ExperienceIsSharedAmongTheLivingWithTheRestToTheFirst)
 {
     COmnGame& game = *m_pGame;
