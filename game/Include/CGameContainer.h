@@ -186,6 +186,9 @@ private:
     // The outline branch of Render; the trap outline after it.
     void RenderOutline(CGameArea* pArea);
     void RenderPile(CGameArea* pArea, CVidMode* pVidMode, INT nSurface);
-    // The bag's store emptied into the pile; TRUE when a kept item came out of it.
-    BOOL EmptyBagStore(CItem* pBag);
+    // How emptying a bag's store into the pile ended: nothing stays, a kept item came out of it
+    // (the pile stays), or the store could not be had (a client's fetch from the host failed: the
+    // bag stays where it is, and so does the pile).
+    enum : BYTE { BAG_EMPTIED = 0, BAG_KEPT_ITEM = 1, BAG_UNREACHABLE = 2 };
+    BYTE EmptyBagStore(CItem* pBag);
 };

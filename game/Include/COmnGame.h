@@ -681,9 +681,12 @@ public:
     BOOL ApplyPartyArrangement(const LONG* pSlots, SHORT nOverflow, const LONG* pOverflow);
     // ---- end party arrangement ----
 
-    // ---- stand-ins (TEMPORARY: the session-completion issue) ----
-    // TEMPORARY (the game-session-completion issue): the new character's hand-over to the game,
-    // recorded in CStandInLog ("COmnGame::SetFirstCharacterTokens <id>").
-    void SetFirstCharacterTokens(LONG id);
-    // ---- end stand-ins ----
+    // ---- party ranking ----
+    // The party member best by the criterion, or -1: 1 lowest level (on a tie a member not of
+    // class 2, 6 or 12 wins), 2 highest level (on a tie a member of class 2, 6 or 12 wins), 3 most
+    // and 4 fewest hit points lost, 5 highest level among members of gender 1. Dead members are
+    // skipped; otherwise the first in portrait order wins a tie. Criteria 6 and 7 choose nobody.
+    // The level is the first class level (stat 34).
+    LONG GetBestPartyMember(SHORT nCriterion);
+    // ---- end party ranking ----
 };

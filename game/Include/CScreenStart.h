@@ -157,12 +157,13 @@ public:
     void SetCtrlKey(BOOL bDown) override { m_bCtrlKey = bDown; }
     BOOL GetCtrlKey() override { return m_bCtrlKey; }
 
-    // TEMPORARY (the game-session-completion issue: the tests' ways into a game): with "+newgame" on the
-    // command line, the tick after the first-tick work closes the popups, runs OnNewGameButtonClick and the
-    // generation screen's CreatePremadeParty, writes the start area's dump to the log
-    // ("+newgame") and asks the path-search thread for a walk of a stand-in creature from the
-    // area's first entry point to its second; a later update logs "TKMain: path <first> ->
-    // <second>: result <r>, <n> waypoints" once the walk is served, then selects the world screen.
+    // Test support, not part of the game's own start: the end-to-end runs' way into a game. With
+    // "+newgame" on the command line, the tick after the first-tick work closes the popups, runs
+    // OnNewGameButtonClick and the generation screen's CreatePremadeParty, writes the start area's
+    // dump to the log ("+newgame") and asks the path-search thread for a walk of a probe creature
+    // from the area's first entry point to its second; a later update logs "TKMain: path <first>
+    // -> <second>: result <r>, <n> waypoints" once the walk is served, then selects the world
+    // screen.
     void UpdateCommandNewGame();
     // 0 not started, 1 the walk is asked for, 2 done (or nothing to do).
     INT m_nNewGameState = 0;

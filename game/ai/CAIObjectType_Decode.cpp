@@ -72,14 +72,6 @@ LONG DecodeSearch(CGameAIBase* pCaller, const CAIObjectType& type, BYTE nNth)
         pCaller->GetTerrainTable(), TRUE, pCaller->GetCanSeeInvisible(), nNth);
 }
 
-// The party member best by the criterion (1 to 7), or -1.
-// TEMPORARY (the game session completion issue): the session does not rank its members yet; no
-// member is chosen.
-LONG DecodeBestPartyMember(SHORT /*nCriterion*/)
-{
-    return -1;
-}
-
 } // namespace
 
 CGameObject* CAIObjectType::GetShare(CGameAIBase* pCaller, BOOL bFallback) const
@@ -291,7 +283,7 @@ void CAIObjectType::Decode(CGameAIBase* pCaller)
                     nCriterion = c.nCriterion;
                 }
             }
-            bFound = member(DecodeBestPartyMember(nCriterion));
+            bFound = member(pGame != nullptr ? pGame->GetBestPartyMember(nCriterion) : -1);
         } else if (nFunction == 10 || nFunction == 13 || nFunction == 8 || nFunction == 9 || nFunction == 11
             || (nFunction >= 15 && nFunction <= 20) || nFunction == 49) {
             static const BYTE SLOT_FUNCTIONS[12] = { 10, 13, 8, 9, 11, 15, 16, 17, 18, 19, 20, 49 };

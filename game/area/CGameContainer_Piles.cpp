@@ -1,6 +1,7 @@
 // CGameContainer: ground piles: their icons, their drawing, time skips and the daily clean-up.
 #include "CGameContainer.h"
 
+#include "CBagAccess.h"
 #include "CGameArea.h"
 #include "CMessageSetContainerItem.h"
 #include "COmnGame.h"
@@ -68,8 +69,14 @@ BOOL CGameContainer::CleanUpPile()
             m_lstItems.RemoveAt(at);
             continue;
         }
-        if (pItem->GetItemType() == ITEM_TYPE_BAG && EmptyBagStore(pItem)) {
-            bEmptied = FALSE;
+        if (pItem->GetItemType() == ITEM_TYPE_BAG) {
+            const BYTE nBag = EmptyBagStore(pItem);
+            if (nBag != BAG_EMPTIED) {
+                bEmptied = FALSE;
+            }
+            if (nBag == BAG_UNREACHABLE) {
+                continue;
+            }
         }
         if ((pItem->GetFlagsFile() & ITEMFLAG_KEEP_ON_GROUND) != 0) {
             bEmptied = FALSE;
@@ -86,17 +93,28 @@ BOOL CGameContainer::CleanUpPile()
     return TRUE;
 }
 
-BOOL CGameContainer::EmptyBagStore(CItem* pBag)
+BYTE CGameContainer::EmptyBagStore(CItem* pBag)
 {
-    // TEMPORARY (the session-completion issue: stores in a session): the bag's store is read and
-    // written here alone, as outside a session.
-    BOOL bKept = FALSE;
-    CStore store(pBag->GetResRef());
+    COmnGame* pGame = PileGame();
+    if (pGame == nullptr) {
+        return BAG_EMPTIED;
+    }
+    // Outside a session the store is read and written back here; in a session the host's held
+    // copy is changed and every machine is told (CBagAccess).
+    CBagAccess access(*pGame, pBag->GetResRef());
+    if (!access.Open()) {
+        // A client that could not fetch the store has closed the session and leaves the bag; a
+        // store the host cannot hold counts as a missing one.
+        return access.ClientFetchFailed() ? BAG_UNREACHABLE : BAG_EMPTIED;
+    }
+    CStore& store = access.Store();
     if (store.m_header.m_nStoreType != CStore::STORE_TYPE_CONTAINER) {
         WarningFailed(__LINE__, __FILE__, "FALSE",
             static_cast<const char*>(pBag->GetResRef().GetResRefStr() + " store file is not type BAG"));
-        return FALSE;
+        access.Close(FALSE);
+        return BAG_EMPTIED;
     }
+    BYTE nResult = BAG_EMPTIED;
     for (INT n = 0; n < store.GetNumItemEntries(); n++) {
         CItem item;
         if (store.GetItem(n, item) && (item.GetFlagsFile() & ITEMFLAG_KEEP_ON_GROUND) != 0) {
@@ -104,15 +122,12 @@ BOOL CGameContainer::EmptyBagStore(CItem* pBag)
             item.GetCreatureFileItem(&record);
             SessionServices::SendGameMessage(
                 new CMessageSetContainerItem(record, SLOT_APPEND, 0, m_id, m_id));
-            bKept = TRUE;
+            nResult = BAG_KEPT_ITEM;
         }
-        store.TakeItem(n);
+        access.Take(n);
     }
-    COmnGame* pGame = PileGame();
-    if (pGame != nullptr) {
-        store.Marshal(pGame->m_sTempDir);
-    }
-    return bKept;
+    access.Close(TRUE);
+    return nResult;
 }
 
 void CGameContainer::RenderPile(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nSurface)

@@ -77,8 +77,8 @@ void CastLogLine(const CString& sLine)
     }
 }
 
-// TEMPORARY (the game session completion issue): the game's blocking mode (no spell failure and
-// no wild surge while it is set) is never set yet.
+// The game's blocking mode (no spell failure and no wild surge while it is set). No part of the
+// game sets it: it reads FALSE.
 BOOL CastBlockingMode()
 {
     return FALSE;

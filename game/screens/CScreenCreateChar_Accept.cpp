@@ -104,7 +104,7 @@ void CScreenCreateChar::OnAcceptButtonClick()
         pSprite->UpdateEffectsAndStats();
         pGame->SetCharacterSlot(m_nCharacterSlot, id);
         if (m_nCharacterSlot == 0) {
-            pGame->SetFirstCharacterTokens(id);
+            pGame->SetProtagonistTokens(id);
         }
         g_pTavrelTessel->m_cMessageHandler.AddMessage(
             new CMessagePartyGold(1, 1, static_cast<LONG>(pSprite->m_baseStats.m_gold), id, id), FALSE);

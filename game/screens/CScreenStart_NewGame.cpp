@@ -1,5 +1,5 @@
-// CScreenStart: "+newgame" (TEMPORARY (the game-session-completion issue); see the
-// header).
+// CScreenStart: "+newgame", the end-to-end runs' way into a game (test support, not part of the
+// game's own start; see the header).
 #include "CScreenStart.h"
 
 #include <cstring>
@@ -125,7 +125,7 @@ void CScreenStart::UpdateCommandNewGame()
         const CPoint ptFrom(pFrom->m_posX, pFrom->m_posY);
         const CPoint ptTo(pTo->m_posX, pTo->m_posY);
 
-        // A stand-in creature at the first entry point asks for the walk to the second.
+        // A probe creature at the first entry point asks for the walk to the second.
         const std::vector<BYTE> aWalker = WalkerCreatureFile();
         CGameSprite* pSprite = new CGameSprite(aWalker.data(), static_cast<LONG>(aWalker.size()));
         if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
@@ -143,7 +143,7 @@ void CScreenStart::UpdateCommandNewGame()
         pRequest->m_bSmooth = TRUE;
         pRequest->m_sourceId = pSprite->m_id;
         pRequest->SetTargetPoints(&ptTo, 1);
-        // The stand-in has no animation, so it could not walk (a creature that cannot walk gets no
+        // The probe has no animation, so it could not walk (a creature that cannot walk gets no
         // path): its request goes straight to the path search, at the front, and stays the
         // creature's own.
         pSprite->m_currentSearchRequest = pRequest;
@@ -178,7 +178,7 @@ void CScreenStart::UpdateCommandNewGame()
     }
     pGame->m_cObjectArray.ReleaseShare(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     if (m_nNewGameState == 2) {
-        // The walk is planned and logged: the stand-in creature, which has no figure of its own,
+        // The walk is planned and logged: the probe creature, which has no figure of its own,
         // leaves the area for good before the world screen shows it.
         if (pGame->m_cObjectArray.GetDeny(m_nNewGameCreature, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
             == CGameObjectArray::SUCCESS) {

@@ -1,5 +1,5 @@
-// CScreenStart: the premade party of "+newgame" through the menu's new game
-// (TEMPORARY (the game-session-completion issue); see the header).
+// CScreenStart: the premade party of "+newgame" through the menu's new game (test support for the
+// end-to-end runs, not part of the game's own start; see the header).
 #include "CScreenStart.h"
 
 #include "CGameObjectArray.h"

@@ -387,9 +387,17 @@ void CScreenStore::SelectCharacter(LONG nPortrait)
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     const LONG nOld = m_nSelectedCharacter;
     m_nSelectedCharacter = nPortrait;
-    if (SessionServices::InSession()) {
-        // TEMPORARY (the game-session-completion issue: the character-slot claim of a session).
-        CStandInLog::Add("CTavrelMessage::DemandCharacterSlot %ld", static_cast<long>(nPortrait));
+    // In a session the character is claimed: every character slot that holds the member is brought
+    // up to date from the player who controls it.
+    COmnGame* pGame = Game();
+    if (SessionServices::InSession() && pGame != NULL && g_pTavrelTessel != NULL) {
+        const LONG id = pGame->GetCharacterId(static_cast<SHORT>(nPortrait));
+        for (INT nSlot = 0; nSlot < COMNGAME_MAXCHARACTERS && id != -1; nSlot++) {
+            if (pGame->GetCharacterSlot(nSlot) == id) {
+                g_pTavrelTessel->m_cTavrelMessage.DemandCharacterSlot(
+                    nSlot, TRUE, pGame->m_multiplayerSettings.GetCharacterControlledByPlayer(nSlot));
+            }
+        }
     }
     if (m_pBag != NULL) {
         CloseBag(TRUE);

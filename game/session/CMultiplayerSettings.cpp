@@ -22,8 +22,14 @@
 #include "CMultiplayerSettings.h"
 
 #include "COmnGame.h"
+#include "CScreenStore.h"
+#include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "afx/CSingleLock.h"
 #include "stream/CReadStream.h"
 
 namespace {
@@ -770,13 +776,46 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD idPlayer)
     if (!Hosting()) {
         return;
     }
-    // TEMPORARY (the game-session-completion issue): the screens that the host takes over (the
-    // dialog panel, the store, the world map) are not yet driven from here; the owners change.
+    // The host takes over what the leaving player was doing for everybody: a conversation it led,
+    // a store visit, a world-map journey.
+    CTavrelTessel* pApp = g_pTavrelTessel;
+    CScreenWorld* pWorld = pApp != nullptr ? pApp->m_pEngineWorld : nullptr;
     if (m_idDialogLockOwner == idPlayer && m_bDialogLockTaken == 1) {
+        if (pGame != nullptr && pWorld != nullptr
+            && pGame->GetGameSave().m_mode == CGameSave::INPUT_MODE_DIALOG_WATCH) {
+            // This machine now answers: its reply lines, its dialog bar, its dialog input mode.
+            pWorld->m_bDialogOwner = 1;
+            // TEMPORARY (the dialog engine: re-colouring the shown responses): the replies keep the
+            // colour they were shown in; the next dialog state is shown in the host's colours.
+            CSingleLock lock(&pWorld->m_cUIManager.m_csRender, TRUE);
+            if (CUIPanel* pPanel = pWorld->m_cUIManager.GetPanel(CScreenWorld::PANEL_DIALOG_BAR)) {
+                pPanel->SetControlsActive(TRUE);
+                pPanel->InvalidateRect(nullptr);
+            }
+            lock.Unlock();
+            pGame->GetGameSave().SetInputMode(CGameSave::INPUT_MODE_DIALOG);
+        }
         m_idDialogLockOwner = LocalId();
         m_nDialogLockIdleTicks = 0;
     }
-    if (m_idStorePlayer == idPlayer && m_bStoreActive == 1) {
+    CScreenStore* pStore = pApp != nullptr ? pApp->m_pEngineStore : nullptr;
+    if (m_idStorePlayer == idPlayer && m_bStoreActive == 1 && pStore != nullptr && pWorld != nullptr
+        && pApp->m_pActiveEngine == pStore) {
+        pWorld->m_bStoreLocalCustomer = 1;
         m_idStorePlayer = LocalId();
+        pStore->UpdateMainPanel();
+        if (pGame != nullptr) {
+            pGame->GetGameSave().SetInputMode(CGameSave::INPUT_MODE_NORMAL);
+        }
+    }
+    CScreenWorldMap* pWorldMap = pApp != nullptr ? pApp->m_pEngineWorldMap : nullptr;
+    if (pWorldMap != nullptr && pWorld != nullptr && pApp->m_pActiveEngine == pWorldMap
+        && static_cast<DWORD>(pWorld->m_nWorldMapPlayerId) == idPlayer) {
+        pWorldMap->m_bCanTravel = 1;
+        pWorld->m_nWorldMapPlayerId = static_cast<LONG>(LocalId());
+        // The map control takes the input back (from the chat edit), as for the traveller.
+        if (pWorldMap->m_pMapControl != nullptr) {
+            pWorldMap->m_cUIManager.SetCapture(pWorldMap->m_pMapControl, CUIManager::CAPTURE_KEYBOARD);
+        }
     }
 }

@@ -1,30 +1,19 @@
 // COmnGame: stores and bags in play. A bag item carries its contents in a store (STO) of store
 // type 5; every store changed in play lives as a file in the temporary folder. The bag operations
-// open the bag's store, change it and close it again; in a session the host keeps one held copy
-// of each store anybody works with (the server stores, counted by demands) and the clients send
-// their changes to it as store messages.
-//
-// Bag access by game kind:
-//   no session  the store is read from its resource, changed, and written back to the temporary
-//               folder (CStore::Marshal: temporary file and rename);
-//   client      the store is read from the resource; a copy that did not come from the temporary
-//               folder, or is marked outdated, is fetched from the host first (which then holds it
-//               for this client); each change goes to the host as a store message and marks the
-//               local copy outdated; the host's demand is given back at the end;
-//   host        a demand of the server store is taken first, the store is read in its current
-//               state, each change goes to the clients and into the held store, and the demand is
-//               given back at the end (the last one writes the store out).
+// open the bag's store through CBagAccess (which also says how each game kind reaches it), change
+// it and close it again; in a session the host keeps one held copy of each store anybody works
+// with (the server stores, counted by demands) and the clients send their changes to it as store
+// messages.
 #include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
+#include <string>
 
+#include "CBagAccess.h"
 #include "CItem.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CStore.h"
-#include "CTavrelMessage.h"
-#include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
 
@@ -33,8 +22,6 @@ using namespace SessionServices;
 namespace {
 
 constexpr STRREF NO_ERROR_STRREF = static_cast<STRREF>(-1);
-constexpr DWORD SIGNATURE_STOR = 0x524F5453; // "STOR"
-constexpr DWORD VERSION_V10 = 0x302E3156; // "V1.0"
 constexpr INT SERVER_STORES = 12;
 
 void LogBagLine(const char* szFormat, ...)
@@ -58,130 +45,6 @@ const char* Name(const CResRef& res)
     s = res.GetTerminated();
     return s.c_str();
 }
-
-// One bag operation's access to the bag's store (see the file comment).
-class CBagAccess {
-public:
-    CBagAccess(COmnGame& game, const CResRef& bag)
-        : m_game(game)
-        , m_bag(bag)
-        , m_bClient(IsClient())
-        , m_bHost(IsHost())
-    {
-    }
-    CBagAccess(const CBagAccess&) = delete;
-    CBagAccess& operator=(const CBagAccess&) = delete;
-
-    // FALSE when the operation must give up (a client whose request failed, a store the host
-    // could not hold); the store is then empty.
-    BOOL Open()
-    {
-        if (m_bHost) {
-            m_game.ServerStoreDemand(m_bag, TRUE);
-            if (m_game.GetServerStore(m_bag) == nullptr) {
-                return FALSE;
-            }
-            m_bHostHolds = TRUE;
-            m_store.Unmarshal(m_bag);
-            return TRUE;
-        }
-        if (m_bClient) {
-            m_store.Unmarshal(m_bag);
-            if (!m_store.m_bTempCopy || m_store.m_nFileType != SIGNATURE_STOR
-                || m_store.m_nFileVersion != VERSION_V10) {
-                if (g_pTavrelTessel == nullptr
-                    || !g_pTavrelTessel->m_cTavrelMessage.DemandResourceFromServer(
-                        CString(Name(m_bag)), CStore::RES_TYPE, TRUE, TRUE, TRUE)) {
-                    if (g_pTessel != nullptr) {
-                        g_pTessel->cNetwork.CloseSession(TRUE);
-                    }
-                    m_store.Clear();
-                    return FALSE;
-                }
-                m_store.Unmarshal(m_bag);
-                m_bHostHolds = TRUE;
-            }
-            return TRUE;
-        }
-        m_store.Unmarshal(m_bag);
-        return TRUE;
-    }
-
-    CStore& Store() { return m_store; }
-
-    // One unit of entry n out (the entry's item resref in the store message).
-    void Take(INT n)
-    {
-        const CResRef item = m_store.GetItemResRef(n);
-        BeginChange();
-        m_store.TakeItem(n);
-        // TEMPORARY (message families I and II): the store message is recorded.
-        CStandInLog::Add("CMessageStoreRemoveItem %s %s", Name(m_bag), Name(item));
-        if (m_bHost) {
-            CStore* pHeld = m_game.GetServerStore(m_bag);
-            if (pHeld != nullptr) {
-                // The held store was written out just before this copy was read: the entries agree.
-                pHeld->TakeItem(pHeld->GetItemResRef(n) == item ? n : pHeld->FindItem(item, FALSE, FALSE));
-            }
-        }
-        EndChange();
-    }
-
-    void Add(CItem& item)
-    {
-        BeginChange();
-        m_store.AddItem(item);
-        // TEMPORARY (message families I and II): the store message is recorded.
-        CStandInLog::Add("CMessageStoreAddItem %s %s", Name(m_bag), Name(item.GetResRef()));
-        if (m_bHost) {
-            CStore* pHeld = m_game.GetServerStore(m_bag);
-            if (pHeld != nullptr) {
-                pHeld->AddItem(item);
-            }
-        }
-        EndChange();
-    }
-
-    // Gives back what Open took; outside a session the store is written when bWrite is set.
-    void Close(BOOL bWrite)
-    {
-        if (m_bHost) {
-            if (m_bHostHolds) {
-                m_game.ServerStoreRelease(m_bag);
-            }
-        } else if (m_bClient) {
-            if (m_bHostHolds) {
-                // TEMPORARY (message families I and II): the store message is recorded.
-                CStandInLog::Add("CMessageReleaseServerStore %s", Name(m_bag));
-            }
-        } else if (bWrite) {
-            m_store.Marshal(m_game.m_sTempDir);
-        }
-    }
-
-private:
-    void BeginChange()
-    {
-        if (m_bClient && !m_bHostHolds) {
-            // TEMPORARY (message families I and II): the store message is recorded.
-            CStandInLog::Add("CMessageDemandServerStore %s", Name(m_bag));
-            m_bHostHolds = TRUE;
-        }
-    }
-    void EndChange()
-    {
-        if (m_bClient) {
-            CStore::FlagTempCopy(m_bag);
-        }
-    }
-
-    COmnGame& m_game;
-    CResRef m_bag;
-    BOOL m_bClient;
-    BOOL m_bHost;
-    BOOL m_bHostHolds = FALSE;
-    CStore m_store;
-};
 
 // The index of the first entry of that item at or after n; -1 for none.
 INT NextMatch(const CStore& store, const CResRef& item, INT n)

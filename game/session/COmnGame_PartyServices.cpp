@@ -1,7 +1,8 @@
 // COmnGame: small party helpers: naming a character (also across a session), the texts of a
 // character in the matchmaking player list, putting an item into a creature's pack, the exclusive
 // item check of the inventory, the hit-point display of the party, the ally counts of the
-// summoning effects and the party's average level.
+// summoning effects, the party's average level and the ranking of the party members that the
+// script object specifiers use.
 #include <cstdint>
 
 #include "CAnimationBase.h"
@@ -296,4 +297,63 @@ BYTE COmnGame::GetAveragePartyLevel()
         }
     }
     return static_cast<BYTE>(nSum / m_nCharacters);
+}
+
+LONG COmnGame::GetBestPartyMember(SHORT nCriterion)
+{
+    if (nCriterion < 1 || nCriterion > 5) {
+        // Criteria 6 and 7 rank by a statistic the game does not name: nobody is chosen.
+        return -1;
+    }
+    LONG idBest = -1;
+    LONG nBestValue = 0;
+    BOOL bBestPreferred = FALSE;
+    for (SHORT n = 0; n < m_nCharacters && n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = m_characterPortraits[n];
+        COmnGameObjectAccess access(*this, id, CGameObjectArray::THREAD_ASYNCH, FALSE, FALSE);
+        CGameSprite* pSprite = access.Sprite();
+        if (pSprite == nullptr) {
+            continue;
+        }
+        CDerivedStats* pStats = pSprite->GetActiveStats();
+        if ((pStats->m_generalState & CDerivedStats::STATE_DEAD) != 0) {
+            continue;
+        }
+        const CAIObjectType& type = pSprite->GetAIType();
+        if (nCriterion == 5 && type.GetGender() != 1) {
+            continue;
+        }
+        const BYTE nClass = type.GetClass();
+        const BOOL bClassPreferred = nClass == 2 || nClass == 6 || nClass == 12;
+        const LONG nLevel = pStats->GetAtOffset(34);
+        const LONG nLost = pStats->GetAtOffset(1) - pSprite->m_baseStats.m_hitPoints;
+        // The value ranked (higher wins) and, for the level criteria, the member a tie prefers.
+        LONG nValue = 0;
+        BOOL bPreferred = FALSE;
+        switch (nCriterion) {
+        case 1:
+            nValue = -nLevel;
+            bPreferred = !bClassPreferred;
+            break;
+        case 2:
+            nValue = nLevel;
+            bPreferred = bClassPreferred;
+            break;
+        case 3:
+            nValue = nLost;
+            break;
+        case 4:
+            nValue = -nLost;
+            break;
+        default:
+            nValue = nLevel;
+            break;
+        }
+        if (idBest == -1 || nValue > nBestValue || (nValue == nBestValue && bPreferred && !bBestPreferred)) {
+            idBest = id;
+            nBestValue = nValue;
+            bBestPreferred = bPreferred;
+        }
+    }
+    return idBest;
 }

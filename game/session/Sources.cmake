@@ -1,6 +1,7 @@
 # The game session: the game object by aspect, the world clock, records, saves, the world map, options.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  session/CBagAccess.cpp
   session/CGameJournal.cpp
   session/CGameOptions.cpp
   session/CGamePartyLocation.cpp
@@ -19,7 +20,6 @@ target_sources(tkgame PRIVATE
   session/COmnGame_FeedBack.cpp
   session/COmnGame_Items.cpp
   session/COmnGame_Locations.cpp
-  session/COmnGame_NewCharacter.cpp
   session/COmnGame_Options.cpp
   session/COmnGame_Party.cpp
   session/COmnGame_PartyServices.cpp

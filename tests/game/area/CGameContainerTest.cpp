@@ -780,3 +780,101 @@ TEST_F(CGameContainerTest, SummonsStandBesideTheTargetWithTheirAllegiance)
         }
     }
 }
+
+// The daily clean-up of a pile holding a bag, in a session. The host changes its held copy of the
+// bag's store (taking a demand of it for the clean-up and giving it back, so that a store held for
+// another player stays held) and tells the other machines; a client asks the host to hold the
+// store, sends each removal and marks its own copy outdated; a client that must fetch the store
+// from the host and cannot closes the session and leaves the bag (and so the pile) where it is.
+TEST_F(CGameContainerTest, InASessionAPilesBagReachesTheHostsStore)
+{
+    CAreaFixture fx("ZZCT07", 20, 15);
+    CGameArea* pArea = Load(fx);
+    ASSERT_NE(pArea, nullptr);
+    COmnGame& game = fx.Game();
+    CNetwork& net = g_pTessel->cNetwork;
+    const CResRef bag("ZZBAG");
+    const std::vector<std::string> aRemovals = { "CMessageStoreRemoveItem ZZBAG ZZKEEP",
+        "CMessageStoreRemoveItem ZZBAG DMROCK", "CMessageStoreRemoveItem ZZBAG DMGEM" };
+    enum ERole { HOST, HOST_HELD, CLIENT_COPY, CLIENT_NO_COPY };
+    const struct {
+        const char* szCase;
+        ERole nRole;
+        std::vector<std::string> aRecorded; // the store messages, in order
+        BOOL bBagStays;
+    } aCases[] = {
+        { "host", HOST, aRemovals, FALSE },
+        { "host holding the store for another player", HOST_HELD, aRemovals, FALSE },
+        { "client with the running game's copy", CLIENT_COPY,
+            { "CMessageDemandServerStore ZZBAG", aRemovals[0], aRemovals[1], aRemovals[2],
+                "CMessageReleaseServerStore ZZBAG" },
+            FALSE },
+        { "client whose copy is outdated and whose fetch from the host fails", CLIENT_NO_COPY, {}, TRUE },
+    };
+    CStore original(bag);
+    ASSERT_EQ(original.GetNumItemEntries(), 3);
+    int nCase = 0;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        const int x = 60 * nCase++;
+        // The running game's copy of the bag's store holds two of each entry; a client's copy
+        // may be marked outdated.
+        ASSERT_TRUE(original.Marshal(game.m_sTempDir));
+        if (c.nRole == CLIENT_NO_COPY) {
+            CStore::FlagTempCopy(bag);
+        }
+        net.m_bSessionOpen = TRUE;
+        net.m_bSessionHosting = c.nRole == HOST || c.nRole == HOST_HELD;
+        if (c.nRole == HOST_HELD) {
+            game.ServerStoreDemand(bag, FALSE);
+        }
+        CGameContainer* pPile = CGameContainer::CreatePile(pArea, CRect(32 + x, 24, 49 + x, 37));
+        ASSERT_NE(pPile, nullptr);
+        pPile->m_lstItems.AddTail(new CItem(CResRef("DMGEM"), 1, 0, 0, 0, 0));
+        pPile->m_lstItems.AddTail(new CItem(CResRef("ZZBAG"), 1, 0, 0, 0, 0));
+        Messages().clear();
+        CStandInLog::Clear();
+
+        // The kept item of the store keeps the pile in every case; a bag left behind as well.
+        EXPECT_TRUE(pPile->CompressTime(108001));
+        std::vector<std::string> aRecorded;
+        for (const std::string& s : CStandInLog::Entries()) {
+            if (s.rfind("CMessageStore", 0) == 0 || s.rfind("CMessageDemandServerStore", 0) == 0
+                || s.rfind("CMessageReleaseServerStore", 0) == 0) {
+                aRecorded.push_back(s);
+            }
+        }
+        EXPECT_EQ(aRecorded, c.aRecorded);
+        EXPECT_EQ(Names(*pPile), c.bBagStays ? std::vector<std::string> { "ZZBAG" } : std::vector<std::string> {});
+        EXPECT_EQ(Messages().size(), c.bBagStays ? 0u : 1u) << "the kept item goes to the pile";
+
+        if (c.nRole == HOST || c.nRole == HOST_HELD) {
+            // The clean-up's demand was given back; a store held before stays held, its units taken.
+            CStore* pHeld = game.GetServerStore(bag);
+            if (c.nRole == HOST) {
+                EXPECT_EQ(pHeld, nullptr);
+            } else {
+                ASSERT_NE(pHeld, nullptr);
+                for (INT n = 0; n < pHeld->GetNumItemEntries(); n++) {
+                    EXPECT_EQ(pHeld->GetItemCount(n), 1u) << n;
+                }
+                game.ServerStoreRelease(bag);
+            }
+            // Written out when the last demand went: one unit of each entry taken.
+            CStore after(bag);
+            EXPECT_TRUE(after.m_bTempCopy);
+            ASSERT_EQ(after.GetNumItemEntries(), 3);
+            for (INT n = 0; n < 3; n++) {
+                EXPECT_EQ(after.GetItemCount(n), 1u) << n;
+            }
+        } else if (c.nRole == CLIENT_COPY) {
+            // The local copy is marked outdated: the next bag operation fetches it again.
+            CStore after(bag);
+            EXPECT_NE(after.m_nFileType, 0x524F5453u) << "\"STOO\"";
+        } else {
+            EXPECT_FALSE(net.m_bSessionOpen) << "the session was closed";
+        }
+        net.m_bSessionOpen = FALSE;
+        net.m_bSessionHosting = FALSE;
+    }
+}

@@ -125,8 +125,17 @@ TEST_F(CScreenCreateCharAcceptTest, AcceptPlacesTheCharacterAndAddsItsGoldToTheP
         }
         EXPECT_TRUE(bInParty);
         EXPECT_EQ(pSprite->m_bGlobal, TRUE);
-        const std::string sTokens = "COmnGame::SetFirstCharacterTokens " + std::to_string(id);
-        EXPECT_EQ(CStandInLog::Count(sTokens.c_str()), c.bFirstTokens ? 1 : 0);
+        // The first character is the protagonist: the talk table's protagonist tokens name it.
+        CString sCharName;
+        const BOOL bToken = g_pTavrelTessel->m_cTlkTable.LookupToken("CHARNAME", sCharName);
+        if (c.bFirstTokens) {
+            EXPECT_EQ(game.m_iProtagonist, id);
+            EXPECT_TRUE(bToken);
+            EXPECT_EQ(std::string(static_cast<const char*>(sCharName)),
+                std::string(static_cast<const char*>(pSprite->GetName())));
+        } else {
+            EXPECT_NE(game.m_iProtagonist, id);
+        }
         // The generation is over.
         EXPECT_EQ(m_pScreen->m_nEngineState, CScreenCreateChar::STATE_IDLE);
         EXPECT_EQ(m_pScreen->m_nCharacterSlot, -1);

@@ -817,3 +817,41 @@ TEST_F(CScreenStoreTest, CaughtThiefCleanUpAndSaturation)
 }
 
 } // namespace
+
+// Choosing the trading member in a session claims the member's character: every character slot
+// that holds it is brought up to date from its controlling player (the layer's request, which
+// the session double records). Outside a session nothing is asked for.
+TEST_F(CScreenStoreTest, InASessionChoosingAMemberClaimsItsCharacterSlots)
+{
+    Open("ZZSHOP1");
+    ASSERT_TRUE(m_pStore->m_bStoreOpen);
+    // The fighter held by a second character slot as well.
+    m_pGame->m_characters[4] = m_pFighter->m_id;
+    struct Case {
+        const char* szCase;
+        BOOL bSession;
+        LONG nPortrait;
+        std::vector<INT> aSlots;
+    };
+    const Case aCases[] = {
+        { "no session", FALSE, 1, {} },
+        { "session: the fighter's two slots", TRUE, 1, { 1, 4 } },
+        { "session: the thief's slot", TRUE, 0, { 0 } },
+    };
+    CNetwork& net = m_pApp->cNetwork;
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        net.m_bSessionOpen = c.bSession;
+        CStandInLog::Clear();
+        m_pStore->SelectCharacter(c.nPortrait);
+        EXPECT_EQ(m_pStore->GetSelectedCharacter(), c.nPortrait);
+        std::vector<std::string> aExpected;
+        for (INT nSlot : c.aSlots) {
+            aExpected.push_back("CTavrelMessage::DemandCharacterSlot " + std::to_string(nSlot) + " 1 "
+                + std::to_string(m_pGame->m_multiplayerSettings.GetCharacterControlledByPlayer(nSlot)));
+        }
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::DemandCharacterSlot"), aExpected);
+    }
+    net.m_bSessionOpen = FALSE;
+    m_pGame->m_characters[4] = -1;
+}

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "CGameOptions.h"
 #include "CMultiplayerSettings.h"
+#include "CScreenStore.h"
+#include "CScreenWorld.h"
+#include "CScreenWorldMap.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
@@ -490,4 +494,87 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
     EXPECT_TRUE(Requests().empty());
     settings.Marshal(after);
     EXPECT_EQ(after, before);
+}
+
+// A player who leaves hands the host what it was doing for everybody: the conversation it led
+// (taken over only while this machine watches it: the host answers in the dialog input mode), a
+// store visit shown on the host's store screen, a world-map journey shown on the host's map. A
+// client takes over nothing.
+TEST_F(CMultiplayerSettingsTest, TheHostTakesOverWhatALeavingPlayerLed)
+{
+    CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
+    CTavrelTessel* pApp = g_pTavrelTessel;
+    auto pWorld = std::make_unique<CScreenWorld>();
+    auto pStore = std::make_unique<CScreenStore>();
+    auto pWorldMap = std::make_unique<CScreenWorldMap>();
+    pApp->m_pEngineWorld = pWorld.get();
+    pApp->m_pEngineStore = pStore.get();
+    pApp->m_pEngineWorldMap = pWorldMap.get();
+    constexpr DWORD NORMAL = CGameSave::INPUT_MODE_NORMAL;
+    constexpr DWORD WATCH = CGameSave::INPUT_MODE_DIALOG_WATCH;
+    constexpr DWORD DIALOG = CGameSave::INPUT_MODE_DIALOG;
+    struct SCase {
+        const char* szName;
+        BOOL bHost;
+        CEngine* pActive;
+        DWORD nMode;
+        DWORD idLeader; // Ana, or Bob who stays
+        // Afterwards:
+        DWORD nMode2;
+        BYTE bStoreLocalCustomer;
+        BYTE bDialogOwner;
+        DWORD idDialogOwner;
+        DWORD idStorePlayer;
+        BYTE bCanTravel;
+        LONG idTraveller;
+    };
+    const SCase aCases[] = {
+        { "a conversation watched here", TRUE, pWorld.get(), WATCH, ID_ANA, DIALOG, 0, 1, ID_HOST, ID_ANA, 0,
+            static_cast<LONG>(ID_ANA) },
+        { "a conversation not shown here", TRUE, pWorld.get(), NORMAL, ID_ANA, NORMAL, 0, 0, ID_HOST, ID_ANA, 0,
+            static_cast<LONG>(ID_ANA) },
+        { "a store visit on the host's screen", TRUE, pStore.get(), DIALOG, ID_ANA, NORMAL, 1, 0, ID_HOST,
+            ID_HOST, 0, static_cast<LONG>(ID_ANA) },
+        { "a journey on the host's map", TRUE, pWorldMap.get(), NORMAL, ID_ANA, NORMAL, 0, 0, ID_HOST, ID_ANA, 1,
+            static_cast<LONG>(ID_HOST) },
+        { "what another player leads", TRUE, pWorldMap.get(), WATCH, ID_BOB, WATCH, 0, 0, ID_BOB, ID_BOB, 0,
+            static_cast<LONG>(ID_BOB) },
+        { "a client", FALSE, pStore.get(), WATCH, ID_ANA, WATCH, 0, 0, ID_ANA, ID_ANA, 0,
+            static_cast<LONG>(ID_ANA) },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        if (c.bHost) {
+            Host();
+        } else {
+            Client();
+        }
+        settings.Reset();
+        settings.m_idDialogLockOwner = c.idLeader;
+        settings.m_bDialogLockTaken = 1;
+        settings.m_nDialogLockIdleTicks = 12;
+        settings.m_idStorePlayer = c.idLeader;
+        settings.m_bStoreActive = 1;
+        pWorld->m_bDialogOwner = 0;
+        pWorld->m_bStoreLocalCustomer = 0;
+        pWorld->m_nWorldMapPlayerId = static_cast<LONG>(c.idLeader);
+        pWorldMap->m_bCanTravel = 0;
+        m_pGame->GetGameSave().m_mode = c.nMode;
+        pApp->m_pActiveEngine = c.pActive;
+
+        settings.OnPlayerLeave(ID_ANA);
+
+        EXPECT_EQ(m_pGame->GetGameSave().m_mode, c.nMode2);
+        EXPECT_EQ(pWorld->m_bDialogOwner, c.bDialogOwner);
+        EXPECT_EQ(pWorld->m_bStoreLocalCustomer, c.bStoreLocalCustomer);
+        EXPECT_EQ(settings.m_idDialogLockOwner, c.idDialogOwner);
+        EXPECT_EQ(settings.m_nDialogLockIdleTicks, c.idDialogOwner == ID_HOST ? 0u : 12u);
+        EXPECT_EQ(settings.m_idStorePlayer, c.idStorePlayer);
+        EXPECT_EQ(pWorldMap->m_bCanTravel.load(), c.bCanTravel);
+        EXPECT_EQ(pWorld->m_nWorldMapPlayerId, c.idTraveller);
+    }
+    pApp->m_pActiveEngine = nullptr;
+    pApp->m_pEngineWorld = nullptr;
+    pApp->m_pEngineStore = nullptr;
+    pApp->m_pEngineWorldMap = nullptr;
 }

@@ -160,3 +160,56 @@ TEST_F(COmnGamePartyServicesTest, AverageLevelSumsInSixteenBitsAndAllyCounts)
     EXPECT_EQ(m_pGame->CountSummonedAllies(), 2);
     EXPECT_EQ(m_pGame->CountAlliesOfAnimation(), 2);
 }
+
+// The party ranking of the script object specifiers: levels with their tie rules by class, hit
+// points lost, the highest level among members of gender 1; dead members never count.
+TEST_F(COmnGamePartyServicesTest, TheBestPartyMemberByEachCriterion)
+{
+    EXPECT_EQ(m_pGame->GetBestPartyMember(1), -1) << "an empty party";
+    struct SMember {
+        BYTE nClass;
+        BYTE nGender;
+        WORD nLevel;
+        SHORT nMaxHitPoints;
+        SHORT nHitPoints;
+        BOOL bDead;
+    } const aMembers[] = {
+        { 2, 1, 5, 30, 30, FALSE }, // 0: lost 0
+        { 6, 2, 3, 35, 10, FALSE }, // 1: lost 25
+        { 1, 1, 3, 25, 20, FALSE }, // 2: lost 5
+        { 4, 1, 9, 40, 40, FALSE }, // 3: lost 0
+        { 12, 2, 9, 30, 10, FALSE }, // 4: lost 20
+        { 3, 1, 12, 50, 1, TRUE }, // 5: dead, best by levels and by loss
+    };
+    LONG aIds[6] = {};
+    for (int n = 0; n < 6; n++) {
+        const SMember& m = aMembers[n];
+        CGameSprite* pMember = m_fx.Member();
+        pMember->GetAIType().m_class = m.nClass;
+        pMember->GetAIType().m_gender = m.nGender;
+        CDerivedStats* pStats = pMember->GetActiveStats();
+        pStats->m_nLevel1 = m.nLevel;
+        pStats->m_nMaxHitPoints = m.nMaxHitPoints;
+        pMember->m_baseStats.m_hitPoints = m.nHitPoints;
+        pStats->m_generalState = m.bDead ? CDerivedStats::STATE_DEAD : 0;
+        aIds[n] = pMember->m_id;
+    }
+    struct SCase {
+        SHORT nCriterion;
+        int nPortrait; // -1: nobody
+        const char* szWhy;
+    } const aCases[] = {
+        { 1, 2, "lowest level 3: the tie goes to the member not of class 2, 6 or 12" },
+        { 2, 4, "highest living level 9: the tie goes to the member of class 12" },
+        { 3, 1, "most hit points lost among the living" },
+        { 4, 0, "fewest hit points lost: the first of two" },
+        { 5, 3, "highest level among members of gender 1" },
+        { 6, -1, "no statistic named" },
+        { 7, -1, "no statistic named" },
+        { 0, -1, "outside 1 to 7" },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhy);
+        EXPECT_EQ(m_pGame->GetBestPartyMember(c.nCriterion), c.nPortrait < 0 ? -1 : aIds[c.nPortrait]);
+    }
+}
