@@ -785,8 +785,10 @@ void CMultiplayerSettings::OnPlayerLeave(DWORD idPlayer)
             && pGame->GetGameSave().m_mode == CGameSave::INPUT_MODE_DIALOG_WATCH) {
             // This machine now answers: its reply lines, its dialog bar, its dialog input mode.
             pWorld->m_bDialogOwner = 1;
-            // TEMPORARY (the dialog engine: re-colouring the shown responses): the replies keep the
-            // colour they were shown in; the next dialog state is shown in the host's colours.
+            // The replies already shown take the colour of the machine that answers them.
+            if (pWorld->m_pGameDialog != nullptr) {
+                pWorld->m_pGameDialog->RecolorReplies();
+            }
             CSingleLock lock(&pWorld->m_cUIManager.m_csRender, TRUE);
             if (CUIPanel* pPanel = pWorld->m_cUIManager.GetPanel(CScreenWorld::PANEL_DIALOG_BAR)) {
                 pPanel->SetControlsActive(TRUE);
