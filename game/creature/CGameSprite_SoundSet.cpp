@@ -290,9 +290,8 @@ BOOL CGameSprite::CanPlaySoundSet(BOOL bDying, STRREF* pError)
     if ((dwState & STATE_SPEECHLESS) != 0 || pStats->m_nStat58 != 0) {
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load() > 0
-        && pWorld->m_tickState.nFreezeExemptId.load() != m_id && pStats->m_nStat197 != 0) {
+    // While time is stopped only the one who stopped it and those its stop does not hold speak.
+    if (TimeStoppedForMe()) {
         return FALSE;
     }
     if (!m_bInterruptible) {
