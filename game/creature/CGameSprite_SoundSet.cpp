@@ -226,12 +226,13 @@ INT PickEntry(CGameSprite& s, BYTE nType, BOOL bChooseOnly)
     return type.nFirst + SoundRandom(n);
 }
 
-// The speaker's name colour and the message window's line.
+// The message window's line under the speaker's name (the custom name, or the text of the name
+// reference, which GetName keeps in m_sName) in its name colour.
 void ShowLine(CGameSprite& s, const CString& sText, COLORREF rgbText)
 {
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) {
-        pWorld->DisplayTextColored(s.m_sName, sText, SwingRules::FeedbackNameColor(s), rgbText, -1, FALSE);
+        pWorld->DisplayTextColored(s.GetName(), sText, SwingRules::FeedbackNameColor(s), rgbText, -1, FALSE);
     }
 }
 
