@@ -597,7 +597,8 @@ TEST_F(CRuleTablesDemoTest, ListsAndTextReferencesHaveTexts)
 
 // The tables the creatures read while they live: the fatigue penalty to luck by hours awake
 // ("FATIGMOD", none before the seventh), the fatigue allowance by constitution ("HPCONBon"
-// column 4), the item tooltips ("TOOLTIP": rows of items of the set). And the party's voices:
+// column 4), the item tooltips ("TOOLTIP": rows of items of the set), the demo classes' abilities.
+// And the party's voices:
 // every sound-set entry of the four demo members is a talk-table text with a sound of the set.
 TEST_F(CRuleTablesDemoTest, CreatureTablesAndThePartysVoices)
 {
@@ -619,6 +620,15 @@ TEST_F(CRuleTablesDemoTest, CreatureTablesAndThePartysVoices)
     for (int nRow = 0; nRow < r.m_tTOOLTIP.GetHeight(); nRow++) {
         const CString sItem = r.m_tTOOLTIP.m_aRowNames[nRow];
         EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(CResRef(sItem), RESTYPE_ITEM), nullptr) << sItem;
+    }
+
+    // The demo classes' abilities at level 2: the mage is granted Lantern Glow as an innate
+    // ability, the fighter has it cast on himself once; the spell is one of the set.
+    constexpr WORD RESTYPE_SPELL = 1006;
+    for (const auto& [pTable, pszCell] : { std::pair<const C2DArray*, const char*> { &r.m_tCLABMA01, "GA_DMGLOW" },
+             { &r.m_tCLABFI01, "AP_DMGLOW" } }) {
+        EXPECT_EQ(RuleTablesDemoStr(pTable->GetAt(CString("2"), CString("ABILITY1"))), pszCell);
+        EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(CResRef(pszCell + 3), RESTYPE_SPELL), nullptr) << pszCell;
     }
 
     for (const char* pszMember : { "dmhero", "dmmage", "dmscout", "dmblade" }) {
