@@ -597,7 +597,8 @@ TEST_F(CRuleTablesDemoTest, ListsAndTextReferencesHaveTexts)
 
 // The tables the creatures read while they live: the fatigue penalty to luck by hours awake
 // ("FATIGMOD", none before the seventh), the fatigue allowance by constitution ("HPCONBon"
-// column 4), the item tooltips ("TOOLTIP": rows of items of the set), the demo classes' abilities.
+// column 4), the weapon specialisation tables, the item tooltips ("TOOLTIP": rows of items of the
+// set), the demo classes' abilities.
 // And the party's voices:
 // every sound-set entry of the four demo members is a talk-table text with a sound of the set.
 TEST_F(CRuleTablesDemoTest, CreatureTablesAndThePartysVoices)
@@ -613,6 +614,13 @@ TEST_F(CRuleTablesDemoTest, CreatureTablesAndThePartysVoices)
     }
     for (int nConstitution = 1; nConstitution <= 25; nConstitution++) {
         EXPECT_GE(r.m_tHPCONBon.GetIntAtPoint(CPoint(4, nConstitution - 1)), 0) << nConstitution;
+    }
+    // The weapon specialisation bonuses and extra attacks by proficiency (0 to 5) and warrior level.
+    ExpectNumberRows(r.m_tWSPECIAL, "WSPECIAL", 0, 5);
+    ExpectNumberRows(r.m_tWSPATCK, "WSPATCK", 0, 5);
+    ExpectNumberColumns(r.m_tWSPATCK, "WSPATCK", 1, 20);
+    for (int nProficiency = 0; nProficiency <= 5; nProficiency++) {
+        EXPECT_EQ(r.m_tWSPATCK.GetIntAtPoint(CPoint(0, nProficiency)), 0) << "no extra attack at level 1";
     }
     ASSERT_GT(r.m_tTOOLTIP.GetHeight(), 0);
     constexpr WORD RESTYPE_ITEM = 1005;
