@@ -1681,10 +1681,17 @@ PYEOF
   # save is of the moment the load brought back.
   PAUSED='^Message: .*The world holds its breath'
   load_paused() {
-    local nStatus
-    nStatus=$(count_lines "$STATUS")
+    local nLoads
+    nLoads=$(count_lines '^LoadGame')
     key_until "$sQuickLoad" '^LoadGame' "Quick Load $1"
-    wait_for_more "$LOG" "$STATUS" "$nStatus" "$PATIENCE" || fail "no status line of the game loaded $1"
+    # The loaded game's own status line, after its LoadGame (the save writes one too).
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      awk -v status="$STATUS" -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && $0 ~ status { found = 1 }
+        END { exit !found }' "$LOG" && break
+      sleep 0.1
+    done
+    awk -v status="$STATUS" -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && $0 ~ status { found = 1 }
+      END { exit !found }' "$LOG" || fail "no status line of the game loaded $1"
     key_until space "$PAUSED" "Space after load $1"
   }
   # 3. That save loaded (a new game's party takes the dialog its rules give it at its first load),

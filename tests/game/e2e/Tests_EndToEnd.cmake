@@ -132,7 +132,8 @@ if(XVFB_RUN AND TARGET xprobe)
   if(TAVREL_TSAN)
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe saveprobe)
     add_test(NAME TKMain.tsan.creatures COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-creatures)
-    set_tests_properties(TKMain.tsan.creatures PROPERTIES LABELS "game;e2e;tsan;creature"
+    # About six minutes on a loaded machine under the thread checker: started early, its own bound.
+    set_tests_properties(TKMain.tsan.creatures PROPERTIES LABELS "game;e2e;tsan;creature" COST 300 TIMEOUT 900
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-creatures;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # The demo fight as a player starts it: the party selected with a box drag and a click on Rook,
