@@ -47,6 +47,7 @@
 #include "CSpell.h"
 #include "CTavrelTessel.h"
 #include "CVariableHash.h"
+#include "CreatureFileName.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
@@ -201,6 +202,13 @@ void FillKnownSpells(std::vector<SReadKnownSpell>& aRead)
         }
         i = nEnd;
     }
+}
+
+// The name of the file a creature is read from: its own resource name, else the name its
+// builder gave the file (CreatureFileName).
+CResRef FileNameOf(const CResRef& own)
+{
+    return own.IsEmpty() ? CreatureFileName::Current() : own;
 }
 
 // One line in the error log naming the resource, its type and the byte offset of the fault.
@@ -362,7 +370,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
         WriteUint16LE(aBlank.data() + CRE_HEADER_BYTES + 2 * 38, static_cast<WORD>(WORD_UNARMED));
         return Unmarshal(aBlank.data(), static_cast<LONG>(aBlank.size()), facing);
     }
-    if (!CheckCreatureFile(pCreature, creatureSize, m_resRef)) {
+    if (!CheckCreatureFile(pCreature, creatureSize, FileNameOf(m_resRef))) {
         return FALSE;
     }
     const BYTE* p = pCreature;
@@ -383,7 +391,7 @@ BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facin
     const WORD nAnimationId = static_cast<WORD>(ReadUint32LE(p + 0x028));
     CAnimationBase* pAnimation = CAnimationBase::Create(nAnimationId, aColors, static_cast<BYTE>(facing));
     if (pAnimation == nullptr) {
-        LogRefusal(m_resRef, 0x028, "an animation id no animation family takes");
+        LogRefusal(FileNameOf(m_resRef), 0x028, "an animation id no animation family takes");
         return FALSE;
     }
 

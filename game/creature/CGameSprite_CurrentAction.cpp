@@ -14,6 +14,7 @@
 #include "CScreenWorld.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
+#include "DialogActions.h"
 #include "TsUtil.h"
 
 namespace {
@@ -61,25 +62,6 @@ BOOL ActionIsAnnounced(SHORT nId)
     case 176:
     case 179:
     case 198:
-    case 266:
-    case 267:
-    case 293:
-    case 294:
-    case 334:
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-BOOL ActionIsConversation(SHORT nId)
-{
-    switch (nId) {
-    case 8:
-    case 137:
-    case 139:
-    case 198:
-    case 265:
     case 266:
     case 267:
     case 293:
@@ -342,7 +324,7 @@ void CGameSprite::ReleaseObjectDeny(CGameObject* pObject)
 
 void CGameSprite::StopDialogAction()
 {
-    if (!ActionIsConversation(m_curAction.m_actionID)) {
+    if (!DialogActions::IsConversation(m_curAction.m_actionID)) {
         return;
     }
     SetCurrAction(CAIAction::EMPTY);

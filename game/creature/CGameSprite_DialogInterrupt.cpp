@@ -12,6 +12,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "DialogActions.h"
 
 namespace {
 
@@ -39,24 +40,6 @@ CGameDialog* CurrentDialog(CScreenWorld** ppWorld)
     }
     *ppWorld = pWorld;
     return pWorld->m_pGameDialog;
-}
-
-BOOL IsDialogAction(SHORT nAction)
-{
-    switch (nAction) {
-    case 8:
-    case 137:
-    case 198:
-    case 265:
-    case 266:
-    case 267:
-    case 293:
-    case 294:
-    case 334:
-        return TRUE;
-    default:
-        return FALSE;
-    }
 }
 
 } // namespace
@@ -89,7 +72,7 @@ void CGameSprite::OnDialogInterrupt(BOOL bQuiet)
         }
     }
     // 3. A creature still at a talking action stops it.
-    if (!IsDialogAction(GetCurrentActionId()) || m_nLastActionResult != 0) {
+    if (!DialogActions::IsTalking(GetCurrentActionId()) || m_nLastActionResult != 0) {
         return;
     }
     ClearActions(FALSE);

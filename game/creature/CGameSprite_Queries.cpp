@@ -22,6 +22,7 @@
 #include "CSpell.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "DialogActions.h"
 #include "SwingRules.h"
 
 namespace {
@@ -261,20 +262,7 @@ BOOL CGameSprite::InDialog()
     if (m_nDialogStateC == 1 && m_nDialogStateB != 0) {
         return TRUE;
     }
-    switch (m_curAction.m_actionID) {
-    case 8:
-    case 137:
-    case 198:
-    case 265:
-    case 266:
-    case 267:
-    case 293:
-    case 294:
-    case 334:
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return DialogActions::IsTalking(m_curAction.m_actionID);
 }
 
 // ---- state queries and notices ----

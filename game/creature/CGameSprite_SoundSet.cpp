@@ -226,12 +226,13 @@ INT PickEntry(CGameSprite& s, BYTE nType, BOOL bChooseOnly)
     return type.nFirst + SoundRandom(n);
 }
 
-// The speaker's name colour and the message window's line.
+// The message window's line under the speaker's name (the custom name, or the text of the name
+// reference, which GetName keeps in m_sName) in its name colour.
 void ShowLine(CGameSprite& s, const CString& sText, COLORREF rgbText)
 {
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     if (pWorld != nullptr) {
-        pWorld->DisplayTextColored(s.m_sName, sText, SwingRules::FeedbackNameColor(s), rgbText, -1, FALSE);
+        pWorld->DisplayTextColored(s.GetName(), sText, SwingRules::FeedbackNameColor(s), rgbText, -1, FALSE);
     }
 }
 
@@ -290,9 +291,8 @@ BOOL CGameSprite::CanPlaySoundSet(BOOL bDying, STRREF* pError)
     if ((dwState & STATE_SPEECHLESS) != 0 || pStats->m_nStat58 != 0) {
         return FALSE;
     }
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    if (pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load() > 0
-        && pWorld->m_tickState.nFreezeExemptId.load() != m_id && pStats->m_nStat197 != 0) {
+    // While time is stopped only the one who stopped it and those its stop does not hold speak.
+    if (TimeStoppedForMe()) {
         return FALSE;
     }
     if (!m_bInterruptible) {

@@ -31,6 +31,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "TsLog.h"
+#include "../creature/CreatureFileName.h"
 
 namespace {
 
@@ -224,6 +225,8 @@ void CLUAConsole::CreateCreatureProcedure(const char* szCreature)
             return;
         }
         const LONG nSize = static_cast<LONG>(res.GetDataSize());
+        // A file the reader refuses is named in its line.
+        CreatureFileName::Scope named(resRef);
         pSprite = new CGameSprite(pData, nSize, 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
         res.ReleaseData();
     }

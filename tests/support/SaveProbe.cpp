@@ -11,13 +11,16 @@
 //   member 0 name "Ada" script DMRECRUIT
 //   slot 0 19 DMSWORD 0
 //   slot 0 22 DMPOTN 1
+//   known 1 mage 1 DMGLOW
+//   memorized 1 mage 1 DMGLOW available
 //   time 31680
 //   reputation 12
 //   price DMSTORE DMPOTN 28
 //   worldmap DMAR01 flags 13
 //   worldmap DMAR02 flags 5
 //
-// (slot lines: member, equipment slot 0 to 38, item resource, first usage count; time: the game
+// (slot lines: member, equipment slot 0 to 38, item resource, first usage count; known and
+// memorized lines: member, the mage spells by level, a memorised one available or cast; time: the game
 // time in ticks; reputation: the party's, as the stores read it; price: what the demo store asks
 // of this party for one potion, with the first member's charisma, as the store screen prices its
 // rows; worldmap: the flags of each area of the save's own world map, map 0). The end-to-end
@@ -49,6 +52,22 @@
 //
 // (a container's items in slot order, "-" for a blank slot; a pile has no name: "-"). Exit code 1
 // when the save has no such area or the game refused the game record or the area record.
+//
+//   SaveProbe --compare SAVEFOLDER1 SAVEFOLDER2 [AREA NAME...]
+// Compare mode: the party's records in the two saves' TAVREL.GAM (each member's 352-byte record,
+// its creature data offset left aside, and the creature data itself), then, for each NAME given,
+// the AREA's creature record of that name (its script name) in the two saves' archives (its 272
+// bytes, the data offset left aside, and its creature data). In creature data the instance number
+// (0x27C: the object id in the game that wrote it, new after every load) is left aside too. One
+// line per thing compared:
+//
+//   same member 0
+//   differs member 1 creature at byte 412 (0x3A against 0x3B)
+//   same creature DMAR01 DMBANDIT
+//
+// Exit code 0 when everything compared is the same, 1 when something differs or cannot be read.
+#include "CCreatureFileKnownSpell.h"
+#include "CCreatureFileMemorizedSpell.h"
 #include "CDimm.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
@@ -64,14 +83,17 @@
 #include "CTavrelTessel.h"
 #include "GameRecordSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -273,17 +295,234 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
     return 0;
 }
 
+// The bytes of FILE (empty when it cannot be read).
+std::vector<BYTE> ReadWholeFile(const std::filesystem::path& file)
+{
+    std::ifstream f(file, std::ios::binary);
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+DWORD ReadDword(const std::vector<BYTE>& a, size_t n)
+{
+    return static_cast<DWORD>(a[n]) | (static_cast<DWORD>(a[n + 1]) << 8) | (static_cast<DWORD>(a[n + 2]) << 16)
+        | (static_cast<DWORD>(a[n + 3]) << 24);
+}
+
+WORD ReadWord(const std::vector<BYTE>& a, size_t n)
+{
+    return static_cast<WORD>(a[n] | (a[n + 1] << 8));
+}
+
+// [nOffset, nOffset + nSize) lies inside the buffer.
+bool Inside(const std::vector<BYTE>& a, uint64_t nOffset, uint64_t nSize)
+{
+    return nOffset <= a.size() && nSize <= a.size() - nOffset;
+}
+
+// One record and the creature data it points at, from a game or area file.
+struct SRecordWithData {
+    std::vector<BYTE> aRecord; // the data offset field zeroed
+    std::vector<BYTE> aData;
+};
+
+// Creature data with its instance number zeroed.
+std::vector<BYTE> CreatureData(const std::vector<BYTE>& a, size_t nOffset, size_t nSize)
+{
+    constexpr size_t INSTANCE = 0x27C;
+    std::vector<BYTE> aData(a.begin() + nOffset, a.begin() + nOffset + nSize);
+    if (aData.size() >= INSTANCE + 4) {
+        std::fill(aData.begin() + INSTANCE, aData.begin() + INSTANCE + 4, 0);
+    }
+    return aData;
+}
+
+// Prints "same WHAT" or the first differing byte of the record, then of the data; FALSE on a
+// difference.
+bool CompareRecords(const std::string& sWhat, const SRecordWithData& a, const SRecordWithData& b)
+{
+    for (const auto& [szPart, pA, pB] : { std::tuple { "record", &a.aRecord, &b.aRecord },
+             std::tuple { "creature", &a.aData, &b.aData } }) {
+        if (*pA == *pB) {
+            continue;
+        }
+        if (pA->size() != pB->size()) {
+            std::printf("differs %s %s size %zu against %zu\n", sWhat.c_str(), szPart, pA->size(), pB->size());
+            return false;
+        }
+        for (size_t n = 0; n < pA->size(); n++) {
+            if ((*pA)[n] != (*pB)[n]) {
+                std::printf("differs %s %s at byte %zu (0x%02X against 0x%02X)\n", sWhat.c_str(), szPart, n,
+                    static_cast<unsigned>((*pA)[n]), static_cast<unsigned>((*pB)[n]));
+                return false;
+            }
+        }
+    }
+    std::printf("same %s\n", sWhat.c_str());
+    return true;
+}
+
+// The party's records of a game record (header: party offset at 0x20, count at 0x24; a record
+// of 352 bytes gives its creature data's offset at 4 and size at 8). FALSE when they leave it.
+bool ReadPartyRecords(const std::vector<BYTE>& aGame, std::vector<SRecordWithData>& aOut)
+{
+    constexpr size_t RECORD = 352;
+    if (!Inside(aGame, 0, 0x28)) {
+        return false;
+    }
+    const DWORD nOffset = ReadDword(aGame, 0x20);
+    const DWORD nCount = ReadDword(aGame, 0x24);
+    if (!Inside(aGame, nOffset, static_cast<uint64_t>(nCount) * RECORD)) {
+        return false;
+    }
+    for (DWORD k = 0; k < nCount; k++) {
+        SRecordWithData r;
+        r.aRecord.assign(aGame.begin() + nOffset + RECORD * k, aGame.begin() + nOffset + RECORD * (k + 1));
+        const DWORD nData = ReadDword(r.aRecord, 4);
+        const DWORD nSize = ReadDword(r.aRecord, 8);
+        if (!Inside(aGame, nData, nSize)) {
+            return false;
+        }
+        r.aData = CreatureData(aGame, nData, nSize);
+        std::fill(r.aRecord.begin() + 4, r.aRecord.begin() + 8, 0);
+        aOut.push_back(std::move(r));
+    }
+    return true;
+}
+
+// The area's creature record whose name field is NAME (header: offset at 0x54, count at 0x58; a
+// record of 272 bytes, its name in the first 32, its data's offset at 0x88 and size at 0x8C; no
+// data when the size is 0). FALSE when there is none or it leaves the file.
+bool ReadAreaCreature(const std::vector<BYTE>& aArea, const std::string& sName, SRecordWithData& out)
+{
+    constexpr size_t RECORD = 272;
+    if (!Inside(aArea, 0, 0x5A)) {
+        return false;
+    }
+    const DWORD nOffset = ReadDword(aArea, 0x54);
+    const WORD nCount = ReadWord(aArea, 0x58);
+    if (!Inside(aArea, nOffset, static_cast<uint64_t>(nCount) * RECORD)) {
+        return false;
+    }
+    for (WORD k = 0; k < nCount; k++) {
+        const BYTE* p = aArea.data() + nOffset + RECORD * k;
+        const std::string sRecordName(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 32));
+        if (strcasecmp(sRecordName.c_str(), sName.c_str()) != 0) {
+            continue;
+        }
+        out.aRecord.assign(p, p + RECORD);
+        const DWORD nData = ReadDword(out.aRecord, 0x88);
+        const DWORD nSize = ReadDword(out.aRecord, 0x8C);
+        if (nSize != 0) {
+            if (!Inside(aArea, nData, nSize)) {
+                return false;
+            }
+            out.aData = CreatureData(aArea, nData, nSize);
+        }
+        std::fill(out.aRecord.begin() + 0x88, out.aRecord.begin() + 0x8C, 0);
+        return true;
+    }
+    return false;
+}
+
+// The area record AREA.ARE of the save's archive, unpacked into a folder of its own (unpacking
+// deletes the archive it reads); empty when the save holds none.
+std::vector<BYTE> ReadSavedArea(const std::filesystem::path& save, const std::string& sArea)
+{
+    namespace fs = std::filesystem;
+    char szTemplate[] = "/tmp/saveprobe-XXXXXX";
+    if (mkdtemp(szTemplate) == nullptr) {
+        return {};
+    }
+    const fs::path folder(szTemplate);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(save, ec)) {
+        const std::string sName = entry.path().filename().string();
+        if (sName.size() > 4 && strcasecmp(sName.c_str() + sName.size() - 4, ".SAV") == 0) {
+            fs::copy_file(entry.path(), folder / sName, ec);
+        }
+    }
+    std::vector<BYTE> aArea;
+    if (g_pTessel->cDimm.ReadSaveArchive(CString((folder.string() + "/").c_str()), CString(save.string().c_str()))) {
+        aArea = ReadFileNoCase(folder, sArea + ".ARE");
+    }
+    fs::remove_all(folder, ec);
+    return aArea;
+}
+
+// Compare mode (see the top).
+int CompareSaves(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path saves[2] = { fs::canonical(argv[2], ec), fs::canonical(argv[3], ec) };
+    if (ec) {
+        std::fprintf(stderr, "SaveProbe: a save folder cannot be found\n");
+        return 1;
+    }
+    std::vector<SRecordWithData> aParty[2];
+    for (int i = 0; i < 2; i++) {
+        if (!ReadPartyRecords(ReadWholeFile(saves[i] / "TAVREL.GAM"), aParty[i])) {
+            std::fprintf(stderr, "SaveProbe: the party of %s/TAVREL.GAM cannot be read\n", saves[i].c_str());
+            return 1;
+        }
+    }
+    bool bSame = true;
+    if (aParty[0].size() != aParty[1].size()) {
+        std::printf("differs party %zu against %zu\n", aParty[0].size(), aParty[1].size());
+        bSame = false;
+    }
+    for (size_t k = 0; k < std::min(aParty[0].size(), aParty[1].size()); k++) {
+        bSame = CompareRecords("member " + std::to_string(k), aParty[0][k], aParty[1][k]) && bSame;
+    }
+    if (argc < 6) {
+        return bSame ? 0 : 1;
+    }
+    // The saves' archives are read through the game's resource manager, started over the game
+    // folder of the first save.
+    fs::current_path(saves[0].parent_path().parent_path(), ec);
+    if (ec || !fs::exists("Tessel.key")) {
+        std::fprintf(stderr, "SaveProbe: %s is not in the save folder of a game folder\n", argv[2]);
+        return 1;
+    }
+    std::unique_ptr<CTavrelTessel> pApp(new CTavrelTessel());
+    pApp->Init();
+    const std::string sArea = argv[4];
+    std::vector<BYTE> aAreas[2];
+    for (int i = 0; i < 2; i++) {
+        aAreas[i] = ReadSavedArea(saves[i], sArea);
+        if (aAreas[i].empty()) {
+            std::fprintf(stderr, "SaveProbe: %s holds no area %s\n", saves[i].c_str(), sArea.c_str());
+            return 1;
+        }
+    }
+    for (int n = 5; n < argc; n++) {
+        SRecordWithData aRecords[2];
+        for (int i = 0; i < 2; i++) {
+            if (!ReadAreaCreature(aAreas[i], argv[n], aRecords[i])) {
+                std::fprintf(stderr, "SaveProbe: %s's %s holds no creature %s\n", saves[i].c_str(), sArea.c_str(), argv[n]);
+                return 1;
+            }
+        }
+        bSame = CompareRecords("creature " + sArea + " " + argv[n], aRecords[0], aRecords[1]) && bSame;
+    }
+    return bSame ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::string(argv[1]) == "--compare") {
+        return CompareSaves(argc, argv);
+    }
     if (argc == 4 && std::string(argv[1]) == "--character") {
         return ProbeCharacter(argv[2], argv[3]);
     }
     const BOOL bArea = argc == 4 && std::string(argv[1]) == "--area";
     if (argc != 2 && !bArea) {
         std::fprintf(stderr,
-            "usage: SaveProbe SAVEFOLDER | SaveProbe --character GAMEFOLDER NAME | SaveProbe --area SAVEFOLDER AREA\n");
+            "usage: SaveProbe SAVEFOLDER | SaveProbe --character GAMEFOLDER NAME | SaveProbe --area SAVEFOLDER AREA"
+            " | SaveProbe --compare SAVEFOLDER1 SAVEFOLDER2 [AREA NAME...]\n");
         return 2;
     }
     const char* szSave = bArea ? argv[2] : argv[1];
@@ -344,6 +583,25 @@ int main(int argc, char** argv)
             }
             std::printf("slot %d %d %s %u\n", static_cast<int>(n), static_cast<int>(nSlot),
                 Terminated(pItem->GetResRef()).c_str(), static_cast<unsigned>(pItem->GetUsageCount(0)));
+        }
+        // The mage spells the member knows and has memorised, by level (1-9).
+        for (INT nLevel = 0; nLevel < CGameSprite::MAGE_LEVELS; nLevel++) {
+            for (CPtrList* pList : { &pSprite->m_knownSpellsMage[nLevel], &pSprite->m_memorizedSpellsMage[nLevel] }) {
+                const BOOL bKnown = pList == &pSprite->m_knownSpellsMage[nLevel];
+                POSITION pos = pList->GetHeadPosition();
+                while (pos != nullptr) {
+                    const void* pEntry = pList->GetNext(pos);
+                    if (bKnown) {
+                        std::printf("known %d mage %d %s\n", static_cast<int>(n), static_cast<int>(nLevel + 1),
+                            Terminated(static_cast<const CCreatureFileKnownSpell*>(pEntry)->m_knownSpellId).c_str());
+                    } else {
+                        const auto* pSpell = static_cast<const CCreatureFileMemorizedSpell*>(pEntry);
+                        std::printf("memorized %d mage %d %s %s\n", static_cast<int>(n), static_cast<int>(nLevel + 1),
+                            Terminated(pSpell->m_spellId).c_str(),
+                            (pSpell->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) != 0 ? "available" : "cast");
+                    }
+                }
+            }
         }
         game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     }

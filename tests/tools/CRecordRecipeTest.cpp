@@ -166,6 +166,10 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1009, R"({ "saves": [ 1, 2, 3 ] })", "a list of 5 integers" },
         { 1009, R"({ "soundSet": [ { "index": 100, "line": 5 } ] })",
             "creature.soundSet[0] needs an \"index\" of 0 to 99" },
+        { 1009, R"({ "memorization": [ { "slots": 1, "spells": [ { "resource": "A" }, { "resource": "B" } ] } ] })",
+            "creature.memorization[0] needs a \"kind\" of 0 to 2 and no more \"spells\" than \"slots\"" },
+        { 1009, R"({ "memorization": [ { "slots": 1, "spells": [ { "available": 1 } ] } ] })",
+            "creature.memorization[0].spells[0] needs a \"resource\"" },
         { 1018, R"({ "signature": "CHR V2.2", "creature": {} })", "character.signature must be" },
         { 1018, R"({ "signature": "CHR V2.0" })", "character.creature must be a creature recipe" },
         { 1018, R"({ "signature": "CHR V2.0", "name": "A name of thirty-three characters", "creature": {} })",
@@ -305,6 +309,40 @@ TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShoo
     for (const auto& entry : { std::pair<int, DWORD> { 0, 31000u }, { 1, 0xFFFFFFFFu }, { 25, 0xFFFFFFFFu },
              { 26, 31001u }, { 32, 0xFFFFFFFFu }, { 98, 0xFFFFFFFFu }, { 99, 0u } }) {
         EXPECT_EQ(ReadUint32LE(&a[0xA4 + 4 * entry.first]), entry.second) << entry.first;
+    }
+    // The memorised spells: level records in order, each pointing at its own run of spells.
+    ASSERT_TRUE(CRecordRecipe::Make(1009,
+        RecordRecipeText(R"({ "memorization": [
+            { "level": 0, "kind": 1, "slots": 3, "spells": [ { "resource": "ZZDART" }, { "resource": "ZZGLOW", "available": 0 } ] },
+            { "level": 1, "kind": 0, "slots": 1, "spells": [ { "resource": "ZZMEND" } ] } ] })"),
+        a, sError))
+        << sError;
+    {
+        const DWORD nLevels = ReadUint32LE(&a[0x2A8]);
+        const DWORD nSpells = ReadUint32LE(&a[0x2B0]);
+        ASSERT_EQ(ReadUint32LE(&a[0x2AC]), 2u);
+        ASSERT_EQ(ReadUint32LE(&a[0x2B4]), 3u);
+        const struct {
+            WORD nLevel, nSlots, nKind;
+            DWORD nFirst, nCount;
+        } levels[] = { { 0, 3, 1, 0, 2 }, { 1, 1, 0, 2, 1 } };
+        for (DWORD k = 0; k < 2; k++) {
+            const BYTE* p = &a[nLevels + 16 * k];
+            EXPECT_EQ(ReadUint16LE(p), levels[k].nLevel) << k;
+            EXPECT_EQ(ReadUint16LE(p + 2), levels[k].nSlots) << k;
+            EXPECT_EQ(ReadUint16LE(p + 4), levels[k].nSlots) << k;
+            EXPECT_EQ(ReadUint16LE(p + 6), levels[k].nKind) << k;
+            EXPECT_EQ(ReadUint32LE(p + 8), levels[k].nFirst) << k;
+            EXPECT_EQ(ReadUint32LE(p + 12), levels[k].nCount) << k;
+        }
+        const struct {
+            const char* szName;
+            WORD nFlags;
+        } spells[] = { { "ZZDART", 1 }, { "ZZGLOW", 0 }, { "ZZMEND", 1 } };
+        for (DWORD k = 0; k < 3; k++) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(&a[nSpells + 12 * k]), 6), spells[k].szName) << k;
+            EXPECT_EQ(ReadUint16LE(&a[nSpells + 12 * k + 8]), spells[k].nFlags) << k;
+        }
     }
     // Unarmed without "wielded".
     ASSERT_TRUE(CRecordRecipe::Make(

@@ -1437,7 +1437,7 @@ namespace {
 // cloak, miscellaneous), as the game writes them. "wielded" names the weapon slot in hand
 // ("weapon1" to "weapon4"; unarmed without) and "wieldedAbility" its ability. "knownSpells" lists
 // {"resource": ..., "level": level index (the spell level less one), "kind": 0 priest, 1 mage,
-// 2 innate}. "soundSet" lists {"index": 0 to 99, "line": talk-table reference}: the sound-set
+// 2 innate}; "memorization" the memorised spells by level (below). "soundSet" lists {"index": 0 to 99, "line": talk-table reference}: the sound-set
 // entries the creature has; every other entry is written as -1 (no line). The header's own
 // numbers: "thac0" and "magicResistance" (signed), "armorClass"
 // (signed, the natural and the effective armour class), "attacks",
@@ -1531,6 +1531,37 @@ void ReadCreature(const json& j, const std::string& sWhere, CCreWriter::SCreatur
             throw SRecipeError(sSpellWhere + " needs a \"resource\" and a \"kind\" of 0 to 2");
         }
         cre.aKnownSpells.push_back(CCreWriter::KnownSpell(sName, nLevel, nKind));
+    });
+    // The memorised spells: per level record {"level": level index, "kind": 0 priest, 1 mage,
+    // 2 innate, "slots": ..., "spells": [{"resource": ..., "available": 0 or 1 (default 1)}]}, the
+    // spells of each record following those of the records before it.
+    f.List("memorization", [&](const json& jm, const std::string& sLevelWhere) {
+        CFields fm(jm, sLevelWhere);
+        WORD nLevel = 0;
+        WORD nKind = 1;
+        WORD nSlots = 0;
+        fm.Int("level", nLevel);
+        fm.Int("kind", nKind);
+        fm.Int("slots", nSlots);
+        const DWORD nFirst = static_cast<DWORD>(cre.aMemorizedSpells.size());
+        fm.List("spells", [&](const json& js, const std::string& sSpellWhere) {
+            CFields fs(js, sSpellWhere);
+            std::string sName;
+            WORD nAvailable = 1;
+            fs.Name("resource", sName);
+            fs.Int("available", nAvailable);
+            fs.Finish();
+            if (sName.empty() || nAvailable > 1) {
+                throw SRecipeError(sSpellWhere + " needs a \"resource\" and \"available\" 0 or 1");
+            }
+            cre.aMemorizedSpells.push_back(CCreWriter::MemorizedSpell(sName, nAvailable));
+        });
+        fm.Finish();
+        const DWORD nCount = static_cast<DWORD>(cre.aMemorizedSpells.size()) - nFirst;
+        if (nKind > 2 || nCount > nSlots) {
+            throw SRecipeError(sLevelWhere + " needs a \"kind\" of 0 to 2 and no more \"spells\" than \"slots\"");
+        }
+        cre.aMemorizationLevels.push_back(CCreWriter::Memorization(nLevel, nSlots, nSlots, nKind, nFirst, nCount));
     });
     // The sound set: 100 talk-table references from 0xA4, -1 where the creature has no line (a
     // reference of 0 would name the talk table's first text).

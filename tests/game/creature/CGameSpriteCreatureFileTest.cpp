@@ -18,6 +18,7 @@
 #include "CSplWriter.h"
 #include "CreBuilder.h"
 #include "ErrLogCapture.h"
+#include "../../../game/creature/CreatureFileName.h"
 #include "GameRecordSupport.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -454,9 +455,16 @@ TEST_F(CGameSpriteCreatureFileTest, DamagedFilesAreRefused)
         EXPECT_NE(log.NewText().find("DMCRE CRE (1009): refused at byte"), std::string::npos) << c.szCase;
         EXPECT_EQ(GameSpriteCreatureFileWritten(*pSprite), before) << c.szCase;
 
-        // A new creature from such bytes is not made.
-        CGameSprite refused(c.a.data(), static_cast<LONG>(c.a.size()));
-        EXPECT_FALSE(refused.IsValid()) << c.szCase;
+        // A new creature from such bytes is not made; the line names the file its builder named.
+        ErrLogCapture newLog;
+        {
+            CreatureFileName::Scope named(CResRef("DMNEWCRE"));
+            CGameSprite refused(c.a.data(), static_cast<LONG>(c.a.size()));
+            EXPECT_FALSE(refused.IsValid()) << c.szCase;
+        }
+        EXPECT_EQ(newLog.NewLines(), 1) << c.szCase;
+        EXPECT_NE(newLog.NewText().find("DMNEWCRE CRE (1009): refused at byte"), std::string::npos) << c.szCase;
+        EXPECT_TRUE(CreatureFileName::Current().IsEmpty()) << c.szCase;
     }
     // Sections may overlap and lie in any order.
     CreBuilder moved = CreBuilder().KnownSpell("SPWI101", 0, 1).Item(7, "DMRING");

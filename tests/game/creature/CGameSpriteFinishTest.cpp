@@ -606,22 +606,27 @@ TEST_F(CGameSpriteFinishTest, DialogStateAndActionsMakeInDialog)
         SHORT nAction;
         BOOL bInDialog;
         BOOL bFree;
+        // A stop of the other side's talking ends the action (talking, or the order to talk).
+        BOOL bStopped;
     };
     const SCase cases[] = {
-        { 0, 0, 0, FALSE, TRUE },
-        { 1, 1, 0, TRUE, FALSE },
-        { 1, 2, 0, FALSE, FALSE },
-        { 0, 1, 0, FALSE, TRUE },
-        { 0, 0, 8, TRUE, TRUE },
-        { 0, 0, 137, TRUE, TRUE },
-        { 0, 0, 334, TRUE, TRUE },
-        { 0, 0, 3, FALSE, TRUE },
+        { 0, 0, 0, FALSE, TRUE, FALSE },
+        { 1, 1, 0, TRUE, FALSE, FALSE },
+        { 1, 2, 0, FALSE, FALSE, FALSE },
+        { 0, 1, 0, FALSE, TRUE, FALSE },
+        { 0, 0, 8, TRUE, TRUE, TRUE },
+        { 0, 0, 137, TRUE, TRUE, TRUE },
+        { 0, 0, 334, TRUE, TRUE, TRUE },
+        { 0, 0, 3, FALSE, TRUE, FALSE },
+        { 0, 0, 139, FALSE, TRUE, TRUE },
     };
     for (const SCase& tc : cases) {
         p->SetDialogState(tc.b, tc.c);
         p->m_curAction.m_actionID = tc.nAction;
         EXPECT_EQ(p->InDialog(), tc.bInDialog) << tc.b << " " << tc.c << " " << tc.nAction;
         EXPECT_EQ(p->IsFreeToAct(), tc.bFree) << tc.b << " " << tc.c << " " << tc.nAction;
+        p->StopDialogAction();
+        EXPECT_EQ(p->m_curAction.m_actionID, tc.bStopped ? 0 : tc.nAction) << tc.nAction;
     }
     p->SetDialogStateValue(7);
     EXPECT_EQ(p->m_nDialogStateA, 7);

@@ -10,6 +10,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
@@ -203,6 +204,37 @@ TEST_F(CGameSpriteSoundSetTest, WhoMaySpeakAndWhen)
     pMuted->m_derivedStats.m_generalState = 0;
     EXPECT_TRUE(pMuted->CanPlaySoundSet(FALSE, &nError));
     EXPECT_EQ(nError, STRREF_NOSTRREF);
+
+    // While time is stopped only the one who stopped it and the creatures it does not hold (stat
+    // 197 set) speak; the others stand frozen and silent.
+    struct STimeCase {
+        const char* szCase;
+        LONG nFreezeTicks;
+        BOOL bStopper;
+        DWORD nStat197;
+        int nSaid;
+    } timeCases[] = {
+        { "time runs", 0, FALSE, 0, 26 },
+        { "held by the stop", 40, FALSE, 0, -1 },
+        { "not held by the stop", 40, FALSE, 1, 26 },
+        { "the one who stopped it", 40, TRUE, 0, 26 },
+    };
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    for (const STimeCase& c : timeCases) {
+        SCOPED_TRACE(c.szCase);
+        CGameSprite* p = Speaker({ 26 });
+        ASSERT_NE(p, nullptr);
+        p->m_derivedStats.m_nStat197 = c.nStat197;
+        p->m_tempStats.m_nStat197 = c.nStat197;
+        pWorld->m_tickState.nFreezeTicks = c.nFreezeTicks;
+        pWorld->m_tickState.nFreezeExemptId = c.bStopper ? p->m_id : -1;
+        EXPECT_EQ(p->CanPlaySoundSet(FALSE, nullptr), c.nSaid >= 0);
+        p->PlaySoundSet(20, TRUE, FALSE, TRUE);
+        EXPECT_EQ(Said(*p), c.nSaid);
+    }
+    pWorld->m_tickState.nFreezeTicks = 0;
+    pWorld->m_tickState.nFreezeExemptId = -1;
 
     // The hurt line (type 11) waits 90 updates after it was said.
     CGameSprite* pHurt = Speaker({ 14 });

@@ -51,6 +51,13 @@
 #                          in the log), key 1 echoes the reply and shows her next line, Return ends
 #                          it; with "Debug Mode=1" the console line reads the lamp count her
 #                          script raises, and a second click opens her thanks
+#     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
+#                          key 2 selects the second member, who says her selection line; a quick
+#                          save loaded, paused and saved (A), A loaded, paused and saved (B): the
+#                          party's records and two creatures of the start area the same byte for
+#                          byte in A and B, her spells and the members' slots in A; the
+#                          console's CreateCreature of a damaged creature file: one refusal line,
+#                          no creature
 #     xvfb-fight           +newgame on an X display: the party selected with a box drag, a click on
 #                          Rook, the hedge bandit, starts the fight (a member's attack line naming
 #                          him, attack rolls, his attack line naming a member and his spell's cast
@@ -1621,6 +1628,149 @@ xvfb-worldui)
   awk '$1 == "slot" && $3 >= 18 && $3 <= 33 && $4 == "DMPOTN" { found = 1 } END { exit !found }' "$WORK/probe.txt" \
     || fail "the quick save holds no DMPOTN in a backpack slot: $(tr '\n' ' ' <"$WORK/probe.txt")"
   echo "xvfb-worldui: the bar's states, the chest's panel and its potion, Quick Save, Idra's conversation window, nightfall"
+  ;;
+xvfb-creatures)
+  # The demo party's creatures through a save and a load. With "Logging On" every paragraph of the
+  # message window is a log line "Message: NAME | TEXT"; "Demo Archery" lets the scout shoot the
+  # dummy first (its lines as in the effects case). Each wait is a bound.
+  : "${XPROBE:?}" "${SAVEPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-creatures
+  set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
+  # What the creatures say is also written in the message window.
+  set_option "Subtitles" 1 "$RUN/Tavrel.ini" "Game Options"
+  LOG="$RUN/Tavrel.log"
+  keymap_letter() {
+    awk -v key="$1" '{ line = $0; sub(/\r$/, "", line); n = index(line, "=");
+      if (n > 0 && tolower(substr(line, 1, n - 1)) == tolower(key)) { print tolower(substr(line, n + 1, 1)); exit } }' \
+      "$RUN/Keymap.ini"
+  }
+  sQuickSave=$(keymap_letter "Quick Save")
+  sQuickLoad=$(keymap_letter "Quick Load")
+  [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
+  count_lines() {
+    grep -Ec -- "$1" "$LOG"
+  }
+  # Sends KEY until the log holds one line more of LINE than before (a key sent before the window
+  # has the keyboard is lost).
+  key_until() {
+    local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry
+    nBefore=$(count_lines "$sLine")
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
+      for ((i = 0; i < 150; i++)); do
+        [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
+        sleep 0.1
+      done
+    done
+    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
+  }
+  # The damaged creature file in the copy's override: a header whose items section starts past
+  # the file's end (every other section empty, the slot table whole).
+  python3 - "$RUN/override/DMBROKEN.CRE" <<'PYEOF' || fail "DMBROKEN.CRE could not be made"
+import struct, sys
+header = 0x2D4
+cre = bytearray(header + 80)
+cre[0:8] = b"CRE V1.0"
+for field in (0x2A0, 0x2A8, 0x2B0, 0x2B8, 0x2C4):
+    struct.pack_into("<I", cre, field, header)
+struct.pack_into("<II", cre, 0x2BC, len(cre) + 400, 1)
+for slot in range(38):
+    struct.pack_into("<H", cre, header + 2 * slot, 0xFFFF)
+struct.pack_into("<H", cre, header + 76, 1000)
+open(sys.argv[1], "wb").write(cre)
+PYEOF
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_for "$LOG" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  # 1. The archery scene ends with the dummy's death; key 2 selects Brenna Vask, who says one of
+  # her selection lines.
+  wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
+  key_until 2 '^Message: Brenna Vask \| (The words are ready\.|You called\?)$' "key 2"
+  # 2. A save is refused while the fight with the dummy counts as going on: Quick Save is sent
+  # until one is done (a refused one again a second later; the whole bound is PATIENCE).
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(count_lines '^Message: .*Quick save done\.$')" -gt 0 ]; do
+    ((SECONDS < nEnd)) || fail "no quick save was done within $PATIENCE s of the fight"
+    nRefused=$(count_lines '^Message: .*You cannot save the game')
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(count_lines '^Message: .*Quick save done\.$')" -gt 0 ] && break
+      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 1; break; }
+      sleep 0.1
+    done
+  done
+  # Quick Load, and the loaded game paused (its line "The world holds its breath."), so that a
+  # save is of the moment the load brought back.
+  PAUSED='^Message: .*The world holds its breath'
+  load_paused() {
+    local nLoads
+    nLoads=$(count_lines '^LoadGame')
+    key_until "$sQuickLoad" '^LoadGame' "Quick Load $1"
+    # The loaded game's own status line, after its LoadGame (the save writes one too).
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      awk -v status="$STATUS" -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && $0 ~ status { found = 1 }
+        END { exit !found }' "$LOG" && break
+      sleep 0.1
+    done
+    awk -v status="$STATUS" -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && $0 ~ status { found = 1 }
+      END { exit !found }' "$LOG" || fail "no status line of the game loaded $1"
+    key_until space "$PAUSED" "Space after load $1"
+  }
+  # 3. That save loaded (a new game's party takes the dialog its rules give it at its first load),
+  # paused, Quick Save (A), kept aside in the save folder (a later quick save replaces the quick
+  # save's own folder); SaveProbe reads the members' slots and spells from it.
+  SAVE="$RUN/save/000000001-Quick-Save"
+  # The save's files are replaced through temporary files that may still come and go after its
+  # line: a copy or a read waits until none is left.
+  save_settled() {
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      ls -A "$SAVE" 2>/dev/null | grep -q '^\.tswrite-' || return 0
+      sleep 0.1
+    done
+    fail "the quick save's temporary files did not go within $PATIENCE s"
+  }
+  save_settled
+  load_paused 1
+  key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save (A)"
+  save_settled
+  rm -rf "$RUN/save/900000001-Save-A"
+  cp -R "$SAVE" "$RUN/save/900000001-Save-A" || fail "save A could not be kept"
+  "$SAVEPROBE" "$RUN/save/900000001-Save-A" >"$WORK/probeA.txt" || fail "SaveProbe could not read save A"
+  # The hero's helmet, armour, shield and sword (the engine's slots 6, 1, 9, 35), the mage's staff,
+  # her known and memorised spells, the scout's quiver.
+  for sLine in 'slot 0 6 DMHELM ' 'slot 0 1 DMPLATE ' 'slot 0 9 DMSHLD ' 'slot 0 35 DMLSWORD ' 'slot 1 35 DMSTAFF ' \
+    'slot 2 11 DMARROW ' 'known 1 mage 1 DMGLOW$' 'known 1 mage 1 DMSPELL$' 'memorized 1 mage 1 DMSPELL available$' \
+    'memorized 1 mage 1 DMGLOW available$'; do
+    grep -q "^$sLine" "$WORK/probeA.txt" || fail "save A lacks \"$sLine\": $(tr '\n' ' ' <"$WORK/probeA.txt")"
+  done
+  [ "$(grep -c '^memorized 1 mage 1 DMGLOW available$' "$WORK/probeA.txt")" -eq 2 ] \
+    || fail "save A does not hold two memorised DMGLOW: $(tr '\n' ' ' <"$WORK/probeA.txt")"
+  # 4. A loaded, paused, Quick Save (B): the party's records and creature data, and the start
+  # area's records of Idra (DMLAMP) and Rook (DMBANDIT), are the same in A and B.
+  load_paused 2
+  key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save (B)"
+  save_settled
+  "$SAVEPROBE" --compare "$RUN/save/900000001-Save-A" "$SAVE" DMAR01 DMLAMP DMBANDIT >"$WORK/compare.txt" \
+    || fail "saves A and B differ: $(tr '\n' ' ' <"$WORK/compare.txt")"
+  # 5. The console's CreateCreature of the damaged file: one refusal line naming it, its type and
+  # the offset.
+  REFUSAL='^Tavrel: DMBROKEN CRE \(1009\): refused at byte [0-9]+: '
+  send_key Ctrl space "Ctrl+Space" 5
+  "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():CreateCreature("DMBROKEN")' >/dev/null || fail "the console line could not be typed"
+  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
+  wait_for "$RUN/Tavrel.err" "$REFUSAL" "$PATIENCE" || fail "no refusal line of DMBROKEN in Tavrel.err"
+  # 6. SIGTERM: a clean end, as stop_cleanly's, the error log holding the session header and that
+  # one line.
+  kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end within $PATIENCE s of SIGTERM"; }
+  [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
+  grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt" && fail "a sanitizer report"
+  grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" >"$WORK/errors.txt"
+  [ "$(wc -l <"$WORK/errors.txt")" -eq 1 ] || fail "Tavrel.err holds more than the refusal: $(cat "$WORK/errors.txt")"
+  echo "xvfb-creatures: the selection line, saves A and B the same across a load, the damaged file refused"
   ;;
 xvfb-fight)
   # The demo fight as a player starts it: the party selected with a box drag, a click on Rook, the

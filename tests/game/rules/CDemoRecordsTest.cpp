@@ -184,7 +184,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 87u);
+    ASSERT_EQ(aRecords.size(), 88u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -286,7 +286,16 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             CResHelper<CResCreature, CResCreature::RES_TYPE> helper(res);
             const BYTE* pData = static_cast<const BYTE*>(helper.GetData());
             ASSERT_NE(pData, nullptr);
-            ASSERT_EQ(helper.GetDataSize(), 804u + 20u * j.value("items", json::array()).size());
+            // The header and slot table, the items, the known spells, the memorisation records and
+            // the memorised spells.
+            size_t nMemorized = 0;
+            for (const json& jLevel : j.value("memorization", json::array())) {
+                nMemorized += jLevel["spells"].size();
+            }
+            const size_t nKnown = j.value("knownSpells", json::array()).size();
+            const size_t nLevels = j.value("memorization", json::array()).size();
+            ASSERT_EQ(helper.GetDataSize(),
+                804u + 20u * j.value("items", json::array()).size() + 12u * nKnown + 16u * nLevels + 12u * nMemorized);
             EXPECT_EQ(ReadUint32LE(pData + 0x28), j["animationId"].get<DWORD>());
             for (const json& jItem : j.value("items", json::array())) {
                 EXPECT_TRUE(HasItem(jItem["resource"].get<std::string>())) << jItem["resource"];
@@ -312,6 +321,17 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(std::string(sprite.GetScriptName()), j["scriptName"].get<std::string>());
             EXPECT_EQ(sprite.m_typeAI.m_class, j["class"].get<int>());
             EXPECT_EQ(CCreatureFileHeader::GetResRef(sprite.m_baseStats.m_portraitSmall), CResRef(j["smallPortrait"].get<std::string>().c_str()));
+            // Mage spells of the first level: every one known and every one memorised is read.
+            size_t nMageKnown = 0;
+            for (const json& jSpell : j.value("knownSpells", json::array())) {
+                nMageKnown += jSpell.value("kind", 1) == 1 && jSpell.value("level", 0) == 0 ? 1 : 0;
+            }
+            EXPECT_EQ(static_cast<size_t>(sprite.m_knownSpellsMage[0].GetCount()), nMageKnown);
+            size_t nMageMemorized = 0;
+            for (const json& jLevel : j.value("memorization", json::array())) {
+                nMageMemorized += jLevel.value("kind", 1) == 1 && jLevel.value("level", 0) == 0 ? jLevel["spells"].size() : 0;
+            }
+            EXPECT_EQ(static_cast<size_t>(sprite.m_memorizedSpellsMage[0].GetCount()), nMageMemorized);
         } else if (sKind == "GAM") {
             // The starting game record: accepted by the game, its time, phase and variables.
             CResHelper<CResGame, CResGame::RES_TYPE> helper(res);

@@ -17,10 +17,13 @@
 #include "CTlkTable.h"
 #include "CTestTessel.h"
 #include "TempDir.h"
+#include "STR_RES.h"
 #include "TestSourcePaths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -590,4 +593,68 @@ TEST_F(CRuleTablesDemoTest, ListsAndTextReferencesHaveTexts)
     EXPECT_FALSE(sTitle.IsEmpty()) << "a -1 row reads CUSTOM";
     EXPECT_NE(RuleTablesDemoStr(sDescription).find("DMSCOUT"), std::string::npos)
         << RuleTablesDemoStr(sDescription);
+}
+
+// The tables the creatures read while they live: the fatigue penalty to luck by hours awake
+// ("FATIGMOD", none before the seventh), the fatigue allowance by constitution ("HPCONBon"
+// column 4), the weapon specialisation tables, the item tooltips ("TOOLTIP": rows of items of the
+// set), the demo classes' abilities.
+// And the party's voices:
+// every sound-set entry of the four demo members is a talk-table text with a sound of the set.
+TEST_F(CRuleTablesDemoTest, CreatureTablesAndThePartysVoices)
+{
+    CRuleTables& r = Rules();
+    LONG nPrevious = 0;
+    for (int nFatigue = 0; nFatigue <= 24; nFatigue++) {
+        ExpectRow(r.m_tFATIGMOD, "FATIGMOD", Decimal(nFatigue));
+        const LONG nPenalty = r.m_tFATIGMOD.GetIntAtPoint(CPoint(0, nFatigue));
+        EXPECT_LE(nPenalty, nPrevious) << nFatigue;
+        EXPECT_EQ(nPenalty < 0, nFatigue >= 7) << nFatigue;
+        nPrevious = nPenalty;
+    }
+    for (int nConstitution = 1; nConstitution <= 25; nConstitution++) {
+        EXPECT_GE(r.m_tHPCONBon.GetIntAtPoint(CPoint(4, nConstitution - 1)), 0) << nConstitution;
+    }
+    // The weapon specialisation bonuses and extra attacks by proficiency (0 to 5) and warrior level.
+    ExpectNumberRows(r.m_tWSPECIAL, "WSPECIAL", 0, 5);
+    ExpectNumberRows(r.m_tWSPATCK, "WSPATCK", 0, 5);
+    ExpectNumberColumns(r.m_tWSPATCK, "WSPATCK", 1, 20);
+    for (int nProficiency = 0; nProficiency <= 5; nProficiency++) {
+        EXPECT_EQ(r.m_tWSPATCK.GetIntAtPoint(CPoint(0, nProficiency)), 0) << "no extra attack at level 1";
+    }
+    ASSERT_GT(r.m_tTOOLTIP.GetHeight(), 0);
+    constexpr WORD RESTYPE_ITEM = 1005;
+    constexpr WORD RESTYPE_WAVE = 4;
+    for (int nRow = 0; nRow < r.m_tTOOLTIP.GetHeight(); nRow++) {
+        const CString sItem = r.m_tTOOLTIP.m_aRowNames[nRow];
+        EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(CResRef(sItem), RESTYPE_ITEM), nullptr) << sItem;
+    }
+
+    // The demo classes' abilities at level 2: the mage is granted Lantern Glow as an innate
+    // ability, the fighter has it cast on himself once; the spell is one of the set.
+    constexpr WORD RESTYPE_SPELL = 1006;
+    for (const auto& [pTable, pszCell] : { std::pair<const C2DArray*, const char*> { &r.m_tCLABMA01, "GA_DMGLOW" },
+             { &r.m_tCLABFI01, "AP_DMGLOW" } }) {
+        EXPECT_EQ(RuleTablesDemoStr(pTable->GetAt(CString("2"), CString("ABILITY1"))), pszCell);
+        EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(CResRef(pszCell + 3), RESTYPE_SPELL), nullptr) << pszCell;
+    }
+
+    for (const char* pszMember : { "dmhero", "dmmage", "dmscout", "dmblade" }) {
+        std::ifstream f(DEMO_SOURCES + "/creatures/" + pszMember + ".json");
+        const nlohmann::json j = nlohmann::json::parse(f);
+        ASSERT_TRUE(j.contains("soundSet")) << pszMember;
+        bool bSelection = false;
+        bool bOrder = false;
+        for (const nlohmann::json& jEntry : j["soundSet"]) {
+            const int nIndex = jEntry["index"].get<int>();
+            bSelection = bSelection || (nIndex >= 26 && nIndex < 32);
+            bOrder = bOrder || (nIndex >= 32 && nIndex < 39);
+            STR_RES line;
+            ASSERT_TRUE(s_pTlk->Fetch(jEntry["line"].get<STRREF>(), line)) << pszMember << " " << nIndex;
+            EXPECT_FALSE(line.szText.IsEmpty()) << pszMember << " " << nIndex;
+            EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(line.GetSoundName(), RESTYPE_WAVE), nullptr)
+                << pszMember << " " << nIndex << " " << line.GetSoundName().GetResRefStr();
+        }
+        EXPECT_TRUE(bSelection && bOrder) << pszMember << ": a selection line and an order acknowledgement";
+    }
 }
