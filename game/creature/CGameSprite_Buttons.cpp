@@ -112,13 +112,13 @@ STRREF AbilityTooltip(const CResRef& item, INT n, STRREF fallback)
 }
 
 // The last ability whose minimum caster level is not above the caster level, walking in order and
-// stopping at the first that is; -1 when none. The spell is demanded by the caller.
-INT ChooseSpellAbility(CSpell& spell, INT nCasterLevel)
+// stopping at the first that is; -1 when none. Reads the parsed spell held by the caller's demand.
+INT ChooseSpellAbility(const CResSpell& res, INT nCasterLevel)
 {
     INT nChosen = -1;
-    const INT nCount = spell.GetAbilityCount();
+    const INT nCount = res.GetHeader().GetAbilityCount();
     for (INT n = 0; n < nCount; n++) {
-        const CSpellAbilityView ability = spell.GetAbility(n);
+        const CSpellAbilityView ability = res.GetAbility(n);
         if (!ability) {
             break;
         }
@@ -128,6 +128,18 @@ INT ChooseSpellAbility(CSpell& spell, INT nCasterLevel)
         nChosen = n;
     }
     return nChosen;
+}
+
+// The parsed spell of a demanded holder, or null when its data cannot be read: then a header read
+// logs the unreadable spell once, as every header read of it does.
+const CResSpell* ParsedSpell(CSpell& spell)
+{
+    const CResSpell* pRes = spell.GetRes();
+    if (pRes == nullptr || !pRes->GetHeader()) {
+        spell.GetAbilityCount();
+        return nullptr;
+    }
+    return pRes;
 }
 
 // The available copies of a spell on a run of memorised lists.
@@ -226,11 +238,13 @@ void CGameSprite::FillSpellButtonData(const CResRef& spell, CButtonData* pButton
     if (!cSpell.Demand()) {
         return;
     }
-    const INT nAbility
-        = ChooseSpellAbility(cSpell, std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE))));
+    // One demand covers every read: the header is read from the parse it holds.
+    const INT nCasterLevel = std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE)));
+    const CResSpell* pRes = ParsedSpell(cSpell);
+    const INT nAbility = pRes != nullptr ? ChooseSpellAbility(*pRes, nCasterLevel) : -1;
     if (nAbility >= 0) {
-        const CSpellAbilityView ability = cSpell.GetAbility(nAbility);
-        const STRREF name = cSpell.GetNameStrRef();
+        const CSpellAbilityView ability = pRes->GetAbility(nAbility);
+        const STRREF name = pRes->GetHeader().GetName();
         pButton->m_icon = ability.GetIcon();
         pButton->m_name = name;
         pButton->m_abilityId.m_kind = CAbilityId::KIND_SPELL;
@@ -348,13 +362,15 @@ BOOL CGameSprite::AddSpellButtons(
                 LogButtonLine(sLine);
                 continue;
             }
-            const INT nAbility
-                = ChooseSpellAbility(cSpell, std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE))));
+            // One demand covers every read: the header is read from the parse it holds.
+            const INT nCasterLevel = std::max(1, static_cast<INT>(GetCasterLevel(&cSpell, TRUE)));
+            const CResSpell* pRes = ParsedSpell(cSpell);
+            const INT nAbility = pRes != nullptr ? ChooseSpellAbility(*pRes, nCasterLevel) : -1;
             if (nAbility >= 0) {
-                const CSpellAbilityView ability = cSpell.GetAbility(nAbility);
+                const CSpellAbilityView ability = pRes->GetAbility(nAbility);
                 auto* pRecord = new CButtonData();
                 pRecord->m_icon = ability.GetIcon();
-                pRecord->m_name = cSpell.GetNameStrRef();
+                pRecord->m_name = pRes->GetHeader().GetName();
                 pRecord->m_abilityId.m_tooltip = pRecord->m_name;
                 pRecord->m_abilityId.m_kind = CAbilityId::KIND_SPELL;
                 pRecord->m_abilityId.m_spellResRef = pEntry->m_spellId;

@@ -124,6 +124,20 @@ BOOL LeaderListEmpty(CGameSprite* pLeader, SHORT nKind)
     return nEmpty != 0;
 }
 
+// Sets the control's tooltip keys and text unless it already holds them: the refresh sets the same
+// ones every time, and each call copies the text.
+void SetButtonToolTip(CUIControlBase* pControl, WORD nKey1, WORD nKey2, const CString& sText)
+{
+    if (pControl->m_nToolTipKey1 == static_cast<SHORT>(nKey1) && pControl->m_nToolTipKey2 == static_cast<SHORT>(nKey2)
+        && pControl->m_sToolTipText.GetLength() == sText.GetLength()
+        && std::memcmp(static_cast<LPCTSTR>(pControl->m_sToolTipText), static_cast<LPCTSTR>(sText),
+               static_cast<size_t>(sText.GetLength()))
+            == 0) {
+        return;
+    }
+    pControl->SetToolTip(nKey1, nKey2, sText);
+}
+
 // The per-spell key-map entry (48 to 386) named by the spell; NO_KEY when none. The names are
 // compared as the 8-byte resrefs they are.
 WORD SpellKey(const CResRef& spell)
@@ -460,7 +474,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             break;
         }
         pControl->SetToolTipStrRef(pAction->strTip);
-        pControl->SetToolTip(pAction->nKey, NO_KEY, sKey);
+        SetButtonToolTip(pControl, pAction->nKey, NO_KEY, sKey);
         return;
     }
 
@@ -473,7 +487,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         icons.icon = FormationIcon(nFormation);
         button.m_bSelected = pGame != nullptr && pGame->m_gameSave.m_quickFormations[k] == pGame->m_gameSave.m_curFormation;
         pControl->SetToolTipStrRef(4935);
-        pControl->SetToolTip(static_cast<WORD>(43 + k), NO_KEY, sKey);
+        SetButtonToolTip(pControl, static_cast<WORD>(43 + k), NO_KEY, sKey);
         return;
     }
 
@@ -549,7 +563,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             button.m_bSelected = button.m_bInUse && m_nSelectedType >= TYPE_QUICK_WEAPON && m_nSelectedType < TYPE_QUICK_WEAPON + 4;
         }
         pControl->SetToolTipStrRef(record.m_name == NO_STRREF ? strDefault : record.m_name);
-        pControl->SetToolTip(nKey1, nKey2, sKey);
+        SetButtonToolTip(pControl, nKey1, nKey2, sKey);
         return;
     }
 
@@ -557,7 +571,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         button.m_bVisible = TRUE;
         button.m_bIconButton = TRUE;
         pControl->SetToolTipStrRef(NO_STRREF);
-        pControl->SetToolTip(NO_KEY, NO_KEY, sKey);
+        SetButtonToolTip(pControl, NO_KEY, NO_KEY, sKey);
         return;
     }
 
@@ -621,6 +635,6 @@ void COmnButtonArray::FillChoiceEntries()
         pControl->SetToolTipStrRef(strTip);
         CString sKey;
         sKey.Format("F%d", n + 1);
-        pControl->SetToolTip(NO_KEY, NO_KEY, sKey);
+        SetButtonToolTip(pControl, NO_KEY, NO_KEY, sKey);
     }
 }

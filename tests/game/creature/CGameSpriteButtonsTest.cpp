@@ -80,6 +80,33 @@ std::vector<BYTE> Spell(
     return bytes;
 }
 
+// A bar spell (location 2) with abilities of the given minimum caster levels, icons and target
+// types; another version than "V1  " makes data that cannot be read.
+struct SLevelAbility {
+    WORD nMinLevel;
+    const char* szIcon;
+    BYTE nTargetType;
+};
+std::vector<BYTE> LevelledSpell(DWORD nName, std::vector<SLevelAbility> aAbilities, const char* szVersion = "V1  ")
+{
+    SSplFile spell;
+    spell.sVersion = szVersion;
+    spell.nName = nName;
+    for (const SLevelAbility& l : aAbilities) {
+        SSplAbility a;
+        a.sIcon = l.szIcon;
+        a.nDword00 = 2u << 16;
+        a.nTargetType = l.nTargetType;
+        a.nByte0D = 1;
+        a.nMinCasterLevel = l.nMinLevel;
+        spell.aAbilities.push_back(a);
+    }
+    std::vector<BYTE> bytes;
+    std::string sError;
+    EXPECT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+    return bytes;
+}
+
 std::string Name(const CResRef& r)
 {
     return r.GetTerminated().c_str();
@@ -138,6 +165,9 @@ protected:
         set.Record("ZZSPB", "SPL", Spell(4, 710, "ZZSPBI"));
         set.Record("ZZSPP", "SPL", Spell(2, 720, "ZZSPPI"));
         set.Record("SPWI110", "SPL", Spell(2, 730, "ZZSPWI"));
+        set.Record("ZZLVL", "SPL", LevelledSpell(740, { { 1, "ZZLV1", 1 }, { 5, "ZZLV5", 2 }, { 9, "ZZLV9", 3 } }));
+        set.Record("ZZHIGH", "SPL", LevelledSpell(750, { { 3, "ZZHI3", 4 } }));
+        set.Record("ZZBAD", "SPL", LevelledSpell(760, { { 1, "ZZBADI", 1 } }, "V2  "));
         for (int nType = 1; nType <= 7; nType++) {
             set.Record(
                 "ZZTGT" + std::to_string(nType), "SPL", Spell(2, 800, "ZZTGTI", static_cast<BYTE>(nType), 3));
@@ -404,6 +434,71 @@ TEST_F(CGameSpriteButtonsTest, SpellBars)
     CButtonData none;
     m_p->FillSpellButtonData(CResRef("ZZNONE"), &none);
     EXPECT_EQ(none.m_abilityId.m_kind, CAbilityId::KIND_NONE);
+}
+
+// A memorised spell shows the last ability its caster's level reaches, walking from the first; a
+// spell whose first ability needs a higher level, or whose data cannot be read, gives no record (the
+// first-record list moves on to the next spell), and the quick-spell filler chooses alike.
+TEST_F(CGameSpriteButtonsTest, SpellAbilityByCasterLevel)
+{
+    Memorise(m_p->m_memorizedSpellsMage[0], "ZZBAD");
+    Memorise(m_p->m_memorizedSpellsMage[0], "ZZHIGH");
+    Memorise(m_p->m_memorizedSpellsMage[1], "ZZLVL");
+    struct SShown {
+        const char* szSpell;
+        STRREF name;
+        const char* szIcon;
+        BYTE nTargetType;
+    };
+    const SShown high { "ZZHIGH", 750, "ZZHI3", 4 };
+    const struct {
+        INT nCasterLevel;
+        std::vector<SShown> aExpected;
+    } aCases[] = {
+        { 0, { { "ZZLVL", 740, "ZZLV1", 1 } } },
+        { 1, { { "ZZLVL", 740, "ZZLV1", 1 } } },
+        { 2, { { "ZZLVL", 740, "ZZLV1", 1 } } },
+        { 3, { high, { "ZZLVL", 740, "ZZLV1", 1 } } },
+        { 5, { high, { "ZZLVL", 740, "ZZLV5", 2 } } },
+        { 8, { high, { "ZZLVL", 740, "ZZLV5", 2 } } },
+        { 9, { high, { "ZZLVL", 740, "ZZLV9", 3 } } },
+        { 40, { high, { "ZZLVL", 740, "ZZLV9", 3 } } },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nCasterLevel);
+        m_p->m_nCasterLevel = c.nCasterLevel;
+        auto pList = List(m_p->GetButtonDataList(2, FALSE));
+        ASSERT_EQ(pList->GetCount(), static_cast<INT>(c.aExpected.size()));
+        for (INT n = 0; n < pList->GetCount(); n++) {
+            const SShown& e = c.aExpected[static_cast<size_t>(n)];
+            const CButtonData* p = pList->GetRecord(n);
+            EXPECT_EQ(Name(p->m_abilityId.m_spellResRef), e.szSpell) << n;
+            EXPECT_EQ(p->m_name, e.name) << n;
+            EXPECT_EQ(p->m_abilityId.m_tooltip, e.name) << n;
+            EXPECT_EQ(Name(p->m_icon), e.szIcon) << n;
+            EXPECT_EQ(p->m_abilityId.m_targetType, e.nTargetType) << n;
+            EXPECT_EQ(p->m_count, 1) << n;
+
+            CButtonData filled;
+            m_p->FillSpellButtonData(p->m_abilityId.m_spellResRef, &filled);
+            EXPECT_EQ(filled.m_abilityId.m_kind, CAbilityId::KIND_SPELL) << n;
+            EXPECT_EQ(Name(filled.m_icon), e.szIcon) << n;
+            EXPECT_EQ(filled.m_name, e.name) << n;
+            EXPECT_EQ(filled.m_abilityId.m_targetType, e.nTargetType) << n;
+        }
+        auto pFirst = List(m_p->GetButtonDataList(2, TRUE));
+        ASSERT_EQ(pFirst->GetCount(), 1);
+        EXPECT_EQ(Name(pFirst->GetRecord(0)->m_abilityId.m_spellResRef), c.aExpected[0].szSpell);
+        EXPECT_EQ(Name(pFirst->GetRecord(0)->m_icon), c.aExpected[0].szIcon);
+
+        // No record is filled from the unreadable spell, nor from one the level does not reach.
+        for (const char* szSpell : { "ZZBAD", "ZZHIGH" }) {
+            CButtonData filled;
+            m_p->FillSpellButtonData(CResRef(szSpell), &filled);
+            const BOOL bShown = std::string(szSpell) == "ZZHIGH" && c.nCasterLevel >= 3;
+            EXPECT_EQ(filled.m_abilityId.m_kind, bShown ? CAbilityId::KIND_SPELL : CAbilityId::KIND_NONE) << szSpell;
+        }
+    }
 }
 
 // Quick weapons as the bar shows them, and the remembered weapon.
