@@ -21,3 +21,8 @@ WORD CheckAreaVertexRange(const char* szArea, const char* szObject, DWORD dwStar
 // second pass over it keeps them all. The closing edge (last vertex back to the first) is not
 // examined. Answers the number of vertices kept.
 WORD SimplifyAreaPolygon(const CPoint16* pIn, WORD nCount, CPoint* pOut);
+
+// The same, reading the `nCount` vertices from `dwStart` of a vertex section's bytes (4 bytes
+// each, X then Y, little-endian) straight into `pOut`; the range must lie inside the section
+// (CheckAreaVertexRange).
+WORD SimplifyAreaVertices(const BYTE* pVertices, DWORD dwStart, WORD nCount, CPoint* pOut);

@@ -72,7 +72,13 @@ CGameAIBase::CGameAIBase()
     m_objectType = TYPE_AIBASE;
     // Objects made together do not all run their first forced script pass on the same tick.
     m_nSkippedPasses = static_cast<SHORT>((std::rand() * 15) >> 15);
-    SetTrigger(CAITrigger(54, 0));
+    // The "on creation" trigger (54), queued as SetTrigger queues one but made in its place: many
+    // objects are built at an area's load, and a copy of a trigger costs as much as the trigger.
+    CAITrigger* pCreated = new CAITrigger(54, 0);
+    m_pendingTriggers.AddTail(pCreated);
+    m_bNewTrigger = TRUE;
+    pCreated->m_flags |= TRIGGER_FLAG_APPLIED;
+    ApplyTriggerEffects(*pCreated, TRUE);
     m_bForceAIPass = TRUE;
     m_nRandom = (std::rand() * 32767) >> 15;
 }

@@ -5,6 +5,7 @@
 
 #include "TsLog.h"
 #include "afx/CFile.h"
+#include "stream/ByteOrder.h"
 
 WORD CheckAreaVertexRange(const char* szArea, const char* szObject, DWORD dwStart, WORD nCount, size_t nSection)
 {
@@ -53,12 +54,16 @@ bool Collinear(const CPoint& a, const CPoint& b, const CPoint& c)
 
 } // namespace
 
-WORD SimplifyAreaPolygon(const CPoint16* pIn, WORD nCount, CPoint* pOut)
+namespace {
+
+// The simplification over any source of points: POINT(i) gives vertex i.
+template <typename Point>
+WORD Simplify(WORD nCount, CPoint* pOut, const Point& point)
 {
     WORD nDropped = 0;
     for (WORD i = 0; i < nCount; ++i) {
         const WORD j = static_cast<WORD>(i - nDropped);
-        pOut[j] = CPoint(pIn[i].x, pIn[i].y);
+        pOut[j] = point(i);
         // After a drop the three points now last are looked at again, so that no three collinear
         // vertices are left anywhere: an outline read a second time then keeps every vertex, and
         // a record written back reads as it was written.
@@ -68,4 +73,20 @@ WORD SimplifyAreaPolygon(const CPoint16* pIn, WORD nCount, CPoint* pOut)
         }
     }
     return static_cast<WORD>(nCount - nDropped);
+}
+
+} // namespace
+
+WORD SimplifyAreaPolygon(const CPoint16* pIn, WORD nCount, CPoint* pOut)
+{
+    return Simplify(nCount, pOut, [pIn](WORD i) { return CPoint(pIn[i].x, pIn[i].y); });
+}
+
+WORD SimplifyAreaVertices(const BYTE* pVertices, DWORD dwStart, WORD nCount, CPoint* pOut)
+{
+    const BYTE* pFirst = pVertices + static_cast<size_t>(dwStart) * AREA_FILE_VERTEX_SIZE;
+    return Simplify(nCount, pOut, [pFirst](WORD i) {
+        const BYTE* p = pFirst + static_cast<size_t>(i) * AREA_FILE_VERTEX_SIZE;
+        return CPoint(ReadUint16LE(p), ReadUint16LE(p + 2));
+    });
 }

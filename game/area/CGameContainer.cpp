@@ -172,13 +172,8 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
     const WORD nPoly = CheckAreaVertexRange(AreaName(pArea), sName, record.m_pickPointStart,
         record.m_pickPointCount, pPoints != nullptr ? nPoints : 0);
     if (nPoly > 0) {
-        std::vector<CPoint16> a(nPoly);
-        for (WORD n = 0; n < nPoly; n++) {
-            const BYTE* q
-                = pPoints + (static_cast<size_t>(record.m_pickPointStart) + n) * AREA_FILE_VERTEX_SIZE;
-            a[n] = { ReadUint16LE(q), ReadUint16LE(q + 2) };
-        }
-        p->SetPolygon(a.data(), nPoly);
+        p->m_pPolygon = new CPoint[nPoly];
+        p->m_nPolygon = SimplifyAreaVertices(pPoints, record.m_pickPointStart, nPoly, p->m_pPolygon);
     }
 
     // The items, out of the item section.

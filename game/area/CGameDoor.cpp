@@ -59,13 +59,8 @@ void CopyFixedString(BYTE* p, size_t n, const CString& s)
 // One outline of the record, simplified; empty when the count is 0.
 std::vector<CPoint> ReadOutline(const BYTE* pVertices, DWORD dwStart, WORD nCount)
 {
-    std::vector<CPoint16> in(nCount);
-    for (WORD i = 0; i < nCount; i++) {
-        const BYTE* p = pVertices + (static_cast<size_t>(dwStart) + i) * AREA_FILE_VERTEX_SIZE;
-        in[i] = { ReadUint16LE(p), ReadUint16LE(p + 2) };
-    }
     std::vector<CPoint> out(nCount);
-    out.resize(nCount != 0 ? SimplifyAreaPolygon(in.data(), nCount, out.data()) : 0);
+    out.resize(nCount != 0 ? SimplifyAreaVertices(pVertices, dwStart, nCount, out.data()) : 0);
     return out;
 }
 

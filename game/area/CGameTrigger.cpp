@@ -96,14 +96,8 @@ CGameTrigger::CGameTrigger(
         = CheckAreaVertexRange(pArea->m_resRef.GetTerminated().c_str(), static_cast<const char*>(sName),
             record.m_pickPointStart, record.m_pickPointCount, pVertices != nullptr ? nVertices : 0);
     if (nCount != 0) {
-        std::vector<CPoint16> aIn(nCount);
-        for (WORD i = 0; i < nCount; i++) {
-            const BYTE* p
-                = pVertices + (static_cast<size_t>(record.m_pickPointStart) + i) * AREA_FILE_VERTEX_SIZE;
-            aIn[i] = { ReadUint16LE(p), ReadUint16LE(p + 2) };
-        }
         m_pPolygon = new CPoint[nCount];
-        m_nPolygon = SimplifyAreaPolygon(aIn.data(), nCount, m_pPolygon);
+        m_nPolygon = SimplifyAreaVertices(pVertices, record.m_pickPointStart, nCount, m_pPolygon);
     }
 
     COmnGame* pGame = TriggerGame();

@@ -48,7 +48,8 @@ int NormalizeInto(const char* pName, int nLength, char* pOut)
     }
     for (int i = 0; i < nOut; i++) {
         const BYTE b = static_cast<BYTE>(pOut[i]);
-        if (IsDBCSLeadByte(b) && i + 1 < nOut) {
+        // Lead bytes of double-byte characters all lie above 0x80.
+        if (b >= 0x80 && IsDBCSLeadByte(b) && i + 1 < nOut) {
             i++;
         } else if (b >= 'a' && b <= 'z') {
             pOut[i] = static_cast<char>(b - ('a' - 'A'));
@@ -74,14 +75,18 @@ LONG CVariableHash::Hash(const char* pKey, size_t nLength) const
     DWORD sum = 0;
     DWORD product = 1;
     const DWORD nEntries = static_cast<DWORD>(m_nTableEntries);
+    // A table of a power of two entries (the usual sizes) takes the remainders as masks: the same
+    // values without a division per byte.
+    const DWORD nMask = nEntries - 1;
+    const bool bPowerOfTwo = (nEntries & nMask) == 0;
     for (size_t i = 0; i < nLength && i < NAME_LENGTH; i++) {
         // Each byte widened as a signed 8-bit value, whatever char is.
         const DWORD c = static_cast<DWORD>(static_cast<LONG>(static_cast<signed char>(pKey[i])));
         const DWORD b = (c % 47) * MULTIPLIERS[i];
         sum += b;
-        product *= b % nEntries;
+        product *= bPowerOfTwo ? (b & nMask) : (b % nEntries);
     }
-    return static_cast<LONG>((sum + product) % nEntries);
+    return static_cast<LONG>(bPowerOfTwo ? ((sum + product) & nMask) : ((sum + product) % nEntries));
 }
 
 BOOL CVariableHash::SameName(const CVariable& slot, const char* pKey, size_t nLength)

@@ -23,6 +23,23 @@ COmnGame* ObjectGame()
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
 }
 
+// FALSE when ResolveRandomItem would hand the name back as it is: no random-table prefix ("RND"),
+// no gold amount (a leading digit), no count after a '*'. Most items of a record are plain, and
+// their names then skip the text work.
+BOOL MayResolve(const CResRef& cResRef)
+{
+    const BYTE* p = cResRef.GetBuffer();
+    if ((p[0] >= '0' && p[0] <= '9') || (p[0] == 'R' && p[1] == 'N' && p[2] == 'D')) {
+        return TRUE;
+    }
+    for (int i = 0; i < CResRef::SIZE && p[i] != 0; i++) {
+        if (p[i] == '*') {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 } // namespace
 
 
@@ -78,10 +95,14 @@ CItem::CItem(const CItem& other)
     m_useCount3 = other.m_useCount3;
     SetWear(other.m_wear);
     m_flags = other.m_flags;
-    WORD nCount0 = m_useCount1;
-    const CString sName = ResolveRandomItem(other.GetResRef().GetResRefStr(), nCount0);
-    m_useCount1 = nCount0;
-    SetResRef(CResRef(sName), TRUE);
+    if (MayResolve(other.GetResRef())) {
+        WORD nCount0 = m_useCount1;
+        const CString sName = ResolveRandomItem(other.GetResRef().GetResRefStr(), nCount0);
+        m_useCount1 = nCount0;
+        SetResRef(CResRef(sName), TRUE);
+    } else {
+        SetResRef(other.GetResRef(), TRUE);
+    }
     Finish();
 }
 
@@ -98,11 +119,15 @@ CItem::CItem(
     m_useCount1 = nUseCount0;
     m_useCount2 = nUseCount1;
     m_useCount3 = nUseCount2;
-    WORD nCount0 = m_useCount1;
-    const CString sName = ResolveRandomItem(cResRef.GetResRefStr(), nCount0);
-    m_useCount1 = nCount0;
     // The record and value forms: name, stack clamp, then wear and flags.
-    SetResRef(CResRef(sName), TRUE);
+    if (MayResolve(cResRef)) {
+        WORD nCount0 = m_useCount1;
+        const CString sName = ResolveRandomItem(cResRef.GetResRefStr(), nCount0);
+        m_useCount1 = nCount0;
+        SetResRef(CResRef(sName), TRUE);
+    } else {
+        SetResRef(cResRef, TRUE);
+    }
     if (GetMaxStackAmount() > 1) {
         for (WORD* pCount : { &m_useCount1, &m_useCount2, &m_useCount3 }) {
             if (*pCount == 0) {

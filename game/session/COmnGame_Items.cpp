@@ -969,7 +969,10 @@ BOOL COmnGame::SwapItemContainer(
     }
     CItem* pCursor = *ppItem;
     const BOOL bAppend = nSlot == CGameContainer::SLOT_APPEND;
-    if ((bAppend && pCursor == nullptr) || (!bAppend && (nSlot < 0 || nSlot >= pContainer->GetSlotCount()))) {
+    // An item put on a slot past the last one is added after it (the inventory screen's ground
+    // slots past a pile's items); an empty hand takes nothing from there.
+    if ((bAppend && pCursor == nullptr)
+        || (!bAppend && (nSlot < 0 || (nSlot >= pContainer->GetSlotCount() && pCursor == nullptr)))) {
         *pError = 9374;
         return FALSE;
     }

@@ -103,6 +103,23 @@ std::string Terminated(const CResRef& cRes)
     return cRes.GetTerminated().c_str();
 }
 
+// Runs FN(n, member) for each party member in portrait order, under a share of the member.
+template <typename Fn>
+void ForEachMember(COmnGame& game, Fn fn)
+{
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = game.m_characterPortraits[n];
+        CGameObject* pObject = nullptr;
+        if (id == -1
+            || game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        fn(n, *static_cast<CGameSprite*>(pObject));
+        game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+}
+
 // What the demo store asks of the saved party for one potion: the store's sell price with the first
 // member's charisma (9 without a member) and the party's reputation.
 void PrintPotionPrice(COmnGame& game, SHORT nReputation)
@@ -276,21 +293,12 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
     }
     pArea->UpdateVertLists();
     PrintAreaObjects(game, *pArea);
-    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
-        const LONG id = game.m_characterPortraits[n];
-        CGameObject* pObject = nullptr;
-        if (id == -1
-            || game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-                != CGameObjectArray::SUCCESS) {
-            continue;
+    ForEachMember(game, [szArea](INT n, CGameSprite& sprite) {
+        if (CResRef(sprite.GetCurrentAreaName()) == CResRef(szArea)) {
+            std::printf("member %d at %ld %ld\n", static_cast<int>(n), static_cast<long>(sprite.m_pos.x),
+                static_cast<long>(sprite.m_pos.y));
         }
-        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-        if (CResRef(pSprite->GetCurrentAreaName()) == CResRef(szArea)) {
-            std::printf("member %d at %ld %ld\n", static_cast<int>(n), static_cast<long>(pSprite->m_pos.x),
-                static_cast<long>(pSprite->m_pos.y));
-        }
-        game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    }
+    });
     pArea.reset();
     return 0;
 }
@@ -565,19 +573,11 @@ int main(int argc, char** argv)
     std::printf("area %s\n", Terminated(game.m_gameSave.m_saveStateArea).c_str());
     std::printf("gold %u\n", static_cast<unsigned>(game.m_gameSave.m_nPartyGold));
     std::printf("party %d\n", static_cast<int>(game.m_nCharacters));
-    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
-        const LONG id = game.m_characterPortraits[n];
-        CGameObject* pObject = nullptr;
-        if (id == -1
-            || game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-                != CGameObjectArray::SUCCESS) {
-            continue;
-        }
-        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+    ForEachMember(game, [](INT n, CGameSprite& sprite) {
         std::printf("member %d name \"%s\" script %s\n", static_cast<int>(n),
-            static_cast<const char*>(pSprite->GetName()), static_cast<const char*>(pSprite->GetScriptName()));
+            static_cast<const char*>(sprite.GetName()), static_cast<const char*>(sprite.GetScriptName()));
         for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
-            CItem* pItem = pSprite->m_equipment.m_items[nSlot];
+            CItem* pItem = sprite.m_equipment.m_items[nSlot];
             if (pItem == nullptr || nSlot == CGameSpriteEquipment::SLOT_FIST) {
                 continue;
             }
@@ -586,8 +586,8 @@ int main(int argc, char** argv)
         }
         // The mage spells the member knows and has memorised, by level (1-9).
         for (INT nLevel = 0; nLevel < CGameSprite::MAGE_LEVELS; nLevel++) {
-            for (CPtrList* pList : { &pSprite->m_knownSpellsMage[nLevel], &pSprite->m_memorizedSpellsMage[nLevel] }) {
-                const BOOL bKnown = pList == &pSprite->m_knownSpellsMage[nLevel];
+            for (CPtrList* pList : { &sprite.m_knownSpellsMage[nLevel], &sprite.m_memorizedSpellsMage[nLevel] }) {
+                const BOOL bKnown = pList == &sprite.m_knownSpellsMage[nLevel];
                 POSITION pos = pList->GetHeadPosition();
                 while (pos != nullptr) {
                     const void* pEntry = pList->GetNext(pos);
@@ -603,8 +603,7 @@ int main(int argc, char** argv)
                 }
             }
         }
-        game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    }
+    });
     std::printf("time %u\n", static_cast<unsigned>(game.m_worldTime.m_gameTime.load()));
     const SHORT nReputation = static_cast<SHORT>(game.m_nReputation / 10);
     std::printf("reputation %d\n", static_cast<int>(nReputation));

@@ -15,6 +15,25 @@ std::vector<CPoint> Simplify(const std::vector<CPoint16>& in)
     return out;
 }
 
+// The same outline read from a vertex section's bytes: two vertices of another outline before
+// it, one after it.
+std::vector<CPoint> SimplifyFromSection(const std::vector<CPoint16>& in)
+{
+    std::vector<CPoint16> section { { 7, 7 }, { 8, 8 } };
+    section.insert(section.end(), in.begin(), in.end());
+    section.push_back({ 9, 9 });
+    std::vector<BYTE> aBytes(section.size() * AREA_FILE_VERTEX_SIZE);
+    for (size_t i = 0; i < section.size(); i++) {
+        aBytes[4 * i] = static_cast<BYTE>(section[i].x);
+        aBytes[4 * i + 1] = static_cast<BYTE>(section[i].x >> 8);
+        aBytes[4 * i + 2] = static_cast<BYTE>(section[i].y);
+        aBytes[4 * i + 3] = static_cast<BYTE>(section[i].y >> 8);
+    }
+    std::vector<CPoint> out(in.size());
+    out.resize(SimplifyAreaVertices(aBytes.data(), 2, static_cast<WORD>(in.size()), out.data()));
+    return out;
+}
+
 } // namespace
 
 TEST(AreaPolygonTest, DropsTheMiddleOfThreeCollinearVerticesAsTheyAreCopied)
@@ -56,6 +75,7 @@ TEST(AreaPolygonTest, DropsTheMiddleOfThreeCollinearVerticesAsTheyAreCopied)
     for (const Case& c : cases) {
         const std::vector<CPoint> out = Simplify(c.in);
         EXPECT_EQ(out, c.out) << c.what;
+        EXPECT_EQ(SimplifyFromSection(c.in), c.out) << c.what << " (from the section's bytes)";
         // A second pass over the result (as a record written back is read again) keeps it whole.
         std::vector<CPoint16> again;
         for (const CPoint& pt : out) {

@@ -66,9 +66,11 @@
 #                          the door closes it (the 142 line, the doorway's pixels change), a
 #                          second opens it; a click in the room walks the party in over the trap,
 #                          whose global the console line reads as 1; a click on the chest (the
-#                          112 line) and on the sign (its text); Quick Save, whose DMAR01 SaveProbe
-#                          reads (door open, trap sprung, chest with its potion), and the same
-#                          lines after Quick Load and a second Quick Save
+#                          112 line) and on the sign (its text); a sword the console line gives
+#                          the first member dragged on the inventory screen to a ground slot;
+#                          Quick Save, whose DMAR01 SaveProbe reads (door open, trap sprung, chest
+#                          with its potion, a pile with the sword at the member's cell), and the
+#                          same lines after Quick Load and a second Quick Save
 #     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
 #                          through its states; a click on the chest opens the container panel,
 #                          a click on its first cell moves the potion to the backpack and the
@@ -1448,6 +1450,94 @@ xvfb-areaobjects)
   # The container panel closed by its close button (the panel stands at the window's bottom, its
   # close button at 490, 50 of it, 60 x 30).
   click_until 520 575 '^CScreenWorld: popup -1$' "the container's close button"
+  # 7. The console line gives the first member a sword (into backpack slot 18, the first free one;
+  # the demo party's own gear has no item records, and the ground refuses an item without one),
+  # then the inventory screen (the world side bar's Inventory button, control 3 of its panel 0 at
+  # the window's left edge): the sword dragged from backpack slot 18 (control 30 of panel 2 of the
+  # inventory layout) to the first ground slot (control 68). The inventory screen centres its
+  # 640 x 480 layout in the window.
+  MADE='^Message: \| sword given$'
+  nMade=$(grep -Ec -- "$MADE" "$LOG")
+  send_key Ctrl space "Ctrl+Space" 5
+  # The console line keeps step 4's query: the statements typed after it run after it once more.
+  "$XPROBE" --title "$TITLE" type ' CLUAConsole:new():CreateItem("DMSWORD",1,0,0) CLUAConsole:new():DisplayText("sword given")' \
+    >/dev/null || fail "the console line could not be typed"
+  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+  wait_for_more "$LOG" "$MADE" "$nMade" "$PATIENCE" || fail "the console line did not run: no line \"sword given\""
+  send_key Ctrl space "Ctrl+Space" 5
+  # The centre of control CONTROL of panel PANEL of the inventory layout, in the window (the
+  # layout's centres read once a run: panel, control, x, y in the layout).
+  inventory_centre() {
+    local sCentres=$WORK/centres-GUIINV.txt sGeometry nWidth nHeight
+    if [ ! -s "$sCentres" ]; then
+      python3 - "$SOURCE/chu/GUIINV.json" >"$sCentres.new" <<'PY' || fail "the layout GUIINV could not be read"
+import json, sys
+for p in json.load(open(sys.argv[1]))["panels"]:
+    for c in p["controls"]:
+        print(p["id"], c["id"], p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+      mv "$sCentres.new" "$sCentres"
+    fi
+    sGeometry=$("$XPROBE" --title "$TITLE" geometry) || fail "the window was not found"
+    read -r _ _ _ nWidth nHeight <<<"$(echo "$sGeometry" | head -n 1)"
+    awk -v panel="$1" -v control="$2" -v dx=$(((nWidth - 640) / 2)) -v dy=$(((nHeight - 480) / 2)) \
+      '$1 == panel && $2 == control { print dx + $3, dy + $4; found = 1; exit } END { exit !found }' "$sCentres" \
+      || fail "no control $2 on panel $1 of GUIINV"
+  }
+  # The checksum of the 32 x 32 box round a point of the window: an empty item slot's frame looks
+  # the same in every slot of a row, a slot holding an item does not.
+  slot_look() {
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash $(($1 - 16)) $(($2 - 16)) $(($1 + 16)) $(($2 + 16))) \
+      || fail "the window could not be read"
+    echo "${sHash#hash }"
+  }
+  # TRUE once slot A (x y) looks OP (= or !=) slot B (x y), looking every tenth of a second within
+  # PATIENCE.
+  wait_slots() {
+    local sOp=$5 nEnd=$((SECONDS + PATIENCE))
+    until [ "$(slot_look "$1" "$2")" "$sOp" "$(slot_look "$3" "$4")" ]; do
+      ((SECONDS < nEnd)) || return 1
+      sleep 0.1
+    done
+  }
+  read -r xPack yPack <<<"$(inventory_centre 2 30)"
+  read -r xPack2 yPack2 <<<"$(inventory_centre 2 31)"
+  read -r xPack3 yPack3 <<<"$(inventory_centre 2 32)"
+  read -r xGround yGround <<<"$(inventory_centre 2 68)"
+  read -r xGround2 yGround2 <<<"$(inventory_centre 2 69)"
+  read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 3)
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+)"
+  # The inventory screen pauses the world while it is up: its message lines mark the way in and out.
+  PAUSED='^Message: \| The world holds its breath\.$'
+  RESUMED='^Message: \| The world breathes again\.$'
+  nPaused=$(grep -Ec -- "$PAUSED" "$LOG")
+  nResumed=$(grep -Ec -- "$RESUMED" "$LOG")
+  "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click on Inventory could not be sent"
+  wait_for_more "$LOG" "$PAUSED" "$nPaused" "$PATIENCE" || fail "the click on Inventory did not open the inventory screen"
+  # The inventory screen shows the sword once backpack slots 19 and 20 look alike (empty) and slot
+  # 18 does not.
+  wait_slots "$xPack2" "$yPack2" "$xPack3" "$yPack3" = && wait_slots "$xPack" "$yPack" "$xPack2" "$yPack2" != \
+    || fail "the inventory screen did not show the sword in backpack slot 18"
+  # The game polls the buttons once a frame: the press (the sword leaves its slot) and the move
+  # with the release (it lands on the ground slot) are two steps, each waiting for its picture.
+  # The game draws the pointer, and the item it holds, into the window's picture: the slots are
+  # compared with the pointer away from them.
+  "$XPROBE" --title "$TITLE" move "$xPack" "$yPack" hash 0 0 800 600 button 1 down changed - "$PATIENCE" 0 0 800 600 \
+    >/dev/null || fail "the press on backpack slot 18 changed nothing"
+  "$XPROBE" --title "$TITLE" move "$xGround" "$yGround" hash 0 0 800 600 button 1 up changed - "$PATIENCE" 0 0 800 600 \
+    >/dev/null || fail "the release on the ground slot changed nothing"
+  "$XPROBE" --title "$TITLE" move 400 580 >/dev/null || fail "the pointer could not be moved"
+  wait_slots "$xPack" "$yPack" "$xPack2" "$yPack2" = || fail "the sword did not leave backpack slot 18"
+  wait_slots "$xGround" "$yGround" "$xGround2" "$yGround2" != || fail "the sword did not land on the ground slot"
+  # Escape: back to the world.
+  "$XPROBE" --title "$TITLE" move 400 300 key Escape >/dev/null || fail "Escape could not be sent"
+  wait_for_more "$LOG" "$RESUMED" "$nResumed" "$PATIENCE" || fail "the world screen did not come back after Escape"
   # Steps 8 and 9 with SAVEPROBE only.
   if [ -n "${SAVEPROBE:-}" ]; then
     # 8. Quick Save (the key map's key; a save refused while the area settles is asked again), then
@@ -1481,6 +1571,11 @@ xvfb-areaobjects)
     grep -Eq '^region DMTrap1 type 0 trapped 0 ' "$WORK/saved.txt" || fail "the save holds DMTrap1 still trapped: $(tr '\n' ' ' <"$WORK/saved.txt")"
     grep -qx 'container DMChest1 type 2 at 556 500 items DMPOTN' "$WORK/saved.txt" \
       || fail "the save does not hold DMChest1 with its potion: $(tr '\n' ' ' <"$WORK/saved.txt")"
+    # The dropped sword: a ground pile (type 4) in the first member's search cell (16 x 12 pixels).
+    awk '$1 == "member" && $2 == 0 { mx = int($4 / 16); my = int($5 / 12) }
+      $1 == "container" && $2 == "-" && $4 == 4 && $9 == "DMSWORD" && NF == 9 { px[++n] = int($6 / 16); py[n] = int($7 / 12) }
+      END { for (i = 1; i <= n; i++) if (px[i] == mx && py[i] == my) exit 0; exit 1 }' "$WORK/saved.txt" \
+      || fail "the save holds no pile with the sword in the first member's cell: $(tr '\n' ' ' <"$WORK/saved.txt")"
     # 9. Quick Load (its line, then the loaded game's status line), Quick Save again: the probe gives
     # the same lines.
     nLoads=$(grep -c '^LoadGame' "$LOG")
@@ -1498,7 +1593,7 @@ xvfb-areaobjects)
   fi
   # 11. SIGTERM: a clean end.
   stop_cleanly
-  echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read, the area's objects saved and loaded"
+  echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read, an item dropped on the ground, the area's objects saved and loaded"
   ;;
 xvfb-worldui)
   # The world screen's interface as a player meets it: the action bar, the container panel, Quick

@@ -150,7 +150,7 @@ if(XVFB_RUN AND TARGET xprobe)
   set_tests_properties(TKMain.e2e.xvfb.fight PROPERTIES LABELS "game;e2e;xvfb"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-fight;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # The start area's objects as a player meets them: the door closed and opened again by clicks, the
-  # trap on the way into the room, the chest and the sign.
+  # trap on the way into the room, the chest, the sign and an item dropped on the ground.
   add_test(NAME TKMain.e2e.xvfb.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
   set_tests_properties(TKMain.e2e.xvfb.areaobjects PROPERTIES LABELS "game;e2e;xvfb;areas"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")

@@ -314,8 +314,8 @@ TEST_F(COmnGameItemsTest, AClientsRequestIsAnsweredByTheController)
     delete pCursor;
 }
 
-// Container exchanges: a split, a swap that hands the slot's item to the cursor, an append, and
-// slots outside the container refused.
+// Container exchanges: a split, a swap that hands the slot's item to the cursor, an append, slots
+// outside the container refused to an empty hand, an item put past the last slot appended.
 TEST_F(COmnGameItemsTest, ContainerSlotsSplitSwapAppendAndRefuseOutsideSlots)
 {
     CGameArea* pArea = m_fx.Area();
@@ -348,6 +348,13 @@ TEST_F(COmnGameItemsTest, ContainerSlotsSplitSwapAppendAndRefuseOutsideSlots)
     pCursor = nullptr;
     EXPECT_FALSE(m_pGame->SwapItemContainer(pBox->m_id, 0, &pCursor, &strError, 0, FALSE));
     EXPECT_EQ(pBox->PeekItem(0)->GetUsageCount(0), 16);
+    // An item dropped on a slot past the last (a ground slot below a pile's items) is added
+    // after them, the hand left empty.
+    pCursor = ItemExchangeFixture::Item("ZZJUNK");
+    ASSERT_TRUE(m_pGame->SwapItemContainer(pBox->m_id, 5, &pCursor, &strError, 1, FALSE));
+    EXPECT_EQ(pCursor, nullptr);
+    EXPECT_EQ(ItemsName(pBox->PeekItem(3)), "ZZJUNK");
+    EXPECT_EQ(m_pGame->GetContainerItemCount(pBox->m_id), 4);
 }
 
 // The ground pile at a creature: the one under it, or a new one centred on its search cell.
