@@ -21,13 +21,16 @@
 // (AddressSanitizer, UndefinedBehaviorSanitizer), the read-back holds, and the walker never
 // stands outside the area's map.
 //
-// When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
-// creature file writer (an empty creature, one with every section, a paper-doll character with
-// its equipment, its sections moved, and a few damaged layouts) and a few paths (a walk round the
-// wall, an empty one, one with codes past the map, one whose index is past its end).
+// When the first argument is a corpus folder, LLVMFuzzerInitialize adds the demo's creatures (made
+// from their recipes), seeds written by the creature file writer (an empty creature, one with
+// every section, a paper-doll character with its equipment, its sections moved, and a few damaged
+// layouts) and a few paths (a walk round the wall, an empty one, one with codes past the map, one
+// whose index is past its end).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,7 @@
 #include "CGameSprite.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
+#include "CRecordRecipe.h"
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
@@ -48,6 +52,8 @@
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
 #include "stream/CWriteStream.h"
+
+#include <dirent.h>
 
 namespace {
 
@@ -338,6 +344,22 @@ void AddSeeds(const std::string& sCorpus)
     }
     std::string sError;
     std::vector<BYTE> a;
+    // The demo's creatures, made from their recipes.
+    const std::string sDemo = std::string(TAVREL_SOURCE_DIR) + "/data/demo/creatures";
+    if (DIR* pDir = opendir(sDemo.c_str())) {
+        while (const dirent* pEntry = readdir(pDir)) {
+            const std::string sName = pEntry->d_name;
+            if (sName.size() <= 5 || sName.compare(sName.size() - 5, 5, ".json") != 0) {
+                continue;
+            }
+            std::ifstream in(sDemo + "/" + sName, std::ios::binary);
+            const std::vector<BYTE> aRecipe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (CRecordRecipe::Make(1009, aRecipe, a, sError)) {
+                WriteFuzzSeed(sCorpus, "demo-" + sName.substr(0, sName.size() - 5), a);
+            }
+        }
+        closedir(pDir);
+    }
     CCreWriter::SCreature empty;
     empty.nAnimationId = 0x6000;
     empty.nHitPoints = 10;
