@@ -80,15 +80,35 @@ std::vector<BYTE> Write(CGameSprite& sprite, BOOL bSaveGame)
     return a;
 }
 
-// A written creature file with its instance number (the writer's object id: each creature read
-// takes its own) zeroed.
-std::vector<BYTE> WithoutInstance(std::vector<BYTE> a)
+constexpr size_t FILE_HIT_POINTS = 0x24;
+constexpr size_t FILE_INSTANCE = 0x27C;
+
+// The current hit points a written creature file holds.
+SHORT FileHitPoints(const std::vector<BYTE>& a)
 {
-    constexpr size_t INSTANCE = 0x27C;
-    if (a.size() >= INSTANCE + 4) {
-        std::fill(a.begin() + INSTANCE, a.begin() + INSTANCE + 4, 0);
+    return static_cast<SHORT>(a[FILE_HIT_POINTS] | (a[FILE_HIT_POINTS + 1] << 8));
+}
+
+// Hit points below -200 on a creature that is not dead wrap back each time its statistics are
+// finished, so at every read: such a written value does not come back.
+BOOL HitPointsWrap(const std::vector<BYTE>& a)
+{
+    return a.size() >= FILE_HIT_POINTS + 2 && FileHitPoints(a) < -200;
+}
+
+// A creature file written, read and written again: the same bytes but for the instance number
+// (the writer's object id: each creature read takes its own) and, when the first file's hit
+// points wrap back, the hit points.
+BOOL SameCreatureFile(std::vector<BYTE> aFirst, std::vector<BYTE> aAgain)
+{
+    if (aFirst.size() != aAgain.size() || aFirst.size() < FILE_INSTANCE + 4) {
+        return aFirst == aAgain;
     }
-    return a;
+    std::copy(aFirst.begin() + FILE_INSTANCE, aFirst.begin() + FILE_INSTANCE + 4, aAgain.begin() + FILE_INSTANCE);
+    if (HitPointsWrap(aFirst)) {
+        std::copy(aFirst.begin() + FILE_HIT_POINTS, aFirst.begin() + FILE_HIT_POINTS + 2, aAgain.begin() + FILE_HIT_POINTS);
+    }
+    return aFirst == aAgain;
 }
 
 // What the game does with an accepted creature (see the file's comment). Lists the builders make
@@ -473,13 +493,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             const std::vector<BYTE> a = Write(*pSprite, bSaveGame);
             CGameSprite* pBack = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
             FuzzCheck(pBack->IsValid() != FALSE);
-            // The same kept header, but for colours the reader resolves again (200 and above).
+            // The same kept header, but for colours the reader resolves again (200 and above) and
+            // hit points that wrap back.
             std::vector<BYTE> aBack(pBack->m_baseStats.GetBytes(), pBack->m_baseStats.GetBytes() + CCreatureFileHeader::SIZE);
             std::vector<BYTE> aWritten(a.begin() + 8, a.begin() + 8 + CCreatureFileHeader::SIZE);
             for (size_t c = 0x2C - 8; c < 0x33 - 8; c++) {
                 if (aWritten[c] >= 200) {
                     aBack[c] = aWritten[c];
                 }
+            }
+            if (HitPointsWrap(a)) {
+                aBack[FILE_HIT_POINTS - 8] = aWritten[FILE_HIT_POINTS - 8];
+                aBack[FILE_HIT_POINTS - 7] = aWritten[FILE_HIT_POINTS - 7];
             }
             FuzzCheck(aBack == aWritten);
             delete pBack;
@@ -488,7 +513,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         const std::vector<BYTE> aUsed = Write(*pSprite, TRUE);
         CGameSprite* pBack = new CGameSprite(aUsed.data(), static_cast<LONG>(aUsed.size()));
         FuzzCheck(pBack->IsValid() != FALSE);
-        FuzzCheck(WithoutInstance(Write(*pBack, TRUE)) == WithoutInstance(aUsed));
+        FuzzCheck(SameCreatureFile(aUsed, Write(*pBack, TRUE)));
         delete pBack;
     }
     delete pSprite;
