@@ -17,6 +17,7 @@
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds a few seeds: tables with
 // optional and "*" cells, an empty table, a table of one huge row, and an item table and a
 // class-ability table of abilities and spells that exist and do not.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@
 
 #include "CCreWriter.h"
 #include "CGameSprite.h"
+#include "CStandInLog.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "FuzzCreatureItems.h"
@@ -40,6 +42,8 @@ CFuzzRuleSet& Set()
             { { "ZZPA.WAV", std::vector<BYTE>() }, { "ZZPOTN.ITM", FuzzItemFile(9, 1) },
                 { "ZZSWORD.ITM", FuzzItemFile(20, 2) } });
         g_pTavrelTessel->m_pObjectGame = new COmnGame();
+        // The stand-ins' record of their calls would only grow over the run.
+        CStandInLog::Enable(FALSE);
     }
     return *s_pSet;
 }
@@ -78,6 +82,9 @@ const std::vector<BYTE>& FighterFile()
         cre.nMaxHitPoints = 20;
         cre.nClass = 2;
         cre.aLevels[0] = 5;
+        // Ability scores of 0 would kill it at its first statistics refresh.
+        const BYTE aAbilities[7] = { 16, 0, 10, 10, 12, 14, 10 };
+        std::copy(aAbilities, aAbilities + 7, cre.aAbilities);
         cre.aItems = { { "T2ZZ", 0, { 0, 0, 0 }, 0 }, { "ZZPOTN", 0, { 1, 0, 0 }, 0 } };
         cre.aSlots[18] = 0; // the file words of the first two miscellaneous slots
         cre.aSlots[19] = 1;
