@@ -48,26 +48,25 @@ CFuzzRuleSet& Set()
     return *s_pSet;
 }
 
-CGameSprite& Speaker()
+// The speaker: a creature with a custom sound prefix and a full sound set, made for each input
+// (the object table is emptied before each input: its ids never wrap).
+CGameSprite* NewSpeaker()
 {
-    static CGameSprite* s_pSpeaker = nullptr;
-    if (s_pSpeaker == nullptr) {
-        CCreWriter::SCreature cre;
-        cre.nAnimationId = 0x7F01;
-        cre.nHitPoints = 10;
-        cre.nMaxHitPoints = 10;
-        cre.nEnemyAlly = 2;
-        std::vector<BYTE> a;
-        std::string sError;
-        FuzzCheck(CCreWriter::WriteToBuffer(cre, a, sError));
-        s_pSpeaker = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
-        FuzzCheck(s_pSpeaker->IsValid() != FALSE);
-        for (INT n = 0; n < CGameSprite::NUM_SOUND_SET; n++) {
-            s_pSpeaker->m_baseStats.m_soundSet[n] = static_cast<STRREF>(n + 1);
-        }
-        s_pSpeaker->m_resRefSoundPrefix = CResRef("ZZP");
+    CCreWriter::SCreature cre;
+    cre.nAnimationId = 0x7F01;
+    cre.nHitPoints = 10;
+    cre.nMaxHitPoints = 10;
+    cre.nEnemyAlly = 2;
+    std::vector<BYTE> a;
+    std::string sError;
+    FuzzCheck(CCreWriter::WriteToBuffer(cre, a, sError));
+    CGameSprite* pSpeaker = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
+    FuzzCheck(pSpeaker->IsValid() != FALSE);
+    for (INT n = 0; n < CGameSprite::NUM_SOUND_SET; n++) {
+        pSpeaker->m_baseStats.m_soundSet[n] = static_cast<STRREF>(n + 1);
     }
-    return *s_pSpeaker;
+    pSpeaker->m_resRefSoundPrefix = CResRef("ZZP");
+    return pSpeaker;
 }
 
 // The fighter's creature file: level 5, its first miscellaneous slot holding the item table
@@ -151,7 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     rules.m_tTOOLTIP.Load(CResRef("TOOLTIP"));
     rules.m_tCLABFI01.Load(CResRef("CLABFI01"));
 
-    CGameSprite& speaker = Speaker();
+    g_pTavrelTessel->m_pObjectGame->m_cObjectArray.Clean();
+    CGameSprite& speaker = *NewSpeaker();
     for (INT nFirstEntry = 0; nFirstEntry < CGameSprite::NUM_SOUND_SET; nFirstEntry += 7) {
         FuzzCheck(speaker.CountSoundSetEntries(nFirstEntry, 20) <= 20);
     }
@@ -180,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     pFighter->LoseClassAbilities(2, -1);
     pFighter->LoseClassAbilities(2, 3);
     delete pFighter;
+    delete &speaker;
     return 0;
 }
