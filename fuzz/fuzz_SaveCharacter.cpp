@@ -166,6 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     CGameSaveCharacter r;
     r.Read(aRecord.data());
+    // Also after an input whose creature was refused: the table's ids never wrap.
+    EmptyGame();
     for (BOOL bPlace : { FALSE, TRUE }) {
         CGameSprite* p = Build(r, pCreature, nCreature);
         if (p == nullptr) {
