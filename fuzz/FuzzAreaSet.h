@@ -125,11 +125,13 @@ inline void FuzzDeleteObjects(CGameObjectArray& table)
     }
 }
 
-// Deletes the objects and the area of a slot.
+// Deletes the objects and the area of a slot, then empties the table: its ids never wrap (at
+// most 32,767 objects between two Cleans), so without it later inputs' objects would be refused.
 inline void FuzzUnloadArea(BYTE nSlot)
 {
     COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     FuzzDeleteObjects(pGame->m_cObjectArray);
     delete pGame->m_gameAreas[nSlot];
     pGame->m_gameAreas[nSlot] = nullptr;
+    pGame->m_cObjectArray.Clean();
 }

@@ -2,6 +2,7 @@
 // and the writing of one seed into it.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,3 +47,16 @@ inline void WriteFuzzSeed(const std::string& sCorpus, const std::string& sName, 
         fclose(pFile);
     }
 }
+
+// The largest input the record targets take; a longer one is skipped at once (it only slows the run).
+constexpr size_t FUZZ_MAX_INPUT = 1 << 20;
+
+// libFuzzer's LLVMFuzzerInitialize for a target whose only start-up work is its seeds:
+// fnAddSeeds(sFolder) writes them into the corpus folder named on the command line (it is given
+// an empty folder name when there is none).
+#define FUZZ_SEEDS_FROM(fnAddSeeds)                                                                \
+    extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)                                 \
+    {                                                                                              \
+        fnAddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));                                              \
+        return 0;                                                                                  \
+    }

@@ -134,15 +134,11 @@ void AddSeeds(const std::string& sCorpus)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
-    return 0;
-}
+FUZZ_SEEDS_FROM(AddSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize > 1 << 20) {
+    if (nSize > FUZZ_MAX_INPUT) {
         return 0;
     }
     FuzzAreaSet();

@@ -4,7 +4,11 @@
 // on a data set with a "RandColr" table (also hostile: its text is the input's tail when the first
 // byte is odd) and a few items. When the creature is made, it is written both ways (save game and
 // export), each written file builds a second creature (it must be made, with the same kept
-// header), and a temporary creature reads the input through Reinitialize.
+// header). Then the creature is used as the game uses one: its equipment taken off and put on,
+// every button list built, the quick slots shown, used (without acting) and refreshed, spells
+// memorised, cast, restored and sorted, the class abilities of its levels gained and lost, its
+// statistics finished; what it writes then (save game) must build a creature that writes the same
+// bytes. Last, a temporary creature reads the input through Reinitialize.
 //
 // Path mode (first byte 'P'): a creature standing in a 40 x 40 cell area with a wall is given a
 // path as another machine or the search thread would hand it over: SetPath with the input's node
@@ -17,30 +21,39 @@
 // (AddressSanitizer, UndefinedBehaviorSanitizer), the read-back holds, and the walker never
 // stands outside the area's map.
 //
-// When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
-// creature file writer (an empty creature, one with every section, a paper-doll character with
-// its equipment, its sections moved, and a few damaged layouts) and a few paths (a walk round the
-// wall, an empty one, one with codes past the map, one whose index is past its end).
+// When the first argument is a corpus folder, LLVMFuzzerInitialize adds the demo's creatures (made
+// from their recipes), seeds written by the creature file writer (an empty creature, one with
+// every section, a paper-doll character with its equipment, its sections moved, and a few damaged
+// layouts) and a few paths (a walk round the wall, an empty one, one with codes past the map, one
+// whose index is past its end).
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "CAnimationBase.h"
+#include "CButtonData.h"
 #include "CCreWriter.h"
 #include "CEffWriter.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
+#include "CRecordRecipe.h"
 #include "COmnGame.h"
 #include "CSearchBitmap.h"
 #include "CSearchRequest.h"
+#include "CSpell.h"
 #include "CTavrelTessel.h"
 #include "FuzzCreatureItems.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
 #include "stream/CWriteStream.h"
+
+#include <dirent.h>
 
 namespace {
 
@@ -65,6 +78,107 @@ std::vector<BYTE> Write(CGameSprite& sprite, BOOL bSaveGame)
     std::vector<BYTE> a(p, p + n);
     delete[] p;
     return a;
+}
+
+constexpr size_t FILE_HIT_POINTS = 0x24;
+constexpr size_t FILE_INSTANCE = 0x27C;
+
+// The current hit points a written creature file holds.
+SHORT FileHitPoints(const std::vector<BYTE>& a)
+{
+    return static_cast<SHORT>(a[FILE_HIT_POINTS] | (a[FILE_HIT_POINTS + 1] << 8));
+}
+
+// Hit points below -200 on a creature that is not dead wrap back each time its statistics are
+// finished, so at every read: such a written value does not come back.
+BOOL HitPointsWrap(const std::vector<BYTE>& a)
+{
+    return a.size() >= FILE_HIT_POINTS + 2 && FileHitPoints(a) < -200;
+}
+
+// A creature file written, read and written again: the same bytes but for the instance number
+// (the writer's object id: each creature read takes its own) and, when the first file's hit
+// points wrap back, the hit points.
+BOOL SameCreatureFile(std::vector<BYTE> aFirst, std::vector<BYTE> aAgain)
+{
+    if (aFirst.size() != aAgain.size() || aFirst.size() < FILE_INSTANCE + 4) {
+        return aFirst == aAgain;
+    }
+    std::copy(aFirst.begin() + FILE_INSTANCE, aFirst.begin() + FILE_INSTANCE + 4, aAgain.begin() + FILE_INSTANCE);
+    if (HitPointsWrap(aFirst)) {
+        std::copy(aFirst.begin() + FILE_HIT_POINTS, aFirst.begin() + FILE_HIT_POINTS + 2, aAgain.begin() + FILE_HIT_POINTS);
+    }
+    return aFirst == aAgain;
+}
+
+// What the game does with an accepted creature (see the file's comment). Lists the builders make
+// belong to the caller.
+void Exercise(CGameSprite& sprite)
+{
+    sprite.UnequipAll(FALSE);
+    sprite.EquipAll(FALSE);
+    for (SHORT nType = 0; nType <= 6; nType++) {
+        for (BOOL bFirstOnly : { FALSE, TRUE }) {
+            delete sprite.GetButtonDataList(nType, bFirstOnly);
+        }
+    }
+    delete sprite.GetSelectSpellList();
+    for (SHORT nSlot = -1; nSlot <= CGameSprite::SLOT_COUNT; nSlot++) {
+        for (SHORT nLocation : { 1, 3 }) {
+            delete sprite.GetItemAbilityList(nSlot, nLocation, -1);
+            delete sprite.GetItemAbilityList(nSlot, nLocation, 1);
+        }
+    }
+    for (BYTE n = 0; n < CGameSprite::NUM_QUICK_WEAPONS; n++) {
+        CButtonData button;
+        sprite.GetQuickWeapon(n, &button);
+        sprite.UseQuickWeapon(n, TRUE);
+    }
+    CButtonData last;
+    sprite.FillLastWeaponButtonData(&last);
+    for (BYTE n = 0; n < CGameSprite::NUM_QUICK_SPELLS; n++) {
+        sprite.UseQuickSpell(n, TRUE);
+        const CAbilityId id = sprite.m_quickSpells[n].m_abilityId;
+        sprite.RefreshQuickSlots(&id, -1, FALSE, FALSE);
+        sprite.RefreshQuickSlots(id.m_spellResRef, 1, FALSE, TRUE);
+    }
+    for (BYTE n = 0; n < CGameSprite::NUM_QUICK_ITEMS; n++) {
+        sprite.UseQuickItem(n, TRUE);
+        sprite.UpdateQuickItemName(n);
+        const CAbilityId id = sprite.m_quickItems[n].m_abilityId;
+        sprite.RefreshQuickSlots(static_cast<BYTE>(id.m_kind), id.m_slot, id.m_ability, -1, FALSE);
+    }
+
+    // Spells: the first known spell of every level memorised, the first memorised copy cast and
+    // restored, every mage level depleted and restored, the lists sorted.
+    INT nIndex = 0;
+    for (INT nLevel = 0; nLevel < CGameSprite::MAGE_LEVELS; nLevel++) {
+        (void)sprite.MemorizeSpellMage(nLevel, 0, &nIndex);
+    }
+    for (INT nLevel = 0; nLevel < CGameSprite::PRIEST_LEVELS; nLevel++) {
+        (void)sprite.MemorizeSpellPriest(nLevel, 0, &nIndex);
+    }
+    (void)sprite.MemorizeSpellInnate(0, 0, &nIndex);
+    for (CPtrList* pLists : { sprite.m_memorizedSpellsMage, sprite.m_memorizedSpellsPriest, sprite.m_memorizedSpellsInnate }) {
+        CCreatureFileMemorizedSpell* pFirst = CGameSprite::GetMemorizedSpell(pLists[0], 0);
+        if (pFirst != nullptr) {
+            CSpell spell(pFirst->m_spellId);
+            sprite.UseMemorizedSpell(&spell, FALSE);
+            sprite.UseMemorizedSpell(&spell, TRUE);
+        }
+    }
+    for (SHORT nLevel = 0; nLevel <= CGameSprite::MAGE_LEVELS + 1; nLevel++) {
+        sprite.DepleteMemorizedSpells(nLevel, CResRef(), FALSE);
+        sprite.RestoreMemorizedSpells(nLevel, CResRef(), FALSE);
+        (void)sprite.GetMemorizedSpellCountMage(nLevel, CResRef());
+    }
+    sprite.SortMemorizedSpells();
+
+    // Levels: the class abilities of every level up to the present ones gained, then lost.
+    CDerivedStats none;
+    sprite.AddLevelAbilities(none, FALSE);
+    sprite.RemoveLevelAbilities(none);
+    sprite.FinishStatistics();
 }
 
 // ---- path mode ----
@@ -250,6 +364,22 @@ void AddSeeds(const std::string& sCorpus)
     }
     std::string sError;
     std::vector<BYTE> a;
+    // The demo's creatures, made from their recipes.
+    const std::string sDemo = std::string(TAVREL_SOURCE_DIR) + "/data/demo/creatures";
+    if (DIR* pDir = opendir(sDemo.c_str())) {
+        while (const dirent* pEntry = readdir(pDir)) {
+            const std::string sName = pEntry->d_name;
+            if (sName.size() <= 5 || sName.compare(sName.size() - 5, 5, ".json") != 0) {
+                continue;
+            }
+            std::ifstream in(sDemo + "/" + sName, std::ios::binary);
+            const std::vector<BYTE> aRecipe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (CRecordRecipe::Make(1009, aRecipe, a, sError)) {
+                WriteFuzzSeed(sCorpus, "demo-" + sName.substr(0, sName.size() - 5), a);
+            }
+        }
+        closedir(pDir);
+    }
     CCreWriter::SCreature empty;
     empty.nAnimationId = 0x6000;
     empty.nHitPoints = 10;
@@ -335,15 +465,11 @@ void AddSeeds(const std::string& sCorpus)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
-    return 0;
-}
+FUZZ_SEEDS_FROM(AddSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize > 1 << 20) {
+    if (nSize > FUZZ_MAX_INPUT) {
         return 0;
     }
     if (nSize > 0 && pData[0] == PATH_MODE) {
@@ -367,7 +493,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             const std::vector<BYTE> a = Write(*pSprite, bSaveGame);
             CGameSprite* pBack = new CGameSprite(a.data(), static_cast<LONG>(a.size()));
             FuzzCheck(pBack->IsValid() != FALSE);
-            // The same kept header, but for colours the reader resolves again (200 and above).
+            // The same kept header, but for colours the reader resolves again (200 and above) and
+            // hit points that wrap back.
             std::vector<BYTE> aBack(pBack->m_baseStats.GetBytes(), pBack->m_baseStats.GetBytes() + CCreatureFileHeader::SIZE);
             std::vector<BYTE> aWritten(a.begin() + 8, a.begin() + 8 + CCreatureFileHeader::SIZE);
             for (size_t c = 0x2C - 8; c < 0x33 - 8; c++) {
@@ -375,9 +502,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                     aBack[c] = aWritten[c];
                 }
             }
+            if (HitPointsWrap(a)) {
+                aBack[FILE_HIT_POINTS - 8] = aWritten[FILE_HIT_POINTS - 8];
+                aBack[FILE_HIT_POINTS - 7] = aWritten[FILE_HIT_POINTS - 7];
+            }
             FuzzCheck(aBack == aWritten);
             delete pBack;
         }
+        Exercise(*pSprite);
+        const std::vector<BYTE> aUsed = Write(*pSprite, TRUE);
+        CGameSprite* pBack = new CGameSprite(aUsed.data(), static_cast<LONG>(aUsed.size()));
+        FuzzCheck(pBack->IsValid() != FALSE);
+        FuzzCheck(SameCreatureFile(aUsed, Write(*pBack, TRUE)));
+        delete pBack;
     }
     delete pSprite;
 

@@ -63,6 +63,7 @@ struct SDialogFixture {
     CGameArea* pArea = nullptr;
     CGameSprite* pTalker = nullptr;
     CGameSprite* pOwner = nullptr;
+    CGameSprite* pMember = nullptr;
 };
 
 CGameSprite* NewDialogCreature(CGameArea* pArea, const CPoint& pos, BYTE nEnemyAlly = 128)
@@ -105,9 +106,9 @@ SDialogFixture& Fixture()
         s_pFixture->pTalker = NewDialogCreature(s_pFixture->pArea, CPoint(100, 100), 2);
         s_pFixture->pOwner = NewDialogCreature(s_pFixture->pArea, CPoint(200, 100));
         // A party of two: the talker and one more member, for the party's tests.
-        CGameSprite* pMember = NewDialogCreature(s_pFixture->pArea, CPoint(140, 120), 2);
+        s_pFixture->pMember = NewDialogCreature(s_pFixture->pArea, CPoint(140, 120), 2);
         FuzzCheck(pGame->AddCharacterToParty(s_pFixture->pTalker->m_id, -1) != FALSE);
-        FuzzCheck(pGame->AddCharacterToParty(pMember->m_id, -1) != FALSE);
+        FuzzCheck(pGame->AddCharacterToParty(s_pFixture->pMember->m_id, -1) != FALSE);
         // A door, a container and a region, named "ZZDOOR", "ZZCHEST" and "ZZREGION".
         CAreaFileDoor door {};
         std::memcpy(door.m_scriptName, "ZZDOOR", 6);
@@ -226,6 +227,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
         delete pState->ChooseReply(f.pOwner, CGameDialog::SELECTION_LEAVE);
     }
     FuzzCheck(!dialog.ShowState(dialog.GetStateCount(), f.pOwner, FALSE, FALSE));
+    // The replies' actions queued on the creatures are dropped with the messages: kept, they
+    // would pile up over the run.
+    for (CGameSprite* pSprite : { f.pTalker, f.pOwner, f.pMember }) {
+        pSprite->ClearActions(FALSE);
+    }
     g_pTavrelTessel->m_cMessageHandler.ClearMessages();
     return 0;
 }

@@ -149,15 +149,11 @@ void AddSeeds(const std::string& sCorpus)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
-{
-    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
-    return 0;
-}
+FUZZ_SEEDS_FROM(AddSeeds)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
-    if (nSize > 1 << 20) {
+    if (nSize > FUZZ_MAX_INPUT) {
         return 0;
     }
     Set();
@@ -170,6 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     CGameSaveCharacter r;
     r.Read(aRecord.data());
+    // Also after an input whose creature was refused: the table's ids never wrap.
+    EmptyGame();
     for (BOOL bPlace : { FALSE, TRUE }) {
         CGameSprite* p = Build(r, pCreature, nCreature);
         if (p == nullptr) {

@@ -145,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     compiler.ParseConditionalString(sText);
     Check(compiler.GetCondition() != nullptr);
     compiler.ParseResponseString(sText);
-    // A response text always has a response being built: RESPONSE lines start new ones.
-    Check(compiler.GetResponse() != nullptr);
+    // A response text has a response being built (RESPONSE lines start new ones), unless an END
+    // line left response mode and a block of the text's own (IF, THEN, END) then took it.
+    Check(compiler.GetResponse() != nullptr || compiler.GetScript()->GetBlockCount() > 0);
     return 0;
 }
