@@ -1,7 +1,7 @@
 # tavrel_precompile_headers(<target> [<header> ...]): compiles the standard headers most files use,
 # and the given headers (names found through the target's include folders, e.g. CTessel.h), once
 # for the target, and has every C++ file of the target start from that compiled state. The C++20
-# standard headers alone are some 80,000 lines a file; the base library's header as many again.
+# standard headers alone are some 80,000 lines a file.
 #
 # Only headers that change seldom belong here: an edit of one rebuilds every file of the target,
 # not just the files that include it. The game's own headers (COmnGame.h, CGameSprite.h ...) are
@@ -20,7 +20,9 @@ set(TAVREL_PCH_STANDARD_HEADERS
   algorithm atomic cstdint cstdio cstdlib cstring functional map memory mutex string vector)
 
 function(tavrel_precompile_headers sTarget)
-  if(NOT TAVREL_PCH)
+  # gcc only: clang's precompiled headers record the time of each header they read, which a header
+  # served by the compiler cache does not keep (the fuzz preset builds with clang).
+  if(NOT TAVREL_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     return()
   endif()
   set(lHeaders)
@@ -28,8 +30,6 @@ function(tavrel_precompile_headers sTarget)
     list(APPEND lHeaders "$<$<COMPILE_LANGUAGE:CXX>:<${sHeader}$<ANGLE-R>>")
   endforeach()
   target_precompile_headers(${sTarget} PRIVATE ${lHeaders})
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Keeps the header's use visible to the cache when it preprocesses a file.
-    target_compile_options(${sTarget} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
-  endif()
+  # Keeps the header's use visible to the cache when it preprocesses a file.
+  target_compile_options(${sTarget} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
 endfunction()
