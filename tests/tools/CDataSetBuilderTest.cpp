@@ -254,7 +254,16 @@ TEST(CDataSetBuilderTest, TheListerReportsADamagedArchiveWithoutReadingPastIt)
     std::string sBiff = out.ReadFile("data/DEMOBASE.bif");
     // Cut the plain archive after its tables (its entries now point past the end); bend one compressed
     // block's packed size far past the file.
-    out.WriteFile("data/DEMOBASE.bif", sBiff.substr(0, 100));
+    // Header: file count at 8, tile-set count at 12, table offset at 16; entries of 16 and 20 bytes.
+    const auto Dword = [&sBiff](size_t nAt) {
+        uint32_t n = 0;
+        std::memcpy(&n, sBiff.data() + nAt, sizeof(n));
+        return static_cast<size_t>(n);
+    };
+    ASSERT_GE(sBiff.size(), 20u);
+    const size_t nTablesEnd = Dword(16) + Dword(8) * 16 + Dword(12) * 20;
+    ASSERT_LT(nTablesEnd, sBiff.size());
+    out.WriteFile("data/DEMOBASE.bif", sBiff.substr(0, nTablesEnd));
     std::string sBent = sBifc;
     sBent[16] = '\xFF';
     sBent[17] = '\xFF';
