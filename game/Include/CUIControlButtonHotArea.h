@@ -7,7 +7,7 @@
 // twice); the journal note buttons act only while enabled; the pictures and paper dolls are drawn
 // by their screens.
 //
-// TEMPORARY (the later screen issues: multiplayer screens completion, world screen completion):
+// TEMPORARY (the later screen issues: multiplayer screens completion):
 // the actions and drawings that belong
 // to the screens are recorded in CStandInLog ("<class>::<slot> <control id>") or keep the plain
 // button's body.

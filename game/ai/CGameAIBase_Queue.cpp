@@ -199,8 +199,9 @@ void CGameAIBase::ProcessAction()
 
 SHORT CGameAIBase::ExecuteUnbuiltAction(SHORT nActionId)
 {
-    // TEMPORARY (the script-actions issue): the handlers of these rows (creation, view, spell,
-    // item, gold, text and the other shared handlers) fail and say which id they were asked for.
+    // TEMPORARY (the shared-action-handlers issue): the ids with no handler yet (item-ability
+    // firing, door, container, trigger, spawn point and static object actions and the other
+    // shared handlers) fail and say which id they were asked for.
     CStandInLog::Add("CGameAIBase::ExecuteAction %d not built", static_cast<int>(nActionId));
     return ACTION_FAILED;
 }

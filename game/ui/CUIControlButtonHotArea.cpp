@@ -8,7 +8,7 @@
 
 namespace {
 
-// TEMPORARY (the later screen issues: multiplayer screens completion, world screen completion):
+// TEMPORARY (the later screen issues: multiplayer screens completion):
 // the screens' actions are recorded.
 void RecordScreenAction(const char* szClass, const char* szSlot, DWORD nId)
 {

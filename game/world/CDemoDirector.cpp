@@ -1,20 +1,19 @@
-// CDemoDirector: the demo's archery scene (TEMPORARY (the script-compiler-and-scripted-actions issue); see the
-// header).
+// CDemoDirector: the archery scene's switch and watch and the menagerie round, test support for the
+// demo's end-to-end runs (see the header).
 #include "CDemoDirector.h"
 
+#include <cstring>
 #include <vector>
 
-#include "CAIAction.h"
-#include "CAIObjectType.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CItem.h"
-#include "CMessageAddAction.h"
-#include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
 #include "CTavrelTessel.h"
+#include "CVariable.h"
+#include "CVariableHash.h"
 #include "TsLog.h"
 #include "afx/CSingleLock.h"
 #include "win32/Ini.h"
@@ -24,6 +23,8 @@ namespace {
 const char* const DEMO_AREA = "DMAR01";
 const char* const DEMO_SCOUT = "DMSCOUT";
 const char* const DEMO_TARGET = "DMDUMMY";
+// The game variable the scout's script waits on: 1 calls for the practice, the script sets 2.
+const char* const DEMO_SWITCH = "DM_ARCHERY";
 constexpr SHORT ACTION_ATTACK = 3;
 constexpr DWORD STATE_DEAD = 0x800;
 // An item ability of this type needs ammunition (a launcher); type 2 is the missile itself.
@@ -34,7 +35,8 @@ struct SDemoScene {
     LONG nScoutId = -1; // the scout of the game being watched; a new scout starts afresh
     BOOL bEnabled = FALSE; // [Program Options] "Demo Archery" (default 1), read for each scout
     LONG nDummyId = -1; // the dummy, once found in the scout's area
-    BOOL bOrdered = FALSE; // the attack was given
+    BOOL bSwitched = FALSE; // DM_ARCHERY was set
+    BOOL bOrderTold = FALSE; // the scout's attack was seen
     BOOL bProjectileSeen = FALSE;
     BOOL bHitPointsKnown = FALSE;
     SHORT nHitPoints = 0; // the dummy's hit points at the last step
@@ -137,8 +139,11 @@ void CDemoDirector::Tick(COmnGame* pGame)
             return;
         }
     }
-    if (!s_state.bOrdered) {
-        Order(pGame);
+    if (!s_state.bSwitched) {
+        SwitchOn(pGame);
+    }
+    if (!s_state.bOrderTold) {
+        WatchOrder(pGame);
     }
     if (!s_state.bProjectileSeen) {
         WatchProjectiles(pGame, pArea);
@@ -185,7 +190,7 @@ LONG CDemoDirector::FindDummy(COmnGame* pGame, CGameArea* pArea)
     return -1;
 }
 
-void CDemoDirector::Order(COmnGame* pGame)
+void CDemoDirector::SwitchOn(COmnGame* pGame)
 {
     const LONG idScout = s_state.nScoutId;
     CGameObject* pObject = nullptr;
@@ -197,9 +202,9 @@ void CDemoDirector::Order(COmnGame* pGame)
         return;
     }
     auto* pScout = static_cast<CGameSprite*>(pObject);
-    // The bow in hand shoots what the quiver holds: the quiver's missile becomes the weapon, as the
-    // action bar's quiver button selects it (launchers and their ammunition come with a later
-    // issue).
+    // TEMPORARY (the creature action handlers: a wielded launcher takes its ammunition): the bow in
+    // hand shoots what the quiver holds, so the quiver's missile becomes the weapon, as the action
+    // bar's quiver button selects it.
     CGameSpriteEquipment& equipment = pScout->m_equipment;
     CItem* pWielded = equipment.m_selectedWeapon < CGameSpriteEquipment::NUM_SLOTS
         ? equipment.m_items[equipment.m_selectedWeapon]
@@ -216,11 +221,33 @@ void CDemoDirector::Order(COmnGame* pGame)
     }
     pGame->m_cObjectArray.ReleaseDeny(idScout, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 
-    CAIObjectType target;
-    target.SetInstance(s_state.nDummyId);
-    g_pTavrelTessel->m_cMessageHandler.AddMessage(
-        new CMessageAddAction(CAIAction(ACTION_ATTACK, target, 0, 0, 0), idScout, idScout), FALSE);
-    s_state.bOrdered = TRUE;
+    // The practice is called for: the scout's script gives the order.
+    CVariableHash& variables = pGame->GetVariables();
+    CVariable* pSwitch = variables.FindKey(CString(DEMO_SWITCH));
+    if (pSwitch != nullptr) {
+        pSwitch->m_nValue = 1;
+    } else {
+        CVariable variable;
+        const size_t nLength = strlen(DEMO_SWITCH);
+        memcpy(variable.m_name, DEMO_SWITCH, nLength < sizeof(variable.m_name) ? nLength : sizeof(variable.m_name));
+        variable.m_nValue = 1;
+        variables.AddKey(variable);
+    }
+    s_state.bSwitched = TRUE;
+}
+
+void CDemoDirector::WatchOrder(COmnGame* pGame)
+{
+    CGameObject* pObject = Share(pGame, s_state.nScoutId);
+    if (pObject == nullptr) {
+        return;
+    }
+    const BOOL bAttacking = static_cast<CGameSprite*>(pObject)->GetCurrentActionId() == ACTION_ATTACK;
+    Unshare(pGame, s_state.nScoutId);
+    if (!bAttacking) {
+        return;
+    }
+    s_state.bOrderTold = TRUE;
     CString sLine;
     sLine.Format("TKMain: %s attacks %s\n", DEMO_SCOUT, DEMO_TARGET);
     LogLine(sLine);

@@ -473,7 +473,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         CheckUnusedAreas();
     }
 
-    // TEMPORARY (the script-compiler-and-scripted-actions issue: a demo script plays it): the demo's archery scene ("+newgame").
+    // Test support for the demo's end-to-end runs ("+newgame"): the archery scene's switch and
+    // watch, and the menagerie round.
     CDemoDirector::Tick(pGame);
 
     // The pointer and the bored lines.

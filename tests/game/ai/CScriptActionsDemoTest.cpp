@@ -303,11 +303,11 @@ TEST_F(CScriptActionsDemoTest, PellDeliversTheLetterAndGoldAndIdraTakesTheLetter
     EXPECT_EQ(aChoices, std::vector<std::string> { "1:-|Give him our greetings." });
 }
 
-// tkpack's compiles of the two new scripts are the game's own compiles of their sources, without
+// tkpack's compiles of the new scripts are the game's own compiles of their sources, without
 // errors.
 TEST_F(CScriptActionsDemoTest, TheAreaAndCourierScriptsCompileWithoutErrors)
 {
-    for (const char* szName : { "dmar01", "dmcour" }) {
+    for (const char* szName : { "dmar01", "dmcour", "dmarchry" }) {
         SCOPED_TRACE(szName);
         std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/scripts/" + szName + ".ais", std::ios::binary);
         const std::string sSource((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
