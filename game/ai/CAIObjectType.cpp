@@ -265,20 +265,9 @@ void CAIObjectType::GetClasses(BYTE& nFirst, BYTE& nSecond) const
         nSecond = m_nStandInSecond;
         return;
     }
-    if (m_instanceId == -1) {
-        return;
-    }
-    CGameObject* pObject = ObjectTypeFetchShared(m_instanceId, CGameObjectArray::THREAD_ASYNCH);
-    if (pObject == nullptr) {
-        return;
-    }
-    DWORD dwFlags = 0;
-    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        dwFlags = static_cast<CGameSprite*>(pObject)->m_baseStats.m_flags;
-    }
     // Per class id, the two flags that split it, in the order they are tested, and the pair each
     // gives (first, second).
-    static const struct {
+    static const struct SSplit {
         BYTE nClass;
         DWORD dwFlagA;
         BYTE nFirstA;
@@ -296,18 +285,32 @@ void CAIObjectType::GetClasses(BYTE& nFirst, BYTE& nSecond) const
         { 16, 0x8, 11, 2, 0x80, 2, 11 },
         { 18, 0x20, 12, 3, 0x100, 3, 12 },
     };
-    for (const auto& split : SPLITS) {
-        if (split.nClass != m_class) {
-            continue;
+    const SSplit* pSplit = nullptr;
+    for (const SSplit& split : SPLITS) {
+        if (split.nClass == m_class) {
+            pSplit = &split;
+            break;
         }
-        if ((dwFlags & split.dwFlagA) != 0) {
-            nFirst = split.nFirstA;
-            nSecond = split.nSecondA;
-        } else if ((dwFlags & split.dwFlagB) != 0) {
-            nFirst = split.nFirstB;
-            nSecond = split.nSecondB;
-        }
-        break;
+    }
+    // A class id that cannot be split answers itself whatever the creature's flags: no need to
+    // look the creature up.
+    if (pSplit == nullptr || m_instanceId == -1) {
+        return;
+    }
+    CGameObject* pObject = ObjectTypeFetchShared(m_instanceId, CGameObjectArray::THREAD_ASYNCH);
+    if (pObject == nullptr) {
+        return;
+    }
+    DWORD dwFlags = 0;
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        dwFlags = static_cast<CGameSprite*>(pObject)->m_baseStats.m_flags;
+    }
+    if ((dwFlags & pSplit->dwFlagA) != 0) {
+        nFirst = pSplit->nFirstA;
+        nSecond = pSplit->nSecondA;
+    } else if ((dwFlags & pSplit->dwFlagB) != 0) {
+        nFirst = pSplit->nFirstB;
+        nSecond = pSplit->nSecondB;
     }
     ObjectTypeReleaseShared(m_instanceId, CGameObjectArray::THREAD_ASYNCH);
 }

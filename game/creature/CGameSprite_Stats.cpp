@@ -201,8 +201,11 @@ BOOL CGameSprite::UpdateEffectsAndStats()
                 m_nLastWeight = nWeight;
             }
 
-            // The rebuild and what follows from it.
-            if (NeedsEffectPass() || m_bRefreshStats || bEncumbranceChanged || m_bFirstStatsRefresh) {
+            // The rebuild and what follows from it. The effect lists are asked last: asking starts
+            // the clock of a fresh timed effect, and a fresh effect of no duration started there
+            // would be over, never applied, when the pass reaches it. A forced rebuild starts it in
+            // its first step instead, which applies it.
+            if (m_bRefreshStats || bEncumbranceChanged || m_bFirstStatsRefresh || NeedsEffectPass()) {
                 bResult = StatsRebuildStep(*this);
             }
 

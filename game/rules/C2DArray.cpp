@@ -104,9 +104,15 @@ public:
     }
 
     // The same upper-casing of s into sBuffer (which keeps its room from one call to the next),
-    // for a lookup that needs the upper-case name only while it searches.
+    // for a lookup that needs the upper-case name only while it searches. A name without a byte
+    // a-z is its own upper case (no byte changes, whatever the double-byte characters): it is
+    // searched as it stands, uncopied.
     std::string_view Upper(const CString& s, std::string& sBuffer) const
     {
+        const std::string_view sName(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));
+        if (std::none_of(sName.begin(), sName.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+            return sName;
+        }
         sBuffer.assign(static_cast<const char*>(s), static_cast<size_t>(s.GetLength()));
         char* p = sBuffer.data();
         const char* e = p + sBuffer.size();

@@ -12,14 +12,18 @@
 // The list owns its nodes, not what pointer elements point to: RemoveAt, RemoveAll and the
 // destructor never delete the objects behind the pointers (typed lists that own their elements
 // delete them in their own destructors). Lists are not copyable.
-// The member functions are defined in CPlList.cpp and instantiated there for the three element
-// types (void*, CObject*, CString) only, so that users compile no list code.
+// The walk and access members (positions, GetNext/GetPrev, GetAt, head and tail) are inline here:
+// every list walk calls them once per node. The rest is defined in CPlList.cpp and instantiated
+// there for the three element types (void*, CObject*, CString) only.
 // A list is not thread-safe; its owner locks it where several threads share it.
 #pragma once
 
 #include "PlTypes.h"
 #include "afx/CObject.h"
 #include "afx/Position.h"
+
+// Reports a failed check and aborts (afx/AfxDebug.h); used by the inline members' debug checks.
+[[noreturn]] void PlAfxAssertFailed(const char* pszFile, int nLine, const char* pszExpression);
 
 template <class TYPE> class CPlList : public CObject {
 public:
@@ -32,10 +36,10 @@ public:
     BOOL IsEmpty() const { return m_nCount == 0; }
 
     // Head and tail. The list must not be empty (checked in debug builds).
-    TYPE& GetHead();
-    const TYPE& GetHead() const;
-    TYPE& GetTail();
-    const TYPE& GetTail() const;
+    TYPE& GetHead() { return CheckedNode(m_pNodeHead)->data; }
+    const TYPE& GetHead() const { return CheckedNode(m_pNodeHead)->data; }
+    TYPE& GetTail() { return CheckedNode(m_pNodeTail)->data; }
+    const TYPE& GetTail() const { return CheckedNode(m_pNodeTail)->data; }
     TYPE RemoveHead();
     TYPE RemoveTail();
 
@@ -48,16 +52,36 @@ public:
 
     // Iteration. GetNext/GetPrev return the element at rPosition and move rPosition on (to NULL
     // after the last / before the first).
-    POSITION GetHeadPosition() const;
-    POSITION GetTailPosition() const;
-    TYPE& GetNext(POSITION& rPosition);
-    const TYPE& GetNext(POSITION& rPosition) const;
-    TYPE& GetPrev(POSITION& rPosition);
-    const TYPE& GetPrev(POSITION& rPosition) const;
+    POSITION GetHeadPosition() const { return PositionOf(m_pNodeHead); }
+    POSITION GetTailPosition() const { return PositionOf(m_pNodeTail); }
+    TYPE& GetNext(POSITION& rPosition)
+    {
+        CNode* pNode = CheckedNode(NodeOf(rPosition));
+        rPosition = PositionOf(pNode->pNext);
+        return pNode->data;
+    }
+    const TYPE& GetNext(POSITION& rPosition) const
+    {
+        CNode* pNode = CheckedNode(NodeOf(rPosition));
+        rPosition = PositionOf(pNode->pNext);
+        return pNode->data;
+    }
+    TYPE& GetPrev(POSITION& rPosition)
+    {
+        CNode* pNode = CheckedNode(NodeOf(rPosition));
+        rPosition = PositionOf(pNode->pPrev);
+        return pNode->data;
+    }
+    const TYPE& GetPrev(POSITION& rPosition) const
+    {
+        CNode* pNode = CheckedNode(NodeOf(rPosition));
+        rPosition = PositionOf(pNode->pPrev);
+        return pNode->data;
+    }
 
     // Access and change at a position (which must be a valid, non-NULL position of this list).
-    TYPE& GetAt(POSITION position);
-    const TYPE& GetAt(POSITION position) const;
+    TYPE& GetAt(POSITION position) { return CheckedNode(NodeOf(position))->data; }
+    const TYPE& GetAt(POSITION position) const { return CheckedNode(NodeOf(position))->data; }
     void SetAt(POSITION position, const TYPE& newElement);
     void RemoveAt(POSITION position);
     // Insert next to a position; NULL means the head (InsertBefore) or the tail (InsertAfter).
@@ -70,7 +94,25 @@ public:
     POSITION FindIndex(int nIndex) const;
 
 protected:
-    struct CNode;
+    struct CNode {
+        CNode* pNext;
+        CNode* pPrev;
+        TYPE data;
+    };
+
+    static CNode* NodeOf(POSITION position) { return reinterpret_cast<CNode*>(position); }
+    static POSITION PositionOf(CNode* pNode) { return reinterpret_cast<POSITION>(pNode); }
+    // The node itself; a null node (an empty list's head or tail, a NULL position) is a caller's
+    // fault, caught in debug builds.
+    static CNode* CheckedNode(CNode* pNode)
+    {
+#ifndef NDEBUG
+        if (pNode == nullptr) {
+            PlAfxAssertFailed(__FILE__, __LINE__, "pNode != nullptr");
+        }
+#endif
+        return pNode;
+    }
 
     CNode* m_pNodeHead = nullptr;
     CNode* m_pNodeTail = nullptr;

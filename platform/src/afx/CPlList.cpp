@@ -4,26 +4,6 @@
 #include "afx/AfxDebug.h"
 #include "afx/CString.h"
 
-template <class TYPE> struct CPlList<TYPE>::CNode {
-    CNode* pNext;
-    CNode* pPrev;
-    TYPE data;
-};
-
-namespace {
-
-template <class CNode> CNode* NodeOf(POSITION position)
-{
-    return reinterpret_cast<CNode*>(position);
-}
-
-template <class CNode> POSITION PositionOf(CNode* pNode)
-{
-    return reinterpret_cast<POSITION>(pNode);
-}
-
-} // namespace
-
 template <class TYPE>
 CPlList<TYPE>::CPlList(int nBlockSize)
     : m_nBlockSize(nBlockSize)
@@ -33,30 +13,6 @@ CPlList<TYPE>::CPlList(int nBlockSize)
 template <class TYPE> CPlList<TYPE>::~CPlList()
 {
     RemoveAll();
-}
-
-template <class TYPE> TYPE& CPlList<TYPE>::GetHead()
-{
-    ASSERT(m_pNodeHead != nullptr);
-    return m_pNodeHead->data;
-}
-
-template <class TYPE> const TYPE& CPlList<TYPE>::GetHead() const
-{
-    ASSERT(m_pNodeHead != nullptr);
-    return m_pNodeHead->data;
-}
-
-template <class TYPE> TYPE& CPlList<TYPE>::GetTail()
-{
-    ASSERT(m_pNodeTail != nullptr);
-    return m_pNodeTail->data;
-}
-
-template <class TYPE> const TYPE& CPlList<TYPE>::GetTail() const
-{
-    ASSERT(m_pNodeTail != nullptr);
-    return m_pNodeTail->data;
 }
 
 template <class TYPE> TYPE CPlList<TYPE>::RemoveHead()
@@ -124,72 +80,16 @@ template <class TYPE> void CPlList<TYPE>::RemoveAll()
     m_nCount = 0;
 }
 
-template <class TYPE> POSITION CPlList<TYPE>::GetHeadPosition() const
-{
-    return PositionOf(m_pNodeHead);
-}
-
-template <class TYPE> POSITION CPlList<TYPE>::GetTailPosition() const
-{
-    return PositionOf(m_pNodeTail);
-}
-
-template <class TYPE> TYPE& CPlList<TYPE>::GetNext(POSITION& rPosition)
-{
-    CNode* pNode = NodeOf<CNode>(rPosition);
-    ASSERT(pNode != nullptr);
-    rPosition = PositionOf(pNode->pNext);
-    return pNode->data;
-}
-
-template <class TYPE> const TYPE& CPlList<TYPE>::GetNext(POSITION& rPosition) const
-{
-    CNode* pNode = NodeOf<CNode>(rPosition);
-    ASSERT(pNode != nullptr);
-    rPosition = PositionOf(pNode->pNext);
-    return pNode->data;
-}
-
-template <class TYPE> TYPE& CPlList<TYPE>::GetPrev(POSITION& rPosition)
-{
-    CNode* pNode = NodeOf<CNode>(rPosition);
-    ASSERT(pNode != nullptr);
-    rPosition = PositionOf(pNode->pPrev);
-    return pNode->data;
-}
-
-template <class TYPE> const TYPE& CPlList<TYPE>::GetPrev(POSITION& rPosition) const
-{
-    CNode* pNode = NodeOf<CNode>(rPosition);
-    ASSERT(pNode != nullptr);
-    rPosition = PositionOf(pNode->pPrev);
-    return pNode->data;
-}
-
-template <class TYPE> TYPE& CPlList<TYPE>::GetAt(POSITION position)
-{
-    CNode* pNode = NodeOf<CNode>(position);
-    ASSERT(pNode != nullptr);
-    return pNode->data;
-}
-
-template <class TYPE> const TYPE& CPlList<TYPE>::GetAt(POSITION position) const
-{
-    CNode* pNode = NodeOf<CNode>(position);
-    ASSERT(pNode != nullptr);
-    return pNode->data;
-}
-
 template <class TYPE> void CPlList<TYPE>::SetAt(POSITION position, const TYPE& newElement)
 {
-    CNode* pNode = NodeOf<CNode>(position);
+    CNode* pNode = NodeOf(position);
     ASSERT(pNode != nullptr);
     pNode->data = newElement;
 }
 
 template <class TYPE> void CPlList<TYPE>::RemoveAt(POSITION position)
 {
-    CNode* pNode = NodeOf<CNode>(position);
+    CNode* pNode = NodeOf(position);
     ASSERT(pNode != nullptr);
     if (pNode->pPrev != nullptr) {
         pNode->pPrev->pNext = pNode->pNext;
@@ -207,7 +107,7 @@ template <class TYPE> void CPlList<TYPE>::RemoveAt(POSITION position)
 
 template <class TYPE> POSITION CPlList<TYPE>::InsertBefore(POSITION position, const TYPE& newElement)
 {
-    CNode* pOld = NodeOf<CNode>(position);
+    CNode* pOld = NodeOf(position);
     if (pOld == nullptr) {
         pOld = m_pNodeHead;
     }
@@ -230,7 +130,7 @@ template <class TYPE> POSITION CPlList<TYPE>::InsertBefore(POSITION position, co
 
 template <class TYPE> POSITION CPlList<TYPE>::InsertAfter(POSITION position, const TYPE& newElement)
 {
-    CNode* pOld = NodeOf<CNode>(position);
+    CNode* pOld = NodeOf(position);
     if (pOld == nullptr) {
         pOld = m_pNodeTail;
     }
@@ -252,7 +152,7 @@ template <class TYPE> POSITION CPlList<TYPE>::InsertAfter(POSITION position, con
 
 template <class TYPE> POSITION CPlList<TYPE>::Find(const TYPE& searchValue, POSITION startAfter) const
 {
-    CNode* pNode = NodeOf<CNode>(startAfter);
+    CNode* pNode = NodeOf(startAfter);
     pNode = pNode == nullptr ? m_pNodeHead : pNode->pNext;
     for (; pNode != nullptr; pNode = pNode->pNext) {
         if (pNode->data == searchValue) {

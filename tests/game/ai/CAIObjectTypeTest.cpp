@@ -142,13 +142,19 @@ TEST_F(CAIObjectTypeWorldTest, ClassesOfTwoClassCreatures)
         { 7, 0x18, 1, 2 }, // 0x8 is tested first
         { 7, 0x10, 2, 1 },
         { 8, 0x20, 2, 3 },
+        { 8, 0x8, 3, 2 },
+        { 9, 0x40, 2, 4 },
         { 13, 0x40, 1, 4 },
+        { 13, 0x10, 4, 1 },
         { 14, 0x30, 1, 3 },
         { 16, 0x80, 2, 11 },
         { 18, 0x100, 3, 12 },
+        { 15, 0x20, 4, 3 },
+        { 15, 0x0, 15, 15 }, // a class that can be split, but is not
         { 7, 0x40, 7, 7 }, // a flag that names no class of the id
         { 10, 0x8, 10, 10 }, // never split
         { 2, 0x8, 2, 2 },
+        { 11, 0x1F8, 11, 11 },
     };
     for (const SCase& c : CASES) {
         CGameSprite* p = Typed(100, 100, CAIObjectType(0, 0, 0, c.nClass, 0, 0, 0));

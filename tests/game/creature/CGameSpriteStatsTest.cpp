@@ -63,6 +63,17 @@ public:
     static inline size_t s_nTexts = 0;
 };
 
+// An effect that counts its applications.
+class StatsTestCountingEffect : public CGameEffect {
+public:
+    BOOL ApplyEffect(CGameSprite* /*pSprite*/) override
+    {
+        s_nApplied++;
+        return TRUE;
+    }
+    static inline size_t s_nApplied = 0;
+};
+
 CGameEffect* StatsTestEffect(DWORD nId, DWORD nTiming)
 {
     CGameEffect* p = new StatsTestIntakeEffect();
@@ -288,6 +299,49 @@ TEST_F(CGameSpriteStatsTest, RegenerationHealsByTheConstitutionInterval)
         }
         // The heal was instantaneous: nothing stays filed.
         EXPECT_FALSE(p->m_timedEffects.HasEffectType(17));
+    }
+}
+
+// A timed effect filed without its first step (the refresh left to the next update) is applied at
+// that update, also when its time is already up then; the update after ends it.
+TEST_F(CGameSpriteStatsTest, AFiledTimedEffectIsAppliedBeforeItEnds)
+{
+    struct Row {
+        const char* szCase;
+        DWORD nTiming;
+        DWORD nDuration;
+        size_t nAppliedSecond; // applications after the second update
+        BOOL bFiledSecond; // still filed after the second update
+    };
+    const Row rows[] = {
+        { "no seconds", CGameEffect::TIMING_DURATION, 0, 1, FALSE },
+        { "no ticks", CGameEffect::TIMING_DURATION_TICKS, 0, 1, FALSE },
+        { "two seconds", CGameEffect::TIMING_DURATION, 2, 2, TRUE },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        CGameSprite* p = Creature();
+        ASSERT_NE(p, nullptr);
+        m_bed.SetClock(TRUE);
+        // Off the creature's phase: only the intake's request rebuilds.
+        p->m_nAITicks = static_cast<DWORD>(p->m_id) % 15 + 1;
+        CGameEffect* pEffect = new StatsTestCountingEffect();
+        pEffect->m_effectId = 23;
+        pEffect->m_timing = row.nTiming;
+        pEffect->m_duration = row.nDuration;
+        StatsTestCountingEffect::s_nApplied = 0;
+        p->AddEffect(pEffect, 1, TRUE, FALSE);
+        ASSERT_EQ(StatsTestCountingEffect::s_nApplied, 0u);
+        ASSERT_EQ(p->m_timedEffects.Find(pEffect), p->m_timedEffects.GetTailPosition());
+
+        p->UpdateEffectsAndStats();
+        EXPECT_EQ(StatsTestCountingEffect::s_nApplied, 1u);
+
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        EXPECT_EQ(StatsTestCountingEffect::s_nApplied, row.nAppliedSecond);
+        EXPECT_EQ(p->m_timedEffects.Find(pEffect) != nullptr, row.bFiledSecond);
+        m_bed.SetClock(FALSE);
     }
 }
 

@@ -263,6 +263,8 @@ TEST_F(C2DArrayTest, DoubleByteText)
         EXPECT_EQ(Names(table.m_aRowNames), (Strings { "R", "\x81" "a" }));
         EXPECT_EQ(At(table, "B", "\x81" "a"), "");
         EXPECT_EQ(At(table, "A", "\x81" "a"), "q");
+        EXPECT_EQ(At(table, "a", "\x81" "a"), "q");
+        EXPECT_EQ(At(table, "A", "\x81" "A"), "0"); // no such row: the default
     }
     Tessel().m_bDBCSEnabled = FALSE;
     {

@@ -125,9 +125,9 @@ TEST_F(CRuleTablesSpellsTest, InquisitorsHaveNoPaladinSpells)
         Objects(), { CGameObjectArray::SHARED, CGameObjectArray::DENIED, CGameObjectArray::SHARED });
     GameObjectArrayCountCalls(Objects());
     EXPECT_EQ(Rules().GetMaxPriestSpells(type, stats, 1, &nBonus), 0);
-    // Three busy answers, the four class tests (each fetches the creature for its class flags) and
-    // the kit's fetch.
-    EXPECT_EQ(GameObjectArrayGetShareCalls(Objects()), 8);
+    // Three busy answers and the kit's fetch (the class tests of a class that is never split fetch
+    // nothing).
+    EXPECT_EQ(GameObjectArrayGetShareCalls(Objects()), 4);
     GameObjectArrayResetTestHooks(Objects());
 
     // A creature the object table does not know (a stale id) is no inquisitor.

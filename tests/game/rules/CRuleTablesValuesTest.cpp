@@ -119,8 +119,8 @@ TEST_F(CRuleTablesValuesLoreTest, BladeBardHalvesAfterWaitingForTheCreature)
     GameObjectArrayInjectAnswers(game.m_cObjectArray, { CGameObjectArray::SHARED, CGameObjectArray::SHARED });
     GameObjectArrayCountCalls(game.m_cObjectArray);
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 25);
-    // Two busy answers, the class split's fetch of the creature, and the kit's fetch.
-    EXPECT_EQ(GameObjectArrayGetShareCalls(game.m_cObjectArray), 4);
+    // Two busy answers and the kit's fetch (a bard is never split: its classes need no fetch).
+    EXPECT_EQ(GameObjectArrayGetShareCalls(game.m_cObjectArray), 3);
     GameObjectArrayInjectAnswers(game.m_cObjectArray, { CGameObjectArray::DENIED });
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 25);
 
@@ -129,9 +129,8 @@ TEST_F(CRuleTablesValuesLoreTest, BladeBardHalvesAfterWaitingForTheCreature)
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 51);
     bard.SetKit(0x200000);
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId + 100), stats), 51);
-    // The class split's fetch goes on; the kit's fetch is refused.
-    GameObjectArrayInjectAnswers(
-        game.m_cObjectArray, { CGameObjectArray::SUCCESS, CGameObjectArray::SHARED, CGameObjectArray::BAD_INDEX });
+    // The kit's fetch is refused after a busy answer.
+    GameObjectArrayInjectAnswers(game.m_cObjectArray, { CGameObjectArray::SHARED, CGameObjectArray::BAD_INDEX });
     EXPECT_EQ(rules.GetLore(TypeOf(5, nId), stats), 51);
     GameObjectArrayResetTestHooks(game.m_cObjectArray);
     EXPECT_EQ(game.m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
