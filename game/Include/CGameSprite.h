@@ -306,9 +306,10 @@ public:
     // The turning level: a paladin's level less 2 (at least 0), else the priest level
     // (CGameSprite_Levels.cpp).
     BYTE GetTurnUndeadLevel();
-    // TEMPORARY (the creature-completion issue): the AI type reset (recorded), hiding in sequence
-    // 15 (recorded) and the walk to the exit toward another area (recorded; the walking state
-    // ACTION_INTERRUPTABLE).
+    // The object type back from its saved copy, the original keeping its own general byte (also
+    // recorded: each statistics rebuild runs it). TEMPORARY (a later issue: creature action
+    // handlers): hiding in sequence 15 (recorded) and the walk to the exit toward another area
+    // (recorded; the walking state ACTION_INTERRUPTABLE).
     void ResetAIType();
     void Hide();
     SHORT MoveToAreaExit(const CResRef& area);
@@ -802,15 +803,14 @@ private:
 
 public:
     // ---- kept from earlier issues ----
-    // TEMPORARY (the creature-completion issue: selection, time compression and quick-slot
-    // buttons; the portraits: a later issue: portrait and area-map marks). Each lives in a file
-    // named for what it does.
     // The sound channel of the creature's voice: party position + 7 for a party member, 13 else.
     INT GetSoundChannel() const { return m_nPartyPosition >= 0 ? m_nPartyPosition + 7 : 13; }
-    // Follows the game object's portrait number (-1 outside the party).
+    // Follows the game object's portrait number (-1 outside the party) and moves the creature's
+    // other sounds to their channels (SetSoundChannels).
     void UpdateSoundChannels();
     INT m_nPartyPosition = -1;
-    // The caster level: m_nCasterLevel for a spell, 1 without one.
+    // The caster level: m_nCasterLevel for a spell, 1 without one. TEMPORARY (a later issue:
+    // creature action handlers).
     INT GetCasterLevel(CSpell* pSpell, BOOL bIncludeWildMage);
     INT m_nCasterLevel = 1;
     // ---- the action bar's creature services ----
@@ -893,7 +893,7 @@ public:
     // the bar's stealth button is disabled while it is above 0. (Neither is done yet.)
     SHORT m_nStealthWaitTicks = 0;
     // ---- end of the action bar's creature services ----
-    // TEMPORARY (the creature-completion issue: the rest's spell services): the hit points the
+    // TEMPORARY (a later issue: rest healing and lightning strikes): the hit points the
     // memorised healing spells would restore (0), the caster's healing spells cast on this
     // creature (FALSE: none), the memorised spells made available again (counted).
     INT GetRestHealCapacity(INT nMaxMissing);
@@ -1255,8 +1255,7 @@ public:
     BOOL PushBlockers(const CPoint& fromCell, const CPoint& toCell);
     // Whether the cell lies in the creature's footprint at its cell.
     BOOL OccupiesCell(const CPoint& cell);
-    // TEMPORARY (the creature-completion issue: sound channels, terrain sound and overlay upkeep):
-    // the footstep sound of the terrain under the creature goes to the first walking sound; the
+    // The footstep sound of the terrain under the creature goes to the first walking sound; the
     // footstep count restarts.
     void UpdateTerrainSound();
 
@@ -1529,9 +1528,10 @@ public:
     void ReadySpellsMage();
     void ReadySpellsPriest();
     void ReadySpellsInnate();
-    // TEMPORARY (the creature-completion issue: level abilities): the class abilities of the
-    // levels between the record and the creature's levels are given or taken (recorded in
-    // CStandInLog only), and the special innate abilities refreshed (recorded).
+    // The class abilities of the levels between the old statistics and the creature's levels are
+    // given or taken (CGameSprite_Levels.cpp). TEMPORARY (a later issue: creature
+    // persistence, equipment and stats: the special innate abilities): their refresh is only
+    // recorded.
     void AddLevelAbilities(CDerivedStats& oldStats, BOOL bSetSpells);
     void RemoveLevelAbilities(CDerivedStats& oldStats);
     void UpdateSpecialAbilities(DWORD nFlags);

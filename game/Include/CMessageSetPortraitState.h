@@ -1,8 +1,8 @@
 // CMessageSetPortraitState: sets one look of a creature on every machine (message 'C', subtype
 // 67): kind 0 blur, 1 to 8 the overlays, shimmer and mirror images, 9 the shimmer of another state.
 //
-// TEMPORARY stand-in (a later issue: message families; the creature-completion issue runs it): it
-// is only recorded.
+// Its run changes the target creature (CMessageSetPortraitState_Run.cpp). TEMPORARY stand-in (a
+// later issue: message families): it runs on the local queue only and is not marshalled.
 #pragma once
 
 #include "CMessage.h"
@@ -20,6 +20,11 @@ public:
 
     SHORT GetCommType() const override { return 2; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // By kind: 0 the blur; 1 and 4 to 8 a spell overlay on or off (an overlay switched on starts
+    // again at sequence 0, frame 0; 4 to 6 stop the looping overlay sound); 2 and 9 the
+    // invisibility shimmer with state bit 0x10 or 0x400000 set or cleared to match; 3 the number
+    // of mirror images. Other kinds change nothing.
+    void Run(CGameObject* pTarget) override;
 
     BYTE m_nKind;
     BYTE m_nValue;

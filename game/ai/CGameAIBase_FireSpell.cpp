@@ -3,6 +3,7 @@
 // changed only through messages and the area and party helpers.
 #include <cstdlib>
 
+#include "../creature/SwingRules.h"
 #include "CAITrigger.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
@@ -112,10 +113,10 @@ void FireShowOutOfRange(CGameAIBase* pCaster, STRREF strOutOfRange)
         return;
     }
     auto* pSprite = static_cast<CGameSprite*>(pCaster);
-    // TEMPORARY (the creature-completion issue: the creatures' name colours and custom names):
-    // the name is the long-name reference and takes the message window's text colour.
-    auto* pMessage = new CMessageDisplayTextRef(pSprite->m_baseStats.m_name, strOutOfRange, FIRE_TEXT_COLOUR,
-        FIRE_TEXT_COLOUR, -1, pCaster->m_id, pCaster->m_id);
+    // The caster's name reference (a named party member's slot reference included) in its entry
+    // of the creature colour table.
+    auto* pMessage = new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()), strOutOfRange,
+        SwingRules::FeedbackNameColor(*pSprite), FIRE_TEXT_COLOUR, -1, pCaster->m_id, pCaster->m_id);
     pMessage->m_bPlaySound = 1;
     FireQueue(pMessage);
 }

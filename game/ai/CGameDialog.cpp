@@ -14,6 +14,7 @@
 // Text entry, 8 bytes: offset and length of a text of script source (not terminated).
 #include "CGameDialog.h"
 
+#include "../creature/SwingRules.h"
 #include "CAICondition.h"
 #include "CAIResponse.h"
 #include "CAIScriptFile.h"
@@ -437,11 +438,11 @@ void GameDialogCompileResponse(const CString& sText, CAIResponse& out, CString& 
     }
 }
 
-COLORREF GameDialogNameColor(CGameSprite* /*pSprite*/)
+// A creature's name takes its entry in the creature colour table (by its colour index byte);
+// without a creature, the message window's text colour.
+COLORREF GameDialogNameColor(CGameSprite* pSprite)
 {
-    // TEMPORARY (the creature-completion issue: the creatures' name colours): every name in the
-    // message window's text colour.
-    return 0xBED7D7;
+    return pSprite != nullptr ? SwingRules::FeedbackNameColor(*pSprite) : 0xBED7D7;
 }
 
 void GameDialogShowErrors(const CString& sName, const CString& sErrors, BOOL bLog)

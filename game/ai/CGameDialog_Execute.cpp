@@ -16,6 +16,7 @@
 #include "CGameJournal.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CItem.h"
 #include "CMessageHandler.h"
 #include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
@@ -242,9 +243,11 @@ void CGameDialogState::Display(
             if (itemName.IsEmpty()) {
                 sSpeaker = pOwner->GetName();
             } else {
-                // TEMPORARY (the creature-completion issue: talking items): the item's resource
-                // name stands for its identified name.
-                sSpeaker = itemName.GetTerminated().c_str();
+                // A talking item speaks under its identified name.
+                CItem item(itemName, 0, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+                STR_RES name;
+                DialogFetch(item.GetNameStrRef(), name);
+                sSpeaker = name.szText;
             }
         }
         pWorld->DisplayTextColored(CString(), CString(), rgbName, DIALOG_TEXT_COLOR, -1, TRUE);

@@ -220,8 +220,8 @@ void CGameSprite::ProcessAI()
     if (!m_bFirstPassDone && bOwned) {
         m_bFirstPassDone = TRUE;
         if (bParty) {
-            // The next state broadcast is a full one. TEMPORARY (the creature-completion issue:
-            // sprite-update state).
+            // The next state broadcast is a full one.
+            m_lastUpdate.m_bForceFull = TRUE;
             m_bSpriteUpdatePending = 1;
             if ((GetKit() & 0x80000000u) != 0) {
                 AddKnownSpellMage(CResRef("SPWI723"), 6);

@@ -302,8 +302,9 @@ void CGameSprite::RemoveFromArea()
     CGameArea* pArea = m_pArea;
     // 3. TEMPORARY (a later issue: effect opcode classes, with the puppets they make): the statistics
     // carry no puppet link yet, so no master is told.
-    // 4. TEMPORARY (the creature-completion issue: the attached effect): the attached visual-effect
-    // object is only forgotten.
+    // 4. TEMPORARY (a later issue: the projectile family and visual effects, whose effect object
+    // removes itself from its area and the object table): the attached visual-effect object is
+    // only forgotten.
     if (m_nVisualEffectId != CGameObjectArray::INVALID_INDEX) {
         m_bRefreshStats = TRUE;
         m_nVisualEffectId = CGameObjectArray::INVALID_INDEX;

@@ -75,18 +75,29 @@ void DispatchSend(CMessage* pMessage)
 }
 
 // The rows whose handlers later work builds: they cannot be done yet. TEMPORARY (a later issue:
-// creature action handlers I; piece-wide services of the creature-completion issue).
+// creature action handlers I).
 SHORT DispatchNotBuilt(SHORT nActionId)
 {
     CStandInLog::Add("CGameSprite::ExecuteAction %d not built", static_cast<int>(nActionId));
     return CGameAIBase::ACTION_FAILED;
 }
 
-// The class-ability changes of a kit change or a fall from grace. TEMPORARY (the
-// creature-completion issue: level abilities): recorded.
-void DispatchLevelAbilities(CGameSprite& sprite, const char* szWhich)
+// The class abilities of every level granted anew around a change of kit or of a fall from
+// grace: against a copy of the statistics with its three class levels at 0, the abilities are
+// taken away (when bRemove), the change is made, and they are given again (with their spells).
+template <typename F>
+void DispatchRegrantAbilities(CGameSprite& sprite, BOOL bRemove, F change)
 {
-    CStandInLog::Add("CGameSprite::%s %ld", szWhich, static_cast<long>(sprite.m_id));
+    CDerivedStats old;
+    old = sprite.m_derivedStats;
+    old.m_nLevel1 = 0;
+    old.m_nLevel2 = 0;
+    old.m_nLevel3 = 0;
+    if (bRemove) {
+        sprite.RemoveLevelAbilities(old);
+    }
+    change();
+    sprite.AddLevelAbilities(old, TRUE);
 }
 
 // The profiling totals of the creature attack (category 1 of 16): milliseconds outside and inside
@@ -369,17 +380,13 @@ SHORT CGameSprite::ExecuteAction()
         break;
     case 274:
     case 289:
-        if (nActionId == 274) {
-            DispatchLevelAbilities(*this, "RemoveLevelAbilities");
-        }
-        m_baseStats.m_kitLow = static_cast<WORD>(n);
-        DispatchLevelAbilities(*this, "AddLevelAbilities");
+        DispatchRegrantAbilities(*this, nActionId == 274, [&] { m_baseStats.m_kitLow = static_cast<WORD>(n); });
         break;
     case 281:
     case 282:
-        DispatchLevelAbilities(*this, "RemoveLevelAbilities");
-        m_baseStats.m_flags |= nActionId == 281 ? DISPATCH_FLAG_FALLEN_PALADIN : DISPATCH_FLAG_FALLEN_RANGER;
-        DispatchLevelAbilities(*this, "AddLevelAbilities");
+        DispatchRegrantAbilities(*this, TRUE, [&] {
+            m_baseStats.m_flags |= nActionId == 281 ? DISPATCH_FLAG_FALLEN_PALADIN : DISPATCH_FLAG_FALLEN_RANGER;
+        });
         FeedBack(DISPATCH_FEEDBACK_FALLEN, 0, 0, 0, 0,
             nActionId == 281 ? DISPATCH_TEXT_FALLEN_PALADIN : DISPATCH_TEXT_FALLEN_RANGER, CString(""));
         break;
@@ -390,10 +397,9 @@ SHORT CGameSprite::ExecuteAction()
             nResult = ACTION_NORMAL;
             break;
         }
-        DispatchLevelAbilities(*this, "RemoveLevelAbilities");
-        m_baseStats.m_flags
-            &= ~(nActionId == 283 ? DISPATCH_FLAG_FALLEN_PALADIN : DISPATCH_FLAG_FALLEN_RANGER);
-        DispatchLevelAbilities(*this, "AddLevelAbilities");
+        DispatchRegrantAbilities(*this, TRUE, [&] {
+            m_baseStats.m_flags &= ~(nActionId == 283 ? DISPATCH_FLAG_FALLEN_PALADIN : DISPATCH_FLAG_FALLEN_RANGER);
+        });
         break;
     case 288:
         m_baseStats.m_name = n;

@@ -1,7 +1,6 @@
-// CGameSprite: the item services that later work builds in full. TEMPORARY (the creature-completion
-// issue: the equipping of one slot; a later issue: creature action
-// handlers II: dropping items and the ground pile); see the header's "item services of later
-// work" block.
+// CGameSprite: the item services that later work builds in full. TEMPORARY (a later issue:
+// creature action handlers II: dropping items and the ground pile); see the header's "item
+// services of later work" block.
 #include "CGameSprite.h"
 
 #include "CItem.h"

@@ -1,6 +1,6 @@
-// CGameSprite: what the party code uses of a creature: its display name, its voice channel, the
-// reputation check and the caster level (TEMPORARY (the creature-completion issue; the caster
-// level: a later issue: creature action handlers)).
+// CGameSprite: what the party code uses of a creature: its display name, its sound channels, the
+// reputation check (TEMPORARY (a later issue: creature behaviour: the fall check)) and the caster
+// level (TEMPORARY (a later issue: creature action handlers)).
 #include "CGameSprite.h"
 
 #include "COmnGame.h"
@@ -21,6 +21,8 @@ void CGameSprite::UpdateSoundChannels()
 {
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     m_nPartyPosition = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
+    // The creature's other sounds follow the same membership.
+    SetSoundChannels();
 }
 
 void CGameSprite::CheckReputationFall(SHORT nReputation)

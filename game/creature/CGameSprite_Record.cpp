@@ -1,8 +1,8 @@
 // CGameSprite: the creature's side of the party-member save record (CGameSaveCharacter, 352 bytes
 // with the creature file behind it): filling it from the creature and applying it to a creature
 // just built from its creature data. The game record, the character-slot messages and creature
-// copies use both. Select and Unselect below stay TEMPORARY (the creature-completion issue:
-// selection).
+// copies use both. Select and Unselect below keep the selection flags, the group and the
+// target's marker in step.
 #include "CGameSprite.h"
 
 #include <algorithm>

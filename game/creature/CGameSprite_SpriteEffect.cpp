@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
+#include "CAnimationBase.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -25,6 +27,34 @@ void LogSpriteEffectRefusal(const char* szWhat, int nKind, int nParam)
     g_logLine.Format("Tavrel: StartSpriteEffect: %s (kind %d, parameter %d): no effect\n", szWhat, nKind, nParam);
     LogWrite(&g_errFile, &g_logLine);
     LogFlush(&g_errFile);
+}
+
+// The colour gradients of the fire effects: the flames of kind 1, the white-hot flames of
+// kind 3, and their edge.
+constexpr INT GRADIENT_FIRE = 67;
+constexpr INT GRADIENT_FIRE_WHITE = 71;
+constexpr INT GRADIENT_FIRE_EDGE = 65;
+
+// The effect cell is drawn in a range palette: range 0 takes gradient nRange0, range 1 gradient
+// nRange1 (none when -1), both rows of the game's gradient table. The palette becomes a range
+// palette once; it is not rebuilt afterwards, so the colours the cell shares stay in place.
+void SetEffectGradients(CVidPalette& palette, CVidCell& cell, INT nRange0, INT nRange1)
+{
+    if (palette.m_nType != CVidPalette::TYPE_RANGE) {
+        palette.SetType(CVidPalette::TYPE_RANGE);
+    }
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    for (const auto& [nRange, nColor] : { std::pair<INT, INT>(0, nRange0), std::pair<INT, INT>(1, nRange1) }) {
+        if (nColor < 0) {
+            continue;
+        }
+        if (pGame != nullptr) {
+            palette.SetRange(nRange, nColor, pGame->m_rgbMasterBitmap);
+        } else {
+            palette.m_rangeColors[nRange] = static_cast<BYTE>(nColor);
+        }
+    }
+    cell.SetPalette(palette);
 }
 
 } // namespace
@@ -58,9 +88,6 @@ void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg
         m_pEffectPieceOffsets = nullptr;
     }
 
-    // TEMPORARY (the creature-completion issue: sprite-effect colours): the effect palettes are
-    // resource palettes, so the cells keep their own colours (blood gradient, fire gradients 67,
-    // 71 and 65 are not applied yet).
     BYTE nRows = 1;
     LONG nLow = 0;
     LONG nHigh = 1;
@@ -84,12 +111,17 @@ void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg
             break;
         }
         m_cellEffect.SetResRef(CResRef(szCell));
+        const BYTE nBlood = m_animation.m_animation != nullptr ? m_animation.m_animation->GetColorBlood() : 0;
+        SetEffectGradients(m_palEffect, m_cellEffect, nBlood, -1);
         break;
     }
     case 1:
     case 3: {
         m_cellEffect.SetResRef(CResRef("SPFIRIMP"));
         m_cellEffectPieces.SetResRef(CResRef("SPBURN"));
+        const INT nFire = nEffectType == 1 ? GRADIENT_FIRE : GRADIENT_FIRE_WHITE;
+        SetEffectGradients(m_palEffect, m_cellEffect, nFire, GRADIENT_FIRE_EDGE);
+        SetEffectGradients(m_palEffectPieces, m_cellEffectPieces, nFire, GRADIENT_FIRE_EDGE);
         m_nEffectPieceSequences = 1;
         m_nEffectPlacement = 1;
         bPieces = TRUE;
@@ -99,6 +131,9 @@ void CGameSprite::StartSpriteEffect(BYTE nEffectType, BYTE nBloodType, BYTE nArg
     default:
         m_cellEffect.SetResRef(CResRef("SPSHKIMP"));
         m_cellEffectPieces.SetResRef(CResRef("SPSPARKS"));
+        // The sparks keep their own colours.
+        m_cellEffect.SetPaletteData(nullptr, 0, CVidPalette::TYPE_RESOURCE);
+        m_cellEffectPieces.SetPaletteData(nullptr, 0, CVidPalette::TYPE_RESOURCE);
         m_nEffectPieceSequences = static_cast<BYTE>(m_cellEffectPieces.GetNumberSequences(FALSE));
         m_nEffectPlacement = 0;
         m_dwEffectFlags = 0x8;

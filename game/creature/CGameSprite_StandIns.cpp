@@ -1,5 +1,5 @@
 // CGameSprite: behaviour that later issues build in full (TEMPORARY (the effects-and-projectiles
-// and creature-completion issues, a later issue: creature action handlers); see the header's
+// issue, a later issue: creature action handlers); see the header's
 // "behaviour stand-ins" block): the jump, the weapon choice, the object types, and recorders of
 // the creature services the creature core calls.
 #include "CGameSprite.h"
@@ -68,9 +68,18 @@ void CGameSprite::MakeLocal()
     m_bGlobal = 0;
 }
 
-// TEMPORARY (the creature-completion issue: the creature's rule values and moves).
+// The object type back from its saved copy; the original keeps its own general byte. Each
+// statistics rebuild runs it, and it is recorded in CStandInLog so that rebuilds can be counted.
+void CGameSprite::ResetAIType()
+{
+    m_typeAI = m_typeAIPersistent;
+    const BYTE nGeneral = m_typeAIOriginal.m_general;
+    m_typeAIOriginal = m_typeAIPersistent;
+    m_typeAIOriginal.m_general = nGeneral;
+    CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id));
+}
 
-void CGameSprite::ResetAIType() { CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id)); }
+// TEMPORARY (a later issue: creature action handlers): hiding and the walk to another area's exit.
 
 void CGameSprite::Hide()
 {

@@ -6,8 +6,12 @@
 #include "CGameSprite.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "CAIAction.h"
+#include "CMessageSpriteUpdate.h"
+#include "CGameObjectArray.h"
+#include "CAIGroup.h"
 #include "CAITrigger.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
@@ -25,6 +29,61 @@ constexpr DWORD TICKS_HOUR = 4500;
 constexpr DWORD TICKS_DAY = 108000;
 constexpr SHORT ACTION_KEPT = 96;
 constexpr SHORT TRIGGER_KEPT_ACTION = 0x93;
+
+
+// The formation of a session's placement after a compression.
+constexpr SHORT SESSION_FORMATION = 6;
+// Bit of the area-type word: the party moves as one in this area.
+constexpr WORD AREA_TYPE_FORMATION = 0x1;
+
+// The centre of the cell nearest to the goal cell where the creature may stand, when the leader
+// can walk straight to it: there the creature jumps (TRUE).
+BOOL CompressTryPlace(CGameSprite& sprite, CGameArea& area, const CPoint& leaderPos, const CPoint& goalCell)
+{
+    const BYTE nSize = sprite.GetFootprintSize();
+    const CPoint cell = area.m_search.GetNearestOpenSquare(goalCell, sprite.m_walkingTerrainTable, nSize, -1);
+    const CPoint goal(cell.x * 16 + 8, cell.y * 12 + 6);
+    if (!area.CheckWalkable(leaderPos, goal, sprite.m_sightTerrainTable, static_cast<BYTE>(nSize + 2), TRUE)) {
+        return FALSE;
+    }
+    sprite.JumpToPoint(goal, TRUE);
+    return TRUE;
+}
+
+// A creature that follows the party stands at its formation place around the leader, or else
+// next to the leader, when the leader is in the same area and the area keeps formations.
+void CompressPlaceInFormation(CGameSprite& sprite, COmnGame& game, LONG leaderId, SHORT nPosition, BOOL bSession)
+{
+    CGameObjectArray& objects = game.GetObjectArray();
+    CGameObject* pObject = nullptr;
+    if (objects.GetShare(leaderId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        CGameSprite& leader = *static_cast<CGameSprite*>(pObject);
+        CGameArea* pArea = sprite.m_pArea;
+        if (leader.m_pArea == pArea && pArea != nullptr && (pArea->m_header.m_areaType & AREA_TYPE_FORMATION) != 0) {
+            const SHORT nLeaderPosition
+                = bSession ? game.GetCharacterSlotFromId(leaderId) : game.GetCharacterPortraitNum(leaderId);
+            const SHORT nFormation = bSession ? SESSION_FORMATION : static_cast<SHORT>(game.m_gameSave.m_curFormation);
+            const SHORT nAngle = static_cast<SHORT>(((leader.m_nDirection + 8) * 360 / 16) % 360);
+            CAIGroup* pGroup = game.GetGroup();
+            const INT nOffsets = pGroup->GetOffsetCount(TRUE);
+            CPoint* pOffsets = pGroup->GetOffsets(nFormation, nAngle, TRUE);
+            const CPoint leaderCell(leader.m_pos.x / 16, leader.m_pos.y / 12);
+            CPoint goalCell = leaderCell;
+            if (nLeaderPosition >= 0 && nLeaderPosition < nOffsets && nPosition < nOffsets) {
+                goalCell.x += -pOffsets[nLeaderPosition].x / 1000 + pOffsets[nPosition].x / 1000;
+                goalCell.y += -pOffsets[nLeaderPosition].y / 1000 + pOffsets[nPosition].y / 1000;
+            }
+            delete[] pOffsets;
+            if (!CompressTryPlace(sprite, *pArea, leader.m_pos, goalCell)) {
+                CompressTryPlace(sprite, *pArea, leader.m_pos, leaderCell);
+            }
+        }
+    }
+    objects.ReleaseShare(leaderId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
 
 } // namespace
 
@@ -186,10 +245,21 @@ BOOL CGameSprite::CompressTime(DWORD nTicks)
         return TRUE;
     }
 
-    // 12. Creatures that follow the party: a party member's statistics and portrait are brought up
-    // to date. TEMPORARY (the creature-completion issue: the formation placement around the
-    // leader after a compression is not made yet; the creature stays where it is).
-    if (pGame->GetCharacterPortraitNum(m_id) != -1) {
+    // 12. Creatures that follow the party. The leader and the formation positions: the first
+    // member by portrait and portrait positions, or in a session character slot 0 and character
+    // slots.
+    const BOOL bSession = g_pTavrelTessel->cNetwork.GetSessionOpen();
+    LONG leaderId = CGameObjectArray::INVALID_INDEX;
+    SHORT nPosition = -1;
+    if (bSession) {
+        leaderId = pGame->GetCharacterSlot(0);
+        nPosition = pGame->GetCharacterSlotFromId(m_id);
+    } else {
+        leaderId = pGame->m_nCharacters > 0 ? pGame->m_characterPortraits[0] : CGameObjectArray::INVALID_INDEX;
+        nPosition = pGame->GetCharacterPortraitNum(m_id);
+    }
+    if (nPosition != -1) {
+        // A member's statistics and portrait are brought up to date.
         UpdateEffectsAndStats();
         CTavrelEngine* pEngine = g_pTavrelTessel->m_pActiveEngine != nullptr
             ? dynamic_cast<CTavrelEngine*>(g_pTavrelTessel->m_pActiveEngine)
@@ -197,6 +267,22 @@ BOOL CGameSprite::CompressTime(DWORD nTicks)
         if (pEngine != nullptr) {
             pEngine->SelectCharacterById(m_id);
         }
+        if (bSession && IsControlledHere()) {
+            g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSpriteUpdate(this, m_id, m_id), FALSE);
+        }
     }
+    // A familiar stands at the place of the occupant of character slot 0.
+    for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
+        if (static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos))) == m_id) {
+            const LONG firstId = pGame->GetCharacterSlot(0);
+            nPosition = firstId != CGameObjectArray::INVALID_INDEX ? pGame->GetCharacterSlotFromId(firstId) : -1;
+            break;
+        }
+    }
+    if (nPosition < 0 || leaderId == m_id || leaderId == CGameObjectArray::INVALID_INDEX || m_pArea == nullptr
+        || !IsControllable(FALSE)) {
+        return TRUE;
+    }
+    CompressPlaceInFormation(*this, *pGame, leaderId, nPosition, bSession);
     return TRUE;
 }

@@ -20,6 +20,7 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
   message/CMessageDialogInterrupt_Run.cpp
+  message/CMessageSetPortraitState_Run.cpp
   message/CMessageReturnToWorld_Run.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp

@@ -9,6 +9,7 @@
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CItem.h"
 #include "CMessageHandler.h"
 #include "CMessageSpriteUpdate.h"
 #include "COmnGame.h"
@@ -20,6 +21,10 @@
 #include "afx/CSingleLock.h"
 
 namespace {
+
+// The last miscellaneous equipment slot, from the first; the effect that destroys weapons.
+constexpr SHORT LAST_MISC_OFFSET = 19;
+constexpr WORD EFFECT_DESTROY_WEAPON = 112;
 
 COmnGame* Game() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
 
@@ -114,13 +119,23 @@ BOOL CGameRemoteObjectArray::Add(
     pObject->m_remotePlayerId = remotePlayerId;
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-        // TEMPORARY (the creature-completion issue): the creature's last-update record is reset,
-        // the item of the last miscellaneous slot destroyed unless an effect 112 keeps it, and
-        // the dialog state set to (0, 1) there; the snapshot below is what exists today.
+        // The next update of the creature sends everything.
+        pSprite->m_lastUpdate.Reset(TRUE);
         if ((!SessionOpen() || remotePlayerId == LocalPlayerId()) && g_pTavrelTessel != nullptr) {
             g_pTavrelTessel->m_cMessageHandler.AddMessage(
                 new CMessageSpriteUpdate(pSprite, localObjectId, localObjectId), FALSE);
         }
+        // The item of the last miscellaneous slot does not survive the hand-over unless an
+        // effect that destroys weapons (112) is there to take it.
+        const SHORT nLastMisc = CGameSprite::SLOT_MISC + LAST_MISC_OFFSET;
+        CItem* pItem = pSprite->m_equipment.m_items[nLastMisc];
+        if (pItem != nullptr && !pSprite->m_equipedEffects.HasEffectType(EFFECT_DESTROY_WEAPON)
+            && !pSprite->m_timedEffects.HasEffectType(EFFECT_DESTROY_WEAPON)) {
+            pSprite->UnequipSlot(nLastMisc);
+            pSprite->m_equipment.m_items[nLastMisc] = nullptr;
+            delete pItem;
+        }
+        pSprite->SetDialogState(0, 1);
     }
     objects.ReleaseDeny(localObjectId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     return TRUE;
@@ -255,7 +270,8 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadArea(CGameArea* pArea)
         if (remotePlayerId != pArea->m_nLoadPlayerId) {
             continue;
         }
-        // TEMPORARY (the creature-completion issue): a creature's host-control flag is set here.
+        // TEMPORARY (a later issue: network and multiplayer sessions: the creature's host-control
+        // flag): a creature's host-control flag is set here.
         const BYTE bLocal = nListType == CGameObject::LIST_TOP || nObjectType == CGameObject::TYPE_OBJECT_MARKER;
         ChangeControl(remotePlayerId, remoteObjectId, LocalPlayerId(), id, bLocal);
     }
@@ -289,7 +305,8 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame()
                 "CGameRemoteObjectArray::ChangeControlOnLoadGame:  Share not allowed on object.\n");
         }
         if (remotePlayerId == 0) {
-            // TEMPORARY (the creature-completion issue): a creature's host-control flag is set here.
+            // TEMPORARY (a later issue: network and multiplayer sessions: the creature's
+            // host-control flag): a creature's host-control flag is set here.
             ChangeControl(0, remoteObjectId, LocalPlayerId(), local, nListType == CGameObject::LIST_TOP ? 1 : 0);
         }
     }
@@ -311,8 +328,8 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame()
         const INT nPlayerSlot = settings.GetCharacterControlledByPlayer(nSlot);
         TESSEL_ASSERT(nPlayerSlot >= 0);
         const LONG newPlayerId = static_cast<LONG>(g_pTessel->cNetwork.GetPlayerID(nPlayerSlot));
-        // TEMPORARY (the creature-completion issue): the creature's host-control flag becomes
-        // (new controller = host) here.
+        // TEMPORARY (a later issue: network and multiplayer sessions: the creature's host-control
+        // flag): the creature's host-control flag becomes (new controller = host) here.
         ChangeControl(remotePlayerId, remoteObjectId, newPlayerId, remoteObjectId, FALSE);
     }
     return TRUE;

@@ -131,12 +131,13 @@ INT FindItemSlot(CGameSprite& sprite, const CResRef& name)
     return -1;
 }
 
-// TEMPORARY (the creature-completion issue: items in bags, items handed to the party): a creature
-// holds nothing in bags yet; the hand-over is recorded ("CGameSprite::GiveItemsToParty <id>").
-BOOL FindItemInBags(CGameSprite& /*sprite*/, const CResRef& /*name*/)
+// Whether one of the creature's bags holds an item of that name.
+BOOL FindItemInBags(CGameSprite& sprite, const CResRef& name)
 {
-    return FALSE;
+    return sprite.FindItemInBags(name) != -1;
 }
+// TEMPORARY (a later issue: creature action handlers II: items handed to the party): the
+// hand-over is recorded ("CGameSprite::GiveItemsToParty <id>").
 void GiveItemsToParty(CGameSprite& sprite)
 {
     CStandInLog::Add("CGameSprite::GiveItemsToParty %ld", static_cast<long>(sprite.m_id));

@@ -1,0 +1,5 @@
+# A creature's looks and standing set from outside its update: the portrait-state message, sprite
+# effect colours, class abilities granted anew, the object-type reset, a hand-over's resets.
+target_sources(game_tests PRIVATE creature/CGameSpriteLooksTest.cpp)
+# The formation placement after a compression.
+target_sources(game_tests PRIVATE creature/CGameSpriteCompressFormationTest.cpp)
