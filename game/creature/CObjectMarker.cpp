@@ -73,11 +73,12 @@ void CObjectMarker::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
         return;
     }
     for (LONG id : GetMarkedIds()) {
+        // One attempt per frame: a creature the game loop holds is left out of this frame. The
+        // game loop may hold it while it waits for the frame to end (an area load waits for the
+        // main thread with the traveller held), so waiting here would never end; the next frame
+        // draws its markers again.
         CGameObject* pObject = nullptr;
-        BYTE result;
-        do {
-            result = pObjects->GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-        } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+        const BYTE result = pObjects->GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
         if (result != CGameObjectArray::SUCCESS) {
             continue;
         }
