@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "CFrameWait.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameSpriteMarker.h"
@@ -355,9 +356,9 @@ TEST(CGameSpriteMarkerTest, ObjectMarker)
         CGameObjectArray::SUCCESS);
 }
 
-// A frame never waits for a creature the game loop holds (the game loop may hold one while it
-// waits for the frame to end): the held creature's markers are left out of that frame only, and
-// the creature stays listed.
+// While the game loop waits for a frame (it may hold a creature meanwhile: an area load waits with
+// the traveller held), the frame does not wait for a creature the game loop holds: the held
+// creature's markers are left out of that frame only, and the creature stays listed.
 TEST(CGameSpriteMarkerTest, ObjectMarkerLeavesOutACreatureTheGameLoopHolds)
 {
     CreatureRenderBed bed;
@@ -370,6 +371,7 @@ TEST(CGameSpriteMarkerTest, ObjectMarkerLeavesOutACreatureTheGameLoopHolds)
     pMarker->AddMarkedId(a->m_id);
     pMarker->AddMarkedId(b->m_id);
     CGameObjectArray& objects = bed.Game().m_cObjectArray;
+    const CFrameWait::CScope waiting;
     struct SFrame {
         const char* szWhat;
         std::vector<CGameSprite*> aHeld;
