@@ -342,10 +342,12 @@ void CGameArea::RenderPartyMarkers(CVidMode* pVidMode, INT nSurface)
     for (INT i = 0; i < m_nCharacters && i < pGame->m_nCharacters && i < COmnGame::MAX_CHARACTERS; i++) {
         const LONG id = pGame->m_characterPortraits[i];
         CGameObject* pObject = nullptr;
+        // A member the game loop holds is waited for, unless the game loop waits for this frame.
         BYTE result;
         do {
             result = objects.GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-        } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+        } while ((result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED)
+            && !CFrameWait::GameLoopWaits());
         if (result != CGameObjectArray::SUCCESS) {
             continue;
         }

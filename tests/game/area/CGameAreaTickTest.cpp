@@ -330,6 +330,13 @@ TEST(CGameAreaTickTest, AFrameLeavesOutWhatTheGameLoopHoldsWhileItWaitsForTheFra
     area.AIUpdate();
     area.m_nStartDelay = 0;
     CGameObjectArray& objects = fix.Game().m_cObjectArray;
+    // The front object stands as the party's one member too (the party's arrows ask for it).
+    const SHORT nCharacters = fix.Game().m_nCharacters;
+    const LONG idFirst = fix.Game().m_characterPortraits[0];
+    fix.Game().m_nCharacters = 1;
+    fix.Game().m_characterPortraits[0] = pFront->m_id;
+    const BYTE nAreaCharacters = area.m_nCharacters.load();
+    area.m_nCharacters = 1;
     const CFrameWait::CScope waiting;
     struct SFrame {
         const char* szWhat;
@@ -355,4 +362,7 @@ TEST(CGameAreaTickTest, AFrameLeavesOutWhatTheGameLoopHoldsWhileItWaitsForTheFra
         }
         EXPECT_EQ(fix.m_aLog, f.aDrawn);
     }
+    area.m_nCharacters = nAreaCharacters;
+    fix.Game().m_characterPortraits[0] = idFirst;
+    fix.Game().m_nCharacters = nCharacters;
 }
