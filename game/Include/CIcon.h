@@ -38,7 +38,8 @@ public:
     // Draws the icon cResIcon in the area of size sizeArea whose top-left is ptPos, clipped to
     // rClip: centred in the area when the area is wider or higher than the icon. Then the first
     // count (when not 0, or when bForceCount1 is set) and the second count (likewise). Nothing
-    // for an empty name. A draw that fails is an assertion ("bResult").
+    // for an empty name. A sprite that cannot be drawn (missing from the data) is left out and
+    // logged once: a missing icon draws nothing, counts included.
     static void RenderIcon(const CPoint& ptPos, const CSize& sizeArea, const CRect& rClip,
         const CResRef& cResIcon, BOOL bDoubleSize, DWORD dwFlags, WORD nCount1, BOOL bForceCount1,
         WORD nCount2, BOOL bForceCount2);

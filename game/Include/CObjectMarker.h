@@ -34,7 +34,8 @@ public:
     // succeeds the marker deletes itself (the caller must not use it afterwards).
     void RemoveFromArea() override;
     // The markers of every listed creature that takes part in pArea and is seen (each under a
-    // THREAD_SYNCH share, retried while the table answers SHARED or DENIED).
+    // THREAD_SYNCH share, retried while the table answers SHARED or DENIED, unless the game loop
+    // waits for a frame (CFrameWait): then a held creature is left out of this frame).
     void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
     // The marker never blocks saving: -1 and TRUE.
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;

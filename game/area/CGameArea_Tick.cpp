@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "CFrameWait.h"
 #include "CGameAIBase.h"
 // containers
 #include "CGameContainer.h"
@@ -265,10 +266,12 @@ void CGameArea::Render(CVidMode* pVidMode, INT nSurface)
                         const LONG id = NodeId(pList->GetNext(pos));
                         nVisited++;
                         CGameObject* pObject = nullptr;
+                        // An object the game loop holds is waited for, unless the game loop waits
+                        // for this frame: then it is left out of the frame.
                         BYTE result;
                         do {
                             result = objects.GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-                        } while (result == CGameObjectArray::DENIED);
+                        } while (result == CGameObjectArray::DENIED && !CFrameWait::GameLoopWaits());
                         if (result != CGameObjectArray::SUCCESS) {
                             continue;
                         }
@@ -339,10 +342,12 @@ void CGameArea::RenderPartyMarkers(CVidMode* pVidMode, INT nSurface)
     for (INT i = 0; i < m_nCharacters && i < pGame->m_nCharacters && i < COmnGame::MAX_CHARACTERS; i++) {
         const LONG id = pGame->m_characterPortraits[i];
         CGameObject* pObject = nullptr;
+        // A member the game loop holds is waited for, unless the game loop waits for this frame.
         BYTE result;
         do {
             result = objects.GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-        } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+        } while ((result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED)
+            && !CFrameWait::GameLoopWaits());
         if (result != CGameObjectArray::SUCCESS) {
             continue;
         }

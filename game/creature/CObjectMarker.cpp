@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "CFrameWait.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -73,11 +74,15 @@ void CObjectMarker::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
         return;
     }
     for (LONG id : GetMarkedIds()) {
+        // A creature the game loop holds is waited for (its update ends soon), unless the game
+        // loop waits for this frame (an area load waits with the traveller held): then it is left
+        // out of this frame, and the next frame draws its markers again.
         CGameObject* pObject = nullptr;
         BYTE result;
         do {
             result = pObjects->GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE);
-        } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+        } while ((result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED)
+            && !CFrameWait::GameLoopWaits());
         if (result != CGameObjectArray::SUCCESS) {
             continue;
         }

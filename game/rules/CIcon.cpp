@@ -1,10 +1,14 @@
 // CIcon: the icon with its counts (see the header).
 #include "CIcon.h"
 
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "CVidCell.h"
 #include "CVidOmn.h"
 #include "CVidPalette.h"
-#include "TsAssert.h"
+#include "TsLog.h"
 
 namespace {
 
@@ -12,11 +16,36 @@ const WORD ICON_SEQUENCE = 1;
 const WORD DIGIT_SEQUENCE = 0;
 const char* const DIGITS_NAME = "NUMBER";
 
-// Draws the current frame of cell at (x, y) on the back surface; a failed draw is an assertion.
-void Draw(CVidCell& cell, INT x, INT y, const CRect& rClip, DWORD dwFlags)
+// The sprites whose draw failed, each logged once (a missing icon in the data must not stop the
+// game: it is left out).
+std::mutex g_failedLock;
+std::set<std::string> g_failedNames;
+
+void LogFailedOnce(const CResRef& cRes)
+{
+    const std::string sName = static_cast<const char*>(cRes.GetResRefStr());
+    {
+        std::lock_guard<std::mutex> lock(g_failedLock);
+        if (!g_failedNames.insert(sName).second) {
+            return;
+        }
+    }
+    if (g_bLoggingOn) {
+        g_logLine.Format("CIcon: %s could not be drawn, left out\n", sName.c_str());
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+// Draws the current frame of cell at (x, y) on the back surface; FALSE (logged once per sprite)
+// when the draw fails.
+BOOL Draw(CVidCell& cell, const CResRef& cRes, INT x, INT y, const CRect& rClip, DWORD dwFlags)
 {
     const BOOL bResult = cell.Render(CVIDOMN_SURFACE_BACK, x, y, rClip, nullptr, 0, dwFlags, -1);
-    TESSEL_ASSERT(bResult);
+    if (!bResult) {
+        LogFailedOnce(cRes);
+    }
+    return bResult;
 }
 
 // Draws one digit of the digits cell at (x, y).
@@ -24,7 +53,7 @@ void DrawDigit(CVidCell& digits, INT nDigit, INT x, INT y, const CRect& rClip)
 {
     digits.SetSequence(DIGIT_SEQUENCE);
     digits.SetFrame(static_cast<SHORT>(nDigit));
-    Draw(digits, x, y, rClip, 0);
+    Draw(digits, CResRef(DIGITS_NAME), x, y, rClip, 0);
 }
 
 } // namespace
@@ -60,7 +89,9 @@ void CIcon::RenderIcon(const CPoint& ptPos, const CSize& sizeArea, const CRect& 
         icon.SetTintColor(GREY_TINT);
         dwDrawFlags = CVIDPALETTE_TINT | CVIDPALETTE_SEPIA;
     }
-    Draw(icon, x, y, rClip, dwDrawFlags);
+    if (!Draw(icon, cResIcon, x, y, rClip, dwDrawFlags)) {
+        return;
+    }
 
     const BOOL bCount1 = nCount1 != 0 || bForceCount1;
     const BOOL bCount2 = nCount2 != 0 || bForceCount2;

@@ -9,6 +9,7 @@
 
 #include "C2DArray.h"
 #include "CBiffFile.h"
+#include "CFrameWait.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CAnimationBase.h"
@@ -70,6 +71,7 @@ void RequestRedraw()
 // Waits, nStep milliseconds at a time, until the progress screen is idle.
 void WaitForProgressIdle(DWORD nStep, BOOL bMusic)
 {
+    const CFrameWait::CScope waiting;
     while (MainThreadDraws() && !ProgressScreenIdle()) {
         if (bMusic) {
             FeedMusic();

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "CGameArea.h"
 #include "CGameObject.h"
@@ -42,6 +43,9 @@ constexpr SHORT PORTRAIT_REDUCTION = 2;
 
 // The offset of the small portrait's name in the creature's file.
 constexpr size_t CREATURE_SMALL_PORTRAIT = 0x034;
+
+// Set while the pictures wait for a held member, so that the wait is logged once.
+std::atomic<bool> s_bPicturesWaitLogged { false };
 
 void LogPictures(const char* szWhat)
 {
@@ -146,6 +150,39 @@ void COmnGame::WriteSavePictures()
                                      : "no display mode, the save's pictures are skipped");
         return;
     }
+    // The members' small portraits, each member asked for once: the game loop may hold a member
+    // while it waits for this frame to end (an area load waits with the traveller held), so a
+    // held member puts the request back for a later frame instead of waiting here.
+    std::vector<CResRef> aPortraits;
+    for (INT nSlot = 0; nSlot < COMNGAME_MAXCHARACTERS; nSlot++) {
+        const LONG id = m_characters[nSlot];
+        if (id == CGameObjectArray::INVALID_INDEX) {
+            continue;
+        }
+        CGameObject* pObject = nullptr;
+        const BYTE rc = m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, -1);
+        if (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED) {
+            {
+                // A request the game loop made meanwhile keeps its own area.
+                CSingleLock lock(&m_screenShotNameLock, TRUE);
+                if (m_sScreenShotName.IsEmpty()) {
+                    m_sScreenShotName = sAreaName;
+                }
+            }
+            m_bGetScreenShot.store(1);
+            if (!s_bPicturesWaitLogged.exchange(true)) {
+                LogPictures("a member is held, the save's pictures wait for a later frame");
+            }
+            return;
+        }
+        if (rc != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        aPortraits.push_back(SmallPortraitOf(*static_cast<CGameSprite*>(pObject)));
+        m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_SYNCH, -1);
+    }
+    s_bPicturesWaitLogged.store(false);
+
     INT nFXSurface = -1;
     pMode->GetFXSurface(nFXSurface, 0);
     TESSEL_ASSERT(nFXSurface != -1);
@@ -172,21 +209,8 @@ void COmnGame::WriteSavePictures()
     delete[] pData;
 
     INT nWritten = 0;
-    for (INT nSlot = 0; bFolder && nSlot < COMNGAME_MAXCHARACTERS; nSlot++) {
-        const LONG id = m_characters[nSlot];
-        if (id == CGameObjectArray::INVALID_INDEX) {
-            continue;
-        }
-        CGameObject* pObject = nullptr;
-        BYTE rc;
-        do {
-            rc = m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_SYNCH, &pObject, -1);
-        } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-        if (rc != CGameObjectArray::SUCCESS) {
-            continue;
-        }
-        std::unique_ptr<CVidBitmap> pPortrait
-            = std::make_unique<CVidBitmap>(SmallPortraitOf(*static_cast<CGameSprite*>(pObject)), FALSE);
+    for (size_t nMember = 0; bFolder && nMember < aPortraits.size(); nMember++) {
+        std::unique_ptr<CVidBitmap> pPortrait = std::make_unique<CVidBitmap>(aPortraits[nMember], FALSE);
         BOOL bUsable = pPortrait->m_resBitmap.GetRes() != nullptr;
         if (bUsable) {
             const WORD nBits = pPortrait->GetBitCount(FALSE);
@@ -195,7 +219,6 @@ void COmnGame::WriteSavePictures()
         if (!bUsable) {
             pPortrait = std::make_unique<CVidBitmap>(CResRef(PORTRAIT_MISSING), FALSE);
         }
-        m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_SYNCH, -1);
 
         CSize size(0, 0);
         if (pPortrait->m_resBitmap.GetRes() == nullptr || !pPortrait->GetImageDimensions(size, FALSE)) {

@@ -17,6 +17,7 @@
 #include <strings.h>
 
 #include "CAIScript.h"
+#include "CFrameWait.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CResGame.h"
@@ -78,6 +79,7 @@ void WaitForFrame(DWORD nSleep, BOOL bMusic)
     if (g_pTessel == nullptr) {
         return;
     }
+    const CFrameWait::CScope waiting;
     g_pTessel->RequestFrame();
     while (g_pTessel->m_bFrameRequested || g_pTessel->m_bRendering) {
         if (g_pTessel->m_bShutDown) {

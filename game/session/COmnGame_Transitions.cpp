@@ -18,6 +18,7 @@
 #include "CAIAction.h"
 #include "CAnimationBase.h"
 #include "CDerivedStats.h"
+#include "CFrameWait.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
@@ -94,6 +95,7 @@ void WaitForFrame(DWORD nSleep, BOOL bMusic)
     if (g_pTessel == nullptr) {
         return;
     }
+    const CFrameWait::CScope waiting;
     g_pTessel->RequestFrame();
     while ((g_pTessel->m_bFrameRequested || g_pTessel->m_bRendering) && !g_pTessel->m_bShutDown) {
         Sleep(nSleep);

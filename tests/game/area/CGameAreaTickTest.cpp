@@ -8,6 +8,7 @@
 #include "AreaListsFixture.h"
 #include "CAIScript.h"
 #include "CDeathLogFolder.h"
+#include "CFrameWait.h"
 #include "CGameAreaAIObject.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -313,4 +314,55 @@ TEST(CGameAreaTickTest, CompressTime)
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         g_pTessel->cNetwork.m_idPlayer = 0;
     }
+}
+
+// While the game loop waits for a frame (it may hold an object meanwhile: an area load waits with
+// the traveller held), the frame does not wait for an object the game loop holds: the held object
+// is left out of that frame and drawn again by the next.
+TEST(CGameAreaTickTest, AFrameLeavesOutWhatTheGameLoopHoldsWhileItWaitsForTheFrame)
+{
+    AreaListsFixture fix;
+    CGameArea& area = fix.Area();
+    CTestAreaObject* pBack = fix.Object("B", 0, 0, CGameObject::LIST_BACK);
+    CTestAreaObject* pFront = fix.Object("F", 10, 10, CGameObject::LIST_FRONT);
+    RunEveryTick(fix, { pBack, pFront });
+    fix.Game().m_worldTime.m_active = FALSE;
+    area.AIUpdate();
+    area.m_nStartDelay = 0;
+    CGameObjectArray& objects = fix.Game().m_cObjectArray;
+    // The front object stands as the party's one member too (the party's arrows ask for it).
+    const SHORT nCharacters = fix.Game().m_nCharacters;
+    const LONG idFirst = fix.Game().m_characterPortraits[0];
+    fix.Game().m_nCharacters = 1;
+    fix.Game().m_characterPortraits[0] = pFront->m_id;
+    const BYTE nAreaCharacters = area.m_nCharacters.load();
+    area.m_nCharacters = 1;
+    const CFrameWait::CScope waiting;
+    struct SFrame {
+        const char* szWhat;
+        std::vector<CTestAreaObject*> aHeld;
+        GameAreaTickNames aDrawn;
+    } const aFrames[] = {
+        { "nothing held", {}, { "RB", "RF" } },
+        { "the front object held", { pFront }, { "RB" } },
+        { "both held", { pBack, pFront }, {} },
+        { "free again", {}, { "RB", "RF" } },
+    };
+    for (const SFrame& f : aFrames) {
+        SCOPED_TRACE(f.szWhat);
+        for (CTestAreaObject* p : f.aHeld) {
+            CGameObject* pHeld = nullptr;
+            ASSERT_EQ(objects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+                CGameObjectArray::SUCCESS);
+        }
+        fix.m_aLog.clear();
+        area.Render(nullptr, 0);
+        for (CTestAreaObject* p : f.aHeld) {
+            objects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        EXPECT_EQ(fix.m_aLog, f.aDrawn);
+    }
+    area.m_nCharacters = nAreaCharacters;
+    fix.Game().m_characterPortraits[0] = idFirst;
+    fix.Game().m_nCharacters = nCharacters;
 }

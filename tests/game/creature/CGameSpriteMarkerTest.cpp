@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "CFrameWait.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameSpriteMarker.h"
@@ -353,4 +354,53 @@ TEST(CGameSpriteMarkerTest, ObjectMarker)
     CGameObject* pObject = nullptr;
     EXPECT_NE(bed.Game().m_cObjectArray.GetShare(idMarker, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
         CGameObjectArray::SUCCESS);
+}
+
+// While the game loop waits for a frame (it may hold a creature meanwhile: an area load waits with
+// the traveller held), the frame does not wait for a creature the game loop holds: the held
+// creature's markers are left out of that frame only, and the creature stays listed.
+TEST(CGameSpriteMarkerTest, ObjectMarkerLeavesOutACreatureTheGameLoopHolds)
+{
+    CreatureRenderBed bed;
+    bed.Game().m_cOptions.m_guiFeedBackLevel = 6;
+    CObjectMarker* pMarker = new CObjectMarker();
+    pMarker->AddToArea(&bed.Area(), CPoint(-1, -1), 0, CGameObject::LIST_BACK);
+    ASSERT_NE(pMarker->m_id, CGameObjectArray::INVALID_INDEX);
+    CGameSprite* a = GameSpriteMarkerCreature(bed, 2, CPoint(100, 100));
+    CGameSprite* b = GameSpriteMarkerCreature(bed, 2, CPoint(200, 100));
+    pMarker->AddMarkedId(a->m_id);
+    pMarker->AddMarkedId(b->m_id);
+    CGameObjectArray& objects = bed.Game().m_cObjectArray;
+    const CFrameWait::CScope waiting;
+    struct SFrame {
+        const char* szWhat;
+        std::vector<CGameSprite*> aHeld;
+        std::vector<LONG> aDrawnX;
+    } aFrames[] = {
+        { "nothing held", {}, { 100, 200 } },
+        { "the first held", { a }, { 200 } },
+        { "both held", { a, b }, {} },
+        { "the second held", { b }, { 100 } },
+        { "both free again", {}, { 100, 200 } },
+    };
+    for (const SFrame& f : aFrames) {
+        SCOPED_TRACE(f.szWhat);
+        for (CGameSprite* p : f.aHeld) {
+            CGameObject* pHeld = nullptr;
+            ASSERT_EQ(objects.GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+                CGameObjectArray::SUCCESS);
+        }
+        bed.Mode().m_aEllipses.clear();
+        pMarker->Render(&bed.Area(), &bed.Mode(), 0);
+        for (CGameSprite* p : f.aHeld) {
+            objects.ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        std::vector<LONG> aDrawnX;
+        for (const auto& e : bed.Mode().m_aEllipses) {
+            aDrawnX.push_back(e.ptCentre.x);
+        }
+        EXPECT_EQ(aDrawnX, f.aDrawnX);
+        EXPECT_EQ(pMarker->GetMarkedIds(), (std::vector<LONG> { a->m_id, b->m_id }));
+    }
+    pMarker->RemoveFromArea();
 }

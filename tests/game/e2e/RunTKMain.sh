@@ -70,7 +70,8 @@
 #                          the first member dragged on the inventory screen to a ground slot;
 #                          Quick Save, whose DMAR01 SaveProbe reads (door open, trap sprung, chest
 #                          with its potion, a pile with the sword at the member's cell), and the
-#                          same lines after Quick Load and a second Quick Save
+#                          same lines after Quick Load and a second Quick Save; the view scrolled
+#                          to the area's top-right corner, a click on the exit (the 93 line)
 #     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
 #                          through its states; a click on the chest opens the container panel,
 #                          a click on its first cell moves the potion to the backpack and the
@@ -1591,9 +1592,28 @@ PY
     cmp -s "$WORK/saved.objects" "$WORK/loaded.objects" \
       || fail "the area's objects differ after Quick Load: $(diff "$WORK/saved.objects" "$WORK/loaded.objects" | tr '\n' ' ')"
   fi
+  # 10. The view scrolled to the area's top-right corner (the pointer on the window's right edge,
+  # then on its top edge; the view stops at the area's borders, so a longer scroll changes
+  # nothing), then a click on the exit DMExit1 (area 992, 300 to 1023, 480). The view's
+  # 672 x 446 part of the window starts at its left side bar (x 64): with the view against the
+  # area's top-right corner an area point (x, y) is at (x - 288, y) of the window, so the exit is
+  # at 704, 300 to 735, 446. The party is sent to the exit: the member that takes the walk
+  # through it logs the 93 line. The frames go on meanwhile (the game ends cleanly below).
+  EXITED='^TKMain: [^ ]+ 93 DMExit1$'
+  nExited=$(grep -Ec -- "$EXITED" "$LOG")
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 799 300 >/dev/null || fail "the pointer could not be moved"
+    sleep 3
+    "$XPROBE" --title "$TITLE" move 400 0 >/dev/null || fail "the pointer could not be moved"
+    sleep 3
+    "$XPROBE" --title "$TITLE" move 721 380 move 720 380 >/dev/null || fail "the pointer could not be moved"
+    "$XPROBE" --title "$TITLE" move 720 380 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+    wait_for_more "$LOG" "$EXITED" "$nExited" 15 && break
+  done
+  [ "$(grep -Ec -- "$EXITED" "$LOG")" -gt "$nExited" ] || fail "the click on the exit: no new line \"TKMain: NAME 93 DMExit1\" in Tavrel.log"
   # 11. SIGTERM: a clean end.
   stop_cleanly
-  echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read, an item dropped on the ground, the area's objects saved and loaded"
+  echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read, an item dropped on the ground, the area's objects saved and loaded, the exit clicked"
   ;;
 xvfb-worldui)
   # The world screen's interface as a player meets it: the action bar, the container panel, Quick

@@ -1,6 +1,6 @@
 // Tests of the icon with its counts: where the icon and each digit land (single and double size,
 // centred in a larger area, clipped), when a count of 0 shows, the two greyed forms, and the
-// empty name and failed draw. Expected surfaces are painted naively, rectangle by rectangle, from
+// empty name and a missing icon. Expected surfaces are painted naively, rectangle by rectangle, from
 // the sprites' one-colour frames.
 #include "CIcon.h"
 
@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "BamBuilder.h"
-#include "CDeathLogFolder.h"
+#include "ErrLogCapture.h"
 #include "CSpriteFixture.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
-#include "win32/MessageBox.h"
 
 namespace {
 
@@ -67,11 +66,6 @@ const int DIGIT_H = 7;
 const int DIGIT_CX = 2;
 const int DIGIT_CY = 3;
 
-int QuietBox(void*, LPCSTR, LPCSTR, UINT)
-{
-    return IDOK;
-}
-
 struct SDigitAt {
     int nDigit;
     int x; // from the icon's corner
@@ -82,7 +76,6 @@ class CIconTest : public CSpriteFixture {
 protected:
     void BeforeStart() override
     {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
         ServeBam("ICON", IconBam());
         BamBuilder number = BamBuilder::Number();
         number.SetPalette(IconPalette());
@@ -131,8 +124,6 @@ protected:
         return "";
     }
 };
-
-class CIconDeathTest : public CIconTest { };
 
 // Where the icon and each digit land, for single and double size, counts with and without their
 // switches, an area larger or smaller than the icon and a clip rectangle cutting into it.
@@ -243,22 +234,31 @@ TEST_F(CIconTest, EmptyNameDrawsNothing)
     EXPECT_EQ(FirstDifference(ReadSurface(CVIDOMN_SURFACE_BACK), aBefore), "");
 }
 
-// A draw that fails (an icon the resource manager does not know) is the assertion "bResult".
-TEST_F(CIconDeathTest, FailedDrawIsAnAssertion)
+// An icon the data lacks (the resource manager does not know it) draws nothing, its counts
+// included, and does not stop the game; each missing icon is logged once, however often drawn.
+TEST_F(CIconTest, MissingIconDrawsNothingAndIsLoggedOnce)
 {
     Activate(EVidFormat::RGB565);
-    CDeathLogFolder logs("TAVREL_ICON_DEATH_DIR");
-    EXPECT_DEATH(
-        {
-            logs.OpenLogs();
-            PlSetMessageBoxHook(QuietBox, nullptr);
-            CIcon::RenderIcon(CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef("NOSUCH"), FALSE,
-                0, 0, FALSE, 0, FALSE);
-        },
-        "");
-    if (logs.IsParent()) {
-        EXPECT_NE(logs.ErrorLog().find("Exp: bResult\n"), std::string::npos) << logs.ErrorLog();
+    ErrLogCapture log;
+    const SurfaceImage aBefore = Blank();
+    for (const char* szName : { "ZZNOICON", "ZZNOICON", "ZZNOICN2", "ZZNOICON" }) {
+        SCOPED_TRACE(szName);
+        CIcon::RenderIcon(CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef(szName), FALSE, 0, 7,
+            TRUE, 45, TRUE);
+        EXPECT_EQ(FirstDifference(ReadSurface(CVIDOMN_SURFACE_BACK), aBefore), "");
     }
+    const std::string sLog = log.LogText();
+    for (const char* szName : { "ZZNOICON", "ZZNOICN2" }) {
+        size_t nCount = 0;
+        for (size_t at = sLog.find(szName); at != std::string::npos; at = sLog.find(szName, at + 1)) {
+            nCount++;
+        }
+        EXPECT_EQ(nCount, 1u) << szName << " in:\n" << sLog;
+    }
+    // A known icon still draws afterwards.
+    CIcon::RenderIcon(
+        CPoint(100, 50), CSize(32, 32), CRect(0, 0, 640, 480), CResRef("ICON"), FALSE, 0, 0, FALSE, 0, FALSE);
+    EXPECT_NE(FirstDifference(ReadSurface(CVIDOMN_SURFACE_BACK), aBefore), "");
 }
 
 } // namespace

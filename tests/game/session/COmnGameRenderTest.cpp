@@ -351,6 +351,49 @@ TEST(COmnGameRenderTest, AreaPictured)
     EXPECT_TRUE(bed.Game().m_sScreenShotName.IsEmpty());
 }
 
+// A frame never waits for a member the game loop holds (the game loop may hold one while it waits
+// for the frame to end): the request stays for a later frame, which writes the pictures once the
+// member is free; a request made meanwhile keeps its own area.
+TEST(COmnGameRenderTest, AHeldMemberPutsThePicturesOffToALaterFrame)
+{
+    RenderBed bed;
+    const std::string sFolder = bed.SaveFolder();
+    REQUIRE_SAVE_FOLDER(sFolder);
+    bed.AddArea(3, "ZZOTHER");
+    bed.AddCreature(1, "DMPORT1");
+    bed.AddCreature(4, "DMPORT4");
+    CGameObjectArray& objects = bed.Game().m_cObjectArray;
+    const LONG idHeld = bed.Game().m_characters[4];
+    CGameObject* pHeld = nullptr;
+    ASSERT_EQ(objects.GetDeny(idHeld, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE), CGameObjectArray::SUCCESS);
+    struct SFrame {
+        const char* szWhat;
+        const char* szRequest; // asked for before the frame (none: nullptr)
+        const char* szWaiting; // the area the request names after the frame
+    } aFrames[] = {
+        { "the first frame", "ZZAREA", "ZZAREA" },
+        { "a frame later", nullptr, "ZZAREA" },
+        { "a new save meanwhile", "ZZOTHER", "ZZOTHER" },
+    };
+    for (const SFrame& f : aFrames) {
+        SCOPED_TRACE(f.szWhat);
+        if (f.szRequest != nullptr) {
+            bed.Game().RequestScreenShot(CString(f.szRequest));
+        }
+        bed.Game().SynchronousUpdate();
+        EXPECT_EQ(bed.Files(sFolder), std::vector<std::string>());
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::").size(), 0u);
+        EXPECT_EQ(bed.Game().m_bGetScreenShot.load(), 1u);
+        EXPECT_EQ(std::string(static_cast<const char*>(bed.Game().m_sScreenShotName)), f.szWaiting);
+    }
+    objects.ReleaseDeny(idHeld, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    bed.Game().SynchronousUpdate();
+    EXPECT_EQ(bed.Files(sFolder), std::vector<std::string>({ "PORTRT0.BMP", "PORTRT1.BMP", "TAVREL.BMP" }));
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::RenderAreaToSurface"),
+        std::vector<std::string>({ "CScreenWorld::RenderAreaToSurface ZZOTHER" }));
+    EXPECT_EQ(bed.Game().m_bGetScreenShot.load(), 0u);
+}
+
 // NULL is not taken; the items handed over are deleted at the next frame, in their order.
 TEST(COmnGameRenderTest, DisposableItems)
 {
