@@ -52,40 +52,102 @@ BOOL MapReference(LONG remotePlayerId, LONG remoteObjectId, LONG& localId)
     return CMessageWire::FindLocalId(remotePlayerId, remoteObjectId, localId);
 }
 
+// The unread bytes of a stream as a pointer range, so that a whole layout is located with plain
+// bounded pointer steps and the stream is advanced once, past what was taken.
+class CBodyCursor {
+public:
+    explicit CBodyCursor(const CReadStream& cIn)
+        : m_pStart(cIn.Data() + cIn.Tell())
+        , m_p(m_pStart)
+        , m_pEnd(m_pStart + cIn.Remaining())
+    {
+    }
+    // n bytes at the cursor, or NULL (nothing taken) when fewer are left.
+    const BYTE* Take(DWORD n)
+    {
+        if (static_cast<size_t>(m_pEnd - m_p) < n) {
+            return NULL;
+        }
+        const BYTE* p = m_p;
+        m_p += n;
+        return p;
+    }
+    // The stream moves past what was taken (it all fits: it was taken from the stream's bytes).
+    void Commit(CReadStream& cIn) const { cIn.ReadSpan(static_cast<DWORD>(m_p - m_pStart)); }
+
+private:
+    const BYTE* m_pStart;
+    const BYTE* m_p;
+    const BYTE* m_pEnd;
+};
+
+// How locating a field ended: found, the body ends first (the stream then fails), or a value the
+// layout does not allow (a negative length, an instance that maps nothing; the stream stays good).
+enum EScan { SCAN_OK, SCAN_SHORT, SCAN_REFUSED };
+
+// Ends a read that located nothing usable: a short body fails the stream.
+BOOL Refused(CReadStream& cIn, EScan eScan)
+{
+    if (eScan == SCAN_SHORT) {
+        cIn.SetError();
+    }
+    return FALSE;
+}
+
 // A text of the body located, not yet copied: nLength bytes at p.
 struct STextSpan {
     const BYTE* p = NULL;
     LONG nLength = 0;
 };
 
-// The text's bytes located after its length: FALSE for a negative length, a failed stream or
-// bytes that are not all there.
-BOOL ScanText(CReadStream& cIn, STextSpan& text, LONG nLength)
+// The text's bytes after a length already read.
+EScan ScanTextBytes(CBodyCursor& in, STextSpan& text, LONG nLength)
 {
-    if (nLength < 0 || cIn.Failed()) {
-        return FALSE;
+    if (nLength < 0) {
+        return SCAN_REFUSED;
     }
-    const BYTE* p = cIn.ReadSpan(static_cast<DWORD>(nLength));
-    if (p == NULL && nLength != 0) {
-        return FALSE;
+    const BYTE* p = in.Take(static_cast<DWORD>(nLength));
+    if (p == NULL) {
+        return SCAN_SHORT;
     }
     text.p = p;
     text.nLength = nLength;
-    return cIn.Good();
+    return SCAN_OK;
 }
 
-CString MakeText(const STextSpan& text)
+// A text with a SHORT length.
+EScan ScanText16(CBodyCursor& in, STextSpan& text)
 {
-    return text.nLength == 0 ? CString() : CString(reinterpret_cast<const char*>(text.p), static_cast<int>(text.nLength));
+    const BYTE* pLength = in.Take(2);
+    if (pLength == NULL) {
+        return SCAN_SHORT;
+    }
+    return ScanTextBytes(in, text, ReadInt16LE(pLength));
+}
+
+// The located characters become the text, copied once from the body.
+void TakeText(CString& sText, const STextSpan& text)
+{
+    if (text.nLength == 0) {
+        sText.Empty();
+        return;
+    }
+    sText = CString(reinterpret_cast<const char*>(text.p), static_cast<int>(text.nLength));
 }
 
 BOOL ReadText(CReadStream& cIn, CString& sText, LONG nLength)
 {
-    STextSpan text;
-    if (!ScanText(cIn, text, nLength)) {
+    if (cIn.Failed()) {
         return FALSE;
     }
-    sText = MakeText(text);
+    CBodyCursor in(cIn);
+    STextSpan text;
+    const EScan eScan = ScanTextBytes(in, text, nLength);
+    if (eScan != SCAN_OK) {
+        return Refused(cIn, eScan);
+    }
+    in.Commit(cIn);
+    TakeText(sText, text);
     return TRUE;
 }
 
@@ -94,40 +156,42 @@ struct SObjectTypeSpan {
     STextSpan name;
     const BYTE* pTypes = NULL;
     LONG instanceId = CGameObjectArray::INVALID_INDEX;
-    const BYTE* pSpecialCase = NULL;
 };
 
-BOOL ScanObjectType(CReadStream& cIn, SObjectTypeSpan& span)
+// The fixed bytes of a specifier after its name: the seven type bytes, the instance reference and
+// the five functions.
+constexpr DWORD OBJECT_TYPE_TAIL_SIZE = 7 + CMessageWire::REFERENCE_SIZE + CAIObjectType::SPECIAL_CASE_COUNT;
+
+EScan ScanObjectType(CBodyCursor& in, SObjectTypeSpan& span)
 {
-    const LONG nLength = cIn.ReadInt16LE();
-    if (!ScanText(cIn, span.name, nLength)) {
-        return FALSE;
+    const EScan eScan = ScanText16(in, span.name);
+    if (eScan != SCAN_OK) {
+        return eScan;
     }
-    // The seven type bytes and the instance's reference in one bounded span, then the functions.
-    span.pTypes = cIn.ReadSpan(7 + CMessageWire::REFERENCE_SIZE);
+    span.pTypes = in.Take(OBJECT_TYPE_TAIL_SIZE);
     if (span.pTypes == NULL) {
-        return FALSE;
+        return SCAN_SHORT;
     }
     if (!MapReference(ReadInt32LE(span.pTypes + 7), ReadInt32LE(span.pTypes + 11), span.instanceId)) {
-        return FALSE;
+        return SCAN_REFUSED;
     }
-    span.pSpecialCase = cIn.ReadSpan(CAIObjectType::SPECIAL_CASE_COUNT);
-    return span.pSpecialCase != NULL;
+    return SCAN_OK;
 }
 
 // The specifier takes the located fields; only its name is copied (once, from the body).
 void TakeObjectType(CAIObjectType& cType, const SObjectTypeSpan& span)
 {
-    cType.m_name = MakeText(span.name);
-    cType.m_ea = span.pTypes[0];
-    cType.m_general = span.pTypes[1];
-    cType.m_race = span.pTypes[2];
-    cType.m_class = span.pTypes[3];
-    cType.m_specific = span.pTypes[4];
-    cType.m_gender = span.pTypes[5];
-    cType.m_align = span.pTypes[6];
+    TakeText(cType.m_name, span.name);
+    const BYTE* p = span.pTypes;
+    cType.m_ea = p[0];
+    cType.m_general = p[1];
+    cType.m_race = p[2];
+    cType.m_class = p[3];
+    cType.m_specific = p[4];
+    cType.m_gender = p[5];
+    cType.m_align = p[6];
     cType.m_instanceId = span.instanceId;
-    std::memcpy(cType.m_specialCase, span.pSpecialCase, CAIObjectType::SPECIAL_CASE_COUNT);
+    std::memcpy(cType.m_specialCase, p + 7 + CMessageWire::REFERENCE_SIZE, CAIObjectType::SPECIAL_CASE_COUNT);
 }
 
 // An action's specifier is the received one whole: no stand-in classes of a test either.
@@ -135,6 +199,43 @@ void TakeActionObjectType(CAIObjectType& cType, const SObjectTypeSpan& span)
 {
     TakeObjectType(cType, span);
     cType.SetStandInClasses(0, 0, 0, 0);
+}
+
+// A whole action located and checked, not yet copied.
+struct SActionSpan {
+    const BYTE* pActionId = NULL;
+    SObjectTypeSpan aTypes[3];
+    const BYTE* pNumbers = NULL;
+    STextSpan string1;
+    STextSpan string2;
+    const BYTE* pDest = NULL;
+};
+
+EScan ScanAction(CBodyCursor& in, SActionSpan& span)
+{
+    span.pActionId = in.Take(2);
+    if (span.pActionId == NULL) {
+        return SCAN_SHORT;
+    }
+    for (SObjectTypeSpan& type : span.aTypes) {
+        const EScan eScan = ScanObjectType(in, type);
+        if (eScan != SCAN_OK) {
+            return eScan;
+        }
+    }
+    span.pNumbers = in.Take(12);
+    if (span.pNumbers == NULL) {
+        return SCAN_SHORT;
+    }
+    EScan eScan = ScanText16(in, span.string1);
+    if (eScan == SCAN_OK) {
+        eScan = ScanText16(in, span.string2);
+    }
+    if (eScan != SCAN_OK) {
+        return eScan;
+    }
+    span.pDest = in.Take(8);
+    return span.pDest != NULL ? SCAN_OK : SCAN_SHORT;
 }
 
 } // namespace
@@ -421,10 +522,16 @@ BOOL CMessageWire::ReadResRefRaw(CReadStream& cIn, CResRef& cResRef)
 
 BOOL CMessageWire::ReadObjectType(CReadStream& cIn, CAIObjectType& cType)
 {
-    SObjectTypeSpan span;
-    if (!ScanObjectType(cIn, span)) {
+    if (cIn.Failed()) {
         return FALSE;
     }
+    CBodyCursor in(cIn);
+    SObjectTypeSpan span;
+    const EScan eScan = ScanObjectType(in, span);
+    if (eScan != SCAN_OK) {
+        return Refused(cIn, eScan);
+    }
+    in.Commit(cIn);
     TakeObjectType(cType, span);
     return TRUE;
 }
@@ -433,45 +540,27 @@ BOOL CMessageWire::ReadAction(CReadStream& cIn, CAIAction& cAction)
 {
     // The whole layout is located and checked first, so that a refused body leaves the action as
     // it was; then each text is copied once, straight from the body into the action.
-    const SHORT nActionID = cIn.ReadInt16LE();
     if (cIn.Failed()) {
         return FALSE;
     }
-    SObjectTypeSpan actor;
-    SObjectTypeSpan target;
-    SObjectTypeSpan target2;
-    if (!ScanObjectType(cIn, actor) || !ScanObjectType(cIn, target) || !ScanObjectType(cIn, target2)) {
-        return FALSE;
+    CBodyCursor in(cIn);
+    SActionSpan span;
+    const EScan eScan = ScanAction(in, span);
+    if (eScan != SCAN_OK) {
+        return Refused(cIn, eScan);
     }
-    const BYTE* pNumbers = cIn.ReadSpan(12);
-    if (pNumbers == NULL) {
-        return FALSE;
-    }
-    STextSpan string1;
-    STextSpan string2;
-    LONG nLength = cIn.ReadInt16LE();
-    if (!ScanText(cIn, string1, nLength)) {
-        return FALSE;
-    }
-    nLength = cIn.ReadInt16LE();
-    if (!ScanText(cIn, string2, nLength)) {
-        return FALSE;
-    }
-    const BYTE* pDest = cIn.ReadSpan(8);
-    if (pDest == NULL) {
-        return FALSE;
-    }
-    cAction.m_actionID = nActionID;
-    TakeActionObjectType(cAction.m_actor, actor);
-    TakeActionObjectType(cAction.m_target, target);
-    TakeActionObjectType(cAction.m_target2, target2);
-    cAction.m_specificID = ReadInt32LE(pNumbers);
-    cAction.m_specificID2 = ReadInt32LE(pNumbers + 4);
-    cAction.m_specificID3 = ReadInt32LE(pNumbers + 8);
-    cAction.m_string1 = MakeText(string1);
-    cAction.m_string2 = MakeText(string2);
-    cAction.m_dest.x = ReadInt32LE(pDest);
-    cAction.m_dest.y = ReadInt32LE(pDest + 4);
+    in.Commit(cIn);
+    cAction.m_actionID = ReadInt16LE(span.pActionId);
+    TakeActionObjectType(cAction.m_actor, span.aTypes[0]);
+    TakeActionObjectType(cAction.m_target, span.aTypes[1]);
+    TakeActionObjectType(cAction.m_target2, span.aTypes[2]);
+    cAction.m_specificID = ReadInt32LE(span.pNumbers);
+    cAction.m_specificID2 = ReadInt32LE(span.pNumbers + 4);
+    cAction.m_specificID3 = ReadInt32LE(span.pNumbers + 8);
+    TakeText(cAction.m_string1, span.string1);
+    TakeText(cAction.m_string2, span.string2);
+    cAction.m_dest.x = ReadInt32LE(span.pDest);
+    cAction.m_dest.y = ReadInt32LE(span.pDest + 4);
     cAction.m_internalFlags = 0;
     return TRUE;
 }

@@ -1,5 +1,7 @@
 // The encodings inside a game message body: object references, texts, resource names and the
 // bounded reading that drops a malformed body.
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,7 +50,8 @@ TEST_F(CMessageWireTest, ATargetOnlyBodyIsElevenBytesWithItsHeader)
     Bytes aPacket = Packet(Bytes(pData, pData + dwSize));
     delete[] pData;
     EXPECT_EQ(aPacket.size(), 11u);
-    EXPECT_EQ(aPacket, (Bytes { 0xFF, 0x43, 0x05, 4, 3, 2, 1, static_cast<BYTE>(id), static_cast<BYTE>(id >> 8), 0, 0 }));
+    EXPECT_EQ(aPacket,
+        (Bytes { 0xFF, 0x43, 0x05, 4, 3, 2, 1, static_cast<BYTE>(id), static_cast<BYTE>(id >> 8), 0, 0 }));
 
     m_world.DeleteObject(id);
     CWriteStream cRequired;
@@ -294,8 +297,9 @@ TEST_F(CMessageWireTest, AReadActionReplacesEveryFieldAndARefusedOneChangesNothi
                 return false;
             }
         }
-        return a.m_actionID == b.m_actionID && a.m_specificID3 == b.m_specificID3 && a.m_string1 == b.m_string1
-            && a.m_string2 == b.m_string2 && a.m_internalFlags == b.m_internalFlags;
+        return a.m_actionID == b.m_actionID && a.m_specificID3 == b.m_specificID3
+            && a.m_string1 == b.m_string1 && a.m_string2 == b.m_string2
+            && a.m_internalFlags == b.m_internalFlags;
     };
     for (DWORD n = 0; n < cOut.Size(); n++) {
         CReadStream cCut(cOut.Data(), n);
@@ -321,6 +325,91 @@ TEST_F(CMessageWireTest, AReadActionReplacesEveryFieldAndARefusedOneChangesNothi
     EXPECT_TRUE(same(read, expected));
     EXPECT_STREQ(static_cast<const char*>(read.m_target2.m_name), "");
     EXPECT_EQ(read.m_target.m_nStandInFirst, 0);
+}
+
+// A refused action tells the two kinds of refusal apart through its stream: a body that ends
+// inside the action fails the stream (the message is logged as read past the end), a value the
+// layout does not allow (a negative length of any of the five texts, an instance that maps
+// nothing) leaves it good. Read actions one after another: each read ends where the next begins.
+TEST_F(CMessageWireTest, ARefusedActionTellsAShortBodyFromABadValue)
+{
+    CAIAction sent;
+    sent.m_actionID = 40;
+    sent.m_actor.m_name = "Ab";
+    sent.m_target.m_name = "Cde";
+    sent.m_target2.m_name = "F";
+    sent.m_string1 = "gh";
+    sent.m_string2 = "ijkl";
+    CWriteStream cOut;
+    CMessageWire::WriteAction(cOut, sent);
+    const Bytes aBody = Written(cOut);
+    ASSERT_EQ(aBody.size(), 92u + 2 + 3 + 1 + 2 + 4);
+
+    // Offsets of the length fields and of the first instance reference in this body.
+    const size_t nActorName = 2;
+    const size_t nTargetName = nActorName + 2 + 2 + 20;
+    const size_t nTarget2Name = nTargetName + 2 + 3 + 20;
+    const size_t nString1 = nTarget2Name + 2 + 1 + 20 + 12;
+    const size_t nString2 = nString1 + 2 + 2;
+    const size_t nActorInstance = nActorName + 2 + 2 + 7;
+    struct Case {
+        const char* szName;
+        size_t nAt;
+        Bytes aBytes;
+    };
+    const Case aCases[] = {
+        { "negative actor name", nActorName, { 0xFF, 0xFF } },
+        { "negative target name", nTargetName, { 0x00, 0x80 } },
+        { "negative extra object name", nTarget2Name, { 0xFE, 0xFF } },
+        { "negative first string", nString1, { 0xFF, 0xFF } },
+        { "negative second string", nString2, { 0xFF, 0xFF } },
+        { "unmapped actor instance", nActorInstance, { 9, 0, 0, 0, 7, 0, 0, 0 } },
+    };
+    for (const Case& c : aCases) {
+        Bytes aBad = aBody;
+        std::copy(c.aBytes.begin(), c.aBytes.end(), aBad.begin() + static_cast<std::ptrdiff_t>(c.nAt));
+        CReadStream cIn(aBad.data(), static_cast<DWORD>(aBad.size()));
+        CAIAction read;
+        EXPECT_FALSE(CMessageWire::ReadAction(cIn, read)) << c.szName;
+        EXPECT_TRUE(cIn.Good()) << c.szName;
+        EXPECT_EQ(read.m_actionID, CAIACTION_NO_ACTION) << c.szName;
+    }
+    for (DWORD n = 0; n < aBody.size(); n++) {
+        CReadStream cCut(aBody.data(), n);
+        CAIAction read;
+        EXPECT_FALSE(CMessageWire::ReadAction(cCut, read)) << n;
+        EXPECT_TRUE(cCut.Failed()) << n;
+    }
+
+    // Two actions and a trailing byte: each read takes exactly its own action.
+    Bytes aTwo = aBody;
+    CAIAction second;
+    second.m_actionID = 41;
+    second.m_string2 = "m";
+    CWriteStream cSecond;
+    CMessageWire::WriteAction(cSecond, second);
+    const Bytes aSecond = Written(cSecond);
+    aTwo.insert(aTwo.end(), aSecond.begin(), aSecond.end());
+    aTwo.push_back(0x55);
+    CReadStream cIn(aTwo.data(), static_cast<DWORD>(aTwo.size()));
+    CAIAction first;
+    CAIAction next;
+    ASSERT_TRUE(CMessageWire::ReadAction(cIn, first));
+    EXPECT_EQ(cIn.Tell(), aBody.size());
+    ASSERT_TRUE(CMessageWire::ReadAction(cIn, next));
+    EXPECT_EQ(first.m_actionID, 40);
+    EXPECT_STREQ(static_cast<const char*>(first.m_target.m_name), "Cde");
+    EXPECT_STREQ(static_cast<const char*>(first.m_string2), "ijkl");
+    EXPECT_EQ(next.m_actionID, 41);
+    EXPECT_STREQ(static_cast<const char*>(next.m_string2), "m");
+    EXPECT_EQ(cIn.Remaining(), 1u);
+    EXPECT_FALSE(CMessageWire::EndBody(cIn));
+    // A stream that has already failed reads no action.
+    CReadStream cFailed(aBody.data(), static_cast<DWORD>(aBody.size()));
+    cFailed.SetError();
+    CAIAction untouched;
+    EXPECT_FALSE(CMessageWire::ReadAction(cFailed, untouched));
+    EXPECT_EQ(untouched.m_actionID, CAIACTION_NO_ACTION);
 }
 
 } // namespace
