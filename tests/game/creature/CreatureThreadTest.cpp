@@ -1068,7 +1068,8 @@ std::vector<BYTE> CreatureThreadEffectBam(int nFrames, uint32_t nSeed)
             f.nHeight = 16;
             f.nCentreX = 6;
             f.nCentreY = 8;
-            f.aPixels = BamBuilder::RandomPixels(f.nWidth, f.nHeight, 0, nSeed + static_cast<uint32_t>(10 * s + k));
+            f.aPixels
+                = BamBuilder::RandomPixels(f.nWidth, f.nHeight, 0, nSeed + static_cast<uint32_t>(10 * s + k));
             a.push_back(bam.AddFrame(f));
         }
         bam.AddSequence(a);
@@ -1088,7 +1089,8 @@ protected:
         for (const char* szPieces : { "SPBURN", "SPSPARKS" }) {
             m_bed.Set().Record(szPieces, "BAM", CreatureThreadEffectBam(5, nSeed++));
         }
-        for (const char* szOverlay : { "SANCTRY", "SPENTACI", "MINORGLB", "SPSHIELD", "GREASED", "WEBENTD" }) {
+        for (const char* szOverlay :
+            { "SANCTRY", "SPENTACI", "MINORGLB", "SPSHIELD", "GREASED", "WEBENTD" }) {
             m_bed.Set().Record(szOverlay, "BAM", CreatureThreadEffectBam(3, nSeed++));
         }
     }
@@ -1113,7 +1115,8 @@ TEST_F(CreatureThreadEffectsTest, SpriteEffectsStartAndEndWhileFramesAreDrawn)
             WithCreature(id, [&](CGameSprite& c) {
                 static const BYTE KINDS[] = { 2, 1, 0, 3, 2, 1 };
                 const BYTE nKind = KINDS[nRound % 6];
-                const BYTE nParam = nKind == 0 ? static_cast<BYTE>(3 + nRound % 5) : static_cast<BYTE>(nRound % 3);
+                const BYTE nParam
+                    = nKind == 0 ? static_cast<BYTE>(3 + nRound % 5) : static_cast<BYTE>(nRound % 3);
                 c.StartSpriteEffect(nKind, nParam, static_cast<BYTE>(3 * (nRound % 4)));
                 nStarted++;
             });
@@ -1128,7 +1131,8 @@ TEST_F(CreatureThreadEffectsTest, SpriteEffectsStartAndEndWhileFramesAreDrawn)
         }
         for (LONG idMember : m_aParty) {
             WithCreature(idMember, [&](CGameSprite& c) {
-                if (c.m_nEffectTicks != 0 && c.m_pEffectPieceFrames != nullptr && c.m_cellEffect.IsEndOfSequence(FALSE)) {
+                if (c.m_nEffectTicks != 0 && c.m_pEffectPieceFrames != nullptr
+                    && c.m_cellEffect.IsEndOfSequence(FALSE)) {
                     bPiecesSeen = TRUE;
                 }
             });
