@@ -5,6 +5,7 @@
 // Main thread, inside the area's render pass, with the creature under a THREAD_SYNCH share.
 #include "CGameSprite.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "CGameArea.h"
@@ -500,10 +501,139 @@ void CGameSprite::RenderOverlay(CVidMode* pVidMode, INT nSurface, CVidCell* pCel
     view.BltFromFX(nSurface, &rFx, ptTop.x, ptTop.y, centre.x, centre.y, dwFlags);
 }
 
-void CGameSprite::RenderSpriteEffect(CVidMode* pVidMode, INT /*nSurface*/, BYTE /*bDimmed*/, BYTE /*bDither*/)
+void CGameSprite::RenderSpriteEffect(CVidMode* pVidMode, INT nSurface, BYTE bDimmed, BYTE bDither)
 {
-    // TEMPORARY (the creature-completion issue: sprite effects): no sprite effect is drawn.
     TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
+    if (m_nEffectTicks == 0 || m_pArea == nullptr) {
+        return;
+    }
+    COmnara& view = m_pArea->m_cOmnara;
+    const DWORD dwMirror
+        = (m_animation.m_animation != nullptr && m_animation.m_animation->IsMirroring()) ? 0x10 : 0;
+    const LONG nHeightOffset = m_pArea->GetHeightOffset(m_pos, m_listType);
+    // The walls in front of the creature are those in front of its feet.
+    const LONG xFeet = m_pos.x;
+    const LONG yFeet = m_pos.y + nHeightOffset;
+    // Clear fill, or the back surface copied in for the brightest writer.
+    auto fxFlags = [dwMirror](DWORD dwEffect) {
+        return dwMirror | dwEffect | ((dwEffect & FLAG_BRIGHTEST) != 0 ? COmnara::FX_COPYFROMBACK : 0x101);
+    };
+
+    // The impact: its current frame with the centre half the creature's reference height above
+    // its feet.
+    if (!m_cellEffect.IsEndOfSequence(FALSE)) {
+        CSize size;
+        CPoint centre;
+        if (!m_cellEffect.GetCurrentFrameSize(size, FALSE)
+            || !m_cellEffect.GetCurrentCenterPoint(centre, FALSE)) {
+            return;
+        }
+        const DWORD dwFlags = fxFlags(m_dwEffectFlags);
+        const CPoint pt(m_pos.x, m_pos.y + nHeightOffset - m_ptEffectReference.y / 2 + m_posZ);
+        RECT rFx = { 0, 0, size.cx, size.cy };
+        const RECT rArea
+            = { pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + size.cx, pt.y - centre.y + size.cy };
+        if (!view.FXPrep(&rFx, dwFlags, nSurface, &pt, &centre) || !view.FXLock(&rFx, dwFlags)) {
+            return;
+        }
+        view.FXRender(&m_cellEffect, centre.x, centre.y, dwFlags, 0);
+        view.FXRenderClippingPolys(xFeet, yFeet, m_posZ, &centre, &rArea, bDither, dwFlags);
+        if (bDimmed) {
+            view.FXUnlock(dwFlags, &rFx, &centre);
+        } else {
+            view.FXUnlock(dwFlags, nullptr, nullptr);
+        }
+        view.BltFromFX(nSurface, &rFx, pt.x, pt.y, centre.x, centre.y, dwFlags);
+        return;
+    }
+
+    // The pieces, scattered over the area the effect started on.
+    if (m_pEffectPieceFrames == nullptr || m_pEffectPieceOffsets == nullptr) {
+        return;
+    }
+    CSize fxSize;
+    if (!pVidMode->GetFXSize(fxSize)) {
+        return; // no FX surface to draw through
+    }
+    LONG w = m_rEffectFrame.right;
+    LONG h = 0;
+    LONG nShift = 0;
+    switch (m_nEffectPlacement) {
+    case 0:
+        h = m_rEffectFrame.bottom;
+        break;
+    case 1:
+        h = fxSize.cy - 2;
+        nShift = m_rEffectFrame.bottom - (fxSize.cy - 2);
+        break;
+    case 2:
+        h = fxSize.cy - 2;
+        break;
+    default:
+        AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
+        return;
+    }
+    w = std::min<LONG>(w, fxSize.cx - 1);
+    h = std::min<LONG>(h, fxSize.cy - 1);
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    const DWORD dwFlags = fxFlags(m_dwEffectPiecesFlags);
+    // The area's top-left is the creature's point less its reference point; the reference is the
+    // hot spot, so that a mirrored area lands where the unmirrored one would.
+    const CPoint pt(m_pos.x, m_pos.y + nHeightOffset + m_posZ + nShift);
+    const CPoint hot(m_ptEffectReference);
+    RECT rFx = { 0, 0, w, h };
+    const RECT rArea = { pt.x - hot.x, pt.y - hot.y, pt.x - hot.x + w, pt.y - hot.y + h };
+    if (!view.FXPrep(&rFx, dwFlags, nSurface, &pt, &hot) || !view.FXLock(&rFx, dwFlags)) {
+        return;
+    }
+    const LONG nRows = m_nEffectPieceRows;
+    const LONG nSlots = static_cast<LONG>(m_nEffectPieceSpreadLow) - 1 + m_nEffectPieceSpreadHigh;
+    const auto* pFrames = reinterpret_cast<const WORD*>(m_pEffectPieceFrames);
+    const auto* pOffsets = reinterpret_cast<const LONG*>(m_pEffectPieceOffsets);
+    BOOL bDrawn = FALSE;
+    for (LONG r = 0; r < nRows && nSlots > 0; r++) {
+        for (LONG n = 0; n < nSlots; n++) {
+            const LONG k = r * nSlots + n;
+            const WORD wEntry = pFrames[k];
+            if (wEntry == 0xFFFF) {
+                break;
+            }
+            m_cellEffectPieces.SetSequence(static_cast<WORD>(wEntry >> 8));
+            m_cellEffectPieces.SetFrame(static_cast<SHORT>(wEntry & 0xFF));
+            CSize size;
+            CPoint centre;
+            if (!m_cellEffectPieces.GetCurrentFrameSize(size, FALSE)
+                || !m_cellEffectPieces.GetCurrentCenterPoint(centre, FALSE)) {
+                continue;
+            }
+            LONG px = m_ptEffectReference.x - centre.x + pOffsets[k * 2];
+            if (dwMirror != 0) {
+                px = w - px;
+            }
+            const LONG py = m_ptEffectReference.y - centre.y + pOffsets[k * 2 + 1] - nShift;
+            const LONG fw = size.cx;
+            const LONG fh = size.cy;
+            if (px < fw / 4 || px > w - fw / 4 || py < fh / 4 || py > h - fh / 4 || px - centre.x < 0
+                || px - centre.x + fw >= w || py - centre.y < 0 || py - centre.y + fh >= h) {
+                continue;
+            }
+            view.FXRender(&m_cellEffectPieces, px, py, dwFlags, 0);
+            bDrawn = TRUE;
+        }
+    }
+    if (bDrawn) {
+        view.FXRenderClippingPolys(xFeet, yFeet, m_posZ, &hot, &rArea, bDither, dwFlags);
+    }
+    if (bDimmed && bDrawn) {
+        view.FXUnlock(dwFlags, &rFx, &hot);
+    } else {
+        view.FXUnlock(dwFlags, nullptr, nullptr);
+    }
+    if (bDrawn) {
+        view.BltFromFX(nSurface, &rFx, pt.x, pt.y, hot.x, hot.y, dwFlags);
+    }
 }
 
 // ---- edge arrows -----------------------------------------------------------------------------------

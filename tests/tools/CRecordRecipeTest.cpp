@@ -50,15 +50,18 @@ TEST(CRecordRecipeTest, RecipesBecomeRecordsOfEachKind)
     EXPECT_EQ(a[nBlock + 18], 100); // the default probability
     EXPECT_EQ(std::memcmp(&a[nBlock + 20], "dmres\0\0\0", 8), 0);
 
-    // A spell with two abilities.
+    // A spell with two abilities, the first offered by the spell lists (location 2), the second by
+    // none.
     ASSERT_TRUE(CRecordRecipe::Make(1006,
-        RecordRecipeText(
-            R"({ "level": 3, "abilities": [ { "minCasterLevel": 1 }, { "minCasterLevel": 5 } ] })"),
+        RecordRecipeText(R"({ "level": 3, "abilities": [ { "location": 2, "minCasterLevel": 1 },
+                               { "minCasterLevel": 5 } ] })"),
         a, sError))
         << sError;
     EXPECT_EQ(std::memcmp(a.data(), "SPL V1  ", 8), 0);
     EXPECT_EQ(ReadUint16LE(&a[0x34]), 3);
     EXPECT_EQ(ReadUint16LE(&a[0x68]), 2);
+    EXPECT_EQ(ReadUint32LE(&a[ReadUint32LE(&a[0x64])]), 0x00020000u) << "byte 0x02 of the first ability";
+    EXPECT_EQ(ReadUint32LE(&a[ReadUint32LE(&a[0x64]) + 40]), 0u);
     EXPECT_EQ(ReadUint16LE(&a[ReadUint32LE(&a[0x64]) + 40 + 0x10]), 5);
 
     // A store of one infinite item, a buy type, a drink and a cure.
@@ -160,6 +163,7 @@ TEST(CRecordRecipeTest, BadRecipesAreRefusedWithTheirPlace)
         { 1009, R"({ "items": [ { "slot": "armor", "resource": "A" } ], "wielded": "armor" })",
             "must name a filled weapon slot" },
         { 1005, R"({ "abilities": [ { "shooting": [ 1, 0 ] } ] })", "a list of 3 integers" },
+        { 1006, R"({ "abilities": [ { "location": 256 } ] })", "spell.abilities[0].location is out of range" },
         { 1009, R"({ "knownSpells": [ { "level": 1 } ] })", "creature.knownSpells[0] needs a \"resource\"" },
         { 1009, R"({ "knownSpells": [ { "resource": "A", "kind": 3 } ] })", "a \"kind\" of 0 to 2" },
         { 1009, R"({ "thac0": 200 })", "creature.thac0 is out of range" },

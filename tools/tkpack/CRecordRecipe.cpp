@@ -260,6 +260,11 @@ SSplAbility ReadSplAbility(const json& j, const std::string& sWhere)
 {
     SSplAbility a;
     CFields f(j, sWhere);
+    // "location": the kind of button list that offers the ability (2 the spells of the cast-spell
+    // button and the quick spells, 4 the innate abilities), the ability's byte 0x02.
+    BYTE nLocation = 0;
+    f.Int("location", nLocation);
+    a.nDword00 = static_cast<DWORD>(nLocation) << 16;
     f.Name("icon", a.sIcon);
     f.Int("targetType", a.nTargetType);
     f.Int("range", a.nRange);

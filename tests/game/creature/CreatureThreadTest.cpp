@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "CAIGroup.h"
+#include "BamBuilder.h"
 #include "BmpBuilder.h"
 #include "CAIAction.h"
 #include "CAIObjectType.h"
@@ -1048,5 +1049,103 @@ TEST_F(CreatureThreadPartsTest, PartFamiliesTurnEmergeAndEquipWhileFramesAreDraw
         ASSERT_NE(p, nullptr) << std::hex << PART_KINDS[n].nId;
         EXPECT_EQ(p->GetArea(), &Area()) << std::hex << PART_KINDS[n].nId;
         EXPECT_NE(p->GetAnimation(), nullptr) << std::hex << PART_KINDS[n].nId;
+    }
+}
+
+namespace {
+
+// A sprite-effect image: sequence 0 of nFrames frames of 12 x 16 (then one more sequence), seeded
+// pixels.
+std::vector<BYTE> CreatureThreadEffectBam(int nFrames, uint32_t nSeed)
+{
+    BamBuilder bam;
+    bam.SetRleIndex(0);
+    for (int s = 0; s < 2; s++) {
+        std::vector<WORD> a;
+        for (int k = 0; k < nFrames; k++) {
+            BamFrameSpec f;
+            f.nWidth = 12;
+            f.nHeight = 16;
+            f.nCentreX = 6;
+            f.nCentreY = 8;
+            f.aPixels
+                = BamBuilder::RandomPixels(f.nWidth, f.nHeight, 0, nSeed + static_cast<uint32_t>(10 * s + k));
+            a.push_back(bam.AddFrame(f));
+        }
+        bam.AddSequence(a);
+    }
+    return bam.Bam();
+}
+
+// The fixture with the impacts, the pieces, the blood splashes and the spell overlays in its set.
+class CreatureThreadEffectsTest : public CreatureThreadTest {
+protected:
+    void AddImages() override
+    {
+        uint32_t nSeed = 70;
+        for (const char* szImpact : { "SPFIRIMP", "SPSHKIMP", "BLOODS", "BLOODM", "BLOODL", "BLOODCR" }) {
+            m_bed.Set().Record(szImpact, "BAM", CreatureThreadEffectBam(4, nSeed++));
+        }
+        for (const char* szPieces : { "SPBURN", "SPSPARKS" }) {
+            m_bed.Set().Record(szPieces, "BAM", CreatureThreadEffectBam(5, nSeed++));
+        }
+        for (const char* szOverlay :
+            { "SANCTRY", "SPENTACI", "MINORGLB", "SPSHIELD", "GREASED", "WEBENTD" }) {
+            m_bed.Set().Record(szOverlay, "BAM", CreatureThreadEffectBam(3, nSeed++));
+        }
+    }
+};
+
+} // namespace
+
+// Sprite effects started on the game loop under the creature's deny, as a hit's effect starts
+// them (blood, fire, shock and the white fire, replacing a running one at once), stepped through
+// their impact and their pieces and ended by the creatures' updates, and spell overlays switched
+// on and off, while the main thread draws the members with their effects. Every effect ends once
+// its ticks have run out.
+TEST_F(CreatureThreadEffectsTest, SpriteEffectsStartAndEndWhileFramesAreDrawn)
+{
+    int nStarted = 0;
+    BOOL bPiecesSeen = FALSE;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        const int nRound = i / 5;
+        const LONG id = m_aParty[static_cast<size_t>(nRound % PARTY_SIZE)];
+        if (i % 5 == 0 && i < TICKS - 60) {
+            WithCreature(id, [&](CGameSprite& c) {
+                static const BYTE KINDS[] = { 2, 1, 0, 3, 2, 1 };
+                const BYTE nKind = KINDS[nRound % 6];
+                const BYTE nParam
+                    = nKind == 0 ? static_cast<BYTE>(3 + nRound % 5) : static_cast<BYTE>(nRound % 3);
+                c.StartSpriteEffect(nKind, nParam, static_cast<BYTE>(3 * (nRound % 4)));
+                nStarted++;
+            });
+        }
+        if (i % 5 == 2) {
+            WithCreature(id, [&](CGameSprite& c) {
+                CGameSprite::SOverlay& overlay = c.m_overlays[nRound % CGameSprite::NUM_OVERLAYS];
+                overlay.m_bActive = !overlay.m_bActive;
+                overlay.m_cell.SetSequence(0);
+                overlay.m_cell.SetFrame(0);
+            });
+        }
+        for (LONG idMember : m_aParty) {
+            WithCreature(idMember, [&](CGameSprite& c) {
+                if (c.m_nEffectTicks != 0 && c.m_pEffectPieceFrames != nullptr
+                    && c.m_cellEffect.IsEndOfSequence(FALSE)) {
+                    bPiecesSeen = TRUE;
+                }
+            });
+        }
+    });
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GT(nStarted, 40);
+    EXPECT_TRUE(bPiecesSeen) << "no effect reached its pieces";
+    for (LONG id : m_aParty) {
+        CGameSprite* p = m_bed.Find(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_EQ(p->m_nEffectTicks, 0) << id;
+        EXPECT_EQ(p->m_pEffectPieceFrames, nullptr) << id;
+        EXPECT_EQ(p->GetArea(), &Area()) << id;
     }
 }

@@ -5,3 +5,5 @@
 target_sources(game_tests PRIVATE creature/PartyDemoReferenceTest.cpp)
 # The demo fight end to end: the party against Rook, the hedge bandit, seeded and ticked by hand.
 target_sources(game_tests PRIVATE creature/CFightDemoTest.cpp)
+# The demo mage's first quick spell set from her spells through the bar and cast.
+target_sources(game_tests PRIVATE creature/CQuickSpellDemoTest.cpp)

@@ -2,6 +2,7 @@
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   creature/CGameSpriteRenderTest.cpp
+  creature/CGameSpriteEffectRenderTest.cpp
   creature/CGameSpriteMarkerTest.cpp
   creature/CGameSpriteDestMarkerTest.cpp
 )

@@ -52,12 +52,14 @@
 #                          it; with "Debug Mode=1" the console line reads the lamp count her
 #                          script raises, and a second click opens her thanks
 #     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
-#                          key 2 selects the second member, who says her selection line; a quick
+#                          key 2 selects the second member, who says her selection line; her first
+#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it; a quick
 #                          save loaded, paused and saved (A), A loaded, paused and saved (B): the
 #                          party's records and two creatures of the start area the same byte for
 #                          byte in A and B, her spells and the members' slots in A; the
 #                          console's CreateCreature of a damaged creature file: one refusal line,
-#                          no creature
+#                          no creature. Without SAVEPROBE (the thread checker's form) it ends
+#                          after the first quick save's load
 #     xvfb-fight           +newgame on an X display: the party selected with a box drag, a click on
 #                          Rook, the hedge bandit, starts the fight (a member's attack line naming
 #                          him, attack rolls, his attack line naming a member and his spell's cast
@@ -1747,14 +1749,19 @@ xvfb-worldui)
 xvfb-creatures)
   # The demo party's creatures through a save and a load. With "Logging On" every paragraph of the
   # message window is a log line "Message: NAME | TEXT"; "Demo Archery" lets the scout shoot the
-  # dummy first (its lines as in the effects case). Each wait is a bound.
-  : "${XPROBE:?}" "${SAVEPROBE:?}"
+  # dummy first (its lines as in the effects case). Each wait is a bound. Without SAVEPROBE (the
+  # thread checker's form) the run ends after the first Quick Load: the fight, the selection line,
+  # a save and a load while frames draw are what the threads share; the records compared across a
+  # second load and the console's refusal are the address checker's run.
+  : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-creatures
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
   set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
   # What the creatures say is also written in the message window.
   set_option "Subtitles" 1 "$RUN/Tavrel.ini" "Game Options"
+  # Every kind of feedback line, the casting lines among them.
+  set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
   LOG="$RUN/Tavrel.log"
   keymap_letter() {
     awk -v key="$1" '{ line = $0; sub(/\r$/, "", line); n = index(line, "=");
@@ -1804,7 +1811,17 @@ PYEOF
   # her selection lines.
   wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
   key_until 2 '^Message: Brenna Vask \| (The words are ready\.|You called\?)$' "key 2"
-  # 2. A save is refused while the fight with the dummy counts as going on: Quick Save is sent
+  # 2. Her first quick spell, as a player sets it: Shift+F4 (the right click of the bar's fourth
+  # button, quick spell 0 of a mage's bar) opens the choice of her memorised spells (state 102) in
+  # the order memorised, Ember Dart then Lantern Glow; F2 takes Lantern Glow as quick spell 0 and
+  # her bar comes back (state 1); F4 then casts it on herself at once. Shift stays held until the
+  # choice is open.
+  "$XPROBE" --title "$TITLE" move 400 300 keydown Shift >/dev/null || fail "Shift could not be held"
+  key_until F4 '^COmnButtonArray: state 102$' "Shift+F4"
+  "$XPROBE" --title "$TITLE" keyup Shift >/dev/null || fail "Shift could not be released"
+  key_until F2 '^COmnButtonArray: state 1$' "F2 in the spell choice"
+  key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4"
+  # 3. A save is refused while the fight with the dummy counts as going on: Quick Save is sent
   # until one is done (a refused one again a second later; the whole bound is PATIENCE).
   nEnd=$((SECONDS + PATIENCE))
   until [ "$(count_lines '^Message: .*Quick save done\.$')" -gt 0 ]; do
@@ -1834,7 +1851,7 @@ PYEOF
       END { exit !found }' "$LOG" || fail "no status line of the game loaded $1"
     key_until space "$PAUSED" "Space after load $1"
   }
-  # 3. That save loaded (a new game's party takes the dialog its rules give it at its first load),
+  # 4. That save loaded (a new game's party takes the dialog its rules give it at its first load),
   # paused, Quick Save (A), kept aside in the save folder (a later quick save replaces the quick
   # save's own folder); SaveProbe reads the members' slots and spells from it.
   SAVE="$RUN/save/000000001-Quick-Save"
@@ -1849,35 +1866,41 @@ PYEOF
   }
   save_settled
   load_paused 1
+  if [ -z "${SAVEPROBE:-}" ]; then
+    stop_cleanly
+    echo "xvfb-creatures: the selection line, the quick spell cast, Quick Save and Quick Load after the fight"
+    exit 0
+  fi
   key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save (A)"
   save_settled
   rm -rf "$RUN/save/900000001-Save-A"
   cp -R "$SAVE" "$RUN/save/900000001-Save-A" || fail "save A could not be kept"
   "$SAVEPROBE" "$RUN/save/900000001-Save-A" >"$WORK/probeA.txt" || fail "SaveProbe could not read save A"
   # The hero's helmet, armour, shield and sword (the engine's slots 6, 1, 9, 35), the mage's staff,
-  # her known and memorised spells, the scout's quiver.
+  # her known and memorised spells (one Lantern Glow cast), the scout's quiver.
   for sLine in 'slot 0 6 DMHELM ' 'slot 0 1 DMPLATE ' 'slot 0 9 DMSHLD ' 'slot 0 35 DMLSWORD ' 'slot 1 35 DMSTAFF ' \
     'slot 2 11 DMARROW ' 'known 1 mage 1 DMGLOW$' 'known 1 mage 1 DMSPELL$' 'memorized 1 mage 1 DMSPELL available$' \
-    'memorized 1 mage 1 DMGLOW available$'; do
+    'memorized 1 mage 1 DMGLOW available$' 'memorized 1 mage 1 DMGLOW cast$'; do
     grep -q "^$sLine" "$WORK/probeA.txt" || fail "save A lacks \"$sLine\": $(tr '\n' ' ' <"$WORK/probeA.txt")"
   done
-  [ "$(grep -c '^memorized 1 mage 1 DMGLOW available$' "$WORK/probeA.txt")" -eq 2 ] \
+  # The quick spell cast one of her two Lantern Glows.
+  [ "$(grep -c '^memorized 1 mage 1 DMGLOW ' "$WORK/probeA.txt")" -eq 2 ] \
     || fail "save A does not hold two memorised DMGLOW: $(tr '\n' ' ' <"$WORK/probeA.txt")"
-  # 4. A loaded, paused, Quick Save (B): the party's records and creature data, and the start
+  # 5. A loaded, paused, Quick Save (B): the party's records and creature data, and the start
   # area's records of Idra (DMLAMP) and Rook (DMBANDIT), are the same in A and B.
   load_paused 2
   key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save (B)"
   save_settled
   "$SAVEPROBE" --compare "$RUN/save/900000001-Save-A" "$SAVE" DMAR01 DMLAMP DMBANDIT >"$WORK/compare.txt" \
     || fail "saves A and B differ: $(tr '\n' ' ' <"$WORK/compare.txt")"
-  # 5. The console's CreateCreature of the damaged file: one refusal line naming it, its type and
+  # 6. The console's CreateCreature of the damaged file: one refusal line naming it, its type and
   # the offset.
   REFUSAL='^Tavrel: DMBROKEN CRE \(1009\): refused at byte [0-9]+: '
   send_key Ctrl space "Ctrl+Space" 5
   "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():CreateCreature("DMBROKEN")' >/dev/null || fail "the console line could not be typed"
   "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
   wait_for "$RUN/Tavrel.err" "$REFUSAL" "$PATIENCE" || fail "no refusal line of DMBROKEN in Tavrel.err"
-  # 6. SIGTERM: a clean end, as stop_cleanly's, the error log holding the session header and that
+  # 7. SIGTERM: a clean end, as stop_cleanly's, the error log holding the session header and that
   # one line.
   kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
   wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end within $PATIENCE s of SIGTERM"; }
@@ -1885,7 +1908,7 @@ PYEOF
   grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt" && fail "a sanitizer report"
   grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" >"$WORK/errors.txt"
   [ "$(wc -l <"$WORK/errors.txt")" -eq 1 ] || fail "Tavrel.err holds more than the refusal: $(cat "$WORK/errors.txt")"
-  echo "xvfb-creatures: the selection line, saves A and B the same across a load, the damaged file refused"
+  echo "xvfb-creatures: the selection line, the quick spell cast, saves A and B the same across a load, the damaged file refused"
   ;;
 xvfb-fight)
   # The demo fight as a player starts it: the party selected with a box drag, a click on Rook, the

@@ -129,20 +129,19 @@ if(XVFB_RUN AND TARGET xprobe)
   # The demo party's creatures: once the archery scene's dummy is dead a member selected by key
   # says her selection line; Quick Save, Quick Load and Quick Save again give the same party and
   # start-area creature records (SaveProbe --compare); the console's CreateCreature refuses a
-  # damaged creature file with one line. The same run under the thread checker (the creatures'
-  # selection, speech and saving on the game loop while the main thread draws them).
+  # damaged creature file with one line. Its shorter form under the thread checker (the creatures'
+  # fight, selection, speech, saving and loading on the game loop while the main thread draws them).
   add_test(NAME TKMain.e2e.xvfb.creatures COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-creatures)
   set_tests_properties(TKMain.e2e.xvfb.creatures PROPERTIES LABELS "game;e2e;xvfb;creature"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-creatures;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
   if(TAVREL_TSAN)
-    set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe saveprobe)
+    set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe)
     add_test(NAME TKMain.tsan.creatures COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-creatures)
-    # About six minutes on a loaded machine under the thread checker: started early, its own bound.
-    # Disabled as the world-UI run is: its quick saves meet the same race (the save pictures'
-    # brightness corrections against the game loop's creature drawing services), which ends the
-    # run before the save's files are all written.
-    set_tests_properties(TKMain.tsan.creatures PROPERTIES LABELS "game;e2e;tsan;creature" COST 300 TIMEOUT 900
-      DISABLED TRUE ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-creatures;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
+    # Without SAVEPROBE the run's shorter form: the fight, the selection line, Quick Save and Quick
+    # Load while frames draw; the records compared across a second load and the console's refusal
+    # are the address checker's run. Started early, its own bound.
+    set_tests_properties(TKMain.tsan.creatures PROPERTIES LABELS "game;e2e;tsan;creature" COST 120 TIMEOUT 600
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-creatures;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # The demo fight as a player starts it: the party selected with a box drag and a click on Rook,
   # the hedge bandit; the members' attack lines and rolls, his answer and his spell in the log.
