@@ -109,7 +109,7 @@ static void StatsResetColours(CGameSprite& sprite)
             pAnimation->ClearColorEffectsAll();
         }
     }
-    // TEMPORARY (a later issue: game messages for colours): the other machines are not told to
+    // TEMPORARY (a later issue: message families): the other machines are not told to
     // reset the creature's colours (the colour-reset message does not exist yet).
     sprite.m_bColorRangesDirty = FALSE;
     sprite.m_bColorEffectsDirty = FALSE;
