@@ -9,11 +9,19 @@
 //
 // Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
 // (AddressSanitizer, UndefinedBehaviorSanitizer), and the round trip holds. The objects an input
-// builds are deleted before the next input.
+// builds are deleted before the next input, and the game's lists of allies, familiars and global
+// creatures are emptied with the object table, as the game empties them when it ends a game: the
+// table gives the same ids again after its Clean, and a creature of a later input that found its id
+// on a list would be taken for an earlier one (a dying ally leaves the list and its allegiance
+// becomes 128). Each input runs twice from the same random seed and must give the same writing
+// both times, so that state an input leaves behind shows.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds: a creature with
 // overrides and a name taken, one clamped at the area's edge, and a damaged one (a name of 32
-// characters without a zero, an expiry past the clock's range).
+// characters without a zero, an expiry past the clock's range). fuzz/seeds/fuzz_AreaCreature keeps
+// two found inputs: a creature with an allegiance of 0 that dies at its first statistics pass
+// (read twice, it showed the ids the lists kept), and one whose hit points stay below -200 after
+// the first read.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +33,7 @@
 #include "FuzzAreaSet.h"
 #include "FuzzSeeds.h"
 #include "stream/ByteOrder.h"
+#include "win32/Random.h"
 
 namespace {
 
@@ -67,9 +76,15 @@ std::vector<BYTE> WriteArea(CGameArea& area, BOOL& bWritten)
     return a;
 }
 
+// Offsets in a creature's data: its current hit points and its instance number.
+constexpr size_t CRE_HIT_POINTS = 0x24;
+constexpr size_t CRE_INSTANCE = 0x27C;
+
 // The written area with each creature's instance number taken out (every creature writes its own
-// id, and the second area's creatures have new ones).
-std::vector<BYTE> WithoutInstances(std::vector<BYTE> a)
+// id, and the second area's creatures have new ones), and the current hit points of a creature
+// that the first writing gives below -200: a living creature's hit points below -200 wrap back
+// each time its statistics are finished, so at every read, and such a value does not come back.
+std::vector<BYTE> WithoutInstances(std::vector<BYTE> a, const std::vector<BYTE>& first)
 {
     if (a.size() < 0x5C) {
         return a;
@@ -80,9 +95,13 @@ std::vector<BYTE> WithoutInstances(std::vector<BYTE> a)
         if (at + RECORD_SIZE > a.size()) {
             break;
         }
-        const size_t nInstance = static_cast<size_t>(ReadUint32LE(a.data() + at + 0x88)) + 0x27C;
-        if (nInstance + 4 <= a.size()) {
-            memset(a.data() + nInstance, 0, 4);
+        const size_t nData = ReadUint32LE(a.data() + at + 0x88);
+        if (nData + CRE_INSTANCE + 4 <= a.size()) {
+            memset(a.data() + nData + CRE_INSTANCE, 0, 4);
+        }
+        if (nData + CRE_HIT_POINTS + 2 <= first.size()
+            && static_cast<SHORT>(ReadUint16LE(first.data() + nData + CRE_HIT_POINTS)) < -200) {
+            memset(a.data() + nData + CRE_HIT_POINTS, 0, 2);
         }
     }
     return a;
@@ -132,6 +151,58 @@ void AddSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "damaged", Input(bad, aData));
 }
 
+// Deletes every object an input made and the area, and empties the table and the game's lists of
+// object ids.
+void ForgetInput()
+{
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    FuzzUnloadArea(0);
+    pGame->m_lstAllies.RemoveAll();
+    pGame->m_lstFamiliars.RemoveAll();
+    pGame->m_lstGlobalCreatures.RemoveAll();
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+}
+
+// One run of an input: the area read, written, read again and written again. The first writing
+// (empty when the area was refused or not written).
+std::vector<BYTE> RunInput(const BYTE* record, const BYTE* pCreature, size_t nCreature)
+{
+    srand(1);
+    size_t nActorAt = 0;
+    std::vector<BYTE> aArea = AreaWith(pCreature, nCreature, nActorAt);
+    if (aArea.empty() || nActorAt + RECORD_SIZE > aArea.size()) {
+        return {};
+    }
+    // The input's record in place of the actor's, the data's place kept.
+    BYTE* pActor = aArea.data() + nActorAt;
+    const DWORD nOffset = ReadUint32LE(pActor + 0x88);
+    const DWORD nLength = ReadUint32LE(pActor + 0x8C);
+    memcpy(pActor, record, RECORD_SIZE);
+    WriteUint32LE(pActor + 0x88, nOffset);
+    WriteUint32LE(pActor + 0x8C, nLength);
+
+    std::vector<BYTE> first;
+    CGameArea* pArea = FuzzLoadArea(0, aArea);
+    if (pArea != nullptr) {
+        BOOL bWritten = FALSE;
+        first = WriteArea(*pArea, bWritten);
+        if (bWritten) {
+            CGameArea* pSecond = new CGameArea(1);
+            pSecond->m_resRef = CResRef(FuzzAreaName());
+            FuzzCheck(pSecond->Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE) != FALSE);
+            BOOL bAgain = FALSE;
+            const std::vector<BYTE> second = WriteArea(*pSecond, bAgain);
+            FuzzCheck(bAgain != FALSE && WithoutInstances(second, first) == WithoutInstances(first, first));
+            FuzzDeleteObjects(g_pTavrelTessel->GetObjectGame()->m_cObjectArray);
+            delete pSecond;
+        } else {
+            first.clear();
+        }
+    }
+    ForgetInput();
+    return first;
+}
+
 } // namespace
 
 FUZZ_SEEDS_FROM(AddSeeds)
@@ -146,36 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     memcpy(record, pData, std::min<size_t>(nSize, RECORD_SIZE));
     const BYTE* pCreature = nSize > RECORD_SIZE ? pData + RECORD_SIZE : nullptr;
     const size_t nCreature = nSize > RECORD_SIZE ? nSize - RECORD_SIZE : 0;
-    size_t nActorAt = 0;
-    std::vector<BYTE> aArea = AreaWith(pCreature, nCreature, nActorAt);
-    if (aArea.empty() || nActorAt + RECORD_SIZE > aArea.size()) {
-        return 0;
-    }
-    // The input's record in place of the actor's, the data's place kept.
-    BYTE* pActor = aArea.data() + nActorAt;
-    const DWORD nOffset = ReadUint32LE(pActor + 0x88);
-    const DWORD nLength = ReadUint32LE(pActor + 0x8C);
-    memcpy(pActor, record, RECORD_SIZE);
-    WriteUint32LE(pActor + 0x88, nOffset);
-    WriteUint32LE(pActor + 0x8C, nLength);
-
-    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
-    CGameArea* pArea = FuzzLoadArea(0, aArea);
-    if (pArea != nullptr) {
-        BOOL bWritten = FALSE;
-        const std::vector<BYTE> first = WriteArea(*pArea, bWritten);
-        if (bWritten) {
-            CGameArea* pSecond = new CGameArea(1);
-            pSecond->m_resRef = CResRef(FuzzAreaName());
-            FuzzCheck(pSecond->Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE) != FALSE);
-            BOOL bAgain = FALSE;
-            const std::vector<BYTE> second = WriteArea(*pSecond, bAgain);
-            FuzzCheck(bAgain != FALSE && WithoutInstances(second) == WithoutInstances(first));
-            FuzzDeleteObjects(pGame->m_cObjectArray);
-            delete pSecond;
-        }
-        FuzzUnloadArea(0);
-    }
-    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    const std::vector<BYTE> once = RunInput(record, pCreature, nCreature);
+    const std::vector<BYTE> twice = RunInput(record, pCreature, nCreature);
+    FuzzCheck(once == twice);
     return 0;
 }

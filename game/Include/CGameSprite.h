@@ -782,6 +782,9 @@ public:
     CGameSpriteLastUpdate m_lastUpdate;
     LONG m_bSpriteUpdatePending;
     LONG m_bCheckSight;
+    // Not 0: the creature is left out of the battle throttling of IsProcessed (an unseen creature
+    // held in a skipped phase while a battle goes on). 0 from construction.
+    LONG m_nUpdateHold = 0;
     BYTE m_nVisualRange;
     LONG m_bEquipAgain;
     LONG m_bEquipping;
@@ -1151,8 +1154,14 @@ public:
     // counts a visible hostile creature in the area's enemy-sighted count once (the first one asks
     // for the automatic pause) and, when the countdown had run out, is sent the seen trigger.
     void CheckSeenByParty();
-    // TEMPORARY (the creature-completion issue: creature state queries): every creature is
-    // processed, in phase 0.
+    // The area's question whether this tick updates the creature (bActive is not read: a creature
+    // keeps its bookkeeping while the clock stands). FALSE off the frames of the update mask;
+    // otherwise TRUE, with the update phase (m_nSkipCount, 0 to 2) advanced: phase 0 is a full
+    // update, the others a skipped one that only checks sighting when m_bCheckSight is set.
+    // Creatures outside any area, with statistic 183, allies and hostiles (EA 15 or less, 200 or
+    // more), party members, those acting in a cut scene and those the party sees on the screen are
+    // brought back to phase 0; while a battle goes on an unseen creature is held in phase 1.
+    // Game-loop thread, under the creature's share (it writes only the phase and m_bCheckSight).
     BOOL IsProcessed(BOOL bActive, DWORD nFrameCount) override;
     // The damage flash's colour at phase p (the frame counter mod 20), 0x00BBGGRR.
     static COLORREF DamageFlashColor(DWORD p);
@@ -1450,10 +1459,9 @@ public:
     // ---- end group moves ----
     // ---- death ----
     // What the death effect (opcode 13) leaves for the creature's update and the other machines.
-    // The update's handling of the flags and of the count comes with the creature completion.
-    // The animation's colour effects are to be cleared (also set by a hit: the update does not
-    // clear them yet, TEMPORARY (the creature-completion issue)), and the seven base colour ranges
-    // put back.
+    // The animation's colour effects are to be cleared (also set by a hit and by colour effects),
+    // and the seven base colour ranges put back: the next statistics rebuild does both before the
+    // effects apply again, and clears the flags.
     BOOL m_bColorEffectsDirty = FALSE;
     BOOL m_bColorRangesDirty = FALSE;
     // The other machines are to be told the creature's new state.
@@ -1462,7 +1470,8 @@ public:
     BOOL m_bRefreshState = FALSE;
     // The game time at which a creature outside the party with creature flag 0x2 died.
     DWORD m_deathTime = 0;
-    // Updates of a dead creature that still force a statistics pass.
+    // Updates of a dead creature that still force a statistics pass. TEMPORARY (a later issue:
+    // creature action handlers II: the per-tick upkeep's dead state): nothing counts it down yet.
     SHORT m_nDeathRefreshCount = 0;
     // TEMPORARY (a later issue: bouncing and moving animation objects): the pieces a shattered or
     // burst creature throws (kinds 0 ice, 1 stone, 2 gore, 3 collapse) are recorded in

@@ -357,19 +357,6 @@ CString FetchText(STRREF strref)
 
 BOOL CGameSprite::Unmarshal(const BYTE* pCreature, LONG creatureSize, WORD facing)
 {
-    if (pCreature == nullptr && creatureSize == 0) {
-        // TEMPORARY (the creature-completion issue, whose tests give every creature creature-file
-        // bytes): no data at all reads as a blank creature file (zero header, no sections, every
-        // slot empty).
-        std::vector<BYTE> aBlank(CRE_HEADER_BYTES + SLOT_TABLE_SIZE, 0);
-        memcpy(aBlank.data(), "CRE V1.0", 8);
-        WriteUint32LE(aBlank.data() + CRE_SLOTS_OFFSET, CRE_HEADER_BYTES);
-        for (DWORD w = 0; w < 38; w++) {
-            WriteUint16LE(aBlank.data() + CRE_HEADER_BYTES + 2 * w, 0xFFFF);
-        }
-        WriteUint16LE(aBlank.data() + CRE_HEADER_BYTES + 2 * 38, static_cast<WORD>(WORD_UNARMED));
-        return Unmarshal(aBlank.data(), static_cast<LONG>(aBlank.size()), facing);
-    }
     if (!CheckCreatureFile(pCreature, creatureSize, FileNameOf(m_resRef))) {
         return FALSE;
     }

@@ -48,6 +48,13 @@ constexpr INT QUERY_SLOT_WEAPON_LAST = 38;
 constexpr BYTE QUERY_ABILITY_MELEE = 1;
 // A spell ability's unlimited range.
 constexpr WORD QUERY_RANGE_UNLIMITED = 0xFFFF;
+// The update's three phases (0: processed in full), the cut-scene input mode, the statistic that
+// forces full processing, and the allegiances always processed in full (allies and hostiles).
+constexpr INT QUERY_UPDATE_PHASES = 3;
+constexpr DWORD QUERY_MODE_CUT_SCENE = 0x1016E;
+constexpr SHORT QUERY_STAT_FULL_UPDATE = 183;
+constexpr BYTE QUERY_EA_HOSTILE_FIRST = 200;
+constexpr BYTE QUERY_EA_ALLY_LAST = 15;
 
 COmnGame* QueryGame()
 {
@@ -287,6 +294,74 @@ void CGameSprite::SetDialogState(LONG nValueB, LONG nValueC)
     m_nDialogStateB = nValueB;
     m_nDialogStateC = nValueC;
     QueryRedrawPortrait(*this);
+}
+
+// The update's throttling: the frames of the update mask, the phase of the three-phase cycle, and
+// the conditions that bring a creature back to phase 0 (processed in full) or hold it in a skipped
+// phase in which its update only looks for the party's sight.
+BOOL CGameSprite::IsProcessed(BOOL /*bActive*/, DWORD nFrameCount)
+{
+    m_bCheckSight = FALSE;
+    const DWORD nMask = m_nUpdateMask;
+    if ((nFrameCount & nMask) != (static_cast<DWORD>(m_id) & nMask)) {
+        return FALSE;
+    }
+    m_nSkipCount = static_cast<BYTE>((m_nSkipCount + 1) % QUERY_UPDATE_PHASES);
+    COmnGame* pGame = QueryGame();
+    // While a battle goes on (in the creature's area, or else in the visible one), a creature the
+    // party does not see is held in a skipped phase; its sighting is still checked on its tick slot
+    // and whenever the party's sight changed.
+    if (m_nCountdown == 0 && m_pArea != nullptr && m_nUpdateHold == 0) {
+        CGameArea* pVisible = pGame != nullptr ? pGame->GetVisibleArea() : nullptr;
+        const BOOL bBattle
+            = m_pArea->m_nBattleCountdown > 0 || (pVisible != nullptr && pVisible->m_nBattleCountdown > 0);
+        if (bBattle) {
+            m_nSkipCount = 1;
+            if (TakesPart()) {
+                const DWORD nTime = pGame != nullptr ? pGame->m_worldTime.m_gameTime.load() : 0;
+                const DWORD nId = static_cast<DWORD>(m_id);
+                const BOOL bSlot
+                    = nMask == 3 ? ((nTime >> 1) & 7) == ((nId / 2) & 7) : (nTime & 7) == (nId & 7);
+                if (bSlot || m_nAreaPass != m_pArea->m_nCharacters) {
+                    m_bCheckSight = TRUE;
+                }
+            }
+        }
+    }
+    if (m_nSkipCount == 0) {
+        return TRUE;
+    }
+    const BYTE ea = m_typeAI.m_ea;
+    const BOOL bCutSceneAction = pGame != nullptr && pGame->GetGameSave().m_mode == QUERY_MODE_CUT_SCENE
+        && m_curAction.m_actionID != 0;
+    if (m_pArea == nullptr || bCutSceneAction || GetActiveStats()->GetAtOffset(QUERY_STAT_FULL_UPDATE) != 0
+        || ea >= QUERY_EA_HOSTILE_FIRST || ea <= QUERY_EA_ALLY_LAST
+        || (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1)) {
+        m_nSkipCount = 0;
+        return TRUE;
+    }
+    // A creature the party sees and that stands on the screen (every creature in a session) is
+    // processed in full.
+    BOOL bVisible = g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
+    if (!bVisible && m_nCountdown != 0) {
+        CAnimationBase* pAnimation = GetAnimation();
+        if (pAnimation != nullptr) {
+            const RECT* pBox = pAnimation->GetBoundingRect();
+            const LONG y = m_pos.y + m_pArea->GetHeightOffset(m_pos, m_listType);
+            const CRect box(pBox->left + m_pos.x, pBox->top + y, pBox->right + m_pos.x, pBox->bottom + y);
+            COmnara& view = m_pArea->m_cOmnara;
+            INT vx = 0;
+            INT vy = 0;
+            view.GetViewPosition(vx, vy);
+            const CRect rVisible(vx, vy, vx + view.rViewPort.Width(), vy + view.rViewPort.Height());
+            CRect meet;
+            bVisible = meet.IntersectRect(&box, &rVisible);
+        }
+    }
+    if (m_nCountdown != 0 && bVisible) {
+        m_nSkipCount = 0;
+    }
+    return TRUE;
 }
 
 BOOL CGameSprite::GetCanSeeInvisible()

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "C2DArray.h"
+#include "CAnimationBase.h"
 #include "CGameEffect.h"
 #include "CGameEffectHeal.h"
 #include "CMessageHandler.h"
@@ -30,6 +31,9 @@ namespace {
 constexpr SHORT STATS_MAX_PENDING_PASSES = 5;
 // AI ticks of one interval.
 constexpr DWORD STATS_INTERVAL_TICKS = 15;
+// The colour-range gradients of a creature turned to stone and to ice.
+constexpr BYTE STATS_COLOR_STONE = 72;
+constexpr BYTE STATS_COLOR_ICE = 71;
 
 COmnGame* StatsGame()
 {
@@ -89,10 +93,88 @@ static void StatsTakeSnapshot(CGameSprite& sprite)
     }
 }
 
-// The rebuild step: the statistics are recomputed and the pass remembers whether the
-// creature-type immunity list changed. TEMPORARY (the creature-completion issue: what follows from
-// a rebuild: animation, colours, icons, forced actions, the rule-table bonuses and the rest; the
-// bonus step is the one that ends the first refreshes, so it is ended here).
+// Before the effects apply again: the colours a death, a hit or a colour effect left on the
+// animation go (the seven ranges back to the creature record's colours, every colour effect
+// cleared); the effects that still hold put theirs back during the rebuild.
+static void StatsResetColours(CGameSprite& sprite)
+{
+    CAnimationBase* pAnimation = sprite.m_animation.m_animation != nullptr ? sprite.GetAnimation() : nullptr;
+    if (pAnimation != nullptr) {
+        if (sprite.m_bColorRangesDirty) {
+            for (BYTE nRange = 0; nRange < CCreatureFileHeader::COLOR_COUNT; nRange++) {
+                pAnimation->SetColorRange(nRange, sprite.m_baseStats.m_colors[nRange]);
+            }
+        }
+        if (sprite.m_bColorEffectsDirty) {
+            pAnimation->ClearColorEffectsAll();
+        }
+    }
+    // TEMPORARY (a later issue: message families): the other machines are not told to
+    // reset the creature's colours (the colour-reset message does not exist yet).
+    sprite.m_bColorRangesDirty = FALSE;
+    sprite.m_bColorEffectsDirty = FALSE;
+}
+
+// Memorised spells beyond a level's slots go when the rebuild lowered the slot count below the
+// last pass's: min(last slots, memorised) - new slots of them, mage levels first.
+static void StatsTrimLostSlots(CGameSprite& sprite)
+{
+    for (INT n = 0; n < CGameSprite::MAGE_LEVELS; n++) {
+        const LONG nNew = sprite.m_derivedStats.m_memorizationMage[n].m_nMemorizable;
+        const LONG nOld = sprite.m_snapshotMageLevels[n].m_nMemorizable;
+        if (nNew < nOld) {
+            const LONG nHeld
+                = std::min<LONG>(nOld, static_cast<LONG>(sprite.m_memorizedSpellsMage[n].GetCount()));
+            sprite.TrimMemorizedSpellsMage(static_cast<BYTE>(n), static_cast<SHORT>(nHeld - nNew));
+        }
+    }
+    for (INT n = 0; n < CGameSprite::PRIEST_LEVELS; n++) {
+        const LONG nNew = sprite.m_derivedStats.m_memorizationPriest[n].m_nMemorizable;
+        const LONG nOld = sprite.m_snapshotPriestLevels[n].m_nMemorizable;
+        if (nNew < nOld) {
+            const LONG nHeld
+                = std::min<LONG>(nOld, static_cast<LONG>(sprite.m_memorizedSpellsPriest[n].GetCount()));
+            sprite.TrimMemorizedSpellsPriest(static_cast<BYTE>(n), static_cast<SHORT>(nHeld - nNew));
+        }
+    }
+}
+
+// A creature turned to stone or ice (as the statistics before this rebuild say) keeps its grey or
+// ice colours: every range is painted again and noted in the statistics' colour ranges, and the
+// next rebuild puts the record's colours back first.
+static void StatsStoneAndIceColours(CGameSprite& sprite)
+{
+    CAnimationBase* pAnimation = sprite.m_animation.m_animation != nullptr ? sprite.GetAnimation() : nullptr;
+    if (pAnimation == nullptr || !pAnimation->IsFalseColor()) {
+        return;
+    }
+    const DWORD nState = sprite.GetActiveStats()->m_generalState;
+    BYTE nColour = 0;
+    if ((nState & CGameSprite::STATE_STONE_DEATH) != 0) {
+        nColour = STATS_COLOR_STONE;
+    } else if ((nState & CGameSprite::STATE_FROZEN_DEATH) != 0) {
+        nColour = STATS_COLOR_ICE;
+    } else {
+        return;
+    }
+    sprite.m_bColorRangesDirty = TRUE;
+    for (BYTE nRange = 0; nRange < CCreatureFileHeader::COLOR_COUNT; nRange++) {
+        sprite.m_derivedStats.m_colorRanges.AddRange(nRange, nColour);
+        pAnimation->SetColorRange(nRange, nColour);
+    }
+    if (nColour == STATS_COLOR_ICE) {
+        pAnimation->SetColorRangeAll(nColour);
+    }
+}
+
+// The rebuild step: the colours are reset, the statistics recomputed and finished, memorised
+// spells beyond lowered slot counts go, stone and ice keep their colours, and the pass remembers
+// whether the creature-type immunity list changed. The bonus step is the one that ends the first
+// refreshes, so it is ended here.
+// TEMPORARY (a later issue: creature action handlers I): the other consequences of a rebuild (a
+// changed animation, the portrait icons, the berserk and panic orders, the update mask, the
+// appearance kinds, the allies, holding, intoxication, encumbrance, new walking steps, the copies
+// for the other machines, the protection glows and the visibility map) are not brought in step.
 static BOOL StatsRebuildStep(CGameSprite& sprite)
 {
     if (!sprite.m_bStatsSnapshotTaken) {
@@ -101,8 +183,11 @@ static BOOL StatsRebuildStep(CGameSprite& sprite)
     }
     sprite.m_bRefreshStats = FALSE;
     sprite.m_tempStats = sprite.m_derivedStats;
+    StatsResetColours(sprite);
     const BOOL bResult = sprite.RebuildDerivedStats();
     sprite.FinishStatistics();
+    StatsTrimLostSlots(sprite);
+    StatsStoneAndIceColours(sprite);
     if (!StatsSameImmunityLists(
             sprite.m_tempStats.m_creatureTypeProtections, sprite.m_derivedStats.m_creatureTypeProtections)) {
         sprite.m_bImmunityListChanged = TRUE;

@@ -610,9 +610,3 @@ void CGameSprite::AdvanceLyingDead()
         RemoveFromArea();
     }
 }
-
-BOOL CGameSprite::IsProcessed(BOOL /*bActive*/, DWORD /*nFrameCount*/)
-{
-    m_nSkipCount = 0;
-    return TRUE;
-}

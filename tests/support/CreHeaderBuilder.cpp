@@ -1,7 +1,10 @@
 #include "CreHeaderBuilder.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "CCreWriter.h"
 #include "stream/ByteOrder.h"
 
 CreHeaderBuilder::CreHeaderBuilder()
@@ -48,5 +51,16 @@ std::vector<BYTE> CreHeaderBuilder::File() const
     static const char SIGNATURE[] = "CRE V1.0";
     std::vector<BYTE> aFile(SIGNATURE, SIGNATURE + FILE_BASE);
     aFile.insert(aFile.end(), m_aBytes.begin(), m_aBytes.end());
+    return aFile;
+}
+
+std::vector<BYTE> CreHeaderBuilder::WholeFile() const
+{
+    static_assert(HEADER_SIZE == CCreWriter::BASE_RECORD_SIZE, "the builder holds the writer's base record");
+    CCreWriter::SCreature cre;
+    cre.aBaseRecord = m_aBytes;
+    std::vector<BYTE> aFile;
+    std::string sError;
+    EXPECT_TRUE(CCreWriter::WriteToBuffer(cre, aFile, sError)) << sError;
     return aFile;
 }

@@ -32,6 +32,10 @@ public:
     const std::vector<BYTE>& Bytes() const { return m_aBytes; }
     // The beginning of a whole creature file: "CRE V1.0" followed by the header.
     std::vector<BYTE> File() const;
+    // A whole creature file with this header (the identity block zero) and empty sections: no
+    // spells, items or effects, the fist wielded. The default builder gives a creature with
+    // nothing set: no hit points, ability scores of 0, animation 0.
+    std::vector<BYTE> WholeFile() const;
 
 private:
     BYTE* At(DWORD nFileOffset, DWORD nWidth);

@@ -1,4 +1,5 @@
 // RuleQuerySweep: every rule query over lists of arguments (see the header).
+#include "CreHeaderBuilder.h"
 #include "RuleQuerySweep.h"
 
 #include <climits>
@@ -563,8 +564,9 @@ private:
             if (nClass < 1 || nClass > 20) {
                 continue;
             }
+            const std::vector<BYTE> aBlank = CreHeaderBuilder().WholeFile();
             for (DWORD nKit : m_args.aKits) {
-                CGameSprite member(nullptr, 0);
+                CGameSprite member(aBlank.data(), static_cast<LONG>(aBlank.size()));
                 member.m_typeAI.m_class = nClass;
                 member.m_typeAI.SetStandInClasses(nClass, nClass, 1, 1);
                 member.SetKit(nKit);

@@ -17,24 +17,26 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CVidMode.h"
+#include "CreBuilder.h"
 #include "VisibleAreaSlot.h"
 
 // A creature with a rectangle of its own for the pointer's hit tests; it records its clicks and
 // cursor choices in the stand-in log ("Creature::OnLeftClick <id> <x> <y>" ...).
 class CPointerCreature : public CGameSprite {
 public:
+    // A living creature of 10 hit points (the builder's creature file).
+    static const std::vector<BYTE>& CreatureFile()
+    {
+        static const std::vector<BYTE> a = CreBuilder().Bytes();
+        return a;
+    }
     CPointerCreature(CGameArea* pArea, const CRect& rBox)
-        : CGameSprite(nullptr, 0)
+        : CGameSprite(CreatureFile().data(), static_cast<LONG>(CreatureFile().size()))
         , m_rBox(rBox)
     {
         m_pArea = pArea;
         m_pos = rBox.CenterPoint();
         m_nCountdown = 10;
-        // A living creature: a blank creature file has no hit points and so reads as dead.
-        m_baseStats.m_hitPoints = 10;
-        m_baseStats.m_generalState &= ~STATE_DEAD;
-        m_derivedStats.m_generalState &= ~STATE_DEAD;
-        m_tempStats.m_generalState &= ~STATE_DEAD;
         // One selection line and one order acknowledgement (no text, no sound): what the creature
         // says shows in its sound-set counters (SaidLines).
         m_baseStats.m_soundSet[SOUND_SET_SELECTION] = SOUND_SET_TEXT;

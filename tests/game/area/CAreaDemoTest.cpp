@@ -23,6 +23,7 @@
 #include "CSearchRequest.h"
 #include "CTestIni.h"
 #include "CTestTessel.h"
+#include "CreBuilder.h"
 #include "DemoSetFolder.h"
 #include "PathSearchMaps.h"
 #include "PathSearchThread.h"
@@ -74,7 +75,8 @@ protected:
         const std::vector<const CAreaFileEntryPoint*> aEntries = EntryPoints(area);
         const CPoint ptFrom(aEntries[0]->m_posX, aEntries[0]->m_posY);
         const CPoint ptTo(aEntries[1]->m_posX, aEntries[1]->m_posY);
-        m_pWalker = new CGameSprite(nullptr, 0);
+        const std::vector<BYTE> aWalker = CreBuilder().Bytes();
+        m_pWalker = new CGameSprite(aWalker.data(), static_cast<LONG>(aWalker.size()));
         EXPECT_NE(m_pWalker->m_id, -1);
         // A walking animation (a creature that cannot walk gets no path); move type 0, so the
         // request goes to the search and is not cut short by a straight line.

@@ -35,6 +35,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVisibilityMap.h"
+#include "CreBuilder.h"
 #include "DemoGameRun.h"
 #include "DemoSetFolder.h"
 #include "PathSearchMaps.h"
@@ -138,7 +139,8 @@ protected:
     {
         const CPoint ptFrom(200, 390);
         const CPoint ptTo(648, 390);
-        CGameSprite* pWalker = new CGameSprite(nullptr, 0);
+        const std::vector<BYTE> aWalker = CreBuilder().Bytes();
+        CGameSprite* pWalker = new CGameSprite(aWalker.data(), static_cast<LONG>(aWalker.size()));
         EXPECT_NE(pWalker->m_id, -1);
         // A walking animation (a creature that cannot walk gets no path); move type 0, so the
         // request goes to the search and is not cut short by a straight line.

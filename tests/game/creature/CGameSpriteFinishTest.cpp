@@ -919,7 +919,9 @@ TEST_F(CGameSpriteFinishTest, ASleepingCreatureLiesDownAndGetsUp)
     // Waiting on the back add list: a move now is counted.
     EXPECT_FALSE(p->MoveToFrontList());
     EXPECT_EQ(p->m_nPendingFrontMoves, 1);
-    m_bed.Tick(2);
+    // Six ticks: the unseen creature's update runs in full on one of three of its frames (every
+    // second tick).
+    m_bed.Tick(6);
     EXPECT_EQ(p->m_nPendingFrontMoves, 0);
     EXPECT_EQ(p->GetVertListType(), CGameObject::LIST_FRONT);
 }

@@ -1,5 +1,6 @@
 // CGameSprite: the statistics refresh and the effect intake: when a rebuild runs, the passes that
 // requests made during a pass add, where an effect is filed, and what a refused effect still does.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "CRuleTables.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CreBuilder.h"
 #include "CreatureTestBed.h"
 
 namespace {
@@ -82,6 +84,24 @@ CGameEffect* StatsTestEffect(DWORD nId, DWORD nTiming)
     p->m_duration = 100;
     return p;
 }
+
+// An animation that takes colour ranges (or not) and records what the creature does to its colours.
+class StatsTestColourAnimation : public CAnimationBase {
+public:
+    explicit StatsTestColourAnimation(BOOL bColourable)
+        : m_bColourable(bColourable)
+    {
+    }
+    int IsFalseColor() override { return m_bColourable; }
+    void SetColorRange(BYTE range, BYTE colour) override { m_ranges[range] = colour; }
+    void SetColorRangeAll(BYTE colour) override { m_nAll = colour; }
+    void ClearColorEffectsAll() override { m_nClears++; }
+
+    BOOL m_bColourable;
+    std::map<BYTE, BYTE> m_ranges;
+    INT m_nAll = -1;
+    INT m_nClears = 0;
+};
 
 class CGameSpriteStatsTest : public ::testing::Test {
 protected:
@@ -342,6 +362,95 @@ TEST_F(CGameSpriteStatsTest, AFiledTimedEffectIsAppliedBeforeItEnds)
         EXPECT_EQ(StatsTestCountingEffect::s_nApplied, row.nAppliedSecond);
         EXPECT_EQ(p->m_timedEffects.Find(pEffect) != nullptr, row.bFiledSecond);
         m_bed.SetClock(FALSE);
+    }
+}
+
+// What a rebuild does to the colours: the record's ranges back when asked for, the colour effects
+// cleared when asked for (each flag then cleared), and a creature of stone or ice (as the last
+// statistics say) painted again in its gradient on an animation that takes colour ranges.
+TEST_F(CGameSpriteStatsTest, ARebuildResetsTheColoursAndKeepsStoneAndIce)
+{
+    struct {
+        const char* szName;
+        BOOL bRangesDirty;
+        BOOL bEffectsDirty;
+        DWORD dwState;
+        BOOL bColourable;
+        INT nRange0; // the colour range 0 ends with (-1: untouched)
+        INT nAll;
+        INT nClears;
+        BOOL bRangesDirtyAfter;
+    } const cases[] = {
+        { "nothing asked", FALSE, FALSE, 0, TRUE, -1, -1, 0, FALSE },
+        { "ranges back", TRUE, FALSE, 0, TRUE, 10, -1, 0, FALSE },
+        { "effects cleared", FALSE, TRUE, 0, TRUE, -1, -1, 1, FALSE },
+        { "both", TRUE, TRUE, 0, TRUE, 10, -1, 1, FALSE },
+        { "stone", TRUE, TRUE, CGameSprite::STATE_STONE_DEATH, TRUE, 72, -1, 1, TRUE },
+        { "ice", FALSE, FALSE, CGameSprite::STATE_FROZEN_DEATH, TRUE, 71, 71, 0, TRUE },
+        { "stone, no colour ranges", TRUE, FALSE, CGameSprite::STATE_STONE_DEATH, FALSE, 10, -1, 0, FALSE },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        CGameSprite* p = Creature();
+        ASSERT_NE(p, nullptr);
+        auto* pAnimation = new StatsTestColourAnimation(c.bColourable);
+        p->SetAnimation(pAnimation);
+        p->m_baseStats.m_generalState |= c.dwState;
+        p->m_derivedStats.m_generalState |= c.dwState;
+        p->m_bColorRangesDirty = c.bRangesDirty;
+        p->m_bColorEffectsDirty = c.bEffectsDirty;
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        if (c.nRange0 < 0) {
+            EXPECT_TRUE(pAnimation->m_ranges.empty());
+        } else {
+            ASSERT_EQ(pAnimation->m_ranges.size(), 7u);
+            for (BYTE n = 0; n < 7; n++) {
+                const INT nWant = c.nRange0 >= 70 ? c.nRange0 : c.nRange0 + n;
+                EXPECT_EQ(pAnimation->m_ranges[n], nWant) << "range " << int(n);
+                if (c.nRange0 >= 70) {
+                    EXPECT_EQ(p->m_derivedStats.GetColorRangeValue(n), nWant) << "range " << int(n);
+                }
+            }
+        }
+        EXPECT_EQ(pAnimation->m_nAll, c.nAll);
+        EXPECT_EQ(pAnimation->m_nClears, c.nClears);
+        EXPECT_EQ(p->m_bColorRangesDirty != 0, c.bRangesDirtyAfter != 0);
+        EXPECT_FALSE(p->m_bColorEffectsDirty);
+    }
+}
+
+// Memorised spells beyond a level's slots go when a rebuild lowers the slots below the last pass's:
+// min(last slots, memorised) - new slots of them.
+TEST_F(CGameSpriteStatsTest, LoweredSlotsTakeTheMemorisedSpellsBeyondThem)
+{
+    struct {
+        WORD nSlots;
+        std::initializer_list<std::string> spells;
+        WORD nNewSlots;
+        INT nLeft;
+    } const cases[] = {
+        { 4, { "ZZMA", "ZZMB" }, 3, 2 },
+        { 4, { "ZZMA", "ZZMB", "ZZMC", "ZZMD" }, 3, 3 },
+        { 3, { "ZZMA", "ZZMB", "ZZMC" }, 1, 1 },
+        { 3, { "ZZMA", "ZZMB", "ZZMC" }, 3, 3 },
+        { 2, { "ZZMA", "ZZMB" }, 4, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nSlots << " slots, " << c.spells.size() << " memorised, "
+                                        << c.nNewSlots << " slots after");
+        CreBuilder mage;
+        mage.Cre() = CreatureTestBed::Creature(STATS_TEST_ANIMATION);
+        mage.Memorization(1, 0, c.nSlots, c.spells);
+        CGameSprite* p = m_bed.AddCreature(mage.Cre(), CPoint(200, 200));
+        ASSERT_NE(p, nullptr);
+        p->UpdateEffectsAndStats();
+        ASSERT_EQ(p->m_memorizedSpellsMage[0].GetCount(), static_cast<INT>(c.spells.size()));
+        ASSERT_NE(p->m_memorizedSpellsLevelMage[0], nullptr);
+        p->m_memorizedSpellsLevelMage[0]->m_nMemorizable = c.nNewSlots;
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        EXPECT_EQ(p->m_memorizedSpellsMage[0].GetCount(), c.nLeft);
     }
 }
 

@@ -153,11 +153,13 @@ TEST_F(CGameSpriteUpdateTest, AnExpiredCreatureLeavesOnceNoOneSeesIt)
     const LONG id = p->m_id;
     p->m_nExpiryTime = 100;
     p->m_nCountdown = 5;
+    // Full updates of the creature (the area's ticks would update this unseen creature in full on
+    // one of three of its frames only).
     for (int n = 1; n <= 5; n++) {
-        m_bed.Tick(1);
+        p->AIUpdate();
         ASSERT_NE(m_bed.Find(id), nullptr) << "update " << n;
     }
-    m_bed.Tick(1);
+    p->AIUpdate();
     EXPECT_EQ(m_bed.Find(id), nullptr);
 }
 
@@ -248,7 +250,7 @@ TEST_F(CGameSpriteUpdateTest, ADeadBodyLeavesOrStaysWhenItsTwitchesAreDone)
         const LONG id = p->m_id;
         Show(p, pAnimation, 9, 3);
         p->m_nTwitchRepeats = 0;
-        m_bed.Tick(1);
+        p->AIUpdate();
         EXPECT_EQ(m_bed.Find(id) != nullptr, c.bStays != FALSE);
     }
 }
@@ -305,9 +307,11 @@ TEST_F(CGameSpriteUpdateTest, ADialogHoldSendsStandingReadyEveryUpdateWhileTheFr
     // The next update runs the message: the creature stands ready.
     m_bed.Tick(1);
     EXPECT_EQ(p->m_nSequence, 7);
-    // Without a puppet master the pass stands it ready itself.
+    // Without a puppet master the pass stands it ready itself (in a full update: the tick above
+    // left the unseen creature in a skipped phase).
     p->m_derivedStats.m_nStat172 = -1;
     Show(p, pAnimation, 10, 0);
+    p->m_nSkipCount = 0;
     p->AIUpdate();
     EXPECT_EQ(p->m_nSequence, 7);
 }

@@ -1,3 +1,4 @@
 # The creature's statistics finishing, to-hit breakdown, thief skills, class abilities of level
 # changes and state queries. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE creature/CGameSpriteFinishTest.cpp)
+target_sources(game_tests PRIVATE creature/CGameSpriteProcessedTest.cpp)

@@ -363,8 +363,14 @@ TEST_F(CGameEffectDeathTest, DeadCreatureAndProtagonist)
 // delayed death it gave itself.
 TEST_F(CGameEffectDeathTest, FrozenThenShatteredFiveSecondsLater)
 {
-    CGameSprite* p = NewCreature(CPoint(260, 260));
+    // A hostile creature with update mask 0: the area updates it in full on every tick, so its
+    // effects are timed to the tick (an unseen neutral creature is updated in full on one of six).
+    CCreWriter::SCreature cre = CreatureTestBed::Creature(VICTIM_ANIMATION);
+    cre.sScriptName = "DMVICTIM";
+    cre.nEnemyAlly = 255;
+    CGameSprite* p = m_bed.AddCreature(cre, CPoint(260, 260));
     ASSERT_NE(p, nullptr);
+    p->m_nUpdateMask = 0;
     const std::string sId = std::to_string(p->m_id);
     CGameEffectDeath* pDeath = new CGameEffectDeath();
     pDeath->m_effectId = CGameEffectDeath::EFFECT_ID;

@@ -29,6 +29,7 @@
 #include "CSpell.h"
 #include "CStore.h"
 #include "CTestIni.h"
+#include "CreHeaderBuilder.h"
 #include "GameResFactory.h"
 #include "RuleNumbers.h"
 #include "CTestTessel.h"
@@ -518,7 +519,8 @@ TEST_F(CDemoRecordsTest, TheStartAreasNorthEdgeLeadsToTheSecondArea)
 TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
 {
     COmnGame& game = *s_pGame;
-    CGameSprite fighter(nullptr, 0);
+    const std::vector<BYTE> aFile = CreHeaderBuilder().WholeFile();
+    CGameSprite fighter(aFile.data(), static_cast<LONG>(aFile.size()));
     fighter.m_typeAI.m_class = CAIObjectType::C_FIGHTER;
     fighter.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);
     fighter.SetKit(CRuleTables::KIT_NONE);

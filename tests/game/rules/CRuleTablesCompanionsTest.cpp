@@ -14,6 +14,7 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CreHeaderBuilder.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
 #include "RuleSetBuilder.h"
@@ -194,7 +195,8 @@ void WriteStartEquipment(RecordSetBuilder& set, const std::vector<SCell>& aCells
 struct SRuleTablesCompanionsMember {
     explicit SRuleTablesCompanionsMember(COmnGame& game)
         : m_game(game)
-        , m_sprite(nullptr, 0)
+        , m_aFile(CreHeaderBuilder().WholeFile())
+        , m_sprite(m_aFile.data(), static_cast<LONG>(m_aFile.size()))
     {
         game.AddCharacterToParty(m_sprite.m_id, -1);
     }
@@ -204,6 +206,7 @@ struct SRuleTablesCompanionsMember {
         m_game.RemoveCharacterFromParty(m_sprite.m_id, &bOverflow);
     }
     COmnGame& m_game;
+    std::vector<BYTE> m_aFile;
     CGameSprite m_sprite;
 };
 
@@ -342,7 +345,8 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentForACreatureOutsideThePartyIsABrok
         set.Table("itemexcl", "0", { "VALUE" }, { { "DMRING", "1" } });
             set.Build();
             logs.OpenLogs();
-            CGameSprite sprite(nullptr, 0);
+            const std::vector<BYTE> aFile = CreHeaderBuilder().WholeFile();
+            CGameSprite sprite(aFile.data(), static_cast<LONG>(aFile.size()));
             set.Rules().GiveExpansionStartEquipment(&sprite, TRUE);
             fprintf(stderr, "no assertion\n");
             _exit(0);
