@@ -134,4 +134,10 @@ inline void FuzzUnloadArea(BYTE nSlot)
     delete pGame->m_gameAreas[nSlot];
     pGame->m_gameAreas[nSlot] = nullptr;
     pGame->m_cObjectArray.Clean();
+    // The table gives the same ids again after its Clean: the game's lists of ids are emptied
+    // with it, as the game empties them when it ends a game, so that a creature of a later input
+    // is never taken for one an earlier input left on a list.
+    pGame->m_lstAllies.RemoveAll();
+    pGame->m_lstFamiliars.RemoveAll();
+    pGame->m_lstGlobalCreatures.RemoveAll();
 }

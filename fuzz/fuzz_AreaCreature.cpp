@@ -155,11 +155,7 @@ void AddSeeds(const std::string& sCorpus)
 // object ids.
 void ForgetInput()
 {
-    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
     FuzzUnloadArea(0);
-    pGame->m_lstAllies.RemoveAll();
-    pGame->m_lstFamiliars.RemoveAll();
-    pGame->m_lstGlobalCreatures.RemoveAll();
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
 }
 
