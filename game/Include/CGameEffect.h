@@ -104,7 +104,8 @@ public:
     // Fills every field but the two reserved areas from 264 bytes, in file order. FALSE (nothing
     // changed) when fewer than 264 bytes are given. Resource names are taken as stored.
     BOOL ReadBlock(const BYTE* pData, DWORD nSize);
-    // Writes the 264 bytes (the reserved areas zero).
+    // Writes the 264 bytes, field by field: m_reserved1 at 72 (zero in an effect, whose reads
+    // never take it), the reserved area at 204 zero.
     void WriteBlock(BYTE* pOut) const;
     // Writes a little-endian DWORD, or nSize bytes, at a byte offset of the block: the fields
     // there take the bytes, as if the block were written, patched and read again (the reserved
