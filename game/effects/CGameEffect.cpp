@@ -185,10 +185,14 @@ void StoreLE(BYTE* pOut, const T& field)
     }
 }
 
-// A name field's 8 bytes as stored.
-void StoreName(BYTE* pOut, const CResRef& name)
+// An 8-byte field (the signature, a name) as stored, in two 4-byte halves: stores as wide as the
+// numbers around it, which the compiler joins with them into wide stores (a single 8-byte copy
+// keeps the whole neighbourhood in narrow stores).
+void StoreBytes8(BYTE* pOut, const void* pField)
 {
-    memcpy(pOut, static_cast<const void*>(&name), 8);
+    const BYTE* pBytes = static_cast<const BYTE*>(pField);
+    memcpy(pOut, pBytes, 4);
+    memcpy(pOut + 4, pBytes + 4, 4);
 }
 
 // The block's 264 bytes, field by field in file order (layout in the header), the reserved area
@@ -196,7 +200,7 @@ void StoreName(BYTE* pOut, const CResRef& name)
 // stream and its checks. Inlined into both writers, which are the effect lists' hot path.
 [[gnu::always_inline]] inline void WriteBlockFields(const CGameEffectBase& block, BYTE* __restrict pOut)
 {
-    memcpy(pOut, block.m_version, 8);
+    StoreBytes8(pOut, block.m_version);
     StoreLE(pOut + 8, block.m_effectId);
     StoreLE(pOut + 12, block.m_targetType);
     StoreLE(pOut + 16, block.m_power);
@@ -206,7 +210,7 @@ void StoreName(BYTE* pOut, const CResRef& name)
     StoreLE(pOut + 32, block.m_duration);
     StoreLE(pOut + 36, block.m_probabilityHigh);
     StoreLE(pOut + 38, block.m_probabilityLow);
-    StoreName(pOut + 40, block.m_resource);
+    StoreBytes8(pOut + 40, &block.m_resource);
     StoreLE(pOut + 48, block.m_diceCount);
     StoreLE(pOut + 52, block.m_diceSides);
     StoreLE(pOut + 56, block.m_saveType);
@@ -221,14 +225,14 @@ void StoreName(BYTE* pOut, const CResRef& name)
     StoreLE(pOut + 92, block.m_param4);
     StoreLE(pOut + 96, block.m_param5);
     StoreLE(pOut + 100, block.m_param6);
-    StoreName(pOut + 104, block.m_resource2);
-    StoreName(pOut + 112, block.m_resource3);
+    StoreBytes8(pOut + 104, &block.m_resource2);
+    StoreBytes8(pOut + 112, &block.m_resource3);
     StoreLE(pOut + 120, block.m_sourceX);
     StoreLE(pOut + 124, block.m_sourceY);
     StoreLE(pOut + 128, block.m_targetX);
     StoreLE(pOut + 132, block.m_targetY);
     StoreLE(pOut + 136, block.m_sourceType);
-    StoreName(pOut + 140, block.m_sourceResource);
+    StoreBytes8(pOut + 140, &block.m_sourceResource);
     StoreLE(pOut + 148, block.m_sourceFlags);
     StoreLE(pOut + 152, block.m_projectileType);
     StoreLE(pOut + 156, block.m_sourceSlot);
