@@ -197,7 +197,9 @@ void StoreBytes8(BYTE* pOut, const void* pField)
 
 // The block's 264 bytes, field by field in file order (layout in the header), the reserved area
 // at 204 zero. The size is known, so each field is stored straight at its offset, without a
-// stream and its checks. Inlined into both writers, which are the effect lists' hot path.
+// stream and its checks; the output never overlaps the block (__restrict), so that several fields
+// may be loaded before they are stored. Inlined into both writers: saving an effect list runs it
+// for every effect.
 [[gnu::always_inline]] inline void WriteBlockFields(const CGameEffectBase& block, BYTE* __restrict pOut)
 {
     StoreBytes8(pOut, block.m_version);
@@ -473,9 +475,9 @@ ITEM_EFFECT* CGameEffect::GetItemEffect()
 
 void CGameEffect::WriteRecord(BYTE* __restrict pOut) const
 {
+    WriteBlockFields(*this, pOut);
     // A delayed effect saved while it waits keeps what it lasts after the delay (the block has
     // no field for it; other programs leave this word zero).
-    WriteBlockFields(*this, pOut);
     const BOOL bDelayed = m_timing >= TIMING_DELAY_DURATION && m_timing <= TIMING_WAIT_EQUIPPED;
     const DWORD nWord72 = bDelayed ? static_cast<DWORD>(m_durationAfterDelay) : 0;
     StoreLE(pOut + 72, nWord72);

@@ -3,6 +3,8 @@
 // ("EFF V2.0", written by this program) or 48-byte item-effect records (read only).
 #include "CGameEffectList.h"
 
+#include <cstddef>
+
 #include "CGameEffect.h"
 #include "TsLog.h"
 #include "afx/CPoint.h"
@@ -32,15 +34,18 @@ BOOL MarshalSkips(const CGameEffect* pEffect, BOOL bOnlyTiming9, BOOL bSkipTimin
 // How many effects ahead of the one being written the walk asks for blocks.
 constexpr int MARSHAL_PREFETCH_AHEAD = 4;
 
-// Asks for the cache lines of an effect's block. Inlined: as a call of its own, which changes
+// The bytes of a block that the writer reads: its fields, up to the reserved area at its end.
+constexpr DWORD MARSHAL_FIELD_BYTES = offsetof(CGameEffectBase, m_reserved2);
+
+// Asks for the cache lines of an effect's fields. Inlined: as a call of its own, which changes
 // nothing the compiler can see, it would be dropped.
 [[gnu::always_inline]] inline void PrefetchBlock(const CGameEffect* pEffect)
 {
     const char* pBlock = reinterpret_cast<const char*>(static_cast<const CGameEffectBase*>(pEffect));
-    for (DWORD nOffset = 0; nOffset < CGameEffectBase::SIZE; nOffset += 64) {
+    for (DWORD nOffset = 0; nOffset < MARSHAL_FIELD_BYTES; nOffset += 64) {
         __builtin_prefetch(pBlock + nOffset);
     }
-    __builtin_prefetch(pBlock + CGameEffectBase::SIZE - 1);
+    __builtin_prefetch(pBlock + MARSHAL_FIELD_BYTES - 1);
 }
 
 } // namespace
