@@ -104,7 +104,9 @@ public:
     // Fills every field but the two reserved areas from 264 bytes, in file order. FALSE (nothing
     // changed) when fewer than 264 bytes are given. Resource names are taken as stored.
     BOOL ReadBlock(const BYTE* pData, DWORD nSize);
-    // Writes the 264 bytes (the reserved areas zero).
+    // Writes the 264 bytes, field by field, into a buffer of their own (never overlapping the
+    // block): m_reserved1 at 72 (zero in an effect, whose reads never take it), the reserved area
+    // at 204 zero.
     void WriteBlock(BYTE* pOut) const;
     // Writes a little-endian DWORD, or nSize bytes, at a byte offset of the block: the fields
     // there take the bytes, as if the block were written, patched and read again (the reserved
@@ -250,8 +252,9 @@ public:
     CGameEffect* ReadRecord(const CGameEffectBase* pBlock);
     // A new 48-byte record describing the effect; the caller deletes it.
     ITEM_EFFECT* GetItemEffect();
-    // The 264 bytes this program saves for the effect: the block, with m_durationAfterDelay in
-    // the reserved word at offset 72 while the effect is of a delayed mode (3-8).
+    // The 264 bytes this program saves for the effect, into a buffer of their own: the block, with
+    // m_durationAfterDelay in the reserved word at offset 72 while the effect is of a delayed mode
+    // (3-8), else zero there.
     void WriteRecord(BYTE* pOut) const;
     // Overwrites this effect with another's: some run-time members and its whole block (not
     // m_compareIdAndResource, m_durationAfterDelay or the sound).

@@ -1,7 +1,7 @@
-// CGameSprite: behaviour that later issues build in full (TEMPORARY (the effects-and-projectiles
-// issue, a later issue: creature action handlers); see the header's
-// "behaviour stand-ins" block): the jump, the weapon choice, the object types, and recorders of
-// the creature services the creature core calls.
+// CGameSprite: behaviour that later issues build in full (TEMPORARY (later issues: creature action
+// handlers, effect opcode classes I and II); see the header's "behaviour stand-ins" block): the
+// jump, the weapon choice, the object types, and recorders of the creature services the creature
+// core calls.
 #include "CGameSprite.h"
 
 #include <algorithm>

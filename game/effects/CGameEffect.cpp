@@ -3,9 +3,7 @@
 #include "CGameEffect.h"
 
 #include <bit>
-#include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -172,83 +170,86 @@ BOOL CGameEffectBase::ReadBlock(const BYTE* pData, DWORD nSize)
 
 namespace {
 
-// The members lie in memory exactly as the block lies in a file (little-endian host, no padding):
-// the block up to the second reserved area is then one copy of the members.
-constexpr DWORD BLOCK_COPIED_SIZE = 204;
-static_assert(std::is_standard_layout_v<CGameEffectBase>, "the block's members have a fixed layout");
-static_assert(sizeof(BOOL) == 4 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(WORD) == 2);
-static_assert(offsetof(CGameEffectBase, m_effectId) == 8 && offsetof(CGameEffectBase, m_targetType) == 12
-    && offsetof(CGameEffectBase, m_power) == 16 && offsetof(CGameEffectBase, m_param1) == 20
-    && offsetof(CGameEffectBase, m_param2) == 24 && offsetof(CGameEffectBase, m_timing) == 28
-    && offsetof(CGameEffectBase, m_duration) == 32 && offsetof(CGameEffectBase, m_probabilityHigh) == 36
-    && offsetof(CGameEffectBase, m_probabilityLow) == 38 && offsetof(CGameEffectBase, m_resource) == 40
-    && offsetof(CGameEffectBase, m_diceCount) == 48 && offsetof(CGameEffectBase, m_diceSides) == 52
-    && offsetof(CGameEffectBase, m_saveType) == 56 && offsetof(CGameEffectBase, m_saveBonus) == 60
-    && offsetof(CGameEffectBase, m_special) == 64 && offsetof(CGameEffectBase, m_school) == 68
-    && offsetof(CGameEffectBase, m_reserved1) == 72 && offsetof(CGameEffectBase, m_minLevel) == 76
-    && offsetof(CGameEffectBase, m_maxLevel) == 80 && offsetof(CGameEffectBase, m_effectFlags) == 84
-    && offsetof(CGameEffectBase, m_param3) == 88 && offsetof(CGameEffectBase, m_param4) == 92
-    && offsetof(CGameEffectBase, m_param5) == 96 && offsetof(CGameEffectBase, m_param6) == 100
-    && offsetof(CGameEffectBase, m_resource2) == 104 && offsetof(CGameEffectBase, m_resource3) == 112
-    && offsetof(CGameEffectBase, m_sourceX) == 120 && offsetof(CGameEffectBase, m_sourceY) == 124
-    && offsetof(CGameEffectBase, m_targetX) == 128 && offsetof(CGameEffectBase, m_targetY) == 132
-    && offsetof(CGameEffectBase, m_sourceType) == 136 && offsetof(CGameEffectBase, m_sourceResource) == 140
-    && offsetof(CGameEffectBase, m_sourceFlags) == 148 && offsetof(CGameEffectBase, m_projectileType) == 152
-    && offsetof(CGameEffectBase, m_sourceSlot) == 156 && offsetof(CGameEffectBase, m_variableName) == 160
-    && offsetof(CGameEffectBase, m_casterLevel) == 192 && offsetof(CGameEffectBase, m_firstCall) == 196
-    && offsetof(CGameEffectBase, m_secondaryType) == 200
-    && offsetof(CGameEffectBase, m_reserved2) == BLOCK_COPIED_SIZE);
+// A field's little-endian bytes. On a little-endian host they are the member's own bytes, copied
+// straight from it, so that the compiler may join neighbouring fields into wide stores.
+template <typename T>
+void StoreLE(BYTE* pOut, const T& field)
+{
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4, "a 16- or 32-bit field");
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(pOut, &field, sizeof(T));
+    } else if constexpr (sizeof(T) == 2) {
+        WriteUint16LE(pOut, static_cast<WORD>(field));
+    } else {
+        WriteUint32LE(pOut, static_cast<DWORD>(field));
+    }
+}
+
+// An 8-byte field (the signature, a name) as stored, in two 4-byte halves: stores as wide as the
+// numbers around it, which the compiler joins with them into wide stores (a single 8-byte copy
+// keeps the whole neighbourhood in narrow stores).
+void StoreBytes8(BYTE* pOut, const void* pField)
+{
+    const BYTE* pBytes = static_cast<const BYTE*>(pField);
+    memcpy(pOut, pBytes, 4);
+    memcpy(pOut + 4, pBytes + 4, 4);
+}
+
+// The block's 264 bytes, field by field in file order (layout in the header), the reserved area
+// at 204 zero. The size is known, so each field is stored straight at its offset, without a
+// stream and its checks; the output never overlaps the block (__restrict), so that several fields
+// may be loaded before they are stored. Inlined into both writers: saving an effect list runs it
+// for every effect.
+[[gnu::always_inline]] inline void WriteBlockFields(const CGameEffectBase& block, BYTE* __restrict pOut)
+{
+    StoreBytes8(pOut, block.m_version);
+    StoreLE(pOut + 8, block.m_effectId);
+    StoreLE(pOut + 12, block.m_targetType);
+    StoreLE(pOut + 16, block.m_power);
+    StoreLE(pOut + 20, block.m_param1);
+    StoreLE(pOut + 24, block.m_param2);
+    StoreLE(pOut + 28, block.m_timing);
+    StoreLE(pOut + 32, block.m_duration);
+    StoreLE(pOut + 36, block.m_probabilityHigh);
+    StoreLE(pOut + 38, block.m_probabilityLow);
+    StoreBytes8(pOut + 40, &block.m_resource);
+    StoreLE(pOut + 48, block.m_diceCount);
+    StoreLE(pOut + 52, block.m_diceSides);
+    StoreLE(pOut + 56, block.m_saveType);
+    StoreLE(pOut + 60, block.m_saveBonus);
+    StoreLE(pOut + 64, block.m_special);
+    StoreLE(pOut + 68, block.m_school);
+    StoreLE(pOut + 72, block.m_reserved1);
+    StoreLE(pOut + 76, block.m_minLevel);
+    StoreLE(pOut + 80, block.m_maxLevel);
+    StoreLE(pOut + 84, block.m_effectFlags);
+    StoreLE(pOut + 88, block.m_param3);
+    StoreLE(pOut + 92, block.m_param4);
+    StoreLE(pOut + 96, block.m_param5);
+    StoreLE(pOut + 100, block.m_param6);
+    StoreBytes8(pOut + 104, &block.m_resource2);
+    StoreBytes8(pOut + 112, &block.m_resource3);
+    StoreLE(pOut + 120, block.m_sourceX);
+    StoreLE(pOut + 124, block.m_sourceY);
+    StoreLE(pOut + 128, block.m_targetX);
+    StoreLE(pOut + 132, block.m_targetY);
+    StoreLE(pOut + 136, block.m_sourceType);
+    StoreBytes8(pOut + 140, &block.m_sourceResource);
+    StoreLE(pOut + 148, block.m_sourceFlags);
+    StoreLE(pOut + 152, block.m_projectileType);
+    StoreLE(pOut + 156, block.m_sourceSlot);
+    memcpy(pOut + 160, block.m_variableName, 32);
+    StoreLE(pOut + 192, block.m_casterLevel);
+    StoreLE(pOut + 196, block.m_firstCall);
+    StoreLE(pOut + 200, block.m_secondaryType);
+    memset(pOut + 204, 0, CGameEffectBase::SIZE - 204);
+}
 
 } // namespace
 
-void CGameEffectBase::WriteBlock(BYTE* pOut) const
+void CGameEffectBase::WriteBlock(BYTE* __restrict pOut) const
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        memcpy(pOut, reinterpret_cast<const BYTE*>(this), BLOCK_COPIED_SIZE);
-        memset(pOut + BLOCK_COPIED_SIZE, 0, SIZE - BLOCK_COPIED_SIZE);
-        return;
-    }
-    memset(pOut, 0, SIZE);
-    memcpy(pOut, m_version, 8);
-    WriteUint32LE(pOut + 8, m_effectId);
-    WriteUint32LE(pOut + 12, m_targetType);
-    WriteUint32LE(pOut + 16, m_power);
-    WriteUint32LE(pOut + 20, static_cast<DWORD>(m_param1));
-    WriteUint32LE(pOut + 24, static_cast<DWORD>(m_param2));
-    WriteUint32LE(pOut + 28, m_timing);
-    WriteUint32LE(pOut + 32, m_duration);
-    WriteUint16LE(pOut + 36, m_probabilityHigh);
-    WriteUint16LE(pOut + 38, m_probabilityLow);
-    m_resource.CopyToBytes(pOut + 40);
-    WriteUint32LE(pOut + 48, static_cast<DWORD>(m_diceCount));
-    WriteUint32LE(pOut + 52, static_cast<DWORD>(m_diceSides));
-    WriteUint32LE(pOut + 56, m_saveType);
-    WriteUint32LE(pOut + 60, static_cast<DWORD>(m_saveBonus));
-    WriteUint32LE(pOut + 64, static_cast<DWORD>(m_special));
-    WriteUint32LE(pOut + 68, m_school);
-    WriteUint32LE(pOut + 72, m_reserved1);
-    WriteUint32LE(pOut + 76, m_minLevel);
-    WriteUint32LE(pOut + 80, m_maxLevel);
-    WriteUint32LE(pOut + 84, m_effectFlags);
-    WriteUint32LE(pOut + 88, static_cast<DWORD>(m_param3));
-    WriteUint32LE(pOut + 92, static_cast<DWORD>(m_param4));
-    WriteUint32LE(pOut + 96, static_cast<DWORD>(m_param5));
-    WriteUint32LE(pOut + 100, static_cast<DWORD>(m_param6));
-    m_resource2.CopyToBytes(pOut + 104);
-    m_resource3.CopyToBytes(pOut + 112);
-    WriteUint32LE(pOut + 120, static_cast<DWORD>(m_sourceX));
-    WriteUint32LE(pOut + 124, static_cast<DWORD>(m_sourceY));
-    WriteUint32LE(pOut + 128, static_cast<DWORD>(m_targetX));
-    WriteUint32LE(pOut + 132, static_cast<DWORD>(m_targetY));
-    WriteUint32LE(pOut + 136, m_sourceType);
-    m_sourceResource.CopyToBytes(pOut + 140);
-    WriteUint32LE(pOut + 148, m_sourceFlags);
-    WriteUint32LE(pOut + 152, m_projectileType);
-    WriteUint32LE(pOut + 156, static_cast<DWORD>(m_sourceSlot));
-    memcpy(pOut + 160, m_variableName, 32);
-    WriteUint32LE(pOut + 192, static_cast<DWORD>(m_casterLevel));
-    WriteUint32LE(pOut + 196, static_cast<DWORD>(m_firstCall));
-    WriteUint32LE(pOut + 200, m_secondaryType);
+    WriteBlockFields(*this, pOut);
 }
 
 // ---- CGameEffect ------------------------------------------------------------------------------
@@ -472,16 +473,14 @@ ITEM_EFFECT* CGameEffect::GetItemEffect()
     return pItem;
 }
 
-void CGameEffect::WriteRecord(BYTE* pOut) const
+void CGameEffect::WriteRecord(BYTE* __restrict pOut) const
 {
-    WriteBlock(pOut);
+    WriteBlockFields(*this, pOut);
     // A delayed effect saved while it waits keeps what it lasts after the delay (the block has
     // no field for it; other programs leave this word zero).
-    if (m_timing >= TIMING_DELAY_DURATION && m_timing <= TIMING_WAIT_EQUIPPED) {
-        WriteUint32LE(pOut + 72, static_cast<DWORD>(m_durationAfterDelay));
-    } else {
-        WriteUint32LE(pOut + 72, 0);
-    }
+    const BOOL bDelayed = m_timing >= TIMING_DELAY_DURATION && m_timing <= TIMING_WAIT_EQUIPPED;
+    const DWORD nWord72 = bDelayed ? static_cast<DWORD>(m_durationAfterDelay) : 0;
+    StoreLE(pOut + 72, nWord72);
 }
 
 void CGameEffect::CopyFrom(const CGameEffect& other)

@@ -3,6 +3,8 @@
 // ("EFF V2.0", written by this program) or 48-byte item-effect records (read only).
 #include "CGameEffectList.h"
 
+#include <cstddef>
+
 #include "CGameEffect.h"
 #include "TsLog.h"
 #include "afx/CPoint.h"
@@ -29,14 +31,21 @@ BOOL MarshalSkips(const CGameEffect* pEffect, BOOL bOnlyTiming9, BOOL bSkipTimin
     return bSkipTiming2 && pEffect->m_timing == CGameEffect::TIMING_EQUIPPED;
 }
 
-// Asks for the cache lines of an effect's block.
-void PrefetchBlock(const CGameEffect* pEffect)
+// How many effects ahead of the one being written the walk asks for blocks.
+constexpr int MARSHAL_PREFETCH_AHEAD = 4;
+
+// The bytes of a block that the writer reads: its fields, up to the reserved area at its end.
+constexpr DWORD MARSHAL_FIELD_BYTES = offsetof(CGameEffectBase, m_reserved2);
+
+// Asks for the cache lines of an effect's fields. Inlined: as a call of its own, which changes
+// nothing the compiler can see, it would be dropped.
+[[gnu::always_inline]] inline void PrefetchBlock(const CGameEffect* pEffect)
 {
     const char* pBlock = reinterpret_cast<const char*>(static_cast<const CGameEffectBase*>(pEffect));
-    for (DWORD nOffset = 0; nOffset < CGameEffectBase::SIZE; nOffset += 64) {
+    for (DWORD nOffset = 0; nOffset < MARSHAL_FIELD_BYTES; nOffset += 64) {
         __builtin_prefetch(pBlock + nOffset);
     }
-    __builtin_prefetch(pBlock + CGameEffectBase::SIZE - 1);
+    __builtin_prefetch(pBlock + MARSHAL_FIELD_BYTES - 1);
 }
 
 } // namespace
@@ -62,14 +71,17 @@ LONG CGameEffectList::Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming
     const DWORD nSize = nCount * CGameEffectBase::SIZE;
     BYTE* pOut = new BYTE[nSize];
     BYTE* p = pOut;
-    // Effects lie apart on the heap: the next one's block is fetched while this one is copied.
+    // Effects lie apart on the heap: a second walk a few effects ahead asks for their blocks
+    // while this one is written.
+    POSITION posAhead = GetHeadPosition();
+    for (int n = 0; n < MARSHAL_PREFETCH_AHEAD && posAhead != nullptr; n++) {
+        PrefetchBlock(static_cast<const CGameEffect*>(GetNext(posAhead)));
+    }
     pos = GetHeadPosition();
-    const CGameEffect* pNext = static_cast<const CGameEffect*>(GetNext(pos));
-    while (pNext != nullptr) {
-        const CGameEffect* pEffect = pNext;
-        pNext = pos != nullptr ? static_cast<const CGameEffect*>(GetNext(pos)) : nullptr;
-        if (pNext != nullptr) {
-            PrefetchBlock(pNext);
+    while (pos != nullptr) {
+        const CGameEffect* pEffect = static_cast<const CGameEffect*>(GetNext(pos));
+        if (posAhead != nullptr) {
+            PrefetchBlock(static_cast<const CGameEffect*>(GetNext(posAhead)));
         }
         if (!MarshalSkips(pEffect, bOnlyTiming9, bSkipTiming2)) {
             pEffect->WriteRecord(p);

@@ -1,8 +1,11 @@
 // CGameEffect: the two record forms and their conversions, the factory's choice of class by
 // effect id, copies, comparisons and rebuilding from saved blocks.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,132 @@ TEST(CGameEffectBaseTest, ItemEffectConvertsBothWays)
         EXPECT_EQ(pBack->diceCountMaxLevel, row.nWord28);
         EXPECT_EQ(pBack->diceSidesMinLevel, row.nWord32After);
         EXPECT_EQ(pBack->probabilityHigh, 0xFF);
+    }
+}
+
+// The block's writers put every field at its offset of the layout, little-endian, the reserved
+// area at 204 zero; the effect's record puts the delayed duration at 72; reading the bytes back
+// gives the same block.
+TEST(CGameEffectBaseTest, EveryFieldIsWrittenAtItsOffset)
+{
+    using Setter = void (*)(CGameEffectBase&, DWORD);
+    struct Row {
+        DWORD nOffset;
+        DWORD nWidth; // 2 or 4: a number; 8 or 32: bytes
+        Setter set;
+    };
+    const Row rows[] = {
+        { 0, 8, [](CGameEffectBase& b, DWORD v) { memset(b.m_version, static_cast<int>(v), 8); } },
+        { 8, 4, [](CGameEffectBase& b, DWORD v) { b.m_effectId = v; } },
+        { 12, 4, [](CGameEffectBase& b, DWORD v) { b.m_targetType = v; } },
+        { 16, 4, [](CGameEffectBase& b, DWORD v) { b.m_power = v; } },
+        { 20, 4, [](CGameEffectBase& b, DWORD v) { b.m_param1 = static_cast<LONG>(v); } },
+        { 24, 4, [](CGameEffectBase& b, DWORD v) { b.m_param2 = static_cast<LONG>(v); } },
+        { 28, 4, [](CGameEffectBase& b, DWORD v) { b.m_timing = v; } },
+        { 32, 4, [](CGameEffectBase& b, DWORD v) { b.m_duration = v; } },
+        { 36, 2, [](CGameEffectBase& b, DWORD v) { b.m_probabilityHigh = static_cast<WORD>(v); } },
+        { 38, 2, [](CGameEffectBase& b, DWORD v) { b.m_probabilityLow = static_cast<WORD>(v); } },
+        { 40, 8,
+            [](CGameEffectBase& b, DWORD v) {
+                memset(static_cast<void*>(&b.m_resource), static_cast<int>(v), 8);
+            } },
+        { 48, 4, [](CGameEffectBase& b, DWORD v) { b.m_diceCount = static_cast<LONG>(v); } },
+        { 52, 4, [](CGameEffectBase& b, DWORD v) { b.m_diceSides = static_cast<LONG>(v); } },
+        { 56, 4, [](CGameEffectBase& b, DWORD v) { b.m_saveType = v; } },
+        { 60, 4, [](CGameEffectBase& b, DWORD v) { b.m_saveBonus = static_cast<LONG>(v); } },
+        { 64, 4, [](CGameEffectBase& b, DWORD v) { b.m_special = static_cast<LONG>(v); } },
+        { 68, 4, [](CGameEffectBase& b, DWORD v) { b.m_school = v; } },
+        { 72, 4, [](CGameEffectBase& b, DWORD v) { b.m_reserved1 = v; } },
+        { 76, 4, [](CGameEffectBase& b, DWORD v) { b.m_minLevel = v; } },
+        { 80, 4, [](CGameEffectBase& b, DWORD v) { b.m_maxLevel = v; } },
+        { 84, 4, [](CGameEffectBase& b, DWORD v) { b.m_effectFlags = v; } },
+        { 88, 4, [](CGameEffectBase& b, DWORD v) { b.m_param3 = static_cast<LONG>(v); } },
+        { 92, 4, [](CGameEffectBase& b, DWORD v) { b.m_param4 = static_cast<LONG>(v); } },
+        { 96, 4, [](CGameEffectBase& b, DWORD v) { b.m_param5 = static_cast<LONG>(v); } },
+        { 100, 4, [](CGameEffectBase& b, DWORD v) { b.m_param6 = static_cast<LONG>(v); } },
+        { 104, 8,
+            [](CGameEffectBase& b, DWORD v) {
+                memset(static_cast<void*>(&b.m_resource2), static_cast<int>(v), 8);
+            } },
+        { 112, 8,
+            [](CGameEffectBase& b, DWORD v) {
+                memset(static_cast<void*>(&b.m_resource3), static_cast<int>(v), 8);
+            } },
+        { 120, 4, [](CGameEffectBase& b, DWORD v) { b.m_sourceX = static_cast<LONG>(v); } },
+        { 124, 4, [](CGameEffectBase& b, DWORD v) { b.m_sourceY = static_cast<LONG>(v); } },
+        { 128, 4, [](CGameEffectBase& b, DWORD v) { b.m_targetX = static_cast<LONG>(v); } },
+        { 132, 4, [](CGameEffectBase& b, DWORD v) { b.m_targetY = static_cast<LONG>(v); } },
+        { 136, 4, [](CGameEffectBase& b, DWORD v) { b.m_sourceType = v; } },
+        { 140, 8,
+            [](CGameEffectBase& b, DWORD v) {
+                memset(static_cast<void*>(&b.m_sourceResource), static_cast<int>(v), 8);
+            } },
+        { 148, 4, [](CGameEffectBase& b, DWORD v) { b.m_sourceFlags = v; } },
+        { 152, 4, [](CGameEffectBase& b, DWORD v) { b.m_projectileType = v; } },
+        { 156, 4, [](CGameEffectBase& b, DWORD v) { b.m_sourceSlot = static_cast<LONG>(v); } },
+        { 160, 32, [](CGameEffectBase& b, DWORD v) { memset(b.m_variableName, static_cast<int>(v), 32); } },
+        { 192, 4, [](CGameEffectBase& b, DWORD v) { b.m_casterLevel = static_cast<LONG>(v); } },
+        { 196, 4, [](CGameEffectBase& b, DWORD v) { b.m_firstCall = static_cast<BOOL>(v); } },
+        { 200, 4, [](CGameEffectBase& b, DWORD v) { b.m_secondaryType = v; } },
+    };
+    // Row n's value: bytes n+1 (low), 0xB0, 0xC0, 0xD0 for numbers, n+1 repeated for byte fields.
+    auto value = [](size_t n, DWORD nWidth) {
+        const DWORD nTag = static_cast<DWORD>(n) + 1;
+        return nWidth == 2 ? 0xB000 | nTag : nWidth == 4 ? 0xD0C0B000 | nTag : nTag;
+    };
+    auto expected = [&](DWORD nWord72) {
+        std::vector<BYTE> out(CGameEffectBase::SIZE, 0);
+        DWORD nCovered = 0;
+        for (size_t n = 0; n < std::size(rows); n++) {
+            const Row& row = rows[n];
+            EXPECT_EQ(row.nOffset, nCovered) << "the table covers the block without gaps";
+            const DWORD v = row.nOffset == 72 ? nWord72 : value(n, row.nWidth);
+            for (DWORD i = 0; i < row.nWidth; i++) {
+                out[row.nOffset + i]
+                    = row.nWidth <= 4 ? static_cast<BYTE>(v >> (8 * i)) : static_cast<BYTE>(v);
+            }
+            nCovered = row.nOffset + row.nWidth;
+        }
+        EXPECT_EQ(nCovered, 204u);
+        return out;
+    };
+    CGameEffectBase block;
+    for (size_t n = 0; n < std::size(rows); n++) {
+        rows[n].set(block, value(n, rows[n].nWidth));
+    }
+    memset(block.m_reserved2, 0x5A, sizeof(block.m_reserved2));
+    std::vector<BYTE> out(CGameEffectBase::SIZE, 0xEE);
+    block.WriteBlock(out.data());
+    const size_t nRow72 = static_cast<size_t>(
+        std::find_if(std::begin(rows), std::end(rows), [](const Row& row) { return row.nOffset == 72; })
+        - rows);
+    EXPECT_EQ(out, expected(value(nRow72, 4))) << "the block's own word at 72";
+    CGameEffectBase back;
+    ASSERT_TRUE(back.ReadBlock(out.data(), CGameEffectBase::SIZE));
+    std::vector<BYTE> again(CGameEffectBase::SIZE, 0xEE);
+    back.WriteBlock(again.data());
+    EXPECT_EQ(again, out) << "read back field for field";
+
+    // An effect's record: the same fields, word 72 the duration after the delay or zero.
+    struct Case {
+        DWORD nTiming;
+        DWORD nWord72;
+    };
+    for (const Case c :
+        { Case { CGameEffect::TIMING_DURATION, 0 }, Case { CGameEffect::TIMING_DELAY_DURATION, 0x1234 },
+            Case { CGameEffect::TIMING_WAIT_EQUIPPED, 0x1234 },
+            Case { CGameEffect::TIMING_PERMANENT_SAVED, 0 } }) {
+        SCOPED_TRACE(c.nTiming);
+        ITEM_EFFECT item = Item(23);
+        auto pEffect = Create(item);
+        static_cast<CGameEffectBase&>(*pEffect) = block;
+        pEffect->m_timing = c.nTiming;
+        pEffect->m_durationAfterDelay = 0x1234;
+        std::vector<BYTE> want = expected(c.nWord72);
+        for (DWORD i = 0; i < 4; i++) {
+            want[28 + i] = static_cast<BYTE>(c.nTiming >> (8 * i));
+        }
+        EXPECT_EQ(Block(*pEffect), want);
     }
 }
 
