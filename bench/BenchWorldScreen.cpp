@@ -30,9 +30,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -52,8 +53,8 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSpell.h"
-#include "CStandInLog.h"
 #include "CSplWriter.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIControlButtonWorld.h"
@@ -448,15 +449,17 @@ void PlainTip(CUIControlBase* pControl, STRREF strTip, WORD nKey1, WORD nKey2, c
 // hidden and has, at the leader's caster level, an ability cast from the spell book (location 2).
 BOOL PlainHasCastable(CGameSprite& leader)
 {
-    CPtrList* aLists[3] = { leader.m_memorizedSpellsPriest, leader.m_memorizedSpellsMage,
-        leader.m_memorizedSpellsInnate };
-    const INT aLevels[3] = { CGameSprite::PRIEST_LEVELS, CGameSprite::MAGE_LEVELS, CGameSprite::INNATE_LEVELS };
+    CPtrList* aLists[3]
+        = { leader.m_memorizedSpellsPriest, leader.m_memorizedSpellsMage, leader.m_memorizedSpellsInnate };
+    const INT aLevels[3]
+        = { CGameSprite::PRIEST_LEVELS, CGameSprite::MAGE_LEVELS, CGameSprite::INNATE_LEVELS };
     for (int k = 0; k < 3; k++) {
         for (INT nLevel = 0; nLevel < aLevels[k]; nLevel++) {
             CPtrList& list = aLists[k][nLevel];
             for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
                 const auto* pEntry = static_cast<const CCreatureFileMemorizedSpell*>(list.GetNext(pos));
-                if ((pEntry->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) == 0 || (pEntry->m_flags & 0x2) != 0) {
+                if ((pEntry->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) == 0
+                    || (pEntry->m_flags & 0x2) != 0) {
                     continue;
                 }
                 CSpell spell;
@@ -554,14 +557,16 @@ void BM_ActionBarRefreshPlain(benchmark::State& state)
         CUIControlBase* aControls[COmnButtonArray::BUTTON_COUNT] = {};
         for (POSITION pos = pPanel->m_lControls.GetHeadPosition(); pos != nullptr;) {
             auto* pControl = static_cast<CUIControlBase*>(pPanel->m_lControls.GetNext(pos));
-            if (pControl->m_nID < static_cast<DWORD>(COmnButtonArray::BUTTON_COUNT) && aControls[pControl->m_nID] == nullptr) {
+            if (pControl->m_nID < static_cast<DWORD>(COmnButtonArray::BUTTON_COUNT)
+                && aControls[pControl->m_nID] == nullptr) {
                 aControls[pControl->m_nID] = pControl;
             }
         }
         const LONG id = game.m_group.GetGroupLeader();
         CGameObject* pObject = nullptr;
-        while (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-            != CGameObjectArray::SUCCESS) {
+        BYTE nShare = CGameObjectArray::SHARED;
+        while (nShare != CGameObjectArray::SUCCESS) {
+            nShare = game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
         }
         auto& leader = *static_cast<CGameSprite*>(pObject);
         const CDerivedStats& stats = *leader.GetActiveStats();
@@ -588,20 +593,38 @@ void BM_ActionBarRefreshPlain(benchmark::State& state)
                 b.bDisabled = FALSE;
                 switch (nType) {
                 case COmnButtonArray::TYPE_TALK:
-                    b.nFrame = 4, b.nSelectedFrame = 6, strTip = 4933, nKey = 14, nSlot = 7;
+                    b.nFrame = 4;
+                    b.nSelectedFrame = 6;
+                    strTip = 4933;
+                    nKey = 14;
+                    nSlot = 7;
                     break;
                 case COmnButtonArray::TYPE_CAST_SPELL:
-                    b.nFrame = 12, b.nSelectedFrame = 52, strTip = 4688, nKey = 12, nSlot = 2;
+                    b.nFrame = 12;
+                    b.nSelectedFrame = 52;
+                    strTip = 4688;
+                    nKey = 12;
+                    nSlot = 2;
                     nCastable = nCastable < 0 ? PlainHasCastable(leader) : nCastable;
                     b.bDisabled = nCastable == 0;
                     break;
                 case COmnButtonArray::TYPE_SPECIAL:
-                    b.nFrame = 38, b.nSelectedFrame = 54, strTip = 4954, nKey = 20, nSlot = 13;
+                    b.nFrame = 38;
+                    b.nSelectedFrame = 54;
+                    strTip = 4954;
+                    nKey = 20;
+                    nSlot = 13;
                     b.bDisabled = leader.GetKnownSpellInnate(0, 0) == nullptr;
                     break;
                 default: // use item
-                    b.nFrame = 18, b.nSelectedFrame = 56, strTip = 4978, nKey = 13, nSlot = 8;
-                    nUsable = nUsable < 0 ? PlainHasUsable(leader, game.m_cOptions.m_bStupidQuickItemStuff != 0) : nUsable;
+                    b.nFrame = 18;
+                    b.nSelectedFrame = 56;
+                    strTip = 4978;
+                    nKey = 13;
+                    nSlot = 8;
+                    nUsable = nUsable < 0
+                        ? PlainHasUsable(leader, game.m_cOptions.m_bStupidQuickItemStuff != 0)
+                        : nUsable;
                     b.bDisabled = nUsable == 0;
                     break;
                 }
@@ -613,7 +636,10 @@ void BM_ActionBarRefreshPlain(benchmark::State& state)
                 b.nFrame = -1;
                 b.nSelectedFrame = -1;
                 b.bDisabled = FALSE;
-                CButtonData record;
+                // The leader's record read in place; a quick weapon the creature builds is a copy.
+                static const CButtonData CLEARED;
+                std::optional<CButtonData> weapon;
+                const CButtonData* pRecord = &CLEARED;
                 STRREF strDefault = 0;
                 WORD nKey1 = NO_KEY;
                 WORD nKey2 = NO_KEY;
@@ -621,15 +647,19 @@ void BM_ActionBarRefreshPlain(benchmark::State& state)
                 if (nType < COmnButtonArray::TYPE_QUICK_SPELL) {
                     const INT k = nType - COmnButtonArray::TYPE_QUICK_ITEM;
                     leader.UpdateQuickItemName(static_cast<BYTE>(k));
-                    record = leader.m_quickItems[k];
-                    strDefault = 4937, nKey1 = static_cast<WORD>(40 + k), pEmpty = &EMPTY_ITEM;
+                    pRecord = &leader.m_quickItems[k];
+                    strDefault = 4937;
+                    nKey1 = static_cast<WORD>(40 + k);
+                    pEmpty = &EMPTY_ITEM;
                     nSlot = k == 0 ? 9 : 10 + k;
                 } else if (nType < COmnButtonArray::TYPE_QUICK_WEAPON) {
                     const INT k = nType - COmnButtonArray::TYPE_QUICK_SPELL;
-                    record = leader.m_quickSpells[k];
-                    strDefault = 4938, nKey2 = static_cast<WORD>(33 + k), pEmpty = &EMPTY_SPELL;
-                    if (!record.m_abilityId.m_spellResRef.IsEmpty()) {
-                        const auto found = spellKeys.find(Bytes8(record.m_abilityId.m_spellResRef));
+                    pRecord = &leader.m_quickSpells[k];
+                    strDefault = 4938;
+                    nKey2 = static_cast<WORD>(33 + k);
+                    pEmpty = &EMPTY_SPELL;
+                    if (!pRecord->m_abilityId.m_spellResRef.IsEmpty()) {
+                        const auto found = spellKeys.find(Bytes8(pRecord->m_abilityId.m_spellResRef));
                         nKey1 = found != spellKeys.end() ? found->second : NO_KEY;
                     }
                     nCastable = nCastable < 0 ? PlainHasCastable(leader) : nCastable;
@@ -639,29 +669,35 @@ void BM_ActionBarRefreshPlain(benchmark::State& state)
                     const INT k = nType - COmnButtonArray::TYPE_QUICK_WEAPON;
                     // The extra weapon slot and the fist stand in as the creature's own rules say.
                     if (leader.m_equipment.m_items[34] != nullptr
-                        || (leader.m_quickWeapons[k].m_abilityId.m_slot == -1 && leader.m_equipment.m_items[10] != nullptr)) {
-                        leader.GetQuickWeapon(static_cast<BYTE>(k), &record);
+                        || (leader.m_quickWeapons[k].m_abilityId.m_slot == -1
+                            && leader.m_equipment.m_items[10] != nullptr)) {
+                        weapon.emplace();
+                        leader.GetQuickWeapon(static_cast<BYTE>(k), &*weapon);
+                        pRecord = &*weapon;
                     } else {
-                        record = leader.m_quickWeapons[k];
+                        pRecord = &leader.m_quickWeapons[k];
                     }
-                    strDefault = 4950, nKey1 = static_cast<WORD>(36 + k), pEmpty = &EMPTY_WEAPON;
+                    strDefault = 4950;
+                    nKey1 = static_cast<WORD>(36 + k);
+                    pEmpty = &EMPTY_WEAPON;
                 }
-                icon = record.m_icon.IsEmpty() ? *pEmpty : record.m_icon;
+                icon = pRecord->m_icon.IsEmpty() ? *pEmpty : pRecord->m_icon;
                 if (nType >= COmnButtonArray::TYPE_QUICK_WEAPON) {
-                    if (Bytes8(record.m_icon) == Bytes8(FIST)) {
+                    if (Bytes8(pRecord->m_icon) == Bytes8(FIST)) {
                         icon = bFistShown ? EMPTY_WEAPON : icon;
                         bFistShown = TRUE;
                     }
-                    second = record.m_launcherIcon;
+                    second = pRecord->m_launcherIcon;
                     if (Bytes8(icon) != Bytes8(EMPTY_WEAPON)) {
                         CButtonData current;
                         leader.FillLastWeaponButtonData(&current);
-                        b.bInUse = current.m_abilityId.m_slot == record.m_abilityId.m_slot
-                            && current.m_abilityId.m_ability == record.m_abilityId.m_ability;
+                        b.bInUse = current.m_abilityId.m_slot == pRecord->m_abilityId.m_slot
+                            && current.m_abilityId.m_ability == pRecord->m_abilityId.m_ability;
                     }
                 }
-                b.nCount = record.m_bUsableWithoutCount != 0 ? record.m_count : 0;
-                PlainTip(pControl, record.m_name == NO_TIP ? strDefault : record.m_name, nKey1, nKey2, aFunctionKeys[n]);
+                b.nCount = pRecord->m_bUsableWithoutCount != 0 ? pRecord->m_count : 0;
+                PlainTip(pControl, pRecord->m_name == NO_TIP ? strDefault : pRecord->m_name, nKey1, nKey2,
+                    aFunctionKeys[n]);
             }
             PlainIcon(b.vcIcon, b.icon, icon);
             PlainIcon(b.vcSecond, b.second, second);
@@ -735,11 +771,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_ActionBarRecordsLowerBound", BM_ActionBarRecordsLowerBound)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_ActionBarRefresh", BM_ActionBarRefresh)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_ActionBarRefreshPlain", BM_ActionBarRefreshPlain)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_ActionBarRefreshPlain", BM_ActionBarRefreshPlain)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_KeyMapScan", BM_KeyMapScan)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_KeyDispatch", BM_KeyDispatch)->Unit(benchmark::kMicrosecond);
     const int nResult = RunBenchmarksWithRatios(argc, argv,
-        { { "BM_ActionBarDraw", "BM_ActionBarCellsDirect" }, { "BM_ActionBarRefresh", "BM_ActionBarRefreshPlain" },
+        { { "BM_ActionBarDraw", "BM_ActionBarCellsDirect" },
+            { "BM_ActionBarRefresh", "BM_ActionBarRefreshPlain" },
             { "BM_ActionBarRefresh", "BM_ActionBarRecordsLowerBound" },
             { "BM_KeyDispatch", "BM_KeyMapScan" } });
     g_pBench.reset();

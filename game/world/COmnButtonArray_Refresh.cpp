@@ -157,7 +157,8 @@ BOOL SameText(const CString& a, const CString& b)
 // ones every time, and each call copies the text.
 void SetButtonToolTip(CUIControlBase* pControl, WORD nKey1, WORD nKey2, const CString& sText)
 {
-    if (pControl->m_nToolTipKey1 == static_cast<SHORT>(nKey1) && pControl->m_nToolTipKey2 == static_cast<SHORT>(nKey2)
+    if (pControl->m_nToolTipKey1 == static_cast<SHORT>(nKey1)
+        && pControl->m_nToolTipKey2 == static_cast<SHORT>(nKey2)
         && SameText(pControl->m_sToolTipText, sText)) {
         return;
     }

@@ -383,7 +383,8 @@ TEST_F(COmnButtonArrayTest, EachActionTypeShowsItsFramesTooltipAndKey)
     const INT nCases = static_cast<INT>(sizeof(cases) / sizeof(cases[0]));
     for (INT nFirst = 0; nFirst < nCases; nFirst += COmnButtonArray::BUTTON_COUNT) {
         for (INT n = 0; n < COmnButtonArray::BUTTON_COUNT; n++) {
-            Bar().m_buttonTypes[n] = nFirst + n < nCases ? cases[nFirst + n].nType : COmnButtonArray::TYPE_NONE;
+            Bar().m_buttonTypes[n]
+                = nFirst + n < nCases ? cases[nFirst + n].nType : COmnButtonArray::TYPE_NONE;
         }
         Bar().UpdateButtons();
         for (INT n = 0; n < COmnButtonArray::BUTTON_COUNT && nFirst + n < nCases; n++) {
