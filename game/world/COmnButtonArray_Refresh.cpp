@@ -214,6 +214,16 @@ CResRef FormationIcon(SHORT nFormation)
     return CResRef(s);
 }
 
+// The cell already holds this picture under this name at this size: setting it again would only
+// look its resources up anew (a missing one is looked for again).
+inline BOOL IconHeld(const CVidCell& cell, const CResRef& name, const CResRef& icon)
+{
+    const std::uint64_t nIcon = NameBytes(icon);
+    return NameBytes(name) == nIcon && NameBytes(cell.m_cResCell.m_resRef) == nIcon
+        && (icon.IsEmpty()
+            || (cell.m_cResCell.GetRes() != nullptr && cell.m_bDoubleSize == COmnButtonArray::DoubleSize()));
+}
+
 // A button's two pictures as its refresh decides them, set on the button's cells (each only when
 // it changed) when the refresh ends; the first is left alone when the page sets it afterwards.
 struct ButtonIcons {
@@ -224,10 +234,14 @@ struct ButtonIcons {
     }
     ~ButtonIcons()
     {
-        if (!bPageIcon) {
+        // Most refreshes give a button the pictures it shows already: those are left as they are
+        // here, without the call.
+        if (!bPageIcon && !IconHeld(button.m_vcIcon, button.m_icon, icon)) {
             COmnButtonArray::SetIcon(button.m_vcIcon, button.m_icon, icon);
         }
-        COmnButtonArray::SetIcon(button.m_vcSecondIcon, button.m_secondIcon, second);
+        if (!IconHeld(button.m_vcSecondIcon, button.m_secondIcon, second)) {
+            COmnButtonArray::SetIcon(button.m_vcSecondIcon, button.m_secondIcon, second);
+        }
     }
     ButtonIcons(const ButtonIcons&) = delete;
     ButtonIcons& operator=(const ButtonIcons&) = delete;
@@ -258,11 +272,7 @@ BOOL COmnButtonArray::DoubleSize()
 
 void COmnButtonArray::SetIcon(CVidCell& cell, CResRef& name, const CResRef& icon)
 {
-    // The cell already holds this picture at this size: setting it again would only look its
-    // resources up anew (a missing one is looked for again).
-    const std::uint64_t nIcon = NameBytes(icon);
-    if (NameBytes(name) == nIcon && NameBytes(cell.m_cResCell.m_resRef) == nIcon
-        && (icon.IsEmpty() || (cell.m_cResCell.GetRes() != nullptr && cell.m_bDoubleSize == DoubleSize()))) {
+    if (IconHeld(cell, name, icon)) {
         return;
     }
     name = icon;
