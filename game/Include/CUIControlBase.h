@@ -54,7 +54,7 @@ public:
     virtual STRREF GetToolTipStrRef();
     virtual void ResetToolTip();
     virtual void SetToolTipStrRef(STRREF strref);
-    virtual void SetToolTip(WORD nKey1, WORD nKey2, CString sText);
+    virtual void SetToolTip(WORD nKey1, WORD nKey2, const CString& sText);
     virtual void DisplayToolTip();
     virtual void InvalidateRect() = 0;
     virtual BOOL Render(BOOL bForce) = 0;

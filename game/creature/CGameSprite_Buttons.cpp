@@ -353,7 +353,10 @@ BOOL CGameSprite::AddSpellButtons(
                 || (pEntry->m_flags & MEMORIZED_HIDDEN) != 0) {
                 continue;
             }
-            CSpell cSpell(pEntry->m_spellId);
+            // Demanded at once and given back before the next entry: no load is queued for it (a
+            // request would only be cancelled again, on every refresh of the action bar).
+            CSpell cSpell;
+            cSpell.SetResRef(pEntry->m_spellId, FALSE);
             if (!cSpell.Demand()) {
                 // A memorised name without a readable spell is left off the bar.
                 CString sLine;

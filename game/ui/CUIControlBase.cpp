@@ -137,7 +137,7 @@ void CUIControlBase::SetToolTipStrRef(STRREF strref)
     }
 }
 
-void CUIControlBase::SetToolTip(WORD nKey1, WORD nKey2, CString sText)
+void CUIControlBase::SetToolTip(WORD nKey1, WORD nKey2, const CString& sText)
 {
     m_nToolTipKey1 = static_cast<SHORT>(nKey1);
     m_nToolTipKey2 = static_cast<SHORT>(nKey2);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -50,14 +51,24 @@ constexpr SActionType ACTION_TYPES[] = {
     { 69, 63205, NO_KEY, 70, 70 },
 };
 
+// The highest action-icon type.
+constexpr INT LAST_ACTION_TYPE = 69;
+
+// The action-icon type's entry of ACTION_TYPES by its number (null for the other types), made once:
+// every refresh asks it for each of the twelve buttons.
 const SActionType* FindActionType(INT nType)
 {
-    for (const SActionType& a : ACTION_TYPES) {
-        if (a.nType == nType) {
-            return &a;
+    struct SIndex {
+        const SActionType* a[LAST_ACTION_TYPE + 1] = {};
+        constexpr SIndex()
+        {
+            for (const SActionType& type : ACTION_TYPES) {
+                a[type.nType] = &type;
+            }
         }
-    }
-    return nullptr;
+    };
+    static constexpr SIndex INDEX;
+    return nType >= 0 && nType <= LAST_ACTION_TYPE ? INDEX.a[nType] : nullptr;
 }
 
 // The slot of the disabled-button array of the types that have one; -1 for the others.
@@ -124,15 +135,31 @@ BOOL LeaderListEmpty(CGameSprite* pLeader, SHORT nKind)
     return nEmpty != 0;
 }
 
+// The two texts are equal, byte for byte (the function-key texts are two or three bytes: compared
+// in place).
+BOOL SameText(const CString& a, const CString& b)
+{
+    const INT nLength = a.GetLength();
+    if (nLength != b.GetLength()) {
+        return FALSE;
+    }
+    const char* pA = a;
+    const char* pB = b;
+    for (INT n = 0; n < nLength; n++) {
+        if (pA[n] != pB[n]) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 // Sets the control's tooltip keys and text unless it already holds them: the refresh sets the same
 // ones every time, and each call copies the text.
 void SetButtonToolTip(CUIControlBase* pControl, WORD nKey1, WORD nKey2, const CString& sText)
 {
-    if (pControl->m_nToolTipKey1 == static_cast<SHORT>(nKey1) && pControl->m_nToolTipKey2 == static_cast<SHORT>(nKey2)
-        && pControl->m_sToolTipText.GetLength() == sText.GetLength()
-        && std::memcmp(static_cast<LPCTSTR>(pControl->m_sToolTipText), static_cast<LPCTSTR>(sText),
-               static_cast<size_t>(sText.GetLength()))
-            == 0) {
+    if (pControl->m_nToolTipKey1 == static_cast<SHORT>(nKey1)
+        && pControl->m_nToolTipKey2 == static_cast<SHORT>(nKey2)
+        && SameText(pControl->m_sToolTipText, sText)) {
         return;
     }
     pControl->SetToolTip(nKey1, nKey2, sText);
@@ -187,6 +214,16 @@ CResRef FormationIcon(SHORT nFormation)
     return CResRef(s);
 }
 
+// The cell already holds this picture under this name at this size: setting it again would only
+// look its resources up anew (a missing one is looked for again).
+inline BOOL IconHeld(const CVidCell& cell, const CResRef& name, const CResRef& icon)
+{
+    const std::uint64_t nIcon = NameBytes(icon);
+    return NameBytes(name) == nIcon && NameBytes(cell.m_cResCell.m_resRef) == nIcon
+        && (icon.IsEmpty()
+            || (cell.m_cResCell.GetRes() != nullptr && cell.m_bDoubleSize == COmnButtonArray::DoubleSize()));
+}
+
 // A button's two pictures as its refresh decides them, set on the button's cells (each only when
 // it changed) when the refresh ends; the first is left alone when the page sets it afterwards.
 struct ButtonIcons {
@@ -197,10 +234,14 @@ struct ButtonIcons {
     }
     ~ButtonIcons()
     {
-        if (!bPageIcon) {
+        // Most refreshes give a button the pictures it shows already: those are left as they are
+        // here, without the call.
+        if (!bPageIcon && !IconHeld(button.m_vcIcon, button.m_icon, icon)) {
             COmnButtonArray::SetIcon(button.m_vcIcon, button.m_icon, icon);
         }
-        COmnButtonArray::SetIcon(button.m_vcSecondIcon, button.m_secondIcon, second);
+        if (!IconHeld(button.m_vcSecondIcon, button.m_secondIcon, second)) {
+            COmnButtonArray::SetIcon(button.m_vcSecondIcon, button.m_secondIcon, second);
+        }
     }
     ButtonIcons(const ButtonIcons&) = delete;
     ButtonIcons& operator=(const ButtonIcons&) = delete;
@@ -231,10 +272,7 @@ BOOL COmnButtonArray::DoubleSize()
 
 void COmnButtonArray::SetIcon(CVidCell& cell, CResRef& name, const CResRef& icon)
 {
-    // The cell already holds this picture at this size: setting it again would only look its
-    // resources up anew (a missing one is looked for again).
-    if (name == icon && cell.m_cResCell.GetResRef() == icon
-        && (icon.IsEmpty() || (cell.m_cResCell.GetRes() != nullptr && cell.m_bDoubleSize == DoubleSize()))) {
+    if (IconHeld(cell, name, icon)) {
         return;
     }
     name = icon;
@@ -492,7 +530,11 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
     }
 
     if (nType >= TYPE_QUICK_ITEM && nType < TYPE_QUICK_WEAPON + 4) {
-        CButtonData record;
+        // The leader's record, read in place while the leader is held (a quick weapon is built
+        // into a copy); the cleared record when the leader cannot be reached.
+        static const CButtonData CLEARED;
+        std::optional<CButtonData> weapon;
+        const CButtonData* pRecord = &CLEARED;
         INT k = 0;
         STRREF strDefault = 0;
         WORD nKey1 = NO_KEY;
@@ -507,13 +549,15 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
             if (nType < TYPE_QUICK_SPELL) {
                 k = nType - TYPE_QUICK_ITEM;
                 pLeader->UpdateQuickItemName(static_cast<BYTE>(k));
-                record = pLeader->m_quickItems[k];
+                pRecord = &pLeader->m_quickItems[k];
             } else if (nType < TYPE_QUICK_WEAPON) {
                 k = nType - TYPE_QUICK_SPELL;
-                record = pLeader->m_quickSpells[k];
+                pRecord = &pLeader->m_quickSpells[k];
             } else {
                 k = nType - TYPE_QUICK_WEAPON;
-                pLeader->GetQuickWeapon(static_cast<BYTE>(k), &record);
+                weapon.emplace();
+                pLeader->GetQuickWeapon(static_cast<BYTE>(k), &*weapon);
+                pRecord = &*weapon;
             }
         }
         if (nType < TYPE_QUICK_SPELL) {
@@ -524,7 +568,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         } else if (nType < TYPE_QUICK_WEAPON) {
             k = nType - TYPE_QUICK_SPELL;
             strDefault = 4938;
-            nKey1 = SpellKey(record.m_abilityId.m_spellResRef);
+            nKey1 = SpellKey(pRecord->m_abilityId.m_spellResRef);
             nKey2 = static_cast<WORD>(33 + k);
             pEmpty = &EMPTY_SPELL;
             button.m_bDisabled = pLeader != nullptr && LeaderListEmpty(pLeader, 2);
@@ -536,8 +580,8 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         }
         button.m_bVisible = TRUE;
         button.m_bIconButton = TRUE;
-        CResRef icon = record.m_icon.IsEmpty() ? *pEmpty : record.m_icon;
-        if (nType >= TYPE_QUICK_WEAPON && record.m_icon == FIST) {
+        CResRef icon = pRecord->m_icon.IsEmpty() ? *pEmpty : pRecord->m_icon;
+        if (nType >= TYPE_QUICK_WEAPON && pRecord->m_icon == FIST) {
             // The fist counts once: a later quick weapon holding it shows the empty stone.
             for (INT m = 0; m < n; m++) {
                 if (m_buttonTypes[m] >= TYPE_QUICK_WEAPON && m_buttonTypes[m] < TYPE_QUICK_WEAPON + 4
@@ -549,20 +593,20 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         }
         icons.icon = icon;
         if (nType >= TYPE_QUICK_WEAPON) {
-            icons.second = record.m_launcherIcon;
+            icons.second = pRecord->m_launcherIcon;
         }
         // The count shows when the record's show-count byte (its last byte) is set.
-        button.m_nCount = record.m_bUsableWithoutCount != 0 ? record.m_count : 0;
+        button.m_nCount = pRecord->m_bUsableWithoutCount != 0 ? pRecord->m_count : 0;
         if (nType >= TYPE_QUICK_WEAPON && pLeader != nullptr && icon != EMPTY_WEAPON) {
             CButtonData current;
             pLeader->FillLastWeaponButtonData(&current);
-            button.m_bInUse = current.m_abilityId.m_slot == record.m_abilityId.m_slot
-                && current.m_abilityId.m_ability == record.m_abilityId.m_ability;
+            button.m_bInUse = current.m_abilityId.m_slot == pRecord->m_abilityId.m_slot
+                && current.m_abilityId.m_ability == pRecord->m_abilityId.m_ability;
         }
         if (nType >= TYPE_QUICK_WEAPON) {
             button.m_bSelected = button.m_bInUse && m_nSelectedType >= TYPE_QUICK_WEAPON && m_nSelectedType < TYPE_QUICK_WEAPON + 4;
         }
-        pControl->SetToolTipStrRef(record.m_name == NO_STRREF ? strDefault : record.m_name);
+        pControl->SetToolTipStrRef(pRecord->m_name == NO_STRREF ? strDefault : pRecord->m_name);
         SetButtonToolTip(pControl, nKey1, nKey2, sKey);
         return;
     }

@@ -343,6 +343,69 @@ TEST_F(COmnButtonArrayTest, RefreshShowsSlotsCountsAndDisabledButtons)
     EXPECT_TRUE(Bar().IsButtonTypeUsable(3));
 }
 
+// Every action-icon type shows its own "GUIBTACT" frames, tooltip and key, a type of no role
+// shows nothing (the bar without a selection, types put on the buttons directly).
+TEST_F(COmnButtonArrayTest, EachActionTypeShowsItsFramesTooltipAndKey)
+{
+    const struct {
+        INT nType;
+        BOOL bVisible;
+        INT nFrame;
+        INT nSelectedFrame;
+        STRREF strTip;
+        SHORT nKey;
+    } cases[] = {
+        { 2, TRUE, 22, 24, 4918, 11 },
+        { 3, TRUE, 12, 52, 4688, 12 },
+        { 4, TRUE, 34, 36, 4927, 17 },
+        { 5, TRUE, 4, 6, 4933, 14 },
+        { 7, TRUE, 0, 2, 15925, -1 },
+        { 8, TRUE, 14, 16, 4666, 19 },
+        { 10, TRUE, 38, 54, 4954, 20 },
+        { 11, TRUE, 30, 32, 4968, 16 },
+        { 12, TRUE, 26, 28, 4971, 15 },
+        { 13, TRUE, 8, 10, 4974, 10 },
+        { 14, TRUE, 18, 56, 4978, 13 },
+        { 15, TRUE, 58, 58, 15924, 18 },
+        { 43, TRUE, 64, 64, static_cast<STRREF>(-1), -1 },
+        { 44, TRUE, 66, 66, static_cast<STRREF>(-1), -1 },
+        { 67, TRUE, 68, 68, 63206, -1 },
+        { 69, TRUE, 70, 70, 63205, -1 },
+        { 0, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+        { 1, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+        { 6, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+        { 9, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+        { 45, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+        { 68, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+        { 70, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+        { -1, FALSE, -1, -1, static_cast<STRREF>(-1), -1 },
+    };
+    const INT nCases = static_cast<INT>(sizeof(cases) / sizeof(cases[0]));
+    for (INT nFirst = 0; nFirst < nCases; nFirst += COmnButtonArray::BUTTON_COUNT) {
+        for (INT n = 0; n < COmnButtonArray::BUTTON_COUNT; n++) {
+            Bar().m_buttonTypes[n]
+                = nFirst + n < nCases ? cases[nFirst + n].nType : COmnButtonArray::TYPE_NONE;
+        }
+        Bar().UpdateButtons();
+        for (INT n = 0; n < COmnButtonArray::BUTTON_COUNT && nFirst + n < nCases; n++) {
+            const auto& c = cases[nFirst + n];
+            SCOPED_TRACE(c.nType);
+            const CActionButton& button = Bar().m_buttons[n];
+            EXPECT_EQ(button.m_bVisible, c.bVisible);
+            EXPECT_EQ(button.m_bActionFrames, c.bVisible);
+            EXPECT_EQ(button.m_nFrame, c.nFrame);
+            EXPECT_EQ(button.m_nSelectedFrame, c.nSelectedFrame);
+            EXPECT_EQ(m_apControls[n]->m_nToolTipStrRef, c.strTip);
+            if (c.bVisible) {
+                EXPECT_EQ(m_apControls[n]->m_nToolTipKey1, c.nKey);
+                EXPECT_EQ(m_apControls[n]->m_nToolTipKey2, -1);
+                const std::string sKey = "F" + std::to_string(n + 1);
+                EXPECT_EQ(std::string(static_cast<const char*>(m_apControls[n]->m_sToolTipText)), sKey);
+            }
+        }
+    }
+}
+
 // Clicks: out of range; talk twice; a bard's and a thief's thieving; a quick spell without copies;
 // a right click on a single-ability weapon; an item ability without charges clears the slot.
 TEST_F(COmnButtonArrayTest, ClicksGiveOrders)
