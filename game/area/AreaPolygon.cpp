@@ -25,54 +25,76 @@ WORD CheckAreaVertexRange(const char* szArea, const char* szObject, DWORD dwStar
 
 namespace {
 
-// Three stored points on one column, one row, or one slope (thousandths, truncated toward zero).
-bool Collinear(const CPoint& a, const CPoint& b, const CPoint& c)
+// The step from one stored point to the next: a.x - b.x, a.y - b.y.
+struct SStep {
+    int64_t dx;
+    int64_t dy;
+};
+
+SStep Step(const CPoint& a, const CPoint& b)
 {
-    if (a.x == b.x && b.x == c.x) {
+    return { static_cast<int64_t>(a.x) - b.x, static_cast<int64_t>(a.y) - b.y };
+}
+
+// Three stored points A, B, C given by their steps A to B and B to C: on one column, one row, or
+// one slope (thousandths, truncated toward zero).
+bool Collinear(const SStep& ab, const SStep& bc)
+{
+    if (ab.dx == 0 && bc.dx == 0) {
         return true;
     }
-    if (a.y == b.y && b.y == c.y) {
+    if (ab.dy == 0 && bc.dy == 0) {
         return true;
     }
-    if (a.x != b.x && b.x != c.x) {
-        const int64_t nRiseAB = (static_cast<int64_t>(a.y) - b.y) * 1000;
-        const int64_t nRunAB = static_cast<int64_t>(a.x) - b.x;
-        const int64_t nRiseBC = (static_cast<int64_t>(b.y) - c.y) * 1000;
-        const int64_t nRunBC = static_cast<int64_t>(b.x) - c.x;
+    if (ab.dx != 0 && bc.dx != 0) {
         // Two exact slopes two thousandths or more apart truncate to different thousandths (each
         // truncation moves less than one): most corners are told apart by products alone, without
-        // the divisions. The coordinates are 16-bit, so no product leaves 64 bits.
-        const int64_t nCross = nRiseAB * nRunBC - nRiseBC * nRunAB;
-        const int64_t nRuns = nRunAB * nRunBC;
-        if ((nCross < 0 ? -nCross : nCross) >= 2 * (nRuns < 0 ? -nRuns : nRuns)) {
+        // the divisions. That is |1000 (ab.dy bc.dx - bc.dy ab.dx)| >= 2 |ab.dx bc.dx|. The
+        // coordinates are 16-bit, so no product leaves 64 bits.
+        const int64_t nCross = ab.dy * bc.dx - bc.dy * ab.dx;
+        const int64_t nRuns = ab.dx * bc.dx;
+        if ((nCross < 0 ? -nCross : nCross) * 500 >= (nRuns < 0 ? -nRuns : nRuns)) {
             return false;
         }
-        return nRiseAB / nRunAB == nRiseBC / nRunBC;
+        return ab.dy * 1000 / ab.dx == bc.dy * 1000 / bc.dx;
     }
     return false;
 }
 
-} // namespace
-
-namespace {
-
-// The simplification over any source of points: POINT(i) gives vertex i.
+// The simplification over any source of points: POINT(i) gives vertex i. The step between the
+// last two points kept is carried from one vertex to the next; only after a drop are the points
+// kept looked at again.
 template <typename Point>
 WORD Simplify(WORD nCount, CPoint* pOut, const Point& point)
 {
-    WORD nDropped = 0;
+    WORD n = 0;
+    SStep last { 0, 0 }; // pOut[n - 2] to pOut[n - 1] once two points are kept
     for (WORD i = 0; i < nCount; ++i) {
-        const WORD j = static_cast<WORD>(i - nDropped);
-        pOut[j] = point(i);
-        // After a drop the three points now last are looked at again, so that no three collinear
-        // vertices are left anywhere: an outline read a second time then keeps every vertex, and
-        // a record written back reads as it was written.
-        for (WORD k = j; k >= 2 && Collinear(pOut[k - 2], pOut[k - 1], pOut[k]); --k) {
-            pOut[k - 1] = pOut[k];
-            ++nDropped;
+        const CPoint c = point(i);
+        if (n < 2) {
+            pOut[n++] = c;
+            if (n == 2) {
+                last = Step(pOut[0], pOut[1]);
+            }
+            continue;
         }
+        const SStep next = Step(pOut[n - 1], c);
+        if (!Collinear(last, next)) {
+            pOut[n++] = c;
+            last = next;
+            continue;
+        }
+        // The middle point goes. After a drop the three points now last are looked at again, so
+        // that no three collinear vertices are left anywhere: an outline read a second time then
+        // keeps every vertex, and a record written back reads as it was written.
+        pOut[n - 1] = c;
+        while (n >= 3 && Collinear(Step(pOut[n - 3], pOut[n - 2]), Step(pOut[n - 2], pOut[n - 1]))) {
+            pOut[n - 2] = pOut[n - 1];
+            --n;
+        }
+        last = Step(pOut[n - 2], pOut[n - 1]);
     }
-    return static_cast<WORD>(nCount - nDropped);
+    return n;
 }
 
 } // namespace
