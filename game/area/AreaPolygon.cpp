@@ -36,9 +36,16 @@ SStep Step(const CPoint& a, const CPoint& b)
     return { static_cast<int64_t>(a.x) - b.x, static_cast<int64_t>(a.y) - b.y };
 }
 
+// Whether two steps with runs give the same slope in thousandths, truncated toward zero (the
+// divisions, for the few corners the products leave open).
+[[gnu::noinline]] bool SameThousandths(const SStep& ab, const SStep& bc)
+{
+    return ab.dy * 1000 / ab.dx == bc.dy * 1000 / bc.dx;
+}
+
 // Three stored points A, B, C given by their steps A to B and B to C: on one column, one row, or
 // one slope (thousandths, truncated toward zero).
-bool Collinear(const SStep& ab, const SStep& bc)
+inline bool Collinear(const SStep& ab, const SStep& bc)
 {
     if (ab.dx == 0 && bc.dx == 0) {
         return true;
@@ -46,19 +53,19 @@ bool Collinear(const SStep& ab, const SStep& bc)
     if (ab.dy == 0 && bc.dy == 0) {
         return true;
     }
-    if (ab.dx != 0 && bc.dx != 0) {
-        // Two exact slopes two thousandths or more apart truncate to different thousandths (each
-        // truncation moves less than one): most corners are told apart by products alone, without
-        // the divisions. That is |1000 (ab.dy bc.dx - bc.dy ab.dx)| >= 2 |ab.dx bc.dx|. The
-        // coordinates are 16-bit, so no product leaves 64 bits.
-        const int64_t nCross = ab.dy * bc.dx - bc.dy * ab.dx;
-        const int64_t nRuns = ab.dx * bc.dx;
-        if ((nCross < 0 ? -nCross : nCross) * 500 >= (nRuns < 0 ? -nRuns : nRuns)) {
-            return false;
-        }
-        return ab.dy * 1000 / ab.dx == bc.dy * 1000 / bc.dx;
+    if (ab.dx == 0 || bc.dx == 0) {
+        return false;
     }
-    return false;
+    // Two exact slopes two thousandths or more apart truncate to different thousandths (each
+    // truncation moves less than one): most corners are told apart by products alone, without
+    // the divisions. That is |1000 (ab.dy bc.dx - bc.dy ab.dx)| >= 2 |ab.dx bc.dx|. The
+    // coordinates are 16-bit, so no product leaves 64 bits.
+    const int64_t nCross = ab.dy * bc.dx - bc.dy * ab.dx;
+    const int64_t nRuns = ab.dx * bc.dx;
+    if ((nCross < 0 ? -nCross : nCross) * 500 >= (nRuns < 0 ? -nRuns : nRuns)) {
+        return false;
+    }
+    return SameThousandths(ab, bc);
 }
 
 // The simplification over any source of points: POINT(i) gives vertex i. The step between the
