@@ -47,48 +47,48 @@ SStep Step(const CPoint& a, const CPoint& b)
 // one slope (thousandths, truncated toward zero).
 inline bool Collinear(const SStep& ab, const SStep& bc)
 {
-    if (ab.dx == 0 && bc.dx == 0) {
-        return true;
-    }
-    if (ab.dy == 0 && bc.dy == 0) {
-        return true;
-    }
-    if (ab.dx == 0 || bc.dx == 0) {
-        return false;
+    const int64_t nRuns = ab.dx * bc.dx;
+    if (nRuns == 0) {
+        // A column (no run either side) or a row (no rise either side); otherwise a step without
+        // a run has no slope to compare and the points make a corner.
+        return (ab.dx == 0 && bc.dx == 0) || (ab.dy == 0 && bc.dy == 0);
     }
     // Two exact slopes two thousandths or more apart truncate to different thousandths (each
     // truncation moves less than one): most corners are told apart by products alone, without
-    // the divisions. That is |1000 (ab.dy bc.dx - bc.dy ab.dx)| >= 2 |ab.dx bc.dx|. The
+    // the divisions. That is |1000 (ab.dy bc.dx - bc.dy ab.dx)| >= 2 |ab.dx bc.dx|. A row
+    // (no rise either side) has no cross product and ends in the divisions (0 and 0). The
     // coordinates are 16-bit, so no product leaves 64 bits.
     const int64_t nCross = ab.dy * bc.dx - bc.dy * ab.dx;
-    const int64_t nRuns = ab.dx * bc.dx;
     if ((nCross < 0 ? -nCross : nCross) * 500 >= (nRuns < 0 ? -nRuns : nRuns)) {
         return false;
     }
     return SameThousandths(ab, bc);
 }
 
-// The simplification over any source of points: POINT(i) gives vertex i. The step between the
-// last two points kept is carried from one vertex to the next; only after a drop are the points
+// The simplification over any source of points: POINT(i) gives vertex i. The last point kept
+// and the step to it are carried from one vertex to the next; only after a drop are the points
 // kept looked at again.
 template <typename Point>
 WORD Simplify(WORD nCount, CPoint* pOut, const Point& point)
 {
-    WORD n = 0;
-    SStep last { 0, 0 }; // pOut[n - 2] to pOut[n - 1] once two points are kept
-    for (WORD i = 0; i < nCount; ++i) {
-        const CPoint c = point(i);
-        if (n < 2) {
-            pOut[n++] = c;
-            if (n == 2) {
-                last = Step(pOut[0], pOut[1]);
-            }
-            continue;
+    if (nCount <= 2) {
+        for (WORD i = 0; i < nCount; ++i) {
+            pOut[i] = point(i);
         }
-        const SStep next = Step(pOut[n - 1], c);
-        if (!Collinear(last, next)) {
+        return nCount;
+    }
+    pOut[0] = point(0);
+    CPoint last = point(1); // pOut[n - 1]
+    pOut[1] = last;
+    SStep step = Step(pOut[0], last); // pOut[n - 2] to pOut[n - 1]
+    WORD n = 2;
+    for (WORD i = 2; i < nCount; ++i) {
+        const CPoint c = point(i);
+        const SStep next = Step(last, c);
+        if (!Collinear(step, next)) {
             pOut[n++] = c;
-            last = next;
+            last = c;
+            step = next;
             continue;
         }
         // The middle point goes. After a drop the three points now last are looked at again, so
@@ -99,7 +99,8 @@ WORD Simplify(WORD nCount, CPoint* pOut, const Point& point)
             pOut[n - 2] = pOut[n - 1];
             --n;
         }
-        last = Step(pOut[n - 2], pOut[n - 1]);
+        last = c;
+        step = Step(pOut[n - 2], last);
     }
     return n;
 }
