@@ -17,6 +17,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "CAreaFile.h"
@@ -144,7 +145,9 @@ public:
     WORD m_nPolygon;
     CTypedPtrList<CPtrList, CItem*> m_lstItems; // owned items; null entries are blank slots
     WORD m_containerType;
-    CVidCell m_aPileIcons[3];
+    // A pile's three icon cells, made when it first shows an icon (null until then and for the
+    // other containers, which never draw them: three cells are a third of the object).
+    std::unique_ptr<CVidCell[]> m_aPileIcons;
     BYTE m_nPileIcons;
     BYTE m_bDeleteMe;
     CResRef m_trapScript;

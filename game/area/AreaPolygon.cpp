@@ -25,54 +25,84 @@ WORD CheckAreaVertexRange(const char* szArea, const char* szObject, DWORD dwStar
 
 namespace {
 
-// Three stored points on one column, one row, or one slope (thousandths, truncated toward zero).
-bool Collinear(const CPoint& a, const CPoint& b, const CPoint& c)
+// The step from one stored point to the next: a.x - b.x, a.y - b.y.
+struct SStep {
+    int64_t dx;
+    int64_t dy;
+};
+
+SStep Step(const CPoint& a, const CPoint& b)
 {
-    if (a.x == b.x && b.x == c.x) {
-        return true;
-    }
-    if (a.y == b.y && b.y == c.y) {
-        return true;
-    }
-    if (a.x != b.x && b.x != c.x) {
-        const int64_t nRiseAB = (static_cast<int64_t>(a.y) - b.y) * 1000;
-        const int64_t nRunAB = static_cast<int64_t>(a.x) - b.x;
-        const int64_t nRiseBC = (static_cast<int64_t>(b.y) - c.y) * 1000;
-        const int64_t nRunBC = static_cast<int64_t>(b.x) - c.x;
-        // Two exact slopes two thousandths or more apart truncate to different thousandths (each
-        // truncation moves less than one): most corners are told apart by products alone, without
-        // the divisions. The coordinates are 16-bit, so no product leaves 64 bits.
-        const int64_t nCross = nRiseAB * nRunBC - nRiseBC * nRunAB;
-        const int64_t nRuns = nRunAB * nRunBC;
-        if ((nCross < 0 ? -nCross : nCross) >= 2 * (nRuns < 0 ? -nRuns : nRuns)) {
-            return false;
-        }
-        return nRiseAB / nRunAB == nRiseBC / nRunBC;
-    }
-    return false;
+    return { static_cast<int64_t>(a.x) - b.x, static_cast<int64_t>(a.y) - b.y };
 }
 
-} // namespace
+// Whether two steps with runs give the same slope in thousandths, truncated toward zero (the
+// divisions, for the few corners the products leave open).
+[[gnu::noinline]] bool SameThousandths(const SStep& ab, const SStep& bc)
+{
+    return ab.dy * 1000 / ab.dx == bc.dy * 1000 / bc.dx;
+}
 
-namespace {
+// Three stored points A, B, C given by their steps A to B and B to C: on one column, one row, or
+// one slope (thousandths, truncated toward zero).
+inline bool Collinear(const SStep& ab, const SStep& bc)
+{
+    const int64_t nRuns = ab.dx * bc.dx;
+    if (nRuns == 0) {
+        // A column (no run either side) or a row (no rise either side); otherwise a step without
+        // a run has no slope to compare and the points make a corner.
+        return (ab.dx == 0 && bc.dx == 0) || (ab.dy == 0 && bc.dy == 0);
+    }
+    // Two exact slopes two thousandths or more apart truncate to different thousandths (each
+    // truncation moves less than one): most corners are told apart by products alone, without
+    // the divisions. That is |1000 (ab.dy bc.dx - bc.dy ab.dx)| >= 2 |ab.dx bc.dx|. A row
+    // (no rise either side) has no cross product and ends in the divisions (0 and 0). The
+    // coordinates are 16-bit, so no product leaves 64 bits.
+    const int64_t nCross = ab.dy * bc.dx - bc.dy * ab.dx;
+    if ((nCross < 0 ? -nCross : nCross) * 500 >= (nRuns < 0 ? -nRuns : nRuns)) {
+        return false;
+    }
+    return SameThousandths(ab, bc);
+}
 
-// The simplification over any source of points: POINT(i) gives vertex i.
+// The simplification over any source of points: POINT(i) gives vertex i. The last point kept
+// and the step to it are carried from one vertex to the next; only after a drop are the points
+// kept looked at again.
 template <typename Point>
 WORD Simplify(WORD nCount, CPoint* pOut, const Point& point)
 {
-    WORD nDropped = 0;
-    for (WORD i = 0; i < nCount; ++i) {
-        const WORD j = static_cast<WORD>(i - nDropped);
-        pOut[j] = point(i);
-        // After a drop the three points now last are looked at again, so that no three collinear
-        // vertices are left anywhere: an outline read a second time then keeps every vertex, and
-        // a record written back reads as it was written.
-        for (WORD k = j; k >= 2 && Collinear(pOut[k - 2], pOut[k - 1], pOut[k]); --k) {
-            pOut[k - 1] = pOut[k];
-            ++nDropped;
+    if (nCount <= 2) {
+        for (WORD i = 0; i < nCount; ++i) {
+            pOut[i] = point(i);
         }
+        return nCount;
     }
-    return static_cast<WORD>(nCount - nDropped);
+    pOut[0] = point(0);
+    CPoint last = point(1); // pOut[n - 1]
+    pOut[1] = last;
+    SStep step = Step(pOut[0], last); // pOut[n - 2] to pOut[n - 1]
+    WORD n = 2;
+    for (WORD i = 2; i < nCount; ++i) {
+        const CPoint c = point(i);
+        const SStep next = Step(last, c);
+        if (!Collinear(step, next)) {
+            pOut[n++] = c;
+            last = c;
+            step = next;
+            continue;
+        }
+        // The middle point goes. After a drop the three points now last are looked at again, so
+        // that no three collinear vertices are left anywhere: an outline read a second time then
+        // keeps every vertex, and a record written back reads as it was written.
+        pOut[n - 1] = c;
+        while (n >= 3 && Collinear(Step(pOut[n - 3], pOut[n - 2]), Step(pOut[n - 2], pOut[n - 1]))) {
+            pOut[n - 2] = pOut[n - 1];
+            --n;
+        }
+        last = c;
+        step = Step(pOut[n - 2], last);
+    }
+    return n;
 }
 
 } // namespace

@@ -40,6 +40,18 @@ CString AreaName(const CGameArea* pArea)
     return pArea != nullptr ? pArea->m_resRef.GetResRefStr() : CString();
 }
 
+// Whether anything but white space is left once the leading white space is trimmed. A name
+// that starts with a visible character is not trimmed at all.
+BOOL HasName(const CString& sName)
+{
+    if (static_cast<BYTE>(static_cast<const char*>(sName)[0]) > ' ') {
+        return TRUE;
+    }
+    CString sTrimmed = sName;
+    sTrimmed.TrimLeft();
+    return !sTrimmed.IsEmpty();
+}
+
 CString ScriptNameOf(const char* p)
 {
     char sz[33] = {};
@@ -138,7 +150,8 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
         return nullptr;
     }
     CGameContainer* p = new CGameContainer();
-    const CString sName = ScriptNameOf(record.m_scriptName);
+    p->m_scriptName = ScriptNameOf(record.m_scriptName);
+    const CString& sName = p->m_scriptName;
 
     // A pile without a box takes the search cell of its position.
     if (record.m_containerType == TYPE_PILE && record.m_boundLeft == 0 && record.m_boundTop == 0
@@ -151,7 +164,6 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
     p->m_rBounding
         = CRect(record.m_boundLeft, record.m_boundTop, record.m_boundRight + 1, record.m_boundBottom + 1);
     p->m_trapScript = record.m_trapScript;
-    p->m_scriptName = sName;
     // The trap script at level 0, put in place without an announcement: every machine builds
     // the container from the same record.
     p->m_scripts[ScriptEntry(0)] = new CAIScript(record.m_trapScript);
@@ -169,7 +181,7 @@ CGameContainer* CGameContainer::Create(CGameArea* pArea, CAreaFileContainer& rec
     p->m_lockedText = record.m_lockedText;
 
     // The outline, out of the vertex section.
-    const WORD nPoly = CheckAreaVertexRange(AreaName(pArea), sName, record.m_pickPointStart,
+    const WORD nPoly = CheckAreaVertexRange(pArea->m_resRef.GetTerminated(), sName, record.m_pickPointStart,
         record.m_pickPointCount, pPoints != nullptr ? nPoints : 0);
     if (nPoly > 0) {
         p->m_pPolygon = new CPoint[nPoly];
@@ -261,9 +273,7 @@ BOOL CGameContainer::Register(CGameArea* pArea, BOOL bRandomised)
     }
     // The script name, and the named-object entry unless it is blank.
     m_typeAI.SetName(m_scriptName);
-    CString sTrimmed = m_scriptName;
-    sTrimmed.TrimLeft();
-    if (!sTrimmed.IsEmpty()) {
+    if (HasName(m_scriptName)) {
         CVariable named;
         memcpy(named.m_name, static_cast<const char*>(m_scriptName),
             std::min<size_t>(static_cast<size_t>(m_scriptName.GetLength()), sizeof(named.m_name)));

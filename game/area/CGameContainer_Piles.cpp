@@ -31,6 +31,9 @@ void CGameContainer::RefreshPileIcons()
             continue;
         }
         const CResRef icon = pItem->GetGroundIcon();
+        if (m_aPileIcons == nullptr) {
+            m_aPileIcons = std::make_unique<CVidCell[]>(3);
+        }
         CVidCell& cell = m_aPileIcons[m_nPileIcons];
         if (cell.m_cResCell.GetResRef() != icon || cell.m_cResCell.GetRes() == nullptr) {
             cell.SetResRef(icon);

@@ -164,7 +164,8 @@ CGameDoor* CGameDoor::CreateDoor(
     CAreaFileDoor& r = *pRecord;
     CGameDoor* pDoor = new CGameDoor();
     pDoor->m_scriptName = FixedString(r.m_scriptName, 32);
-    const CString sArea = pArea != nullptr ? pArea->m_resRef.GetResRefStr() : CString();
+    // The area's name for the log lines, without a string of its own.
+    const CResRef::Terminated sArea = (pArea != nullptr ? pArea->m_resRef : CResRef()).GetTerminated();
 
     // Point ranges that leave the vertex section are dropped (64-bit sums, one log line each).
     struct SRange {

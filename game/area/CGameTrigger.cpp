@@ -3,6 +3,7 @@
 #include "CGameTrigger.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "AreaObjectEffects.h"
@@ -91,7 +92,7 @@ CGameTrigger::CGameTrigger(
     m_scripts[nEntry] = new CAIScript(m_trapScript);
 
     // The outline: a vertex list that leaves the section is dropped (one log line).
-    const CString sName = GetScriptName();
+    CString sName = GetScriptName();
     const WORD nCount
         = CheckAreaVertexRange(pArea->m_resRef.GetTerminated().c_str(), static_cast<const char*>(sName),
             record.m_pickPointStart, record.m_pickPointCount, pVertices != nullptr ? nVertices : 0);
@@ -132,7 +133,7 @@ CGameTrigger::CGameTrigger(
         : 0;
     m_nRadius = static_cast<WORD>(nHalfWidth > nHalfHeight ? nHalfWidth : nHalfHeight);
 
-    m_typeAI.SetName(sName);
+    m_typeAI.m_name = std::move(sName); // the name made above, handed over rather than copied
     CVariable named;
     std::memcpy(named.m_name, m_scriptName, sizeof(m_scriptName));
     named.m_nValue = m_id;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -31,6 +33,34 @@ std::vector<CPoint> SimplifyFromSection(const std::vector<CPoint16>& in)
     }
     std::vector<CPoint> out(in.size());
     out.resize(SimplifyAreaVertices(aBytes.data(), 2, static_cast<WORD>(in.size()), out.data()));
+    return out;
+}
+
+// The rule as stated, one vertex at a time: copy it, then while the last three kept lie on one
+// column, one row or one slope in truncated thousandths, drop the middle one.
+std::vector<CPoint> SimplifyByTheRule(const std::vector<CPoint16>& in)
+{
+    auto collinear = [](const CPoint& a, const CPoint& b, const CPoint& c) {
+        if (a.x == b.x && b.x == c.x) {
+            return true;
+        }
+        if (a.y == b.y && b.y == c.y) {
+            return true;
+        }
+        if (a.x == b.x || b.x == c.x) {
+            return false;
+        }
+        const int64_t nSlopeAB = (static_cast<int64_t>(a.y) - b.y) * 1000 / (static_cast<int64_t>(a.x) - b.x);
+        const int64_t nSlopeBC = (static_cast<int64_t>(b.y) - c.y) * 1000 / (static_cast<int64_t>(b.x) - c.x);
+        return nSlopeAB == nSlopeBC;
+    };
+    std::vector<CPoint> out;
+    for (const CPoint16& pt : in) {
+        out.push_back(CPoint(pt.x, pt.y));
+        while (out.size() >= 3 && collinear(out[out.size() - 3], out[out.size() - 2], out[out.size() - 1])) {
+            out.erase(out.end() - 2);
+        }
+    }
     return out;
 }
 
@@ -82,6 +112,34 @@ TEST(AreaPolygonTest, DropsTheMiddleOfThreeCollinearVerticesAsTheyAreCopied)
             again.push_back({ static_cast<WORD>(pt.x), static_cast<WORD>(pt.y) });
         }
         EXPECT_EQ(Simplify(again), out) << c.what;
+    }
+}
+
+// Random outlines on small grids (many rows, columns, repeated points and shared slopes), on a
+// grid of near-level and near-upright slopes, and over the whole WORD range, against the rule.
+TEST(AreaPolygonTest, RandomOutlinesAgreeWithTheRule)
+{
+    std::mt19937 gen(52);
+    struct Grid {
+        const char* what;
+        int nMaxX;
+        int nMaxY;
+    };
+    const Grid grids[] = { { "4 x 4", 3, 3 }, { "9 x 9", 8, 8 }, { "3001 x 4", 3000, 3 },
+        { "4 x 3001", 3, 3000 }, { "whole WORD", 65535, 65535 } };
+    for (const Grid& grid : grids) {
+        std::uniform_int_distribution<int> x(0, grid.nMaxX);
+        std::uniform_int_distribution<int> y(0, grid.nMaxY);
+        std::uniform_int_distribution<int> count(0, 40);
+        for (int nOutline = 0; nOutline < 3000; nOutline++) {
+            std::vector<CPoint16> in(static_cast<size_t>(count(gen)));
+            for (CPoint16& pt : in) {
+                pt = { static_cast<WORD>(x(gen)), static_cast<WORD>(y(gen)) };
+            }
+            const std::vector<CPoint> expected = SimplifyByTheRule(in);
+            ASSERT_EQ(Simplify(in), expected) << grid.what << ", outline " << nOutline;
+            ASSERT_EQ(SimplifyFromSection(in), expected) << grid.what << ", outline " << nOutline;
+        }
     }
 }
 

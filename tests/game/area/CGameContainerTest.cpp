@@ -312,6 +312,47 @@ TEST_F(CGameContainerTest, RangesOutsideTheirSectionsAreDroppedWithOneLine)
     g_bLoggingOn = FALSE;
 }
 
+// A container is a named object of its area unless its name is empty or white space only
+// (leading white space trimmed); the name's key keeps any other white space but the spaces.
+TEST_F(CGameContainerTest, OnlyNamesWithMoreThanWhiteSpaceAreNamedObjects)
+{
+    CAreaFixture fx("ZZCT09", 20, 15);
+    CGameArea* pArea = Load(fx);
+    ASSERT_NE(pArea, nullptr);
+    const struct {
+        const char* szName;
+        bool bNamed;
+    } aCases[] = {
+        { "ZZBox", true },
+        { "  ZZPad", true },
+        { "\tZZTab", true },
+        { "\xE9t\xE9", true },
+        { "\t \r\n", false },
+        { "\v\f", false },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CAreaFileContainer record;
+        memcpy(record.m_scriptName, c.szName, strlen(c.szName));
+        record.m_containerType = 2;
+        record.m_boundRight = 20;
+        record.m_boundBottom = 20;
+        CGameContainer* p = CGameContainer::Create(pArea, record, nullptr, 0, nullptr, 0);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_scriptName, CString(c.szName));
+        EXPECT_EQ(p->GetAIType().GetName(), CString(c.szName));
+        // Looked up by the name itself (white space only still leaves a key, "\t\r\n", that the
+        // table would take).
+        CVariable* pNamed = pArea->m_namedObjects.FindKey(CString(c.szName));
+        if (!c.bNamed) {
+            EXPECT_EQ(pNamed, nullptr);
+        } else {
+            ASSERT_NE(pNamed, nullptr);
+            EXPECT_EQ(pNamed->m_nValue, p->GetId());
+        }
+    }
+}
+
 TEST_F(CGameContainerTest, SlotsExpiryAndCounting)
 {
     CAreaFixture fx("ZZCT03", 20, 15);
