@@ -13,6 +13,8 @@
 //   slot 0 22 DMPOTN 1
 //   known 1 mage 1 DMGLOW
 //   memorized 1 mage 1 DMGLOW available
+//   quickspell 1 0 DMGLOW count 1
+//   favourite 1 spell DMGLOW
 //   time 31680
 //   reputation 12
 //   price DMSTORE DMPOTN 28
@@ -20,7 +22,9 @@
 //   worldmap DMAR02 flags 5
 //
 // (slot lines: member, equipment slot 0 to 38, item resource, first usage count; known and
-// memorized lines: member, the mage spells by level, a memorised one available or cast; time: the game
+// memorized lines: member, the mage spells by level, a memorised one available or cast; quickspell:
+// member, quick-spell slot, spell and the count its button shows; favourite: member and the spell
+// it has cast most, "-" when none; time: the game
 // time in ticks; reputation: the party's, as the stores read it; price: what the demo store asks
 // of this party for one potion, with the first member's charisma, as the store screen prices its
 // rows; worldmap: the flags of each area of the save's own world map, map 0). The end-to-end
@@ -603,6 +607,19 @@ int main(int argc, char** argv)
                 }
             }
         }
+        // The member's filled quick-spell slots and the spell it has cast most (none: "-").
+        for (INT k = 0; k < CGameSprite::NUM_QUICK_SPELLS; k++) {
+            const CButtonData& quick = sprite.m_quickSpells[k];
+            if (quick.m_abilityId.m_kind == CAbilityId::KIND_NONE) {
+                continue;
+            }
+            std::printf("quickspell %d %d %s count %u\n", static_cast<int>(n), static_cast<int>(k),
+                Terminated(quick.m_abilityId.m_spellResRef).c_str(), static_cast<unsigned>(quick.m_count));
+        }
+        CResRef favourite;
+        sprite.GetCharacterStats()->GetFavouriteSpell(&favourite);
+        const std::string sFavourite = Terminated(favourite);
+        std::printf("favourite %d spell %s\n", static_cast<int>(n), sFavourite.empty() ? "-" : sFavourite.c_str());
     });
     std::printf("time %u\n", static_cast<unsigned>(game.m_worldTime.m_gameTime.load()));
     const SHORT nReputation = static_cast<SHORT>(game.m_nReputation / 10);

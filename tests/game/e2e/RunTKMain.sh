@@ -1877,10 +1877,12 @@ PYEOF
   cp -R "$SAVE" "$RUN/save/900000001-Save-A" || fail "save A could not be kept"
   "$SAVEPROBE" "$RUN/save/900000001-Save-A" >"$WORK/probeA.txt" || fail "SaveProbe could not read save A"
   # The hero's helmet, armour, shield and sword (the engine's slots 6, 1, 9, 35), the mage's staff,
-  # her known and memorised spells (one Lantern Glow cast), the scout's quiver.
+  # her known and memorised spells (one Lantern Glow cast), her quick spell 0 with the one Lantern
+  # Glow left and Lantern Glow as the spell she has cast most, the scout's quiver.
   for sLine in 'slot 0 6 DMHELM ' 'slot 0 1 DMPLATE ' 'slot 0 9 DMSHLD ' 'slot 0 35 DMLSWORD ' 'slot 1 35 DMSTAFF ' \
     'slot 2 11 DMARROW ' 'known 1 mage 1 DMGLOW$' 'known 1 mage 1 DMSPELL$' 'memorized 1 mage 1 DMSPELL available$' \
-    'memorized 1 mage 1 DMGLOW available$' 'memorized 1 mage 1 DMGLOW cast$'; do
+    'memorized 1 mage 1 DMGLOW available$' 'memorized 1 mage 1 DMGLOW cast$' 'quickspell 1 0 DMGLOW count 1$' \
+    'favourite 1 spell DMGLOW$'; do
     grep -q "^$sLine" "$WORK/probeA.txt" || fail "save A lacks \"$sLine\": $(tr '\n' ' ' <"$WORK/probeA.txt")"
   done
   # The quick spell cast one of her two Lantern Glows.
