@@ -1424,27 +1424,38 @@ xvfb-areaobjects)
   [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -eq 2 ] || fail "not one 142 line for the second click"
   # 4. A click inside the room (area 620, 400) walks the party (selected again: every member still
   # stands inside the box over its start places) in through the doorway, over the trap DMTrap1; the
-  # console line reads the global its script sets.
-  select_party
-  "$XPROBE" --title "$TITLE" move 600 275 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+  # console line reads the global its script sets. The courier Pell comes into the room twelve
+  # seconds of game time into the game and walks through the doorway to the party: a click that
+  # lands on him is a talk order, not a walk, and he can stand in the doorway while the party walks
+  # in. A try whose three readings find the trap unsprung selects the party again and clicks once
+  # more, a pixel further right (the game drops a walk order to the very point of the last one),
+  # and prints the log lines since its click.
   QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to '
-  nEnd=$((SECONDS + PATIENCE)); bTyped=0
-  until grep -Eq "${QUERY}1\$" "$LOG"; do
-    ((SECONDS < nEnd)) || fail "the trap did not fire: no line \"DM_TRAP_SPRUNG GLOBAL set to 1\" in Tavrel.log"
-    nQueries=$(grep -Ec "$QUERY" "$LOG")
-    send_key Ctrl space "Ctrl+Space" 5
-    if ((!bTyped)); then
-      "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_TRAP_SPRUNG","GLOBAL")' >/dev/null \
-        || fail "the console line could not be typed"
-      bTyped=1
-    fi
-    "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
-    for ((i = 0; i < 150; i++)); do
-      [ "$(grep -Ec "$QUERY" "$LOG")" -gt "$nQueries" ] && break
-      sleep 0.1
+  bTyped=0; bSprung=0
+  for ((nTry = 0; nTry < 5 && !bSprung; nTry++)); do
+    ((nTry == 0)) || echo "xvfb-areaobjects: the trap did not fire after click $nTry in the room; since then: $(sed -n "$((nClickLine + 1)),\$p" "$LOG" | tr '\n' '/')"
+    select_party
+    nClickLine=$(wc -l <"$LOG")
+    "$XPROBE" --title "$TITLE" move $((600 + nTry)) 275 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+    for ((nRead = 0; nRead < 3; nRead++)); do
+      nQueries=$(grep -Ec "$QUERY" "$LOG")
+      send_key Ctrl space "Ctrl+Space" 5
+      if ((!bTyped)); then
+        "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_TRAP_SPRUNG","GLOBAL")' >/dev/null \
+          || fail "the console line could not be typed"
+        bTyped=1
+      fi
+      "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+      wait_for_more "$LOG" "$QUERY" "$nQueries" 15 || true
+      send_key Ctrl space "Ctrl+Space" 5
+      if grep -Eq "${QUERY}1\$" "$LOG"; then
+        bSprung=1
+        break
+      fi
+      sleep 2
     done
-    send_key Ctrl space "Ctrl+Space" 5
   done
+  ((bSprung)) || fail "the trap did not fire: no line \"DM_TRAP_SPRUNG GLOBAL set to 1\" in Tavrel.log"
   # 5. A click on the chest (area 556, 478): the 112 line (the container panel opens; its contents
   # are the world screen's run to check).
   click_until 536 353 '^TKMain: [^ ]+ 112 DMChest1$' "the click on the chest"
