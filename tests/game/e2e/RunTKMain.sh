@@ -1405,6 +1405,20 @@ xvfb-areaobjects)
     done
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
+  # The courier Pell is kept out of this run: the start area's script makes him twelve seconds of
+  # game time into a new game unless DM_COURIER is set, and his letter would take the first free
+  # backpack slot of the member he reaches, where step 7 looks for the sword. The console line
+  # sets it at once; the line keeps its text, so each later Return runs this statement again
+  # (which changes nothing) before the ones typed after it, and the line's 200 characters hold
+  # it and the two statements steps 4 and 7 add.
+  COURIER='^Message: \| CLUAConsole:new\(\):SetGlobal\("DM_COURIER","GLOBAL",1\)$'
+  send_key Ctrl space "Ctrl+Space" 5
+  "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1)' >/dev/null \
+    || fail "the console line could not be typed"
+  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+  wait_for "$LOG" "$COURIER" "$PATIENCE" || fail "the console line did not set DM_COURIER"
+  send_key Ctrl space "Ctrl+Space" 5
+  grep -q '^Message: | lua:' "$LOG" && fail "the console line setting DM_COURIER failed: $(grep '^Message: | lua:' "$LOG")"
   # 1. The party selected with a box drag.
   select_party
   sOpen=$(doorway)
@@ -1424,10 +1438,10 @@ xvfb-areaobjects)
   [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -eq 2 ] || fail "not one 142 line for the second click"
   # 4. A click inside the room (area 620, 400) walks the party (selected again: every member still
   # stands inside the box over its start places) in through the doorway, over the trap DMTrap1; the
-  # console line reads the global its script sets. The courier Pell comes into the room twelve
-  # seconds of game time into the game and walks through the doorway to the party: a click that
-  # lands on him is a talk order, not a walk, and he can stand in the doorway while the party walks
-  # in. A try whose three readings find the trap unsprung selects the party again and clicks once
+  # console line reads the global its script sets. Should the courier Pell have come before the
+  # console kept him out (a very slow start), a click that lands on him is a talk order, not a
+  # walk, and he can stand in the doorway while the party walks in. A try whose three readings
+  # find the trap unsprung selects the party again and clicks once
   # more, a pixel further right (the game drops a walk order to the very point of the last one),
   # and prints the log lines since its click.
   QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to '
