@@ -309,8 +309,8 @@ struct SChannelTables {
 };
 
 // The inner loops of FillPattern work on buffers sized here in this file, never on the
-// surface (which gets one checked memcpy per row); they skip the address sanitizer's per-access
-// checks, which cost the drawing tests more than their drawing.
+// surface (which gets one checked memcpy per row); they skip the sanitizers' per-access checks
+// (addresses, bounds, shifts), which cost the drawing tests more than their drawing.
 
 // The generator's next nWidth values. Its steps are compiled into this loop (flatten): a test
 // program's own unoptimised copy of the generator's out-of-line code is the one its link keeps,
@@ -344,7 +344,8 @@ __attribute__((no_sanitize("address", "undefined"))) void GradientRow(
 }
 
 // The surface values of one row as the surface stores them (nBytes bytes each, little-endian).
-__attribute__((no_sanitize("address", "undefined"))) void PackRow(const DWORD* pValues, LONG nWidth, int nBytes, BYTE* pRow)
+__attribute__((no_sanitize("address", "undefined"))) void PackRow(
+    const DWORD* pValues, LONG nWidth, int nBytes, BYTE* pRow)
 {
     switch (nBytes) {
     case 2:
