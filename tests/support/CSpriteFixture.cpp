@@ -309,21 +309,33 @@ struct SChannelTables {
 };
 
 // The inner loops of FillPattern work on buffers sized here in this file, never on the
-// surface (which gets one checked memcpy per row); they skip the address sanitizer's per-access
-// checks, which cost the drawing tests more than their drawing.
+// surface (which gets one checked memcpy per row); they skip the sanitizers' per-access checks
+// (addresses, bounds, shifts), which cost the drawing tests more than their drawing.
 
-// The next nWidth colours of the generator as surface values.
-__attribute__((no_sanitize("address"))) void NoiseRow(
-    std::mt19937& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
+// The generator's next nWidth values. Its steps are compiled into this loop (flatten): a test
+// program's own unoptimised copy of the generator's out-of-line code is the one its link keeps,
+// and that copy made noise the drawing tests' largest cost. (Not in NoiseRow: a function is not
+// inlined into one that skips the sanitizer's checks.)
+__attribute__((flatten)) void NextValues(std::mt19937& rng, DWORD* pValues, LONG nWidth)
 {
     for (LONG x = 0; x < nWidth; x++) {
-        const uint32_t rgb = static_cast<uint32_t>(rng());
+        pValues[x] = static_cast<DWORD>(rng());
+    }
+}
+
+// The next nWidth colours of the generator as surface values.
+__attribute__((no_sanitize("address", "undefined"))) void NoiseRow(
+    std::mt19937& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
+{
+    NextValues(rng, pValues, nWidth);
+    for (LONG x = 0; x < nWidth; x++) {
+        const DWORD rgb = pValues[x];
         pValues[x] = tables.aR[rgb & 0xFF] | tables.aG[(rgb >> 8) & 0xFF] | tables.aB[(rgb >> 16) & 0xFF];
     }
 }
 
 // One row of the gradient: red from aRed, the row's green, blue from x + y.
-__attribute__((no_sanitize("address"))) void GradientRow(
+__attribute__((no_sanitize("address", "undefined"))) void GradientRow(
     const SChannelTables& tables, const DWORD* pRed, DWORD dwGreen, LONG y, DWORD* pValues, LONG nWidth)
 {
     for (LONG x = 0; x < nWidth; x++) {
@@ -332,7 +344,8 @@ __attribute__((no_sanitize("address"))) void GradientRow(
 }
 
 // The surface values of one row as the surface stores them (nBytes bytes each, little-endian).
-__attribute__((no_sanitize("address"))) void PackRow(const DWORD* pValues, LONG nWidth, int nBytes, BYTE* pRow)
+__attribute__((no_sanitize("address", "undefined"))) void PackRow(
+    const DWORD* pValues, LONG nWidth, int nBytes, BYTE* pRow)
 {
     switch (nBytes) {
     case 2:

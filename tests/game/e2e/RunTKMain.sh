@@ -932,6 +932,15 @@ PY
         "$RUN/Tavrel.log" && break
       sleep 0.1
     done
+    # The save's pictures come later: the save asks the main thread's next frame for them (a
+    # frame that finds a member held by the game loop leaves them to a later one), and each is
+    # written through a temporary file and a rename. They are all there once the thumbnail and
+    # the portraits are and no temporary file is left.
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      [ -f "$SAVE/TAVREL.BMP" ] && [ -f "$SAVE/PORTRT0.BMP" ] && [ -f "$SAVE/PORTRT1.BMP" ] \
+        && ! ls -A "$SAVE" | grep -q '^\.tswrite' && break
+      sleep 0.1
+    done
   }
   expect_save() {
     [ "$(head -c 8 "$SAVE/TAVREL.GAM")" = "GAMEV2.0" ] || fail "TAVREL.GAM is not a GAMEV2.0 record"
