@@ -41,6 +41,7 @@
 #include "CVidOmn.h"
 #include "DemoGameRun.h"
 #include "DemoSetFolder.h"
+#include "DemoWorldSteps.h"
 #include "RandSeed.h"
 #include "ShellFixture.h"
 #include "TestSourcePaths.h"
@@ -111,18 +112,7 @@ protected:
 
     COmnGame& Game() { return *m_pApp->GetObjectGame(); }
 
-    CGameSprite* Sprite(LONG id)
-    {
-        CGameObject* pObject = nullptr;
-        if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-            != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_SPRITE
-            ? static_cast<CGameSprite*>(pObject)
-            : nullptr;
-    }
+    CGameSprite* Sprite(LONG id) { return DemoWorldSteps(m_pApp, m_pArea, [] {}).Sprite(id); }
 
     // Every creature of the area.
     std::vector<CGameSprite*> Creatures()

@@ -19,6 +19,7 @@
 #include "CTavrelTessel.h"
 #include "DemoGameRun.h"
 #include "DemoSetFolder.h"
+#include "DemoWorldSteps.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -32,18 +33,7 @@ protected:
 
     COmnGame& Game() { return *m_pApp->GetObjectGame(); }
 
-    CGameSprite* Sprite(LONG id)
-    {
-        CGameObject* pObject = nullptr;
-        if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
-            != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_SPRITE
-            ? static_cast<CGameSprite*>(pObject)
-            : nullptr;
-    }
+    CGameSprite* Sprite(LONG id) { return DemoWorldSteps(m_pApp, nullptr, [this] { Tick(); }).Sprite(id); }
 
     // One update of the game loop, by hand.
     void Tick()
