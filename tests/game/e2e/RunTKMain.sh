@@ -199,6 +199,14 @@ wait_for() {
   return 1
 }
 
+# Keeps the courier Pell out of a run: an empty script in the copy's override stands for the start
+# area's, whose only blocks bring him in twelve seconds of game time into a new game. His walk to
+# the party, his letter (which takes the first free backpack slot of the member he reaches) and his
+# lines would otherwise fall among the steps of a run that is not about him.
+no_courier() {
+  printf 'SC\nSC\n' >"$RUN/override/DMAR01.BCS" || fail "the start area's script could not be replaced"
+}
+
 # TRUE once FILE has more than COUNT lines matching the extended regular expression, within
 # SECONDS polls as wait_for's: for a line the program writes again (a status line, a message).
 wait_for_more() {
@@ -1384,6 +1392,7 @@ xvfb-areaobjects)
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-areaobjects
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  no_courier
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
@@ -1414,20 +1423,6 @@ xvfb-areaobjects)
     done
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
-  # The courier Pell is kept out of this run: the start area's script makes him twelve seconds of
-  # game time into a new game unless DM_COURIER is set, and his letter would take the first free
-  # backpack slot of the member he reaches, where step 7 looks for the sword. The console line
-  # sets it at once; the line keeps its text, so each later Return runs this statement again
-  # (which changes nothing) before the ones typed after it, and the line's 200 characters hold
-  # it and the two statements steps 4 and 7 add.
-  COURIER='^Message: \| CLUAConsole:new\(\):SetGlobal\("DM_COURIER","GLOBAL",1\)$'
-  send_key Ctrl space "Ctrl+Space" 5
-  "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1)' >/dev/null \
-    || fail "the console line could not be typed"
-  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
-  wait_for "$LOG" "$COURIER" "$PATIENCE" || fail "the console line did not set DM_COURIER"
-  send_key Ctrl space "Ctrl+Space" 5
-  grep -q '^Message: | lua:' "$LOG" && fail "the console line setting DM_COURIER failed: $(grep '^Message: | lua:' "$LOG")"
   # 1. The party selected with a box drag.
   select_party
   sOpen=$(doorway)
@@ -1447,10 +1442,8 @@ xvfb-areaobjects)
   [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -eq 2 ] || fail "not one 142 line for the second click"
   # 4. A click inside the room (area 620, 400) walks the party (selected again: every member still
   # stands inside the box over its start places) in through the doorway, over the trap DMTrap1; the
-  # console line reads the global its script sets. Should the courier Pell have come before the
-  # console kept him out (a very slow start), a click that lands on him is a talk order, not a
-  # walk, and he can stand in the doorway while the party walks in. A try whose three readings
-  # find the trap unsprung selects the party again and clicks once
+  # console line reads the global its script sets. A try whose three readings find the trap
+  # unsprung selects the party again and clicks once
   # more, a pixel further right (the game drops a walk order to the very point of the last one),
   # and prints the log lines since its click.
   QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to '
@@ -1664,6 +1657,7 @@ xvfb-worldui)
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-worldui
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  no_courier
   sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
     "$RUN/Keymap.ini")
   [ -n "$sQuickSave" ] || fail "Keymap.ini has no \"Quick Save\""
