@@ -96,14 +96,7 @@ inline SDisplay& Display(int nBits)
         pDisplay->pMode = new CVidOmn();
         pDisplay->pEngine = new CEngine();
         pDisplay->pEngine->pVidMode = pDisplay->pMode;
-        pDisplay->depth.pDraw = FuzzMakeDraw(static_cast<DWORD>(nBits));
-        pDisplay->depth.aSurfaces[CVIDOMN_SURFACE_BACK]
-            = FuzzMakeSurface(pDisplay->depth.pDraw, BACK_WIDTH, BACK_HEIGHT);
-        for (INT n = CVIDOMN_SURFACE_BACK + 1; n <= CVIDOMN_SURFACE_FX; n++) {
-            pDisplay->depth.aSurfaces[n] = n == CVIDOMN_SURFACE_FX
-                ? FuzzMakeSurface(pDisplay->depth.pDraw, CVIDOMN_FX_WIDTH, CVIDOMN_FX_HEIGHT)
-                : FuzzMakeSurface(pDisplay->depth.pDraw, 64, 64);
-        }
+        pDisplay->depth = FuzzMakeDepth(nBits, BACK_WIDTH, BACK_HEIGHT);
     }
     return *pDisplay;
 }

@@ -77,6 +77,19 @@ struct SFuzzDepth {
     LPDIRECTDRAWSURFACE aSurfaces[CVIDOMN_SURFACE_FX + 1] = {};
 };
 
+// The surfaces of one depth: a back surface of w x h, the FX surface and 64 x 64 surfaces between.
+inline SFuzzDepth FuzzMakeDepth(int nBits, DWORD w, DWORD h)
+{
+    SFuzzDepth depth;
+    depth.pDraw = FuzzMakeDraw(static_cast<DWORD>(nBits));
+    depth.aSurfaces[CVIDOMN_SURFACE_BACK] = FuzzMakeSurface(depth.pDraw, w, h);
+    for (INT n = CVIDOMN_SURFACE_BACK + 1; n <= CVIDOMN_SURFACE_FX; n++) {
+        depth.aSurfaces[n] = n == CVIDOMN_SURFACE_FX ? FuzzMakeSurface(depth.pDraw, CVIDOMN_FX_WIDTH, CVIDOMN_FX_HEIGHT)
+                                                     : FuzzMakeSurface(depth.pDraw, 64, 64);
+    }
+    return depth;
+}
+
 // The mode draws on the surfaces at nBits bits: 5-6-5 at 16 bits, 8-8-8 above, the colour key
 // pure green (set on the FX surface when there is one).
 inline void FuzzUseSurfaces(CTessel* pTessel, CVidOmn* pMode, SFuzzDepth& depth, int nBits)
