@@ -502,7 +502,8 @@ BOOL CTessel::SwitchFullScreen(BOOL bSave)
 void CTessel::OnActivateApp(HWND hWnd, BOOL bActive)
 {
     if (bActive == 1) {
-        CVidMode* pMode = (m_pActiveEngine != NULL) ? m_pActiveEngine->pVidMode : NULL;
+        // The window's messages come on the main thread while the game loop may switch screens.
+        CVidMode* pMode = GetCurrentVideoMode();
         if (pMode == NULL) {
             return;
         }

@@ -8,6 +8,8 @@
 // cache is emptied when the mode comes up and when it goes.
 #include "CVidOmn.h"
 
+#include <atomic>
+
 #include "CEngine.h"
 #include "CResRef.h"
 #include "CTessel.h"
@@ -192,8 +194,9 @@ BOOL CVidOmn::RenderPointer3d(INT nSurface)
     const RECT rPointer = m_rPointer;
     m_csPointer.Unlock();
 
-    if (pApp->m_pActiveEngine != NULL) {
-        pApp->m_pActiveEngine->SetViewport(&rPointer);
+    // Drawn on the main thread while the game loop may switch screens (SelectEngine).
+    if (CEngine* pEngine = std::atomic_ref<CEngine*>(pApp->m_pActiveEngine).load(std::memory_order_acquire)) {
+        pEngine->SetViewport(&rPointer);
     }
     return TRUE;
 }

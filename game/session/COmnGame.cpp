@@ -78,8 +78,7 @@ BOOL ProgressScreenBusy()
 
 CVidMode* ActiveVideoMode()
 {
-    return g_pTessel != nullptr && g_pTessel->m_pActiveEngine != nullptr ? g_pTessel->m_pActiveEngine->pVidMode
-                                                                         : nullptr;
+    return g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
 }
 
 void FreeResRefList(CPtrList& list)

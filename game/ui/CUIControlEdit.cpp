@@ -752,8 +752,9 @@ BOOL CUIControlEdit::Render(BOOL bForce)
     if (CTavrelEngine* pEngine = GetEngine()) {
         pVidMode = pEngine->pVidMode;
     }
-    if (pVidMode == NULL && g_pTessel != NULL && g_pTessel->m_pActiveEngine != NULL) {
-        pVidMode = g_pTessel->m_pActiveEngine->pVidMode;
+    if (pVidMode == NULL && g_pTessel != NULL) {
+        // Drawn on the main thread while the game loop may switch screens.
+        pVidMode = g_pTessel->GetCurrentVideoMode();
     }
     TESSEL_ASSERT(pVidMode != NULL);
 

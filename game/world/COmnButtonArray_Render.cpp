@@ -15,9 +15,10 @@ constexpr COLORREF DISABLED_TINT = RGB(180, 180, 180);
 constexpr DWORD DISABLED_FLAGS = CVIDPALETTE_SEPIA | CVIDPALETTE_TINT; // 0x2020000
 constexpr DWORD HIGHLIGHT_DISABLED_FLAGS = CVIDPALETTE_SEPIA; // 0x2000000
 
+// Drawn on the main thread while the game loop may switch screens.
 BOOL CanDraw()
 {
-    return g_pTessel != nullptr && g_pTessel->m_pActiveEngine != nullptr && g_pTessel->m_pActiveEngine->pVidMode != nullptr;
+    return g_pTessel != nullptr && g_pTessel->GetCurrentVideoMode() != nullptr;
 }
 
 // Draws frame nFrame of sequence 0 of cell at (x, y) on the back surface.

@@ -73,10 +73,8 @@ COmnCursor::~COmnCursor() = default;
 
 CVidMode* COmnCursor::ActiveVidMode()
 {
-    if (g_pTessel == NULL || g_pTessel->m_pActiveEngine == NULL) {
-        return NULL;
-    }
-    return g_pTessel->m_pActiveEngine->pVidMode;
+    // The pointer is drawn on the main thread while the game loop may switch screens.
+    return g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
 }
 
 void COmnCursor::ResetPointerRedraw()

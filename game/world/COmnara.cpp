@@ -632,10 +632,10 @@ void COmnara::RestoreScreenShake(const CPoint& ptSaved)
 
 CVidMode* COmnara::ActiveVidMode() const
 {
-    if (g_pTessel != nullptr && g_pTessel->m_pActiveEngine != nullptr && g_pTessel->m_pActiveEngine->pVidMode != nullptr) {
-        return g_pTessel->m_pActiveEngine->pVidMode;
-    }
-    return pVidMode;
+    // Also called on the main thread (the effects of a frame's objects) while the game loop may
+    // switch screens: the active screen is read with the switch's ordering.
+    CVidMode* pMode = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
+    return pMode != nullptr ? pMode : pVidMode;
 }
 
 CPoint COmnara::FrameToScreen(INT x, INT y) const

@@ -219,6 +219,24 @@ wait_for_more() {
   return 1
 }
 
+# TRUE once "+newgame" has left the game on the world screen, within SECONDS polls as wait_for's:
+# the world screen's status line (the extended regular expression STATUS) logged after the start
+# area's walk ("TKMain: path ..."). The new game enters the world screen, the start screen comes
+# back for that walk and then selects the world screen again; input sent in between is lost, and
+# a box drag begun before the second change ends with it.
+wait_new_game() {
+  local sStatus=$1 nSeconds=$2
+  local nTenths=$((nSeconds * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ -f "$RUN/Tavrel.log" ] && awk -v status="$sStatus" '
+      /^TKMain: path / { walked = 1; next }
+      walked && $0 ~ status { found = 1; exit }
+      END { exit !found }' "$RUN/Tavrel.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # TRUE once process PID has ended, within SECONDS; its exit code in EXIT_CODE.
 wait_exit() {
   local nPid=$1 nSeconds=$2
@@ -391,12 +409,15 @@ GREEN='r<16,g>=240,b<16'
 # its first corner and moved 12 pixels up and left, until the game draws that small box (it took
 # the press at the corner); then dragged to the other corner, and released once the game draws
 # the whole box. A press the game took only after the move (at the moved point) draws no box: it
-# is released and the drag begun again.
+# is released and the drag begun again. With LINE (an extended regular expression) the selection
+# must also add a line LINE to Tavrel.log (the bar's state line of the new selection); a drag
+# whose release selected no one (the box ended before it by the game) is made again.
 select_party() {
-  local nTry nBefore
+  local sLine=${1:-} nTry nBefore nLines
   "$XPROBE" --title "$TITLE" move 380 225 >/dev/null || fail "the pointer could not be moved"
   nBefore=$(count_pixels 0 0 800 600 "$GREEN")
   for ((nTry = 0; nTry < 5; nTry++)); do
+    [ -z "$sLine" ] || nLines=$(grep -Ec -- "$sLine" "$RUN/Tavrel.log")
     "$XPROBE" --title "$TITLE" move 380 225 button 1 down >/dev/null || fail "the box could not be begun"
     "$XPROBE" --title "$TITLE" move 368 213 >/dev/null || fail "the box could not be begun"
     if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
@@ -404,11 +425,15 @@ select_party() {
       # The whole box's outline is 460 pixels; the box to the way point (450, 280) has 250.
       wait_pixels "$PATIENCE" -ge $((nBefore + 400)) 0 0 800 600 "$GREEN" || fail "the whole box was not drawn"
       "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
-      return 0
+      [ -z "$sLine" ] && return 0
+      wait_for_more "$RUN/Tavrel.log" "$sLine" "$nLines" 15 && return 0
+      # The box gone under the pointer: the next try counts from a picture without it.
+      wait_pixels "$PATIENCE" -lt $((nBefore + 20)) 0 0 800 600 "$GREEN" || fail "the selection box stayed after its release"
+      continue
     fi
     "$XPROBE" --title "$TITLE" button 1 up >/dev/null || fail "the box could not be ended"
   done
-  fail "the game drew no selection box over the party"
+  fail "the game drew no selection box over the party${sLine:+ that logged \"$sLine\"}"
 }
 
 # A UDP port of 127.0.0.1 that nothing holds now (bound and let go at once).
@@ -1296,7 +1321,7 @@ xvfb-dialog)
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
   SHOT=$WORK/dialog.ppm
@@ -1395,7 +1420,7 @@ xvfb-areaobjects)
   no_courier
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
   SHOT=$WORK/areaobjects.ppm
@@ -1663,7 +1688,7 @@ xvfb-worldui)
   [ -n "$sQuickSave" ] || fail "Keymap.ini has no \"Quick Save\""
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
   SHOT=$WORK/worldui.ppm
@@ -1711,8 +1736,7 @@ xvfb-worldui)
   # 1. The whole party selected (the bar of a group, state 109), key 1 selects the first member:
   # its class bar. F1 (the bar's first button, talk) gives the group its talk targeting and Escape
   # ends it: the bar's state line comes again.
-  select_party
-  wait_for "$LOG" '^COmnButtonArray: state 109$' "$PATIENCE" || fail "no group bar (state 109) for the whole party"
+  select_party '^COmnButtonArray: state 109$'
   key_until 1 "$CLASS_STATE" "key 1"
   nStates=$(count_lines "$CLASS_STATE")
   "$XPROBE" --title "$TITLE" move 400 300 key F1 >/dev/null || fail "F1 could not be sent"
@@ -1741,9 +1765,19 @@ xvfb-worldui)
   # 3. Quick Save: its line (text 10237) in the message window. A save is refused while the area
   # settles ("TKMain: no save"): the key goes again.
   key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save"
+  # The view's ground by day (a box of it, left of the right side bar) and the left side bar while
+  # nothing covers the new game's view. The side bar is hashed without its clock (y 328 to 358),
+  # whose wheels turn with the game's time.
+  GROUND="600 20 730 110"
+  side_md5() {
+    echo "$(box_md5 0 0 64 326) $(box_md5 0 360 64 400)"
+  }
+  sDay=$(box_md5 $GROUND)
+  sSide=$(side_md5)
   # 4. A click on Idra (just above her feet at area 120, 200) opens her conversation in the dialog
-  # window (popup 29) with her opening line; key 1 answers, Return ends it.
-  select_party
+  # window (popup 29) with her opening line; key 1 answers, Return ends it. The rest of the party
+  # (the first member stands at the chest) selected with the box: the bar of a group.
+  select_party '^COmnButtonArray: state 109$'
   click_until 100 71 '^CScreenWorld: popup 29$' "the click on Idra"
   wait_for "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$PATIENCE" || fail "no opening line of Idra's"
   wait_for "$LOG" '^Message: 1: \| ' "$PATIENCE" || fail "no reply 1 in the log"
@@ -1751,19 +1785,31 @@ xvfb-worldui)
   wait_for "$LOG" '^Message: \| End Dialog' "$PATIENCE" || fail "no end button after her next line"
   # The conversation's end writes an empty line in the name of the member who talked to her.
   key_until Return '^(CScreenWorld: popup -1|Message: [^|]+ \| )$' "Return at the conversation's end"
-  # 5. The view's ground by day (a box of it, left of the right side bar), then the console line moves
-  # the clock to 21:30 (96750 ticks into the day): DAYNITE plays, the world screen comes back
-  # (its side bar as before) and the same box shows the night tiles.
-  GROUND="600 20 730 110"
-  SIDE="0 0 64 400"
-  sDay=$(box_md5 $GROUND)
-  sSide=$(box_md5 $SIDE)
-  send_key Ctrl space "Ctrl+Space" 5
+  # 5. The world screen as it was before the conversation: the conversation dims the side bars and
+  # moved the camera to Idra; its end lights them again and scrolls the camera back, a step a
+  # tick, to where it began (the log has no line for either). Then the console line moves the
+  # clock to 21:30 (96750 ticks into the day): DAYNITE plays, the world screen comes back (its
+  # side bar as before) and the same view's ground box shows the night tiles.
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(side_md5)" = "$sSide" ] && [ "$(box_md5 $GROUND)" = "$sDay" ]; do
+    ((SECONDS < nEnd)) || fail "after the conversation: the world screen did not come back to the view and side bar it had before"
+    sleep 0.2
+  done
+  # Ctrl+Space opens the console line (popup 6); Ctrl stays down until the game has taken it (it
+  # reads the modifier when it polls the keys).
+  nConsole=$(count_lines '^CScreenWorld: popup 6$')
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 400 300 keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
+    wait_for_more "$LOG" '^CScreenWorld: popup 6$' "$nConsole" 15 && break
+    "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+  done
+  "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+  [ "$(count_lines '^CScreenWorld: popup 6$')" -gt "$nConsole" ] || fail "Ctrl+Space: no new line \"CScreenWorld: popup 6\" in Tavrel.log"
   "$XPROBE" --title "$TITLE" type 'GetTavrelTessel():GetObjectGame():GetWorldTimer():AdvanceCurrentTime(96750)' >/dev/null \
     || fail "the console line could not be typed"
   key_until Return '^CScreenWorld: movie DAYNITE$' "the clock moved to 21:30"
   nEnd=$((SECONDS + PATIENCE))
-  until [ "$(box_md5 $SIDE)" = "$sSide" ] && [ "$(box_md5 $GROUND)" != "$sDay" ]; do
+  until [ "$(side_md5)" = "$sSide" ] && [ "$(box_md5 $GROUND)" != "$sDay" ]; do
     ((SECONDS < nEnd)) || fail "after DAYNITE: the world screen did not come back with the ground's night tiles"
     sleep 0.2
   done
@@ -1958,7 +2004,7 @@ xvfb-fight)
     new_run xvfb-fight
     set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
     start +newgame
-    wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+    wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
     "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
     LOG="$RUN/Tavrel.log"
     SHOT=$WORK/fight.ppm

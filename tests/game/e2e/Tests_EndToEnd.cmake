@@ -175,11 +175,9 @@ if(XVFB_RUN AND TARGET xprobe)
   if(TAVREL_TSAN)
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe saveprobe)
     add_test(NAME TKMain.tsan.worldui COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-worldui)
-    # DISABLED: under the thread checker the run fails at nightfall ("the world screen did not
-    # come back with the ground's night tiles") in most runs on loaded machines: after the movie
-    # the action bar comes back in another state (2 where the address checker's run shows 109) and
-    # the side bar's box differs. A fault to find; the address checker's run above stays on.
-    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world" DISABLED TRUE
+    # About 25 s under the thread checker, a minute or two on a loaded 2-core machine; every wait
+    # of the script is a bound of its own.
+    set_tests_properties(TKMain.tsan.worldui PROPERTIES LABELS "game;e2e;tsan;world" COST 60 TIMEOUT 600
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-worldui;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # Under a window manager (scripts/install-deps installs one): the windowed game's title bar at

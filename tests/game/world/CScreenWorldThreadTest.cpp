@@ -28,6 +28,7 @@
 #include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
+#include "CTestEngine.h"
 #include "CTimerWorld.h"
 #include "CUIControlButtonWorldContainer.h"
 #include "CUIControlButtonWorldPopups.h"
@@ -314,6 +315,43 @@ TEST_F(CScreenWorldThreadTest, ActivationOnTheGameLoopAgainstFrames)
     EXPECT_EQ(Game().GetVisibleArea(), m_pAreaA);
     EXPECT_EQ(m_fx.App().m_pObjectCursor->m_nCurrentCursor, 0);
     EXPECT_GT(Game().m_cVRamPool.nSlots, 0);
+}
+
+// The world screen left for another screen and selected again on the game loop, as a movie's
+// start and end do, while the main thread draws frames in which the area's objects draw their
+// effects (which ask the area's view for the active screen's video mode). Under the thread checker
+// a frame that reads the active screen without the engine switch's ordering is a report.
+TEST_F(CScreenWorldThreadTest, ScreenLeftAndSelectedAgainOnTheGameLoopAgainstFrames)
+{
+    CScreenWorld& world = World();
+    CTestEngine& other = m_fx.Session().Engine(0);
+    COmnara& view = m_pAreaA->m_cOmnara;
+    const int nActivated = other.CountCalls("EngineActivated");
+    const int nTicks = 120;
+    const int nFrames = TicksAgainstFrames(
+        nTicks, TICKS_PER_FRAME_WAIT, CLOCK_START, [this](DWORD dwNow) { SetClock(dwNow); },
+        [&](int i) {
+            world.AsynchronousUpdate(TRUE);
+            if (i % 6 == 2) {
+                m_fx.App().SelectEngine(&other);
+            } else if (i % 6 == 5) {
+                m_fx.App().SelectEngine(&world);
+            }
+        },
+        [&] {
+            world.TimerSynchronousUpdate();
+            // What a creature's or a pile's drawing does first: the FX surface of the mode.
+            RECT rFx = { 0, 0, 16, 16 };
+            if (view.FXPrep(&rFx, 0, -1, nullptr, nullptr) && view.FXLock(&rFx, 0)) {
+                view.FXUnlock(0, &rFx, nullptr);
+            }
+        });
+    EXPECT_GE(nFrames, nTicks / TICKS_PER_FRAME_WAIT);
+    // The last tick selected the world screen again: it is active, with its area and pointer.
+    EXPECT_EQ(m_fx.App().GetCurrentVideoMode(), m_fx.Mode());
+    EXPECT_EQ(Game().GetVisibleArea(), m_pAreaA);
+    EXPECT_EQ(other.CountCalls("EngineActivated") - nActivated, nTicks / 6);
+    EXPECT_EQ(m_fx.App().m_pObjectCursor->m_nCurrentCursor, 0);
 }
 
 
