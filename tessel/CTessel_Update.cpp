@@ -330,6 +330,15 @@ void CTessel::AsynchronousUpdate(UINT /*uTimerId*/, UINT /*uMsg*/, DWORD /*dwUse
         m_pActiveEngine->SetCapsLockKey((wCapsLock & 1) != 0);
     }
 
+    // A press after the interface changed under the pointer starts a new click: a player who
+    // clicks a popup's button and then, quickly, the button that took its place must not have the
+    // second click swallowed as a double click of the first.
+    if (m_bForgetDoubleClick.exchange(FALSE)) {
+        m_nLButtonFrames = m_nDoubleClickFrames;
+        m_nRButtonFrames = m_nDoubleClickFrames;
+        m_nMButtonFrames = m_nDoubleClickFrames;
+    }
+
     // Clicks and keys. While Alt is held for the desktop (Alt+Tab, Alt+Enter), an engine that does
     // not check Alt gets neither; presses made meanwhile stay latched for the first update after.
     if (bCheckAlt || !bAltDown) {
@@ -440,6 +449,11 @@ void CTessel::SelectEngine(CEngine* pEngine)
 
     pEngine->EngineActivated();
     m_bEngineReady = TRUE;
+}
+
+void CTessel::ForgetPendingDoubleClick()
+{
+    m_bForgetDoubleClick = TRUE;
 }
 
 void CTessel::ClearInputState()

@@ -213,6 +213,11 @@ public:
     // Resets the button counters and the engine's key counts, discarding presses made in the
     // meantime, and clears m_bSuspended.
     void ClearInputState();
+    // The interface under the pointer has changed (a popup opened or closed, a menu page laid
+    // out anew): the next press of each button is a new click, never the second half of a
+    // double click begun on what was shown before. Presses are not read away. Any thread: the
+    // game loop carries it out at its next button poll.
+    void ForgetPendingDoubleClick();
     // Restart and stop the sound device; TRUE when something changed.
     BOOL StartSound();
     BOOL StopSound();
@@ -351,6 +356,8 @@ public:
     DWORD m_nDoubleClickFrames; // the double-click time in updates, plus 1
     INT m_nDoubleClickWidth;
     INT m_nDoubleClickHeight;
+    // Set by ForgetPendingDoubleClick (any thread), taken by the next button poll.
+    std::atomic<BOOL> m_bForgetDoubleClick { FALSE };
 
     std::atomic<BOOL> m_bEngineReady; // an engine is active and its activation finished
     std::atomic<BOOL> m_bServicesStarted; // StartServices has started the resource thread

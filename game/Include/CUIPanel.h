@@ -45,9 +45,10 @@ public:
     // The panel's screen rectangle (after AdjustPanelRect), right and bottom edges excluded.
     BOOL IsOver(const POINT& ptScreen);
     // Enable or disable (see the class comment); enabling sets the manager's shading from flag
-    // bit 0 every time.
+    // bit 0 every time. A change ends a pending double click (CTessel::ForgetPendingDoubleClick).
     void SetActive(BOOL bEnable);
-    // m_bActive and every control's SetActive; nothing is invalidated.
+    // m_bActive and every control's SetActive; nothing is invalidated. A change of m_bActive
+    // ends a pending double click.
     void SetControlsActive(BOOL bActive);
     // m_bInactiveRender and every control's SetInactiveRender.
     void SetInactiveRender(BOOL bOn);

@@ -66,6 +66,11 @@ void CScreenStart::UpdateMainPanel()
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
+    // The page's buttons are laid out anew, the next page's first button where the pressed one
+    // was: a press on them is a new click, never the second half of a double click.
+    if (g_pTessel != NULL) {
+        g_pTessel->ForgetPendingDoubleClick();
+    }
     MenuButton aButtons[6];
     static const DWORD ORDER_TOP[6] = { 0, 1, 2, 4, 3, 5 };
     static const DWORD ORDER_PAGE[6] = { 0, 1, 2, 3, 4, 5 };

@@ -38,6 +38,15 @@ RECT Moved(RECT r, LONG dx, LONG dy)
     return r;
 }
 
+// A panel shown, hidden, enabled or disabled changes what lies under the pointer: a press that
+// follows is a new click, not the second half of a double click on what was there before.
+void ForgetPendingDoubleClick()
+{
+    if (g_pTessel != NULL) {
+        g_pTessel->ForgetPendingDoubleClick();
+    }
+}
+
 } // namespace
 
 CUIPanel::CUIPanel(CUIManager* pManager, const CHU_PANEL* pPanelInfo)
@@ -146,6 +155,7 @@ void CUIPanel::SetActive(BOOL bEnable)
 {
     bEnable = bEnable ? TRUE : FALSE;
     if (m_bEnabled != bEnable) {
+        ForgetPendingDoubleClick();
         m_bEnabled = bEnable;
         SetControlsActive(bEnable);
         SetInactiveRender(!bEnable);
@@ -158,7 +168,11 @@ void CUIPanel::SetActive(BOOL bEnable)
 
 void CUIPanel::SetControlsActive(BOOL bActive)
 {
-    m_bActive = bActive ? TRUE : FALSE;
+    bActive = bActive ? TRUE : FALSE;
+    if (m_bActive != bActive) {
+        ForgetPendingDoubleClick();
+    }
+    m_bActive = bActive;
     POSITION pos = m_lControls.GetHeadPosition();
     while (pos != NULL) {
         static_cast<CUIControlBase*>(m_lControls.GetNext(pos))->SetActive(bActive);

@@ -453,6 +453,65 @@ TEST_F(TesselUpdateTest, DoubleClickNeedsTheRectangleAndTheTime)
     }
 }
 
+// A second press where the first was, quickly, after the interface changed under the pointer (a
+// popup's button, then the one that took its place): a new click on each button, however soon;
+// the change is carried out once, at the next poll, and reads no press away.
+TEST_F(TesselUpdateTest, AChangedInterfaceMakesTheNextPressANewClick)
+{
+    const struct {
+        const char* szName;
+        BOOL bForget; // the interface changes after the first click
+        int nButton;
+        const char* szFirst;
+        const char* szSecond;
+    } cases[] = {
+        { "left, unchanged", FALSE, VK_LBUTTON, "OnLButtonDown(100, 100)", "OnLButtonDblClk(100, 100)" },
+        { "left, changed", TRUE, VK_LBUTTON, "OnLButtonDown(100, 100)", "OnLButtonDown(100, 100)" },
+        { "right, changed", TRUE, VK_RBUTTON, "OnRButtonDown(100, 100)", "OnRButtonDown(100, 100)" },
+        { "middle, changed", TRUE, VK_MBUTTON, "OnMButtonDown(100, 100)", "OnMButtonDown(100, 100)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        MakeApp(TRUE, FALSE);
+        Engine().m_bCheckMouseLButton = TRUE;
+        Engine().m_bCheckMouseRButton = TRUE;
+        Engine().m_bCheckMouseMButton = TRUE;
+        PlHookCursorPos(100, 100);
+        PlInjectKey(c.nButton, TRUE);
+        EXPECT_EQ(Update(), Calls({ c.szFirst }));
+        PlInjectKey(c.nButton, FALSE);
+        // The release changes the interface, as a popup's Done does.
+        Engine().m_fnOnCall = [&](CTestEngine*, const std::string& sCall) {
+            if (c.bForget && sCall.find("ButtonUp") != std::string::npos) {
+                App().ForgetPendingDoubleClick();
+            }
+        };
+        Update();
+        Engine().m_fnOnCall = nullptr;
+        PlInjectKey(c.nButton, TRUE);
+        EXPECT_EQ(Update(), Calls({ c.szSecond }));
+        PlInjectKey(c.nButton, FALSE);
+        Update();
+        m_pApp.reset();
+    }
+}
+
+// The change noted between the updates: a tap made meanwhile is not read away, and a third
+// press right after the new click is its double click.
+TEST_F(TesselUpdateTest, AChangedInterfaceKeepsTheTapMadeMeanwhile)
+{
+    MakeApp(TRUE, FALSE);
+    Engine().m_bCheckMouseLButton = TRUE;
+    PlHookCursorPos(100, 100);
+    Tap(VK_LBUTTON);
+    EXPECT_EQ(Update(), Calls({ "OnLButtonDown(100, 100)", "OnLButtonUp(100, 100)" }));
+    Tap(VK_LBUTTON);
+    App().ForgetPendingDoubleClick();
+    EXPECT_EQ(Update(), Calls({ "OnLButtonDown(100, 100)", "OnLButtonUp(100, 100)" }));
+    Tap(VK_LBUTTON);
+    EXPECT_EQ(Update(), Calls({ "OnLButtonDblClk(100, 100)", "OnLButtonUp(100, 100)" }));
+}
+
 TEST_F(TesselUpdateTest, EachButtonDrivesItsOwnOperationsAndOnlyWhenChecked)
 {
     MakeApp(TRUE, FALSE);

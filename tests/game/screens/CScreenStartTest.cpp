@@ -26,6 +26,8 @@
 #include "UiTestBed.h"
 #include "win32/FileWriteHooks.h"
 #include "win32/Ini.h"
+#include "win32/TestHooks.h"
+#include "win32/User.h"
 #include "win32/VirtualKeys.h"
 
 #include <gtest/gtest.h>
@@ -793,6 +795,34 @@ TEST_F(CScreenStartTest, QuitAsksOnlyWithConfirmationsOn)
         m_pStart->TimerAsynchronousUpdate();
         TearDown();
     }
+}
+
+// A player's quick second click in the same place once the page changed under it: Back on the
+// multiplayer page, then at once the top page's Quit, where Back was. Each click is a press and a
+// release between two polls of the application; the second is a click of its own (the program
+// ends), not a double click, which the screen ignores.
+TEST_F(CScreenStartTest, AQuickClickOnTheNextPagesButtonIsTaken)
+{
+    ActiveAfterFirstTick();
+    m_pStart->DismissPopup(); // the campaign choice
+    CTavrelTessel& app = m_pBed->App();
+    app.m_bConfirmQuestions = 0;
+    m_pStart->OnMenuButtonClick(1); // the multiplayer page
+    ASSERT_EQ(m_pStart->m_nEngineState, 2);
+    // Button 3 (Back, then Quit) lies at (220, 280) 200 x 30.
+    auto click = [&app](LONG x, LONG y) {
+        POINT pt { x, y };
+        ClientToScreen(app.GetWnd()->GetSafeHwnd(), &pt);
+        PlHookCursorPos(pt.x, pt.y);
+        PlInjectKey(VK_LBUTTON, TRUE);
+        PlInjectKey(VK_LBUTTON, FALSE);
+        app.AsynchronousUpdate(0, 0, 0, 0, 0);
+    };
+    click(320, 295);
+    EXPECT_EQ(m_pStart->m_nEngineState, 0);
+    EXPECT_FALSE(m_pStart->m_bExitRequested);
+    click(320, 295);
+    EXPECT_TRUE(m_pStart->m_bExitRequested);
 }
 
 // After a session: the disconnect message (one button, opening the campaign choice) or, after a

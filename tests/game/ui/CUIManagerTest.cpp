@@ -817,6 +817,36 @@ TEST_F(CUIManagerTest, VisibleStatesAndShading)
     (void)r3;
 }
 
+// A panel shown, hidden, enabled or disabled changes what lies under the pointer: the application
+// is told to take the next press as a new click. Asking for the state a panel already has, or
+// only drawing it inactive, is no change.
+TEST_F(CUIManagerTest, AChangedPanelEndsAPendingDoubleClick)
+{
+    Probe(2, 10, 10, 10, 40, 20);
+    CUIPanel* p2 = Panel(2);
+    CUIPanel* p3 = Panel(3);
+    const struct {
+        const char* szStep;
+        std::function<void()> step;
+        BOOL bForgets;
+    } aSteps[] = {
+        { "enable an enabled panel", [&] { p3->SetActive(TRUE); }, FALSE },
+        { "disable", [&] { p2->SetActive(FALSE); }, TRUE },
+        { "disable again", [&] { p2->SetActive(FALSE); }, FALSE },
+        { "enable", [&] { p2->SetActive(TRUE); }, TRUE },
+        { "hide", [&] { p3->SetControlsActive(FALSE); }, TRUE },
+        { "hide again", [&] { p3->SetControlsActive(FALSE); }, FALSE },
+        { "draw inactive", [&] { p3->SetInactiveRender(TRUE); }, FALSE },
+        { "show", [&] { p3->SetControlsActive(TRUE); }, TRUE },
+    };
+    g_pTessel->m_bForgetDoubleClick = FALSE;
+    for (const auto& s : aSteps) {
+        SCOPED_TRACE(s.szStep);
+        s.step();
+        EXPECT_EQ(g_pTessel->m_bForgetDoubleClick.exchange(FALSE), s.bForgets);
+    }
+}
+
 // With OpenGL the shade is a quad over the rectangle in black at half alpha, blended.
 TEST_F(CUIManagerTest, ShadeOnOpenGLIsAHalfBlackQuad)
 {
