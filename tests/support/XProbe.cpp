@@ -247,6 +247,27 @@ bool ReadPicture(Display* pDisplay, Window w, int nX0, int nY0, int nX1, int nY1
     // through XGetPixel.
     const bool bDirect = pImage->bits_per_pixel == 32 && (pImage->byte_order == LSBFirst) == bHostLsb;
     unsigned char* pOut = picture.m_aRgb.data();
+    // The usual 24-bit visual (8 bits a channel in 32-bit pixels) takes the channels' bytes by
+    // their shifts alone: a look of a whole window stays a small part of a frame's work.
+    const bool bBytes = bDirect && aChannels[0].m_nMask == 0xFF && aChannels[1].m_nMask == 0xFF
+        && aChannels[2].m_nMask == 0xFF;
+    if (bBytes) {
+        const int nRed = aChannels[0].m_nShift;
+        const int nGreen = aChannels[1].m_nShift;
+        const int nBlue = aChannels[2].m_nShift;
+        for (int row = 0; row < picture.m_nHeight; row++) {
+            const char* pRow = pImage->data + static_cast<size_t>(row) * pImage->bytes_per_line;
+            for (int col = 0; col < picture.m_nWidth; col++) {
+                uint32_t n;
+                memcpy(&n, pRow + static_cast<size_t>(col) * 4, 4);
+                *pOut++ = static_cast<unsigned char>(n >> nRed);
+                *pOut++ = static_cast<unsigned char>(n >> nGreen);
+                *pOut++ = static_cast<unsigned char>(n >> nBlue);
+            }
+        }
+        XDestroyImage(pImage);
+        return true;
+    }
     for (int row = 0; row < picture.m_nHeight; row++) {
         const char* pRow = pImage->data + static_cast<size_t>(row) * pImage->bytes_per_line;
         for (int col = 0; col < picture.m_nWidth; col++) {
@@ -736,8 +757,9 @@ int main(int argc, char** argv)
             bool bChanged = false;
             for (;;) {
                 Picture picture;
-                if (readBox(w, picture) && Checksum(picture) != sFrom) {
-                    sLastHash = Checksum(picture);
+                const std::string sNow = readBox(w, picture) ? Checksum(picture) : std::string();
+                if (!sNow.empty() && sNow != sFrom) {
+                    sLastHash = sNow;
                     bChanged = true;
                     break;
                 }
