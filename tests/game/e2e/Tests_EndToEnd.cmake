@@ -159,8 +159,8 @@ if(XVFB_RUN AND TARGET xprobe)
     # The run reads the window through xprobe, which the thread checker's build must make too.
     set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe)
     add_test(NAME TKMain.tsan.areaobjects COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-areaobjects)
-    # Without SAVEPROBE: the run's Quick Save and Quick Load wait for the save's race on a member's
-    # state word to be mended (the thread-checker world-UI run is off for it).
+    # Without SAVEPROBE, which leaves out the run's Quick Save and Quick Load: the thread checker's
+    # creatures and world-UI runs save and load, and this run is already its phase's longest.
     # About 200 s under the thread checker on a loaded machine: its own bound, above the test
     # script's default of 300 s.
     set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas" COST 200 TIMEOUT 900
