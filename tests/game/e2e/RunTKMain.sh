@@ -1318,6 +1318,7 @@ xvfb-dialog)
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-dialog
+  no_courier
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
