@@ -95,8 +95,12 @@ void CScreenWorld::DismissPopup()
     }
 }
 
+// The console line and the bottom bar share their place: both switch under the render lock (the
+// key that opens the line is read on the game loop while the main thread draws), so that no frame
+// draws the bar and the line half switched, nor the line while it takes or gives back the keyboard.
 void CScreenWorld::StartConsoleInput()
 {
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     DismissPopup();
     SetTopPopupId(PANEL_CONSOLE);
     SetPanelControlsActive(m_cUIManager, PANEL_BOTTOM_BAR, FALSE);
@@ -110,6 +114,7 @@ void CScreenWorld::StartConsoleInput()
 void CScreenWorld::StopConsoleInput()
 {
     CStandInLog::Add("CScreenWorld::StopConsoleInput");
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     m_bConsoleInputActive = 0;
     if (CUIControlBase* pCapture = m_cUIManager.GetCapture()) {
         pCapture->KillFocus();

@@ -8,7 +8,7 @@ if(XVFB_RUN)
     COMMAND ${XVFB_RUN} -a $<TARGET_FILE:tessel_tests> --gtest_filter=TesselEndToEndTest.*)
   set_tests_properties(tessel.xvfb.TesselEndToEndTest PROPERTIES
     LABELS "tessel;xvfb"
-    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;${TAVREL_XDISPLAY_LEAK_OPTIONS}")
 endif()
 
 # The test application gets a close request from the terminal (Ctrl+C, sent as SIGINT once it

@@ -19,7 +19,7 @@ function(tessel_add_testapp_run sName nMin nMax)
     add_test(NAME tesseltestapp.xvfb.${sName} COMMAND ${XVFB_RUN} -a ${lScript})
     set_tests_properties(tesseltestapp.xvfb.${sName} PROPERTIES
       LABELS "tessel;testapp;xvfb"
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+      ENVIRONMENT "SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;${TAVREL_XDISPLAY_LEAK_OPTIONS}")
   endif()
 endfunction()
 tessel_add_testapp_run(windowed 30 120 --seconds 3 --windowed)

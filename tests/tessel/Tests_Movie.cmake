@@ -20,7 +20,7 @@ if(XVFB_RUN)
       --gtest_filter=TsMveOutputXvfbTest.*)
   set_tests_properties(tessel_movie.xvfb.Window PROPERTIES
     LABELS "tessel;movie;xvfb"
-    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;SDL_RENDER_DRIVER=software;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/LeakSuppressions.txt")
+    ENVIRONMENT "SDL_VIDEODRIVER=x11;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;SDL_RENDER_DRIVER=software;${TAVREL_XDISPLAY_LEAK_OPTIONS}")
 endif()
 # The demo movie demanded from the demo data set, built by tkpack into a folder of its own.
 add_test(NAME tessel_movie.demoset COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack>

@@ -2,14 +2,8 @@
 # runs on a virtual X display also xvfb.
 set(lEndToEnd ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunTKMain.sh)
 set(sEndToEndEnv "TKMAIN=$<TARGET_FILE:TKMain>;TKPACK=$<TARGET_FILE:tkpack>;SOURCE=${CMAKE_SOURCE_DIR}/data/demo")
-# The leak check's options for the runs on an X display. The suppressions name what the display's
-# libraries keep. intercept_tls_get_addr=0: the runtime guesses the bounds of a library's dynamic
-# TLS block from the 16 bytes before it when the block starts 16 bytes past a page boundary; a
-# block from the address checker's allocator has the allocator's own chunk header there, so the
-# exit-time check took that header for a range and its tracer died on signal 11 (a small block
-# lands so about once in a hundred runs). Without the guess the check still scans those blocks:
-# it counts whatever the dynamic linker allocates as reachable.
-set(sEndToEndLeakOptions "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tessel/LeakSuppressions.txt:intercept_tls_get_addr=0")
+# The leak check's options for the runs on an X display (tests/CMakeLists.txt).
+set(sEndToEndLeakOptions "${TAVREL_XDISPLAY_LEAK_OPTIONS}")
 foreach(nResolution 800 640 1280)
   add_test(NAME TKMain.e2e.headless.${nResolution} COMMAND ${lEndToEnd} headless ${nResolution})
   set_tests_properties(TKMain.e2e.headless.${nResolution} PROPERTIES LABELS "game;e2e"

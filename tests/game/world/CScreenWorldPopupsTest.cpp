@@ -1,6 +1,8 @@
 // The world screen's popups, console line, interface hiding, pending viewport and panel placement.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "CDeathLogFolder.h"
 #include "ForkDeathTests.h"
 #include "SessionFixture.h"
@@ -115,6 +117,71 @@ TEST_F(CScreenWorldPopupsTest, ConsoleInputTakesAndGivesBackTheKeyboard)
     EXPECT_TRUE(PanelActive(3));
     EXPECT_FALSE(PanelActive(6));
     EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+}
+
+// A control of the bottom bar that asks, each time the bar switches it, whether a frame could
+// begin on another thread right then (whether that thread gets the render lock at once).
+class CScreenWorldPopupsFrameProbe : public CUIControlBase {
+public:
+    CScreenWorldPopupsFrameProbe(CUIPanel* pPanel, const CHU_CONTROL* pInfo, CUIManager& manager)
+        : CUIControlBase(pPanel, pInfo, 0)
+        , m_manager(manager)
+    {
+    }
+    void SetActive(BOOL bActive) override
+    {
+        CUIControlBase::SetActive(bActive);
+        BOOL bFrameCouldBegin = FALSE;
+        std::thread frame([&] {
+            bFrameCouldBegin = m_manager.m_csRender.Lock(0);
+            if (bFrameCouldBegin) {
+                m_manager.m_csRender.Unlock();
+            }
+        });
+        frame.join();
+        m_aFrameCouldBegin.push_back(bFrameCouldBegin);
+    }
+    void InvalidateRect() override { }
+    BOOL Render(BOOL) override { return TRUE; }
+
+    CUIManager& m_manager;
+    std::vector<BOOL> m_aFrameCouldBegin;
+};
+
+// The console line opens and closes while no frame can begin on another thread (the main thread
+// draws while the game loop reads the key that opens it): the bar and the line share their place,
+// and a frame in between would draw them half switched. A frame thread gets the lock again after
+// each switch.
+TEST_F(CScreenWorldPopupsTest, TheConsoleLineSwitchesWhileNoFrameCanBeginOnAnotherThread)
+{
+    CUIPanel* pBar = m_pWorld->m_cUIManager.GetPanel(3);
+    ASSERT_NE(pBar, nullptr);
+    CHU_CONTROL info {};
+    info.nId = 40;
+    info.nWidth = 20;
+    info.nHeight = 20;
+    auto* pProbe = new CScreenWorldPopupsFrameProbe(pBar, &info, m_pWorld->m_cUIManager);
+    pBar->AddControl(pProbe);
+    for (int nRound = 0; nRound < 2; nRound++) {
+        SCOPED_TRACE(nRound);
+        pProbe->m_aFrameCouldBegin.clear();
+        m_pWorld->m_bConsoleInputActive = 0xFF;
+        m_pWorld->StartConsoleInput();
+        EXPECT_EQ(m_pWorld->GetTopPopupId(), 6);
+        m_pWorld->StopConsoleInput();
+        EXPECT_EQ(m_pWorld->GetTopPopupId(), -1);
+        // Switched off by the opening, on by the closing.
+        EXPECT_EQ(pProbe->m_aFrameCouldBegin, (std::vector<BOOL> { FALSE, FALSE }));
+        BOOL bFrameCanBegin = FALSE;
+        std::thread frame([&] {
+            bFrameCanBegin = m_pWorld->m_cUIManager.m_csRender.Lock(0);
+            if (bFrameCanBegin) {
+                m_pWorld->m_cUIManager.m_csRender.Unlock();
+            }
+        });
+        frame.join();
+        EXPECT_TRUE(bFrameCanBegin);
+    }
 }
 
 // Hiding at the starting values keeps the area point under the screen point: the view moves by

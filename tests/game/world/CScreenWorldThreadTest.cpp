@@ -485,6 +485,53 @@ TEST_F(CScreenWorldThreadTest, PanelsAndTheBarSwitchedOnTheGameLoopAgainstFrames
     Game().m_iContainer = -1;
     Game().m_bGameLoaded = FALSE;
 }
+
+// The console line opened and closed on the game loop (Ctrl+Space) while the main thread draws
+// the panels: each opening takes the bottom bar's controls off, puts the console panel's on and
+// gives its line the keyboard (the field's focus, the edit keys), each closing undoes it, and the
+// frames draw the console panel's background and the line's field mosaics meanwhile. Under the
+// thread checker a change made outside the render lock is a report.
+TEST_F(CScreenWorldThreadTest, TheConsoleOpenedAndClosedOnTheGameLoopAgainstFrames)
+{
+    CScreenWorld& world = World();
+    CUIPanel* pPanel = world.m_cUIManager.GetPanel(CScreenWorld::PANEL_CONSOLE);
+    ASSERT_NE(pPanel, nullptr);
+    CHU_CONTROL_EDIT record {};
+    record.nId = 0;
+    record.x = 8;
+    record.y = 8;
+    record.nWidth = 480;
+    record.nHeight = 24;
+    record.nMaxLength = 200;
+    record.refMosaic[1] = CResRef("WPANEL");
+    record.refMosaic[2] = CResRef("WSIDE");
+    record.refFont = CResRef("NORMAL");
+    pPanel->AddControl(new CLuaTestConsole(pPanel, &record));
+    pPanel->SetControlsActive(FALSE);
+    Game().m_bGameLoaded = TRUE;
+
+    const int nTicks = 2 * 60;
+    int nOpened = 0;
+    const int nFrames = RunAgainstFrames(nTicks, [&](int) {
+        world.AsynchronousUpdate(TRUE);
+        // The fixture's game is in a cut-scene input mode, whose tick hides the interface once;
+        // the line opens only over a shown one.
+        if (world.m_cUIManager.m_bHidden) {
+            world.UnhideInterface();
+        }
+        world.ToggleConsoleInput();
+        if (world.GetTopPopupId() == static_cast<LONG>(CScreenWorld::PANEL_CONSOLE)) {
+            nOpened++;
+        }
+    });
+    EXPECT_GE(nFrames, nTicks / TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(nOpened, nTicks / 2);
+    // An even number of toggles: the line closed, the bottom bar back.
+    EXPECT_EQ(world.GetTopPopupId(), -1);
+    EXPECT_EQ(world.m_cUIManager.GetCapture(), nullptr);
+    EXPECT_FALSE(pPanel->IsActive());
+    Game().m_bGameLoaded = FALSE;
+}
 } // namespace
 
 

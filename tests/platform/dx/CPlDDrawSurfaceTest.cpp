@@ -168,6 +168,70 @@ TEST_F(CPlDDrawSurfaceTest, BlitsAndFillsRefuseRectanglesOutsideEitherSurfaceAnd
     }
 }
 
+// The keyed and mirrored copies go a 16-byte vector of pixels at a time: rows of 40 pixels that
+// pass an edge of either surface by one pixel or one row, or lie far beyond it, are refused like
+// the plain ones and neither surface changes; right up to both edges the same copies are made.
+TEST_F(CPlDDrawSurfaceTest, KeyedAndMirroredRowsOfWholeVectorsRefuseRectanglesPastEitherSurface)
+{
+    struct Case {
+        const char* szWhat;
+        RECT rcSrc;
+        LONG x, y;
+        bool bInside;
+        bool bFastOnly; // a position only BltFast can be given (its right edge would not fit a LONG)
+    };
+    // Source 48 x 8, destination 44 x 6.
+    const Case aCases[] = {
+        { "source right", { 9, 0, 49, 4 }, 0, 0, false, false },
+        { "source bottom", { 0, 5, 40, 9 }, 0, 0, false, false },
+        { "source left", { -1, 0, 39, 4 }, 0, 0, false, false },
+        { "destination right", { 0, 0, 40, 4 }, 5, 0, false, false },
+        { "destination bottom", { 0, 0, 40, 4 }, 0, 3, false, false },
+        { "destination left", { 0, 0, 40, 4 }, -1, 0, false, false },
+        { "destination far right", { 0, 0, 40, 4 }, 0x7FFFFFF0, 0, false, true },
+        { "destination far below", { 0, 0, 40, 4 }, 0, 0x7FFFFFFE, false, true },
+        { "both corners", { 8, 4, 48, 8 }, 4, 2, true, false },
+    };
+    for (const Depth& depth : DEPTHS) {
+        IDirectDrawSurface* pSrc = MakeSurface(48, 8, depth.dwBpp, depth.b555);
+        IDirectDrawSurface* pDst = MakeSurface(44, 6, depth.dwBpp, depth.b555);
+        WriteAll(pSrc, Pattern(pSrc));
+        const DWORD dwKey = depth.dwBpp == 16 ? 0x07E0u : 0x00FF00u;
+        DDCOLORKEY key = { dwKey, dwKey };
+        ASSERT_EQ(DD_OK, pSrc->SetColorKey(DDCKEY_SRCBLT, &key));
+        const std::vector<DWORD> source = ReadAll(pSrc);
+        const std::vector<DWORD> before = Pattern(pDst, 5);
+        for (const Case& c : aCases) {
+            for (DWORD dwFx : { 0u, DWORD(DDBLTFX_MIRRORLEFTRIGHT), DWORD(DDBLTFX_MIRRORUPDOWN) }) {
+                SCOPED_TRACE(Name(depth) + " " + c.szWhat + " fx " + std::to_string(dwFx));
+                const HRESULT hrWanted = c.bInside ? DD_OK : DDERR_INVALIDRECT;
+                RECT rcSrc = c.rcSrc;
+                if (dwFx == 0) {
+                    WriteAll(pDst, before);
+                    EXPECT_EQ(hrWanted,
+                        pDst->BltFast(static_cast<DWORD>(c.x), static_cast<DWORD>(c.y), pSrc, &rcSrc,
+                            DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT));
+                    EXPECT_EQ(source, ReadAll(pSrc));
+                    EXPECT_EQ(c.bInside, before != ReadAll(pDst));
+                }
+                if (c.bFastOnly) {
+                    continue;
+                }
+                WriteAll(pDst, before);
+                DDBLTFX fx = {};
+                fx.dwSize = sizeof(fx);
+                fx.dwDDFX = dwFx;
+                RECT rcDst = { c.x, c.y, c.x + (rcSrc.right - rcSrc.left), c.y + (rcSrc.bottom - rcSrc.top) };
+                EXPECT_EQ(hrWanted,
+                    pDst->Blt(&rcDst, pSrc, &rcSrc, DDBLT_WAIT | DDBLT_KEYSRC | (dwFx != 0 ? DDBLT_DDFX : 0),
+                        dwFx != 0 ? &fx : NULL));
+                EXPECT_EQ(source, ReadAll(pSrc));
+                EXPECT_EQ(c.bInside, before != ReadAll(pDst));
+            }
+        }
+    }
+}
+
 TEST_F(CPlDDrawSurfaceTest, CopiesNeverStretchAndOverlappingCopiesWithinOneSurfaceActAsMemmove)
 {
     struct Case {
