@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -312,24 +311,54 @@ struct SChannelTables {
 // surface (which gets one checked memcpy per row); they skip the sanitizers' per-access checks
 // (addresses, bounds, shifts), which cost the drawing tests more than their drawing.
 
-// The generator's next nWidth values. Its steps are compiled into this loop (flatten): a test
-// program's own unoptimised copy of the generator's out-of-line code is the one its link keeps,
-// and that copy made noise the drawing tests' largest cost. (Not in NoiseRow: a function is not
-// inlined into one that skips the sanitizer's checks.)
-__attribute__((flatten)) void NextValues(std::mt19937& rng, DWORD* pValues, LONG nWidth)
-{
-    for (LONG x = 0; x < nWidth; x++) {
-        pValues[x] = static_cast<DWORD>(rng());
+// The noise generator: the 32-bit Mersenne twister (the values of std::mt19937 with the same
+// seed, word for word), kept here so that its loops run over its own state without the
+// sanitizers' per-access checks; the library's generator, compiled with them, was most of the
+// drawing tests' time.
+struct SNoiseGenerator {
+    static const int N = 624;
+    static const int M = 397;
+    uint32_t aState[N];
+    int nNext = N;
+
+    __attribute__((no_sanitize("address", "undefined"))) explicit SNoiseGenerator(uint32_t nSeed)
+    {
+        aState[0] = nSeed;
+        for (int i = 1; i < N; i++) {
+            aState[i] = 1812433253u * (aState[i - 1] ^ (aState[i - 1] >> 30)) + static_cast<uint32_t>(i);
+        }
     }
-}
+
+    // The next N words of the state (the twist).
+    __attribute__((no_sanitize("address", "undefined"))) void Twist()
+    {
+        for (int i = 0; i < N; i++) {
+            const uint32_t y = (aState[i] & 0x80000000u) | (aState[(i + 1) % N] & 0x7FFFFFFFu);
+            aState[i] = aState[(i + M) % N] ^ (y >> 1) ^ ((y & 1u) != 0 ? 0x9908B0DFu : 0u);
+        }
+        nNext = 0;
+    }
+
+    __attribute__((always_inline, no_sanitize("address", "undefined"))) inline uint32_t Next()
+    {
+        if (nNext >= N) {
+            Twist();
+        }
+        uint32_t y = aState[nNext++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        return y;
+    }
+};
 
 // The next nWidth colours of the generator as surface values.
 __attribute__((no_sanitize("address", "undefined"))) void NoiseRow(
-    std::mt19937& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
+    SNoiseGenerator& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
 {
-    NextValues(rng, pValues, nWidth);
     for (LONG x = 0; x < nWidth; x++) {
-        const DWORD rgb = pValues[x];
+        const DWORD rgb = rng.Next();
         pValues[x] = tables.aR[rgb & 0xFF] | tables.aG[(rgb >> 8) & 0xFF] | tables.aB[(rgb >> 16) & 0xFF];
     }
 }
@@ -426,7 +455,7 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
         break;
     }
     case PATTERN_NOISE: {
-        std::mt19937 rng(nSeed);
+        SNoiseGenerator rng(nSeed);
         for (LONG y = 0; y < nHeight; y++) {
             NoiseRow(rng, tables, aValues.data(), nWidth);
             storeRow(y);
