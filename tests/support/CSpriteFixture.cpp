@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "CTessel.h"
@@ -353,6 +355,27 @@ struct SNoiseGenerator {
     }
 };
 
+// The noise surfaces made last, packed as the surface stores them, by format, seed, width and
+// height. The drawing tests fill their surfaces with the same few seeds again and again (for every
+// kind of primitive of a format, for instance), and making the noise was the larger part of their
+// time; a fill copies the same bytes either way. SPRITE_FIXTURE_NOISE_SURFACES are kept, the
+// oldest made again in its place (its memory reused) when a new one is needed. Filled on the
+// test's own thread only, as every fill is.
+const size_t SPRITE_FIXTURE_NOISE_SURFACES = 32;
+struct SSpriteFixtureNoise {
+    struct SSurface {
+        std::tuple<int, uint32_t, LONG, LONG> key;
+        std::vector<BYTE> aBytes;
+    };
+    std::vector<SSurface> aSurfaces;
+    size_t nOldest = 0;
+};
+SSpriteFixtureNoise& SpriteFixtureNoise()
+{
+    static SSpriteFixtureNoise s_noise;
+    return s_noise;
+}
+
 // The next nWidth colours of the generator as surface values.
 __attribute__((no_sanitize("address", "undefined"))) void NoiseRow(
     SNoiseGenerator& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
@@ -455,10 +478,29 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
         break;
     }
     case PATTERN_NOISE: {
-        SNoiseGenerator rng(nSeed);
+        // Made once per format, seed and size, then copied (see SpriteFixtureNoise).
+        SSpriteFixtureNoise& noise = SpriteFixtureNoise();
+        const auto key = std::make_tuple(static_cast<int>(Format()), nSeed, nWidth, nHeight);
+        auto it = std::find_if(noise.aSurfaces.begin(), noise.aSurfaces.end(),
+            [&key](const SSpriteFixtureNoise::SSurface& surface) { return surface.key == key; });
+        if (it == noise.aSurfaces.end()) {
+            if (noise.aSurfaces.size() < SPRITE_FIXTURE_NOISE_SURFACES) {
+                it = noise.aSurfaces.emplace(noise.aSurfaces.end());
+            } else {
+                it = noise.aSurfaces.begin() + static_cast<ptrdiff_t>(noise.nOldest);
+                noise.nOldest = (noise.nOldest + 1) % SPRITE_FIXTURE_NOISE_SURFACES;
+            }
+            it->key = key;
+            it->aBytes.resize(nRowBytes * static_cast<size_t>(nHeight > 0 ? nHeight : 0));
+            SNoiseGenerator rng(nSeed);
+            for (LONG y = 0; y < nHeight; y++) {
+                NoiseRow(rng, tables, aValues.data(), nWidth);
+                PackRow(aValues.data(), nWidth, nBytes, aRow.data());
+                std::memcpy(it->aBytes.data() + static_cast<size_t>(y) * nRowBytes, aRow.data(), nRowBytes);
+            }
+        }
         for (LONG y = 0; y < nHeight; y++) {
-            NoiseRow(rng, tables, aValues.data(), nWidth);
-            storeRow(y);
+            std::memcpy(row(y), it->aBytes.data() + static_cast<size_t>(y) * nRowBytes, nRowBytes);
         }
         break;
     }
