@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "CTessel.h"
@@ -312,24 +313,75 @@ struct SChannelTables {
 // surface (which gets one checked memcpy per row); they skip the sanitizers' per-access checks
 // (addresses, bounds, shifts), which cost the drawing tests more than their drawing.
 
-// The generator's next nWidth values. Its steps are compiled into this loop (flatten): a test
-// program's own unoptimised copy of the generator's out-of-line code is the one its link keeps,
-// and that copy made noise the drawing tests' largest cost. (Not in NoiseRow: a function is not
-// inlined into one that skips the sanitizer's checks.)
-__attribute__((flatten)) void NextValues(std::mt19937& rng, DWORD* pValues, LONG nWidth)
-{
-    for (LONG x = 0; x < nWidth; x++) {
-        pValues[x] = static_cast<DWORD>(rng());
+// The noise generator: the 32-bit Mersenne twister (the values of std::mt19937 with the same
+// seed, word for word), kept here so that its loops run over its own state without the
+// sanitizers' per-access checks; the library's generator, compiled with them, was most of the
+// drawing tests' time.
+struct SNoiseGenerator {
+    static const int N = 624;
+    static const int M = 397;
+    uint32_t aState[N];
+    int nNext = N;
+
+    __attribute__((no_sanitize("address", "undefined"))) explicit SNoiseGenerator(uint32_t nSeed)
+    {
+        aState[0] = nSeed;
+        for (int i = 1; i < N; i++) {
+            aState[i] = 1812433253u * (aState[i - 1] ^ (aState[i - 1] >> 30)) + static_cast<uint32_t>(i);
+        }
     }
+
+    // The next N words of the state (the twist).
+    __attribute__((no_sanitize("address", "undefined"))) void Twist()
+    {
+        for (int i = 0; i < N; i++) {
+            const uint32_t y = (aState[i] & 0x80000000u) | (aState[(i + 1) % N] & 0x7FFFFFFFu);
+            aState[i] = aState[(i + M) % N] ^ (y >> 1) ^ ((y & 1u) != 0 ? 0x9908B0DFu : 0u);
+        }
+        nNext = 0;
+    }
+
+    __attribute__((always_inline, no_sanitize("address", "undefined"))) inline uint32_t Next()
+    {
+        if (nNext >= N) {
+            Twist();
+        }
+        uint32_t y = aState[nNext++];
+        y ^= y >> 11;
+        y ^= (y << 7) & 0x9D2C5680u;
+        y ^= (y << 15) & 0xEFC60000u;
+        y ^= y >> 18;
+        return y;
+    }
+};
+
+// The noise surfaces made last, packed as the surface stores them, by format, seed, width and
+// height. The drawing tests fill their surfaces with the same few seeds again and again (for every
+// kind of primitive of a format, for instance), and making the noise was the larger part of their
+// time; a fill copies the same bytes either way. SPRITE_FIXTURE_NOISE_SURFACES are kept, the
+// oldest made again in its place (its memory reused) when a new one is needed. Filled on the
+// test's own thread only, as every fill is.
+const size_t SPRITE_FIXTURE_NOISE_SURFACES = 32;
+struct SSpriteFixtureNoise {
+    struct SSurface {
+        std::tuple<int, uint32_t, LONG, LONG> key;
+        std::vector<BYTE> aBytes;
+    };
+    std::vector<SSurface> aSurfaces;
+    size_t nOldest = 0;
+};
+SSpriteFixtureNoise& SpriteFixtureNoise()
+{
+    static SSpriteFixtureNoise s_noise;
+    return s_noise;
 }
 
 // The next nWidth colours of the generator as surface values.
 __attribute__((no_sanitize("address", "undefined"))) void NoiseRow(
-    std::mt19937& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
+    SNoiseGenerator& rng, const SChannelTables& tables, DWORD* pValues, LONG nWidth)
 {
-    NextValues(rng, pValues, nWidth);
     for (LONG x = 0; x < nWidth; x++) {
-        const DWORD rgb = pValues[x];
+        const DWORD rgb = rng.Next();
         pValues[x] = tables.aR[rgb & 0xFF] | tables.aG[(rgb >> 8) & 0xFF] | tables.aB[(rgb >> 16) & 0xFF];
     }
 }
@@ -426,10 +478,29 @@ void CSpriteFixture::FillPattern(INT nSurface, EPattern ePattern, uint32_t nSeed
         break;
     }
     case PATTERN_NOISE: {
-        std::mt19937 rng(nSeed);
+        // Made once per format, seed and size, then copied (see SpriteFixtureNoise).
+        SSpriteFixtureNoise& noise = SpriteFixtureNoise();
+        const auto key = std::make_tuple(static_cast<int>(Format()), nSeed, nWidth, nHeight);
+        auto it = std::find_if(noise.aSurfaces.begin(), noise.aSurfaces.end(),
+            [&key](const SSpriteFixtureNoise::SSurface& surface) { return surface.key == key; });
+        if (it == noise.aSurfaces.end()) {
+            if (noise.aSurfaces.size() < SPRITE_FIXTURE_NOISE_SURFACES) {
+                it = noise.aSurfaces.emplace(noise.aSurfaces.end());
+            } else {
+                it = noise.aSurfaces.begin() + static_cast<ptrdiff_t>(noise.nOldest);
+                noise.nOldest = (noise.nOldest + 1) % SPRITE_FIXTURE_NOISE_SURFACES;
+            }
+            it->key = key;
+            it->aBytes.resize(nRowBytes * static_cast<size_t>(nHeight > 0 ? nHeight : 0));
+            SNoiseGenerator rng(nSeed);
+            for (LONG y = 0; y < nHeight; y++) {
+                NoiseRow(rng, tables, aValues.data(), nWidth);
+                PackRow(aValues.data(), nWidth, nBytes, aRow.data());
+                std::memcpy(it->aBytes.data() + static_cast<size_t>(y) * nRowBytes, aRow.data(), nRowBytes);
+            }
+        }
         for (LONG y = 0; y < nHeight; y++) {
-            NoiseRow(rng, tables, aValues.data(), nWidth);
-            storeRow(y);
+            std::memcpy(row(y), it->aBytes.data() + static_cast<size_t>(y) * nRowBytes, nRowBytes);
         }
         break;
     }

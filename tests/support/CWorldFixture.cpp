@@ -2,6 +2,7 @@
 #include "CWorldFixture.h"
 
 #include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,17 @@ std::vector<BYTE> WorldLayoutBytes(BOOL bSideBars)
     Bottom(30, 282, 1, 2);
     Bottom(31, 246, 1, 2);
     return chu.Bytes();
+}
+
+// The next nBytes bytes of the back surface's seeded generator into pRow (a buffer of the
+// caller's): the loop skips the sanitizers' per-byte checks, which cost the viewport tests more
+// than the bytes.
+__attribute__((no_sanitize("address", "undefined"))) void WorldFixtureNoiseRow(uint32_t& v, BYTE* pRow, size_t nBytes)
+{
+    for (size_t x = 0; x < nBytes; x++) {
+        v = v * 1103515245u + 12345u;
+        pRow[x] = static_cast<BYTE>(v >> 16);
+    }
 }
 
 } // namespace
@@ -586,12 +598,11 @@ void CWorldFixture::FillBackSurface(uint32_t nSeed)
     ASSERT_TRUE(pMode->LockSurface(CVIDOMN_SURFACE_BACK, &desc, NULL));
     const size_t nRow = static_cast<size_t>(desc.dwWidth) * VidPixelFormat::Of(m_eFormat).BytesPerPixel();
     uint32_t v = nSeed * 2654435761u + 1;
+    // Each row made in a buffer of its own, then copied into the surface (one checked copy a row).
+    std::vector<BYTE> aRow(nRow);
     for (DWORD y = 0; y < desc.dwHeight; y++) {
-        BYTE* pRow = static_cast<BYTE*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch;
-        for (size_t x = 0; x < nRow; x++) {
-            v = v * 1103515245u + 12345u;
-            pRow[x] = static_cast<BYTE>(v >> 16);
-        }
+        WorldFixtureNoiseRow(v, aRow.data(), nRow);
+        std::memcpy(static_cast<BYTE*>(desc.lpSurface) + static_cast<size_t>(y) * desc.lPitch, aRow.data(), nRow);
     }
     pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
 }

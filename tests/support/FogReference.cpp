@@ -69,6 +69,9 @@ FogReference::FogReference(
     , m_palette(palette)
     , m_format(VidPixelFormat::Of(eFormat))
 {
+    for (const RGBQUAD& colour : m_palette) {
+        m_values.push_back(ValueOf(colour));
+    }
 }
 
 uint32_t FogReference::ValueOf(const RGBQUAD& colour) const
@@ -105,7 +108,7 @@ void FogReference::Render(std::vector<BYTE>& image, int nImageWidth, const BYTE 
                 // The pieces lie over the key colour (pure green); index 0 and any colour that
                 // the format stores as the key are not copied.
                 const BYTE index = m_frames[piece.nFrame][static_cast<size_t>(y * 32 + x)];
-                const uint32_t dwValue = ValueOf(m_palette[index]);
+                const uint32_t dwValue = m_values.at(index);
                 if (index == 0 || dwValue == dwKey) {
                     continue;
                 }

@@ -40,4 +40,6 @@ private:
     std::vector<std::vector<BYTE>> m_frames;
     std::vector<RGBQUAD> m_palette;
     VidPixelFormat m_format;
+    // The palette's colours as the format stores them (ValueOf of each entry), made once.
+    std::vector<uint32_t> m_values;
 };

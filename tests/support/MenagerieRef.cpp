@@ -1,17 +1,11 @@
 #include "MenagerieRef.h"
 
-#include <cstdio>
+#include <map>
+#include <utility>
 
 namespace MenagerieRef {
 
 namespace {
-
-std::string Hex2(int n)
-{
-    char sz[8];
-    snprintf(sz, sizeof(sz), "%02X", n & 0xFF);
-    return sz;
-}
 
 Pick Make(const std::string& sBam, int nCycle, bool bMirror, ELayer eLayer = LAYER_BODY)
 {
@@ -841,6 +835,34 @@ bool IsUntinted(uint16_t nId)
     return nId == 0x7F3B || nId == 0x7F3C || ((nId & 0xFF00) == 0x7300 && (nId & 0xF0) == 0x10);
 }
 
+namespace {
+
+// The image read from the bytes, decoded once for the same name and bytes: a creature is drawn
+// many times from the same few images, and decoding every frame of an image each time took most
+// of a draw. Null (and sError) when the bytes are not a plain BAM.
+const PaperDollRef::Bam* Decoded(const std::string& sName, const std::vector<uint8_t>& aBytes, std::string& sError)
+{
+    struct SDecoded {
+        std::vector<uint8_t> aBytes;
+        PaperDollRef::Bam bam;
+    };
+    static std::map<std::string, SDecoded> s_decoded;
+    auto it = s_decoded.find(sName);
+    if (it != s_decoded.end() && it->second.aBytes == aBytes) {
+        return &it->second.bam;
+    }
+    SDecoded decoded;
+    if (!PaperDollRef::ReadBam(aBytes, decoded.bam, sError)) {
+        return nullptr;
+    }
+    decoded.aBytes = aBytes;
+    SDecoded& kept = s_decoded[sName];
+    kept = std::move(decoded);
+    return &kept.bam;
+}
+
+} // namespace
+
 bool Draw(VidRef::Image& screen, const VidRef::Display& display, const Creature& creature, const VidRef::Rect& rClip,
     const FBytes& bam, const FBytes& bitmap, const PaperDollRef::Gradients& gradients, std::string& sError)
 {
@@ -868,11 +890,12 @@ bool Draw(VidRef::Image& screen, const VidRef::Display& display, const Creature&
     const bool bUntinted = IsUntinted(creature.state.nId);
     VidRef::Image fx = screen;
     for (const Pick& pick : aPicks) {
-        PaperDollRef::Bam image;
-        if (!PaperDollRef::ReadBam(bam(pick.sBam), image, sError)) {
+        const PaperDollRef::Bam* pImage = Decoded(pick.sBam, bam(pick.sBam), sError);
+        if (pImage == nullptr) {
             sError = pick.sBam + ": " + sError;
             return false;
         }
+        const PaperDollRef::Bam& image = *pImage;
         // A cycle beyond the image's last shows its first (the dragons' part files hold one).
         const int nCycle = pick.nCycle >= int(image.aSequences.size()) ? 0 : pick.nCycle;
         if (nCycle >= int(image.aSequences.size()) || image.aSequences[size_t(nCycle)].empty()) {

@@ -79,7 +79,8 @@ struct Creature {
     uint32_t dwFlags = 0; // the writer's flags of the body (without the mirror bits)
 };
 
-using FBytes = std::function<std::vector<uint8_t>(const std::string& sName)>;
+// The bytes of a named image (empty when it is missing), kept by the caller while Draw runs.
+using FBytes = std::function<const std::vector<uint8_t>&(const std::string& sName)>;
 
 // Draws the creature onto the screen image; false (and sError) when an image it names is missing
 // or lacks the cycle.

@@ -1,7 +1,9 @@
 // PaperDollRef (see the header).
 #include "PaperDollRef.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace PaperDollRef {
 
@@ -49,6 +51,7 @@ bool ReadBam(const std::vector<uint8_t>& a, Bam& bam, std::string& sError)
         size_t p = nData & 0x7FFFFFFFu;
         const size_t nPixels = size_t(frame.nWidth) * frame.nHeight;
         frame.eStore = bPlain ? BamFrameSpec::PLAIN : BamFrameSpec::RLE;
+        frame.aPixels.reserve(nPixels);
         while (frame.aPixels.size() < nPixels) {
             if (p >= a.size()) {
                 sError = "frame " + std::to_string(f) + " runs past the file";
@@ -60,15 +63,14 @@ bool ReadBam(const std::vector<uint8_t>& a, Bam& bam, std::string& sError)
                     sError = "frame " + std::to_string(f) + " ends inside a run";
                     return false;
                 }
-                const size_t nRun = size_t(a[p++]) + 1;
-                for (size_t k = 0; k < nRun && frame.aPixels.size() < nPixels; k++) {
-                    frame.aPixels.push_back(v);
-                }
+                // The run, cut at the frame's end.
+                const size_t nRun = std::min(size_t(a[p++]) + 1, nPixels - frame.aPixels.size());
+                frame.aPixels.insert(frame.aPixels.end(), nRun, v);
             } else {
                 frame.aPixels.push_back(v);
             }
         }
-        bam.aFrames.push_back(frame);
+        bam.aFrames.push_back(std::move(frame));
     }
     bam.aSequences.clear();
     const size_t nSequenceTable = nFrameTable + 12 * size_t(nFrames);
@@ -84,7 +86,7 @@ bool ReadBam(const std::vector<uint8_t>& a, Bam& bam, std::string& sError)
             }
             aLookup.push_back(static_cast<uint16_t>(U16(a, n)));
         }
-        bam.aSequences.push_back(aLookup);
+        bam.aSequences.push_back(std::move(aLookup));
     }
     return true;
 }

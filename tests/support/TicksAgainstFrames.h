@@ -8,10 +8,16 @@
 // done, at most two a tick: the frame and the tick usually take the same lock, which does not
 // queue its waiters, and a frame drawn again at once could keep the tick from ever taking it (on
 // a loaded machine a run took minutes instead of seconds). Returns the number of frames drawn.
+//
+// Each thread blocks on a condition variable while it waits for the other, instead of spinning:
+// spinning, the waits took a quarter of the threaded runs' processor time on two cores. The
+// counters' lock is never held during a tick or a frame, so a tick and a frame drawn at the same
+// time stay unordered for the thread checker, as they were with the counters as atomics.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "PlTypes.h"
@@ -21,44 +27,55 @@ inline int TicksAgainstFrames(int nTicks, int nTicksPerFrameWait, DWORD dwClockS
     const std::function<void(DWORD)>& fnSetClock, const std::function<void(int)>& fnTick,
     const std::function<void()>& fnFrame)
 {
-    std::atomic<int> nFrames { 0 };
-    std::atomic<int> nTicksDone { 0 };
-    std::atomic<bool> bDone { false };
+    // The counters, under the lock; a change is announced on the condition variable.
+    std::mutex lock;
+    std::condition_variable changed;
+    int nFrames = 0;
+    int nTicksDone = 0;
+    bool bDone = false;
     constexpr int FRAMES_A_TICK = 2;
     std::thread loop([&] {
         PlHookSleep(TRUE);
         for (int i = 0; i < nTicks; i++) {
             fnSetClock(dwClockStart + 33u * static_cast<DWORD>(i + 1));
             fnTick(i);
-            // Counted before the tick is made known, so that the frames it allows are waited for.
-            const int nSeen = nFrames.load();
+            std::unique_lock<std::mutex> guard(lock);
+            // Counted as the tick is made known, so that the frames it allows are waited for.
+            const int nSeen = nFrames;
             nTicksDone = i + 1;
+            changed.notify_all();
             if (i % nTicksPerFrameWait == 0) {
                 // A frame that starts after this point, to its end.
-                while (nFrames.load() < nSeen + 2) {
-                    std::this_thread::yield();
-                }
+                changed.wait(guard, [&] { return nFrames >= nSeen + 2; });
             }
         }
         PlHookSleep(FALSE);
+        std::lock_guard<std::mutex> guard(lock);
         bDone = true;
+        changed.notify_all();
     });
     int nTickSeen = -1;
     int nFramesThisTick = 0;
-    while (!bDone) {
-        const int nTick = nTicksDone.load();
-        if (nTick != nTickSeen) {
-            nTickSeen = nTick;
-            nFramesThisTick = 0;
-        }
-        if (nFramesThisTick >= FRAMES_A_TICK) {
-            std::this_thread::yield();
-            continue;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            // At most FRAMES_A_TICK frames a tick: then the next tick (or the loop's end) is waited for.
+            changed.wait(guard,
+                [&] { return bDone || nTicksDone != nTickSeen || nFramesThisTick < FRAMES_A_TICK; });
+            if (bDone) {
+                break;
+            }
+            if (nTicksDone != nTickSeen) {
+                nTickSeen = nTicksDone;
+                nFramesThisTick = 0;
+            }
         }
         fnFrame();
-        nFrames++;
         nFramesThisTick++;
+        std::lock_guard<std::mutex> guard(lock);
+        nFrames++;
+        changed.notify_all();
     }
     loop.join();
-    return nFrames.load();
+    return nFrames;
 }

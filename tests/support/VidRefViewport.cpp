@@ -2,7 +2,6 @@
 #include "VidRefViewport.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 
 namespace VidRef {
@@ -275,65 +274,90 @@ Point AreaToScreen(const ViewportScene& scene, Point p)
     return Point { p.x - scene.ptView.x + scene.rViewPort.left, p.y - scene.ptView.y + scene.rViewPort.top };
 }
 
-bool WallHides(const WedMap& wed, int nAreaWidth, int nAreaHeight, const ViewportSprite& sprite, int x, int y)
-{
-    const Rect& rArea = sprite.rArea;
-    if (y < rArea.top + sprite.nHeight || y >= rArea.bottom + sprite.nHeight || x < rArea.left || x >= rArea.right)
-        return false;
-    const int nColumns = (nAreaWidth + 639) / 640;
-    const int nRows = (nAreaHeight + 479) / 480;
-    auto Limit = [](int v, int nMax) { return std::max(0, std::min(v, nMax - 1)); };
-    std::set<uint16_t> filled;
-    for (int row = Limit(rArea.top / 480, nRows); row <= Limit(rArea.bottom / 480, nRows); row++) {
-        for (int col = Limit(rArea.left / 640, nColumns); col <= Limit(rArea.right / 640, nColumns); col++) {
-            const size_t g = size_t(row) * size_t(nColumns) + size_t(col);
-            if (g >= wed.aWallGroups.size())
-                continue;
-            for (uint32_t k = 0; k < wed.aWallGroups[g].second; k++) {
-                const size_t at = size_t(wed.aWallGroups[g].first) + k;
-                if (at >= wed.aPolygonLookup.size() || wed.aPolygonLookup[at] >= wed.aPolygons.size())
+namespace {
+
+    // The spans of every wall polygon that hides the sprite, each polygon once: the polygons of the
+    // wall groups under the sprite's area rectangle that are not left out, cross the rectangle and,
+    // for a wall with a base line, have the sprite's feet behind that line. Which polygons hide a
+    // sprite does not depend on the pixel, so the sprite pass finds them once per sprite.
+    std::vector<std::vector<PolySpan>> HidingSpans(
+        const WedMap& wed, int nAreaWidth, int nAreaHeight, const ViewportSprite& sprite)
+    {
+        std::vector<std::vector<PolySpan>> aHiding;
+        const Rect& rArea = sprite.rArea;
+        const int nColumns = (nAreaWidth + 639) / 640;
+        const int nRows = (nAreaHeight + 479) / 480;
+        auto Limit = [](int v, int nMax) { return std::max(0, std::min(v, nMax - 1)); };
+        std::set<uint16_t> filled;
+        for (int row = Limit(rArea.top / 480, nRows); row <= Limit(rArea.bottom / 480, nRows); row++) {
+            for (int col = Limit(rArea.left / 640, nColumns); col <= Limit(rArea.right / 640, nColumns); col++) {
+                const size_t g = size_t(row) * size_t(nColumns) + size_t(col);
+                if (g >= wed.aWallGroups.size())
                     continue;
-                const uint16_t nIndex = wed.aPolygonLookup[at];
-                const WedPolygon& polygon = wed.aPolygons[nIndex];
-                if ((polygon.nFlags & 2) != 0 || filled.count(nIndex) != 0)
-                    continue;
-                if (!Intersects(Rect { polygon.nLeft, polygon.nTop, polygon.nRight, polygon.nBottom }, rArea))
-                    continue;
-                if ((polygon.nFlags & 1) != 0) {
-                    if ((sprite.dwFlags & 0x400) != 0 || polygon.aVertices.size() < 2)
+                for (uint32_t k = 0; k < wed.aWallGroups[g].second; k++) {
+                    const size_t at = size_t(wed.aWallGroups[g].first) + k;
+                    if (at >= wed.aPolygonLookup.size() || wed.aPolygonLookup[at] >= wed.aPolygons.size())
                         continue;
-                    Point v1 = polygon.aVertices[0];
-                    Point v2 = polygon.aVertices[1];
-                    if (v2.x < v1.x)
-                        std::swap(v1, v2);
-                    const int sx = sprite.ptPos.x;
-                    const int sy = sprite.ptPos.y;
-                    bool bHides;
-                    if (v1.y == v2.y) {
-                        bHides = sy < v1.y;
-                    } else if (v1.x == v2.x) {
-                        bHides = false;
-                    } else {
-                        const int64_t dd = int64_t(v2.y - v1.y) * (sx - v1.x) - int64_t(v2.x - v1.x) * (sy - v1.y);
-                        bHides = dd >= 0;
+                    const uint16_t nIndex = wed.aPolygonLookup[at];
+                    const WedPolygon& polygon = wed.aPolygons[nIndex];
+                    if ((polygon.nFlags & 2) != 0 || filled.count(nIndex) != 0)
+                        continue;
+                    if (!Intersects(Rect { polygon.nLeft, polygon.nTop, polygon.nRight, polygon.nBottom }, rArea))
+                        continue;
+                    if ((polygon.nFlags & 1) != 0) {
+                        if ((sprite.dwFlags & 0x400) != 0 || polygon.aVertices.size() < 2)
+                            continue;
+                        Point v1 = polygon.aVertices[0];
+                        Point v2 = polygon.aVertices[1];
+                        if (v2.x < v1.x)
+                            std::swap(v1, v2);
+                        const int sx = sprite.ptPos.x;
+                        const int sy = sprite.ptPos.y;
+                        bool bHides;
+                        if (v1.y == v2.y) {
+                            bHides = sy < v1.y;
+                        } else if (v1.x == v2.x) {
+                            bHides = false;
+                        } else {
+                            const int64_t dd
+                                = int64_t(v2.y - v1.y) * (sx - v1.x) - int64_t(v2.x - v1.x) * (sy - v1.y);
+                            bHides = dd >= 0;
+                        }
+                        if (!bHides)
+                            continue;
                     }
-                    if (!bHides)
+                    std::vector<Point> outline = polygon.aVertices;
+                    if ((polygon.nFlags & 4) != 0)
+                        outline.erase(outline.begin(), outline.begin() + std::min<size_t>(2, outline.size()));
+                    if (outline.size() < 3)
                         continue;
+                    filled.insert(nIndex);
+                    aHiding.push_back((polygon.nFlags & 8) != 0 ? FastFillSpans(outline) : ComplexFillSpans(outline));
                 }
-                std::vector<Point> outline = polygon.aVertices;
-                if ((polygon.nFlags & 4) != 0)
-                    outline.erase(outline.begin(), outline.begin() + std::min<size_t>(2, outline.size()));
-                if (outline.size() < 3)
-                    continue;
-                filled.insert(nIndex);
-                const std::vector<PolySpan> spans
-                    = (polygon.nFlags & 8) != 0 ? FastFillSpans(outline) : ComplexFillSpans(outline);
-                if (InSpans(spans, x, y))
-                    return true;
             }
         }
+        return aHiding;
     }
-    return false;
+
+    // Whether area point (x, y) of the sprite is hidden by one of its hiding polygons' spans: it
+    // must lie in the sprite's area rectangle (moved down by the sprite's height) and in a span.
+    bool HiddenBy(const std::vector<std::vector<PolySpan>>& aHiding, const ViewportSprite& sprite, int x, int y)
+    {
+        const Rect& rArea = sprite.rArea;
+        if (y < rArea.top + sprite.nHeight || y >= rArea.bottom + sprite.nHeight || x < rArea.left || x >= rArea.right)
+            return false;
+        for (const std::vector<PolySpan>& spans : aHiding) {
+            if (InSpans(spans, x, y))
+                return true;
+        }
+        return false;
+    }
+
+} // namespace
+
+bool WallHides(const WedMap& wed, int nAreaWidth, int nAreaHeight, const ViewportSprite& sprite, int x, int y)
+{
+    return HiddenBy(HidingSpans(wed, nAreaWidth, nAreaHeight, sprite), sprite, x, y);
 }
 
 void RenderViewport(Image& screen, const ViewportScene& s)
@@ -345,7 +369,9 @@ void RenderViewport(Image& screen, const ViewportScene& s)
     const WedOverlay* pBase = s.pWed != nullptr && !s.pWed->aOverlays.empty() ? &s.pWed->aOverlays[0] : nullptr;
     const int nTilesX = pBase != nullptr ? pBase->nWidth : 0;
     const int nTilesY = pBase != nullptr ? pBase->nHeight : 0;
-    std::map<std::pair<int, int>, CellPicture> cells;
+    // Each cell's pictures, drawn when a pixel first needs them (row by row, cell by cell).
+    std::vector<CellPicture> cells(size_t(nTilesX) * size_t(nTilesY));
+    std::vector<bool> drawn(cells.size(), false);
     for (int sy = rDraw.top; sy < rDraw.bottom; sy++) {
         for (int sx = rDraw.left; sx < rDraw.right; sx++) {
             const int ax = sx - s.rViewPort.left + s.ptView.x;
@@ -356,10 +382,12 @@ void RenderViewport(Image& screen, const ViewportScene& s)
                 screen.Set(sx, sy, black);
                 continue;
             }
-            auto it = cells.find({ c, r });
-            if (it == cells.end())
-                it = cells.emplace(std::make_pair(c, r), DrawCell(s, c, r)).first;
-            const CellPicture& p = it->second;
+            const size_t nCell = size_t(r) * size_t(nTilesX) + size_t(c);
+            if (!drawn[nCell]) {
+                cells[nCell] = DrawCell(s, c, r);
+                drawn[nCell] = true;
+            }
+            const CellPicture& p = cells[nCell];
             const int tx = ax - c * EDGE;
             const int ty = ay - r * EDGE;
             if (p.bBlack) {
@@ -381,14 +409,22 @@ void RenderViewport(Image& screen, const ViewportScene& s)
         Image fx = screen;
         const Point pt = AreaToScreen(s, sprite.ptPos);
         FxRender(fx, pt.x, pt.y, sprite.cell, d, sprite.dwFlags, sprite.nTransVal);
+        const std::vector<std::vector<PolySpan>> aHiding = s.pWed != nullptr
+            ? HidingSpans(*s.pWed, nTilesX * EDGE, nTilesY * EDGE, sprite)
+            : std::vector<std::vector<PolySpan>>();
+        const size_t nRowBytes = size_t(screen.nWidth) * size_t(screen.nBpp);
         for (int sy = rDraw.top; sy < rDraw.bottom; sy++) {
+            // A row the sprite left as it was has nothing to go back.
+            const size_t nRow = size_t(sy) * nRowBytes;
+            if (std::equal(fx.aBytes.begin() + nRow, fx.aBytes.begin() + nRow + nRowBytes, screen.aBytes.begin() + nRow))
+                continue;
             for (int sx = rDraw.left; sx < rDraw.right; sx++) {
                 const uint32_t v = fx.Get(sx, sy);
                 if (v == screen.Get(sx, sy) || v == key)
                     continue;
                 const int ax = sx - s.rViewPort.left + s.ptView.x;
                 const int ay = sy - s.rViewPort.top + s.ptView.y;
-                if (s.pWed != nullptr && WallHides(*s.pWed, nTilesX * EDGE, nTilesY * EDGE, sprite, ax, ay))
+                if (HiddenBy(aHiding, sprite, ax, ay))
                     continue;
                 screen.Set(sx, sy, v);
             }

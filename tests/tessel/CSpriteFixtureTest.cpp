@@ -1,9 +1,10 @@
 // The drawing fixture brings the display up at each test format in turn, and what a surface is
-// given reads back unchanged.
+// given reads back unchanged; its noise is the seed's Mersenne-twister colours, fill after fill.
 #include "CSpriteFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,39 @@ TEST_F(CSpriteFixtureTest, EachFormatInTurn)
         ASSERT_EQ(aImage.size(), 640u * 480u * static_cast<size_t>(BytesPerPixel()));
         SetPixel(CVIDOMN_SURFACE_BACK, 3, 4, SurfaceValue(RGB(255, 255, 255)));
         EXPECT_EQ(GetPixel(CVIDOMN_SURFACE_BACK, 3, 4), SurfaceValue(RGB(255, 255, 255)));
+        Deactivate();
+    }
+}
+
+// A noise fill gives each pixel, row by row, the colour of the next draw of std::mt19937 with the
+// fill's seed (red, green, blue from the low bytes up), in every format, and the same surface
+// again when a seed comes back after others.
+TEST_F(CSpriteFixtureTest, NoiseIsTheSeedsTwisterColoursOnEveryFill)
+{
+    for (EVidFormat eFormat : ALL_VID_FORMATS) {
+        SCOPED_TRACE(VidFormatName(eFormat));
+        Activate(eFormat);
+        const int nBytes = BytesPerPixel();
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 7);
+        const SurfaceImage aSeven = ReadSurface(CVIDOMN_SURFACE_BACK);
+        std::mt19937 rng(7);
+        size_t nWrong = 0;
+        for (size_t n = 0; n + static_cast<size_t>(nBytes) <= aSeven.size(); n += static_cast<size_t>(nBytes)) {
+            DWORD dwPixel = 0;
+            for (int i = 0; i < nBytes; i++) {
+                dwPixel |= static_cast<DWORD>(aSeven[n + static_cast<size_t>(i)]) << (8 * i);
+            }
+            const DWORD rgb = static_cast<DWORD>(rng());
+            if (dwPixel != SurfaceValue(RGB(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF))) {
+                nWrong++;
+            }
+        }
+        EXPECT_EQ(nWrong, 0u);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 8);
+        EXPECT_NE(ReadSurface(CVIDOMN_SURFACE_BACK), aSeven);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_GRADIENT, 7);
+        FillPattern(CVIDOMN_SURFACE_BACK, PATTERN_NOISE, 7);
+        EXPECT_EQ(ReadSurface(CVIDOMN_SURFACE_BACK), aSeven);
         Deactivate();
     }
 }

@@ -245,38 +245,34 @@ protected:
         return s_map;
     }
 
-    static std::vector<uint8_t> BamBytes(const std::string& sName)
+    // The bytes of a resource of the set, read once and kept in the cache (empty when missing).
+    template <typename TRes, WORD nType>
+    static const std::vector<uint8_t>& ResourceBytes(const std::string& sName, const char* szExtension)
     {
-        auto it = ReadCache().find(sName + ".BAM");
+        auto it = ReadCache().find(sName + szExtension);
         if (it != ReadCache().end()) {
             return it->second;
         }
-        CResHelper<CResCell, 1000> res { CResRef(sName.c_str()) };
+        static const std::vector<uint8_t> s_none;
+        CResHelper<TRes, nType> res { CResRef(sName.c_str()) };
         const BYTE* p = static_cast<const BYTE*>(res.GetData());
         if (p == nullptr) {
-            return {};
+            return s_none;
         }
-        std::vector<uint8_t> a(p, p + res.GetDataSize());
+        std::vector<uint8_t>& a = ReadCache()[sName + szExtension];
+        a.assign(p, p + res.GetDataSize());
         res.ReleaseData();
-        ReadCache()[sName + ".BAM"] = a;
         return a;
     }
 
-    static std::vector<uint8_t> BitmapBytes(const std::string& sName)
+    static const std::vector<uint8_t>& BamBytes(const std::string& sName)
     {
-        auto it = ReadCache().find(sName + ".BMP");
-        if (it != ReadCache().end()) {
-            return it->second;
-        }
-        CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE> res { CResRef(sName.c_str()) };
-        const BYTE* p = static_cast<const BYTE*>(res.GetData());
-        if (p == nullptr) {
-            return {};
-        }
-        std::vector<uint8_t> a(p, p + res.GetDataSize());
-        res.ReleaseData();
-        ReadCache()[sName + ".BMP"] = a;
-        return a;
+        return ResourceBytes<CResCell, 1000>(sName, ".BAM");
+    }
+
+    static const std::vector<uint8_t>& BitmapBytes(const std::string& sName)
+    {
+        return ResourceBytes<CResBitmap, CResBitmap::BITMAP_RES_TYPE>(sName, ".BMP");
     }
 
     // The writer's flags the family draws its body with (the mirror bits aside), from the

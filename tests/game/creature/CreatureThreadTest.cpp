@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CAIGroup.h"
@@ -214,6 +215,23 @@ std::vector<BYTE> CreatureThreadAttackTable()
     return table.Bytes();
 }
 
+// The party's paper-doll images (bodies and equipment), made once for the program: every case's
+// set holds the same bytes.
+const std::vector<std::pair<std::string, std::vector<BYTE>>>& CreatureThreadDolls()
+{
+    static const std::vector<std::pair<std::string, std::vector<BYTE>>> s_aFiles = [] {
+        std::vector<std::pair<std::string, std::vector<BYTE>>> aFiles;
+        PaperDollBamBuilder dolls;
+        dolls.Body("CHMB1").Body("CHMB2");
+        dolls.Part("WQLSW", FALSE).Part("WQLS1", FALSE).Part("WQLH1", TRUE);
+        dolls.WriteTo([&aFiles](const std::string& sFile, const std::vector<BYTE>& aBytes) {
+            aFiles.emplace_back(sFile, aBytes);
+        });
+        return aFiles;
+    }();
+    return s_aFiles;
+}
+
 BOOL LeftOfWall(const CPoint& pt) { return pt.x / 16 < WALL_COLUMN; }
 
 BOOL InsideTheMap(const CPoint& pt)
@@ -225,12 +243,9 @@ class CreatureThreadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1").Body("CHMB2");
-        dolls.Part("WQLSW", FALSE).Part("WQLS1", FALSE).Part("WQLH1", TRUE);
-        dolls.WriteTo([this](const std::string& sFile, const std::vector<BYTE>& aBytes) {
-            m_bed.Set().Record(sFile.substr(0, sFile.find('.')), "BAM", aBytes);
-        });
+        for (const auto& file : CreatureThreadDolls()) {
+            m_bed.Set().Record(file.first.substr(0, file.first.find('.')), "BAM", file.second);
+        }
         m_bed.Set().Record("TRIGGER", "IDS", CreatureThreadText(CREATURE_THREAD_TRIGGERS));
         m_bed.Set().Record("ACTION", "IDS", CreatureThreadText(CREATURE_THREAD_ACTIONS));
         m_bed.Set().Record("OBJECT", "IDS", CreatureThreadText(CREATURE_THREAD_OBJECTS));
