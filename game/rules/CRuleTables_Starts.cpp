@@ -11,8 +11,9 @@
 
 namespace {
 
-// Party slots.
-constexpr INT COMNGAME_MAXCHARACTERS = 6;
+// Party slots: COmnGame.h's COMNGAME_MAXCHARACTERS, which this file does not include. A name of its
+// own, so that the file can share a unity batch with a file that includes COmnGame.h.
+constexpr INT STARTS_PARTY_SLOTS = 6;
 
 CString Decimal(INT nValue)
 {
@@ -107,7 +108,7 @@ void ReadStartArea(const C2DArray& table, const char* szSuffix, CResRef* pArea, 
 
 POINT ReadStartPoint(const C2DArray& table, const char* szSuffix, INT nSlot)
 {
-    if (!(0 <= nSlot && nSlot < COMNGAME_MAXCHARACTERS)) {
+    if (!(0 <= nSlot && nSlot < STARTS_PARTY_SLOTS)) {
         AssertionFailed(__LINE__, "CRuleTables",
             "0 <= nCharacterSlot && nCharacterSlot < COMNGAME_MAXCHARACTERS", nullptr);
     }
