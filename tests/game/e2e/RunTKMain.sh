@@ -1343,7 +1343,10 @@ xvfb-dialog)
   # The new game's view stands at (84, 125): Idra's figure (area 120, 182) is at (100, 57) of the
   # window, her feet (area 120, 200) at (100, 75). A creature is pointed at round its feet, and
   # its figure ends there: the click aims a few pixels above them (area 120, 196).
-  select_party
+  # The game polls the buttons once per update and takes a press or release where the pointer is
+  # at that poll: the drag waits for the group bar's line, the sign that the release was taken
+  # over the party, before the pointer goes on to Idra (else the box may end at her).
+  select_party '^COmnButtonArray: state 109$'
   talk_to_idra 100 57 '^Message: Idra Fenwick \| Evening, travellers' "the first conversation" 71
   wait_for "$LOG" '^Message: 1: \| Of course\. Show us the way\.' "$PATIENCE" || fail "no reply 1 in the log"
   wait_for "$LOG" "^Message: 2: \\| Not tonight, I'm afraid\\." "$PATIENCE" || fail "no reply 2 in the log"
@@ -1363,13 +1366,16 @@ xvfb-dialog)
   # (Space) at once, the party is sent to the open grass at window (300, 300) while the clock
   # stands, and the game goes on (Space again): he leaves as she sets out, whatever the pace of
   # this script. Then the party is sent again, should the first order have been lost, until no
-  # selection circle is left round her place.
+  # selection circle is left round her place. The game takes a click where the pointer is when it
+  # next polls the buttons, so the pointer stays on the grass for the second Space: moved back to
+  # (400, 300) before that poll, it would make the click one on the member standing there, who
+  # alone would then be selected.
   PAUSED='^Message: \| The world holds its breath\.$'
   RESUMED='^Message: \| The world breathes again\.$'
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$PAUSED" "$PATIENCE" || fail "Space: the game was not paused after the conversation"
   "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-  "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
+  "$XPROBE" --title "$TITLE" key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
   nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
   until wait_pixels 10 -lt 10 64 25 176 135 "$GREEN"; do
