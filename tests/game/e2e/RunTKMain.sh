@@ -586,9 +586,9 @@ xvfb-world)
   # second of the pointer on the edge each move the view without reaching the area's right border.
   set_option "Mouse Scroll Speed" 6 "$RUN/Tavrel.ini" "Game Options"
   set_option "Keyboard Scroll Speed" 18 "$RUN/Tavrel.ini" "Game Options"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
-    || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The area's part of the screen at 800 x 600, kept clear of a message window grown to its
@@ -956,7 +956,7 @@ PY
     start +newgame
     wait_started
     wait_for "$RUN/Tavrel.log" '^NewGame' "$PATIENCE" || fail 'no "NewGame" in Tavrel.log after +newgame'
-    wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
+    wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     # The save is over when the start screen logs the game's status after "SaveGame": only then
     # are the folder, the options and the temporary files in their final state.
@@ -1031,9 +1031,9 @@ opengl)
   new_run opengl
   set_option "3D Acceleration" 1 "$RUN/Tavrel.ini"
   nStarted=$(date +%s%N)
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
-    || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended before the world screen"
   # The game's size: the Resolution option's width at 4:3 (800 x 600 when the key is absent).
   nGameWidth=$(awk '
@@ -1164,8 +1164,8 @@ lua-console)
       'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
     printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
     start +newgame
-    wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
-      || fail "no status line of the new game on DMAR01 in Tavrel.log"
+    wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
+      || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
     send_key Ctrl space "Ctrl+Space" 5
     # The whole line in one burst: every key arrives, in order, however fast it comes.
     "$XPROBE" --title "$TITLE" type "$sLine" >/dev/null || fail "the line could not be typed"
@@ -1226,7 +1226,7 @@ xvfb-play)
   sQuickLoad=$(keymap_key "Quick Load")
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   SHOTS="$RUN/ScrnShot"
   # The key the key map's [Keymap Fixed] names for screenshots, then the screenshot the next frame
@@ -1880,7 +1880,7 @@ open(sys.argv[1], "wb").write(cre)
 PYEOF
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$LOG" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   # 1. The archery scene ends with the dummy's death; key 2 selects Brenna Vask, who says one of
   # her selection lines.
@@ -2204,7 +2204,7 @@ PY
   cp -R "$WORK/set" "$WORK/gameA" && mkdir -p "$WORK/gameA/save" || fail "no game folder for save A"
   start +newgame
   wait_started
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
   quick_save 1
   # Save A is read after the rest: its copy now, so that the game clock does not run on while the
   # probe reads it (the bound on the rest's ticks counts every tick between the two saves).
