@@ -1449,8 +1449,11 @@ xvfb-areaobjects)
     done
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
-  # 1. The party selected with a box drag.
-  select_party
+  # 1. The party selected with a box drag; the group bar's line (logged at every selection of
+  # more than one member) once the game has taken the release: a click sent sooner would come
+  # between the same two polls as the release and end the box where it is.
+  GROUP='^COmnButtonArray: state 109$'
+  select_party "$GROUP"
   sOpen=$(doorway)
   # 2. A click on the open door (its leaf against the wall above the doorway, area 488, 280): the
   # whole party is sent, the first member to reach the door closes it and stops the others, and
@@ -1476,7 +1479,7 @@ xvfb-areaobjects)
   bTyped=0; bSprung=0
   for ((nTry = 0; nTry < 5 && !bSprung; nTry++)); do
     ((nTry == 0)) || echo "xvfb-areaobjects: the trap did not fire after click $nTry in the room; since then: $(sed -n "$((nClickLine + 1)),\$p" "$LOG" | tr '\n' '/')"
-    select_party
+    select_party "$GROUP"
     nClickLine=$(wc -l <"$LOG")
     "$XPROBE" --title "$TITLE" move $((600 + nTry)) 275 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
     for ((nRead = 0; nRead < 3; nRead++)); do
@@ -1580,13 +1583,18 @@ PY
   # 18 does not.
   wait_slots "$xPack2" "$yPack2" "$xPack3" "$yPack3" = && wait_slots "$xPack" "$yPack" "$xPack2" "$yPack2" != \
     || fail "the inventory screen did not show the sword in backpack slot 18"
-  # The game polls the buttons once a frame: the press (the sword leaves its slot) and the move
-  # with the release (it lands on the ground slot) are two steps, each waiting for its picture.
-  # The game draws the pointer, and the item it holds, into the window's picture: the slots are
-  # compared with the pointer away from them.
-  "$XPROBE" --title "$TITLE" move "$xPack" "$yPack" hash 0 0 800 600 button 1 down changed - "$PATIENCE" 0 0 800 600 \
+  # The game polls the pointer and the buttons once a frame and draws the pointer, and the item it
+  # holds, into the window's picture: each move waits until the picture shows the pointer moved
+  # (the game has the new place, where the press or release that follows is taken), and the
+  # press (the sword leaves its slot) and the release (it lands on the ground slot) each wait for
+  # their picture. The slots are compared with the pointer away from them.
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 move "$xPack" "$yPack" changed - "$PATIENCE" 0 0 800 600 \
+    >/dev/null || fail "the pointer was not drawn on backpack slot 18"
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 button 1 down changed - "$PATIENCE" 0 0 800 600 \
     >/dev/null || fail "the press on backpack slot 18 changed nothing"
-  "$XPROBE" --title "$TITLE" move "$xGround" "$yGround" hash 0 0 800 600 button 1 up changed - "$PATIENCE" 0 0 800 600 \
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 move "$xGround" "$yGround" changed - "$PATIENCE" 0 0 800 600 \
+    >/dev/null || fail "the pointer was not drawn on the ground slot"
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 button 1 up changed - "$PATIENCE" 0 0 800 600 \
     >/dev/null || fail "the release on the ground slot changed nothing"
   "$XPROBE" --title "$TITLE" move 400 580 >/dev/null || fail "the pointer could not be moved"
   wait_slots "$xPack" "$yPack" "$xPack2" "$yPack2" = || fail "the sword did not leave backpack slot 18"
