@@ -79,31 +79,40 @@ void PollButton(CTessel& app, int nKey, BOOL& bDown, POINT& ptDown, DWORD& nFram
     const POINT pt = app.m_ptPointer;
     nFrames++;
 
-    if (!bDown) {
-        BOOL bHeldNow = (nState & KEY_HELD) != 0;
-        BOOL bTapped = !bHeldNow && (nState & KEY_PRESSED_SINCE_POLL) != 0;
-        if (!bHeldNow && !bTapped) {
+    if (bDown) {
+        // A held button with a new press since the last poll was let go and pressed again
+        // between two polls (a drag's release and a quick click on a slow update): the hold
+        // ends first, then the new press is taken below as any other, tap or hold.
+        const BOOL bPressedAgain = (nState & KEY_PRESSED_SINCE_POLL) != 0;
+        if ((nState & KEY_HELD) != 0 && !bPressedAgain) {
             return;
         }
-        BOOL bNear = nFrames < app.m_nDoubleClickFrames && Distance(pt.x, ptDown.x) <= app.m_nDoubleClickWidth / 2
-            && Distance(pt.y, ptDown.y) <= app.m_nDoubleClickHeight / 2;
-        if (bNear) {
-            (pEngine->*ops.pfnDoubleClick)(pt.x, pt.y);
-            // The double click closes the window: a third press cannot make another one.
-            nFrames = app.m_nDoubleClickFrames;
-        } else {
-            (pEngine->*ops.pfnDown)(pt.x, pt.y);
-            ptDown = pt;
-            nFrames = 0;
-        }
-        if (bHeldNow) {
-            bDown = TRUE;
-        } else {
-            // Pressed and released between two polls.
-            (pEngine->*ops.pfnUp)(pt.x, pt.y);
-        }
-    } else if ((nState & KEY_HELD) == 0) {
         bDown = FALSE;
+        (pEngine->*ops.pfnUp)(pt.x, pt.y);
+        if (!bPressedAgain) {
+            return;
+        }
+    }
+    BOOL bHeldNow = (nState & KEY_HELD) != 0;
+    BOOL bTapped = !bHeldNow && (nState & KEY_PRESSED_SINCE_POLL) != 0;
+    if (!bHeldNow && !bTapped) {
+        return;
+    }
+    BOOL bNear = nFrames < app.m_nDoubleClickFrames && Distance(pt.x, ptDown.x) <= app.m_nDoubleClickWidth / 2
+        && Distance(pt.y, ptDown.y) <= app.m_nDoubleClickHeight / 2;
+    if (bNear) {
+        (pEngine->*ops.pfnDoubleClick)(pt.x, pt.y);
+        // The double click closes the window: a third press cannot make another one.
+        nFrames = app.m_nDoubleClickFrames;
+    } else {
+        (pEngine->*ops.pfnDown)(pt.x, pt.y);
+        ptDown = pt;
+        nFrames = 0;
+    }
+    if (bHeldNow) {
+        bDown = TRUE;
+    } else {
+        // Pressed and released between two polls.
         (pEngine->*ops.pfnUp)(pt.x, pt.y);
     }
 }

@@ -512,6 +512,45 @@ TEST_F(TesselUpdateTest, AChangedInterfaceKeepsTheTapMadeMeanwhile)
     EXPECT_EQ(Update(), Calls({ "OnLButtonDblClk(100, 100)", "OnLButtonUp(100, 100)" }));
 }
 
+// A held button let go and pressed again between two polls (a drag ended and a quick click made
+// while an update is late): the hold ends, then the new press comes as a click of its own (tapped)
+// or a new hold; near the first press and soon, it is that press's double click.
+TEST_F(TesselUpdateTest, AReleaseAndAPressBetweenTwoPollsEndTheHoldFirst)
+{
+    const struct {
+        const char* szName;
+        LONG x, y; // the pointer at the release and the new press
+        BOOL bHeldAgain; // the new press is still held at the poll
+        std::vector<std::string> calls;
+    } cases[] = {
+        { "tapped elsewhere", 220, 175, FALSE,
+            Calls({ "OnLButtonUp(220, 175)", "OnLButtonDown(220, 175)", "OnLButtonUp(220, 175)" }) },
+        { "held elsewhere", 220, 175, TRUE, Calls({ "OnLButtonUp(220, 175)", "OnLButtonDown(220, 175)" }) },
+        { "tapped where it was pressed", 101, 100, FALSE,
+            Calls({ "OnLButtonUp(101, 100)", "OnLButtonDblClk(101, 100)", "OnLButtonUp(101, 100)" }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        MakeApp(TRUE, FALSE);
+        Engine().m_bCheckMouseLButton = TRUE;
+        PlHookCursorPos(100, 100);
+        PlInjectKey(VK_LBUTTON, TRUE);
+        EXPECT_EQ(Update(), Calls({ "OnLButtonDown(100, 100)" }));
+        PlHookCursorPos(c.x, c.y);
+        PlInjectKey(VK_LBUTTON, FALSE);
+        PlInjectKey(VK_LBUTTON, TRUE);
+        if (!c.bHeldAgain) {
+            PlInjectKey(VK_LBUTTON, FALSE);
+        }
+        EXPECT_EQ(Update(), c.calls);
+        // Nothing is left over for the next poll but the new hold's own release.
+        PlInjectKey(VK_LBUTTON, FALSE);
+        const std::string sUp = "OnLButtonUp(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        EXPECT_EQ(Update(), c.bHeldAgain ? Calls({ sUp.c_str() }) : Calls({}));
+        m_pApp.reset();
+    }
+}
+
 TEST_F(TesselUpdateTest, EachButtonDrivesItsOwnOperationsAndOnlyWhenChecked)
 {
     MakeApp(TRUE, FALSE);

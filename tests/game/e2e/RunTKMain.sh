@@ -586,9 +586,9 @@ xvfb-world)
   # second of the pointer on the edge each move the view without reaching the area's right border.
   set_option "Mouse Scroll Speed" 6 "$RUN/Tavrel.ini" "Game Options"
   set_option "Keyboard Scroll Speed" 18 "$RUN/Tavrel.ini" "Game Options"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
-    || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry move 400 300) || fail "the window was not found"
   grep -q '^window 0 0 800 600$' <<<"$sGeometry" || fail "the window is not 800 x 600 at (0, 0): $sGeometry"
   # The area's part of the screen at 800 x 600, kept clear of a message window grown to its
@@ -956,7 +956,7 @@ PY
     start +newgame
     wait_started
     wait_for "$RUN/Tavrel.log" '^NewGame' "$PATIENCE" || fail 'no "NewGame" in Tavrel.log after +newgame'
-    wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
+    wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     # The save is over when the start screen logs the game's status after "SaveGame": only then
     # are the folder, the options and the temporary files in their final state.
@@ -1031,9 +1031,9 @@ opengl)
   new_run opengl
   set_option "3D Acceleration" 1 "$RUN/Tavrel.ini"
   nStarted=$(date +%s%N)
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
-    || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended before the world screen"
   # The game's size: the Resolution option's width at 4:3 (800 x 600 when the key is absent).
   nGameWidth=$(awk '
@@ -1164,8 +1164,8 @@ lua-console)
       'marker = 41' 'CLUAConsole:new():StrrefOn()' 'CLUAConsole:new():CreateItem()' >"$RUN/luaAuto.cfg"
     printf '%s\n' 'print("bye", marker, fed)' >"$RUN/luaAutoS.cfg"
     start +newgame
-    wait_for "$RUN/Tavrel.log" 'Game: DMAR01 .* party DMHERO DMMAGE' "$PATIENCE" \
-      || fail "no status line of the new game on DMAR01 in Tavrel.log"
+    wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
+      || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
     send_key Ctrl space "Ctrl+Space" 5
     # The whole line in one burst: every key arrives, in order, however fast it comes.
     "$XPROBE" --title "$TITLE" type "$sLine" >/dev/null || fail "the line could not be typed"
@@ -1226,7 +1226,7 @@ xvfb-play)
   sQuickLoad=$(keymap_key "Quick Load")
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   SHOTS="$RUN/ScrnShot"
   # The key the key map's [Keymap Fixed] names for screenshots, then the screenshot the next frame
@@ -1455,8 +1455,11 @@ xvfb-areaobjects)
     done
     fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
   }
-  # 1. The party selected with a box drag.
-  select_party
+  # 1. The party selected with a box drag; the group bar's line (logged at every selection of
+  # more than one member) once the game has taken the release: a click sent sooner would come
+  # between the same two polls as the release and end the box where it is.
+  GROUP='^COmnButtonArray: state 109$'
+  select_party "$GROUP"
   sOpen=$(doorway)
   # 2. A click on the open door (its leaf against the wall above the doorway, area 488, 280): the
   # whole party is sent, the first member to reach the door closes it and stops the others, and
@@ -1482,7 +1485,7 @@ xvfb-areaobjects)
   bTyped=0; bSprung=0
   for ((nTry = 0; nTry < 5 && !bSprung; nTry++)); do
     ((nTry == 0)) || echo "xvfb-areaobjects: the trap did not fire after click $nTry in the room; since then: $(sed -n "$((nClickLine + 1)),\$p" "$LOG" | tr '\n' '/')"
-    select_party
+    select_party "$GROUP"
     nClickLine=$(wc -l <"$LOG")
     "$XPROBE" --title "$TITLE" move $((600 + nTry)) 275 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
     for ((nRead = 0; nRead < 3; nRead++)); do
@@ -1586,13 +1589,18 @@ PY
   # 18 does not.
   wait_slots "$xPack2" "$yPack2" "$xPack3" "$yPack3" = && wait_slots "$xPack" "$yPack" "$xPack2" "$yPack2" != \
     || fail "the inventory screen did not show the sword in backpack slot 18"
-  # The game polls the buttons once a frame: the press (the sword leaves its slot) and the move
-  # with the release (it lands on the ground slot) are two steps, each waiting for its picture.
-  # The game draws the pointer, and the item it holds, into the window's picture: the slots are
-  # compared with the pointer away from them.
-  "$XPROBE" --title "$TITLE" move "$xPack" "$yPack" hash 0 0 800 600 button 1 down changed - "$PATIENCE" 0 0 800 600 \
+  # The game polls the pointer and the buttons once a frame and draws the pointer, and the item it
+  # holds, into the window's picture: each move waits until the picture shows the pointer moved
+  # (the game has the new place, where the press or release that follows is taken), and the
+  # press (the sword leaves its slot) and the release (it lands on the ground slot) each wait for
+  # their picture. The slots are compared with the pointer away from them.
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 move "$xPack" "$yPack" changed - "$PATIENCE" 0 0 800 600 \
+    >/dev/null || fail "the pointer was not drawn on backpack slot 18"
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 button 1 down changed - "$PATIENCE" 0 0 800 600 \
     >/dev/null || fail "the press on backpack slot 18 changed nothing"
-  "$XPROBE" --title "$TITLE" move "$xGround" "$yGround" hash 0 0 800 600 button 1 up changed - "$PATIENCE" 0 0 800 600 \
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 move "$xGround" "$yGround" changed - "$PATIENCE" 0 0 800 600 \
+    >/dev/null || fail "the pointer was not drawn on the ground slot"
+  "$XPROBE" --title "$TITLE" hash 0 0 800 600 button 1 up changed - "$PATIENCE" 0 0 800 600 \
     >/dev/null || fail "the release on the ground slot changed nothing"
   "$XPROBE" --title "$TITLE" move 400 580 >/dev/null || fail "the pointer could not be moved"
   wait_slots "$xPack" "$yPack" "$xPack2" "$yPack2" = || fail "the sword did not leave backpack slot 18"
@@ -1886,7 +1894,7 @@ open(sys.argv[1], "wb").write(cre)
 PYEOF
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
-  wait_for "$LOG" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   # 1. The archery scene ends with the dummy's death; key 2 selects Brenna Vask, who says one of
   # her selection lines.
@@ -2210,7 +2218,7 @@ PY
   cp -R "$WORK/set" "$WORK/gameA" && mkdir -p "$WORK/gameA/save" || fail "no game folder for save A"
   start +newgame
   wait_started
-  wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game in Tavrel.log"
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
   quick_save 1
   # Save A is read after the rest: its copy now, so that the game clock does not run on while the
   # probe reads it (the bound on the rest's ticks counts every tick between the two saves).
