@@ -159,12 +159,18 @@ void PollKeyboard(CEngine* pEngine)
     }
 }
 
-// No double click is pending, and button presses made meanwhile are read away.
-void ResetButtonState(CTessel& app)
+// No double click is pending: the next press of each button is a new click.
+void EndDoubleClickWindows(CTessel& app)
 {
     app.m_nLButtonFrames = app.m_nDoubleClickFrames;
     app.m_nRButtonFrames = app.m_nDoubleClickFrames;
     app.m_nMButtonFrames = app.m_nDoubleClickFrames;
+}
+
+// No double click is pending, and button presses made meanwhile are read away.
+void ResetButtonState(CTessel& app)
+{
+    EndDoubleClickWindows(app);
     GetAsyncKeyState(static_cast<int>(app.m_nLButtonKey));
     GetAsyncKeyState(static_cast<int>(app.m_nRButtonKey));
     GetAsyncKeyState(VK_MBUTTON);
@@ -343,9 +349,7 @@ void CTessel::AsynchronousUpdate(UINT /*uTimerId*/, UINT /*uMsg*/, DWORD /*dwUse
     // clicks a popup's button and then, quickly, the button that took its place must not have the
     // second click swallowed as a double click of the first.
     if (m_bForgetDoubleClick.exchange(FALSE)) {
-        m_nLButtonFrames = m_nDoubleClickFrames;
-        m_nRButtonFrames = m_nDoubleClickFrames;
-        m_nMButtonFrames = m_nDoubleClickFrames;
+        EndDoubleClickWindows(*this);
     }
 
     // Clicks and keys. While Alt is held for the desktop (Alt+Tab, Alt+Enter), an engine that does
