@@ -140,6 +140,11 @@ void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& /*sName*
     }
 
     INT nHostLocation = cNetwork.GetLocalPlayerLocation();
+    if (nHostLocation == -1 && (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting())) {
+        // The game loop closed the session since the checks above: closing marks the session shut
+        // before it empties the player table, so the missing slot is the close, not a fault.
+        return;
+    }
     TESSEL_ASSERT_MSG(nHostLocation != -1, "CTavrelTessel::OnMultiplayerLeave: Can't find host player slot!\n");
     if (nSlot == -1) {
         return;
