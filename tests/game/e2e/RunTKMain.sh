@@ -116,8 +116,22 @@ end_started() {
 trap end_started EXIT
 trap 'exit 1' TERM INT
 
+# The threads' stacks of every TKMain of the run still alive, for a failure that leaves one
+# running (a game that stopped answering shows where it waits); bounded, and only where gdb is.
+dump_started() {
+  local nPid
+  command -v gdb >/dev/null || return 0
+  for nPid in "${STARTED[@]}"; do
+    kill -0 "$nPid" 2>/dev/null || continue
+    echo "---- the threads of TKMain $nPid" >&2
+    timeout 60 gdb -p "$nPid" -batch -nx -ex "thread apply all bt 30" 2>/dev/null \
+      | grep -E '^(Thread|#)' >&2
+  done
+}
+
 fail() {
   echo "FAIL: $*" >&2
+  dump_started
   end_started
   for f in "${RUN:-/nonexistent}"/stderr*.txt "${RUN:-/nonexistent}/Tavrel.log" "${RUN:-/nonexistent}/Tavrel.err"; do
     [ -s "$f" ] && { echo "---- $f" >&2; tail -n 40 "$f" >&2; }
