@@ -1489,35 +1489,87 @@ xvfb-areaobjects)
   # 3. A click on the closed door (area 480, 330, between the members' places) opens it again.
   click_until 460 205 '^TKMain: [^ ]+ 142 DMDoor1$' "the click on the closed door"
   [ "$(grep -Ec '^TKMain: [^ ]+ 142 DMDoor1$' "$LOG")" -eq 2 ] || fail "not one 142 line for the second click"
-  # 4. A click inside the room (area 620, 400) walks the party (selected again: every member still
-  # stands inside the box over its start places) in through the doorway, over the trap DMTrap1; the
-  # console line reads the global its script sets. A try whose three readings find the trap
-  # unsprung selects the party again and clicks once
-  # more, a pixel further right (the game drops a walk order to the very point of the last one),
-  # and prints the log lines since its click.
-  QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to '
+  # 4. A click inside the room (area 620, 400) walks the party in through the doorway, over the
+  # trap DMTrap1; the console line reads the global its script sets. The party is still the
+  # selection of step 1 (the door clicks keep it): the bar's last state line is the group's. (A
+  # box drawn again over the start places misses the members the door clicks moved.) The game
+  # takes a press and its release at its next poll, where it has the pointer then: the click is
+  # sent once the window shows the pointer at the click's point, and the pointer stays there
+  # until the game has taken the click. The first reading's Ctrl+Space does not move it: the
+  # poll that takes the key has taken the click sent before it, so the console line opening
+  # tells the click was taken. (A pointer moved on at once to the window's centre, over the
+  # members' start places, turned the click into one on the member standing there, who was
+  # then selected alone and the party did not walk.) The readings go on until the global reads
+  # 1, within PATIENCE; a new bar state line after the click (the click changed the selection
+  # instead of walking the party) or the bound passed ends the try. The next one selects the
+  # whole party again with "=" where the bar says it is not (with the whole party selected the
+  # key centres the view instead) and clicks a few pixels further right (the game drops a walk
+  # order to the very point of the last one), after the log lines since the last click.
+  BAR='^COmnButtonArray: state [0-9]+$'
+  bar_state() {
+    grep -E -- "$BAR" "$LOG" | tail -n 1 | cut -d' ' -f3
+  }
+  [ "$(bar_state)" = 109 ] || fail "the party is not the selection after the door clicks: bar state $(bar_state)"
+  # The console's answer: "set to N", or "Does not exist" while no script has set it.
+  QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL'
+  SPRUNG='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to 1$'
+  CONSOLE='^CScreenWorld: popup 6$'
+  # The pointer's arrow, drawn by the game from its own poll of the pointer: its bright yellow
+  # (the room's floor is a darker tan).
+  ARROW='r>=240,g>=200,b>=120'
+  # One console reading of the trap's global, TRUE when it reads 1. With HERE=1 the console line
+  # is opened with the pointer left where it is (Ctrl held until the console's popup line).
+  read_trap() {
+    local bHere=$1 nQueries nConsole
+    nQueries=$(grep -Ec -- "$QUERY" "$LOG")
+    if ((bHere)); then
+      nConsole=$(grep -Ec -- "$CONSOLE" "$LOG")
+      "$XPROBE" --title "$TITLE" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
+      wait_for_more "$LOG" "$CONSOLE" "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
+      "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+    else
+      send_key Ctrl space "Ctrl+Space" 5
+    fi
+    if ((!bTyped)); then
+      "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_TRAP_SPRUNG","GLOBAL")' >/dev/null \
+        || fail "the console line could not be typed"
+      bTyped=1
+    fi
+    "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+    wait_for_more "$LOG" "$QUERY" "$nQueries" "$PATIENCE" || fail "the console line did not answer the trap's global"
+    send_key Ctrl space "Ctrl+Space" 5
+    grep -Eq -- "$SPRUNG" "$LOG"
+  }
   bTyped=0; bSprung=0
-  for ((nTry = 0; nTry < 5 && !bSprung; nTry++)); do
-    ((nTry == 0)) || echo "xvfb-areaobjects: the trap did not fire after click $nTry in the room; since then: $(sed -n "$((nClickLine + 1)),\$p" "$LOG" | tr '\n' '/')"
-    select_party "$GROUP"
-    nClickLine=$(wc -l <"$LOG")
-    "$XPROBE" --title "$TITLE" move $((600 + nTry)) 275 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-    for ((nRead = 0; nRead < 3; nRead++)); do
-      nQueries=$(grep -Ec "$QUERY" "$LOG")
-      send_key Ctrl space "Ctrl+Space" 5
-      if ((!bTyped)); then
-        "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_TRAP_SPRUNG","GLOBAL")' >/dev/null \
-          || fail "the console line could not be typed"
-        bTyped=1
+  for ((nTry = 0; nTry < 3 && !bSprung; nTry++)); do
+    if ((nTry > 0)); then
+      echo "xvfb-areaobjects: the trap did not fire after click $nTry in the room; since then: $(sed -n "$((nClickLine + 1)),\$p" "$LOG" | tr '\n' '/')"
+      if [ "$(bar_state)" != 109 ]; then
+        nGroups=$(grep -Ec -- "$GROUP" "$LOG")
+        "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "= could not be sent"
+        wait_for_more "$LOG" "$GROUP" "$nGroups" "$PATIENCE" || fail "= did not select the party again"
       fi
-      "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
-      wait_for_more "$LOG" "$QUERY" "$nQueries" 15 || true
-      send_key Ctrl space "Ctrl+Space" 5
-      if grep -Eq "${QUERY}1\$" "$LOG"; then
+    fi
+    nX=$((600 + 8 * nTry))
+    # The pointer off the click's point (the console readings leave it at the window's centre),
+    # then on it, each move until the window shows the pointer where it was sent.
+    "$XPROBE" --title "$TITLE" move 400 300 >/dev/null || fail "the pointer could not be moved"
+    wait_pixels "$PATIENCE" -lt 10 "$nX" 275 $((nX + 12)) 287 "$ARROW" || fail "the pointer stayed at the room's point"
+    "$XPROBE" --title "$TITLE" move "$nX" 275 >/dev/null || fail "the pointer could not be moved"
+    wait_pixels "$PATIENCE" -ge 20 "$nX" 275 $((nX + 12)) 287 "$ARROW" || fail "the pointer was not drawn at the room's point"
+    nClickLine=$(wc -l <"$LOG")
+    nBars=$(grep -Ec -- "$BAR" "$LOG")
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+    bHere=1
+    nEnd=$((SECONDS + PATIENCE))
+    while ((SECONDS < nEnd)); do
+      if read_trap "$bHere"; then
         bSprung=1
         break
       fi
-      sleep 2
+      bHere=0
+      [ "$(grep -Ec -- "$BAR" "$LOG")" -eq "$nBars" ] || break
+      sleep 0.5
     done
   done
   ((bSprung)) || fail "the trap did not fire: no line \"DM_TRAP_SPRUNG GLOBAL set to 1\" in Tavrel.log"
@@ -1597,7 +1649,11 @@ PY
   RESUMED='^Message: \| The world breathes again\.$'
   nPaused=$(grep -Ec -- "$PAUSED" "$LOG")
   nResumed=$(grep -Ec -- "$RESUMED" "$LOG")
-  "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click on Inventory could not be sent"
+  # The click once the window shows the pointer on the button (drawn there, or the button lit
+  # under it): the game has the pointer's new place.
+  "$XPROBE" --title "$TITLE" hash $((nX - 8)) $((nY - 8)) $((nX + 16)) $((nY + 16)) move "$nX" "$nY" \
+    changed - "$PATIENCE" $((nX - 8)) $((nY - 8)) $((nX + 16)) $((nY + 16)) >/dev/null || fail "the pointer was not drawn on Inventory"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Inventory could not be sent"
   wait_for_more "$LOG" "$PAUSED" "$nPaused" "$PATIENCE" || fail "the click on Inventory did not open the inventory screen"
   # The inventory screen shows the sword once backpack slots 19 and 20 look alike (empty) and slot
   # 18 does not.
@@ -1675,23 +1731,25 @@ PY
     cmp -s "$WORK/saved.objects" "$WORK/loaded.objects" \
       || fail "the area's objects differ after Quick Load: $(diff "$WORK/saved.objects" "$WORK/loaded.objects" | tr '\n' ' ')"
   fi
-  # 10. The view scrolled to the area's top-right corner (the pointer on the window's right edge,
-  # then on its top edge; the view stops at the area's borders, so a longer scroll changes
-  # nothing), then a click on the exit DMExit1 (area 992, 300 to 1023, 480). The view's
-  # 672 x 446 part of the window starts at its left side bar (x 64): with the view against the
-  # area's top-right corner an area point (x, y) is at (x - 288, y) of the window, so the exit is
-  # at 704, 300 to 735, 446. The party is sent to the exit: the member that takes the walk
-  # through it logs the 93 line. The frames go on meanwhile (the game ends cleanly below).
+  # 10. The view scrolled to the area's top-right corner, then a click on the exit DMExit1 (area
+  # 992, 300 to 1023, 480). The pointer in the window's top-right corner scrolls the view up and
+  # right; the game draws the scrolling pointer there as a block in the corner, 8 rows high, and,
+  # once the view stands against both borders and can scroll no further, the blocked pointer: a
+  # line down the window's right edge, 11 rows long. The view's 672 x 446 part of the window
+  # starts at its left side bar (x 64): with the view against the area's top-right corner an area
+  # point (x, y) is at (x - 288, y) of the window, so the exit is at 704, 300 to 735, 446. The
+  # click is sent once the window shows the pointer moved onto the exit. The party is sent to the
+  # exit: the member that takes the walk through it logs the 93 line. The frames go on meanwhile
+  # (the game ends cleanly below).
   EXITED='^TKMain: [^ ]+ 93 DMExit1$'
   nExited=$(grep -Ec -- "$EXITED" "$LOG")
-  for ((nTry = 0; nTry < 5; nTry++)); do
-    "$XPROBE" --title "$TITLE" move 799 300 >/dev/null || fail "the pointer could not be moved"
-    sleep 3
-    "$XPROBE" --title "$TITLE" move 400 0 >/dev/null || fail "the pointer could not be moved"
-    sleep 3
-    "$XPROBE" --title "$TITLE" move 721 380 move 720 380 >/dev/null || fail "the pointer could not be moved"
-    "$XPROBE" --title "$TITLE" move 720 380 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
-    wait_for_more "$LOG" "$EXITED" "$nExited" 15 && break
+  for ((nTry = 0; nTry < 3; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 799 0 >/dev/null || fail "the pointer could not be moved"
+    wait_pixels "$PATIENCE" -ge 3 799 8 800 11 "$ARROW" || fail "the view did not come to the area's top-right corner"
+    "$XPROBE" --title "$TITLE" hash 704 370 736 400 move 720 380 changed - "$PATIENCE" 704 370 736 400 >/dev/null \
+      || fail "the pointer was not drawn on the exit"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+    wait_for_more "$LOG" "$EXITED" "$nExited" "$PATIENCE" && break
   done
   [ "$(grep -Ec -- "$EXITED" "$LOG")" -gt "$nExited" ] || fail "the click on the exit: no new line \"TKMain: NAME 93 DMExit1\" in Tavrel.log"
   # 11. SIGTERM: a clean end.

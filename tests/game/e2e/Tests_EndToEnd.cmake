@@ -157,10 +157,7 @@ if(XVFB_RUN AND TARGET xprobe)
     # creatures and world-UI runs save and load, and this run is already its phase's longest.
     # About 200 s under the thread checker on a loaded machine: its own bound, above the test
     # script's default of 300 s.
-    # Off (DISABLED) while its trap loop fails under the thread checker on loaded machines: the
-    # room clicks miss the trap, and a later try's box drag is not drawn whole ("the whole box was
-    # not drawn"). A fault to find; the address checker's run above stays on.
-    set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas" COST 200 TIMEOUT 900 DISABLED TRUE
+    set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas" COST 200 TIMEOUT 900
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
   # The world screen's interface: the action bar's states, the chest's container panel and its
