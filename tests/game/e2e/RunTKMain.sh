@@ -417,22 +417,57 @@ wait_pixels() {
   shift 3
   "$XPROBE" --title "$TITLE" until-count "$nSeconds" "$sOp" "$nCount" "$@" >/dev/null 2>&1
 }
+# Moves the pointer to window point (X, Y) and returns once the window shows it there. The game
+# polls the pointer and the buttons once an update and takes a press or a release at the place of
+# the poll that finds it; it draws its pointer where its last poll put it. A button sent in the same
+# breath as the move can be taken at the old place, so the press waits for the picture. The
+# pointer steps one or two pixels aside first and then onto the point, each step awaited by a
+# change of the box round the point: a pointer already drawn at (X, Y) changes nothing when moved
+# there. A step whose change does not come within a few seconds (a move the window did not take)
+# is sent again, within PATIENCE.
+pointer_to() {
+  local nX=$1 nY=$2 sWhat=${3:-"window point $1, $2"} nEnd=$((SECONDS + PATIENCE)) nTry=0
+  local aBox=($((nX - 8)) $((nY - 8)) $((nX + 16)) $((nY + 16)))
+  while ((SECONDS < nEnd)); do
+    "$XPROBE" --title "$TITLE" hash "${aBox[@]}" move $((nX + 1 + nTry % 2)) "$nY" changed - 5 "${aBox[@]}" \
+      hash "${aBox[@]}" move "$nX" "$nY" changed - 5 "${aBox[@]}" >/dev/null 2>&1 && return 0
+    nTry=$((nTry + 1))
+  done
+  fail "the pointer was not drawn at $sWhat"
+}
+# A click at window point (X, Y) once the window shows the pointer there (pointer_to). The pointer
+# must then stay there until something shows the game took the click: the caller's next wait.
+click_at() {
+  pointer_to "$@"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click at ${3:-window point $1, $2} could not be sent"
+}
+# Opens the world screen's console line (Ctrl+Space) without moving the pointer, Ctrl held until
+# the console's popup line: the poll that takes the key has also taken a click sent before it, at
+# the pointer's place, so a click's caller that cannot see its effect at once waits on this.
+console_here() {
+  local nConsole
+  nConsole=$(grep -Ec -- '^CScreenWorld: popup 6$' "$RUN/Tavrel.log")
+  "$XPROBE" --title "$TITLE" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
+  wait_for_more "$RUN/Tavrel.log" '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
+  "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+}
 # The selection box is drawn pure green.
 GREEN='r<16,g>=240,b<16'
 # The box over the party (area 400, 350 to 530, 450), all four members: pressed at
-# its first corner and moved 12 pixels up and left, until the game draws that small box (it took
-# the press at the corner); then dragged to the other corner, and released once the game draws
+# its first corner (once the window shows the pointer there) and moved 12 pixels up and left,
+# until the game draws that small box (it took the press at the corner); then dragged to the other corner, and released once the game draws
 # the whole box. A press the game took only after the move (at the moved point) draws no box: it
 # is released and the drag begun again. With LINE (an extended regular expression) the selection
 # must also add a line LINE to Tavrel.log (the bar's state line of the new selection); a drag
 # whose release selected no one (the box ended before it by the game) is made again.
 select_party() {
   local sLine=${1:-} nTry nBefore nLines
-  "$XPROBE" --title "$TITLE" move 380 225 >/dev/null || fail "the pointer could not be moved"
+  pointer_to 380 225 "the box's first corner"
   nBefore=$(count_pixels 0 0 800 600 "$GREEN")
   for ((nTry = 0; nTry < 5; nTry++)); do
     [ -z "$sLine" ] || nLines=$(grep -Ec -- "$sLine" "$RUN/Tavrel.log")
-    "$XPROBE" --title "$TITLE" move 380 225 button 1 down >/dev/null || fail "the box could not be begun"
+    ((nTry == 0)) || pointer_to 380 225 "the box's first corner"
+    "$XPROBE" --title "$TITLE" button 1 down >/dev/null || fail "the box could not be begun"
     "$XPROBE" --title "$TITLE" move 368 213 >/dev/null || fail "the box could not be begun"
     if wait_pixels 15 -ge $((nBefore + 20)) 0 0 800 600 "$GREEN"; then
       "$XPROBE" --title "$TITLE" move 450 280 move 510 325 >/dev/null || fail "the box could not be drawn"
@@ -838,7 +873,7 @@ c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
 print(80 + p["x"] + c["x"] + c["width"] // 2, 60 + p["y"] + c["y"] + c["height"] // 2)
 PY
 ) || fail "no control $2 on panel $1 of START"
-    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on START $1 $2"
+    click_at $xy "START $1 $2"
   }
   # wait_rows OP MD5 WHAT: the last button's rows become (==) or leave (!=) the picture MD5.
   wait_rows() {
@@ -962,8 +997,15 @@ c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
 print(int(sys.argv[4]) + p["x"] + c["x"] + c["width"] // 2, int(sys.argv[5]) + p["y"] + c["y"] + c["height"] // 2)
 PY
 ) || fail "no control $3 on panel $2 of $1"
-    "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on $1 $2 $3"
-    sleep 0.5
+    # The press once the pointer is drawn on the control, then the release once the picture shows
+    # the press (the control drawn pressed), and back once it shows the release: the pointer stays
+    # on the control until the game has taken both (a release taken at the next control's place
+    # is no click).
+    pointer_to $xy "$1 $2 $3"
+    "$XPROBE" --title "$TITLE" hash 0 0 "$nWidth" "$nHeight" button 1 down changed - "$PATIENCE" 0 0 "$nWidth" "$nHeight" \
+      >/dev/null || fail "the press on $1 $2 $3 changed nothing"
+    "$XPROBE" --title "$TITLE" hash 0 0 "$nWidth" "$nHeight" button 1 up changed - "$PATIENCE" 0 0 "$nWidth" "$nHeight" \
+      >/dev/null || fail "the release on $1 $2 $3 changed nothing"
   }
   # +newgame starts a new game with the demo party; Quick Save writes the save folder.
   new_game_and_save() {
@@ -1349,7 +1391,7 @@ xvfb-dialog)
     for ((nTry = 0; nTry < 5; nTry++)); do
       wait_pixels "$PATIENCE" -ge 100 $((nX - 8)) $((nY - 30)) $((nX + 8)) $((nY + 15)) "$FIGURE" \
         || fail "$sWhat: Idra is not at her place"
-      "$XPROBE" --title "$TITLE" move "$nX" "$nClickY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      click_at "$nX" "$nClickY" "Idra"
       wait_for "$LOG" "$sLine" 15 && return 0
     done
     fail "$sWhat: no line \"$sLine\" in Tavrel.log after clicking Idra"
@@ -1388,26 +1430,33 @@ xvfb-dialog)
   RESUMED='^Message: \| The world breathes again\.$'
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$PAUSED" "$PATIENCE" || fail "Space: the game was not paused after the conversation"
-  "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+  click_at 300 300 "the open grass"
   "$XPROBE" --title "$TITLE" key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
   nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
   until wait_pixels 10 -lt 10 64 25 176 135 "$GREEN"; do
     ((SECONDS < nEnd)) || fail "the party did not walk away from Idra"
-    "$XPROBE" --title "$TITLE" move 300 300 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
   done
   # Her script sends her to the lamp post, where she raises the area's lamp count, and back. Her
   # whole trip takes about two seconds, less than two looks at the window may take on a loaded
   # machine, so her absence is not watched for: the console line (Debug Mode) reads the count from
   # the game until it has been raised, a lasting sign that her script ran past the walk there.
   # Each reading opens the line (Ctrl+Space), runs the call (Enter) and closes the line again
-  # (Ctrl+Space); the line keeps its text, so the call is typed only once.
+  # (Ctrl+Space); the line keeps its text, so the call is typed only once. The first reading opens
+  # the line with the pointer left on the grass: the loop's last click may not have been taken yet
+  # (the circles can be gone before it), and the console's popup line tells it was.
   QUERY='^Message: \| Global: DM_LAMPS_LIT DMAR01 set to '
-  nEnd=$((SECONDS + PATIENCE)); bTyped=0
+  nEnd=$((SECONDS + PATIENCE)); bTyped=0; bHere=1
   until grep -Eq "${QUERY}4\$" "$LOG"; do
     ((SECONDS < nEnd)) || fail "Idra did not light the lamp: no line \"DM_LAMPS_LIT DMAR01 set to 4\" in Tavrel.log"
     nQueries=$(grep -Ec "$QUERY" "$LOG")
-    send_key Ctrl space "Ctrl+Space" 5
+    if ((bHere)); then
+      console_here
+      bHere=0
+    else
+      send_key Ctrl space "Ctrl+Space" 5
+    fi
     if ((!bTyped)); then
       "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_LAMPS_LIT","DMAR01")' >/dev/null \
         || fail "the console line could not be typed"
@@ -1459,9 +1508,9 @@ xvfb-areaobjects)
     local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
     nBefore=$(grep -Ec -- "$sLine" "$LOG")
     for ((nTry = 0; nTry < 5; nTry++)); do
-      # A step aside first: the area picks the object under the pointer when the pointer moves.
-      "$XPROBE" --title "$TITLE" move $((nX + 1)) "$nY" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
-      "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      # The pointer steps aside first: the area picks the object under the pointer when the
+      # pointer moves.
+      click_at "$nX" "$nY" "$sWhat"
       for ((i = 0; i < 150; i++)); do
         [ "$(grep -Ec -- "$sLine" "$LOG")" -gt "$nBefore" ] && return 0
         sleep 0.1
@@ -1513,20 +1562,16 @@ xvfb-areaobjects)
   # The console's answer: "set to N", or "Does not exist" while no script has set it.
   QUERY='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL'
   SPRUNG='^Message: \| Global: DM_TRAP_SPRUNG GLOBAL set to 1$'
-  CONSOLE='^CScreenWorld: popup 6$'
   # The pointer's arrow, drawn by the game from its own poll of the pointer: its bright yellow
   # (the room's floor is a darker tan).
   ARROW='r>=240,g>=200,b>=120'
   # One console reading of the trap's global, TRUE when it reads 1. With HERE=1 the console line
   # is opened with the pointer left where it is (Ctrl held until the console's popup line).
   read_trap() {
-    local bHere=$1 nQueries nConsole
+    local bHere=$1 nQueries
     nQueries=$(grep -Ec -- "$QUERY" "$LOG")
     if ((bHere)); then
-      nConsole=$(grep -Ec -- "$CONSOLE" "$LOG")
-      "$XPROBE" --title "$TITLE" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
-      wait_for_more "$LOG" "$CONSOLE" "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
-      "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+      console_here
     else
       send_key Ctrl space "Ctrl+Space" 5
     fi
@@ -1802,9 +1847,9 @@ xvfb-worldui)
     local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
     nBefore=$(count_lines "$sLine")
     for ((nTry = 0; nTry < 5; nTry++)); do
-      # A step aside first: the area picks the object under the pointer when the pointer moves.
-      "$XPROBE" --title "$TITLE" move $((nX + 1)) "$nY" move "$nX" "$nY" >/dev/null || fail "the pointer could not be moved"
-      "$XPROBE" --title "$TITLE" move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      # The pointer steps aside first: the area picks the object under the pointer when the
+      # pointer moves.
+      click_at "$nX" "$nY" "$sWhat"
       for ((i = 0; i < 150; i++)); do
         [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
         sleep 0.1
@@ -2101,8 +2146,7 @@ xvfb-fight)
     bStarted=0
     for ((nTry = 0; nTry < 5; nTry++)); do
       select_party
-      "$XPROBE" --title "$TITLE" move 240 371 >/dev/null || fail "the pointer could not be moved"
-      "$XPROBE" --title "$TITLE" move 240 371 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+      click_at 240 371 "Rook"
       if wait_for "$LOG" "^Message: $MEMBER \\| Attacks Rook\$" 15; then
         bStarted=1
         break
@@ -2318,7 +2362,7 @@ print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
 PY
 )"
   nMessages=$(grep -c '^Message:' "$RUN/Tavrel.log")
-  "$XPROBE" --title "$TITLE" --wait 30 move "$nX" "$nY" button 1 down button 1 up >/dev/null || fail "the click on Rest"
+  click_at "$nX" "$nY" "the Rest button"
   # The rest is over once it has shown its text (a new "Message:" line); the second save waits
   # for it, else its key could come first.
   for ((i = 0; i < PATIENCE * 10; i++)); do
