@@ -3,6 +3,7 @@
 // by direction, block and frame index with only transparent, shadow and range pixels, the hue-
 // turned palette bitmaps of 256 colours, and the looks recipe refused when malformed.
 #include "CMonsterArtGenerator.h"
+#include "BamSequenceFrames.h"
 #include "stream/ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -69,22 +70,6 @@ CMonsterArtGenerator::SImage Find(WORD nId, const char* szWeapon, const std::str
     }
     ADD_FAILURE() << sName << " is not bound by this id";
     return CMonsterArtGenerator::SImage();
-}
-
-// The frame count of each sequence of a written BAM.
-std::vector<int> SequenceFrames(const std::vector<BYTE>& a)
-{
-    std::vector<int> aCounts;
-    if (a.size() < 24 || std::string(a.begin(), a.begin() + 8) != "BAM V1  ") {
-        return aCounts;
-    }
-    const DWORD nFrames = ReadUint16LE(&a[8]);
-    const DWORD nSequences = a[10] == 0 ? 256 : a[10];
-    const DWORD nSeqOffset = ReadUint32LE(&a[12]) + 12 * nFrames;
-    for (DWORD s = 0; s < nSequences; s++) {
-        aCounts.push_back(ReadUint16LE(&a[nSeqOffset + 4 * s]));
-    }
-    return aCounts;
 }
 
 TEST(CMonsterArtGeneratorTest, EachFamilyBindsTheNamesOfItsTable)
@@ -216,7 +201,7 @@ TEST(CMonsterArtGeneratorTest, ImagesDrawOnlyTheCyclesTheirFamilyReadsFromThem)
         std::vector<BYTE> aBam;
         std::string sError;
         ASSERT_TRUE(CMonsterArtGenerator::MakeImage(looks, image, aBam, sError)) << c.szName << ": " << sError;
-        const std::vector<int> aFrames = SequenceFrames(aBam);
+        const std::vector<int> aFrames = BamSequenceFrames(aBam);
         ASSERT_EQ(static_cast<int>(aFrames.size()), c.nCycles) << c.szName;
         const int nFrames = looks.mapLooks.at(c.nId).nFrames;
         for (int s = 0; s < c.nCycles; s++) {
@@ -485,7 +470,7 @@ TEST(CMonsterArtGeneratorTest, PartsMakeOneFigureAndHolesAndShadowsDrawApart)
     EXPECT_EQ(CMonsterArtGenerator::GetFrameCount(looks, dragon, 1), 0);
     std::vector<BYTE> aBam;
     ASSERT_TRUE(CMonsterArtGenerator::MakeImage(looks, dragon, aBam, sError)) << sError;
-    EXPECT_EQ(SequenceFrames(aBam), std::vector<int>({ 2 }));
+    EXPECT_EQ(BamSequenceFrames(aBam), std::vector<int>({ 2 }));
     CMonsterArtGenerator::SImage turned = Find(0x1203, "", "MDR15113");
     EXPECT_NE(draw(dragon, 0, 0), draw(turned, 0, 0));
 

@@ -3,6 +3,7 @@
 // only the shadow, outline and range indexes, different by direction and by walking frame; the
 // figures recipe refused when malformed; the colour gradients as ramps of their rows.
 #include "CPaperDollGenerator.h"
+#include "BamSequenceFrames.h"
 #include "stream/ByteOrder.h"
 
 #include <gtest/gtest.h>
@@ -64,22 +65,6 @@ CPaperDollGenerator::SImage Part(const char* szName, CPaperDollGenerator::ELayer
     return image;
 }
 
-// The frame count of each sequence of a written BAM (header, frame entries, sequence entries).
-std::vector<int> SequenceFrames(const std::vector<BYTE>& a)
-{
-    std::vector<int> aCounts;
-    if (a.size() < 24 || std::string(a.begin(), a.begin() + 8) != "BAM V1  ") {
-        return aCounts;
-    }
-    const DWORD nFrames = ReadUint16LE(&a[8]);
-    const DWORD nSequences = a[10] == 0 ? 256 : a[10];
-    const DWORD nSeqOffset = ReadUint32LE(&a[12]) + 12 * nFrames;
-    for (DWORD s = 0; s < nSequences; s++) {
-        aCounts.push_back(ReadUint16LE(&a[nSeqOffset + 4 * s]));
-    }
-    return aCounts;
-}
-
 } // namespace
 
 // Which groups each kind of image holds, with the group's frames; the groups below are empty.
@@ -115,7 +100,7 @@ TEST(CPaperDollGeneratorTest, ImagesHoldTheirGroupsInNineColumnsWithTheGroupsFra
         for (int n : c.aGroupFrames) {
             aExpected.insert(aExpected.end(), 9, n);
         }
-        EXPECT_EQ(SequenceFrames(a), aExpected);
+        EXPECT_EQ(BamSequenceFrames(a), aExpected);
         // The same image again gives the same bytes.
         std::vector<BYTE> aAgain;
         ASSERT_TRUE(CPaperDollGenerator::MakeImage(figures, c.image, aAgain, sError));
