@@ -1698,9 +1698,7 @@ PY
   nResumed=$(grep -Ec -- "$RESUMED" "$LOG")
   # The click once the window shows the pointer on the button (drawn there, or the button lit
   # under it): the game has the pointer's new place.
-  "$XPROBE" --title "$TITLE" hash $((nX - 8)) $((nY - 8)) $((nX + 16)) $((nY + 16)) move "$nX" "$nY" \
-    changed - "$PATIENCE" $((nX - 8)) $((nY - 8)) $((nX + 16)) $((nY + 16)) >/dev/null || fail "the pointer was not drawn on Inventory"
-  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Inventory could not be sent"
+  click_at "$nX" "$nY" "Inventory"
   wait_for_more "$LOG" "$PAUSED" "$nPaused" "$PATIENCE" || fail "the click on Inventory did not open the inventory screen"
   # The inventory screen shows the sword once backpack slots 19 and 20 look alike (empty) and slot
   # 18 does not.
@@ -1793,9 +1791,7 @@ PY
   for ((nTry = 0; nTry < 3; nTry++)); do
     "$XPROBE" --title "$TITLE" move 799 0 >/dev/null || fail "the pointer could not be moved"
     wait_pixels "$PATIENCE" -ge 3 799 8 800 11 "$ARROW" || fail "the view did not come to the area's top-right corner"
-    "$XPROBE" --title "$TITLE" hash 704 370 736 400 move 720 380 changed - "$PATIENCE" 704 370 736 400 >/dev/null \
-      || fail "the pointer was not drawn on the exit"
-    "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+    click_at 720 380 "the exit"
     wait_for_more "$LOG" "$EXITED" "$nExited" "$PATIENCE" && break
   done
   [ "$(grep -Ec -- "$EXITED" "$LOG")" -gt "$nExited" ] || fail "the click on the exit: no new line \"TKMain: NAME 93 DMExit1\" in Tavrel.log"
