@@ -451,6 +451,41 @@ console_here() {
   wait_for_more "$RUN/Tavrel.log" '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
   "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
 }
+# The number of lines of LOG (the run's Tavrel.log, set by the run) matching the extended regular
+# expression.
+count_lines() {
+  grep -Ec -- "$1" "$LOG"
+}
+# Sends KEY (xprobe's name) until LOG holds one line more of LINE than before, sending it again
+# while none comes (a key sent before the window has the keyboard is lost).
+key_until() {
+  local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry i
+  nBefore=$(count_lines "$sLine")
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
+}
+# A click at window point (X, Y) (click_at) until LOG holds one line more of LINE than before,
+# sending the click again while none comes (a click lost before the window took the pointer starts
+# nothing). The pointer steps aside first: the area picks the object under the pointer when the
+# pointer moves.
+click_until() {
+  local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry i
+  nBefore=$(count_lines "$sLine")
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    click_at "$nX" "$nY" "$sWhat"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
+      sleep 0.1
+    done
+  done
+  fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
+}
 # The selection box is drawn pure green.
 GREEN='r<16,g>=240,b<16'
 # The box over the party (area 400, 350 to 530, 450), all four members: pressed at
@@ -1503,23 +1538,6 @@ xvfb-areaobjects)
     sHash=$("$XPROBE" --title "$TITLE" hash 428 195 492 323) || fail "the window could not be read"
     echo "${sHash#hash }"
   }
-  # A click at window point (X, Y) until the log holds one line more of the extended regular
-  # expression LINE than before, sending the click again while none comes (a click lost before the
-  # window took the pointer starts nothing).
-  click_until() {
-    local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
-    nBefore=$(grep -Ec -- "$sLine" "$LOG")
-    for ((nTry = 0; nTry < 5; nTry++)); do
-      # The pointer steps aside first: the area picks the object under the pointer when the
-      # pointer moves.
-      click_at "$nX" "$nY" "$sWhat"
-      for ((i = 0; i < 150; i++)); do
-        [ "$(grep -Ec -- "$sLine" "$LOG")" -gt "$nBefore" ] && return 0
-        sleep 0.1
-      done
-    done
-    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
-  }
   # 1. The party selected with a box drag; the group bar's line (logged at every selection of
   # more than one member) once the game has taken the release: a click sent sooner would come
   # between the same two polls as the release and end the box where it is.
@@ -1822,39 +1840,6 @@ xvfb-worldui)
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
   SHOT=$WORK/worldui.ppm
-  # The number of lines of LOG matching the extended regular expression.
-  count_lines() {
-    grep -Ec -- "$1" "$LOG"
-  }
-  # Sends KEY (xprobe's name) until the log holds one line more of LINE than before (a key sent
-  # before the window has the keyboard is lost).
-  key_until() {
-    local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry
-    nBefore=$(count_lines "$sLine")
-    for ((nTry = 0; nTry < 5; nTry++)); do
-      "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
-      for ((i = 0; i < 150; i++)); do
-        [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
-        sleep 0.1
-      done
-    done
-    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
-  }
-  # A click at window point (X, Y) until the log holds one line more of LINE than before.
-  click_until() {
-    local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
-    nBefore=$(count_lines "$sLine")
-    for ((nTry = 0; nTry < 5; nTry++)); do
-      # The pointer steps aside first: the area picks the object under the pointer when the
-      # pointer moves.
-      click_at "$nX" "$nY" "$sWhat"
-      for ((i = 0; i < 150; i++)); do
-        [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
-        sleep 0.1
-      done
-    done
-    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
-  }
   # The md5 of the window's box X0 Y0 X1 Y1 (right and bottom exclusive).
   box_md5() {
     local sHash
@@ -1975,23 +1960,6 @@ xvfb-creatures)
   sQuickSave=$(keymap_letter "Quick Save")
   sQuickLoad=$(keymap_letter "Quick Load")
   [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
-  count_lines() {
-    grep -Ec -- "$1" "$LOG"
-  }
-  # Sends KEY until the log holds one line more of LINE than before (a key sent before the window
-  # has the keyboard is lost).
-  key_until() {
-    local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry
-    nBefore=$(count_lines "$sLine")
-    for ((nTry = 0; nTry < 5; nTry++)); do
-      "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
-      for ((i = 0; i < 150; i++)); do
-        [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
-        sleep 0.1
-      done
-    done
-    fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
-  }
   # The damaged creature file in the copy's override: a header whose items section starts past
   # the file's end (every other section empty, the slot table whole).
   python3 - "$RUN/override/DMBROKEN.CRE" <<'PYEOF' || fail "DMBROKEN.CRE could not be made"
