@@ -224,7 +224,7 @@ no_courier() {
 # TRUE once FILE has more than COUNT lines matching the extended regular expression, within
 # SECONDS polls as wait_for's: for a line the program writes again (a status line, a message).
 wait_for_more() {
-  local sFile=$1 sPattern=$2 nCount=$3 nSeconds=$4
+  local sFile=$1 sPattern=$2 nCount=$3 nSeconds=$4 i
   local nTenths=$((nSeconds * 10))
   for ((i = 0; i < nTenths; i++)); do
     [ -f "$sFile" ] && [ "$(grep -Ec -- "$sPattern" "$sFile")" -gt "$nCount" ] && return 0
@@ -459,14 +459,11 @@ count_lines() {
 # Sends KEY (xprobe's name) until LOG holds one line more of LINE than before, sending it again
 # while none comes (a key sent before the window has the keyboard is lost).
 key_until() {
-  local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry i
+  local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry
   nBefore=$(count_lines "$sLine")
   for ((nTry = 0; nTry < 5; nTry++)); do
     "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
-    for ((i = 0; i < 150; i++)); do
-      [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
-      sleep 0.1
-    done
+    wait_for_more "$LOG" "$sLine" "$nBefore" 15 && return 0
   done
   fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
 }
@@ -475,14 +472,11 @@ key_until() {
 # nothing). The pointer steps aside first: the area picks the object under the pointer when the
 # pointer moves.
 click_until() {
-  local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry i
+  local nX=$1 nY=$2 sLine=$3 sWhat=$4 nBefore nTry
   nBefore=$(count_lines "$sLine")
   for ((nTry = 0; nTry < 5; nTry++)); do
     click_at "$nX" "$nY" "$sWhat"
-    for ((i = 0; i < 150; i++)); do
-      [ "$(count_lines "$sLine")" -gt "$nBefore" ] && return 0
-      sleep 0.1
-    done
+    wait_for_more "$LOG" "$sLine" "$nBefore" 15 && return 0
   done
   fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
 }
