@@ -1747,13 +1747,7 @@ PY
     [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
     SAVED='^Message: .*Quick save done\.$'
     quick_save() {
-      local nBefore nTry
-      nBefore=$(grep -Ec -- "$SAVED" "$LOG")
-      for ((nTry = 0; nTry < 5; nTry++)); do
-        "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
-        wait_for_more "$LOG" "$SAVED" "$nBefore" 15 && return 0
-      done
-      fail "Quick Save: no new line \"Quick save done.\" in Tavrel.log"
+      key_until "$sQuickSave" "$SAVED" "Quick Save"
     }
     # The probe's door, region and container lines of the quick save (the members' places left out:
     # a member still on its way when the game saved walks on after a load).
