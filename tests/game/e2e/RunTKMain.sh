@@ -451,6 +451,28 @@ console_here() {
   wait_for_more "$RUN/Tavrel.log" '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
   "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
 }
+# One reading through the world screen's console line: opens the line (with HERE=1 as
+# console_here, the pointer left where it is; else Ctrl+Space), types CALL the first time (the line
+# keeps its text), runs it (Enter), waits up to SECONDS for one line more of the extended regular
+# expression ANSWER in the log, and closes the line again. TRUE when the answer came.
+bConsoleTyped=0
+console_read() {
+  local bHere=$1 sCall=$2 sAnswer=$3 nSeconds=$4 nAnswers bAnswered=0
+  nAnswers=$(grep -Ec -- "$sAnswer" "$RUN/Tavrel.log")
+  if ((bHere)); then
+    console_here
+  else
+    send_key Ctrl space "Ctrl+Space" 5
+  fi
+  if ((!bConsoleTyped)); then
+    "$XPROBE" --title "$TITLE" type "$sCall" >/dev/null || fail "the console line could not be typed"
+    bConsoleTyped=1
+  fi
+  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+  wait_for_more "$RUN/Tavrel.log" "$sAnswer" "$nAnswers" "$nSeconds" && bAnswered=1
+  send_key Ctrl space "Ctrl+Space" 5
+  ((bAnswered))
+}
 # The number of lines of LOG (the run's Tavrel.log, set by the run) matching the extended regular
 # expression.
 count_lines() {
@@ -482,10 +504,10 @@ click_until() {
 }
 # The selection box is drawn pure green.
 GREEN='r<16,g>=240,b<16'
-# The box over the party (area 400, 350 to 530, 450), all four members: pressed at
-# its first corner (once the window shows the pointer there) and moved 12 pixels up and left,
-# until the game draws that small box (it took the press at the corner); then dragged to the other corner, and released once the game draws
-# the whole box. A press the game took only after the move (at the moved point) draws no box: it
+# The box over the party (area 400, 350 to 530, 450), all four members: pressed at its first
+# corner (once the window shows the pointer there) and moved 12 pixels up and left, until the game
+# draws that small box (it took the press at the corner); then dragged to the other corner, and
+# released once the game draws the whole box. A press the game took only after the move (at the moved point) draws no box: it
 # is released and the drag begun again. With LINE (an extended regular expression) the selection
 # must also add a line LINE to Tavrel.log (the bar's state line of the new selection); a drag
 # whose release selected no one (the box ended before it by the game) is made again.
@@ -1478,27 +1500,11 @@ xvfb-dialog)
   # the line with the pointer left on the grass: the loop's last click may not have been taken yet
   # (the circles can be gone before it), and the console's popup line tells it was.
   QUERY='^Message: \| Global: DM_LAMPS_LIT DMAR01 set to '
-  nEnd=$((SECONDS + PATIENCE)); bTyped=0; bHere=1
+  nEnd=$((SECONDS + PATIENCE)); bHere=1
   until grep -Eq "${QUERY}4\$" "$LOG"; do
     ((SECONDS < nEnd)) || fail "Idra did not light the lamp: no line \"DM_LAMPS_LIT DMAR01 set to 4\" in Tavrel.log"
-    nQueries=$(grep -Ec "$QUERY" "$LOG")
-    if ((bHere)); then
-      console_here
-      bHere=0
-    else
-      send_key Ctrl space "Ctrl+Space" 5
-    fi
-    if ((!bTyped)); then
-      "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_LAMPS_LIT","DMAR01")' >/dev/null \
-        || fail "the console line could not be typed"
-      bTyped=1
-    fi
-    "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
-    for ((i = 0; i < 150; i++)); do
-      [ "$(grep -Ec "$QUERY" "$LOG")" -gt "$nQueries" ] && break
-      sleep 0.1
-    done
-    send_key Ctrl space "Ctrl+Space" 5
+    console_read "$bHere" 'CLUAConsole:new():GetGlobal("DM_LAMPS_LIT","DMAR01")' "$QUERY" 15 || true
+    bHere=0
   done
   # Once she is home again, the second conversation opens on the thanks, the leader walking up to
   # her again, in front of her: a creature is pointed at round its feet, so the click aims just
@@ -1582,24 +1588,11 @@ xvfb-areaobjects)
   # One console reading of the trap's global, TRUE when it reads 1. With HERE=1 the console line
   # is opened with the pointer left where it is (Ctrl held until the console's popup line).
   read_trap() {
-    local bHere=$1 nQueries
-    nQueries=$(grep -Ec -- "$QUERY" "$LOG")
-    if ((bHere)); then
-      console_here
-    else
-      send_key Ctrl space "Ctrl+Space" 5
-    fi
-    if ((!bTyped)); then
-      "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():GetGlobal("DM_TRAP_SPRUNG","GLOBAL")' >/dev/null \
-        || fail "the console line could not be typed"
-      bTyped=1
-    fi
-    "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
-    wait_for_more "$LOG" "$QUERY" "$nQueries" "$PATIENCE" || fail "the console line did not answer the trap's global"
-    send_key Ctrl space "Ctrl+Space" 5
+    console_read "$1" 'CLUAConsole:new():GetGlobal("DM_TRAP_SPRUNG","GLOBAL")' "$QUERY" "$PATIENCE" \
+      || fail "the console line did not answer the trap's global"
     grep -Eq -- "$SPRUNG" "$LOG"
   }
-  bTyped=0; bSprung=0
+  bSprung=0
   for ((nTry = 0; nTry < 3 && !bSprung; nTry++)); do
     if ((nTry > 0)); then
       echo "xvfb-areaobjects: the trap did not fire after click $nTry in the room; since then: $(sed -n "$((nClickLine + 1)),\$p" "$LOG" | tr '\n' '/')"
