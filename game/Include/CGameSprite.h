@@ -196,8 +196,8 @@ public:
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
     // ---- behaviour stand-ins ----
-    // TEMPORARY (the creature-behaviour issue; JumpToPoint and SelectWeaponAbility: a later issue:
-    // creature action handlers; SetAllAITypes: a later issue: effect opcode classes I and II).
+    // TEMPORARY (creature action handlers I: JumpToPoint, SelectWeaponAbility and the recorders
+    // below; SetAllAITypes: creature action handlers II).
     // Puts the creature at the point (clamped to its area's map) with its exact position, and its
     // search-map marks when it had them.
     void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
@@ -465,8 +465,8 @@ public:
     SHORT m_nDamageFeedbackCountdown = 0;
     CPtrList m_deferredFeedback;
 
-    // Recorded in CStandInLog with neutral answers. TEMPORARY (a later issue: creature action
-    // handlers I; the effects-and-projectiles issue: ProcessDeath, ClearDisablingStates).
+    // Recorded in CStandInLog with neutral answers. TEMPORARY (creature action handlers I; creature
+    // action handlers II: ProcessDeath, ClearDisablingStates, the per-tick upkeep and morale).
     void UpdateMarkers(CAIAction* pAction, POSITION posNext);
     void UpdateCutSceneSpeed();
     BOOL CheckDialogWait();

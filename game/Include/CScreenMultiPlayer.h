@@ -11,7 +11,7 @@
 //   CScreenMultiPlayer_Exit.cpp        leaving, help texts, the chat line, input answers
 //   CScreenMultiPlayer_Permissions.cpp the permission, option and slot popups' refreshes, kick,
 //                                      arbitration, the character summary and the slot requests
-//                                      (TEMPORARY, see there)
+//                                      (TEMPORARY in part: multiplayer screens completion)
 //   ../ui/UIControlsMultiPlayer.cpp    the control classes of "GUIMP" (UIControlsMultiPlayer.h)
 //
 // Panels of "GUIMP": 0 the main lobby panel; popups 1 permissions, 2 options, 3 a slot's character,

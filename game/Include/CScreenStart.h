@@ -9,7 +9,9 @@
 //   CScreenStart_Return.cpp   after a game or a session: the disconnect and version messages, the
 //                             end credits
 //   CScreenStart_Controls.cpp the screen's control classes (CScreenStartControls.h)
-//   CScreenStart_NewGame.cpp, CScreenStart_Session.cpp: "+newgame" (TEMPORARY, see below)
+//   CScreenStart_NewGame.cpp, CScreenStart_Session.cpp: "+newgame", the command-line option that
+//                             the end-to-end runs and the README use to start a game with the
+//                             demo party at once
 //
 // Panels of "START": 0 the main menu (buttons 0-5); popups 1-3 messages with no, one or two
 // buttons; 4 the version mismatch; 5 the tutorial offer; 7 the campaign choice; 8 the notice shown

@@ -590,10 +590,10 @@ public:
         BOOL aHoverSet[12] = {};
     };
     STickGameState m_tickState;
-    // TEMPORARY (a later issue: multiplayer session services, for the session messages of pause and
-    // time; the effects-and-projectiles issue for the delayed moves; a later issue: weather; a later
-    // issue: the mixer's channel timers): recorded in CStandInLog with their arguments, doing
-    // nothing else.
+    // TEMPORARY (multiplayer session services, for the session messages of pause and time; VEF
+    // visual effects and the door, world-state ... messages, for the delayed moves; periphery II,
+    // for the weather; periphery III, for the mixer's channel timers): recorded in CStandInLog with
+    // their arguments, doing nothing else.
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);

@@ -1,7 +1,7 @@
 // The one log line a stand-in screen writes when it becomes active.
 //
-// TEMPORARY (the screens' issues, from the character-generation issue on: it goes with the last
-// stand-in screen): each stand-in screen selects display mode 0 in its constructor and calls this from EngineActivated.
+// TEMPORARY (the options and movies screens, the last stand-in screens; each screen's own issue
+// removes its call): each stand-in screen selects display mode 0 in its constructor and calls this from EngineActivated.
 #pragma once
 
 #include "CStandInLog.h"

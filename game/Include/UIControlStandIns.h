@@ -182,8 +182,8 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenHatedRace);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenPanel6);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenProf);
 
-// TEMPORARY (the character-generation issue: inventory; later issues: inventory popups, journal, area
-// map, spell books): the party screens.
+// TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
+// head; spell books, area map, store and load/save controls: the spell books): the party screens.
 UI_STANDIN_BUTTON(CUIControlButtonInventoryAbilityCancel);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryAbility);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryColorPart);

@@ -1,6 +1,6 @@
 // CGameSprite: what the party code uses of a creature: its display name, its sound channels, the
-// reputation check (TEMPORARY (a later issue: creature behaviour: the fall check)) and the caster
-// level (TEMPORARY (a later issue: creature action handlers)).
+// reputation check (TEMPORARY (creature action handlers I: the fall check)) and the caster
+// level (TEMPORARY (creature action handlers II: caster level)).
 #include "CGameSprite.h"
 
 #include "COmnGame.h"

@@ -1,8 +1,8 @@
 // CGameSprite: the per-pass services and the combat and casting services that later work builds.
 // TEMPORARY (a later issue: creature action handlers I: markers, cut-scene speed, dialog wait,
 // item expiry, periodic effects, puppets, modal actions, berserk, remarks, morale, fatigue,
-// lists, casting and swing sounds, wild surges, item charges; the effects-and-projectiles
-// issue: death, disabling states and ability bonuses): each is recorded in CStandInLog and answers its
+// lists; creature action handlers II: casting and swing sounds, wild surges, item charges, death,
+// disabling states and ability bonuses): each is recorded in CStandInLog and answers its
 // neutral value.
 #include "CGameSprite.h"
 
