@@ -34,7 +34,6 @@
 #include "CParticle.h"
 #include "CParticleEffect.h"
 #include "CProjectileBAM.h"
-#include "CStandInLog.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
@@ -148,7 +147,6 @@ std::unique_ptr<CProjectilesBench> g_pProjectilesBench;
 CProjectilesBench* Bench(benchmark::State& state)
 {
     if (!g_pProjectilesBench) {
-        CStandInLog::Enable(FALSE);
         g_pProjectilesBench = std::make_unique<CProjectilesBench>();
     }
     if (!g_pProjectilesBench->Ready()) {
@@ -333,6 +331,5 @@ int main(int argc, char** argv)
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
     g_pProjectilesBench.reset();
-    CStandInLog::Enable(TRUE);
     return nResult;
 }

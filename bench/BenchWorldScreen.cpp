@@ -54,7 +54,6 @@
 #include "CScreenWorld.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIControlButtonWorld.h"
@@ -131,8 +130,6 @@ public:
         }
         m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
         m_pCaster = BenchBed::StartBed(m_bed, 0x5100, STAND);
-        // The calls of later services are not recorded: the game's runs do not keep them either.
-        CStandInLog::Enable(FALSE);
         if (m_pCaster != nullptr) {
             m_pCaster->m_typeAI.m_class = 1;
             m_pCaster->m_typeAIPersistent.m_class = 1;
