@@ -32,8 +32,9 @@
 //                                   60 memorised spells (10 spells, 6 copies each) built into a
 //                                   creature, its items equipped, and taken out of the table again
 //   BM_CreatureLoadPlain            the same bytes read into plain structs (header fields, slot
-//                                   table, item and spell records) and the same ITM and SPL
-//                                   resources demanded and released, one demand an item or entry
+//                                   table, item and spell records) and each distinct ITM and SPL
+//                                   resource demanded once, held while the creature is read, and
+//                                   released
 //   BM_ButtonLists                  the spell list (2) and the item list (3) of a mage with 30
 //                                   memorised spells and 15 items
 //   BM_ButtonListsPlain             the same memorised entries and item slots walked, each spell
@@ -764,20 +765,42 @@ void BM_CreatureLoadPlain(benchmark::State& state)
                 { PlainName(pItem), { PlainWord(pItem + 10), PlainWord(pItem + 12), PlainWord(pItem + 14) },
                     PlainDword(pItem + 16) });
         }
+        // Each distinct item and spell resource demanded once for the creature and held while it
+        // is built (the entries of one name share it), then released.
+        std::vector<std::unique_ptr<CItem>> aItems;
+        std::vector<std::unique_ptr<CSpell>> aSpells;
+        std::vector<CResRef> aNames;
+        auto firstOf = [&aNames](const CResRef& name) {
+            if (std::find(aNames.begin(), aNames.end(), name) != aNames.end()) {
+                return FALSE;
+            }
+            aNames.push_back(name);
+            return TRUE;
+        };
         nDemanded = 0;
         for (const SPlainItem& item : c.aItems) {
-            CItem cItem(item.name, item.aUses[0], item.aUses[1], item.aUses[2], 0, item.nFlags);
-            nDemanded += cItem.Demand() ? 1 : 0;
-            cItem.Release();
+            if (firstOf(item.name)) {
+                aItems.push_back(std::make_unique<CItem>(
+                    item.name, item.aUses[0], item.aUses[1], item.aUses[2], 0, item.nFlags));
+                nDemanded += aItems.back()->Demand() ? 1 : 0;
+            }
         }
         for (const SPlainSpell& spell : c.aMemorized) {
-            CSpell cSpell(spell.name);
-            nDemanded += cSpell.Demand() ? 1 : 0;
-            cSpell.Release();
+            if (firstOf(spell.name)) {
+                aSpells.push_back(std::make_unique<CSpell>(spell.name));
+                nDemanded += aSpells.back()->Demand() ? 1 : 0;
+            }
         }
         benchmark::DoNotOptimize(c);
+        for (auto& pItem : aItems) {
+            pItem->Release();
+        }
+        for (auto& pSpell : aSpells) {
+            pSpell->Release();
+        }
     }
-    if (nDemanded != 80) {
+    // Two item resources (sword, potion) and the ten spells.
+    if (nDemanded != 2 + CASTER_SPELLS) {
         state.SkipWithError("the records were not all demanded");
     }
 }
