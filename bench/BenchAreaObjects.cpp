@@ -1,7 +1,8 @@
 // The area-objects entries of the objects-and-areas benchmark program: the trap regions' check of
 // one area tick beside a plain loop testing both points of each creature against each polygon
 // (its bounding box first, then the polygon test the regions use, CVidPoly's IsPointInPoly), and
-// the building of doors, regions and containers from their records beside the carried load of the same bytes.
+// the building of doors, regions and containers from their records beside the carried load of the
+// same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
