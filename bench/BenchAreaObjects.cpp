@@ -1,7 +1,9 @@
 // The area-objects entries of the objects-and-areas benchmark program: the trap regions' check of
-// one area tick beside a plain loop testing both points of each creature against each polygon,
-// (the polygon test the regions use, CVidPoly's IsPointInPoly), and the building of doors, regions and
-// containers from their records beside the carried load of the same bytes.
+// one area tick beside a plain loop testing both points of each creature against each polygon
+// (its bounding box first, then the polygon test the regions use, CVidPoly's IsPointInPoly), and
+// the building of doors, regions and containers from their records beside the carried load of the
+// same bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -164,20 +166,36 @@ void BM_RegionTick(benchmark::State& state)
 }
 BENCHMARK(BM_RegionTick);
 
-// Both points of every creature against every region's polygon.
+// Both points of every creature against every region's polygon, each point first against the
+// polygon's bounding box (kept with the region, as the record gives it) and only inside the box
+// through the polygon test.
 void BM_RegionTickPolygonLoop(benchmark::State& state)
 {
     CRegionScene& scene = RegionScene();
+    std::vector<CRect> aBoxes;
+    for (const std::vector<CPoint>& polygon : scene.m_aPolygons) {
+        CRect box(polygon[0].x, polygon[0].y, polygon[0].x, polygon[0].y);
+        for (const CPoint& pt : polygon) {
+            box.left = std::min(box.left, pt.x);
+            box.top = std::min(box.top, pt.y);
+            box.right = std::max(box.right, pt.x);
+            box.bottom = std::max(box.bottom, pt.y);
+        }
+        aBoxes.push_back(box);
+    }
+    auto inside = [](const std::vector<CPoint>& polygon, const CRect& box, const CPoint& pt) {
+        return pt.x >= box.left && pt.x <= box.right && pt.y >= box.top && pt.y <= box.bottom
+            && IsPointInPoly(polygon.data(), static_cast<short>(polygon.size()), pt);
+    };
     DWORD nTick = 0;
     for (auto _ : state) {
         scene.Walk(nTick);
         int nEntered = 0;
-        for (const std::vector<CPoint>& polygon : scene.m_aPolygons) {
+        for (size_t n = 0; n < scene.m_aPolygons.size(); n++) {
+            const std::vector<CPoint>& polygon = scene.m_aPolygons[n];
             for (CGameSprite* pSprite : scene.m_aWalkers) {
-                const BOOL bInside
-                    = IsPointInPoly(polygon.data(), static_cast<short>(polygon.size()), pSprite->m_pos);
-                const BOOL bWasInside = IsPointInPoly(
-                    polygon.data(), static_cast<short>(polygon.size()), pSprite->m_posLastTriggerCheck);
+                const BOOL bInside = inside(polygon, aBoxes[n], pSprite->m_pos);
+                const BOOL bWasInside = inside(polygon, aBoxes[n], pSprite->m_posLastTriggerCheck);
                 nEntered += bInside && !bWasInside;
             }
         }

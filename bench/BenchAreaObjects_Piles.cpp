@@ -19,7 +19,6 @@
 #include "CGameContainer.h"
 #include "CItem.h"
 #include "COmnara.h"
-#include "CStandInLog.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
@@ -106,7 +105,6 @@ CPileScene* PileScene(benchmark::State& state)
 {
     static CPileScene* s_pScene = nullptr;
     if (s_pScene == nullptr) {
-        CStandInLog::Enable(FALSE);
         s_pScene = new CPileScene;
     }
     if (!s_pScene->Ready()) {

@@ -6,16 +6,17 @@
 //
 //   BM_AreaUnmarshal            CGameArea::Unmarshal of the record into a new area (the area and
 //                               its objects are taken down outside the timing)
-//   BM_AreaUnmarshalPlain       the same bytes read field by field through the bounds-checked
+//   BM_AreaUnmarshalPlainLowerBound the same bytes read field by field through the bounds-checked
 //                               stream into plain structs
 //   BM_AreaMarshal              CGameArea::Marshal of the loaded area
-//   BM_AreaMarshalMemcpy        memcpy of a record of the same size
+//   BM_AreaMarshalMemcpyLowerBound memcpy of a record of the same size
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "BenchAlignedBytes.h"
 #include "BenchRatios.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
@@ -105,7 +106,7 @@ struct SPlainActor {
     BYTE creature[8];
 };
 
-void BM_AreaUnmarshalPlain(benchmark::State& state)
+void BM_AreaUnmarshalPlainLowerBound(benchmark::State& state)
 {
     const std::vector<BYTE>& record = Fixture().RecordBytes();
     std::vector<SPlainActor> actors;
@@ -159,7 +160,7 @@ void BM_AreaUnmarshalPlain(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(record.size()));
 }
-BENCHMARK(BM_AreaUnmarshalPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AreaUnmarshalPlainLowerBound)->Unit(benchmark::kMicrosecond);
 
 CGameArea* LoadedArea()
 {
@@ -194,19 +195,21 @@ void BM_AreaMarshal(benchmark::State& state)
 }
 BENCHMARK(BM_AreaMarshal)->Unit(benchmark::kMicrosecond);
 
-void BM_AreaMarshalMemcpy(benchmark::State& state)
+void BM_AreaMarshalMemcpyLowerBound(benchmark::State& state)
 {
-    const std::vector<BYTE>& record = Fixture().RecordBytes();
-    std::vector<BYTE> copy(record.size());
+    const std::vector<BYTE>& bytes = Fixture().RecordBytes();
+    CBenchAlignedBytes record(bytes.size());
+    memcpy(record.data(), bytes.data(), bytes.size());
+    CBenchAlignedBytes copy(record.size());
     for (auto _ : state) {
         memcpy(copy.data(), record.data(), record.size());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(record.size()));
 }
-BENCHMARK(BM_AreaMarshalMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AreaMarshalMemcpyLowerBound)->Unit(benchmark::kMicrosecond);
 
-const CBenchRatio s_unmarshal("BM_AreaUnmarshal", "BM_AreaUnmarshalPlain");
-const CBenchRatio s_marshal("BM_AreaMarshal", "BM_AreaMarshalMemcpy");
+const CBenchRatio s_unmarshal("BM_AreaUnmarshal", "BM_AreaUnmarshalPlainLowerBound");
+const CBenchRatio s_marshal("BM_AreaMarshal", "BM_AreaMarshalMemcpyLowerBound");
 
 } // namespace

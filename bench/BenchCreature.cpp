@@ -1,7 +1,8 @@
 // The creature core's per-tick update and the paper-doll figure's drawing, each beside a reference
 // in the same run.
 //
-//   BM_CreatureUpdate/standing      one character's AIUpdate in the creature test bed, standing
+//   BM_CreatureUpdate/standing      one character's update in the creature test bed as the area's
+//                                   tick makes it (IsProcessed, then AIUpdate), standing
 //                                   (its queued messages run after every fifth update)
 //   BM_CreatureUpdate/walking       the same while it walks straight lines to and fro across the
 //                                   area (the order that starts each leg is part of the loop,
@@ -31,8 +32,9 @@
 //                                   60 memorised spells (10 spells, 6 copies each) built into a
 //                                   creature, its items equipped, and taken out of the table again
 //   BM_CreatureLoadPlain            the same bytes read into plain structs (header fields, slot
-//                                   table, item and spell records) and the same ITM and SPL
-//                                   resources demanded and released, one demand an item or entry
+//                                   table, item and spell records) and each distinct ITM and SPL
+//                                   resource demanded once, held while the creature is read, and
+//                                   released
 //   BM_ButtonLists                  the spell list (2) and the item list (3) of a mage with 30
 //                                   memorised spells and 15 items
 //   BM_ButtonListsPlain             the same memorised entries and item slots walked, each spell
@@ -73,7 +75,6 @@
 #include "CRuleTables.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
@@ -370,13 +371,20 @@ void BM_CreatureUpdate(benchmark::State& state, BOOL bWalking)
     BOOL bEast = TRUE;
     int64_t nLegs = 0;
     int nUpdates = 0;
+    DWORD nFrame = 0;
     for (auto _ : state) {
         if (bWalking && c.m_pPath == nullptr) {
             c.StartWalking(bEast ? WALK_EAST : WALK_WEST, FALSE);
             bEast = !bEast;
             nLegs++;
         }
-        c.AIUpdate();
+        // As the area's tick updates it: its throttle first (the phase of the update cycle; a
+        // creature the party sees on the screen is processed in full), then the update. Without
+        // the throttle the phase the setup's ticks left would hold, and a creature in a skipped
+        // phase only looks for the party's sight.
+        if (c.IsProcessed(TRUE, nFrame++)) {
+            c.AIUpdate();
+        }
         benchmark::DoNotOptimize(c.m_pos);
         // The messages the updates sent run as the game loop runs them (the fighting case runs
         // them after every fifth update too); left queued, a standing creature would ask for its
@@ -387,8 +395,10 @@ void BM_CreatureUpdate(benchmark::State& state, BOOL bWalking)
         }
     }
     state.counters["legs"] = static_cast<double>(nLegs);
-    // A leg is some 60 updates: many more legs would mean the straight lines were refused.
-    if (bWalking && (c.m_pos == STAND || nLegs > 1 + state.iterations() / 20)) {
+    // A leg is some 60 updates: many more legs would mean the straight lines were refused, and a
+    // creature still where it stood after a leg's worth of updates never stepped. (The library's
+    // first run of one update proves neither: the first updates of a leg may not step.)
+    if (bWalking && state.iterations() >= 60 && (c.m_pos == STAND || nLegs > 1 + state.iterations() / 20)) {
         const std::string sError = "the character did not walk its straight legs (" + std::to_string(nLegs)
             + " legs in " + std::to_string(state.iterations()) + " updates)";
         state.SkipWithError(sError.c_str());
@@ -408,8 +418,6 @@ void BM_CreatureUpdateFighting(benchmark::State& state)
         state.SkipWithError("the fighters were not made");
         return;
     }
-    // The stand-ins' records would grow with every strike.
-    CStandInLog::Enable(FALSE);
     srand(46);
     std::vector<CGameSprite*>& aFighters = pBench->FighterList();
     size_t n = 0;
@@ -438,7 +446,6 @@ void BM_CreatureUpdateFighting(benchmark::State& state)
     countHits();
     // The fight must really be one: strikes that hit.
     state.counters["hits"] = static_cast<double>(nHits);
-    CStandInLog::Enable(TRUE);
     if (nHits == 0 && state.iterations() > 2000) {
         state.SkipWithError("no strike hit: the fighters did not fight");
     }
@@ -546,13 +553,11 @@ public:
         COmnGame& game = *g_pTavrelTessel->GetObjectGame();
         m_idPlace = game.m_characterPortraits[COmnGame::MAX_CHARACTERS - 1];
         game.m_characterPortraits[COmnGame::MAX_CHARACTERS - 1] = c.m_id;
-        CStandInLog::Enable(FALSE);
     }
     ~CFinishScope()
     {
         Restore();
         g_pTavrelTessel->GetObjectGame()->m_characterPortraits[COmnGame::MAX_CHARACTERS - 1] = m_idPlace;
-        CStandInLog::Enable(TRUE);
     }
     void Restore()
     {
@@ -677,7 +682,6 @@ void BM_CreatureLoad(benchmark::State& state)
     }
     const std::vector<BYTE> aFile = CasterFile(60, 20);
     CGameObjectArray& objects = g_pTavrelTessel->GetObjectGame()->m_cObjectArray;
-    CStandInLog::Enable(FALSE);
     size_t nItems = 0;
     for (auto _ : state) {
         auto* p = new CGameSprite(aFile.data(), static_cast<LONG>(aFile.size()), 0, 0xFFFFFFFFu, 0, 0,
@@ -692,7 +696,6 @@ void BM_CreatureLoad(benchmark::State& state)
         }
         delete p;
     }
-    CStandInLog::Enable(TRUE);
     // The 20 items and the fist.
     if (nItems != 21) {
         state.SkipWithError("the creature does not hold its items");
@@ -762,20 +765,42 @@ void BM_CreatureLoadPlain(benchmark::State& state)
                 { PlainName(pItem), { PlainWord(pItem + 10), PlainWord(pItem + 12), PlainWord(pItem + 14) },
                     PlainDword(pItem + 16) });
         }
+        // Each distinct item and spell resource demanded once for the creature and held while it
+        // is built (the entries of one name share it), then released.
+        std::vector<std::unique_ptr<CItem>> aItems;
+        std::vector<std::unique_ptr<CSpell>> aSpells;
+        std::vector<CResRef> aNames;
+        auto firstOf = [&aNames](const CResRef& name) {
+            if (std::find(aNames.begin(), aNames.end(), name) != aNames.end()) {
+                return FALSE;
+            }
+            aNames.push_back(name);
+            return TRUE;
+        };
         nDemanded = 0;
         for (const SPlainItem& item : c.aItems) {
-            CItem cItem(item.name, item.aUses[0], item.aUses[1], item.aUses[2], 0, item.nFlags);
-            nDemanded += cItem.Demand() ? 1 : 0;
-            cItem.Release();
+            if (firstOf(item.name)) {
+                aItems.push_back(std::make_unique<CItem>(
+                    item.name, item.aUses[0], item.aUses[1], item.aUses[2], 0, item.nFlags));
+                nDemanded += aItems.back()->Demand() ? 1 : 0;
+            }
         }
         for (const SPlainSpell& spell : c.aMemorized) {
-            CSpell cSpell(spell.name);
-            nDemanded += cSpell.Demand() ? 1 : 0;
-            cSpell.Release();
+            if (firstOf(spell.name)) {
+                aSpells.push_back(std::make_unique<CSpell>(spell.name));
+                nDemanded += aSpells.back()->Demand() ? 1 : 0;
+            }
         }
         benchmark::DoNotOptimize(c);
+        for (auto& pItem : aItems) {
+            pItem->Release();
+        }
+        for (auto& pSpell : aSpells) {
+            pSpell->Release();
+        }
     }
-    if (nDemanded != 80) {
+    // Two item resources (sword, potion) and the ten spells.
+    if (nDemanded != 2 + CASTER_SPELLS) {
         state.SkipWithError("the records were not all demanded");
     }
 }
@@ -809,7 +834,6 @@ void BM_ButtonLists(benchmark::State& state)
     if (p == nullptr) {
         return;
     }
-    CStandInLog::Enable(FALSE);
     INT nRecords = 0;
     for (auto _ : state) {
         std::unique_ptr<CButtonDataList> pSpells(p->GetButtonDataList(2, FALSE));
@@ -817,7 +841,6 @@ void BM_ButtonLists(benchmark::State& state)
         nRecords = pSpells->GetCount() + pItems->GetCount();
         benchmark::DoNotOptimize(nRecords);
     }
-    CStandInLog::Enable(TRUE);
     state.counters["records"] = nRecords;
     if (nRecords == 0) {
         state.SkipWithError("the lists are empty");

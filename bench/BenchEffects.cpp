@@ -39,7 +39,6 @@
 #include "CGameEffect.h"
 #include "CGameEffectList.h"
 #include "CGameSprite.h"
-#include "CStandInLog.h"
 #include "CreatureTestBed.h"
 
 namespace {
@@ -95,8 +94,6 @@ std::unique_ptr<CEffectsBench> g_pEffectsBench;
 CGameSprite* BenchSprite(benchmark::State& state)
 {
     if (!g_pEffectsBench) {
-        // The stand-ins' records would grow with every pass.
-        CStandInLog::Enable(FALSE);
         g_pEffectsBench = std::make_unique<CEffectsBench>();
     }
     CGameSprite* p = g_pEffectsBench->Sprite();
@@ -320,6 +317,5 @@ int main(int argc, char** argv)
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
     g_pEffectsBench.reset();
-    CStandInLog::Enable(TRUE);
     return nResult;
 }

@@ -5,7 +5,7 @@
 //                                 and drawn (slot frame, icon with its count, the unidentified
 //                                 tint on every other item), for a party member whose 36 places
 //                                 and the 5 ground places before its feet are all filled
-//   BM_IconRenderLoop             41 plain CIcon::RenderIcon calls of the same icon and count at
+//   BM_IconRenderLoopLowerBound   41 plain CIcon::RenderIcon calls of the same icon and count at
 //                                 the same places (a floor: no frame, no look-up, no tint)
 //
 // On the creature test bed: 32-bit memory surfaces, the member standing in the bed's area.
@@ -187,7 +187,7 @@ void BM_InventoryMainPanelRender(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 41);
 }
 
-void BM_IconRenderLoop(benchmark::State& state)
+void BM_IconRenderLoopLowerBound(benchmark::State& state)
 {
     if (Bench(state) == nullptr) {
         return;
@@ -210,11 +210,11 @@ int main(int argc, char** argv)
 {
     // The display runs on memory surfaces; nothing here needs a screen or a sound card.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    benchmark::RegisterBenchmark("BM_IconRenderLoop", BM_IconRenderLoop)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_IconRenderLoopLowerBound", BM_IconRenderLoopLowerBound)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_InventoryMainPanelRender", BM_InventoryMainPanelRender)
         ->Unit(benchmark::kMicrosecond);
     const int nResult
-        = RunBenchmarksWithRatios(argc, argv, { { "BM_InventoryMainPanelRender", "BM_IconRenderLoop" } });
+        = RunBenchmarksWithRatios(argc, argv, { { "BM_InventoryMainPanelRender", "BM_IconRenderLoopLowerBound" } });
     g_pBench.reset();
     return nResult;
 }

@@ -32,7 +32,6 @@
 #include "CMessageAddAction.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CreatureTestBed.h"
 #include "stream/ByteOrder.h"
 
@@ -82,7 +81,6 @@ std::unique_ptr<CMessagesBench> g_pMessagesBench;
 CMessagesBench* Bench(benchmark::State& state)
 {
     if (!g_pMessagesBench) {
-        CStandInLog::Enable(FALSE);
         g_pMessagesBench = std::make_unique<CMessagesBench>();
     }
     if (!g_pMessagesBench->Ready()) {
@@ -378,6 +376,5 @@ int main(int argc, char** argv)
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
     g_pMessagesBench.reset();
-    CStandInLog::Enable(TRUE);
     return nResult;
 }

@@ -85,16 +85,28 @@ void BM_NetworkSmallReference(benchmark::State& state)
         aAll.insert(aAll.end(), e.begin(), e.end());
     }
     Bytes aOut(compressBound(4096));
+    // One deflate state for the run, reset for every pack (the bytes are compress2's at level 7).
+    z_stream stream {};
+    if (deflateInit(&stream, 7) != Z_OK) {
+        state.SkipWithError("deflateInit failed");
+        return;
+    }
     for (auto _ : state) {
         DWORD nCrc = 0;
         for (size_t i = 0; i < aAll.size(); i += 4096) {
             const uLong nIn = static_cast<uLong>(std::min<size_t>(4096, aAll.size() - i));
-            uLongf nOut = static_cast<uLongf>(aOut.size());
-            compress2(aOut.data(), &nOut, aAll.data() + i, nIn, 7);
-            nCrc ^= CNetworkWindow::ComputeCRC(aOut.data(), static_cast<DWORD>(nOut));
+            deflateReset(&stream);
+            stream.next_in = aAll.data() + i;
+            stream.avail_in = static_cast<uInt>(nIn);
+            stream.next_out = aOut.data();
+            stream.avail_out = static_cast<uInt>(aOut.size());
+            deflate(&stream, Z_FINISH);
+            const DWORD nOut = static_cast<DWORD>(aOut.size() - stream.avail_out);
+            nCrc ^= CNetworkWindow::ComputeCRC(aOut.data(), nOut);
         }
         benchmark::DoNotOptimize(nCrc);
     }
+    deflateEnd(&stream);
 }
 BENCHMARK(BM_NetworkSmallReference)->Unit(benchmark::kMicrosecond);
 

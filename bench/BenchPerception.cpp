@@ -34,7 +34,6 @@
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "CreatureTestBed.h"
@@ -56,7 +55,6 @@ public:
     CPerceptionBench()
     {
         m_bed.Build();
-        CStandInLog::Enable(FALSE);
         // A game time whose quarter is no multiple of 900: the pass sends no periodic message.
         m_bed.Game().GetWorldTimer().m_gameTime.store(PERCEPTION_GAME_TIME);
         m_pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(PERCEPTION_ANIMATION), CPoint(320, 240));
@@ -177,6 +175,5 @@ int main(int argc, char** argv)
         = { { "BM_PerceptionTriggers", "BM_PerceptionAreaQueries" } };
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
     g_pPerceptionBench.reset();
-    CStandInLog::Enable(TRUE);
     return nResult;
 }

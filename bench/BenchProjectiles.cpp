@@ -11,13 +11,17 @@
 //   BM_SparkExplosionRender/42   a 42-spark explosion drawn (CParticleEffect::Render: the FX box
 //                                cleared, every spark as a pixel, the walls, copied back with the
 //                                colour key)
-//   BM_SparkExplosionNaive/42    the reference: the same drawing by the naive per-pixel drawing of
-//                                the tests (VidRef: the FX box filled with the key one pixel at a
-//                                time, each spark plotted, the box copied back pixel by pixel)
+//   BM_SparkExplosionPlain/42    the reference: the same drawing written plainly for this box (16
+//                                bits, cleared, not mirrored): the FX box filled with the key in
+//                                one fill, each spark plotted as the tests' drawing plots it, the
+//                                box copied back row by row with the colour key (checked once
+//                                against the tests' per-pixel drawing)
 //
 // The scene is the creature test bed's area (640 x 512) on the memory surfaces at 16 bits, the
 // projectiles' BAM the world fixture's sprite (one frame of 40 x 56). The projectiles fly slowly
 // toward points 300 pixels away; the set is fired anew (outside the timing) before any arrives.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,7 +38,6 @@
 #include "CParticle.h"
 #include "CParticleEffect.h"
 #include "CProjectileBAM.h"
-#include "CStandInLog.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
@@ -148,7 +151,6 @@ std::unique_ptr<CProjectilesBench> g_pProjectilesBench;
 CProjectilesBench* Bench(benchmark::State& state)
 {
     if (!g_pProjectilesBench) {
-        CStandInLog::Enable(FALSE);
         g_pProjectilesBench = std::make_unique<CProjectilesBench>();
     }
     if (!g_pProjectilesBench->Ready()) {
@@ -289,7 +291,7 @@ void BM_SparkExplosionRender(benchmark::State& state)
     }
 }
 
-void BM_SparkExplosionNaive(benchmark::State& state)
+void BM_SparkExplosionPlain(benchmark::State& state)
 {
     CProjectilesBench* pBench = Bench(state);
     if (pBench == nullptr) {
@@ -305,8 +307,65 @@ void BM_SparkExplosionNaive(benchmark::State& state)
         *pEffect, pBench->Bed().Area().m_cOmnara, pBench->Bed().Mode(), EVidFormat::RGB565);
     VidRef::Image back = pBench->Bed().BackSurface();
     VidRef::Image fx = ref.NewFx();
+    if (ref.dwFlags != 0x101 || back.nBpp != 2 || ref.rFx.left != 0 || ref.rFx.top != 0) {
+        state.SkipWithError("the box is not the cleared, unmirrored 16-bit box this drawing is for");
+        return;
+    }
+    // Its result is checked against the per-pixel drawing's once, outside the timing.
+    const VidRef::Image expected = ref.Draw(back);
+    const uint16_t nKey = static_cast<uint16_t>(ref.d.Key());
+    const int nWidth = ref.rFx.Width();
+    const int nHeight = ref.rFx.Height();
+    // The copy back's rectangle, clipped as the FX copy clips it (no mirroring).
+    VidRef::Rect r = ref.rFx;
+    int X = ref.ptDest.x;
+    int Y = ref.ptDest.y;
+    if (Y < ref.rClip.top) {
+        r.top += ref.rClip.top - Y;
+        Y = ref.rClip.top;
+    }
+    if (Y + r.Height() - 1 >= ref.rClip.bottom) {
+        r.bottom = r.top + ref.rClip.bottom - Y;
+    }
+    if (X < ref.rClip.left) {
+        r.left += ref.rClip.left - X;
+        X = ref.rClip.left;
+    }
+    if (X + r.Width() - 1 >= ref.rClip.right) {
+        r.right = r.left + ref.rClip.right - X;
+    }
+    // Rows also kept inside both images.
+    r.right = std::min(r.right, std::min(nWidth, r.left + back.nWidth - X));
+    r.bottom = std::min(r.bottom, std::min(nHeight, r.top + back.nHeight - Y));
+    auto* pFx = reinterpret_cast<uint16_t*>(fx.aBytes.data());
+    auto* pBack = reinterpret_cast<uint16_t*>(back.aBytes.data());
+    auto draw = [&]() {
+        // The box cleared to the key in one fill, the sparks plotted, the box copied back row by
+        // row, key pixels passed over.
+        std::fill(pFx, pFx + static_cast<size_t>(nWidth) * static_cast<size_t>(nHeight), nKey);
+        for (const ParticleBoxReference::Spark& spark : ref.aSparks) {
+            VidRef::RenderParticle(fx, ref.d, spark.particle, ref.rFx, spark.nDrawType, spark.nSize);
+        }
+        for (int y = r.top; y < r.bottom; y++) {
+            if (Y + y - r.top < 0) {
+                continue;
+            }
+            const uint16_t* pSource = pFx + static_cast<size_t>(y) * static_cast<size_t>(nWidth);
+            uint16_t* pDest = pBack + static_cast<size_t>(Y + y - r.top) * static_cast<size_t>(back.nWidth)
+                + (X - r.left);
+            for (int x = std::max(r.left, r.left - X); x < r.right; x++) {
+                const uint16_t v = pSource[x];
+                pDest[x] = v != nKey ? v : pDest[x];
+            }
+        }
+    };
+    draw();
+    if (back.aBytes != expected.aBytes) {
+        state.SkipWithError("the row drawing differs from the per-pixel drawing");
+        return;
+    }
     for (auto _ : state) {
-        ref.DrawInto(back, fx);
+        draw();
         benchmark::DoNotOptimize(back.aBytes.data());
         benchmark::ClobberMemory();
     }
@@ -318,9 +377,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_CellDraw/50", BM_CellDraw);
     benchmark::RegisterBenchmark("BM_ProjectileFrame/50", BM_ProjectileFrame);
     ratios.emplace_back("BM_ProjectileFrame/50", "BM_CellDraw/50");
-    benchmark::RegisterBenchmark("BM_SparkExplosionNaive/42", BM_SparkExplosionNaive);
+    benchmark::RegisterBenchmark("BM_SparkExplosionPlain/42", BM_SparkExplosionPlain);
     benchmark::RegisterBenchmark("BM_SparkExplosionRender/42", BM_SparkExplosionRender);
-    ratios.emplace_back("BM_SparkExplosionRender/42", "BM_SparkExplosionNaive/42");
+    ratios.emplace_back("BM_SparkExplosionRender/42", "BM_SparkExplosionPlain/42");
     return ratios;
 }
 
@@ -333,6 +392,5 @@ int main(int argc, char** argv)
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
     g_pProjectilesBench.reset();
-    CStandInLog::Enable(TRUE);
     return nResult;
 }

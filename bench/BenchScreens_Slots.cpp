@@ -4,7 +4,8 @@
 //   BM_RefreshGameSlots            CScreenLoad::RefreshGameSlots over 40 save folders, each with a
 //                                  game record (a party record and 40 variables), a screenshot and
 //                                  six portraits
-//   BM_RefreshGameSlotsPlainRead   the same files of the same folders read whole with plain reads
+//   BM_RefreshGameSlotsPlainReadLowerBound
+//                                  the same files of the same folders read whole with plain reads
 //
 // The folders live in a rule set's folder (RuleSetBuilder); the screen lists them through the game
 // object as it does on screen, without panels.
@@ -117,7 +118,7 @@ void BM_RefreshGameSlots(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshGameSlots)->Unit(benchmark::kMillisecond);
 
-void BM_RefreshGameSlotsPlainRead(benchmark::State& state)
+void BM_RefreshGameSlotsPlainReadLowerBound(benchmark::State& state)
 {
     Fixture& fx = Shared();
     std::vector<char> aBuffer;
@@ -139,9 +140,9 @@ void BM_RefreshGameSlotsPlainRead(benchmark::State& state)
         benchmark::DoNotOptimize(nTotal);
     }
 }
-BENCHMARK(BM_RefreshGameSlotsPlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshGameSlotsPlainReadLowerBound)->Unit(benchmark::kMillisecond);
 
-const CBenchRatio s_ratio("BM_RefreshGameSlots", "BM_RefreshGameSlotsPlainRead");
+const CBenchRatio s_ratio("BM_RefreshGameSlots", "BM_RefreshGameSlotsPlainReadLowerBound");
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // Scripts: reading compiled script text, beside a plain reference from the same run.
 //
-//   BM_ReadCompiledScript/{100, 500} / BM_ScanScriptNumbers/{same}
+//   BM_ReadCompiledScript/{100, 500} / BM_ScanScriptNumbersLowerBound/{same}
 //       CAIScript::ReadFromBuffer of a generated script of 100 and 500 blocks (each: an OR group
 //       of two triggers and a plain one, two responses of two actions), against one pass over the
 //       same bytes that collects every number and quoted string into a flat array (no records,
@@ -61,7 +61,7 @@ void BM_ReadCompiledScript(benchmark::State& state)
 }
 
 // The reference: every number and every quoted string of the text, in one pass.
-void BM_ScanScriptNumbers(benchmark::State& state)
+void BM_ScanScriptNumbersLowerBound(benchmark::State& state)
 {
     const std::string sText = ScriptBenchText(static_cast<int>(state.range(0)));
     std::vector<long> aNumbers;
@@ -101,9 +101,9 @@ void BM_ScanScriptNumbers(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReadCompiledScript)->Arg(100)->Arg(500);
-BENCHMARK(BM_ScanScriptNumbers)->Arg(100)->Arg(500);
-const CBenchRatio s_ratioRead100("BM_ReadCompiledScript/100", "BM_ScanScriptNumbers/100");
-const CBenchRatio s_ratioRead500("BM_ReadCompiledScript/500", "BM_ScanScriptNumbers/500");
+BENCHMARK(BM_ScanScriptNumbersLowerBound)->Arg(100)->Arg(500);
+const CBenchRatio s_ratioRead100("BM_ReadCompiledScript/100", "BM_ScanScriptNumbersLowerBound/100");
+const CBenchRatio s_ratioRead500("BM_ReadCompiledScript/500", "BM_ScanScriptNumbersLowerBound/500");
 
 } // namespace
 

@@ -3,18 +3,18 @@
 //
 //   BM_SaveGame/{demo,full}          COmnGame::SaveGame (no progress screen, no pictures) replacing
 //                                    the existing save of the same game
-//   BM_SaveGameReference/{...}       the same files with the same sizes written (write + fsync)
+//   BM_SaveGameFilesLowerBound/{...} the same files with the same sizes written (write + fsync)
 //                                    into a new folder, the folder fsync'd and renamed into place,
 //                                    plus compress2 at level 1 of every archived file
 //   BM_LoadGame/{demo,full}          COmnGame::LoadGame of that save (the game it replaces is taken
 //                                    down outside the timing)
-//   BM_LoadGameReference/{...}       every file of the save folder read, every archive entry
+//   BM_LoadGameFilesLowerBound/{...} every file of the save folder read, every archive entry
 //                                    uncompressed, the results written into a new folder
 //   BM_GameMarshal                   COmnGame::Marshal of the full game's record
-//   BM_GameMarshalMemcpy             memcpy of a record of the same size
+//   BM_GameMarshalMemcpyLowerBound   memcpy of a record of the same size
 //   BM_GameUnmarshal                 COmnGame::Unmarshal of that record into a fresh game (which
 //                                    builds its 26 creatures and loads its master area)
-//   BM_GameUnmarshalPlain            the same bytes read field by field into plain structs
+//   BM_GameUnmarshalPlainLowerBound  the same bytes read field by field into plain structs
 //
 // The demo game is the demo's starting record with its world map and one area loaded; the full
 // game has 6 party members, 20 global creatures and 12 areas in memory. Both live in one session
@@ -290,7 +290,7 @@ BOOL WriteSynced(int fdFolder, const std::string& sName, const Bytes& a)
     return close(fd) == 0 && bOk;
 }
 
-void BM_SaveGameReference(benchmark::State& state, int nKind)
+void BM_SaveGameFilesLowerBound(benchmark::State& state, int nKind)
 {
     SScene& s = Scene();
     if (!s.sError.empty()) {
@@ -337,8 +337,8 @@ void BM_SaveGameReference(benchmark::State& state, int nKind)
     fs::remove_all(sRoot, ec);
     fs::create_directories(sRoot, ec);
 }
-BENCHMARK_CAPTURE(BM_SaveGameReference, demo, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SaveGameReference, full, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGameFilesLowerBound, demo, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveGameFilesLowerBound, full, 1)->Unit(benchmark::kMillisecond);
 
 // ---- load -----------------------------------------------------------------------------------
 
@@ -365,7 +365,7 @@ void BM_LoadGame(benchmark::State& state, int nKind)
 BENCHMARK_CAPTURE(BM_LoadGame, demo, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadGame, full, 1)->Unit(benchmark::kMillisecond);
 
-void BM_LoadGameReference(benchmark::State& state, int nKind)
+void BM_LoadGameFilesLowerBound(benchmark::State& state, int nKind)
 {
     SScene& s = Scene();
     if (!s.sError.empty()) {
@@ -401,8 +401,8 @@ void BM_LoadGameReference(benchmark::State& state, int nKind)
     fs::remove_all(sRoot, ec);
     fs::create_directories(sRoot, ec);
 }
-BENCHMARK_CAPTURE(BM_LoadGameReference, demo, 0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadGameReference, full, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGameFilesLowerBound, demo, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadGameFilesLowerBound, full, 1)->Unit(benchmark::kMillisecond);
 
 // ---- game record ----------------------------------------------------------------------------
 
@@ -424,7 +424,7 @@ void BM_GameMarshal(benchmark::State& state)
 }
 BENCHMARK(BM_GameMarshal)->Unit(benchmark::kMicrosecond);
 
-void BM_GameMarshalMemcpy(benchmark::State& state)
+void BM_GameMarshalMemcpyLowerBound(benchmark::State& state)
 {
     SScene& s = Scene();
     const Bytes& a = s.aFullRecord;
@@ -436,7 +436,7 @@ void BM_GameMarshalMemcpy(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size()));
 }
-BENCHMARK(BM_GameMarshalMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameMarshalMemcpyLowerBound)->Unit(benchmark::kMicrosecond);
 
 void BM_GameUnmarshal(benchmark::State& state)
 {
@@ -473,7 +473,7 @@ struct SPlainVariable {
     DWORD aFields[13];
 };
 
-void BM_GameUnmarshalPlain(benchmark::State& state)
+void BM_GameUnmarshalPlainLowerBound(benchmark::State& state)
 {
     SScene& s = Scene();
     const Bytes& a = s.aFullRecord;
@@ -519,15 +519,15 @@ void BM_GameUnmarshalPlain(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(a.size()));
 }
-BENCHMARK(BM_GameUnmarshalPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameUnmarshalPlainLowerBound)->Unit(benchmark::kMicrosecond);
 
 const CBenchRatio s_ratios[] = {
-    { "BM_SaveGame/demo", "BM_SaveGameReference/demo" },
-    { "BM_SaveGame/full", "BM_SaveGameReference/full" },
-    { "BM_LoadGame/demo", "BM_LoadGameReference/demo" },
-    { "BM_LoadGame/full", "BM_LoadGameReference/full" },
-    { "BM_GameMarshal", "BM_GameMarshalMemcpy" },
-    { "BM_GameUnmarshal", "BM_GameUnmarshalPlain" },
+    { "BM_SaveGame/demo", "BM_SaveGameFilesLowerBound/demo" },
+    { "BM_SaveGame/full", "BM_SaveGameFilesLowerBound/full" },
+    { "BM_LoadGame/demo", "BM_LoadGameFilesLowerBound/demo" },
+    { "BM_LoadGame/full", "BM_LoadGameFilesLowerBound/full" },
+    { "BM_GameMarshal", "BM_GameMarshalMemcpyLowerBound" },
+    { "BM_GameUnmarshal", "BM_GameUnmarshalPlainLowerBound" },
 };
 
 } // namespace

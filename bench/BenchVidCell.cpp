@@ -18,7 +18,10 @@
 //   BM_CellFX_LowerBoundMemcpy/<bits>  memcpy of 100 x 120 pixels
 //   BM_CellSurface_Engine/<bits>       CVidCell::Render onto the back surface: key fill of the FX
 //                                      rectangle, the plain writer, keyed copy back
-//   BM_CellSurface_RefSdl/<bits>       SDL_FillRect + the RLE blit + a keyed SDL_BlitSurface
+//   BM_CellSurface_RefSdl/<bits>       the key fill of the FX rectangle as a plain row fill, the
+//                                      frame's SDL RLE blit, the keyed copy back as a plain row
+//                                      loop (SDL_FillRect and the keyed SDL_BlitSurface take slow
+//                                      generic paths on these surfaces)
 //
 // The display runs on the memory surfaces (SDL's dummy driver) at 16 (5-6-5), 24 and 32 bits.
 // After the run the ratio of each engine entry to its references is printed.
@@ -138,6 +141,12 @@ public:
     SDL_Surface* m_pSrcNoShadow = nullptr; // shadow pixels (index 1) keyed too
     SDL_Surface* m_pScratch = nullptr; // frame size, the display's format
     std::vector<size_t> m_aShadowOffsets; // byte offsets in m_pDst of the shadow pixels
+    struct SRun {
+        int y;
+        int x;
+        int n;
+    };
+    std::vector<SRun> m_aOpaqueRuns; // the frame's runs of pixels that are not transparent
     Uint32 m_nShadow = 0; // the shadow colour in the display's format
     SDL_Surface* m_pDst = nullptr;
     SDL_Surface* m_pFx = nullptr;
@@ -230,6 +239,20 @@ private:
             if (m_aPixels[i] == 1) {
                 m_aShadowOffsets.push_back((i / FRAME_WIDTH) * static_cast<size_t>(m_pDst->pitch)
                     + (i % FRAME_WIDTH) * BytesPerPixel());
+            }
+        }
+        m_aOpaqueRuns.clear();
+        for (int y = 0; y < FRAME_HEIGHT; y++) {
+            for (int x = 0; x < FRAME_WIDTH;) {
+                int n = 0;
+                const BYTE* pRow = &m_aPixels[size_t(y) * FRAME_WIDTH];
+                while (x + n < FRAME_WIDTH && pRow[x + n] != RLE_INDEX) {
+                    n++;
+                }
+                if (n > 0) {
+                    m_aOpaqueRuns.push_back({ y, x, n });
+                }
+                x += n + 1;
             }
         }
         m_nShadow
@@ -397,16 +420,19 @@ template <int N> void MixShadows(CBenchEnv& env)
     }
 }
 
-// The max rule written plainly: every pixel of the destination the larger, per channel, of
-// itself and the scratch surface's.
+// The max rule written plainly: every pixel of the destination under an opaque pixel of the frame
+// the larger, per channel, of itself and the scratch surface's (the frame's opaque runs are known
+// before timing; transparent pixels are left as they are and the scratch surface is read only
+// where the frame's blit wrote it).
 template <int N> void KeepBrightest(CBenchEnv& env)
 {
     const SDL_PixelFormat* pFormat = env.m_pDst->format;
     const Uint32 aMasks[3] = { pFormat->Rmask, pFormat->Gmask, pFormat->Bmask };
-    for (int y = 0; y < FRAME_HEIGHT; y++) {
-        BYTE* d = static_cast<BYTE*>(env.m_pDst->pixels) + y * env.m_pDst->pitch;
-        const BYTE* s = static_cast<const BYTE*>(env.m_pScratch->pixels) + y * env.m_pScratch->pitch;
-        for (int x = 0; x < FRAME_WIDTH; x++, d += N, s += N) {
+    for (const CBenchEnv::SRun& run : env.m_aOpaqueRuns) {
+        BYTE* d = static_cast<BYTE*>(env.m_pDst->pixels) + run.y * env.m_pDst->pitch + run.x * N;
+        const BYTE* s
+            = static_cast<const BYTE*>(env.m_pScratch->pixels) + run.y * env.m_pScratch->pitch + run.x * N;
+        for (int x = 0; x < run.n; x++, d += N, s += N) {
             const Uint32 v = LoadPixel<N>(d);
             StorePixel<N>(
                 d, (v & ~(aMasks[0] | aMasks[1] | aMasks[2])) | MaxChannels(v, LoadPixel<N>(s), aMasks));
@@ -422,7 +448,6 @@ template <int N> void RunSdlReference(CBenchEnv& env, EWriter eWriter)
         SDL_BlitSurface(env.m_pSrcNoShadow, NULL, env.m_pDst, NULL);
         break;
     case W_BRIGHTEST:
-        SDL_FillRect(env.m_pScratch, NULL, 0);
         SDL_BlitSurface(env.m_pSrc, NULL, env.m_pScratch, NULL);
         KeepBrightest<N>(env);
         break;
@@ -494,6 +519,49 @@ void BM_CellSurface_Engine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FRAME_WIDTH * FRAME_HEIGHT);
 }
 
+// The key fill of the FX rectangle and the keyed copy back written as plain row loops: SDL's fill
+// and keyed blit take slow generic paths on these surfaces (the fill alone costs more than the
+// engine's whole form at 16 bits).
+template <int N> void PlainKeyFill(SDL_Surface* pSurface, int nWidth, int nHeight, Uint32 nKey)
+{
+    for (int y = 0; y < nHeight; y++) {
+        BYTE* p = static_cast<BYTE*>(pSurface->pixels) + y * pSurface->pitch;
+        if constexpr (N == 2) {
+            std::fill_n(reinterpret_cast<Uint16*>(p), nWidth, static_cast<Uint16>(nKey));
+        } else if constexpr (N == 4) {
+            std::fill_n(reinterpret_cast<Uint32*>(p), nWidth, nKey);
+        } else {
+            for (int x = 0; x < nWidth; x++) {
+                StorePixel<N>(p + N * x, nKey);
+            }
+        }
+    }
+}
+
+template <int N>
+void PlainKeyedCopy(
+    const SDL_Surface* pSource, SDL_Surface* pDest, int nWidth, int nHeight, int nX, int nY, Uint32 nKey)
+{
+    for (int y = 0; y < nHeight; y++) {
+        const BYTE* s = static_cast<const BYTE*>(pSource->pixels) + y * pSource->pitch;
+        BYTE* d = static_cast<BYTE*>(pDest->pixels) + (nY + y) * pDest->pitch + nX * N;
+        for (int x = 0; x < nWidth; x++) {
+            const Uint32 v = LoadPixel<N>(s + N * x);
+            if (v != nKey) {
+                StorePixel<N>(d + N * x, v);
+            }
+        }
+    }
+}
+
+template <int N> void RunSurfaceReference(CBenchEnv& env, Uint32 nKey)
+{
+    PlainKeyFill<N>(env.m_pFx, FRAME_WIDTH, FRAME_HEIGHT, nKey);
+    SDL_Rect rFrame = { 0, 0, FRAME_WIDTH, FRAME_HEIGHT };
+    SDL_BlitSurface(env.m_pSrc, NULL, env.m_pFx, &rFrame);
+    PlainKeyedCopy<N>(env.m_pFx, env.m_pBack, FRAME_WIDTH, FRAME_HEIGHT, 200, 150, nKey);
+}
+
 void BM_CellSurface_RefSdl(benchmark::State& state)
 {
     CBenchEnv* pEnv = Prepare(state);
@@ -502,12 +570,15 @@ void BM_CellSurface_RefSdl(benchmark::State& state)
     }
     SDL_Surface* pFx = pEnv->m_pFx;
     const Uint32 nKey = SDL_MapRGB(pFx->format, 0, 255, 0);
+    const int nBytes = pEnv->BytesPerPixel();
     for (auto _ : state) {
-        SDL_Rect rFrame = { 0, 0, FRAME_WIDTH, FRAME_HEIGHT };
-        SDL_FillRect(pFx, &rFrame, nKey);
-        SDL_BlitSurface(pEnv->m_pSrc, NULL, pFx, &rFrame);
-        SDL_Rect rDest = { 200, 150, FRAME_WIDTH, FRAME_HEIGHT };
-        SDL_BlitSurface(pFx, &rFrame, pEnv->m_pBack, &rDest);
+        if (nBytes == 2) {
+            RunSurfaceReference<2>(*pEnv, nKey);
+        } else if (nBytes == 3) {
+            RunSurfaceReference<3>(*pEnv, nKey);
+        } else {
+            RunSurfaceReference<4>(*pEnv, nKey);
+        }
         benchmark::DoNotOptimize(pEnv->m_pBack->pixels);
         benchmark::ClobberMemory();
     }

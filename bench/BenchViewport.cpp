@@ -8,10 +8,12 @@
 //                                               tiles into slots every frame)
 //   BM_ViewportFrame/.../nopool                 a pool of 0 slots (every tile through the scratch
 //                                               surface)
-//   BM_MemcpyViewport/{565,32}/{640,800}        memcpy of the viewport's bytes (512 x 384 or 672 x 510)
+//   BM_MemcpyViewportLowerBound/{565,32}/{640,800}
+//                                               memcpy of the viewport's bytes (512 x 384 or 672 x
+//                                               510) between two buffers on pages of their own
 //   BM_WorldFrame/{565,32}/800                  the world screen's whole frame: panels, the area
 //                                               under the world lock, the present with its pointer
-//   BM_MemcpyScreen/{565,32}/800                memcpy of 800 x 600 pixels
+//   BM_MemcpyScreenLowerBound/{565,32}/800      memcpy of 800 x 600 pixels (the same buffers)
 //   BM_GameTick                                 one game tick with 12 loaded areas
 //   BM_AreasAIUpdate                            the 12 areas' AIUpdate called directly
 //   BM_FXWallClip/{0,10,50}                     one 64 x 80 sprite through the viewport's six FX steps
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "BamBuilder.h"
+#include "BenchAlignedBytes.h"
 #include "BenchRatios.h"
 #include "CAreaFixture.h"
 #include "CGameArea.h"
@@ -248,14 +251,20 @@ void BM_ViewportFrame(benchmark::State& state, int nBits, int nResolution, EView
         benchmark::DoNotOptimize(view.Render(pBed->Mode(), CVIDOMN_SURFACE_BACK, 9, &pBed->Area().m_visibility));
     }
     if (eMode == VIEW_NOPOOL) {
+        // The pool comes back as the game brings it back after a display change: Init, then the
+        // area's activation makes the viewport lay its tiles out again, so that the tiles in view
+        // take slots anew. Without the second step the entries after this one would draw every
+        // tile through the scratch surface.
         pool.Init(pBed->Mode());
+        view.bForceRedraw = TRUE;
     }
 }
 
-void BM_MemcpyViewport(benchmark::State& state, int nBits, int nResolution)
+void BM_MemcpyViewportLowerBound(benchmark::State& state, int nBits, int nResolution)
 {
     const size_t nBytes = (nResolution == 640 ? 512u * 384u : 672u * 510u) * static_cast<size_t>(BytesPerPixel(nBits));
-    std::vector<BYTE> a(nBytes, 1), b(nBytes);
+    CBenchAlignedBytes a(nBytes, 1);
+    CBenchAlignedBytes b(nBytes);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), nBytes);
         benchmark::DoNotOptimize(b.data());
@@ -275,10 +284,11 @@ void BM_WorldFrame(benchmark::State& state, int nBits)
     }
 }
 
-void BM_MemcpyScreen(benchmark::State& state, int nBits)
+void BM_MemcpyScreenLowerBound(benchmark::State& state, int nBits)
 {
     const size_t nBytes = 800u * 600u * static_cast<size_t>(BytesPerPixel(nBits));
-    std::vector<BYTE> a(nBytes, 1), b(nBytes);
+    CBenchAlignedBytes a(nBytes, 1);
+    CBenchAlignedBytes b(nBytes);
     for (auto _ : state) {
         std::memcpy(b.data(), a.data(), nBytes);
         benchmark::DoNotOptimize(b.data());
@@ -413,8 +423,8 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     for (int nBits : { 565, 32 }) {
         for (int nResolution : { 640, 800 }) {
             const std::string sSuffix = std::to_string(nBits) + "/" + std::to_string(nResolution);
-            const std::string sMemcpy = "BM_MemcpyViewport/" + sSuffix;
-            benchmark::RegisterBenchmark(sMemcpy.c_str(), BM_MemcpyViewport, nBits, nResolution);
+            const std::string sMemcpy = "BM_MemcpyViewportLowerBound/" + sSuffix;
+            benchmark::RegisterBenchmark(sMemcpy.c_str(), BM_MemcpyViewportLowerBound, nBits, nResolution);
             const std::pair<const char*, EViewMode> aModes[] = { { "still", VIEW_STILL }, { "scroll", VIEW_SCROLL },
                 { "nopool", VIEW_NOPOOL } };
             for (const auto& mode : aModes) {
@@ -435,9 +445,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
             }
             if (nResolution == 800) {
                 const std::string sFrame = "BM_WorldFrame/" + std::to_string(nBits) + "/800";
-                const std::string sScreen = "BM_MemcpyScreen/" + std::to_string(nBits) + "/800";
+                const std::string sScreen = "BM_MemcpyScreenLowerBound/" + std::to_string(nBits) + "/800";
                 benchmark::RegisterBenchmark(sFrame.c_str(), BM_WorldFrame, nBits);
-                benchmark::RegisterBenchmark(sScreen.c_str(), BM_MemcpyScreen, nBits);
+                benchmark::RegisterBenchmark(sScreen.c_str(), BM_MemcpyScreenLowerBound, nBits);
                 aRatios.emplace_back(sFrame, sScreen);
             }
         }

@@ -22,8 +22,9 @@
 //   BM_KeyDispatch             a frame of 10 keys through the world screen's key handling (the
 //                              selection's key trigger for each, the fixed keys, the key map), the
 //                              frame's queued triggers given up after it
-//   BM_KeyMapScan              the same 10 keys, each looked up by a linear scan of the 387 key-map
-//                              entries
+//   BM_KeyMapScan              the same 10 keys, each looked up in the game's 387 key-map bytes
+//                              (memchr over the key bytes, an entry whose Ctrl flag is set passed
+//                              over)
 //
 // On the creature test bed: 32-bit memory surfaces, the caster standing selected in the bed's area,
 // its spells held in memory.
@@ -54,7 +55,6 @@
 #include "CScreenWorld.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlBase.h"
 #include "CUIControlButtonWorld.h"
@@ -131,8 +131,6 @@ public:
         }
         m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
         m_pCaster = BenchBed::StartBed(m_bed, 0x5100, STAND);
-        // The calls of later services are not recorded: the game's runs do not keep them either.
-        CStandInLog::Enable(FALSE);
         if (m_pCaster != nullptr) {
             m_pCaster->m_typeAI.m_class = 1;
             m_pCaster->m_typeAIPersistent.m_class = 1;
@@ -744,15 +742,23 @@ void BM_KeyMapScan(benchmark::State& state)
     if (pBench == nullptr) {
         return;
     }
-    COmnGame& game = pBench->Game();
+    const COmnGame& game = pBench->Game();
+    const BYTE* pKeys = game.m_pKeymap;
+    const BYTE* pFlags = game.m_pKeymapFlags;
     for (auto _ : state) {
         SHORT nFound = 0;
         for (int n = 0; n < 10; n++) {
-            for (SHORT e = 0; e < COMNGAME_KEYMAP_SIZE; e++) {
-                if (game.GetKeymap(e) == FRAME_KEYS[n] && game.GetKeymapFlag(e) == 0) {
-                    nFound = e;
+            // The key bytes searched as bytes; an entry with its Ctrl flag set is passed over.
+            const BYTE* p = pKeys;
+            const BYTE* pEnd = pKeys + COMNGAME_KEYMAP_SIZE;
+            while ((p = static_cast<const BYTE*>(
+                        std::memchr(p, FRAME_KEYS[n], static_cast<size_t>(pEnd - p))))
+                != nullptr) {
+                if (pFlags[p - pKeys] == 0) {
+                    nFound = static_cast<SHORT>(p - pKeys);
                     break;
                 }
+                p++;
             }
         }
         benchmark::DoNotOptimize(nFound);

@@ -27,12 +27,16 @@ std::vector<std::string>& LogEntries()
 }
 
 std::atomic<BOOL> s_bEnabled(TRUE);
+// The number of entries kept, read without the lock: a call past the limit or with recording off
+// returns before it formats anything or takes the lock (the game makes these calls on every tick).
+std::atomic<size_t> s_nKept(0);
 
 } // namespace
 
 void CStandInLog::Add(const char* szFormat, ...)
 {
-    if (!s_bEnabled) {
+    if (!s_bEnabled.load(std::memory_order_relaxed)
+        || s_nKept.load(std::memory_order_relaxed) >= MAX_ENTRIES) {
         return;
     }
     char szEntry[512];
@@ -44,6 +48,7 @@ void CStandInLog::Add(const char* szFormat, ...)
     std::lock_guard<std::mutex> lock(LogMutex());
     if (LogEntries().size() < MAX_ENTRIES) {
         LogEntries().emplace_back(szEntry);
+        s_nKept.store(LogEntries().size(), std::memory_order_relaxed);
     }
 }
 
@@ -94,6 +99,7 @@ void CStandInLog::Clear()
 {
     std::lock_guard<std::mutex> lock(LogMutex());
     LogEntries().clear();
+    s_nKept.store(0, std::memory_order_relaxed);
 }
 
 void CStandInLog::Enable(BOOL bEnable)
