@@ -75,6 +75,11 @@ std::string UpperCase(std::string s)
 
 } // namespace
 
+// Every set lives until the process ends, held here (a pointer never destroyed, with external
+// linkage so that it is kept): the leak check at the end of a replay run finds the sets in use
+// even where a target keeps no pointer of its own.
+std::vector<const CFuzzRuleSet*>* g_pFuzzRuleSets = nullptr;
+
 void FuzzCheck(bool bCondition)
 {
     if (!bCondition) {
@@ -91,6 +96,10 @@ CFuzzRuleSet::CFuzzRuleSet(const std::vector<std::string>& aTables, const std::v
     const std::vector<std::pair<std::string, std::vector<BYTE>>>& aFiles)
     : m_sFolder(MakeFolder())
 {
+    if (g_pFuzzRuleSets == nullptr) {
+        g_pFuzzRuleSets = new std::vector<const CFuzzRuleSet*>();
+    }
+    g_pFuzzRuleSets->push_back(this);
     s_sFolderToRemove = m_sFolder;
     atexit(RemoveFolder);
     // The application object never needs a display or a sound card.

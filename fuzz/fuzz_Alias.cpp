@@ -11,6 +11,7 @@
 //     dot-relative) followed by the rest of the path, only for an alias at the very start of the
 //     path; otherwise TRUE with the current folder for a dot-relative path, and else FALSE with
 //     the output left alone.
+#include <strings.h>
 #include <unistd.h>
 
 #include <climits>
@@ -97,13 +98,14 @@ void CheckResolve(const AliasList& list, const std::string& sPath)
     const BOOL bResult = list.Resolve(CString(sPath.c_str()), sOut);
     const std::string sResult = Str(sOut);
 
-    // The first entry whose name begins the path.
+    // The first entry whose name begins the path, in any letter case.
     const AliasEntry* pMatch = nullptr;
     POSITION pos = list.GetHeadPosition();
     while (pos != nullptr) {
         const AliasEntry* pEntry = static_cast<const AliasEntry*>(list.GetNext(pos));
         const std::string sName = Str(pEntry->m_sName);
-        if (!sName.empty() && sPath.compare(0, sName.size(), sName) == 0 && !pEntry->m_lPaths.IsEmpty()) {
+        if (!sName.empty() && sPath.size() >= sName.size()
+            && strncasecmp(sPath.c_str(), sName.c_str(), sName.size()) == 0 && !pEntry->m_lPaths.IsEmpty()) {
             pMatch = pEntry;
             break;
         }

@@ -169,14 +169,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 Check(bAccepted);
                 continue;
             }
+            CGameObjectArray& objects = g_pTavrelTessel->GetObjectGame()->m_cObjectArray;
             CGameObject* pObject = nullptr;
-            Check(g_pTavrelTessel->GetObjectGame()->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
-                == CGameObjectArray::SUCCESS);
-            delete static_cast<CGameSprite*>(pObject);
+            Check(objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0) == CGameObjectArray::SUCCESS);
+            Check(objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, 0) == CGameObjectArray::SUCCESS);
         }
         delete pNames;
     }
     Check(import.ImportCharacter(CString("no such name: longer than any stored 32-byte name"))
         == CImportGame::INVALID_INDEX);
+    // The imported creatures go, and the table starts again from its first id: it gives out
+    // 32,767 ids in all, which a long run would use up.
+    g_pTavrelTessel->GetObjectGame()->m_cObjectArray.Clean();
     return 0;
 }

@@ -146,6 +146,13 @@ void AddSeeds(const std::string& sCorpus)
     dice300.diceCount = 300;
     dice300.diceSides = 6;
     WriteFuzzSeed(sCorpus, "seed-eff-dice300", File(dice300));
+    // Damage from a source point far outside any area: the hurt creature turns toward it (a
+    // finding: the facing's four-thirds scale overflowed).
+    CEffWriter::SEffectBlock farSource = dice300;
+    farSource.diceCount = 1;
+    farSource.sourceX = 0x7FFFFFFF;
+    farSource.sourceY = 1381433343;
+    WriteFuzzSeed(sCorpus, "seed-eff-far-source", File(farSource));
 }
 
 // A resource name as the effect keeps it: upper case up to the first zero byte, zeros after it.

@@ -1,14 +1,19 @@
-// Fuzzes the talk table: the bytes are a talk-table file (its signature is set to "TLK " and it
-// is padded to the 18-byte header, since a bad header of the game's own table is an assertion by
-// design), looked up at a few indices, and the same bytes as a text through the token pass.
+// Fuzzes the talk table: the bytes are a talk-table file, looked up at a few indices, and the same
+// bytes as a text through the token pass. Inputs whose first byte is odd keep their header as it
+// is; the others have the signature set to "TLK " and are padded to the 18-byte header.
 //
 // Checked on every input:
+//   - a header too short or without the signature stops the program by the talk table's own
+//     assertion (the game's table is trusted this far): tried in a child process, which must end
+//     by that abort and by nothing else (no sanitizer report, no other signal);
 //   - a lookup of an entry inside the file succeeds or fails without touching bytes outside it,
 //     and a failed one leaves either the caller's values or the cleared result;
 //   - an entry past the end of the file fails with the caller's values kept;
 //   - the token pass never makes a text longer than the input plus the longest value per input
 //     byte, and a text without the token flag comes back unchanged.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -50,14 +55,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     }
     std::vector<BYTE> aFile(pData, pData + nSize);
-    if (aFile.size() < 18) {
-        aFile.resize(18, 0);
+    const bool bHeaderAsGiven = nSize > 0 && (pData[0] & 1) != 0;
+    if (!bHeaderAsGiven) {
+        if (aFile.size() < 18) {
+            aFile.resize(18, 0);
+        }
+        memcpy(aFile.data(), "TLK ", 4);
     }
-    memcpy(aFile.data(), "TLK ", 4);
     FILE* f = fopen(FilePath().c_str(), "wb");
     Check(f != nullptr);
-    Check(fwrite(aFile.data(), 1, aFile.size(), f) == aFile.size());
+    Check(aFile.empty() || fwrite(aFile.data(), 1, aFile.size(), f) == aFile.size());
     Check(fclose(f) == 0);
+
+    if (aFile.size() < 18 || memcmp(aFile.data(), "TLK ", 4) != 0) {
+        // The deliberate stop, in a child: the parent's fuzzer handlers are put back first, so that
+        // the abort is the child's own end and not a finding.
+        fflush(nullptr);
+        const pid_t pid = fork();
+        Check(pid >= 0);
+        if (pid == 0) {
+            signal(SIGABRT, SIG_DFL);
+            CTlkTable table;
+            table.AddTlkFile(FilePath().c_str(), 0, 0, TRUE);
+            _exit(0);
+        }
+        int nStatus = 0;
+        Check(waitpid(pid, &nStatus, 0) == pid);
+        Check(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == SIGABRT);
+        return 0;
+    }
 
     CTlkTable table;
     table.SetToken("DAYNIGHT", "evening");

@@ -31,6 +31,7 @@
 #include "CKeyFixture.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
+#include "CScreenInventory.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
@@ -151,6 +152,8 @@ SWorld& World()
         w->pCursor = new COmnCursor();
         w->pApp->m_pObjectGame = w->pGame;
         w->pApp->m_pObjectCursor = w->pCursor;
+        // The inventory's slot buttons draw and answer through the inventory screen, as in the game.
+        w->pApp->m_pEngineInventory = new CScreenInventory();
         w->pScreen = new CFuzzScreen();
         w->pScreen->pVidMode = w->pMode;
         w->pApp->m_pActiveEngine = w->pScreen;

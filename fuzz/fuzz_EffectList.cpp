@@ -185,6 +185,12 @@ void AddSeeds(const std::string& sCorpus)
     CEffWriter::SEffectBlock dice300Block = damageBlock;
     dice300Block.diceCount = 300;
     WriteFuzzSeed(sCorpus, "seed-list264-dice300", Blocks264(0, { dice300Block }));
+    // Damage from a source point far outside any area: the hurt creature turns toward it (a
+    // finding: the facing's four-thirds scale overflowed).
+    CEffWriter::SEffectBlock farSource = damageBlock;
+    farSource.sourceX = 200;
+    farSource.sourceY = 1381433343;
+    WriteFuzzSeed(sCorpus, "seed-list264-far-source", Blocks264(0, { farSource }));
 }
 
 // How many effects Unmarshal makes from the records.

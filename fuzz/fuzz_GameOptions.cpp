@@ -94,7 +94,8 @@ struct SPreferences {
     BYTE nImporting;
 };
 
-SPreferences PreferencesOf(const CMultiplayerSettings& settings)
+// Not const: a permission is looked up through the settings' player table.
+SPreferences PreferencesOf(CMultiplayerSettings& settings)
 {
     SPreferences p;
     for (INT k = 0; k < 8; k++) {

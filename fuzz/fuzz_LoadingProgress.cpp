@@ -214,8 +214,9 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     // The set-up restarts the sound: on the null back-ends.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
-    PlHookSleep(TRUE);
     World();
+    // After the set-up, which puts the platform's test hooks back to their defaults.
+    PlHookSleep(TRUE);
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
 }
@@ -255,7 +256,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             const BOOL bWasActive = loading.m_bActive;
             loading.Update(1, strrefTitle, nDone, nTotal, 0, 0, bWaiting, strrefWaiting, bAllPlayers,
                 bCountDown, nSeconds);
-            Check(loading.m_bActive == bWasActive);
+            // Nothing done of nothing (after large counts are divided by 1,000) is the start call:
+            // it turns the screen on, shown or not. Any other progress leaves it as it was.
+            const BOOL bLarge = nTotal > CLoadingStatus::LARGE_COUNT;
+            const BOOL bStart = (bLarge ? nDone / 1000 : nDone) == 0 && (bLarge ? nTotal / 1000 : nTotal) == 0;
+            Check(loading.m_bActive == (bStart ? 1 : bWasActive));
             app.m_cProgressBar.m_bShowing = bShowing;
             break;
         }
@@ -290,5 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         }
         }
     }
+    // The hooked sleeps are recorded; a long run would keep them all.
+    PlClearHookedSleeps();
     return 0;
 }

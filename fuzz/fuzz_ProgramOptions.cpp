@@ -104,7 +104,7 @@ void CheckRanges(CTavrelTessel& app)
              o.m_soundAmbientVolume, o.m_soundFXVolume }) {
         Check(n <= 100);
     }
-    Check(CUIControlTextDisplay::STRING_BUFFER >= 1 && CUIControlTextDisplay::STRING_BUFFER <= 32767);
+    Check(CUIControlTextDisplay::STRING_BUFFER >= 1); // a SHORT: at most 32,767
     Check(pMode->m_nGammaCorrection <= 5 && pMode->m_nBrightnessCorrection <= 40);
     Check(app.m_nSRCurveRadius >= 0 && app.m_nSRCurveRadius <= 2048);
     for (LONG n : { static_cast<LONG>(app.m_bDBCSEnabled), static_cast<LONG>(app.m_bDropCapitals),

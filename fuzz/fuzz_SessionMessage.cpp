@@ -88,6 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CMultiplayerSettings& settings = s_pGame->GetMultiplayerSettings();
     settings.Reset();
     settings.m_sStartArea = "MINE";
+    // Looking up a slot's controller hands an orphaned slot to the host's player (a reader may look
+    // one up and still refuse the message): the slots are looked up first, so that "unchanged"
+    // means unchanged by the reader.
+    for (INT nCharacter = 0; nCharacter < CMultiplayerSettings::MAX_CHARACTERS; nCharacter++) {
+        settings.GetCharacterControlledByPlayer(nCharacter);
+    }
     std::vector<BYTE> before;
     settings.Marshal(before);
 

@@ -163,8 +163,9 @@ void ThroughTheWindow()
 } // namespace
 
 // The font configuration that fontconfig builds once for Qt's font database is kept for the life
-// of the process (as in the form library's window tests).
-extern "C" const char* __lsan_default_suppressions()
+// of the process (as in the form library's window tests). Weak: the platform's font layer, which
+// the test build's fixture library brings in, says the same.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
 }

@@ -7,6 +7,7 @@
 // Every write into the staging buffer is cut to the buffer (pitch / 4 columns, the rows that
 // fit). Each form gives back the demand it took and leaves m_pFrame cleared.
 #include "CVidCell.h"
+#include "CVidCellWriters24.h"
 
 #include <algorithm>
 
@@ -147,13 +148,25 @@ BOOL CVidCell::RenderBlocks3d(INT x, INT y, const RECT& rClip, BOOL bDemanded, D
     const POINT ptDest = bFX ? POINT { xLeft, yTop } : POINT { 0, 0 };
     const POINT ptBase = { 0, 0 };
 
+    // The frame is fetched, and its bytes checked, once for all its blocks: each check reads the
+    // whole compressed frame, and a large frame has up to 65,536 blocks.
+    VidCellWriters::SFrameSource src;
+    if (!VidCellWriters::GetFrameSource(*this, src)) {
+        EndDraw(*this, bDemanded);
+        return FALSE;
+    }
+
     CVidMode::SetStagingTexture3d(TRUE);
     DWORD* pBuffer = CVidMode::GetFXStagingBuffer();
     BOOL bFirst = TRUE;
+    // The buffer is cleared between blocks; once cleared it stays so while the frame gives no
+    // pixels to draw (a frame its bytes do not cover), and is not cleared again.
+    BOOL bClean = FALSE;
     for (LONG by = 0; by < nHeight; by += STAGING_EDGE) {
         for (LONG bx = 0; bx < nWidth; bx += STAGING_EDGE) {
-            if (!bFirst) {
+            if (!bFirst && !bClean) {
                 CVidMode::ClearPixelBuffer(pBuffer, STAGING_WORDS);
+                bClean = TRUE;
             }
             bFirst = FALSE;
             const LONG nBlockWidth = std::min(STAGING_EDGE, nWidth - bx);
@@ -162,9 +175,9 @@ BOOL CVidCell::RenderBlocks3d(INT x, INT y, const RECT& rClip, BOOL bDemanded, D
             const RECT rBlock = { 0, 0, nBlockWidth, nBlockHeight };
             const RECT rWrite = CVidMode::FitToFXStaging(rBlock, lPitch, ptBase);
             const POINT ptSource = { bx, by };
-            if (!RenderDirect32(pBuffer, lPitch, &ptDest, &rWrite, nullptr, &ptSource, FALSE)) {
-                EndDraw(*this, bDemanded);
-                return FALSE;
+            VidCellWriters::RenderSource32(src, pBuffer, lPitch, ptDest, rWrite, ptSource, FALSE);
+            if (src.pData != nullptr) {
+                bClean = FALSE;
             }
             if (!bFX) {
                 CVidMode::SetVertexColor3d();

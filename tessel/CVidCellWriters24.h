@@ -1,6 +1,7 @@
 // What the sprite cell's 24- and 32-bit writers share (tessel/CVidCell_Render24.cpp and
-// tessel/CVidCell_Render32.cpp only): the frame as the writers read it, the preparation of the FX
-// writers, pixel loads and stores, and the stream decoders.
+// tessel/CVidCell_Render32.cpp, and the OpenGL path's block walk in tessel/CVidCell3d.cpp): the
+// frame as the writers read it, the preparation of the FX writers, pixel loads and stores, and the
+// stream decoders.
 //
 // Frame data. A run-length encoded frame is one byte stream over all rows: a byte equal to the
 // BAM's run-length index is followed by a count n and stands for n + 1 pixels that are not drawn
@@ -306,5 +307,11 @@ void DecodeDirect(const SFrameSource& src, BYTE* pSurface, LONG lPitch, const PO
         }
     }
 }
+
+// CVidCell::RenderDirect32's drawing once the frame is fetched (GetFrameSource): the block walk of
+// the OpenGL path fetches and checks the frame once and draws each of its blocks from it.
+// Defined in tessel/CVidCell_Render32.cpp.
+void RenderSource32(const SFrameSource& src, void* pSurface, LONG lPitch, const POINT& ptPos, const RECT& rClip,
+    const POINT& ptSource, BOOL bAlphaMode);
 
 } // namespace VidCellWriters

@@ -149,15 +149,20 @@ BOOL CVidCell::RenderFXBrightest32(void* pDest, LONG lPitch, DWORD dwFlags)
 BOOL CVidCell::RenderDirect32(void* pSurface, LONG lPitch, const POINT* pptPos, const RECT* prClip,
     void* /*pUnused*/, const POINT* pptSource, BOOL bAlphaMode)
 {
-    const POINT& ptSource = *pptSource;
-    const RECT& rClip = *prClip;
-    TESSEL_ASSERT(ptSource.x >= 0 && ptSource.y >= 0);
-    TESSEL_ASSERT(
-        rClip.top >= 0 && rClip.top <= rClip.bottom && rClip.left >= 0 && rClip.left <= rClip.right);
     SFrameSource src;
     if (!GetFrameSource(*this, src)) {
         return FALSE;
     }
+    RenderSource32(src, pSurface, lPitch, *pptPos, *prClip, *pptSource, bAlphaMode);
+    return TRUE;
+}
+
+void VidCellWriters::RenderSource32(const SFrameSource& src, void* pSurface, LONG lPitch, const POINT& ptPos,
+    const RECT& rClip, const POINT& ptSource, BOOL bAlphaMode)
+{
+    TESSEL_ASSERT(ptSource.x >= 0 && ptSource.y >= 0);
+    TESSEL_ASSERT(
+        rClip.top >= 0 && rClip.top <= rClip.bottom && rClip.left >= 0 && rClip.left <= rClip.right);
     const BYTE nRle = src.nRleIndex;
     BYTE* pBits = static_cast<BYTE*>(pSurface);
     if (bAlphaMode) {
@@ -165,16 +170,15 @@ BOOL CVidCell::RenderDirect32(void* pSurface, LONG lPitch, const POINT* pptPos, 
         if (src.bRle) {
             TESSEL_ASSERT(FALSE);
         }
-        DecodeDirect(src, pBits, lPitch, *pptPos, rClip, ptSource, BPP, [nRle](BYTE* d, BYTE i) {
+        DecodeDirect(src, pBits, lPitch, ptPos, rClip, ptSource, BPP, [nRle](BYTE* d, BYTE i) {
             d[3] = (i == nRle) ? 0 : static_cast<BYTE>((static_cast<DWORD>(i) * d[3]) >> 8);
         });
-        return TRUE;
+        return;
     }
     const DWORD* pal = CVidImage::m_realizedPalette;
-    DecodeDirect(src, pBits, lPitch, *pptPos, rClip, ptSource, BPP, [pal, nRle](BYTE* d, BYTE i) {
+    DecodeDirect(src, pBits, lPitch, ptPos, rClip, ptSource, BPP, [pal, nRle](BYTE* d, BYTE i) {
         if (i != nRle) {
             Store32(d, pal[i]);
         }
     });
-    return TRUE;
 }

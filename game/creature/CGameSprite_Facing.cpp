@@ -21,16 +21,15 @@ SHORT WrapDirection(LONG nDirection)
     return static_cast<SHORT>(((nDirection % 16) + 16) % 16);
 }
 
-} // namespace
-
-SHORT ComputeDirection(const CPoint& from, const CPoint& to)
+// The direction of a step (dx, dy); the deltas are 64-bit, so that neither the difference of two
+// far-apart points nor the factors of the slope tests overflow.
+SHORT DirectionOfStep(LONGLONG dx, LONGLONG dy)
 {
-    if (from == to) {
+    if (dx == 0 && dy == 0) {
         return 0;
     }
-    // 64-bit: the factors would overflow 32 bits for far-apart points.
-    const LONGLONG a = std::llabs(static_cast<LONGLONG>(to.x) - from.x);
-    const LONGLONG b = std::llabs(static_cast<LONGLONG>(to.y) - from.y);
+    const LONGLONG a = dx < 0 ? -dx : dx;
+    const LONGLONG b = dy < 0 ? -dy : dy;
     // k: how many of the four slope tests hold, in order, stopping at the first that fails.
     SHORT k = 0;
     if (27 * b > 6 * a) {
@@ -45,10 +44,17 @@ SHORT ComputeDirection(const CPoint& from, const CPoint& to)
             }
         }
     }
-    if (to.y >= from.y) {
-        return to.x >= from.x ? WrapDirection(12 + k) : static_cast<SHORT>(4 - k);
+    if (dy >= 0) {
+        return dx >= 0 ? WrapDirection(12 + k) : static_cast<SHORT>(4 - k);
     }
-    return to.x >= from.x ? static_cast<SHORT>(12 - k) : static_cast<SHORT>(4 + k);
+    return dx >= 0 ? static_cast<SHORT>(12 - k) : static_cast<SHORT>(4 + k);
+}
+
+} // namespace
+
+SHORT ComputeDirection(const CPoint& from, const CPoint& to)
+{
+    return DirectionOfStep(static_cast<LONGLONG>(to.x) - from.x, static_cast<LONGLONG>(to.y) - from.y);
 }
 
 SHORT CGameSprite::GetDirectionTo(const CPoint& target)
@@ -56,7 +62,10 @@ SHORT CGameSprite::GetDirectionTo(const CPoint& target)
     if (target == m_pos) {
         return m_nTargetDirection;
     }
-    return ComputeDirection(CPoint(m_pos.x, m_pos.y * 4 / 3), CPoint(target.x, target.y * 4 / 3));
+    // The vertical distance counts four thirds (the view's perspective). A point may come from a
+    // file (an effect's source, a script's point): scaled in 64 bits, so any coordinate is safe.
+    const LONGLONG dy = static_cast<LONGLONG>(target.y) * 4 / 3 - static_cast<LONGLONG>(m_pos.y) * 4 / 3;
+    return DirectionOfStep(static_cast<LONGLONG>(target.x) - m_pos.x, dy);
 }
 
 void CGameSprite::SetDirection(SHORT nDirection)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,39 @@ std::vector<DWORD> ExpectedTexels(const BamBuilder& bam, int x0, int y0, int w, 
     return a;
 }
 
+// A sprite file of one 600 x 300 run-length coded frame whose bytes cover only its first 100
+// pixels: the frame gives no pixels to draw.
+std::vector<BYTE> VidCell3dUncoveredFrame()
+{
+    std::vector<BYTE> a;
+    auto add = [&a](DWORD n, int nBytes) {
+        for (int i = 0; i < nBytes; i++) {
+            a.push_back(static_cast<BYTE>(n >> (8 * i)));
+        }
+    };
+    const DWORD nTable = 24, nSequences = nTable + 12, nLookup = nSequences + 4, nPalette = nLookup + 2;
+    const DWORD nData = nPalette + 1024;
+    a = { 'B', 'A', 'M', ' ', 'V', '1', ' ', ' ' };
+    add(1, 2); // frames
+    add(1, 1); // sequences
+    add(0, 1); // run-length index
+    add(nTable, 4);
+    add(nPalette, 4);
+    add(nLookup, 4);
+    add(600, 2); // the frame: width, height, centre, data
+    add(300, 2);
+    add(0, 4);
+    add(nData, 4);
+    add(1, 2); // the sequence: one frame from lookup entry 0
+    add(0, 2);
+    add(0, 2); // lookup
+    for (DWORD n = 0; n < 256; n++) {
+        add(n * 0x010101u, 4);
+    }
+    a.insert(a.end(), 100, 7);
+    return a;
+}
+
 LONG Demands(CVidCell& cell)
 {
     return cell.m_cResCell.GetRes() != nullptr ? cell.m_cResCell.GetRes()->GetDemands() : -1;
@@ -88,6 +122,7 @@ protected:
         ServeBam("BIG", Big());
         ServeBam("HUGE", Huge());
         ServeBam("EMPTY", BamBuilder::Empty());
+        ServeFile("UNCOVER.BAM", VidCell3dUncoveredFrame());
     }
 };
 
@@ -235,6 +270,48 @@ TEST_F(CVidCell3dTest, RenderBlocks3dDrawsLargeFramesBlockByBlock)
         const SBlock& last = c.aBlocks[aUploads.size() - 1];
         EXPECT_EQ(Words(aUploads.back()), ExpectedTexels(c.bam, last.x, last.y, last.w, last.h));
         EXPECT_EQ(Words(aUploads.front()), ExpectedTexels(c.bam, 0, 0, c.aBlocks[0].w, c.aBlocks[0].h));
+        EXPECT_EQ(cell.m_pFrame, nullptr);
+        EXPECT_EQ(Demands(cell), nDemands);
+    }
+}
+
+// The block walk fetches and checks the frame once: every block of a frame with pixels is
+// uploaded as the frame holds it (the buffer cleared between blocks), and every block of a frame
+// its bytes do not cover as the cleared buffer.
+TEST_F(CVidCell3dTest, RenderBlocks3dUploadsEveryBlockOfTheFrameChecked)
+{
+    Activate3d();
+    struct SBlock {
+        int x, y, w, h;
+    };
+    const SBlock aBlocks[] = { { 0, 0, 256, 256 }, { 256, 0, 256, 256 }, { 512, 0, 8, 256 },
+        { 0, 256, 256, 44 }, { 256, 256, 256, 44 }, { 512, 256, 8, 44 } };
+    for (const char* szBam : { "HUGE", "UNCOVER" }) {
+        SCOPED_TRACE(szBam);
+        const BOOL bCovered = strcmp(szBam, "HUGE") == 0;
+        CVidTextureCache::Get().Forget();
+        CVidCell cell(CResRef(szBam), FALSE);
+        cell.RealizePalette(CVIDIMG_TRANSPARENT);
+        const LONG nDemands = Demands(cell);
+        GL().Clear();
+        FillStaging(0);
+        ASSERT_TRUE(cell.RenderBlocks3d(0, 0, VID_CELL3D_SCREEN, FALSE, CVIDIMG_TRANSPARENT));
+        const std::vector<SGLCall> aUploads = GL().CallsOf("glTexSubImage2D");
+        if (bCovered) {
+            ASSERT_EQ(aUploads.size(), 6u);
+            for (size_t i = 0; i < aUploads.size(); i++) {
+                const SBlock& b = aBlocks[i];
+                EXPECT_EQ(Words(aUploads[i]), ExpectedTexels(Huge(), b.x, b.y, b.w, b.h)) << "block " << i;
+            }
+        } else {
+            // Blocks of the same size and texels are uploaded once (the texture cache).
+            ASSERT_FALSE(aUploads.empty());
+            for (const SGLCall& upload : aUploads) {
+                const std::vector<DWORD> aTexels = Words(upload);
+                EXPECT_EQ(std::count(aTexels.begin(), aTexels.end(), 0u), static_cast<long>(aTexels.size()));
+            }
+        }
+        EXPECT_EQ(GL().Count("glBegin"), 6u);
         EXPECT_EQ(cell.m_pFrame, nullptr);
         EXPECT_EQ(Demands(cell), nDemands);
     }

@@ -1,5 +1,6 @@
 // CGameSprite's facing: directions between points, turning the short way, the turning rate and
 // the point behind the creature.
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,31 @@ TEST(CGameSpriteFacingTest, ComputeDirection)
     for (const auto& tc : cases) {
         EXPECT_EQ(ComputeDirection(CPoint(0, 0), tc.to), tc.nExpected) << tc.to.x << ", " << tc.to.y;
     }
+}
+
+// A point read from a file (an effect's source point) may lie anywhere: the facing toward it is
+// still the direction of the step, with no overflow on the way.
+TEST(CGameSpriteFacingTest, DirectionToFarPoints)
+{
+    WalkBed bed;
+    CGameSprite& c = bed.Add(CPoint(200, 200));
+    const struct {
+        CPoint target;
+        SHORT nExpected;
+    } cases[] = {
+        { CPoint(200, 1381433343), 0 },
+        { CPoint(200, INT32_MAX), 0 },
+        { CPoint(200, INT32_MIN), 8 },
+        { CPoint(INT32_MAX, 200), 12 },
+        { CPoint(INT32_MIN, 200), 4 },
+        { CPoint(INT32_MIN, INT32_MIN), 6 },
+        { CPoint(INT32_MAX, INT32_MAX), 14 },
+        { CPoint(210, 210), 14 }, // a near point keeps the view's four-thirds scale: 10 across, 14 down
+    };
+    for (const auto& tc : cases) {
+        EXPECT_EQ(c.GetDirectionTo(tc.target), tc.nExpected) << tc.target.x << ", " << tc.target.y;
+    }
+    EXPECT_EQ(ComputeDirection(CPoint(INT32_MIN, INT32_MIN), CPoint(INT32_MAX, INT32_MAX)), 14);
 }
 
 // Turns of two steps an update the short way, a half turn in three updates; the animation shows
