@@ -25,6 +25,9 @@
 //   type TEXT            types TEXT (letters, digits, space and = + ; : ( ) " , . - _ as a US
 //                        keyboard makes them, with Shift where it needs it) as a burst of key
 //                        events, 4 ms apart (a doubled letter's two strokes too)
+//   typeheld MS TEXT     types TEXT as "type" does, but holds each key down for MS milliseconds
+//                        (a fast typist: the game reads the key held, and the next stroke, even
+//                        of the same key, follows 4 ms after the release)
 //
 // The looks below read the pixels of a box X0 Y0 X1 Y1 of the client area (right and bottom
 // exclusive, cut to the window and the screen) as "grab" reads them, in this process: a script
@@ -516,7 +519,7 @@ bool WantsDecorations(Display* pDisplay, Window w)
 // moment for the key's own auto-repeat.) The game reads its keys once per update; a key struck
 // twice between two updates (a doubled letter) must still read as two strokes, so the second
 // stroke follows the first as fast as any other key.
-bool TypeBurst(Display* pDisplay, const std::string& sText)
+bool TypeBurst(Display* pDisplay, const std::string& sText, int nHoldMs = 0)
 {
     const KeyCode shift = XKeysymToKeycode(pDisplay, XStringToKeysym("Shift_L"));
     auto Send = [&](KeyCode code, Bool bDown) {
@@ -564,6 +567,9 @@ bool TypeBurst(Display* pDisplay, const std::string& sText)
             Send(shift, True);
         }
         Send(code, True);
+        if (nHoldMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(nHoldMs));
+        }
         Send(code, False);
         if (bShift) {
             Send(shift, False);
@@ -578,6 +584,7 @@ int Usage()
         "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | "
         "button N down|up | "
         "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | focus | close | type TEXT | "
+        "typeheld MS TEXT | "
         "hash BOX | changed HEX SECONDS BOX | settle SECONDS BOX | rest SECONDS BOX | count BOX COND | "
         "until-count SECONDS ge|lt N BOX COND}... (BOX: X0 Y0 X1 Y1)\n");
     return 2;
@@ -728,6 +735,16 @@ int main(int argc, char** argv)
             }
             printf("typed %s\n", argv[i]);
             i++;
+        } else if (sCommand == "typeheld") {
+            if (!need(2)) {
+                break;
+            }
+            if (!TypeBurst(pDisplay, argv[i + 1], atoi(argv[i]))) {
+                nResult = 1;
+                break;
+            }
+            printf("typed %s\n", argv[i + 1]);
+            i += 2;
         } else if (sCommand == "hash") {
             if (!need(4)) {
                 break;
