@@ -1,15 +1,16 @@
 // CScreenChapter: The chapter screen.
 //
-// TEMPORARY stand-in (a later issue: chapter screen): selects video mode 0 and, with
-// logging on, writes one log line when activated. StopSoundSequence and StartChapter are recorded in
-// CStandInLog ("CScreenChapter::StartChapter <text>").
+// TEMPORARY stand-in (the multiplayer session services and chapter screen issue): selects video mode 0 and,
+// with logging on, writes one log line when activated; it draws a plain background and Escape goes back
+// (CScreenStandIn). StopSoundSequence and StartChapter are recorded in CStandInLog
+// ("CScreenChapter::StartChapter <text>").
 #pragma once
 
 #include "CResRef.h"
+#include "CScreenStandIn.h"
 #include "afx/CString.h"
-#include "CTavrelEngine.h"
 
-class CScreenChapter : public CTavrelEngine {
+class CScreenChapter : public CScreenStandIn {
 public:
     CScreenChapter();
     ~CScreenChapter() override;

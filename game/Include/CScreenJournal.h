@@ -1,23 +1,21 @@
 // CScreenJournal: The journal screen.
 //
-// TEMPORARY stand-in (a later issue: journal screen): selects video mode 0 and, with logging on,
-// writes one log line when activated. It keeps the state the journal reads: the chapter it shows,
-// the kind of entries, the first entry at the top and the alphabetical order (0, 0, 0, FALSE
-// until the screen is built; the journal never changes them).
+// TEMPORARY stand-in (the party screens issue): selects video mode 0 and, with logging on, writes one log
+// line when activated; it draws a plain background and Escape goes back (CScreenStandIn). It keeps the state
+// the journal reads: the chapter it shows, the kind of entries, the first entry at the top and the
+// alphabetical order (0, 0, 0, FALSE until the screen is built; the journal never changes them).
 #pragma once
 
-#include "CTavrelEngine.h"
+#include "CScreenStandIn.h"
 
 class CUIControlTextDisplay;
 
-class CScreenJournal : public CTavrelEngine {
+class CScreenJournal : public CScreenStandIn {
 public:
     CScreenJournal();
     ~CScreenJournal() override;
 
     void EngineActivated() override;
-    // The game goes on under this screen: the world screen's tick without its interface work.
-    void TimerAsynchronousUpdate() override;
 
     // The text display the journal refills (control 1 of panel 2), NULL while the screen has
     // none. TEMPORARY (the journal-screen issue): each call is recorded in CStandInLog

@@ -1,19 +1,20 @@
 // CScreenOptions: The options screen.
 //
-// TEMPORARY stand-in (a later issue: options and movies screens): selects video mode 0 and, with logging on,
-// writes one log line when activated. It loads the side bar, the portraits and the main panel of
-// "GUIOPT" (panels 0 to 2) and answers the main panel's Load (5), Save (6) and Return (11) as the
-// screen does without confirmations: Load ends the game and opens the load screen, Save opens the
-// save screen when the game may be saved (a refusal is logged with its text number), Return
-// leaves for the world screen through the side bar. It keeps the key-map editor's process record
-// and asks the application for the editor.
+// TEMPORARY stand-in (the periphery III issue: options and movies screens): selects video mode 0
+// and, with logging on, writes one log line when activated. It loads the side bar, the portraits and the main
+// panel of "GUIOPT" (panels 0 to 2) and answers the main panel's Load (5), Save (6) and Return (11) and
+// Escape as the screen does without confirmations: Load ends the game and opens the load screen, Save opens
+// the save screen when the game may be saved (a refusal is logged with its text number), Return and Escape
+// leave for the world screen through the side bar, or back to the start screen when the screen was opened
+// there (CScreenStandIn draws the panels and takes the pointer and Escape). It keeps the key-map editor's
+// process record and asks the application for the editor.
 #pragma once
 
-#include "CTavrelEngine.h"
+#include "CScreenStandIn.h"
 #include "CUIControlButton.h"
 #include "win32/Process.h"
 
-class CScreenOptions : public CTavrelEngine {
+class CScreenOptions : public CScreenStandIn {
 public:
     // Panels of "GUIOPT" the stand-in loads.
     static constexpr DWORD PANEL_LEFT = 0;
@@ -30,14 +31,9 @@ public:
     void EngineActivated() override;
     void EngineInitialized() override;
     void EngineDestroyed() override;
-    BOOL CheckMouseMove() override { return TRUE; }
-    BOOL CheckMouseLButton() override { return TRUE; }
-    void OnMouseMove(LONG x, LONG y) override;
-    void OnLButtonDown(LONG x, LONG y) override;
-    void OnLButtonUp(LONG x, LONG y) override;
-    // The game goes on under this screen: the world screen's tick without its interface work.
-    void TimerAsynchronousUpdate() override;
-    void TimerSynchronousUpdate() override;
+    // Return and Escape: the world screen through the side bar's first button, or the start
+    // screen when the screen was opened there.
+    void LeaveStandIn() override;
     // The player asks for the key-map editor: unless an editor started earlier is recorded, the
     // application's key-map request is set (the editor starts when the game is deactivated).
     void RequestKeymapEditor();
@@ -55,7 +51,7 @@ public:
     PROCESS_INFORMATION m_keymapProcessInfo;
 };
 
-// TEMPORARY (a later issue: options and movies screens): a main-panel button of the options
+// TEMPORARY (the periphery III issue: options and movies screens): a main-panel button of the options
 // screen; a click calls OnMenuButtonClick with its panel and id.
 class CUIControlButtonOptionsMenu : public CUIControlButton {
 public:

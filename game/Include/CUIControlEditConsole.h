@@ -6,6 +6,11 @@
 // ':'; any other line is echoed into the message window and run by the console interpreter. In
 // debug-dump mode the next line is instead the heading of a debug dump of an object, or of the
 // visible area, and the console closes.
+//
+// While the line is up it keeps the keyboard: Enter runs the line and leaves the keyboard with it
+// (the next line can be typed at once; no key typed for the line reaches the game's keys), and
+// losing the keyboard (Escape, a click outside the line) closes the line, so that the keys never
+// go to the game while the line shows. The world screen's Ctrl+Space still closes it.
 #pragma once
 
 #include "CUIControlEdit.h"
@@ -23,6 +28,8 @@ public:
     ~CUIControlEditConsole() override;
 
     void OnEditReturn(CString sText) override;
+    // The line lost the keyboard while it is up: the world screen closes it.
+    void KillFocus() override;
 
     // The next Enter makes a debug dump of m_nDebugObjectId (-1: the visible area).
     BYTE m_bDebugDump;

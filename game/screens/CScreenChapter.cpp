@@ -1,4 +1,4 @@
-// CScreenChapter (TEMPORARY (a later issue: chapter screen); see the header).
+// CScreenChapter (TEMPORARY (the multiplayer session services and chapter screen issue); see the header).
 #include "CScreenChapter.h"
 
 #include "COmnGame.h"
@@ -55,7 +55,8 @@ void CScreenChapter::GetNextDream(INT& nDream)
     for (LONG n = static_cast<LONG>(nLast) + 1; n <= nChapter; n++) {
         CString sName;
         sName.Format("DRMTXT%ld", static_cast<long>(n));
-        if (g_pTessel->cDimm.GetKeyTable()->FindKey(CResRef(static_cast<const char*>(sName)), 1012) != nullptr) {
+        if (g_pTessel->cDimm.GetKeyTable()->FindKey(CResRef(static_cast<const char*>(sName)), 1012)
+            != nullptr) {
             nDream = static_cast<INT>(n);
             return;
         }

@@ -1,7 +1,6 @@
-// CScreenJournal (TEMPORARY (a later issue: journal screen); see the header).
+// CScreenJournal (TEMPORARY (the party screens issue); see the header).
 #include "CScreenJournal.h"
 
-#include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "StandInScreen.h"
 
@@ -20,8 +19,6 @@ void CScreenJournal::EngineActivated()
 {
     StandInScreenActivated("CScreenJournal");
 }
-
-void CScreenJournal::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }
 
 CUIControlTextDisplay* CScreenJournal::GetTextDisplay()
 {

@@ -1,7 +1,6 @@
-// CScreenMap (TEMPORARY (a later issue: area map); see the header).
+// CScreenMap (TEMPORARY (the spell books, area map, store and load/save controls issue); see the header).
 #include "CScreenMap.h"
 
-#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenMap::CScreenMap()
@@ -15,5 +14,3 @@ void CScreenMap::EngineActivated()
 {
     StandInScreenActivated("CScreenMap");
 }
-
-void CScreenMap::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -1,4 +1,4 @@
-// CScreenOptions (TEMPORARY (a later issue: options and movies screens); see the header).
+// CScreenOptions (TEMPORARY (the periphery III issue: options and movies screens); see the header).
 #include "CScreenOptions.h"
 
 #include "COmnCursor.h"
@@ -6,6 +6,7 @@
 #include "CScreenLoad.h"
 #include "CScreenPopupStack.h"
 #include "CScreenSave.h"
+#include "CScreenStart.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
@@ -59,48 +60,10 @@ void CScreenOptions::EngineDestroyed()
     m_cUIManager.UnInit();
 }
 
-void CScreenOptions::OnMouseMove(LONG x, LONG y)
-{
-    m_cUIManager.OnMouseMove(x, y);
-}
-
-void CScreenOptions::OnLButtonDown(LONG x, LONG y)
-{
-    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
-        g_pTavrelTessel->m_pObjectCursor->m_bPressed = TRUE;
-    }
-    m_cUIManager.OnLButtonDown(x, y);
-}
-
-void CScreenOptions::OnLButtonUp(LONG x, LONG y)
-{
-    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
-        g_pTavrelTessel->m_pObjectCursor->m_bPressed = FALSE;
-    }
-    m_cUIManager.OnLButtonUp(x, y);
-}
-
 void CScreenOptions::RequestKeymapEditor()
 {
     if (m_keymapProcessInfo.dwProcessId == 0 && g_pTavrelTessel != NULL) {
         g_pTavrelTessel->m_bKeymapRequest = TRUE;
-    }
-}
-
-void CScreenOptions::TimerAsynchronousUpdate()
-{
-    CScreenWorld::AsynchronousUpdateUnderOtherScreen();
-    m_cUIManager.TimerUpdate();
-}
-
-void CScreenOptions::TimerSynchronousUpdate()
-{
-    if (COmnGame* pGame = Game()) {
-        pGame->SynchronousUpdate();
-    }
-    m_cUIManager.Render();
-    if (pVidMode != NULL) {
-        pVidMode->Flip(TRUE);
     }
 }
 
@@ -132,20 +95,31 @@ void CScreenOptions::OnMenuButtonClick(DWORD nPanel, DWORD nControl)
         }
         break;
     }
-    case CONTROL_RETURN: {
-        // Back to the world screen as the side bar's first button does.
-        CUIPanel* pLeft = m_cUIManager.GetPanel(PANEL_LEFT);
-        CUIControlButton* pWorld
-            = pLeft != NULL ? dynamic_cast<CUIControlButton*>(pLeft->GetControl(0)) : NULL;
-        if (pWorld != NULL) {
-            pWorld->OnLButtonClick(0, 0);
-        } else {
-            SelectEngine(g_pTavrelTessel->m_pEngineWorld);
-        }
+    case CONTROL_RETURN:
+        LeaveStandIn();
         break;
-    }
     default:
         break;
+    }
+}
+
+void CScreenOptions::LeaveStandIn()
+{
+    if (g_pTavrelTessel == NULL) {
+        return;
+    }
+    if (m_bFromStartScreen) {
+        m_bFromStartScreen = FALSE;
+        SelectEngine(g_pTavrelTessel->m_pEngineStart);
+        return;
+    }
+    // Back to the world screen as the side bar's first button does.
+    CUIPanel* pLeft = m_cUIManager.GetPanel(PANEL_LEFT);
+    CUIControlButton* pWorld = pLeft != NULL ? dynamic_cast<CUIControlButton*>(pLeft->GetControl(0)) : NULL;
+    if (pWorld != NULL) {
+        pWorld->OnLButtonClick(0, 0);
+    } else {
+        SelectEngine(g_pTavrelTessel->m_pEngineWorld);
     }
 }
 

@@ -1,7 +1,7 @@
-// CScreenPriestSpell (TEMPORARY (a later issue: spell books); see the header).
+// CScreenPriestSpell (TEMPORARY (the spell books, area map, store and load/save controls issue); see the
+// header).
 #include "CScreenPriestSpell.h"
 
-#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenPriestSpell::CScreenPriestSpell()
@@ -15,5 +15,3 @@ void CScreenPriestSpell::EngineActivated()
 {
     StandInScreenActivated("CScreenPriestSpell");
 }
-
-void CScreenPriestSpell::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -1,7 +1,7 @@
-// CScreenWizSpell (TEMPORARY (a later issue: spell books); see the header).
+// CScreenWizSpell (TEMPORARY (the spell books, area map, store and load/save controls issue); see the
+// header).
 #include "CScreenWizSpell.h"
 
-#include "CScreenWorld.h"
 #include "StandInScreen.h"
 
 CScreenWizSpell::CScreenWizSpell()
@@ -15,5 +15,3 @@ void CScreenWizSpell::EngineActivated()
 {
     StandInScreenActivated("CScreenWizSpell");
 }
-
-void CScreenWizSpell::TimerAsynchronousUpdate() { CScreenWorld::AsynchronousUpdateUnderOtherScreen(); }

@@ -3,7 +3,6 @@
 target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
-  screens/CScreenCharacter.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
   screens/CScreenConnection_Join.cpp
@@ -40,6 +39,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
   screens/CScreenSave_Controls.cpp
+  screens/CScreenStandIn.cpp
   screens/CScreenStart.cpp
   screens/CScreenStart_Controls.cpp
   screens/CScreenStart_Menus.cpp

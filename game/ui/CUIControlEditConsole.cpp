@@ -52,6 +52,8 @@ CUIControlEditConsole::CUIControlEditConsole(CUIPanel* pPanel, const CHU_CONTROL
     , m_bDebugDump(0)
     , m_nDebugObjectId(CGameObjectArray::INVALID_INDEX)
 {
+    // Enter keeps the keyboard: the line holds it for as long as it is up.
+    m_bDropFocusOnEnter = FALSE;
     m_nHistoryCount = 10;
     for (int n = 0; n < 10; n++) {
         char szEntry[HISTORY_READ_SIZE] = {};
@@ -64,6 +66,18 @@ CUIControlEditConsole::CUIControlEditConsole(CUIPanel* pPanel, const CHU_CONTROL
 }
 
 CUIControlEditConsole::~CUIControlEditConsole() = default;
+
+void CUIControlEditConsole::KillFocus()
+{
+    CUIControlEdit::KillFocus();
+    // Closing the line takes the keyboard from it too (StopConsoleInput clears the flag first, so
+    // that call ends here).
+    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL;
+    if (pWorld != NULL && pWorld->m_bConsoleInputActive != 0
+        && pWorld->GetTopPopupId() == static_cast<LONG>(CScreenWorld::PANEL_CONSOLE)) {
+        pWorld->StopConsoleInput();
+    }
+}
 
 void CUIControlEditConsole::SaveHistory()
 {

@@ -102,6 +102,13 @@ void CScreenWorld::OnKeyDown(SHORT nKeys)
 
     for (SHORT n = 0; n < nCount; n++) {
         const BYTE nKey = pKeys[n];
+        // The console line keeps the keyboard while it is up (every other key goes to it); the
+        // chord that opened it closes it.
+        if (nKey == VK_SPACE && GetCtrlKey() != 0 && m_bConsoleInputActive != 0
+            && m_nTopPopupId == static_cast<LONG>(PANEL_CONSOLE)) {
+            ToggleConsoleInput();
+            return;
+        }
         // Edit capture: with bit 1 of the input mode (read for each key), a key that the control
         // holding the keyboard capture takes goes no further.
         if ((pGame->GetGameSave().m_mode & 0x2) != 0 && m_cUIManager.OnKeyDown(nKey)) {

@@ -24,7 +24,10 @@
 //                        (WM_DELETE_WINDOW)
 //   type TEXT            types TEXT (letters, digits, space and = + ; : ( ) " , . - _ as a US
 //                        keyboard makes them, with Shift where it needs it) as a burst of key
-//                        events, 4 ms apart (200 ms before a second stroke of the same key)
+//                        events, 4 ms apart (a doubled letter's two strokes too)
+//   typeheld MS TEXT     types TEXT as "type" does, but holds each key down for MS milliseconds
+//                        (a fast typist: the game reads the key held, and the next stroke, even
+//                        of the same key, follows 4 ms after the release)
 //
 // The looks below read the pixels of a box X0 Y0 X1 Y1 of the client area (right and bottom
 // exclusive, cut to the window and the screen) as "grab" reads them, in this process: a script
@@ -513,10 +516,10 @@ bool WantsDecorations(Display* pDisplay, Window w)
 // Types a text as a burst: each character's key (with Shift where it needs it) pressed and
 // released, one key event every 4 ms, far faster than a person types. (Events with no time
 // between them are not typing: the system takes a key let go and pressed again at the same
-// moment for the key's own auto-repeat.) The game reads its keys once per update, and two presses
-// of one key between two updates read as one: a character typed with the key of the one before
-// it waits as long as a person's second stroke would (200 ms).
-bool TypeBurst(Display* pDisplay, const std::string& sText)
+// moment for the key's own auto-repeat.) The game reads its keys once per update; a key struck
+// twice between two updates (a doubled letter) must still read as two strokes, so the second
+// stroke follows the first as fast as any other key.
+bool TypeBurst(Display* pDisplay, const std::string& sText, int nHoldMs = 0)
 {
     const KeyCode shift = XKeysymToKeycode(pDisplay, XStringToKeysym("Shift_L"));
     auto Send = [&](KeyCode code, Bool bDown) {
@@ -524,7 +527,6 @@ bool TypeBurst(Display* pDisplay, const std::string& sText)
         XSync(pDisplay, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     };
-    KeyCode lastCode = 0;
     for (char c : sText) {
         std::string sName;
         bool bShift = false;
@@ -561,14 +563,13 @@ bool TypeBurst(Display* pDisplay, const std::string& sText)
             fprintf(stderr, "xprobe: no key for \"%c\"\n", c);
             return false;
         }
-        if (code == lastCode) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        lastCode = code;
         if (bShift) {
             Send(shift, True);
         }
         Send(code, True);
+        if (nHoldMs > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(nHoldMs));
+        }
         Send(code, False);
         if (bShift) {
             Send(shift, False);
@@ -583,6 +584,7 @@ int Usage()
         "usage: xprobe {--title TITLE | --class NAME} [--wait SECONDS] {geometry | screen | move X Y | "
         "button N down|up | "
         "key COMBO | keydown COMBO | keyup COMBO | grab FILE | sync | frame | focus | close | type TEXT | "
+        "typeheld MS TEXT | "
         "hash BOX | changed HEX SECONDS BOX | settle SECONDS BOX | rest SECONDS BOX | count BOX COND | "
         "until-count SECONDS ge|lt N BOX COND}... (BOX: X0 Y0 X1 Y1)\n");
     return 2;
@@ -733,6 +735,16 @@ int main(int argc, char** argv)
             }
             printf("typed %s\n", argv[i]);
             i++;
+        } else if (sCommand == "typeheld") {
+            if (!need(2)) {
+                break;
+            }
+            if (!TypeBurst(pDisplay, argv[i + 1], atoi(argv[i]))) {
+                nResult = 1;
+                break;
+            }
+            printf("typed %s\n", argv[i + 1]);
+            i += 2;
         } else if (sCommand == "hash") {
             if (!need(4)) {
                 break;

@@ -106,6 +106,9 @@ void CPlKeyState::ApplyPolledLocked(const Transition& t)
         return;
     }
     m_aPolled[t.m_nVirtKey].fetch_and(static_cast<uint8_t>(~HELD), std::memory_order_acq_rel);
+    if (nShared == 0 && m_bPolled) {
+        m_aReleaseUnseen[t.m_nVirtKey] = true;
+    }
     if (nShared != 0 && (m_aPolled[nOther].load(std::memory_order_acquire) & HELD) == 0) {
         m_aPolled[nShared].fetch_and(static_cast<uint8_t>(~HELD), std::memory_order_acq_rel);
         // A modifier let go changes what the keys after it mean: the reader reads its modifiers
@@ -134,6 +137,12 @@ void CPlKeyState::AdvanceLocked(bool bFlush)
             if (t.m_bDown || t.m_nVirtKey != m_nUnseenKey || !IsPolledHeld(t.m_nVirtKey)) {
                 return;
             }
+        } else if (t.m_bDown && m_aReleaseUnseen[t.m_nVirtKey]) {
+            // Struck again before the reader saw it up: the press waits for that read.
+            m_nUnseenKey = t.m_nVirtKey;
+            m_nUnseenShared = 0;
+            m_nFirstReadAfter = 0;
+            return;
         }
         m_pending.pop_front();
         ApplyPolledLocked(t);
@@ -143,6 +152,7 @@ void CPlKeyState::AdvanceLocked(bool bFlush)
 void CPlKeyState::NoteReadLocked(UINT nVirtKey)
 {
     m_bPolled = true;
+    m_aReleaseUnseen[nVirtKey] = false;
     if (m_nUnseenKey == 0) {
         return;
     }
@@ -152,6 +162,7 @@ void CPlKeyState::NoteReadLocked(UINT nVirtKey)
         m_nFirstReadAfter = nVirtKey;
     } else if (nVirtKey == m_nFirstReadAfter) {
         // A whole round of the reader's keys without this one: it does not poll it.
+        m_aReleaseUnseen[m_nUnseenKey] = false;
         m_nUnseenKey = 0;
     }
 }
@@ -253,6 +264,9 @@ void CPlKeyState::Reset()
     m_nUnseenKey = 0;
     m_nUnseenShared = 0;
     m_nFirstReadAfter = 0;
+    for (bool& bUnseen : m_aReleaseUnseen) {
+        bUnseen = false;
+    }
     for (auto& state : m_aLive) {
         state.store(0, std::memory_order_release);
     }

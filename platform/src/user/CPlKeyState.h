@@ -10,7 +10,9 @@
 //   of keys would then see them in the order of its list, and a key struck twice only once.
 //   So a press that the reader has not yet seen holds back the transitions after it until the
 //   reader reads that key (or reads round its whole list without it: a key it does not poll).
-//   Only the press's own release may pass it, which makes a tap between two polls. A modifier
+//   Only the press's own release may pass it, which makes a tap between two polls. A key that
+//   went up is pressed again only once the reader has read it up (or read round its whole list
+//   without it), so a key struck twice reads as two strokes however fast it is struck. A modifier
 //   (Shift, Ctrl, Alt) let go holds back what follows the same way, as the reader reads the
 //   modifiers before the keys they change.
 #pragma once
@@ -87,4 +89,8 @@ private:
     // again since (a whole round of its keys without the unseen one). Guarded.
     UINT m_nFirstReadAfter = 0;
     bool m_bPolled = false; // a reader has polled at all; guarded
+    // Keys (not the modifiers) that went up in the polled state since the reader last read them.
+    // A new press of such a key waits until the reader has read it up: a key struck again between
+    // two polls would otherwise look held all along, and the second stroke would be lost. Guarded.
+    bool m_aReleaseUnseen[256] = {};
 };

@@ -1,5 +1,6 @@
 // The world screen's keys of the console line: Ctrl+Space opens and closes it while the debug keys
-// or cheats are on, and a key that the line holding the keyboard takes goes no further.
+// or cheats are on, and while the line is up it holds the keyboard: a key it takes goes no further,
+// Enter included, and losing the keyboard closes it.
 #include <string>
 #include <vector>
 
@@ -89,9 +90,9 @@ protected:
 };
 
 // With the debug keys on (set, or switched on by the game's "Debug Mode" copy at the key) or with
-// "Cheats" on, Ctrl+Space opens the line in command mode holding the keyboard; once the line has
-// given the keyboard up, Ctrl+Space closes it. With both off it stays closed and the chord pauses
-// as Space does.
+// "Cheats" on, Ctrl+Space opens the line in command mode holding the keyboard and closes it again
+// (the line takes every other key); Escape closes it too. With both off it stays closed and the
+// chord pauses as Space does.
 TEST_F(CScreenWorldConsoleKeyTest, CtrlSpaceOpensAndClosesTheConsoleWhileDebugKeysOrCheatsAreOn)
 {
     const struct {
@@ -131,24 +132,24 @@ TEST_F(CScreenWorldConsoleKeyTest, CtrlSpaceOpensAndClosesTheConsoleWhileDebugKe
         EXPECT_EQ(m_pConsole->m_bDebugDump, 0);
         EXPECT_EQ(m_pConsole->m_nDebugObjectId, -1);
 
-        // While the line holds the keyboard, the chord is the line's (it takes no Ctrl key).
+        // While the line holds the keyboard the chord still closes it.
         CtrlSpace();
-        EXPECT_TRUE(ConsoleOpen());
-        EXPECT_TRUE(ConsoleHoldsTheKeyboard());
+        EXPECT_TRUE(ConsoleClosed());
+        EXPECT_EQ(m_pWorld->m_bPaused, 0);
 
-        // Escape gives the keyboard up and leaves the line up; the chord then closes it.
-        Press({ VK_ESCAPE });
-        EXPECT_TRUE(ConsoleOpen());
-        EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), nullptr);
+        // Escape takes the keyboard from the line, which closes it: no line shows without it.
         CtrlSpace();
+        ASSERT_TRUE(ConsoleHoldsTheKeyboard());
+        Press({ VK_ESCAPE });
         EXPECT_TRUE(ConsoleClosed());
         EXPECT_EQ(m_pWorld->m_bPaused, 0);
     }
 }
 
 // A line typed into the open console: the keys reach the line only, Space included (no pause);
-// Enter echoes the line into the message window and runs it; the console stays up and the line
-// gives up the keyboard, so the next Space pauses again.
+// Enter echoes the line into the message window and runs it; the console stays up holding the
+// keyboard, so the keys after Enter, in its frame and after it, still go to the line (a letter of
+// the key map opens no screen, Space does not pause).
 TEST_F(CScreenWorldConsoleKeyTest, KeysTypedIntoTheConsoleGoNoFurther)
 {
     m_pGame->m_cOptions.m_bCheatsEnabled = 1;
@@ -162,15 +163,22 @@ TEST_F(CScreenWorldConsoleKeyTest, KeysTypedIntoTheConsoleGoNoFurther)
     EXPECT_EQ(m_pWorld->m_bPaused, 0);
     EXPECT_TRUE(Messages().empty());
 
-    Press({ VK_RETURN });
+    static std::vector<BYTE> s_aSwitches;
+    s_aSwitches.clear();
+    CTavrelEngine::s_pfnSwitchToScreenHook = [](BYTE nScreen) { s_aSwitches.push_back(nScreen); };
+    Press({ VK_RETURN, VK_SPACE });
     EXPECT_EQ(Messages(), std::vector<std::string> { "|a b" });
     EXPECT_EQ(m_pWorld->m_bPaused, 0);
     EXPECT_TRUE(ConsoleOpen());
-    EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), nullptr);
+    EXPECT_TRUE(ConsoleHoldsTheKeyboard());
 
-    Press({ VK_SPACE });
-    EXPECT_EQ(m_pWorld->m_bPaused, 1);
-    EXPECT_EQ(std::string(m_pConsole->m_sText), "a b");
+    Press({ 'C', 'M', 'I', VK_SPACE });
+    CTavrelEngine::s_pfnSwitchToScreenHook = nullptr;
+    EXPECT_EQ(m_pWorld->m_bPaused, 0);
+    EXPECT_TRUE(s_aSwitches.empty());
+    EXPECT_TRUE(ConsoleOpen());
+    const std::string sText(m_pConsole->m_sText);
+    EXPECT_EQ(sText.substr(sText.size() - 4), "cmi ") << sText;
 }
 
 // The line is offered a key only while bit 1 of the input mode is set: in a mode without it the
@@ -194,7 +202,6 @@ TEST_F(CScreenWorldConsoleKeyTest, TheLineIsOfferedKeysOnlyInInputModesWithBitOn
     }
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
     Press({ VK_ESCAPE });
-    CtrlSpace();
     ASSERT_TRUE(ConsoleClosed());
 
     m_pWorld->m_cUIManager.m_bHidden = TRUE;

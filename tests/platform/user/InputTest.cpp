@@ -375,7 +375,8 @@ TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
     const std::vector<UINT> descending(ascending.rbegin(), ascending.rend());
     const std::vector<UINT>* const aOrders[] = { &ascending, &descending };
     // How the strokes are laid: "+" Shift down, "-" Shift up, "^" Ctrl down, "~" Ctrl up, "!" F5
-    // tapped (a key the reader never polls), "(x" x down, ")x" x up, a letter alone tapped.
+    // tapped (a key the reader never polls), "(x" x down, ")x" x up, "[x" the system's repeat of
+    // x held, a letter alone tapped, "|" the batch so far taken and the reader polling once.
     struct Case {
         const char* szTyped;
         const char* szExpected;
@@ -384,6 +385,10 @@ TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
         { "+h-ello", "Hello" }, { "+cluac-onsole", "CLUAConsole" }, { "aaaa", "aaaa" }, { "^q~", "^q" },
         { "^q~q", "^qq" }, { "!zebra", "zebra" },
         { "(s(o)s)ol(e)e", "sole" }, // each key down before the one before it is up
+        // The reader saw the first n held; it went up and down again before the next poll.
+        { "we(n|)n(n)na", "wenna" }, { "+(a|)a(a|)a-(a|)an", "AAan" }, { "(n|)n(n|)n(n|)n", "nnn" },
+        // The system's repeats of a held key are no new strokes (the game makes its own).
+        { "(k|[k|[k|[k|)ki", "ki" },
     };
     for (const std::vector<UINT>* pOrder : aOrders) {
         for (const Case& c : cases) {
@@ -395,6 +400,7 @@ TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
             ClearRecorded();
             Uint16 nMod = KMOD_NONE;
             std::string sTypedChars;
+            std::string sPolled;
             auto letter = [&](char cLetter, bool bDown) {
                 PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (cLetter - 'a')), SDLK_a + (cLetter - 'a'),
                     bDown, nMod);
@@ -433,14 +439,23 @@ TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
                 case ')':
                     letter(*++p, false);
                     break;
+                case '[': {
+                    const char cLetter = *++p;
+                    PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (cLetter - 'a')), SDLK_a + (cLetter - 'a'),
+                        true, nMod, true);
+                    break;
+                }
+                case '|':
+                    PumpAll();
+                    poller.Poll(sPolled);
+                    break;
                 default:
                     letter(*p, true);
                     letter(*p, false);
                     break;
                 }
             }
-            PumpAll(); // one batch
-            std::string sPolled;
+            PumpAll(); // one batch (the rest of it)
             for (int nPass = 0; nPass < 64; ++nPass) {
                 poller.Poll(sPolled);
             }
