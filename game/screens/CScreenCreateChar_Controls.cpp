@@ -634,13 +634,18 @@ void CUIControlButtonCharGenSelection::OnLButtonClick(int x, int y)
 
 namespace {
 
-// Writes one byte of the creature's object type through a copy.
+// Writes one byte of the creature's object type through a copy. The choice is the creature's
+// own: every statistics rebuild puts the current type back from the kept one (and the original
+// from it too), and the creature file is written from the kept one, so the byte goes into all
+// three; written into the current type alone, the next rule pass would undo it.
 template <class F> void SetTypeByte(CGameSprite* pSprite, F fn)
 {
-    CAIObjectType type;
-    type.Set(pSprite->GetAIType());
-    fn(type);
-    pSprite->GetAIType().Set(type);
+    for (CAIObjectType* pType : { &pSprite->GetAIType(), &pSprite->m_typeAIOriginal, &pSprite->m_typeAIPersistent }) {
+        CAIObjectType type;
+        type.Set(*pType);
+        fn(type);
+        pType->Set(type);
+    }
 }
 
 } // namespace

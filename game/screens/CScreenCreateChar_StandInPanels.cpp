@@ -145,6 +145,8 @@ void CScreenCreateChar::UpdateAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprit
 void CScreenCreateChar::ResetGenderPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_gender = 0;
+    pSprite->m_typeAIOriginal.m_gender = 0;
+    pSprite->m_typeAIPersistent.m_gender = 0;
 }
 
 void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -156,6 +158,8 @@ void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite
 void CScreenCreateChar::ResetRacePanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_race = 0;
+    pSprite->m_typeAIOriginal.m_race = 0;
+    pSprite->m_typeAIPersistent.m_race = 0;
 }
 
 void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -167,6 +171,8 @@ void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
 void CScreenCreateChar::ResetClassPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_class = 0;
+    pSprite->m_typeAIOriginal.m_class = 0;
+    pSprite->m_typeAIPersistent.m_class = 0;
     pSprite->SetKit(0);
 }
 
@@ -198,6 +204,8 @@ void CScreenCreateChar::UpdateMultiClassPanel(CUIPanel* pPanel, CGameSprite* pSp
 void CScreenCreateChar::ResetAlignmentPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_align = 0;
+    pSprite->m_typeAIOriginal.m_align = 0;
+    pSprite->m_typeAIPersistent.m_align = 0;
 }
 
 void CScreenCreateChar::UpdateAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSprite)

@@ -193,6 +193,46 @@ TEST(CCharacterSetTest, AFolderOfCharactersPacksCreaturesItemsAndFigures)
         "chars", { "zzlongname1.json" }, CharacterSetText(sFigures), read, aOut, sError));
 }
 
+// The figures of new characters: every class, race and sex the generation screen combines that is
+// a character figure, bare (the base creature wears nothing), built beside the folder's own.
+TEST(CCharacterSetTest, NewCharacterFiguresCoverEveryGeneratedLook)
+{
+    const std::vector<WORD> aIds = CCharacterSet::NewCharacterFigureIds();
+    for (WORD nId : { 0x6000, 0x6211, 0x6102, 0x6314, 0x6015, 0x6500, 0x6510 }) {
+        EXPECT_EQ(std::count(aIds.begin(), aIds.end(), nId), 1) << std::hex << nId;
+    }
+    // A mage of race part 3 and a monk of any race but the first are no figures.
+    for (WORD nId : { 0x6203, 0x6213, 0x6501, 0x6400 }) {
+        EXPECT_EQ(std::count(aIds.begin(), aIds.end(), nId), 0) << std::hex << nId;
+    }
+    const std::string sFigures = R"({
+      "frames": [2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1], "castFrames": 1, "attackFrames": 1,
+      "shapes": { "CHM": { "height": 40, "shoulders": 6 }, "CHF": { "height": 38, "shoulders": 5 },
+        "CEM": { "height": 39, "shoulders": 5 }, "CEF": { "height": 37, "shoulders": 5 },
+        "CDM": { "height": 30, "shoulders": 7 }, "CIM": { "height": 28, "shoulders": 5 },
+        "CIF": { "height": 28, "shoulders": 4 } } })";
+    auto read = [](const std::string& sPath, std::vector<BYTE>&, std::string& sError) -> BOOL {
+        sError = sPath + " is missing";
+        return FALSE;
+    };
+    std::vector<CCharacterSet::SResource> aOut;
+    std::string sError;
+    ASSERT_TRUE(CCharacterSet::Build("chars", {}, CharacterSetText(sFigures), read, aOut, sError, nullptr, TRUE))
+        << sError;
+    std::set<std::string> names;
+    for (const auto& r : aOut) {
+        names.insert(r.sName);
+    }
+    // Female fenling mage, marshling fighter, burrower thief, stoneling cleric, human monk.
+    for (const char* sz : { "CEFW1G1", "CEFW1G11", "CEFW1CA", "CEFW1A1", "CDMB1G1", "CIFB1G17", "CIFB1G1",
+             "CHMM1G1", "CHFM1G18" }) {
+        EXPECT_EQ(names.count(sz), 1u) << sz;
+    }
+    std::vector<CCharacterSet::SResource> aPlain;
+    ASSERT_TRUE(CCharacterSet::Build("chars", {}, CharacterSetText(sFigures), read, aPlain, sError)) << sError;
+    EXPECT_TRUE(aPlain.empty());
+}
+
 // A monster among the characters: its creature file and the images and palette bitmap its family
 // binds, from the menagerie's looks (with its bow's images for a kind that shows one); without
 // the looks the monster is refused.

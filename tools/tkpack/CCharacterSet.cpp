@@ -396,9 +396,27 @@ BOOL CCharacterSet::ListImages(
     return names.Finish(aImages, sError);
 }
 
+std::vector<WORD> CCharacterSet::NewCharacterFigureIds()
+{
+    std::vector<WORD> aIds;
+    for (WORD nClass : { 0x000, 0x100, 0x200, 0x300, 0x500 }) {
+        for (WORD nRace = 0; nRace <= 5; nRace++) {
+            for (WORD nSex : { 0x00, 0x10 }) {
+                const WORD nId = static_cast<WORD>(0x6000 | nClass | nRace | nSex);
+                CFigureNames names;
+                std::string sIgnored;
+                if (names.Construct(nId, sIgnored)) {
+                    aIds.push_back(nId);
+                }
+            }
+        }
+    }
+    return aIds;
+}
+
 BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::string>& aRecipeNames,
     const std::vector<BYTE>& aFigures, const FReadSource& read, std::vector<SResource>& aOut, std::string& sError,
-    const std::vector<BYTE>* pMenagerie)
+    const std::vector<BYTE>* pMenagerie, BOOL bNewCharacterFigures)
 {
     CPaperDollGenerator::SFigures figures;
     if (!CPaperDollGenerator::ReadFigures(aFigures, figures, sError)) {
@@ -516,6 +534,17 @@ BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::str
         }
         for (const CPaperDollGenerator::SImage& image : aImages) {
             mapImages.emplace(image.sName, image);
+        }
+    }
+    if (bNewCharacterFigures) {
+        for (WORD nId : NewCharacterFigureIds()) {
+            std::vector<CPaperDollGenerator::SImage> aImages;
+            if (!ListImages(nId, SEquipment(), aImages, sError)) {
+                return FALSE;
+            }
+            for (const CPaperDollGenerator::SImage& image : aImages) {
+                mapImages.emplace(image.sName, image);
+            }
         }
     }
     for (const auto& it : mapImages) {

@@ -58,7 +58,15 @@ public:
     // or image that two characters share must come out the same). Creatures of the monster
     // families take their images and palette bitmaps from CMonsterArtGenerator with the looks of
     // pMenagerie (a recipe of it); without one such a creature is refused.
+    // With bNewCharacterFigures the unequipped figures of every character the generation screen
+    // can make are built as well (NewCharacterFigureIds), so that a new character is drawn
+    // whatever class, race and sex the player chose.
     static BOOL Build(const std::string& sFolder, const std::vector<std::string>& aRecipeNames,
         const std::vector<BYTE>& aFigures, const FReadSource& read, std::vector<SResource>& aOut, std::string& sError,
-        const std::vector<BYTE>* pMenagerie = nullptr);
+        const std::vector<BYTE>* pMenagerie = nullptr, BOOL bNewCharacterFigures = FALSE);
+
+    // The animation ids the generation screen gives a new character (0x6000 with the class part
+    // 0x000, 0x100, 0x200, 0x300 or 0x500, the race part 0 to 5 and the sex part 0 or 0x10), as
+    // far as they are character figures.
+    static std::vector<WORD> NewCharacterFigureIds();
 };

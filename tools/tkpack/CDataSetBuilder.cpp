@@ -732,12 +732,14 @@ BOOL ListJsonFolder(const std::string& sSourceDir, const json& jObject, const ch
     return TRUE;
 }
 
-// The characters of a folder: {"folder": F, "figures": RECIPE, "menagerie": RECIPE}. Every NAME.json directly in F (in
+// The characters of a folder: {"folder": F, "figures": RECIPE, "menagerie": RECIPE, "newCharacterFigures": BOOL}
+// (the last: the unequipped figures of every character the generation screen makes, too). Every NAME.json directly in F (in
 // name order) is a character; its items' recipes lie in F/items (CCharacterSet).
 BOOL ReadCharacters(
     const std::string& sSourceDir, const json& jCharacters, std::vector<SPackedRes>& aFiles, std::string& sError)
 {
-    if (!OnlyKnownKeys(jCharacters, { "folder", "figures", "menagerie" }, "\"characters\"", sError)) {
+    if (!OnlyKnownKeys(jCharacters, { "folder", "figures", "menagerie", "newCharacterFigures" }, "\"characters\"",
+            sError)) {
         return FALSE;
     }
     std::string sFolder;
@@ -762,7 +764,9 @@ BOOL ReadCharacters(
     if (bMenagerie && !ReadSource(sSourceDir, jCharacters["menagerie"], sRelative, aMenagerie, sError)) {
         return FALSE;
     }
-    if (!CCharacterSet::Build(sFolder, aNames, aFigures, read, aMade, sError, bMenagerie ? &aMenagerie : nullptr)) {
+    const BOOL bNewCharacterFigures = jCharacters.value("newCharacterFigures", false) ? TRUE : FALSE;
+    if (!CCharacterSet::Build(sFolder, aNames, aFigures, read, aMade, sError, bMenagerie ? &aMenagerie : nullptr,
+            bNewCharacterFigures)) {
         sError = "characters of \"" + sFolder + "\": " + sError;
         return FALSE;
     }

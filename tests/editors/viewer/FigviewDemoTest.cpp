@@ -97,7 +97,7 @@ const std::vector<SDemoSheet>& DemoSheets()
         // ELF (5 -5 0 5 10 0 0) + her own (25 20 15 20 15 0 5); backstab BACKSTAB column 5 of the
         // fighter's level 5 = 3. Spells (level index + 1, then name): ward and spark at 1, veil 2.
         { "YSOLDE.CHR",
-            { "Name: Ysolde Marrowind", "Race: Elf", "Alignment: Chaotic neutral", "Gender: Female", "",
+            { "Name: Ysolde Marrowind", "Race: Fenling", "Alignment: Chaotic neutral", "Gender: Female", "",
                 "Several classes at once", "Class: Warrior\tLevel: 5\tXP: 20000",
                 "Class: Mage\tLevel: 5\tXP: 20000", "Class: Thief\tLevel: 6\tXP: 20000", "", "AC: 7",
                 "THAC0: 17", "Total Hit Points: 31", "", "Ability Scores", "STR: 14", "DEX: 17", "CON: 14",
@@ -114,7 +114,7 @@ const std::vector<SDemoSheet>& DemoSheets()
             { "Level 5", "Experience: 20000", "Next level at: 32000", "Level 5", "Experience: 20000",
                 "Next level at: 40000", "Level 6", "Experience: 20000", "Next level at: 40000" },
             "110x170",
-            { "Ysolde Marrowind", "Elf", "Chaotic neutral", "Female", "Warrior", "Mage", "Thief", "20000",
+            { "Ysolde Marrowind", "Fenling", "Chaotic neutral", "Female", "Warrior", "Mage", "Thief", "20000",
                 "31", "Flask of red broth", "Salt Ward", "Spark Needle", "Veil of Dust" } },
         // Dagmar: dwarf fighter/cleric with flag 0x8, so the fighter (level 6) is the former class:
         // its experience is XPLEVEL FIGHTER level 6, 32000, and it shows "No longer advancing";
@@ -124,7 +124,7 @@ const std::vector<SDemoSheet>& DemoSheets()
         // 17 (1 1 10 108). DEX 11: DEXMOD row 11 (0 0 0). Lore 8 + LOREBON 9 (0) + 16 (15).
         // No portrait.
         { "DAGMAR.CHR",
-            { "Name: Dagmar Oakhelm", "Race: Dwarf", "Alignment: Neutral good", "Gender: Male", "",
+            { "Name: Dagmar Oakhelm", "Race: Marshling", "Alignment: Neutral good", "Gender: Male", "",
                 "A former and a new class", "Class: Warrior\tLevel: 6\tXP: 32000",
                 "Class: Cleric\tLevel: 7\tXP: 60000", "", "AC: 10", "THAC0: 15", "Total Hit Points: 76", "",
                 "Ability Scores", "STR: 17", "DEX: 11", "CON: 17", "INT: 9", "WIS: 16", "CHR: 10", "",
@@ -141,7 +141,7 @@ const std::vector<SDemoSheet>& DemoSheets()
             { "Level 6", "Experience: 32000", "No longer advancing", "Level 7", "Experience: 60000",
                 "Next level at: 96000" },
             "",
-            { "Dagmar Oakhelm", "Dwarf", "Neutral good", "Warrior", "Cleric", "60000", "76", "17",
+            { "Dagmar Oakhelm", "Marshling", "Neutral good", "Warrior", "Cleric", "60000", "76", "17",
                 "Hillwatch, the lantern axe", "Round shield" } },
     };
     return aSheets;

@@ -234,6 +234,14 @@ TEST_F(CScreenCreateCharDoneTest, DoneIsActiveByEachPopupsRule)
     }
 }
 
+// A choice as its button writes it: into the creature's current, original and kept object types.
+void Choose(CGameSprite& sprite, BYTE CAIObjectType::*pField, BYTE nValue)
+{
+    sprite.GetAIType().*pField = nValue;
+    sprite.m_typeAIOriginal.*pField = nValue;
+    sprite.m_typeAIPersistent.*pField = nValue;
+}
+
 // The whole generation on the screen with a layout of our own: every popup has its Done (control
 // 0, on the panels where the factory puts it there) and the name panel its edit field.
 class CScreenCreateCharChainTest : public ::testing::Test {
@@ -265,6 +273,12 @@ protected:
             chu.Button(0, 20, 300, 100, 30, button);
             if (nPanel == 5) {
                 chu.Edit(2, 20, 20, 200, 30, edit);
+            }
+            // The choice buttons of gender (1), class (2), alignment (3) and race (8).
+            const DWORD nChoices = nPanel == 1 ? 3 : (nPanel == 2 ? 9 : (nPanel == 3 ? 10 : (nPanel == 8 ? 8 : 0)));
+            for (DWORD nId = 2; nId <= nChoices; nId++) {
+                chu.Button(nId, static_cast<WORD>(20 + 40 * (nId % 8)), static_cast<WORD>(20 + 35 * (nId / 8)), 30,
+                    30, button);
             }
         }
         m_bed.Override("GUICG.CHU", chu.Bytes());
@@ -326,11 +340,11 @@ TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
     };
     auto none = [](CScreenCreateChar&, CGameSprite&) {};
     const std::vector<Step> aSteps = {
-        { "gender", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_gender = 2; }, 11, 0 },
+        { "gender", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_gender, 2); }, 11, 0 },
         { "appearance", FALSE, none, NONE, 1 },
-        { "race", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_race = 2; }, NONE, 2 },
-        { "class", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_class = 2; }, NONE, 3 },
-        { "alignment", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_align = 0x11; }, NONE,
+        { "race", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_race, 2); }, NONE, 2 },
+        { "class", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_class, 2); }, NONE, 3 },
+        { "alignment", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_align, 0x11); }, NONE,
             4 },
         { "abilities", TRUE, none, NONE, 5 },
         { "colours", TRUE, none, 19, 6 },
@@ -378,6 +392,84 @@ TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
     Screen().OnAcceptButtonClick();
     EXPECT_EQ(m_bed.Game().GetCharacterSlot(0), id);
     EXPECT_EQ(Screen().m_nEngineState, CScreenCreateChar::STATE_IDLE);
+}
+
+// The choices made by clicking their buttons stay through every later step (each rule pass
+// rebuilds the statistics, which puts the current object type back from the kept one), and the
+// character Accept puts into the party keeps them in its kept type, which its file is written from.
+TEST_F(CScreenCreateCharChainTest, ChoicesMadeByTheirButtonsOutlastEveryLaterStep)
+{
+    constexpr DWORD NONE = 0xFFFFFFFF;
+    Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    ASSERT_NE(Sprite(), nullptr);
+    auto click = [this](DWORD nControl) {
+        CUIControlButton3State* pButton
+            = dynamic_cast<CUIControlButton3State*>(Screen().GetTopPopup()->GetControl(nControl));
+        ASSERT_NE(pButton, nullptr) << "choice " << nControl << " of panel " << Top();
+        pButton->OnLButtonClick(0, 0);
+    };
+    // Female (3 → 2), race button 3 (2), thief (button 8 → 4), alignment button 7 (0x32): none
+    // of them the base creature's.
+    struct Expected {
+        BYTE nGender, nRace, nClass, nAlign;
+    };
+    const Expected chosen = { 2, 2, 4, 0x32 };
+    auto expectKept = [this, &chosen](const char* szAfter, int nMade) {
+        SCOPED_TRACE(szAfter);
+        CGameSprite* pSprite = Sprite();
+        ASSERT_NE(pSprite, nullptr);
+        for (const CAIObjectType* pType : { &pSprite->GetAIType(), &pSprite->m_typeAIPersistent }) {
+            if (nMade >= 1) {
+                EXPECT_EQ(pType->m_gender, chosen.nGender);
+            }
+            if (nMade >= 2) {
+                EXPECT_EQ(pType->m_race, chosen.nRace);
+            }
+            if (nMade >= 3) {
+                EXPECT_EQ(pType->m_class, chosen.nClass);
+            }
+            if (nMade >= 4) {
+                EXPECT_EQ(pType->m_align, chosen.nAlign);
+            }
+        }
+    };
+    Screen().OnStepButtonClick();
+    click(3);
+    Screen().OnDoneButtonClick();
+    Screen().OnDoneButtonClick(); // the appearance popup
+    expectKept("gender", 1);
+    Screen().OnStepButtonClick();
+    click(3);
+    Screen().OnDoneButtonClick();
+    expectKept("race", 2);
+    Screen().OnStepButtonClick();
+    click(8);
+    Screen().OnDoneButtonClick();
+    expectKept("class", 3);
+    Screen().OnStepButtonClick();
+    click(7);
+    Screen().OnDoneButtonClick();
+    expectKept("alignment", 4);
+    Screen().OnStepButtonClick();
+    Screen().OnDoneButtonClick();
+    expectKept("abilities", 4);
+    // Skills: the hand-over to the level-up pass, which finishes the step for a thief.
+    Screen().OnStepButtonClick();
+    EXPECT_EQ(Top(), NONE);
+    expectKept("skills", 4);
+    Screen().OnStepButtonClick();
+    Screen().OnDoneButtonClick();
+    Screen().OnDoneButtonClick();
+    expectKept("appearance", 4);
+    Screen().OnStepButtonClick();
+    ASSERT_EQ(Top(), 5u);
+    dynamic_cast<CUIControlEdit*>(Screen().GetTopPopup()->GetControl(2))->SetText(CString("Tamsin"));
+    Screen().OnDoneButtonClick();
+    ASSERT_EQ(Screen().m_nCurrentStep, 8);
+    const LONG id = Sprite()->m_id;
+    Screen().OnAcceptButtonClick();
+    ASSERT_EQ(m_bed.Game().GetCharacterSlot(0), id);
+    expectKept("Accept", 4);
 }
 
 // Done's branches by class and origin: the proficiencies go on to the spells, the hated race or
