@@ -161,6 +161,7 @@ CBiffFile::CBiffFile()
     , m_pFileEntries(NULL)
     , m_pTilesetEntries(NULL)
     , m_bOpen(FALSE)
+    , m_bOpenTried(FALSE)
     , m_bOnCD(0)
     , m_fdRead(-1)
 {
@@ -355,9 +356,34 @@ void CBiffFile::Acquire()
         lock.SleepUnlocked(CACHE_POLL_MS);
     }
     if (m_nUsers == 0) {
+        m_bOpenTried = FALSE;
+    }
+    if (!m_bOpen && !m_bOpenTried) {
+        m_bOpenTried = TRUE;
         Open();
     }
     m_nUsers++;
+}
+
+void CBiffFile::CountUser()
+{
+    CArchiveLock lock;
+    if (m_nUsers == 0) {
+        m_bOpenTried = FALSE;
+    }
+    m_nUsers++;
+}
+
+void CBiffFile::OpenForUsers()
+{
+    CArchiveLock lock;
+    while (IsCacheCopying()) {
+        lock.SleepUnlocked(CACHE_POLL_MS);
+    }
+    if (m_nUsers != 0 && !m_bOpen && !m_bOpenTried) {
+        m_bOpenTried = TRUE;
+        Open();
+    }
 }
 
 void CBiffFile::Release()

@@ -262,10 +262,17 @@ void CDimm::ListAppend(CRes* pRes, CObList& list)
     pRes->m_pList = &list;
 }
 
-void CDimm::AcquireArchiveRef(DWORD nID)
+void CDimm::CountArchiveRef(DWORD nID)
 {
     if (IsInBiff(nID)) {
-        m_pBiffs[nID >> 20]->Acquire();
+        m_pBiffs[nID >> 20]->CountUser();
+    }
+}
+
+void CDimm::OpenArchiveForRef(DWORD nID)
+{
+    if (IsInBiff(nID)) {
+        m_pBiffs[nID >> 20]->OpenForUsers();
     }
 }
 
@@ -314,6 +321,10 @@ template <class TOver> void EvictServiced(CDimm& dimm, CObList& list, TOver bOve
 
 LONG CDimm::Request(CRes* pRes)
 {
+    // The archive reference is counted with the request, under the list lock: a dump on another
+    // thread that gives the request back right after then gives back this reference too. Counted
+    // after the lock, it could come after that give-back and stay taken for ever (the archive
+    // open, its user count never back to 0).
     DWORD nID = 0;
     {
         CResLock lock(CResLock::LISTS);
@@ -327,8 +338,9 @@ LONG CDimm::Request(CRes* pRes)
         }
         pRes->m_nRequests++;
         nID = pRes->m_dwID;
+        CountArchiveRef(nID);
     }
-    AcquireArchiveRef(nID);
+    OpenArchiveForRef(nID);
     return 0;
 }
 

@@ -209,6 +209,7 @@ void* CDimm::Demand(CRes* pRes)
         pRes->m_nDemands++;
         m_bServiceBusy = TRUE;
         nID = pRes->m_dwID;
+        CountArchiveRef(nID);
         const DWORD dwFlags = pRes->m_dwFlags;
         if ((dwFlags & CRES_LOADED) != 0 && (dwFlags & CRES_SERVICING) == 0 && m_pPartialRes.load() != pRes) {
             RunOnLoaded(pRes);
@@ -216,10 +217,9 @@ void* CDimm::Demand(CRes* pRes)
             bLoaded = TRUE;
         }
     }
-    // The archive reference, outside the list lock: opening the archive may ask for a disc.
-    if (IsInBiff(nID)) {
-        m_pBiffs[nID >> 20]->Acquire();
-    }
+    // The archive reference is counted above with the demand; the archive opens outside the
+    // list lock, as opening it may ask for a disc.
+    OpenArchiveForRef(nID);
     if (bLoaded) {
         m_bServiceBusy = FALSE;
         return pData;

@@ -84,6 +84,16 @@ public:
     // archive cache to end). The count rises also when the open fails; the archive then stays
     // closed until the count has dropped to 0 again.
     void Acquire();
+    // Acquire in two steps, for a user whose count must change in the same step as the hold it
+    // stands for (a resource's request or demand, counted under the resource lists' lock, so that
+    // a dump giving the hold back under that lock always finds the reference to give back).
+    // CountUser adds the user without waiting or opening. OpenForUsers, called without the lists'
+    // lock, waits for a copy into the archive cache to end and opens the archive when a user is
+    // counted, it is closed and no open was tried since the count last rose from 0 (so a failed
+    // open is not tried again by every user, as with Acquire). With no user left (the hold was
+    // given back in between) the archive stays closed.
+    void CountUser();
+    void OpenForUsers();
     // One user less; the last one closes the archive.
     void Release();
 
@@ -132,6 +142,7 @@ public:
     BIFF_FILEENTRY* m_pFileEntries; // the file entries (owned; null while closed or when none)
     BIFF_TILESETENTRY* m_pTilesetEntries; // the tile-set entries (owned; null while closed or when none)
     std::atomic<BOOL> m_bOpen; // the archive is open and its tables are read
+    BOOL m_bOpenTried; // an open was tried since the user count last rose from 0 (archive lock)
     CFile m_file; // the open archive file
     BYTE m_bOnCD; // opened from a disc alias (its located path begins with "cd")
 

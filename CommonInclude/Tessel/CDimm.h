@@ -141,9 +141,11 @@ public:
 #endif
 
     // ---- helpers of the manager's own files (CDimm.cpp) ----------------------------------------
-    // Takes one reference on the archive of the locator when it lies in one (CBiffFile::Acquire,
-    // which may prompt for a disc: never called with the list lock held).
-    void AcquireArchiveRef(DWORD nID);
+    // One reference on the archive of the locator when it lies in one, in two steps: the count
+    // (CBiffFile::CountUser), taken with the list lock held in the step that takes the hold, and
+    // the open (CBiffFile::OpenForUsers, which may prompt for a disc: never with the list lock).
+    void CountArchiveRef(DWORD nID);
+    void OpenArchiveForRef(DWORD nID);
     // Gives back nCount references on the archive of the locator when it lies in one.
     void ReleaseArchiveRef(DWORD nID, LONG nCount = 1);
     // The request queue and the serviced list of a priority class (anything but 1 or 2: low).

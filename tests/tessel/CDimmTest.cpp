@@ -28,6 +28,7 @@
 #include "CTestTessel.h"
 #include "TempDir.h"
 #include "TsLog.h"
+#include "WaitUntil.h"
 #include "win32/TestHooks.h"
 
 namespace {
@@ -707,6 +708,46 @@ TEST_F(CDimmTest, HoldsFromSeveralThreadsAreNeverLost)
     EXPECT_EQ(Archive1Users(), 0u);
     ExpectInvariants();
     Dimm().ReleaseResObject(pArchived);
+}
+
+TEST_F(CDimmTest, AHoldGivenBackBeforeItsArchiveOpensLeavesTheArchiveUnused)
+{
+    // A request waits to open its archive (a copy into the archive cache runs) while a dump on
+    // another thread gives the request back, as a change of the key entry's locator does. The
+    // reference the request stands for is given back with it: no user stays counted and the
+    // archive stays closed. Then the same with the request made by a thread that opens the
+    // archive first: the dump gives back a reference that was taken.
+    CRes* pRes = Get(FILE_1000);
+    ASSERT_NE(pRes, nullptr);
+    CBiffFile* pBiff = Dimm().m_pBiffs[ARCHIVE_ARCHIVE1];
+    for (const bool bCopying : { true, false }) {
+        SCOPED_TRACE(bCopying ? "a cache copy runs" : "no cache copy");
+        Dimm().m_cResCache.m_bBusy = bCopying ? TRUE : FALSE;
+        std::thread requester([pRes] { pRes->Request(); });
+        ASSERT_TRUE(WaitUntil([pRes] { return pRes->m_nRequests.load() == 1; }));
+        if (!bCopying) {
+            requester.join();
+            EXPECT_TRUE(pBiff->m_bOpen.load());
+        }
+        pRes->Dump(TRUE);
+        EXPECT_EQ(pRes->m_nRequests.load(), 0);
+        Dimm().m_cResCache.m_bBusy = FALSE;
+        if (requester.joinable()) {
+            requester.join();
+        }
+        pRes->CancelRequest();
+        EXPECT_EQ(Archive1Users(), 0u);
+        EXPECT_FALSE(pBiff->m_bOpen.load());
+        EXPECT_EQ(pRes->m_pList, nullptr);
+    }
+    // The archive still opens for the next hold.
+    ASSERT_NE(pRes->Demand(), nullptr);
+    EXPECT_TRUE(IsArchive1Data(FILE_1000, pRes->m_pData, pRes->m_nResSizeFile));
+    EXPECT_EQ(Archive1Users(), 1u);
+    pRes->Release();
+    EXPECT_EQ(Archive1Users(), 0u);
+    ExpectInvariants();
+    Dimm().ReleaseResObject(pRes);
 }
 
 // ---- the memory figures of a new application -----------------------------------------------------
