@@ -2,3 +2,5 @@
 # changes and state queries. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE creature/CGameSpriteFinishTest.cpp)
 target_sources(game_tests PRIVATE creature/CGameSpriteProcessedTest.cpp)
+# The light level of a creature's spot and the AI flag that keeps it from acting.
+target_sources(game_tests PRIVATE creature/CGameSpriteLightLevelTest.cpp)
