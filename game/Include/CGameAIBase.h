@@ -139,6 +139,10 @@ public:
     BOOL m_bNoInterrupt;
     CSound m_sound;
     LONG m_nSyncCounter;
+    // The object's AI flag word. Bit 0 (AIFLAG_NOT_FREE) holds a creature back from acting:
+    // while it is set, CGameSprite::IsFreeToAct answers FALSE.
+    static constexpr DWORD AIFLAG_NOT_FREE = 0x1;
+    DWORD m_dwAIFlags = 0;
     // The terrain tables; a test may change them.
     BYTE m_terrainTable[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
     BYTE m_visibleTerrainTable[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 255, 5, 255, 5, 255, 255, 255, 5 };

@@ -1649,6 +1649,10 @@ public:
     void MakeEnemy();
     // The chance in percent that the creature's search finds a trap or hidden door.
     LONG GetSearchChance();
+    // How lit the creature's spot is: the luminance of the area's tint there (lit by the
+    // display's lighting colour in an area with day and night) against that of the dim blue
+    // of a dark spot: -38 black, 0 that blue, 50 white. 0 for a creature in no area.
+    signed char GetLightLevel();
     // Fits a requested attack kind (8 ranged, 0 melee) to the wielded weapon's ability.
     void CheckWeaponAbility(BYTE* pKind);
     // Statistic 81, or the cut-scene input mode.

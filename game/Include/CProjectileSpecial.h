@@ -24,6 +24,11 @@ public:
     CResRef m_names[NUM_NAMES];
     LONG m_values[NUM_VALUES];
     CAIObjectType m_targetType;
+    // The drawing settings the factory gives the classes that fly as a BAM animation, with the
+    // values that animation's constructor starts from: the directions the BAM holds (1, 5 or 9)
+    // and whether the area's light tints it.
+    SHORT m_nDirections = 1;
+    BOOL m_bTintByLight = TRUE;
 };
 
 // The classes by number; the constructors take what the factory supplies.

@@ -5,6 +5,7 @@
 #include "CGameArea.h"
 #include "CMessageSetContainerItem.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CStore.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
@@ -192,9 +193,13 @@ void CGameContainer::RenderPile(CGameArea* pArea, CVidMode* /*pVidMode*/, INT nS
     COmnGame* pGame = PileGame();
     const BOOL bPicked = pArea->m_iPicked.load() == m_id && pGame != nullptr
         && pGame->GetGroup()->GetCount() > 0 && pGame->m_nState == 0;
+    // The highlight key (Tab) lights every pile in view as it lights the containers' outlines.
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    const BOOL bHighlightKey = pWorld != nullptr && pWorld->m_nContainerHighlightDelay.load() > 0;
+    const BOOL bHighlighted = bPicked || bHighlightKey;
     for (INT i = m_nPileIcons - 1; i >= 0; i--) {
-        // The picked pile shows its icons at full light.
-        m_aPileIcons[i].SetTintColor(bPicked ? 0xFFFFFF : rgbTint);
+        // A highlighted pile shows its icons at full light.
+        m_aPileIcons[i].SetTintColor(bHighlighted ? 0xFFFFFF : rgbTint);
         view.FXRender(&m_aPileIcons[i], anchor.x, anchor.y, dwFlags, 0);
     }
     const RECT rArea = { rScreen.left, rScreen.top, rScreen.right, rScreen.bottom };

@@ -21,6 +21,7 @@
 #include "CMessageStopMoving.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenStore.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -260,9 +261,12 @@ void CGameSprite::ProcessAI()
     CheckExtraDestruction();
     UpdateVisibilityMap();
     CheckPuppetMaster();
-    // 8. Dialog-state repair.
+    // 8. Dialog-state repair; the first value is left alone while the store screen is the
+    // active screen.
     if (bOwned) {
-        if (m_nDialogStateA != 0) {
+        const BOOL bInStore = g_pTavrelTessel != NULL && g_pTavrelTessel->m_pEngineStore != NULL
+            && g_pTavrelTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineStore;
+        if (m_nDialogStateA != 0 && !bInStore) {
             // TEMPORARY (message families I and II): the dialog-state value message runs at
             // once.
             CStandInLog::Add("CMessageSetDialogStateValue %ld 0", static_cast<long>(m_id));

@@ -1,11 +1,13 @@
 // CGameSprite: the small questions other code asks of a creature all the time (may the player
 // give it orders, is it alive, is it out of control, its kit), its sound and local feedback line,
 // the spell-range and weapon-choice services of its actions, and its state queries and notices
-// (free to act, in a dialog, morale, search chance, the attack kind that fits its weapon).
+// (free to act, in a dialog, morale, light level, search chance, the attack kind that fits its
+// weapon).
 #include "CGameSprite.h"
 
 #include <algorithm>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "C2DArray.h"
@@ -22,6 +24,7 @@
 #include "CSpell.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CVidMode.h"
 #include "DialogActions.h"
 #include "SwingRules.h"
 
@@ -280,7 +283,7 @@ BOOL CGameSprite::IsFreeToAct()
     if (pGame != nullptr && pGame->GetGameSave().m_cutScene != 0) {
         return FALSE;
     }
-    return m_nDialogStateB == 0;
+    return m_nDialogStateB == 0 && (m_dwAIFlags & AIFLAG_NOT_FREE) == 0;
 }
 
 void CGameSprite::SetDialogStateValue(LONG nValue)
@@ -436,6 +439,37 @@ LONG CGameSprite::GetSearchChance()
         break;
     }
     return nClassValue + nRaceValue;
+}
+
+signed char CGameSprite::GetLightLevel()
+{
+    if (m_pArea == nullptr) {
+        return 0;
+    }
+    // The light of the creature's spot: the area's tint where it is drawn.
+    const CPoint pt(m_pos.x, m_pos.y + m_pArea->GetHeightOffset(m_pos, m_listType) + m_posZ);
+    const COLORREF rgbTint = m_pArea->GetTintColor(pt, m_listType);
+    LONG r = GetRValue(rgbTint);
+    LONG g = GetGValue(rgbTint);
+    LONG b = GetBValue(rgbTint);
+    // An area with day and night is lit by the display's lighting colour, unless it shows its
+    // night tiles.
+    const COmnara& view = m_pArea->m_cOmnara;
+    const BOOL bNightTiles = (view.wAreaFlags & 0x40) != 0 && (view.nDayNight.load() & 0x2) != 0;
+    if ((view.wAreaFlags & 0x2) != 0 && !bNightTiles) {
+        CVidMode* pMode = g_pTessel != nullptr ? g_pTessel->GetCurrentVideoMode() : nullptr;
+        const COLORREF rgbLight = pMode != nullptr ? pMode->GetLightingColor() : RGB(255, 255, 255);
+        r = r * GetRValue(rgbLight) / 255;
+        g = g * GetGValue(rgbLight) / 255;
+        b = b * GetBValue(rgbLight) / 255;
+    }
+    // Luminance against that of the dim blue of a lightless spot (100, 100, 200): 43.
+    constexpr LONG DARK = (100 * 299 + 100 * 587 + 200 * 114) / 2550;
+    const LONG nLuminance = (r * 299 + g * 587 + b * 114) / 2550;
+    // The scaled difference is kept in a signed byte and halved by an arithmetic shift: the
+    // luminance's 0 to 100 give -38 to 50, the dark spot's 43 gives 0.
+    const signed char nScaled = static_cast<signed char>(static_cast<uint8_t>((nLuminance - DARK) * 100 / 57));
+    return static_cast<signed char>(nScaled >> 1);
 }
 
 void CGameSprite::CheckWeaponAbility(BYTE* pKind)

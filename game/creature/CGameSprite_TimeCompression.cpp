@@ -91,8 +91,10 @@ BOOL CGameSprite::CompressTime(DWORD nTicks)
 {
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
 
-    // 1. Timers and the hour countdown.
+    // 1. Timers, the floating text (it removes itself from the skipped time) and the hour
+    // countdown.
     UpdateTimers(static_cast<LONG>(nTicks / 15));
+    m_lFloatingTextId = CGameObjectArray::INVALID_INDEX;
     m_nHourCountdown = static_cast<LONG>(static_cast<DWORD>(m_nHourCountdown) - nTicks);
 
     // 2. A minute or less changes nothing else.
@@ -225,7 +227,14 @@ BOOL CGameSprite::CompressTime(DWORD nTicks)
                 m_fScriptedMoveTotal = 0;
                 JumpToPoint(m_posStart, TRUE);
                 m_nCountdown = 0;
-                m_bSeenCounted = FALSE;
+                // It leaves the area's enemy-sighted count, so that it is counted (and can pause
+                // the game) again when the party next sees it.
+                if (m_bSeenCounted) {
+                    m_bSeenCounted = FALSE;
+                    if (m_pArea->m_nCreatureCount4 > 0) {
+                        m_pArea->m_nCreatureCount4--;
+                    }
+                }
                 CheckSeenByParty();
             }
             if (active.m_nMaxHitPoints != m_baseStats.m_hitPoints) {

@@ -161,11 +161,13 @@ CProjectile* BuildBuiltIn(WORD nType, CGameAIBase* pSource)
         s->m_names[0] = CResRef(nType == 189 ? "ACOWG1" : "SPCOMTRV");
         Sounds(s, nType == 189 ? "AMB_E42A" : "EFF_M20", nType == 189 ? "AMB_E42A" : "EFF_M21");
         s->m_bUseTargetHeight = 1;
+        s->m_nDirections = 1;
         s->m_nSpeed = static_cast<SHORT>(s->m_nSpeed * 2);
         if (nType == 189) {
             s->m_values[0] = 0;
             s->m_values[1] = 10;
         } else {
+            s->m_bTintByLight = FALSE;
             s->m_values[0] = 1;
             s->m_values[1] = -40;
             s->m_values[2] = 1;
@@ -254,6 +256,7 @@ CProjectile* BuildBuiltIn(WORD nType, CGameAIBase* pSource)
     if (nType >= 143 && nType <= 145) {
         static const LONG COLOURS[3] = { 67, 65, 69 };
         auto* s = new CProjectileSpecial143();
+        s->m_nDirections = 1;
         s->m_values[7] = COLOURS[nType - 143];
         Sounds(s, "", "");
         return s;

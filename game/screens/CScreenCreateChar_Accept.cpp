@@ -337,6 +337,9 @@ void CScreenCreateChar::WaitForHostSettings()
         return;
     }
     if (g_pTessel->cNetwork.GetSessionOpen()) {
+        // The main thread draws while this thread waits: without the frame request the screen
+        // would stand still until the host answers.
+        g_pTessel->RequestFrame();
         g_pTessel->cSoundMixer.UpdateMusic();
         Sleep(60);
     }

@@ -418,9 +418,18 @@ void CUIControlButtonInventorySlot::OnLButtonUp(int x, int y)
 
 BOOL CUIControlButtonInventorySlot::OnLButtonDblClk(int /*x*/, int /*y*/)
 {
-    // The split-stack popup and the bag's store belong to the inventory popups (a later issue):
-    // the double click does nothing of its own.
-    return m_bActive && (m_nMouseButtons & MOUSE_LBUTTON) != 0;
+    if (!m_bActive || (m_nMouseButtons & MOUSE_LBUTTON) == 0) {
+        return FALSE;
+    }
+    // The first click of the pair has put the item on the cursor: it goes back into its slot
+    // (stacks kept apart).
+    CScreenInventory* pInventory = Inventory();
+    if (pInventory != NULL && pInventory->m_pTempItem != NULL) {
+        pInventory->SwapWithSlot(m_nID, TRUE, 0xFFFF, FALSE);
+    }
+    // TEMPORARY (the inventory, journal, area-map head and record-screen controls issue): the
+    // split-stack popup of a stack and the store of a bag that follow are not opened.
+    return TRUE;
 }
 
 void CUIControlButtonInventorySlot::OnRButtonClick(int /*x*/, int /*y*/)

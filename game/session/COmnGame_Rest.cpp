@@ -23,6 +23,7 @@
 #include "CMessageInsertResponse.h"
 #include "CMessageSetDialogState.h"
 #include "CMessageSetTrigger.h"
+#include "COmnCursor.h"
 #include "CScreenChapter.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
@@ -508,7 +509,24 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
         if (!bMovie) {
             bResult = TRUE;
         } else if (App() != nullptr && !App()->m_bDisableMovies && App()->m_pEngineProjector != nullptr) {
-            App()->m_pEngineProjector->PlayMovie(GetRestMovie(bDay, bRenting));
+            // The pointer goes while the movie plays (the screen the movie returns to shows it
+            // again), and the rest's movie may be ended by the player.
+            COmnCursor* pCursor = App()->m_pObjectCursor;
+            const BOOL bPointerShown = pCursor != nullptr && pCursor->m_bVisible;
+            if (pCursor != nullptr) {
+                pCursor->SetVisible(FALSE);
+            }
+            CTavrelProjector* pProjector = App()->m_pEngineProjector;
+            pProjector->m_bSkippable = TRUE;
+            pProjector->PlayMovie(GetRestMovie(bDay, bRenting));
+            // A movie the data set lacks is skipped and the screen stays: its pointer comes back
+            // at once rather than staying hidden until another screen is shown.
+            if (App()->m_pActiveEngine != pProjector) {
+                pProjector->m_bSkippable = FALSE;
+                if (pCursor != nullptr) {
+                    pCursor->SetVisible(bPointerShown);
+                }
+            }
         }
     }
     if (bResult) {

@@ -13,3 +13,5 @@ target_sources(game_tests PRIVATE area/CGameTriggerTest.cpp)
 target_sources(game_tests PRIVATE area/CGameTextTest.cpp)
 target_sources(game_tests PRIVATE area/CAreaObjectsDemoTest.cpp)
 target_sources(game_tests PRIVATE area/CAreaObjectsThreadTest.cpp)
+# Ground piles drawn, with their highlight.
+target_sources(game_tests PRIVATE area/CGameContainerPileRenderTest.cpp)

@@ -3,6 +3,7 @@
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   creature/CGameSpriteAITest.cpp
+  creature/CGameSpriteDialogRepairTest.cpp
   creature/CGameSpriteMoveTest.cpp
   creature/CGameSpriteStatsTest.cpp
 )

@@ -2,3 +2,7 @@
 # changes and state queries. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE creature/CGameSpriteFinishTest.cpp)
 target_sources(game_tests PRIVATE creature/CGameSpriteProcessedTest.cpp)
+# Time compression past the first minute: actions, sequences, schedule, the dead, the long rest.
+target_sources(game_tests PRIVATE creature/CGameSpriteCompressTimeTest.cpp)
+# The light level of a creature's spot and the AI flag that keeps it from acting.
+target_sources(game_tests PRIVATE creature/CGameSpriteLightLevelTest.cpp)

@@ -58,7 +58,7 @@ protected:
         m_bed.Set().Record("PROJECTL", "IDS",
             ProjectileText("IDS V1.0\n3 ZZBAM\n4 ZZKIND1\n5 ZZKIND1\n6 ZZKIND2\n7 ZZKIND3\n8 ZZBADSZ\n9 "
                            "ZZBADKND\n10 ZZSHORT\n"
-                           "11 ZZNONE\n12 zzlower\n"));
+                           "11 ZZNONE\n12 zzlower\n14 ZZNINE\n"));
         m_bed.Set().Record("ZZKIND1", "PRO", ProjectileTestRecords::Kind1(7, 0x2));
         m_bed.Set().Record("ZZKIND2", "PRO", ProjectileTestRecords::Kind2(12, 5));
         m_bed.Set().Record("ZZBAM", "PRO", ProjectileTestRecords::Kind2(12, 9));
@@ -71,6 +71,8 @@ protected:
         aBadKind[8] = 4;
         m_bed.Set().Record("ZZBADKND", "PRO", aBadKind);
         m_bed.Set().Record("ZZSHORT", "PRO", std::vector<BYTE>(8, 0));
+        // One byte past the header: too short to hold the kind WORD.
+        m_bed.Set().Record("ZZNINE", "PRO", std::vector<BYTE>(9, 1));
         std::vector<BYTE> aLower = ProjectileTestRecords::Kind1(7, 0);
         memcpy(aLower.data() + 0x10, "zzfire\0\0", 8);
         memcpy(aLower.data() + 0x20, "zztrav\0\0", 8);
@@ -332,6 +334,90 @@ TEST_F(CProjectileTest, FactoryChoosesTheClass)
         EXPECT_EQ(s->m_names[0], CResRef(c.szFirst));
         EXPECT_EQ(s->m_names[1], CResRef(c.szSecond));
     }
+}
+
+// What the built-in table sets beyond the class: the launch and arrival sounds, the target
+// height, the doubled speed, one direction, no tint by light, the brightest drawing and the
+// colour values; and the target filters that read the source's allegiance (types 81 to 91 and
+// 266). A PRO resource of 9 bytes holds no record kind: the instant projectile.
+TEST_F(CProjectileTest, BuiltInTypesCarryTheirSettings)
+{
+    const LONG NONE = -1;
+    const struct {
+        WORD nType;
+        const char* szFire;
+        const char* szArrival;
+        BYTE bTargetHeight;
+        BOOL bSpeedDoubled;
+        SHORT nDirections;
+        BOOL bTintByLight;
+        BOOL bBrightest;
+        INT nValue; // index of a value the table sets, -1 none
+        LONG nValueSet;
+    } aCases[] = {
+        { 22, "TRA_30", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
+        { 23, "EFF_P19", "", 0, FALSE, 1, TRUE, FALSE, 0, 255 },
+        { 25, "TRA_08", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
+        { 26, "EFF_M20", "", 1, FALSE, 1, TRUE, FALSE, 7, 67 },
+        { 40, "TRA_09", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
+        { 45, "", "", 0, FALSE, 1, TRUE, FALSE, 0, 8 },
+        { 68, "TRA_22", "", 1, FALSE, 1, TRUE, FALSE, 0, 0 },
+        { 78, "TRA_22", "", 1, FALSE, 1, TRUE, FALSE, 0, 10 },
+        { 97, "TRA_05", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
+        { 110, "EFF_M09", "", 0, FALSE, 1, TRUE, FALSE, NONE, 0 },
+        { 111, "", "", 1, FALSE, 1, TRUE, FALSE, 1, 50 },
+        { 143, "", "", 0, FALSE, 1, TRUE, FALSE, 7, 67 },
+        { 144, "", "", 0, FALSE, 1, TRUE, FALSE, 7, 65 },
+        { 145, "", "", 0, FALSE, 1, TRUE, FALSE, 7, 69 },
+        { 189, "AMB_E42A", "AMB_E42A", 1, TRUE, 1, TRUE, FALSE, 1, 10 },
+        { 195, "EFF_M10", "", 0, FALSE, 1, TRUE, FALSE, 6, 255 },
+        { 206, "TRA_09", "", 1, FALSE, 1, TRUE, FALSE, 0, 1 },
+        { 255, "", "", 0, FALSE, 1, TRUE, FALSE, 1, 29 },
+        { 266, "EFF_M20", "EFF_M21", 1, TRUE, 1, FALSE, TRUE, 1, -40 },
+    };
+    const SHORT nBaseSpeed = CProjectileSpecial189().m_nSpeed;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nType);
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, m_pSource));
+        auto* s = dynamic_cast<CProjectileSpecial*>(p.get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->m_fireSound, CResRef(c.szFire));
+        EXPECT_EQ(s->m_arrivalSound, CResRef(c.szArrival));
+        EXPECT_EQ(s->m_bUseTargetHeight, c.bTargetHeight);
+        if (c.bSpeedDoubled) {
+            EXPECT_EQ(s->m_nSpeed, 2 * nBaseSpeed);
+        }
+        EXPECT_EQ(s->m_nDirections, c.nDirections);
+        EXPECT_EQ(s->m_bTintByLight, c.bTintByLight);
+        EXPECT_EQ((s->m_dwRenderFlags & CProjectileBAM::RENDER_BRIGHTEST) != 0, static_cast<bool>(c.bBrightest));
+        if (c.nValue >= 0) {
+            EXPECT_EQ(s->m_values[c.nValue], c.nValueSet);
+        }
+    }
+
+    // The target filters by the source's allegiance (0: the match-anything type is kept).
+    const struct {
+        WORD nType;
+        BYTE nSourceEA;
+        BYTE nFilterEA;
+    } aFilters[] = {
+        { 81, 128, 200 }, { 91, 199, 200 }, { 85, 200, 199 }, { 81, 255, 199 },
+        { 266, 30, 200 }, { 266, 2, 200 }, { 266, 31, 0 }, { 266, 199, 0 }, { 266, 200, 30 }, { 266, 255, 30 },
+    };
+    const BYTE nSourceEA = m_pSource->GetAIType().GetEA();
+    for (const auto& c : aFilters) {
+        SCOPED_TRACE(std::to_string(c.nType) + " from EA " + std::to_string(c.nSourceEA));
+        m_pSource->GetAIType().SetEA(c.nSourceEA);
+        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, m_pSource));
+        EXPECT_EQ(p->GetTargetType().GetEA(), c.nFilterEA);
+    }
+    m_pSource->GetAIType().SetEA(nSourceEA);
+
+    // 9 bytes: the header and one byte of a record.
+    std::unique_ptr<CProjectile> pNine(CProjectile::CreateProjectile(15, m_pSource));
+    CProjectile* q = pNine.get();
+    EXPECT_EQ(typeid(*q), typeid(CProjectileInstant));
+    EXPECT_EQ(q->m_nProjectileType, 14);
 }
 
 // A type in neither list builds an instant projectile that delivers on Fire.

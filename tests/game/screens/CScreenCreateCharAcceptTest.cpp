@@ -15,10 +15,12 @@
 #include "CreBuilder.h"
 #include "PartyFixture.h"
 #include "RecordSetBuilder.h"
+#include "win32/TestHooks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -318,6 +320,30 @@ TEST_F(CScreenCreateCharPremadeTest, TheSlotPastTheLastCreatureIsNotLeftInCreati
             EXPECT_EQ(settings.GetCharacterStatus(n), n < 4 ? 1 : 0) << "slot " << n;
         }
     }
+}
+
+// While a client waits for the host's settings it keeps its screen drawn: each pass asks the
+// main thread for a frame before it sleeps.
+TEST_F(CScreenCreateCharPremadeTest, TheWaitForTheHostKeepsTheScreenDrawn)
+{
+    Build(0);
+    CSessionNetworkDouble net;
+    net.Install();
+    net.Client(1, 102, "Bob", 0, 101, "Ann");
+    g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+    g_pTessel->m_bFrameRequested = FALSE;
+    std::vector<BOOL> aRequestedAtSleep;
+    PlClearHookedSleeps();
+    PlHookSleep(TRUE, [&aRequestedAtSleep](DWORD) {
+        aRequestedAtSleep.push_back(g_pTessel->m_bFrameRequested.load());
+        g_pTessel->m_bFrameRequested = FALSE;
+    });
+    m_pScreen->WaitForHostSettings();
+    m_pScreen->WaitForHostSettings();
+    EXPECT_EQ(PlGetHookedSleeps(), (std::vector<DWORD> { 60, 60 }));
+    EXPECT_EQ(aRequestedAtSleep, (std::vector<BOOL> { TRUE, TRUE }));
+    PlHookSleep(FALSE);
+    g_pTessel->cNetwork.m_bSessionOpen = FALSE;
 }
 
 } // namespace

@@ -250,7 +250,7 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
 {
     struct SCase {
         const char* szName;
-        std::vector<std::pair<char, POINT>> aSteps; // 'p' press, 'm' move, 'r' release
+        std::vector<std::pair<char, POINT>> aSteps; // 'p' press, 'm' move, 'r' release, 'd' double click
         INT nPotionSlot; // -1: on the cursor
         BOOL bSwordOnCursor;
         std::string sStatus;
@@ -274,6 +274,10 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
             "#9375" },
         { "the paper doll equips nothing yet: back silently", { { 'p', p30 }, { 'r', PAPER_DOLL_POINT } }, 18,
             FALSE, "" },
+        { "a double click puts the item it picked up back", { { 'p', p30 }, { 'r', p30 }, { 'd', p30 }, { 'r', p30 } },
+            18, FALSE, "" },
+        { "a double click whose first click put it down leaves it", { { 'p', p30 }, { 'r', p30 }, { 'p', p34 },
+            { 'r', p34 }, { 'd', p34 }, { 'r', p34 } }, 22, FALSE, "" },
     };
     CItem** aSlots = m_pMember->m_equipment.m_items;
     for (const SCase& c : aCases) {
@@ -299,6 +303,9 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
                 break;
             case 'm':
                 Move(step.second);
+                break;
+            case 'd':
+                m_pInventory->OnLButtonDblClk(step.second.x, step.second.y);
                 break;
             default:
                 Release(step.second);

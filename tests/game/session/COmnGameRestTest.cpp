@@ -23,7 +23,9 @@
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
+#include "COmnCursor.h"
 #include "CScreenWorld.h"
+#include "CTavrelProjector.h"
 #include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -255,6 +257,49 @@ TEST_F(COmnGameRestTest, RestMoviesByAreaTypeAndTimeOfDay)
         EXPECT_TRUE(m_pGame->GetRestMovie(c.bDay, c.bRenting) == CResRef(c.szMovie))
             << c.szMovie << " " << c.nType;
     }
+}
+
+// Before the rest movie the pointer goes and the movie may be ended by the player. The movie
+// screen already showing stands in for one that takes over (the fixture's data hold no movie);
+// when the movie cannot start the pointer stays and the movie screen is left as it was.
+TEST_F(COmnGameRestTest, TheRestMovieHidesThePointerAndMayBeSkipped)
+{
+    Member(100, 100);
+    auto pProjector = std::make_unique<CTavrelProjector>();
+    COmnCursor cursor;
+    CTavrelTessel& app = *g_pTavrelTessel;
+    COmnCursor* pAppCursor = app.m_pObjectCursor;
+    CTavrelProjector* pAppProjector = app.m_pEngineProjector;
+    app.m_pEngineProjector = pProjector.get();
+    app.m_pObjectCursor = &cursor;
+    struct {
+        const char* szName;
+        BOOL bMovieScreenShows;
+        BOOL bDisabled;
+        BYTE bMovie;
+        BOOL bPointerAfter;
+        BYTE bSkippableAfter;
+    } const aCases[] = {
+        { "the movie plays", TRUE, FALSE, TRUE, FALSE, TRUE },
+        { "the data lack the movie", FALSE, FALSE, TRUE, TRUE, FALSE },
+        { "movies disabled", TRUE, TRUE, TRUE, TRUE, FALSE },
+        { "no movie asked for", TRUE, FALSE, FALSE, TRUE, FALSE },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        cursor.SetVisible(TRUE);
+        pProjector->m_bSkippable = FALSE;
+        app.m_bDisableMovies = c.bDisabled;
+        app.m_pActiveEngine = c.bMovieScreenShows ? pProjector.get() : nullptr;
+        m_pGame->RestPartyLocal(0xFF, 1, FALSE, c.bMovie, 0);
+        EXPECT_EQ(cursor.m_bVisible, c.bPointerAfter);
+        EXPECT_EQ(pProjector->m_bSkippable.load(), c.bSkippableAfter);
+        m_fx.ClearMessages();
+    }
+    app.m_bDisableMovies = FALSE;
+    app.m_pActiveEngine = nullptr;
+    app.m_pObjectCursor = pAppCursor;
+    app.m_pEngineProjector = pAppProjector;
 }
 
 TEST_F(COmnGameRestTest, CanRestMeasuresThePartyAndTheArea)
