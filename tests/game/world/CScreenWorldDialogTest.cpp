@@ -18,6 +18,7 @@
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameDialog.h"
+#include "CGameDialogState.h"
 #include "CGameSprite.h"
 #include "CMessageCutSceneMode.h"
 #include "CMessageDialogStart.h"
