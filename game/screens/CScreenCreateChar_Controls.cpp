@@ -634,13 +634,15 @@ void CUIControlButtonCharGenSelection::OnLButtonClick(int x, int y)
 
 namespace {
 
-// Writes one byte of the creature's object type through a copy.
+// Writes one byte of the creature's object type through a copy, into the saved copies as well:
+// each statistics rebuild puts the current type back from the saved one, so a choice written
+// into the current type alone would be lost at the next rebuild.
 template <class F> void SetTypeByte(CGameSprite* pSprite, F fn)
 {
     CAIObjectType type;
     type.Set(pSprite->GetAIType());
     fn(type);
-    pSprite->GetAIType().Set(type);
+    pSprite->SetAllAITypes(type, TRUE, TRUE);
 }
 
 } // namespace

@@ -142,9 +142,22 @@ void CScreenCreateChar::UpdateAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprit
 
 // ----- Identity panels -----
 
+namespace {
+
+// Clears one byte of the creature's object type in the current and the saved copies (a rebuild
+// puts the current type back from the saved one).
+void ClearTypeByte(CGameSprite* pSprite, BYTE CAIObjectType::*pField)
+{
+    CAIObjectType type(pSprite->m_typeAI);
+    type.*pField = 0;
+    pSprite->SetAllAITypes(type, TRUE, TRUE);
+}
+
+} // namespace
+
 void CScreenCreateChar::ResetGenderPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
-    pSprite->m_typeAI.m_gender = 0;
+    ClearTypeByte(pSprite, &CAIObjectType::m_gender);
 }
 
 void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -155,7 +168,7 @@ void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite
 
 void CScreenCreateChar::ResetRacePanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
-    pSprite->m_typeAI.m_race = 0;
+    ClearTypeByte(pSprite, &CAIObjectType::m_race);
 }
 
 void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -166,7 +179,7 @@ void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
 
 void CScreenCreateChar::ResetClassPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
-    pSprite->m_typeAI.m_class = 0;
+    ClearTypeByte(pSprite, &CAIObjectType::m_class);
     pSprite->SetKit(0);
 }
 
@@ -197,7 +210,7 @@ void CScreenCreateChar::UpdateMultiClassPanel(CUIPanel* pPanel, CGameSprite* pSp
 
 void CScreenCreateChar::ResetAlignmentPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
 {
-    pSprite->m_typeAI.m_align = 0;
+    ClearTypeByte(pSprite, &CAIObjectType::m_align);
 }
 
 void CScreenCreateChar::UpdateAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSprite)

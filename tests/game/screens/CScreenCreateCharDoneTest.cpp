@@ -312,6 +312,15 @@ protected:
     CScreenCreateChar* m_pScreen = nullptr; // the application's
 };
 
+// A choice as the selection buttons make it: into the creature's current and saved object types
+// (a statistics rebuild puts the current one back from the saved one).
+void Choose(CGameSprite& sprite, BYTE CAIObjectType::*pField, BYTE nValue)
+{
+    CAIObjectType type(sprite.GetAIType());
+    type.*pField = nValue;
+    sprite.SetAllAITypes(type, TRUE, TRUE);
+}
+
 TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
 {
     constexpr DWORD NONE = 0xFFFFFFFF;
@@ -326,11 +335,11 @@ TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
     };
     auto none = [](CScreenCreateChar&, CGameSprite&) {};
     const std::vector<Step> aSteps = {
-        { "gender", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_gender = 2; }, 11, 0 },
+        { "gender", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_gender, 2); }, 11, 0 },
         { "appearance", FALSE, none, NONE, 1 },
-        { "race", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_race = 2; }, NONE, 2 },
-        { "class", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_class = 2; }, NONE, 3 },
-        { "alignment", TRUE, [](CScreenCreateChar&, CGameSprite& s) { s.GetAIType().m_align = 0x11; }, NONE,
+        { "race", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_race, 2); }, NONE, 2 },
+        { "class", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_class, 2); }, NONE, 3 },
+        { "alignment", TRUE, [](CScreenCreateChar&, CGameSprite& s) { Choose(s, &CAIObjectType::m_align, 0x11); }, NONE,
             4 },
         { "abilities", TRUE, none, NONE, 5 },
         { "colours", TRUE, none, 19, 6 },

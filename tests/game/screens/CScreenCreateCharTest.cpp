@@ -644,6 +644,33 @@ TEST_F(CScreenCreateCharTest, RulePassesSetAnimationAndStrength)
     EXPECT_EQ(pSprite->m_baseStats.m_STRExtraBase, 55);
 }
 
+// A choice of the identity popups stays through the creature's statistics rebuilds, which put
+// the object type back from its saved copy: the gender chosen, and the cleared race.
+TEST_F(CScreenCreateCharTest, IdentityChoicesOutliveAStatisticsRebuild)
+{
+    Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    CGameSprite* pSprite = Sprite();
+    ASSERT_NE(pSprite, nullptr);
+    CUIPanel* pGender = Panel(CScreenCreateChar::PANEL_GENDER);
+    ASSERT_NE(pGender, nullptr);
+    CHU_CONTROL_BUTTON record {};
+    record.nId = 3; // the second gender
+    record.nWidth = 20;
+    record.nHeight = 20;
+    auto* pChoice = new CUIControlButtonCharGenGenderSelection(pGender, &record);
+    pGender->AddControl(pChoice);
+    pSprite->m_typeAI.m_race = 4;
+    pSprite->m_typeAIPersistent.m_race = 4;
+    pChoice->OnLButtonClick(0, 0);
+    Screen().ResetRacePanel(nullptr, pSprite);
+    for (INT n = 0; n < 2; n++) {
+        pSprite->m_bRefreshStats = TRUE;
+        pSprite->UpdateEffectsAndStats();
+        EXPECT_EQ(pSprite->m_typeAI.m_gender, 2) << n;
+        EXPECT_EQ(pSprite->m_typeAI.m_race, 0) << n;
+    }
+}
+
 // The abilities pass gives every spell level its slots from the tables: table level L (from 1)
 // goes to memorisation record L - 1, the first and the last mage (9) and priest (7) levels
 // included (every record holds 77 before, which no table gives).
