@@ -147,8 +147,8 @@ TEST_F(CScreenWorldConsoleKeyTest, CtrlSpaceOpensAndClosesTheConsoleWhileDebugKe
 }
 
 // A line typed into the open console: the keys reach the line only, Space included (no pause);
-// Enter echoes the line into the message window and runs it; the console stays up and the line
-// gives up the keyboard, so the next Space pauses again.
+// Enter echoes the line into the message window and runs it and empties the line; the console
+// stays up and the line gives up the keyboard, so the next Space pauses again.
 TEST_F(CScreenWorldConsoleKeyTest, KeysTypedIntoTheConsoleGoNoFurther)
 {
     m_pGame->m_cOptions.m_bCheatsEnabled = 1;
@@ -168,9 +168,10 @@ TEST_F(CScreenWorldConsoleKeyTest, KeysTypedIntoTheConsoleGoNoFurther)
     EXPECT_TRUE(ConsoleOpen());
     EXPECT_EQ(m_pWorld->m_cUIManager.GetCapture(), nullptr);
 
+    EXPECT_EQ(std::string(m_pConsole->m_sText), "");
     Press({ VK_SPACE });
     EXPECT_EQ(m_pWorld->m_bPaused, 1);
-    EXPECT_EQ(std::string(m_pConsole->m_sText), "a b");
+    EXPECT_EQ(std::string(m_pConsole->m_sText), "");
 }
 
 // The line is offered a key only while bit 1 of the input mode is set: in a mode without it the
