@@ -146,7 +146,6 @@ SBed& Bed()
     pSprite->GetAIType().m_race = 1;
     pSprite->GetAIType().m_class = 2;
     pSprite->GetAIType().m_align = 0x11;
-    pSprite->GetAIType().SetStandInClasses(2, 2, 1, 1);
     pSprite->GetActiveStats()->m_nLevel1 = 5;
     pSprite->GetActiveStats()->m_nSTR = 16;
     s_pBed->pGame->AddCharacterToParty(pSprite->m_id, -1);

@@ -62,7 +62,6 @@ CGameSprite* NewCreature()
     s_pGame->m_cObjectArray.Add(&pSprite->m_id, pSprite, -1);
     pSprite->GetAIType().m_race = 1;
     pSprite->GetAIType().m_class = 2;
-    pSprite->GetAIType().SetStandInClasses(2, 2, 1, 1);
     return pSprite;
 }
 

@@ -339,6 +339,22 @@ DWORD CTlkTableOverride::GetData(BYTE* pBuffer, DWORD nSize)
     }
     const DWORD nHeader = m_cHeader.IsOpen() ? m_cHeader.GetLength() : 0;
     const DWORD nText = m_cText.m_bOpen ? m_cText.GetLength() : 0;
+    // The buffer is the caller's: one of another size than the two files and their lengths (the
+    // files changed since the caller asked for the size, or a wrong length) gets nothing, rather
+    // than a part of the pair or a stop of the program.
+    const unsigned long long nWanted = 8ull + nHeader + nText;
+    if (pBuffer == nullptr || nSize != nWanted) {
+        if (bOpenedHere) {
+            CloseLocked();
+        }
+        if (g_bLoggingOn) {
+            g_logLine.Format("Tessel: talk-table override transfer of %lu bytes refused: the pair takes %lu\n",
+                nSize, static_cast<DWORD>(nWanted));
+            LogWrite(&g_logFile, &g_logLine);
+            LogFlush(&g_logFile);
+        }
+        return 0;
+    }
     // u32 h, the header file, u32 t, the text file: each part only when it fits whole.
     DWORD nWritten = 0;
     if (nSize >= 4) {
@@ -358,10 +374,8 @@ DWORD CTlkTableOverride::GetData(BYTE* pBuffer, DWORD nSize)
     if (bOpenedHere) {
         CloseLocked();
     }
-    if (nWritten != nSize) {
-        AssertionFailed(__LINE__, __FILE__, "nReturner == nMaxLength", nullptr);
-    }
-    return nWritten;
+    // A file that cannot be read whole sends nothing either.
+    return nWritten == nSize ? nWritten : 0;
 }
 
 BOOL CTlkTableOverride::Marshal(CString sName, const BYTE* pData, DWORD nSize)

@@ -68,8 +68,9 @@ public:
     // files are closed (0 when that fails).
     DWORD GetDataSize();
     // On the host of an open session: u32 h, the header file, u32 t, the text file, as far as
-    // nSize allows; the bytes written. The caller passes GetDataSize() + 8 bytes. 0 (nothing
-    // written) when this machine does not host an open session.
+    // nSize allows; the bytes written. The caller passes GetDataSize() + 8 bytes; a buffer of any
+    // other size, or a file that cannot be read whole, is refused (0, logged). 0 (nothing written)
+    // when this machine does not host an open session.
     DWORD GetData(BYTE* pBuffer, DWORD nSize);
     // On a client of an open session: replaces the default pair by the host's files from GetData.
     // The bytes are checked first (8 + h + t == nSize, computed without overflow); a bad blob, or a

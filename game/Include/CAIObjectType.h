@@ -137,15 +137,6 @@ public:
     // Reads the contents of an "OB" block; numbers the text does not supply read as 0.
     void Read(const CString& sContents);
 
-    // Test control kept while the rule tests move to creatures with class flags: a creature split
-    // from nSecond to nFirst without an object (nFirst == nSecond: not split), with the levels
-    // IsClass compares. Used only when the instance id is -1.
-    void SetStandInClasses(BYTE nFirst, BYTE nSecond, BYTE nFirstLevel, BYTE nSecondLevel);
-    BYTE m_nStandInFirst = 0;
-    BYTE m_nStandInSecond = 0;
-    BYTE m_nStandInFirstLevel = 0;
-    BYTE m_nStandInSecondLevel = 0;
-
     CString m_name;
     BYTE m_ea;
     BYTE m_general;

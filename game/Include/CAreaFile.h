@@ -142,7 +142,10 @@ struct CAreaFileCreature {
     CResRef m_dialog; // 0x48
     CResRef m_scripts[NUM_SCRIPTS]; // 0x50 levels 0, 6, 4, 5, 7, 2
     CResRef m_creatureResRef; // 0x80: "*" marks embedded data
-    DWORD m_creatureOffset; // 0x88
+    // 0x88: the creature data's offset in the area file. Only the area writer sets it; while a
+    // record is being built the data's address travels beside the record (a 64-bit address does
+    // not fit these four bytes; see CGameSprite::MarshalAreaCreature).
+    DWORD m_creatureOffset;
     DWORD m_creatureSize; // 0x8C
 
     // The fields from / into the record's 272 bytes (the reserved bytes read as nothing and are

@@ -295,5 +295,10 @@ public:
     BYTE m_detectedByInfravision;
     BYTE m_invulnerable; // always 0
     BYTE m_canLieDown;
-    BOOL m_bSpriteMirror; // "Sprite Mirror" as it was at construction (settled at start-up)
+    // "Sprite Mirror" as it was at construction. EquipWeapon, like every other member, binds and
+    // draws by this copy rather than by the option's value at the call: the option is read from
+    // the ini file (or forced on for low memory) once at start-up, before any figure is built, so
+    // the two never differ in a run, and a figure whose images were bound under one setting is
+    // never half rebound under the other.
+    BOOL m_bSpriteMirror;
 };

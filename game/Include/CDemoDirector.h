@@ -5,7 +5,8 @@
 // shoots at the straw dummy (DMDUMMY) once the game variable DM_ARCHERY is 1. Scripts cannot see
 // how the application was started nor the game's ini, so the switch is thrown here: in a game
 // started with "+newgame", once the scout stands in the start area DMAR01 with the dummy there,
-// DM_ARCHERY is set to 1 (once for each scout). [Program Options] "Demo Archery=0" in the game's
+// DM_ARCHERY is set to 1 (once for each scout, and only in a game where it is not yet 1 or 2, so
+// that a game loaded after the practice does not have it again). [Program Options] "Demo Archery=0" in the game's
 // ini leaves the switch alone (default 1); the end-to-end runs that play the start area
 // themselves turn it off. The scene is then watched and told in the log, the lines the runs wait
 // on:
@@ -29,6 +30,7 @@
 
 class COmnGame;
 class CGameArea;
+class CVariableHash;
 
 class CDemoDirector {
 public:
@@ -51,4 +53,7 @@ public:
     static constexpr int MENAGERIE_TICKS = 45;
     // The sequence the last menagerie round gave (0 before the first round in the pens).
     static SHORT GetMenagerieSequence();
+    // Sets DM_ARCHERY to 1 when the game's variables lack it or hold 0; a value the game already
+    // has (1: called for, 2: done; a loaded game's) stays. TRUE when it was set.
+    static BOOL ThrowSwitch(CVariableHash& variables);
 };

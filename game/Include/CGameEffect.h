@@ -97,8 +97,9 @@ class CGameEffectBase {
 public:
     static constexpr DWORD SIZE = 264;
 
-    // Every field at its value after construction: "EFF V2.0", probability high 100, the four
-    // points -1, source slot -1, first call TRUE, everything else 0.
+    // Every field at its value after construction: probability high 100, the four points -1,
+    // source slot -1, first call TRUE, everything else 0, the signature bytes at 0 included (an
+    // effect built from an item-effect record signs its block "EFF V2.0").
     CGameEffectBase();
 
     // Fills every field but the two reserved areas from 264 bytes, in file order. FALSE (nothing

@@ -74,6 +74,13 @@ public:
 
     BYTE GetShare(LONG id, BYTE threadNum, CGameObject** ptr, INT timeout);
     BYTE GetDeny(LONG id, BYTE threadNum, CGameObject** ptr, INT timeout);
+    // GetShare / GetDeny asked again while another logical thread holds the object (SHARED or
+    // DENIED), pausing 1 ms between tries, at most m_nBusyTries times in all: a hold that never
+    // ends (a thread stopped while it holds the object, or waiting on the asker) then answers the
+    // last busy result instead of stalling the asking thread for ever. The callers treat that
+    // like a vanished object.
+    BYTE GetShareWhileBusy(LONG id, BYTE threadNum, CGameObject** ptr);
+    BYTE GetDenyWhileBusy(LONG id, BYTE threadNum, CGameObject** ptr);
     BYTE ReleaseShare(LONG id, BYTE threadNum, INT timeout);
     BYTE ReleaseDeny(LONG id, BYTE threadNum, INT timeout);
     BYTE Add(LONG* id, CGameObject* ptr, INT timeout);
@@ -81,6 +88,11 @@ public:
     BYTE Replace(LONG id, BYTE threadNum, CGameObject* newPtr, INT timeout);
     void Clean();
     LONG FindByCheckId(LONG key);
+
+    // How many tries GetShareWhileBusy and GetDenyWhileBusy make: about two seconds of holds,
+    // far longer than any frame or path search keeps an object.
+    static constexpr INT BUSY_TRIES = 2000;
+    INT m_nBusyTries = BUSY_TRIES;
 
     // Test hooks (CGameObjectArrayTestHooks.h); NULL unless a test installs them.
     SGameObjectArrayTestHooks* m_pTestHooks;

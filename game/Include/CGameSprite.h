@@ -965,6 +965,9 @@ public:
     // creature and its creature data (Marshal with bSaveGame TRUE), both the caller's (the record
     // with delete, the data with delete[]). The position is clamped to -100 ... area size + 100
     // first; a creature in no area is written as standing at 0, 0 of the game's visible area.
+    // The creature data comes back through ppData and pnData, never through the record: the
+    // record's offset field at 0x88 is four bytes and cannot hold an address on a 64-bit build,
+    // so it stays 0 here and the area writer sets it to the data's offset in the file.
     void MarshalAreaCreature(CAreaFileCreature** ppCreature, BYTE** ppData, DWORD* pnData);
     // Applies a record's overrides to a creature built from its creature data: the times talked
     // to, a dialog, the scripts of levels 0, 6, 4, 5, 7 and 2 whose names are not empty, the

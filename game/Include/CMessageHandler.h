@@ -12,6 +12,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,31 @@ public:
     // number more than RECORD_LIMIT, so that tests can inspect what the game asked for.
     std::vector<std::unique_ptr<CMessage>> m_lMessages;
     static constexpr size_t RECORD_LIMIT = 512;
+    // Removes the oldest entries for which bDone holds until at most nLimit of them are left,
+    // keeping the order of the rest: one pass, each kept entry moved at most once.
+    template <class T, class F> static void PruneOldest(std::vector<T>& lEntries, size_t nLimit, F bDone)
+    {
+        size_t nDone = 0;
+        for (const T& entry : lEntries) {
+            nDone += bDone(entry) ? 1 : 0;
+        }
+        if (nDone <= nLimit) {
+            return;
+        }
+        size_t nDrop = nDone - nLimit;
+        size_t nKept = 0;
+        for (size_t n = 0; n < lEntries.size(); n++) {
+            if (nDrop > 0 && bDone(lEntries[n])) {
+                nDrop--;
+                continue;
+            }
+            if (nKept != n) {
+                lEntries[nKept] = std::move(lEntries[n]);
+            }
+            nKept++;
+        }
+        lEntries.erase(lEntries.begin() + static_cast<std::ptrdiff_t>(nKept), lEntries.end());
+    }
 
     // The multiplayer settings' arbitration lock seen by the previous second step.
     BYTE m_bPrevArbitrationLock = 0;

@@ -564,7 +564,9 @@ public:
     WORD GetCharacterRuleValue(SHORT nPortrait);
     // The slot's item (not handed over), its name, inventory icon, resref and stack amount (0 for
     // an item that does not stack); the defaults (NULL, -1, empty, empty, 0) otherwise. Shared
-    // access on the given logical thread (the render path passes THREAD_SYNCH).
+    // access on the given logical thread (the render path passes THREAD_SYNCH). The game loop
+    // (THREAD_ASYNCH) gets the slot's own item; any other thread a disposable copy, deleted at
+    // that thread's next SynchronousUpdate.
     void GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRREF* pName, CResRef& icon,
         CResRef& resRef, WORD* pCount, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
     // The same for a container slot; the container's own item is handed out (not over).

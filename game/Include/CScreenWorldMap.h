@@ -41,7 +41,7 @@
 class CUIControlBase;
 class CUIControlTextDisplay;
 class CUIPanel;
-class CWorldMapArea;
+struct CWorldMapArea;
 
 class CScreenWorldMap : public CTavrelEngine {
 public:
@@ -51,6 +51,10 @@ public:
     static constexpr DWORD PANEL_SESSION = 1;
     // Controls of the two panels.
     static constexpr DWORD CONTROL_DONE = 0;
+    // The map itself is control 4 of both panels, as the screen's layout and its control classes
+    // number it; everything that hands the map the input capture (a session's travel owner coming
+    // back to this machine included) names it by this constant. Number 6 of the session panel is
+    // the chat box's scroll bar, never the map.
     static constexpr DWORD CONTROL_MAP = 4;
     static constexpr DWORD CONTROL_CHAT_DISPLAY = 5;
     static constexpr DWORD CONTROL_CHAT_SCROLL = 6;

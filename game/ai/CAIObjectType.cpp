@@ -72,10 +72,6 @@ void CAIObjectType::Set(const CAIObjectType& other)
     m_specific = other.m_specific;
     m_gender = other.m_gender;
     m_align = other.m_align;
-    m_nStandInFirst = other.m_nStandInFirst;
-    m_nStandInSecond = other.m_nStandInSecond;
-    m_nStandInFirstLevel = other.m_nStandInFirstLevel;
-    m_nStandInSecondLevel = other.m_nStandInSecondLevel;
 }
 
 void CAIObjectType::SetSpecialCase(const BYTE* pSpecialCase)
@@ -182,7 +178,9 @@ BOOL ObjectTypeAlignPasses(BYTE nFilter, BYTE nObject)
     return FALSE;
 }
 
-// Fetches the object shared, asking again while the table answers busy; NULL on any other failure.
+// Fetches the object shared, asking again while the table answers busy (a bounded number of
+// times, so a deny that is never given back answers NULL instead of stalling the asking thread);
+// NULL on any other failure.
 CGameObject* ObjectTypeFetchShared(LONG nId, BYTE nThread)
 {
     if (g_pTavrelTessel == nullptr || g_pTavrelTessel->GetObjectGame() == nullptr) {
@@ -190,10 +188,7 @@ CGameObject* ObjectTypeFetchShared(LONG nId, BYTE nThread)
     }
     CGameObjectArray& array = g_pTavrelTessel->GetObjectGame()->GetObjectArray();
     CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = array.GetShare(nId, nThread, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
+    const BYTE rc = array.GetShareWhileBusy(nId, nThread, &pObject);
     return rc == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 
@@ -260,11 +255,6 @@ void CAIObjectType::GetClasses(BYTE& nFirst, BYTE& nSecond) const
 {
     nFirst = m_class;
     nSecond = m_class;
-    if (m_nStandInFirst != m_nStandInSecond) {
-        nFirst = m_nStandInFirst;
-        nSecond = m_nStandInSecond;
-        return;
-    }
     // Per class id, the two flags that split it, in the order they are tested, and the pair each
     // gives (first, second).
     static const struct SSplit {
@@ -328,9 +318,6 @@ BOOL CAIObjectType::IsClass(BYTE nClass, BOOL bAsynchronous) const
     BYTE nFirst;
     BYTE nSecond;
     GetClasses(nFirst, nSecond);
-    if (m_nStandInFirst != m_nStandInSecond) {
-        return nClass == nFirst || (nClass == nSecond && m_nStandInSecondLevel < m_nStandInFirstLevel);
-    }
     if (nFirst == m_class) {
         // The components of each class id.
         static const BYTE COMPONENTS[21][3] = { { 0 }, { 1 }, { 2 }, { 3 }, { 4 }, { 5 }, { 6 }, { 2, 1 },
@@ -363,12 +350,4 @@ BOOL CAIObjectType::IsClass(BYTE nClass, BOOL bAsynchronous) const
     }
     ObjectTypeReleaseShared(m_instanceId, nThread);
     return bResult;
-}
-
-void CAIObjectType::SetStandInClasses(BYTE nFirst, BYTE nSecond, BYTE nFirstLevel, BYTE nSecondLevel)
-{
-    m_nStandInFirst = nFirst;
-    m_nStandInSecond = nSecond;
-    m_nStandInFirstLevel = nFirstLevel;
-    m_nStandInSecondLevel = nSecondLevel;
 }

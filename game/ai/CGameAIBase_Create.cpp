@@ -135,7 +135,8 @@ void RegisterName(CGameSprite* pSprite, CGameArea* pArea)
 {
     CVariable record;
     const CString sName = pSprite->GetScriptName();
-    strncpy(record.m_name, static_cast<LPCTSTR>(sName), sizeof(record.m_name));
+    // The key field is 32 bytes without a terminator when full (the record was cleared).
+    memcpy(record.m_name, static_cast<LPCTSTR>(sName), strnlen(static_cast<LPCTSTR>(sName), sizeof(record.m_name)));
     record.m_nValue = pSprite->m_id;
     pArea->m_namedObjects.AddKey(record);
 }

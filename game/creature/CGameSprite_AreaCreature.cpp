@@ -87,7 +87,8 @@ void CGameSprite::MarshalAreaCreature(CAreaFileCreature** ppCreature, BYTE** ppD
     // Hour n is kept in bit n - 1 (hour 0 in bit 23).
     const DWORD dwHours = m_dwSchedule & 0x00FFFFFFu;
     pRecord->m_schedule = ((dwHours >> 1) | ((dwHours & 1u) << 23)) & 0x00FFFFFFu;
-    // 5.
+    // 5. The data's buffer goes back through ppData (not through m_creatureOffset, four bytes,
+    // too narrow for an address here); its size is kept in the record as well.
     BYTE* pData = nullptr;
     DWORD nData = 0;
     WORD nFacing = 0;

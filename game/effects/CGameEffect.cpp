@@ -74,7 +74,8 @@ void SetRawName(CResRef& name, const BYTE* pRaw)
 // ---- CGameEffectBase --------------------------------------------------------------------------
 
 CGameEffectBase::CGameEffectBase()
-    : m_effectId(0)
+    : m_version {}
+    , m_effectId(0)
     , m_targetType(0)
     , m_power(0)
     , m_param1(0)
@@ -111,7 +112,8 @@ CGameEffectBase::CGameEffectBase()
     , m_secondaryType(0)
     , m_reserved2 {}
 {
-    memcpy(m_version, "EFF V2.0", 8);
+    // The signature bytes stay zero in a bare block (the default of a stored contingency's
+    // effect); an effect made from an item-effect record signs its block (CGameEffect below).
 }
 
 BOOL CGameEffectBase::ReadBlock(const BYTE* pData, DWORD nSize)
@@ -272,6 +274,7 @@ CGameEffect::CGameEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG 
     LONG targetY, BOOL bDiceInDiceFields, LONG sourceTarget)
     : CGameEffect()
 {
+    memcpy(m_version, "EFF V2.0", 8);
     m_effectId = pEffect->effectId;
     m_targetType = pEffect->target;
     m_power = pEffect->power;

@@ -1,7 +1,6 @@
 // CMessage: the defaults of the message base (see the header).
 #include "CMessage.h"
 
-#include <thread>
 
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
@@ -51,13 +50,10 @@ BOOL CMessage::Run()
     }
     CGameObjectArray& objects = pGame->m_cObjectArray;
     CGameObject* pTarget = NULL;
-    BYTE result;
-    while ((result = objects.GetDeny(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget, -1))
-        == CGameObjectArray::SHARED) {
-        // The frame being drawn holds the target for a moment. (A deny held elsewhere on the game
-        // loop would never end here: the message then finds no target.)
-        std::this_thread::yield();
-    }
+    // The frame being drawn or the path search holds the target for a moment: ask again while it
+    // is held. The tries are bounded (CGameObjectArray::GetDenyWhileBusy), so a hold that never
+    // ends drops this message as if its target were gone, where waiting would stop the game loop.
+    const BYTE result = objects.GetDenyWhileBusy(m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget);
     if (result != CGameObjectArray::SUCCESS) {
         if (RunsWithoutTarget()) {
             Run(static_cast<CGameObject*>(NULL));

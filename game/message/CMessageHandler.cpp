@@ -40,9 +40,7 @@ public:
             return;
         }
         m_pObjects = &pGame->m_cObjectArray;
-        while ((m_result = m_pObjects->GetShare(id, CGameObjectArray::THREAD_ASYNCH, &m_pObject, -1))
-            == CGameObjectArray::SHARED) {
-        }
+        m_result = m_pObjects->GetShareWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &m_pObject);
         if (m_result != CGameObjectArray::SUCCESS) {
             m_pObject = NULL;
         }
@@ -76,19 +74,8 @@ void PruneRecord(CMessageHandler& cHandler)
     if (s_pDraining == &cHandler) {
         return;
     }
-    std::vector<std::unique_ptr<CMessage>>& lMessages = cHandler.m_lMessages;
-    size_t nDone = 0;
-    for (const auto& p : lMessages) {
-        nDone += (p == NULL || p->m_bDone) ? 1 : 0;
-    }
-    for (auto it = lMessages.begin(); nDone > CMessageHandler::RECORD_LIMIT && it != lMessages.end();) {
-        if (*it == NULL || (*it)->m_bDone) {
-            it = lMessages.erase(it);
-            nDone--;
-        } else {
-            ++it;
-        }
-    }
+    CMessageHandler::PruneOldest(cHandler.m_lMessages, CMessageHandler::RECORD_LIMIT,
+        [](const std::unique_ptr<CMessage>& p) { return p == NULL || p->m_bDone; });
 }
 
 // Ends a message that is not to run here (sent, dropped): it joins the record of the run ones and

@@ -163,10 +163,7 @@ BOOL CMessageHandler::SenderMayRun(INT nSlot, CMessage* pMessage)
     }
     CGameObjectArray& objects = pGame->m_cObjectArray;
     CGameObject* pTarget = NULL;
-    BYTE result;
-    while ((result = objects.GetShare(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget, -1))
-        == CGameObjectArray::SHARED) {
-    }
+    const BYTE result = objects.GetShareWhileBusy(pMessage->m_targetId, CGameObjectArray::THREAD_ASYNCH, &pTarget);
     if (result != CGameObjectArray::SUCCESS) {
         // The target is gone: the message's Run finds nothing to change.
         return TRUE;

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <new>
-#include <thread>
 #include <utility>
 
 #include "CAIAction.h"
@@ -194,11 +193,10 @@ void TakeObjectType(CAIObjectType& cType, const SObjectTypeSpan& span)
     std::memcpy(cType.m_specialCase, p + 7 + CMessageWire::REFERENCE_SIZE, CAIObjectType::SPECIAL_CASE_COUNT);
 }
 
-// An action's specifier is the received one whole: no stand-in classes of a test either.
+// An action's specifier is the received one whole.
 void TakeActionObjectType(CAIObjectType& cType, const SObjectTypeSpan& span)
 {
     TakeObjectType(cType, span);
-    cType.SetStandInClasses(0, 0, 0, 0);
 }
 
 // A whole action located and checked, not yet copied.
@@ -250,11 +248,9 @@ BOOL CMessageWire::GetReference(LONG id, LONG& remotePlayerId, LONG& remoteObjec
     }
     CGameObjectArray& objects = pGame->m_cObjectArray;
     CGameObject* pObject = NULL;
-    BYTE result;
-    while ((result = objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1))
-        == CGameObjectArray::SHARED) {
-        std::this_thread::yield();
-    }
+    // Asked again while another thread holds the object, a bounded number of times: a hold that
+    // never ends writes the null reference rather than stopping the game loop.
+    const BYTE result = objects.GetShareWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject);
     if (result != CGameObjectArray::SUCCESS) {
         return FALSE;
     }

@@ -2,7 +2,6 @@
 // movement and effect messages.
 #include "MessageFamilyWire.h"
 
-#include <thread>
 
 #include "CGameArea.h"
 #include "CGameObject.h"
@@ -35,20 +34,6 @@
 
 namespace MessageFamilyWire {
 
-namespace {
-
-    // Retries an access while another logical thread holds the object.
-    template <class F> BOOL Retry(F fn)
-    {
-        BYTE result;
-        while ((result = fn()) == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED) {
-            std::this_thread::yield();
-        }
-        return result == CGameObjectArray::SUCCESS;
-    }
-
-} // namespace
-
 COmnGame* Game()
 {
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
@@ -61,8 +46,8 @@ BOOL GetDeny(LONG id, CGameObject** ppObject)
     if (pGame == NULL) {
         return FALSE;
     }
-    return Retry(
-        [&] { return pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, ppObject, -1); });
+    return pGame->m_cObjectArray.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, ppObject)
+        == CGameObjectArray::SUCCESS;
 }
 
 void ReleaseDeny(LONG id)
@@ -77,8 +62,8 @@ BOOL GetShare(LONG id, CGameObject** ppObject)
     if (pGame == NULL) {
         return FALSE;
     }
-    return Retry(
-        [&] { return pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, ppObject, -1); });
+    return pGame->m_cObjectArray.GetShareWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, ppObject)
+        == CGameObjectArray::SUCCESS;
 }
 
 void ReleaseShare(LONG id)

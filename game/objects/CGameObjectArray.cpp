@@ -223,6 +223,46 @@ BYTE CGameObjectArray::GetDeny(LONG id, BYTE threadNum, CGameObject** ptr, INT /
     return result;
 }
 
+namespace {
+
+BOOL IsBusy(BYTE result)
+{
+    return result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED;
+}
+
+} // namespace
+
+BYTE CGameObjectArray::GetShareWhileBusy(LONG id, BYTE threadNum, CGameObject** ptr)
+{
+    BYTE result = GetShare(id, threadNum, ptr, INFINITE);
+    for (INT nTry = 1; IsBusy(result) && nTry < m_nBusyTries; nTry++) {
+        SleepEx(1, FALSE);
+        result = GetShare(id, threadNum, ptr, INFINITE);
+    }
+    if (IsBusy(result)) {
+        CStandInLog::Add("CGameObjectArray: object %d still held after %d tries", static_cast<int>(id),
+            static_cast<int>(m_nBusyTries));
+    }
+    return result;
+}
+
+BYTE CGameObjectArray::GetDenyWhileBusy(LONG id, BYTE threadNum, CGameObject** ptr)
+{
+    // GetDeny backs off 1 ms by itself when it answers SHARED.
+    BYTE result = GetDeny(id, threadNum, ptr, INFINITE);
+    for (INT nTry = 1; IsBusy(result) && nTry < m_nBusyTries; nTry++) {
+        if (result == DENIED) {
+            SleepEx(1, FALSE);
+        }
+        result = GetDeny(id, threadNum, ptr, INFINITE);
+    }
+    if (IsBusy(result)) {
+        CStandInLog::Add("CGameObjectArray: object %d still held after %d tries", static_cast<int>(id),
+            static_cast<int>(m_nBusyTries));
+    }
+    return result;
+}
+
 BYTE CGameObjectArray::ReleaseShare(LONG id, BYTE threadNum, INT /*timeout*/)
 {
     TESSEL_ASSERT(threadNum < CGameObjectArrayEntry::MAXTHREADS);

@@ -229,14 +229,15 @@ void CScreenCreateChar::ApplyAbilities(CGameSprite* pSprite)
 
     pSprite->ClearSpellsInnate();
     const DWORD nKit = pSprite->GetKit();
+    // The tables count spell levels from 1, the memorisation records from 0.
     for (INT nLevel = 1; nLevel <= 9; nLevel++) {
         const WORD nSlots = static_cast<WORD>(rules.GetMaxMageSpells(type, derived, nKit, nLevel));
-        pSprite->SetMemorizationMage(nLevel, nSlots);
+        pSprite->SetMemorizationMage(nLevel - 1, nSlots);
     }
     for (INT nLevel = 1; nLevel <= 7; nLevel++) {
         INT nWisdomBonus = 0;
         const WORD nSlots = static_cast<WORD>(rules.GetMaxPriestSpells(type, derived, nLevel, &nWisdomBonus));
-        pSprite->SetMemorizationPriest(nLevel, nSlots);
+        pSprite->SetMemorizationPriest(nLevel - 1, nSlots);
     }
     RefreshStats(pSprite);
 }

@@ -494,7 +494,8 @@ void COmnGame::LoadAreaGlobalCreatures(CGameArea* pArea)
                 id = pNew->m_id;
                 m_lstGlobalCreatures.SetAt(posThis, CGameArea::IdNode(id));
                 CVariable named;
-                strncpy(named.m_name, sScriptName, sizeof(named.m_name));
+                memcpy(named.m_name, static_cast<const char*>(sScriptName),
+                    strnlen(static_cast<const char*>(sScriptName), sizeof(named.m_name)));
                 named.m_nValue = id;
                 m_namedCreatures.AddKey(named);
                 pSprite = ShareSprite(*this, id);

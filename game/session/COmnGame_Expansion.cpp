@@ -88,7 +88,8 @@ void SetVariable(CVariableHash& variables, const CString& sFind, const CString& 
     CVariable* pVariable = variables.FindKey(sFind);
     if (pVariable == nullptr) {
         CVariable var;
-        strncpy(var.m_name, static_cast<const char*>(sName), sizeof(var.m_name));
+        // The key field is 32 bytes without a terminator when full (the record was cleared).
+        memcpy(var.m_name, static_cast<const char*>(sName), strnlen(static_cast<const char*>(sName), sizeof(var.m_name)));
         var.m_nValue = nValue;
         variables.AddKey(var);
         return;

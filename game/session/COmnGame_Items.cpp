@@ -1034,10 +1034,20 @@ void COmnGame::GetInventoryItemInfo(SHORT nPortrait, SHORT nSlot, CItem** ppItem
     if (pSprite == nullptr) {
         return;
     }
-    *ppItem = pSprite->m_equipment.m_items[nSlot];
-    if (*ppItem != nullptr) {
-        DescribeItem(*ppItem, pName, icon, resRef, pCount);
+    CItem* pHeld = pSprite->m_equipment.m_items[nSlot];
+    if (pHeld == nullptr) {
+        return;
     }
+    if (nThread == CGameObjectArray::THREAD_ASYNCH) {
+        // The game loop, the one thread that moves items, gets the slot's own item.
+        *ppItem = pHeld;
+    } else {
+        // Another thread (the render path) gets a copy that lives through its frame: once the
+        // access ends the game loop may merge, sell or drop the slot's own item.
+        *ppItem = new CItem(*pHeld);
+        AddDisposableItem(*ppItem);
+    }
+    DescribeItem(*ppItem, pName, icon, resRef, pCount);
 }
 
 void COmnGame::GetContainerItemInfo(LONG containerId, SHORT nSlot, CItem** ppItem, STRREF* pName, CResRef& icon,

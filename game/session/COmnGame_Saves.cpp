@@ -282,7 +282,7 @@ BOOL COmnGame::NewGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     }
     for (const char* szName : { "CHAPTER", "DREAM" }) {
         CVariable var;
-        strncpy(var.m_name, szName, sizeof(var.m_name));
+        memcpy(var.m_name, szName, strnlen(szName, sizeof(var.m_name)));
         var.m_nValue = -1;
         m_variables.AddKey(var);
     }

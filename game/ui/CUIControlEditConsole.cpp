@@ -124,6 +124,9 @@ BOOL CUIControlEditConsole::IsChat(const CString& sLine, CString& sSend)
 void CUIControlEditConsole::OnEditReturn(CString sText)
 {
     SaveHistory();
+    // The line is taken: the field starts empty for the next one (the history keeps it, and the
+    // arrow keys bring it back).
+    SetText(CString());
     CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL;
 
     if (m_bDebugDump) {

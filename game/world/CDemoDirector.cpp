@@ -221,19 +221,29 @@ void CDemoDirector::SwitchOn(COmnGame* pGame)
     }
     pGame->m_cObjectArray.ReleaseDeny(idScout, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 
-    // The practice is called for: the scout's script gives the order.
-    CVariableHash& variables = pGame->GetVariables();
+    ThrowSwitch(pGame->GetVariables());
+    s_state.bSwitched = TRUE;
+}
+
+BOOL CDemoDirector::ThrowSwitch(CVariableHash& variables)
+{
+    // The practice is called for (the scout's script gives the order) only in a game that has not
+    // had it: a loaded game whose switch is already 1 (called for) or 2 (the script has shot)
+    // keeps it, so a Quick Load never starts the scene again.
     CVariable* pSwitch = variables.FindKey(CString(DEMO_SWITCH));
     if (pSwitch != nullptr) {
+        if (pSwitch->m_nValue != 0) {
+            return FALSE;
+        }
         pSwitch->m_nValue = 1;
-    } else {
-        CVariable variable;
-        const size_t nLength = strlen(DEMO_SWITCH);
-        memcpy(variable.m_name, DEMO_SWITCH, nLength < sizeof(variable.m_name) ? nLength : sizeof(variable.m_name));
-        variable.m_nValue = 1;
-        variables.AddKey(variable);
+        return TRUE;
     }
-    s_state.bSwitched = TRUE;
+    CVariable variable;
+    const size_t nLength = strlen(DEMO_SWITCH);
+    memcpy(variable.m_name, DEMO_SWITCH, nLength < sizeof(variable.m_name) ? nLength : sizeof(variable.m_name));
+    variable.m_nValue = 1;
+    variables.AddKey(variable);
+    return TRUE;
 }
 
 void CDemoDirector::WatchOrder(COmnGame* pGame)

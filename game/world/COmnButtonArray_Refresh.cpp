@@ -113,8 +113,9 @@ std::uint64_t NameBytes(const CResRef& name)
 
 // What one refresh of the bar (UpdateButtons, on this thread) has already found, for the buttons
 // refreshed after: the control being refreshed and whether the leader's castable-spell and
-// usable-item lists are empty (-1: not asked yet). The leader is held for the whole refresh, so
-// the answers stay true while it lasts.
+// usable-item lists are empty (-1: not asked yet). The refresh runs on the game loop, the one
+// thread that changes the leader, so the answers stay true while it lasts although the leader is
+// given back after each button.
 struct SRefreshRun {
     CUIControlBase* pControl = nullptr;
     INT aListEmpty[2] = { -1, -1 };
@@ -378,16 +379,10 @@ BOOL COmnButtonArray::UpdateButtons()
     if (pPanel == nullptr) {
         return TRUE;
     }
-    // 2. The leader is taken once for the reads of all twelve buttons (when any button reads
-    // it: the empty type and the choice entries read nothing of it) and given back after them.
-    BOOL bReadsLeader = FALSE;
-    for (INT n = 0; n < BUTTON_COUNT; n++) {
-        const INT nType = m_buttonTypes[n];
-        bReadsLeader = bReadsLeader || (nType != TYPE_NONE && !(nType >= TYPE_CHOICE && nType < TYPE_CHOICE + 12));
-    }
-    const LONG id = bReadsLeader ? LeaderId() : CGameObjectArray::INVALID_INDEX;
-    BYTE nResult = 0;
-    CGameSprite* pLeader = bReadsLeader ? ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult) : nullptr;
+    // 2. The leader is taken shared for each button that reads it (the empty type and the choice
+    // entries read nothing of it) and given back before the next button, so the drawing thread
+    // and the path search wait at most one button's reads for it.
+    const LONG id = LeaderId();
     SRefreshRun run;
     SRefreshRun* const pOuterRun = t_pRefreshRun;
     t_pRefreshRun = &run;
@@ -413,17 +408,21 @@ BOOL COmnButtonArray::UpdateButtons()
         button.m_bSelected = m_nSelectedType == m_buttonTypes[n];
         button.m_bDisabled = FALSE;
         run.pControl = pControl;
+        const INT nType = m_buttonTypes[n];
+        const BOOL bReadsLeader = nType != TYPE_NONE && !(nType >= TYPE_CHOICE && nType < TYPE_CHOICE + 12);
+        BYTE nResult = 0;
+        CGameSprite* pLeader = bReadsLeader ? ButtonArrayLeader::Take(id, FALSE, TRUE, &nResult) : nullptr;
         RefreshButton(n, pLeader, sKey);
         if (button.m_bVisible && !button.m_bDisabled) {
             // IsButtonTypeUsable's test, on the leader already held (usable when unreachable).
-            const INT nSlot = DisabledSlot(m_buttonTypes[n]);
+            const INT nSlot = DisabledSlot(nType);
             button.m_bDisabled = nSlot >= 0 && pLeader != nullptr && pLeader->GetActiveStats()->m_disabledButtons[nSlot] != 0;
+        }
+        if (pLeader != nullptr) {
+            ButtonArrayLeader::Release(id, FALSE);
         }
     }
     t_pRefreshRun = pOuterRun;
-    if (pLeader != nullptr) {
-        ButtonArrayLeader::Release(id, FALSE);
-    }
     // 3.
     if (m_nState == STATE_FORMATION_CHOICE) {
         for (INT n = 0; n < BUTTON_COUNT; n++) {
@@ -581,12 +580,15 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         button.m_bVisible = TRUE;
         button.m_bIconButton = TRUE;
         CResRef icon = pRecord->m_icon.IsEmpty() ? *pEmpty : pRecord->m_icon;
+        // The fist counts once: a later quick weapon holding it shows the empty stone and is never
+        // in use. (An empty slot shows the same stone and can be in use like any other.)
+        BOOL bRepeatedFist = FALSE;
         if (nType >= TYPE_QUICK_WEAPON && pRecord->m_icon == FIST) {
-            // The fist counts once: a later quick weapon holding it shows the empty stone.
             for (INT m = 0; m < n; m++) {
                 if (m_buttonTypes[m] >= TYPE_QUICK_WEAPON && m_buttonTypes[m] < TYPE_QUICK_WEAPON + 4
                     && m_buttons[m].m_icon == FIST) {
                     icon = EMPTY_WEAPON;
+                    bRepeatedFist = TRUE;
                     break;
                 }
             }
@@ -597,7 +599,7 @@ void COmnButtonArray::RefreshButton(INT n, CGameSprite* pLeader, const CString& 
         }
         // The count shows when the record's show-count byte (its last byte) is set.
         button.m_nCount = pRecord->m_bUsableWithoutCount != 0 ? pRecord->m_count : 0;
-        if (nType >= TYPE_QUICK_WEAPON && pLeader != nullptr && icon != EMPTY_WEAPON) {
+        if (nType >= TYPE_QUICK_WEAPON && pLeader != nullptr && !bRepeatedFist) {
             CButtonData current;
             pLeader->FillLastWeaponButtonData(&current);
             button.m_bInUse = current.m_abilityId.m_slot == pRecord->m_abilityId.m_slot

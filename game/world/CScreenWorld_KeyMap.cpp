@@ -281,6 +281,11 @@ void CScreenWorld::OpenChatFromKey()
     FocusChatEdit();
 }
 
+// The save needs no lock against the clock: keys are polled and handled on the game-loop thread
+// (CTessel::AsynchronousUpdate's PollKeyboard), before that same update's TimerAsynchronousUpdate
+// runs the world tick, the only place the clock moves (CTimerWorld::UpdateTime; the session's time
+// messages run on the game loop too). The render thread only reads the clock, atomically. The
+// thread checker's end-to-end runs (tsan.areaobjects, tsan.worldui) press the key during play.
 void CScreenWorld::QuickSave()
 {
     COmnGame* pGame = KeyMapGame();

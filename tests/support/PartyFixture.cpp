@@ -67,7 +67,6 @@ CGameSprite* PartyFixture::Creature(const SCreature& c)
     type.m_gender = c.nGender;
     type.m_race = c.nRace;
     type.m_class = c.nClass;
-    type.SetStandInClasses(c.nClass, c.nClass, static_cast<BYTE>(c.nLevel), static_cast<BYTE>(c.nLevel));
     // The saved copies too, as a creature file gives all three: each statistics rebuild restores
     // the object type from the saved one.
     pSprite->m_typeAIPersistent = type;

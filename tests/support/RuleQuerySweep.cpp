@@ -19,6 +19,7 @@
 #include "CRuleTables.h"
 #include "CScreenCharacter.h"
 #include "CTavrelTessel.h"
+#include "SplitClass.h"
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
@@ -63,11 +64,14 @@ public:
     CSweepCreature(const CSweepCreature&) = delete;
     CSweepCreature& operator=(const CSweepCreature&) = delete;
 
-    // Dual-classed from nFormer to nCurrent (levels as given), in the type and the sprite.
-    void SetDual(BYTE nCurrent, BYTE nFormer, BYTE nCurrentLevel, BYTE nFormerLevel)
+    // Dual-classed from nFormer to nCurrent (levels as given), as a creature file makes it: the
+    // sprite's flag that names the former class and its class levels (SplitClass.h); the type
+    // follows. FALSE when the sprite's class cannot be split so.
+    BOOL SetDual(BYTE nCurrent, BYTE nFormer, BYTE nCurrentLevel, BYTE nFormerLevel)
     {
-        m_type.SetStandInClasses(nCurrent, nFormer, nCurrentLevel, nFormerLevel);
-        m_sprite.m_typeAI.SetStandInClasses(nCurrent, nFormer, nCurrentLevel, nFormerLevel);
+        const BOOL bSplit = SplitClass::Apply(m_sprite, m_sprite.m_typeAI.m_class, nCurrent, nFormer, nCurrentLevel, nFormerLevel);
+        m_type = m_sprite.m_typeAI;
+        return bSplit;
     }
 
     static void SetLevels(CDerivedStats& stats, BYTE nLevel1, BYTE nLevel2, BYTE nLevel3)
@@ -568,7 +572,6 @@ private:
             for (DWORD nKit : m_args.aKits) {
                 CGameSprite member(aBlank.data(), static_cast<LONG>(aBlank.size()));
                 member.m_typeAI.m_class = nClass;
-                member.m_typeAI.SetStandInClasses(nClass, nClass, 1, 1);
                 member.SetKit(nKit);
                 COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
                 pGame->AddCharacterToParty(member.m_id, -1);

@@ -373,6 +373,16 @@ TEST_F(CTlkTableOverrideTest, ClosedHostSendsTheDefaultPair)
     std::vector<BYTE> aBlob(nSize + 8);
     EXPECT_EQ(Pair().GetData(aBlob.data(), nSize + 8), nSize + 8);
     EXPECT_FALSE(Pair().IsOpen());
+    // A buffer of another size than the pair takes is refused whole: nothing is written, the
+    // pair is closed again, and the program goes on.
+    for (DWORD nWrong : { 0u, 4u, 8u, nSize, nSize + 7, nSize + 9, nSize + 100 }) {
+        SCOPED_TRACE(nWrong);
+        std::vector<BYTE> aWrong(nSize + 100, 0x5A);
+        EXPECT_EQ(Pair().GetData(aWrong.data(), nWrong), 0u);
+        EXPECT_EQ(aWrong, std::vector<BYTE>(nSize + 100, 0x5A));
+        EXPECT_FALSE(Pair().IsOpen());
+    }
+    EXPECT_EQ(Pair().GetData(nullptr, nSize + 8), 0u);
 }
 
 // A closed host that lacks the default pair (or one of its files) answers a demand empty and

@@ -184,14 +184,12 @@ TEST(CGameAIBaseTest, ConstructionAndScriptLevels)
         const CAIObjectType& slot = p->GetRememberedObject(n);
         EXPECT_EQ(slot.m_ea == 255 && slot.m_instanceId == -1, n != 12) << "slot " << n;
         // Whole: the seven type bytes of no one (slot 12 a fresh type's zeros), no name, no
-        // instance, no functions, no classes.
+        // instance, no functions.
         const CAIObjectType expected = n != 12 ? CAIObjectType::NOONE : CAIObjectType();
         EXPECT_TRUE(slot.EqualBytes(expected)) << "slot " << n;
         EXPECT_TRUE(slot.m_name.IsEmpty()) << "slot " << n;
         EXPECT_EQ(slot.m_instanceId, -1) << "slot " << n;
         EXPECT_EQ(memcmp(slot.m_specialCase, expected.m_specialCase, sizeof(slot.m_specialCase)), 0) << "slot " << n;
-        EXPECT_EQ(slot.m_nStandInFirst | slot.m_nStandInSecond | slot.m_nStandInFirstLevel | slot.m_nStandInSecondLevel, 0)
-            << "slot " << n;
     }
     // The current action is the empty one.
     const CAIAction& empty = CAIAction::EMPTY;

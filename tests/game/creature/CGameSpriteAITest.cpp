@@ -1,6 +1,7 @@
 // CGameSprite: the AI pass (the AI clock, the combat boost, which actions a dead or paused
 // creature runs, the bound of the instant loops), the action dispatch's own cases, the reactions
 // to new triggers (morale, charm) and the creature's predicates (control, kit).
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "C2DArray.h"
 #include "CAIIdList.h"
 #include "CAITrigger.h"
+#include "CCreatureFileMemorizedSpell.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
@@ -54,11 +56,27 @@ std::vector<BYTE> AITestRangeSpell()
     return a;
 }
 
+// An innate ability of level 1.
+std::vector<BYTE> AITestInnateSpell()
+{
+    SSplFile spell;
+    spell.nSpellType = 4;
+    spell.nLevel = 1;
+    spell.aAbilities.push_back(SSplAbility());
+    std::vector<BYTE> a;
+    std::string sError;
+    EXPECT_TRUE(CSplWriter::Build(spell, a, sError)) << sError;
+    return a;
+}
+
 class CGameSpriteAITest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_bed.Set().Record("ZZRANGE", "SPL", AITestRangeSpell());
+        for (const char* szSpell : { "SPIN101", "SPIN104", "SPIN200", "SPIN202", "SPIN822" }) {
+            m_bed.Set().Record(szSpell, "SPL", AITestInnateSpell());
+        }
         m_bed.Build();
         CStandInLog::Clear();
         Messages().clear();
@@ -561,6 +579,51 @@ TEST_F(CGameSpriteAITest, KitListKitsReadTheirValue)
         p->m_baseStats.SetKit(c.nKit);
         EXPECT_EQ(p->GetKit(), c.nExpected) << std::hex << c.nKit;
     }
+}
+
+// A party member's first pass in the expansion: the first member holds the leader's ability
+// alone; another member's SPIN101 copies become SPIN200, one for each, and SPIN104 SPIN202; a
+// second pass changes nothing more.
+TEST_F(CGameSpriteAITest, TheFirstPassInTheExpansionReplacesThePartysInnateAbilities)
+{
+    CGameSprite* pFirst = Creature(CPoint(100, 100), 2);
+    CGameSprite* pOther = Creature(CPoint(140, 100), 2);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_TRUE(Game().AddCharacterToParty(pFirst->m_id, -1));
+    ASSERT_TRUE(Game().AddCharacterToParty(pOther->m_id, -1));
+    ASSERT_EQ(Game().GetCharacterPortraitNum(pFirst->m_id), 0);
+    Game().m_bExpansion = 1;
+    pFirst->AddSpell(CResRef("SPIN101"), FALSE);
+    for (const char* szSpell : { "SPIN101", "SPIN101", "SPIN104" }) {
+        pOther->AddSpell(CResRef(szSpell), FALSE);
+    }
+    auto memorised = [](CGameSprite* p) {
+        std::vector<std::string> a;
+        for (INT nLevel = 0; nLevel < CGameSprite::INNATE_LEVELS; nLevel++) {
+            for (POSITION pos = p->m_memorizedSpellsInnate[nLevel].GetHeadPosition(); pos != nullptr;) {
+                const auto* pSpell
+                    = static_cast<const CCreatureFileMemorizedSpell*>(p->m_memorizedSpellsInnate[nLevel].GetNext(pos));
+                a.push_back(pSpell->m_spellId.GetTerminated().c_str());
+            }
+        }
+        std::sort(a.begin(), a.end());
+        return a;
+    };
+    for (INT nPass = 0; nPass < 2; nPass++) {
+        SCOPED_TRACE(nPass);
+        for (CGameSprite* p : { pFirst, pOther }) {
+            p->m_bFirstPassDone = nPass != 0;
+            p->ProcessAI();
+            EXPECT_TRUE(p->m_bFirstPassDone);
+        }
+        EXPECT_EQ(memorised(pFirst), (std::vector<std::string> { "SPIN822" }));
+        EXPECT_EQ(memorised(pOther), (std::vector<std::string> { "SPIN200", "SPIN200", "SPIN202" }));
+    }
+    Game().m_bExpansion = 0;
+    BOOL bOverflow = FALSE;
+    Game().RemoveCharacterFromParty(pOther->m_id, &bOverflow);
+    Game().RemoveCharacterFromParty(pFirst->m_id, &bOverflow);
 }
 
 } // namespace

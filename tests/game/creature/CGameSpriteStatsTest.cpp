@@ -455,3 +455,23 @@ TEST_F(CGameSpriteStatsTest, LoweredSlotsTakeTheMemorisedSpellsBeyondThem)
 }
 
 } // namespace
+
+// A rebuild puts the object type back from its saved copy: what the object table stamped into it
+// (the creature's own id) and what the creature was made with stay, whatever the rebuilds.
+TEST_F(CGameSpriteStatsTest, ARebuildKeepsTheObjectTypeTheCreatureWasGiven)
+{
+    CGameSprite* p = Creature();
+    ASSERT_NE(p, nullptr);
+    const CAIObjectType before = p->m_typeAI;
+    EXPECT_EQ(before.m_instanceId, p->m_id);
+    for (INT n = 0; n < 2; n++) {
+        p->m_bRefreshStats = TRUE;
+        CStandInLog::Clear();
+        EXPECT_TRUE(p->UpdateEffectsAndStats());
+        ASSERT_EQ(Rebuilds(p), 1u);
+        EXPECT_EQ(p->m_typeAI.m_instanceId, p->m_id);
+        EXPECT_TRUE(p->m_typeAI.Equals(before));
+        EXPECT_EQ(p->m_typeAI.m_name, before.m_name);
+        EXPECT_EQ(p->m_typeAIOriginal.m_instanceId, p->m_id);
+    }
+}

@@ -363,6 +363,27 @@ TEST(CGameEffectBaseTest, ReservedBytesAndTheDelayedDuration)
     }
 }
 
+// A bare block (the default a stored contingency's effect starts from) has zero signature bytes
+// at 0 and its other defaults; an effect made from an item-effect record signs its block.
+TEST(CGameEffectBaseTest, ABareBlockIsUnsignedAnEffectFromARecordSigned)
+{
+    CGameEffectBase bare;
+    std::vector<BYTE> aBare(CGameEffectBase::SIZE, 0x5A);
+    bare.WriteBlock(aBare.data());
+    EXPECT_EQ(std::vector<BYTE>(aBare.begin(), aBare.begin() + 8), std::vector<BYTE>(8, 0));
+    EXPECT_EQ(aBare[0x24], 100);
+    EXPECT_EQ(bare.GetBlockDword(0x78), 0xFFFFFFFFu);
+    EXPECT_EQ(bare.GetBlockDword(0xC4), 1u);
+    CGameEffect plain;
+    EXPECT_EQ(plain.GetBlockDword(0), 0u);
+    EXPECT_EQ(plain.GetBlockDword(4), 0u);
+    ITEM_EFFECT item = Item(23);
+    auto pEffect = Create(item);
+    ASSERT_NE(pEffect, nullptr);
+    std::vector<BYTE> aSigned = Block(*pEffect);
+    EXPECT_EQ(memcmp(aSigned.data(), "EFF V2.0", 8), 0);
+}
+
 // Rebuilding from blocks: the id's low 16 bits choose the class; id 312 loads; no class, NULL.
 TEST(CGameEffectBaseTest, CreateFromRecordByTheLowSixteenBits)
 {

@@ -1,6 +1,7 @@
 // The message handler: AddMessage's comm types outside and inside a session, the sends to the
 // controller, the priority test, the drain and the second per-frame step.
 #include <algorithm>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,62 @@ TEST_F(CMessageHandlerTest, TheHostResendsSettingsForANewPlayerAndDemandsSlotsWh
     m_world.m_handler.SynchronousUpdate();
     EXPECT_EQ(session.m_aCalls, (std::vector<std::string> { "listing" }));
     EXPECT_EQ(m_world.m_handler.m_bPrevArbitrationLock, 0);
+}
+
+// The record of run messages is trimmed in one pass: the oldest done entries go until the limit
+// is left, pending ones stay wherever they lie, the order is kept, and each kept entry is moved at
+// most once however many go (a trim of thousands of entries at once stays linear).
+TEST_F(CMessageHandlerTest, TheRecordIsTrimmedOldestFirstInOnePass)
+{
+    // An entry that counts the moves made of it; negative values are pending entries.
+    struct SEntry {
+        INT nValue = 0;
+        INT* pMoves = nullptr;
+        SEntry(INT n, INT* p)
+            : nValue(n)
+            , pMoves(p)
+        {
+        }
+        SEntry(SEntry&& o) noexcept
+            : nValue(o.nValue)
+            , pMoves(o.pMoves)
+        {
+            (*pMoves)++;
+        }
+        SEntry& operator=(SEntry&& o) noexcept
+        {
+            nValue = o.nValue;
+            pMoves = o.pMoves;
+            (*pMoves)++;
+            return *this;
+        }
+    };
+    INT nMoves = 0;
+    const INT nEntries = 20000;
+    std::vector<SEntry> lEntries;
+    lEntries.reserve(nEntries);
+    for (INT n = 0; n < nEntries; n++) {
+        lEntries.emplace_back(n % 100 == 7 ? -n : n, &nMoves);
+    }
+    nMoves = 0;
+    CMessageHandler::PruneOldest(lEntries, 5, [](const SEntry& e) { return e.nValue >= 0; });
+    EXPECT_LE(nMoves, nEntries);
+    std::vector<INT> aKept;
+    for (const SEntry& e : lEntries) {
+        aKept.push_back(e.nValue);
+    }
+    std::vector<INT> aExpected;
+    for (INT n = 0; n < nEntries; n++) {
+        if (n % 100 == 7 || n >= nEntries - 5) {
+            aExpected.push_back(n % 100 == 7 ? -n : n);
+        }
+    }
+    EXPECT_EQ(aKept, aExpected);
+    // At or under the limit nothing moves.
+    nMoves = 0;
+    CMessageHandler::PruneOldest(lEntries, 5, [](const SEntry& e) { return e.nValue >= 0; });
+    EXPECT_EQ(nMoves, 0);
+    EXPECT_EQ(lEntries.size(), aExpected.size());
 }
 
 } // namespace

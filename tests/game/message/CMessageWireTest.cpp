@@ -8,9 +8,11 @@
 
 #include "CAIAction.h"
 #include "CGameObjectArray.h"
+#include "CGameObjectArrayTestHooks.h"
 #include "CGameRemoteObjectArray.h"
 #include "MessageTestWorld.h"
 #include "Tessel/CResRef.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -285,15 +287,13 @@ TEST_F(CMessageWireTest, AReadActionReplacesEveryFieldAndARefusedOneChangesNothi
     before.m_actionID = 3;
     before.m_actor.m_name = "Old";
     before.m_target2.m_name = "Stale";
-    before.m_target.SetStandInClasses(1, 2, 3, 4);
     before.m_string1 = "x";
     before.m_internalFlags = 5;
     auto same = [](const CAIAction& a, const CAIAction& b) {
         for (auto p : { &CAIAction::m_actor, &CAIAction::m_target, &CAIAction::m_target2 }) {
             const CAIObjectType& x = a.*p;
             const CAIObjectType& y = b.*p;
-            if (!x.Equals(y) || x.m_name != y.m_name || x.m_nStandInFirst != y.m_nStandInFirst
-                || x.m_nStandInSecondLevel != y.m_nStandInSecondLevel) {
+            if (!x.Equals(y) || x.m_name != y.m_name) {
                 return false;
             }
         }
@@ -324,7 +324,6 @@ TEST_F(CMessageWireTest, AReadActionReplacesEveryFieldAndARefusedOneChangesNothi
     expected.m_internalFlags = 0;
     EXPECT_TRUE(same(read, expected));
     EXPECT_STREQ(static_cast<const char*>(read.m_target2.m_name), "");
-    EXPECT_EQ(read.m_target.m_nStandInFirst, 0);
 }
 
 // A refused action tells the two kinds of refusal apart through its stream: a body that ends
@@ -410,6 +409,70 @@ TEST_F(CMessageWireTest, ARefusedActionTellsAShortBodyFromABadValue)
     CAIAction untouched;
     EXPECT_FALSE(CMessageWire::ReadAction(cFailed, untouched));
     EXPECT_EQ(untouched.m_actionID, CAIACTION_NO_ACTION);
+}
+
+// A message's own change, counted.
+class CCountingMessage : public CMessage {
+public:
+    CCountingMessage(LONG target)
+        : CMessage(target, target)
+    {
+    }
+    BYTE GetMsgSubType() const override { return 5; }
+    using CMessage::Run;
+    void Run(CGameObject* pTarget) override
+    {
+        if (pTarget != nullptr) {
+            m_nRuns++;
+        }
+    }
+    INT m_nRuns = 0;
+};
+
+// A target held by another thread for a moment, whether the table answers SHARED or DENIED, is
+// asked for again: the message runs and the reference is written. A hold that outlasts the
+// bounded tries is treated as a target that is gone, and the asking stops there.
+TEST_F(CMessageWireTest, ABusyTargetIsAskedForAgainABoundedNumberOfTimes)
+{
+    const LONG id = m_world.AddObject(7);
+    CGameObjectArray& objects = m_world.Game().m_cObjectArray;
+    PlHookSleep(TRUE);
+    for (BYTE nBusy : { CGameObjectArray::SHARED, CGameObjectArray::DENIED }) {
+        SCOPED_TRACE(static_cast<int>(nBusy));
+        GameObjectArrayInjectAnswers(objects, { nBusy, nBusy });
+        CCountingMessage message(id);
+        EXPECT_TRUE(message.Run());
+        EXPECT_EQ(message.m_nRuns, 1);
+
+        GameObjectArrayInjectAnswers(objects, { nBusy, nBusy });
+        LONG nPlayer = 0;
+        LONG nObject = 0;
+        EXPECT_TRUE(CMessageWire::GetReference(id, nPlayer, nObject));
+        EXPECT_EQ(nPlayer, 7);
+        EXPECT_EQ(nObject, id);
+        GameObjectArrayResetTestHooks(objects);
+    }
+
+    objects.m_nBusyTries = 4;
+    GameObjectArrayInjectAnswers(objects,
+        { CGameObjectArray::DENIED, CGameObjectArray::SHARED, CGameObjectArray::DENIED, CGameObjectArray::SHARED,
+            CGameObjectArray::SUCCESS });
+    GameObjectArrayCountCalls(objects);
+    CCountingMessage held(id);
+    EXPECT_FALSE(held.Run());
+    EXPECT_EQ(held.m_nRuns, 0);
+    EXPECT_EQ(GameObjectArrayGetDenyCalls(objects), 4);
+    GameObjectArrayResetTestHooks(objects);
+
+    GameObjectArrayInjectAnswers(objects,
+        { CGameObjectArray::SHARED, CGameObjectArray::DENIED, CGameObjectArray::SHARED, CGameObjectArray::DENIED });
+    LONG nPlayer = 0;
+    LONG nObject = 0;
+    EXPECT_FALSE(CMessageWire::GetReference(id, nPlayer, nObject));
+    EXPECT_EQ(nObject, -1);
+    GameObjectArrayResetTestHooks(objects);
+    objects.m_nBusyTries = CGameObjectArray::BUSY_TRIES;
+    PlHookSleep(FALSE);
 }
 
 } // namespace

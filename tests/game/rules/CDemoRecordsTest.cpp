@@ -522,7 +522,6 @@ TEST_F(CDemoRecordsTest, DemoFighterGetsTheStartEquipment)
     const std::vector<BYTE> aFile = CreHeaderBuilder().WholeFile();
     CGameSprite fighter(aFile.data(), static_cast<LONG>(aFile.size()));
     fighter.m_typeAI.m_class = CAIObjectType::C_FIGHTER;
-    fighter.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);
     fighter.SetKit(CRuleTables::KIT_NONE);
     // Strong enough for the demo sword's minimum.
     fighter.m_baseStats.m_STRBase = 12;

@@ -12,6 +12,7 @@
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
 #include "ForkDeathTests.h"
+#include "SplitClass.h"
 
 namespace {
 
@@ -153,15 +154,27 @@ TEST(CRuleTablesAbilitiesTest, MultiClassAndUnknownClassesAreBrokenInvariants)
     }
 }
 
-// A creature of the class (dual-classed when nCurrent differs from nClass) with the kit word.
+// A creature of the class with the kit word; dual-classed from nFormer to nCurrent when nCurrent
+// is given (then in the game's object table, so that its type answers its classes from it).
 class CTestSprite : public CGameSprite {
 public:
     CTestSprite(BYTE nClass, DWORD nKit, BYTE nCurrent = 0, BYTE nFormer = 0)
     {
         m_typeAI.m_class = nClass;
-        m_typeAI.SetStandInClasses(nCurrent != 0 ? nCurrent : nClass, nFormer != 0 ? nFormer : nClass, 2, 1);
         SetKit(nKit);
+        if (nCurrent != 0) {
+            m_pObjects = &g_pTavrelTessel->GetObjectGame()->m_cObjectArray;
+            m_pObjects->Add(&m_id, this, INFINITE);
+            EXPECT_TRUE(SplitClass::Apply(*this, nClass, nCurrent, nFormer, 2, 1));
+        }
     }
+    ~CTestSprite() override
+    {
+        if (m_pObjects != nullptr) {
+            m_pObjects->Delete(m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
+        }
+    }
+    CGameObjectArray* m_pObjects = nullptr;
 };
 
 class CRuleTablesAbilitiesLevelUpTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "CDerivedStats.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
+#include "SplitClass.h"
 
 namespace {
 
@@ -41,11 +42,10 @@ template <class F> std::vector<std::string> LevelRow(const std::string& sName, i
 CAIObjectType Type(BYTE nClass, BYTE nRace = 1, BYTE nCurrent = 0, BYTE nFormer = 0, BYTE nCurrentLevel = 0,
     BYTE nFormerLevel = 0)
 {
-    CAIObjectType type(0, 0, nRace, nClass, 0, 0, 0);
     if (nCurrent != 0) {
-        type.SetStandInClasses(nCurrent, nFormer, nCurrentLevel, nFormerLevel);
+        return SplitClass::Type(nClass, nRace, nCurrent, nFormer, nCurrentLevel, nFormerLevel);
     }
-    return type;
+    return CAIObjectType(0, 0, nRace, nClass, 0, 0, 0);
 }
 
 // A statistics record with the three level fields.

@@ -314,7 +314,6 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     SRuleTablesCompanionsMember member(game);
     CGameSprite& sprite = member.m_sprite;
     sprite.m_typeAI.m_class = CAIObjectType::C_FIGHTER;
-    sprite.m_typeAI.SetStandInClasses(CAIObjectType::C_FIGHTER, CAIObjectType::C_FIGHTER, 1, 1);
     sprite.SetKit(CRuleTables::KIT_NONE);
     game.m_ruleTables.GiveExpansionStartEquipment(&sprite, FALSE);
 

@@ -218,7 +218,6 @@ protected:
     static void SetLevels(CAIObjectType& type, CDerivedStats& stats, BYTE nClass, BYTE nLevel)
     {
         type = CAIObjectType(0, 0, 1, nClass, 0, 1, 0x11);
-        type.SetStandInClasses(nClass, nClass, nLevel, nLevel);
         stats.Clear();
         BYTE aComponents[3];
         const int nCount = CRuleTables::GetClassComponents(nClass, aComponents);

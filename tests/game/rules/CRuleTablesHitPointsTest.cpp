@@ -15,6 +15,7 @@
 #include "CTessel.h"
 #include "RuleSetBuilder.h"
 #include "win32/Random.h"
+#include "SplitClass.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ CAIObjectType RuleTablesHitPointsTypeOf(BYTE nClass)
 // A dual-classed creature's type; its former class counts again when bFormerCounts.
 CAIObjectType DualType(BYTE nClass, BYTE nCurrent, BYTE nFormer, BOOL bFormerCounts)
 {
-    CAIObjectType type = RuleTablesHitPointsTypeOf(nClass);
-    type.SetStandInClasses(nCurrent, nFormer, bFormerCounts ? 2 : 1, 1);
-    return type;
+    return SplitClass::Type(nClass, 0, nCurrent, nFormer, bFormerCounts ? 2 : 1, 1);
 }
 
 CDerivedStats RuleTablesHitPointsLevels(WORD nFirst, WORD nSecond = 0, WORD nThird = 0)

@@ -16,6 +16,7 @@
 #include "CTavrelTessel.h"
 #include "RuleSetBuilder.h"
 #include "ForkDeathTests.h"
+#include "SplitClass.h"
 
 namespace {
 
@@ -29,11 +30,10 @@ struct SCreature {
     BYTE nFormer = 0;
     CAIObjectType Type() const
     {
-        CAIObjectType type(0, 0, 0, nClass, 0, 0, 0);
         if (nCurrent != 0) {
-            type.SetStandInClasses(nCurrent, nFormer, 1, 0);
+            return SplitClass::Type(nClass, 0, nCurrent, nFormer, 1, 0);
         }
-        return type;
+        return CAIObjectType(0, 0, 0, nClass, 0, 0, 0);
     }
 };
 

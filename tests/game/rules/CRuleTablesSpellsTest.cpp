@@ -17,6 +17,8 @@
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
 #include "ForkDeathTests.h"
+#include "SplitClass.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -28,11 +30,10 @@ std::string RuleTablesSpellsName(const CResRef& r)
 CAIObjectType RuleTablesSpellsType(
     BYTE nClass, BYTE nCurrent = 0, BYTE nFormer = 0, BYTE nCurrentLevel = 0, BYTE nFormerLevel = 0)
 {
-    CAIObjectType type(0, 0, 1, nClass, 0, 0, 0);
     if (nCurrent != 0) {
-        type.SetStandInClasses(nCurrent, nFormer, nCurrentLevel, nFormerLevel);
+        return SplitClass::Type(nClass, 1, nCurrent, nFormer, nCurrentLevel, nFormerLevel);
     }
-    return type;
+    return CAIObjectType(0, 0, 1, nClass, 0, 0, 0);
 }
 
 CDerivedStats RuleTablesSpellsStats(WORD nLevel1, WORD nLevel2 = 0, SHORT nWisdom = 10)
@@ -70,6 +71,34 @@ protected:
 
     RuleSetBuilder m_set;
 };
+
+// A dual-classed creature's type asks the creature for its classes; a reader on another thread
+// waits while the game loop holds the creature, a bounded number of times: a hold that is never
+// given back answers "not that class" instead of stalling the reader for ever.
+TEST_F(CRuleTablesSpellsTest, AClassQueryWaitsABoundedTimeForAHeldCreature)
+{
+    const CAIObjectType type = RuleTablesSpellsType(7, 1, 2, 6, 5);
+    ASSERT_NE(type.m_instanceId, -1);
+    EXPECT_TRUE(type.IsClass(CAIObjectType::C_MAGE, FALSE));
+    EXPECT_TRUE(type.IsClass(CAIObjectType::C_FIGHTER, FALSE)); // 5 below 6: counts again
+    CGameObject* pHeld = nullptr;
+    ASSERT_EQ(Objects().GetDeny(type.m_instanceId, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+        CGameObjectArray::SUCCESS);
+    Objects().m_nBusyTries = 5;
+    PlHookSleep(TRUE);
+    PlClearHookedSleeps();
+    GameObjectArrayCountCalls(Objects());
+    EXPECT_FALSE(type.IsClass(CAIObjectType::C_FIGHTER, FALSE));
+    // The game loop's own look-up of the split (which its deny does not hold off), then the five
+    // tries of the other thread.
+    EXPECT_EQ(GameObjectArrayGetShareCalls(Objects()), 1 + 5);
+    EXPECT_EQ(PlGetHookedSleeps().size(), 4u);
+    GameObjectArrayResetTestHooks(Objects());
+    PlHookSleep(FALSE);
+    Objects().m_nBusyTries = CGameObjectArray::BUSY_TRIES;
+    Objects().ReleaseDeny(type.m_instanceId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    EXPECT_TRUE(type.IsClass(CAIObjectType::C_FIGHTER, FALSE));
+}
 
 TEST_F(CRuleTablesSpellsTest, PriestSlotsAndWisdomBonus)
 {

@@ -10,6 +10,7 @@
 #include "CRuleTables.h"
 #include "CTlkTable.h"
 #include "RuleSetBuilder.h"
+#include "SplitClass.h"
 
 namespace {
 
@@ -227,18 +228,21 @@ TEST_F(CRuleTablesTitlesTest, CreatureOwnReferencesWinExceptForTheFormerClass)
 {
     Build();
     CGameSprite creature;
+    // In the object table, so that its type answers its classes from it.
+    CGameObjectArray& objects = m_set.Game().m_cObjectArray;
+    ASSERT_EQ(objects.Add(&creature.m_id, &creature, INFINITE), CGameObjectArray::SUCCESS);
     CDerivedStats* pStats = creature.GetActiveStats();
     pStats->m_nStat172 = 777; // own title
     pStats->m_nStat173 = 888; // own description
 
     // Not dual-classed: the own references for any class asked.
-    creature.GetAIType().SetStandInClasses(2, 2, 5, 5);
+    creature.GetAIType().m_class = 2;
     EXPECT_EQ(Title(2, 0x4000, 0, &creature), "#777");
     EXPECT_EQ(Description(2, 0x4000, 0, &creature), "#888");
     EXPECT_EQ(Title(1, 0x4000, 0, &creature), "#777");
 
     // Dual fighter -> mage: the current class shows the own title, the former one the tables.
-    creature.GetAIType().SetStandInClasses(1, 2, 5, 9);
+    ASSERT_TRUE(SplitClass::Apply(creature, 7, 1, 2, 5, 9));
     EXPECT_EQ(Title(1, 0x4000, 0, &creature), "#777");
     EXPECT_EQ(Description(1, 0x4000, 0, &creature), "#888");
     EXPECT_EQ(Title(2, 0x4000, 0, &creature), "#1076");
@@ -247,10 +251,12 @@ TEST_F(CRuleTablesTitlesTest, CreatureOwnReferencesWinExceptForTheFormerClass)
     // -1 means none: the tables apply.
     pStats->m_nStat172 = -1;
     pStats->m_nStat173 = -1;
-    creature.GetAIType().SetStandInClasses(2, 2, 5, 5);
+    creature.m_baseStats.m_flags = 0;
+    creature.GetAIType().m_class = 2;
     EXPECT_EQ(Title(2, 0x4000, 0, &creature), "#1076");
     EXPECT_EQ(Description(2, 0x4000, 0, &creature), "#7201");
     EXPECT_EQ(Token("FIGHTERTYPE"), "#10086");
+    objects.Delete(creature.m_id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
 }
 
 TEST_F(CRuleTablesTitlesTest, NullOutputIsIgnored)

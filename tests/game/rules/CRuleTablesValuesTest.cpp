@@ -16,6 +16,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "RuleSetBuilder.h"
+#include "SplitClass.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ TEST_F(CRuleTablesValuesLoreTest, DualClassedCountsItsFormerClassOnlyOnceItCount
     // Fighter 9, then mage: the fighter level is the first, the mage level the second field.
     for (BYTE nMageLevel : { 4, 10 }) {
         SCOPED_TRACE(nMageLevel);
-        CAIObjectType type = TypeOf(7);
-        type.SetStandInClasses(CAIObjectType::C_MAGE, CAIObjectType::C_FIGHTER, nMageLevel, 9);
+        const CAIObjectType type = SplitClass::Type(7, 0, CAIObjectType::C_MAGE, CAIObjectType::C_FIGHTER, nMageLevel, 9);
+        ASSERT_NE(type.m_instanceId, -1);
         CDerivedStats stats;
         stats.m_nLevel1 = 9;
         stats.m_nLevel2 = nMageLevel;
@@ -296,8 +297,8 @@ TEST(CRuleTablesValuesTest, ExperienceCapByCurrentClass)
     EXPECT_EQ(rules.GetXPCap(TypeOf(0)), -1);
     EXPECT_EQ(rules.GetXPCap(TypeOf(21)), -1);
     EXPECT_EQ(rules.GetXPCap(TypeOf(7)), 300);
-    CAIObjectType dual = TypeOf(7);
-    dual.SetStandInClasses(CAIObjectType::C_MAGE, CAIObjectType::C_FIGHTER, 3, 9);
+    const CAIObjectType dual = SplitClass::Type(7, 0, CAIObjectType::C_MAGE, CAIObjectType::C_FIGHTER, 3, 9);
+    ASSERT_NE(dual.m_instanceId, -1);
     EXPECT_EQ(rules.GetXPCap(dual), 200);
     EXPECT_EQ(rules.GetXPCap(TypeOf(2)), 100);
     EXPECT_EQ(rules.GetXPCap(TypeOf(3)), -5);

@@ -15,6 +15,7 @@
 #include "CreBuilder.h"
 #include "PartyFixture.h"
 #include "RecordSetBuilder.h"
+#include "ItemPresets.h"
 #include "win32/TestHooks.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,10 @@ protected:
     {
         m_fx.Set().Table("StrtGold", "0", { "SIDES", "ROLLS", "MODIFIER", "MULTIPLIER" },
             { { "FIGHTER", "1", "5", "0", "10" } });
+        // The bags an imported leader is given, in the set's override folder.
+        for (const char* szItem : { "BAG19", "BAG19A" }) {
+            ASSERT_TRUE(ItemPresets::WriteFile(m_fx.Set().Folder() + "/hd0/override", szItem, ItemPresets::Item(szItem)));
+        }
         m_fx.Build();
         m_pScreen = new CScreenCreateChar();
         g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
@@ -210,19 +215,42 @@ TEST_F(CScreenCreateCharAcceptTest, FinalizeKeepsOnlyTheClassesSpellsAndReadiesT
     EXPECT_EQ(m_pScreen->m_nDualClass, 0);
 }
 
+// The expansion starts with the created flag 1 for a character made here and 0 for an imported
+// one: with the experience bonus asked for, a created leader gets its class's start gear (none in
+// this set) and no bag, an imported one the bag instead.
 TEST_F(CScreenCreateCharAcceptTest, ExpansionStartsWithTheCreatedFlag)
 {
     COmnGame& game = m_fx.Game();
     game.m_bExpansion = 1;
-    for (const INT nSlot : { 0, 1 }) {
+    const struct {
+        const char* szCase;
+        INT nImportKind;
+        BOOL bBag;
+    } aCases[] = { { "created", 0, FALSE }, { "imported", 40, TRUE } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
         game.m_bExpansionCampaign = 0;
-        Begin(nSlot, 2, 5);
-        m_pScreen->m_nImportKind = nSlot == 0 ? 0 : 40;
+        // Each case with a party of its own: the bag goes to the party's first member.
+        for (LONG& id : game.m_characters) {
+            id = -1;
+        }
+        for (LONG& id : game.m_characterPortraits) {
+            id = -1;
+        }
+        game.m_nCharacters = 0;
+        CGameSprite* pSprite = Begin(0, 2, 5);
+        m_pScreen->m_nImportKind = c.nImportKind;
+        m_pScreen->m_bExperienceBonus = TRUE;
+        m_pScreen->m_nExperienceBonus = -1;
         m_pScreen->OnAcceptButtonClick();
         // The expansion started: the party is on its way to the expansion's world.
-        EXPECT_EQ(game.m_bExpansionCampaign, 1u) << nSlot;
-        EXPECT_EQ(game.GetGlobalValue("INACW"), 1) << nSlot;
+        EXPECT_EQ(game.m_bExpansionCampaign, 1u);
+        EXPECT_EQ(game.GetGlobalValue("INACW"), 1);
         EXPECT_EQ(m_pScreen->m_nImportKind, 0);
+        ASSERT_EQ(game.m_characters[0], pSprite->m_id);
+        const BOOL bBag = pSprite->FindItem(CResRef("BAG19"), 0, FALSE, FALSE) != -1
+            || pSprite->FindItem(CResRef("BAG19A"), 0, FALSE, FALSE) != -1;
+        EXPECT_EQ(bBag, c.bBag);
     }
     g_nLoadScreenCount = 6;
 }

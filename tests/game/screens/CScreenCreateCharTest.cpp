@@ -19,6 +19,7 @@
 #include "CScreenCreateCharControls.h"
 #include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
+#include "CRuleTables.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
@@ -641,6 +642,69 @@ TEST_F(CScreenCreateCharTest, RulePassesSetAnimationAndStrength)
     pSprite->m_baseStats.m_STRExtraBase = 55;
     Screen().ApplyAbilities(pSprite);
     EXPECT_EQ(pSprite->m_baseStats.m_STRExtraBase, 55);
+}
+
+// A choice of the identity popups stays through the creature's statistics rebuilds, which put
+// the object type back from its saved copy: the gender chosen, and the cleared race.
+TEST_F(CScreenCreateCharTest, IdentityChoicesOutliveAStatisticsRebuild)
+{
+    Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    CGameSprite* pSprite = Sprite();
+    ASSERT_NE(pSprite, nullptr);
+    CUIPanel* pGender = Panel(CScreenCreateChar::PANEL_GENDER);
+    ASSERT_NE(pGender, nullptr);
+    CHU_CONTROL_BUTTON record {};
+    record.nId = 3; // the second gender
+    record.nWidth = 20;
+    record.nHeight = 20;
+    auto* pChoice = new CUIControlButtonCharGenGenderSelection(pGender, &record);
+    pGender->AddControl(pChoice);
+    pSprite->m_typeAI.m_race = 4;
+    pSprite->m_typeAIPersistent.m_race = 4;
+    pChoice->OnLButtonClick(0, 0);
+    Screen().ResetRacePanel(nullptr, pSprite);
+    for (INT n = 0; n < 2; n++) {
+        pSprite->m_bRefreshStats = TRUE;
+        pSprite->UpdateEffectsAndStats();
+        EXPECT_EQ(pSprite->m_typeAI.m_gender, 2) << n;
+        EXPECT_EQ(pSprite->m_typeAI.m_race, 0) << n;
+    }
+}
+
+// The abilities pass gives every spell level its slots from the tables: table level L (from 1)
+// goes to memorisation record L - 1, the first and the last mage (9) and priest (7) levels
+// included (every record holds 77 before, which no table gives).
+TEST_F(CScreenCreateCharTest, AbilitiesPassSetsTheSlotsOfEverySpellLevel)
+{
+    Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
+    CGameSprite* pSprite = Sprite();
+    CRuleTables& rules = Game().GetRuleTables();
+    for (BYTE nClass : { CAIObjectType::C_MAGE, CAIObjectType::C_CLERIC }) {
+        SCOPED_TRACE(static_cast<int>(nClass));
+        pSprite->m_typeAI.m_class = nClass;
+        pSprite->m_baseStats.m_INTBase = 18;
+        pSprite->m_baseStats.m_WISBase = 18;
+        Screen().ApplyClass(pSprite);
+        for (INT i = 0; i < CGameSprite::MAGE_LEVELS; i++) {
+            pSprite->SetMemorizationMage(i, 77);
+        }
+        for (INT i = 0; i < CGameSprite::PRIEST_LEVELS; i++) {
+            pSprite->SetMemorizationPriest(i, 77);
+        }
+        Screen().ApplyAbilities(pSprite);
+        const CAIObjectType type(pSprite->m_typeAI);
+        for (INT nLevel = 1; nLevel <= 9; nLevel++) {
+            const INT nSlots = rules.GetMaxMageSpells(type, pSprite->m_derivedStats, pSprite->GetKit(), nLevel);
+            ASSERT_NE(pSprite->m_memorizedSpellsLevelMage[nLevel - 1], nullptr);
+            EXPECT_EQ(pSprite->m_memorizedSpellsLevelMage[nLevel - 1]->m_nMemorizable, nSlots) << nLevel;
+        }
+        for (INT nLevel = 1; nLevel <= 7; nLevel++) {
+            INT nBonus = 0;
+            const INT nSlots = rules.GetMaxPriestSpells(type, pSprite->m_derivedStats, nLevel, &nBonus);
+            ASSERT_NE(pSprite->m_memorizedSpellsLevelPriest[nLevel - 1], nullptr);
+            EXPECT_EQ(pSprite->m_memorizedSpellsLevelPriest[nLevel - 1]->m_nMemorizable, nSlots) << nLevel;
+        }
+    }
 }
 
 // A session whose importing option lacks the items bit strips the equipment and gold before the

@@ -727,12 +727,16 @@ TEST_F(CScreenInventoryThreadTest, RenderReadsWhileTheGameLoopMovesItems)
                 WORD nCount;
                 m_pGame->GetInventoryItemInfo(static_cast<SHORT>(nShown), nSlot, &pItem, &strName, icon, resRef,
                     &nCount, CGameObjectArray::THREAD_SYNCH);
+                // The render path is shown a copy of the slot's item, never the item itself.
                 if (pItem != nullptr) {
-                    EXPECT_TRUE(pItem == m_pPotion || pItem == m_pSword);
+                    EXPECT_TRUE(pItem != m_pPotion && pItem != m_pSword);
+                    EXPECT_TRUE(resRef == CResRef("DMPOTN") || resRef == CResRef("DMSWORD"));
                 }
             }
             (void)m_pInventory->m_bItemsEnabled.load(std::memory_order_relaxed);
             (void)m_pInventory->m_nGroundTop.load(std::memory_order_relaxed);
+            // The frame's end, as the render path's update ends it: the copies go.
+            m_pGame->DestroyDisposableItems();
             nFrames++;
         }
     });

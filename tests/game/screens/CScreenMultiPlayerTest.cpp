@@ -815,6 +815,46 @@ TEST_F(CScreenMultiPlayerTest, JoinSynchronisationRetriesThreeTimesThenAbandons)
     }
 }
 
+// A tick count that wraps during a wait ends that wait at once, as a failed attempt: a host that
+// never answers costs the first slot two 60 ms waits (the count wraps after the second) and then
+// two whole attempts of 84 waits each (5,040 ms) before the session is abandoned.
+TEST_F(CScreenMultiPlayerTest, JoinSynchronisationEndsAWaitWhenTheTickCountWraps)
+{
+    Start();
+    AsClient();
+    m_pLobby->m_nEngineState = 1;
+    Settings().m_bJoinedLate = 1;
+    Settings().m_bArbitrationLockStatus = 1;
+    Game().m_bGameLoaded = TRUE;
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    m_net.m_aSends.clear();
+    // The clock stands still but for the hooked sleeps, 100 ms short of the wrap.
+    PlFreezeTickCount(TRUE);
+    PlSetTickCountOffset(0);
+    DWORD nOffset = 0xFFFFFF9Bu - GetTickCount();
+    PlSetTickCountOffset(nOffset);
+    ASSERT_EQ(GetTickCount(), 0xFFFFFF9Bu);
+    int nWaits = 0;
+    PlHookSleep(TRUE, [&](DWORD nMs) {
+        nOffset += nMs;
+        PlSetTickCountOffset(nOffset);
+        nWaits += nMs == 60 ? 1 : 0;
+        g_pTessel->m_bFrameRequested = FALSE;
+    });
+    m_pLobby->TimerAsynchronousUpdate();
+    PlHookSleep(FALSE);
+    PlFreezeTickCount(FALSE);
+    int nRequests = 0;
+    for (const auto& send : m_net.m_aSends) {
+        nRequests += send.message.size() >= 3 && send.message[1] == 'P' && send.message[2] == 'D' ? 1 : 0;
+    }
+    EXPECT_EQ(nRequests, 3);
+    EXPECT_EQ(nWaits, 2 + 84 + 84);
+    EXPECT_FALSE(m_net.m_bSessionOpen);
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pStart.get());
+    TearDown();
+}
+
 TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwise)
 {
     Start();

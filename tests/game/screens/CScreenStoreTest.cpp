@@ -576,6 +576,29 @@ TEST_F(CScreenStoreTest, BagStoreLimits)
     m_pStore->UpdateStoreItems();
     m_pStore->GetStoreItem(0, arrows);
     EXPECT_EQ(arrows.m_nMaxCount, 999u);
+
+    // Buying into an open bag costs the shop's price less what the bag pays for the item (never
+    // below nothing): the potion, which the bag (buying at 50 %) would take for 10.
+    m_pStore->StopStore();
+    Open("ZZSHOP2", 1);
+    m_pStore->UpdateStoreItems();
+    CScreenStoreItem potion;
+    m_pStore->GetStoreItem(0, potion);
+    ASSERT_NE(potion.m_pItem, nullptr);
+    ASSERT_EQ(potion.m_pItem->GetResRef(), CResRef("DMPOTN"));
+    const DWORD nShopPrice = potion.m_nSingleValue;
+    ASSERT_TRUE(m_pStore->OpenBag(CResRef("ZZINNER")));
+    m_pStore->UpdateStoreItems();
+    m_pStore->GetStoreItem(0, potion);
+    ASSERT_NE(potion.m_pItem, nullptr);
+    const DWORD nBagPays = m_pStore->GetBag()->GetBuyPrice(*potion.m_pItem);
+    EXPECT_EQ(nBagPays, 10u);
+    EXPECT_EQ(potion.m_nSingleValue, nShopPrice > nBagPays ? nShopPrice - nBagPays : 0u);
+    EXPECT_EQ(potion.m_nValue, potion.m_nSingleValue * potion.m_nCount);
+    m_pStore->CloseBag(FALSE);
+    m_pStore->UpdateStoreItems();
+    m_pStore->GetStoreItem(0, potion);
+    EXPECT_EQ(potion.m_nSingleValue, nShopPrice);
 }
 
 // Services: identification priced over the selection, temple prices by the member's level and the

@@ -54,7 +54,6 @@ CGameSprite* NewMember(COmnGame& game)
     pSprite->m_baseStats.m_hitPoints = 10;
     CAIObjectType& type = pSprite->GetAIType();
     type.m_class = 2;
-    type.SetStandInClasses(2, 2, 1, 1);
     return pSprite;
 }
 

@@ -379,6 +379,39 @@ TEST_F(COmnGameItemsTest, GroundPileIsFoundOrMadeOnTheSearchCellCentre)
     pMember->m_pArea = nullptr;
 }
 
+// The game loop is shown the slot's own item; the render path a copy of it that lives until the
+// render path's next update, so that an item the game loop merges or drops meanwhile is never
+// read after it is gone.
+TEST_F(COmnGameItemsTest, TheRenderPathIsShownACopyOfTheSlotsItem)
+{
+    CGameSprite* pMember = m_fx.Member();
+    CItem* pOwn = ItemExchangeFixture::Item("ZZARROW", 7);
+    pMember->m_equipment.m_items[18] = pOwn;
+    m_pGame->DestroyDisposableItems();
+    struct {
+        BYTE nThread;
+        BOOL bOwn;
+    } const aCases[] = { { CGameObjectArray::THREAD_ASYNCH, TRUE }, { CGameObjectArray::THREAD_SYNCH, FALSE } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(static_cast<int>(c.nThread));
+        CItem* pShown = nullptr;
+        STRREF strName = 0;
+        CResRef icon;
+        CResRef resRef;
+        WORD nCount = 0;
+        const LONG nDisposed = m_pGame->m_nDisposableItems.load();
+        m_pGame->GetInventoryItemInfo(0, 18, &pShown, &strName, icon, resRef, &nCount, c.nThread);
+        ASSERT_NE(pShown, nullptr);
+        EXPECT_EQ(pShown == pOwn, c.bOwn);
+        EXPECT_EQ(pShown->GetResRef(), pOwn->GetResRef());
+        EXPECT_EQ(nCount, 7);
+        EXPECT_EQ(m_pGame->m_nDisposableItems.load(), nDisposed + (c.bOwn ? 0 : 1));
+        m_pGame->DestroyDisposableItems();
+        EXPECT_EQ(m_pGame->m_nDisposableItems.load(), 0);
+        EXPECT_EQ(pMember->m_equipment.m_items[18], pOwn);
+    }
+}
+
 // The render path asks usability and slot information (THREAD_SYNCH) and deletes the disposable
 // items while the game loop swaps rings and merges arrows, handing merged-away stacks over.
 TEST_F(COmnGameItemsTest, RenderThreadChecksAndDisposalsWhileTheGameLoopSwaps)

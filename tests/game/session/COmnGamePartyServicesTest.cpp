@@ -76,7 +76,6 @@ TEST_F(COmnGamePartyServicesTest, ListingTextsGiveTheComponentLevels)
 {
     CGameSprite* pMember = m_fx.Member();
     pMember->GetAIType().m_class = 10;
-    pMember->GetAIType().SetStandInClasses(10, 10, 1, 1);
     CDerivedStats* pStats = pMember->GetActiveStats();
     pStats->m_nLevel1 = 7;
     pStats->m_nLevel2 = 6;

@@ -16,6 +16,7 @@
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "VisibleAreaSlot.h"
+#include "SplitClass.h"
 
 namespace {
 
@@ -74,14 +75,18 @@ TEST_F(COmnGameSelectionTest, ActionBarStateFollowsTheSelection)
         INT nState;
     } cases[] = { { 19, 0, 0, 0, 0, 1 }, { 5, 0, 0, 0, 0, 5 }, { 20, 0, 0, 0, 0, 20 }, { 210, 0, 0, 0, 0, 0 },
         { 21, 0, 0, 0, 0, 112 }, { 0, 0, 0, 0, 0, 112 }, { 18, 0, 0, 0, 0, 18 },
-        // Dual-classed from 2 to 5 with the new class's level not above the old one: the first.
-        { 21, 5, 2, 3, 5, 5 },
-        // The new class's level above the old one: the class byte.
-        { 21, 5, 2, 6, 5, 112 } };
+        // Dual-classed from fighter to mage with the new class's level not above the old one: the
+        // first class's bar.
+        { 7, 1, 2, 3, 5, 1 },
+        // The new class's level above the old one: the class byte's.
+        { 7, 1, 2, 6, 5, 7 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nClass));
         pA->m_typeAI.m_class = c.nClass;
-        pA->m_typeAI.SetStandInClasses(c.nCurrent, c.nFormer, c.nCurrentLevel, c.nFormerLevel);
+        pA->m_baseStats.m_flags = 0;
+        if (c.nCurrent != 0) {
+            ASSERT_TRUE(SplitClass::Apply(*pA, c.nClass, c.nCurrent, c.nFormer, c.nCurrentLevel, c.nFormerLevel));
+        }
         SetGroupMembers(m_pGame->m_group, { pA->GetId() });
         m_pGame->m_nState = 2;
         m_pGame->m_cButtonArray.m_nSelectedType = 7;

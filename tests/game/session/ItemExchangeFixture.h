@@ -113,7 +113,6 @@ public:
         type.m_class = 2;
         type.m_gender = 1;
         type.m_name = szScriptName;
-        type.SetStandInClasses(2, 2, 1, 1);
         pSprite->GetActiveStats()->m_nLevel1 = 1;
         m_pGame->AddCharacterToParty(pSprite->m_id, -1);
         return pSprite;

@@ -151,6 +151,22 @@ TEST_F(CUIControlEditConsoleTest, LinesGoToChatOrToTheInterpreter)
     CPlLua::ResetForTests();
 }
 
+// Return takes the line: the field is empty afterwards, whichever way the line went, and the
+// history offers the line again.
+TEST_F(CUIControlEditConsoleTest, ReturnEmptiesTheLine)
+{
+    OpenTalkTable({ { 13711, "/" } });
+    CTestConsole* pConsole = MakeConsole();
+    CPlLua::ResetForTests();
+    for (const char* szLine : { "ran = 'typed'", "/hello", "Bob:hi" }) {
+        SCOPED_TRACE(szLine);
+        pConsole->Enter(szLine);
+        EXPECT_STREQ(static_cast<const char*>(pConsole->GetText()), "");
+        EXPECT_EQ(History(0), szLine);
+    }
+    CPlLua::ResetForTests();
+}
+
 // An empty chat prefix makes every line chat.
 TEST_F(CUIControlEditConsoleTest, EmptyPrefixMakesEveryLineChat)
 {

@@ -9,6 +9,7 @@
 #include "../area/AreaPointerFixture.h"
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
+#include "CGameObjectArrayTestHooks.h"
 #include "COmnButtonArray.h"
 #include "CUIControlButtonWorld.h"
 #include "CVidOmn.h"
@@ -215,7 +216,6 @@ TEST_F(COmnButtonArrayTest, ChoiceStatesPageAndReturn)
     // button 2 behind the page and group-jump buttons; 67 jumps to the second group.
     ForgetSpells(pA);
     pA->m_typeAI.m_class = 14;
-    pA->m_typeAI.SetStandInClasses(3, 3, 1, 1);
     Memorise(pA, 12);
     Memorise(pA, 8, TRUE);
     Bar().SetState(14);
@@ -311,6 +311,24 @@ TEST_F(COmnButtonArrayTest, RefreshShowsSlotsCountsAndDisabledButtons)
     Bar().UpdateButtons();
     EXPECT_TRUE(Bar().m_buttons[1].m_bSelected);
     EXPECT_FALSE(Bar().m_buttons[2].m_bSelected);
+    // A slot without a picture shows the empty stone and is lit like any other when it holds the
+    // weapon in use (only a repeated fist is never in use).
+    pA->m_quickWeapons[0].m_icon = CResRef();
+    pA->m_quickWeapons[1].m_abilityId.m_slot = 11;
+    Bar().m_nSelectedType = 27;
+    Bar().UpdateButtons();
+    EXPECT_EQ(IconOf(1), "STONWEAP");
+    EXPECT_TRUE(Bar().m_buttons[1].m_bInUse);
+    EXPECT_TRUE(Bar().m_buttons[1].m_bSelected);
+    EXPECT_EQ(IconOf(2), "FIST");
+    EXPECT_FALSE(Bar().m_buttons[2].m_bInUse);
+    // The leader is taken for each button that reads it and given back before the next: one share
+    // per button but the empty one (type 100, button 6) at least.
+    GameObjectArrayCountCalls(m_pGame->m_cObjectArray);
+    Bar().UpdateButtons();
+    EXPECT_GE(GameObjectArrayGetShareCalls(m_pGame->m_cObjectArray), 11);
+    GameObjectArrayResetTestHooks(m_pGame->m_cObjectArray);
+    Bar().m_nSelectedType = 100;
 
     // The disable effect's slot 2 (cast spell) on a mage with spells; the stealth wait.
     pA->m_typeAI.m_class = 13; // mage-thief: 5, 27, 28, 4, 12, 11, 3, ...

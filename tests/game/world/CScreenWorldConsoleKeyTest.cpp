@@ -147,9 +147,9 @@ TEST_F(CScreenWorldConsoleKeyTest, CtrlSpaceOpensAndClosesTheConsoleWhileDebugKe
 }
 
 // A line typed into the open console: the keys reach the line only, Space included (no pause);
-// Enter echoes the line into the message window and runs it; the console stays up holding the
-// keyboard, so the keys after Enter, in its frame and after it, still go to the line (a letter of
-// the key map opens no screen, Space does not pause).
+// Enter echoes the line into the message window, runs it and empties the line; the console stays
+// up holding the keyboard, so the keys after Enter, in its frame and after it, still go to the
+// line (a letter of the key map opens no screen, Space does not pause).
 TEST_F(CScreenWorldConsoleKeyTest, KeysTypedIntoTheConsoleGoNoFurther)
 {
     m_pGame->m_cOptions.m_bCheatsEnabled = 1;
@@ -172,13 +172,14 @@ TEST_F(CScreenWorldConsoleKeyTest, KeysTypedIntoTheConsoleGoNoFurther)
     EXPECT_TRUE(ConsoleOpen());
     EXPECT_TRUE(ConsoleHoldsTheKeyboard());
 
+    // Return emptied the line; the Space after it is the new line's first key.
+    EXPECT_EQ(std::string(m_pConsole->m_sText), " ");
     Press({ 'C', 'M', 'I', VK_SPACE });
     CTavrelEngine::s_pfnSwitchToScreenHook = nullptr;
     EXPECT_EQ(m_pWorld->m_bPaused, 0);
     EXPECT_TRUE(s_aSwitches.empty());
     EXPECT_TRUE(ConsoleOpen());
-    const std::string sText(m_pConsole->m_sText);
-    EXPECT_EQ(sText.substr(sText.size() - 4), "cmi ") << sText;
+    EXPECT_EQ(std::string(m_pConsole->m_sText), " cmi ");
 }
 
 // The line is offered a key only while bit 1 of the input mode is set: in a mode without it the

@@ -15,6 +15,8 @@
 #include "CCreatureFileMemorizedSpell.h"
 #include "CGameDialogReply.h"
 #include "CGameDialogState.h"
+#include "CGameEffect.h"
+#include "CGameEffectList.h"
 #include "COmnButtonArray.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonWorld.h"
@@ -583,9 +585,31 @@ TEST_F(CScreenWorldKeysTest, BarKeysAndEscape)
     EXPECT_EQ(m_pGame->m_nIconIndex.load(), 4);
     EXPECT_EQ(bar.m_nState, COmnButtonArray::STATE_SPELL_CHOICE);
     EXPECT_FALSE(pLeader->m_bRefreshStats);
+    // The second Escape takes one effect 280 without a resource name out of each of the leader's
+    // lists: two such in each list and one with a name; one of the two is left in each.
+    auto count280 = [](CGameEffectList& list, BOOL bNamed) {
+        INT n = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+            const auto* pEffect = static_cast<const CGameEffect*>(list.GetNext(pos));
+            n += pEffect->m_effectId == 280 && pEffect->m_resource.IsEmpty() != bNamed ? 1 : 0;
+        }
+        return n;
+    };
+    for (CGameEffectList* pList : { &pLeader->m_equipedEffects, &pLeader->m_timedEffects }) {
+        for (const char* szResource : { "", "", "ZZNAMED" }) {
+            auto* pEffect = new CGameEffect();
+            pEffect->m_effectId = 280;
+            pEffect->m_resource = CResRef(szResource);
+            pList->AddTail(pEffect);
+        }
+    }
     Press({ VK_ESCAPE });
     EXPECT_EQ(bar.m_nState, 1);
     EXPECT_TRUE(pLeader->m_bRefreshStats);
+    for (CGameEffectList* pList : { &pLeader->m_equipedEffects, &pLeader->m_timedEffects }) {
+        EXPECT_EQ(count280(*pList, FALSE), 1);
+        EXPECT_EQ(count280(*pList, TRUE), 1);
+    }
     pLeader->m_bRefreshStats = FALSE;
     Press({ VK_ESCAPE });
     EXPECT_EQ(bar.m_nState, 1);

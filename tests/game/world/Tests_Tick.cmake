@@ -1,3 +1,3 @@
 # The world screen's tests: the game tick.
 # Add files with target_sources(game_tests PRIVATE ...).
-target_sources(game_tests PRIVATE world/CScreenWorldTickTest.cpp)
+target_sources(game_tests PRIVATE world/CScreenWorldTickTest.cpp world/CDemoDirectorTest.cpp)
