@@ -326,15 +326,6 @@ protected:
     CScreenCreateChar* m_pScreen = nullptr; // the application's
 };
 
-// A choice as the selection buttons make it: into the creature's current and saved object types
-// (a statistics rebuild puts the current one back from the saved one).
-void Choose(CGameSprite& sprite, BYTE CAIObjectType::*pField, BYTE nValue)
-{
-    CAIObjectType type(sprite.GetAIType());
-    type.*pField = nValue;
-    sprite.SetAllAITypes(type, TRUE, TRUE);
-}
-
 TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
 {
     constexpr DWORD NONE = 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CMessage.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
 #include "CStandInLog.h"
