@@ -23,6 +23,12 @@
 //                                    update of the fight leaves (the update itself runs outside
 //                                    the timing)
 //     BM_FightMessagesDropLowerBound the same queue deleted unrun
+//   BM_DialogStart                   a conversation's start: CGameDialog::LoadDialog of a dialog of
+//                                    30 states (the resource checked and parsed, the starting
+//                                    conditions compiled) and ChooseStartingState asking the
+//                                    owner every condition (29 false variable tests, then True())
+//     BM_DialogReadLowerBound        the same bytes read as they lie (a floor: no check, no
+//                                    compiling, no condition asked)
 //   BM_FightFrame/1280               one frame of the area at 1280 x 960 (32 bits) with the 26
 //                                    creatures and the projectiles drawn (CGameArea::Render: the
 //                                    ground tiles, the objects in depth order, the markers)
@@ -49,7 +55,10 @@
 #include "CAIResponseSet.h"
 #include "CAIScript.h"
 #include "CAITrigger.h"
+#include "CDlgWriter.h"
 #include "CGameArea.h"
+#include "CGameDialog.h"
+#include "CGameDialogState.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -68,6 +77,7 @@
 #include "PaperDollBamBuilder.h"
 #include "ProjectileTestRecords.h"
 #include "RecordSetBuilder.h"
+#include "stream/CWriteStream.h"
 
 namespace {
 
@@ -86,6 +96,8 @@ constexpr SHORT ACTION_ATTACK = 3;
 constexpr int SCREEN_WIDTH = 1280;
 constexpr int SCREEN_HEIGHT = 960;
 const char PROJECTILE_BAM[] = "ZZPRJBAM";
+const char FIGHT_DIALOG[] = "ZZFGTDLG";
+constexpr int DIALOG_STATES = 30;
 // Lasting bonuses to statistics, permanent (timing 9): they stay through every rebuild.
 constexpr WORD EFFECT_OPCODES[EFFECTS_EACH] = { 21, 22, 27 };
 
@@ -142,6 +154,36 @@ std::string VariableName(int n)
     return sz;
 }
 
+// A dialog of 30 states, each with two replies: the first 29 start on a variable test that is
+// false, the last on True(), so that the start tries every condition.
+std::vector<BYTE> DialogBytes()
+{
+    DLG_DESC d;
+    for (int n = 0; n < DIALOG_STATES; n++) {
+        DLG_STATE_DESC state;
+        state.nText = 100 + n;
+        state.nFirstReply = static_cast<DWORD>(2 * n);
+        state.nReplyCount = 2;
+        state.nConditionIndex = static_cast<DWORD>(n);
+        d.aStates.push_back(state);
+        for (int r = 0; r < 2; r++) {
+            DLG_REPLY_DESC reply;
+            reply.nFlags = 0x01 | (r == 1 ? 0x08 : 0);
+            reply.nText = 200 + 2 * n + r;
+            d.aReplies.push_back(reply);
+        }
+        d.aStateConditions.push_back(n + 1 < DIALOG_STATES
+                ? "Global(\"" + VariableName(n % SCRIPT_VARIABLES) + "\",\"GLOBAL\",1)"
+                : std::string("True()"));
+    }
+    CWriteStream out;
+    std::string sError;
+    if (!CDlgWriter::Write(d, out, sError)) {
+        return {};
+    }
+    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
+}
+
 // The hostile creatures' script: hit points below 10 (false), eight variable tests (false), then
 // True() answering with the attack on the creature's party member.
 CAIScript* FightScript(LONG idTarget)
@@ -190,6 +232,13 @@ public:
         m_bed.Set().Record("BNSWORD", "ITM", SwordBytes());
         m_bed.Set().Record("RNDBASE1", "BMP", AttackTableBytes());
         m_bed.Set().Record(PROJECTILE_BAM, "BAM", CWorldFixture::SpriteBam().Bam());
+        m_bed.Set().Record(FIGHT_DIALOG, "DLG", DialogBytes());
+        // The names the dialog's conditions are compiled with.
+        const std::string sTriggers
+            = "IDS V1.0\n0x4023 True()\n0x4030 False()\n0x400F Global(S:Name*,S:Area*,I:Value*)\n";
+        m_bed.Set().Record("TRIGGER", "IDS", std::vector<BYTE>(sTriggers.begin(), sTriggers.end()));
+        const std::string sObjects = "IDS V1.0\n1 Myself\n";
+        m_bed.Set().Record("OBJECT", "IDS", std::vector<BYTE>(sObjects.begin(), sObjects.end()));
         m_bed.World().m_nResolution = SCREEN_WIDTH;
         m_bed.Build();
         m_bed.World().FixClock(100000);
@@ -482,6 +531,68 @@ void BM_FightMessages(benchmark::State& state, BOOL bRun)
         = benchmark::Counter(static_cast<double>(nQueued), benchmark::Counter::kAvgIterations);
 }
 
+// A conversation's start with a hostile creature: the dialog loaded (the resource demanded,
+// checked and parsed, its 30 starting conditions compiled) and its starting state chosen (every
+// condition asked of the owner). The announcing message is given up outside the timing.
+void BM_DialogStart(benchmark::State& state)
+{
+    CFightBench* pFight = Fight(state);
+    if (pFight == nullptr) {
+        return;
+    }
+    CGameSprite* pOwner = pFight->Hostiles().front();
+    const LONG idTalker = pFight->Creatures().front()->m_id;
+    CGameDialog dialog;
+    BOOL bStarted = FALSE;
+    for (auto _ : state) {
+        dialog.Reset();
+        dialog.LoadDialog(CResRef(FIGHT_DIALOG), idTalker, pOwner->m_id, FALSE);
+        bStarted = dialog.ChooseStartingState(pOwner);
+        state.PauseTiming();
+        Messages().ClearMessages();
+        state.ResumeTiming();
+    }
+    // Only the last state may start: every variable test must have been compiled and found false.
+    LONG nHolding = 0;
+    LONG nLast = -1;
+    for (LONG n = 0; n < dialog.GetStateCount(); n++) {
+        if (dialog.GetState(n)->EvaluateStartingCondition(pOwner)) {
+            nHolding++;
+            nLast = n;
+        }
+    }
+    Messages().ClearMessages();
+    if (dialog.GetStateCount() != DIALOG_STATES || !bStarted || nHolding != 1 || nLast != DIALOG_STATES - 1) {
+        const std::string sError = "the dialog did not load, or a state other than the last could start ("
+            + std::to_string(dialog.GetStateCount()) + " states, " + std::to_string(nHolding)
+            + " could start, " + std::to_string(nLast) + " last)";
+        state.SkipWithError(sError.c_str());
+    }
+}
+
+// The dialog's bytes read as they lie: the resource demanded, every state's and reply's fields
+// summed and every condition text's length taken (no check, no compiling, no condition asked).
+void BM_DialogReadLowerBound(benchmark::State& state)
+{
+    const std::vector<BYTE> aBytes = DialogBytes();
+    for (auto _ : state) {
+        DWORD nSum = 0;
+        DWORD nStates = 0;
+        DWORD nStatesAt = 0;
+        memcpy(&nStates, aBytes.data() + 8, 4);
+        memcpy(&nStatesAt, aBytes.data() + 12, 4);
+        for (DWORD n = 0; n < nStates && nStatesAt + 16 * (n + 1) <= aBytes.size(); n++) {
+            DWORD aFields[4];
+            memcpy(aFields, aBytes.data() + nStatesAt + 16 * n, sizeof(aFields));
+            nSum += aFields[0] + aFields[1] + aFields[2] + aFields[3];
+        }
+        for (BYTE b : aBytes) {
+            nSum += b == '(' ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(nSum);
+    }
+}
+
 void BM_FightFrame(benchmark::State& state)
 {
     CFightBench* pFight = Fight(state);
@@ -521,6 +632,9 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_FightMessages", BM_FightMessages, TRUE)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_FightMessagesDropLowerBound", BM_FightMessages, FALSE)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_DialogStart", BM_DialogStart)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_DialogReadLowerBound", BM_DialogReadLowerBound)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_FightFrame/1280", BM_FightFrame)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_FightScreenMemcpyLowerBound", BM_FightScreenMemcpyLowerBound)
         ->Unit(benchmark::kMicrosecond);
@@ -532,6 +646,7 @@ int main(int argc, char** argv)
         { "BM_FightTick", "BM_FightUpdatesLowerBound" },
         { "BM_FightProcessAI", "BM_FightScriptPlainLowerBound" },
         { "BM_FightMessages", "BM_FightMessagesDropLowerBound" },
+        { "BM_DialogStart", "BM_DialogReadLowerBound" },
         { "BM_FightFrame/1280", "BM_FightScreenMemcpyLowerBound" },
     };
     CRatioReporter reporter;
