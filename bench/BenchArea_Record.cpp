@@ -8,6 +8,9 @@
 //                               its objects are taken down outside the timing)
 //   BM_AreaUnmarshalPlainLowerBound the same bytes read field by field through the bounds-checked
 //                               stream into plain structs
+//   BM_AreaActorsBuild          the 200 creatures built from the same creature bytes by the
+//                               constructor the reading calls, without the area (the reference
+//                               of the actors' part; the rest of the reading is the area's)
 //   BM_AreaMarshal              CGameArea::Marshal of the loaded area
 //   BM_AreaMarshalMemcpyLowerBound memcpy of a record of the same size
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CGameSprite.h"
 #include "COmnGame.h"
 #include "stream/CReadStream.h"
 
@@ -162,6 +166,50 @@ void BM_AreaUnmarshalPlainLowerBound(benchmark::State& state)
 }
 BENCHMARK(BM_AreaUnmarshalPlainLowerBound)->Unit(benchmark::kMicrosecond);
 
+// The reference of the actors' part of the reading: the 200 creatures built from the same
+// creature bytes with the same constructor the area's reading calls (each taken into the object
+// table; taken down outside the timing), without the area: no placing, no lists, no other
+// section. Its ratio to BM_AreaUnmarshal is the share of the reading the creatures take.
+void BM_AreaActorsBuild(benchmark::State& state)
+{
+    CAreaFixture& fx = Fixture();
+    const std::vector<BYTE>& record = fx.RecordBytes();
+    COmnGame& game = fx.Game();
+    CReadStream in(record.data(), static_cast<DWORD>(record.size()));
+    in.Seek(0x54);
+    const DWORD nActorOffset = in.ReadUint32LE();
+    const WORD nActors = in.ReadUint16LE();
+    std::vector<std::pair<DWORD, DWORD>> aCreatures;
+    for (WORD n = 0; n < nActors; n++) {
+        in.Seek(nActorOffset + static_cast<DWORD>(n) * 0x110 + 0x88);
+        const DWORD nData = in.ReadUint32LE();
+        const DWORD nSize = in.ReadUint32LE();
+        if (nData != 0 && nSize != 0 && static_cast<size_t>(nData) + nSize <= record.size()) {
+            aCreatures.emplace_back(nData, nSize);
+        }
+    }
+    if (aCreatures.size() != nActors) {
+        state.SkipWithError("an actor has no creature bytes in the record");
+        return;
+    }
+    std::vector<CGameSprite*> aBuilt;
+    for (auto _ : state) {
+        for (const auto& [nData, nSize] : aCreatures) {
+            aBuilt.push_back(new CGameSprite(record.data() + nData, static_cast<LONG>(nSize)));
+        }
+        state.PauseTiming();
+        for (CGameSprite* p : aBuilt) {
+            if (!p->IsValid()) {
+                state.SkipWithError("a creature was refused");
+            }
+        }
+        aBuilt.clear();
+        DeleteObjects(game, game.m_cObjectArray);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AreaActorsBuild)->Unit(benchmark::kMicrosecond);
+
 CGameArea* LoadedArea()
 {
     static CGameArea* s_pArea = nullptr;
@@ -210,6 +258,7 @@ void BM_AreaMarshalMemcpyLowerBound(benchmark::State& state)
 BENCHMARK(BM_AreaMarshalMemcpyLowerBound)->Unit(benchmark::kMicrosecond);
 
 const CBenchRatio s_unmarshal("BM_AreaUnmarshal", "BM_AreaUnmarshalPlainLowerBound");
+const CBenchRatio s_unmarshalActors("BM_AreaUnmarshal", "BM_AreaActorsBuild");
 const CBenchRatio s_marshal("BM_AreaMarshal", "BM_AreaMarshalMemcpyLowerBound");
 
 } // namespace

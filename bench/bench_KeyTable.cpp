@@ -194,6 +194,9 @@ void BM_UnorderedMapFindHit(benchmark::State& state)
 {
     MapFind(state, Data().m_hits, true);
 }
+// The misses walk long probe runs (some 94 slots on average at this load of 84 %, against some 8
+// for a hit): the table is sized as the key file's resource count sizes it, which the game keeps
+// as it is; the size is measured here, not changed.
 void BM_KeyTableFindMiss(benchmark::State& state)
 {
     KeyTableFind(state, Data().m_misses, false, Data().m_fMissProbes);

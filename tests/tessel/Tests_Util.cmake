@@ -4,4 +4,5 @@ target_sources(tessel_tests PRIVATE
   TsLogTest.cpp
   AliasListTest.cpp
   CTessel_IniFontsTest.cpp
-  TsUtilTest.cpp)
+  TsUtilTest.cpp
+  CStandInLogTest.cpp)
