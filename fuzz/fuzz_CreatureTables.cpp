@@ -181,5 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     pFighter->LoseClassAbilities(2, 3);
     delete pFighter;
     delete &speaker;
+    // The tables are emptied again: an input that leaves allocations behind makes the fuzzer scan
+    // the whole heap for leaks after it, which took most of the run's time.
+    rules.m_tCSOUND.Load(CResRef("NOSUCH"));
+    rules.m_tTOOLTIP.Load(CResRef("NOSUCH"));
+    rules.m_tCLABFI01.Load(CResRef("NOSUCH"));
     return 0;
 }

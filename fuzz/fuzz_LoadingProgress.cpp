@@ -42,9 +42,10 @@
 
 namespace {
 
-// Calls per input. The set-up's 1 s pause for the sound restart and the 100 ms after every
-// progress call pass at once: this thread's sleeps are hooked.
-const int MAX_CALLS = 64;
+// Calls per input: each progress call draws the whole screen, so a few are enough to go from a
+// start through progress to an end. The set-up's 1 s pause for the sound restart and the 100 ms
+// after every progress call pass at once: this thread's sleeps are hooked.
+const int MAX_CALLS = 16;
 const DWORD FX_SIZE = 256;
 
 // The 2D mode without a window: presenting only counts.

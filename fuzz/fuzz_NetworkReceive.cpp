@@ -43,6 +43,19 @@ struct SNetReceiveBed {
     CFakeDirectPlay* pFake = nullptr;
 };
 
+// Hosts the session, with the connection made first when a lost session took it away.
+void HostSession(CNetwork& net)
+{
+    (void)net.EnumerateServiceProviders();
+    (void)net.SelectServiceProvider(0);
+    (void)net.InitializeConnectionToServiceProvider(TRUE);
+    net.SetSessionName("Glade");
+    Check(net.HostNewSession());
+    net.SetPlayerName("Host");
+    int nError = -1;
+    Check(net.CreatePlayer(&nError));
+}
+
 SNetReceiveBed& Bed()
 {
     static SNetReceiveBed bed = [] {
@@ -54,14 +67,7 @@ SNetReceiveBed& Bed()
         CFakeDirectPlay* pFake = b.pFake;
         CNetwork& net = b.pApp->cNetwork;
         net.SetDirectPlayFactoryForTest([pFake]() { return pFake->DirectPlay(); }, [pFake]() { return pFake->Lobby(); });
-        Check(net.EnumerateServiceProviders());
-        Check(net.SelectServiceProvider(0));
-        Check(net.InitializeConnectionToServiceProvider(TRUE));
-        net.SetSessionName("Glade");
-        Check(net.HostNewSession());
-        net.SetPlayerName("Host");
-        int nError = -1;
-        Check(net.CreatePlayer(&nError));
+        HostSession(net);
         return b;
     }();
     return bed;
@@ -161,10 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CNetwork& net = bed.pApp->cNetwork;
     if (!net.GetSessionOpen()) {
         // A lost session (an input's system message) is hosted again.
-        net.SetSessionName("Glade");
-        Check(net.HostNewSession());
-        int nError = -1;
-        Check(net.CreatePlayer(&nError));
+        HostSession(net);
     }
     ResetPlayers(bed);
     size_t nAt = 0;

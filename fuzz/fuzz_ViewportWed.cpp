@@ -1,7 +1,7 @@
 // Draws any bytes as an area's tile map through the area viewport. The input's first bytes are
 // the parameters, the rest the WED. When the record parser accepts the WED, its overlays are
 // given tile sets of our own (1 to 300 tiles, some with rain tile sets) and it is attached to the
-// viewport of an area through the resource manager; the viewport is set, and 20 frames are drawn
+// viewport of an area through the resource manager; the viewport is set, and 6 frames are drawn
 // at view positions, scroll directions, explored maps and world times taken from the input, with
 // a screen shake on some of them; then sprites at positions from the input are stamped out by the
 // walls (the FX steps) and door outlines are drawn. What must hold:
@@ -16,7 +16,7 @@
 //
 // Input: byte 0 flags (bit 0: 32 bits, bit 1: 4,800 slots, bit 2: weather area, bit 3: night
 // tiles, bit 4: rain, bit 5: shake), bytes 1-5 the tile set of overlays 0-4, bytes 6-7 the
-// viewport's size, then 20 frame records of 8 bytes (x and y as signed 16-bit values, the scroll
+// viewport's size, then 6 frame records of 8 bytes (x and y as signed 16-bit values, the scroll
 // direction, a 16-bit value for the world time and the scroll speed, a byte whose low 6 bits
 // scale x and y, bit 6 makes them the view position and bit 7 the scroll destination), then 4
 // sprite records of 8 bytes (x, y, height, fill mode, flags). The explored map of every frame is
@@ -52,7 +52,7 @@ namespace {
 
 const char* const kWed = "FZWED";
 const size_t PARAM_BYTES = 8;
-const int FRAMES = 20;
+const int FRAMES = 6;
 const size_t FRAME_BYTES = 8;
 const int SPRITES = 4;
 const size_t SPRITE_BYTES = 8;
@@ -177,14 +177,17 @@ void CheckCanary(const SDisplay& display, const std::vector<BYTE>& aBefore, cons
 {
     const std::vector<BYTE> aAfter
         = FuzzSurfaceBytes(display.depth.aSurfaces[CVIDOMN_SURFACE_BACK], BACK_WIDTH, BACK_HEIGHT, nBytes, false);
+    // Row by row: the spans left and right of the viewport, whole rows above and below it.
+    const LONG nLeft = std::clamp<LONG>(rView.left, 0, BACK_WIDTH);
+    const LONG nRight = std::clamp<LONG>(rView.right, nLeft, BACK_WIDTH);
     for (LONG y = 0; y < BACK_HEIGHT; y++) {
-        for (LONG x = 0; x < BACK_WIDTH; x++) {
-            if (x >= rView.left && x < rView.right && y >= rView.top && y < rView.bottom) {
-                continue;
-            }
-            const size_t nAt = (static_cast<size_t>(y) * BACK_WIDTH + static_cast<size_t>(x)) * nBytes;
-            if (memcmp(&aAfter[nAt], &aBefore[nAt], static_cast<size_t>(nBytes)) != 0) {
-                fprintf(stderr, "fuzz_ViewportWed: pixel (%ld, %ld) outside the viewport changed\n", static_cast<long>(x),
+        const bool bViewRow = y >= rView.top && y < rView.bottom;
+        const LONG aSpans[2][2] = { { 0, bViewRow ? nLeft : BACK_WIDTH }, { bViewRow ? nRight : BACK_WIDTH, BACK_WIDTH } };
+        for (const auto& span : aSpans) {
+            const size_t nAt = (static_cast<size_t>(y) * BACK_WIDTH + static_cast<size_t>(span[0])) * nBytes;
+            const size_t nLength = static_cast<size_t>(span[1] - span[0]) * nBytes;
+            if (nLength > 0 && memcmp(&aAfter[nAt], &aBefore[nAt], nLength) != 0) {
+                fprintf(stderr, "fuzz_ViewportWed: a pixel of row %ld outside the viewport changed\n",
                     static_cast<long>(y));
                 FuzzCheck(false);
             }

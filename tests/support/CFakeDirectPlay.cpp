@@ -206,7 +206,9 @@ HRESULT CFakeDirectPlay::Receive(
         return DPERR_BUFFERTOOSMALL;
     }
     BYTE* pOut = static_cast<BYTE*>(lpData);
-    memcpy(pOut, d.aData.data(), dwNeed);
+    if (dwNeed > 0) {
+        memcpy(pOut, d.aData.data(), dwNeed);
+    }
     if (d.idFrom == DPID_SYSMSG && dwNeed >= sizeof(DWORD)) {
         DWORD dwType = 0;
         memcpy(&dwType, pOut, sizeof(DWORD));
