@@ -11,7 +11,10 @@
 #                 clicked; a click just above Idra's feet opens her conversation (a reply by key,
 #                 Return ends it); the side bar's Inventory and Escape bring the world back drawn whole; a click on the start
 #                 area's east edge opens the world map, whose Hollow Pens (DMAR03) take the party
-#                 there, drawn whole; SIGTERM.
+#                 there, drawn whole; the side bar's Options, Save, a new row named by typing,
+#                 Done; SIGTERM. SaveProbe reads the save: DMAR03, the member with the typed name.
+#   second start  Single Player, Load Game, the save's row, Load: the game is back in DMAR03 and
+#                 its world is drawn whole.
 #
 # Figures are told from the ground by colour: the start area's grass is green above all, a
 # figure's robe, skin and hair are not. "Drawn whole" is a viewport without black holes. Every
@@ -21,6 +24,7 @@ set -uo pipefail
 : "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${XKEYHOLD:?}" "${SAVEPROBE:?}"
 PATIENCE=${E2E_PATIENCE:-120}
 NAME=Wenda
+SAVE_NAME=Pens
 # shellcheck source=XWindowWalk.sh
 source "$(dirname "$0")/XWindowWalk.sh"
 
@@ -59,16 +63,20 @@ wait_figure() { # WHAT N X0 Y0 X1 Y1
   fail "$sWhat: $(figure_pixels "$@") figure pixels in the box $*, not $nWant"
 }
 # The world screen's viewport (between the side bars, above the message window) is drawn whole:
-# black (the fog of the unexplored ground, or nothing drawn) covers at most 1% of it more than
-# BLACK_BEFORE, the black of the same view before a screen opened over it (0: none).
+# black covers at most 5% of it more than BLACK_BEFORE, the black of the same view before a screen
+# opened over it, or (BLACK_BEFORE 0) at most a quarter of it: the fog over unexplored ground is
+# drawn with every other pixel black, a view not drawn is black all over.
 VIEW="64 0 $((800 - 64)) 510"
 BLACK_BEFORE=0
 black_pixels() { count_box $VIEW 'r<6,g<6,b<6'; }
+# The world may take a few frames to come back: the count is watched for up to 30 s.
 world_whole() { # WHAT
-  local nBlack
-  nBlack=$(black_pixels)
-  [ "$nBlack" -le $((BLACK_BEFORE + 672 * 510 / 100)) ] \
-    || fail "$1: $nBlack black pixels in the world's viewport ($BLACK_BEFORE before)"
+  local nMost=$((BLACK_BEFORE > 0 ? BLACK_BEFORE + 672 * 510 / 20 : 672 * 510 / 4))
+  "$XPROBE" --title "$TITLE" until-count 30 lt $((nMost + 1)) $VIEW 'r<6,g<6,b<6' \
+    >/dev/null 2>&1 || {
+    "$XPROBE" --title "$TITLE" grab "$WORK/not-whole.ppm" >/dev/null
+    fail "$1: $(black_pixels) black pixels in the world's viewport ($BLACK_BEFORE before; the picture in $WORK/not-whole.ppm)"
+  }
 }
 # A click as a player makes it: the pointer moves there, the game sees it rest, then the button.
 click_at() { # X Y
@@ -151,9 +159,21 @@ wait_for "$LOG" '^Message: Idra Fenwick \| Bless you\.' "$PATIENCE" || fail "key
 read -r nInvX nInvY <<<"$(side_bar 3)"
 BLACK_BEFORE=$(black_pixels)
 act move "$nInvX" "$nInvY" button 1 down button 1 up
-act key Escape
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the inventory did not settle"
+# Escape, sent again while the grass west of the start point (which the inventory's panel covers)
+# is not back.
+bBack=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move 400 300 key Escape >/dev/null || fail "Escape could not be sent"
+  if "$XPROBE" --title "$TITLE" until-count 15 ge 8000 90 130 200 250 'g>r+8,g>b+8' >/dev/null 2>&1; then
+    bBack=1
+    break
+  fi
+done
+[ "$bBack" = 1 ] || fail "Escape did not bring the world back from the inventory"
+"$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
 world_whole "the world after the inventory"
-BLACK_BEFORE=$((672 * 510 / 2))
+BLACK_BEFORE=0
 
 # The east edge: the view scrolled right by a held key, a click on the edge above the exit region
 # (window (725, 60)); the party walks there and the world map opens.
@@ -183,5 +203,51 @@ wait_for "$LOG" 'CScreenWorldMap::EnterArea' "$PATIENCE" || fail "the party did 
 "$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
 world_whole "DMAR03"
 
+# The save: the side bar's Options (sent again while the world screen is not back yet), Save, the
+# new-save row (after one row for each save there is: the world map's auto-save), the name typed,
+# Done.
+read -r nOptX nOptY <<<"$(side_bar 7)"
+nSaves=$(grep -c '^SaveGame' "$LOG")
+bOptions=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  click_at "$nOptX" "$nOptY"
+  if wait_for "$LOG" 'CScreenOptions: activated' 20; then
+    bOptions=1
+    break
+  fi
+done
+[ "$bOptions" = 1 ] || fail "the side bar's Options did not open the options screen"
+settle "the options screen"
+click GUIOPT 2 6
+wait_for "$LOG" 'CScreenSave: activated' "$PATIENCE" || fail "the save screen did not open"
+settle "the save screen"
+nRows=$(find "$RUN/save" -mindepth 1 -maxdepth 1 -type d | wc -l)
+click GUISAVE 0 $((26 + nRows))
+act type "$SAVE_NAME"
+click GUISAVE 1 7
+wait_more "$LOG" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no SaveGame after the save screen's Done"
+SAVE=$(cd "$RUN/save" && ls -d ./*-"$SAVE_NAME" 2>/dev/null | head -n 1)
+[ -n "$SAVE" ] || fail "no save folder named $SAVE_NAME: $(ls "$RUN/save")"
+stop_cleanly
+"$SAVEPROBE" "$RUN/save/$SAVE" >"$WORK/save.txt" || fail "SaveProbe could not read $SAVE"
+cat "$WORK/save.txt"
+[ "$(awk '$1 == "area" { print $2; exit }' "$WORK/save.txt")" = DMAR03 ] || fail "the save is not in DMAR03"
+grep -qx "member 0 name \"$NAME\" script DMRECRUIT" "$WORK/save.txt" || fail "no member named $NAME in the save"
+
+# ---- second start: the load screen brings the save back ------------------------------------------
+start
+click START 7 2
+wait_for "$LOG" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
+click START 9 2
+click START 0 0
+click START 0 1
+wait_for "$LOG" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
+settle "the load screen"
+# The named save, the highest number, is the first row.
+click GUILOAD 0 26
+wait_for "$LOG" '^LoadGame' "$PATIENCE" || fail "no LoadGame after the load screen's Load"
+wait_for "$LOG" '^Game: DMAR03 .* party DMRECRUIT ' "$PATIENCE" || fail "the loaded game is not in DMAR03"
+"$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
+world_whole "the loaded game"
 stop_cleanly
 echo "PASS"
