@@ -186,11 +186,29 @@ BOOL CGameSprite::IsOver(const CPoint& pt)
     const RECT r = *m_animation.GetBoundingRect();
     const LONG dx = pt.x - m_pos.x;
     const LONG dy = pt.y - m_pos.y;
-    if (dx < r.left || dx > r.right || dy < r.top || dy > r.bottom) {
+    if (dx >= r.left && dx <= r.right && dy >= r.top && dy <= r.bottom) {
+        const LONGLONG dyScaled = static_cast<LONGLONG>(dy) * 4 / 3;
+        if (static_cast<LONGLONG>(dx) * dx + dyScaled * dyScaled <= static_cast<LONGLONG>(r.right) * r.right) {
+            return TRUE;
+        }
+    }
+    // The figure as it is drawn: the rectangle of its current frame above the feet (raised by the
+    // ground's height as the area draws it). A player points at the body they see; the circle
+    // round the feet alone left the whole figure dead to clicks.
+    RECT rFrame = { 0, 0, 0, 0 };
+    POINT ptCenter = { 0, 0 };
+    m_animation.GetCurrentCenter(rFrame, ptCenter, m_posZ);
+    if (rFrame.right <= rFrame.left || rFrame.bottom <= rFrame.top) {
         return FALSE;
     }
-    const LONGLONG dyScaled = static_cast<LONGLONG>(dy) * 4 / 3;
-    return static_cast<LONGLONG>(dx) * dx + dyScaled * dyScaled <= static_cast<LONGLONG>(r.right) * r.right;
+    POINT ptDraw = { m_pos.x, m_pos.y };
+    if (m_pArea != nullptr) {
+        ptDraw.y += m_pArea->GetHeightOffset(m_pos, m_listType);
+    }
+    RECT rBounds = { 0, 0, 0, 0 };
+    m_animation.CalculateBoundsRect(
+        rBounds, ptDraw, ptCenter, m_posZ, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
+    return pt.x >= rBounds.left && pt.x < rBounds.right && pt.y >= rBounds.top && pt.y < rBounds.bottom;
 }
 
 void CGameSprite::OnLeftClick(const CPoint& pt)

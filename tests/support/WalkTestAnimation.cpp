@@ -43,3 +43,18 @@ char* WalkTestAnimation::NewName(const std::string& sName)
     std::memcpy(p, sName.c_str(), sName.size() + 1);
     return p;
 }
+
+void WalkTestAnimation::GetCurrentCenter(RECT& frameRect, POINT& center, LONG /*zOffset*/)
+{
+    frameRect = m_rFrame;
+    center = m_ptCenter;
+}
+
+void WalkTestAnimation::CalculateBoundsRect(
+    RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height)
+{
+    out.left = pos.x - center.x;
+    out.top = pos.y - center.y + zOffset;
+    out.right = out.left + width;
+    out.bottom = out.top + height;
+}

@@ -25,6 +25,11 @@ public:
     char* GetWalkingSound(SHORT terrain) override;
     // The sequence of m_answers when it names one, else the sequence given.
     WORD SetSequence(WORD sequence) override;
+    // The figure's frame: m_rFrame and m_ptCenter as they are set (an empty frame by default); its
+    // screen rectangle by the base formula, unmirrored.
+    void GetCurrentCenter(RECT& frameRect, POINT& center, LONG zOffset) override;
+    void CalculateBoundsRect(
+        RECT& out, const POINT& pos, const POINT& center, LONG zOffset, LONG width, LONG height) override;
 
     BYTE m_nListType = LIST_FRONT;
     int m_nMoveType = 1;
@@ -32,6 +37,8 @@ public:
     std::string m_sAmbientSound;
     std::map<SHORT, std::string> m_walkingSounds;
     std::map<WORD, WORD> m_answers;
+    RECT m_rFrame = { 0, 0, 0, 0 };
+    POINT m_ptCenter = { 0, 0 };
     // Every ChangeDirection and SetSequence argument, in order.
     std::vector<SHORT> m_aDirections;
     std::vector<WORD> m_aSequences;

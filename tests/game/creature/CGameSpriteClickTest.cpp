@@ -263,7 +263,7 @@ TEST_F(CGameSpriteClickTest, RightClick)
 }
 
 // The pointer is over a creature in its animation's rectangle cut by the flattened circle of the
-// rectangle's right edge, and never over a dead, unseen or disabled creature or a shimmering
+// rectangle's right edge or on its figure as drawn, and never over a dead, unseen or disabled creature or a shimmering
 // invisible one of EA above 15.
 TEST_F(CGameSpriteClickTest, PointerOverTheCreature)
 {
@@ -284,6 +284,21 @@ TEST_F(CGameSpriteClickTest, PointerOverTheCreature)
         { "inside both", { 10, 6 }, TRUE },
     };
     for (const SCase& k : cases) {
+        EXPECT_EQ(c.IsOver(CPoint(c.m_pos.x + k.d.x, c.m_pos.y + k.d.y)), k.bOver) << k.szCase;
+    }
+    // The figure as drawn counts too: a frame 20 wide and 50 high standing on the feet (its centre
+    // point at (10, 48) of the frame) covers (-10, -48) to (9, 1) round them.
+    WalkBed::Anim(c).m_rFrame = RECT { 0, 0, 20, 50 };
+    WalkBed::Anim(c).m_ptCenter = POINT { 10, 48 };
+    const SCase figure[] = {
+        { "the head", { 0, -45 }, TRUE },
+        { "the body's left edge", { -10, -20 }, TRUE },
+        { "past the body's right edge, above the circle", { 10, -20 }, FALSE },
+        { "well above the head", { 0, -56 }, FALSE },
+        { "the feet still", { 0, 0 }, TRUE },
+        { "past the right edge at the feet", { 17, 0 }, FALSE },
+    };
+    for (const SCase& k : figure) {
         EXPECT_EQ(c.IsOver(CPoint(c.m_pos.x + k.d.x, c.m_pos.y + k.d.y)), k.bOver) << k.szCase;
     }
     struct SState {

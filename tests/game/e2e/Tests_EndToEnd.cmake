@@ -264,6 +264,18 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
   set_tests_properties(TKMain.e2e.mainroad PROPERTIES COST 300 TIMEOUT 600)
 endif()
 
+# The README's single-player road by pointer and keys (RunPlayerRoad.sh): character generation with
+# choices checked on the summary, the new character's figure and walk, Idra's conversation, the
+# inventory, the east edge's world map to DMAR03.
+if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
+  add_test(NAME TKMain.e2e.playerroad COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunPlayerRoad.sh)
+  set_tests_properties(TKMain.e2e.playerroad PROPERTIES LABELS "game;e2e;xvfb;screens"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-playerroad;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+  # About two minutes on a loaded machine: started early, its own bound.
+  set_tests_properties(TKMain.e2e.playerroad PROPERTIES COST 300 TIMEOUT 600)
+endif()
+
 # The runs on an X display present the game's frames through SDL's software renderer straight into
 # the window (no OpenGL window surface either): on the virtual display OpenGL runs on Mesa's
 # software rasteriser, whose worker threads took as much CPU time as the game's own drawing. The

@@ -1,0 +1,253 @@
+#!/usr/bin/env bash
+# The README's single-player road on an X display, by pointer and keys only (no console line, no
+# +newgame), with the screen checked at every step:
+#
+#   first start   the one-time notice, the base campaign and its reminder; Single Player, New Game;
+#                 the eight steps with choices that are not the first buttons (a female fenling
+#                 thief of the fourth alignment), the name typed; the summary's gender, class and
+#                 race lines stay as they were drawn after the class step through the alignment,
+#                 abilities, skills and appearance steps; Accept: the new character's figure (not
+#                 only its circle) stands at the start point and walks where the ground is
+#                 clicked; a click just above Idra's feet opens her conversation (a reply by key,
+#                 Return ends it); the side bar's Inventory and Escape bring the world back drawn whole; a click on the start
+#                 area's east edge opens the world map, whose Hollow Pens (DMAR03) take the party
+#                 there, drawn whole; the side bar's Options, Save, a new row named by typing,
+#                 Done; SIGTERM. SaveProbe reads the save: DMAR03, the member with the typed name.
+#   second start  Single Player, Load Game, the save's row, Load: the game is back in DMAR03 and
+#                 its world is drawn whole.
+#
+# Figures are told from the ground by colour: the start area's grass is green above all, a
+# figure's robe, skin and hair are not. "Drawn whole" is a viewport without black holes. Every
+# wait is a bound, never a measurement. The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK,
+# XPROBE, XKEYHOLD, SAVEPROBE.
+set -uo pipefail
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${XKEYHOLD:?}" "${SAVEPROBE:?}"
+PATIENCE=${E2E_PATIENCE:-120}
+NAME=Wenda
+SAVE_NAME=Pens
+# shellcheck source=XWindowWalk.sh
+source "$(dirname "$0")/XWindowWalk.sh"
+
+LOG=$RUN/Tavrel.log
+# TRUE once FILE has more than COUNT lines matching the pattern, within SECONDS.
+wait_more() {
+  local sFile=$1 sPattern=$2 nCount=$3 nTenths=$(($4 * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ "$(grep -Ec -- "$sPattern" "$sFile" 2>/dev/null)" -gt "$nCount" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+hash_box() { # X0 Y0 X1 Y1
+  local sHash
+  sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
+  echo "${sHash#hash }"
+}
+count_box() { # X0 Y0 X1 Y1 COND
+  local sCount
+  sCount=$("$XPROBE" --title "$TITLE" count "$@") || fail "the window could not be read"
+  echo "${sCount#count }"
+}
+# The pixels of a box that are not grass: bluer than green, or redder than green by a margin.
+figure_pixels() { # X0 Y0 X1 Y1
+  echo $(($(count_box "$@" 'b>g') + $(count_box "$@" 'r>g+24')))
+}
+# Waits until the box shows at least N figure pixels.
+wait_figure() { # WHAT N X0 Y0 X1 Y1
+  local sWhat=$1 nWant=$2
+  shift 2
+  for ((nTry = 0; nTry < PATIENCE * 5; nTry++)); do
+    [ "$(figure_pixels "$@")" -ge "$nWant" ] && return 0
+    sleep 0.2
+  done
+  fail "$sWhat: $(figure_pixels "$@") figure pixels in the box $*, not $nWant"
+}
+# The world screen's viewport (between the side bars, above the message window) is drawn whole:
+# black covers at most 5% of it more than BLACK_BEFORE, the black of the same view before a screen
+# opened over it, or (BLACK_BEFORE 0) at most a quarter of it: the fog over unexplored ground is
+# drawn with every other pixel black, a view not drawn is black all over.
+VIEW="64 0 $((800 - 64)) 510"
+BLACK_BEFORE=0
+black_pixels() { count_box $VIEW 'r<6,g<6,b<6'; }
+# The world may take a few frames to come back: the count is watched for up to 30 s.
+world_whole() { # WHAT
+  local nMost=$((BLACK_BEFORE > 0 ? BLACK_BEFORE + 672 * 510 / 20 : 672 * 510 / 4))
+  "$XPROBE" --title "$TITLE" until-count 30 lt $((nMost + 1)) $VIEW 'r<6,g<6,b<6' \
+    >/dev/null 2>&1 || {
+    "$XPROBE" --title "$TITLE" grab "$WORK/not-whole.ppm" >/dev/null
+    fail "$1: $(black_pixels) black pixels in the world's viewport ($BLACK_BEFORE before; the picture in $WORK/not-whole.ppm)"
+  }
+}
+# A click as a player makes it: the pointer moves there, the game sees it rest, then the button.
+click_at() { # X Y
+  "$XPROBE" --title "$TITLE" move "$1" "$2" >/dev/null || fail "the pointer could not be moved"
+  "$XPROBE" --title "$TITLE" rest 1 "$1" "$2" $(($1 + 1)) $(($2 + 1)) >/dev/null
+  "$XPROBE" --title "$TITLE" move "$1" "$2" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+}
+# Control CONTROL of panel PANEL in layout CHU, as a box in window coordinates.
+box() {
+  python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$DX" "$DY" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[2]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
+x, y = int(sys.argv[4]) + p["x"] + c["x"], int(sys.argv[5]) + p["y"] + c["y"]
+print(x, y, x + c["width"], y + c["height"])
+PY
+}
+# The world screen's side-bar button CONTROL (its layout keeps the bar at the window's left edge).
+side_bar() {
+  python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+}
+
+# ---- first start -------------------------------------------------------------------------------
+prepare_run
+start
+click START 8 2
+click START 7 2
+click START 9 2
+click START 0 0
+click START 0 0
+# The summary's first three lines (gender, class, race) once the race is chosen: 17 rows a line.
+read -r nSumX0 nSumY0 nSumX1 _ <<<"$(box GUICG 0 9)"
+SUMMARY="$nSumX0 $nSumY0 $nSumX1 $((nSumY0 + 3 * 17))"
+# Gender: female (button 3), Done, the portrait's Done. Race: fenling (button 3). Class: mage
+# (button 8). Alignment: the fourth button (5, lawful neutral).
+click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
+click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
+click GUICG 0 2; click GUICG 2 8; click GUICG 2 0
+sChosen=$(hash_box $SUMMARY)
+click GUICG 0 3; click GUICG 3 5; click GUICG 3 0
+[ "$(hash_box $SUMMARY)" = "$sChosen" ] || fail "the summary's gender, class and race changed at the alignment step"
+# Abilities, skills (a thief's are given: the step ends at once), appearance (colours, then the
+# sound set).
+click GUICG 0 4; click GUICG 4 0
+[ "$(hash_box $SUMMARY)" = "$sChosen" ] || fail "the summary's gender, class and race changed at the abilities step"
+click GUICG 0 5
+click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
+[ "$(hash_box $SUMMARY)" = "$sChosen" ] || fail "the summary's gender, class and race changed by the last steps"
+click GUICG 0 7; click GUICG 5 2; act type "$NAME"; click GUICG 5 0
+click GUICG 0 8
+wait_for "$LOG" 'Game: DMAR01 .* party DMRECRUIT' "$PATIENCE" || fail "no status line of the new game on DMAR01"
+"$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
+world_whole "the new game"
+
+# The new character stands at the start point (its circle round area (420, 380), window (399, 254)
+# in the first view): its figure above the circle, not only the circle.
+wait_figure "the new character at the start point" 60 384 195 416 258
+# It walks: the ground at (300, 250) clicked, its figure there.
+click_at 300 250
+wait_figure "the new character after the walk" 60 284 190 316 254
+
+# Idra: a click just above her feet (her figure at (100, 57) stands on (100, 75)); a reply by key 1,
+# Return ends the conversation.
+nLines=$(grep -c '^Message: Idra Fenwick | Evening, travellers' "$LOG")
+for ((nTry = 0; nTry < 5; nTry++)); do
+  click_at 100 71
+  wait_more "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 20 && break
+done
+wait_more "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 1 || fail "no conversation with Idra"
+"$XPROBE" --title "$TITLE" move 400 300 key 1 >/dev/null || fail "key 1 could not be sent"
+wait_for "$LOG" '^Message: Idra Fenwick \| Bless you\.' "$PATIENCE" || fail "key 1: no next line of hers"
+"$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
+
+# The inventory from the side bar, Escape: the world again, drawn whole.
+read -r nInvX nInvY <<<"$(side_bar 3)"
+BLACK_BEFORE=$(black_pixels)
+act move "$nInvX" "$nInvY" button 1 down button 1 up
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the inventory did not settle"
+# Escape, sent again while the grass west of the start point (which the inventory's panel covers)
+# is not back.
+bBack=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move 400 300 key Escape >/dev/null || fail "Escape could not be sent"
+  if "$XPROBE" --title "$TITLE" until-count 15 ge 8000 90 130 200 250 'g>r+8,g>b+8' >/dev/null 2>&1; then
+    bBack=1
+    break
+  fi
+done
+[ "$bBack" = 1 ] || fail "Escape did not bring the world back from the inventory"
+"$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
+world_whole "the world after the inventory"
+BLACK_BEFORE=0
+
+# The east edge: the view scrolled right by a held key, a click on the edge above the exit region
+# (window (725, 60)); the party walks there and the world map opens.
+bMap=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XKEYHOLD" Right 2500 >/dev/null || fail "Right could not be held"
+  click_at 725 60
+  if wait_for "$LOG" 'CScreenWorldMap: activated' 60; then
+    bMap=1
+    break
+  fi
+done
+[ "$bMap" = 1 ] || fail "the world map did not open after the clicks on DMAR01's east edge"
+settle() { "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle: $1"; }
+settle "the world map"
+read -r nMapX nMapY <<<"$(python3 - "$SOURCE/records/worldmap.json" "$SOURCE/chu/GUIWMAP.json" "$DX" "$DY" <<'PY'
+import json, sys
+area = next(a for a in json.load(open(sys.argv[1]))["maps"][0]["areas"] if a["area"] == "DMAR03")
+p = next(p for p in json.load(open(sys.argv[2]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 4)
+print(int(sys.argv[3]) + p["x"] + c["x"] + area["x"], int(sys.argv[4]) + p["y"] + c["y"] + area["y"])
+PY
+)"
+act move "$nMapX" "$nMapY"
+click_at "$nMapX" "$nMapY"
+wait_for "$LOG" 'CScreenWorldMap::EnterArea' "$PATIENCE" || fail "the party did not travel from the world map"
+"$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
+world_whole "DMAR03"
+
+# The save: the side bar's Options (sent again while the world screen is not back yet), Save, the
+# new-save row (after one row for each save there is: the world map's auto-save), the name typed,
+# Done.
+read -r nOptX nOptY <<<"$(side_bar 7)"
+nSaves=$(grep -c '^SaveGame' "$LOG")
+bOptions=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  click_at "$nOptX" "$nOptY"
+  if wait_for "$LOG" 'CScreenOptions: activated' 20; then
+    bOptions=1
+    break
+  fi
+done
+[ "$bOptions" = 1 ] || fail "the side bar's Options did not open the options screen"
+settle "the options screen"
+click GUIOPT 2 6
+wait_for "$LOG" 'CScreenSave: activated' "$PATIENCE" || fail "the save screen did not open"
+settle "the save screen"
+nRows=$(find "$RUN/save" -mindepth 1 -maxdepth 1 -type d | wc -l)
+click GUISAVE 0 $((26 + nRows))
+act type "$SAVE_NAME"
+click GUISAVE 1 7
+wait_more "$LOG" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no SaveGame after the save screen's Done"
+SAVE=$(cd "$RUN/save" && ls -d ./*-"$SAVE_NAME" 2>/dev/null | head -n 1)
+[ -n "$SAVE" ] || fail "no save folder named $SAVE_NAME: $(ls "$RUN/save")"
+stop_cleanly
+"$SAVEPROBE" "$RUN/save/$SAVE" >"$WORK/save.txt" || fail "SaveProbe could not read $SAVE"
+cat "$WORK/save.txt"
+[ "$(awk '$1 == "area" { print $2; exit }' "$WORK/save.txt")" = DMAR03 ] || fail "the save is not in DMAR03"
+grep -qx "member 0 name \"$NAME\" script DMRECRUIT" "$WORK/save.txt" || fail "no member named $NAME in the save"
+
+# ---- second start: the load screen brings the save back ------------------------------------------
+start
+click START 7 2
+wait_for "$LOG" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
+click START 9 2
+click START 0 0
+click START 0 1
+wait_for "$LOG" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
+settle "the load screen"
+# The named save, the highest number, is the first row.
+click GUILOAD 0 26
+wait_for "$LOG" '^LoadGame' "$PATIENCE" || fail "no LoadGame after the load screen's Load"
+wait_for "$LOG" '^Game: DMAR03 .* party DMRECRUIT ' "$PATIENCE" || fail "the loaded game is not in DMAR03"
+"$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
+world_whole "the loaded game"
+stop_cleanly
+echo "PASS"
