@@ -15,8 +15,12 @@
 #               the page keys typed next go into the line (no screen opens, the world's picture
 #               above the line stays as it was) and Enter runs them as the next line; a letter
 #               held down repeats in the line once the screen shows it drawn three times;
-#               Ctrl+Space closes the line; a name with doubled letters typed into the save
-#               screen's name field names the save folder.
+#               Ctrl+Space closes the line.
+#   rest        the side bar's Rest button: the message window's line says how long the party
+#               rested.
+#   save        a name with doubled letters typed as a fast typist types it into the save
+#               screen's name field (the options screen's Save, the first row) names the save
+#               folder.
 #
 # The world layout's side bar stays at the window's left edge; the other screens centre their
 # 640 x 480 layouts in the 800 x 600 window. Every step waits for what it does to show (a log line,
@@ -241,6 +245,18 @@ echo "console: a held z repeated"
 nClosed=$(count_lines '^CScreenWorld: popup -1$')
 "$XPROBE" --title "$TITLE" keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
 wait_more '^CScreenWorld: popup -1$' "$nClosed" "$PATIENCE" || fail "Ctrl+Space did not close the console line"
+
+# ---- rest: the side bar's Rest button rests the party and the message window says for how long --
+RESTED='^Message: \| The party rested for [0-9]+ hours\.$'
+MESSAGES_BOX="64 510 720 558"
+nRested=$(count_lines "$RESTED")
+read -r nX nY <<<"$(read_side_bar 11)"
+pointer "$nX" "$nY"
+sMessages=$(box_hash $MESSAGES_BOX)
+"$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Rest"
+wait_more "$RESTED" "$nRested" "$PATIENCE" || fail "no message of the rest's length after Rest: $(grep '^Message:' "$LOG" | tail -n 1)"
+"$XPROBE" --title "$TITLE" changed "$sMessages" "$PATIENCE" $MESSAGES_BOX >/dev/null || fail "the message window did not show the rest's line"
+echo "rest: $(grep -E "$RESTED" "$LOG" | tail -n 1)"
 
 # ---- a save named with doubled letters: Options, Save, the first row, the name, Done -------------
 read -r nX nY <<<"$(read_side_bar 7)"
