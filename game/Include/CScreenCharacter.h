@@ -6,7 +6,8 @@
 // level-up abilities the screen offers (1, with 0x10 and 0x20 or-ed in). Unlike the other
 // stand-in screens it selects no display mode when it is built: the rule code's tests build it on
 // several threads at once, and the display object makes its first mode on first request without a
-// lock.
+// lock. The application selects mode 0 for it right after building it (without one the screen
+// could draw nothing).
 #pragma once
 
 #include "CScreenStandIn.h"

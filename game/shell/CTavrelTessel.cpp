@@ -229,6 +229,9 @@ void CTavrelTessel::Init()
     m_pEngineProjector = new CTavrelProjector();
     m_pEngineSplash = new CScreenSplash();
     m_pEngineCharacter = new CScreenCharacter();
+    // The record screen selects no display mode when built (see its header); the application's
+    // one selects it here, on the one thread that builds the screens, so that the screen draws.
+    m_pEngineCharacter->SelectVideoMode(0);
     m_pEngineCreateChar = new CScreenCreateChar();
     m_pEngineInventory = new CScreenInventory();
     m_pEngineJournal = new CScreenJournal();

@@ -276,6 +276,17 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
   set_tests_properties(TKMain.e2e.playerroad PROPERTIES COST 300 TIMEOUT 600)
 endif()
 
+# The screens a player opens from the world screen (RunScreens.sh): every side-bar button and every
+# page key of the key map opens its screen and Escape brings the world back drawn whole; the
+# console line keeps the keys typed after Enter; doubled letters typed fast and a held key reach
+# the console line and the save screen's name field.
+if(XVFB_RUN AND TARGET xprobe)
+  add_test(NAME TKMain.e2e.screens COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunScreens.sh)
+  set_tests_properties(TKMain.e2e.screens PROPERTIES LABELS "game;e2e;xvfb;screens" COST 200 TIMEOUT 600
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-screens;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+endif()
+
 # The runs on an X display present the game's frames through SDL's software renderer straight into
 # the window (no OpenGL window surface either): on the virtual display OpenGL runs on Mesa's
 # software rasteriser, whose worker threads took as much CPU time as the game's own drawing. The

@@ -1,0 +1,280 @@
+#!/usr/bin/env bash
+# The screens a player opens from the world screen, end to end on an X display, and the keys typed
+# into its console line ("Debug Mode=1", started with +newgame as the README offers):
+#
+#   screens     the game paused and the world's picture taken; every side-bar button from the
+#               area map to the options (controls 1 to 7 of the world layout's side bar) and
+#               every key of the key map's page entries (Keymap.ini's [Keymap Page]: inventory,
+#               record, journal, map, spell books, options) opens its screen: the screen's line
+#               in the log and a picture that is not the world's (the stand-in screens a plain
+#               background over the whole view); Escape brings the world back drawn whole, the
+#               same picture as before the screen opened.
+#   console     Ctrl+Space opens the console line; a line with doubled letters typed as a fast
+#               typist types it (each key held across the game's updates, the next stroke right
+#               after the release) arrives whole; Enter runs it and the line keeps the keyboard:
+#               the page keys typed next go into the line (no screen opens, the world's picture
+#               above the line stays as it was) and Enter runs them as the next line; a letter
+#               held down repeats in the line once the screen shows it drawn three times;
+#               Ctrl+Space closes the line.
+#   rest        the side bar's Rest button: the message window's line says how long the party
+#               rested.
+#   save        a name with doubled letters typed as a fast typist types it into the save
+#               screen's name field (the options screen's Save, the first row) names the save
+#               folder.
+#
+# The world layout's side bar stays at the window's left edge; the other screens centre their
+# 640 x 480 layouts in the 800 x 600 window. Every step waits for what it does to show (a log line,
+# the window's picture); each wait is a bound, never a measurement.
+#
+# The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE.
+set -uo pipefail
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}"
+PATIENCE=${E2E_PATIENCE:-120}
+# shellcheck source=XWindowWalk.sh
+source "$(dirname "$0")/XWindowWalk.sh"
+
+LOG=
+# The number of lines of the log matching the extended regular expression.
+count_lines() { grep -Ec -- "$1" "$LOG"; }
+# TRUE once the log holds more than COUNT lines matching PATTERN, within SECONDS.
+wait_more() {
+  local sPattern=$1 nCount=$2 nTenths=$(($3 * 10)) i
+  for ((i = 0; i < nTenths; i++)); do
+    [ "$(count_lines "$sPattern")" -gt "$nCount" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The box's checksum.
+box_hash() {
+  local sHash
+  sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
+  echo "${sHash#hash }"
+}
+# Saves the window's picture as WORK/NAME.ppm (for a failure's report).
+keep_picture() { "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null 2>&1; }
+# TRUE once the whole window shows the picture HASH, within SECONDS.
+wait_picture() {
+  local sHash=$1 nEnd=$((SECONDS + $2))
+  while ((SECONDS < nEnd)); do
+    [ "$(picture)" = "$sHash" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Moves the pointer to (X, Y) and waits for the window to draw it there.
+pointer() { act move "$1" "$2"; }
+
+# The world view of the 800 x 600 window (between the side bars, above the bottom panels), less a
+# margin, and the place the pointer rests at while a screen is checked: dark ground at the view's
+# bottom right, under no creature and no control.
+VIEW="80 20 720 490"
+REST_X=700
+REST_Y=480
+# The console line's row at the window's bottom and the world above it.
+LINE_BOX="64 558 736 600"
+ABOVE_LINE="0 0 800 510"
+
+# A screen opened (its log line LINE, more of them than COUNT; "-" for the inventory, which writes
+# none) shows a picture that is not the
+# world's; a stand-in (PLAIN=1) erases the whole view (the pointer rests outside it).
+expect_screen() {
+  local sWhat=$1 sLine=$2 nCount=$3 bPlain=$4
+  if [ "$sLine" != - ]; then
+    wait_more "$sLine" "$nCount" "$PATIENCE" || { keep_picture "shown-$sWhat"; fail "$sWhat: no line \"$sLine\""; }
+  fi
+  if ((bPlain)); then
+    # The whole box but the pointer's picture.
+    local nPixels=$(((720 - 80) * (490 - 20) - 1600))
+    "$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge "$nPixels" $VIEW 'r<8,g<8,b<8' >/dev/null 2>&1 \
+      || { keep_picture "shown-$sWhat"; fail "$sWhat: the screen does not draw its plain background (see $WORK/shown-$sWhat.ppm)"; }
+  else
+    "$XPROBE" --title "$TITLE" changed "$WORLD_VIEW" "$PATIENCE" $VIEW >/dev/null 2>&1 \
+      || { keep_picture "shown-$sWhat"; fail "$sWhat: the world's view is still shown (see $WORK/shown-$sWhat.ppm)"; }
+  fi
+}
+# Escape on the screen brings the world back, drawn whole: the picture before the screen opened.
+expect_world_back() {
+  local sWhat=$1
+  "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "$sWhat: Escape could not be sent"
+  if ! wait_picture "$WORLD" "$PATIENCE"; then
+    keep_picture "back-$sWhat"
+    fail "$sWhat: after Escape the window does not show the world as before (see $WORK/back-$sWhat.ppm and $WORK/world.ppm)"
+  fi
+}
+
+# ---- the start: the demo party's new game on the start area, paused ----------------------------
+prepare_run "Debug Mode=1" "One Time Popup=1"
+# Pell the courier stays out: his walk would change the paused world's picture before the pause.
+printf 'SC\nSC\n' >"$RUN/override/DMAR01.BCS" || fail "the start area's script could not be replaced"
+LOG=$RUN/Tavrel.log
+NSTART=1
+(cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
+PID=$!
+# +newgame enters the world screen, comes back to the start screen for the start area's walk and
+# then selects the world screen again: the status line after the walk's line.
+STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold'
+for ((i = 0; i < PATIENCE * 10; i++)); do
+  [ -f "$LOG" ] && awk -v status="$STATUS" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
+    END { exit !found }' "$LOG" && break
+  sleep 0.1
+done
+((i < PATIENCE * 10)) || fail "no status line of the new game on DMAR01 after its walk"
+sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
+read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
+[ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "the window is $WIDTH x $HEIGHT, not 800 x 600"
+DX=$(((WIDTH - 640) / 2))
+DY=$(((HEIGHT - 480) / 2))
+"$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" >/dev/null || fail "the pointer could not be moved"
+# Space pauses the game (sent again while no pause line comes: a key sent before the window has
+# the keyboard is lost); the paused world then settles.
+PAUSED='^Message: .*The world holds its breath'
+nPaused=$(count_lines "$PAUSED")
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" key space >/dev/null || fail "Space could not be sent"
+  wait_more "$PAUSED" "$nPaused" 15 && break
+done
+((nTry < 5)) || fail "Space did not pause the game"
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the paused world did not settle"
+WORLD=$(picture)
+WORLD_VIEW=$(box_hash $VIEW)
+keep_picture world
+
+# ---- screens: the side bar's buttons and the key map's page keys ------------------------------
+# The side bar's buttons 1 to 7: the screen, its log line and whether it is a stand-in.
+SIDE_BAR=(
+  "1 CScreenMap 1"
+  "2 CScreenJournal 1"
+  "3 - 0"
+  "4 CScreenCharacter 1"
+  "5 CScreenWizSpell 1"
+  "6 CScreenPriestSpell 1"
+  "7 CScreenOptions 0"
+)
+read_side_bar() {
+  python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+}
+for sEntry in "${SIDE_BAR[@]}"; do
+  read -r nButton sClass bPlain <<<"$sEntry"
+  read -r nX nY <<<"$(read_side_bar "$nButton")" || fail "no side-bar button $nButton"
+  sLine="^$sClass: activated"
+  [ "$sClass" = - ] && sLine=-
+  nBefore=$(count_lines "$sLine")
+  pointer "$nX" "$nY"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on side-bar button $nButton"
+  expect_screen "button-$nButton" "$sLine" "$nBefore" 0
+  # The pointer back at its resting place, out of the view's checked box's way.
+  pointer "$REST_X" "$REST_Y"
+  ((bPlain)) && expect_screen "button-$nButton" "$sLine" "$nBefore" 1
+  expect_world_back "button-$nButton"
+  echo "side-bar button $nButton: ${sClass/-/CScreenInventory} opened, Escape gave the world back"
+done
+
+# The key map's page keys (entries without Ctrl; "Return To Game" is the world itself, Character
+# Arbitration needs a session).
+declare -A PAGE_SCREENS=(
+  ["inventory"]="- 0" ["character record"]="CScreenCharacter 1" ["journal"]="CScreenJournal 1"
+  ["map"]="CScreenMap 1" ["wizard spells"]="CScreenWizSpell 1" ["priest spells"]="CScreenPriestSpell 1"
+  ["options"]="CScreenOptions 0")
+nKeys=0
+while IFS='=' read -r sName sKey; do
+  sName=$(echo "$sName" | tr 'A-Z' 'a-z')
+  sKey=${sKey%$'\r'}
+  [ -n "${PAGE_SCREENS[$sName]:-}" ] || continue
+  [ "${#sKey}" = 1 ] || fail "the key map's page entry \"$sName\" is \"$sKey\", not one key"
+  read -r sClass bPlain <<<"${PAGE_SCREENS[$sName]}"
+  sLine="^$sClass: activated"
+  [ "$sClass" = - ] && sLine=-
+  nBefore=$(count_lines "$sLine")
+  "$XPROBE" --title "$TITLE" key "$(echo "$sKey" | tr 'A-Z' 'a-z')" >/dev/null || fail "key $sKey could not be sent"
+  expect_screen "key-$sKey" "$sLine" "$nBefore" "$bPlain"
+  expect_world_back "key-$sKey"
+  echo "key $sKey ($sName): ${sClass/-/CScreenInventory} opened, Escape gave the world back"
+  nKeys=$((nKeys + 1))
+done < <(awk '/^\[/ { page = ($0 ~ /^\[Keymap Page\]/); next } page && /=/' "$RUN/Keymap.ini")
+[ "$nKeys" = 7 ] || fail "$nKeys page keys of the key map open a screen, not 7"
+
+# ---- console: the line keeps its keys; doubled letters and a held key arrive whole -------------
+nConsole=$(count_lines '^CScreenWorld: popup 6$')
+"$XPROBE" --title "$TITLE" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
+wait_more '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
+"$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+# Each key held 60 ms, two or more of the game's updates: the game reads the first stroke of a
+# doubled letter while it is down, and the second comes before its next read.
+TEXT='Wenna Ann Llewellyn'
+nMessages=$(count_lines "^Message: \\| $TEXT\$")
+"$XPROBE" --title "$TITLE" typeheld 60 "CLUAConsole:new():DisplayText(\"$TEXT\")" >/dev/null \
+  || fail "the console line could not be typed"
+"$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+wait_more "^Message: \\| $TEXT\$" "$nMessages" "$PATIENCE" \
+  || fail "the line typed with doubled letters did not arrive whole: $(grep '^Message:' "$LOG" | tail -n 2 | tr '\n' ' ')"
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle after the line ran"
+ABOVE=$(box_hash $ABOVE_LINE)
+LINE=$(box_hash $LINE_BOX)
+# The page keys typed after Enter stay in the line: the line's row changes, no screen opens and
+# the world above the line keeps its picture; Enter runs them.
+nScreens=$(count_lines '^CScreen[A-Za-z]*: activated')
+PAGE_KEYS=$(awk -F= '/^\[/ { page = ($0 ~ /^\[Keymap Page\]/); next } page && length($2) >= 1 { k = tolower(substr($2, 1, 1)); if (k ~ /[a-z]/ && $2 !~ /-/) s = s k } END { print s }' "$RUN/Keymap.ini")
+[ -n "$PAGE_KEYS" ] || fail "no page keys in Keymap.ini"
+# A Lua comment, whatever the line held before.
+"$XPROBE" --title "$TITLE" typeheld 60 "--$PAGE_KEYS" >/dev/null || fail "the page keys could not be typed"
+"$XPROBE" --title "$TITLE" changed "$LINE" "$PATIENCE" $LINE_BOX >/dev/null || fail "the page keys did not show in the console line"
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle after the page keys"
+[ "$(box_hash $ABOVE_LINE)" = "$ABOVE" ] || { keep_picture page-keys; fail "the page keys typed into the console line changed the world's picture (see $WORK/page-keys.ppm)"; }
+nMessages=$(count_lines "^Message: \\| .*$PAGE_KEYS\$")
+"$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+wait_more "^Message: \\| .*$PAGE_KEYS\$" "$nMessages" "$PATIENCE" || fail "the page keys typed after Enter did not stay in the console line"
+[ "$(count_lines '^CScreen[A-Za-z]*: activated')" = "$nScreens" ] \
+  || fail "a key typed into the console line opened a screen: $(grep ': activated' "$LOG" | tail -n 1)"
+echo "console: the page keys $PAGE_KEYS stayed in the line"
+# A letter held down: its first stroke and two repeats drawn in the line, then let go; Enter runs
+# the line.
+LINE=$(box_hash $LINE_BOX)
+"$XPROBE" --title "$TITLE" keydown z changed "$LINE" "$PATIENCE" $LINE_BOX changed - "$PATIENCE" $LINE_BOX \
+  changed - "$PATIENCE" $LINE_BOX keyup z >/dev/null || { "$XPROBE" --title "$TITLE" keyup z >/dev/null 2>&1; fail "the held z did not repeat in the console line"; }
+nMessages=$(count_lines '^Message: \| .*zzz$')
+"$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+wait_more '^Message: \| .*zzz$' "$nMessages" "$PATIENCE" || fail "the held key's repeats did not reach the line: $(grep '^Message:' "$LOG" | tail -n 1)"
+echo "console: a held z repeated"
+# Ctrl+Space closes the line while it holds the keyboard.
+nClosed=$(count_lines '^CScreenWorld: popup -1$')
+"$XPROBE" --title "$TITLE" keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+wait_more '^CScreenWorld: popup -1$' "$nClosed" "$PATIENCE" || fail "Ctrl+Space did not close the console line"
+
+# ---- rest: the side bar's Rest button rests the party and the message window says for how long --
+RESTED='^Message: \| The party rested for [0-9]+ hours\.$'
+MESSAGES_BOX="64 510 720 558"
+nRested=$(count_lines "$RESTED")
+read -r nX nY <<<"$(read_side_bar 11)"
+pointer "$nX" "$nY"
+sMessages=$(box_hash $MESSAGES_BOX)
+"$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Rest"
+wait_more "$RESTED" "$nRested" "$PATIENCE" || fail "no message of the rest's length after Rest: $(grep '^Message:' "$LOG" | tail -n 1)"
+"$XPROBE" --title "$TITLE" changed "$sMessages" "$PATIENCE" $MESSAGES_BOX >/dev/null || fail "the message window did not show the rest's line"
+echo "rest: $(grep -E "$RESTED" "$LOG" | tail -n 1)"
+
+# ---- a save named with doubled letters: Options, Save, the first row, the name, Done -------------
+read -r nX nY <<<"$(read_side_bar 7)"
+pointer "$nX" "$nY"
+nBefore=$(count_lines '^CScreenOptions: activated')
+"$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Options"
+wait_more '^CScreenOptions: activated' "$nBefore" "$PATIENCE" || fail "the side bar's Options did not open the options screen"
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the options screen did not settle"
+click GUIOPT 2 6
+wait_for "$LOG" 'CScreenSave: activated' "$PATIENCE" || fail "the save screen did not open"
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the save screen did not settle"
+click GUISAVE 0 26
+SAVE_NAME=Wenna
+"$XPROBE" --title "$TITLE" typeheld 60 "$SAVE_NAME" >/dev/null || fail "the save name could not be typed"
+nSaves=$(count_lines '^SaveGame')
+click GUISAVE 1 7
+wait_more '^SaveGame' "$nSaves" "$PATIENCE" || fail "no SaveGame after the save screen's Done"
+ls "$RUN/save" | grep -qx "[0-9]*-$SAVE_NAME" || fail "no save folder named $SAVE_NAME: $(ls "$RUN/save" | tr '\n' ' ')"
+echo "save: the folder $(ls "$RUN/save" | grep -x "[0-9]*-$SAVE_NAME")"
+stop_cleanly
+echo "PASS"
