@@ -353,6 +353,10 @@ public:
     std::atomic<LONG> m_iPicked;
     std::atomic<LONG> m_iPickedTarget;
     LONG m_bPickDone;
+    // The pick of this pass lies on a creature's figure only, not round its feet: a creature
+    // pointed at round its feet later in the same pass takes the pick over (the figure of one
+    // standing in front may cover another's feet).
+    LONG m_bPickByFigure = FALSE;
     LONG m_nPickedTime;
     CPoint m_ptMousePos;
     CVidBitmap m_bmLum;

@@ -1436,8 +1436,11 @@ public:
     // ---- end combat services of later work ----
     // ---- dialog ----
     // The point lies on the visible, living, pointable creature: in its animation's bounding
-    // rectangle cut by a circle of the rectangle's right edge, flattened 4:3 (CGameSprite_Click.cpp).
+    // rectangle cut by a circle of the rectangle's right edge, flattened 4:3, or on its figure as
+    // drawn (CGameSprite_Click.cpp). IsOverFeet answers for the circle round the feet alone.
     BOOL IsOver(const CPoint& pt) override;
+    BOOL IsOverFeet(const CPoint& pt);
+    BOOL IsOverAt(const CPoint& pt, BOOL bFigure);
     // A left click: selects one of ours, attacks, talks, follows, or finishes a targeting mode; a
     // right click on a visible creature makes it speak its selection line. The cursor over the
     // creature announces what a left click does.

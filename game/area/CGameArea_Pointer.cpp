@@ -327,7 +327,7 @@ void CGameArea::ChoosePointerCursor(COmnGame* pGame)
 
 void CGameArea::AIUpdatePick(CGameObject* pObject)
 {
-    if (m_bPickDone || !m_bPointerInView) {
+    if ((m_bPickDone && !m_bPickByFigure) || !m_bPointerInView) {
         return;
     }
     COmnGame* pGame = Game();
@@ -335,6 +335,11 @@ void CGameArea::AIUpdatePick(CGameObject* pObject)
         return;
     }
     if (!pObject->IsOver(m_ptPointerArea) || !TileExplored(this, m_ptPointerArea)) {
+        return;
+    }
+    const BOOL bFigureOnly = pObject->GetObjectType() == CGameObject::TYPE_SPRITE
+        && !static_cast<CGameSprite*>(pObject)->IsOverFeet(m_ptPointerArea);
+    if (m_bPickDone && bFigureOnly) {
         return;
     }
     if (pObject->GetId() != m_iPicked) {
@@ -349,6 +354,7 @@ void CGameArea::AIUpdatePick(CGameObject* pObject)
         m_iPickedTarget = pObject->GetTargetId();
     }
     m_bPickDone = TRUE;
+    m_bPickByFigure = bFigureOnly;
 }
 
 void CGameArea::AIUpdatePickEnd()
@@ -356,6 +362,7 @@ void CGameArea::AIUpdatePickEnd()
     // The pass is over: the next tick's pass picks afresh, so that the pick follows the pointer.
     const BOOL bPicked = m_bPickDone;
     m_bPickDone = FALSE;
+    m_bPickByFigure = FALSE;
     COmnGame* pGame = Game();
     if (pGame == NULL || pGame->GetVisibleArea() != this || bPicked) {
         return;

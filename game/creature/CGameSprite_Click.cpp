@@ -169,7 +169,11 @@ void OrderFeedback(COmnGame* pGame, CGameSprite& target, WORD nCode)
 
 } // namespace
 
-BOOL CGameSprite::IsOver(const CPoint& pt)
+BOOL CGameSprite::IsOver(const CPoint& pt) { return IsOverAt(pt, TRUE); }
+
+BOOL CGameSprite::IsOverFeet(const CPoint& pt) { return IsOverAt(pt, FALSE); }
+
+BOOL CGameSprite::IsOverAt(const CPoint& pt, BOOL bFigure)
 {
     if (m_nCountdown <= 0 || !m_bScheduled || !m_bEnabled || !m_bActive || !IsAlive()) {
         return FALSE;
@@ -191,6 +195,9 @@ BOOL CGameSprite::IsOver(const CPoint& pt)
         if (static_cast<LONGLONG>(dx) * dx + dyScaled * dyScaled <= static_cast<LONGLONG>(r.right) * r.right) {
             return TRUE;
         }
+    }
+    if (!bFigure) {
+        return FALSE;
     }
     // The figure as it is drawn: the rectangle of its current frame above the feet (raised by the
     // ground's height as the area draws it). A player points at the body they see; the circle
