@@ -715,10 +715,13 @@ void CGameArea::ClearMarshal()
 {
     Trace("ClearMarshal", m_resRef);
     m_critSect.Lock();
+    // The objects leave the area whether or not its tile map was attached: an area whose record
+    // could not be read still takes objects (a saved party placed into it), and one that went on
+    // naming the area would reach it once it is deleted.
+    m_nCharacters = 255;
+    ClearObjectLists();
+    m_nCharacters = 0;
     if (m_pResWED != nullptr) {
-        m_nCharacters = 255;
-        ClearObjectLists();
-        m_nCharacters = 0;
         m_cOmnara.FreeWED();
         m_pResWED->CancelRequest();
         if (g_pTessel != nullptr) {

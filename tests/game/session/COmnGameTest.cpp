@@ -18,6 +18,10 @@
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CAreaFile.h"
+#include "CAreaFixture.h"
+#include "CGameRecordWriter.h"
+#include "CGameSprite.h"
+#include "GameRecordSupport.h"
 #include "CGameTestTessel.h"
 #include "CMessageHandler.h"
 #include "CGameSaveJournalEntry.h"
@@ -25,6 +29,7 @@
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CTestEngine.h"
 #include "CVariable.h"
 #include "SessionFixture.h"
@@ -529,4 +534,73 @@ TEST_F(COmnGameTest, CharacterIdIsTheSlotsEntry)
     EXPECT_EQ(game.GetCharacterId(-1), -1);
     game.m_characters[2] = -1;
     game.m_characterPortraits[2] = -1;
+}
+
+// A game read from a record whose party stands in two areas, one read from its record and one
+// whose record does not exist (the load still makes the area and puts the member into it), with an
+// actor in the first and a global creature, comes down cleanly: through DestroyGame, through
+// DestroyGame after the application has let go of the game, and when the game object is deleted
+// after that (as the fixture deletes it). Nothing is left in the table or the area slots.
+TEST(COmnGameTeardownTest, AGameReadFromARecordComesDownCleanly)
+{
+    CAreaFixture fx("ZZAR01");
+    fx.Record().AddActor(300, 200);
+    COmnGame& game = fx.Build();
+    CGameRecordWriter::SGame g;
+    g.sVersion = "V2.0";
+    g.nGamePhase = 4;
+    const char* const aszArea[] = { "ZZAR01", "ZZNONE" };
+    for (int i = 0; i < 2; i++) {
+        CGameRecordWriter::SPartyMember m;
+        m.sResRef = i == 0 ? "*MHERO" : "*MMAGE";
+        m.nFirstChar = 'D';
+        m.nPartyPosition = static_cast<WORD>(i);
+        m.sArea = aszArea[i];
+        m.nX = static_cast<WORD>(100 + 20 * i);
+        m.nY = 100;
+        m.aCreature
+            = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature(i == 0 ? "DMHERO" : "DMMAGE"));
+        g.aParty.push_back(m);
+    }
+    CGameRecordWriter::SPartyMember global;
+    global.sResRef = "*MFRIEND";
+    global.nFirstChar = 'D';
+    global.aCreature = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMFRIEND"));
+    g.aGlobalCreatures = { global };
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(g, a, sError)) << sError;
+    auto read = [&]() {
+        game.InitGame();
+        ASSERT_TRUE(game.Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+        ASSERT_EQ(game.m_nCharacters, 2);
+        ASSERT_NE(game.GetArea(CString("ZZAR01")), nullptr);
+        ASSERT_NE(game.GetArea(CString("ZZNONE")), nullptr);
+    };
+    auto expectGone = [&]() {
+        EXPECT_FALSE(game.m_bGameLoaded);
+        EXPECT_EQ(game.m_nCharacters, 0);
+        for (CGameArea* pArea : game.m_gameAreas) {
+            EXPECT_EQ(pArea, nullptr);
+        }
+        EXPECT_TRUE(game.m_lstGlobalCreatures.IsEmpty());
+        CGameObjectArray& table = game.m_cObjectArray;
+        for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+            EXPECT_EQ(table.m_pArray[i].m_nCheckId, -1) << "entry " << i;
+        }
+    };
+
+    read();
+    game.DestroyGame(FALSE, FALSE);
+    expectGone();
+
+    read();
+    g_pTavrelTessel->m_pObjectGame = nullptr;
+    game.DestroyGame(FALSE, FALSE);
+    EXPECT_EQ(g_pTavrelTessel->m_pObjectGame, nullptr) << "the application's choice comes back";
+    g_pTavrelTessel->m_pObjectGame = &game;
+    expectGone();
+
+    // The fixture lets go of the game before it deletes it.
+    read();
 }
