@@ -475,6 +475,28 @@ TEST_F(CGameSpriteCreatureFileTest, DamagedFilesAreRefused)
     EXPECT_NE(pSprite->m_equipment.m_items[7], nullptr);
 }
 
+// An effect of no duration applies once, on the pass that reading runs, and is over then: the
+// creature written afterwards leaves it out, so that the file read back and written again is the
+// same file.
+TEST_F(CGameSpriteCreatureFileTest, AnEffectThatIsOverIsNotWritten)
+{
+    CEffWriter::SEffectBlock block;
+    block.effectId = 1;
+    block.timing = 0;
+    block.duration = 0;
+    CreBuilder cre;
+    cre.Effect(block);
+    auto pSprite = Make(cre.Bytes());
+    std::vector<BYTE> a = GameSpriteCreatureFileWritten(*pSprite);
+    EXPECT_EQ(a.size(), 804u);
+    EXPECT_EQ(ReadUint32LE(a.data() + 0x2C8), 0u);
+    auto pBack = Make(a);
+    std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pBack);
+    memset(a.data() + 0x27C, 0, 4); // the instance numbers
+    memset(b.data() + 0x27C, 0, 4);
+    EXPECT_EQ(b, a);
+}
+
 // Saved and read again and again with nothing changed in between, a creature keeps its hit points,
 // its state and its morale, and the file it is written to stays the same: the constitution bonus
 // is added once when it is read and taken off again when it is written, whatever its sign (the
