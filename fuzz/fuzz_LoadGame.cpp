@@ -216,6 +216,8 @@ void AddSeeds(const std::string& sCorpus)
         m.sResRef = i == 0 ? "*MHERO" : "*MMAGE";
         m.nFirstChar = 'D';
         m.nPartyPosition = static_cast<WORD>(i);
+        // In no area, as the game writes a member without one (flag 0x8000 with "NO_AREA").
+        m.nFlags = 0x8000;
         m.sArea = "NO_AREA";
         m.aCreature = i == 0 ? aHero : aMage;
         game.aParty.push_back(m);
