@@ -739,6 +739,17 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
         pSprite->m_cFirstResRefChar = r.m_nResRefFirstChar;
         UpdateCharacterOnScreens(static_cast<BYTE>(i), TRUE);
         pSprite->UnmarshalSaveCharacter(&r, TRUE, bProgress);
+        // A member the record places in an area stands in one that was read: an area that has no
+        // record, or one its reader refused, would hold the party in a world of nothing (and a save
+        // made of it would write that area out), so the load is refused.
+        if ((r.m_wFlags & CGameSaveCharacter::FLAG_NOT_PLACED) == 0
+            && (pSprite->m_pArea == nullptr || !pSprite->m_pArea->m_bAreaLoaded)) {
+            CString sLine;
+            sLine.Format("COmnGame: game record TAVREL (GAM) refused: party record %lu: area %s cannot be read\n",
+                static_cast<unsigned long>(i), static_cast<const char*>(CResRef(r.m_areaName).GetResRefStr()));
+            ErrLine(sLine);
+            return FALSE;
+        }
         if (i == h.m_nVisibleCharacterSlot && pSprite->m_pArea != nullptr) {
             for (INT n = 0; n < MAX_AREAS; n++) {
                 if (m_gameAreas[n] == pSprite->m_pArea) {

@@ -21,7 +21,6 @@
 #include "CScreenWorld.h"
 #include "CWarningRecorder.h"
 #include "ErrLogCapture.h"
-#include "ForkDeathTests.h"
 #include "ItemPresets.h" // containers
 #include "TempDir.h"
 #include "TsLog.h"
@@ -778,25 +777,22 @@ TEST_F(CGameAreaRecordTest, DebugDumpWritesTheAreaToTheLogAndTheMessageWindow)
     EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText "), aExpected);
 }
 
-namespace {
-
-class CGameAreaRecordDeathTest : public ::testing::Test {
-protected:
-    CForkDeathTests m_forkDeathTests;
-};
-
-} // namespace
-
-TEST_F(CGameAreaRecordDeathTest, AreaSizesOutsideTheLimits)
+// A tile map whose size lies outside the limits is data the record names, not a fault of the
+// program: the record is refused and the area stays unread.
+TEST(CGameAreaRecordSizeTest, AreaSizesOutsideTheLimitsRefuseTheRecord)
 {
     {
         CAreaFixture fx("ZZAR15", 80, 60);
         fx.Build();
-        EXPECT_NE(fx.Load(), nullptr);
+        CGameArea* pArea = fx.Load();
+        ASSERT_NE(pArea, nullptr);
+        EXPECT_EQ(pArea->m_bAreaLoaded, 1);
     }
     for (WORD nTiles : { WORD(81), WORD(7) }) {
         CAreaFixture fx("ZZAR16", nTiles, 15);
         fx.Build();
-        EXPECT_DEATH(fx.Load(), "");
+        CGameArea* pArea = fx.Load();
+        ASSERT_NE(pArea, nullptr) << nTiles;
+        EXPECT_EQ(pArea->m_bAreaLoaded, 0) << nTiles;
     }
 }

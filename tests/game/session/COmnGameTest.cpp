@@ -536,11 +536,12 @@ TEST_F(COmnGameTest, CharacterIdIsTheSlotsEntry)
     game.m_characterPortraits[2] = -1;
 }
 
-// A game read from a record whose party stands in two areas, one read from its record and one
-// whose record does not exist (the load still makes the area and puts the member into it), with an
-// actor in the first and a global creature, comes down cleanly: through DestroyGame, through
-// DestroyGame after the application has let go of the game, and when the game object is deleted
-// after that (as the fixture deletes it). Nothing is left in the table or the area slots.
+// A game read from a record whose party stands in an area read from its record, with an actor in it
+// and a global creature, comes down cleanly: through DestroyGame, through DestroyGame after the
+// application has let go of the game, and when the game object is deleted after that (as the
+// fixture deletes it). A record whose second member stands in an area that has no record is
+// refused, after the load has made that area and put the member into it; the game it leaves comes
+// down as cleanly. Nothing is left in the table or the area slots.
 TEST(COmnGameTeardownTest, AGameReadFromARecordComesDownCleanly)
 {
     CAreaFixture fx("ZZAR01");
@@ -549,7 +550,7 @@ TEST(COmnGameTeardownTest, AGameReadFromARecordComesDownCleanly)
     CGameRecordWriter::SGame g;
     g.sVersion = "V2.0";
     g.nGamePhase = 4;
-    const char* const aszArea[] = { "ZZAR01", "ZZNONE" };
+    const char* const aszArea[] = { "ZZAR01", "ZZAR01" };
     for (int i = 0; i < 2; i++) {
         CGameRecordWriter::SPartyMember m;
         m.sResRef = i == 0 ? "*MHERO" : "*MMAGE";
@@ -570,12 +571,14 @@ TEST(COmnGameTeardownTest, AGameReadFromARecordComesDownCleanly)
     std::vector<BYTE> a;
     std::string sError;
     ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(g, a, sError)) << sError;
+    g.aParty[1].sArea = "ZZNONE";
+    std::vector<BYTE> aNoArea;
+    ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(g, aNoArea, sError)) << sError;
     auto read = [&]() {
         game.InitGame();
         ASSERT_TRUE(game.Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
         ASSERT_EQ(game.m_nCharacters, 2);
         ASSERT_NE(game.GetArea(CString("ZZAR01")), nullptr);
-        ASSERT_NE(game.GetArea(CString("ZZNONE")), nullptr);
     };
     auto expectGone = [&]() {
         EXPECT_FALSE(game.m_bGameLoaded);
@@ -599,6 +602,12 @@ TEST(COmnGameTeardownTest, AGameReadFromARecordComesDownCleanly)
     game.DestroyGame(FALSE, FALSE);
     EXPECT_EQ(g_pTavrelTessel->m_pObjectGame, nullptr) << "the application's choice comes back";
     g_pTavrelTessel->m_pObjectGame = &game;
+    expectGone();
+
+    game.InitGame();
+    ASSERT_FALSE(game.Unmarshal(aNoArea.data(), static_cast<LONG>(aNoArea.size()), FALSE));
+    ASSERT_NE(game.GetArea(CString("ZZNONE")), nullptr);
+    game.DestroyGame(FALSE, FALSE);
     expectGone();
 
     // The fixture lets go of the game before it deletes it.
