@@ -1,8 +1,9 @@
 // Fuzzes the saved-game record: the input is a GAM record read by COmnGame::Unmarshal into a fresh
 // game object. When the game accepts it, the game is written (Marshal), the written record read
 // into a second fresh game and written again: the second reading must accept and both writings
-// must be the same bytes. The data set holds one creature resource, "DMCOMP", for records that
-// name a creature instead of embedding one.
+// must be the same bytes, but for a game phase of 3, which the second reading turns into 4. The
+// data set holds one creature resource, "DMCOMP", for records that name a creature instead of
+// embedding one.
 //
 // Checked on every input: nothing crashes, hangs, reads or writes out of bounds or overflows
 // (AddressSanitizer, UndefinedBehaviorSanitizer), and the round trip holds.
@@ -22,6 +23,7 @@
 #include "CTavrelTessel.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ COmnGame* FreshGame()
     g_pTavrelTessel->m_pObjectGame = new COmnGame();
     return g_pTavrelTessel->m_pObjectGame;
 }
+
+// The game-phase field of the record's header.
+constexpr size_t GAME_PHASE = 0x64;
 
 std::vector<BYTE> Write(COmnGame& game)
 {
@@ -150,7 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         const std::vector<BYTE> first = Write(*pGame);
         pGame = FreshGame();
         FuzzCheck(pGame->Unmarshal(first.data(), static_cast<LONG>(first.size()), FALSE) != FALSE);
-        FuzzCheck(Write(*pGame) == first);
+        std::vector<BYTE> again = Write(*pGame);
+        // A game of phase 3 (what an older or unknown phase is written as) reads with the
+        // expansion's map merge and is written as phase 4 from then on.
+        if (first.size() >= GAME_PHASE + 4 && again.size() == first.size()
+            && ReadUint32LE(first.data() + GAME_PHASE) == 3 && ReadUint32LE(again.data() + GAME_PHASE) == 4) {
+            WriteUint32LE(again.data() + GAME_PHASE, 3);
+        }
+        FuzzCheck(again == first);
     }
     return 0;
 }

@@ -199,8 +199,8 @@ void AddSeeds(const std::string& sCorpus)
     const Bytes aStart = Recipe("records/tavrel.json", 1013);
     const Bytes aMap = Recipe("records/worldmap.json", 1015);
     const Bytes aArea = Recipe("areas/dmar01.json", 1010);
-    const Bytes aHero = Recipe("records/dmhero.json", 1009);
-    const Bytes aMage = Recipe("records/dmmage.json", 1009);
+    const Bytes aHero = Recipe("creatures/dmhero.json", 1009);
+    const Bytes aMage = Recipe("creatures/dmmage.json", 1009);
     const Bytes aArchive = Archive({ { "DMAR01.ARE", aArea } });
     WriteFuzzSeed(sCorpus, "demo-start", Input(0, aStart, aMap, aArchive));
 
@@ -216,6 +216,8 @@ void AddSeeds(const std::string& sCorpus)
         m.sResRef = i == 0 ? "*MHERO" : "*MMAGE";
         m.nFirstChar = 'D';
         m.nPartyPosition = static_cast<WORD>(i);
+        // In no area, as the game writes a member without one (flag 0x8000 with "NO_AREA").
+        m.nFlags = 0x8000;
         m.sArea = "NO_AREA";
         m.aCreature = i == 0 ? aHero : aMage;
         game.aParty.push_back(m);

@@ -88,7 +88,8 @@ public:
     // ---- records (CGameEffectList_Marshal.cpp) ----
     // A new array (the caller frees it with delete[]) of the effects' 264-byte records in list
     // order: only those of timing 9 with bOnlyTiming9, else without those of timing 2 with
-    // bSkipTiming2; *ppData NULL and 0 for none. Returns the byte size.
+    // bSkipTiming2, and never an effect that is over (done, or timed and at its end tick);
+    // *ppData NULL and 0 for none. Returns the byte size.
     LONG Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming2);
     // Appends one effect per whole record of pData: 264-byte blocks with bEffV2, else 48-byte
     // item-effect records, each of which gets OnLoad with pSprite when one is given. Bytes past

@@ -369,8 +369,17 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         ErrLine("CGameArea: area name " + name + " leaves no room for the map suffixes; the maps are named "
             + Name(mapName("LM")) + "\n");
     }
+    // The maps, the tile map and its size belong to the data the record names (a saved game can
+    // name any area): without them the area cannot be used, so the record is refused, leaving the
+    // area unread, and whoever loads it decides what follows.
+    auto refuse = [&](const CString& sWhat) {
+        ErrLine("CGameArea: area record " + name + " (type 1010) refused: " + sWhat + "\n");
+        return FALSE;
+    };
     m_bmLum.m_resBitmap.SetResRef(mapName("LM"), TRUE, FALSE);
-    TESSEL_ASSERT_MSG(!m_bmLum.m_resBitmap.GetResRef().IsEmpty(), "Luminosity map missing: " + name + "LM");
+    if (m_bmLum.m_resBitmap.GetResRef().IsEmpty()) {
+        return refuse("Luminosity map missing: " + name + "LM");
+    }
     m_bmLum.m_resBitmap.GetData();
     ReportStep(bProgress, PROGRESS_STEP);
     if ((m_header.m_areaType & AREA_TYPE_EXTENDED_NIGHT) != 0) {
@@ -380,14 +389,20 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         }
         m_pbmLumNight = new CVidBitmap();
         m_pbmLumNight->m_resBitmap.SetResRef(mapName("LN"), TRUE, FALSE);
-        TESSEL_ASSERT_MSG(!m_pbmLumNight->m_resBitmap.GetResRef().IsEmpty(), "Luminosity map missing: " + name + "LN");
+        if (m_pbmLumNight->m_resBitmap.GetResRef().IsEmpty()) {
+            return refuse("Luminosity map missing: " + name + "LN");
+        }
         m_pbmLumNight->m_resBitmap.GetData();
     }
     m_bmHeight.m_resBitmap.SetResRef(mapName("HT"), TRUE, FALSE);
-    TESSEL_ASSERT_MSG(!m_bmHeight.m_resBitmap.GetResRef().IsEmpty(), "Height map missing: " + name + "HT");
+    if (m_bmHeight.m_resBitmap.GetResRef().IsEmpty()) {
+        return refuse("Height map missing: " + name + "HT");
+    }
     m_bmHeight.m_resBitmap.GetData();
     m_search.Init(this, Name(mapName("SR")));
-    TESSEL_ASSERT_MSG(!m_search.m_bmSearch.m_resBitmap.GetResRef().IsEmpty(), "Search map missing: " + name + "SR");
+    if (m_search.m_bmSearch.m_resBitmap.GetResRef().IsEmpty()) {
+        return refuse("Search map missing: " + name + "SR");
+    }
 
     // 10. The master area.
     if (m_pGame != nullptr) {
@@ -418,7 +433,9 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     m_cOmnara.rgbRain = dwLight;
     m_pResWED = g_pTessel != nullptr ? static_cast<CResWED*>(g_pTessel->cDimm.GetResObject(wed, CResWED::RES_TYPE))
                                      : nullptr;
-    TESSEL_ASSERT_MSG(m_pResWED != nullptr, "Missing WED file: " + name);
+    if (m_pResWED == nullptr) {
+        return refuse("Missing WED file: " + name);
+    }
     m_pResWED->Request();
     m_cOmnara.AttachWED(m_pResWED, m_header.m_areaType, nTileSet);
     m_cOmnara.SetVRamPool(m_pGame != nullptr ? &m_pGame->m_cVRamPool : nullptr);
@@ -427,10 +444,12 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     m_lastViewPos = CPoint(0, 0);
 
     // 15.
-    TESSEL_ASSERT_MSG(m_cOmnara.nAreaX >= COmnara::AREA_SIZE_MIN.cx && m_cOmnara.nAreaX <= COmnara::AREA_SIZE_MAX.cx,
-        "Area width is invalid: " + name);
-    TESSEL_ASSERT_MSG(m_cOmnara.nAreaY >= COmnara::AREA_SIZE_MIN.cy && m_cOmnara.nAreaY <= COmnara::AREA_SIZE_MAX.cy,
-        "Area height is invalid: " + name);
+    if (m_cOmnara.nAreaX < COmnara::AREA_SIZE_MIN.cx || m_cOmnara.nAreaX > COmnara::AREA_SIZE_MAX.cx) {
+        return refuse("Area width is invalid: " + name);
+    }
+    if (m_cOmnara.nAreaY < COmnara::AREA_SIZE_MIN.cy || m_cOmnara.nAreaY > COmnara::AREA_SIZE_MAX.cy) {
+        return refuse("Area height is invalid: " + name);
+    }
     ReportStep(bProgress, PROGRESS_STEP);
 
     // 17. Visibility.
@@ -715,10 +734,13 @@ void CGameArea::ClearMarshal()
 {
     Trace("ClearMarshal", m_resRef);
     m_critSect.Lock();
+    // The objects leave the area whether or not its tile map was attached: an area whose record
+    // could not be read still takes objects (a saved party placed into it), and one that went on
+    // naming the area would reach it once it is deleted.
+    m_nCharacters = 255;
+    ClearObjectLists();
+    m_nCharacters = 0;
     if (m_pResWED != nullptr) {
-        m_nCharacters = 255;
-        ClearObjectLists();
-        m_nCharacters = 0;
         m_cOmnara.FreeWED();
         m_pResWED->CancelRequest();
         if (g_pTessel != nullptr) {

@@ -583,9 +583,13 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
     } else {
         m_baseStats.m_generalState |= STATE_DISABLED;
     }
-    // 4: the constitution bonus is not written.
+    // 4: the constitution bonus is not written. Reading adds a bonus above 0 to the current hit
+    // points but leaves them alone for a bonus below 0 (it only lowers the maximum), so only a
+    // bonus above 0 comes off them here: a hurt creature with a low constitution would otherwise
+    // heal by its bonus at every save and load.
     const LONG nConBonus = m_nConHPBonus;
-    m_baseStats.m_hitPoints = static_cast<SHORT>(m_baseStats.m_hitPoints - nConBonus);
+    const LONG nConBonusCurrent = std::max<LONG>(nConBonus, 0);
+    m_baseStats.m_hitPoints = static_cast<SHORT>(m_baseStats.m_hitPoints - nConBonusCurrent);
     m_baseStats.m_maxHitPoints = static_cast<SHORT>(m_baseStats.m_maxHitPoints - nConBonus);
     m_derivedStats.m_nMaxHitPoints = static_cast<SHORT>(m_derivedStats.m_nMaxHitPoints - nConBonus);
     // 5-6.
@@ -745,7 +749,7 @@ void CGameSprite::Marshal(BYTE** ppData, DWORD* pnSize, WORD* pFacing, BOOL bSav
     *pnSize = nSize;
 
     // 13.
-    m_baseStats.m_hitPoints = static_cast<SHORT>(m_baseStats.m_hitPoints + nConBonus);
+    m_baseStats.m_hitPoints = static_cast<SHORT>(m_baseStats.m_hitPoints + nConBonusCurrent);
     m_baseStats.m_maxHitPoints = static_cast<SHORT>(m_baseStats.m_maxHitPoints + nConBonus);
     m_derivedStats.m_nMaxHitPoints = static_cast<SHORT>(m_derivedStats.m_nMaxHitPoints + nConBonus);
     m_timedEffects.RemoveAllOfType(this, EFFECT_MOVE_TO_AREA, nullptr);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "CGameEffect.h"
+#include "EffectTiming.h"
 #include "TsLog.h"
 #include "afx/CPoint.h"
 
@@ -23,8 +24,16 @@ void MarshalLogLine(const CString& sLine)
     }
 }
 
-BOOL MarshalSkips(const CGameEffect* pEffect, BOOL bOnlyTiming9, BOOL bSkipTiming2)
+// An effect that is over is not written: a done one, or a running timed one whose end tick has
+// come. It carries nothing (the next pass ends it without applying it), and a list read back from
+// it would drop it in its first pass, so that what is written, read and written again would lose
+// it on the way.
+BOOL MarshalSkips(const CGameEffect* pEffect, BOOL bOnlyTiming9, BOOL bSkipTiming2, DWORD nNow)
 {
+    if (pEffect->m_done
+        || (pEffect->m_timing == CGameEffect::TIMING_ABSOLUTE && nNow >= pEffect->m_duration)) {
+        return TRUE;
+    }
     if (bOnlyTiming9) {
         return pEffect->m_timing != CGameEffect::TIMING_PERMANENT_SAVED;
     }
@@ -52,16 +61,13 @@ constexpr DWORD MARSHAL_FIELD_BYTES = offsetof(CGameEffectBase, m_reserved2);
 
 LONG CGameEffectList::Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming2)
 {
-    // Without a filter every effect is written: the count is the list's own.
+    // The clock does not move while the list is written.
+    const DWORD nNow = EffectTiming::Now();
     DWORD nCount = 0;
     POSITION pos = GetHeadPosition();
-    if (!bOnlyTiming9 && !bSkipTiming2) {
-        nCount = static_cast<DWORD>(GetCount());
-    } else {
-        while (pos != nullptr) {
-            if (!MarshalSkips(static_cast<const CGameEffect*>(GetNext(pos)), bOnlyTiming9, bSkipTiming2)) {
-                nCount++;
-            }
+    while (pos != nullptr) {
+        if (!MarshalSkips(static_cast<const CGameEffect*>(GetNext(pos)), bOnlyTiming9, bSkipTiming2, nNow)) {
+            nCount++;
         }
     }
     *ppData = nullptr;
@@ -83,7 +89,7 @@ LONG CGameEffectList::Marshal(BYTE** ppData, BOOL bOnlyTiming9, BOOL bSkipTiming
         if (posAhead != nullptr) {
             PrefetchBlock(static_cast<const CGameEffect*>(GetNext(posAhead)));
         }
-        if (!MarshalSkips(pEffect, bOnlyTiming9, bSkipTiming2)) {
+        if (!MarshalSkips(pEffect, bOnlyTiming9, bSkipTiming2, nNow)) {
             pEffect->WriteRecord(p);
             p += CGameEffectBase::SIZE;
         }

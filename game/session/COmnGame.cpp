@@ -105,6 +105,35 @@ void DeleteFromTable(CGameObjectArray& objects, LONG id)
     }
 }
 
+// The objects of a game find its object table, its lists and its areas through the application
+// object. A game torn down after the application let go of it (or that it never named) is the
+// application's game while it comes down, so that its creatures leave their areas and the table
+// through their own game; the application's previous game comes back afterwards. In the running
+// program the game is always the application's, and nothing changes.
+class CTeardownGame {
+public:
+    explicit CTeardownGame(COmnGame* pGame)
+        : m_pPrevious(g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pObjectGame : nullptr)
+        , m_bSwapped(g_pTavrelTessel != nullptr && m_pPrevious != pGame)
+    {
+        if (m_bSwapped) {
+            g_pTavrelTessel->m_pObjectGame = pGame;
+        }
+    }
+    ~CTeardownGame()
+    {
+        if (m_bSwapped && g_pTavrelTessel != nullptr) {
+            g_pTavrelTessel->m_pObjectGame = m_pPrevious;
+        }
+    }
+    CTeardownGame(const CTeardownGame&) = delete;
+    CTeardownGame& operator=(const CTeardownGame&) = delete;
+
+private:
+    COmnGame* m_pPrevious;
+    BOOL m_bSwapped;
+};
+
 } // namespace
 
 COmnGame::COmnGame()
@@ -169,6 +198,7 @@ COmnGame::COmnGame()
 
 COmnGame::~COmnGame()
 {
+    const CTeardownGame teardown(this);
     if (m_bGameLoaded) {
         if (InSession()) {
             g_pTessel->cNetwork.CloseSession(TRUE);
@@ -409,6 +439,7 @@ void COmnGame::InitGame()
 
 void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
 {
+    const CTeardownGame teardown(this);
     const BOOL bOwnScreen = bProgressBar && !bProgressBarInPlace;
     const BOOL bAdvance = bProgressBar || bProgressBarInPlace;
     auto advance = [&]() {

@@ -81,17 +81,6 @@ BOOL Inside(ULONGLONG nOffset, ULONGLONG nSize, ULONGLONG nTotal) { return nOffs
 // The first character of a record's resource name says whether the creature data are embedded.
 BOOL IsEmbedded(const CGameSaveCharacter& r) { return r.m_creatureResRef[0] == 0 || r.m_creatureResRef[0] == '*'; }
 
-// The record's resource name with the replaced first character given back.
-CResRef RecordResRef(const CGameSaveCharacter& r)
-{
-    BYTE raw[8];
-    memcpy(raw, r.m_creatureResRef, 8);
-    if (raw[0] == '*' && r.m_nResRefFirstChar != 0) {
-        raw[0] = r.m_nResRefFirstChar;
-    }
-    return CResRef(raw);
-}
-
 // A creature from a record: its embedded data, or the creature resource the record names. NULL
 // (with the reason) when the data are refused or the resource is missing.
 CGameSprite* BuildCreature(const BYTE* pGame, const CGameSaveCharacter& r, CString& sWhy)
@@ -707,7 +696,8 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
             continue;
         }
         pSprite->UnmarshalSaveCharacter(&r, FALSE, FALSE);
-        pSprite->SetResRef(RecordResRef(r));
+        pSprite->SetResRef(CResRef(r.m_creatureResRef));
+        // The name stays as stored ('*' first); the character it replaced is kept beside it.
         pSprite->m_cFirstResRefChar = r.m_nResRefFirstChar;
         pSprite->m_bGlobal = TRUE;
         m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pSprite->m_id)));
@@ -737,12 +727,29 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
         CGameSprite* pSprite = BuildCreature(pGame, r, sBuild);
         m_bInLoadCharacters = 0;
         if (pSprite == nullptr) {
-            AssertionFailed(__LINE__, __FILE__, "a party creature that cannot be built", static_cast<const char*>(sBuild));
+            // A damaged save: the load is refused (its caller tears down what was read so far)
+            // and the program goes on.
+            CString sLine;
+            sLine.Format("COmnGame: game record TAVREL (GAM) refused: party record %lu: ",
+                static_cast<unsigned long>(i));
+            ErrLine(sLine + sBuild + "\n");
+            return FALSE;
         }
-        pSprite->SetResRef(RecordResRef(r));
+        pSprite->SetResRef(CResRef(r.m_creatureResRef));
         pSprite->m_cFirstResRefChar = r.m_nResRefFirstChar;
         UpdateCharacterOnScreens(static_cast<BYTE>(i), TRUE);
         pSprite->UnmarshalSaveCharacter(&r, TRUE, bProgress);
+        // A member the record places in an area stands in one that was read: an area that has no
+        // record, or one its reader refused, would hold the party in a world of nothing (and a save
+        // made of it would write that area out), so the load is refused.
+        if ((r.m_wFlags & CGameSaveCharacter::FLAG_NOT_PLACED) == 0
+            && (pSprite->m_pArea == nullptr || !pSprite->m_pArea->m_bAreaLoaded)) {
+            CString sLine;
+            sLine.Format("COmnGame: game record TAVREL (GAM) refused: party record %lu: area %s cannot be read\n",
+                static_cast<unsigned long>(i), static_cast<const char*>(CResRef(r.m_areaName).GetResRefStr()));
+            ErrLine(sLine);
+            return FALSE;
+        }
         if (i == h.m_nVisibleCharacterSlot && pSprite->m_pArea != nullptr) {
             for (INT n = 0; n < MAX_AREAS; n++) {
                 if (m_gameAreas[n] == pSprite->m_pArea) {

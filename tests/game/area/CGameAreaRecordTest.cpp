@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CAreaFixture.h"
+#include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
@@ -20,7 +21,6 @@
 #include "CScreenWorld.h"
 #include "CWarningRecorder.h"
 #include "ErrLogCapture.h"
-#include "ForkDeathTests.h"
 #include "ItemPresets.h" // containers
 #include "TempDir.h"
 #include "TsLog.h"
@@ -531,10 +531,21 @@ TEST_F(CGameAreaRecordTest, ClearMarshalFreesWhatTheLoadBuilt)
     bare.m_pCellOccupancy = new BYTE[4];
     bare.m_lEntryPoints.AddTail(new CAreaFileEntryPoint());
     bare.m_bAreaLoaded = 1;
+    // An object put into it (as a saved party is put into an area whose record could not be
+    // read) leaves it too: a scripted object that leaves its area deletes itself.
+    CGameAIBase* pObject = new CGameAIBase(); // the table owns it
+    ASSERT_EQ(fx.Game().m_cObjectArray.Add(&pObject->m_id, pObject, INFINITE), CGameObjectArray::SUCCESS);
+    const LONG id = pObject->m_id;
+    pObject->AddToArea(&bare, CPoint(40, 30), 0, CGameObject::LIST_FRONT);
+    ASSERT_EQ(pObject->m_pArea, &bare);
     bare.ClearMarshal();
     EXPECT_EQ(bare.m_pCellOccupancy, nullptr);
     EXPECT_TRUE(bare.m_lEntryPoints.IsEmpty());
     EXPECT_EQ(bare.m_bAreaLoaded, 0);
+    EXPECT_TRUE(bare.m_lVertSortAdd.IsEmpty());
+    CGameObject* pLeft = nullptr;
+    EXPECT_EQ(fx.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pLeft, INFINITE),
+        CGameObjectArray::DELETED);
 }
 
 // Sounds, statics and projectiles the object table refuses (it has handed out its last check
@@ -766,25 +777,22 @@ TEST_F(CGameAreaRecordTest, DebugDumpWritesTheAreaToTheLogAndTheMessageWindow)
     EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText "), aExpected);
 }
 
-namespace {
-
-class CGameAreaRecordDeathTest : public ::testing::Test {
-protected:
-    CForkDeathTests m_forkDeathTests;
-};
-
-} // namespace
-
-TEST_F(CGameAreaRecordDeathTest, AreaSizesOutsideTheLimits)
+// A tile map whose size lies outside the limits is data the record names, not a fault of the
+// program: the record is refused and the area stays unread.
+TEST(CGameAreaRecordSizeTest, AreaSizesOutsideTheLimitsRefuseTheRecord)
 {
     {
         CAreaFixture fx("ZZAR15", 80, 60);
         fx.Build();
-        EXPECT_NE(fx.Load(), nullptr);
+        CGameArea* pArea = fx.Load();
+        ASSERT_NE(pArea, nullptr);
+        EXPECT_EQ(pArea->m_bAreaLoaded, 1);
     }
     for (WORD nTiles : { WORD(81), WORD(7) }) {
         CAreaFixture fx("ZZAR16", nTiles, 15);
         fx.Build();
-        EXPECT_DEATH(fx.Load(), "");
+        CGameArea* pArea = fx.Load();
+        ASSERT_NE(pArea, nullptr) << nTiles;
+        EXPECT_EQ(pArea->m_bAreaLoaded, 0) << nTiles;
     }
 }

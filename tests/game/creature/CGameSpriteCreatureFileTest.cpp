@@ -475,4 +475,83 @@ TEST_F(CGameSpriteCreatureFileTest, DamagedFilesAreRefused)
     EXPECT_NE(pSprite->m_equipment.m_items[7], nullptr);
 }
 
+// An effect of no duration applies once, on the pass that reading runs, and is over then: the
+// creature written afterwards leaves it out, so that the file read back and written again is the
+// same file.
+TEST_F(CGameSpriteCreatureFileTest, AnEffectThatIsOverIsNotWritten)
+{
+    CEffWriter::SEffectBlock block;
+    block.effectId = 1;
+    block.timing = 0;
+    block.duration = 0;
+    CreBuilder cre;
+    cre.Effect(block);
+    auto pSprite = Make(cre.Bytes());
+    std::vector<BYTE> a = GameSpriteCreatureFileWritten(*pSprite);
+    EXPECT_EQ(a.size(), 804u);
+    EXPECT_EQ(ReadUint32LE(a.data() + 0x2C8), 0u);
+    auto pBack = Make(a);
+    std::vector<BYTE> b = GameSpriteCreatureFileWritten(*pBack);
+    memset(a.data() + 0x27C, 0, 4); // the instance numbers
+    memset(b.data() + 0x27C, 0, 4);
+    EXPECT_EQ(b, a);
+}
+
+// Saved and read again and again with nothing changed in between, a creature keeps its hit points,
+// its state and its morale, and the file it is written to stays the same: the constitution bonus
+// is added once when it is read and taken off again when it is written, whatever its sign (the
+// table gives constitution 3 -2 hit points a level and 16 +2).
+TEST_F(CGameSpriteCreatureFileTest, SavedAndReadAgainKeepsHitPointsStateAndMorale)
+{
+    const char szBonus[] = "2DA V1.0\n0\n WARRIOR OTHER MIN_ROLL\n3 -2 -2 1\n10 0 0 1\n16 2 2 1\n";
+    m_pGame->GetRuleTables().m_tHPCONBon.Parse(szBonus, static_cast<int>(sizeof(szBonus) - 1), FALSE);
+    struct SCase {
+        SHORT nHp;
+        SHORT nMax;
+        BYTE nCon;
+        DWORD dwState;
+        SHORT nHpRead; // as the creature holds them once read
+        SHORT nMaxRead;
+    };
+    const SCase cases[] = {
+        { 5, 6, 10, 0, 5, 6 },
+        { 3, 3, 10, 0, 3, 3 },
+        { 5, 6, 16, 0, 7, 8 },
+        { 3, 3, 16, 0, 5, 5 },
+        { 5, 6, 3, 0, 4, 4 }, // the current hit points are cut to the lowered maximum
+        { 3, 3, 3, 0, 1, 1 },
+        { 3, 10, 3, 0, 3, 8 }, // hurt with a bonus below 0
+        { 1, 10, 3, 0, 1, 8 },
+        { 0, 10, 16, CGameSprite::STATE_DEAD, 0, 12 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nHp << " of " << c.nMax << ", constitution " << int(c.nCon));
+        CreBuilder cre;
+        cre.Identity(2, 1, 1, 2, 0, 1, 0x11).HitPoints(c.nHp, c.nMax).State(c.dwState);
+        cre.HeaderByte(0x234, 1).HeaderByte(0x23D, c.nCon).HeaderByte(0x23F, 10);
+        std::vector<BYTE> a = cre.Bytes();
+        std::vector<BYTE> first;
+        for (int nRound = 0; nRound < 4; nRound++) {
+            SCOPED_TRACE(nRound);
+            auto pSprite = Make(a);
+            EXPECT_EQ(pSprite->m_baseStats.m_hitPoints, c.nHpRead);
+            EXPECT_EQ(pSprite->m_baseStats.m_maxHitPoints, c.nMaxRead);
+            EXPECT_EQ(pSprite->m_derivedStats.m_nMaxHitPoints, c.nMaxRead);
+            EXPECT_EQ(pSprite->m_baseStats.m_generalState, c.dwState);
+            EXPECT_EQ(pSprite->m_baseStats.m_morale, 10);
+            a = GameSpriteCreatureFileWritten(*pSprite);
+            // Writing changes nothing in the creature.
+            EXPECT_EQ(pSprite->m_baseStats.m_hitPoints, c.nHpRead);
+            EXPECT_EQ(pSprite->m_baseStats.m_maxHitPoints, c.nMaxRead);
+            std::vector<BYTE> masked = a;
+            memset(masked.data() + 0x27C, 0, 4); // the instance number
+            if (nRound == 0) {
+                first = masked;
+            } else {
+                EXPECT_EQ(masked, first);
+            }
+        }
+    }
+}
+
 } // namespace

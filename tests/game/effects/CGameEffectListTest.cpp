@@ -13,6 +13,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CreatureTestBed.h"
+#include "stream/ByteOrder.h"
 #include "stream/CWriteStream.h"
 
 namespace {
@@ -360,6 +361,52 @@ TEST_F(CGameEffectListTest, ModifyAndExpire)
     m_list.RemoveExpiredEffects(m_pSprite, 20);
     EXPECT_EQ(Names(), "ab");
     EXPECT_EQ(m_list.GetPosCurrent(), nullptr);
+}
+
+// An effect that is over is not written, whatever the form: a done one, and a running timed one
+// at or past its end tick (the clock reads 1000); one that ends later and one whose delay is over
+// (it takes hold at the next pass) are. What is written reads back and is written again the same.
+TEST_F(CGameEffectListTest, EffectsThatAreOverAreNotWritten)
+{
+    struct SCase {
+        char cName;
+        DWORD nTiming;
+        DWORD nDuration;
+        BOOL bDone;
+    };
+    const SCase cases[] = {
+        { 'a', CGameEffect::TIMING_ABSOLUTE, 1010, FALSE },
+        { 'b', CGameEffect::TIMING_ABSOLUTE, 1000, FALSE },
+        { 'c', CGameEffect::TIMING_ABSOLUTE, 990, FALSE },
+        { 'd', 1, 0, TRUE },
+        { 'e', CGameEffect::TIMING_WAIT_DURATION, 990, FALSE },
+        { 'f', 1, 0, FALSE },
+    };
+    for (const SCase& c : cases) {
+        ListTestEffect* p = Add(c.cName);
+        p->m_timing = c.nTiming;
+        p->m_duration = c.nDuration;
+        p->m_done = c.bDone;
+        p->m_param1 = c.cName;
+    }
+    for (BOOL bSkipTiming2 : { FALSE, TRUE }) {
+        BYTE* pData = nullptr;
+        const LONG nSize = m_list.Marshal(&pData, FALSE, bSkipTiming2);
+        ASSERT_EQ(nSize, 3 * 264);
+        std::string sWritten;
+        for (LONG n = 0; n < 3; n++) {
+            sWritten += static_cast<char>(ReadUint32LE(pData + 264 * n + 20));
+        }
+        EXPECT_EQ(sWritten, "aef");
+        CGameEffectList back;
+        back.Unmarshal(pData, static_cast<DWORD>(nSize), nullptr, TRUE);
+        BYTE* pAgain = nullptr;
+        ASSERT_EQ(back.Marshal(&pAgain, FALSE, bSkipTiming2), nSize);
+        EXPECT_EQ(memcmp(pAgain, pData, static_cast<size_t>(nSize)), 0);
+        delete[] pAgain;
+        delete[] pData;
+        back.ClearAll();
+    }
 }
 
 // Saved lists: the selection flags, both record forms, whole records only, OnLoad for the short form.

@@ -13,6 +13,7 @@
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CVariable.h"
+#include "ErrLogCapture.h"
 #include "GameRecordSupport.h"
 #include "RecordSetBuilder.h"
 #include "stream/ByteOrder.h"
@@ -380,7 +381,9 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
         ASSERT_EQ(Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE), 0);
         CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
         EXPECT_EQ(pSprite->m_baseStats.m_xp, c.nXP) << c.nPhase;
-        EXPECT_EQ(pSprite->GetResRef(), CResRef("DMCOMP"));
+        // The stored name, '*' first; the character it replaced is kept beside it.
+        EXPECT_EQ(pSprite->GetResRef(), CResRef("*MCOMP"));
+        EXPECT_EQ(pSprite->m_cFirstResRefChar, 'D');
         EXPECT_EQ(pSprite->m_cStatistics.m_bestKillName, static_cast<STRREF>(-1)) << "a stored 0 reads as -1";
         Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         EXPECT_EQ(Game().m_bExpansionMapMerged, c.nMerged) << c.nPhase;
@@ -392,6 +395,74 @@ TEST_F(COmnGameRecordTest, HeaderRulesWhenRead)
         }
     }
     g_nLoadScreenCount = 6;
+}
+
+// A party record's creature keeps the stored name, '*' first, with the character the '*' replaced
+// beside it, and is written back under the same two.
+TEST_F(COmnGameRecordTest, APartyMemberKeepsItsStoredName)
+{
+    SOmnGameRecordGame g;
+    g.nGamePhase = 4;
+    SOmnGameRecordMember m;
+    m.nFlags = 0x8000;
+    m.nPartyPosition = 0;
+    m.sResRef = "*PLAYER1";
+    m.nFirstChar = 'R';
+    m.sArea = "NO_AREA";
+    m.aCreature = CreatureBytes(Creature("DMHERO"));
+    g.aParty = { m };
+    const std::vector<BYTE> a = Written(g);
+    ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+    ASSERT_EQ(Game().m_nCharacters, 1);
+    const LONG id = Game().m_characters[0];
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+        CGameObjectArray::SUCCESS);
+    CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+    EXPECT_EQ(pSprite->GetResRef(), CResRef("*PLAYER1"));
+    EXPECT_EQ(pSprite->m_cFirstResRefChar, 'R');
+    Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    const std::vector<BYTE> b = Marshal(Game());
+    const DWORD nRecord = U32(b, 0x20);
+    ASSERT_LE(nRecord + 352, b.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + nRecord + 0x0C), 8), "*PLAYER1");
+    EXPECT_EQ(b[nRecord + 0xF7], 'R');
+}
+
+// A party creature whose data pass the record's checks but which cannot be built (its animation
+// id names no figure) refuses the load with a line in the error log; the program goes on and the
+// next record is read.
+TEST_F(COmnGameRecordTest, APartyCreatureThatCannotBeBuiltRefusesTheLoad)
+{
+    SOmnGameRecordGame g;
+    g.nGamePhase = 4;
+    SOmnGameRecordMember m;
+    m.nFlags = 0x8000;
+    m.sArea = "NO_AREA";
+    m.nFirstChar = 'D';
+    m.sResRef = "*MHERO";
+    m.nPartyPosition = 0;
+    m.aCreature = CreatureBytes(Creature("DMHERO"));
+    SOmnGameRecordMember broken = m;
+    broken.sResRef = "*MMAGE";
+    broken.nPartyPosition = 1;
+    CCreWriter::SCreature cre = Creature("DMMAGE");
+    cre.nAnimationId = 0xFFFF;
+    broken.aCreature = CreatureBytes(cre);
+    g.aParty = { m, broken };
+    const std::vector<BYTE> a = Written(g);
+    CString sWhy;
+    ASSERT_TRUE(Game().CheckGameRecord(a.data(), static_cast<LONG>(a.size()), sWhy)) << sWhy;
+    {
+        ErrLogCapture log;
+        EXPECT_FALSE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+        EXPECT_NE(log.NewText().find("party record 1"), std::string::npos) << log.NewText();
+    }
+    Rebuild();
+    g.aParty = { m };
+    const std::vector<BYTE> b = Written(g);
+    ASSERT_TRUE(Game().Unmarshal(b.data(), static_cast<LONG>(b.size()), FALSE));
+    EXPECT_EQ(Game().m_nCharacters, 1);
 }
 
 TEST_F(COmnGameRecordTest, GlobalRecordsSkippedOrBuiltFromTheResource)

@@ -21,6 +21,7 @@
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
 #include "COmnGame.h"
+#include "CResArea.h"
 #include "CResCreature.h"
 #include "CResHelper.h"
 #include "CSaveFolder.h"
@@ -873,6 +874,84 @@ TEST_F(COmnGameDemoTest, PhaseFiveAndDamagedSavesThread)
     }
     // The good save still loads afterwards.
     EXPECT_TRUE(load("Saved", saved));
+}
+
+// A save whose party stands in an area that has no record anywhere, and the same save holding a
+// record of that area whose maps the data do not have (as the game once wrote of such a party):
+// each load is refused with a line naming the area and what is wrong, nothing is left behind, and
+// the good save loads afterwards.
+TEST_F(COmnGameDemoTest, PartyInAnAreaThatCannotBeReadRefusesTheLoadThread)
+{
+    ASSERT_TRUE(NewDemoGame());
+    COmnGame& game = *m_pGame;
+    game.m_sSaveGame = "Saved";
+    BOOL bSaved = FALSE;
+    std::string sArea;
+    OffMain([&] {
+        bSaved = game.SaveGame(FALSE, FALSE, FALSE);
+        CResHelper<CResArea, CResArea::RES_TYPE> res { CResRef("DMAR01") };
+        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+        if (pData != nullptr) {
+            sArea.assign(reinterpret_cast<const char*>(pData), res.GetDataSize());
+            res.ReleaseData();
+        }
+    });
+    ASSERT_TRUE(bSaved);
+    ASSERT_FALSE(sArea.empty());
+    const OmnGameSavesTree saved = SaveFolderBuilder::Read(SaveFolder("Saved"));
+    std::string sRecord = saved.at("TAVREL.GAM");
+    ASSERT_GE(sRecord.size(), 0x28u);
+    auto dword = [&](size_t at) {
+        return static_cast<size_t>(static_cast<BYTE>(sRecord[at]) | static_cast<BYTE>(sRecord[at + 1]) << 8
+            | static_cast<BYTE>(sRecord[at + 2]) << 16 | static_cast<size_t>(static_cast<BYTE>(sRecord[at + 3])) << 24);
+    };
+    const size_t nParty = dword(0x20);
+    ASSERT_EQ(dword(0x24), 2u);
+    for (size_t i = 0; i < 2; i++) {
+        const size_t at = nParty + 0x160 * i + 0x18;
+        ASSERT_LE(at + 8, sRecord.size());
+        sRecord.replace(at, 8, std::string("ZZGONE\0\0", 8));
+    }
+    const struct {
+        const char* szName;
+        std::string sArchive; // empty: the saved archive
+        const char* szLine;   // in the error log
+    } cases[] = {
+        { "AreaWithoutRecord", "", "party record 0: area ZZGONE cannot be read" },
+        { "AreaWithoutMaps", SaveFolderBuilder::Archive({ { "ZZGONE.ARE", sArea } }), "Luminosity map missing: ZZGONELM" },
+    };
+    for (const auto& c : cases) {
+        OmnGameSavesTree damaged = saved;
+        damaged["TAVREL.GAM"] = sRecord;
+        if (!c.sArchive.empty()) {
+            damaged["TAVREL.SAV"] = c.sArchive;
+        }
+        SaveFolderBuilder::Remove(SaveFolder(c.szName));
+        SaveFolderBuilder::Write(SaveFolder(c.szName), damaged);
+        game.m_sSaveGame = c.szName;
+        TempDir logs;
+        g_bLoggingOn = 1;
+        LogOpenFiles((logs / "log.txt").c_str(), (logs / "err.txt").c_str());
+        BOOL bLoaded = TRUE;
+        OffMain([&] {
+            if (game.m_bGameLoaded) {
+                game.DestroyGame(FALSE, FALSE);
+            }
+            bLoaded = game.LoadGame(FALSE, FALSE);
+        });
+        LogClose();
+        g_bLoggingOn = 0;
+        EXPECT_FALSE(bLoaded) << c.szName;
+        EXPECT_FALSE(game.m_bGameLoaded) << c.szName;
+        const std::string sErr = logs.ReadFile("err.txt");
+        EXPECT_NE(sErr.find(c.szLine), std::string::npos) << c.szName << ": " << sErr;
+        EXPECT_TRUE(SaveFolderBuilder::Read(s_pSet->Path() + "/temp").empty()) << c.szName;
+        EXPECT_TRUE(SaveFolderBuilder::Read(s_pSet->Path() + "/tempsave").empty()) << c.szName;
+    }
+    game.m_sSaveGame = "Saved";
+    BOOL bLoaded = FALSE;
+    OffMain([&] { bLoaded = game.LoadGame(FALSE, FALSE); });
+    EXPECT_TRUE(bLoaded);
 }
 
 // ---- a load finds the save's own files ----

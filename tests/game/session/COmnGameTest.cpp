@@ -18,6 +18,10 @@
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CAreaFile.h"
+#include "CAreaFixture.h"
+#include "CGameRecordWriter.h"
+#include "CGameSprite.h"
+#include "GameRecordSupport.h"
 #include "CGameTestTessel.h"
 #include "CMessageHandler.h"
 #include "CGameSaveJournalEntry.h"
@@ -25,6 +29,7 @@
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CTestEngine.h"
 #include "CVariable.h"
 #include "SessionFixture.h"
@@ -529,4 +534,82 @@ TEST_F(COmnGameTest, CharacterIdIsTheSlotsEntry)
     EXPECT_EQ(game.GetCharacterId(-1), -1);
     game.m_characters[2] = -1;
     game.m_characterPortraits[2] = -1;
+}
+
+// A game read from a record whose party stands in an area read from its record, with an actor in it
+// and a global creature, comes down cleanly: through DestroyGame, through DestroyGame after the
+// application has let go of the game, and when the game object is deleted after that (as the
+// fixture deletes it). A record whose second member stands in an area that has no record is
+// refused, after the load has made that area and put the member into it; the game it leaves comes
+// down as cleanly. Nothing is left in the table or the area slots.
+TEST(COmnGameTeardownTest, AGameReadFromARecordComesDownCleanly)
+{
+    CAreaFixture fx("ZZAR01");
+    fx.Record().AddActor(300, 200);
+    COmnGame& game = fx.Build();
+    CGameRecordWriter::SGame g;
+    g.sVersion = "V2.0";
+    g.nGamePhase = 4;
+    const char* const aszArea[] = { "ZZAR01", "ZZAR01" };
+    for (int i = 0; i < 2; i++) {
+        CGameRecordWriter::SPartyMember m;
+        m.sResRef = i == 0 ? "*MHERO" : "*MMAGE";
+        m.nFirstChar = 'D';
+        m.nPartyPosition = static_cast<WORD>(i);
+        m.sArea = aszArea[i];
+        m.nX = static_cast<WORD>(100 + 20 * i);
+        m.nY = 100;
+        m.aCreature
+            = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature(i == 0 ? "DMHERO" : "DMMAGE"));
+        g.aParty.push_back(m);
+    }
+    CGameRecordWriter::SPartyMember global;
+    global.sResRef = "*MFRIEND";
+    global.nFirstChar = 'D';
+    global.aCreature = GameRecordSupport::CreatureBytes(GameRecordSupport::Creature("DMFRIEND"));
+    g.aGlobalCreatures = { global };
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(g, a, sError)) << sError;
+    g.aParty[1].sArea = "ZZNONE";
+    std::vector<BYTE> aNoArea;
+    ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(g, aNoArea, sError)) << sError;
+    auto read = [&]() {
+        game.InitGame();
+        ASSERT_TRUE(game.Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+        ASSERT_EQ(game.m_nCharacters, 2);
+        ASSERT_NE(game.GetArea(CString("ZZAR01")), nullptr);
+    };
+    auto expectGone = [&]() {
+        EXPECT_FALSE(game.m_bGameLoaded);
+        EXPECT_EQ(game.m_nCharacters, 0);
+        for (CGameArea* pArea : game.m_gameAreas) {
+            EXPECT_EQ(pArea, nullptr);
+        }
+        EXPECT_TRUE(game.m_lstGlobalCreatures.IsEmpty());
+        CGameObjectArray& table = game.m_cObjectArray;
+        for (SHORT i = 0; i <= table.m_nArrayLast; i++) {
+            EXPECT_EQ(table.m_pArray[i].m_nCheckId, -1) << "entry " << i;
+        }
+    };
+
+    read();
+    game.DestroyGame(FALSE, FALSE);
+    expectGone();
+
+    read();
+    g_pTavrelTessel->m_pObjectGame = nullptr;
+    game.DestroyGame(FALSE, FALSE);
+    EXPECT_EQ(g_pTavrelTessel->m_pObjectGame, nullptr) << "the application's choice comes back";
+    g_pTavrelTessel->m_pObjectGame = &game;
+    expectGone();
+
+    game.InitGame();
+    ASSERT_FALSE(game.Unmarshal(aNoArea.data(), static_cast<LONG>(aNoArea.size()), FALSE));
+    ASSERT_NE(game.GetArea(CString("ZZNONE")), nullptr);
+    game.DestroyGame(FALSE, FALSE);
+    expectGone();
+
+    // The fixture lets go of the game before it deletes it.
+    read();
 }
