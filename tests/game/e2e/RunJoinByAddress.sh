@@ -9,7 +9,7 @@
 #
 # The first Done joins: the player-name popup comes next and its list shows the session's players
 # (the host's Ann, drawn in the list's box), so that it cannot pass for the address popup with an
-# empty list. The name typed there (Dax) is the player's: the log's join line names him, not the
+# empty list. The name typed there (dax) is the player's: the log's join line names him, not the
 # address, and the ini keeps the address under "TCP/IP Address" and the name under "Player Name".
 # Both games end with exit code 0 at SIGTERM.
 #
@@ -38,6 +38,28 @@ multiplayer_value() {
   ' "$2"
 }
 
+# Types TEXT (digits, lower-case letters and dots) into the field at control CONTROL of panel
+# PANEL of GUICONN one key at a time, each key awaited by the change it makes to the field: the
+# game reads the keys once an update, and keys of one update are taken in the order of its key
+# table, not in the order they came, so a burst could be taken out of order.
+type_into() {
+  local nPanel=$1 nControl=$2 sText=$3 aBox sKey i
+  read -r -a aBox <<<"$(python3 - "$SOURCE/chu/GUICONN.json" "$DX" "$DY" "$nPanel" "$nControl" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[4]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[5]))
+x, y = int(sys.argv[2]) + p["x"] + c["x"], int(sys.argv[3]) + p["y"] + c["y"]
+print(x, y, x + c["width"], y + c["height"])
+PY
+)"
+  for ((i = 0; i < ${#sText}; i++)); do
+    sKey=${sText:i:1}
+    [ "$sKey" = . ] && sKey=period
+    "$XPROBE" --title "$TITLE" hash "${aBox[@]}" key "$sKey" changed - "$PATIENCE" "${aBox[@]}" >/dev/null \
+      || fail "the field did not take the key $sKey"
+  done
+}
+
 prepare_run
 PORT=$(python3 -c 'import socket
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -47,7 +69,7 @@ set_multiplayer Port "$PORT" "$RUN/Tavrel.ini"
 
 HOST=$WORK/host
 cp -R "$WORK/set" "$HOST" && mkdir -p "$HOST/tmp" || fail "no host folder"
-for sPair in "Logging On=1" "Full Screen=0" "Demo Archery=0"; do
+for sPair in "Over Confirm Everything=0" "Logging On=1" "Full Screen=0" "Demo Archery=0"; do
   set_option "${sPair%%=*}" "${sPair#*=}" "$HOST/Tavrel.ini"
 done
 set_multiplayer Port "$PORT" "$HOST/Tavrel.ini"
@@ -75,7 +97,7 @@ click GUICONN 1 6
 click GUICONN 0 3
 # The address popup has the keyboard: the address typed, then Return, the screen's key for Done.
 # Its Done writes the address to the ini once it has taken the whole of it.
-act type "127.0.0.1"
+type_into 5 1 "127.0.0.1"
 "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Return could not be sent"
 for ((i = 0; i < PATIENCE * 10; i++)); do
   [ "$(multiplayer_value "TCP/IP Address" "$RUN/Tavrel.ini")" = 127.0.0.1 ] && break
@@ -94,18 +116,20 @@ c = next(c for c in p["controls"] if c["id"] == 3)
 print(int(sys.argv[2]) + p["x"] + c["x"], int(sys.argv[3]) + p["y"] + c["y"], c["width"], c["height"])
 PY
 )"
+# The text is light grey; the pointer, which is light too, is moved off the list first.
 LIGHT='r>=150,g>=150,b>=150'
+act move 20 580
 "$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge 20 "$nX0" "$nY0" $((nX0 + nW)) $((nY0 + nH)) "$LIGHT" >/dev/null 2>&1 \
   || { "$XPROBE" --title "$TITLE" grab "$WORK/player-name.ppm" >/dev/null
     fail "the player-name popup lists no player (see $WORK/player-name.ppm)"; }
 
-# The name typed into the name field, then Return (Done): the join goes on as Dax.
-act type "Dax"
+# The name typed into the name field, then Return (Done): the join goes on as dax.
+type_into 8 5 "dax"
 "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Return could not be sent"
 wait_for "$RUN/Tavrel.log" 'TKMain: joined MP-DEMO as ' "$PATIENCE" || fail "the client logged no join"
 sJoined=$(grep -Eo 'TKMain: joined MP-DEMO as .*' "$RUN/Tavrel.log" | tail -n 1)
-[ "$sJoined" = "TKMain: joined MP-DEMO as Dax" ] || fail "the join line says \"$sJoined\""
-[ "$(multiplayer_value "Player Name" "$RUN/Tavrel.ini")" = Dax ] || fail "the ini's player name is not Dax"
+[ "$sJoined" = "TKMain: joined MP-DEMO as dax" ] || fail "the join line says \"$sJoined\""
+[ "$(multiplayer_value "Player Name" "$RUN/Tavrel.ini")" = dax ] || fail "the ini's player name is not dax"
 [ "$(multiplayer_value "TCP/IP Address" "$RUN/Tavrel.ini")" = 127.0.0.1 ] || fail "the ini's address is not 127.0.0.1"
 for n in 0 1 2 3; do
   wait_for "$RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
@@ -116,9 +140,11 @@ wait_for "$HOST/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the host's game
 wait_for "$RUN/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "the client's game did not start"
 
 stop_cleanly
-# The host is ended without waiting for a clean end: after a client that joined through the
-# connection screen has left, the host's window does not close at SIGTERM.
-kill -KILL "$HOST_PID" 2>/dev/null
-wait "$HOST_PID" 2>/dev/null
+# The host has no window on the display but would show its quit question there: with the
+# questions off, SIGTERM ends it as it ends the client.
+kill -TERM "$HOST_PID" 2>/dev/null || fail "the host had already ended"
+for ((i = 0; i < PATIENCE * 10; i++)); do kill -0 "$HOST_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$HOST_PID" 2>/dev/null && fail "the host did not end within $PATIENCE s of SIGTERM"
+wait "$HOST_PID" || fail "the host ended with exit code $?"
 grep -Eq 'Sanitizer|runtime error:' "$HOST/stderr.txt" && fail "a sanitizer report of the host"
-echo "join-by-address: the first Done joined; the player-name popup listed the host's player; joined as Dax"
+echo "join-by-address: the first Done joined; the player-name popup listed the host's player; joined as dax"
