@@ -310,6 +310,11 @@ LRESULT MainWndproc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             g->cDimm.m_bExitRequested = 1;
         } else if (g->m_cProgressBar.m_bShowing) {
             // The window cannot be closed during a load.
+            if (g_bLoggingOn) {
+                g_logLine = "Tessel: the window is not closed during a load\n";
+                LogWrite(&g_logFile, &g_logLine);
+                LogFlush(&g_logFile);
+            }
         } else {
             int nAnswer = g->ConfirmExit();
             // 0: the question could not be shown at all. The player asked to close and could

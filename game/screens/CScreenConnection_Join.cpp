@@ -446,12 +446,19 @@ void CScreenConnection::ResetPlayerNamePanel()
     CNetwork& net = Net();
     if (pText != NULL) {
         pText->RemoveAll();
+        // The players already in the session just joined, read from the session into the table
+        // first. They are all still invisible there (the host shows a player to the others once
+        // he is in), so the list takes every player of the table, as the name check of
+        // CreatePlayer does: listing the visible ones only, the popup came up empty and, without
+        // a word of its own, looked like the address popup the player had just left, who then
+        // typed the address again as the name.
+        net.RefreshPlayerList(FALSE);
         net.CheckSessionStatus(FALSE);
         const INT nMax = net.m_nMaxPlayers < CNetwork::MAX_PLAYERS ? net.m_nMaxPlayers : CNetwork::MAX_PLAYERS;
         for (INT nSlot = 0; nSlot < nMax; nSlot++) {
-            if (net.GetPlayerID(nSlot) != 0) {
+            if (net.GetSlotPlayerID(nSlot) != 0) {
                 CString sName;
-                net.GetPlayerName(nSlot, sName);
+                net.GetSlotPlayerName(nSlot, sName);
                 pText->DisplayString(
                     CString(""), sName, pText->m_rgbNameColor, pText->m_rgbTextColor, -1, FALSE);
             }

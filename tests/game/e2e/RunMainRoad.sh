@@ -129,8 +129,8 @@ fi
 bMap=0
 for ((nTry = 0; nTry < 5; nTry++)); do
   "$XKEYHOLD" Up 1500 >/dev/null || fail "Up could not be held"
-  "$XPROBE" --title "$TITLE" move 300 12 >/dev/null || fail "the pointer could not be moved"
-  "$XPROBE" --title "$TITLE" move 301 12 button 1 down button 1 up >/dev/null || fail "the click could not be sent"
+  pointer_to 301 12 "DMAR01's top edge"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click could not be sent"
   if wait_for "$RUN/Tavrel.log" 'CScreenWorldMap: activated' 30; then
     bMap=1
     break
@@ -147,10 +147,11 @@ c = next(c for c in p["controls"] if c["id"] == 4)
 print(int(sys.argv[3]) + p["x"] + c["x"] + area["x"], int(sys.argv[4]) + p["y"] + c["y"] + area["y"])
 PY
 )"
-# Hovered: the tooltip with the hours of the journey changes the picture.
+# Hovered: the tooltip with the hours of the journey changes the picture. The game has then read
+# the pointer on the icon, where it stays for the click.
 act move "$nMapX" "$nMapY"
 nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
-"$XPROBE" --title "$TITLE" move "$nMapX" "$nMapY" button 1 down button 1 up >/dev/null || fail "the click on DMAR02"
+"$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on DMAR02"
 wait_count "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no auto-save after the click on DMAR02"
 wait_for "$RUN/Tavrel.log" 'CScreenWorldMap::EnterArea' "$PATIENCE" || fail "the party did not enter DMAR02"
 
@@ -165,7 +166,8 @@ PY
 )"
 bOptions=0
 for ((nTry = 0; nTry < 5; nTry++)); do
-  "$XPROBE" --title "$TITLE" move "$nOptX" "$nOptY" button 1 down button 1 up >/dev/null || fail "the click on Options"
+  pointer_to "$nOptX" "$nOptY" "the side bar's Options"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Options"
   if wait_for "$RUN/Tavrel.log" 'CScreenOptions: activated' 20; then
     bOptions=1
     break

@@ -2251,7 +2251,13 @@ PY
     xy=$(awk -v panel="$2" -v control="$3" -v dx=$(((nWidth - 640) / 2)) -v dy=$(((nHeight - 480) / 2)) \
       '$1 == panel && $2 == control { print dx + $3, dy + $4; found = 1; exit } END { exit !found }' "$sCentres") \
       || fail "no control $3 on panel $2 of $1"
-    act move $xy button 1 down button 1 up
+    # The pointer is drawn on the control before the press (click_at's reason); then act's waits,
+    # against the picture from before the pointer moved.
+    local sBefore
+    sBefore=$("$XPROBE" --title "$TITLE" hash $WHOLE) || fail "the window could not be read"
+    pointer_to $xy "$1 $2 $3"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "${sBefore#hash }" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+      || fail "the window did not change after the click on $1 $2 $3"
   }
   # The quick save key, sent again until the log holds NSAVES "SaveGame" lines, then the status
   # line the start screen logs after the save.

@@ -251,6 +251,17 @@ if(XVFB_RUN AND TARGET xprobe)
   set_tests_properties(TKMain.e2e.chargen PROPERTIES COST 200 TIMEOUT 600)
 endif()
 
+# Joining a session by its address on an X display (RunJoinByAddress.sh): a headless host, the
+# client's connection screen driven by pointer and keys, the address typed, the player-name popup
+# listing the host's player, the name typed, both games in the world.
+if(XVFB_RUN AND TARGET xprobe)
+  add_test(NAME TKMain.e2e.joinByAddress COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunJoinByAddress.sh)
+  set_tests_properties(TKMain.e2e.joinByAddress PROPERTIES LABELS "game;e2e;xvfb;multiplayer"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-join-by-address;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  set_tests_properties(TKMain.e2e.joinByAddress PROPERTIES COST 200 TIMEOUT 600)
+endif()
+
 # The single-player road on an X display (RunMainRoad.sh): a new character, Quick Save, a purchase
 # in the demo store, the walk over DMAR01's top edge and the world map's journey to DMAR02, a save
 # from the options screen, and a second start's load screen bringing that save back.
