@@ -9,7 +9,10 @@
 #               in the log and a picture that is not the world's (the stand-in screens a plain
 #               background over the whole view); Escape brings the world back drawn whole, the
 #               same picture as before the screen opened.
-#   console     Ctrl+Space opens the console line; a line with doubled letters typed as a fast
+#   store       the console line's StartStore("DMSTORE"): the store's hidden side bar leaves a
+#               plain column (not the world's picture), the potion's icon lies inside its slot;
+#               Done, and Space pauses the game again.
+#   console     Ctrl+Space opens the console line (its text wiped by Backspace); a line with doubled letters typed as a fast
 #               typist types it (each key held across the game's updates, the next stroke right
 #               after the release) arrives whole; Enter runs it and the line keeps the keyboard:
 #               the page keys typed next go into the line (no screen opens, the world's picture
@@ -50,6 +53,12 @@ box_hash() {
   local sHash
   sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
   echo "${sHash#hash }"
+}
+# The number of pixels of the box X0 Y0 X1 Y1 meeting COND.
+count_pixels_box() {
+  local sCount
+  sCount=$("$XPROBE" --title "$TITLE" count "$@") || fail "the window could not be read"
+  echo "${sCount#count }"
 }
 # Saves the window's picture as WORK/NAME.ppm (for a failure's report).
 keep_picture() { "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null 2>&1; }
@@ -199,11 +208,50 @@ while IFS='=' read -r sName sKey; do
 done < <(awk '/^\[/ { page = ($0 ~ /^\[Keymap Page\]/); next } page && /=/' "$RUN/Keymap.ini")
 [ "$nKeys" = 7 ] || fail "$nKeys page keys of the key map open a screen, not 7"
 
+# Opens the console line with Ctrl+Space and waits for its popup line.
+open_console() {
+  local nConsole
+  nConsole=$(count_lines '^CScreenWorld: popup 6$')
+  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
+  wait_more '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
+  "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+}
+
+# ---- store: opened from the console line; its hidden side bar's column is no picture of the world,
+# and the items' icons lie inside their slots ----------------------------------------------------
+open_console
+STORE_LINE='CLUAConsole:new():StartStore("DMSTORE")'
+nStores=$(count_lines '^CScreenStore: activated')
+"$XPROBE" --title "$TITLE" type "$STORE_LINE" key Return >/dev/null || fail "the store's line could not be typed"
+wait_more '^CScreenStore: activated' "$nStores" "$PATIENCE" || fail "the store did not open"
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the store did not settle"
+# The left column of the centred layout (its side bar panel, hidden on this screen): plain.
+"$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge $((64 * 480)) $((DX)) $((DY)) $((DX + 64)) $((DY + 480)) 'r<8,g<8,b<8' \
+  >/dev/null 2>&1 || { keep_picture store; fail "the store's left column is not plain (see $WORK/store.ppm)"; }
+# The potion, the third row's item (slot control 7 of panel 2 at 20, 192 of the panel at 64, 0, 40
+# x 40): its red inside the slot's middle.
+read -r nSlotX nSlotY <<<"$(centre GUISTORE 2 7)"
+nRed=$(count_pixels_box $((nSlotX - 12)) $((nSlotY - 12)) $((nSlotX + 12)) $((nSlotY + 12)) 'r>150,g<80,b<80')
+((nRed >= 20)) || { keep_picture store; fail "the potion's icon is not inside its slot ($nRed red pixels in its middle; see $WORK/store.ppm)"; }
+echo "store: a plain left column, the potion's icon inside its slot"
+click GUISTORE 3 0
+# Leaving the store lets the game run again: Space pauses it for the steps below.
+nPaused=$(count_lines "$PAUSED")
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" key space >/dev/null || fail "Space could not be sent"
+  wait_more "$PAUSED" "$nPaused" 15 && break
+done
+((nTry < 5)) || fail "Space did not pause the game after the store"
+# The console line closed itself when the store opened; its text (the store's line) is wiped for
+# the lines below: End, then one Backspace a character.
+open_console
+# (One probe a stroke: a key let go and pressed again at the same moment is the system's repeat.)
+"$XPROBE" --title "$TITLE" key End >/dev/null || fail "End could not be sent"
+for ((i = 0; i < ${#STORE_LINE} + 4; i++)); do
+  "$XPROBE" --title "$TITLE" key BackSpace >/dev/null || fail "Backspace could not be sent"
+done
+
 # ---- console: the line keeps its keys; doubled letters and a held key arrive whole -------------
-nConsole=$(count_lines '^CScreenWorld: popup 6$')
-"$XPROBE" --title "$TITLE" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
-wait_more '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
-"$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
 # Each key held 60 ms, two or more of the game's updates: the game reads the first stroke of a
 # doubled letter while it is down, and the second comes before its next read.
 TEXT='Wenna Ann Llewellyn'
