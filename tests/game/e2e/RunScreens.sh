@@ -62,15 +62,6 @@ count_pixels_box() {
 }
 # Saves the window's picture as WORK/NAME.ppm (for a failure's report).
 keep_picture() { "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null 2>&1; }
-# TRUE once the whole window shows the picture HASH, within SECONDS.
-wait_picture() {
-  local sHash=$1 nEnd=$((SECONDS + $2))
-  while ((SECONDS < nEnd)); do
-    [ "$(picture)" = "$sHash" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Moves the pointer to (X, Y) and waits for the window to draw it there.
 pointer() { act move "$1" "$2"; }
 
@@ -102,11 +93,36 @@ expect_screen() {
       || { keep_picture "shown-$sWhat"; fail "$sWhat: the world's view is still shown (see $WORK/shown-$sWhat.ppm)"; }
   fi
 }
+# The number of pixels in which the pictures (binary PPM files) A and B differ.
+picture_difference() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+a, b = (open(f, "rb").read() for f in sys.argv[1:3])
+ha, hb = (d.split(b"\n", 3) for d in (a, b))
+if ha[:3] != hb[:3]:
+    print(1 << 30)
+else:
+    pa, pb = ha[3], hb[3]
+    print(sum(1 for i in range(0, min(len(pa), len(pb)), 3) if pa[i:i + 3] != pb[i:i + 3]))
+PY
+}
+# TRUE once the window shows the world's picture (WORK/world.ppm) again, within SECONDS, but for
+# at most 2,000 pixels (0.4 % of the window): the screen the player comes back from may have
+# refreshed a party member's figure (the inventory puts its animation back to its first frame).
+wait_world() {
+  local nEnd=$((SECONDS + $1))
+  while ((SECONDS < nEnd)); do
+    "$XPROBE" --title "$TITLE" grab "$WORK/now.ppm" >/dev/null || fail "the window could not be read"
+    (($(picture_difference "$WORK/world.ppm" "$WORK/now.ppm") <= 2000)) && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Escape on the screen brings the world back, drawn whole: the picture before the screen opened.
 expect_world_back() {
   local sWhat=$1
   "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "$sWhat: Escape could not be sent"
-  if ! wait_picture "$WORLD" "$PATIENCE"; then
+  if ! wait_world "$PATIENCE"; then
     keep_picture "back-$sWhat"
     fail "$sWhat: after Escape the window does not show the world as before (see $WORK/back-$sWhat.ppm and $WORK/world.ppm)"
   fi
@@ -145,7 +161,6 @@ for ((nTry = 0; nTry < 5; nTry++)); do
 done
 ((nTry < 5)) || fail "Space did not pause the game"
 "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the paused world did not settle"
-WORLD=$(picture)
 WORLD_VIEW=$(box_hash $VIEW)
 keep_picture world
 
