@@ -129,7 +129,7 @@ expect_world_back() {
 }
 
 # ---- the start: the demo party's new game on the start area, paused ----------------------------
-prepare_run "Debug Mode=1" "One Time Popup=1"
+prepare_run "Debug Mode=1"
 # Pell the courier stays out: his walk would change the paused world's picture before the pause.
 printf 'SC\nSC\n' >"$RUN/override/DMAR01.BCS" || fail "the start area's script could not be replaced"
 LOG=$RUN/Tavrel.log
