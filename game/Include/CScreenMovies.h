@@ -18,4 +18,6 @@ public:
     void StartMovies();
     // Escape goes back to the start screen, the only screen that opens this one.
     void LeaveStandIn() override;
+    // No game runs under this screen (the start screen opens it): no world tick.
+    void TimerAsynchronousUpdate() override { }
 };

@@ -371,6 +371,15 @@ void CScreenStore::TimerSynchronousUpdate()
     if (COmnGame* pGame = Game()) {
         pGame->SynchronousUpdate();
     }
+    // The side bar is hidden on this screen and nothing else covers its column: it is cleared, so
+    // that the picture of the screen before (the world's view) does not stay there.
+    if (CUIPanel* pLeft = m_cUIManager.GetPanel(PANEL_LEFT)) {
+        if (m_cUIManager.m_bLoaded && !pLeft->IsActive() && !pLeft->m_bInactiveRender) {
+            const RECT rColumn = { pLeft->m_ptOrigin.x, pLeft->m_ptOrigin.y,
+                pLeft->m_ptOrigin.x + pLeft->m_size.cx, pLeft->m_ptOrigin.y + pLeft->m_size.cy };
+            pVidMode->FillRect(0, pVidMode->ApplyBrightnessContrast(RGB(0, 0, 0)), 0, rColumn);
+        }
+    }
     m_cUIManager.Render();
     pVidMode->Flip(TRUE);
 }

@@ -9,7 +9,10 @@
 #               in the log and a picture that is not the world's (the stand-in screens a plain
 #               background over the whole view); Escape brings the world back drawn whole, the
 #               same picture as before the screen opened.
-#   console     Ctrl+Space opens the console line; a line with doubled letters typed as a fast
+#   store       the console line's StartStore("DMSTORE"): the store's hidden side bar leaves a
+#               plain column (not the world's picture), the potion's icon lies inside its slot;
+#               Done, and Space pauses the game again.
+#   console     Ctrl+Space opens the console line (its text wiped by Backspace); a line with doubled letters typed as a fast
 #               typist types it (each key held across the game's updates, the next stroke right
 #               after the release) arrives whole; Enter runs it and the line keeps the keyboard:
 #               the page keys typed next go into the line (no screen opens, the world's picture
@@ -51,17 +54,14 @@ box_hash() {
   sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
   echo "${sHash#hash }"
 }
+# The number of pixels of the box X0 Y0 X1 Y1 meeting COND.
+count_pixels_box() {
+  local sCount
+  sCount=$("$XPROBE" --title "$TITLE" count "$@") || fail "the window could not be read"
+  echo "${sCount#count }"
+}
 # Saves the window's picture as WORK/NAME.ppm (for a failure's report).
 keep_picture() { "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null 2>&1; }
-# TRUE once the whole window shows the picture HASH, within SECONDS.
-wait_picture() {
-  local sHash=$1 nEnd=$((SECONDS + $2))
-  while ((SECONDS < nEnd)); do
-    [ "$(picture)" = "$sHash" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # Moves the pointer to (X, Y) and waits for the window to draw it there.
 pointer() { act move "$1" "$2"; }
 
@@ -93,18 +93,43 @@ expect_screen() {
       || { keep_picture "shown-$sWhat"; fail "$sWhat: the world's view is still shown (see $WORK/shown-$sWhat.ppm)"; }
   fi
 }
+# The number of pixels in which the pictures (binary PPM files) A and B differ.
+picture_difference() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+a, b = (open(f, "rb").read() for f in sys.argv[1:3])
+ha, hb = (d.split(b"\n", 3) for d in (a, b))
+if ha[:3] != hb[:3]:
+    print(1 << 30)
+else:
+    pa, pb = ha[3], hb[3]
+    print(sum(1 for i in range(0, min(len(pa), len(pb)), 3) if pa[i:i + 3] != pb[i:i + 3]))
+PY
+}
+# TRUE once the window shows the world's picture (WORK/world.ppm) again, within SECONDS, but for
+# at most 2,000 pixels (0.4 % of the window): the screen the player comes back from may have
+# refreshed a party member's figure (the inventory puts its animation back to its first frame).
+wait_world() {
+  local nEnd=$((SECONDS + $1))
+  while ((SECONDS < nEnd)); do
+    "$XPROBE" --title "$TITLE" grab "$WORK/now.ppm" >/dev/null || fail "the window could not be read"
+    (($(picture_difference "$WORK/world.ppm" "$WORK/now.ppm") <= 2000)) && return 0
+    sleep 0.1
+  done
+  return 1
+}
 # Escape on the screen brings the world back, drawn whole: the picture before the screen opened.
 expect_world_back() {
   local sWhat=$1
   "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "$sWhat: Escape could not be sent"
-  if ! wait_picture "$WORLD" "$PATIENCE"; then
+  if ! wait_world "$PATIENCE"; then
     keep_picture "back-$sWhat"
     fail "$sWhat: after Escape the window does not show the world as before (see $WORK/back-$sWhat.ppm and $WORK/world.ppm)"
   fi
 }
 
 # ---- the start: the demo party's new game on the start area, paused ----------------------------
-prepare_run "Debug Mode=1" "One Time Popup=1"
+prepare_run "Debug Mode=1"
 # Pell the courier stays out: his walk would change the paused world's picture before the pause.
 printf 'SC\nSC\n' >"$RUN/override/DMAR01.BCS" || fail "the start area's script could not be replaced"
 LOG=$RUN/Tavrel.log
@@ -136,7 +161,6 @@ for ((nTry = 0; nTry < 5; nTry++)); do
 done
 ((nTry < 5)) || fail "Space did not pause the game"
 "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the paused world did not settle"
-WORLD=$(picture)
 WORLD_VIEW=$(box_hash $VIEW)
 keep_picture world
 
@@ -199,11 +223,50 @@ while IFS='=' read -r sName sKey; do
 done < <(awk '/^\[/ { page = ($0 ~ /^\[Keymap Page\]/); next } page && /=/' "$RUN/Keymap.ini")
 [ "$nKeys" = 7 ] || fail "$nKeys page keys of the key map open a screen, not 7"
 
+# Opens the console line with Ctrl+Space and waits for its popup line.
+open_console() {
+  local nConsole
+  nConsole=$(count_lines '^CScreenWorld: popup 6$')
+  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
+  wait_more '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
+  "$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
+}
+
+# ---- store: opened from the console line; its hidden side bar's column is no picture of the world,
+# and the items' icons lie inside their slots ----------------------------------------------------
+open_console
+STORE_LINE='CLUAConsole:new():StartStore("DMSTORE")'
+nStores=$(count_lines '^CScreenStore: activated')
+"$XPROBE" --title "$TITLE" type "$STORE_LINE" key Return >/dev/null || fail "the store's line could not be typed"
+wait_more '^CScreenStore: activated' "$nStores" "$PATIENCE" || fail "the store did not open"
+"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the store did not settle"
+# The left column of the centred layout (its side bar panel, hidden on this screen): plain.
+"$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge $((64 * 480)) $((DX)) $((DY)) $((DX + 64)) $((DY + 480)) 'r<8,g<8,b<8' \
+  >/dev/null 2>&1 || { keep_picture store; fail "the store's left column is not plain (see $WORK/store.ppm)"; }
+# The potion, the third row's item (slot control 7 of panel 2 at 20, 192 of the panel at 64, 0, 40
+# x 40): its red inside the slot's middle.
+read -r nSlotX nSlotY <<<"$(centre GUISTORE 2 7)"
+nRed=$(count_pixels_box $((nSlotX - 12)) $((nSlotY - 12)) $((nSlotX + 12)) $((nSlotY + 12)) 'r>150,g<80,b<80')
+((nRed >= 20)) || { keep_picture store; fail "the potion's icon is not inside its slot ($nRed red pixels in its middle; see $WORK/store.ppm)"; }
+echo "store: a plain left column, the potion's icon inside its slot"
+click GUISTORE 3 0
+# Leaving the store lets the game run again: Space pauses it for the steps below.
+nPaused=$(count_lines "$PAUSED")
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" key space >/dev/null || fail "Space could not be sent"
+  wait_more "$PAUSED" "$nPaused" 15 && break
+done
+((nTry < 5)) || fail "Space did not pause the game after the store"
+# The console line closed itself when the store opened; its text (the store's line) is wiped for
+# the lines below: End, then one Backspace a character.
+open_console
+# (One probe a stroke: a key let go and pressed again at the same moment is the system's repeat.)
+"$XPROBE" --title "$TITLE" key End >/dev/null || fail "End could not be sent"
+for ((i = 0; i < ${#STORE_LINE} + 4; i++)); do
+  "$XPROBE" --title "$TITLE" key BackSpace >/dev/null || fail "Backspace could not be sent"
+done
+
 # ---- console: the line keeps its keys; doubled letters and a held key arrive whole -------------
-nConsole=$(count_lines '^CScreenWorld: popup 6$')
-"$XPROBE" --title "$TITLE" keydown Ctrl key space >/dev/null || fail "Ctrl+Space could not be sent"
-wait_more '^CScreenWorld: popup 6$' "$nConsole" "$PATIENCE" || fail "Ctrl+Space did not open the console line"
-"$XPROBE" --title "$TITLE" keyup Ctrl >/dev/null || fail "Ctrl could not be let go"
 # Each key held 60 ms, two or more of the game's updates: the game reads the first stroke of a
 # doubled letter while it is down, and the second comes before its next read.
 TEXT='Wenna Ann Llewellyn'

@@ -1279,7 +1279,11 @@ lua-console)
     # The whole line in one burst: every key arrives, in order, however fast it comes.
     "$XPROBE" --title "$TITLE" type "$sLine" >/dev/null || fail "the line could not be typed"
     if [ "$bWait" = 1 ]; then
-      send_key "" Return "Enter"
+      # Enter echoes the line into the message window (the line keeps the keyboard and its look).
+      local nEchoes
+      nEchoes=$(grep -c '^Message: ' "$RUN/Tavrel.log")
+      "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+      wait_for_more "$RUN/Tavrel.log" '^Message: ' "$nEchoes" "$PATIENCE" || fail "the game did not take Enter"
     else
       "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
     fi

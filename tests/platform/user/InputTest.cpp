@@ -382,11 +382,17 @@ TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
         const char* szExpected;
     };
     const Case cases[] = {
-        { "+h-ello", "Hello" }, { "+cluac-onsole", "CLUAConsole" }, { "aaaa", "aaaa" }, { "^q~", "^q" },
-        { "^q~q", "^qq" }, { "!zebra", "zebra" },
+        { "+h-ello", "Hello" },
+        { "+cluac-onsole", "CLUAConsole" },
+        { "aaaa", "aaaa" },
+        { "^q~", "^q" },
+        { "^q~q", "^qq" },
+        { "!zebra", "zebra" },
         { "(s(o)s)ol(e)e", "sole" }, // each key down before the one before it is up
         // The reader saw the first n held; it went up and down again before the next poll.
-        { "we(n|)n(n)na", "wenna" }, { "+(a|)a(a|)a-(a|)an", "AAan" }, { "(n|)n(n|)n(n|)n", "nnn" },
+        { "we(n|)n(n)na", "wenna" },
+        { "+(a|)a(a|)a-(a|)an", "AAan" },
+        { "(n|)n(n|)n(n|)n", "nnn" },
         // The system's repeats of a held key are no new strokes (the game makes its own).
         { "(k|[k|[k|[k|)ki", "ki" },
     };
@@ -441,8 +447,8 @@ TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
                     break;
                 case '[': {
                     const char cLetter = *++p;
-                    PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (cLetter - 'a')), SDLK_a + (cLetter - 'a'),
-                        true, nMod, true);
+                    PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (cLetter - 'a')),
+                        SDLK_a + (cLetter - 'a'), true, nMod, true);
                     break;
                 }
                 case '|':
