@@ -358,7 +358,8 @@ TEST_F(CTavrelMessageLobbyTest, ASlotsCharacterTravelsAndABrokenOneChangesNothin
     const LONG idHost = FillSlot(1, "Tarn");
     {
         CGameObject* pObject = nullptr;
-        ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idHost, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+        ASSERT_EQ(
+            m_pGame->m_cObjectArray.GetShare(idHost, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
             CGameObjectArray::SUCCESS);
         static_cast<CGameSprite*>(pObject)->SetResRef(CResRef("RPLAYER1"));
         m_pGame->m_cObjectArray.ReleaseShare(idHost, CGameObjectArray::THREAD_ASYNCH, INFINITE);
