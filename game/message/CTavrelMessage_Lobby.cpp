@@ -535,12 +535,9 @@ BOOL CTavrelMessage::OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, 
             static_cast<unsigned>(nCharacterSlot), nPlayerSlot);
         return FALSE;
     }
-    BYTE aResRef[8];
-    memcpy(aResRef, record.m_creatureResRef, sizeof(aResRef));
-    if (aResRef[0] == '*' && record.m_nResRefFirstChar != 0) {
-        aResRef[0] = record.m_nResRefFirstChar;
-    }
-    pSprite->SetResRef(CResRef(aResRef));
+    // The name stays as the record carries it ('*' first); the character it replaced is kept
+    // beside it, as a saved game's party keeps it, so the record written of it again is the same.
+    pSprite->SetResRef(CResRef(record.m_creatureResRef));
     pSprite->m_cFirstResRefChar = record.m_nResRefFirstChar;
     pGame->UpdateCharacterOnScreens(static_cast<BYTE>(nCharacterSlot), TRUE);
     pSprite->UnmarshalSaveCharacter(&record, FALSE, FALSE);

@@ -745,8 +745,10 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
         if ((r.m_wFlags & CGameSaveCharacter::FLAG_NOT_PLACED) == 0
             && (pSprite->m_pArea == nullptr || !pSprite->m_pArea->m_bAreaLoaded)) {
             CString sLine;
-            sLine.Format("COmnGame: game record TAVREL (GAM) refused: party record %lu: area %s cannot be read\n",
-                static_cast<unsigned long>(i), static_cast<const char*>(CResRef(r.m_areaName).GetResRefStr()));
+            const CString sArea = CResRef(r.m_areaName).GetResRefStr();
+            sLine.Format(
+                "COmnGame: game record TAVREL (GAM) refused: party record %lu: area %s cannot be read\n",
+                static_cast<unsigned long>(i), static_cast<const char*>(sArea));
             ErrLine(sLine);
             return FALSE;
         }

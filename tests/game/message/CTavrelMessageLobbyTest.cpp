@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CGameSaveCharacter.h"
 #include "CGameSprite.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
@@ -355,6 +356,14 @@ TEST_F(CTavrelMessageLobbyTest, ASlotsCharacterTravelsAndABrokenOneChangesNothin
 {
     Host();
     const LONG idHost = FillSlot(1, "Tarn");
+    {
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(
+            m_pGame->m_cObjectArray.GetShare(idHost, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+            CGameObjectArray::SUCCESS);
+        static_cast<CGameSprite*>(pObject)->SetResRef(CResRef("RPLAYER1"));
+        m_pGame->m_cObjectArray.ReleaseShare(idHost, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
     ASSERT_TRUE(Dispatch(1, Packet('P', 'D', { 1, 0 })));
     ASSERT_EQ(Sends('P', 'd').size(), 1u);
     const std::vector<BYTE> reply = Sends('P', 'd')[0].message;
@@ -391,7 +400,22 @@ TEST_F(CTavrelMessageLobbyTest, ASlotsCharacterTravelsAndABrokenOneChangesNothin
     EXPECT_NE(m_pGame->GetCharacterSlot(1), idOther);
     EXPECT_NE(m_pGame->GetCharacterSlot(1), -1);
     EXPECT_EQ(SlotScriptName(1), "Tarn");
-    (void)idHost;
+    // The creature keeps the name as the record carries it, with the replaced character beside it,
+    // and writes the same record part again.
+    {
+        const LONG id = m_pGame->GetCharacterSlot(1);
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+            CGameObjectArray::SUCCESS);
+        CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+        EXPECT_STREQ(static_cast<const char*>(pSprite->m_resRef.GetResRefStr()), "*PLAYER1");
+        EXPECT_EQ(pSprite->m_cFirstResRefChar, 'R');
+        CGameSaveCharacter record;
+        pSprite->MarshalSaveCharacter(&record, TRUE);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.m_creatureResRef), 8), "*PLAYER1");
+        EXPECT_EQ(record.m_nResRefFirstChar, 'R');
+        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
 
     // The host's slot went empty: so does the client's; its settings no longer call it filled, so
     // it asks nothing.

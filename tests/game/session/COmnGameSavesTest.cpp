@@ -903,7 +903,8 @@ TEST_F(COmnGameDemoTest, PartyInAnAreaThatCannotBeReadRefusesTheLoadThread)
     ASSERT_GE(sRecord.size(), 0x28u);
     auto dword = [&](size_t at) {
         return static_cast<size_t>(static_cast<BYTE>(sRecord[at]) | static_cast<BYTE>(sRecord[at + 1]) << 8
-            | static_cast<BYTE>(sRecord[at + 2]) << 16 | static_cast<size_t>(static_cast<BYTE>(sRecord[at + 3])) << 24);
+            | static_cast<BYTE>(sRecord[at + 2]) << 16
+            | static_cast<size_t>(static_cast<BYTE>(sRecord[at + 3])) << 24);
     };
     const size_t nParty = dword(0x20);
     ASSERT_EQ(dword(0x24), 2u);
@@ -915,10 +916,11 @@ TEST_F(COmnGameDemoTest, PartyInAnAreaThatCannotBeReadRefusesTheLoadThread)
     const struct {
         const char* szName;
         std::string sArchive; // empty: the saved archive
-        const char* szLine;   // in the error log
+        const char* szLine; // in the error log
     } cases[] = {
         { "AreaWithoutRecord", "", "party record 0: area ZZGONE cannot be read" },
-        { "AreaWithoutMaps", SaveFolderBuilder::Archive({ { "ZZGONE.ARE", sArea } }), "Luminosity map missing: ZZGONELM" },
+        { "AreaWithoutMaps", SaveFolderBuilder::Archive({ { "ZZGONE.ARE", sArea } }),
+            "Luminosity map missing: ZZGONELM" },
     };
     for (const auto& c : cases) {
         OmnGameSavesTree damaged = saved;
