@@ -379,6 +379,12 @@ void CTessel::SynchronousUpdate()
         return;
     }
 
+    // A system close refused during a load is sent again once the load is over.
+    if (m_bCloseDeferred && !m_cProgressBar.m_bShowing && !cDimm.m_bDiscPrompt && cVideo.m_hWnd != NULL) {
+        m_bCloseDeferred = 0;
+        PostMessage(cVideo.m_hWnd, WM_CLOSE, 1, 0);
+    }
+
     // Display changes requested from any thread are applied here, on the main thread.
     BOOL bDepthChangePending = cVideo.m_nNextBitsPerPixel != cVideo.m_nBitsPerPixel;
     if (!cVideo.Is3dAccelerated()) {

@@ -309,9 +309,14 @@ LRESULT MainWndproc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
             // The disc prompt's loop ends the program.
             g->cDimm.m_bExitRequested = 1;
         } else if (g->m_cProgressBar.m_bShowing) {
-            // The window cannot be closed during a load.
+            // The window cannot be closed during a load. A close the system asked for is kept
+            // and sent again when the load is over (SynchronousUpdate).
+            if (wParam == 1) {
+                g->m_bCloseDeferred = 1;
+            }
             if (g_bLoggingOn) {
-                g_logLine = "Tessel: the window is not closed during a load\n";
+                g_logLine = wParam == 1 ? "Tessel: the window is closed once the load is over\n"
+                                        : "Tessel: the window is not closed during a load\n";
                 LogWrite(&g_logFile, &g_logLine);
                 LogFlush(&g_logFile);
             }

@@ -371,6 +371,10 @@ public:
     CRITICAL_SECTION m_csSpare; // created and deleted with the object, never entered
     CString m_sCommandLine;
     std::atomic<BYTE> m_bSuspended; // input and updates are suspended
+    // A close that the system asked for (WM_CLOSE with wParam 1: a termination signal) while a
+    // load's progress screen showed: the main thread's update sends it again once the load is
+    // over, so the program still ends. A player's own close during a load is refused outright.
+    std::atomic<BYTE> m_bCloseDeferred { 0 };
     BYTE m_bFullScreen; // the window is full screen now
     BYTE m_bNextFullScreen; // the requested full-screen state
     BOOL m_bForceFullScreen;

@@ -404,6 +404,43 @@ TEST_F(TesselWndProcTest, CloseAndEndOfSessionDuringADiscPromptOrALoad)
     EXPECT_EQ(App().m_nShutDownCalls, 0u);
 }
 
+// A termination signal reaches the window as a system close (wParam 1): during a load it is kept
+// and sent again by the main thread's update once the load is over, so the program still ends; a
+// close of the player's own during a load stays refused.
+TEST_F(TesselWndProcTest, ASystemCloseDuringALoadIsSentAgainAfterIt)
+{
+    CMessageBoxRecorder boxes(IDYES);
+    MakeApp(FALSE);
+    if (App().cVideo.m_hWnd == NULL) {
+        App().cVideo.m_hWnd = Window();
+    }
+    auto closesQueued = []() {
+        int nCloses = 0;
+        MSG msg;
+        while (PeekMessage(&msg, NULL, WM_CLOSE, WM_CLOSE, PM_REMOVE)) {
+            nCloses++;
+            EXPECT_EQ(msg.wParam, 1u);
+        }
+        return nCloses;
+    };
+    App().m_cProgressBar.m_bShowing = 1;
+    EXPECT_EQ(Send(WM_CLOSE, 0), 0);
+    EXPECT_FALSE(App().m_bCloseDeferred);
+    EXPECT_EQ(Send(WM_CLOSE, 1), 0);
+    EXPECT_TRUE(App().m_bCloseDeferred);
+    EXPECT_TRUE(IsWindow(Window()));
+
+    App().SynchronousUpdate();
+    EXPECT_EQ(closesQueued(), 0) << "sent again while the load still shows";
+    App().m_cProgressBar.m_bShowing = 0;
+    App().SynchronousUpdate();
+    EXPECT_EQ(closesQueued(), 1);
+    EXPECT_FALSE(App().m_bCloseDeferred);
+    App().SynchronousUpdate();
+    EXPECT_EQ(closesQueued(), 0) << "sent once";
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // The exit question
 

@@ -402,7 +402,9 @@ void OnQuit()
         hWnd = FirstWindow();
     }
     if (hWnd != NULL) {
-        PostMessage(hWnd, WM_CLOSE, 0, 0);
+        // wParam 1: the request comes from the system (a termination signal or the session
+        // ending), not from the window's own close button.
+        PostMessage(hWnd, WM_CLOSE, 1, 0);
     }
 }
 
