@@ -9,7 +9,9 @@
 #                 abilities, skills and appearance steps; Accept: the new character's figure (not
 #                 only its circle) stands at the start point and walks where the ground is
 #                 clicked; a click just above Idra's feet opens her conversation (a reply by key,
-#                 Return ends it); the side bar's Inventory and Escape bring the world back drawn whole; a click on the start
+#                 Return ends it); a click on Rook's figure starts the fight (her attack line, the
+#                 message window's lines changed); the side bar's Inventory and Escape bring the
+#                 world back drawn whole; a click on the start
 #                 area's east edge opens the world map, whose Hollow Pens (DMAR03) take the party
 #                 there, drawn whole; the side bar's Options, Save, a new row named by typing,
 #                 Done; SIGTERM. SaveProbe reads the save: DMAR03, the member with the typed name.
@@ -154,6 +156,27 @@ wait_more "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 1 || 
 "$XPROBE" --title "$TITLE" move 400 300 key 1 >/dev/null || fail "key 1 could not be sent"
 wait_for "$LOG" '^Message: Idra Fenwick \| Bless you\.' "$PATIENCE" || fail "key 1: no next line of hers"
 "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
+
+# The fight: a click on Rook's figure (his feet at window (239, 374)) sends the new character, who
+# holds no weapon and fights with the fist, against him. The message window shows it: its lines
+# change and the log has her attack line naming him.
+MESSAGES="70 515 700 555"
+sMessages=$(hash_box $MESSAGES)
+nAttacks=$(grep -c "^Message: $NAME | Attacks Rook\$" "$LOG")
+bFight=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  click_at 239 355
+  if wait_more "$LOG" "^Message: $NAME \\| Attacks Rook\$" "$nAttacks" 15; then
+    bFight=1
+    break
+  fi
+done
+[ "$bFight" = 1 ] || fail "a click on Rook started no attack of $NAME's"
+for ((nTry = 0; nTry < 50; nTry++)); do
+  [ "$(hash_box $MESSAGES)" != "$sMessages" ] && break
+  sleep 0.2
+done
+[ "$(hash_box $MESSAGES)" != "$sMessages" ] || fail "the message window did not change with the attack on Rook"
 
 # The inventory from the side bar, Escape: the world again, drawn whole.
 read -r nInvX nInvY <<<"$(side_bar 3)"
