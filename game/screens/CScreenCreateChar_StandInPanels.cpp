@@ -4,8 +4,8 @@
 // TEMPORARY (the character-generation-completion issue: the identity, ability, skill, spell,
 // appearance, import, export and kit panels, the starting experience): the least that lets the
 // eight steps run. A reset clears the panel's own choice (gender, race, class with kit,
-// alignment) and leaves the counters the Done test reads at 0; the sound-set reset offers the
-// single set "Default", selected; the import and export resets offer an empty list. An update
+// alignment), shows the panel's help text and leaves the counters the Done test reads at 0; the
+// sound-set reset offers the single set "Default", selected; the import and export resets offer an empty list. An update
 // selects the choice button whose value is the creature's and enables Done by the Done test. The
 // starting experience takes or restores the snapshot and sets the experience, then refreshes the
 // main panel at once in place of the record screen's level-up pass; the import and the automatic
@@ -30,6 +30,12 @@
 #include "afx/CStringList.h"
 
 namespace {
+
+// The panel's help text goes to its text display; a layout without that display shows none.
+BOOL HasHelpDisplay(CUIPanel* pPanel, DWORD nControl)
+{
+    return pPanel != nullptr && dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl)) != nullptr;
+}
 
 // A choice button's control id and the value it stands for.
 struct SChoice {
@@ -142,11 +148,14 @@ void CScreenCreateChar::UpdateAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprit
 
 // ----- Identity panels -----
 
-void CScreenCreateChar::ResetGenderPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
+void CScreenCreateChar::ResetGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_gender = 0;
     pSprite->m_typeAIOriginal.m_gender = 0;
     pSprite->m_typeAIPersistent.m_gender = 0;
+    if (HasHelpDisplay(pPanel, 5)) {
+        UpdateHelp(PANEL_GENDER, 5, 17236);
+    }
 }
 
 void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -155,11 +164,14 @@ void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite
     EnableDone(this, pPanel, pSprite);
 }
 
-void CScreenCreateChar::ResetRacePanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
+void CScreenCreateChar::ResetRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_race = 0;
     pSprite->m_typeAIOriginal.m_race = 0;
     pSprite->m_typeAIPersistent.m_race = 0;
+    if (HasHelpDisplay(pPanel, 12)) {
+        UpdateHelp(PANEL_RACE, 12, 17237);
+    }
 }
 
 void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -168,12 +180,15 @@ void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
     EnableDone(this, pPanel, pSprite);
 }
 
-void CScreenCreateChar::ResetClassPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
+void CScreenCreateChar::ResetClassPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_class = 0;
     pSprite->m_typeAIOriginal.m_class = 0;
     pSprite->m_typeAIPersistent.m_class = 0;
     pSprite->SetKit(0);
+    if (HasHelpDisplay(pPanel, 13)) {
+        UpdateHelp(PANEL_CLASS, 13, 17242);
+    }
 }
 
 void CScreenCreateChar::UpdateClassPanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -193,7 +208,12 @@ void CScreenCreateChar::UpdateClassPanel(CUIPanel* pPanel, CGameSprite* pSprite)
     EnableDone(this, pPanel, pSprite);
 }
 
-void CScreenCreateChar::ResetMultiClassPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCreateChar::ResetMultiClassPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
+{
+    if (HasHelpDisplay(pPanel, 12)) {
+        UpdateHelp(PANEL_MULTICLASS, 12, 17244);
+    }
+}
 
 void CScreenCreateChar::UpdateMultiClassPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
@@ -201,11 +221,14 @@ void CScreenCreateChar::UpdateMultiClassPanel(CUIPanel* pPanel, CGameSprite* pSp
     EnableDone(this, pPanel, pSprite);
 }
 
-void CScreenCreateChar::ResetAlignmentPanel(CUIPanel* /*pPanel*/, CGameSprite* pSprite)
+void CScreenCreateChar::ResetAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
     pSprite->m_typeAI.m_align = 0;
     pSprite->m_typeAIOriginal.m_align = 0;
     pSprite->m_typeAIPersistent.m_align = 0;
+    if (HasHelpDisplay(pPanel, 11)) {
+        UpdateHelp(PANEL_ALIGNMENT, 11, 9602);
+    }
 }
 
 void CScreenCreateChar::UpdateAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -214,7 +237,12 @@ void CScreenCreateChar::UpdateAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSpr
     EnableDone(this, pPanel, pSprite);
 }
 
-void CScreenCreateChar::ResetMageSchoolPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCreateChar::ResetMageSchoolPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
+{
+    if (HasHelpDisplay(pPanel, 11)) {
+        UpdateHelp(PANEL_MAGE_SCHOOL, 11, 17245);
+    }
+}
 
 void CScreenCreateChar::UpdateMageSchoolPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {

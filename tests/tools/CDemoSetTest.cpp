@@ -576,6 +576,24 @@ TEST_F(CDemoSetTest, GameRecordsComeAsTheirKinds)
     }
 }
 
+// Every creature's fist slot holds the item FIST (a monk's aside): the set has it, with a melee
+// ability within reach, so a creature without a weapon can attack.
+TEST_F(CDemoSetTest, TheFistOfUnarmedCreaturesIsAMeleeItem)
+{
+    CRes* pRes = Dimm().GetResObject(CResRef("FIST"), CResItem::RES_TYPE);
+    ASSERT_NE(pRes, nullptr);
+    CResItem* pItem = dynamic_cast<CResItem*>(pRes);
+    ASSERT_NE(pItem, nullptr);
+    ASSERT_NE(pRes->Demand(), nullptr);
+    ASSERT_TRUE(pItem->ParseLoaded());
+    const CItemAbilityView ability = pItem->GetAbility(0);
+    ASSERT_TRUE(static_cast<bool>(ability));
+    EXPECT_EQ(ability.GetType(), 1);
+    EXPECT_GE(ability.GetRange(), 1);
+    pRes->Release();
+    Dimm().ReleaseResObject(pRes);
+}
+
 // The demo's sample script, compiled by tkpack from its source, reads back into the game's records;
 // the game's own compile of the same source, with the set's IDS lists from the resource manager,
 // writes the same compiled text.

@@ -6,10 +6,14 @@
 #                 the eight steps with choices that are not the first buttons (a female fenling
 #                 thief of the fourth alignment), the name typed; the summary's gender, class and
 #                 race lines stay as they were drawn after the class step through the alignment,
-#                 abilities, skills and appearance steps; Accept: the new character's figure (not
+#                 abilities, skills and appearance steps; the gender popup's help text and the
+#                 alignment buttons' labels are drawn; Accept: the new character's figure (not
 #                 only its circle) stands at the start point and walks where the ground is
 #                 clicked; a click just above Idra's feet opens her conversation (a reply by key,
-#                 Return ends it); the side bar's Inventory and Escape bring the world back drawn whole; a click on the start
+#                 Return ends it); a click on Rook's figure starts the fight (her attack line, the
+#                 message window's lines changed), a click on the ground calls her back on her
+#                 way to him; the side bar's Inventory and Escape bring the
+#                 world back drawn whole; a click on the start
 #                 area's east edge opens the world map, whose Hollow Pens (DMAR03) take the party
 #                 there, drawn whole; the side bar's Options, Save, a new row named by typing,
 #                 Done; SIGTERM. SaveProbe reads the save: DMAR03, the member with the typed name.
@@ -117,11 +121,26 @@ read -r nSumX0 nSumY0 nSumX1 _ <<<"$(box GUICG 0 9)"
 SUMMARY="$nSumX0 $nSumY0 $nSumX1 $((nSumY0 + 3 * 17))"
 # Gender: female (button 3), Done, the portrait's Done. Race: fenling (button 3). Class: mage
 # (button 8). Alignment: the fourth button (5, lawful neutral).
-click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
+click GUICG 0 0
+# The popups' texts are drawn: the gender popup's help (light letters in its text display), and
+# every alignment button's label.
+light_pixels() { count_box "$@" 'r>180,g>180,b>180'; }
+wait_light() { # WHAT N X0 Y0 X1 Y1
+  local sWhat=$1 nWant=$2
+  shift 2
+  "$XPROBE" --title "$TITLE" until-count 15 ge "$nWant" "$@" 'r>180,g>180,b>180' >/dev/null 2>&1 \
+    || fail "$sWhat: $(light_pixels "$@") light pixels in the box $*, not $nWant"
+}
+wait_light "the gender popup's help text" 100 $(box GUICG 1 5)
+click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
 click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
 click GUICG 0 2; click GUICG 2 8; click GUICG 2 0
 sChosen=$(hash_box $SUMMARY)
-click GUICG 0 3; click GUICG 3 5; click GUICG 3 0
+click GUICG 0 3
+for nButton in 2 3 4 5 6 7 8 9 10; do
+  wait_light "the label of alignment button $nButton" 30 $(box GUICG 3 $nButton)
+done
+click GUICG 3 5; click GUICG 3 0
 [ "$(hash_box $SUMMARY)" = "$sChosen" ] || fail "the summary's gender, class and race changed at the alignment step"
 # Abilities, skills (a thief's are given: the step ends at once), appearance (colours, then the
 # sound set).
@@ -154,6 +173,30 @@ wait_more "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 1 || 
 "$XPROBE" --title "$TITLE" move 400 300 key 1 >/dev/null || fail "key 1 could not be sent"
 wait_for "$LOG" '^Message: Idra Fenwick \| Bless you\.' "$PATIENCE" || fail "key 1: no next line of hers"
 "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
+
+# The fight: a click on Rook's figure (his feet at window (239, 374)) sends the new character, who
+# holds no weapon and fights with the fist, against him. The message window shows it: its lines
+# change and the log has her attack line naming him.
+MESSAGES="70 515 700 555"
+sMessages=$(hash_box $MESSAGES)
+nAttacks=$(grep -c "^Message: $NAME | Attacks Rook\$" "$LOG")
+bFight=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  click_at 239 355
+  if wait_more "$LOG" "^Message: $NAME \\| Attacks Rook\$" "$nAttacks" 15; then
+    bFight=1
+    break
+  fi
+done
+[ "$bFight" = 1 ] || fail "a click on Rook started no attack of $NAME's"
+for ((nTry = 0; nTry < 50; nTry++)); do
+  [ "$(hash_box $MESSAGES)" != "$sMessages" ] && break
+  sleep 0.2
+done
+[ "$(hash_box $MESSAGES)" != "$sMessages" ] || fail "the message window did not change with the attack on Rook"
+# She is called back at once, on her way to him (a new character stands no fight with him): the
+# ground she walked to before, clicked.
+click_at 300 250
 
 # The inventory from the side bar, Escape: the world again, drawn whole.
 read -r nInvX nInvY <<<"$(side_bar 3)"
@@ -206,20 +249,39 @@ world_whole "DMAR03"
 # The save: the side bar's Options (sent again while the world screen is not back yet), Save, the
 # new-save row (after one row for each save there is: the world map's auto-save), the name typed,
 # Done.
+# A save is refused while a fight counts as going on (the one with Rook may still count): then the
+# options screen is left with Escape and the road tried again a few seconds later.
 read -r nOptX nOptY <<<"$(side_bar 7)"
 nSaves=$(grep -c '^SaveGame' "$LOG")
-bOptions=0
-for ((nTry = 0; nTry < 5; nTry++)); do
-  click_at "$nOptX" "$nOptY"
-  if wait_for "$LOG" 'CScreenOptions: activated' 20; then
-    bOptions=1
-    break
+bSave=0
+for ((nRound = 0; nRound < 8 && bSave == 0; nRound++)); do
+  nOptions=$(grep -c 'CScreenOptions: activated' "$LOG")
+  nRefused=$(grep -c 'CScreenOptions: saving refused' "$LOG")
+  bOptions=0
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    click_at "$nOptX" "$nOptY"
+    if wait_more "$LOG" 'CScreenOptions: activated' "$nOptions" 20; then
+      bOptions=1
+      break
+    fi
+  done
+  [ "$bOptions" = 1 ] || fail "the side bar's Options did not open the options screen"
+  settle "the options screen"
+  click GUIOPT 2 6
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    if grep -q 'CScreenSave: activated' "$LOG"; then
+      bSave=1
+      break
+    fi
+    [ "$(grep -c 'CScreenOptions: saving refused' "$LOG")" -gt "$nRefused" ] && break
+    sleep 0.1
+  done
+  if [ "$bSave" = 0 ]; then
+    "$XPROBE" --title "$TITLE" move 400 300 key Escape >/dev/null || fail "Escape could not be sent"
+    "$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
   fi
 done
-[ "$bOptions" = 1 ] || fail "the side bar's Options did not open the options screen"
-settle "the options screen"
-click GUIOPT 2 6
-wait_for "$LOG" 'CScreenSave: activated' "$PATIENCE" || fail "the save screen did not open"
+[ "$bSave" = 1 ] || fail "the save screen did not open"
 settle "the save screen"
 nRows=$(find "$RUN/save" -mindepth 1 -maxdepth 1 -type d | wc -l)
 click GUISAVE 0 $((26 + nRows))
