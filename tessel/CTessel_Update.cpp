@@ -176,8 +176,10 @@ void ResetButtonState(CTessel& app)
     GetAsyncKeyState(VK_MBUTTON);
 }
 
-// Every key of the engine counts as held for one update, so that a key already down is not a
-// new press, and a press made meanwhile is read away.
+// A key of the engine already down counts as held, so that it is not a new press, and a press
+// made meanwhile is read away. A key that is up starts from nothing: a press that comes after
+// this read and before the engine's first poll (a key struck as soon as the screen shows) is a
+// new press, not one held from before.
 void ResetKeyState(CEngine* pEngine)
 {
     SHORT nKeys = pEngine->GetNumVirtualKeys();
@@ -186,8 +188,8 @@ void ResetKeyState(CEngine* pEngine)
         return;
     }
     for (SHORT i = 0; i < nKeys; i++) {
-        pKeys[i].m_nPressedFrames = 1;
-        GetAsyncKeyState(pKeys[i].m_nKey);
+        const SHORT nState = GetAsyncKeyState(pKeys[i].m_nKey);
+        pKeys[i].m_nPressedFrames = (nState & KEY_HELD) != 0 ? 1 : 0;
     }
 }
 

@@ -929,6 +929,42 @@ TEST_F(TesselUpdateTest, SelectEngineSwitchesInOrder)
     App().SelectEngine(App().m_pTestEngine);
 }
 
+// A key struck once the new engine is active but before its first poll (a player who presses
+// Escape as soon as a screen shows) is that engine's new press, tapped or held; a key held across
+// the switch is not, until it is let go and pressed again.
+TEST_F(TesselUpdateTest, AKeyStruckBeforeTheNewEnginesFirstPollIsANewPress)
+{
+    const struct {
+        const char* szName;
+        BOOL bHeldAcrossTheSwitch;
+        std::function<void()> fnAfterSelect;
+        std::vector<std::vector<std::string>> updates;
+    } cases[] = {
+        { "tapped", FALSE, [] { Tap(VK_ESCAPE); }, { Calls({ "OnKeyDown(1, [27])" }), Calls({}) } },
+        { "pressed and held", FALSE, [] { PlInjectKey(VK_ESCAPE, TRUE); },
+            { Calls({ "OnKeyDown(1, [27])" }), Calls({}) } },
+        { "held across the switch", TRUE, [] {}, { Calls({}), Calls({}) } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        MakeApp(TRUE, FALSE);
+        CTestEngine other("other");
+        App().SelectEngine(&other);
+        Engine().SetKeys({ CKeyInfo(VK_ESCAPE, 255, 0) });
+        if (c.bHeldAcrossTheSwitch) {
+            PlInjectKey(VK_ESCAPE, TRUE);
+        }
+        App().SelectEngine(&Engine());
+        Engine().pLastEngine = nullptr;
+        c.fnAfterSelect();
+        for (const auto& calls : c.updates) {
+            EXPECT_EQ(Update(), calls);
+        }
+        PlInjectKey(VK_ESCAPE, FALSE);
+        m_pApp.reset();
+    }
+}
+
 TEST_F(TesselUpdateTest, ClearInputStateForgetsPendingInputAndResumes)
 {
     MakeApp(TRUE, FALSE);
@@ -939,10 +975,11 @@ TEST_F(TesselUpdateTest, ClearInputStateForgetsPendingInputAndResumes)
     Tap(VK_LBUTTON);
     Tap('A');
     App().m_nLButtonFrames = 0;
+    Engine().m_aKeys[0].m_nPressedFrames = 7;
     App().ClearInputState();
     EXPECT_EQ(App().m_bSuspended, 0);
     EXPECT_EQ(App().m_nLButtonFrames, 16u);
-    EXPECT_EQ(Engine().m_aKeys[0].m_nPressedFrames, 1u);
+    EXPECT_EQ(Engine().m_aKeys[0].m_nPressedFrames, 0u); // up, its tap read away
     EXPECT_EQ(Update(), Calls({}));
 }
 
@@ -1081,12 +1118,13 @@ TEST_F(TesselUpdateTest, FocusLostSuspendsAndFocusRegainedRestores)
 
     CStandInLog::Clear();
     Engine().SetKeys({ CKeyInfo('A', 30, 4) });
+    Engine().m_aKeys[0].m_nPressedFrames = 7;
     App().OnActivateApp(Window(), TRUE);
     EXPECT_EQ(LogEntriesAmong({ "engine:EngineDeactivated", "mode0::RestoreSurfaces", "engine:EngineActivated" }),
         Calls({ "mode0::RestoreSurfaces", "engine:EngineActivated" }));
     EXPECT_EQ(App().m_bSuspended, 0);
     EXPECT_EQ(App().m_bRebuildingWindow, 0);
-    EXPECT_EQ(Engine().m_aKeys[0].m_nPressedFrames, 1u); // ClearInputState
+    EXPECT_EQ(Engine().m_aKeys[0].m_nPressedFrames, 0u); // ClearInputState: A is up
     EXPECT_EQ(Update(TRUE), Calls({ "UpdateTimers", "TimerAsynchronousUpdate" }));
 }
 
