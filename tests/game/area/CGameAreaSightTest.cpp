@@ -11,6 +11,12 @@
 #include "CSearchBitmap.h"
 #include "RecordSetBuilder.h"
 #include "SearchMapBuilder.h"
+#include "TestSourcePaths.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -246,3 +252,57 @@ TEST_F(CGameAreaSightTest, OccupancyCounts)
 }
 
 } // namespace
+
+// The demo's start area: a character alone at the first start position (the party's first slot,
+// rules/startpos.2da) sees the straw dummy in the walled room through its door, so the dummy is
+// drawn from the start (an unseen creature is not drawn).
+TEST_F(CGameAreaSightTest, TheFirstStartPositionSeesTheDummyThroughTheDoor)
+{
+    auto readJson = [](const char* szFile) {
+        std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/" + szFile, std::ios::binary);
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    const nlohmann::json jSearch = readJson("areas/dmar01sr.json");
+    ASSERT_FALSE(jSearch.is_discarded());
+    const std::string sChars = jSearch["chars"].get<std::string>();
+    const nlohmann::json& jRows = jSearch["rows"];
+    const int nHeight = static_cast<int>(jRows.size());
+    const int nWidth = static_cast<int>(jRows[0].get<std::string>().size());
+    SearchMapBuilder map(nWidth, nHeight, 4, 0);
+    for (int y = 0; y < nHeight; y++) {
+        const std::string sRow = jRows[static_cast<size_t>(y)].get<std::string>();
+        for (int x = 0; x < nWidth && x < static_cast<int>(sRow.size()); x++) {
+            map.Set(x, y, static_cast<BYTE>(sChars.find(sRow[static_cast<size_t>(x)])));
+        }
+    }
+    Load(map);
+
+    // The first column of START_XPOS and START_YPOS.
+    std::ifstream table(std::string(DEMO_SOURCE_DIR) + "/rules/startpos.2da");
+    CPoint start(-1, -1);
+    for (std::string sLine; std::getline(table, sLine);) {
+        std::istringstream words(sLine);
+        std::string sName;
+        LONG n = -1;
+        words >> sName >> n;
+        if (sName == "START_XPOS") {
+            start.x = n;
+        } else if (sName == "START_YPOS") {
+            start.y = n;
+        }
+    }
+    ASSERT_GE(start.x, 0);
+    ASSERT_GE(start.y, 0);
+
+    const nlohmann::json jArea = readJson("areas/dmar01.json");
+    ASSERT_FALSE(jArea.is_discarded());
+    CPoint dummy(-1, -1);
+    for (const nlohmann::json& jActor : jArea["actors"]) {
+        if (jActor.value("creature", std::string()) == "DMDUMMY") {
+            dummy = CPoint(jActor["x"].get<LONG>(), jActor["y"].get<LONG>());
+        }
+    }
+    ASSERT_GE(dummy.x, 0) << "no DMDUMMY in DMAR01";
+    EXPECT_TRUE(Area().CheckLOS(start, dummy, kSight, FALSE, 0))
+        << start.x << "," << start.y << " -> " << dummy.x << "," << dummy.y;
+}

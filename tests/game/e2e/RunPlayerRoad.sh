@@ -8,7 +8,8 @@
 #                 race lines stay as they were drawn after the class step through the alignment,
 #                 abilities, skills and appearance steps; the gender popup's help text and the
 #                 alignment buttons' labels are drawn; Accept: the new character's figure (not
-#                 only its circle) stands at the start point and walks where the ground is
+#                 only its circle) stands at the start point, the straw dummy is drawn in the
+#                 walled room seen through its door, and she walks where the ground is
 #                 clicked; a click just above Idra's feet opens her conversation (a reply by key,
 #                 Return ends it); a click on Rook's figure starts the fight (her attack line, the
 #                 message window's lines changed), a click on the ground calls her back on her
@@ -158,6 +159,13 @@ world_whole "the new game"
 # The new character stands at the start point (its circle round area (420, 380), window (399, 254)
 # in the first view): its figure above the circle, not only the circle.
 wait_figure "the new character at the start point" 60 384 195 416 258
+# The straw dummy in the walled room (area (720, 384), window (699, 258)) is in her sight through
+# the door: its figure is drawn on the room's floor, whose stone has less blue than green.
+for ((nTry = 0; nTry < PATIENCE * 5; nTry++)); do
+  [ "$(count_box 684 200 716 262 'b>g')" -ge 40 ] && break
+  sleep 0.2
+done
+[ "$(count_box 684 200 716 262 'b>g')" -ge 40 ] || fail "the straw dummy is not drawn in the walled room"
 # It walks: the ground at (300, 250) clicked, its figure there.
 click_at 300 250
 wait_figure "the new character after the walk" 60 284 190 316 254
