@@ -3,7 +3,7 @@
 // (panel 1, 1-2). Each reaches the screen through the application object and calls one of its
 // operations; the row of a button follows from its id.
 //
-// TEMPORARY (a later issue: spell books and the remaining screen controls): the least the screen
+// TEMPORARY (spell books, area map, store and load/save controls): the least the screen
 // needs of its controls: the buttons call their operation, the scroll bar's arrows, pages and
 // knob move the row window; the pictures of the rows are not drawn.
 #pragma once

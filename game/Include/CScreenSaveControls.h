@@ -4,7 +4,7 @@
 // and 3, 1-2). Each reaches the screen through the application object and calls one of its
 // operations.
 //
-// TEMPORARY (a later issue: spell books and the remaining screen controls): the least the screen
+// TEMPORARY (spell books, area map, store and load/save controls): the least the screen
 // needs of its controls: the buttons call their operation, the name field has the Done button
 // follow the name after each key, the scroll bar moves the row window; the pictures of the rows
 // are not drawn.

@@ -236,7 +236,7 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
-// TEMPORARY (a later issue: spell books and the remaining screen controls): the store screen's bags,
+// TEMPORARY (spell books, area map, store and load/save controls): the store screen's bags,
 // portraits, donation and quantity edits and scroll bars. Its rows and action buttons are in
 // CScreenStoreControls.h.
 UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
@@ -254,8 +254,8 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreIdentifyItems);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreSpells);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
 
-// TEMPORARY (a later issue: the remaining screen controls, for the load and save screens' pictures;
-// a later issue: options and movies screens): the front-end screens.
+// TEMPORARY (spell books, area map, store and load/save controls, for the load and save
+// screens' pictures; the options and movies screens): the front-end screens.
 UI_STANDIN_BUTTON(CUIControlButtonLoadPortrait);
 UI_STANDIN_BUTTON(CUIControlButtonLoadScreenShot);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
