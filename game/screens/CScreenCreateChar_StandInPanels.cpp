@@ -19,6 +19,7 @@
 #include "CDerivedStats.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CScreenCreateCharControls.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -321,6 +322,11 @@ void CScreenCreateChar::ResetAppearancePanel(CUIPanel* /*pPanel*/, CGameSprite* 
 
 void CScreenCreateChar::UpdateAppearancePanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
+    // The preview shows the portrait the previous and next buttons chose (the large one).
+    CUIControlButtonCharGenPortrait* pPreview = dynamic_cast<CUIControlButtonCharGenPortrait*>(pPanel->GetControl(1));
+    if (pPreview != NULL) {
+        pPreview->SetPortrait(CResRef(pSprite->m_baseStats.m_portraitLarge));
+    }
     EnableDone(this, pPanel, pSprite);
 }
 

@@ -136,6 +136,17 @@ TEST_F(DemoDataCharGenTest, BaseAndPremadeCreaturesReadThroughTheCreatureReader)
                 EXPECT_EQ(pHeader[nOffset - 8], 15) << std::hex << nOffset;
             }
             EXPECT_EQ(pSprite->m_baseStats.m_animationType, 0x6111u);
+            // The portraits it starts with and the ones the portrait popup steps to (its small
+            // portrait's name less the last letter, with S and M) are all in the data.
+            const CString sSmallName = CResRef(pSprite->m_baseStats.m_portraitSmall).GetResRefStr();
+            const CString sLargeName = CResRef(pSprite->m_baseStats.m_portraitLarge).GetResRefStr();
+            const std::string sSmall(static_cast<const char*>(sSmallName));
+            const std::string sLarge(static_cast<const char*>(sLargeName));
+            ASSERT_FALSE(sSmall.empty());
+            const std::string sBase = sSmall.substr(0, sSmall.size() - 1);
+            for (const std::string& sName : { sSmall, sLarge, sBase + "S", sBase + "M" }) {
+                EXPECT_FALSE(Bytes(sName.c_str(), TYPE_BMP).empty()) << sName;
+            }
             const CGameSpriteEquipment& eq = pSprite->m_equipment;
             ASSERT_NE(eq.m_items[18], nullptr);
             EXPECT_EQ(eq.m_items[18]->GetResRef(), CResRef("DMPOTN"));
