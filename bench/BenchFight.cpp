@@ -47,6 +47,7 @@
 
 #include "BenchAlignedBytes.h"
 #include "BenchFighterArt.h"
+#include "BenchProjectileFlight.h"
 #include "BenchRatios.h"
 #include "CAIAction.h"
 #include "CAICondition.h"
@@ -73,7 +74,6 @@
 #include "CVidMode.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
-#include "ProjectileTestRecords.h"
 #include "RecordSetBuilder.h"
 #include "stream/CWriteStream.h"
 
@@ -298,8 +298,7 @@ private:
     void Fire()
     {
         ClearProjectiles();
-        std::vector<BYTE> a = ProjectileTestRecords::Kind2(1, 1);
-        memcpy(a.data() + 0x104, PROJECTILE_BAM, 8);
+        std::vector<BYTE> a = BenchProjectileFlight::Record(PROJECTILE_BAM);
         for (int n = 0; n < PROJECTILES; n++) {
             CGameSprite* pFrom = m_aParty[static_cast<size_t>(n)];
             auto* p = new CProjectileBAM(a.data());
@@ -308,19 +307,7 @@ private:
             m_aProjectiles.push_back(p);
         }
     }
-    void ClearProjectiles()
-    {
-        CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
-        for (CProjectileBAM* p : m_aProjectiles) {
-            const LONG id = p->m_id;
-            p->RemoveFromArea();
-            if (objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, -1)
-                == CGameObjectArray::SUCCESS) {
-                delete p;
-            }
-        }
-        m_aProjectiles.clear();
-    }
+    void ClearProjectiles() { BenchProjectileFlight::Clear(m_bed, m_aProjectiles); }
 
     CreatureTestBed m_bed;
     BOOL m_bDisplay = FALSE;
