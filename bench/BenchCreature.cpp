@@ -56,8 +56,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchFighterArt.h"
 #include "BenchRatios.h"
-#include "BmpBuilder.h"
 #include "CAIAction.h"
 #include "CAIObjectType.h"
 #include "CAnimationBase.h"
@@ -81,7 +81,6 @@
 #include "CVidOmn.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
-#include "PaperDollBamBuilder.h"
 #include "RecordSetBuilder.h"
 
 namespace {
@@ -103,23 +102,6 @@ constexpr int REBUILD_EFFECTS = 20;
 constexpr WORD REBUILD_OPCODES[REBUILD_EFFECTS]
     = { 21, 22, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 54, 59, 84, 85, 86, 87, 88, 89 };
 constexpr SHORT FIGHTER_HIT_POINTS = 30000;
-
-// A sword of 1d8+2.
-std::vector<BYTE> SwordBytes()
-{
-    SItmFile item;
-    item.nItemType = 20;
-    SItmAbility a;
-    a.nType = 1;
-    a.nRange = 1;
-    a.nDamageDiceCount = 1;
-    a.nDamageDiceSize = 8;
-    a.nDamageBonus = 2;
-    a.nWord1C = 2;
-    a.aAttackPercent = { 40, 30, 30 };
-    item.aAbilities.push_back(a);
-    return ItemPresets::Bytes(item);
-}
 
 // A potion of one ability, used from the item list.
 std::vector<BYTE> PotionBytes()
@@ -186,54 +168,17 @@ std::vector<BYTE> CasterFile(int nSpells, int nItems, BOOL bWorn = FALSE)
     return CreatureTestBed::CreatureFile(cre);
 }
 
-// The attack schedule of one attack a round: the decision, the wind-up, the strike and its end a
-// few passes apart, the round's end at pass 20 (every delay row alike).
-std::vector<BYTE> AttackTableBytes()
-{
-    BmpSpec table;
-    table.nBits = 8;
-    table.nWidth = 100;
-    table.nHeight = 11;
-    table.aPalette.assign(256 * 3, 0);
-    table.aPixels.assign(size_t(table.nWidth) * size_t(table.nHeight), 0);
-    const int aColumns[] = { 1, 3, 5, 7, 9, 20 };
-    const uint8_t aPhases[] = { 10, 6, 7, 9, 8, 15 };
-    for (int y = 0; y < table.nHeight; y++) {
-        for (int i = 0; i < 6; i++) {
-            table.aPixels[size_t(y) * size_t(table.nWidth) + size_t(aColumns[i])] = aPhases[i];
-        }
-    }
-    return table.Bytes();
-}
-
-PaperDollShape FrameShape()
-{
-    PaperDollShape shape;
-    shape.nWidth = 48;
-    shape.nHeight = 80;
-    shape.nCentreX = 24;
-    shape.nCentreY = 74;
-    return shape;
-}
-
 // The creature test bed with the figure's images, one character standing in it, and the display
 // in the format last asked for.
 class CCreatureBench {
 public:
     CCreatureBench()
     {
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1", FrameShape());
-        dolls.Part("WQLSW", FALSE, FrameShape()).Part("WQLS1", FALSE, FrameShape()).Part("WQLH1", TRUE, FrameShape());
-        dolls.WriteTo([this](const std::string& sFile, const std::vector<BYTE>& aBytes) {
-            m_bed.Set().Record(sFile.substr(0, sFile.find('.')), "BAM", aBytes);
-        });
-        m_bed.Set().Record("BNSWORD", "ITM", SwordBytes());
+        BenchFighterArt::Record(m_bed);
         m_bed.Set().Record("BNPOTN", "ITM", PotionBytes());
         for (int n = 0; n < CASTER_SPELLS; n++) {
             m_bed.Set().Record(CasterSpell(n), "SPL", SpellBytes());
         }
-        m_bed.Set().Record("RNDBASE1", "BMP", AttackTableBytes());
         m_bed.Build();
         m_bed.World().FixClock(100000);
         m_bed.World().HookSleeps(TRUE);

@@ -46,8 +46,9 @@
 #include <vector>
 
 #include "BenchAlignedBytes.h"
+#include "BenchFighterArt.h"
+#include "BenchProjectileFlight.h"
 #include "BenchRatios.h"
-#include "BmpBuilder.h"
 #include "CAIAction.h"
 #include "CAICondition.h"
 #include "CAIObjectType.h"
@@ -73,9 +74,6 @@
 #include "CVidMode.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
-#include "ItemPresets.h"
-#include "PaperDollBamBuilder.h"
-#include "ProjectileTestRecords.h"
 #include "RecordSetBuilder.h"
 #include "stream/CWriteStream.h"
 
@@ -100,52 +98,6 @@ const char FIGHT_DIALOG[] = "ZZFGTDLG";
 constexpr int DIALOG_STATES = 30;
 // Lasting bonuses to statistics, permanent (timing 9): they stay through every rebuild.
 constexpr WORD EFFECT_OPCODES[EFFECTS_EACH] = { 21, 22, 27 };
-
-// A sword of 1d8+2.
-std::vector<BYTE> SwordBytes()
-{
-    SItmFile item;
-    item.nItemType = 20;
-    SItmAbility a;
-    a.nType = 1;
-    a.nRange = 1;
-    a.nDamageDiceCount = 1;
-    a.nDamageDiceSize = 8;
-    a.nDamageBonus = 2;
-    a.nWord1C = 2;
-    a.aAttackPercent = { 40, 30, 30 };
-    item.aAbilities.push_back(a);
-    return ItemPresets::Bytes(item);
-}
-
-// The attack schedule of one attack a round (as the creature benchmark's).
-std::vector<BYTE> AttackTableBytes()
-{
-    BmpSpec table;
-    table.nBits = 8;
-    table.nWidth = 100;
-    table.nHeight = 11;
-    table.aPalette.assign(256 * 3, 0);
-    table.aPixels.assign(size_t(table.nWidth) * size_t(table.nHeight), 0);
-    const int aColumns[] = { 1, 3, 5, 7, 9, 20 };
-    const uint8_t aPhases[] = { 10, 6, 7, 9, 8, 15 };
-    for (int y = 0; y < table.nHeight; y++) {
-        for (int i = 0; i < 6; i++) {
-            table.aPixels[size_t(y) * size_t(table.nWidth) + size_t(aColumns[i])] = aPhases[i];
-        }
-    }
-    return table.Bytes();
-}
-
-PaperDollShape FrameShape()
-{
-    PaperDollShape shape;
-    shape.nWidth = 48;
-    shape.nHeight = 80;
-    shape.nCentreX = 24;
-    shape.nCentreY = 74;
-    return shape;
-}
 
 std::string VariableName(int n)
 {
@@ -221,16 +173,7 @@ public:
         // (The area's name leaves room for the two letters of its search map's name.)
         : m_bed("ZZFGHT", 24, 20, std::vector<std::string>(1280 / 12, std::string(1536 / 16, '1')))
     {
-        PaperDollBamBuilder dolls;
-        dolls.Body("CHMB1", FrameShape());
-        dolls.Part("WQLSW", FALSE, FrameShape())
-            .Part("WQLS1", FALSE, FrameShape())
-            .Part("WQLH1", TRUE, FrameShape());
-        dolls.WriteTo([this](const std::string& sFile, const std::vector<BYTE>& aBytes) {
-            m_bed.Set().Record(sFile.substr(0, sFile.find('.')), "BAM", aBytes);
-        });
-        m_bed.Set().Record("BNSWORD", "ITM", SwordBytes());
-        m_bed.Set().Record("RNDBASE1", "BMP", AttackTableBytes());
+        BenchFighterArt::Record(m_bed);
         m_bed.Set().Record(PROJECTILE_BAM, "BAM", CWorldFixture::SpriteBam().Bam());
         m_bed.Set().Record(FIGHT_DIALOG, "DLG", DialogBytes());
         // The names the dialog's conditions are compiled with.
@@ -355,8 +298,7 @@ private:
     void Fire()
     {
         ClearProjectiles();
-        std::vector<BYTE> a = ProjectileTestRecords::Kind2(1, 1);
-        memcpy(a.data() + 0x104, PROJECTILE_BAM, 8);
+        std::vector<BYTE> a = BenchProjectileFlight::Record(PROJECTILE_BAM);
         for (int n = 0; n < PROJECTILES; n++) {
             CGameSprite* pFrom = m_aParty[static_cast<size_t>(n)];
             auto* p = new CProjectileBAM(a.data());
@@ -365,19 +307,7 @@ private:
             m_aProjectiles.push_back(p);
         }
     }
-    void ClearProjectiles()
-    {
-        CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
-        for (CProjectileBAM* p : m_aProjectiles) {
-            const LONG id = p->m_id;
-            p->RemoveFromArea();
-            if (objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, -1)
-                == CGameObjectArray::SUCCESS) {
-                delete p;
-            }
-        }
-        m_aProjectiles.clear();
-    }
+    void ClearProjectiles() { BenchProjectileFlight::Clear(m_bed, m_aProjectiles); }
 
     CreatureTestBed m_bed;
     BOOL m_bDisplay = FALSE;

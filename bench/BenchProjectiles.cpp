@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchProjectileFlight.h"
 #include "BenchRatios.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
@@ -44,7 +45,6 @@
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
 #include "ParticleBoxReference.h"
-#include "ProjectileTestRecords.h"
 #include "VidRef.h"
 
 namespace {
@@ -112,9 +112,7 @@ public:
     void Fire()
     {
         Clear();
-        std::vector<BYTE> a = ProjectileTestRecords::Kind2(1, 1);
-        // The animation's name fills its 8 bytes.
-        memcpy(a.data() + 0x104, BENCH_PROJECTILE_BAM, 8);
+        std::vector<BYTE> a = BenchProjectileFlight::Record(BENCH_PROJECTILE_BAM);
         for (size_t n = 0; n < m_aLaunchers.size(); n++) {
             auto* p = new CProjectileBAM(a.data());
             p->Fire(&m_bed.Area(), m_aLaunchers[n], CGameObjectArray::INVALID_INDEX,
@@ -124,19 +122,7 @@ public:
     }
 
 private:
-    void Clear()
-    {
-        CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
-        for (CProjectileBAM* p : m_aProjectiles) {
-            const LONG id = p->m_id;
-            p->RemoveFromArea();
-            if (objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, -1)
-                == CGameObjectArray::SUCCESS) {
-                delete p;
-            }
-        }
-        m_aProjectiles.clear();
-    }
+    void Clear() { BenchProjectileFlight::Clear(m_bed, m_aProjectiles); }
 
     CreatureTestBed m_bed;
     BOOL m_bDisplay = FALSE;

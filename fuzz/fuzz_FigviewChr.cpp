@@ -26,6 +26,7 @@
 #include "CResRetrieve.h"
 #include "FigviewBoxes.h"
 #include "FigviewGameFolder.h"
+#include "FuzzFigviewStart.h"
 #include "FuzzSeeds.h"
 #include "TDataFile.h"
 #include "TfrmFrame.h"
@@ -180,27 +181,9 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     SetFigviewLogQuiet(true);
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
 
-    // One application for the process, on the offscreen platform; boxes are recorded and the
-    // program's ends throw.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    VclInitTestApplication();
-    SetVclRecordBoxes(true);
-    SetVclExitHook([](int) { throw SProgramEnd(); });
-
-    // The fixture game folder, the current folder and the program's folder (Figview.ini lands
-    // there too); the export goes to a file beside the characters.
-    char szTemplate[] = "/tmp/fuzz_FigviewChr.XXXXXX";
-    if (mkdtemp(szTemplate) == nullptr) {
-        abort();
-    }
-    g_sFolder = szTemplate;
-    FigviewGameFolder game;
-    std::string sError;
-    if (!game.Write(g_sFolder, sError) || chdir(szTemplate) != 0) {
-        fprintf(stderr, "fuzz_FigviewChr: cannot write the game folder: %s\n", sError.c_str());
-        abort();
-    }
-    SetVclExeName((g_sFolder + "/Figview").c_str());
+    // One application for the process, the fixture game folder its current and program folder;
+    // the export goes to a file beside the characters.
+    g_sFolder = FuzzFigviewStart<SProgramEnd>("fuzz_FigviewChr");
     const std::string sExport = g_sFolder + "/export.txt";
     SetVclFileDialogHook([sExport](const VclFileDialogCall&, AnsiString* psPath) {
         *psPath = sExport.c_str();

@@ -23,8 +23,8 @@
 
 #include "CResRetrieve.h"
 #include "FigviewBoxes.h"
-#include "FigviewGameFolder.h"
 #include "FuzzCheck.h"
+#include "FuzzFigviewStart.h"
 #include "FuzzSeeds.h"
 #include "TfrmFrame.h"
 #include "vcl/VclTestHooks.h"
@@ -98,20 +98,9 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     SetFigviewLogQuiet(true);
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    VclInitTestApplication();
-    SetVclRecordBoxes(true);
-    SetVclExitHook([](int) { throw SFigviewSettingsEnd(); });
-
-    // The fixture game folder is the current folder (the language file's) and the program's
-    // (the settings file's).
-    char szTemplate[] = "/tmp/fuzz_FigviewSettings.XXXXXX";
-    Check(mkdtemp(szTemplate) != nullptr);
-    g_sSettingsFolder = szTemplate;
-    FigviewGameFolder game;
-    std::string sError;
-    Check(game.Write(g_sSettingsFolder, sError) && chdir(szTemplate) == 0);
-    SetVclExeName((g_sSettingsFolder + "/Figview").c_str());
+    // One application for the process; the fixture game folder is the current folder (the
+    // language file's) and the program's (the settings file's).
+    g_sSettingsFolder = FuzzFigviewStart<SFigviewSettingsEnd>("fuzz_FigviewSettings");
     g_pSettingsForm = new TfrmFrame(nullptr);
     g_pSettingsForm->DoCreate();
     (void)VclTakeRecordedBoxes();

@@ -58,6 +58,22 @@ std::vector<std::string> Names()
     return a;
 }
 
+SItmFile FighterSword()
+{
+    SItmFile item;
+    item.nItemType = 20;
+    SItmAbility a;
+    a.nType = 1;
+    a.nRange = 1;
+    a.nDamageDiceCount = 1;
+    a.nDamageDiceSize = 8;
+    a.nDamageBonus = 2;
+    a.nWord1C = 2;
+    a.aAttackPercent = { 40, 30, 30 };
+    item.aAbilities.push_back(a);
+    return item;
+}
+
 SItmFile Item(const std::string& sName)
 {
     if (sName == "DMSWORD") {

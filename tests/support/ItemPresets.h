@@ -37,6 +37,10 @@ BOOL WriteFile(const std::string& sFolder, const std::string& sName, const SItmF
 std::vector<std::string> RandomWeaponNames();
 std::vector<std::string> RandomEquipNames();
 
+// A sword of 1d8+2 (type 20): one melee ability of range 1, speed 2, attack percents
+// 40/30/30 (the fight benchmarks' and the creature thread tests' weapon).
+SItmFile FighterSword();
+
 // Adds every preset to a record set (RecordSetBuilder or anything with its Record operation).
 template <class TSet> void RecordAll(TSet& set)
 {

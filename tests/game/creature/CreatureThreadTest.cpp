@@ -148,22 +148,6 @@ const CPoint CREATURE_THREAD_BANDIT(120, 174);
 constexpr LONG CREATURE_THREAD_BOLT_DAMAGE = 77;
 constexpr SHORT CREATURE_THREAD_CAST_ACTION = 191;
 
-std::vector<BYTE> CreatureThreadSword()
-{
-    SItmFile item;
-    item.nItemType = 20;
-    SItmAbility a;
-    a.nType = 1;
-    a.nRange = 1;
-    a.nDamageDiceCount = 1;
-    a.nDamageDiceSize = 8;
-    a.nDamageBonus = 2;
-    a.nWord1C = 2;
-    a.aAttackPercent = { 40, 30, 30 };
-    item.aAbilities.push_back(a);
-    return ItemPresets::Bytes(item);
-}
-
 std::vector<BYTE> CreatureThreadBolt()
 {
     CItemEffectWriter::SItemEffect e;
@@ -250,7 +234,7 @@ protected:
         m_bed.Set().Record("ACTION", "IDS", CreatureThreadText(CREATURE_THREAD_ACTIONS));
         m_bed.Set().Record("OBJECT", "IDS", CreatureThreadText(CREATURE_THREAD_OBJECTS));
         m_bed.Set().Record("CTTALK", "DLG", CreatureThreadDialog());
-        m_bed.Set().Record("CTSWORD", "ITM", CreatureThreadSword());
+        m_bed.Set().Record("CTSWORD", "ITM", ItemPresets::Bytes(ItemPresets::FighterSword()));
         m_bed.Set().Record("CTBOLT", "SPL", CreatureThreadBolt());
         m_bed.Set().Record("RNDBASE1", "BMP", CreatureThreadAttackTable());
         AddImages();

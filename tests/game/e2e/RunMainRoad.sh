@@ -32,21 +32,6 @@ SAVE_NAME=Quarry
 # shellcheck source=XWindowWalk.sh
 source "$(dirname "$0")/XWindowWalk.sh"
 
-# TRUE once FILE has more than COUNT lines matching the pattern, within SECONDS.
-wait_count() {
-  local sFile=$1 sPattern=$2 nCount=$3 nTenths=$(($4 * 10))
-  for ((i = 0; i < nTenths; i++)); do
-    [ "$(grep -Ec -- "$sPattern" "$sFile" 2>/dev/null)" -gt "$nCount" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits until two looks at the window in a row show the same picture (a screen without animation
-# has drawn what it shows).
-settle() {
-  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle: $1"
-}
 # The bottom 42 rows of the 800 x 600 window, where the console line takes the action bar's place.
 bottom_box() { echo "0 $((HEIGHT - 42)) $WIDTH $HEIGHT"; }
 bottom() {
@@ -139,31 +124,18 @@ done
 [ "$bMap" = 1 ] || fail "the world map did not open after the clicks on DMAR01's top edge"
 settle "the world map's first picture"
 # DMAR02's icon: its place on the world map (the demo's world-map recipe) within the map control.
-read -r nMapX nMapY <<<"$(python3 - "$SOURCE/records/worldmap.json" "$SOURCE/chu/GUIWMAP.json" "$DX" "$DY" <<'PY'
-import json, sys
-area = next(a for a in json.load(open(sys.argv[1]))["maps"][0]["areas"] if a["area"] == "DMAR02")
-p = next(p for p in json.load(open(sys.argv[2]))["panels"] if p["id"] == 0)
-c = next(c for c in p["controls"] if c["id"] == 4)
-print(int(sys.argv[3]) + p["x"] + c["x"] + area["x"], int(sys.argv[4]) + p["y"] + c["y"] + area["y"])
-PY
-)"
+read -r nMapX nMapY <<<"$(world_map_icon DMAR02)"
 # Hovered: the tooltip with the hours of the journey changes the picture. The game has then read
 # the pointer on the icon, where it stays for the click.
 act move "$nMapX" "$nMapY"
 nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
 "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on DMAR02"
-wait_count "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no auto-save after the click on DMAR02"
+wait_more_lines "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no auto-save after the click on DMAR02"
 wait_for "$RUN/Tavrel.log" 'CScreenWorldMap::EnterArea' "$PATIENCE" || fail "the party did not enter DMAR02"
 
 # Save B: the side bar's Options (sent again while the world screen is not back yet), Save, the
 # new-save row (after the auto-save's and the quick save's rows), the name typed, Done.
-read -r nOptX nOptY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
-import json, sys
-p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
-c = next(c for c in p["controls"] if c["id"] == 7)
-print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
-PY
-)"
+read -r nOptX nOptY <<<"$(side_bar 7)"
 bOptions=0
 for ((nTry = 0; nTry < 5; nTry++)); do
   pointer_to "$nOptX" "$nOptY" "the side bar's Options"
@@ -177,12 +149,7 @@ done
 settle "the options screen"
 click GUIOPT 2 6
 wait_for "$RUN/Tavrel.log" 'CScreenSave: activated' "$PATIENCE" || fail "the save screen did not open"
-settle "the save screen"
-click GUISAVE 0 28
-act type "$SAVE_NAME"
-nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
-click GUISAVE 1 7
-wait_count "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no SaveGame after the save screen's Done"
+save_as 28 "$SAVE_NAME"
 B=000000007-$SAVE_NAME
 [ -f "$RUN/save/$B/TAVREL.GAM" ] || fail "no save folder $B: $(ls "$RUN/save")"
 stop_cleanly
@@ -203,17 +170,8 @@ nPrice=$(awk '$1 == "price" && $2 == "DMSTORE" && $3 == "DMPOTN" { print $4 }' "
 grep -aq DMAR01 "$RUN/save/$B/TAVREL.SAV" || fail "save B's TAVREL.SAV does not hold DMAR01"
 
 # ---- second start: the load screen brings save B back ----------------------------------------
-start
-click START 7 2
-wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
-click START 9 2
-click START 0 0
-click START 0 1
-wait_for "$RUN/Tavrel.log" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
-settle "the load screen"
 # Save B, the highest number, is the first row.
-click GUILOAD 0 26
-wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail "no LoadGame after the load screen's Load"
+load_newest
 wait_for "$RUN/Tavrel.log" '^Game: ' "$PATIENCE" || fail "no status line of the loaded game"
 sStatus=$(grep -E '^Game: ' "$RUN/Tavrel.log" | tail -n 1)
 echo "$sStatus"

@@ -34,15 +34,6 @@ SAVE_NAME=Pens
 source "$(dirname "$0")/XWindowWalk.sh"
 
 LOG=$RUN/Tavrel.log
-# TRUE once FILE has more than COUNT lines matching the pattern, within SECONDS.
-wait_more() {
-  local sFile=$1 sPattern=$2 nCount=$3 nTenths=$(($4 * 10))
-  for ((i = 0; i < nTenths; i++)); do
-    [ "$(grep -Ec -- "$sPattern" "$sFile" 2>/dev/null)" -gt "$nCount" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
 hash_box() { # X0 Y0 X1 Y1
   local sHash
   sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
@@ -99,16 +90,6 @@ x, y = int(sys.argv[4]) + p["x"] + c["x"], int(sys.argv[5]) + p["y"] + c["y"]
 print(x, y, x + c["width"], y + c["height"])
 PY
 }
-# The world screen's side-bar button CONTROL (its layout keeps the bar at the window's left edge).
-side_bar() {
-  python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
-import json, sys
-p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
-c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
-print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
-PY
-}
-
 # ---- first start -------------------------------------------------------------------------------
 prepare_run
 start
@@ -175,9 +156,9 @@ wait_figure "the new character after the walk" 60 284 190 316 254
 nLines=$(grep -c '^Message: Idra Fenwick | Evening, travellers' "$LOG")
 for ((nTry = 0; nTry < 5; nTry++)); do
   click_at 100 71
-  wait_more "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 20 && break
+  wait_more_lines "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 20 && break
 done
-wait_more "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 1 || fail "no conversation with Idra"
+wait_more_lines "$LOG" '^Message: Idra Fenwick \| Evening, travellers' "$nLines" 1 || fail "no conversation with Idra"
 "$XPROBE" --title "$TITLE" move 400 300 key 1 >/dev/null || fail "key 1 could not be sent"
 wait_for "$LOG" '^Message: Idra Fenwick \| Bless you\.' "$PATIENCE" || fail "key 1: no next line of hers"
 "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Return could not be sent"
@@ -191,7 +172,7 @@ nAttacks=$(grep -c "^Message: $NAME | Attacks Rook\$" "$LOG")
 bFight=0
 for ((nTry = 0; nTry < 5; nTry++)); do
   click_at 239 355
-  if wait_more "$LOG" "^Message: $NAME \\| Attacks Rook\$" "$nAttacks" 15; then
+  if wait_more_lines "$LOG" "^Message: $NAME \\| Attacks Rook\$" "$nAttacks" 15; then
     bFight=1
     break
   fi
@@ -238,16 +219,8 @@ for ((nTry = 0; nTry < 5; nTry++)); do
   fi
 done
 [ "$bMap" = 1 ] || fail "the world map did not open after the clicks on DMAR01's east edge"
-settle() { "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle: $1"; }
 settle "the world map"
-read -r nMapX nMapY <<<"$(python3 - "$SOURCE/records/worldmap.json" "$SOURCE/chu/GUIWMAP.json" "$DX" "$DY" <<'PY'
-import json, sys
-area = next(a for a in json.load(open(sys.argv[1]))["maps"][0]["areas"] if a["area"] == "DMAR03")
-p = next(p for p in json.load(open(sys.argv[2]))["panels"] if p["id"] == 0)
-c = next(c for c in p["controls"] if c["id"] == 4)
-print(int(sys.argv[3]) + p["x"] + c["x"] + area["x"], int(sys.argv[4]) + p["y"] + c["y"] + area["y"])
-PY
-)"
+read -r nMapX nMapY <<<"$(world_map_icon DMAR03)"
 act move "$nMapX" "$nMapY"
 click_at "$nMapX" "$nMapY"
 wait_for "$LOG" 'CScreenWorldMap::EnterArea' "$PATIENCE" || fail "the party did not travel from the world map"
@@ -260,7 +233,6 @@ world_whole "DMAR03"
 # A save is refused while a fight counts as going on (the one with Rook may still count): then the
 # options screen is left with Escape and the road tried again a few seconds later.
 read -r nOptX nOptY <<<"$(side_bar 7)"
-nSaves=$(grep -c '^SaveGame' "$LOG")
 bSave=0
 for ((nRound = 0; nRound < 8 && bSave == 0; nRound++)); do
   nOptions=$(grep -c 'CScreenOptions: activated' "$LOG")
@@ -268,7 +240,7 @@ for ((nRound = 0; nRound < 8 && bSave == 0; nRound++)); do
   bOptions=0
   for ((nTry = 0; nTry < 5; nTry++)); do
     click_at "$nOptX" "$nOptY"
-    if wait_more "$LOG" 'CScreenOptions: activated' "$nOptions" 20; then
+    if wait_more_lines "$LOG" 'CScreenOptions: activated' "$nOptions" 20; then
       bOptions=1
       break
     fi
@@ -290,12 +262,8 @@ for ((nRound = 0; nRound < 8 && bSave == 0; nRound++)); do
   fi
 done
 [ "$bSave" = 1 ] || fail "the save screen did not open"
-settle "the save screen"
 nRows=$(find "$RUN/save" -mindepth 1 -maxdepth 1 -type d | wc -l)
-click GUISAVE 0 $((26 + nRows))
-act type "$SAVE_NAME"
-click GUISAVE 1 7
-wait_more "$LOG" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no SaveGame after the save screen's Done"
+save_as $((26 + nRows)) "$SAVE_NAME"
 SAVE=$(cd "$RUN/save" && ls -d ./*-"$SAVE_NAME" 2>/dev/null | head -n 1)
 [ -n "$SAVE" ] || fail "no save folder named $SAVE_NAME: $(ls "$RUN/save")"
 stop_cleanly
@@ -305,17 +273,8 @@ cat "$WORK/save.txt"
 grep -qx "member 0 name \"$NAME\" script DMRECRUIT" "$WORK/save.txt" || fail "no member named $NAME in the save"
 
 # ---- second start: the load screen brings the save back ------------------------------------------
-start
-click START 7 2
-wait_for "$LOG" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
-click START 9 2
-click START 0 0
-click START 0 1
-wait_for "$LOG" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
-settle "the load screen"
 # The named save, the highest number, is the first row.
-click GUILOAD 0 26
-wait_for "$LOG" '^LoadGame' "$PATIENCE" || fail "no LoadGame after the load screen's Load"
+load_newest
 wait_for "$LOG" '^Game: DMAR03 .* party DMRECRUIT ' "$PATIENCE" || fail "the loaded game is not in DMAR03"
 "$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
 world_whole "the loaded game"

@@ -417,24 +417,9 @@ wait_pixels() {
   shift 3
   "$XPROBE" --title "$TITLE" until-count "$nSeconds" "$sOp" "$nCount" "$@" >/dev/null 2>&1
 }
-# Moves the pointer to window point (X, Y) and returns once the window shows it there. The game
-# polls the pointer and the buttons once an update and takes a press or a release at the place of
-# the poll that finds it; it draws its pointer where its last poll put it. A button sent in the same
-# breath as the move can be taken at the old place, so the press waits for the picture. The
-# pointer steps one or two pixels aside first and then onto the point, each step awaited by a
-# change of the box round the point: a pointer already drawn at (X, Y) changes nothing when moved
-# there. A step whose change does not come within a few seconds (a move the window did not take)
-# is sent again, within PATIENCE.
-pointer_to() {
-  local nX=$1 nY=$2 sWhat=${3:-"window point $1, $2"} nEnd=$((SECONDS + PATIENCE)) nTry=0
-  local aBox=($((nX - 8)) $((nY - 8)) $((nX + 16)) $((nY + 16)))
-  while ((SECONDS < nEnd)); do
-    "$XPROBE" --title "$TITLE" hash "${aBox[@]}" move $((nX + 1 + nTry % 2)) "$nY" changed - 5 "${aBox[@]}" \
-      hash "${aBox[@]}" move "$nX" "$nY" changed - 5 "${aBox[@]}" >/dev/null 2>&1 && return 0
-    nTry=$((nTry + 1))
-  done
-  fail "the pointer was not drawn at $sWhat"
-}
+# The pointer brought onto a point before a press (pointer_to).
+# shellcheck source=XPointer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/XPointer.sh"
 # A click at window point (X, Y) once the window shows the pointer there (pointer_to). The pointer
 # must then stay there until something shows the game took the click: the caller's next wait.
 click_at() {

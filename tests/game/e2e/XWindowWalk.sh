@@ -1,7 +1,8 @@
-# Shared by the end-to-end walks on an X display (RunCharGen.sh, RunMainRoad.sh), sourced after
-# the caller has set TKMAIN, TKPACK, SOURCE, WORK, XPROBE and PATIENCE: the run folder made from
-# the demo set, TKMain started and stopped, the window's controls found from the demo's layout
-# recipes and clicked, and the character-generation walk both scripts take.
+# Shared by the end-to-end walks on an X display (RunCharGen.sh, RunMainRoad.sh, RunPlayerRoad.sh
+# and others), sourced after the caller has set TKMAIN, TKPACK, SOURCE, WORK, XPROBE and PATIENCE:
+# the run folder made from the demo set, TKMain started and stopped, the window's controls found
+# from the demo's layout recipes and clicked, the character-generation walk, the save screen's new
+# save and a later start's load.
 #
 # Control positions come from the demo's layout recipes (data/demo/chu), placed as the screens
 # place their 640 x 480 layouts: centred in the window. Every wait is a bound, never a measurement.
@@ -127,25 +128,9 @@ act() {
   "$XPROBE" --title "$TITLE" hash $WHOLE "$@" changed - "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
     || fail "the window did not change after: $*"
 }
-# Moves the pointer to window point (X, Y) and returns once the window shows it there. The game
-# reads the pointer and then the buttons once an update, on its own thread, and takes a press at
-# the place its read found: a move and a click sent together reach it in one pass of its event
-# pump when it is slow (a loaded machine, the sanitizers), and the press is then taken at the old
-# place. The game draws its pointer where its last read put it, so a picture showing the pointer
-# at (X, Y) means the read found it there. The pointer steps one or two pixels aside first and
-# then onto the point, each step awaited by a change of the box round the point (a pointer
-# already drawn at (X, Y) changes nothing when moved there); a step the window shows no change
-# for within a few seconds is sent again, within PATIENCE.
-pointer_to() {
-  local nX=$1 nY=$2 sWhat=${3:-"window point $1, $2"} nEnd=$((SECONDS + PATIENCE)) nTry=0
-  local aBox=($((nX - 8)) $((nY - 8)) $((nX + 16)) $((nY + 16)))
-  while ((SECONDS < nEnd)); do
-    "$XPROBE" --title "$TITLE" hash "${aBox[@]}" move $((nX + 1 + nTry % 2)) "$nY" changed - 5 "${aBox[@]}" \
-      hash "${aBox[@]}" move "$nX" "$nY" changed - 5 "${aBox[@]}" >/dev/null 2>&1 && return 0
-    nTry=$((nTry + 1))
-  done
-  fail "the pointer was not drawn at $sWhat"
-}
+# The pointer brought onto a point before a press (pointer_to).
+# shellcheck source=XPointer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/XPointer.sh"
 # A click on control CONTROL of panel PANEL of layout recipe CHU: the pointer brought there first
 # (pointer_to), then the press and the release, then act's waits for the picture against the one
 # from before the pointer moved (the pointer drawn on the control, a hover or the click's own
@@ -189,4 +174,66 @@ quick_save_key() {
   sKey=$(awk -F= 'tolower($1) == "quick save" { sub(/\r$/, "", $2); print tolower($2); exit }' "$RUN/Keymap.ini")
   case "$sKey" in ctrl-?) sKey="Ctrl+${sKey: -1}" ;; *) sKey=${sKey:0:1} ;; esac
   echo "$sKey"
+}
+
+# TRUE once FILE has more than COUNT lines matching the extended regular expression, within SECONDS.
+wait_more_lines() {
+  local sFile=$1 sPattern=$2 nCount=$3 nTenths=$(($4 * 10))
+  for ((i = 0; i < nTenths; i++)); do
+    [ "$(grep -Ec -- "$sPattern" "$sFile" 2>/dev/null)" -gt "$nCount" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until two looks at the window in a row show the same picture (a screen without animation
+# has drawn what it shows); WHAT names the screen for the failure.
+settle() {
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the window did not settle: $1"
+}
+# The centre of the world screen's side-bar button CONTROL (its layout keeps the bar at the
+# window's left edge): "X Y".
+side_bar() {
+  python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+}
+# The window point of area AREA's icon on the world map: its place in the demo's world-map recipe
+# within the map control of GUIWMAP: "X Y".
+world_map_icon() {
+  python3 - "$SOURCE/records/worldmap.json" "$SOURCE/chu/GUIWMAP.json" "$DX" "$DY" "$1" <<'PY'
+import json, sys
+area = next(a for a in json.load(open(sys.argv[1]))["maps"][0]["areas"] if a["area"] == sys.argv[5])
+p = next(p for p in json.load(open(sys.argv[2]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 4)
+print(int(sys.argv[3]) + p["x"] + c["x"] + area["x"], int(sys.argv[4]) + p["y"] + c["y"] + area["y"])
+PY
+}
+# On the save screen: row ROW of the list clicked, NAME typed, Done; returns once the log holds a
+# new "SaveGame" line.
+save_as() { # ROW NAME
+  settle "the save screen"
+  click GUISAVE 0 "$1"
+  act type "$2"
+  local nSaves
+  nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
+  click GUISAVE 1 7
+  wait_more_lines "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no SaveGame after the save screen's Done"
+}
+# A later start that loads the newest save: TKMain started, the base campaign with its reminder,
+# Single Player, Load Game, the first row (the highest number), Load; returns once the log holds
+# "LoadGame".
+load_newest() {
+  start
+  click START 7 2
+  wait_for "$RUN/Tavrel.log" 'CScreenStart: popup 9' "$PATIENCE" || fail "the reminder did not open"
+  click START 9 2
+  click START 0 0
+  click START 0 1
+  wait_for "$RUN/Tavrel.log" 'CScreenLoad: activated' "$PATIENCE" || fail "the load screen did not open"
+  settle "the load screen"
+  click GUILOAD 0 26
+  wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail "no LoadGame after the load screen's Load"
 }
