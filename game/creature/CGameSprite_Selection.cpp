@@ -1,6 +1,6 @@
 // CGameSprite: the creature's tooltip (its name with hit points or health), and the portrait
-// (the small portrait; the marks over it: TEMPORARY (a later issue: portrait and area-map marks))
-// and the area name the game object's selection and portraits use.
+// drawing and the area name the game object's selection and portraits use (the portrait drawing:
+// TEMPORARY (a later issue: portrait and area-map marks)).
 #include "CGameSprite.h"
 
 #include "CGameArea.h"
@@ -8,7 +8,6 @@
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
-#include "CVidBitmap.h"
 #include "stream/ByteOrder.h"
 
 void CGameSprite::RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,
@@ -19,25 +18,6 @@ void CGameSprite::RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPre
         static_cast<long>(size.cy), bPressed ? 1 : 0, bFlag1 ? 1 : 0, bFlag2 ? 1 : 0, static_cast<long>(rClip.left),
         static_cast<long>(rClip.top), static_cast<long>(rClip.right), static_cast<long>(rClip.bottom),
         bDoubleSize ? 1 : 0);
-    // The creature's small portrait, centred in the button and cut to it and to the clip; the
-    // marks drawn over it (health, selection, states) are the later issue's.
-    const CResRef cResPortrait(m_baseStats.m_portraitSmall);
-    if (cResPortrait.IsEmpty()) {
-        return;
-    }
-    CVidBitmap bitmap(cResPortrait, bDoubleSize);
-    CSize sizeImage(0, 0);
-    if (bitmap.m_resBitmap.GetRes() == nullptr || !bitmap.GetImageDimensions(sizeImage, TRUE)) {
-        return;
-    }
-    const CRect rButton(pos.x, pos.y, pos.x + size.cx, pos.y + size.cy);
-    CRect rDraw;
-    if (!rDraw.IntersectRect(&rButton, &rClip)) {
-        return;
-    }
-    const LONG x = pos.x + (size.cx > sizeImage.cx ? (size.cx - sizeImage.cx) / 2 : 0);
-    const LONG y = pos.y + (size.cy > sizeImage.cy ? (size.cy - sizeImage.cy) / 2 : 0);
-    bitmap.Render(0, x, y, rDraw, 0, TRUE);
 }
 
 CString CGameSprite::GetCurrentAreaName() const
