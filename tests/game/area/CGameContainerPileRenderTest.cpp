@@ -42,16 +42,16 @@ public:
 // A dim light map of one colour over the whole area: 64 x 64 cells of palette entry 1.
 std::vector<BYTE> DimLightMap()
 {
-    BmpSpec spec;
-    spec.nBits = 8;
-    spec.nWidth = 64;
-    spec.nHeight = 64;
-    spec.aPalette.assign(256 * 3, 0);
-    spec.aPalette[3] = 90;
-    spec.aPalette[4] = 70;
-    spec.aPalette[5] = 60;
-    spec.aPixels.assign(64 * 64, 1);
-    return spec.Bytes();
+    BmpSpec bmp;
+    bmp.nBits = 8;
+    bmp.nWidth = 64;
+    bmp.nHeight = 64;
+    bmp.aPalette.assign(256 * 3, 0);
+    bmp.aPalette[3] = 90;
+    bmp.aPalette[4] = 70;
+    bmp.aPalette[5] = 60;
+    bmp.aPixels.assign(64 * 64, 1);
+    return bmp.Bytes();
 }
 
 TEST(CGameContainerPileRenderTest, HighlightedPilesAreDrawnAtFullLight)

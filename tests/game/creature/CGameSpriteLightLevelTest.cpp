@@ -35,16 +35,16 @@ public:
 // A light map of one colour: 4 x 4 cells, every one palette entry 1.
 std::vector<BYTE> OneColourLightMap(BYTE r, BYTE g, BYTE b)
 {
-    BmpSpec spec;
-    spec.nBits = 8;
-    spec.nWidth = 4;
-    spec.nHeight = 4;
-    spec.aPalette.assign(256 * 3, 0);
-    spec.aPalette[3] = r;
-    spec.aPalette[4] = g;
-    spec.aPalette[5] = b;
-    spec.aPixels.assign(16, 1);
-    return spec.Bytes();
+    BmpSpec bmp;
+    bmp.nBits = 8;
+    bmp.nWidth = 4;
+    bmp.nHeight = 4;
+    bmp.aPalette.assign(256 * 3, 0);
+    bmp.aPalette[3] = r;
+    bmp.aPalette[4] = g;
+    bmp.aPalette[5] = b;
+    bmp.aPixels.assign(16, 1);
+    return bmp.Bytes();
 }
 
 TEST(CGameSpriteLightLevelTest, TheSpotsLuminanceAgainstADarkSpot)
