@@ -304,10 +304,10 @@ TEST_F(CScriptActionsDemoTest, PellDeliversTheLetterAndGoldAndIdraTakesTheLetter
 }
 
 // tkpack's compiles of the new scripts are the game's own compiles of their sources, without
-// errors.
+// errors: the area's and the courier's, and those of the second area's warden, hound and pedlar.
 TEST_F(CScriptActionsDemoTest, TheAreaAndCourierScriptsCompileWithoutErrors)
 {
-    for (const char* szName : { "dmar01", "dmcour", "dmarchry" }) {
+    for (const char* szName : { "dmar01", "dmcour", "dmarchry", "dmwarden", "dmhound", "dmpedlar" }) {
         SCOPED_TRACE(szName);
         std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/scripts/" + szName + ".ais", std::ios::binary);
         const std::string sSource((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -246,7 +246,10 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(helper.GetRes()->GetStateCount(), j["states"].size());
             // A rumour dialog has states only: no replies.
             EXPECT_EQ(helper.GetRes()->GetReplyCount(), j.value("replies", json::array()).size());
-            EXPECT_EQ(helper.GetRes()->GetState(1).GetReplyCount(), j["states"][1].value("replyCount", 0u));
+            for (size_t n = 0; n < j["states"].size(); n++) {
+                EXPECT_EQ(helper.GetRes()->GetState(static_cast<LONG>(n)).GetReplyCount(),
+                          j["states"][n].value("replyCount", 0u)) << "state " << n;
+            }
             helper.ReleaseData();
         } else if (sKind == "WED") {
             CResHelper<CResWED, CResWED::RES_TYPE> helper(res);
