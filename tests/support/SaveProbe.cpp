@@ -57,6 +57,17 @@
 // (a container's items in slot order, "-" for a blank slot; a pile has no name: "-"). Exit code 1
 // when the save has no such area or the game refused the game record or the area record.
 //
+//   SaveProbe --area SAVEFOLDER AREA --creatures
+// The same, and also one line per lock of a door, per creature of the area record and per area
+// variable (sorted by name):
+//
+//   lock DMGate2 locked 0 difficulty 100
+//   creature DMWANDER ea 128 script6 WTASIGHT at 380 600
+//   variable DM_WARDEN_PASS 2
+//
+// (a creature: its script name, its enemy-ally value, its script of level 6, "-" when none, and its
+// position).
+//
 //   SaveProbe --compare SAVEFOLDER1 SAVEFOLDER2 [AREA NAME...]
 // Compare mode: the party's records in the two saves' TAVREL.GAM (each member's 352-byte record,
 // its creature data offset left aside, and the creature data itself), then, for each NAME given,
@@ -72,6 +83,7 @@
 // Exit code 0 when everything compared is the same, 1 when something differs or cannot be read.
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
+#include "CAIScript.h"
 #include "CDimm.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
@@ -85,6 +97,7 @@
 #include "CWorldMap.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "CVariable.h"
 #include "GameRecordSupport.h"
 
 #include <algorithm>
@@ -216,8 +229,9 @@ std::vector<BYTE> ReadFileNoCase(const std::filesystem::path& folder, const std:
     return {};
 }
 
-// The area's objects (see the top), read from the area built from the record.
-void PrintAreaObjects(COmnGame& game, CGameArea& area)
+// The area's objects (see the top), read from the area built from the record; with bCreatures
+// also the doors' locks and the creatures.
+void PrintAreaObjects(COmnGame& game, CGameArea& area, BOOL bCreatures)
 {
     CGameObjectArray& objects = game.m_cObjectArray;
     for (CPtrList* pList : { &area.m_lVertSortBack, &area.m_lVertSort, &area.m_lVertSortTop }) {
@@ -231,6 +245,18 @@ void PrintAreaObjects(COmnGame& game, CGameArea& area)
             if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
                 const CGameDoor* pDoor = static_cast<const CGameDoor*>(pObject);
                 std::printf("door %s open %d\n", static_cast<const char*>(pDoor->m_scriptName), pDoor->IsOpen() ? 1 : 0);
+                if (bCreatures) {
+                    std::printf("lock %s locked %d difficulty %u\n", static_cast<const char*>(pDoor->m_scriptName),
+                        (pDoor->m_dwFlags & CGameDoor::FLAG_LOCKED) != 0 ? 1 : 0,
+                        static_cast<unsigned>(pDoor->m_lockDifficulty));
+                }
+            } else if (bCreatures && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                const CAIScript* pScript = pSprite->m_scripts[6];
+                std::printf("creature %s ea %d script6 %s at %ld %ld\n", static_cast<const char*>(pSprite->GetScriptName()),
+                    static_cast<int>(pSprite->m_typeAI.m_ea),
+                    pScript != nullptr ? Terminated(pScript->GetResRef()).c_str() : "-",
+                    static_cast<long>(pSprite->m_pos.x), static_cast<long>(pSprite->m_pos.y));
             } else if (pObject->GetObjectType() == CGameObject::TYPE_TRIGGER) {
                 const CGameTrigger* pRegion = static_cast<const CGameTrigger*>(pObject);
                 std::printf("region %s type %d trapped %d flags 0x%X\n", static_cast<const char*>(pRegion->GetScriptName()),
@@ -255,7 +281,7 @@ void PrintAreaObjects(COmnGame& game, CGameArea& area)
 }
 
 // Area mode (see the top). The game object holds the save's game record already.
-int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szArea)
+int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szArea, BOOL bCreatures)
 {
     namespace fs = std::filesystem;
     // The archive is unpacked into a folder of its own: unpacking deletes the archive it reads.
@@ -296,7 +322,22 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
         return 1;
     }
     pArea->UpdateVertLists();
-    PrintAreaObjects(game, *pArea);
+    PrintAreaObjects(game, *pArea, bCreatures);
+    if (bCreatures) {
+        CVariable* pVariables = nullptr;
+        WORD nVariables = 0;
+        pArea->m_variables.Marshal(&pVariables, &nVariables);
+        std::vector<std::pair<std::string, LONG>> aVariables;
+        for (WORD n = 0; n < nVariables; n++) {
+            aVariables.emplace_back(std::string(pVariables[n].m_name, strnlen(pVariables[n].m_name, sizeof(pVariables[n].m_name))),
+                pVariables[n].m_nValue);
+        }
+        delete[] pVariables;
+        std::sort(aVariables.begin(), aVariables.end());
+        for (const auto& [sName, nValue] : aVariables) {
+            std::printf("variable %s %ld\n", sName.c_str(), static_cast<long>(nValue));
+        }
+    }
     ForEachMember(game, [szArea](INT n, CGameSprite& sprite) {
         if (CResRef(sprite.GetCurrentAreaName()) == CResRef(szArea)) {
             std::printf("member %d at %ld %ld\n", static_cast<int>(n), static_cast<long>(sprite.m_pos.x),
@@ -530,10 +571,11 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--character") {
         return ProbeCharacter(argv[2], argv[3]);
     }
-    const BOOL bArea = argc == 4 && std::string(argv[1]) == "--area";
+    const BOOL bCreatures = argc == 5 && std::string(argv[1]) == "--area" && std::string(argv[4]) == "--creatures";
+    const BOOL bArea = (argc == 4 || bCreatures) && std::string(argv[1]) == "--area";
     if (argc != 2 && !bArea) {
         std::fprintf(stderr,
-            "usage: SaveProbe SAVEFOLDER | SaveProbe --character GAMEFOLDER NAME | SaveProbe --area SAVEFOLDER AREA"
+            "usage: SaveProbe SAVEFOLDER | SaveProbe --character GAMEFOLDER NAME | SaveProbe --area SAVEFOLDER AREA [--creatures]"
             " | SaveProbe --compare SAVEFOLDER1 SAVEFOLDER2 [AREA NAME...]\n");
         return 2;
     }
@@ -570,7 +612,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (bArea) {
-        const int nResult = ProbeArea(game, save, argv[3]);
+        const int nResult = ProbeArea(game, save, argv[3], bCreatures);
         GameRecordSupport::ClearGame(game);
         return nResult;
     }
