@@ -6,7 +6,9 @@
 //
 // All input is polled: GetAsyncKeyState for buttons and keys (bit 15 held now, bit 0 pressed
 // since the previous poll, so a click shorter than an update is still seen) and GetCursorPos for
-// the pointer. Window messages feed only the wheel queue and the caps-lock state.
+// the pointer, read before the buttons: the platform paces the two, so a press is taken at the
+// place where the player made it. Window messages feed only the wheel queue and the caps-lock
+// state.
 #include "CTessel.h"
 
 #include <atomic>
@@ -171,6 +173,10 @@ void EndDoubleClickWindows(CTessel& app)
 void ResetButtonState(CTessel& app)
 {
     EndDoubleClickWindows(app);
+    // A press made after a move shows only once the pointer has been read after the move: the
+    // pointer is read first, so that those presses are read away too. The update reads it anew.
+    POINT ptIgnored;
+    GetCursorPos(&ptIgnored);
     GetAsyncKeyState(static_cast<int>(app.m_nLButtonKey));
     GetAsyncKeyState(static_cast<int>(app.m_nRButtonKey));
     GetAsyncKeyState(VK_MBUTTON);

@@ -909,8 +909,9 @@ c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
 print(80 + p["x"] + c["x"] + c["width"] // 2, 60 + p["y"] + c["y"] + c["height"] // 2)
 PY
 ) || fail "no control $2 on panel $1 of START"
-    # Moved and clicked in one call: the buttons lie above the rows the run reads, so the picture
-    # tells nothing of the pointer's arrival, and each click's caller waits for its page.
+    # Moved and clicked in one call, as a quick player does: the move and the press may reach the
+    # game between its read of the pointer and its read of the buttons, and the press must still
+    # be taken on this button. Each click's caller waits for its page.
     "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on START $1 $2"
   }
   # wait_rows OP MD5 WHAT: the last button's rows become (==) or leave (!=) the picture MD5.
