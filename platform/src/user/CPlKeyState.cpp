@@ -44,8 +44,8 @@ bool IsValidKey(UINT nVirtKey)
 
 bool IsMouseButton(UINT nVirtKey)
 {
-    return nVirtKey == VK_LBUTTON || nVirtKey == VK_RBUTTON || nVirtKey == VK_MBUTTON || nVirtKey == VK_XBUTTON1
-        || nVirtKey == VK_XBUTTON2;
+    return nVirtKey == VK_LBUTTON || nVirtKey == VK_RBUTTON || nVirtKey == VK_MBUTTON
+        || nVirtKey == VK_XBUTTON1 || nVirtKey == VK_XBUTTON2;
 }
 
 bool IsPointerMove(UINT nVirtKey)

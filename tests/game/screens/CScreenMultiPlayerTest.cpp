@@ -843,7 +843,8 @@ TEST_F(CScreenMultiPlayerTest, AShutDownDuringTheJoinLeavesTheGoneInterfaceAlone
         auto requests = [&] {
             int nSlotRequests = 0;
             for (const auto& send : m_net.m_aSends) {
-                nSlotRequests += send.message.size() >= 3 && send.message[1] == 'P' && send.message[2] == 'D' ? 1 : 0;
+                nSlotRequests
+                    += send.message.size() >= 3 && send.message[1] == 'P' && send.message[2] == 'D' ? 1 : 0;
             }
             return nSlotRequests;
         };
