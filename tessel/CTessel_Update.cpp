@@ -449,6 +449,13 @@ void CTessel::SelectEngine(CEngine* pEngine)
     m_bEngineReady = FALSE;
 
     CEngine* pPrevious = m_pActiveEngine;
+    // An engine that selected no display mode draws on the one of the engine it replaces. Left
+    // without one, the switch would take the display down (a mode deactivated for no next mode
+    // gives every surface back) here on the game loop's thread, while the main thread may still
+    // be drawing the frame it began with the previous engine.
+    if (pEngine->pVidMode == NULL && pPrevious != NULL) {
+        pEngine->pVidMode = pPrevious->pVidMode;
+    }
     if (pPrevious != NULL) {
         pPrevious->EngineDeactivated();
         if (pPrevious->pVidMode != NULL) {
