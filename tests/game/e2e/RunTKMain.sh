@@ -1476,6 +1476,11 @@ xvfb-dialog)
   click_at 300 300 "the open grass"
   "$XPROBE" --title "$TITLE" key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
+  # The click was an order to the whole party, not a click on one member (which selects that
+  # member alone: his is then the only circle, and the others stay round her place unseen by the
+  # check below): the group's bar is still the last one entered.
+  [ "$(grep -E '^COmnButtonArray: state ' "$LOG" | tail -n 1)" = "COmnButtonArray: state 109" ] \
+    || fail "the click on the open grass did not order the whole party: $(grep -E '^COmnButtonArray: state ' "$LOG" | tail -n 1)"
   nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
   until wait_pixels 10 -lt 10 64 25 176 135 "$GREEN"; do
     ((SECONDS < nEnd)) || fail "the party did not walk away from Idra"
