@@ -6,7 +6,9 @@
 //
 // All input is polled: GetAsyncKeyState for buttons and keys (bit 15 held now, bit 0 pressed
 // since the previous poll, so a click shorter than an update is still seen) and GetCursorPos for
-// the pointer. Window messages feed only the wheel queue and the caps-lock state.
+// the pointer, read before the buttons: the platform paces the two, so a press is taken at the
+// place where the player made it. Window messages feed only the wheel queue and the caps-lock
+// state.
 #include "CTessel.h"
 
 #include <atomic>
@@ -171,6 +173,10 @@ void EndDoubleClickWindows(CTessel& app)
 void ResetButtonState(CTessel& app)
 {
     EndDoubleClickWindows(app);
+    // A press made after a move shows only once the pointer has been read after the move: the
+    // pointer is read first, so that those presses are read away too. The update reads it anew.
+    POINT ptIgnored;
+    GetCursorPos(&ptIgnored);
     GetAsyncKeyState(static_cast<int>(app.m_nLButtonKey));
     GetAsyncKeyState(static_cast<int>(app.m_nRButtonKey));
     GetAsyncKeyState(VK_MBUTTON);
@@ -443,6 +449,13 @@ void CTessel::SelectEngine(CEngine* pEngine)
     m_bEngineReady = FALSE;
 
     CEngine* pPrevious = m_pActiveEngine;
+    // An engine that selected no display mode draws on the one of the engine it replaces. Left
+    // without one, the switch would take the display down (a mode deactivated for no next mode
+    // gives every surface back) here on the game loop's thread, while the main thread may still
+    // be drawing the frame it began with the previous engine.
+    if (pEngine->pVidMode == NULL && pPrevious != NULL) {
+        pEngine->pVidMode = pPrevious->pVidMode;
+    }
     if (pPrevious != NULL) {
         pPrevious->EngineDeactivated();
         if (pPrevious->pVidMode != NULL) {

@@ -237,7 +237,8 @@ private:
     static void WaitForFrameIdle();
     // Asks for a frame and waits, 25 ms at a time, until it is drawn.
     static void WaitForFrameDrawn(DWORD nSleep);
-    // The join synchronisation of a client; FALSE when the session was abandoned.
+    // The join synchronisation of a client; FALSE when the session was abandoned (the start
+    // screen is active) or the application is closing, with the render lock released.
     BOOL SynchroniseJoin();
     void LogSlot(INT nCharacterSlot, const CString& sName, const CString& sPlayer, BOOL bFilled);
     void StartGameHost();

@@ -33,8 +33,14 @@ COmnGame* Game()
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
 }
 
-void AppendLine(CUIPanel* pPanel, STRREF strRef)
+// Under the manager's render lock: the chat line, unless the interface is gone (the engines are
+// destroyed at shut-down while the game loop may still be in the lobby's tick).
+void AppendLine(CUIManager& ui, STRREF strRef)
 {
+    if (!ui.m_bLoaded) {
+        return;
+    }
+    CUIPanel* pPanel = ui.GetPanel(0);
     auto* pText = pPanel != NULL
         ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CScreenMultiPlayer::CONTROL_CHAT_DISPLAY))
         : NULL;
@@ -89,18 +95,29 @@ void CScreenMultiPlayer::TimerAsynchronousUpdate()
     CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
     CTavrelMessage::CNetworkPort& net = pMessage->Network();
 
-    CUIPanel* pTop = GetTopPopup();
     BOOL bStartNow = FALSE;
     m_cUIManager.m_csRender.Lock();
+    // The interface goes under the render lock (at shut-down, on the main thread): once it is
+    // gone the tick touches none of it.
+    if (!m_cUIManager.m_bLoaded) {
+        m_cUIManager.m_csRender.Unlock();
+        return;
+    }
+    CUIPanel* pTop = GetTopPopup();
     if (m_nEngineState == 2) {
         m_cUIManager.m_csRender.Unlock();
         if (CScreenWorld* pWorld = g_pTavrelTessel->m_pEngineWorld) {
             pWorld->AsynchronousUpdate(FALSE);
         }
         m_cUIManager.m_csRender.Lock();
+        if (!m_cUIManager.m_bLoaded) {
+            m_cUIManager.m_csRender.Unlock();
+            return;
+        }
+        pTop = GetTopPopup();
     } else {
         if (settings.m_bGameLoaded && !m_bGameLoaded) {
-            AppendLine(m_cUIManager.GetPanel(0), STRREF_GAME_LOADED);
+            AppendLine(m_cUIManager, STRREF_GAME_LOADED);
         }
         m_bGameLoaded = settings.m_bGameLoaded;
         if (g_pTessel->cNetwork.MakePlayersVisible()) {
@@ -195,6 +212,10 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
                 pMessage->HandleBlockingMessages();
                 net.RequestFrame();
                 SleepEx(WAIT_SLEEP_MS, FALSE);
+                if (g_pTessel->m_bShutDown.load()) {
+                    // The application is closing: the lobby's interface is going or gone.
+                    return FALSE;
+                }
                 if (!net.GetSessionOpen()) {
                     bAbandoned = TRUE;
                     break;
@@ -218,6 +239,10 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
         }
     }
     m_cUIManager.m_csRender.Lock();
+    if (!m_cUIManager.m_bLoaded) {
+        m_cUIManager.m_csRender.Unlock();
+        return FALSE;
+    }
     DismissPopup();
     if (pVidMode != NULL) {
         pVidMode->SetPointerVisible(TRUE);
@@ -226,6 +251,9 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
     g_pTessel->cSoundMixer.UpdateMusic();
     SleepEx(1000, FALSE);
     g_pTessel->cSoundMixer.UpdateMusic();
+    if (g_pTessel->m_bShutDown.load()) {
+        return FALSE;
+    }
 
     if (bAbandoned) {
         if (CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart) {
@@ -236,8 +264,8 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
         pGame->DestroyGame(TRUE, FALSE);
         return FALSE;
     }
-    AppendLine(m_cUIManager.GetPanel(0), STRREF_DOWNLOADED);
     m_cUIManager.m_csRender.Lock();
+    AppendLine(m_cUIManager, STRREF_DOWNLOADED);
     settings.SetPlayerReady(net.GetLocalPlayerID(), TRUE, TRUE);
     return TRUE;
 }

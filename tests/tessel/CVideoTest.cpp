@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "CVideoFixture.h"
 #include "dx/DDrawTestHooks.h"
@@ -26,6 +27,12 @@ protected:
     }
 
     DWORD BackDepth() { return Describe(CVIDOMN_SURFACE_BACK).ddpfPixelFormat.dwRGBBitCount; }
+    // The display made active, an engine without a display mode selected, and the first one again.
+    void SwitchToAndFromAnEngineWithoutAMode(BOOL bFullScreen);
+    std::vector<LPDIRECTDRAWSURFACE> Surfaces()
+    {
+        return std::vector<LPDIRECTDRAWSURFACE>(Mode().pSurfaces, Mode().pSurfaces + Mode().GetNumSurfaces());
+    }
 };
 
 using CVideoDeathTest = CVideoTest;
@@ -183,6 +190,38 @@ TEST_F(CVideoTest, FullScreenDepthSwitchRequestedFromAnotherThread)
     EXPECT_EQ(App().m_bSuspended, 0);
     EXPECT_EQ(App().m_bRebuildingWindow, 0);
     EXPECT_EQ(Video().m_pCurrentVidMode, &Mode());
+}
+
+// A switch to an engine that selected no display mode, and back, happens on the game loop's
+// thread while the main thread may be drawing: the display's surfaces stay as they are, the same
+// ones, and the engine without a mode draws on them.
+TEST_F(CVideoTest, AnEngineWithoutADisplayModeKeepsTheDisplay)
+{
+    for (const BOOL bFullScreen : { FALSE, TRUE }) {
+        SCOPED_TRACE(bFullScreen);
+        SwitchToAndFromAnEngineWithoutAMode(bFullScreen);
+        TearDown();
+        SetUp();
+    }
+}
+
+void CVideoTest::SwitchToAndFromAnEngineWithoutAMode(BOOL bFullScreen)
+{
+    MakeActive(bFullScreen);
+    const std::vector<LPDIRECTDRAWSURFACE> aBefore = Surfaces();
+    ASSERT_NE(aBefore[CVIDOMN_SURFACE_BACK], nullptr);
+    ASSERT_NE(aBefore[CVIDOMN_SURFACE_FX], nullptr);
+    CTestEngine bare("bare");
+    ASSERT_EQ(bare.pVidMode, nullptr);
+    App().SelectEngine(&bare);
+    EXPECT_EQ(bare.pVidMode, &Mode());
+    EXPECT_EQ(Video().m_pCurrentVidMode, &Mode());
+    ASSERT_NE(Mode().pSurfaces, nullptr);
+    EXPECT_EQ(Surfaces(), aBefore);
+    App().SelectEngine(m_pEngine.get());
+    ASSERT_NE(Mode().pSurfaces, nullptr);
+    EXPECT_EQ(Surfaces(), aBefore);
+    m_pEngine->pLastEngine = NULL;
 }
 
 TEST_F(CVideoTest, WindowedDepthRequestIsSavedAndDropped)

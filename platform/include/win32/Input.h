@@ -35,7 +35,10 @@ UINT MapVirtualKey(UINT uCode, UINT uMapType);
 // The pointer position in screen coordinates, as last reported by the system's pointer
 // motion (or set by SetCursorPos); while the pointer is outside the program's windows the
 // main thread's pump asks the system for it every 10 ms. Any thread; both coordinates come
-// from the same report.
+// from the same report. Paced with the mouse buttons of GetAsyncKeyState for a reader that
+// polls both: a button that went down or up after a move shows only once GetCursorPos has
+// answered the place moved to, and a move after a press shows only once the press was read,
+// so a press is always read at the place of the pointer read before it.
 BOOL GetCursorPos(LPPOINT lpPoint);
 // Moves the pointer (screen coordinates). The system pointer is warped on the main thread;
 // GetCursorPos answers the new place at once.

@@ -42,6 +42,17 @@ bool IsValidKey(UINT nVirtKey)
     return nVirtKey != 0 && nVirtKey <= 0xFF;
 }
 
+bool IsMouseButton(UINT nVirtKey)
+{
+    return nVirtKey == VK_LBUTTON || nVirtKey == VK_RBUTTON || nVirtKey == VK_MBUTTON
+        || nVirtKey == VK_XBUTTON1 || nVirtKey == VK_XBUTTON2;
+}
+
+bool IsPointerMove(UINT nVirtKey)
+{
+    return nVirtKey == 0;
+}
+
 } // namespace
 
 CPlKeyState& CPlKeyState::Get()
@@ -87,6 +98,17 @@ void CPlKeyState::ReleaseLive(UINT nVirtKey)
 
 void CPlKeyState::ApplyPolledLocked(const Transition& t)
 {
+    if (IsPointerMove(t.m_nVirtKey)) {
+        if (t.m_pt.x == m_ptPolled.x && t.m_pt.y == m_ptPolled.y) {
+            return;
+        }
+        m_ptPolled = t.m_pt;
+        if (m_bPointerPolled) {
+            m_bPointerUnseen = true;
+            m_nPointerFirstReadAfter = 0;
+        }
+        return;
+    }
     UINT nOther;
     const UINT nShared = SharedCode(t.m_nVirtKey, &nOther);
     if (t.m_bDown) {
@@ -132,6 +154,11 @@ void CPlKeyState::AdvanceLocked(bool bFlush)
         const Transition t = m_pending.front();
         if (bFlush || m_pending.size() > MAX_PENDING) {
             m_nUnseenKey = 0;
+            m_bPointerUnseen = false;
+        } else if (m_bPointerUnseen && IsMouseButton(t.m_nVirtKey)) {
+            // The button changed where the pointer had moved to: it waits until the reader has
+            // read that place, so that the reader takes it there.
+            return;
         } else if (m_nUnseenKey != 0) {
             // Only the unseen press's own release may pass it: a tap between two polls.
             if (t.m_bDown || t.m_nVirtKey != m_nUnseenKey || !IsPolledHeld(t.m_nVirtKey)) {
@@ -152,7 +179,17 @@ void CPlKeyState::AdvanceLocked(bool bFlush)
 void CPlKeyState::NoteReadLocked(UINT nVirtKey)
 {
     m_bPolled = true;
+    m_bKeyReadSincePointer = true;
     m_aReleaseUnseen[nVirtKey] = false;
+    if (m_bPointerUnseen) {
+        if (m_nPointerFirstReadAfter == 0) {
+            m_nPointerFirstReadAfter = nVirtKey;
+        } else if (nVirtKey == m_nPointerFirstReadAfter) {
+            // A whole round of the reader's keys without a read of the pointer: it does not read
+            // the pointer.
+            m_bPointerUnseen = false;
+        }
+    }
     if (m_nUnseenKey == 0) {
         return;
     }
@@ -174,7 +211,7 @@ void CPlKeyState::KeyDown(UINT nVirtKey)
     }
     PressLive(nVirtKey);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending.push_back({ nVirtKey, true });
+    m_pending.push_back({ nVirtKey, true, { 0, 0 } });
     AdvanceLocked(false);
 }
 
@@ -185,7 +222,7 @@ void CPlKeyState::KeyUp(UINT nVirtKey)
     }
     ReleaseLive(nVirtKey);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending.push_back({ nVirtKey, false });
+    m_pending.push_back({ nVirtKey, false, { 0, 0 } });
     AdvanceLocked(false);
 }
 
@@ -196,7 +233,7 @@ void CPlKeyState::KeyDownNow(UINT nVirtKey)
     }
     PressLive(nVirtKey);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending.push_back({ nVirtKey, true });
+    m_pending.push_back({ nVirtKey, true, { 0, 0 } });
     AdvanceLocked(true);
     m_nUnseenKey = 0;
 }
@@ -208,7 +245,7 @@ void CPlKeyState::KeyUpNow(UINT nVirtKey)
     }
     ReleaseLive(nVirtKey);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_pending.push_back({ nVirtKey, false });
+    m_pending.push_back({ nVirtKey, false, { 0, 0 } });
     AdvanceLocked(true);
 }
 
@@ -222,6 +259,49 @@ void CPlKeyState::SetToggle(UINT nVirtKey, bool bOn)
     } else {
         m_aLive[nVirtKey].fetch_and(static_cast<uint8_t>(~TOGGLED), std::memory_order_acq_rel);
     }
+}
+
+void CPlKeyState::PointerMoved(POINT pt)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A report of the place already reported (a button's own place) is no move: it must not
+    // stand between a press and its release.
+    if (pt.x == m_ptReported.x && pt.y == m_ptReported.y) {
+        return;
+    }
+    m_ptReported = pt;
+    if (!m_pending.empty() && IsPointerMove(m_pending.back().m_nVirtKey)) {
+        // Moves with nothing between them are one move to the last place.
+        m_pending.back().m_pt = pt;
+    } else {
+        m_pending.push_back({ 0, false, pt });
+    }
+    AdvanceLocked(false);
+}
+
+void CPlKeyState::PointerWarped(POINT pt)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_pending.begin(); it != m_pending.end();) {
+        it = IsPointerMove(it->m_nVirtKey) ? m_pending.erase(it) : it + 1;
+    }
+    m_ptPolled = pt;
+    m_ptReported = pt;
+    AdvanceLocked(false);
+}
+
+POINT CPlKeyState::ReadPointer()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Two reads of the pointer without a key read between: the reader polls no keys now, and
+    // nothing waits for it (a press it never reads must not keep the pointer where it was).
+    const bool bKeysUnread = m_bPointerPolled && !m_bKeyReadSincePointer;
+    m_bPointerPolled = true;
+    m_bKeyReadSincePointer = false;
+    m_bPointerUnseen = false;
+    // The buttons that waited for this read follow it; a move after them waits for their read.
+    AdvanceLocked(bKeysUnread);
+    return m_ptPolled;
 }
 
 bool CPlKeyState::IsHeld(UINT nVirtKey) const
@@ -264,6 +344,12 @@ void CPlKeyState::Reset()
     m_nUnseenKey = 0;
     m_nUnseenShared = 0;
     m_nFirstReadAfter = 0;
+    m_ptPolled = { 0, 0 };
+    m_ptReported = { 0, 0 };
+    m_bPointerPolled = false;
+    m_bKeyReadSincePointer = false;
+    m_bPointerUnseen = false;
+    m_nPointerFirstReadAfter = 0;
     for (bool& bUnseen : m_aReleaseUnseen) {
         bUnseen = false;
     }

@@ -15,6 +15,14 @@
 //   without it), so a key struck twice reads as two strokes however fast it is struck. A modifier
 //   (Shift, Ctrl, Alt) let go holds back what follows the same way, as the reader reads the
 //   modifiers before the keys they change.
+// The pointer's place is paced with the buttons (GetCursorPos reads it). The reader reads the
+// pointer and then the buttons, and takes a press at the place its pointer read found; a move and
+// a press that reach the pump together between those two reads would otherwise be read as a
+// press at the old place. So a button's press or release waits until the reader has read the
+// place the pointer moved to before it (or has read round its whole list of keys without reading
+// the pointer: a reader that does not read it), and a move waits behind a press the reader has not
+// seen, as every transition does. A reader that reads the pointer twice without reading a key
+// between polls no keys: nothing waits for it then.
 #pragma once
 
 #include <atomic>
@@ -39,6 +47,14 @@ public:
     void KeyUpNow(UINT nVirtKey);
     // The toggle state of a lock key, as the system reports it.
     void SetToggle(UINT nVirtKey, bool bOn);
+    // The system reported the pointer at this place (screen coordinates): the polled place
+    // follows in turn.
+    void PointerMoved(POINT pt);
+    // SetCursorPos: the polled place is this one at once, and moves reported before it and still
+    // held back are dropped.
+    void PointerWarped(POINT pt);
+    // GetCursorPos, from the polled state.
+    POINT ReadPointer();
 
     // The live state.
     bool IsHeld(UINT nVirtKey) const;
@@ -59,9 +75,11 @@ private:
     static constexpr uint8_t PRESSED = 0x01;
     static constexpr uint8_t TOGGLED = 0x02;
 
+    // A key or button going down or up, or (m_nVirtKey 0) the pointer moving to m_pt.
     struct Transition {
         UINT m_nVirtKey;
         bool m_bDown;
+        POINT m_pt;
     };
 
     CPlKeyState();
@@ -76,6 +94,7 @@ private:
     void AdvanceLocked(bool bFlush);
     // Under m_mutex: the reader read this key.
     void NoteReadLocked(UINT nVirtKey);
+    void PushLocked(const Transition& t);
 
     std::atomic<uint8_t> m_aLive[256];
     std::atomic<uint8_t> m_aPolled[256];
@@ -93,4 +112,13 @@ private:
     // A new press of such a key waits until the reader has read it up: a key struck again between
     // two polls would otherwise look held all along, and the second stroke would be lost. Guarded.
     bool m_aReleaseUnseen[256] = {};
+    // The pointer's polled place; whether a reader has read it at all; whether it changed since
+    // the reader last read it, and the first key the reader read after that change (a second
+    // read of it without a read of the pointer: the reader does not read the pointer). Guarded.
+    POINT m_ptPolled = { 0, 0 };
+    POINT m_ptReported = { 0, 0 }; // the last place reported: m_ptPolled once nothing waits
+    bool m_bPointerPolled = false;
+    bool m_bKeyReadSincePointer = false; // a key was read since the last read of the pointer
+    bool m_bPointerUnseen = false;
+    UINT m_nPointerFirstReadAfter = 0;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "CPlKeyState.h"
 #include "CPlWindowManager.h"
 
 CPlPointer& CPlPointer::Get()
@@ -19,17 +20,32 @@ POINT CPlPointer::GetPosition()
     return m_bHooked ? m_ptHook : m_pt;
 }
 
+POINT CPlPointer::ReadPolled()
+{
+    // Read from the key-state table even while hooked: the read lets the buttons after a move
+    // through.
+    const POINT pt = CPlKeyState::Get().ReadPointer();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bHooked ? m_ptHook : pt;
+}
+
 void CPlPointer::SetReported(POINT pt)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pt = pt;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pt = pt;
+    }
+    CPlKeyState::Get().PointerMoved(pt);
 }
 
 void CPlPointer::WarpTo(POINT pt)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pt = pt;
-    m_bWarpPending = true;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pt = pt;
+        m_bWarpPending = true;
+    }
+    CPlKeyState::Get().PointerWarped(pt);
 }
 
 void CPlPointer::SetHook(bool bHooked, POINT pt)

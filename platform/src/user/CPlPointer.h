@@ -15,6 +15,8 @@ public:
 
     // Where the pointer is, in screen coordinates (the test hook's answer while it is set).
     POINT GetPosition();
+    // GetCursorPos: the same, paced with the mouse buttons for a polling reader (CPlKeyState).
+    POINT ReadPolled();
     // The system reported the pointer here (screen coordinates).
     void SetReported(POINT pt);
     // SetCursorPos: the position changes now; the system pointer follows in Apply.

@@ -56,7 +56,7 @@ BOOL GetCursorPos(LPPOINT lpPoint)
     if (lpPoint == nullptr) {
         return FALSE;
     }
-    *lpPoint = CPlPointer::Get().GetPosition();
+    *lpPoint = CPlPointer::Get().ReadPolled();
     return TRUE;
 }
 

@@ -909,8 +909,9 @@ c = next(c for c in p["controls"] if c["id"] == int(sys.argv[3]))
 print(80 + p["x"] + c["x"] + c["width"] // 2, 60 + p["y"] + c["y"] + c["height"] // 2)
 PY
 ) || fail "no control $2 on panel $1 of START"
-    # Moved and clicked in one call: the buttons lie above the rows the run reads, so the picture
-    # tells nothing of the pointer's arrival, and each click's caller waits for its page.
+    # Moved and clicked in one call, as a quick player does: the move and the press may reach the
+    # game between its read of the pointer and its read of the buttons, and the press must still
+    # be taken on this button. Each click's caller waits for its page.
     "$XPROBE" --title "$TITLE" move $xy button 1 down button 1 up >/dev/null || fail "the click on START $1 $2"
   }
   # wait_rows OP MD5 WHAT: the last button's rows become (==) or leave (!=) the picture MD5.
@@ -1475,6 +1476,11 @@ xvfb-dialog)
   click_at 300 300 "the open grass"
   "$XPROBE" --title "$TITLE" key space >/dev/null || fail "Space could not be sent"
   wait_for "$LOG" "$RESUMED" "$PATIENCE" || fail "Space: the game did not go on"
+  # The click was an order to the whole party, not a click on one member (which selects that
+  # member alone: his is then the only circle, and the others stay round her place unseen by the
+  # check below): the group's bar is still the last one entered.
+  [ "$(grep -E '^COmnButtonArray: state ' "$LOG" | tail -n 1)" = "COmnButtonArray: state 109" ] \
+    || fail "the click on the open grass did not order the whole party: $(grep -E '^COmnButtonArray: state ' "$LOG" | tail -n 1)"
   nEnd=$((SECONDS + PATIENCE)); nNextClick=$((SECONDS + 10))
   until wait_pixels 10 -lt 10 64 25 176 135 "$GREEN"; do
     ((SECONDS < nEnd)) || fail "the party did not walk away from Idra"

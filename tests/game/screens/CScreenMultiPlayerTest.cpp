@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -811,6 +812,77 @@ TEST_F(CScreenMultiPlayerTest, JoinSynchronisationRetriesThreeTimesThenAbandons)
             EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pStart.get());
             EXPECT_FALSE(Game().m_bGameLoaded);
         }
+        TearDown();
+    }
+}
+
+// The application closes (SIGTERM, the window's close) while a late joiner's synchronisation
+// waits: the main thread destroys the engines, and with them the lobby's interface, while the game
+// loop is still in the lobby's tick. The tick stops asking for slots and leaves without touching
+// the interface that is gone, whether the close comes during a slot's wait or in the pause after
+// the last slot.
+TEST_F(CScreenMultiPlayerTest, AShutDownDuringTheJoinLeavesTheGoneInterfaceAlone)
+{
+    // (the length of the sleep during which the close comes, slot requests sent in all)
+    const struct {
+        DWORD nSleep;
+        int nRequests;
+    } aCases[] = { { 60, 1 }, { 1000, 6 } };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nSleep);
+        Start();
+        AsClient();
+        m_pLobby->m_nEngineState = 1;
+        Settings().m_bJoinedLate = 1;
+        Settings().m_bArbitrationLockStatus = 1;
+        Game().m_bGameLoaded = TRUE;
+        g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+        m_net.m_aSends.clear();
+        DWORD nOffset = 1;
+        PlSetTickCountOffset(nOffset);
+        auto requests = [&] {
+            int nSlotRequests = 0;
+            for (const auto& send : m_net.m_aSends) {
+                nSlotRequests
+                    += send.message.size() >= 3 && send.message[1] == 'P' && send.message[2] == 'D' ? 1 : 0;
+            }
+            return nSlotRequests;
+        };
+        // The host answers every request at once (an empty slot).
+        int nAnswered = 0;
+        m_net.m_fnOnPeek = [&] {
+            if (requests() != nAnswered) {
+                nAnswered = requests();
+                m_net.Queue("Ann", { 0xFF, 'P', 'd', m_net.m_aSends.back().message[3], 0, 0 });
+            }
+        };
+        BOOL bClosed = FALSE;
+        PlHookSleep(TRUE, [&](DWORD nMs) {
+            nOffset += nMs;
+            PlSetTickCountOffset(nOffset);
+            g_pTessel->m_bFrameRequested = FALSE;
+            if (nMs == c.nSleep && !bClosed) {
+                // What the main thread's shut-down does meanwhile.
+                bClosed = TRUE;
+                g_pTessel->m_bShutDown = TRUE;
+                m_pLobby->EngineDestroyed();
+            }
+        });
+        m_pLobby->TimerAsynchronousUpdate();
+        PlHookSleep(FALSE);
+        g_pTessel->m_bShutDown = FALSE;
+        EXPECT_TRUE(bClosed);
+        EXPECT_EQ(requests(), c.nRequests);
+        EXPECT_FALSE(m_pLobby->m_cUIManager.m_bLoaded);
+        // The render lock is free again: another thread takes it at once.
+        BOOL bTaken = FALSE;
+        std::thread([&] {
+            bTaken = m_pLobby->m_cUIManager.m_csRender.Lock(0);
+            if (bTaken) {
+                m_pLobby->m_cUIManager.m_csRender.Unlock();
+            }
+        }).join();
+        EXPECT_TRUE(bTaken);
         TearDown();
     }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -479,4 +481,133 @@ TEST_F(UserInput, BurstOfKeysReachesThePollingReaderWholeAndInOrder)
             PlResetTestHooks();
         }
     }
+}
+
+// A reader that polls the pointer and then the left button, as the engine's update does, and
+// takes a press or a release at the place its pointer read found: "d" or "u" and the place in
+// the window's client coordinates, one entry per press or release.
+class PointerPoller {
+public:
+    explicit PointerPoller(POINT ptClient)
+        : m_ptClient(ptClient)
+    {
+    }
+
+    POINT ReadPointer()
+    {
+        POINT pt;
+        EXPECT_TRUE(GetCursorPos(&pt));
+        return { pt.x - m_ptClient.x, pt.y - m_ptClient.y };
+    }
+
+    void ReadButton(POINT pt, std::string& sOut)
+    {
+        const SHORT nState = GetAsyncKeyState(VK_LBUTTON);
+        const bool bHeld = (nState & static_cast<SHORT>(0x8000)) != 0;
+        const bool bPressed = (nState & 1) != 0;
+        if (m_bDown) {
+            if (bHeld && !bPressed) {
+                return;
+            }
+            m_bDown = false;
+            Note(sOut, 'u', pt);
+            if (!bPressed) {
+                return;
+            }
+        }
+        if (!bHeld && !bPressed) {
+            return;
+        }
+        Note(sOut, 'd', pt);
+        if (bHeld) {
+            m_bDown = true;
+        } else {
+            Note(sOut, 'u', pt);
+        }
+    }
+
+    void Poll(std::string& sOut) { ReadButton(ReadPointer(), sOut); }
+
+private:
+    static void Note(std::string& sOut, char cWhat, POINT pt)
+    {
+        sOut += (sOut.empty() ? "" : " ") + std::string(1, cWhat) + std::to_string(pt.x) + ","
+            + std::to_string(pt.y);
+    }
+
+    POINT m_ptClient;
+    bool m_bDown = false;
+};
+
+// The pointer moved and the button pressed or let go in one batch of the system's events, even
+// between the reader's pointer read and its button read: the reader takes each press and release
+// at the place the pointer was when it was made.
+TEST_F(UserInput, APressIsReadAtThePlaceItWasMade)
+{
+    // "m X Y" the pointer moved there, "d" / "u" the left button pressed / let go where the
+    // pointer is, "|" the events so far taken and the reader polling once, "/" the reader reading
+    // the pointer, the events so far taken, then the reader reading the button.
+    struct Case {
+        const char* szScript;
+        const char* szExpected;
+    };
+    const Case cases[] = {
+        { "m100,100 | m200,150 d u /", "d200,150 u200,150" },
+        { "m100,100 | m200,150 d / u |", "d200,150 u200,150" },
+        { "m100,100 | m200,150 d u |", "d200,150 u200,150" },
+        { "m100,100 | d u m200,150 |", "d100,100 u100,100" },
+        { "m100,100 | d u m200,150 /", "d100,100 u100,100" },
+        { "m100,100 | d | m200,150 u |", "d100,100 u200,150" },
+        { "m100,100 | d | m200,150 u /", "d100,100 u200,150" },
+        { "m100,100 | d u m200,150 d u m300,50 |", "d100,100 u100,100 d200,150 u200,150" },
+        { "m100,100 | m120,110 m140,120 m200,150 d m210,160 u /", "d200,150 u210,160" },
+    };
+    RECT rc;
+    ASSERT_TRUE(GetWindowRect(m_hWnd, &rc));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szScript);
+        PointerPoller poller({ rc.left, rc.top });
+        std::string sPolled;
+        POINT ptNow = { 0, 0 };
+        std::istringstream script(c.szScript);
+        std::string sStep;
+        while (script >> sStep) {
+            if (sStep[0] == 'm') {
+                int x = 0;
+                int y = 0;
+                ASSERT_EQ(2, std::sscanf(sStep.c_str(), "m%d,%d", &x, &y)) << sStep;
+                ptNow = { x, y };
+                PushMotion(x, y);
+            } else if (sStep == "d" || sStep == "u") {
+                PushButton(SDL_BUTTON_LEFT, sStep == "d", ptNow.x, ptNow.y);
+            } else if (sStep == "|") {
+                PumpAll();
+                poller.Poll(sPolled);
+            } else if (sStep == "/") {
+                const POINT pt = poller.ReadPointer();
+                PumpAll();
+                poller.ReadButton(pt, sPolled);
+            } else {
+                FAIL() << "step " << sStep;
+            }
+        }
+        PumpAll();
+        for (int nPass = 0; nPass < 8; ++nPass) {
+            poller.Poll(sPolled);
+        }
+        EXPECT_EQ(c.szExpected, sPolled);
+        PlResetTestHooks();
+    }
+    // A reader that does not read the pointer still gets the press, after a round of its keys.
+    POINT pt;
+    ASSERT_TRUE(GetCursorPos(&pt));
+    PushMotion(50, 60);
+    PushButton(SDL_BUTTON_LEFT, true, 50, 60);
+    PushButton(SDL_BUTTON_LEFT, false, 50, 60);
+    PumpAll();
+    SHORT nState = 0;
+    for (int nRead = 0; nRead < 3 && nState == 0; ++nRead) {
+        nState = GetAsyncKeyState(VK_LBUTTON);
+    }
+    EXPECT_EQ(1, nState);
 }
