@@ -266,8 +266,31 @@ SHORT CGameAIBase::WaitForAllPlayers()
     return ACTION_ERROR;
 }
 
+namespace {
+
+// "TKMain: <script name> <action id> <target or ->" at an action's first pass.
+void TransitionLogFirstPass(CGameAIBase& caster, SHORT nActionId, CGameObject* pTarget)
+{
+    if (caster.m_actionCount != 0 || !g_bLoggingOn) {
+        return;
+    }
+    CString sTarget = pTarget != nullptr ? pTarget->GetAIType().GetName() : CString();
+    if (sTarget.IsEmpty()) {
+        sTarget = "-";
+    }
+    CString sLine;
+    sLine.Format("TKMain: %s %d %s", static_cast<const char*>(caster.GetAIType().GetName()),
+        static_cast<int>(nActionId), static_cast<const char*>(sTarget));
+    TransitionLogLine(sLine);
+}
+
+} // namespace
+
 BOOL CGameAIBase::ExecuteTransitionAction(SHORT nActionId, SHORT& nResult)
 {
+    if (nActionId == 183 || nActionId == 189 || nActionId == 351) {
+        TransitionLogFirstPass(*this, nActionId, nullptr);
+    }
     switch (nActionId) {
     case 183:
         nResult = WaitForAllPlayers();
@@ -282,6 +305,7 @@ BOOL CGameAIBase::ExecuteTransitionAction(SHORT nActionId, SHORT& nResult)
     case 234:
     case 291: {
         CGameObject* pTarget = GetTargetShareOfType(TYPE_SPRITE);
+        TransitionLogFirstPass(*this, nActionId, pTarget);
         nResult = nActionId == 197 ? MoveGlobal(pTarget) : MoveGlobalObject(pTarget);
         TransitionRelease(pTarget);
         return TRUE;

@@ -49,6 +49,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CreatureTestBed.h"
+#include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"
 
 namespace {
@@ -559,6 +560,33 @@ TEST_F(CGameAIBaseSharedActionsTest, TrapsRegionsContainersAndTileGroups)
         EXPECT_EQ(Run(m_pScripted, 172, c.n, pTiles), -1);
         EXPECT_EQ(pTiles->m_dwFlags & T, c.dwAfter) << c.n << " from " << c.dwBefore;
     }
+}
+
+// With logging on, a door or move action writes its line at its first pass only.
+TEST_F(CGameAIBaseSharedActionsTest, FirstPassLogLines)
+{
+    CGameDoor* pDoor = NewDoor("ZZGATE", CGameDoor::FLAG_LOCKED);
+    ASSERT_NE(pDoor, nullptr);
+    m_pOther->GetAIType().SetName("ZZWALKER");
+    ErrLogCapture log;
+    EXPECT_EQ(Run(m_pCreature, 196, 0, pDoor), -1);
+    EXPECT_EQ(Run(m_pCreature, 143, 0, pDoor), -1);
+    EXPECT_EQ(Run(m_pScripted, 197, 0, m_pOther, "ZZAR02"), -1);
+    EXPECT_NE(pDoor->m_dwFlags & CGameDoor::FLAG_OPEN, 0u) << "the creature opened the unlocked door";
+    // A second pass of the same action writes nothing more.
+    m_pCreature->m_actionCount = 1;
+    m_pCreature->m_curAction = CAIAction(144);
+    m_pCreature->m_curAction.m_target = Named(pDoor);
+    m_pCreature->ExecuteAction();
+    const std::string sLog = log.LogText();
+    for (const char* szLine : { "TKMain: ZZACTOR 196 ZZGATE\n", "TKMain: ZZACTOR 143 ZZGATE\n", " 197 ZZWALKER\n" }) {
+        size_t nCount = 0;
+        for (size_t at = sLog.find(szLine); at != std::string::npos; at = sLog.find(szLine, at + 1)) {
+            nCount++;
+        }
+        EXPECT_EQ(nCount, 1u) << szLine << " in:\n" << sLog;
+    }
+    EXPECT_EQ(sLog.find(" 144 "), std::string::npos);
 }
 
 // ---- transitions and waits --------------------------------------------------------------------
