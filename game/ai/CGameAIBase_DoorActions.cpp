@@ -106,10 +106,6 @@ void DoorReleaseDeny(LONG id)
     }
 }
 
-} // namespace
-
-namespace {
-
 // Actions 143 (bOpen) and 144.
 SHORT DoorOpenOrClose(CGameAIBase& caster, CGameObject* pTarget, BOOL bOpen, BOOL bControlledHere)
 {
