@@ -294,10 +294,28 @@ TEST_F(CGameAIBaseSharedActionsTest, StoredPointsGlobalsAndExperience)
     EXPECT_EQ(Run(m_pScripted, 255, 0, nullptr, "ZZDST", "ZZMISSING"), -2);
     EXPECT_EQ(Global("ZZDST"), 14);
 
-    // 165: ends in one pass whatever the scope names.
+    // 165: the party gains the variable's value (a tenth more, as an experience effect for the
+    // member); a scope naming an area that is not loaded, or a missing name, gives 0.
+    CGameSprite* pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(SHARED_ANIMATION), CPoint(60, 60));
+    ASSERT_NE(pMember, nullptr);
     SetGlobal("ZZXP", 40);
-    EXPECT_EQ(Run(m_pScripted, 165, 0, nullptr, "zzxp", "global"), -1);
-    EXPECT_EQ(Run(m_pScripted, 165, 0, nullptr, "ZZXP", "ZZNOWHERE"), -1);
+    struct SExperience {
+        const char* szName;
+        const char* szScope;
+        LONG nGain;
+    };
+    for (const SExperience& c : std::vector<SExperience> { { "zzxp", "global", 44 }, { "ZZXP", "ZZNOWHERE", 0 },
+             { "ZZNOSUCH", "GLOBAL", 0 } }) {
+        Messages().clear();
+        EXPECT_EQ(Run(m_pScripted, 165, 0, nullptr, c.szName, c.szScope), -1) << c.szScope;
+        LONG nGain = 0;
+        for (const CMessageAddEffect* p : Sent<CMessageAddEffect>()) {
+            if (p->m_targetId == pMember->GetId() && p->m_pEffect->m_effectId == 104u) {
+                nGain += p->m_pEffect->m_param1;
+            }
+        }
+        EXPECT_EQ(nGain, c.nGain) << c.szName << " in " << c.szScope;
+    }
 }
 
 TEST_F(CGameAIBaseSharedActionsTest, ResurrectionPointsKeepThirtyTwoCharactersOfTheArea)
