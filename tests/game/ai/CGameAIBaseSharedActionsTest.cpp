@@ -633,11 +633,17 @@ TEST_F(CGameAIBaseSharedActionsTest, EntriesCellsAndTheForcedMoves)
     for (const SCase& c : aCases) {
         m_pCreature->m_ptPanicEntry = CPoint(-1, -1);
         Messages().clear();
+        ErrLogCapture log;
         EXPECT_EQ(Run(m_pCreature, 351, c.nDirection, nullptr, "ZZAR02", c.szEntry), c.nResult) << c.szWhat;
+        const std::string sLog = log.LogText();
+        const size_t nAt = sLog.find("351 refuses");
         if (c.nResult != -1) {
             EXPECT_EQ(m_pCreature->m_ptPanicEntry, CPoint(-1, -1)) << c.szWhat;
+            ASSERT_NE(nAt, std::string::npos) << c.szWhat << ": one line says why";
+            EXPECT_EQ(sLog.find("351 refuses", nAt + 1), std::string::npos) << c.szWhat;
             continue;
         }
+        EXPECT_EQ(nAt, std::string::npos) << c.szWhat;
         // The caster is no party member: formation place 0, turned by the direction plus half a circle.
         const SHORT nAngle = static_cast<SHORT>(((c.nDirection + 8) * 360 / 16) % 360);
         EXPECT_EQ(nAngle, c.nDirection == 0 ? 180 : 0);
