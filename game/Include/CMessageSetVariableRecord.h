@@ -3,7 +3,8 @@
 // (the target's area) or an area's name (that loaded area's). An existing record of the same
 // name takes every field; a missing one is added.
 //
-// TEMPORARY stand-in (a later issue: message families): it runs on the local queue only.
+// TEMPORARY stand-in (message families II and VEF visual effects): it runs on the local queue only,
+// without a wire form.
 #pragma once
 
 #include "CMessage.h"

@@ -1,4 +1,4 @@
-// CMessageSetVariableRecord (TEMPORARY (a later issue: message families); see the header).
+// CMessageSetVariableRecord (TEMPORARY (message families II and VEF visual effects); see the header).
 #include "CMessageSetVariableRecord.h"
 
 #include "CGameArea.h"
