@@ -33,6 +33,8 @@ public:
     CAIScript();
     // The name stored, then Read of that name as a BCS script.
     explicit CAIScript(const CResRef& resRef);
+    // The name stored, then Read of that name (a BS player script when bPlayerScript).
+    CAIScript(const CResRef& resRef, BOOL bPlayerScript);
     ~CAIScript();
     CAIScript(const CAIScript&) = delete;
     CAIScript& operator=(const CAIScript&) = delete;

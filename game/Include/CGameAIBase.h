@@ -415,4 +415,60 @@ public:
     // FALSE for any other id.
     BOOL ExecuteItemTextAction(SHORT nActionId, SHORT& nResult);
     // ---- end items, texts and chapters ----
+
+public:
+    // ---- item abilities, variables, doors and transitions ----
+    // Releases ability nAbility of the item (which the caller owns and keeps) at an object or a
+    // point: the ability's effects routed by their target types as FireSpell routes them, the
+    // projectile announced and launched (range 65535 flies projectile type 1). -1 released, -2
+    // no target object or no such ability. Game-loop thread, the target held by the caller.
+    SHORT FireItem(CItem* pItem, SHORT nAbility, CGameAIBase* pTarget);
+    SHORT FireItemPoint(CItem* pItem, SHORT nAbility, const CPoint& target);
+
+    // Variable actions on the current action: 165 experience from a scoped variable, 244 the
+    // action's point and 245 the target's position stored as x * 65536 + y, 255 one global added
+    // to another, 303/304/305 the arena's resurrection points (game, area, own table), 348/349
+    // the five wish powers drawn from a column of the "Wish" table (349: the target's wisdom).
+    SHORT AddExperienceFromVariable();
+    SHORT StorePointInVariable();
+    SHORT StoreObjectPositionInVariable(CGameObject* pTarget);
+    SHORT AddGlobalToGlobal();
+    SHORT SetResurrectionPoint();
+    SHORT DrawWishPowers(LONG nColumn);
+    // Draws from one column are bounded: a column without five usable distinct numbers ends
+    // with the powers found.
+    static constexpr INT WISH_DRAWS_PER_POWER = 100;
+
+    // Door, container, region and tile-group actions (the target resolved and share-held by the
+    // dispatcher, or NULL): 143/144 open and close, 196/195 unlock and lock, 28 remove traps (of
+    // objects that are not creatures), 201 reveal a secret door, 172 tile-group state, 177 region
+    // active, 253 container enabled, 302 the door's linked region.
+    SHORT OpenDoor(CGameObject* pTarget);
+    SHORT CloseDoor(CGameObject* pTarget);
+    SHORT Unlock(CGameObject* pTarget);
+    SHORT Lock(CGameObject* pTarget);
+    SHORT RemoveTraps(CGameObject* pTarget);
+    SHORT RevealSecretDoor(CGameObject* pTarget);
+    SHORT SetTiledObjectState(CGameObject* pTarget);
+    SHORT SetTriggerActive(CGameObject* pTarget);
+    SHORT SetContainerEnabled(CGameObject* pTarget);
+    SHORT SetDoorLinkedTrigger(CGameObject* pTarget);
+
+    // Transitions and waits: 189 the forced party move (sessions only), 351 the same to a point
+    // of the "Entries" table (a cell without two numbers around a '.' refuses it: -2), 197 a
+    // creature sent to an area and point, 291/234 a creature sent to the second object (234: to
+    // the edge of the view when that object is on screen), 183 the wait for every player of a
+    // session (0 while waiting). LeaveAreaLuaPanicEntry leaves its point in m_ptPanicEntry.
+    SHORT LeaveAreaLuaPanic();
+    SHORT LeaveAreaLuaPanicEntry();
+    SHORT MoveGlobal(CGameObject* pTarget);
+    SHORT MoveGlobalObject(CGameObject* pTarget);
+    SHORT WaitForAllPlayers();
+    CPoint m_ptPanicEntry;
+
+    // Run the dispatch rows of these families, taking the target first where the row says; FALSE
+    // for any other id.
+    BOOL ExecuteDoorAction(SHORT nActionId, SHORT& nResult);
+    BOOL ExecuteTransitionAction(SHORT nActionId, SHORT& nResult);
+    // ---- end item abilities, variables, doors and transitions ----
 };

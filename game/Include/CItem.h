@@ -85,6 +85,10 @@ public:
     virtual ~CItem();
 
     CItem& operator=(const CItem&) = delete;
+    // Makes this item a copy of the other: its name (SetResRef with a background request, which
+    // keeps the held resource for an equal name), then the three use counts, the wear and the
+    // flags, copied as they stand.
+    void Set(const CItem& other);
 
     // Writes the 20-byte record from name, wear, use counts and flags.
     void GetCreatureFileItem(CCreatureFileItem* pRecord) const;

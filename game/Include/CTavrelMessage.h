@@ -445,6 +445,22 @@ public:
     // <facing> <area> <picture>"); nothing otherwise.
     void SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
     // ---- end journal, party arrangement and forced party moves ----
+    // ---- multiplayer wait ----
+    // The four bytes of the scripts' wait for every player: on the host, the request has been
+    // sent and every client has answered; on a client, the wait has been sent and the host has
+    // answered. The layer's answer handlers set the answered bytes (network thread); the game
+    // loop reads and clears them.
+    std::atomic<BYTE> m_bWaitRequestSent { 0 };
+    std::atomic<BYTE> m_bWaitAllAnswered { 0 };
+    std::atomic<BYTE> m_bWaitSentToHost { 0 };
+    std::atomic<BYTE> m_bWaitHostAnswered { 0 };
+    // TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent
+    // ("CTavrelMessage::RequestSignal <signal>", "CTavrelMessage::RequestSignalFromHost").
+    // Host of an open session: asks every client for the signal. Nothing otherwise.
+    void RequestSignal(BYTE nSignal);
+    // Client of an open session: asks the host to answer the wait. Nothing otherwise.
+    void RequestSignalFromHost();
+    // ---- end multiplayer wait ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);

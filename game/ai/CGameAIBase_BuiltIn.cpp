@@ -290,8 +290,12 @@ BOOL CGameAIBase::ExecuteBuiltInAction(SHORT nActionId, SHORT& nResult)
                 return TRUE;
             }
             if (nStage == 1) {
-                // TEMPORARY (the creature action handlers): action 183's handler is not built;
-                // its place answers done, so that the stages move on.
+                // The wait for every player of a session (done at once outside one).
+                const SHORT nAnswer = WaitForAllPlayers();
+                if (nAnswer != ACTION_DONE) {
+                    nResult = nAnswer;
+                    return TRUE;
+                }
                 nStage = 2;
                 nResult = ACTION_NORMAL;
                 return TRUE;

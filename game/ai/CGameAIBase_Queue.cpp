@@ -199,9 +199,9 @@ void CGameAIBase::ProcessAction()
 
 SHORT CGameAIBase::ExecuteUnbuiltAction(SHORT nActionId)
 {
-    // TEMPORARY (the shared-action-handlers issue): the ids with no handler yet (item-ability
-    // firing, door, container, trigger, spawn point and static object actions and the other
-    // shared handlers) fail and say which id they were asked for.
+    // TEMPORARY (the periphery II issue): the ids with no handler yet (the spawn point and static
+    // object actions and the presentation, reward and item actions) fail and say which id they
+    // were asked for.
     CStandInLog::Add("CGameAIBase::ExecuteAction %d not built", static_cast<int>(nActionId));
     return ACTION_FAILED;
 }
@@ -299,7 +299,8 @@ SHORT CGameAIBase::ExecuteAction()
             break;
         default:
             if (!ExecuteVariableAction(nActionId, nResult) && !ExecuteBuiltInAction(nActionId, nResult)
-                && !ExecuteItemTextAction(nActionId, nResult)) {
+                && !ExecuteItemTextAction(nActionId, nResult) && !ExecuteDoorAction(nActionId, nResult)
+                && !ExecuteTransitionAction(nActionId, nResult)) {
                 nResult = ExecuteUnbuiltAction(nActionId);
             }
             break;

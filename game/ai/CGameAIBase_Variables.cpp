@@ -3,6 +3,8 @@
 #include "CGameAIBase.h"
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "CAIObjectType.h"
@@ -14,8 +16,11 @@
 #include "CGameTimer.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSetVariable.h"
+#include "CMessageSetVariableRecord.h"
 #include "COmnGame.h"
+#include "CRuleTables.h"
 #include "CTavrelTessel.h"
+#include "TsLog.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "SessionServices.h"
@@ -47,6 +52,54 @@ void VariablesSetName(CVariable& variable, const CString& sName)
 LONG VariablesAdd(LONG a, LONG b)
 {
     return static_cast<LONG>(static_cast<DWORD>(a) + static_cast<DWORD>(b));
+}
+
+// The wish powers: the game variables WISHPOWER00 to WISHPOWER49.
+constexpr INT VARIABLES_WISH_POWERS = 50;
+constexpr INT VARIABLES_WISH_DRAWN = 5;
+
+COmnGame* VariablesGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
+
+void VariablesLogLine(const CString& sLine)
+{
+    if (g_bLoggingOn) {
+        g_logLine = sLine + "\n";
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+// The first 32 characters of the text into a 32-character field (no terminator when all are used).
+void VariablesSetField(char* pField, const CString& sText)
+{
+    for (size_t n = 0; n < CVariableHash::NAME_LENGTH; n++) {
+        pField[n] = static_cast<INT>(n) < sText.GetLength() ? sText[static_cast<INT>(n)] : '\0';
+    }
+}
+
+// Sets the variable of the table to the value, creating it when it is missing.
+void VariablesSetOrCreate(CVariableHash& table, const CString& sName, LONG nValue)
+{
+    CVariable* pVariable = table.FindKey(sName);
+    if (pVariable != nullptr) {
+        pVariable->m_nValue = nValue;
+        return;
+    }
+    CVariable variable;
+    VariablesSetName(variable, sName);
+    variable.m_nValue = nValue;
+    // A full table refuses the record; the message still goes out.
+    table.AddKey(variable);
+}
+
+CString VariablesWishName(LONG n)
+{
+    CString sName;
+    sName.Format("WISHPOWER%02ld", static_cast<long>(n));
+    return sName;
 }
 
 } // namespace
@@ -186,9 +239,239 @@ SHORT CGameAIBase::WaitTicks()
     return nCount > 0 ? 1 : -1;
 }
 
+SHORT CGameAIBase::AddExperienceFromVariable()
+{
+    CString sName = m_curAction.m_string1;
+    CString sScope = m_curAction.m_string2;
+    sName.MakeUpper();
+    sScope.MakeUpper();
+    CVariableHash* pTable = GetVariableTable(sScope, nullptr);
+    CVariable* pVariable = pTable != nullptr ? pTable->FindKey(sName) : nullptr;
+    const LONG nValue = pVariable != nullptr ? pVariable->m_nValue : 0;
+    COmnGame* pGame = VariablesGame();
+    if (pGame != nullptr) {
+        pGame->AddExperienceParty(static_cast<DWORD>(nValue));
+    }
+    return ACTION_DONE;
+}
+
+namespace {
+
+// Actions 244 and 245: the value into the scoped variable, then announced.
+void VariablesStore(CGameAIBase& caster, LONG nValue)
+{
+    CString sScope = caster.m_curAction.m_string1;
+    CString sName = caster.m_curAction.m_string2;
+    sScope.MakeUpper();
+    sName.MakeUpper();
+    CString sMessageScope = sScope;
+    CVariableHash* pTable = caster.GetVariableTable(sScope, &sMessageScope);
+    if (pTable == nullptr) {
+        return;
+    }
+    VariablesSetOrCreate(*pTable, sName, nValue);
+    SessionServices::SendGameMessage(
+        new CMessageSetVariable(caster.m_id, caster.m_id, sMessageScope, sName, nValue, 0));
+}
+
+// x * 65536 + y with the wrap of 32-bit arithmetic.
+LONG VariablesPackPoint(const CPoint& pt)
+{
+    return static_cast<LONG>(static_cast<DWORD>(pt.x) * 65536u + static_cast<DWORD>(pt.y));
+}
+
+} // namespace
+
+SHORT CGameAIBase::StorePointInVariable()
+{
+    VariablesStore(*this, VariablesPackPoint(m_curAction.m_dest));
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::StoreObjectPositionInVariable(CGameObject* pTarget)
+{
+    if (pTarget == nullptr) {
+        return ACTION_ERROR;
+    }
+    VariablesStore(*this, VariablesPackPoint(pTarget->GetPos()));
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::AddGlobalToGlobal()
+{
+    COmnGame* pGame = VariablesGame();
+    if (pGame == nullptr) {
+        return ACTION_ERROR;
+    }
+    CVariableHash& table = pGame->m_variables;
+    const CString sDestination = m_curAction.m_string1;
+    CVariable* pSource = table.FindKey(m_curAction.m_string2);
+    if (pSource == nullptr) {
+        return ACTION_ERROR;
+    }
+    const LONG nSource = pSource->m_nValue;
+    CVariable* pDestination = table.FindKey(sDestination);
+    LONG nValue = nSource;
+    if (pDestination != nullptr) {
+        nValue = VariablesAdd(pDestination->m_nValue, nSource);
+        pDestination->m_nValue = nValue;
+    } else {
+        VariablesSetOrCreate(table, sDestination, nValue);
+    }
+    SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, "GLOBAL", sDestination, nValue, 0));
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::SetResurrectionPoint()
+{
+    CString sName;
+    sName.Format("DEATHMATCH_RESURRECT%ld", static_cast<long>(m_curAction.m_specificID));
+    CString sScope;
+    CVariableHash* pTable = nullptr;
+    switch (m_curAction.m_actionID) {
+    case 303: {
+        COmnGame* pGame = VariablesGame();
+        sScope = "GLOBAL";
+        pTable = pGame != nullptr ? &pGame->m_variables : nullptr;
+        break;
+    }
+    case 304:
+        // An object in no area (the game's own script object) has no area table.
+        if (m_pArea != nullptr) {
+            sScope = m_pArea->m_resRef.GetResRefStr();
+            pTable = &m_pArea->m_variables;
+        }
+        break;
+    default:
+        sScope = "LOCALS";
+        pTable = GetObjectType() == TYPE_SPRITE ? static_cast<CGameSprite*>(this)->m_pLocalVariables : nullptr;
+        break;
+    }
+    if (pTable == nullptr) {
+        return ACTION_DONE;
+    }
+    CVariable* pVariable = pTable->FindKey(sName);
+    if (pVariable == nullptr) {
+        CVariable variable;
+        VariablesSetName(variable, sName);
+        pTable->AddKey(variable);
+        pVariable = pTable->FindKey(sName);
+    }
+    CVariable record;
+    if (pVariable != nullptr) {
+        pVariable->m_nValue = m_curAction.m_dest.x;
+        pVariable->m_dwData = static_cast<DWORD>(m_curAction.m_dest.y);
+        VariablesSetField(pVariable->m_string, m_curAction.m_string1);
+        record = *pVariable;
+    } else {
+        // A full table: the other machines still learn the point.
+        VariablesSetName(record, sName);
+        record.m_nValue = m_curAction.m_dest.x;
+        record.m_dwData = static_cast<DWORD>(m_curAction.m_dest.y);
+        VariablesSetField(record.m_string, m_curAction.m_string1);
+    }
+    SessionServices::SendGameMessage(new CMessageSetVariableRecord(m_id, m_id, sScope, record));
+    return ACTION_DONE;
+}
+
+SHORT CGameAIBase::DrawWishPowers(LONG nColumn)
+{
+    COmnGame* pGame = VariablesGame();
+    if (pGame == nullptr) {
+        return ACTION_DONE;
+    }
+    CVariableHash& table = pGame->m_variables;
+    // 1. Every power set before the draw goes back to 0.
+    for (INT i = 0; i < VARIABLES_WISH_POWERS; i++) {
+        const CString sName = VariablesWishName(i);
+        CVariable* pVariable = table.FindKey(sName);
+        if (pVariable != nullptr && pVariable->m_nValue != 0) {
+            pVariable->m_nValue = 0;
+            SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, "GLOBAL", sName, 0, 0));
+        }
+    }
+    // 2. Five powers, each drawn until an unused one is found; a column that offers too few
+    // usable numbers ends the draw with the powers found.
+    const C2DArray& wish = pGame->GetRuleTables().m_tWish;
+    const CString sDefault = wish.GetDefault();
+    const LONG nRows = wish.GetHeight();
+    INT nFound = 0;
+    for (INT nPower = 0; nPower < VARIABLES_WISH_DRAWN; nPower++) {
+        BOOL bSet = FALSE;
+        for (INT nDraw = 0; nDraw < WISH_DRAWS_PER_POWER && !bSet; nDraw++) {
+            const LONG r = static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * nRows) >> 15);
+            // Columns are numbered from 1; an index outside the table reads the default value.
+            const LONG nX = nColumn - 1;
+            const CString& sCell = nX >= 0 && nX <= SHRT_MAX ? wish.GetAtPoint(CPoint(nX, r)) : sDefault;
+            if (sCell == sDefault) {
+                continue;
+            }
+            const LONG n = std::atol(sCell);
+            const CString sName = VariablesWishName(n);
+            CVariable* pVariable = table.FindKey(sName);
+            if (pVariable != nullptr && pVariable->m_nValue != 0) {
+                continue;
+            }
+            VariablesSetOrCreate(table, sName, 1);
+            SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, "GLOBAL", sName, 1, 0));
+            bSet = TRUE;
+        }
+        if (bSet) {
+            nFound++;
+        }
+    }
+    if (nFound < VARIABLES_WISH_DRAWN) {
+        CString sLine;
+        sLine.Format("CGameAIBase::DrawWishPowers: column %ld gave %d of %d powers", static_cast<long>(nColumn),
+            nFound, VARIABLES_WISH_DRAWN);
+        VariablesLogLine(sLine);
+    }
+    return ACTION_DONE;
+}
+
 BOOL CGameAIBase::ExecuteVariableAction(SHORT nActionId, SHORT& nResult)
 {
     switch (nActionId) {
+    case 165:
+        nResult = AddExperienceFromVariable();
+        return TRUE;
+    case 244:
+        nResult = StorePointInVariable();
+        return TRUE;
+    case 245: {
+        CGameObject* pTarget = GetActionTargetShare();
+        nResult = StoreObjectPositionInVariable(pTarget);
+        COmnGame* pGame = VariablesGame();
+        if (pTarget != nullptr && pGame != nullptr) {
+            pGame->GetObjectArray().ReleaseShare(pTarget->m_id, CGameObjectArray::THREAD_ASYNCH, -1);
+        }
+        return TRUE;
+    }
+    case 255:
+        nResult = AddGlobalToGlobal();
+        return TRUE;
+    case 303:
+    case 304:
+    case 305:
+        nResult = SetResurrectionPoint();
+        return TRUE;
+    case 348:
+        nResult = DrawWishPowers(m_curAction.m_specificID);
+        return TRUE;
+    case 349: {
+        // The target's wisdom is the column; without a creature target the handler is not run.
+        CGameObject* pTarget = GetTargetShareOfType(TYPE_SPRITE);
+        nResult = ACTION_ERROR;
+        if (pTarget != nullptr) {
+            const LONG nWisdom = static_cast<CGameSprite*>(pTarget)->GetActiveStats()->GetAtOffset(39);
+            COmnGame* pGame = VariablesGame();
+            if (pGame != nullptr) {
+                pGame->GetObjectArray().ReleaseShare(pTarget->m_id, CGameObjectArray::THREAD_ASYNCH, -1);
+            }
+            nResult = DrawWishPowers(nWisdom);
+        }
+        return TRUE;
+    }
     case 30:
     case 307:
         nResult = SetVariable();

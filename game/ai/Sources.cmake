@@ -1,6 +1,7 @@
 # The AI layer: the script base and scripts, id lists, object types, the area's and the game's AI objects, groups.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  ai/AIHelpers.cpp
   ai/AIStrings.cpp
   ai/CAIGroup.cpp
   ai/CAIGroup_Formations.cpp
@@ -22,7 +23,9 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase_Cast.cpp
   ai/CGameAIBase_Create.cpp
   ai/CGameAIBase_Direct.cpp
+  ai/CGameAIBase_DoorActions.cpp
   ai/CGameAIBase_View.cpp
+  ai/CGameAIBase_FireItem.cpp
   ai/CGameAIBase_FireSpell.cpp
   ai/CGameAIBase_Gold.cpp
   ai/CGameAIBase_Items.cpp
@@ -33,6 +36,7 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase_StatusParty.cpp
   ai/CGameAIBase_StatusPerception.cpp
   ai/CGameAIBase_Text.cpp
+  ai/CGameAIBase_Transitions.cpp
   ai/CGameAIBase_Variables.cpp
   ai/CGameAreaAIObject.cpp
   ai/CGameDialog.cpp

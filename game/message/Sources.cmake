@@ -36,6 +36,7 @@ target_sources(tkgame PRIVATE
   message/CMessageSetTrigger_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
+  message/CMessageSetVariableRecord.cpp
   message/CMessageStartScroll_Run.cpp
   message/CMessageStartStore_Run.cpp
   message/CMessageWire.cpp
@@ -50,6 +51,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_ObjectAdd.cpp
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp
+  message/CTavrelMessage_Wait.cpp
   message/MessageFamilyWire.cpp
   # Spawn points.
   message/CMessageSetSpawnActive_Run.cpp

@@ -236,6 +236,16 @@ CString CItem::ResolveRandomItem(const CString& sText, WORD& nUseCount0, const C
 
 // ---- resource --------------------------------------------------------------------------------
 
+void CItem::Set(const CItem& other)
+{
+    SetResRef(other.GetResRef(), TRUE);
+    m_useCount1 = other.m_useCount1;
+    m_useCount2 = other.m_useCount2;
+    m_useCount3 = other.m_useCount3;
+    m_wear = other.m_wear;
+    m_flags = other.m_flags;
+}
+
 void CItem::SetResRef(const CResRef& cResRef, BOOL bRequest)
 {
     if (cResRef != m_res.GetResRef()) {

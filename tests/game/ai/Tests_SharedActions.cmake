@@ -1,0 +1,2 @@
+# The shared actions of every scripted object: item abilities, variables, doors, transitions, waits.
+target_sources(game_tests PRIVATE ai/CGameAIBaseSharedActionsTest.cpp)
