@@ -317,7 +317,8 @@ public:
     // The wielded item, demanded (the caller releases it), when its selected ability is a melee
     // or ranged weapon that is not drained; else NULL (nothing held). ability is the ability then.
     CItem* DemandMeleeWeapon(CItemAbilityView& ability);
-    // Handlers of 85 and 130 (random walks and turns while on screen), 200 (wandering), 47
+    // Handlers of 85 and 130 (random walks and turns while on screen), 200 (wandering within
+    // m_nMoveRestrictDistance, the wander radius, of m_homePoint), 47
     // (following at a cell offset), 84 and 206 (facing the specific id), 229 (facing the target)
     // and 88 (a move that the party group follows in formation: m_bGroupPathPending is
     // m_bFormationMovePending, m_nGroupPathArg m_nPendingFormation).
@@ -329,8 +330,6 @@ public:
     SHORT FormationMoveToPoint();
     // Passes counted by the flight (not reset by a new flight, only when its time ran out).
     SHORT m_runAwayTimer = 0;
-    // Radius in pixels around the home point within which the creature wanders (0: no limit).
-    WORD m_wanderRadius = 0;
     // Frees the paths of m_pathQueue and empties both of its lists.
     void ClearPathQueue();
     // The backstab multiplier and the lay-on-hands amount by the rule tables (statistics 56, 57).

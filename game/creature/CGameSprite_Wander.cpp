@@ -145,7 +145,7 @@ BOOL WanderRandomPoint(CGameSprite& sprite, CPoint& pt)
     const CRect& rView = area.m_cOmnara.rViewPort;
     LONG nWidth = rView.right - rView.left;
     LONG nHeight = rView.bottom - rView.top;
-    const LONG nRadius = sprite.m_wanderRadius;
+    const LONG nRadius = sprite.m_nMoveRestrictDistance;
     if (nRadius != 0 && 2 * nRadius < nWidth) {
         nWidth = nRadius;
     }

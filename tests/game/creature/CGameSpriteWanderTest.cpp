@@ -262,7 +262,7 @@ TEST_F(CGameSpriteWanderTest, WanderingStaysWithinItsRadius)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
         for (unsigned seed = 1; seed <= 20; seed++) {
-            p->m_wanderRadius = row.nRadius;
+            p->m_nMoveRestrictDistance = row.nRadius;
             p->m_homePoint = row.home;
             p->SetCurrAction(CAIAction(200));
             srand(seed);
