@@ -284,10 +284,14 @@ public:
                 p->m_equipment.m_items[CGameSprite::SLOT_WEAPON] = new CItem(CResRef("BNSWORD"), 1, 0, 0, 0, 0);
                 p->m_equipment.m_selectedWeapon = CGameSprite::SLOT_WEAPON;
                 p->m_equipment.m_selectedWeaponAbility = 0;
-                p->AddAction(CAIAction(27, p->m_pos, 64, 0));
+                p->SetCurrAction(CAIAction(27, p->m_pos, 64, 0));
             } else {
-                p->AddAction(CAIAction(200));
+                p->SetCurrAction(CAIAction(200));
             }
+            p->m_baseStats.m_maxHitPoints = FIGHTER_HIT_POINTS;
+            p->m_baseStats.m_hitPoints = FIGHTER_HIT_POINTS;
+            p->m_baseStats.m_morale = 20;
+            p->m_bRefreshStats = TRUE;
             p->m_nCountdown = 8;
             aList.push_back(p);
         }
@@ -497,10 +501,14 @@ void BM_CreatureUpdateHolding(benchmark::State& state, SHORT nAction)
     srand(47);
     std::vector<CGameSprite*>& aList = pBench->HolderList(nAction);
     size_t n = 0;
+    DWORD nFrame = 0;
     for (auto _ : state) {
         CGameSprite& c = *aList[n];
         c.m_nCountdown = 8;
-        c.AIUpdate();
+        // As the area's tick updates it: its throttle first, then the update.
+        if (c.IsProcessed(TRUE, nFrame++)) {
+            c.AIUpdate();
+        }
         benchmark::DoNotOptimize(c.m_pos);
         if (++n == aList.size()) {
             n = 0;
@@ -511,8 +519,10 @@ void BM_CreatureUpdateHolding(benchmark::State& state, SHORT nAction)
     // Each must still be on its action (a guard never ends; a wanderer runs its walk or itself).
     for (CGameSprite* p : aList) {
         const SHORT nCurrent = p->GetCurrentActionId();
-        if (nAction == 27 ? nCurrent != 27 : (nCurrent != 200 && nCurrent != 23)) {
-            state.SkipWithError("a creature left its action");
+        if ((nAction == 27 ? nCurrent != 27 : (nCurrent != 200 && nCurrent != 23)) || p->m_nLastActionId == 0) {
+            const std::string sError = "a creature left its action or never ran it: it runs "
+                + std::to_string(nCurrent) + ", last ran " + std::to_string(p->m_nLastActionId);
+            state.SkipWithError(sError.c_str());
             return;
         }
     }
