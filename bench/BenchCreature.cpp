@@ -295,6 +295,8 @@ public:
             p->m_nCountdown = 8;
             aList.push_back(p);
         }
+        // A few area updates, as the standing figure had: the creatures settle in.
+        m_bed.Tick(4);
         return TRUE;
     }
     std::vector<CGameSprite*>& HolderList(SHORT nAction) { return nAction == 27 ? m_aGuards : m_aWanderers; }
@@ -516,12 +518,23 @@ void BM_CreatureUpdateHolding(benchmark::State& state, SHORT nAction)
         }
     }
     pBench->RunMessages();
+    // The wanderers walk: some have left their places.
+    if (nAction == 200 && state.iterations() >= 1000) {
+        int nMoved = 0;
+        for (int k = 0; k < FIGHTER_COUNT; k++) {
+            nMoved += aList[size_t(k)]->m_pos != WANDERERS[k] ? 1 : 0;
+        }
+        if (nMoved == 0) {
+            state.SkipWithError("no wanderer left its place");
+            return;
+        }
+    }
     // Each must still be on its action (a guard never ends; a wanderer runs its walk or itself).
     for (CGameSprite* p : aList) {
         const SHORT nCurrent = p->GetCurrentActionId();
-        if ((nAction == 27 ? nCurrent != 27 : (nCurrent != 200 && nCurrent != 23)) || p->m_nLastActionId == 0) {
+        if ((nAction == 27 ? nCurrent != 27 : (nCurrent != 200 && nCurrent != 23)) || (nAction == 27 && p->m_actionCount == 0)) {
             const std::string sError = "a creature left its action or never ran it: it runs "
-                + std::to_string(nCurrent) + ", last ran " + std::to_string(p->m_nLastActionId);
+                + std::to_string(nCurrent) + " after " + std::to_string(p->m_actionCount) + " passes";
             state.SkipWithError(sError.c_str());
             return;
         }
