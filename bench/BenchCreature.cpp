@@ -12,6 +12,17 @@
 //                                   decision, wind-up, strike with its to-hit and damage rolls),
 //                                   the creatures in turn; every fifth update the queued messages
 //                                   run (faces, sequences, triggers, damage, feedback lines)
+//   BM_CreatureUpdate/guarding      one creature's AIUpdate among five guards on action 27, each on
+//                                   its point with a sword, an enemy standing out of their sight;
+//                                   every fifth update the queued messages run
+//   BM_CreatureUpdate/wandering     the same among five creatures on action 200: each wander
+//                                   queues a walk to a random point and itself behind it
+//   BM_JumpToPoint                  a creature's JumpToPoint to a cell another creature stands on,
+//                                   two such cells in turn, the jumper in the sight map and marked
+//                                   in the search map
+//   BM_JumpToPointFlat              the same search-map work written flat: the marks taken out at
+//                                   the old cell, one GetNearestOpenSquare, the marks put in at the
+//                                   cell found
 //   BM_PlainStepLowerBound                    a struct with a fixed-point position, a step and four frame
 //                                   counters, advanced as a walking figure's are (a floor: no
 //                                   action, no search, no area, no message)
@@ -73,6 +84,7 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CSearchBitmap.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
 #include "CTavrelTessel.h"
@@ -95,6 +107,14 @@ const WORD UNEQUIP[6] = { 34, 33, 33, 0, 0, 0 };
 // The fighters: five creatures a cell or two apart, away from the standing figure.
 const CPoint FIGHTERS[] = { CPoint(104, 402), CPoint(120, 402), CPoint(136, 402), CPoint(120, 414), CPoint(104, 414) };
 constexpr int FIGHTER_COUNT = 5;
+// The guards and the wanderers, apart from the others; the guards' enemy in the far corner, past
+// their sight (448 pixels).
+const CPoint GUARDS[] = { CPoint(104, 60), CPoint(152, 60), CPoint(200, 60), CPoint(128, 96), CPoint(176, 96) };
+const CPoint WANDERERS[] = { CPoint(440, 120), CPoint(488, 120), CPoint(536, 120), CPoint(464, 156), CPoint(512, 156) };
+const CPoint OUT_OF_SIGHT(616, 474);
+// The jumper's start and the two cells it jumps to in turn, each held by a standing creature.
+const CPoint JUMP_START(600, 300);
+const CPoint JUMP_TARGETS[2] = { CPoint(40, 300), CPoint(40, 360) };
 constexpr int REBUILD_EFFECTS = 20;
 // The rebuild's effects: bonuses to statistics (lore, luck, resistances, saving throws, to-hit,
 // skills), each of which adds to the statistics on every rebuild and stays. Instant opcodes (items
@@ -230,6 +250,75 @@ public:
         }
         return TRUE;
     }
+    // Five creatures of the action at their places (made on first use of each kind): guards with a
+    // sword on action 27 at their own point (radius 64) and an enemy past their sight, or
+    // wanderers on action 200. FALSE when one was not made.
+    BOOL Holders(SHORT nAction)
+    {
+        std::vector<CGameSprite*>& aList = nAction == 27 ? m_aGuards : m_aWanderers;
+        if (!aList.empty()) {
+            return TRUE;
+        }
+        COmnara& view = m_bed.Area().m_cOmnara;
+        if (view.rViewPort.IsRectEmpty()) {
+            view.rViewPort = CRect(0, 0, 640, 480);
+        }
+        if (nAction == 27 && m_pOutOfSight == nullptr) {
+            CCreWriter::SCreature cre = CreatureTestBed::Creature(PAPER_DOLL);
+            cre.nEnemyAlly = 2;
+            m_pOutOfSight = m_bed.AddCreature(cre, OUT_OF_SIGHT, 0);
+            if (m_pOutOfSight == nullptr) {
+                return FALSE;
+            }
+        }
+        for (int n = 0; n < FIGHTER_COUNT; n++) {
+            CCreWriter::SCreature cre = CreatureTestBed::Creature(PAPER_DOLL);
+            cre.nEnemyAlly = 255;
+            const CPoint at = nAction == 27 ? GUARDS[n] : WANDERERS[n];
+            CGameSprite* p = m_bed.AddCreature(cre, at, 0);
+            if (p == nullptr) {
+                return FALSE;
+            }
+            if (nAction == 27) {
+                delete p->m_equipment.m_items[CGameSprite::SLOT_WEAPON];
+                p->m_equipment.m_items[CGameSprite::SLOT_WEAPON] = new CItem(CResRef("BNSWORD"), 1, 0, 0, 0, 0);
+                p->m_equipment.m_selectedWeapon = CGameSprite::SLOT_WEAPON;
+                p->m_equipment.m_selectedWeaponAbility = 0;
+                p->SetCurrAction(CAIAction(27, p->m_pos, 64, 0));
+            } else {
+                p->SetCurrAction(CAIAction(200));
+            }
+            p->m_baseStats.m_maxHitPoints = FIGHTER_HIT_POINTS;
+            p->m_baseStats.m_hitPoints = FIGHTER_HIT_POINTS;
+            p->m_baseStats.m_morale = 20;
+            p->m_bRefreshStats = TRUE;
+            p->m_nCountdown = 8;
+            aList.push_back(p);
+        }
+        // A few area updates, as the standing figure had: the creatures settle in.
+        m_bed.Tick(4);
+        return TRUE;
+    }
+    std::vector<CGameSprite*>& HolderList(SHORT nAction) { return nAction == 27 ? m_aGuards : m_aWanderers; }
+    // The jumper and the two creatures on its targets (made on first use).
+    CGameSprite* Jumper()
+    {
+        if (m_pJumper != nullptr) {
+            return m_pJumper;
+        }
+        for (const CPoint& at : JUMP_TARGETS) {
+            if (m_bed.AddCreature(CreatureTestBed::Creature(PAPER_DOLL), at, 0) == nullptr) {
+                return nullptr;
+            }
+        }
+        m_pJumper = m_bed.AddCreature(CreatureTestBed::Creature(PAPER_DOLL), JUMP_START, 0);
+        if (m_pJumper != nullptr && !m_bed.Area().m_visibility.IsCharacterIdOnMap(m_pJumper->m_id)) {
+            m_bed.Area().m_visibility.AddCharacter(
+                m_pJumper->m_pos, m_pJumper->m_id, m_pJumper->m_sightTerrainTable, m_pJumper->m_nVisualRange);
+            m_pJumper->m_posLastSight = m_pJumper->m_pos;
+        }
+        return m_pJumper;
+    }
     std::vector<CGameSprite*>& FighterList() { return m_aFighters; }
     CGameSprite& Sprite() { return *m_pSprite; }
     CreatureTestBed& Bed() { return m_bed; }
@@ -283,6 +372,10 @@ private:
     CreatureTestBed m_bed;
     CGameSprite* m_pSprite = nullptr;
     std::vector<CGameSprite*> m_aFighters;
+    std::vector<CGameSprite*> m_aGuards;
+    std::vector<CGameSprite*> m_aWanderers;
+    CGameSprite* m_pOutOfSight = nullptr;
+    CGameSprite* m_pJumper = nullptr;
     CVidCell m_cell;
     BOOL m_bDisplay = FALSE;
     EVidFormat m_eFormat = EVidFormat::RGB565;
@@ -393,6 +486,99 @@ void BM_CreatureUpdateFighting(benchmark::State& state)
     state.counters["hits"] = static_cast<double>(nHits);
     if (nHits == 0 && state.iterations() > 2000) {
         state.SkipWithError("no strike hit: the fighters did not fight");
+    }
+}
+
+// One update of a guard or a wanderer in turn; the queued messages run after each round of five.
+void BM_CreatureUpdateHolding(benchmark::State& state, SHORT nAction)
+{
+    CCreatureBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    if (!pBench->Holders(nAction)) {
+        state.SkipWithError("the creatures were not made");
+        return;
+    }
+    srand(47);
+    std::vector<CGameSprite*>& aList = pBench->HolderList(nAction);
+    size_t n = 0;
+    DWORD nFrame = 0;
+    for (auto _ : state) {
+        CGameSprite& c = *aList[n];
+        c.m_nCountdown = 8;
+        // As the area's tick updates it: its throttle first, then the update.
+        if (c.IsProcessed(TRUE, nFrame++)) {
+            c.AIUpdate();
+        }
+        benchmark::DoNotOptimize(c.m_pos);
+        if (++n == aList.size()) {
+            n = 0;
+            pBench->RunMessages();
+        }
+    }
+    pBench->RunMessages();
+    // The wanderers walk: some have left their places.
+    if (nAction == 200 && state.iterations() >= 1000) {
+        int nMoved = 0;
+        for (int k = 0; k < FIGHTER_COUNT; k++) {
+            nMoved += aList[size_t(k)]->m_pos != WANDERERS[k] ? 1 : 0;
+        }
+        if (nMoved == 0) {
+            state.SkipWithError("no wanderer left its place");
+            return;
+        }
+    }
+    // Each must still be on its action (a guard never ends; a wanderer runs its walk or itself).
+    for (CGameSprite* p : aList) {
+        const SHORT nCurrent = p->GetCurrentActionId();
+        if ((nAction == 27 ? nCurrent != 27 : (nCurrent != 200 && nCurrent != 23)) || (nAction == 27 && p->m_actionCount == 0)) {
+            const std::string sError = "a creature left its action or never ran it: it runs "
+                + std::to_string(nCurrent) + " after " + std::to_string(p->m_actionCount) + " passes";
+            state.SkipWithError(sError.c_str());
+            return;
+        }
+    }
+}
+
+// The jump to a held cell, the two in turn.
+void BM_JumpToPoint(benchmark::State& state, BOOL bFlat)
+{
+    CCreatureBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CGameSprite* p = pBench->Jumper();
+    if (p == nullptr) {
+        state.SkipWithError("the jumper was not made");
+        return;
+    }
+    CGameArea& area = pBench->Bed().Area();
+    CSearchBitmap& map = area.m_search;
+    const BYTE nSize = p->GetFootprintSize();
+    const BYTE nEA = p->GetAIType().m_ea;
+    CPoint cell(p->m_pos.x / 16, p->m_pos.y / 12);
+    size_t n = 0;
+    for (auto _ : state) {
+        const CPoint& to = JUMP_TARGETS[n];
+        n ^= 1;
+        if (bFlat) {
+            map.RemoveCreature(cell, nEA, nSize, FALSE);
+            cell = map.GetNearestOpenSquare(CPoint(to.x / 16, to.y / 12), p->GetVisibleTerrainTable(), nSize, -1);
+            map.AddCreature(cell, nEA, nSize, FALSE);
+            benchmark::DoNotOptimize(cell);
+        } else {
+            p->JumpToPoint(to.x, to.y, FALSE, FALSE, FALSE);
+            benchmark::DoNotOptimize(p->m_pos);
+        }
+    }
+    if (!bFlat && (p->m_pos == JUMP_TARGETS[0] || p->m_pos == JUMP_TARGETS[1])) {
+        state.SkipWithError("the jump landed on a held cell");
+    }
+    if (bFlat) {
+        // The marks back where the creature stands.
+        map.RemoveCreature(cell, nEA, nSize, FALSE);
+        map.AddCreature(CPoint(p->m_pos.x / 16, p->m_pos.y / 12), nEA, nSize, FALSE);
     }
 }
 
@@ -938,6 +1124,13 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     ratios.emplace_back("BM_CreatureUpdate/walking", "BM_PlainStepLowerBound");
     benchmark::RegisterBenchmark("BM_CreatureUpdate/fighting", BM_CreatureUpdateFighting);
     ratios.emplace_back("BM_CreatureUpdate/fighting", "BM_CreatureUpdate/standing");
+    benchmark::RegisterBenchmark("BM_CreatureUpdate/guarding", BM_CreatureUpdateHolding, SHORT(27));
+    ratios.emplace_back("BM_CreatureUpdate/guarding", "BM_CreatureUpdate/standing");
+    benchmark::RegisterBenchmark("BM_CreatureUpdate/wandering", BM_CreatureUpdateHolding, SHORT(200));
+    ratios.emplace_back("BM_CreatureUpdate/wandering", "BM_CreatureUpdate/standing");
+    benchmark::RegisterBenchmark("BM_JumpToPointFlat", BM_JumpToPoint, TRUE);
+    benchmark::RegisterBenchmark("BM_JumpToPoint", BM_JumpToPoint, FALSE);
+    ratios.emplace_back("BM_JumpToPoint", "BM_JumpToPointFlat");
     benchmark::RegisterBenchmark("BM_StatsCopyReloadLowerBound", BM_StatsCopyReloadLowerBound);
     benchmark::RegisterBenchmark("BM_StatsRebuild", BM_StatsRebuild);
     ratios.emplace_back("BM_StatsRebuild", "BM_StatsCopyReloadLowerBound");

@@ -65,6 +65,7 @@ class CGameArea;
 class CGameObjectArray;
 class CGameTrigger;
 class CItem;
+class CItemAbilityView;
 class CParticleCloud;
 class CProjectile;
 class CSearchRequest;
@@ -196,11 +197,8 @@ public:
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
     // ---- behaviour stand-ins ----
-    // TEMPORARY (creature action handlers I: JumpToPoint, SelectWeaponAbility and the recorders
-    // below; SetAllAITypes: creature action handlers II).
-    // Puts the creature at the point (clamped to its area's map) with its exact position, and its
-    // search-map marks when it had them.
-    void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
+    // TEMPORARY (creature action handlers I: SelectWeaponAbility and the recorders below;
+    // SetAllAITypes: creature action handlers II).
     // Makes the slot the wielded weapon with that ability (recorded).
     void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
     // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
@@ -298,6 +296,40 @@ public:
     SHORT MoveToPoint();
     // Handler of 215: holds a formation place beside the leader.
     SHORT KeepFormation(CGameObject* pLeader);
+    // ---- instant moves, flight, guarding, wandering (CGameSprite_Jump/_Flee/_Guard/_Wander.cpp) ----
+    // Puts the creature at once on the point of its area: off the search map, onto the nearest
+    // open cell (the point itself when its cell is open or statistic 75 is set, else the corner of
+    // the cell found), back on the search map, its sight and ready sound moved along. bSendUpdate
+    // announces it (when controlled here), bKeepMoving leaves a walk and its request alone unless
+    // the creature moves, bCancelBump ends a push-aside. ACTION_ERROR in no area (nothing changes),
+    // else ACTION_DONE.
+    SHORT JumpToPoint(LONG x, LONG y, BOOL bSendUpdate, BOOL bKeepMoving, BOOL bCancelBump);
+    // Handler of 48: the jump to the action's point; the party's first character sends it on to
+    // every familiar.
+    SHORT JumpToPointAction();
+    // Handler of 29 and 184: runs from the object for the specific id's passes (+1), to the
+    // nearest exit first when outside the party, swinging at enemies in melee reach.
+    SHORT RunAwayFrom(CGameObject* pObject);
+    // Handler of 27: holds the action's point within specific id / 16 cells and fights the
+    // nearest visible enemy; of 87: stays near the object and turns on its or its own attacker.
+    SHORT GuardPoint();
+    SHORT ProtectObject(CGameObject* pProtected);
+    // The wielded item, demanded (the caller releases it), when its selected ability is a melee
+    // or ranged weapon that is not drained; else NULL (nothing held). ability is the ability then.
+    CItem* DemandMeleeWeapon(CItemAbilityView& ability);
+    // Handlers of 85 and 130 (random walks and turns while on screen), 200 (wandering within
+    // m_nMoveRestrictDistance, the wander radius, of m_homePoint), 47
+    // (following at a cell offset), 84 and 206 (facing the specific id), 229 (facing the target)
+    // and 88 (a move that the party group follows in formation: m_bGroupPathPending is
+    // m_bFormationMovePending, m_nGroupPathArg m_nPendingFormation).
+    SHORT RandomWalk();
+    SHORT Wander();
+    SHORT FollowAtOffset(CGameObject* pLeader);
+    SHORT FaceDirection();
+    SHORT FaceObject(CGameObject* pTarget);
+    SHORT FormationMoveToPoint();
+    // Passes counted by the flight (not reset by a new flight, only when its time ran out).
+    SHORT m_runAwayTimer = 0;
     // Frees the paths of m_pathQueue and empties both of its lists.
     void ClearPathQueue();
     // The backstab multiplier and the lay-on-hands amount by the rule tables (statistics 56, 57).

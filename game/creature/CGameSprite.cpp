@@ -102,6 +102,8 @@ CGameSprite::CGameSprite(const BYTE* pCreature, LONG creatureSize, WORD bSpawned
     m_nMoveRestrictDistance = nMoveRestrictDistance;
     m_nMoveRestrictDistanceToObject = nMoveRestrictDistanceToObject;
     m_posStart = CPoint(x, y);
+    // The record's home position is where the creature wanders until a move of its own ends.
+    m_homePoint = m_posStart;
     m_dwSchedule = dwSchedule;
     m_bScheduled = IsScheduledAt(m_dwSchedule, WorldTime());
     m_bEnabled = TRUE;

@@ -108,8 +108,8 @@ DWORD g_dispatchAttackInside = 0;
 
 } // namespace
 
-// The landed walk toward m_dest of the point moves (and the formation and group-path rows that
-// share it until their handlers come): 1 while a path or a search request exists, -1 once the
+// The landed walk toward m_dest of the point moves (and the group-path row that shares it until
+// its handler comes): 1 while a path or a search request exists, -1 once the
 // walk has ended in the goal's cell; a walk that ended short waits a moment and tries again, at
 // most four times, unless the goal itself is closed.
 SHORT SpriteWalkToDest(CGameSprite& sprite)
@@ -238,7 +238,37 @@ SHORT CGameSprite::ExecuteAction()
         break;
     case 27:
         SetDestinationMarker(&m_curAction, m_queuedActions.GetHeadPosition());
-        nResult = DispatchNotBuilt(nActionId);
+        nResult = GuardPoint();
+        break;
+    case 29:
+    case 184:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = RunAwayFrom(pTarget);
+        break;
+    case 47:
+        pTarget = GetCurrentActionTarget();
+        nResult = FollowAtOffset(pTarget);
+        break;
+    case 48:
+        nResult = JumpToPointAction();
+        break;
+    case 85:
+    case 130:
+        nResult = RandomWalk();
+        break;
+    case 87:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = ProtectObject(pTarget);
+        break;
+    case 200:
+        nResult = Wander();
+        break;
+    case 206:
+        nResult = FaceDirection();
+        break;
+    case 229:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = FaceObject(pTarget);
         break;
     case 31:
     case 191:
@@ -253,13 +283,14 @@ SHORT CGameSprite::ExecuteAction()
         nResult = DispatchNotBuilt(nActionId);
         break;
     case 84:
-        // TEMPORARY (a later issue: creature action handlers I): the facing is taken at once.
-        SetDirection(static_cast<SHORT>(n));
+        nResult = FaceDirection();
         break;
     case 88:
+        nResult = FormationMoveToPoint();
+        break;
     case 89:
-        // TEMPORARY (a later issue: creature action handlers I): the formation move and the group
-        // path walk to the action's destination.
+        // TEMPORARY (a later issue: creature action handlers I): the group path walks to the
+        // action's destination.
         nResult = SpriteWalkToDest(*this);
         break;
     case 99:

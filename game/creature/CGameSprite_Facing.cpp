@@ -70,6 +70,8 @@ SHORT CGameSprite::GetDirectionTo(const CPoint& target)
 
 void CGameSprite::SetDirection(SHORT nDirection)
 {
+    // Facings from scripts may lie outside 0-15: the turning would never reach one.
+    nDirection = WrapDirection(nDirection);
     m_nTargetDirection = nDirection;
     const LONG nDiff = static_cast<LONG>(nDirection) - m_nDirection;
     m_nTurnStep = nDirection > m_nDirection ? 1 : -1;
@@ -91,6 +93,7 @@ void CGameSprite::SetDirection(SHORT nDirection)
 
 void CGameSprite::SetFacing(SHORT nDirection)
 {
+    nDirection = WrapDirection(nDirection);
     m_nDirection = nDirection;
     m_nTargetDirection = nDirection;
     if (m_animation.m_animation != NULL) {

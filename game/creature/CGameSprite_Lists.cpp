@@ -51,7 +51,7 @@ void CGameSprite::SetActive(BOOL bActive)
         RegisterInArea(TRUE);
         if (m_listType == LIST_FRONT
             || (m_listType == LIST_BACK && (GetActiveStats()->m_generalState & STATE_SLEEPING) != 0)) {
-            JumpToPoint(m_pos, TRUE);
+            JumpToPoint(m_pos.x, m_pos.y, TRUE, FALSE, FALSE);
         }
     }
 }
@@ -72,7 +72,7 @@ void CGameSprite::SetEnabled(BOOL bEnabled)
         RegisterInArea(TRUE);
         if (m_listType == LIST_FRONT
             || (m_listType == LIST_BACK && (GetActiveStats()->m_generalState & STATE_SLEEPING) != 0)) {
-            JumpToPoint(m_pos, TRUE);
+            JumpToPoint(m_pos.x, m_pos.y, TRUE, FALSE, FALSE);
         }
     }
 }

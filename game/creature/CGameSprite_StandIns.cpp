@@ -1,6 +1,6 @@
 // CGameSprite: behaviour that later issues build in full (TEMPORARY (later issues: creature action
 // handlers, effect opcode classes I and II); see the header's "behaviour stand-ins" block): the
-// jump, the weapon choice, the object types, and recorders of the creature services the creature
+// weapon choice, the object types, and recorders of the creature services the creature
 // core calls.
 #include "CGameSprite.h"
 
@@ -14,32 +14,6 @@
 #include "CTavrelTessel.h"
 #include "CScreenWorld.h"
 #include "CUIControlBase.h"
-
-// TEMPORARY (a later issue: creature action handlers).
-void CGameSprite::JumpToPoint(const CPoint& pt, BOOL /*bCheckPermission*/)
-{
-    CStandInLog::Add("CGameSprite::JumpToPoint %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(pt.x),
-        static_cast<long>(pt.y));
-    // The creature stands where it lands, inside its area's map: its marks in the search map (when
-    // it had them) and its exact position go with it, so that a walk started from here steps from
-    // here (an exact position left behind makes the first step land away from the node, and the
-    // walk then never reaches it).
-    CPoint to = pt;
-    if (m_pArea != nullptr) {
-        const CSize cells = m_pArea->m_search.m_gridSquareDimensions;
-        to.x = std::clamp<LONG>(to.x, 0, std::max<LONG>(0, cells.cx * 16 - 1));
-        to.y = std::clamp<LONG>(to.y, 0, std::max<LONG>(0, cells.cy * 12 - 1));
-    }
-    const BOOL bMarked = m_bInSearchMap;
-    if (bMarked) {
-        RemoveFromSearchMap();
-    }
-    m_pos = to;
-    m_posExact = CPoint(to.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(to.y) * 4096 / 3));
-    if (bMarked) {
-        AddToSearchMap();
-    }
-}
 
 // TEMPORARY (a later issue: creature action handlers).
 void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)

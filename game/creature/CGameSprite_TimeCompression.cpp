@@ -46,7 +46,7 @@ BOOL CompressTryPlace(CGameSprite& sprite, CGameArea& area, const CPoint& leader
     if (!area.CheckWalkable(leaderPos, goal, sprite.m_sightTerrainTable, static_cast<BYTE>(nSize + 2), TRUE)) {
         return FALSE;
     }
-    sprite.JumpToPoint(goal, TRUE);
+    sprite.JumpToPoint(goal.x, goal.y, TRUE, FALSE, FALSE);
     return TRUE;
 }
 
@@ -204,7 +204,7 @@ BOOL CGameSprite::CompressTime(DWORD nTicks)
             RegisterInArea(TRUE);
             if (m_pArea != nullptr
                 && (m_listType == LIST_FRONT || (m_listType == LIST_BACK && (dwState & STATE_SLEEPING) != 0))) {
-                JumpToPoint(m_pos, TRUE);
+                JumpToPoint(m_pos.x, m_pos.y, TRUE, FALSE, FALSE);
             }
         } else if (m_bScheduled && m_bEnabled && m_bActive && !bPresent) {
             UnregisterFromArea(TRUE);
@@ -225,7 +225,7 @@ BOOL CGameSprite::CompressTime(DWORD nTicks)
             if (m_pArea != nullptr && m_pos != m_posStart) {
                 m_fScriptedMoveDone = 1;
                 m_fScriptedMoveTotal = 0;
-                JumpToPoint(m_posStart, TRUE);
+                JumpToPoint(m_posStart.x, m_posStart.y, TRUE, FALSE, FALSE);
                 m_nCountdown = 0;
                 // It leaves the area's enemy-sighted count, so that it is counted (and can pause
                 // the game) again when the party next sees it.

@@ -123,7 +123,7 @@ SHORT CGameSprite::JumpToArea(CString areaName, const CPoint& dest, BYTE facing,
 
     // 3. The ordinary path.
     if (m_pArea != NULL && m_pArea->m_resRef == area) {
-        JumpToPoint(dest, TRUE);
+        JumpToPoint(dest.x, dest.y, TRUE, FALSE, FALSE);
         return ACTION_DONE;
     }
     if (m_pArea == NULL) {
@@ -140,7 +140,7 @@ SHORT CGameSprite::JumpToArea(CString areaName, const CPoint& dest, BYTE facing,
     }
     CGameArea* pArea = pGame->GetArea(areaName);
     if (pArea == m_pArea) {
-        JumpToPoint(dest, TRUE);
+        JumpToPoint(dest.x, dest.y, TRUE, FALSE, FALSE);
         return ACTION_DONE;
     }
     if (pArea == NULL) {

@@ -82,7 +82,7 @@ void CGameSprite::AIUpdate()
     // 2. Change of control.
     const BOOL bControlled = IsControlledHere();
     if (bControlled != (m_bLocalControl != 0)) {
-        JumpToPoint(m_pos, TRUE);
+        JumpToPoint(m_pos.x, m_pos.y, TRUE, TRUE, FALSE);
         m_bControlChanged = 1;
         if (bControlled) {
             m_bRefreshStats = TRUE;
@@ -229,7 +229,7 @@ void CGameSprite::AIUpdate()
         AddToSearchMap(GetSearchCell(), m_typeAI.m_ea, nSize, m_bStationary, TRUE);
         if (nCost != 255) {
             const CPoint home(m_cellPushedFrom.x * 16 + 8, m_cellPushedFrom.y * 12 + 6);
-            JumpToPoint(home, TRUE);
+            JumpToPoint(home.x, home.y, TRUE, TRUE, FALSE);
             // Home before the countdown stood it ready: the push's walk sequence ends here, or
             // the creature would walk on the spot with no path for good.
             if (m_nPushedCountdown > 1 && m_nSequence == SEQ_WALK && m_pPath == nullptr
@@ -368,7 +368,7 @@ BOOL CGameSprite::UpdateWhileClockRuns(DWORD nTime)
                 m_bScheduled = TRUE;
                 RegisterInArea(FALSE);
                 if (m_listType == LIST_FRONT || (m_listType == LIST_BACK && (dwState & STATE_SLEEPING) != 0)) {
-                    JumpToPoint(m_pos, TRUE);
+                    JumpToPoint(m_pos.x, m_pos.y, TRUE, TRUE, FALSE);
                 }
             }
         }

@@ -1055,7 +1055,7 @@ void CGameSprite::MoveBlockerTo(CGameSprite* pBlocker, const CPoint& cell, BOOL 
     if (bTurn) {
         pBlocker->SetFacing(pBlocker->GetDirectionTo(centre));
     }
-    pBlocker->JumpToPoint(centre, TRUE);
+    pBlocker->JumpToPoint(centre.x, centre.y, TRUE, TRUE, FALSE);
     // The blocker's marks and exact position follow it to where it now stands.
     pBlocker->RemoveFromSearchMap();
     pBlocker->AddToSearchMap();

@@ -24,7 +24,10 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Facing.cpp
   creature/CGameSprite_FeedBack.cpp
   creature/CGameSprite_Finish.cpp
+  creature/CGameSprite_Flee.cpp
+  creature/CGameSprite_Guard.cpp
   creature/CGameSprite_ItemServices.cpp
+  creature/CGameSprite_Jump.cpp
   creature/CGameSprite_Levels.cpp
   creature/CGameSprite_Lists.cpp
   creature/CGameSprite_Move.cpp
@@ -50,6 +53,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Upkeep.cpp
   creature/CGameSprite_UseRegion.cpp
   creature/CGameSprite_Walk.cpp
+  creature/CGameSprite_Wander.cpp
   creature/CObjectMarker.cpp
   # Doors.
   creature/CGameSprite_ToggleDoor.cpp

@@ -112,5 +112,5 @@ void CPersistentEffectMove::Update(CGameSprite* pSprite, LONG nTicks)
     x = std::min<int64_t>(x, nWidth - MARGIN_X);
     y = std::max<int64_t>(y, MARGIN_Y);
     y = std::min<int64_t>(y, nHeight - MARGIN_Y);
-    pSprite->JumpToPoint(CPoint(static_cast<LONG>(x), static_cast<LONG>(y)), FALSE);
+    pSprite->JumpToPoint(static_cast<LONG>(x), static_cast<LONG>(y), FALSE, FALSE, FALSE);
 }

@@ -295,7 +295,7 @@ void CMessageSetPath::RunOn(CGameSprite* pSprite)
             }
             return;
         }
-        pSprite->JumpToPoint(CPoint(start.x * CELL_X, start.y * CELL_Y), FALSE);
+        pSprite->JumpToPoint(start.x * CELL_X, start.y * CELL_Y, FALSE, FALSE, FALSE);
     }
     DWORD* pPath = m_pPath;
     m_pPath = NULL;
@@ -337,7 +337,7 @@ BOOL CMessageStopAndAct::Run()
         CDerivedStats* pStats = pSprite->GetActiveStats();
         const LONG nSaved = pStats->m_nStat75;
         pStats->m_nStat75 = 1;
-        pSprite->JumpToPoint(m_point, TRUE);
+        pSprite->JumpToPoint(m_point.x, m_point.y, TRUE, FALSE, FALSE);
         pStats->m_nStat75 = nSaved;
         FlagUpdate(pSprite);
     });

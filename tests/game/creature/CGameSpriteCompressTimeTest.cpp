@@ -232,7 +232,7 @@ TEST_F(CGameSpriteCompressTimeTest, ALongRestHealsRestoresAndSendsHome)
         Messages().clear();
         CGameSprite* p = Creature(CPoint(200, 200), 255);
         ASSERT_NE(p, nullptr);
-        p->JumpToPoint(CPoint(400, 300), TRUE);
+        p->JumpToPoint(400, 300, TRUE, FALSE, FALSE);
         ASSERT_NE(p->m_pos, p->m_posStart);
         p->m_baseStats.m_hitPoints = 4;
         p->GetActiveStats()->m_nMaxHitPoints = 10;

@@ -82,12 +82,14 @@ protected:
 
 TEST_F(CGameSpriteTravelTest, AJumpToItsOwnAreaMovesWithinItWhateverTheDelay)
 {
+    // Each creature lands on a free point of its own (the first one stands on the other's point).
     for (SHORT nDelay : { 0, 5 }) {
         CGameSprite* p = TravelBed::Add(m_bed, CPoint(100, 90));
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->JumpToArea(CreatureTestBed::AREA, CPoint(200, 150), 3, nDelay, FALSE), TRAVEL_DONE) << nDelay;
+        const CPoint dest(200 + nDelay * 20, 150);
+        EXPECT_EQ(p->JumpToArea(CreatureTestBed::AREA, dest, 3, nDelay, FALSE), TRAVEL_DONE) << nDelay;
         EXPECT_EQ(p->GetArea(), &m_bed.Area()) << nDelay;
-        EXPECT_EQ(p->m_pos, CPoint(200, 150)) << nDelay;
+        EXPECT_EQ(p->m_pos, dest) << nDelay;
         EXPECT_EQ(Delayed().GetCount() + Waiting().GetCount(), 0) << nDelay;
     }
 }

@@ -90,7 +90,9 @@ protected:
     }
 
     static constexpr SHORT FULL_HIT_POINTS = 10000;
-    CreatureTestBed m_bed;
+    // The search map covers the whole area (43 rows of 12 pixels for its 512), so that a move
+    // near the bottom edge lands on its point.
+    CreatureTestBed m_bed { std::vector<std::string>(43, std::string(CreatureTestBed::CELLS_X, '1')) };
     CGameSprite* m_pSprite = nullptr;
 };
 
@@ -431,7 +433,7 @@ TEST_F(CPersistentEffectTest, MoveTowardAndAwayWithTheMargins)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
         List().ClearAll();
-        m_pSprite->JumpToPoint(row.from, FALSE);
+        m_pSprite->JumpToPoint(row.from.x, row.from.y, FALSE, FALSE, FALSE);
         ASSERT_EQ(m_pSprite->m_pos, row.from);
         CStandInLog::Clear();
         auto* p = new CPersistentEffectMove();
@@ -446,15 +448,7 @@ TEST_F(CPersistentEffectTest, MoveTowardAndAwayWithTheMargins)
         pWorld->m_tickState.nFreezeExemptId = -1;
         m_pSprite->ProcessPersistentEffects(row.nTicks);
         pWorld->m_tickState.nFreezeTicks = 0;
-        const std::vector<std::string> jumps = CStandInLog::EntriesStartingWith("CGameSprite::JumpToPoint ");
-        if (!row.bMoves) {
-            EXPECT_TRUE(jumps.empty());
-        } else {
-            ASSERT_EQ(jumps.size(), 1u);
-            EXPECT_EQ(jumps[0],
-                "CGameSprite::JumpToPoint " + std::to_string(m_pSprite->m_id) + " " + std::to_string(row.to.x)
-                    + " " + std::to_string(row.to.y));
-        }
+        EXPECT_EQ(m_pSprite->m_pos, row.bMoves ? row.to : row.from);
         EXPECT_EQ(List().GetCount(), 1) << "the move kind never ends by itself";
     }
     List().ClearAll();

@@ -124,7 +124,7 @@ TEST_F(CMessageMovementTest, PathInstallation)
         m_pReceiver->SetSequence(CGameSprite::SEQ_READY);
         m_pReceiver->m_remotePlayerId = row.bElsewhere ? 99 : MessageFamilyBed::LOCAL_PLAYER;
         m_pReceiver->m_bSpriteUpdatePending = 0;
-        m_pReceiver->JumpToPoint(CellPoint(12, 8), FALSE);
+        m_pReceiver->JumpToPoint(CellPoint(12, 8).x, CellPoint(12, 8).y, FALSE, FALSE, FALSE);
         if (row.bWalkingNearEnd) {
             // Walking toward the cell beside the message's end cell.
             m_pReceiver->m_posDest = CellPoint(row.nStartX + 4, 9);
