@@ -148,7 +148,10 @@ SFixture& Fixture()
     pApp->m_pObjectCursor = &f.cursor;
     f.sTemp = f.fx.Set().Folder() + "/temp";
     std::filesystem::create_directories(f.sTemp);
+    // The game's temporary folders are the fixture's own: the default ".\\temp\\" is the working
+    // folder's, which the replays of other targets running at the same time write and clear.
     f.pGame->m_sTempSaveDir = CString((f.sTemp + "/").c_str());
+    f.pGame->m_sTempDir = f.pGame->m_sTempSaveDir;
     f.pArea = new CGameArea(0);
     f.pArea->m_pGame = f.pGame;
     f.pArea->m_resRef = CResRef("ZZSTORE");
