@@ -452,6 +452,15 @@ public:
     DWORD GetScrollSpeed();
     // ---- end party membership ----
 
+    // ---- join queue ----
+    // The join queue is m_aPartyOverflow (ids in arrival order, m_nPartyOverflowCount beside it):
+    // creatures that joined while the party held six. Appends the id; always TRUE. A queued
+    // creature is global, and the game record keeps it among the global creatures with its
+    // party EA (2); its place there moves to the end so that the record holds the queue's order,
+    // which the reader restores.
+    BOOL AddCharacterToJoinQueue(LONG id);
+    // ---- end join queue ----
+
     // ---- render hooks (8.120) ----
     void SynchronousUpdate();
     void AddDisposableItem(CItem* pItem);

@@ -551,3 +551,12 @@ DWORD COmnGame::GetScrollSpeed()
     }
     return static_cast<DWORD>(m_cOptions.m_scrollSpeed);
 }
+
+BOOL COmnGame::AddCharacterToJoinQueue(LONG id)
+{
+    AddPartyOverflow(id);
+    if (RemoveFirst(m_lstGlobalCreatures, id)) {
+        m_lstGlobalCreatures.AddTail(IdValue(id));
+    }
+    return TRUE;
+}
