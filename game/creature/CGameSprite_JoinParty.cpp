@@ -18,6 +18,7 @@
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -170,6 +171,7 @@ SHORT CGameSprite::JoinParty()
     m_cStatistics.StartPartyTime();
     UpdatePartyVisibility(TRUE);
     if (m_pArea != nullptr) {
+        CSingleLock lock(&pGame->m_partyOrderLock, TRUE);
         m_pArea->m_nCharacters = m_pArea->m_nCharacters == 255 ? 1 : static_cast<BYTE>(m_pArea->m_nCharacters + 1);
     }
     SetAllEA(JOIN_EA_PARTY);

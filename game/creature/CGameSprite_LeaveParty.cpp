@@ -20,10 +20,12 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchBitmap.h"
+#include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -122,6 +124,11 @@ void CGameSprite::UpdatePartyVisibility(BOOL bAdd)
     if (m_pArea == nullptr) {
         return;
     }
+    if (SessionServices::InSession()) {
+        // TEMPORARY (message families II and VEF visual effects): the visibility message has no
+        // class yet; the change is made here and the message recorded.
+        CStandInLog::Add("CMessageUpdateVisibility %ld %d", static_cast<long>(m_id), static_cast<int>(bAdd != FALSE));
+    }
     if (bAdd) {
         if (IsAlive()) {
             m_posLastSight = m_pos;
@@ -195,6 +202,7 @@ SHORT CGameSprite::LeaveParty()
         // 4.1.
         if (!bFromQueue && m_pArea != nullptr) {
             UpdatePartyVisibility(FALSE);
+            CSingleLock lock(&pGame->m_partyOrderLock, TRUE);
             if (m_pArea->m_nCharacters != LEAVE_AREA_COUNT_UNSET && m_pArea->m_nCharacters != 0) {
                 m_pArea->m_nCharacters--;
             }
@@ -271,14 +279,15 @@ SHORT CGameSprite::LeaveParty()
     }
 
     // 6, 7.
-    if (m_pArea != nullptr && m_pArea->m_nCharacters == 0 && idLeader != CGameObjectArray::INVALID_INDEX) {
-        pGame->SelectCharacter(pGame->GetCharacterSlot(0), FALSE);
+    const LONG idNewLeader = pGame->GetCharacterSlot(0);
+    if (m_pArea != nullptr && m_pArea->m_nCharacters == 0 && idNewLeader != CGameObjectArray::INVALID_INDEX) {
+        pGame->SelectCharacter(idNewLeader, FALSE);
         pGame->UpdateActionBar();
     }
     CTavrelEngine* pActive = dynamic_cast<CTavrelEngine*>(g_pTavrelTessel->m_pActiveEngine);
     if (pActive != nullptr && g_pTavrelTessel->m_pActiveEngine != g_pTavrelTessel->GetScreenWorld()
         && pActive->GetSelectedCharacter() == pGame->GetCharacterPortraitNum(m_id)) {
-        pActive->SelectCharacter(pGame->GetCharacterPortraitNum(pGame->GetCharacterSlot(0)));
+        pActive->SelectCharacter(pGame->GetCharacterPortraitNum(idNewLeader));
     }
     return ACTION_DONE;
 }
@@ -292,6 +301,7 @@ void CGameSprite::CompletePartyJoin()
     // 1, 2. A queued creature in no area has no area count to raise.
     UpdatePartyVisibility(TRUE);
     if (m_pArea != nullptr) {
+        CSingleLock lock(&pGame->m_partyOrderLock, TRUE);
         m_pArea->m_nCharacters = m_pArea->m_nCharacters == LEAVE_AREA_COUNT_UNSET
             ? 1
             : static_cast<BYTE>(m_pArea->m_nCharacters + 1);

@@ -19,6 +19,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHandler.h"
+#include "CMessageLeaveParty.h"
 #include "CMessagePartyGold.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
@@ -36,11 +37,11 @@ constexpr const char* PARTY_TEST_KEEPSAKE = "ZZKEEP";
 // A wand whose one ability recharges on rest (10 charges).
 constexpr const char* PARTY_TEST_WAND = "ZZWAND";
 
-std::vector<BYTE> PartyTestWand(DWORD nAbilityFlags)
+std::vector<BYTE> PartyTestWand(DWORD nAbilityFlags, BYTE nLocation = 3)
 {
     SItmFile item = ItemPresets::Item("DMWAND");
     item.aAbilities[0].nFlags = nAbilityFlags;
-    item.aAbilities[0].nLocation = 3;
+    item.aAbilities[0].nLocation = nLocation;
     return ItemPresets::Bytes(item);
 }
 
@@ -50,6 +51,8 @@ protected:
     {
         m_bed.Set().Record(PARTY_TEST_WAND, "ITM", PartyTestWand(0x800));
         m_bed.Set().Record("ZZWANDN", "ITM", PartyTestWand(0));
+        // Its one ability is a weapon's: the item buttons list none of it.
+        m_bed.Set().Record("ZZWANDW", "ITM", PartyTestWand(0x800, 1));
         SItmFile keepsake = ItemPresets::Item("DMGEM");
         keepsake.nFlags = 0x1;
         m_bed.Set().Record(PARTY_TEST_KEEPSAKE, "ITM", ItemPresets::Bytes(keepsake));
@@ -172,6 +175,10 @@ TEST_F(CGameSpritePartyTest, RestRestoresSpellsAndRechargesItems)
         p->m_equipment.m_items[16] = NewItem(PARTY_TEST_WAND, 2);
         p->m_equipment.m_items[20] = NewItem("ZZWANDN", 3);
         p->m_equipment.m_items[21] = NewItem(PARTY_TEST_WAND, 4);
+        // In quick-item slot 17 an item whose recharging ability lists no button: it recharges
+        // and its button stays as it was.
+        p->m_equipment.m_items[17] = NewItem("ZZWANDW", 1);
+        p->m_quickItems[2].m_count = 77;
         Game().m_worldTime.m_gameTime = 9000;
         Messages().clear();
 
@@ -191,7 +198,8 @@ TEST_F(CGameSpritePartyTest, RestRestoresSpellsAndRechargesItems)
             EXPECT_EQ((pEntry->m_flags & 1) != 0, c.bAvailable);
         }
         // Charges: the recharging wand is full wherever it is; the other keeps its 3.
-        for (SHORT nSlot : { 16, 21 }) {
+        EXPECT_EQ(p->m_quickItems[2].m_count, 77);
+        for (SHORT nSlot : { 16, 17, 21 }) {
             p->m_equipment.m_items[nSlot]->Demand();
             EXPECT_EQ(p->m_equipment.m_items[nSlot]->GetUsageCount(0), 10) << nSlot;
             p->m_equipment.m_items[nSlot]->Release();
@@ -374,6 +382,18 @@ TEST_F(CGameSpritePartyTest, AMemberLeavingLetsTheFirstQueuedJoinerIn)
     ASSERT_EQ(Game().m_aPartyOverflow.GetSize(), 1);
     EXPECT_TRUE(Queued(Game(), pSecond->m_id));
     EXPECT_EQ(Game().GetCharacterPortraitNum(pSecond->m_id), -1);
+
+    // The leave message makes a member leave where it runs.
+    CMessageLeaveParty(members[0]->m_id, members[0]->m_id).Run(members[0]);
+    EXPECT_EQ(Game().GetCharacterPortraitNum(members[0]->m_id), -1);
+    EXPECT_EQ(Game().m_nCharacters, 6) << "the second queued creature takes its place";
+    EXPECT_NE(Game().GetCharacterPortraitNum(pSecond->m_id), -1);
+    EXPECT_EQ(Game().m_aPartyOverflow.GetSize(), 0);
+    ASSERT_EQ(Run(pSecond, 21), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(Run(pSecond, 19), CGameAIBase::ACTION_DONE);
+    ASSERT_EQ(Run(members[0], 19), CGameAIBase::ACTION_DONE);
+    ASSERT_TRUE(Queued(Game(), members[0]->m_id));
+    std::swap(members[0], pSecond);
 
     // A queued creature leaving is only taken off the queue.
     EXPECT_EQ(Run(pSecond, 21), CGameAIBase::ACTION_DONE);
