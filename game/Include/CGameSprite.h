@@ -1515,10 +1515,8 @@ public:
     // burst creature throws (kinds 0 ice, 1 stone, 2 gore, 3 collapse) are recorded in
     // CStandInLog ("CGameSprite::SpawnBouncingPieces <id> <kind>").
     void SpawnBouncingPieces(BYTE nPieceKind);
-    // TEMPORARY (a later issue: creature action handlers II): leaving the party and dropping the
-    // items on the ground are recorded in CStandInLog ("CGameSprite::LeaveParty <id>",
-    // "CGameSprite::DropItems <id> <only flagged> <only inventory>").
-    void LeaveParty();
+    // TEMPORARY (a later issue: creature action handlers II): dropping the items on the ground is
+    // recorded in CStandInLog ("CGameSprite::DropItems <id> <only flagged> <only inventory>").
     void DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory);
     // TEMPORARY (the creature-action-handler issue: area travel): the Lua leave-area step is
     // recorded in CStandInLog ("CGameSprite::LeaveAreaLUA <id> <area> <x> <y> <facing>") and
@@ -1682,9 +1680,38 @@ public:
     // speaker turns hostile or escapes as the dialog's flags say (not with bQuiet) and the
     // conversation ends; a creature still talking in it stops and is told to end its part.
     void OnDialogInterrupt(BOOL bQuiet);
-    // TEMPORARY (a later issue: creature action handlers I, the change of sides): the creature
-    // turns hostile: recorded ("CGameSprite::MakeEnemy <id>"), the three EA values become 255.
-    void MakeEnemy();
+    // ---- resting, joining and leaving the party, changing sides ----
+    // (CGameSprite_Rest.cpp, _JoinParty.cpp, _LeaveParty.cpp.) Other names of the members they
+    // use: m_bForceStatsRefresh is m_bRefreshStats, m_creatureFlags is m_baseStats.m_flags,
+    // ACTION_ERROR is ACTION_FAILED.
+    // One rest (actions 96 and 243, the rest effect, the wild surge): the fatigue effect, the
+    // fatigue clock restarted, the memorised spells available again (with bRestoreSpells), the
+    // item abilities that recharge on rest full, the quick buttons counted anew. ACTION_DONE.
+    SHORT Rest(BOOL bRestoreSpells);
+    // Action 19: the creature joins the party, or the join queue while the party is full.
+    // ACTION_DONE; ACTION_FAILED for a member (its join dialog is refreshed).
+    SHORT JoinParty();
+    // Action 21, and the deaths, the campaign start and the leave message: the creature leaves
+    // the party, the join queue, the allies or the familiars; the first queued joiners take the
+    // freed places. ACTION_DONE.
+    SHORT LeaveParty();
+    // The rest of the join of a creature that waited in the join queue and has just been put in
+    // the party (held exclusively by the caller).
+    void CompletePartyJoin();
+    // Action 10 (and the trigger reactions): the creature turns hostile, loses its charms and
+    // leaves the allies and familiars. ACTION_DONE.
+    SHORT MakeEnemy();
+    // Action 242: a creature on no party list becomes an ally. ACTION_DONE.
+    SHORT MakeAlly();
+    // The creature becomes global (kept by the game across areas): m_bGlobal set once and its id
+    // added to the game's global creatures.
+    void MakeGlobal();
+    // The EA of the AI type and of both saved copies.
+    void SetAllEA(BYTE nEA);
+    // The creature as a map character of its area's visibility map (added or taken off), as the
+    // visibility message does where it runs.
+    void UpdatePartyVisibility(BOOL bAdd);
+    // ---- end resting, joining and leaving ----
     // The chance in percent that the creature's search finds a trap or hidden door.
     LONG GetSearchChance();
     // How lit the creature's spot is: the luminance of the area's tint there (lit by the

@@ -426,6 +426,10 @@ public:
     // waiting here for that creature would hold both threads for ever.
     BOOL RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed, BOOL bDragging,
         BOOL bWorldScreen, const RECT& rClip, BOOL bDoubleSize);
+    // Guards the party order (m_characterPortraits, m_nCharacters) between the game loop, which
+    // changes it when a creature joins or leaves the party, and the portraits drawn on the main
+    // thread. Held only for the reads and writes themselves, never while waiting on a creature.
+    CCriticalSection m_partyOrderLock;
     void DrawFamiliarResRef(BYTE nLevel, BYTE nAlignment, CString& sResRef);
     void RemoveFamiliarResRef(const CResRef& resRef, BYTE nAlignmentIndex, BYTE nLevelIndex);
     void OnWorldScreenActivated(CVidMode* pVidMode);
@@ -451,6 +455,15 @@ public:
     LONG PickPartyMember(SHORT nRule);
     DWORD GetScrollSpeed();
     // ---- end party membership ----
+
+    // ---- join queue ----
+    // The join queue is m_aPartyOverflow (ids in arrival order, m_nPartyOverflowCount beside it):
+    // creatures that joined while the party held six. Appends the id; always TRUE. A queued
+    // creature is global, and the game record keeps it among the global creatures with its
+    // party EA (2); its place there moves to the end so that the record holds the queue's order,
+    // which the reader restores.
+    BOOL AddCharacterToJoinQueue(LONG id);
+    // ---- end join queue ----
 
     // ---- render hooks (8.120) ----
     void SynchronousUpdate();

@@ -159,6 +159,9 @@ public:
     // Host in a session: the settings body to the named player (flags 0x200), or to every player,
     // the not yet visible ones too, for the empty name (0xB00). TRUE once handed on.
     BOOL SendSettings(const CString& sPlayerName);
+    // The character slots and the party order to the peers (host) or to the host (client), after a
+    // creature joined or left the party. FALSE outside a session.
+    BOOL SendPartyUpdate();
     // Client in a session, from the host only: the settings body is taken apart (refused whole,
     // with one log line, when it is malformed).
     BOOL OnSettings(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);

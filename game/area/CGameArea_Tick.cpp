@@ -339,8 +339,17 @@ void CGameArea::RenderPartyMarkers(CVidMode* pVidMode, INT nSurface)
 {
     COmnGame* pGame = GetGame();
     CGameObjectArray& objects = pGame->m_cObjectArray;
-    for (INT i = 0; i < m_nCharacters && i < pGame->m_nCharacters && i < COmnGame::MAX_CHARACTERS; i++) {
-        const LONG id = pGame->m_characterPortraits[i];
+    // The party order as it stands now: the game loop changes it when a creature joins or leaves.
+    LONG aIds[COmnGame::MAX_CHARACTERS];
+    INT nIds = 0;
+    {
+        CSingleLock lock(&pGame->m_partyOrderLock, TRUE);
+        for (INT i = 0; i < m_nCharacters && i < pGame->m_nCharacters && i < COmnGame::MAX_CHARACTERS; i++) {
+            aIds[nIds++] = pGame->m_characterPortraits[i];
+        }
+    }
+    for (INT i = 0; i < nIds; i++) {
+        const LONG id = aIds[i];
         CGameObject* pObject = nullptr;
         // A member the game loop holds is waited for, unless the game loop waits for this frame.
         BYTE result;

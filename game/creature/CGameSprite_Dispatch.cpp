@@ -439,6 +439,23 @@ SHORT CGameSprite::ExecuteAction()
     case 91:
         nResult = LeaveArea();
         break;
+    // Resting, joining and leaving the party, changing sides.
+    case 10:
+        nResult = MakeEnemy();
+        break;
+    case 19:
+        nResult = JoinParty();
+        break;
+    case 21:
+        nResult = LeaveParty();
+        break;
+    case 96:
+    case 243:
+        nResult = Rest(nActionId == 96);
+        break;
+    case 242:
+        nResult = MakeAlly();
+        break;
     // Region triggers.
     case 93:
         nResult = LeaveAreaName();

@@ -41,16 +41,6 @@ void ScriptsClearDialogWait(CGameSprite& sprite)
 
 } // namespace
 
-// TEMPORARY (a later issue: creature action handlers I, the change of sides): recorded; the three
-// EA values become 255.
-void CGameSprite::MakeEnemy()
-{
-    CStandInLog::Add("CGameSprite::MakeEnemy %ld", static_cast<long>(m_id));
-    m_typeAI.m_ea = 255;
-    m_typeAIOriginal.m_ea = 255;
-    m_typeAIPersistent.m_ea = 255;
-}
-
 void CGameSprite::ProcessPendingTriggers()
 {
     CGameAIBase::ProcessPendingTriggers();

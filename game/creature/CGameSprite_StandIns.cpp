@@ -78,9 +78,6 @@ void CGameSprite::SpawnBouncingPieces(BYTE nPieceKind)
 }
 
 // TEMPORARY (a later issue: creature action handlers II).
-void CGameSprite::LeaveParty() { CStandInLog::Add("CGameSprite::LeaveParty %ld", static_cast<long>(m_id)); }
-
-// TEMPORARY (a later issue: creature action handlers II).
 void CGameSprite::DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory)
 {
     CStandInLog::Add("CGameSprite::DropItems %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(bOnlyFlagged),

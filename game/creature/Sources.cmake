@@ -32,10 +32,12 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Lists.cpp
   creature/CGameSprite_Move.cpp
   creature/CGameSprite_OpenContainer.cpp
+  creature/CGameSprite_JoinParty.cpp
   creature/CGameSprite_Party.cpp
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp
+  creature/CGameSprite_Rest.cpp
   creature/CGameSprite_Scripts.cpp
   creature/CGameSprite_Selection.cpp
   creature/CGameSprite_Sequence.cpp
@@ -48,6 +50,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_ToHit.cpp
   creature/CGameSprite_LeaveArea.cpp
   creature/CGameSprite_LeaveAreaName.cpp
+  creature/CGameSprite_LeaveParty.cpp
   creature/CGameSprite_Travel.cpp
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Upkeep.cpp

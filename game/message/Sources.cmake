@@ -14,6 +14,7 @@ target_sources(tkgame PRIVATE
   message/CMessageHandler.cpp
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
+  message/CMessageLeaveParty_Run.cpp
   message/CMessageLoadDialog_Run.cpp
   message/CMessageMovement.cpp
   message/CMessagePartyGold_Run.cpp
@@ -49,6 +50,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Lobby.cpp
   message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp
+  message/CTavrelMessage_PartyUpdate.cpp
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Wait.cpp

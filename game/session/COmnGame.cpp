@@ -543,6 +543,9 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     m_lstAllies.RemoveAll();
     m_lstFamiliars.RemoveAll();
     m_aDepartedCharacters.RemoveAll();
+    // The join queue names creatures of this game only.
+    m_aPartyOverflow.RemoveAll();
+    m_nPartyOverflowCount = 0;
     if (g_pTessel != nullptr) {
         g_pTessel->EnginesGameUninit();
     }

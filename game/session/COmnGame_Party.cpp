@@ -18,6 +18,7 @@
 #include "CUIPanel.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
+#include "afx/CSingleLock.h"
 #include "win32/Kernel.h"
 
 // The message layer's re-entry flag: set while a received reputation change runs, so that
@@ -118,7 +119,10 @@ BOOL COmnGame::AddCharacterToParty(LONG id, SHORT nPortrait)
     }
     const SHORT nPosition = nPortrait >= 0 && nPortrait < MAX_CHARACTERS ? nPortrait : m_nCharacters;
     // Overwritten, not shifted: the game record's reader fills positions in any order.
-    m_characterPortraits[nPosition] = id;
+    {
+        CSingleLock lock(&m_partyOrderLock, TRUE);
+        m_characterPortraits[nPosition] = id;
+    }
     for (LONG& slotId : m_characters) {
         if (slotId == -1) {
             slotId = id;
@@ -131,7 +135,10 @@ BOOL COmnGame::AddCharacterToParty(LONG id, SHORT nPortrait)
     ReleaseSprite(m_cObjectArray, id, TRUE);
 
     UpdateCharacterOnScreens(static_cast<BYTE>(nPosition), TRUE);
-    m_nCharacters++;
+    {
+        CSingleLock lock(&m_partyOrderLock, TRUE);
+        m_nCharacters++;
+    }
     if (App() != nullptr) {
         RedrawPortraitPanel(App()->GetScreenWorld());
     }
@@ -177,7 +184,10 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
     ReleaseSprite(m_cObjectArray, id, TRUE);
 
     for (SHORT j = nPosition; j < m_nCharacters - 1; j++) {
-        m_characterPortraits[j] = m_characterPortraits[j + 1];
+        {
+            CSingleLock lock(&m_partyOrderLock, TRUE);
+            m_characterPortraits[j] = m_characterPortraits[j + 1];
+        }
         CGameSprite* pMoved = TakeSprite(m_cObjectArray, m_characterPortraits[j], TRUE);
         if (pMoved != nullptr) {
             SetPortraitToolTips(j, pMoved->m_baseStats.m_name);
@@ -192,8 +202,11 @@ BOOL COmnGame::RemoveCharacterFromParty(LONG id, BOOL* pbFromOverflow)
     if (!bDeparted) {
         m_aDepartedCharacters.Add(IdValue(id));
     }
-    m_nCharacters--;
-    m_characterPortraits[m_nCharacters] = -1;
+    {
+        CSingleLock lock(&m_partyOrderLock, TRUE);
+        m_nCharacters--;
+        m_characterPortraits[m_nCharacters] = -1;
+    }
 
     pSprite = TakeSprite(m_cObjectArray, id, TRUE);
     if (pSprite != nullptr) {
@@ -550,4 +563,13 @@ DWORD COmnGame::GetScrollSpeed()
         return static_cast<DWORD>(m_cOptions.m_nKeyBoardScrollAmount);
     }
     return static_cast<DWORD>(m_cOptions.m_scrollSpeed);
+}
+
+BOOL COmnGame::AddCharacterToJoinQueue(LONG id)
+{
+    AddPartyOverflow(id);
+    if (RemoveFirst(m_lstGlobalCreatures, id)) {
+        m_lstGlobalCreatures.AddTail(IdValue(id));
+    }
+    return TRUE;
 }

@@ -703,6 +703,10 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
         m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(pSprite->m_id)));
         if (pSprite->m_typeAI.m_ea == 3) {
             AddCharacterToFamiliars(pSprite->m_id);
+        } else if (pSprite->m_typeAI.m_ea == 2) {
+            // A global creature with the party's EA outside the party waits in the join queue
+            // (the party's own records follow and are members).
+            AddCharacterToJoinQueue(pSprite->m_id);
         }
         if (nCap != 0 && pSprite->m_baseStats.m_xp > nCap) {
             pSprite->m_baseStats.m_xp = nCap;

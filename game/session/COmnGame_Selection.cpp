@@ -5,6 +5,8 @@
 // RenderPortrait, which runs on the render path with a THREAD_SYNCH share.
 #include "COmnGame.h"
 
+#include "afx/CSingleLock.h"
+
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -544,10 +546,14 @@ void COmnGame::SetPortraitToolTips(SHORT nPortrait, STRREF strName)
 BOOL COmnGame::RenderPortrait(SHORT nPortrait, const POINT& ptPos, const SIZE& size, BOOL bPressed,
     BOOL bDragging, BOOL bWorldScreen, const RECT& rClip, BOOL bDoubleSize)
 {
-    if (nPortrait < 0 || nPortrait >= m_nCharacters || nPortrait >= MAX_CHARACTERS) {
-        return TRUE;
+    LONG id;
+    {
+        CSingleLock lock(&m_partyOrderLock, TRUE);
+        if (nPortrait < 0 || nPortrait >= m_nCharacters || nPortrait >= MAX_CHARACTERS) {
+            return TRUE;
+        }
+        id = m_characterPortraits[nPortrait];
     }
-    const LONG id = m_characterPortraits[nPortrait];
     // Retried while shared; a member the game loop holds is left for a later frame (see the header).
     CGameObject* pObject = nullptr;
     BYTE nResult;

@@ -412,7 +412,8 @@ TEST_F(CGameSpriteAITest, AHitBreaksACharm)
     p->ProcessPendingTriggers();
     EXPECT_EQ(p->m_typeAI.m_ea, 255);
     EXPECT_EQ(p->m_nDialogWait, 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::MakeEnemy ").size(), 1u);
+    EXPECT_EQ(p->m_typeAIOriginal.m_ea, 255);
+    EXPECT_EQ(p->m_typeAIPersistent.m_ea, 255);
 }
 
 // The script run lets a waiting interruption take effect only while nothing holds the scripts:

@@ -805,6 +805,54 @@ TEST_F(CreatureThreadTest, FightsAndCastsWhileFramesAreDrawn)
 // action bar, and the main thread draws the panel's cells (the pile's and the member's backpack's
 // items, read through their objects). A frame that waited on the member's deny while holding the
 // render lock would never end; the cells of a denied object are drawn by a later frame instead.
+// Joins and leaves on the game loop (actions 19 and 21 of the visitor, who becomes the fifth
+// member and leaves again, in turn) while the main thread draws the world screen's frames and,
+// under the render lock as the portrait buttons do, the party's six portraits, which read the
+// party's order and count. Afterwards the visitor is outside the party with its neutral EA and
+// the party is the four it was.
+TEST_F(CreatureThreadTest, JoinsAndLeavesWhilePortraitsAreDrawn)
+{
+    int nJoins = 0;
+    int nLeaves = 0;
+    const int nFrames = TicksAgainstFrames(
+        TICKS, CREATURE_THREAD_TICKS_PER_FRAME_WAIT, CREATURE_THREAD_CLOCK_START,
+        [this](DWORD dwNow) { SetClock(dwNow); },
+        [&](int i) {
+            Update();
+            if (i % 4 != 2) {
+                return;
+            }
+            // Joined or left in turn; a turn whose hold the frame's share refused is tried again.
+            const SHORT nAction = nJoins == nLeaves ? 19 : 21;
+            WithCreature(m_idVisitor, [&](CGameSprite& c) {
+                c.SetCurrAction(CAIAction(nAction));
+                if (c.ExecuteAction() == CGameAIBase::ACTION_DONE) {
+                    (nAction == 19 ? nJoins : nLeaves)++;
+                }
+            });
+        },
+        [this] {
+            World().TimerSynchronousUpdate();
+            CSingleLock lock(&World().m_cUIManager.m_csRender, TRUE);
+            const RECT rClip = { 0, 0, 640, 480 };
+            for (SHORT n = 0; n < 6; n++) {
+                Game().RenderPortrait(n, POINT { 580, 10 + 60 * n }, SIZE { 54, 58 }, FALSE, FALSE, TRUE, rClip, FALSE);
+            }
+        });
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GE(nJoins + nLeaves, TICKS / 8);
+    EXPECT_EQ(Game().GetCharacterPortraitNum(m_idVisitor), nJoins == nLeaves ? -1 : PARTY_SIZE);
+    EXPECT_EQ(Game().m_nCharacters, nJoins == nLeaves ? PARTY_SIZE : PARTY_SIZE + 1);
+    CGameSprite* pVisitor = m_bed.Find(m_idVisitor);
+    ASSERT_NE(pVisitor, nullptr);
+    if (nJoins == nLeaves) {
+        EXPECT_EQ(pVisitor->m_typeAI.m_ea, 128);
+    }
+    for (size_t n = 0; n < m_aParty.size(); n++) {
+        EXPECT_EQ(Game().m_characterPortraits[n], m_aParty[n]) << n;
+    }
+}
+
 TEST_F(CreatureThreadTest, TheContainerPanelIsDrawnWhileAMemberHoldsTheBar)
 {
     CUIPanel* pPanel = World().m_cUIManager.GetPanel(8);

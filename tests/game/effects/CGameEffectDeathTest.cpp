@@ -200,7 +200,7 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
         EXPECT_EQ(p->m_nMoraleHitPoints, 0);
         EXPECT_EQ(KickedOut(p->m_id), row.nKind != 4)
             << "every kind but the ordinary one leaves pieces, -10 or a statue";
-        EXPECT_EQ(Logged("CGameSprite::LeaveParty " + sId), 0);
+        EXPECT_EQ(Game().GetCharacterPortraitNum(p->m_id), -1);
         if (row.nPieces >= 0) {
             EXPECT_EQ(
                 Logged("CGameSprite::SpawnBouncingPieces " + sId + " " + std::to_string(row.nPieces)), 1);
@@ -277,6 +277,11 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
                 ASSERT_NE(p, nullptr);
             } else {
                 Revive(p);
+                if (Game().GetCharacterPortraitNum(p->m_id) == -1) {
+                    // An earlier case made it leave.
+                    p->SetAllEA(2);
+                    ASSERT_TRUE(Game().AddCharacterToParty(p->m_id, -1));
+                }
             }
             nCase++;
             const std::string sId = std::to_string(p->m_id);
@@ -293,8 +298,8 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
             EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_DIE);
             EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
             EXPECT_EQ(KickedOut(p->m_id), bWeird ? FALSE : c.bKickedOut);
-            EXPECT_EQ(Logged("CGameSprite::LeaveParty " + sId),
-                c.nWho == MEMBER && !bWeird && c.bKickedOut ? 1 : 0);
+            const BOOL bLeaves = c.nWho == MEMBER && !bWeird && c.bKickedOut;
+            EXPECT_EQ(Game().GetCharacterPortraitNum(p->m_id) == -1, c.nWho == OUTSIDER || bLeaves);
             EXPECT_EQ(Logged("CGameSprite::DropItems " + sId + " 0 " + std::to_string(c.bArena)), 1);
             EXPECT_EQ(Sent<CMessagePlaySoundSet>()[0]->m_nSoundType, c.bGore ? 13 : 12);
         }
@@ -356,7 +361,7 @@ TEST_F(CGameEffectDeathTest, DeadCreatureAndProtagonist)
     Die(m_pProtagonist, 2);
     EXPECT_EQ(Game().m_bPartyDeath, 1u);
     EXPECT_FALSE(KickedOut(m_pProtagonist->m_id));
-    EXPECT_EQ(Logged("CGameSprite::LeaveParty " + std::to_string(m_pProtagonist->m_id)), 0);
+    EXPECT_NE(Game().GetCharacterPortraitNum(m_pProtagonist->m_id), -1);
 }
 
 // A frozen creature stands frozen at once and shatters (kind 128) five seconds later, through the

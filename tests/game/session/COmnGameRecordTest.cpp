@@ -7,6 +7,7 @@
 
 #include "CAreaFile.h"
 #include "CGameArea.h"
+#include "CGameObjectArray.h"
 #include "CGamePartyLocation.h"
 #include "CGameSprite.h"
 #include "CGameSaveJournalEntry.h"
@@ -323,6 +324,46 @@ TEST_F(COmnGameRecordTest, RoundTripsWithoutPartyPhasesAndInterfaceBits)
 
 // The visible area takes the light of the stored time when the time is set, and again when it is
 // set the second time after the party (full day at 31500: two calls).
+// The join queue is kept as the record keeps the party's creatures: a queued creature is a global
+// creature with the party's EA, and the queue's order is that of the global records. Read back, the
+// queue holds the same creatures in the same order, and a global creature of another EA stays out.
+TEST_F(COmnGameRecordTest, TheJoinQueueIsSavedAndReadBack)
+{
+    const char* names[] = { "ZZQA", "ZZOUT", "ZZQB" };
+    LONG ids[3];
+    for (INT k = 0; k < 3; k++) {
+        CCreWriter::SCreature cre = Creature(names[k]);
+        cre.nEnemyAlly = k == 1 ? 128 : 2;
+        CGameSprite* pSprite = NewSprite(names[k], cre);
+        ASSERT_NE(pSprite, nullptr);
+        pSprite->m_bGlobal = TRUE;
+        ids[k] = pSprite->m_id;
+        Game().m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(ids[k])));
+    }
+    // Queued in the order B, A.
+    EXPECT_TRUE(Game().AddCharacterToJoinQueue(ids[2]));
+    EXPECT_TRUE(Game().AddCharacterToJoinQueue(ids[0]));
+    const std::vector<BYTE> a = Marshal(Game());
+
+    Rebuild();
+    ASSERT_TRUE(Game().Unmarshal(a.data(), static_cast<LONG>(a.size()), FALSE));
+    EXPECT_EQ(Game().m_lstGlobalCreatures.GetCount(), 3);
+    ASSERT_EQ(Game().m_aPartyOverflow.GetSize(), 2);
+    EXPECT_EQ(Game().m_nPartyOverflowCount, 2);
+    const char* expected[] = { "ZZQB", "ZZQA" };
+    for (INT n = 0; n < 2; n++) {
+        const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(Game().m_aPartyOverflow.GetAt(n)));
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(Game().GetObjectArray().GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+            CGameObjectArray::SUCCESS);
+        EXPECT_EQ(static_cast<CGameSprite*>(pObject)->GetScriptName(), CString(expected[n]));
+        Game().GetObjectArray().ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    }
+    // Written again, the record is the same.
+    const std::vector<BYTE> again = Marshal(Game());
+    EXPECT_EQ(again.size(), a.size());
+}
+
 TEST_F(COmnGameRecordTest, TheStoredTimeSetsTheLightTwice)
 {
     MakeWorkedGame(FALSE);

@@ -347,6 +347,8 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     game.m_characterPortraits[1] = 987654;
     game.m_nCharacters = 2;
     game.m_lstTargetPts.AddTail(new CPoint(1, 2));
+    // A creature waiting in the join queue (the next game must not find it there).
+    game.AddCharacterToJoinQueue(pMember->m_id + 1);
     game.m_bGetScreenShot = 1;
     game.m_bSearchIdle = FALSE;
     m_fx.WriteFile("temp/WORK.ARE", "work");
@@ -376,6 +378,8 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
         EXPECT_EQ(game.m_characters[n], -1);
     }
     EXPECT_TRUE(game.m_lstTargetPts.IsEmpty());
+    EXPECT_EQ(game.m_aPartyOverflow.GetSize(), 0);
+    EXPECT_EQ(game.m_nPartyOverflowCount, 0);
     EXPECT_EQ(game.m_pGameScriptFile, nullptr);
     EXPECT_FALSE(app.cDimm.IsDirectoryListed(game.m_sTempDir));
     EXPECT_FALSE(m_fx.Exists("tempsave/LEFT.SAV"));
