@@ -29,6 +29,8 @@
 # 640 x 480 layouts in the 800 x 600 window. Every step waits for what it does to show (a log line,
 # the window's picture); each wait is a bound, never a measurement.
 #
+# The side bar's buttons each show their own word (the light ink of their art) in the paused world.
+#
 # The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE.
 set -uo pipefail
 : "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}"
@@ -163,6 +165,31 @@ done
 "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the paused world did not settle"
 WORLD_VIEW=$(box_hash $VIEW)
 keep_picture world
+
+# ---- the side bar's words: each button shows its own word ---------------------------------------
+# The world, map, journal, items, record, spell books, options, hide and rest buttons (controls 0
+# to 7, 10 and 11; 8, the session's, is drawn only in a session, 9 is the clock): the word's light
+# ink (the blank button art has none) inside the button, and no two buttons alike.
+read_side_bar_box() {
+  python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+x, y = p["x"] + c["x"], p["y"] + c["y"]
+print(x, y, x + c["width"], y + c["height"])
+PY
+}
+declare -A SIDE_BAR_HASHES=()
+for nButton in 0 1 2 3 4 5 6 7 10 11; do
+  read -r nX0 nY0 nX1 nY1 <<<"$(read_side_bar_box "$nButton")" || fail "no side-bar button $nButton"
+  nInk=$(count_pixels_box "$nX0" "$nY0" "$nX1" "$nY1" 'r>=235,g>=220,b>=180')
+  ((nInk >= 15)) || { keep_picture side-bar; fail "side-bar button $nButton shows no word ($nInk pixels of ink; see $WORK/side-bar.ppm)"; }
+  sHash=$(box_hash "$nX0" "$nY0" "$nX1" "$nY1")
+  [ -z "${SIDE_BAR_HASHES[$sHash]:-}" ] \
+    || { keep_picture side-bar; fail "side-bar buttons ${SIDE_BAR_HASHES[$sHash]} and $nButton look alike (see $WORK/side-bar.ppm)"; }
+  SIDE_BAR_HASHES[$sHash]=$nButton
+done
+echo "side bar: every button shows its own word"
 
 # ---- screens: the side bar's buttons and the key map's page keys ------------------------------
 # The side bar's buttons 1 to 7: the screen, its log line and whether it is a stand-in.
