@@ -30,6 +30,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Move.cpp
   creature/CGameSprite_OpenContainer.cpp
   creature/CGameSprite_Party.cpp
+  creature/CGameSprite_Portrait.cpp
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp

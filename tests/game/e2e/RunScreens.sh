@@ -29,7 +29,8 @@
 # 640 x 480 layouts in the 800 x 600 window. Every step waits for what it does to show (a log line,
 # the window's picture); each wait is a bound, never a measurement.
 #
-# The side bar's buttons each show their own word (the light ink of their art) in the paused world.
+# The side bar's buttons each show their own word (the light ink of their art) in the paused world,
+# and the right side bar the party's portraits.
 #
 # The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE.
 set -uo pipefail
@@ -190,6 +191,56 @@ for nButton in 0 1 2 3 4 5 6 7 10 11; do
   SIDE_BAR_HASHES[$sHash]=$nButton
 done
 echo "side bar: every button shows its own word"
+
+# ---- the portraits: each party member's small portrait in the right side bar's column ----------
+# The right side bar (panel 1, at the window's right edge) shows portrait n of the party (DMHERO,
+# DMMAGE, DMSCOUT, DMBLADE, as the status line lists them) as a 38 x 60 picture 3 pixels inside the
+# rectangle centred in its button: the picture drawn there is the one the portrait's recipe makes
+# (the party is unhurt: no red). At most 5 % of its pixels may differ by more than 8 a channel.
+portrait_mismatch() {
+  python3 - "$SOURCE" "$WORK/world.ppm" "$WIDTH" "$1" "$2" <<'PY'
+import json, os, sys
+source, picture, width, n, name = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+creature = json.load(open(os.path.join(source, "creatures", name.lower() + ".json")))
+resource = creature["smallPortrait"].upper() + ".BMP"
+recipe = None
+for archive in json.load(open(os.path.join(source, "dataset.json")))["archives"]:
+    for entry in archive.get("generated", []):
+        if entry.get("resource", "").upper() == resource:
+            recipe = json.load(open(os.path.join(source, entry["source"])))
+if recipe is None:
+    print("no recipe of %s" % resource)
+    sys.exit(0)
+colours = dict(zip(recipe["chars"], recipe["colours"]))
+layout = json.load(open(os.path.join(source, "chu", "GUIW.json")))
+panel = next(p for p in layout["panels"] if p["id"] == 1)
+button = next(c for c in panel["controls"] if c["id"] == n)
+bx = width - panel["width"] + button["x"]
+by = panel["y"] + button["y"]
+x0 = bx + max(0, (button["width"] - 38) // 2 - 3) + 3
+y0 = by + max(0, (button["height"] - 60) // 2 - 3) + 3
+data = open(picture, "rb").read()
+head = data.split(b"\n", 3)
+w = int(head[1].split()[0])
+pixels = head[3]
+off = 0
+for y, row in enumerate(recipe["rows"]):
+    for x, ch in enumerate(row):
+        i = ((y0 + y) * w + x0 + x) * 3
+        got = pixels[i:i + 3]
+        if max(abs(got[k] - colours[ch][k]) for k in range(3)) > 8:
+            off += 1
+total = sum(len(r) for r in recipe["rows"])
+print("%d of %d" % (off, total) if off * 20 > total else "")
+PY
+}
+nPortrait=0
+for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
+  sOff=$(portrait_mismatch "$nPortrait" "$sMember") || fail "the portrait of $sMember could not be compared"
+  [ -z "$sOff" ] || { keep_picture portraits; fail "portrait $nPortrait does not show $sMember's picture ($sOff pixels differ; see $WORK/portraits.ppm)"; }
+  nPortrait=$((nPortrait + 1))
+done
+echo "portraits: the party's four pictures in the right side bar"
 
 # ---- screens: the side bar's buttons and the key map's page keys ------------------------------
 # The side bar's buttons 1 to 7: the screen, its log line and whether it is a stand-in.
