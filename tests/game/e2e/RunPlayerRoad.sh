@@ -132,38 +132,9 @@ sChosen=$(hash_box $SUMMARY)
 "$XPROBE" --title "$TITLE" grab "$WORK/summary.ppm" >/dev/null || fail "the window could not be read"
 "$TEXTSTRIP" "$WORK/set" NORMAL "Race: Fenling" "$WORK/race.ppm" >/dev/null || fail "the race line's strip could not be drawn"
 "$TEXTSTRIP" "$WORK/set" NORMAL "Race: Tallfolk" "$WORK/other-race.ppm" >/dev/null || fail "the other race's strip could not be drawn"
-# The fewest differing light pixels of the strip placed in the box, as a share of its light pixels
-# (per thousand).
-strip_mismatch() { # STRIP.ppm X0 Y0 X1 Y1
-  python3 - "$WORK/summary.ppm" "$@" <<'PY'
-import sys
-def read(name):
-    data = open(name, "rb").read()
-    head = data.split(b"\n", 3)
-    w, h = map(int, head[1].split())
-    return w, h, head[3]
-def light(p, i):
-    return p[i] + p[i + 1] + p[i + 2] > 330
-sw, sh, sp = read(sys.argv[1])
-rw, rh, rp = read(sys.argv[2])
-x0, y0, x1, y1 = map(int, sys.argv[3:7])
-ref = [(x, y) for y in range(rh) for x in range(rw) if light(rp, (y * rw + x) * 3)]
-dark = [(x, y) for y in range(rh) for x in range(rw) if not light(rp, (y * rw + x) * 3)]
-best = None
-for dy in range(0, max(1, y1 - y0 - rh + 1)):
-    for dx in range(0, 13):
-        ox, oy = x0 + dx, y0 + dy
-        if ox + rw > sw or oy + rh > sh:
-            continue
-        off = sum(1 for (x, y) in ref if not light(sp, ((oy + y) * sw + ox + x) * 3))
-        off += sum(1 for (x, y) in dark if light(sp, ((oy + y) * sw + ox + x) * 3))
-        best = off if best is None else min(best, off)
-print(1000 if best is None or not ref else best * 1000 // len(ref))
-PY
-}
 read -r nSumBoxX0 nSumBoxY0 nSumBoxX1 nSumBoxY1 <<<"$(box GUICG 0 9)"
-nRace=$(strip_mismatch "$WORK/race.ppm" $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
-nOther=$(strip_mismatch "$WORK/other-race.ppm" $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
+nRace=$(strip_mismatch "$WORK/summary.ppm" "$WORK/race.ppm" 12 $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
+nOther=$(strip_mismatch "$WORK/summary.ppm" "$WORK/other-race.ppm" 12 $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
 ((nRace <= 80)) || fail "the summary's race line is not the font's \"Race: Fenling\" ($nRace per thousand of its light pixels differ; see $WORK/summary.ppm and $WORK/race.ppm)"
 ((nOther > 200)) || fail "the summary's race line also matches \"Race: Tallfolk\" ($nOther per thousand differ): the comparison tells no word from another"
 echo "the summary's race line is the font's \"Race: Fenling\" ($nRace per thousand differ; \"Race: Tallfolk\" $nOther)"

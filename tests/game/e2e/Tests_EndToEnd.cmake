@@ -261,7 +261,7 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.joinByAddress COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunJoinByAddress.sh)
   set_tests_properties(TKMain.e2e.joinByAddress PROPERTIES LABELS "game;e2e;xvfb;multiplayer"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-join-by-address;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-join-by-address;XPROBE=$<TARGET_FILE:xprobe>;TEXTSTRIP=$<TARGET_FILE:shell_textstrip>;${sEndToEndLeakOptions}")
   set_tests_properties(TKMain.e2e.joinByAddress PROPERTIES COST 200 TIMEOUT 600)
 endif()
 
