@@ -6,14 +6,15 @@
 // 24 bits deep) in a 38 x 60 area (76 x 120 at double size) centred in the button less a 3-pixel
 // margin (6 at double size): drawn red-tinted whole, then again untinted over its top rows, so
 // that the hit points lost show as red rising from the bottom; a dead creature's picture is grey.
-// TEMPORARY (periphery I): the selection frame and its highlight, the time-stop and sepia looks,
-// the arena game's hidden details and the state and dialog icons over the picture.
+// TEMPORARY (periphery I: portrait and area-map marks): the selection frame and its highlight,
+// the time-stop and sepia looks, the arena game's hidden details and the state and dialog icons
+// over the picture.
 #include "CGameSprite.h"
 
 #include <algorithm>
 
-#include "CVidPalette.h"
 #include "CVidOmn.h"
+#include "CVidPalette.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ void CGameSprite::RenderPortrait(const CPoint& pos, const CSize& size, BOOL /*bP
         return;
     }
     m_bmpPortrait.SetTintColor(bDead ? TINT_DEAD : TINT_HURT);
-    m_bmpPortrait.Render(CVIDOMN_SURFACE_BACK, rImage.left, rImage.top, rDraw, bDead ? FLAGS_DEAD : FLAGS_PICTURE,
-        FALSE);
+    m_bmpPortrait.Render(
+        CVIDOMN_SURFACE_BACK, rImage.left, rImage.top, rDraw, bDead ? FLAGS_DEAD : FLAGS_PICTURE, FALSE);
     if (bDead) {
         return;
     }

@@ -10,13 +10,13 @@
 #include <functional>
 #include <string>
 
-#include "CGameSprite.h"
 #include "CGameObjectArray.h"
+#include "CGameSprite.h"
 
+#include "BmpBuilder.h"
 #include "COmnGame.h"
 #include "CUIControlButtonPortrait.h"
 #include "CUIControlButtonWorld.h"
-#include "BmpBuilder.h"
 #include "UiArt.h"
 #include "UiControlsFixture.h"
 
@@ -63,16 +63,16 @@ protected:
 
     // "" when every pixel of the box (right and bottom exclusive) meets the test, else the first
     // that does not.
-    static std::string Check(const UiPicture& picture, LONG x0, LONG y0, LONG x1, LONG y1,
-        const std::function<bool(DWORD)>& test)
+    static std::string Check(
+        const UiPicture& picture, LONG x0, LONG y0, LONG x1, LONG y1, const std::function<bool(DWORD)>& test)
     {
         for (LONG y = y0; y < y1; y++) {
             for (LONG x = x0; x < x1; x++) {
                 const DWORD rgb = picture[static_cast<size_t>(y) * 640 + static_cast<size_t>(x)] & 0xFFFFFF;
                 if (!test(rgb)) {
                     char sz[64];
-                    std::snprintf(sz, sizeof(sz), "%ld,%ld is %06X", static_cast<long>(x), static_cast<long>(y),
-                        static_cast<unsigned>(rgb));
+                    std::snprintf(sz, sizeof(sz), "%ld,%ld is %06X", static_cast<long>(x),
+                        static_cast<long>(y), static_cast<unsigned>(rgb));
                     return sz;
                 }
             }
@@ -139,7 +139,8 @@ TEST_F(SharedControlsDrawTest, PortraitsDrawTheirMembersPictureInTheirButton)
     SetMember(aMembers[1], "PORTB", 10, 10);
     LONG aIds[2] = { CGameObjectArray::INVALID_INDEX, CGameObjectArray::INVALID_INDEX };
     for (int i = 0; i < 2; i++) {
-        ASSERT_EQ(m_bed.Game().GetObjectArray().Add(&aIds[i], &aMembers[i], INFINITE), CGameObjectArray::SUCCESS);
+        ASSERT_EQ(
+            m_bed.Game().GetObjectArray().Add(&aIds[i], &aMembers[i], INFINITE), CGameObjectArray::SUCCESS);
     }
     m_bed.Game().m_characterPortraits[1] = aIds[0];
     m_bed.Game().m_characterPortraits[4] = aIds[1];
@@ -170,7 +171,8 @@ TEST_F(SharedControlsDrawTest, PortraitsDrawTheirMembersPictureInTheirButton)
     EXPECT_FALSE(pSelect->Render(FALSE));
     EXPECT_EQ(Snapshot()[100 * 640 + 120], UiTestBed::SENTINEL);
     for (LONG id : aIds) {
-        EXPECT_EQ(m_bed.Game().GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
+        EXPECT_EQ(
+            m_bed.Game().GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
             CGameObjectArray::SUCCESS);
     }
     m_bed.Game().m_characterPortraits[1] = m_bed.Game().m_characterPortraits[4] = -1;
@@ -231,7 +233,8 @@ TEST_F(SharedControlsDrawTest, APortraitShowsHealthDeathAndTheFallback)
         }
         EXPECT_EQ(picture[static_cast<size_t>(y1) * 640 + x0], UiTestBed::SENTINEL);
         EXPECT_EQ(picture[static_cast<size_t>(y0) * 640 + x1], UiTestBed::SENTINEL);
-        EXPECT_EQ(m_bed.Game().GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
+        EXPECT_EQ(
+            m_bed.Game().GetObjectArray().Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE),
             CGameObjectArray::SUCCESS);
         m_bed.Game().m_characterPortraits[0] = -1;
     }
@@ -254,7 +257,8 @@ TEST_F(SharedControlsDrawTest, APortraitOfABusyMemberIsDrawnInALaterFrame)
     m_bed.Game().m_characterPortraits[1] = id;
 
     CGameObject* pHeld = nullptr;
-    ASSERT_EQ(objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE), CGameObjectArray::SUCCESS);
+    ASSERT_EQ(
+        objects.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE), CGameObjectArray::SUCCESS);
     m_bed.Fill(UiTestBed::SENTINEL);
     pWorld->m_nRenderCount = 0;
     pWorld->m_rClip = UI_SCREEN;
@@ -265,7 +269,8 @@ TEST_F(SharedControlsDrawTest, APortraitOfABusyMemberIsDrawnInALaterFrame)
 
     EXPECT_TRUE(pWorld->Render(FALSE));
     EXPECT_EQ(Region(Snapshot(), 63, 83, 101, 143, PORTA_COLOUR), "");
-    EXPECT_EQ(objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE), CGameObjectArray::SUCCESS);
+    EXPECT_EQ(
+        objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE), CGameObjectArray::SUCCESS);
     m_bed.Game().m_characterPortraits[1] = -1;
 }
 
@@ -285,9 +290,8 @@ TEST_F(SharedControlsDrawTest, ActionButtonDrawsItsOwnFrameWhenTheBarDrawsNoBack
 
     static std::vector<std::string> s_aDrawn;
     s_aDrawn.clear();
-    COmnButtonArray::s_pfnDrawHook = [](const char* szImage, INT, INT, INT, DWORD, INT, BOOL) {
-        s_aDrawn.push_back(szImage);
-    };
+    COmnButtonArray::s_pfnDrawHook
+        = [](const char* szImage, INT, INT, INT, DWORD, INT, BOOL) { s_aDrawn.push_back(szImage); };
     EXPECT_TRUE(pAction->Render(FALSE));
     COmnButtonArray::s_pfnDrawHook = nullptr;
     EXPECT_EQ(pAction->m_nRenderCount, 0);
@@ -299,6 +303,5 @@ TEST_F(SharedControlsDrawTest, ActionButtonDrawsItsOwnFrameWhenTheBarDrawsNoBack
     CUIControlButton plain(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0);
     EXPECT_EQ(FirstDifference(drawn, Draw(&plain)), "");
 }
-
 
 } // namespace
