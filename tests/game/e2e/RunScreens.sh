@@ -183,8 +183,9 @@ PY
 declare -A SIDE_BAR_HASHES=()
 for nButton in 0 1 2 3 4 5 6 7 10 11; do
   read -r nX0 nY0 nX1 nY1 <<<"$(read_side_bar_box "$nButton")" || fail "no side-bar button $nButton"
-  nInk=$(count_pixels_box "$nX0" "$nY0" "$nX1" "$nY1" 'r>=235,g>=220,b>=180')
-  ((nInk >= 15)) || { keep_picture side-bar; fail "side-bar button $nButton shows no word ($nInk pixels of ink; see $WORK/side-bar.ppm)"; }
+  # Waited for (a bound): the side bar is drawn with the world screen.
+  "$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge 15 "$nX0" "$nY0" "$nX1" "$nY1" 'r>=235,g>=220,b>=180' >/dev/null 2>&1 \
+    || { keep_picture side-bar; fail "side-bar button $nButton shows no word ($(count_pixels_box "$nX0" "$nY0" "$nX1" "$nY1" 'r>=235,g>=220,b>=180') pixels of ink; see $WORK/side-bar.ppm)"; }
   sHash=$(box_hash "$nX0" "$nY0" "$nX1" "$nY1")
   [ -z "${SIDE_BAR_HASHES[$sHash]:-}" ] \
     || { keep_picture side-bar; fail "side-bar buttons ${SIDE_BAR_HASHES[$sHash]} and $nButton look alike (see $WORK/side-bar.ppm)"; }
@@ -197,8 +198,8 @@ echo "side bar: every button shows its own word"
 # DMMAGE, DMSCOUT, DMBLADE, as the status line lists them) as a 38 x 60 picture 3 pixels inside the
 # rectangle centred in its button: the picture drawn there is the one the portrait's recipe makes
 # (the party is unhurt: no red). At most 5 % of its pixels may differ by more than 8 a channel.
-portrait_mismatch() {
-  python3 - "$SOURCE" "$WORK/world.ppm" "$WIDTH" "$1" "$2" <<'PY'
+portrait_mismatch() { # PICTURE N MEMBER
+  python3 - "$SOURCE" "$1" "$WIDTH" "$2" "$3" <<'PY'
 import json, os, sys
 source, picture, width, n, name = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 creature = json.load(open(os.path.join(source, "creatures", name.lower() + ".json")))
@@ -234,11 +235,20 @@ total = sum(len(r) for r in recipe["rows"])
 print("%d of %d" % (off, total) if off * 20 > total else "")
 PY
 }
-nPortrait=0
-for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
-  sOff=$(portrait_mismatch "$nPortrait" "$sMember") || fail "the portrait of $sMember could not be compared"
-  [ -z "$sOff" ] || { keep_picture portraits; fail "portrait $nPortrait does not show $sMember's picture ($sOff pixels differ; see $WORK/portraits.ppm)"; }
-  nPortrait=$((nPortrait + 1))
+# The window looked at until it shows all four (a bound, not a measurement).
+nEnd=$((SECONDS + PATIENCE))
+while :; do
+  "$XPROBE" --title "$TITLE" grab "$WORK/portraits.ppm" >/dev/null || fail "the window could not be read"
+  sOff=
+  nPortrait=0
+  for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
+    sOne=$(portrait_mismatch "$WORK/portraits.ppm" "$nPortrait" "$sMember") || fail "the portrait of $sMember could not be compared"
+    [ -z "$sOne" ] || { sOff="portrait $nPortrait does not show $sMember's picture ($sOne pixels differ)"; break; }
+    nPortrait=$((nPortrait + 1))
+  done
+  [ -z "$sOff" ] && break
+  ((SECONDS < nEnd)) || fail "$sOff (see $WORK/portraits.ppm)"
+  sleep 0.2
 done
 echo "portraits: the party's four pictures in the right side bar"
 
