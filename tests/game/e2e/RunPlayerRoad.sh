@@ -118,8 +118,8 @@ wait_light() { # WHAT N X0 Y0 X1 Y1
 wait_light "the gender popup's help text" 100 $(box GUICG 1 5)
 # The gender buttons carry their words in their art: the words' light ink, and the two unlike.
 for nButton in 2 3; do
-  nInk=$(count_box $(box GUICG 1 "$nButton") 'r>=235,g>=220,b>=180')
-  ((nInk >= 15)) || fail "gender button $nButton shows no word ($nInk pixels of ink)"
+  "$XPROBE" --title "$TITLE" until-count 15 ge 15 $(box GUICG 1 "$nButton") 'r>=235,g>=220,b>=180' >/dev/null 2>&1 \
+    || fail "gender button $nButton shows no word ($(count_box $(box GUICG 1 "$nButton") 'r>=235,g>=220,b>=180') pixels of ink)"
 done
 [ "$(hash_box $(box GUICG 1 2))" != "$(hash_box $(box GUICG 1 3))" ] || fail "the two gender buttons look alike"
 click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
@@ -129,11 +129,17 @@ sChosen=$(hash_box $SUMMARY)
 # The race line of the summary is the game's font drawing "Race: Fenling": the light pixels of a
 # strip TEXTSTRIP draws with the font lie on the summary's light pixels, at the display's left
 # and some line of it; the strip of another race's name lies on none.
-"$XPROBE" --title "$TITLE" grab "$WORK/summary.ppm" >/dev/null || fail "the window could not be read"
 "$TEXTSTRIP" "$WORK/set" NORMAL "Race: Fenling" "$WORK/race.ppm" >/dev/null || fail "the race line's strip could not be drawn"
 "$TEXTSTRIP" "$WORK/set" NORMAL "Race: Tallfolk" "$WORK/other-race.ppm" >/dev/null || fail "the other race's strip could not be drawn"
 read -r nSumBoxX0 nSumBoxY0 nSumBoxX1 nSumBoxY1 <<<"$(box GUICG 0 9)"
-nRace=$(strip_mismatch "$WORK/summary.ppm" "$WORK/race.ppm" 12 $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
+# The window looked at until the line shows (a bound).
+nEnd=$((SECONDS + 15))
+while :; do
+  "$XPROBE" --title "$TITLE" grab "$WORK/summary.ppm" >/dev/null || fail "the window could not be read"
+  nRace=$(strip_mismatch "$WORK/summary.ppm" "$WORK/race.ppm" 12 $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
+  ((nRace <= 80 || SECONDS >= nEnd)) && break
+  sleep 0.2
+done
 nOther=$(strip_mismatch "$WORK/summary.ppm" "$WORK/other-race.ppm" 12 $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
 ((nRace <= 80)) || fail "the summary's race line is not the font's \"Race: Fenling\" ($nRace per thousand of its light pixels differ; see $WORK/summary.ppm and $WORK/race.ppm)"
 ((nOther > 200)) || fail "the summary's race line also matches \"Race: Tallfolk\" ($nOther per thousand differ): the comparison tells no word from another"
