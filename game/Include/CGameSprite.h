@@ -959,10 +959,13 @@ public:
     // The area's drag-rectangle selection: TRUE when the figure's bounding rectangle, moved to the
     // creature's position, meets the rectangle (grown by one at its right and bottom edges).
     BOOL IsWithinRect(CRect r) override;
-    // Recorded: "CGameSprite::RenderPortrait <id> <x> <y> <cx> <cy> <pressed> <flag 1> <flag 2>
-    // <clip left> <top> <right> <bottom> <double>".
-    void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bFlag1, BOOL bFlag2,
+    // The portrait button's picture in the button of the given place and size, cut to rClip, on
+    // the back surface (CGameSprite_Portrait.cpp); render path, under a THREAD_SYNCH share.
+    void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bHighlight, BOOL bOwnFrameColor,
         const CRect& rClip, BOOL bDoubleSize);
+    // m_bmpPortrait given the small portrait, or "noportsm" when that cannot be drawn; FALSE when
+    // neither can be had.
+    BOOL SetPortraitImage(BOOL bDoubleSize);
     // The name of the area the creature belongs to while it stands in none (m_resRefArea); the
     // area's own name while it stands in one.
     CString GetCurrentAreaName() const;

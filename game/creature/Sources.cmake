@@ -34,6 +34,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_OpenContainer.cpp
   creature/CGameSprite_JoinParty.cpp
   creature/CGameSprite_Party.cpp
+  creature/CGameSprite_Portrait.cpp
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp

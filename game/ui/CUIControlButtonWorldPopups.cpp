@@ -246,7 +246,8 @@ BOOL CUIControlButtonWorldChoicePortrait::Render(BOOL bForce)
         {
             CVidBitmap probe(portrait, bDouble);
             if (probe.m_resBitmap.GetRes() != NULL) {
-                nBits = probe.GetBitCount(TRUE);
+                // The probe holds no demand of its own: the query demands the bitmap around it.
+                nBits = probe.GetBitCount(FALSE);
             }
         }
         if (nBits != 24 && nBits != 8) {
@@ -258,7 +259,7 @@ BOOL CUIControlButtonWorldChoicePortrait::Render(BOOL bForce)
         bitmap.SetTintColor(bDead ? STOPPED_TINT : 0xFFFFFF);
         CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
         if (pVidMode != NULL && bitmap.m_resBitmap.GetRes() != NULL && !IsRectEmpty(&rClip)) {
-            bitmap.Render(CVIDOMN_SURFACE_BACK, rPicture.left, rPicture.top, CRect(rClip), bDead ? DEAD_FLAGS : 0, TRUE);
+            bitmap.Render(CVIDOMN_SURFACE_BACK, rPicture.left, rPicture.top, CRect(rClip), bDead ? DEAD_FLAGS : 0, FALSE);
         }
         m_drawnPortrait = portrait;
         m_bDrawnGrey = bDead;

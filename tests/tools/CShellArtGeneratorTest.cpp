@@ -230,3 +230,121 @@ TEST(CShellArtGeneratorTest, FlatSpritesListEveryFrameInEachSequenceAndNoTwoFram
         EXPECT_FALSE(sError.empty());
     }
 }
+
+namespace {
+
+// A font of 256 frames in the generator's layout (sequence 0: the ascent, 1: the line height):
+// every printable code is a 4-wide glyph, a full-ink bar in its column 1, faint coverage (100) in
+// its column 2; the control codes are 0 wide.
+std::vector<CFontGenerator::SFrame> BarFont(WORD nLine)
+{
+    std::vector<CFontGenerator::SFrame> aGlyphs(256);
+    aGlyphs[0].nHeight = static_cast<WORD>(nLine - 2);
+    aGlyphs[1].nHeight = nLine;
+    for (int nCode = 0x20; nCode <= 0xFF; nCode++) {
+        CFontGenerator::SFrame& g = aGlyphs[static_cast<size_t>(nCode - 1)];
+        g.nWidth = 4;
+        g.nHeight = nLine;
+        g.aPixels.assign(static_cast<size_t>(4) * nLine, 0);
+        for (WORD y = 0; y < nLine; y++) {
+            g.aPixels[static_cast<size_t>(y) * 4 + 1] = 255;
+            g.aPixels[static_cast<size_t>(y) * 4 + 2] = 100;
+        }
+    }
+    return aGlyphs;
+}
+
+// The plain pixels of frame n of a BAM whose frames are stored unpacked.
+std::vector<BYTE> PlainFrame(const std::vector<BYTE>& a, DWORD n)
+{
+    const BYTE* p = &a[ReadUint32LE(&a[12]) + 12 * n];
+    const DWORD nData = ReadUint32LE(p + 8);
+    EXPECT_NE(nData & 0x80000000u, 0u);
+    const size_t nSize = static_cast<size_t>(ReadUint16LE(p)) * ReadUint16LE(p + 2);
+    const size_t nOffset = nData & 0x7FFFFFFFu;
+    return std::vector<BYTE>(a.begin() + static_cast<std::ptrdiff_t>(nOffset),
+        a.begin() + static_cast<std::ptrdiff_t>(nOffset + nSize));
+}
+
+} // namespace
+
+TEST(CShellArtGeneratorTest, LabelButtonsDrawTheirWordInEveryFrame)
+{
+    std::string sError;
+    std::vector<BYTE> a;
+    const std::vector<CFontGenerator::SFrame> aFont = BarFont(10);
+    // "Map" in bars: 12 pixels wide, 10 high, centred in 56 x 30 at (22, 10).
+    ASSERT_TRUE(CShellArtGenerator::MakeLabelButton(56, 30, "Map", aFont, a, sError)) << sError;
+    const SBamTables t = ReadTables(a);
+    ASSERT_EQ(t.nFrames, 4u);
+    ASSERT_EQ(t.aSequences.size(), 1u);
+    // Entries 0 to 3 the four frames, 4 to 19 the normal frame, 20 the selected one.
+    std::vector<WORD> aLookup = { 0, 1, 2, 3 };
+    aLookup.resize(20, 0);
+    aLookup.push_back(2);
+    EXPECT_EQ(t.aLookup, aLookup);
+    EXPECT_EQ(t.aSequences[0].first, CShellArtGenerator::LABEL_BUTTON_ENTRIES);
+    struct SCase {
+        DWORD nFrame;
+        BYTE nFill;
+        BYTE nInk;
+        int nShift;
+    };
+    const SCase aCases[] = {
+        { 0, 5, CShellArtGenerator::LABEL_INK, 0 },
+        { 1, 6, CShellArtGenerator::LABEL_INK, 1 },
+        { 2, 7, CShellArtGenerator::LABEL_INK, 0 },
+        { 3, 8, CShellArtGenerator::LABEL_INK_DISABLED, 0 },
+    };
+    for (const SCase& c : aCases) {
+        EXPECT_EQ(FrameEntry(a, c.nFrame), std::vector<LONG>({ 56, 30, 0, 0 }));
+        const std::vector<BYTE> aPixels = PlainFrame(a, c.nFrame);
+        ASSERT_EQ(aPixels.size(), 56u * 30u);
+        for (int y = 0; y < 30; y++) {
+            for (int x = 0; x < 56; x++) {
+                BYTE nWant = c.nFill;
+                const int gx = x - 22 - c.nShift;
+                const int gy = y - 10 - c.nShift;
+                if (x == 0 || y == 0 || x == 55 || y == 29) {
+                    nWant = 2;
+                } else if (gx >= 0 && gx < 12 && gy >= 0 && gy < 10 && gx % 4 == 1) {
+                    // Full ink only: the faint column stays the button's colour.
+                    nWant = c.nInk;
+                }
+                ASSERT_EQ(aPixels[static_cast<size_t>(y) * 56 + x], nWant)
+                    << "frame " << c.nFrame << " at " << x << "," << y;
+            }
+        }
+    }
+    // The inks' colours (blue, green, red, 0): light on the button, grey when disabled.
+    const BYTE* pPalette = &a[ReadUint32LE(&a[16])];
+    EXPECT_EQ(pPalette[4 * CShellArtGenerator::LABEL_INK + 2], 250);
+    EXPECT_EQ(pPalette[4 * CShellArtGenerator::LABEL_INK_DISABLED + 2], 140);
+
+    // Refused: a word wider than the inside, a line higher than it, no word, a control code, a
+    // font of the wrong size.
+    struct SRefusal {
+        DWORD nWidth;
+        DWORD nHeight;
+        std::string sText;
+        size_t nGlyphs;
+    };
+    const SRefusal aRefusals[] = {
+        { 14, 30, "Map", 256 },
+        { 56, 12, "Map", 256 },
+        { 56, 30, "", 256 },
+        { 56, 30, "M\tp", 256 },
+        { 56, 30, "Map", 255 },
+        { 4, 30, "M", 256 },
+    };
+    for (const SRefusal& r : aRefusals) {
+        std::vector<CFontGenerator::SFrame> aGlyphs = aFont;
+        aGlyphs.resize(r.nGlyphs);
+        sError.clear();
+        EXPECT_FALSE(CShellArtGenerator::MakeLabelButton(r.nWidth, r.nHeight, r.sText, aGlyphs, a, sError))
+            << r.nWidth << " x " << r.nHeight << " \"" << r.sText << "\"";
+        EXPECT_FALSE(sError.empty());
+    }
+    // The narrowest fit: the word and three pixels.
+    EXPECT_TRUE(CShellArtGenerator::MakeLabelButton(15, 13, "Map", aFont, a, sError)) << sError;
+}

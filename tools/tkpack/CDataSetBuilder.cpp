@@ -433,6 +433,38 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         return TRUE;
     }
+    if (sGenerator == "labelButton") {
+        // A button with its word ("text") drawn in the font "font" of the fonts recipe ("source").
+        DWORD nWidth, nHeight;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "source", "font", "text", "width", "height" }, sWhere, sError)
+            || !GetUint(j, "width", 56, 8, 256, nWidth, sWhere, sError)
+            || !GetUint(j, "height", 30, 8, 256, nHeight, sWhere, sError)) {
+            return FALSE;
+        }
+        if (res.nType != CResTypeTable::TYPE_BAM) {
+            sError = sWhere + ": a labelled button is a BAM resource";
+            return FALSE;
+        }
+        if (!j.contains("font") || !j["font"].is_string() || !j.contains("text") || !j["text"].is_string()) {
+            sError = sWhere + ": a labelled button needs \"font\" (a font of the recipe) and \"text\"";
+            return FALSE;
+        }
+        std::string sRelative;
+        std::vector<BYTE> aRecipe;
+        if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
+            return FALSE;
+        }
+        CFontGenerator::SSpec spec;
+        std::vector<CFontGenerator::SFrame> aGlyphs;
+        if (!CFontGenerator::ReadSpec(aRecipe, j["font"].get<std::string>(), spec, sError)
+            || !CFontGenerator::MakeFrames(spec, aGlyphs, sError)
+            || !CShellArtGenerator::MakeLabelButton(
+                nWidth, nHeight, j["text"].get<std::string>(), aGlyphs, res.aData, sError)) {
+            sError = sWhere + " (" + sRelative + "): " + sError;
+            return FALSE;
+        }
+        return TRUE;
+    }
     if (sGenerator == "flatSprite") {
         // Flat frames of one size in shades of "colour": [red, green, blue].
         DWORD nWidth, nHeight, nFrames, nSequences;
@@ -585,7 +617,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, effect, wfx, gradient, gradients, noise, attackSchedule, tiles, mosaic, flatMosaic, flatSprite, slide, masterPalette, sprite, "
+        + "\" (tone, effect, wfx, gradient, gradients, noise, attackSchedule, tiles, mosaic, flatMosaic, flatSprite, labelButton, slide, masterPalette, sprite, "
           "picture, doll, record, font, movie, sceneSprite, shellSprite)";
     return FALSE;
 }

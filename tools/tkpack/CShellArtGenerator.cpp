@@ -372,6 +372,93 @@ BOOL CShellArtGenerator::MakeSprite(const std::string& sKind, std::vector<BYTE>&
     return FALSE;
 }
 
+BOOL CShellArtGenerator::MakeLabelButton(DWORD nWidth, DWORD nHeight, const std::string& sText,
+    const std::vector<CFontGenerator::SFrame>& aGlyphs, std::vector<BYTE>& aOut, std::string& sError)
+{
+    if (nWidth < 8 || nHeight < 8 || nWidth > 256 || nHeight > 256) {
+        sError = "a labelled button is 8 to 256 pixels a side";
+        return FALSE;
+    }
+    if (sText.empty()) {
+        sError = "a labelled button needs a word";
+        return FALSE;
+    }
+    if (aGlyphs.size() != 256) {
+        sError = "a labelled button's font has 256 frames";
+        return FALSE;
+    }
+    // The glyph of each character (sequence code - 1), the word's width and the font's line.
+    std::vector<const CFontGenerator::SFrame*> aWord;
+    DWORD nWordWidth = 0;
+    for (const char c : sText) {
+        const BYTE nCode = static_cast<BYTE>(c);
+        const CFontGenerator::SFrame& glyph = aGlyphs[nCode == 0 ? 255 : nCode - 1];
+        if (nCode < 0x20 || glyph.aPixels.size() != static_cast<size_t>(glyph.nWidth) * glyph.nHeight) {
+            sError = std::string("the word \"") + sText + "\" holds a character the font does not draw";
+            return FALSE;
+        }
+        aWord.push_back(&glyph);
+        nWordWidth += glyph.nWidth;
+    }
+    const DWORD nLine = aGlyphs[1].nHeight;
+    // Inside the outline, with room for the pressed frame's shift.
+    if (nWordWidth + 3 > nWidth || nLine + 3 > nHeight) {
+        sError = "the word \"" + sText + "\" (" + std::to_string(nWordWidth) + " x " + std::to_string(nLine)
+            + ") does not fit a button of " + std::to_string(nWidth) + " x " + std::to_string(nHeight);
+        return FALSE;
+    }
+    const int nLeft = static_cast<int>(nWidth - nWordWidth) / 2;
+    const int nTop = static_cast<int>(nHeight - nLine) / 2;
+
+    // Frames normal, pressed, selected, disabled: the flat button, then the word over it.
+    static const BYTE aFill[4] = { 5, 6, 7, 8 };
+    CBamWriter writer;
+    std::vector<WORD> aFrames;
+    for (int f = 0; f < 4; f++) {
+        std::vector<BYTE> a = FlatFrame(static_cast<int>(nWidth), static_cast<int>(nHeight), aFill[f]);
+        const int nShift = f == 1 ? 1 : 0;
+        const BYTE nInk = f == 3 ? LABEL_INK_DISABLED : LABEL_INK;
+        int x0 = nLeft + nShift;
+        for (const CFontGenerator::SFrame* pGlyph : aWord) {
+            for (int y = 0; y < pGlyph->nHeight; y++) {
+                for (int x = 0; x < pGlyph->nWidth; x++) {
+                    const int px = x0 + x;
+                    const int py = nTop + nShift + y;
+                    // The fit check keeps the word inside the outline.
+                    if (pGlyph->aPixels[static_cast<size_t>(y) * pGlyph->nWidth + x] >= 128) {
+                        a[static_cast<size_t>(py) * nWidth + static_cast<size_t>(px)] = nInk;
+                    }
+                }
+            }
+            x0 += pGlyph->nWidth;
+        }
+        DWORD nFrame = 0;
+        if (!writer.AddPlainFrame(static_cast<WORD>(nWidth), static_cast<WORD>(nHeight), 0, 0, a.data(), &nFrame,
+                sError)) {
+            return FALSE;
+        }
+        aFrames.push_back(static_cast<WORD>(nFrame));
+    }
+    std::vector<WORD> aLookup(aFrames.begin(), aFrames.end());
+    while (aLookup.size() + 1 < LABEL_BUTTON_ENTRIES) {
+        aLookup.push_back(aFrames[0]);
+    }
+    aLookup.push_back(aFrames[2]);
+    if (!writer.AddSequence(aLookup, sError)) {
+        return FALSE;
+    }
+    Palette aPalette = SpritePalette();
+    SetColour(aPalette, LABEL_INK, 250, 236, 196);
+    SetColour(aPalette, LABEL_INK_DISABLED, 140, 140, 140);
+    writer.SetPalette(aPalette.data());
+    CWriteStream out;
+    if (!writer.Write(out, sError)) {
+        return FALSE;
+    }
+    aOut = out.Buffer();
+    return TRUE;
+}
+
 BOOL CShellArtGenerator::MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences,
     const BYTE aColour[3], std::vector<BYTE>& aOut, std::string& sError)
 {

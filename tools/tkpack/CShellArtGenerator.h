@@ -18,6 +18,12 @@
 //                 and disabled, each one flat colour with a one-pixel dark outline, centre (0, 0).
 //   startScrollBar STSCRL: up arrow, up pressed, down arrow, down pressed (12 x 10), trough tile
 //                 (8 x 5) and knob (12 x 10), flat with the outline, centre (0, 0).
+// Labelled buttons (BAM): the four STBTN frames at a size of their own with a word drawn in the
+// middle in a font's glyphs (ink, index 15, where a glyph covers a pixel at least half; grey,
+// index 16, in the disabled frame; one pixel right and down in the pressed frame). One sequence of
+// LABEL_BUTTON_ENTRIES lookup entries: 0 normal, 1 pressed, 2 selected, 3 disabled, 4 to 19 the
+// normal frame again and 20 the selected frame, so that a side-bar screen button, which shows
+// frame (normal frame / 2 + 20) while its screen is the active one, finds it.
 //   loadCounter   loadcntr: sequence 0 holds LOADCOUNTER_FRAMES frames of 24 x 24, a dot going
 //                 round a ring; sequence 1 one frame, the full ring (the completion picture).
 //
@@ -33,6 +39,7 @@
 // the middle.
 #pragma once
 
+#include "CFontGenerator.h"
 #include "PlTypes.h"
 
 #include <string>
@@ -54,11 +61,22 @@ public:
     static constexpr int START_BUTTON_WIDTH = 200;
     static constexpr int START_BUTTON_HEIGHT = 30;
 
+    static constexpr DWORD LABEL_BUTTON_ENTRIES = 21;
+    static constexpr BYTE LABEL_INK = 15;
+    static constexpr BYTE LABEL_INK_DISABLED = 16;
+
     // TRUE when pixel (x, y) of the CURSORS frame is the arrow's colour (else transparent).
     static BOOL IsCursorPixel(DWORD x, DWORD y);
 
     // The BAM of the named kind; FALSE with sError for another name.
     static BOOL MakeSprite(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError);
+
+    // The labelled button described above, nWidth x nHeight (8 to 256 a side), sText in the glyphs
+    // aGlyphs (a font's 256 frames, sequence n - 1 holding code n, as CFontGenerator::MakeFrames
+    // makes them). FALSE with sError when the word is empty, holds a code without a glyph, or does
+    // not fit inside the outline.
+    static BOOL MakeLabelButton(DWORD nWidth, DWORD nHeight, const std::string& sText,
+        const std::vector<CFontGenerator::SFrame>& aGlyphs, std::vector<BYTE>& aOut, std::string& sError);
 
     // The flat sprite described above (1 to 256 pixels a side, 1 to 256 frames, 1 to 8 sequences).
     static BOOL MakeFlatSprite(DWORD nWidth, DWORD nHeight, DWORD nFrames, DWORD nSequences, const BYTE aColour[3],

@@ -11,11 +11,14 @@
 # (the host's Ann, drawn in the list's box), so that it cannot pass for the address popup with an
 # empty list. The name typed there (dax) is the player's: the log's join line names him, not the
 # address, and the ini keeps the address under "TCP/IP Address" and the name under "Player Name".
-# Both games end with exit code 0 at SIGTERM.
+# The two fields' labels ("Address", "Your name") are the game's font drawing those words (strips
+# that shell_textstrip draws), not the other field's word. Both games end with exit code 0 at
+# SIGTERM.
 #
-# The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE. Every wait is a bound.
+# The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE, TEXTSTRIP. Every wait is a
+# bound.
 set -uo pipefail
-: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}"
+: "${TEXTSTRIP:?}" "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}"
 PATIENCE=${E2E_PATIENCE:-120}
 source "$(dirname "$0")/XWindowWalk.sh"
 
@@ -60,6 +63,31 @@ PY
   done
 }
 
+# The label at control CONTROL of panel PANEL of GUICONN shows TEXT as the game's font draws it
+# (a strip TEXTSTRIP draws), not OTHER: waited for until its box holds light pixels.
+expect_label() {
+  local nPanel=$1 nControl=$2 sText=$3 sOther=$4 aBox nText nOther
+  read -r -a aBox <<<"$(python3 - "$SOURCE/chu/GUICONN.json" "$DX" "$DY" "$nPanel" "$nControl" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == int(sys.argv[4]))
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[5]))
+x, y = int(sys.argv[2]) + p["x"] + c["x"], int(sys.argv[3]) + p["y"] + c["y"]
+print(x, y, x + c["width"], y + c["height"])
+PY
+)"
+  "$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge 20 "${aBox[@]}" 'r>=150,g>=150,b>=150' >/dev/null 2>&1 \
+    || { "$XPROBE" --title "$TITLE" grab "$WORK/label-$nPanel.ppm" >/dev/null
+      fail "panel $nPanel's label $nControl shows no text (see $WORK/label-$nPanel.ppm)"; }
+  "$XPROBE" --title "$TITLE" grab "$WORK/label-$nPanel.ppm" >/dev/null || fail "the window could not be read"
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$sText" "$WORK/label-text.ppm" >/dev/null || fail "the strip of \"$sText\" could not be drawn"
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$sOther" "$WORK/label-other.ppm" >/dev/null || fail "the strip of \"$sOther\" could not be drawn"
+  nText=$(strip_mismatch "$WORK/label-$nPanel.ppm" "$WORK/label-text.ppm" 6 "${aBox[@]}")
+  nOther=$(strip_mismatch "$WORK/label-$nPanel.ppm" "$WORK/label-other.ppm" 6 "${aBox[@]}")
+  ((nText <= 80)) || fail "panel $nPanel's label $nControl is not the font's \"$sText\" ($nText per thousand differ; see $WORK/label-$nPanel.ppm)"
+  ((nOther > 200)) || fail "panel $nPanel's label $nControl also passes for \"$sOther\" ($nOther per thousand differ)"
+  echo "panel $nPanel's label: \"$sText\" ($nText per thousand differ; \"$sOther\" $nOther)"
+}
+
 prepare_run
 PORT=$(python3 -c 'import socket
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -97,6 +125,7 @@ click GUICONN 1 6
 click GUICONN 0 3
 # The address popup has the keyboard: the address typed, then Return, the screen's key for Done.
 # Its Done writes the address to the ini once it has taken the whole of it.
+expect_label 5 268435456 "Address" "Your name"
 type_into 5 1 "127.0.0.1"
 "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Return could not be sent"
 for ((i = 0; i < PATIENCE * 10; i++)); do
@@ -123,6 +152,7 @@ act move 20 580
   || { "$XPROBE" --title "$TITLE" grab "$WORK/player-name.ppm" >/dev/null
     fail "the player-name popup lists no player (see $WORK/player-name.ppm)"; }
 
+expect_label 8 268435461 "Your name" "Address"
 # The name typed into the name field, then Return (Done): the join goes on as dax.
 type_into 8 5 "dax"
 "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Return could not be sent"

@@ -6,8 +6,10 @@
 #                 the eight steps with choices that are not the first buttons (a female fenling
 #                 thief of the fourth alignment), the name typed; the summary's gender, class and
 #                 race lines stay as they were drawn after the class step through the alignment,
-#                 abilities, skills and appearance steps; the gender popup's help text and the
-#                 alignment buttons' labels are drawn; Accept: the new character's figure (not
+#                 abilities, skills and appearance steps; the race line is the game's font's
+#                 drawing of "Race: Fenling" (a strip shell_textstrip draws), not of another race;
+#                 the gender popup's help text, the gender buttons' words and the alignment
+#                 buttons' labels are drawn; Accept: the new character's figure (not
 #                 only its circle) stands at the start point, the straw dummy is drawn in the
 #                 walled room seen through its door, and she walks where the ground is
 #                 clicked; a click just above Idra's feet opens her conversation (a reply by key,
@@ -26,7 +28,7 @@
 # wait is a bound, never a measurement. The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK,
 # XPROBE, XKEYHOLD, SAVEPROBE.
 set -uo pipefail
-: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${XKEYHOLD:?}" "${SAVEPROBE:?}"
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${XKEYHOLD:?}" "${SAVEPROBE:?}" "${TEXTSTRIP:?}"
 PATIENCE=${E2E_PATIENCE:-120}
 NAME=Wenda
 SAVE_NAME=Pens
@@ -104,8 +106,8 @@ SUMMARY="$nSumX0 $nSumY0 $nSumX1 $((nSumY0 + 3 * 17))"
 # Gender: female (button 3), Done, the portrait's Done. Race: fenling (button 3). Class: mage
 # (button 8). Alignment: the fourth button (5, lawful neutral).
 click GUICG 0 0
-# The popups' texts are drawn: the gender popup's help (light letters in its text display), and
-# every alignment button's label.
+# The popups' texts are drawn: the gender popup's help (light letters in its text display), the
+# gender buttons' words, and every alignment button's label.
 light_pixels() { count_box "$@" 'r>180,g>180,b>180'; }
 wait_light() { # WHAT N X0 Y0 X1 Y1
   local sWhat=$1 nWant=$2
@@ -114,10 +116,34 @@ wait_light() { # WHAT N X0 Y0 X1 Y1
     || fail "$sWhat: $(light_pixels "$@") light pixels in the box $*, not $nWant"
 }
 wait_light "the gender popup's help text" 100 $(box GUICG 1 5)
+# The gender buttons carry their words in their art: the words' light ink, and the two unlike.
+for nButton in 2 3; do
+  "$XPROBE" --title "$TITLE" until-count 15 ge 15 $(box GUICG 1 "$nButton") 'r>=235,g>=220,b>=180' >/dev/null 2>&1 \
+    || fail "gender button $nButton shows no word ($(count_box $(box GUICG 1 "$nButton") 'r>=235,g>=220,b>=180') pixels of ink)"
+done
+[ "$(hash_box $(box GUICG 1 2))" != "$(hash_box $(box GUICG 1 3))" ] || fail "the two gender buttons look alike"
 click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
 click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
 click GUICG 0 2; click GUICG 2 8; click GUICG 2 0
 sChosen=$(hash_box $SUMMARY)
+# The race line of the summary is the game's font drawing "Race: Fenling": the light pixels of a
+# strip TEXTSTRIP draws with the font lie on the summary's light pixels, at the display's left
+# and some line of it; the strip of another race's name lies on none.
+"$TEXTSTRIP" "$WORK/set" NORMAL "Race: Fenling" "$WORK/race.ppm" >/dev/null || fail "the race line's strip could not be drawn"
+"$TEXTSTRIP" "$WORK/set" NORMAL "Race: Tallfolk" "$WORK/other-race.ppm" >/dev/null || fail "the other race's strip could not be drawn"
+read -r nSumBoxX0 nSumBoxY0 nSumBoxX1 nSumBoxY1 <<<"$(box GUICG 0 9)"
+# The window looked at until the line shows (a bound).
+nEnd=$((SECONDS + 15))
+while :; do
+  "$XPROBE" --title "$TITLE" grab "$WORK/summary.ppm" >/dev/null || fail "the window could not be read"
+  nRace=$(strip_mismatch "$WORK/summary.ppm" "$WORK/race.ppm" 12 $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
+  ((nRace <= 80 || SECONDS >= nEnd)) && break
+  sleep 0.2
+done
+nOther=$(strip_mismatch "$WORK/summary.ppm" "$WORK/other-race.ppm" 12 $nSumBoxX0 $nSumBoxY0 $nSumBoxX1 $((nSumBoxY0 + 5 * 17)))
+((nRace <= 80)) || fail "the summary's race line is not the font's \"Race: Fenling\" ($nRace per thousand of its light pixels differ; see $WORK/summary.ppm and $WORK/race.ppm)"
+((nOther > 200)) || fail "the summary's race line also matches \"Race: Tallfolk\" ($nOther per thousand differ): the comparison tells no word from another"
+echo "the summary's race line is the font's \"Race: Fenling\" ($nRace per thousand differ; \"Race: Tallfolk\" $nOther)"
 click GUICG 0 3
 for nButton in 2 3 4 5 6 7 8 9 10; do
   wait_light "the label of alignment button $nButton" 30 $(box GUICG 3 $nButton)

@@ -29,6 +29,9 @@
 # 640 x 480 layouts in the 800 x 600 window. Every step waits for what it does to show (a log line,
 # the window's picture); each wait is a bound, never a measurement.
 #
+# The side bar's buttons each show their own word (the light ink of their art) in the paused world,
+# and the right side bar the party's portraits.
+#
 # The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE.
 set -uo pipefail
 : "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}"
@@ -163,6 +166,91 @@ done
 "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the paused world did not settle"
 WORLD_VIEW=$(box_hash $VIEW)
 keep_picture world
+
+# ---- the side bar's words: each button shows its own word ---------------------------------------
+# The world, map, journal, items, record, spell books, options, hide and rest buttons (controls 0
+# to 7, 10 and 11; 8, the session's, is drawn only in a session, 9 is the clock): the word's light
+# ink (the blank button art has none) inside the button, and no two buttons alike.
+read_side_bar_box() {
+  python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+x, y = p["x"] + c["x"], p["y"] + c["y"]
+print(x, y, x + c["width"], y + c["height"])
+PY
+}
+declare -A SIDE_BAR_HASHES=()
+for nButton in 0 1 2 3 4 5 6 7 10 11; do
+  read -r nX0 nY0 nX1 nY1 <<<"$(read_side_bar_box "$nButton")" || fail "no side-bar button $nButton"
+  # Waited for (a bound): the side bar is drawn with the world screen.
+  "$XPROBE" --title "$TITLE" until-count "$PATIENCE" ge 15 "$nX0" "$nY0" "$nX1" "$nY1" 'r>=235,g>=220,b>=180' >/dev/null 2>&1 \
+    || { keep_picture side-bar; fail "side-bar button $nButton shows no word ($(count_pixels_box "$nX0" "$nY0" "$nX1" "$nY1" 'r>=235,g>=220,b>=180') pixels of ink; see $WORK/side-bar.ppm)"; }
+  sHash=$(box_hash "$nX0" "$nY0" "$nX1" "$nY1")
+  [ -z "${SIDE_BAR_HASHES[$sHash]:-}" ] \
+    || { keep_picture side-bar; fail "side-bar buttons ${SIDE_BAR_HASHES[$sHash]} and $nButton look alike (see $WORK/side-bar.ppm)"; }
+  SIDE_BAR_HASHES[$sHash]=$nButton
+done
+echo "side bar: every button shows its own word"
+
+# ---- the portraits: each party member's small portrait in the right side bar's column ----------
+# The right side bar (panel 1, at the window's right edge) shows portrait n of the party (DMHERO,
+# DMMAGE, DMSCOUT, DMBLADE, as the status line lists them) as a 38 x 60 picture 3 pixels inside the
+# rectangle centred in its button: the picture drawn there is the one the portrait's recipe makes
+# (the party is unhurt: no red). At most 5 % of its pixels may differ by more than 8 a channel.
+portrait_mismatch() { # PICTURE N MEMBER
+  python3 - "$SOURCE" "$1" "$WIDTH" "$2" "$3" <<'PY'
+import json, os, sys
+source, picture, width, n, name = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+creature = json.load(open(os.path.join(source, "creatures", name.lower() + ".json")))
+resource = creature["smallPortrait"].upper() + ".BMP"
+recipe = None
+for archive in json.load(open(os.path.join(source, "dataset.json")))["archives"]:
+    for entry in archive.get("generated", []):
+        if entry.get("resource", "").upper() == resource:
+            recipe = json.load(open(os.path.join(source, entry["source"])))
+if recipe is None:
+    print("no recipe of %s" % resource)
+    sys.exit(0)
+colours = dict(zip(recipe["chars"], recipe["colours"]))
+layout = json.load(open(os.path.join(source, "chu", "GUIW.json")))
+panel = next(p for p in layout["panels"] if p["id"] == 1)
+button = next(c for c in panel["controls"] if c["id"] == n)
+bx = width - panel["width"] + button["x"]
+by = panel["y"] + button["y"]
+x0 = bx + max(0, (button["width"] - 38) // 2 - 3) + 3
+y0 = by + max(0, (button["height"] - 60) // 2 - 3) + 3
+data = open(picture, "rb").read()
+head = data.split(b"\n", 3)
+w = int(head[1].split()[0])
+pixels = head[3]
+off = 0
+for y, row in enumerate(recipe["rows"]):
+    for x, ch in enumerate(row):
+        i = ((y0 + y) * w + x0 + x) * 3
+        got = pixels[i:i + 3]
+        if max(abs(got[k] - colours[ch][k]) for k in range(3)) > 8:
+            off += 1
+total = sum(len(r) for r in recipe["rows"])
+print("%d of %d" % (off, total) if off * 20 > total else "")
+PY
+}
+# The window looked at until it shows all four (a bound, not a measurement).
+nEnd=$((SECONDS + PATIENCE))
+while :; do
+  "$XPROBE" --title "$TITLE" grab "$WORK/portraits.ppm" >/dev/null || fail "the window could not be read"
+  sOff=
+  nPortrait=0
+  for sMember in DMHERO DMMAGE DMSCOUT DMBLADE; do
+    sOne=$(portrait_mismatch "$WORK/portraits.ppm" "$nPortrait" "$sMember") || fail "the portrait of $sMember could not be compared"
+    [ -z "$sOne" ] || { sOff="portrait $nPortrait does not show $sMember's picture ($sOne pixels differ)"; break; }
+    nPortrait=$((nPortrait + 1))
+  done
+  [ -z "$sOff" ] && break
+  ((SECONDS < nEnd)) || fail "$sOff (see $WORK/portraits.ppm)"
+  sleep 0.2
+done
+echo "portraits: the party's four pictures in the right side bar"
 
 # ---- screens: the side bar's buttons and the key map's page keys ------------------------------
 # The side bar's buttons 1 to 7: the screen, its log line and whether it is a stand-in.

@@ -49,6 +49,9 @@ endforeach()
 # demo set, with the demo's pointer.
 add_executable(shell_startframe e2e/StartFrameRef.cpp)
 target_link_libraries(shell_startframe PRIVATE shellfixture testsupport tkpack_builder)
+# A line of text drawn with the engine's own font, for the runs to compare a label with.
+add_executable(shell_textstrip e2e/TextStripRef.cpp)
+target_link_libraries(shell_textstrip PRIVATE shellfixture testsupport)
 # The leak check's options for the X runs, on a program that ends while 200 threads hold dynamic
 # TLS blocks of a loaded module: the check ends without a fault of its own, counts the blocks as
 # reachable (no leak reported) and still reports a real leak.
@@ -258,7 +261,7 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.joinByAddress COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunJoinByAddress.sh)
   set_tests_properties(TKMain.e2e.joinByAddress PROPERTIES LABELS "game;e2e;xvfb;multiplayer"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-join-by-address;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-join-by-address;XPROBE=$<TARGET_FILE:xprobe>;TEXTSTRIP=$<TARGET_FILE:shell_textstrip>;${sEndToEndLeakOptions}")
   set_tests_properties(TKMain.e2e.joinByAddress PROPERTIES COST 200 TIMEOUT 600)
 endif()
 
@@ -282,7 +285,7 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
   add_test(NAME TKMain.e2e.playerroad COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
     ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunPlayerRoad.sh)
   set_tests_properties(TKMain.e2e.playerroad PROPERTIES LABELS "game;e2e;xvfb;screens"
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-playerroad;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-playerroad;XPROBE=$<TARGET_FILE:xprobe>;XKEYHOLD=$<TARGET_FILE:xkeyhold>;SAVEPROBE=$<TARGET_FILE:saveprobe>;TEXTSTRIP=$<TARGET_FILE:shell_textstrip>;${sEndToEndLeakOptions}")
   # About two minutes on a loaded machine: started early, its own bound.
   set_tests_properties(TKMain.e2e.playerroad PROPERTIES COST 300 TIMEOUT 600)
 endif()

@@ -237,3 +237,36 @@ load_newest() {
   click GUILOAD 0 26
   wait_for "$RUN/Tavrel.log" '^LoadGame' "$PATIENCE" || fail "no LoadGame after the load screen's Load"
 }
+
+# A line of text in a window's picture against the strip shell_textstrip drew of it: the fewest
+# pixels, per thousand of the strip's light pixels, that differ in lightness (light or not) with
+# the strip placed with its top-left corner in the box X0 Y0 X1 Y1, at most DX pixels right of X0
+# (the line starts at the control's left and an indent), anywhere down the box.
+strip_mismatch() { # PICTURE.ppm STRIP.ppm DX X0 Y0 X1 Y1
+  python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    return w, h, head[3]
+def light(p, i):
+    return p[i] + p[i + 1] + p[i + 2] > 330
+sw, sh, sp = read(sys.argv[1])
+rw, rh, rp = read(sys.argv[2])
+nDx = int(sys.argv[3])
+x0, y0, x1, y1 = map(int, sys.argv[4:8])
+ref = [(x, y) for y in range(rh) for x in range(rw) if light(rp, (y * rw + x) * 3)]
+dark = [(x, y) for y in range(rh) for x in range(rw) if not light(rp, (y * rw + x) * 3)]
+best = None
+for dy in range(0, max(1, y1 - y0 - rh + 1)):
+    for dx in range(0, nDx + 1):
+        ox, oy = x0 + dx, y0 + dy
+        if ox + rw > sw or oy + rh > sh:
+            continue
+        off = sum(1 for (x, y) in ref if not light(sp, ((oy + y) * sw + ox + x) * 3))
+        off += sum(1 for (x, y) in dark if light(sp, ((oy + y) * sw + ox + x) * 3))
+        best = off if best is None else min(best, off)
+print(1000 if best is None or not ref else best * 1000 // len(ref))
+PY
+}
