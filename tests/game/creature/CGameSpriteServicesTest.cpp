@@ -153,6 +153,54 @@ TEST_F(CGameSpriteServicesTest, ItemsExpireAtTheirHour)
     }
 }
 
+// The destination marker of an action and the queue after it: a chain of moves shows the last
+// one's destination, guarding its point, facing passes on to what follows and a chain that ends in
+// facing shows none; a move followed by something else shows its own unless the marker is locked.
+TEST_F(CGameSpriteServicesTest, TheDestinationMarkerOfAChain)
+{
+    struct Step {
+        SHORT nId;
+        CPoint dest;
+    };
+    struct Row {
+        const char* szCase;
+        std::vector<Step> aChain;
+        BOOL bLocked;
+        CPoint marker;
+    };
+    const CPoint a(100, 120);
+    const CPoint b(200, 240);
+    const CPoint c(300, 360);
+    const CPoint none(-1, -1);
+    const CPoint before(5, 6);
+    const Row rows[] = {
+        { "23, 23, 88", { { 23, a }, { 23, b }, { 88, c } }, FALSE, c },
+        { "a move alone", { { 23, a } }, FALSE, a },
+        { "guarding", { { 27, a }, { 23, b } }, FALSE, a },
+        { "facing at the end", { { 83, a }, { 84, b } }, FALSE, none },
+        { "facing, then a move", { { 83, a }, { 23, b } }, FALSE, b },
+        { "a move, then facing", { { 23, a }, { 84, b } }, FALSE, a },
+        { "a move, then facing, locked", { { 23, a }, { 84, b } }, TRUE, before },
+        { "nothing", { { 0, a } }, FALSE, none },
+    };
+    CGameSprite* p = Creature();
+    ASSERT_NE(p, nullptr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        p->ClearActions(FALSE);
+        p->m_ptTarget.Set(before, row.bLocked);
+        CAIAction first(row.aChain[0].nId);
+        first.m_dest = row.aChain[0].dest;
+        for (size_t n = 1; n < row.aChain.size(); n++) {
+            CAIAction next(row.aChain[n].nId);
+            next.m_dest = row.aChain[n].dest;
+            p->AddAction(next);
+        }
+        p->SetDestinationMarker(&first, p->m_queuedActions.GetHeadPosition());
+        EXPECT_EQ(p->m_ptTarget.GetPoint(), row.marker);
+    }
+}
+
 // The creature's own status triggers, by id; a value index outside the 24 saved values answers
 // FALSE (a negative one read before the table); an id of none of them goes to the base.
 TEST_F(CGameSpriteServicesTest, TheCreaturesStatusTriggers)
