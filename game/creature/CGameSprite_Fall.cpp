@@ -8,7 +8,6 @@
 #include "CTavrelEngine.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
-#include "TsAssert.h"
 
 namespace {
 
@@ -36,9 +35,11 @@ constexpr DWORD FALL_ITEM_CURSED = 0x10;
 
 void CGameSprite::CheckForFall(WORD nReputation)
 {
+    // A creature outside a game (the character viewer's, a tool's) has no party reputation and
+    // no rule tables to fall by: it is left alone. Every rebuild asks.
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     if (pGame == nullptr) {
-        AssertionFailed(__LINE__, __FILE__, "pGame != NULL", nullptr);
+        return;
     }
     const DWORD dwFlags = m_baseStats.m_flags;
     if ((dwFlags & FALL_FLAG_CAN_FALL) == 0 || (dwFlags & (FALL_FLAG_FALLEN_PALADIN | FALL_FLAG_FALLEN_RANGER)) != 0) {
