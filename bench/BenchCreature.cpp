@@ -29,7 +29,12 @@
 //   BM_StatsRebuild                 a forced statistics refresh (UpdateEffectsAndStats) of a
 //                                   creature with 20 lasting effects: the interval rolls, the copy
 //                                   of the statistics, the reload from the record, every effect's
-//                                   timing step and the bonus record added
+//                                   timing step and the bonus record added, and what follows from
+//                                   the new statistics (the portrait icons, the orders, the update
+//                                   mask, the appearance kinds, the allies, holding, intoxication
+//                                   and fatigue, the fall check and finishing, encumbrance, the
+//                                   copies for the other machines, the glows and the visibility
+//                                   map), for a tired and tipsy creature
 //   BM_StatsCopyReloadLowerBound    one CDerivedStats copy and one Reload from the same record
 //                                   (a floor: no effects, no bonus, no rolls)
 //   BM_FinishStatistics             the statistics creature's finishing (FinishStatistics) as a
@@ -640,6 +645,10 @@ void BM_StatsRebuild(benchmark::State& state)
         state.SkipWithError("the effects did not stay in the list");
         return;
     }
+    // Fatigue and intoxication make the rebuild read its two rule tables.
+    p->m_baseStats.m_fatigue = 2;
+    p->m_baseStats.m_intoxication = 1;
+    p->m_bCharacterChanged = FALSE;
     for (auto _ : state) {
         p->m_bRefreshStats = TRUE;
         p->UpdateEffectsAndStats();
@@ -647,6 +656,9 @@ void BM_StatsRebuild(benchmark::State& state)
     }
     if (p->m_timedEffects.GetCount() != REBUILD_EFFECTS) {
         state.SkipWithError("the effects left the list");
+    }
+    if (!p->m_bCharacterChanged) {
+        state.SkipWithError("the rebuild's consequences did not run");
     }
 }
 

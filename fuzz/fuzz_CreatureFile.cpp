@@ -7,7 +7,7 @@
 // header). Then the creature is used as the game uses one: its equipment taken off and put on,
 // every button list built, the quick slots shown, used (without acting) and refreshed, spells
 // memorised, cast, restored and sorted, the class abilities of its levels gained and lost, its
-// statistics finished; what it writes then (save game) must build a creature that writes the same
+// statistics finished, its worn items checked for expiry at hours 0 and 10,000; what it writes then (save game) must build a creature that writes the same
 // bytes. Last, a temporary creature reads the input through Reinitialize.
 //
 // Path mode (first byte 'P'): a creature standing in a 40 x 40 cell area with a wall is given a
@@ -179,6 +179,17 @@ void Exercise(CGameSprite& sprite)
     sprite.AddLevelAbilities(none, FALSE);
     sprite.RemoveLevelAbilities(none);
     sprite.FinishStatistics();
+
+    // The hourly item check at the first hour and far later: items whose wear names an hour by
+    // then expire (replaced or gone); a wear of 1 to 254 names none and stays.
+    COmnGame* pGame = g_pTavrelTessel->GetObjectGame();
+    const DWORD nTimeBefore = pGame->m_worldTime.m_gameTime.load();
+    for (DWORD nHour : { 0u, 10000u }) {
+        pGame->m_worldTime.m_gameTime = nHour * 4500u;
+        sprite.m_nItemCheckCountdown = 0;
+        sprite.CheckItemExpiry();
+    }
+    pGame->m_worldTime.m_gameTime = nTimeBefore;
 }
 
 // ---- path mode ----

@@ -60,6 +60,9 @@
 #include "afx/CString.h"
 
 class CAIScript;
+class CAITrigger;
+class CGameEffect;
+class COmnGame;
 class CAnimationBase;
 class CGameArea;
 class CGameObjectArray;
@@ -346,7 +349,8 @@ public:
     void Hide();
     SHORT MoveToAreaExit(const CResRef& area);
     // The destination marker of the action; next is the queue position of the action after it
-    // (none at the queue's end).
+    // (none at the queue's end): a chain of moves shows the last one's destination, guarding its
+    // point, a chain ending in facing none.
     void SetDestinationMarker(CAIAction* pAction, POSITION next);
     // Ends the disabling states that the rebuilt statistics no longer hold (after a rebuild).
     void ClearDisablingStates();
@@ -497,17 +501,98 @@ public:
     SHORT m_nDamageFeedbackCountdown = 0;
     CPtrList m_deferredFeedback;
 
-    // Recorded in CStandInLog with neutral answers. TEMPORARY (creature action handlers I; creature
-    // action handlers II: ProcessDeath, ClearDisablingStates, the per-tick upkeep and morale).
+    // ---- per-pass services, modal actions, status triggers, periodic checks, the rebuild and the
+    // fall (CGameSprite_PassServices.cpp, _Modal.cpp, _StatusTriggers.cpp, _Periodic.cpp,
+    // _Rebuild.cpp, _Fall.cpp) ----
+    // Names kept from the landed code: the destination marker is m_ptTarget's point and the marker
+    // lock its shown flag (set by the formation moves); the hidden-marker target is m_targetId;
+    // the walking step is m_posStep toward m_posNodeTarget; the leaving byte is m_bEscapingArea
+    // and the remembered action id m_nMessageActionId; the talk count is m_nTimesTalkedTo, the
+    // saved values m_scriptValues, the interaction partner m_typeAIRemembered, the trigger-204
+    // value m_nTrigger204Value; the AI update mask is m_nUpdateMask; the creature-update flag is
+    // m_bSpriteUpdatePending; the colour flags are m_bColorRangesDirty, m_bColorEffectsDirty and
+    // m_bAppearanceDirty; the forced-panic mode is m_bPanicking; the hide cooldown is
+    // m_nStealthWaitTicks.
+    //
+    // The marker of the action at the queue position before next (next: the position of the
+    // action that follows it, or none); UpdateMarkers also shows again the selection marker this
+    // creature hid on its target, for moves and guarding, while the marker lock is clear.
     void UpdateMarkers(CAIAction* pAction, POSITION posNext);
+    // The walking speed of a cut scene (9 for party members, else the animation's own), and back.
     void UpdateCutSceneSpeed();
+    // The per-tick step toward the next path point at a speed (bRound: the length rounded).
+    void RecomputeWalkStep(BYTE nSpeed, BOOL bRound);
+    // TRUE while the creature may go on waiting for a dialog; otherwise the wait ends.
     BOOL CheckDialogWait();
+    // Once per game hour: worn items whose wear hour has come are replaced or go. A wear value of
+    // 1 to 254 (no hour) never expires and is logged once.
     void CheckItemExpiry();
+    // Every 100 ticks (phased by the id): the berserk effect (247) while its statistic asks.
     void CheckPeriodicStatEffect();
+    // A puppet keeps its master hidden or held, and a dead puppet leaves.
     void CheckPuppetMaster();
+    // Every 100 ticks of the AI clock: party members look for secret doors, then the modal action.
     void ProcessModalAction();
+    void ModalBattleSong(COmnGame& game, DWORD nGameTime);
+    void ModalSearch(COmnGame& game);
+    void ModalHide(DWORD nGameTime);
+    void ModalTurnUndead(COmnGame& game);
+    // A new effect of an opcode from this creature, aimed at target; given as a message.
+    CGameEffect* MakeModalEffect(WORD nOpcode, LONG nParam1, LONG nParam2, DWORD nTiming, DWORD nDuration,
+        const CPoint& target, const char* szResource, BYTE nProbabilityHigh);
+    void SendModalEffect(LONG idTarget, CGameEffect* pEffect);
+    // Whether a berserk creature has an enemy in sight (m_bBerserkActive).
     void UpdateBerserk();
+    // A party member's occasional remark about its happiness.
     void CheckHappinessRemark();
+    // The point 3 x distance search cells back from a path's end, in area pixels; the path's last
+    // node moves there (or goes, when the distance ends on a node and more than three remain);
+    // *pbTooShort when the path ends first. A path of fewer than two nodes, or with a segment
+    // between equal cells, answers its last node, too short.
+    CPoint* FindPointBackAlongPath(CPoint* pResult, LONG** ppPath, INT* pnNodes, SHORT distance, BYTE* pbTooShort);
+    // The 18 status triggers of a creature; other ids go to the scripted-object base.
+    BOOL EvaluateStatusTrigger(const CAITrigger& trigger) override;
+    // The wielded item's wielded ability can be used (its item, range and type when asked).
+    BOOL IsWieldedWeaponUsable(CItem** ppItem, WORD* pnRange, BYTE* pnType);
+    // The trigger's cause is within the wielded weapon's reach and in sight.
+    BOOL IsWithinWeaponReach(const CAITrigger& trigger);
+    // Some memorised spell is ready (priest, mage, then innate lists).
+    BOOL HasMemorizedSpellReady();
+    // The rebuild step of the statistics refresh and everything that follows from it.
+    BOOL RebuildStatistics();
+    void RebuildAnimation();
+    void RebuildOrders();
+    void RebuildAfterBonuses();
+    static DWORD RebuildWorldFreeze(LONG* pExemptId);
+    void TakeStatsSnapshot();
+    // Tells the area's visibility map to track the creature or drop it.
+    void UpdateVisibility(BOOL bAdd);
+    // Attaches a visual effect (a protection glow) to the creature.
+    void AttachVisualEffect(const CString& sResRef);
+    // The fall check (0xFFFF: the creature's own reputation, statistic 48), then FinishStatistics.
+    void ApplyAbilityBonuses();
+    // A paladin or ranger whose reputation (tenths) is below 7 falls.
+    void CheckForFall(WORD nReputation);
+    // FALSE (and the item identified) while the wielded item is cursed.
+    BOOL CanSwitchWeapon();
+    BYTE m_nSavedMoveSpeed = 0;
+    BOOL m_bSavedMoveSpeed = FALSE;
+    LONG m_nItemCheckCountdown = 0;
+    BOOL m_bWearWarningLogged = FALSE;
+    BYTE m_bForceRemark = 0;
+    DWORD m_nModalTicks = 0;
+    BOOL m_bModalHidden = FALSE;
+    BOOL m_bAnimationChanged = FALSE;
+    BOOL m_bAnimationRunning = TRUE;
+    BOOL m_bCharacterChanged = FALSE;
+    BOOL m_bFatigueIconShown = FALSE;
+    INT m_nSentColorEffects = 0;
+    INT m_nSentColorRanges = 0;
+    INT m_nSentWeaponImmunities = 0;
+    // ---- end per-pass services ----
+
+    // Recorded in CStandInLog with neutral answers. TEMPORARY (creature action handlers II:
+    // ProcessDeath, ClearDisablingStates, the per-tick upkeep and morale).
     void ShowHitPointText(BOOL bForce, LONG nChange, LONG nMax);
     BOOL ProcessDeath();
     void LoadPlayer1Script();
@@ -521,7 +606,6 @@ public:
     void MaintainLists();
     void ProcessContingencies();
     void BroadcastPosition();
-    void ApplyAbilityBonuses();
     void PlaySwingSound(CItem* pWeapon, CItem* pLauncher);
     BOOL UseItemCharge(SHORT nSlot, SHORT nAbility);
 
@@ -845,7 +929,7 @@ public:
     void UpdateSoundChannels();
     INT m_nPartyPosition = -1;
     // The caster level: m_nCasterLevel for a spell, 1 without one. TEMPORARY (a later issue:
-    // creature action handlers).
+    // creature action handlers II).
     INT GetCasterLevel(CSpell* pSpell, BOOL bIncludeWildMage);
     INT m_nCasterLevel = 1;
     // ---- the action bar's creature services ----
@@ -902,8 +986,8 @@ public:
     void AddItemButtons(CButtonDataList& list, BOOL bFirstOnly);
     BOOL AddSpellButtons(CButtonDataList& list, CPtrList* aLists, INT nLists, INT nKind, SHORT nType, BOOL bFirstOnly);
     void AddAmmunitionButtons(CButtonDataList& list, CItem* pLauncher, INT nAmmoSlot, SHORT nLocation, SHORT nAbility);
-    // TRUE (the wielded item's usability is not consulted yet).
-    BOOL CanChangeWeapon() { return TRUE; }
+    // The action bar's name of CanSwitchWeapon: FALSE while the wielded item is cursed.
+    BOOL CanChangeWeapon() { return CanSwitchWeapon(); }
     // The bar's orders (CGameSprite_Orders.cpp): the chosen button becomes m_currentButton (and
     // the readied ability the game's targeting reads); by its target type the game picks
     // creatures (1; 3 with the target flag), a point (4), or the order is given at once: 5 queues
@@ -944,8 +1028,6 @@ public:
     INT m_nGetItemAbilityListCalls = 0;
     // The display name: m_sName when set, else the text of the name reference.
     CString GetName();
-    // Recorded in CStandInLog: "CGameSprite::CheckReputationFall <id> <reputation>".
-    void CheckReputationFall(SHORT nReputation);
     CCharacterStatistics* GetCharacterStats() { return &m_cStatistics; }
     CResRef m_interactionDialog;
     // The scripting name (the identity's name).
@@ -1635,7 +1717,7 @@ public:
     // A monk (class 20) gets the fist item, base armour class, armour-class modifier and one
     // attack of its level; other creatures are left alone.
     void UpdateMonkFist();
-    // TEMPORARY (a later issue: creature action handlers): recorded in CStandInLog
+    // TEMPORARY (a later issue: creature action handlers II): recorded in CStandInLog
     // ("CGameSprite::EquipAmmoForLauncher <id> <launcher>").
     void EquipAmmoForLauncher(CItem* pLauncher);
     // ---- end the equipment block ----
@@ -1741,9 +1823,9 @@ public:
     // stays in a list because its animation cannot lie down.
     BOOL MoveToFrontList();
     BOOL MoveToBackList();
-    // TEMPORARY (a later issue: creature action handlers): the visual range is stored; the level
-    // check does nothing yet.
+    // TEMPORARY (a later issue: creature action handlers II): the visual range is stored.
     void SetVisualRange(BYTE nRange);
+    // TEMPORARY (a later issue: the character record screen): the level check does nothing yet.
     void CheckForLevelUp(DWORD nMask);
     // ---- end statistics finishing, to-hit, thief skills, levels and state queries ----
 

@@ -445,6 +445,12 @@ public:
         CString sName;
         CString sText;
         CString sSound;
+        // A party member's mood remark: when it is due (ticks: the line's length and a random
+        // delay), a reserved word, and the trigger the speaker receives with it (id 0: none).
+        DWORD nTime = 0;
+        DWORD nReserved = 0;
+        SHORT nTriggerId = 0;
+        LONG nTriggerParam = 0;
     };
 
 private:

@@ -35,6 +35,12 @@ public:
     static LONG CreateVisualEffect(CString sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
         const CPoint& ptTarget, LONG nArgument, BOOL bFollow, LONG nSpeed);
 
+    // Every component takes the object's component counter. TEMPORARY (VEF visual effects, the
+    // falling projectile, and the door, world-state, screen, dialog, sound, appearance and
+    // global-list messages): the object has no components yet; the call is recorded in
+    // CStandInLog ("CVisualEffect::UpdateComponents <id>").
+    void UpdateComponents();
+
     // Stand-in control: whether CreateVisualEffect of this name (any case) makes an effect; and
     // the forgetting of every setting.
     static void SetStandInResult(const CString& sResRef, BOOL bMakesEffect);

@@ -748,8 +748,8 @@ void CGameSprite::UpdateButtonArray(BYTE nState)
 
 // ---- services of later work kept with the buttons -------------------------------------------------
 // TEMPORARY (a later issue: rest healing and small creature services): the rest's spell services
-// answer as a creature without healing spells. TEMPORARY (a later issue: creature action handlers):
-// the switch to a ranged weapon is recorded.
+// answer as a creature without healing spells. TEMPORARY (a later issue: creature action handlers
+// II): the switch to a ranged weapon is recorded.
 
 INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/)
 {

@@ -220,11 +220,11 @@ void CGameSprite::FinishStatistics()
     UpdateToHit();
 }
 
-// TEMPORARY (a later issue: creature action handlers): the visual range is stored.
+// TEMPORARY (a later issue: creature action handlers II): the visual range is stored.
 void CGameSprite::SetVisualRange(BYTE nRange)
 {
     m_nVisualRange = nRange;
 }
 
-// TEMPORARY (a later issue: creature action handlers): the level check does nothing yet.
+// TEMPORARY (a later issue: the character record screen): the level check does nothing yet.
 void CGameSprite::CheckForLevelUp(DWORD /*nMask*/) { }

@@ -382,7 +382,7 @@ void CGameSprite::UpdateMonkFist()
     m_baseStats.m_numberOfAttacks = 1;
 }
 
-// TEMPORARY (a later issue: creature action handlers): the ammunition a wielded launcher takes
+// TEMPORARY (a later issue: creature action handlers II): the ammunition a wielded launcher takes
 // from the quiver is recorded ("CGameSprite::EquipAmmoForLauncher <id> <launcher>").
 void CGameSprite::EquipAmmoForLauncher(CItem* pLauncher)
 {

@@ -1,6 +1,6 @@
 // CGameSprite: action 112, a party member opens a container it stands beside.
 //
-// TEMPORARY (a later issue: creature action handlers): the invisible opener is not made visible
+// TEMPORARY (a later issue: creature action handlers II): the invisible opener is not made visible
 // (the force-visible effect comes with the full handler).
 //
 // Threads: the game-loop thread, with the creature held under a THREAD_ASYNCH deny by its area.

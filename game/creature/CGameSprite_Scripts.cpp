@@ -153,9 +153,7 @@ void CGameSprite::RunScripts(BOOL bArg)
     if (m_bScriptsSuspended || (pGame != nullptr && pGame->GetGameSave().m_cutScene != 0)) {
         return;
     }
-    // The free-to-act test. TEMPORARY (a later issue: creature action handlers I, the status
-    // checks): a creature is free to act while it lives.
-    if (!IsAlive()) {
+    if (!IsFreeToAct()) {
         return;
     }
     if (GetActiveStats()->m_nStat177 != 0 || (m_baseStats.m_flags & 0x80000000u) != 0) {

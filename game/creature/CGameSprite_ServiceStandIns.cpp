@@ -1,9 +1,8 @@
-// CGameSprite: the per-pass services and the combat and casting services that later work builds.
-// TEMPORARY (a later issue: creature action handlers I: markers, cut-scene speed, dialog wait,
-// item expiry, periodic effects, puppets, modal actions, berserk, remarks, morale, fatigue,
-// lists; creature action handlers II: casting and swing sounds, wild surges, item charges, death,
-// disabling states and ability bonuses): each is recorded in CStandInLog and answers its
-// neutral value.
+// CGameSprite: the combat, casting and upkeep services that later work builds.
+// TEMPORARY (creature action handlers II: hit-point texts, death, the first player's script,
+// extra destruction, the visibility map's upkeep, morale, status holds, disabling states, lists,
+// position broadcasts, casting and swing sounds, wild surges, item charges, proficiencies and the
+// save check): each is recorded in CStandInLog and answers its neutral value.
 #include "CGameSprite.h"
 
 #include "CStandInLog.h"
@@ -16,37 +15,6 @@ void ServiceRecord(const char* szName, LONG id)
 }
 
 } // namespace
-
-void CGameSprite::UpdateMarkers(CAIAction* pAction, POSITION /*posNext*/)
-{
-    CStandInLog::Add("CGameSprite::UpdateMarkers %ld %d", static_cast<long>(m_id),
-        pAction != nullptr ? static_cast<int>(pAction->m_actionID) : -1);
-}
-
-void CGameSprite::SetDestinationMarker(CAIAction* pAction, POSITION /*posNext*/)
-{
-    CStandInLog::Add("CGameSprite::SetDestinationMarker %ld %d", static_cast<long>(m_id),
-        pAction != nullptr ? static_cast<int>(pAction->m_actionID) : -1);
-}
-
-void CGameSprite::UpdateCutSceneSpeed() { }
-
-BOOL CGameSprite::CheckDialogWait()
-{
-    return FALSE;
-}
-
-void CGameSprite::CheckItemExpiry() { }
-
-void CGameSprite::CheckPeriodicStatEffect() { }
-
-void CGameSprite::CheckPuppetMaster() { }
-
-void CGameSprite::ProcessModalAction() { }
-
-void CGameSprite::UpdateBerserk() { }
-
-void CGameSprite::CheckHappinessRemark() { }
 
 // A forced showing (the party's Tab key) is recorded: "CGameSprite::ShowHitPointText <id> 1 <a> <b>"; the
 // per-update call is not.
@@ -87,11 +55,6 @@ void CGameSprite::MaintainLists() { }
 
 void CGameSprite::BroadcastPosition() { }
 
-void CGameSprite::ApplyAbilityBonuses()
-{
-    ServiceRecord("ApplyAbilityBonuses", m_id);
-}
-
 void CGameSprite::ApplyCastingEffects(CSpell* /*pSpell*/, INT nAbility, const CPoint& target)
 {
     CStandInLog::Add("CGameSprite::ApplyCastingEffects %ld %d %ld %ld", static_cast<long>(m_id),
@@ -123,7 +86,7 @@ BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility)
     return FALSE;
 }
 
-// TEMPORARY (a later issue: creature action handlers): the record's proficiency statistics.
+// TEMPORARY (creature action handlers II): the record's proficiency statistics.
 SHORT CGameSprite::GetProficiency(BYTE nIndexOrStat)
 {
     // Statistics 89 .. 134 are read as they stand; an index 0 .. 7 counts from statistic 89.
@@ -131,5 +94,5 @@ SHORT CGameSprite::GetProficiency(BYTE nIndexOrStat)
     return static_cast<SHORT>(GetActiveStats()->GetAtOffset(nStat));
 }
 
-// TEMPORARY (a later issue: creature action handlers): a creature never blocks a save.
+// TEMPORARY (creature action handlers II): a creature never blocks a save.
 BOOL CGameSprite::CanSaveGame(STRREF* /*pStrError*/, BOOL /*bArg*/) { return TRUE; }

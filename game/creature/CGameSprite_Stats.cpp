@@ -31,9 +31,6 @@ namespace {
 constexpr SHORT STATS_MAX_PENDING_PASSES = 5;
 // AI ticks of one interval.
 constexpr DWORD STATS_INTERVAL_TICKS = 15;
-// The colour-range gradients of a creature turned to stone and to ice.
-constexpr BYTE STATS_COLOR_STONE = 72;
-constexpr BYTE STATS_COLOR_ICE = 71;
 
 COmnGame* StatsGame()
 {
@@ -60,140 +57,18 @@ DWORD StatsWorldFreeze(LONG* pExemptId)
 
 } // namespace
 
-// Two creature-type immunity lists hold the same types in the same order.
-static BOOL StatsSameImmunityLists(const CImmunitiesAIType& a, const CImmunitiesAIType& b)
-{
-    if (a.GetCount() != b.GetCount()) {
-        return FALSE;
-    }
-    POSITION posA = a.GetHeadPosition();
-    POSITION posB = b.GetHeadPosition();
-    while (posA != nullptr && posB != nullptr) {
-        const CAIObjectType* pA = static_cast<const CAIObjectType*>(a.GetNext(posA));
-        const CAIObjectType* pB = static_cast<const CAIObjectType*>(b.GetNext(posB));
-        if (!pA->Equals(*pB)) {
-            return FALSE;
-        }
-    }
-    return TRUE;
-}
-
 // The snapshot of this pass: the movement rate, the state word and the spell-level records, the
 // reference against which the next rebuild sees what changed.
-static void StatsTakeSnapshot(CGameSprite& sprite)
+void CGameSprite::TakeStatsSnapshot()
 {
-    sprite.m_snapshotMovementRate
-        = sprite.m_animation.m_animation != nullptr ? sprite.m_animation.GetPersonalSpace() : 0;
-    sprite.m_snapshotState = sprite.m_derivedStats.m_generalState;
-    for (INT n = 0; n < CGameSprite::MAGE_LEVELS; n++) {
-        sprite.m_snapshotMageLevels[n] = sprite.m_derivedStats.m_memorizationMage[n];
+    m_snapshotMovementRate = m_animation.m_animation != nullptr ? m_animation.GetPersonalSpace() : 0;
+    m_snapshotState = m_derivedStats.m_generalState;
+    for (INT n = 0; n < MAGE_LEVELS; n++) {
+        m_snapshotMageLevels[n] = m_derivedStats.m_memorizationMage[n];
     }
-    for (INT n = 0; n < CGameSprite::PRIEST_LEVELS; n++) {
-        sprite.m_snapshotPriestLevels[n] = sprite.m_derivedStats.m_memorizationPriest[n];
+    for (INT n = 0; n < PRIEST_LEVELS; n++) {
+        m_snapshotPriestLevels[n] = m_derivedStats.m_memorizationPriest[n];
     }
-}
-
-// Before the effects apply again: the colours a death, a hit or a colour effect left on the
-// animation go (the seven ranges back to the creature record's colours, every colour effect
-// cleared); the effects that still hold put theirs back during the rebuild.
-static void StatsResetColours(CGameSprite& sprite)
-{
-    CAnimationBase* pAnimation = sprite.m_animation.m_animation != nullptr ? sprite.GetAnimation() : nullptr;
-    if (pAnimation != nullptr) {
-        if (sprite.m_bColorRangesDirty) {
-            for (BYTE nRange = 0; nRange < CCreatureFileHeader::COLOR_COUNT; nRange++) {
-                pAnimation->SetColorRange(nRange, sprite.m_baseStats.m_colors[nRange]);
-            }
-        }
-        if (sprite.m_bColorEffectsDirty) {
-            pAnimation->ClearColorEffectsAll();
-        }
-    }
-    // TEMPORARY (a later issue: message families): the other machines are not told to
-    // reset the creature's colours (the colour-reset message does not exist yet).
-    sprite.m_bColorRangesDirty = FALSE;
-    sprite.m_bColorEffectsDirty = FALSE;
-}
-
-// Memorised spells beyond a level's slots go when the rebuild lowered the slot count below the
-// last pass's: min(last slots, memorised) - new slots of them, mage levels first.
-static void StatsTrimLostSlots(CGameSprite& sprite)
-{
-    for (INT n = 0; n < CGameSprite::MAGE_LEVELS; n++) {
-        const LONG nNew = sprite.m_derivedStats.m_memorizationMage[n].m_nMemorizable;
-        const LONG nOld = sprite.m_snapshotMageLevels[n].m_nMemorizable;
-        if (nNew < nOld) {
-            const LONG nHeld
-                = std::min<LONG>(nOld, static_cast<LONG>(sprite.m_memorizedSpellsMage[n].GetCount()));
-            sprite.TrimMemorizedSpellsMage(static_cast<BYTE>(n), static_cast<SHORT>(nHeld - nNew));
-        }
-    }
-    for (INT n = 0; n < CGameSprite::PRIEST_LEVELS; n++) {
-        const LONG nNew = sprite.m_derivedStats.m_memorizationPriest[n].m_nMemorizable;
-        const LONG nOld = sprite.m_snapshotPriestLevels[n].m_nMemorizable;
-        if (nNew < nOld) {
-            const LONG nHeld
-                = std::min<LONG>(nOld, static_cast<LONG>(sprite.m_memorizedSpellsPriest[n].GetCount()));
-            sprite.TrimMemorizedSpellsPriest(static_cast<BYTE>(n), static_cast<SHORT>(nHeld - nNew));
-        }
-    }
-}
-
-// A creature turned to stone or ice (as the statistics before this rebuild say) keeps its grey or
-// ice colours: every range is painted again and noted in the statistics' colour ranges, and the
-// next rebuild puts the record's colours back first.
-static void StatsStoneAndIceColours(CGameSprite& sprite)
-{
-    CAnimationBase* pAnimation = sprite.m_animation.m_animation != nullptr ? sprite.GetAnimation() : nullptr;
-    if (pAnimation == nullptr || !pAnimation->IsFalseColor()) {
-        return;
-    }
-    const DWORD nState = sprite.GetActiveStats()->m_generalState;
-    BYTE nColour = 0;
-    if ((nState & CGameSprite::STATE_STONE_DEATH) != 0) {
-        nColour = STATS_COLOR_STONE;
-    } else if ((nState & CGameSprite::STATE_FROZEN_DEATH) != 0) {
-        nColour = STATS_COLOR_ICE;
-    } else {
-        return;
-    }
-    sprite.m_bColorRangesDirty = TRUE;
-    for (BYTE nRange = 0; nRange < CCreatureFileHeader::COLOR_COUNT; nRange++) {
-        sprite.m_derivedStats.m_colorRanges.AddRange(nRange, nColour);
-        pAnimation->SetColorRange(nRange, nColour);
-    }
-    if (nColour == STATS_COLOR_ICE) {
-        pAnimation->SetColorRangeAll(nColour);
-    }
-}
-
-// The rebuild step: the colours are reset, the statistics recomputed and finished, memorised
-// spells beyond lowered slot counts go, stone and ice keep their colours, and the pass remembers
-// whether the creature-type immunity list changed. The bonus step is the one that ends the first
-// refreshes, so it is ended here.
-// TEMPORARY (a later issue: creature action handlers I): the other consequences of a rebuild (a
-// changed animation, the portrait icons, the berserk and panic orders, the update mask, the
-// appearance kinds, the allies, holding, intoxication, encumbrance, new walking steps, the copies
-// for the other machines, the protection glows and the visibility map) are not brought in step.
-static BOOL StatsRebuildStep(CGameSprite& sprite)
-{
-    if (!sprite.m_bStatsSnapshotTaken) {
-        sprite.m_bStatsSnapshotTaken = TRUE;
-        StatsTakeSnapshot(sprite);
-    }
-    sprite.m_bRefreshStats = FALSE;
-    sprite.m_tempStats = sprite.m_derivedStats;
-    StatsResetColours(sprite);
-    const BOOL bResult = sprite.RebuildDerivedStats();
-    sprite.FinishStatistics();
-    StatsTrimLostSlots(sprite);
-    StatsStoneAndIceColours(sprite);
-    if (!StatsSameImmunityLists(
-            sprite.m_tempStats.m_creatureTypeProtections, sprite.m_derivedStats.m_creatureTypeProtections)) {
-        sprite.m_bImmunityListChanged = TRUE;
-    }
-    sprite.m_bFirstStatsRefresh = FALSE;
-    return bResult;
 }
 
 BOOL CGameSprite::UpdateEffectsAndStats()
@@ -291,7 +166,7 @@ BOOL CGameSprite::UpdateEffectsAndStats()
             // would be over, never applied, when the pass reaches it. A forced rebuild starts it in
             // its first step instead, which applies it.
             if (m_bRefreshStats || bEncumbranceChanged || m_bFirstStatsRefresh || NeedsEffectPass()) {
-                bResult = StatsRebuildStep(*this);
+                bResult = RebuildStatistics();
             }
 
             // The portrait of a party member is redrawn; the snapshot of this pass is taken.
@@ -301,7 +176,7 @@ BOOL CGameSprite::UpdateEffectsAndStats()
             if (pEngine != nullptr) {
                 pEngine->SelectCharacterById(m_id);
             }
-            StatsTakeSnapshot(*this);
+            TakeStatsSnapshot();
         }
 
         if (m_nStatsRefreshPending <= 0) {

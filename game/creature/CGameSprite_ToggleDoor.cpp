@@ -1,7 +1,7 @@
 // CGameSprite: action 142, the creature opens a closed door or closes an open one, then stops the
 // other selected members.
 //
-// TEMPORARY (a later issue: creature action handlers): the handler as a free function of the
+// TEMPORARY (a later issue: creature action handlers II): the handler as a free function of the
 // creature (CGameSprite::ToggleDoor later).
 //
 // Threads: the game-loop thread, with the creature held under a THREAD_ASYNCH deny by its area.

@@ -73,4 +73,11 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Sighting.cpp
   # A conversation broken off.
   creature/CGameSprite_DialogInterrupt.cpp
+  # Per-pass services, modal actions, status triggers, periodic checks, the rebuild and the fall.
+  creature/CGameSprite_Fall.cpp
+  creature/CGameSprite_Modal.cpp
+  creature/CGameSprite_PassServices.cpp
+  creature/CGameSprite_Periodic.cpp
+  creature/CGameSprite_Rebuild.cpp
+  creature/CGameSprite_StatusTriggers.cpp
 )

@@ -105,3 +105,8 @@ void CVisualEffect::ResetStandInResults()
     std::lock_guard<std::mutex> lock(s_resultsLock);
     Results().clear();
 }
+
+void CVisualEffect::UpdateComponents()
+{
+    CStandInLog::Add("CVisualEffect::UpdateComponents %ld", static_cast<long>(m_id));
+}

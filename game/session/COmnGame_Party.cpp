@@ -466,7 +466,7 @@ void COmnGame::AddReputation(SHORT nDelta, BOOL bSet)
         if (pEffect != nullptr) {
             SendGameMessage(new CMessageAddEffect(id, id, pEffect, 0));
         }
-        pSprite->CheckReputationFall(m_nReputation);
+        pSprite->CheckForFall(static_cast<WORD>(m_nReputation));
         ReleaseSprite(m_cObjectArray, id, TRUE);
     }
     if (!bSession || IsHost()) {

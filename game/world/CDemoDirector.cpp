@@ -202,7 +202,7 @@ void CDemoDirector::SwitchOn(COmnGame* pGame)
         return;
     }
     auto* pScout = static_cast<CGameSprite*>(pObject);
-    // TEMPORARY (the creature action handlers: a wielded launcher takes its ammunition): the bow in
+    // TEMPORARY (creature action handlers II: a wielded launcher takes its ammunition): the bow in
     // hand shoots what the quiver holds, so the quiver's missile becomes the weapon, as the action
     // bar's quiver button selects it.
     CGameSpriteEquipment& equipment = pScout->m_equipment;

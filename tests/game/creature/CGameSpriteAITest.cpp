@@ -418,7 +418,7 @@ TEST_F(CGameSpriteAITest, AHitBreaksACharm)
 
 // The script run lets a waiting interruption take effect only while nothing holds the scripts:
 // a script hold lets only the party member "Hasko" through; the no-interrupt flag, a cut-scene and
-// a dead creature stop it.
+// a creature that is not free to act (AI flag bit 0) stop it; a dead creature's scripts still run.
 TEST_F(CGameSpriteAITest, TheScriptRunIsGated)
 {
     CGameSprite* p = Creature(CPoint(200, 200));
@@ -434,20 +434,23 @@ TEST_F(CGameSpriteAITest, TheScriptRunIsGated)
         LONG nHold;
         BOOL bNoInterrupt;
         DWORD nState;
+        DWORD nAIFlags;
         BOOL bRuns;
     };
     const Case cases[] = {
-        { "free", FALSE, "Bandit", 0, FALSE, 0, TRUE },
-        { "held", FALSE, "Bandit", 30, FALSE, 0, FALSE },
-        { "held, not a member", FALSE, "Hasko", 30, FALSE, 0, FALSE },
-        { "held member", TRUE, "Other", 30, FALSE, 0, FALSE },
-        { "held member Hasko", TRUE, "Hasko", 30, FALSE, 0, TRUE },
-        { "no interrupt", FALSE, "Bandit", 0, TRUE, 0, FALSE },
-        { "dead", FALSE, "Bandit", 0, FALSE, AI_TEST_DEAD, FALSE },
+        { "free", FALSE, "Bandit", 0, FALSE, 0, 0, TRUE },
+        { "held", FALSE, "Bandit", 30, FALSE, 0, 0, FALSE },
+        { "held, not a member", FALSE, "Hasko", 30, FALSE, 0, 0, FALSE },
+        { "held member", TRUE, "Other", 30, FALSE, 0, 0, FALSE },
+        { "held member Hasko", TRUE, "Hasko", 30, FALSE, 0, 0, TRUE },
+        { "no interrupt", FALSE, "Bandit", 0, TRUE, 0, 0, FALSE },
+        { "not free to act", FALSE, "Bandit", 0, FALSE, 0, 0x1, FALSE },
+        { "dead", FALSE, "Bandit", 0, FALSE, AI_TEST_DEAD, 0, TRUE },
     };
     for (const Case& c : cases) {
         CGameSprite* q = c.bMember ? pMember : p;
         SetState(q, c.nState);
+        q->m_dwAIFlags = c.nAIFlags;
         q->m_typeAI.m_name = c.szScriptName;
         q->m_nScriptHold = c.nHold;
         q->m_bNoInterrupt = c.bNoInterrupt;

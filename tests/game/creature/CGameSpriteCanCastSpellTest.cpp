@@ -113,6 +113,10 @@ TEST_F(CGameSpriteCanCastSpellTest, AnAvailableCopyOfItsKindAndLevel)
             pStats->m_bSpellTypeDisabled[i] = i == c.nDisabled ? 1 : 0;
         }
         EXPECT_EQ(m_pSprite->CanCastSpell(c.szSpell) != FALSE, c.bResult != FALSE);
+        // The creature's own trigger 0x4031 asks the same of the spell it names.
+        CAITrigger canCast(0x4031, 0);
+        canCast.m_string1 = c.szSpell;
+        EXPECT_EQ(m_pSprite->EvaluateStatusTrigger(canCast) != FALSE, c.bResult != FALSE);
         // The party test asks the same of every member, by spell number (2302 is "SPWI302").
         if (c.szSpell == std::string("SPWI302")) {
             m_bed.Game().m_nCharacters = 1;

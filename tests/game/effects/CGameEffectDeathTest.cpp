@@ -390,13 +390,17 @@ TEST_F(CGameEffectDeathTest, FrozenThenShatteredFiveSecondsLater)
     EXPECT_EQ(added[0]->m_pEffect->m_duration, 5u);
 
     // The game clock moves 15 ticks a second, on every second update of the test bed.
+    // Each statistics rebuild puts back the normal update mask of the creature's state (every
+    // second frame); the test keeps it updated at every frame.
     const DWORD nStart = Game().m_worldTime.m_gameTime.load();
     while (Game().m_worldTime.m_gameTime.load() - nStart < 5 * 15 - 2) {
         m_bed.Tick();
+        p->m_nUpdateMask = 0;
     }
     EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x40u) << "still frozen just before five seconds";
     while (Game().m_worldTime.m_gameTime.load() - nStart < 5 * 15 + 4) {
         m_bed.Tick();
+        p->m_nUpdateMask = 0;
     }
     EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x100u | 0x800u);
     EXPECT_EQ(p->m_baseStats.m_hitPoints, -10);

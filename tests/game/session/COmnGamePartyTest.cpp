@@ -340,7 +340,24 @@ TEST_F(COmnGamePartyTest, EveryMemberGetsItsHappinessAndTheReputationEffect)
     }
     EXPECT_EQ(aValues, std::vector<SHORT>(aHappiness, aHappiness + 3));
     EXPECT_EQ(aEffects, (std::vector<LONG> { aMembers[0]->m_id, aMembers[1]->m_id, aMembers[2]->m_id }));
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::CheckReputationFall").size(), 3u);
+}
+
+// Each member meets the party's new reputation: a paladin that may fall falls below 7, in tenths.
+TEST_F(COmnGamePartyTest, ReputationChangeMakesAPaladinMemberFall)
+{
+    COmnGame& game = *m_pGame;
+    PartyFixture::SCreature c;
+    c.nClass = 6;
+    CGameSprite* pPaladin = m_fx.Creature(c);
+    pPaladin->m_baseStats.m_flags |= 0x800;
+    ASSERT_TRUE(game.AddCharacterToParty(pPaladin->m_id, -1));
+    game.m_nReputation = 80;
+    game.AddReputation(-10, FALSE);
+    ASSERT_EQ(game.m_nReputation, 70);
+    EXPECT_EQ(pPaladin->m_baseStats.m_flags & 0x200u, 0u);
+    game.AddReputation(-1, FALSE);
+    ASSERT_EQ(game.m_nReputation, 69);
+    EXPECT_NE(pPaladin->m_baseStats.m_flags & 0x200u, 0u);
 }
 
 TEST_F(COmnGamePartyTest, PickPartyMemberByRule)
