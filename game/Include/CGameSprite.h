@@ -196,13 +196,11 @@ public:
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
     // ---- behaviour stand-ins ----
-    // TEMPORARY (creature action handlers I: JumpToPoint, SelectWeaponAbility and the recorders
-    // below; SetAllAITypes: creature action handlers II).
+    // TEMPORARY (creature action handlers I: JumpToPoint and the recorders below; SetAllAITypes:
+    // creature action handlers II).
     // Puts the creature at the point (clamped to its area's map) with its exact position, and its
     // search-map marks when it had them.
     void JumpToPoint(const CPoint& pt, BOOL bCheckPermission);
-    // Makes the slot the wielded weapon with that ability (recorded).
-    void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
     // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
     void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
     // Recorders of the creature completion (issue 12.105 … 13.115 aspects of later issues).
@@ -218,13 +216,6 @@ public:
     // Shows the creature's tooltip: its name with hit points or health (CGameSprite_Selection.cpp).
     void GetTooltip(CUIControlBase* pControl);
     // Stand-in controls.
-    struct SSelectWeaponCall {
-        INT nSlot;
-        INT nAbility;
-        BOOL b1;
-        BOOL b2;
-    };
-    std::vector<SSelectWeaponCall> m_aSelectWeaponCalls;
     // TRUE: IsControllable answers TRUE for any creature (tests of the selection code).
     BOOL m_bControllable = TRUE;
     // ---- end behaviour stand-ins ----
@@ -1567,6 +1558,24 @@ public:
     // from the weapon slots 35..38; *pSlot is the slot last looked at (0 before any). NULL for a
     // missing or non-ranged ability or requirement 0.
     CItem* GetLauncher(const BYTE* pAbility, SHORT* pSlot);
+    // The wielded weapon (CGameSprite_SelectWeapon.cpp). SelectWeaponAbility is the one place the
+    // wielded slot and ability change (m_lastSelectedWeapon and m_lastSelectedAbility are
+    // m_nLastSelectedWeapon and m_nLastSelectedWeaponAbility, m_bForceStatsRefresh is
+    // m_bRefreshStats): the old weapon's and launcher's effects come off, the new ones go on, a
+    // launcher choice becomes the first ammunition of slots 11-14 it shoots; with bCheckCursed a
+    // cursed weapon in hand lets only the ammunition change (feedback 12 otherwise). A choice that
+    // cannot be equipped falls back to the previous one (bRestoreOnFailure) or to the fist; the
+    // chain never tries a choice twice and ends on the fist, which stays wielded with nothing
+    // equipped when it fails too. A slot outside 0-38, or an ability the slot's item lacks (but
+    // the fist's), changes nothing. Sends sequence 7 unless dead and asks for a rebuild.
+    void SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bCheckCursed, BOOL bRestoreOnFailure);
+    // Action 92: SelectWeaponAbility (first number, second number, TRUE, TRUE); a slot outside
+    // 0-38 or an ability above 255 changes nothing. Always ACTION_DONE.
+    SHORT SelectWeaponAction();
+    // Whether the ability may be used with the launcher: launcher code 0 (byte 0x10) only without
+    // one; codes 1-3 (bow, crossbow, sling) when the given launcher, or without one an item of
+    // weapon slots 35-38, has item type 15, 27 or 18.
+    BOOL CheckLauncher(const BYTE* pAbility, CItem* pLauncher);
     // The launcher of the wielded item's wielded ability (its slot in *pSlot), or NULL.
     CItem* GetWieldedLauncher(SHORT* pSlot);
     // The slot of the (nSkip + 1)th item of that resref, -1 when none; bSkipInventory leaves out

@@ -408,6 +408,9 @@ SHORT CGameSprite::ExecuteAction()
     case 91:
         nResult = LeaveArea();
         break;
+    case 92:
+        nResult = SelectWeaponAction();
+        break;
     // Region triggers.
     case 93:
         nResult = LeaveAreaName();

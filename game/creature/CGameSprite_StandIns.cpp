@@ -1,7 +1,6 @@
 // CGameSprite: behaviour that later issues build in full (TEMPORARY (later issues: creature action
 // handlers, effect opcode classes I and II); see the header's "behaviour stand-ins" block): the
-// jump, the weapon choice, the object types, and recorders of the creature services the creature
-// core calls.
+// jump, the object types, and recorders of the creature services the creature core calls.
 #include "CGameSprite.h"
 
 #include <algorithm>
@@ -39,14 +38,6 @@ void CGameSprite::JumpToPoint(const CPoint& pt, BOOL /*bCheckPermission*/)
     if (bMarked) {
         AddToSearchMap();
     }
-}
-
-// TEMPORARY (a later issue: creature action handlers).
-void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
-{
-    m_aSelectWeaponCalls.push_back(SSelectWeaponCall { nSlot, nAbility, b1, b2 });
-    m_equipment.m_selectedWeapon = static_cast<BYTE>(nSlot);
-    m_equipment.m_selectedWeaponAbility = static_cast<BYTE>(nAbility);
 }
 
 // TEMPORARY (a later issue: effect opcode classes I and II: the object types the effects set).

@@ -34,6 +34,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp
   creature/CGameSprite_Scripts.cpp
+  creature/CGameSprite_SelectWeapon.cpp
   creature/CGameSprite_Selection.cpp
   creature/CGameSprite_Sequence.cpp
   creature/CGameSprite_ServiceStandIns.cpp
