@@ -1494,6 +1494,17 @@ public:
     // a projectile with the spell-cast triggers. Each answers an action state.
     SHORT CastSpell(CGameObject* pTarget);
     SHORT CastSpellPoint();
+    // Item use (CGameSprite_UseItem.cpp): action 34 at the object the dispatch resolved (UseItem)
+    // and 97 at the action's point (UseItemPoint). The item is the first slot whose item has the
+    // action's first string as resref, or the slot of its first number (-1 none; outside 0-38 an
+    // error); the ability is its second number. One step per pass: the walk into reach, the turn,
+    // 20 passes (none for item type 9 at an object), then the release through a projectile and a
+    // charge (the use count lowered only while above 0). m_pUseItem points into the equipment and
+    // is looked up again when its slot no longer holds it.
+    SHORT UseItem(CGameObject* pTarget);
+    SHORT UseItemPoint();
+    SHORT m_nUseItemSlot = -1;
+    SHORT m_nUseItemAbility = 0;
     // Also read here: m_castCounter (the casting cycle in AI passes: -1 while none runs; set to 0
     // when a cast starts; the AI pass advances it and ends the cycle at 100 unless m_bCastStarted
     // is set), m_bHitThisPass (set by damage and sleep: a cast under way fails), and, kept with the

@@ -276,6 +276,13 @@ SHORT CGameSprite::ExecuteAction()
     case 192:
         nResult = CastSpellPoint();
         break;
+    case 34:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = UseItem(pTarget);
+        break;
+    case 97:
+        nResult = UseItemPoint();
+        break;
     case 102:
     case 103:
     case 104: {
