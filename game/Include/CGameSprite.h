@@ -1479,11 +1479,26 @@ public:
     // "CGameSprite::DropItems <id> <only flagged> <only inventory>").
     void LeaveParty();
     void DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory);
-    // TEMPORARY (the creature-action-handler issue: area travel): the Lua leave-area step is
-    // recorded in CStandInLog ("CGameSprite::LeaveAreaLUA <id> <area> <x> <y> <facing>") and
-    // answers m_nLeaveAreaLUAAnswer (-1 finished, -2 failed, 0 still running), which a test sets.
-    SHORT LeaveAreaLUA(const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& loadingPicture, LONG nArg);
-    SHORT m_nLeaveAreaLUAAnswer = -1;
+    // Scripted area travel (CGameSprite_AreaTravel.cpp). LeaveAreaLUA moves a global creature to
+    // (x, y) of the area sArea (a jump within its own area): the area is loaded behind the
+    // loading screen when not in memory, the area left is stored into the temp folder once
+    // (never with header flag bit 0), the creature stands on the nearest open cell turned to
+    // nFacing modulo 16, the view and selection follow; the familiars get the same order from the
+    // creature of character slot 0. ACTION_DONE when it stands there, ACTION_NORMAL while it
+    // waits, ACTION_FAILED (an empty name, not global, an area that does not load). With
+    // bNoHostRequest a session's client does not ask the host first.
+    SHORT LeaveAreaLUA(
+        const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& loadingPicture, LONG bNoHostRequest);
+    // Action 110: the action's first string, destination, first number, second string (the
+    // loading picture) and second number.
+    SHORT LeaveAreaLuaAction();
+    // Action 350: the point of "Entries" (column second string, row first string: "x.y"; other
+    // text refuses the move) plus the creature's place in the party formation turned to the
+    // first number.
+    SHORT LeaveAreaLuaEntryAction();
+    // The host accepted this creature's leave-area request and moves it; cleared on the first
+    // pass of each travel action.
+    BOOL m_bLeaveAreaPending = FALSE;
     // ---- end death ----
 
     // ---- spell casting ----

@@ -418,6 +418,12 @@ SHORT CGameSprite::ExecuteAction()
     case 92:
         nResult = SelectWeaponAction();
         break;
+    case 110:
+        nResult = LeaveAreaLuaAction();
+        break;
+    case 350:
+        nResult = LeaveAreaLuaEntryAction();
+        break;
     // Region triggers.
     case 93:
         nResult = LeaveAreaName();

@@ -103,11 +103,3 @@ void CGameSprite::DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory)
     CStandInLog::Add("CGameSprite::DropItems %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(bOnlyFlagged),
         static_cast<long>(bOnlyInventory));
 }
-
-SHORT CGameSprite::LeaveAreaLUA(
-    const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& /*loadingPicture*/, LONG /*nArg*/)
-{
-    CStandInLog::Add("CGameSprite::LeaveAreaLUA %ld %s %ld %ld %d", static_cast<long>(m_id),
-        static_cast<const char*>(sArea), static_cast<long>(x), static_cast<long>(y), static_cast<int>(nFacing));
-    return m_nLeaveAreaLUAAnswer;
-}

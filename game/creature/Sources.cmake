@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_AI.cpp
   creature/CGameSprite_Area.cpp
   creature/CGameSprite_AreaCreature.cpp
+  creature/CGameSprite_AreaTravel.cpp
   creature/CGameSprite_Attack.cpp
   creature/CGameSprite_Buttons.cpp
   creature/CGameSprite_Orders.cpp
