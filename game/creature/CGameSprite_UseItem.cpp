@@ -368,8 +368,10 @@ SHORT CGameSprite::UseItem(CGameObject* pTarget)
         const LONGLONG reach = static_cast<LONGLONG>(view.GetRange()) + 1;
         const BYTE nOwn = UseSize(this);
         const BOOL bCreature = pTarget->GetObjectType() == TYPE_SPRITE;
-        const BYTE nTerm = bCreature ? static_cast<BYTE>(((nOwn - 1) >> 1) + ((UseSize(pTarget) - 1) >> 1) - 1)
-                                     : static_cast<BYTE>((nOwn - 1) >> 1);
+        // Two creatures of size 1 would make the term -1; as a byte it would put every target
+        // in reach, so it stops at 0.
+        const int nSum = bCreature ? ((nOwn - 1) >> 1) + ((UseSize(pTarget) - 1) >> 1) - 1 : (nOwn - 1) >> 1;
+        const LONGLONG nTerm = nSum > 0 ? nSum : 0;
         const LONGLONG d2 = UseCellDistanceSquared(GetPos(), ptTarget);
         const LONGLONG near = reach + nTerm;
         BOOL bOut = (d2 > near * near && !m_bSwinging) || d2 > (near + 1) * (near + 1);
