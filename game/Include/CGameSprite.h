@@ -1496,8 +1496,12 @@ public:
     // text refuses the move) plus the creature's place in the party formation turned to the
     // first number.
     SHORT LeaveAreaLuaEntryAction();
-    // The host accepted this creature's leave-area request and moves it; cleared on the first
-    // pass of each travel action.
+    // The lighter move of a global creature that the move-global message runs: into an area in
+    // memory only (else it stays where it is), at dest itself; the familiars follow the creature
+    // of character slot 0.
+    void LeaveAreaGlobal(const CString& sArea, const CPoint& dest);
+    // The host accepted this creature's leave-area request and moves it; a new current action
+    // clears it.
     BOOL m_bLeaveAreaPending = FALSE;
     // ---- end death ----
 

@@ -333,13 +333,83 @@ SHORT CGameSprite::LeaveAreaLUA(
     return ACTION_DONE;
 }
 
+void CGameSprite::LeaveAreaGlobal(const CString& sArea, const CPoint& dest)
+{
+    COmnGame* pGame = TravelGame();
+    if (pGame == nullptr) {
+        return;
+    }
+    // 1. The familiars follow the creature of character slot 0.
+    if (TravelOwnedLocally(*this) && pGame->GetCharacterId(0) == m_id) {
+        CAIAction order;
+        order.m_actionID = ACTION_LEAVE_AREA_LUA;
+        order.m_string1 = sArea;
+        order.m_dest = dest;
+        for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
+            const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pGame->m_lstFamiliars.GetNext(pos)));
+            SessionServices::SendGameMessage(new CMessageAddAction(order, m_id, id));
+        }
+    }
+    // 2.
+    if (m_bGlobal == 0) {
+        return;
+    }
+    // 3. An area that is not in memory is never loaded here: the creature stays where it is.
+    CGameArea* pNew = pGame->GetArea(sArea);
+    if (pNew == nullptr) {
+        CString sLine;
+        sLine.Format("CGameSprite::LeaveAreaGlobal: %ld: %s is not in memory\n", static_cast<long>(m_id),
+            static_cast<const char*>(sArea));
+        TravelLog(sLine);
+        return;
+    }
+    CGameArea* pOld = m_pArea;
+    CGameArea* pVisible = pGame->GetVisibleArea();
+    // 4.
+    if (pOld == pNew) {
+        JumpToPoint(dest, FALSE);
+        return;
+    }
+    pGame->m_bInAreaTransition = 1;
+    if (pOld != nullptr) {
+        if (m_bSelected) {
+            Unselect();
+            pGame->UpdateActionBar();
+        }
+        RemoveFromArea();
+    }
+    // 6. At the point itself, without an open-cell search.
+    CAnimationBase* pAnimation = GetAnimation();
+    const BOOL bDead = (m_baseStats.m_generalState & CDerivedStats::STATE_DEAD) != 0;
+    AddToArea(pNew, dest, 0, bDead && pAnimation != nullptr && pAnimation->CanLieDown() ? LIST_BACK : LIST_FRONT);
+    if (pOld == pVisible && m_pArea != nullptr && m_pArea != pVisible) {
+        pGame->FollowWithView(this, m_pArea, pOld, TravelOwnedLocally(*this));
+        pGame->SelectCharacter(m_id, FALSE);
+        pGame->UpdateActionBar();
+        if (g_pTessel != nullptr) {
+            g_pTessel->cSoundMixer.SetCurrentArea(pGame->GetVisibleArea());
+            g_pTessel->cSoundMixer.UpdateSoundList();
+        }
+        if (CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld()) {
+            pWorld->m_weather.ResetWeather(FALSE);
+        }
+    }
+    // 7.
+    pGame->m_bInAreaTransition = 0;
+}
+
 SHORT CGameSprite::LeaveAreaLuaAction()
 {
     if (m_actionCount == 0) {
-        m_bLeaveAreaPending = FALSE;
         TravelLogFirstPass(*this, ACTION_LEAVE_AREA_LUA);
     }
     COmnGame* pGame = TravelGame();
+    // 1. Leaving the party's gathering area ends the wait for the gathering.
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    if (pGame != nullptr && pWorld != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1 && m_pArea != nullptr
+        && m_pArea->m_resRef == CResRef("AR4000") && m_curAction.m_string1 != "AR4000") {
+        pWorld->m_bPartyInAR4000 = FALSE;
+    }
     // 2.
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
         m_dialog = CResRef(pGame->GetRuleTables().GetJoinDialogFile(GetScriptName()));
@@ -352,7 +422,6 @@ SHORT CGameSprite::LeaveAreaLuaAction()
 SHORT CGameSprite::LeaveAreaLuaEntryAction()
 {
     if (m_actionCount == 0) {
-        m_bLeaveAreaPending = FALSE;
         TravelLogFirstPass(*this, 350);
     }
     COmnGame* pGame = TravelGame();

@@ -233,7 +233,7 @@ void CGameSprite::SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bCheckCurs
         bRestore = bNextRestore;
     }
     if (bTellPeers && SessionServices::InSession() && IsControlledHere()) {
-        // TEMPORARY (message families II: the equipment message): recorded until it is built.
+        // TEMPORARY (message families II and VEF visual effects: the equipment message): recorded.
         CStandInLog::Add("CMessageSetEquipment %ld", static_cast<long>(m_id));
     }
     // 7, 8.
