@@ -70,3 +70,60 @@ TEST(CGameSpriteAreaTravelTest, EntryCellsAndFormationPlaces)
         EXPECT_EQ(s.GetPos(), CPoint(160 + o.x / 1000 * 16, 120 + o.y / 1000 * 12));
     }
 }
+
+// Two members leaving one after the other: the first stores the area left (at its world time),
+// the second finds it stored and does not store it again; an area of header flag bit 0 is never
+// stored. Each arrives in the new area turned to its facing modulo 16.
+TEST(CGameSpriteAreaTravelTest, TheAreaLeftIsStoredOnce)
+{
+    for (const BOOL bNeverStored : { FALSE, TRUE }) {
+        SCOPED_TRACE(bNeverStored ? "header flag bit 0" : "a plain area");
+        CreatureTestBed bed;
+        bed.Build();
+        COmnGame& game = bed.Game();
+        CGameSprite* pFirst = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(100, 100));
+        CGameSprite* pSecond = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(140, 100));
+        ASSERT_NE(pFirst, nullptr);
+        ASSERT_NE(pSecond, nullptr);
+        CGameArea& left = bed.Area();
+        if (bNeverStored) {
+            left.m_header.m_flags |= 1;
+        }
+        ASSERT_EQ(left.m_bLeaveSaved, 0);
+
+        game.m_worldTime.m_gameTime = 100;
+        EXPECT_EQ(pFirst->LeaveAreaLUA("ZZFAR", 160, 120, 20, CResRef(), 0), CGameAIBase::ACTION_DONE);
+        ASSERT_NE(pFirst->GetArea(), nullptr);
+        EXPECT_EQ(std::string(static_cast<const char*>(pFirst->GetArea()->m_resRef.GetResRefStr())), "ZZFAR");
+        EXPECT_EQ(pFirst->m_nDirection, 4);
+        EXPECT_EQ(left.m_bLeaveSaved, bNeverStored ? 0 : 1);
+        EXPECT_EQ(left.m_nLeaveSavedTime, bNeverStored ? 0 : 100);
+
+        // The data set has no ZZFAR: it was made empty and is marked ready as a built one is.
+        pFirst->GetArea()->m_bAreaLoaded = 1;
+        game.m_worldTime.m_gameTime = 200;
+        EXPECT_EQ(pSecond->LeaveAreaLUA("ZZFAR", 160, 120, 3, CResRef(), 0), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(pSecond->GetArea(), pFirst->GetArea());
+        EXPECT_EQ(pSecond->m_nDirection, 3);
+        EXPECT_EQ(left.m_nLeaveSavedTime, bNeverStored ? 0 : 100);
+        // The empty area has no marks: each stands at the centre of the point's cell.
+        EXPECT_EQ(pFirst->GetPos(), CPoint(168, 126));
+        EXPECT_EQ(pSecond->GetPos(), CPoint(168, 126));
+    }
+}
+
+// A creature that is not global, or an empty area name, goes nowhere.
+TEST(CGameSpriteAreaTravelTest, OnlyGlobalCreaturesTravel)
+{
+    CreatureTestBed bed;
+    bed.Build();
+    CGameSprite* pLocal = bed.AddCreature(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(100, 100));
+    CGameSprite* pMember = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(140, 100));
+    ASSERT_NE(pLocal, nullptr);
+    ASSERT_NE(pMember, nullptr);
+    EXPECT_EQ(pLocal->LeaveAreaLUA("ZZFAR", 160, 120, 0, CResRef(), 0), CGameAIBase::ACTION_FAILED);
+    EXPECT_EQ(pMember->LeaveAreaLUA("", 160, 120, 0, CResRef(), 0), CGameAIBase::ACTION_FAILED);
+    EXPECT_EQ(pLocal->GetArea(), &bed.Area());
+    EXPECT_EQ(pMember->GetArea(), &bed.Area());
+    EXPECT_EQ(bed.Area().m_bLeaveSaved, 0);
+}
