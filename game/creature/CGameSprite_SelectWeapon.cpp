@@ -247,6 +247,11 @@ SHORT CGameSprite::SelectWeaponAction()
 {
     const LONG nSlot = m_curAction.m_specificID;
     const LONG nAbility = m_curAction.m_specificID2;
+    if (g_bLoggingOn && m_actionCount == 0) {
+        g_logLine.Format("TKMain: %s %d -\n", static_cast<const char*>(GetScriptName()), 92);
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
     if (nSlot < 0 || nSlot >= CGameSpriteEquipment::NUM_SLOTS || nAbility < 0 || nAbility > 0xFF) {
         SelectWeaponLog("no such slot", static_cast<BYTE>(nSlot), static_cast<BYTE>(nAbility));
         return ACTION_DONE;

@@ -104,3 +104,45 @@ TEST(CGameSpriteUseItemTest, ReleaseChargesAndRefusals)
         EXPECT_EQ(CStandInLog::Count(sCharge.c_str()), c.nResult == CGameAIBase::ACTION_DONE ? c.nUses : 0);
     }
 }
+
+// At a point every item waits the 20 passes, an item of type 9 too; a slot outside the
+// equipment is an error.
+TEST(CGameSpriteUseItemTest, UseAtAPoint)
+{
+    const struct {
+        const char* szItem;
+        LONG nSlot;
+        SHORT nResult;
+        int nReleasePass;
+    } cases[] = {
+        { "ZZPOTN", 15, CGameAIBase::ACTION_DONE, 20 },
+        { "ZZROD", 15, CGameAIBase::ACTION_DONE, 20 },
+        { "ZZROD", 40, CGameAIBase::ACTION_FAILED, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.szItem << " slot " << c.nSlot);
+        CreatureTestBed bed;
+        bed.Set().Record("ZZPOTN", "ITM", ItemPresets::Bytes(UseItemFile(9, 0, 0)));
+        bed.Set().Record("ZZROD", "ITM", ItemPresets::Bytes(UseItemFile(35, 0, 0)));
+        bed.Build();
+        CGameSprite* pUser = bed.AddCreature(CreatureTestBed::Creature(USE_ANIMATION), CPoint(200, 200));
+        ASSERT_NE(pUser, nullptr);
+        delete pUser->m_equipment.m_items[15];
+        pUser->m_equipment.m_items[15] = new CItem(CResRef(c.szItem), 1, 0, 0, 0, 0);
+        pUser->m_curAction.m_actionID = 97;
+        pUser->m_curAction.m_specificID = c.nSlot;
+        pUser->m_curAction.m_dest = CPoint(248, 224);
+        SHORT r = CGameAIBase::ACTION_NORMAL;
+        int nPass = 0;
+        for (; nPass <= 30; nPass++) {
+            pUser->m_actionCount = static_cast<SHORT>(nPass);
+            pUser->m_nDirection = pUser->GetDirectionTo(pUser->m_curAction.m_dest);
+            r = pUser->UseItemPoint();
+            if (r != CGameAIBase::ACTION_NORMAL && r != CGameAIBase::ACTION_INTERRUPTABLE) {
+                break;
+            }
+        }
+        EXPECT_EQ(r, c.nResult);
+        EXPECT_EQ(r == CGameAIBase::ACTION_DONE ? nPass : -1, c.nReleasePass);
+    }
+}
