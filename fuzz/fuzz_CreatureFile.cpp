@@ -7,8 +7,9 @@
 // header). Then the creature is used as the game uses one: its equipment taken off and put on,
 // every button list built, the quick slots shown, used (without acting) and refreshed, spells
 // memorised, cast, restored and sorted, the class abilities of its levels gained and lost, its
-// statistics finished, its worn items checked for expiry at hours 0 and 10,000; what it writes then (save game) must build a creature that writes the same
-// bytes. Last, a temporary creature reads the input through Reinitialize.
+// statistics finished, its worn items checked for expiry at hours 0 and 10,000, every slot and
+// ability tried as the wielded weapon; what it writes then (save game) must build a creature that
+// writes the same bytes. Last, a temporary creature reads the input through Reinitialize.
 //
 // Path mode (first byte 'P'): a creature standing in a 40 x 40 cell area with a wall is given a
 // path as another machine or the search thread would hand it over: SetPath with the input's node
@@ -40,6 +41,7 @@
 #include "CEffWriter.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
+#include "CItem.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "CRecordRecipe.h"
@@ -190,6 +192,20 @@ void Exercise(CGameSprite& sprite)
         sprite.CheckItemExpiry();
     }
     pGame->m_worldTime.m_gameTime = nTimeBefore;
+
+    // The wielded weapon: every slot (and two past the equipment) with each of its item's
+    // abilities (and one past them), with and without the curse check and the return to the
+    // previous choice. Every chain ends, and on a slot of the equipment.
+    for (INT nSlot = 0; nSlot <= CGameSprite::SLOT_COUNT + 1; nSlot++) {
+        CItem* pItem = nSlot < CGameSprite::SLOT_COUNT ? sprite.m_equipment.m_items[nSlot] : nullptr;
+        const INT nAbilities = std::min(pItem != nullptr ? pItem->GetAbilityCount() : 0, 8);
+        for (INT nAbility = 0; nAbility <= nAbilities; nAbility++) {
+            for (BOOL bFlags : { FALSE, TRUE }) {
+                sprite.SelectWeaponAbility(static_cast<BYTE>(nSlot), static_cast<BYTE>(nAbility), bFlags, bFlags);
+                FuzzCheck(sprite.m_equipment.m_selectedWeapon < CGameSprite::SLOT_COUNT);
+            }
+        }
+    }
 }
 
 // ---- path mode ----

@@ -200,10 +200,8 @@ public:
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
     // ---- behaviour stand-ins ----
-    // TEMPORARY (creature action handlers I: SelectWeaponAbility and the recorders below;
-    // SetAllAITypes: creature action handlers II).
-    // Makes the slot the wielded weapon with that ability (recorded).
-    void SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2);
+    // TEMPORARY (SetAllAITypes: effect opcode classes I and II; the recorders below name their own
+    // later issues in CGameSprite_StandIns.cpp).
     // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
     void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
     // Recorders of the creature completion (issue 12.105 … 13.115 aspects of later issues).
@@ -219,13 +217,6 @@ public:
     // Shows the creature's tooltip: its name with hit points or health (CGameSprite_Selection.cpp).
     void GetTooltip(CUIControlBase* pControl);
     // Stand-in controls.
-    struct SSelectWeaponCall {
-        INT nSlot;
-        INT nAbility;
-        BOOL b1;
-        BOOL b2;
-    };
-    std::vector<SSelectWeaponCall> m_aSelectWeaponCalls;
     // TRUE: IsControllable answers TRUE for any creature (tests of the selection code).
     BOOL m_bControllable = TRUE;
     // ---- end behaviour stand-ins ----
@@ -1603,11 +1594,30 @@ public:
     // TEMPORARY (a later issue: creature action handlers II): dropping the items on the ground is
     // recorded in CStandInLog ("CGameSprite::DropItems <id> <only flagged> <only inventory>").
     void DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory);
-    // TEMPORARY (the creature-action-handler issue: area travel): the Lua leave-area step is
-    // recorded in CStandInLog ("CGameSprite::LeaveAreaLUA <id> <area> <x> <y> <facing>") and
-    // answers m_nLeaveAreaLUAAnswer (-1 finished, -2 failed, 0 still running), which a test sets.
-    SHORT LeaveAreaLUA(const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& loadingPicture, LONG nArg);
-    SHORT m_nLeaveAreaLUAAnswer = -1;
+    // Scripted area travel (CGameSprite_AreaTravel.cpp). LeaveAreaLUA moves a global creature to
+    // (x, y) of the area sArea (a jump within its own area): the area is loaded behind the
+    // loading screen when not in memory, the area left is stored into the temp folder once
+    // (never with header flag bit 0), the creature stands on the nearest open cell turned to
+    // nFacing modulo 16, the view and selection follow; the familiars get the same order from the
+    // creature of character slot 0. ACTION_DONE when it stands there, ACTION_NORMAL while it
+    // waits, ACTION_FAILED (an empty name, not global, an area that does not load). With
+    // bNoHostRequest a session's client does not ask the host first.
+    SHORT LeaveAreaLUA(
+        const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& loadingPicture, LONG bNoHostRequest);
+    // Action 110: the action's first string, destination, first number, second string (the
+    // loading picture) and second number.
+    SHORT LeaveAreaLuaAction();
+    // Action 350: the point of "Entries" (column second string, row first string: "x.y"; other
+    // text refuses the move) plus the creature's place in the party formation turned to the
+    // first number.
+    SHORT LeaveAreaLuaEntryAction();
+    // The lighter move of a global creature that the move-global message runs: into an area in
+    // memory only (else it stays where it is), at dest itself; the familiars follow the creature
+    // of character slot 0.
+    void LeaveAreaGlobal(const CString& sArea, const CPoint& dest);
+    // The host accepted this creature's leave-area request and moves it; a new current action
+    // clears it.
+    BOOL m_bLeaveAreaPending = FALSE;
     // ---- end death ----
 
     // ---- spell casting ----
@@ -1618,6 +1628,17 @@ public:
     // a projectile with the spell-cast triggers. Each answers an action state.
     SHORT CastSpell(CGameObject* pTarget);
     SHORT CastSpellPoint();
+    // Item use (CGameSprite_UseItem.cpp): action 34 at the object the dispatch resolved (UseItem)
+    // and 97 at the action's point (UseItemPoint). The item is the first slot whose item has the
+    // action's first string as resref, or the slot of its first number (-1 none; outside 0-38 an
+    // error); the ability is its second number. One step per pass: the walk into reach, the turn,
+    // 20 passes (none for item type 9 at an object), then the release through a projectile and a
+    // charge (the use count lowered only while above 0). m_pUseItem points into the equipment and
+    // is looked up again when its slot no longer holds it.
+    SHORT UseItem(CGameObject* pTarget);
+    SHORT UseItemPoint();
+    SHORT m_nUseItemSlot = -1;
+    SHORT m_nUseItemAbility = 0;
     // Also read here: m_castCounter (the casting cycle in AI passes: -1 while none runs; set to 0
     // when a cast starts; the AI pass advances it and ends the cycle at 100 unless m_bCastStarted
     // is set), m_bHitThisPass (set by damage and sleep: a cast under way fails), and, kept with the
@@ -1682,6 +1703,24 @@ public:
     // from the weapon slots 35..38; *pSlot is the slot last looked at (0 before any). NULL for a
     // missing or non-ranged ability or requirement 0.
     CItem* GetLauncher(const BYTE* pAbility, SHORT* pSlot);
+    // The wielded weapon (CGameSprite_SelectWeapon.cpp). SelectWeaponAbility is the one place the
+    // wielded slot and ability change (m_lastSelectedWeapon and m_lastSelectedAbility are
+    // m_nLastSelectedWeapon and m_nLastSelectedWeaponAbility, m_bForceStatsRefresh is
+    // m_bRefreshStats): the old weapon's and launcher's effects come off, the new ones go on, a
+    // launcher choice becomes the first ammunition of slots 11-14 it shoots; with bCheckCursed a
+    // cursed weapon in hand lets only the ammunition change (feedback 12 otherwise). A choice that
+    // cannot be equipped falls back to the previous one (bRestoreOnFailure) or to the fist; the
+    // chain never tries a choice twice and ends on the fist, which stays wielded with nothing
+    // equipped when it fails too. A slot outside 0-38, or an ability the slot's item lacks (but
+    // the fist's), changes nothing. Sends sequence 7 unless dead and asks for a rebuild.
+    void SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bCheckCursed, BOOL bRestoreOnFailure);
+    // Action 92: SelectWeaponAbility (first number, second number, TRUE, TRUE); a slot outside
+    // 0-38 or an ability above 255 changes nothing. Always ACTION_DONE.
+    SHORT SelectWeaponAction();
+    // Whether the ability may be used with the launcher: launcher code 0 (byte 0x10) only without
+    // one; codes 1-3 (bow, crossbow, sling) when the given launcher, or without one an item of
+    // weapon slots 35-38, has item type 15, 27 or 18.
+    BOOL CheckLauncher(const BYTE* pAbility, CItem* pLauncher);
     // The launcher of the wielded item's wielded ability (its slot in *pSlot), or NULL.
     CItem* GetWieldedLauncher(SHORT* pSlot);
     // The slot of the (nSkip + 1)th item of that resref, -1 when none; bSkipInventory leaves out

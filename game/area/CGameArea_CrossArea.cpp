@@ -25,17 +25,6 @@ constexpr SHORT ACTION_ESCAPE_AREA = 108;
 constexpr SHORT ACTION_LEAVE_AREA_LUA = 110;
 constexpr SHORT ACTION_CHASE_EXTRA_OBJECT = 134;
 
-// TEMPORARY (creature action handlers: scripted area travel builds CGameSprite::LeaveAreaLUA):
-// the transition is recorded as "CGameSprite::LeaveAreaLUA <id> <area> <x> <y> <facing>
-// <picture>".
-void LeaveAreaLUA(
-    CGameSprite* pSprite, const CString& sArea, const CPoint& dest, SHORT nFacing, const CString& sPicture)
-{
-    CStandInLog::Add("CGameSprite::LeaveAreaLUA %ld %s %ld %ld %d %s", static_cast<long>(pSprite->GetId()),
-        static_cast<const char*>(sArea), static_cast<long>(dest.x), static_cast<long>(dest.y),
-        static_cast<int>(nFacing), static_cast<const char*>(sPicture));
-}
-
 BOOL OnFamiliarsList(COmnGame* pGame, LONG id)
 {
     for (POSITION pos = pGame->m_lstFamiliars.GetHeadPosition(); pos != nullptr;) {
@@ -118,8 +107,8 @@ void CGameArea::UpdateCrossAreaActions()
         BOOL bChase = chase.Find(static_cast<LONG>(action.m_actionID)) != nullptr;
         if (action.m_actionID == ACTION_LEAVE_AREA_LUA) {
             // 2.2.
-            LeaveAreaLUA(pSprite, action.m_string1, action.m_dest, static_cast<SHORT>(action.m_specificID),
-                action.m_string2);
+            pSprite->LeaveAreaLUA(action.m_string1, action.m_dest.x, action.m_dest.y,
+                static_cast<SHORT>(action.m_specificID), CResRef(action.m_string2), action.m_specificID2);
             bChase = FALSE;
         } else if (action.m_actionID == ACTION_ESCAPE_AREA && !action.m_string1.IsEmpty()) {
             // 2.3.
@@ -133,7 +122,7 @@ void CGameArea::UpdateCrossAreaActions()
             // or one without a leader, stays (sending it would move it to its own area every
             // tick).
             if (bLeader && pLeaderArea != this && !sTargetArea.IsEmpty()) {
-                LeaveAreaLUA(pSprite, sTargetArea, ptTarget, 0, CString());
+                pSprite->LeaveAreaLUA(sTargetArea, ptTarget.x, ptTarget.y, 0, CResRef(), 0);
             }
             bChase = FALSE;
         }

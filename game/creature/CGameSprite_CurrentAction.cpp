@@ -140,6 +140,7 @@ void CGameSprite::SetCurrAction(const CAIAction& action)
     m_dialogStartStatus = 0;
     m_bCastStarted = FALSE;
     m_nOtherAreaPasses = 0;
+    m_bLeaveAreaPending = FALSE;
 
     if (!ActionKeepsModalState(action.m_actionID) && m_nModalState != 0) {
         SetModalState(0, TRUE);

@@ -307,6 +307,13 @@ SHORT CGameSprite::ExecuteAction()
     case 192:
         nResult = CastSpellPoint();
         break;
+    case 34:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = UseItem(pTarget);
+        break;
+    case 97:
+        nResult = UseItemPoint();
+        break;
     case 102:
     case 103:
     case 104: {
@@ -455,6 +462,15 @@ SHORT CGameSprite::ExecuteAction()
         break;
     case 242:
         nResult = MakeAlly();
+        break;
+    case 92:
+        nResult = SelectWeaponAction();
+        break;
+    case 110:
+        nResult = LeaveAreaLuaAction();
+        break;
+    case 350:
+        nResult = LeaveAreaLuaEntryAction();
         break;
     // Region triggers.
     case 93:

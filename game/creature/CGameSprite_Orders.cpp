@@ -240,7 +240,7 @@ void CGameSprite::UseQuickWeapon(BYTE k, BOOL /*bNoAct*/)
         m_nLastSelectedWeapon = static_cast<BYTE>(nSlot);
         m_nLastSelectedWeaponAbility = static_cast<BYTE>(nAbility);
         const BOOL bWielded = nSlot == m_equipment.m_selectedWeapon;
-        SelectWeaponAbility(nSlot, nAbility, TRUE, TRUE);
+        SelectWeaponAbility(static_cast<BYTE>(nSlot), static_cast<BYTE>(nAbility), TRUE, TRUE);
         m_bInterruptPending = TRUE;
         if (!bWielded) {
             return;

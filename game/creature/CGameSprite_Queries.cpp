@@ -261,7 +261,7 @@ SHORT CGameSprite::EquipBestMeleeWeapon()
         pItem->Release();
     }
     if (nBestSlot >= 0) {
-        SelectWeaponAbility(nBestSlot, nBestAbility, TRUE, TRUE);
+        SelectWeaponAbility(static_cast<BYTE>(nBestSlot), static_cast<BYTE>(nBestAbility), TRUE, TRUE);
     }
     return ACTION_DONE;
 }

@@ -1,7 +1,6 @@
-// CGameSprite: behaviour that later issues build in full (TEMPORARY (later issues: creature action
-// handlers, effect opcode classes I and II); see the header's "behaviour stand-ins" block): the
-// weapon choice, the object types, and recorders of the creature services the creature
-// core calls.
+// CGameSprite: behaviour that later issues build in full (TEMPORARY (later issues: effect opcode
+// classes I and II, and those each recorder names); see the header's "behaviour stand-ins"
+// block): the object types, and recorders of the creature services the creature core calls.
 #include "CGameSprite.h"
 
 #include <algorithm>
@@ -14,14 +13,6 @@
 #include "CTavrelTessel.h"
 #include "CScreenWorld.h"
 #include "CUIControlBase.h"
-
-// TEMPORARY (a later issue: creature action handlers).
-void CGameSprite::SelectWeaponAbility(INT nSlot, INT nAbility, BOOL b1, BOOL b2)
-{
-    m_aSelectWeaponCalls.push_back(SSelectWeaponCall { nSlot, nAbility, b1, b2 });
-    m_equipment.m_selectedWeapon = static_cast<BYTE>(nSlot);
-    m_equipment.m_selectedWeaponAbility = static_cast<BYTE>(nAbility);
-}
 
 // TEMPORARY (a later issue: effect opcode classes I and II: the object types the effects set).
 void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent)
@@ -82,12 +73,4 @@ void CGameSprite::DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory)
 {
     CStandInLog::Add("CGameSprite::DropItems %ld %ld %ld", static_cast<long>(m_id), static_cast<long>(bOnlyFlagged),
         static_cast<long>(bOnlyInventory));
-}
-
-SHORT CGameSprite::LeaveAreaLUA(
-    const CString& sArea, LONG x, LONG y, SHORT nFacing, const CResRef& /*loadingPicture*/, LONG /*nArg*/)
-{
-    CStandInLog::Add("CGameSprite::LeaveAreaLUA %ld %s %ld %ld %d", static_cast<long>(m_id),
-        static_cast<const char*>(sArea), static_cast<long>(x), static_cast<long>(y), static_cast<int>(nFacing));
-    return m_nLeaveAreaLUAAnswer;
 }

@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_AI.cpp
   creature/CGameSprite_Area.cpp
   creature/CGameSprite_AreaCreature.cpp
+  creature/CGameSprite_AreaTravel.cpp
   creature/CGameSprite_Attack.cpp
   creature/CGameSprite_Buttons.cpp
   creature/CGameSprite_Orders.cpp
@@ -40,6 +41,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Render.cpp
   creature/CGameSprite_Rest.cpp
   creature/CGameSprite_Scripts.cpp
+  creature/CGameSprite_SelectWeapon.cpp
   creature/CGameSprite_Selection.cpp
   creature/CGameSprite_Sequence.cpp
   creature/CGameSprite_ServiceStandIns.cpp
@@ -55,6 +57,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Travel.cpp
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Upkeep.cpp
+  creature/CGameSprite_UseItem.cpp
   creature/CGameSprite_UseRegion.cpp
   creature/CGameSprite_Walk.cpp
   creature/CGameSprite_Wander.cpp

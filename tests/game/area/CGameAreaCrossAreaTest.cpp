@@ -43,34 +43,12 @@ struct SCrossCase {
 
 TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
 {
-    CreatureTestBed bed;
-    bed.Build();
-    COmnGame& game = bed.Game();
-    CGameSprite* pLeader = bed.AddPartyMember(CreatureTestBed::Creature(CROSS_ANIMATION), CPoint(420, 240));
-    ASSERT_NE(pLeader, nullptr);
-    // A second loaded area (in name only: nothing enters it).
-    CGameArea other(OTHER_SLOT);
-    other.m_resRef = CResRef("ZZOTHER");
-    ASSERT_EQ(game.m_gameAreas[OTHER_SLOT], nullptr);
-    // The chase actions, and an exit of this area toward the other one.
-    game.GetRuleTables().m_tCHASE.ParseText("IDS\n3 ZZSTRIKE\n108 ZZFLEE\n134 ZZGUARD\n", FALSE);
-    CAreaFileTrigger exitRecord;
-    exitRecord.m_triggerType = CGameTrigger::TRAVEL;
-    std::memcpy(exitRecord.m_destArea, "ZZOTHER", 7);
-    exitRecord.m_boundingLeft = 0;
-    exitRecord.m_boundingTop = 0;
-    exitRecord.m_boundingRight = 32;
-    exitRecord.m_boundingBottom = 32;
-    CGameTrigger* pExit = CGameTrigger::CreateTrigger(&bed.Area(), exitRecord, nullptr, 0);
-    ASSERT_NE(pExit, nullptr);
-    const LONG idExit = pExit->GetId();
-
     const SCrossCase aCases[] = {
         { "a familiar beside its leader stays", LEADER_HERE, TRUE, 0, "", "" },
         { "a familiar follows its leader into another area", LEADER_OTHER, TRUE, 0, "",
             "ZZOTHER 420 240 0 " },
-        { "a leader in no area: the last other loaded area", LEADER_NOWHERE, TRUE, 0, "",
-            "ZZOTHER 420 240 0 " },
+        // The last other loaded area is in memory but not ready: the familiar waits for it.
+        { "a leader in no area: the last other loaded area", LEADER_NOWHERE, TRUE, 0, "", "" },
         { "without a leader no familiar is sent", LEADER_NONE, TRUE, 0, "", "" },
         { "an escape without an area name: the familiar follows", LEADER_OTHER, TRUE, 108, "",
             "ZZOTHER 420 240 0 " },
@@ -98,6 +76,30 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
     };
     for (const SCrossCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
+        // Each case in a game of its own: a traveller's move loads its area (empty: the data set
+        // lacks it) and stores the area it leaves.
+        CreatureTestBed bed;
+        bed.Build();
+        COmnGame& game = bed.Game();
+        CGameSprite* pLeader = bed.AddPartyMember(CreatureTestBed::Creature(CROSS_ANIMATION), CPoint(420, 240));
+        ASSERT_NE(pLeader, nullptr);
+        // A second loaded area (in name only: nothing enters it).
+        CGameArea other(OTHER_SLOT);
+        other.m_resRef = CResRef("ZZOTHER");
+        ASSERT_EQ(game.m_gameAreas[OTHER_SLOT], nullptr);
+        // The chase actions, and an exit of this area toward the other one.
+        game.GetRuleTables().m_tCHASE.ParseText("IDS\n3 ZZSTRIKE\n108 ZZFLEE\n134 ZZGUARD\n", FALSE);
+        CAreaFileTrigger exitRecord;
+        exitRecord.m_triggerType = CGameTrigger::TRAVEL;
+        std::memcpy(exitRecord.m_destArea, "ZZOTHER", 7);
+        exitRecord.m_boundingLeft = 0;
+        exitRecord.m_boundingTop = 0;
+        exitRecord.m_boundingRight = 32;
+        exitRecord.m_boundingBottom = 32;
+        CGameTrigger* pExit = CGameTrigger::CreateTrigger(&bed.Area(), exitRecord, nullptr, 0);
+        ASSERT_NE(pExit, nullptr);
+        const LONG idExit = pExit->GetId();
+
         CGameSprite* p = bed.AddCreature(CreatureTestBed::Creature(CROSS_ANIMATION), CPoint(200, 200));
         ASSERT_NE(p, nullptr);
         const LONG id = p->GetId();
@@ -137,20 +139,29 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         p->m_remotePlayerId
             = static_cast<LONG>(net.GetLocalPlayerID()) + (c.eControl == SESSION_REMOTE ? 1 : 0);
         CStandInLog::Clear();
+        // A global traveller sets out: alone it moves, in a session it asks the host first.
+        p->m_bGlobal = 1;
         bed.Area().UpdateCrossAreaActions();
         net.m_bSessionOpen = FALSE;
         pLeader->m_pArea = &bed.Area();
         game.m_gameAreas[OTHER_SLOT] = nullptr;
         game.m_characters[0] = idLeader;
 
-        const std::vector<std::string> aLeaves
-            = CStandInLog::EntriesStartingWith("CGameSprite::LeaveAreaLUA");
+        const std::vector<std::string> aAsked
+            = CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaLuaRequestToServer");
         if (*c.szLeave == '\0') {
-            EXPECT_TRUE(aLeaves.empty()) << aLeaves[0];
+            EXPECT_TRUE(p->GetArea() == nullptr || p->GetArea() == &bed.Area());
+            EXPECT_TRUE(aAsked.empty());
+        } else if (c.eControl == SOLO) {
+            // It arrived in the area named (loaded empty: the data set lacks it).
+            const std::string sLeave(c.szLeave);
+            ASSERT_NE(p->GetArea(), nullptr);
+            EXPECT_EQ(std::string(static_cast<const char*>(p->GetArea()->m_resRef.GetResRefStr())),
+                sLeave.substr(0, sLeave.find(' ')));
         } else {
-            EXPECT_EQ(aLeaves,
+            EXPECT_EQ(aAsked,
                 (std::vector<std::string> {
-                    "CGameSprite::LeaveAreaLUA " + std::to_string(id) + " " + c.szLeave }));
+                    "CTavrelMessage::SendLeaveAreaLuaRequestToServer " + std::to_string(id) + " " + c.szLeave }));
         }
         EXPECT_EQ(p->m_travelExitId, c.bChase ? idExit : -1);
         // Every creature that still chases clears the area's saved-transition mark, found target

@@ -354,15 +354,14 @@ TEST_F(CGameSpriteEquipTest, ItemQueries)
 
     // Unequipping a quiver slot that is not wielded, or an inventory slot, changes nothing; the
     // wielded quiver slot leaves the creature unarmed.
-    s.m_aSelectWeaponCalls.clear();
+    s.m_bRefreshStats = FALSE;
     for (SHORT n : { 13, 20, 15, -1, 39 }) {
         s.UnequipSlot(n);
     }
-    EXPECT_TRUE(s.m_aSelectWeaponCalls.empty());
+    EXPECT_FALSE(s.m_bRefreshStats);
     EXPECT_EQ(s.m_equipment.m_selectedWeapon, CGameSpriteEquipment::SLOT_AMMO);
     s.UnequipSlot(CGameSpriteEquipment::SLOT_AMMO);
-    ASSERT_EQ(s.m_aSelectWeaponCalls.size(), 1u);
-    EXPECT_EQ(s.m_aSelectWeaponCalls[0].nSlot, CGameSpriteEquipment::SLOT_FIST);
+    EXPECT_TRUE(s.m_bRefreshStats);
     EXPECT_EQ(s.m_equipment.m_selectedWeapon, CGameSpriteEquipment::SLOT_FIST);
     EXPECT_EQ(s.m_equipment.m_selectedWeaponAbility, 0);
 }

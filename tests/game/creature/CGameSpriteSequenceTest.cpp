@@ -123,14 +123,12 @@ TEST(CGameSpriteSequenceTest, AttackResolution)
         } else {
             c.m_equipment.m_selectedWeapon = CGameSprite::SLOT_WEAPON;
         }
-        c.m_aSelectWeaponCalls.clear();
         SeedAttackDraw(tc.lo, tc.hi);
         c.SetSequence(CGameSprite::SEQ_ATTACK);
         EXPECT_EQ(c.m_nSequence, tc.nExpected);
-        if (tc.szItem == nullptr) {
-            ASSERT_EQ(c.m_aSelectWeaponCalls.size(), 1u);
-            EXPECT_EQ(c.m_aSelectWeaponCalls[0].nSlot, CGameSprite::SLOT_FIST);
-        }
+        // An empty weapon slot gives way to the fist.
+        EXPECT_EQ(c.m_equipment.m_selectedWeapon,
+            tc.szItem == nullptr ? CGameSprite::SLOT_FIST : CGameSprite::SLOT_WEAPON);
         c.SetRemoveFromArea(TRUE);
     }
 }

@@ -230,6 +230,8 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
     COmnGame& game = set.Build();
     SRuleTablesCompanionsMember member(game);
     CGameSprite& sprite = member.m_sprite;
+    const BYTE nWielded = sprite.m_equipment.m_selectedWeapon;
+    const WORD nWieldedAbility = sprite.m_equipment.m_selectedWeaponAbility;
 
     TempDir logs;
     g_bLoggingOn = 1;
@@ -259,7 +261,9 @@ TEST(CRuleTablesCompanionsTest, StartEquipmentGoesIntoItsSlotOrTheInventory)
         EXPECT_EQ(pItem->GetFlags() & CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED);
     }
     EXPECT_EQ(sprite.m_equipment.m_items[21], nullptr);
-    EXPECT_TRUE(sprite.m_aSelectWeaponCalls.empty());
+    // No weapon came: the wielded choice stays.
+    EXPECT_EQ(sprite.m_equipment.m_selectedWeapon, nWielded);
+    EXPECT_EQ(sprite.m_equipment.m_selectedWeaponAbility, nWieldedAbility);
 }
 
 TEST(CRuleTablesCompanionsTest, StartEquipmentFallsBackToTheInventory)
@@ -320,11 +324,11 @@ TEST(CRuleTablesCompanionsTest, StartWeaponIsWieldedWithItsFirstAbility)
     CItem* pSword = sprite.m_equipment.m_items[35];
     ASSERT_NE(pSword, nullptr);
     EXPECT_EQ(ResName(pSword->GetResRef()), "DMSWORD");
-    ASSERT_EQ(sprite.m_aSelectWeaponCalls.size(), 1u);
-    EXPECT_EQ(sprite.m_aSelectWeaponCalls[0].nSlot, 35);
-    EXPECT_EQ(sprite.m_aSelectWeaponCalls[0].nAbility, 0);
-    EXPECT_TRUE(sprite.m_aSelectWeaponCalls[0].b1);
-    EXPECT_TRUE(sprite.m_aSelectWeaponCalls[0].b2);
+    // The sword is wielded with its first ability, and the choice asks for a rebuild.
+    EXPECT_EQ(sprite.m_equipment.m_selectedWeapon, 35);
+    EXPECT_EQ(sprite.m_equipment.m_selectedWeaponAbility, 0);
+    EXPECT_EQ(sprite.m_nLastSelectedWeapon, 35);
+    EXPECT_TRUE(sprite.m_bRefreshStats);
     EXPECT_EQ(sprite.m_nGetItemAbilityListCalls, 1);
     EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_kind, CAbilityId::KIND_ITEM);
     EXPECT_EQ(sprite.m_quickWeapons[0].m_abilityId.m_slot, 35);

@@ -131,26 +131,28 @@ TEST_F(COmnGameLocationsTest, RestoreByAMemberWaitsForItsOwnStepThenSendsTheOthe
     CGameSprite* pB = Member(m_areaB.get(), CPoint(20, 20));
     CGameSprite* pC = Member(m_areaB.get(), CPoint(30, 30));
     EXPECT_EQ(m_pGame->RestorePartyToLocations(pA, FALSE), -2); // nothing stored
-    // Two entries for three members: the third goes to the first entry's place.
+    // Two entries for three members: the third goes to the first entry's place. The caller's
+    // target area is in memory but not ready yet: its own step waits, nobody else is sent.
     for (SHORT x : { 100, 200 }) {
         CGamePartyLocation* p = new CGamePartyLocation();
-        CResRef("ZZAREA9").CopyToBytes(p->m_area);
+        CResRef("ZZAREA1").CopyToBytes(p->m_area);
         p->m_x = x;
         p->m_y = static_cast<SHORT>(x + 1);
         m_pGame->m_lstPartyLocations.AddTail(p);
     }
+    m_pGame->m_gameAreas[0] = m_areaA.get();
+    m_areaA->m_bAreaLoaded = 0;
+    pB->m_bGlobal = 1;
     m_fx.ClearMessages();
-    CStandInLog::Clear();
-    pB->m_nLeaveAreaLUAAnswer = 0;
     EXPECT_EQ(m_pGame->RestorePartyToLocations(pB, FALSE), 0);
     EXPECT_EQ(m_pGame->m_lstPartyLocations.GetCount(), 2);
     EXPECT_TRUE(Sent<CMessageMoveGlobal>().empty());
-    const std::string sStep = "CGameSprite::LeaveAreaLUA " + std::to_string(pB->m_id) + " ZZAREA9 200 201 "
-        + std::to_string(pB->m_nDirection);
-    EXPECT_EQ(CStandInLog::Count(sStep.c_str()), 1);
+    EXPECT_EQ(pB->GetArea(), m_areaB.get());
 
-    pB->m_nLeaveAreaLUAAnswer = -1;
+    // Once the caller stands in the area its step is done and the others are sent.
+    pB->m_pArea = m_areaA.get();
     EXPECT_EQ(m_pGame->RestorePartyToLocations(pB, FALSE), -1);
+    m_pGame->m_gameAreas[0] = nullptr;
     EXPECT_TRUE(m_pGame->m_lstPartyLocations.IsEmpty());
     const std::vector<CMessageMoveGlobal*> aMoves = Sent<CMessageMoveGlobal>();
     ASSERT_EQ(aMoves.size(), 2u);
@@ -158,7 +160,7 @@ TEST_F(COmnGameLocationsTest, RestoreByAMemberWaitsForItsOwnStepThenSendsTheOthe
     EXPECT_EQ(aMoves[0]->m_pt, CPoint(100, 101));
     EXPECT_EQ(aMoves[1]->m_targetId, pC->m_id);
     EXPECT_EQ(aMoves[1]->m_pt, CPoint(100, 101));
-    EXPECT_EQ(std::string(static_cast<const char*>(aMoves[1]->m_sArea)), "ZZAREA9");
+    EXPECT_EQ(std::string(static_cast<const char*>(aMoves[1]->m_sArea)), "ZZAREA1");
 }
 
 TEST_F(COmnGameLocationsTest, RestoreByAnOutsiderOrACallerWithoutAnAreaSendsEveryMemberAtOnce)
@@ -190,10 +192,10 @@ TEST_F(COmnGameLocationsTest, RestoreByAnOutsiderOrACallerWithoutAnAreaSendsEver
     // A party member caller whose own entry names no area: the others go at once, result -1.
     store("");
     m_fx.ClearMessages();
-    CStandInLog::Clear();
-    pA->m_nLeaveAreaLUAAnswer = 0;
     EXPECT_EQ(m_pGame->RestorePartyToLocations(pA, FALSE), -1);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::LeaveAreaLUA").empty());
+    // The caller itself did not move.
+    EXPECT_EQ(pA->GetArea(), m_areaA.get());
+    EXPECT_EQ(pA->GetPos(), CPoint(10, 10));
     EXPECT_TRUE(m_pGame->m_lstPartyLocations.IsEmpty());
     (void)pB;
 }

@@ -1,0 +1,129 @@
+// Scripted area travel by entry point: the point of an "Entries" cell and the member's place in
+// the party formation, and cells that hold no point.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "CAIGroup.h"
+#include "CGameArea.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CRuleTables.h"
+#include "CreatureTestBed.h"
+
+namespace {
+
+constexpr WORD TRAVEL_ANIMATION = 0x7F01;
+
+} // namespace
+
+// Action 350 into the creature's own area: a jump to the entry point plus the formation offset
+// of the member's portrait place; a cell without two numbers around a "." moves nobody.
+TEST(CGameSpriteAreaTravelTest, EntryCellsAndFormationPlaces)
+{
+    CreatureTestBed bed;
+    bed.Build();
+    COmnGame& game = bed.Game();
+    CGameSprite* aMembers[3] = {};
+    for (int n = 0; n < 3; n++) {
+        aMembers[n] = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(100 + 40 * n, 100));
+        ASSERT_NE(aMembers[n], nullptr);
+    }
+    const std::string sArea = static_cast<const char*>(bed.Area().m_resRef.GetResRefStr());
+    const std::string sTable = "2DA V1.0\n*\nGOOD BARE EMPTY BADX\n" + sArea + " 160.120 160 * x.y\n";
+    C2DArray& entries = game.GetRuleTables().m_tEntries;
+    entries.Parse(sTable.c_str(), static_cast<int>(sTable.size()), FALSE);
+    const struct {
+        const char* szColumn;
+        int nMember;
+        SHORT nExpected;
+    } cases[] = {
+        { "GOOD", 2, CGameAIBase::ACTION_DONE },
+        { "GOOD", 0, CGameAIBase::ACTION_DONE },
+        { "BARE", 2, CGameAIBase::ACTION_FAILED },
+        { "EMPTY", 2, CGameAIBase::ACTION_FAILED },
+        { "BADX", 2, CGameAIBase::ACTION_FAILED },
+        { "NOSUCH", 2, CGameAIBase::ACTION_FAILED },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.szColumn << " member " << c.nMember);
+        CGameSprite& s = *aMembers[c.nMember];
+        ASSERT_EQ(game.GetCharacterPortraitNum(s.GetId()), c.nMember);
+        s.m_curAction.m_actionID = 350;
+        s.m_curAction.m_string1 = sArea.c_str();
+        s.m_curAction.m_string2 = c.szColumn;
+        s.m_curAction.m_specificID = 4;
+        s.m_actionCount = 0;
+        const CPoint before = s.GetPos();
+        EXPECT_EQ(s.LeaveAreaLuaEntryAction(), c.nExpected);
+        if (c.nExpected != CGameAIBase::ACTION_DONE) {
+            EXPECT_EQ(s.GetPos(), before);
+            continue;
+        }
+        // The formation offsets are thousandths of a cell, for the facing's angle.
+        const SHORT nAngle = static_cast<SHORT>(((4 + 8) * 360 / 16) % 360);
+        CPoint* pOffsets = game.GetGroup()->GetOffsets(game.m_gameSave.m_curFormation, nAngle, TRUE);
+        ASSERT_NE(pOffsets, nullptr);
+        const CPoint o = pOffsets[c.nMember];
+        delete[] pOffsets;
+        EXPECT_EQ(s.GetPos(), CPoint(160 + o.x / 1000 * 16, 120 + o.y / 1000 * 12));
+    }
+}
+
+// Two members leaving one after the other: the first stores the area left (at its world time),
+// the second finds it stored and does not store it again; an area of header flag bit 0 is never
+// stored. Each arrives in the new area turned to its facing modulo 16.
+TEST(CGameSpriteAreaTravelTest, TheAreaLeftIsStoredOnce)
+{
+    for (const BOOL bNeverStored : { FALSE, TRUE }) {
+        SCOPED_TRACE(bNeverStored ? "header flag bit 0" : "a plain area");
+        CreatureTestBed bed;
+        bed.Build();
+        COmnGame& game = bed.Game();
+        CGameSprite* pFirst = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(100, 100));
+        CGameSprite* pSecond = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(140, 100));
+        ASSERT_NE(pFirst, nullptr);
+        ASSERT_NE(pSecond, nullptr);
+        CGameArea& left = bed.Area();
+        if (bNeverStored) {
+            left.m_header.m_flags |= 1;
+        }
+        ASSERT_EQ(left.m_bLeaveSaved, 0);
+
+        game.m_worldTime.m_gameTime = 100;
+        EXPECT_EQ(pFirst->LeaveAreaLUA("ZZFAR", 160, 120, 20, CResRef(), 0), CGameAIBase::ACTION_DONE);
+        ASSERT_NE(pFirst->GetArea(), nullptr);
+        EXPECT_EQ(std::string(static_cast<const char*>(pFirst->GetArea()->m_resRef.GetResRefStr())), "ZZFAR");
+        EXPECT_EQ(pFirst->m_nDirection, 4);
+        EXPECT_EQ(left.m_bLeaveSaved, bNeverStored ? 0 : 1);
+        EXPECT_EQ(left.m_nLeaveSavedTime, bNeverStored ? 0 : 100);
+
+        // The data set has no ZZFAR: it was made empty and is marked ready as a built one is.
+        pFirst->GetArea()->m_bAreaLoaded = 1;
+        game.m_worldTime.m_gameTime = 200;
+        EXPECT_EQ(pSecond->LeaveAreaLUA("ZZFAR", 160, 120, 3, CResRef(), 0), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(pSecond->GetArea(), pFirst->GetArea());
+        EXPECT_EQ(pSecond->m_nDirection, 3);
+        EXPECT_EQ(left.m_nLeaveSavedTime, bNeverStored ? 0 : 100);
+        // The empty area has no marks: each stands at the centre of the point's cell.
+        EXPECT_EQ(pFirst->GetPos(), CPoint(168, 126));
+        EXPECT_EQ(pSecond->GetPos(), CPoint(168, 126));
+    }
+}
+
+// A creature that is not global, or an empty area name, goes nowhere.
+TEST(CGameSpriteAreaTravelTest, OnlyGlobalCreaturesTravel)
+{
+    CreatureTestBed bed;
+    bed.Build();
+    CGameSprite* pLocal = bed.AddCreature(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(100, 100));
+    CGameSprite* pMember = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(140, 100));
+    ASSERT_NE(pLocal, nullptr);
+    ASSERT_NE(pMember, nullptr);
+    EXPECT_EQ(pLocal->LeaveAreaLUA("ZZFAR", 160, 120, 0, CResRef(), 0), CGameAIBase::ACTION_FAILED);
+    EXPECT_EQ(pMember->LeaveAreaLUA("", 160, 120, 0, CResRef(), 0), CGameAIBase::ACTION_FAILED);
+    EXPECT_EQ(pLocal->GetArea(), &bed.Area());
+    EXPECT_EQ(pMember->GetArea(), &bed.Area());
+    EXPECT_EQ(bed.Area().m_bLeaveSaved, 0);
+}
