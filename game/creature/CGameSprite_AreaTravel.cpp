@@ -199,7 +199,7 @@ SHORT CGameSprite::LeaveAreaLUA(
     }
     // 3. The creature's own area: a jump.
     if (m_pArea != nullptr && m_pArea->m_resRef == CResRef(sArea)) {
-        JumpToPoint(dest, FALSE);
+        JumpToPoint(dest.x, dest.y, TRUE, FALSE, TRUE);
         return ACTION_DONE;
     }
     // 4.
@@ -367,7 +367,7 @@ void CGameSprite::LeaveAreaGlobal(const CString& sArea, const CPoint& dest)
     CGameArea* pVisible = pGame->GetVisibleArea();
     // 4.
     if (pOld == pNew) {
-        JumpToPoint(dest, FALSE);
+        JumpToPoint(dest.x, dest.y, TRUE, FALSE, TRUE);
         return;
     }
     pGame->m_bInAreaTransition = 1;

@@ -413,7 +413,7 @@ SHORT CGameSprite::UseItem(CGameObject* pTarget)
     // 11 to 13.
     UseRelease(*this, pItem, m_nUseItemAbility, view, bUnlimited ? PROJECTILE_UNLIMITED : view.GetProjectileType(),
         pTarget, ptTarget);
-    // 14. The further targets of the player's order get the same release.
+    // 14. The further targets of the player's order: the item's ability fired at each.
     COmnGame* pGame = UseGame();
     while (!m_lExtraTargetIds.empty()) {
         const LONG id = m_lExtraTargetIds.front();
@@ -427,7 +427,10 @@ SHORT CGameSprite::UseItem(CGameObject* pTarget)
             rc = pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pExtra, static_cast<INT>(INFINITE));
         } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
         if (rc == CGameObjectArray::SUCCESS) {
-            UseRelease(*this, pItem, m_nUseItemAbility, view, view.GetProjectileType(), pExtra, pExtra->GetPos());
+            // Only scripted objects (type bit 0) can be fired at.
+            if ((pExtra->GetObjectType() & 1) != 0) {
+                FireItem(pItem, m_nUseItemAbility, static_cast<CGameAIBase*>(pExtra));
+            }
             pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         }
     }
@@ -486,7 +489,7 @@ SHORT CGameSprite::UseItemPoint()
     while (!m_lExtraTargetPoints.empty()) {
         const CPoint pt = m_lExtraTargetPoints.front();
         m_lExtraTargetPoints.pop_front();
-        UseRelease(*this, pItem, m_nUseItemAbility, view, view.GetProjectileType(), nullptr, pt);
+        FireItemPoint(pItem, m_nUseItemAbility, pt);
     }
     // 15 to 17.
     UseSequence(*this, pItem);
