@@ -308,11 +308,9 @@ public:
     BYTE GetTurnUndeadLevel();
     // The object type back from its saved copy, the original keeping its own general byte (also
     // recorded: each statistics rebuild runs it). TEMPORARY (a later issue: creature action
-    // handlers): hiding in sequence 15 (recorded) and the walk to the exit toward another area
-    // (recorded; the walking state ACTION_INTERRUPTABLE).
+    // handlers): hiding in sequence 15 (recorded).
     void ResetAIType();
     void Hide();
-    SHORT MoveToAreaExit(const CResRef& area);
     // The destination marker of the action; next is the queue position of the action after it
     // (none at the queue's end).
     void SetDestinationMarker(CAIAction* pAction, POSITION next);
@@ -536,6 +534,29 @@ public:
     SHORT LeaveAreaName();
     SHORT UseRegion();
     // ---- end region triggers ----
+    // ---- travel through exits (CGameSprite_LeaveArea.cpp, CGameSprite_LeaveAreaName.cpp) ----
+    // The action's own travel region id is the landed m_lTravelRegionId (also called
+    // m_travelRegionTarget). Takes the travel region at once: its entrance in the destination
+    // area (loaded or not) through UseAreaExit; ACTION_ERROR when the entrance is missing.
+    SHORT LeaveThroughTrigger(CGameTrigger* pRegion, SHORT delay);
+    // One step of the walk to the travel region that leads to the area, taking it on arrival
+    // (TravelToArea): the walking state while under way.
+    SHORT MoveToAreaExit(const CResRef& area);
+    // The checks of one fellow traveller of an exit (party member or familiar) against the exit
+    // point: TRAVELLER_PASSES (and bGathered set when it stands within nGather of the point),
+    // TRAVELLER_DEAD, TRAVELLER_FAILS (bShowGather: whether the gather line is due by the world
+    // map exit's rule) or TRAVELLER_REFUSED (a dialog mode or a busy store dialog, whose text was
+    // shown, or a traveller that cannot be shared).
+    enum ETravellerCheck { TRAVELLER_PASSES, TRAVELLER_DEAD, TRAVELLER_FAILS, TRAVELLER_REFUSED };
+    ETravellerCheck CheckExitTraveller(LONG id, BOOL bMember, BOOL bDialogTestFirst, const CPoint& ptExit,
+        LONGLONG nGather, BOOL& bGathered, BOOL& bShowGather);
+    // The gather line (and its sound), the permission line (with the gather sound) and a
+    // talk-table line in the world screen's message window; the first two show nothing while
+    // the gather sound still plays.
+    static void ShowGatherLine();
+    static void ShowPermissionLine();
+    static void ShowTalkTableLine(STRREF strref);
+    // ---- end travel through exits ----
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----

@@ -518,8 +518,9 @@ public:
     void PullStraggler(INT nSlot, const CString& sArea, const CPoint& pt);
     // The character of slot nSlot is alive and stands in an area other than sArea.
     BOOL IsStraggler(INT nSlot, const CString& sArea);
-    // Host: the old area is written back into the temporary folder when it qualifies (not yet
-    // written in this transition, saving allowed, not yet marked); TRUE when it was written.
+    // Outside a session or on its host: the old area is written back into the temporary folder
+    // when it qualifies (not yet written in this transition, saving allowed, not yet marked);
+    // TRUE when it was written.
     BOOL WriteBackLeftArea(CGameArea* pOld, BOOL& bWrittenThisTransition);
     // Centres the new area's view on a creature this machine moved (the visible area's view only
     // when the creature came from it; another area's view for the world screen's viewport, whose

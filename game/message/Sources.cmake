@@ -50,6 +50,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_ObjectAdd.cpp
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp
+  message/CTavrelMessage_TravelRequests.cpp
   message/MessageFamilyWire.cpp
   # Spawn points.
   message/CMessageSetSpawnActive_Run.cpp
