@@ -557,6 +557,43 @@ public:
     static void ShowPermissionLine();
     static void ShowTalkTableLine(STRREF strref);
     // ---- end travel through exits ----
+
+    // ---- group paths, repeated attacks, signals (CGameSprite_GroupPath.cpp, _Signal.cpp,
+    // _Periodic.cpp) ----
+    // Action 89: walks to the join point (the second and third numbers), takes over the path the
+    // group queued and stops 3 x d search cells (d the first number) before its end, at the
+    // point kept in the action's destination; falls back to action 90 to that point.
+    SHORT FollowGroupPath();
+    // The point distance x 3 search cells back from the path's end, in pixels, into *pResult;
+    // *pnNodes is lowered to the nodes kept. A path too short for it (also one with fewer than
+    // two nodes or with two equal cells in a row) sets *pbTooShort; the point then lies beyond
+    // the path's start, or is the last node when no segment can be measured (*pResult is left as
+    // it was for an empty path).
+    CPoint* FindPointBackAlongPath(CPoint* pResult, LONG** ppPath, INT* pnNodes, SHORT distance, BYTE* pbTooShort);
+    // Action 94: one attack (action 98) then itself again, the target named by its kind only,
+    // while the target takes part in the game.
+    SHORT AttackUntilInactive(CGameSprite* pTarget);
+    // Action 17: trigger 3 (signalled) to every object within the long visual range.
+    SHORT SignalNearbyObjects();
+    // ---- end group paths, repeated attacks, signals ----
+
+    // ---- starting conversations (CGameSprite_Dialog.cpp) ----
+    // The talk count is the landed m_nTimesTalkedTo (also called m_talkCount); the object last
+    // talked to is remembered-object slot 9 (m_lastTalkedTo); the speech permission is
+    // m_bInterruptible. Actions 8 and 265: the target listens to this creature's dialog ("multig"
+    // for a creature flagged 0x800 outside the party without one), walking to it first.
+    SHORT Dialog(CGameSprite* pTarget);
+    // Action 139: a conversation the player orders, the target's dialog.
+    SHORT PlayerDialog(CGameSprite* pTarget);
+    // Actions 137, 198, 266, 267, 293, 294, 334: a conversation where the two stand.
+    SHORT DialogInPlace(CGameSprite* pTarget);
+    // Action 168: an interaction, this creature's interaction dialog.
+    SHORT Interact(CGameSprite* pTarget);
+    // Action 138: the dialog becomes the action's first string.
+    SHORT SetDialog();
+    // The object of the last interaction.
+    CAIObjectType m_interactionPartner;
+    // ---- end starting conversations ----
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----
@@ -1295,7 +1332,7 @@ public:
     // Facing: the direction toward a point (the target facing for the creature's own position),
     // a new target facing turned to over the next updates the short way, an immediate facing,
     // one update of turning, the point one movement step behind the creature (m_posOld), and one
-    // update of a scripted move.
+    // update of a scripted move. SetDirection and SetFacing take the direction modulo 16.
     SHORT GetDirectionTo(const CPoint& target);
     void SetDirection(SHORT nDirection);
     void SetFacing(SHORT nDirection);

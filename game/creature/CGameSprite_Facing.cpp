@@ -68,8 +68,10 @@ SHORT CGameSprite::GetDirectionTo(const CPoint& target)
     return DirectionOfStep(static_cast<LONGLONG>(target.x) - m_pos.x, dy);
 }
 
-void CGameSprite::SetDirection(SHORT nDirection)
+void CGameSprite::SetDirection(SHORT nDirectionAsked)
 {
+    // A facing from a script or a data file may lie outside 0-15: the turning would never reach it.
+    const SHORT nDirection = WrapDirection(nDirectionAsked);
     m_nTargetDirection = nDirection;
     const LONG nDiff = static_cast<LONG>(nDirection) - m_nDirection;
     m_nTurnStep = nDirection > m_nDirection ? 1 : -1;
@@ -89,8 +91,9 @@ void CGameSprite::SetDirection(SHORT nDirection)
     }
 }
 
-void CGameSprite::SetFacing(SHORT nDirection)
+void CGameSprite::SetFacing(SHORT nDirectionAsked)
 {
+    const SHORT nDirection = WrapDirection(nDirectionAsked);
     m_nDirection = nDirection;
     m_nTargetDirection = nDirection;
     if (m_animation.m_animation != NULL) {

@@ -18,18 +18,21 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_CombatQueries.cpp
   creature/CGameSprite_CreatureFile.cpp
   creature/CGameSprite_CurrentAction.cpp
+  creature/CGameSprite_Dialog.cpp
   creature/CGameSprite_Damage.cpp
   creature/CGameSprite_Dispatch.cpp
   creature/CGameSprite_EffectIntake.cpp
   creature/CGameSprite_Facing.cpp
   creature/CGameSprite_FeedBack.cpp
   creature/CGameSprite_Finish.cpp
+  creature/CGameSprite_GroupPath.cpp
   creature/CGameSprite_ItemServices.cpp
   creature/CGameSprite_Levels.cpp
   creature/CGameSprite_Lists.cpp
   creature/CGameSprite_Move.cpp
   creature/CGameSprite_OpenContainer.cpp
   creature/CGameSprite_Party.cpp
+  creature/CGameSprite_Periodic.cpp
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp
@@ -38,6 +41,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Sequence.cpp
   creature/CGameSprite_ServiceStandIns.cpp
   creature/CGameSprite_SpriteEffect.cpp
+  creature/CGameSprite_Signal.cpp
   creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ThiefSkills.cpp
