@@ -293,4 +293,12 @@ SHORT CGameSprite::LeaveArea()
 
 SHORT CGameSprite::LeaveThroughTrigger(CGameTrigger* pRegion, SHORT delay) { return UseAreaExit(pRegion, delay); }
 
-SHORT CGameSprite::MoveToAreaExit(const CResRef& area) { return TravelToArea(area.GetResRefStr()); }
+SHORT CGameSprite::MoveToAreaExit(const CResRef& area)
+{
+    // The walk to the exit is a walk to an object of this area, which would start the count of
+    // passes spent following into another area again: the follower would never give up.
+    const auto nPasses = m_nOtherAreaPasses;
+    const SHORT nResult = TravelToArea(area.GetResRefStr());
+    m_nOtherAreaPasses = nPasses;
+    return nResult;
+}
