@@ -31,9 +31,10 @@ void CGameSprite::SetDestinationMarker(CAIAction* pAction, POSITION /*posNext*/)
 
 void CGameSprite::UpdateCutSceneSpeed() { }
 
+// The creature may be spoken to: the player's conversation (action 139) asks it first.
 BOOL CGameSprite::CheckDialogWait()
 {
-    return FALSE;
+    return TRUE;
 }
 
 void CGameSprite::CheckItemExpiry() { }
