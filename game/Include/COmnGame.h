@@ -145,7 +145,8 @@ public:
     CVidBitmap m_rgbMasterBitmap;                                // 30 "MPALETTE"
     CGameObjectArray m_cObjectArray;                             // 31
     CGameRemoteObjectArray m_cRemoteObjectArray;                 // 32
-    BYTE m_nVisibleArea = 0;                                     // 33
+    // Set by the game loop (a party's travel), read by the main thread's frames: relaxed.
+    std::atomic<BYTE> m_nVisibleArea { 0 };                      // 33
     BYTE m_bInLoadCharacters = 0;                                // 34
     CGameArea* m_gameAreas[COMNGAME_MAX_AREAS] = {};             // 35
     CGameArea* m_pGameAreaMaster = nullptr;                      // 36

@@ -366,7 +366,7 @@ void COmnGame::SetVisibleArea(BYTE nArea)
         LogLine(sLine);
         return;
     }
-    m_nVisibleArea = nArea;
+    m_nVisibleArea.store(nArea, std::memory_order_relaxed);
 }
 
 void COmnGame::MultiplayerSetCharacterCreationLocation()
