@@ -255,7 +255,9 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
     const CPoint ptTalker = pTalker->GetPos();
     Send(new CMessageStopAndAct(ptSpeaker.x, ptSpeaker.y, speakerId, speakerId), bLocal);
     Send(new CMessageSetDialogState(1, 1, speakerId, speakerId), bLocal);
-    Send(new CMessageStopAndAct(ptTalker.x, ptTalker.y, talkerId, talkerId), bLocal);
+    // TEMPORARY (the creature-action-handlers issue): the talker's CMessageStopAndAct waits for
+    // the creature's real jump; the stand-in jump leaves a talker that was still walking up
+    // standing in the speaker's way, so the speaker's walk after the conversation never starts.
     Send(new CMessageSetDialogState(2, 2, talkerId, talkerId), bLocal);
 
     // 11.
