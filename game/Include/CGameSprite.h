@@ -334,11 +334,9 @@ public:
     BYTE GetTurnUndeadLevel();
     // The object type back from its saved copy, the original keeping its own general byte (also
     // recorded: each statistics rebuild runs it). TEMPORARY (a later issue: creature action
-    // handlers): hiding in sequence 15 (recorded) and the walk to the exit toward another area
-    // (recorded; the walking state ACTION_INTERRUPTABLE).
+    // handlers): hiding in sequence 15 (recorded).
     void ResetAIType();
     void Hide();
-    SHORT MoveToAreaExit(const CResRef& area);
     // The destination marker of the action; next is the queue position of the action after it
     // (none at the queue's end): a chain of moves shows the last one's destination, guarding its
     // point, a chain ending in facing none.
@@ -643,6 +641,60 @@ public:
     SHORT LeaveAreaName();
     SHORT UseRegion();
     // ---- end region triggers ----
+    // ---- travel through exits (CGameSprite_LeaveArea.cpp, CGameSprite_LeaveAreaName.cpp) ----
+    // The action's own travel region id is the landed m_lTravelRegionId (also called
+    // m_travelRegionTarget). Takes the travel region at once: its entrance in the destination
+    // area (loaded or not) through UseAreaExit; ACTION_ERROR when the entrance is missing.
+    SHORT LeaveThroughTrigger(CGameTrigger* pRegion, SHORT delay);
+    // One step of the walk to the travel region that leads to the area, taking it on arrival
+    // (TravelToArea): the walking state while under way.
+    SHORT MoveToAreaExit(const CResRef& area);
+    // The checks of one fellow traveller of an exit (party member or familiar) against the exit
+    // point: TRAVELLER_PASSES (and bGathered set when it stands within nGather of the point),
+    // TRAVELLER_DEAD, TRAVELLER_FAILS (bShowGather: whether the gather line is due by the world
+    // map exit's rule) or TRAVELLER_REFUSED (a dialog mode or a busy store dialog, whose text was
+    // shown, or a traveller that cannot be shared).
+    enum ETravellerCheck { TRAVELLER_PASSES, TRAVELLER_DEAD, TRAVELLER_FAILS, TRAVELLER_REFUSED };
+    ETravellerCheck CheckExitTraveller(LONG id, BOOL bMember, BOOL bDialogTestFirst, const CPoint& ptExit,
+        LONGLONG nGather, BOOL& bGathered, BOOL& bShowGather);
+    // The gather line (and its sound), the permission line (with the gather sound) and a
+    // talk-table line in the world screen's message window; the first two show nothing while
+    // the gather sound still plays.
+    static void ShowGatherLine();
+    static void ShowPermissionLine();
+    static void ShowTalkTableLine(STRREF strref);
+    // ---- end travel through exits ----
+
+    // ---- group paths, repeated attacks, signals (CGameSprite_GroupPath.cpp, _Signal.cpp,
+    // _Periodic.cpp) ----
+    // Action 89: walks to the join point (the second and third numbers), takes over the path the
+    // group queued and stops 3 x d search cells (d the first number) before its end, at the
+    // point kept in the action's destination; falls back to action 90 to that point.
+    SHORT FollowGroupPath();
+    // Action 94: one attack (action 98) then itself again, the target named by its kind only,
+    // while the target takes part in the game.
+    SHORT AttackUntilInactive(CGameSprite* pTarget);
+    // Action 17: trigger 3 (signalled) to every object within the long visual range.
+    SHORT SignalNearbyObjects();
+    // ---- end group paths, repeated attacks, signals ----
+
+    // ---- starting conversations (CGameSprite_Dialog.cpp) ----
+    // The talk count is the landed m_nTimesTalkedTo (also called m_talkCount); the object last
+    // talked to is remembered-object slot 9 (m_lastTalkedTo); the speech permission is
+    // m_bInterruptible. Actions 8 and 265: the target listens to this creature's dialog ("multig"
+    // for a creature flagged 0x800 outside the party without one), walking to it first.
+    SHORT Dialog(CGameSprite* pTarget);
+    // Action 139: a conversation the player orders, the target's dialog.
+    SHORT PlayerDialog(CGameSprite* pTarget);
+    // Actions 137, 198, 266, 267, 293, 294, 334: a conversation where the two stand.
+    SHORT DialogInPlace(CGameSprite* pTarget);
+    // Action 168: an interaction, this creature's interaction dialog.
+    SHORT Interact(CGameSprite* pTarget);
+    // Action 138: the dialog becomes the action's first string.
+    SHORT SetDialog();
+    // The object of the last interaction.
+    CAIObjectType m_interactionPartner;
+    // ---- end starting conversations ----
     // ---- end travel between areas ----
 
     // ---- item services of later work (CGameSprite_ItemServices.cpp) ----
@@ -1382,7 +1434,7 @@ public:
     // Facing: the direction toward a point (the target facing for the creature's own position),
     // a new target facing turned to over the next updates the short way, an immediate facing,
     // one update of turning, the point one movement step behind the creature (m_posOld), and one
-    // update of a scripted move.
+    // update of a scripted move. SetDirection and SetFacing take the direction modulo 16.
     SHORT GetDirectionTo(const CPoint& target);
     void SetDirection(SHORT nDirection);
     void SetFacing(SHORT nDirection);

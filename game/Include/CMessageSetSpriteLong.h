@@ -1,7 +1,8 @@
 // CMessageSetSpriteLong: sets one creature value on the other machines (message 'C', subtype 48):
 // the dialog counter.
 //
-// TEMPORARY stand-in (message families I and II): it holds its value and is only recorded.
+// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
+// marshalled.
 #pragma once
 
 #include "CMessage.h"
@@ -18,6 +19,8 @@ public:
 
     SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // A creature target takes the value as its talk count.
+    void Run(CGameObject* pTarget) override;
 
     LONG m_nValue;
 };

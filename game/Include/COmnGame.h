@@ -145,7 +145,8 @@ public:
     CVidBitmap m_rgbMasterBitmap;                                // 30 "MPALETTE"
     CGameObjectArray m_cObjectArray;                             // 31
     CGameRemoteObjectArray m_cRemoteObjectArray;                 // 32
-    BYTE m_nVisibleArea = 0;                                     // 33
+    // Set by the game loop (a party's travel), read by the main thread's frames: relaxed.
+    std::atomic<BYTE> m_nVisibleArea { 0 };                      // 33
     BYTE m_bInLoadCharacters = 0;                                // 34
     CGameArea* m_gameAreas[COMNGAME_MAX_AREAS] = {};             // 35
     CGameArea* m_pGameAreaMaster = nullptr;                      // 36
@@ -531,8 +532,9 @@ public:
     void PullStraggler(INT nSlot, const CString& sArea, const CPoint& pt);
     // The character of slot nSlot is alive and stands in an area other than sArea.
     BOOL IsStraggler(INT nSlot, const CString& sArea);
-    // Host: the old area is written back into the temporary folder when it qualifies (not yet
-    // written in this transition, saving allowed, not yet marked); TRUE when it was written.
+    // Outside a session or on its host: the old area is written back into the temporary folder
+    // when it qualifies (not yet written in this transition, saving allowed, not yet marked);
+    // TRUE when it was written.
     BOOL WriteBackLeftArea(CGameArea* pOld, BOOL& bWrittenThisTransition);
     // Centres the new area's view on a creature this machine moved (the visible area's view only
     // when the creature came from it; another area's view for the world screen's viewport, whose

@@ -28,6 +28,13 @@ public:
         }
     }
 
+    // FALSE while the player who controls the object is in a dialog mode (the dialog words 0x182
+    // and 0x502): outside a session the local game's input mode, in one the controller's word.
+    // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
+    // dialog, sound, appearance and global-list messages): in a session it is recorded, and an
+    // object whose controller has no slot counts as free. (CPlayerGameModes.cpp)
+    BOOL IsObjectControllerFree(LONG id) const;
+
 private:
     DWORD m_adwModes[NUM_PLAYERS];
 };

@@ -465,6 +465,19 @@ public:
     void RequestSignalFromHost();
     // ---- end multiplayer wait ----
 
+    // ---- exit travel and conversation requests (CTavrelMessage_TravelRequests.cpp) ----
+    // TEMPORARY (multiplayer session services): each answers as on a machine outside a session
+    // and is recorded when called in one ("CTavrelMessage::<name> <arguments>"). The named
+    // area's request: 0 refused, 1 the host moves the party, 2 waiting for the host.
+    BYTE SendLeaveAreaNameRequestToServer(LONG id, LONG regionId, const CString& sArea);
+    // Clears the named area request's state.
+    void ResetLeaveAreaNameRequest();
+    // A client's request that the host open the world map; FALSE without a session.
+    BOOL SendWorldMapRequest(LONG nDirection);
+    // The session's dialog lock: 0 refused, 1 granted, 2 waiting, 3 held by another player.
+    BYTE RequestDialog(BYTE nReason);
+    // ---- end exit travel and conversation requests ----
+
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);
 

@@ -82,6 +82,26 @@ SHORT DispatchNotBuilt(SHORT nActionId)
     return CGameAIBase::ACTION_FAILED;
 }
 
+// The first party member with a share (asked again, a bounded number of times, while another
+// thread holds it), NULL when there is none or it cannot be shared.
+CGameObject* DispatchShareFirstMember(COmnGame* pGame)
+{
+    if (pGame == nullptr || pGame->m_nCharacters <= 0) {
+        return nullptr;
+    }
+    const LONG id = pGame->m_characterPortraits[0];
+    CGameObject* pObject = nullptr;
+    if (pGame->m_cObjectArray.GetShareWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject)
+        != CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        return nullptr;
+    }
+    return pObject;
+}
+
 // The class abilities of every level granted anew around a change of kit or of a fall from
 // grace: against a copy of the statistics with its three class levels at 0, the abilities are
 // taken away (when bRemove), the change is made, and they are given again (with their spells).
@@ -213,7 +233,34 @@ SHORT CGameSprite::ExecuteAction()
     case 8:
     case 265:
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
-        nResult = pTarget == nullptr ? ACTION_FAILED : DispatchNotBuilt(nActionId);
+        nResult = pTarget == nullptr ? ACTION_FAILED : Dialog(static_cast<CGameSprite*>(pTarget));
+        break;
+    case 17:
+        nResult = SignalNearbyObjects();
+        break;
+    case 94:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = AttackUntilInactive(static_cast<CGameSprite*>(pTarget));
+        break;
+    case 137:
+    case 198:
+    case 266:
+    case 267:
+    case 293:
+    case 294:
+    case 334:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        if (pTarget == nullptr) {
+            pTarget = DispatchShareFirstMember(pGame);
+        }
+        nResult = DialogInPlace(static_cast<CGameSprite*>(pTarget));
+        break;
+    case 138:
+        nResult = SetDialog();
+        break;
+    case 168:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = Interact(static_cast<CGameSprite*>(pTarget));
         break;
     case 11:
     case 14:
@@ -289,12 +336,10 @@ SHORT CGameSprite::ExecuteAction()
         nResult = FormationMoveToPoint();
         break;
     case 89:
-        // TEMPORARY (a later issue: creature action handlers I): the group path walks to the
-        // action's destination.
-        nResult = SpriteWalkToDest(*this);
+        nResult = FollowGroupPath();
         break;
     case 99:
-        // TEMPORARY (a later issue: creature action handlers I): the wait for a formation move ends.
+        // TEMPORARY (periphery II: the wait for a formation move): the wait ends at once.
         break;
     case 86:
         if (n == 0) {
@@ -350,27 +395,10 @@ SHORT CGameSprite::ExecuteAction()
     case 142:
         nResult = CGameSpriteToggleDoor(*this);
         break;
-    case 139: {
-        // TEMPORARY (a later issue: creature action handlers I): walks to the listener first; the
-        // conversation opens on arrival, where the speaker stops (the rest of a straight path
-        // would otherwise carry him on into the listener's place).
+    case 139:
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
-        if (pTarget == nullptr) {
-            nResult = ACTION_FAILED;
-            break;
-        }
-        nResult = MoveToObject(pTarget);
-        if (nResult == ACTION_DONE) {
-            if (m_pPath != nullptr || m_currentSearchRequest != nullptr) {
-                DispatchSend(new CMessageStopMoving(m_id, m_id));
-            }
-            CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-            if (pWorld != nullptr) {
-                pWorld->StartDialog(this, static_cast<CGameSprite*>(pTarget), TRUE);
-            }
-        }
+        nResult = PlayerDialog(static_cast<CGameSprite*>(pTarget));
         break;
-    }
     case 146: {
         ITEM_EFFECT record;
         CGameEffect::ClearItemEffect(&record, DISPATCH_EFFECT_ANIMATION);

@@ -68,10 +68,10 @@ SHORT CGameSprite::GetDirectionTo(const CPoint& target)
     return DirectionOfStep(static_cast<LONGLONG>(target.x) - m_pos.x, dy);
 }
 
-void CGameSprite::SetDirection(SHORT nDirection)
+void CGameSprite::SetDirection(SHORT nDirectionAsked)
 {
-    // Facings from scripts may lie outside 0-15: the turning would never reach one.
-    nDirection = WrapDirection(nDirection);
+    // A facing from a script or a data file may lie outside 0-15: the turning would never reach it.
+    const SHORT nDirection = WrapDirection(nDirectionAsked);
     m_nTargetDirection = nDirection;
     const LONG nDiff = static_cast<LONG>(nDirection) - m_nDirection;
     m_nTurnStep = nDirection > m_nDirection ? 1 : -1;
@@ -91,9 +91,9 @@ void CGameSprite::SetDirection(SHORT nDirection)
     }
 }
 
-void CGameSprite::SetFacing(SHORT nDirection)
+void CGameSprite::SetFacing(SHORT nDirectionAsked)
 {
-    nDirection = WrapDirection(nDirection);
+    const SHORT nDirection = WrapDirection(nDirectionAsked);
     m_nDirection = nDirection;
     m_nTargetDirection = nDirection;
     if (m_animation.m_animation != NULL) {

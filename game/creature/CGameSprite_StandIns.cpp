@@ -44,7 +44,7 @@ void CGameSprite::ResetAIType()
     CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id));
 }
 
-// TEMPORARY (a later issue: creature action handlers): hiding and the walk to another area's exit.
+// TEMPORARY (a later issue: creature action handlers): hiding.
 
 void CGameSprite::Hide()
 {
@@ -52,12 +52,6 @@ void CGameSprite::Hide()
     if (m_nSequence != SEQ_HIDE) {
         SetSequence(SEQ_HIDE);
     }
-}
-
-SHORT CGameSprite::MoveToAreaExit(const CResRef& area)
-{
-    CStandInLog::Add("CGameSprite::MoveToAreaExit %ld %s", static_cast<long>(m_id), static_cast<const char*>(area.GetResRefStr()));
-    return ACTION_INTERRUPTABLE;
 }
 
 // ---- death ----

@@ -19,6 +19,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_CombatQueries.cpp
   creature/CGameSprite_CreatureFile.cpp
   creature/CGameSprite_CurrentAction.cpp
+  creature/CGameSprite_Dialog.cpp
   creature/CGameSprite_Damage.cpp
   creature/CGameSprite_Dispatch.cpp
   creature/CGameSprite_EffectIntake.cpp
@@ -27,6 +28,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Finish.cpp
   creature/CGameSprite_Flee.cpp
   creature/CGameSprite_Guard.cpp
+  creature/CGameSprite_GroupPath.cpp
   creature/CGameSprite_ItemServices.cpp
   creature/CGameSprite_Jump.cpp
   creature/CGameSprite_Levels.cpp
@@ -46,6 +48,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Sequence.cpp
   creature/CGameSprite_ServiceStandIns.cpp
   creature/CGameSprite_SpriteEffect.cpp
+  creature/CGameSprite_Signal.cpp
   creature/CGameSprite_StandIns.cpp
   creature/CGameSprite_Stats.cpp
   creature/CGameSprite_ThiefSkills.cpp

@@ -17,6 +17,7 @@ target_sources(tkgame PRIVATE
   message/CMessageLeaveParty_Run.cpp
   message/CMessageLoadDialog_Run.cpp
   message/CMessageMovement.cpp
+  message/CMessageNonControlledDialogStart_Run.cpp
   message/CMessagePartyGold_Run.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
@@ -27,6 +28,8 @@ target_sources(tkgame PRIVATE
   message/CMessageSetAIFlag_Run.cpp
   message/CMessageSetAIState_Run.cpp
   message/CMessageSetContainerItem_Run.cpp
+  message/CMessageSetDialogResRef_Run.cpp
+  message/CMessageSetDialogStatus_Run.cpp
   message/CMessageSetAIValue_Run.cpp
   message/CMessageSetLastAttacker_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
@@ -34,12 +37,14 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteResRef.cpp
+  message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSetTrigger_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp
   message/CMessageStartScroll_Run.cpp
   message/CMessageStartStore_Run.cpp
+  message/CMessageStopDialogAction_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp
@@ -54,6 +59,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Wait.cpp
+  message/CTavrelMessage_TravelRequests.cpp
   message/MessageFamilyWire.cpp
   # Spawn points.
   message/CMessageSetSpawnActive_Run.cpp

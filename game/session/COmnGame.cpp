@@ -681,5 +681,6 @@ LONG COmnGame::GetCharacterId(SHORT nSlot)
 
 CGameArea* COmnGame::GetVisibleArea()
 {
-    return m_nVisibleArea < COMNGAME_MAX_AREAS ? m_gameAreas[m_nVisibleArea] : nullptr;
+    const BYTE nArea = m_nVisibleArea.load(std::memory_order_relaxed);
+    return nArea < COMNGAME_MAX_AREAS ? m_gameAreas[nArea] : nullptr;
 }

@@ -366,7 +366,7 @@ void COmnGame::SetVisibleArea(BYTE nArea)
         LogLine(sLine);
         return;
     }
-    m_nVisibleArea = nArea;
+    m_nVisibleArea.store(nArea, std::memory_order_relaxed);
 }
 
 void COmnGame::MultiplayerSetCharacterCreationLocation()
@@ -513,7 +513,7 @@ void COmnGame::PullStraggler(INT nSlot, const CString& sArea, const CPoint& pt)
 
 BOOL COmnGame::WriteBackLeftArea(CGameArea* pOld, BOOL& bWrittenThisTransition)
 {
-    if (pOld == nullptr || !IsHost() || bWrittenThisTransition || (pOld->m_header.m_flags & 1) != 0
+    if (pOld == nullptr || (InSession() && !IsHost()) || bWrittenThisTransition || (pOld->m_header.m_flags & 1) != 0
         || pOld->m_bLeaveSaved) {
         return FALSE;
     }

@@ -801,7 +801,12 @@ TEST_F(CGameSpriteLeaveAreaNameTest, RefusalsAndTheLogLine)
         }
         p->m_curAction = CAIAction(93, CPoint(0, 0), 0, 0);
         p->m_curAction.m_specificID = pRegion->m_id;
+        // Held as its area's update holds it: the travel gives the hold up while it loads.
+        CGameObject* pHeld = nullptr;
+        ASSERT_EQ(m_pGame->GetObjectArray().GetDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE),
+            CGameObjectArray::SUCCESS);
         EXPECT_EQ(p->LeaveAreaName(), k.nResult);
+        m_pGame->GetObjectArray().ReleaseDeny(p->m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         p->m_pArea = m_pArea.get();
         nLines++;

@@ -8,9 +8,11 @@
 
 #include "CAIAction.h"
 #include "CAIGroup.h"
+#include "CAreaFileTrigger.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameTrigger.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageHandler.h"
 #include "CMessageSetSequence.h"
@@ -402,12 +404,21 @@ TEST_F(CGameSpriteMoveTest, EncumbranceStopsOrSlowsEveryMove)
     }
 }
 
-// A target in another area is followed through the exit toward it for 150 passes; the 151st, a
-// party member, and a target in no area give up.
+// A target in another area is followed through the exit toward it for 150 passes (the walk to the
+// travel region leading there); the 151st, a party member, and a target in no area give up.
 TEST_F(CGameSpriteMoveTest, TargetsInAnotherAreaAreFollowedForAWhile)
 {
     CGameArea other(5);
     other.m_resRef = CResRef("ZZOTHER");
+    CAreaFileTrigger record;
+    record.m_triggerType = CGameTrigger::TRAVEL;
+    record.m_boundingRight = 32;
+    record.m_boundingBottom = 32;
+    CGameTrigger* pExit = CGameTrigger::CreateTrigger(&m_bed.Area(), record, nullptr, 0);
+    ASSERT_NE(pExit, nullptr);
+    pExit->m_destArea = CResRef("ZZOTHER");
+    pExit->m_pos = CPoint(560, 400);
+    m_bed.Area().UpdateVertLists();
     CGameSprite* p = Creature(CPoint(104, 102));
     CGameSprite* pTarget = Creature(CPoint(300, 102));
     ASSERT_NE(p, nullptr);
@@ -415,13 +426,12 @@ TEST_F(CGameSpriteMoveTest, TargetsInAnotherAreaAreFollowedForAWhile)
     CGameArea* pOwn = pTarget->m_pArea;
     pTarget->m_pArea = &other;
     p->SetCurrAction(CAIAction(22));
-    CStandInLog::Clear();
     for (int n = 1; n <= 150; n++) {
-        ASSERT_EQ(p->MoveToObject(pTarget), CGameAIBase::ACTION_INTERRUPTABLE) << n;
+        const SHORT nState = p->MoveToObject(pTarget);
+        ASSERT_TRUE(nState == CGameAIBase::ACTION_NORMAL || nState == CGameAIBase::ACTION_INTERRUPTABLE) << n;
     }
-    EXPECT_EQ(
-        CStandInLog::Count(("CGameSprite::MoveToAreaExit " + std::to_string(p->m_id) + " ZZOTHER").c_str()),
-        150);
+    EXPECT_EQ(p->m_travelExitId, pExit->GetId());
+    EXPECT_TRUE(p->m_pPath != nullptr || p->m_currentSearchRequest != nullptr);
     EXPECT_EQ(p->MoveToObject(pTarget), CGameAIBase::ACTION_ERROR);
     EXPECT_EQ(p->m_nOtherAreaPasses, 151);
     // Back in the same area the count starts again; a new action resets it too.

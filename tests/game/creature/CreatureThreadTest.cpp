@@ -40,6 +40,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTestTessel.h"
+#include "CGameTrigger.h"
 #include "CItem.h"
 #include "UIControlInfo.h"
 #include "afx/CSingleLock.h"
@@ -67,6 +68,7 @@
 #include "PaperDollBamBuilder.h"
 #include "RecordSetBuilder.h"
 #include "TicksAgainstFrames.h"
+#include "TravelBed.h"
 #include "stream/CWriteStream.h"
 #include "win32/TestHooks.h"
 #include "win32/Time.h"
@@ -1195,4 +1197,118 @@ TEST_F(CreatureThreadEffectsTest, SpriteEffectsStartAndEndWhileFramesAreDrawn)
         EXPECT_EQ(p->m_pEffectPieceFrames, nullptr) << id;
         EXPECT_EQ(p->GetArea(), &Area()) << id;
     }
+}
+
+namespace {
+
+// The fixture with a second area and a party-wide travel region into it, beside the party.
+const CPoint CREATURE_THREAD_EXIT(100, 150);
+
+class CreatureThreadTravelTest : public CreatureThreadTest {
+protected:
+    void AddImages() override
+    {
+        ARE_RAW& region = m_bed.World().Session().Area().Record().AddRegion();
+        std::memcpy(region.aRecord.data() + 0x38, TravelBed::AREA_B, std::strlen(TravelBed::AREA_B));
+        std::memcpy(region.aRecord.data() + 0x40, "Gate", 4);
+        region.aRecord[0x20] = 2;
+        TravelBed::AddArea(m_bed.Set());
+    }
+
+    // The travel region of the bed's area (set up as a party-wide exit), NULL when missing.
+    CGameTrigger* Exit()
+    {
+        Area().UpdateVertLists();
+        CGameTrigger* pExit = nullptr;
+        for (POSITION pos = Area().m_lVertSortBack.GetHeadPosition(); pos != nullptr;) {
+            const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(Area().m_lVertSortBack.GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                == CGameObjectArray::SUCCESS) {
+                if (pObject->GetObjectType() == CGameObject::TYPE_TRIGGER) {
+                    pExit = static_cast<CGameTrigger*>(pObject);
+                }
+                Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            }
+        }
+        if (pExit != nullptr) {
+            pExit->m_triggerType = CGameTrigger::TRAVEL;
+            pExit->m_destArea = CResRef(TravelBed::AREA_B);
+            pExit->m_dwFlags = CGameTrigger::FLAG_PARTY_REQUIRED;
+            pExit->m_pos = CREATURE_THREAD_EXIT;
+        }
+        return pExit;
+    }
+};
+
+} // namespace
+
+// The party travels through a party-wide exit on the game loop (the autosave, the loading screen
+// shown and hidden, the area left stored, every member placed around the entry point) while the
+// main thread draws the world screen and the loading screen; the leader then talks with a creature
+// of the new area by the player's order.
+TEST_F(CreatureThreadTravelTest, ExitTravelAndTalkWhileFramesAreDrawn)
+{
+    CGameTrigger* pExit = Exit();
+    ASSERT_NE(pExit, nullptr);
+    const LONG idExit = pExit->GetId();
+    const LONG idLeader = m_aParty[1];
+    BOOL bTravelled = FALSE;
+    SHORT nTravel = 0;
+    SHORT nTalk = 0;
+    LONG idHost = CGameObjectArray::INVALID_INDEX;
+    const int nFrames = RunAgainstFrames(60, [&](int i) {
+        Update();
+        if (i == 5) {
+            // The main thread draws at most two frames a tick: the frames the travel and its save
+            // wait for within this tick are answered at the loop's sleeps.
+            PlHookSleep(TRUE, [](DWORD) {
+                g_pTessel->m_bFrameRequested = FALSE;
+                g_pTessel->m_bRendering = FALSE;
+            });
+            WithCreature(idLeader, [&](CGameSprite& c) {
+                c.m_curAction = CAIAction(93, CPoint(0, 0), idExit, 0);
+                c.m_actionCount = 0;
+                nTravel = c.ExecuteAction();
+            });
+            PlHookSleep(TRUE);
+            bTravelled = TRUE;
+            CGameArea* pB = Game().GetArea(TravelBed::AREA_B);
+            if (pB != nullptr) {
+                CGameSprite* pHost = m_bed.NewCreature(CreatureTestBed::Creature(PAPER_DOLL), CPoint(232, 150));
+                if (pHost != nullptr) {
+                    pHost->AddToArea(pB, CPoint(232, 150), 0, CGameObject::LIST_FRONT);
+                    pHost->m_dialog = CResRef("CTTALK");
+                    idHost = pHost->m_id;
+                }
+            }
+        }
+        if (i == 10 && idHost != CGameObjectArray::INVALID_INDEX) {
+            WithCreature(idLeader, [&](CGameSprite& c) {
+                CAIAction talk(139);
+                CGameObject* pHostObject = nullptr;
+                if (Game().m_cObjectArray.GetShare(idHost, CGameObjectArray::THREAD_ASYNCH, &pHostObject, INFINITE)
+                    == CGameObjectArray::SUCCESS) {
+                    c.m_curAction = talk;
+                    c.m_actionCount = 0;
+                    nTalk = c.PlayerDialog(static_cast<CGameSprite*>(pHostObject));
+                    Game().m_cObjectArray.ReleaseShare(idHost, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            });
+        }
+    });
+    EXPECT_GE(nFrames, 60 / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    ASSERT_TRUE(bTravelled);
+    EXPECT_EQ(nTravel, CGameAIBase::ACTION_DONE);
+    EXPECT_EQ(Game().m_sSaveGame, CString("000000000-Auto-Save"));
+    CGameArea* pB = Game().GetArea(TravelBed::AREA_B);
+    ASSERT_NE(pB, nullptr);
+    for (LONG id : m_aParty) {
+        CGameSprite* p = m_bed.Find(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_EQ(p->GetArea(), pB) << id;
+        EXPECT_FALSE(TravelBed::InBlock(p->m_pos)) << id;
+    }
+    EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
+    EXPECT_NE(nTalk, 0) << "the talk ran to its end or to its walk";
 }

@@ -6,4 +6,5 @@ target_sources(game_tests PRIVATE
   creature/CGameSpriteAreaTest.cpp
   creature/CGameSpriteUpdateTest.cpp
   creature/CGameSpriteTravelTest.cpp
+  creature/CGameSpriteExitTravelTest.cpp
 )

@@ -5,5 +5,6 @@ target_sources(game_tests PRIVATE
   creature/CGameSpriteAITest.cpp
   creature/CGameSpriteDialogRepairTest.cpp
   creature/CGameSpriteMoveTest.cpp
+  creature/CGameSpriteSignalTest.cpp
   creature/CGameSpriteStatsTest.cpp
 )

@@ -533,9 +533,10 @@ TEST_F(CScreenWorldMapTest, JourneysAndEncounters)
     m_pScreen->StopWorldMap(TRUE);
 }
 
-// Action 91 at an area edge: a party member within 256 pixels of the exit point (the vertical
-// distance scaled by 4/3) opens the map in travel mode with the exit's heading; one farther away,
-// or a creature outside the party, leaves it closed.
+// Action 91 at an area edge: a party member within 192 pixels of the exit point (the vertical
+// distance scaled by 4/3) opens the map in travel mode with the exit's heading; one within 256
+// has not gathered there (an error); one farther away, or a creature outside the party, leaves
+// it closed quietly.
 TEST_F(CScreenWorldMapTest, EdgeTravelOpensTheMap)
 {
     ReadStandardMap();
@@ -547,13 +548,17 @@ TEST_F(CScreenWorldMapTest, EdgeTravelOpensTheMap)
         CPoint ptExit;
         LONG nSpecific;
         BOOL bOpens;
+        SHORT nResult;
     } aCases[] = {
-        { "at the exit", TRUE, CPoint(120, 100), 8 | (1 << 16), TRUE },
-        { "256 pixels across", TRUE, CPoint(356, 100), 8, TRUE },
-        { "257 pixels across", TRUE, CPoint(357, 100), 8, FALSE },
-        { "192 pixels down (256 scaled)", TRUE, CPoint(100, 292), 8, TRUE },
-        { "193 pixels down", TRUE, CPoint(100, 293), 8, FALSE },
-        { "not of the party", FALSE, CPoint(100, 100), 8, FALSE },
+        { "at the exit", TRUE, CPoint(120, 100), 8 | (1 << 16), TRUE, CGameAIBase::ACTION_DONE },
+        { "192 pixels across", TRUE, CPoint(292, 100), 8, TRUE, CGameAIBase::ACTION_DONE },
+        { "256 pixels across: not gathered", TRUE, CPoint(356, 100), 8, FALSE, CGameAIBase::ACTION_ERROR },
+        { "257 pixels across", TRUE, CPoint(357, 100), 8, FALSE, CGameAIBase::ACTION_DONE },
+        { "144 pixels down (192 scaled)", TRUE, CPoint(100, 244), 8, TRUE, CGameAIBase::ACTION_DONE },
+        { "192 pixels down (256 scaled): not gathered", TRUE, CPoint(100, 292), 8, FALSE,
+            CGameAIBase::ACTION_ERROR },
+        { "193 pixels down", TRUE, CPoint(100, 293), 8, FALSE, CGameAIBase::ACTION_DONE },
+        { "not of the party", FALSE, CPoint(100, 100), 8, FALSE, CGameAIBase::ACTION_DONE },
     };
     for (const SCase& c : aCases) {
         CGameSprite* pSprite = c.bMember ? m_pMember : pStranger;
@@ -564,7 +569,7 @@ TEST_F(CScreenWorldMapTest, EdgeTravelOpensTheMap)
         pSprite->m_curAction = travel;
         m_pApp->m_pActiveEngine = m_pWorld.get();
         m_pScreen->m_nMode = CScreenWorldMap::MODE_BROWSE;
-        EXPECT_EQ(pSprite->LeaveArea(), CGameAIBase::ACTION_DONE) << c.szName;
+        EXPECT_EQ(pSprite->LeaveArea(), c.nResult) << c.szName;
         EXPECT_EQ(m_pApp->m_pActiveEngine == m_pScreen.get(), c.bOpens) << c.szName;
         if (c.bOpens) {
             EXPECT_EQ(m_pScreen->m_nMode, CScreenWorldMap::MODE_TRAVEL) << c.szName;

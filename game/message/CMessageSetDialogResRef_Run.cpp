@@ -1,0 +1,13 @@
+// CMessageSetDialogResRef.
+// TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen, dialog,
+// sound, appearance and global-list messages); see the header.
+#include "CMessageSetDialogResRef.h"
+
+#include "CGameSprite.h"
+
+void CMessageSetDialogResRef::Run(CGameObject* pTarget)
+{
+    if (pTarget->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        static_cast<CGameSprite*>(pTarget)->m_dialog = m_dialog;
+    }
+}
