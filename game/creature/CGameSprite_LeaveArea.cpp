@@ -10,6 +10,8 @@
 // every fellow traveller is only shared while it is checked.
 #include "CGameSprite.h"
 
+#include <algorithm>
+
 #include <utility>
 #include <vector>
 
@@ -40,10 +42,13 @@ constexpr STRREF STRREF_PERMISSION = 15307;
 constexpr STRREF STRREF_CONTROLLER_BUSY = 62158;
 constexpr STRREF STRREF_TRAVELLER_BUSY = 32086;
 
+// Points may come from scripts: each difference is capped far beyond any area (2^24 pixels), so
+// that the squares cannot overflow while every real distance compares as it is.
 LONGLONG ScaledDistanceSquared(const CPoint& a, const CPoint& b)
 {
-    const LONGLONG dx = static_cast<LONGLONG>(a.x) - b.x;
-    const LONGLONG dy = static_cast<LONGLONG>(a.y) - b.y;
+    constexpr LONGLONG CAP = 1LL << 24;
+    const LONGLONG dx = std::clamp<LONGLONG>(static_cast<LONGLONG>(a.x) - b.x, -CAP, CAP);
+    const LONGLONG dy = std::clamp<LONGLONG>(static_cast<LONGLONG>(a.y) - b.y, -CAP, CAP);
     return dx * dx + dy * dy * 16 / 9;
 }
 

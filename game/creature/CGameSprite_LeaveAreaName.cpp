@@ -20,6 +20,8 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+
+#include <algorithm>
 #include "CGameTrigger.h"
 #include "CMessageSpriteUpdate.h"
 #include "COmnGame.h"
@@ -49,10 +51,13 @@ constexpr LONG PROGRESS_STORE = 3000000;
 // The formation of a session's arrival.
 constexpr WORD SESSION_FORMATION = 6;
 
+// Points may come from scripts: each difference is capped far beyond any area (2^24 pixels), so
+// that the squares cannot overflow while every real distance compares as it is.
 LONGLONG ScaledDistanceSquared(const CPoint& a, const CPoint& b)
 {
-    const LONGLONG dx = static_cast<LONGLONG>(a.x) - b.x;
-    const LONGLONG dy = static_cast<LONGLONG>(a.y) - b.y;
+    constexpr LONGLONG CAP = 1LL << 24;
+    const LONGLONG dx = std::clamp<LONGLONG>(static_cast<LONGLONG>(a.x) - b.x, -CAP, CAP);
+    const LONGLONG dy = std::clamp<LONGLONG>(static_cast<LONGLONG>(a.y) - b.y, -CAP, CAP);
     return dx * dx + dy * dy * 16 / 9;
 }
 
