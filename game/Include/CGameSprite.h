@@ -1688,6 +1688,10 @@ public:
     // charge (the use count lowered only while above 0). m_pUseItem points into the equipment and
     // is looked up again when its slot no longer holds it.
     SHORT UseItem(CGameObject* pTarget);
+    // One effect of a released spell or item ability, routed by its target type: to the caster, the
+    // projectile, the party or the area's objects (pTarget NULL for a point); an effect that names
+    // no receiver is dropped with a log line naming szWhat.
+    void RouteReleasedEffect(CGameObject* pTarget, CProjectile* pProjectile, CGameEffect* pEffect, const char* szWhat);
     SHORT UseItemPoint();
     SHORT m_nUseItemSlot = -1;
     SHORT m_nUseItemAbility = 0;

@@ -299,73 +299,6 @@ void CastUseSurgeGuard(CGameSprite& caster)
     }
 }
 
-// Step 20 for one effect: where it goes by its target type (pTarget NULL for a point).
-void CastRouteEffect(
-    CGameSprite& caster, CGameObject* pTarget, CProjectile* pProjectile, CGameEffect* pEffect)
-{
-    switch (pEffect->m_targetType) {
-    case 1:
-        pEffect->m_effectFlags |= CAST_MARK_SELF;
-        CastQueue(new CMessageAddEffect(caster.m_id, caster.m_id, pEffect, 0));
-        break;
-    case 2:
-        if (pTarget == &caster && !pProjectile->m_bArrivalFlag16
-            && caster.GetAIType().OfType(pProjectile->GetTargetType(), FALSE, FALSE, FALSE)) {
-            pEffect->m_effectFlags |= CAST_MARK_SELF;
-        }
-        pProjectile->AddEffect(pEffect);
-        break;
-    case 3:
-        pEffect->m_effectFlags |= CAST_MARK_GROUP;
-        caster.ApplyEffectToParty(pEffect);
-        delete pEffect;
-        break;
-    case 4:
-    case 5:
-    case 8:
-        pEffect->m_effectFlags |= CAST_MARK_GROUP;
-        if (caster.GetArea() != nullptr) {
-            caster.GetArea()->ApplyEffectToObjects(pEffect, pEffect->m_targetType == 5, FALSE, 0,
-                pEffect->m_targetType == 8 ? &caster : nullptr);
-        }
-        delete pEffect;
-        break;
-    case 6: {
-        pEffect->m_effectFlags |= CAST_MARK_GROUP;
-        COmnGame* pGame = CastGame();
-        if (pGame != nullptr && pGame->GetCharacterPortraitNum(caster.m_id) != -1) {
-            caster.ApplyEffectToParty(pEffect);
-        } else if (caster.GetArea() != nullptr) {
-            caster.GetArea()->ApplyEffectToObjects(
-                pEffect, FALSE, TRUE, caster.GetAIType().GetSpecifics(), nullptr);
-        }
-        delete pEffect;
-        break;
-    }
-    case 7:
-        pEffect->m_effectFlags |= CAST_MARK_GROUP;
-        if (pTarget != nullptr && caster.GetArea() != nullptr) {
-            caster.GetArea()->ApplyEffectToObjects(
-                pEffect, FALSE, TRUE, pTarget->GetAIType().GetSpecifics(), nullptr);
-        }
-        delete pEffect;
-        break;
-    case 9:
-        pEffect->m_effectFlags |= CAST_MARK_SELF;
-        pProjectile->AddEffect(pEffect);
-        break;
-    default: {
-        // Data that names no receiver: the effect is dropped, the release goes on.
-        CString sLine;
-        sLine.Format("CGameSprite::CastSpell: %ld drops effect %lu: not a valid target (%lu)",
-            static_cast<long>(caster.m_id), static_cast<unsigned long>(pEffect->m_effectId),
-            static_cast<unsigned long>(pEffect->m_targetType));
-        CastLogLine(sLine);
-        delete pEffect;
-        break;
-    }
-    }
-}
 
 // Steps 20 and 21: the ability's effects onto the pending projectile and the launch.
 void CastLaunch(
@@ -392,7 +325,7 @@ void CastLaunch(
             pEffect->m_duration
                 = static_cast<DWORD>(static_cast<unsigned long long>(pEffect->m_duration) * nPercent / 100);
         }
-        CastRouteEffect(caster, pTarget, pProjectile, pEffect);
+        caster.RouteReleasedEffect(pTarget, pProjectile, pEffect, "CastSpell");
     }
     const LONG targetId = pTarget != nullptr ? pTarget->m_id : CGameObjectArray::INVALID_INDEX;
     CastQueue(new CMessageFireProjectile(static_cast<WORD>(pProjectile->m_nProjectileType + 1), targetId,
@@ -819,4 +752,73 @@ SHORT CGameSprite::CastSpellPoint()
     AutoPause(0x40);
     AutoPause(0x200);
     return ACTION_DONE;
+}
+
+// One effect of a released spell or item ability, routed by its target type (pTarget NULL for a
+// point): szWhat names the release in the log line of an effect that names no receiver.
+void CGameSprite::RouteReleasedEffect(
+    CGameObject* pTarget, CProjectile* pProjectile, CGameEffect* pEffect, const char* szWhat)
+{
+    switch (pEffect->m_targetType) {
+    case 1:
+        pEffect->m_effectFlags |= CAST_MARK_SELF;
+        CastQueue(new CMessageAddEffect(m_id, m_id, pEffect, 0));
+        break;
+    case 2:
+        if (pTarget == this && !pProjectile->m_bArrivalFlag16
+            && GetAIType().OfType(pProjectile->GetTargetType(), FALSE, FALSE, FALSE)) {
+            pEffect->m_effectFlags |= CAST_MARK_SELF;
+        }
+        pProjectile->AddEffect(pEffect);
+        break;
+    case 3:
+        pEffect->m_effectFlags |= CAST_MARK_GROUP;
+        ApplyEffectToParty(pEffect);
+        delete pEffect;
+        break;
+    case 4:
+    case 5:
+    case 8:
+        pEffect->m_effectFlags |= CAST_MARK_GROUP;
+        if (GetArea() != nullptr) {
+            GetArea()->ApplyEffectToObjects(pEffect, pEffect->m_targetType == 5, FALSE, 0,
+                pEffect->m_targetType == 8 ? this : nullptr);
+        }
+        delete pEffect;
+        break;
+    case 6: {
+        pEffect->m_effectFlags |= CAST_MARK_GROUP;
+        COmnGame* pGame = CastGame();
+        if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
+            ApplyEffectToParty(pEffect);
+        } else if (GetArea() != nullptr) {
+            GetArea()->ApplyEffectToObjects(
+                pEffect, FALSE, TRUE, GetAIType().GetSpecifics(), nullptr);
+        }
+        delete pEffect;
+        break;
+    }
+    case 7:
+        pEffect->m_effectFlags |= CAST_MARK_GROUP;
+        if (pTarget != nullptr && GetArea() != nullptr) {
+            GetArea()->ApplyEffectToObjects(
+                pEffect, FALSE, TRUE, pTarget->GetAIType().GetSpecifics(), nullptr);
+        }
+        delete pEffect;
+        break;
+    case 9:
+        pEffect->m_effectFlags |= CAST_MARK_SELF;
+        pProjectile->AddEffect(pEffect);
+        break;
+    default: {
+        // Data that names no receiver: the effect is dropped, the release goes on.
+        CString sLine;
+        sLine.Format("CGameSprite::%s: %ld drops effect %lu: not a valid target (%lu)", szWhat,
+            static_cast<long>(m_id), static_cast<unsigned long>(pEffect->m_effectId),
+            static_cast<unsigned long>(pEffect->m_targetType));
+        CastLogLine(sLine);
+        delete pEffect;
+        break;
+    }
+    }
 }

@@ -5,6 +5,7 @@
 // six) or a member; besides these it may be on the allies or the familiars list. Every change of
 // sides writes the EA of the AI type and of both saved copies.
 #include "CGameSprite.h"
+#include "SpriteShare.h"
 
 #include <cstdint>
 
@@ -71,25 +72,6 @@ void LeaveLogAction(CGameSprite& sprite, SHORT nActionId)
 BOOL LeaveListHolds(const CPtrList& list, LONG id)
 {
     return list.Find(reinterpret_cast<void*>(static_cast<intptr_t>(id))) != nullptr;
-}
-
-// The creature with the id held by a share (THREAD_ASYNCH, retried while SHARED or DENIED);
-// NULL when it cannot be had or is not a creature.
-CGameSprite* LeaveShare(CGameObjectArray& objects, LONG id)
-{
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
 }
 
 // The allegiance of a creature that leaves the party's side: hostile when its start EA says so,
@@ -171,7 +153,7 @@ SHORT CGameSprite::LeaveParty()
     if (m_baseStats.m_hitPoints >= LEAVE_UNCONSCIOUS_LOWEST && m_baseStats.m_hitPoints <= 0
         && (nState & (LEAVE_STATE_STONE | LEAVE_STATE_FROZEN)) == 0 && IsAlive()
         && idLeader != CGameObjectArray::INVALID_INDEX) {
-        CGameSprite* pLeader = LeaveShare(objects, idLeader);
+        CGameSprite* pLeader = ShareSprite(objects, idLeader);
         if (pLeader != nullptr) {
             CGameArea* pArea = pLeader->m_pArea;
             if (pArea != nullptr) {

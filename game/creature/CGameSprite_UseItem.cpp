@@ -47,8 +47,6 @@ constexpr WORD EFFECT_FORCE_VISIBLE = 136;
 constexpr WORD EFFECT_REMOVE_SANCTUARY = 160;
 constexpr WORD PROJECTILE_UNLIMITED = 1;
 constexpr DWORD AUTO_PAUSE_USED = 0x40;
-constexpr DWORD MARK_SELF = 2;
-constexpr DWORD MARK_GROUP = 4;
 constexpr LONG CELL_X = 16;
 constexpr LONG CELL_Y = 12;
 
@@ -183,66 +181,6 @@ void UseEndConcealment(CGameSprite& sprite)
     }
 }
 
-// Step 12 for one effect: where it goes by its target type (pTarget NULL for a point).
-void UseRouteEffect(CGameSprite& sprite, CGameObject* pTarget, CProjectile* pProjectile, CGameEffect* pEffect)
-{
-    switch (pEffect->m_targetType) {
-    case 1:
-        pEffect->m_effectFlags |= MARK_SELF;
-        SessionServices::SendGameMessage(new CMessageAddEffect(sprite.m_id, sprite.m_id, pEffect, 0));
-        return;
-    case 2:
-        if (pTarget == &sprite && !pProjectile->m_bArrivalFlag16
-            && sprite.GetAIType().OfType(pProjectile->GetTargetType(), FALSE, FALSE, FALSE)) {
-            pEffect->m_effectFlags |= MARK_SELF;
-        }
-        pProjectile->AddEffect(pEffect);
-        return;
-    case 3:
-        pEffect->m_effectFlags |= MARK_GROUP;
-        sprite.ApplyEffectToParty(pEffect);
-        break;
-    case 4:
-    case 5:
-    case 8:
-        pEffect->m_effectFlags |= MARK_GROUP;
-        if (sprite.GetArea() != nullptr) {
-            sprite.GetArea()->ApplyEffectToObjects(pEffect, pEffect->m_targetType == 5, FALSE, 0,
-                pEffect->m_targetType == 8 ? &sprite : nullptr);
-        }
-        break;
-    case 6: {
-        pEffect->m_effectFlags |= MARK_GROUP;
-        COmnGame* pGame = UseGame();
-        if (pGame != nullptr && pGame->GetCharacterPortraitNum(sprite.m_id) != -1) {
-            sprite.ApplyEffectToParty(pEffect);
-        } else if (sprite.GetArea() != nullptr) {
-            sprite.GetArea()->ApplyEffectToObjects(pEffect, FALSE, TRUE, sprite.GetAIType().GetSpecifics(), nullptr);
-        }
-        break;
-    }
-    case 7:
-        pEffect->m_effectFlags |= MARK_GROUP;
-        if (pTarget != nullptr && sprite.GetArea() != nullptr) {
-            sprite.GetArea()->ApplyEffectToObjects(pEffect, FALSE, TRUE, pTarget->GetAIType().GetSpecifics(), nullptr);
-        }
-        break;
-    case 9:
-        pEffect->m_effectFlags |= MARK_SELF;
-        pProjectile->AddEffect(pEffect);
-        return;
-    default: {
-        CString sLine;
-        sLine.Format("CGameSprite::UseItem: %ld drops effect %lu: Not a valid target (%lu)\n",
-            static_cast<long>(sprite.m_id), static_cast<unsigned long>(pEffect->m_effectId),
-            static_cast<unsigned long>(pEffect->m_targetType));
-        UseLog(sLine);
-        break;
-    }
-    }
-    delete pEffect;
-}
-
 // Steps 11 to 13: the projectile with the ability's effects, fired at the object or the point.
 void UseRelease(CGameSprite& sprite, CItem* pItem, SHORT nAbility, const CItemAbilityView& ability, WORD nProjectile,
     CGameObject* pTarget, const CPoint& ptTarget)
@@ -271,7 +209,7 @@ void UseRelease(CGameSprite& sprite, CItem* pItem, SHORT nAbility, const CItemAb
         } else if (pTarget == nullptr && pEffect->m_targetType == 7) {
             delete pEffect;
         } else {
-            UseRouteEffect(sprite, pTarget, pProjectile, pEffect);
+            sprite.RouteReleasedEffect(pTarget, pProjectile, pEffect, "UseItem");
         }
     }
     const LONG nHeight = CProjectile::GetObjectHeight(&sprite);

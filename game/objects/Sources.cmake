@@ -4,6 +4,7 @@ target_sources(tkgame PRIVATE
   objects/CCharacterStatistics.cpp
   objects/CGameObject.cpp
   objects/CGameObjectArray.cpp
+  objects/SpriteShare.cpp
   objects/CGamePermission.cpp
   objects/CGameRemoteObjectArray.cpp
   objects/CVariable.cpp

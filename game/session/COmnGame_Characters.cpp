@@ -17,6 +17,7 @@
 #include "CResHelper.h"
 #include "CTavrelTessel.h"
 #include "STR_RES.h"
+#include "SpriteShare.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
 
@@ -74,23 +75,6 @@ BOOL IsCharacterName(const CString& sName)
         }
     }
     return TRUE;
-}
-
-CGameSprite* ShareSprite(CGameObjectArray& objects, LONG id)
-{
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
 }
 
 // The experience the signature is chosen by: the creature's own, plus the share of its second

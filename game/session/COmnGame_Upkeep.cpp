@@ -15,6 +15,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
+#include "SpriteShare.h"
 #include "TsAssert.h"
 #include "win32/Files.h"
 #include "win32/Kernel.h"
@@ -24,25 +25,6 @@ using namespace SessionServices;
 namespace {
 
 CTavrelTessel* App() { return g_pTavrelTessel; }
-
-// Shared access with the retry idiom; null when the creature cannot be reached (nothing to
-// release). An object that is not a creature is given back at once.
-CGameSprite* ShareSprite(CGameObjectArray& objects, LONG id)
-{
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    if (pObject == nullptr || pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
-        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return nullptr;
-    }
-    return static_cast<CGameSprite*>(pObject);
-}
 
 DWORD Saturate32(ULONGLONG n) { return n > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(n); }
 
