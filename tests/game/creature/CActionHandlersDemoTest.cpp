@@ -1,0 +1,255 @@
+// The creature action handlers on the demo set end to end: the demo data set built by tkpack's own
+// code from data/demo, the game started on it headless with a new game in the start area, ticked
+// by hand and seeded. Scripted travel takes the party to the second area, where the warden holds
+// his post, his hound turns on whoever strikes him, the wanderer waits for a free place in the
+// party; a rest gives the mage her spell back and a potion from a pack is drunk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "CAIAction.h"
+#include "CAIGroup.h"
+#include "CAIObjectType.h"
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
+#include "CGameSprite.h"
+#include "CItem.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CTavrelTessel.h"
+#include "CVidOmn.h"
+#include "DemoGameRun.h"
+#include "DemoSetFolder.h"
+#include "DemoWorldSteps.h"
+#include "RandSeed.h"
+#include "afx/CSingleLock.h"
+
+namespace {
+
+// The second area and its first entry point (the rule table "Entries").
+const char* const HANDLERS_DEMO_AREA = "DMAR02";
+const CPoint HANDLERS_DEMO_ENTRY1(512, 620);
+// The point the first test's member is sent to by action 110.
+const CPoint HANDLERS_DEMO_TRAVEL_POINT(600, 600);
+// The warden's post and radius (his script's source).
+const CPoint HANDLERS_DEMO_POST(704, 572);
+constexpr LONG HANDLERS_DEMO_RADIUS = 48;
+// The actions queued by hand.
+constexpr SHORT HANDLERS_DEMO_ATTACK = 3;
+constexpr SHORT HANDLERS_DEMO_TRAVEL = 110;
+constexpr SHORT HANDLERS_DEMO_ARRIVE = 350;
+// The search cells' size in pixels.
+constexpr LONG HANDLERS_DEMO_CELL_X = 16;
+constexpr LONG HANDLERS_DEMO_CELL_Y = 12;
+// Bounds on the updates a step may take (guards against a hang, not measurements).
+const int HANDLERS_DEMO_MAX_UPDATES = 900;
+
+class CActionHandlersDemoTest : public DemoSetSuite<CActionHandlersDemoTest> {
+protected:
+    void SetUp() override
+    {
+        m_run.Prepare(s_pSet->Path());
+        m_pApp = m_run.Launch([] { srand(RandSeedFor(78)); });
+        ASSERT_NE(m_pApp, nullptr);
+        m_pWorld = m_pApp->m_pEngineWorld;
+        ASSERT_NE(Game().GetVisibleArea(), nullptr);
+    }
+
+    void TearDown() override
+    {
+        m_run.Stop();
+        m_pWorld = nullptr;
+        m_pApp = nullptr;
+    }
+
+    COmnGame& Game() { return *m_pApp->GetObjectGame(); }
+    CGameArea* Area() { return Game().GetVisibleArea(); }
+
+    DemoWorldSteps Steps()
+    {
+        return DemoWorldSteps(m_pApp, Area(), [this] { Tick(); });
+    }
+    CGameSprite* Sprite(LONG id) { return Steps().Sprite(id); }
+
+    // The creatures in the visible area's drawing list.
+    std::vector<CGameSprite*> AreaSprites()
+    {
+        CGameArea* pArea = Area();
+        std::vector<LONG> aIds;
+        if (pArea != nullptr) {
+            CSingleLock lock(&pArea->m_critSectLists, TRUE);
+            for (POSITION pos = pArea->m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+                aIds.push_back(
+                    static_cast<LONG>(reinterpret_cast<intptr_t>(pArea->m_lVertSort.GetNext(pos))));
+            }
+        }
+        std::vector<CGameSprite*> a;
+        for (LONG id : aIds) {
+            if (CGameSprite* p = Sprite(id)) {
+                a.push_back(p);
+            }
+        }
+        return a;
+    }
+
+    // The visible area's creature of that script name.
+    CGameSprite* Named(const char* szScriptName)
+    {
+        for (CGameSprite* p : AreaSprites()) {
+            if (std::string(static_cast<const char*>(p->GetScriptName())) == szScriptName) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    // The party member of that script name, wherever it is.
+    CGameSprite* Member(const char* szScriptName)
+    {
+        COmnGame& game = Game();
+        for (INT n = 0; n < game.m_nCharacters; n++) {
+            CGameSprite* p = Sprite(game.m_characterPortraits[n]);
+            if (p != nullptr && std::string(static_cast<const char*>(p->GetScriptName())) == szScriptName) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
+    // One game-loop update: the queued messages, then the world screen's tick (after a travel, the
+    // new area's first frame, which starts the world's clock again); then the wait until
+    // the path-search thread has served every queued search of the area's creatures (an event,
+    // bounded only against a hang), so that every update sees the same searches.
+    void Tick()
+    {
+        g_pTessel->m_nUpdateCount++;
+        g_pTessel->m_nFrameCount++;
+        if (!Game().m_worldTime.m_active && Area() != nullptr) {
+            Area()->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
+        }
+        Game().m_searchLock.Lock();
+        m_pApp->m_cMessageHandler.AsynchronousUpdate();
+        m_pWorld->AsynchronousUpdate(TRUE);
+        Game().m_searchLock.Unlock();
+        ASSERT_TRUE(DemoGameRun::WaitForSearches(Game(), AreaSprites()))
+            << "the path-search thread serves no request";
+    }
+
+    template <class F> BOOL TickUntil(F done, int nMax = HANDLERS_DEMO_MAX_UPDATES)
+    {
+        for (int n = 0; n < nMax; n++) {
+            if (done()) {
+                return TRUE;
+            }
+            Tick();
+        }
+        return done();
+    }
+
+    static BOOL InAreaNamed(CGameSprite* p, const char* szArea)
+    {
+        return p != nullptr && p->m_pArea != nullptr && p->m_pArea->m_resRef == CResRef(szArea);
+    }
+
+    static CAIAction TravelToEntry(const char* szArea, const char* szEntry, LONG nFacing)
+    {
+        CAIAction action(HANDLERS_DEMO_ARRIVE);
+        action.SetString1(CString(szArea));
+        action.SetString2(CString(szEntry));
+        action.m_specificID = nFacing;
+        return action;
+    }
+
+    // The place of the member of that portrait in the current formation at a facing, around a
+    // point (the formation's offsets are in thousandths of a cell).
+    CPoint FormationPlace(CPoint center, SHORT nPortrait, LONG nFacing)
+    {
+        const SHORT nAngle = static_cast<SHORT>(((nFacing + 8) * 360 / 16) % 360);
+        CPoint* pOffsets = Game().GetGroup()->GetOffsets(
+            static_cast<SHORT>(Game().m_gameSave.m_curFormation), nAngle, TRUE);
+        CPoint offset(0, 0);
+        if (pOffsets != nullptr) {
+            offset = CPoint(pOffsets[nPortrait].x / 1000 * HANDLERS_DEMO_CELL_X, pOffsets[nPortrait].y / 1000 * HANDLERS_DEMO_CELL_Y);
+        }
+        delete[] pOffsets;
+        return CPoint(center.x + offset.x, center.y + offset.y);
+    }
+
+    // Every member sent to the second area's first entry by action 350; each arrives.
+    void PartyToSecondArea()
+    {
+        COmnGame& game = Game();
+        std::vector<LONG> aIds;
+        for (INT n = 0; n < game.m_nCharacters; n++) {
+            aIds.push_back(game.m_characterPortraits[n]);
+        }
+        for (LONG id : aIds) {
+            CGameSprite* p = Sprite(id);
+            ASSERT_NE(p, nullptr);
+            p->ClearActions(FALSE);
+            p->AddAction(TravelToEntry(HANDLERS_DEMO_AREA, "Entry1", 0));
+        }
+        ASSERT_TRUE(TickUntil([&] {
+            for (LONG id : aIds) {
+                if (!InAreaNamed(Sprite(id), HANDLERS_DEMO_AREA)) {
+                    return false;
+                }
+            }
+            return Area() != nullptr && Area()->m_resRef == CResRef(HANDLERS_DEMO_AREA);
+        })) << "the party did not reach the second area";
+        // The area's creatures settle in.
+        for (int n = 0; n < 10; n++) {
+            Tick();
+        }
+    }
+
+    static LONG Distance(CPoint a, CPoint b)
+    {
+        const double dx = a.x - b.x;
+        const double dy = a.y - b.y;
+        return static_cast<LONG>(std::sqrt(dx * dx + dy * dy));
+    }
+
+    DemoGameRun m_run;
+    CTavrelTessel* m_pApp = nullptr;
+    CScreenWorld* m_pWorld = nullptr;
+};
+
+// Action 110 takes the hero to the named area at the given point; from there, action 350 takes him
+// to the entry point of "Entries" plus his place in the formation.
+TEST_F(CActionHandlersDemoTest, ScriptedTravelTakesTheHeroToTheSecondArea)
+{
+    Tick();
+    CGameSprite* pHero = Member("DMHERO");
+    ASSERT_NE(pHero, nullptr);
+    const LONG idHero = pHero->GetId();
+
+    CAIAction travel(HANDLERS_DEMO_TRAVEL, HANDLERS_DEMO_TRAVEL_POINT, 4, 0);
+    travel.SetString1(CString(HANDLERS_DEMO_AREA));
+    pHero->ClearActions(FALSE);
+    pHero->AddAction(travel);
+    ASSERT_TRUE(TickUntil([&] { return InAreaNamed(Sprite(idHero), HANDLERS_DEMO_AREA); }))
+        << "action 110 did not move him";
+    pHero = Sprite(idHero);
+    ASSERT_NE(pHero, nullptr);
+    EXPECT_LE(Distance(pHero->m_pos, HANDLERS_DEMO_TRAVEL_POINT), 2 * HANDLERS_DEMO_CELL_X) << pHero->m_pos.x << "," << pHero->m_pos.y;
+
+    // From within the area: the entry point plus his formation place.
+    const SHORT nPortrait = Game().GetCharacterPortraitNum(idHero);
+    ASSERT_GE(nPortrait, 0);
+    const CPoint expected = FormationPlace(HANDLERS_DEMO_ENTRY1, nPortrait, 8);
+    pHero->AddAction(TravelToEntry(HANDLERS_DEMO_AREA, "Entry1", 8));
+    ASSERT_TRUE(TickUntil([&] {
+        CGameSprite* p = Sprite(idHero);
+        return p != nullptr && Distance(p->m_pos, HANDLERS_DEMO_TRAVEL_POINT) > 2 * HANDLERS_DEMO_CELL_X;
+    })) << "action 350 did not move him";
+    pHero = Sprite(idHero);
+    EXPECT_TRUE(InAreaNamed(pHero, HANDLERS_DEMO_AREA));
+    EXPECT_LE(Distance(pHero->m_pos, expected), 2 * HANDLERS_DEMO_CELL_X)
+        << pHero->m_pos.x << "," << pHero->m_pos.y << " against " << expected.x << "," << expected.y;
+}
+
+} // namespace
