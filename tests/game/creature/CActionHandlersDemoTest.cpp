@@ -13,6 +13,7 @@
 #include "CAIAction.h"
 #include "CAIGroup.h"
 #include "CAIObjectType.h"
+#include "CAITrigger.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -44,6 +45,9 @@ constexpr SHORT HANDLERS_DEMO_ARRIVE = 350;
 // The search cells' size in pixels.
 constexpr LONG HANDLERS_DEMO_CELL_X = 16;
 constexpr LONG HANDLERS_DEMO_CELL_Y = 12;
+// The attacked trigger, and the hit points that keep everyone standing through a fight.
+constexpr SHORT HANDLERS_DEMO_ATTACKED = 2;
+constexpr SHORT HANDLERS_DEMO_HIT_POINTS = 30000;
 // Bounds on the updates a step may take (guards against a hang, not measurements).
 const int HANDLERS_DEMO_MAX_UPDATES = 900;
 
@@ -206,6 +210,33 @@ protected:
         }
     }
 
+    static CAIObjectType Instance(LONG id)
+    {
+        CAIObjectType type;
+        type.SetInstance(id);
+        return type;
+    }
+
+    static void Sturdy(CGameSprite* p)
+    {
+        p->m_baseStats.m_hitPoints = HANDLERS_DEMO_HIT_POINTS;
+        p->m_baseStats.m_maxHitPoints = HANDLERS_DEMO_HIT_POINTS;
+        p->m_bRefreshStats = TRUE;
+    }
+
+    // TRUE when the creature holds an attacked trigger caused by that one.
+    static BOOL AttackedBy(CGameSprite* p, LONG idCause)
+    {
+        for (POSITION pos = p->m_pendingTriggers.GetHeadPosition(); pos != nullptr;) {
+            const CAITrigger* pTrigger = static_cast<CAITrigger*>(p->m_pendingTriggers.GetNext(pos));
+            if (pTrigger->m_triggerID == HANDLERS_DEMO_ATTACKED
+                && pTrigger->m_triggerCause.GetInstance() == idCause) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+
     static LONG Distance(CPoint a, CPoint b)
     {
         const double dx = a.x - b.x;
@@ -250,6 +281,48 @@ TEST_F(CActionHandlersDemoTest, ScriptedTravelTakesTheHeroToTheSecondArea)
     EXPECT_TRUE(InAreaNamed(pHero, HANDLERS_DEMO_AREA));
     EXPECT_LE(Distance(pHero->m_pos, expected), 2 * HANDLERS_DEMO_CELL_X)
         << pHero->m_pos.x << "," << pHero->m_pos.y << " against " << expected.x << "," << expected.y;
+}
+
+// In the second area the warden holds his post: he keeps within its radius and walks back when
+// moved away. A member strikes him; his hound takes the striker for its target and attacks him.
+TEST_F(CActionHandlersDemoTest, TheWardenHoldsHisPostAndHisHoundTurnsOnHisAttacker)
+{
+    PartyToSecondArea();
+    CGameSprite* pHobb = Named("DMWARDEN");
+    CGameSprite* pTuck = Named("DMHOUND");
+    CGameSprite* pHero = Member("DMHERO");
+    ASSERT_NE(pHobb, nullptr);
+    ASSERT_NE(pTuck, nullptr);
+    ASSERT_NE(pHero, nullptr);
+    for (CGameSprite* p : { pHobb, pTuck, pHero }) {
+        Sturdy(p);
+    }
+
+    // At his post.
+    for (int n = 0; n < 60; n++) {
+        Tick();
+        ASSERT_LE(Distance(pHobb->m_pos, HANDLERS_DEMO_POST), HANDLERS_DEMO_RADIUS)
+            << "update " << n << ": " << pHobb->m_pos.x << "," << pHobb->m_pos.y;
+    }
+    EXPECT_EQ(pHobb->m_curAction.m_actionID, 27);
+
+    // Moved away, he walks back.
+    pHobb->JumpToPoint(HANDLERS_DEMO_POST.x - 140, HANDLERS_DEMO_POST.y + 20, TRUE, FALSE, TRUE);
+    Tick();
+    ASSERT_GT(Distance(pHobb->m_pos, HANDLERS_DEMO_POST), HANDLERS_DEMO_RADIUS + 32)
+        << pHobb->m_pos.x << "," << pHobb->m_pos.y;
+    EXPECT_TRUE(TickUntil([&] { return Distance(pHobb->m_pos, HANDLERS_DEMO_POST) <= HANDLERS_DEMO_RADIUS; }))
+        << "he stayed at " << pHobb->m_pos.x << "," << pHobb->m_pos.y;
+
+    // The hero strikes him; the hound turns on the hero.
+    const LONG idHero = pHero->GetId();
+    const LONG idTuck = pTuck->GetId();
+    pHero->ClearActions(FALSE);
+    pHero->AddAction(CAIAction(HANDLERS_DEMO_ATTACK, Instance(pHobb->GetId()), 0, 0, 0));
+    ASSERT_TRUE(TickUntil([&] { return pHobb->m_rememberedObjects[0].GetInstance() == idHero; }))
+        << "the hero's blow never reached him";
+    EXPECT_TRUE(TickUntil([&] { return AttackedBy(pHero, idTuck); })) << "the hound did not attack the hero";
+    EXPECT_EQ(pTuck->m_curAction.m_actionID, 87);
 }
 
 } // namespace
