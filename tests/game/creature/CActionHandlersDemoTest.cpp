@@ -48,6 +48,11 @@ constexpr LONG HANDLERS_DEMO_CELL_Y = 12;
 // The attacked trigger, and the hit points that keep everyone standing through a fight.
 constexpr SHORT HANDLERS_DEMO_ATTACKED = 2;
 constexpr SHORT HANDLERS_DEMO_HIT_POINTS = 30000;
+// The party's size, the party's side, and the join and leave actions.
+constexpr INT HANDLERS_DEMO_FULL_PARTY = 6;
+constexpr BYTE HANDLERS_DEMO_EA_PARTY = 2;
+constexpr SHORT HANDLERS_DEMO_JOIN = 19;
+constexpr SHORT HANDLERS_DEMO_LEAVE = 21;
 // Bounds on the updates a step may take (guards against a hang, not measurements).
 const int HANDLERS_DEMO_MAX_UPDATES = 900;
 
@@ -193,7 +198,7 @@ protected:
         for (LONG id : aIds) {
             CGameSprite* p = Sprite(id);
             ASSERT_NE(p, nullptr);
-            p->ClearActions(FALSE);
+            p->ClearAllActions();
             p->AddAction(TravelToEntry(HANDLERS_DEMO_AREA, "Entry1", 0));
         }
         ASSERT_TRUE(TickUntil([&] {
@@ -260,7 +265,7 @@ TEST_F(CActionHandlersDemoTest, ScriptedTravelTakesTheHeroToTheSecondArea)
 
     CAIAction travel(HANDLERS_DEMO_TRAVEL, HANDLERS_DEMO_TRAVEL_POINT, 4, 0);
     travel.SetString1(CString(HANDLERS_DEMO_AREA));
-    pHero->ClearActions(FALSE);
+    pHero->ClearAllActions();
     pHero->AddAction(travel);
     ASSERT_TRUE(TickUntil([&] { return InAreaNamed(Sprite(idHero), HANDLERS_DEMO_AREA); }))
         << "action 110 did not move him";
@@ -317,12 +322,60 @@ TEST_F(CActionHandlersDemoTest, TheWardenHoldsHisPostAndHisHoundTurnsOnHisAttack
     // The hero strikes him; the hound turns on the hero.
     const LONG idHero = pHero->GetId();
     const LONG idTuck = pTuck->GetId();
-    pHero->ClearActions(FALSE);
+    pHero->ClearAllActions();
     pHero->AddAction(CAIAction(HANDLERS_DEMO_ATTACK, Instance(pHobb->GetId()), 0, 0, 0));
     ASSERT_TRUE(TickUntil([&] { return pHobb->m_rememberedObjects[0].GetInstance() == idHero; }))
         << "the hero's blow never reached him";
     EXPECT_TRUE(TickUntil([&] { return AttackedBy(pHero, idTuck); })) << "the hound did not attack the hero";
     EXPECT_EQ(pTuck->m_curAction.m_actionID, 87);
+}
+
+// Two of the area's creatures join the party, which fills it; the wanderer who then joins waits
+// in the join queue on the party's side and takes the place a leaving member frees.
+TEST_F(CActionHandlersDemoTest, TheWandererWaitsForAPlaceInAFullPartyAndTakesTheOneFreed)
+{
+    PartyToSecondArea();
+    COmnGame& game = Game();
+    CGameSprite* pOssa = Named("DMPEDLAR");
+    CGameSprite* pTuck = Named("DMHOUND");
+    CGameSprite* pBren = Named("DMWANDER");
+    ASSERT_NE(pOssa, nullptr);
+    ASSERT_NE(pTuck, nullptr);
+    ASSERT_NE(pBren, nullptr);
+    const LONG idOssa = pOssa->GetId();
+    const LONG idBren = pBren->GetId();
+    ASSERT_EQ(game.m_nCharacters, 4);
+
+    // The hound's override script picks his ward again at every pass: it is taken off first.
+    pTuck->SetScript(0, nullptr);
+    for (CGameSprite* p : { pOssa, pTuck }) {
+        p->ClearAllActions();
+        p->AddAction(CAIAction(HANDLERS_DEMO_JOIN));
+    }
+    ASSERT_TRUE(TickUntil([&] { return game.m_nCharacters == HANDLERS_DEMO_FULL_PARTY; }))
+        << "the two did not join: " << game.m_nCharacters;
+    EXPECT_NE(game.GetCharacterPortraitNum(idOssa), -1);
+    EXPECT_NE(game.GetCharacterPortraitNum(pTuck->GetId()), -1);
+
+    // The full party: he waits outside it, on its side.
+    pBren->ClearAllActions();
+    pBren->AddAction(CAIAction(HANDLERS_DEMO_JOIN));
+    ASSERT_TRUE(TickUntil([&] { return pBren->m_typeAI.GetEA() == HANDLERS_DEMO_EA_PARTY; }))
+        << "his join did not run";
+    Tick();
+    EXPECT_EQ(game.GetCharacterPortraitNum(idBren), -1);
+    EXPECT_EQ(game.m_nCharacters, HANDLERS_DEMO_FULL_PARTY);
+    EXPECT_EQ(game.m_aPartyOverflow.GetSize(), 1);
+
+    // Ossa leaves: he takes her place.
+    pOssa->ClearAllActions();
+    pOssa->AddAction(CAIAction(HANDLERS_DEMO_LEAVE));
+    EXPECT_TRUE(TickUntil([&] { return game.GetCharacterPortraitNum(idBren) != -1; }))
+        << "he was not let in";
+    EXPECT_EQ(game.GetCharacterPortraitNum(idOssa), -1);
+    EXPECT_EQ(game.m_nCharacters, HANDLERS_DEMO_FULL_PARTY);
+    EXPECT_EQ(game.m_aPartyOverflow.GetSize(), 0);
+    EXPECT_NE(pOssa->m_typeAI.GetEA(), HANDLERS_DEMO_EA_PARTY);
 }
 
 } // namespace
