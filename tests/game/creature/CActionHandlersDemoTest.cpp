@@ -8,18 +8,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CAIAction.h"
 #include "CAIGroup.h"
 #include "CAIObjectType.h"
 #include "CAITrigger.h"
+#include "CCreatureFileMemorizedSpell.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVidOmn.h"
 #include "DemoGameRun.h"
@@ -53,6 +56,14 @@ constexpr INT HANDLERS_DEMO_FULL_PARTY = 6;
 constexpr BYTE HANDLERS_DEMO_EA_PARTY = 2;
 constexpr SHORT HANDLERS_DEMO_JOIN = 19;
 constexpr SHORT HANDLERS_DEMO_LEAVE = 21;
+// The rest that gives back spells, the item use, the pack's slots and the potion.
+constexpr SHORT HANDLERS_DEMO_REST = 96;
+constexpr SHORT HANDLERS_DEMO_USE_ITEM = 34;
+constexpr INT HANDLERS_DEMO_FIRST_PACK_SLOT = 18;
+constexpr INT HANDLERS_DEMO_LAST_PACK_SLOT = 33;
+const char* const HANDLERS_DEMO_POTION = "DMPOTN";
+// The potion's healing (its record's one effect; the healing's effect records its application).
+constexpr SHORT HANDLERS_DEMO_POTION_HEALS = 10;
 // Bounds on the updates a step may take (guards against a hang, not measurements).
 const int HANDLERS_DEMO_MAX_UPDATES = 900;
 
@@ -242,6 +253,21 @@ protected:
         return FALSE;
     }
 
+    // The mage's memorised Lantern Glows, and those of them still to cast.
+    static std::pair<int, int> Glows(CGameSprite* p)
+    {
+        std::pair<int, int> n { 0, 0 };
+        CPtrList& list = p->m_memorizedSpellsMage[0];
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+            const auto* pEntry = static_cast<const CCreatureFileMemorizedSpell*>(list.GetNext(pos));
+            if (pEntry->m_spellId == CResRef("DMGLOW")) {
+                n.first++;
+                n.second += (pEntry->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) != 0 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
     static LONG Distance(CPoint a, CPoint b)
     {
         const double dx = a.x - b.x;
@@ -376,6 +402,71 @@ TEST_F(CActionHandlersDemoTest, TheWandererWaitsForAPlaceInAFullPartyAndTakesThe
     EXPECT_EQ(game.m_nCharacters, HANDLERS_DEMO_FULL_PARTY);
     EXPECT_EQ(game.m_aPartyOverflow.GetSize(), 0);
     EXPECT_NE(pOssa->m_typeAI.GetEA(), HANDLERS_DEMO_EA_PARTY);
+}
+
+// A rest (action 96) gives the mage back the Lantern Glows she has spent.
+TEST_F(CActionHandlersDemoTest, ARestGivesTheMageBackHerSpentGlows)
+{
+    Tick();
+    CGameSprite* pMage = Member("DMMAGE");
+    ASSERT_NE(pMage, nullptr);
+    const std::pair<int, int> before = Glows(pMage);
+    ASSERT_GE(before.first, 1);
+    ASSERT_EQ(before.second, before.first) << "she starts with every glow memorised";
+    CPtrList& list = pMage->m_memorizedSpellsMage[0];
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* pEntry = static_cast<CCreatureFileMemorizedSpell*>(list.GetNext(pos));
+        if (pEntry->m_spellId == CResRef("DMGLOW")) {
+            pEntry->m_flags &= ~CCreatureFileMemorizedSpell::FLAG_MEMORIZED;
+        }
+    }
+    ASSERT_EQ(Glows(pMage).second, 0);
+
+    pMage->ClearAllActions();
+    pMage->AddAction(CAIAction(HANDLERS_DEMO_REST));
+    EXPECT_TRUE(TickUntil([&] { return Glows(pMage).second == before.first; }))
+        << "the rest gave back " << Glows(pMage).second << " of " << before.first;
+    EXPECT_EQ(Glows(pMage).first, before.first);
+}
+
+// A member drinks a potion from his pack (action 34 naming it): its healing reaches him and the
+// stack holds one fewer.
+TEST_F(CActionHandlersDemoTest, AMemberDrinksAPotionFromHisPack)
+{
+    Tick();
+    // A stack of three potions in the hero's first free pack slot.
+    CGameSprite* pDrinker = Member("DMHERO");
+    ASSERT_NE(pDrinker, nullptr);
+    INT nSlot = -1;
+    for (INT slot = HANDLERS_DEMO_FIRST_PACK_SLOT; slot <= HANDLERS_DEMO_LAST_PACK_SLOT && nSlot == -1; slot++) {
+        if (pDrinker->m_equipment.m_items[slot] == nullptr) {
+            nSlot = slot;
+        }
+    }
+    ASSERT_NE(nSlot, -1) << "his pack is full";
+    CItem* pPotion = new CItem(CResRef(HANDLERS_DEMO_POTION), 3, 0, 0, 0, 0);
+    pDrinker->m_equipment.m_items[nSlot] = pPotion;
+    CStandInLog::Clear();
+
+    CAIAction drink(HANDLERS_DEMO_USE_ITEM, Instance(pDrinker->GetId()), 0, 0, 0);
+    drink.SetString1(CString(HANDLERS_DEMO_POTION));
+    pDrinker->ClearAllActions();
+    pDrinker->AddAction(drink);
+    const std::string sHeal = "CGameEffectHeal::ApplyEffect " + std::to_string(pDrinker->GetId()) + " "
+        + std::to_string(HANDLERS_DEMO_POTION_HEALS) + " 0";
+    EXPECT_TRUE(TickUntil([&] { return !CStandInLog::EntriesStartingWith(sHeal.c_str()).empty(); }))
+        << "the potion's healing did not reach him";
+    for (int n = 0; n < 30; n++) {
+        Tick();
+    }
+    // Every healing applied is the potion's, on him (the healing stays listed until the real effect
+    // ends itself, so a stats refresh applies it again).
+    for (const std::string& s : CStandInLog::EntriesStartingWith("CGameEffectHeal::ApplyEffect")) {
+        EXPECT_EQ(s, sHeal);
+    }
+    EXPECT_EQ(pDrinker->m_curAction.m_actionID, 0) << "the use did not end";
+    ASSERT_EQ(pDrinker->m_equipment.m_items[nSlot], pPotion);
+    EXPECT_EQ(pPotion->GetUsageCount(0), 2);
 }
 
 } // namespace
