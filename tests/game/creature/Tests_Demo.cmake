@@ -7,3 +7,6 @@ target_sources(game_tests PRIVATE creature/PartyDemoReferenceTest.cpp)
 target_sources(game_tests PRIVATE creature/CFightDemoTest.cpp)
 # The demo mage's first quick spell set from her spells through the bar and cast.
 target_sources(game_tests PRIVATE creature/CQuickSpellDemoTest.cpp)
+# The demo creature action handlers: scripted travel to the second area, the warden's post, the
+# hound's ward, the wanderer's wait for a place, a rest and a potion, seeded and ticked by hand.
+target_sources(game_tests PRIVATE creature/CActionHandlersDemoTest.cpp)
