@@ -153,7 +153,7 @@ red = count(mx0, my0, mx1, my1, lambda r, g, b: r > 150 and g < 80 and b < 80)
 sys.exit(0 if ink >= 15 and red >= 100 else 1)
 PY
 }
-# TRUE once the window shows the paused world screen (world_on_picture), within SECONDS.
+# TRUE once the window shows the world screen with the pause's line (world_on_picture), within SECONDS.
 wait_world_on_screen() {
   local nEnd=$((SECONDS + $1))
   while ((SECONDS < nEnd)); do
