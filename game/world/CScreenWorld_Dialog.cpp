@@ -251,13 +251,14 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
 
     // 10.
     Send(new CMessageDialogStart(talkerId, talkerId), bLocal);
-    const CPoint ptSpeaker = pSpeaker->GetPos();
-    const CPoint ptTalker = pTalker->GetPos();
+    // Each partner stops where it stands. GetPos would give a walking creature's next path node,
+    // and a walk toward a creature ends in that creature's own cell: the jump, which takes the
+    // point as it is, would put the talker on top of the speaker.
+    const CPoint ptSpeaker = pSpeaker->m_pos;
+    const CPoint ptTalker = pTalker->m_pos;
     Send(new CMessageStopAndAct(ptSpeaker.x, ptSpeaker.y, speakerId, speakerId), bLocal);
     Send(new CMessageSetDialogState(1, 1, speakerId, speakerId), bLocal);
-    // TEMPORARY (the creature-action-handlers issue): the talker's CMessageStopAndAct waits for
-    // the creature's real jump; the stand-in jump leaves a talker that was still walking up
-    // standing in the speaker's way, so the speaker's walk after the conversation never starts.
+    Send(new CMessageStopAndAct(ptTalker.x, ptTalker.y, talkerId, talkerId), bLocal);
     Send(new CMessageSetDialogState(2, 2, talkerId, talkerId), bLocal);
 
     // 11.

@@ -215,6 +215,11 @@ TEST_F(CDialogDemoTest, IdraAsksForHelpSendsHerselfToTheLampPostAndThanksThePart
         return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown;
     })) << "no conversation opened";
     CGameDialog* pDialog = m_pWorld->m_pGameDialog;
+    // The leader, still walking up when she answers, stops where it stands: not on her own cell,
+    // where its walk toward her ends.
+    const CPoint ptLeader = Sprite(nLeader)->m_pos;
+    EXPECT_FALSE(ptLeader.x / 16 == pIdra->m_pos.x / 16 && ptLeader.y / 12 == pIdra->m_pos.y / 12)
+        << "the leader was put on her cell, at " << ptLeader.x << "," << ptLeader.y;
     EXPECT_EQ(pDialog->m_resRef, CResRef("DMLAMP"));
     EXPECT_EQ(pDialog->m_ownerId, pIdra->GetId());
     EXPECT_EQ(pDialog->m_talkerId, nLeader);

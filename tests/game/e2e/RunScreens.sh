@@ -77,6 +77,8 @@ REST_Y=480
 # The console line's row at the window's bottom and the world above it.
 LINE_BOX="64 558 736 600"
 ABOVE_LINE="0 0 800 510"
+# The message window, above the console line's row.
+MESSAGES_BOX="64 510 720 558"
 
 # A screen opened (its log line LINE, more of them than COUNT; "-" for the inventory, which writes
 # none) shows a picture that is not the
@@ -117,6 +119,46 @@ wait_world() {
   while ((SECONDS < nEnd)); do
     "$XPROBE" --title "$TITLE" grab "$WORK/now.ppm" >/dev/null || fail "the window could not be read"
     (($(picture_difference "$WORK/world.ppm" "$WORK/now.ppm") <= 2000)) && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# TRUE when the picture (a binary PPM file) shows the world screen: the side bar's World button
+# (control 0 of panel 0, at the window's left edge) carries its word in its light ink, which the
+# screens that centre their layouts never draw there (the start screen draws its frame), and the
+# message window shows at least one line in the red of the pause's line.
+world_on_picture() {
+  python3 - "$1" "$SOURCE/chu/GUIW.json" $MESSAGES_BOX <<'PY'
+import json, sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+if len(head) < 4 or head[0] != b"P6":
+    sys.exit(1)
+w, h = (int(v) for v in head[1].split())
+pixels = head[3]
+def count(x0, y0, x1, y1, cond):
+    n = 0
+    for y in range(max(0, y0), min(h, y1)):
+        row = pixels[y * w * 3:(y + 1) * w * 3]
+        for x in range(max(0, x0), min(w, x1)):
+            if cond(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]):
+                n += 1
+    return n
+panel = next(p for p in json.load(open(sys.argv[2]))["panels"] if p["id"] == 0)
+button = next(c for c in panel["controls"] if c["id"] == 0)
+x, y = panel["x"] + button["x"], panel["y"] + button["y"]
+ink = count(x, y, x + button["width"], y + button["height"], lambda r, g, b: r >= 235 and g >= 220 and b >= 180)
+mx0, my0, mx1, my1 = (int(v) for v in sys.argv[3:7])
+red = count(mx0, my0, mx1, my1, lambda r, g, b: r > 150 and g < 80 and b < 80)
+sys.exit(0 if ink >= 15 and red >= 100 else 1)
+PY
+}
+# TRUE once the window shows the world screen with the pause's line (world_on_picture), within SECONDS.
+wait_world_on_screen() {
+  local nEnd=$((SECONDS + $1))
+  while ((SECONDS < nEnd)); do
+    "$XPROBE" --title "$TITLE" grab "$WORK/now.ppm" >/dev/null || fail "the window could not be read"
+    world_on_picture "$WORK/now.ppm" && return 0
     sleep 0.1
   done
   return 1
@@ -163,9 +205,18 @@ for ((nTry = 0; nTry < 5; nTry++)); do
   wait_more "$PAUSED" "$nPaused" 15 && break
 done
 ((nTry < 5)) || fail "Space did not pause the game"
-"$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the paused world did not settle"
-WORLD_VIEW=$(box_hash $VIEW)
-keep_picture world
+# The world's picture is kept once it shows the paused world: the world screen takes the keys
+# before it has drawn over the start screen's page, which may stand unchanged long enough to look
+# settled. The picture kept is itself checked, with the view's checksum the same on both sides.
+nEnd=$((SECONDS + PATIENCE))
+while :; do
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the paused world did not settle"
+  WORLD_VIEW=$(box_hash $VIEW)
+  keep_picture world
+  world_on_picture "$WORK/world.ppm" && [ "$(box_hash $VIEW)" = "$WORLD_VIEW" ] && break
+  ((SECONDS < nEnd)) || fail "the window does not show the paused world (see $WORK/world.ppm)"
+  sleep 0.1
+done
 
 # ---- the side bar's words: each button shows its own word ---------------------------------------
 # The world, map, journal, items, record, spell books, options, hide and rest buttons (controls 0
@@ -345,6 +396,8 @@ for ((nTry = 0; nTry < 5; nTry++)); do
   wait_more "$PAUSED" "$nPaused" 15 && break
 done
 ((nTry < 5)) || fail "Space did not pause the game after the store"
+# The world drawn again over the store's page before the console's pictures below are taken.
+wait_world_on_screen "$PATIENCE" || { keep_picture after-store; fail "after the store the window does not show the world (see $WORK/after-store.ppm)"; }
 # The console line closed itself when the store opened; its text (the store's line) is wiped for
 # the lines below: End, then one Backspace a character.
 open_console
@@ -399,7 +452,6 @@ wait_more '^CScreenWorld: popup -1$' "$nClosed" "$PATIENCE" || fail "Ctrl+Space 
 
 # ---- rest: the side bar's Rest button rests the party and the message window says for how long --
 RESTED='^Message: \| The party rested for [0-9]+ hours\.$'
-MESSAGES_BOX="64 510 720 558"
 nRested=$(count_lines "$RESTED")
 read -r nX nY <<<"$(read_side_bar 11)"
 pointer "$nX" "$nY"
