@@ -631,7 +631,8 @@ BOOL CGameDialog::TransferToDialog(const CResRef& nextDialog, CGameSprite* pOwne
     if (nNewOwner != m_ownerId) {
         CGameObject* pNew = NULL;
         if (DialogGetDeny(nNewOwner, &pNew) == CGameObjectArray::SUCCESS) {
-            const CPoint pos = pNew->GetPos();
+            // The new owner stops where it stands (GetPos gives a walking creature's next node).
+            const CPoint pos = pNew->m_pos;
             DialogSend(new CMessageStopAndAct(pos.x, pos.y, nNewOwner, nNewOwner), FALSE);
             GameDialogGame()->GetObjectArray().ReleaseDeny(nNewOwner, CGameObjectArray::THREAD_ASYNCH, -1);
         }
