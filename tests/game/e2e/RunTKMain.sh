@@ -1915,7 +1915,43 @@ xvfb-handlers)
     ((SECONDS < nEnd)) || { shot gate; fail "the gate's pixels did not change as it opened (see $SHOT-gate.ppm)"; }
     sleep 0.2
   done
-  shot opened
+  if [ -z "${SAVEPROBE:-}" ]; then
+    stop_cleanly
+    echo "xvfb-handlers: the party travelled to DMAR02, Ossa ran and turned, Hobb unbarred and opened the gate"
+    exit 0
+  fi
+  # Then he walks through the gate (its cells are row 44) to the yard beyond (664, 470), and Tuck
+  # keeps within six cells of him at each of five readings, the last once Hobb is past the gate.
+  nReadings=0; bPast=0
+  nEnd=$((SECONDS + PATIENCE))
+  while ((nReadings < 5 || !bPast)); do
+    ((SECONDS < nEnd)) || fail "Hobb did not walk past the gate: at $xHobb $yHobb"
+    probe_dmar02 warden
+    read -r xHobb yHobb <<<"$(creature_at warden DMWARDEN)"
+    read -r xTuck yTuck <<<"$(creature_at warden DMHOUND)"
+    nApart=$(awk -v a="$xHobb" -v b="$yHobb" -v c="$xTuck" -v d="$yTuck" 'function abs(v) { return v < 0 ? -v : v }
+      BEGIN { dx = abs(int(a / 16) - int(c / 16)); dy = abs(int(b / 12) - int(d / 12)); print dx > dy ? dx : dy }')
+    ((nApart <= 6)) || fail "Tuck stands $nApart cells from Hobb (Hobb at $xHobb $yHobb, Tuck at $xTuck $yTuck)"
+    ((yHobb / 12 < 44)) && bPast=1
+    nReadings=$((nReadings + 1))
+  done
+  grep -qx 'variable DM_WARDEN_PASS 2' "$WORK/warden.txt" || fail "DM_WARDEN_PASS is not 2: $(tr '\n' ' ' <"$WORK/warden.txt")"
+  # 4. A click on Bren Tallow (his feet at area 380, 600, the click a few pixels above them, window
+  # 259, 338): his conversation; key 1 picks "Walk with you? Gladly.", and he joins the party: a
+  # fifth portrait is drawn in the portrait column at the window's right (its fifth place, window
+  # 740, 293 to 796, 353, empty before).
+  portrait5() {
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash 740 293 796 353) || fail "the window could not be read"
+    echo "${sHash#hash }"
+  }
+  sEmpty=$(portrait5)
+  click_until 259 338 '^Message: Bren Tallow \| You have the look of people going somewhere\.' "the click on Bren Tallow"
+  wait_for "$LOG" '^Message: 1: \| Walk with you\? Gladly\.' "$PATIENCE" || fail "no reply 1 of Bren's conversation in the log"
+  key_until 1 '^TKMain: DMWANDER 19 -$' "key 1 in Bren's conversation"
+  "$XPROBE" --title "$TITLE" changed "$sEmpty" "$PATIENCE" 740 293 796 353 >/dev/null 2>&1 \
+    || { shot joined; fail "no fifth portrait was drawn after Bren joined (see $SHOT-joined.ppm)"; }
+  shot joined
   echo "STOP HERE"; stop_cleanly; exit 0
   ;;
 xvfb-worldui)
