@@ -74,6 +74,14 @@
 #                          with its potion, a pile with the sword at the member's cell), and the
 #                          same lines after Quick Load and a second Quick Save; the view scrolled
 #                          to the area's top-right corner, a click on the exit (the 93 line)
+#     xvfb-handlers        +newgame on an X display: the party through the start area's exit (the 93
+#                          line, the autosave, the loading screen) into DMAR02, all four members
+#                          round its Entry1; the pedlar's flight (29) and turn (229), farther
+#                          from the party; a click on the warden, key 1: he unbars and opens the
+#                          gate (196, 143, its pixels change) and walks through it, his hound
+#                          within six cells at each of five readings; a click on the wanderer,
+#                          key 1: a fifth portrait; the gate open and unlocked, DM_WARDEN_PASS 2
+#                          in the save. Without SAVEPROBE it ends once the gate has opened
 #     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
 #                          through its states; a click on the chest opens the container panel,
 #                          a click on its first cell moves the potion to the backpack and the
@@ -1951,8 +1959,17 @@ xvfb-handlers)
   key_until 1 '^TKMain: DMWANDER 19 -$' "key 1 in Bren's conversation"
   "$XPROBE" --title "$TITLE" changed "$sEmpty" "$PATIENCE" 740 293 796 353 >/dev/null 2>&1 \
     || { shot joined; fail "no fifth portrait was drawn after Bren joined (see $SHOT-joined.ppm)"; }
-  shot joined
-  echo "STOP HERE"; stop_cleanly; exit 0
+  # 5. The gate as the warden left it, in the last reading's save: open and unlocked, the lane
+  # marked open.
+  grep -qx 'door DMGate2 open 1' "$WORK/warden.txt" || fail "the save does not hold DMGate2 open: $(tr '\n' ' ' <"$WORK/warden.txt")"
+  grep -Eq '^lock DMGate2 locked 0 ' "$WORK/warden.txt" || fail "the save holds DMGate2 still locked: $(tr '\n' ' ' <"$WORK/warden.txt")"
+  # Steps 4's second talk (key 1, "Go your own way.", the fifth portrait gone) and 5's Bren outside
+  # the party again (EA 128, script WTASIGHT) wait for a way to talk to a party member by the
+  # pointer: a click on Bren as a member selects him alone (the bar's state 2) and opens no
+  # conversation.
+  # 6. SIGTERM: a clean end.
+  stop_cleanly
+  echo "xvfb-handlers: the party travelled to DMAR02, Ossa ran and turned, Hobb opened the gate and walked through it with Tuck at his heels, Bren joined the party"
   ;;
 xvfb-worldui)
   # The world screen's interface as a player meets it: the action bar, the container panel, Quick
