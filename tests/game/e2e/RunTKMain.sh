@@ -80,8 +80,9 @@
 #                          from the party; a click on the warden, key 1: he unbars and opens the
 #                          gate (196, 143, its pixels change) and walks through it, his hound
 #                          within six cells at each of five readings; a click on the wanderer,
-#                          key 1: a fifth portrait; the gate open and unlocked, DM_WARDEN_PASS 2
-#                          in the save. Without SAVEPROBE it ends once the gate has opened
+#                          key 1: a fifth portrait; his second talk (key 1, F1), key 1: the
+#                          portrait goes; Bren outside the party, the gate open and unlocked,
+#                          DM_WARDEN_PASS 2 in the save. Without SAVEPROBE it ends once the gate has opened
 #     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
 #                          through its states; a click on the chest opens the container panel,
 #                          a click on its first cell moves the potion to the backpack and the
@@ -1959,17 +1960,34 @@ xvfb-handlers)
   key_until 1 '^TKMain: DMWANDER 19 -$' "key 1 in Bren's conversation"
   "$XPROBE" --title "$TITLE" changed "$sEmpty" "$PATIENCE" 740 293 796 353 >/dev/null 2>&1 \
     || { shot joined; fail "no fifth portrait was drawn after Bren joined (see $SHOT-joined.ppm)"; }
-  # 5. The gate as the warden left it, in the last reading's save: open and unlocked, the lane
-  # marked open.
-  grep -qx 'door DMGate2 open 1' "$WORK/warden.txt" || fail "the save does not hold DMGate2 open: $(tr '\n' ' ' <"$WORK/warden.txt")"
-  grep -Eq '^lock DMGate2 locked 0 ' "$WORK/warden.txt" || fail "the save holds DMGate2 still locked: $(tr '\n' ' ' <"$WORK/warden.txt")"
-  # Steps 4's second talk (key 1, "Go your own way.", the fifth portrait gone) and 5's Bren outside
-  # the party again (EA 128, script WTASIGHT) wait for a way to talk to a party member by the
-  # pointer: a click on Bren as a member selects him alone (the bar's state 2) and opens no
-  # conversation.
+  # The second talk: key 1 selects the first member alone (his class bar), F1 (the bar's talk
+  # button) gives him the talk targeting, and a click on Bren, now a member himself, opens his
+  # member's conversation; key 1 picks "Go your own way." and he leaves the party: the fifth
+  # portrait goes.
+  CLASS_STATE='^COmnButtonArray: state ([1-9]|1[0-9]|20|112)$'
+  key_until 1 "$CLASS_STATE" "key 1 after Bren joined"
+  "$XPROBE" --title "$TITLE" move 400 300 key F1 >/dev/null || fail "F1 could not be sent"
+  click_until 259 338 '^Message: Bren Tallow \| The road has been kind so far' "the talk with Bren as a member"
+  wait_for "$LOG" '^Message: 1: \| Go your own way\.' "$PATIENCE" || fail "no reply 1 of Bren's member conversation in the log"
+  key_until 1 '^TKMain: DMWANDER 21 -$' "key 1 in Bren's member conversation"
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(portrait5)" = "$sEmpty" ]; do
+    ((SECONDS < nEnd)) || { shot left; fail "the fifth portrait stayed after Bren left (see $SHOT-left.ppm)"; }
+    sleep 0.2
+  done
+  # 5. Quick Save: Bren outside the party again, neutral (EA 128) and standing in DMAR02, the gate
+  # open and unlocked, the lane marked open. (The check of his script of level 6, the neutral
+  # leaver's WTASIGHT, waits for the save to keep it: the saved former member still holds the
+  # member's DPLAYER2 there.)
+  probe_dmar02 left
+  grep -Eq '^creature DMWANDER ea 128 script6 [A-Z0-9-]+ at ' "$WORK/left.txt" \
+    || fail "the save does not hold Bren outside the party: $(tr '\n' ' ' <"$WORK/left.txt")"
+  grep -qx 'door DMGate2 open 1' "$WORK/left.txt" || fail "the save does not hold DMGate2 open: $(tr '\n' ' ' <"$WORK/left.txt")"
+  grep -Eq '^lock DMGate2 locked 0 ' "$WORK/left.txt" || fail "the save holds DMGate2 still locked: $(tr '\n' ' ' <"$WORK/left.txt")"
+  grep -qx 'variable DM_WARDEN_PASS 2' "$WORK/left.txt" || fail "DM_WARDEN_PASS is not 2: $(tr '\n' ' ' <"$WORK/left.txt")"
   # 6. SIGTERM: a clean end.
   stop_cleanly
-  echo "xvfb-handlers: the party travelled to DMAR02, Ossa ran and turned, Hobb opened the gate and walked through it with Tuck at his heels, Bren joined the party"
+  echo "xvfb-handlers: the party travelled to DMAR02, Ossa ran and turned, Hobb opened the gate and walked through it with Tuck at his heels, Bren joined the party and left it"
   ;;
 xvfb-worldui)
   # The world screen's interface as a player meets it: the action bar, the container panel, Quick
