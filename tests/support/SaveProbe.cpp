@@ -253,7 +253,7 @@ void PrintAreaObjects(COmnGame& game, CGameArea& area, BOOL bCreatures)
                 }
             } else if (bCreatures && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-                const CAIScript* pScript = pSprite->m_scripts[6];
+                const CAIScript* pScript = pSprite->GetScript(6);
                 std::printf("creature %s ea %d script6 %s at %ld %ld\n", static_cast<const char*>(pSprite->GetScriptName()),
                     static_cast<int>(pSprite->m_typeAI.m_ea),
                     pScript != nullptr ? Terminated(pScript->GetResRef()).c_str() : "-",
@@ -356,7 +356,7 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
             if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
                 if (CResRef(pSprite->GetCurrentAreaName()) == CResRef(szArea)) {
-                    const CAIScript* pScript = pSprite->m_scripts[6];
+                    const CAIScript* pScript = pSprite->GetScript(6);
                     std::printf("creature %s ea %d script6 %s at %ld %ld\n", static_cast<const char*>(pSprite->GetScriptName()),
                         static_cast<int>(pSprite->m_typeAI.m_ea),
                         pScript != nullptr ? Terminated(pScript->GetResRef()).c_str() : "-",

@@ -1975,12 +1975,10 @@ xvfb-handlers)
     ((SECONDS < nEnd)) || { shot left; fail "the fifth portrait stayed after Bren left (see $SHOT-left.ppm)"; }
     sleep 0.2
   done
-  # 5. Quick Save: Bren outside the party again, neutral (EA 128) and standing in DMAR02, the gate
-  # open and unlocked, the lane marked open. (The check of his script of level 6, the neutral
-  # leaver's WTASIGHT, waits for the save to keep it: the saved former member still holds the
-  # member's DPLAYER2 there.)
+  # 5. Quick Save: Bren outside the party again, neutral (EA 128) with the neutral leaver's script
+  # of level 6, standing in DMAR02; the gate open and unlocked, the lane marked open.
   probe_dmar02 left
-  grep -Eq '^creature DMWANDER ea 128 script6 [A-Z0-9-]+ at ' "$WORK/left.txt" \
+  grep -Eq '^creature DMWANDER ea 128 script6 WTASIGHT at ' "$WORK/left.txt" \
     || fail "the save does not hold Bren outside the party: $(tr '\n' ' ' <"$WORK/left.txt")"
   grep -qx 'door DMGate2 open 1' "$WORK/left.txt" || fail "the save does not hold DMGate2 open: $(tr '\n' ' ' <"$WORK/left.txt")"
   grep -Eq '^lock DMGate2 locked 0 ' "$WORK/left.txt" || fail "the save holds DMGate2 still locked: $(tr '\n' ' ' <"$WORK/left.txt")"
