@@ -365,6 +365,10 @@ public:
     LONG m_nCreatureCount2;
     // Counted down by the tick, cleared by the render; the world screen's frame reads it.
     std::atomic<BYTE> m_nStartDelay;
+    // TRUE while the tick runs its objects along the lists (game loop only): a list update asked
+    // for then (an autosave's write of the area, from an object's action) waits for the next tick,
+    // since it would free and rebuild the nodes the passes stand on.
+    BOOL m_bObjectPasses;
     SSelectionBox m_rSelectionBox;
     CPoint m_ptFormationStart;
     LONG m_bFormationDrag;

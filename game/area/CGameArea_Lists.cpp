@@ -163,7 +163,7 @@ void CGameArea::RemoveFromVertList(POSITION pos, BYTE listType, LONG id)
 void CGameArea::UpdateVertLists()
 {
     COmnGame* pGame = GetGame();
-    if (pGame == nullptr) {
+    if (pGame == nullptr || m_bObjectPasses) {
         return;
     }
     CGameObjectArray& objects = pGame->m_cObjectArray;

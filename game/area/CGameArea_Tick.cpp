@@ -112,6 +112,7 @@ void CGameArea::AIUpdate()
     // an object runs; whatever it adds or removes reaches the lists at the next list update.
     const DWORD nUpdateCount = UpdateCount();
     const BYTE aPasses[] = { CGameObject::LIST_TOP, CGameObject::LIST_FRONT, CGameObject::LIST_BACK };
+    m_bObjectPasses = TRUE;
     for (BYTE listType : aPasses) {
         CPtrList& list = *VertList(*this, listType);
         POSITION pos = list.GetTailPosition();
@@ -172,6 +173,7 @@ void CGameArea::AIUpdate()
             objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
     }
+    m_bObjectPasses = FALSE;
 
     if (bVisible) {
         AIUpdatePickEnd();

@@ -66,7 +66,8 @@
 //   variable DM_WARDEN_PASS 2
 //
 // (a creature: its script name, its enemy-ally value, its script of level 6, "-" when none, and its
-// position).
+// position; the area record's creatures, then those of the game record standing in the area
+// outside the party, such as a former member).
 //
 //   SaveProbe --compare SAVEFOLDER1 SAVEFOLDER2 [AREA NAME...]
 // Compare mode: the party's records in the two saves' TAVREL.GAM (each member's 352-byte record,
@@ -252,7 +253,7 @@ void PrintAreaObjects(COmnGame& game, CGameArea& area, BOOL bCreatures)
                 }
             } else if (bCreatures && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-                const CAIScript* pScript = pSprite->m_scripts[6];
+                const CAIScript* pScript = pSprite->GetScript(6);
                 std::printf("creature %s ea %d script6 %s at %ld %ld\n", static_cast<const char*>(pSprite->GetScriptName()),
                     static_cast<int>(pSprite->m_typeAI.m_ea),
                     pScript != nullptr ? Terminated(pScript->GetResRef()).c_str() : "-",
@@ -336,6 +337,33 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
         std::sort(aVariables.begin(), aVariables.end());
         for (const auto& [sName, nValue] : aVariables) {
             std::printf("variable %s %ld\n", sName.c_str(), static_cast<long>(nValue));
+        }
+    }
+    if (bCreatures) {
+        // The game's own creatures standing in the area outside the party (a former member is kept
+        // by the game record, not by the area's).
+        POSITION pos = game.m_lstGlobalCreatures.GetHeadPosition();
+        while (pos != nullptr) {
+            const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(game.m_lstGlobalCreatures.GetNext(pos)));
+            if (std::find(std::begin(game.m_characterPortraits), std::end(game.m_characterPortraits), id)
+                != std::end(game.m_characterPortraits)) {
+                continue;
+            }
+            CGameObject* pObject = nullptr;
+            if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
+                continue;
+            }
+            if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+                CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+                if (CResRef(pSprite->GetCurrentAreaName()) == CResRef(szArea)) {
+                    const CAIScript* pScript = pSprite->GetScript(6);
+                    std::printf("creature %s ea %d script6 %s at %ld %ld\n", static_cast<const char*>(pSprite->GetScriptName()),
+                        static_cast<int>(pSprite->m_typeAI.m_ea),
+                        pScript != nullptr ? Terminated(pScript->GetResRef()).c_str() : "-",
+                        static_cast<long>(pSprite->m_pos.x), static_cast<long>(pSprite->m_pos.y));
+                }
+            }
+            game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
     }
     ForEachMember(game, [szArea](INT n, CGameSprite& sprite) {

@@ -74,6 +74,15 @@
 #                          with its potion, a pile with the sword at the member's cell), and the
 #                          same lines after Quick Load and a second Quick Save; the view scrolled
 #                          to the area's top-right corner, a click on the exit (the 93 line)
+#     xvfb-handlers        +newgame on an X display: the party through the start area's exit (the 93
+#                          line, the autosave, the loading screen) into DMAR02, all four members
+#                          round its Entry1; the pedlar's flight (29) and turn (229), farther
+#                          from the party; a click on the warden, key 1: he unbars and opens the
+#                          gate (196, 143, its pixels change) and walks through it, his hound
+#                          within six cells at each of five readings; a click on the wanderer,
+#                          key 1: a fifth portrait; his second talk (key 1, F1), key 1: the
+#                          portrait goes; Bren outside the party, the gate open and unlocked,
+#                          DM_WARDEN_PASS 2 in the save. Without SAVEPROBE it ends once the gate has opened
 #     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
 #                          through its states; a click on the chest opens the container panel,
 #                          a click on its first cell moves the potion to the backpack and the
@@ -1792,6 +1801,191 @@ PY
   # 11. SIGTERM: a clean end.
   stop_cleanly
   echo "xvfb-areaobjects: the door closed and opened by clicks, the trap fired on the way in, the chest opened, the sign read, an item dropped on the ground, the area's objects saved and loaded, the exit clicked"
+  ;;
+xvfb-handlers)
+  # The second area's people as a player meets them. The party walks out of the start area by its
+  # exit (as the area-objects run does) into DMAR02, where the pedlar runs from it, the warden
+  # lets it through his gate at its word, his hound keeps at his heels and the wanderer joins the
+  # party and leaves it again. With "Logging On" each creature action logs "TKMain: NAME ACTION
+  # TARGET" at its first pass, and every paragraph of the message window is a log line
+  # "Message: NAME | TEXT". Without SAVEPROBE (the thread checker's form) the run ends after the
+  # gate has opened.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-handlers
+  no_courier
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  SHOT=$WORK/handlers
+  shot() {
+    "$XPROBE" --title "$TITLE" grab "$SHOT-$1.ppm" >/dev/null || fail "the window could not be read"
+  }
+  ARROW='r>=240,g>=200,b>=120'
+  # 1. The party selected with a box drag, the view scrolled to the start area's top-right corner
+  # and a click on the exit DMExit1 (area 992, 300 to 1023, 480; with the view against that corner
+  # an area point (x, y) is at (x - 288, y) of the window). The exit moves the whole party: the
+  # game saves the autosave first, shows the loading screen and brings the party to DMAR02's
+  # Entry1.
+  select_party '^COmnButtonArray: state 109$'
+  EXITED='^TKMain: [^ ]+ 93 DMExit1$'
+  for ((nTry = 0; nTry < 3; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 799 0 >/dev/null || fail "the pointer could not be moved"
+    wait_pixels "$PATIENCE" -ge 3 799 8 800 11 "$ARROW" || fail "the view did not come to the area's top-right corner"
+    click_at 720 380 "the exit"
+    wait_for "$LOG" "$EXITED" "$PATIENCE" && break
+  done
+  grep -Eq -- "$EXITED" "$LOG" || fail "the click on the exit: no line \"TKMain: NAME 93 DMExit1\" in Tavrel.log"
+  nEnd=$((SECONDS + PATIENCE))
+  until [ -d "$RUN/save/000000000-Auto-Save" ]; do
+    ((SECONDS < nEnd)) || fail "the exit saved no \"000000000-Auto-Save\": $(ls "$RUN/save" 2>&1 | tr '\n' ' ')"
+    sleep 0.2
+  done
+  # The party placed in DMAR02: after the autosave's line, each of the four members enters the
+  # new area's visibility map at its place round Entry1 (512, 620).
+  nEnd=$((SECONDS + PATIENCE))
+  until awk '/^SaveGame$/ { saved = 1; n = 0; next } saved && /^CVisibilityMap::AddCharacter / { n++ }
+      END { exit !(n >= 4) }' "$LOG"; do
+    ((SECONDS < nEnd)) || fail "the party was not placed in DMAR02 after the exit's autosave"
+    sleep 0.2
+  done
+  # The loading screen's picture (its red-brown panel, window 260, 120 to 540, 320) goes once the
+  # world screen is back.
+  LOADING='r>=120,r<=160,g>=60,g<=80,b>=50,b<=76'
+  wait_pixels "$PATIENCE" -lt 1000 260 120 540 320 "$LOADING" || { shot loading; fail "the loading screen stayed (see $SHOT-loading.ppm)"; }
+  # The view now stands at (185, 256) of DMAR02: an area point (x, y) is at (x - 121, y - 256) of
+  # the window.
+  sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
+    "$RUN/Keymap.ini")
+  [ -n "$sQuickSave" ] || fail "Keymap.ini has no \"Quick Save\""
+  SAVED='^Message: .*Quick save done\.$'
+  # Quick Save (a save refused while the area settles or a conversation runs is asked again), then
+  # SaveProbe's area mode with the creatures reads DMAR02 of it into WORK/NAME.txt.
+  probe_dmar02() {
+    key_until "$sQuickSave" "$SAVED" "Quick Save"
+    "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR02 --creatures >"$WORK/$1.txt" 2>"$WORK/$1.err" \
+      || fail "SaveProbe --area could not read DMAR02 of the quick save: $(cat "$WORK/$1.err")"
+  }
+  # The position "X Y" of creature NAME in the probe's lines WORK/WHAT.txt.
+  creature_at() {
+    awk -v name="$2" '$1 == "creature" && $2 == name { print $8, $9; found = 1; exit } END { exit !found }' "$WORK/$1.txt" \
+      || fail "the save's DMAR02 holds no creature $2: $(tr '\n' ' ' <"$WORK/$1.txt")"
+  }
+  # The distance in search cells (16 x 12 pixels; the larger of the two) from point X Y to the
+  # nearest party member of the probe's lines WORK/WHAT.txt.
+  nearest_member() {
+    awk -v x="$2" -v y="$3" 'function abs(v) { return v < 0 ? -v : v }
+      $1 == "member" { dx = abs(int($4 / 16) - int(x / 16)); dy = abs(int($5 / 12) - int(y / 12)); d = dx > dy ? dx : dy
+        if (best == "" || d < best) best = d }
+      END { if (best == "") exit 1; print best }' "$WORK/$1.txt" || fail "the save holds no member in DMAR02"
+  }
+  if [ -n "${SAVEPROBE:-}" ]; then
+    probe_dmar02 arrived
+    # All four members stand in DMAR02 within four cells of Entry1 (512, 620): their formation's
+    # places round it.
+    [ "$(grep -c '^member ' "$WORK/arrived.txt")" -eq 4 ] || fail "not all four members in DMAR02: $(tr '\n' ' ' <"$WORK/arrived.txt")"
+    awk 'function abs(v) { return v < 0 ? -v : v }
+      $1 == "member" && (abs(int($4 / 16) - 32) > 4 || abs(int($5 / 12) - 51) > 4) { bad = 1 } END { exit bad }' "$WORK/arrived.txt" \
+      || fail "a member stands far from Entry1: $(grep '^member ' "$WORK/arrived.txt" | tr '\n' ' ')"
+  fi
+  # 2. The pedlar Ossa Wynn, placed at 600, 640 beside the entry, sees the party and runs from its
+  # nearest member (29), then, her passes run, turns to face it (229); by then she stands farther
+  # from the nearest member than at her place, where the run began.
+  wait_for "$LOG" '^TKMain: DMPEDLAR 29 DM[A-Z]+$' "$PATIENCE" || fail "no line \"TKMain: DMPEDLAR 29 NAME\": Ossa did not run from the party"
+  wait_for "$LOG" '^TKMain: DMPEDLAR 229 DM[A-Z]+$' "$PATIENCE" || fail "no line \"TKMain: DMPEDLAR 229 NAME\": Ossa did not turn to the party"
+  [ "$(grep -En '^TKMain: DMPEDLAR 29 ' "$LOG" | head -n 1 | cut -d: -f1)" -lt "$(grep -En '^TKMain: DMPEDLAR 229 ' "$LOG" | head -n 1 | cut -d: -f1)" ] \
+    || fail "Ossa turned to the party before she ran"
+  if [ -n "${SAVEPROBE:-}" ]; then
+    probe_dmar02 ran
+    read -r xOssa yOssa <<<"$(creature_at ran DMPEDLAR)"
+    nFrom=$(nearest_member arrived 600 640)
+    nNow=$(nearest_member ran "$xOssa" "$yOssa")
+    ((nNow > nFrom)) || fail "Ossa stands no farther from the party ($nNow cells) than at her place ($nFrom cells)"
+  fi
+  # 3. A click on Hobb Carrow (his feet at area 704, 572; the click a few pixels above them, window
+  # 583, 310) with the party selected: the leader walks up and the conversation opens on his line;
+  # key 1 picks "Let us through.", whose action sets DM_WARDEN_PASS to 1, and his script unbars
+  # the gate (196) and opens it (143). The gate's leaf (window 522, 195 to 560, 260, left of his
+  # head) changes as it swings open.
+  gate() {
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash 522 195 560 260) || fail "the window could not be read"
+    echo "${sHash#hash }"
+  }
+  sClosed=$(gate)
+  click_until 583 310 '^Message: Hobb Carrow \| Hold there\.' "the click on Hobb Carrow"
+  wait_for "$LOG" '^Message: 1: \| Let us through\.' "$PATIENCE" || fail "no reply 1 of Hobb's conversation in the log"
+  key_until 1 '^TKMain: DMWARDEN 196 DMGate2$' "key 1 in Hobb's conversation"
+  wait_for "$LOG" '^TKMain: DMWARDEN 143 DMGate2$' "$PATIENCE" || fail "no line \"TKMain: DMWARDEN 143 DMGate2\": Hobb did not open the gate"
+  nEnd=$((SECONDS + PATIENCE))
+  while [ "$(gate)" = "$sClosed" ]; do
+    ((SECONDS < nEnd)) || { shot gate; fail "the gate's pixels did not change as it opened (see $SHOT-gate.ppm)"; }
+    sleep 0.2
+  done
+  if [ -z "${SAVEPROBE:-}" ]; then
+    stop_cleanly
+    echo "xvfb-handlers: the party travelled to DMAR02, Ossa ran and turned, Hobb unbarred and opened the gate"
+    exit 0
+  fi
+  # Then he walks through the gate (its cells are row 44) to the yard beyond (664, 470), and Tuck
+  # keeps within six cells of him at each of five readings, the last once Hobb is past the gate.
+  nReadings=0; bPast=0
+  nEnd=$((SECONDS + PATIENCE))
+  while ((nReadings < 5 || !bPast)); do
+    ((SECONDS < nEnd)) || fail "Hobb did not walk past the gate: at $xHobb $yHobb"
+    probe_dmar02 warden
+    read -r xHobb yHobb <<<"$(creature_at warden DMWARDEN)"
+    read -r xTuck yTuck <<<"$(creature_at warden DMHOUND)"
+    nApart=$(awk -v a="$xHobb" -v b="$yHobb" -v c="$xTuck" -v d="$yTuck" 'function abs(v) { return v < 0 ? -v : v }
+      BEGIN { dx = abs(int(a / 16) - int(c / 16)); dy = abs(int(b / 12) - int(d / 12)); print dx > dy ? dx : dy }')
+    ((nApart <= 6)) || fail "Tuck stands $nApart cells from Hobb (Hobb at $xHobb $yHobb, Tuck at $xTuck $yTuck)"
+    ((yHobb / 12 < 44)) && bPast=1
+    nReadings=$((nReadings + 1))
+  done
+  grep -qx 'variable DM_WARDEN_PASS 2' "$WORK/warden.txt" || fail "DM_WARDEN_PASS is not 2: $(tr '\n' ' ' <"$WORK/warden.txt")"
+  # 4. A click on Bren Tallow (his feet at area 380, 600, the click a few pixels above them, window
+  # 259, 338): his conversation; key 1 picks "Walk with you? Gladly.", and he joins the party: a
+  # fifth portrait is drawn in the portrait column at the window's right (its fifth place, window
+  # 740, 293 to 796, 353, empty before).
+  portrait5() {
+    local sHash
+    sHash=$("$XPROBE" --title "$TITLE" hash 740 293 796 353) || fail "the window could not be read"
+    echo "${sHash#hash }"
+  }
+  sEmpty=$(portrait5)
+  click_until 259 338 '^Message: Bren Tallow \| You have the look of people going somewhere\.' "the click on Bren Tallow"
+  wait_for "$LOG" '^Message: 1: \| Walk with you\? Gladly\.' "$PATIENCE" || fail "no reply 1 of Bren's conversation in the log"
+  key_until 1 '^TKMain: DMWANDER 19 -$' "key 1 in Bren's conversation"
+  "$XPROBE" --title "$TITLE" changed "$sEmpty" "$PATIENCE" 740 293 796 353 >/dev/null 2>&1 \
+    || { shot joined; fail "no fifth portrait was drawn after Bren joined (see $SHOT-joined.ppm)"; }
+  # The second talk: key 1 selects the first member alone (his class bar), F1 (the bar's talk
+  # button) gives him the talk targeting, and a click on Bren, now a member himself, opens his
+  # member's conversation; key 1 picks "Go your own way." and he leaves the party: the fifth
+  # portrait goes.
+  CLASS_STATE='^COmnButtonArray: state ([1-9]|1[0-9]|20|112)$'
+  key_until 1 "$CLASS_STATE" "key 1 after Bren joined"
+  "$XPROBE" --title "$TITLE" move 400 300 key F1 >/dev/null || fail "F1 could not be sent"
+  click_until 259 338 '^Message: Bren Tallow \| The road has been kind so far' "the talk with Bren as a member"
+  wait_for "$LOG" '^Message: 1: \| Go your own way\.' "$PATIENCE" || fail "no reply 1 of Bren's member conversation in the log"
+  key_until 1 '^TKMain: DMWANDER 21 -$' "key 1 in Bren's member conversation"
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(portrait5)" = "$sEmpty" ]; do
+    ((SECONDS < nEnd)) || { shot left; fail "the fifth portrait stayed after Bren left (see $SHOT-left.ppm)"; }
+    sleep 0.2
+  done
+  # 5. Quick Save: Bren outside the party again, neutral (EA 128) with the neutral leaver's script
+  # of level 6, standing in DMAR02; the gate open and unlocked, the lane marked open.
+  probe_dmar02 left
+  grep -Eq '^creature DMWANDER ea 128 script6 WTASIGHT at ' "$WORK/left.txt" \
+    || fail "the save does not hold Bren outside the party: $(tr '\n' ' ' <"$WORK/left.txt")"
+  grep -qx 'door DMGate2 open 1' "$WORK/left.txt" || fail "the save does not hold DMGate2 open: $(tr '\n' ' ' <"$WORK/left.txt")"
+  grep -Eq '^lock DMGate2 locked 0 ' "$WORK/left.txt" || fail "the save holds DMGate2 still locked: $(tr '\n' ' ' <"$WORK/left.txt")"
+  grep -qx 'variable DM_WARDEN_PASS 2' "$WORK/left.txt" || fail "DM_WARDEN_PASS is not 2: $(tr '\n' ' ' <"$WORK/left.txt")"
+  # 6. SIGTERM: a clean end.
+  stop_cleanly
+  echo "xvfb-handlers: the party travelled to DMAR02, Ossa ran and turned, Hobb opened the gate and walked through it with Tuck at his heels, Bren joined the party and left it"
   ;;
 xvfb-worldui)
   # The world screen's interface as a player meets it: the action bar, the container panel, Quick

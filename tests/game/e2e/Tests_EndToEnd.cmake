@@ -163,6 +163,19 @@ if(XVFB_RUN AND TARGET xprobe)
     set_tests_properties(TKMain.tsan.areaobjects PROPERTIES LABELS "game;e2e;tsan;areas" COST 200 TIMEOUT 900
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-areaobjects;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
+  # The second area's people: the pedlar who runs from the party, the warden who opens his gate at
+  # its word with his hound at his heels, the wanderer who joins the party and leaves it again.
+  add_test(NAME TKMain.e2e.xvfb.handlers COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-handlers)
+  set_tests_properties(TKMain.e2e.xvfb.handlers PROPERTIES LABELS "game;e2e;xvfb;creature" TIMEOUT 900
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-handlers;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+  # The same run up to the opened gate under the thread checker: travel, conversations and the
+  # creatures' actions on the game loop while the main thread draws them.
+  if(TAVREL_TSAN)
+    set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe)
+    add_test(NAME TKMain.tsan.handlers COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-handlers)
+    set_tests_properties(TKMain.tsan.handlers PROPERTIES LABELS "game;e2e;tsan;creature" COST 200 TIMEOUT 900
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-handlers;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
+  endif()
   # The world screen's interface: the action bar's states, the chest's container panel and its
   # potion, Quick Save, a conversation's window and nightfall with its movie; the same run under
   # the thread checker (panels and bar switched on the game loop while the main thread draws).
