@@ -44,7 +44,7 @@ void CGameSprite::ResetAIType()
     CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id));
 }
 
-// TEMPORARY (a later issue: creature action handlers): hiding.
+// TEMPORARY (a later issue: creature action handlers II): hiding.
 
 void CGameSprite::Hide()
 {
