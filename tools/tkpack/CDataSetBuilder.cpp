@@ -454,10 +454,10 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
             return FALSE;
         }
-        CFontGenerator::SSpec spec;
+        CFontGenerator::SSpec font;
         std::vector<CFontGenerator::SFrame> aGlyphs;
-        if (!CFontGenerator::ReadSpec(aRecipe, j["font"].get<std::string>(), spec, sError)
-            || !CFontGenerator::MakeFrames(spec, aGlyphs, sError)
+        if (!CFontGenerator::ReadSpec(aRecipe, j["font"].get<std::string>(), font, sError)
+            || !CFontGenerator::MakeFrames(font, aGlyphs, sError)
             || !CShellArtGenerator::MakeLabelButton(
                 nWidth, nHeight, j["text"].get<std::string>(), aGlyphs, res.aData, sError)) {
             sError = sWhere + " (" + sRelative + "): " + sError;
