@@ -2331,7 +2331,9 @@ xvfb-wm)
   start
   wait_started
   expect_decorated "at the start"
-  "$XPROBE" --title "$TITLE" move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  # The window is given the keyboard first: the window manager may not have focused it yet on a
+  # loaded machine, and a key sent to no window is lost.
+  "$XPROBE" --title "$TITLE" move 400 300 focus key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
   # The second Alt+Enter goes once the first has taken the window to full screen (no frame): sent
   # while the window is still being switched, it could be lost on a loaded machine.
   sFrame=""
@@ -2341,7 +2343,7 @@ xvfb-wm)
     sleep 0.1
   done
   echo "$sFrame" | grep -q 'decorations off' || fail "after Alt+Enter: the window did not go to full screen ($sFrame)"
-  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 focus key Alt+Return >/dev/null || fail "Alt+Enter could not be sent"
   expect_decorated "after Alt+Enter twice"
   stop_cleanly
   # The quit question: asked when the window is closed, "Over Confirm Everything" on.
