@@ -86,4 +86,9 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Periodic.cpp
   creature/CGameSprite_Rebuild.cpp
   creature/CGameSprite_StatusTriggers.cpp
+  # Modal-state actions and hiding, picking pockets, traps and locks.
+  creature/CGameSprite_DisarmTrap.cpp
+  creature/CGameSprite_Hide.cpp
+  creature/CGameSprite_Locks.cpp
+  creature/CGameSprite_PickPocket.cpp
 )
