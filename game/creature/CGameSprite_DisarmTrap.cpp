@@ -64,7 +64,7 @@ SHORT CGameSprite::DisarmTrap(CGameAIBase* pTarget)
     }
     // 5.
     CDerivedStats* pStats = GetActiveStats();
-    const LONG nCheck = static_cast<LONG>(static_cast<WORD>(pStats->m_nTraps)) + RandomWithBias(10, pStats->m_nLuck);
+    const LONG nCheck = pStats->m_nTraps + RandomWithBias(10, pStats->m_nLuck);
 
     // 6. The trap's fields by kind.
     const BYTE nType = pTarget->GetObjectType();

@@ -965,3 +965,39 @@ TEST_F(CGameSpriteThievingTest, DoorsInASessionAndTheInvisibleOpener)
     game.m_iContainerSprite = -1;
     game.GetGroup()->m_lMembers.RemoveAll();
 }
+
+// The dispatch hands each of these rows to its handler: no row is left unbuilt, the modal rows
+// change the modal state, and the target rows without a target fail.
+TEST_F(CGameSpriteThievingTest, TheDispatchRowsReachTheirHandlers)
+{
+    CGameSprite* p = Member(CPoint(200, 200));
+    ASSERT_NE(p, nullptr);
+    const struct {
+        SHORT nId;
+        SHORT nResult;
+        BYTE nModalState;
+    } aRows[] = {
+        { 296, CGameAIBase::ACTION_DONE, 1 },
+        { 13, CGameAIBase::ACTION_DONE, 2 },
+        { 33, CGameAIBase::ACTION_DONE, 4 },
+        { 18, CGameAIBase::ACTION_DONE, 0 }, // a roll of 100
+        { 25, CGameAIBase::ACTION_FAILED, 0 },
+        { 28, CGameAIBase::ACTION_FAILED, 0 },
+        { 145, CGameAIBase::ACTION_FAILED, 0 },
+        { 148, CGameAIBase::ACTION_FAILED, 0 },
+        { 112, CGameAIBase::ACTION_DONE, 0 }, // not selected
+        { 142, CGameAIBase::ACTION_DONE, 0 },
+    };
+    for (const auto& r : aRows) {
+        SCOPED_TRACE(r.nId);
+        Clear();
+        p->m_nModalState = 0;
+        p->m_bSelected = FALSE;
+        p->SetCurrAction(CAIAction(r.nId));
+        p->m_actionCount = 0;
+        srand(SeedForDraw(100, 99));
+        EXPECT_EQ(p->ExecuteAction(), r.nResult);
+        EXPECT_EQ(p->m_nModalState, r.nModalState);
+        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::ExecuteAction").empty());
+    }
+}
