@@ -127,7 +127,10 @@ protected:
         table.Parse(szText, static_cast<int>(std::strlen(szText)), FALSE);
     }
 
-    static std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    static std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
 
     static void Clear()
     {
@@ -140,7 +143,8 @@ protected:
     {
         std::vector<SHORT> a;
         for (const auto& p : Messages()) {
-            if (auto* pSet = dynamic_cast<CMessageSetTrigger*>(p.get()); pSet != nullptr && pSet->m_targetId == idTarget) {
+            if (auto* pSet = dynamic_cast<CMessageSetTrigger*>(p.get());
+                pSet != nullptr && pSet->m_targetId == idTarget) {
                 a.push_back(pSet->m_trigger.GetTriggerID());
             }
         }
@@ -245,7 +249,8 @@ protected:
 
     CGameContainer* Container(const CPoint& pos)
     {
-        CGameContainer* p = CGameContainer::CreatePile(&m_bed.Area(), CRect(pos.x - 8, pos.y - 6, pos.x + 8, pos.y + 6));
+        CGameContainer* p
+            = CGameContainer::CreatePile(&m_bed.Area(), CRect(pos.x - 8, pos.y - 6, pos.x + 8, pos.y + 6));
         m_bed.Area().UpdateVertLists();
         return p;
     }
@@ -337,25 +342,30 @@ TEST_F(CGameSpriteThievingTest, HidingEdges)
         BOOL bHides;
         std::vector<WORD> feedback;
     } aCases[] = {
-        { "a roll of 100 fails whatever the skills", 100, 100, TRUE, 100, FALSE, 0, 0, FALSE, 0, 0, FALSE, FALSE,
-            { 13 } },
-        { "skill 100 in the dark: only 100 fails", 100, 100, TRUE, 99, FALSE, 0, 0, FALSE, 0, 0, FALSE, TRUE, { 17 } },
+        { "a roll of 100 fails whatever the skills", 100, 100, TRUE, 100, FALSE, 0, 0, FALSE, 0, 0, FALSE,
+            FALSE, { 13 } },
+        { "skill 100 in the dark: only 100 fails", 100, 100, TRUE, 99, FALSE, 0, 0, FALSE, 0, 0, FALSE, TRUE,
+            { 17 } },
         { "skill 50 in the dark: 50 hides", 40, 61, TRUE, 50, FALSE, 0, 0, FALSE, 0, 0, FALSE, TRUE, { 17 } },
-        { "skill 50 in the dark: 51 fails", 40, 61, TRUE, 51, FALSE, 0, 0, FALSE, 0, 0, FALSE, FALSE, { 13 } },
-        { "light 50 halves skill 100: 50 hides", 100, 100, FALSE, 50, FALSE, 0, 0, FALSE, 0, 0, FALSE, TRUE, { 17 } },
-        { "light 50 halves skill 100: 51 fails", 100, 100, FALSE, 51, FALSE, 0, 0, FALSE, 0, 0, FALSE, FALSE, { 13 } },
-        { "an enemy in sight fails whatever the roll", 100, 100, TRUE, 1, TRUE, 0, 0, FALSE, 0, 0, FALSE, FALSE,
+        { "skill 50 in the dark: 51 fails", 40, 61, TRUE, 51, FALSE, 0, 0, FALSE, 0, 0, FALSE, FALSE,
             { 13 } },
+        { "light 50 halves skill 100: 50 hides", 100, 100, FALSE, 50, FALSE, 0, 0, FALSE, 0, 0, FALSE, TRUE,
+            { 17 } },
+        { "light 50 halves skill 100: 51 fails", 100, 100, FALSE, 51, FALSE, 0, 0, FALSE, 0, 0, FALSE, FALSE,
+            { 13 } },
+        { "an enemy in sight fails whatever the roll", 100, 100, TRUE, 1, TRUE, 0, 0, FALSE, 0, 0, FALSE,
+            FALSE, { 13 } },
         { "a thief class given up fails", 100, 100, TRUE, 1, FALSE, 3, 5, FALSE, 0, 0, FALSE, FALSE, { 13 } },
         { "a thief class taken up hides", 100, 100, TRUE, 1, FALSE, 6, 5, FALSE, 0, 0, FALSE, TRUE, { 17 } },
         { "already hidden: no sound again", 100, 100, TRUE, 1, FALSE, 0, 0, FALSE, 0, 3, TRUE, TRUE, { 17 } },
-        { "hidden, then failing: the leaving line after the state's", 100, 100, TRUE, 100, FALSE, 0, 0, FALSE, 0,
-            3, TRUE, FALSE, { 23, 13 } },
-        { "the stealth button disabled: 13 before the leaving line", 100, 100, TRUE, 1, FALSE, 0, 0, TRUE, 0, 3,
-            TRUE, FALSE, { 13, 23 } },
-        { "the leader picks a target: nothing", 100, 100, TRUE, 1, FALSE, 0, 0, FALSE, 2, 0, FALSE, FALSE, {} },
-        { "the leader picks a target: 100 still fails", 100, 100, TRUE, 100, FALSE, 0, 0, FALSE, 2, 0, FALSE, FALSE,
-            { 13 } },
+        { "hidden, then failing: the leaving line after the state's", 100, 100, TRUE, 100, FALSE, 0, 0, FALSE,
+            0, 3, TRUE, FALSE, { 23, 13 } },
+        { "the stealth button disabled: 13 before the leaving line", 100, 100, TRUE, 1, FALSE, 0, 0, TRUE, 0,
+            3, TRUE, FALSE, { 13, 23 } },
+        { "the leader picks a target: nothing", 100, 100, TRUE, 1, FALSE, 0, 0, FALSE, 2, 0, FALSE, FALSE,
+            {} },
+        { "the leader picks a target: 100 still fails", 100, 100, TRUE, 100, FALSE, 0, 0, FALSE, 2, 0, FALSE,
+            FALSE, { 13 } },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
@@ -486,21 +496,21 @@ TEST_F(CGameSpriteThievingTest, PickPocketEdges)
         SHORT nStolenSlot; // -1: none
         SHORT nLootSlot;
     } aCases[] = {
-        { "a skill above by 1 never succeeds", TRUE, 51, 50, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE, 128,
-            CGameAIBase::ACTION_DONE, { 32 }, -1, -1 },
-        { "a difference of 100: 99 succeeds", TRUE, 100, 0, 99, 20, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE, 128,
-            CGameAIBase::ACTION_DONE, { 35 }, 20, 18 },
-        { "a difference of 100: 100 fails", TRUE, 100, 0, 100, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE, 128,
-            CGameAIBase::ACTION_DONE, { 32 }, -1, -1 },
-        { "a target of skill 255 is never robbed", TRUE, 1000, 255, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE,
+        { "a skill above by 1 never succeeds", TRUE, 51, 50, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE,
             128, CGameAIBase::ACTION_DONE, { 32 }, -1, -1 },
-        { "an enemy", TRUE, 100, 0, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE, 255, CGameAIBase::ACTION_FAILED,
-            { 31 }, -1, -1 },
+        { "a difference of 100: 99 succeeds", TRUE, 100, 0, 99, 20, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE,
+            128, CGameAIBase::ACTION_DONE, { 35 }, 20, 18 },
+        { "a difference of 100: 100 fails", TRUE, 100, 0, 100, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE,
+            128, CGameAIBase::ACTION_DONE, { 32 }, -1, -1 },
+        { "a target of skill 255 is never robbed", TRUE, 1000, 255, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana",
+            FALSE, 128, CGameAIBase::ACTION_DONE, { 32 }, -1, -1 },
+        { "an enemy", TRUE, 100, 0, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE, 255,
+            CGameAIBase::ACTION_FAILED, { 31 }, -1, -1 },
         { "only worn pieces and the wielded weapon", TRUE, 100, 0, 1, -1, -1, aWornOnly, "Ana", FALSE, 128,
             CGameAIBase::ACTION_DONE, { 33 }, -1, -1 },
         { "items that may not be stolen", TRUE, 100, 0, 1, -1, -1,
-            { { 20, "ZZGEM", 0x2 }, { 21, "ZZFIXED", 0 }, { 22, "ZZGEM", 0x8 }, { 23, "ZZBAG", 0 } }, "Ana", FALSE, 128,
-            CGameAIBase::ACTION_DONE, { 33 }, -1, -1 },
+            { { 20, "ZZGEM", 0x2 }, { 21, "ZZFIXED", 0 }, { 22, "ZZGEM", 0x8 }, { 23, "ZZBAG", 0 } }, "Ana",
+            FALSE, 128, CGameAIBase::ACTION_DONE, { 33 }, -1, -1 },
         { "TORVE keeps MISC84", TRUE, 100, 0, 1, -1, -1, { { 20, "MISC84", 0 } }, "torve", FALSE, 128,
             CGameAIBase::ACTION_DONE, { 33 }, -1, -1 },
         { "PELSA keeps MISC88", TRUE, 100, 0, 1, -1, -1, { { 20, "MISC88", 0 } }, "Pelsa", FALSE, 128,
@@ -509,18 +519,18 @@ TEST_F(CGameSpriteThievingTest, PickPocketEdges)
             CGameAIBase::ACTION_DONE, { 33 }, -1, -1 },
         { "another loses MISC84", TRUE, 100, 0, 1, 5, -1, { { 20, "MISC84", 0 } }, "PELSA", FALSE, 128,
             CGameAIBase::ACTION_DONE, { 35 }, 20, 18 },
-        { "an odd start walks down", TRUE, 100, 0, 1, 21, -1, { { 19, "ZZGEM", 0 }, { 23, "ZZGEM", 0 } }, "Ana",
-            FALSE, 128, CGameAIBase::ACTION_DONE, { 35 }, 19, 18 },
-        { "an even start walks up", TRUE, 100, 0, 1, 22, -1, { { 19, "ZZGEM", 0 }, { 23, "ZZGEM", 0 } }, "Ana",
-            FALSE, 128, CGameAIBase::ACTION_DONE, { 35 }, 23, 18 },
-        { "the walk wraps from 38 to 0", TRUE, 100, 0, 1, 38, -1, { { 0, "ZZGEM", 0 }, { 37, "ZZGEM", 0 } }, "Ana",
-            FALSE, 128, CGameAIBase::ACTION_DONE, { 35 }, 0, 18 },
-        { "a party thief with a full inventory", TRUE, 100, 0, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", TRUE, 128,
-            CGameAIBase::ACTION_FAILED, { 34 }, -1, -1 },
-        { "a thief outside the party: gold", FALSE, 100, 0, 1, -1, 0, { { 20, "ZZGEM", 0 } }, "Ana", FALSE, 128,
-            CGameAIBase::ACTION_DONE, { 35 }, -1, -1 },
-        { "a thief outside the party: the item", FALSE, 100, 0, 1, -1, 1, { { 20, "ZZGEM", 0 } }, "Ana", FALSE, 128,
-            CGameAIBase::ACTION_DONE, { 35 }, 20, 15 },
+        { "an odd start walks down", TRUE, 100, 0, 1, 21, -1, { { 19, "ZZGEM", 0 }, { 23, "ZZGEM", 0 } },
+            "Ana", FALSE, 128, CGameAIBase::ACTION_DONE, { 35 }, 19, 18 },
+        { "an even start walks up", TRUE, 100, 0, 1, 22, -1, { { 19, "ZZGEM", 0 }, { 23, "ZZGEM", 0 } },
+            "Ana", FALSE, 128, CGameAIBase::ACTION_DONE, { 35 }, 23, 18 },
+        { "the walk wraps from 38 to 0", TRUE, 100, 0, 1, 38, -1, { { 0, "ZZGEM", 0 }, { 37, "ZZGEM", 0 } },
+            "Ana", FALSE, 128, CGameAIBase::ACTION_DONE, { 35 }, 0, 18 },
+        { "a party thief with a full inventory", TRUE, 100, 0, 1, -1, -1, { { 20, "ZZGEM", 0 } }, "Ana", TRUE,
+            128, CGameAIBase::ACTION_FAILED, { 34 }, -1, -1 },
+        { "a thief outside the party: gold", FALSE, 100, 0, 1, -1, 0, { { 20, "ZZGEM", 0 } }, "Ana", FALSE,
+            128, CGameAIBase::ACTION_DONE, { 35 }, -1, -1 },
+        { "a thief outside the party: the item", FALSE, 100, 0, 1, -1, 1, { { 20, "ZZGEM", 0 } }, "Ana",
+            FALSE, 128, CGameAIBase::ACTION_DONE, { 35 }, 20, 15 },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
@@ -546,7 +556,8 @@ TEST_F(CGameSpriteThievingTest, PickPocketEdges)
         pTarget->GetActiveStats()->m_nPickPocket = static_cast<SHORT>(c.nTargetSkill);
         pThief->GetActiveStats()->m_generalState |= 0x10;
         SeedWhere({ 100, 39, 3 }, [&](const std::vector<int>& d) {
-            return d[0] + 1 == c.nRoll && (c.nStart < 0 || d[1] == c.nStart) && (c.nGold < 0 || (d[2] == 0) == (c.nGold == 0));
+            return d[0] + 1 == c.nRoll && (c.nStart < 0 || d[1] == c.nStart)
+                && (c.nGold < 0 || (d[2] == 0) == (c.nGold == 0));
         });
 
         EXPECT_EQ(pThief->PickPocket(pTarget), c.nResult);
@@ -623,7 +634,8 @@ TEST_F(CGameSpriteThievingTest, PickPocketReachAndDialogs)
         pThief->GetActiveStats()->m_generalState |= 0x10;
         const SHORT nResult = pThief->PickPocket(pTarget);
         pThief->GetActiveStats()->m_generalState &= ~0x10u;
-        EXPECT_TRUE(nResult == CGameAIBase::ACTION_INTERRUPTABLE || nResult == CGameAIBase::ACTION_NORMAL) << nResult;
+        EXPECT_TRUE(nResult == CGameAIBase::ACTION_INTERRUPTABLE || nResult == CGameAIBase::ACTION_NORMAL)
+            << nResult;
         EXPECT_TRUE(Effects(pThief->m_id).empty()) << "no attempt: not revealed";
         EXPECT_TRUE(FeedBacks(*pThief).empty());
         EXPECT_TRUE(Triggers(pTarget->m_id).empty());
@@ -714,8 +726,8 @@ TEST_F(CGameSpriteThievingTest, DisarmTrapEdges)
         EXPECT_EQ(Triggers(pTarget->m_id), c.triggers);
         EXPECT_EQ(FeedBacks(*p), c.feedback);
         const WORD nTrapped = c.eKind == DOOR ? pDoor->m_trapped
-            : c.eKind == CONTAINER           ? pContainer->m_trapped
-                                             : pRegion->m_trapped;
+            : c.eKind == CONTAINER            ? pContainer->m_trapped
+                                              : pRegion->m_trapped;
         EXPECT_EQ(nTrapped != 0, c.bTrapAfter);
         const size_t nAnnounced = Sent<CMessageDoorStatus>().size() + Sent<CMessageContainerStatus>().size()
             + Sent<CMessageSetAIState>().size();
@@ -802,22 +814,29 @@ TEST_F(CGameSpriteThievingTest, PickingAndForcingLocks)
         BOOL bOpenAfter;
         LONG nExperience;
     } aCases[] = {
-        { "picking a door: above by 1", FALSE, TRUE, 0x2, 40, 41, TRUE, { 87 }, { 8 }, "AMB_D21D", TRUE, FALSE, 330 },
-        { "picking a door: equal fails", FALSE, TRUE, 0x2, 40, 40, TRUE, { 96 }, { 9 }, "AMB_D21", FALSE, FALSE, 0 },
-        { "picking a door of 100", FALSE, TRUE, 0x2, 100, 300, TRUE, { 96 }, { 49 }, "AMB_D21", FALSE, FALSE, 0 },
-        { "picking by EA above 15", FALSE, TRUE, 0x2, 40, 41, FALSE, { 87 }, { 8 }, "AMB_D21D", TRUE, FALSE, 0 },
-        { "picking an unlocked door", FALSE, TRUE, 0, 40, 41, TRUE, {}, {}, nullptr, TRUE, FALSE, 0 },
-        { "picking a container", FALSE, FALSE, 0x1, 40, 41, TRUE, { 87 }, { 8 }, "AMB_D21D", TRUE, FALSE, 330 },
-        { "picking a container of 100", FALSE, FALSE, 0x1, 100, 300, TRUE, { 96 }, { 49 }, "AMB_D21", FALSE, FALSE,
+        { "picking a door: above by 1", FALSE, TRUE, 0x2, 40, 41, TRUE, { 87 }, { 8 }, "AMB_D21D", TRUE,
+            FALSE, 330 },
+        { "picking a door: equal fails", FALSE, TRUE, 0x2, 40, 40, TRUE, { 96 }, { 9 }, "AMB_D21", FALSE,
+            FALSE, 0 },
+        { "picking a door of 100", FALSE, TRUE, 0x2, 100, 300, TRUE, { 96 }, { 49 }, "AMB_D21", FALSE, FALSE,
             0 },
+        { "picking by EA above 15", FALSE, TRUE, 0x2, 40, 41, FALSE, { 87 }, { 8 }, "AMB_D21D", TRUE, FALSE,
+            0 },
+        { "picking an unlocked door", FALSE, TRUE, 0, 40, 41, TRUE, {}, {}, nullptr, TRUE, FALSE, 0 },
+        { "picking a container", FALSE, FALSE, 0x1, 40, 41, TRUE, { 87 }, { 8 }, "AMB_D21D", TRUE, FALSE,
+            330 },
+        { "picking a container of 100", FALSE, FALSE, 0x1, 100, 300, TRUE, { 96 }, { 49 }, "AMB_D21", FALSE,
+            FALSE, 0 },
         { "forcing a closed door", TRUE, TRUE, 0x2, 24, 25, TRUE, { 87 }, { 24 }, nullptr, TRUE, TRUE, 0 },
         { "forcing an open door", TRUE, TRUE, 0x3, 24, 25, TRUE, { 87 }, { 24 }, nullptr, TRUE, TRUE, 0 },
         { "forcing: equal fails", TRUE, TRUE, 0x2, 25, 25, TRUE, {}, { 25 }, nullptr, FALSE, FALSE, 0 },
         { "forcing a door of 100", TRUE, TRUE, 0x2, 100, 300, TRUE, {}, { 25 }, nullptr, FALSE, FALSE, 0 },
         { "forcing an unlocked door", TRUE, TRUE, 0, 24, 25, TRUE, {}, { 24 }, nullptr, TRUE, FALSE, 0 },
         { "forcing a container", TRUE, FALSE, 0x1, 24, 25, TRUE, { 87 }, { 26 }, nullptr, TRUE, FALSE, 0 },
-        { "forcing a container fails", TRUE, FALSE, 0x1, 25, 25, TRUE, { 96 }, { 27 }, nullptr, FALSE, FALSE, 0 },
-        { "forcing an unlocked container", TRUE, FALSE, 0, 25, 25, TRUE, {}, { 26 }, nullptr, TRUE, FALSE, 0 },
+        { "forcing a container fails", TRUE, FALSE, 0x1, 25, 25, TRUE, { 96 }, { 27 }, nullptr, FALSE, FALSE,
+            0 },
+        { "forcing an unlocked container", TRUE, FALSE, 0, 25, 25, TRUE, {}, { 26 }, nullptr, TRUE, FALSE,
+            0 },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
