@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CasterLevelSupport.h"
 #include "CAIAction.h"
 #include "CButtonData.h"
 #include "CCreatureFileMemorizedSpell.h"
@@ -466,7 +467,7 @@ TEST_F(CGameSpriteButtonsTest, SpellAbilityByCasterLevel)
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.nCasterLevel);
-        m_p->m_nCasterLevel = c.nCasterLevel;
+        SetCasterLevel(*m_p, c.nCasterLevel);
         auto pList = List(m_p->GetButtonDataList(2, FALSE));
         ASSERT_EQ(pList->GetCount(), static_cast<INT>(c.aExpected.size()));
         for (INT n = 0; n < pList->GetCount(); n++) {

@@ -1,6 +1,7 @@
 // Tests of CSpell over a record set of SPL files made by the writer: the header accessors with
 // their "none" values, the caster-level walk over the abilities, and the ability and casting
 // effects with their stamps.
+#include "CasterLevelSupport.h"
 #include "CSpell.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,7 @@ TEST(CSpellTest, AbilityAndCastingEffects)
         CSpell cast(CResRef("DMCAST"));
         CGameSprite creature;
         creature.m_objectType = CGameObject::TYPE_SPRITE;
-        creature.m_nCasterLevel = 7;
+        SetCasterLevel(creature, 7);
         CGameAIBase other;
         struct SCase {
             const char* szName;
