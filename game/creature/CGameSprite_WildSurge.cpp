@@ -394,7 +394,7 @@ void SurgeSpecial(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
 }
 
 // Fills the pass from the outcome of r.
-void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, CWildSurgeModifiers& modifiers,
+void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONGLONG r, SSurgePass& pass, CWildSurgeModifiers& modifiers,
     LONG& nRepeat)
 {
     if (r >= SURGE_PLAIN || r <= 0) {
@@ -406,7 +406,7 @@ void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
     if ((r == 9 || r == 34) && SurgeSessionOpen()) {
         r++;
     }
-    const SSurgeRow& row = SURGE_ROWS[r];
+    const SSurgeRow& row = SURGE_ROWS[static_cast<size_t>(r)];
     if (row.szSpell != nullptr) {
         pass.surgeSpell = CResRef(row.szSpell);
     } else if ((row.nFlags & AS_SURGE) != 0) {
@@ -419,7 +419,7 @@ void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
     modifiers.m_anyTarget = (row.nFlags & ANY) != 0;
     modifiers.m_selfWithProjectile = (row.nFlags & SELF_PROJ) != 0;
     pass.nText = row.nText;
-    SurgeSpecial(caster, spell, r, pass, modifiers, nRepeat);
+    SurgeSpecial(caster, spell, static_cast<LONG>(r), pass, modifiers, nRepeat);
 }
 
 // The random visual of a pass, at the caster and, by the outcome, at T or the point P.
@@ -470,7 +470,8 @@ SHORT CGameSprite::WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint&
         SSurgePass pass;
         CWildSurgeModifiers modifiers;
         CDerivedStats* pStats = GetActiveStats();
-        LONG r = SurgeDraw(100) + 1 + pStats->m_nStat154;
+        // In 64 bits: statistic 154 may be anything.
+        LONGLONG r = SurgeDraw(100) + 1 + static_cast<LONGLONG>(pStats->m_nStat154);
         if ((GetKit() & SURGE_KIT_WILDMAGE) != 0 && nSurgeFlag != 0) {
             const BYTE nLevel = pStats->GetMageCastingLevel(m_typeAI.GetClass());
             r += nLevel < 2 ? 1 : nLevel;
