@@ -40,11 +40,12 @@ std::vector<BYTE> LevelSpell(WORD nType, WORD nLevel, const std::vector<std::pai
 
 // Four columns (rolls 0 to 3) and twelve rows (levels 1 to 12); every cell 0 except level 10's
 // roll 3 (-5) and roll 0 (+2); the default value 7 answers outside the table.
-const char* const LEVEL_TABLE = "2DA V1.0\n"
-                                "7\n"
-                                "  A B C D\n"
-                                "L1 0 0 0 0\nL2 0 0 0 0\nL3 0 0 0 0\nL4 0 0 0 0\nL5 0 0 0 0\nL6 0 0 0 0\n"
-                                "L7 0 0 0 0\nL8 0 0 0 0\nL9 0 0 0 0\nL10 2 0 0 -5\nL11 0 0 0 0\nL12 0 0 0 0\n";
+const char* const LEVEL_TABLE
+    = "2DA V1.0\n"
+      "7\n"
+      "  A B C D\n"
+      "L1 0 0 0 0\nL2 0 0 0 0\nL3 0 0 0 0\nL4 0 0 0 0\nL5 0 0 0 0\nL6 0 0 0 0\n"
+      "L7 0 0 0 0\nL8 0 0 0 0\nL9 0 0 0 0\nL10 2 0 0 -5\nL11 0 0 0 0\nL12 0 0 0 0\n";
 
 class CGameSpriteCasterLevelTest : public ::testing::Test {
 protected:
@@ -57,7 +58,8 @@ protected:
         m_bed.Set().Record("ZZLHIGH", "SPL", LevelSpell(1, 1, { { 5, 0xFFFF } }));
         m_bed.Set().Record("ZZLWILD", "SPL", LevelSpell(1, 1, { { 1, 0 }, { 12, 0xFFFF }, { 20, 0 } }));
         m_bed.Build();
-        m_bed.Game().GetRuleTables().m_tLVLModWM.Parse(LEVEL_TABLE, static_cast<int>(std::strlen(LEVEL_TABLE)), FALSE);
+        m_bed.Game().GetRuleTables().m_tLVLModWM.Parse(
+            LEVEL_TABLE, static_cast<int>(std::strlen(LEVEL_TABLE)), FALSE);
         // Cell (10, 10).
         m_p = m_bed.AddCreature(CreatureTestBed::Creature(LEVEL_ANIMATION), CPoint(168, 126));
         ASSERT_NE(m_p, nullptr);

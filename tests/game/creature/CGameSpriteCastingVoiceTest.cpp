@@ -37,8 +37,8 @@ ItemEffectBytes VoiceBlock(WORD nId, BYTE nTarget)
     return a;
 }
 
-std::vector<BYTE> VoiceSpell(WORD nType, WORD nGraphics, WORD nSpeed, const std::vector<ItemEffectBytes>& aCasting = {},
-    const char* szCompletion = "")
+std::vector<BYTE> VoiceSpell(WORD nType, WORD nGraphics, WORD nSpeed,
+    const std::vector<ItemEffectBytes>& aCasting = {}, const char* szCompletion = "")
 {
     SSplFile spell;
     spell.nSpellType = nType;
@@ -73,7 +73,10 @@ protected:
         Messages().clear();
     }
 
-    std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
 
     std::vector<CMessageAddEffect*> AddEffects()
     {
@@ -175,8 +178,15 @@ TEST_F(CGameSpriteCastingVoiceTest, CastingEffectsByTargetType)
         std::vector<LONG> aReached; // 0 the caster, 1 the other
         int nLogLines;
     } aCases[] = {
-        { 1, { 0 }, 0 }, { 9, { 0 }, 0 }, { 4, { 0, 1 }, 0 }, { 5, { 0, 1 }, 0 }, { 8, { 1 }, 0 },
-        { 7, { 0, 1 }, 0 }, { 2, {}, 1 }, { 0, {}, 0 }, { 10, {}, 0 },
+        { 1, { 0 }, 0 },
+        { 9, { 0 }, 0 },
+        { 4, { 0, 1 }, 0 },
+        { 5, { 0, 1 }, 0 },
+        { 8, { 1 }, 0 },
+        { 7, { 0, 1 }, 0 },
+        { 2, {}, 1 },
+        { 0, {}, 0 },
+        { 10, {}, 0 },
     };
     std::vector<std::vector<BYTE>> aSpells;
     for (const auto& c : aCases) {

@@ -20,8 +20,8 @@
 #include "CMessageFireProjectile.h"
 #include "CMessageHandler.h"
 #include "CNetwork.h"
-#include "CSplWriter.h"
 #include "CSpell.h"
+#include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
@@ -33,8 +33,8 @@ constexpr WORD SURGE_ANIMATION = 0x7F00;
 constexpr unsigned SURGE_SEED = 1234;
 // The projectile types of the cast spell and of the surge spells the table names, in order.
 constexpr WORD SURGE_CAST_PROJECTILE = 30;
-const char* const SURGE_SPELLS[] = { "SPWM102", "SPWM112", "SPWM113", "SPWM134", "SPWM109", "SPWM110",
-    "SPWM125", "SPWM155" };
+const char* const SURGE_SPELLS[]
+    = { "SPWM102", "SPWM112", "SPWM113", "SPWM134", "SPWM109", "SPWM110", "SPWM125", "SPWM155" };
 constexpr int SURGE_SPELL_COUNT = sizeof(SURGE_SPELLS) / sizeof(SURGE_SPELLS[0]);
 
 std::vector<BYTE> SurgeSpell(WORD nProjectile, WORD nFirstEffect = 17)
@@ -64,7 +64,10 @@ struct SFired {
     bool operator==(const SFired& o) const { return nSpell == o.nSpell && nAim == o.nAim; }
 };
 
-void PrintTo(const SFired& f, std::ostream* os) { *os << "{" << f.nSpell << ", " << f.nAim << "}"; }
+void PrintTo(const SFired& f, std::ostream* os)
+{
+    *os << "{" << f.nSpell << ", " << f.nAim << "}";
+}
 
 class CGameSpriteWildSurgeTest : public ::testing::Test {
 protected:
@@ -73,7 +76,8 @@ protected:
         m_bed.Set().Record("ZZSCAST", "SPL", SurgeSpell(SURGE_CAST_PROJECTILE));
         m_bed.Set().Record("ZZSSPEC", "SPL", SurgeSpell(SURGE_CAST_PROJECTILE, 32));
         for (int n = 0; n < SURGE_SPELL_COUNT; n++) {
-            m_bed.Set().Record(SURGE_SPELLS[n], "SPL", SurgeSpell(static_cast<WORD>(SURGE_CAST_PROJECTILE + 1 + n)));
+            m_bed.Set().Record(
+                SURGE_SPELLS[n], "SPL", SurgeSpell(static_cast<WORD>(SURGE_CAST_PROJECTILE + 1 + n)));
         }
         m_bed.Build();
         m_pCaster = m_bed.AddCreature(CreatureTestBed::Creature(SURGE_ANIMATION), CPoint(100, 96));
@@ -91,7 +95,10 @@ protected:
         Messages().clear();
     }
 
-    std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
 
     template <class T> std::vector<T*> Sent()
     {
@@ -111,7 +118,8 @@ protected:
         Messages().clear();
         CStandInLog::Clear();
         m_pCaster->m_aFeedBackCalls.clear();
-        const LONG nFirst = (static_cast<LONG>(CreatureTestBed::SeededDraw(SURGE_SEED, 1)[0]) * 100 >> 15) + 1;
+        const LONG nFirst
+            = (static_cast<LONG>(CreatureTestBed::SeededDraw(SURGE_SEED, 1)[0]) * 100 >> 15) + 1;
         m_pCaster->m_derivedStats.m_nStat154 = r - nFirst;
         m_pCaster->m_tempStats.m_nStat154 = r - nFirst;
         CSpell spell { CResRef(szSpell) };
