@@ -40,8 +40,8 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CRuleTables.h"
 #include "CProjectile.h"
+#include "CRuleTables.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
 #include "CTavrelTessel.h"
@@ -233,7 +233,6 @@ void FuzzCheckDamage(CGameEffect* p)
     }
 }
 
-
 // The caster level, the range test, the casting chant, glow and effects, the completion sound and
 // the wild surge on the input's spell. Input: a flags byte (bit 0 a wild mage, bit 1 the surge at
 // the target, bit 2 wild magic in the level), the round's roll, the mage level, statistics 153 and
@@ -263,8 +262,8 @@ void FuzzCastingServices(SFight& f, CFuzzReader& r, std::vector<BYTE> aSpell)
     const INT nAbility = r.Byte() % (SPELL_ABILITIES + 1);
     const std::vector<BYTE> aTable = r.Bytes(r.Byte());
     C2DArray& table = g_pTavrelTessel->m_pObjectGame->GetRuleTables().m_tLVLModWM;
-    table.Parse(aTable.empty() ? "" : reinterpret_cast<const char*>(aTable.data()), static_cast<int>(aTable.size()),
-        FALSE);
+    table.Parse(aTable.empty() ? "" : reinterpret_cast<const char*>(aTable.data()),
+        static_cast<int>(aTable.size()), FALSE);
 
     CSpell spell(CResRef("ZZFUZSPL"));
     const SHORT nLevel = a.GetCasterLevel(&spell, (nFlags & 0x4) != 0);
@@ -272,7 +271,8 @@ void FuzzCastingServices(SFight& f, CFuzzReader& r, std::vector<BYTE> aSpell)
     a.IsSpellTargetInRange(&spell, f.pTarget->m_pos);
     a.ApplyCastingEffects(&spell, nAbility, f.pTarget->m_pos);
     a.PlaySpellCompletionSound(&spell, nAbility);
-    FuzzCheck(a.WildSurge(&spell, (nFlags & 0x2) != 0 ? f.pTarget : nullptr, f.pTarget->m_pos, nStat153) == -1);
+    FuzzCheck(
+        a.WildSurge(&spell, (nFlags & 0x2) != 0 ? f.pTarget : nullptr, f.pTarget->m_pos, nStat153) == -1);
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
     table.Parse("", 0, FALSE);
     a.m_baseStats.SetKit(0);

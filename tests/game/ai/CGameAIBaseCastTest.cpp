@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CasterLevelSupport.h"
 #include "CAnimationBase.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
@@ -24,6 +23,7 @@
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"

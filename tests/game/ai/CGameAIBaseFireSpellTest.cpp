@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CasterLevelSupport.h"
 #include "CAITrigger.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
@@ -25,9 +24,10 @@
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CWildSurgeModifiers.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
-#include "CWildSurgeModifiers.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "C2DArray.h"
-#include "CasterLevelSupport.h"
 #include "CAIIdList.h"
 #include "CAITrigger.h"
 #include "CCreatureFileMemorizedSpell.h"
@@ -26,6 +25,7 @@
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
 

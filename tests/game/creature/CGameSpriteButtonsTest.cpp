@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CasterLevelSupport.h"
 #include "CAIAction.h"
 #include "CButtonData.h"
 #include "CCreatureFileMemorizedSpell.h"
@@ -19,6 +18,7 @@
 #include "COmnGame.h"
 #include "CSplWriter.h"
 #include "CTavrelTessel.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"

@@ -1,8 +1,8 @@
 // Tests of CSpell over a record set of SPL files made by the writer: the header accessors with
 // their "none" values, the caster-level walk over the abilities, and the ability and casting
 // effects with their stamps.
-#include "CasterLevelSupport.h"
 #include "CSpell.h"
+#include "CasterLevelSupport.h"
 
 #include <gtest/gtest.h>
 
