@@ -91,4 +91,8 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Hide.cpp
   creature/CGameSprite_Locks.cpp
   creature/CGameSprite_PickPocket.cpp
+  # Caster level and spell range, casting chant and glow, the wild surge.
+  creature/CGameSprite_CasterLevel.cpp
+  creature/CGameSprite_CastingVoice.cpp
+  creature/CGameSprite_WildSurge.cpp
 )
