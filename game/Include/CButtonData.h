@@ -39,6 +39,10 @@ struct CAbilityId {
 
 // One action-bar button; a default-built record is the cleared record of an empty quick slot.
 struct CButtonData {
+    // Both icons and the ability's spell empty, every text reference and index -1, count 0, the
+    // ability's two bytes 0, the flag bytes 0 and 1.
+    CButtonData();
+
     CResRef m_icon; // icon of the ability
     STRREF m_name = static_cast<STRREF>(-1); // name of the item or spell
     CResRef m_launcherIcon; // inventory icon of the launcher that fires this ammunition
