@@ -29,6 +29,10 @@ struct CAbilityId {
     BYTE m_targetCount = 0;
     STRREF m_tooltip = static_cast<STRREF>(-1);
 
+    // Copies the kind, slot and ability index, the spell's eight bytes as they stand, the two
+    // bytes and the text reference; returns this record.
+    CAbilityId& Set(const CAbilityId& other);
+
     // The same ability: kind, slot and ability equal and the eight bytes of the spell equal.
     BOOL IsSameAbility(const CAbilityId& other) const
     {

@@ -2,6 +2,7 @@
 # effect lists and the periodic effects. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   effects/CColorListsTest.cpp
+  effects/CDefaultRecordsTest.cpp
   effects/CGameEffectBaseTest.cpp
   effects/CGameEffectDamageTest.cpp
   effects/CGameEffectDeathRecordKillTest.cpp
