@@ -1339,12 +1339,13 @@ TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
             } else {
                 stats.m_colorRanges.AddRange(
                     static_cast<BYTE>((nRound % 2) * 0x10 + nRound % 7), static_cast<BYTE>(30 + nRound % 90));
-                stats.m_colorEffects.AddEffect(1, static_cast<BYTE>(nRound % 7), RGB(200, 60 + nRound % 100, 60),
-                    static_cast<BYTE>(1 + nRound % 30));
+                stats.m_colorEffects.AddEffect(1, static_cast<BYTE>(nRound % 7),
+                    RGB(200, 60 + nRound % 100, 60), static_cast<BYTE>(1 + nRound % 30));
             }
             stats.m_colorRanges.Apply(&c);
             stats.m_colorEffects.Apply(&c);
-            g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageColorEffects(&c, c.m_id, idNext), FALSE);
+            g_pTavrelTessel->m_cMessageHandler.AddMessage(
+                new CMessageColorEffects(&c, c.m_id, idNext), FALSE);
             nSent++;
         });
     });
