@@ -86,4 +86,9 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Periodic.cpp
   creature/CGameSprite_Rebuild.cpp
   creature/CGameSprite_StatusTriggers.cpp
+  # Leaving on foot, queue rewriting, spells, stores, container items, sight range, proficiencies.
+  creature/CGameSprite_EscapeArea.cpp
+  creature/CGameSprite_Proficiency.cpp
+  creature/CGameSprite_QueueActions.cpp
+  creature/CGameSprite_SpellsStores.cpp
 )
