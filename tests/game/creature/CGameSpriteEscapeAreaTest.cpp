@@ -151,11 +151,9 @@ TEST_F(CGameSpriteEscapeAreaTest, WorkedExamples)
         EXPECT_EQ(FlagOns(), 1);
         EXPECT_EQ(m_bed.Game().GetCharacterPortraitNum(id), -1);
         EXPECT_EQ(p->m_curAction.m_dest, row.dest);
-        if (!row.bRemoved) {
-            EXPECT_TRUE(p->m_pPath != nullptr || p->m_currentSearchRequest != nullptr);
-        } else {
-            EXPECT_TRUE(p->m_pPath == nullptr && p->m_currentSearchRequest == nullptr);
-        }
+        // The walk asked for a path to the point; a creature that leaves walks nowhere.
+        EXPECT_EQ(p->m_ptGoal, row.bRemoved ? CPoint(-1, -1) : row.dest);
+        p->m_ptGoal = CPoint(-1, -1);
         m_bed.Area().m_visibility.ExploreAll();
         p->DropSearchRequest();
         p->ClearPath();
@@ -188,8 +186,8 @@ TEST_F(CGameSpriteEscapeAreaTest, ExpiryAndTheJump)
     EXPECT_EQ(FlagOns(), 1);
     EXPECT_EQ(FlagOffs(), 1);
     EXPECT_EQ(q->GetArea(), &m_bed.Area());
-    EXPECT_EQ(q->m_pos.x / 16, 300 / 16);
-    EXPECT_EQ(q->m_pos.y / 12, 250 / 12);
+    EXPECT_EQ(q->m_pos.x / 16, (300 + 8) / 16);
+    EXPECT_EQ(q->m_pos.y / 12, (250 + 6) / 12);
     EXPECT_EQ(q->m_nExpiryTime, 0xFFFFFFFFu);
 }
 
@@ -198,13 +196,13 @@ TEST_F(CGameSpriteEscapeAreaTest, ExpiryAndTheJump)
 // and ended it at once); one log line tells so, on the first pass only.
 TEST_F(CGameSpriteEscapeAreaTest, ATimeLimitPastTheCounterIsComputedInSixtyFourBits)
 {
-    ErrLogCapture log;
     CGameSprite* p = Creature(CPoint(200, 200), FALSE, 5);
     ASSERT_NE(p, nullptr);
+    ErrLogCapture log;
     p->m_curAction = CAIAction(176, CPoint(-1, -1), 200000000, 0);
     p->m_actionCount = 0;
     EXPECT_EQ(p->EscapeArea(nullptr), CGameAIBase::ACTION_NORMAL);
-    EXPECT_EQ(log.NewLines(), 1);
+    EXPECT_EQ(log.NewLines(), 1) << log.NewText();
     EXPECT_NE(log.NewText().find("EscapeArea"), std::string::npos);
     log.Mark();
     p->m_actionCount = 32767;

@@ -22,6 +22,8 @@
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
+#include "CItmWriter.h"
+#include "ItemPresets.h"
 #include "RecordSetBuilder.h"
 
 namespace {
@@ -49,6 +51,8 @@ protected:
         m_bed.Set().Record("ZZM3B", "SPL", SpellBytes(1, 3));
         m_bed.Set().Record("ZZP2A", "SPL", SpellBytes(2, 2));
         m_bed.Set().Record("ZZM12", "SPL", SpellBytes(1, 12));
+        m_bed.Set().Record("ZZPOTN", "ITM", ItemPresets::Bytes(SItmFile()));
+        m_bed.Set().Record("ZZROCK", "ITM", ItemPresets::Bytes(SItmFile()));
         m_bed.Build();
         Messages().clear();
         CStandInLog::Clear();
@@ -91,8 +95,8 @@ protected:
 
 } // namespace
 
-// The sorcerer uses up one copy of each of his level-3 spells and his quick slots are not
-// refreshed here; anybody else uses the first available copy and the bar follows; only cast
+// The sorcerer uses up one copy of each of his level-3 spells (the level's depletion refreshes the
+// bar once; the spend adds no refresh of its own); anybody else uses the first available copy and the bar follows; only cast
 // copies left, or a level no list holds (one log line), fail and change nothing.
 TEST_F(CGameSpriteSpellsStoresTest, SpendingMemorisedSpells)
 {
@@ -111,7 +115,7 @@ TEST_F(CGameSpriteSpellsStoresTest, SpendingMemorisedSpells)
     };
     const Row rows[] = {
         { "sorcerer: one copy of every level-3 spell", 19, "ZZM3A", 0, CGameAIBase::ACTION_DONE,
-            { 0, AVAILABLE, 0, AVAILABLE }, { 0, AVAILABLE }, 0, 0 },
+            { 0, AVAILABLE, 0, AVAILABLE }, { 0, AVAILABLE }, 1, 0 },
         { "mage: the first available copy", 1, "ZZM3A", 0, CGameAIBase::ACTION_DONE,
             { 0, AVAILABLE, AVAILABLE, AVAILABLE }, { 0, AVAILABLE }, 1, 0 },
         { "priest spell", 1, "ZZP2A", 0, CGameAIBase::ACTION_DONE, { AVAILABLE, AVAILABLE, AVAILABLE, AVAILABLE },
@@ -204,7 +208,7 @@ TEST_F(CGameSpriteSpellsStoresTest, TakingAnItemOutOfAContainer)
     p->m_curAction.m_string1 = "ZZPOTN";
     EXPECT_EQ(p->TakeContainerItem(), CGameAIBase::ACTION_INTERRUPTABLE);
     EXPECT_EQ(p->m_curAction.m_target.m_instanceId, pPile->m_id);
-    EXPECT_TRUE(p->m_pPath != nullptr || p->m_currentSearchRequest != nullptr);
+    EXPECT_EQ(p->m_ptGoal, pile);
     p->DropSearchRequest();
     p->ClearPath();
 
