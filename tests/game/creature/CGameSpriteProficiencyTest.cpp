@@ -165,6 +165,32 @@ TEST_F(CGameSpriteProficiencyTest, StatisticEffects)
     EXPECT_GT(c.m_nUpdateEffectsAndStatsCalls, nUpdates);
 }
 
+// A statistic's merge writes both fields at once: the first-class field ends cleared in the effect
+// (current 1, first class 3: 0x19 becomes 0x03), and without an effect one message carries it.
+TEST_F(CGameSpriteProficiencyTest, MergingAStatistic)
+{
+    CGameSprite& c = *m_pSprite;
+    for (LONG nStat : { 103, 104 }) {
+        c.m_derivedStats.m_anProficiencies[nStat - 89] = 0x19;
+    }
+    ITEM_EFFECT record;
+    CGameEffect::ClearItemEffect(&record, 233);
+    record.param1 = 0x19;
+    record.param2 = 103;
+    record.timing = CGameEffect::TIMING_PERMANENT_SAVED;
+    c.m_timedEffects.AddTail(new CGameEffectProficiency(&record, c.m_pos, c.m_id, -1, -1));
+    c.MergeProficiency(103);
+    EXPECT_EQ(Effects(103), std::vector<LONG>({ 0x03 }));
+    EXPECT_EQ(AddEffectMessages(), 0);
+    c.MergeProficiency(104);
+    ASSERT_EQ(AddEffectMessages(), 1);
+    auto* pMessage = dynamic_cast<CMessageAddEffect*>(Messages()[0].get());
+    ASSERT_NE(pMessage, nullptr);
+    ASSERT_NE(pMessage->m_pEffect, nullptr);
+    EXPECT_EQ(pMessage->m_pEffect->m_param1, 0x03);
+    EXPECT_EQ(pMessage->m_pEffect->m_param2, 104);
+}
+
 // The fighting style of the wielded weapon: the fist and a ranged ability have none; a two-handed
 // weapon gives 111 even beside a shield; a second weapon 114; a shield 112; else 113.
 TEST_F(CGameSpriteProficiencyTest, FightingStyles)
