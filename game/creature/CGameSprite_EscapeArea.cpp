@@ -16,6 +16,7 @@
 #include "CMessageSetSpriteFlagOn.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -31,15 +32,6 @@ constexpr SHORT ESCAPE_REPLAN_PASSES = 16;
 constexpr SHORT ESCAPE_LINE_STEPS = 10;
 // Look-ups of an exit: any scripted object.
 constexpr BYTE ESCAPE_TARGET_SCRIPTED = 1;
-
-void EscapeSend(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
 
 void EscapeLogRefusal(LONG id, LONG nSeconds)
 {
@@ -128,13 +120,13 @@ SHORT CGameSprite::EscapeArea(CGameObject* pTarget)
             SetRemoveFromArea(TRUE);
             return ACTION_DONE;
         }
-        EscapeSend(new CMessageSetSpriteFlagOff(m_id, m_id));
+        SessionServices::SendGameMessage(new CMessageSetSpriteFlagOff(m_id, m_id));
         m_bEscapingArea = 0;
         return JumpToArea(m_curAction.m_string1, jump, static_cast<BYTE>(m_curAction.m_specificID3), 0, FALSE);
     };
 
     // 2.-3. Announced on every pass; a party member leaves the party first.
-    EscapeSend(new CMessageSetSpriteFlagOn(m_id, m_id));
+    SessionServices::SendGameMessage(new CMessageSetSpriteFlagOn(m_id, m_id));
     m_bEscapingArea = 1;
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
         LeaveParty();
