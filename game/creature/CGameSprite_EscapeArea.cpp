@@ -32,6 +32,8 @@ constexpr SHORT ESCAPE_REPLAN_PASSES = 16;
 constexpr SHORT ESCAPE_LINE_STEPS = 10;
 // Look-ups of an exit: any scripted object.
 constexpr BYTE ESCAPE_TARGET_SCRIPTED = 1;
+// The area-transition trace (a build switch, off in the delivered program).
+constexpr BOOL AREA_TRANSITION_TRACE = FALSE;
 
 void EscapeLogRefusal(LONG id, LONG nSeconds)
 {
@@ -117,6 +119,12 @@ SHORT CGameSprite::EscapeArea(CGameObject* pTarget)
     // The end: vanish, or jump to the named area.
     auto finish = [&]() -> SHORT {
         if (!bNamed) {
+            if (AREA_TRANSITION_TRACE && g_bLoggingOn) {
+                g_logLine.Format(
+                    "AREA-TRANSITION: CGameSprite::EscapeArea calling SetRemoveFromArea(TRUE) id = %i\n", static_cast<int>(m_id));
+                LogWrite(&g_logFile, &g_logLine);
+                LogFlush(&g_logFile);
+            }
             SetRemoveFromArea(TRUE);
             return ACTION_DONE;
         }
