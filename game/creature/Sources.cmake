@@ -96,4 +96,9 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_CasterLevel.cpp
   creature/CGameSprite_CastingVoice.cpp
   creature/CGameSprite_WildSurge.cpp
+  # Leaving on foot, queue rewriting, spells, stores, container items, sight range, proficiencies.
+  creature/CGameSprite_EscapeArea.cpp
+  creature/CGameSprite_Proficiency.cpp
+  creature/CGameSprite_QueueActions.cpp
+  creature/CGameSprite_SpellsStores.cpp
 )
