@@ -1403,7 +1403,9 @@ TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
         const int nRound = i / 3;
         const LONG id = m_aParty[static_cast<size_t>(nRound % PARTY_SIZE)];
         const LONG idNext = m_aParty[static_cast<size_t>((nRound + 1) % PARTY_SIZE)];
-        WithCreature(id, [&](CGameSprite& c) {
+        // The member can be shared by the frame being drawn: its deny is asked for again until it
+        // is given (each refusal waits a millisecond), so every round sends its message.
+        const auto fnColour = [&](CGameSprite& c) {
             CDerivedStats& stats = c.m_derivedStats;
             if (nRound % 7 == 6) {
                 stats.m_colorRanges.ClearAll();
@@ -1419,7 +1421,9 @@ TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
             g_pTavrelTessel->m_cMessageHandler.AddMessage(
                 new CMessageColorEffects(&c, c.m_id, idNext), FALSE);
             nSent++;
-        });
+        };
+        for (int nTry = 0; nTry < 5000 && !WithCreature(id, fnColour); nTry++) {
+        }
     });
     EXPECT_GE(nFrames, COLOUR_TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
     EXPECT_EQ(nSent, COLOUR_TICKS / 3);
