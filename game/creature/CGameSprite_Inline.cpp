@@ -29,6 +29,9 @@ BOOL CGameSprite::IsWithinRect(CRect r)
         LogItemRefusal(sWhat);
         return FALSE;
     }
+    // The area's drag selection hands it normalised already; a rectangle drawn backwards counts
+    // the same.
+    r.NormalizeRect();
     r.right++;
     r.bottom++;
     const RECT* pBox = pAnimation->GetBoundingRect();
