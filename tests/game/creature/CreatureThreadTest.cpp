@@ -1361,7 +1361,9 @@ TEST_F(CreatureThreadPilesTest, PilesFillWithDropsAndHandOversWhileFramesAreDraw
             }
         }));
     }
-    int nDone = 0;
+    // What ran (a turn whose creature the frame held at that moment is skipped): the visitor's
+    // drops, the member's single drops, the hand-overs to the party and the gifts to the visitor.
+    int aRan[4] = { 0, 0, 0, 0 };
     const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
         Update();
         switch (i % 4) {
@@ -1370,19 +1372,22 @@ TEST_F(CreatureThreadPilesTest, PilesFillWithDropsAndHandOversWhileFramesAreDraw
                 GiveDrop(c);
                 GiveDrop(c);
                 c.m_baseStats.m_gold = 70000;
-                nDone += c.DropItems(FALSE, FALSE) == CGameAIBase::ACTION_DONE;
+                EXPECT_EQ(c.DropItems(FALSE, FALSE), CGameAIBase::ACTION_DONE);
+                aRan[0]++;
             });
             break;
         case 1:
             WithCreature(idFirst, [&](CGameSprite& c) {
                 GiveDrop(c);
-                nDone += c.DropItem(15) == CGameAIBase::ACTION_DONE;
+                EXPECT_EQ(c.DropItem(15), CGameAIBase::ACTION_DONE);
+                aRan[1]++;
             });
             break;
         case 2:
             WithCreature(idVisitor, [&](CGameSprite& c) {
                 GiveDrop(c);
-                nDone += c.GiveItemsToParty() == CGameAIBase::ACTION_DONE;
+                EXPECT_EQ(c.GiveItemsToParty(), CGameAIBase::ACTION_DONE);
+                aRan[2]++;
             });
             break;
         default:
@@ -1392,7 +1397,7 @@ TEST_F(CreatureThreadPilesTest, PilesFillWithDropsAndHandOversWhileFramesAreDraw
                 if (Game().m_cObjectArray.GetShare(idVisitor, CGameObjectArray::THREAD_ASYNCH, &pVisitor, INFINITE)
                     == CGameObjectArray::SUCCESS) {
                     c.m_curAction.m_string1 = "CTDROP";
-                    nDone += c.GiveItem(pVisitor) == CGameAIBase::ACTION_DONE;
+                    aRan[3] += c.GiveItem(pVisitor) == CGameAIBase::ACTION_DONE;
                     Game().m_cObjectArray.ReleaseShare(idVisitor, CGameObjectArray::THREAD_ASYNCH, INFINITE);
                 }
             });
@@ -1402,7 +1407,9 @@ TEST_F(CreatureThreadPilesTest, PilesFillWithDropsAndHandOversWhileFramesAreDraw
     // The last queued container items and the last gift arrive.
     Update();
     EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
-    EXPECT_EQ(nDone, TICKS);
+    for (int nRan : aRan) {
+        EXPECT_GT(nRan, 0);
+    }
     CGameSprite* pVisitor = m_bed.Find(idVisitor);
     CGameSprite* pFirst = m_bed.Find(idFirst);
     ASSERT_NE(pVisitor, nullptr);
@@ -1411,14 +1418,13 @@ TEST_F(CreatureThreadPilesTest, PilesFillWithDropsAndHandOversWhileFramesAreDraw
     for (CItem* pItem : pVisitor->m_equipment.m_items) {
         nCarried += pItem != nullptr && pItem->GetResRef() == CResRef("CTDROP") ? 1 : 0;
     }
-    const int nCycles = TICKS / 4;
     EXPECT_EQ(GroundPiles::Count(Game(), Area(), pVisitor->GetPos(), "CTDROP") + nCarried,
-        static_cast<size_t>(4 * nCycles));
+        static_cast<size_t>(2 * aRan[0] + aRan[2] + aRan[3]));
     // The gold stacks may be merged in the pile; their sum is every purse.
     DWORD nGold = 0;
     for (const auto& entry : GroundPiles::At(Game(), Area(), pVisitor->GetPos())) {
         nGold += entry.first == "MISC07" ? entry.second : 0;
     }
-    EXPECT_EQ(nGold, static_cast<DWORD>(70000 * nCycles));
-    EXPECT_EQ(GroundPiles::Count(Game(), Area(), pFirst->GetPos(), "CTDROP"), static_cast<size_t>(nCycles));
+    EXPECT_EQ(nGold, static_cast<DWORD>(70000 * aRan[0]));
+    EXPECT_EQ(GroundPiles::Count(Game(), Area(), pFirst->GetPos(), "CTDROP"), static_cast<size_t>(aRan[1]));
 }
