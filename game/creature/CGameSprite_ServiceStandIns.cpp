@@ -18,9 +18,3 @@ void CGameSprite::PlaySwingSound(CItem* /*pWeapon*/, CItem* /*pLauncher*/)
     ServiceRecord("PlaySwingSound", m_id);
 }
 
-BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility)
-{
-    CStandInLog::Add("CGameSprite::UseItemCharge %ld %d %d", static_cast<long>(m_id), static_cast<int>(nSlot),
-        static_cast<int>(nAbility));
-    return FALSE;
-}

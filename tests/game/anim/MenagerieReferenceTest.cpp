@@ -74,8 +74,9 @@ const std::vector<SPen> PENS = {
     { "Ashpelt", 0x7B01, "" },
     { "Brannock", 0x9000, "" },
     { "Quillwing", 0x8000, "" },
-    { "Nettlebrook", 0xA100, "BW" },
-    { "Marrowsong", 0x2000, "BW" },
+    // Their bows have no arrows in the quiver: loaded, they take their fists (no weapon drawn).
+    { "Nettlebrook", 0xA100, "" },
+    { "Marrowsong", 0x2000, "" },
 };
 // The pens of the part-file, one-BAM-per-sequence, hole and older character layouts.
 const std::vector<SPen> PENS_TWO = {
@@ -480,6 +481,16 @@ protected:
                         bFound = CompareStep(p, state, nFrame, sName, false);
                     }
                     EXPECT_TRUE(bFound) << sName << ": no casting row matches";
+                    continue;
+                }
+                if ((pen.nId & 0xF000) == 0xA000 && step.nSequence == 13 && *pen.szWeapon == 0) {
+                    // Without a shooting weapon the jab takes either of two rows at random.
+                    bool bFound = false;
+                    for (int r = 0; r < 2 && !bFound; r++) {
+                        state.nJabRow = r;
+                        bFound = CompareStep(p, state, nFrame, sName, false);
+                    }
+                    EXPECT_TRUE(bFound) << sName << ": no jab row matches";
                     continue;
                 }
                 CompareStep(p, state, nFrame, sName);
