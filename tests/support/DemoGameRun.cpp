@@ -1,10 +1,13 @@
 #include "DemoGameRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "CGameArea.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenStart.h"
@@ -64,6 +67,11 @@ CTavrelTessel* DemoGameRun::Launch(const std::function<void()>& beforeNewGame)
         return nullptr;
     }
     app.SelectEngine(pWorld);
+    // The first update starts with the path-search thread idle, as every later one does.
+    if (app.GetObjectGame() != nullptr && !WaitForSearches(*app.GetObjectGame())) {
+        ADD_FAILURE() << "the path-search thread serves no request";
+        return nullptr;
+    }
     return &app;
 }
 
@@ -118,20 +126,68 @@ void DemoGameRun::OffMain(const std::function<void()>& f)
     CloseHandle(hDone);
 }
 
+namespace {
+
+// Whether the creature's own request is being served.
+bool Searching(const CGameSprite* p)
+{
+    const CSearchRequest* pRequest = p != nullptr ? p->m_currentSearchRequest : nullptr;
+    return pRequest != nullptr && pRequest->m_serviceState == CSearchRequest::STATE_SEARCHING;
+}
+
+// Whether the path-search thread holds any search of the game: a request queued on one of the two
+// lists, a creature's request it took (every creature of the object table, in any area and on any
+// list, or in none), or an area's maps it is searching.
+bool SearchesHeld(COmnGame& game)
+{
+    game.m_searchLock.Lock();
+    const bool bQueued = !game.m_lstSearchRequestsFront.IsEmpty() || !game.m_lstSearchRequests.IsEmpty();
+    game.m_searchLock.Unlock();
+    if (bQueued) {
+        return true;
+    }
+    CGameObjectArray& objects = game.m_cObjectArray;
+    const SHORT nLast = objects.m_nArrayLast.load();
+    for (SHORT n = 0; n <= nLast && n < objects.m_nArraySize; n++) {
+        const CGameObjectArrayEntry& entry = objects.m_pArray[n];
+        CGameObject* pObject = entry.m_nCheckId.load() != -1 ? entry.m_pObject.load() : nullptr;
+        if (pObject != nullptr && pObject->GetObjectType() == CGameObject::TYPE_SPRITE
+            && Searching(static_cast<CGameSprite*>(pObject))) {
+            return true;
+        }
+    }
+    for (CGameArea* pArea : game.m_gameAreas) {
+        if (pArea != nullptr && pArea->m_bSearchInProgress.load() != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool DemoGameRun::WaitForSearches(COmnGame& game)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (SearchesHeld(game)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 bool DemoGameRun::WaitForSearches(COmnGame& game, const std::vector<CGameSprite*>& aWalkers)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     for (;;) {
-        game.m_searchLock.Lock();
-        bool bPending = !game.m_lstSearchRequestsFront.IsEmpty() || !game.m_lstSearchRequests.IsEmpty();
-        game.m_searchLock.Unlock();
-        for (CGameSprite* p : aWalkers) {
-            CSearchRequest* pRequest = p != nullptr ? p->m_currentSearchRequest : nullptr;
-            if (pRequest != nullptr && pRequest->m_serviceState == CSearchRequest::STATE_SEARCHING) {
-                bPending = true;
-            }
+        if (!WaitForSearches(game)) {
+            return false;
         }
-        if (!bPending) {
+        // The walkers are creatures of the table; one that the table no longer holds is looked at
+        // all the same.
+        if (std::none_of(aWalkers.begin(), aWalkers.end(), Searching)) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= deadline) {

@@ -173,7 +173,7 @@ protected:
 
     // One game-loop update: the queued messages, then the world screen's tick; the triggers that
     // the messages delivered are noted before the creatures' scripts take them. Then the wait
-    // until the path-search thread has served every queued search, so that every update sees the
+    // until the path-search thread holds no search of any creature, so that every update sees the
     // same searches.
     void Tick(FightLog* pLog = nullptr)
     {
@@ -192,7 +192,7 @@ protected:
         if (pLog != nullptr) {
             NoteTriggers(*pLog);
         }
-        ASSERT_TRUE(DemoGameRun::WaitForSearches(Game(), Creatures()))
+        ASSERT_TRUE(DemoGameRun::WaitForSearches(Game()))
             << "the path-search thread serves no request";
     }
 

@@ -10,6 +10,8 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
 namespace {
@@ -126,4 +128,66 @@ TEST(CGameSpriteAreaTravelTest, OnlyGlobalCreaturesTravel)
     EXPECT_EQ(pLocal->GetArea(), &bed.Area());
     EXPECT_EQ(pMember->GetArea(), &bed.Area());
     EXPECT_EQ(bed.Area().m_bLeaveSaved, 0);
+}
+
+// A client of a session: a move into an area it has not loaded asks the host (the request is
+// sent; without a host the answer is a refusal, ACTION_ERROR, nobody moves); once the host has
+// taken the move (m_bLeaveAreaPending) the action waits until the area is here and then ends
+// without moving the creature itself; a move it makes itself waits for an area that is not ready
+// and resets the request once it goes.
+TEST(CGameSpriteAreaTravelTest, TheSessionPathsOfAClient)
+{
+    CreatureTestBed bed;
+    bed.Build();
+    COmnGame& game = bed.Game();
+    CGameSprite* pFirst = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(100, 100));
+    CGameSprite* pSecond = bed.AddPartyMember(CreatureTestBed::Creature(TRAVEL_ANIMATION), CPoint(140, 100));
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    CGameArea* pHome = &bed.Area();
+    CNetwork& net = g_pTessel->cNetwork;
+    const struct {
+        const char* szCase;
+        const char* szArea;
+        BOOL bPending;
+        LONG bNoHostRequest;
+        BYTE nReady; // the target's ready flag, when it is loaded
+        SHORT nResult;
+        BOOL bPendingAfter;
+        int nRequests;
+        int nResets;
+        BOOL bMoved;
+    } cases[] = {
+        { "not loaded: the host is asked", "ZZNEAR", FALSE, 0, 1, CGameAIBase::ACTION_FAILED, FALSE, 1, 0, FALSE },
+        { "the host moves it: waiting", "ZZNEAR", TRUE, 0, 1, CGameAIBase::ACTION_NORMAL, TRUE, 0, 0, FALSE },
+        { "the host moved it: the area is here", "ZZFAR", TRUE, 0, 1, CGameAIBase::ACTION_DONE, FALSE, 0, 0, FALSE },
+        { "its own move into an area not ready", "ZZFAR", FALSE, 1, 0, CGameAIBase::ACTION_NORMAL, FALSE, 0, 0, FALSE },
+        { "its own move", "ZZFAR", FALSE, 1, 1, CGameAIBase::ACTION_DONE, FALSE, 0, 1, TRUE },
+    };
+    // The first member brings ZZFAR into memory outside the session.
+    ASSERT_EQ(pFirst->LeaveAreaLUA("ZZFAR", 160, 120, 0, CResRef(), 0), CGameAIBase::ACTION_DONE);
+    CGameArea* pFar = game.GetArea("ZZFAR");
+    ASSERT_NE(pFar, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        ASSERT_EQ(pSecond->GetArea(), pHome);
+        pFar->m_bAreaLoaded = c.nReady;
+        pSecond->m_bLeaveAreaPending = c.bPending;
+        pSecond->m_remotePlayerId = 7;
+        net.m_bSessionOpen = TRUE;
+        net.SetLocalPlayerForTest(7, 1);
+        CStandInLog::Clear();
+        const SHORT nResult = pSecond->LeaveAreaLUA(c.szArea, 160, 120, 0, CResRef(), c.bNoHostRequest);
+        net.m_bSessionOpen = FALSE;
+        net.SetLocalPlayerForTest(0, -1);
+        EXPECT_EQ(nResult, c.nResult);
+        EXPECT_EQ(pSecond->m_bLeaveAreaPending != FALSE, c.bPendingAfter != FALSE);
+        EXPECT_EQ(CStandInLog::Count(("CTavrelMessage::SendLeaveAreaLuaRequestToServer " + std::to_string(pSecond->m_id)
+                                         + " " + c.szArea + " 160 120 0 ")
+                                         .c_str()),
+            c.nRequests);
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::ResetLeaveAreaLuaRequest"), c.nResets);
+        EXPECT_EQ(pSecond->GetArea(), c.bMoved ? pFar : pHome);
+        EXPECT_EQ(game.GetArea("ZZNEAR"), nullptr);
+    }
 }

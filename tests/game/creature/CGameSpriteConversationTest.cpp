@@ -15,11 +15,13 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
+#include "CMessageNonControlledDialogStart.h"
 #include "CMessageSetSpriteLong.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageStopDialogAction.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "LuaTestWorld.h"
@@ -224,6 +226,67 @@ TEST_F(CGameSpriteConversationTest, APlayersTalkToAHostileOwnerIsRefused)
         Messages().clear();
         EXPECT_EQ(Act(139, Listener(), Speaker()), k.nResult);
         EXPECT_EQ(Sent<CMessageSetTrigger>().size(), k.nResult == CGameAIBase::ACTION_DONE ? 2u : 0u);
+    }
+}
+
+// In a session: a real-time dialog whose listener another machine controls is handed to that
+// machine (its start message, status 1) and the action waits while the status is 1; an answer of 3
+// ends it with ACTION_ERROR, an answer of 2 with ACTION_DONE and the two trigger messages. A
+// pausing dialog asks for the session's dialog lock, which the request without a host refuses.
+TEST_F(CGameSpriteConversationTest, TheSessionStartOfAConversation)
+{
+    PlaceSpeaker(CPoint(32, 0));
+    const struct {
+        const char* szCase;
+        const char* szDialog;
+        LONG nListenerController;
+        LONG nStatusBefore;
+        SHORT nResult;
+        size_t nStartMessages;
+        LONG nStatusAfter;
+        size_t nTriggers;
+        int nLockRequests;
+    } aCases[] = {
+        { "listener elsewhere: handed over", "ZZLIVE", 9, 0, CGameAIBase::ACTION_NORMAL, 1, 1, 0, 0 },
+        { "listener elsewhere: still waiting", "ZZLIVE", 9, 1, CGameAIBase::ACTION_NORMAL, 0, 1, 0, 0 },
+        { "listener elsewhere: failed there", "ZZLIVE", 9, 3, CGameAIBase::ACTION_ERROR, 0, 3, 0, 0 },
+        { "listener elsewhere: started there", "ZZLIVE", 9, 2, CGameAIBase::ACTION_DONE, 0, 2, 2, 0 },
+        { "a pausing dialog: the lock refused", "ZZTALK", 9, 0, CGameAIBase::ACTION_ERROR, 0, 0, 0, 1 },
+    };
+    CNetwork& net = g_pTessel->cNetwork;
+    for (const auto& k : aCases) {
+        SCOPED_TRACE(k.szCase);
+        net.m_bSessionOpen = TRUE;
+        net.SetLocalPlayerForTest(7, 0);
+        Speaker()->m_remotePlayerId = 7;
+        Listener()->m_remotePlayerId = k.nListenerController;
+        Speaker()->m_dialog = CResRef(k.szDialog);
+        Speaker()->m_dialogStartStatus = k.nStatusBefore;
+        Messages().clear();
+        CStandInLog::Clear();
+        const SHORT nResult = Act(8, Speaker(), Listener());
+        const LONG nStatus = Speaker()->m_dialogStartStatus;
+        net.m_bSessionOpen = FALSE;
+        net.SetLocalPlayerForTest(0, -1);
+        EXPECT_EQ(nResult, k.nResult);
+        EXPECT_EQ(nStatus, k.nStatusAfter);
+        const auto aStarts = Sent<CMessageNonControlledDialogStart>();
+        ASSERT_EQ(aStarts.size(), k.nStartMessages);
+        for (auto* p : aStarts) {
+            EXPECT_EQ(p->m_dialog, CResRef(k.szDialog));
+            EXPECT_EQ(p->m_targetId, Listener()->m_id);
+            EXPECT_EQ(p->m_callerId, Speaker()->m_id);
+            EXPECT_EQ(p->m_initiatorId, Speaker()->m_id);
+        }
+        const auto aTriggers = Sent<CMessageSetTrigger>();
+        EXPECT_EQ(aTriggers.size(), k.nTriggers);
+        for (auto* p : aTriggers) {
+            EXPECT_EQ(p->m_trigger.m_triggerID, 7);
+        }
+        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::RequestDialog 0"), k.nLockRequests);
+        Speaker()->m_dialogStartStatus = 0;
+        Speaker()->m_remotePlayerId = 0;
+        Listener()->m_remotePlayerId = 0;
     }
 }
 

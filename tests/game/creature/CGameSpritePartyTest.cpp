@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BmpBuilder.h"
 #include "CAIScript.h"
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
@@ -56,6 +57,8 @@ protected:
         SItmFile keepsake = ItemPresets::Item("DMGEM");
         keepsake.nFlags = 0x1;
         m_bed.Set().Record(PARTY_TEST_KEEPSAKE, "ITM", ItemPresets::Bytes(keepsake));
+        // The "M" variant of one large portrait.
+        m_bed.Set().Record("ZZFACEM", "BMP", BmpSpec::Solid24(4, 4, 10, 20, 30).Bytes());
         m_bed.Build();
         CStandInLog::Clear();
     }
@@ -285,6 +288,40 @@ TEST_F(CGameSpritePartyTest, JoinMakesAMemberOrQueuesTheSeventh)
     EXPECT_EQ(Run(pMember, 19), CGameAIBase::ACTION_FAILED);
     EXPECT_EQ(pMember->m_dialog, CResRef("multig"));
     EXPECT_EQ(pMember->m_typeAI.m_ea, nEA);
+}
+
+// The joiner's dialog and large portrait: a script name with a PDIALOG row takes that row's join
+// dialog, one without takes "multig"; a large portrait ending in "L" becomes its "M" variant when a
+// bitmap of that name exists, and stays as it is when none does or when it ends otherwise.
+TEST_F(CGameSpritePartyTest, TheJoinDialogAndTheLargePortrait)
+{
+    const std::string sTable = "2DA V1.0\n***\n   JOIN_DIALOG_FILE DREAM_SCRIPT_FILE\nZZJOINER ZZJOINDL ***\n";
+    Game().m_ruleTables.m_tPDIALOG.Parse(sTable.c_str(), static_cast<int>(sTable.size()), FALSE);
+    struct Case {
+        const char* szName;
+        const char* szScriptName;
+        const char* szPortrait;
+        const char* szDialog;
+        const char* szPortraitAfter;
+    };
+    const Case cases[] = {
+        { "a PDIALOG row, a portrait with its M variant", "ZZJOINER", "ZZFACEL", "ZZJOINDL", "ZZFACEM" },
+        { "no row, an L portrait without an M variant", "ZZSTRAY", "ZZNONEL", "multig", "ZZNONEL" },
+        { "an M portrait is not an L one", "ZZJOINER", "ZZFACEM", "ZZJOINDL", "ZZFACEM" },
+        { "a portrait ending otherwise", "ZZSTRAY", "ZZFACES", "multig", "ZZFACES" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(PARTY_TEST_ANIMATION);
+        cre.sScriptName = c.szScriptName;
+        cre.sLargePortrait = c.szPortrait;
+        CGameSprite* p = m_bed.AddCreature(cre, CPoint(300, 200));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(std::string(static_cast<const char*>(p->GetScriptName())), c.szScriptName);
+        EXPECT_EQ(Run(p, 19), CGameAIBase::ACTION_DONE);
+        EXPECT_EQ(p->m_dialog, CResRef(c.szDialog));
+        EXPECT_EQ(CResRef(p->m_baseStats.m_portraitLarge), CResRef(c.szPortraitAfter));
+    }
 }
 
 // A member leaving: at -5 hit points it is laid (sequence 9) on the open cell nearest the leader,

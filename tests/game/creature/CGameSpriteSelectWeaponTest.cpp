@@ -12,7 +12,11 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CItemEffectWriter.h"
+#include "CMessageHandler.h"
+#include "CMessageSetSequence.h"
 #include "COmnGame.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
 #include "CreBuilder.h"
 #include "GameRecordSupport.h"
 #include "ItemPresets.h"
@@ -177,5 +181,72 @@ TEST_F(CGameSpriteSelectWeaponTest, ActionNumbersOutsideTheEquipment)
         EXPECT_EQ(m_pSprite->SelectWeaponAction(), CGameAIBase::ACTION_DONE);
         EXPECT_EQ(m_pSprite->m_equipment.m_selectedWeapon, c.nWielded);
         EXPECT_EQ(EquippedSlots(), std::vector<int> { c.nWielded });
+    }
+}
+
+// The end of every choice: a creature that is not dead is sent the ready sequence once, a dead
+// one none while its choice and the rebuild flag still change; in a session the choice goes to the
+// other machines once (also after a fallback) when this machine controls the creature, and never
+// outside a session or for a creature another machine controls.
+TEST_F(CGameSpriteSelectWeaponTest, TheSequenceAndThePeersOfAChoice)
+{
+    const struct {
+        const char* szCase;
+        BOOL bDead;
+        BOOL bSession;
+        LONG nController;
+        int nSlot;
+        int nWielded;
+        int nSequences;
+        int nEquipmentMessages;
+    } cases[] = {
+        { "alive, outside a session", FALSE, FALSE, 0, 37, 37, 1, 0 },
+        { "dead, outside a session", TRUE, FALSE, 0, 37, 37, 0, 0 },
+        { "dead, a bow without arrows falls back", TRUE, FALSE, 0, 35, 36, 0, 0 },
+        { "in a session, controlled here", FALSE, TRUE, 7, 37, 37, 1, 1 },
+        { "in a session, a bow without arrows falls back", FALSE, TRUE, 7, 35, 36, 1, 1 },
+        { "in a session, dead and controlled here", TRUE, TRUE, 7, 37, 37, 0, 1 },
+        { "in a session, controlled elsewhere", FALSE, TRUE, 9, 37, 37, 1, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szCase);
+        TearDown();
+        SetUp();
+        CNetwork& net = g_pTessel->cNetwork;
+        auto& messages = g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+        Put(35, "ZZBOW");
+        Put(36, "ZZSWORD");
+        Put(37, "ZZSWORD");
+        m_pSprite->SelectWeaponAbility(36, 0, FALSE, FALSE);
+        ASSERT_EQ(m_pSprite->m_equipment.m_selectedWeapon, 36);
+        if (c.bDead) {
+            m_pSprite->m_baseStats.m_generalState |= CDerivedStats::STATE_DEAD;
+            m_pSprite->m_derivedStats.m_generalState |= CDerivedStats::STATE_DEAD;
+            m_pSprite->m_tempStats.m_generalState |= CDerivedStats::STATE_DEAD;
+        }
+        net.m_bSessionOpen = c.bSession;
+        net.SetLocalPlayerForTest(c.bSession ? 7 : 0, c.bSession ? 0 : -1);
+        m_pSprite->m_remotePlayerId = c.nController;
+        m_pSprite->m_bRefreshStats = FALSE;
+        messages.clear();
+        CStandInLog::Clear();
+
+        m_pSprite->SelectWeaponAbility(static_cast<BYTE>(c.nSlot), 0, TRUE, TRUE);
+
+        net.m_bSessionOpen = FALSE;
+        net.SetLocalPlayerForTest(0, -1);
+        EXPECT_EQ(m_pSprite->m_equipment.m_selectedWeapon, c.nWielded);
+        EXPECT_TRUE(m_pSprite->m_bRefreshStats);
+        int nSequences = 0;
+        for (const auto& p : messages) {
+            if (const auto* pSequence = dynamic_cast<const CMessageSetSequence*>(p.get())) {
+                EXPECT_EQ(pSequence->m_nSequence, 7);
+                EXPECT_EQ(pSequence->m_targetId, m_pSprite->m_id);
+                nSequences++;
+            }
+        }
+        EXPECT_EQ(nSequences, c.nSequences);
+        EXPECT_EQ(CStandInLog::Count(("CMessageSetEquipment " + std::to_string(m_pSprite->m_id)).c_str()),
+            c.nEquipmentMessages);
     }
 }

@@ -10,6 +10,8 @@
 
 #include "CAIAction.h"
 #include "CAITrigger.h"
+#include "CGameArea.h"
+#include "CGameDoor.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CItmWriter.h"
@@ -21,7 +23,9 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
+#include "ErrLogCapture.h"
 #include "ItemPresets.h"
+#include "RandSeed.h"
 
 namespace {
 
@@ -66,6 +70,11 @@ protected:
         set.Record("ZZNOUSE", "ITM", ServicesItem(20, 0, "", 4));
         set.Record("ZZCHARGE", "ITM", ServicesItem(35, 0, "", 1, 3, 5));
         set.Record("ZZNOMAX", "ITM", ServicesItem(35, 0, "", 1, 3, 0));
+        // A melee weapon of reach 1.
+        SItmFile reach = ItemPresets::Item("DMSWORD");
+        reach.aAbilities[0].nType = 1;
+        reach.aAbilities[0].nRange = 1;
+        set.Record("ZZREACH", "ITM", ItemPresets::Bytes(reach));
         m_bed.Build();
         CStandInLog::Clear();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
@@ -457,6 +466,113 @@ TEST_F(CGameSpriteServicesTest, TheFatigueNoticeShowsOnce)
         EXPECT_EQ(nNotices, row.nNotices);
         EXPECT_NE(std::find(p->m_lstPortraitIcons.begin(), p->m_lstPortraitIcons.end(), 39), p->m_lstPortraitIcons.end());
         m_bed.Game().GetGameSave().m_mode = 0xFFFFFFFFu;
+    }
+}
+
+// A wear value without an hour (1 to 254) is logged once per creature, however many checks and
+// items meet it.
+TEST_F(CGameSpriteServicesTest, AWearWithoutAnHourIsLoggedOnce)
+{
+    ErrLogCapture log;
+    CGameSprite* p = Creature();
+    ASSERT_NE(p, nullptr);
+    for (INT nSlot : { 20, 21 }) {
+        CItem* pItem = new CItem(CResRef("ZZRING"), 1, 0, 0, 0, 0);
+        pItem->m_wear = nSlot == 20 ? 100 : 7;
+        p->m_equipment.m_items[nSlot] = pItem;
+    }
+    for (int n = 0; n < 3; n++) {
+        m_bed.Game().m_worldTime.m_gameTime = static_cast<DWORD>(n) * 1000 * SERVICES_HOUR;
+        p->m_nItemCheckCountdown = 0;
+        p->CheckItemExpiry();
+    }
+    const std::string sText = log.LogText();
+    const std::string sLine = "below 255 never expires";
+    const size_t nFirst = sText.find(sLine);
+    ASSERT_NE(nFirst, std::string::npos) << sText;
+    EXPECT_EQ(sText.find(sLine, nFirst + 1), std::string::npos) << sText;
+    for (INT nSlot : { 20, 21 }) {
+        ASSERT_NE(p->m_equipment.m_items[nSlot], nullptr);
+    }
+}
+
+// Party members notice secret doors at the modal pass: while searching (modal 2) the chance is
+// 100, so a door of difficulty 100 (or 0, which counts as 100) is found whatever the roll; without
+// searching the roll decides against the creature's own chance. A door found before only shows its
+// outline again.
+TEST_F(CGameSpriteServicesTest, SearchingFindsEverySecretDoor)
+{
+    struct Row {
+        const char* szCase;
+        BYTE nModal;
+        DWORD nDifficulty;
+        int nDraw; // the roll's draw (0 to 32767)
+        BOOL bFoundBefore;
+        BOOL bFound;
+    } const rows[] = {
+        { "searching, difficulty 100, the highest roll", 2, 100, 32767, FALSE, TRUE },
+        { "searching, difficulty 0 counts as 100", 2, 0, 32767, FALSE, TRUE },
+        { "searching, difficulty 1, the lowest roll", 2, 1, 0, FALSE, TRUE },
+        { "not searching, difficulty 100, the highest roll", 0, 100, 32767, FALSE, FALSE },
+        { "not searching, difficulty 100, a low roll", 0, 100, 1639, FALSE, TRUE },
+        { "not searching, difficulty 0 counts as 100", 0, 0, 32767, FALSE, FALSE },
+        { "found before", 0, 100, 32767, TRUE, TRUE },
+    };
+    CGameSprite* p = m_bed.AddPartyMember(CreatureTestBed::Creature(SERVICES_ANIMATION), CPoint(40, 40));
+    ASSERT_NE(p, nullptr);
+    p->UpdateEffectsAndStats();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        CAreaFileDoor record {};
+        record.m_dwFlags = CGameDoor::FLAG_SECRET | (row.bFoundBefore ? CGameDoor::FLAG_SECRET_FOUND : 0);
+        record.m_secretDetectionDifficulty = row.nDifficulty;
+        CGameDoor* pDoor = CGameDoor::CreateDoor(p->GetArea(), &record, nullptr, 0);
+        ASSERT_NE(pDoor, nullptr);
+        p->GetArea()->UpdateVertLists();
+        p->m_nModalState = row.nModal;
+        p->m_nUpdateTicks = static_cast<DWORD>(p->m_id) % 100;
+        srand(RandSeedFor(row.nDraw));
+        p->ProcessModalAction();
+        EXPECT_EQ((pDoor->m_dwFlags & CGameDoor::FLAG_SECRET_FOUND) != 0, row.bFound != FALSE);
+        p->m_nModalState = 0;
+    }
+}
+
+// Action 0x4063: the wielded weapon's reach. Two size-3 creatures with a melee reach of 1 meet
+// the reach three search cells apart (r + s = 2 + 1 = 3, and 3 squared is not below 3 squared), not
+// four apart; an unusable weapon answers FALSE.
+TEST_F(CGameSpriteServicesTest, TheWieldedWeaponsReach)
+{
+    struct Row {
+        const char* szCase;
+        const char* szWeapon;
+        LONG dx, dy;
+        BOOL bResult;
+    } const rows[] = {
+        { "side by side", "ZZREACH", 16, 0, TRUE },
+        { "three cells apart", "ZZREACH", 48, 0, TRUE },
+        { "three cells apart, diagonally", "ZZREACH", 48, 36, TRUE },
+        { "four cells apart", "ZZREACH", 64, 0, FALSE },
+        { "four rows apart", "ZZREACH", 0, 48, FALSE },
+        { "an unusable weapon", "ZZNOUSE", 16, 0, FALSE },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.szCase);
+        CGameSprite* p = Creature();
+        CGameSprite* pTarget = Creature();
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(pTarget, nullptr);
+        pTarget->m_pos = CPoint(p->m_pos.x + row.dx, p->m_pos.y + row.dy);
+        for (CGameSprite* q : { p, pTarget }) {
+            q->SetAnimation(new CreatureTestBed::StepAnimation());
+        }
+        delete p->m_equipment.m_items[CGameSprite::SLOT_WEAPON];
+        p->m_equipment.m_items[CGameSprite::SLOT_WEAPON] = new CItem(CResRef(row.szWeapon), 0, 0, 0, 0, 0);
+        p->m_equipment.m_selectedWeapon = CGameSprite::SLOT_WEAPON;
+        p->m_equipment.m_selectedWeaponAbility = 0;
+        EXPECT_EQ(p->EvaluateStatusTrigger(CAITrigger(0x4063, pTarget->GetAIType(), 0)) != FALSE, row.bResult != FALSE);
+        p->m_pos = CPoint(200, 200);
+        pTarget->m_pos = CPoint(200, 200);
     }
 }
 

@@ -451,6 +451,44 @@ TEST_F(CGameSpriteStatsTest, LoweredSlotsTakeTheMemorisedSpellsBeyondThem)
     }
 }
 
+// The same for the priest levels and a higher mage level: a level whose slots fall from 4 to 3
+// loses no spell with 2 memorised and 1 with 4; the other levels keep theirs.
+TEST_F(CGameSpriteStatsTest, LoweredPriestAndHigherMageSlotsTakeTheSpellsBeyondThem)
+{
+    struct {
+        WORD nKind; // 0 priest, 1 mage
+        WORD nLevel;
+        std::initializer_list<std::string> spells;
+        INT nLeft;
+    } const cases[] = {
+        { 0, 2, { "ZZPA", "ZZPB" }, 2 },
+        { 0, 2, { "ZZPA", "ZZPB", "ZZPC", "ZZPD" }, 3 },
+        { 0, 6, { "ZZPA", "ZZPB", "ZZPC", "ZZPD" }, 3 },
+        { 1, 8, { "ZZMA", "ZZMB", "ZZMC", "ZZMD" }, 3 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.nKind == 0 ? "priest" : "mage") << " level " << c.nLevel << ", "
+                                        << c.spells.size() << " memorised");
+        CreBuilder caster;
+        caster.Cre() = CreatureTestBed::Creature(STATS_TEST_ANIMATION);
+        caster.Memorization(c.nKind, 0, 4, { "ZZKEEP1", "ZZKEEP2" });
+        caster.Memorization(c.nKind, c.nLevel, 4, c.spells);
+        CGameSprite* p = m_bed.AddCreature(caster.Cre(), CPoint(200, 200));
+        ASSERT_NE(p, nullptr);
+        p->UpdateEffectsAndStats();
+        CPtrList* aLists = c.nKind == 0 ? p->m_memorizedSpellsPriest : p->m_memorizedSpellsMage;
+        CCreatureFileMemorizedSpellLevel** aLevels
+            = c.nKind == 0 ? p->m_memorizedSpellsLevelPriest : p->m_memorizedSpellsLevelMage;
+        ASSERT_EQ(aLists[c.nLevel].GetCount(), static_cast<INT>(c.spells.size()));
+        ASSERT_NE(aLevels[c.nLevel], nullptr);
+        aLevels[c.nLevel]->m_nMemorizable = 3;
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        EXPECT_EQ(aLists[c.nLevel].GetCount(), c.nLeft);
+        EXPECT_EQ(aLists[0].GetCount(), 2);
+    }
+}
+
 } // namespace
 
 // A rebuild puts the object type back from its saved copy: what the object table stamped into it

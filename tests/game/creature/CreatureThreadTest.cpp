@@ -1317,6 +1317,97 @@ TEST_F(CreatureThreadTravelTest, ExitTravelAndTalkWhileFramesAreDrawn)
     EXPECT_NE(nTalk, 0) << "the talk ran to its end or to its walk";
 }
 
+// Scripted travel (action 110 into the second area, behind the loading screen, and back), jumps
+// (JumpToPoint to free and to blocked cells, keeping or ending the walk) and rebuilds that change
+// a member's animation (the old one taken off the search map and deleted, the new one made), all
+// on the game loop while the main thread draws the world screen's frames, the figures and their
+// markers, and the loading screen. Afterwards the party stands in the first area on passable cells,
+// each member with an animation of the last id it was given.
+TEST_F(CreatureThreadTravelTest, ScriptedTravelJumpsAndNewAnimationsWhileFramesAreDrawn)
+{
+    const CString sHome = Area().m_resRef.GetResRefStr();
+    const LONG idTraveller = m_aParty[3];
+    // The looks a member takes in turn: the party's figure, and another class of the same race.
+    const WORD aLooks[2] = { 0x5000, PAPER_DOLL };
+    // Jumps: free cells on either side of the wall, and a cell of the wall itself.
+    const CPoint aJumps[] = { LEFT_GOALS[0], RIGHT_GOALS[1], CPoint(16 * WALL_COLUMN + 8, 60), LEFT_GOALS[2] };
+    BOOL bAway = FALSE;
+    int nTrips = 0;
+    int nJumps = 0;
+    int nLooks = 0;
+    std::vector<WORD> aLastLook(PARTY_SIZE, PAPER_DOLL);
+    const int nTicks = 120;
+    const int nFrames = RunAgainstFrames(nTicks, [&](int i) {
+        Update();
+        const int nTurn = i / 6;
+        switch (i % 6) {
+        case 1:
+            // The main thread draws at most two frames a tick: the frames the transition waits
+            // for within this tick are answered at the loop's sleeps.
+            PlHookSleep(TRUE, [](DWORD) {
+                g_pTessel->m_bFrameRequested = FALSE;
+                g_pTessel->m_bRendering = FALSE;
+            });
+            WithCreature(idTraveller, [&](CGameSprite& c) {
+                CAIAction travel(110);
+                travel.m_string1 = bAway ? sHome : CString(TravelBed::AREA_B);
+                travel.m_dest = bAway ? LEFT_GOALS[3] : CPoint(232, 150);
+                travel.m_specificID = nTurn;
+                c.m_curAction = travel;
+                c.m_actionCount = 0;
+                if (c.ExecuteAction() == CGameAIBase::ACTION_DONE) {
+                    bAway = !bAway;
+                    nTrips++;
+                }
+            });
+            PlHookSleep(TRUE);
+            break;
+        case 3:
+            WithCreature(m_aParty[nTurn % 3], [&](CGameSprite& c) {
+                if (c.JumpToPoint(aJumps[nTurn % 4].x, aJumps[nTurn % 4].y, TRUE, nTurn % 2, TRUE)
+                    == CGameAIBase::ACTION_DONE) {
+                    nJumps++;
+                }
+            });
+            break;
+        case 5: {
+            const int nMember = (nTurn + 1) % 3;
+            WithCreature(m_aParty[nMember], [&](CGameSprite& c) {
+                const WORD nLook = aLooks[(nTurn / 3) % 2];
+                c.m_baseStats.m_animationType = nLook;
+                c.m_bAnimationChanged = TRUE;
+                c.m_bRefreshStats = TRUE;
+                c.UpdateEffectsAndStats();
+                aLastLook[nMember] = nLook;
+                nLooks++;
+            });
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    EXPECT_GE(nFrames, nTicks / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GE(nTrips, 4);
+    EXPECT_GE(nJumps, nTicks / 12);
+    EXPECT_GE(nLooks, nTicks / 12);
+    EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
+    for (int n = 0; n < PARTY_SIZE; n++) {
+        CGameSprite* p = m_bed.Find(m_aParty[n]);
+        ASSERT_NE(p, nullptr) << n;
+        if (n == 3 && bAway) {
+            ASSERT_NE(p->GetArea(), nullptr);
+            EXPECT_EQ(p->GetArea()->m_resRef, CResRef(TravelBed::AREA_B));
+            continue;
+        }
+        EXPECT_EQ(p->GetArea(), &Area()) << n;
+        EXPECT_TRUE(InsideTheMap(p->m_pos)) << n;
+        EXPECT_NE(p->m_pos.x / 16, WALL_COLUMN) << n << " stands in the wall";
+        ASSERT_NE(p->GetAnimation(), nullptr) << n;
+        EXPECT_EQ(p->GetAnimation()->m_animationID, aLastLook[n]) << n;
+    }
+}
+
 namespace {
 
 // The fixture with an item that may leave its owner (ITM flag 0x4) and the gold item in its set.
