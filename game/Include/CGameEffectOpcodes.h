@@ -20,6 +20,7 @@
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffect_Overlays.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -1049,15 +1050,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 118.
-class CGameEffectShowCreatures : public CGameEffect {
-public:
-    CGameEffectShowCreatures() = default;
-    CGameEffectShowCreatures(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 119.
 class CGameEffectMirrorImage : public CGameEffect {
 public:
@@ -1108,24 +1100,6 @@ class CGameEffectTeleport : public CGameEffect {
 public:
     CGameEffectTeleport() = default;
     CGameEffectTeleport(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 125.
-class CGameEffectKnock : public CGameEffect {
-public:
-    CGameEffectKnock() = default;
-    CGameEffectKnock(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 126, 176.
-class CGameEffectMovementRate : public CGameEffect {
-public:
-    CGameEffectMovementRate() = default;
-    CGameEffectMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1366,51 +1340,6 @@ class CGameEffectSanctuary : public CGameEffect {
 public:
     CGameEffectSanctuary() = default;
     CGameEffectSanctuary(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 154.
-class CGameEffectStat62 : public CGameEffect {
-public:
-    CGameEffectStat62() = default;
-    CGameEffectStat62(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 155.
-class CGameEffectStat64 : public CGameEffect {
-public:
-    CGameEffectStat64() = default;
-    CGameEffectStat64(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 156.
-class CGameEffectStat65 : public CGameEffect {
-public:
-    CGameEffectStat65() = default;
-    CGameEffectStat65(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 157.
-class CGameEffectStat67 : public CGameEffect {
-public:
-    CGameEffectStat67() = default;
-    CGameEffectStat67(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 158.
-class CGameEffectStat66 : public CGameEffect {
-public:
-    CGameEffectStat66() = default;
-    CGameEffectStat66(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1929,16 +1858,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 218.
-class CGameEffectStat88 : public CGameEffect {
-public:
-    CGameEffectStat88() = default;
-    CGameEffectStat88(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
 // Effect 219.
 class CGameEffectOp219 : public CGameEffect {
 public:
@@ -2143,15 +2062,6 @@ class CGameEffectRemoveConfusion : public CGameEffect {
 public:
     CGameEffectRemoveConfusion() = default;
     CGameEffectRemoveConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 243.
-class CGameEffectOp243 : public CGameEffect {
-public:
-    CGameEffectOp243() = default;
-    CGameEffectOp243(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2751,15 +2661,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 313.
-class CGameEffectOp313 : public CGameEffect {
-public:
-    CGameEffectOp313() = default;
-    CGameEffectOp313(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 314.
 class CGameEffectOp314 : public CGameEffect {
 public:
@@ -2785,15 +2686,6 @@ class CGameEffectOp316 : public CGameEffect {
 public:
     CGameEffectOp316() = default;
     CGameEffectOp316(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 317.
-class CGameEffectOp317 : public CGameEffect {
-public:
-    CGameEffectOp317() = default;
-    CGameEffectOp317(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -7,6 +7,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Items.cpp
+  effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
@@ -30,4 +31,5 @@ target_sources(tkgame PRIVATE
   effects/CPersistentEffectMove.cpp
   effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
+  effects/EffectOpcodeSupport.cpp
 )
