@@ -21,6 +21,7 @@
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
 #include "CGameEffect_Overlays.h"
+#include "CGameEffect_Protections.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -734,15 +735,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 83.
-class CGameEffectImmunityToProjectile : public CGameEffect {
-public:
-    CGameEffectImmunityToProjectile() = default;
-    CGameEffectImmunityToProjectile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 84.
 class CGameEffectResistMagicFire : public CGameEffect {
 public:
@@ -888,33 +880,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 100.
-class CGameEffectProtectionFromCreature : public CGameEffect {
-public:
-    CGameEffectProtectionFromCreature() = default;
-    CGameEffectProtectionFromCreature(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 101.
-class CGameEffectImmunityToEffect : public CGameEffect {
-public:
-    CGameEffectImmunityToEffect() = default;
-    CGameEffectImmunityToEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 102.
-class CGameEffectImmunityToSpellLevel : public CGameEffect {
-public:
-    CGameEffectImmunityToSpellLevel() = default;
-    CGameEffectImmunityToSpellLevel(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 103.
 class CGameEffectName : public CGameEffect {
 public:
@@ -1055,15 +1020,6 @@ class CGameEffectMirrorImage : public CGameEffect {
 public:
     CGameEffectMirrorImage() = default;
     CGameEffectMirrorImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 120.
-class CGameEffectImmunityToWeapon : public CGameEffect {
-public:
-    CGameEffectImmunityToWeapon() = default;
-    CGameEffectImmunityToWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1425,15 +1381,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 169.
-class CGameEffectOp169 : public CGameEffect {
-public:
-    CGameEffectOp169() = default;
-    CGameEffectOp169(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 170.
 class CGameEffectStartSpriteEffect : public CGameEffect {
 public:
@@ -1497,60 +1444,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 178.
-class CGameEffectOp178 : public CGameEffect {
-public:
-    CGameEffectOp178() = default;
-    CGameEffectOp178(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 179.
-class CGameEffectOp179 : public CGameEffect {
-public:
-    CGameEffectOp179() = default;
-    CGameEffectOp179(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 180.
-class CGameEffectOp180 : public CGameEffect {
-public:
-    CGameEffectOp180() = default;
-    CGameEffectOp180(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 181.
-class CGameEffectOp181 : public CGameEffect {
-public:
-    CGameEffectOp181() = default;
-    CGameEffectOp181(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 182.
-class CGameEffectOp182 : public CGameEffect {
-public:
-    CGameEffectOp182() = default;
-    CGameEffectOp182(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 183.
-class CGameEffectOp183 : public CGameEffect {
-public:
-    CGameEffectOp183() = default;
-    CGameEffectOp183(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 184.
@@ -1662,24 +1555,6 @@ public:
     BOOL OnLoad(CGameSprite* pSprite) override;
 };
 
-// Effect 197.
-class CGameEffectOp197 : public CGameEffect {
-public:
-    CGameEffectOp197() = default;
-    CGameEffectOp197(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 198.
-class CGameEffectOp198 : public CGameEffect {
-public:
-    CGameEffectOp198() = default;
-    CGameEffectOp198(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 199.
 class CGameEffectOp199 : public CGameEffect {
 public:
@@ -1707,60 +1582,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 202.
-class CGameEffectOp202 : public CGameEffect {
-public:
-    CGameEffectOp202() = default;
-    CGameEffectOp202(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 203.
-class CGameEffectOp203 : public CGameEffect {
-public:
-    CGameEffectOp203() = default;
-    CGameEffectOp203(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 204.
-class CGameEffectOp204 : public CGameEffect {
-public:
-    CGameEffectOp204() = default;
-    CGameEffectOp204(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 205.
-class CGameEffectOp205 : public CGameEffect {
-public:
-    CGameEffectOp205() = default;
-    CGameEffectOp205(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 206.
-class CGameEffectOp206 : public CGameEffect {
-public:
-    CGameEffectOp206() = default;
-    CGameEffectOp206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 207.
-class CGameEffectOp207 : public CGameEffect {
-public:
-    CGameEffectOp207() = default;
-    CGameEffectOp207(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 208.
@@ -1858,15 +1679,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 219.
-class CGameEffectOp219 : public CGameEffect {
-public:
-    CGameEffectOp219() = default;
-    CGameEffectOp219(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 220.
 class CGameEffectOp220 : public CGameEffect {
 public:
@@ -1894,15 +1706,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 223.
-class CGameEffectOp223 : public CGameEffect {
-public:
-    CGameEffectOp223() = default;
-    CGameEffectOp223(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 224.
 class CGameEffectRemoveLevelDrain : public CGameEffect {
 public:
@@ -1917,33 +1720,6 @@ class CGameEffectOp225 : public CGameEffect {
 public:
     CGameEffectOp225() = default;
     CGameEffectOp225(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 226.
-class CGameEffectOp226 : public CGameEffect {
-public:
-    CGameEffectOp226() = default;
-    CGameEffectOp226(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 227.
-class CGameEffectOp227 : public CGameEffect {
-public:
-    CGameEffectOp227() = default;
-    CGameEffectOp227(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 228.
-class CGameEffectOp228 : public CGameEffect {
-public:
-    CGameEffectOp228() = default;
-    CGameEffectOp228(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2093,24 +1869,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 248.
-class CGameEffectOp248 : public CGameEffect {
-public:
-    CGameEffectOp248() = default;
-    CGameEffectOp248(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 249.
-class CGameEffectOp249 : public CGameEffect {
-public:
-    CGameEffectOp249() = default;
-    CGameEffectOp249(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 250.
 class CGameEffectOp250 : public CGameEffect {
 public:
@@ -2242,15 +2000,6 @@ class CGameEffectRemoveEffect206 : public CGameEffect {
 public:
     CGameEffectRemoveEffect206() = default;
     CGameEffectRemoveEffect206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 267.
-class CGameEffectOp267 : public CGameEffect {
-public:
-    CGameEffectOp267() = default;
-    CGameEffectOp267(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
