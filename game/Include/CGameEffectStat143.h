@@ -12,7 +12,8 @@ class CGameEffectStat143 : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 246;
     CGameEffectStat143() = default;
-    CGameEffectStat143(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectStat143(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
 
     BOOL ApplyEffect(CGameSprite* pSprite) override;

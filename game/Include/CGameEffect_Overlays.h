@@ -16,7 +16,8 @@
 class CGameEffectShowCreatures : public CGameEffect {
 public:
     CGameEffectShowCreatures() = default;
-    CGameEffectShowCreatures(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectShowCreatures(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -25,7 +26,8 @@ public:
 class CGameEffectKnock : public CGameEffect {
 public:
     CGameEffectKnock() = default;
-    CGameEffectKnock(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectKnock(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -37,7 +39,8 @@ public:
 class CGameEffectMovementRate : public CGameEffect {
 public:
     CGameEffectMovementRate() = default;
-    CGameEffectMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectMovementRate(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -46,7 +49,8 @@ public:
 class CGameEffectStat62 : public CGameEffect {
 public:
     CGameEffectStat62() = default;
-    CGameEffectStat62(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectStat62(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -55,7 +59,8 @@ public:
 class CGameEffectStat64 : public CGameEffect {
 public:
     CGameEffectStat64() = default;
-    CGameEffectStat64(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectStat64(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -64,7 +69,8 @@ public:
 class CGameEffectStat65 : public CGameEffect {
 public:
     CGameEffectStat65() = default;
-    CGameEffectStat65(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectStat65(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -73,7 +79,8 @@ public:
 class CGameEffectStat67 : public CGameEffect {
 public:
     CGameEffectStat67() = default;
-    CGameEffectStat67(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectStat67(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -82,7 +89,8 @@ public:
 class CGameEffectStat66 : public CGameEffect {
 public:
     CGameEffectStat66() = default;
-    CGameEffectStat66(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectStat66(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -93,7 +101,8 @@ public:
 class CGameEffectStat88 : public CGameEffect {
 public:
     CGameEffectStat88() = default;
-    CGameEffectStat88(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectStat88(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
@@ -103,7 +112,8 @@ public:
 class CGameEffectOp243 : public CGameEffect {
 public:
     CGameEffectOp243() = default;
-    CGameEffectOp243(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp243(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -112,7 +122,8 @@ public:
 class CGameEffectOp313 : public CGameEffect {
 public:
     CGameEffectOp313() = default;
-    CGameEffectOp313(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp313(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -124,7 +135,8 @@ public:
 class CGameEffectOp317 : public CGameEffect {
 public:
     CGameEffectOp317() = default;
-    CGameEffectOp317(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp317(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -13,7 +13,8 @@
 class CGameEffectImmunityToProjectile : public CGameEffect {
 public:
     CGameEffectImmunityToProjectile() = default;
-    CGameEffectImmunityToProjectile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectImmunityToProjectile(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -23,7 +24,8 @@ public:
 class CGameEffectProtectionFromCreature : public CGameEffect {
 public:
     CGameEffectProtectionFromCreature() = default;
-    CGameEffectProtectionFromCreature(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectProtectionFromCreature(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -32,7 +34,8 @@ public:
 class CGameEffectImmunityToEffect : public CGameEffect {
 public:
     CGameEffectImmunityToEffect() = default;
-    CGameEffectImmunityToEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectImmunityToEffect(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -41,7 +44,8 @@ public:
 class CGameEffectImmunityToSpellLevel : public CGameEffect {
 public:
     CGameEffectImmunityToSpellLevel() = default;
-    CGameEffectImmunityToSpellLevel(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectImmunityToSpellLevel(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -50,7 +54,8 @@ public:
 class CGameEffectImmunityToWeapon : public CGameEffect {
 public:
     CGameEffectImmunityToWeapon() = default;
-    CGameEffectImmunityToWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectImmunityToWeapon(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -59,7 +64,8 @@ public:
 class CGameEffectOp169 : public CGameEffect {
 public:
     CGameEffectOp169() = default;
-    CGameEffectOp169(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp169(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -68,7 +74,8 @@ public:
 class CGameEffectOp178 : public CGameEffect {
 public:
     CGameEffectOp178() = default;
-    CGameEffectOp178(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp178(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -77,7 +84,8 @@ public:
 class CGameEffectOp179 : public CGameEffect {
 public:
     CGameEffectOp179() = default;
-    CGameEffectOp179(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp179(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -86,7 +94,8 @@ public:
 class CGameEffectOp180 : public CGameEffect {
 public:
     CGameEffectOp180() = default;
-    CGameEffectOp180(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp180(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -95,7 +104,8 @@ public:
 class CGameEffectOp181 : public CGameEffect {
 public:
     CGameEffectOp181() = default;
-    CGameEffectOp181(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp181(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -104,7 +114,8 @@ public:
 class CGameEffectOp182 : public CGameEffect {
 public:
     CGameEffectOp182() = default;
-    CGameEffectOp182(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp182(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -113,7 +124,8 @@ public:
 class CGameEffectOp183 : public CGameEffect {
 public:
     CGameEffectOp183() = default;
-    CGameEffectOp183(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp183(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -122,7 +134,8 @@ public:
 class CGameEffectOp197 : public CGameEffect {
 public:
     CGameEffectOp197() = default;
-    CGameEffectOp197(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp197(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -131,7 +144,8 @@ public:
 class CGameEffectOp198 : public CGameEffect {
 public:
     CGameEffectOp198() = default;
-    CGameEffectOp198(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp198(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -140,7 +154,8 @@ public:
 class CGameEffectOp202 : public CGameEffect {
 public:
     CGameEffectOp202() = default;
-    CGameEffectOp202(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp202(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -149,7 +164,8 @@ public:
 class CGameEffectOp203 : public CGameEffect {
 public:
     CGameEffectOp203() = default;
-    CGameEffectOp203(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp203(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -158,7 +174,8 @@ public:
 class CGameEffectOp204 : public CGameEffect {
 public:
     CGameEffectOp204() = default;
-    CGameEffectOp204(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp204(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -167,7 +184,8 @@ public:
 class CGameEffectOp205 : public CGameEffect {
 public:
     CGameEffectOp205() = default;
-    CGameEffectOp205(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp205(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -176,7 +194,8 @@ public:
 class CGameEffectOp206 : public CGameEffect {
 public:
     CGameEffectOp206() = default;
-    CGameEffectOp206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp206(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -185,7 +204,8 @@ public:
 class CGameEffectOp207 : public CGameEffect {
 public:
     CGameEffectOp207() = default;
-    CGameEffectOp207(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp207(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -194,7 +214,8 @@ public:
 class CGameEffectOp219 : public CGameEffect {
 public:
     CGameEffectOp219() = default;
-    CGameEffectOp219(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp219(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -204,7 +225,8 @@ public:
 class CGameEffectOp223 : public CGameEffect {
 public:
     CGameEffectOp223() = default;
-    CGameEffectOp223(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp223(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -213,7 +235,8 @@ public:
 class CGameEffectOp226 : public CGameEffect {
 public:
     CGameEffectOp226() = default;
-    CGameEffectOp226(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp226(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -222,7 +245,8 @@ public:
 class CGameEffectOp227 : public CGameEffect {
 public:
     CGameEffectOp227() = default;
-    CGameEffectOp227(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp227(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -231,7 +255,8 @@ public:
 class CGameEffectOp228 : public CGameEffect {
 public:
     CGameEffectOp228() = default;
-    CGameEffectOp228(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp228(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -240,7 +265,8 @@ public:
 class CGameEffectOp248 : public CGameEffect {
 public:
     CGameEffectOp248() = default;
-    CGameEffectOp248(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp248(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -249,7 +275,8 @@ public:
 class CGameEffectOp249 : public CGameEffect {
 public:
     CGameEffectOp249() = default;
-    CGameEffectOp249(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp249(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -258,7 +285,8 @@ public:
 class CGameEffectOp267 : public CGameEffect {
 public:
     CGameEffectOp267() = default;
-    CGameEffectOp267(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp267(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -14,7 +14,8 @@ constexpr SHORT STAT143_ICON = 4;
 
 } // namespace
 
-CGameEffectStat143::CGameEffectStat143(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectStat143::CGameEffectStat143(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }

@@ -63,7 +63,8 @@ void OverlayOff(CGameSprite& sprite, BYTE nKind)
 
 // ---- CGameEffectShowCreatures (118) ----
 
-CGameEffectShowCreatures::CGameEffectShowCreatures(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectShowCreatures::CGameEffectShowCreatures(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -80,7 +81,8 @@ BOOL CGameEffectShowCreatures::ApplyEffect(CGameSprite* /*pSprite*/)
 
 // ---- CGameEffectKnock (125) ----
 
-CGameEffectKnock::CGameEffectKnock(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectKnock::CGameEffectKnock(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -98,7 +100,8 @@ BOOL CGameEffectKnock::ApplyEffect(CGameSprite* /*pSprite*/)
 
 // ---- CGameEffectMovementRate (126, 176) ----
 
-CGameEffectMovementRate::CGameEffectMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectMovementRate::CGameEffectMovementRate(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -142,7 +145,8 @@ BOOL CGameEffectMovementRate::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectStat62 (154) ----
 
-CGameEffectStat62::CGameEffectStat62(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectStat62::CGameEffectStat62(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -164,7 +168,8 @@ BOOL CGameEffectStat62::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectStat64 (155) ----
 
-CGameEffectStat64::CGameEffectStat64(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectStat64::CGameEffectStat64(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -183,7 +188,8 @@ BOOL CGameEffectStat64::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectStat65 (156) ----
 
-CGameEffectStat65::CGameEffectStat65(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectStat65::CGameEffectStat65(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -206,7 +212,8 @@ BOOL CGameEffectStat65::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectStat67 (157) ----
 
-CGameEffectStat67::CGameEffectStat67(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectStat67::CGameEffectStat67(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -228,7 +235,8 @@ BOOL CGameEffectStat67::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectStat66 (158) ----
 
-CGameEffectStat66::CGameEffectStat66(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectStat66::CGameEffectStat66(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -249,7 +257,8 @@ BOOL CGameEffectStat66::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectStat88 (218) ----
 
-CGameEffectStat88::CGameEffectStat88(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectStat88::CGameEffectStat88(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -291,7 +300,8 @@ void CGameEffectStat88::OnRemove(CGameSprite* pSprite)
 
 // ---- CGameEffectOp243 (243) ----
 
-CGameEffectOp243::CGameEffectOp243(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp243::CGameEffectOp243(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -309,7 +319,8 @@ BOOL CGameEffectOp243::ApplyEffect(CGameSprite* /*pSprite*/)
 
 // ---- CGameEffectOp313 (313) ----
 
-CGameEffectOp313::CGameEffectOp313(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp313::CGameEffectOp313(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -326,7 +337,8 @@ BOOL CGameEffectOp313::ApplyEffect(CGameSprite* /*pSprite*/)
 
 // ---- CGameEffectOp317 (317) ----
 
-CGameEffectOp317::CGameEffectOp317(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp317::CGameEffectOp317(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }

@@ -86,7 +86,8 @@ CAIObjectType TypeSpecifier(const CGameEffect& effect)
 // Appends a template of the effect id with the parameters and the match flag. An id without a
 // class has no effect to match: nothing is added (and the factory is not asked, which would log
 // at every pass).
-void AddTemplate(CImmunitiesEffect& list, LONG nEffectId, LONG nParam1, LONG nParam2, BOOL CGameEffect::*pFlag)
+void AddTemplate(
+    CImmunitiesEffect& list, LONG nEffectId, LONG nParam1, LONG nParam2, BOOL CGameEffect::*pFlag)
 {
     if (nEffectId < 0 || !CGameEffect::HasClass(static_cast<DWORD>(nEffectId))) {
         return;
@@ -133,7 +134,8 @@ void AddCount(CGameEffect& effect, CGameSprite& sprite, CIdPairList& list, SHORT
 
 // ---- CGameEffectImmunityToProjectile (83) ----
 
-CGameEffectImmunityToProjectile::CGameEffectImmunityToProjectile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectImmunityToProjectile::CGameEffectImmunityToProjectile(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -151,7 +153,8 @@ BOOL CGameEffectImmunityToProjectile::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectProtectionFromCreature (100) ----
 
-CGameEffectProtectionFromCreature::CGameEffectProtectionFromCreature(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectProtectionFromCreature::CGameEffectProtectionFromCreature(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -169,7 +172,8 @@ BOOL CGameEffectProtectionFromCreature::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectImmunityToEffect (101) ----
 
-CGameEffectImmunityToEffect::CGameEffectImmunityToEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectImmunityToEffect::CGameEffectImmunityToEffect(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -187,7 +191,8 @@ BOOL CGameEffectImmunityToEffect::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectImmunityToSpellLevel (102) ----
 
-CGameEffectImmunityToSpellLevel::CGameEffectImmunityToSpellLevel(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectImmunityToSpellLevel::CGameEffectImmunityToSpellLevel(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -208,7 +213,8 @@ BOOL CGameEffectImmunityToSpellLevel::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectImmunityToWeapon (120) ----
 
-CGameEffectImmunityToWeapon::CGameEffectImmunityToWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectImmunityToWeapon::CGameEffectImmunityToWeapon(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -229,14 +235,16 @@ BOOL CGameEffectImmunityToWeapon::ApplyEffect(CGameSprite* pSprite)
     weapon.m_itemType = 0;
     weapon.m_itemFlags = pattern.nFlags;
     weapon.m_itemFlagMask = pattern.nMask;
-    weapon.m_enchantment = pattern.bEnchantmentFromParam1 ? static_cast<DWORD>(m_param1) : pattern.nEnchantment;
+    weapon.m_enchantment
+        = pattern.bEnchantmentFromParam1 ? static_cast<DWORD>(m_param1) : pattern.nEnchantment;
     pSprite->m_derivedStats.m_weaponImmunities.AddWeapon(weapon);
     return TRUE;
 }
 
 // ---- CGameEffectOp169 (169) ----
 
-CGameEffectOp169::CGameEffectOp169(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp169::CGameEffectOp169(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -255,7 +263,8 @@ BOOL CGameEffectOp169::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp178 (178) ----
 
-CGameEffectOp178::CGameEffectOp178(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp178::CGameEffectOp178(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -273,7 +282,8 @@ BOOL CGameEffectOp178::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp179 (179) ----
 
-CGameEffectOp179::CGameEffectOp179(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp179::CGameEffectOp179(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -291,7 +301,8 @@ BOOL CGameEffectOp179::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp180 (180) ----
 
-CGameEffectOp180::CGameEffectOp180(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp180::CGameEffectOp180(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -304,13 +315,15 @@ CGameEffect* CGameEffectOp180::Copy()
 BOOL CGameEffectOp180::ApplyEffect(CGameSprite* pSprite)
 {
     CDerivedStats& stats = pSprite->m_derivedStats;
-    (m_param2 == 0 ? stats.m_itemRestrictions : stats.m_itemRestrictions2).AddRestriction(m_resource, m_param1, nullptr);
+    (m_param2 == 0 ? stats.m_itemRestrictions : stats.m_itemRestrictions2)
+        .AddRestriction(m_resource, m_param1, nullptr);
     return TRUE;
 }
 
 // ---- CGameEffectOp181 (181) ----
 
-CGameEffectOp181::CGameEffectOp181(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp181::CGameEffectOp181(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -330,7 +343,8 @@ BOOL CGameEffectOp181::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp182 (182) ----
 
-CGameEffectOp182::CGameEffectOp182(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp182::CGameEffectOp182(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -348,7 +362,8 @@ BOOL CGameEffectOp182::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp183 (183) ----
 
-CGameEffectOp183::CGameEffectOp183(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp183::CGameEffectOp183(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -367,7 +382,8 @@ BOOL CGameEffectOp183::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp197 (197) ----
 
-CGameEffectOp197::CGameEffectOp197(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp197::CGameEffectOp197(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -385,7 +401,8 @@ BOOL CGameEffectOp197::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp198 (198) ----
 
-CGameEffectOp198::CGameEffectOp198(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp198::CGameEffectOp198(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -404,7 +421,8 @@ BOOL CGameEffectOp198::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp202 (202) ----
 
-CGameEffectOp202::CGameEffectOp202(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp202::CGameEffectOp202(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -423,7 +441,8 @@ BOOL CGameEffectOp202::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp203 (203) ----
 
-CGameEffectOp203::CGameEffectOp203(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp203::CGameEffectOp203(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -442,7 +461,8 @@ BOOL CGameEffectOp203::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp204 (204) ----
 
-CGameEffectOp204::CGameEffectOp204(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp204::CGameEffectOp204(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -460,7 +480,8 @@ BOOL CGameEffectOp204::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp205 (205) ----
 
-CGameEffectOp205::CGameEffectOp205(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp205::CGameEffectOp205(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -478,7 +499,8 @@ BOOL CGameEffectOp205::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp206 (206) ----
 
-CGameEffectOp206::CGameEffectOp206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp206::CGameEffectOp206(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -496,7 +518,8 @@ BOOL CGameEffectOp206::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp207 (207) ----
 
-CGameEffectOp207::CGameEffectOp207(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp207::CGameEffectOp207(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -514,7 +537,8 @@ BOOL CGameEffectOp207::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp219 (219) ----
 
-CGameEffectOp219::CGameEffectOp219(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp219::CGameEffectOp219(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -532,7 +556,8 @@ BOOL CGameEffectOp219::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp223 (223) ----
 
-CGameEffectOp223::CGameEffectOp223(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp223::CGameEffectOp223(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -550,7 +575,8 @@ BOOL CGameEffectOp223::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp226 (226) ----
 
-CGameEffectOp226::CGameEffectOp226(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp226::CGameEffectOp226(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -562,13 +588,15 @@ CGameEffect* CGameEffectOp226::Copy()
 
 BOOL CGameEffectOp226::ApplyEffect(CGameSprite* pSprite)
 {
-    AddCount(*this, *pSprite, pSprite->m_derivedStats.m_secondaryTypeImmunityCounts, PROTECTIONS_ICON_ABSORBING);
+    AddCount(
+        *this, *pSprite, pSprite->m_derivedStats.m_secondaryTypeImmunityCounts, PROTECTIONS_ICON_ABSORBING);
     return TRUE;
 }
 
 // ---- CGameEffectOp227 (227) ----
 
-CGameEffectOp227::CGameEffectOp227(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp227::CGameEffectOp227(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -586,7 +614,8 @@ BOOL CGameEffectOp227::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp228 (228) ----
 
-CGameEffectOp228::CGameEffectOp228(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp228::CGameEffectOp228(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -604,7 +633,8 @@ BOOL CGameEffectOp228::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp248 (248) ----
 
-CGameEffectOp248::CGameEffectOp248(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp248::CGameEffectOp248(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -622,7 +652,8 @@ BOOL CGameEffectOp248::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp249 (249) ----
 
-CGameEffectOp249::CGameEffectOp249(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp249::CGameEffectOp249(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -640,7 +671,8 @@ BOOL CGameEffectOp249::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp267 (267) ----
 
-CGameEffectOp267::CGameEffectOp267(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp267::CGameEffectOp267(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }

@@ -70,8 +70,8 @@ protected:
         m_pSprite->RebuildDerivedStats();
     }
     // An effect from the caster's spell reaching the creature.
-    std::unique_ptr<CGameEffect> Incoming(WORD nId, LONG nParam1 = 0, LONG nParam2 = 0, DWORD nSchool = 0,
-        DWORD nPower = 1)
+    std::unique_ptr<CGameEffect> Incoming(
+        WORD nId, LONG nParam1 = 0, LONG nParam2 = 0, DWORD nSchool = 0, DWORD nPower = 1)
     {
         std::unique_ptr<CGameEffect> p(CGameEffect::NewOfId(nId));
         p->m_effectId = nId;
@@ -222,19 +222,23 @@ TEST_F(CGameEffectProtectionsTest, EachOpcodeAddsItsEntryAtEveryPass)
         { "102 with 10", 102, 10, 0, 0, "", "", [](S s) { EXPECT_TRUE(NoLevelFlags(s)); }, 0, FALSE },
         { "102 with -1", 102, -1, 0, 0, "", "", [](S s) { EXPECT_TRUE(NoLevelFlags(s)); }, 0, FALSE },
         { "120 mode 0", 120, 2, 0, 0, "", "", [](S s) { ExpectWeapon(s, 0, 0, 2); }, 0, FALSE },
-        { "120 mode 1", 120, 2, 1, 0, "", "", [](S s) { ExpectWeapon(s, 0x40, 0x40, 0xFFFFFFFF); }, 0, FALSE },
+        { "120 mode 1", 120, 2, 1, 0, "", "", [](S s) { ExpectWeapon(s, 0x40, 0x40, 0xFFFFFFFF); }, 0,
+            FALSE },
         { "120 mode 5", 120, 2, 5, 0, "", "", [](S s) { ExpectWeapon(s, 0, 0x100, 0); }, 0, FALSE },
-        { "120 mode 11", 120, 2, 11, 0, "", "", [](S s) { ExpectWeapon(s, 0, 0x200, 0xFFFFFFFF); }, 0, FALSE },
+        { "120 mode 11", 120, 2, 11, 0, "", "", [](S s) { ExpectWeapon(s, 0, 0x200, 0xFFFFFFFF); }, 0,
+            FALSE },
         { "120 mode 12", 120, 2, 12, 0, "", "", [](S s) { EXPECT_TRUE(s.m_weaponImmunities.IsEmpty()); }, 0,
             FALSE },
         { "169", 169, 0, 13, 0, "", "",
             [](S s) {
-                ExpectTemplate(HeadTemplate(s.m_effectImmunities), 142, 0, 13, &CGameEffect::m_compareIdAndParam2);
+                ExpectTemplate(
+                    HeadTemplate(s.m_effectImmunities), 142, 0, 13, &CGameEffect::m_compareIdAndParam2);
             },
             0, FALSE },
         { "267", 267, 500, 0, 0, "", "",
             [](S s) {
-                ExpectTemplate(HeadTemplate(s.m_effectImmunities), 139, 500, 0, &CGameEffect::m_compareIdAndParam1);
+                ExpectTemplate(
+                    HeadTemplate(s.m_effectImmunities), 139, 500, 0, &CGameEffect::m_compareIdAndParam1);
             },
             0, FALSE },
         { "178", 178, 200, 2, 4, "", "",
@@ -287,8 +291,8 @@ TEST_F(CGameEffectProtectionsTest, EachOpcodeAddsItsEntryAtEveryPass)
             [](S s) { ExpectRestriction(s.m_itemEffects, "ZZITEM", -1, 30); }, 0, FALSE },
         { "182 without its EFF", 182, 0, 0, 0, "ZZITEM", "ZZNONE",
             [](S s) { ExpectRestriction(s.m_itemEffects, "ZZITEM", -1, 0); }, 0, FALSE },
-        { "183", 183, 5, 20, 0, "ZZFXA", "", [](S s) { ExpectRestriction(s.m_itemTypeEffects, 20, 5, 30); }, 0,
-            FALSE },
+        { "183", 183, 5, 20, 0, "ZZFXA", "", [](S s) { ExpectRestriction(s.m_itemTypeEffects, 20, 5, 30); },
+            0, FALSE },
         { "197", 197, 0, 7, 0, "", "",
             [](S s) {
                 ASSERT_EQ(s.m_projectileBounces.GetCount(), 1);
@@ -296,10 +300,13 @@ TEST_F(CGameEffectProtectionsTest, EachOpcodeAddsItsEntryAtEveryPass)
             },
             0, FALSE },
         { "198", 198, 0, 25, 0, "", "",
-            [](S s) { ExpectTemplate(HeadTemplate(s.m_effectBounces), 25, 0, 0, &CGameEffect::m_compareIdOnly); },
+            [](S s) {
+                ExpectTemplate(HeadTemplate(s.m_effectBounces), 25, 0, 0, &CGameEffect::m_compareIdOnly);
+            },
             67, FALSE },
         { "202", 202, 0, 2, 0, "", "", [](S s) { EXPECT_EQ(s.m_schoolBounces.Find(2), 0); }, 67, FALSE },
-        { "203", 203, 0, 2, 0, "", "", [](S s) { EXPECT_EQ(s.m_secondaryTypeBounces.Find(2), 0); }, 67, FALSE },
+        { "203", 203, 0, 2, 0, "", "", [](S s) { EXPECT_EQ(s.m_secondaryTypeBounces.Find(2), 0); }, 67,
+            FALSE },
         { "204", 204, 0, 2, 0, "", "", [](S s) { EXPECT_EQ(s.m_schoolImmunities.Find(2), 0); }, 0, FALSE },
         { "205", 205, 0, 2, 0, "", "", [](S s) { EXPECT_EQ(s.m_secondaryTypeImmunities.Find(2), 0); }, 0,
             FALSE },
@@ -324,25 +331,28 @@ TEST_F(CGameEffectProtectionsTest, EachOpcodeAddsItsEntryAtEveryPass)
                 EXPECT_EQ(p->m_nValue, -1);
             },
             0, FALSE },
-        { "223", 223, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_schoolImmunityCounts, 2, 3)); }, 73, FALSE },
+        { "223", 223, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_schoolImmunityCounts, 2, 3)); }, 73,
+            FALSE },
         { "223 with 0", 223, 0, 2, 0, "", "", [](S s) { EXPECT_TRUE(s.m_schoolImmunityCounts.IsEmpty()); }, 0,
             TRUE },
-        { "226", 226, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_secondaryTypeImmunityCounts, 2, 3)); }, 73,
+        { "226", 226, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_secondaryTypeImmunityCounts, 2, 3)); },
+            73, FALSE },
+        { "227", 227, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_schoolBounceCounts, 2, 3)); }, 67,
             FALSE },
-        { "227", 227, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_schoolBounceCounts, 2, 3)); }, 67, FALSE },
         { "228 with -1", 228, -1, 2, 0, "", "",
             [](S s) { EXPECT_TRUE(s.m_secondaryTypeBounceCounts.IsEmpty()); }, 0, TRUE },
-        { "228", 228, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_secondaryTypeBounceCounts, 2, 3)); }, 67,
-            FALSE },
+        { "228", 228, 3, 2, 0, "", "", [](S s) { EXPECT_TRUE(Pair(s.m_secondaryTypeBounceCounts, 2, 3)); },
+            67, FALSE },
         { "248", 248, 0, 0, 0, "ZZFXA", "",
             [](S s) {
                 ASSERT_EQ(s.m_resourceEffects1.GetCount(), 1);
                 EXPECT_EQ(static_cast<const CGameEffect*>(s.m_resourceEffects1.GetHead())->m_effectId, 30u);
             },
             0, FALSE },
-        { "248 without its EFF", 248, 0, 0, 0, "ZZNONE", "", [](S s) { EXPECT_TRUE(s.m_resourceEffects1.IsEmpty()); },
-            0, FALSE },
-        { "249", 249, 0, 0, 0, "ZZFXA", "", [](S s) { EXPECT_EQ(s.m_resourceEffects2.GetCount(), 1); }, 0, FALSE },
+        { "248 without its EFF", 248, 0, 0, 0, "ZZNONE", "",
+            [](S s) { EXPECT_TRUE(s.m_resourceEffects1.IsEmpty()); }, 0, FALSE },
+        { "249", 249, 0, 0, 0, "ZZFXA", "", [](S s) { EXPECT_EQ(s.m_resourceEffects2.GetCount(), 1); }, 0,
+            FALSE },
     };
     for (const auto& t : aCases) {
         SCOPED_TRACE(t.szCase);
