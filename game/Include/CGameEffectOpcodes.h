@@ -22,6 +22,7 @@
 #include "CGameEffectStat143.h"
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Protections.h"
+#include "CGameEffect_Removal.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -1679,24 +1680,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 220.
-class CGameEffectOp220 : public CGameEffect {
-public:
-    CGameEffectOp220() = default;
-    CGameEffectOp220(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 221.
-class CGameEffectOp221 : public CGameEffect {
-public:
-    CGameEffectOp221() = default;
-    CGameEffectOp221(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 222.
 class CGameEffectOp222 : public CGameEffect {
 public:
@@ -1720,24 +1703,6 @@ class CGameEffectOp225 : public CGameEffect {
 public:
     CGameEffectOp225() = default;
     CGameEffectOp225(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 229.
-class CGameEffectOp229 : public CGameEffect {
-public:
-    CGameEffectOp229() = default;
-    CGameEffectOp229(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 230.
-class CGameEffectOp230 : public CGameEffect {
-public:
-    CGameEffectOp230() = default;
-    CGameEffectOp230(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1820,15 +1785,6 @@ class CGameEffectOp239 : public CGameEffect {
 public:
     CGameEffectOp239() = default;
     CGameEffectOp239(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 240.
-class CGameEffectOp240 : public CGameEffect {
-public:
-    CGameEffectOp240() = default;
-    CGameEffectOp240(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1995,15 +1951,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 266.
-class CGameEffectRemoveEffect206 : public CGameEffect {
-public:
-    CGameEffectRemoveEffect206() = default;
-    CGameEffectRemoveEffect206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 268.
 class CGameEffectStat148 : public CGameEffect {
 public:
@@ -2018,15 +1965,6 @@ class CGameEffectOp269 : public CGameEffect {
 public:
     CGameEffectOp269() = default;
     CGameEffectOp269(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 270.
-class CGameEffectOp270 : public CGameEffect {
-public:
-    CGameEffectOp270() = default;
-    CGameEffectOp270(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2099,15 +2037,6 @@ class CGameEffectStat151 : public CGameEffect {
 public:
     CGameEffectStat151() = default;
     CGameEffectStat151(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 279.
-class CGameEffectOp279 : public CGameEffect {
-public:
-    CGameEffectOp279() = default;
-    CGameEffectOp279(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -3930,44 +3930,6 @@ void CGameEffectSleepBelow20::OnRemove(CGameSprite* pSprite)
     CGameEffect::OnRemove(pSprite);
 }
 
-// ---- CGameEffectOp220 (220) ----
-
-CGameEffectOp220::CGameEffectOp220(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp220::Copy()
-{
-    return CopyAs<CGameEffectOp220>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp220::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp221 (221) ----
-
-CGameEffectOp221::CGameEffectOp221(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp221::Copy()
-{
-    return CopyAs<CGameEffectOp221>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp221::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp222 (222) ----
 
 CGameEffectOp222::CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -4021,44 +3983,6 @@ CGameEffect* CGameEffectOp225::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp225::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp229 (229) ----
-
-CGameEffectOp229::CGameEffectOp229(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp229::Copy()
-{
-    return CopyAs<CGameEffectOp229>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp229::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp230 (230) ----
-
-CGameEffectOp230::CGameEffectOp230(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp230::Copy()
-{
-    return CopyAs<CGameEffectOp230>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp230::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -4236,25 +4160,6 @@ CGameEffect* CGameEffectOp239::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp239::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp240 (240) ----
-
-CGameEffectOp240::CGameEffectOp240(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp240::Copy()
-{
-    return CopyAs<CGameEffectOp240>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp240::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -4594,25 +4499,6 @@ BOOL CGameEffectSetGlobalVariable::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectRemoveEffect206 (266) ----
-
-CGameEffectRemoveEffect206::CGameEffectRemoveEffect206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveEffect206::Copy()
-{
-    return CopyAs<CGameEffectRemoveEffect206>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveEffect206::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectStat148 (268) ----
 
 CGameEffectStat148::CGameEffectStat148(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -4647,25 +4533,6 @@ CGameEffect* CGameEffectOp269::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp269::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp270 (270) ----
-
-CGameEffectOp270::CGameEffectOp270(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp270::Copy()
-{
-    return CopyAs<CGameEffectOp270>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp270::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -4818,25 +4685,6 @@ CGameEffect* CGameEffectStat151::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectStat151::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp279 (279) ----
-
-CGameEffectOp279::CGameEffectOp279(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp279::Copy()
-{
-    return CopyAs<CGameEffectOp279>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp279::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Items.cpp
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
+  effects/CGameEffect_Removal.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
