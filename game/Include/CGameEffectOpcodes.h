@@ -20,6 +20,9 @@
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffect_Overlays.h"
+#include "CGameEffect_Protections.h"
+#include "CGameEffect_Removal.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -733,15 +736,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 83.
-class CGameEffectImmunityToProjectile : public CGameEffect {
-public:
-    CGameEffectImmunityToProjectile() = default;
-    CGameEffectImmunityToProjectile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 84.
 class CGameEffectResistMagicFire : public CGameEffect {
 public:
@@ -887,33 +881,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 100.
-class CGameEffectProtectionFromCreature : public CGameEffect {
-public:
-    CGameEffectProtectionFromCreature() = default;
-    CGameEffectProtectionFromCreature(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 101.
-class CGameEffectImmunityToEffect : public CGameEffect {
-public:
-    CGameEffectImmunityToEffect() = default;
-    CGameEffectImmunityToEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 102.
-class CGameEffectImmunityToSpellLevel : public CGameEffect {
-public:
-    CGameEffectImmunityToSpellLevel() = default;
-    CGameEffectImmunityToSpellLevel(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 103.
 class CGameEffectName : public CGameEffect {
 public:
@@ -1049,29 +1016,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 118.
-class CGameEffectShowCreatures : public CGameEffect {
-public:
-    CGameEffectShowCreatures() = default;
-    CGameEffectShowCreatures(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 119.
 class CGameEffectMirrorImage : public CGameEffect {
 public:
     CGameEffectMirrorImage() = default;
     CGameEffectMirrorImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 120.
-class CGameEffectImmunityToWeapon : public CGameEffect {
-public:
-    CGameEffectImmunityToWeapon() = default;
-    CGameEffectImmunityToWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1108,24 +1057,6 @@ class CGameEffectTeleport : public CGameEffect {
 public:
     CGameEffectTeleport() = default;
     CGameEffectTeleport(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 125.
-class CGameEffectKnock : public CGameEffect {
-public:
-    CGameEffectKnock() = default;
-    CGameEffectKnock(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 126, 176.
-class CGameEffectMovementRate : public CGameEffect {
-public:
-    CGameEffectMovementRate() = default;
-    CGameEffectMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1370,51 +1301,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 154.
-class CGameEffectStat62 : public CGameEffect {
-public:
-    CGameEffectStat62() = default;
-    CGameEffectStat62(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 155.
-class CGameEffectStat64 : public CGameEffect {
-public:
-    CGameEffectStat64() = default;
-    CGameEffectStat64(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 156.
-class CGameEffectStat65 : public CGameEffect {
-public:
-    CGameEffectStat65() = default;
-    CGameEffectStat65(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 157.
-class CGameEffectStat67 : public CGameEffect {
-public:
-    CGameEffectStat67() = default;
-    CGameEffectStat67(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 158.
-class CGameEffectStat66 : public CGameEffect {
-public:
-    CGameEffectStat66() = default;
-    CGameEffectStat66(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 159.
 class CGameEffectOp159 : public CGameEffect {
 public:
@@ -1496,15 +1382,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 169.
-class CGameEffectOp169 : public CGameEffect {
-public:
-    CGameEffectOp169() = default;
-    CGameEffectOp169(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 170.
 class CGameEffectStartSpriteEffect : public CGameEffect {
 public:
@@ -1568,60 +1445,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 178.
-class CGameEffectOp178 : public CGameEffect {
-public:
-    CGameEffectOp178() = default;
-    CGameEffectOp178(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 179.
-class CGameEffectOp179 : public CGameEffect {
-public:
-    CGameEffectOp179() = default;
-    CGameEffectOp179(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 180.
-class CGameEffectOp180 : public CGameEffect {
-public:
-    CGameEffectOp180() = default;
-    CGameEffectOp180(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 181.
-class CGameEffectOp181 : public CGameEffect {
-public:
-    CGameEffectOp181() = default;
-    CGameEffectOp181(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 182.
-class CGameEffectOp182 : public CGameEffect {
-public:
-    CGameEffectOp182() = default;
-    CGameEffectOp182(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 183.
-class CGameEffectOp183 : public CGameEffect {
-public:
-    CGameEffectOp183() = default;
-    CGameEffectOp183(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 184.
@@ -1733,24 +1556,6 @@ public:
     BOOL OnLoad(CGameSprite* pSprite) override;
 };
 
-// Effect 197.
-class CGameEffectOp197 : public CGameEffect {
-public:
-    CGameEffectOp197() = default;
-    CGameEffectOp197(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 198.
-class CGameEffectOp198 : public CGameEffect {
-public:
-    CGameEffectOp198() = default;
-    CGameEffectOp198(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 199.
 class CGameEffectOp199 : public CGameEffect {
 public:
@@ -1778,60 +1583,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 202.
-class CGameEffectOp202 : public CGameEffect {
-public:
-    CGameEffectOp202() = default;
-    CGameEffectOp202(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 203.
-class CGameEffectOp203 : public CGameEffect {
-public:
-    CGameEffectOp203() = default;
-    CGameEffectOp203(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 204.
-class CGameEffectOp204 : public CGameEffect {
-public:
-    CGameEffectOp204() = default;
-    CGameEffectOp204(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 205.
-class CGameEffectOp205 : public CGameEffect {
-public:
-    CGameEffectOp205() = default;
-    CGameEffectOp205(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 206.
-class CGameEffectOp206 : public CGameEffect {
-public:
-    CGameEffectOp206() = default;
-    CGameEffectOp206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 207.
-class CGameEffectOp207 : public CGameEffect {
-public:
-    CGameEffectOp207() = default;
-    CGameEffectOp207(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 208.
@@ -1929,57 +1680,11 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 218.
-class CGameEffectStat88 : public CGameEffect {
-public:
-    CGameEffectStat88() = default;
-    CGameEffectStat88(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 219.
-class CGameEffectOp219 : public CGameEffect {
-public:
-    CGameEffectOp219() = default;
-    CGameEffectOp219(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 220.
-class CGameEffectOp220 : public CGameEffect {
-public:
-    CGameEffectOp220() = default;
-    CGameEffectOp220(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 221.
-class CGameEffectOp221 : public CGameEffect {
-public:
-    CGameEffectOp221() = default;
-    CGameEffectOp221(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 222.
 class CGameEffectOp222 : public CGameEffect {
 public:
     CGameEffectOp222() = default;
     CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 223.
-class CGameEffectOp223 : public CGameEffect {
-public:
-    CGameEffectOp223() = default;
-    CGameEffectOp223(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1998,51 +1703,6 @@ class CGameEffectOp225 : public CGameEffect {
 public:
     CGameEffectOp225() = default;
     CGameEffectOp225(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 226.
-class CGameEffectOp226 : public CGameEffect {
-public:
-    CGameEffectOp226() = default;
-    CGameEffectOp226(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 227.
-class CGameEffectOp227 : public CGameEffect {
-public:
-    CGameEffectOp227() = default;
-    CGameEffectOp227(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 228.
-class CGameEffectOp228 : public CGameEffect {
-public:
-    CGameEffectOp228() = default;
-    CGameEffectOp228(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 229.
-class CGameEffectOp229 : public CGameEffect {
-public:
-    CGameEffectOp229() = default;
-    CGameEffectOp229(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 230.
-class CGameEffectOp230 : public CGameEffect {
-public:
-    CGameEffectOp230() = default;
-    CGameEffectOp230(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2129,29 +1789,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 240.
-class CGameEffectOp240 : public CGameEffect {
-public:
-    CGameEffectOp240() = default;
-    CGameEffectOp240(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 242.
 class CGameEffectRemoveConfusion : public CGameEffect {
 public:
     CGameEffectRemoveConfusion() = default;
     CGameEffectRemoveConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 243.
-class CGameEffectOp243 : public CGameEffect {
-public:
-    CGameEffectOp243() = default;
-    CGameEffectOp243(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2179,24 +1821,6 @@ class CGameEffectStat144 : public CGameEffect {
 public:
     CGameEffectStat144() = default;
     CGameEffectStat144(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 248.
-class CGameEffectOp248 : public CGameEffect {
-public:
-    CGameEffectOp248() = default;
-    CGameEffectOp248(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 249.
-class CGameEffectOp249 : public CGameEffect {
-public:
-    CGameEffectOp249() = default;
-    CGameEffectOp249(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2327,24 +1951,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 266.
-class CGameEffectRemoveEffect206 : public CGameEffect {
-public:
-    CGameEffectRemoveEffect206() = default;
-    CGameEffectRemoveEffect206(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 267.
-class CGameEffectOp267 : public CGameEffect {
-public:
-    CGameEffectOp267() = default;
-    CGameEffectOp267(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 268.
 class CGameEffectStat148 : public CGameEffect {
 public:
@@ -2359,15 +1965,6 @@ class CGameEffectOp269 : public CGameEffect {
 public:
     CGameEffectOp269() = default;
     CGameEffectOp269(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 270.
-class CGameEffectOp270 : public CGameEffect {
-public:
-    CGameEffectOp270() = default;
-    CGameEffectOp270(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2440,15 +2037,6 @@ class CGameEffectStat151 : public CGameEffect {
 public:
     CGameEffectStat151() = default;
     CGameEffectStat151(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 279.
-class CGameEffectOp279 : public CGameEffect {
-public:
-    CGameEffectOp279() = default;
-    CGameEffectOp279(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -2751,15 +2339,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 313.
-class CGameEffectOp313 : public CGameEffect {
-public:
-    CGameEffectOp313() = default;
-    CGameEffectOp313(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 314.
 class CGameEffectOp314 : public CGameEffect {
 public:
@@ -2785,15 +2364,6 @@ class CGameEffectOp316 : public CGameEffect {
 public:
     CGameEffectOp316() = default;
     CGameEffectOp316(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 317.
-class CGameEffectOp317 : public CGameEffect {
-public:
-    CGameEffectOp317() = default;
-    CGameEffectOp317(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -25,6 +25,9 @@ public:
     // invisibility shimmer with state bit 0x10 or 0x400000 set or cleared to match; 3 the number
     // of mirror images. Other kinds change nothing.
     void Run(CGameObject* pTarget) override;
+    // The index of CGameSprite::m_overlays (in the order of CGameSprite::OVERLAY_RESREFS) that a
+    // kind switches; -1 for the kinds that switch no overlay.
+    static INT OverlayOfKind(BYTE nKind);
 
     BYTE m_nKind;
     BYTE m_nValue;

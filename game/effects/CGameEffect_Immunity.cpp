@@ -147,11 +147,12 @@ BOOL CGameEffect::CheckImmunity(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pR
         if (m_sourceType == 1 && S.m_spellBounces.OnList(m_sourceResource)) {
             return turn(-1, 0, FALSE, -1, FALSE, FALSE);
         }
+        // The counted turnings wear down the effects that fill their lists (227, 228).
         if (S.m_schoolBounceCounts.OnList(m_school)) {
-            return turn(nPower, 223, FALSE, -1, FALSE, FALSE);
+            return turn(nPower, 227, FALSE, -1, FALSE, FALSE);
         }
         if (S.m_secondaryTypeBounceCounts.OnList(m_secondaryType)) {
-            return turn(nPower, 226, FALSE, -1, FALSE, FALSE);
+            return turn(nPower, 228, FALSE, -1, FALSE, FALSE);
         }
         if (bLevelChecks && LevelCount(this, S.m_spellLevelCountC)) {
             return turn(nPower, 259, TRUE, -1, FALSE, TRUE);

@@ -9,6 +9,9 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Items.cpp
+  effects/CGameEffect_Overlays.cpp
+  effects/CGameEffect_Protections.cpp
+  effects/CGameEffect_Removal.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
@@ -32,4 +35,5 @@ target_sources(tkgame PRIVATE
   effects/CPersistentEffectMove.cpp
   effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
+  effects/EffectOpcodeSupport.cpp
 )

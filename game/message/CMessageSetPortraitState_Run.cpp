@@ -5,14 +5,18 @@
 
 namespace {
 
-// The overlay each overlay kind switches (index of CGameSprite::m_overlays, in the order of
-// CGameSprite::OVERLAY_RESREFS); -1 for the kinds that switch none.
+// The overlay each overlay kind switches (see OverlayOfKind).
 constexpr INT OVERLAY_OF_KIND[10] = { -1, 1, -1, -1, 0, 2, 3, 5, 4, -1 };
 
 constexpr DWORD STATE_INVISIBLE = 0x10;
 constexpr DWORD STATE_IMPROVED_INVISIBLE = 0x400000;
 
 } // namespace
+
+INT CMessageSetPortraitState::OverlayOfKind(BYTE nKind)
+{
+    return nKind < sizeof(OVERLAY_OF_KIND) / sizeof(OVERLAY_OF_KIND[0]) ? OVERLAY_OF_KIND[nKind] : -1;
+}
 
 void CMessageSetPortraitState::Run(CGameObject* pTarget)
 {
@@ -41,10 +45,11 @@ void CMessageSetPortraitState::Run(CGameObject* pTarget)
     default:
         break;
     }
-    if (m_nKind >= sizeof(OVERLAY_OF_KIND) / sizeof(OVERLAY_OF_KIND[0]) || OVERLAY_OF_KIND[m_nKind] < 0) {
+    const INT nOverlay = OverlayOfKind(m_nKind);
+    if (nOverlay < 0) {
         return;
     }
-    CGameSprite::SOverlay& overlay = sprite.m_overlays[OVERLAY_OF_KIND[m_nKind]];
+    CGameSprite::SOverlay& overlay = sprite.m_overlays[nOverlay];
     if (m_nValue != 0 && !overlay.m_bActive) {
         overlay.m_cell.SetSequence(0);
         overlay.m_cell.SetFrame(0);

@@ -1,0 +1,35 @@
+// Small services shared by the opcode families of the creature lists and overlays: the portrait
+// icons an effect shows, the messages it hands over, the one log line of a value it does not
+// handle, and removal by opcode from both effect lists of a creature.
+//
+// Threads: the game-loop thread, inside the creature's effect pass.
+#pragma once
+
+#include "CResRef.h"
+#include "PlTypes.h"
+
+class CGameEffect;
+class CGameSprite;
+class CMessage;
+
+namespace EffectOpcodeSupport {
+
+// Shows the portrait icon for the creature: appended to its icon list when absent. The list is
+// emptied at the start of every statistics pass, so the icon shows while its effect lasts.
+void AddPortraitIcon(CGameSprite& sprite, SHORT nIcon);
+// Takes every copy of the icon off the creature's icon list.
+void RemovePortraitIcon(CGameSprite& sprite, SHORT nIcon);
+
+// Hands the message to the message handler, which owns it from then on (deleted without an
+// application object).
+void Send(CMessage* pMessage);
+
+// One log line for a value the effect's class does not handle: the effect id, what the value
+// is, and the value. The caller ends the effect, so the line is written once per effect.
+void LogUnhandled(const CGameEffect& effect, const char* szWhat, LONG nValue);
+
+// Removes from the creature's timed and equipped lists every effect of the id with the second
+// parameter (-1: any) and the resource (empty: any), keeping the effect each list is running.
+void RemoveFromBothLists(CGameSprite& sprite, WORD nEffectId, LONG nParam2, const CResRef& resource);
+
+} // namespace EffectOpcodeSupport

@@ -1,0 +1,2 @@
+# The removal opcodes.
+target_sources(game_tests PRIVATE effects/CGameEffectRemovalTest.cpp)
