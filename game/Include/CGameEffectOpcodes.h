@@ -20,6 +20,7 @@
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffect_Portrait.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -1226,15 +1227,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 138.
-class CGameEffectSetSequence : public CGameEffect {
-public:
-    CGameEffectSetSequence() = default;
-    CGameEffectSetSequence(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 139.
 class CGameEffectDisplayString : public CGameEffect {
 public:
@@ -1258,15 +1250,6 @@ class CGameEffectVisualSpellHit : public CGameEffect {
 public:
     CGameEffectVisualSpellHit() = default;
     CGameEffectVisualSpellHit(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 142.
-class CGameEffectPortraitIcon : public CGameEffect {
-public:
-    CGameEffectPortraitIcon() = default;
-    CGameEffectPortraitIcon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

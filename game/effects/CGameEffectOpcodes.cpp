@@ -2948,25 +2948,6 @@ BOOL CGameEffectNonCumulativeChantBad::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectSetSequence (138) ----
-
-CGameEffectSetSequence::CGameEffectSetSequence(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSetSequence::Copy()
-{
-    return CopyAs<CGameEffectSetSequence>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSetSequence::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDisplayString (139) ----
 
 CGameEffectDisplayString::CGameEffectDisplayString(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -3020,25 +3001,6 @@ CGameEffect* CGameEffectVisualSpellHit::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectVisualSpellHit::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectPortraitIcon (142) ----
-
-CGameEffectPortraitIcon::CGameEffectPortraitIcon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPortraitIcon::Copy()
-{
-    return CopyAs<CGameEffectPortraitIcon>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPortraitIcon::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
