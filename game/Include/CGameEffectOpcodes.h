@@ -20,6 +20,7 @@
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffect_MentalStates.h"
 #include "CGameEffect_Portrait.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
@@ -39,33 +40,6 @@ class CGameEffectAttackNo : public CGameEffect {
 public:
     CGameEffectAttackNo() = default;
     CGameEffectAttackNo(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 2.
-class CGameEffectAwaken : public CGameEffect {
-public:
-    CGameEffectAwaken() = default;
-    CGameEffectAwaken(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 3.
-class CGameEffectBerserk : public CGameEffect {
-public:
-    CGameEffectBerserk() = default;
-    CGameEffectBerserk(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 4.
-class CGameEffectCalm : public CGameEffect {
-public:
-    CGameEffectCalm() = default;
-    CGameEffectCalm(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -211,15 +185,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 24.
-class CGameEffectPanic : public CGameEffect {
-public:
-    CGameEffectPanic() = default;
-    CGameEffectPanic(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 25.
 class CGameEffectPoison : public CGameEffect {
 public:
@@ -338,24 +303,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 38.
-class CGameEffectSilence : public CGameEffect {
-public:
-    CGameEffectSilence() = default;
-    CGameEffectSilence(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 39.
-class CGameEffectSleep : public CGameEffect {
-public:
-    CGameEffectSleep() = default;
-    CGameEffectSleep(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 40.
 class CGameEffectSlow : public CGameEffect {
 public:
@@ -401,38 +348,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 45.
-class CGameEffectStun : public CGameEffect {
-public:
-    CGameEffectStun() = default;
-    CGameEffectStun(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 46.
-class CGameEffectUnstun : public CGameEffect {
-public:
-    CGameEffectUnstun() = default;
-    CGameEffectUnstun(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 47.
 class CGameEffectVisible : public CGameEffect {
 public:
     CGameEffectVisible() = default;
     CGameEffectVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 48.
-class CGameEffectVocalize : public CGameEffect {
-public:
-    CGameEffectVocalize() = default;
-    CGameEffectVocalize(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -942,15 +862,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 106.
-class CGameEffectMoraleBreak : public CGameEffect {
-public:
-    CGameEffectMoraleBreak() = default;
-    CGameEffectMoraleBreak(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 107.
 class CGameEffectPortrait : public CGameEffect {
 public:
@@ -965,24 +876,6 @@ class CGameEffectReputation : public CGameEffect {
 public:
     CGameEffectReputation() = default;
     CGameEffectReputation(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 109.
-class CGameEffectHoldCreature : public CGameEffect {
-public:
-    CGameEffectHoldCreature() = default;
-    CGameEffectHoldCreature(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 110.
-class CGameEffectRetreatFrom : public CGameEffect {
-public:
-    CGameEffectRetreatFrom() = default;
-    CGameEffectRetreatFrom(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1143,15 +1036,6 @@ public:
     static void RandomSummon(CGameEffect* pEffect, class CGameObject* pTarget);
     static INT s_nCalls;
     static LONG s_lastTarget;
-};
-
-// Effect 128.
-class CGameEffectConfusion : public CGameEffect {
-public:
-    CGameEffectConfusion() = default;
-    CGameEffectConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 129.
@@ -1407,24 +1291,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 161.
-class CGameEffectRemovePanic : public CGameEffect {
-public:
-    CGameEffectRemovePanic() = default;
-    CGameEffectRemovePanic(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 162.
-class CGameEffectRemoveHold : public CGameEffect {
-public:
-    CGameEffectRemoveHold() = default;
-    CGameEffectRemoveHold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 163.
 class CGameEffectRemoveMovementRate : public CGameEffect {
 public:
@@ -1531,16 +1397,6 @@ public:
     CGameEffectPlaySound(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 175, 185.
-class CGameEffectOp175 : public CGameEffect {
-public:
-    CGameEffectOp175() = default;
-    CGameEffectOp175(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void DisplayFeedback(CGameSprite* pSprite) override;
 };
 
 // Effect 177.
@@ -1835,16 +1691,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 210.
-class CGameEffectStunByHitPoints : public CGameEffect {
-public:
-    CGameEffectStunByHitPoints() = default;
-    CGameEffectStunByHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
 // Effect 211.
 class CGameEffectOp211 : public CGameEffect {
 public:
@@ -1900,16 +1746,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 217.
-class CGameEffectSleepBelow20 : public CGameEffect {
-public:
-    CGameEffectSleepBelow20() = default;
-    CGameEffectSleepBelow20(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 218.
@@ -2117,15 +1953,6 @@ class CGameEffectOp240 : public CGameEffect {
 public:
     CGameEffectOp240() = default;
     CGameEffectOp240(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 242.
-class CGameEffectRemoveConfusion : public CGameEffect {
-public:
-    CGameEffectRemoveConfusion() = default;
-    CGameEffectRemoveConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -372,63 +372,6 @@ BOOL CGameEffectAttackNo::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectAwaken (2) ----
-
-CGameEffectAwaken::CGameEffectAwaken(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectAwaken::Copy()
-{
-    return CopyAs<CGameEffectAwaken>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectAwaken::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectBerserk (3) ----
-
-CGameEffectBerserk::CGameEffectBerserk(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectBerserk::Copy()
-{
-    return CopyAs<CGameEffectBerserk>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectBerserk::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectCalm (4) ----
-
-CGameEffectCalm::CGameEffectCalm(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCalm::Copy()
-{
-    return CopyAs<CGameEffectCalm>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCalm::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectCharm (5, 241) ----
 
 CGameEffectCharm::CGameEffectCharm(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -797,37 +740,6 @@ BOOL CGameEffectLuck::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectMorale (23) ----
-
-CGameEffectMorale::CGameEffectMorale(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectMorale::Copy()
-{
-    return CopyAs<CGameEffectMorale>();
-}
-
-// ---- CGameEffectPanic (24) ----
-
-CGameEffectPanic::CGameEffectPanic(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPanic::Copy()
-{
-    return CopyAs<CGameEffectPanic>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPanic::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectPoison (25) ----
 
 CGameEffectPoison::CGameEffectPoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1074,44 +986,6 @@ BOOL CGameEffectSaveVsSpell::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectSilence (38) ----
-
-CGameEffectSilence::CGameEffectSilence(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSilence::Copy()
-{
-    return CopyAs<CGameEffectSilence>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSilence::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectSleep (39) ----
-
-CGameEffectSleep::CGameEffectSleep(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSleep::Copy()
-{
-    return CopyAs<CGameEffectSleep>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSleep::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSlow (40) ----
 
 CGameEffectSlow::CGameEffectSlow(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1207,44 +1081,6 @@ BOOL CGameEffectSTR::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectStun (45) ----
-
-CGameEffectStun::CGameEffectStun(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectStun::Copy()
-{
-    return CopyAs<CGameEffectStun>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectStun::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectUnstun (46) ----
-
-CGameEffectUnstun::CGameEffectUnstun(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectUnstun::Copy()
-{
-    return CopyAs<CGameEffectUnstun>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectUnstun::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectVisible (47) ----
 
 CGameEffectVisible::CGameEffectVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1260,25 +1096,6 @@ CGameEffect* CGameEffectVisible::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectVisible::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectVocalize (48) ----
-
-CGameEffectVocalize::CGameEffectVocalize(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectVocalize::Copy()
-{
-    return CopyAs<CGameEffectVocalize>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectVocalize::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -2376,25 +2193,6 @@ BOOL CGameEffectGold::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectMoraleBreak (106) ----
-
-CGameEffectMoraleBreak::CGameEffectMoraleBreak(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectMoraleBreak::Copy()
-{
-    return CopyAs<CGameEffectMoraleBreak>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectMoraleBreak::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectPortrait (107) ----
 
 CGameEffectPortrait::CGameEffectPortrait(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -2429,44 +2227,6 @@ CGameEffect* CGameEffectReputation::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectReputation::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectHoldCreature (109) ----
-
-CGameEffectHoldCreature::CGameEffectHoldCreature(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectHoldCreature::Copy()
-{
-    return CopyAs<CGameEffectHoldCreature>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectHoldCreature::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRetreatFrom (110) ----
-
-CGameEffectRetreatFrom::CGameEffectRetreatFrom(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRetreatFrom::Copy()
-{
-    return CopyAs<CGameEffectRetreatFrom>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRetreatFrom::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -2755,25 +2515,6 @@ CGameEffect* CGameEffectRandomSummon::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRandomSummon::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectConfusion (128) ----
-
-CGameEffectConfusion::CGameEffectConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectConfusion::Copy()
-{
-    return CopyAs<CGameEffectConfusion>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectConfusion::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -3319,44 +3060,6 @@ CGameEffect* CGameEffectRemoveSanctuary::Copy()
     return CopyAs<CGameEffectRemoveSanctuary>();
 }
 
-// ---- CGameEffectRemovePanic (161) ----
-
-CGameEffectRemovePanic::CGameEffectRemovePanic(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemovePanic::Copy()
-{
-    return CopyAs<CGameEffectRemovePanic>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemovePanic::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRemoveHold (162) ----
-
-CGameEffectRemoveHold::CGameEffectRemoveHold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveHold::Copy()
-{
-    return CopyAs<CGameEffectRemoveHold>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveHold::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectRemoveMovementRate (163) ----
 
 CGameEffectRemoveMovementRate::CGameEffectRemoveMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -3583,31 +3286,6 @@ CGameEffect* CGameEffectPlaySound::Copy()
 BOOL CGameEffectPlaySound::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
-}
-
-// ---- CGameEffectOp175 (175, 185) ----
-
-CGameEffectOp175::CGameEffectOp175(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp175::Copy()
-{
-    return CopyAs<CGameEffectOp175>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp175::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectOp175::DisplayFeedback(CGameSprite* pSprite)
-{
-    CGameEffect::DisplayFeedback(pSprite);
 }
 
 // ---- CGameEffectApplyEffectFile (177) ----
@@ -4242,31 +3920,6 @@ BOOL CGameEffectDeathBelow60::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectStunByHitPoints (210) ----
-
-CGameEffectStunByHitPoints::CGameEffectStunByHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectStunByHitPoints::Copy()
-{
-    return CopyAs<CGameEffectStunByHitPoints>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectStunByHitPoints::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectStunByHitPoints::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
-}
-
 // ---- CGameEffectOp211 (211) ----
 
 CGameEffectOp211::CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -4397,31 +4050,6 @@ BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* /*pSprite*/)
 void CGameEffectLevelDrain::OnAddSpecific(CGameSprite* pSprite)
 {
     CGameEffect::OnAddSpecific(pSprite);
-}
-
-// ---- CGameEffectSleepBelow20 (217) ----
-
-CGameEffectSleepBelow20::CGameEffectSleepBelow20(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSleepBelow20::Copy()
-{
-    return CopyAs<CGameEffectSleepBelow20>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSleepBelow20::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectSleepBelow20::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
 }
 
 // ---- CGameEffectStat88 (218) ----
@@ -4869,25 +4497,6 @@ CGameEffect* CGameEffectOp240::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp240::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRemoveConfusion (242) ----
-
-CGameEffectRemoveConfusion::CGameEffectRemoveConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveConfusion::Copy()
-{
-    return CopyAs<CGameEffectRemoveConfusion>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveConfusion::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

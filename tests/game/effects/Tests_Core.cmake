@@ -8,6 +8,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
+  effects/CGameEffectMentalStatesTest.cpp
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
