@@ -22,6 +22,7 @@
 #include "CGameEffectStat143.h"
 #include "CGameEffect_MentalStates.h"
 #include "CGameEffect_Portrait.h"
+#include "CGameEffect_Senses.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -124,15 +125,6 @@ class CGameEffectDEX : public CGameEffect {
 public:
     CGameEffectDEX() = default;
     CGameEffectDEX(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 16.
-class CGameEffectHaste : public CGameEffect {
-public:
-    CGameEffectHaste() = default;
-    CGameEffectHaste(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -303,15 +295,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 40.
-class CGameEffectSlow : public CGameEffect {
-public:
-    CGameEffectSlow() = default;
-    CGameEffectSlow(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 41.
 class CGameEffectSparkle : public CGameEffect {
 public:
@@ -447,15 +430,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 60.
-class CGameEffectCastingFailure : public CGameEffect {
-public:
-    CGameEffectCastingFailure() = default;
-    CGameEffectCastingFailure(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 62.
 class CGameEffectSpellMemorizationCleric : public CGameEffect {
 public:
@@ -465,38 +439,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 63.
-class CGameEffectInfravision : public CGameEffect {
-public:
-    CGameEffectInfravision() = default;
-    CGameEffectInfravision(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 64.
-class CGameEffectInfravisionOff : public CGameEffect {
-public:
-    CGameEffectInfravisionOff() = default;
-    CGameEffectInfravisionOff(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 65.
 class CGameEffectBlur : public CGameEffect {
 public:
     CGameEffectBlur() = default;
     CGameEffectBlur(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 66.
-class CGameEffectTranslucent : public CGameEffect {
-public:
-    CGameEffectTranslucent() = default;
-    CGameEffectTranslucent(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -524,24 +471,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void DisplayFeedback(CGameSprite* pSprite) override;
-};
-
-// Effect 69.
-class CGameEffectNonDetection : public CGameEffect {
-public:
-    CGameEffectNonDetection() = default;
-    CGameEffectNonDetection(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 70.
-class CGameEffectEndNonDetection : public CGameEffect {
-public:
-    CGameEffectEndNonDetection() = default;
-    CGameEffectEndNonDetection(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 71.
@@ -572,42 +501,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 74.
-class CGameEffectBlindness : public CGameEffect {
-public:
-    CGameEffectBlindness() = default;
-    CGameEffectBlindness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 75.
-class CGameEffectCureBlindness : public CGameEffect {
-public:
-    CGameEffectCureBlindness() = default;
-    CGameEffectCureBlindness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 76.
-class CGameEffectFeeblemindedness : public CGameEffect {
-public:
-    CGameEffectFeeblemindedness() = default;
-    CGameEffectFeeblemindedness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 77.
-class CGameEffectCureFeeblemindedness : public CGameEffect {
-public:
-    CGameEffectCureFeeblemindedness() = default;
-    CGameEffectCureFeeblemindedness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 78.
 class CGameEffectDisease : public CGameEffect {
 public:
@@ -623,24 +516,6 @@ class CGameEffectCureDisease : public CGameEffect {
 public:
     CGameEffectCureDisease() = default;
     CGameEffectCureDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 80.
-class CGameEffectDeafness : public CGameEffect {
-public:
-    CGameEffectDeafness() = default;
-    CGameEffectDeafness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 81.
-class CGameEffectCureDeafness : public CGameEffect {
-public:
-    CGameEffectCureDeafness() = default;
-    CGameEffectCureDeafness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -903,15 +778,6 @@ class CGameEffectEquipWeapon : public CGameEffect {
 public:
     CGameEffectEquipWeapon() = default;
     CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 114.
-class CGameEffectDither : public CGameEffect {
-public:
-    CGameEffectDither() = default;
-    CGameEffectDither(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1287,24 +1153,6 @@ class CGameEffectOp159 : public CGameEffect {
 public:
     CGameEffectOp159() = default;
     CGameEffectOp159(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 163.
-class CGameEffectRemoveMovementRate : public CGameEffect {
-public:
-    CGameEffectRemoveMovementRate() = default;
-    CGameEffectRemoveMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 164.
-class CGameEffectClearStat31 : public CGameEffect {
-public:
-    CGameEffectClearStat31() = default;
-    CGameEffectClearStat31(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -592,25 +592,6 @@ BOOL CGameEffectDEX::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectHaste (16) ----
-
-CGameEffectHaste::CGameEffectHaste(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectHaste::Copy()
-{
-    return CopyAs<CGameEffectHaste>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectHaste::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectHeal (17) ----
 
 CGameEffectHeal::CGameEffectHeal(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -986,25 +967,6 @@ BOOL CGameEffectSaveVsSpell::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectSlow (40) ----
-
-CGameEffectSlow::CGameEffectSlow(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSlow::Copy()
-{
-    return CopyAs<CGameEffectSlow>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSlow::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSparkle (41) ----
 
 CGameEffectSparkle::CGameEffectSparkle(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1314,25 +1276,6 @@ BOOL CGameEffectSkillStealth::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectCastingFailure (60) ----
-
-CGameEffectCastingFailure::CGameEffectCastingFailure(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCastingFailure::Copy()
-{
-    return CopyAs<CGameEffectCastingFailure>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCastingFailure::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSpellMemorizationCleric (62) ----
 
 CGameEffectSpellMemorizationCleric::CGameEffectSpellMemorizationCleric(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1352,44 +1295,6 @@ BOOL CGameEffectSpellMemorizationCleric::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectInfravision (63) ----
-
-CGameEffectInfravision::CGameEffectInfravision(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectInfravision::Copy()
-{
-    return CopyAs<CGameEffectInfravision>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectInfravision::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectInfravisionOff (64) ----
-
-CGameEffectInfravisionOff::CGameEffectInfravisionOff(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectInfravisionOff::Copy()
-{
-    return CopyAs<CGameEffectInfravisionOff>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectInfravisionOff::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectBlur (65) ----
 
 CGameEffectBlur::CGameEffectBlur(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1405,25 +1310,6 @@ CGameEffect* CGameEffectBlur::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectBlur::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectTranslucent (66) ----
-
-CGameEffectTranslucent::CGameEffectTranslucent(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectTranslucent::Copy()
-{
-    return CopyAs<CGameEffectTranslucent>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectTranslucent::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1470,44 +1356,6 @@ BOOL CGameEffectUnsummon::ApplyEffect(CGameSprite* /*pSprite*/)
 void CGameEffectUnsummon::DisplayFeedback(CGameSprite* pSprite)
 {
     CGameEffect::DisplayFeedback(pSprite);
-}
-
-// ---- CGameEffectNonDetection (69) ----
-
-CGameEffectNonDetection::CGameEffectNonDetection(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectNonDetection::Copy()
-{
-    return CopyAs<CGameEffectNonDetection>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectNonDetection::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectEndNonDetection (70) ----
-
-CGameEffectEndNonDetection::CGameEffectEndNonDetection(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectEndNonDetection::Copy()
-{
-    return CopyAs<CGameEffectEndNonDetection>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectEndNonDetection::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectSexChange (71) ----
@@ -1573,82 +1421,6 @@ BOOL CGameEffectDamageMod::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectBlindness (74) ----
-
-CGameEffectBlindness::CGameEffectBlindness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectBlindness::Copy()
-{
-    return CopyAs<CGameEffectBlindness>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectBlindness::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectCureBlindness (75) ----
-
-CGameEffectCureBlindness::CGameEffectCureBlindness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCureBlindness::Copy()
-{
-    return CopyAs<CGameEffectCureBlindness>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCureBlindness::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectFeeblemindedness (76) ----
-
-CGameEffectFeeblemindedness::CGameEffectFeeblemindedness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectFeeblemindedness::Copy()
-{
-    return CopyAs<CGameEffectFeeblemindedness>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectFeeblemindedness::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectCureFeeblemindedness (77) ----
-
-CGameEffectCureFeeblemindedness::CGameEffectCureFeeblemindedness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCureFeeblemindedness::Copy()
-{
-    return CopyAs<CGameEffectCureFeeblemindedness>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCureFeeblemindedness::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDisease (78) ----
 
 CGameEffectDisease::CGameEffectDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1689,44 +1461,6 @@ CGameEffect* CGameEffectCureDisease::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectCureDisease::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectDeafness (80) ----
-
-CGameEffectDeafness::CGameEffectDeafness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDeafness::Copy()
-{
-    return CopyAs<CGameEffectDeafness>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDeafness::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectCureDeafness (81) ----
-
-CGameEffectCureDeafness::CGameEffectCureDeafness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCureDeafness::Copy()
-{
-    return CopyAs<CGameEffectCureDeafness>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCureDeafness::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -2265,25 +1999,6 @@ CGameEffectEquipWeapon::CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const
 CGameEffect* CGameEffectEquipWeapon::Copy()
 {
     return CopyAs<CGameEffectEquipWeapon>();
-}
-
-// ---- CGameEffectDither (114) ----
-
-CGameEffectDither::CGameEffectDither(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDither::Copy()
-{
-    return CopyAs<CGameEffectDither>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDither::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectDetectAlignment (115) ----
@@ -3058,44 +2773,6 @@ CGameEffectRemoveSanctuary::CGameEffectRemoveSanctuary(const ITEM_EFFECT* pEffec
 CGameEffect* CGameEffectRemoveSanctuary::Copy()
 {
     return CopyAs<CGameEffectRemoveSanctuary>();
-}
-
-// ---- CGameEffectRemoveMovementRate (163) ----
-
-CGameEffectRemoveMovementRate::CGameEffectRemoveMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveMovementRate::Copy()
-{
-    return CopyAs<CGameEffectRemoveMovementRate>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveMovementRate::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectClearStat31 (164) ----
-
-CGameEffectClearStat31::CGameEffectClearStat31(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectClearStat31::Copy()
-{
-    return CopyAs<CGameEffectClearStat31>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectClearStat31::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectStat70 (165) ----

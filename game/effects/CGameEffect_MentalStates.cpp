@@ -98,17 +98,6 @@ BYTE HeldInByte(LONG n)
     return static_cast<BYTE>(std::clamp<LONG>(n, 0, 255));
 }
 
-// The state pattern of a setting effect: the bit live at every pass; a permanent effect also
-// writes the base word and ends.
-void SetStatePattern(CGameEffect& effect, CGameSprite& sprite, DWORD nBits)
-{
-    const BOOL bPermanent = effect.m_timing == CGameEffect::TIMING_PERMANENT;
-    EffectStates::SetState(sprite, nBits, bPermanent);
-    if (bPermanent) {
-        effect.m_done = TRUE;
-    }
-}
-
 // An effect made from the record with no source, given the creature as its source (its position
 // and id) and the creating effect's target point, and handed to the creature's intake at once.
 void AddFromSelf(const CGameEffect& creator, CGameSprite& sprite, ITEM_EFFECT& record)
@@ -227,9 +216,7 @@ CGameEffect* CGameEffectAwaken::Copy()
 // set the bit again at the next pass.
 BOOL CGameEffectAwaken::ApplyEffect(CGameSprite* pSprite)
 {
-    EffectStates::ClearState(*pSprite, STATE_ASLEEP);
-    EffectStates::RemoveAllOfType(*pSprite, EFFECT_SLEEP);
-    m_done = TRUE;
+    EffectStates::Cure(*this, *pSprite, STATE_ASLEEP, EFFECT_SLEEP);
     return TRUE;
 }
 
@@ -253,7 +240,7 @@ BOOL CGameEffectBerserk::ApplyEffect(CGameSprite* pSprite)
     if (pGame == nullptr || pGame->GetCharacterPortraitNum(pSprite->m_id) == -1) {
         return TRUE;
     }
-    SetStatePattern(*this, *pSprite, STATE_BERSERK);
+    EffectStates::SetStatePattern(*this, *pSprite, STATE_BERSERK);
     return TRUE;
 }
 
@@ -272,9 +259,7 @@ CGameEffect* CGameEffectCalm::Copy()
 
 BOOL CGameEffectCalm::ApplyEffect(CGameSprite* pSprite)
 {
-    EffectStates::ClearState(*pSprite, STATE_BERSERK);
-    EffectStates::RemoveAllOfType(*pSprite, EFFECT_BERSERK);
-    m_done = TRUE;
+    EffectStates::Cure(*this, *pSprite, STATE_BERSERK, EFFECT_BERSERK);
     return TRUE;
 }
 
@@ -319,7 +304,7 @@ CGameEffect* CGameEffectSilence::Copy()
 
 BOOL CGameEffectSilence::ApplyEffect(CGameSprite* pSprite)
 {
-    SetStatePattern(*this, *pSprite, STATE_SILENCED);
+    EffectStates::SetStatePattern(*this, *pSprite, STATE_SILENCED);
     return TRUE;
 }
 
@@ -409,11 +394,9 @@ CGameEffect* CGameEffectUnstun::Copy()
 // The helpless bit goes with the next pass, which rebuilds the live word.
 BOOL CGameEffectUnstun::ApplyEffect(CGameSprite* pSprite)
 {
-    EffectStates::ClearState(*pSprite, STATE_STUNNED);
-    EffectStates::RemoveAllOfType(*pSprite, EFFECT_STUN);
+    EffectStates::Cure(*this, *pSprite, STATE_STUNNED, EFFECT_STUN);
     pSprite->m_derivedStats.m_nStat58 = 0;
     EffectStates::RemoveAllOfType(*pSprite, EFFECT_HOLD);
-    m_done = TRUE;
     return TRUE;
 }
 
@@ -432,9 +415,7 @@ CGameEffect* CGameEffectVocalize::Copy()
 
 BOOL CGameEffectVocalize::ApplyEffect(CGameSprite* pSprite)
 {
-    EffectStates::ClearState(*pSprite, STATE_SILENCED);
-    EffectStates::RemoveAllOfType(*pSprite, EFFECT_SILENCE);
-    m_done = TRUE;
+    EffectStates::Cure(*this, *pSprite, STATE_SILENCED, EFFECT_SILENCE);
     return TRUE;
 }
 
@@ -583,10 +564,8 @@ CGameEffect* CGameEffectRemovePanic::Copy()
 
 BOOL CGameEffectRemovePanic::ApplyEffect(CGameSprite* pSprite)
 {
-    EffectStates::ClearState(*pSprite, STATE_PANIC);
-    EffectStates::RemoveAllOfType(*pSprite, EFFECT_PANIC);
+    EffectStates::Cure(*this, *pSprite, STATE_PANIC, EFFECT_PANIC);
     EffectStates::RemoveIconEffects(*pSprite, ICON_PANIC);
-    m_done = TRUE;
     return TRUE;
 }
 

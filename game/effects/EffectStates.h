@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "CAIObjectType.h"
+#include "CGameEffect.h"
 #include "CGameEffectList.h"
 #include "CGameSprite.h"
 #include "STR_RES.h"
@@ -29,6 +30,17 @@ inline void ClearState(CGameSprite& sprite, DWORD nBits)
 {
     sprite.m_derivedStats.m_generalState &= ~nBits;
     sprite.m_baseStats.m_generalState &= ~nBits;
+}
+
+// The state pattern of a setting effect: the bits in the live word at every pass; a permanent
+// effect also writes them into the base word and ends.
+inline void SetStatePattern(CGameEffect& effect, CGameSprite& sprite, DWORD nBits)
+{
+    const BOOL bPermanent = effect.m_timing == CGameEffect::TIMING_PERMANENT;
+    SetState(sprite, nBits, bPermanent);
+    if (bPermanent) {
+        effect.m_done = TRUE;
+    }
 }
 
 // Appends the icon to the creature's portrait icons unless it is there already.
@@ -62,6 +74,15 @@ inline void RemoveIconEffects(CGameSprite& sprite, LONG nIcon)
 {
     constexpr WORD EFFECT_PORTRAIT_ICON = 142;
     RemoveAllOfType(sprite, EFFECT_PORTRAIT_ICON, nIcon);
+}
+
+// The pattern of a cure: the bits leave both words, every effect of the opcode that sets them
+// leaves both lists, and the cure ends.
+inline void Cure(CGameEffect& effect, CGameSprite& sprite, DWORD nBits, WORD nSettingEffectId)
+{
+    ClearState(sprite, nBits);
+    RemoveAllOfType(sprite, nSettingEffectId);
+    effect.m_done = TRUE;
 }
 
 // A line of talk-table texts about the creature (its name, then the text, in the feedback colours)

@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Items.cpp
   effects/CGameEffect_MentalStates.cpp
   effects/CGameEffect_Portrait.cpp
+  effects/CGameEffect_Senses.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp

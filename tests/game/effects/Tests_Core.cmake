@@ -10,6 +10,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
   effects/CGameEffectPortraitTest.cpp
+  effects/CGameEffectSensesTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
