@@ -23,6 +23,9 @@
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
+#include "CGameEffect_MentalStates.h"
+#include "CGameEffect_Portrait.h"
+#include "CGameEffect_Senses.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -41,33 +44,6 @@ class CGameEffectAttackNo : public CGameEffect {
 public:
     CGameEffectAttackNo() = default;
     CGameEffectAttackNo(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 2.
-class CGameEffectAwaken : public CGameEffect {
-public:
-    CGameEffectAwaken() = default;
-    CGameEffectAwaken(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 3.
-class CGameEffectBerserk : public CGameEffect {
-public:
-    CGameEffectBerserk() = default;
-    CGameEffectBerserk(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 4.
-class CGameEffectCalm : public CGameEffect {
-public:
-    CGameEffectCalm() = default;
-    CGameEffectCalm(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -156,15 +132,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 16.
-class CGameEffectHaste : public CGameEffect {
-public:
-    CGameEffectHaste() = default;
-    CGameEffectHaste(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 18.
 class CGameEffectHitPoints : public CGameEffect {
 public:
@@ -209,15 +176,6 @@ class CGameEffectLuck : public CGameEffect {
 public:
     CGameEffectLuck() = default;
     CGameEffectLuck(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 24.
-class CGameEffectPanic : public CGameEffect {
-public:
-    CGameEffectPanic() = default;
-    CGameEffectPanic(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -340,33 +298,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 38.
-class CGameEffectSilence : public CGameEffect {
-public:
-    CGameEffectSilence() = default;
-    CGameEffectSilence(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 39.
-class CGameEffectSleep : public CGameEffect {
-public:
-    CGameEffectSleep() = default;
-    CGameEffectSleep(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 40.
-class CGameEffectSlow : public CGameEffect {
-public:
-    CGameEffectSlow() = default;
-    CGameEffectSlow(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 41.
 class CGameEffectSparkle : public CGameEffect {
 public:
@@ -403,38 +334,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 45.
-class CGameEffectStun : public CGameEffect {
-public:
-    CGameEffectStun() = default;
-    CGameEffectStun(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 46.
-class CGameEffectUnstun : public CGameEffect {
-public:
-    CGameEffectUnstun() = default;
-    CGameEffectUnstun(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 47.
 class CGameEffectVisible : public CGameEffect {
 public:
     CGameEffectVisible() = default;
     CGameEffectVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 48.
-class CGameEffectVocalize : public CGameEffect {
-public:
-    CGameEffectVocalize() = default;
-    CGameEffectVocalize(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -529,15 +433,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 60.
-class CGameEffectCastingFailure : public CGameEffect {
-public:
-    CGameEffectCastingFailure() = default;
-    CGameEffectCastingFailure(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 62.
 class CGameEffectSpellMemorizationCleric : public CGameEffect {
 public:
@@ -547,38 +442,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 63.
-class CGameEffectInfravision : public CGameEffect {
-public:
-    CGameEffectInfravision() = default;
-    CGameEffectInfravision(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 64.
-class CGameEffectInfravisionOff : public CGameEffect {
-public:
-    CGameEffectInfravisionOff() = default;
-    CGameEffectInfravisionOff(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 65.
 class CGameEffectBlur : public CGameEffect {
 public:
     CGameEffectBlur() = default;
     CGameEffectBlur(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 66.
-class CGameEffectTranslucent : public CGameEffect {
-public:
-    CGameEffectTranslucent() = default;
-    CGameEffectTranslucent(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -606,24 +474,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void DisplayFeedback(CGameSprite* pSprite) override;
-};
-
-// Effect 69.
-class CGameEffectNonDetection : public CGameEffect {
-public:
-    CGameEffectNonDetection() = default;
-    CGameEffectNonDetection(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 70.
-class CGameEffectEndNonDetection : public CGameEffect {
-public:
-    CGameEffectEndNonDetection() = default;
-    CGameEffectEndNonDetection(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 71.
@@ -654,42 +504,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 74.
-class CGameEffectBlindness : public CGameEffect {
-public:
-    CGameEffectBlindness() = default;
-    CGameEffectBlindness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 75.
-class CGameEffectCureBlindness : public CGameEffect {
-public:
-    CGameEffectCureBlindness() = default;
-    CGameEffectCureBlindness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 76.
-class CGameEffectFeeblemindedness : public CGameEffect {
-public:
-    CGameEffectFeeblemindedness() = default;
-    CGameEffectFeeblemindedness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 77.
-class CGameEffectCureFeeblemindedness : public CGameEffect {
-public:
-    CGameEffectCureFeeblemindedness() = default;
-    CGameEffectCureFeeblemindedness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 78.
 class CGameEffectDisease : public CGameEffect {
 public:
@@ -705,24 +519,6 @@ class CGameEffectCureDisease : public CGameEffect {
 public:
     CGameEffectCureDisease() = default;
     CGameEffectCureDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 80.
-class CGameEffectDeafness : public CGameEffect {
-public:
-    CGameEffectDeafness() = default;
-    CGameEffectDeafness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 81.
-class CGameEffectCureDeafness : public CGameEffect {
-public:
-    CGameEffectCureDeafness() = default;
-    CGameEffectCureDeafness(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -908,15 +704,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 106.
-class CGameEffectMoraleBreak : public CGameEffect {
-public:
-    CGameEffectMoraleBreak() = default;
-    CGameEffectMoraleBreak(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 107.
 class CGameEffectPortrait : public CGameEffect {
 public:
@@ -931,24 +718,6 @@ class CGameEffectReputation : public CGameEffect {
 public:
     CGameEffectReputation() = default;
     CGameEffectReputation(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 109.
-class CGameEffectHoldCreature : public CGameEffect {
-public:
-    CGameEffectHoldCreature() = default;
-    CGameEffectHoldCreature(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 110.
-class CGameEffectRetreatFrom : public CGameEffect {
-public:
-    CGameEffectRetreatFrom() = default;
-    CGameEffectRetreatFrom(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -976,15 +745,6 @@ class CGameEffectEquipWeapon : public CGameEffect {
 public:
     CGameEffectEquipWeapon() = default;
     CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 114.
-class CGameEffectDither : public CGameEffect {
-public:
-    CGameEffectDither() = default;
-    CGameEffectDither(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1075,15 +835,6 @@ public:
     static LONG s_lastTarget;
 };
 
-// Effect 128.
-class CGameEffectConfusion : public CGameEffect {
-public:
-    CGameEffectConfusion() = default;
-    CGameEffectConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 129.
 class CGameEffectNonCumulativeAid : public CGameEffect {
 public:
@@ -1157,15 +908,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 138.
-class CGameEffectSetSequence : public CGameEffect {
-public:
-    CGameEffectSetSequence() = default;
-    CGameEffectSetSequence(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 139.
 class CGameEffectDisplayString : public CGameEffect {
 public:
@@ -1189,15 +931,6 @@ class CGameEffectVisualSpellHit : public CGameEffect {
 public:
     CGameEffectVisualSpellHit() = default;
     CGameEffectVisualSpellHit(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 142.
-class CGameEffectPortraitIcon : public CGameEffect {
-public:
-    CGameEffectPortraitIcon() = default;
-    CGameEffectPortraitIcon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1310,42 +1043,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 161.
-class CGameEffectRemovePanic : public CGameEffect {
-public:
-    CGameEffectRemovePanic() = default;
-    CGameEffectRemovePanic(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 162.
-class CGameEffectRemoveHold : public CGameEffect {
-public:
-    CGameEffectRemoveHold() = default;
-    CGameEffectRemoveHold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 163.
-class CGameEffectRemoveMovementRate : public CGameEffect {
-public:
-    CGameEffectRemoveMovementRate() = default;
-    CGameEffectRemoveMovementRate(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 164.
-class CGameEffectClearStat31 : public CGameEffect {
-public:
-    CGameEffectClearStat31() = default;
-    CGameEffectClearStat31(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 165.
 class CGameEffectStat70 : public CGameEffect {
 public:
@@ -1425,16 +1122,6 @@ public:
     CGameEffectPlaySound(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 175, 185.
-class CGameEffectOp175 : public CGameEffect {
-public:
-    CGameEffectOp175() = default;
-    CGameEffectOp175(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void DisplayFeedback(CGameSprite* pSprite) override;
 };
 
 // Effect 177.
@@ -1603,16 +1290,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 210.
-class CGameEffectStunByHitPoints : public CGameEffect {
-public:
-    CGameEffectStunByHitPoints() = default;
-    CGameEffectStunByHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
 // Effect 211.
 class CGameEffectOp211 : public CGameEffect {
 public:
@@ -1668,16 +1345,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 217.
-class CGameEffectSleepBelow20 : public CGameEffect {
-public:
-    CGameEffectSleepBelow20() = default;
-    CGameEffectSleepBelow20(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 222.
@@ -1789,11 +1456,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 242.
-class CGameEffectRemoveConfusion : public CGameEffect {
-public:
-    CGameEffectRemoveConfusion() = default;
-    CGameEffectRemoveConfusion(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

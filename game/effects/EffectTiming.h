@@ -31,4 +31,14 @@ inline BOOL IsDue(CGameEffect& effect, DWORD nNow)
     }
 }
 
+// The whole seconds from the tick nNow to the end tick nEnd, the duration of a delayed effect that
+// undoes a timed one when it ends. The difference is taken as signed: an end tick that has passed
+// (the effect started on its last tick, or its timing keeps no end tick) leaves no time, where an
+// unsigned difference would wrap to years.
+inline LONG RemainingSeconds(DWORD nEnd, DWORD nNow)
+{
+    const LONG nTicks = static_cast<LONG>(nEnd - nNow);
+    return nTicks > 0 ? nTicks / 15 : 0;
+}
+
 } // namespace EffectTiming

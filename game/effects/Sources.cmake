@@ -12,6 +12,9 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp
+  effects/CGameEffect_MentalStates.cpp
+  effects/CGameEffect_Portrait.cpp
+  effects/CGameEffect_Senses.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp

@@ -233,8 +233,9 @@ TEST_F(CGameEffectTimingTest, AListIsDueAtItsFirstDueEffect)
 // after the delay.
 TEST_F(CGameEffectTimingTest, ADelayedEffectSavedWhileWaitingKeepsItsDuration)
 {
+    // Retreat (110) lasts its time and does nothing, so only the timing acts on it.
     ITEM_EFFECT item;
-    CGameEffect::ClearItemEffect(&item, 23);
+    CGameEffect::ClearItemEffect(&item, 110);
     item.timing = 3;
     item.duration = 2;
     CGameEffectList list;

@@ -10,6 +10,9 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
+  effects/CGameEffectMentalStatesTest.cpp
+  effects/CGameEffectPortraitTest.cpp
+  effects/CGameEffectSensesTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
