@@ -1456,10 +1456,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 244.
 class CGameEffectRemoveMemorizedSpells : public CGameEffect {
 public:

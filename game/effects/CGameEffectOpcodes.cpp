@@ -3065,31 +3065,6 @@ BOOL CGameEffectDeathBelow60::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectStunByHitPoints (210) ----
-
-CGameEffectStunByHitPoints::CGameEffectStunByHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectStunByHitPoints::Copy()
-{
-    return CopyAs<CGameEffectStunByHitPoints>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectStunByHitPoints::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectStunByHitPoints::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
-}
-
 // ---- CGameEffectOp211 (211) ----
 
 CGameEffectOp211::CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -3220,31 +3195,6 @@ BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* /*pSprite*/)
 void CGameEffectLevelDrain::OnAddSpecific(CGameSprite* pSprite)
 {
     CGameEffect::OnAddSpecific(pSprite);
-}
-
-// ---- CGameEffectSleepBelow20 (217) ----
-
-CGameEffectSleepBelow20::CGameEffectSleepBelow20(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSleepBelow20::Copy()
-{
-    return CopyAs<CGameEffectSleepBelow20>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSleepBelow20::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectSleepBelow20::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
 }
 
 // ---- CGameEffectOp222 (222) ----
@@ -3477,10 +3427,6 @@ CGameEffect* CGameEffectOp239::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp239::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 {
     return TRUE;
 }
