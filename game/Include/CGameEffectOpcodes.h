@@ -12,35 +12,22 @@
 #pragma once
 
 #include "CGameEffect.h"
+#include "CGameEffectAC.h"
 #include "CGameEffectAnimationChange.h"
+#include "CGameEffectAttackNo.h"
 #include "CGameEffectDamage.h"
 #include "CGameEffectDeath.h"
 #include "CGameEffectForceVisible.h"
+#include "CGameEffectGold.h"
 #include "CGameEffectHeal.h"
+#include "CGameEffectHitPoints.h"
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffect_StatModifiers.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
-
-// Effect 0.
-class CGameEffectAC : public CGameEffect {
-public:
-    CGameEffectAC() = default;
-    CGameEffectAC(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 1.
-class CGameEffectAttackNo : public CGameEffect {
-public:
-    CGameEffectAttackNo() = default;
-    CGameEffectAttackNo(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
 
 // Effect 2.
 class CGameEffectAwaken : public CGameEffect {
@@ -80,15 +67,6 @@ public:
     void DisplayFeedback(CGameSprite* pSprite) override;
 };
 
-// Effect 6.
-class CGameEffectCHR : public CGameEffect {
-public:
-    CGameEffectCHR() = default;
-    CGameEffectCHR(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 7.
 class CGameEffectColorChange : public CGameEffect {
 public:
@@ -117,15 +95,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 10.
-class CGameEffectCON : public CGameEffect {
-public:
-    CGameEffectCON() = default;
-    CGameEffectCON(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 11.
 class CGameEffectCurePoison : public CGameEffect {
 public:
@@ -144,40 +113,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 15.
-class CGameEffectDEX : public CGameEffect {
-public:
-    CGameEffectDEX() = default;
-    CGameEffectDEX(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 16.
 class CGameEffectHaste : public CGameEffect {
 public:
     CGameEffectHaste() = default;
     CGameEffectHaste(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 18.
-class CGameEffectHitPoints : public CGameEffect {
-public:
-    CGameEffectHitPoints() = default;
-    CGameEffectHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-    BOOL UsesDice() override;
-};
-
-// Effect 19.
-class CGameEffectINT : public CGameEffect {
-public:
-    CGameEffectINT() = default;
-    CGameEffectINT(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -190,24 +130,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 21.
-class CGameEffectLore : public CGameEffect {
-public:
-    CGameEffectLore() = default;
-    CGameEffectLore(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 22.
-class CGameEffectLuck : public CGameEffect {
-public:
-    CGameEffectLuck() = default;
-    CGameEffectLuck(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 24.
@@ -238,42 +160,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 27.
-class CGameEffectResistAcid : public CGameEffect {
-public:
-    CGameEffectResistAcid() = default;
-    CGameEffectResistAcid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 28.
-class CGameEffectResistCold : public CGameEffect {
-public:
-    CGameEffectResistCold() = default;
-    CGameEffectResistCold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 29.
-class CGameEffectResistElectricity : public CGameEffect {
-public:
-    CGameEffectResistElectricity() = default;
-    CGameEffectResistElectricity(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 30.
-class CGameEffectResistFire : public CGameEffect {
-public:
-    CGameEffectResistFire() = default;
-    CGameEffectResistFire(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 31.
 class CGameEffectResistMagic : public CGameEffect {
 public:
@@ -288,51 +174,6 @@ class CGameEffectResurrect : public CGameEffect {
 public:
     CGameEffectResurrect() = default;
     CGameEffectResurrect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 33.
-class CGameEffectSaveVsDeath : public CGameEffect {
-public:
-    CGameEffectSaveVsDeath() = default;
-    CGameEffectSaveVsDeath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 34.
-class CGameEffectSaveVsWands : public CGameEffect {
-public:
-    CGameEffectSaveVsWands() = default;
-    CGameEffectSaveVsWands(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 35.
-class CGameEffectSaveVsPoly : public CGameEffect {
-public:
-    CGameEffectSaveVsPoly() = default;
-    CGameEffectSaveVsPoly(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 36.
-class CGameEffectSaveVsBreath : public CGameEffect {
-public:
-    CGameEffectSaveVsBreath() = default;
-    CGameEffectSaveVsBreath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 37.
-class CGameEffectSaveVsSpell : public CGameEffect {
-public:
-    CGameEffectSaveVsSpell() = default;
-    CGameEffectSaveVsSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -391,15 +232,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 44.
-class CGameEffectSTR : public CGameEffect {
-public:
-    CGameEffectSTR() = default;
-    CGameEffectSTR(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 45.
 class CGameEffectStun : public CGameEffect {
 public:
@@ -436,15 +268,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 49.
-class CGameEffectWIS : public CGameEffect {
-public:
-    CGameEffectWIS() = default;
-    CGameEffectWIS(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 50.
 class CGameEffectSingleColorPulseAll : public CGameEffect {
 public:
@@ -468,15 +291,6 @@ class CGameEffectColorLightSolid : public CGameEffect {
 public:
     CGameEffectColorLightSolid() = default;
     CGameEffectColorLightSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 54.
-class CGameEffectTHAC0 : public CGameEffect {
-public:
-    CGameEffectTHAC0() = default;
-    CGameEffectTHAC0(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -513,15 +327,6 @@ class CGameEffectDispelEffects : public CGameEffect {
 public:
     CGameEffectDispelEffects() = default;
     CGameEffectDispelEffects(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 59.
-class CGameEffectSkillStealth : public CGameEffect {
-public:
-    CGameEffectSkillStealth() = default;
-    CGameEffectSkillStealth(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -742,132 +547,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 84.
-class CGameEffectResistMagicFire : public CGameEffect {
-public:
-    CGameEffectResistMagicFire() = default;
-    CGameEffectResistMagicFire(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 85.
-class CGameEffectResistMagicCold : public CGameEffect {
-public:
-    CGameEffectResistMagicCold() = default;
-    CGameEffectResistMagicCold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 86.
-class CGameEffectResistSlashing : public CGameEffect {
-public:
-    CGameEffectResistSlashing() = default;
-    CGameEffectResistSlashing(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 87.
-class CGameEffectResistCrushing : public CGameEffect {
-public:
-    CGameEffectResistCrushing() = default;
-    CGameEffectResistCrushing(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 88.
-class CGameEffectResistPiercing : public CGameEffect {
-public:
-    CGameEffectResistPiercing() = default;
-    CGameEffectResistPiercing(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 89.
-class CGameEffectResistMissile : public CGameEffect {
-public:
-    CGameEffectResistMissile() = default;
-    CGameEffectResistMissile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 90.
-class CGameEffectSkillLockPicking : public CGameEffect {
-public:
-    CGameEffectSkillLockPicking() = default;
-    CGameEffectSkillLockPicking(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 91.
-class CGameEffectSkillTraps : public CGameEffect {
-public:
-    CGameEffectSkillTraps() = default;
-    CGameEffectSkillTraps(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 92.
-class CGameEffectSkillPickPocket : public CGameEffect {
-public:
-    CGameEffectSkillPickPocket() = default;
-    CGameEffectSkillPickPocket(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 93.
-class CGameEffectFatigue : public CGameEffect {
-public:
-    CGameEffectFatigue() = default;
-    CGameEffectFatigue(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 94.
-class CGameEffectIntoxication : public CGameEffect {
-public:
-    CGameEffectIntoxication() = default;
-    CGameEffectIntoxication(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 95.
-class CGameEffectSkillTracking : public CGameEffect {
-public:
-    CGameEffectSkillTracking() = default;
-    CGameEffectSkillTracking(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 96.
-class CGameEffectLevel : public CGameEffect {
-public:
-    CGameEffectLevel() = default;
-    CGameEffectLevel(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 97.
-class CGameEffectSTRExtra : public CGameEffect {
-public:
-    CGameEffectSTRExtra() = default;
-    CGameEffectSTRExtra(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 98.
 class CGameEffectRegeneration : public CGameEffect {
 public:
@@ -923,24 +602,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 104.
-class CGameEffectXP : public CGameEffect {
-public:
-    CGameEffectXP() = default;
-    CGameEffectXP(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 105.
-class CGameEffectGold : public CGameEffect {
-public:
-    CGameEffectGold() = default;
-    CGameEffectGold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 106.
 class CGameEffectMoraleBreak : public CGameEffect {
 public:
@@ -955,15 +616,6 @@ class CGameEffectPortrait : public CGameEffect {
 public:
     CGameEffectPortrait() = default;
     CGameEffectPortrait(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 108.
-class CGameEffectReputation : public CGameEffect {
-public:
-    CGameEffectReputation() = default;
-    CGameEffectReputation(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
