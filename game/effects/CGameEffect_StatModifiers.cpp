@@ -188,14 +188,14 @@ LONGLONG LowWordSigned(LONG n)
     return static_cast<int16_t>(static_cast<WORD>(n));
 }
 
-// A timed increment into the bonus record. A 16-bit statistic wraps as the record's own sums do
-// (the pass's limits clamp the result); a 32-bit one (experience, gold) is kept so that the sum
-// the pass makes of the live value and the bonus stays within 0-0xFFFFFFFF.
-void AddToBonus(CGameSprite* pSprite, const SStatField& field, LONGLONG nAmount)
+// A timed increment into the bonus record. A statistic wraps within its width as the record's
+// own sums do (the pass's limits clamp the result); with bHeld (experience, gold) the bonus is
+// kept so that the sum the pass makes of the live value and the bonus stays within 0-0xFFFFFFFF.
+void AddToBonus(CGameSprite* pSprite, const SStatField& field, LONGLONG nAmount, bool bHeld)
 {
     BYTE* pBonus = StatBytes(pSprite->m_bonusStats);
     const LONGLONG nBonus = ReadField(pBonus, field);
-    if (field.nSize == 4 && !field.bSigned) {
+    if (bHeld) {
         const LONGLONG nLive = ReadField(StatBytes(pSprite->m_derivedStats), field);
         const LONGLONG nTotal = (nLive + nBonus) & UNSIGNED_32_MAX;
         const LONGLONG nNewTotal = std::clamp<LONGLONG>(nTotal + nAmount, 0, UNSIGNED_32_MAX);
@@ -236,9 +236,9 @@ BOOL ApplyStatModifier(CGameEffect& effect, CGameSprite* pSprite)
         }
         if (!bPermanent) {
             if (effect.m_timing == CGameEffect::TIMING_PERMANENT_SAVED && m.timing9.nSize != 0) {
-                AddToBonus(pSprite, m.timing9, m.bSubtract ? -static_cast<LONGLONG>(nParam) : nParam);
+                AddToBonus(pSprite, m.timing9, nParam, false);
             } else {
-                AddToBonus(pSprite, m.live, nAmount);
+                AddToBonus(pSprite, m.live, nAmount, m.nLiveHigh == UNSIGNED_32_MAX);
             }
             effect.m_done = FALSE;
             return TRUE;

@@ -5,9 +5,11 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectDamageTest.cpp
   effects/CGameEffectDeathRecordKillTest.cpp
   effects/CGameEffectDeathTest.cpp
+  effects/CGameEffectHealTest.cpp
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
+  effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
