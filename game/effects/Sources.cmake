@@ -7,6 +7,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Items.cpp
+  effects/CGameEffect_LiveStats.cpp
   effects/CGameEffect_StatModifiers.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAC.cpp
