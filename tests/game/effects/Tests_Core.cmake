@@ -9,6 +9,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
+  effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
