@@ -16,7 +16,8 @@ public:
     static constexpr DWORD EFFECT_ID = 0;
 
     CGameEffectAC() = default;
-    CGameEffectAC(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectAC(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     // Always TRUE.
     BOOL ApplyEffect(CGameSprite* pSprite) override;

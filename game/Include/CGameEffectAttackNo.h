@@ -15,7 +15,8 @@ public:
     static constexpr DWORD EFFECT_ID = 1;
 
     CGameEffectAttackNo() = default;
-    CGameEffectAttackNo(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectAttackNo(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     // Always TRUE.
     BOOL ApplyEffect(CGameSprite* pSprite) override;

@@ -17,7 +17,8 @@ public:
     static constexpr DWORD EFFECT_ID = 105;
 
     CGameEffectGold() = default;
-    CGameEffectGold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectGold(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     // Always TRUE.
     BOOL ApplyEffect(CGameSprite* pSprite) override;

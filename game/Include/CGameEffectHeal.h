@@ -28,7 +28,8 @@ public:
 
     CGameEffectHeal() = default;
     // The class constructor: the dice of the record land in the dice fields.
-    CGameEffectHeal(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectHeal(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL UsesDice() override;
 

@@ -21,7 +21,8 @@ public:
 
     CGameEffectHitPoints() = default;
     // The class constructor: the dice of the record land in the dice fields.
-    CGameEffectHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectHitPoints(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     // Always TRUE.
     BOOL ApplyEffect(CGameSprite* pSprite) override;

@@ -19,13 +19,14 @@ LONGLONG Percentage(LONGLONG nBase, LONGLONG nPercent, bool bLower)
     if (bLower) {
         return std::clamp<LONGLONG>(nBase * nPercent / 100, 1, ATTACKS_LOWER_TOP);
     }
-    return std::clamp<LONGLONG>(
-        (nBase - ATTACKS_LOWER_TOP) * nPercent / 100 + ATTACKS_LOWER_TOP, ATTACKS_UPPER_LOW, ATTACKS_UPPER_TOP);
+    return std::clamp<LONGLONG>((nBase - ATTACKS_LOWER_TOP) * nPercent / 100 + ATTACKS_LOWER_TOP,
+        ATTACKS_UPPER_LOW, ATTACKS_UPPER_TOP);
 }
 
 } // namespace
 
-CGameEffectAttackNo::CGameEffectAttackNo(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectAttackNo::CGameEffectAttackNo(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -46,9 +47,11 @@ BOOL CGameEffectAttackNo::ApplyEffect(CGameSprite* pSprite)
     switch (m_param2) {
     case 0:
         if (bPermanent) {
-            const LONGLONG n = static_cast<LONGLONG>(nBase) + static_cast<int8_t>(static_cast<BYTE>(m_param1));
-            nBase = static_cast<BYTE>(bBaseLower ? std::clamp<LONGLONG>(n, 0, ATTACKS_LOWER_TOP)
-                                                 : std::clamp<LONGLONG>(n, ATTACKS_UPPER_LOW, ATTACKS_UPPER_TOP));
+            const LONGLONG n
+                = static_cast<LONGLONG>(nBase) + static_cast<int8_t>(static_cast<BYTE>(m_param1));
+            nBase = static_cast<BYTE>(bBaseLower
+                    ? std::clamp<LONGLONG>(n, 0, ATTACKS_LOWER_TOP)
+                    : std::clamp<LONGLONG>(n, ATTACKS_UPPER_LOW, ATTACKS_UPPER_TOP));
         } else {
             SHORT& nBonus = pSprite->m_bonusStats.m_nNumberOfAttacks;
             nBonus = static_cast<SHORT>(static_cast<WORD>(nBonus + nWord));

@@ -24,7 +24,8 @@ LONG HoldLong(LONGLONG n)
 
 } // namespace
 
-CGameEffectGold::CGameEffectGold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectGold::CGameEffectGold(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -47,7 +48,8 @@ BOOL CGameEffectGold::ApplyEffect(CGameSprite* pSprite)
     case 0: {
         // The party gives what it has, at most the amount (compared unsigned).
         const LONGLONG nTaken = std::min<LONGLONG>(nGold, static_cast<DWORD>(m_param1));
-        CMessage* pMessage = new CMessagePartyGold(TRUE, GOLD_MESSAGE_ADD, HoldLong(-nTaken), pSprite->m_id, pSprite->m_id);
+        CMessage* pMessage
+            = new CMessagePartyGold(TRUE, GOLD_MESSAGE_ADD, HoldLong(-nTaken), pSprite->m_id, pSprite->m_id);
         g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
         break;
     }
@@ -55,7 +57,8 @@ BOOL CGameEffectGold::ApplyEffect(CGameSprite* pSprite)
         pGame->AddPartyGold(HoldLong(static_cast<LONGLONG>(m_param1) - nGold));
         break;
     case 2:
-        pGame->AddPartyGold(HoldLong(nGold * static_cast<int16_t>(static_cast<WORD>(m_param1)) / 100 - nGold));
+        pGame->AddPartyGold(
+            HoldLong(nGold * static_cast<int16_t>(static_cast<WORD>(m_param1)) / 100 - nGold));
         break;
     default:
         EndOnUnhandledValue(m_param2);

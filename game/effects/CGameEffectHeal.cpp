@@ -52,7 +52,8 @@ void Raise(CGameSprite* pSprite)
 void Cure(CGameSprite* pSprite, COmnGame* pGame)
 {
     // 1. Every other timed effect (the heal itself stays until its list takes it out).
-    pSprite->m_timedEffects.RemoveAllEffects(pSprite, pSprite->m_timedEffects.GetPosCurrent(), FALSE, FALSE, 0, 0);
+    pSprite->m_timedEffects.RemoveAllEffects(
+        pSprite, pSprite->m_timedEffects.GetPosCurrent(), FALSE, FALSE, 0, 0);
     // 2. Poison and disease: the creature's own objects, then those of its statistics.
     pSprite->m_persistentVisualEffects.RemoveByType(HEAL_PERIODIC_POISON);
     pSprite->m_persistentVisualEffects.RemoveByType(HEAL_PERIODIC_DISEASE);
@@ -75,7 +76,8 @@ void Cure(CGameSprite* pSprite, COmnGame* pGame)
 
 } // namespace
 
-CGameEffectHeal::CGameEffectHeal(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectHeal::CGameEffectHeal(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, TRUE, -1)
 {
 }

@@ -26,7 +26,8 @@ SHORT PercentOf(SHORT nBaseMaximum, LONGLONG nPercent)
 
 } // namespace
 
-CGameEffectHitPoints::CGameEffectHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectHitPoints::CGameEffectHitPoints(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, TRUE, -1)
 {
 }

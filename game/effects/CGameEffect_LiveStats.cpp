@@ -84,8 +84,8 @@ const SThreeMode THREE_MODE[] = {
     { 167, LIVE(m_nStat72), TO_LIVE, READ_P1B, READ_P1B, PERCENT_OF_LAST, READ_P1B, NONE, true, NONE },
     { 262, LIVE(m_nStat147), TO_BONUS, READ_P1, READ_P1, PERCENT_NONE, READ_NONE, NONE, true, NONE },
     { 263, LIVE(m_nStat56), TO_BONUS, READ_P1W, READ_P1W, PERCENT_OF_LIVE, READ_P1W, NONE, true, NONE },
-    { 275, LIVE(m_nHideInShadows), TO_BONUS, READ_P1W, READ_P1B, PERCENT_OF_BASE, READ_P1W, BASE(m_hideInShadows),
-        true, LIVE(m_nStat180) },
+    { 275, LIVE(m_nHideInShadows), TO_BONUS, READ_P1W, READ_P1B, PERCENT_OF_BASE, READ_P1W,
+        BASE(m_hideInShadows), true, LIVE(m_nStat180) },
     { 276, LIVE(m_nDetectIllusion), TO_BONUS, READ_P1W, READ_P1B, PERCENT_OF_BASE, READ_P1W,
         BASE(m_detectIllusion), true, LIVE(m_nStat181) },
     { 277, LIVE(m_nSetTraps), TO_BONUS, READ_P1W, READ_P1B, PERCENT_OF_BASE, READ_P1W, BASE(m_setTraps), true,
@@ -157,7 +157,8 @@ const SSetter SETTERS[] = {
 // The ten 32-bit statistics 156-165 of opcode 282, one after the other in the record.
 constexpr SStatField LIVE_STAT_156 = LIVE(m_nStat156);
 constexpr LONG LIVE_STAT_156_COUNT = 10;
-static_assert(offsetof(CDerivedStatsTemplate, m_nStat165) == offsetof(CDerivedStatsTemplate, m_nStat156) + 9 * 4,
+static_assert(
+    offsetof(CDerivedStatsTemplate, m_nStat165) == offsetof(CDerivedStatsTemplate, m_nStat156) + 9 * 4,
     "statistics 156-165 are consecutive");
 // The proficiency statistics of opcode 233.
 constexpr LONG LIVE_FIRST_PROFICIENCY = 89;
@@ -208,7 +209,8 @@ void ApplyThreeMode(CGameEffect& effect, CGameSprite* pSprite, const SThreeMode&
         if (effect.m_timing == CGameEffect::TIMING_PERMANENT_SAVED && m.timing9.nSize != 0) {
             AddInto(pSprite->m_bonusStats, m.timing9, effect.m_param1);
         } else {
-            AddInto(m.eIncrementTo == TO_BONUS ? pSprite->m_bonusStats : live, m.stat, Read(effect, m.eIncrement));
+            AddInto(m.eIncrementTo == TO_BONUS ? pSprite->m_bonusStats : live, m.stat,
+                Read(effect, m.eIncrement));
         }
         break;
     case 1: {
@@ -322,18 +324,18 @@ BOOL ApplyLiveStat(CGameEffect& effect, CGameSprite* pSprite)
 }
 
 // The classes: the common constructor and copy, and the table's work.
-#define LIVE_STAT_CLASS(C)                                                                                         \
-    C::C(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)              \
-        : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)                                      \
-    {                                                                                                              \
-    }                                                                                                              \
-    CGameEffect* C::Copy()                                                                                         \
-    {                                                                                                              \
-        return CopyAs<C>();                                                                                        \
-    }                                                                                                              \
-    BOOL C::ApplyEffect(CGameSprite* pSprite)                                                                      \
-    {                                                                                                              \
-        return ApplyLiveStat(*this, pSprite);                                                                      \
+#define LIVE_STAT_CLASS(C)                                                                                   \
+    C::C(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)        \
+        : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)                                \
+    {                                                                                                        \
+    }                                                                                                        \
+    CGameEffect* C::Copy()                                                                                   \
+    {                                                                                                        \
+        return CopyAs<C>();                                                                                  \
+    }                                                                                                        \
+    BOOL C::ApplyEffect(CGameSprite* pSprite)                                                                \
+    {                                                                                                        \
+        return ApplyLiveStat(*this, pSprite);                                                                \
     }
 
 LIVE_STAT_CLASS(CGameEffectResistMagic)

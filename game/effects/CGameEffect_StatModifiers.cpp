@@ -48,8 +48,12 @@ struct SStatMember {
     SStatField timing9;
 };
 
-#define STAT_MEMBER(id, baseField, liveField, sub, bLow, bHigh, lLow, lHigh, amount, t9)                           \
-    SStatMember { id, STAT_BASE_FIELD(baseField), STAT_LIVE_FIELD(liveField), sub, bLow, bHigh, lLow, lHigh, amount, t9 }
+#define STAT_MEMBER(id, baseField, liveField, sub, bLow, bHigh, lLow, lHigh, amount, t9)                     \
+    SStatMember                                                                                              \
+    {                                                                                                        \
+        id, STAT_BASE_FIELD(baseField), STAT_LIVE_FIELD(liveField), sub, bLow, bHigh, lLow, lHigh, amount,   \
+            t9                                                                                               \
+    }
 
 constexpr bool ADD = false;
 constexpr bool SUBTRACT = true;
@@ -71,7 +75,8 @@ const SStatMember STAT_MEMBERS[] = {
     STAT_MEMBER(22, m_luck, m_nLuck, ADD, -20, 20, -20, 20, AMOUNT_COMMON, STAT_NO_FIELD),
     STAT_MEMBER(30, m_resistFire, m_nResistFire, ADD, 0, 100, 0, 100, AMOUNT_COMMON, STAT_NO_FIELD),
     STAT_MEMBER(28, m_resistCold, m_nResistCold, ADD, 0, 100, 0, 100, AMOUNT_COMMON, STAT_NO_FIELD),
-    STAT_MEMBER(29, m_resistElectricity, m_nResistElectricity, ADD, 0, 100, 0, 100, AMOUNT_COMMON, STAT_NO_FIELD),
+    STAT_MEMBER(
+        29, m_resistElectricity, m_nResistElectricity, ADD, 0, 100, 0, 100, AMOUNT_COMMON, STAT_NO_FIELD),
     STAT_MEMBER(27, m_resistAcid, m_nResistAcid, ADD, 0, 100, 0, 100, AMOUNT_COMMON, STAT_NO_FIELD),
     STAT_MEMBER(84, m_resistMagicFire, m_nResistMagicFire, ADD, 0, 100, 0, 100, AMOUNT_COMMON, STAT_NO_FIELD),
     STAT_MEMBER(85, m_resistMagicCold, m_nResistMagicCold, ADD, 0, 100, 0, 100, AMOUNT_COMMON, STAT_NO_FIELD),
@@ -89,13 +94,16 @@ const SStatMember STAT_MEMBERS[] = {
         STAT_LIVE_FIELD(m_nStat176)),
     STAT_MEMBER(59, m_stealth, m_nMoveSilently, ADD, 0, 255, NO_LIMIT_LOW, NO_LIMIT_HIGH, AMOUNT_COMMON,
         STAT_LIVE_FIELD(m_nStat175)),
-    STAT_MEMBER(91, m_findTraps, m_nTraps, ADD, 0, 255, 0, NO_LIMIT_HIGH, AMOUNT_COMMON, STAT_LIVE_FIELD(m_nStat178)),
+    STAT_MEMBER(
+        91, m_findTraps, m_nTraps, ADD, 0, 255, 0, NO_LIMIT_HIGH, AMOUNT_COMMON, STAT_LIVE_FIELD(m_nStat178)),
     STAT_MEMBER(92, m_pickPocket, m_nPickPocket, ADD, 0, 255, 0, NO_LIMIT_HIGH, AMOUNT_COMMON,
         STAT_LIVE_FIELD(m_nStat179)),
     STAT_MEMBER(95, m_tracking, m_nTracking, ADD, 0, 255, 0, NO_LIMIT_HIGH, AMOUNT_COMMON, STAT_NO_FIELD),
-    STAT_MEMBER(108, m_reputation, m_nReputation, ADD, 0, 255, 0, NO_LIMIT_HIGH, AMOUNT_COMMON, STAT_NO_FIELD),
+    STAT_MEMBER(
+        108, m_reputation, m_nReputation, ADD, 0, 255, 0, NO_LIMIT_HIGH, AMOUNT_COMMON, STAT_NO_FIELD),
     STAT_MEMBER(104, m_xp, m_nXP, ADD, 0, UNSIGNED_32_MAX, 0, UNSIGNED_32_MAX, AMOUNT_WHOLE, STAT_NO_FIELD),
-    STAT_MEMBER(105, m_gold, m_nGold, ADD, 0, UNSIGNED_32_MAX, 0, UNSIGNED_32_MAX, AMOUNT_GOLD, STAT_NO_FIELD),
+    STAT_MEMBER(
+        105, m_gold, m_nGold, ADD, 0, UNSIGNED_32_MAX, 0, UNSIGNED_32_MAX, AMOUNT_GOLD, STAT_NO_FIELD),
 };
 
 #undef STAT_MEMBER
@@ -213,18 +221,18 @@ BOOL ApplyStatModifier(CGameEffect& effect, CGameSprite* pSprite)
 }
 
 // The classes of the table: the common constructor and copy, and the common algorithm.
-#define STAT_MODIFIER_CLASS(C)                                                                                     \
-    C::C(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)              \
-        : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)                                      \
-    {                                                                                                              \
-    }                                                                                                              \
-    CGameEffect* C::Copy()                                                                                         \
-    {                                                                                                              \
-        return CopyAs<C>();                                                                                        \
-    }                                                                                                              \
-    BOOL C::ApplyEffect(CGameSprite* pSprite)                                                                      \
-    {                                                                                                              \
-        return ApplyStatModifier(*this, pSprite);                                                                  \
+#define STAT_MODIFIER_CLASS(C)                                                                               \
+    C::C(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)        \
+        : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)                                \
+    {                                                                                                        \
+    }                                                                                                        \
+    CGameEffect* C::Copy()                                                                                   \
+    {                                                                                                        \
+        return CopyAs<C>();                                                                                  \
+    }                                                                                                        \
+    BOOL C::ApplyEffect(CGameSprite* pSprite)                                                                \
+    {                                                                                                        \
+        return ApplyStatModifier(*this, pSprite);                                                            \
     }
 
 STAT_MODIFIER_CLASS(CGameEffectCHR)

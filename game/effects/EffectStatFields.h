@@ -22,13 +22,25 @@ struct SStatField {
     bool bSigned;
 };
 
-#define STAT_BASE_FIELD(f)                                                                                         \
-    EffectStatFields::SStatField { static_cast<WORD>(offsetof(CCreatureFileHeader, f)), static_cast<BYTE>(sizeof(CCreatureFileHeader::f)), \
-        std::is_signed_v<decltype(CCreatureFileHeader::f)> }
-#define STAT_LIVE_FIELD(f)                                                                                         \
-    EffectStatFields::SStatField { static_cast<WORD>(offsetof(CDerivedStatsTemplate, f)),                                            \
-        static_cast<BYTE>(sizeof(CDerivedStatsTemplate::f)), std::is_signed_v<decltype(CDerivedStatsTemplate::f)> }
-#define STAT_NO_FIELD EffectStatFields::SStatField { 0, 0, false }
+#define STAT_BASE_FIELD(f)                                                                                   \
+    EffectStatFields::SStatField                                                                             \
+    {                                                                                                        \
+        static_cast<WORD>(offsetof(CCreatureFileHeader, f)),                                                 \
+            static_cast<BYTE>(sizeof(CCreatureFileHeader::f)),                                               \
+            std::is_signed_v<decltype(CCreatureFileHeader::f)>                                               \
+    }
+#define STAT_LIVE_FIELD(f)                                                                                   \
+    EffectStatFields::SStatField                                                                             \
+    {                                                                                                        \
+        static_cast<WORD>(offsetof(CDerivedStatsTemplate, f)),                                               \
+            static_cast<BYTE>(sizeof(CDerivedStatsTemplate::f)),                                             \
+            std::is_signed_v<decltype(CDerivedStatsTemplate::f)>                                             \
+    }
+#define STAT_NO_FIELD                                                                                        \
+    EffectStatFields::SStatField                                                                             \
+    {                                                                                                        \
+        0, 0, false                                                                                          \
+    }
 
 inline LONGLONG ReadField(const BYTE* pObject, const SStatField& f)
 {

@@ -111,10 +111,12 @@ TEST_F(CGameEffectHealTest, EdgeCases)
     };
     const Row rows[] = {
         // Healing.
-        { "raise without bit 16, cure asked", 17, 10, 0x20000, 1, 0, 0, 0, 0, 0, 40, 1, 0, 0, 40, 40, TRUE, FALSE, 0 },
+        { "raise without bit 16, cure asked", 17, 10, 0x20000, 1, 0, 0, 0, 0, 0, 40, 1, 0, 0, 40, 40, TRUE,
+            FALSE, 0 },
         { "raise without bit 16 at -5", 17, 10, 0, 1, 0, 0, 0, 0, -5, 40, 1, -5, -5, 40, 40, TRUE, FALSE, 0 },
         { "bits 16 and 17 at -5", 17, 10, 0x30000, 1, 0, 0, 0, 0, -5, 40, 1, 5, 5, 40, 40, TRUE, TRUE, 0 },
-        { "cure on a living creature", 17, 3, 0x20000, 1, 0, 0, 0, 0, 30, 40, 1, 33, 33, 40, 40, TRUE, TRUE, 0 },
+        { "cure on a living creature", 17, 3, 0x20000, 1, 0, 0, 0, 0, 30, 40, 1, 33, 33, 40, 40, TRUE, TRUE,
+            0 },
         { "an amount of 100000", 17, 100000, 0, 1, 0, 0, 0, 0, 30, 40, 1, 40, 40, 40, 40, TRUE, FALSE, 0 },
         { "mode 1 above the maximum", 17, 300, 1, 1, 0, 0, 0, 0, 30, 40, 1, 40, 40, 40, 40, TRUE, FALSE, 0 },
         { "mode 1 below the current", 17, 12, 1, 1, 0, 0, 0, 0, 30, 40, 1, 12, 12, 40, 40, TRUE, FALSE, 0 },
@@ -124,21 +126,25 @@ TEST_F(CGameEffectHealTest, EdgeCases)
         { "no luck on a d6", 17, 0, 0, 1, 1, 6, 0, 0, 10, 40, 1, 11, 16, 40, 40, TRUE, FALSE, 0 },
         { "300 dice roll 255", 17, 0, 0, 1, 300, 1, 0, 0, 10, 1000, 1, 265, 265, 1000, 1000, TRUE, FALSE, 0 },
         { "negative dice roll none", 17, 4, 0, 1, -3, 6, 0, 0, 10, 40, 1, 14, 14, 40, 40, TRUE, FALSE, 0 },
-        { "heal mode 2 past 32767", 17, 100, 2, 1, 0, 0, 0, 0, 32000, 32000, 1, 32767, 32767, 32000, 32000, TRUE,
-            FALSE, 0 },
+        { "heal mode 2 past 32767", 17, 100, 2, 1, 0, 0, 0, 0, 32000, 32000, 1, 32767, 32767, 32000, 32000,
+            TRUE, FALSE, 0 },
         // The maximum.
         { "mode 1 with 300 for good", 18, 300, 1, 1, 0, 0, 0, 0, 30, 40, 1, 30, 30, 44, 40, TRUE, FALSE, 0 },
-        { "mode 1 with 300 for a time", 18, 300, 1, 0, 0, 0, 0, 0, 30, 40, 1, 30, 30, 40, 44, FALSE, FALSE, 0 },
+        { "mode 1 with 300 for a time", 18, 300, 1, 0, 0, 0, 0, 0, 30, 40, 1, 30, 30, 40, 44, FALSE, FALSE,
+            0 },
         { "mode 5 with 0 for a time", 18, 0, 5, 0, 0, 0, 0, 0, 30, 40, 1, 30, 30, 40, 1, FALSE, FALSE, 0 },
         { "mode 2 with 0 for good", 18, 0, 2, 1, 0, 0, 0, 0, 30, 40, 1, 30, 30, 1, 40, TRUE, FALSE, 0 },
         { "mode 2 with -50 for good", 18, -50, 2, 1, 0, 0, 0, 0, 30, 40, 1, 30, 30, 1, 40, TRUE, FALSE, 0 },
-        { "mode 2 with 150 heals the gain", 18, 150, 2, 0, 0, 0, 0, 0, 30, 40, 1, 50, 50, 40, 60, FALSE, FALSE, 0 },
-        { "mode 5 with 150 does not heal", 18, 150, 5, 0, 0, 0, 0, 0, 30, 40, 1, 30, 30, 40, 60, FALSE, FALSE, 0 },
+        { "mode 2 with 150 heals the gain", 18, 150, 2, 0, 0, 0, 0, 0, 30, 40, 1, 50, 50, 40, 60, FALSE,
+            FALSE, 0 },
+        { "mode 5 with 150 does not heal", 18, 150, 5, 0, 0, 0, 0, 0, 30, 40, 1, 30, 30, 40, 60, FALSE, FALSE,
+            0 },
         { "timed mode 0 raised once", 18, 10, 0, 0, 0, 0, 0, 0, 30, 40, 2, 40, 40, 40, 50, FALSE, FALSE, 0 },
         { "permanent mode 0", 18, 10, 0, 1, 0, 0, 0, 0, 30, 40, 1, 40, 40, 50, 50, TRUE, FALSE, 0 },
-        { "mode 3 raises without healing", 18, 10, 3, 0, 0, 0, 0, 0, 30, 40, 1, 30, 30, 40, 50, FALSE, FALSE, 0 },
-        { "mode 0 sums held", 18, 1000, 0, 1, 0, 0, 0, 0, 32000, 32000, 1, 32767, 32767, 32767, 32767, TRUE, FALSE,
+        { "mode 3 raises without healing", 18, 10, 3, 0, 0, 0, 0, 0, 30, 40, 1, 30, 30, 40, 50, FALSE, FALSE,
             0 },
+        { "mode 0 sums held", 18, 1000, 0, 1, 0, 0, 0, 0, 32000, 32000, 1, 32767, 32767, 32767, 32767, TRUE,
+            FALSE, 0 },
         { "frozen unchanged", 18, 10, 0, 1, 0, 0, 0, 0x40, 30, 40, 1, 30, 30, 40, 40, TRUE, FALSE, 0 },
         { "stone unchanged", 18, 10, 0, 1, 0, 0, 0, 0x80, 30, 40, 1, 30, 30, 40, 40, TRUE, FALSE, 0 },
         { "at 0 hit points unchanged", 18, 10, 0, 1, 0, 0, 0, 0, 0, 40, 1, 0, 0, 40, 40, TRUE, FALSE, 0 },
@@ -161,8 +167,8 @@ TEST_F(CGameEffectHealTest, EdgeCases)
             CPersistentEffectPoison* pPoison = new CPersistentEffectPoison();
             p->m_derivedStats.m_persistentEffects.AddTail(pPoison);
 
-            std::unique_ptr<CGameEffect> pEffect = Effect(row.nId, row.nParam1, row.nParam2, row.nTiming, row.nDice,
-                row.nSides);
+            std::unique_ptr<CGameEffect> pEffect
+                = Effect(row.nId, row.nParam1, row.nParam2, row.nTiming, row.nDice, row.nSides);
             ErrLogCapture log;
             // Spread seeds: the first number after a small seed is small.
             srand(nSeed * 997);
@@ -180,8 +186,8 @@ TEST_F(CGameEffectHealTest, EdgeCases)
             EXPECT_EQ(p->m_baseStats.m_maxHitPoints, row.nBaseMaximum);
             EXPECT_EQ(p->m_derivedStats.m_nMaxHitPoints, row.nLiveMaximum);
             EXPECT_EQ(pEffect->m_done, row.bDone);
-            EXPECT_EQ(pEffect->m_forceRepass, row.nId == 18 && row.nTiming == 1 && row.bDone && row.nLastState == 0
-                    && row.nHitPoints > 0);
+            EXPECT_EQ(pEffect->m_forceRepass,
+                row.nId == 18 && row.nTiming == 1 && row.bDone && row.nLastState == 0 && row.nHitPoints > 0);
             EXPECT_EQ(p->m_timedEffects.HasEffectType(6), !row.bCured);
             EXPECT_EQ(pPoison->m_removed, row.bCured);
             EXPECT_EQ((p->m_baseStats.m_generalState & 0x4000) == 0, row.bCured);

@@ -64,8 +64,8 @@ protected:
 } // namespace
 
 // One effect applied in a pass: statistic nStat then holds nLive in the live record and nBonus in
-// the bonus record (SAME: the value the pass started with). Nothing ends by itself (m_done stays clear) except a mode that no member
-// handles, which logs one line.
+// the bonus record (SAME: the value the pass started with). Nothing ends by itself (m_done stays clear)
+// except a mode that no member handles, which logs one line.
 TEST_F(CGameEffectLiveStatsTest, MembersInOnePass)
 {
     using Prepare = std::function<void(CGameSprite*)>;
@@ -91,17 +91,17 @@ TEST_F(CGameEffectLiveStatsTest, MembersInOnePass)
         { "RESISTMAGIC +20 against a last value of 100", 31, 20, 0, 0,
             [](CGameSprite* p) { p->m_tempStats.m_nStat73 = 100; }, 73, 0, 20, 0 },
         { "RESISTMAGIC set 250", 31, 250, 1, 0, none, 73, 100, 0, 0 },
-        { "RESISTMAGIC 300 % of 50", 31, 300, 2, 0, [](CGameSprite* p) { p->m_tempStats.m_nStat73 = 50; }, 73, 100,
-            0, 0 },
+        { "RESISTMAGIC 300 % of 50", 31, 300, 2, 0, [](CGameSprite* p) { p->m_tempStats.m_nStat73 = 50; }, 73,
+            100, 0, 0 },
         { "DAMAGEMOD mode 3", 73, 5, 3, 0, none, 50, 0, 0, 1 },
         { "166 adds to the live value", 166, 0x10007, 0, 0, none, 18, 7, 0, 0 },
         { "166 mode 2 does nothing", 166, 50, 2, 0, none, 18, 0, 0, 0 },
         { "166 mode 5 does nothing", 166, 50, 5, 0, none, 18, 0, 0, 0 },
-        { "167 percentage of the last", 167, 0x132, 2, 0, [](CGameSprite* p) { p->m_tempStats.m_nStat72 = 40; }, 72,
-            20, 0, 0 },
+        { "167 percentage of the last", 167, 0x132, 2, 0,
+            [](CGameSprite* p) { p->m_tempStats.m_nStat72 = 40; }, 72, 20, 0, 0 },
         { "262 adds the whole word", 262, 0x12345, 0, 0, none, 147, SAME, 0x12345, 0 },
-        { "263 percentage of the live value", 263, 50, 2, 0, [](CGameSprite* p) { p->m_derivedStats.m_nStat56 = 8; },
-            56, 4, 0, 0 },
+        { "263 percentage of the live value", 263, 50, 2, 0,
+            [](CGameSprite* p) { p->m_derivedStats.m_nStat56 = 8; }, 56, 4, 0, 0 },
         { "275 with timing 9", 275, 0x10005, 0, 9, none, 180, 0, 0x10005, 0 },
         { "275 with timing 0", 275, 0x10005, 0, 0, none, 135, 0, 5, 0 },
         { "276 percentage of the record's byte", 276, 50, 2, 0,
@@ -139,8 +139,10 @@ TEST_F(CGameEffectLiveStatsTest, MembersInOnePass)
         std::unique_ptr<CGameEffect> pEffect = Effect(row.nId, row.nParam1, row.nParam2, row.nTiming);
         ErrLogCapture log;
         EXPECT_TRUE(pEffect->ApplyEffect(m_pSprite));
-        EXPECT_EQ(m_pSprite->m_derivedStats.GetAtOffset(row.nStat), row.nLive == SAME ? nLiveBefore : row.nLive);
-        EXPECT_EQ(m_pSprite->m_bonusStats.GetAtOffset(row.nStat), row.nBonus == SAME ? nBonusBefore : row.nBonus);
+        EXPECT_EQ(
+            m_pSprite->m_derivedStats.GetAtOffset(row.nStat), row.nLive == SAME ? nLiveBefore : row.nLive);
+        EXPECT_EQ(
+            m_pSprite->m_bonusStats.GetAtOffset(row.nStat), row.nBonus == SAME ? nBonusBefore : row.nBonus);
         EXPECT_EQ(pEffect->m_done, row.nLogLines > 0);
         EXPECT_FALSE(pEffect->m_forceRepass);
         EXPECT_EQ(log.NewLines(), row.nLogLines) << log.NewText();
@@ -183,7 +185,8 @@ TEST_F(CGameEffectLiveStatsTest, SideEffects)
         for (int n = 0; n < 3; n++) {
             p299->ApplyEffect(m_pSprite);
         }
-        EXPECT_EQ(m_pSprite->m_lstPortraitIcons, std::vector<SHORT> { static_cast<SHORT>(nKind != 0 ? 162 : 163) });
+        EXPECT_EQ(
+            m_pSprite->m_lstPortraitIcons, std::vector<SHORT> { static_cast<SHORT>(nKind != 0 ? 162 : 163) });
         EXPECT_EQ(m_pSprite->m_derivedStats.GetAtOffset(189), 3);
     }
     StartPass();

@@ -50,7 +50,8 @@ protected:
     CGameSprite* Creature(BOOL bParty = FALSE)
     {
         const CCreWriter::SCreature cre = CreatureTestBed::Creature(STATS_TEST_ANIMATION);
-        CGameSprite* p = bParty ? m_bed.AddPartyMember(cre, CPoint(200, 200)) : m_bed.AddCreature(cre, CPoint(200, 200));
+        CGameSprite* p
+            = bParty ? m_bed.AddPartyMember(cre, CPoint(200, 200)) : m_bed.AddCreature(cre, CPoint(200, 200));
         EXPECT_NE(p, nullptr);
         if (p != nullptr) {
             p->m_baseStats.m_hitPoints = 20;
@@ -135,7 +136,8 @@ TEST_F(CGameEffectStatModifiersTest, MembersByModeAndPath)
         { "CHR increment of the low byte only", { { 6, 0x102, 0, P } }, CHR, 10, 12, 42, 12, 0 },
         { "CHR set for good", { { 6, 14, 1, P } }, CHR, 10, 14, 42, 14, 0 },
         { "CHR timed +2", { { 6, 2, 0, T } }, CHR, 10, 10, 42, 12, 0 },
-        { "set 18 with two +1", { { 44, 18, 1, T }, { 44, 1, 0, T }, { 44, 1, 0, T } }, STR, 10, 10, 36, 20, 0 },
+        { "set 18 with two +1", { { 44, 18, 1, T }, { 44, 1, 0, T }, { 44, 1, 0, T } }, STR, 10, 10, 36, 20,
+            0 },
         { "DEX percentage of the base", { { 15, 20, 1, T }, { 15, 50, 2, T } }, DEX, 16, 16, 40, 8, 0 },
         { "DEX percentage for good", { { 15, 50, 2, P } }, DEX, 16, 8, 40, 8, 0 },
         // Signed bytes.
@@ -155,10 +157,11 @@ TEST_F(CGameEffectStatModifiersTest, MembersByModeAndPath)
         { "REPUTATION +30 for good", { { 108, 30, 0, P } }, REPUTATION, 240, 255, 48, 200, 0 },
         // 32-bit.
         { "experience past 2^32", { { 104, 0x100, 0, P } }, XP, 0xFFFFFFF0, 0xFFFFFFFF, 44, 0xFFFFFFFF, 0 },
-        { "experience past 2^32 for a time", { { 104, 0x100, 0, T } }, XP, 0xFFFFFFF0, 0xFFFFFFF0, 44, 0xFFFFFFFF,
-            0 },
+        { "experience past 2^32 for a time", { { 104, 0x100, 0, T } }, XP, 0xFFFFFFF0, 0xFFFFFFF0, 44,
+            0xFFFFFFFF, 0 },
         { "experience below 0 for a time", { { 104, -0x100, 0, T } }, XP, 0x10, 0x10, 44, 0, 0 },
-        { "experience percentage past 2^32", { { 104, 300, 2, P } }, XP, 0x90000000, 0xFFFFFFFF, 44, 0xFFFFFFFF, 0 },
+        { "experience percentage past 2^32", { { 104, 300, 2, P } }, XP, 0x90000000, 0xFFFFFFFF, 44,
+            0xFFFFFFFF, 0 },
         { "experience set of the whole word", { { 104, 0x12345, 1, P } }, XP, 5, 0x12345, 44, 0x12345, 0 },
         { "GOLD on a stranger for a time", { { 105, 500, 0, T } }, GOLD, 40, 40, 45, 540, 0 },
         { "GOLD on a stranger for good", { { 105, 500, 0, P } }, GOLD, 40, 540, 45, 540, 0 },
