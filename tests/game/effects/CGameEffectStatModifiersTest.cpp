@@ -2,6 +2,7 @@
 // CGameEffectGold): increments, sets and percentages, permanent and timed, over a row per family of
 // record field and direction; the timing-9 skill statistics; the two attack scales; gold of the
 // party and of a stranger; and values from data that would wrap a field or that no mode handles.
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -252,4 +253,51 @@ TEST_F(CGameEffectStatModifiersTest, GoldOfThePartyMember)
     EXPECT_EQ(nGold, 150u);
     EXPECT_EQ(log.NewLines(), 1);
     EXPECT_EQ(p->m_baseStats.m_gold, nOwnGold) << "the member's own gold is not the party's";
+}
+
+// Values from data at their bounds, for every id of the healing, statistic-modifier and live
+// families, on both paths: every application answers TRUE, an id's applications write at most a
+// line each, and (under the sanitizers) nothing overflows or writes outside its record.
+TEST_F(CGameEffectStatModifiersTest, HostileValuesOfEveryMember)
+{
+    const WORD ids[] = { 0, 1, 6, 10, 15, 17, 18, 19, 21, 22, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 44, 49,
+        54, 59, 73, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 99, 104, 105, 108, 165, 166, 167,
+        173, 184, 188, 189, 190, 191, 193, 194, 208, 233, 245, 247, 250, 251, 262, 263, 268, 271, 275, 276,
+        277, 278, 280, 281, 282, 284, 285, 286, 287, 288, 289, 290, 291, 292, 293, 294, 295, 297, 299, 300,
+        301, 302, 303, 305, 306, 308, 310, 312, 315 };
+    const LONG values[] = { INT32_MIN, -32769, -1, 0, 1, 300, 32768, INT32_MAX };
+    const LONG modes[] = { INT32_MIN, -1, 0, 1, 2, 3, 5, 9, 16, 0x30000, 1000, INT32_MAX };
+    const DWORD timings[] = { 0, 1, 9 };
+    CGameSprite* pStranger = Creature();
+    CGameSprite* pMember = Creature(TRUE);
+    ASSERT_NE(pStranger, nullptr);
+    ASSERT_NE(pMember, nullptr);
+    ErrLogCapture log;
+    for (CGameSprite* p : { pStranger, pMember }) {
+        for (const WORD nId : ids) {
+            log.Mark();
+            int nApplications = 0;
+            for (const LONG nValue : values) {
+                for (const LONG nMode : modes) {
+                    for (const DWORD nTiming : timings) {
+                        p->m_baseStats.m_hitPoints = 20;
+                        p->m_bStatsReady = FALSE;
+                        CGameEffect* pEffect = CGameEffect::NewOfId(nId);
+                        pEffect->m_effectId = nId;
+                        pEffect->m_param1 = nValue;
+                        pEffect->m_param2 = nMode;
+                        pEffect->m_timing = nTiming;
+                        pEffect->m_diceCount = nValue;
+                        pEffect->m_diceSides = nValue;
+                        EXPECT_TRUE(pEffect->ApplyEffect(p)) << nId;
+                        nApplications++;
+                        delete pEffect;
+                    }
+                }
+            }
+            EXPECT_LE(log.NewLines(), nApplications) << nId;
+            ClearMessages();
+        }
+        p->m_bStatsReady = TRUE;
+    }
 }
