@@ -319,6 +319,11 @@ public:
     // creature that turned a bounced effect back); -1.
     LONG m_sourceTarget;
 
+    // A parameter value outside those the class handles (the effect came from a file, a saved game
+    // or a message): one line in the error log naming the effect id and the value, and the effect
+    // ends, so that the line is written once and nothing is changed.
+    void EndOnUnhandledValue(LONG nValue);
+
 protected:
     // The Copy of every opcode class: a new T built as the class constructor builds it from this
     // effect's record form, then this effect's whole block read in.
@@ -331,6 +336,11 @@ protected:
         pCopy->ReadRecord(this);
         return pCopy;
     }
+
+    // Rolls the dice of the classes that keep them (m_diceCount dice of m_diceSides sides, each
+    // RandomWithBias(m_diceSides, nBias) + 1) into m_param1. The count is held within 0-255, the
+    // range of the record's 8-bit counter, and the sum within 32 bits.
+    void AddDiceToParam1(int nBias);
 
 private:
     static std::atomic<LONG> s_nInstances;

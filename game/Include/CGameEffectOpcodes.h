@@ -12,11 +12,15 @@
 #pragma once
 
 #include "CGameEffect.h"
+#include "CGameEffectAC.h"
 #include "CGameEffectAnimationChange.h"
+#include "CGameEffectAttackNo.h"
 #include "CGameEffectDamage.h"
 #include "CGameEffectDeath.h"
 #include "CGameEffectForceVisible.h"
+#include "CGameEffectGold.h"
 #include "CGameEffectHeal.h"
+#include "CGameEffectHitPoints.h"
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
@@ -26,27 +30,11 @@
 #include "CGameEffect_MentalStates.h"
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_Senses.h"
+#include "CGameEffect_LiveStats.h"
+#include "CGameEffect_StatModifiers.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
-
-// Effect 0.
-class CGameEffectAC : public CGameEffect {
-public:
-    CGameEffectAC() = default;
-    CGameEffectAC(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 1.
-class CGameEffectAttackNo : public CGameEffect {
-public:
-    CGameEffectAttackNo() = default;
-    CGameEffectAttackNo(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
 
 // Effect 5, 241.
 class CGameEffectCharm : public CGameEffect {
@@ -57,15 +45,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
     void DisplayFeedback(CGameSprite* pSprite) override;
-};
-
-// Effect 6.
-class CGameEffectCHR : public CGameEffect {
-public:
-    CGameEffectCHR() = default;
-    CGameEffectCHR(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 7.
@@ -96,15 +75,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 10.
-class CGameEffectCON : public CGameEffect {
-public:
-    CGameEffectCON() = default;
-    CGameEffectCON(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 11.
 class CGameEffectCurePoison : public CGameEffect {
 public:
@@ -123,35 +93,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 15.
-class CGameEffectDEX : public CGameEffect {
-public:
-    CGameEffectDEX() = default;
-    CGameEffectDEX(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 18.
-class CGameEffectHitPoints : public CGameEffect {
-public:
-    CGameEffectHitPoints() = default;
-    CGameEffectHitPoints(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-    BOOL UsesDice() override;
-};
-
-// Effect 19.
-class CGameEffectINT : public CGameEffect {
-public:
-    CGameEffectINT() = default;
-    CGameEffectINT(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 20.
 class CGameEffectInvisible : public CGameEffect {
 public:
@@ -160,24 +101,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 21.
-class CGameEffectLore : public CGameEffect {
-public:
-    CGameEffectLore() = default;
-    CGameEffectLore(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 22.
-class CGameEffectLuck : public CGameEffect {
-public:
-    CGameEffectLuck() = default;
-    CGameEffectLuck(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 25.
@@ -199,101 +122,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 27.
-class CGameEffectResistAcid : public CGameEffect {
-public:
-    CGameEffectResistAcid() = default;
-    CGameEffectResistAcid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 28.
-class CGameEffectResistCold : public CGameEffect {
-public:
-    CGameEffectResistCold() = default;
-    CGameEffectResistCold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 29.
-class CGameEffectResistElectricity : public CGameEffect {
-public:
-    CGameEffectResistElectricity() = default;
-    CGameEffectResistElectricity(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 30.
-class CGameEffectResistFire : public CGameEffect {
-public:
-    CGameEffectResistFire() = default;
-    CGameEffectResistFire(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 31.
-class CGameEffectResistMagic : public CGameEffect {
-public:
-    CGameEffectResistMagic() = default;
-    CGameEffectResistMagic(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 32.
 class CGameEffectResurrect : public CGameEffect {
 public:
     CGameEffectResurrect() = default;
     CGameEffectResurrect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 33.
-class CGameEffectSaveVsDeath : public CGameEffect {
-public:
-    CGameEffectSaveVsDeath() = default;
-    CGameEffectSaveVsDeath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 34.
-class CGameEffectSaveVsWands : public CGameEffect {
-public:
-    CGameEffectSaveVsWands() = default;
-    CGameEffectSaveVsWands(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 35.
-class CGameEffectSaveVsPoly : public CGameEffect {
-public:
-    CGameEffectSaveVsPoly() = default;
-    CGameEffectSaveVsPoly(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 36.
-class CGameEffectSaveVsBreath : public CGameEffect {
-public:
-    CGameEffectSaveVsBreath() = default;
-    CGameEffectSaveVsBreath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 37.
-class CGameEffectSaveVsSpell : public CGameEffect {
-public:
-    CGameEffectSaveVsSpell() = default;
-    CGameEffectSaveVsSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -325,29 +158,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 44.
-class CGameEffectSTR : public CGameEffect {
-public:
-    CGameEffectSTR() = default;
-    CGameEffectSTR(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 47.
 class CGameEffectVisible : public CGameEffect {
 public:
     CGameEffectVisible() = default;
     CGameEffectVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 49.
-class CGameEffectWIS : public CGameEffect {
-public:
-    CGameEffectWIS() = default;
-    CGameEffectWIS(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -375,15 +190,6 @@ class CGameEffectColorLightSolid : public CGameEffect {
 public:
     CGameEffectColorLightSolid() = default;
     CGameEffectColorLightSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 54.
-class CGameEffectTHAC0 : public CGameEffect {
-public:
-    CGameEffectTHAC0() = default;
-    CGameEffectTHAC0(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -420,15 +226,6 @@ class CGameEffectDispelEffects : public CGameEffect {
 public:
     CGameEffectDispelEffects() = default;
     CGameEffectDispelEffects(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 59.
-class CGameEffectSkillStealth : public CGameEffect {
-public:
-    CGameEffectSkillStealth() = default;
-    CGameEffectSkillStealth(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -495,15 +292,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 73.
-class CGameEffectDamageMod : public CGameEffect {
-public:
-    CGameEffectDamageMod() = default;
-    CGameEffectDamageMod(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 78.
 class CGameEffectDisease : public CGameEffect {
 public:
@@ -532,132 +320,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 84.
-class CGameEffectResistMagicFire : public CGameEffect {
-public:
-    CGameEffectResistMagicFire() = default;
-    CGameEffectResistMagicFire(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 85.
-class CGameEffectResistMagicCold : public CGameEffect {
-public:
-    CGameEffectResistMagicCold() = default;
-    CGameEffectResistMagicCold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 86.
-class CGameEffectResistSlashing : public CGameEffect {
-public:
-    CGameEffectResistSlashing() = default;
-    CGameEffectResistSlashing(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 87.
-class CGameEffectResistCrushing : public CGameEffect {
-public:
-    CGameEffectResistCrushing() = default;
-    CGameEffectResistCrushing(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 88.
-class CGameEffectResistPiercing : public CGameEffect {
-public:
-    CGameEffectResistPiercing() = default;
-    CGameEffectResistPiercing(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 89.
-class CGameEffectResistMissile : public CGameEffect {
-public:
-    CGameEffectResistMissile() = default;
-    CGameEffectResistMissile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 90.
-class CGameEffectSkillLockPicking : public CGameEffect {
-public:
-    CGameEffectSkillLockPicking() = default;
-    CGameEffectSkillLockPicking(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 91.
-class CGameEffectSkillTraps : public CGameEffect {
-public:
-    CGameEffectSkillTraps() = default;
-    CGameEffectSkillTraps(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 92.
-class CGameEffectSkillPickPocket : public CGameEffect {
-public:
-    CGameEffectSkillPickPocket() = default;
-    CGameEffectSkillPickPocket(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 93.
-class CGameEffectFatigue : public CGameEffect {
-public:
-    CGameEffectFatigue() = default;
-    CGameEffectFatigue(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 94.
-class CGameEffectIntoxication : public CGameEffect {
-public:
-    CGameEffectIntoxication() = default;
-    CGameEffectIntoxication(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 95.
-class CGameEffectSkillTracking : public CGameEffect {
-public:
-    CGameEffectSkillTracking() = default;
-    CGameEffectSkillTracking(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 96.
-class CGameEffectLevel : public CGameEffect {
-public:
-    CGameEffectLevel() = default;
-    CGameEffectLevel(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 97.
-class CGameEffectSTRExtra : public CGameEffect {
-public:
-    CGameEffectSTRExtra() = default;
-    CGameEffectSTRExtra(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 98.
 class CGameEffectRegeneration : public CGameEffect {
 public:
@@ -666,15 +328,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 99.
-class CGameEffectDurationMod : public CGameEffect {
-public:
-    CGameEffectDurationMod() = default;
-    CGameEffectDurationMod(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 103.
@@ -686,38 +339,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 104.
-class CGameEffectXP : public CGameEffect {
-public:
-    CGameEffectXP() = default;
-    CGameEffectXP(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 105.
-class CGameEffectGold : public CGameEffect {
-public:
-    CGameEffectGold() = default;
-    CGameEffectGold(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 107.
 class CGameEffectPortrait : public CGameEffect {
 public:
     CGameEffectPortrait() = default;
     CGameEffectPortrait(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 108.
-class CGameEffectReputation : public CGameEffect {
-public:
-    CGameEffectReputation() = default;
-    CGameEffectReputation(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1043,33 +669,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 165.
-class CGameEffectStat70 : public CGameEffect {
-public:
-    CGameEffectStat70() = default;
-    CGameEffectStat70(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 166.
-class CGameEffectStat18 : public CGameEffect {
-public:
-    CGameEffectStat18() = default;
-    CGameEffectStat18(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 167.
-class CGameEffectStat72 : public CGameEffect {
-public:
-    CGameEffectStat72() = default;
-    CGameEffectStat72(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 168.
 class CGameEffectDestroySelf : public CGameEffect {
 public:
@@ -1106,15 +705,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 173.
-class CGameEffectStat74 : public CGameEffect {
-public:
-    CGameEffectStat74() = default;
-    CGameEffectStat74(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 174.
 class CGameEffectPlaySound : public CGameEffect {
 public:
@@ -1132,15 +722,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 184.
-class CGameEffectStat75 : public CGameEffect {
-public:
-    CGameEffectStat75() = default;
-    CGameEffectStat75(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 186.
@@ -1161,65 +742,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 188.
-class CGameEffectStat76 : public CGameEffect {
-public:
-    CGameEffectStat76() = default;
-    CGameEffectStat76(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 189.
-class CGameEffectOp189 : public CGameEffect {
-public:
-    CGameEffectOp189() = default;
-    CGameEffectOp189(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 190.
-class CGameEffectStat78 : public CGameEffect {
-public:
-    CGameEffectStat78() = default;
-    CGameEffectStat78(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 191.
-class CGameEffectStat79 : public CGameEffect {
-public:
-    CGameEffectStat79() = default;
-    CGameEffectStat79(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 192.
 class CGameEffectOp192 : public CGameEffect {
 public:
     CGameEffectOp192() = default;
     CGameEffectOp192(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 193.
-class CGameEffectSeeInvisible : public CGameEffect {
-public:
-    CGameEffectSeeInvisible() = default;
-    CGameEffectSeeInvisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 194.
-class CGameEffectStat82 : public CGameEffect {
-public:
-    CGameEffectStat82() = default;
-    CGameEffectStat82(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1270,15 +797,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 208.
-class CGameEffectStat83 : public CGameEffect {
-public:
-    CGameEffectStat83() = default;
-    CGameEffectStat83(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 209.
@@ -1392,15 +910,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 233.
-class CGameEffectProficiency : public CGameEffect {
-public:
-    CGameEffectProficiency() = default;
-    CGameEffectProficiency(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 234.
 class CGameEffectOp234 : public CGameEffect {
 public:
@@ -1461,42 +970,6 @@ class CGameEffectRemoveMemorizedSpells : public CGameEffect {
 public:
     CGameEffectRemoveMemorizedSpells() = default;
     CGameEffectRemoveMemorizedSpells(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 245.
-class CGameEffectStat142 : public CGameEffect {
-public:
-    CGameEffectStat142() = default;
-    CGameEffectStat142(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 247.
-class CGameEffectStat144 : public CGameEffect {
-public:
-    CGameEffectStat144() = default;
-    CGameEffectStat144(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 250.
-class CGameEffectOp250 : public CGameEffect {
-public:
-    CGameEffectOp250() = default;
-    CGameEffectOp250(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 251.
-class CGameEffectOp251 : public CGameEffect {
-public:
-    CGameEffectOp251() = default;
-    CGameEffectOp251(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1573,24 +1046,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 262.
-class CGameEffectStat147 : public CGameEffect {
-public:
-    CGameEffectStat147() = default;
-    CGameEffectStat147(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 263.
-class CGameEffectStat56 : public CGameEffect {
-public:
-    CGameEffectStat56() = default;
-    CGameEffectStat56(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 264.
 class CGameEffectOp264 : public CGameEffect {
 public:
@@ -1609,29 +1064,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 268.
-class CGameEffectStat148 : public CGameEffect {
-public:
-    CGameEffectStat148() = default;
-    CGameEffectStat148(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 269.
 class CGameEffectOp269 : public CGameEffect {
 public:
     CGameEffectOp269() = default;
     CGameEffectOp269(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 271.
-class CGameEffectStat150 : public CGameEffect {
-public:
-    CGameEffectStat150() = default;
-    CGameEffectStat150(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1663,69 +1100,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 275.
-class CGameEffectStat135 : public CGameEffect {
-public:
-    CGameEffectStat135() = default;
-    CGameEffectStat135(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 276.
-class CGameEffectStat136 : public CGameEffect {
-public:
-    CGameEffectStat136() = default;
-    CGameEffectStat136(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 277.
-class CGameEffectStat137 : public CGameEffect {
-public:
-    CGameEffectStat137() = default;
-    CGameEffectStat137(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 278.
-class CGameEffectStat151 : public CGameEffect {
-public:
-    CGameEffectStat151() = default;
-    CGameEffectStat151(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 280.
-class CGameEffectStat153 : public CGameEffect {
-public:
-    CGameEffectStat153() = default;
-    CGameEffectStat153(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 281.
-class CGameEffectStat154 : public CGameEffect {
-public:
-    CGameEffectStat154() = default;
-    CGameEffectStat154(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 282.
-class CGameEffectStat156 : public CGameEffect {
-public:
-    CGameEffectStat156() = default;
-    CGameEffectStat156(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 283.
 class CGameEffectOp283 : public CGameEffect {
 public:
@@ -1736,128 +1110,11 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 284.
-class CGameEffectStat166 : public CGameEffect {
-public:
-    CGameEffectStat166() = default;
-    CGameEffectStat166(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 285.
-class CGameEffectStat167 : public CGameEffect {
-public:
-    CGameEffectStat167() = default;
-    CGameEffectStat167(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 286.
-class CGameEffectStat168 : public CGameEffect {
-public:
-    CGameEffectStat168() = default;
-    CGameEffectStat168(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 287.
-class CGameEffectStat169 : public CGameEffect {
-public:
-    CGameEffectStat169() = default;
-    CGameEffectStat169(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 288.
-class CGameEffectStat170 : public CGameEffect {
-public:
-    CGameEffectStat170() = default;
-    CGameEffectStat170(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 289.
-class CGameEffectStat171 : public CGameEffect {
-public:
-    CGameEffectStat171() = default;
-    CGameEffectStat171(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 290.
-class CGameEffectStat172 : public CGameEffect {
-public:
-    CGameEffectStat172() = default;
-    CGameEffectStat172(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 291.
-class CGameEffectStat174 : public CGameEffect {
-public:
-    CGameEffectStat174() = default;
-    CGameEffectStat174(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 292.
-class CGameEffectStat175 : public CGameEffect {
-public:
-    CGameEffectStat175() = default;
-    CGameEffectStat175(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 293.
-class CGameEffectStat183 : public CGameEffect {
-public:
-    CGameEffectStat183() = default;
-    CGameEffectStat183(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 294.
-class CGameEffectStat184 : public CGameEffect {
-public:
-    CGameEffectStat184() = default;
-    CGameEffectStat184(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 295.
-class CGameEffectStat186 : public CGameEffect {
-public:
-    CGameEffectStat186() = default;
-    CGameEffectStat186(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 296.
 class CGameEffectOp296 : public CGameEffect {
 public:
     CGameEffectOp296() = default;
     CGameEffectOp296(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 297.
-class CGameEffectStat187 : public CGameEffect {
-public:
-    CGameEffectStat187() = default;
-    CGameEffectStat187(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1871,74 +1128,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 299.
-class CGameEffectStat189 : public CGameEffect {
-public:
-    CGameEffectStat189() = default;
-    CGameEffectStat189(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 300.
-class CGameEffectStat190 : public CGameEffect {
-public:
-    CGameEffectStat190() = default;
-    CGameEffectStat190(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 301.
-class CGameEffectStat146 : public CGameEffect {
-public:
-    CGameEffectStat146() = default;
-    CGameEffectStat146(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 302.
-class CGameEffectStat191 : public CGameEffect {
-public:
-    CGameEffectStat191() = default;
-    CGameEffectStat191(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 303.
-class CGameEffectStat192 : public CGameEffect {
-public:
-    CGameEffectStat192() = default;
-    CGameEffectStat192(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 304.
 class CGameEffectOp304 : public CGameEffect {
 public:
     CGameEffectOp304() = default;
     CGameEffectOp304(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 305.
-class CGameEffectStat85 : public CGameEffect {
-public:
-    CGameEffectStat85() = default;
-    CGameEffectStat85(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 306.
-class CGameEffectStat84 : public CGameEffect {
-public:
-    CGameEffectStat84() = default;
-    CGameEffectStat84(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1952,29 +1146,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 308.
-class CGameEffectStat195 : public CGameEffect {
-public:
-    CGameEffectStat195() = default;
-    CGameEffectStat195(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 309.
 class CGameEffectOp309 : public CGameEffect {
 public:
     CGameEffectOp309() = default;
     CGameEffectOp309(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 310.
-class CGameEffectStat197 : public CGameEffect {
-public:
-    CGameEffectStat197() = default;
-    CGameEffectStat197(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1988,30 +1164,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 312.
-class CGameEffectStat198 : public CGameEffect {
-public:
-    CGameEffectStat198() = default;
-    CGameEffectStat198(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 314.
 class CGameEffectOp314 : public CGameEffect {
 public:
     CGameEffectOp314() = default;
     CGameEffectOp314(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 315.
-class CGameEffectStat201 : public CGameEffect {
-public:
-    CGameEffectStat201() = default;
-    CGameEffectStat201(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;

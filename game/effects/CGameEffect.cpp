@@ -2,13 +2,17 @@
 // (construction, copying, comparison, the base operations and the effect's sound).
 #include "CGameEffect.h"
 
+#include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstring>
 
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "TsLog.h"
+#include "TsUtil.h"
 #include "stream/ByteOrder.h"
 
 std::atomic<LONG> CGameEffect::s_nInstances { 0 };
@@ -529,4 +533,25 @@ void CGameEffect::PlaySound(const CResRef& sound, CGameSprite* pSprite)
     }
     m_sound.SetChannel(14, pSprite->GetArea());
     m_sound.PlayAt(pSprite->GetPos().x, pSprite->GetPos().y, 0, FALSE);
+}
+
+void CGameEffect::AddDiceToParam1(int nBias)
+{
+    const LONG nDice = std::clamp<LONG>(m_diceCount, 0, 255);
+    LONGLONG nSum = m_param1;
+    for (LONG n = 0; n < nDice; n++) {
+        nSum += RandomWithBias(static_cast<int>(m_diceSides), nBias) + 1;
+    }
+    m_param1 = static_cast<LONG>(std::clamp<LONGLONG>(nSum, INT32_MIN, INT32_MAX));
+}
+
+void CGameEffect::EndOnUnhandledValue(LONG nValue)
+{
+    if (g_bLoggingOn) {
+        g_logLine.Format("Tavrel: effect %u cannot take the value %d; it ends unapplied\n",
+            static_cast<unsigned>(m_effectId), static_cast<int>(nValue));
+        LogWrite(&g_errFile, &g_logLine);
+        LogFlush(&g_errFile);
+    }
+    m_done = TRUE;
 }

@@ -15,14 +15,20 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_MentalStates.cpp
   effects/CGameEffect_Portrait.cpp
   effects/CGameEffect_Senses.cpp
+  effects/CGameEffect_LiveStats.cpp
+  effects/CGameEffect_StatModifiers.cpp
   effects/CGameEffect_Timing.cpp
+  effects/CGameEffectAC.cpp
   effects/CGameEffectAnimationChange.cpp
+  effects/CGameEffectAttackNo.cpp
   effects/CGameEffectDamage.cpp
   effects/CGameEffectDamage_Text.cpp
   effects/CGameEffectDeath.cpp
   effects/CGameEffectDeath_RecordKill.cpp
   effects/CGameEffectForceVisible.cpp
+  effects/CGameEffectGold.cpp
   effects/CGameEffectHeal.cpp
+  effects/CGameEffectHitPoints.cpp
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
   effects/CGameEffectStat143.cpp

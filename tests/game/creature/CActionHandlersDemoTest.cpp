@@ -22,7 +22,6 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVidOmn.h"
 #include "DemoGameRun.h"
@@ -446,24 +445,24 @@ TEST_F(CActionHandlersDemoTest, AMemberDrinksAPotionFromHisPack)
     ASSERT_NE(nSlot, -1) << "his pack is full";
     CItem* pPotion = new CItem(CResRef(HANDLERS_DEMO_POTION), 3, 0, 0, 0, 0);
     pDrinker->m_equipment.m_items[nSlot] = pPotion;
-    CStandInLog::Clear();
+    // Wounded by more than the potion heals, so that the whole of its healing shows.
+    const SHORT nMaximum = static_cast<SHORT>(pDrinker->GetActiveStats()->GetAtOffset(1));
+    ASSERT_GT(nMaximum, HANDLERS_DEMO_POTION_HEALS + 1);
+    const SHORT nWounded = static_cast<SHORT>(nMaximum - HANDLERS_DEMO_POTION_HEALS - 1);
+    pDrinker->m_baseStats.m_hitPoints = nWounded;
 
     CAIAction drink(HANDLERS_DEMO_USE_ITEM, Instance(pDrinker->GetId()), 0, 0, 0);
     drink.SetString1(CString(HANDLERS_DEMO_POTION));
     pDrinker->ClearAllActions();
     pDrinker->AddAction(drink);
-    const std::string sHeal = "CGameEffectHeal::ApplyEffect " + std::to_string(pDrinker->GetId()) + " "
-        + std::to_string(HANDLERS_DEMO_POTION_HEALS) + " 0";
-    EXPECT_TRUE(TickUntil([&] { return !CStandInLog::EntriesStartingWith(sHeal.c_str()).empty(); }))
+    EXPECT_TRUE(TickUntil([&] { return pDrinker->m_baseStats.m_hitPoints != nWounded; }))
         << "the potion's healing did not reach him";
     for (int n = 0; n < 30; n++) {
         Tick();
     }
-    // Every healing applied is the potion's, on him (the healing stays listed until the real effect
-    // ends itself, so a stats refresh applies it again).
-    for (const std::string& s : CStandInLog::EntriesStartingWith("CGameEffectHeal::ApplyEffect")) {
-        EXPECT_EQ(s, sHeal);
-    }
+    // The potion healed him once, by its amount, and its healing is over.
+    EXPECT_EQ(pDrinker->m_baseStats.m_hitPoints, nWounded + HANDLERS_DEMO_POTION_HEALS);
+    EXPECT_FALSE(pDrinker->m_timedEffects.HasEffectType(17));
     EXPECT_EQ(pDrinker->m_curAction.m_actionID, 0) << "the use did not end";
     ASSERT_EQ(pDrinker->m_equipment.m_items[nSlot], pPotion);
     EXPECT_EQ(pPotion->GetUsageCount(0), 2);

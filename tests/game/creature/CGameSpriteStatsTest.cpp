@@ -289,27 +289,29 @@ TEST_F(CGameSpriteStatsTest, RegenerationHealsByTheConstitutionInterval)
     m_bed.Game().GetRuleTables().m_tHPCONBon.Parse(szTable, static_cast<int>(sizeof(szTable) - 1), FALSE);
     struct Row {
         DWORD nElapsed;
-        size_t nHeals;
-        const char* szHeal;
+        SHORT nHealed;
     };
     const Row rows[] = {
-        { 200, 1, " 2 0" },
-        { 80, 0, "" },
-        { 90, 1, " 1 0" },
+        { 200, 2 },
+        { 80, 0 },
+        { 90, 1 },
     };
+    constexpr SHORT MAXIMUM = 20;
+    constexpr SHORT WOUNDED = 10;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nElapsed);
         CGameSprite* p = Creature();
         ASSERT_NE(p, nullptr);
+        p->m_baseStats.m_maxHitPoints = MAXIMUM;
+        p->m_derivedStats.m_nMaxHitPoints = MAXIMUM;
+        p->m_tempStats.m_nMaxHitPoints = MAXIMUM;
+        p->m_baseStats.m_hitPoints = WOUNDED;
         const DWORD nNow = m_bed.Game().m_worldTime.m_gameTime;
         p->m_nLastRegenerationTime = nNow - row.nElapsed;
         p->m_bRefreshStats = TRUE;
-        CStandInLog::Clear();
         p->UpdateEffectsAndStats();
-        const auto heals = CStandInLog::EntriesStartingWith("CGameEffectHeal::ApplyEffect ");
-        ASSERT_EQ(heals.size(), row.nHeals);
-        if (row.nHeals > 0) {
-            EXPECT_EQ(heals[0], "CGameEffectHeal::ApplyEffect " + std::to_string(p->m_id) + row.szHeal);
+        EXPECT_EQ(p->m_baseStats.m_hitPoints, WOUNDED + row.nHealed);
+        if (row.nHealed > 0) {
             EXPECT_EQ(p->m_nLastRegenerationTime, nNow);
         } else {
             EXPECT_EQ(p->m_nLastRegenerationTime, nNow - row.nElapsed);

@@ -99,7 +99,7 @@ protected:
 } // namespace
 
 // Poison 5 points a second for 10 seconds: ten damages, on passes 13 mod 15; disease one pass
-// later; regeneration heals on the disease's passes.
+// later; regeneration heals its point on the disease's passes, so those passes cost 3 - 1.
 TEST_F(CPersistentEffectTest, NormalStepsActOnTheirPasses)
 {
     List().AddTail(Timed<CPersistentEffectPoison>(2, 5, 150));
@@ -113,7 +113,7 @@ TEST_F(CPersistentEffectTest, NormalStepsActOnTheirPasses)
         const LONG nHit = Lost() - nBefore;
         if (nHit == 5) {
             poisonPasses.push_back(nPass);
-        } else if (nHit == 3) {
+        } else if (nHit == 3 - 1) {
             diseasePasses.push_back(nPass);
         } else {
             EXPECT_EQ(nHit, 0) << "pass " << nPass;
@@ -125,7 +125,7 @@ TEST_F(CPersistentEffectTest, NormalStepsActOnTheirPasses)
         EXPECT_EQ(poisonPasses[n], 13 + 15 * static_cast<LONG>(n));
         EXPECT_EQ(diseasePasses[n], 14 + 15 * static_cast<LONG>(n));
     }
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameEffectHeal::ApplyEffect ").size(), 10u);
+    EXPECT_EQ(Lost(), 10 * 5 + 10 * 3 - 10 * 1) << "ten points healed";
     EXPECT_TRUE(List().IsEmpty()) << "all three ended with their time";
 }
 
@@ -191,16 +191,17 @@ TEST_F(CPersistentEffectTest, CutScenesPauseSomeKinds)
     m_bed.Game().GetGameSave().m_mode = 0x1016E;
     List().AddTail(Timed<CPersistentEffectPoison>(2, 5, 1000));
     List().AddTail(Timed<CPersistentEffectRegeneration>(2, 1, 1000));
+    // Ten points down, so that every heal shows.
+    m_pSprite->m_baseStats.m_hitPoints = FULL_HIT_POINTS - 10;
     for (LONG nPass = 0; nPass < 30; nPass++) {
         m_pSprite->ProcessPersistentEffects(1);
     }
-    EXPECT_EQ(Damages(5), 0u);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameEffectHeal::ApplyEffect ").size(), 2u);
+    EXPECT_EQ(Lost(), 10 - 2) << "no poison, two points healed";
     m_bed.Game().GetGameSave().m_mode = 0xFFFFFFFF;
     for (LONG nPass = 0; nPass < 30; nPass++) {
         m_pSprite->ProcessPersistentEffects(1);
     }
-    EXPECT_EQ(Damages(5), 2u);
+    EXPECT_EQ(Lost(), 10 - 2 + 2 * 5 - 2) << "two hits of poison, two more points healed";
 }
 
 // During a time stop only the creature that stopped time, or one immune to it, is poisoned.

@@ -7,12 +7,15 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectDamageTest.cpp
   effects/CGameEffectDeathRecordKillTest.cpp
   effects/CGameEffectDeathTest.cpp
+  effects/CGameEffectHealTest.cpp
   effects/CGameEffectImmunityTest.cpp
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectSensesTest.cpp
+  effects/CGameEffectLiveStatsTest.cpp
+  effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
