@@ -23,6 +23,7 @@
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
+#include "CGameEffect_Invisibility.h"
 #include "CGameEffect_MentalStates.h"
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_Senses.h"
@@ -150,16 +151,6 @@ public:
     CGameEffectINT(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 20.
-class CGameEffectInvisible : public CGameEffect {
-public:
-    CGameEffectInvisible() = default;
-    CGameEffectInvisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
 };
 
 // Effect 21.
@@ -334,15 +325,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 47.
-class CGameEffectVisible : public CGameEffect {
-public:
-    CGameEffectVisible() = default;
-    CGameEffectVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 49.
 class CGameEffectWIS : public CGameEffect {
 public:
@@ -438,15 +420,6 @@ class CGameEffectSpellMemorizationCleric : public CGameEffect {
 public:
     CGameEffectSpellMemorizationCleric() = default;
     CGameEffectSpellMemorizationCleric(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 65.
-class CGameEffectBlur : public CGameEffect {
-public:
-    CGameEffectBlur() = default;
-    CGameEffectBlur(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -758,29 +731,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 116.
-class CGameEffectDispelInvisible : public CGameEffect {
-public:
-    CGameEffectDispelInvisible() = default;
-    CGameEffectDispelInvisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 117.
 class CGameEffectShowArea : public CGameEffect {
 public:
     CGameEffectShowArea() = default;
     CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 119.
-class CGameEffectMirrorImage : public CGameEffect {
-public:
-    CGameEffectMirrorImage() = default;
-    CGameEffectMirrorImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -1021,24 +976,6 @@ class CGameEffectPlayMovie : public CGameEffect {
 public:
     CGameEffectPlayMovie() = default;
     CGameEffectPlayMovie(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 153.
-class CGameEffectSanctuary : public CGameEffect {
-public:
-    CGameEffectSanctuary() = default;
-    CGameEffectSanctuary(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 159.
-class CGameEffectOp159 : public CGameEffect {
-public:
-    CGameEffectOp159() = default;
-    CGameEffectOp159(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -658,31 +658,6 @@ BOOL CGameEffectINT::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectInvisible (20) ----
-
-CGameEffectInvisible::CGameEffectInvisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectInvisible::Copy()
-{
-    return CopyAs<CGameEffectInvisible>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectInvisible::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectInvisible::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
-}
-
 // ---- CGameEffectLore (21) ----
 
 CGameEffectLore::CGameEffectLore(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1043,25 +1018,6 @@ BOOL CGameEffectSTR::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectVisible (47) ----
-
-CGameEffectVisible::CGameEffectVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectVisible::Copy()
-{
-    return CopyAs<CGameEffectVisible>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectVisible::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectWIS (49) ----
 
 CGameEffectWIS::CGameEffectWIS(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1291,25 +1247,6 @@ CGameEffect* CGameEffectSpellMemorizationCleric::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSpellMemorizationCleric::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectBlur (65) ----
-
-CGameEffectBlur::CGameEffectBlur(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectBlur::Copy()
-{
-    return CopyAs<CGameEffectBlur>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectBlur::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1944,25 +1881,6 @@ BOOL CGameEffectDetectAlignment::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectDispelInvisible (116) ----
-
-CGameEffectDispelInvisible::CGameEffectDispelInvisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDispelInvisible::Copy()
-{
-    return CopyAs<CGameEffectDispelInvisible>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDispelInvisible::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectShowArea (117) ----
 
 CGameEffectShowArea::CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1978,25 +1896,6 @@ CGameEffect* CGameEffectShowArea::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectShowArea::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectMirrorImage (119) ----
-
-CGameEffectMirrorImage::CGameEffectMirrorImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectMirrorImage::Copy()
-{
-    return CopyAs<CGameEffectMirrorImage>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectMirrorImage::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -2219,18 +2118,6 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* /*pSprite*/)
 void CGameEffectPolymorph::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
-}
-
-// ---- CGameEffectForceVisible (136) ----
-
-CGameEffectForceVisible::CGameEffectForceVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectForceVisible::Copy()
-{
-    return CopyAs<CGameEffectForceVisible>();
 }
 
 // ---- CGameEffectNonCumulativeChantBad (137) ----
@@ -2476,56 +2363,6 @@ CGameEffect* CGameEffectPlayMovie::Copy()
 BOOL CGameEffectPlayMovie::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
-}
-
-// ---- CGameEffectSanctuary (153) ----
-
-CGameEffectSanctuary::CGameEffectSanctuary(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSanctuary::Copy()
-{
-    return CopyAs<CGameEffectSanctuary>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSanctuary::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp159 (159) ----
-
-CGameEffectOp159::CGameEffectOp159(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp159::Copy()
-{
-    return CopyAs<CGameEffectOp159>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp159::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRemoveSanctuary (160) ----
-
-CGameEffectRemoveSanctuary::CGameEffectRemoveSanctuary(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveSanctuary::Copy()
-{
-    return CopyAs<CGameEffectRemoveSanctuary>();
 }
 
 // ---- CGameEffectStat70 (165) ----

@@ -8,6 +8,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
+  effects/CGameEffect_Invisibility.cpp
   effects/CGameEffect_Items.cpp
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp

@@ -8,6 +8,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectDeathRecordKillTest.cpp
   effects/CGameEffectDeathTest.cpp
   effects/CGameEffectImmunityTest.cpp
+  effects/CGameEffectInvisibilityTest.cpp
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
