@@ -23,6 +23,8 @@
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
+#include "CGameEffectCharm.h"
+#include "CGameEffect_Alignment.h"
 #include "CGameEffect_Invisibility.h"
 #include "CGameEffect_MentalStates.h"
 #include "CGameEffect_Portrait.h"
@@ -47,17 +49,6 @@ public:
     CGameEffectAttackNo(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 5, 241.
-class CGameEffectCharm : public CGameEffect {
-public:
-    CGameEffectCharm() = default;
-    CGameEffectCharm(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-    void DisplayFeedback(CGameSprite* pSprite) override;
 };
 
 // Effect 6.
@@ -375,24 +366,6 @@ class CGameEffectSlay : public CGameEffect {
 public:
     CGameEffectSlay() = default;
     CGameEffectSlay(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 56.
-class CGameEffectAlignmentReversal : public CGameEffect {
-public:
-    CGameEffectAlignmentReversal() = default;
-    CGameEffectAlignmentReversal(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 57.
-class CGameEffectAlignmentChange : public CGameEffect {
-public:
-    CGameEffectAlignmentChange() = default;
-    CGameEffectAlignmentChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

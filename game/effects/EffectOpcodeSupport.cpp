@@ -6,6 +6,7 @@
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"

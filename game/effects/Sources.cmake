@@ -6,6 +6,7 @@ target_sources(tkgame PRIVATE
   effects/CColorRanges.cpp
   effects/CDefaultRecords.cpp
   effects/CGameEffect.cpp
+  effects/CGameEffect_Alignment.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Invisibility.cpp
@@ -18,6 +19,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Senses.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
+  effects/CGameEffectCharm.cpp
   effects/CGameEffectDamage.cpp
   effects/CGameEffectDamage_Text.cpp
   effects/CGameEffectDeath.cpp

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr DWORD INVISIBLE = 0x10;
-constexpr DWORD IMPROVED = 0x400000;
-constexpr DWORD NONDETECTION = 0x200000;
-constexpr DWORD BLURRED = 0x20000000;
-constexpr DWORD IMAGES = 0x40000000;
-constexpr DWORD DEAD = 0x800;
-constexpr DWORD T = CGameEffect::TIMING_DURATION;
-constexpr DWORD P = CGameEffect::TIMING_PERMANENT;
+constexpr DWORD INVIS_INVISIBLE = 0x10;
+constexpr DWORD INVIS_IMPROVED = 0x400000;
+constexpr DWORD INVIS_NONDETECTION = 0x200000;
+constexpr DWORD INVIS_BLURRED = 0x20000000;
+constexpr DWORD INVIS_IMAGES = 0x40000000;
+constexpr DWORD INVIS_DEAD = 0x800;
+constexpr DWORD INVIS_T = CGameEffect::TIMING_DURATION;
+constexpr DWORD INVIS_P = CGameEffect::TIMING_PERMANENT;
 
 class CGameEffectInvisibilityTest : public EffectStatesBed { };
 
@@ -43,16 +43,16 @@ TEST_F(CGameEffectInvisibilityTest, ProtectionsSetTheirBitsAndSendTheirLooks)
         BOOL bDone;
     };
     const Row rows[] = {
-        { "invisible", 20, 0, 0, T, INVISIBLE, 0, 2, 1, FALSE },
-        { "invisible for good", 20, 0, 0, P, INVISIBLE, INVISIBLE, 2, 1, FALSE },
-        { "improved, alone", 20, 0, 1, T, IMPROVED, 0, 9, 1, FALSE },
-        { "improved for good", 20, 0, 1, P, IMPROVED, IMPROVED, 9, 1, FALSE },
-        { "another kind: the shimmer, no bit", 20, 0, 7, T, 0, 0, 9, 1, FALSE },
-        { "blur", 65, 0, 0, T, BLURRED, 0, 0, 1, FALSE },
-        { "blur for good: live word only", 65, 0, 0, P, BLURRED, 0, 0, 1, FALSE },
-        { "three images", 159, 3, 0, T, IMAGES, 0, 3, 3, FALSE },
-        { "images: low byte sent", 159, 0x105, 0, T, IMAGES, 0, 3, 5, FALSE },
-        { "sanctuary", 153, 0, 0, T, 0, 0, 4, 1, FALSE },
+        { "invisible", 20, 0, 0, INVIS_T, INVIS_INVISIBLE, 0, 2, 1, FALSE },
+        { "invisible for good", 20, 0, 0, INVIS_P, INVIS_INVISIBLE, INVIS_INVISIBLE, 2, 1, FALSE },
+        { "improved, alone", 20, 0, 1, INVIS_T, INVIS_IMPROVED, 0, 9, 1, FALSE },
+        { "improved for good", 20, 0, 1, INVIS_P, INVIS_IMPROVED, INVIS_IMPROVED, 9, 1, FALSE },
+        { "another kind: the shimmer, no bit", 20, 0, 7, INVIS_T, 0, 0, 9, 1, FALSE },
+        { "blur", 65, 0, 0, INVIS_T, INVIS_BLURRED, 0, 0, 1, FALSE },
+        { "blur for good: live word only", 65, 0, 0, INVIS_P, INVIS_BLURRED, 0, 0, 1, FALSE },
+        { "three images", 159, 3, 0, INVIS_T, INVIS_IMAGES, 0, 3, 3, FALSE },
+        { "images: low byte sent", 159, 0x105, 0, INVIS_T, INVIS_IMAGES, 0, 3, 5, FALSE },
+        { "sanctuary", 153, 0, 0, INVIS_T, 0, 0, 4, 1, FALSE },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
@@ -60,8 +60,8 @@ TEST_F(CGameEffectInvisibilityTest, ProtectionsSetTheirBitsAndSendTheirLooks)
         ClearMessages();
         auto p = Make(row.nId, row.nParam1, row.nParam2, row.nTiming, 30);
         p->ApplyEffect(&c);
-        EXPECT_EQ(c.m_derivedStats.m_generalState & (INVISIBLE | IMPROVED | BLURRED | IMAGES), row.nLive);
-        EXPECT_EQ(c.m_baseStats.m_generalState & (INVISIBLE | IMPROVED | BLURRED | IMAGES), row.nBase);
+        EXPECT_EQ(c.m_derivedStats.m_generalState & (INVIS_INVISIBLE | INVIS_IMPROVED | INVIS_BLURRED | INVIS_IMAGES), row.nLive);
+        EXPECT_EQ(c.m_baseStats.m_generalState & (INVIS_INVISIBLE | INVIS_IMPROVED | INVIS_BLURRED | INVIS_IMAGES), row.nBase);
         EXPECT_EQ(p->m_done, row.bDone);
         const auto sent = Sent<CMessageSetPortraitState>();
         ASSERT_EQ(sent.size(), 1u);
@@ -76,7 +76,7 @@ TEST_F(CGameEffectInvisibilityTest, ProtectionsSetTheirBitsAndSendTheirLooks)
         case 2:
         case 9:
             EXPECT_EQ(c.m_bInvisibleShimmer, 1);
-            EXPECT_NE(c.GetActiveStats()->m_generalState & (row.nKind == 2 ? INVISIBLE : IMPROVED), 0u);
+            EXPECT_NE(c.GetActiveStats()->m_generalState & (row.nKind == 2 ? INVIS_INVISIBLE : INVIS_IMPROVED), 0u);
             break;
         case 3:
             EXPECT_EQ(c.m_nMirrorImages, row.nValue);
@@ -89,13 +89,13 @@ TEST_F(CGameEffectInvisibilityTest, ProtectionsSetTheirBitsAndSendTheirLooks)
 
     // A dead creature: blur does nothing; the images end.
     CGameSprite& d = Add(CPoint(320, 200));
-    d.m_baseStats.m_generalState |= DEAD;
+    d.m_baseStats.m_generalState |= INVIS_DEAD;
     ClearMessages();
-    auto pBlur = Make(65, 0, 0, T, 30);
+    auto pBlur = Make(65, 0, 0, INVIS_T, 30);
     pBlur->ApplyEffect(&d);
-    auto pImages = Make(159, 4, 0, T, 30);
+    auto pImages = Make(159, 4, 0, INVIS_T, 30);
     pImages->ApplyEffect(&d);
-    EXPECT_EQ(d.m_derivedStats.m_generalState & (BLURRED | IMAGES), 0u);
+    EXPECT_EQ(d.m_derivedStats.m_generalState & (INVIS_BLURRED | INVIS_IMAGES), 0u);
     EXPECT_FALSE(pBlur->m_done);
     EXPECT_TRUE(pImages->m_done);
     EXPECT_TRUE(Sent<CMessageSetPortraitState>().empty());
@@ -133,7 +133,7 @@ TEST_F(CGameEffectInvisibilityTest, FirstPassSendsOnlyLooksNotShownYet)
         c.m_nMirrorImages = row.bShown ? 4 : 2;
         c.m_overlays[CMessageSetPortraitState::OverlayOfKind(4)].m_bActive = row.bShown ? 1 : 0;
         ClearMessages();
-        Make(row.nId, row.nParam1, 0, T, 30)->ApplyEffect(&c);
+        Make(row.nId, row.nParam1, 0, INVIS_T, 30)->ApplyEffect(&c);
         EXPECT_EQ(Sent<CMessageSetPortraitState>().size(), row.nSent);
         c.m_bFirstStatsRefresh = FALSE;
     }
@@ -151,31 +151,31 @@ TEST_F(CGameEffectInvisibilityTest, ImprovedInvisibilityAgainstTheRevealingOpcod
         DWORD nLiveAfterPass;
     };
     const Row rows[] = {
-        { "136: the improved state stays", 136, 0, 1, IMPROVED },
+        { "136: the improved state stays", 136, 0, 1, INVIS_IMPROVED },
         { "47: both go", 47, 0, 0, 0 },
         { "116: both go", 116, 0, 0, 0 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
         CGameSprite& c = Add();
-        Give(c, 20, 0, 1, T, 30);
+        Give(c, 20, 0, 1, INVIS_T, 30);
         ASSERT_EQ(Effects(c, 20, 1).size(), 1u);
         ASSERT_EQ(Effects(c, 20, 0).size(), 1u) << "the plain invisibility added with it";
         Pass(c);
-        ASSERT_EQ(c.m_derivedStats.m_generalState & (INVISIBLE | IMPROVED), INVISIBLE | IMPROVED);
+        ASSERT_EQ(c.m_derivedStats.m_generalState & (INVIS_INVISIBLE | INVIS_IMPROVED), INVIS_INVISIBLE | INVIS_IMPROVED);
         // Set both bits in the base word too: the revealing opcodes clear them there as well.
-        c.m_baseStats.m_generalState |= INVISIBLE | IMPROVED;
+        c.m_baseStats.m_generalState |= INVIS_INVISIBLE | INVIS_IMPROVED;
         auto p = Make(row.nReveal);
         p->ApplyEffect(&c);
         EXPECT_TRUE(p->m_done);
-        EXPECT_EQ(c.m_derivedStats.m_generalState & INVISIBLE, 0u);
-        EXPECT_EQ(c.m_baseStats.m_generalState & INVISIBLE, 0u);
-        EXPECT_EQ(c.m_baseStats.m_generalState & IMPROVED, row.nReveal == 136 ? IMPROVED : 0u);
+        EXPECT_EQ(c.m_derivedStats.m_generalState & INVIS_INVISIBLE, 0u);
+        EXPECT_EQ(c.m_baseStats.m_generalState & INVIS_INVISIBLE, 0u);
+        EXPECT_EQ(c.m_baseStats.m_generalState & INVIS_IMPROVED, row.nReveal == 136 ? INVIS_IMPROVED : 0u);
         EXPECT_EQ(Effects(c, 20, 0).size(), row.nPlainLeft);
         EXPECT_EQ(Effects(c, 20, 1).size(), row.nImprovedLeft);
-        c.m_baseStats.m_generalState &= ~(INVISIBLE | IMPROVED);
+        c.m_baseStats.m_generalState &= ~(INVIS_INVISIBLE | INVIS_IMPROVED);
         Pass(c);
-        EXPECT_EQ(c.m_derivedStats.m_generalState & (INVISIBLE | IMPROVED), row.nLiveAfterPass);
+        EXPECT_EQ(c.m_derivedStats.m_generalState & (INVIS_INVISIBLE | INVIS_IMPROVED), row.nLiveAfterPass);
     }
 }
 
@@ -206,10 +206,10 @@ TEST_F(CGameEffectInvisibilityTest, NonDetectionGuardsAgainstRevealingUnlessTheG
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
         CGameSprite& c = Add();
-        Give(c, 20, 0, 0, T, 30);
+        Give(c, 20, 0, 0, INVIS_T, 30);
         Pass(c);
         if (row.bNonDetection) {
-            c.m_tempStats.m_generalState |= NONDETECTION;
+            c.m_tempStats.m_generalState |= INVIS_NONDETECTION;
         }
         Game().m_nDeathCountdown = row.nDeathCountdown;
         pWorld->m_bWorldFlagD = row.bFlagD;
@@ -220,7 +220,7 @@ TEST_F(CGameEffectInvisibilityTest, NonDetectionGuardsAgainstRevealingUnlessTheG
         pWorld->m_bWorldFlagD = 0;
         pWorld->m_nWorldFlagC = 0;
         EXPECT_TRUE(p->m_done);
-        EXPECT_EQ((c.m_derivedStats.m_generalState & INVISIBLE) == 0, row.bRevealed);
+        EXPECT_EQ((c.m_derivedStats.m_generalState & INVIS_INVISIBLE) == 0, row.bRevealed);
         EXPECT_EQ(Effects(c, 20).empty(), row.bRevealed);
     }
 }
@@ -239,7 +239,7 @@ TEST_F(CGameEffectInvisibilityTest, MirrorImagesByLevel)
         CGameSprite& c = Add();
         c.m_derivedStats.m_nLevel1 = row.nLevel;
         ClearMessages();
-        auto p = Make(119, 0, 0, T, 60);
+        auto p = Make(119, 0, 0, INVIS_T, 60);
         p->m_school = 2;
         p->m_secondaryType = 6;
         p->ApplyEffect(&c);
@@ -259,13 +259,13 @@ TEST_F(CGameEffectInvisibilityTest, MirrorImagesByLevel)
 
     // Images whose count has dropped to 0 end at their next application and set no bit.
     CGameSprite& c = Add();
-    CGameEffect* pImages = Give(c, 159, 2, 0, T, 30);
+    CGameEffect* pImages = Give(c, 159, 2, 0, INVIS_T, 30);
     ASSERT_NE(pImages, nullptr);
     Pass(c);
-    EXPECT_NE(c.m_derivedStats.m_generalState & IMAGES, 0u);
+    EXPECT_NE(c.m_derivedStats.m_generalState & INVIS_IMAGES, 0u);
     pImages->m_param1 = 0;
     Pass(c);
-    EXPECT_EQ(c.m_derivedStats.m_generalState & IMAGES, 0u);
+    EXPECT_EQ(c.m_derivedStats.m_generalState & INVIS_IMAGES, 0u);
     EXPECT_TRUE(Effects(c, 159).empty());
 }
 
@@ -275,8 +275,8 @@ TEST_F(CGameEffectInvisibilityTest, MirrorImagesByLevel)
 TEST_F(CGameEffectInvisibilityTest, SanctuaryGlowsAndItsRemoval)
 {
     CGameSprite& c = Add();
-    Give(c, 153, 0, 0, T, 30);
-    Give(c, 153, 0, 0, T, 30);
+    Give(c, 153, 0, 0, INVIS_T, 30);
+    Give(c, 153, 0, 0, INVIS_T, 30);
     Pass(c);
     EXPECT_EQ(c.m_derivedStats.m_nStat63, 1u);
     std::vector<BYTE> ranges;
