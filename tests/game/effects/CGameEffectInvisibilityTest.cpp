@@ -2,12 +2,15 @@
 // bits of each opcode, the first-pass rule, improved invisibility against opcode 136, the
 // non-detection guard of opcodes 47 and 116, the number of mirror images by level, and sanctuary's
 // 28 colour entries with their removal.
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CColorEffect.h"
 #include "CDerivedStats.h"
+#include "CGameObjectArray.h"
 #include "CMessageAddEffect.h"
 #include "CMessageSetPortraitState.h"
 #include "CScreenWorld.h"
@@ -306,6 +309,45 @@ TEST_F(CGameEffectInvisibilityTest, SanctuaryGlowsAndItsRemoval)
     Pass(c);
     EXPECT_EQ(c.m_derivedStats.m_nStat63, 0u);
     EXPECT_TRUE(c.m_derivedStats.m_colorEffects.IsEmpty());
+}
+
+// The looks and the sanctuary glow change only on the game loop, inside the creature's effect pass
+// (under its deny) and through the message queue, while the main thread draws the area and the
+// creature under its shares.
+TEST_F(CGameEffectInvisibilityTest, LooksAndGlowsChangeOnTheGameLoopWhileTheMainThreadDraws)
+{
+    CGameSprite& c = Add();
+    Give(c, 153, 0, 0, INVIS_T, 60);
+    Give(c, 65, 0, 0, INVIS_T, 60);
+    Give(c, 20, 0, 0, INVIS_T, 60);
+    Give(c, 159, 3, 0, INVIS_T, 60);
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    constexpr int ROUNDS = 60;
+    std::atomic<bool> bDone { false };
+    std::thread loop([&]() {
+        for (int n = 0; n < ROUNDS; n++) {
+            CGameObject* pHeld = nullptr;
+            Game().m_cObjectArray.GetDeny(c.m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE);
+            c.m_bRefreshStats = TRUE;
+            Game().m_cObjectArray.ReleaseDeny(c.m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            m_bed.Tick();
+        }
+        bDone = true;
+    });
+    int nFrames = 0;
+    while (!bDone || nFrames < 5) {
+        m_bed.Frame();
+        nFrames++;
+    }
+    loop.join();
+    m_bed.StopDisplay();
+    RunMessages();
+    EXPECT_EQ(c.m_derivedStats.m_nStat63, 1u);
+    EXPECT_EQ(c.m_derivedStats.m_colorEffects.GetCount(), 28);
+    EXPECT_EQ(c.m_bBlur, 1);
+    EXPECT_EQ(c.m_bInvisibleShimmer, 1);
+    EXPECT_EQ(c.m_nMirrorImages, 3);
+    EXPECT_EQ(c.m_overlays[CMessageSetPortraitState::OverlayOfKind(4)].m_bActive, 1);
 }
 
 } // namespace
