@@ -1,8 +1,6 @@
-// CGameEffectForceVisible: effect 136, end of invisibility.
-//
-// TEMPORARY stand-in (effect opcode classes I and II): applying it changes nothing; each
-// application is recorded in CStandInLog as "CGameEffectForceVisible::ApplyEffect <creature id> <parameter 1>
-// <parameter 2>".
+// CGameEffectForceVisible: effect 136, the end of plain invisibility. Unlike opcodes 47 and 116
+// (CGameEffect_Invisibility.h) it ignores non-detection and leaves improved invisibility alone.
+// Threads: the game-loop thread, inside the creature's effect pass.
 #pragma once
 
 #include "CGameEffect.h"
@@ -11,7 +9,6 @@ class CGameEffectForceVisible : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 136;
     CGameEffectForceVisible() = default;
-    // The class constructor (CGameEffectOpcodes.cpp).
     CGameEffectForceVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
 

@@ -27,6 +27,9 @@
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
+#include "CGameEffectCharm.h"
+#include "CGameEffect_Alignment.h"
+#include "CGameEffect_Invisibility.h"
 #include "CGameEffect_MentalStates.h"
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_Senses.h"
@@ -35,17 +38,6 @@
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
-
-// Effect 5, 241.
-class CGameEffectCharm : public CGameEffect {
-public:
-    CGameEffectCharm() = default;
-    CGameEffectCharm(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-    void DisplayFeedback(CGameSprite* pSprite) override;
-};
 
 // Effect 7.
 class CGameEffectColorChange : public CGameEffect {
@@ -91,16 +83,6 @@ public:
     CGameEffectDefrost(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 20.
-class CGameEffectInvisible : public CGameEffect {
-public:
-    CGameEffectInvisible() = default;
-    CGameEffectInvisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
 };
 
 // Effect 25.
@@ -158,15 +140,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 47.
-class CGameEffectVisible : public CGameEffect {
-public:
-    CGameEffectVisible() = default;
-    CGameEffectVisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 50.
 class CGameEffectSingleColorPulseAll : public CGameEffect {
 public:
@@ -203,24 +176,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 56.
-class CGameEffectAlignmentReversal : public CGameEffect {
-public:
-    CGameEffectAlignmentReversal() = default;
-    CGameEffectAlignmentReversal(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 57.
-class CGameEffectAlignmentChange : public CGameEffect {
-public:
-    CGameEffectAlignmentChange() = default;
-    CGameEffectAlignmentChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 58.
 class CGameEffectDispelEffects : public CGameEffect {
 public:
@@ -235,15 +190,6 @@ class CGameEffectSpellMemorizationCleric : public CGameEffect {
 public:
     CGameEffectSpellMemorizationCleric() = default;
     CGameEffectSpellMemorizationCleric(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 65.
-class CGameEffectBlur : public CGameEffect {
-public:
-    CGameEffectBlur() = default;
-    CGameEffectBlur(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -384,29 +330,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 116.
-class CGameEffectDispelInvisible : public CGameEffect {
-public:
-    CGameEffectDispelInvisible() = default;
-    CGameEffectDispelInvisible(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 117.
 class CGameEffectShowArea : public CGameEffect {
 public:
     CGameEffectShowArea() = default;
     CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 119.
-class CGameEffectMirrorImage : public CGameEffect {
-public:
-    CGameEffectMirrorImage() = default;
-    CGameEffectMirrorImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -647,24 +575,6 @@ class CGameEffectPlayMovie : public CGameEffect {
 public:
     CGameEffectPlayMovie() = default;
     CGameEffectPlayMovie(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 153.
-class CGameEffectSanctuary : public CGameEffect {
-public:
-    CGameEffectSanctuary() = default;
-    CGameEffectSanctuary(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 159.
-class CGameEffectOp159 : public CGameEffect {
-public:
-    CGameEffectOp159() = default;
-    CGameEffectOp159(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

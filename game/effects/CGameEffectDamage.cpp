@@ -28,8 +28,13 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "EffectOpcodeSupport.h"
 #include "TsLog.h"
 #include "TsUtil.h"
+
+using EffectOpcodeSupport::GameIsEnding;
+using EffectOpcodeSupport::ReleaseObject;
+using EffectOpcodeSupport::ShareObject;
 
 namespace {
 
@@ -156,22 +161,6 @@ void DamageSend(CMessage* pMessage)
     g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
 }
 
-// A share of another object, or NULL when it is gone (asked again while another thread holds it).
-CGameObject* DamageShare(COmnGame* pGame, LONG nId)
-{
-    CGameObject* pObject = nullptr;
-    BYTE nResult = 0;
-    do {
-        nResult = pGame->GetObjectArray().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
-    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
-}
-
-void DamageReleaseShare(COmnGame* pGame, LONG nId)
-{
-    pGame->GetObjectArray().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, -1);
-}
-
 // The letter after the weapon hit sounds: B, C or D for armour whose animation code is "2A", "3A"
 // or "4A", A for any other armour or none.
 char ArmourLetter(CGameSprite* pSprite)
@@ -200,23 +189,13 @@ SHORT FacingToSource(CGameSprite* pSprite, const CGameEffect& effect)
     if (pGame == nullptr) {
         return 0;
     }
-    CGameObject* pSource = DamageShare(pGame, effect.m_sourceId);
+    CGameObject* pSource = ShareObject(pGame, effect.m_sourceId);
     if (pSource == nullptr) {
         return 0;
     }
     const SHORT nFacing = pSprite->GetDirectionTo(pSource->GetPos());
-    DamageReleaseShare(pGame, effect.m_sourceId);
+    ReleaseObject(pGame, effect.m_sourceId);
     return nFacing;
-}
-
-// The game is ending, or the party's death is being shown.
-BOOL GameIsEnding(COmnGame* pGame)
-{
-    if (pGame != nullptr && pGame->m_nDeathCountdown > 0) {
-        return TRUE;
-    }
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    return pWorld != nullptr && pWorld->m_bWorldFlagD != 0 && pWorld->m_nWorldFlagC <= 0;
 }
 
 // A new death effect of the kind from the same source, for the same creature.
@@ -502,7 +481,7 @@ void CGameEffectDamage::OnAddSpecific(CGameSprite* pSprite)
     if (m_sourceId == CGameObjectArray::INVALID_INDEX || pGame == nullptr) {
         return;
     }
-    CGameObject* pSource = DamageShare(pGame, m_sourceId);
+    CGameObject* pSource = ShareObject(pGame, m_sourceId);
     if (pSource == nullptr) {
         return;
     }
@@ -514,7 +493,7 @@ void CGameEffectDamage::OnAddSpecific(CGameSprite* pSprite)
     if (type.GetEA() <= 30 && (pSprite->InDialog() || pSprite->m_nDialogStateA != 0)) {
         DamageSend(new CMessageDialogInterrupt(0, m_sourceId, pSprite->m_id));
     }
-    DamageReleaseShare(pGame, m_sourceId);
+    ReleaseObject(pGame, m_sourceId);
 }
 
 BOOL CGameEffectDamage::CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll)

@@ -4,8 +4,12 @@
 #include <algorithm>
 
 #include "CGameEffect.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CMessage.h"
 #include "CMessageHandler.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
 
@@ -50,6 +54,30 @@ void RemoveFromBothLists(CGameSprite& sprite, WORD nEffectId, LONG nParam2, cons
         &sprite, nEffectId, sprite.m_timedEffects.GetPosCurrent(), nParam2, resource);
     sprite.m_equipedEffects.RemoveAllOfType(
         &sprite, nEffectId, sprite.m_equipedEffects.GetPosCurrent(), nParam2, resource);
+}
+
+CGameObject* ShareObject(COmnGame* pGame, LONG nId)
+{
+    CGameObject* pObject = nullptr;
+    BYTE nResult = 0;
+    do {
+        nResult = pGame->GetObjectArray().GetShare(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
+    } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
+    return nResult == CGameObjectArray::SUCCESS ? pObject : nullptr;
+}
+
+void ReleaseObject(COmnGame* pGame, LONG nId)
+{
+    pGame->GetObjectArray().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, -1);
+}
+
+BOOL GameIsEnding(COmnGame* pGame)
+{
+    if (pGame != nullptr && pGame->m_nDeathCountdown > 0) {
+        return TRUE;
+    }
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    return pWorld != nullptr && pWorld->m_bWorldFlagD != 0 && pWorld->m_nWorldFlagC <= 0;
 }
 
 } // namespace EffectOpcodeSupport

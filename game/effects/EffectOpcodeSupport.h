@@ -9,8 +9,10 @@
 #include "PlTypes.h"
 
 class CGameEffect;
+class CGameObject;
 class CGameSprite;
 class CMessage;
+class COmnGame;
 
 namespace EffectOpcodeSupport {
 
@@ -31,5 +33,14 @@ void LogUnhandled(const CGameEffect& effect, const char* szWhat, LONG nValue);
 // Removes from the creature's timed and equipped lists every effect of the id with the second
 // parameter (-1: any) and the resource (empty: any), keeping the effect each list is running.
 void RemoveFromBothLists(CGameSprite& sprite, WORD nEffectId, LONG nParam2, const CResRef& resource);
+
+// Shared access to another object of the game, asked again while another thread holds it; NULL
+// when the object is gone. A non-NULL answer is given back with ReleaseObject.
+CGameObject* ShareObject(COmnGame* pGame, LONG nId);
+void ReleaseObject(COmnGame* pGame, LONG nId);
+
+// The game is ending: the party-death countdown runs, or the world screen's end-of-game flags are
+// set (the first set and the second at most 0).
+BOOL GameIsEnding(COmnGame* pGame);
 
 } // namespace EffectOpcodeSupport

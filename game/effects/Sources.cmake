@@ -6,8 +6,10 @@ target_sources(tkgame PRIVATE
   effects/CColorRanges.cpp
   effects/CDefaultRecords.cpp
   effects/CGameEffect.cpp
+  effects/CGameEffect_Alignment.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
+  effects/CGameEffect_Invisibility.cpp
   effects/CGameEffect_Items.cpp
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
@@ -21,6 +23,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectAC.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectAttackNo.cpp
+  effects/CGameEffectCharm.cpp
   effects/CGameEffectDamage.cpp
   effects/CGameEffectDamage_Text.cpp
   effects/CGameEffectDeath.cpp

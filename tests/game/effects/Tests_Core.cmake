@@ -4,11 +4,13 @@ target_sources(game_tests PRIVATE
   effects/CColorListsTest.cpp
   effects/CDefaultRecordsTest.cpp
   effects/CGameEffectBaseTest.cpp
+  effects/CGameEffectCharmTest.cpp
   effects/CGameEffectDamageTest.cpp
   effects/CGameEffectDeathRecordKillTest.cpp
   effects/CGameEffectDeathTest.cpp
   effects/CGameEffectHealTest.cpp
   effects/CGameEffectImmunityTest.cpp
+  effects/CGameEffectInvisibilityTest.cpp
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
