@@ -24,6 +24,7 @@
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
 #include "CGameEffect_MentalStates.h"
+#include "CGameEffect_Poison.h"
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_Senses.h"
 
@@ -105,15 +106,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 11.
-class CGameEffectCurePoison : public CGameEffect {
-public:
-    CGameEffectCurePoison() = default;
-    CGameEffectCurePoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 14.
 class CGameEffectDefrost : public CGameEffect {
 public:
@@ -178,16 +170,6 @@ public:
     CGameEffectLuck(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 25.
-class CGameEffectPoison : public CGameEffect {
-public:
-    CGameEffectPoison() = default;
-    CGameEffectPoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
 };
 
 // Effect 26.
@@ -504,25 +486,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 78.
-class CGameEffectDisease : public CGameEffect {
-public:
-    CGameEffectDisease() = default;
-    CGameEffectDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 79.
-class CGameEffectCureDisease : public CGameEffect {
-public:
-    CGameEffectCureDisease() = default;
-    CGameEffectCureDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 82.
 class CGameEffectSetAIScript : public CGameEffect {
 public:
@@ -656,16 +619,6 @@ public:
     CGameEffectSTRExtra(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 98.
-class CGameEffectRegeneration : public CGameEffect {
-public:
-    CGameEffectRegeneration() = default;
-    CGameEffectRegeneration(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
 };
 
 // Effect 99.

@@ -504,25 +504,6 @@ BOOL CGameEffectCON::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectCurePoison (11) ----
-
-CGameEffectCurePoison::CGameEffectCurePoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCurePoison::Copy()
-{
-    return CopyAs<CGameEffectCurePoison>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCurePoison::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDamage (12) ----
 
 CGameEffectDamage::CGameEffectDamage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -719,31 +700,6 @@ CGameEffect* CGameEffectLuck::Copy()
 BOOL CGameEffectLuck::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
-}
-
-// ---- CGameEffectPoison (25) ----
-
-CGameEffectPoison::CGameEffectPoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPoison::Copy()
-{
-    return CopyAs<CGameEffectPoison>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPoison::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectPoison::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
 }
 
 // ---- CGameEffectRemoveCurse (26) ----
@@ -1421,50 +1377,6 @@ BOOL CGameEffectDamageMod::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectDisease (78) ----
-
-CGameEffectDisease::CGameEffectDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDisease::Copy()
-{
-    return CopyAs<CGameEffectDisease>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDisease::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectDisease::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
-}
-
-// ---- CGameEffectCureDisease (79) ----
-
-CGameEffectCureDisease::CGameEffectCureDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCureDisease::Copy()
-{
-    return CopyAs<CGameEffectCureDisease>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCureDisease::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSetAIScript (82) ----
 
 CGameEffectSetAIScript::CGameEffectSetAIScript(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1748,31 +1660,6 @@ CGameEffect* CGameEffectSTRExtra::Copy()
 BOOL CGameEffectSTRExtra::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
-}
-
-// ---- CGameEffectRegeneration (98) ----
-
-CGameEffectRegeneration::CGameEffectRegeneration(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRegeneration::Copy()
-{
-    return CopyAs<CGameEffectRegeneration>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRegeneration::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectRegeneration::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
 }
 
 // ---- CGameEffectDurationMod (99) ----

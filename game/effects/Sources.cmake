@@ -13,6 +13,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp
   effects/CGameEffect_MentalStates.cpp
+  effects/CGameEffect_Poison.cpp
   effects/CGameEffect_Portrait.cpp
   effects/CGameEffect_Senses.cpp
   effects/CGameEffect_Timing.cpp
