@@ -15,6 +15,7 @@
 #include "CGameEffectAnimationChange.h"
 #include "CGameEffectDamage.h"
 #include "CGameEffectDeath.h"
+#include "CGameEffectDispelEffects.h"
 #include "CGameEffectForceVisible.h"
 #include "CGameEffectHeal.h"
 #include "CGameEffectMorale.h"
@@ -24,6 +25,7 @@
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
 #include "CGameEffect_MentalStates.h"
+#include "CGameEffect_NonCumulative.h"
 #include "CGameEffect_Poison.h"
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_Senses.h"
@@ -393,15 +395,6 @@ class CGameEffectAlignmentChange : public CGameEffect {
 public:
     CGameEffectAlignmentChange() = default;
     CGameEffectAlignmentChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 58.
-class CGameEffectDispelEffects : public CGameEffect {
-public:
-    CGameEffectDispelEffects() = default;
-    CGameEffectDispelEffects(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -788,51 +781,6 @@ public:
     static LONG s_lastTarget;
 };
 
-// Effect 129.
-class CGameEffectNonCumulativeAid : public CGameEffect {
-public:
-    CGameEffectNonCumulativeAid() = default;
-    CGameEffectNonCumulativeAid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 130.
-class CGameEffectNonCumulativeBless : public CGameEffect {
-public:
-    CGameEffectNonCumulativeBless() = default;
-    CGameEffectNonCumulativeBless(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 131.
-class CGameEffectNonCumulativeChant : public CGameEffect {
-public:
-    CGameEffectNonCumulativeChant() = default;
-    CGameEffectNonCumulativeChant(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 132.
-class CGameEffectNonCumulativeDrawUponHolyMight : public CGameEffect {
-public:
-    CGameEffectNonCumulativeDrawUponHolyMight() = default;
-    CGameEffectNonCumulativeDrawUponHolyMight(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 133.
-class CGameEffectNonCumulativeLuck : public CGameEffect {
-public:
-    CGameEffectNonCumulativeLuck() = default;
-    CGameEffectNonCumulativeLuck(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 134.
 class CGameEffectPetrification : public CGameEffect {
 public:
@@ -850,15 +798,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 137.
-class CGameEffectNonCumulativeChantBad : public CGameEffect {
-public:
-    CGameEffectNonCumulativeChantBad() = default;
-    CGameEffectNonCumulativeChantBad(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 139.

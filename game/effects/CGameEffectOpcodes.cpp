@@ -1194,25 +1194,6 @@ BOOL CGameEffectAlignmentChange::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectDispelEffects (58) ----
-
-CGameEffectDispelEffects::CGameEffectDispelEffects(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDispelEffects::Copy()
-{
-    return CopyAs<CGameEffectDispelEffects>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDispelEffects::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSkillStealth (59) ----
 
 CGameEffectSkillStealth::CGameEffectSkillStealth(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1969,101 +1950,6 @@ BOOL CGameEffectRandomSummon::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectNonCumulativeAid (129) ----
-
-CGameEffectNonCumulativeAid::CGameEffectNonCumulativeAid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectNonCumulativeAid::Copy()
-{
-    return CopyAs<CGameEffectNonCumulativeAid>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectNonCumulativeAid::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectNonCumulativeBless (130) ----
-
-CGameEffectNonCumulativeBless::CGameEffectNonCumulativeBless(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectNonCumulativeBless::Copy()
-{
-    return CopyAs<CGameEffectNonCumulativeBless>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectNonCumulativeBless::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectNonCumulativeChant (131) ----
-
-CGameEffectNonCumulativeChant::CGameEffectNonCumulativeChant(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectNonCumulativeChant::Copy()
-{
-    return CopyAs<CGameEffectNonCumulativeChant>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectNonCumulativeChant::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectNonCumulativeDrawUponHolyMight (132) ----
-
-CGameEffectNonCumulativeDrawUponHolyMight::CGameEffectNonCumulativeDrawUponHolyMight(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectNonCumulativeDrawUponHolyMight::Copy()
-{
-    return CopyAs<CGameEffectNonCumulativeDrawUponHolyMight>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectNonCumulativeDrawUponHolyMight::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectNonCumulativeLuck (133) ----
-
-CGameEffectNonCumulativeLuck::CGameEffectNonCumulativeLuck(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectNonCumulativeLuck::Copy()
-{
-    return CopyAs<CGameEffectNonCumulativeLuck>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectNonCumulativeLuck::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectPetrification (134) ----
 
 CGameEffectPetrification::CGameEffectPetrification(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -2118,25 +2004,6 @@ CGameEffectForceVisible::CGameEffectForceVisible(const ITEM_EFFECT* pEffect, con
 CGameEffect* CGameEffectForceVisible::Copy()
 {
     return CopyAs<CGameEffectForceVisible>();
-}
-
-// ---- CGameEffectNonCumulativeChantBad (137) ----
-
-CGameEffectNonCumulativeChantBad::CGameEffectNonCumulativeChantBad(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectNonCumulativeChantBad::Copy()
-{
-    return CopyAs<CGameEffectNonCumulativeChantBad>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectNonCumulativeChantBad::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectDisplayString (139) ----

@@ -164,8 +164,8 @@ void CancelPeriodic(CGameSprite& sprite, SHORT nType)
 // The ability a disease drains, by kind 4 to 9.
 SHORT& DrainedAbility(CDerivedStats& stats, LONG nKind)
 {
-    SHORT* const abilities[] = { &stats.m_nSTR, &stats.m_nDEX, &stats.m_nCON, &stats.m_nINT,
-        &stats.m_nWIS, &stats.m_nCHR };
+    SHORT* const abilities[]
+        = { &stats.m_nSTR, &stats.m_nDEX, &stats.m_nCON, &stats.m_nINT, &stats.m_nWIS, &stats.m_nCHR };
     return *abilities[nKind - KIND_DRAIN_FIRST];
 }
 

@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Items.cpp
+  effects/CGameEffect_NonCumulative.cpp
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp
@@ -22,6 +23,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectDamage_Text.cpp
   effects/CGameEffectDeath.cpp
   effects/CGameEffectDeath_RecordKill.cpp
+  effects/CGameEffectDispelEffects.cpp
   effects/CGameEffectForceVisible.cpp
   effects/CGameEffectHeal.cpp
   effects/CGameEffectMorale.cpp
