@@ -17,6 +17,7 @@
 #include "CGameEffectAttackNo.h"
 #include "CGameEffectDamage.h"
 #include "CGameEffectDeath.h"
+#include "CGameEffectDispelEffects.h"
 #include "CGameEffectForceVisible.h"
 #include "CGameEffectGold.h"
 #include "CGameEffectHeal.h"
@@ -31,6 +32,8 @@
 #include "CGameEffect_Alignment.h"
 #include "CGameEffect_Invisibility.h"
 #include "CGameEffect_MentalStates.h"
+#include "CGameEffect_NonCumulative.h"
+#include "CGameEffect_Poison.h"
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
@@ -67,15 +70,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 11.
-class CGameEffectCurePoison : public CGameEffect {
-public:
-    CGameEffectCurePoison() = default;
-    CGameEffectCurePoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 14.
 class CGameEffectDefrost : public CGameEffect {
 public:
@@ -83,16 +77,6 @@ public:
     CGameEffectDefrost(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 25.
-class CGameEffectPoison : public CGameEffect {
-public:
-    CGameEffectPoison() = default;
-    CGameEffectPoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
 };
 
 // Effect 26.
@@ -176,15 +160,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 58.
-class CGameEffectDispelEffects : public CGameEffect {
-public:
-    CGameEffectDispelEffects() = default;
-    CGameEffectDispelEffects(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 62.
 class CGameEffectSpellMemorizationCleric : public CGameEffect {
 public:
@@ -238,25 +213,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 78.
-class CGameEffectDisease : public CGameEffect {
-public:
-    CGameEffectDisease() = default;
-    CGameEffectDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 79.
-class CGameEffectCureDisease : public CGameEffect {
-public:
-    CGameEffectCureDisease() = default;
-    CGameEffectCureDisease(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 82.
 class CGameEffectSetAIScript : public CGameEffect {
 public:
@@ -264,16 +220,6 @@ public:
     CGameEffectSetAIScript(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 98.
-class CGameEffectRegeneration : public CGameEffect {
-public:
-    CGameEffectRegeneration() = default;
-    CGameEffectRegeneration(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
 };
 
 // Effect 103.
@@ -389,51 +335,6 @@ public:
     static LONG s_lastTarget;
 };
 
-// Effect 129.
-class CGameEffectNonCumulativeAid : public CGameEffect {
-public:
-    CGameEffectNonCumulativeAid() = default;
-    CGameEffectNonCumulativeAid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 130.
-class CGameEffectNonCumulativeBless : public CGameEffect {
-public:
-    CGameEffectNonCumulativeBless() = default;
-    CGameEffectNonCumulativeBless(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 131.
-class CGameEffectNonCumulativeChant : public CGameEffect {
-public:
-    CGameEffectNonCumulativeChant() = default;
-    CGameEffectNonCumulativeChant(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 132.
-class CGameEffectNonCumulativeDrawUponHolyMight : public CGameEffect {
-public:
-    CGameEffectNonCumulativeDrawUponHolyMight() = default;
-    CGameEffectNonCumulativeDrawUponHolyMight(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 133.
-class CGameEffectNonCumulativeLuck : public CGameEffect {
-public:
-    CGameEffectNonCumulativeLuck() = default;
-    CGameEffectNonCumulativeLuck(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 134.
 class CGameEffectPetrification : public CGameEffect {
 public:
@@ -451,15 +352,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 137.
-class CGameEffectNonCumulativeChantBad : public CGameEffect {
-public:
-    CGameEffectNonCumulativeChantBad() = default;
-    CGameEffectNonCumulativeChantBad(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 139.

@@ -11,10 +11,12 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Invisibility.cpp
   effects/CGameEffect_Items.cpp
+  effects/CGameEffect_NonCumulative.cpp
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp
   effects/CGameEffect_MentalStates.cpp
+  effects/CGameEffect_Poison.cpp
   effects/CGameEffect_Portrait.cpp
   effects/CGameEffect_Senses.cpp
   effects/CGameEffect_LiveStats.cpp
@@ -28,6 +30,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectDamage_Text.cpp
   effects/CGameEffectDeath.cpp
   effects/CGameEffectDeath_RecordKill.cpp
+  effects/CGameEffectDispelEffects.cpp
   effects/CGameEffectForceVisible.cpp
   effects/CGameEffectGold.cpp
   effects/CGameEffectHeal.cpp

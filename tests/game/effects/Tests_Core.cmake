@@ -14,6 +14,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
+  effects/CGameEffectPoisonTest.cpp
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectSensesTest.cpp
   effects/CGameEffectLiveStatsTest.cpp
