@@ -703,8 +703,9 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
 {
     RecordSetBuilder set;
     SItmFile armour = Equippable(2, "4A", 0);
-    // The second lasts to a far game time: filed after its first step.
-    armour.aEquipping = { ItemBlock(10, 2), ItemBlock(11, 0x1000, 0, 0x7FFFFFFF) };
+    // The second lasts to a far game time: filed after its first step (opcode 110 lasts its time
+    // and changes nothing, so it stays in the timed list).
+    armour.aEquipping = { ItemBlock(10, 2), ItemBlock(110, 0x1000, 0, 0x7FFFFFFF) };
     armour.nUnread6E = 5; // the equipping blocks start at block 0 all the same
     set.Record("DMARMOR", "ITM", ItemPresets::Bytes(armour));
     set.Record("DMBARE", "ITM", ItemPresets::Bytes(Equippable(2, "4A", 0)));
@@ -719,7 +720,7 @@ TEST(CItemTest, EquipHandsOverTheEquippingEffects)
         const BYTE aList[] = { 2, 1 };
         for (size_t i = 0; i < 2; i++) {
             SCOPED_TRACE(i);
-            EXPECT_EQ(calls[i].block.m_effectId, 10u + i);
+            EXPECT_EQ(calls[i].block.m_effectId, i == 0 ? 10u : 110u);
             EXPECT_EQ(calls[i].list, aList[i]);
             EXPECT_EQ(calls[i].bFlag, 0);
             EXPECT_EQ(calls[i].bImmediate, TRUE);
