@@ -529,6 +529,19 @@ select_party() {
   done
   fail "the game drew no selection box over the party${sLine:+ that logged \"$sLine\"}"
 }
+# The game refuses a save while the party sees an enemy: from the start places it sees Rook, the
+# hostile bandit (area 260, 500), and through the open door the dummy in the walled room. The
+# selected members are sent, as a player would take them, to area (680, 150) above the room
+# (window 660, 25 with the new game's view, which must still stand at (84, 125)): the room's walls
+# hide the dummy there and Rook is out of sight, behind the room's west wall or beyond the sight
+# range (448). The click is sent twice, a second apart and a few pixels apart (the game drops a
+# walk order to the very point of the last one), in case the first is lost; the caller's save
+# is asked again while the members walk and the enemies' sighting runs out.
+walk_out_of_sight() {
+  click_at 660 25 "the place out of the enemies' sight"
+  sleep 1
+  click_at 668 25 "the place out of the enemies' sight"
+}
 
 # A UDP port of 127.0.0.1 that nothing holds now (bound and let go at once).
 free_udp_port() {
@@ -1061,6 +1074,9 @@ PY
     wait_started
     wait_for "$RUN/Tavrel.log" '^NewGame' "$PATIENCE" || fail 'no "NewGame" in Tavrel.log after +newgame'
     wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
+    # The party taken out of the enemies' sight first: the game saves only then.
+    select_party '^COmnButtonArray: state 109$'
+    walk_out_of_sight
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     # The save is over when the start screen logs the game's status after "SaveGame": only then
     # are the folder, the options and the temporary files in their final state.
@@ -1637,6 +1653,47 @@ xvfb-areaobjects)
   # The container panel closed by its close button (the panel stands at the window's bottom, its
   # close button at 490, 50 of it, 60 x 30).
   click_until 520 575 '^CScreenWorld: popup -1$' "the container's close button"
+  # The whole party (selected again with "=" where the bar says it is not) leaves the room, whose
+  # dummy it sees, for a place out of the enemies' sight, where the game lets it save (step 8).
+  if [ "$(bar_state)" != 109 ]; then
+    nGroups=$(grep -Ec -- "$GROUP" "$LOG")
+    "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "= could not be sent"
+    wait_for_more "$LOG" "$GROUP" "$nGroups" "$PATIENCE" || fail "= did not select the party again"
+  fi
+  walk_out_of_sight
+  # The saves of steps 8 and 9 (with SAVEPROBE only) and the members' arrival. The game saves once
+  # the party sees no enemy, which may be before the members stand still: the quick save is made
+  # again until two saves in a row hold the members at the same places (SaveProbe's member lines),
+  # so that step 7 drops the sword where the first member stays.
+  if [ -n "${SAVEPROBE:-}" ]; then
+    sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
+      "$RUN/Keymap.ini")
+    sQuickLoad=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick load=/ { print tolower(substr(line, 12, 1)); exit }' \
+      "$RUN/Keymap.ini")
+    [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
+    SAVED='^Message: .*Quick save done\.$'
+    quick_save() {
+      key_until "$sQuickSave" "$SAVED" "Quick Save"
+    }
+    # The probe's door, region and container lines of the quick save (the members' places left out:
+    # a member still on its way when the game saved walks on after a load).
+    probe_area() {
+      "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR01 >"$WORK/$1.txt" 2>"$WORK/$1.err" \
+        || fail "SaveProbe --area could not read DMAR01 of the quick save: $(cat "$WORK/$1.err")"
+      grep -v '^member ' "$WORK/$1.txt" | sort >"$WORK/$1.objects"
+    }
+    nEnd=$((SECONDS + PATIENCE))
+    sPlaces=""
+    while :; do
+      ((SECONDS < nEnd)) || fail "the members did not come to rest out of the enemies' sight: $sPlaces"
+      quick_save
+      probe_area arrival
+      sNow=$(grep '^member ' "$WORK/arrival.txt" | tr '\n' ' ')
+      [ -n "$sNow" ] && [ "$sNow" = "$sPlaces" ] && break
+      sPlaces=$sNow
+      sleep 0.5
+    done
+  fi
   # 7. The console line gives the first member a sword (into backpack slot 18, the first free one;
   # the demo party's own gear has no item records, and the ground refuses an item without one),
   # then the inventory screen (the world side bar's Inventory button, control 3 of its panel 0 at
@@ -1737,22 +1794,6 @@ PY
     # 8. Quick Save (the key map's key; a save refused while the area settles is asked again), then
     # SaveProbe's area mode reads the saved DMAR01: the door open, the trap sprung (no longer
     # trapped), the chest still holding its potion.
-    sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
-      "$RUN/Keymap.ini")
-    sQuickLoad=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick load=/ { print tolower(substr(line, 12, 1)); exit }' \
-      "$RUN/Keymap.ini")
-    [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
-    SAVED='^Message: .*Quick save done\.$'
-    quick_save() {
-      key_until "$sQuickSave" "$SAVED" "Quick Save"
-    }
-    # The probe's door, region and container lines of the quick save (the members' places left out:
-    # a member still on its way when the game saved walks on after a load).
-    probe_area() {
-      "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR01 >"$WORK/$1.txt" 2>"$WORK/$1.err" \
-        || fail "SaveProbe --area could not read DMAR01 of the quick save: $(cat "$WORK/$1.err")"
-      grep -v '^member ' "$WORK/$1.txt" | sort >"$WORK/$1.objects"
-    }
     quick_save
     probe_area saved
     grep -qx 'door DMDoor1 open 1' "$WORK/saved.txt" || fail "the save does not hold DMDoor1 open: $(tr '\n' ' ' <"$WORK/saved.txt")"
@@ -2163,8 +2204,31 @@ PYEOF
   "$XPROBE" --title "$TITLE" keyup Shift >/dev/null || fail "Shift could not be released"
   key_until F2 '^COmnButtonArray: state 1$' "F2 in the spell choice"
   key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4"
-  # 3. A save is refused while the fight with the dummy counts as going on: Quick Save is sent
-  # until one is done (a refused one again a second later; the whole bound is PATIENCE).
+  # 3. A save is refused while the fight with the dummy counts as going on, and while the party
+  # sees an enemy: from the start places it sees Rook, and the refusal names why, in the message
+  # window and in the key's log line. Quick Save is sent until that refusal comes (a refusal of
+  # the fight again a second later; no save may be done meanwhile).
+  ENEMY_LINE='You cannot save the game with enemies nearby\.'
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(count_lines "^Message: \\| $ENEMY_LINE\$")" -gt 0 ]; do
+    ((SECONDS < nEnd)) || fail "no refusal naming the enemies in sight within $PATIENCE s of the fight"
+    [ "$(count_lines '^Message: .*Quick save done\.$')" -eq 0 ] || fail "a save was done while the party saw Rook"
+    nRefused=$(count_lines '^Message: .*You cannot save the game')
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 1; break; }
+      sleep 0.1
+    done
+  done
+  [ "$(count_lines '^Message: .*Quick save done\.$')" -eq 0 ] || fail "a save was done while the party saw Rook"
+  [ "$(count_lines "^TKMain: no save: $ENEMY_LINE\$")" -gt 0 ] || fail "the refused save's log line does not name the enemies"
+  # Then the whole party ("=": key 2 selected Brenna alone), sent out of the enemies' sight: Quick
+  # Save is sent until one is done (a refused one again a second later; the whole bound is
+  # PATIENCE).
+  nGroups=$(count_lines '^COmnButtonArray: state 109$')
+  "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "= could not be sent"
+  wait_for_more "$LOG" '^COmnButtonArray: state 109$' "$nGroups" "$PATIENCE" || fail "= did not select the party"
+  walk_out_of_sight
   nEnd=$((SECONDS + PATIENCE))
   until [ "$(count_lines '^Message: .*Quick save done\.$')" -gt 0 ]; do
     ((SECONDS < nEnd)) || fail "no quick save was done within $PATIENCE s of the fight"
@@ -2479,6 +2543,9 @@ PY
   start +newgame
   wait_started
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
+  # The party taken out of the enemies' sight first: the game saves only then.
+  select_party '^COmnButtonArray: state 109$'
+  walk_out_of_sight
   quick_save 1
   # Save A is read after the rest: its copy now, so that the game clock does not run on while the
   # probe reads it (the bound on the rest's ticks counts every tick between the two saves).
