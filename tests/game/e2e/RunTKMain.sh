@@ -1374,6 +1374,16 @@ xvfb-play)
   # Space pauses the game, so that nothing but what the keys do changes the interface; the pause
   # is in force once its line ("The world holds its breath.") is logged.
   PAUSED='^Message: .*The world holds its breath'
+  # The party taken out of the enemies' sight, and saved there once (the game saves only once it
+  # sees no enemy; the key goes again while it refuses): the pause below stops the sighting's
+  # count, so the save made while paused needs the enemies out of sight first.
+  select_party '^COmnButtonArray: state 109$'
+  walk_out_of_sight
+  for ((nTry = 0; nTry < 10; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+    wait_for "$RUN/Tavrel.log" '^SaveGame' 15 && break
+  done
+  grep -q '^SaveGame' "$RUN/Tavrel.log" || fail "no \"SaveGame\" in Tavrel.log out of the enemies' sight"
   shot first 30
   nPauses=$(grep -Ec "$PAUSED" "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
@@ -1387,10 +1397,11 @@ xvfb-play)
       || fail "the bottom bar is not painted between the side bars at $sPart (see $WORK/before.bmp)"
   done
   # Quick Save, and its line in the message window.
+  nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
-  wait_for "$RUN/Tavrel.log" '^SaveGame' "$PATIENCE" || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+  wait_for_more "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
   for ((i = 0; i < 300; i++)); do
-    awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
+    awk -v status="$STATUS" -v n="$nSaves" '/^SaveGame/ { saved++ } saved > n && $0 ~ status { found = 1 } END { exit !found }' \
       "$RUN/Tavrel.log" && break
     sleep 0.1
   done
