@@ -529,19 +529,6 @@ select_party() {
   done
   fail "the game drew no selection box over the party${sLine:+ that logged \"$sLine\"}"
 }
-# The game refuses a save while the party sees an enemy: from the start places it sees Rook, the
-# hostile bandit (area 260, 500), and through the open door the dummy in the walled room. The
-# selected members are sent, as a player would take them, to area (680, 150) above the room
-# (window 660, 25 with the new game's view, which must still stand at (84, 125)): the room's walls
-# hide the dummy there and Rook is out of sight, behind the room's west wall or beyond the sight
-# range (448). The click is sent twice, a second apart and a few pixels apart (the game drops a
-# walk order to the very point of the last one), in case the first is lost; the caller's save
-# is asked again while the members walk and the enemies' sighting runs out.
-walk_out_of_sight() {
-  click_at 660 25 "the place out of the enemies' sight"
-  sleep 1
-  click_at 668 25 "the place out of the enemies' sight"
-}
 
 # A UDP port of 127.0.0.1 that nothing holds now (bound and let go at once).
 free_udp_port() {
