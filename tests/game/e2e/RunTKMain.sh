@@ -11,8 +11,8 @@
 #                          screen's buttons pressed and released, Single Player and Back, Alt+Enter
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
-#     session              on an X display: +newgame starts a new game with the demo party, Quick Save
-#                          writes the save folder, a restart's load screen brings it back, a
+#     session              on an X display: +newgame starts a new game with the demo party, which
+#                          walks out of the enemies' sight, where Quick Save writes the save folder, a restart's load screen brings it back, a
 #                          third run's save replaces it
 #     session-complete     on an X display: +newgame, Quick Save, the side bar's Rest button and
 #                          Quick Save again one rest round later; a second start's Multiplayer
@@ -53,8 +53,9 @@
 #                          script raises, and a second click opens her thanks
 #     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
 #                          key 2 selects the second member, who says her selection line; her first
-#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it; a quick
-#                          save loaded, paused and saved (A), A loaded, paused and saved (B): the
+#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it; a
+#                          quick save refused with the line naming the enemies in sight, then,
+#                          the party out of their sight, a quick save loaded, paused and saved (A), A loaded, paused and saved (B): the
 #                          party's records and two creatures of the start area the same byte for
 #                          byte in A and B, her spells and the members' slots in A; the
 #                          console's CreateCreature of a damaged creature file: one refusal line,
