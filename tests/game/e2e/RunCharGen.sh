@@ -47,11 +47,13 @@ act move "$x34" "$y34" button 1 up
 # Pressed again and dropped on the helmet slot: refused (the status line), it goes back to slot 22.
 act move "$x34" "$y34" button 1 down
 act move "$x13" "$y13" button 1 up
-# Escape: back to the world; the key map's Quick Save.
-# The game refuses a quick save while the area it has just shown settles ("TKMain: no save"): the
-# key is then sent again.
+# Escape: back to the world; the character walks out of the enemies' sight; the key map's Quick
+# Save. The game refuses a quick save while the area it has just shown settles or while he sees
+# an enemy ("TKMain: no save"): the key is then sent again, within PATIENCE.
 act key Escape
-for ((nTry = 0; nTry < 5; nTry++)); do
+leave_enemies_sight
+nEnd=$((SECONDS + PATIENCE))
+while ((SECONDS < nEnd)); do
   nRefused=$(grep -c '^TKMain: no save' "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" key "$(quick_save_key)" >/dev/null || fail "the quick save key could not be sent"
   for ((i = 0; i < PATIENCE * 10; i++)); do

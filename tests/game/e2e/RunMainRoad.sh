@@ -68,9 +68,11 @@ new_character "$NAME"
 STATUS='Game: DMAR01 .* party DMRECRUIT gold'
 wait_for "$RUN/Tavrel.log" "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01"
 
-# Save A: the key map's Quick Save; the save is over once the status line follows "SaveGame". The
-# game refuses a quick save while the area it has just shown settles ("TKMain: no save"): the key
-# is then sent again.
+# Save A: the character walks out of the enemies' sight, then the key map's Quick Save; the save
+# is over once the status line follows "SaveGame". The game refuses a quick save while the area
+# it has just shown settles or while he sees an enemy ("TKMain: no save"): the key is then sent
+# again.
+leave_enemies_sight
 nRefused=$(grep -c '^TKMain: no save' "$RUN/Tavrel.log")
 "$XPROBE" --title "$TITLE" move 400 300 key "$(quick_save_key)" >/dev/null || fail "the quick save key could not be sent"
 bSaved=0

@@ -11,8 +11,8 @@
 #                          screen's buttons pressed and released, Single Player and Back, Alt+Enter
 #     xvfb-1280            the same window at Resolution 1280 (the interface at double size) on a
 #                          1600 x 1200 screen
-#     session              on an X display: +newgame starts a new game with the demo party, Quick Save
-#                          writes the save folder, a restart's load screen brings it back, a
+#     session              on an X display: +newgame starts a new game with the demo party, which
+#                          walks out of the enemies' sight, where Quick Save writes the save folder, a restart's load screen brings it back, a
 #                          third run's save replaces it
 #     session-complete     on an X display: +newgame, Quick Save, the side bar's Rest button and
 #                          Quick Save again one rest round later; a second start's Multiplayer
@@ -53,8 +53,9 @@
 #                          script raises, and a second click opens her thanks
 #     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
 #                          key 2 selects the second member, who says her selection line; her first
-#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it; a quick
-#                          save loaded, paused and saved (A), A loaded, paused and saved (B): the
+#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it; a
+#                          quick save refused with the line naming the enemies in sight, then,
+#                          the party out of their sight, a quick save loaded, paused and saved (A), A loaded, paused and saved (B): the
 #                          party's records and two creatures of the start area the same byte for
 #                          byte in A and B, her spells and the members' slots in A; the
 #                          console's CreateCreature of a damaged creature file: one refusal line,
@@ -1061,6 +1062,9 @@ PY
     wait_started
     wait_for "$RUN/Tavrel.log" '^NewGame' "$PATIENCE" || fail 'no "NewGame" in Tavrel.log after +newgame'
     wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
+    # The party taken out of the enemies' sight first: the game saves only then.
+    select_party '^COmnButtonArray: state 109$'
+    walk_out_of_sight
     press_until "$sQuickSave" '^SaveGame' '"SaveGame"'
     # The save is over when the start screen logs the game's status after "SaveGame": only then
     # are the folder, the options and the temporary files in their final state.
@@ -1358,6 +1362,16 @@ xvfb-play)
   # Space pauses the game, so that nothing but what the keys do changes the interface; the pause
   # is in force once its line ("The world holds its breath.") is logged.
   PAUSED='^Message: .*The world holds its breath'
+  # The party taken out of the enemies' sight, and saved there once (the game saves only once it
+  # sees no enemy; the key goes again while it refuses): the pause below stops the sighting's
+  # count, so the save made while paused needs the enemies out of sight first.
+  select_party '^COmnButtonArray: state 109$'
+  walk_out_of_sight
+  for ((nTry = 0; nTry < 10; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+    wait_for "$RUN/Tavrel.log" '^SaveGame' 15 && break
+  done
+  grep -q '^SaveGame' "$RUN/Tavrel.log" || fail "no \"SaveGame\" in Tavrel.log out of the enemies' sight"
   shot first 30
   nPauses=$(grep -Ec "$PAUSED" "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" move 400 300 key space >/dev/null || fail "Space could not be sent"
@@ -1371,10 +1385,11 @@ xvfb-play)
       || fail "the bottom bar is not painted between the side bars at $sPart (see $WORK/before.bmp)"
   done
   # Quick Save, and its line in the message window.
+  nSaves=$(grep -c '^SaveGame' "$RUN/Tavrel.log")
   "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
-  wait_for "$RUN/Tavrel.log" '^SaveGame' "$PATIENCE" || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
+  wait_for_more "$RUN/Tavrel.log" '^SaveGame' "$nSaves" "$PATIENCE" || fail "no \"SaveGame\" in Tavrel.log after Quick Save"
   for ((i = 0; i < 300; i++)); do
-    awk -v status="$STATUS" '/^SaveGame/ { saved = 1 } saved && $0 ~ status { found = 1 } END { exit !found }' \
+    awk -v status="$STATUS" -v n="$nSaves" '/^SaveGame/ { saved++ } saved > n && $0 ~ status { found = 1 } END { exit !found }' \
       "$RUN/Tavrel.log" && break
     sleep 0.1
   done
@@ -1637,6 +1652,47 @@ xvfb-areaobjects)
   # The container panel closed by its close button (the panel stands at the window's bottom, its
   # close button at 490, 50 of it, 60 x 30).
   click_until 520 575 '^CScreenWorld: popup -1$' "the container's close button"
+  # The whole party (selected again with "=" where the bar says it is not) leaves the room, whose
+  # dummy it sees, for a place out of the enemies' sight, where the game lets it save (step 8).
+  if [ "$(bar_state)" != 109 ]; then
+    nGroups=$(grep -Ec -- "$GROUP" "$LOG")
+    "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "= could not be sent"
+    wait_for_more "$LOG" "$GROUP" "$nGroups" "$PATIENCE" || fail "= did not select the party again"
+  fi
+  walk_out_of_sight
+  # The saves of steps 8 and 9 (with SAVEPROBE only) and the members' arrival. The game saves once
+  # the party sees no enemy, which may be before the members stand still: the quick save is made
+  # again until two saves in a row hold the members at the same places (SaveProbe's member lines),
+  # so that step 7 drops the sword where the first member stays.
+  if [ -n "${SAVEPROBE:-}" ]; then
+    sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
+      "$RUN/Keymap.ini")
+    sQuickLoad=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick load=/ { print tolower(substr(line, 12, 1)); exit }' \
+      "$RUN/Keymap.ini")
+    [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
+    SAVED='^Message: .*Quick save done\.$'
+    quick_save() {
+      key_until "$sQuickSave" "$SAVED" "Quick Save"
+    }
+    # The probe's door, region and container lines of the quick save (the members' places left out:
+    # a member still on its way when the game saved walks on after a load).
+    probe_area() {
+      "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR01 >"$WORK/$1.txt" 2>"$WORK/$1.err" \
+        || fail "SaveProbe --area could not read DMAR01 of the quick save: $(cat "$WORK/$1.err")"
+      grep -v '^member ' "$WORK/$1.txt" | sort >"$WORK/$1.objects"
+    }
+    nEnd=$((SECONDS + PATIENCE))
+    sPlaces=""
+    while :; do
+      ((SECONDS < nEnd)) || fail "the members did not come to rest out of the enemies' sight: $sPlaces"
+      quick_save
+      probe_area arrival
+      sNow=$(grep '^member ' "$WORK/arrival.txt" | tr '\n' ' ')
+      [ -n "$sNow" ] && [ "$sNow" = "$sPlaces" ] && break
+      sPlaces=$sNow
+      sleep 0.5
+    done
+  fi
   # 7. The console line gives the first member a sword (into backpack slot 18, the first free one;
   # the demo party's own gear has no item records, and the ground refuses an item without one),
   # then the inventory screen (the world side bar's Inventory button, control 3 of its panel 0 at
@@ -1737,22 +1793,6 @@ PY
     # 8. Quick Save (the key map's key; a save refused while the area settles is asked again), then
     # SaveProbe's area mode reads the saved DMAR01: the door open, the trap sprung (no longer
     # trapped), the chest still holding its potion.
-    sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
-      "$RUN/Keymap.ini")
-    sQuickLoad=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick load=/ { print tolower(substr(line, 12, 1)); exit }' \
-      "$RUN/Keymap.ini")
-    [ -n "$sQuickSave" ] && [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Save\" or \"Quick Load\""
-    SAVED='^Message: .*Quick save done\.$'
-    quick_save() {
-      key_until "$sQuickSave" "$SAVED" "Quick Save"
-    }
-    # The probe's door, region and container lines of the quick save (the members' places left out:
-    # a member still on its way when the game saved walks on after a load).
-    probe_area() {
-      "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR01 >"$WORK/$1.txt" 2>"$WORK/$1.err" \
-        || fail "SaveProbe --area could not read DMAR01 of the quick save: $(cat "$WORK/$1.err")"
-      grep -v '^member ' "$WORK/$1.txt" | sort >"$WORK/$1.objects"
-    }
     quick_save
     probe_area saved
     grep -qx 'door DMDoor1 open 1' "$WORK/saved.txt" || fail "the save does not hold DMDoor1 open: $(tr '\n' ' ' <"$WORK/saved.txt")"
@@ -2163,8 +2203,31 @@ PYEOF
   "$XPROBE" --title "$TITLE" keyup Shift >/dev/null || fail "Shift could not be released"
   key_until F2 '^COmnButtonArray: state 1$' "F2 in the spell choice"
   key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4"
-  # 3. A save is refused while the fight with the dummy counts as going on: Quick Save is sent
-  # until one is done (a refused one again a second later; the whole bound is PATIENCE).
+  # 3. A save is refused while the fight with the dummy counts as going on, and while the party
+  # sees an enemy: from the start places it sees Rook, and the refusal names why, in the message
+  # window and in the key's log line. Quick Save is sent until that refusal comes (a refusal of
+  # the fight again a second later; no save may be done meanwhile).
+  ENEMY_LINE='You cannot save the game with enemies nearby\.'
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(count_lines "^Message: \\| $ENEMY_LINE\$")" -gt 0 ]; do
+    ((SECONDS < nEnd)) || fail "no refusal naming the enemies in sight within $PATIENCE s of the fight"
+    [ "$(count_lines '^Message: .*Quick save done\.$')" -eq 0 ] || fail "a save was done while the party saw Rook"
+    nRefused=$(count_lines '^Message: .*You cannot save the game')
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 1; break; }
+      sleep 0.1
+    done
+  done
+  [ "$(count_lines '^Message: .*Quick save done\.$')" -eq 0 ] || fail "a save was done while the party saw Rook"
+  [ "$(count_lines "^TKMain: no save: $ENEMY_LINE\$")" -gt 0 ] || fail "the refused save's log line does not name the enemies"
+  # Then the whole party ("=": key 2 selected Brenna alone), sent out of the enemies' sight: Quick
+  # Save is sent until one is done (a refused one again a second later; the whole bound is
+  # PATIENCE).
+  nGroups=$(count_lines '^COmnButtonArray: state 109$')
+  "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "= could not be sent"
+  wait_for_more "$LOG" '^COmnButtonArray: state 109$' "$nGroups" "$PATIENCE" || fail "= did not select the party"
+  walk_out_of_sight
   nEnd=$((SECONDS + PATIENCE))
   until [ "$(count_lines '^Message: .*Quick save done\.$')" -gt 0 ]; do
     ((SECONDS < nEnd)) || fail "no quick save was done within $PATIENCE s of the fight"
@@ -2479,6 +2542,9 @@ PY
   start +newgame
   wait_started
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
+  # The party taken out of the enemies' sight first: the game saves only then.
+  select_party '^COmnButtonArray: state 109$'
+  walk_out_of_sight
   quick_save 1
   # Save A is read after the rest: its copy now, so that the game clock does not run on while the
   # probe reads it (the bound on the rest's ticks counts every tick between the two saves).

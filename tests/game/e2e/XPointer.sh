@@ -21,3 +21,21 @@ pointer_to() {
   done
   fail "the pointer was not drawn at $sWhat"
 }
+
+# The game refuses a save (and a rest) while the party sees an enemy: from the demo's start places
+# in DMAR01 it sees Rook, the hostile bandit (area 260, 500), and through the open door the dummy
+# in the walled room. The selected members are sent, as a player would take them, to area
+# (680, 150) above the room (window 660, 25 of the 800 x 600 window with the new game's view,
+# which must still stand at (84, 125)): the room's walls hide the dummy there and Rook is out of
+# sight, behind the room's west wall or beyond the sight range (448). The click is sent twice, a
+# second apart and a few pixels apart (the game drops a walk order to the very point of the last
+# one), in case the first is lost; the caller's save is asked again while the members walk and
+# the enemies' sighting runs out.
+walk_out_of_sight() {
+  local nX
+  for nX in 660 668; do
+    pointer_to "$nX" 25 "the place out of the enemies' sight"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click out of the enemies' sight could not be sent"
+    sleep 1
+  done
+}

@@ -131,6 +131,14 @@ act() {
 # The pointer brought onto a point before a press (pointer_to).
 # shellcheck source=XPointer.sh
 source "$(dirname "${BASH_SOURCE[0]}")/XPointer.sh"
+# The new character (the party's one member, at the first start place: area 420, 380, window
+# 400, 255) selected by a click on him and taken out of the enemies' sight (walk_out_of_sight),
+# where the game lets him save.
+leave_enemies_sight() {
+  pointer_to 400 240 "the new character"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on the new character could not be sent"
+  walk_out_of_sight
+}
 # A click on control CONTROL of panel PANEL of layout recipe CHU: the pointer brought there first
 # (pointer_to), then the press and the release, then act's waits for the picture against the one
 # from before the pointer moved (the pointer drawn on the control, a hover or the click's own
