@@ -21,6 +21,9 @@
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
 #include "CGameEffect_Overlays.h"
+#include "CGameEffect_Petrification.h"
+#include "CGameEffect_Slay.h"
+#include "CGameEffectResurrect.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
 #include "CGameEffect_MentalStates.h"
@@ -110,15 +113,6 @@ class CGameEffectCurePoison : public CGameEffect {
 public:
     CGameEffectCurePoison() = default;
     CGameEffectCurePoison(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 14.
-class CGameEffectDefrost : public CGameEffect {
-public:
-    CGameEffectDefrost() = default;
-    CGameEffectDefrost(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -244,15 +238,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 32.
-class CGameEffectResurrect : public CGameEffect {
-public:
-    CGameEffectResurrect() = default;
-    CGameEffectResurrect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 33.
 class CGameEffectSaveVsDeath : public CGameEffect {
 public:
@@ -316,15 +301,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 43.
-class CGameEffectStoneToFlesh : public CGameEffect {
-public:
-    CGameEffectStoneToFlesh() = default;
-    CGameEffectStoneToFlesh(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 44.
 class CGameEffectSTR : public CGameEffect {
 public:
@@ -384,15 +360,6 @@ class CGameEffectTHAC0 : public CGameEffect {
 public:
     CGameEffectTHAC0() = default;
     CGameEffectTHAC0(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 55.
-class CGameEffectSlay : public CGameEffect {
-public:
-    CGameEffectSlay() = default;
-    CGameEffectSlay(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -880,15 +847,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 134.
-class CGameEffectPetrification : public CGameEffect {
-public:
-    CGameEffectPetrification() = default;
-    CGameEffectPetrification(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 135.
 class CGameEffectPolymorph : public CGameEffect {
 public:
@@ -1281,15 +1239,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 209.
-class CGameEffectDeathBelow60 : public CGameEffect {
-public:
-    CGameEffectDeathBelow60() = default;
-    CGameEffectDeathBelow60(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 211.
 class CGameEffectOp211 : public CGameEffect {
 public:
@@ -1434,15 +1383,6 @@ class CGameEffectOp237 : public CGameEffect {
 public:
     CGameEffectOp237() = default;
     CGameEffectOp237(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 238.
-class CGameEffectDeathByType : public CGameEffect {
-public:
-    CGameEffectDeathByType() = default;
-    CGameEffectDeathByType(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -554,25 +554,6 @@ CGameEffect* CGameEffectDeath::Copy()
 
 // ApplyEffect, OnAddSpecific and DisplayFeedback: CGameEffectDeath.cpp.
 
-// ---- CGameEffectDefrost (14) ----
-
-CGameEffectDefrost::CGameEffectDefrost(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDefrost::Copy()
-{
-    return CopyAs<CGameEffectDefrost>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDefrost::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDEX (15) ----
 
 CGameEffectDEX::CGameEffectDEX(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -853,25 +834,6 @@ BOOL CGameEffectResistMagic::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectResurrect (32) ----
-
-CGameEffectResurrect::CGameEffectResurrect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectResurrect::Copy()
-{
-    return CopyAs<CGameEffectResurrect>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSaveVsDeath (33) ----
 
 CGameEffectSaveVsDeath::CGameEffectSaveVsDeath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1001,25 +963,6 @@ CGameEffect* CGameEffectSpellMemorizationMage::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSpellMemorizationMage::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectStoneToFlesh (43) ----
-
-CGameEffectStoneToFlesh::CGameEffectStoneToFlesh(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectStoneToFlesh::Copy()
-{
-    return CopyAs<CGameEffectStoneToFlesh>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectStoneToFlesh::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1177,25 +1120,6 @@ CGameEffect* CGameEffectTHAC0::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectTHAC0::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectSlay (55) ----
-
-CGameEffectSlay::CGameEffectSlay(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSlay::Copy()
-{
-    return CopyAs<CGameEffectSlay>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSlay::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -2177,25 +2101,6 @@ BOOL CGameEffectNonCumulativeLuck::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectPetrification (134) ----
-
-CGameEffectPetrification::CGameEffectPetrification(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPetrification::Copy()
-{
-    return CopyAs<CGameEffectPetrification>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPetrification::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectPolymorph (135) ----
 
 CGameEffectPolymorph::CGameEffectPolymorph(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -3046,25 +2951,6 @@ BOOL CGameEffectStat83::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectDeathBelow60 (209) ----
-
-CGameEffectDeathBelow60::CGameEffectDeathBelow60(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDeathBelow60::Copy()
-{
-    return CopyAs<CGameEffectDeathBelow60>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDeathBelow60::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp211 (211) ----
 
 CGameEffectOp211::CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -3389,25 +3275,6 @@ CGameEffect* CGameEffectOp237::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp237::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectDeathByType (238) ----
-
-CGameEffectDeathByType::CGameEffectDeathByType(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDeathByType::Copy()
-{
-    return CopyAs<CGameEffectDeathByType>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDeathByType::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

@@ -13,8 +13,10 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp
   effects/CGameEffect_MentalStates.cpp
+  effects/CGameEffect_Petrification.cpp
   effects/CGameEffect_Portrait.cpp
   effects/CGameEffect_Senses.cpp
+  effects/CGameEffect_Slay.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAnimationChange.cpp
   effects/CGameEffectDamage.cpp
@@ -25,6 +27,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectHeal.cpp
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
+  effects/CGameEffectResurrect.cpp
   effects/CGameEffectStat143.cpp
   effects/CGameEffectList.cpp
   effects/CGameEffectList_Marshal.cpp

@@ -11,6 +11,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
+  effects/CGameEffectPetrificationTest.cpp
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectSensesTest.cpp
   effects/CGameEffectTimingTest.cpp
