@@ -17,6 +17,7 @@
 #include "CGameSprite.h"
 #include "CIdPair.h"
 #include "CMessageHandler.h"
+#include "COmnGame.h"
 #include "CResRefEntry.h"
 #include "CTavrelTessel.h"
 #include "CWeaponIdentification.h"

@@ -14,6 +14,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectPetrificationTest.cpp
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectSensesTest.cpp
+  effects/CGameEffectSlayTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
