@@ -43,17 +43,12 @@ void TakeBackCounter(COmnGame& game, CGameSprite& sprite, const CString& sName)
     }
 }
 
-// A party member in no area enters the area of the character of slot 0 at the free cell nearest
-// to it, facing it. FALSE when that character cannot be had now.
-BOOL StandUpBesideFirst(COmnGame& game, CGameSprite& sprite)
+// A party member in no area enters the area of the character of slot 0 (held by the caller's
+// share) at the free cell nearest to it, facing it.
+void StandUpBeside(CGameSprite& sprite, CGameSprite& first)
 {
-    const LONG idFirst = game.GetCharacterId(0);
-    CGameSprite* pFirst = ShareSprite(game.GetObjectArray(), idFirst);
-    if (pFirst == nullptr) {
-        return FALSE;
-    }
-    CGameArea* pArea = pFirst->GetArea();
-    const CPoint firstPos = pFirst->m_pos;
+    CGameArea* pArea = first.GetArea();
+    const CPoint firstPos = first.m_pos;
     if (pArea != nullptr) {
         CAnimationBase* pAnimation = sprite.GetAnimation();
         const BYTE nSize = pAnimation != nullptr ? pAnimation->GetSize() : 1;
@@ -64,8 +59,6 @@ BOOL StandUpBesideFirst(COmnGame& game, CGameSprite& sprite)
     }
     sprite.SetSequence(CGameSprite::SEQ_READY);
     sprite.SetFacing(sprite.GetDirectionTo(firstPos));
-    game.GetObjectArray().ReleaseShare(idFirst, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-    return TRUE;
 }
 
 } // namespace
@@ -93,6 +86,18 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite)
     }
     // 2. The dead stand up.
     if ((nLastState & STATE_DEAD) != 0) {
+        // A party member in no area stands up beside the character of slot 0. That character is
+        // taken first: while it cannot be had the effect waits for the next pass with the
+        // creature unchanged (the dead bit and the counters are taken back once).
+        const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->m_id) != -1;
+        const LONG idFirst = pGame != nullptr ? pGame->GetCharacterId(0) : -1;
+        CGameSprite* pFirst = nullptr;
+        if (pSprite->GetArea() == nullptr && bPartyMember) {
+            pFirst = ShareSprite(pGame->GetObjectArray(), idFirst);
+            if (pFirst == nullptr) {
+                return FALSE;
+            }
+        }
         EffectStates::ClearState(*pSprite, STATE_DEAD);
         if (pGame != nullptr) {
             TakeBackCounter(*pGame, *pSprite, CString(CGameAIBase::SPRITE_IS_DEAD) + pSprite->GetScriptName());
@@ -103,11 +108,9 @@ BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* pSprite)
             }
         }
         pSprite->RestoreGeneral();
-        const BOOL bPartyMember = pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->m_id) != -1;
-        if (pSprite->GetArea() == nullptr && bPartyMember) {
-            if (!StandUpBesideFirst(*pGame, *pSprite)) {
-                return FALSE;
-            }
+        if (pFirst != nullptr) {
+            StandUpBeside(*pSprite, *pFirst);
+            pGame->GetObjectArray().ReleaseShare(idFirst, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         } else {
             pSprite->m_bMoveToBackList = FALSE;
             pSprite->m_bMoveToFrontList = TRUE;

@@ -167,6 +167,14 @@ TEST_F(CGameEffectSlayTest, RaiseDead)
     MarkDead(away);
     away.RemoveFromArea();
     ASSERT_EQ(away.GetArea(), nullptr);
+    // While that character cannot be had, the effect waits with the creature unchanged.
+    const LONG idFirst = Game().m_characters[0];
+    Game().m_characters[0] = -1;
+    EXPECT_FALSE(Run(away, 32, 0, 0, FALSE));
+    Game().m_characters[0] = idFirst;
+    EXPECT_NE(away.m_baseStats.m_generalState & RAISE_STATE_DEAD, 0u);
+    EXPECT_EQ(away.m_baseStats.m_hitPoints, 0);
+    EXPECT_EQ(away.GetArea(), nullptr);
     EXPECT_TRUE(Run(away, 32));
     EXPECT_EQ(away.GetArea(), m_pFirst->GetArea());
     EXPECT_EQ(away.m_baseStats.m_hitPoints, 1);
