@@ -89,30 +89,37 @@ TEST_F(CGameEffectPetrificationTest, PetrificationByWhoTheCreatureIs)
         const char* szWhat;
         const char* szName; // NULL: the character of slot 0
         BOOL bMember;
-        BOOL bRemote; // in a session this machine hosts, owned by another player
+        BOOL bSession; // a session open
+        BOOL bHost; // this machine hosts it
+        BOOL bRemote; // owned by another player
         BOOL bDeathSequence;
         BOOL bStaysInParty;
         BOOL bKickedOut;
         BOOL bLeaveAction; // a leave-party action sent to the owner
         BOOL bGreyed;
         int nPartyReactions;
+        BOOL bEffectLists; // the other machines told to repeat the stone
     };
     const Row rows[] = {
-        { "slot 0, no session", nullptr, TRUE, FALSE, TRUE, TRUE, FALSE, FALSE, TRUE, 1 },
-        { "member controlled here", "ZZMEMBER", TRUE, FALSE, FALSE, FALSE, TRUE, FALSE, TRUE, 1 },
-        { "stranger", "ZZSTRANG", FALSE, FALSE, FALSE, FALSE, TRUE, FALSE, TRUE, 0 },
-        { "member controlled elsewhere", "ZZREMOTE", TRUE, TRUE, FALSE, TRUE, TRUE, TRUE, FALSE, 1 },
+        { "slot 0, no session", nullptr, TRUE, FALSE, FALSE, FALSE, TRUE, TRUE, FALSE, FALSE, TRUE, 1, FALSE },
+        { "slot 0 on a client", nullptr, TRUE, TRUE, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE, 1, TRUE },
+        { "member controlled here", "ZZMEMBER", TRUE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, FALSE, TRUE, 1, FALSE },
+        { "member here, hosting", "ZZHOSTED", TRUE, TRUE, TRUE, FALSE, FALSE, FALSE, TRUE, FALSE, TRUE, 1, TRUE },
+        { "stranger", "ZZSTRANG", FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, FALSE, TRUE, 0, FALSE },
+        { "member controlled elsewhere", "ZZREMOTE", TRUE, TRUE, TRUE, TRUE, FALSE, TRUE, TRUE, TRUE, FALSE, 1, FALSE },
     };
     LONG nX = 200;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.szWhat);
         CGameSprite& c = r.szName == nullptr ? *m_pFirst : Named(r.szName, r.bMember, CPoint(nX += 60, 200));
         c.m_bColorRangesDirty = FALSE;
-        if (r.bRemote) {
-            g_pTessel->cNetwork.m_bSessionOpen = TRUE;
-            g_pTessel->cNetwork.m_bSessionHosting = TRUE;
-            c.m_remotePlayerId = static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) + 1;
-        }
+        // Flesh again (slot 0 is turned to stone twice).
+        c.m_baseStats.m_generalState &= ~STATE_STONE;
+        c.m_derivedStats.m_generalState &= ~STATE_STONE;
+        c.m_baseStats.m_hitPoints = 10;
+        g_pTessel->cNetwork.m_bSessionOpen = r.bSession;
+        g_pTessel->cNetwork.m_bSessionHosting = r.bHost;
+        c.m_remotePlayerId = static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) + (r.bRemote ? 1 : 0);
         Game().m_bPartyDeath = 0;
         ClearMessages();
         CStandInLog::Clear();
@@ -125,18 +132,24 @@ TEST_F(CGameEffectPetrificationTest, PetrificationByWhoTheCreatureIs)
         EXPECT_NE(c.m_derivedStats.m_generalState & STATE_STONE, 0u);
         EXPECT_EQ(c.m_typeAI.m_general, 6);
         EXPECT_EQ(c.m_typeAIPersistent.m_general, 6);
-        EXPECT_EQ(Counter(c), nCounter + 1);
         EXPECT_EQ(Game().m_bPartyDeath != 0, r.bDeathSequence);
         EXPECT_EQ(InParty(c), r.bStaysInParty);
         EXPECT_EQ(KickedOut(c), r.bKickedOut);
         EXPECT_EQ(!Sent<CMessageAddAction>().empty(), r.bLeaveAction);
         EXPECT_EQ(c.m_bColorRangesDirty != 0, r.bGreyed);
         EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CScreenWorld::PartyMemberDied").size()), r.nPartyReactions);
-        // The other machines repeat the effect lists only for a creature controlled here.
-        EXPECT_TRUE(Sent<CMessageApplyEffectLists>().empty());
+        const auto lists = Sent<CMessageApplyEffectLists>();
+        EXPECT_EQ(lists.size(), r.bEffectLists ? 1u : 0u);
+        if (!lists.empty()) {
+            EXPECT_EQ(lists[0]->m_bPetrify, 1);
+        }
         if (r.bKickedOut && r.bMember && !r.bRemote) {
             EXPECT_EQ(c.m_dialog, CResRef(Game().GetRuleTables().GetPostDialogFile(c.GetScriptName())));
         }
+        // The kill is counted (directly for a new counter, through its message otherwise).
+        g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+        RunMessages();
+        EXPECT_EQ(Counter(c), nCounter + 1);
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         g_pTessel->cNetwork.m_bSessionHosting = FALSE;
     }
