@@ -26,6 +26,9 @@
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
 #include "CGameEffect_Overlays.h"
+#include "CGameEffect_Petrification.h"
+#include "CGameEffect_Slay.h"
+#include "CGameEffectResurrect.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
 #include "CGameEffectCharm.h"
@@ -70,29 +73,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 14.
-class CGameEffectDefrost : public CGameEffect {
-public:
-    CGameEffectDefrost() = default;
-    CGameEffectDefrost(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 26.
 class CGameEffectRemoveCurse : public CGameEffect {
 public:
     CGameEffectRemoveCurse() = default;
     CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 32.
-class CGameEffectResurrect : public CGameEffect {
-public:
-    CGameEffectResurrect() = default;
-    CGameEffectResurrect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -111,15 +96,6 @@ class CGameEffectSpellMemorizationMage : public CGameEffect {
 public:
     CGameEffectSpellMemorizationMage() = default;
     CGameEffectSpellMemorizationMage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 43.
-class CGameEffectStoneToFlesh : public CGameEffect {
-public:
-    CGameEffectStoneToFlesh() = default;
-    CGameEffectStoneToFlesh(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -147,15 +123,6 @@ class CGameEffectColorLightSolid : public CGameEffect {
 public:
     CGameEffectColorLightSolid() = default;
     CGameEffectColorLightSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 55.
-class CGameEffectSlay : public CGameEffect {
-public:
-    CGameEffectSlay() = default;
-    CGameEffectSlay(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -333,15 +300,6 @@ public:
     static void RandomSummon(CGameEffect* pEffect, class CGameObject* pTarget);
     static INT s_nCalls;
     static LONG s_lastTarget;
-};
-
-// Effect 134.
-class CGameEffectPetrification : public CGameEffect {
-public:
-    CGameEffectPetrification() = default;
-    CGameEffectPetrification(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 135.
@@ -601,15 +559,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 209.
-class CGameEffectDeathBelow60 : public CGameEffect {
-public:
-    CGameEffectDeathBelow60() = default;
-    CGameEffectDeathBelow60(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 211.
 class CGameEffectOp211 : public CGameEffect {
 public:
@@ -745,15 +694,6 @@ class CGameEffectOp237 : public CGameEffect {
 public:
     CGameEffectOp237() = default;
     CGameEffectOp237(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 238.
-class CGameEffectDeathByType : public CGameEffect {
-public:
-    CGameEffectDeathByType() = default;
-    CGameEffectDeathByType(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

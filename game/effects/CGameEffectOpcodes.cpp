@@ -428,25 +428,6 @@ CGameEffect* CGameEffectDeath::Copy()
 
 // ApplyEffect, OnAddSpecific and DisplayFeedback: CGameEffectDeath.cpp.
 
-// ---- CGameEffectDefrost (14) ----
-
-CGameEffectDefrost::CGameEffectDefrost(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDefrost::Copy()
-{
-    return CopyAs<CGameEffectDefrost>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDefrost::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectRemoveCurse (26) ----
 
 CGameEffectRemoveCurse::CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -457,25 +438,6 @@ CGameEffectRemoveCurse::CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const
 CGameEffect* CGameEffectRemoveCurse::Copy()
 {
     return CopyAs<CGameEffectRemoveCurse>();
-}
-
-// ---- CGameEffectResurrect (32) ----
-
-CGameEffectResurrect::CGameEffectResurrect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectResurrect::Copy()
-{
-    return CopyAs<CGameEffectResurrect>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectResurrect::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectSparkle (41) ----
@@ -512,25 +474,6 @@ CGameEffect* CGameEffectSpellMemorizationMage::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSpellMemorizationMage::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectStoneToFlesh (43) ----
-
-CGameEffectStoneToFlesh::CGameEffectStoneToFlesh(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectStoneToFlesh::Copy()
-{
-    return CopyAs<CGameEffectStoneToFlesh>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectStoneToFlesh::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -614,25 +557,6 @@ void CGameEffectAnimationChange::OnAddSpecific(CGameSprite* pSprite)
 void CGameEffectAnimationChange::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
-}
-
-// ---- CGameEffectSlay (55) ----
-
-CGameEffectSlay::CGameEffectSlay(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSlay::Copy()
-{
-    return CopyAs<CGameEffectSlay>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSlay::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectSpellMemorizationCleric (62) ----
@@ -950,25 +874,6 @@ CGameEffect* CGameEffectRandomSummon::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRandomSummon::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectPetrification (134) ----
-
-CGameEffectPetrification::CGameEffectPetrification(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPetrification::Copy()
-{
-    return CopyAs<CGameEffectPetrification>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPetrification::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1514,25 +1419,6 @@ void CGameEffectOp201::OnRemove(CGameSprite* pSprite)
     CGameEffect::OnRemove(pSprite);
 }
 
-// ---- CGameEffectDeathBelow60 (209) ----
-
-CGameEffectDeathBelow60::CGameEffectDeathBelow60(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDeathBelow60::Copy()
-{
-    return CopyAs<CGameEffectDeathBelow60>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDeathBelow60::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp211 (211) ----
 
 CGameEffectOp211::CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1838,25 +1724,6 @@ CGameEffect* CGameEffectOp237::Copy()
 // TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp237::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectDeathByType (238) ----
-
-CGameEffectDeathByType::CGameEffectDeathByType(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDeathByType::Copy()
-{
-    return CopyAs<CGameEffectDeathByType>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDeathByType::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

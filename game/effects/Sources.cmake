@@ -21,6 +21,10 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Senses.cpp
   effects/CGameEffect_LiveStats.cpp
   effects/CGameEffect_StatModifiers.cpp
+  effects/CGameEffect_Petrification.cpp
+  effects/CGameEffect_Portrait.cpp
+  effects/CGameEffect_Senses.cpp
+  effects/CGameEffect_Slay.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAC.cpp
   effects/CGameEffectAnimationChange.cpp
@@ -37,6 +41,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectHitPoints.cpp
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
+  effects/CGameEffectResurrect.cpp
   effects/CGameEffectStat143.cpp
   effects/CGameEffectList.cpp
   effects/CGameEffectList_Marshal.cpp

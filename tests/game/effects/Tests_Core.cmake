@@ -19,6 +19,10 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectSensesTest.cpp
   effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
+  effects/CGameEffectPetrificationTest.cpp
+  effects/CGameEffectPortraitTest.cpp
+  effects/CGameEffectSensesTest.cpp
+  effects/CGameEffectSlayTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
