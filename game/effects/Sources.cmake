@@ -22,8 +22,6 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_LiveStats.cpp
   effects/CGameEffect_StatModifiers.cpp
   effects/CGameEffect_Petrification.cpp
-  effects/CGameEffect_Portrait.cpp
-  effects/CGameEffect_Senses.cpp
   effects/CGameEffect_Slay.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAC.cpp

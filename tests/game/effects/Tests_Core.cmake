@@ -20,8 +20,6 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectPetrificationTest.cpp
-  effects/CGameEffectPortraitTest.cpp
-  effects/CGameEffectSensesTest.cpp
   effects/CGameEffectSlayTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
