@@ -13,6 +13,7 @@
 
 #include "CGameEffect.h"
 #include "CGameEffectAnimationChange.h"
+#include "CGameEffectSparkle.h"
 #include "CGameEffectDamage.h"
 #include "CGameEffectDeath.h"
 #include "CGameEffectForceVisible.h"
@@ -20,6 +21,7 @@
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffect_Colors.h"
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
@@ -64,34 +66,6 @@ class CGameEffectCHR : public CGameEffect {
 public:
     CGameEffectCHR() = default;
     CGameEffectCHR(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 7.
-class CGameEffectColorChange : public CGameEffect {
-public:
-    CGameEffectColorChange() = default;
-    CGameEffectColorChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 8.
-class CGameEffectColorGlowSolid : public CGameEffect {
-public:
-    CGameEffectColorGlowSolid() = default;
-    CGameEffectColorGlowSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 9.
-class CGameEffectColorGlowPulse : public CGameEffect {
-public:
-    CGameEffectColorGlowPulse() = default;
-    CGameEffectColorGlowPulse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -298,15 +272,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 41.
-class CGameEffectSparkle : public CGameEffect {
-public:
-    CGameEffectSparkle() = default;
-    CGameEffectSparkle(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 42.
 class CGameEffectSpellMemorizationMage : public CGameEffect {
 public:
@@ -348,33 +313,6 @@ class CGameEffectWIS : public CGameEffect {
 public:
     CGameEffectWIS() = default;
     CGameEffectWIS(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 50.
-class CGameEffectSingleColorPulseAll : public CGameEffect {
-public:
-    CGameEffectSingleColorPulseAll() = default;
-    CGameEffectSingleColorPulseAll(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 51.
-class CGameEffectColorTintSolid : public CGameEffect {
-public:
-    CGameEffectColorTintSolid() = default;
-    CGameEffectColorTintSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 52.
-class CGameEffectColorLightSolid : public CGameEffect {
-public:
-    CGameEffectColorLightSolid() = default;
-    CGameEffectColorLightSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

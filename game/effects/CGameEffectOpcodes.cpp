@@ -422,69 +422,6 @@ BOOL CGameEffectCHR::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectColorChange (7) ----
-
-CGameEffectColorChange::CGameEffectColorChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectColorChange::Copy()
-{
-    return CopyAs<CGameEffectColorChange>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectColorChange::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectColorGlowSolid (8) ----
-
-CGameEffectColorGlowSolid::CGameEffectColorGlowSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectColorGlowSolid::Copy()
-{
-    return CopyAs<CGameEffectColorGlowSolid>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectColorGlowSolid::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectColorGlowSolid::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
-}
-
-// ---- CGameEffectColorGlowPulse (9) ----
-
-CGameEffectColorGlowPulse::CGameEffectColorGlowPulse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectColorGlowPulse::Copy()
-{
-    return CopyAs<CGameEffectColorGlowPulse>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectColorGlowPulse::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectCON (10) ----
 
 CGameEffectCON::CGameEffectCON(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -967,25 +904,6 @@ BOOL CGameEffectSaveVsSpell::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectSparkle (41) ----
-
-CGameEffectSparkle::CGameEffectSparkle(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSparkle::Copy()
-{
-    return CopyAs<CGameEffectSparkle>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSparkle::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSpellMemorizationMage (42) ----
 
 CGameEffectSpellMemorizationMage::CGameEffectSpellMemorizationMage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1079,87 +997,6 @@ CGameEffect* CGameEffectWIS::Copy()
 BOOL CGameEffectWIS::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
-}
-
-// ---- CGameEffectSingleColorPulseAll (50) ----
-
-CGameEffectSingleColorPulseAll::CGameEffectSingleColorPulseAll(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSingleColorPulseAll::Copy()
-{
-    return CopyAs<CGameEffectSingleColorPulseAll>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSingleColorPulseAll::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectColorTintSolid (51) ----
-
-CGameEffectColorTintSolid::CGameEffectColorTintSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectColorTintSolid::Copy()
-{
-    return CopyAs<CGameEffectColorTintSolid>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectColorTintSolid::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectColorLightSolid (52) ----
-
-CGameEffectColorLightSolid::CGameEffectColorLightSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectColorLightSolid::Copy()
-{
-    return CopyAs<CGameEffectColorLightSolid>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectColorLightSolid::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectAnimationChange (53) ----
-
-CGameEffectAnimationChange::CGameEffectAnimationChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectAnimationChange::Copy()
-{
-    return CopyAs<CGameEffectAnimationChange>();
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectAnimationChange::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
-}
-
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
-void CGameEffectAnimationChange::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
 }
 
 // ---- CGameEffectTHAC0 (54) ----

@@ -6,6 +6,7 @@ target_sources(tkgame PRIVATE
   effects/CColorRanges.cpp
   effects/CDefaultRecords.cpp
   effects/CGameEffect.cpp
+  effects/CGameEffect_Colors.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Items.cpp
@@ -25,6 +26,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectHeal.cpp
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
+  effects/CGameEffectSparkle.cpp
   effects/CGameEffectStat143.cpp
   effects/CGameEffectList.cpp
   effects/CGameEffectList_Marshal.cpp
