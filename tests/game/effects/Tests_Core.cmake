@@ -4,6 +4,7 @@ target_sources(game_tests PRIVATE
   effects/CColorListsTest.cpp
   effects/CDefaultRecordsTest.cpp
   effects/CGameEffectBaseTest.cpp
+  effects/CGameEffectColorsTest.cpp
   effects/CGameEffectDamageTest.cpp
   effects/CGameEffectDeathRecordKillTest.cpp
   effects/CGameEffectDeathTest.cpp
