@@ -19,6 +19,7 @@
 #include "CPersistentEffect.h"
 #include "ColorCallAnimation.h"
 #include "EffectStatesBed.h"
+#include "ErrLogCapture.h"
 
 namespace {
 
@@ -123,10 +124,16 @@ TEST_F(CGameEffectColorsTest, GlowGoesWithItsEffectAndARefusalLogsOnce)
 
     CGameSprite& d = Add(CPoint(300, 200));
     ColorCallAnimation& animation = Record(d);
+    ErrLogCapture log;
     Give(d, 8, 0x00FF00 << 8, 0x47, CGameEffect::TIMING_DURATION, 30);
     Pass(d);
     Pass(d);
     EXPECT_TRUE(Effects(d, 8).empty());
+    const std::string sLog = log.LogText();
+    const std::string sLine = "effect 8 ends: colour address 71";
+    const size_t nAt = sLog.find(sLine);
+    EXPECT_NE(nAt, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find(sLine, nAt + 1), std::string::npos) << sLog;
     for (const Call& call : animation.m_aCalls) {
         EXPECT_NE(call.eKind, Call::EFFECT);
     }
