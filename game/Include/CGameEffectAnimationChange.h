@@ -1,8 +1,10 @@
-// CGameEffectAnimationChange: effect 53, change of animation.
+// CGameEffectAnimationChange: effect 53, change of animation. Timing 1 changes the base animation
+// id for good; any other timing keeps the new animation while the effect lasts, and the creature
+// takes its base animation back when the effect is removed. Parameter 2 of 1 takes the source
+// creature's base animation; 2 removes every other animation change first.
 //
-// TEMPORARY stand-in (effect opcode classes I and II): applying it changes nothing; each
-// application is recorded in CStandInLog as "CGameEffectAnimationChange::ApplyEffect <creature id> <parameter
-// 1> <parameter 2>".
+// Threads: the game-loop thread, inside the creature's effect pass with the creature held under
+// its deny, so the animation is never replaced while the main thread draws it.
 #pragma once
 
 #include "CGameEffect.h"
@@ -11,7 +13,6 @@ class CGameEffectAnimationChange : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 53;
     CGameEffectAnimationChange() = default;
-    // The class constructor (CGameEffectOpcodes.cpp).
     CGameEffectAnimationChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     void OnAddSpecific(CGameSprite* pSprite) override;

@@ -15,6 +15,7 @@
 #include "CGameEffectAC.h"
 #include "CGameEffectAnimationChange.h"
 #include "CGameEffectAttackNo.h"
+#include "CGameEffectSparkle.h"
 #include "CGameEffectDamage.h"
 #include "CGameEffectDeath.h"
 #include "CGameEffectDispelEffects.h"
@@ -25,6 +26,7 @@
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffect_Colors.h"
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Petrification.h"
 #include "CGameEffect_Slay.h"
@@ -45,48 +47,11 @@
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
 
-// Effect 7.
-class CGameEffectColorChange : public CGameEffect {
-public:
-    CGameEffectColorChange() = default;
-    CGameEffectColorChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 8.
-class CGameEffectColorGlowSolid : public CGameEffect {
-public:
-    CGameEffectColorGlowSolid() = default;
-    CGameEffectColorGlowSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 9.
-class CGameEffectColorGlowPulse : public CGameEffect {
-public:
-    CGameEffectColorGlowPulse() = default;
-    CGameEffectColorGlowPulse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 26.
 class CGameEffectRemoveCurse : public CGameEffect {
 public:
     CGameEffectRemoveCurse() = default;
     CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 41.
-class CGameEffectSparkle : public CGameEffect {
-public:
-    CGameEffectSparkle() = default;
-    CGameEffectSparkle(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -100,30 +65,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 50.
-class CGameEffectSingleColorPulseAll : public CGameEffect {
-public:
-    CGameEffectSingleColorPulseAll() = default;
-    CGameEffectSingleColorPulseAll(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 51.
-class CGameEffectColorTintSolid : public CGameEffect {
-public:
-    CGameEffectColorTintSolid() = default;
-    CGameEffectColorTintSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 52.
-class CGameEffectColorLightSolid : public CGameEffect {
-public:
-    CGameEffectColorLightSolid() = default;
-    CGameEffectColorLightSolid(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 

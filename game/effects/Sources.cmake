@@ -7,6 +7,7 @@ target_sources(tkgame PRIVATE
   effects/CDefaultRecords.cpp
   effects/CGameEffect.cpp
   effects/CGameEffect_Alignment.cpp
+  effects/CGameEffect_Colors.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Invisibility.cpp
@@ -40,6 +41,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
   effects/CGameEffectResurrect.cpp
+  effects/CGameEffectSparkle.cpp
   effects/CGameEffectStat143.cpp
   effects/CGameEffectList.cpp
   effects/CGameEffectList_Marshal.cpp

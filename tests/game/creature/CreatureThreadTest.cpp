@@ -1794,3 +1794,61 @@ TEST_F(CreatureThreadTest, UpkeepTextsAndSleepWhileFramesAreDrawn)
     ASSERT_NE(pVisitor, nullptr);
     EXPECT_EQ(pVisitor->GetArea(), &Area());
 }
+
+// Animation changes and colour effects applied by the effect pass on the game loop while the main
+// thread draws the members: each few ticks a member gains an animation change (kind 2, so it
+// replaces the one before; alternating looks), a colour change, a solid and a pulsing glow and a
+// single colour pulse, and its statistics are rebuilt under its deny, which deletes and makes its
+// animation and writes the animation's ranges and effects.
+TEST_F(CreatureThreadTest, AnimationChangesAndColourEffectsWhileFramesAreDrawn)
+{
+    constexpr int EFFECT_TICKS = 120;
+    const WORD aLooks[2] = { 0x5000, PAPER_DOLL };
+    const auto fnEffect = [](WORD nId, LONG nParam1, LONG nParam2) {
+        ITEM_EFFECT record;
+        CGameEffect::ClearItemEffect(&record, nId);
+        record.param1 = nParam1;
+        record.param2 = nParam2;
+        record.timing = static_cast<WORD>(CGameEffect::TIMING_DURATION);
+        record.duration = 60;
+        return CGameEffect::CreateEffect(&record, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
+    };
+    int nChanges = 0;
+    std::vector<WORD> aLastLook(PARTY_SIZE, 0);
+    const int nFrames = RunAgainstFrames(EFFECT_TICKS, [&](int i) {
+        Update();
+        if (i % 3 != 0) {
+            return;
+        }
+        const int nRound = i / 3;
+        const size_t nMember = static_cast<size_t>(nRound % PARTY_SIZE);
+        const WORD nLook = aLooks[(nRound / PARTY_SIZE) % 2];
+        const auto fnChange = [&](CGameSprite& c) {
+            c.AddEffect(fnEffect(53, nLook, 2), 1, TRUE, TRUE);
+            c.AddEffect(fnEffect(7, 30 + nRound % 90, (nRound % 2) * 0x10 + nRound % 7), 1, TRUE, TRUE);
+            c.AddEffect(fnEffect(8, RGB(0, 200, 60) << 8, nRound % 7), 1, TRUE, TRUE);
+            c.AddEffect(fnEffect(9, RGB(60, 0, 200) << 8, (10 << 16) | 0x20), 1, TRUE, TRUE);
+            if (nRound % 5 == 0) {
+                c.AddEffect(fnEffect(50, RGB(0, 0, 250) << 8, 3 << 16), 1, TRUE, TRUE);
+            }
+            c.m_bRefreshStats = TRUE;
+            c.UpdateEffectsAndStats();
+            aLastLook[nMember] = nLook;
+            nChanges++;
+        };
+        // The member can be shared by the frame being drawn: its deny is asked for again until it
+        // is given.
+        for (int nTry = 0; nTry < 5000 && !WithCreature(m_aParty[nMember], fnChange); nTry++) {
+        }
+    });
+    EXPECT_GE(nFrames, EFFECT_TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(nChanges, EFFECT_TICKS / 3);
+    for (size_t n = 0; n < PARTY_SIZE; n++) {
+        CGameSprite* p = m_bed.Find(m_aParty[n]);
+        ASSERT_NE(p, nullptr) << n;
+        EXPECT_EQ(p->GetArea(), &Area()) << n;
+        ASSERT_NE(p->GetAnimation(), nullptr) << n;
+        EXPECT_EQ(p->GetAnimation()->m_animationID, aLastLook[n]) << n;
+        EXPECT_FALSE(p->m_derivedStats.m_colorEffects.IsEmpty()) << n;
+    }
+}

@@ -5,6 +5,7 @@ target_sources(game_tests PRIVATE
   effects/CDefaultRecordsTest.cpp
   effects/CGameEffectBaseTest.cpp
   effects/CGameEffectCharmTest.cpp
+  effects/CGameEffectColorsTest.cpp
   effects/CGameEffectDamageTest.cpp
   effects/CGameEffectDeathRecordKillTest.cpp
   effects/CGameEffectDeathTest.cpp
