@@ -14,8 +14,9 @@
 #include "CGameEffect.h"
 #include "CGameEffectAC.h"
 #include "CGameEffectAnimationChange.h"
-#include "CGameEffectAttackNo.h"
 #include "CGameEffectSparkle.h"
+#include "CGameEffect_Colors.h"
+#include "CGameEffectAttackNo.h"
 #include "CGameEffectDamage.h"
 #include "CGameEffectDeath.h"
 #include "CGameEffectDispelEffects.h"
@@ -26,7 +27,6 @@
 #include "CGameEffectMorale.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
-#include "CGameEffect_Colors.h"
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Petrification.h"
 #include "CGameEffect_Slay.h"
@@ -62,9 +62,6 @@ public:
     CGameEffectSpellMemorizationMage() = default;
     CGameEffectSpellMemorizationMage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
