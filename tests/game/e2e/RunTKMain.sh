@@ -2068,16 +2068,17 @@ xvfb-thief)
       || fail "save A's scout does not hold the quiver's slot: $(grep '^wielded ' "$WORK/probeA.txt" | tr '\n' ' ')"
   fi
   # 2. Into DMAR02, where Pim Kettleby stands beside the warden's post (his feet at area 780, 630,
-  # window 659, 374) and the warden's chest DMChest2 beside it. His figure, darker and redder
-  # than the grass round his place, is drawn there.
+  # window 659, 374) and the warden's chest DMChest2 beside it. His clothes' deep blue, found
+  # nowhere else on the grass right of the pond (at most a few pixels of the hero's shield), show
+  # his figure there.
   to_dmar02
-  FIGURE='r>g+24'
-  PIM_BOX="649 334 669 380"
-  wait_pixels "$PATIENCE" -ge 60 $PIM_BOX "$FIGURE" || { shot pim; fail "Pim is not drawn at his place (see $SHOT-pim.ppm)"; }
+  FIGURE='r<=60,g<=80,b>=110'
+  PIM_BOX="640 325 680 365"
+  wait_pixels "$PATIENCE" -ge 40 $PIM_BOX "$FIGURE" || { shot pim; fail "Pim is not drawn at his place (see $SHOT-pim.ppm)"; }
   # A click a few pixels above his feet (window 659, 368) with the party selected: the leader walks
   # up and the conversation opens on his line, which the message window shows (its box, window
-  # 64 to 736, 480 to 558, changes); key 1 picks "Show me.", whose action sets DM_PIM_TRICK to 1.
-  MESSAGES="64 480 736 558"
+  # 64 to 736, 512 to 558, changes); key 1 picks "Show me.", whose action sets DM_PIM_TRICK to 1.
+  MESSAGES="64 512 736 558"
   sMessages=$("$XPROBE" --title "$TITLE" hash $MESSAGES) || fail "the window could not be read"
   click_until 659 368 '^Message: Pim Kettleby \| Want to see a trick\?' "the click on Pim Kettleby"
   "$XPROBE" --title "$TITLE" changed "${sMessages#hash }" "$PATIENCE" $MESSAGES >/dev/null 2>&1 \
@@ -2099,9 +2100,8 @@ xvfb-thief)
   nSlipped=$(grep -En -- "$SLIPPED" "$LOG" | head -n 1 | cut -d: -f1)
   ((nPicked < nLocked && nLocked < nTook && nTook < nSlipped)) \
     || fail "the lock (line $nPicked), its line ($nLocked), the potion ($nTook) and the escape ($nSlipped) came out of order"
-  # He walks off the screen's edge: his place is empty of him, and he is not drawn anywhere in the
-  # view's lower right, where he walks out of it.
-  wait_pixels "$PATIENCE" -lt 10 $PIM_BOX "$FIGURE" || { shot gone; fail "Pim still stands at his place (see $SHOT-gone.ppm)"; }
+  # He walks off the screen's edge: he is drawn nowhere in the view right of the pond any more.
+  wait_pixels "$PATIENCE" -lt 20 300 0 736 445 "$FIGURE" || { shot gone; fail "Pim is still in the view (see $SHOT-gone.ppm)"; }
   shot gone
   if [ -z "${SAVEPROBE:-}" ]; then
     stop_cleanly
