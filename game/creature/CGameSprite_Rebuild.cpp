@@ -13,6 +13,7 @@
 #include "CAnimationBase.h"
 #include "CGameArea.h"
 #include "CMessageChangeAnimation.h"
+#include "CMessageColorEffects.h"
 #include "CMessageHandler.h"
 #include "CMessageSetImmunities.h"
 #include "CMessageSetPortraitState.h"
@@ -411,10 +412,7 @@ void CGameSprite::RebuildAfterBonuses()
         const INT nEffects = m_derivedStats.m_colorEffects.GetCount();
         const INT nRanges = m_derivedStats.m_colorRanges.GetCount();
         if (nEffects != m_nSentColorEffects || nRanges != m_nSentColorRanges) {
-            // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state,
-            // screen, dialog, sound, appearance and global-list messages): the colour lists'
-            // message for the other machines is recorded.
-            CStandInLog::Add("CMessageColorEffects %ld %d %d", static_cast<long>(m_id), nEffects, nRanges);
+            RebuildSend(new CMessageColorEffects(this, m_id, m_id));
             m_nSentColorEffects = nEffects;
             m_nSentColorRanges = nRanges;
         }

@@ -1,8 +1,9 @@
-// CColorRanges: the colours given to colour ranges (TEMPORARY (a later issue:
-// colour lists); see the header).
+// CColorRanges: the palette-range colours of a creature's statistics pass (see the header).
 #include "CColorRanges.h"
 
 #include "CColorRange.h"
+#include "CGameSprite.h"
+#include "ColorListRecords.h"
 
 CColorRanges::CColorRanges()
     : CPtrList(10)
@@ -14,19 +15,6 @@ CColorRanges::~CColorRanges()
     ClearAll();
 }
 
-CColorRanges& CColorRanges::operator=(const CColorRanges& other)
-{
-    if (this == &other) {
-        return *this;
-    }
-    ClearAll();
-    POSITION pos = other.GetHeadPosition();
-    while (pos != nullptr) {
-        AddTail(new CColorRange(*static_cast<const CColorRange*>(other.GetNext(pos))));
-    }
-    return *this;
-}
-
 void CColorRanges::AddRange(BYTE nRange, BYTE nColor)
 {
     AddTail(new CColorRange(nRange, nColor));
@@ -34,11 +22,13 @@ void CColorRanges::AddRange(BYTE nRange, BYTE nColor)
 
 void CColorRanges::ClearAll()
 {
-    POSITION pos = GetHeadPosition();
-    while (pos != nullptr) {
-        delete static_cast<CColorRange*>(GetNext(pos));
-    }
-    RemoveAll();
+    ColorListRecords::ClearAll<CColorRange>(*this);
+}
+
+CColorRanges& CColorRanges::Set(const CColorRanges& other)
+{
+    ColorListRecords::Set<CColorRange>(*this, other);
+    return *this;
 }
 
 BYTE CColorRanges::GetColor(BYTE nRange) const
@@ -51,4 +41,33 @@ BYTE CColorRanges::GetColor(BYTE nRange) const
         }
     }
     return 0xFF;
+}
+
+LONG CColorRanges::Marshal(BYTE** ppData) const
+{
+    return ColorListRecords::Marshal<CColorRange>(*this, ppData);
+}
+
+void CColorRanges::Unmarshal(const BYTE* pData, DWORD nSize)
+{
+    ColorListRecords::Unmarshal<CColorRange>(*this, "CColorRanges", pData, nSize);
+}
+
+void CColorRanges::Apply(CGameSprite* pSprite) const
+{
+    CAnimationBase* pAnimation = pSprite != nullptr ? pSprite->GetAnimation() : nullptr;
+    if (pAnimation == nullptr) {
+        return;
+    }
+    const BYTE* pBase = pSprite->GetColorRangeValues();
+    for (BYTE nRange = 0; nRange < CGameSprite::COLOR_COUNT; nRange++) {
+        pAnimation->SetColorRange(nRange, pBase[nRange]);
+    }
+    POSITION pos = GetHeadPosition();
+    while (pos != nullptr) {
+        const CColorRange* pEntry = static_cast<const CColorRange*>(GetNext(pos));
+        if (pEntry->m_range <= CColorRange::MAX_RANGE) {
+            pAnimation->SetColorRange(pEntry->m_range, pEntry->m_color);
+        }
+    }
 }

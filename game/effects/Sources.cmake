@@ -1,7 +1,8 @@
-# Effects: the effect object, the effect list and its creature-file section, colour ranges, visual effects.
+# Effects: the effect object, the effect list and its creature-file section, the colour lists, visual effects.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   effects/CBounceList.cpp
+  effects/CColorEffects.cpp
   effects/CColorRanges.cpp
   effects/CGameEffect.cpp
   effects/CGameEffect_Factory.cpp

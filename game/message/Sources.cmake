@@ -5,6 +5,7 @@ target_sources(tkgame PRIVATE
   message/CMessageActions.cpp
   message/CMessageAreaUpdate_Run.cpp
   message/CMessageClearAllActions_Run.cpp
+  message/CMessageColorEffects.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
   message/CMessageContainerStatus_Run.cpp
