@@ -40,7 +40,7 @@ class CSpell;
 class CVariable;
 class CVariableHash;
 class CItem;
-struct SPELL_FIRE_MODIFIER;
+struct CWildSurgeModifiers;
 
 class CGameAIBase : public CGameObject {
 public:
@@ -298,9 +298,9 @@ public:
     // was: no target, no spell, no usable ability, out of range. Game-loop thread, inside the
     // caster's pass (the target is held by the caller).
     SHORT FireSpell(const CResRef& spell, CGameAIBase* pTarget, BOOL bCheckRange, STRREF strOutOfRange,
-        const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
+        const CWildSurgeModifiers* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
     SHORT FireSpellPoint(const CResRef& spell, const CPoint& target, BOOL bCheckRange, STRREF strOutOfRange,
-        const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
+        const CWildSurgeModifiers* pModifier, BOOL bFeedback, BOOL bNoCasterEffects);
     // ---- end spell firing ----
 
     // ---- creature, perception and party status triggers; built-in actions; gold and timers ----

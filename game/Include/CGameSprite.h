@@ -454,9 +454,6 @@ public:
     // The local feedback line: the text's sound at the creature, a non-empty text in this
     // machine's message window.
     void DisplayTextRef(LONG nameRef, STRREF strRef, COLORREF nameColor, COLORREF textColor);
-    // The ability by caster level reaches the point: range 0xFFFF, or (range + 2)^2 at least the
-    // squared distance in search cells.
-    BOOL InSpellRange(CSpell* pSpell, const CPoint& target);
     // Action 149: wields the weapon slot whose melee ability rolls the most.
     SHORT EquipBestMeleeWeapon();
 
@@ -971,10 +968,6 @@ public:
     // other sounds to their channels (SetSoundChannels).
     void UpdateSoundChannels();
     INT m_nPartyPosition = -1;
-    // The caster level: m_nCasterLevel for a spell, 1 without one. TEMPORARY (a later issue:
-    // creature action handlers II).
-    INT GetCasterLevel(CSpell* pSpell, BOOL bIncludeWildMage);
-    INT m_nCasterLevel = 1;
     // ---- the action bar's creature services ----
     // Quick slots and action-bar buttons (CGameSprite_Buttons.cpp). Lists are new and belong to
     // the caller (deleting one deletes its records).
@@ -1719,12 +1712,31 @@ public:
     SHORT m_nReadiedCastValue = 0;
     // ---- end spell casting ----
 
-    // ---- casting services of later work (recorded stand-ins, CGameSprite_ServiceStandIns.cpp) ----
-    // The casting graphics and effects, the completion sound and the wild surge.
+    // ---- caster level, casting chant and glow, wild surge ----
+    // The level at which the creature casts the spell, at least 1 (1 without a spell): priest
+    // spells by the priest casting level, mage spells by the mage casting level (with bWildMagic
+    // a wild mage adds the "LVLModWM" cell of its per-round roll m_nRoll20A and its level, never
+    // falling below the spell level's lowest caster level), other spells by the average level
+    // (CGameSprite_CasterLevel.cpp).
+    SHORT GetCasterLevel(CSpell* pSpell, BOOL bWildMagic);
+    // The ability of the caster level (the last one whose minimum level it reaches; none: FALSE)
+    // reaches the point: range 0xFFFF, or (range + 2)^2 at least the squared distance in search
+    // cells. Formerly InSpellRange.
+    BOOL IsSpellTargetInRange(CSpell* pSpell, const CPoint& target);
+    // Once per cast, for the spell's ability nAbility (nothing without a spell or that ability):
+    // the chant ("CHA_" voice, kind, two digits) on m_sndSpell, the casting glow or sparkle for
+    // the casting time, and the spell's casting effects by their target types
+    // (CGameSprite_CastingVoice.cpp).
     void ApplyCastingEffects(CSpell* pSpell, INT nAbility, const CPoint& target);
+    // The spell's completion sound on m_sndSpell (stopped first) and to the peers.
     void PlaySpellCompletionSound(CSpell* pSpell, INT nAbility);
-    void WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint& target, LONG nSurgeNumber);
-    // ---- end casting services of later work ----
+    // The wild surge instead of the cast: one pass (more when an outcome repeats) on the table of
+    // outcomes, then the closing burst at the caster; always -1 (CGameSprite_WildSurge.cpp).
+    // nSurgeFlag is statistic 153 as the caller read it. Game-loop thread.
+    SHORT WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint& targetPoint, LONG nSurgeFlag);
+    // The sound of casting chants and completion sounds.
+    CSound m_sndSpell;
+    // ---- end caster level, casting chant and glow, wild surge ----
 
     // ---- character generation services (CGameSprite_CharGenServices.cpp) ----
     // Forget every known and memorised spell of the kind (the per-level slot records stay).

@@ -21,7 +21,7 @@
 #include "CScreenCreateChar.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
-#include "SPELL_FIRE_MODIFIER.h"
+#include "CWildSurgeModifiers.h"
 #include "TsLog.h"
 
 namespace {
@@ -73,12 +73,12 @@ BOOL FireIsCreature(CGameObject* pObject)
 
 // The release's caster level: a creature's (with its random modifier), 1 for any other caster;
 // the modifier's percentage; at least 1; 16 bits.
-SHORT FireCasterLevel(CGameAIBase* pCaster, CSpell& spell, const SPELL_FIRE_MODIFIER* pModifier)
+SHORT FireCasterLevel(CGameAIBase* pCaster, CSpell& spell, const CWildSurgeModifiers* pModifier)
 {
     LONG nLevel
         = FireIsCreature(pCaster) ? static_cast<CGameSprite*>(pCaster)->GetCasterLevel(&spell, TRUE) : 1;
     if (pModifier != nullptr) {
-        nLevel = nLevel * pModifier->m_nLevelPercent / 100;
+        nLevel = nLevel * pModifier->m_levelPercent / 100;
     }
     if (nLevel < 1) {
         nLevel = 1;
@@ -126,7 +126,7 @@ struct SFireRoute {
     CGameAIBase* pCaster;
     CGameAIBase* pTarget; // NULL for a point
     CProjectile* pProjectile;
-    const SPELL_FIRE_MODIFIER* pModifier;
+    const CWildSurgeModifiers* pModifier;
 };
 
 void FireToArea(CGameAIBase* pCaster, CGameEffect* pEffect, BOOL bSkipParty, BOOL bCheckSpecific,
@@ -141,7 +141,7 @@ void FireToArea(CGameAIBase* pCaster, CGameEffect* pEffect, BOOL bSkipParty, BOO
 void FireRouteEffect(const SFireRoute& r, CGameEffect* pEffect)
 {
     CGameAIBase* pCaster = r.pCaster;
-    const BOOL bSelfOnProjectile = r.pModifier != nullptr && r.pModifier->m_bSelfOnProjectile;
+    const BOOL bSelfOnProjectile = r.pModifier != nullptr && r.pModifier->m_selfWithProjectile;
     const BOOL bTargetIsCaster = r.pTarget == pCaster;
     switch (pEffect->m_targetType) {
     case 1:
@@ -227,7 +227,7 @@ void FireRouteEffect(const SFireRoute& r, CGameEffect* pEffect)
 // Builds the ability's effects and routes each.
 void FireEffects(const SFireRoute& r, CSpell& spell, INT nAbility, const CPoint& ptTarget)
 {
-    if (r.pModifier != nullptr && !r.pModifier->m_bApplyEffects) {
+    if (r.pModifier != nullptr && !r.pModifier->m_applyEffects) {
         return;
     }
     const INT nEffects = spell.GetAbility(nAbility).GetEffectCount();
@@ -246,9 +246,9 @@ void FireEffects(const SFireRoute& r, CSpell& spell, INT nAbility, const CPoint&
         if (r.pModifier != nullptr) {
             if (pEffect->m_timing == 0) {
                 pEffect->m_duration = static_cast<DWORD>(static_cast<unsigned long long>(pEffect->m_duration)
-                    * r.pModifier->m_nDurationPercent / 100);
+                    * static_cast<DWORD>(r.pModifier->m_durationPercent) / 100);
             }
-            pEffect->m_saveBonus += r.pModifier->m_nSaveBonus;
+            pEffect->m_saveBonus += r.pModifier->m_saveBonusAdd;
         }
         FireRouteEffect(r, pEffect);
     }
@@ -288,17 +288,17 @@ void FireSendCastTriggers(CGameAIBase* pCaster, const CAITrigger& trigger)
 // The release's projectile: the modifier's type or the ability's, with the modifier's changes
 // (speed, affect-all through the filter or, for a point release, the projectile's own AI type).
 CProjectile* FireMakeProjectile(
-    CGameAIBase* pCaster, CSpellAbilityView& ability, const SPELL_FIRE_MODIFIER* pModifier, BOOL bPoint)
+    CGameAIBase* pCaster, CSpellAbilityView& ability, const CWildSurgeModifiers* pModifier, BOOL bPoint)
 {
-    const WORD nType = pModifier != nullptr && pModifier->m_nProjectileType != 0 ? pModifier->m_nProjectileType
+    const WORD nType = pModifier != nullptr && pModifier->m_projectile != 0 ? pModifier->m_projectile
                                                                                    : ability.GetProjectileType();
     CProjectile* pProjectile = CProjectile::CreateProjectile(nType, pCaster);
     if (pModifier == nullptr) {
         return pProjectile;
     }
     pProjectile->m_nSpeed
-        = static_cast<WORD>(static_cast<DWORD>(pProjectile->m_nSpeed) * pModifier->m_nSpeedPercent / 100);
-    if (pModifier->m_bAffectAll) {
+        = static_cast<WORD>(static_cast<DWORD>(pProjectile->m_nSpeed) * static_cast<DWORD>(pModifier->m_speedPercent) / 100);
+    if (pModifier->m_anyTarget) {
         if (bPoint) {
             pProjectile->SetAIType(CAIObjectType::ANYONE, FALSE);
         } else {
@@ -311,7 +311,7 @@ CProjectile* FireMakeProjectile(
 // The ability and the range of one release; -1 when nothing may be released (the demand is then
 // given back).
 INT FirePrepare(CGameAIBase* pCaster, CSpell& spell, const CPoint& ptTarget, BOOL bCheckRange,
-    STRREF strOutOfRange, const SPELL_FIRE_MODIFIER* pModifier, SHORT& nLevel)
+    STRREF strOutOfRange, const CWildSurgeModifiers* pModifier, SHORT& nLevel)
 {
     spell.Demand();
     nLevel = FireCasterLevel(pCaster, spell, pModifier);
@@ -331,7 +331,7 @@ INT FirePrepare(CGameAIBase* pCaster, CSpell& spell, const CPoint& ptTarget, BOO
 } // namespace
 
 SHORT CGameAIBase::FireSpell(const CResRef& spellName, CGameAIBase* pTarget, BOOL bCheckRange,
-    STRREF strOutOfRange, const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects)
+    STRREF strOutOfRange, const CWildSurgeModifiers* pModifier, BOOL bFeedback, BOOL bNoCasterEffects)
 {
     if (pTarget == nullptr) {
         return ACTION_FAILED;
@@ -377,7 +377,7 @@ SHORT CGameAIBase::FireSpell(const CResRef& spellName, CGameAIBase* pTarget, BOO
 }
 
 SHORT CGameAIBase::FireSpellPoint(const CResRef& spellName, const CPoint& target, BOOL bCheckRange,
-    STRREF strOutOfRange, const SPELL_FIRE_MODIFIER* pModifier, BOOL bFeedback, BOOL bNoCasterEffects)
+    STRREF strOutOfRange, const CWildSurgeModifiers* pModifier, BOOL bFeedback, BOOL bNoCasterEffects)
 {
     if (GetArea() == nullptr) {
         // The range search and the launch need the caster's area.

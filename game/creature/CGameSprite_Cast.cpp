@@ -490,7 +490,7 @@ SHORT CGameSprite::CastSpell(CGameObject* pTarget)
             if (pCheck->GetAbility(0).GetTargetType() == 3) {
                 CastQueue(new CMessageStopMoving(m_id, m_id));
                 bReady = TRUE;
-            } else if (InSpellRange(pCheck, ptTarget)
+            } else if (IsSpellTargetInRange(pCheck, ptTarget)
                 && ((pCheck->GetFlags() & CAST_FLAG_NO_SIGHT_NEEDED) != 0
                     || (GetArea() != nullptr
                         && GetArea()->CheckLOS(
@@ -653,7 +653,7 @@ SHORT CGameSprite::CastSpellPoint()
         BOOL bReady = FALSE;
         {
             CastDemand demand(pCheck);
-            bReady = InSpellRange(pCheck, ptTarget)
+            bReady = IsSpellTargetInRange(pCheck, ptTarget)
                 && ((pCheck->GetFlags() & CAST_FLAG_NO_SIGHT_NEEDED) != 0
                     || (GetArea() != nullptr
                         && GetArea()->CheckLOS(

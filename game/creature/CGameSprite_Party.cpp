@@ -1,5 +1,4 @@
-// CGameSprite: what the party code uses of a creature: its display name, its sound channels and
-// the caster level (TEMPORARY (creature action handlers II: caster level)).
+// CGameSprite: what the party code uses of a creature: its display name and its sound channels.
 #include "CGameSprite.h"
 
 #include "COmnGame.h"
@@ -21,9 +20,4 @@ void CGameSprite::UpdateSoundChannels()
     m_nPartyPosition = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_id) : -1;
     // The creature's other sounds follow the same membership.
     SetSoundChannels();
-}
-
-INT CGameSprite::GetCasterLevel(CSpell* pSpell, BOOL /*bIncludeWildMage*/)
-{
-    return pSpell != nullptr ? m_nCasterLevel : 1;
 }

@@ -1,6 +1,6 @@
 // CGameSprite: the small questions other code asks of a creature all the time (may the player
 // give it orders, is it alive, is it out of control, its kit), its sound and local feedback line,
-// the spell-range and weapon-choice services of its actions, and its state queries and notices
+// the weapon-choice service of its actions, and its state queries and notices
 // (free to act, in a dialog, morale, light level, search chance, the attack kind that fits its
 // weapon).
 #include "CGameSprite.h"
@@ -49,8 +49,6 @@ constexpr INT QUERY_SLOT_MAGIC_WEAPON = 34;
 constexpr INT QUERY_SLOT_WEAPON_FIRST = 35;
 constexpr INT QUERY_SLOT_WEAPON_LAST = 38;
 constexpr BYTE QUERY_ABILITY_MELEE = 1;
-// A spell ability's unlimited range.
-constexpr WORD QUERY_RANGE_UNLIMITED = 0xFFFF;
 // The update's three phases (0: processed in full), the cut-scene input mode, the statistic that
 // forces full processing, and the allegiances always processed in full (allies and hostiles).
 constexpr INT QUERY_UPDATE_PHASES = 3;
@@ -200,34 +198,6 @@ void CGameSprite::DisplayTextRef(LONG nameRef, STRREF strRef, COLORREF nameColor
     if (pWorld != nullptr) {
         pWorld->DisplayTextColored(sName, text.szText, nameColor, textColor, -1, FALSE);
     }
-}
-
-BOOL CGameSprite::InSpellRange(CSpell* pSpell, const CPoint& target)
-{
-    if (pSpell == nullptr || !pSpell->Demand()) {
-        return FALSE;
-    }
-    // The ability of the caster's level: the last one whose minimum level it reaches (the first
-    // one when it reaches none).
-    const INT nLevel = GetCasterLevel(pSpell, FALSE);
-    const int nCount = pSpell->GetAbilityCount();
-    int nAbility = 0;
-    for (int i = 1; i < nCount; i++) {
-        if (pSpell->GetAbility(i).GetMinCasterLevel() <= nLevel) {
-            nAbility = i;
-        }
-    }
-    CSpellAbilityView ability = pSpell->GetAbility(nAbility);
-    BOOL bInRange = FALSE;
-    if (ability) {
-        const WORD nRange = ability.GetRange();
-        const LONGLONG dx = target.x / 16 - m_pos.x / 16;
-        const LONGLONG dy = target.y / 12 - m_pos.y / 12;
-        const LONGLONG reach = static_cast<LONGLONG>(nRange) + 2;
-        bInRange = nRange == QUERY_RANGE_UNLIMITED || reach * reach >= dx * dx + dy * dy;
-    }
-    pSpell->Release();
-    return bInRange;
 }
 
 SHORT CGameSprite::EquipBestMeleeWeapon()

@@ -1,7 +1,7 @@
 // CGameSprite: the combat, casting and upkeep services that later work builds.
 // TEMPORARY (creature action handlers II: hit-point texts, death, the first player's script,
 // extra destruction, the visibility map's upkeep, morale, status holds, disabling states, lists,
-// position broadcasts, casting and swing sounds, wild surges, item charges, proficiencies and the
+// position broadcasts, swing sounds, item charges, proficiencies and the
 // save check): each is recorded in CStandInLog and answers its neutral value.
 #include "CGameSprite.h"
 
@@ -54,25 +54,6 @@ void CGameSprite::ClearDisablingStates() { }
 void CGameSprite::MaintainLists() { }
 
 void CGameSprite::BroadcastPosition() { }
-
-void CGameSprite::ApplyCastingEffects(CSpell* /*pSpell*/, INT nAbility, const CPoint& target)
-{
-    CStandInLog::Add("CGameSprite::ApplyCastingEffects %ld %d %ld %ld", static_cast<long>(m_id),
-        static_cast<int>(nAbility), static_cast<long>(target.x), static_cast<long>(target.y));
-}
-
-void CGameSprite::PlaySpellCompletionSound(CSpell* /*pSpell*/, INT nAbility)
-{
-    CStandInLog::Add(
-        "CGameSprite::PlaySpellCompletionSound %ld %d", static_cast<long>(m_id), static_cast<int>(nAbility));
-}
-
-void CGameSprite::WildSurge(CSpell* /*pSpell*/, CGameObject* pTarget, const CPoint& target, LONG nSurgeNumber)
-{
-    CStandInLog::Add("CGameSprite::WildSurge %ld %ld %ld %ld %ld", static_cast<long>(m_id),
-        pTarget != nullptr ? static_cast<long>(pTarget->m_id) : -1L, static_cast<long>(target.x),
-        static_cast<long>(target.y), static_cast<long>(nSurgeNumber));
-}
 
 void CGameSprite::PlaySwingSound(CItem* /*pWeapon*/, CItem* /*pLauncher*/)
 {

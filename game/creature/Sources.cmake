@@ -86,4 +86,8 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Periodic.cpp
   creature/CGameSprite_Rebuild.cpp
   creature/CGameSprite_StatusTriggers.cpp
+  # Caster level and spell range, casting chant and glow, the wild surge.
+  creature/CGameSprite_CasterLevel.cpp
+  creature/CGameSprite_CastingVoice.cpp
+  creature/CGameSprite_WildSurge.cpp
 )

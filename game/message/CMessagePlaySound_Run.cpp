@@ -13,6 +13,6 @@ void CMessagePlaySound::Run(CGameObject* pTarget)
     CSound sound;
     sound.m_cResRef.SetResRef(m_sound, TRUE, FALSE);
     sound.SetFireForget(TRUE);
-    sound.SetChannel(CGameSprite::FEEDBACK_SOUND_CHANNEL, pTarget->m_pArea);
+    sound.SetChannel(m_nChannel >= 0 ? m_nChannel : CGameSprite::FEEDBACK_SOUND_CHANNEL, pTarget->m_pArea);
     sound.PlayAt(pTarget->m_pos.x, pTarget->m_pos.y, 0, FALSE);
 }
