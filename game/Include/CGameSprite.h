@@ -65,6 +65,7 @@ class CGameEffect;
 class COmnGame;
 class CAnimationBase;
 class CGameArea;
+class CGameDoor;
 class CGameObjectArray;
 class CGameTrigger;
 class CItem;
@@ -333,10 +334,11 @@ public:
     // (CGameSprite_Levels.cpp).
     BYTE GetTurnUndeadLevel();
     // The object type back from its saved copy, the original keeping its own general byte (also
-    // recorded: each statistics rebuild runs it). TEMPORARY (a later issue: creature action
-    // handlers): hiding in sequence 15 (recorded).
+    // recorded: each statistics rebuild runs it).
     void ResetAIType();
-    void Hide();
+    // Burrowing (action 129, and the walk of animation 0x3000): sequence 15, recorded. The landed
+    // name was Hide, which now names action 18. TEMPORARY (a later issue: periphery II).
+    void Burrow();
     // The destination marker of the action; next is the queue position of the action after it
     // (none at the queue's end): a chain of moves shows the last one's destination, guarding its
     // point, a chain ending in facing none.
@@ -628,9 +630,49 @@ public:
     // Action 91: the party walks through an area edge that leads to the world map, which opens in
     // travel mode (CGameSprite_LeaveArea.cpp).
     SHORT LeaveArea();
-    // containers: action 112, a selected party member opens the container beside it
-    // (CGameSprite_OpenContainer.cpp).
+    // ---- thieving, hiding, locks, traps, containers and doors (CGameSprite_Hide.cpp,
+    // _PickPocket.cpp, _DisarmTrap.cpp, _OpenContainer.cpp, _ToggleDoor.cpp, _Locks.cpp) ----
+    // Game-loop thread, under the creature's deny; the target is held by the dispatcher's share.
+    // The names kept from the landed code: m_bHidden is m_bModalHidden, m_hideCheckCounter
+    // m_nModalTicks and m_stealthButtonLockout m_nStealthWaitTicks.
+    //
+    // Actions 296, 13 and 33: modal state 1, 2 (feedback 52 first) or 4; ACTION_FAILED while the
+    // selection this creature leads picks a target for a button. Action 18: modal state 3 and 20
+    // seconds of invisibility after a hiding roll, or the failure steps (modal state 0, the
+    // stealth button locked for 90 updates, feedback 13). Each ends in one pass.
+    SHORT SetModalState1Action();
+    SHORT SetModalState2Action();
+    SHORT SetModalState4Action();
+    SHORT Hide();
+    // Action 25: walks to the creature and tries to steal one item (or, for a thief outside the
+    // party, some gold) from it; the walking status while it walks.
+    SHORT PickPocket(CGameSprite* pTarget);
+    // Action 28: walks to the door, region or container and tries to remove its trap.
+    SHORT DisarmTrap(CGameAIBase* pTarget);
+    // Action 112: a selected party member opens the container beside it (the panel); action 142:
+    // it opens or closes the door beside it and stops the other selected members. Both work in the
+    // first pass only and answer ACTION_INTERRUPTABLE afterwards.
     SHORT OpenContainer();
+    SHORT ToggleDoor();
+    // No session is open, or this machine controls the door: it is changed here, else asked for.
+    static BOOL IsDoorControlledHere(const CGameDoor& door);
+    // Actions 145 and 148: walk to the door or container and pick its lock by skill, or force it by
+    // strength.
+    SHORT PickLock(CGameAIBase* pTarget);
+    SHORT BashLock(CGameAIBase* pTarget);
+    // An invisible creature gives itself a permanent force-visible effect (opcode 136), as every
+    // thieving attempt and every opening does.
+    void RevealIfInvisible();
+    // The trigger (id, this creature's type as cause) sent to the object.
+    void SendTriggerTo(LONG idTarget, SHORT nTrigger);
+    // One search-map cell walk toward an object for a thieving action: the scripted object is
+    // told to run its scripts, and when the squared cell distance to pt is above nReach the walk
+    // goes on (its status unless it reports ACTION_DONE). ACTION_DONE: the creature stands there.
+    SHORT ApproachForSkill(CGameAIBase* pTarget, const CPoint& pt, LONGLONG nReach);
+    // The "XPBonus" cell of a row at the class level, shared by the party, for a creature of EA
+    // 15 or less.
+    void AddSkillExperience(INT nRow);
+    // ---- end of thieving, hiding, locks, traps, containers and doors ----
     // ---- region triggers ----
     // Action 93: travel through the region whose id is the first number into the area it names
     // (CGameSprite_LeaveAreaName.cpp); action 329: trigger 214 to the information point the

@@ -5,8 +5,6 @@
 // Every object a case takes for a target is held with a share and given back before the step
 // returns; changes to other objects go out as messages.
 #include "CGameSprite.h"
-// Doors.
-#include "CGameSprite_ToggleDoor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -385,15 +383,8 @@ SHORT CGameSprite::ExecuteAction()
     case 111:
         m_bRemoveFromArea = TRUE;
         break;
-    case 112: // containers
-        nResult = OpenContainer();
-        break;
     case 134:
         nResult = AttackWithRetarget();
-        break;
-    // Doors.
-    case 142:
-        nResult = CGameSpriteToggleDoor(*this);
         break;
     case 139:
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
@@ -512,6 +503,41 @@ SHORT CGameSprite::ExecuteAction()
         break;
     case 345:
         DispatchSend(new CMessageSetSequence(m_id, m_id, static_cast<BYTE>(n)));
+        break;
+    // Modal states, hiding, thieving, locks, traps, containers and doors.
+    case 296:
+        nResult = SetModalState1Action();
+        break;
+    case 13:
+        nResult = SetModalState2Action();
+        break;
+    case 33:
+        nResult = SetModalState4Action();
+        break;
+    case 18:
+        nResult = Hide();
+        break;
+    case 25:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = PickPocket(static_cast<CGameSprite*>(pTarget));
+        break;
+    case 28:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = DisarmTrap(static_cast<CGameAIBase*>(pTarget));
+        break;
+    case 112:
+        nResult = OpenContainer();
+        break;
+    case 142:
+        nResult = ToggleDoor();
+        break;
+    case 145:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = PickLock(static_cast<CGameAIBase*>(pTarget));
+        break;
+    case 148:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = BashLock(static_cast<CGameAIBase*>(pTarget));
         break;
     default:
         nResult = DispatchNotBuilt(nActionId);

@@ -110,7 +110,7 @@ static BOOL MoveCheckEncumbrance(CGameSprite& sprite)
     return TRUE;
 }
 
-// The hidden-animation rule: the animation 0x3000 hides instead of walking. TRUE when the
+// The burrowing-animation rule: the animation 0x3000 burrows instead of walking. TRUE when the
 // operation answers the walking state now.
 static BOOL MoveHiddenAnimation(CGameSprite& sprite)
 {
@@ -119,7 +119,7 @@ static BOOL MoveHiddenAnimation(CGameSprite& sprite)
         return FALSE;
     }
     if (sprite.m_animation.CanMove()) {
-        sprite.Hide();
+        sprite.Burrow();
         return TRUE;
     }
     return sprite.m_nSequence == CGameSprite::SEQ_HIDE;

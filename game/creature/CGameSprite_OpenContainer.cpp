@@ -1,7 +1,5 @@
-// CGameSprite: action 112, a party member opens a container it stands beside.
-//
-// TEMPORARY (a later issue: creature action handlers II): the invisible opener is not made visible
-// (the force-visible effect comes with the full handler).
+// CGameSprite: action 112, a party member opens a container it stands beside; an invisible opener
+// becomes visible.
 //
 // Threads: the game-loop thread, with the creature held under a THREAD_ASYNCH deny by its area.
 #include "CGameSprite.h"
@@ -21,8 +19,20 @@ namespace {
 constexpr LONGLONG CONTAINER_REACH = 4096;
 constexpr DWORD INPUT_MODE_CUT_SCENE = 0x1016E;
 constexpr STRREF TEXT_LOCKED = 19862;
+// The invisible state bit, and the permanent force-visible effect that ends it.
+constexpr DWORD STATE_INVISIBLE = 0x10;
+constexpr WORD EFFECT_FORCE_VISIBLE = 136;
+constexpr DWORD TIMING_PERMANENT = 1;
 
 } // namespace
+
+void CGameSprite::RevealIfInvisible()
+{
+    if ((GetActiveStats()->m_generalState & STATE_INVISIBLE) != 0) {
+        SendModalEffect(
+            m_id, MakeModalEffect(EFFECT_FORCE_VISIBLE, 0, 0, TIMING_PERMANENT, 0, CPoint(-1, -1), nullptr, 100));
+    }
+}
 
 SHORT CGameSprite::OpenContainer()
 {
@@ -59,6 +69,8 @@ SHORT CGameSprite::OpenContainer()
         pGame->m_cObjectArray.ReleaseShare(idContainer, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         return ACTION_DONE;
     }
+    // 6.
+    RevealIfInvisible();
     // 7.
     if (pObject->GetObjectType() == CGameObject::TYPE_CONTAINER) {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pObject);

@@ -44,11 +44,11 @@ void CGameSprite::ResetAIType()
     CStandInLog::Add("CGameSprite::ResetAIType %ld", static_cast<long>(m_id));
 }
 
-// TEMPORARY (a later issue: creature action handlers II): hiding.
+// TEMPORARY (a later issue: periphery II): burrowing.
 
-void CGameSprite::Hide()
+void CGameSprite::Burrow()
 {
-    CStandInLog::Add("CGameSprite::Hide %ld", static_cast<long>(m_id));
+    CStandInLog::Add("CGameSprite::Burrow %ld", static_cast<long>(m_id));
     if (m_nSequence != SEQ_HIDE) {
         SetSequence(SEQ_HIDE);
     }

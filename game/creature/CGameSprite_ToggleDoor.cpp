@@ -1,12 +1,8 @@
 // CGameSprite: action 142, the creature opens a closed door or closes an open one, then stops the
-// other selected members.
-//
-// TEMPORARY (a later issue: creature action handlers II): the handler as a free function of the
-// creature (CGameSprite::ToggleDoor later).
+// other selected members. In a session a door that another machine controls is asked to turn by a
+// message to that machine.
 //
 // Threads: the game-loop thread, with the creature held under a THREAD_ASYNCH deny by its area.
-#include "CGameSprite_ToggleDoor.h"
-
 #include "CGameSprite.h"
 
 #include "CAIAction.h"
@@ -76,60 +72,68 @@ SHORT StopOtherSelectedMembers(COmnGame& game, LONG idSelf)
 
 } // namespace
 
-SHORT CGameSpriteToggleDoor(CGameSprite& sprite)
+BOOL CGameSprite::IsDoorControlledHere(const CGameDoor& door)
 {
-    if (sprite.m_actionCount > 0) {
-        return CGameAIBase::ACTION_INTERRUPTABLE;
+    return g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen()
+        || static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) == door.m_remotePlayerId;
+}
+
+SHORT CGameSprite::ToggleDoor()
+{
+    // 1.
+    if (m_actionCount > 0) {
+        return ACTION_INTERRUPTABLE;
     }
+    // 2.
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    if (pGame == nullptr || pGame->GetCharacterPortraitNum(sprite.m_id) == -1 || !sprite.IsControllable(FALSE)
-        || !sprite.m_bSelected) {
-        return CGameAIBase::ACTION_DONE;
+    if (pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1 || !IsControllable(FALSE) || !m_bSelected) {
+        return ACTION_DONE;
     }
-    const LONG idDoor = sprite.m_curAction.m_specificID;
+    // 3. An id that names no door (from a script or a peer) fails like one that cannot be shared.
+    const LONG idDoor = m_curAction.m_specificID;
+    CGameObjectArray& objects = pGame->m_cObjectArray;
     CGameObject* pObject = nullptr;
-    if (pGame->m_cObjectArray.GetShare(
-            idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
+    if (objects.GetShare(idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
         != CGameObjectArray::SUCCESS) {
-        return CGameAIBase::ACTION_FAILED;
+        return ACTION_FAILED;
     }
     if (pObject->GetObjectType() != CGameObject::TYPE_DOOR) {
-        pGame->m_cObjectArray.ReleaseShare(
-            idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-        return CGameAIBase::ACTION_FAILED;
+        objects.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        return ACTION_FAILED;
     }
-    g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSetAIFlag(1, sprite.m_id, idDoor), FALSE);
+    // 4.
+    g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSetAIFlag(1, m_id, idDoor), FALSE);
+    // 5.
     CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
-    if (CGameDoor::UseDistance(sprite.m_pos, pDoor->GetNearestUsePoint(sprite.m_pos))
-        > CGameDoor::DOOR_USE_RANGE_SQUARED) {
-        pGame->m_cObjectArray.ReleaseShare(
-            idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-        return CGameAIBase::ACTION_DONE;
+    if (CGameDoor::UseDistance(m_pos, pDoor->GetNearestUsePoint(m_pos)) > CGameDoor::DOOR_USE_RANGE_SQUARED) {
+        objects.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        return ACTION_DONE;
     }
-    pGame->m_cObjectArray.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    // 6. Exclusive access while the share is held (the game loop's own accesses never block it).
     BYTE rc;
     do {
-        rc = pGame->m_cObjectArray.GetDeny(
-            idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+        rc = objects.GetDeny(idDoor, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
     } while (rc == CGameObjectArray::SHARED);
     if (rc != CGameObjectArray::SUCCESS) {
-        return CGameAIBase::ACTION_FAILED;
+        objects.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        return ACTION_FAILED;
     }
     pDoor = static_cast<CGameDoor*>(pObject);
     if (g_bLoggingOn) {
-        g_logLine.Format("TKMain: %s %d %s\n", static_cast<const char*>(sprite.GetAIType().GetName()),
+        g_logLine.Format("TKMain: %s %d %s\n", static_cast<const char*>(GetAIType().GetName()),
             static_cast<int>(CGameDoor::ACTION_TOGGLE_DOOR), static_cast<const char*>(pDoor->m_scriptName));
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
     }
-    const BOOL bDoorHere = g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen()
-        || static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) == pDoor->m_remotePlayerId;
-    if (bDoorHere) {
-        pDoor->SetOpenState(sprite.m_typeAI, FALSE);
+    // 7.
+    if (IsDoorControlledHere(*pDoor)) {
+        pDoor->SetOpenState(m_typeAI, FALSE);
     } else {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(
-            new CMessageOpenDoor(!pDoor->IsOpen(), sprite.m_id, idDoor), FALSE);
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageOpenDoor(!pDoor->IsOpen(), m_id, idDoor), FALSE);
     }
-    pGame->m_cObjectArray.ReleaseDeny(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-    return StopOtherSelectedMembers(*pGame, sprite.m_id);
+    // 8.
+    objects.ReleaseDeny(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    objects.ReleaseShare(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    // 9., 10.
+    return StopOtherSelectedMembers(*pGame, m_id);
 }

@@ -90,4 +90,9 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_CasterLevel.cpp
   creature/CGameSprite_CastingVoice.cpp
   creature/CGameSprite_WildSurge.cpp
+  # Modal-state actions and hiding, picking pockets, traps and locks.
+  creature/CGameSprite_DisarmTrap.cpp
+  creature/CGameSprite_Hide.cpp
+  creature/CGameSprite_Locks.cpp
+  creature/CGameSprite_PickPocket.cpp
 )

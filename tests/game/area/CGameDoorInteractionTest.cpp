@@ -22,7 +22,6 @@
 #include "CGameEffectOpcodes.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
-#include "CGameSprite_ToggleDoor.h"
 #include "CGameTrigger.h"
 #include "CMessageAddAction.h"
 #include "CMessageAppendAction.h"
@@ -462,7 +461,7 @@ TEST_F(CGameDoorPartyTest, TheDoorTurnsOnceForTheWholeSelection)
         for (CGameSprite* p : aMembers) {
             if (p->m_curAction.m_actionID == CGameDoor::ACTION_TOGGLE_DOOR) {
                 const BOOL bWasOpen = pDoor->IsOpen();
-                CGameSpriteToggleDoor(*p);
+                p->ToggleDoor();
                 nToggles += pDoor->IsOpen() != bWasOpen ? 1 : 0;
             }
         }
@@ -506,7 +505,7 @@ TEST_F(CGameDoorPartyTest, TheDoorTurnsOnceForTheWholeSelection)
         pMember->m_actionCount = k.nCount;
         pMember->m_bSelected = k.bSelected;
         aMembers[1]->m_curAction = toggle;
-        EXPECT_EQ(CGameSpriteToggleDoor(*pMember), k.nResult);
+        EXPECT_EQ(pMember->ToggleDoor(), k.nResult);
         EXPECT_TRUE(pDoor->IsOpen());
         EXPECT_EQ(aMembers[1]->m_curAction.m_actionID, CGameDoor::ACTION_TOGGLE_DOOR) << "nobody stopped";
     }

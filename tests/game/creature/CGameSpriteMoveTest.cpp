@@ -269,7 +269,7 @@ TEST_F(CGameSpriteMoveTest, TheHiddenAnimationNeverRequestsAPath)
         p->m_nSequence = row.nSequence;
         CStandInLog::Clear();
         EXPECT_EQ(p->MoveToPoint(), CGameAIBase::ACTION_INTERRUPTABLE);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::Hide ").size(), row.nHides);
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::Burrow ").size(), row.nHides);
         EXPECT_EQ(Walking(p), row.bRequest);
         if (row.nHides > 0) {
             EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_HIDE);
