@@ -1113,7 +1113,8 @@ public:
     // Selection: the flag and the game's selection group, which stays in party order.
     void Select();
     void Unselect();
-    // Creatures skip any time step; they never block a save.
+    // Creatures skip any time step. CanSaveGame (CGameSprite_SpellsStores.cpp): FALSE with the text
+    // that says why while the creature holds the save back.
     BOOL CompressTime(DWORD deltaTime) override;
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
     // The area's drag-rectangle selection: TRUE when the figure's bounding rectangle, moved to the
@@ -1626,8 +1627,6 @@ public:
     // ---- combat services of later work (CGameSprite_ServiceStandIns.cpp) ----
     // The creature takes part in the conversation on the world screen.
     BOOL InDialog();
-    // The creature's proficiency by index (0..7) or statistic (89..134).
-    SHORT GetProficiency(BYTE nIndexOrStat);
     // ---- end combat services of later work ----
     // ---- dialog ----
     // The point lies on the visible, living, pointable creature: in its animation's bounding
@@ -1972,10 +1971,46 @@ public:
     // stays in a list because its animation cannot lie down.
     BOOL MoveToFrontList();
     BOOL MoveToBackList();
-    // TEMPORARY (a later issue: creature action handlers II): the visual range is stored.
-    void SetVisualRange(BYTE nRange);
     // TEMPORARY (a later issue: the character record screen): the level check does nothing yet.
     void CheckForLevelUp(DWORD nMask);
+    // ---- leaving on foot, queue rewriting, spells, stores, container items, sight range and
+    // proficiencies (CGameSprite_EscapeArea.cpp, _QueueActions.cpp, _SpellsStores.cpp,
+    // _Proficiency.cpp) ----
+    // Actions 108, 176, 276 and 277: walks to the nearest exit in sight (277: to pTarget when
+    // given) or off screen, then vanishes or jumps to the area the action names.
+    SHORT EscapeArea(CGameObject* pTarget);
+    // Actions 107 (a walk by an offset in search cells, held inside the area; the earlier name
+    // MoveToOffset), 24 (the random walk; InsertWander) and 124 (the berserk rampage): each puts
+    // its actions at the head of the queue and ends. The empty actions 11, 14 and 20 end at once.
+    SHORT WalkByOffset();
+    SHORT StartRandomWalk();
+    SHORT Berserk();
+    SHORT NoOp11(CGameObject* pTarget);
+    SHORT NoOp14(CGameObject* pTarget);
+    SHORT NoOp20(CGameObject* pTarget);
+    // Action 147 (CastSpellByName): the action's spell, by name or number, is spent; the inventory
+    // screen spends one by name. ACTION_FAILED without an available memorised copy.
+    SHORT SpendSpell();
+    SHORT SpendMemorizedSpell(const CString& spell);
+    // Action 150 (StartStore): a party member's store on the world screen.
+    SHORT OpenStore(CGameSprite* pTarget);
+    // Action 257 (TakeItemFromContainer): the item is taken out of a container in sight.
+    SHORT TakeContainerItem();
+    // The sight range in 32-pixel units (a party member's sight circle follows); the old range.
+    SHORT SetVisualRange(BYTE nRange);
+    // Proficiency fields: bits 0-2 the current level, bits 3-5 the first class's; statistics 89 to
+    // 134 through opcode-233 effects, others in the record's header bytes.
+    LONG GetProficiency(LONG statId);
+    LONG GetOriginalClassProficiency(LONG statId);
+    void SetProficiency(LONG statId, LONG value, BOOL bNow);
+    void SetOriginalClassProficiency(LONG statId, LONG value, BOOL bNow);
+    void SwapProficiency(LONG statId);
+    void SwapAllProficiencies();
+    void MergeProficiency(LONG statId);
+    void MergeAllProficiencies();
+    // The fighting style of the wielded weapon (111 to 114) with its level in *pValue, or -1.
+    LONG GetFightingStyleProficiency(LONG* pValue);
+    // ---- end leaving on foot ... proficiencies ----
     // ---- end statistics finishing, to-hit, thief skills, levels and state queries ----
 
     // ---- sound sets and voice lines (CGameSprite_SoundSet.cpp) ----

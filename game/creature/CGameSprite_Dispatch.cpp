@@ -260,13 +260,6 @@ SHORT CGameSprite::ExecuteAction()
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
         nResult = Interact(static_cast<CGameSprite*>(pTarget));
         break;
-    case 11:
-    case 14:
-        pTarget = GetCurrentActionTarget();
-        break;
-    case 20:
-        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
-        break;
     case 22:
     case 180:
     case 208:
@@ -538,6 +531,47 @@ SHORT CGameSprite::ExecuteAction()
     case 148:
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
         nResult = BashLock(static_cast<CGameAIBase*>(pTarget));
+        break;
+    // Leaving on foot, queue rewriting and the empty actions, spells, stores and container items.
+    case 108:
+    case 176:
+    case 276:
+        nResult = EscapeArea(nullptr);
+        break;
+    case 277:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        nResult = EscapeArea(pTarget);
+        break;
+    case 107:
+        nResult = WalkByOffset();
+        break;
+    case 24:
+        nResult = StartRandomWalk();
+        break;
+    case 124:
+        nResult = Berserk();
+        break;
+    case 11:
+        pTarget = GetCurrentActionTarget();
+        nResult = NoOp11(pTarget);
+        break;
+    case 14:
+        pTarget = GetCurrentActionTarget();
+        nResult = NoOp14(pTarget);
+        break;
+    case 20:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = NoOp20(pTarget);
+        break;
+    case 147:
+        nResult = SpendSpell();
+        break;
+    case 150:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = OpenStore(static_cast<CGameSprite*>(pTarget));
+        break;
+    case 257:
+        nResult = TakeContainerItem();
         break;
     default:
         nResult = DispatchNotBuilt(nActionId);

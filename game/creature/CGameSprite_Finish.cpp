@@ -220,11 +220,5 @@ void CGameSprite::FinishStatistics()
     UpdateToHit();
 }
 
-// TEMPORARY (a later issue: creature action handlers II): the visual range is stored.
-void CGameSprite::SetVisualRange(BYTE nRange)
-{
-    m_nVisualRange = nRange;
-}
-
 // TEMPORARY (a later issue: the character record screen): the level check does nothing yet.
 void CGameSprite::CheckForLevelUp(DWORD /*nMask*/) { }

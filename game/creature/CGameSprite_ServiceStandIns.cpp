@@ -66,14 +66,3 @@ BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility)
         static_cast<int>(nAbility));
     return FALSE;
 }
-
-// TEMPORARY (creature action handlers II): the record's proficiency statistics.
-SHORT CGameSprite::GetProficiency(BYTE nIndexOrStat)
-{
-    // Statistics 89 .. 134 are read as they stand; an index 0 .. 7 counts from statistic 89.
-    const SHORT nStat = nIndexOrStat >= 89 ? nIndexOrStat : static_cast<SHORT>(89 + nIndexOrStat);
-    return static_cast<SHORT>(GetActiveStats()->GetAtOffset(nStat));
-}
-
-// TEMPORARY (creature action handlers II): a creature never blocks a save.
-BOOL CGameSprite::CanSaveGame(STRREF* /*pStrError*/, BOOL /*bArg*/) { return TRUE; }

@@ -95,4 +95,9 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Hide.cpp
   creature/CGameSprite_Locks.cpp
   creature/CGameSprite_PickPocket.cpp
+  # Leaving on foot, queue rewriting, spells, stores, container items, sight range, proficiencies.
+  creature/CGameSprite_EscapeArea.cpp
+  creature/CGameSprite_Proficiency.cpp
+  creature/CGameSprite_QueueActions.cpp
+  creature/CGameSprite_SpellsStores.cpp
 )

@@ -37,6 +37,7 @@ target_sources(tkgame PRIVATE
   message/CMessageSetPeriodicFlag_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
+  message/CMessageSetSpriteFlagOn.cpp
   message/CMessageSetSpriteResRef.cpp
   message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSetTrigger_Run.cpp
