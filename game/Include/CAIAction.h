@@ -38,6 +38,12 @@ public:
         SHORT actionID, const CAIObjectType& target, LONG specificID, LONG specificID2, LONG specificID3);
     // The destination and the first two numbers; the third 0.
     CAIAction(SHORT actionID, const CPoint& dest, LONG specificID, LONG specificID2);
+    // The id and the first number; everything else as CAIAction(actionID).
+    CAIAction(SHORT actionID, LONG specificID)
+        : CAIAction(actionID)
+    {
+        m_specificID = specificID;
+    }
     CAIAction(const CAIAction& other);
     CAIAction& operator=(const CAIAction& other);
     ~CAIAction();

@@ -29,6 +29,10 @@ struct CAbilityId {
     BYTE m_targetCount = 0;
     STRREF m_tooltip = static_cast<STRREF>(-1);
 
+    // Copies the kind, slot and ability index, the spell's eight bytes as they stand, the two
+    // bytes and the text reference; returns this record.
+    CAbilityId& Set(const CAbilityId& other);
+
     // The same ability: kind, slot and ability equal and the eight bytes of the spell equal.
     BOOL IsSameAbility(const CAbilityId& other) const
     {
@@ -39,6 +43,10 @@ struct CAbilityId {
 
 // One action-bar button; a default-built record is the cleared record of an empty quick slot.
 struct CButtonData {
+    // Both icons and the ability's spell empty, every text reference and index -1, count 0, the
+    // ability's two bytes 0, the flag bytes 0 and 1.
+    CButtonData();
+
     CResRef m_icon; // icon of the ability
     STRREF m_name = static_cast<STRREF>(-1); // name of the item or spell
     CResRef m_launcherIcon; // inventory icon of the launcher that fires this ammunition

@@ -13,12 +13,14 @@ public:
     // Bytes of the record in a creature file.
     static constexpr DWORD SIZE = 16;
 
-    WORD m_nSpellLevel;
-    WORD m_nMemorizable;
-    WORD m_nMemorizableAfterEffects;
-    WORD m_nSpellType;
-    DWORD m_nFirstSpell;
-    DWORD m_nSpellCount;
+    // A default-built record is all zero (the creature's and a replacement creature's arrays
+    // start so).
+    WORD m_nSpellLevel = 0;
+    WORD m_nMemorizable = 0;
+    WORD m_nMemorizableAfterEffects = 0;
+    WORD m_nSpellType = 0;
+    DWORD m_nFirstSpell = 0;
+    DWORD m_nSpellCount = 0;
 };
 
 static_assert(4 * sizeof(WORD) + 2 * sizeof(DWORD) == CCreatureFileMemorizedSpellLevel::SIZE,

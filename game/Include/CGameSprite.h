@@ -195,6 +195,8 @@ public:
     DWORD GetAnimationId() const { return m_baseStats.m_animationType; }
     const BYTE* GetColorRangeValues() const { return m_baseStats.m_colors; }
     CAnimationBase* GetAnimation() const { return m_animation.m_animation; }
+    // The live AI type, kept beside the current (m_typeAI) and the start (m_typeAIPersistent) types.
+    const CAIObjectType& GetLiveTypeAI() const { return m_typeAIOriginal; }
     // Takes the animation (deleting the one held).
     void SetAnimation(CAnimationBase* pAnimation) { m_animation.SetAnimation(pAnimation); }
     // Whether the creature is present at the hour of the world time.

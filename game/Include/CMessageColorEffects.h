@@ -30,6 +30,7 @@ public:
     // TEMPORARY (the message-families-II issue): comm type 3 once the body travels.
     SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    using CMessage::Run;
     // Under the base Run's exclusive access to the target: packs, unpacks and applies the lists.
     void Run(CGameObject* pTarget) override;
 

@@ -25,6 +25,8 @@ public:
 
     SHORT GetCommType() const override { return 4; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The dialog flag: the line is shown also while the game is in the dialog's input mode 0x502.
+    void SetShowInDialog(BYTE bShow) { m_bShowInMode502 = bShow; }
     // Adds the line to the world screen's message window; it needs no target.
     void Run(CGameObject* pTarget) override;
     BOOL RunsWithoutTarget() const override { return TRUE; }

@@ -36,9 +36,10 @@ public:
     COLORREF m_rgbNameColor;
     COLORREF m_rgbTextColor;
     LONG m_nMarker;
-    // Message window, floating text, shown also in input mode 0x502, play the text's sound.
+    // Message window, floating text, shown also in input mode 0x502, play the text's sound (set
+    // by the constructor: a line's sound plays unless the sender clears it).
     BYTE m_bMessageWindow = 0;
     BYTE m_bFloatingText = 0;
     BYTE m_bShowInMode502 = 0;
-    BYTE m_bPlaySound = 0;
+    BYTE m_bPlaySound = 1;
 };

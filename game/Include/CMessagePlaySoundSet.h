@@ -10,7 +10,9 @@ class CMessagePlaySoundSet : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 32;
 
-    CMessagePlaySoundSet(BYTE nSoundType, BYTE nFlag1, BYTE nFlag2, LONG caller, LONG target)
+    // The sound-set entry type, a 16-bit value and a 16-bit flags value (PlaySoundSet's show-text
+    // and speaking-time arguments).
+    CMessagePlaySoundSet(BYTE nSoundType, SHORT nFlag1, SHORT nFlag2, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nSoundType(nSoundType)
         , m_nFlag1(nFlag1)
@@ -24,6 +26,6 @@ public:
     void Run(CGameObject* pTarget) override;
 
     BYTE m_nSoundType;
-    BYTE m_nFlag1;
-    BYTE m_nFlag2;
+    SHORT m_nFlag1;
+    SHORT m_nFlag2;
 };

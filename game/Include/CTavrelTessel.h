@@ -78,6 +78,8 @@ public:
     COmnGame* GetObjectGame() { return m_pObjectGame; }
     CTlkTable* GetTlkTable() { return &m_cTlkTable; }
     CTavrelMessage* GetTavrelMessage() { return &m_cTavrelMessage; }
+    // The handler through which every game message is sent (AddMessage(message, FALSE)).
+    CMessageHandler* GetMessageHandler() { return &m_cMessageHandler; }
     CScreenWorld* GetScreenWorld() { return m_pEngineWorld; }
     // The font debug flag that the world screen's key inverts.
     LONG GetTextToggle() { return m_nTextToggle; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PlTypes.h"
+#include "afx/CString.h"
 
 class CVariable {
 public:
@@ -16,6 +17,8 @@ public:
     BOOL Read(const BYTE* pData, DWORD nSize);
     // Writes the record's 84 bytes.
     void Write(BYTE* pOut) const;
+    // The name field's text up to its first NUL; all 32 characters when the name fills the field.
+    CString GetName() const;
 
     char m_name[32]; // the key; empty marks a free slot; no terminator when all 32 are used
     WORD m_wData1;

@@ -4,6 +4,7 @@ target_sources(tkgame PRIVATE
   effects/CBounceList.cpp
   effects/CColorEffects.cpp
   effects/CColorRanges.cpp
+  effects/CDefaultRecords.cpp
   effects/CGameEffect.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp

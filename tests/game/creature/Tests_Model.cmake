@@ -3,3 +3,5 @@
 target_sources(game_tests PRIVATE
   creature/CGameSpriteTest.cpp
 )
+# The constructors and accessors the creature code uses, and its member records.
+target_sources(game_tests PRIVATE creature/CGameSpriteMembersTest.cpp)
