@@ -8,8 +8,8 @@
 // facing and the attack direction; then the spell: its type (two bytes) and flags (four), two
 // 40-byte ability records and two 48-byte feature blocks (written into a spell file "ZZFUZSPL"
 // whose abilities have one block each), the spell mode byte, the casting counter byte and a point
-// (two words); then a run of attack-table phases (one byte each) for the swing. Bytes past the
-// input's end read 0.
+// (two words); then a run of attack-table phases (one byte each) for the swing; then the casting
+// services' bytes (FuzzCastingServices). Bytes past the input's end read 0.
 //
 // Two creatures of a family that draws nothing stand in an area of their own (not in its lists);
 // the attacker rolls damage, rolls to hit, fires the spell at once (at the target, at itself or
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "C2DArray.h"
 #include "CAnimationBase.h"
 #include "CCreWriter.h"
 #include "CDeferredFeedback.h"
@@ -40,6 +41,7 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
+#include "CRuleTables.h"
 #include "CSpell.h"
 #include "CSplWriter.h"
 #include "CTavrelTessel.h"
@@ -229,6 +231,53 @@ void FuzzCheckDamage(CGameEffect* p)
         FuzzCheck(p->m_param1 >= 0 && p->m_param1 <= 32767);
         delete p;
     }
+}
+
+// The caster level, the range test, the casting chant, glow and effects, the completion sound and
+// the wild surge on the input's spell. Input: a flags byte (bit 0 a wild mage, bit 1 the surge at
+// the target, bit 2 wild magic in the level), the round's roll, the mage level, statistics 153 and
+// 154 (four bytes each), the casting graphics (two bytes), the number of casting blocks (the
+// spell's blocks read as casting blocks, 0 to 2), a completion sound (8 bytes), the ability index,
+// and a "LVLModWM" text (a length byte, then that many bytes). The level lies in 1 .. 32,767 and
+// the surge answers -1.
+void FuzzCastingServices(SFight& f, CFuzzReader& r, std::vector<BYTE> aSpell)
+{
+    CGameSprite& a = *f.pAttacker;
+    const BYTE nFlags = r.Byte();
+    a.m_nRoll20A = r.Byte();
+    a.m_typeAI.m_class = 1;
+    a.m_derivedStats.m_nLevel1 = r.Byte();
+    a.m_baseStats.SetKit((nFlags & 0x1) != 0 ? 0x80000000u : 0);
+    const LONG nStat153 = static_cast<LONG>(r.Dword());
+    a.m_derivedStats.m_nStat153 = nStat153;
+    a.m_derivedStats.m_nStat154 = static_cast<LONG>(r.Dword());
+    const WORD nGraphics = r.Word();
+    aSpell[0x22] = static_cast<BYTE>(nGraphics);
+    aSpell[0x23] = static_cast<BYTE>(nGraphics >> 8);
+    aSpell[0x70] = static_cast<BYTE>(r.Byte() % (SPELL_ABILITIES + 1));
+    aSpell[0x71] = 0;
+    const std::vector<BYTE> aSound = r.Bytes(8);
+    std::memcpy(aSpell.data() + 0x10, aSound.data(), aSound.size());
+    Set().WriteFile("ZZFUZSPL.SPL", aSpell.data(), aSpell.size());
+    const INT nAbility = r.Byte() % (SPELL_ABILITIES + 1);
+    const std::vector<BYTE> aTable = r.Bytes(r.Byte());
+    C2DArray& table = g_pTavrelTessel->m_pObjectGame->GetRuleTables().m_tLVLModWM;
+    table.Parse(aTable.empty() ? "" : reinterpret_cast<const char*>(aTable.data()),
+        static_cast<int>(aTable.size()), FALSE);
+
+    CSpell spell(CResRef("ZZFUZSPL"));
+    const SHORT nLevel = a.GetCasterLevel(&spell, (nFlags & 0x4) != 0);
+    FuzzCheck(nLevel >= 1 && nLevel <= 32767);
+    a.IsSpellTargetInRange(&spell, f.pTarget->m_pos);
+    a.ApplyCastingEffects(&spell, nAbility, f.pTarget->m_pos);
+    a.PlaySpellCompletionSound(&spell, nAbility);
+    FuzzCheck(
+        a.WildSurge(&spell, (nFlags & 0x2) != 0 ? f.pTarget : nullptr, f.pTarget->m_pos, nStat153) == -1);
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    table.Parse("", 0, FALSE);
+    a.m_baseStats.SetKit(0);
+    a.m_derivedStats.m_nStat153 = 0;
+    a.m_derivedStats.m_nStat154 = 0;
 }
 
 } // namespace
@@ -434,6 +483,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         }
     }
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+    FuzzCastingServices(f, r, aSpell);
     while (!a.m_deferredFeedback.IsEmpty()) {
         delete static_cast<CDeferredFeedback*>(a.m_deferredFeedback.RemoveHead());
     }

@@ -1611,10 +1611,12 @@ public:
     static constexpr INT FEEDBACK_SOUND_CHANNEL = 14;
     // Delay of this round's attacks (0..10), fixed when the round starts.
     SHORT m_nSwingDelay = 0;
-    // While m_bRecordFeedBack is set (tests), FeedBack also keeps each code with its first value.
+    // While m_bRecordFeedBack is set (tests), FeedBack also keeps each code with its first value
+    // and its text reference.
     struct SFeedBackCall {
         WORD nFeedback;
         LONG n1;
+        LONG n5 = 0;
     };
     BOOL m_bRecordFeedBack = FALSE;
     std::vector<SFeedBackCall> m_aFeedBackCalls;

@@ -19,7 +19,8 @@ public:
     // The form with a channel: the sound plays on that channel with the flag byte; with
     // bLocalDelivery FALSE the message goes to the other machines only (communication type 5),
     // which play it, with TRUE it is also queued here (type 4).
-    CMessagePlaySound(const CResRef& sound, LONG caller, LONG target, BYTE nChannel, BYTE nFlag, BOOL bLocalDelivery)
+    CMessagePlaySound(
+        const CResRef& sound, LONG caller, LONG target, BYTE nChannel, BYTE nFlag, BOOL bLocalDelivery)
         : CMessage(caller, target)
         , m_sound(sound)
         , m_nChannel(nChannel)

@@ -291,13 +291,13 @@ CProjectile* FireMakeProjectile(
     CGameAIBase* pCaster, CSpellAbilityView& ability, const CWildSurgeModifiers* pModifier, BOOL bPoint)
 {
     const WORD nType = pModifier != nullptr && pModifier->m_projectile != 0 ? pModifier->m_projectile
-                                                                                   : ability.GetProjectileType();
+                                                                            : ability.GetProjectileType();
     CProjectile* pProjectile = CProjectile::CreateProjectile(nType, pCaster);
     if (pModifier == nullptr) {
         return pProjectile;
     }
-    pProjectile->m_nSpeed
-        = static_cast<WORD>(static_cast<DWORD>(pProjectile->m_nSpeed) * static_cast<DWORD>(pModifier->m_speedPercent) / 100);
+    pProjectile->m_nSpeed = static_cast<WORD>(
+        static_cast<DWORD>(pProjectile->m_nSpeed) * static_cast<DWORD>(pModifier->m_speedPercent) / 100);
     if (pModifier->m_anyTarget) {
         if (bPoint) {
             pProjectile->SetAIType(CAIObjectType::ANYONE, FALSE);

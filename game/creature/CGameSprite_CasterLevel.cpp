@@ -1,8 +1,6 @@
 // CGameSprite: the caster level of a spell and the spell's reach. Every cast leans on both: the
 // level picks the spell's ability and scales its effects; the reach tells the casting actions
 // whether to walk closer first.
-#include <cstdio>
-
 #include "C2DArray.h"
 #include "CDerivedStats.h"
 #include "CGameSprite.h"
@@ -23,19 +21,19 @@ constexpr WORD LEVEL_RANGE_UNLIMITED = 0xFFFF;
 constexpr LONG LEVEL_CELL_X = 16;
 constexpr LONG LEVEL_CELL_Y = 12;
 
-// The "LVLModWM" cell at (column, row) read as a number: the table's default value outside the
-// table, 0 without rule tables or for a cell that holds no number.
+// The largest level a SHORT holds.
+constexpr LONGLONG LEVEL_MAX = 32767;
+
+// The "LVLModWM" cell at (column, row) read as a decimal number (saturating at 32 bits): the
+// table's default value outside the table, 0 without rule tables or for a cell that holds no
+// number.
 INT LevelWildMageModifier(INT nColumn, INT nRow)
 {
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     if (pGame == nullptr) {
         return 0;
     }
-    // GetAtPoint answers the default value for a point outside the table.
-    const CString& sCell = pGame->GetRuleTables().m_tLVLModWM.GetAtPoint(CPoint(nColumn, nRow));
-    int nModifier = 0;
-    std::sscanf(static_cast<const char*>(sCell), "%d", &nModifier);
-    return nModifier;
+    return pGame->GetRuleTables().m_tLVLModWM.GetIntAtPoint(CPoint(nColumn, nRow));
 }
 
 } // namespace
@@ -53,17 +51,21 @@ SHORT CGameSprite::GetCasterLevel(CSpell* pSpell, BOOL bWildMagic)
         return static_cast<SHORT>(nLevel > 1 ? nLevel : 1);
     }
     case LEVEL_SPELL_MAGE: {
-        LONG nLevel = pStats->GetMageCastingLevel(nClass);
+        LONGLONG nLevel = pStats->GetMageCastingLevel(nClass);
         if (nLevel < 2) {
             nLevel = 1;
         }
         if (bWildMagic && (GetKit() & LEVEL_KIT_WILDMAGE) != 0) {
             // Column: the round's roll 0 to 19; row: the level less one.
             nLevel += LevelWildMageModifier(m_nRoll20A, static_cast<INT>(nLevel - 1));
-            // A wild mage never drops below the lowest level that can cast the spell at all.
-            const LONG nMinimum = GetMinCasterLevel(pSpell->GetLevel(), LEVEL_SPELL_MAGE);
+            // A wild mage never drops below the lowest level that can cast the spell at all. The
+            // table's number may be anything: the level stays within a SHORT.
+            const LONGLONG nMinimum = GetMinCasterLevel(pSpell->GetLevel(), LEVEL_SPELL_MAGE);
             if (nLevel < nMinimum) {
                 nLevel = nMinimum;
+            }
+            if (nLevel > LEVEL_MAX) {
+                nLevel = LEVEL_MAX;
             }
         }
         return static_cast<SHORT>(nLevel);

@@ -92,7 +92,8 @@ CString VoiceChantName(CGameSprite& caster, WORD nSpellType, WORD nGraphics, WOR
         cVoice = 'S';
     }
     CString sName;
-    sName.Format("CHA_%c%c%s", cVoice, nSpellType == VOICE_SPELL_PRIEST ? 'P' : 'M', VOICE_DIGITS[nGraphics - 9]);
+    sName.Format(
+        "CHA_%c%c%s", cVoice, nSpellType == VOICE_SPELL_PRIEST ? 'P' : 'M', VOICE_DIGITS[nGraphics - 9]);
     return sName;
 }
 
@@ -119,7 +120,8 @@ void VoicePlay(CGameSprite& caster, const CResRef& sound)
     caster.m_sndSpell.SetChannel(VOICE_SOUND_CHANNEL, caster.GetArea());
     caster.m_sndSpell.m_cResRef.SetResRef(sound, TRUE, FALSE);
     caster.m_sndSpell.PlayAt(caster.m_pos.x, caster.m_pos.y, caster.m_posZ, FALSE);
-    VoiceQueue(new CMessagePlaySound(sound, caster.m_id, caster.m_id, VOICE_SOUND_CHANNEL, VOICE_SOUND_FLAG, FALSE));
+    VoiceQueue(
+        new CMessagePlaySound(sound, caster.m_id, caster.m_id, VOICE_SOUND_CHANNEL, VOICE_SOUND_FLAG, FALSE));
 }
 
 } // namespace
@@ -148,7 +150,8 @@ void CGameSprite::ApplyCastingEffects(CSpell* pSpell, INT nAbility, const CPoint
     if ((GetActiveStats()->m_generalState & VOICE_STATE_INVISIBLE) == 0 && !VoiceGlowsOff()
         && VoiceGlowRecord(nGraphics, record)) {
         COmnGame* pGame = VoiceGame();
-        const DWORD nNow = pGame != nullptr ? pGame->m_worldTime.m_gameTime.load(std::memory_order_relaxed) : 0;
+        const DWORD nNow
+            = pGame != nullptr ? pGame->m_worldTime.m_gameTime.load(std::memory_order_relaxed) : 0;
         record.timing = VOICE_TIMING_RUNNING;
         record.duration = nNow + nSpeed * VOICE_TICKS_PER_UNIT + VOICE_TICKS_EXTRA;
         CGameEffect* pGlow = CGameEffect::CreateEffect(&record, target, m_id, CPoint(-1, -1), -1);
@@ -185,8 +188,8 @@ void CGameSprite::ApplyCastingEffects(CSpell* pSpell, INT nAbility, const CPoint
         case 8:
             pEffect->m_effectFlags |= VOICE_FLAG_NO_LEVEL_CHECK;
             if (pArea != nullptr) {
-                pArea->ApplyEffectToObjects(
-                    pEffect, pEffect->m_targetType == 5, FALSE, 0, pEffect->m_targetType == 8 ? this : nullptr);
+                pArea->ApplyEffectToObjects(pEffect, pEffect->m_targetType == 5, FALSE, 0,
+                    pEffect->m_targetType == 8 ? this : nullptr);
             }
             break;
         case 6:
@@ -206,7 +209,8 @@ void CGameSprite::ApplyCastingEffects(CSpell* pSpell, INT nAbility, const CPoint
             // no receiver. Either is dropped, the cast goes on.
             if (pEffect->m_targetType == 2) {
                 CString sLine;
-                sLine.Format("CGameSprite::ApplyCastingEffects: %ld drops casting effect %lu of target type 2",
+                sLine.Format(
+                    "CGameSprite::ApplyCastingEffects: %ld drops casting effect %lu of target type 2",
                     static_cast<long>(m_id), static_cast<unsigned long>(pEffect->m_effectId));
                 VoiceLogLine(sLine);
             }

@@ -145,7 +145,7 @@ void FeedBackSend(CMessage* pMessage)
 void CGameSprite::FeedBack(WORD nCode, LONG a2, LONG a3, LONG a4, LONG a5, LONG a6, const CString& sText)
 {
     if (m_bRecordFeedBack) {
-        m_aFeedBackCalls.push_back(SFeedBackCall { nCode, a2 });
+        m_aFeedBackCalls.push_back(SFeedBackCall { nCode, a2, a5 });
     }
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     if (pGame == nullptr) {

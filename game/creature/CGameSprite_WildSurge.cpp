@@ -47,13 +47,13 @@ constexpr INT SURGE_VISUAL_COUNT = 139;
 constexpr WORD SURGE_BURST_HEIGHT = 32;
 
 // Row flags.
-constexpr WORD AT_CASTER = 0x1;   // the surge spell goes off at the caster (else at the target)
-constexpr WORD CAST = 0x2;        // the cast spell goes off as well
-constexpr WORD RANDOM = 0x4;      // a random target is chosen
-constexpr WORD NO_VISUAL = 0x8;   // no random visual
-constexpr WORD ANY = 0x10;        // m_anyTarget
-constexpr WORD SELF_PROJ = 0x20;  // m_selfWithProjectile
-constexpr WORD AS_SURGE = 0x40;   // the cast spell is the surge spell too
+constexpr WORD AT_CASTER = 0x1; // the surge spell goes off at the caster (else at the target)
+constexpr WORD CAST = 0x2; // the cast spell goes off as well
+constexpr WORD RANDOM = 0x4; // a random target is chosen
+constexpr WORD NO_VISUAL = 0x8; // no random visual
+constexpr WORD ANY = 0x10; // m_anyTarget
+constexpr WORD SELF_PROJ = 0x20; // m_selfWithProjectile
+constexpr WORD AS_SURGE = 0x40; // the cast spell is the surge spell too
 
 // One outcome: the surge spell (NULL: none), flags and the text reference. Rows whose outcome
 // needs more than that are finished in SurgeSpecial.
@@ -65,9 +65,8 @@ struct SSurgeRow {
 
 // Index r, 1 to 99 (row 0 unused).
 const SSurgeRow SURGE_ROWS[SURGE_PLAIN] = {
-    { nullptr, 0, 0 },
-    { "SPWM102", AT_CASTER, 315 }, { "SPWM102", AT_CASTER, 315 }, { "SPWM103", AT_CASTER, 316 },
-    { "SPWM104", AT_CASTER, 317 }, { "SPWM105", AT_CASTER, 318 },
+    { nullptr, 0, 0 }, { "SPWM102", AT_CASTER, 315 }, { "SPWM102", AT_CASTER, 315 },
+    { "SPWM103", AT_CASTER, 316 }, { "SPWM104", AT_CASTER, 317 }, { "SPWM105", AT_CASTER, 318 },
     { nullptr, CAST | SELF_PROJ, 319 }, // 6: redirected to the caster, projectile 155
     { "SPWM107", AT_CASTER, 320 }, { "SPWM108", AT_CASTER, 321 },
     { nullptr, NO_VISUAL, 322 }, // 9: outside a session, a point in view; in one, as 10
@@ -76,71 +75,63 @@ const SSurgeRow SURGE_ROWS[SURGE_PLAIN] = {
     { "SPWM115", AT_CASTER, 349 }, { "SPWM183", AT_CASTER, 351 }, { "SPWM117", AT_CASTER, 359 },
     { "SPWM118", RANDOM, 360 }, { "SPWI523", AT_CASTER | NO_VISUAL, 378 }, { "SPWM120", AT_CASTER, 381 },
     { nullptr, AS_SURGE | AT_CASTER | CAST | ANY | NO_VISUAL, 382 }, // 21
-    { "SPWM122", AT_CASTER, 384 }, { "SPWM123", 0, 388 },
-    { nullptr, NO_VISUAL, 389 }, // 24: 2 more surges
-    { "SPWM125", 0, 390 },       // 25: the area explored
+    { "SPWM122", AT_CASTER, 384 }, { "SPWM123", 0, 388 }, { nullptr, NO_VISUAL, 389 }, // 24: 2 more surges
+    { "SPWM125", 0, 390 }, // 25: the area explored
     { "SPWM126", RANDOM | NO_VISUAL, 391 }, { "SPPR211", AT_CASTER, 393 }, { "SPWM128", AT_CASTER, 395 },
-    { "SPWI206", 0, 396 }, { "SPWM130", 0, 397 },
-    { nullptr, AS_SURGE | AT_CASTER | ANY, 398 }, // 31
+    { "SPWI206", 0, 396 }, { "SPWM130", 0, 397 }, { nullptr, AS_SURGE | AT_CASTER | ANY, 398 }, // 31
     { "SPWI206", AT_CASTER, 401 }, { "SPWI105", NO_VISUAL, 402 },
-    { "SPWM134", 0, 405 },             // 34: in a session, as 35
+    { "SPWM134", 0, 405 }, // 34: in a session, as 35
     { nullptr, CAST | NO_VISUAL, 407 }, // 35: no effects
     { "SPWM136", AT_CASTER, 408 }, { "SPPR207", AT_CASTER, 417 }, { "SPPR207", AT_CASTER, 417 },
     { nullptr, CAST | RANDOM | ANY | SELF_PROJ, 418 }, // 39: projectile 24
     { "SPWM141", AT_CASTER, 420 }, { "SPWM141", AT_CASTER, 420 }, { "SPWM142", AT_CASTER, 421 },
     { "SPWM142", AT_CASTER, 421 }, { "SPWM145", 0, 454 }, { "SPWM145", 0, 454 },
     { nullptr, NO_VISUAL, 389 }, // 46: 2 more surges
-    { "SPWM113", AT_CASTER, 809 },
-    { nullptr, CAST | ANY | SELF_PROJ, 820 }, // 48: redirected to one in sight
-    { nullptr, 0, 834 },                      // 49: the caster rests
+    { "SPWM113", AT_CASTER, 809 }, { nullptr, CAST | ANY | SELF_PROJ, 820 }, // 48: redirected to one in sight
+    { nullptr, 0, 834 }, // 49: the caster rests
     { "SPWI407", 0, 846 },
     { nullptr, 0, 854 }, // 51: outdoors rain or snow; indoors 2 more surges, no visual, 389
     { "SPWM155", CAST, 875 }, { "SPWM153", RANDOM, 867 }, { "SPWM154", 0, 874 }, { "SPWM155", CAST, 875 },
     { nullptr, CAST, 876 }, // 56: half duration
-    { "SPWM157", 0, 877 },
-    { nullptr, CAST, 878 }, // 58: half speed
-    { "SPWM159", 0, 890 },
-    { nullptr, CAST, 913 }, // 60: save -50
-    { "SPWM114", 0, 915 }, { "SPWM162", 0, 917 },
-    { nullptr, 0, 931 }, // 63: 4 more surges
+    { "SPWM157", 0, 877 }, { nullptr, CAST, 878 }, // 58: half speed
+    { "SPWM159", 0, 890 }, { nullptr, CAST, 913 }, // 60: save -50
+    { "SPWM114", 0, 915 }, { "SPWM162", 0, 917 }, { nullptr, 0, 931 }, // 63: 4 more surges
     { "SPWM164", 0, 1446 },
     { nullptr, ANY | SELF_PROJ, 1450 }, // 65: a random spell of the cast spell's hundred
     { "SPWI308", RANDOM, 1451 }, { "SPWM167", RANDOM, 1452 }, { "SPWM168", RANDOM | ANY, 1453 },
     { "SPWM111", RANDOM, 1454 }, { "SPWM118", AT_CASTER, 1462 }, { "SPWI304", NO_VISUAL, 1465 },
-    { "SPWI604", RANDOM | ANY, 1466 },
-    { nullptr, CAST, 1467 }, // 73: and the caster rests
+    { "SPWI604", RANDOM | ANY, 1466 }, { nullptr, CAST, 1467 }, // 73: and the caster rests
     { "SPWM168", AT_CASTER | SELF_PROJ, 1469 }, { "SPWM128", RANDOM, 1470 }, { "SPWI523", NO_VISUAL, 1471 },
     { "SPWM122", RANDOM, 1473 }, { "SPWM178", RANDOM, 1474 }, { "SPWM179", RANDOM, 1476 },
     { "SPWM136", RANDOM, 1478 }, { "SPWM120", RANDOM, 1480 }, { "SPWM141", RANDOM, 1481 },
     { "SPPR211", ANY, 1483 }, { "SPPR211", ANY, 1483 }, { "SPWM107", RANDOM, 1484 },
     { "SPWM186", RANDOM, 1487 }, { "SPWM187", 0, 8694 }, { "SPWM188", RANDOM | NO_VISUAL, 8695 },
-    { "SPWM128", RANDOM, 1470 },
-    { nullptr, CAST | SELF_PROJ, 8707 }, // 90: projectile 155
+    { "SPWM128", RANDOM, 1470 }, { nullptr, CAST | SELF_PROJ, 8707 }, // 90: projectile 155
     { "SPWM191", RANDOM, 8795 }, { "SPWM153", AT_CASTER, 8800 }, { "SPWM122", RANDOM, 8823 },
     { "SPWM115", RANDOM, 8825 }, { "SPWM117", RANDOM, 8827 },
     { nullptr, AS_SURGE | CAST, 8899 }, // 96: twice at the target
-    { nullptr, CAST, 8830 },            // 97: save +4
-    { "SPWM198", 0, 8841 },
-    { nullptr, CAST, 8854 }, // 99: double caster level
+    { nullptr, CAST, 8830 }, // 97: save +4
+    { "SPWM198", 0, 8841 }, { nullptr, CAST, 8854 }, // 99: double caster level
 };
 
 // The random visuals.
-const char* const SURGE_VISUALS[SURGE_VISUAL_COUNT] = { "amcall", "anfire", "ICMAGICH", "callligh", "deathWRD",
-    "enttest1", "firecold", "firenc01", "icarmor", "ICBLESAI", "ICCLKFR", "icclkfr2", "ICCSWOUI", "ICFIRSDI",
-    "ICFRACTI", "ICGLYPTI", "icinhit", "icintrav", "ICMAGICH", "ICPRAYI", "ICRAISEI", "icrmpar2", "ICRMPARI",
-    "icspain", "ICSTRENI", "ICWRATI", "magres", "magres2", "magres3", "magres4", "MINORGLB", "POISON", "ICMAGICH",
-    "PROJEND", "shacid", "shacid2", "spabjura", "spaltera", "spanisum", "SPARM2", "SPARMOUR", "spattck1",
-    "spattck2", "spbehbla", "ICMAGICH", "spbehray", "ICMAGICH", "ICMAGICH", "spboltgl", "spchlgt1", "spchlgt2",
-    "spchlgt3", "spcloud1", "SPCLOUD2", "SPCLOUD3", "SPCOMEND", "SPCOMSTT", "SPCONFUS", "SPCONTIN", "SPCRTWPN",
-    "Spdeath3", "spdimndr", "Spdispm2", "SPDISPMA", "spdivina", "spdusty2", "spelemnd", "spentang", "spfdawn",
-    "SPFEARE2", "SPFEAREF", "Spfinger", "spfirepi", "SPFIRESA", "Spfiresb", "SPFIRESR", "SPFIREST", "spfirsd2",
-    "spflames", "spflasnc", "spflast2", "SpFlayer", "spflblad", "Spflesh2", "spfleshs", "spflmbld", "SPFLSRIN",
-    "SPGFLSH1", "SPGREORB", "SPH1HI01", "sphanda2", "sphandat", "SPHealin", "SPHlHI02", "SPHLYBLS", "SPHOLY",
-    "SPHOLYMT", "spillus", "spmagglo", "ICMAGICH", "ICMAGICH", "SPMETSW2", "spmetswa", "SPMINDAT", "spmonsum",
-    "spnecro1", "SPNWCHRM", "SPPLANAR", "SPPOLYMP", "SPPORTAL", "SPPOWRRD", "SPPOWWRD", "SPproimg", "SPPROTEC",
-    "SPRAISED", "sprmcurs", "SPROTECT", "spsarmor", "Spsdimpa", "spstones", "SPSTRENH", "spsturni", "spsumgte",
-    "SPSUNRAY", "ICMAGICH", "ICMAGICH", "SPTRAPBB", "sptrusee", "spturni2", "SPUNHOLY", "SPWM104", "spwood",
-    "spwrdfld", "TRGOOYAA", "TRGOOYBB", "TRSPEART", "TRVENTAA", "TRVENTBB", "WONDER" };
+const char* const SURGE_VISUALS[SURGE_VISUAL_COUNT] = { "amcall", "anfire", "ICMAGICH", "callligh",
+    "deathWRD", "enttest1", "firecold", "firenc01", "icarmor", "ICBLESAI", "ICCLKFR", "icclkfr2", "ICCSWOUI",
+    "ICFIRSDI", "ICFRACTI", "ICGLYPTI", "icinhit", "icintrav", "ICMAGICH", "ICPRAYI", "ICRAISEI", "icrmpar2",
+    "ICRMPARI", "icspain", "ICSTRENI", "ICWRATI", "magres", "magres2", "magres3", "magres4", "MINORGLB",
+    "POISON", "ICMAGICH", "PROJEND", "shacid", "shacid2", "spabjura", "spaltera", "spanisum", "SPARM2",
+    "SPARMOUR", "spattck1", "spattck2", "spbehbla", "ICMAGICH", "spbehray", "ICMAGICH", "ICMAGICH",
+    "spboltgl", "spchlgt1", "spchlgt2", "spchlgt3", "spcloud1", "SPCLOUD2", "SPCLOUD3", "SPCOMEND",
+    "SPCOMSTT", "SPCONFUS", "SPCONTIN", "SPCRTWPN", "Spdeath3", "spdimndr", "Spdispm2", "SPDISPMA",
+    "spdivina", "spdusty2", "spelemnd", "spentang", "spfdawn", "SPFEARE2", "SPFEAREF", "Spfinger", "spfirepi",
+    "SPFIRESA", "Spfiresb", "SPFIRESR", "SPFIREST", "spfirsd2", "spflames", "spflasnc", "spflast2",
+    "SpFlayer", "spflblad", "Spflesh2", "spfleshs", "spflmbld", "SPFLSRIN", "SPGFLSH1", "SPGREORB",
+    "SPH1HI01", "sphanda2", "sphandat", "SPHealin", "SPHlHI02", "SPHLYBLS", "SPHOLY", "SPHOLYMT", "spillus",
+    "spmagglo", "ICMAGICH", "ICMAGICH", "SPMETSW2", "spmetswa", "SPMINDAT", "spmonsum", "spnecro1",
+    "SPNWCHRM", "SPPLANAR", "SPPOLYMP", "SPPORTAL", "SPPOWRRD", "SPPOWWRD", "SPproimg", "SPPROTEC",
+    "SPRAISED", "sprmcurs", "SPROTECT", "spsarmor", "Spsdimpa", "spstones", "SPSTRENH", "spsturni",
+    "spsumgte", "SPSUNRAY", "ICMAGICH", "ICMAGICH", "SPTRAPBB", "sptrusee", "spturni2", "SPUNHOLY", "SPWM104",
+    "spwood", "spwrdfld", "TRGOOYAA", "TRGOOYBB", "TRSPEART", "TRVENTAA", "TRVENTBB", "WONDER" };
 
 // The effects whose presence in the spell's first ability make it special (every pass plain).
 const WORD SURGE_SPECIAL_EFFECTS[] = { 192, 32, 234, 232, 257, 256, 214 };
@@ -263,10 +254,11 @@ void SurgeFire(CGameSprite& caster, const CResRef& spell, CGameObject* pTarget, 
     const CWildSurgeModifiers* pModifiers, BOOL bNoCasterEffects)
 {
     if (pTarget != nullptr && (pTarget->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
-        caster.FireSpell(spell, static_cast<CGameAIBase*>(pTarget), FALSE, -1, pModifiers, FALSE, bNoCasterEffects);
+        caster.FireSpell(
+            spell, static_cast<CGameAIBase*>(pTarget), FALSE, -1, pModifiers, FALSE, bNoCasterEffects);
     } else {
-        caster.FireSpellPoint(spell, pTarget != nullptr ? pTarget->m_pos : point, FALSE, -1, pModifiers, FALSE,
-            bNoCasterEffects);
+        caster.FireSpellPoint(spell, pTarget != nullptr ? pTarget->m_pos : point, FALSE, -1, pModifiers,
+            FALSE, bNoCasterEffects);
     }
 }
 
@@ -295,8 +287,8 @@ void SurgeFacePoint(CGameSprite& caster)
 }
 
 // The outcome rows that need more than their table entry.
-void SurgeSpecial(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, CWildSurgeModifiers& modifiers,
-    LONG& nRepeat)
+void SurgeSpecial(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass,
+    CWildSurgeModifiers& modifiers, LONG& nRepeat)
 {
     const auto addRepeats = [&nRepeat](LONG n) { nRepeat = nRepeat == -1 ? n : nRepeat + n; };
     switch (r) {
@@ -316,7 +308,8 @@ void SurgeSpecial(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
     case 25: {
         CGameArea* pArea = caster.GetArea();
         SurgeQueue(new CMessageExploreArea(
-            pArea != nullptr ? CString(pArea->m_resRef.GetTerminated().c_str()) : CString(), caster.m_id, caster.m_id));
+            pArea != nullptr ? CString(pArea->m_resRef.GetTerminated().c_str()) : CString(), caster.m_id,
+            caster.m_id));
         break;
     }
     case 35:
@@ -370,8 +363,9 @@ void SurgeSpecial(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
         addRepeats(4);
         break;
     case 65: {
-        const LONG nNumber = CGameAIBase::GetSpellId(static_cast<CString>(spell.GetResRef().GetTerminated().c_str()),
-                                 static_cast<SHORT>(spell.GetLevel()))
+        const LONG nNumber
+            = CGameAIBase::GetSpellId(static_cast<CString>(spell.GetResRef().GetTerminated().c_str()),
+                  static_cast<SHORT>(spell.GetLevel()))
                 / 100 * 100
             + 1 + SurgeDraw(10);
         CString sName;
@@ -394,8 +388,8 @@ void SurgeSpecial(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
 }
 
 // Fills the pass from the outcome of r.
-void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, CWildSurgeModifiers& modifiers,
-    LONG& nRepeat)
+void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONGLONG r, SSurgePass& pass,
+    CWildSurgeModifiers& modifiers, LONG& nRepeat)
 {
     if (r >= SURGE_PLAIN || r <= 0) {
         pass.bCastSpell = TRUE;
@@ -406,7 +400,7 @@ void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
     if ((r == 9 || r == 34) && SurgeSessionOpen()) {
         r++;
     }
-    const SSurgeRow& row = SURGE_ROWS[r];
+    const SSurgeRow& row = SURGE_ROWS[static_cast<size_t>(r)];
     if (row.szSpell != nullptr) {
         pass.surgeSpell = CResRef(row.szSpell);
     } else if ((row.nFlags & AS_SURGE) != 0) {
@@ -419,7 +413,7 @@ void SurgeOutcome(CGameSprite& caster, CSpell& spell, LONG r, SSurgePass& pass, 
     modifiers.m_anyTarget = (row.nFlags & ANY) != 0;
     modifiers.m_selfWithProjectile = (row.nFlags & SELF_PROJ) != 0;
     pass.nText = row.nText;
-    SurgeSpecial(caster, spell, r, pass, modifiers, nRepeat);
+    SurgeSpecial(caster, spell, static_cast<LONG>(r), pass, modifiers, nRepeat);
 }
 
 // The random visual of a pass, at the caster and, by the outcome, at T or the point P.
@@ -462,7 +456,8 @@ SHORT CGameSprite::WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint&
     }
     // The surge uses up the effect that made the caller pass nSurgeFlag.
     m_timedEffects.RemoveOneOfType(this, SURGE_EFFECT_STAT153, m_timedEffects.GetPosCurrent(), 1, CResRef());
-    m_equipedEffects.RemoveOneOfType(this, SURGE_EFFECT_STAT153, m_equipedEffects.GetPosCurrent(), 1, CResRef());
+    m_equipedEffects.RemoveOneOfType(
+        this, SURGE_EFFECT_STAT153, m_equipedEffects.GetPosCurrent(), 1, CResRef());
     const BOOL bSpecial = SurgeIsSpecial(*this, *pSpell);
     const CResRef castSpell = pSpell->GetResRef();
     LONG nRepeat = -1;
@@ -470,7 +465,8 @@ SHORT CGameSprite::WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint&
         SSurgePass pass;
         CWildSurgeModifiers modifiers;
         CDerivedStats* pStats = GetActiveStats();
-        LONG r = SurgeDraw(100) + 1 + pStats->m_nStat154;
+        // In 64 bits: statistic 154 may be anything.
+        LONGLONG r = SurgeDraw(100) + 1 + static_cast<LONGLONG>(pStats->m_nStat154);
         if ((GetKit() & SURGE_KIT_WILDMAGE) != 0 && nSurgeFlag != 0) {
             const BYTE nLevel = pStats->GetMageCastingLevel(m_typeAI.GetClass());
             r += nLevel < 2 ? 1 : nLevel;
@@ -514,8 +510,9 @@ SHORT CGameSprite::WildSurge(CSpell* pSpell, CGameObject* pTarget, const CPoint&
 
     // The closing burst at the caster, here and on the other machines.
     CGameArea* pArea = GetArea();
-    CVisualEffect::CreateVisualEffect(CString("SPFLESHS"), pArea, m_pos, m_id, m_pos, SURGE_BURST_HEIGHT, 0, -1);
-    SurgeQueue(new CMessageCreateVisualEffect(CResRef("SPFLESHS"), pArea != nullptr ? pArea->m_resRef : CResRef(),
-        m_pos, m_pos, SURGE_BURST_HEIGHT, m_id, m_id));
+    CVisualEffect::CreateVisualEffect(
+        CString("SPFLESHS"), pArea, m_pos, m_id, m_pos, SURGE_BURST_HEIGHT, 0, -1);
+    SurgeQueue(new CMessageCreateVisualEffect(CResRef("SPFLESHS"),
+        pArea != nullptr ? pArea->m_resRef : CResRef(), m_pos, m_pos, SURGE_BURST_HEIGHT, m_id, m_id));
     return ACTION_DONE;
 }

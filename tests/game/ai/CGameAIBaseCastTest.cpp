@@ -23,6 +23,7 @@
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"
@@ -177,7 +178,7 @@ TEST_F(CGameAIBaseCastTest, AbilityByLevelFacingAndTheActionRules)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         Messages().clear();
-        m_pCaster->m_nCasterLevel = c.nCasterLevel;
+        SetCasterLevel(*m_pCaster, c.nCasterLevel);
         m_pCaster->m_bCastStarted = FALSE;
         m_pCaster->m_derivedStats.m_generalState = c.bDead ? CGameSprite::STATE_DEAD : 0;
         if (c.bFacing) {
@@ -222,8 +223,11 @@ TEST_F(CGameAIBaseCastTest, CastingTimeAndTheSurge)
     EXPECT_TRUE(m_pCaster->m_bCastStarted);
 
     // A caster whose statistic 153 is set surges unless the action or the spell says otherwise.
+    // Statistic 154 pushes the surge's roll to the plain cast, which the surge releases itself.
     m_pCaster->m_derivedStats.m_nStat153 = 5;
     m_pCaster->m_tempStats.m_nStat153 = 5;
+    m_pCaster->m_derivedStats.m_nStat154 = 1000;
+    m_pCaster->m_tempStats.m_nStat154 = 1000;
     const struct {
         const char* szCase;
         SHORT nAction;
@@ -243,12 +247,15 @@ TEST_F(CGameAIBaseCastTest, CastingTimeAndTheSurge)
         m_pCaster->m_bCastStarted = FALSE;
         Face(c.nAction == 114 || c.nAction == 337 ? pt : m_pTarget->GetPos());
         EXPECT_EQ(Run(m_pCaster, c.nAction, "ZZCLVL", 0, m_pTarget, 0, pt, c.nSpecific2), -1);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CGameSprite::WildSurge").size(), c.bSurge ? 1u : 0u);
-        // A surge replaces the cast.
-        EXPECT_EQ(Sent<CMessageFireProjectile>().size(), c.bSurge ? 0u : 1u);
+        // A surge ends with its burst at the caster.
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPFLESHS").size(),
+            c.bSurge ? 1u : 0u);
+        EXPECT_EQ(Sent<CMessageFireProjectile>().size(), 1u);
     }
     m_pCaster->m_derivedStats.m_nStat153 = 0;
     m_pCaster->m_tempStats.m_nStat153 = 0;
+    m_pCaster->m_derivedStats.m_nStat154 = 0;
+    m_pCaster->m_tempStats.m_nStat154 = 0;
 }
 
 // Where the effects of a cast and of 160 go: the caster, the target, the kind of the caster or the
@@ -256,7 +263,7 @@ TEST_F(CGameAIBaseCastTest, CastingTimeAndTheSurge)
 // for the living does nothing to the dead.
 TEST_F(CGameAIBaseCastTest, EffectsByTargetType)
 {
-    m_pCaster->m_nCasterLevel = 1;
+    SetCasterLevel(*m_pCaster, 1);
     const LONG nEffectsBefore = CGameEffect::GetInstanceCount();
     const struct {
         const char* szCase;

@@ -24,9 +24,10 @@
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CWildSurgeModifiers.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
-#include "SPELL_FIRE_MODIFIER.h"
 
 namespace {
 
@@ -136,14 +137,14 @@ protected:
 // below 1), and the range test: exactly the range is in range.
 TEST_F(CGameAIBaseFireSpellTest, AbilityByCasterLevelAndTheRange)
 {
-    SPELL_FIRE_MODIFIER none;
-    none.m_nLevelPercent = 0;
+    CWildSurgeModifiers none;
+    none.m_levelPercent = 0;
     const struct {
         const char* szCase;
         BOOL bDoor;
         INT nCasterLevel;
         const char* szSpell;
-        const SPELL_FIRE_MODIFIER* pModifier;
+        const CWildSurgeModifiers* pModifier;
         LONG nTargetX; // -1: the target creature where it stands
         SHORT nResult;
         LONG nProjectile; // the type fired, -1 for none
@@ -163,7 +164,7 @@ TEST_F(CGameAIBaseFireSpellTest, AbilityByCasterLevelAndTheRange)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         Messages().clear();
-        m_pCaster->m_nCasterLevel = c.nCasterLevel;
+        SetCasterLevel(*m_pCaster, c.nCasterLevel);
         if (c.nTargetX >= 0) {
             m_pTarget->m_pos = CPoint(c.nTargetX, 96);
         } else {

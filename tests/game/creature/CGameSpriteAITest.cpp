@@ -25,6 +25,7 @@
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
 
@@ -484,9 +485,9 @@ TEST_F(CGameSpriteAITest, TheSpellRangeOfTheCastersAbility)
         { 1, 13, FALSE }, { 9, 400, TRUE }, // the third: unlimited
     };
     for (const Case& c : cases) {
-        p->m_nCasterLevel = c.nLevel;
+        SetCasterLevel(*p, c.nLevel);
         const CPoint target(200 + 16 * c.nCellsRight, 204);
-        EXPECT_EQ(p->InSpellRange(&spell, target), c.bInRange) << c.nLevel << " " << c.nCellsRight;
+        EXPECT_EQ(p->IsSpellTargetInRange(&spell, target), c.bInRange) << c.nLevel << " " << c.nCellsRight;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "COmnGame.h"
 #include "CSplWriter.h"
 #include "CTavrelTessel.h"
+#include "CasterLevelSupport.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
@@ -466,7 +467,7 @@ TEST_F(CGameSpriteButtonsTest, SpellAbilityByCasterLevel)
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.nCasterLevel);
-        m_p->m_nCasterLevel = c.nCasterLevel;
+        SetCasterLevel(*m_p, c.nCasterLevel);
         auto pList = List(m_p->GetButtonDataList(2, FALSE));
         ASSERT_EQ(pList->GetCount(), static_cast<INT>(c.aExpected.size()));
         for (INT n = 0; n < pList->GetCount(); n++) {

@@ -374,7 +374,8 @@ TEST_F(CGameSpriteCastTest, ReleaseFailuresAndSurges)
             2 },
         { "sure spell", "ZZCSURE", FALSE, 100, 0, 0, 0, CGameAIBase::ACTION_DONE, { 5 }, TRUE, 2 },
         { "point cast failure", "ZZCNOW", TRUE, 100, 0, 0, 0, CGameAIBase::ACTION_FAILED, { 63 }, FALSE, 2 },
-        { "forced surge", "ZZCNOW", FALSE, 0, 0, 3, 0, CGameAIBase::ACTION_DONE, { 5 }, FALSE, 2 },
+        // The surge tells its outcome (52260); statistic 154 makes it the plain cast, which it fires.
+        { "forced surge", "ZZCNOW", FALSE, 0, 0, 3, 0, CGameAIBase::ACTION_DONE, { 5, 52260 }, TRUE, 2 },
         { "surge prevented", "ZZCNOW", FALSE, 0, 0, 3, 1, CGameAIBase::ACTION_DONE, { 5, 69 }, TRUE, 1 },
         { "no surge for a sure spell", "ZZCSURE", FALSE, 0, 0, 3, 0, CGameAIBase::ACTION_DONE, { 5 }, TRUE,
             2 },
@@ -392,6 +393,7 @@ TEST_F(CGameSpriteCastTest, ReleaseFailuresAndSurges)
         stats.m_nStat196 = c.nFailureReport;
         stats.m_nStat153 = c.nSurge;
         stats.m_nStat189 = c.nSurgeGuard;
+        stats.m_nStat154 = c.nSurge != 0 ? 1000 : 0;
         m_pCaster->m_castCounter = -1;
         m_bObjectCast = !c.bPoint;
         NewAction(c.bPoint ? 192 : 191, c.szSpell, CPoint(300, 96));
@@ -407,6 +409,7 @@ TEST_F(CGameSpriteCastTest, ReleaseFailuresAndSurges)
     stats.m_nStat196 = 0;
     stats.m_nStat153 = 0;
     stats.m_nStat189 = 0;
+    stats.m_nStat154 = 0;
 }
 
 } // namespace

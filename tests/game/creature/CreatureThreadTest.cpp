@@ -57,6 +57,7 @@
 #include "COmnara.h"
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
+#include "CSpell.h"
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CVariable.h"
@@ -1311,4 +1312,82 @@ TEST_F(CreatureThreadTravelTest, ExitTravelAndTalkWhileFramesAreDrawn)
     }
     EXPECT_EQ(g_pTessel->m_cProgressBar.m_bShowing, 0);
     EXPECT_NE(nTalk, 0) << "the talk ran to its end or to its walk";
+}
+
+namespace {
+
+// The fixture with a harmless spell to surge with (one hit point of healing for its target).
+class CreatureThreadSurgeTest : public CreatureThreadTest {
+protected:
+    void AddImages() override
+    {
+        CItemEffectWriter::SItemEffect e;
+        e.effectId = 17;
+        e.target = 2;
+        e.param1 = 1;
+        ItemEffectBytes block {};
+        CItemEffectWriter::WriteTo(e, block.data());
+        SSplFile spell;
+        spell.nSpellType = 1;
+        SSplAbility a;
+        a.nRange = 0xFFFF;
+        a.nProjectileType = 21;
+        a.aEffects = { block };
+        spell.aAbilities.push_back(a);
+        std::vector<BYTE> bytes;
+        std::string sError;
+        ASSERT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
+        m_bed.Set().Record("CTSURGE", "SPL", bytes);
+    }
+};
+
+} // namespace
+
+// Wild surges on the game loop, each inside a party member's turn under its deny as its cast would
+// run it: outcomes forced in turn (a spell at the caster and at another member, the cast spell
+// redirected, a random target, repeats, rain or snow over the outdoor area, the plain cast) and
+// the dice's own, with their random visuals, the effects they queue for the others and the closing
+// burst, while the main thread draws the members, the visuals' hosts and the weather.
+TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesAreDrawn)
+{
+    static const LONG FORCED[] = { 1, 12, 6, 39, 24, 51, 100, 0 }; // 0: the dice's own roll
+    Area().m_header.m_areaType |= 1;
+    CStandInLog::Clear();
+    int nSurges = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i % 3 != 0 || i >= TICKS - 30) {
+            return;
+        }
+        const int nRound = i / 3;
+        const LONG idCaster = m_aParty[static_cast<size_t>(nRound % PARTY_SIZE)];
+        const LONG idTarget = m_aParty[static_cast<size_t>((nRound + 1) % PARTY_SIZE)];
+        CGameObject* pTarget = nullptr;
+        if (Game().m_cObjectArray.GetShare(idTarget, CGameObjectArray::THREAD_ASYNCH, &pTarget, INFINITE)
+            != CGameObjectArray::SUCCESS) {
+            return;
+        }
+        WithCreature(idCaster, [&](CGameSprite& c) {
+            const LONG r = FORCED[nRound % 8];
+            const unsigned nSeed = static_cast<unsigned>(100 + nRound);
+            const LONG nFirst = (static_cast<LONG>(CreatureTestBed::SeededDraw(nSeed, 1)[0]) * 100 >> 15) + 1;
+            c.GetActiveStats()->m_nStat154 = r != 0 ? r - nFirst : 0;
+            CSpell spell(CResRef("CTSURGE"));
+            c.WildSurge(&spell, nRound % 2 == 0 ? pTarget : nullptr, pTarget->m_pos, 0);
+            c.GetActiveStats()->m_nStat154 = 0;
+            nSurges++;
+        });
+        Game().m_cObjectArray.ReleaseShare(idTarget, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    });
+    Area().m_header.m_areaType &= static_cast<WORD>(~1);
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GT(nSurges, 60);
+    EXPECT_EQ(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPFLESHS").size(),
+        static_cast<size_t>(nSurges));
+    EXPECT_FALSE(CStandInLog::EntriesStartingWith("CWeather::SetWeather").empty());
+    for (LONG id : m_aParty) {
+        CGameSprite* p = m_bed.Find(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_EQ(p->GetArea(), &Area()) << id;
+    }
 }

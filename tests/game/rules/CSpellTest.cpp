@@ -2,6 +2,7 @@
 // their "none" values, the caster-level walk over the abilities, and the ability and casting
 // effects with their stamps.
 #include "CSpell.h"
+#include "CasterLevelSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -157,7 +158,7 @@ TEST(CSpellTest, AbilityAndCastingEffects)
         CSpell cast(CResRef("DMCAST"));
         CGameSprite creature;
         creature.m_objectType = CGameObject::TYPE_SPRITE;
-        creature.m_nCasterLevel = 7;
+        SetCasterLevel(creature, 7);
         CGameAIBase other;
         struct SCase {
             const char* szName;
