@@ -203,10 +203,7 @@ public:
     static BOOL IsScheduledAt(DWORD dwSchedule, DWORD nWorldTime);
 
     // ---- behaviour stand-ins ----
-    // TEMPORARY (SetAllAITypes: effect opcode classes I and II; the recorders below name their own
-    // later issues in CGameSprite_StandIns.cpp).
-    // Stores the type as m_typeAI, and as m_typeAIOriginal and m_typeAIPersistent when asked.
-    void SetAllAITypes(const CAIObjectType& type, BOOL bOriginal, BOOL bPersistent);
+    // The recorders below name their own later issues in CGameSprite_StandIns.cpp.
     // Recorders of the creature completion (issue 12.105 … 13.115 aspects of later issues).
     void MakeLocal();
     void SetSoundChannels();
@@ -335,9 +332,6 @@ public:
     // The turning level: a paladin's level less 2 (at least 0), else the priest level
     // (CGameSprite_Levels.cpp).
     BYTE GetTurnUndeadLevel();
-    // The object type back from its saved copy, the original keeping its own general byte (also
-    // recorded: each statistics rebuild runs it).
-    void ResetAIType();
     // Burrowing (action 129, and the walk of animation 0x3000): sequence 15, recorded. The landed
     // name was Hide, which now names action 18. TEMPORARY (a later issue: periphery II).
     void Burrow();
@@ -458,8 +452,6 @@ public:
     // The local feedback line: the text's sound at the creature, a non-empty text in this
     // machine's message window.
     void DisplayTextRef(LONG nameRef, STRREF strRef, COLORREF nameColor, COLORREF textColor);
-    // Action 149: wields the weapon slot whose melee ability rolls the most.
-    SHORT EquipBestMeleeWeapon();
 
     // The one-off steps of the first pass are done.
     BOOL m_bFirstPassDone = FALSE;
@@ -597,7 +589,6 @@ public:
     void ProcessContingencies();
     void BroadcastPosition();
     void PlaySwingSound(CItem* pWeapon, CItem* pLauncher);
-    BOOL UseItemCharge(SHORT nSlot, SHORT nAbility);
 
     // ---- end AI pass, action dispatch, script run and predicates ----
 
@@ -738,20 +729,11 @@ public:
     // ---- end starting conversations ----
     // ---- end travel between areas ----
 
-    // ---- item services of later work (CGameSprite_ItemServices.cpp) ----
-    // TEMPORARY (a later issue: creature action handlers II: dropping items and the ground pile).
     // The action bar's reset for a change of this creature (CGameSprite_Buttons.cpp), only while
     // it is the one creature selected: with 255 unless the bar shows a choice list (states 101 to
     // 106 and 111), with another state when the bar shows that state. Also recorded in
     // CStandInLog ("CGameSprite::UpdateButtonArray <id> <state>").
     void UpdateButtonArray(BYTE nState);
-    // Drops the item of a slot other than the fist when its ITM flags say droppable (0x04) and not
-    // fixed (0x01) and it is not marked undroppable (instance flag 0x08): out of the slot, its
-    // equipping effects off, into the ground pile (GiveItemToContainer). ACTION_DONE, else -2.
-    SHORT DropItem(SHORT nSlot);
-    // Puts the item into the ground pile at the creature: recorded in CStandInLog
-    // ("CGameSprite::GiveItemToContainer <id> <item>") and handed to the game's disposable items.
-    void GiveItemToContainer(CItem* pItem);
     // The colours are to be sent to the other machines (nothing reads it yet); the colour effects
     // and ranges to be rebuilt are the death block's m_bColorEffectsDirty and m_bColorRangesDirty.
     BOOL m_bAppearanceDirty = FALSE;
@@ -1085,9 +1067,6 @@ public:
     void UseSpellButton(const CButtonData& button, BOOL bNoAct);
     void UseSpecialButton(const CButtonData& button, BOOL bNoAct);
     void UseSpellHotKey(const CResRef& spell);
-    // Recorded ("CGameSprite::EquipRangedWeapon <id>"): the switch to the first quiver stack with
-    // a matching launcher is a later creature issue's.
-    void EquipRangedWeapon();
     // The stealth wait: set to 90 by the creature's own handling, counted down at each update;
     // the bar's stealth button is disabled while it is above 0. (Neither is done yet.)
     SHORT m_nStealthWaitTicks = 0;
@@ -1119,9 +1098,6 @@ public:
     // that says why while the creature holds the save back.
     BOOL CompressTime(DWORD deltaTime) override;
     BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
-    // The area's drag-rectangle selection: TRUE when the figure's bounding rectangle, moved to the
-    // creature's position, meets the rectangle (grown by one at its right and bottom edges).
-    BOOL IsWithinRect(CRect r) override;
     // The portrait button's picture in the button of the given place and size, cut to rClip, on
     // the back surface (CGameSprite_Portrait.cpp); render path, under a THREAD_SYNCH share.
     void RenderPortrait(const CPoint& pos, const CSize& size, BOOL bPressed, BOOL bHighlight, BOOL bOwnFrameColor,
@@ -1681,9 +1657,74 @@ public:
     // burst creature throws (kinds 0 ice, 1 stone, 2 gore, 3 collapse) are recorded in
     // CStandInLog ("CGameSprite::SpawnBouncingPieces <id> <kind>").
     void SpawnBouncingPieces(BYTE nPieceKind);
-    // TEMPORARY (a later issue: creature action handlers II): dropping the items on the ground is
-    // recorded in CStandInLog ("CGameSprite::DropItems <id> <only flagged> <only inventory>").
-    void DropItems(BOOL bOnlyFlagged, BOOL bOnlyInventory);
+    // ---- inline slots, weapon choice, item charges, dropping and handing over items ----
+    // (CGameSprite_Inline.cpp, _ChooseWeapon.cpp, _Charges.cpp, _DropItems.cpp.) Game loop, under
+    // the creature's deny. Other names of the members used: the live and start object types are
+    // m_typeAIOriginal and m_typeAIPersistent, the visual range m_nVisualRange, the equipped and
+    // timed effect lists m_equipedEffects and m_timedEffects, the action results ACTION_*.
+    //
+    // The action target's id (the target whose marker the hover shows).
+    LONG GetTargetId() override;
+    // The area's drag-rectangle selection: TRUE when the animation's bounding rectangle, moved to
+    // the creature's position, meets the rectangle grown by one at its right and bottom edges.
+    // A creature without an animation answers FALSE (one log line).
+    BOOL IsWithinRect(CRect r) override;
+    // FALSE on a vertical list other than the front one unless asleep (state 0x1); otherwise in
+    // an area with x and y at least 0.
+    BOOL IsOnMap() override;
+    // The creature's own visual range (set from statistic 147) times 32, and times 48.
+    SHORT GetVisualRange() override;
+    SHORT GetVisualRangeLong() override;
+    // m_typeAI := type; with bLive also the live type, with bStart also the start type.
+    void SetAllAITypes(const CAIObjectType& type, BOOL bLive, BOOL bStart);
+    // The live type's general byte into m_typeAI and the start type.
+    void RestoreGeneral();
+    // Before every effect pass: m_typeAI := the start type; the live type too, keeping its own
+    // general byte. m_nAITypeResets counts the calls (the statistics passes).
+    void ResetAIType();
+    LONG m_nAITypeResets = 0;
+    CGameEffectList& GetEquipedEffectList() { return m_equipedEffects; }
+    CGameEffectList& GetTimedEffectList() { return m_timedEffects; }
+    // Action 149: wields the melee ability of the weapon slots 35-38 with the largest dice count x
+    // sides + bonus (ties to the later one), else the fist. ACTION_FAILED while slot 34 holds a
+    // created weapon.
+    SHORT EquipBestMeleeWeapon();
+    // Action 174: a ranged attack: the first quiver stack, else weapon slot, whose first ability
+    // shoots with a launcher at hand (only slings beside a shield). A party member already
+    // shooting keeps its choice; with nothing to shoot the best melee weapon. ACTION_FAILED while
+    // slot 34 holds a created weapon or the shield slot holds an item that is not a shield.
+    SHORT EquipRangedWeapon();
+    // The largest quiver stack the launcher fires (the first on a tie, never an empty one) with
+    // the launcher's quick-weapon button; the best melee weapon when none. ACTION_DONE.
+    SHORT EquipAmmoForLauncher(CItem* pLauncher);
+    // Action 258: the inventory items (15-34 outside the party, 18-33 in it) that the game's slot
+    // check lets into the slot of the action's first number are swapped in one after another, so
+    // the last one found ends there and each item keeps one slot. A slot outside 0-38 changes
+    // nothing (one log line). ACTION_DONE.
+    SHORT FillSlotFromInventory();
+    // After the caller lowered a usage count: TRUE when the slot's item is spent (removed, turned
+    // into its used-up item or left as its depletion mode says; the creature re-armed when it was
+    // wielded) or missing, with trigger 9 for the scripts; FALSE while charges are left.
+    BOOL UseItemCharge(SHORT nSlot, SHORT nAbility);
+    // Action 119 and the deaths: every movable item (ITM flag 0x4, not own flag 0x8; bOnlyFlag1Items:
+    // also ITM flag 0x1; bOnlyMiscSlots: slots 15-34 only) and the gold (as "MISC07" stacks of at
+    // most 65,535) into the ground pile at the creature's cell, under the pile's deny; the fist
+    // wielded, the quick buttons emptied. ACTION_FAILED without a pile (what was dropped stays).
+    SHORT DropItems(BOOL bOnlyFlag1Items, BOOL bOnlyMiscSlots);
+    // Action 224: every movable item to the first controllable party member with room, else onto
+    // the ground pile at the creature's cell. ACTION_DONE.
+    SHORT GiveItemsToParty();
+    // Action 15: the item named by the action's first string (from a slot, else from a bag) to
+    // the target creature as a message copy. ACTION_FAILED without an active target or the item.
+    SHORT GiveItem(CGameObject* pTarget);
+    // Opcode 264: the item of a slot other than the fist, when movable and not ITM-flagged 0x1,
+    // into the ground pile at the creature. ACTION_DONE, else ACTION_FAILED.
+    SHORT DropItem(SHORT nSlot);
+    // An item that may leave its owner: ITM flag 0x4 and not its own flag 0x8.
+    static BOOL IsMovableItem(CItem* pItem);
+    // One line in the error log for data the item and weapon routines refuse.
+    static void LogItemRefusal(const CString& sWhat);
+    // ---- end inline slots, weapon choice, item charges, dropping and handing over items ----
     // Scripted area travel (CGameSprite_AreaTravel.cpp). LeaveAreaLUA moves a global creature to
     // (x, y) of the area sArea (a jump within its own area): the area is loaded behind the
     // loading screen when not in memory, the area left is stored into the temp folder once
@@ -1869,9 +1910,6 @@ public:
     // A monk (class 20) gets the fist item, base armour class, armour-class modifier and one
     // attack of its level; other creatures are left alone.
     void UpdateMonkFist();
-    // TEMPORARY (a later issue: creature action handlers II): recorded in CStandInLog
-    // ("CGameSprite::EquipAmmoForLauncher <id> <launcher>").
-    void EquipAmmoForLauncher(CItem* pLauncher);
     // ---- end the equipment block ----
     // ---- statistics finishing, to-hit, thief skills, levels and state queries ----
     // (CGameSprite_Finish.cpp, _ToHit.cpp, _ThiefSkills.cpp, _Levels.cpp, _Queries.cpp)

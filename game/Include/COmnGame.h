@@ -576,6 +576,10 @@ public:
     BOOL CheckItemUsable(SHORT nPortrait, CItem* pItem, STRREF* pError, BOOL bGameThread);
     // May the cursor item go into the slot; no change is made.
     BOOL CheckItemSlot(SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRREF* pError);
+    // The same rules for a creature the caller holds (party member or not): usability, the slot
+    // table and its rules, the creature's restricted items and the quick-item flags. NULL item:
+    // only the slot itself is checked.
+    BOOL CheckSpriteItemSlot(CGameSprite* pSprite, SHORT nSlot, CItem* pItem, STRREF* pError);
     WORD GetCharacterRuleValue(SHORT nPortrait);
     // The slot's item (not handed over), its name, inventory icon, resref and stack amount (0 for
     // an item that does not stack); the defaults (NULL, -1, empty, empty, 0) otherwise. Shared

@@ -748,8 +748,7 @@ void CGameSprite::UpdateButtonArray(BYTE nState)
 
 // ---- services of later work kept with the buttons -------------------------------------------------
 // TEMPORARY (a later issue: rest healing and small creature services): the rest's spell services
-// answer as a creature without healing spells. TEMPORARY (a later issue: creature action handlers
-// II): the switch to a ranged weapon is recorded.
+// answer as a creature without healing spells.
 
 INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/)
 {
@@ -759,9 +758,4 @@ INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/)
 BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFirstRound*/)
 {
     return FALSE;
-}
-
-void CGameSprite::EquipRangedWeapon()
-{
-    CStandInLog::Add("CGameSprite::EquipRangedWeapon %ld", static_cast<long>(m_id));
 }

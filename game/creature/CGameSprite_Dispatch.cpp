@@ -418,8 +418,25 @@ SHORT CGameSprite::ExecuteAction()
         }
         break;
     }
+    // Weapons and items: choosing, filling a slot, dropping and handing over.
     case 149:
         nResult = EquipBestMeleeWeapon();
+        break;
+    case 174:
+        nResult = EquipRangedWeapon();
+        break;
+    case 258:
+        nResult = FillSlotFromInventory();
+        break;
+    case 119:
+        nResult = DropItems(FALSE, FALSE);
+        break;
+    case 224:
+        nResult = GiveItemsToParty();
+        break;
+    case 15:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = GiveItem(pTarget);
         break;
     case 152: {
         const CAIObjectType type(m_curAction.m_target);

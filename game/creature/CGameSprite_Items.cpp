@@ -15,7 +15,6 @@
 #include "CAIObjectType.h"
 #include "CItem.h"
 #include "CScreenInventory.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
@@ -380,12 +379,4 @@ void CGameSprite::UpdateMonkFist()
     }
     m_baseStats.m_armorClassModifiers[1] = static_cast<SHORT>(-(pStats->GetAverageLevel(CLASS_MONK) / 3));
     m_baseStats.m_numberOfAttacks = 1;
-}
-
-// TEMPORARY (a later issue: creature action handlers II): the ammunition a wielded launcher takes
-// from the quiver is recorded ("CGameSprite::EquipAmmoForLauncher <id> <launcher>").
-void CGameSprite::EquipAmmoForLauncher(CItem* pLauncher)
-{
-    CStandInLog::Add("CGameSprite::EquipAmmoForLauncher %ld %s", static_cast<long>(m_id),
-        pLauncher != nullptr ? pLauncher->GetResRef().GetTerminated().c_str() : "-");
 }

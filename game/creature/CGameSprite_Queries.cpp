@@ -44,11 +44,6 @@ constexpr DWORD QUERY_KIT_LIST = 0x4000;
 constexpr INT QUERY_KITLIST_VALUE_COLUMN = 6;
 // The creature sounds' channel.
 constexpr INT QUERY_SOUND_CHANNEL = 14;
-// The slot of a magic weapon, and the weapon slots.
-constexpr INT QUERY_SLOT_MAGIC_WEAPON = 34;
-constexpr INT QUERY_SLOT_WEAPON_FIRST = 35;
-constexpr INT QUERY_SLOT_WEAPON_LAST = 38;
-constexpr BYTE QUERY_ABILITY_MELEE = 1;
 // The update's three phases (0: processed in full), the cut-scene input mode, the statistic that
 // forces full processing, and the allegiances always processed in full (allies and hostiles).
 constexpr INT QUERY_UPDATE_PHASES = 3;
@@ -200,41 +195,6 @@ void CGameSprite::DisplayTextRef(LONG nameRef, STRREF strRef, COLORREF nameColor
     }
 }
 
-SHORT CGameSprite::EquipBestMeleeWeapon()
-{
-    if (m_equipment.m_items[QUERY_SLOT_MAGIC_WEAPON] != nullptr
-        && m_equipment.m_selectedWeapon == QUERY_SLOT_MAGIC_WEAPON) {
-        return ACTION_FAILED;
-    }
-    INT nBestSlot = -1;
-    INT nBestAbility = 0;
-    LONG nBest = -1;
-    for (INT nSlot = QUERY_SLOT_WEAPON_FIRST; nSlot <= QUERY_SLOT_WEAPON_LAST; nSlot++) {
-        CItem* pItem = m_equipment.m_items[nSlot];
-        if (pItem == nullptr || !pItem->Demand()) {
-            continue;
-        }
-        const int nCount = pItem->GetAbilityCount();
-        for (int i = 0; i < nCount; i++) {
-            CItemAbilityView ability = pItem->GetAbility(i);
-            if (!ability || ability.GetType() != QUERY_ABILITY_MELEE) {
-                continue;
-            }
-            const LONG nRoll = static_cast<LONG>(ability.GetDamageDiceCount()) * ability.GetDamageDiceSize()
-                + ability.GetDamageBonus();
-            if (nRoll > nBest) {
-                nBest = nRoll;
-                nBestSlot = nSlot;
-                nBestAbility = i;
-            }
-        }
-        pItem->Release();
-    }
-    if (nBestSlot >= 0) {
-        SelectWeaponAbility(static_cast<BYTE>(nBestSlot), static_cast<BYTE>(nBestAbility), TRUE, TRUE);
-    }
-    return ACTION_DONE;
-}
 
 BOOL CGameSprite::InDialog()
 {

@@ -807,18 +807,3 @@ void CGameSprite::RenderMarkers(CVidMode* pVidMode, INT nSurface)
     }
 }
 
-BOOL CGameSprite::IsWithinRect(CRect r)
-{
-    CAnimationBase* pAnimation = GetAnimation();
-    if (pAnimation == NULL) {
-        AssertionFailed(__LINE__, __FILE__, "m_animation != NULL", NULL);
-        return FALSE;
-    }
-    r.NormalizeRect();
-    r.right++;
-    r.bottom++;
-    const RECT* pBox = pAnimation->GetBoundingRect();
-    CRect box(pBox->left + m_pos.x, pBox->top + m_pos.y, pBox->right + m_pos.x, pBox->bottom + m_pos.y);
-    CRect meet;
-    return meet.IntersectRect(&box, &r) ? TRUE : FALSE;
-}

@@ -1,7 +1,7 @@
 // CGameSprite: the combat, casting and upkeep services that later work builds.
 // TEMPORARY (creature action handlers II: hit-point texts, death, the first player's script,
 // extra destruction, the visibility map's upkeep, morale, status holds, disabling states, lists,
-// position broadcasts, swing sounds, item charges, proficiencies and the
+// position broadcasts, swing sounds, proficiencies and the
 // save check): each is recorded in CStandInLog and answers its neutral value.
 #include "CGameSprite.h"
 
@@ -60,9 +60,3 @@ void CGameSprite::PlaySwingSound(CItem* /*pWeapon*/, CItem* /*pLauncher*/)
     ServiceRecord("PlaySwingSound", m_id);
 }
 
-BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility)
-{
-    CStandInLog::Add("CGameSprite::UseItemCharge %ld %d %d", static_cast<long>(m_id), static_cast<int>(nSlot),
-        static_cast<int>(nAbility));
-    return FALSE;
-}

@@ -29,7 +29,6 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Flee.cpp
   creature/CGameSprite_Guard.cpp
   creature/CGameSprite_GroupPath.cpp
-  creature/CGameSprite_ItemServices.cpp
   creature/CGameSprite_Jump.cpp
   creature/CGameSprite_Levels.cpp
   creature/CGameSprite_Lists.cpp
@@ -100,4 +99,9 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Proficiency.cpp
   creature/CGameSprite_QueueActions.cpp
   creature/CGameSprite_SpellsStores.cpp
+  # Inline slots, weapon choice, item charges, dropping and handing over items.
+  creature/CGameSprite_Inline.cpp
+  creature/CGameSprite_ChooseWeapon.cpp
+  creature/CGameSprite_Charges.cpp
+  creature/CGameSprite_DropItems.cpp
 )

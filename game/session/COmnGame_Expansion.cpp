@@ -25,7 +25,6 @@
 #include "CResHelper.h"
 #include "CRuleTables.h"
 #include "CScreenStart.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
@@ -137,13 +136,6 @@ BOOL FindItemInBags(CGameSprite& sprite, const CResRef& name)
 {
     return sprite.FindItemInBags(name) != -1;
 }
-// TEMPORARY (a later issue: creature action handlers II: items handed to the party): the
-// hand-over is recorded ("CGameSprite::GiveItemsToParty <id>").
-void GiveItemsToParty(CGameSprite& sprite)
-{
-    CStandInLog::Add("CGameSprite::GiveItemsToParty %ld", static_cast<long>(sprite.m_id));
-}
-
 // The copies of an innate ability the creature knows.
 INT CountInnate(CGameSprite& sprite, const CResRef& name)
 {
@@ -253,7 +245,7 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
         const BOOL bLirae = sScriptName.CompareNoCase("LIRAE") == 0;
         if (bKestril || bLirae) {
             pSprite->LeaveParty();
-            GiveItemsToParty(*pSprite);
+            pSprite->GiveItemsToParty();
             if (bLirae) {
                 pSprite->UnequipSlot(CGameSprite::SLOT_BELT);
             }

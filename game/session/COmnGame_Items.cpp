@@ -706,7 +706,20 @@ BOOL COmnGame::CheckItemSlot(SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRRE
         *pError = 9373;
         return FALSE;
     }
-    CItem* pCursor = ppItem != nullptr ? *ppItem : nullptr;
+    return CheckSpriteItemSlot(pSprite, nSlot, ppItem != nullptr ? *ppItem : nullptr, pError);
+}
+
+BOOL COmnGame::CheckSpriteItemSlot(CGameSprite* pSprite, SHORT nSlot, CItem* pCursor, STRREF* pError)
+{
+    *pError = NO_ERROR_STRREF;
+    if (nSlot < 0 || nSlot > LAST_SLOT) {
+        *pError = 9374;
+        return FALSE;
+    }
+    if (pSprite == nullptr) {
+        *pError = 9373;
+        return FALSE;
+    }
     if (pCursor != nullptr) {
         *pError = UsabilityRefusal(*this, *pSprite, *pCursor, FALSE);
         if (*pError != NO_ERROR_STRREF) {

@@ -8,7 +8,6 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
-#include "CItem.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
 #include "CTavrelTessel.h"
@@ -27,8 +26,6 @@ const char* const DEMO_TARGET = "DMDUMMY";
 const char* const DEMO_SWITCH = "DM_ARCHERY";
 constexpr SHORT ACTION_ATTACK = 3;
 constexpr DWORD STATE_DEAD = 0x800;
-// An item ability of this type needs ammunition (a launcher); type 2 is the missile itself.
-constexpr BYTE ABILITY_LAUNCHER = 4;
 
 // What the scene has come to so far.
 struct SDemoScene {
@@ -192,35 +189,6 @@ LONG CDemoDirector::FindDummy(COmnGame* pGame, CGameArea* pArea)
 
 void CDemoDirector::SwitchOn(COmnGame* pGame)
 {
-    const LONG idScout = s_state.nScoutId;
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = pGame->m_cObjectArray.GetDeny(idScout, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (rc == CGameObjectArray::SHARED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        return;
-    }
-    auto* pScout = static_cast<CGameSprite*>(pObject);
-    // TEMPORARY (creature action handlers II: a wielded launcher takes its ammunition): the bow in
-    // hand shoots what the quiver holds, so the quiver's missile becomes the weapon, as the action
-    // bar's quiver button selects it.
-    CGameSpriteEquipment& equipment = pScout->m_equipment;
-    CItem* pWielded = equipment.m_selectedWeapon < CGameSpriteEquipment::NUM_SLOTS
-        ? equipment.m_items[equipment.m_selectedWeapon]
-        : nullptr;
-    CItem* pAmmo = equipment.m_items[CGameSpriteEquipment::SLOT_AMMO];
-    if (pWielded != nullptr && pAmmo != nullptr) {
-        pWielded->Demand();
-        const CItemAbilityView ability = pWielded->GetAbility(equipment.m_selectedWeaponAbility);
-        const BOOL bLauncher = ability && ability.GetType() == ABILITY_LAUNCHER;
-        pWielded->Release();
-        if (bLauncher) {
-            pScout->SelectWeaponAbility(CGameSpriteEquipment::SLOT_AMMO, 0, FALSE, TRUE);
-        }
-    }
-    pGame->m_cObjectArray.ReleaseDeny(idScout, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-
     ThrowSwitch(pGame->GetVariables());
     s_state.bSwitched = TRUE;
 }

@@ -321,6 +321,8 @@ TEST_F(CGameSpritePartyTest, LeavingMemberIsLaidDownAndChangesSides)
         p->GetActiveStats()->m_generalState |= c.nState;
         p->m_typeAIOriginal.SetEA(c.nStartEA);
         p->m_equipment.m_items[22] = NewItem(PARTY_TEST_KEEPSAKE, 1);
+        // A member laid down drops its purse on the ground.
+        p->m_baseStats.m_gold = 50;
         CStandInLog::Clear();
         Messages().clear();
 
@@ -330,8 +332,7 @@ TEST_F(CGameSpritePartyTest, LeavingMemberIsLaidDownAndChangesSides)
         EXPECT_EQ(p->m_typeAI.m_ea, c.nEA);
         EXPECT_EQ(p->m_typeAIPersistent.m_ea, c.nEA);
         EXPECT_EQ(Script(p, 6), CString(c.nEA == 128 ? "WTASIGHT" : ""));
-        EXPECT_EQ(CStandInLog::Count(("CGameSprite::DropItems " + std::to_string(p->m_id) + " 0 0").c_str()),
-            c.bLaid ? 1 : 0);
+        EXPECT_EQ(p->m_baseStats.m_gold, c.bLaid ? 0u : 50u);
         if (c.bLaid) {
             EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_TWITCH);
             EXPECT_LE(std::abs(p->m_pos.x / 16 - pLeader->m_pos.x / 16), 1);

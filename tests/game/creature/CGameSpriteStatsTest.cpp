@@ -121,13 +121,8 @@ protected:
         }
         return p;
     }
-    // Rebuilds so far: each runs the AI type reset once.
-    static size_t Rebuilds(CGameSprite* p)
-    {
-        return CStandInLog::EntriesStartingWith(
-            ("CGameSprite::ResetAIType " + std::to_string(p->m_id)).c_str())
-            .size();
-    }
+    // Rebuild passes since the count was last set to 0: each runs the AI type reset once.
+    static size_t Rebuilds(CGameSprite* p) { return static_cast<size_t>(p->m_nAITypeResets); }
 
     CreatureTestBed m_bed;
 };
@@ -166,6 +161,7 @@ TEST_F(CGameSpriteStatsTest, RebuildsRunWhenFirstForcedOrAskedDuringAPass)
         }
         p->m_bRefreshStats = row.bForce;
         CStandInLog::Clear();
+        p->m_nAITypeResets = 0;
         EXPECT_TRUE(p->UpdateEffectsAndStats());
         EXPECT_EQ(Rebuilds(p), row.nRebuilds);
         EXPECT_TRUE(p->m_bStatsReady);
@@ -180,6 +176,7 @@ TEST_F(CGameSpriteStatsTest, OnlyTheFirstCallOfAnIdleCreatureRebuilds)
     CGameSprite* p = m_bed.NewCreature(CreatureTestBed::Creature(STATS_TEST_ANIMATION), CPoint(200, 200));
     ASSERT_NE(p, nullptr);
     CStandInLog::Clear();
+    p->m_nAITypeResets = 0;
     for (DWORD n = 0; n < 30; n++) {
         p->m_nAITicks = n;
         p->UpdateEffectsAndStats();
@@ -467,6 +464,7 @@ TEST_F(CGameSpriteStatsTest, ARebuildKeepsTheObjectTypeTheCreatureWasGiven)
     for (INT n = 0; n < 2; n++) {
         p->m_bRefreshStats = TRUE;
         CStandInLog::Clear();
+        p->m_nAITypeResets = 0;
         EXPECT_TRUE(p->UpdateEffectsAndStats());
         ASSERT_EQ(Rebuilds(p), 1u);
         EXPECT_EQ(p->m_typeAI.m_instanceId, p->m_id);

@@ -100,8 +100,8 @@ TEST(CGameSpriteUseItemTest, ReleaseChargesAndRefusals)
         EXPECT_EQ(pItem->GetUsageCount(0), c.nCountAfter);
         EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CGameSprite::UpdateButtonArray").size()),
             c.nRefreshes);
-        const std::string sCharge = "CGameSprite::UseItemCharge " + std::to_string(pUser->GetId()) + " 15 0";
-        EXPECT_EQ(CStandInLog::Count(sCharge.c_str()), c.nResult == CGameAIBase::ACTION_DONE ? c.nUses : 0);
+        // None of them is spent by the settlement of the charge: the item stays in its slot.
+        EXPECT_EQ(pUser->m_equipment.m_items[15], pItem);
     }
 }
 

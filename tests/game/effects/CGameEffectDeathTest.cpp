@@ -26,6 +26,8 @@
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CreatureTestBed.h"
+#include "ItemPresets.h"
+#include "RecordSetBuilder.h"
 
 namespace {
 
@@ -56,6 +58,11 @@ class CGameEffectDeathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        SItmFile worn = ItemPresets::Item("DMRING");
+        worn.nFlags = 0x4;
+        m_bed.Set().Record("ZZWORN", "ITM", ItemPresets::Bytes(worn));
+        worn.nFlags = 0x4 | 0x1;
+        m_bed.Set().Record("ZZFLAG1", "ITM", ItemPresets::Bytes(worn));
         m_bed.Build();
         // The protagonist holds character slot 0; the party members under test come after it.
         m_pProtagonist = m_bed.AddPartyMember(CreatureTestBed::Creature(0x7F01), CPoint(100, 100));
@@ -122,6 +129,23 @@ protected:
         return FALSE;
     }
     static int Logged(const std::string& sEntry) { return CStandInLog::Count(sEntry.c_str()); }
+    // Two items that may leave their owner: one worn (slot 1), one with ITM flag 0x1 in the pack
+    // (slot 20). What a drop takes of them shows its options: the pack item goes with either
+    // option, the worn one only with neither.
+    static void Carry(CGameSprite* p)
+    {
+        for (const auto& item : { std::make_pair(1, "ZZWORN"), std::make_pair(20, "ZZFLAG1") }) {
+            delete p->m_equipment.m_items[item.first];
+            p->m_equipment.m_items[item.first] = new CItem(CResRef(item.second), 1, 0, 0, 0, 0);
+        }
+    }
+    // "kept" when nothing was dropped, "all" when both went, "pack" when only the pack item did.
+    static std::string Dropped(CGameSprite* p)
+    {
+        const BOOL bWorn = p->m_equipment.m_items[1] == nullptr;
+        const BOOL bPack = p->m_equipment.m_items[20] == nullptr;
+        return !bPack ? (bWorn ? "worn" : "kept") : (bWorn ? "all" : "pack");
+    }
     // Spark effects that entered the area.
     int Sparks()
     {
@@ -188,6 +212,7 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
         CGameSprite* p = NewCreature(CPoint(200 + 20 * (nCase % 10), 250 + 30 * (nCase / 10)));
         nCase++;
         ASSERT_NE(p, nullptr);
+        Carry(p);
         const std::string sId = std::to_string(p->m_id);
 
         EXPECT_FALSE(Die(p, row.nKind));
@@ -208,12 +233,11 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
             EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
         }
         if (row.nGeneral == 3) {
-            EXPECT_EQ(
-                Logged("CGameSprite::DropItems " + sId + " " + std::to_string(row.bOnlyFlagged) + " 0"), 1);
+            EXPECT_EQ(Dropped(p), row.bOnlyFlagged ? "pack" : "all");
             EXPECT_TRUE(p->m_bMoveToBackList);
             EXPECT_EQ(p->m_nDeathRefreshCount, 30);
         } else {
-            EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::DropItems").empty());
+            EXPECT_EQ(Dropped(p), "kept");
             for (BYTE n = 0; n < 7; n++) {
                 EXPECT_EQ(p->m_derivedStats.GetColorRangeValue(n), row.nKind == 16 ? 72 : 71);
             }
@@ -284,7 +308,7 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
                 }
             }
             nCase++;
-            const std::string sId = std::to_string(p->m_id);
+            Carry(p);
             Die(p, nKind);
 
             const BOOL bWeird = !CGameEffectDeath::IsKnownKind(nKind);
@@ -300,7 +324,7 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
             EXPECT_EQ(KickedOut(p->m_id), bWeird ? FALSE : c.bKickedOut);
             const BOOL bLeaves = c.nWho == MEMBER && !bWeird && c.bKickedOut;
             EXPECT_EQ(Game().GetCharacterPortraitNum(p->m_id) == -1, c.nWho == OUTSIDER || bLeaves);
-            EXPECT_EQ(Logged("CGameSprite::DropItems " + sId + " 0 " + std::to_string(c.bArena)), 1);
+            EXPECT_EQ(Dropped(p), c.bArena ? "pack" : "all");
             EXPECT_EQ(Sent<CMessagePlaySoundSet>()[0]->m_nSoundType, c.bGore ? 13 : 12);
         }
     }

@@ -13,6 +13,7 @@
 #include "CItmWriter.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
+#include "GroundPiles.h"
 #include "ItemPresets.h"
 #include "RecordSetBuilder.h"
 #include "WalkBed.h"
@@ -272,9 +273,9 @@ TEST_F(CGameEffectItemsTest, RemoveCurseMovesCursedItemsIntoThePackOrOntoTheGrou
     auto q = Effect(26, "");
     q->ApplyEffect(pMember);
     EXPECT_EQ(At(*pMember, 20), "");
-    EXPECT_EQ(CStandInLog::Count(
-                  ("CGameSprite::GiveItemToContainer " + std::to_string(pMember->m_id) + " ZZCURSE").c_str()),
-        1);
+    // The pile takes it through the queued container message.
+    m_bed.m_bed.Tick(1);
+    EXPECT_EQ(GroundPiles::Count(Game(), *pMember->GetArea(), pMember->GetPos(), "ZZCURSE"), 1u);
 }
 
 TEST_F(CGameEffectItemsTest, DropItemDropsTheFirstDroppableItemOfTheRange)

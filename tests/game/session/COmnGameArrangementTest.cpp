@@ -126,12 +126,13 @@ TEST_F(COmnGameArrangementTest, LeaversAndJoinersGetTheirAllegianceTriggersAndDi
     const std::string sVisibility = "CMessageUpdateVisibility " + std::to_string(Id(1)) + " 0";
     EXPECT_EQ(CStandInLog::Count(sVisibility.c_str()), 1);
 
-    // A dead creature that leaves drops its droppable items.
+    // A dead creature that leaves drops its droppable items; in no area it keeps everything, its
+    // purse included.
     C(0)->GetActiveStats()->m_generalState = CDerivedStats::STATE_DEAD;
+    C(0)->m_baseStats.m_gold = 70;
     CStandInLog::Clear();
     ASSERT_TRUE(Apply({}, { Id(1) }));
-    const std::string sDrop = "CGameSprite::DropItems " + std::to_string(Id(0)) + " 0 0";
-    EXPECT_EQ(CStandInLog::Count(sDrop.c_str()), 1);
+    EXPECT_EQ(C(0)->m_baseStats.m_gold, 70u);
     EXPECT_EQ(m_pGame->m_nCharacters, 0);
 }
 
