@@ -8,14 +8,15 @@
 //          bit 2 an open session, bit 3 this machine hosts it; bit 4 "Logging On"
 //   2, 3   the target and the second object (see Pick: none, the members, the outsider, the door,
 //          the container, the region, an id that names nothing)
-//   4-15   the three numbers
+//   4-15   the three numbers (the third also seeds rand() for the input)
 //   16-23  the point (x, y)
 //   24     passes for each object (1 to 200)
 //   25...  the first string, a zero byte, the second string (each cut to 32 characters)
 // Each input gets a fresh fixture (the outcome of one action never changes the next input's
 // world): the creature test bed's area with a party of two, a creature outside it, a locked door
 // of lock difficulty 100, a trapped container and a travel region to a second area (TravelBed's,
-// entrance "Gate"), the rule tables "Entries" (a good cell and the bad "640", empty and "x.y"
+// entrance "Gate"; the door and the region trapped as well, the members carrying an item and
+// thieving skills), the rule tables "Entries" (a good cell and the bad "640", empty and "x.y"
 // cells) and "Wish" (a column of two numbers among others).
 //
 // Checked on every input: no crash, no hang (every pass is bounded), no sanitizer report, no
@@ -24,7 +25,8 @@
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds: the stored point
 // (3, 5), the wish columns, the bad "Entries" cells of action 351, slot 40 of actions 34 and 92,
 // facing 20, the door, lock, trap and region actions, the moves to the second area, the wait for
-// every player as a host, and the joins and leaves of the party.
+// every player as a host, the joins and leaves of the party, and hiding, picking pockets and
+// locks, disarming traps, opening containers and toggling doors.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +46,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
+#include "CItem.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -73,7 +76,9 @@ constexpr size_t ACTIONS_STRING_LIMIT = 32;
 const SHORT ACTION_IDS[] = { 8, 10, 17, 19, 21, 23, 27, 28, 29, 34, 47, 48, 84, 85, 87, 88, 89, 91, 92, 93,
     94, 96, 97, 110, 130, 137, 138, 139, 143, 144, 165, 168, 172, 177, 183, 184, 189, 195, 196, 197, 198,
     200, 201, 206, 229, 234, 242, 243, 244, 245, 253, 255, 265, 266, 267, 291, 293, 294, 302, 303, 304, 305,
-    334, 348, 349, 350, 351 };
+    334, 348, 349, 350, 351,
+    // Modal states and hiding, picking pockets, containers, doors and locks.
+    13, 18, 25, 33, 112, 142, 145, 148, 296 };
 constexpr size_t ACTION_COUNT = sizeof(ACTION_IDS) / sizeof(ACTION_IDS[0]);
 
 // Object choices of bytes 2 and 3.
@@ -176,6 +181,27 @@ SFixture& Build()
     f.pContainer->m_trapped = 1;
     f.pContainer->m_dwFlags = CGameContainer::FLAG_LOCKED;
     Name(area, f.pContainer, "ZZFCHEST");
+
+    // Thieving: the door and the region are trapped too (removal 60 and the never-removed 100),
+    // the container's lock is 40; the first member is a skilled thief, the others carry an
+    // item in the inventory and a wielded one; every creature is selected.
+    f.pDoor->m_trapped = 1;
+    f.pDoor->m_trapRemovalDifficulty = 60;
+    f.pRegion->m_trapped = 1;
+    f.pRegion->m_trapRemovalDifficulty = 100;
+    f.pContainer->m_lockDifficulty = 40;
+    const std::string sItem = ItemPresets::Names().front();
+    for (CGameSprite* p : { f.pMember[0], f.pMember[1], f.pOutsider }) {
+        CDerivedStats* pStats = p->GetActiveStats();
+        const SHORT nSkill = p == f.pMember[0] ? 90 : 10;
+        pStats->m_nPickPocket = nSkill;
+        pStats->m_nLockPicking = nSkill;
+        pStats->m_nTraps = nSkill;
+        pStats->m_nMoveSilently = nSkill;
+        pStats->m_nHideInShadows = nSkill;
+        p->m_equipment.m_items[20] = new CItem(CResRef(sItem.c_str()), 1, 0, 0, 0, 0);
+        p->m_bSelected = TRUE;
+    }
 
     CRuleTables& rules = game.GetRuleTables();
     rules.m_tEntries.Parse(ENTRIES_TABLE, static_cast<int>(std::strlen(ENTRIES_TABLE)), FALSE);
@@ -326,6 +352,18 @@ void AddSeeds(const std::string& sCorpus)
         { "seed-93-exit", { 93, 0, PICK_REGION, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
         { "seed-139-talk", { 139, 0, PICK_OUTSIDER, PICK_NONE, 0, 0, 0, 0, 0, 40, "", "" } },
         { "seed-96-rest", { 96, 0, PICK_NONE, PICK_NONE, 0, 0, 0, 0, 0, 20, "", "" } },
+        { "seed-18-hide", { 18, 0, PICK_NONE, PICK_NONE, 0, 0, 0, 0, 0, 1, "", "" } },
+        { "seed-13-search", { 13, 0, PICK_NONE, PICK_NONE, 0, 0, 0, 0, 0, 1, "", "" } },
+        { "seed-25-pocket", { 25, 0, PICK_OUTSIDER, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-25-pocket-member", { 25, OUTSIDER, PICK_MEMBER1, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-28-door", { 28, 0, PICK_DOOR, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-28-region", { 28, 0, PICK_REGION, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-145-door", { 145, 0, PICK_DOOR, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-145-container", { 145, 0, PICK_CONTAINER, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-148-container", { 148, SESSION_HOST, PICK_CONTAINER, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-148-door-session", { 148, 0x04, PICK_DOOR, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-112-container", { 112, 0, PICK_NONE, PICK_NONE, 0x7FFF0000, 0, 0, 0, 0, 3, "", "" } },
+        { "seed-142-door-session", { 142, 0x04, PICK_NONE, PICK_NONE, -1, 0, 0, 0, 0, 3, "", "" } },
     };
     for (const auto& seed : aSeeds) {
         WriteFuzzSeed(sCorpus, seed.first, SeedBytes(seed.second));
@@ -373,6 +411,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     action.m_string1 = CString(s1.data(), static_cast<int>(s1.size()));
     action.m_string2 = CString(s2.data(), static_cast<int>(s2.size()));
 
+    // The thieving rolls draw from the third number's seed.
+    srand(static_cast<unsigned>(action.m_specificID3));
     const BYTE nFlags = a[1];
     g_pTessel->cNetwork.m_bSessionOpen = (nFlags & 0x04) != 0;
     g_pTessel->cNetwork.m_bSessionHosting = (nFlags & 0x08) != 0;

@@ -15,6 +15,7 @@
 #include "CMessageSetAIState.h"
 #include "CMessageStopMoving.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsUtil.h"
 
 namespace {
@@ -34,22 +35,14 @@ constexpr DWORD DISARM_REGION_UNTRAPPED = CGameTrigger::FLAG_DEACTIVATED | CGame
 // The experience row of "XPBonus" for a removed trap.
 constexpr INT DISARM_XP_ROW = 1;
 
-void DisarmSend(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
-
 } // namespace
 
 SHORT CGameSprite::DisarmTrap(CGameAIBase* pTarget)
 {
     // 1.
     if (pTarget == nullptr
-        || (pTarget->GetObjectType() != CGameObject::TYPE_DOOR && pTarget->GetObjectType() != CGameObject::TYPE_TRIGGER
+        || (pTarget->GetObjectType() != CGameObject::TYPE_DOOR
+            && pTarget->GetObjectType() != CGameObject::TYPE_TRIGGER
             && pTarget->GetObjectType() != CGameObject::TYPE_CONTAINER)) {
         return ACTION_FAILED;
     }
@@ -60,17 +53,19 @@ SHORT CGameSprite::DisarmTrap(CGameAIBase* pTarget)
     }
     // 4.
     if (m_pPath != nullptr) {
-        DisarmSend(new CMessageStopMoving(m_id, m_id));
+        SessionServices::SendGameMessage(new CMessageStopMoving(m_id, m_id));
     }
     // 5.
     CDerivedStats* pStats = GetActiveStats();
-    const LONG nCheck = static_cast<LONG>(static_cast<WORD>(pStats->m_nTraps)) + RandomWithBias(10, pStats->m_nLuck);
+    const LONG nCheck = pStats->m_nTraps + RandomWithBias(10, pStats->m_nLuck);
 
     // 6. The trap's fields by kind.
     const BYTE nType = pTarget->GetObjectType();
     CGameDoor* pDoor = nType == CGameObject::TYPE_DOOR ? static_cast<CGameDoor*>(pTarget) : nullptr;
-    CGameTrigger* pRegion = nType == CGameObject::TYPE_TRIGGER ? static_cast<CGameTrigger*>(pTarget) : nullptr;
-    CGameContainer* pContainer = nType == CGameObject::TYPE_CONTAINER ? static_cast<CGameContainer*>(pTarget) : nullptr;
+    CGameTrigger* pRegion
+        = nType == CGameObject::TYPE_TRIGGER ? static_cast<CGameTrigger*>(pTarget) : nullptr;
+    CGameContainer* pContainer
+        = nType == CGameObject::TYPE_CONTAINER ? static_cast<CGameContainer*>(pTarget) : nullptr;
     BOOL bTrapSet;
     LONG nDifficulty;
     if (pDoor != nullptr) {
@@ -106,11 +101,13 @@ SHORT CGameSprite::DisarmTrap(CGameAIBase* pTarget)
         AddSkillExperience(DISARM_XP_ROW);
     } else {
         if (nDifficulty - nCheck > DISARM_BAD_FAILURE) {
-            SendTriggerTo(idTarget, pRegion != nullptr ? DISARM_TRIGGER_REGION_SPRUNG : DISARM_TRIGGER_SPRUNG);
+            SendTriggerTo(
+                idTarget, pRegion != nullptr ? DISARM_TRIGGER_REGION_SPRUNG : DISARM_TRIGGER_SPRUNG);
             if (pDoor != nullptr && (pDoor->m_dwFlags & CGameDoor::FLAG_RESET_TRAP) == 0) {
                 pDoor->m_trapped = 0;
                 bChanged = TRUE;
-            } else if (pContainer != nullptr && (pContainer->m_dwFlags & CGameContainer::FLAG_RESET_TRAP) == 0) {
+            } else if (pContainer != nullptr
+                && (pContainer->m_dwFlags & CGameContainer::FLAG_RESET_TRAP) == 0) {
                 pContainer->SetTrapped(0);
                 bChanged = TRUE;
             }
@@ -121,11 +118,12 @@ SHORT CGameSprite::DisarmTrap(CGameAIBase* pTarget)
     // 7.
     if (bChanged) {
         if (pDoor != nullptr) {
-            DisarmSend(new CMessageDoorStatus(*pDoor, m_id, idTarget));
+            SessionServices::SendGameMessage(new CMessageDoorStatus(*pDoor, m_id, idTarget));
         } else if (pRegion != nullptr) {
-            DisarmSend(new CMessageSetAIState(pRegion->m_dwFlags, pRegion->m_trapDetected, pRegion->m_trapped, m_id, idTarget));
+            SessionServices::SendGameMessage(new CMessageSetAIState(
+                pRegion->m_dwFlags, pRegion->m_trapDetected, pRegion->m_trapped, m_id, idTarget));
         } else {
-            DisarmSend(new CMessageContainerStatus(
+            SessionServices::SendGameMessage(new CMessageContainerStatus(
                 pContainer->m_dwFlags, pContainer->m_trapDetected, pContainer->m_trapped, m_id, idTarget));
         }
     }

@@ -56,11 +56,20 @@ SHORT HideSetModal(CGameSprite& sprite, BYTE nState)
 
 } // namespace
 
-SHORT CGameSprite::SetModalState1Action() { return HideSetModal(*this, 1); }
+SHORT CGameSprite::SetModalState1Action()
+{
+    return HideSetModal(*this, 1);
+}
 
-SHORT CGameSprite::SetModalState2Action() { return HideSetModal(*this, 2); }
+SHORT CGameSprite::SetModalState2Action()
+{
+    return HideSetModal(*this, 2);
+}
 
-SHORT CGameSprite::SetModalState4Action() { return HideSetModal(*this, 4); }
+SHORT CGameSprite::SetModalState4Action()
+{
+    return HideSetModal(*this, 4);
+}
 
 SHORT CGameSprite::Hide()
 {
@@ -102,9 +111,9 @@ SHORT CGameSprite::Hide()
     }
     // 6. An enemy in sight.
     CGameArea* pArea = GetArea();
-    const LONG idEnemy = pArea != nullptr
-        ? pArea->GetNearest(m_id, m_typeAI.GetEnemyFilter(), GetVisualRange(), GetTerrainTable(), TRUE, TRUE, FALSE, 0)
-        : CGameObjectArray::INVALID_INDEX;
+    const LONG idEnemy = pArea != nullptr ? pArea->GetNearest(m_id, m_typeAI.GetEnemyFilter(),
+                             GetVisualRange(), GetTerrainTable(), TRUE, TRUE, FALSE, 0)
+                                          : CGameObjectArray::INVALID_INDEX;
     // 7.-9. The skill, scaled down by the light at the creature.
     const LONG nSkill = (static_cast<LONG>(pStats->m_nMoveSilently) + pStats->m_nHideInShadows) / 2;
     const LONG nChance = (100 - static_cast<LONG>(GetLightLevel())) * nSkill / 100;
@@ -113,18 +122,19 @@ SHORT CGameSprite::Hide()
     }
     // 10.
     SetModalState(HIDE_MODAL_STATE, TRUE);
-    if (COmnGame* pGame = HideGame()) {
+    COmnGame* pGame = HideGame();
+    if (pGame != nullptr) {
         pGame->GetButtonArray()->m_nSelectedType = COmnButtonArray::TYPE_STEALTH;
     }
     if (!m_bModalHidden) {
         PlaySoundResRef(CResRef("ACT_07"));
     }
     FeedBack(HIDE_FEEDBACK_HIDDEN, 0, 0, 0, -1, 0, CString());
-    COmnGame* pGame = HideGame();
-    const DWORD nNow = pGame != nullptr ? pGame->GetWorldTimer().m_gameTime.load(std::memory_order_relaxed) : 0;
+    const DWORD nNow
+        = pGame != nullptr ? pGame->GetWorldTimer().m_gameTime.load(std::memory_order_relaxed) : 0;
     SendModalEffect(m_id,
-        MakeModalEffect(HIDE_EFFECT_INVISIBLE, 1, 0, HIDE_TIMING_ABSOLUTE, nNow + HIDE_TICKS, CPoint(-1, -1), nullptr,
-            100));
+        MakeModalEffect(HIDE_EFFECT_INVISIBLE, 1, 0, HIDE_TIMING_ABSOLUTE, nNow + HIDE_TICKS, CPoint(-1, -1),
+            nullptr, 100));
     m_nModalTicks = 0;
     m_bModalHidden = TRUE;
     return ACTION_DONE;

@@ -18,6 +18,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsUtil.h"
 
 namespace {
@@ -46,15 +47,6 @@ constexpr BYTE LOCKS_XP_EA_LIMIT = 15;
 COmnGame* LocksGame()
 {
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
-
-void LocksSend(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
 }
 
 LONGLONG LocksCellDistance(const CPoint& a, const CPoint& b)
@@ -90,12 +82,13 @@ void LocksFeedBack(CGameSprite& sprite, WORD nCode, LONG nText = -1)
 
 void CGameSprite::SendTriggerTo(LONG idTarget, SHORT nTrigger)
 {
-    LocksSend(new CMessageSetTrigger(CAITrigger(nTrigger, m_typeAI, 0), m_id, idTarget));
+    SessionServices::SendGameMessage(
+        new CMessageSetTrigger(CAITrigger(nTrigger, m_typeAI, 0), m_id, idTarget));
 }
 
 SHORT CGameSprite::ApproachForSkill(CGameAIBase* pTarget, const CPoint& pt, LONGLONG nReach)
 {
-    LocksSend(new CMessageSetAIFlag(1, m_id, pTarget->m_id));
+    SessionServices::SendGameMessage(new CMessageSetAIFlag(1, m_id, pTarget->m_id));
     if (LocksCellDistance(m_pos, pt) > nReach) {
         m_curAction.m_dest = pt;
         const SHORT nWalk = WalkToPoint(pt);
@@ -164,12 +157,13 @@ SHORT CGameSprite::PickLock(CGameAIBase* pTarget)
         if (pDoor != nullptr) {
             pDoor->m_dwFlags &= ~CGameDoor::FLAG_LOCKED;
         } else {
-            LocksSend(new CMessageSetObjectFlags(pContainer->m_dwFlags & ~CGameContainer::FLAG_LOCKED, m_id, idTarget));
+            SessionServices::SendGameMessage(new CMessageSetObjectFlags(
+                pContainer->m_dwFlags & ~CGameContainer::FLAG_LOCKED, m_id, idTarget));
         }
         LocksFeedBack(*this, LOCKS_FEEDBACK_PICKED);
         PlaySoundResRef(CResRef("AMB_D21D"));
         if (pDoor != nullptr) {
-            LocksSend(new CMessageSetObjectFlags(pDoor->m_dwFlags, m_id, idTarget));
+            SessionServices::SendGameMessage(new CMessageSetObjectFlags(pDoor->m_dwFlags, m_id, idTarget));
         }
         // 5.
         AddSkillExperience(LOCKS_XP_ROW);
@@ -219,12 +213,12 @@ SHORT CGameSprite::BashLock(CGameAIBase* pTarget)
             SendTriggerTo(idTarget, LOCKS_TRIGGER_UNLOCKED);
             pDoor->m_dwFlags = (pDoor->m_dwFlags & ~CGameDoor::FLAG_LOCKED) | CGameDoor::FLAG_FORCED;
             LocksFeedBack(*this, LOCKS_FEEDBACK_DOOR_FORCED);
-            LocksSend(new CMessageSetObjectFlags(pDoor->m_dwFlags, m_id, idTarget));
+            SessionServices::SendGameMessage(new CMessageSetObjectFlags(pDoor->m_dwFlags, m_id, idTarget));
             if (!pDoor->IsOpen()) {
                 if (IsDoorControlledHere(*pDoor)) {
                     pDoor->SetOpenState(m_typeAI, FALSE);
                 } else {
-                    LocksSend(new CMessageOpenDoor(TRUE, m_id, idTarget));
+                    SessionServices::SendGameMessage(new CMessageOpenDoor(TRUE, m_id, idTarget));
                 }
             }
         } else {
@@ -242,7 +236,8 @@ SHORT CGameSprite::BashLock(CGameAIBase* pTarget)
     if (nRoll > nDifficulty && nDifficulty != LOCKS_NEVER) {
         LocksFeedBack(*this, LOCKS_FEEDBACK_CONTAINER_FORCED);
         SendTriggerTo(idTarget, LOCKS_TRIGGER_UNLOCKED);
-        LocksSend(new CMessageSetObjectFlags(pContainer->m_dwFlags & ~CGameContainer::FLAG_LOCKED, m_id, idTarget));
+        SessionServices::SendGameMessage(
+            new CMessageSetObjectFlags(pContainer->m_dwFlags & ~CGameContainer::FLAG_LOCKED, m_id, idTarget));
     } else {
         SendTriggerTo(idTarget, LOCKS_TRIGGER_FAILED);
         LocksFeedBack(*this, LOCKS_FEEDBACK_CONTAINER_FORCE_FAILED);

@@ -29,8 +29,8 @@ constexpr DWORD TIMING_PERMANENT = 1;
 void CGameSprite::RevealIfInvisible()
 {
     if ((GetActiveStats()->m_generalState & STATE_INVISIBLE) != 0) {
-        SendModalEffect(
-            m_id, MakeModalEffect(EFFECT_FORCE_VISIBLE, 0, 0, TIMING_PERMANENT, 0, CPoint(-1, -1), nullptr, 100));
+        SendModalEffect(m_id,
+            MakeModalEffect(EFFECT_FORCE_VISIBLE, 0, 0, TIMING_PERMANENT, 0, CPoint(-1, -1), nullptr, 100));
     }
 }
 

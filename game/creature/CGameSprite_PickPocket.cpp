@@ -20,6 +20,7 @@
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 
 namespace {
 
@@ -65,15 +66,6 @@ const struct {
     { "PELSA", "MISC88" },
     { "HASKO", "MISC89" },
 };
-
-void PocketSend(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
 
 void PocketFeedBack(CGameSprite& sprite, WORD nCode)
 {
@@ -154,9 +146,11 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget)
     if (nRoll == 100 || nRoll >= static_cast<LONG>(pStats->m_nPickPocket) - nResistance
         || nResistance == POCKET_UNROBBABLE) {
         PocketFeedBack(*this, POCKET_FAILED);
-        PocketSend(new CMessageSetTrigger(CAITrigger(POCKET_TRIGGER_ATTACKED, m_typeAI, 0), m_id, pTarget->m_id));
-        if (m_typeAI.GetEA() <= POCKET_EA_DIALOG_LIMIT && (pTarget->InDialog() || pTarget->m_nDialogStateB != 0)) {
-            PocketSend(new CMessageDialogInterrupt(0, m_id, pTarget->m_id));
+        SessionServices::SendGameMessage(
+            new CMessageSetTrigger(CAITrigger(POCKET_TRIGGER_ATTACKED, m_typeAI, 0), m_id, pTarget->m_id));
+        if (m_typeAI.GetEA() <= POCKET_EA_DIALOG_LIMIT
+            && (pTarget->InDialog() || pTarget->m_nDialogStateB != 0)) {
+            SessionServices::SendGameMessage(new CMessageDialogInterrupt(0, m_id, pTarget->m_id));
         }
         return ACTION_DONE;
     }
@@ -188,7 +182,7 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget)
     const LONG nGoldDraw = static_cast<LONG>(std::rand()) * 3 >> 15;
     if (nGoldDraw == 0 && !bPartyThief) {
         const LONG nGold = (static_cast<LONG>(std::rand()) * 5 >> 15) + 1;
-        PocketSend(new CMessagePartyGold(TRUE, POCKET_GOLD_ADD, nGold, m_id, m_id));
+        SessionServices::SendGameMessage(new CMessagePartyGold(TRUE, POCKET_GOLD_ADD, nGold, m_id, m_id));
         PocketFeedBack(*this, POCKET_STOLEN);
         return ACTION_DONE;
     }
@@ -207,7 +201,7 @@ SHORT CGameSprite::PickPocket(CGameSprite* pTarget)
         return ACTION_FAILED;
     }
     m_equipment.m_items[nFree] = new CItem(*pItem);
-    PocketSend(new CMessageRemoveItem(nSlot, m_id, pTarget->m_id));
+    SessionServices::SendGameMessage(new CMessageRemoveItem(nSlot, m_id, pTarget->m_id));
     PocketFeedBack(*this, POCKET_STOLEN);
     return ACTION_DONE;
 }

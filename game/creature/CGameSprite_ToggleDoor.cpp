@@ -15,6 +15,7 @@
 #include "CMessageSetAIFlag.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -74,7 +75,7 @@ SHORT StopOtherSelectedMembers(COmnGame& game, LONG idSelf)
 
 BOOL CGameSprite::IsDoorControlledHere(const CGameDoor& door)
 {
-    return g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen()
+    return !SessionServices::InSession()
         || static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) == door.m_remotePlayerId;
 }
 
@@ -86,7 +87,8 @@ SHORT CGameSprite::ToggleDoor()
     }
     // 2.
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    if (pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1 || !IsControllable(FALSE) || !m_bSelected) {
+    if (pGame == nullptr || pGame->GetCharacterPortraitNum(m_id) == -1 || !IsControllable(FALSE)
+        || !m_bSelected) {
         return ACTION_DONE;
     }
     // 3. An id that names no door (from a script or a peer) fails like one that cannot be shared.
@@ -129,7 +131,8 @@ SHORT CGameSprite::ToggleDoor()
     if (IsDoorControlledHere(*pDoor)) {
         pDoor->SetOpenState(m_typeAI, FALSE);
     } else {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageOpenDoor(!pDoor->IsOpen(), m_id, idDoor), FALSE);
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(
+            new CMessageOpenDoor(!pDoor->IsOpen(), m_id, idDoor), FALSE);
     }
     // 8.
     objects.ReleaseDeny(idDoor, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));

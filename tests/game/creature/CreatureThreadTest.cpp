@@ -67,6 +67,7 @@
 #include "CreatureThreadBed.h"
 #include "ItemPresets.h"
 #include "PaperDollBamBuilder.h"
+#include "RandSeed.h"
 #include "RecordSetBuilder.h"
 #include "TicksAgainstFrames.h"
 #include "TravelBed.h"
@@ -1390,4 +1391,37 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
         ASSERT_NE(p, nullptr) << id;
         EXPECT_EQ(p->GetArea(), &Area()) << id;
     }
+}
+
+// A member hides in shadows on the game loop, and fails again in turn (its modal state, its
+// hidden flag, the stealth button's lockout and the invisibility effect it gives itself change),
+// while the main thread draws the party with its markers and the action bar.
+TEST_F(CreatureThreadTest, HidingWhileFramesAreDrawn)
+{
+    const LONG idThief = m_aParty[0];
+    int nHidden = 0;
+    int nFailed = 0;
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        if (i % 3 != 0) {
+            return;
+        }
+        WithCreature(idThief, [&](CGameSprite& c) {
+            CDerivedStats* pStats = c.GetActiveStats();
+            pStats->m_nMoveSilently = 100;
+            pStats->m_nHideInShadows = 100;
+            pStats->m_nLuck = 0;
+            // Roll 1 hides (unless an enemy sees it), roll 100 fails.
+            srand(RandSeedFor(i % 2 == 0 ? 0 : 32767));
+            c.Hide();
+            nHidden += c.m_nModalState == 3 ? 1 : 0;
+            nFailed += c.m_nModalState == 0 ? 1 : 0;
+            if (i % 4 == 0) {
+                c.SetModalState2Action();
+            }
+        });
+    });
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GT(nHidden, 0);
+    EXPECT_GT(nFailed, 0);
 }
