@@ -151,12 +151,17 @@ void CGameSprite::SwapAllProficiencies()
     ProfForEach([this](LONG nStat) { SwapProficiency(nStat); });
 }
 
+// A statistic's two fields are written in one go: two writes would both start from the statistic
+// as last computed, and the second would carry back the first-class level the first one cleared.
 void CGameSprite::MergeProficiency(LONG statId)
 {
-    const LONG nCurrent = GetProficiency(statId);
-    const LONG nFirstClass = GetOriginalClassProficiency(statId);
+    const LONG nMerged = std::max(GetProficiency(statId), GetOriginalClassProficiency(statId));
+    if (ProfInStats(statId)) {
+        ProfWrite(*this, statId, nMerged, FALSE, PROF_CURRENT_MASK | PROF_FIRST_CLASS_MASK, 0, TRUE, "MergeProficiency");
+        return;
+    }
     SetOriginalClassProficiency(statId, 0, FALSE);
-    SetProficiency(statId, std::max(nCurrent, nFirstClass), FALSE);
+    SetProficiency(statId, nMerged, FALSE);
 }
 
 void CGameSprite::MergeAllProficiencies()

@@ -1425,3 +1425,73 @@ TEST_F(CreatureThreadTest, HidingWhileFramesAreDrawn)
     EXPECT_GT(nHidden, 0);
     EXPECT_GT(nFailed, 0);
 }
+
+// Creatures leave the area on foot on the game loop while the main thread draws the world screen:
+// every few ticks a new one enters and is sent away (off screen, through 108's pass limit, after
+// 176's limit of one second, or to a point of this area, which it jumps to), announcing its flag on
+// every pass; those that nobody sees vanish at once. In the end every one that was to vanish has
+// left the area and the one that jumped stands in it with its flag cleared.
+TEST_F(CreatureThreadTest, CreaturesLeaveOnFootAndVanishWhileFramesAreDrawn)
+{
+    struct SEscapee {
+        LONG id;
+        BOOL bJumps;
+    };
+    std::vector<SEscapee> aEscapees;
+    const CPoint aStarts[] = { CPoint(40, -30), CPoint(-60, 20), CPoint(30, 50), CPoint(-20, -40) };
+    // The most passes any escape has run so far (read on the game loop).
+    SHORT nMostPasses = 0;
+    // Enough ticks for the last one to reach 120 passes (an AI pass on every second tick).
+    const int nTicks = 400;
+    const int nFrames = RunAgainstFrames(nTicks, [&](int i) {
+        Update();
+        for (const SEscapee& e : aEscapees) {
+            WithCreature(e.id, [&](CGameSprite& c) {
+                const SHORT nId = c.m_curAction.m_actionID;
+                if (nId == 108 || nId == 176 || nId == 276 || nId == 277) {
+                    nMostPasses = std::max(nMostPasses, c.m_actionCount);
+                }
+            });
+        }
+        if (i % 15 != 0 || i >= 120) {
+            return;
+        }
+        const int n = i / 15;
+        // Inside the view, about its centre.
+        INT vx = 0;
+        INT vy = 0;
+        Area().m_cOmnara.GetViewPosition(vx, vy);
+        const CRect& rPort = Area().m_cOmnara.rViewPort;
+        const CPoint start(vx + rPort.Width() / 2 + aStarts[n % 4].x, vy + rPort.Height() / 2 + aStarts[n % 4].y);
+        CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(PAPER_DOLL), start);
+        if (p == nullptr) {
+            return;
+        }
+        const BOOL bJumps = n == 3;
+        const SHORT aIds[] = { 276, 108, 176, 108, 277, 176, 276, 108 };
+        WithCreature(p->m_id, [&](CGameSprite& c) {
+            CAIAction leave(aIds[n], CPoint(-1, -1), bJumps ? 300 + 8 : 1, bJumps ? 330 + 6 : 0);
+            if (bJumps) {
+                leave.m_string1 = CreatureTestBed::AREA;
+            }
+            // Every other one is unseen from the start; the others are seen for a while.
+            c.m_nCountdown = n % 2 == 1 ? 0 : 200;
+            c.SetCurrAction(leave);
+        });
+        aEscapees.push_back({ p->m_id, bJumps });
+    });
+    EXPECT_GE(nFrames, nTicks / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    ASSERT_EQ(aEscapees.size(), 8u);
+    // The seen ones walked for several passes before they left.
+    EXPECT_GT(nMostPasses, 10);
+    for (const SEscapee& e : aEscapees) {
+        CGameSprite* p = m_bed.Find(e.id);
+        if (e.bJumps) {
+            ASSERT_NE(p, nullptr) << e.id;
+            EXPECT_EQ(p->GetArea(), &Area()) << e.id;
+            EXPECT_EQ(p->m_bEscapingArea, 0) << e.id;
+        } else {
+            EXPECT_TRUE(p == nullptr || p->GetArea() == nullptr) << e.id;
+        }
+    }
+}
