@@ -17,6 +17,11 @@
 //                                   every fifth update the queued messages run
 //   BM_CreatureUpdate/wandering     the same among five creatures on action 200: each wander
 //                                   queues a walk to a random point and itself behind it
+//   BM_CreatureUpdate/upkeep        one creature's AIUpdate among five standing creatures in turn
+//                                   whose upkeep and state-driven actions have work: one plain, one
+//                                   feebleminded (the empty action forced), one charmed, one asleep
+//                                   (kept in the back list), one with a contingency countdown;
+//                                   every fifth update the queued messages run
 //   BM_JumpToPoint                  a creature's JumpToPoint to a cell another creature stands on,
 //                                   two such cells in turn, the jumper in the sight map and marked
 //                                   in the search map
@@ -117,6 +122,8 @@ constexpr int FIGHTER_COUNT = 5;
 const CPoint GUARDS[] = { CPoint(104, 60), CPoint(152, 60), CPoint(200, 60), CPoint(128, 96), CPoint(176, 96) };
 const CPoint WANDERERS[] = { CPoint(440, 120), CPoint(488, 120), CPoint(536, 120), CPoint(464, 156), CPoint(512, 156) };
 const CPoint OUT_OF_SIGHT(616, 474);
+// The upkeep bench's creatures, apart from the others.
+const CPoint UPKEEPERS[] = { CPoint(440, 320), CPoint(488, 320), CPoint(536, 320), CPoint(464, 356), CPoint(512, 356) };
 // The jumper's start and the two cells it jumps to in turn, each held by a standing creature.
 const CPoint JUMP_START(600, 300);
 const CPoint JUMP_TARGETS[2] = { CPoint(40, 300), CPoint(40, 360) };
@@ -305,6 +312,36 @@ public:
         return TRUE;
     }
     std::vector<CGameSprite*>& HolderList(SHORT nAction) { return nAction == 27 ? m_aGuards : m_aWanderers; }
+    // The five creatures of the upkeep bench (made on first use); FALSE when one was not made.
+    BOOL Upkeepers()
+    {
+        if (!m_aUpkeepers.empty()) {
+            return TRUE;
+        }
+        static const DWORD STATES[FIGHTER_COUNT] = { 0, 0x100000, 0x2000, 0x1, 0 };
+        for (int n = 0; n < FIGHTER_COUNT; n++) {
+            CCreWriter::SCreature cre = CreatureTestBed::Creature(PAPER_DOLL);
+            cre.nEnemyAlly = n == 2 ? 254 : 128;
+            CGameSprite* p = m_bed.AddCreature(cre, UPKEEPERS[n], 0);
+            if (p == nullptr) {
+                return FALSE;
+            }
+            p->m_baseStats.m_generalState = STATES[n];
+            if (n == 2) {
+                p->m_typeAIPersistent.m_ea = 2;
+            }
+            if (n == 4) {
+                p->m_nContingencyTimer = 1000000;
+            }
+            p->m_baseStats.m_morale = 20;
+            p->m_bRefreshStats = TRUE;
+            p->m_nCountdown = 8;
+            m_aUpkeepers.push_back(p);
+        }
+        m_bed.Tick(4);
+        return TRUE;
+    }
+    std::vector<CGameSprite*>& UpkeeperList() { return m_aUpkeepers; }
     // The jumper and the two creatures on its targets (made on first use).
     CGameSprite* Jumper()
     {
@@ -379,6 +416,7 @@ private:
     std::vector<CGameSprite*> m_aFighters;
     std::vector<CGameSprite*> m_aGuards;
     std::vector<CGameSprite*> m_aWanderers;
+    std::vector<CGameSprite*> m_aUpkeepers;
     CGameSprite* m_pOutOfSight = nullptr;
     CGameSprite* m_pJumper = nullptr;
     CVidCell m_cell;
@@ -543,6 +581,46 @@ void BM_CreatureUpdateHolding(benchmark::State& state, SHORT nAction)
             state.SkipWithError(sError.c_str());
             return;
         }
+    }
+}
+
+// One update of an upkeep bench creature in turn; the queued messages run after each round of five.
+void BM_CreatureUpdateUpkeep(benchmark::State& state)
+{
+    CCreatureBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    if (!pBench->Upkeepers()) {
+        state.SkipWithError("the creatures were not made");
+        return;
+    }
+    srand(48);
+    std::vector<CGameSprite*>& aList = pBench->UpkeeperList();
+    size_t n = 0;
+    DWORD nFrame = 0;
+    for (auto _ : state) {
+        CGameSprite& c = *aList[n];
+        c.m_nCountdown = 8;
+        if (c.IsProcessed(TRUE, nFrame++)) {
+            c.AIUpdate();
+        }
+        benchmark::DoNotOptimize(c.m_curAction.m_actionID);
+        if (++n == aList.size()) {
+            n = 0;
+            pBench->RunMessages();
+        }
+    }
+    pBench->RunMessages();
+    // They stand where they were put; the sleeper lies in the back list.
+    for (int k = 0; k < FIGHTER_COUNT; k++) {
+        if (aList[size_t(k)]->m_pos != UPKEEPERS[k]) {
+            state.SkipWithError("an upkeep creature left its place");
+            return;
+        }
+    }
+    if (state.iterations() >= 1000 && aList[3]->GetVertListType() != CGameObject::LIST_BACK) {
+        state.SkipWithError("the sleeper does not lie in the back list");
     }
 }
 
@@ -1140,6 +1218,8 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     ratios.emplace_back("BM_CreatureUpdate/guarding", "BM_CreatureUpdate/standing");
     benchmark::RegisterBenchmark("BM_CreatureUpdate/wandering", BM_CreatureUpdateHolding, SHORT(200));
     ratios.emplace_back("BM_CreatureUpdate/wandering", "BM_CreatureUpdate/standing");
+    benchmark::RegisterBenchmark("BM_CreatureUpdate/upkeep", BM_CreatureUpdateUpkeep);
+    ratios.emplace_back("BM_CreatureUpdate/upkeep", "BM_CreatureUpdate/standing");
     benchmark::RegisterBenchmark("BM_JumpToPointFlat", BM_JumpToPoint, TRUE);
     benchmark::RegisterBenchmark("BM_JumpToPoint", BM_JumpToPoint, FALSE);
     ratios.emplace_back("BM_JumpToPoint", "BM_JumpToPointFlat");

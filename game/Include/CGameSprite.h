@@ -339,8 +339,11 @@ public:
     // (none at the queue's end): a chain of moves shows the last one's destination, guarding its
     // point, a chain ending in facing none.
     void SetDestinationMarker(CAIAction* pAction, POSITION next);
-    // Ends the disabling states that the rebuilt statistics no longer hold (after a rebuild).
-    void ClearDisablingStates();
+    // Clears the disabling states (sleep, hold, stun, panic, berserk, charm, blindness, confusion,
+    // stats 58 and 70, the creature-type entries, undetectability) while the party dies, the world
+    // screen's hold runs out or a party member takes an area exit; -1 for a creature outside the
+    // party (CGameSprite_Upkeep.cpp).
+    SHORT ClearDisablingStates();
 
     // Statistics members.
     BOOL m_bFirstStatsRefresh = TRUE;
@@ -419,17 +422,6 @@ public:
     void ProcessPendingTriggers() override;
     // The script run the scheduler asks for; bArg goes to ProcessScripts unchanged.
     virtual void RunScripts(BOOL bArg);
-    // Every 16 passes (phased by the id), and at once with TRUE while an order or a dialog wait
-    // forces it: RunScripts.
-    void ScheduleScripts();
-    // Runs the current "Instant" action and those that follow it (at most MAX_INSTANT_STEPS in
-    // one tick, only after a step that reached the dispatch); with bTakeNext a current action
-    // that is not "Instant" gives way to the next queued one.
-    void RunInstantActions(BOOL bTakeNext);
-    // The next queued action becomes current when the current one is the empty action.
-    void TakeNextActionIfIdle();
-    // The dialog wait ends when the first queued action is 2 or 32.
-    void DropDialogWait();
     // The counter advance of the pass: passes, the AI clock (state bits 0x8000 and 0x10000) and
     // the order and dialog-wait countdowns.
     void AdvanceAICounters();
@@ -575,19 +567,79 @@ public:
 
     // Recorded in CStandInLog with neutral answers. TEMPORARY (creature action handlers II:
     // ProcessDeath, ClearDisablingStates, the per-tick upkeep and morale).
-    void ShowHitPointText(BOOL bForce, LONG nChange, LONG nMax);
-    BOOL ProcessDeath();
-    void LoadPlayer1Script();
-    void CheckExtraDestruction();
-    void UpdateVisibilityMap();
-    void MoraleBreak();
-    void MoraleRecover();
-    BOOL CheckStatusHold();
     BOOL CheckMorale();
     void CheckFatigue();
-    void MaintainLists();
-    void ProcessContingencies();
-    void BroadcastPosition();
+    // ---- per-tick upkeep (CGameSprite_Upkeep.cpp) and state-driven actions
+    // (CGameSprite_StateActions.cpp) ----
+    // Game-loop thread, inside the creature's update (under its deny). Names kept from the landed
+    // code: the dialog wait countdown and partner are m_nDialogWait and m_idDialogWaitTalker, the
+    // dialog wait counter m_nDialogWaitTicks, the command wait m_nPlayerOrderTimer, the script hold
+    // m_bScriptsSuspended, the rest script slot m_pDreamScript, the hit-point text id
+    // m_lFloatingTextId, the effects-changed flag m_bRefreshStats, the post-death countdown
+    // m_nDeathRefreshCount, the vertical-motion flag m_bPendingRemoteUpdate, the morale-failure
+    // flag m_bMoraleBroken, the executing flag m_bInExecuteAction; the script-pass counters are
+    // m_nScriptPasses (passes), m_nSkippedPasses (postponements), m_nTriggerPasses (post-trigger
+    // countdown) and m_bNewTrigger (a trigger arrived). Other names of these operations:
+    // UpdateDeadState was ProcessDeath, CheckRestScript LoadPlayer1Script, UpdateArenaVisibility
+    // UpdateVisibilityMap, SendSpriteUpdate BroadcastPosition, UpdateContingencyTimer
+    // ProcessContingencies, StartMoraleFailure MoraleBreak, EndMoraleFailure MoraleRecover,
+    // CheckStateActions CheckStatusHold, UpdateScriptPass ScheduleScripts, CheckDialogWaitTriggers
+    // DropDialogWait, CheckIdle TakeNextActionIfIdle; UpdateSleepState keeps the creature in the
+    // back list while it sleeps (the list upkeep that ran after the statistics refresh).
+    //
+    // The hit points "cur/max" over a party member's head (the "HP Over Head" option unless
+    // bForce; another player's creature only for the host or permission 3 or 6, never in an arena
+    // game); a new text lasts nTime ticks, a renewed one nRefreshTime.
+    void ShowHitPointText(BOOL bForce, LONG nTime, LONG nRefreshTime);
+    // Base state bit 0x80000 disables an enabled creature outside the party once; the first party
+    // member gets the rest script "PLAYER1D".
+    void CheckRestScript();
+    // In a cut scene (input mode 0x1016E) creatures of GENDER 8 or 10-18 leave their area.
+    void CheckExtraDestruction();
+    // Arena games: the visibility map tracks the creatures controlled here; allegiances of other
+    // machines' creatures become 253 and back.
+    void UpdateArenaVisibility();
+    // The death sequence 9, the post-death countdown; a dead creature in no area only rebuilds its
+    // statistics and runs its instant actions (TRUE: the update ends).
+    BOOL UpdateDeadState();
+    // The dialog wait countdown ends when the first pending trigger is 2 or 32.
+    void CheckDialogWaitTriggers();
+    // On the empty action the next queued one becomes current; with none the script hold and the
+    // dialog wait counter end.
+    void CheckIdle();
+    // The periodic snapshot for the other machines (party members every 16 passes, in cut scenes
+    // every 32, else every 2048); a party member standing still is put down at its own point.
+    void SendSpriteUpdate();
+    // The contingency countdown, and the contingency checks when it is out.
+    void UpdateContingencyTimer();
+    // A sleeping creature lies in the back list in sequence 16; a waking one gets up (sequence 1).
+    void UpdateSleepState();
+    // Runs the current "Instant" action and those behind it while each ends at once (in a session
+    // 110 is not instant; at most MAX_INSTANT_STEPS in one tick); with bTakeNext a current action
+    // that is not "Instant" gives way to the next queued one.
+    void RunInstantActions(BOOL bTakeNext);
+    // Morale breaks: the creature wanders (d100 below 10), runs (10-89) or goes berserk, once until
+    // EndMoraleFailure, which stops it and ends the panic.
+    void StartMoraleFailure();
+    void EndMoraleFailure();
+    // Berserk, feeblemind, confusion and charm force their actions; when the state goes the empty
+    // action is forced once. TRUE when a state forced (or kept) an action this update.
+    BOOL CheckStateActions();
+    // Every 16 passes (phased by the id, or at once when a forced pass is asked for) the scripts
+    // run unless postponed (a busy off-screen creature 15 times, a charmed one 5); a dead creature
+    // gets one last pass.
+    void UpdateScriptPass();
+    // A replaced escape-area action with an area name completes the escape at once; a replaced
+    // action 40 stands the creature up.
+    void OnActionReplaced(const CAIAction& oldAction) override;
+    // The death-animation request (1 after construction), the states-cleared flag and the
+    // forced-action flag.
+    BOOL m_bDeathAnimationRequest = TRUE;
+    BOOL m_bStatesCleared = FALSE;
+    BOOL m_bForcedAction = FALSE;
+    // The scripts ran at least once (a dead creature then gets one last pass).
+    BOOL m_bScriptsRan = FALSE;
+    // ---- end per-tick upkeep and state-driven actions ----
     void PlaySwingSound(CItem* pWeapon, CItem* pLauncher);
 
     // ---- end AI pass, action dispatch, script run and predicates ----
@@ -1650,8 +1702,8 @@ public:
     BOOL m_bRefreshState = FALSE;
     // The game time at which a creature outside the party with creature flag 0x2 died.
     DWORD m_deathTime = 0;
-    // Updates of a dead creature that still force a statistics pass. TEMPORARY (a later issue:
-    // creature action handlers II: the per-tick upkeep's dead state): nothing counts it down yet.
+    // Updates of a dead creature that still force a statistics pass (the post-death countdown;
+    // UpdateDeadState counts it down).
     SHORT m_nDeathRefreshCount = 0;
     // TEMPORARY (a later issue: bouncing and moving animation objects): the pieces a shattered or
     // burst creature throws (kinds 0 ice, 1 stone, 2 gore, 3 collapse) are recorded in

@@ -257,9 +257,9 @@ void CGameSprite::ProcessAI()
     // 7.
     ShowHitPointText(FALSE, 75, 75);
     SyncRememberedObjects();
-    LoadPlayer1Script();
+    CheckRestScript();
     CheckExtraDestruction();
-    UpdateVisibilityMap();
+    UpdateArenaVisibility();
     CheckPuppetMaster();
     // 8. Dialog-state repair; the first value is left alone while the store screen is the
     // active screen.
@@ -295,7 +295,7 @@ void CGameSprite::ProcessAI()
     UpdateCutSceneSpeed();
     m_nRandom = (std::rand() * 32767) >> 15;
     // 14.
-    if (ProcessDeath()) {
+    if (UpdateDeadState()) {
         return;
     }
     // 15.
@@ -314,9 +314,9 @@ void CGameSprite::ProcessAI()
     }
     // 18.
     CheckDialogWait();
-    DropDialogWait();
-    TakeNextActionIfIdle();
-    BroadcastPosition();
+    CheckDialogWaitTriggers();
+    CheckIdle();
+    SendSpriteUpdate();
     // 19. Feedback kept back during a conversation.
     if (!AIPassInDialogMode(pGame)) {
         while (!m_deferredFeedback.IsEmpty()) {
@@ -334,7 +334,7 @@ void CGameSprite::ProcessAI()
             m_nScriptHold--;
         }
     }
-    ProcessContingencies();
+    UpdateContingencyTimer();
     // 21. Clock running, an activity flag clear.
     if (bClockRuns && !(m_bScheduled && m_bEnabled && m_bActive)) {
         if (!m_bActive) {
@@ -342,7 +342,7 @@ void CGameSprite::ProcessAI()
             UpdateEffectsAndStats();
         } else if (!m_bEnabled) {
             AdvanceAICounters();
-            ScheduleScripts();
+            UpdateScriptPass();
             RunInstantActions(TRUE);
         }
         return;
@@ -395,9 +395,9 @@ void CGameSprite::ProcessAI()
     BOOL bSecondBranch = FALSE;
     const BOOL bAlive = IsAlive();
     if (bAlive && !CheckMorale()) {
-        MoraleBreak();
+        StartMoraleFailure();
     } else if (InDialogHold() && (GetActiveStats()->m_generalState & STATE_SLEEPING) == 0) {
-        MoraleRecover();
+        EndMoraleFailure();
         m_nDialogWait--;
         switch (m_nSequence) {
         case 7:
@@ -428,23 +428,23 @@ void CGameSprite::ProcessAI()
         }
     } else {
         bSecondBranch = TRUE;
-        MoraleRecover();
+        EndMoraleFailure();
         if (m_nAITicks % 15 == static_cast<DWORD>(m_id) % 15) {
             UpdateTimers(1);
         }
-        if (!CheckStatusHold()) {
+        if (!CheckStateActions()) {
             UpdateBerserk();
             ProcessModalAction();
             if (m_nPlayerOrderTimer > 0 || m_nDialogWaitTicks > 0) {
                 ClearTriggers();
             }
-            ScheduleScripts();
+            UpdateScriptPass();
         }
     }
     // 26. Statistics and action.
     const BOOL bStats = UpdateEffectsAndStats();
     if (bSecondBranch) {
-        MaintainLists();
+        UpdateSleepState();
     }
     if (!bStats || m_posVertList == nullptr) {
         return;
@@ -491,18 +491,6 @@ void CGameSprite::AdvanceAICounters()
     }
     m_nPlayerOrderTimer--;
     m_nDialogWaitTicks--;
-}
-
-// The stored contingencies' status conditions: the countdown runs down while the world clock runs;
-// once it is out the list tests them (and starts the countdown again).
-void CGameSprite::ProcessContingencies()
-{
-    COmnGame* pGame = AIPassGame();
-    if (pGame != nullptr && pGame->GetWorldTimer().m_active.load() != 0 && m_nContingencyTimer > 0) {
-        m_nContingencyTimer--;
-        return;
-    }
-    GetActiveStats()->m_contingencies.ProcessStatusTriggers(this);
 }
 
 // ---- one action step ---------------------------------------------------------------------------
@@ -597,57 +585,4 @@ BOOL CGameSprite::RunCurrentAction(BOOL bIdleSequence)
     // 9.
     m_bHitThisPass = FALSE;
     return TRUE;
-}
-
-// ---- services of the pass ----------------------------------------------------------------------
-
-void CGameSprite::ScheduleScripts()
-{
-    if (m_nPlayerOrderTimer > 0 || m_nDialogWaitTicks > 0) {
-        RunScripts(TRUE);
-        return;
-    }
-    if ((m_nAITicks & 15) == (static_cast<DWORD>(m_id) & 15) || m_bForceAIPass || m_bForceScriptPass) {
-        m_bForceAIPass = FALSE;
-        m_bForceScriptPass = FALSE;
-        RunScripts(FALSE);
-    }
-}
-
-void CGameSprite::RunInstantActions(BOOL bTakeNext)
-{
-    if (AIPassInstant(m_curAction.m_actionID)) {
-        // The repeats go on only after a step that reached the dispatch (a refused step leaves the
-        // state of an earlier one), and at most MAX_INSTANT_STEPS run in one tick.
-        for (INT nSteps = 0; nSteps < MAX_INSTANT_STEPS && AIPassInstant(m_curAction.m_actionID); nSteps++) {
-            if (!RunCurrentAction(FALSE) || m_nLastActionResult == ACTION_NORMAL
-                || m_nLastActionResult == ACTION_INTERRUPTABLE) {
-                break;
-            }
-        }
-        return;
-    }
-    if (bTakeNext) {
-        CAIAction next;
-        SetCurrAction(GetNextAction(next));
-        m_bInterruptPending = FALSE;
-    }
-}
-
-void CGameSprite::TakeNextActionIfIdle()
-{
-    if (m_curAction.m_actionID == 0 && !m_queuedActions.IsEmpty()) {
-        CAIAction next;
-        SetCurrAction(GetNextAction(next));
-        m_bInterruptPending = FALSE;
-    }
-}
-
-void CGameSprite::DropDialogWait()
-{
-    const CAIAction* pFirst = GetQueuedAction(0);
-    if (pFirst != nullptr && (pFirst->m_actionID == 2 || pFirst->m_actionID == 32)) {
-        m_nDialogWait = 0;
-        m_idDialogWaitTalker = CGameObjectArray::INVALID_INDEX;
-    }
 }

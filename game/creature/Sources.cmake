@@ -59,6 +59,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Travel.cpp
   creature/CGameSprite_Update.cpp
   creature/CGameSprite_Upkeep.cpp
+  creature/CGameSprite_StateActions.cpp
   creature/CGameSprite_UseItem.cpp
   creature/CGameSprite_UseRegion.cpp
   creature/CGameSprite_Walk.cpp

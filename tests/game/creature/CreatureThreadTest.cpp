@@ -1495,3 +1495,31 @@ TEST_F(CreatureThreadTest, CreaturesLeaveOnFootAndVanishWhileFramesAreDrawn)
         }
     }
 }
+
+// The per-update upkeep on the game loop while frames are drawn: the party's hit points float over
+// their heads (the texts made, renewed and aged in the area's top list), and the visitor falls
+// asleep and wakes (the moves between the back and front lists, the sequences 16 and 1).
+TEST_F(CreatureThreadTest, UpkeepTextsAndSleepWhileFramesAreDrawn)
+{
+    Game().GetOptions().m_bHPOverHead = 1;
+    std::atomic<int> nTexts { 0 };
+    const int nFrames = RunAgainstFrames(60, [&](int i) {
+        Update();
+        WithCreature(m_aParty[static_cast<size_t>(i % PARTY_SIZE)], [&](CGameSprite& c) {
+            c.m_baseStats.m_hitPoints = static_cast<SHORT>(5 + i % 5);
+            nTexts += c.m_lFloatingTextId != CGameObjectArray::INVALID_INDEX ? 1 : 0;
+        });
+        if (i % 10 == 0) {
+            WithCreature(m_idVisitor, [&](CGameSprite& c) {
+                c.m_baseStats.m_generalState ^= 0x1;
+                c.m_bRefreshStats = TRUE;
+            });
+        }
+    });
+    Game().GetOptions().m_bHPOverHead = 0;
+    EXPECT_GE(nFrames, 60 / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_GT(nTexts.load(), 0);
+    CGameSprite* pVisitor = m_bed.Find(m_idVisitor);
+    ASSERT_NE(pVisitor, nullptr);
+    EXPECT_EQ(pVisitor->GetArea(), &Area());
+}

@@ -7,4 +7,5 @@ target_sources(game_tests PRIVATE
   creature/CGameSpriteMoveTest.cpp
   creature/CGameSpriteSignalTest.cpp
   creature/CGameSpriteStatsTest.cpp
+  creature/CGameSpriteUpkeepTest.cpp
 )

@@ -17,6 +17,7 @@
 #include "CGameDialogState.h"
 #include "CGameEffect.h"
 #include "CGameEffectList.h"
+#include "CGameText.h"
 #include "COmnButtonArray.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonWorld.h"
@@ -222,6 +223,18 @@ protected:
             n += s == "CAIGroup::AddTriggerToAll" ? 1 : 0;
         }
         return n;
+    }
+    // The party member of portrait n.
+    CGameSprite* HitPointTextOwner(SHORT n)
+    {
+        CGameObject* pObject = nullptr;
+        const LONG id = m_pGame->m_characterPortraits[n];
+        if (m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+            != CGameObjectArray::SUCCESS) {
+            return nullptr;
+        }
+        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+        return static_cast<CGameSprite*>(pObject);
     }
     static int Logged(const std::string& sPrefix)
     {
@@ -448,14 +461,25 @@ TEST_F(CScreenWorldKeysTest, TabAndMessageWindowKeys)
         m_pWorld->m_cUIManager.m_bForceToolTip = FALSE;
         m_pWorld->m_nContainerHighlightDelay = 0;
         CStandInLog::Clear();
+        for (SHORT n = 0; n < m_pGame->m_nCharacters; n++) {
+            HitPointTextOwner(n)->m_lFloatingTextId = CGameObjectArray::INVALID_INDEX;
+        }
         Press({ VK_TAB });
         EXPECT_EQ(m_pWorld->m_cUIManager.m_bForceToolTip, c.bForced);
-        EXPECT_EQ(Logged("CGameSprite::ShowHitPointText"), c.nHitPoints);
+        int nShown = 0;
+        for (SHORT n = 0; n < m_pGame->m_nCharacters; n++) {
+            nShown += HitPointTextOwner(n)->m_lFloatingTextId != CGameObjectArray::INVALID_INDEX ? 1 : 0;
+        }
+        EXPECT_EQ(nShown, c.nHitPoints);
         if (c.nHitPoints != 0) {
-            // The Tab key's repeat delay and rate (1 and 1), each plus 1.
-            EXPECT_EQ(Logged("CGameSprite::ShowHitPointText " + std::to_string(m_pGame->m_characterPortraits[0])
-                          + " 1 2 2"),
-                1);
+            // The Tab key's repeat delay (1) plus 1 is the new text's time.
+            CGameObject* pText = nullptr;
+            const LONG idText = HitPointTextOwner(0)->m_lFloatingTextId;
+            ASSERT_EQ(m_pGame->m_cObjectArray.GetShare(idText, CGameObjectArray::THREAD_ASYNCH, &pText, -1),
+                CGameObjectArray::SUCCESS);
+            ASSERT_NE(dynamic_cast<CGameText*>(pText), nullptr);
+            EXPECT_EQ(static_cast<CGameText*>(pText)->m_nFadeTime, 2);
+            m_pGame->m_cObjectArray.ReleaseShare(idText, CGameObjectArray::THREAD_ASYNCH, -1);
         }
         EXPECT_EQ(m_pWorld->m_nContainerHighlightDelay.load(), c.nHighlight);
         EXPECT_EQ(m_pArea->m_nPickedTime, c.nTooltip);
