@@ -64,6 +64,8 @@ constexpr WORD THIEF_DEMO_DISARMED = 10;
 constexpr BYTE THIEF_DEMO_FIND_TRAPS = 60;
 constexpr BYTE THIEF_DEMO_SCOUT_LEVEL = 3;
 constexpr INT THIEF_DEMO_XP_TRAP_ROW = 1;
+// The experience effect the party's share comes in.
+constexpr WORD THIEF_DEMO_EXPERIENCE = 104;
 // The wild mage's kit bit, the surge's feedback code and the table row the seed gives: 49, the
 // caster rests (his spells come back).
 constexpr DWORD THIEF_DEMO_WILDMAGE = 0x80000000u;
@@ -203,15 +205,14 @@ protected:
         return FALSE;
     }
 
-    // The message window holds the creature's paragraph "NAME|TEXT" (its name as shown).
+    // The message window holds the creature's paragraph of the text (its name as shown first: the
+    // name and the feedback's dash, "NAME-|TEXT").
     BOOL Shown(CGameSprite* p, const std::string& sText)
     {
-        CString sName = p->GetName();
-        sName.TrimLeft();
-        sName.TrimRight();
-        const std::string sParagraph = std::string(static_cast<const char*>(sName)) + "|" + sText;
+        const std::string sName(static_cast<const char*>(p->GetName()));
+        const std::string sEnd = "|" + sText;
         for (const std::string& s : Steps().Paragraphs()) {
-            if (s == sParagraph) {
+            if (s.rfind(sName, 0) == 0 && s.size() >= sEnd.size() && s.compare(s.size() - sEnd.size(), sEnd.size(), sEnd) == 0) {
                 return TRUE;
             }
         }
@@ -229,12 +230,15 @@ protected:
         return nullptr;
     }
 
-    static DWORD PartyExperience(COmnGame& game, const DemoWorldSteps& steps)
+    // The experience the party's members were given: the amounts of their experience effects.
+    static LONG PartyExperience(COmnGame& game, const DemoWorldSteps& steps)
     {
-        DWORD n = 0;
+        LONG n = 0;
         for (INT i = 0; i < game.m_nCharacters; i++) {
-            if (CGameSprite* p = steps.Sprite(game.m_characterPortraits[i])) {
-                n += p->m_baseStats.m_xp;
+            CGameSprite* p = steps.Sprite(game.m_characterPortraits[i]);
+            for (POSITION pos = p != nullptr ? p->m_timedEffects.GetHeadPosition() : nullptr; pos != nullptr;) {
+                const auto* pEffect = static_cast<const CGameEffect*>(p->m_timedEffects.GetNext(pos));
+                n += pEffect->m_effectId == THIEF_DEMO_EXPERIENCE ? pEffect->m_param1 : 0;
             }
         }
         return n;
@@ -401,7 +405,7 @@ TEST_F(CActionHandlers2DemoTest, TheScoutDisarmsTheTrapForExperienceByHerLevel)
     pScout->ClearAllActions();
     pScout->m_bRecordFeedBack = TRUE;
 
-    const DWORD nBefore = PartyExperience(Game(), Steps());
+    const LONG nBefore = PartyExperience(Game(), Steps());
     const LONG nBonus = Game().m_ruleTables.m_tXPBonus.GetIntAtPoint(
         CPoint(THIEF_DEMO_SCOUT_LEVEL - 1, THIEF_DEMO_XP_TRAP_ROW));
     ASSERT_GT(nBonus, 0);
@@ -412,7 +416,7 @@ TEST_F(CActionHandlers2DemoTest, TheScoutDisarmsTheTrapForExperienceByHerLevel)
     for (int n = 0; n < 5; n++) {
         Tick();
     }
-    EXPECT_EQ(PartyExperience(Game(), Steps()) - nBefore, static_cast<DWORD>(nBonus) * 110 / 100);
+    EXPECT_EQ(PartyExperience(Game(), Steps()) - nBefore, nBonus * 110 / 100);
     EXPECT_TRUE(Shown(pScout, "The trap is made safe."));
 }
 
