@@ -84,8 +84,8 @@
 #                          portrait goes; Bren outside the party, the gate open and unlocked,
 #                          DM_WARDEN_PASS 2 in the save. Without SAVEPROBE it ends once the gate has opened
 #     xvfb-thief           +newgame on an X display with the archery scene: once the dummy is dead,
-#                          Quick Save (A) holds the scout's quiver at 40 less the arrows the log
-#                          counted, its slot in hand; the party through the exit into DMAR02; a
+#                          the party through the exit into DMAR02, whose Quick Save (A) holds the
+#                          scout's quiver at 40 less the arrows the log counted, its slot in hand; a
 #                          click on Pim Kettleby, key 1: he picks the warden's chest's lock (145
 #                          and the picked lock's line), takes its potion (257) and slips away (108)
 #                          off the screen; Quick Save (B) without him in DMAR02, the chest unlocked
@@ -2052,12 +2052,19 @@ xvfb-thief)
   quick_save_key
   SAVE="$RUN/save/000000001-Quick-Save"
   SHOTS='^TKMain: projectile [0-9]+ in flight in DMAR01$'
+  # 1. The archery practice: the scout shoots at the dummy until it dies, each arrow one of the
+  # forty in her quiver.
+  [ -z "${SAVEPROBE:-}" ] || wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
+  # 2. Into DMAR02, where Pim Kettleby stands beside the warden's post (his feet at area 780, 630,
+  # window 659, 374) and the warden's chest DMChest2 beside it. His clothes' deep blue, found
+  # nowhere else on the grass right of the pond (at most a few pixels of the hero's shield), show
+  # his figure there.
+  to_dmar02
   if [ -n "${SAVEPROBE:-}" ]; then
-    # 1. The archery practice: the scout shoots at the dummy until it dies, each arrow one of the
-    # forty in her quiver. Quick Save (A) once the fight no longer counts; her quiver in it holds
-    # forty less the arrows the log counted up to the save, and the quiver's slot (11) is the one
-    # in hand: the bow shoots what the quiver holds.
-    wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
+    # Quick Save (A) once the party stands there (no save is made in the start area while Rook,
+    # hostile, stands in the party's sight): the scout's quiver in it holds forty less the arrows
+    # the log counted up to the save, and the quiver's slot (11) is the one in hand: the bow
+    # shoots what the quiver holds.
     quick_save_after_fight
     nShots=$(awk -v shots="$SHOTS" -v saved="$SAVED" '$0 ~ shots { n++ } $0 ~ saved { print n + 0; exit }' "$LOG")
     ((nShots > 0)) || fail "the log counted no arrow before the save"
@@ -2067,11 +2074,6 @@ xvfb-thief)
     grep -qx 'wielded 2 slot 11 ability 0' "$WORK/probeA.txt" \
       || fail "save A's scout does not hold the quiver's slot: $(grep '^wielded ' "$WORK/probeA.txt" | tr '\n' ' ')"
   fi
-  # 2. Into DMAR02, where Pim Kettleby stands beside the warden's post (his feet at area 780, 630,
-  # window 659, 374) and the warden's chest DMChest2 beside it. His clothes' deep blue, found
-  # nowhere else on the grass right of the pond (at most a few pixels of the hero's shield), show
-  # his figure there.
-  to_dmar02
   FIGURE='r<=60,g<=80,b>=110'
   PIM_BOX="640 325 680 365"
   wait_pixels "$PATIENCE" -ge 40 $PIM_BOX "$FIGURE" || { shot pim; fail "Pim is not drawn at his place (see $SHOT-pim.ppm)"; }
