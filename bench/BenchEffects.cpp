@@ -23,6 +23,11 @@
 //                                the call allocates (the caller frees it)
 //   BM_CopyBlocksLowerBound/200  200 x 264 bytes copied into a newly allocated buffer (a floor: the
 //                                blocks already made)
+//   BM_ColorListsRoundTrip       a creature's 20 colour ranges and 10 colour effects copied (Set, as
+//                                the colour message takes them), packed (Marshal), unpacked
+//                                (Unmarshal) and applied to an animation (Apply)
+//   BM_ColorArraysRoundTrip      its reference: the same bytes copied into plain arrays and read
+//                                back field by field into the same animation calls
 //
 // The creature comes from the creature test bed (rule tables, area, game); its 40 effects are of
 // ids from 100 on (those that end on their first pass left out), timing mode 0 with a duration
@@ -36,10 +41,16 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "CAnimationBase.h"
+#include "CColorEffect.h"
+#include "CColorEffects.h"
+#include "CColorRange.h"
+#include "CColorRanges.h"
 #include "CGameEffect.h"
 #include "CGameEffectList.h"
 #include "CGameSprite.h"
 #include "CreatureTestBed.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 
@@ -83,6 +94,7 @@ public:
         }
     }
     CGameSprite* Sprite() { return m_pSprite; }
+    CreatureTestBed& Bed() { return m_bed; }
 
 private:
     CreatureTestBed m_bed;
@@ -91,12 +103,17 @@ private:
 
 std::unique_ptr<CEffectsBench> g_pEffectsBench;
 
-CGameSprite* BenchSprite(benchmark::State& state)
+CEffectsBench& EffectsBench()
 {
     if (!g_pEffectsBench) {
         g_pEffectsBench = std::make_unique<CEffectsBench>();
     }
-    CGameSprite* p = g_pEffectsBench->Sprite();
+    return *g_pEffectsBench;
+}
+
+CGameSprite* BenchSprite(benchmark::State& state)
+{
+    CGameSprite* p = EffectsBench().Sprite();
     if (p == nullptr) {
         state.SkipWithError("the creature was not made");
     } else if (p->m_timedEffects.GetCount() != BENCH_EFFECTS_TIMED) {
@@ -292,6 +309,135 @@ void BM_CopyBlocksLowerBound(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(nSize));
 }
 
+constexpr int BENCH_COLOR_RANGES = 20;
+constexpr int BENCH_COLOR_EFFECTS = 10;
+
+// An animation whose colour calls only fold their arguments into a sum (kept, so that the calls
+// stay).
+class CBenchColorAnimation : public CAnimationBase {
+public:
+    void SetColorRange(BYTE range, BYTE colour) override { m_nSum += range * 31u + colour; }
+    void SetColorEffect(BYTE effectType, BYTE range, COLORREF tint, BYTE periodLength) override
+    {
+        m_nSum += effectType + range * 7u + tint + periodLength;
+    }
+    void ClearColorEffectsAll() override { m_nSum ^= 0x5A5Au; }
+    DWORD m_nSum = 0;
+};
+
+// A creature of its own in the effects' bed (not in the area's lists), with the counting
+// animation and 20 ranges and 10 effects in its statistics, as the colour effects append them.
+class CColorBench {
+public:
+    explicit CColorBench(CreatureTestBed& bed)
+    {
+        m_pSprite = bed.NewCreature(CreatureTestBed::Creature(0x7F01), CPoint(300, 300), 0);
+        if (m_pSprite == nullptr) {
+            return;
+        }
+        m_pAnimation = new CBenchColorAnimation();
+        m_pSprite->SetAnimation(m_pAnimation);
+        for (int n = 0; n < BENCH_COLOR_RANGES; n++) {
+            m_pSprite->m_derivedStats.m_colorRanges.AddRange(
+                static_cast<BYTE>((n % 4) * 0x10 + n % 7), static_cast<BYTE>(n + 40));
+        }
+        for (int n = 0; n < BENCH_COLOR_EFFECTS; n++) {
+            m_pSprite->m_derivedStats.m_colorEffects.AddEffect(
+                1, static_cast<BYTE>(n % 7), RGB(10 * n, 200, 255 - n), static_cast<BYTE>(1 + n));
+        }
+    }
+    CGameSprite* Sprite() { return m_pSprite; }
+    CBenchColorAnimation* Animation() { return m_pAnimation; }
+
+private:
+    CGameSprite* m_pSprite = nullptr;
+    CBenchColorAnimation* m_pAnimation = nullptr;
+};
+
+std::unique_ptr<CColorBench> g_pColorBench;
+
+CColorBench* ColorBench(benchmark::State& state)
+{
+    if (!g_pColorBench) {
+        g_pColorBench = std::make_unique<CColorBench>(EffectsBench().Bed());
+    }
+    if (g_pColorBench->Sprite() == nullptr) {
+        state.SkipWithError("the creature was not made");
+        return nullptr;
+    }
+    return g_pColorBench.get();
+}
+
+void BM_ColorListsRoundTrip(benchmark::State& state)
+{
+    CColorBench* pBench = ColorBench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CGameSprite* p = pBench->Sprite();
+    for (auto _ : state) {
+        CColorRanges ranges;
+        CColorEffects effects;
+        ranges.Set(p->m_derivedStats.m_colorRanges);
+        effects.Set(p->m_derivedStats.m_colorEffects);
+        BYTE* pRanges = nullptr;
+        BYTE* pEffects = nullptr;
+        const LONG nRanges = ranges.Marshal(&pRanges);
+        const LONG nEffects = effects.Marshal(&pEffects);
+        CColorRanges rangesBack;
+        CColorEffects effectsBack;
+        rangesBack.Unmarshal(pRanges, static_cast<DWORD>(nRanges));
+        effectsBack.Unmarshal(pEffects, static_cast<DWORD>(nEffects));
+        delete[] pRanges;
+        delete[] pEffects;
+        rangesBack.Apply(p);
+        effectsBack.Apply(p);
+        benchmark::DoNotOptimize(pBench->Animation()->m_nSum);
+    }
+    state.SetItemsProcessed(state.iterations() * (BENCH_COLOR_RANGES + BENCH_COLOR_EFFECTS));
+}
+
+void BM_ColorArraysRoundTrip(benchmark::State& state)
+{
+    CColorBench* pBench = ColorBench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CGameSprite* p = pBench->Sprite();
+    // The lists' bytes, as the message's body holds them.
+    BYTE* pRangeBytes = nullptr;
+    BYTE* pEffectBytes = nullptr;
+    p->m_derivedStats.m_colorRanges.Marshal(&pRangeBytes);
+    p->m_derivedStats.m_colorEffects.Marshal(&pEffectBytes);
+    const std::vector<BYTE> aRangeBytes(pRangeBytes, pRangeBytes + BENCH_COLOR_RANGES * CColorRange::SIZE);
+    const std::vector<BYTE> aEffectBytes(
+        pEffectBytes, pEffectBytes + BENCH_COLOR_EFFECTS * CColorEffect::SIZE);
+    delete[] pRangeBytes;
+    delete[] pEffectBytes;
+    CAnimationBase* pAnimation = pBench->Animation();
+    for (auto _ : state) {
+        BYTE aRanges[BENCH_COLOR_RANGES * CColorRange::SIZE];
+        BYTE aEffects[BENCH_COLOR_EFFECTS * CColorEffect::SIZE];
+        memcpy(aRanges, aRangeBytes.data(), sizeof(aRanges));
+        memcpy(aEffects, aEffectBytes.data(), sizeof(aEffects));
+        benchmark::ClobberMemory();
+        const BYTE* pBase = p->GetColorRangeValues();
+        for (BYTE r = 0; r < CGameSprite::COLOR_COUNT; r++) {
+            pAnimation->SetColorRange(r, pBase[r]);
+        }
+        for (size_t n = 0; n < sizeof(aRanges); n += CColorRange::SIZE) {
+            pAnimation->SetColorRange(aRanges[n], aRanges[n + 1]);
+        }
+        pAnimation->ClearColorEffectsAll();
+        for (size_t n = 0; n < sizeof(aEffects); n += CColorEffect::SIZE) {
+            pAnimation->SetColorEffect(
+                aEffects[n], aEffects[n + 1], ReadUint32LE(&aEffects[n + 2]), aEffects[n + 6]);
+        }
+        benchmark::DoNotOptimize(pBench->Animation()->m_nSum);
+    }
+    state.SetItemsProcessed(state.iterations() * (BENCH_COLOR_RANGES + BENCH_COLOR_EFFECTS));
+}
+
 std::vector<std::pair<std::string, std::string>> RegisterAll()
 {
     std::vector<std::pair<std::string, std::string>> ratios;
@@ -306,6 +452,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_CopyBlocksLowerBound/200", BM_CopyBlocksLowerBound);
     benchmark::RegisterBenchmark("BM_MarshalEffects/200", BM_MarshalEffects);
     ratios.emplace_back("BM_MarshalEffects/200", "BM_CopyBlocksLowerBound/200");
+    benchmark::RegisterBenchmark("BM_ColorArraysRoundTrip", BM_ColorArraysRoundTrip);
+    benchmark::RegisterBenchmark("BM_ColorListsRoundTrip", BM_ColorListsRoundTrip);
+    ratios.emplace_back("BM_ColorListsRoundTrip", "BM_ColorArraysRoundTrip");
     return ratios;
 }
 
@@ -316,6 +465,7 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
+    g_pColorBench.reset();
     g_pEffectsBench.reset();
     return nResult;
 }

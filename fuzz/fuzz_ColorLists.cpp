@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "CCreWriter.h"
 #include "CColorEffect.h"
 #include "CColorEffects.h"
 #include "CColorRange.h"
 #include "CColorRanges.h"
+#include "CCreWriter.h"
 #include "CGameSprite.h"
 #include "CMessageColorEffects.h"
 #include "COmnGame.h"
@@ -125,7 +125,8 @@ std::vector<ColorCallAnimation::SCall> ExpectedCalls(
     }
     a.push_back(SCall { SCall::CLEAR_EFFECTS, 0, 0, 0, 0 });
     for (size_t n = 0; n < aEffects.size(); n += CColorEffect::SIZE) {
-        a.push_back(SCall { SCall::EFFECT, aEffects[n], aEffects[n + 1], ReadUint32LE(&aEffects[n + 2]), aEffects[n + 6] });
+        a.push_back(SCall {
+            SCall::EFFECT, aEffects[n], aEffects[n + 1], ReadUint32LE(&aEffects[n + 2]), aEffects[n + 6] });
     }
     return a;
 }
@@ -148,14 +149,17 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pppArgv)
     Pair();
     const std::string sCorpus = FuzzCorpusFolder(*pArgc, *pppArgv);
     const std::vector<BYTE> aRanges = { 0x02, 90, 0x12, 91, 0x02, 92 };
-    const std::vector<BYTE> aEffects = { 1, 0x04, 0xD4, 0xC3, 0xB2, 0xA1, 1, 0, 1, 0x35, 0xFF, 0, 0x80, 0, 30, 0x7E };
+    const std::vector<BYTE> aEffects
+        = { 1, 0x04, 0xD4, 0xC3, 0xB2, 0xA1, 1, 0, 1, 0x35, 0xFF, 0, 0x80, 0, 30, 0x7E };
     WriteFuzzSeed(sCorpus, "empty", Input(FLAG_ANIMATION, {}, {}));
     WriteFuzzSeed(sCorpus, "round_trip", Input(FLAG_ANIMATION, aRanges, aEffects));
     WriteFuzzSeed(sCorpus, "round_trip_no_animation", Input(0, aRanges, aEffects));
     WriteFuzzSeed(sCorpus, "ranges_3_bytes", Input(FLAG_ANIMATION, { 1, 2, 3 }, aEffects));
-    WriteFuzzSeed(sCorpus, "effects_9_bytes", Input(FLAG_ANIMATION, aRanges, std::vector<BYTE>(aEffects.begin(), aEffects.begin() + 9)));
+    WriteFuzzSeed(sCorpus, "effects_9_bytes",
+        Input(FLAG_ANIMATION, aRanges, std::vector<BYTE>(aEffects.begin(), aEffects.begin() + 9)));
     WriteFuzzSeed(sCorpus, "ranges_32768", Input(FLAG_ANIMATION, std::vector<BYTE>(2 * 32768, 1), {}));
-    WriteFuzzSeed(sCorpus, "selector_64", Input(FLAG_ANIMATION, { 64, 1, 0x3F, 2 }, { 1, 64, 0, 0, 0, 0, 1, 0 }));
+    WriteFuzzSeed(
+        sCorpus, "selector_64", Input(FLAG_ANIMATION, { 64, 1, 0x3F, 2 }, { 1, 64, 0, 0, 0, 0, 1, 0 }));
     return 0;
 }
 

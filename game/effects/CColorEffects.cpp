@@ -52,7 +52,8 @@ void CColorEffects::Apply(CGameSprite* pSprite) const
     while (pos != nullptr) {
         const CColorEffect* pEntry = static_cast<const CColorEffect*>(GetNext(pos));
         if (pEntry->m_range <= CColorRange::MAX_RANGE) {
-            pAnimation->SetColorEffect(pEntry->m_effectType, pEntry->m_range, pEntry->m_tint, pEntry->m_periodLength);
+            pAnimation->SetColorEffect(
+                pEntry->m_effectType, pEntry->m_range, pEntry->m_tint, pEntry->m_periodLength);
         }
     }
 }

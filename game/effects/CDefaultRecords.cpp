@@ -1,6 +1,7 @@
 // The default states of the small records that the opcode classes build for other subsystems (a
 // replacement creature's buttons, a variable's name): an action-bar button and its ability
-// reference, and a variable's name as text. (A spell level's memorisation record is all zero by its members' initialisers.)
+// reference, and a variable's name as text. (A spell level's memorisation record is all zero by its members'
+// initialisers.)
 #include <cstring>
 
 #include "CButtonData.h"

@@ -49,6 +49,7 @@
 #include "CGameContainer.h"
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
+#include "CMessageColorEffects.h"
 #include "CMessageSetTrigger.h"
 #include "DamagedTriggerNotes.h"
 #include "CObjectMarker.h"
@@ -1522,4 +1523,56 @@ TEST_F(CreatureThreadTest, UpkeepTextsAndSleepWhileFramesAreDrawn)
     CGameSprite* pVisitor = m_bed.Find(m_idVisitor);
     ASSERT_NE(pVisitor, nullptr);
     EXPECT_EQ(pVisitor->GetArea(), &Area());
+}
+
+// Colour lists on the game loop while the main thread draws the members: each few ticks a member's
+// statistics gain colour ranges and effects, which are applied to it at once under its deny and
+// carried in the colour message to the next member (packed, unpacked and applied there when the
+// message runs at the next update, under that member's deny); now and then a list is emptied and
+// applied, putting back the base colours and dropping the effects.
+TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
+{
+    constexpr int COLOUR_TICKS = 150;
+    int nSent = 0;
+    const int nFrames = RunAgainstFrames(COLOUR_TICKS, [&](int i) {
+        Update();
+        if (i % 3 != 0) {
+            return;
+        }
+        const int nRound = i / 3;
+        const LONG id = m_aParty[static_cast<size_t>(nRound % PARTY_SIZE)];
+        const LONG idNext = m_aParty[static_cast<size_t>((nRound + 1) % PARTY_SIZE)];
+        WithCreature(id, [&](CGameSprite& c) {
+            CDerivedStats& stats = c.m_derivedStats;
+            if (nRound % 7 == 6) {
+                stats.m_colorRanges.ClearAll();
+                stats.m_colorEffects.ClearAll();
+            } else {
+                stats.m_colorRanges.AddRange(
+                    static_cast<BYTE>((nRound % 2) * 0x10 + nRound % 7), static_cast<BYTE>(30 + nRound % 90));
+                stats.m_colorEffects.AddEffect(1, static_cast<BYTE>(nRound % 7),
+                    RGB(200, 60 + nRound % 100, 60), static_cast<BYTE>(1 + nRound % 30));
+            }
+            stats.m_colorRanges.Apply(&c);
+            stats.m_colorEffects.Apply(&c);
+            g_pTavrelTessel->m_cMessageHandler.AddMessage(
+                new CMessageColorEffects(&c, c.m_id, idNext), FALSE);
+            nSent++;
+        });
+    });
+    EXPECT_GE(nFrames, COLOUR_TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    EXPECT_EQ(nSent, COLOUR_TICKS / 3);
+    int nRun = 0;
+    for (const auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+        if (dynamic_cast<const CMessageColorEffects*>(pMessage.get()) != nullptr && pMessage->m_bDone) {
+            nRun++;
+        }
+    }
+    EXPECT_GT(nRun, 0) << "no colour message ran on the game loop";
+    for (LONG id : m_aParty) {
+        CGameSprite* p = m_bed.Find(id);
+        ASSERT_NE(p, nullptr) << id;
+        EXPECT_NE(p->GetAnimation(), nullptr) << id;
+        EXPECT_EQ(p->GetArea(), &Area()) << id;
+    }
 }

@@ -58,7 +58,8 @@ protected:
 
     // The calls Apply of the two lists makes on creature n: its seven base colours, the ranges,
     // the clearing of the effects, the effects.
-    std::vector<SCall> Expected(int n, const std::vector<CColorRange>& aRanges, const std::vector<CColorEffect>& aEffects)
+    std::vector<SCall> Expected(
+        int n, const std::vector<CColorRange>& aRanges, const std::vector<CColorEffect>& aEffects)
     {
         std::vector<SCall> a;
         for (BYTE r = 0; r < 7; r++) {
@@ -151,7 +152,8 @@ TEST_F(CColorListsTest, BothListsTravelBetweenTwoCreatures)
     ASSERT_EQ(stats.m_colorRanges.Marshal(&pRanges), 6);
     ASSERT_EQ(stats.m_colorEffects.Marshal(&pEffects), 16);
     EXPECT_EQ(std::vector<BYTE>(pRanges, pRanges + 6), (std::vector<BYTE> { 0x02, 90, 0x12, 91, 0x02, 92 }));
-    EXPECT_EQ(std::vector<BYTE>(pEffects, pEffects + 8), (std::vector<BYTE> { 1, 0x04, 0xD4, 0xC3, 0xB2, 0xA1, 1, 0 }));
+    EXPECT_EQ(std::vector<BYTE>(pEffects, pEffects + 8),
+        (std::vector<BYTE> { 1, 0x04, 0xD4, 0xC3, 0xB2, 0xA1, 1, 0 }));
     EXPECT_EQ(pEffects[15], 0x7E);
     // Unmarshal appends to what a list holds.
     CColorRanges back;
@@ -163,7 +165,8 @@ TEST_F(CColorListsTest, BothListsTravelBetweenTwoCreatures)
 
     const std::vector<CColorRange> aRanges = RangesOf(stats.m_colorRanges);
     const std::vector<CColorEffect> aEffects = EffectsOf(stats.m_colorEffects);
-    CMessageColorEffects* pMessage = new CMessageColorEffects(m_apSprite[0], m_apSprite[0]->m_id, m_apSprite[1]->m_id);
+    CMessageColorEffects* pMessage
+        = new CMessageColorEffects(m_apSprite[0], m_apSprite[0]->m_id, m_apSprite[1]->m_id);
     // The message holds copies: the creature's lists may change before it runs.
     stats.m_colorRanges.ClearAll();
     EXPECT_EQ(RangesOf(pMessage->m_colorRanges), aRanges);
@@ -195,9 +198,12 @@ TEST_F(CColorListsTest, RefusesWhatTheAnimationCannotTake)
     } aCases[] = {
         { "3 bytes of ranges", aRanges, 3, nullptr, 0, 0, 0, 1 },
         { "9 bytes of effects", nullptr, 0, aEffects, 9, 0, 0, 1 },
-        { "32,768 ranges", aTooManyRanges.data(), static_cast<DWORD>(aTooManyRanges.size()), nullptr, 0, 0, 0, 1 },
-        { "32,768 effects", nullptr, 0, aTooManyEffects.data(), static_cast<DWORD>(aTooManyEffects.size()), 0, 0, 1 },
-        { "32,767 ranges", aMostRanges.data(), static_cast<DWORD>(aMostRanges.size()), nullptr, 0, 32767, 0, 0 },
+        { "32,768 ranges", aTooManyRanges.data(), static_cast<DWORD>(aTooManyRanges.size()), nullptr, 0, 0, 0,
+            1 },
+        { "32,768 effects", nullptr, 0, aTooManyEffects.data(), static_cast<DWORD>(aTooManyEffects.size()), 0,
+            0, 1 },
+        { "32,767 ranges", aMostRanges.data(), static_cast<DWORD>(aMostRanges.size()), nullptr, 0, 32767, 0,
+            0 },
         { "selector 64 in each list", aRanges, sizeof(aRanges), aEffects, sizeof(aEffects), 2, 1, 2 },
     };
     for (const auto& c : aCases) {
