@@ -9,7 +9,8 @@
 // 40-byte ability records and two 48-byte feature blocks (written into a spell file "ZZFUZSPL"
 // whose abilities have one block each), the spell mode byte, the casting counter byte and a point
 // (two words); then a run of attack-table phases (one byte each) for the swing; then the casting
-// services' bytes (FuzzCastingServices). Bytes past the input's end read 0.
+// services' bytes (FuzzCastingServices), then the charge settlement's bytes (FuzzChargeSettlement).
+// Bytes past the input's end read 0.
 //
 // Two creatures of a family that draws nothing stand in an area of their own (not in its lists);
 // the attacker rolls damage, rolls to hit, fires the spell at once (at the target, at itself or
@@ -109,6 +110,24 @@ std::vector<BYTE> FuzzSpell(WORD nType, DWORD nFlags, const BYTE* pAbilities, co
     return a;
 }
 
+// The item of the charge settlement: its type, stack amount, replacement and one ability record
+// from the input (its feature-block fields point wherever the input says).
+std::vector<BYTE> FuzzChargeItem(WORD nType, WORD nStack, const char* szReplacement, const BYTE* pAbility)
+{
+    SItmFile item;
+    item.nItemType = nType;
+    item.nFlags = 0x4;
+    item.nMaxStackAmount = nStack;
+    item.sReplacementItem = szReplacement;
+    item.aAbilities.push_back(SItmAbility());
+    CWriteStream out;
+    std::string sError;
+    FuzzCheck(CItmWriter::Write(item, out, sError));
+    std::vector<BYTE> a(out.Data(), out.Data() + out.Size());
+    std::memcpy(a.data() + CItmWriter::HEADER_SIZE, pAbility, ABILITY_BYTES);
+    return a;
+}
+
 CFuzzRuleSet& Set()
 {
     static CFuzzRuleSet* s_pSet = nullptr;
@@ -116,7 +135,8 @@ CFuzzRuleSet& Set()
         const BYTE zeros[ABILITY_BYTES + 2 * BLOCK_BYTES + SPELL_BYTES] = {};
         s_pSet = new CFuzzRuleSet({ "STRMOD", "STRMODEX", "DEXMOD" }, {},
             { { "ZZFUZWPN.ITM", FuzzItem(20, 0, zeros, zeros + ABILITY_BYTES) },
-                { "ZZFUZSPL.SPL", FuzzSpell(1, 0, zeros, zeros + SPELL_ABILITIES * SPELL_ABILITY_BYTES) } });
+                { "ZZFUZSPL.SPL", FuzzSpell(1, 0, zeros, zeros + SPELL_ABILITIES * SPELL_ABILITY_BYTES) },
+                { "ZZFUZCHG.ITM", FuzzChargeItem(0, 1, "", zeros) } });
         g_pTavrelTessel->m_pObjectGame = new COmnGame();
     }
     return *s_pSet;
@@ -280,6 +300,59 @@ void FuzzCastingServices(SFight& f, CFuzzReader& r, std::vector<BYTE> aSpell)
     a.m_derivedStats.m_nStat154 = 0;
 }
 
+// The settlement of a spent charge (UseItemCharge) on an item whose ability record, type, stack
+// amount and replacement come from the input: 56 bytes of the record, the type (two bytes), the
+// stack amount (two), the use count (two), the ability (one, signed), the slot byte (signed) and a
+// flags byte: bits 0-1 the slot (quiver 11, weapon 37, pack 15, or the slot byte as it stands),
+// bit 2 the item wielded first, bit 3 a second stack in quiver slot 12, bits 4-5 the replacement
+// (none, itself, the weapon item, a name that does not exist). Checked: an unspent item stays in
+// its slot, and no item is left in two slots.
+void FuzzChargeSettlement(CGameSprite& a, CFuzzReader& r)
+{
+    const std::vector<BYTE> aAbility = r.Bytes(ABILITY_BYTES);
+    const WORD nType = r.Word();
+    const WORD nStack = r.Word();
+    const WORD nCount = r.Word();
+    const SHORT nAbility = static_cast<SHORT>(static_cast<signed char>(r.Byte()));
+    const SHORT nRawSlot = static_cast<SHORT>(static_cast<signed char>(r.Byte()));
+    const BYTE nFlags = r.Byte();
+    const char* const aReplacements[] = { "", "ZZFUZCHG", "ZZFUZWPN", "ZZNOSUCH" };
+    const std::vector<BYTE> aItem = FuzzChargeItem(nType, nStack, aReplacements[(nFlags >> 4) & 0x3], aAbility.data());
+    Set().WriteFile("ZZFUZCHG.ITM", aItem.data(), aItem.size());
+
+    const SHORT aSlots[] = { 11, 37, 15, nRawSlot };
+    const SHORT nSlot = aSlots[nFlags & 0x3];
+    const SHORT nHome = nSlot >= 0 && nSlot < CGameSprite::SLOT_COUNT ? nSlot : 15;
+    auto put = [&a](SHORT n, WORD nUses) {
+        delete a.m_equipment.m_items[n];
+        a.m_equipment.m_items[n] = new CItem(CResRef("ZZFUZCHG"), nUses, nUses, nUses, 0, 0);
+    };
+    put(nHome, nCount);
+    if ((nFlags & 0x8) != 0 && nHome != 12) {
+        put(12, 5);
+    }
+    if ((nFlags & 0x4) != 0) {
+        a.SelectWeaponAbility(static_cast<BYTE>(nHome), static_cast<BYTE>(nAbility & 0x3), FALSE, TRUE);
+    }
+    CItem* pBefore = a.m_equipment.m_items[nHome];
+    const BOOL bSpent = a.UseItemCharge(nSlot, nAbility);
+    if (!bSpent) {
+        FuzzCheck(a.m_equipment.m_items[nHome] == pBefore);
+    }
+    for (INT i = 0; i < CGameSprite::SLOT_COUNT; i++) {
+        for (INT j = i + 1; j < CGameSprite::SLOT_COUNT; j++) {
+            FuzzCheck(a.m_equipment.m_items[i] == nullptr || a.m_equipment.m_items[i] != a.m_equipment.m_items[j]);
+        }
+    }
+    // Back to the fist, the settlement's items gone.
+    a.SelectWeaponAbility(CGameSprite::SLOT_FIST, 0, FALSE, TRUE);
+    for (SHORT n : { SHORT(11), SHORT(12), SHORT(15), SHORT(37), nHome }) {
+        delete a.m_equipment.m_items[n];
+        a.m_equipment.m_items[n] = nullptr;
+    }
+    g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pppArgv)
@@ -372,6 +445,24 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pppArgv)
     WriteFuzzSeed(sCorpus, "spell-at-target", seed(1, 1, 8, 2, 1, 0, 0));
     aSpell = spell(TRUE, 0x1E);
     WriteFuzzSeed(sCorpus, "spell-at-point", seed(1, 1, 8, 2, 1, 0, 0));
+    // The charge settlement after a whole run of phases: a wielded stack of arrows spent (mode 1,
+    // a second stack in the quiver) and a use-up item turning into the weapon item (mode 2).
+    aSpell = spell(FALSE, 0);
+    auto charge = [&seed](BYTE nMode, WORD nStack, BYTE nFlags) {
+        std::vector<BYTE> a = seed(1, 1, 8, 2, 2, 0, 0);
+        a.resize(a.size() + MAX_PHASES - 7, 1);
+        std::vector<BYTE> ability(ABILITY_BYTES, 0);
+        ability[0x00] = 2; // ranged
+        ability[0x02] = 1;
+        ability[0x10] = 1; // for a bow
+        ability[0x22] = 1; // one charge
+        ability[0x24] = nMode;
+        a.insert(a.end(), ability.begin(), ability.end());
+        a.insert(a.end(), { 5, 0, static_cast<BYTE>(nStack), static_cast<BYTE>(nStack >> 8), 0, 0, 0, 11, nFlags });
+        return a;
+    };
+    WriteFuzzSeed(sCorpus, "charge-arrows", charge(1, 40, 0x0C));
+    WriteFuzzSeed(sCorpus, "charge-use-up", charge(2, 1, 0x22));
     return 0;
 }
 
@@ -484,6 +575,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
     FuzzCastingServices(f, r, aSpell);
+    FuzzChargeSettlement(a, r);
     while (!a.m_deferredFeedback.IsEmpty()) {
         delete static_cast<CDeferredFeedback*>(a.m_deferredFeedback.RemoveHead());
     }

@@ -2128,6 +2128,8 @@ public:
     // Set by Select, cleared when an order acknowledgement is played (the command sound
     // frequency 2 acknowledges only the first order after a selection).
     BOOL m_bJustSelected = FALSE;
+    // Forgets the shared battle-cry wait of the creatures outside the party (a new game starts).
+    static void ResetSharedBattleCry();
     // ---- end sound sets and voice lines ----
 };
 

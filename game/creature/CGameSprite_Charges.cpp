@@ -62,7 +62,8 @@ void Discard(CGameSprite& sprite, SHORT nSlot, CItem* pItem, BOOL bSound)
 BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility)
 {
     const SHORT nWielded = m_equipment.m_selectedWeapon;
-    const SHORT nLauncherSlot = GetLauncherSlot(nWielded, static_cast<SHORT>(m_equipment.m_selectedWeaponAbility));
+    const SHORT nLauncherSlot
+        = GetLauncherSlot(nWielded, static_cast<SHORT>(m_equipment.m_selectedWeaponAbility));
     if (g_pTavrelTessel != nullptr) {
         CTavrelEngine* pActive = dynamic_cast<CTavrelEngine*>(g_pTavrelTessel->m_pActiveEngine);
         if (pActive != nullptr) {
@@ -104,7 +105,8 @@ BOOL CGameSprite::UseItemCharge(SHORT nSlot, SHORT nAbility)
     }
     const WORD nCharges = ability.GetMaxCharges();
     const WORD nMode = ability.GetChargeBehaviour();
-    if (pItem->GetUsageCount(nAbility) == CHARGES_COUNT_WRAPPED && nCharges > 0 && nMode == CHARGES_MODE_VANISH) {
+    if (pItem->GetUsageCount(nAbility) == CHARGES_COUNT_WRAPPED && nCharges > 0
+        && nMode == CHARGES_MODE_VANISH) {
         // Lowered below zero: a vanishing item is spent all the same.
         pItem->SetUsageCount(nAbility, 0);
     }

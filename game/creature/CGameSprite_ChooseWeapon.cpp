@@ -33,7 +33,10 @@ constexpr INT CHOOSE_FILL_LAST = 34;
 constexpr INT CHOOSE_FILL_PARTY_FIRST = 18;
 constexpr INT CHOOSE_FILL_PARTY_LAST = 33;
 
-COmnGame* ChooseGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* ChooseGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 BOOL ChooseInParty(CGameSprite& sprite)
 {
@@ -61,12 +64,12 @@ BOOL QualifiesForRanged(CGameSprite& sprite, CItem* pItem, BOOL bHasShield)
 // one usable ability) uses its first with one log line.
 BOOL CopyQuiverButton(CGameSprite& sprite, INT nQuiverSlot, INT nWeaponSlot)
 {
-    CButtonDataList* pList
-        = sprite.GetItemAbilityList(static_cast<SHORT>(nQuiverSlot), CHOOSE_LOCATION_WEAPON, CHOOSE_ALL_ABILITIES);
+    CButtonDataList* pList = sprite.GetItemAbilityList(
+        static_cast<SHORT>(nQuiverSlot), CHOOSE_LOCATION_WEAPON, CHOOSE_ALL_ABILITIES);
     if (pList->GetCount() > 1) {
         CString sWhat;
-        sWhat.Format("%ld quiver slot %d lists %d abilities; the first is used", static_cast<long>(sprite.m_id),
-            nQuiverSlot, static_cast<int>(pList->GetCount()));
+        sWhat.Format("%ld quiver slot %d lists %d abilities; the first is used",
+            static_cast<long>(sprite.m_id), nQuiverSlot, static_cast<int>(pList->GetCount()));
         CGameSprite::LogItemRefusal(sWhat);
     }
     CButtonData* pFirst = pList->GetRecord(0);

@@ -28,7 +28,10 @@ constexpr WORD DROP_FEEDBACK_RECEIVED = 3;
 // The most gold one "MISC07" stack counts.
 constexpr DWORD DROP_GOLD_PER_STACK = 0xFFFF;
 
-COmnGame* DropGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr; }
+COmnGame* DropGame()
+{
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+}
 
 void DropSend(CMessage* pMessage)
 {
@@ -72,8 +75,9 @@ public:
             return FALSE;
         }
         m_idPile = idPile;
-        m_pPile = pObject->GetObjectType() == CGameObject::TYPE_CONTAINER ? dynamic_cast<CGameContainer*>(pObject)
-                                                                           : nullptr;
+        m_pPile = pObject->GetObjectType() == CGameObject::TYPE_CONTAINER
+            ? dynamic_cast<CGameContainer*>(pObject)
+            : nullptr;
         if (m_pPile == nullptr) {
             Release();
             return FALSE;

@@ -17,7 +17,10 @@ void CGameSprite::LogItemRefusal(const CString& sWhat)
     LogFlush(&g_errFile);
 }
 
-LONG CGameSprite::GetTargetId() { return m_targetId; }
+LONG CGameSprite::GetTargetId()
+{
+    return m_targetId;
+}
 
 BOOL CGameSprite::IsWithinRect(CRect r)
 {
@@ -29,6 +32,9 @@ BOOL CGameSprite::IsWithinRect(CRect r)
         LogItemRefusal(sWhat);
         return FALSE;
     }
+    // The area's drag selection hands it normalised already; a rectangle drawn backwards counts
+    // the same.
+    r.NormalizeRect();
     r.right++;
     r.bottom++;
     const RECT* pBox = pAnimation->GetBoundingRect();
@@ -45,9 +51,15 @@ BOOL CGameSprite::IsOnMap()
     return m_pArea != nullptr && m_pos.x >= 0 && m_pos.y >= 0;
 }
 
-SHORT CGameSprite::GetVisualRange() { return static_cast<SHORT>(m_nVisualRange * 32); }
+SHORT CGameSprite::GetVisualRange()
+{
+    return static_cast<SHORT>(m_nVisualRange * 32);
+}
 
-SHORT CGameSprite::GetVisualRangeLong() { return static_cast<SHORT>(m_nVisualRange * 48); }
+SHORT CGameSprite::GetVisualRangeLong()
+{
+    return static_cast<SHORT>(m_nVisualRange * 48);
+}
 
 void CGameSprite::SetAllAITypes(const CAIObjectType& type, BOOL bLive, BOOL bStart)
 {

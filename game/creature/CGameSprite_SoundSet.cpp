@@ -271,6 +271,12 @@ void PlayAnimationSound(CGameSprite& s, INT nList)
 
 } // namespace
 
+void CGameSprite::ResetSharedBattleCry()
+{
+    g_bSharedBattleCryStarted = FALSE;
+    g_nSharedBattleCryUpdate = 0;
+}
+
 BOOL CGameSprite::CanPlaySoundSet(BOOL bDying, STRREF* pError)
 {
     if (pError != nullptr) {

@@ -1,6 +1,6 @@
-// CGameSprite: behaviour that later issues build in full (TEMPORARY (later issues: effect opcode
-// classes I and II, and those each recorder names); see the header's "behaviour stand-ins"
-// block): the object types, and recorders of the creature services the creature core calls.
+// CGameSprite: behaviour that later issues build in full (TEMPORARY (the later issues each
+// recorder names); see the header's "behaviour stand-ins" block): recorders of the creature
+// services the creature core calls.
 #include "CGameSprite.h"
 
 #include <algorithm>

@@ -342,6 +342,8 @@ void COmnGame::InitGame()
     }
     m_worldTime.m_gameTime = 1;
     m_worldTime.UpdateDayNight();
+    // The battle cries' shared wait belongs to the game now starting, not to one played before.
+    CGameSprite::ResetSharedBattleCry();
     FeedMusic();
 
     if (g_pTavrelTessel != nullptr) {

@@ -20,7 +20,8 @@ Contents At(COmnGame& game, CGameArea& area, const CPoint& pt)
     if (auto* pPile = dynamic_cast<CGameContainer*>(pObject)) {
         for (INT n = 0; n < pPile->GetSlotCount(); n++) {
             if (CItem* pItem = pPile->PeekItem(n)) {
-                contents.emplace_back(std::string(pItem->GetResRef().GetTerminated().c_str()), pItem->m_useCount1);
+                contents.emplace_back(
+                    std::string(pItem->GetResRef().GetTerminated().c_str()), pItem->m_useCount1);
             }
         }
     }

@@ -74,8 +74,9 @@ const std::vector<SPen> PENS = {
     { "Ashpelt", 0x7B01, "" },
     { "Brannock", 0x9000, "" },
     { "Quillwing", 0x8000, "" },
-    { "Nettlebrook", 0xA100, "BW" },
-    { "Marrowsong", 0x2000, "BW" },
+    // Their bows have no arrows in the quiver: loaded, they take their fists (no weapon drawn).
+    { "Nettlebrook", 0xA100, "" },
+    { "Marrowsong", 0x2000, "" },
 };
 // The pens of the part-file, one-BAM-per-sequence, hole and older character layouts.
 const std::vector<SPen> PENS_TWO = {

@@ -68,11 +68,12 @@ TEST_F(CGameSpriteChooseWeaponTest, BestMeleeWeapon)
     } cases[] = {
         { "a tie of three values of 10: the later ability of the later slot",
             { { 35, "ZZSWORD", 1 }, { 36, "ZZTWIN", 1 } }, CGameAIBase::ACTION_DONE, { 36, 1 } },
-        { "the same, the twin first: the sword of the later slot", { { 35, "ZZTWIN", 1 }, { 37, "ZZSWORD", 1 } },
-            CGameAIBase::ACTION_DONE, { 37, 0 } },
+        { "the same, the twin first: the sword of the later slot",
+            { { 35, "ZZTWIN", 1 }, { 37, "ZZSWORD", 1 } }, CGameAIBase::ACTION_DONE, { 37, 0 } },
         { "a negative value does not count: the fist", { { 35, "ZZWEAK", 1 } }, CGameAIBase::ACTION_DONE,
             { 10, 0 } },
-        { "no weapon with a melee ability: the fist", { { 35, "ZZBOW", 1 } }, CGameAIBase::ACTION_DONE, { 10, 0 } },
+        { "no weapon with a melee ability: the fist", { { 35, "ZZBOW", 1 } }, CGameAIBase::ACTION_DONE,
+            { 10, 0 } },
         { "a created weapon in slot 34 stays", { { 34, "ZZSWORD", 1 }, { 35, "ZZTWIN", 1 } },
             CGameAIBase::ACTION_FAILED, { 10, 0 } },
     };
@@ -102,8 +103,8 @@ TEST_F(CGameSpriteChooseWeaponTest, RangedWeapon)
         { "arrows for the bow in the quiver", { { 35, "ZZBOW", 1 }, { 12, "ZZARROW", 20 } }, FALSE, -1,
             CGameAIBase::ACTION_DONE, { 12, 0 }, 12 },
         { "a party member already shooting keeps its stack",
-            { { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 20 }, { 12, "ZZARROW", 20 } }, TRUE, 12, CGameAIBase::ACTION_DONE,
-            { 12, 0 }, -1 },
+            { { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 20 }, { 12, "ZZARROW", 20 } }, TRUE, 12,
+            CGameAIBase::ACTION_DONE, { 12, 0 }, -1 },
         { "a creature outside the party chooses again",
             { { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 20 }, { 12, "ZZARROW", 20 } }, FALSE, 12,
             CGameAIBase::ACTION_DONE, { 11, 0 }, 11 },
@@ -112,16 +113,18 @@ TEST_F(CGameSpriteChooseWeaponTest, RangedWeapon)
                 { 13, "ZZBULLT", 20 } },
             FALSE, -1, CGameAIBase::ACTION_DONE, { 13, 0 }, -1 },
         { "beside a shield arrows do not shoot: the sword",
-            { { 9, "ZZSHLD", 1 }, { 35, "ZZBOW", 1 }, { 36, "ZZSWORD", 1 }, { 11, "ZZARROW", 20 } }, FALSE, -1,
-            CGameAIBase::ACTION_DONE, { 36, 0 }, -1 },
+            { { 9, "ZZSHLD", 1 }, { 35, "ZZBOW", 1 }, { 36, "ZZSWORD", 1 }, { 11, "ZZARROW", 20 } }, FALSE,
+            -1, CGameAIBase::ACTION_DONE, { 36, 0 }, -1 },
+        { "darts in the quiver need no launcher: wielded, no button touched", { { 11, "ZZDART", 5 } }, FALSE,
+            -1, CGameAIBase::ACTION_DONE, { 11, 0 }, -1 },
         { "arrows without a bow: the dart of a weapon slot", { { 37, "ZZDART", 5 }, { 11, "ZZARROW", 20 } },
             FALSE, -1, CGameAIBase::ACTION_DONE, { 37, 0 }, -1 },
         { "nothing that shoots: the fist", { { 11, "ZZARROW", 20 } }, FALSE, -1, CGameAIBase::ACTION_DONE,
             { 10, 0 }, -1 },
         { "a created weapon in slot 34", { { 34, "ZZSWORD", 1 }, { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 20 } },
             FALSE, -1, CGameAIBase::ACTION_FAILED, { 10, 0 }, -1 },
-        { "a sword in the shield slot", { { 9, "ZZSWORD", 1 }, { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 20 } }, FALSE,
-            -1, CGameAIBase::ACTION_FAILED, { 10, 0 }, -1 },
+        { "a sword in the shield slot", { { 9, "ZZSWORD", 1 }, { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 20 } },
+            FALSE, -1, CGameAIBase::ACTION_FAILED, { 10, 0 }, -1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
@@ -152,13 +155,14 @@ TEST_F(CGameSpriteChooseWeaponTest, AmmunitionForALauncher)
     } cases[] = {
         { "two stacks of 20: the first", { { 35, "ZZBOW", 1 }, { 12, "ZZARROW", 20 }, { 13, "ZZARROW", 20 } },
             { 12, 0 }, 12, 0 },
-        { "the larger stack", { { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 3 }, { 14, "ZZARROW", 9 } }, { 14, 0 }, 14, 0 },
+        { "the larger stack", { { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 3 }, { 14, "ZZARROW", 9 } }, { 14, 0 },
+            14, 0 },
         { "a stack of 0 is never taken", { { 35, "ZZBOW", 1 }, { 11, "ZZARROW", 0 }, { 12, "ZZARROW", 5 } },
             { 12, 0 }, 12, 0 },
-        { "bullets do not fit the bow: the sword", { { 35, "ZZBOW", 1 }, { 36, "ZZSWORD", 1 }, { 11, "ZZBULLT", 9 } },
-            { 36, 0 }, -1, 0 },
-        { "a two-entry quiver list: its first entry", { { 35, "ZZBOW", 1 }, { 11, "ZZARRW2", 9 } }, { 11, 0 }, 11,
-            1 },
+        { "bullets do not fit the bow: the sword",
+            { { 35, "ZZBOW", 1 }, { 36, "ZZSWORD", 1 }, { 11, "ZZBULLT", 9 } }, { 36, 0 }, -1, 0 },
+        { "a two-entry quiver list: its first entry", { { 35, "ZZBOW", 1 }, { 11, "ZZARRW2", 9 } }, { 11, 0 },
+            11, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
@@ -187,8 +191,8 @@ TEST_F(CGameSpriteChooseWeaponTest, FillSlotFromInventory)
         std::vector<std::pair<int, int>> aMoves; // (slot, index in aRings of the ring it ends with; -1 none)
         int nLogLines;
     } cases[] = {
-        { "three fitting rings: the last found is worn", FALSE, 7, { 7, 20, 25 }, { { 7, 2 }, { 20, 0 }, { 25, 1 } },
-            0 },
+        { "three fitting rings: the last found is worn", FALSE, 7, { 7, 20, 25 },
+            { { 7, 2 }, { 20, 0 }, { 25, 1 } }, 0 },
         { "an empty ring slot: the last ring, the first one's slot emptied", FALSE, 8, { 16, 30 },
             { { 8, 1 }, { 16, -1 }, { 30, 0 } }, 0 },
         { "a party member does not look at slots 15-17 and 34", TRUE, 7, { 15, 34, 19 },
@@ -212,7 +216,8 @@ TEST_F(CGameSpriteChooseWeaponTest, FillSlotFromInventory)
         }
         EXPECT_EQ(At(*p, 22), "ZZSWORD") << "an item that does not fit stays";
         for (CItem* pRing : aRings) {
-            EXPECT_EQ(std::count(std::begin(p->m_equipment.m_items), std::end(p->m_equipment.m_items), pRing), 1);
+            EXPECT_EQ(
+                std::count(std::begin(p->m_equipment.m_items), std::end(p->m_equipment.m_items), pRing), 1);
         }
         EXPECT_EQ(log.NewLines(), c.nLogLines);
     }

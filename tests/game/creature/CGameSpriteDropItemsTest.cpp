@@ -94,12 +94,12 @@ TEST_F(CGameSpriteDropItemsTest, DropItemsByOption)
             CGameAIBase::ACTION_DONE, { 10, 1, 20 }, {}, FALSE },
         { "gold and no movable item: one gold stack", { { 1, "ZZSTAY", 0 } }, 120, TRUE, FALSE, FALSE,
             CGameAIBase::ACTION_DONE, { 1 }, { { "MISC07", 120 } }, TRUE },
-        { "everything movable, in slot order", { { 1, "ZZMOVE", 0 }, { 11, "ZZARROW", 0 }, { 35, "ZZSWORD", 0 } }, 0,
-            TRUE, FALSE, FALSE, CGameAIBase::ACTION_DONE, {},
-            { { "ZZMOVE", 1 }, { "ZZARROW", 1 }, { "ZZSWORD", 1 } }, TRUE },
+        { "everything movable, in slot order",
+            { { 1, "ZZMOVE", 0 }, { 11, "ZZARROW", 0 }, { 35, "ZZSWORD", 0 } }, 0, TRUE, FALSE, FALSE,
+            CGameAIBase::ACTION_DONE, {}, { { "ZZMOVE", 1 }, { "ZZARROW", 1 }, { "ZZSWORD", 1 } }, TRUE },
         { "the miscellaneous slots only: worn, quiver and weapon stay",
-            { { 1, "ZZMOVE", 0 }, { 11, "ZZARROW", 0 }, { 35, "ZZSWORD", 0 }, { 20, "ZZRING", 0 } }, 0, TRUE, FALSE,
-            TRUE, CGameAIBase::ACTION_DONE, { 1, 11, 35 }, { { "ZZRING", 1 } }, TRUE },
+            { { 1, "ZZMOVE", 0 }, { 11, "ZZARROW", 0 }, { 35, "ZZSWORD", 0 }, { 20, "ZZRING", 0 } }, 0, TRUE,
+            FALSE, TRUE, CGameAIBase::ACTION_DONE, { 1, 11, 35 }, { { "ZZRING", 1 } }, TRUE },
         { "ITM flag 0x1 only", { { 1, "ZZMOVE", 0 }, { 21, "ZZMOVE1", 0 } }, 0, TRUE, TRUE, FALSE,
             CGameAIBase::ACTION_DONE, { 1 }, { { "ZZMOVE1", 1 } }, TRUE },
         { "outside any area everything stays, the gold too", { { 1, "ZZMOVE", 0 } }, 50, FALSE, FALSE, FALSE,
@@ -195,11 +195,13 @@ TEST_F(CGameSpriteDropItemsTest, GiveItem)
         SHORT nResult;
         std::vector<int> aKept;
     } cases[] = {
-        { "from a slot", { { 22, "ZZRING", 0 }, { 20, "ZZBAG", 0 } }, "ZZRING", TRUE, CGameAIBase::ACTION_DONE,
+        { "from a slot", { { 22, "ZZRING", 0 }, { 20, "ZZBAG", 0 } }, "ZZRING", TRUE,
+            CGameAIBase::ACTION_DONE, { 20 } },
+        { "only in a bag: out of the bag", { { 20, "ZZBAG", 0 } }, "ZZMOVE", TRUE, CGameAIBase::ACTION_DONE,
             { 20 } },
-        { "only in a bag: out of the bag", { { 20, "ZZBAG", 0 } }, "ZZMOVE", TRUE, CGameAIBase::ACTION_DONE, { 20 } },
         { "not carried", { { 20, "ZZBAG", 0 } }, "ZZSWORD", TRUE, CGameAIBase::ACTION_FAILED, { 20 } },
-        { "an inactive target", { { 22, "ZZRING", 0 } }, "ZZRING", FALSE, CGameAIBase::ACTION_FAILED, { 22 } },
+        { "an inactive target", { { 22, "ZZRING", 0 } }, "ZZRING", FALSE, CGameAIBase::ACTION_FAILED,
+            { 22 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
@@ -215,7 +217,8 @@ TEST_F(CGameSpriteDropItemsTest, GiveItem)
 
         for (const SDropItem& item : c.aItems) {
             const BOOL bKept = std::find(c.aKept.begin(), c.aKept.end(), item.nSlot) != c.aKept.end();
-            EXPECT_EQ(At(*pGiver, item.nSlot), bKept ? std::string(item.szItem) : std::string()) << item.nSlot;
+            EXPECT_EQ(At(*pGiver, item.nSlot), bKept ? std::string(item.szItem) : std::string())
+                << item.nSlot;
         }
         const std::vector<CMessageGiveItem*> gifts = Sent<CMessageGiveItem>();
         ASSERT_EQ(gifts.size(), c.nResult == CGameAIBase::ACTION_DONE ? 1u : 0u);

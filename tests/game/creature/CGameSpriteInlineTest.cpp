@@ -24,10 +24,14 @@ TEST(CGameSpriteInlineTest, DragRectangleAndMap)
         CRect r;
         BOOL bWithin;
     } rects[] = {
-        { "its right edge touches the box's left edge", CRect(box.left - 20, box.top, box.left, box.bottom), TRUE },
-        { "its bottom edge touches the box's top edge", CRect(box.left, box.top - 20, box.right, box.top), TRUE },
-        { "its left edge on the box's right edge", CRect(box.right, box.top, box.right + 20, box.bottom), FALSE },
-        { "one pixel short of the left edge", CRect(box.left - 20, box.top, box.left - 1, box.bottom), FALSE },
+        { "its right edge touches the box's left edge", CRect(box.left - 20, box.top, box.left, box.bottom),
+            TRUE },
+        { "its bottom edge touches the box's top edge", CRect(box.left, box.top - 20, box.right, box.top),
+            TRUE },
+        { "its left edge on the box's right edge", CRect(box.right, box.top, box.right + 20, box.bottom),
+            FALSE },
+        { "one pixel short of the left edge", CRect(box.left - 20, box.top, box.left - 1, box.bottom),
+            FALSE },
         { "inside", CRect(box.left + 1, box.top + 1, box.left + 2, box.top + 2), TRUE },
     };
     for (const auto& c : rects) {

@@ -126,7 +126,7 @@ TEST_F(CGameSpriteSignalTest, TheSignalReachesThroughWallsWithinTheLongRange)
     CGameSprite* p = Creature(CPoint(16 * 18, 200));
     CGameSprite* pBehindWall = Creature(CPoint(16 * 23, 200));
     ASSERT_TRUE(p != nullptr && pBehindWall != nullptr);
-    p->CGameAIBase::m_nVisualRange = 4; // 192 pixels
+    p->m_nVisualRange = 4; // 192 pixels
     CGameSprite* pFar = Creature(CPoint(16 * 18 + 300, 200 + 200));
     ASSERT_NE(pFar, nullptr);
     Messages().clear();

@@ -66,6 +66,7 @@
 #include "CVidMode.h"
 #include "CreatureTestBed.h"
 #include "CreatureThreadBed.h"
+#include "GroundPiles.h"
 #include "ItemPresets.h"
 #include "PaperDollBamBuilder.h"
 #include "RandSeed.h"
@@ -1575,4 +1576,119 @@ TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
         EXPECT_NE(p->GetAnimation(), nullptr) << id;
         EXPECT_EQ(p->GetArea(), &Area()) << id;
     }
+}
+
+namespace {
+
+// The fixture with an item that may leave its owner (ITM flag 0x4) and the gold item in its set.
+class CreatureThreadPilesTest : public CreatureThreadTest {
+protected:
+    void AddImages() override
+    {
+        SItmFile item = ItemPresets::FighterSword();
+        item.nFlags = 0x4;
+        m_bed.Set().Record("CTDROP", "ITM", ItemPresets::Bytes(item));
+        SItmFile gold;
+        gold.nFlags = 0x4;
+        gold.nMaxStackAmount = 65535;
+        m_bed.Set().Record("MISC07", "ITM", ItemPresets::Bytes(gold));
+    }
+    // A new movable item in the creature's first empty slot of 15 to 33.
+    static void GiveDrop(CGameSprite& c)
+    {
+        for (INT nSlot = 15; nSlot <= 33; nSlot++) {
+            if (c.m_equipment.m_items[nSlot] == nullptr) {
+                c.m_equipment.m_items[nSlot] = new CItem(CResRef("CTDROP"), 1, 0, 0, 0, 0);
+                return;
+            }
+        }
+    }
+};
+
+} // namespace
+
+// Ground piles filled on the game loop while the main thread draws the area and its piles: in
+// turn the visitor drops two items and a purse of 70,000 gold (in two stacks), a member drops one
+// item (the single drop), the visitor hands its items to a party whose packs are full (onto the
+// ground), and another member hands the visitor an item (a message copy, dropped in turn later).
+// Nothing is lost: what the visitor's pile and pack hold is every item it was given.
+TEST_F(CreatureThreadPilesTest, PilesFillWithDropsAndHandOversWhileFramesAreDrawn)
+{
+    const LONG idVisitor = m_idVisitor;
+    const LONG idFirst = m_aParty[0];
+    const LONG idSecond = m_aParty[1];
+    for (LONG id : m_aParty) {
+        ASSERT_TRUE(WithCreature(id, [](CGameSprite& c) {
+            for (INT nSlot = 18; nSlot <= 33; nSlot++) {
+                delete c.m_equipment.m_items[nSlot];
+                c.m_equipment.m_items[nSlot] = new CItem(CResRef("CTSWORD"), 1, 0, 0, 0, 0);
+            }
+        }));
+    }
+    // What ran (a turn whose creature the frame held at that moment is skipped): the visitor's
+    // drops, the member's single drops, the hand-overs to the party and the gifts to the visitor.
+    int aRan[4] = { 0, 0, 0, 0 };
+    const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
+        Update();
+        switch (i % 4) {
+        case 0:
+            WithCreature(idVisitor, [&](CGameSprite& c) {
+                GiveDrop(c);
+                GiveDrop(c);
+                c.m_baseStats.m_gold = 70000;
+                EXPECT_EQ(c.DropItems(FALSE, FALSE), CGameAIBase::ACTION_DONE);
+                aRan[0]++;
+            });
+            break;
+        case 1:
+            WithCreature(idFirst, [&](CGameSprite& c) {
+                GiveDrop(c);
+                EXPECT_EQ(c.DropItem(15), CGameAIBase::ACTION_DONE);
+                aRan[1]++;
+            });
+            break;
+        case 2:
+            WithCreature(idVisitor, [&](CGameSprite& c) {
+                GiveDrop(c);
+                EXPECT_EQ(c.GiveItemsToParty(), CGameAIBase::ACTION_DONE);
+                aRan[2]++;
+            });
+            break;
+        default:
+            WithCreature(idSecond, [&](CGameSprite& c) {
+                GiveDrop(c);
+                CGameObject* pVisitor = nullptr;
+                if (Game().m_cObjectArray.GetShare(idVisitor, CGameObjectArray::THREAD_ASYNCH, &pVisitor, INFINITE)
+                    == CGameObjectArray::SUCCESS) {
+                    c.m_curAction.m_string1 = "CTDROP";
+                    aRan[3] += c.GiveItem(pVisitor) == CGameAIBase::ACTION_DONE;
+                    Game().m_cObjectArray.ReleaseShare(idVisitor, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+                }
+            });
+            break;
+        }
+    });
+    // The last queued container items and the last gift arrive.
+    Update();
+    EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
+    for (int nRan : aRan) {
+        EXPECT_GT(nRan, 0);
+    }
+    CGameSprite* pVisitor = m_bed.Find(idVisitor);
+    CGameSprite* pFirst = m_bed.Find(idFirst);
+    ASSERT_NE(pVisitor, nullptr);
+    ASSERT_NE(pFirst, nullptr);
+    size_t nCarried = 0;
+    for (CItem* pItem : pVisitor->m_equipment.m_items) {
+        nCarried += pItem != nullptr && pItem->GetResRef() == CResRef("CTDROP") ? 1 : 0;
+    }
+    EXPECT_EQ(GroundPiles::Count(Game(), Area(), pVisitor->GetPos(), "CTDROP") + nCarried,
+        static_cast<size_t>(2 * aRan[0] + aRan[2] + aRan[3]));
+    // The gold stacks may be merged in the pile; their sum is every purse.
+    DWORD nGold = 0;
+    for (const auto& entry : GroundPiles::At(Game(), Area(), pVisitor->GetPos())) {
+        nGold += entry.first == "MISC07" ? entry.second : 0;
+    }
+    EXPECT_EQ(nGold, static_cast<DWORD>(70000 * aRan[0]));
+    EXPECT_EQ(GroundPiles::Count(Game(), Area(), pFirst->GetPos(), "CTDROP"), static_cast<size_t>(aRan[1]));
 }

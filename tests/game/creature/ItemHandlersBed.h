@@ -31,7 +31,8 @@ namespace ItemHandlersBed {
 
 constexpr WORD ANIMATION = 0x7F01;
 
-inline SItmAbility Ability(BYTE nType, BYTE nLauncherCode = 0, BYTE nCount = 0, BYTE nSides = 0, SHORT nBonus = 0)
+inline SItmAbility Ability(
+    BYTE nType, BYTE nLauncherCode = 0, BYTE nCount = 0, BYTE nSides = 0, SHORT nBonus = 0)
 {
     SItmAbility ability;
     ability.nType = nType;
@@ -83,7 +84,9 @@ inline std::vector<BYTE> Bag(const char* szItem)
 inline void RecordItems(CreatureTestBed& bed)
 {
     RecordSetBuilder& set = bed.Set();
-    auto put = [&](const char* szName, const SItmFile& item) { set.Record(szName, "ITM", ItemPresets::Bytes(item)); };
+    auto put = [&](const char* szName, const SItmFile& item) {
+        set.Record(szName, "ITM", ItemPresets::Bytes(item));
+    };
     put("ZZSWORD", Item(20, { Ability(1, 0, 1, 8, 2) }));
     put("ZZTWIN", Item(20, { Ability(1, 0, 2, 4, 2), Ability(1, 0, 1, 10, 0) }));
     put("ZZWEAK", Item(20, { Ability(1, 0, 1, 4, -6) }));
