@@ -898,7 +898,8 @@ TEST_F(CGameSpriteThievingTest, PickingAndForcingLocks)
 
 // Actions 112 and 142 in a session: a door another machine controls is asked to turn by
 // CMessageOpenDoor (the state it lacks) and stays as it is here; one this machine controls turns
-// at once. Forcing such a door open asks for it open. An invisible opener of a container becomes
+// at once. Forcing such a door open asks for it open. A cut scene does not keep a door from being
+// toggled. An invisible opener of a container becomes
 // visible; out of reach nothing is shown.
 TEST_F(CGameSpriteThievingTest, DoorsInASessionAndTheInvisibleOpener)
 {
@@ -960,6 +961,17 @@ TEST_F(CGameSpriteThievingTest, DoorsInASessionAndTheInvisibleOpener)
     net.m_bSessionOpen = FALSE;
     net.m_idPlayer = idBefore;
     p->m_remotePlayerId = 0;
+
+    // A cut scene keeps the container panel shut but not the door.
+    const DWORD nModeBefore = game.m_gameSave.m_mode;
+    game.m_gameSave.m_mode = 0x1016E;
+    pDoor->m_dwFlags &= ~CGameDoor::FLAG_LOCKED;
+    const BOOL bWasOpen = pDoor->IsOpen();
+    p->m_curAction = CAIAction(CGameDoor::ACTION_TOGGLE_DOOR, CPoint(0, 0), pDoor->m_id, 0);
+    p->m_actionCount = 0;
+    EXPECT_EQ(p->ToggleDoor(), CGameAIBase::ACTION_DONE);
+    EXPECT_NE(pDoor->IsOpen(), bWasOpen) << "toggled in a cut scene";
+    game.m_gameSave.m_mode = nModeBefore;
 
     // The container panel opener.
     CGameContainer* pContainer = Container(CPoint(210, 206));
