@@ -16,6 +16,7 @@
 #include "CMessageSetSpriteFlagOn.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -31,15 +32,8 @@ constexpr SHORT ESCAPE_REPLAN_PASSES = 16;
 constexpr SHORT ESCAPE_LINE_STEPS = 10;
 // Look-ups of an exit: any scripted object.
 constexpr BYTE ESCAPE_TARGET_SCRIPTED = 1;
-
-void EscapeSend(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
+// The area-transition trace (a build switch, off in the delivered program).
+constexpr BOOL AREA_TRANSITION_TRACE = FALSE;
 
 void EscapeLogRefusal(LONG id, LONG nSeconds)
 {
@@ -125,16 +119,22 @@ SHORT CGameSprite::EscapeArea(CGameObject* pTarget)
     // The end: vanish, or jump to the named area.
     auto finish = [&]() -> SHORT {
         if (!bNamed) {
+            if (AREA_TRANSITION_TRACE && g_bLoggingOn) {
+                g_logLine.Format(
+                    "AREA-TRANSITION: CGameSprite::EscapeArea calling SetRemoveFromArea(TRUE) id = %i\n", static_cast<int>(m_id));
+                LogWrite(&g_logFile, &g_logLine);
+                LogFlush(&g_logFile);
+            }
             SetRemoveFromArea(TRUE);
             return ACTION_DONE;
         }
-        EscapeSend(new CMessageSetSpriteFlagOff(m_id, m_id));
+        SessionServices::SendGameMessage(new CMessageSetSpriteFlagOff(m_id, m_id));
         m_bEscapingArea = 0;
         return JumpToArea(m_curAction.m_string1, jump, static_cast<BYTE>(m_curAction.m_specificID3), 0, FALSE);
     };
 
     // 2.-3. Announced on every pass; a party member leaves the party first.
-    EscapeSend(new CMessageSetSpriteFlagOn(m_id, m_id));
+    SessionServices::SendGameMessage(new CMessageSetSpriteFlagOn(m_id, m_id));
     m_bEscapingArea = 1;
     if (pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1) {
         LeaveParty();

@@ -15,6 +15,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -98,10 +99,8 @@ void ProfWrite(CGameSprite& sprite, LONG nStat, LONG nValue, BOOL bNow, LONG nMa
     CGameEffect* pEffect = new CGameEffectProficiency(&record, sprite.m_pos, sprite.m_id, -1, -1);
     if (bNow && !bAlwaysMessage) {
         sprite.AddEffect(pEffect, 1, FALSE, TRUE);
-    } else if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageAddEffect(sprite.m_id, sprite.m_id, pEffect, 0), FALSE);
     } else {
-        delete pEffect;
+        SessionServices::SendGameMessage(new CMessageAddEffect(sprite.m_id, sprite.m_id, pEffect, 0));
     }
 }
 

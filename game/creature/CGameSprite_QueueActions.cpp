@@ -16,6 +16,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -32,15 +33,6 @@ constexpr LONG QUEUE_BERSERK_WAIT = 6;
 constexpr LONG QUEUE_BERSERK_ANY_ROLL = 25;
 // Statistic 144: the berserk creature attacks whatever is nearest.
 constexpr SHORT QUEUE_STAT_ATTACK_ANY = 144;
-
-void QueueSend(CMessage* pMessage)
-{
-    if (g_pTavrelTessel != nullptr) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-    } else {
-        delete pMessage;
-    }
-}
 
 // v held to lo .. hi.
 LONGLONG QueueHold(LONGLONG v, LONGLONG lo, LONGLONG hi)
@@ -90,8 +82,8 @@ SHORT CGameSprite::StartRandomWalk()
     }
     // 2. The creature stands.
     if (m_actionCount == 0) {
-        QueueSend(new CMessageStopMoving(m_id, m_id));
-        QueueSend(new CMessageSetSequence(m_id, m_id, QUEUE_SEQUENCE_READY));
+        SessionServices::SendGameMessage(new CMessageStopMoving(m_id, m_id));
+        SessionServices::SendGameMessage(new CMessageSetSequence(m_id, m_id, QUEUE_SEQUENCE_READY));
     }
     // 3.-4.
     CAIAction walk(QUEUE_ACTION_RANDOM_WALK, CPoint(-1, -1), 0, -1);

@@ -20,6 +20,7 @@
 #include "CScreenWorld.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -134,11 +135,7 @@ SHORT CGameSprite::OpenStore(CGameSprite* pTarget)
         auto* pMessage = new CMessageDisplayTextRef(static_cast<STRREF>(-1), STORE_TEXT_NOT_IN_PARTY, STORE_TEXT_COLOUR,
             STORE_TEXT_COLOUR, -1, -1, -1);
         pMessage->m_bPlaySound = 1;
-        if (g_pTavrelTessel != nullptr) {
-            g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
-        } else {
-            delete pMessage;
-        }
+        SessionServices::SendGameMessage(pMessage);
         return ACTION_DONE;
     }
     if (CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr) {
