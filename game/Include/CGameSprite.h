@@ -565,8 +565,7 @@ public:
     INT m_nSentWeaponImmunities = 0;
     // ---- end per-pass services ----
 
-    // Recorded in CStandInLog with neutral answers. TEMPORARY (creature action handlers II:
-    // ProcessDeath, ClearDisablingStates, the per-tick upkeep and morale).
+    // The morale check (CGameSprite_Queries.cpp) and the fatigue check (CGameSprite_State.cpp).
     BOOL CheckMorale();
     void CheckFatigue();
     // ---- per-tick upkeep (CGameSprite_Upkeep.cpp) and state-driven actions

@@ -269,7 +269,8 @@ void CGameSprite::UpdateScriptPass()
     const BOOL bBusy = m_nPlayerOrderTimer > 0 || m_nDialogWaitTicks > 0;
     const BOOL bAlive = (GetActiveStats()->m_generalState & STATE_BIT_DEAD) == 0;
     // 2. The phase, or a forced pass that a message or an order asked for.
-    const BOOL bPhase = m_nAITicks % 16 == static_cast<DWORD>(m_id) % 16 || m_bForceAIPass || m_bForceScriptPass;
+    const BOOL bPhase
+        = m_nAITicks % 16 == static_cast<DWORD>(m_id) % 16 || m_bForceAIPass || m_bForceScriptPass;
     if (bPhase && (bAlive || m_bScriptsRan)) {
         m_bForceAIPass = FALSE;
         m_bForceScriptPass = FALSE;

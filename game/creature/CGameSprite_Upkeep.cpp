@@ -232,8 +232,9 @@ void CGameSprite::ShowHitPointText(BOOL bForce, LONG nTime, LONG nRefreshTime)
     if (!IsControlledHere()) {
         const INT nSlot = g_pTessel->cNetwork.GetLocalPlayerLocation();
         CMultiplayerSettings& settings = pGame->m_multiplayerSettings;
-        const BOOL bAllowed = (SessionServices::IsHost() || settings.GetPermission(nSlot, CGamePermission::LEADER)
-                                  || settings.GetPermission(nSlot, CGamePermission::VIEW_CHARACTERS))
+        const BOOL bAllowed
+            = (SessionServices::IsHost() || settings.GetPermission(nSlot, CGamePermission::LEADER)
+                  || settings.GetPermission(nSlot, CGamePermission::VIEW_CHARACTERS))
             && SessionServices::InSession() && pGame->m_gameSave.m_bArenaMode == 0;
         if (!bAllowed) {
             return;
@@ -280,7 +281,8 @@ void CGameSprite::ShowHitPointText(BOOL bForce, LONG nTime, LONG nRefreshTime)
         }
     }
     if (rc == CGameObjectArray::SUCCESS) {
-        pGame->m_cObjectArray.ReleaseDeny(idText, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        pGame->m_cObjectArray.ReleaseDeny(
+            idText, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     }
     if (bRenewed) {
         return;
@@ -497,8 +499,8 @@ SHORT CGameSprite::ClearDisablingStates()
     COmnGame* pGame = UpkeepGame();
     const BOOL bParty = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
     const SHORT nResult = bParty ? 0 : -1;
-    // 1. TEMPORARY (message families II): the world screen keeps no hold flag and countdown yet
-    // (CMessageSetWorldFlagC and D only record), so the hold never clears the states.
+    // 1. TEMPORARY (a later issue: message families II): the world screen keeps no hold flag and
+    // countdown yet (CMessageSetWorldFlagC and D only record), so the hold never clears states.
     const SHORT nAction = m_curAction.m_actionID;
     const BOOL bLeaving = bParty && (nAction == 91 || nAction == 93 || nAction == 110 || nAction == 350);
     if (!((pGame != nullptr && pGame->m_nDeathCountdown > 0) || bLeaving)) {
@@ -538,8 +540,8 @@ SHORT CGameSprite::ClearDisablingStates()
         m_bPendingRemoteUpdate = TRUE;
         m_bStatesCleared = TRUE;
     }
-    for (DWORD nBit : { UPKEEP_ASLEEP, UPKEEP_HELD, UPKEEP_STUNNED, UPKEEP_PANIC, UPKEEP_BERSERK, UPKEEP_CHARMED,
-             UPKEEP_BLIND, UPKEEP_CONFUSED }) {
+    for (DWORD nBit : { UPKEEP_ASLEEP, UPKEEP_HELD, UPKEEP_STUNNED, UPKEEP_PANIC, UPKEEP_BERSERK,
+             UPKEEP_CHARMED, UPKEEP_BLIND, UPKEEP_CONFUSED }) {
         if ((stats.m_generalState & nBit) != 0) {
             stats.m_generalState &= ~nBit;
             m_bStatesCleared = TRUE;

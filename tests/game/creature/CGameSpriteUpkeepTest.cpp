@@ -1,10 +1,10 @@
 // The creature's per-update upkeep (hit-point text, start-up flag, dead state, waits, snapshots,
 // sleeping, disabling states) and the actions that instant lists, morale and states force.
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-#include <gtest/gtest.h>
 
 #include "CAIIdList.h"
 #include "CAIScript.h"
@@ -58,7 +58,10 @@ protected:
     }
 
     COmnGame& Game() { return m_bed.Game(); }
-    std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
     // The queued messages of a class (and sequence, for CMessageSetSequence).
     template <class T> int Queued(std::function<bool(const T&)> test = nullptr)
     {
@@ -105,7 +108,8 @@ protected:
     {
         CGameObject* pObject = nullptr;
         if (p->m_lFloatingTextId == CGameObjectArray::INVALID_INDEX
-            || Game().m_cObjectArray.GetShare(p->m_lFloatingTextId, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+            || Game().m_cObjectArray.GetShare(
+                   p->m_lFloatingTextId, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
                 != CGameObjectArray::SUCCESS) {
             return "";
         }
@@ -168,6 +172,31 @@ TEST_F(CGameSpriteUpkeepTest, TheUpkeepCases)
                 pOther->ShowHitPointText(TRUE, 75, 75);
                 EXPECT_EQ(pOther->m_lFloatingTextId, CGameObjectArray::INVALID_INDEX);
             } },
+        { "in a session another player's hit points show to the host only, never in an arena game",
+            [&] {
+                CGameSprite* p = Member(CPoint(220, 240));
+                ASSERT_NE(p, nullptr);
+                CNetwork& net = g_pTessel->cNetwork;
+                p->m_remotePlayerId = static_cast<LONG>(net.m_idPlayer.load()) + 7;
+                net.m_bSessionOpen = TRUE;
+                const struct {
+                    BOOL bHost;
+                    DWORD bArena;
+                    BOOL bShown;
+                } rows[] = { { TRUE, 0, TRUE }, { TRUE, 1, FALSE } };
+                for (const auto& row : rows) {
+                    net.m_bSessionHosting = row.bHost;
+                    Game().m_gameSave.m_bArenaMode = row.bArena;
+                    p->m_lFloatingTextId = CGameObjectArray::INVALID_INDEX;
+                    p->ShowHitPointText(TRUE, 75, 75);
+                    EXPECT_EQ(p->m_lFloatingTextId != CGameObjectArray::INVALID_INDEX, row.bShown != 0)
+                        << row.bHost << " " << row.bArena;
+                }
+                Game().m_gameSave.m_bArenaMode = 0;
+                net.m_bSessionHosting = FALSE;
+                net.m_bSessionOpen = FALSE;
+                p->m_remotePlayerId = static_cast<LONG>(net.m_idPlayer.load());
+            } },
         { "the start-up flag disables a creature outside the party once",
             [&] {
                 CGameSprite* p = Creature(CPoint(200, 200));
@@ -216,7 +245,8 @@ TEST_F(CGameSpriteUpkeepTest, TheUpkeepCases)
             } },
         { "a dead creature outside any area ends its update after the stats rebuild",
             [&] {
-                CGameSprite* p = m_bed.NewCreature(CreatureTestBed::Creature(UPKEEP_TEST_ANIMATION), CPoint(10, 10));
+                CGameSprite* p
+                    = m_bed.NewCreature(CreatureTestBed::Creature(UPKEEP_TEST_ANIMATION), CPoint(10, 10));
                 ASSERT_NE(p, nullptr);
                 SetState(p, UPKEEP_TEST_DEAD);
                 const INT nCalls = p->m_nUpdateEffectsAndStatsCalls;
@@ -384,6 +414,21 @@ TEST_F(CGameSpriteUpkeepTest, TheStateActionCases)
                 EXPECT_EQ(p->m_curAction.m_actionID, 63);
                 p->RunInstantActions(TRUE);
                 EXPECT_EQ(p->m_curAction.m_actionID, 1);
+                setInstant("IDS V1.0\n");
+            } },
+        { "in a session action 110 is never instant",
+            [&] {
+                setInstant("IDS V1.0\n110 A\n");
+                CGameSprite* p = Creature(CPoint(200, 200));
+                ASSERT_NE(p, nullptr);
+                g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+                p->SetCurrAction(CAIAction(110));
+                p->AddAction(CAIAction(63));
+                p->RunInstantActions(FALSE);
+                EXPECT_EQ(p->m_curAction.m_actionID, 110);
+                p->RunInstantActions(TRUE);
+                EXPECT_EQ(p->m_curAction.m_actionID, 63);
+                g_pTessel->cNetwork.m_bSessionOpen = FALSE;
                 setInstant("IDS V1.0\n");
             } },
         { "a morale failure rolls once until it ends",
