@@ -322,8 +322,8 @@ bool Armed(const State& s, std::vector<Pick>& a, std::string& sError)
         g = 2, nRow = bA000 && nCodeIndex != 0 && bWeapon ? 2 : (bA000 ? 1 : 0);
         break;
     case 13:
-        // The jab's row is drawn at random unless a second code plays the shooting row.
-        g = 2, nRow = bA000 && nCodeIndex != 0 && bWeapon ? 2 : 0;
+        // The jab's row is drawn at random (s.nJabRow) unless a second code plays the shooting row.
+        g = 2, nRow = bA000 && nCodeIndex != 0 && bWeapon ? 2 : (bA000 ? s.nJabRow : 0);
         break;
     default:
         nRow = bA000 ? 1 : 2;

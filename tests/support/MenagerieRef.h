@@ -44,6 +44,7 @@ struct State {
     bool bEmerged = false; // 0x3000: out of its hole (sequence 14 brings it out, 15 sends it back)
     bool bOptionalImages = false; // 0xE000: the set holds the optional "A2", "A3", "A4", "Sp" and "Ca" images
     int nCastRow = 1; // the older layout's casting row (drawn at random among four)
+    int nJabRow = 0; // 0xA000 without a shooting weapon: the jab's row (drawn at random of 0 and 1)
     std::string sShield; // the older layout's shield and helmet codes, "" for none
     std::string sHelmet;
 };

@@ -193,7 +193,7 @@ SItmAbility ReadItmAbility(const json& j, const std::string& sWhere)
     f.Int("location", a.nLocation);
     f.Name("useIcon", a.sUseIcon);
     f.Int("range", a.nRange);
-    // The launcher a missile needs (1 bow, 2 crossbow, 3 sling; 0 none), the ability's byte 0x10.
+    // The launcher a ranged ability is fired from (byte 0x10): 0 none, 1 bow, 2 crossbow, 3 sling.
     f.Int("launcher", a.aBytes10[0]);
     f.Int("damageDiceSize", a.nDamageDiceSize);
     f.Int("school", a.nSchool);

@@ -483,6 +483,16 @@ protected:
                     EXPECT_TRUE(bFound) << sName << ": no casting row matches";
                     continue;
                 }
+                if ((pen.nId & 0xF000) == 0xA000 && step.nSequence == 13 && *pen.szWeapon == 0) {
+                    // Without a shooting weapon the jab takes either of two rows at random.
+                    bool bFound = false;
+                    for (int r = 0; r < 2 && !bFound; r++) {
+                        state.nJabRow = r;
+                        bFound = CompareStep(p, state, nFrame, sName, false);
+                    }
+                    EXPECT_TRUE(bFound) << sName << ": no jab row matches";
+                    continue;
+                }
                 CompareStep(p, state, nFrame, sName);
                 // The hole dweller comes out on 14 and goes back on 15.
                 if (step.nSequence == 14) {
