@@ -12,7 +12,8 @@
 // on:
 //
 //     TKMain: DMSCOUT attacks DMDUMMY                   the scout's current action is the attack, once
-//     TKMain: projectile 1 in flight in DMAR01          the first projectile seen on the area's lists
+//     TKMain: projectile <n> in flight in DMAR01        each projectile of the scout's newly seen on
+//                                                       the area's lists, counted from 1: her shots
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
 //     TKMain: DMDUMMY is dead                           once it is dead (or gone after falling to 0)
 //

@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "CGameArea.h"
+#include "CGameContainer.h"
+#include "CGameDoor.h"
 #include "CGameEffect.h"
 #include "CMessageAddEffect.h"
 #include "CMessageStopMoving.h"
@@ -20,6 +22,7 @@
 #include "CSearchBitmap.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "TsLog.h"
 #include "win32/Time.h"
 
 namespace {
@@ -70,6 +73,27 @@ void DispatchSend(CMessage* pMessage)
     } else {
         delete pMessage;
     }
+}
+
+// "TKMain: <script name> <action id> <target>" at the first pass of a lock picked (145, the lock's
+// script name), a container item taken (257, the item) and a leave on foot (108, "-"), with
+// "Logging On": the end-to-end runs follow a thief's trick by these lines, as the other creature
+// actions log theirs.
+void DispatchTraceFirstPass(CGameSprite& sprite, SHORT nActionId, CGameObject* pTarget, const CString& sName)
+{
+    if (!g_bLoggingOn || sprite.m_actionCount != 0) {
+        return;
+    }
+    CString sTarget = sName;
+    if (pTarget != nullptr && pTarget->GetObjectType() == CGameObject::TYPE_CONTAINER) {
+        sTarget = static_cast<CGameContainer*>(pTarget)->m_scriptName;
+    } else if (pTarget != nullptr && pTarget->GetObjectType() == CGameObject::TYPE_DOOR) {
+        sTarget = static_cast<CGameDoor*>(pTarget)->m_scriptName;
+    }
+    g_logLine.Format("TKMain: %s %d %s\n", static_cast<const char*>(sprite.GetScriptName()), static_cast<int>(nActionId),
+        sTarget.IsEmpty() ? "-" : static_cast<const char*>(sTarget));
+    LogWrite(&g_logFile, &g_logLine);
+    LogFlush(&g_logFile);
 }
 
 // The rows whose handlers later work builds: they cannot be done yet. TEMPORARY (a later issue:
@@ -543,6 +567,7 @@ SHORT CGameSprite::ExecuteAction()
         break;
     case 145:
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
+        DispatchTraceFirstPass(*this, nActionId, pTarget, CString());
         nResult = PickLock(static_cast<CGameAIBase*>(pTarget));
         break;
     case 148:
@@ -553,6 +578,7 @@ SHORT CGameSprite::ExecuteAction()
     case 108:
     case 176:
     case 276:
+        DispatchTraceFirstPass(*this, nActionId, nullptr, CString());
         nResult = EscapeArea(nullptr);
         break;
     case 277:
@@ -588,6 +614,7 @@ SHORT CGameSprite::ExecuteAction()
         nResult = OpenStore(static_cast<CGameSprite*>(pTarget));
         break;
     case 257:
+        DispatchTraceFirstPass(*this, nActionId, nullptr, m_curAction.GetString1());
         nResult = TakeContainerItem();
         break;
     default:

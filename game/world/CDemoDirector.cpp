@@ -34,7 +34,9 @@ struct SDemoScene {
     LONG nDummyId = -1; // the dummy, once found in the scout's area
     BOOL bSwitched = FALSE; // DM_ARCHERY was set
     BOOL bOrderTold = FALSE; // the scout's attack was seen
-    BOOL bProjectileSeen = FALSE;
+    // The scout's projectiles on the area's lists at the last look, and how many have been seen.
+    std::vector<LONG> aInFlight;
+    int nShots = 0;
     BOOL bHitPointsKnown = FALSE;
     SHORT nHitPoints = 0; // the dummy's hit points at the last step
     BOOL bDeadTold = FALSE;
@@ -142,9 +144,7 @@ void CDemoDirector::Tick(COmnGame* pGame)
     if (!s_state.bOrderTold) {
         WatchOrder(pGame);
     }
-    if (!s_state.bProjectileSeen) {
-        WatchProjectiles(pGame, pArea);
-    }
+    WatchProjectiles(pGame, pArea);
     WatchDummy(pGame);
 }
 
@@ -233,21 +233,33 @@ void CDemoDirector::WatchOrder(COmnGame* pGame)
 
 void CDemoDirector::WatchProjectiles(COmnGame* pGame, CGameArea* pArea)
 {
+    // A projectile of the scout's that was not on the lists at the last look is a new shot; an
+    // arrow flies for several ticks, so none is missed between two looks.
+    std::vector<LONG> aInFlight;
     for (LONG id : AreaObjects(pArea)) {
         CGameObject* pObject = Share(pGame, id);
         if (pObject == nullptr) {
             continue;
         }
-        const BOOL bProjectile = pObject->GetObjectType() == CProjectile::TYPE_PROJECTILE;
+        const BOOL bShot = pObject->GetObjectType() == CProjectile::TYPE_PROJECTILE
+            && static_cast<CProjectile*>(pObject)->m_sourceId == s_state.nScoutId;
         Unshare(pGame, id);
-        if (bProjectile) {
-            s_state.bProjectileSeen = TRUE;
+        if (!bShot) {
+            continue;
+        }
+        aInFlight.push_back(id);
+        BOOL bSeen = FALSE;
+        for (LONG idSeen : s_state.aInFlight) {
+            bSeen = bSeen || idSeen == id;
+        }
+        if (!bSeen) {
+            s_state.nShots++;
             CString sLine;
-            sLine.Format("TKMain: projectile 1 in flight in %s\n", DEMO_AREA);
+            sLine.Format("TKMain: projectile %d in flight in %s\n", s_state.nShots, DEMO_AREA);
             LogLine(sLine);
-            return;
         }
     }
+    s_state.aInFlight.swap(aInFlight);
 }
 
 void CDemoDirector::WatchDummy(COmnGame* pGame)

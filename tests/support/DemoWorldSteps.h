@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CAIAction.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -104,7 +105,52 @@ public:
         return a;
     }
 
+    // Every party member sent by action 350 to an entry point of an area (the rule table
+    // "Entries"); TRUE once each stands in that area and it is the visible one, within nMaxUpdates
+    // updates. Ten updates more follow, in which the area's creatures settle in.
+    BOOL PartyToEntry(const char* szArea, const char* szEntry, int nMaxUpdates) const
+    {
+        COmnGame& game = *m_pApp->GetObjectGame();
+        std::vector<LONG> aIds;
+        for (INT n = 0; n < game.m_nCharacters; n++) {
+            aIds.push_back(game.m_characterPortraits[n]);
+        }
+        for (LONG id : aIds) {
+            CGameSprite* p = Sprite(id);
+            if (p == nullptr) {
+                return FALSE;
+            }
+            CAIAction travel(ACTION_ARRIVE_AT_ENTRY);
+            travel.SetString1(CString(szArea));
+            travel.SetString2(CString(szEntry));
+            p->ClearAllActions();
+            p->AddAction(travel);
+        }
+        auto arrived = [&] {
+            for (LONG id : aIds) {
+                CGameSprite* p = Sprite(id);
+                if (p == nullptr || p->m_pArea == nullptr || !(p->m_pArea->m_resRef == CResRef(szArea))) {
+                    return false;
+                }
+            }
+            return game.GetVisibleArea() != nullptr && game.GetVisibleArea()->m_resRef == CResRef(szArea);
+        };
+        for (int n = 0; n < nMaxUpdates && !arrived(); n++) {
+            m_tick();
+        }
+        if (!arrived()) {
+            return FALSE;
+        }
+        for (int n = 0; n < 10; n++) {
+            m_tick();
+        }
+        return TRUE;
+    }
+
 private:
+    // The travel to an area's entry point (its area, its entry, the facing 0).
+    static constexpr SHORT ACTION_ARRIVE_AT_ENTRY = 350;
+
     CTavrelTessel* m_pApp;
     CGameArea* m_pArea;
     std::function<void()> m_tick;

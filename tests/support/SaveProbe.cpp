@@ -11,6 +11,7 @@
 //   member 0 name "Ada" script DMRECRUIT
 //   slot 0 19 DMSWORD 0
 //   slot 0 22 DMPOTN 1
+//   wielded 0 slot 19 ability 0
 //   known 1 mage 1 DMGLOW
 //   memorized 1 mage 1 DMGLOW available
 //   quickspell 1 0 DMGLOW count 1
@@ -21,7 +22,8 @@
 //   worldmap DMAR01 flags 13
 //   worldmap DMAR02 flags 5
 //
-// (slot lines: member, equipment slot 0 to 38, item resource, first usage count; known and
+// (slot lines: member, equipment slot 0 to 38, item resource, first usage count; wielded: member,
+// the slot in hand and its ability (the quiver's slot for a launcher's ammunition); known and
 // memorized lines: member, the mage spells by level, a memorised one available or cast; quickspell:
 // member, quick-spell slot, spell and the count its button shows; favourite: member and the spell
 // it has cast most, "-" when none; time: the game
@@ -58,10 +60,11 @@
 // when the save has no such area or the game refused the game record or the area record.
 //
 //   SaveProbe --area SAVEFOLDER AREA --creatures
-// The same, and also one line per lock of a door, per creature of the area record and per area
-// variable (sorted by name):
+// The same, and also one line per lock of a door or container, per creature of the area record
+// and per area variable (sorted by name):
 //
 //   lock DMGate2 locked 0 difficulty 100
+//   lock DMChest2 locked 1 difficulty 40
 //   creature DMWANDER ea 128 script6 WTASIGHT at 380 600
 //   variable DM_WARDEN_PASS 2
 //
@@ -275,6 +278,11 @@ void PrintAreaObjects(COmnGame& game, CGameArea& area, BOOL bCreatures)
                 std::printf("container %s type %d at %ld %ld items%s\n", sName.IsEmpty() ? "-" : static_cast<const char*>(sName),
                     static_cast<int>(pContainer->m_containerType), static_cast<long>(pContainer->GetPos().x),
                     static_cast<long>(pContainer->GetPos().y), sItems.c_str());
+                if (bCreatures) {
+                    std::printf("lock %s locked %d difficulty %u\n", sName.IsEmpty() ? "-" : static_cast<const char*>(sName),
+                        (pContainer->m_dwFlags & CGameContainer::FLAG_LOCKED) != 0 ? 1 : 0,
+                        static_cast<unsigned>(pContainer->m_lockDifficulty));
+                }
             }
             objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
@@ -658,6 +666,8 @@ int main(int argc, char** argv)
             std::printf("slot %d %d %s %u\n", static_cast<int>(n), static_cast<int>(nSlot),
                 Terminated(pItem->GetResRef()).c_str(), static_cast<unsigned>(pItem->GetUsageCount(0)));
         }
+        std::printf("wielded %d slot %d ability %d\n", static_cast<int>(n),
+            static_cast<int>(sprite.m_equipment.m_selectedWeapon), static_cast<int>(sprite.m_equipment.m_selectedWeaponAbility));
         // The mage spells the member knows and has memorised, by level (1-9).
         for (INT nLevel = 0; nLevel < CGameSprite::MAGE_LEVELS; nLevel++) {
             for (CPtrList* pList : { &sprite.m_knownSpellsMage[nLevel], &sprite.m_memorizedSpellsMage[nLevel] }) {

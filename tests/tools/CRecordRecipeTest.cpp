@@ -270,7 +270,8 @@ TEST(CRecordRecipeTest, LayoutsArePlacedForTheirScreenByTheirAnchors)
 
 // A creature's items: records in the game's slot order (helmet, armour, shield, ..., weapons),
 // each slot word pointing at its record; the wielded weapon slot and ability in words 38 and 39.
-// An item ability's shooting markers follow its attack percentages.
+// An item ability's shooting markers follow its attack percentages; a missile's launcher is its
+// byte 0x10.
 TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShootingMarkers)
 {
     std::vector<BYTE> a;
@@ -361,6 +362,11 @@ TEST(CRecordRecipeTest, CreaturesCarryTheirItemsInSlotOrderAndAbilitiesTheirShoo
     EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x32]), 1);
     EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x34]), 0);
     EXPECT_EQ(ReadUint16LE(&a[nAbility + 0x36]), 258);
+    // A missile names the launcher it needs.
+    ASSERT_TRUE(CRecordRecipe::Make(1005,
+        RecordRecipeText(R"({ "itemType": 5, "abilities": [ { "type": 2, "launcher": 1 } ] })"), a, sError))
+        << sError;
+    EXPECT_EQ(a[ReadUint32LE(&a[0x64]) + 0x10], 1);
 }
 
 // A character file: the signature and name before the creature image, which holds the recipe's

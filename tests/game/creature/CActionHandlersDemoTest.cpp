@@ -200,29 +200,8 @@ protected:
     // Every member sent to the second area's first entry by action 350; each arrives.
     void PartyToSecondArea()
     {
-        COmnGame& game = Game();
-        std::vector<LONG> aIds;
-        for (INT n = 0; n < game.m_nCharacters; n++) {
-            aIds.push_back(game.m_characterPortraits[n]);
-        }
-        for (LONG id : aIds) {
-            CGameSprite* p = Sprite(id);
-            ASSERT_NE(p, nullptr);
-            p->ClearAllActions();
-            p->AddAction(TravelToEntry(HANDLERS_DEMO_AREA, "Entry1", 0));
-        }
-        ASSERT_TRUE(TickUntil([&] {
-            for (LONG id : aIds) {
-                if (!InAreaNamed(Sprite(id), HANDLERS_DEMO_AREA)) {
-                    return false;
-                }
-            }
-            return Area() != nullptr && Area()->m_resRef == CResRef(HANDLERS_DEMO_AREA);
-        })) << "the party did not reach the second area";
-        // The area's creatures settle in.
-        for (int n = 0; n < 10; n++) {
-            Tick();
-        }
+        ASSERT_TRUE(Steps().PartyToEntry(HANDLERS_DEMO_AREA, "Entry1", HANDLERS_DEMO_MAX_UPDATES))
+            << "the party did not reach the second area";
     }
 
     static CAIObjectType Instance(LONG id)

@@ -10,3 +10,7 @@ target_sources(game_tests PRIVATE creature/CQuickSpellDemoTest.cpp)
 # The demo creature action handlers: scripted travel to the second area, the warden's post, the
 # hound's ward, the wanderer's wait for a place, a rest and a potion, seeded and ticked by hand.
 target_sources(game_tests PRIVATE creature/CActionHandlersDemoTest.cpp)
+# The second share of the demo creature action handlers: the thief's hiding and pick-pocket in the
+# second area, the scout's disarmed trap, Rook's wild surge and the mage's chant and glow, seeded
+# and ticked by hand.
+target_sources(game_tests PRIVATE creature/CActionHandlers2DemoTest.cpp)

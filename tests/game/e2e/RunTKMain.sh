@@ -84,6 +84,13 @@
 #                          key 1: a fifth portrait; his second talk (key 1, F1), key 1: the
 #                          portrait goes; Bren outside the party, the gate open and unlocked,
 #                          DM_WARDEN_PASS 2 in the save. Without SAVEPROBE it ends once the gate has opened
+#     xvfb-thief           +newgame on an X display with the archery scene: once the dummy is dead,
+#                          the party through the exit into DMAR02, whose Quick Save (A) holds the
+#                          scout's quiver at 40 less the arrows the log counted, its slot in hand; a
+#                          click on Pim Kettleby, key 1: he picks the warden's chest's lock (145
+#                          and the picked lock's line), takes its potion (257) and slips away (108)
+#                          off the screen; Quick Save (B) without him in DMAR02, the chest unlocked
+#                          and empty. Without SAVEPROBE it ends once he has gone from his place
 #     xvfb-worldui         +newgame on an X display: key 1 and F1/Escape move the action bar
 #                          through its states; a click on the chest opens the container panel,
 #                          a click on its first cell moves the potion to the backpack and the
@@ -537,6 +544,91 @@ free_udp_port() {
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])'
+}
+
+# The way into the second area of the handlers and thief runs: the party selected with a box
+# drag, the view scrolled to the start area's top-right corner and a click on the exit DMExit1
+# (area 992, 300 to 1023, 480; with the view against that corner an area point (x, y) is at
+# (x - 288, y) of the window). The exit moves the whole party: the game saves the autosave
+# first, shows the loading screen and brings the party to DMAR02's Entry1, where the view then
+# stands at (185, 256): an area point (x, y) is at (x - 121, y - 256) of the window. SHOT names
+# the grab of a failure.
+to_dmar02() {
+  local ARROW='r>=240,g>=200,b>=120' EXITED LOADING nTry nEnd
+  select_party '^COmnButtonArray: state 109$'
+  EXITED='^TKMain: [^ ]+ 93 DMExit1$'
+  for ((nTry = 0; nTry < 3; nTry++)); do
+    "$XPROBE" --title "$TITLE" move 799 0 >/dev/null || fail "the pointer could not be moved"
+    wait_pixels "$PATIENCE" -ge 3 799 8 800 11 "$ARROW" || fail "the view did not come to the area's top-right corner"
+    click_at 720 380 "the exit"
+    wait_for "$LOG" "$EXITED" "$PATIENCE" && break
+  done
+  grep -Eq -- "$EXITED" "$LOG" || fail "the click on the exit: no line \"TKMain: NAME 93 DMExit1\" in Tavrel.log"
+  nEnd=$((SECONDS + PATIENCE))
+  until [ -d "$RUN/save/000000000-Auto-Save" ]; do
+    ((SECONDS < nEnd)) || fail "the exit saved no \"000000000-Auto-Save\": $(ls "$RUN/save" 2>&1 | tr '\n' ' ')"
+    sleep 0.2
+  done
+  # The party placed in DMAR02: after the autosave's line, each of the four members enters the
+  # new area's visibility map at its place round Entry1 (512, 620).
+  nEnd=$((SECONDS + PATIENCE))
+  until awk '/^SaveGame$/ { saved = 1; n = 0; next } saved && /^CVisibilityMap::AddCharacter / { n++ }
+      END { exit !(n >= 4) }' "$LOG"; do
+    ((SECONDS < nEnd)) || fail "the party was not placed in DMAR02 after the exit's autosave"
+    sleep 0.2
+  done
+  # The loading screen's picture (its red-brown panel, window 260, 120 to 540, 320) goes once the
+  # world screen is back.
+  LOADING='r>=120,r<=160,g>=60,g<=80,b>=50,b<=76'
+  wait_pixels "$PATIENCE" -lt 1000 260 120 540 320 "$LOADING" || { "$XPROBE" --title "$TITLE" grab "$SHOT-loading.ppm" >/dev/null; fail "the loading screen stayed (see $SHOT-loading.ppm)"; }
+}
+
+# The key of Quick Save in the run's Keymap.ini, into sQuickSave; SAVED is the line of a save done.
+SAVED='^Message: .*Quick save done\.$'
+quick_save_key() {
+  sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
+    "$RUN/Keymap.ini")
+  [ -n "$sQuickSave" ] || fail "Keymap.ini has no \"Quick Save\""
+}
+# The second area in a save (the handlers and thief runs): Quick Save (a save refused while the
+# area settles or a conversation runs is asked again), then SaveProbe's area mode with the
+# creatures reads DMAR02 of it into WORK/NAME.txt.
+probe_dmar02() {
+  key_until "$sQuickSave" "$SAVED" "Quick Save"
+  "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR02 --creatures >"$WORK/$1.txt" 2>"$WORK/$1.err" \
+    || fail "SaveProbe --area could not read DMAR02 of the quick save: $(cat "$WORK/$1.err")"
+}
+# The position "X Y" of creature NAME in the probe's lines WORK/WHAT.txt.
+creature_at() {
+  awk -v name="$2" '$1 == "creature" && $2 == name { print $8, $9; found = 1; exit } END { exit !found }' "$WORK/$1.txt" \
+    || fail "the save's DMAR02 holds no creature $2: $(tr '\n' ' ' <"$WORK/$1.txt")"
+}
+# The distance in search cells (16 x 12 pixels; the larger of the two) from point X Y to the
+# nearest party member of the probe's lines WORK/WHAT.txt.
+nearest_member() {
+  awk -v x="$2" -v y="$3" 'function abs(v) { return v < 0 ? -v : v }
+    $1 == "member" { dx = abs(int($4 / 16) - int(x / 16)); dy = abs(int($5 / 12) - int(y / 12)); d = dx > dy ? dx : dy
+      if (best == "" || d < best) best = d }
+    END { if (best == "") exit 1; print best }' "$WORK/$1.txt" || fail "the save holds no member in DMAR02"
+}
+
+# Quick Save after a fight (the creatures and thief runs): a save is refused while the fight
+# counts as going on, as the creatures run; Quick Save (the key in sQuickSave) is sent until one
+# more save is done than before (a refused one again a second later; the whole bound is PATIENCE).
+quick_save_after_fight() {
+  local nDone nRefused nEnd i
+  nDone=$(count_lines "$SAVED")
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(count_lines "$SAVED")" -gt "$nDone" ]; do
+    ((SECONDS < nEnd)) || fail "no quick save was done within $PATIENCE s of the fight"
+    nRefused=$(count_lines '^Message: .*You cannot save the game')
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+    for ((i = 0; i < 150; i++)); do
+      [ "$(count_lines "$SAVED")" -gt "$nDone" ] && break
+      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 1; break; }
+      sleep 0.1
+    done
+  done
 }
 
 case "$CASE" in
@@ -1863,64 +1955,10 @@ xvfb-handlers)
   shot() {
     "$XPROBE" --title "$TITLE" grab "$SHOT-$1.ppm" >/dev/null || fail "the window could not be read"
   }
-  ARROW='r>=240,g>=200,b>=120'
-  # 1. The party selected with a box drag, the view scrolled to the start area's top-right corner
-  # and a click on the exit DMExit1 (area 992, 300 to 1023, 480; with the view against that corner
-  # an area point (x, y) is at (x - 288, y) of the window). The exit moves the whole party: the
-  # game saves the autosave first, shows the loading screen and brings the party to DMAR02's
-  # Entry1.
-  select_party '^COmnButtonArray: state 109$'
-  EXITED='^TKMain: [^ ]+ 93 DMExit1$'
-  for ((nTry = 0; nTry < 3; nTry++)); do
-    "$XPROBE" --title "$TITLE" move 799 0 >/dev/null || fail "the pointer could not be moved"
-    wait_pixels "$PATIENCE" -ge 3 799 8 800 11 "$ARROW" || fail "the view did not come to the area's top-right corner"
-    click_at 720 380 "the exit"
-    wait_for "$LOG" "$EXITED" "$PATIENCE" && break
-  done
-  grep -Eq -- "$EXITED" "$LOG" || fail "the click on the exit: no line \"TKMain: NAME 93 DMExit1\" in Tavrel.log"
-  nEnd=$((SECONDS + PATIENCE))
-  until [ -d "$RUN/save/000000000-Auto-Save" ]; do
-    ((SECONDS < nEnd)) || fail "the exit saved no \"000000000-Auto-Save\": $(ls "$RUN/save" 2>&1 | tr '\n' ' ')"
-    sleep 0.2
-  done
-  # The party placed in DMAR02: after the autosave's line, each of the four members enters the
-  # new area's visibility map at its place round Entry1 (512, 620).
-  nEnd=$((SECONDS + PATIENCE))
-  until awk '/^SaveGame$/ { saved = 1; n = 0; next } saved && /^CVisibilityMap::AddCharacter / { n++ }
-      END { exit !(n >= 4) }' "$LOG"; do
-    ((SECONDS < nEnd)) || fail "the party was not placed in DMAR02 after the exit's autosave"
-    sleep 0.2
-  done
-  # The loading screen's picture (its red-brown panel, window 260, 120 to 540, 320) goes once the
-  # world screen is back.
-  LOADING='r>=120,r<=160,g>=60,g<=80,b>=50,b<=76'
-  wait_pixels "$PATIENCE" -lt 1000 260 120 540 320 "$LOADING" || { shot loading; fail "the loading screen stayed (see $SHOT-loading.ppm)"; }
+  to_dmar02
   # The view now stands at (185, 256) of DMAR02: an area point (x, y) is at (x - 121, y - 256) of
   # the window.
-  sQuickSave=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick save=/ { print tolower(substr(line, 12, 1)); exit }' \
-    "$RUN/Keymap.ini")
-  [ -n "$sQuickSave" ] || fail "Keymap.ini has no \"Quick Save\""
-  SAVED='^Message: .*Quick save done\.$'
-  # Quick Save (a save refused while the area settles or a conversation runs is asked again), then
-  # SaveProbe's area mode with the creatures reads DMAR02 of it into WORK/NAME.txt.
-  probe_dmar02() {
-    key_until "$sQuickSave" "$SAVED" "Quick Save"
-    "$SAVEPROBE" --area "$RUN/save/000000001-Quick-Save" DMAR02 --creatures >"$WORK/$1.txt" 2>"$WORK/$1.err" \
-      || fail "SaveProbe --area could not read DMAR02 of the quick save: $(cat "$WORK/$1.err")"
-  }
-  # The position "X Y" of creature NAME in the probe's lines WORK/WHAT.txt.
-  creature_at() {
-    awk -v name="$2" '$1 == "creature" && $2 == name { print $8, $9; found = 1; exit } END { exit !found }' "$WORK/$1.txt" \
-      || fail "the save's DMAR02 holds no creature $2: $(tr '\n' ' ' <"$WORK/$1.txt")"
-  }
-  # The distance in search cells (16 x 12 pixels; the larger of the two) from point X Y to the
-  # nearest party member of the probe's lines WORK/WHAT.txt.
-  nearest_member() {
-    awk -v x="$2" -v y="$3" 'function abs(v) { return v < 0 ? -v : v }
-      $1 == "member" { dx = abs(int($4 / 16) - int(x / 16)); dy = abs(int($5 / 12) - int(y / 12)); d = dx > dy ? dx : dy
-        if (best == "" || d < best) best = d }
-      END { if (best == "") exit 1; print best }' "$WORK/$1.txt" || fail "the save holds no member in DMAR02"
-  }
+  quick_save_key
   if [ -n "${SAVEPROBE:-}" ]; then
     probe_dmar02 arrived
     # All four members stand in DMAR02 within four cells of Entry1 (512, 620): their formation's
@@ -2026,6 +2064,110 @@ xvfb-handlers)
   # 6. SIGTERM: a clean end.
   stop_cleanly
   echo "xvfb-handlers: the party travelled to DMAR02, Ossa ran and turned, Hobb opened the gate and walked through it with Tuck at his heels, Bren joined the party and left it"
+  ;;
+xvfb-thief)
+  # The thief of the second area as a player meets him, after the start area's archery practice.
+  # With "Logging On" each creature action logs "TKMain: NAME ACTION TARGET" at its first pass, the
+  # demo director logs each of the scout's arrows ("TKMain: projectile N in flight in DMAR01"),
+  # and every paragraph of the message window is a log line "Message: NAME | TEXT". Without
+  # SAVEPROBE (the thread checker's form) the archery practice is left out and the run ends once
+  # Pim has slipped away: the lock, the potion and the escape on the game loop while the main
+  # thread draws them.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-thief
+  no_courier
+  [ -z "${SAVEPROBE:-}" ] || set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
+  # The lock's feedback line among every kind of feedback.
+  set_option "Effect Text Level" 63 "$RUN/Tavrel.ini" "Game Options"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  SHOT=$WORK/thief
+  shot() {
+    "$XPROBE" --title "$TITLE" grab "$SHOT-$1.ppm" >/dev/null || fail "the window could not be read"
+  }
+  quick_save_key
+  SAVE="$RUN/save/000000001-Quick-Save"
+  SHOTS='^TKMain: projectile [0-9]+ in flight in DMAR01$'
+  # 1. The archery practice: the scout shoots at the dummy until it dies, each arrow one of the
+  # forty in her quiver.
+  [ -z "${SAVEPROBE:-}" ] || wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
+  # 2. Into DMAR02, where Pim Kettleby stands beside the warden's post (his feet at area 780, 630,
+  # window 659, 374) and the warden's chest DMChest2 beside it. His clothes' deep blue, found
+  # nowhere else on the grass right of the pond (at most a few pixels of the hero's shield), show
+  # his figure there.
+  to_dmar02
+  if [ -n "${SAVEPROBE:-}" ]; then
+    # Quick Save (A) once the party stands there (no save is made in the start area while Rook,
+    # hostile, stands in the party's sight): the scout's quiver in it holds forty less the arrows
+    # the log counted up to the save, and the quiver's slot (11) is the one in hand: the bow
+    # shoots what the quiver holds.
+    quick_save_after_fight
+    nShots=$(awk -v shots="$SHOTS" -v saved="$SAVED" '$0 ~ shots { n++ } $0 ~ saved { print n + 0; exit }' "$LOG")
+    ((nShots > 0)) || fail "the log counted no arrow before the save"
+    "$SAVEPROBE" "$SAVE" >"$WORK/probeA.txt" || fail "SaveProbe could not read save A"
+    grep -qx "slot 2 11 DMARROW $((40 - nShots))" "$WORK/probeA.txt" \
+      || fail "save A's quiver is not at 40 less the $nShots shots: $(grep '^slot 2 ' "$WORK/probeA.txt" | tr '\n' ' ')"
+    grep -qx 'wielded 2 slot 11 ability 0' "$WORK/probeA.txt" \
+      || fail "save A's scout does not hold the quiver's slot: $(grep '^wielded ' "$WORK/probeA.txt" | tr '\n' ' ')"
+  fi
+  FIGURE='r<=60,g<=80,b>=110'
+  PIM_BOX="640 325 680 365"
+  wait_pixels "$PATIENCE" -ge 40 $PIM_BOX "$FIGURE" || { shot pim; fail "Pim is not drawn at his place (see $SHOT-pim.ppm)"; }
+  # A click a few pixels above his feet (window 659, 368) with the party selected: the leader walks
+  # up and the conversation opens on his line, which the message window shows (its box, window
+  # 64 to 736, 512 to 558, changes); key 1 picks "Show me.", whose action sets DM_PIM_TRICK to 1.
+  MESSAGES="64 512 736 558"
+  sMessages=$("$XPROBE" --title "$TITLE" hash $MESSAGES) || fail "the window could not be read"
+  click_until 659 368 '^Message: Pim Kettleby \| Want to see a trick\?' "the click on Pim Kettleby"
+  "$XPROBE" --title "$TITLE" changed "${sMessages#hash }" "$PATIENCE" $MESSAGES >/dev/null 2>&1 \
+    || { shot talk; fail "the message window did not show Pim's line (see $SHOT-talk.ppm)"; }
+  shot talk
+  wait_for "$LOG" '^Message: 1: \| Show me\.' "$PATIENCE" || fail "no reply 1 of Pim's conversation in the log"
+  # His script then picks the chest's lock (145) and shows the picked lock's line, takes the potion
+  # (257) and slips away (108), in that order.
+  key_until 1 '^TKMain: DMPIM 145 DMChest2$' "key 1 in Pim's conversation"
+  LOCKED='^Message: Pim Kettleby \| The lock clicks open\.$'
+  TOOK='^TKMain: DMPIM 257 '
+  SLIPPED='^TKMain: DMPIM 108 -$'
+  wait_for "$LOG" "$LOCKED" "$PATIENCE" || fail "no line of the picked lock in the log"
+  wait_for "$LOG" "$TOOK" "$PATIENCE" || fail "no line \"TKMain: DMPIM 257 ...\": Pim did not take the potion"
+  wait_for "$LOG" "$SLIPPED" "$PATIENCE" || fail "no line \"TKMain: DMPIM 108 -\": Pim did not slip away"
+  nPicked=$(grep -En -- '^TKMain: DMPIM 145 DMChest2$' "$LOG" | head -n 1 | cut -d: -f1)
+  nLocked=$(grep -En -- "$LOCKED" "$LOG" | head -n 1 | cut -d: -f1)
+  nTook=$(grep -En -- "$TOOK" "$LOG" | head -n 1 | cut -d: -f1)
+  nSlipped=$(grep -En -- "$SLIPPED" "$LOG" | head -n 1 | cut -d: -f1)
+  ((nPicked < nLocked && nLocked < nTook && nTook < nSlipped)) \
+    || fail "the lock (line $nPicked), its line ($nLocked), the potion ($nTook) and the escape ($nSlipped) came out of order"
+  # He walks off the screen's edge: he is drawn nowhere in the view right of the pond any more.
+  wait_pixels "$PATIENCE" -lt 20 300 0 736 445 "$FIGURE" || { shot gone; fail "Pim is still in the view (see $SHOT-gone.ppm)"; }
+  shot gone
+  if [ -z "${SAVEPROBE:-}" ]; then
+    stop_cleanly
+    echo "xvfb-thief: Pim picked the chest's lock, took the potion and slipped away"
+    exit 0
+  fi
+  # Within the bound he is no longer in the area: saved again until DMAR02 of the save holds no
+  # creature DMPIM.
+  nEnd=$((SECONDS + PATIENCE))
+  while :; do
+    probe_dmar02 thiefB
+    grep -q '^creature DMPIM ' "$WORK/thiefB.txt" || break
+    ((SECONDS < nEnd)) || fail "Pim is still in DMAR02: $(grep '^creature DMPIM ' "$WORK/thiefB.txt")"
+    sleep 1
+  done
+  # 3. Quick Save (B), the last of those saves: DMChest2 unlocked and without the potion.
+  grep -Eq '^lock DMChest2 locked 0 difficulty 40$' "$WORK/thiefB.txt" \
+    || fail "save B holds DMChest2 still locked: $(tr '\n' ' ' <"$WORK/thiefB.txt")"
+  grep -Eq '^container DMChest2 ' "$WORK/thiefB.txt" || fail "save B holds no DMChest2: $(tr '\n' ' ' <"$WORK/thiefB.txt")"
+  grep -Eq '^container DMChest2 .*DMPOTN' "$WORK/thiefB.txt" && fail "save B's DMChest2 still holds DMPOTN: $(grep '^container DMChest2 ' "$WORK/thiefB.txt")"
+  grep -qx 'variable DM_PIM_TRICK 2' "$WORK/thiefB.txt" || fail "DM_PIM_TRICK is not 2: $(tr '\n' ' ' <"$WORK/thiefB.txt")"
+  # 4. SIGTERM: a clean end.
+  stop_cleanly
+  echo "xvfb-thief: the scout's quiver ran down by $nShots arrows; Pim picked the chest's lock, took the potion and slipped away out of DMAR02"
   ;;
 xvfb-worldui)
   # The world screen's interface as a player meets it: the action bar, the container panel, Quick

@@ -176,6 +176,19 @@ if(XVFB_RUN AND TARGET xprobe)
     set_tests_properties(TKMain.tsan.handlers PROPERTIES LABELS "game;e2e;tsan;creature" COST 200 TIMEOUT 900
       ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-handlers;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
   endif()
+  # The second area's thief after the start area's archery: the scout's quiver spent shot by shot,
+  # the thief who picks the warden's chest's lock, takes its potion and slips away off the screen.
+  add_test(NAME TKMain.e2e.xvfb.thief COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-thief)
+  set_tests_properties(TKMain.e2e.xvfb.thief PROPERTIES LABELS "game;e2e;xvfb;creature" TIMEOUT 900
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-thief;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+  # The thief's trick alone under the thread checker: the lock, the potion and the escape on the
+  # game loop while the main thread draws them.
+  if(TAVREL_TSAN)
+    set_property(GLOBAL APPEND PROPERTY TAVREL_THREADED_PROGRAMS xprobe)
+    add_test(NAME TKMain.tsan.thief COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-thief)
+    set_tests_properties(TKMain.tsan.thief PROPERTIES LABELS "game;e2e;tsan;creature" COST 200 TIMEOUT 900
+      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-thief;XPROBE=$<TARGET_FILE:xprobe>;${TAVREL_TSAN_OPTIONS}")
+  endif()
   # The world screen's interface: the action bar's states, the chest's container panel and its
   # potion, Quick Save, a conversation's window and nightfall with its movie; the same run under
   # the thread checker (panels and bar switched on the game loop while the main thread draws).
