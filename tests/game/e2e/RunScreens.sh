@@ -19,8 +19,8 @@
 #               above the line stays as it was) and Enter runs them as the next line; a letter
 #               held down repeats in the line once the screen shows it drawn three times;
 #               Ctrl+Space closes the line.
-#   rest        the side bar's Rest button: the message window's line says how long the party
-#               rested.
+#   rest        the game let run again and the party walked out of the enemies' sight: the side
+#               bar's Rest button; the message window's line says how long the party rested.
 #   save        a name with doubled letters typed as a fast typist types it into the save
 #               screen's name field (the options screen's Save, the first row) names the save
 #               folder.
@@ -67,6 +67,17 @@ count_pixels_box() {
 keep_picture() { "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null 2>&1; }
 # Moves the pointer to (X, Y) and waits for the window to draw it there.
 pointer() { act move "$1" "$2"; }
+# Space (the pause's key) until the log holds one line more of LINE, sent again while none comes
+# (a key sent before the window has the keyboard is lost); fails with WHAT after five tries.
+space_until() {
+  local sLine=$1 sWhat=$2 nBefore nTry
+  nBefore=$(count_lines "$sLine")
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" key space >/dev/null || fail "Space could not be sent"
+    wait_more "$sLine" "$nBefore" 15 && return 0
+  done
+  fail "$sWhat"
+}
 
 # The world view of the 800 x 600 window (between the side bars, above the bottom panels), less a
 # margin, and the place the pointer rests at while a screen is checked: dark ground at the view's
@@ -199,12 +210,7 @@ DY=$(((HEIGHT - 480) / 2))
 # Space pauses the game (sent again while no pause line comes: a key sent before the window has
 # the keyboard is lost); the paused world then settles.
 PAUSED='^Message: .*The world holds its breath'
-nPaused=$(count_lines "$PAUSED")
-for ((nTry = 0; nTry < 5; nTry++)); do
-  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" key space >/dev/null || fail "Space could not be sent"
-  wait_more "$PAUSED" "$nPaused" 15 && break
-done
-((nTry < 5)) || fail "Space did not pause the game"
+space_until "$PAUSED" "Space did not pause the game"
 # The world's picture is kept once it shows the paused world: the world screen takes the keys
 # before it has drawn over the start screen's page, which may stand unchanged long enough to look
 # settled. The picture kept is itself checked, with the view's checksum the same on both sides.
@@ -390,12 +396,7 @@ nRed=$(count_pixels_box $((nSlotX - 12)) $((nSlotY - 12)) $((nSlotX + 12)) $((nS
 echo "store: a plain left column, the potion's icon inside its slot"
 click GUISTORE 3 0
 # Leaving the store lets the game run again: Space pauses it for the steps below.
-nPaused=$(count_lines "$PAUSED")
-for ((nTry = 0; nTry < 5; nTry++)); do
-  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" key space >/dev/null || fail "Space could not be sent"
-  wait_more "$PAUSED" "$nPaused" 15 && break
-done
-((nTry < 5)) || fail "Space did not pause the game after the store"
+space_until "$PAUSED" "Space did not pause the game after the store"
 # The world drawn again over the store's page before the console's pictures below are taken.
 wait_world_on_screen "$PATIENCE" || { keep_picture after-store; fail "after the store the window does not show the world (see $WORK/after-store.ppm)"; }
 # The console line closed itself when the store opened; its text (the store's line) is wiped for
@@ -451,15 +452,44 @@ nClosed=$(count_lines '^CScreenWorld: popup -1$')
 wait_more '^CScreenWorld: popup -1$' "$nClosed" "$PATIENCE" || fail "Ctrl+Space did not close the console line"
 
 # ---- rest: the side bar's Rest button rests the party and the message window says for how long --
+# The game refuses a rest (and a save) while the party sees an enemy, and from the start places it
+# sees Rook and the dummy; the paused game moves nobody. As a player would: Space lets the game
+# run again, the whole party ("=": the first member alone is selected, the bar of a group comes)
+# walks out of the enemies' sight (walk_out_of_sight, from the new game's view, which no step has
+# moved), and Rest is clicked until the party rests: again a second after each refusal (the
+# members still walking, the sighting not yet run out), within PATIENCE.
+RUNNING='^Message: .*The world breathes again'
+space_until "$RUNNING" "Space did not let the paused game run again"
+GROUP='^COmnButtonArray: state 109$'
+nGroups=$(count_lines "$GROUP")
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move "$REST_X" "$REST_Y" key equal >/dev/null || fail "= could not be sent"
+  wait_more "$GROUP" "$nGroups" 15 && break
+done
+((nTry < 5)) || fail "= did not select the whole party"
+walk_out_of_sight
 RESTED='^Message: \| The party rested for [0-9]+ hours\.$'
+REFUSED='^Message: .*(You cannot rest with enemies nearby|Gather the party before resting)\.$'
 nRested=$(count_lines "$RESTED")
 read -r nX nY <<<"$(read_side_bar 11)"
 pointer "$nX" "$nY"
-sMessages=$(box_hash $MESSAGES_BOX)
-"$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Rest"
-wait_more "$RESTED" "$nRested" "$PATIENCE" || fail "no message of the rest's length after Rest: $(grep '^Message:' "$LOG" | tail -n 1)"
+nEnd=$((SECONDS + PATIENCE))
+while :; do
+  sMessages=$(box_hash $MESSAGES_BOX)
+  nRefused=$(count_lines "$REFUSED")
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on Rest"
+  until [ "$(count_lines "$RESTED")" -gt "$nRested" ] || [ "$(count_lines "$REFUSED")" -gt "$nRefused" ]; do
+    ((SECONDS < nEnd)) || fail "no message of the rest's length after Rest: $(grep '^Message:' "$LOG" | tail -n 1)"
+    sleep 0.1
+  done
+  [ "$(count_lines "$RESTED")" -gt "$nRested" ] && break
+  ((SECONDS < nEnd)) || fail "the rest was still refused $PATIENCE s after the walk out of the enemies' sight"
+  sleep 1
+done
 "$XPROBE" --title "$TITLE" changed "$sMessages" "$PATIENCE" $MESSAGES_BOX >/dev/null || fail "the message window did not show the rest's line"
 echo "rest: $(grep -E "$RESTED" "$LOG" | tail -n 1)"
+# Space pauses the game again for the save below.
+space_until "$PAUSED" "Space did not pause the game after the rest"
 
 # ---- a save named with doubled letters: Options, Save, the first row, the name, Done -------------
 read -r nX nY <<<"$(read_side_bar 7)"

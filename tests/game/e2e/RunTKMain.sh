@@ -2170,8 +2170,8 @@ xvfb-thief)
   echo "xvfb-thief: the scout's quiver ran down by $nShots arrows; Pim picked the chest's lock, took the potion and slipped away out of DMAR02"
   ;;
 xvfb-worldui)
-  # The world screen's interface as a player meets it: the action bar, the container panel, Quick
-  # Save, a conversation's window and nightfall. The new game's view stands at (84, 125) of the
+  # The world screen's interface as a player meets it: the action bar, the container panel, a
+  # conversation's window, nightfall and Quick Save. The new game's view stands at (84, 125) of the
   # start area in the 800 x 600 window: an area point (x, y) is at (x - 20, y - 125) of the window.
   # With "Logging On" the action bar logs "COmnButtonArray: state N" for every state it enters,
   # the world screen "CScreenWorld: popup N" for every change of its popup, "CScreenWorld:
@@ -2229,11 +2229,8 @@ xvfb-worldui)
   done
   [ "$(count_lines '^CScreenWorld: popup -1$')" -eq "$nClosed" ] || fail "the container panel closed on the click on its cell"
   click_until 520 575 '^CScreenWorld: popup -1$' "the container's close button"
-  # 3. Quick Save: its line (text 10237) in the message window. A save is refused while the area
-  # settles ("TKMain: no save"): the key goes again.
-  key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save"
-  # The view's ground by day (a box of it, left of the right side bar) and the left side bar while
-  # nothing covers the new game's view. The side bar is hashed without its clock (y 328 to 358),
+  # 3. The view's ground by day (a box of it, left of the right side bar) and the left side bar
+  # while nothing covers the new game's view. The side bar is hashed without its clock (y 328 to 358),
   # whose wheels turn with the game's time.
   GROUND="600 20 730 110"
   side_md5() {
@@ -2280,12 +2277,27 @@ xvfb-worldui)
     ((SECONDS < nEnd)) || fail "after DAYNITE: the world screen did not come back with the ground's night tiles"
     sleep 0.2
   done
-  # 6. SIGTERM: a clean end; the quick save holds the potion in a member's backpack (slots 18-33).
+  # 6. Quick Save: its line (text 10237) in the message window. The game refuses a save while the
+  # party sees an enemy (Rook from the start places, the dummy from the chest): the whole party
+  # (key 1 selects the first member alone, "=" then all four: the bar of a group) walks out of
+  # their sight first, to a place inside the ground's box, whose checks are over. A refused save
+  # (or one while the area settles, "TKMain: no save") is asked again while the members walk and
+  # the sighting runs out.
+  key_until 1 "$CLASS_STATE" "key 1 before the save"
+  key_until equal '^COmnButtonArray: state 109$' "= before the save"
+  walk_out_of_sight
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(count_lines '^Message: .*Quick save done\.$')" -gt 0 ]; do
+    ((SECONDS < nEnd)) || fail "no quick save was done within $PATIENCE s of the walk out of the enemies' sight"
+    "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+    sleep 1
+  done
+  # 7. SIGTERM: a clean end; the quick save holds the potion in a member's backpack (slots 18-33).
   stop_cleanly
   "$SAVEPROBE" "$RUN/save/000000001-Quick-Save" >"$WORK/probe.txt" || fail "SaveProbe could not read the quick save"
   awk '$1 == "slot" && $3 >= 18 && $3 <= 33 && $4 == "DMPOTN" { found = 1 } END { exit !found }' "$WORK/probe.txt" \
     || fail "the quick save holds no DMPOTN in a backpack slot: $(tr '\n' ' ' <"$WORK/probe.txt")"
-  echo "xvfb-worldui: the bar's states, the chest's panel and its potion, Quick Save, Idra's conversation window, nightfall"
+  echo "xvfb-worldui: the bar's states, the chest's panel and its potion, Idra's conversation window, nightfall, Quick Save"
   ;;
 xvfb-creatures)
   # The demo party's creatures through a save and a load. With "Logging On" every paragraph of the
