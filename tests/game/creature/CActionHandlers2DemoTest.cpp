@@ -64,8 +64,6 @@ constexpr WORD THIEF_DEMO_DISARMED = 10;
 constexpr BYTE THIEF_DEMO_FIND_TRAPS = 60;
 constexpr BYTE THIEF_DEMO_SCOUT_LEVEL = 3;
 constexpr INT THIEF_DEMO_XP_TRAP_ROW = 1;
-// The experience effect the party's share comes in.
-constexpr WORD THIEF_DEMO_EXPERIENCE = 104;
 // The wild mage's kit bit, the surge's feedback code and the table row the seed gives: 49, the
 // caster rests (his spells come back).
 constexpr DWORD THIEF_DEMO_WILDMAGE = 0x80000000u;
@@ -230,16 +228,13 @@ protected:
         return nullptr;
     }
 
-    // The experience the party's members were given: the amounts of their experience effects.
+    // The experience the party's members hold (their records' experience points).
     static LONG PartyExperience(COmnGame& game, const DemoWorldSteps& steps)
     {
         LONG n = 0;
         for (INT i = 0; i < game.m_nCharacters; i++) {
             CGameSprite* p = steps.Sprite(game.m_characterPortraits[i]);
-            for (POSITION pos = p != nullptr ? p->m_timedEffects.GetHeadPosition() : nullptr; pos != nullptr;) {
-                const auto* pEffect = static_cast<const CGameEffect*>(p->m_timedEffects.GetNext(pos));
-                n += pEffect->m_effectId == THIEF_DEMO_EXPERIENCE ? pEffect->m_param1 : 0;
-            }
+            n += p != nullptr ? static_cast<LONG>(p->m_baseStats.m_xp) : 0;
         }
         return n;
     }
