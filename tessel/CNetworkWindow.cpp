@@ -132,11 +132,7 @@ int Deflate7(BYTE* pDest, ULONG* pnDestLen, const BYTE* pSource, ULONG nSourceLe
 
 void LogLine(const char* szText)
 {
-    if (g_bLoggingOn) {
-        g_logLine = szText;
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineWhenOn(&g_errFile, szText);
 }
 
 } // namespace

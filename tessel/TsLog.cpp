@@ -76,6 +76,22 @@ void LogWrite(CFile* pFile, const CString* pLine)
     }
 }
 
+void LogLineWhenOn(CFile* pFile, const CString& sLine)
+{
+    if (g_bLoggingOn) {
+        g_logLine = sLine;
+        LogWrite(pFile, &g_logLine);
+        LogFlush(pFile);
+    }
+}
+
+void LogLineEndedWhenOn(CFile* pFile, const CString& sText)
+{
+    if (g_bLoggingOn) {
+        LogLineWhenOn(pFile, sText + "\n");
+    }
+}
+
 void LogFlush(CFile* pFile)
 {
     // CFile writes go straight to the system, so after LogWrite the bytes are already the

@@ -47,6 +47,11 @@ void LogClose();
 // Writes the bytes of *pLine (no terminator, no line end added) to the file as one write, when
 // the files are open. pFile is &g_logFile or &g_errFile.
 void LogWrite(CFile* pFile, const CString* pLine);
+// The caller's pattern above in one call: with logging on, sLine (its line end included) is
+// written to the file as one whole write; with logging off nothing is done.
+void LogLineWhenOn(CFile* pFile, const CString& sLine);
+// The same for a text without its line end: "\n" is added (only when logging is on).
+void LogLineEndedWhenOn(CFile* pFile, const CString& sText);
 // Hands the file's written bytes to the system. Every LogWrite already does (files are not
 // buffered in the program), so this ends nothing but the caller's pattern; there is no disk sync.
 void LogFlush(CFile* pFile);

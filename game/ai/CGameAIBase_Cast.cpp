@@ -67,11 +67,7 @@ void CastSend(CMessage* pMessage)
 
 void CastLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // TEMPORARY (a later issue: the world screen's debug keys): the debug surge number (its key

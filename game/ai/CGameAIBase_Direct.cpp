@@ -93,11 +93,7 @@ BOOL IsStoppedType(BYTE nType)
 
 void DirectLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // The target a row resolves: scripted objects (1), creatures (0x31), any (0: the action's own).

@@ -35,11 +35,7 @@ constexpr COLORREF FIRE_TEXT_COLOUR = 0xBED7D7;
 
 void FireLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 void FireQueue(CMessage* pMessage)

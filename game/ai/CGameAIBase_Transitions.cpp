@@ -40,11 +40,7 @@ CTavrelMessage* TransitionMessages()
 
 void TransitionLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // One decimal number (an optional minus and at least one digit, nothing else); FALSE otherwise or

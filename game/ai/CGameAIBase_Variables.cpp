@@ -65,11 +65,7 @@ COmnGame* VariablesGame()
 
 void VariablesLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // The first 32 characters of the text into a 32-character field (no terminator when all are used).

@@ -49,11 +49,7 @@ COmnGame* EffectsGame()
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineWhenOn(&g_errFile, sLine);
 }
 
 } // namespace

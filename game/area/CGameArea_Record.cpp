@@ -57,11 +57,7 @@ CString Name(const CResRef& r) { return r.GetResRefStr(); }
 
 void ErrLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineWhenOn(&g_errFile, sLine);
 }
 
 void Trace(const char* szOperation, const CResRef& name)

@@ -35,11 +35,7 @@ COmnGame* Game()
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineWhenOn(&g_errFile, sLine);
 }
 
 CString EntryName(const BYTE* pNames, WORD nEntry)

@@ -51,11 +51,7 @@ COmnGame* TravelGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->Ge
 
 void TravelLog(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 // A main thread draws frames and this is not it: only then is there a frame to wait for.

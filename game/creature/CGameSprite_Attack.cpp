@@ -82,12 +82,7 @@ EAttackTarget AttackCheckTarget(CGameSprite& attacker, CGameSprite* pTarget)
 // One line in the program log.
 void AttackLog(const CString& sLine)
 {
-    if (!g_bLoggingOn) {
-        return;
-    }
-    g_logLine = sLine;
-    LogWrite(&g_logFile, &g_logLine);
-    LogFlush(&g_logFile);
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 COmnGame* AttackGame()

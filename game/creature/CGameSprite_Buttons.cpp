@@ -60,11 +60,7 @@ COmnGame* ButtonGame()
 
 void LogButtonLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // The item type of the launcher an ammunition ability asks for (0: none or unknown).

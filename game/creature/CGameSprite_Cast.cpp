@@ -70,11 +70,7 @@ COmnGame* CastGame()
 
 void CastLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // The game's blocking mode (no spell failure and no wild surge while it is set). No part of the

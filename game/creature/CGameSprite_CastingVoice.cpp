@@ -54,11 +54,7 @@ COmnGame* VoiceGame()
 // One line in the error log.
 void VoiceLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineEndedWhenOn(&g_errFile, sLine);
 }
 
 // Casting glows are switched off by the player or by the automatic speed adjustment.

@@ -73,11 +73,7 @@ BOOL LeaveNameIsFamiliar(COmnGame* pGame, LONG id)
 
 void LeaveNameLog(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 BOOL FrameBusy()

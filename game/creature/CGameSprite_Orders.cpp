@@ -42,11 +42,7 @@ COmnGame* OrderGame()
 
 void LogOrderLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // Target types 2 and 6 name no target the bar's paths handle: nothing changes.

@@ -79,11 +79,7 @@ BOOL PassIn(SHORT nId, const SHORT* pFirst, const SHORT* pLast)
 
 void PassLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 } // namespace

@@ -46,11 +46,7 @@ void RestSend(CMessage* pMessage)
 
 void RestLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // Every entry of the lists: available again with bRestore; each available copy counts once on

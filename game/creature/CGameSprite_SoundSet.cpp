@@ -131,12 +131,7 @@ COmnGame* SoundGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->Get
 // One line in the error log.
 void LogSoundSet(const CString& sLine)
 {
-    if (!g_bLoggingOn) {
-        return;
-    }
-    g_logLine = sLine;
-    LogWrite(&g_errFile, &g_logLine);
-    LogFlush(&g_errFile);
+    LogLineWhenOn(&g_errFile, sLine);
 }
 
 // A random value 0 .. n - 1 from the C library's 15-bit generator.

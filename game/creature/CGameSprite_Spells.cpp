@@ -54,11 +54,7 @@ COmnGame* SpellsGame()
 
 void SpellsLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // A spell whose level its kind's lists do not have: one log line.

@@ -54,11 +54,7 @@ COmnGame* UseGame() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetOb
 
 void UseLog(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 // A copy of the ability record, taken under the item's demand.

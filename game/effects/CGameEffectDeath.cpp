@@ -83,11 +83,7 @@ constexpr SHORT EQUIPMENT_SLOT_MAGIC_WEAPON = 34;
 
 void DeathLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 COmnGame* DeathGame()

@@ -17,11 +17,7 @@ constexpr DWORD MARSHAL_MAX_RECORDS = 32767;
 
 void MarshalLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // An effect that is over is not written: a done one, or a running timed one whose end tick has

@@ -14,11 +14,7 @@ constexpr DWORD EFFECT_ID_DIRECT_ONLY = 312;
 
 void FactoryLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 template <class T>

@@ -62,11 +62,7 @@ DWORD GameTime()
 
 void ItemsLogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 // The item goes to the game's disposable items (deleted on the render path).

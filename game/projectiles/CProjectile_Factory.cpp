@@ -31,11 +31,7 @@ namespace {
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineWhenOn(&g_errFile, sLine);
 }
 
 CRuleTables* Rules()

@@ -77,11 +77,7 @@ void ScrollToFirstLine(CUIPanel* pPanel, DWORD nId)
 
 void Log(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 } // namespace

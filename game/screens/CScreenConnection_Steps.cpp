@@ -42,11 +42,7 @@ COmnGame* Game()
 
 void Log(const char* szLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = szLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, szLine);
 }
 
 // Ten passes of music and a 500 ms sleep; the budget loses one per pass when given.

@@ -49,11 +49,7 @@ const GUID APPLICATION_GUID
 // One line in the log, with logging on.
 void Log(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 COmnGame* Game()

@@ -61,11 +61,7 @@ std::vector<BYTE> WalkerCreatureFile()
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 CString EntryName(const CAreaFileEntryPoint* pEntry)

@@ -40,11 +40,7 @@ constexpr LONG CELL_Y = 12;
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 // Asks the main thread for a frame and sleeps until it is drawn (or the application ends).

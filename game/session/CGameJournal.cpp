@@ -50,11 +50,7 @@ BYTE LocalPartyMask()
 
 void ErrLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineEndedWhenOn(&g_errFile, sLine);
 }
 
 CString FetchText(STRREF strText)

@@ -43,11 +43,7 @@ LONG ValueId(void* p) { return static_cast<LONG>(reinterpret_cast<intptr_t>(p));
 
 void ErrLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine + "\n";
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineEndedWhenOn(&g_errFile, sLine);
 }
 
 // Exclusive access with the retry idiom (no time-out); the creature, or null when the table does

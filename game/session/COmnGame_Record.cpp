@@ -47,11 +47,7 @@ constexpr DWORD PROGRESS_LOAD_CLOSING = 156250;
 
 void ErrLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_errFile, &g_logLine);
-        LogFlush(&g_errFile);
-    }
+    LogLineWhenOn(&g_errFile, sLine);
 }
 
 CScreenWorld* World() { return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr; }

@@ -65,11 +65,7 @@ const char* const OVERRIDE_TEXT = "temp//default.tot";
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 // Requests a frame from the main thread and waits until it is drawn, sleeping nSleep ms at a

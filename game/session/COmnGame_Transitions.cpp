@@ -65,11 +65,7 @@ constexpr SHORT NO_DIRECTION = 0xFF;
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 CTavrelMessage* Layer()

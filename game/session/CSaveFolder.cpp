@@ -27,10 +27,7 @@ namespace {
 // One line of the log, when logging is on.
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 // A descriptor closed at the end of its scope.

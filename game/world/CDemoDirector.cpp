@@ -55,11 +55,7 @@ SMenagerie s_menagerie;
 
 void LogLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 // Shared access, retried while the table answers SHARED or DENIED; NULL for an id that is gone.

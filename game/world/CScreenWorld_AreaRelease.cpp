@@ -28,11 +28,7 @@ BOOL SessionHost() { return SessionOpen() && g_pTessel->cNetwork.GetSessionHosti
 
 void LogReleaseLine(const CString& sLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = sLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, sLine);
 }
 
 // Shared access, retried while the table answers SHARED or DENIED.

@@ -93,11 +93,7 @@ void ReleaseLeader(COmnGame* pGame, LONG id)
 
 void LogKeyLine(const char* szLine)
 {
-    if (g_bLoggingOn) {
-        g_logLine = szLine;
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
+    LogLineWhenOn(&g_logFile, szLine);
 }
 
 } // namespace
