@@ -389,7 +389,7 @@ CGameEffect* CGameEffectSpellMemorizationMage::Copy()
     return CopyAs<CGameEffectSpellMemorizationMage>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSpellMemorizationMage::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -408,7 +408,7 @@ CGameEffect* CGameEffectSpellMemorizationCleric::Copy()
     return CopyAs<CGameEffectSpellMemorizationCleric>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSpellMemorizationCleric::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -427,7 +427,7 @@ CGameEffect* CGameEffectSummon::Copy()
     return CopyAs<CGameEffectSummon>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSummon::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -446,14 +446,14 @@ CGameEffect* CGameEffectUnsummon::Copy()
     return CopyAs<CGameEffectUnsummon>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectUnsummon::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectUnsummon::DisplayFeedback(CGameSprite* pSprite)
 {
     CGameEffect::DisplayFeedback(pSprite);
@@ -471,14 +471,14 @@ CGameEffect* CGameEffectSexChange::Copy()
     return CopyAs<CGameEffectSexChange>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSexChange::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectSexChange::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -496,7 +496,7 @@ CGameEffect* CGameEffectAIChange::Copy()
     return CopyAs<CGameEffectAIChange>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectAIChange::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -515,7 +515,7 @@ CGameEffect* CGameEffectSetAIScript::Copy()
     return CopyAs<CGameEffectSetAIScript>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSetAIScript::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -534,7 +534,7 @@ CGameEffect* CGameEffectName::Copy()
     return CopyAs<CGameEffectName>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectName::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -553,7 +553,7 @@ CGameEffect* CGameEffectPortrait::Copy()
     return CopyAs<CGameEffectPortrait>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectPortrait::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -608,7 +608,7 @@ CGameEffect* CGameEffectDetectAlignment::Copy()
     return CopyAs<CGameEffectDetectAlignment>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectDetectAlignment::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -627,7 +627,7 @@ CGameEffect* CGameEffectShowArea::Copy()
     return CopyAs<CGameEffectShowArea>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectShowArea::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -646,7 +646,7 @@ CGameEffect* CGameEffectVisualAnimationEffect::Copy()
     return CopyAs<CGameEffectVisualAnimationEffect>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectVisualAnimationEffect::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -689,7 +689,7 @@ CGameEffect* CGameEffectTeleport::Copy()
     return CopyAs<CGameEffectTeleport>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectTeleport::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -708,7 +708,7 @@ CGameEffect* CGameEffectRandomSummon::Copy()
     return CopyAs<CGameEffectRandomSummon>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRandomSummon::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -727,14 +727,14 @@ CGameEffect* CGameEffectPolymorph::Copy()
     return CopyAs<CGameEffectPolymorph>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectPolymorph::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -752,7 +752,7 @@ CGameEffect* CGameEffectDisplayString::Copy()
     return CopyAs<CGameEffectDisplayString>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectDisplayString::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -771,7 +771,7 @@ CGameEffect* CGameEffectCastingGlow::Copy()
     return CopyAs<CGameEffectCastingGlow>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectCastingGlow::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -790,7 +790,7 @@ CGameEffect* CGameEffectVisualSpellHit::Copy()
     return CopyAs<CGameEffectVisualSpellHit>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectVisualSpellHit::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -821,7 +821,7 @@ CGameEffect* CGameEffectDisableButton::Copy()
     return CopyAs<CGameEffectDisableButton>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectDisableButton::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -840,7 +840,7 @@ CGameEffect* CGameEffectDisableSpellType::Copy()
     return CopyAs<CGameEffectDisableSpellType>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectDisableSpellType::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -859,7 +859,7 @@ CGameEffect* CGameEffectCastSpell::Copy()
     return CopyAs<CGameEffectCastSpell>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectCastSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -878,7 +878,7 @@ CGameEffect* CGameEffectLearnSpell::Copy()
     return CopyAs<CGameEffectLearnSpell>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectLearnSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -897,7 +897,7 @@ CGameEffect* CGameEffectCastSpellPoint::Copy()
     return CopyAs<CGameEffectCastSpellPoint>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectCastSpellPoint::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -940,7 +940,7 @@ CGameEffect* CGameEffectReplaceSelf::Copy()
     return CopyAs<CGameEffectReplaceSelf>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectReplaceSelf::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -959,7 +959,7 @@ CGameEffect* CGameEffectPlayMovie::Copy()
     return CopyAs<CGameEffectPlayMovie>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectPlayMovie::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -978,7 +978,7 @@ CGameEffect* CGameEffectDestroySelf::Copy()
     return CopyAs<CGameEffectDestroySelf>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectDestroySelf::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -997,7 +997,7 @@ CGameEffect* CGameEffectStartSpriteEffect::Copy()
     return CopyAs<CGameEffectStartSpriteEffect>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectStartSpriteEffect::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1016,7 +1016,7 @@ CGameEffect* CGameEffectAddSpell::Copy()
     return CopyAs<CGameEffectAddSpell>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectAddSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1035,7 +1035,7 @@ CGameEffect* CGameEffectRemoveSpell::Copy()
     return CopyAs<CGameEffectRemoveSpell>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRemoveSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1054,7 +1054,7 @@ CGameEffect* CGameEffectPlaySound::Copy()
     return CopyAs<CGameEffectPlaySound>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectPlaySound::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1073,14 +1073,14 @@ CGameEffect* CGameEffectApplyEffectFile::Copy()
     return CopyAs<CGameEffectApplyEffectFile>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectApplyEffectFile::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectApplyEffectFile::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -1098,7 +1098,7 @@ CGameEffect* CGameEffectMoveToArea::Copy()
     return CopyAs<CGameEffectMoveToArea>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectMoveToArea::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1117,7 +1117,7 @@ CGameEffect* CGameEffectSetLocalVariable::Copy()
     return CopyAs<CGameEffectSetLocalVariable>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSetLocalVariable::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1136,7 +1136,7 @@ CGameEffect* CGameEffectOp192::Copy()
     return CopyAs<CGameEffectOp192>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp192::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1155,7 +1155,7 @@ CGameEffect* CGameEffectOp195::Copy()
     return CopyAs<CGameEffectOp195>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp195::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1174,7 +1174,7 @@ CGameEffect* CGameEffectOp196::Copy()
     return CopyAs<CGameEffectOp196>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp196::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1199,7 +1199,7 @@ CGameEffect* CGameEffectOp199::Copy()
     return CopyAs<CGameEffectOp199>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp199::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1218,14 +1218,14 @@ CGameEffect* CGameEffectOp200::Copy()
     return CopyAs<CGameEffectOp200>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp200::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectOp200::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -1243,14 +1243,14 @@ CGameEffect* CGameEffectOp201::Copy()
     return CopyAs<CGameEffectOp201>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp201::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectOp201::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -1268,7 +1268,7 @@ CGameEffect* CGameEffectOp211::Copy()
     return CopyAs<CGameEffectOp211>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp211::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1287,7 +1287,7 @@ CGameEffect* CGameEffectOp212::Copy()
     return CopyAs<CGameEffectOp212>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp212::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1306,20 +1306,20 @@ CGameEffect* CGameEffectOp213::Copy()
     return CopyAs<CGameEffectOp213>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp213::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectOp213::OnAddSpecific(CGameSprite* pSprite)
 {
     CGameEffect::OnAddSpecific(pSprite);
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectOp213::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -1337,7 +1337,7 @@ CGameEffect* CGameEffectSelectSpell::Copy()
     return CopyAs<CGameEffectSelectSpell>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSelectSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1356,7 +1356,7 @@ CGameEffect* CGameEffectPlayVisualEffect::Copy()
     return CopyAs<CGameEffectPlayVisualEffect>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectPlayVisualEffect::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1375,14 +1375,14 @@ CGameEffect* CGameEffectLevelDrain::Copy()
     return CopyAs<CGameEffectLevelDrain>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectLevelDrain::OnAddSpecific(CGameSprite* pSprite)
 {
     CGameEffect::OnAddSpecific(pSprite);
@@ -1400,7 +1400,7 @@ CGameEffect* CGameEffectOp222::Copy()
     return CopyAs<CGameEffectOp222>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp222::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1419,7 +1419,7 @@ CGameEffect* CGameEffectRemoveLevelDrain::Copy()
     return CopyAs<CGameEffectRemoveLevelDrain>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRemoveLevelDrain::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1438,7 +1438,7 @@ CGameEffect* CGameEffectOp225::Copy()
     return CopyAs<CGameEffectOp225>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp225::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1457,7 +1457,7 @@ CGameEffect* CGameEffectOp231::Copy()
     return CopyAs<CGameEffectOp231>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp231::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1476,7 +1476,7 @@ CGameEffect* CGameEffectContingency::Copy()
     return CopyAs<CGameEffectContingency>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectContingency::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1495,7 +1495,7 @@ CGameEffect* CGameEffectOp234::Copy()
     return CopyAs<CGameEffectOp234>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp234::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1514,14 +1514,14 @@ CGameEffect* CGameEffectOp235::Copy()
     return CopyAs<CGameEffectOp235>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp235::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 BOOL CGameEffectOp235::CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll)
 {
     return CGameEffect::CheckSave(pSprite, pSaveRolls, pResistRoll);
@@ -1539,7 +1539,7 @@ CGameEffect* CGameEffectCreateImage::Copy()
     return CopyAs<CGameEffectCreateImage>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectCreateImage::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1558,7 +1558,7 @@ CGameEffect* CGameEffectOp237::Copy()
     return CopyAs<CGameEffectOp237>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp237::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1577,7 +1577,7 @@ CGameEffect* CGameEffectOp239::Copy()
     return CopyAs<CGameEffectOp239>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp239::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1596,7 +1596,7 @@ CGameEffect* CGameEffectRemoveMemorizedSpells::Copy()
     return CopyAs<CGameEffectRemoveMemorizedSpells>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRemoveMemorizedSpells::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1615,7 +1615,7 @@ CGameEffect* CGameEffectOp252::Copy()
     return CopyAs<CGameEffectOp252>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp252::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1634,7 +1634,7 @@ CGameEffect* CGameEffectAddAreaNote::Copy()
     return CopyAs<CGameEffectAddAreaNote>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectAddAreaNote::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1653,7 +1653,7 @@ CGameEffect* CGameEffectRemoveAreaNote::Copy()
     return CopyAs<CGameEffectRemoveAreaNote>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRemoveAreaNote::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1672,7 +1672,7 @@ CGameEffect* CGameEffectOp256::Copy()
     return CopyAs<CGameEffectOp256>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp256::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1691,7 +1691,7 @@ CGameEffect* CGameEffectOp257::Copy()
     return CopyAs<CGameEffectOp257>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp257::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1710,7 +1710,7 @@ CGameEffect* CGameEffectOp258::Copy()
     return CopyAs<CGameEffectOp258>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp258::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1729,7 +1729,7 @@ CGameEffect* CGameEffectOp259::Copy()
     return CopyAs<CGameEffectOp259>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp259::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1748,7 +1748,7 @@ CGameEffect* CGameEffectOp261::Copy()
     return CopyAs<CGameEffectOp261>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp261::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1779,7 +1779,7 @@ CGameEffect* CGameEffectSetGlobalVariable::Copy()
     return CopyAs<CGameEffectSetGlobalVariable>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSetGlobalVariable::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1798,7 +1798,7 @@ CGameEffect* CGameEffectOp269::Copy()
     return CopyAs<CGameEffectOp269>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp269::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1817,7 +1817,7 @@ CGameEffect* CGameEffectOp272::Copy()
     return CopyAs<CGameEffectOp272>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp272::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1836,7 +1836,7 @@ CGameEffect* CGameEffectOp273::Copy()
     return CopyAs<CGameEffectOp273>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp273::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1855,7 +1855,7 @@ CGameEffect* CGameEffectOp274::Copy()
     return CopyAs<CGameEffectOp274>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp274::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1874,14 +1874,14 @@ CGameEffect* CGameEffectOp283::Copy()
     return CopyAs<CGameEffectOp283>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp283::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectOp283::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -1899,7 +1899,7 @@ CGameEffect* CGameEffectOp296::Copy()
     return CopyAs<CGameEffectOp296>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp296::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1918,7 +1918,7 @@ CGameEffect* CGameEffectOp298::Copy()
     return CopyAs<CGameEffectOp298>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp298::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1937,7 +1937,7 @@ CGameEffect* CGameEffectOp304::Copy()
     return CopyAs<CGameEffectOp304>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp304::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1956,7 +1956,7 @@ CGameEffect* CGameEffectOp307::Copy()
     return CopyAs<CGameEffectOp307>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp307::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1975,7 +1975,7 @@ CGameEffect* CGameEffectOp309::Copy()
     return CopyAs<CGameEffectOp309>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp309::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -1994,7 +1994,7 @@ CGameEffect* CGameEffectCastWishSpell::Copy()
     return CopyAs<CGameEffectCastWishSpell>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectCastWishSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
@@ -2013,14 +2013,14 @@ CGameEffect* CGameEffectOp314::Copy()
     return CopyAs<CGameEffectOp314>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp314::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
 
-// TEMPORARY (effect opcode classes I and II): the base behaviour until the opcode is built.
+// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
 void CGameEffectOp314::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
@@ -2038,7 +2038,7 @@ CGameEffect* CGameEffectOp316::Copy()
     return CopyAs<CGameEffectOp316>();
 }
 
-// TEMPORARY (effect opcode classes I and II): the opcode changes nothing yet; the effect stays
+// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp316::ApplyEffect(CGameSprite* /*pSprite*/)
 {
