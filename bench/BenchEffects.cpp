@@ -141,6 +141,15 @@ CGameSprite* BenchSprite(benchmark::State& state)
             + ")";
         state.SkipWithError(sError.c_str());
         p = nullptr;
+    } else {
+        // The passes of the entries before (effects applied without a refresh) leave what each
+        // appends to the live lists (immunity templates, bounces, colour effects). A refresh
+        // empties them but keeps them in its copy of the last statistics; a second one drops that
+        // copy, so that neither weighs on this entry's run.
+        for (int n = 0; n < 2; n++) {
+            p->m_bRefreshStats = TRUE;
+            p->UpdateEffectsAndStats();
+        }
     }
     return p;
 }
