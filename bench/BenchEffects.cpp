@@ -28,11 +28,27 @@
 //                                (Unmarshal) and applied to an animation (Apply)
 //   BM_ColorArraysRoundTrip      its reference: the same bytes copied into plain arrays and read
 //                                back field by field into the same animation calls
+//   BM_EffectPassOpcodes/{40,200}
+//                                a forced statistics refresh of a creature carrying that many timed
+//                                effects of the opcode families in turn: an ability and a resistance
+//                                into the bonus record, a live increment and a live setter, an
+//                                immunity template (a template effect made and listed), a school
+//                                immunity and a projectile bounce as list entries, a state bit, a
+//                                solid glow (animation call and colour list entry) and a blessing
+//   BM_EffectPassOpcodesPlain/{40,200}
+//                                its reference: the same creature's refresh with those effects
+//                                taken out and one effect in their place whose pass makes the same
+//                                writes and list entries (the template effects allocated likewise)
+//                                from a std::vector of plain records, each with its duration test,
+//                                into the same CDerivedStats; both runs check that they leave the
+//                                same lists and values
 //
 // The creature comes from the creature test bed (rule tables, area, game); its 40 effects are of
 // ids from 100 on (those that end on their first pass left out), timing mode 0 with a duration
 // far beyond the run, so that they stay.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -46,9 +62,12 @@
 #include "CColorEffects.h"
 #include "CColorRange.h"
 #include "CColorRanges.h"
+#include "CDerivedStats.h"
 #include "CGameEffect.h"
 #include "CGameEffectList.h"
 #include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 #include "stream/ByteOrder.h"
 
@@ -122,6 +141,15 @@ CGameSprite* BenchSprite(benchmark::State& state)
             + ")";
         state.SkipWithError(sError.c_str());
         p = nullptr;
+    } else {
+        // The passes of the entries before (effects applied without a refresh) leave what each
+        // appends to the live lists (immunity templates, bounces, colour effects). A refresh
+        // empties them but keeps them in its copy of the last statistics; a second one drops that
+        // copy, so that neither weighs on this entry's run.
+        for (int n = 0; n < 2; n++) {
+            p->m_bRefreshStats = TRUE;
+            p->UpdateEffectsAndStats();
+        }
     }
     return p;
 }
@@ -438,6 +466,315 @@ void BM_ColorArraysRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (BENCH_COLOR_RANGES + BENCH_COLOR_EFFECTS));
 }
 
+// ---- the opcode families' pass ----
+
+// The opcode pass's effects, in turn: an ability (44, STR +1) and a resistance (30, fire +5) into
+// the bonus record, a live increment (166, magic resistance +2), a live setter (193, see
+// invisible), an immunity template (101, of effect 39: a template effect made and listed), a
+// school immunity (204) and a projectile bounce (197) as list entries, a state bit (63,
+// infravision), a solid glow (8, on the body's range 2) and a blessing (130, +1).
+struct SOpcodeRecord {
+    WORD nEffectId;
+    LONG nParam1;
+    LONG nParam2;
+};
+
+constexpr int OPCODE_FAMILIES = 10;
+constexpr SOpcodeRecord OPCODE_RECORDS[OPCODE_FAMILIES] = {
+    { 44, 1, 0 },
+    { 30, 5, 0 },
+    { 166, 2, 0 },
+    { 193, 0, 1 },
+    { 101, 0, 39 },
+    { 204, 0, 3 },
+    { 197, 0, 7 },
+    { 63, 0, 0 },
+    { 8, static_cast<LONG>(RGB(40, 200, 90) << 8), 0x02 },
+    { 130, 1, 0 },
+};
+constexpr DWORD OPCODE_STATE_INFRAVISION = 0x20000;
+constexpr DWORD OPCODE_STATE_BLESS = 0x00800000;
+constexpr BYTE OPCODE_KIND_GLOW = 1;
+
+SOpcodeRecord OpcodeRecord(int n)
+{
+    return OPCODE_RECORDS[n % OPCODE_FAMILIES];
+}
+
+CGameEffect* OpcodeEffect(CGameSprite* pSprite, const SOpcodeRecord& r)
+{
+    ITEM_EFFECT record;
+    CGameEffect::ClearItemEffect(&record, r.nEffectId);
+    record.timing = 0;
+    record.duration = BENCH_EFFECTS_DURATION;
+    record.param1 = r.nParam1;
+    record.param2 = r.nParam2;
+    return CGameEffect::CreateEffect(&record, pSprite->m_pos, pSprite->m_id, CPoint(-1, -1), -1);
+}
+
+// The plain form of the effects: the records' writes and list entries made directly, with the
+// timing test of each (a duration that has not run out).
+struct SPlainOpcode {
+    SOpcodeRecord record;
+    DWORD nDuration;
+};
+
+void AddHeld(SHORT& nStat, LONG nAmount)
+{
+    nStat = static_cast<SHORT>(std::clamp<LONG>(nStat + nAmount, SHRT_MIN, SHRT_MAX));
+}
+
+void ApplyPlainOpcodes(const std::vector<SPlainOpcode>& aRecords, CGameSprite* pSprite, DWORD nNow)
+{
+    CDerivedStats& live = pSprite->m_derivedStats;
+    CDerivedStats& bonus = pSprite->m_bonusStats;
+    for (const SPlainOpcode& plain : aRecords) {
+        if (plain.nDuration <= nNow) {
+            continue;
+        }
+        const SOpcodeRecord& r = plain.record;
+        switch (r.nEffectId) {
+        case 44:
+            bonus.m_nSTR = static_cast<SHORT>(bonus.m_nSTR + static_cast<SHORT>(r.nParam1));
+            break;
+        case 30:
+            bonus.m_nResistFire = static_cast<SHORT>(bonus.m_nResistFire + static_cast<SHORT>(r.nParam1));
+            break;
+        case 166:
+            live.m_nResistMagic = static_cast<SHORT>(live.m_nResistMagic + static_cast<SHORT>(r.nParam1));
+            break;
+        case 193:
+            live.m_nSeeInvisible = r.nParam2;
+            break;
+        case 101: {
+            if (!CGameEffect::HasClass(static_cast<DWORD>(r.nParam2))) {
+                break;
+            }
+            ITEM_EFFECT record = {};
+            record.effectId = static_cast<WORD>(r.nParam2);
+            CGameEffect* pTemplate
+                = CGameEffect::CreateEffect(&record, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
+            if (pTemplate != nullptr) {
+                pTemplate->m_compareIdOnly = TRUE;
+                live.m_effectImmunities.AddEffect(pTemplate);
+            }
+            break;
+        }
+        case 204:
+            live.m_schoolImmunities.AddTail(static_cast<DWORD>(r.nParam2));
+            break;
+        case 197:
+            live.m_projectileBounces.AddTail(static_cast<DWORD>(r.nParam2));
+            break;
+        case 63:
+            live.m_generalState |= OPCODE_STATE_INFRAVISION;
+            break;
+        case 8: {
+            const BYTE nAddress = static_cast<BYTE>(r.nParam2 & 0xFF);
+            if ((nAddress & 0xF0) > 0x30 || (nAddress & 0x0F) > 6) {
+                break;
+            }
+            const COLORREF color = static_cast<COLORREF>(r.nParam1 >> 8);
+            pSprite->m_bColorEffectsDirty = TRUE;
+            if (CAnimationBase* pAnimation = pSprite->GetAnimation()) {
+                pAnimation->SetColorEffect(OPCODE_KIND_GLOW, nAddress, color, 1);
+            }
+            live.m_colorEffects.AddEffect(OPCODE_KIND_GLOW, nAddress, color, 1);
+            break;
+        }
+        case 130:
+            if ((live.m_generalState & OPCODE_STATE_BLESS) == 0) {
+                live.m_generalState |= OPCODE_STATE_BLESS;
+                const LONG nBonus = static_cast<int8_t>(r.nParam1 & 0xFF);
+                AddHeld(live.m_nStat50, nBonus);
+                AddHeld(live.m_nTHAC0, -nBonus);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+DWORD GameTime()
+{
+    return g_pTavrelTessel->GetObjectGame()->GetWorldTimer().m_gameTime.load();
+}
+
+// The one effect the plain refresh carries: at its place in the pass it runs the plain records.
+class CPlainOpcodesEffect : public CGameEffect {
+public:
+    CPlainOpcodesEffect(const ITEM_EFFECT* pEffect, const CPoint& source, std::vector<SPlainOpcode> aRecords)
+        : CGameEffect(pEffect, source, -1, -1, -1, FALSE, -1)
+        , m_aRecords(std::move(aRecords))
+    {
+    }
+    CGameEffect* Copy() override
+    {
+        ITEM_EFFECT* pItem = GetItemEffect();
+        auto* pCopy = new CPlainOpcodesEffect(pItem, CPoint(m_sourceX, m_sourceY), m_aRecords);
+        delete pItem;
+        pCopy->ReadRecord(this);
+        return pCopy;
+    }
+    BOOL ApplyEffect(CGameSprite* pSprite) override
+    {
+        ApplyPlainOpcodes(m_aRecords, pSprite, GameTime());
+        return TRUE;
+    }
+
+private:
+    std::vector<SPlainOpcode> m_aRecords;
+};
+
+// A creature of its own in the effects' bed (not in the area's lists) carrying nEffects timed
+// effects of the families above.
+class COpcodeBench {
+public:
+    COpcodeBench(CreatureTestBed& bed, int nEffects)
+        : m_nEffects(nEffects)
+    {
+        m_pSprite = bed.NewCreature(CreatureTestBed::Creature(0x7F01), CPoint(200 + nEffects, 200), 0);
+        if (m_pSprite == nullptr) {
+            return;
+        }
+        for (int n = 0; n < nEffects; n++) {
+            if (CGameEffect* pEffect = OpcodeEffect(m_pSprite, OpcodeRecord(n))) {
+                m_pSprite->m_timedEffects.AddTail(pEffect);
+            }
+        }
+        m_pSprite->m_bRefreshStats = TRUE;
+        m_pSprite->UpdateEffectsAndStats();
+    }
+    CGameSprite* Sprite(benchmark::State& state)
+    {
+        if (m_pSprite == nullptr) {
+            state.SkipWithError("the creature was not made");
+            return nullptr;
+        }
+        if (m_pSprite->m_timedEffects.GetCount() != m_nEffects) {
+            const std::string sError = "the effects did not stay in the list ("
+                + std::to_string(m_pSprite->m_timedEffects.GetCount()) + " of " + std::to_string(m_nEffects)
+                + ")";
+            state.SkipWithError(sError.c_str());
+            return nullptr;
+        }
+        return m_pSprite;
+    }
+    int Effects() const { return m_nEffects; }
+
+private:
+    CGameSprite* m_pSprite = nullptr;
+    int m_nEffects;
+};
+
+std::vector<std::unique_ptr<COpcodeBench>> g_aOpcodeBenches;
+
+COpcodeBench& OpcodeBench(int nEffects)
+{
+    for (auto& p : g_aOpcodeBenches) {
+        if (p->Effects() == nEffects) {
+            return *p;
+        }
+    }
+    g_aOpcodeBenches.push_back(std::make_unique<COpcodeBench>(EffectsBench().Bed(), nEffects));
+    return *g_aOpcodeBenches.back();
+}
+
+// What a refresh left: the list entries and values both forms must make.
+struct SOpcodeOutcome {
+    INT nImmunities;
+    INT nSchools;
+    INT nBounces;
+    INT nColorEffects;
+    SHORT nResistMagic;
+    DWORD nState;
+    bool operator==(const SOpcodeOutcome& o) const
+    {
+        return nImmunities == o.nImmunities && nSchools == o.nSchools && nBounces == o.nBounces
+            && nColorEffects == o.nColorEffects && nResistMagic == o.nResistMagic && nState == o.nState;
+    }
+};
+
+SOpcodeOutcome OpcodeOutcome(const CGameSprite* p)
+{
+    const CDerivedStats& s = p->m_derivedStats;
+    return { static_cast<INT>(s.m_effectImmunities.GetCount()),
+        static_cast<INT>(s.m_schoolImmunities.GetCount()), static_cast<INT>(s.m_projectileBounces.GetCount()),
+        static_cast<INT>(s.m_colorEffects.GetCount()), s.m_nResistMagic,
+        s.m_generalState & (OPCODE_STATE_INFRAVISION | OPCODE_STATE_BLESS) };
+}
+
+void SetOpcodeCounters(benchmark::State& state, const SOpcodeOutcome& o)
+{
+    state.counters["immunities"] = o.nImmunities;
+    state.counters["schools"] = o.nSchools;
+    state.counters["bounces"] = o.nBounces;
+    state.counters["glows"] = o.nColorEffects;
+}
+
+void BM_EffectPassOpcodes(benchmark::State& state, int nEffects)
+{
+    CGameSprite* p = OpcodeBench(nEffects).Sprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        benchmark::DoNotOptimize(p->m_derivedStats);
+    }
+    SetOpcodeCounters(state, OpcodeOutcome(p));
+    if (p->m_timedEffects.GetCount() != nEffects) {
+        state.SkipWithError("the effects left the list");
+    }
+}
+
+// The same creature's refresh with its effects taken out of the list and one effect in their
+// place that makes the same writes and list entries from a vector of plain records.
+void BM_EffectPassOpcodesPlain(benchmark::State& state, int nEffects)
+{
+    CGameSprite* p = OpcodeBench(nEffects).Sprite(state);
+    if (p == nullptr) {
+        return;
+    }
+    p->m_bRefreshStats = TRUE;
+    p->UpdateEffectsAndStats();
+    const SOpcodeOutcome engine = OpcodeOutcome(p);
+    std::vector<CGameEffect*> aEffects;
+    while (!p->m_timedEffects.IsEmpty()) {
+        aEffects.push_back(static_cast<CGameEffect*>(p->m_timedEffects.RemoveHead()));
+    }
+    std::vector<SPlainOpcode> aRecords;
+    for (int n = 0; n < nEffects; n++) {
+        aRecords.push_back({ OpcodeRecord(n), GameTime() + BENCH_EFFECTS_DURATION * 15 });
+    }
+    ITEM_EFFECT record;
+    CGameEffect::ClearItemEffect(&record, 0);
+    record.timing = 0;
+    record.duration = BENCH_EFFECTS_DURATION;
+    auto* pPlain = new CPlainOpcodesEffect(&record, p->m_pos, std::move(aRecords));
+    p->m_timedEffects.AddTail(pPlain);
+    for (auto _ : state) {
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
+        benchmark::DoNotOptimize(p->m_derivedStats);
+    }
+    const SOpcodeOutcome plain = OpcodeOutcome(p);
+    SetOpcodeCounters(state, plain);
+    while (!p->m_timedEffects.IsEmpty()) {
+        delete static_cast<CGameEffect*>(p->m_timedEffects.RemoveHead());
+    }
+    for (CGameEffect* pEffect : aEffects) {
+        p->m_timedEffects.AddTail(pEffect);
+    }
+    p->m_bRefreshStats = TRUE;
+    p->UpdateEffectsAndStats();
+    if (!(plain == engine)) {
+        state.SkipWithError("the plain records did not make what the effects make");
+    }
+}
+
 std::vector<std::pair<std::string, std::string>> RegisterAll()
 {
     std::vector<std::pair<std::string, std::string>> ratios;
@@ -455,6 +792,14 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_ColorArraysRoundTrip", BM_ColorArraysRoundTrip);
     benchmark::RegisterBenchmark("BM_ColorListsRoundTrip", BM_ColorListsRoundTrip);
     ratios.emplace_back("BM_ColorListsRoundTrip", "BM_ColorArraysRoundTrip");
+    for (int nEffects : { 40, 200 }) {
+        const std::string sSize = "/" + std::to_string(nEffects);
+        benchmark::RegisterBenchmark(
+            ("BM_EffectPassOpcodesPlain" + sSize).c_str(), BM_EffectPassOpcodesPlain, nEffects);
+        benchmark::RegisterBenchmark(
+            ("BM_EffectPassOpcodes" + sSize).c_str(), BM_EffectPassOpcodes, nEffects);
+        ratios.emplace_back("BM_EffectPassOpcodes" + sSize, "BM_EffectPassOpcodesPlain" + sSize);
+    }
     return ratios;
 }
 
@@ -465,6 +810,7 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
+    g_aOpcodeBenches.clear();
     g_pColorBench.reset();
     g_pEffectsBench.reset();
     return nResult;
