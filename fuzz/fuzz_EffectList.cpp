@@ -10,7 +10,7 @@
 //   bit 5  the rest is compact 16-byte records, each made into a saved block (bit 0 is then
 //          ignored) so that every id and the parameters at their bounds are a few bytes away:
 //            0-1   effect id, modulo 318 (every id 0..317 is reachable);
-//            2     timing, modulo 11;
+//            2     timing: below 0xF0 modulo 11, else 0x1000 (an absolute end, as saved);
 //            3     bits 0-2 pick param1, bits 3-5 param2, bits 6-7 the resource;
 //            4-7   param1's raw value, 8-11 param2's;
 //            12    dice count, 13 dice sides, 14 duration, 15 special: bits 5-7 pick the
@@ -76,6 +76,7 @@ constexpr BYTE FLAG_COMPACT = 0x20;
 constexpr DWORD COMPACT_RECORD = 16;
 constexpr DWORD COMPACT_IDS = 318;
 constexpr DWORD COMPACT_TIMINGS = 11;
+constexpr BYTE COMPACT_ABSOLUTE = 0xF0;
 constexpr DWORD GAME_TIME = 1000;
 constexpr WORD ANIMATION = 0x7F01;
 // Unmarshal reads at most this many records in one call.
@@ -147,7 +148,7 @@ std::vector<BYTE> CompactToBlocks(const BYTE* pData, DWORD nSize)
         CEffWriter::SEffectBlock b;
         b.effectId = ReadUint16LE(p) % COMPACT_IDS;
         b.targetType = 1;
-        b.timing = p[2] % COMPACT_TIMINGS;
+        b.timing = p[2] >= COMPACT_ABSOLUTE ? CGameEffect::TIMING_ABSOLUTE : p[2] % COMPACT_TIMINGS;
         b.param1 = Pick(p[3], ReadUint32LE(p + 4));
         b.param2 = Pick(p[3] >> 3, ReadUint32LE(p + 8));
         b.resource = s_aResources[p[3] >> 6];
@@ -276,6 +277,10 @@ void AddCompactSeeds(const std::string& sCorpus)
     zero.nPicks = Picks(PICK_ZERO, PICK_ZERO);
     zero.nDuration = PickOf(PICK_ZERO, 0);
     WriteAllIds(sCorpus, "seed-compact-all-zero", FLAG_WITH_CREATURE, zero);
+    // An absolute end that never comes, as a saved game holds it.
+    SCompact absolute = minned;
+    absolute.nTiming = COMPACT_ABSOLUTE;
+    WriteAllIds(sCorpus, "seed-compact-all-absolute", FLAG_WITH_CREATURE, absolute);
     // Modes just past each class's range, every id: param2 of 3, 10, 0x31 and 0x47.
     for (const DWORD nMode : { 3U, 10U, 0x31U, 0x47U }) {
         SCompact mode;
@@ -301,7 +306,8 @@ void AddCompactSeeds(const std::string& sCorpus)
             { Hostile(17, 1, 0x7FFFFFFF, 2), Hostile(18, 0, 100000, 9), Hostile(7, 0, 0xFF, 0x47), aid,
                 Hostile(282, 0, 1000, 1000), Hostile(104, 1, 0xFFFFFFFF, 0), Hostile(104, 1, 0xFFFFFFFF, 2),
                 lastTick, Hostile(33, 1, 0xFFFFFFFB, 0), Hostile(176, 0, 0xFFFFFFFB, 0),
-                Hostile(130, 0, 0x7FFFFFFF, 0), Hostile(58, 1, 0x7FFFFFFF, 1), Hostile(41, 0, 0x80000000, 3) }));
+                Hostile(130, 0, 0x7FFFFFFF, 0), Hostile(58, 1, 0x7FFFFFFF, 1),
+                Hostile(41, 0, 0x80000000, 3) }));
 }
 
 // ---- seeds ----
