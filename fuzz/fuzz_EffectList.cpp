@@ -16,11 +16,13 @@
 //            12    dice count, 13 dice sides, 14 duration, 15 special: bits 5-7 pick the
 //                  value, bits 0-4 are its raw value.
 //          A pick is the raw value, 0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, the raw value's
-//          low byte or 0xFFFF / 0x10000 (by the raw value's bit 0).
+//          low byte or 0xFFFF / 0x10000 (by the raw value's bit 0);
+//   bit 6  the game time moves on 7 seconds before the second and the third pass (timed effects
+//          end, periodic ones tick), else it stands still.
 // Each input gets a fresh creature in the fixture area (the test bed's game, area and rule
-// tables) at a fixed game time. The records are read into the chosen list of the creature, the
-// list runs three passes over the creature, then it is written (Marshal), read into a second list
-// (Unmarshal, no creature) and written again. Afterwards the queued messages (which may hold
+// tables) at a fixed game time, from which it starts. The records are read into the chosen list
+// of the creature, the list runs three passes over the creature, then it is written (Marshal),
+// read into a second list (Unmarshal, no creature) and written again. Afterwards the queued messages (which may hold
 // effects) are dropped and every object the input made, the creature among them, is taken out of
 // the area and the object table and deleted.
 //
@@ -73,6 +75,9 @@ constexpr BYTE FLAG_EQUIPPED_LIST = 0x4;
 constexpr BYTE FLAG_ONLY_TIMING9 = 0x8;
 constexpr BYTE FLAG_SKIP_TIMING2 = 0x10;
 constexpr BYTE FLAG_COMPACT = 0x20;
+constexpr BYTE FLAG_TIME_MOVES = 0x40;
+// How far the game time moves between two passes with FLAG_TIME_MOVES: 7 seconds of 15 ticks.
+constexpr DWORD PASS_TICKS = 7 * 15;
 constexpr DWORD COMPACT_RECORD = 16;
 constexpr DWORD COMPACT_IDS = 318;
 constexpr DWORD COMPACT_TIMINGS = 11;
@@ -281,7 +286,8 @@ void AddCompactSeeds(const std::string& sCorpus)
     SCompact absolute = minned;
     absolute.nTiming = COMPACT_ABSOLUTE;
     WriteAllIds(sCorpus, "seed-compact-all-absolute", FLAG_WITH_CREATURE, absolute);
-    // Modes just past each class's range, every id: param2 of 3, 10, 0x31 and 0x47.
+    // Modes just past each class's range, every id: param2 of 3, 10, 0x31 and 0x47, for 2
+    // seconds, with the time moving (the effects end at the second pass).
     for (const DWORD nMode : { 3U, 10U, 0x31U, 0x47U }) {
         SCompact mode;
         mode.nTiming = CGameEffect::TIMING_DURATION;
@@ -289,25 +295,26 @@ void AddCompactSeeds(const std::string& sCorpus)
         mode.nParam1 = 5;
         mode.nParam2 = nMode;
         mode.nDuration = PickOf(PICK_RAW, 2);
-        WriteAllIds(sCorpus, "seed-compact-all-mode" + std::to_string(nMode), 0, mode);
+        WriteAllIds(sCorpus, "seed-compact-all-mode" + std::to_string(nMode), FLAG_TIME_MOVES, mode);
     }
     // Single hostile cases: heal mode 2 past 32767 (17), effect 18 with mode 9, a colour address
     // above 0x30 (7), aid with 2^31 dice (129), opcode 282 with 1000, experience past 2^32 (104),
     // a sleep (39) on its last tick, a permanent saving-throw change of -5 (33), a movement rate of
     // -5 (176), bless (130) of 0x7FFFFFFF, a dispel (58) of 0x7FFFFFFF, a sparkle (41) of 2^31
-    // bursts.
+    // bursts; once at a standing time and once with the time moving.
     SCompact aid = Hostile(129, 0, 0x7FFFFFFF, 0);
     aid.nDiceCount = PickOf(PICK_MIN, 0);
     aid.nDiceSides = PickOf(PICK_RAW, 8);
     SCompact lastTick = Hostile(39, 0, 0, 0);
     lastTick.nDuration = PickOf(PICK_ZERO, 0);
-    WriteFuzzSeed(sCorpus, "seed-compact-hostile",
-        Compact(FLAG_WITH_CREATURE,
-            { Hostile(17, 1, 0x7FFFFFFF, 2), Hostile(18, 0, 100000, 9), Hostile(7, 0, 0xFF, 0x47), aid,
-                Hostile(282, 0, 1000, 1000), Hostile(104, 1, 0xFFFFFFFF, 0), Hostile(104, 1, 0xFFFFFFFF, 2),
-                lastTick, Hostile(33, 1, 0xFFFFFFFB, 0), Hostile(176, 0, 0xFFFFFFFB, 0),
-                Hostile(130, 0, 0x7FFFFFFF, 0), Hostile(58, 1, 0x7FFFFFFF, 1),
-                Hostile(41, 0, 0x80000000, 3) }));
+    const std::vector<SCompact> aHostile
+        = { Hostile(17, 1, 0x7FFFFFFF, 2), Hostile(18, 0, 100000, 9), Hostile(7, 0, 0xFF, 0x47), aid,
+              Hostile(282, 0, 1000, 1000), Hostile(104, 1, 0xFFFFFFFF, 0), Hostile(104, 1, 0xFFFFFFFF, 2),
+              lastTick, Hostile(33, 1, 0xFFFFFFFB, 0), Hostile(176, 0, 0xFFFFFFFB, 0),
+              Hostile(130, 0, 0x7FFFFFFF, 0), Hostile(58, 1, 0x7FFFFFFF, 1), Hostile(41, 0, 0x80000000, 3) };
+    WriteFuzzSeed(sCorpus, "seed-compact-hostile", Compact(FLAG_WITH_CREATURE, aHostile));
+    WriteFuzzSeed(
+        sCorpus, "seed-compact-hostile-later", Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aHostile));
 }
 
 // ---- seeds ----
@@ -501,6 +508,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     Check(nRead == ExpectedEffects(pData, nSize, bBlocks));
 
     for (int nPass = 0; nPass < 3; nPass++) {
+        if (nPass > 0 && (nFlags & FLAG_TIME_MOVES) != 0) {
+            game.m_worldTime.m_gameTime += PASS_TICKS;
+        }
         list.Process(pSprite);
     }
 
