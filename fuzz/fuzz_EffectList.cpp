@@ -6,11 +6,23 @@
 //   bit 1  the creature is given to Unmarshal (the 48-byte records then get OnLoad);
 //   bit 2  the creature's equipped list takes the records, else its timed list;
 //   bit 3  Marshal writes only the effects of timing 9;
-//   bit 4  Marshal leaves out the effects of timing 2 (without bit 3).
+//   bit 4  Marshal leaves out the effects of timing 2 (without bit 3);
+//   bit 5  the rest is compact 16-byte records, each made into a saved block (bit 0 is then
+//          ignored) so that every id and the parameters at their bounds are a few bytes away:
+//            0-1   effect id, modulo 318 (every id 0..317 is reachable);
+//            2     timing: below 0xF0 modulo 11, else 0x1000 (an absolute end, as saved);
+//            3     bits 0-2 pick param1, bits 3-5 param2, bits 6-7 the resource;
+//            4-7   param1's raw value, 8-11 param2's;
+//            12    dice count, 13 dice sides, 14 duration, 15 special: bits 5-7 pick the
+//                  value, bits 0-4 are its raw value.
+//          A pick is the raw value, 0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, the raw value's
+//          low byte or 0xFFFF / 0x10000 (by the raw value's bit 0);
+//   bit 6  the game time moves on 7 seconds before the second and the third pass (timed effects
+//          end, periodic ones tick), else it stands still.
 // Each input gets a fresh creature in the fixture area (the test bed's game, area and rule
-// tables) at a fixed game time. The records are read into the chosen list of the creature, the
-// list runs three passes over the creature, then it is written (Marshal), read into a second list
-// (Unmarshal, no creature) and written again. Afterwards the queued messages (which may hold
+// tables) at a fixed game time, from which it starts. The records are read into the chosen list
+// of the creature, the list runs three passes over the creature, then it is written (Marshal),
+// read into a second list (Unmarshal, no creature) and written again. Afterwards the queued messages (which may hold
 // effects) are dropped and every object the input made, the creature among them, is taken out of
 // the area and the object table and deleted.
 //
@@ -21,7 +33,9 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds written by the
 // data-set writers: damage, healing and timed effects in both forms, a list with a remainder,
-// ids above 317, a saved block of id 312, a damage effect of 300 dice and a delayed effect.
+// ids above 317, a saved block of id 312, a damage effect of 300 dice and a delayed effect; and
+// compact records: every id with its parameters at the 32-bit bounds (one seed per set of bounds)
+// and a few hostile cases of single opcodes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +74,14 @@ constexpr BYTE FLAG_WITH_CREATURE = 0x2;
 constexpr BYTE FLAG_EQUIPPED_LIST = 0x4;
 constexpr BYTE FLAG_ONLY_TIMING9 = 0x8;
 constexpr BYTE FLAG_SKIP_TIMING2 = 0x10;
+constexpr BYTE FLAG_COMPACT = 0x20;
+constexpr BYTE FLAG_TIME_MOVES = 0x40;
+// How far the game time moves between two passes with FLAG_TIME_MOVES: 7 seconds of 15 ticks.
+constexpr DWORD PASS_TICKS = 7 * 15;
+constexpr DWORD COMPACT_RECORD = 16;
+constexpr DWORD COMPACT_IDS = 318;
+constexpr DWORD COMPACT_TIMINGS = 11;
+constexpr BYTE COMPACT_ABSOLUTE = 0xF0;
 constexpr DWORD GAME_TIME = 1000;
 constexpr WORD ANIMATION = 0x7F01;
 // Unmarshal reads at most this many records in one call.
@@ -88,6 +110,211 @@ SFixture& Fixture()
         s_pFixture->baseline = ReadObjects(s_pFixture->pBed->Game());
     }
     return *s_pFixture;
+}
+
+// ---- compact records ----
+
+// One of the hostile values (see the head of the file): nPick 0..7.
+DWORD Pick(DWORD nPick, DWORD nRaw)
+{
+    switch (nPick & 7) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 0xFFFFFFFF;
+    case 4:
+        return 0x7FFFFFFF;
+    case 5:
+        return 0x80000000;
+    case 6:
+        return nRaw & 0xFF;
+    case 7:
+        return (nRaw & 1) != 0 ? 0x10000 : 0xFFFF;
+    default:
+        return nRaw;
+    }
+}
+
+DWORD PickByte(BYTE n)
+{
+    return Pick(n >> 5, n & 0x1F);
+}
+
+// The compact records as saved blocks (a remainder of less than a record is dropped).
+std::vector<BYTE> CompactToBlocks(const BYTE* pData, DWORD nSize)
+{
+    static const char* const s_aResources[] = { "", "dmfx", "nosuchrs", "DMPOTN" };
+    CWriteStream out;
+    std::string sError;
+    for (DWORD nAt = 0; nAt + COMPACT_RECORD <= nSize; nAt += COMPACT_RECORD) {
+        const BYTE* p = pData + nAt;
+        CEffWriter::SEffectBlock b;
+        b.effectId = ReadUint16LE(p) % COMPACT_IDS;
+        b.targetType = 1;
+        b.timing = p[2] >= COMPACT_ABSOLUTE ? CGameEffect::TIMING_ABSOLUTE : p[2] % COMPACT_TIMINGS;
+        b.param1 = Pick(p[3], ReadUint32LE(p + 4));
+        b.param2 = Pick(p[3] >> 3, ReadUint32LE(p + 8));
+        b.resource = s_aResources[p[3] >> 6];
+        b.diceCount = PickByte(p[12]);
+        b.diceSides = PickByte(p[13]);
+        b.duration = PickByte(p[14]);
+        b.special = PickByte(p[15]);
+        Check(CEffWriter::WriteBlock(b, out, sError));
+    }
+    return std::vector<BYTE>(out.Buffer().begin(), out.Buffer().end());
+}
+
+struct SCompact {
+    WORD nId = 0;
+    BYTE nTiming = 1;
+    BYTE nPicks = 0; // param1 | param2 << 3 | resource << 6
+    DWORD nParam1 = 0;
+    DWORD nParam2 = 0;
+    BYTE nDiceCount = 0;
+    BYTE nDiceSides = 0;
+    BYTE nDuration = 0;
+    BYTE nSpecial = 0;
+};
+
+std::vector<BYTE> Compact(BYTE nFlags, const std::vector<SCompact>& aRecords)
+{
+    std::vector<BYTE> a(1, static_cast<BYTE>(nFlags | FLAG_COMPACT));
+    for (const SCompact& r : aRecords) {
+        BYTE aRecord[COMPACT_RECORD] = {};
+        WriteUint16LE(aRecord, r.nId);
+        aRecord[2] = r.nTiming;
+        aRecord[3] = r.nPicks;
+        WriteUint32LE(aRecord + 4, r.nParam1);
+        WriteUint32LE(aRecord + 8, r.nParam2);
+        aRecord[12] = r.nDiceCount;
+        aRecord[13] = r.nDiceSides;
+        aRecord[14] = r.nDuration;
+        aRecord[15] = r.nSpecial;
+        a.insert(a.end(), aRecord, aRecord + sizeof(aRecord));
+    }
+    return a;
+}
+
+// Seeds of every id 0..317 with the same timing, picks and dice, duration and special: one with
+// all of them in a list (the later ones meet a creature that the earlier ones have killed or
+// changed) and one for each id alone (so that a killing id does not stop those after it).
+void WriteAllIds(const std::string& sCorpus, const std::string& sName, BYTE nFlags, const SCompact& model)
+{
+    std::vector<SCompact> a;
+    for (DWORD nId = 0; nId < COMPACT_IDS; nId++) {
+        SCompact r = model;
+        r.nId = static_cast<WORD>(nId);
+        a.push_back(r);
+        WriteFuzzSeed(sCorpus, sName + "-id" + std::to_string(nId), Compact(nFlags, { r }));
+    }
+    WriteFuzzSeed(sCorpus, sName, Compact(nFlags, a));
+}
+
+// A pick byte of the dice, duration and special fields: the value of nPick, raw value nRaw.
+constexpr BYTE PickOf(BYTE nPick, BYTE nRaw)
+{
+    return static_cast<BYTE>(nPick << 5 | (nRaw & 0x1F));
+}
+
+constexpr BYTE PICK_RAW = 0;
+constexpr BYTE PICK_ZERO = 1;
+constexpr BYTE PICK_ALL_ONES = 3;
+constexpr BYTE PICK_MAX = 4;
+constexpr BYTE PICK_MIN = 5;
+constexpr BYTE PICK_65536 = 7;
+
+constexpr BYTE Picks(BYTE nParam1, BYTE nParam2, BYTE nResource = 0)
+{
+    return static_cast<BYTE>(nParam1 | nParam2 << 3 | nResource << 6);
+}
+
+SCompact Hostile(WORD nId, BYTE nTiming, DWORD nParam1, DWORD nParam2)
+{
+    SCompact r;
+    r.nId = nId;
+    r.nTiming = nTiming;
+    r.nParam1 = nParam1;
+    r.nParam2 = nParam2;
+    r.nDuration = PickOf(PICK_RAW, 4);
+    return r;
+}
+
+void AddCompactSeeds(const std::string& sCorpus)
+{
+    // Every id at the bounds: the largest signed values, the smallest, all ones, 0x10000 and 0;
+    // timed, permanent, equipped and saved-permanent; a few with the creature's list in Unmarshal.
+    SCompact maxed;
+    maxed.nTiming = CGameEffect::TIMING_PERMANENT;
+    maxed.nPicks = Picks(PICK_MAX, PICK_MAX, 1);
+    maxed.nDiceCount = PickOf(PICK_MAX, 0);
+    maxed.nDiceSides = PickOf(PICK_MAX, 0);
+    maxed.nDuration = PickOf(PICK_MAX, 0);
+    maxed.nSpecial = PickOf(PICK_MAX, 0);
+    WriteAllIds(sCorpus, "seed-compact-all-max", FLAG_WITH_CREATURE, maxed);
+    SCompact minned = maxed;
+    minned.nTiming = CGameEffect::TIMING_DURATION;
+    minned.nPicks = Picks(PICK_MIN, PICK_MIN, 2);
+    minned.nDiceCount = PickOf(PICK_MIN, 0);
+    minned.nDiceSides = PickOf(PICK_ALL_ONES, 0);
+    minned.nDuration = PickOf(PICK_ALL_ONES, 0);
+    minned.nSpecial = PickOf(PICK_MIN, 0);
+    WriteAllIds(sCorpus, "seed-compact-all-min", 0, minned);
+    SCompact ones = maxed;
+    ones.nTiming = CGameEffect::TIMING_PERMANENT_SAVED;
+    ones.nPicks = Picks(PICK_ALL_ONES, PICK_ALL_ONES, 3);
+    ones.nDiceCount = PickOf(PICK_ALL_ONES, 0);
+    ones.nDiceSides = PickOf(PICK_ZERO, 0);
+    ones.nDuration = PickOf(PICK_ZERO, 0);
+    ones.nSpecial = PickOf(PICK_ALL_ONES, 0);
+    WriteAllIds(sCorpus, "seed-compact-all-ones", FLAG_ONLY_TIMING9, ones);
+    SCompact wide = maxed;
+    wide.nTiming = CGameEffect::TIMING_EQUIPPED;
+    wide.nPicks = Picks(PICK_65536, PICK_65536);
+    wide.nParam1 = 1;
+    wide.nDiceCount = PickOf(PICK_65536, 0);
+    wide.nDiceSides = PickOf(PICK_65536, 1);
+    wide.nSpecial = PickOf(PICK_65536, 1);
+    WriteAllIds(sCorpus, "seed-compact-all-65536", FLAG_EQUIPPED_LIST, wide);
+    SCompact zero;
+    zero.nTiming = CGameEffect::TIMING_DURATION_TICKS;
+    zero.nPicks = Picks(PICK_ZERO, PICK_ZERO);
+    zero.nDuration = PickOf(PICK_ZERO, 0);
+    WriteAllIds(sCorpus, "seed-compact-all-zero", FLAG_WITH_CREATURE, zero);
+    // An absolute end that never comes, as a saved game holds it.
+    SCompact absolute = minned;
+    absolute.nTiming = COMPACT_ABSOLUTE;
+    WriteAllIds(sCorpus, "seed-compact-all-absolute", FLAG_WITH_CREATURE, absolute);
+    // Modes just past each class's range, every id: param2 of 3, 10, 0x31 and 0x47, for 2
+    // seconds, with the time moving (the effects end at the second pass).
+    for (const DWORD nMode : { 3U, 10U, 0x31U, 0x47U }) {
+        SCompact mode;
+        mode.nTiming = CGameEffect::TIMING_DURATION;
+        mode.nPicks = Picks(PICK_RAW, PICK_RAW);
+        mode.nParam1 = 5;
+        mode.nParam2 = nMode;
+        mode.nDuration = PickOf(PICK_RAW, 2);
+        WriteAllIds(sCorpus, "seed-compact-all-mode" + std::to_string(nMode), FLAG_TIME_MOVES, mode);
+    }
+    // Single hostile cases: heal mode 2 past 32767 (17), effect 18 with mode 9, a colour address
+    // above 0x30 (7), aid with 2^31 dice (129), opcode 282 with 1000, experience past 2^32 (104),
+    // a sleep (39) on its last tick, a permanent saving-throw change of -5 (33), a movement rate of
+    // -5 (176), bless (130) of 0x7FFFFFFF, a dispel (58) of 0x7FFFFFFF, a sparkle (41) of 2^31
+    // bursts; once at a standing time and once with the time moving.
+    SCompact aid = Hostile(129, 0, 0x7FFFFFFF, 0);
+    aid.nDiceCount = PickOf(PICK_MIN, 0);
+    aid.nDiceSides = PickOf(PICK_RAW, 8);
+    SCompact lastTick = Hostile(39, 0, 0, 0);
+    lastTick.nDuration = PickOf(PICK_ZERO, 0);
+    const std::vector<SCompact> aHostile
+        = { Hostile(17, 1, 0x7FFFFFFF, 2), Hostile(18, 0, 100000, 9), Hostile(7, 0, 0xFF, 0x47), aid,
+              Hostile(282, 0, 1000, 1000), Hostile(104, 1, 0xFFFFFFFF, 0), Hostile(104, 1, 0xFFFFFFFF, 2),
+              lastTick, Hostile(33, 1, 0xFFFFFFFB, 0), Hostile(176, 0, 0xFFFFFFFB, 0),
+              Hostile(130, 0, 0x7FFFFFFF, 0), Hostile(58, 1, 0x7FFFFFFF, 1), Hostile(41, 0, 0x80000000, 3) };
+    WriteFuzzSeed(sCorpus, "seed-compact-hostile", Compact(FLAG_WITH_CREATURE, aHostile));
+    WriteFuzzSeed(
+        sCorpus, "seed-compact-hostile-later", Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aHostile));
 }
 
 // ---- seeds ----
@@ -191,6 +418,7 @@ void AddSeeds(const std::string& sCorpus)
     farSource.sourceX = 200;
     farSource.sourceY = 1381433343;
     WriteFuzzSeed(sCorpus, "seed-list264-far-source", Blocks264(0, { farSource }));
+    AddCompactSeeds(sCorpus);
 }
 
 // How many effects Unmarshal makes from the records.
@@ -212,13 +440,19 @@ DWORD ExpectedEffects(const BYTE* pData, DWORD nSize, BOOL bBlocks)
     return nEffects;
 }
 
-// How many effects of the list Marshal writes with these flags.
-INT_PTR MarshalledEffects(CGameEffectList& list, BOOL bOnlyTiming9, BOOL bSkipTiming2)
+// How many effects of the list Marshal writes with these flags: never one that has ended (done,
+// or of an absolute end at or before game time nNow, which the passes leave in the list until
+// their next removal).
+INT_PTR MarshalledEffects(CGameEffectList& list, BOOL bOnlyTiming9, BOOL bSkipTiming2, DWORD nNow)
 {
     INT_PTR n = 0;
     POSITION pos = list.GetHeadPosition();
     while (pos != nullptr) {
-        const DWORD nTiming = static_cast<const CGameEffect*>(list.GetNext(pos))->m_timing;
+        const CGameEffect* pEffect = static_cast<const CGameEffect*>(list.GetNext(pos));
+        const DWORD nTiming = pEffect->m_timing;
+        if (pEffect->m_done || (nTiming == CGameEffect::TIMING_ABSOLUTE && nNow >= pEffect->m_duration)) {
+            continue;
+        }
         if (bOnlyTiming9 ? nTiming == CGameEffect::TIMING_PERMANENT_SAVED
                          : !(bSkipTiming2 && nTiming == CGameEffect::TIMING_EQUIPPED)) {
             n++;
@@ -251,9 +485,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     COmnGame& game = bed.Game();
     auto& messages = g_pTavrelTessel->m_cMessageHandler.m_lMessages;
     const BYTE nFlags = pInput[0];
-    const BOOL bBlocks = (nFlags & FLAG_BLOCKS) != 0;
-    const BYTE* pData = pInput + 1;
-    const DWORD nSize = static_cast<DWORD>(nInput - 1);
+    const BOOL bCompact = (nFlags & FLAG_COMPACT) != 0;
+    const BOOL bBlocks = bCompact || (nFlags & FLAG_BLOCKS) != 0;
+    const std::vector<BYTE> aCompactBlocks
+        = bCompact ? CompactToBlocks(pInput + 1, static_cast<DWORD>(nInput - 1)) : std::vector<BYTE>();
+    const BYTE* pData = bCompact ? aCompactBlocks.data() : pInput + 1;
+    const DWORD nSize = bCompact ? static_cast<DWORD>(aCompactBlocks.size()) : static_cast<DWORD>(nInput - 1);
     const LONG nEffectsBefore = CGameEffect::GetInstanceCount();
 
     game.m_worldTime.m_gameTime = GAME_TIME;
@@ -271,6 +508,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     Check(nRead == ExpectedEffects(pData, nSize, bBlocks));
 
     for (int nPass = 0; nPass < 3; nPass++) {
+        if (nPass > 0 && (nFlags & FLAG_TIME_MOVES) != 0) {
+            game.m_worldTime.m_gameTime += PASS_TICKS;
+        }
         list.Process(pSprite);
     }
 
@@ -281,7 +521,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     const LONG nWritten = list.Marshal(&pWritten, bOnlyTiming9, bSkipTiming2);
     Check(nWritten >= 0 && static_cast<DWORD>(nWritten) % CGameEffectBase::SIZE == 0);
     Check(static_cast<INT_PTR>(nWritten / CGameEffectBase::SIZE)
-        == MarshalledEffects(list, bOnlyTiming9, bSkipTiming2));
+        == MarshalledEffects(list, bOnlyTiming9, bSkipTiming2, game.GetWorldTimer().m_gameTime.load()));
     Check((pWritten == nullptr) == (nWritten == 0));
     {
         CGameEffectList back;
