@@ -17,6 +17,20 @@
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
 //     TKMain: DMDUMMY is dead                           once it is dead (or gone after falling to 0)
 //
+// The spell scene, with [Program Options] "Demo Spells=1" (default 0): the switch DM_SPELLS is set
+// to 1 the same way (the start area's script then makes the hedge-witch DMWITCH and her straw man
+// DMSTRAWM beside the dummy, and their own scripts play it), and the two are watched after each
+// step, each change told once:
+//
+//     TKMain: DMWITCH casts <spell> at <target>         the witch takes up a cast (resrefs; at
+//                                                       herself, DMWITCH)
+//     TKMain: DMSTRAWM poisoned                         the poisoned state appears
+//     TKMain: DMSTRAWM hit points <old> -> <new>        each change of its hit points
+//     TKMain: DMSTRAWM asleep / awake                   the sleep state comes and goes
+//     TKMain: DMSTRAWM charmed EA <n> / EA 128          its allegiance leaves and takes back 128
+//     TKMain: DMSTRAWM held / free                      held (and not asleep) comes and goes
+//     TKMain: DMWITCH invisible / visible               her invisible state comes and goes
+//
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
 // takes the next sequence of 1 to 16 (all of them the same one, through CGameSprite::SetSequence)
@@ -49,6 +63,10 @@ private:
     static void WatchProjectiles(COmnGame* pGame, CGameArea* pArea);
     static void WatchDummy(COmnGame* pGame);
     static void MenagerieRound(COmnGame* pGame);
+    // The spell scene: the switch, then the witch's casts and the straw man's states.
+    static void SpellScene(COmnGame* pGame, CGameArea* pArea);
+    static void WatchWitch(COmnGame* pGame);
+    static void WatchStrawMan(COmnGame* pGame);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;
@@ -57,4 +75,6 @@ public:
     // Sets DM_ARCHERY to 1 when the game's variables lack it or hold 0; a value the game already
     // has (1: called for, 2: done; a loaded game's) stays. TRUE when it was set.
     static BOOL ThrowSwitch(CVariableHash& variables);
+    // The same for the switch of that name (DM_SPELLS, the spell scene's).
+    static BOOL ThrowSwitch(CVariableHash& variables, const char* szName);
 };

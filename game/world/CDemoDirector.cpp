@@ -24,6 +24,17 @@ const char* const DEMO_SCOUT = "DMSCOUT";
 const char* const DEMO_TARGET = "DMDUMMY";
 // The game variable the scout's script waits on: 1 calls for the practice, the script sets 2.
 const char* const DEMO_SWITCH = "DM_ARCHERY";
+// The spell scene: the area script's switch (1 makes the pair, the script sets 2), the witch and
+// her straw man.
+const char* const SPELLS_SWITCH = "DM_SPELLS";
+const char* const SPELLS_WITCH = "DMWITCH";
+const char* const SPELLS_TARGET = "DMSTRAWM";
+constexpr SHORT ACTION_CAST_UNPREPARED = 191;
+constexpr DWORD STATE_ASLEEP = 0x1;
+constexpr DWORD STATE_INVISIBLE = 0x10;
+constexpr DWORD STATE_POISONED = 0x4000;
+// The straw man's own allegiance; any other is a charm's.
+constexpr BYTE EA_NEUTRAL = 128;
 constexpr SHORT ACTION_ATTACK = 3;
 constexpr DWORD STATE_DEAD = 0x800;
 
@@ -42,6 +53,23 @@ struct SDemoScene {
     BOOL bDeadTold = FALSE;
 };
 SDemoScene s_state;
+
+// What the straw man and the witch showed at the last look (the spell scene).
+struct SSpellScene {
+    BOOL bEnabled = FALSE; // [Program Options] "Demo Spells" (default 0), read for each scout
+    BOOL bSwitched = FALSE; // DM_SPELLS was set
+    LONG nWitchId = -1;
+    LONG nTargetId = -1;
+    CString sCast; // the spell of the witch's current cast, told once
+    BOOL bKnown = FALSE; // the straw man's values below were read once
+    SHORT nHitPoints = 0;
+    BOOL bPoisoned = FALSE;
+    BOOL bAsleep = FALSE;
+    BYTE nEA = 0;
+    BOOL bHeld = FALSE;
+    BOOL bInvisible = FALSE;
+};
+SSpellScene s_spells;
 
 const char* const MENAGERIE_AREA = "DMAR03";
 
@@ -99,6 +127,7 @@ std::vector<LONG> AreaObjects(CGameArea* pArea)
 void CDemoDirector::Reset()
 {
     s_state = SDemoScene();
+    s_spells = SSpellScene();
 }
 
 void CDemoDirector::Tick(COmnGame* pGame)
@@ -121,11 +150,16 @@ void CDemoDirector::Tick(COmnGame* pGame)
         s_state.bEnabled
             = GetPrivateProfileInt("Program Options", "Demo Archery", 1, g_pTavrelTessel->GetIniFileName())
             != 0;
-    }
-    if (!s_state.bEnabled) {
-        return;
+        s_spells.bEnabled
+            = GetPrivateProfileInt("Program Options", "Demo Spells", 0, g_pTavrelTessel->GetIniFileName()) != 0;
     }
     if (pArea == nullptr || !(pArea->m_resRef == CResRef(DEMO_AREA))) {
+        return;
+    }
+    if (s_spells.bEnabled) {
+        SpellScene(pGame, pArea);
+    }
+    if (!s_state.bEnabled) {
         return;
     }
     if (s_state.nDummyId == -1) {
@@ -191,10 +225,15 @@ void CDemoDirector::SwitchOn(COmnGame* pGame)
 
 BOOL CDemoDirector::ThrowSwitch(CVariableHash& variables)
 {
+    return ThrowSwitch(variables, DEMO_SWITCH);
+}
+
+BOOL CDemoDirector::ThrowSwitch(CVariableHash& variables, const char* szName)
+{
     // The practice is called for (the scout's script gives the order) only in a game that has not
     // had it: a loaded game whose switch is already 1 (called for) or 2 (the script has shot)
     // keeps it, so a Quick Load never starts the scene again.
-    CVariable* pSwitch = variables.FindKey(CString(DEMO_SWITCH));
+    CVariable* pSwitch = variables.FindKey(CString(szName));
     if (pSwitch != nullptr) {
         if (pSwitch->m_nValue != 0) {
             return FALSE;
@@ -203,8 +242,8 @@ BOOL CDemoDirector::ThrowSwitch(CVariableHash& variables)
         return TRUE;
     }
     CVariable variable;
-    const size_t nLength = strlen(DEMO_SWITCH);
-    memcpy(variable.m_name, DEMO_SWITCH, nLength < sizeof(variable.m_name) ? nLength : sizeof(variable.m_name));
+    const size_t nLength = strlen(szName);
+    memcpy(variable.m_name, szName, nLength < sizeof(variable.m_name) ? nLength : sizeof(variable.m_name));
     variable.m_nValue = 1;
     variables.AddKey(variable);
     return TRUE;
@@ -291,6 +330,116 @@ void CDemoDirector::WatchDummy(COmnGame* pGame)
         sLine.Format("TKMain: %s is dead\n", DEMO_TARGET);
         LogLine(sLine);
     }
+}
+
+void CDemoDirector::SpellScene(COmnGame* pGame, CGameArea* pArea)
+{
+    if (!s_spells.bSwitched) {
+        ThrowSwitch(pGame->GetVariables(), SPELLS_SWITCH);
+        s_spells.bSwitched = TRUE;
+    }
+    if (s_spells.nWitchId == -1 || s_spells.nTargetId == -1) {
+        for (LONG id : AreaObjects(pArea)) {
+            CGameObject* pObject = Share(pGame, id);
+            if (pObject == nullptr) {
+                continue;
+            }
+            if (IsCreatureNamed(pObject, SPELLS_WITCH)) {
+                s_spells.nWitchId = id;
+            } else if (IsCreatureNamed(pObject, SPELLS_TARGET)) {
+                s_spells.nTargetId = id;
+            }
+            Unshare(pGame, id);
+        }
+        if (s_spells.nWitchId == -1 || s_spells.nTargetId == -1) {
+            return;
+        }
+    }
+    WatchWitch(pGame);
+    WatchStrawMan(pGame);
+}
+
+void CDemoDirector::WatchWitch(COmnGame* pGame)
+{
+    CGameObject* pObject = Share(pGame, s_spells.nWitchId);
+    if (pObject == nullptr) {
+        return;
+    }
+    auto* pWitch = static_cast<CGameSprite*>(pObject);
+    CString sSpell;
+    CString sTarget;
+    if (pWitch->GetCurrentActionId() == ACTION_CAST_UNPREPARED) {
+        sSpell = pWitch->m_curAction.m_string1;
+        sTarget = pWitch->m_curAction.m_target.GetName();
+    }
+    const BOOL bInvisible = (pWitch->GetActiveStats()->m_generalState & STATE_INVISIBLE) != 0;
+    Unshare(pGame, s_spells.nWitchId);
+    CString sLine;
+    // A cast is told once, when the witch takes it up; a target named by none (Myself) is she.
+    if (!sSpell.IsEmpty() && sSpell.CompareNoCase(s_spells.sCast) != 0) {
+        sLine.Format("TKMain: %s casts %s at %s\n", SPELLS_WITCH, static_cast<const char*>(sSpell),
+            sTarget.IsEmpty() ? SPELLS_WITCH : static_cast<const char*>(sTarget));
+        LogLine(sLine);
+    }
+    s_spells.sCast = sSpell;
+    if (bInvisible != s_spells.bInvisible) {
+        sLine.Format("TKMain: %s %s\n", SPELLS_WITCH, bInvisible ? "invisible" : "visible");
+        LogLine(sLine);
+    }
+    s_spells.bInvisible = bInvisible;
+}
+
+void CDemoDirector::WatchStrawMan(COmnGame* pGame)
+{
+    CGameObject* pObject = Share(pGame, s_spells.nTargetId);
+    if (pObject == nullptr) {
+        return;
+    }
+    auto* pTarget = static_cast<CGameSprite*>(pObject);
+    const CDerivedStats* pStats = pTarget->GetActiveStats();
+    const SHORT nHitPoints = pTarget->m_baseStats.m_hitPoints;
+    const BOOL bPoisoned = (pStats->m_generalState & STATE_POISONED) != 0;
+    const BOOL bAsleep = (pStats->m_generalState & STATE_ASLEEP) != 0;
+    const BOOL bHeld = pStats->m_nStat58 != 0 && !bAsleep;
+    const BYTE nEA = pTarget->GetAIType().GetEA();
+    Unshare(pGame, s_spells.nTargetId);
+    if (!s_spells.bKnown) {
+        // The first look: what the straw man came with is no change.
+        s_spells.bKnown = TRUE;
+        s_spells.nHitPoints = nHitPoints;
+        s_spells.bPoisoned = bPoisoned;
+        s_spells.bAsleep = bAsleep;
+        s_spells.bHeld = bHeld;
+        s_spells.nEA = nEA;
+        return;
+    }
+    CString sLine;
+    if (bPoisoned && !s_spells.bPoisoned) {
+        sLine.Format("TKMain: %s poisoned\n", SPELLS_TARGET);
+        LogLine(sLine);
+    }
+    if (nHitPoints != s_spells.nHitPoints) {
+        sLine.Format("TKMain: %s hit points %d -> %d\n", SPELLS_TARGET, static_cast<int>(s_spells.nHitPoints),
+            static_cast<int>(nHitPoints));
+        LogLine(sLine);
+    }
+    if (bAsleep != s_spells.bAsleep) {
+        sLine.Format("TKMain: %s %s\n", SPELLS_TARGET, bAsleep ? "asleep" : "awake");
+        LogLine(sLine);
+    }
+    if (nEA != s_spells.nEA) {
+        sLine.Format("TKMain: %s %sEA %d\n", SPELLS_TARGET, nEA != EA_NEUTRAL ? "charmed " : "", static_cast<int>(nEA));
+        LogLine(sLine);
+    }
+    if (bHeld != s_spells.bHeld) {
+        sLine.Format("TKMain: %s %s\n", SPELLS_TARGET, bHeld ? "held" : "free");
+        LogLine(sLine);
+    }
+    s_spells.nHitPoints = nHitPoints;
+    s_spells.bPoisoned = bPoisoned;
+    s_spells.bAsleep = bAsleep;
+    s_spells.bHeld = bHeld;
+    s_spells.nEA = nEA;
 }
 
 SHORT CDemoDirector::GetMenagerieSequence()

@@ -26,6 +26,11 @@
 #                          its attack, the first arrow in flight, the dummy's falling hit points
 #                          (the last at 0 or below) and its death come in the log in that order,
 #                          then a clean end at SIGTERM
+#     opcodes              +newgame headless with "Demo Spells=1": the hedge-witch's spells at her
+#                          straw man come in the log in order (the poison taking it from 30 to 24
+#                          a point at a time, its potion bringing it back to 30 and no higher, the
+#                          sleep, the charm, the hold and her invisibility, each with its end),
+#                          then a clean end at SIGTERM
 #     scene                +newgame headless: the courier comes into the start area, calls out and
 #                          hands over a letter and gold; his line, the gold line and the item line
 #                          come in the log once each, then a clean end at SIGTERM
@@ -741,6 +746,47 @@ effects)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
   stop_cleanly
   echo "effects: the scout's attack, an arrow in flight, the dummy's hit points down to $nLast and its death, ended with 0"
+  ;;
+
+opcodes)
+  headless_env
+  new_run opcodes
+  set_option "Demo Spells" 1 "$RUN/Tavrel.ini"
+  start +newgame
+  # The demo's spell scene: the witch's casts at her straw man and what each does to it, in order.
+  # Each line is waited for after the one before it (the first match below the last line found).
+  # The witch stands on no side (EA 128), so her charm makes the straw man hostile to the party's
+  # side (EA 254), not its ally.
+  OPCODE_LINES=('TKMain: DMWITCH casts DMNETTLE at DMSTRAWM$' 'TKMain: DMSTRAWM poisoned$')
+  for ((n = 30; n > 24; n--)); do
+    OPCODE_LINES+=("TKMain: DMSTRAWM hit points $n -> $((n - 1))\$")
+  done
+  OPCODE_LINES+=('TKMain: DMSTRAWM hit points 24 -> 30$'
+    'TKMain: DMWITCH casts DMDROWSE at DMSTRAWM$' 'TKMain: DMSTRAWM asleep$' 'TKMain: DMSTRAWM awake$'
+    'TKMain: DMWITCH casts DMFRIEND at DMSTRAWM$' 'TKMain: DMSTRAWM charmed EA 254$' 'TKMain: DMSTRAWM EA 128$'
+    'TKMain: DMWITCH casts DMSTILL at DMSTRAWM$' 'TKMain: DMSTRAWM held$' 'TKMain: DMSTRAWM free$'
+    'TKMain: DMWITCH casts DMFADE at DMWITCH$' 'TKMain: DMWITCH invisible$' 'TKMain: DMWITCH visible$')
+  nBefore=0
+  for sLine in "${OPCODE_LINES[@]}"; do
+    nAt=
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      nAt=$(tail -n +$((nBefore + 1)) "$RUN/Tavrel.log" 2>/dev/null | grep -En -- "$sLine" | head -n 1 | cut -d: -f1)
+      [ -n "$nAt" ] && break
+      kill -0 "$PID" 2>/dev/null || fail "TKMain ended before \"$sLine\""
+      sleep 0.1
+    done
+    [ -n "$nAt" ] || fail "no line \"$sLine\" in Tavrel.log after line $nBefore within $PATIENCE s"
+    nBefore=$((nBefore + nAt))
+  done
+  # Between the poison's first line and the drink every change is one point down; none after the
+  # drink goes past the straw man's 30.
+  sChanges=$(grep -Eo 'TKMain: DMSTRAWM hit points -?[0-9]+ -> -?[0-9]+$' "$RUN/Tavrel.log" | awk '{ print $5 " " $7 }')
+  [ "$(head -n 7 <<<"$sChanges" | tr '\n' ' ')" = "30 29 29 28 28 27 27 26 26 25 25 24 24 30 " ] \
+    || fail "the straw man's hit points went otherwise: $(tr '\n' ' ' <<<"$sChanges")"
+  awk '$2 > 30 { exit 1 }' <<<"$sChanges" || fail "the straw man's hit points went past 30"
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
+  stop_cleanly
+  echo "opcodes: the poison 30 -> 24, the drink back to 30, sleep, charm, hold and the witch's invisibility, each with its end, ended with 0"
   ;;
 
 scene)

@@ -27,6 +27,11 @@ set_tests_properties(TKMain.e2e.scene PROPERTIES LABELS "game;e2e;scene"
 add_test(NAME TKMain.e2e.effects COMMAND ${lEndToEnd} effects)
 set_tests_properties(TKMain.e2e.effects PROPERTIES LABELS "game;e2e;effects"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-effects")
+# +newgame headless with the demo's spell scene: the hedge-witch's poison, sleep, charm, hold and
+# invisibility and their ends (the director's lines in the log, in order), then SIGTERM.
+add_test(NAME TKMain.e2e.opcodes COMMAND ${lEndToEnd} opcodes)
+set_tests_properties(TKMain.e2e.opcodes PROPERTIES LABELS "game;e2e;effects"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-opcodes")
 # The start and end scripts of the Lua console, headless.
 add_test(NAME TKMain.e2e.lua.scripts COMMAND ${lEndToEnd} lua-scripts)
 set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
@@ -252,6 +257,11 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.effects COMMAND ${lEndToEnd} effects)
   set_tests_properties(TKMain.tsan.effects PROPERTIES LABELS "game;e2e;tsan;effects"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-effects;${TAVREL_TSAN_OPTIONS}")
+  # The demo's spell scene: the effect passes on the game loop (colours, states, the sleeping
+  # and held sequences, the invisible drawing) while the main thread draws the creatures.
+  add_test(NAME TKMain.tsan.opcodes COMMAND ${lEndToEnd} opcodes)
+  set_tests_properties(TKMain.tsan.opcodes PROPERTIES LABELS "game;e2e;tsan;effects"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-opcodes;${TAVREL_TSAN_OPTIONS}")
   # The multiplayer game of two headless games, both under the thread checker: the connection
   # steps handed between the game loop and the main thread, the lobby's tick and the game start.
   add_test(NAME TKMain.tsan.multiplayer COMMAND ${lEndToEnd} multiplayer)
