@@ -26,7 +26,9 @@
 // (3, 5), the wish columns, the bad "Entries" cells of action 351, slot 40 of actions 34 and 92,
 // facing 20, the door, lock, trap and region actions, the moves to the second area, the wait for
 // every player as a host, the joins and leaves of the party, and hiding, picking pockets and
-// locks, disarming traps, opening containers and toggling doors.
+// locks, disarming traps, opening containers and toggling doors, leaving on foot, walking by a far
+// offset, a long escape limit, taking a container's item, slot 40 of action 258, berserking, and
+// dropping and handing over items.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -78,7 +80,11 @@ const SHORT ACTION_IDS[] = { 8, 10, 17, 19, 21, 23, 27, 28, 29, 34, 47, 48, 84, 
     200, 201, 206, 229, 234, 242, 243, 244, 245, 253, 255, 265, 266, 267, 291, 293, 294, 302, 303, 304, 305,
     334, 348, 349, 350, 351,
     // Modal states and hiding, picking pockets, containers, doors and locks.
-    13, 18, 25, 33, 112, 142, 145, 148, 296 };
+    13, 18, 25, 33, 112, 142, 145, 148, 296,
+    // Leaving on foot, queue rewriting and the empty actions, spells, stores and container items.
+    11, 14, 20, 24, 107, 108, 124, 147, 150, 176, 257, 276, 277,
+    // Weapons, dropping and handing over items.
+    15, 119, 174, 224, 258 };
 constexpr size_t ACTION_COUNT = sizeof(ACTION_IDS) / sizeof(ACTION_IDS[0]);
 
 // Object choices of bytes 2 and 3.
@@ -357,6 +363,15 @@ void AddSeeds(const std::string& sCorpus)
         { "seed-25-pocket", { 25, 0, PICK_OUTSIDER, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
         { "seed-25-pocket-member", { 25, OUTSIDER, PICK_MEMBER1, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
         { "seed-28-door", { 28, 0, PICK_DOOR, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-107-far", { 107, 0, PICK_NONE, PICK_NONE, 0, 0, 0, 1000000000, 1000000000, 20, "", "" } },
+        { "seed-108-leave", { 108, OUTSIDER, PICK_NONE, PICK_NONE, 0, 0, 0, 0, 0, 200, "", "" } },
+        { "seed-176-limit", { 176, OUTSIDER, PICK_NONE, PICK_NONE, 200000000, 0, 0, 0, 0, 50, "", "" } },
+        { "seed-277-region", { 277, 1, PICK_REGION, PICK_NONE, 0, 0, 0, 0, 0, 100, "ZZTRVB", "Gate" } },
+        { "seed-257-container", { 257, 0, PICK_CONTAINER, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
+        { "seed-258-slot-40", { 258, 0, PICK_NONE, PICK_NONE, 40, 0, 0, 0, 0, 1, "", "" } },
+        { "seed-124-berserk", { 124, 0, PICK_NONE, PICK_NONE, 0, 0, 0, 0, 0, 30, "", "" } },
+        { "seed-15-drop", { 15, 0, PICK_NONE, PICK_NONE, 0, 0, 0, 0, 0, 10, "", "" } },
+        { "seed-224-give", { 224, 0, PICK_MEMBER1, PICK_NONE, 0, 0, 0, 0, 0, 30, "", "" } },
         { "seed-28-region", { 28, 0, PICK_REGION, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
         { "seed-145-door", { 145, 0, PICK_DOOR, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
         { "seed-145-container", { 145, 0, PICK_CONTAINER, PICK_NONE, 0, 0, 0, 0, 0, 100, "", "" } },
