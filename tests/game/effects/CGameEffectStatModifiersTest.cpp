@@ -25,7 +25,7 @@ namespace {
 constexpr WORD STATS_TEST_ANIMATION = 0x1000;
 
 // An effect of a row: id, parameters, timing.
-struct SSpec {
+struct SEffectRecipe {
     WORD nId;
     LONG nParam1;
     LONG nParam2;
@@ -71,21 +71,21 @@ protected:
         const DWORD n = static_cast<DWORD>(nValue);
         memcpy(p->m_baseStats.GetBytes() + f.nFileOffset - CCreatureFileHeader::FILE_OFFSET, &n, f.nSize);
     }
-    static CGameEffect* Effect(const SSpec& spec)
+    static CGameEffect* Effect(const SEffectRecipe& recipe)
     {
         ITEM_EFFECT record;
-        CGameEffect::ClearItemEffect(&record, spec.nId);
-        record.param1 = spec.nParam1;
-        record.param2 = spec.nParam2;
-        record.timing = static_cast<WORD>(spec.nTiming);
+        CGameEffect::ClearItemEffect(&record, recipe.nId);
+        record.param1 = recipe.nParam1;
+        record.param2 = recipe.nParam2;
+        record.timing = static_cast<WORD>(recipe.nTiming);
         record.duration = 60;
         return CGameEffect::CreateEffect(&record, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
     }
     // The effects filed in the creature's timed list, then one statistics update.
-    static void ApplyAndPass(CGameSprite* p, const std::vector<SSpec>& effects)
+    static void ApplyAndPass(CGameSprite* p, const std::vector<SEffectRecipe>& effects)
     {
-        for (const SSpec& spec : effects) {
-            p->AddEffect(Effect(spec), 1, TRUE, FALSE);
+        for (const SEffectRecipe& recipe : effects) {
+            p->AddEffect(Effect(recipe), 1, TRUE, FALSE);
         }
         p->m_bRefreshStats = TRUE;
         p->UpdateEffectsAndStats();
@@ -107,7 +107,7 @@ TEST_F(CGameEffectStatModifiersTest, MembersByModeAndPath)
     constexpr DWORD P = 1; // permanent
     struct Row {
         const char* szCase;
-        std::vector<SSpec> effects;
+        std::vector<SEffectRecipe> effects;
         SField field;
         LONGLONG nBefore;
         LONGLONG nBase;
