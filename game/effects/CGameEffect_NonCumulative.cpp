@@ -17,6 +17,7 @@
 
 #include "CDerivedStats.h"
 #include "CGameSprite.h"
+#include "EffectOpcodeSupport.h"
 
 namespace {
 
@@ -50,16 +51,11 @@ LONG Bonus(const CGameEffect& effect)
 }
 
 // Adds to a 16-bit statistic, held within its range.
-void AddHeld(SHORT& nStat, int64_t nAmount)
-{
-    nStat = static_cast<SHORT>(std::clamp<int64_t>(nStat + nAmount, SHRT_MIN, SHRT_MAX));
-}
-
 // The damage bonus up and the THAC0 down by v (aid and bless).
 void AddCombatBonus(CGameSprite& sprite, LONG nBonus)
 {
-    AddHeld(sprite.m_derivedStats.m_nStat50, nBonus);
-    AddHeld(sprite.m_derivedStats.m_nTHAC0, -nBonus);
+    EffectOpcodeSupport::AddHeld(sprite.m_derivedStats.m_nStat50, nBonus);
+    EffectOpcodeSupport::AddHeld(sprite.m_derivedStats.m_nTHAC0, -nBonus);
 }
 
 // The sum of the dice (the count held within 0 ... 255), each rand() x 8 / 32768 + 1 (rand() gives
@@ -102,14 +98,14 @@ BOOL CGameEffectNonCumulativeAid::ApplyEffect(CGameSprite* pSprite)
     AddCombatBonus(*pSprite, nBonus);
     for (SHORT* pSave : { &stats.m_nSaveVSDeath, &stats.m_nSaveVSWands, &stats.m_nSaveVSPoly,
              &stats.m_nSaveVSBreath, &stats.m_nSaveVSSpell }) {
-        AddHeld(*pSave, -nBonus);
+        EffectOpcodeSupport::AddHeld(*pSave, -nBonus);
     }
     if (m_firstCall) {
         m_firstCall = FALSE;
         m_param2 = RollAid(m_param1);
-        AddHeld(pSprite->m_baseStats.m_hitPoints, m_param2);
+        EffectOpcodeSupport::AddHeld(pSprite->m_baseStats.m_hitPoints, m_param2);
     }
-    AddHeld(stats.m_nMaxHitPoints, m_param2);
+    EffectOpcodeSupport::AddHeld(stats.m_nMaxHitPoints, m_param2);
     return TRUE;
 }
 
@@ -161,7 +157,7 @@ CGameEffect* CGameEffectNonCumulativeChant::Copy()
 BOOL CGameEffectNonCumulativeChant::ApplyEffect(CGameSprite* pSprite)
 {
     if (TakeTurn(*pSprite, STATE_CHANT)) {
-        AddHeld(pSprite->m_derivedStats.m_nLuck, Bonus(*this));
+        EffectOpcodeSupport::AddHeld(pSprite->m_derivedStats.m_nLuck, Bonus(*this));
     }
     return TRUE;
 }
@@ -186,7 +182,7 @@ BOOL CGameEffectNonCumulativeDrawUponHolyMight::ApplyEffect(CGameSprite* pSprite
         CDerivedStats& stats = pSprite->m_derivedStats;
         const LONG nBonus = m_param1 & 0xFF;
         for (SHORT* pAbility : { &stats.m_nSTR, &stats.m_nCON, &stats.m_nDEX }) {
-            AddHeld(*pAbility, nBonus);
+            EffectOpcodeSupport::AddHeld(*pAbility, nBonus);
         }
     }
     return TRUE;
@@ -209,7 +205,7 @@ CGameEffect* CGameEffectNonCumulativeLuck::Copy()
 BOOL CGameEffectNonCumulativeLuck::ApplyEffect(CGameSprite* pSprite)
 {
     if (TakeTurn(*pSprite, STATE_LUCK)) {
-        AddHeld(pSprite->m_derivedStats.m_nLuck, Bonus(*this));
+        EffectOpcodeSupport::AddHeld(pSprite->m_derivedStats.m_nLuck, Bonus(*this));
     }
     return TRUE;
 }
@@ -231,7 +227,7 @@ CGameEffect* CGameEffectNonCumulativeChantBad::Copy()
 BOOL CGameEffectNonCumulativeChantBad::ApplyEffect(CGameSprite* pSprite)
 {
     if (TakeTurn(*pSprite, STATE_CHANT_BAD)) {
-        AddHeld(pSprite->m_derivedStats.m_nLuck, -Bonus(*this));
+        EffectOpcodeSupport::AddHeld(pSprite->m_derivedStats.m_nLuck, -Bonus(*this));
     }
     return TRUE;
 }

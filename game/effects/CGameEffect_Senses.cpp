@@ -18,6 +18,7 @@
 #include "CDerivedStats.h"
 #include "CGameSprite.h"
 #include "EffectStates.h"
+#include "EffectOpcodeSupport.h"
 
 namespace {
 
@@ -53,11 +54,6 @@ constexpr SHORT FEEBLE_INT = 3;
 constexpr LONG DEAF_FAILURE = 50;
 
 // Adds to a 16-bit statistic, held within its range (many effects together never wrap it).
-void AddHeld(SHORT& nStat, LONG nAmount)
-{
-    nStat = static_cast<SHORT>(std::clamp<LONG>(nStat + nAmount, SHRT_MIN, SHRT_MAX));
-}
-
 // Haste against slow: the opposite state leaves the live word (and the base word of a permanent
 // effect), its icon effects leave both lists and its icon the portrait.
 void CancelOpposite(const CGameEffect& effect, CGameSprite& sprite, DWORD nState, SHORT nIcon)
@@ -167,10 +163,10 @@ BOOL CGameEffectCastingFailure::ApplyEffect(CGameSprite* pSprite)
     const LONG nAmount = m_param1 & 0xFF;
     switch (m_param2 % 3) {
     case 0:
-        AddHeld(stats.m_nStat51, nAmount);
+        EffectOpcodeSupport::AddHeld(stats.m_nStat51, nAmount);
         break;
     case 1:
-        AddHeld(stats.m_nStat52, nAmount);
+        EffectOpcodeSupport::AddHeld(stats.m_nStat52, nAmount);
         break;
     default:
         stats.m_nStat194 = static_cast<LONG>(
@@ -300,7 +296,7 @@ BOOL CGameEffectBlindness::ApplyEffect(CGameSprite* pSprite)
         pSprite->m_baseStats.m_thac0 = static_cast<CHAR>(
             std::clamp<LONG>(pSprite->m_baseStats.m_thac0 + BLIND_THAC0, THAC0_BASE_MIN, THAC0_BASE_MAX));
     }
-    AddHeld(pSprite->m_derivedStats.m_nTHAC0, BLIND_THAC0);
+    EffectOpcodeSupport::AddHeld(pSprite->m_derivedStats.m_nTHAC0, BLIND_THAC0);
     return TRUE;
 }
 
@@ -379,8 +375,8 @@ CGameEffect* CGameEffectDeafness::Copy()
 // Every pass: 50 more to both spell failures.
 BOOL CGameEffectDeafness::ApplyEffect(CGameSprite* pSprite)
 {
-    AddHeld(pSprite->m_derivedStats.m_nStat51, DEAF_FAILURE);
-    AddHeld(pSprite->m_derivedStats.m_nStat52, DEAF_FAILURE);
+    EffectOpcodeSupport::AddHeld(pSprite->m_derivedStats.m_nStat51, DEAF_FAILURE);
+    EffectOpcodeSupport::AddHeld(pSprite->m_derivedStats.m_nStat52, DEAF_FAILURE);
     m_done = FALSE;
     return TRUE;
 }

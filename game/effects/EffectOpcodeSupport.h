@@ -5,6 +5,10 @@
 // Threads: the game-loop thread, inside the creature's effect pass.
 #pragma once
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "CResRef.h"
 #include "PlTypes.h"
 
@@ -42,5 +46,12 @@ void ReleaseObject(COmnGame* pGame, LONG nId);
 // The game is ending: the party-death countdown runs, or the world screen's end-of-game flags are
 // set (the first set and the second at most 0).
 BOOL GameIsEnding(COmnGame* pGame);
+
+// nStat + nAmount, held within the signed 16-bit range (a live statistic that many effects add to
+// must not wrap).
+inline void AddHeld(SHORT& nStat, int64_t nAmount)
+{
+    nStat = static_cast<SHORT>(std::clamp<int64_t>(nStat + nAmount, SHRT_MIN, SHRT_MAX));
+}
 
 } // namespace EffectOpcodeSupport
