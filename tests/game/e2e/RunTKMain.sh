@@ -58,7 +58,8 @@
 #                          script raises, and a second click opens her thanks
 #     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
 #                          key 2 selects the second member, who says her selection line; her first
-#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it; a
+#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it:
+#                          her figure glows, then looks as before once the glow is gone; a
 #                          quick save refused with the line naming the enemies in sight, then,
 #                          the party out of their sight, a quick save loaded, paused and saved (A), A loaded, paused and saved (B): the
 #                          party's records and two creatures of the start area the same byte for
@@ -431,6 +432,30 @@ count_pixels() {
   local sCount
   sCount=$("$XPROBE" --title "$TITLE" count "$@") || fail "the window could not be read"
   echo "${sCount#count }"
+}
+# The number of pixels of the box X0 Y0 X1 Y1 (right and bottom exclusive) in which the pictures
+# (binary PPM files, the window's grabs) A and B differ.
+box_difference() {
+  python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    width, height = map(int, head[1].split())
+    return width, height, head[3]
+wa, ha, pa = read(sys.argv[1])
+wb, hb, pb = read(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+if (wa, ha) != (wb, hb):
+    print(1 << 30)
+    sys.exit()
+n = 0
+for y in range(max(y0, 0), min(y1, ha)):
+    for x in range(max(x0, 0), min(x1, wa)):
+        i = (y * wa + x) * 3
+        n += pa[i:i + 3] != pb[i:i + 3]
+print(n)
+PY
 }
 # wait_pixels SECONDS OP N X0 Y0 X1 Y1 COND: TRUE once count_pixels of the box and condition
 # compares with N by OP (-ge, -lt), within SECONDS; the probe counts every 50 ms.
@@ -2402,7 +2427,30 @@ PYEOF
   key_until F4 '^COmnButtonArray: state 102$' "Shift+F4"
   "$XPROBE" --title "$TITLE" keyup Shift >/dev/null || fail "Shift could not be released"
   key_until F2 '^COmnButtonArray: state 1$' "F2 in the spell choice"
+  # Her figure (her feet at area 460, 380: window 440, 255) as it stands before the cast.
+  MAGE_BOX="420 190 464 262"
+  "$XPROBE" --title "$TITLE" move 400 300 grab "$WORK/mage-before.ppm" >/dev/null || fail "the window could not be read"
   key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4"
+  # Lantern Glow (a glow of twelve seconds of game time) tints her: from one to five seconds after
+  # the cast no frame shows her box as before, whatever frame of her idle figure it shows; once the
+  # glow is gone a frame shows it as before again (her idle figure comes round to the same frame).
+  tGlow=$((SECONDS + 1))
+  while ((SECONDS < tGlow)); do sleep 0.1; done
+  nFrames=0
+  while ((SECONDS < tGlow + 4)); do
+    "$XPROBE" --title "$TITLE" grab "$WORK/mage-glow.ppm" >/dev/null || fail "the window could not be read"
+    nDiffer=$(box_difference "$WORK/mage-before.ppm" "$WORK/mage-glow.ppm" $MAGE_BOX)
+    ((nDiffer > 40)) || fail "the mage does not glow $((SECONDS - tGlow + 1)) s after the cast: only $nDiffer pixels of her box differ (see $WORK/mage-glow.ppm)"
+    nFrames=$((nFrames + 1))
+    sleep 0.2
+  done
+  ((nFrames > 0)) || fail "no frame of the glow was read"
+  nEnd=$((SECONDS + PATIENCE))
+  until "$XPROBE" --title "$TITLE" grab "$WORK/mage-after.ppm" >/dev/null \
+    && (($(box_difference "$WORK/mage-before.ppm" "$WORK/mage-after.ppm" $MAGE_BOX) <= 8)); do
+    ((SECONDS < nEnd)) || fail "the mage's box never looked as before the cast again within $PATIENCE s (see $WORK/mage-after.ppm, $WORK/mage-before.ppm)"
+    sleep 0.2
+  done
   # 3. A save is refused while the fight with the dummy counts as going on, and while the party
   # sees an enemy: from the start places it sees Rook, and the refusal names why, in the message
   # window and in the key's log line. Quick Save is sent until that refusal comes (a refusal of
