@@ -158,10 +158,11 @@ public:
         BindPart(CPaperDollGenerator::LAYER_WEAPON, sCode, CPaperDollGenerator::IMAGE_G1, "");
     }
 
-    // The G1 files a standing and walking figure shows at its armour.
+    // The G1 files a figure shows at its armour: standing, walking and pausing, hit, dying and
+    // twitching, waking and lying asleep.
     void StandAndWalk()
     {
-        for (char c : { '\0', '1', '2', '7', '8' }) {
+        for (char c : { '\0', '1', '2', '4', '5', '6', '7', '8', '9' }) {
             BindBody(CPaperDollGenerator::IMAGE_G1, c, "");
         }
         if (m_nCode == 5) {

@@ -350,4 +350,45 @@ TEST_F(CGameEffectInvisibilityTest, LooksAndGlowsChangeOnTheGameLoopWhileTheMain
     EXPECT_EQ(c.m_overlays[CMessageSetPortraitState::OverlayOfKind(4)].m_bActive, 1);
 }
 
+// The looks themselves, switched on and off by their messages on the game loop at every update
+// (the message queue runs there, each message under its target's deny), while the main thread
+// draws the area and the creature with its blur, shimmer, images and overlays.
+TEST_F(CGameEffectInvisibilityTest, PortraitStatesSwitchOnTheGameLoopWhileTheMainThreadDraws)
+{
+    CGameSprite& c = Add();
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    constexpr int ROUNDS = 61;
+    const BYTE kinds[] = { 0, 1, 2, 3, 4, 5, 9 };
+    std::atomic<bool> bDone { false };
+    std::thread loop([&]() {
+        for (int n = 0; n < ROUNDS; n++) {
+            for (BYTE nKind : kinds) {
+                // Mirror images count up to 4 and back to 0; the others switch on and off.
+                const BYTE nValue = nKind == 3 ? static_cast<BYTE>(n % 5) : static_cast<BYTE>(n % 2 == 0);
+                g_pTavrelTessel->m_cMessageHandler.AddMessage(
+                    new CMessageSetPortraitState(c.m_id, c.m_id, nKind, nValue), FALSE);
+            }
+            m_bed.Tick();
+        }
+        bDone = true;
+    });
+    int nFrames = 0;
+    while (!bDone || nFrames < 5) {
+        m_bed.Frame();
+        nFrames++;
+    }
+    loop.join();
+    m_bed.StopDisplay();
+    RunMessages();
+    // The last round (60) switched everything on and left 0 images.
+    EXPECT_EQ(c.m_bBlur, 1);
+    EXPECT_EQ(c.m_bInvisibleShimmer, 1);
+    EXPECT_EQ(c.m_nMirrorImages, 0);
+    for (BYTE nKind : { 1, 4, 5 }) {
+        const INT nOverlay = CMessageSetPortraitState::OverlayOfKind(nKind);
+        ASSERT_GE(nOverlay, 0) << "kind " << int(nKind);
+        EXPECT_EQ(c.m_overlays[nOverlay].m_bActive, 1) << "kind " << int(nKind);
+    }
+}
+
 } // namespace
