@@ -441,6 +441,40 @@ BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::str
         mapOut.emplace(std::make_pair(sName, nType), std::move(aData));
         return TRUE;
     };
+    // Every image and palette bitmap a monster-family id binds, drawn from the menagerie; errors
+    // name the recipe (sWhat).
+    auto addMonster = [&](WORD nId, const SEquipment& equipment, const std::string& sWhat) -> BOOL {
+        std::vector<CMonsterArtGenerator::SImage> aMonster;
+        std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
+        if (!CMonsterArtGenerator::ListImages(nId, equipment.weapon.sCode, aMonster, aPalettes, sError,
+                equipment.shieldSlot.sCode, equipment.helmet.sCode)) {
+            sError = sWhat + ": " + sError;
+            return FALSE;
+        }
+        for (const CMonsterArtGenerator::SImage& image : aMonster) {
+            std::vector<BYTE> aBam;
+            if (!CMonsterArtGenerator::MakeImage(menagerie, image, aBam, sError)
+                || !add(image.sName, CResTypeTable::TYPE_BAM, std::move(aBam))) {
+                sError = sWhat + ": " + sError;
+                return FALSE;
+            }
+        }
+        for (const CMonsterArtGenerator::SPaletteImage& palette : aPalettes) {
+            std::vector<BYTE> aBmp;
+            if (!CMonsterArtGenerator::MakePalette(menagerie, palette, aBmp, sError)
+                || !add(palette.sName, CResTypeTable::TYPE_BMP, std::move(aBmp))) {
+                sError = sWhat + ": " + sError;
+                return FALSE;
+            }
+        }
+        return TRUE;
+    };
+    // The effects explosions place in an area, which no creature wears.
+    for (WORD nId : menagerie.aEffects) {
+        if (!addMonster(nId, SEquipment(), "menagerie")) {
+            return FALSE;
+        }
+    }
     std::map<std::string, CPaperDollGenerator::SImage> mapImages;
     for (const std::string& sFile : aRecipeNames) {
         const std::string sPath = sFolder + "/" + sFile;
@@ -503,28 +537,8 @@ BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::str
             }
         }
         if (pMenagerie != nullptr && CMonsterArtGenerator::IsMonsterId(nId)) {
-            std::vector<CMonsterArtGenerator::SImage> aMonster;
-            std::vector<CMonsterArtGenerator::SPaletteImage> aPalettes;
-            if (!CMonsterArtGenerator::ListImages(nId, equipment.weapon.sCode, aMonster, aPalettes, sError,
-                    equipment.shieldSlot.sCode, equipment.helmet.sCode)) {
-                sError = sPath + ": " + sError;
+            if (!addMonster(nId, equipment, sPath)) {
                 return FALSE;
-            }
-            for (const CMonsterArtGenerator::SImage& image : aMonster) {
-                std::vector<BYTE> aBam;
-                if (!CMonsterArtGenerator::MakeImage(menagerie, image, aBam, sError)
-                    || !add(image.sName, CResTypeTable::TYPE_BAM, std::move(aBam))) {
-                    sError = sPath + ": " + sError;
-                    return FALSE;
-                }
-            }
-            for (const CMonsterArtGenerator::SPaletteImage& palette : aPalettes) {
-                std::vector<BYTE> aBmp;
-                if (!CMonsterArtGenerator::MakePalette(menagerie, palette, aBmp, sError)
-                    || !add(palette.sName, CResTypeTable::TYPE_BMP, std::move(aBmp))) {
-                    sError = sPath + ": " + sError;
-                    return FALSE;
-                }
             }
             continue;
         }
