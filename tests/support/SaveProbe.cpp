@@ -48,13 +48,15 @@
 //   SaveProbe --area SAVEFOLDER AREA
 // Area mode: the save's archive is unpacked into a folder of its own (the save folder stays as it
 // is), the area's record AREA.ARE from it is built by the game's area reader, then one line per
-// door, region and container of the area, and one per party member standing in it:
+// door, region and container of the area, one per party member standing in it and one per armed
+// area projectile the area file holds (its PRO, explosions left and place):
 //
 //   door DMDoor1 open 1
 //   region DMTrap1 type 0 trapped 0 flags 0x8
 //   container DMChest1 type 2 at 556 500 items DMPOTN
 //   container - type 4 at 420 380 items DMWAND
 //   member 0 at 424 386
+//   areaprojectile DMSNARE count 1 at 700 330
 //
 // (a container's items in slot order, "-" for a blank slot; a pile has no name: "-"). Exit code 1
 // when the save has no such area or the game refused the game record or the area record.
@@ -289,6 +291,32 @@ void PrintAreaObjects(COmnGame& game, CGameArea& area, BOOL bCreatures)
     }
 }
 
+// One line per armed area projectile record of the area file (28 bytes each, at the header's
+// offset 0xCC, count 0xD0): its PRO name, explosions left and place, as the file holds them.
+void PrintAreaProjectiles(const std::vector<BYTE>& aArea)
+{
+    constexpr size_t RECORD = 28;
+    auto dword = [&](size_t n) {
+        return static_cast<DWORD>(aArea[n]) | (static_cast<DWORD>(aArea[n + 1]) << 8)
+            | (static_cast<DWORD>(aArea[n + 2]) << 16) | (static_cast<DWORD>(aArea[n + 3]) << 24);
+    };
+    auto word = [&](size_t n) { return static_cast<unsigned>(aArea[n] | (aArea[n + 1] << 8)); };
+    if (aArea.size() < 0xD4) {
+        return;
+    }
+    const uint64_t nOffset = dword(0xCC);
+    const uint64_t nCount = dword(0xD0);
+    if (nOffset > aArea.size() || nCount > (aArea.size() - nOffset) / RECORD) {
+        return;
+    }
+    for (uint64_t i = 0; i < nCount; i++) {
+        const size_t at = static_cast<size_t>(nOffset + i * RECORD);
+        std::printf("areaprojectile %s count %u at %u %u\n",
+            Terminated(CResRef(std::string(reinterpret_cast<const char*>(&aArea[at]), 8).c_str())).c_str(), word(at + 0x12),
+            word(at + 0x14), word(at + 0x16));
+    }
+}
+
 // Area mode (see the top). The game object holds the save's game record already.
 int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szArea, BOOL bCreatures)
 {
@@ -332,6 +360,7 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
     }
     pArea->UpdateVertLists();
     PrintAreaObjects(game, *pArea, bCreatures);
+    PrintAreaProjectiles(aArea);
     if (bCreatures) {
         CVariable* pVariables = nullptr;
         WORD nVariables = 0;
