@@ -264,6 +264,22 @@ TEST_F(CGameEffectCreateImageTest, ThePuppetLinkAndItsEnd)
         EXPECT_EQ(puppet.m_derivedStats.m_nStat139, 2);
     }
 
+    // A misleading image of the party member hides its master through the link.
+    std::unique_ptr<CGameEffect> pImage = Image(CGameEffectCreateImage::KIND_MISLEADING);
+    ASSERT_TRUE(pImage->ApplyEffect(&master));
+    ASSERT_EQ(Images(master).size(), 1u);
+    CGameSprite& image = *Images(master)[0];
+    master.m_bInvisibleShimmer = 0;
+    Pass(image);
+    EXPECT_EQ(image.GetActiveStats()->m_nStat138, master.m_id);
+    EXPECT_EQ(image.GetActiveStats()->m_nStat139, CGameEffectCreateImage::KIND_MISLEADING);
+    image.CheckPuppetMaster();
+    EXPECT_EQ(master.m_derivedStats.m_nStat140, CGameEffectCreateImage::KIND_MISLEADING);
+    EXPECT_EQ(master.m_bInvisibleShimmer, 1);
+    image.RemoveFromArea();
+    EXPECT_EQ(master.m_derivedStats.m_nStat140, 0);
+    EXPECT_EQ(master.m_bInvisibleShimmer, 0);
+
     struct End {
         const char* szWhat;
         LONG nKind;
