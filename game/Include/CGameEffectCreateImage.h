@@ -18,7 +18,8 @@ public:
     static constexpr LONG KIND_SIMULACRUM = 3;
 
     CGameEffectCreateImage() = default;
-    CGameEffectCreateImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectCreateImage(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -27,7 +28,8 @@ public:
 class CGameEffectOp237 : public CGameEffect {
 public:
     CGameEffectOp237() = default;
-    CGameEffectOp237(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp237(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -13,7 +13,8 @@
 class CGameEffectOp192 : public CGameEffect {
 public:
     CGameEffectOp192() = default;
-    CGameEffectOp192(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp192(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -22,7 +23,8 @@ public:
 class CGameEffectOp195 : public CGameEffect {
 public:
     CGameEffectOp195() = default;
-    CGameEffectOp195(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp195(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -31,7 +33,8 @@ public:
 class CGameEffectOp196 : public CGameEffect {
 public:
     CGameEffectOp196() = default;
-    CGameEffectOp196(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp196(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     // A loaded game has its familiar flag right at once.

@@ -169,7 +169,8 @@ private:
 
 // ---- CGameEffectCreateImage (236) ----
 
-CGameEffectCreateImage::CGameEffectCreateImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectCreateImage::CGameEffectCreateImage(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -293,7 +294,8 @@ BOOL CGameEffectCreateImage::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp237 (237) ----
 
-CGameEffectOp237::CGameEffectOp237(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp237::CGameEffectOp237(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -343,7 +345,8 @@ BOOL CGameEffectOp237::ApplyEffect(CGameSprite* pSprite)
     if (bTellMaster) {
         BYTE nResult = 0;
         do {
-            nResult = pGame->GetObjectArray().GetDeny(idMaster, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
+            nResult
+                = pGame->GetObjectArray().GetDeny(idMaster, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
         } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
         if (nResult == CGameObjectArray::SUCCESS) {
             static_cast<CGameSprite*>(pObject)->m_derivedStats.m_nStat141 = pSprite->m_id;

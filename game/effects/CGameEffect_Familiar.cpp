@@ -75,7 +75,8 @@ void MakeFamiliar(COmnGame& game, CGameSprite& familiar)
 
 // ---- CGameEffectOp192 (192) ----
 
-CGameEffectOp192::CGameEffectOp192(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp192::CGameEffectOp192(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -95,8 +96,8 @@ BOOL CGameEffectOp192::ApplyEffect(CGameSprite* pSprite)
     }
     // 2, 3. Only the protagonist, and only one familiar at a time.
     if (pSprite->m_id != pGame->GetCharacterId(0) || pGame->m_bFamiliarSummoned) {
-        const STRREF strText
-            = pSprite->m_id != pGame->GetCharacterId(0) ? FAMILIAR_TEXT_NOT_PROTAGONIST : FAMILIAR_TEXT_ALREADY_THERE;
+        const STRREF strText = pSprite->m_id != pGame->GetCharacterId(0) ? FAMILIAR_TEXT_NOT_PROTAGONIST
+                                                                         : FAMILIAR_TEXT_ALREADY_THERE;
         pSprite->DisplayTextRef(-1, strText, FAMILIAR_REFUSAL_COLOUR, FAMILIAR_REFUSAL_COLOUR);
         m_done = TRUE;
         return TRUE;
@@ -143,12 +144,13 @@ BOOL CGameEffectOp192::ApplyEffect(CGameSprite* pSprite)
     const CPoint familiarPos = pFamiliar->GetPos();
     const LONG idCaster = pSprite->m_id;
     const LONG idFamiliar = pFamiliar->m_id;
-    SendEffect(FAMILIAR_OP_HIT_POINTS, nHitPoints / 2, 0, TIMING_PERMANENT, casterPos, idCaster, idCaster, idCaster);
+    SendEffect(
+        FAMILIAR_OP_HIT_POINTS, nHitPoints / 2, 0, TIMING_PERMANENT, casterPos, idCaster, idCaster, idCaster);
     SendEffect(FAMILIAR_OP_DEATH_WATCH, -nHitPoints / 2, FAMILIAR_DEATH_WATCH_FLAGS, TIMING_PERMANENT_SAVED,
         familiarPos, idCaster, idCaster, idFamiliar);
     SendEffect(FAMILIAR_OP_MARKER, 0, 0, TIMING_PERMANENT, familiarPos, idCaster, idCaster, idFamiliar);
-    SendEffect(FAMILIAR_OP_FLAG_WATCH, pGame->m_bExpansion ? FAMILIAR_SWAP_DONE : 0, 0, TIMING_PERMANENT_SAVED,
-        familiarPos, idCaster, idCaster, idFamiliar);
+    SendEffect(FAMILIAR_OP_FLAG_WATCH, pGame->m_bExpansion ? FAMILIAR_SWAP_DONE : 0, 0,
+        TIMING_PERMANENT_SAVED, familiarPos, idCaster, idCaster, idFamiliar);
     // 13.
     m_done = TRUE;
     return TRUE;
@@ -156,7 +158,8 @@ BOOL CGameEffectOp192::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp195 (195) ----
 
-CGameEffectOp195::CGameEffectOp195(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp195::CGameEffectOp195(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -185,8 +188,10 @@ BOOL CGameEffectOp195::ApplyEffect(CGameSprite* pSprite)
                 FAMILIAR_DEATH_COLOUR, FAMILIAR_DEATH_COLOUR, -1, idMaster, idMaster));
             const CPoint pos = pSprite->GetPos();
             SendEffect(FAMILIAR_OP_CON, -1, 0, m_timing, pos, pSprite->m_id, pSprite->m_id, idMaster);
-            SendEffect(FAMILIAR_OP_HIT_POINTS, m_param1, 0, m_timing, pos, pSprite->m_id, pSprite->m_id, idMaster);
-            SendEffect(FAMILIAR_OP_DAMAGE, -m_param1, 0, m_timing, pos, pSprite->m_id, pSprite->m_id, idMaster);
+            SendEffect(
+                FAMILIAR_OP_HIT_POINTS, m_param1, 0, m_timing, pos, pSprite->m_id, pSprite->m_id, idMaster);
+            SendEffect(
+                FAMILIAR_OP_DAMAGE, -m_param1, 0, m_timing, pos, pSprite->m_id, pSprite->m_id, idMaster);
         }
         ReleaseObject(pGame, idMaster);
     }
@@ -197,7 +202,8 @@ BOOL CGameEffectOp195::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp196 (196) ----
 
-CGameEffectOp196::CGameEffectOp196(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp196::CGameEffectOp196(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -229,7 +235,8 @@ BOOL CGameEffectOp196::ApplyEffect(CGameSprite* pSprite)
             CGameObject* pObject = nullptr;
             BYTE nResult = 0;
             do {
-                nResult = pGame->GetObjectArray().GetDeny(idNew, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
+                nResult
+                    = pGame->GetObjectArray().GetDeny(idNew, CGameObjectArray::THREAD_ASYNCH, &pObject, -1);
             } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
             if (nResult != CGameObjectArray::SUCCESS) {
                 // The old familiar stays where it is; the new one never enters the game.

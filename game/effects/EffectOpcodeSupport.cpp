@@ -108,8 +108,8 @@ CGameSprite* NewCreatureFromResource(const CResRef& name)
         if (pData == nullptr) {
             return nullptr;
         }
-        pSprite = new CGameSprite(pData, static_cast<LONG>(res.GetDataSize()), 0, CGameSprite::EXPIRY_NEVER, 0, 0,
-            0x7FFFFFFF, -1, -1, 0);
+        pSprite = new CGameSprite(pData, static_cast<LONG>(res.GetDataSize()), 0, CGameSprite::EXPIRY_NEVER,
+            0, 0, 0x7FFFFFFF, -1, -1, 0);
         res.ReleaseData();
     }
     if (!pSprite->IsValid()) {
@@ -144,7 +144,8 @@ void EnterAreaOnItsList(CGameSprite& sprite, CGameArea* pArea, const CPoint& pos
 {
     CAnimationBase* pAnimation = sprite.GetAnimation();
     const BOOL bDead = (sprite.m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0;
-    const BYTE listType = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
+    const BYTE listType
+        = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
     sprite.AddToArea(pArea, pos, 0, listType);
 }
 

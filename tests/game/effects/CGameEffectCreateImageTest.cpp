@@ -105,7 +105,8 @@ TEST_F(CGameEffectCreateImageTest, TheFourKinds)
     };
     const Row rows[] = {
         { "plain copy", 0, 2, 2, 1, FALSE, SOURCE_HIT_POINTS, nullptr, {}, {}, {}, -1, nullptr },
-        { "kind 4 is a plain copy", 4, 255, 255, 1, FALSE, SOURCE_HIT_POINTS, nullptr, {}, {}, {}, -1, nullptr },
+        { "kind 4 is a plain copy", 4, 255, 255, 1, FALSE, SOURCE_HIT_POINTS, nullptr, {}, {}, {}, -1,
+            nullptr },
         { "misleading image, EA 2", 1, 2, 4, 7, TRUE, 2 * SOURCE_HIT_POINTS, nullptr, { 1 }, { 0, 1, 2 },
             { 8, 9, 11, 12, 13 }, -1, "MISLEAD" },
         { "misleading image, EA 255", 1, 255, 255, 7, FALSE, 2 * SOURCE_HIT_POINTS, "ZZSCRIPM", { 1 },
@@ -114,7 +115,8 @@ TEST_F(CGameEffectCreateImageTest, TheFourKinds)
             { 8, 9, 11, 12, 13 }, -1, "MISLEAD" },
         { "projected image, EA 20", 2, 20, 20, 1, FALSE, SOURCE_HIT_POINTS, nullptr, { 2 }, {}, {}, -1,
             "PROJIMAG" },
-        { "projected image, EA 2", 2, 2, 4, 7, TRUE, SOURCE_HIT_POINTS, nullptr, { 2 }, {}, {}, -1, "PROJIMAG" },
+        { "projected image, EA 2", 2, 2, 4, 7, TRUE, SOURCE_HIT_POINTS, nullptr, { 2 }, {}, {}, -1,
+            "PROJIMAG" },
         { "simulacrum of level 9", 3, 255, 255, 1, FALSE, SOURCE_HIT_POINTS, nullptr, { 3 }, {}, {}, 4,
             "SIMULACR" },
     };
@@ -132,9 +134,12 @@ TEST_F(CGameEffectCreateImageTest, TheFourKinds)
         EXPECT_EQ(copy.GetArea(), &m_bed.Area());
         EXPECT_EQ(copy.GetPos().x % 16, 0);
         EXPECT_EQ(copy.GetPos().y % 12, 0);
-        EXPECT_LE(std::abs(copy.GetPos().x - source.GetPos().x) + std::abs(copy.GetPos().y - source.GetPos().y), 96);
+        EXPECT_LE(
+            std::abs(copy.GetPos().x - source.GetPos().x) + std::abs(copy.GetPos().y - source.GetPos().y),
+            96);
         EXPECT_EQ(copy.GetScriptName(), CString("COPY"));
-        for (const CAIObjectType* pType : { &copy.m_typeAI, &copy.m_typeAIOriginal, &copy.m_typeAIPersistent }) {
+        for (const CAIObjectType* pType :
+            { &copy.m_typeAI, &copy.m_typeAIOriginal, &copy.m_typeAIPersistent }) {
             EXPECT_EQ(pType->GetEA(), r.nEA);
             EXPECT_EQ(pType->GetGender(), r.nGender);
         }

@@ -45,7 +45,8 @@ protected:
     // The master's alignment in its three object types (a pass starts from the start type).
     void SetAlignment(BYTE nAlign)
     {
-        for (CAIObjectType* pType : { &m_pMaster->m_typeAI, &m_pMaster->m_typeAIOriginal, &m_pMaster->m_typeAIPersistent }) {
+        for (CAIObjectType* pType :
+            { &m_pMaster->m_typeAI, &m_pMaster->m_typeAIOriginal, &m_pMaster->m_typeAIPersistent }) {
             pType->m_align = nAlign;
         }
     }
@@ -96,7 +97,8 @@ TEST_F(CGameEffectFamiliarTest, SummonRefusalsAndTheFamiliarMade)
         const char* szText; // the refusal's line, NULL for none
     };
     const Row rows[] = {
-        { "a caster other than the protagonist", TRUE, FALSE, LAWFUL_GOOD, FALSE, "ZZSEVEN", nullptr, "8538" },
+        { "a caster other than the protagonist", TRUE, FALSE, LAWFUL_GOOD, FALSE, "ZZSEVEN", nullptr,
+            "8538" },
         { "a familiar is already there", FALSE, TRUE, LAWFUL_GOOD, FALSE, "ZZSEVEN", nullptr, "8537" },
         { "ALIGN 0 has no familiar", FALSE, FALSE, 0, FALSE, "ZZSEVEN", nullptr, nullptr },
         { "an alignment outside the nine", FALSE, FALSE, 0x14, FALSE, "ZZSEVEN", nullptr, nullptr },
@@ -138,7 +140,8 @@ TEST_F(CGameEffectFamiliarTest, SummonRefusalsAndTheFamiliarMade)
         EXPECT_EQ(familiar.GetResRef(), CResRef(r.szMade));
         EXPECT_TRUE(familiar.m_bGlobal);
         EXPECT_EQ(familiar.GetArea(), &m_bed.Area());
-        for (const CAIObjectType* pType : { &familiar.m_typeAI, &familiar.m_typeAIOriginal, &familiar.m_typeAIPersistent }) {
+        for (const CAIObjectType* pType :
+            { &familiar.m_typeAI, &familiar.m_typeAIOriginal, &familiar.m_typeAIPersistent }) {
             EXPECT_EQ(pType->GetEA(), 3);
         }
         // The top-left corner of the target point's cell (open), which the effect keeps.
