@@ -43,6 +43,8 @@
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
 #include "CGameEffect_StatModifiers.h"
+#include "CGameEffect_Familiar.h"
+#include "CGameEffectCreateImage.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -440,34 +442,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 192.
-class CGameEffectOp192 : public CGameEffect {
-public:
-    CGameEffectOp192() = default;
-    CGameEffectOp192(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 195.
-class CGameEffectOp195 : public CGameEffect {
-public:
-    CGameEffectOp195() = default;
-    CGameEffectOp195(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 196.
-class CGameEffectOp196 : public CGameEffect {
-public:
-    CGameEffectOp196() = default;
-    CGameEffectOp196(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    BOOL OnLoad(CGameSprite* pSprite) override;
-};
-
 // Effect 199.
 class CGameEffectOp199 : public CGameEffect {
 public:
@@ -616,24 +590,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     BOOL CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll) override;
-};
-
-// Effect 236.
-class CGameEffectCreateImage : public CGameEffect {
-public:
-    CGameEffectCreateImage() = default;
-    CGameEffectCreateImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 237.
-class CGameEffectOp237 : public CGameEffect {
-public:
-    CGameEffectOp237() = default;
-    CGameEffectOp237(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 239.

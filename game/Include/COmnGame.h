@@ -167,6 +167,9 @@ public:
     CPtrList m_lstFamiliars;                                     // 48 ids as values
     CResRef m_familiarResRefs[9];                                // 49
     CPtrList m_lstFamiliarResRefs[9][9];                         // 50 owned CResRef
+    // A familiar is present and alive: written by the familiar's watch effect at each of its
+    // updates, read by the effect that summons one.
+    BOOL m_bFamiliarSummoned = FALSE;
     CString m_sTempDir;                                          // 51
     CString m_sTempSaveDir;
     CString m_sScriptsDir;

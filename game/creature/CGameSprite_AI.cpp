@@ -139,7 +139,7 @@ DWORD AIPassFrameCount()
 // The statistics that the pass tests by their meaning (their positions in CDerivedStats).
 LONG AIPassPuppetMasterId(CDerivedStats* pStats)
 {
-    return pStats->m_nStat172;
+    return pStats->m_nStat138;
 }
 BOOL AIPassHeld(CDerivedStats* pStats)
 {

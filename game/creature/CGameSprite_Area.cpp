@@ -19,6 +19,7 @@
 #include "CGameObjectArray.h"
 #include "CPathSearch.h"
 #include "CMessageHandler.h"
+#include "CMessageSetPortraitState.h"
 #include "CMessageSetVariable.h"
 #include "CMessageSpriteUpdate.h"
 #include "CObjectMarker.h"
@@ -34,6 +35,10 @@
 #include "TsAssert.h"
 
 namespace {
+
+// A puppet of this kind hides its master; the portrait state that shows it.
+constexpr LONG PUPPET_HIDES_MASTER = 1;
+constexpr BYTE PORTRAIT_SHIMMER = 2;
 
 COmnGame* Game() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL; }
 
@@ -300,8 +305,25 @@ void CGameSprite::RemoveFromArea()
     }
     COmnGame* pGame = Game();
     CGameArea* pArea = m_pArea;
-    // 3. TEMPORARY (a later issue: effect opcode classes, with the puppets they make): the statistics
-    // carry no puppet link yet, so no master is told.
+    // 3. A puppet tells its master that it is gone: the master's record of its puppet's kind is
+    // cleared and its statistics rebuilt; a puppet that hid its master shows it again.
+    const LONG idMaster = GetActiveStats()->m_nStat138;
+    if (idMaster != CGameObjectArray::INVALID_INDEX && pGame != NULL) {
+        CGameObject* pObject = NULL;
+        if (pGame->GetObjectArray().GetDeny(idMaster, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            == CGameObjectArray::SUCCESS) {
+            if (pObject->GetObjectType() == TYPE_SPRITE) {
+                CGameSprite* pMaster = static_cast<CGameSprite*>(pObject);
+                pMaster->m_derivedStats.m_nStat140 = 0;
+                pMaster->m_bRefreshStats = TRUE;
+                if (GetActiveStats()->m_nStat139 == PUPPET_HIDES_MASTER) {
+                    Send(new CMessageSetPortraitState(pMaster->m_id, pMaster->m_id, PORTRAIT_SHIMMER, 0));
+                    pMaster->m_bInvisibleShimmer = 0;
+                }
+            }
+            pGame->GetObjectArray().ReleaseDeny(idMaster, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+    }
     // 4. TEMPORARY (a later issue: the projectile family and visual effects, whose effect object
     // removes itself from its area and the object table): the attached visual-effect object is
     // only forgotten.

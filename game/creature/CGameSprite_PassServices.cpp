@@ -327,7 +327,7 @@ void CGameSprite::CheckPeriodicStatEffect()
 
 void CGameSprite::CheckPuppetMaster()
 {
-    const LONG idMaster = GetActiveStats()->m_nStat172;
+    const LONG idMaster = GetActiveStats()->m_nStat138;
     COmnGame* pGame = PassGame();
     if (idMaster == -1 || pGame == nullptr) {
         return;
@@ -346,8 +346,8 @@ void CGameSprite::CheckPuppetMaster()
             g_pTavrelTessel->GetTavrelMessage()->GiveObjectControl(m_id, static_cast<DWORD>(pMaster->m_remotePlayerId));
         }
         if (IsAlive()) {
-            const LONG nType = GetActiveStats()->m_nStat173;
-            pMaster->m_derivedStats.m_nStat187 = static_cast<DWORD>(nType);
+            const LONG nType = GetActiveStats()->m_nStat139;
+            pMaster->m_derivedStats.m_nStat140 = nType;
             if (nType == PASS_PUPPET_HIDES_MASTER) {
                 if (pMaster->m_bInvisibleShimmer == 0 || pMaster->m_bRefreshStats) {
                     PassSend(new CMessageSetPortraitState(pMaster->m_id, pMaster->m_id, PASS_PORTRAIT_SHIMMER, 1));
@@ -355,7 +355,7 @@ void CGameSprite::CheckPuppetMaster()
                 pMaster->m_derivedStats.m_generalState |= PASS_STATE_IMPROVED_INVISIBLE;
                 pMaster->m_bInvisibleShimmer = 1;
             } else if (nType == PASS_PUPPET_HOLDS_MASTER) {
-                pMaster->m_derivedStats.m_nStat190 = static_cast<DWORD>(m_id);
+                pMaster->m_derivedStats.m_nStat141 = m_id;
                 if (!pMaster->m_bHitThisPass) {
                     pMaster->m_derivedStats.m_nStat174 = 1;
                     pMaster->m_derivedStats.m_generalState |= PASS_STATE_HELPLESS;
@@ -369,7 +369,7 @@ void CGameSprite::CheckPuppetMaster()
                 }
             }
         } else {
-            pMaster->m_derivedStats.m_nStat187 = 0;
+            pMaster->m_derivedStats.m_nStat140 = 0;
             SetRemoveFromArea(TRUE);
             pMaster->m_bRefreshStats = TRUE;
         }

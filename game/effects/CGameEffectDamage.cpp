@@ -325,7 +325,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite)
     pSprite->m_bHitThisPass = TRUE;
 
     // 11. A puppet's hurt ends its master's link: the master leaves its area.
-    const LONG nMasterId = stats.m_nStat172;
+    const LONG nMasterId = stats.m_nStat138;
     if (nMasterId != CGameObjectArray::INVALID_INDEX && pGame != nullptr) {
         CGameObject* pMaster = nullptr;
         if (pGame->GetObjectArray().GetDeny(nMasterId, CGameObjectArray::THREAD_ASYNCH, &pMaster, -1)
@@ -333,7 +333,7 @@ BOOL CGameEffectDamage::ApplyEffect(CGameSprite* pSprite)
             if (pMaster->GetObjectType() == CGameObject::TYPE_SPRITE) {
                 static_cast<CGameSprite*>(pMaster)->SetRemoveFromArea(TRUE);
             }
-            pSprite->m_derivedStats.m_nStat172 = CGameObjectArray::INVALID_INDEX;
+            pSprite->m_derivedStats.m_nStat138 = CGameObjectArray::INVALID_INDEX;
             pGame->GetObjectArray().ReleaseDeny(nMasterId, CGameObjectArray::THREAD_ASYNCH, -1);
         }
         pSprite->m_bRefreshStats = TRUE;

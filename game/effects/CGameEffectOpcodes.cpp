@@ -1124,69 +1124,6 @@ BOOL CGameEffectSetLocalVariable::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectOp192 (192) ----
-
-CGameEffectOp192::CGameEffectOp192(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp192::Copy()
-{
-    return CopyAs<CGameEffectOp192>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp192::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp195 (195) ----
-
-CGameEffectOp195::CGameEffectOp195(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp195::Copy()
-{
-    return CopyAs<CGameEffectOp195>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp195::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp196 (196) ----
-
-CGameEffectOp196::CGameEffectOp196(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp196::Copy()
-{
-    return CopyAs<CGameEffectOp196>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp196::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// Applied to the creature at once when read from a creature's list of item-effect records.
-BOOL CGameEffectOp196::OnLoad(CGameSprite* pSprite)
-{
-    return ApplyEffect(pSprite);
-}
-
 // ---- CGameEffectOp199 (199) ----
 
 CGameEffectOp199::CGameEffectOp199(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1525,44 +1462,6 @@ BOOL CGameEffectOp235::ApplyEffect(CGameSprite* /*pSprite*/)
 BOOL CGameEffectOp235::CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll)
 {
     return CGameEffect::CheckSave(pSprite, pSaveRolls, pResistRoll);
-}
-
-// ---- CGameEffectCreateImage (236) ----
-
-CGameEffectCreateImage::CGameEffectCreateImage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCreateImage::Copy()
-{
-    return CopyAs<CGameEffectCreateImage>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCreateImage::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp237 (237) ----
-
-CGameEffectOp237::CGameEffectOp237(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp237::Copy()
-{
-    return CopyAs<CGameEffectOp237>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp237::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectOp239 (239) ----

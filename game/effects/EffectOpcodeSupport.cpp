@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
+#include "CAnimationBase.h"
+#include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
+#include "CResCreature.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
@@ -78,6 +81,72 @@ BOOL GameIsEnding(COmnGame* pGame)
     }
     CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     return pWorld != nullptr && pWorld->m_bWorldFlagD != 0 && pWorld->m_nWorldFlagC <= 0;
+}
+
+void LogEnds(const CGameEffect& effect, const CString& sWhy)
+{
+    if (g_bLoggingOn) {
+        g_logLine.Format("CGameEffect: effect %ld ends: %s\n", static_cast<long>(effect.m_effectId),
+            static_cast<LPCTSTR>(sWhy));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+}
+
+CGameSprite* NewCreatureFromResource(const CResRef& name)
+{
+    constexpr WORD RES_CREATURE = 1009;
+    if (g_pTessel == nullptr || name.IsEmpty()
+        || g_pTessel->cDimm.GetKeyTable()->FindKey(name, RES_CREATURE, FALSE) == nullptr) {
+        return nullptr;
+    }
+    CGameSprite* pSprite = nullptr;
+    {
+        CResHelper<CResCreature, RES_CREATURE> res;
+        res.SetResRef(name, TRUE, TRUE);
+        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+        if (pData == nullptr) {
+            return nullptr;
+        }
+        pSprite = new CGameSprite(pData, static_cast<LONG>(res.GetDataSize()), 0, CGameSprite::EXPIRY_NEVER,
+            0, 0, 0x7FFFFFFF, -1, -1, 0);
+        res.ReleaseData();
+    }
+    if (!pSprite->IsValid()) {
+        delete pSprite;
+        return nullptr;
+    }
+    pSprite->SetResRef(name);
+    return pSprite;
+}
+
+void SetNewCreatureEA(CGameSprite& sprite, BYTE nEA)
+{
+    CAIObjectType type = sprite.GetAIType();
+    type.SetEA(nEA);
+    sprite.SetAllAITypes(type, FALSE, FALSE);
+    sprite.m_typeAIOriginal.SetEA(nEA);
+    sprite.m_typeAIPersistent = sprite.m_typeAIOriginal;
+}
+
+CPoint NearestOpenPoint(CGameArea& area, const CPoint& pt, CGameSprite& searcher)
+{
+    constexpr LONG CELL_W = 16;
+    constexpr LONG CELL_H = 12;
+    CAnimationBase* pAnimation = searcher.GetAnimation();
+    const BYTE nSize = pAnimation != nullptr ? pAnimation->GetSize() : 0;
+    const CPoint cell = area.m_search.GetNearestOpenSquare(
+        CPoint(pt.x / CELL_W, pt.y / CELL_H), searcher.GetVisibleTerrainTable(), nSize, -1);
+    return CPoint(cell.x * CELL_W, cell.y * CELL_H);
+}
+
+void EnterAreaOnItsList(CGameSprite& sprite, CGameArea* pArea, const CPoint& pos)
+{
+    CAnimationBase* pAnimation = sprite.GetAnimation();
+    const BOOL bDead = (sprite.m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0;
+    const BYTE listType
+        = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
+    sprite.AddToArea(pArea, pos, 0, listType);
 }
 
 } // namespace EffectOpcodeSupport

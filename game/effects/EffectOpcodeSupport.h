@@ -12,9 +12,11 @@
 #include "CResRef.h"
 #include "PlTypes.h"
 
+class CGameArea;
 class CGameEffect;
 class CGameObject;
 class CGameSprite;
+class CPoint;
 class CMessage;
 class COmnGame;
 
@@ -53,5 +55,28 @@ inline void AddHeld(SHORT& nStat, int64_t nAmount)
 {
     nStat = static_cast<SHORT>(std::clamp<int64_t>(nStat + nAmount, SHRT_MIN, SHRT_MAX));
 }
+
+// One log line: the effect ends for the reason given (a creature it cannot make, a name it
+// cannot find). The caller ends the effect, so the line is written once per effect.
+void LogEnds(const CGameEffect& effect, const CString& sWhy);
+
+// A new creature built from the creature resource as the effects that make creatures build one
+// (no spawn record, present at every hour, facing 0, in no area), registered in the object table
+// and given the resource as its CRE name. NULL when the resource is not in the key table or the
+// creature was refused (nothing is left in the table then).
+CGameSprite* NewCreatureFromResource(const CResRef& name);
+
+// EA of a new creature: its current type (through SetAllAITypes, neither other type), its live
+// type, and the start type as a copy of the live one.
+void SetNewCreatureEA(CGameSprite& sprite, BYTE nEA);
+
+// The top-left pixel of the open search cell nearest to the point's cell, searched all around
+// with the searcher's visible terrain table and animation size (the point's own cell when the map
+// has none open).
+CPoint NearestOpenPoint(CGameArea& area, const CPoint& pt, CGameSprite& searcher);
+
+// Enters the new creature into the area at the position: on the back list when its record is
+// dead and its animation can lie down, else on the list its animation names.
+void EnterAreaOnItsList(CGameSprite& sprite, CGameArea* pArea, const CPoint& pos);
 
 } // namespace EffectOpcodeSupport

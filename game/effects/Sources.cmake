@@ -47,6 +47,8 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectList_Marshal.cpp
   effects/CGameEffectList_Removal.cpp
   effects/CGameEffectOpcodes.cpp
+  effects/CGameEffect_Familiar.cpp
+  effects/CGameEffectCreateImage.cpp
   effects/CGameEffectRandomSummon_Summon.cpp
   effects/CGameEffectSummon_Visual.cpp
   effects/CPersistentEffect.cpp

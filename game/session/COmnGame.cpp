@@ -372,6 +372,7 @@ void COmnGame::InitGame()
     m_bGameLoaded = TRUE;
     m_lstAllies.RemoveAll();
     m_lstFamiliars.RemoveAll();
+    m_bFamiliarSummoned = FALSE;
     for (CResRef& familiar : m_familiarResRefs) {
         familiar = CResRef();
     }

@@ -291,7 +291,7 @@ TEST_F(CGameSpriteUpdateTest, ADialogHoldSendsStandingReadyEveryUpdateWhileTheFr
     p->m_nDialogWait = 5;
     // A creature with a puppet master: its AI pass leaves a walking sequence to the update (any
     // other creature that has stopped walking is stood ready by its pass at once, below).
-    p->m_derivedStats.m_nStat172 = p->m_id;
+    p->m_derivedStats.m_nStat138 = p->m_id;
     Messages().clear();
     for (int n = 0; n < 3; n++) {
         p->AIUpdate();
@@ -309,7 +309,7 @@ TEST_F(CGameSpriteUpdateTest, ADialogHoldSendsStandingReadyEveryUpdateWhileTheFr
     EXPECT_EQ(p->m_nSequence, 7);
     // Without a puppet master the pass stands it ready itself (in a full update: the tick above
     // left the unseen creature in a skipped phase).
-    p->m_derivedStats.m_nStat172 = -1;
+    p->m_derivedStats.m_nStat138 = -1;
     Show(p, pAnimation, 10, 0);
     p->m_nSkipCount = 0;
     p->AIUpdate();
