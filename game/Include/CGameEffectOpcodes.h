@@ -43,6 +43,7 @@
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
 #include "CGameEffect_StatModifiers.h"
+#include "CGameEffectLevelDrain.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -544,30 +545,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 216.
-class CGameEffectLevelDrain : public CGameEffect {
-public:
-    CGameEffectLevelDrain() = default;
-    CGameEffectLevelDrain(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
 // Effect 222.
 class CGameEffectOp222 : public CGameEffect {
 public:
     CGameEffectOp222() = default;
     CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 224.
-class CGameEffectRemoveLevelDrain : public CGameEffect {
-public:
-    CGameEffectRemoveLevelDrain() = default;
-    CGameEffectRemoveLevelDrain(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -1363,31 +1363,6 @@ BOOL CGameEffectPlayVisualEffect::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectLevelDrain (216) ----
-
-CGameEffectLevelDrain::CGameEffectLevelDrain(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectLevelDrain::Copy()
-{
-    return CopyAs<CGameEffectLevelDrain>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectLevelDrain::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
-}
-
 // ---- CGameEffectOp222 (222) ----
 
 CGameEffectOp222::CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1403,25 +1378,6 @@ CGameEffect* CGameEffectOp222::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp222::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRemoveLevelDrain (224) ----
-
-CGameEffectRemoveLevelDrain::CGameEffectRemoveLevelDrain(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveLevelDrain::Copy()
-{
-    return CopyAs<CGameEffectRemoveLevelDrain>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveLevelDrain::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

@@ -38,6 +38,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectGold.cpp
   effects/CGameEffectHeal.cpp
   effects/CGameEffectHitPoints.cpp
+  effects/CGameEffectLevelDrain.cpp
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
   effects/CGameEffectResurrect.cpp

@@ -1,0 +1,4 @@
+# The level drain, the stored spells (contingencies and sequencers) and the effect-file opcodes.
+target_sources(game_tests PRIVATE
+  effects/CGameEffectLevelDrainTest.cpp
+)
