@@ -44,6 +44,8 @@
 #include "CGameEffect_LiveStats.h"
 #include "CGameEffect_StatModifiers.h"
 #include "CGameEffectLevelDrain.h"
+#include "CGameEffect_Contingency.h"
+#include "CGameEffect_EffectFiles.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -413,16 +415,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 177.
-class CGameEffectApplyEffectFile : public CGameEffect {
-public:
-    CGameEffectApplyEffectFile() = default;
-    CGameEffectApplyEffectFile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
 // Effect 186.
 class CGameEffectMoveToArea : public CGameEffect {
 public:
@@ -572,15 +564,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 232.
-class CGameEffectContingency : public CGameEffect {
-public:
-    CGameEffectContingency() = default;
-    CGameEffectContingency(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 234.
 class CGameEffectOp234 : public CGameEffect {
 public:
@@ -588,16 +571,6 @@ public:
     CGameEffectOp234(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 235.
-class CGameEffectOp235 : public CGameEffect {
-public:
-    CGameEffectOp235() = default;
-    CGameEffectOp235(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    BOOL CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll) override;
 };
 
 // Effect 236.
@@ -663,29 +636,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 256.
-class CGameEffectOp256 : public CGameEffect {
-public:
-    CGameEffectOp256() = default;
-    CGameEffectOp256(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 257.
 class CGameEffectOp257 : public CGameEffect {
 public:
     CGameEffectOp257() = default;
     CGameEffectOp257(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 258.
-class CGameEffectOp258 : public CGameEffect {
-public:
-    CGameEffectOp258() = default;
-    CGameEffectOp258(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -735,15 +690,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 272.
-class CGameEffectOp272 : public CGameEffect {
-public:
-    CGameEffectOp272() = default;
-    CGameEffectOp272(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 273.
 class CGameEffectOp273 : public CGameEffect {
 public:
@@ -760,16 +706,6 @@ public:
     CGameEffectOp274(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 283.
-class CGameEffectOp283 : public CGameEffect {
-public:
-    CGameEffectOp283() = default;
-    CGameEffectOp283(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 296.

@@ -8,6 +8,8 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect.cpp
   effects/CGameEffect_Alignment.cpp
   effects/CGameEffect_Colors.cpp
+  effects/CGameEffect_Contingency.cpp
+  effects/CGameEffect_EffectFiles.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Invisibility.cpp

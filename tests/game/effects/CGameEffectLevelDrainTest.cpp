@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr WORD LEVEL_DRAIN = 216;
-constexpr WORD REMOVE_LEVEL_DRAIN = 224;
-constexpr WORD DEATH = 13;
+constexpr WORD DRAIN_LEVEL_DRAIN = 216;
+constexpr WORD DRAIN_REMOVE_LEVEL_DRAIN = 224;
+constexpr WORD DRAIN_DEATH = 13;
 
 class CGameEffectLevelDrainTest : public EffectStatesBed {
 protected:
@@ -63,14 +63,14 @@ protected:
     }
     static CGameEffect* Drain(CGameSprite& c, LONG nLevels)
     {
-        return Give(c, LEVEL_DRAIN, nLevels, 0, CGameEffect::TIMING_DURATION, 600);
+        return Give(c, DRAIN_LEVEL_DRAIN, nLevels, 0, CGameEffect::TIMING_DURATION, 600);
     }
     // The death kinds handed to the creature since the mark.
     static std::vector<LONG> Deaths(const CGameSprite& c, size_t nMark)
     {
         std::vector<LONG> a;
         for (size_t i = nMark; i < c.m_aAddEffectCalls.size(); i++) {
-            if (c.m_aAddEffectCalls[i].block.m_effectId == DEATH) {
+            if (c.m_aAddEffectCalls[i].block.m_effectId == DRAIN_DEATH) {
                 a.push_back(c.m_aAddEffectCalls[i].block.m_param2);
             }
         }
@@ -118,7 +118,7 @@ TEST_F(CGameEffectLevelDrainTest, LevelsExperienceHitPointsAndDeaths)
         if (t.nDeathKind >= 0) {
             ASSERT_EQ(deaths.size(), 1u);
             EXPECT_EQ(deaths[0], t.nDeathKind);
-            EXPECT_TRUE(Effects(c, LEVEL_DRAIN).empty());
+            EXPECT_TRUE(Effects(c, DRAIN_LEVEL_DRAIN).empty());
             continue;
         }
         EXPECT_TRUE(deaths.empty());
@@ -172,10 +172,10 @@ TEST_F(CGameEffectLevelDrainTest, TwoDrainsAndTheirRemoval)
     EXPECT_EQ(c.m_derivedStats.m_nMaxHitPoints, 60 - 8);
     EXPECT_EQ(c.m_baseStats.m_hitPoints, 30 - 8);
 
-    Give(c, REMOVE_LEVEL_DRAIN);
+    Give(c, DRAIN_REMOVE_LEVEL_DRAIN);
     Pass(c);
-    EXPECT_TRUE(Effects(c, LEVEL_DRAIN).empty());
-    EXPECT_TRUE(Effects(c, REMOVE_LEVEL_DRAIN).empty());
+    EXPECT_TRUE(Effects(c, DRAIN_LEVEL_DRAIN).empty());
+    EXPECT_TRUE(Effects(c, DRAIN_REMOVE_LEVEL_DRAIN).empty());
     EXPECT_EQ(c.m_derivedStats.m_nLevel1, 6);
     EXPECT_EQ(c.m_derivedStats.m_nStat200, 0);
     EXPECT_EQ(c.m_derivedStats.m_nMaxHitPoints, 60);
@@ -195,7 +195,7 @@ TEST_F(CGameEffectLevelDrainTest, DrainOfFewerThanOneLevelEndsWithOneLogLine)
     const size_t nAt = sLog.find("effect 216 ends");
     EXPECT_NE(nAt, std::string::npos) << sLog;
     EXPECT_EQ(sLog.find("effect 216 ends", nAt + 1), std::string::npos) << sLog;
-    EXPECT_TRUE(Effects(c, LEVEL_DRAIN).empty());
+    EXPECT_TRUE(Effects(c, DRAIN_LEVEL_DRAIN).empty());
     EXPECT_EQ(c.m_derivedStats.m_nLevel1, 5);
     EXPECT_EQ(c.m_derivedStats.m_nMaxHitPoints, 60);
     EXPECT_EQ(c.m_baseStats.m_hitPoints, 40);
@@ -210,7 +210,7 @@ TEST_F(CGameEffectLevelDrainTest, WaitsWhileTheCreatureLevelsUp)
     Pass(c);
     EXPECT_EQ(c.m_derivedStats.m_nLevel1, 5);
     EXPECT_EQ(c.m_baseStats.m_hitPoints, 40);
-    EXPECT_EQ(Effects(c, LEVEL_DRAIN).size(), 1u);
+    EXPECT_EQ(Effects(c, DRAIN_LEVEL_DRAIN).size(), 1u);
     c.m_bLevelingUp = FALSE;
     Pass(c);
     EXPECT_EQ(c.m_derivedStats.m_nLevel1, 3);
