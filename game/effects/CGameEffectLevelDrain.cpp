@@ -57,7 +57,8 @@ int64_t LevelExperience(const CRuleTables& rules, BYTE nClass, int nRow)
 {
     CString sRow;
     sRow.Format("%d", nRow);
-    return CRuleTables::CellInt(rules.m_tXPLevel.GetAt(sRow, rules.GetClassString(nClass, CDerivedStats::KIT_NONE)));
+    return CRuleTables::CellInt(
+        rules.m_tXPLevel.GetAt(sRow, rules.GetClassString(nClass, CDerivedStats::KIT_NONE)));
 }
 
 LONG HeldLong(int64_t nValue)
@@ -114,13 +115,27 @@ void Kill(CGameEffect& drain, CGameSprite& sprite, LONG nKind)
 void LowerSkill(CDerivedStats& stats, int i)
 {
     switch (i) {
-    case 0: stats.m_nLockPicking--; break;
-    case 1: stats.m_nMoveSilently--; break;
-    case 2: stats.m_nTraps--; break;
-    case 3: stats.m_nPickPocket--; break;
-    case 4: stats.m_nHideInShadows--; break;
-    case 5: stats.m_nDetectIllusion--; break;
-    default: stats.m_nSetTraps--; break;
+    case 0:
+        stats.m_nLockPicking--;
+        break;
+    case 1:
+        stats.m_nMoveSilently--;
+        break;
+    case 2:
+        stats.m_nTraps--;
+        break;
+    case 3:
+        stats.m_nPickPocket--;
+        break;
+    case 4:
+        stats.m_nHideInShadows--;
+        break;
+    case 5:
+        stats.m_nDetectIllusion--;
+        break;
+    default:
+        stats.m_nSetTraps--;
+        break;
     }
 }
 
@@ -156,7 +171,8 @@ LONG SkillRoom(std::initializer_list<BYTE> values)
 
 // The skill points the drained levels take from a thief or a monk; the bard's pick pockets and the
 // ranger's move silently follow their tables directly (no points).
-LONG SkillPoints(CGameSprite& sprite, const CRuleTables& rules, CDerivedStats& lowered, CDerivedStats& unchanged)
+LONG SkillPoints(
+    CGameSprite& sprite, const CRuleTables& rules, CDerivedStats& lowered, CDerivedStats& unchanged)
 {
     const CCreatureFileHeader& record = sprite.m_baseStats;
     const BYTE nClass = sprite.m_typeAI.GetClass();
@@ -244,7 +260,8 @@ void CGameEffectLevelDrain::OnAddSpecific(CGameSprite* pSprite)
         const LONG nLevel = lowered.GetClassLevel(classes.nClass, classes.nActive);
         lowered.SetClassLevel(classes.nClass, classes.nActive, LoweredLevel(nLevel, nDrain));
         nExperience = LevelExperience(rules, classes.nActive, HeldLong(static_cast<int64_t>(nLevel) - nDrain))
-            + pSprite->m_tempStats.GetClassXP(classes.nClass, classes.nActive, classes.nFormer, classes.nFormer);
+            + pSprite->m_tempStats.GetClassXP(
+                classes.nClass, classes.nActive, classes.nFormer, classes.nFormer);
         pSprite->m_derivedStats.m_nXP = static_cast<DWORD>(HeldLong(nExperience));
     } else {
         LowerLevels(lowered, nDrain);
@@ -256,10 +273,12 @@ void CGameEffectLevelDrain::OnAddSpecific(CGameSprite* pSprite)
             : 0;
         for (int i = 0; i < nComponents; i++) {
             const LONG nLevel = pSprite->m_tempStats.GetClassLevel(classes.nClass, aComponents[i]);
-            nExperience += LevelExperience(rules, aComponents[i], HeldLong(static_cast<int64_t>(nLevel) - nDrain));
+            nExperience
+                += LevelExperience(rules, aComponents[i], HeldLong(static_cast<int64_t>(nLevel) - nDrain));
         }
     }
-    m_param3 = rules.GetHitPointsGained(pSprite->m_typeAI, lowered, unchanged, pSprite->m_baseStats.m_CONBase);
+    m_param3
+        = rules.GetHitPointsGained(pSprite->m_typeAI, lowered, unchanged, pSprite->m_baseStats.m_CONBase);
     m_param4 = HeldLong(nExperience);
 }
 
@@ -275,7 +294,8 @@ BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* pSprite)
         return TRUE;
     }
     COmnGame* pGame = DrainGame();
-    if (pGame == nullptr || pSprite->m_bLevelingUp || pSprite->m_bLoadingCreatureData || pSprite->m_resRef.IsEmpty()) {
+    if (pGame == nullptr || pSprite->m_bLevelingUp || pSprite->m_bLoadingCreatureData
+        || pSprite->m_resRef.IsEmpty()) {
         return TRUE;
     }
     const CRuleTables& rules = pGame->GetRuleTables();
@@ -311,11 +331,12 @@ BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* pSprite)
     const BYTE nConstitution = record.m_CONBase;
     SHORT* const saves[5] = { &bonus.m_nSaveVSDeath, &bonus.m_nSaveVSWands, &bonus.m_nSaveVSPoly,
         &bonus.m_nSaveVSBreath, &bonus.m_nSaveVSSpell };
-    const BYTE recordSaves[5]
-        = { record.m_saveVsDeath, record.m_saveVsWands, record.m_saveVsPoly, record.m_saveVsBreath, record.m_saveVsSpell };
+    const BYTE recordSaves[5] = { record.m_saveVsDeath, record.m_saveVsWands, record.m_saveVsPoly,
+        record.m_saveVsBreath, record.m_saveVsSpell };
     for (int k = 0; k < 5; k++) {
         *saves[k] = static_cast<SHORT>(
-            rules.GetSavingThrow(pSprite->m_typeAI, lowered, nConstitution, CString(SAVE_COLUMNS[k])) - recordSaves[k]);
+            rules.GetSavingThrow(pSprite->m_typeAI, lowered, nConstitution, CString(SAVE_COLUMNS[k]))
+            - recordSaves[k]);
     }
 
     // 3. Hit points: the maximum at every pass, the current ones once.
@@ -326,7 +347,8 @@ BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* pSprite)
             std::clamp<int64_t>(static_cast<int64_t>(record.m_hitPoints) - m_param3, SHRT_MIN, SHRT_MAX));
     }
     if (record.m_hitPoints < 1 && (record.m_generalState & (DRAIN_STATE_STONE | DRAIN_STATE_FROZEN)) == 0) {
-        Kill(*this, *pSprite, record.m_hitPoints < DRAIN_DEEP_HIT_POINTS ? DRAIN_DEATH_DEEP : DRAIN_DEATH_NORMAL);
+        Kill(*this, *pSprite,
+            record.m_hitPoints < DRAIN_DEEP_HIT_POINTS ? DRAIN_DEATH_DEEP : DRAIN_DEATH_NORMAL);
         return TRUE;
     }
 
@@ -339,7 +361,8 @@ BOOL CGameEffectLevelDrain::ApplyEffect(CGameSprite* pSprite)
     }
     const DWORD nKit = pSprite->GetKit();
     for (INT nLevel = 1; nLevel <= CDerivedStats::ARCANE_LEVELS; nLevel++) {
-        FollowSlots(live.m_memorizationMage[nLevel - 1], rules.GetMaxMageSpells(pSprite->m_typeAI, lowered, nKit, nLevel));
+        FollowSlots(live.m_memorizationMage[nLevel - 1],
+            rules.GetMaxMageSpells(pSprite->m_typeAI, lowered, nKit, nLevel));
     }
     bonus.m_nLore = static_cast<SHORT>(rules.GetLore(pSprite->m_typeAI, lowered) - record.m_lore);
 

@@ -191,7 +191,8 @@ BOOL CGameEffectOp258::ApplyEffect(CGameSprite* pSprite)
     const LONG nTargetId = m_sourceTarget;
     CGameObject* pObject = pGame != nullptr ? ShareObject(pGame, nTargetId) : nullptr;
     if (pObject != nullptr) {
-        pSprite->m_tempStats.m_sequencers.FireAtObject(pSprite, m_resource, dynamic_cast<CGameAIBase*>(pObject));
+        pSprite->m_tempStats.m_sequencers.FireAtObject(
+            pSprite, m_resource, dynamic_cast<CGameAIBase*>(pObject));
         ReleaseObject(pGame, nTargetId);
     }
     m_done = TRUE;

@@ -77,7 +77,8 @@ BOOL TypeMatches(const CGameEffect& effect, const CGameSprite& sprite)
     switch (effect.m_param2) {
     case 2:
         return nWanted == 0
-            || type.OfType(CAIObjectType(static_cast<BYTE>(nWanted & 0xFF), 0, 0, 0, 0, 0, 0), FALSE, FALSE, FALSE);
+            || type.OfType(
+                CAIObjectType(static_cast<BYTE>(nWanted & 0xFF), 0, 0, 0, 0, 0, 0), FALSE, FALSE, FALSE);
     case 3:
         return nWanted == 0 || type.GetGeneral() == nWanted;
     case 4:
@@ -132,7 +133,8 @@ BOOL ApplyStored(CGameEffect& wrapper, CGameSprite& sprite, BOOL bCheckImmunity)
     pStored->m_timing = wrapper.m_timing & 0xFFFF;
     pStored->m_firstCall = wrapper.m_firstCall;
     if (bCheckImmunity && wrapper.m_param3 == 0) {
-        if (!pStored->CheckImmunity(&sprite, sprite.m_saveRolls, &sprite.m_nPercentRoll1, &sprite.m_nPercentRoll2)) {
+        if (!pStored->CheckImmunity(
+                &sprite, sprite.m_saveRolls, &sprite.m_nPercentRoll1, &sprite.m_nPercentRoll2)) {
             delete pStored;
             wrapper.m_done = TRUE;
             return TRUE;
@@ -181,7 +183,8 @@ BOOL ResistsMovement(DWORD nAnimation)
     case 0xE0F0:
         return TRUE;
     default:
-        return (nAnimation >= 0x1200 && nAnimation <= 0x1208) || (nAnimation >= 0x7F3B && nAnimation <= 0x7F3F);
+        return (nAnimation >= 0x1200 && nAnimation <= 0x1208)
+            || (nAnimation >= 0x7F3B && nAnimation <= 0x7F3F);
     }
 }
 

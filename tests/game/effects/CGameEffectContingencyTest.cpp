@@ -37,8 +37,8 @@ protected:
         EffectStatesBed::SetUp();
     }
     // A storing effect from a spell (the source resource), one spell, lasting a minute.
-    static CGameEffect* Store(CGameSprite& c, WORD nId, LONG nParam1, LONG nParam2, LONG nParam3,
-        const char* szSource = "ZZSOURCE")
+    static CGameEffect* Store(
+        CGameSprite& c, WORD nId, LONG nParam1, LONG nParam2, LONG nParam3, const char* szSource = "ZZSOURCE")
     {
         CGameEffect* p = Make(nId, nParam1, nParam2, CGameEffect::TIMING_DURATION, 60).release();
         p->m_param3 = nParam3;

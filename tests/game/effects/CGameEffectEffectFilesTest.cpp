@@ -48,10 +48,12 @@ class CGameEffectEffectFilesTest : public EffectStatesBed {
 protected:
     void SetUp() override
     {
-        m_bed.Set().Record(FILES_EFF_ICON, "EFF", FILES_EffBytes(FILES_PORTRAIT_ICON, 0, FILES_STORED_ICON, ""));
+        m_bed.Set().Record(
+            FILES_EFF_ICON, "EFF", FILES_EffBytes(FILES_PORTRAIT_ICON, 0, FILES_STORED_ICON, ""));
         m_bed.Set().Record(FILES_EFF_ONCE, "EFF", FILES_EffBytes(FILES_REMOVE_LEVEL_DRAIN, 0, 0, ""));
         // Wrapper by alignment with 0: matches every creature.
-        m_bed.Set().Record(FILES_EFF_SELF, "EFF", FILES_EffBytes(FILES_APPLY_EFFECT_FILE, 0, 8, FILES_EFF_SELF));
+        m_bed.Set().Record(
+            FILES_EFF_SELF, "EFF", FILES_EffBytes(FILES_APPLY_EFFECT_FILE, 0, 8, FILES_EFF_SELF));
         EffectStatesBed::SetUp();
     }
     CGameSprite& AddAligned(BYTE nAlignment)
@@ -116,7 +118,8 @@ TEST_F(CGameEffectEffectFilesTest, WrappersTestTheAlignment)
         { FILES_APPLY_EFFECT_FILE, 0x11, 0, 9, FALSE },
     };
     for (const SCase& t : cases) {
-        SCOPED_TRACE(::testing::Message() << t.nId << " alignment " << int(t.nAlignment) << " wanted " << t.nWanted);
+        SCOPED_TRACE(
+            ::testing::Message() << t.nId << " alignment " << int(t.nAlignment) << " wanted " << t.nWanted);
         CGameSprite& c = AddAligned(t.nAlignment);
         CGameEffect* p = Wrap(c, t.nId, t.nWanted, t.nField, FILES_EFF_ICON);
         Pass(c);

@@ -24,8 +24,9 @@ protected:
         CRuleTables& rules = Game().GetRuleTables();
         // Experience per level (columns) and class (rows); hit points without dice: 10 a fighter
         // level, 4 a mage level, 6 a thief level.
-        Parse(rules.m_tXPLevel, "0\n1 2 3 4 5 6 7\nFIGHTER 0 2000 4000 8000 16000 32000 64000\n"
-                                "MAGE 0 2500 5000 10000 20000 40000 60000\nTHIEF 0 1250 2500 5000 10000 20000 40000\n");
+        Parse(rules.m_tXPLevel,
+            "0\n1 2 3 4 5 6 7\nFIGHTER 0 2000 4000 8000 16000 32000 64000\n"
+            "MAGE 0 2500 5000 10000 20000 40000 60000\nTHIEF 0 1250 2500 5000 10000 20000 40000\n");
         Parse(rules.m_tHPWar, HitPointTable(10));
         Parse(rules.m_tHPWiz, HitPointTable(4));
         Parse(rules.m_tHPRog, HitPointTable(6));
