@@ -42,6 +42,13 @@
 //                                from a std::vector of plain records, each with its duration test,
 //                                into the same CDerivedStats; both runs check that they leave the
 //                                same lists and values
+//   BM_EffectPassOpcodes/mix2/{40,200}, BM_EffectPassOpcodesPlain/mix2/{40,200}
+//                                the same pair over a second mix: a level drain (its two copies of
+//                                the live statistics and the rule queries of the lowered levels), a
+//                                contingency and a sequencer (records carrying a copy of their
+//                                effect), a forced movement and a repeating effect file (periodic
+//                                objects), the two effect-file wrappers (the stored effect built
+//                                from its resource and applied) and a spell-level protection
 //
 // The creature comes from the creature test bed (rule tables, area, game); its 40 effects are of
 // ids from 100 on (those that end on their first pass left out), timing mode 0 with a duration
@@ -62,13 +69,19 @@
 #include "CColorEffects.h"
 #include "CColorRange.h"
 #include "CColorRanges.h"
+#include "CAITrigger.h"
+#include "CContingency.h"
 #include "CDerivedStats.h"
 #include "CGameEffect.h"
 #include "CGameEffectList.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CPersistentEffect.h"
+#include "CResEffect.h"
+#include "CRuleTables.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
+#include "RecordSetBuilder.h"
 #include "stream/ByteOrder.h"
 
 namespace {
@@ -90,11 +103,38 @@ CGameEffect* BenchEffect(CGameSprite* pSprite, int n)
     return CGameEffect::CreateEffect(&record, pSprite->m_pos, pSprite->m_id, CPoint(-1, -1), -1);
 }
 
+// The EFF resources the effect-file opcodes of the second mix wrap: a portrait icon each.
+constexpr const char* STORED_ICON_A = "ZZBICNA";
+constexpr const char* STORED_ICON_B = "ZZBICNB";
+constexpr LONG STORED_ICON_A_ID = 66;
+constexpr LONG STORED_ICON_B_ID = 67;
+constexpr WORD STORED_ICON_EFFECT = 142;
+
+std::vector<BYTE> StoredEffectBytes(WORD nId, LONG nParam2)
+{
+    CGameEffectBase block;
+    block.m_effectId = nId;
+    block.m_param2 = nParam2;
+    const char* const szSignature = "EFF V2.0";
+    std::copy(szSignature, szSignature + 8, block.m_version);
+    std::vector<BYTE> bytes(8 + CGameEffectBase::SIZE);
+    std::copy(szSignature, szSignature + 8, bytes.begin());
+    block.WriteBlock(bytes.data() + 8);
+    return bytes;
+}
+
+void AddStoredEffects(CreatureTestBed& bed)
+{
+    bed.Set().Record(STORED_ICON_A, "EFF", StoredEffectBytes(STORED_ICON_EFFECT, STORED_ICON_A_ID));
+    bed.Set().Record(STORED_ICON_B, "EFF", StoredEffectBytes(STORED_ICON_EFFECT, STORED_ICON_B_ID));
+}
+
 // The bed and a creature of its own (not in the area's lists) with the timed effects.
 class CEffectsBench {
 public:
     CEffectsBench()
     {
+        AddStoredEffects(m_bed);
         m_bed.Build();
         m_pSprite = m_bed.NewCreature(CreatureTestBed::Creature(0x7F01), CPoint(500, 400), 0);
         if (m_pSprite == nullptr) {
@@ -477,6 +517,7 @@ struct SOpcodeRecord {
     WORD nEffectId;
     LONG nParam1;
     LONG nParam2;
+    const char* szResource = "";
 };
 
 constexpr int OPCODE_FAMILIES = 10;
@@ -496,9 +537,30 @@ constexpr DWORD OPCODE_STATE_INFRAVISION = 0x20000;
 constexpr DWORD OPCODE_STATE_BLESS = 0x00800000;
 constexpr BYTE OPCODE_KIND_GLOW = 1;
 
-SOpcodeRecord OpcodeRecord(int n)
+// The second mix: a level drain of one level (two copies of the live statistics and the rule
+// queries of the lowered levels), a contingency and a sequencer (records with a copy of their
+// effect), a forced movement and a repeating effect file (periodic objects), the two effect-file
+// wrappers (the stored effect built from its resource and applied) and a spell-level protection.
+constexpr int OPCODE_FAMILIES_B = 8;
+constexpr SOpcodeRecord OPCODE_RECORDS_B[OPCODE_FAMILIES_B] = {
+    { 216, 1, 0 },
+    { 232, 0, 3 },
+    { 256, 0, 0 },
+    { 235, 6, 4 },
+    { 272, 0, 2, STORED_ICON_A },
+    { 177, 0, 8, STORED_ICON_A },
+    { 283, 0, 8, STORED_ICON_B },
+    { 102, 3, 0 },
+};
+// The second mix's creature: levels enough for 200 drains of one level (the creature record
+// keeps its levels; every pass lowers them again).
+constexpr BYTE OPCODE_B_LEVEL = 250;
+constexpr SHORT OPCODE_B_DRAIN_ICON = 53;
+constexpr SHORT OPCODE_B_SEQUENCER_ICON = 92;
+
+SOpcodeRecord OpcodeRecord(int nMix, int n)
 {
-    return OPCODE_RECORDS[n % OPCODE_FAMILIES];
+    return nMix == 0 ? OPCODE_RECORDS[n % OPCODE_FAMILIES] : OPCODE_RECORDS_B[n % OPCODE_FAMILIES_B];
 }
 
 CGameEffect* OpcodeEffect(CGameSprite* pSprite, const SOpcodeRecord& r)
@@ -509,6 +571,7 @@ CGameEffect* OpcodeEffect(CGameSprite* pSprite, const SOpcodeRecord& r)
     record.duration = BENCH_EFFECTS_DURATION;
     record.param1 = r.nParam1;
     record.param2 = r.nParam2;
+    CResRef(r.szResource).CopyToBytes(record.resource);
     return CGameEffect::CreateEffect(&record, pSprite->m_pos, pSprite->m_id, CPoint(-1, -1), -1);
 }
 
@@ -519,16 +582,108 @@ struct SPlainOpcode {
     DWORD nDuration;
 };
 
+void AddIcon(CGameSprite* pSprite, SHORT nIcon)
+{
+    std::vector<SHORT>& icons = pSprite->m_lstPortraitIcons;
+    if (std::find(icons.begin(), icons.end(), nIcon) == icons.end()) {
+        icons.push_back(nIcon);
+    }
+}
+
+// The level drain's writes for a single-class creature: the lowered levels in a copy and in the
+// live record, the drained-level count, the experience, saves, hit points, THAC0, spell slots and
+// lore of the lowered levels.
+void PlainDrain(CGameSprite* pSprite, LONG nDrain)
+{
+    const CRuleTables& rules = g_pTavrelTessel->GetObjectGame()->GetRuleTables();
+    CDerivedStats& live = pSprite->m_derivedStats;
+    CDerivedStats& bonus = pSprite->m_bonusStats;
+    const CCreatureFileHeader& cre = pSprite->m_baseStats;
+    const CAIObjectType& type = pSprite->m_typeAI;
+    CDerivedStats lowered(live);
+    CDerivedStats unchanged(live);
+    benchmark::DoNotOptimize(unchanged);
+    bonus.m_nStat200 += nDrain;
+    for (CDerivedStats* pStats : { &lowered, &live }) {
+        for (WORD* pLevel : { &pStats->m_nLevel1, &pStats->m_nLevel2, &pStats->m_nLevel3 }) {
+            *pLevel = static_cast<WORD>(std::max<LONG>(*pLevel - nDrain, 0));
+        }
+    }
+    live.m_nXP = 0;
+    static const CString SAVES[5] = { "DEATH", "WANDS", "POLY", "BREATH", "SPELL" };
+    SHORT* const saves[5] = { &bonus.m_nSaveVSDeath, &bonus.m_nSaveVSWands, &bonus.m_nSaveVSPoly,
+        &bonus.m_nSaveVSBreath, &bonus.m_nSaveVSSpell };
+    const BYTE base[5] = { cre.m_saveVsDeath, cre.m_saveVsWands, cre.m_saveVsPoly, cre.m_saveVsBreath, cre.m_saveVsSpell };
+    for (int k = 0; k < 5; k++) {
+        *saves[k] = static_cast<SHORT>(rules.GetSavingThrow(type, lowered, cre.m_CONBase, SAVES[k]) - base[k]);
+    }
+    live.m_nMaxHitPoints = std::max<SHORT>(live.m_nMaxHitPoints, 1);
+    bonus.m_nTHAC0 = static_cast<SHORT>(rules.GetTHAC0(type, lowered) - cre.m_thac0);
+    for (INT n = 1; n <= CDerivedStats::PRIEST_LEVELS; n++) {
+        INT nWisdom = 0;
+        const INT nNew = rules.GetMaxPriestSpells(type, lowered, n, &nWisdom);
+        CCreatureFileMemorizedSpellLevel& level = live.m_memorizationPriest[n - 1];
+        if (level.m_nMemorizable != 0) {
+            level.m_nMemorizableAfterEffects = static_cast<WORD>(level.m_nMemorizableAfterEffects + nNew - level.m_nMemorizable);
+            level.m_nMemorizable = static_cast<WORD>(nNew);
+        }
+    }
+    const DWORD nKit = pSprite->GetKit();
+    for (INT n = 1; n <= CDerivedStats::ARCANE_LEVELS; n++) {
+        const INT nNew = rules.GetMaxMageSpells(type, lowered, nKit, n);
+        CCreatureFileMemorizedSpellLevel& level = live.m_memorizationMage[n - 1];
+        if (level.m_nMemorizable != 0) {
+            level.m_nMemorizableAfterEffects = static_cast<WORD>(level.m_nMemorizableAfterEffects + nNew - level.m_nMemorizable);
+            level.m_nMemorizable = static_cast<WORD>(nNew);
+        }
+    }
+    bonus.m_nLore = static_cast<SHORT>(rules.GetLore(type, lowered) - cre.m_lore);
+    AddIcon(pSprite, OPCODE_B_DRAIN_ICON);
+}
+
+// A contingency or sequencer record with a copy of its effect.
+CContingency* PlainRecord(const CGameEffect& self)
+{
+    auto* pRecord = new CContingency();
+    pRecord->m_spell1 = self.m_resource;
+    pRecord->m_spell2 = self.m_resource2;
+    pRecord->m_spell3 = self.m_resource3;
+    pRecord->m_effect.CopyFrom(self);
+    return pRecord;
+}
+
+// The stored effect of a wrapper, built from its resource, given the wrapper's fields and applied.
+void PlainWrapper(CGameSprite* pSprite, const CGameEffect& self, const char* szResource)
+{
+    CResHelper<CResEffect, CResEffect::RES_TYPE> helper;
+    helper.SetResRef(CResRef(szResource), TRUE, FALSE);
+    CGameEffect* pStored = helper.GetEffect();
+    if (pStored == nullptr) {
+        return;
+    }
+    pStored->m_sourceX = self.m_sourceX;
+    pStored->m_sourceY = self.m_sourceY;
+    pStored->m_sourceId = self.m_sourceId;
+    pStored->m_sourceTarget = self.m_sourceTarget;
+    pStored->m_targetX = self.m_targetX;
+    pStored->m_targetY = self.m_targetY;
+    pStored->m_duration = self.m_duration;
+    pStored->m_timing = self.m_timing & 0xFFFF;
+    pStored->m_firstCall = FALSE;
+    pStored->ApplyEffect(pSprite);
+    delete pStored;
+}
+
 void AddHeld(SHORT& nStat, LONG nAmount)
 {
     nStat = static_cast<SHORT>(std::clamp<LONG>(nStat + nAmount, SHRT_MIN, SHRT_MAX));
 }
 
-void ApplyPlainOpcodes(const std::vector<SPlainOpcode>& aRecords, CGameSprite* pSprite, DWORD nNow)
+void ApplyPlainOpcodes(std::vector<SPlainOpcode>& aRecords, CGameSprite* pSprite, DWORD nNow, const CGameEffect& self)
 {
     CDerivedStats& live = pSprite->m_derivedStats;
     CDerivedStats& bonus = pSprite->m_bonusStats;
-    for (const SPlainOpcode& plain : aRecords) {
+    for (SPlainOpcode& plain : aRecords) {
         if (plain.nDuration <= nNow) {
             continue;
         }
@@ -590,6 +745,58 @@ void ApplyPlainOpcodes(const std::vector<SPlainOpcode>& aRecords, CGameSprite* p
                 AddHeld(live.m_nTHAC0, -nBonus);
             }
             break;
+        case 216:
+            PlainDrain(pSprite, r.nParam1);
+            break;
+        case 232: {
+            CContingency* pRecord = PlainRecord(self);
+            pRecord->m_condition = CAITrigger(0x402D, CAIObjectType::MYSELF, 25);
+            pRecord->m_target = CAIObjectType::MYSELF;
+            INT nFirst = 0;
+            INT nSecond = 0;
+            const CRuleTables& rules = g_pTavrelTessel->GetObjectGame()->GetRuleTables();
+            rules.GetContingencyTarget(&nFirst, &nSecond, static_cast<WORD>(r.nParam1));
+            pRecord->m_nSpare1 = nFirst;
+            rules.GetContingencyCondition(&nFirst, &nSecond, static_cast<WORD>(r.nParam2));
+            pRecord->m_nSpare2 = nFirst;
+            live.m_contingencies.AddTail(pRecord);
+            break;
+        }
+        case 256:
+            live.m_sequencers.AddTail(PlainRecord(self));
+            AddIcon(pSprite, OPCODE_B_SEQUENCER_ICON);
+            break;
+        case 235: {
+            auto* pMove = new CPersistentEffectMove();
+            pMove->m_direction = CPersistentEffectMove::DIRECTION_TOWARD;
+            pMove->m_speed = r.nParam1;
+            pMove->m_pointX = pSprite->m_pos.x;
+            pMove->m_pointY = pSprite->m_pos.y;
+            pMove->m_referenceId = pSprite->m_id;
+            pMove->m_sourceId = pSprite->m_id;
+            live.m_persistentEffects.AddTail(pMove);
+            break;
+        }
+        case 272: {
+            auto* pRepeat = new CPersistentEffectRepeatEffect();
+            pRepeat->m_mode = CPersistentEffectTimed::MODE_PER_SECOND;
+            pRepeat->m_amount = 1;
+            pRepeat->m_perStep = static_cast<SHORT>(r.nParam1);
+            pRepeat->m_interval = 1;
+            pRepeat->m_sourceId = pSprite->m_id;
+            pRepeat->m_resourceName = CResRef(r.szResource);
+            pRepeat->SetSourceEffect(self);
+            pRepeat->m_ticksLeft = static_cast<LONG>(plain.nDuration - nNow);
+            live.m_persistentEffects.AddTail(pRepeat);
+            break;
+        }
+        case 177:
+        case 283:
+            PlainWrapper(pSprite, self, r.szResource);
+            break;
+        case 102:
+            live.m_levelImmunities[r.nParam1] = TRUE;
+            break;
         default:
             break;
         }
@@ -619,7 +826,7 @@ public:
     }
     BOOL ApplyEffect(CGameSprite* pSprite) override
     {
-        ApplyPlainOpcodes(m_aRecords, pSprite, GameTime());
+        ApplyPlainOpcodes(m_aRecords, pSprite, GameTime(), *this);
         return TRUE;
     }
 
@@ -631,15 +838,22 @@ private:
 // effects of the families above.
 class COpcodeBench {
 public:
-    COpcodeBench(CreatureTestBed& bed, int nEffects)
-        : m_nEffects(nEffects)
+    COpcodeBench(CreatureTestBed& bed, int nMix, int nEffects)
+        : m_nMix(nMix)
+        , m_nEffects(nEffects)
     {
-        m_pSprite = bed.NewCreature(CreatureTestBed::Creature(0x7F01), CPoint(200 + nEffects, 200), 0);
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(0x7F01);
+        if (nMix != 0) {
+            cre.aLevels[0] = OPCODE_B_LEVEL;
+        }
+        m_pSprite = bed.NewCreature(cre, CPoint(200 + nEffects, 200 + nMix), 0);
         if (m_pSprite == nullptr) {
             return;
         }
+        // A creature made from a resource carries its name (the level drain waits without one).
+        m_pSprite->SetResRef(CResRef("ZZBENCHC"));
         for (int n = 0; n < nEffects; n++) {
-            if (CGameEffect* pEffect = OpcodeEffect(m_pSprite, OpcodeRecord(n))) {
+            if (CGameEffect* pEffect = OpcodeEffect(m_pSprite, OpcodeRecord(nMix, n))) {
                 m_pSprite->m_timedEffects.AddTail(pEffect);
             }
         }
@@ -662,22 +876,24 @@ public:
         return m_pSprite;
     }
     int Effects() const { return m_nEffects; }
+    int Mix() const { return m_nMix; }
 
 private:
     CGameSprite* m_pSprite = nullptr;
+    int m_nMix;
     int m_nEffects;
 };
 
 std::vector<std::unique_ptr<COpcodeBench>> g_aOpcodeBenches;
 
-COpcodeBench& OpcodeBench(int nEffects)
+COpcodeBench& OpcodeBench(int nMix, int nEffects)
 {
     for (auto& p : g_aOpcodeBenches) {
-        if (p->Effects() == nEffects) {
+        if (p->Mix() == nMix && p->Effects() == nEffects) {
             return *p;
         }
     }
-    g_aOpcodeBenches.push_back(std::make_unique<COpcodeBench>(EffectsBench().Bed(), nEffects));
+    g_aOpcodeBenches.push_back(std::make_unique<COpcodeBench>(EffectsBench().Bed(), nMix, nEffects));
     return *g_aOpcodeBenches.back();
 }
 
@@ -689,10 +905,20 @@ struct SOpcodeOutcome {
     INT nColorEffects;
     SHORT nResistMagic;
     DWORD nState;
+    INT nContingencies;
+    INT nSequencers;
+    INT nPeriodic;
+    WORD nLevel;
+    LONG nDrained;
+    LONG nLevelImmunity;
+    size_t nIcons;
     bool operator==(const SOpcodeOutcome& o) const
     {
         return nImmunities == o.nImmunities && nSchools == o.nSchools && nBounces == o.nBounces
-            && nColorEffects == o.nColorEffects && nResistMagic == o.nResistMagic && nState == o.nState;
+            && nColorEffects == o.nColorEffects && nResistMagic == o.nResistMagic && nState == o.nState
+            && nContingencies == o.nContingencies && nSequencers == o.nSequencers && nPeriodic == o.nPeriodic
+            && nLevel == o.nLevel && nDrained == o.nDrained && nLevelImmunity == o.nLevelImmunity
+            && nIcons == o.nIcons;
     }
 };
 
@@ -702,7 +928,10 @@ SOpcodeOutcome OpcodeOutcome(const CGameSprite* p)
     return { static_cast<INT>(s.m_effectImmunities.GetCount()),
         static_cast<INT>(s.m_schoolImmunities.GetCount()), static_cast<INT>(s.m_projectileBounces.GetCount()),
         static_cast<INT>(s.m_colorEffects.GetCount()), s.m_nResistMagic,
-        s.m_generalState & (OPCODE_STATE_INFRAVISION | OPCODE_STATE_BLESS) };
+        s.m_generalState & (OPCODE_STATE_INFRAVISION | OPCODE_STATE_BLESS),
+        static_cast<INT>(s.m_contingencies.GetCount()), static_cast<INT>(s.m_sequencers.GetCount()),
+        static_cast<INT>(s.m_persistentEffects.GetCount()), s.m_nLevel1, s.m_nStat200, s.m_levelImmunities[3],
+        p->m_lstPortraitIcons.size() };
 }
 
 void SetOpcodeCounters(benchmark::State& state, const SOpcodeOutcome& o)
@@ -713,9 +942,9 @@ void SetOpcodeCounters(benchmark::State& state, const SOpcodeOutcome& o)
     state.counters["glows"] = o.nColorEffects;
 }
 
-void BM_EffectPassOpcodes(benchmark::State& state, int nEffects)
+void BM_EffectPassOpcodes(benchmark::State& state, int nMix, int nEffects)
 {
-    CGameSprite* p = OpcodeBench(nEffects).Sprite(state);
+    CGameSprite* p = OpcodeBench(nMix, nEffects).Sprite(state);
     if (p == nullptr) {
         return;
     }
@@ -732,9 +961,9 @@ void BM_EffectPassOpcodes(benchmark::State& state, int nEffects)
 
 // The same creature's refresh with its effects taken out of the list and one effect in their
 // place that makes the same writes and list entries from a vector of plain records.
-void BM_EffectPassOpcodesPlain(benchmark::State& state, int nEffects)
+void BM_EffectPassOpcodesPlain(benchmark::State& state, int nMix, int nEffects)
 {
-    CGameSprite* p = OpcodeBench(nEffects).Sprite(state);
+    CGameSprite* p = OpcodeBench(nMix, nEffects).Sprite(state);
     if (p == nullptr) {
         return;
     }
@@ -747,7 +976,7 @@ void BM_EffectPassOpcodesPlain(benchmark::State& state, int nEffects)
     }
     std::vector<SPlainOpcode> aRecords;
     for (int n = 0; n < nEffects; n++) {
-        aRecords.push_back({ OpcodeRecord(n), GameTime() + BENCH_EFFECTS_DURATION * 15 });
+        aRecords.push_back({ OpcodeRecord(nMix, n), GameTime() + BENCH_EFFECTS_DURATION * 15 });
     }
     ITEM_EFFECT record;
     CGameEffect::ClearItemEffect(&record, 0);
@@ -792,13 +1021,15 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_ColorArraysRoundTrip", BM_ColorArraysRoundTrip);
     benchmark::RegisterBenchmark("BM_ColorListsRoundTrip", BM_ColorListsRoundTrip);
     ratios.emplace_back("BM_ColorListsRoundTrip", "BM_ColorArraysRoundTrip");
-    for (int nEffects : { 40, 200 }) {
-        const std::string sSize = "/" + std::to_string(nEffects);
-        benchmark::RegisterBenchmark(
-            ("BM_EffectPassOpcodesPlain" + sSize).c_str(), BM_EffectPassOpcodesPlain, nEffects);
-        benchmark::RegisterBenchmark(
-            ("BM_EffectPassOpcodes" + sSize).c_str(), BM_EffectPassOpcodes, nEffects);
-        ratios.emplace_back("BM_EffectPassOpcodes" + sSize, "BM_EffectPassOpcodesPlain" + sSize);
+    for (int nMix : { 0, 1 }) {
+        for (int nEffects : { 40, 200 }) {
+            const std::string sSize = (nMix == 0 ? "/" : "/mix2/") + std::to_string(nEffects);
+            benchmark::RegisterBenchmark(
+                ("BM_EffectPassOpcodesPlain" + sSize).c_str(), BM_EffectPassOpcodesPlain, nMix, nEffects);
+            benchmark::RegisterBenchmark(
+                ("BM_EffectPassOpcodes" + sSize).c_str(), BM_EffectPassOpcodes, nMix, nEffects);
+            ratios.emplace_back("BM_EffectPassOpcodes" + sSize, "BM_EffectPassOpcodesPlain" + sSize);
+        }
     }
     return ratios;
 }

@@ -18,7 +18,9 @@
 //          A pick is the raw value, 0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, the raw value's
 //          low byte or 0xFFFF / 0x10000 (by the raw value's bit 0);
 //   bit 6  the game time moves on 7 seconds before the second and the third pass (timed effects
-//          end, periodic ones tick), else it stands still.
+//          end, periodic ones tick), else it stands still;
+//   bit 7  the creature carries a resource name, as one made from a resource does (the level
+//          drain waits on a creature without one).
 // Each input gets a fresh creature in the fixture area (the test bed's game, area and rule
 // tables) at a fixed game time, from which it starts. The records are read into the chosen list
 // of the creature, the list runs three passes over the creature, then it is written (Marshal),
@@ -35,7 +37,9 @@
 // data-set writers: damage, healing and timed effects in both forms, a list with a remainder,
 // ids above 317, a saved block of id 312, a damage effect of 300 dice and a delayed effect; and
 // compact records: every id with its parameters at the 32-bit bounds (one seed per set of bounds)
-// and a few hostile cases of single opcodes.
+// and a few hostile cases of single opcodes; and saved blocks of the level drain, the stored
+// spells and the effect-file opcodes with hostile parameters. The fixture's data set holds two
+// EFF resources that wrap themselves ("ZZFSELF" by 177, "ZZFSLF2" by 283).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -76,6 +80,7 @@ constexpr BYTE FLAG_ONLY_TIMING9 = 0x8;
 constexpr BYTE FLAG_SKIP_TIMING2 = 0x10;
 constexpr BYTE FLAG_COMPACT = 0x20;
 constexpr BYTE FLAG_TIME_MOVES = 0x40;
+constexpr BYTE FLAG_NAMED = 0x80;
 // How far the game time moves between two passes with FLAG_TIME_MOVES: 7 seconds of 15 ticks.
 constexpr DWORD PASS_TICKS = 7 * 15;
 constexpr DWORD COMPACT_RECORD = 16;
@@ -87,6 +92,26 @@ constexpr WORD ANIMATION = 0x7F01;
 // Unmarshal reads at most this many records in one call.
 constexpr DWORD MAX_RECORDS = 32767;
 
+
+// Effect files that wrap themselves: a 177 and a 283 whose resource is their own name, matching
+// every alignment.
+const char* const SELF_WRAPPER_177 = "ZZFSELF";
+const char* const SELF_WRAPPER_283 = "ZZFSLF2";
+
+void AddSelfWrappers(CreatureTestBed& bed)
+{
+    for (const auto& wrapper : { std::make_pair(177U, SELF_WRAPPER_177), std::make_pair(283U, SELF_WRAPPER_283) }) {
+        CEffWriter::SEffectBlock b;
+        b.effectId = wrapper.first;
+        b.targetType = 1;
+        b.param2 = 8;
+        b.resource = wrapper.second;
+        CWriteStream out;
+        std::string sError;
+        Check(CEffWriter::WriteFile(b, out, sError));
+        bed.Set().Record(wrapper.second, "EFF", std::vector<BYTE>(out.Buffer().begin(), out.Buffer().end()));
+    }
+}
 
 struct SFixture {
     CreatureTestBed* pBed = nullptr;
@@ -105,6 +130,7 @@ SFixture& Fixture()
     if (s_pFixture == nullptr) {
         s_pFixture = new SFixture();
         s_pFixture->pBed = new CreatureTestBed();
+        AddSelfWrappers(*s_pFixture->pBed);
         s_pFixture->pBed->Build();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         s_pFixture->baseline = ReadObjects(s_pFixture->pBed->Game());
@@ -362,6 +388,53 @@ CEffWriter::SEffectBlock Block(DWORD nId, DWORD nTiming, DWORD nDuration)
     return b;
 }
 
+// The level drain (216, 224), the stored spells (232, 256, 258) and the effect-file opcodes (177,
+// 283, 235, 272) with hostile parameters: drains of -3, 0, 2^31 - 1, -2^31 and 250 levels; a
+// contingency's condition, target and one-shot word at the bounds; wrappers of themselves, of a
+// missing resource and with their type test at the bounds; a movement of -2^31 pixels of type
+// 2^31 - 1; repeated effect files of schedules 1, 5 and 0xFFFF0004 with counts at the bounds,
+// one of a self-wrapping file. Named and not, at a standing time and with the time moving.
+void AddStoredSeeds(const std::string& sCorpus)
+{
+    auto block = [](DWORD nId, DWORD nParam1, DWORD nParam2, DWORD nParam3 = 0, const char* szResource = "") {
+        CEffWriter::SEffectBlock b = Block(nId, 0, 30);
+        b.param1 = nParam1;
+        b.param2 = nParam2;
+        b.param3 = nParam3;
+        b.resource = szResource;
+        return b;
+    };
+    const std::vector<CEffWriter::SEffectBlock> aBlocks = {
+        block(216, 0xFFFFFFFD, 0),
+        block(216, 0, 0),
+        block(216, 0x7FFFFFFF, 0),
+        block(216, 0x80000000, 0),
+        block(216, 250, 0),
+        block(224, 0, 0),
+        block(232, 0x7FFFFFFF, 0xFFFFFFFF, 0x80000000, "nosuchrs"),
+        block(232, 0xFFFFFFFF, 0x10003, 1),
+        block(256, 0, 0, 0xFFFFFFFF, "nosuchrs"),
+        block(258, 0, 0, 0, "nosuchrs"),
+        block(177, 0, 8, 0, SELF_WRAPPER_177),
+        block(283, 0, 8, 0, SELF_WRAPPER_283),
+        block(177, 0xFFFFFFFF, 5, 0, "nosuchrs"),
+        block(283, 0x80000000, 2, 0, SELF_WRAPPER_177),
+        block(235, 0x80000000, 0x7FFFFFFF),
+        block(235, 0x7FFFFFFF, 4),
+        block(272, 0x7FFFFFFF, 1, 0, SELF_WRAPPER_177),
+        block(272, 0, 5),
+        block(272, 0x7FFFFFFF, 0xFFFF0004, 0xFFFFFFFF, SELF_WRAPPER_283),
+        block(272, 1, 2, 0, SELF_WRAPPER_177),
+    };
+    WriteFuzzSeed(sCorpus, "seed-list264-stored", Blocks264(FLAG_WITH_CREATURE, aBlocks));
+    WriteFuzzSeed(sCorpus, "seed-list264-stored-named",
+        Blocks264(FLAG_WITH_CREATURE | FLAG_NAMED | FLAG_TIME_MOVES, aBlocks));
+    for (size_t n = 0; n < aBlocks.size(); n++) {
+        WriteFuzzSeed(sCorpus, "seed-list264-stored-" + std::to_string(n),
+            Blocks264(FLAG_NAMED | FLAG_TIME_MOVES, { aBlocks[n] }));
+    }
+}
+
 void AddSeeds(const std::string& sCorpus)
 {
     if (sCorpus.empty()) {
@@ -409,6 +482,7 @@ void AddSeeds(const std::string& sCorpus)
     std::vector<BYTE> aRemainder264 = Blocks264(0, { Block(0, 0, 6) });
     aRemainder264.insert(aRemainder264.end(), 100, 0);
     WriteFuzzSeed(sCorpus, "seed-list264-remainder", aRemainder264);
+    AddStoredSeeds(sCorpus);
     CEffWriter::SEffectBlock dice300Block = damageBlock;
     dice300Block.diceCount = 300;
     WriteFuzzSeed(sCorpus, "seed-list264-dice300", Blocks264(0, { dice300Block }));
@@ -497,6 +571,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     messages.clear();
     CGameSprite* pSprite = bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(200, 200));
     Check(pSprite != nullptr);
+    if ((nFlags & FLAG_NAMED) != 0) {
+        pSprite->SetResRef(CResRef("ZZFCRE"));
+    }
     CGameEffectList& list
         = (nFlags & FLAG_EQUIPPED_LIST) != 0 ? pSprite->m_equipedEffects : pSprite->m_timedEffects;
     const INT_PTR nBefore = list.GetCount();

@@ -45,6 +45,9 @@
 #include "CGameEffect_StatModifiers.h"
 #include "CGameEffect_Familiar.h"
 #include "CGameEffectCreateImage.h"
+#include "CGameEffectLevelDrain.h"
+#include "CGameEffect_Contingency.h"
+#include "CGameEffect_EffectFiles.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -414,16 +417,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 177.
-class CGameEffectApplyEffectFile : public CGameEffect {
-public:
-    CGameEffectApplyEffectFile() = default;
-    CGameEffectApplyEffectFile(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
 // Effect 186.
 class CGameEffectMoveToArea : public CGameEffect {
 public:
@@ -518,30 +511,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 216.
-class CGameEffectLevelDrain : public CGameEffect {
-public:
-    CGameEffectLevelDrain() = default;
-    CGameEffectLevelDrain(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
 // Effect 222.
 class CGameEffectOp222 : public CGameEffect {
 public:
     CGameEffectOp222() = default;
     CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 224.
-class CGameEffectRemoveLevelDrain : public CGameEffect {
-public:
-    CGameEffectRemoveLevelDrain() = default;
-    CGameEffectRemoveLevelDrain(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -564,15 +538,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 232.
-class CGameEffectContingency : public CGameEffect {
-public:
-    CGameEffectContingency() = default;
-    CGameEffectContingency(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 234.
 class CGameEffectOp234 : public CGameEffect {
 public:
@@ -580,16 +545,6 @@ public:
     CGameEffectOp234(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 235.
-class CGameEffectOp235 : public CGameEffect {
-public:
-    CGameEffectOp235() = default;
-    CGameEffectOp235(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    BOOL CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* pResistRoll) override;
 };
 
 // Effect 239.
@@ -637,29 +592,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 256.
-class CGameEffectOp256 : public CGameEffect {
-public:
-    CGameEffectOp256() = default;
-    CGameEffectOp256(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 257.
 class CGameEffectOp257 : public CGameEffect {
 public:
     CGameEffectOp257() = default;
     CGameEffectOp257(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 258.
-class CGameEffectOp258 : public CGameEffect {
-public:
-    CGameEffectOp258() = default;
-    CGameEffectOp258(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -709,15 +646,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 272.
-class CGameEffectOp272 : public CGameEffect {
-public:
-    CGameEffectOp272() = default;
-    CGameEffectOp272(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 273.
 class CGameEffectOp273 : public CGameEffect {
 public:
@@ -734,16 +662,6 @@ public:
     CGameEffectOp274(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 283.
-class CGameEffectOp283 : public CGameEffect {
-public:
-    CGameEffectOp283() = default;
-    CGameEffectOp283(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 296.

@@ -988,6 +988,9 @@ public:
     LONG m_nConHPBonus;
     BOOL m_bConHPBonusPending;
     BOOL m_bLevelUpNotice;
+    // Set by the character record screen while it builds a level-up for the creature; effects
+    // that follow the class levels (the level drain) wait while it is set.
+    BOOL m_bLevelingUp = FALSE;
     BYTE m_bInterruptible;
     LONG m_nNoControlTicks;
     CResRef m_resRefSoundPrefix;

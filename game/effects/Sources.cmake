@@ -8,6 +8,8 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect.cpp
   effects/CGameEffect_Alignment.cpp
   effects/CGameEffect_Colors.cpp
+  effects/CGameEffect_Contingency.cpp
+  effects/CGameEffect_EffectFiles.cpp
   effects/CGameEffect_Factory.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Invisibility.cpp
@@ -38,6 +40,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectGold.cpp
   effects/CGameEffectHeal.cpp
   effects/CGameEffectHitPoints.cpp
+  effects/CGameEffectLevelDrain.cpp
   effects/CGameEffectMorale.cpp
   effects/CGameEffectRemoveSanctuary.cpp
   effects/CGameEffectResurrect.cpp
