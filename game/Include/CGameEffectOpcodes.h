@@ -40,6 +40,8 @@
 #include "CGameEffect_NonCumulative.h"
 #include "CGameEffect_Poison.h"
 #include "CGameEffect_Portrait.h"
+#include "CGameEffect_SpellCasting.h"
+#include "CGameEffect_SpellLists.h"
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
 #include "CGameEffect_StatModifiers.h"
@@ -52,24 +54,6 @@ class CGameEffectRemoveCurse : public CGameEffect {
 public:
     CGameEffectRemoveCurse() = default;
     CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 42.
-class CGameEffectSpellMemorizationMage : public CGameEffect {
-public:
-    CGameEffectSpellMemorizationMage() = default;
-    CGameEffectSpellMemorizationMage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 62.
-class CGameEffectSpellMemorizationCleric : public CGameEffect {
-public:
-    CGameEffectSpellMemorizationCleric() = default;
-    CGameEffectSpellMemorizationCleric(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -295,42 +279,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 145.
-class CGameEffectDisableSpellType : public CGameEffect {
-public:
-    CGameEffectDisableSpellType() = default;
-    CGameEffectDisableSpellType(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 146.
-class CGameEffectCastSpell : public CGameEffect {
-public:
-    CGameEffectCastSpell() = default;
-    CGameEffectCastSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 147.
-class CGameEffectLearnSpell : public CGameEffect {
-public:
-    CGameEffectLearnSpell() = default;
-    CGameEffectLearnSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 148.
-class CGameEffectCastSpellPoint : public CGameEffect {
-public:
-    CGameEffectCastSpellPoint() = default;
-    CGameEffectCastSpellPoint(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 149.
 class CGameEffectIdentify : public CGameEffect {
 public:
@@ -381,24 +329,6 @@ class CGameEffectStartSpriteEffect : public CGameEffect {
 public:
     CGameEffectStartSpriteEffect() = default;
     CGameEffectStartSpriteEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 171.
-class CGameEffectAddSpell : public CGameEffect {
-public:
-    CGameEffectAddSpell() = default;
-    CGameEffectAddSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 172.
-class CGameEffectRemoveSpell : public CGameEffect {
-public:
-    CGameEffectRemoveSpell() = default;
-    CGameEffectRemoveSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -468,35 +398,6 @@ public:
     BOOL OnLoad(CGameSprite* pSprite) override;
 };
 
-// Effect 199.
-class CGameEffectOp199 : public CGameEffect {
-public:
-    CGameEffectOp199() = default;
-    CGameEffectOp199(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 200.
-class CGameEffectOp200 : public CGameEffect {
-public:
-    CGameEffectOp200() = default;
-    CGameEffectOp200(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 201.
-class CGameEffectOp201 : public CGameEffect {
-public:
-    CGameEffectOp201() = default;
-    CGameEffectOp201(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
 // Effect 211.
 class CGameEffectOp211 : public CGameEffect {
 public:
@@ -524,15 +425,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 214.
-class CGameEffectSelectSpell : public CGameEffect {
-public:
-    CGameEffectSelectSpell() = default;
-    CGameEffectSelectSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 215.
@@ -645,24 +537,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 244.
-class CGameEffectRemoveMemorizedSpells : public CGameEffect {
-public:
-    CGameEffectRemoveMemorizedSpells() = default;
-    CGameEffectRemoveMemorizedSpells(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 252.
-class CGameEffectOp252 : public CGameEffect {
-public:
-    CGameEffectOp252() = default;
-    CGameEffectOp252(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 253.
 class CGameEffectAddAreaNote : public CGameEffect {
 public:
@@ -704,24 +578,6 @@ class CGameEffectOp258 : public CGameEffect {
 public:
     CGameEffectOp258() = default;
     CGameEffectOp258(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 259.
-class CGameEffectOp259 : public CGameEffect {
-public:
-    CGameEffectOp259() = default;
-    CGameEffectOp259(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 261.
-class CGameEffectOp261 : public CGameEffect {
-public:
-    CGameEffectOp261() = default;
-    CGameEffectOp261(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -831,15 +687,6 @@ class CGameEffectOp309 : public CGameEffect {
 public:
     CGameEffectOp309() = default;
     CGameEffectOp309(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 311.
-class CGameEffectCastWishSpell : public CGameEffect {
-public:
-    CGameEffectCastWishSpell() = default;
-    CGameEffectCastWishSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

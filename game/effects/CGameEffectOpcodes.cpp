@@ -377,44 +377,6 @@ CGameEffect* CGameEffectRemoveCurse::Copy()
     return CopyAs<CGameEffectRemoveCurse>();
 }
 
-// ---- CGameEffectSpellMemorizationMage (42) ----
-
-CGameEffectSpellMemorizationMage::CGameEffectSpellMemorizationMage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSpellMemorizationMage::Copy()
-{
-    return CopyAs<CGameEffectSpellMemorizationMage>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSpellMemorizationMage::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectSpellMemorizationCleric (62) ----
-
-CGameEffectSpellMemorizationCleric::CGameEffectSpellMemorizationCleric(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSpellMemorizationCleric::Copy()
-{
-    return CopyAs<CGameEffectSpellMemorizationCleric>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSpellMemorizationCleric::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectSummon (67) ----
 
 CGameEffectSummon::CGameEffectSummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -828,82 +790,6 @@ BOOL CGameEffectDisableButton::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectDisableSpellType (145) ----
-
-CGameEffectDisableSpellType::CGameEffectDisableSpellType(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDisableSpellType::Copy()
-{
-    return CopyAs<CGameEffectDisableSpellType>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDisableSpellType::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectCastSpell (146) ----
-
-CGameEffectCastSpell::CGameEffectCastSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCastSpell::Copy()
-{
-    return CopyAs<CGameEffectCastSpell>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCastSpell::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectLearnSpell (147) ----
-
-CGameEffectLearnSpell::CGameEffectLearnSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectLearnSpell::Copy()
-{
-    return CopyAs<CGameEffectLearnSpell>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectLearnSpell::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectCastSpellPoint (148) ----
-
-CGameEffectCastSpellPoint::CGameEffectCastSpellPoint(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCastSpellPoint::Copy()
-{
-    return CopyAs<CGameEffectCastSpellPoint>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCastSpellPoint::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectIdentify (149) ----
 
 CGameEffectIdentify::CGameEffectIdentify(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1000,44 +886,6 @@ CGameEffect* CGameEffectStartSpriteEffect::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectStartSpriteEffect::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectAddSpell (171) ----
-
-CGameEffectAddSpell::CGameEffectAddSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectAddSpell::Copy()
-{
-    return CopyAs<CGameEffectAddSpell>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectAddSpell::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRemoveSpell (172) ----
-
-CGameEffectRemoveSpell::CGameEffectRemoveSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveSpell::Copy()
-{
-    return CopyAs<CGameEffectRemoveSpell>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1187,75 +1035,6 @@ BOOL CGameEffectOp196::OnLoad(CGameSprite* pSprite)
     return ApplyEffect(pSprite);
 }
 
-// ---- CGameEffectOp199 (199) ----
-
-CGameEffectOp199::CGameEffectOp199(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp199::Copy()
-{
-    return CopyAs<CGameEffectOp199>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp199::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp200 (200) ----
-
-CGameEffectOp200::CGameEffectOp200(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp200::Copy()
-{
-    return CopyAs<CGameEffectOp200>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp200::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectOp200::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
-}
-
-// ---- CGameEffectOp201 (201) ----
-
-CGameEffectOp201::CGameEffectOp201(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp201::Copy()
-{
-    return CopyAs<CGameEffectOp201>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp201::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectOp201::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
-}
-
 // ---- CGameEffectOp211 (211) ----
 
 CGameEffectOp211::CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1323,25 +1102,6 @@ void CGameEffectOp213::OnAddSpecific(CGameSprite* pSprite)
 void CGameEffectOp213::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
-}
-
-// ---- CGameEffectSelectSpell (214) ----
-
-CGameEffectSelectSpell::CGameEffectSelectSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSelectSpell::Copy()
-{
-    return CopyAs<CGameEffectSelectSpell>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSelectSpell::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }
 
 // ---- CGameEffectPlayVisualEffect (215) ----
@@ -1584,44 +1344,6 @@ BOOL CGameEffectOp239::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectRemoveMemorizedSpells (244) ----
-
-CGameEffectRemoveMemorizedSpells::CGameEffectRemoveMemorizedSpells(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveMemorizedSpells::Copy()
-{
-    return CopyAs<CGameEffectRemoveMemorizedSpells>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveMemorizedSpells::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp252 (252) ----
-
-CGameEffectOp252::CGameEffectOp252(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp252::Copy()
-{
-    return CopyAs<CGameEffectOp252>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp252::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectAddAreaNote (253) ----
 
 CGameEffectAddAreaNote::CGameEffectAddAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1713,44 +1435,6 @@ CGameEffect* CGameEffectOp258::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp258::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp259 (259) ----
-
-CGameEffectOp259::CGameEffectOp259(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp259::Copy()
-{
-    return CopyAs<CGameEffectOp259>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp259::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp261 (261) ----
-
-CGameEffectOp261::CGameEffectOp261(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp261::Copy()
-{
-    return CopyAs<CGameEffectOp261>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp261::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1978,25 +1662,6 @@ CGameEffect* CGameEffectOp309::Copy()
 // TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp309::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectCastWishSpell (311) ----
-
-CGameEffectCastWishSpell::CGameEffectCastWishSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectCastWishSpell::Copy()
-{
-    return CopyAs<CGameEffectCastWishSpell>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectCastWishSpell::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

@@ -19,6 +19,8 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_MentalStates.cpp
   effects/CGameEffect_Poison.cpp
   effects/CGameEffect_Portrait.cpp
+  effects/CGameEffect_SpellCasting.cpp
+  effects/CGameEffect_SpellLists.cpp
   effects/CGameEffect_Senses.cpp
   effects/CGameEffect_LiveStats.cpp
   effects/CGameEffect_StatModifiers.cpp
