@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CGameEffect.h"
+#include "STR_RES.h"
 
 class CButtonData;
 class CButtonDataList;
