@@ -42,6 +42,8 @@
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_SpellCasting.h"
 #include "CGameEffect_SpellLists.h"
+#include "CGameEffect_GameLevel.h"
+#include "CGameEffect_TimeStop.h"
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
 #include "CGameEffect_StatModifiers.h"
@@ -152,24 +154,6 @@ class CGameEffectEquipWeapon : public CGameEffect {
 public:
     CGameEffectEquipWeapon() = default;
     CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 115.
-class CGameEffectDetectAlignment : public CGameEffect {
-public:
-    CGameEffectDetectAlignment() = default;
-    CGameEffectDetectAlignment(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 117.
-class CGameEffectShowArea : public CGameEffect {
-public:
-    CGameEffectShowArea() = default;
-    CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -361,15 +345,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 187.
-class CGameEffectSetLocalVariable : public CGameEffect {
-public:
-    CGameEffectSetLocalVariable() = default;
-    CGameEffectSetLocalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 192.
 class CGameEffectOp192 : public CGameEffect {
 public:
@@ -464,24 +439,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 225.
-class CGameEffectOp225 : public CGameEffect {
-public:
-    CGameEffectOp225() = default;
-    CGameEffectOp225(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 231.
-class CGameEffectOp231 : public CGameEffect {
-public:
-    CGameEffectOp231() = default;
-    CGameEffectOp231(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 232.
 class CGameEffectContingency : public CGameEffect {
 public:
@@ -537,24 +494,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 253.
-class CGameEffectAddAreaNote : public CGameEffect {
-public:
-    CGameEffectAddAreaNote() = default;
-    CGameEffectAddAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 254.
-class CGameEffectRemoveAreaNote : public CGameEffect {
-public:
-    CGameEffectRemoveAreaNote() = default;
-    CGameEffectRemoveAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 256.
 class CGameEffectOp256 : public CGameEffect {
 public:
@@ -591,15 +530,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 265.
-class CGameEffectSetGlobalVariable : public CGameEffect {
-public:
-    CGameEffectSetGlobalVariable() = default;
-    CGameEffectSetGlobalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 269.
 class CGameEffectOp269 : public CGameEffect {
 public:
@@ -614,24 +544,6 @@ class CGameEffectOp272 : public CGameEffect {
 public:
     CGameEffectOp272() = default;
     CGameEffectOp272(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 273.
-class CGameEffectOp273 : public CGameEffect {
-public:
-    CGameEffectOp273() = default;
-    CGameEffectOp273(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 274.
-class CGameEffectOp274 : public CGameEffect {
-public:
-    CGameEffectOp274() = default;
-    CGameEffectOp274(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -655,42 +567,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 298.
-class CGameEffectOp298 : public CGameEffect {
-public:
-    CGameEffectOp298() = default;
-    CGameEffectOp298(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 304.
-class CGameEffectOp304 : public CGameEffect {
-public:
-    CGameEffectOp304() = default;
-    CGameEffectOp304(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 307.
-class CGameEffectOp307 : public CGameEffect {
-public:
-    CGameEffectOp307() = default;
-    CGameEffectOp307(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 309.
-class CGameEffectOp309 : public CGameEffect {
-public:
-    CGameEffectOp309() = default;
-    CGameEffectOp309(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 314.
 class CGameEffectOp314 : public CGameEffect {
 public:
@@ -701,11 +577,3 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 316.
-class CGameEffectOp316 : public CGameEffect {
-public:
-    CGameEffectOp316() = default;
-    CGameEffectOp316(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};

@@ -558,44 +558,6 @@ CGameEffect* CGameEffectEquipWeapon::Copy()
     return CopyAs<CGameEffectEquipWeapon>();
 }
 
-// ---- CGameEffectDetectAlignment (115) ----
-
-CGameEffectDetectAlignment::CGameEffectDetectAlignment(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDetectAlignment::Copy()
-{
-    return CopyAs<CGameEffectDetectAlignment>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDetectAlignment::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectShowArea (117) ----
-
-CGameEffectShowArea::CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectShowArea::Copy()
-{
-    return CopyAs<CGameEffectShowArea>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectShowArea::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectVisualAnimationEffect (121) ----
 
 CGameEffectVisualAnimationEffect::CGameEffectVisualAnimationEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -953,25 +915,6 @@ BOOL CGameEffectMoveToArea::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectSetLocalVariable (187) ----
-
-CGameEffectSetLocalVariable::CGameEffectSetLocalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSetLocalVariable::Copy()
-{
-    return CopyAs<CGameEffectSetLocalVariable>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSetLocalVariable::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp192 (192) ----
 
 CGameEffectOp192::CGameEffectOp192(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1186,44 +1129,6 @@ BOOL CGameEffectRemoveLevelDrain::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectOp225 (225) ----
-
-CGameEffectOp225::CGameEffectOp225(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp225::Copy()
-{
-    return CopyAs<CGameEffectOp225>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp225::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp231 (231) ----
-
-CGameEffectOp231::CGameEffectOp231(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp231::Copy()
-{
-    return CopyAs<CGameEffectOp231>();
-}
-
-// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp231::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectContingency (232) ----
 
 CGameEffectContingency::CGameEffectContingency(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1344,44 +1249,6 @@ BOOL CGameEffectOp239::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectAddAreaNote (253) ----
-
-CGameEffectAddAreaNote::CGameEffectAddAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectAddAreaNote::Copy()
-{
-    return CopyAs<CGameEffectAddAreaNote>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectAddAreaNote::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRemoveAreaNote (254) ----
-
-CGameEffectRemoveAreaNote::CGameEffectRemoveAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRemoveAreaNote::Copy()
-{
-    return CopyAs<CGameEffectRemoveAreaNote>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRemoveAreaNote::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp256 (256) ----
 
 CGameEffectOp256::CGameEffectOp256(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1451,25 +1318,6 @@ CGameEffect* CGameEffectOp264::Copy()
     return CopyAs<CGameEffectOp264>();
 }
 
-// ---- CGameEffectSetGlobalVariable (265) ----
-
-CGameEffectSetGlobalVariable::CGameEffectSetGlobalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSetGlobalVariable::Copy()
-{
-    return CopyAs<CGameEffectSetGlobalVariable>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSetGlobalVariable::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp269 (269) ----
 
 CGameEffectOp269::CGameEffectOp269(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1504,44 +1352,6 @@ CGameEffect* CGameEffectOp272::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp272::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp273 (273) ----
-
-CGameEffectOp273::CGameEffectOp273(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp273::Copy()
-{
-    return CopyAs<CGameEffectOp273>();
-}
-
-// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp273::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp274 (274) ----
-
-CGameEffectOp274::CGameEffectOp274(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp274::Copy()
-{
-    return CopyAs<CGameEffectOp274>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp274::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1590,82 +1400,6 @@ BOOL CGameEffectOp296::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectOp298 (298) ----
-
-CGameEffectOp298::CGameEffectOp298(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp298::Copy()
-{
-    return CopyAs<CGameEffectOp298>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp298::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp304 (304) ----
-
-CGameEffectOp304::CGameEffectOp304(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp304::Copy()
-{
-    return CopyAs<CGameEffectOp304>();
-}
-
-// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp304::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp307 (307) ----
-
-CGameEffectOp307::CGameEffectOp307(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp307::Copy()
-{
-    return CopyAs<CGameEffectOp307>();
-}
-
-// TEMPORARY (periphery II: time stop and the tracking effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp307::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp309 (309) ----
-
-CGameEffectOp309::CGameEffectOp309(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp309::Copy()
-{
-    return CopyAs<CGameEffectOp309>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp309::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp314 (314) ----
 
 CGameEffectOp314::CGameEffectOp314(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1689,23 +1423,4 @@ BOOL CGameEffectOp314::ApplyEffect(CGameSprite* /*pSprite*/)
 void CGameEffectOp314::OnRemove(CGameSprite* pSprite)
 {
     CGameEffect::OnRemove(pSprite);
-}
-
-// ---- CGameEffectOp316 (316) ----
-
-CGameEffectOp316::CGameEffectOp316(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp316::Copy()
-{
-    return CopyAs<CGameEffectOp316>();
-}
-
-// TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp316::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
 }

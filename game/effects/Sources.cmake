@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Alignment.cpp
   effects/CGameEffect_Colors.cpp
   effects/CGameEffect_Factory.cpp
+  effects/CGameEffect_GameLevel.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Invisibility.cpp
   effects/CGameEffect_Items.cpp
@@ -26,6 +27,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_StatModifiers.cpp
   effects/CGameEffect_Petrification.cpp
   effects/CGameEffect_Slay.cpp
+  effects/CGameEffect_TimeStop.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAC.cpp
   effects/CGameEffectAnimationChange.cpp
