@@ -9,8 +9,7 @@
 #include "CGameEffect.h"
 #include "STR_RES.h"
 
-class CButtonData;
-class CButtonDataList;
+struct CButtonData;
 class CSpell;
 
 // Effect 145.

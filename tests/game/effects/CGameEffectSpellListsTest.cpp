@@ -202,6 +202,14 @@ TEST_F(CGameEffectSpellListsTest, MemorizedSpellsLostAndRestored)
     auto pPriest = Make(261, 12, 1);
     EXPECT_TRUE(pPriest->ApplyEffect(&mage));
     EXPECT_EQ(Available(mage.m_memorizedSpellsPriest[6]), std::vector<BOOL>({ TRUE }));
+
+    // A kind of list other than mage (0) and priest (1) restores nothing and ends.
+    Memorize(mage.m_memorizedSpellsPriest[0], "ZZPONE", { FALSE });
+    auto pOdd = Make(261, 5, 2);
+    EXPECT_TRUE(pOdd->ApplyEffect(&mage));
+    EXPECT_TRUE(pOdd->m_done);
+    EXPECT_EQ(Available(mage.m_memorizedSpellsPriest[0]), std::vector<BOOL>({ FALSE }));
+    EXPECT_EQ(Available(mage.m_memorizedSpellsMage[1]), std::vector<BOOL>({ TRUE, TRUE, FALSE }));
 }
 
 // A counted protection of level 2 with a budget of 3 spell levels: each refused effect of power 2
