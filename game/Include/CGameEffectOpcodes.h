@@ -40,6 +40,10 @@
 #include "CGameEffect_NonCumulative.h"
 #include "CGameEffect_Poison.h"
 #include "CGameEffect_Portrait.h"
+#include "CGameEffect_SpellCasting.h"
+#include "CGameEffect_SpellLists.h"
+#include "CGameEffect_GameLevel.h"
+#include "CGameEffect_TimeStop.h"
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
 #include "CGameEffect_StatModifiers.h"
@@ -57,24 +61,6 @@ class CGameEffectRemoveCurse : public CGameEffect {
 public:
     CGameEffectRemoveCurse() = default;
     CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 42.
-class CGameEffectSpellMemorizationMage : public CGameEffect {
-public:
-    CGameEffectSpellMemorizationMage() = default;
-    CGameEffectSpellMemorizationMage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 62.
-class CGameEffectSpellMemorizationCleric : public CGameEffect {
-public:
-    CGameEffectSpellMemorizationCleric() = default;
-    CGameEffectSpellMemorizationCleric(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -173,24 +159,6 @@ class CGameEffectEquipWeapon : public CGameEffect {
 public:
     CGameEffectEquipWeapon() = default;
     CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 115.
-class CGameEffectDetectAlignment : public CGameEffect {
-public:
-    CGameEffectDetectAlignment() = default;
-    CGameEffectDetectAlignment(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 117.
-class CGameEffectShowArea : public CGameEffect {
-public:
-    CGameEffectShowArea() = default;
-    CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -300,42 +268,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 145.
-class CGameEffectDisableSpellType : public CGameEffect {
-public:
-    CGameEffectDisableSpellType() = default;
-    CGameEffectDisableSpellType(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 146.
-class CGameEffectCastSpell : public CGameEffect {
-public:
-    CGameEffectCastSpell() = default;
-    CGameEffectCastSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 147.
-class CGameEffectLearnSpell : public CGameEffect {
-public:
-    CGameEffectLearnSpell() = default;
-    CGameEffectLearnSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 148.
-class CGameEffectCastSpellPoint : public CGameEffect {
-public:
-    CGameEffectCastSpellPoint() = default;
-    CGameEffectCastSpellPoint(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 149.
 class CGameEffectIdentify : public CGameEffect {
 public:
@@ -390,24 +322,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 171.
-class CGameEffectAddSpell : public CGameEffect {
-public:
-    CGameEffectAddSpell() = default;
-    CGameEffectAddSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 172.
-class CGameEffectRemoveSpell : public CGameEffect {
-public:
-    CGameEffectRemoveSpell() = default;
-    CGameEffectRemoveSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 174.
 class CGameEffectPlaySound : public CGameEffect {
 public:
@@ -424,44 +338,6 @@ public:
     CGameEffectMoveToArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 187.
-class CGameEffectSetLocalVariable : public CGameEffect {
-public:
-    CGameEffectSetLocalVariable() = default;
-    CGameEffectSetLocalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 199.
-class CGameEffectOp199 : public CGameEffect {
-public:
-    CGameEffectOp199() = default;
-    CGameEffectOp199(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 200.
-class CGameEffectOp200 : public CGameEffect {
-public:
-    CGameEffectOp200() = default;
-    CGameEffectOp200(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 201.
-class CGameEffectOp201 : public CGameEffect {
-public:
-    CGameEffectOp201() = default;
-    CGameEffectOp201(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 211.
@@ -493,15 +369,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 214.
-class CGameEffectSelectSpell : public CGameEffect {
-public:
-    CGameEffectSelectSpell() = default;
-    CGameEffectSelectSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 215.
 class CGameEffectPlayVisualEffect : public CGameEffect {
 public:
@@ -516,24 +383,6 @@ class CGameEffectOp222 : public CGameEffect {
 public:
     CGameEffectOp222() = default;
     CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 225.
-class CGameEffectOp225 : public CGameEffect {
-public:
-    CGameEffectOp225() = default;
-    CGameEffectOp225(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 231.
-class CGameEffectOp231 : public CGameEffect {
-public:
-    CGameEffectOp231() = default;
-    CGameEffectOp231(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -556,65 +405,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 244.
-class CGameEffectRemoveMemorizedSpells : public CGameEffect {
-public:
-    CGameEffectRemoveMemorizedSpells() = default;
-    CGameEffectRemoveMemorizedSpells(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 252.
-class CGameEffectOp252 : public CGameEffect {
-public:
-    CGameEffectOp252() = default;
-    CGameEffectOp252(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 253.
-class CGameEffectAddAreaNote : public CGameEffect {
-public:
-    CGameEffectAddAreaNote() = default;
-    CGameEffectAddAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 254.
-class CGameEffectRemoveAreaNote : public CGameEffect {
-public:
-    CGameEffectRemoveAreaNote() = default;
-    CGameEffectRemoveAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 257.
 class CGameEffectOp257 : public CGameEffect {
 public:
     CGameEffectOp257() = default;
     CGameEffectOp257(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 259.
-class CGameEffectOp259 : public CGameEffect {
-public:
-    CGameEffectOp259() = default;
-    CGameEffectOp259(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 261.
-class CGameEffectOp261 : public CGameEffect {
-public:
-    CGameEffectOp261() = default;
-    CGameEffectOp261(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -628,15 +423,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 265.
-class CGameEffectSetGlobalVariable : public CGameEffect {
-public:
-    CGameEffectSetGlobalVariable() = default;
-    CGameEffectSetGlobalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 269.
 class CGameEffectOp269 : public CGameEffect {
 public:
@@ -646,74 +432,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 273.
-class CGameEffectOp273 : public CGameEffect {
-public:
-    CGameEffectOp273() = default;
-    CGameEffectOp273(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 274.
-class CGameEffectOp274 : public CGameEffect {
-public:
-    CGameEffectOp274() = default;
-    CGameEffectOp274(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 296.
 class CGameEffectOp296 : public CGameEffect {
 public:
     CGameEffectOp296() = default;
     CGameEffectOp296(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 298.
-class CGameEffectOp298 : public CGameEffect {
-public:
-    CGameEffectOp298() = default;
-    CGameEffectOp298(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 304.
-class CGameEffectOp304 : public CGameEffect {
-public:
-    CGameEffectOp304() = default;
-    CGameEffectOp304(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 307.
-class CGameEffectOp307 : public CGameEffect {
-public:
-    CGameEffectOp307() = default;
-    CGameEffectOp307(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 309.
-class CGameEffectOp309 : public CGameEffect {
-public:
-    CGameEffectOp309() = default;
-    CGameEffectOp309(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 311.
-class CGameEffectCastWishSpell : public CGameEffect {
-public:
-    CGameEffectCastWishSpell() = default;
-    CGameEffectCastWishSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -728,11 +451,3 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 316.
-class CGameEffectOp316 : public CGameEffect {
-public:
-    CGameEffectOp316() = default;
-    CGameEffectOp316(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};

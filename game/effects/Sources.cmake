@@ -11,6 +11,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Contingency.cpp
   effects/CGameEffect_EffectFiles.cpp
   effects/CGameEffect_Factory.cpp
+  effects/CGameEffect_GameLevel.cpp
   effects/CGameEffect_Immunity.cpp
   effects/CGameEffect_Invisibility.cpp
   effects/CGameEffect_Items.cpp
@@ -21,11 +22,14 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_MentalStates.cpp
   effects/CGameEffect_Poison.cpp
   effects/CGameEffect_Portrait.cpp
+  effects/CGameEffect_SpellCasting.cpp
+  effects/CGameEffect_SpellLists.cpp
   effects/CGameEffect_Senses.cpp
   effects/CGameEffect_LiveStats.cpp
   effects/CGameEffect_StatModifiers.cpp
   effects/CGameEffect_Petrification.cpp
   effects/CGameEffect_Slay.cpp
+  effects/CGameEffect_TimeStop.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAC.cpp
   effects/CGameEffectAnimationChange.cpp

@@ -12,6 +12,7 @@ target_sources(tkgame PRIVATE
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
+  message/CMessageFireSpell_Run.cpp
   message/CMessageHandler.cpp
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
