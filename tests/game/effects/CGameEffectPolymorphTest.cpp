@@ -218,3 +218,33 @@ TEST_F(CGameEffectPolymorphTest, AMissingFormEndsWithOneLine)
     EXPECT_NE(sLog.find("ZZNOFORM"), std::string::npos);
     EXPECT_EQ(sLog.find("ZZNOFORM"), sLog.rfind("ZZNOFORM"));
 }
+
+// A full form empties a party member's quick spells of the mage and priest lists and keeps the
+// others; a creature outside the party keeps all of them; a looks-only form touches none.
+TEST_F(CGameEffectPolymorphTest, AFullFormEmptiesAMembersQuickSpells)
+{
+    struct {
+        const char* szCase;
+        BOOL bMember;
+        LONG nParam2;
+        BOOL bEmptied;
+    } aCases[] = {
+        { "a member, full form", TRUE, 0, TRUE },
+        { "a member, looks only", TRUE, 1, FALSE },
+        { "a stranger, full form", FALSE, 0, FALSE },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        CGameSprite& target = c.bMember ? AddMember(CPoint(260, 260)) : Target();
+        const char* aSpells[] = { "SPWI112", "SPPR101", "SPIN101" };
+        for (INT k = 0; k < CGameSprite::NUM_QUICK_SPELLS; k++) {
+            target.m_quickSpells[k].m_abilityId.m_spellResRef = CResRef(aSpells[k]);
+        }
+        std::unique_ptr<CGameEffect> p = Form("ZZFORM", c.nParam2);
+        p->ApplyEffect(&target);
+        EXPECT_EQ(target.m_quickSpells[0].m_abilityId.m_spellResRef.IsEmpty(), c.bEmptied);
+        EXPECT_EQ(target.m_quickSpells[1].m_abilityId.m_spellResRef.IsEmpty(), c.bEmptied);
+        EXPECT_EQ(target.m_quickSpells[2].m_abilityId.m_spellResRef, CResRef("SPIN101"));
+        ClearMessages();
+    }
+}
