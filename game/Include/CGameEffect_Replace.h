@@ -13,7 +13,8 @@ class CGameEffectReplaceSelf : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 151;
     CGameEffectReplaceSelf() = default;
-    CGameEffectReplaceSelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectReplaceSelf(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -23,7 +24,8 @@ class CGameEffectDestroySelf : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 168;
     CGameEffectDestroySelf() = default;
-    CGameEffectDestroySelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectDestroySelf(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -33,7 +35,8 @@ class CGameEffectOp211 : public CGameEffect {
 public:
     static constexpr DWORD EFFECT_ID = 211;
     CGameEffectOp211() = default;
-    CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp211(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -46,7 +49,8 @@ public:
     // the two periods before, less the postponements of this one, were made in the area.
     static constexpr LONG RELEASES_BEFORE_POSTPONING = 3;
     CGameEffectOp212() = default;
-    CGameEffectOp212(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp212(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -57,7 +61,8 @@ public:
     static constexpr DWORD EFFECT_ID = 213;
     static constexpr SHORT ICON_HELD = 79;
     CGameEffectOp213() = default;
-    CGameEffectOp213(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
+    CGameEffectOp213(
+        const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     // Parameter 2 of 0: the hold lasts the INTMOD dice of the creature's intelligence, in tens of

@@ -28,7 +28,7 @@ constexpr BYTE LIST_KIND_NO_SEARCH = 2;
 // The action buttons a full form cannot use (weapons, spells, thieving, turning).
 constexpr INT DISABLED_FORM_BUTTONS[] = { 2, 3, 4, 5 };
 // The statistics a full form takes from its creature (16-bit each); statistic 59 is set to 1.
-constexpr SHORT CDerivedStatsTemplate::* const FORM_STATS[] = {
+constexpr SHORT CDerivedStatsTemplate::*const FORM_STATS[] = {
     &CDerivedStatsTemplate::m_nArmorClass,
     &CDerivedStatsTemplate::m_nACModifier1,
     &CDerivedStatsTemplate::m_nACModifier2,
@@ -81,8 +81,8 @@ void RebuildBody(CGameSprite& sprite, const CGameSprite& form, WORD nAnimationId
         // The marks come out where they were put, with the old size.
         sprite.RemoveFromSearchMap();
     }
-    CAnimationBase* pNew
-        = CAnimationBase::Create(nAnimationId, form.m_baseStats.m_colors, static_cast<WORD>(sprite.m_nDirection));
+    CAnimationBase* pNew = CAnimationBase::Create(
+        nAnimationId, form.m_baseStats.m_colors, static_cast<WORD>(sprite.m_nDirection));
     if (pNew != nullptr) {
         sprite.m_animation.SetAnimation(pNew);
     }
@@ -96,7 +96,8 @@ void RebuildBody(CGameSprite& sprite, const CGameSprite& form, WORD nAnimationId
 
 } // namespace
 
-CGameEffectPolymorph::CGameEffectPolymorph(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectPolymorph::CGameEffectPolymorph(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -123,7 +124,8 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite)
     }
     CAnimationBase* pCurrent = pSprite->GetAnimation();
     // A looks-only form already in place (a reloaded game) is not rebuilt.
-    if (!m_firstCall && pCurrent->m_animationID == static_cast<WORD>(m_param1 & 0xFFFF) && m_param2 != FULL_FORM) {
+    if (!m_firstCall && pCurrent->m_animationID == static_cast<WORD>(m_param1 & 0xFFFF)
+        && m_param2 != FULL_FORM) {
         return TRUE;
     }
     // The form is read before anything of the creature changes: a file that cannot be read ends
@@ -175,7 +177,8 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite)
         const BOOL bKeepSpeed = m_param2 != FULL_FORM || nSpeed != pCurrent->GetDefaultPersonalSpace();
         RebuildBody(*pSprite, *pForm, nAnimationId, bSizeChanged);
         EffectOpcodeSupport::Send(new CMessageChangeAnimation(nAnimationId, pSprite->m_id, pSprite->m_id));
-        EffectOpcodeSupport::Send(new CMessageSetColors(pSprite->m_baseStats.m_colors, TRUE, pSprite->m_id, pSprite->m_id));
+        EffectOpcodeSupport::Send(
+            new CMessageSetColors(pSprite->m_baseStats.m_colors, TRUE, pSprite->m_id, pSprite->m_id));
         CAnimationBase* pNew = pSprite->GetAnimation();
         if (bKeepSpeed && pNew->GetPersonalSpace() != nSpeed) {
             pNew->SetPersonalSpace(nSpeed);
@@ -185,7 +188,7 @@ BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* pSprite)
 
     if (m_param2 == FULL_FORM) {
         pSprite->m_derivedStats.m_nStat59 = 1;
-        for (SHORT CDerivedStatsTemplate::* pStat : FORM_STATS) {
+        for (SHORT CDerivedStatsTemplate::*pStat : FORM_STATS) {
             pSprite->m_derivedStats.*pStat = pForm->m_derivedStats.*pStat;
         }
         if (bChanged) {

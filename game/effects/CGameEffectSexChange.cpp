@@ -34,7 +34,8 @@ void SwapGender(CAIObjectType& type)
 
 } // namespace
 
-CGameEffectSexChange::CGameEffectSexChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectSexChange::CGameEffectSexChange(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -90,8 +91,8 @@ BOOL CGameEffectSexChange::ApplyEffect(CGameSprite* pSprite)
     pSprite->m_typeAIPersistent = start;
 
     pSprite->UnequipAll(TRUE);
-    CAnimationBase* pNew
-        = CAnimationBase::Create(nId, pSprite->m_baseStats.m_colors, static_cast<WORD>(pSprite->m_nDirection));
+    CAnimationBase* pNew = CAnimationBase::Create(
+        nId, pSprite->m_baseStats.m_colors, static_cast<WORD>(pSprite->m_nDirection));
     if (pNew != nullptr) {
         pSprite->m_animation.SetAnimation(pNew);
     }

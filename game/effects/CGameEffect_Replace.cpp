@@ -111,7 +111,8 @@ void LeavePartyWhereControlled(CGameSprite& sprite)
     if (!SessionServices::InSession() || sprite.IsControlledHere()) {
         sprite.LeaveParty();
     } else {
-        EffectOpcodeSupport::Send(new CMessageAddAction(CAIAction(ACTION_LEAVE_PARTY), sprite.m_id, sprite.m_id));
+        EffectOpcodeSupport::Send(
+            new CMessageAddAction(CAIAction(ACTION_LEAVE_PARTY), sprite.m_id, sprite.m_id));
     }
 }
 
@@ -165,7 +166,8 @@ void TakeOut(CGameSprite& sprite, const CGameEffect& effect, COmnGame* pGame)
 void PlaceReplacement(CGameSprite& sprite, CGameArea& area, const CPoint& pos)
 {
     CAnimationBase* pAnimation = sprite.GetAnimation();
-    const BOOL bLies = (sprite.m_baseStats.m_flags & CREATURE_FLAG_LIES_DOWN) != 0 && pAnimation->CanLieDown();
+    const BOOL bLies
+        = (sprite.m_baseStats.m_flags & CREATURE_FLAG_LIES_DOWN) != 0 && pAnimation->CanLieDown();
     sprite.AddToArea(&area, pos, 0, bLies ? CGameObject::LIST_BACK : pAnimation->GetListType());
     CVariable record;
     const CString sName = sprite.GetScriptName();
@@ -187,7 +189,8 @@ LONG IntModCell(COmnGame* pGame, INT nColumn, LONG nRow)
 
 // ---- CGameEffectReplaceSelf (151) ----
 
-CGameEffectReplaceSelf::CGameEffectReplaceSelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectReplaceSelf::CGameEffectReplaceSelf(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -223,7 +226,8 @@ BOOL CGameEffectReplaceSelf::ApplyEffect(CGameSprite* pSprite)
     CGameObjectArray& objects = pGame->m_cObjectArray;
     const LONG nNewId = pNew->m_id;
     CGameObject* pHeld = nullptr;
-    if (objects.GetDenyWhileBusy(nNewId, CGameObjectArray::THREAD_ASYNCH, &pHeld) != CGameObjectArray::SUCCESS) {
+    if (objects.GetDenyWhileBusy(nNewId, CGameObjectArray::THREAD_ASYNCH, &pHeld)
+        != CGameObjectArray::SUCCESS) {
         // Refused for good: the creature would stay in the table in no area.
         objects.Delete(nNewId, CGameObjectArray::THREAD_ASYNCH, nullptr, -1);
         delete pNew;
@@ -240,7 +244,8 @@ BOOL CGameEffectReplaceSelf::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectDestroySelf (168) ----
 
-CGameEffectDestroySelf::CGameEffectDestroySelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectDestroySelf::CGameEffectDestroySelf(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -254,7 +259,8 @@ CGameEffect* CGameEffectDestroySelf::Copy()
 BOOL CGameEffectDestroySelf::ApplyEffect(CGameSprite* pSprite)
 {
     COmnGame* pGame = Game();
-    if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->m_id) != -1 && !IsProtagonist(*pSprite, pGame)) {
+    if (pGame != nullptr && pGame->GetCharacterPortraitNum(pSprite->m_id) != -1
+        && !IsProtagonist(*pSprite, pGame)) {
         DismissFromParty(*pSprite, pGame);
         pSprite->LeaveParty();
     }
@@ -264,7 +270,8 @@ BOOL CGameEffectDestroySelf::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp211 (211) ----
 
-CGameEffectOp211::CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp211::CGameEffectOp211(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -306,7 +313,8 @@ BOOL CGameEffectOp211::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp212 (212) ----
 
-CGameEffectOp212::CGameEffectOp212(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp212::CGameEffectOp212(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -330,9 +338,12 @@ BOOL CGameEffectOp212::ApplyEffect(CGameSprite* pSprite)
         aReleases[0]++;
         if (bPostpone) {
             nPostponed++;
-            ITEM_EFFECT hold = MadeRecord(static_cast<WORD>(CGameEffectOp213::EFFECT_ID), 1, TIMING_DURATION, POSTPONED_HOLD_SECONDS);
-            HandOver(*pSprite, *this, CGameEffect::CreateEffect(&hold, CPoint(-1, -1), -1, CPoint(-1, -1), -1));
-            ITEM_EFFECT mark = MadeRecord(static_cast<WORD>(EFFECT_ID_MARK), 1, TIMING_DURATION, POSTPONED_MARK_SECONDS);
+            ITEM_EFFECT hold = MadeRecord(
+                static_cast<WORD>(CGameEffectOp213::EFFECT_ID), 1, TIMING_DURATION, POSTPONED_HOLD_SECONDS);
+            HandOver(
+                *pSprite, *this, CGameEffect::CreateEffect(&hold, CPoint(-1, -1), -1, CPoint(-1, -1), -1));
+            ITEM_EFFECT mark
+                = MadeRecord(static_cast<WORD>(EFFECT_ID_MARK), 1, TIMING_DURATION, POSTPONED_MARK_SECONDS);
             HandOver(*pSprite, *this, new CGameEffectStat198(&mark, CPoint(-1, -1), -1, -1, -1));
             return TRUE;
         }
@@ -341,15 +352,18 @@ BOOL CGameEffectOp212::ApplyEffect(CGameSprite* pSprite)
         || pSprite->m_equipedEffects.HasEffectType(static_cast<WORD>(CGameEffectOp211::EFFECT_ID))) {
         CGameEffectDeath::RecordKill(pSprite, m_sourceId, TRUE);
     }
-    EffectOpcodeSupport::RemoveFromBothLists(*pSprite, static_cast<WORD>(CGameEffectOp211::EFFECT_ID), -1, CResRef());
-    EffectOpcodeSupport::RemoveFromBothLists(*pSprite, static_cast<WORD>(CGameEffectOp213::EFFECT_ID), -1, CResRef());
+    EffectOpcodeSupport::RemoveFromBothLists(
+        *pSprite, static_cast<WORD>(CGameEffectOp211::EFFECT_ID), -1, CResRef());
+    EffectOpcodeSupport::RemoveFromBothLists(
+        *pSprite, static_cast<WORD>(CGameEffectOp213::EFFECT_ID), -1, CResRef());
     EffectOpcodeSupport::Send(new CMessageSetActive(TRUE, pSprite->m_id, pSprite->m_id));
     return TRUE;
 }
 
 // ---- CGameEffectOp213 (213) ----
 
-CGameEffectOp213::CGameEffectOp213(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp213::CGameEffectOp213(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -365,8 +379,9 @@ BOOL CGameEffectOp213::ApplyEffect(CGameSprite* pSprite)
         m_firstCall = FALSE;
         m_timing = TIMING_PERMANENT;
         // The release when the time is up: a delayed effect of the remaining seconds.
-        ITEM_EFFECT item = MadeRecord(static_cast<WORD>(CGameEffectOp212::EFFECT_ID), m_param2,
-            TIMING_DELAY_PERMANENT, static_cast<DWORD>(EffectTiming::RemainingSeconds(m_duration, EffectTiming::Now())));
+        ITEM_EFFECT item
+            = MadeRecord(static_cast<WORD>(CGameEffectOp212::EFFECT_ID), m_param2, TIMING_DELAY_PERMANENT,
+                static_cast<DWORD>(EffectTiming::RemainingSeconds(m_duration, EffectTiming::Now())));
         HandOver(*pSprite, *this, CGameEffect::CreateEffect(&item, CPoint(-1, -1), -1, CPoint(-1, -1), -1));
     }
     EffectOpcodeSupport::AddPortraitIcon(*pSprite, ICON_HELD);

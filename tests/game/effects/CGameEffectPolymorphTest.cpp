@@ -13,8 +13,8 @@
 #include "CMessageChangeAnimation.h"
 #include "CMessageSetColors.h"
 #include "CMessageStopMoving.h"
-#include "ErrLogCapture.h"
 #include "EffectStatesBed.h"
+#include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"
 
 namespace {
@@ -124,7 +124,8 @@ TEST_F(CGameEffectPolymorphTest, FormsAndWhatTheyChange)
             // The other machines get the target's own colours; the live list the form's.
             EXPECT_EQ(colours[0]->m_colors[0], target.m_baseStats.m_colors[0]);
             EXPECT_EQ(target.m_derivedStats.m_colorRanges.GetCount(), nRangesBefore + 7);
-            EXPECT_EQ(target.m_derivedStats.GetColorRangeValue(3), static_cast<BYTE>(target.m_baseStats.m_colors[3] + 20));
+            EXPECT_EQ(target.m_derivedStats.GetColorRangeValue(3),
+                static_cast<BYTE>(target.m_baseStats.m_colors[3] + 20));
         } else {
             EXPECT_EQ(target.m_derivedStats.m_colorRanges.GetCount(), nRangesBefore);
         }

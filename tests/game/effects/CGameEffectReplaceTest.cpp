@@ -17,8 +17,8 @@
 #include "CMessageSetVariable.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
-#include "ErrLogCapture.h"
 #include "EffectStatesBed.h"
+#include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"
 
 namespace {
@@ -229,7 +229,8 @@ TEST_F(CGameEffectReplaceTest, Imprisonment)
     EXPECT_FALSE(InParty(second));
     BOOL bKickedOut = FALSE;
     for (CMessageSetVariable* pSet : Sent<CMessageSetVariable>()) {
-        bKickedOut = bKickedOut || (pSet->m_sName == "KickedOut" && pSet->m_nValue == 1 && pSet->m_targetId == second.m_id);
+        bKickedOut = bKickedOut
+            || (pSet->m_sName == "KickedOut" && pSet->m_nValue == 1 && pSet->m_targetId == second.m_id);
     }
     EXPECT_TRUE(bKickedOut);
     ClearMessages();

@@ -48,10 +48,13 @@ TEST_F(CGameEffectSexChangeTest, ToggleAndSet)
     } aCases[] = {
         { "a timed toggle", 0, 0, CGameEffect::TIMING_DURATION, 0, FIGURE_OTHER, 2, 1, FIGURE, 1, FALSE },
         // The toggle state at 1: no flip of the bit, the state back to 0, GENDER still swapped.
-        { "a toggle with statistic 193 at 1", 0, 0, CGameEffect::TIMING_DURATION, 1, FIGURE, 2, 1, FIGURE, 0, FALSE },
-        { "a permanent toggle", 0, 0, CGameEffect::TIMING_PERMANENT, 0, FIGURE_OTHER, 2, 2, FIGURE_OTHER, 1, TRUE },
+        { "a toggle with statistic 193 at 1", 0, 0, CGameEffect::TIMING_DURATION, 1, FIGURE, 2, 1, FIGURE, 0,
+            FALSE },
+        { "a permanent toggle", 0, 0, CGameEffect::TIMING_PERMANENT, 0, FIGURE_OTHER, 2, 2, FIGURE_OTHER, 1,
+            TRUE },
         { "a timed set of 2", 2, 1, CGameEffect::TIMING_DURATION, 0, FIGURE_OTHER, 2, 1, FIGURE, 0, FALSE },
-        { "a permanent set of 2", 2, 1, CGameEffect::TIMING_PERMANENT, 0, FIGURE_OTHER, 2, 2, FIGURE_OTHER, 0, TRUE },
+        { "a permanent set of 2", 2, 1, CGameEffect::TIMING_PERMANENT, 0, FIGURE_OTHER, 2, 2, FIGURE_OTHER, 0,
+            TRUE },
         // A GENDER other than the two sexes leaves the bit alone.
         { "a set of 3", 3, 1, CGameEffect::TIMING_DURATION, 0, FIGURE, 3, 1, FIGURE, 0, FALSE },
     };
