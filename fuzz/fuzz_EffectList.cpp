@@ -37,9 +37,11 @@
 // data-set writers: damage, healing and timed effects in both forms, a list with a remainder,
 // ids above 317, a saved block of id 312, a damage effect of 300 dice and a delayed effect; and
 // compact records: every id with its parameters at the 32-bit bounds (one seed per set of bounds)
-// and a few hostile cases of single opcodes; and saved blocks of the level drain, the stored
-// spells and the effect-file opcodes with hostile parameters. The fixture's data set holds two
-// EFF resources that wrap themselves ("ZZFSELF" by 177, "ZZFSLF2" by 283).
+// and a few hostile cases of single opcodes, among them the changes of form and the removals from
+// play (the fixture holds a creature file under the name of resource pick 1); and saved blocks of
+// the level drain, the stored spells and the effect-file opcodes with hostile parameters. The
+// fixture's data set holds two EFF resources that wrap themselves ("ZZFSELF" by 177, "ZZFSLF2" by
+// 283).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -131,6 +133,10 @@ SFixture& Fixture()
         s_pFixture = new SFixture();
         s_pFixture->pBed = new CreatureTestBed();
         AddSelfWrappers(*s_pFixture->pBed);
+        // A creature file under the name of resource pick 1, for the changes of form and the
+        // replacement.
+        s_pFixture->pBed->Set().Record(
+            "DMFX", "CRE", CreatureTestBed::CreatureFile(CreatureTestBed::Creature(ANIMATION)));
         s_pFixture->pBed->Build();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         s_pFixture->baseline = ReadObjects(s_pFixture->pBed->Game());
@@ -341,6 +347,27 @@ void AddCompactSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "seed-compact-hostile", Compact(FLAG_WITH_CREATURE, aHostile));
     WriteFuzzSeed(
         sCorpus, "seed-compact-hostile-later", Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aHostile));
+
+    // Changes of form and removal from play: polymorph (135) into the fixture's creature file,
+    // full and looks only, into a missing file, and the ending form of an unknown kind; sex change
+    // (71) of a mode outside 0-1 and a set of GENDER 0xFFFFFFFF for good; replace self (151) into
+    // the file by an unknown way, by the death way and into a missing file; destroy self (168);
+    // imprisonment (211), the hold (213) of an end past 2^31 and with INTMOD dice, and releases
+    // (212) of kind 0xFFFFFFFF; once standing, once with the time moving.
+    auto form = [](WORD nId, BYTE nTiming, DWORD nParam2, BYTE nResource, DWORD nParam1 = 0) {
+        SCompact r = Hostile(nId, nTiming, nParam1, nParam2);
+        r.nPicks = Picks(PICK_RAW, PICK_RAW, nResource);
+        return r;
+    };
+    SCompact lateHold = form(213, 0, 1, 0);
+    lateHold.nTiming = COMPACT_ABSOLUTE;
+    lateHold.nDuration = PickOf(PICK_MIN, 0);
+    const std::vector<SCompact> aForms = { form(135, 0, 0, 1), form(135, 0, 0xFFFFFFFF, 1), form(135, 0, 0, 2),
+        form(135, 1, 0x80000000, 0), form(71, 0, 5, 0), form(71, 1, 1, 0, 0xFFFFFFFF), form(71, 0, 0, 0),
+        form(151, 1, 0x7FFFFFFF, 1), form(151, 1, 2, 1), form(151, 1, 0, 2), form(211, 0, 0, 0), lateHold,
+        form(213, 0, 0, 0), form(212, 1, 0xFFFFFFFF, 0), form(168, 1, 0, 0) };
+    WriteFuzzSeed(sCorpus, "seed-compact-forms", Compact(FLAG_WITH_CREATURE, aForms));
+    WriteFuzzSeed(sCorpus, "seed-compact-forms-later", Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aForms));
 }
 
 // ---- seeds ----

@@ -89,7 +89,7 @@ public:
     // 8 on (nHeaderSize of them, at least CRE_HEADER_SIZE). Every member list is emptied and the
     // spell-level arrays zeroed; each memorisation record is copied from the pointer array's entry
     // or, where the array or its entry is null, set to (level = index + 1, zeros); the
-    // disabled-button and spell-type flags are zeroed; stats 56 and 57 keep their values.
+    // disabled-button, spell-type and form-spell flags are zeroed; stats 56 and 57 keep their values.
     // A header shorter than CRE_HEADER_SIZE (or null) changes nothing and returns FALSE.
     BOOL Reload(const BYTE* pHeader, DWORD nHeaderSize,
         const CCreatureFileMemorizedSpellLevel* const* ppArcaneLevels,
@@ -170,6 +170,8 @@ public:
     CCreatureFileMemorizedSpellLevel m_memorizationPriest[PRIEST_LEVELS];
     LONG m_disabledButtons[DISABLED_BUTTONS]; // (144)
     LONG m_bSpellTypeDisabled[DISABLED_SPELL_TYPES]; // mage, priest, innate (145)
+    BOOL m_bMageSpellsDisabled; // a full change of form (135)
+    BOOL m_bPriestSpellsDisabled; // a full change of form (135)
     CDerivedEffectList m_resourceEffects1; // (248)
     CDerivedEffectList m_resourceEffects2; // (249)
     CAITypeBonusList m_typeProtections; // (219)

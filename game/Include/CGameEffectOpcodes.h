@@ -52,6 +52,9 @@
 #include "CGameEffectLevelDrain.h"
 #include "CGameEffect_Contingency.h"
 #include "CGameEffect_EffectFiles.h"
+#include "CGameEffectPolymorph.h"
+#include "CGameEffectSexChange.h"
+#include "CGameEffect_Replace.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
 const char* CGameEffectClassName(DWORD effectId);
@@ -88,16 +91,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void DisplayFeedback(CGameSprite* pSprite) override;
-};
-
-// Effect 71.
-class CGameEffectSexChange : public CGameEffect {
-public:
-    CGameEffectSexChange() = default;
-    CGameEffectSexChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 72.
@@ -213,16 +206,6 @@ public:
     static LONG s_lastTarget;
 };
 
-// Effect 135.
-class CGameEffectPolymorph : public CGameEffect {
-public:
-    CGameEffectPolymorph() = default;
-    CGameEffectPolymorph(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
-};
-
 // Effect 139.
 class CGameEffectDisplayString : public CGameEffect {
 public:
@@ -286,29 +269,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 151.
-class CGameEffectReplaceSelf : public CGameEffect {
-public:
-    CGameEffectReplaceSelf() = default;
-    CGameEffectReplaceSelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 152.
 class CGameEffectPlayMovie : public CGameEffect {
 public:
     CGameEffectPlayMovie() = default;
     CGameEffectPlayMovie(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 168.
-class CGameEffectDestroySelf : public CGameEffect {
-public:
-    CGameEffectDestroySelf() = default;
-    CGameEffectDestroySelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -338,35 +303,6 @@ public:
     CGameEffectMoveToArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 211.
-class CGameEffectOp211 : public CGameEffect {
-public:
-    CGameEffectOp211() = default;
-    CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 212.
-class CGameEffectOp212 : public CGameEffect {
-public:
-    CGameEffectOp212() = default;
-    CGameEffectOp212(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 213.
-class CGameEffectOp213 : public CGameEffect {
-public:
-    CGameEffectOp213() = default;
-    CGameEffectOp213(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnAddSpecific(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 215.

@@ -1088,6 +1088,12 @@ public:
     // While this creature is the only one selected: quick spells whose name equals (bPartial:
     // contains) sSpell are emptied; a match on quick spell 2 refreshes the bar while time runs.
     void ClearQuickSpell(const CString& sSpell, BOOL bPartial);
+    // For a party member of a single-player game: quick spells whose name contains (bPrefix) or
+    // equals the name are emptied, whatever is selected, and the bar is left as it is.
+    void ClearQuickSpells(const CResRef& name, BOOL bPrefix);
+    // Empties the quick spells whose name equals (bPartial: contains) sSpell; TRUE when the last
+    // one matched.
+    BOOL EmptyQuickSpells(const CString& sSpell, BOOL bPartial);
     // Fills a button from the item in a slot with that ability (nothing for a slot or ability the
     // item lacks, a launcher ability or ammunition without its launcher; a slot outside 0 to 38
     // is logged); the calls are kept in m_aFillItemCalls.

@@ -16,6 +16,7 @@
 #include "CSpell.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "SessionServices.h"
 #include "TsLog.h"
 
 namespace {
@@ -697,6 +698,23 @@ void CGameSprite::ClearQuickSpell(const CString& sSpell, BOOL bPartial)
     if (pGame == nullptr || pGame->m_group.GetCount() != 1 || m_groupPosition == nullptr) {
         return;
     }
+    // Only a match on the last quick spell refreshes the bar.
+    if (EmptyQuickSpells(sSpell, bPartial) && pGame->GetWorldTimer().m_active.load()) {
+        UpdateButtonArray(COmnButtonArray::STATE_QUICK_SPELL_CHOICE);
+    }
+}
+
+void CGameSprite::ClearQuickSpells(const CResRef& name, BOOL bPrefix)
+{
+    COmnGame* pGame = ButtonGame();
+    if (pGame == nullptr || SessionServices::InSession() || pGame->GetCharacterPortraitNum(m_id) == -1) {
+        return;
+    }
+    EmptyQuickSpells(name.GetResRefStr(), bPrefix);
+}
+
+BOOL CGameSprite::EmptyQuickSpells(const CString& sSpell, BOOL bPartial)
+{
     BOOL bLastMatched = FALSE;
     for (INT k = 0; k < NUM_QUICK_SPELLS; k++) {
         const CString sName = m_quickSpells[k].m_abilityId.m_spellResRef.GetResRefStr();
@@ -706,10 +724,7 @@ void CGameSprite::ClearQuickSpell(const CString& sSpell, BOOL bPartial)
         }
         bLastMatched = bMatch;
     }
-    // Only a match on the last quick spell refreshes the bar.
-    if (pGame->GetWorldTimer().m_active.load() && bLastMatched) {
-        UpdateButtonArray(COmnButtonArray::STATE_QUICK_SPELL_CHOICE);
-    }
+    return bLastMatched;
 }
 
 namespace {

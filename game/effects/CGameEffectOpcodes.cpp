@@ -421,31 +421,6 @@ void CGameEffectUnsummon::DisplayFeedback(CGameSprite* pSprite)
     CGameEffect::DisplayFeedback(pSprite);
 }
 
-// ---- CGameEffectSexChange (71) ----
-
-CGameEffectSexChange::CGameEffectSexChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSexChange::Copy()
-{
-    return CopyAs<CGameEffectSexChange>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSexChange::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectSexChange::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
-}
-
 // ---- CGameEffectAIChange (72) ----
 
 CGameEffectAIChange::CGameEffectAIChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -639,31 +614,6 @@ BOOL CGameEffectRandomSummon::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectPolymorph (135) ----
-
-CGameEffectPolymorph::CGameEffectPolymorph(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPolymorph::Copy()
-{
-    return CopyAs<CGameEffectPolymorph>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPolymorph::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectPolymorph::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
-}
-
 // ---- CGameEffectDisplayString (139) ----
 
 CGameEffectDisplayString::CGameEffectDisplayString(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -776,25 +726,6 @@ CGameEffect* CGameEffectDetectTraps::Copy()
     return CopyAs<CGameEffectDetectTraps>();
 }
 
-// ---- CGameEffectReplaceSelf (151) ----
-
-CGameEffectReplaceSelf::CGameEffectReplaceSelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectReplaceSelf::Copy()
-{
-    return CopyAs<CGameEffectReplaceSelf>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectReplaceSelf::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectPlayMovie (152) ----
 
 CGameEffectPlayMovie::CGameEffectPlayMovie(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -810,25 +741,6 @@ CGameEffect* CGameEffectPlayMovie::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectPlayMovie::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectDestroySelf (168) ----
-
-CGameEffectDestroySelf::CGameEffectDestroySelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDestroySelf::Copy()
-{
-    return CopyAs<CGameEffectDestroySelf>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDestroySelf::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -888,75 +800,6 @@ CGameEffect* CGameEffectMoveToArea::Copy()
 BOOL CGameEffectMoveToArea::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
-}
-
-// ---- CGameEffectOp211 (211) ----
-
-CGameEffectOp211::CGameEffectOp211(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp211::Copy()
-{
-    return CopyAs<CGameEffectOp211>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp211::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp212 (212) ----
-
-CGameEffectOp212::CGameEffectOp212(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp212::Copy()
-{
-    return CopyAs<CGameEffectOp212>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp212::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp213 (213) ----
-
-CGameEffectOp213::CGameEffectOp213(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp213::Copy()
-{
-    return CopyAs<CGameEffectOp213>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp213::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectOp213::OnAddSpecific(CGameSprite* pSprite)
-{
-    CGameEffect::OnAddSpecific(pSprite);
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectOp213::OnRemove(CGameSprite* pSprite)
-{
-    CGameEffect::OnRemove(pSprite);
 }
 
 // ---- CGameEffectPlayVisualEffect (215) ----

@@ -8,6 +8,9 @@
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CKeyTable.h"
+#include "CResCreature.h"
+#include "CResHelper.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -72,6 +75,28 @@ CGameObject* ShareObject(COmnGame* pGame, LONG nId)
 void ReleaseObject(COmnGame* pGame, LONG nId)
 {
     pGame->GetObjectArray().ReleaseShare(nId, CGameObjectArray::THREAD_ASYNCH, -1);
+}
+
+BOOL ReadCreatureFile(const CResRef& name, std::vector<BYTE>& data)
+{
+    constexpr WORD RES_CRE = 1009;
+    data.clear();
+    if (g_pTessel != nullptr && g_pTessel->cDimm.GetKeyTable()->FindKey(name, RES_CRE) != nullptr) {
+        CResHelper<CResCreature, RES_CRE> res;
+        res.SetResRef(name, TRUE, TRUE);
+        const BYTE* pData = static_cast<const BYTE*>(res.GetData());
+        if (pData != nullptr) {
+            data.assign(pData, pData + res.GetDataSize());
+            res.ReleaseData();
+            return TRUE;
+        }
+    }
+    if (g_bLoggingOn) {
+        g_logLine.Format("CGameEffect: creature file %s.CRE cannot be read\n", static_cast<LPCTSTR>(name.GetResRefStr()));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
+    return FALSE;
 }
 
 BOOL GameIsEnding(COmnGame* pGame)

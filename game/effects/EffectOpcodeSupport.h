@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "CResRef.h"
 #include "PlTypes.h"
@@ -44,6 +45,11 @@ void RemoveFromBothLists(CGameSprite& sprite, WORD nEffectId, LONG nParam2, cons
 // when the object is gone. A non-NULL answer is given back with ReleaseObject.
 CGameObject* ShareObject(COmnGame* pGame, LONG nId);
 void ReleaseObject(COmnGame* pGame, LONG nId);
+
+// The bytes of the creature file (resource type 1009) of the name, copied out while they are
+// demanded. FALSE, with one log line naming the file, when the key table has no such file or its
+// data cannot be read.
+BOOL ReadCreatureFile(const CResRef& name, std::vector<BYTE>& data);
 
 // The game is ending: the party-death countdown runs, or the world screen's end-of-game flags are
 // set (the first set and the second at most 0).

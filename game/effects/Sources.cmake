@@ -28,6 +28,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_LiveStats.cpp
   effects/CGameEffect_StatModifiers.cpp
   effects/CGameEffect_Petrification.cpp
+  effects/CGameEffect_Replace.cpp
   effects/CGameEffect_Slay.cpp
   effects/CGameEffect_TimeStop.cpp
   effects/CGameEffect_Timing.cpp
@@ -46,8 +47,10 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectHitPoints.cpp
   effects/CGameEffectLevelDrain.cpp
   effects/CGameEffectMorale.cpp
+  effects/CGameEffectPolymorph.cpp
   effects/CGameEffectRemoveSanctuary.cpp
   effects/CGameEffectResurrect.cpp
+  effects/CGameEffectSexChange.cpp
   effects/CGameEffectSparkle.cpp
   effects/CGameEffectStat143.cpp
   effects/CGameEffectList.cpp

@@ -29,6 +29,7 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
   message/CMessageSetAIState_Run.cpp
+  message/CMessageSetActive_Run.cpp
   message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp

@@ -874,6 +874,8 @@ CDerivedStats::CDerivedStats()
     , m_memorizationPriest()
     , m_disabledButtons()
     , m_bSpellTypeDisabled()
+    , m_bMageSpellsDisabled(FALSE)
+    , m_bPriestSpellsDisabled(FALSE)
 {
     Clear();
 }
@@ -954,6 +956,8 @@ CDerivedStats& CDerivedStats::operator=(const CDerivedStats& other)
     for (int i = 0; i < DISABLED_SPELL_TYPES; i++) {
         m_bSpellTypeDisabled[i] = other.m_bSpellTypeDisabled[i];
     }
+    m_bMageSpellsDisabled = other.m_bMageSpellsDisabled;
+    m_bPriestSpellsDisabled = other.m_bPriestSpellsDisabled;
     return *this;
 }
 
@@ -1110,6 +1114,8 @@ BOOL CDerivedStats::Reload(const BYTE* pHeader, DWORD nHeaderSize,
     for (int i = 0; i < DISABLED_SPELL_TYPES; i++) {
         m_bSpellTypeDisabled[i] = 0;
     }
+    m_bMageSpellsDisabled = FALSE;
+    m_bPriestSpellsDisabled = FALSE;
     return TRUE;
 }
 
