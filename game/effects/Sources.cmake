@@ -47,8 +47,9 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectList_Marshal.cpp
   effects/CGameEffectList_Removal.cpp
   effects/CGameEffectOpcodes.cpp
-  effects/CGameEffectRandomSummon_Summon.cpp
-  effects/CGameEffectSummon_Visual.cpp
+  effects/CGameEffectRandomSummon.cpp
+  effects/CGameEffectSummon.cpp
+  effects/CGameEffectUnsummon.cpp
   effects/CPersistentEffect.cpp
   effects/CPersistentEffectBurn.cpp
   effects/CPersistentEffectColorPulse.cpp
@@ -56,4 +57,5 @@ target_sources(tkgame PRIVATE
   effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
   effects/EffectOpcodeSupport.cpp
+  effects/SummonSequence.cpp
 )

@@ -28,7 +28,9 @@
 #include "CMessageAreaUpdate.h"
 #include "CMessageDoorStatus.h"
 #include "CMessageHandler.h"
+#include "CMessageFireProjectile.h"
 #include "CMessageOpenDoor.h"
+#include "CMessagePlaySound.h"
 #include "CMessageScreenShake.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrapHighlightTime.h"
@@ -82,6 +84,8 @@ protected:
         m_fx.Set().Record("ZZKNOCK", "EFF", EffectFile(125, ""));
         m_fx.Set().Record("ZZSHAKE", "EFF", EffectFile(269, ""));
         m_fx.Set().Record("ZZSUMN", "CRE", AreaRecordBuilder::CreatureData(3));
+        const std::string sTable = "2DA V1.0\nZZNONE\nRESREF\n0 ZZSUMN\n";
+        m_fx.Set().Record("ZZSUMT", "2DA", std::vector<BYTE>(sTable.begin(), sTable.end()));
         m_fx.Build();
         m_pArea = m_fx.Load();
         ASSERT_NE(m_pArea, nullptr);
@@ -264,7 +268,7 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
         pEffect->m_targetX = 100;
         pEffect->m_targetY = 60;
         const std::vector<CGameSprite*> aBefore = sprites();
-        const INT nVisuals = CGameEffectSummon::s_nVisualCalls;
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         m_pDoor->AddEffect(pEffect, 1, TRUE, TRUE);
         CGameSprite* pSummoned = nullptr;
         for (CGameSprite* p : sprites()) {
@@ -275,15 +279,34 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
         ASSERT_NE(pSummoned, nullptr);
         EXPECT_EQ(pSummoned->GetArea(), m_pArea);
         EXPECT_EQ(pSummoned->m_pos, CPoint(100 / 16 * 16, 60 / 12 * 12));
-        EXPECT_EQ(CGameEffectSummon::s_nVisualCalls, nVisuals + 1);
+        // No visual named: the arrival is projectile 144 at the creature, on the other machines too.
+        EXPECT_EQ(Queued(CMessageFireProjectile::SUBTYPE), 1);
         if (k.nEA != 0) {
             EXPECT_EQ(pSummoned->GetAIType().m_ea, k.nEA);
         }
     }
-    const INT nRandom = CGameEffectRandomSummon::s_nCalls;
-    m_pDoor->AddEffect(Effect(127), 1, TRUE, TRUE);
-    EXPECT_EQ(CGameEffectRandomSummon::s_nCalls, nRandom + 1);
-    EXPECT_EQ(CGameEffectRandomSummon::s_lastTarget, m_pDoor->m_id);
+    // A trapped door summons from its table: enemies for the second parameter 2, with the
+    // summoning sound at the door.
+    {
+        const std::vector<CGameSprite*> aBefore = sprites();
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+        CGameEffect* pRandom = Effect(127, "ZZSUMT");
+        pRandom->m_param2 = 2;
+        pRandom->m_targetX = 200;
+        pRandom->m_targetY = 120;
+        m_pDoor->AddEffect(pRandom, 1, TRUE, TRUE);
+        std::vector<CGameSprite*> aNew;
+        for (CGameSprite* p : sprites()) {
+            if (std::find(aBefore.begin(), aBefore.end(), p) == aBefore.end()) {
+                aNew.push_back(p);
+            }
+        }
+        ASSERT_EQ(aNew.size(), 1u);
+        EXPECT_EQ(aNew[0]->GetArea(), m_pArea);
+        EXPECT_EQ(aNew[0]->GetAIType().m_ea, 255);
+        EXPECT_EQ(Queued(CMessagePlaySound::SUBTYPE), 1);
+        EXPECT_EQ(Queued(CMessageSetTrigger::SUBTYPE), 1);
+    }
 
     const struct {
         const char* szCase;
