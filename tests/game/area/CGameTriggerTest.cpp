@@ -560,7 +560,9 @@ TEST_F(CGameTriggerTest, Effects)
     // A random summon reaches the region's own application: with no table creature to be had it
     // makes nothing and still sounds at the region.
     Messages().clear();
-    pRegion->AddEffect(effect(127, 0, 0, 0), 1, TRUE, FALSE);
+    CGameEffect* pRandom = CGameEffect::NewOfId(127);
+    pRandom->m_effectId = 127;
+    pRegion->AddEffect(pRandom, 1, TRUE, FALSE);
     ASSERT_EQ(Queued<CMessagePlaySound>().size(), 1u);
     EXPECT_EQ(Queued<CMessagePlaySound>()[0]->m_sound, CResRef("EFF_M13"));
     EXPECT_EQ(Queued<CMessagePlaySound>()[0]->m_callerId, pRegion->m_id);
