@@ -83,7 +83,11 @@ protected:
         m_fx.Set().Record("ZZSELF", "EFF", EffectFile(177, "ZZSELF"));
         m_fx.Set().Record("ZZKNOCK", "EFF", EffectFile(125, ""));
         m_fx.Set().Record("ZZSHAKE", "EFF", EffectFile(269, ""));
-        m_fx.Set().Record("ZZSUMN", "CRE", AreaRecordBuilder::CreatureData(3));
+        // The summoned creature is worth 300 experience points to its killers.
+        std::vector<BYTE> aSummoned = AreaRecordBuilder::CreatureData(3);
+        aSummoned[0x14] = 300 & 0xFF;
+        aSummoned[0x15] = 300 >> 8;
+        m_fx.Set().Record("ZZSUMN", "CRE", aSummoned);
         const std::string sTable = "2DA V1.0\nZZNONE\nRESREF\n0 ZZSUMN\n";
         m_fx.Set().Record("ZZSUMT", "2DA", std::vector<BYTE>(sTable.begin(), sTable.end()));
         m_fx.Build();
@@ -285,13 +289,19 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
             EXPECT_EQ(pSummoned->GetAIType().m_ea, k.nEA);
         }
     }
-    // A trapped door summons from its table: enemies for the second parameter 2, with the
-    // summoning sound at the door.
-    {
+    // A trapped door summons from its table, with the summoning sound at the door: enemies for the
+    // second parameter 2, allies for 7 (on the allies list, their experience value untouched).
+    const struct {
+        LONG nParam2;
+        BYTE nEA;
+        BOOL bAlly;
+    } aTraps[] = { { 2, 255, FALSE }, { 7, 4, TRUE } };
+    for (const auto& k : aTraps) {
+        SCOPED_TRACE(k.nParam2);
         const std::vector<CGameSprite*> aBefore = sprites();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         CGameEffect* pRandom = Effect(127, "ZZSUMT");
-        pRandom->m_param2 = 2;
+        pRandom->m_param2 = k.nParam2;
         pRandom->m_targetX = 200;
         pRandom->m_targetY = 120;
         m_pDoor->AddEffect(pRandom, 1, TRUE, TRUE);
@@ -303,7 +313,10 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
         }
         ASSERT_EQ(aNew.size(), 1u);
         EXPECT_EQ(aNew[0]->GetArea(), m_pArea);
-        EXPECT_EQ(aNew[0]->GetAIType().m_ea, 255);
+        EXPECT_EQ(aNew[0]->GetAIType().m_ea, k.nEA);
+        EXPECT_EQ(game.m_lstAllies.Find(reinterpret_cast<void*>(static_cast<intptr_t>(aNew[0]->m_id))) != nullptr,
+            k.bAlly);
+        EXPECT_EQ(aNew[0]->m_baseStats.m_xpValue, 300u);
         EXPECT_EQ(Queued(CMessagePlaySound::SUBTYPE), 1);
         EXPECT_EQ(Queued(CMessageSetTrigger::SUBTYPE), 1);
     }
