@@ -62,8 +62,12 @@ CPoint NearestOpenCell(CGameArea& area, const CPoint& base, const BYTE* pTerrain
 // Enters the creature into the area at the cell's top-left corner, lying on the back list when
 // it is dead and can lie down, else on its animation's list.
 void Place(CGameSprite& sprite, CGameArea* pArea, const CPoint& cell);
-// The summoned trigger (151) for the creature, caused by the summoner's type.
-void SendSummoned(const CGameSprite& sprite, const CAIObjectType& cause);
+// Place, then the arrival show of the visual (CGameEffect::PlaySummonVisual).
+void PlaceAndShow(CGameSprite& sprite, CGameArea* pArea, const CPoint& cell, const CResRef& visual);
+// The end of the set-up: the end timer handed to the creature unless bPermanent (else deleted;
+// NULL is none), with bStand the standing sequence, a random facing 0-15, the hold of BuildHeld
+// given back, then the summoned trigger (151) for the creature, caused by the summoner's type.
+void Finish(CGameSprite& sprite, CGameEffect* pEndTimer, BOOL bPermanent, BOOL bStand, const CAIObjectType& cause);
 // A random facing 0-15.
 SHORT RandomFacing();
 

@@ -151,8 +151,7 @@ void Summon(CGameAIBase& owner, const CGameEffect& effect)
     CAnimationBase* pAnimation = pSprite->GetAnimation();
     const CPoint open = SummonSequence::NearestOpenCell(*pArea,
         SummonSequence::CellOf(effect.m_targetX, effect.m_targetY), owner.GetTerrainTable(), pAnimation->GetSize());
-    SummonSequence::Place(*pSprite, pArea, open);
-    CGameEffect::PlaySummonVisual(effect.m_resource2, open, pSprite, pArea);
+    SummonSequence::PlaceAndShow(*pSprite, pArea, open, effect.m_resource2);
     // 5. Allegiance.
     const LONG nAllegiance = effect.m_param2;
     if (nAllegiance == 0 || nAllegiance == 1 || nAllegiance == 3 || nAllegiance == 5) {

@@ -125,19 +125,11 @@ void CGameEffectRandomSummon::Summon(CGameAIBase& carrier, CGameSprite* pSprite)
         } else if (bEnemy) {
             SummonSequence::SetEA(*pCreature, EA_ENEMY);
         }
-        SummonSequence::Place(*pCreature, pArea, cell);
-        PlaySummonVisual(m_resource2, cell, pCreature, pArea);
+        SummonSequence::PlaceAndShow(*pCreature, pArea, cell, m_resource2);
         // Held within the field: a budget from data near the bottom of the range must not wrap.
         const int64_t nLeft = static_cast<int64_t>(m_param1) - pCreature->GetActiveStats()->GetAtOffset(STAT_POWER);
         m_param1 = static_cast<LONG>(std::clamp<int64_t>(nLeft, LONG_MIN, LONG_MAX));
-        if (m_timing != TIMING_PERMANENT && pEndTimer != nullptr) {
-            pCreature->AddEffect(pEndTimer, 1, TRUE, TRUE);
-            pEndTimer = nullptr;
-        }
-        delete pEndTimer;
-        pCreature->SetFacing(SummonSequence::RandomFacing());
-        SummonSequence::Release(*pCreature);
-        SummonSequence::SendSummoned(*pCreature, carrier.GetAIType());
+        SummonSequence::Finish(*pCreature, pEndTimer, m_timing == TIMING_PERMANENT, FALSE, carrier.GetAIType());
         if (pSprite != nullptr) {
             nSummoned++;
             if (bPartyMember && nSummoned >= SUMMONED_ALLIES_LIMIT) {

@@ -213,17 +213,8 @@ BOOL CGameEffectSummon::ApplyEffect(CGameSprite* pSprite)
         return TRUE;
     }
     SetAllegiance(*pCreature, pSprite->GetAIType().m_ea);
-    SummonSequence::Place(*pCreature, pArea, cell);
-    PlaySummonVisual(m_resource2, cell, pCreature, pArea);
-    if (m_timing != TIMING_PERMANENT && pEndTimer != nullptr) {
-        pCreature->AddEffect(pEndTimer, 1, TRUE, TRUE);
-        pEndTimer = nullptr;
-    }
-    delete pEndTimer;
-    pCreature->SetSequence(1);
-    pCreature->SetFacing(SummonSequence::RandomFacing());
-    SummonSequence::Release(*pCreature);
-    SummonSequence::SendSummoned(*pCreature, pSprite->GetAIType());
+    SummonSequence::PlaceAndShow(*pCreature, pArea, cell, m_resource2);
+    SummonSequence::Finish(*pCreature, pEndTimer, m_timing == TIMING_PERMANENT, TRUE, pSprite->GetAIType());
     m_done = TRUE;
     return TRUE;
 }

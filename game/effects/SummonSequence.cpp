@@ -173,8 +173,24 @@ void Place(CGameSprite& sprite, CGameArea* pArea, const CPoint& cell)
     sprite.AddToArea(pArea, CornerOf(cell), 0, listType);
 }
 
-void SendSummoned(const CGameSprite& sprite, const CAIObjectType& cause)
+void PlaceAndShow(CGameSprite& sprite, CGameArea* pArea, const CPoint& cell, const CResRef& visual)
 {
+    Place(sprite, pArea, cell);
+    CGameEffect::PlaySummonVisual(visual, cell, &sprite, pArea);
+}
+
+void Finish(CGameSprite& sprite, CGameEffect* pEndTimer, BOOL bPermanent, BOOL bStand, const CAIObjectType& cause)
+{
+    if (!bPermanent && pEndTimer != nullptr) {
+        sprite.AddEffect(pEndTimer, 1, TRUE, TRUE);
+    } else {
+        delete pEndTimer;
+    }
+    if (bStand) {
+        sprite.SetSequence(1);
+    }
+    sprite.SetFacing(RandomFacing());
+    Release(sprite);
     EffectOpcodeSupport::Send(
         new CMessageSetTrigger(CAITrigger(TRIGGER_SUMMONED, cause, 0), sprite.m_id, sprite.m_id));
 }
