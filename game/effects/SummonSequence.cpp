@@ -152,8 +152,10 @@ void MakeAlly(CGameSprite& sprite, BOOL bClearValue)
 {
     SetEA(sprite, EA_ALLY);
     COmnGame* pGame = SummonGame();
-    if (pGame != nullptr) {
-        pGame->AddCharacterToAllies(sprite.m_id);
+    // The list's own sort of the memorised spells cannot have the creature while it is held here,
+    // so the holder sorts them.
+    if (pGame != nullptr && !pGame->AddCharacterToAllies(sprite.m_id)) {
+        sprite.SortMemorizedSpells();
     }
     if (bClearValue) {
         sprite.m_baseStats.m_xpValue = 0;

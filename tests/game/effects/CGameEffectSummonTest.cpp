@@ -243,6 +243,8 @@ TEST_F(CGameEffectSummonTest, SummonLimitsAndAllegiance)
         EXPECT_EQ(c.GetLiveTypeAI().m_ea, k.nEA);
         EXPECT_EQ(c.m_typeAIPersistent.m_ea, k.nEA);
         EXPECT_EQ(OnAllies(c), k.bOnAllies);
+        // An ally's memorised spells are sorted as the allies list sorts them.
+        EXPECT_EQ(c.m_nSortMemorizedSpellsCalls, k.bOnAllies ? 1 : 0);
         EXPECT_EQ(c.m_baseStats.m_xpValue, k.nValue);
         // Told it was summoned, by its summoner's type.
         std::vector<CMessageSetTrigger*> triggers;
