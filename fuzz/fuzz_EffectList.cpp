@@ -22,7 +22,8 @@
 //   bit 7  the creature carries a resource name, as one made from a resource does (the level
 //          drain waits on a creature without one).
 // Each input gets a fresh creature in the fixture area (the test bed's game, area and rule
-// tables) at a fixed game time, from which it starts. The records are read into the chosen list
+// tables, and a creature file and a summon table named "DMFX") at a fixed game time, from which
+// it starts. The records are read into the chosen list
 // of the creature, the list runs three passes over the creature, then it is written (Marshal),
 // read into a second list (Unmarshal, no creature) and written again. Afterwards the queued messages (which may hold
 // effects) are dropped and every object the input made, the creature among them, is taken out of
@@ -37,11 +38,11 @@
 // data-set writers: damage, healing and timed effects in both forms, a list with a remainder,
 // ids above 317, a saved block of id 312, a damage effect of 300 dice and a delayed effect; and
 // compact records: every id with its parameters at the 32-bit bounds (one seed per set of bounds)
-// and a few hostile cases of single opcodes, among them the changes of form and the removals from
-// play (the fixture holds a creature file under the name of resource pick 1); and saved blocks of
-// the level drain, the stored spells and the effect-file opcodes with hostile parameters. The
-// fixture's data set holds two EFF resources that wrap themselves ("ZZFSELF" by 177, "ZZFSLF2" by
-// 283).
+// and a few hostile cases of single opcodes, among them the summoning ones, the changes of form
+// and the removals from play (the fixture holds a creature file and a summon table under the
+// name of resource pick 1); and saved blocks of the level drain, the stored spells and the
+// effect-file opcodes with hostile parameters. The fixture's data set holds two EFF resources that
+// wrap themselves ("ZZFSELF" by 177, "ZZFSLF2" by 283).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -133,10 +134,12 @@ SFixture& Fixture()
         s_pFixture = new SFixture();
         s_pFixture->pBed = new CreatureTestBed();
         AddSelfWrappers(*s_pFixture->pBed);
-        // A creature file under the name of resource pick 1, for the changes of form and the
-        // replacement.
+        // A creature file and a summon table under the name of resource pick 1, for the changes
+        // of form, the replacement and the summons (of power 0: a table summon runs to its bound).
         s_pFixture->pBed->Set().Record(
             "DMFX", "CRE", CreatureTestBed::CreatureFile(CreatureTestBed::Creature(ANIMATION)));
+        const std::string sSummonTable = "2DA V1.0\nDMFX\nRESREF\n0 DMFX\n";
+        s_pFixture->pBed->Set().Record("DMFX", "2DA", std::vector<BYTE>(sSummonTable.begin(), sSummonTable.end()));
         s_pFixture->pBed->Build();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         s_pFixture->baseline = ReadObjects(s_pFixture->pBed->Game());
@@ -368,6 +371,30 @@ void AddCompactSeeds(const std::string& sCorpus)
         form(213, 0, 0, 0), form(212, 1, 0xFFFFFFFF, 0), form(168, 1, 0, 0) };
     WriteFuzzSeed(sCorpus, "seed-compact-forms", Compact(FLAG_WITH_CREATURE, aForms));
     WriteFuzzSeed(sCorpus, "seed-compact-forms-later", Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aForms));
+    // Summons: 67 of every mode bound, timed and permanent, of a creature that exists and of one
+    // that does not; 127 with the largest and smallest budgets and modes, from its own table and
+    // from a missing one; 68 with a missing flash. Later passes find the summoned creatures'
+    // end timers running.
+    std::vector<SCompact> aSummons;
+    for (const BYTE nResource : { 1, 2 }) {
+        for (const BYTE nTiming : { 0, 1 }) {
+            SCompact summon = Hostile(67, nTiming, 0, 0xFFFFFFFF);
+            summon.nPicks = Picks(PICK_RAW, PICK_RAW, nResource);
+            aSummons.push_back(summon);
+            summon.nParam2 = 5;
+            aSummons.push_back(summon);
+            SCompact random = Hostile(127, nTiming, 0x7FFFFFFF, 7);
+            random.nPicks = Picks(PICK_RAW, PICK_RAW, nResource);
+            aSummons.push_back(random);
+            random.nPicks = Picks(PICK_MIN, PICK_ALL_ONES, nResource);
+            aSummons.push_back(random);
+        }
+    }
+    SCompact unsummon = Hostile(68, 0, 1, 0);
+    unsummon.nPicks = Picks(PICK_RAW, PICK_RAW, 2);
+    aSummons.push_back(unsummon);
+    WriteFuzzSeed(sCorpus, "seed-compact-summons", Compact(FLAG_WITH_CREATURE, aSummons));
+    WriteFuzzSeed(sCorpus, "seed-compact-summons-later", Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aSummons));
 }
 
 // ---- seeds ----

@@ -19,6 +19,7 @@
 #include "afx/CPoint.h"
 #include "CSound.h"
 
+class CGameArea;
 class CGameSprite;
 
 // The item-effect record: how item and spell abilities, item equipping features and code that
@@ -272,6 +273,11 @@ public:
     // Plays a sound for the effect at the creature (the previous one stopped; one-shot sounds
     // play on after the effect is gone); other machines are told to play it too.
     void PlaySound(const CResRef& sound, CGameSprite* pSprite);
+    // The arrival show of a newly summoned creature standing on the search-map cell (cells of
+    // 16 x 12 pixels) of the area: by the visual's name, a marker and a flash on the creature and
+    // the visual at the cell's corner, here and on the other machines; an empty name fires
+    // projectile 144 at the creature instead. Nothing without an area (CGameEffectSummon.cpp).
+    static void PlaySummonVisual(const CResRef& visual, const CPoint& cell, CGameSprite* pCreature, CGameArea* pArea);
 
     // Timing without application (CGameEffect_Timing.cpp): converts a fresh mode 0 or 10 (FALSE),
     // TRUE for a running or waiting effect whose tick has come, else FALSE.

@@ -25,8 +25,11 @@
 #include "CGameEffectHeal.h"
 #include "CGameEffectHitPoints.h"
 #include "CGameEffectMorale.h"
+#include "CGameEffectRandomSummon.h"
 #include "CGameEffectRemoveSanctuary.h"
 #include "CGameEffectStat143.h"
+#include "CGameEffectSummon.h"
+#include "CGameEffectUnsummon.h"
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Petrification.h"
 #include "CGameEffect_Slay.h"
@@ -66,31 +69,6 @@ public:
     CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 67.
-class CGameEffectSummon : public CGameEffect {
-public:
-    CGameEffectSummon() = default;
-    CGameEffectSummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    // Shows the summoning visual at the creature. TEMPORARY (effect opcode classes): recorded
-    // (s_nVisualCalls, s_lastVisual, s_lastVisualTarget).
-    static void PlaySummonVisual(const CResRef& visual, CGameSprite* pSprite);
-    static INT s_nVisualCalls;
-    static CResRef s_lastVisual;
-    static LONG s_lastVisualTarget;
-};
-
-// Effect 68.
-class CGameEffectUnsummon : public CGameEffect {
-public:
-    CGameEffectUnsummon() = default;
-    CGameEffectUnsummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void DisplayFeedback(CGameSprite* pSprite) override;
 };
 
 // Effect 72.
@@ -190,20 +168,6 @@ public:
     CGameEffectTeleport(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 127.
-class CGameEffectRandomSummon : public CGameEffect {
-public:
-    CGameEffectRandomSummon() = default;
-    CGameEffectRandomSummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    // Summons one of the effect's creatures for an object that is not a creature (a region, a
-    // door, a container). TEMPORARY (effect opcode classes): recorded (s_nCalls, s_lastTarget).
-    static void RandomSummon(CGameEffect* pEffect, class CGameObject* pTarget);
-    static INT s_nCalls;
-    static LONG s_lastTarget;
 };
 
 // Effect 139.

@@ -621,6 +621,9 @@ public:
     void ShowPartyHitPoints();
     INT CountSummonedAllies();
     INT CountAlliesOfAnimation();
+    // The special summons among the allies (GENDER 5, animation 0x7F3B or 0x7F3C), which a party
+    // member may have only one of.
+    INT CountSpecialSummons() { return CountAlliesOfAnimation(); }
     BYTE GetAveragePartyLevel();
     // ---- end party helpers ----
     // ---- character files (8.105) ----

@@ -24,14 +24,13 @@
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
+#include "SummonSequence.h"
 #include "TsLog.h"
 
 namespace {
 
-constexpr WORD RES_CRE = 1009;
 constexpr DWORD EFFECT_SUMMON = 67;
 constexpr DWORD EFFECT_RANDOM_SUMMON = 127;
-constexpr DWORD EFFECT_UNSUMMON = 68;
 constexpr DWORD EFFECT_CAST_SPELL = 146;
 constexpr DWORD EFFECT_CLEAR_AIR = 273;
 constexpr SHORT ACTION_CAST_SPELL = 113;
@@ -134,61 +133,25 @@ void QueueClearAir(const CGameAIBase& owner)
 
 void Summon(CGameAIBase& owner, const CGameEffect& effect)
 {
-    COmnGame* pGame = EffectsGame();
     CGameArea* pArea = owner.m_pArea;
-    if (pGame == nullptr || pArea == nullptr) {
+    if (EffectsGame() == nullptr || pArea == nullptr) {
         return;
     }
     // 1. The creature's lifetime: the seconds from now to the end of the summoning effect; an end
     // already past gives 0 (the unsigned difference would make the creature permanent).
-    const DWORD now = pGame->m_worldTime.m_gameTime.load();
-    ITEM_EFFECT item;
-    CGameEffect::ClearItemEffect(&item, EFFECT_UNSUMMON);
-    item.timing = 4;
-    item.duration = effect.m_duration > now ? (effect.m_duration - now) / 15 : 0;
-    item.param1 = 1;
-    CGameEffect* pLifetime = CGameEffect::CreateEffect(&item, CPoint(-1, -1), -1, CPoint(-1, -1), -1);
-    // 2. The search cell of the target point.
-    const CPoint cell(effect.m_targetX / 16, effect.m_targetY / 12);
-    // 3. The creature.
+    CGameEffect* pLifetime = SummonSequence::NewEndTimer(effect);
+    // 2.-3. The creature, held exclusively while it is set up (a creature the object table will
+    // not give is deleted there, never left in no area).
     CGameSprite* pSprite = nullptr;
-    {
-        CResHelper<CResCreature, RES_CRE> res;
-        res.SetResRef(effect.m_resource, TRUE, TRUE);
-        BYTE* pData = static_cast<BYTE*>(res.GetData());
-        if (pData != nullptr) {
-            pSprite = new CGameSprite(
-                pData, static_cast<LONG>(res.GetDataSize()), 0, 0xFFFFFFFFu, 0, 0, 0x7FFFFFFF, -1, -1, 0);
-            res.ReleaseData();
-        }
-    }
-    if (pSprite == nullptr || pSprite->m_id == CGameObjectArray::INVALID_INDEX
-        || pSprite->GetAnimation() == nullptr) {
-        delete pSprite;
+    if (SummonSequence::BuildHeld(effect, effect.m_resource, &pSprite) != SummonSequence::EBuilt::HELD) {
         delete pLifetime;
         return;
     }
-    pSprite->SetResRef(effect.m_resource);
-    // 4. Placed at the nearest open cell, under exclusive access.
-    const LONG id = pSprite->m_id;
-    CGameObject* pObject = nullptr;
-    BYTE rc;
-    do {
-        rc = pGame->m_cObjectArray.GetDeny(
-            id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
-    } while (rc == CGameObjectArray::SHARED || rc == CGameObjectArray::DENIED);
-    if (rc != CGameObjectArray::SUCCESS) {
-        delete pLifetime;
-        return;
-    }
+    // 4. Placed at the nearest open cell to the target point.
     CAnimationBase* pAnimation = pSprite->GetAnimation();
-    const CPoint open
-        = pArea->m_search.GetNearestOpenSquare(cell, owner.GetTerrainTable(), pAnimation->GetSize(), -1);
-    const BOOL bDead = (pSprite->m_baseStats.m_generalState & CGameSprite::STATE_DEAD) != 0;
-    const BYTE listType
-        = bDead && pAnimation->CanLieDown() ? CGameObject::LIST_BACK : pAnimation->GetListType();
-    pSprite->AddToArea(pArea, CPoint(open.x * 16, open.y * 12), 0, listType);
-    CGameEffectSummon::PlaySummonVisual(effect.m_resource2, pSprite);
+    const CPoint open = SummonSequence::NearestOpenCell(*pArea,
+        SummonSequence::CellOf(effect.m_targetX, effect.m_targetY), owner.GetTerrainTable(), pAnimation->GetSize());
+    SummonSequence::PlaceAndShow(*pSprite, pArea, open, effect.m_resource2);
     // 5. Allegiance.
     const LONG nAllegiance = effect.m_param2;
     if (nAllegiance == 0 || nAllegiance == 1 || nAllegiance == 3 || nAllegiance == 5) {
@@ -204,8 +167,8 @@ void Summon(CGameAIBase& owner, const CGameEffect& effect)
     delete pLifetime;
     // 7.
     pSprite->SetSequence(1);
-    pSprite->SetFacing(static_cast<SHORT>(rand() * 16 / 32768));
-    pGame->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    pSprite->SetFacing(SummonSequence::RandomFacing());
+    SummonSequence::Release(*pSprite);
 }
 
 void ApplyCommonEffect(CGameAIBase& owner, CGameEffect* pEffect)
@@ -221,7 +184,9 @@ void ApplyCommonEffect(CGameAIBase& owner, CGameEffect* pEffect)
         Summon(owner, *pEffect);
         break;
     case EFFECT_RANDOM_SUMMON:
-        CGameEffectRandomSummon::RandomSummon(pEffect, &owner);
+        if (auto* pRandom = dynamic_cast<CGameEffectRandomSummon*>(pEffect)) {
+            pRandom->ApplyToObject(&owner);
+        }
         break;
     default:
         break;

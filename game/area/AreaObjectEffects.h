@@ -58,7 +58,8 @@ void QueueClearAir(const CGameAIBase& owner);
 void Summon(CGameAIBase& owner, const CGameEffect& effect);
 
 // The effects every door, container and region answers the same way: 146 (QueueCastSpell), 273
-// (QueueClearAir), 67 (Summon) and 127 (the random-summon routine); any other id does nothing.
+// (QueueClearAir), 67 (Summon) and 127 (CGameEffectRandomSummon::ApplyToObject); any other id
+// does nothing.
 // pEffect stays the caller's.
 void ApplyCommonEffect(CGameAIBase& owner, CGameEffect* pEffect);
 

@@ -377,50 +377,6 @@ CGameEffect* CGameEffectRemoveCurse::Copy()
     return CopyAs<CGameEffectRemoveCurse>();
 }
 
-// ---- CGameEffectSummon (67) ----
-
-CGameEffectSummon::CGameEffectSummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectSummon::Copy()
-{
-    return CopyAs<CGameEffectSummon>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectSummon::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectUnsummon (68) ----
-
-CGameEffectUnsummon::CGameEffectUnsummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectUnsummon::Copy()
-{
-    return CopyAs<CGameEffectUnsummon>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectUnsummon::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// TEMPORARY (effect opcode classes II): the base behaviour until the opcode is built.
-void CGameEffectUnsummon::DisplayFeedback(CGameSprite* pSprite)
-{
-    CGameEffect::DisplayFeedback(pSprite);
-}
-
 // ---- CGameEffectAIChange (72) ----
 
 CGameEffectAIChange::CGameEffectAIChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -591,25 +547,6 @@ CGameEffect* CGameEffectTeleport::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectTeleport::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectRandomSummon (127) ----
-
-CGameEffectRandomSummon::CGameEffectRandomSummon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectRandomSummon::Copy()
-{
-    return CopyAs<CGameEffectRandomSummon>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectRandomSummon::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

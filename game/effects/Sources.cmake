@@ -61,6 +61,9 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectCreateImage.cpp
   effects/CGameEffectRandomSummon_Summon.cpp
   effects/CGameEffectSummon_Visual.cpp
+  effects/CGameEffectRandomSummon.cpp
+  effects/CGameEffectSummon.cpp
+  effects/CGameEffectUnsummon.cpp
   effects/CPersistentEffect.cpp
   effects/CPersistentEffectBurn.cpp
   effects/CPersistentEffectColorPulse.cpp
@@ -68,4 +71,5 @@ target_sources(tkgame PRIVATE
   effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
   effects/EffectOpcodeSupport.cpp
+  effects/SummonSequence.cpp
 )

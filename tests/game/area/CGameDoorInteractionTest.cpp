@@ -28,7 +28,9 @@
 #include "CMessageAreaUpdate.h"
 #include "CMessageDoorStatus.h"
 #include "CMessageHandler.h"
+#include "CMessageFireProjectile.h"
 #include "CMessageOpenDoor.h"
+#include "CMessagePlaySound.h"
 #include "CMessageScreenShake.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrapHighlightTime.h"
@@ -81,7 +83,13 @@ protected:
         m_fx.Set().Record("ZZSELF", "EFF", EffectFile(177, "ZZSELF"));
         m_fx.Set().Record("ZZKNOCK", "EFF", EffectFile(125, ""));
         m_fx.Set().Record("ZZSHAKE", "EFF", EffectFile(269, ""));
-        m_fx.Set().Record("ZZSUMN", "CRE", AreaRecordBuilder::CreatureData(3));
+        // The summoned creature is worth 300 experience points to its killers.
+        std::vector<BYTE> aSummoned = AreaRecordBuilder::CreatureData(3);
+        aSummoned[0x14] = 300 & 0xFF;
+        aSummoned[0x15] = 300 >> 8;
+        m_fx.Set().Record("ZZSUMN", "CRE", aSummoned);
+        const std::string sTable = "2DA V1.0\nZZNONE\nRESREF\n0 ZZSUMN\n";
+        m_fx.Set().Record("ZZSUMT", "2DA", std::vector<BYTE>(sTable.begin(), sTable.end()));
         m_fx.Build();
         m_pArea = m_fx.Load();
         ASSERT_NE(m_pArea, nullptr);
@@ -264,7 +272,7 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
         pEffect->m_targetX = 100;
         pEffect->m_targetY = 60;
         const std::vector<CGameSprite*> aBefore = sprites();
-        const INT nVisuals = CGameEffectSummon::s_nVisualCalls;
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         m_pDoor->AddEffect(pEffect, 1, TRUE, TRUE);
         CGameSprite* pSummoned = nullptr;
         for (CGameSprite* p : sprites()) {
@@ -275,15 +283,43 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
         ASSERT_NE(pSummoned, nullptr);
         EXPECT_EQ(pSummoned->GetArea(), m_pArea);
         EXPECT_EQ(pSummoned->m_pos, CPoint(100 / 16 * 16, 60 / 12 * 12));
-        EXPECT_EQ(CGameEffectSummon::s_nVisualCalls, nVisuals + 1);
+        // No visual named: the arrival is projectile 144 at the creature, on the other machines too.
+        EXPECT_EQ(Queued(CMessageFireProjectile::SUBTYPE), 1);
         if (k.nEA != 0) {
             EXPECT_EQ(pSummoned->GetAIType().m_ea, k.nEA);
         }
     }
-    const INT nRandom = CGameEffectRandomSummon::s_nCalls;
-    m_pDoor->AddEffect(Effect(127), 1, TRUE, TRUE);
-    EXPECT_EQ(CGameEffectRandomSummon::s_nCalls, nRandom + 1);
-    EXPECT_EQ(CGameEffectRandomSummon::s_lastTarget, m_pDoor->m_id);
+    // A trapped door summons from its table, with the summoning sound at the door: enemies for the
+    // second parameter 2, allies for 7 (on the allies list, their experience value untouched).
+    const struct {
+        LONG nParam2;
+        BYTE nEA;
+        BOOL bAlly;
+    } aTraps[] = { { 2, 255, FALSE }, { 7, 4, TRUE } };
+    for (const auto& k : aTraps) {
+        SCOPED_TRACE(k.nParam2);
+        const std::vector<CGameSprite*> aBefore = sprites();
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+        CGameEffect* pRandom = Effect(127, "ZZSUMT");
+        pRandom->m_param2 = k.nParam2;
+        pRandom->m_targetX = 200;
+        pRandom->m_targetY = 120;
+        m_pDoor->AddEffect(pRandom, 1, TRUE, TRUE);
+        std::vector<CGameSprite*> aNew;
+        for (CGameSprite* p : sprites()) {
+            if (std::find(aBefore.begin(), aBefore.end(), p) == aBefore.end()) {
+                aNew.push_back(p);
+            }
+        }
+        ASSERT_EQ(aNew.size(), 1u);
+        EXPECT_EQ(aNew[0]->GetArea(), m_pArea);
+        EXPECT_EQ(aNew[0]->GetAIType().m_ea, k.nEA);
+        EXPECT_EQ(game.m_lstAllies.Find(reinterpret_cast<void*>(static_cast<intptr_t>(aNew[0]->m_id))) != nullptr,
+            k.bAlly);
+        EXPECT_EQ(aNew[0]->m_baseStats.m_xpValue, 300u);
+        EXPECT_EQ(Queued(CMessagePlaySound::SUBTYPE), 1);
+        EXPECT_EQ(Queued(CMessageSetTrigger::SUBTYPE), 1);
+    }
 
     const struct {
         const char* szCase;

@@ -18,6 +18,7 @@
 #include "CMessageAreaUpdate.h"
 #include "CMessageHandler.h"
 #include "CMessageScreenShake.h"
+#include "CMessagePlaySound.h"
 #include "CMessageSetAIState.h"
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
@@ -556,10 +557,16 @@ TEST_F(CGameTriggerTest, Effects)
     ASSERT_EQ(Queued<CMessageAreaUpdate>().size(), 1u);
     EXPECT_EQ(Queued<CMessageAreaUpdate>()[0]->m_area, CResRef("ZZAR50"));
 
-    const INT nBefore = CGameEffectRandomSummon::s_nCalls;
-    pRegion->AddEffect(effect(127, 0, 0, 0), 1, TRUE, FALSE);
-    EXPECT_EQ(CGameEffectRandomSummon::s_nCalls, nBefore + 1);
-    EXPECT_EQ(CGameEffectRandomSummon::s_lastTarget, pRegion->m_id);
+    // A random summon reaches the region's own application: with no table creature to be had it
+    // makes nothing and still sounds at the region.
+    Messages().clear();
+    CGameEffect* pRandom = CGameEffect::NewOfId(127);
+    pRandom->m_effectId = 127;
+    pRegion->AddEffect(pRandom, 1, TRUE, FALSE);
+    ASSERT_EQ(Queued<CMessagePlaySound>().size(), 1u);
+    EXPECT_EQ(Queued<CMessagePlaySound>()[0]->m_sound, CResRef("EFF_M13"));
+    EXPECT_EQ(Queued<CMessagePlaySound>()[0]->m_callerId, pRegion->m_id);
+    EXPECT_TRUE(Queued<CMessageSetTrigger>().empty());
     // A summon whose creature cannot be read places nothing (and leaks nothing).
     CGameEffect* pSummon = effect(67, 0, 5, 0);
     pSummon->m_resource = CResRef("ZZNONE");
