@@ -42,6 +42,7 @@
 #include "CGameEffect_Portrait.h"
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
+#include "CGameEffect_ObjectType.h"
 #include "CGameEffect_StatModifiers.h"
 
 // The class of an effect id: the id's class, or NULL for an id without one.
@@ -107,24 +108,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 72.
-class CGameEffectAIChange : public CGameEffect {
-public:
-    CGameEffectAIChange() = default;
-    CGameEffectAIChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 82.
-class CGameEffectSetAIScript : public CGameEffect {
-public:
-    CGameEffectSetAIScript() = default;
-    CGameEffectSetAIScript(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 103.
@@ -213,15 +196,6 @@ class CGameEffectDestroyItem : public CGameEffect {
 public:
     CGameEffectDestroyItem() = default;
     CGameEffectDestroyItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 124.
-class CGameEffectTeleport : public CGameEffect {
-public:
-    CGameEffectTeleport() = default;
-    CGameEffectTeleport(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -422,15 +396,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 186.
-class CGameEffectMoveToArea : public CGameEffect {
-public:
-    CGameEffectMoveToArea() = default;
-    CGameEffectMoveToArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 187.
 class CGameEffectSetLocalVariable : public CGameEffect {
 public:
@@ -552,15 +517,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnAddSpecific(CGameSprite* pSprite) override;
-};
-
-// Effect 222.
-class CGameEffectOp222 : public CGameEffect {
-public:
-    CGameEffectOp222() = default;
-    CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 224.

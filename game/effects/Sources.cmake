@@ -13,6 +13,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Invisibility.cpp
   effects/CGameEffect_Items.cpp
   effects/CGameEffect_NonCumulative.cpp
+  effects/CGameEffect_ObjectType.cpp
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp

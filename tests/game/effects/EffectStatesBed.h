@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,13 @@ class EffectStatesBed : public ::testing::Test {
 protected:
     static constexpr WORD ANIMATION = 0x7F01;
     static constexpr DWORD START_TICK = 40000;
+
+    EffectStatesBed() = default;
+    // The same over an area whose search map is drawn from the rows (see CreatureTestBed).
+    explicit EffectStatesBed(const std::vector<std::string>& aSearchRows)
+        : m_bed(aSearchRows)
+    {
+    }
 
     void SetUp() override
     {

@@ -15,6 +15,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
+  effects/CGameEffectObjectTypeTest.cpp
   effects/CGameEffectPoisonTest.cpp
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectSensesTest.cpp
