@@ -30,6 +30,7 @@
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Petrification.h"
 #include "CGameEffect_Slay.h"
+#include "CGameEffect_SpellHits.h"
 #include "CGameEffectResurrect.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
@@ -233,24 +234,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 140.
-class CGameEffectCastingGlow : public CGameEffect {
-public:
-    CGameEffectCastingGlow() = default;
-    CGameEffectCastingGlow(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 141.
-class CGameEffectVisualSpellHit : public CGameEffect {
-public:
-    CGameEffectVisualSpellHit() = default;
-    CGameEffectVisualSpellHit(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 143.
 class CGameEffectReplaceItem : public CGameEffect {
 public:
@@ -346,15 +329,6 @@ class CGameEffectDestroySelf : public CGameEffect {
 public:
     CGameEffectDestroySelf() = default;
     CGameEffectDestroySelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 170.
-class CGameEffectStartSpriteEffect : public CGameEffect {
-public:
-    CGameEffectStartSpriteEffect() = default;
-    CGameEffectStartSpriteEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -496,15 +470,6 @@ class CGameEffectSelectSpell : public CGameEffect {
 public:
     CGameEffectSelectSpell() = default;
     CGameEffectSelectSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 215.
-class CGameEffectPlayVisualEffect : public CGameEffect {
-public:
-    CGameEffectPlayVisualEffect() = default;
-    CGameEffectPlayVisualEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -744,15 +709,6 @@ public:
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
     void OnRemove(CGameSprite* pSprite) override;
-};
-
-// Effect 296.
-class CGameEffectOp296 : public CGameEffect {
-public:
-    CGameEffectOp296() = default;
-    CGameEffectOp296(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
 // Effect 298.

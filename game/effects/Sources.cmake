@@ -25,6 +25,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_StatModifiers.cpp
   effects/CGameEffect_Petrification.cpp
   effects/CGameEffect_Slay.cpp
+  effects/CGameEffect_SpellHits.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAC.cpp
   effects/CGameEffectAnimationChange.cpp

@@ -25,23 +25,6 @@ protected:
         : EffectStatesBed(HalfWalled())
     {
     }
-
-    // An effect with a resource name, a source and a target point, handed to the creature's intake;
-    // the effect when it stays in a list, else NULL.
-    static CGameEffect* GiveAt(CGameSprite& c, WORD nId, LONG nParam1, LONG nParam2, const char* szResource,
-        const CPoint& source, const CPoint& target, DWORD nTiming = CGameEffect::TIMING_PERMANENT)
-    {
-        ITEM_EFFECT record;
-        CGameEffect::ClearItemEffect(&record, nId);
-        record.param1 = nParam1;
-        record.param2 = nParam2;
-        record.timing = static_cast<WORD>(nTiming);
-        record.duration = 10;
-        CResRef(szResource).CopyToBytes(record.resource);
-        CGameEffect* p = CGameEffect::CreateEffect(&record, source, -1, target, -1);
-        c.AddEffect(p, 1, TRUE, TRUE);
-        return Holds(c, p) ? p : nullptr;
-    }
 };
 
 TEST_F(CGameEffectObjectTypeTest, ObjectTypeChangeRewritesOneByteOfEachType)
@@ -82,10 +65,10 @@ TEST_F(CGameEffectObjectTypeTest, ObjectTypeChangeRewritesOneByteOfEachType)
 TEST_F(CGameEffectObjectTypeTest, SetScriptInstallsTheNamedScriptAndEnds)
 {
     CGameSprite& c = Add();
-    EXPECT_EQ(GiveAt(c, 82, 0, 0x10005, "", CPoint(-1, -1), CPoint(-1, -1)), nullptr);
+    EXPECT_EQ(GiveWith(c, 82, 0, 0x10005, "", CPoint(-1, -1), CPoint(-1, -1)), nullptr);
     EXPECT_EQ(c.GetScript(5), nullptr);
 
-    EXPECT_EQ(GiveAt(c, 82, 0, 0x10005, "ZZSCRIPT", CPoint(-1, -1), CPoint(-1, -1)), nullptr);
+    EXPECT_EQ(GiveWith(c, 82, 0, 0x10005, "ZZSCRIPT", CPoint(-1, -1), CPoint(-1, -1)), nullptr);
     ASSERT_NE(c.GetScript(5), nullptr);
     EXPECT_EQ(c.GetScript(5)->GetResRef(), CResRef("ZZSCRIPT"));
 }
@@ -111,7 +94,7 @@ TEST_F(CGameEffectObjectTypeTest, JumpsToThePointOrARandomPointNearIt)
         SCOPED_TRACE(row.szCase);
         CGameSprite& c = row.bMember ? AddMember(CPoint(100, 200)) : Add(CPoint(100, 200));
         const std::vector<int> draws = CreatureTestBed::SeededDraw(81, 11);
-        EXPECT_EQ(GiveAt(c, 222, row.nRange, 0, "", CPoint(-1, -1), row.target), nullptr);
+        EXPECT_EQ(GiveWith(c, 222, row.nRange, 0, "", CPoint(-1, -1), row.target), nullptr);
         EXPECT_EQ(std::rand(), draws[row.nDraws]);
         const CPoint expected = row.bMoves
             ? CPoint(CGameEffectOp222::RandomCoordinate(row.target.x, row.nRange, draws[0]),
@@ -122,7 +105,7 @@ TEST_F(CGameEffectObjectTypeTest, JumpsToThePointOrARandomPointNearIt)
 
     // The teleport goes to the target point.
     CGameSprite& c = Add(CPoint(100, 200));
-    EXPECT_EQ(GiveAt(c, 124, 0, 0, "", CPoint(-1, -1), CPoint(220, 260)), nullptr);
+    EXPECT_EQ(GiveWith(c, 124, 0, 0, "", CPoint(-1, -1), CPoint(220, 260)), nullptr);
     EXPECT_EQ(c.m_pos, CPoint(220, 260));
 }
 
@@ -154,13 +137,13 @@ TEST_F(CGameEffectObjectTypeTest, MoveToAreaRepeatsUntilTheCreatureIsThere)
     // Its own area: the move is a jump within it, and the effect ends.
     CGameSprite& c = Add(CPoint(100, 200));
     const CString sArea = m_bed.Area().m_resRef.GetResRefStr();
-    EXPECT_EQ(GiveAt(c, 186, 0, 0, sArea, CPoint(150, 250), CPoint(-1, -1)), nullptr);
+    EXPECT_EQ(GiveWith(c, 186, 0, 0, sArea, CPoint(150, 250), CPoint(-1, -1)), nullptr);
     EXPECT_EQ(c.m_pos, CPoint(150, 250));
 
     // An area that is never loaded: the creature waits for it out of every area, and the effect
     // stays and moves it again at every pass.
     CGameSprite& d = Add(CPoint(100, 300));
-    CGameEffect* p = GiveAt(d, 186, 0, 0, "ZZNOWHER", CPoint(150, 250), CPoint(-1, -1));
+    CGameEffect* p = GiveWith(d, 186, 0, 0, "ZZNOWHER", CPoint(150, 250), CPoint(-1, -1));
     ASSERT_NE(p, nullptr);
     for (int i = 0; i < 3; ++i) {
         Pass(d);

@@ -89,6 +89,22 @@ protected:
         c.AddEffect(p, 1, TRUE, TRUE);
         return Holds(c, p) ? p : nullptr;
     }
+    // An effect with a resource name, a source and a target point (duration in seconds), handed to the creature's intake;
+    // the effect when it stays in a list, else NULL.
+    static CGameEffect* GiveWith(CGameSprite& c, WORD nId, LONG nParam1, LONG nParam2, const char* szResource,
+        const CPoint& source, const CPoint& target, DWORD nTiming = CGameEffect::TIMING_PERMANENT, DWORD nSeconds = 10)
+    {
+        ITEM_EFFECT record;
+        CGameEffect::ClearItemEffect(&record, nId);
+        record.param1 = nParam1;
+        record.param2 = nParam2;
+        record.timing = static_cast<WORD>(nTiming);
+        record.duration = nSeconds;
+        CResRef(szResource).CopyToBytes(record.resource);
+        CGameEffect* p = CGameEffect::CreateEffect(&record, source, -1, target, -1);
+        c.AddEffect(p, 1, TRUE, TRUE);
+        return Holds(c, p) ? p : nullptr;
+    }
     // One statistics pass of the creature, forced.
     static void Pass(CGameSprite& c)
     {

@@ -23,6 +23,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectPetrificationTest.cpp
   effects/CGameEffectSlayTest.cpp
+  effects/CGameEffectSpellHitsTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
