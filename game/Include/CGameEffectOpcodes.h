@@ -111,24 +111,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 103.
-class CGameEffectName : public CGameEffect {
-public:
-    CGameEffectName() = default;
-    CGameEffectName(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 107.
-class CGameEffectPortrait : public CGameEffect {
-public:
-    CGameEffectPortrait() = default;
-    CGameEffectPortrait(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 111.
 class CGameEffectCreateWeapon : public CGameEffect {
 public:
@@ -170,15 +152,6 @@ class CGameEffectShowArea : public CGameEffect {
 public:
     CGameEffectShowArea() = default;
     CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 121.
-class CGameEffectVisualAnimationEffect : public CGameEffect {
-public:
-    CGameEffectVisualAnimationEffect() = default;
-    CGameEffectVisualAnimationEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -239,15 +212,6 @@ class CGameEffectReplaceItem : public CGameEffect {
 public:
     CGameEffectReplaceItem() = default;
     CGameEffectReplaceItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 144.
-class CGameEffectDisableButton : public CGameEffect {
-public:
-    CGameEffectDisableButton() = default;
-    CGameEffectDisableButton(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -754,16 +718,6 @@ public:
     CGameEffectCastWishSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 314.
-class CGameEffectOp314 : public CGameEffect {
-public:
-    CGameEffectOp314() = default;
-    CGameEffectOp314(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 
 // Effect 316.
