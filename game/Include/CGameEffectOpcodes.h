@@ -34,6 +34,7 @@
 #include "CGameEffectResurrect.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
+#include "CGameEffect_Screen.h"
 #include "CGameEffectCharm.h"
 #include "CGameEffect_Alignment.h"
 #include "CGameEffect_Invisibility.h"
@@ -198,15 +199,6 @@ public:
     void OnRemove(CGameSprite* pSprite) override;
 };
 
-// Effect 139.
-class CGameEffectDisplayString : public CGameEffect {
-public:
-    CGameEffectDisplayString() = default;
-    CGameEffectDisplayString(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 143.
 class CGameEffectReplaceItem : public CGameEffect {
 public:
@@ -279,15 +271,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 152.
-class CGameEffectPlayMovie : public CGameEffect {
-public:
-    CGameEffectPlayMovie() = default;
-    CGameEffectPlayMovie(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 168.
 class CGameEffectDestroySelf : public CGameEffect {
 public:
@@ -311,15 +294,6 @@ class CGameEffectRemoveSpell : public CGameEffect {
 public:
     CGameEffectRemoveSpell() = default;
     CGameEffectRemoveSpell(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 174.
-class CGameEffectPlaySound : public CGameEffect {
-public:
-    CGameEffectPlaySound() = default;
-    CGameEffectPlaySound(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -484,15 +458,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 234.
-class CGameEffectOp234 : public CGameEffect {
-public:
-    CGameEffectOp234() = default;
-    CGameEffectOp234(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 235.
 class CGameEffectOp235 : public CGameEffect {
 public:
@@ -517,15 +482,6 @@ class CGameEffectOp237 : public CGameEffect {
 public:
     CGameEffectOp237() = default;
     CGameEffectOp237(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 239.
-class CGameEffectOp239 : public CGameEffect {
-public:
-    CGameEffectOp239() = default;
-    CGameEffectOp239(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -575,15 +531,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 257.
-class CGameEffectOp257 : public CGameEffect {
-public:
-    CGameEffectOp257() = default;
-    CGameEffectOp257(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 258.
 class CGameEffectOp258 : public CGameEffect {
 public:
@@ -625,15 +572,6 @@ class CGameEffectSetGlobalVariable : public CGameEffect {
 public:
     CGameEffectSetGlobalVariable() = default;
     CGameEffectSetGlobalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 269.
-class CGameEffectOp269 : public CGameEffect {
-public:
-    CGameEffectOp269() = default;
-    CGameEffectOp269(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };

@@ -626,25 +626,6 @@ void CGameEffectPolymorph::OnRemove(CGameSprite* pSprite)
     CGameEffect::OnRemove(pSprite);
 }
 
-// ---- CGameEffectDisplayString (139) ----
-
-CGameEffectDisplayString::CGameEffectDisplayString(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectDisplayString::Copy()
-{
-    return CopyAs<CGameEffectDisplayString>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectDisplayString::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectReplaceItem (143) ----
 
 CGameEffectReplaceItem::CGameEffectReplaceItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -776,25 +757,6 @@ BOOL CGameEffectReplaceSelf::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectPlayMovie (152) ----
-
-CGameEffectPlayMovie::CGameEffectPlayMovie(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPlayMovie::Copy()
-{
-    return CopyAs<CGameEffectPlayMovie>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPlayMovie::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectDestroySelf (168) ----
 
 CGameEffectDestroySelf::CGameEffectDestroySelf(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -848,25 +810,6 @@ CGameEffect* CGameEffectRemoveSpell::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectRemoveSpell::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectPlaySound (174) ----
-
-CGameEffectPlaySound::CGameEffectPlaySound(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectPlaySound::Copy()
-{
-    return CopyAs<CGameEffectPlaySound>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectPlaySound::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1236,25 +1179,6 @@ BOOL CGameEffectContingency::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectOp234 (234) ----
-
-CGameEffectOp234::CGameEffectOp234(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp234::Copy()
-{
-    return CopyAs<CGameEffectOp234>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp234::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp235 (235) ----
 
 CGameEffectOp235::CGameEffectOp235(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1314,25 +1238,6 @@ CGameEffect* CGameEffectOp237::Copy()
 // TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectOp237::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp239 (239) ----
-
-CGameEffectOp239::CGameEffectOp239(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp239::Copy()
-{
-    return CopyAs<CGameEffectOp239>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp239::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }
@@ -1432,25 +1337,6 @@ BOOL CGameEffectOp256::ApplyEffect(CGameSprite* /*pSprite*/)
     return TRUE;
 }
 
-// ---- CGameEffectOp257 (257) ----
-
-CGameEffectOp257::CGameEffectOp257(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp257::Copy()
-{
-    return CopyAs<CGameEffectOp257>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp257::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
 // ---- CGameEffectOp258 (258) ----
 
 CGameEffectOp258::CGameEffectOp258(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
@@ -1535,25 +1421,6 @@ CGameEffect* CGameEffectSetGlobalVariable::Copy()
 // TEMPORARY (periphery II: the game-level effects): the opcode changes nothing yet; the effect stays
 // until its timing or a removal ends it.
 BOOL CGameEffectSetGlobalVariable::ApplyEffect(CGameSprite* /*pSprite*/)
-{
-    return TRUE;
-}
-
-// ---- CGameEffectOp269 (269) ----
-
-CGameEffectOp269::CGameEffectOp269(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
-    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
-{
-}
-
-CGameEffect* CGameEffectOp269::Copy()
-{
-    return CopyAs<CGameEffectOp269>();
-}
-
-// TEMPORARY (effect opcode classes II): the opcode changes nothing yet; the effect stays
-// until its timing or a removal ends it.
-BOOL CGameEffectOp269::ApplyEffect(CGameSprite* /*pSprite*/)
 {
     return TRUE;
 }

@@ -17,6 +17,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp
+  effects/CGameEffect_Screen.cpp
   effects/CGameEffect_MentalStates.cpp
   effects/CGameEffect_Poison.cpp
   effects/CGameEffect_Portrait.cpp

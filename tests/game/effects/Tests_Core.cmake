@@ -18,6 +18,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectObjectTypeTest.cpp
   effects/CGameEffectPoisonTest.cpp
   effects/CGameEffectPortraitTest.cpp
+  effects/CGameEffectScreenTest.cpp
   effects/CGameEffectSensesTest.cpp
   effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
