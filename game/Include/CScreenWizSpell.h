@@ -24,7 +24,7 @@ public:
     // sequencers): at most nMaxLevel levels (at most 9) and nSpells spells (at most 3), the mode and
     // the spell that asked. The active screen is remembered and the book switches to itself.
     // TEMPORARY (the spell books, area map, store and load/save controls issue): the least form
-    // keeps the values and switches; the panel that offers the choice comes with that issue.
+    // keeps the values and switches; the panel that offers the choice comes with the real screen.
     void StartContingency(BYTE nMaxLevel, BYTE nSpells, SHORT nMode, const CString& sSourceSpell);
 
     static constexpr BYTE MAX_CONTINGENCY_LEVELS = 9;
