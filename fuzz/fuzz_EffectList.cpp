@@ -395,6 +395,27 @@ void AddCompactSeeds(const std::string& sCorpus)
     aSummons.push_back(unsummon);
     WriteFuzzSeed(sCorpus, "seed-compact-summons", Compact(FLAG_WITH_CREATURE, aSummons));
     WriteFuzzSeed(sCorpus, "seed-compact-summons-later", Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aSummons));
+    // Hostile cases of the type, movement, picture and screen opcodes: an object-type byte of
+    // 2^31 (72), a script level of -1 (82), a random jump of range 2^31 - 1 (222), a move to an
+    // area that is never loaded (186), spell hits of kinds 3, 31, 40, -1 and 2^31 (141), glows of
+    // schools 8 and 2^31 (140), a visual of kind -1 (215), a splash of 2^31 (170), portraits and
+    // buttons of 2 and 14, -1 and 2^31 (107, 144), a stone skin of 2^31 (314), texts of -1 and
+    // 2^31 (139), a shake with no time left (269) and one of -128, spell-book selections of all
+    // ones (234, 257) and the area map with all ones (239).
+    SCompact nowhere = Hostile(186, 0, 0xFFFFFFFF, 0xFFFFFFFF);
+    nowhere.nPicks = Picks(PICK_RAW, PICK_RAW, 2);
+    const std::vector<SCompact> aScreens = { Hostile(72, 0, 0xFF, 0x80000000), Hostile(82, 1, 0, 0xFFFFFFFF),
+        Hostile(222, 1, 0x7FFFFFFF, 0), Hostile(222, 1, 0x80000000, 0), nowhere, Hostile(141, 1, 1, 3),
+        Hostile(141, 1, 0, 31), Hostile(141, 1, 1, 40), Hostile(141, 1, 0, 0xFFFFFFFF), Hostile(141, 1, 0, 0x80000000),
+        Hostile(140, 0, 0, 8), Hostile(140, 0, 0, 0x80000000), Hostile(215, 0, 0, 0xFFFFFFFF),
+        Hostile(170, 0, 0, 0x80000000), Hostile(107, 1, 0, 2), Hostile(144, 0, 0, 14), Hostile(144, 0, 0, 0xFFFFFFFF),
+        Hostile(144, 0, 0, 0x80000000), Hostile(314, 0, 0x80000000, 0), Hostile(139, 1, 0xFFFFFFFF, 0),
+        Hostile(139, 1, 0x80000000, 0), Hostile(269, 1, 5, 1), Hostile(269, 0, 0x80, 1),
+        Hostile(234, 1, 0xFFFFFFFF, 0xFFFFFFFF), Hostile(257, 1, 0xFFFFFFFF, 0xFFFFFFFF),
+        Hostile(239, 0, 0xFFFFFFFF, 0xFFFFFFFF) };
+    WriteFuzzSeed(sCorpus, "seed-compact-hostile-screens", Compact(FLAG_WITH_CREATURE, aScreens));
+    WriteFuzzSeed(sCorpus, "seed-compact-hostile-screens-later",
+        Compact(FLAG_WITH_CREATURE | FLAG_TIME_MOVES, aScreens));
 }
 
 // ---- seeds ----

@@ -201,6 +201,11 @@ public:
     BOOL IsTileSeen(LONG tx, LONG ty) const;
     // ---- end sight ----
 
+    // ---- The area map in its timed mode (CGameArea_Map.cpp) ----
+    // Opens the area map screen on this area for the creature in its timed mode: the creature may
+    // be shown a point for nDuration ticks; nMode is the mode byte.
+    void RequestRevealPick(class CGameSprite* pCreature, LONG nDuration, BYTE nMode);
+
     // ---- Timed visibility (visibility owner) ----
     // Places a timed sight point of pObject at pos for duration ticks: a record in
     // m_lTimedVisibility revealed with radius 14 in the shared TIMED_VISIBILITY_ID slot.

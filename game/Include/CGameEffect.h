@@ -270,6 +270,13 @@ public:
     // bCheckSource also the source point, source id, source type and source resource.
     BOOL Compare(const CGameEffect& other, BOOL bCheckSource) const;
 
+    // The hit points a heal effect (opcode 17) would give back to a creature of nMaximum hit
+    // points, from the effect's own fields: m_param1 plus the dice's average rounded up
+    // (m_diceCount x (m_diceSides / 2 + 1)); by the low 16 bits of m_param2 that amount (0, 1) or
+    // that percentage of nMaximum (2), else 0; 0 as well when the high 16 bits are 1. Computed
+    // wide and held within the 32-bit range (CGameEffect_ObjectType.cpp).
+    LONG EstimateHeal(LONG nMaximum) const;
+
     // Plays a sound for the effect at the creature (the previous one stopped; one-shot sounds
     // play on after the effect is gone); other machines are told to play it too.
     void PlaySound(const CResRef& sound, CGameSprite* pSprite);

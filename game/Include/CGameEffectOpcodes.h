@@ -33,9 +33,11 @@
 #include "CGameEffect_Overlays.h"
 #include "CGameEffect_Petrification.h"
 #include "CGameEffect_Slay.h"
+#include "CGameEffect_SpellHits.h"
 #include "CGameEffectResurrect.h"
 #include "CGameEffect_Protections.h"
 #include "CGameEffect_Removal.h"
+#include "CGameEffect_Screen.h"
 #include "CGameEffectCharm.h"
 #include "CGameEffect_Alignment.h"
 #include "CGameEffect_Invisibility.h"
@@ -49,6 +51,7 @@
 #include "CGameEffect_TimeStop.h"
 #include "CGameEffect_Senses.h"
 #include "CGameEffect_LiveStats.h"
+#include "CGameEffect_ObjectType.h"
 #include "CGameEffect_StatModifiers.h"
 #include "CGameEffect_Familiar.h"
 #include "CGameEffectCreateImage.h"
@@ -67,42 +70,6 @@ class CGameEffectRemoveCurse : public CGameEffect {
 public:
     CGameEffectRemoveCurse() = default;
     CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 72.
-class CGameEffectAIChange : public CGameEffect {
-public:
-    CGameEffectAIChange() = default;
-    CGameEffectAIChange(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 82.
-class CGameEffectSetAIScript : public CGameEffect {
-public:
-    CGameEffectSetAIScript() = default;
-    CGameEffectSetAIScript(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 103.
-class CGameEffectName : public CGameEffect {
-public:
-    CGameEffectName() = default;
-    CGameEffectName(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 107.
-class CGameEffectPortrait : public CGameEffect {
-public:
-    CGameEffectPortrait() = default;
-    CGameEffectPortrait(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -134,15 +101,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 121.
-class CGameEffectVisualAnimationEffect : public CGameEffect {
-public:
-    CGameEffectVisualAnimationEffect() = default;
-    CGameEffectVisualAnimationEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 122, 255.
 class CGameEffectCreateItem : public CGameEffect {
 public:
@@ -161,56 +119,11 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 124.
-class CGameEffectTeleport : public CGameEffect {
-public:
-    CGameEffectTeleport() = default;
-    CGameEffectTeleport(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 139.
-class CGameEffectDisplayString : public CGameEffect {
-public:
-    CGameEffectDisplayString() = default;
-    CGameEffectDisplayString(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 140.
-class CGameEffectCastingGlow : public CGameEffect {
-public:
-    CGameEffectCastingGlow() = default;
-    CGameEffectCastingGlow(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 141.
-class CGameEffectVisualSpellHit : public CGameEffect {
-public:
-    CGameEffectVisualSpellHit() = default;
-    CGameEffectVisualSpellHit(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 143.
 class CGameEffectReplaceItem : public CGameEffect {
 public:
     CGameEffectReplaceItem() = default;
     CGameEffectReplaceItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 144.
-class CGameEffectDisableButton : public CGameEffect {
-public:
-    CGameEffectDisableButton() = default;
-    CGameEffectDisableButton(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
@@ -233,87 +146,6 @@ public:
     BOOL ApplyEffect(CGameSprite* pSprite) override;
 };
 
-// Effect 152.
-class CGameEffectPlayMovie : public CGameEffect {
-public:
-    CGameEffectPlayMovie() = default;
-    CGameEffectPlayMovie(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 170.
-class CGameEffectStartSpriteEffect : public CGameEffect {
-public:
-    CGameEffectStartSpriteEffect() = default;
-    CGameEffectStartSpriteEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 174.
-class CGameEffectPlaySound : public CGameEffect {
-public:
-    CGameEffectPlaySound() = default;
-    CGameEffectPlaySound(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 186.
-class CGameEffectMoveToArea : public CGameEffect {
-public:
-    CGameEffectMoveToArea() = default;
-    CGameEffectMoveToArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 215.
-class CGameEffectPlayVisualEffect : public CGameEffect {
-public:
-    CGameEffectPlayVisualEffect() = default;
-    CGameEffectPlayVisualEffect(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 222.
-class CGameEffectOp222 : public CGameEffect {
-public:
-    CGameEffectOp222() = default;
-    CGameEffectOp222(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 234.
-class CGameEffectOp234 : public CGameEffect {
-public:
-    CGameEffectOp234() = default;
-    CGameEffectOp234(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 239.
-class CGameEffectOp239 : public CGameEffect {
-public:
-    CGameEffectOp239() = default;
-    CGameEffectOp239(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 257.
-class CGameEffectOp257 : public CGameEffect {
-public:
-    CGameEffectOp257() = default;
-    CGameEffectOp257(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
 // Effect 264.
 class CGameEffectOp264 : public CGameEffect {
 public:
@@ -321,33 +153,5 @@ public:
     CGameEffectOp264(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 269.
-class CGameEffectOp269 : public CGameEffect {
-public:
-    CGameEffectOp269() = default;
-    CGameEffectOp269(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 296.
-class CGameEffectOp296 : public CGameEffect {
-public:
-    CGameEffectOp296() = default;
-    CGameEffectOp296(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 314.
-class CGameEffectOp314 : public CGameEffect {
-public:
-    CGameEffectOp314() = default;
-    CGameEffectOp314(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-    void OnRemove(CGameSprite* pSprite) override;
 };
 

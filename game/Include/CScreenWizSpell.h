@@ -19,4 +19,19 @@ public:
     static constexpr INT MAX_SPELL_LEVEL = 8;
     // The spell level shown.
     INT m_nCurrentSpellLevel = 0;
+
+    // The selection mode in which the player picks spells for a creature (contingencies and
+    // sequencers): at most nMaxLevel levels (at most 9) and nSpells spells (at most 3), the mode and
+    // the spell that asked. The active screen is remembered and the book switches to itself.
+    // TEMPORARY (the spell books, area map, store and load/save controls issue): the least form
+    // keeps the values and switches; the panel that offers the choice comes with the real screen.
+    void StartContingency(BYTE nMaxLevel, BYTE nSpells, SHORT nMode, const CString& sSourceSpell);
+
+    static constexpr BYTE MAX_CONTINGENCY_LEVELS = 9;
+    static constexpr BYTE MAX_CONTINGENCY_SPELLS = 3;
+    BYTE m_nContingencyMaxLevel = MAX_CONTINGENCY_LEVELS;
+    BYTE m_nContingencySpells = MAX_CONTINGENCY_SPELLS;
+    SHORT m_nContingencyMode = 0;
+    CString m_resSourceSpell;
+    CEngine* m_pReturnEngine = nullptr;
 };

@@ -10,6 +10,7 @@ target_sources(tkgame PRIVATE
   area/CGameArea_Input.cpp
   area/CGameArea_Light.cpp
   area/CGameArea_Lists.cpp
+  area/CGameArea_Map.cpp
   area/CGameArea_PathSearch.cpp
   area/CGameArea_Piles.cpp
   area/CGameArea_Pointer.cpp

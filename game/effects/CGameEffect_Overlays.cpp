@@ -34,13 +34,8 @@ constexpr BYTE OVERLAY_GREASE = 8;
 constexpr SHORT ICON_SLOWED = 41;
 constexpr SHORT ICON_HASTED = 38;
 constexpr SHORT ICON_IMPROVED_HASTE = 110;
-constexpr SHORT ICON_BRIGHT_COLOURS = 80;
 // The portrait-icon effect, whose effects of the slow icon a haste takes away.
 constexpr WORD EFFECT_PORTRAIT_ICON = 142;
-// Opcode 218: the gradient its colour ranges take, and the sound of its end.
-constexpr BYTE BRIGHT_COLOUR = 72;
-constexpr BYTE BRIGHT_RANGES = 7;
-constexpr const char* BRIGHT_END_SOUND = "EFF_E02";
 
 // Switches the overlay of the kind on. In the creature's first statistics pass an overlay that
 // is on already (a creature loaded with it) is left alone; afterwards the message goes out at
@@ -279,23 +274,13 @@ BOOL CGameEffectStat88::ApplyEffect(CGameSprite* pSprite)
         m_done = TRUE;
         return TRUE;
     }
-    AddPortraitIcon(*pSprite, ICON_BRIGHT_COLOURS);
-    CAnimationBase* pAnimation = pSprite->GetAnimation();
-    if (pAnimation != nullptr && pAnimation->IsFalseColor()) {
-        pSprite->m_bColorRangesDirty = TRUE;
-        for (BYTE nRange = 0; nRange < BRIGHT_RANGES; nRange++) {
-            pSprite->m_derivedStats.m_colorRanges.AddRange(nRange, BRIGHT_COLOUR);
-            pAnimation->SetColorRange(nRange, BRIGHT_COLOUR);
-        }
-    }
+    ShowStoneSkin(*pSprite);
     return TRUE;
 }
 
 void CGameEffectStat88::OnRemove(CGameSprite* pSprite)
 {
-    Send(new CMessagePlaySound(CResRef(BRIGHT_END_SOUND), pSprite->m_id, pSprite->m_id));
-    // The next update puts the creature's own colours back.
-    pSprite->m_bColorRangesDirty = TRUE;
+    EndStoneSkin(*pSprite);
 }
 
 // ---- CGameEffectOp243 (243) ----

@@ -5,6 +5,7 @@
 
 #include "CAnimationBase.h"
 #include "CGameArea.h"
+#include "CDerivedStats.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -13,6 +14,7 @@
 #include "CResHelper.h"
 #include "CMessage.h"
 #include "CMessageHandler.h"
+#include "CMessagePlaySound.h"
 #include "COmnGame.h"
 #include "CResCreature.h"
 #include "CScreenWorld.h"
@@ -20,6 +22,16 @@
 #include "TsLog.h"
 
 namespace EffectOpcodeSupport {
+
+namespace {
+
+// The stone skin: its portrait icon, the colour ranges and gradient of its body, its end sound.
+constexpr SHORT STONE_SKIN_ICON = 80;
+constexpr BYTE STONE_SKIN_RANGES = 7;
+constexpr BYTE STONE_SKIN_GRADIENT = 72;
+constexpr const char* STONE_SKIN_END_SOUND = "EFF_E02";
+
+} // namespace
 
 void AddPortraitIcon(CGameSprite& sprite, SHORT nIcon)
 {
@@ -33,6 +45,25 @@ void RemovePortraitIcon(CGameSprite& sprite, SHORT nIcon)
 {
     std::vector<SHORT>& icons = sprite.m_lstPortraitIcons;
     icons.erase(std::remove(icons.begin(), icons.end(), nIcon), icons.end());
+}
+
+void ShowStoneSkin(CGameSprite& sprite)
+{
+    AddPortraitIcon(sprite, STONE_SKIN_ICON);
+    CAnimationBase* pAnimation = sprite.GetAnimation();
+    if (pAnimation != nullptr && pAnimation->IsFalseColor()) {
+        sprite.m_bColorRangesDirty = TRUE;
+        for (BYTE nRange = 0; nRange < STONE_SKIN_RANGES; nRange++) {
+            sprite.m_derivedStats.m_colorRanges.AddRange(nRange, STONE_SKIN_GRADIENT);
+            pAnimation->SetColorRange(nRange, STONE_SKIN_GRADIENT);
+        }
+    }
+}
+
+void EndStoneSkin(CGameSprite& sprite)
+{
+    Send(new CMessagePlaySound(CResRef(STONE_SKIN_END_SOUND), sprite.m_id, sprite.m_id));
+    sprite.m_bColorRangesDirty = TRUE;
 }
 
 void Send(CMessage* pMessage)

@@ -29,6 +29,12 @@ void AddPortraitIcon(CGameSprite& sprite, SHORT nIcon);
 // Takes every copy of the icon off the creature's icon list.
 void RemovePortraitIcon(CGameSprite& sprite, SHORT nIcon);
 
+// The bright, stone-grey skin that two opcodes give: portrait icon 80 and, when the animation
+// takes colours, its seven colour ranges in gradient 72 (the ranges rebuilt at the next update).
+void ShowStoneSkin(CGameSprite& sprite);
+// The skin's end: the sound "EFF_E02" at the creature, and its own colours back at the next update.
+void EndStoneSkin(CGameSprite& sprite);
+
 // Hands the message to the message handler, which owns it from then on (deleted without an
 // application object).
 void Send(CMessage* pMessage);

@@ -16,9 +16,11 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Invisibility.cpp
   effects/CGameEffect_Items.cpp
   effects/CGameEffect_NonCumulative.cpp
+  effects/CGameEffect_ObjectType.cpp
   effects/CGameEffect_Overlays.cpp
   effects/CGameEffect_Protections.cpp
   effects/CGameEffect_Removal.cpp
+  effects/CGameEffect_Screen.cpp
   effects/CGameEffect_MentalStates.cpp
   effects/CGameEffect_Poison.cpp
   effects/CGameEffect_Portrait.cpp
@@ -31,6 +33,7 @@ target_sources(tkgame PRIVATE
   effects/CGameEffect_Replace.cpp
   effects/CGameEffect_Slay.cpp
   effects/CGameEffect_TimeStop.cpp
+  effects/CGameEffect_SpellHits.cpp
   effects/CGameEffect_Timing.cpp
   effects/CGameEffectAC.cpp
   effects/CGameEffectAnimationChange.cpp

@@ -41,6 +41,8 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteFlagOn.cpp
   message/CMessageSetSpriteResRef.cpp
+  message/CMessageSetSpriteResRefA.cpp
+  message/CMessageSetSpriteResRefB.cpp
   message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSetTrigger_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp

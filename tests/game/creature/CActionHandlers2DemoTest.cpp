@@ -20,6 +20,9 @@
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
 #include "CItem.h"
+#include "CMessageAddEffect.h"
+#include "CMessageFireProjectile.h"
+#include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSpell.h"
@@ -458,7 +461,8 @@ TEST_F(CActionHandlers2DemoTest, RookAsAWildMageSurgesThroughTheSeedsRow)
 
 // The mage casts Lantern Glow: her chant is CHA_SM05 (a short casting time speaks with the
 // short voice, "M" a mage spell, casting graphics 11 "05"), and the casting glow of those graphics
-// lies on her for the casting time and four ticks more.
+// is made for the casting time and four ticks more; taken by her, it fires its glow (the school of
+// graphics 11, projectile type 112) at her and is done.
 TEST_F(CActionHandlers2DemoTest, TheMagesLanternGlowChantsAndGlows)
 {
     Tick();
@@ -471,11 +475,28 @@ TEST_F(CActionHandlers2DemoTest, TheMagesLanternGlowChantsAndGlows)
     pMage->ApplyCastingEffects(&spell, 0, pMage->m_pos);
     spell.Release();
     EXPECT_EQ(pMage->m_sndSpell.m_cResRef.GetResRef(), CResRef("CHA_SM05"));
-    RunMessages();
-    const CGameEffect* pGlow = TimedEffect(pMage, THIEF_DEMO_CASTING_GLOW);
-    ASSERT_NE(pGlow, nullptr) << "no casting glow on her";
+    const CGameEffect* pGlow = nullptr;
+    for (auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+        if (auto* pAdd = dynamic_cast<CMessageAddEffect*>(pMessage.get())) {
+            if (pAdd->m_pEffect != nullptr && pAdd->m_pEffect->m_effectId == THIEF_DEMO_CASTING_GLOW) {
+                pGlow = pAdd->m_pEffect;
+            }
+        }
+    }
+    ASSERT_NE(pGlow, nullptr) << "no casting glow for her";
     EXPECT_EQ(pGlow->m_param2, THIEF_DEMO_GLOW_GRAPHICS);
     EXPECT_EQ(pGlow->m_duration, nNow + THIEF_DEMO_GLOW_SPEED * 10 + 4);
+    RunMessages();
+    EXPECT_EQ(TimedEffect(pMage, THIEF_DEMO_CASTING_GLOW), nullptr);
+    int nFired = 0;
+    for (auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+        if (auto* pFire = dynamic_cast<CMessageFireProjectile*>(pMessage.get())) {
+            EXPECT_EQ(pFire->m_nProjectileType, 110 + THIEF_DEMO_GLOW_GRAPHICS - 9);
+            EXPECT_EQ(pFire->m_idAimedAt, pMage->m_id);
+            nFired++;
+        }
+    }
+    EXPECT_EQ(nFired, 1) << "her glow was not fired";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,13 @@ class EffectStatesBed : public ::testing::Test {
 protected:
     static constexpr WORD ANIMATION = 0x7F01;
     static constexpr DWORD START_TICK = 40000;
+
+    EffectStatesBed() = default;
+    // The same over an area whose search map is drawn from the rows (see CreatureTestBed).
+    explicit EffectStatesBed(const std::vector<std::string>& aSearchRows)
+        : m_bed(aSearchRows)
+    {
+    }
 
     void SetUp() override
     {
@@ -78,6 +86,22 @@ protected:
         DWORD nTiming = CGameEffect::TIMING_PERMANENT, DWORD nSeconds = 0)
     {
         CGameEffect* p = Make(nId, nParam1, nParam2, nTiming, nSeconds).release();
+        c.AddEffect(p, 1, TRUE, TRUE);
+        return Holds(c, p) ? p : nullptr;
+    }
+    // An effect with a resource name, a source and a target point (duration in seconds), handed to the creature's intake;
+    // the effect when it stays in a list, else NULL.
+    static CGameEffect* GiveWith(CGameSprite& c, WORD nId, LONG nParam1, LONG nParam2, const char* szResource,
+        const CPoint& source, const CPoint& target, DWORD nTiming = CGameEffect::TIMING_PERMANENT, DWORD nSeconds = 10)
+    {
+        ITEM_EFFECT record;
+        CGameEffect::ClearItemEffect(&record, nId);
+        record.param1 = nParam1;
+        record.param2 = nParam2;
+        record.timing = static_cast<WORD>(nTiming);
+        record.duration = nSeconds;
+        CResRef(szResource).CopyToBytes(record.resource);
+        CGameEffect* p = CGameEffect::CreateEffect(&record, source, -1, target, -1);
         c.AddEffect(p, 1, TRUE, TRUE);
         return Holds(c, p) ? p : nullptr;
     }

@@ -15,13 +15,16 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectItemsTest.cpp
   effects/CGameEffectListTest.cpp
   effects/CGameEffectMentalStatesTest.cpp
+  effects/CGameEffectObjectTypeTest.cpp
   effects/CGameEffectPoisonTest.cpp
   effects/CGameEffectPortraitTest.cpp
+  effects/CGameEffectScreenTest.cpp
   effects/CGameEffectSensesTest.cpp
   effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectPetrificationTest.cpp
   effects/CGameEffectSlayTest.cpp
+  effects/CGameEffectSpellHitsTest.cpp
   effects/CGameEffectTimingTest.cpp
   effects/CPersistentEffectListTest.cpp
   effects/CPersistentEffectTest.cpp
