@@ -46,7 +46,7 @@ public:
     static constexpr DWORD MODE_PERCENT_MAXIMUM = 3;
 
     CGameEffectDamage() = default;
-    // The class constructor (CGameEffectOpcodes.cpp).
+    // The class constructor.
     CGameEffectDamage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;
     // Rolls the dice, takes off the resistance, applies the difficulty to party members, lowers

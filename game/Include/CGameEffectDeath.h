@@ -39,7 +39,7 @@ public:
     static constexpr SHORT TRIGGER_PARTY_MEMBER_DIED = 136;
 
     CGameEffectDeath() = default;
-    // The class constructor (CGameEffectOpcodes.cpp).
+    // The class constructor.
     CGameEffectDeath(
         const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
     CGameEffect* Copy() override;

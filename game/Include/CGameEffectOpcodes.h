@@ -3,8 +3,7 @@
 // two ids each and keep their id in m_effectId: CGameEffectCharm (5, 241), CGameEffectCreateItem
 // (122, 255), CGameEffectMovementRate (126, 176) and CGameEffectOp175 (175, 185). The factory
 // (CGameEffect::CreateEffect) picks the class by id; CGameEffectStat198 (312) is only built
-// directly or copied. The classes that other code names by type have their own headers
-// (CGameEffectDamage.h ...), included here.
+// directly or copied. This header gathers the families' headers, each holding its classes.
 //
 // Every class has the two constructors of the family: the default one (direct construction: the
 // builder sets m_effectId and what else it needs) and the one from an item-effect record (the base
@@ -61,97 +60,4 @@
 #include "CGameEffectPolymorph.h"
 #include "CGameEffectSexChange.h"
 #include "CGameEffect_Replace.h"
-
-// The class of an effect id: the id's class, or NULL for an id without one.
-const char* CGameEffectClassName(DWORD effectId);
-
-// Effect 26.
-class CGameEffectRemoveCurse : public CGameEffect {
-public:
-    CGameEffectRemoveCurse() = default;
-    CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 111.
-class CGameEffectCreateWeapon : public CGameEffect {
-public:
-    CGameEffectCreateWeapon() = default;
-    CGameEffectCreateWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 112.
-class CGameEffectDestroyWeapon : public CGameEffect {
-public:
-    CGameEffectDestroyWeapon() = default;
-    CGameEffectDestroyWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 113.
-class CGameEffectEquipWeapon : public CGameEffect {
-public:
-    CGameEffectEquipWeapon() = default;
-    CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 122, 255.
-class CGameEffectCreateItem : public CGameEffect {
-public:
-    CGameEffectCreateItem() = default;
-    CGameEffectCreateItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 123.
-class CGameEffectDestroyItem : public CGameEffect {
-public:
-    CGameEffectDestroyItem() = default;
-    CGameEffectDestroyItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 143.
-class CGameEffectReplaceItem : public CGameEffect {
-public:
-    CGameEffectReplaceItem() = default;
-    CGameEffectReplaceItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 149.
-class CGameEffectIdentify : public CGameEffect {
-public:
-    CGameEffectIdentify() = default;
-    CGameEffectIdentify(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 150.
-class CGameEffectDetectTraps : public CGameEffect {
-public:
-    CGameEffectDetectTraps() = default;
-    CGameEffectDetectTraps(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
-// Effect 264.
-class CGameEffectOp264 : public CGameEffect {
-public:
-    CGameEffectOp264() = default;
-    CGameEffectOp264(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY);
-    CGameEffect* Copy() override;
-    BOOL ApplyEffect(CGameSprite* pSprite) override;
-};
-
+#include "CGameEffect_Items.h"

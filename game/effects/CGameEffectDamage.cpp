@@ -528,3 +528,20 @@ BOOL CGameEffectDamage::CheckSave(CGameSprite* pSprite, BYTE* pSaveRolls, BYTE* 
     // 3. The saving throw.
     return CGameEffect::CheckSave(pSprite, pSaveRolls, pResistRoll);
 }
+
+// Construction and copy.
+
+CGameEffectDamage::CGameEffectDamage(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, TRUE, -1)
+{
+}
+
+CGameEffect* CGameEffectDamage::Copy()
+{
+    return CopyAs<CGameEffectDamage>();
+}
+
+BOOL CGameEffectDamage::UsesDice()
+{
+    return TRUE;
+}

@@ -560,3 +560,15 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
     m_done = TRUE;
     return FALSE;
 }
+
+// Construction and copy.
+
+CGameEffectDeath::CGameEffectDeath(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectDeath::Copy()
+{
+    return CopyAs<CGameEffectDeath>();
+}

@@ -402,3 +402,125 @@ BOOL CGameEffectOp264::ApplyEffect(CGameSprite* pSprite)
     }
     return TRUE;
 }
+
+// ---- construction and copy ----
+
+// ---- CGameEffectRemoveCurse (26) ----
+
+CGameEffectRemoveCurse::CGameEffectRemoveCurse(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectRemoveCurse::Copy()
+{
+    return CopyAs<CGameEffectRemoveCurse>();
+}
+
+// ---- CGameEffectCreateWeapon (111) ----
+
+CGameEffectCreateWeapon::CGameEffectCreateWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectCreateWeapon::Copy()
+{
+    return CopyAs<CGameEffectCreateWeapon>();
+}
+
+// ---- CGameEffectDestroyWeapon (112) ----
+
+CGameEffectDestroyWeapon::CGameEffectDestroyWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectDestroyWeapon::Copy()
+{
+    return CopyAs<CGameEffectDestroyWeapon>();
+}
+
+// ---- CGameEffectEquipWeapon (113) ----
+
+CGameEffectEquipWeapon::CGameEffectEquipWeapon(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectEquipWeapon::Copy()
+{
+    return CopyAs<CGameEffectEquipWeapon>();
+}
+
+// ---- CGameEffectCreateItem (122, 255) ----
+
+CGameEffectCreateItem::CGameEffectCreateItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectCreateItem::Copy()
+{
+    return CopyAs<CGameEffectCreateItem>();
+}
+
+// ---- CGameEffectDestroyItem (123) ----
+
+CGameEffectDestroyItem::CGameEffectDestroyItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectDestroyItem::Copy()
+{
+    return CopyAs<CGameEffectDestroyItem>();
+}
+
+// ---- CGameEffectReplaceItem (143) ----
+
+CGameEffectReplaceItem::CGameEffectReplaceItem(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectReplaceItem::Copy()
+{
+    return CopyAs<CGameEffectReplaceItem>();
+}
+
+// ---- CGameEffectIdentify (149) ----
+
+CGameEffectIdentify::CGameEffectIdentify(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectIdentify::Copy()
+{
+    return CopyAs<CGameEffectIdentify>();
+}
+
+// ---- CGameEffectDetectTraps (150) ----
+
+CGameEffectDetectTraps::CGameEffectDetectTraps(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectDetectTraps::Copy()
+{
+    return CopyAs<CGameEffectDetectTraps>();
+}
+
+// ---- CGameEffectOp264 (264) ----
+
+CGameEffectOp264::CGameEffectOp264(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+    : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
+{
+}
+
+CGameEffect* CGameEffectOp264::Copy()
+{
+    return CopyAs<CGameEffectOp264>();
+}

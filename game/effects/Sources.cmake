@@ -59,7 +59,6 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectList.cpp
   effects/CGameEffectList_Marshal.cpp
   effects/CGameEffectList_Removal.cpp
-  effects/CGameEffectOpcodes.cpp
   effects/CGameEffect_Familiar.cpp
   effects/CGameEffectCreateImage.cpp
   effects/CGameEffectRandomSummon.cpp
