@@ -458,7 +458,9 @@ void CProjectileArea::Marshal(CProjectileAreaRecord** ppRecord)
     pRecord->m_nAllegiance = m_targetFilter.GetEA();
     COmnGame* pGame = Game();
     const SHORT nSlot = pGame != nullptr ? pGame->GetCharacterPortraitNum(m_sourceId) : -1;
-    pRecord->m_nOwnerSlot = nSlot >= 0 && nSlot < NO_SLOT ? static_cast<BYTE>(nSlot) : NO_SLOT;
+    // A source outside the party keeps the slot the projectile was read with (none for one laid in
+    // play), so a record read and written again is the same.
+    pRecord->m_nOwnerSlot = nSlot >= 0 && nSlot < NO_SLOT ? static_cast<BYTE>(nSlot) : m_nOwnerSlot;
     *ppRecord = pRecord;
 }
 

@@ -4,6 +4,7 @@
 target_sources(game_tests PRIVATE
   projectiles/CParticleCloudTest.cpp
   projectiles/CParticleEffectTest.cpp
+  projectiles/CProjectileAreaTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileTest.cpp
