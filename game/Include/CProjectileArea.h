@@ -48,8 +48,10 @@ struct CProjectileAreaRecord {
     WORD m_z = 0;
     BYTE m_nAllegiance = 0;
     BYTE m_nOwnerSlot = 0xFF;
-    // The marshalled effect block (new[]; the caller of Marshal frees it), NULL when none.
+    // The marshalled effect block (new[]; the caller of Marshal frees it), NULL when none, and
+    // its whole size, which the writer checks against the 16-bit field.
     BYTE* m_pEffects = nullptr;
+    DWORD m_nEffectsBlockSize = 0;
 
     // Reads SIZE bytes (the caller checked they are there).
     void Read(const BYTE* p);

@@ -340,7 +340,7 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                                 pRecord->Write(carried.record.data());
                                 if (pRecord->m_pEffects != nullptr) {
                                     carried.data.assign(
-                                        pRecord->m_pEffects, pRecord->m_pEffects + pRecord->m_nEffectsSize);
+                                        pRecord->m_pEffects, pRecord->m_pEffects + pRecord->m_nEffectsBlockSize);
                                 }
                                 delete[] pRecord->m_pEffects;
                                 delete pRecord;

@@ -447,6 +447,7 @@ void CProjectileArea::Marshal(CProjectileAreaRecord** ppRecord)
     const LONG nSize = effects.Marshal(&pData, FALSE, FALSE);
     MoveEffects(effects, m_effectList);
     pRecord->m_pEffects = pData;
+    pRecord->m_nEffectsBlockSize = static_cast<DWORD>(nSize);
     pRecord->m_nEffectsSize = static_cast<WORD>(nSize);
     pRecord->m_nProjectileType = static_cast<WORD>(m_nProjectileType + 1);
     pRecord->m_nCheckCountdown = static_cast<WORD>(m_nCheckCountdown);
