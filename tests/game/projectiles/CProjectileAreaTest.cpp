@@ -23,6 +23,7 @@
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "ProjectileTestRecords.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 
@@ -486,4 +487,58 @@ TEST_F(CProjectileAreaTest, ChainOfTrapsEnds)
         nRefused++;
     }
     EXPECT_EQ(nRefused, 32u);
+}
+
+// An armed trap written by the area writer and read back by the area reader into another area: the
+// same record and the same effects; a cloud (not a proximity trap) is not written.
+TEST_F(CProjectileAreaTest, AreaWriterAndReaderKeepTheTrap)
+{
+    SAreaPart part;
+    part.nExplosions = 2;
+    CProjectileArea* pTrap = Lay(ProjectileTestRecords::Kind3(20, part), CPoint(333, 222));
+    pTrap->m_nProjectileType = 8;
+    pTrap->m_nCheckCountdown = 40;
+    pTrap->m_targetFilter.SetEA(30);
+    pTrap->AddEffect(Effect(2, 11));
+    pTrap->AddEffect(Effect(CProjectile::TARGET_TYPE_SOURCE, 12));
+    SAreaPart cloud;
+    cloud.dwFlags = 0;
+    Lay(ProjectileTestRecords::Kind3(20, cloud), CPoint(100, 100));
+    CProjectileAreaRecord* pBefore = nullptr;
+    pTrap->Marshal(&pBefore);
+    std::unique_ptr<CProjectileAreaRecord> before(pBefore);
+    std::unique_ptr<BYTE[]> beforeEffects(pBefore->m_pEffects);
+
+    BYTE* pFile = nullptr;
+    DWORD nFile = 0;
+    ASSERT_TRUE(m_bed.Area().Marshal(&pFile, &nFile, FALSE));
+    std::vector<BYTE> aFile(pFile, pFile + nFile);
+    delete[] pFile;
+    EXPECT_EQ(ReadUint32LE(aFile.data() + 0xD0), 1u) << "the trap alone is written";
+
+    CGameArea second(1);
+    second.m_resRef = m_bed.Area().m_resRef;
+    ASSERT_TRUE(second.Unmarshal(aFile.data(), static_cast<LONG>(aFile.size()), FALSE));
+    second.UpdateVertLists();
+    std::vector<CProjectileArea*> aRead;
+    for (POSITION pos = second.m_lVertSort.GetHeadPosition(); pos != nullptr;) {
+        if (CProjectileArea* p = Find(static_cast<LONG>(reinterpret_cast<intptr_t>(second.m_lVertSort.GetNext(pos))))) {
+            aRead.push_back(p);
+        }
+    }
+    ASSERT_EQ(aRead.size(), 1u);
+    CProjectileAreaRecord* pAfter = nullptr;
+    aRead[0]->Marshal(&pAfter);
+    std::unique_ptr<CProjectileAreaRecord> after(pAfter);
+    std::unique_ptr<BYTE[]> afterEffects(pAfter->m_pEffects);
+    BYTE aBefore[CProjectileAreaRecord::SIZE];
+    BYTE aAfter[CProjectileAreaRecord::SIZE];
+    pBefore->Write(aBefore);
+    pAfter->Write(aAfter);
+    EXPECT_EQ(std::vector<BYTE>(aAfter, aAfter + 28), std::vector<BYTE>(aBefore, aBefore + 28));
+    ASSERT_EQ(pAfter->m_nEffectsBlockSize, pBefore->m_nEffectsBlockSize);
+    EXPECT_EQ(std::vector<BYTE>(afterEffects.get(), afterEffects.get() + pAfter->m_nEffectsBlockSize),
+        std::vector<BYTE>(beforeEffects.get(), beforeEffects.get() + pBefore->m_nEffectsBlockSize));
+    aRead[0]->RemoveSelf();
+    second.UpdateVertLists();
 }
