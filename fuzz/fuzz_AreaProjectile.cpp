@@ -118,29 +118,6 @@ SFixture& Fixture()
     return *s_pFixture;
 }
 
-// The object of the id while the table holds it (game-loop thread), else null.
-CGameObject* Find(COmnGame& game, LONG id)
-{
-    CGameObject* pObject = nullptr;
-    if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
-        != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
-    return pObject;
-}
-
-std::vector<LONG> NewObjectIds(COmnGame& game, const FuzzObjectList& baseline)
-{
-    std::vector<LONG> aIds;
-    for (const auto& entry : ReadObjects(game)) {
-        if (!InBaseline(baseline, entry)) {
-            aIds.push_back(entry.second->m_id);
-        }
-    }
-    return aIds;
-}
-
 // ---- seeds ----
 
 std::vector<BYTE> Input(const CProjectileAreaRecord& record, DWORD nTicksAway, const std::vector<BYTE>& aEffects)
@@ -255,16 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     for (int nTick = 0; nTick < TICKS; nTick++) {
         game.m_worldTime.m_gameTime = GAME_TIME + static_cast<DWORD>(nTick);
         f.pWalker->JumpToPoint(20 + 3 * nTick, 200, FALSE, FALSE, FALSE);
-        const std::vector<LONG> aIds = NewObjectIds(game, f.baseline);
-        if (aIds.empty()) {
+        if (!UpdateNewObjects(game, f.baseline)) {
             break;
-        }
-        for (LONG id : aIds) {
-            // An update may remove this object or another one of the list.
-            CGameObject* pObject = Find(game, id);
-            if (pObject != nullptr) {
-                pObject->AIUpdate();
-            }
         }
         f.pBed->Area().UpdateVertLists();
         messages.clear();
@@ -272,7 +241,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
 
     // What is left is written again and read back.
     for (LONG id : NewObjectIds(game, f.baseline)) {
-        auto* pLeft = dynamic_cast<CProjectileArea*>(Find(game, id));
+        auto* pLeft = dynamic_cast<CProjectileArea*>(FindObject(game, id));
         if (pLeft == nullptr) {
             continue;
         }

@@ -74,30 +74,6 @@ constexpr int AREA_TICKS = 200;
 constexpr DWORD GAME_TIME = 1000;
 
 
-// The ids of the objects that are not in the baseline.
-std::vector<LONG> NewObjectIds(COmnGame& game, const FuzzObjectList& baseline)
-{
-    std::vector<LONG> aIds;
-    for (const auto& entry : ReadObjects(game)) {
-        if (!InBaseline(baseline, entry)) {
-            aIds.push_back(entry.second->m_id);
-        }
-    }
-    return aIds;
-}
-
-// The object of the id while the table holds it (game-loop thread), else null.
-CGameObject* Find(COmnGame& game, LONG id)
-{
-    CGameObject* pObject = nullptr;
-    if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
-        != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
-    return pObject;
-}
-
 struct SFixture {
     CreatureTestBed* pBed = nullptr;
     CGameSprite* pSource = nullptr;
@@ -298,19 +274,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     const int nTicks = bRecordFits && nKind == 3 ? AREA_TICKS : TICKS;
     for (int nTick = 0; nTick < nTicks; nTick++) {
         game.m_worldTime.m_gameTime = GAME_TIME + static_cast<DWORD>(nTick);
-        const std::vector<LONG> aIds = NewObjectIds(game, f.baseline);
-        if (aIds.empty()) {
-            break;
-        }
-        for (LONG id : aIds) {
-            // An update may remove this object or another one of the list.
-            CGameObject* pObject = Find(game, id);
-            if (pObject != nullptr) {
-                if (auto* pArea = dynamic_cast<CProjectileArea*>(pObject)) {
-                    Check(pArea->m_nGeneration <= CProjectileArea::MAX_GENERATION);
-                }
-                pObject->AIUpdate();
+        const bool bAny = UpdateNewObjects(game, f.baseline, [](CGameObject* pObject) {
+            if (auto* pArea = dynamic_cast<CProjectileArea*>(pObject)) {
+                Check(pArea->m_nGeneration <= CProjectileArea::MAX_GENERATION);
             }
+        });
+        if (!bAny) {
+            break;
         }
         // The area's lists take in what the explosions placed, as its tick does.
         f.pBed->Area().UpdateVertLists();
