@@ -52,7 +52,8 @@ public:
                 delete p;
                 return;
             }
-            p->AddToArea(&m_bed.Area(), CPoint(70 + (n % 5) * 120, 70 + (n / 5) * 60), 0, CGameObject::LIST_FRONT);
+            p->AddToArea(
+                &m_bed.Area(), CPoint(70 + (n % 5) * 120, 70 + (n / 5) * 60), 0, CGameObject::LIST_FRONT);
             p->OnArrival();
             m_aTraps.push_back(p);
         }

@@ -108,8 +108,8 @@ inline CGameObject* FindObject(COmnGame& game, LONG id)
 // One tick of the objects an input placed: each one not in the baseline is updated once (after
 // fnBefore, when given, has seen it); an update may remove it or another one. False when there
 // was none.
-inline bool UpdateNewObjects(
-    COmnGame& game, const FuzzObjectList& baseline, const std::function<void(CGameObject*)>& fnBefore = nullptr)
+inline bool UpdateNewObjects(COmnGame& game, const FuzzObjectList& baseline,
+    const std::function<void(CGameObject*)>& fnBefore = nullptr)
 {
     const std::vector<LONG> aIds = NewObjectIds(game, baseline);
     for (LONG id : aIds) {

@@ -74,7 +74,8 @@ std::vector<BYTE> ListText()
 ProjectileTestRecords::SAreaPart TrapPart()
 {
     ProjectileTestRecords::SAreaPart part;
-    part.dwFlags = CProjectileArea::FLAG_PROXIMITY | CProjectileArea::FLAG_DEBRIS | CProjectileArea::FLAG_VISUAL_EFFECT;
+    part.dwFlags = CProjectileArea::FLAG_PROXIMITY | CProjectileArea::FLAG_DEBRIS
+        | CProjectileArea::FLAG_VISUAL_EFFECT;
     part.nExplosions = 2;
     part.nPeriod = 10;
     part.nFireball = 3;
@@ -120,7 +121,8 @@ SFixture& Fixture()
 
 // ---- seeds ----
 
-std::vector<BYTE> Input(const CProjectileAreaRecord& record, DWORD nTicksAway, const std::vector<BYTE>& aEffects)
+std::vector<BYTE> Input(
+    const CProjectileAreaRecord& record, DWORD nTicksAway, const std::vector<BYTE>& aEffects)
 {
     std::vector<BYTE> a(HEAD);
     record.Write(a.data());
@@ -169,13 +171,14 @@ void AddSeeds(const std::string& sCorpus)
     for (const char* szPro : { "ZZAPTRAP", "ZZAPCLD", "ZZAPSELF" }) {
         const std::string sName(szPro);
         WriteFuzzSeed(sCorpus, "seed-ap-" + sName, Input(Record(szPro, 0, 2, aTwo.size()), 0, aTwo));
-        WriteFuzzSeed(sCorpus, "seed-ap-" + sName + "-away", Input(Record(szPro, 5, 1, aTwo.size()), 100000, aTwo));
+        WriteFuzzSeed(
+            sCorpus, "seed-ap-" + sName + "-away", Input(Record(szPro, 5, 1, aTwo.size()), 100000, aTwo));
     }
     WriteFuzzSeed(sCorpus, "seed-ap-missing", Input(Record("ZZNONE", 0, 1, 0), 0, {}));
     WriteFuzzSeed(sCorpus, "seed-ap-kind2", Input(Record("ZZAPK2", 0, 1, 0), 0, {}));
     const std::vector<BYTE> aBroken = Effects(1, 100);
-    WriteFuzzSeed(sCorpus, "seed-ap-broken-effects",
-        Input(Record("ZZAPTRAP", 0, 1, aBroken.size()), 0, aBroken));
+    WriteFuzzSeed(
+        sCorpus, "seed-ap-broken-effects", Input(Record("ZZAPTRAP", 0, 1, aBroken.size()), 0, aBroken));
     WriteFuzzSeed(sCorpus, "seed-ap-short-effects", Input(Record("ZZAPTRAP", 0, 1, 0xFFFF), 0, aTwo));
     WriteFuzzSeed(sCorpus, "seed-ap-counts-ffff", Input(Record("ZZAPCLD", 0xFFFF, 0xFFFF, 0), 0, {}));
     WriteFuzzSeed(sCorpus, "seed-ap-counts-zero", Input(Record("ZZAPTRAP", 0, 0, 0), 0, {}));
@@ -215,7 +218,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     CProjectile* p = CProjectileArea::Unmarshal(
         &f.pBed->Area(), &record, nEffects != 0 ? pInput + HEAD : nullptr, nEffects, nTicksAway);
     const CResRef& name = record.m_proResRef;
-    const BOOL bKind3 = name == CResRef("ZZAPTRAP") || name == CResRef("ZZAPCLD") || name == CResRef("ZZAPSELF");
+    const BOOL bKind3
+        = name == CResRef("ZZAPTRAP") || name == CResRef("ZZAPCLD") || name == CResRef("ZZAPSELF");
     if (!bKind3) {
         Check(p == nullptr);
     }

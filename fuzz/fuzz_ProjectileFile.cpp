@@ -73,7 +73,6 @@ constexpr int TICKS = 50;
 constexpr int AREA_TICKS = 200;
 constexpr DWORD GAME_TIME = 1000;
 
-
 struct SFixture {
     CreatureTestBed* pBed = nullptr;
     CGameSprite* pSource = nullptr;
@@ -188,7 +187,8 @@ void AddSeeds(const std::string& sCorpus)
     trap.nExplosions = 2;
     WriteFuzzSeed(sCorpus, "seed-pro-kind3-trap", Input(0, damage, Kind3(12, trap)));
     SAreaPart cloud;
-    cloud.dwFlags = CProjectileArea::FLAG_DEBRIS | CProjectileArea::FLAG_VISUAL_EFFECT | CProjectileArea::FLAG_SECONDARY;
+    cloud.dwFlags = CProjectileArea::FLAG_DEBRIS | CProjectileArea::FLAG_VISUAL_EFFECT
+        | CProjectileArea::FLAG_SECONDARY;
     cloud.nPeriod = 4;
     cloud.nExplosions = 3;
     cloud.nFireball = 4;

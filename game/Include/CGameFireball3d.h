@@ -12,8 +12,9 @@ class CGameArea;
 
 class CGameFireball3d : public CGameObject {
 public:
-    CGameFireball3d(BYTE type, const BYTE colours[7], CGameArea* pArea, const CPoint& pos, SHORT radius, BYTE speed,
-        BYTE stopAtWalls, LONG flameDuration, LONG coneOnly, WORD coneAngle, const CPoint& coneTarget);
+    CGameFireball3d(BYTE type, const BYTE colours[7], CGameArea* pArea, const CPoint& pos, SHORT radius,
+        BYTE speed, BYTE stopAtWalls, LONG flameDuration, LONG coneOnly, WORD coneAngle,
+        const CPoint& coneTarget);
     ~CGameFireball3d() override;
 
     void AIUpdate() override;

@@ -71,7 +71,8 @@ public:
     // The record of the named PRO resource (the whole resource, names upper-cased) and its kind.
     // FALSE when the resource is missing (no log line; *pbFound FALSE), or when it holds no record
     // or its size does not match a kind 1, 2 or 3 (one log line naming it; *pbFound TRUE).
-    static BOOL ReadRecord(const CResRef& name, std::vector<BYTE>& aRecord, WORD* pnKind, BOOL* pbFound = nullptr);
+    static BOOL ReadRecord(
+        const CResRef& name, std::vector<BYTE>& aRecord, WORD* pnKind, BOOL* pbFound = nullptr);
 
     // ---- operations of CGameObject ----
     // Refuses (16502) while effects are carried; with none, TRUE and *pStrError -1.

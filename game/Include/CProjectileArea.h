@@ -123,8 +123,8 @@ public:
     // 3, NULL without a line when it is not a proximity trap and more than TICKS_KEPT_AWAY ticks
     // have passed, or when the object table is full. pEffects: nEffectsSize bytes of EFF V2.0
     // blocks that the caller checked lie inside its data. pArea and pRecord are not NULL.
-    static CProjectile* Unmarshal(CGameArea* pArea, const CProjectileAreaRecord* pRecord, const BYTE* pEffects,
-        DWORD nEffectsSize, DWORD nTicksAway);
+    static CProjectile* Unmarshal(CGameArea* pArea, const CProjectileAreaRecord* pRecord,
+        const BYTE* pEffects, DWORD nEffectsSize, DWORD nTicksAway);
 
     // The check of one tick: TRUE when triggered. bBetweenChecks: the check between the periodic
     // ones, which skips objects within the trigger radius and in sight.

@@ -674,12 +674,13 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         return registered(new CGameStatic(this, r, pVertices, o.m_vertexCount));
     });
     // Area projectiles: ValidateRecord saw every effect block lie inside the record.
-    section(o.m_projectileOffset, o.m_projectileCount, AREA_FILE_PROJECTILE_SIZE, [&](const BYTE* r) -> CGameObject* {
-        CProjectileAreaRecord record;
-        record.Read(r);
-        const BYTE* pEffects = record.m_nEffectsSize != 0 ? pArea + record.m_nEffectsOffset : nullptr;
-        return CProjectileArea::Unmarshal(this, &record, pEffects, record.m_nEffectsSize, elapsed);
-    });
+    section(o.m_projectileOffset, o.m_projectileCount, AREA_FILE_PROJECTILE_SIZE,
+        [&](const BYTE* r) -> CGameObject* {
+            CProjectileAreaRecord record;
+            record.Read(r);
+            const BYTE* pEffects = record.m_nEffectsSize != 0 ? pArea + record.m_nEffectsOffset : nullptr;
+            return CProjectileArea::Unmarshal(this, &record, pEffects, record.m_nEffectsSize, elapsed);
+        });
     section(o.m_containerOffset, o.m_containerCount, AREA_FILE_CONTAINER_SIZE, [&](const BYTE* r) -> CGameObject* {
         // containers
         CAreaFileContainer record;

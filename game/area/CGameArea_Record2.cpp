@@ -17,9 +17,9 @@
 #include "CGameSpawning.h"
 #include "CGameSprite.h"
 #include "CGameTiledObject.h"
+#include "CGameTrigger.h"
 #include "COmnGame.h"
 #include "CProjectileArea.h"
-#include "CGameTrigger.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -339,8 +339,8 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                                 carried.record.resize(AREA_FILE_PROJECTILE_SIZE);
                                 pRecord->Write(carried.record.data());
                                 if (pRecord->m_pEffects != nullptr) {
-                                    carried.data.assign(
-                                        pRecord->m_pEffects, pRecord->m_pEffects + pRecord->m_nEffectsBlockSize);
+                                    carried.data.assign(pRecord->m_pEffects,
+                                        pRecord->m_pEffects + pRecord->m_nEffectsBlockSize);
                                 }
                                 delete[] pRecord->m_pEffects;
                                 delete pRecord;

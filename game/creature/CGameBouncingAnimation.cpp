@@ -13,9 +13,9 @@ CGameBouncingAnimation::~CGameBouncingAnimation()
     m_pAnimation = nullptr;
 }
 
-CGameBouncingAnimation::CGameBouncingAnimation(WORD /*animationId*/, BYTE* /*colorRanges*/, const CString& /*sound*/,
-    CGameArea* pArea, const CPoint& pos, const CPoint& /*velocity*/, LONG posZ, LONG /*fallSpeed*/, BYTE /*lieTicks*/,
-    BYTE /*fadeBelow*/)
+CGameBouncingAnimation::CGameBouncingAnimation(WORD /*animationId*/, BYTE* /*colorRanges*/,
+    const CString& /*sound*/, CGameArea* pArea, const CPoint& pos, const CPoint& /*velocity*/, LONG posZ,
+    LONG /*fallSpeed*/, BYTE /*lieTicks*/, BYTE /*fadeBelow*/)
 {
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     if (pGame == nullptr

@@ -19,12 +19,12 @@
 #include "COmnGame.h"
 #include "CSound.h"
 #include "CTavrelTessel.h"
-#include "CVisualEffect.h"
 #include "CVidPoly.h"
+#include "CVisualEffect.h"
+#include "ProjectileAccess.h"
 #include "TsAssert.h"
 #include "TsLog.h"
 #include "stream/ByteOrder.h"
-#include "ProjectileAccess.h"
 
 namespace {
 
@@ -129,7 +129,8 @@ CProjectileArea::CProjectileArea(const BYTE* pData, CGameAIBase* pSource, const 
     m_dwAreaFlags = ReadUint32LE(a + 0x00);
     // The explosions: the caster's level when asked and there is one, else the record's count.
     SHORT nCount = 0;
-    if (pSource != nullptr && pSource->GetObjectType() == TYPE_SPRITE && Has(FLAG_MAGE_LEVEL | FLAG_PRIEST_LEVEL)) {
+    if (pSource != nullptr && pSource->GetObjectType() == TYPE_SPRITE
+        && Has(FLAG_MAGE_LEVEL | FLAG_PRIEST_LEVEL)) {
         auto* pSprite = static_cast<CGameSprite*>(pSource);
         const BYTE nClass = pSprite->GetAIType().GetClass();
         CDerivedStats* pStats = pSprite->GetActiveStats();
@@ -160,8 +161,8 @@ CProjectileArea::CProjectileArea(const BYTE* pData, CGameAIBase* pSource, const 
     }
 }
 
-void CProjectileArea::Fire(
-    CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG /*extra1*/, WORD /*extra2*/)
+void CProjectileArea::Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY,
+    LONG /*extra1*/, WORD /*extra2*/)
 {
     if (pArea == nullptr) {
         // Never placed: it goes with its effects, as every unplaced projectile does.
@@ -196,8 +197,8 @@ BOOL CProjectileArea::CompressTime(DWORD deltaTime)
     if (Has(FLAG_PROXIMITY) && GetObjectType() == TYPE_PROJECTILE) {
         if (!m_bArmed) {
             m_pos = m_ptTarget;
-            m_posExact
-                = CPoint(m_ptTarget.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(m_ptTarget.y) * 4096 / 3));
+            m_posExact = CPoint(
+                m_ptTarget.x * 1024, static_cast<LONG>(static_cast<LONGLONG>(m_ptTarget.y) * 4096 / 3));
             Arm();
         }
         return TRUE;
@@ -262,7 +263,8 @@ void CProjectileArea::AIUpdate()
         if (m_pShadow != nullptr) {
             m_pShadow->FrameAdvance();
         }
-        if (Has(FLAG_WAIT_FRAME_29) && m_pAnimation != nullptr && m_pAnimation->m_nCurrentFrame < WAIT_FRAME) {
+        if (Has(FLAG_WAIT_FRAME_29) && m_pAnimation != nullptr
+            && m_pAnimation->m_nCurrentFrame < WAIT_FRAME) {
             return;
         }
     }
@@ -286,7 +288,8 @@ void CProjectileArea::Collect(SHORT nRange, BOOL bSixth, CPtrList& ids)
 {
     const BOOL bLast = Has(FLAG_SEARCH_LAST_ARG);
     if (m_listType == LIST_FRONT && m_posVertList != nullptr) {
-        m_pArea->GetAllInRangeFromObject(m_posVertList, m_pos, m_targetFilter, nRange, m_terrainTable, ids, bSixth, bLast);
+        m_pArea->GetAllInRangeFromObject(
+            m_posVertList, m_pos, m_targetFilter, nRange, m_terrainTable, ids, bSixth, bLast);
     } else {
         m_pArea->GetAllInRange(m_pos, m_targetFilter, nRange, m_terrainTable, ids, bSixth, bLast);
     }
@@ -343,7 +346,8 @@ BOOL CProjectileArea::CheckTrigger(BYTE bBetweenChecks)
         if (pSprite != nullptr && pSprite->m_posLastHit != CPoint(-1, -1)) {
             pt = pSprite->m_posLastHit;
         }
-        if (bBetweenChecks && Distance2(m_pos, pt) <= nTrigger2 && m_pArea->CheckLOS(m_pos, pt, m_terrainTable, FALSE, 0)) {
+        if (bBetweenChecks && Distance2(m_pos, pt) <= nTrigger2
+            && m_pArea->CheckLOS(m_pos, pt, m_terrainTable, FALSE, 0)) {
             Unshare(id);
             continue;
         }
@@ -354,8 +358,8 @@ BOOL CProjectileArea::CheckTrigger(BYTE bBetweenChecks)
         if (pSprite != nullptr) {
             pSprite->m_posLastHit = pSprite->GetPos();
         }
-        CProjectile* pSub
-            = CreateProjectile(static_cast<WORD>(m_nSubProjectile + 1), nullptr, static_cast<BYTE>(m_nGeneration + 1));
+        CProjectile* pSub = CreateProjectile(
+            static_cast<WORD>(m_nSubProjectile + 1), nullptr, static_cast<BYTE>(m_nGeneration + 1));
         pSub->m_fireSound = CResRef();
         POSITION posEffect = m_effectList.GetHeadPosition();
         while (posEffect != nullptr) {
@@ -465,8 +469,8 @@ void CProjectileArea::Marshal(CProjectileAreaRecord** ppRecord)
     *ppRecord = pRecord;
 }
 
-CProjectile* CProjectileArea::Unmarshal(CGameArea* pArea, const CProjectileAreaRecord* pRecord, const BYTE* pEffects,
-    DWORD nEffectsSize, DWORD nTicksAway)
+CProjectile* CProjectileArea::Unmarshal(CGameArea* pArea, const CProjectileAreaRecord* pRecord,
+    const BYTE* pEffects, DWORD nEffectsSize, DWORD nTicksAway)
 {
     std::vector<BYTE> a;
     WORD nKind = 0;

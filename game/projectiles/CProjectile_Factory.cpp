@@ -359,8 +359,8 @@ BOOL CProjectile::ReadRecord(const CResRef& name, std::vector<BYTE>& aRecord, WO
         }
     } else if (pBytes != nullptr) {
         CString sLine;
-        sLine.Format("CProjectile: PRO %s: %u bytes, no record\n", static_cast<const char*>(name.GetResRefStr()),
-            static_cast<unsigned>(nData));
+        sLine.Format("CProjectile: PRO %s: %u bytes, no record\n",
+            static_cast<const char*>(name.GetResRefStr()), static_cast<unsigned>(nData));
         LogLine(sLine);
     }
     if (pBytes != nullptr) {

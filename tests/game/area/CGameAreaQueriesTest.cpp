@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "AreaQueriesSupport.h"
-#include "CRecordingAnimation.h"
 #include "CGameAnimation.h"
 #include "CGameDoor.h"
 #include "CGameEffect.h"
@@ -15,6 +14,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "CProjectile.h"
+#include "CRecordingAnimation.h"
 #include "CTavrelTessel.h"
 #include "PartyPortraits.h"
 

@@ -5,27 +5,27 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../projectiles/ProjectileTestRecords.h"
 #include "CAreaFixture.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
 #include "CGameEffect.h"
-#include "CGameSound.h"
 #include "CGameObjectArray.h"
+#include "CGameSound.h"
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
-#include "CScreenWorld.h"
 #include "CWarningRecorder.h"
 #include "ErrLogCapture.h"
 #include "ItemPresets.h" // containers
 #include "TempDir.h"
 #include "TsLog.h"
-#include "../projectiles/ProjectileTestRecords.h"
 #include "stream/ByteOrder.h"
 
 namespace {

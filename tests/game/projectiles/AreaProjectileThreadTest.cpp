@@ -41,8 +41,8 @@ protected:
         m_bed.Set().Record("ZZAPBAM", "BAM", CWorldFixture::SpriteBam().Bam());
         m_bed.Build();
         for (int n = 0; n < AREA_THREAD_WALKERS; n++) {
-            CGameSprite* p
-                = m_bed.AddCreature(CreatureTestBed::Creature(AREA_THREAD_ANIMATION), CPoint(20, 100 + 80 * n));
+            CGameSprite* p = m_bed.AddCreature(
+                CreatureTestBed::Creature(AREA_THREAD_ANIMATION), CPoint(20, 100 + 80 * n));
             ASSERT_NE(p, nullptr);
             m_aWalkers.push_back(p->m_id);
         }
@@ -60,7 +60,8 @@ protected:
             p->m_sourceId = CGameObjectArray::INVALID_INDEX;
             p->m_targetId = CGameObjectArray::INVALID_INDEX;
             ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&p->m_id, p, -1), CGameObjectArray::SUCCESS);
-            p->AddToArea(&m_bed.Area(), CPoint(120 + 100 * (n % 5), 100 + 80 * (n / 5)), 0, CGameObject::LIST_FRONT);
+            p->AddToArea(
+                &m_bed.Area(), CPoint(120 + 100 * (n % 5), 100 + 80 * (n / 5)), 0, CGameObject::LIST_FRONT);
             p->OnArrival();
             m_aTraps.push_back(p->m_id);
         }

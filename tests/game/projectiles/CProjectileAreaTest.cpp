@@ -63,7 +63,10 @@ protected:
 
     void TearDown() override { Messages().clear(); }
 
-    std::vector<std::unique_ptr<CMessage>>& Messages() { return g_pTavrelTessel->m_cMessageHandler.m_lMessages; }
+    std::vector<std::unique_ptr<CMessage>>& Messages()
+    {
+        return g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+    }
 
     // The effect messages sent so far, as (caller, target) pairs.
     std::vector<std::pair<LONG, LONG>> Sent()
@@ -156,7 +159,8 @@ TEST_F(CProjectileAreaTest, ChecksComeEveryPeriodPlusOneTick)
         { "proximity trap, a creature inside", FLAG_PROXIMITY, TRUE, { 1, 102, 203 } },
         { "proximity trap, nobody near", FLAG_PROXIMITY, FALSE, {} },
         { "cloud", 0, FALSE, { 1, 102, 203 } },
-        { "cloud whose first check waits", CProjectileArea::FLAG_FIRST_CHECK_WAITS, FALSE, { 101, 202, 303 } },
+        { "cloud whose first check waits", CProjectileArea::FLAG_FIRST_CHECK_WAITS, FALSE,
+            { 101, 202, 303 } },
         { "trap without checks between", FLAG_PROXIMITY | CProjectileArea::FLAG_NO_BETWEEN_CHECKS, TRUE,
             { 1, 102, 203 } },
     };
@@ -218,10 +222,11 @@ TEST_F(CProjectileAreaTest, WhomAnExplosionHits)
     } aCases[] = {
         { "all", FLAG_PROXIMITY, 0, 3, {} },
         { "one object", FLAG_PROXIMITY | CProjectileArea::FLAG_ONE_HIT, 0, 1, {} },
-        { "enemies of the source", FLAG_PROXIMITY | CProjectileArea::FLAG_ALLEGIANCE, 200, 1, { pEnemy->m_id } },
+        { "enemies of the source", FLAG_PROXIMITY | CProjectileArea::FLAG_ALLEGIANCE, 200, 1,
+            { pEnemy->m_id } },
         { "friends of the source",
-            FLAG_PROXIMITY | CProjectileArea::FLAG_ALLEGIANCE | CProjectileArea::FLAG_ALLEGIANCE_INVERT, 30, 1,
-            { pFriend->m_id } },
+            FLAG_PROXIMITY | CProjectileArea::FLAG_ALLEGIANCE | CProjectileArea::FLAG_ALLEGIANCE_INVERT, 30,
+            1, { pFriend->m_id } },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
@@ -327,7 +332,8 @@ TEST_F(CProjectileAreaTest, FireballAtTheFirstExplosionOnly)
     auto fireballs = [this] {
         std::vector<CGameFireball3d*> a;
         for (POSITION pos = m_bed.Area().m_lVertSortAdd.GetHeadPosition(); pos != nullptr;) {
-            const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(m_bed.Area().m_lVertSortAdd.GetNext(pos)));
+            const LONG id
+                = static_cast<LONG>(reinterpret_cast<intptr_t>(m_bed.Area().m_lVertSortAdd.GetNext(pos)));
             CGameObject* pObject = nullptr;
             if (m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
                 == CGameObjectArray::SUCCESS) {
@@ -401,13 +407,14 @@ TEST_F(CProjectileAreaTest, RecordReadBackAndTheLongAbsence)
     BYTE aBytes[CProjectileAreaRecord::SIZE];
     pRecord->Write(aBytes);
     const BYTE aExpected[CProjectileAreaRecord::SIZE] = { 'Z', 'Z', 'T', 'R', 'A', 'P', 0, 0, 0, 0, 0, 0,
-        static_cast<BYTE>(2 * CGameEffectBase::SIZE), static_cast<BYTE>((2 * CGameEffectBase::SIZE) >> 8), 9, 0, 17,
-        0, 3, 0, 0x41, 1, 234, 0, 0, 0, 200, 0xFF };
+        static_cast<BYTE>(2 * CGameEffectBase::SIZE), static_cast<BYTE>((2 * CGameEffectBase::SIZE) >> 8), 9,
+        0, 17, 0, 3, 0, 0x41, 1, 234, 0, 0, 0, 200, 0xFF };
     EXPECT_EQ(std::vector<BYTE>(aBytes, aBytes + 28), std::vector<BYTE>(aExpected, aExpected + 28));
 
     CProjectileAreaRecord read;
     read.Read(aBytes);
-    CProjectile* q = CProjectileArea::Unmarshal(&m_bed.Area(), &read, effects.get(), pRecord->m_nEffectsSize, 1000);
+    CProjectile* q
+        = CProjectileArea::Unmarshal(&m_bed.Area(), &read, effects.get(), pRecord->m_nEffectsSize, 1000);
     auto* pBack = dynamic_cast<CProjectileArea*>(q);
     ASSERT_NE(pBack, nullptr);
     EXPECT_TRUE(pBack->m_bArmed);
@@ -418,7 +425,8 @@ TEST_F(CProjectileAreaTest, RecordReadBackAndTheLongAbsence)
     EXPECT_EQ(pBack->m_targetFilter.GetEA(), 200);
     ASSERT_EQ(pBack->m_effectList.GetCount(), 2);
     EXPECT_EQ(static_cast<CGameEffect*>(pBack->m_effectList.GetHead())->m_param1, 7);
-    EXPECT_EQ(static_cast<CGameEffect*>(pBack->m_effectList.GetTail())->m_targetType, CProjectile::TARGET_TYPE_SOURCE);
+    EXPECT_EQ(static_cast<CGameEffect*>(pBack->m_effectList.GetTail())->m_targetType,
+        CProjectile::TARGET_TYPE_SOURCE);
     CProjectileAreaRecord* pAgain = nullptr;
     pBack->Marshal(&pAgain);
     std::unique_ptr<CProjectileAreaRecord> again(pAgain);
@@ -522,7 +530,8 @@ TEST_F(CProjectileAreaTest, AreaWriterAndReaderKeepTheTrap)
     second.UpdateVertLists();
     std::vector<CProjectileArea*> aRead;
     for (POSITION pos = second.m_lVertSort.GetHeadPosition(); pos != nullptr;) {
-        if (CProjectileArea* p = Find(static_cast<LONG>(reinterpret_cast<intptr_t>(second.m_lVertSort.GetNext(pos))))) {
+        if (CProjectileArea* p
+            = Find(static_cast<LONG>(reinterpret_cast<intptr_t>(second.m_lVertSort.GetNext(pos))))) {
             aRead.push_back(p);
         }
     }
