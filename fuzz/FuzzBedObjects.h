@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,49 @@ inline void RemoveNewObjects(COmnGame& game, const FuzzObjectList& baseline)
             delete pObject;
         }
     }
+}
+
+// The ids of the objects that are not in the baseline.
+inline std::vector<LONG> NewObjectIds(COmnGame& game, const FuzzObjectList& baseline)
+{
+    std::vector<LONG> aIds;
+    for (const auto& entry : ReadObjects(game)) {
+        if (!InBaseline(baseline, entry)) {
+            aIds.push_back(entry.second->m_id);
+        }
+    }
+    return aIds;
+}
+
+// The object of the id while the table holds it (game-loop thread), else null.
+inline CGameObject* FindObject(COmnGame& game, LONG id)
+{
+    CGameObject* pObject = nullptr;
+    if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+        != CGameObjectArray::SUCCESS) {
+        return nullptr;
+    }
+    game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+    return pObject;
+}
+
+// One tick of the objects an input placed: each one not in the baseline is updated once (after
+// fnBefore, when given, has seen it); an update may remove it or another one. False when there
+// was none.
+inline bool UpdateNewObjects(COmnGame& game, const FuzzObjectList& baseline,
+    const std::function<void(CGameObject*)>& fnBefore = nullptr)
+{
+    const std::vector<LONG> aIds = NewObjectIds(game, baseline);
+    for (LONG id : aIds) {
+        CGameObject* pObject = FindObject(game, id);
+        if (pObject != nullptr) {
+            if (fnBefore) {
+                fnBefore(pObject);
+            }
+            pObject->AIUpdate();
+        }
+    }
+    return !aIds.empty();
 }
 
 // The object table hands out at most 32,767 ids between two clean-ups; each input takes a few, so

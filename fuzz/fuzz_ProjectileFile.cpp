@@ -1,5 +1,6 @@
 // Fuzzes the projectile files: any bytes as the PRO resource that the projectile list names, made
-// into a projectile by the factory, fired with an effect in a fixture area and flown 50 ticks.
+// into a projectile by the factory, fired with an effect in a fixture area and flown 50 ticks; an
+// area projectile (a kind-3 record) 200 ticks, to its landing, its checks and its explosions.
 //
 // The fixture: the test bed's game and area, with the list "PROJECTL" naming "ZZFUZZPR" for
 // projectile type 2, and two creatures, the source and the target. The input is
@@ -10,19 +11,22 @@
 //               looks it up.
 // CProjectile::CreateProjectile(2) builds the projectile, which takes the effect and is fired from
 // the source. Every object the input placed (the projectile, what it launches or leaves behind) is
-// updated once a tick for 50 ticks; then what is left of them is taken out of the area and the
+// updated once a tick for 50 ticks (200 for a kind-3 record); then what is left of them is taken out
+// of the area and the
 // object table and deleted, and the queued messages (which carry the delivered effects) dropped.
 // The creatures are never given those messages, so each input finds them as built.
 //
 // Checked on every input: no crash, no sanitizer report, no leak; the factory answers a
 // projectile; a bad record (a size that does not match its kind, an unknown kind, 9 bytes or less)
 // gives the instant projectile, a good one the class of its kind; a BAM's direction count is the
-// record's when it is 1, 5 or 9, else 1; once the objects and messages are gone the effect count
-// is back where it was.
+// record's when it is 1, 5 or 9, else 1; no area projectile of a generation above 4 is ever in
+// play; once the objects and messages are gone the effect count is back where it was.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made by the test
 // records' writers: the three record kinds, records of 255, 257 and 504 bytes of kind 1, kind 7,
-// BAM records of 0 and 200 directions, and a carried damage effect of 300 dice.
+// BAM records of 0 and 200 directions, a carried damage effect of 300 dice, and area records that
+// explode: a trap landing on its target, a cloud with the fireball, debris, visual effect and
+// secondary projectile, a cone exploding at once, and a trap whose sub-projectile is itself.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -66,32 +70,8 @@ constexpr WORD PROJECTILE_TYPE = 2;
 constexpr const char* PRO_NAME = "ZZFUZZPR";
 constexpr WORD ANIMATION = 0x7F01;
 constexpr int TICKS = 50;
+constexpr int AREA_TICKS = 200;
 constexpr DWORD GAME_TIME = 1000;
-
-
-// The ids of the objects that are not in the baseline.
-std::vector<LONG> NewObjectIds(COmnGame& game, const FuzzObjectList& baseline)
-{
-    std::vector<LONG> aIds;
-    for (const auto& entry : ReadObjects(game)) {
-        if (!InBaseline(baseline, entry)) {
-            aIds.push_back(entry.second->m_id);
-        }
-    }
-    return aIds;
-}
-
-// The object of the id while the table holds it (game-loop thread), else null.
-CGameObject* Find(COmnGame& game, LONG id)
-{
-    CGameObject* pObject = nullptr;
-    if (game.m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
-        != CGameObjectArray::SUCCESS) {
-        return nullptr;
-    }
-    game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
-    return pObject;
-}
 
 struct SFixture {
     CreatureTestBed* pBed = nullptr;
@@ -201,6 +181,28 @@ void AddSeeds(const std::string& sCorpus)
     CItemEffectWriter::SItemEffect noClass = damage;
     noClass.effectId = 318;
     WriteFuzzSeed(sCorpus, "seed-pro-effect318", Input(0, noClass, Kind2(0, 9)));
+    // Area projectiles flown to their explosions.
+    SAreaPart trap;
+    trap.nPeriod = 5;
+    trap.nExplosions = 2;
+    WriteFuzzSeed(sCorpus, "seed-pro-kind3-trap", Input(0, damage, Kind3(12, trap)));
+    SAreaPart cloud;
+    cloud.dwFlags = CProjectileArea::FLAG_DEBRIS | CProjectileArea::FLAG_VISUAL_EFFECT
+        | CProjectileArea::FLAG_SECONDARY;
+    cloud.nPeriod = 4;
+    cloud.nExplosions = 3;
+    cloud.nFireball = 4;
+    cloud.nDebris = ANIMATION;
+    cloud.nSecondary = 0;
+    WriteFuzzSeed(sCorpus, "seed-pro-kind3-cloud", Input(FLAG_POINT_TARGET, damage, Kind3(12, cloud)));
+    SAreaPart cone = cloud;
+    cone.dwFlags = CProjectileArea::FLAG_CONE | CProjectileArea::FLAG_ONE_HIT;
+    cone.nCone = 400;
+    WriteFuzzSeed(sCorpus, "seed-pro-kind3-cone", Input(0, damage, Kind3(12, cone)));
+    SAreaPart self = trap;
+    self.nSubProjectile = PROJECTILE_TYPE;
+    self.nPeriod = 0;
+    WriteFuzzSeed(sCorpus, "seed-pro-kind3-self", Input(0, bonus, Kind3(30, self)));
 }
 
 } // namespace
@@ -269,19 +271,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
         ptTarget.x, ptTarget.y, 30, 0);
     // p may be gone here: Fire deletes what it does not place.
 
-    for (int nTick = 0; nTick < TICKS; nTick++) {
+    const int nTicks = bRecordFits && nKind == 3 ? AREA_TICKS : TICKS;
+    for (int nTick = 0; nTick < nTicks; nTick++) {
         game.m_worldTime.m_gameTime = GAME_TIME + static_cast<DWORD>(nTick);
-        const std::vector<LONG> aIds = NewObjectIds(game, f.baseline);
-        if (aIds.empty()) {
+        const bool bAny = UpdateNewObjects(game, f.baseline, [](CGameObject* pObject) {
+            if (auto* pArea = dynamic_cast<CProjectileArea*>(pObject)) {
+                Check(pArea->m_nGeneration <= CProjectileArea::MAX_GENERATION);
+            }
+        });
+        if (!bAny) {
             break;
         }
-        for (LONG id : aIds) {
-            // An update may remove this object or another one of the list.
-            CGameObject* pObject = Find(game, id);
-            if (pObject != nullptr) {
-                pObject->AIUpdate();
-            }
-        }
+        // The area's lists take in what the explosions placed, as its tick does.
+        f.pBed->Area().UpdateVertLists();
+        // The delivered effects are never run: they go with the tick.
+        messages.clear();
     }
 
     messages.clear();

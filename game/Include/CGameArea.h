@@ -427,6 +427,8 @@ public:
     CPtrList m_lstAnnounceContents;
     LONG m_tickHistoryA[3];
     LONG m_nTickCounterB;
+    // Area projectiles of the counted types (213, 244, 266, 267, 268) updated in this period.
+    LONG m_nAreaProjectileCount = 0;
     LONG m_tickHistoryC[3];
     CSound m_sndAmbientDay;
     CSound m_sndAmbientNight;

@@ -1013,6 +1013,8 @@ public:
     LONG m_nDialogStateC;
     LONG m_bIsImage;
     LONG m_idImageSource;
+    // Where the creature stood when an area explosion last hit it; (-1, -1) before the first hit.
+    CPoint m_posLastHit = CPoint(-1, -1);
     BOOL m_bInSearchMap;
     BOOL m_bRemovedFromSearchMap;
     CGameSpriteLastUpdate m_lastUpdate;

@@ -28,9 +28,12 @@
 #include "afx/CPtrList.h"
 #include "afx/CString.h"
 
+#include <vector>
+
 class CGameAIBase;
 class CGameArea;
 class CGameEffect;
+struct CProjectileAreaRecord;
 
 class CProjectile : public CGameObject {
 public:
@@ -61,6 +64,15 @@ public:
     // A new projectile of the type (never null: at worst an instant projectile), in no area and
     // not in the object table; the caller adds effects and fires it.
     static CProjectile* CreateProjectile(WORD nType, CGameAIBase* pSource);
+    // The same for a projectile made by another projectile's explosion: it carries nGeneration,
+    // and an area projectile of a generation above its limit is not built (one log line; the
+    // instant projectile instead).
+    static CProjectile* CreateProjectile(WORD nType, CGameAIBase* pSource, BYTE nGeneration);
+    // The record of the named PRO resource (the whole resource, names upper-cased) and its kind.
+    // FALSE when the resource is missing (no log line; *pbFound FALSE), or when it holds no record
+    // or its size does not match a kind 1, 2 or 3 (one log line naming it; *pbFound TRUE).
+    static BOOL ReadRecord(
+        const CResRef& name, std::vector<BYTE>& aRecord, WORD* pnKind, BOOL* pbFound = nullptr);
 
     // ---- operations of CGameObject ----
     // Refuses (16502) while effects are carried; with none, TRUE and *pStrError -1.
@@ -82,7 +94,7 @@ public:
     virtual void OnAttachedArrival() { }
     // Whether the area writes the projectile (only armed area projectiles are).
     virtual BOOL IsSavedWithArea() { return FALSE; }
-    virtual void Marshal(BYTE* /*pRecord*/) { }
+    virtual void Marshal(CProjectileAreaRecord** /*ppRecord*/) { }
     virtual CAIObjectType GetTargetType() { return CAIObjectType(); }
     virtual void SetTargetType(const CAIObjectType& /*type*/) { }
 
@@ -145,6 +157,9 @@ public:
     BYTE m_bSpecial;
     CString m_travelEffect;
     LONG m_travelEffectId;
+    // 0 for a projectile launched by a creature or object; one more than its maker's for a
+    // projectile made by an explosion.
+    BYTE m_nGeneration = 0;
 
 protected:
     // The default terrain table: impassable 0, 10 and 13, cost 5 for the rest.
@@ -152,4 +167,7 @@ protected:
     // Registered in the object table: removes the projectile from its area, deletes its id and,
     // when that succeeded, deletes it.
     void RemoveAndDelete();
+    // The arrival's steps before the delivery: the attached object (FALSE when it cannot be
+    // reached: the projectile stays), the arrival sound, the travelling effect's removal.
+    BOOL ArrivalPresentation();
 };

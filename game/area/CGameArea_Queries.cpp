@@ -26,7 +26,6 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
-#include "CGameCarriedProjectile.h"
 #include "CProjectile.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
@@ -839,11 +838,9 @@ void CGameArea::ClearAir()
             const BYTE objectType = pObject->GetObjectType();
             if (objectType == kTypeAreaProjectile) {
                 CString sType;
-                // A projectile in flight carries its type less one; a carried armed one its number.
-                if (auto* pFlying = dynamic_cast<CProjectile*>(pObject)) {
-                    sType.Format("%d", static_cast<INT>(pFlying->m_nProjectileType) + 1);
-                } else if (auto* pCarried = dynamic_cast<CGameCarriedProjectile*>(pObject)) {
-                    sType.Format("%d", static_cast<INT>(pCarried->m_projectileType));
+                // A projectile carries its type less one.
+                if (auto* pProjectile = dynamic_cast<CProjectile*>(pObject)) {
+                    sType.Format("%d", static_cast<INT>(pProjectile->m_nProjectileType) + 1);
                 }
                 CPoint pt;
                 bClear = clearAir.Find(sType, pt, FALSE);

@@ -24,7 +24,7 @@
 #include "CGameTiledObject.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
-#include "CGameCarriedProjectile.h"
+#include "CProjectileArea.h"
 #include "CResArea.h"
 #include "CResCreature.h"
 #include "CResHelper.h"
@@ -673,11 +673,14 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     section(o.m_staticOffset, o.m_staticCount, AREA_FILE_STATIC_SIZE, [&](const BYTE* r) -> CGameObject* {
         return registered(new CGameStatic(this, r, pVertices, o.m_vertexCount));
     });
-    section(o.m_projectileOffset, o.m_projectileCount, AREA_FILE_PROJECTILE_SIZE, [&](const BYTE* r) -> CGameObject* {
-        const WORD nData = ReadUint16LE(r + 0x0C);
-        return registered(CGameCarriedProjectile::CreateFromAreaRecord(
-            this, r, nData != 0 ? pArea + ReadUint32LE(r + 0x08) : nullptr, nData, elapsed));
-    });
+    // Area projectiles: ValidateRecord saw every effect block lie inside the record.
+    section(o.m_projectileOffset, o.m_projectileCount, AREA_FILE_PROJECTILE_SIZE,
+        [&](const BYTE* r) -> CGameObject* {
+            CProjectileAreaRecord record;
+            record.Read(r);
+            const BYTE* pEffects = record.m_nEffectsSize != 0 ? pArea + record.m_nEffectsOffset : nullptr;
+            return CProjectileArea::Unmarshal(this, &record, pEffects, record.m_nEffectsSize, elapsed);
+        });
     section(o.m_containerOffset, o.m_containerCount, AREA_FILE_CONTAINER_SIZE, [&](const BYTE* r) -> CGameObject* {
         // containers
         CAreaFileContainer record;

@@ -17,9 +17,9 @@
 #include "CGameSpawning.h"
 #include "CGameSprite.h"
 #include "CGameTiledObject.h"
-#include "COmnGame.h"
-#include "CGameCarriedProjectile.h"
 #include "CGameTrigger.h"
+#include "COmnGame.h"
+#include "CProjectileArea.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -327,13 +327,25 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                         bBroken = TRUE;
                     }
                     break;
-                case CGameCarriedProjectile::TYPE_PROJECTILE:
+                case CProjectile::TYPE_PROJECTILE:
                     if (nList == FRONT || nList == BACK) {
-                        // Only the carried armed projectiles are written; projectiles in flight
-                        // are not part of the area.
-                        if (auto* pProjectile = dynamic_cast<CGameCarriedProjectile*>(pObject)) {
-                            aProjectiles.emplace_back(*pProjectile);
-                            aProjectiles.back().data = pProjectile->m_effectData;
+                        // Only the area projectiles that say so are written (the proximity traps).
+                        auto* pProjectile = dynamic_cast<CProjectile*>(pObject);
+                        if (pProjectile != nullptr && pProjectile->IsSavedWithArea()) {
+                            CProjectileAreaRecord* pRecord = nullptr;
+                            pProjectile->Marshal(&pRecord);
+                            if (pRecord != nullptr) {
+                                SCarried carried;
+                                carried.record.resize(AREA_FILE_PROJECTILE_SIZE);
+                                pRecord->Write(carried.record.data());
+                                if (pRecord->m_pEffects != nullptr) {
+                                    carried.data.assign(pRecord->m_pEffects,
+                                        pRecord->m_pEffects + pRecord->m_nEffectsBlockSize);
+                                }
+                                delete[] pRecord->m_pEffects;
+                                delete pRecord;
+                                aProjectiles.push_back(std::move(carried));
+                            }
                         }
                     } else {
                         bBroken = TRUE;

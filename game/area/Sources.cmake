@@ -21,7 +21,6 @@ target_sources(tkgame PRIVATE
   area/CGameArea_Tick.cpp
   area/CGameArea_Visibility.cpp
   area/CGameCarriedObject.cpp
-  area/CGameCarriedProjectile.cpp
   area/CGameContainer.cpp
   area/CGameContainer_Interaction.cpp
   area/CGameContainer_Piles.cpp

@@ -316,10 +316,19 @@ void CProjectile::GetLaunchPoint(LONG objectId, CPoint* pPoint, BYTE bUseAnimati
 
 void CProjectile::OnArrival()
 {
+    if (!ArrivalPresentation()) {
+        return;
+    }
+    DeliverEffects();
+    RemoveAndDelete();
+}
+
+BOOL CProjectile::ArrivalPresentation()
+{
     if (m_attachedObjectId != CGameObjectArray::INVALID_INDEX) {
         CGameObject* pAttached = Deny(m_attachedObjectId);
         if (pAttached == nullptr) {
-            return;
+            return FALSE;
         }
         if (pAttached->GetObjectType() == TYPE_PROJECTILE) {
             static_cast<CProjectile*>(pAttached)->OnAttachedArrival();
@@ -341,8 +350,7 @@ void CProjectile::OnArrival()
         }
         m_travelEffectId = CGameObjectArray::INVALID_INDEX;
     }
-    DeliverEffects();
-    RemoveAndDelete();
+    return TRUE;
 }
 
 void CProjectile::RemoveAndDelete()

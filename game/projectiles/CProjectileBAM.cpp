@@ -22,13 +22,13 @@ using ProjectileAccess::ShareRetry;
 using ProjectileAccess::Unshare;
 using ProjectileAccess::ISqrt;
 
+} // namespace
+
 // TEMPORARY (the game-level effects: time stop): no time stop holds objects back yet.
-BOOL IsHeldByTimeStop(LONG /*id*/)
+BOOL CProjectileBAM::IsHeldByTimeStop(LONG /*id*/)
 {
     return FALSE;
 }
-
-} // namespace
 
 LONGLONG CProjectileBAM::Distance2(const CPoint& a, const CPoint& b)
 {

@@ -46,12 +46,6 @@ LONGLONG Cross(const CPoint& a, const CPoint& b, const CPoint& p)
     return static_cast<LONGLONG>(b.x - a.x) * (p.y - a.y) - static_cast<LONGLONG>(b.y - a.y) * (p.x - a.x);
 }
 
-// TEMPORARY (the game-level effects: time stop): no time stop holds objects back yet.
-BOOL IsHeldByTimeStop(LONG /*id*/)
-{
-    return FALSE;
-}
-
 } // namespace
 
 // ---- CProjectileBeam -----------------------------------------------------------------------------

@@ -288,24 +288,55 @@ BOOL IsUnclassedType(WORD nType)
     }
 }
 
-// The projectile of the named PRO resource, or null (no resource, or a record refused).
-CProjectile* BuildFromResource(const CResRef& name, CGameAIBase* pSource)
+// The projectile of the named PRO resource, or null (no resource, a record refused, or an area
+// projectile of too high a generation).
+CProjectile* BuildFromResource(const CResRef& name, CGameAIBase* pSource, BYTE nGeneration)
 {
-    if (g_pTessel == nullptr || name.IsEmpty()) {
+    std::vector<BYTE> a;
+    WORD nKind = 0;
+    if (!CProjectile::ReadRecord(name, a, &nKind)) {
         return nullptr;
+    }
+    if (nKind == 1) {
+        return new CProjectile(a.data());
+    }
+    if (nKind == 2) {
+        return new CProjectileBAM(a.data());
+    }
+    if (nGeneration > CProjectileArea::MAX_GENERATION) {
+        CString sLine;
+        sLine.Format("CProjectile: PRO %s: area projectile of generation %u not built\n",
+            static_cast<const char*>(name.GetResRefStr()), static_cast<unsigned>(nGeneration));
+        LogLine(sLine);
+        return nullptr;
+    }
+    return new CProjectileArea(a.data(), pSource, name);
+}
+
+} // namespace
+
+BOOL CProjectile::ReadRecord(const CResRef& name, std::vector<BYTE>& aRecord, WORD* pnKind, BOOL* pbFound)
+{
+    aRecord.clear();
+    if (pbFound != nullptr) {
+        *pbFound = FALSE;
+    }
+    if (g_pTessel == nullptr || name.IsEmpty()) {
+        return FALSE;
     }
     CRes* pRes = g_pTessel->cDimm.GetResObject(name, CProjectile::RES_TYPE_PRO, FALSE);
     if (pRes == nullptr) {
-        return nullptr;
+        return FALSE;
     }
     pRes->Request();
     const BYTE* pBytes = static_cast<const BYTE*>(pRes->CRes::Demand());
     const DWORD nData = pBytes != nullptr ? static_cast<DWORD>(pRes->m_nResSizeActual) : 0;
-    CProjectile* pProjectile = nullptr;
+    BOOL bRead = FALSE;
+    if (pbFound != nullptr) {
+        *pbFound = pBytes != nullptr;
+    }
     if (pBytes != nullptr && nData >= CProjectile::PRO_HEADER_SIZE + sizeof(WORD)) {
-        // A copy with the names upper-cased: the constructors read from it.
-        std::vector<BYTE> a(pBytes, pBytes + nData);
-        const WORD nKind = ReadUint16LE(a.data() + 0x008);
+        const WORD nKind = ReadUint16LE(pBytes + 0x008);
         const DWORD nExpected = nKind == 1 ? CProjectile::PRO_SIZE_KIND1
             : nKind == 2                   ? CProjectile::PRO_SIZE_KIND2
             : nKind == 3                   ? CProjectile::PRO_SIZE_KIND3
@@ -320,12 +351,11 @@ CProjectile* BuildFromResource(const CResRef& name, CGameAIBase* pSource)
                 static_cast<const char*>(name.GetResRefStr()), static_cast<unsigned>(nKind),
                 static_cast<unsigned>(nData), static_cast<unsigned>(nExpected));
             LogLine(sLine);
-        } else if (nKind == 1) {
-            pProjectile = new CProjectile(a.data());
-        } else if (nKind == 2) {
-            pProjectile = new CProjectileBAM(a.data());
         } else {
-            pProjectile = new CProjectileArea(a.data(), pSource, name);
+            // A copy: the constructors read from it.
+            aRecord.assign(pBytes, pBytes + nData);
+            *pnKind = nKind;
+            bRead = TRUE;
         }
     } else if (pBytes != nullptr) {
         CString sLine;
@@ -338,12 +368,15 @@ CProjectile* BuildFromResource(const CResRef& name, CGameAIBase* pSource)
     }
     pRes->CancelRequest();
     g_pTessel->cDimm.ReleaseResObject(pRes);
-    return pProjectile;
+    return bRead;
 }
 
-} // namespace
-
 CProjectile* CProjectile::CreateProjectile(WORD nType, CGameAIBase* pSource)
+{
+    return CreateProjectile(nType, pSource, 0);
+}
+
+CProjectile* CProjectile::CreateProjectile(WORD nType, CGameAIBase* pSource, BYTE nGeneration)
 {
     if (nType == 14) {
         nType = 4;
@@ -362,12 +395,13 @@ CProjectile* CProjectile::CreateProjectile(WORD nType, CGameAIBase* pSource)
             pSpecial->m_travelEffect = pVef->m_line;
             pProjectile = pSpecial;
         } else if (CAIId* pPro = pRules->m_tProjectl.Find(nEntry)) {
-            pProjectile = BuildFromResource(CResRef(pPro->m_line), pSource);
+            pProjectile = BuildFromResource(CResRef(pPro->m_line), pSource, nGeneration);
         }
     }
     if (pProjectile == nullptr) {
         pProjectile = new CProjectileInstant();
     }
     pProjectile->m_nProjectileType = static_cast<WORD>(nType - 1);
+    pProjectile->m_nGeneration = nGeneration;
     return pProjectile;
 }

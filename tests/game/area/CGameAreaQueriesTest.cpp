@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "AreaQueriesSupport.h"
-#include "CRecordingAnimation.h"
 #include "CGameAnimation.h"
 #include "CGameDoor.h"
 #include "CGameEffect.h"
 #include "CGameTrigger.h"
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
-#include "CGameCarriedProjectile.h"
+#include "CProjectile.h"
+#include "CRecordingAnimation.h"
 #include "CTavrelTessel.h"
 #include "PartyPortraits.h"
 
@@ -345,13 +345,12 @@ TEST_F(CGameAreaQueriesTest, ApplyEffectToObjects)
 TEST_F(CGameAreaQueriesTest, ClearAir)
 {
     auto Projectile = [this](WORD type) {
-        const std::vector<BYTE> aRecord(28, 0);
-        auto p = std::make_unique<CGameCarriedProjectile>(nullptr, aRecord.data(), nullptr, 0);
-        p->m_projectileType = type;
+        auto p = std::make_unique<CProjectile>();
+        p->m_nProjectileType = static_cast<WORD>(type - 1);
         return Place(std::move(p), 10, 10);
     };
-    CGameCarriedProjectile* p5 = Projectile(5);
-    CGameCarriedProjectile* p6 = Projectile(6);
+    CProjectile* p5 = Projectile(5);
+    CProjectile* p6 = Projectile(6);
     CGameAnimation* a0530 = Place(std::make_unique<CGameAnimation>(0x0530), 20, 20);
     CGameAnimation* a0600 = Place(std::make_unique<CGameAnimation>(0x0600), 20, 20);
     m_pArea->ClearAir();

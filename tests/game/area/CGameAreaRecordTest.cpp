@@ -5,20 +5,22 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../projectiles/ProjectileTestRecords.h"
 #include "CAreaFixture.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
-#include "CGameSound.h"
+#include "CGameEffect.h"
 #include "CGameObjectArray.h"
+#include "CGameSound.h"
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
-#include "CScreenWorld.h"
 #include "CWarningRecorder.h"
 #include "ErrLogCapture.h"
 #include "ItemPresets.h" // containers
@@ -121,6 +123,27 @@ void ContainerRecord(std::vector<BYTE>& r)
     WriteUint32LE(r.data() + 0x84, 1234);
 }
 
+// The area projectile of FillCarried: its record is 0x50 throughout, so its PRO is "PPPPPPPP"
+// (a proximity trap, as only those are written with their area), and it carries one damage
+// effect.
+constexpr BYTE CARRIED_PROJECTILE_FILL = 0x50;
+
+void RecordCarriedProjectilePro(RecordSetBuilder& set)
+{
+    set.Record("PPPPPPPP", "PRO", ProjectileTestRecords::Kind3(20));
+}
+
+std::vector<BYTE> CarriedProjectileEffects()
+{
+    CGameEffect effect;
+    effect.m_effectId = 12;
+    effect.m_targetType = 2;
+    effect.m_param1 = 6;
+    std::vector<BYTE> a(CGameEffectBase::SIZE);
+    effect.WriteRecord(a.data());
+    return a;
+}
+
 // An area record with one of every carried kind.
 void FillCarried(AreaRecordBuilder& are)
 {
@@ -161,7 +184,7 @@ void FillCarried(AreaRecordBuilder& are)
     are.AddSound("Brook", 0x10);
     are.AddStatic(0x30);
     are.AddNote(0x40);
-    are.AddProjectile(12, 0x50);
+    are.AddProjectile(0, CARRIED_PROJECTILE_FILL).aEffectData = CarriedProjectileEffects();
 }
 
 // The offset of the first byte where two records differ (the shorter one's size when one is a
@@ -281,6 +304,7 @@ TEST_F(CGameAreaRecordTest, ReadWriteReadKeepsEverySectionByteForByte)
     entry.aCarried[0] = 0x99;
     entry.aCarried[65] = 0x98;
     FillCarried(are);
+    RecordCarriedProjectilePro(fx.Set());
     ItemPresets::RecordAll(fx.Set()); // containers
     // The second actor's two known spells: a spell that cannot be loaded is not kept.
     for (int n = 0; n < 2; n++) {
@@ -557,7 +581,8 @@ TEST_F(CGameAreaRecordTest, CarriedObjectsTheTableRefusesAreDropped)
     fx.Record().AddEntryPoint("Gate", 1, 2);
     fx.Record().AddSound("Brook", 0x10);
     fx.Record().AddStatic(0x30);
-    fx.Record().AddProjectile(12, 0x50);
+    fx.Record().AddProjectile(0, CARRIED_PROJECTILE_FILL).aEffectData = CarriedProjectileEffects();
+    RecordCarriedProjectilePro(fx.Set());
     fx.Build();
     CGameObjectArray& objects = fx.Game().m_cObjectArray;
     const SHORT nCheck = objects.m_nNextCheckId;
@@ -642,6 +667,7 @@ TEST_F(CGameAreaRecordTest, DamagedRecordsAreRefusedWithOneLineAndNothingBuilt)
     fx.Record().AddVariable("Counter", 3);
     fx.Record().AddEntryPoint("Gate", 1, 1);
     FillCarried(fx.Record());
+    RecordCarriedProjectilePro(fx.Set());
     ARE_LAYOUT lay;
     const std::vector<BYTE> good = fx.Record().Build(&lay);
     fx.Build();

@@ -1,9 +1,12 @@
 # Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams;
-# particles moved and drawn on two threads (also run under the thread checker).
+# particles and armed area projectiles ticked and drawn on two threads (also run under the thread
+# checker).
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
+  projectiles/AreaProjectileThreadTest.cpp
   projectiles/CParticleCloudTest.cpp
   projectiles/CParticleEffectTest.cpp
+  projectiles/CProjectileAreaTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileTest.cpp
