@@ -13,9 +13,8 @@
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 
-CGameMovingAnimation::CGameMovingAnimation(WORD animationId, BYTE* colorRanges, const CString& sound,
-    CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow,
-    BYTE wallMode, BOOL bPlaySound)
+CGameMovingAnimation::CGameMovingAnimation(SUnplaced, WORD animationId, BYTE* colorRanges, const CString& sound,
+    CGameArea* pArea, const CPoint& posExact, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow, BYTE wallMode)
     : m_bVisible(TRUE)
     , m_posExact(posExact)
     , m_velocity(velocityExact)
@@ -31,18 +30,50 @@ CGameMovingAnimation::CGameMovingAnimation(WORD animationId, BYTE* colorRanges, 
         m_sound.m_cResRef.SetResRef(CResRef(sound), TRUE, FALSE);
     }
     m_sound.SetChannel(14, pArea);
+}
+
+BOOL CGameMovingAnimation::Enter(CGameArea* pArea, LONG posZ, BOOL bPlaySound)
+{
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     // Without an animation (an id no figure has) there is nothing to show: the object is not made.
     if (m_animation.m_animation == nullptr || pGame == nullptr
         || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
-        delete this;
-        return;
+        return FALSE;
     }
-    CGameObject::AddToArea(pArea, CPoint(posExact.x >> 10, posExact.y >> 10), posZ, LIST_FRONT);
+    CGameObject::AddToArea(pArea, CPoint(m_posExact.x >> 10, m_posExact.y >> 10), posZ, LIST_FRONT);
     if (bPlaySound) {
         m_sound.SetLoopingFlag(TRUE);
         m_sound.PlayAt(m_pos.x, m_pos.y, 0, FALSE);
     }
+    return TRUE;
+}
+
+CGameMovingAnimation::CGameMovingAnimation(WORD animationId, BYTE* colorRanges, const CString& sound,
+    CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow,
+    BYTE wallMode, BOOL bPlaySound)
+    : CGameMovingAnimation(
+        SUnplaced {}, animationId, colorRanges, sound, pArea, posExact, velocityExact, ticks, fadeBelow, wallMode)
+{
+    if (!Enter(pArea, posZ, bPlaySound)) {
+        delete this;
+    }
+}
+
+CGameMovingAnimation* CGameMovingAnimation::Make(WORD animationId, BYTE* colorRanges, const CString& sound,
+    CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow,
+    BYTE wallMode, BOOL bPlaySound, BYTE bBrightest, BYTE bBlend2000)
+{
+    auto* p = new CGameMovingAnimation(
+        SUnplaced {}, animationId, colorRanges, sound, pArea, posExact, velocityExact, ticks, fadeBelow, wallMode);
+    if (p->m_animation.m_animation != nullptr) {
+        p->m_animation.SetBrightest(bBrightest);
+        p->m_animation.SetRenderFlag2000(bBlend2000);
+    }
+    if (!p->Enter(pArea, posZ, bPlaySound)) {
+        delete p;
+        return nullptr;
+    }
+    return p;
 }
 
 CGameMovingAnimation::~CGameMovingAnimation()

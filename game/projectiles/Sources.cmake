@@ -1,6 +1,7 @@
 # Projectiles: the projectile base and its factory, the travelling and beam projectiles, the
 # built-in classes. Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  projectiles/CGameFireball3d.cpp
   projectiles/CParticleCloud.cpp
   projectiles/CParticleEffect.cpp
   projectiles/CProjectile.cpp
