@@ -12,11 +12,12 @@
 // less makes no fireball (one log line each), a speed of 0 counts as 1, a radius above 4096 px is
 // held there, the density option within 25 to 250 and the tick count within 255.
 //
-// Threads: construction and AIUpdate on the game-loop thread, Render on the main thread. The cell
-// frame, the grid, the points and the flames change only in the constructor (before the object is
-// in the table) and in AIUpdate, which the area's tick runs with the object denied; Render reads
-// under a THREAD_SYNCH share, and the world screen's lock is held around the area's drawing, which
-// is where the tick and the frame exclude each other.
+// Threads: construction and AIUpdate on the game-loop thread, Render on the main thread, as for
+// the particle objects. The cell frame, the grid, the points and the flames change only in the
+// constructor (before the object is in the table) and in AIUpdate, which the area's tick runs with
+// the object denied; Render reads under the THREAD_SYNCH share of the area's drawing (under the
+// world screen's lock), which the table does not grant while the object is denied. The flames
+// take their brightest and blend flags before they enter the table.
 #pragma once
 
 #include "CGameObject.h"
