@@ -19,6 +19,9 @@ namespace AnimationObjectSupport {
 // and 13, 5 for all others.
 extern const BYTE TERRAIN_TABLE[16];
 
+// The C library's rand scaled to 0 .. n - 1, as (rand() x n) >> 15 (n may be large).
+LONG Draw(LONGLONG n);
+
 // TRUE while time is stopped and id is not the object exempt from the stop.
 BOOL HeldByTimeStop(LONG id);
 

@@ -1,6 +1,8 @@
 // The shared services of the area's short-lived animation objects (see the header).
 #include "AnimationObjectSupport.h"
 
+#include <cstdlib>
+
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
@@ -14,6 +16,8 @@
 namespace AnimationObjectSupport {
 
 const BYTE TERRAIN_TABLE[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
+
+LONG Draw(LONGLONG n) { return static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * n) >> 15); }
 
 BOOL HeldByTimeStop(LONG id)
 {

@@ -15,8 +15,7 @@
 
 namespace {
 
-// The C library's rand scaled to 0 .. n - 1.
-LONG Draw(LONG n) { return static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * n) >> 15); }
+using AnimationObjectSupport::Draw;
 
 constexpr SHORT TERRAIN_SWALLOWS = 12;
 

@@ -1,7 +1,6 @@
 // CGameMovingAnimation: an animation flying along a line (see the header).
 #include "CGameMovingAnimation.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "AnimationObjectSupport.h"
@@ -136,7 +135,7 @@ void CGameMovingAnimation::AIUpdate()
         }
     }
     m_animation.IncrementFrame();
-    if (((static_cast<LONGLONG>(std::rand()) * 200) >> 15) == 0 && !m_sound.IsSoundPlaying(FALSE)) {
+    if (AnimationObjectSupport::Draw(200) == 0 && !m_sound.IsSoundPlaying(FALSE)) {
         m_sound.PlayAt(m_pos.x, m_pos.y, 0, FALSE);
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "AnimationObjectSupport.h"
 #include "CAnimationBase.h"
 #include "CGameBouncingAnimation.h"
 #include "CParticleCloud.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-// The C library's rand scaled to 0 .. n - 1.
-LONG Draw(LONG n) { return static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * n) >> 15); }
+using AnimationObjectSupport::Draw;
 
 struct SPieceKind {
     BYTE nColor;

@@ -24,6 +24,8 @@
 
 namespace {
 
+using AnimationObjectSupport::Draw;
+
 using ProjectileAccess::Game;
 using ProjectileAccess::ISqrt;
 
@@ -78,9 +80,6 @@ void LogFault(const char* szWhat, LONG nValue)
     s.Format("CGameFireball3d: %s %ld, no fireball", szWhat, static_cast<long>(nValue));
     LogLineEndedWhenOn(&g_errFile, s);
 }
-
-// rand() scaled to 0 .. n - 1 (n may be large: computed wide).
-LONG Draw(LONGLONG n) { return static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * n) >> 15); }
 
 // A random flame's velocity component: |c| / q1 plus up to |c| / q2, with the sign of c.
 LONG Scatter(LONG c, LONG q1, LONG q2)

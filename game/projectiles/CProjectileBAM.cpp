@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "AnimationObjectSupport.h"
 #include "CAnimationBase.h"
 #include "CGameArea.h"
 #include "CGameMovingAnimation.h"
@@ -306,8 +307,8 @@ void MakeTrailPuffs(CProjectileBAM& p)
     // Three still puffs a little behind the projectile (4/3 of a step back), scattered over five
     // pixels; each enters the area itself and goes when its animation's sequence ends.
     for (INT i = 0; i < 3; i++) {
-        const LONG r1 = static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * 5) >> 15);
-        const LONG r2 = static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * 5) >> 15);
+        const LONG r1 = AnimationObjectSupport::Draw(5);
+        const LONG r2 = AnimationObjectSupport::Draw(5);
         const CPoint posExact((p.m_pos.x + r1 - 2) * 1024 - 4 * p.m_velocity.x / 3,
             (p.m_pos.y + r2 - 2) * 1024 - 4 * p.m_velocity.y / 3);
         new CGameMovingAnimation(p.m_wTrailAnimation, p.m_trailColors, CString(), p.m_pArea, posExact, -p.m_posZ,
