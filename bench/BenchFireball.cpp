@@ -57,8 +57,8 @@ public:
     CGameFireball3d* Burst()
     {
         const BYTE colours[7] = { 3, 3, 3, 3, 3, 3, 3 };
-        new CGameFireball3d(BENCH_FIREBALL_TYPE, colours, &m_bed.Area(), BENCH_FIREBALL_CENTRE, BENCH_FIREBALL_RADIUS,
-            BENCH_FIREBALL_SPEED, 1, 40, 0, 90, BENCH_FIREBALL_CENTRE);
+        new CGameFireball3d(BENCH_FIREBALL_TYPE, colours, &m_bed.Area(), BENCH_FIREBALL_CENTRE,
+            BENCH_FIREBALL_RADIUS, BENCH_FIREBALL_SPEED, 1, 40, 0, 90, BENCH_FIREBALL_CENTRE);
         CGameFireball3d* p = nullptr;
         Each([&p](CGameObject* pObject) {
             if (auto* pFireball = dynamic_cast<CGameFireball3d*>(pObject)) {
@@ -82,7 +82,8 @@ public:
     {
         std::vector<CGameObject*> a;
         Each([&a](CGameObject* p) {
-            if (dynamic_cast<CGameMovingAnimation*>(p) != nullptr || dynamic_cast<CGameFireball3d*>(p) != nullptr) {
+            if (dynamic_cast<CGameMovingAnimation*>(p) != nullptr
+                || dynamic_cast<CGameFireball3d*>(p) != nullptr) {
                 a.push_back(p);
             }
         });
@@ -103,7 +104,8 @@ private:
             while (pos != nullptr) {
                 const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
                 CGameObject* p = nullptr;
-                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1) == CGameObjectArray::SUCCESS) {
+                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1)
+                    == CGameObjectArray::SUCCESS) {
                     objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
                     f(p);
                 }
@@ -272,8 +274,14 @@ void Fireball3dPlain(benchmark::State& state, bool bFlames)
     state.counters["flames"] = nFlames;
 }
 
-void BM_Fireball3dPlain(benchmark::State& state) { Fireball3dPlain(state, true); }
-void BM_Fireball3dStepsLowerBound(benchmark::State& state) { Fireball3dPlain(state, false); }
+void BM_Fireball3dPlain(benchmark::State& state)
+{
+    Fireball3dPlain(state, true);
+}
+void BM_Fireball3dStepsLowerBound(benchmark::State& state)
+{
+    Fireball3dPlain(state, false);
+}
 
 } // namespace
 

@@ -44,8 +44,9 @@ public:
     // Builds the explosion at pos, plays its sound and enters the area's front list. The object
     // deletes itself when it cannot be made (bad type or radius, no memory, the object table
     // full): the caller keeps no pointer.
-    CGameFireball3d(BYTE type, const BYTE colours[7], CGameArea* pArea, const CPoint& pos, SHORT radius, BYTE speed,
-        BYTE stopAtWalls, LONG flameDuration, LONG coneOnly, WORD coneAngle, const CPoint& coneTarget);
+    CGameFireball3d(BYTE type, const BYTE colours[7], CGameArea* pArea, const CPoint& pos, SHORT radius,
+        BYTE speed, BYTE stopAtWalls, LONG flameDuration, LONG coneOnly, WORD coneAngle,
+        const CPoint& coneTarget);
     ~CGameFireball3d() override;
     CGameFireball3d(const CGameFireball3d&) = delete;
     CGameFireball3d& operator=(const CGameFireball3d&) = delete;

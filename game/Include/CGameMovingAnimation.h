@@ -25,14 +25,14 @@ public:
     // it the object deletes itself: the caller keeps no pointer after the call. ticks 0: the
     // object lives until its animation's sequence ends.
     CGameMovingAnimation(WORD animationId, BYTE* colorRanges, const CString& sound, CGameArea* pArea,
-        const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow, BYTE wallMode,
-        BOOL bPlaySound);
+        const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow,
+        BYTE wallMode, BOOL bPlaySound);
     // The same object for a creator that goes on using it: the animation takes the brightest and
     // the blend-2000 flags before the object enters the area. NULL when it could not be made (no
     // animation for the id, or the object table is full).
-    static CGameMovingAnimation* Make(WORD animationId, BYTE* colorRanges, const CString& sound, CGameArea* pArea,
-        const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow, BYTE wallMode,
-        BOOL bPlaySound, BYTE bBrightest, BYTE bBlend2000);
+    static CGameMovingAnimation* Make(WORD animationId, BYTE* colorRanges, const CString& sound,
+        CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks,
+        BYTE fadeBelow, BYTE wallMode, BOOL bPlaySound, BYTE bBrightest, BYTE bBlend2000);
     ~CGameMovingAnimation() override;
     CGameMovingAnimation(const CGameMovingAnimation&) = delete;
     CGameMovingAnimation& operator=(const CGameMovingAnimation&) = delete;
@@ -56,10 +56,11 @@ public:
     CSound m_sound;
 
 private:
-    struct SUnplaced {};
+    struct SUnplaced { };
     // Builds the animation, the sound and the members; the object is not registered yet.
-    CGameMovingAnimation(SUnplaced, WORD animationId, BYTE* colorRanges, const CString& sound, CGameArea* pArea,
-        const CPoint& posExact, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow, BYTE wallMode);
+    CGameMovingAnimation(SUnplaced, WORD animationId, BYTE* colorRanges, const CString& sound,
+        CGameArea* pArea, const CPoint& posExact, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow,
+        BYTE wallMode);
     // Registers the object and enters the area; FALSE when it has no animation or the table
     // refuses it.
     BOOL Enter(CGameArea* pArea, LONG posZ, BOOL bPlaySound);

@@ -17,7 +17,10 @@ namespace AnimationObjectSupport {
 
 const BYTE TERRAIN_TABLE[16] = { 255, 5, 5, 5, 5, 5, 5, 5, 5, 5, 255, 5, 5, 255, 5, 5 };
 
-LONG Draw(LONGLONG n) { return static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * n) >> 15); }
+LONG Draw(LONGLONG n)
+{
+    return static_cast<LONG>((static_cast<LONGLONG>(std::rand()) * n) >> 15);
+}
 
 BOOL HeldByTimeStop(LONG id)
 {
@@ -64,7 +67,8 @@ void DrawAnimation(CGameObject& object, CSpriteAnimation& animation, CGameArea* 
 {
     const CPoint pos = object.m_pos;
     if (pArea == nullptr || pos.x < 0 || pos.y < 0
-        || !pArea->m_visibility.IsTileSeen(pos.x / CVisibilityMap::TILE_SIZE, pos.y / CVisibilityMap::TILE_SIZE)) {
+        || !pArea->m_visibility.IsTileSeen(
+            pos.x / CVisibilityMap::TILE_SIZE, pos.y / CVisibilityMap::TILE_SIZE)) {
         return;
     }
     RECT rFrame = { 0, 0, 0, 0 };

@@ -12,8 +12,9 @@
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 
-CGameMovingAnimation::CGameMovingAnimation(SUnplaced, WORD animationId, BYTE* colorRanges, const CString& sound,
-    CGameArea* pArea, const CPoint& posExact, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow, BYTE wallMode)
+CGameMovingAnimation::CGameMovingAnimation(SUnplaced, WORD animationId, BYTE* colorRanges,
+    const CString& sound, CGameArea* pArea, const CPoint& posExact, const CPoint& velocityExact, WORD ticks,
+    BYTE fadeBelow, BYTE wallMode)
     : m_bVisible(TRUE)
     , m_posExact(posExact)
     , m_velocity(velocityExact)
@@ -48,10 +49,10 @@ BOOL CGameMovingAnimation::Enter(CGameArea* pArea, LONG posZ, BOOL bPlaySound)
 }
 
 CGameMovingAnimation::CGameMovingAnimation(WORD animationId, BYTE* colorRanges, const CString& sound,
-    CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow,
-    BYTE wallMode, BOOL bPlaySound)
-    : CGameMovingAnimation(
-        SUnplaced {}, animationId, colorRanges, sound, pArea, posExact, velocityExact, ticks, fadeBelow, wallMode)
+    CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks,
+    BYTE fadeBelow, BYTE wallMode, BOOL bPlaySound)
+    : CGameMovingAnimation(SUnplaced {}, animationId, colorRanges, sound, pArea, posExact, velocityExact,
+        ticks, fadeBelow, wallMode)
 {
     if (!Enter(pArea, posZ, bPlaySound)) {
         delete this;
@@ -59,11 +60,11 @@ CGameMovingAnimation::CGameMovingAnimation(WORD animationId, BYTE* colorRanges, 
 }
 
 CGameMovingAnimation* CGameMovingAnimation::Make(WORD animationId, BYTE* colorRanges, const CString& sound,
-    CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks, BYTE fadeBelow,
-    BYTE wallMode, BOOL bPlaySound, BYTE bBrightest, BYTE bBlend2000)
+    CGameArea* pArea, const CPoint& posExact, LONG posZ, const CPoint& velocityExact, WORD ticks,
+    BYTE fadeBelow, BYTE wallMode, BOOL bPlaySound, BYTE bBrightest, BYTE bBlend2000)
 {
-    auto* p = new CGameMovingAnimation(
-        SUnplaced {}, animationId, colorRanges, sound, pArea, posExact, velocityExact, ticks, fadeBelow, wallMode);
+    auto* p = new CGameMovingAnimation(SUnplaced {}, animationId, colorRanges, sound, pArea, posExact,
+        velocityExact, ticks, fadeBelow, wallMode);
     if (p->m_animation.m_animation != nullptr) {
         p->m_animation.SetBrightest(bBrightest);
         p->m_animation.SetRenderFlag2000(bBlend2000);

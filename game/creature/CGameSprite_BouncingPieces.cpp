@@ -78,8 +78,8 @@ void CGameSprite::SpawnBouncingPieces(BYTE nPieceKind)
         const LONG b = m_nBouncesLeft;
         const LONG nFallSpeed = b * Draw(3) + b;
         // The piece enters the area itself, or deletes itself when the object table is full.
-        new CGameBouncingAnimation(nAnimation, m_baseStats.m_colors, CString(), m_pArea, m_pos, CPoint(vx, vy),
-            posZ, nFallSpeed, PIECE_LIE_TICKS, PIECE_FADE_BELOW);
+        new CGameBouncingAnimation(nAnimation, m_baseStats.m_colors, CString(), m_pArea, m_pos,
+            CPoint(vx, vy), posZ, nFallSpeed, PIECE_LIE_TICKS, PIECE_FADE_BELOW);
     }
     if (nPieceKind == 2) {
         StartBloodEffect(0, 0, CParticleCloud::TYPE_SPRAY);

@@ -180,7 +180,8 @@ BOOL CGameFireball3d::CheckA()
 BOOL CGameFireball3d::CheckB()
 {
     const COmnGame* pGame = Game();
-    return CreatureRenderServices::Is3dAccelerated() || (pGame != nullptr && pGame->m_cOptions.IsOverlayBlendingOn());
+    return CreatureRenderServices::Is3dAccelerated()
+        || (pGame != nullptr && pGame->m_cOptions.IsOverlayBlendingOn());
 }
 
 void CGameFireball3d::ApplyType(BYTE type, CGameArea* pArea, const CPoint& pos, CString& sAmbient)
@@ -361,8 +362,9 @@ BOOL CGameFireball3d::MakeFlame(WORD animationId, LONG wx, LONG wy, const CPoint
     if (m_bConeOnly) {
         const CPoint dir(m_ptConeTarget.x - m_pos.x, m_ptConeTarget.y - m_pos.y);
         const CPoint v((wx >> 10) - m_pos.x, (wy >> 10) - m_pos.y);
-        const BOOL bIn = m_nConeAngle < 181 ? IsWithinConeAngle(dir, m_nConeAngle, v)
-                                            : !IsWithinConeAngle(CPoint(-dir.x, -dir.y), static_cast<WORD>(360 - m_nConeAngle), v);
+        const BOOL bIn = m_nConeAngle < 181
+            ? IsWithinConeAngle(dir, m_nConeAngle, v)
+            : !IsWithinConeAngle(CPoint(-dir.x, -dir.y), static_cast<WORD>(360 - m_nConeAngle), v);
         if (!bIn) {
             return FALSE;
         }
@@ -523,9 +525,11 @@ void CGameFireball3d::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
         bDemanded = TRUE;
         CResBitmap* pBitmap = m_newPalette.m_resBitmap.GetRes();
         const BOOL b256 = pBitmap->GetColorCount() == 256 && pBitmap->GetPalette() != nullptr;
-        TESSEL_WARNING_MSG(b256, "m_newPalette.GetRes()->GetColorCount() == CVIDIMG_DEFAULT_8BITPALETTE_ENTRIES");
+        TESSEL_WARNING_MSG(
+            b256, "m_newPalette.GetRes()->GetColorCount() == CVIDIMG_DEFAULT_8BITPALETTE_ENTRIES");
         if (b256) {
-            m_vidCell.SetPaletteData(reinterpret_cast<RGBQUAD*>(pBitmap->GetPalette()), 256, CVidPalette::TYPE_RESOURCE);
+            m_vidCell.SetPaletteData(
+                reinterpret_cast<RGBQUAD*>(pBitmap->GetPalette()), 256, CVidPalette::TYPE_RESOURCE);
         }
     }
     // 6.

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "CEffectAnimation.h"
 #include "CGameArea.h"
 #include "CGameBouncingAnimation.h"
 #include "CGameMovingAnimation.h"
 #include "CGameObjectArray.h"
-#include "CEffectAnimation.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CreatureTestBed.h"
@@ -208,7 +208,8 @@ TEST_F(CGameAnimationObjectsTest, MovingAnimationsEndAndMeetWalls)
     pSequence->m_animation.SetAnimation(new AnimationObjectStep());
     EXPECT_EQ(UpdatesUntilGone(pSequence, 20), 8) << "frames 0 to 7, then the end is seen";
 
-    CGameMovingAnimation* pReflect = Mover(CPoint(318, 100), CPoint(3 << 10, 512), 0, CGameMovingAnimation::WALL_REFLECT);
+    CGameMovingAnimation* pReflect
+        = Mover(CPoint(318, 100), CPoint(3 << 10, 512), 0, CGameMovingAnimation::WALL_REFLECT);
     auto* pMade = dynamic_cast<CEffectAnimation*>(pReflect->m_animation.m_animation);
     ASSERT_NE(pMade, nullptr);
     EXPECT_EQ(pMade->m_currentDirection, 12) << "created facing right";
@@ -223,7 +224,8 @@ TEST_F(CGameAnimationObjectsTest, MovingAnimationsEndAndMeetWalls)
     EXPECT_EQ(pStep->m_aDirections[0], 4) << "turned to face left";
     pReflect->RemoveFromArea();
 
-    CGameMovingAnimation* pGone = Mover(CPoint(318, 100), CPoint(3 << 10, 0), 50, CGameMovingAnimation::WALL_DISAPPEAR);
+    CGameMovingAnimation* pGone
+        = Mover(CPoint(318, 100), CPoint(3 << 10, 0), 50, CGameMovingAnimation::WALL_DISAPPEAR);
     EXPECT_EQ(UpdatesUntilGone(pGone, 5), 1);
 
     // Through the wall at 4 px a tick: inside for four updates, drawn again after.
@@ -254,7 +256,8 @@ TEST_F(CGameAnimationObjectsTest, RemovalDeletesTheAnimation)
     EXPECT_EQ(nDeleted, 2);
 
     const size_t nBefore = Pieces().size();
-    new CGameBouncingAnimation(0x0F00, m_colours, CString(), &m_bed.Area(), CPoint(100, 100), CPoint(0, 0), 0, 0, 1, 0);
+    new CGameBouncingAnimation(
+        0x0F00, m_colours, CString(), &m_bed.Area(), CPoint(100, 100), CPoint(0, 0), 0, 0, 1, 0);
     EXPECT_EQ(Pieces().size(), nBefore);
 }
 
@@ -285,7 +288,8 @@ TEST_F(CGameAnimationObjectsTest, DyingCreaturesBreakIntoPieces)
         for (CGameBouncingAnimation* p : Pieces()) {
             p->RemoveFromArea();
         }
-        CGameSprite* pSprite = m_bed.AddCreature(CreatureTestBed::Creature(0x7F01), CPoint(100 + 40 * n++, 200));
+        CGameSprite* pSprite
+            = m_bed.AddCreature(CreatureTestBed::Creature(0x7F01), CPoint(100 + 40 * n++, 200));
         ASSERT_NE(pSprite, nullptr);
         RECT rFrame;
         POINT ptCenter;

@@ -85,11 +85,14 @@ struct SFlame {
 
 std::ostream& operator<<(std::ostream& os, const SFlame& f)
 {
-    return os << "{" << f.nId << " " << f.wx << "," << f.wy << " v " << f.vx << "," << f.vy << " life " << f.nLife
-              << "}";
+    return os << "{" << f.nId << " " << f.wx << "," << f.wy << " v " << f.vx << "," << f.vy << " life "
+              << f.nLife << "}";
 }
 
-LONG Rand(LONG n) { return static_cast<LONG>((static_cast<long long>(rand()) * n) >> 15); }
+LONG Rand(LONG n)
+{
+    return static_cast<LONG>((static_cast<long long>(rand()) * n) >> 15);
+}
 
 // The fireball as its description reads, step by step, with no cell. Each flame's animation draws
 // the numbers its kind draws when it is made (effect animations may start at a random frame).
@@ -195,8 +198,9 @@ struct ReferenceFireball {
         }
         const CPoint dir(ptConeTarget.x - cx, ptConeTarget.y - cy);
         const CPoint v(ax - cx, ay - cy);
-        return nConeAngle < 181 ? IsWithinConeAngle(dir, nConeAngle, v)
-                                : !IsWithinConeAngle(CPoint(-dir.x, -dir.y), static_cast<WORD>(360 - nConeAngle), v);
+        return nConeAngle < 181
+            ? IsWithinConeAngle(dir, nConeAngle, v)
+            : !IsWithinConeAngle(CPoint(-dir.x, -dir.y), static_cast<WORD>(360 - nConeAngle), v);
     }
 
     static LONG Scatter(LONG c, LONG q1, LONG q2)
@@ -289,11 +293,12 @@ protected:
     void SetUp() override
     {
         // Every cell and sound the types name, so that their holders keep the names.
-        for (const char* szCell : { "SPBOOM", "SPFIREPI", "SPHORWIL", "SPWRDFLD", "SPgflsh1", "sprdrde2", "sprdrdex" }) {
+        for (const char* szCell :
+            { "SPBOOM", "SPFIREPI", "SPHORWIL", "SPWRDFLD", "SPgflsh1", "sprdrde2", "sprdrdex" }) {
             m_bed.Set().Record(szCell, "BAM", FireballCell());
         }
-        for (const char* szWave : { "EFF_M21", "EFF_M18a", "EFF_M34", "EFF_M31b", "EFF_M19", "ARE_M01", "ARE_M02",
-                 "ARE_M03", "ARE_M04", "ARE_P14", "ARE_M11", "ARE_P01" }) {
+        for (const char* szWave : { "EFF_M21", "EFF_M18a", "EFF_M34", "EFF_M31b", "EFF_M19", "ARE_M01",
+                 "ARE_M02", "ARE_M03", "ARE_M04", "ARE_P14", "ARE_M11", "ARE_P01" }) {
             m_bed.Set().Record(szWave, "WAV", CreatureTestBed::SilentWave());
         }
         m_bed.Build();
@@ -318,7 +323,8 @@ protected:
             while (pos != nullptr) {
                 const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
                 CGameObject* p = nullptr;
-                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1) == CGameObjectArray::SUCCESS) {
+                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1)
+                    == CGameObjectArray::SUCCESS) {
                     objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
                     if (auto* pT = dynamic_cast<T*>(p)) {
                         a.push_back(pT);
@@ -335,7 +341,8 @@ protected:
     {
         Clear();
         const BYTE colours[7] = { 3, 4, 5, 6, 7, 8, 9 };
-        new CGameFireball3d(type, colours, &m_bed.Area(), pos, radius, speed, 1, duration, cone, coneAngle, coneTarget);
+        new CGameFireball3d(
+            type, colours, &m_bed.Area(), pos, radius, speed, 1, duration, cone, coneAngle, coneTarget);
         const std::vector<CGameFireball3d*> a = OnLists<CGameFireball3d>();
         EXPECT_LE(a.size(), 1u);
         return a.empty() ? nullptr : a[0];
@@ -721,4 +728,3 @@ TEST_F(CGameFireball3dTest, TheCentreCellsLastFrameIsNotDrawn)
     EXPECT_FALSE(Alive(id));
     m_bed.StopDisplay();
 }
-

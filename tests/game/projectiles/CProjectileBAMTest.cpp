@@ -1,5 +1,5 @@
 // CProjectileBAM and the beams: direction sequences, arrival, the time limit, a lost target, the
-// beam band table, the sweep's hit windows and a beam of no length.
+// beam band table, the sweep's hit windows, a beam of no length and the trail's puffs.
 #include <memory>
 #include <set>
 #include <vector>

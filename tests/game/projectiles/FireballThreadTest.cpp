@@ -78,7 +78,8 @@ protected:
             while (pos != nullptr) {
                 const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
                 CGameObject* p = nullptr;
-                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1) == CGameObjectArray::SUCCESS) {
+                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1)
+                    == CGameObjectArray::SUCCESS) {
                     n += dynamic_cast<T*>(p) != nullptr ? 1 : 0;
                     objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
                 }
@@ -99,7 +100,8 @@ TEST_F(FireballThreadTest, FireballsFlamesAndDebrisTickWhileFramesAreDrawn)
     std::atomic<int> nMostFireballs { 0 };
     std::atomic<int> nMostFlames { 0 };
     const int nFrames = TicksAgainstFrames(
-        FIREBALL_THREAD_TICKS, FIREBALL_THREAD_TICKS_PER_FRAME_WAIT, FIREBALL_THREAD_CLOCK_START, [](DWORD) {},
+        FIREBALL_THREAD_TICKS, FIREBALL_THREAD_TICKS_PER_FRAME_WAIT, FIREBALL_THREAD_CLOCK_START,
+        [](DWORD) {},
         [&](int i) {
             CSingleLock lock(&World().m_critSect, TRUE);
             if (i % 8 == 0 && nMade < FIREBALL_THREAD_FIREBALLS) {
@@ -107,7 +109,8 @@ TEST_F(FireballThreadTest, FireballsFlamesAndDebrisTickWhileFramesAreDrawn)
                 const CPoint pos(120 + (nMade * 97) % 400, 120 + (nMade * 61) % 250);
                 BYTE colours[7];
                 std::fill(colours, colours + 7, static_cast<BYTE>(10 + nMade));
-                new CGameFireball3d(aTypes[nMade % 3], colours, &m_bed.Area(), pos, 100, 8, 1, 12, 0, 90, pos);
+                new CGameFireball3d(
+                    aTypes[nMade % 3], colours, &m_bed.Area(), pos, 100, 8, 1, 12, 0, 90, pos);
                 for (int k = 0; k < FIREBALL_THREAD_PIECES; k++) {
                     new CGameBouncingAnimation(0x100, colours, CString(), &m_bed.Area(), pos,
                         CPoint(k % 3 - 1, k / 3 - 1), -20 - 5 * k, 2, 40, 16);
