@@ -4,6 +4,7 @@
 
 #include "CTessel.h"
 #include "CVidMode.h"
+#include "vidmode/EllipseSteps.h"
 #include "CVidModePrimitives.h"
 #include "TsAssert.h"
 #include "win32/Rect.h"
@@ -179,25 +180,7 @@ BOOL CVidMode::ClipLine(INT& x1, INT& y1, INT& x2, INT& y2, const RECT& r)
 
 INT CVidMode::CalculateArc(INT a, INT b, BYTE* pSteps)
 {
-    const Coord a2 = static_cast<Coord>(a) * a;
-    const Coord b2 = static_cast<Coord>(b) * b;
-    Coord limit = 2 * a2 * b;
-    Coord d = (a2 >> 2) - a2 * b;
-    Coord t = 0;
-    INT nCount = 0;
-    do {
-        d += b2 + t;
-        if (d < 0) {
-            pSteps[nCount] = 0;
-        } else {
-            pSteps[nCount] = 1;
-            limit -= 2 * a2;
-            d -= limit;
-        }
-        t += 2 * b2;
-        nCount++;
-    } while (t < limit);
-    return nCount;
+    return VidEllipse::Steps(a, b, pSteps);
 }
 
 // ---- lock layer -----------------------------------------------------------------------------------

@@ -1715,9 +1715,10 @@ public:
     // Updates of a dead creature that still force a statistics pass (the post-death countdown;
     // UpdateDeadState counts it down).
     SHORT m_nDeathRefreshCount = 0;
-    // TEMPORARY (a later issue: bouncing and moving animation objects): the pieces a shattered or
-    // burst creature throws (kinds 0 ice, 1 stone, 2 gore, 3 collapse) are recorded in
-    // CStandInLog ("CGameSprite::SpawnBouncingPieces <id> <kind>").
+    // The break-up of a dying creature (CGameSprite_BouncingPieces.cpp): it hops up from half its
+    // height, takes the look of the kind (0 ice, 1 stone, 2 gore, 3 collapse) and, in an area,
+    // throws bouncing pieces: 10 to 25 for kinds 0 and 1, seven gore pieces and a blood spray for
+    // kind 2, none for kind 3. Another kind is a broken invariant.
     void SpawnBouncingPieces(BYTE nPieceKind);
     // ---- inline slots, weapon choice, item charges, dropping and handing over items ----
     // (CGameSprite_Inline.cpp, _ChooseWeapon.cpp, _Charges.cpp, _DropItems.cpp.) Game loop, under

@@ -16,7 +16,7 @@
 #include "C2DArray.h"
 #include "CAIObjectType.h"
 #include "CAnimationBase.h"
-#include "CGameAnimation.h"
+#include "CGameMovingAnimation.h"
 #include "CGameDoor.h"
 #include "CGameEffect.h"
 #include "CGameObject.h"
@@ -845,7 +845,8 @@ void CGameArea::ClearAir()
                 CPoint pt;
                 bClear = clearAir.Find(sType, pt, FALSE);
             } else if (objectType == CGameObject::TYPE_ANIMATION) {
-                bClear = (static_cast<CGameAnimation*>(pObject)->m_animationId & 0xFF0F) == 0x0500;
+                auto* pAnimation = dynamic_cast<CGameMovingAnimation*>(pObject);
+                bClear = pAnimation != nullptr && (pAnimation->GetAnimationId() & 0xFF0F) == 0x0500;
             }
         }
         if (!bClear) {

@@ -29,11 +29,3 @@ void CGameSprite::Burrow()
         SetSequence(SEQ_HIDE);
     }
 }
-
-// ---- death ----
-
-// TEMPORARY (a later issue: bouncing and moving animation objects).
-void CGameSprite::SpawnBouncingPieces(BYTE nPieceKind)
-{
-    CStandInLog::Add("CGameSprite::SpawnBouncingPieces %ld %d", static_cast<long>(m_id), static_cast<int>(nPieceKind));
-}

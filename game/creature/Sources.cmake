@@ -1,6 +1,7 @@
 # The creature object: construction, file, areas, walking, drawing, selection, party and its markers.
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  creature/AnimationObjectSupport.cpp
   creature/CGameBouncingAnimation.cpp
   creature/CGameMovingAnimation.cpp
   creature/CGameSprite.cpp
@@ -11,6 +12,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_AreaCreature.cpp
   creature/CGameSprite_AreaTravel.cpp
   creature/CGameSprite_Attack.cpp
+  creature/CGameSprite_BouncingPieces.cpp
   creature/CGameSprite_Buttons.cpp
   creature/CGameSprite_Orders.cpp
   creature/CGameSprite_Cast.cpp

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
+#include "AnimationObjectSupport.h"
 #include "CAnimationBase.h"
 #include "CGameArea.h"
+#include "CGameMovingAnimation.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -298,6 +300,24 @@ BOOL CProjectileBAM::Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
     return TRUE;
 }
 
+namespace {
+
+void MakeTrailPuffs(CProjectileBAM& p)
+{
+    // Three still puffs a little behind the projectile (4/3 of a step back), scattered over five
+    // pixels; each enters the area itself and goes when its animation's sequence ends.
+    for (INT i = 0; i < 3; i++) {
+        const LONG r1 = AnimationObjectSupport::Draw(5);
+        const LONG r2 = AnimationObjectSupport::Draw(5);
+        const CPoint posExact((p.m_pos.x + r1 - 2) * 1024 - 4 * p.m_velocity.x / 3,
+            (p.m_pos.y + r2 - 2) * 1024 - 4 * p.m_velocity.y / 3);
+        new CGameMovingAnimation(p.m_wTrailAnimation, p.m_trailColors, CString(), p.m_pArea, posExact, -p.m_posZ,
+            CPoint(0, 0), 0, 0, CGameMovingAnimation::WALL_DISAPPEAR, FALSE);
+    }
+}
+
+} // namespace
+
 void CProjectileBAM::AIUpdate()
 {
     if (IsHeldByTimeStop(m_id)) {
@@ -314,8 +334,7 @@ void CProjectileBAM::AIUpdate()
         m_nTrailCounter++;
         if (bPuff) {
             m_nTrailCounter = 0;
-            // TEMPORARY (the moving animation objects of a later issue): the three trail puffs
-            // are made by the moving animation object, which does not move or draw yet.
+            MakeTrailPuffs(*this);
         }
     }
     const CPoint ptStart = m_pos;

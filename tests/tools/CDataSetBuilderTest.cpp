@@ -685,8 +685,8 @@ TEST(CDataSetBuilderTest, TheDemoSetHoldsTheViewersCharacters)
     ASSERT_TRUE(CDataSetLister::List(out.Path(), sList, sError)) << sError;
     for (const char* psz : { "VWHARL.BMP", "VWHARM.BMP", "VWAXE.ITM", "VWBROTH.ITM", "VWSHIELD.ITM", "VWCAP.ITM",
              "VWSPARK.SPL", "VWVEIL.SPL", "VWWARD.SPL", "IVWAXE.BAM", "IVWBROTH.BAM", "IVWGEAR.BAM", "VWSPARKB.BAM",
-             "VWVEILC.BAM", "VWWARDC.BAM", "CLASS.IDS", "RACE.IDS", "GENDER.IDS", "ALIGN.IDS", "STRMOD ",
-             "STRMODEX ", "DEXMOD ", "RMODCHR " }) {
+             "VWVEILC.BAM", "VWWARDC.BAM", "SPBOOM.BAM", "SPICESTM.BAM", "EFF_M34.WAV", "ARE_M04.WAV", "CLASS.IDS",
+             "RACE.IDS", "GENDER.IDS", "ALIGN.IDS", "STRMOD ", "STRMODEX ", "DEXMOD ", "RMODCHR " }) {
         EXPECT_NE(sList.find(psz), std::string::npos) << psz;
     }
     EXPECT_EQ(sList.find("VWYSOL"), std::string::npos);

@@ -469,12 +469,6 @@ BOOL CCharacterSet::Build(const std::string& sFolder, const std::vector<std::str
         }
         return TRUE;
     };
-    // The effects explosions place in an area, which no creature wears.
-    for (WORD nId : menagerie.aEffects) {
-        if (!addMonster(nId, SEquipment(), "menagerie")) {
-            return FALSE;
-        }
-    }
     std::map<std::string, CPaperDollGenerator::SImage> mapImages;
     for (const std::string& sFile : aRecipeNames) {
         const std::string sPath = sFolder + "/" + sFile;

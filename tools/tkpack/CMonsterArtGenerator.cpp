@@ -91,8 +91,6 @@ BOOL ListEffect(WORD nId, std::vector<SImage>& aImages, std::string& sError)
         sBody = "SKLH", bShadow = TRUE;
     } else if (n == 4 && s == 0x10) {
         sBody = "GLPHWRDH", bShadow = TRUE;
-    } else if (n == 6 && s <= 0x10) {
-        sBody = s == 0 ? "STNKCLDD" : "SPIceStm", nCycles = 2;
     } else if (n == 7 && s <= 0x10) {
         sBody = s == 0 ? "GREASEH" : "GREASED", nCycles = 1;
     } else if (n == 8 && s <= 0x10) {
@@ -657,23 +655,6 @@ BOOL CMonsterArtGenerator::ReadMenagerie(const std::vector<BYTE>& aRecipe, SMena
             }
         }
         menagerie.mapLooks[static_cast<WORD>(nId)] = look;
-    }
-    if (j.contains("effects")) {
-        if (!j["effects"].is_array()) {
-            sError = "\"effects\" is a list of animation ids";
-            return FALSE;
-        }
-        for (const json& jId : j["effects"]) {
-            const std::string sKey = jId.is_string() ? jId.get<std::string>() : std::string();
-            char* pEnd = nullptr;
-            const unsigned long nId = strtoul(sKey.c_str(), &pEnd, 16);
-            if (sKey.size() != 6 || sKey.compare(0, 2, "0x") != 0 || pEnd == nullptr || *pEnd != '\0' || nId > 0x0FFF
-                || menagerie.mapLooks.count(static_cast<WORD>(nId)) == 0) {
-                sError = "effect \"" + sKey + "\" is not the id of an effect among \"creatures\"";
-                return FALSE;
-            }
-            menagerie.aEffects.push_back(static_cast<WORD>(nId));
-        }
     }
     return TRUE;
 }

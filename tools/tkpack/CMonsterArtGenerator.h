@@ -26,9 +26,6 @@
 //   "frames":    frames of every cycle (1 to 16) unless a creature says otherwise
 //   "creatures": {"0x7300": {"width": w, "height": h, "frames": n, "colours": [[r, g, b] × 7]}}
 //                keyed by the animation id in hexadecimal; width 8 to 96, height 8 to 96
-//   "effects":   ["0x0610", ...] ids among "creatures" of the effect family (0x0000 to 0x0FFF)
-//                drawn although no creature wears them: the flames, clouds and debris that
-//                explosions place in an area
 //
 // Palette bitmaps: 256 colours (8 bits, 16 × 16 pixels, one of each index), the creature's BAM
 // palette with the colour channels turned one step (red to green, green to blue, blue to red), so
@@ -92,7 +89,6 @@ public:
     };
     struct SMenagerie {
         std::map<WORD, SLook> mapLooks;
-        std::vector<WORD> aEffects;
     };
 
     // The recipe's looks; FALSE with sError for a recipe that is not as described above.

@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "AreaQueriesSupport.h"
-#include "CGameAnimation.h"
+#include "CRecordingAnimation.h"
+#include "CGameMovingAnimation.h"
 #include "CGameDoor.h"
 #include "CGameEffect.h"
 #include "CGameTrigger.h"
@@ -351,13 +352,34 @@ TEST_F(CGameAreaQueriesTest, ClearAir)
     };
     CProjectile* p5 = Projectile(5);
     CProjectile* p6 = Projectile(6);
-    CGameAnimation* a0530 = Place(std::make_unique<CGameAnimation>(0x0530), 20, 20);
-    CGameAnimation* a0600 = Place(std::make_unique<CGameAnimation>(0x0600), 20, 20);
+    // Moving animations enter the area and the object table themselves, and leave both (deleted)
+    // when they are removed.
+    auto Animation = [this](WORD id) {
+        BYTE colours[7] = {};
+        auto* p = new CGameMovingAnimation(
+            id, colours, CString(), m_pArea.get(), CPoint(20 << 10, 20 << 10), 0, CPoint(0, 0), 100, 0, 0, FALSE);
+        return p->m_id;
+    };
+    const LONG a0520 = Animation(0x0520);
+    const LONG a0600 = Animation(0x0600);
+    m_pArea->UpdateVertLists();
+    auto InTable = [this](LONG id) {
+        CGameObject* p = nullptr;
+        if (m_pGame->m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1) != CGameObjectArray::SUCCESS) {
+            return static_cast<CGameObject*>(nullptr);
+        }
+        m_pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+        return p;
+    };
+    ASSERT_NE(InTable(a0520), nullptr);
     m_pArea->ClearAir();
     EXPECT_EQ(p5->m_pArea, nullptr);
-    EXPECT_EQ(a0530->m_pArea, nullptr);
+    EXPECT_EQ(InTable(a0520), nullptr);
     EXPECT_EQ(p6->m_pArea, m_pArea.get());
-    EXPECT_EQ(a0600->m_pArea, m_pArea.get());
+    CGameObject* pKept = InTable(a0600);
+    ASSERT_NE(pKept, nullptr);
+    EXPECT_EQ(pKept->m_pArea, m_pArea.get());
+    pKept->RemoveFromArea();
 }
 
 } // namespace

@@ -10,8 +10,6 @@
 
 #include "CAIScript.h"
 #include "CAnimationBase.h"
-#include "CGameBouncingAnimation.h"
-#include "CGameMovingAnimation.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
@@ -374,32 +372,6 @@ TEST_F(CGameSpriteCreatureTest, ResRefAndBloodEffects)
     const std::vector<std::string> aEffects = CStandInLog::EntriesStartingWith("CGameSprite::StartSpriteEffect");
     ASSERT_EQ(aEffects.size(), 5u);
     EXPECT_EQ(aEffects[0], "CGameSprite::StartSpriteEffect " + std::to_string(p->m_id) + " 0 2 0");
-}
-
-// The two animation objects delete their animation with themselves, through the animation's
-// virtual destructor; one without an animation deletes nothing.
-TEST(CGameAnimationObjectTest, DestructorsDeleteTheAnimation)
-{
-    struct CCountedAnimation : CAnimationBase {
-        explicit CCountedAnimation(int& nDeleted)
-            : m_nDeleted(nDeleted)
-        {
-        }
-        ~CCountedAnimation() override { m_nDeleted++; }
-        int& m_nDeleted;
-    };
-    int nDeleted = 0;
-    auto* pBouncing = new CGameBouncingAnimation();
-    pBouncing->m_pAnimation = new CCountedAnimation(nDeleted);
-    delete pBouncing;
-    EXPECT_EQ(nDeleted, 1);
-    auto* pMoving = new CGameMovingAnimation();
-    pMoving->m_pAnimation = new CCountedAnimation(nDeleted);
-    delete pMoving;
-    EXPECT_EQ(nDeleted, 2);
-    delete new CGameBouncingAnimation();
-    delete new CGameMovingAnimation();
-    EXPECT_EQ(nDeleted, 2);
 }
 
 // The behaviour stand-ins: who may be given orders, and the statistics refresh.

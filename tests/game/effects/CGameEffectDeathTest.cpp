@@ -10,6 +10,7 @@
 
 #include "CAITrigger.h"
 #include "CGameArea.h"
+#include "CGameBouncingAnimation.h"
 #include "CGameEffectDeath.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -147,22 +148,45 @@ protected:
         return !bPack ? (bWorn ? "worn" : "kept") : (bWorn ? "all" : "pack");
     }
     // Spark effects that entered the area.
-    int Sparks()
+    // Objects of class T on the area's lists (back and front, with those waiting to join them).
+    template <class T> int OnLists()
     {
         int n = 0;
-        for (CPtrList* pList : { &m_bed.Area().m_lVertSortBack, &m_bed.Area().m_lVertSortBackAdd }) {
+        for (CPtrList* pList : { &m_bed.Area().m_lVertSortBack, &m_bed.Area().m_lVertSortBackAdd,
+                 &m_bed.Area().m_lVertSort, &m_bed.Area().m_lVertSortAdd }) {
             POSITION pos = pList->GetHeadPosition();
             while (pos != nullptr) {
                 const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
                 CGameObject* pObject = nullptr;
                 if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
                     == CGameObjectArray::SUCCESS) {
-                    n += dynamic_cast<CParticleEffect*>(pObject) != nullptr ? 1 : 0;
+                    n += dynamic_cast<T*>(pObject) != nullptr ? 1 : 0;
                     Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
                 }
             }
         }
         return n;
+    }
+    int Sparks() { return OnLists<CParticleEffect>(); }
+    int Pieces() { return OnLists<CGameBouncingAnimation>(); }
+
+    // The break-up a creature shows: the look of its kind (animation id and colour) and the
+    // pieces it threw (kind 0 and 1: 10 to 25, kind 2: seven, kind 3: none); -1 when its look is
+    // its own and it threw nothing.
+    static int PieceKind(CGameSprite* p, int nPieces)
+    {
+        const DWORD id = p->m_baseStats.m_animationType;
+        const BYTE c = p->m_baseStats.m_colors[6];
+        if (id == 0x230 && c == 70 && nPieces == 7) {
+            return 2;
+        }
+        if (id == 0x100 && (c == 71 || c == 72) && nPieces >= 10 && nPieces <= 25) {
+            return c == 71 ? 0 : 1;
+        }
+        if (id == 0x100 && c == 72 && nPieces == 0) {
+            return 3;
+        }
+        return id == 0x100 || id == 0x230 || nPieces != 0 ? -2 : -1;
     }
 
     CreatureTestBed m_bed;
@@ -209,11 +233,11 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
         ClearMessages();
         CStandInLog::Clear();
         const int nSparksBefore = Sparks();
+        const int nPiecesBefore = Pieces();
         CGameSprite* p = NewCreature(CPoint(200 + 20 * (nCase % 10), 250 + 30 * (nCase / 10)));
         nCase++;
         ASSERT_NE(p, nullptr);
         Carry(p);
-        const std::string sId = std::to_string(p->m_id);
 
         EXPECT_FALSE(Die(p, row.nKind));
         EXPECT_EQ(p->m_baseStats.m_hitPoints, row.nHitPoints);
@@ -226,12 +250,7 @@ TEST_F(CGameEffectDeathTest, EveryKindOnACreatureOutsideTheParty)
         EXPECT_EQ(KickedOut(p->m_id), row.nKind != 4)
             << "every kind but the ordinary one leaves pieces, -10 or a statue";
         EXPECT_EQ(Game().GetCharacterPortraitNum(p->m_id), -1);
-        if (row.nPieces >= 0) {
-            EXPECT_EQ(
-                Logged("CGameSprite::SpawnBouncingPieces " + sId + " " + std::to_string(row.nPieces)), 1);
-        } else {
-            EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
-        }
+        EXPECT_EQ(PieceKind(p, Pieces() - nPiecesBefore), row.nPieces);
         if (row.nGeneral == 3) {
             EXPECT_EQ(Dropped(p), row.bOnlyFlagged ? "pack" : "all");
             EXPECT_TRUE(p->m_bMoveToBackList);
@@ -309,6 +328,7 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
             }
             nCase++;
             Carry(p);
+            const int nPiecesBefore = Pieces();
             Die(p, nKind);
 
             const BOOL bWeird = !CGameEffectDeath::IsKnownKind(nKind);
@@ -320,7 +340,7 @@ TEST_F(CGameEffectDeathTest, GoreOptionArenaNegativeDifficultyAndWeirdKinds)
             EXPECT_EQ(p->m_baseStats.m_hitPoints, 0);
             EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x800u);
             EXPECT_EQ(p->m_nSequence, CGameSprite::SEQ_DIE);
-            EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::SpawnBouncingPieces").empty());
+            EXPECT_EQ(PieceKind(p, Pieces() - nPiecesBefore), -1);
             EXPECT_EQ(KickedOut(p->m_id), bWeird ? FALSE : c.bKickedOut);
             const BOOL bLeaves = c.nWho == MEMBER && !bWeird && c.bKickedOut;
             EXPECT_EQ(Game().GetCharacterPortraitNum(p->m_id) == -1, c.nWho == OUTSIDER || bLeaves);
@@ -400,7 +420,6 @@ TEST_F(CGameEffectDeathTest, FrozenThenShatteredFiveSecondsLater)
     CGameSprite* p = m_bed.AddCreature(cre, CPoint(260, 260));
     ASSERT_NE(p, nullptr);
     p->m_nUpdateMask = 0;
-    const std::string sId = std::to_string(p->m_id);
     CGameEffectDeath* pDeath = new CGameEffectDeath();
     pDeath->m_effectId = CGameEffectDeath::EFFECT_ID;
     pDeath->m_param2 = CGameEffectDeath::KIND_FROZEN;
@@ -422,11 +441,12 @@ TEST_F(CGameEffectDeathTest, FrozenThenShatteredFiveSecondsLater)
         p->m_nUpdateMask = 0;
     }
     EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x40u) << "still frozen just before five seconds";
+    const int nPiecesBefore = Pieces();
     while (Game().m_worldTime.m_gameTime.load() - nStart < 5 * 15 + 4) {
         m_bed.Tick();
         p->m_nUpdateMask = 0;
     }
     EXPECT_EQ(p->m_baseStats.m_generalState & 0xFFF, 0x100u | 0x800u);
     EXPECT_EQ(p->m_baseStats.m_hitPoints, -10);
-    EXPECT_EQ(Logged("CGameSprite::SpawnBouncingPieces " + sId + " 0"), 1);
+    EXPECT_EQ(PieceKind(p, Pieces() - nPiecesBefore), 0);
 }

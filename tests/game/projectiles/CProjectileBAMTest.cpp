@@ -1,12 +1,14 @@
 // CProjectileBAM and the beams: direction sequences, arrival, the time limit, a lost target, the
-// beam band table, the sweep's hit windows and a beam of no length.
+// beam band table, the sweep's hit windows, a beam of no length and the trail's puffs.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "CGameAIBase.h"
 #include "CGameArea.h"
+#include "CGameMovingAnimation.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -255,6 +257,66 @@ TEST_F(CProjectileBAMTest, SparksInFlight)
     EXPECT_EQ(showers(), 1);
     p->AIUpdate();
     EXPECT_EQ(showers(), 2);
+}
+
+// A trail (BAM flag bit 1) with period 2 leaves three puffs every third tick: moving animations of
+// the trail's animation and colours, still, a little behind the projectile (4/3 of its step back)
+// and scattered over 5 pixels, at its height, ending with their sequence and gone at a wall.
+TEST_F(CProjectileBAMTest, TrailPuffsEveryPeriodPlusOne)
+{
+    std::vector<BYTE> a = ProjectileTestRecords::Kind2(12, 5);
+    a[0x100] |= 0x2;
+    a[0x12B] = 2;
+    for (int n = 0; n < 7; n++) {
+        a[0x12C + n] = static_cast<BYTE>(20 + n);
+    }
+    a[0x134] = 0x00;
+    a[0x135] = 0x03; // 0x0300, an effect animation
+    auto* p = new CProjectileBAM(a.data());
+    ASSERT_TRUE(p->m_bTrail);
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    std::set<LONG> seen;
+    auto newPuffs = [&]() {
+        std::vector<CGameMovingAnimation*> aNew;
+        for (CPtrList* pList : { &m_bed.Area().m_lVertSort, &m_bed.Area().m_lVertSortAdd }) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                CGameObject* pObject = nullptr;
+                if (m_bed.Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+                    == CGameObjectArray::SUCCESS) {
+                    m_bed.Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+                    auto* pPuff = dynamic_cast<CGameMovingAnimation*>(pObject);
+                    if (pPuff != nullptr && seen.insert(id).second) {
+                        aNew.push_back(pPuff);
+                    }
+                }
+            }
+        }
+        return aNew;
+    };
+    std::vector<size_t> aCounts;
+    for (int t = 1; t <= 9; t++) {
+        const CPoint pos = p->m_pos;
+        const CPoint v = p->m_velocity;
+        const LONG z = p->m_posZ;
+        p->AIUpdate();
+        const std::vector<CGameMovingAnimation*> aNew = newPuffs();
+        aCounts.push_back(aNew.size());
+        for (const CGameMovingAnimation* q : aNew) {
+            EXPECT_EQ(q->GetAnimationId(), 0x0300);
+            EXPECT_EQ(q->m_velocity, CPoint(0, 0));
+            EXPECT_EQ(q->m_nTicksLeft, 0);
+            EXPECT_EQ(q->m_nWallMode, CGameMovingAnimation::WALL_DISAPPEAR);
+            EXPECT_EQ(q->m_posZ, -z);
+            const LONG rx = (q->m_posExact.x + 4 * v.x / 3) / 1024 - pos.x + 2;
+            const LONG ry = (q->m_posExact.y + 4 * v.y / 3) / 1024 - pos.y + 2;
+            EXPECT_EQ((q->m_posExact.x + 4 * v.x / 3) % 1024, 0);
+            EXPECT_EQ((q->m_posExact.y + 4 * v.y / 3) % 1024, 0);
+            EXPECT_TRUE(rx >= 0 && rx <= 4) << rx;
+            EXPECT_TRUE(ry >= 0 && ry <= 4) << ry;
+        }
+    }
+    EXPECT_EQ(aCounts, (std::vector<size_t> { 0, 0, 3, 0, 0, 3, 0, 0, 3 }));
 }
 
 // The band of a direction and of its opposite half-turn partner; a point in the band and one

@@ -4,6 +4,13 @@
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   projectiles/AreaProjectileThreadTest.cpp
+# Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams,
+# the 3D fireball;
+# particles and fireballs moved and drawn on two threads (also run under the thread checker).
+# Add files with target_sources(game_tests PRIVATE ...).
+target_sources(game_tests PRIVATE
+  projectiles/CGameFireball3dTest.cpp
+  projectiles/FireballThreadTest.cpp
   projectiles/CParticleCloudTest.cpp
   projectiles/CParticleEffectTest.cpp
   projectiles/CProjectileAreaTest.cpp
