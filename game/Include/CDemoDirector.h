@@ -23,13 +23,19 @@
 // step, each change told once:
 //
 //     TKMain: DMWITCH casts <spell> at <target>         the witch takes up a cast (resrefs; at
-//                                                       herself, DMWITCH)
+//                                                       herself, DMWITCH; at a point, X.Y)
 //     TKMain: DMSTRAWM poisoned                         the poisoned state appears
 //     TKMain: DMSTRAWM hit points <old> -> <new>        each change of its hit points
 //     TKMain: DMSTRAWM asleep / awake                   the sleep state comes and goes
 //     TKMain: DMSTRAWM charmed EA <n> / EA 128          its allegiance leaves and takes back 128
 //     TKMain: DMSTRAWM held / free                      held (and not asleep) comes and goes
+//     TKMain: DMSTRAWM walks to <x>.<y>                 its first walk (onto the witch's snare)
 //     TKMain: DMWITCH invisible / visible               her invisible state comes and goes
+//     TKMain: DMBRIAR summoned in DMAR01 / unsummoned   her hound comes onto the area's lists and
+//                                                       leaves them
+//     TKMain: area projectile armed in DMAR01           an armed area projectile (her snare) is on
+//     TKMain: area projectile exploded in DMAR01        the lists, then no longer: it went off
+//     TKMain: fireball gone                             the explosion's fireball left the lists
 //
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
@@ -67,6 +73,8 @@ private:
     static void SpellScene(COmnGame* pGame, CGameArea* pArea);
     static void WatchWitch(COmnGame* pGame);
     static void WatchStrawMan(COmnGame* pGame);
+    // The hound's coming and going, the snare armed and gone off, the fireball's end.
+    static void WatchSummonsAndSnare(COmnGame* pGame, CGameArea* pArea);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;

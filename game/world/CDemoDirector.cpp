@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "CGameArea.h"
+#include "CGameFireball3d.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
+#include "CProjectileArea.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
@@ -29,7 +31,13 @@ const char* const DEMO_SWITCH = "DM_ARCHERY";
 const char* const SPELLS_SWITCH = "DM_SPELLS";
 const char* const SPELLS_WITCH = "DMWITCH";
 const char* const SPELLS_TARGET = "DMSTRAWM";
+// The hound the witch calls.
+const char* const SPELLS_HOUND = "DMBRIAR";
 constexpr SHORT ACTION_CAST_UNPREPARED = 191;
+constexpr SHORT ACTION_CAST_UNPREPARED_POINT = 192;
+constexpr SHORT ACTION_WALK_TO = 23;
+// The object type of an armed area projectile (a trap laid by a spell).
+constexpr BYTE TYPE_AREA_PROJECTILE = 0x50;
 constexpr DWORD STATE_ASLEEP = 0x1;
 constexpr DWORD STATE_INVISIBLE = 0x10;
 constexpr DWORD STATE_POISONED = 0x4000;
@@ -68,6 +76,11 @@ struct SSpellScene {
     BYTE nEA = 0;
     BOOL bHeld = FALSE;
     BOOL bInvisible = FALSE;
+    // The hound, the witch's snare and its explosion on the area's lists at the last look.
+    BOOL bHound = FALSE;
+    BOOL bSnareArmed = FALSE;
+    BOOL bFireball = FALSE;
+    BOOL bWalkTold = FALSE; // the straw man's walk (onto the snare) was told
 };
 SSpellScene s_spells;
 
@@ -357,6 +370,44 @@ void CDemoDirector::SpellScene(COmnGame* pGame, CGameArea* pArea)
     }
     WatchWitch(pGame);
     WatchStrawMan(pGame);
+    WatchSummonsAndSnare(pGame, pArea);
+}
+
+void CDemoDirector::WatchSummonsAndSnare(COmnGame* pGame, CGameArea* pArea)
+{
+    BOOL bHound = FALSE;
+    BOOL bSnareArmed = FALSE;
+    BOOL bFireball = FALSE;
+    for (LONG id : AreaObjects(pArea)) {
+        CGameObject* pObject = Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        bHound = bHound || IsCreatureNamed(pObject, SPELLS_HOUND);
+        if (pObject->GetObjectType() == TYPE_AREA_PROJECTILE) {
+            bSnareArmed = bSnareArmed || static_cast<CProjectileArea*>(pObject)->m_bArmed;
+        }
+        bFireball = bFireball || dynamic_cast<CGameFireball3d*>(pObject) != nullptr;
+        Unshare(pGame, id);
+    }
+    const CString sArea = pArea->m_resRef.GetResRefStr();
+    CString sLine;
+    if (bHound != s_spells.bHound) {
+        sLine.Format("TKMain: %s %s\n", SPELLS_HOUND, bHound ? "summoned in " + sArea : CString("unsummoned"));
+        LogLine(sLine);
+    }
+    // An armed snare that leaves the lists has gone off: its last explosion removes it.
+    if (bSnareArmed != s_spells.bSnareArmed) {
+        sLine.Format("TKMain: area projectile %s in %s\n", bSnareArmed ? "armed" : "exploded",
+            static_cast<const char*>(sArea));
+        LogLine(sLine);
+    }
+    if (!bFireball && s_spells.bFireball) {
+        LogLine("TKMain: fireball gone\n");
+    }
+    s_spells.bHound = bHound;
+    s_spells.bSnareArmed = bSnareArmed;
+    s_spells.bFireball = bFireball;
 }
 
 void CDemoDirector::WatchWitch(COmnGame* pGame)
@@ -371,6 +422,10 @@ void CDemoDirector::WatchWitch(COmnGame* pGame)
     if (pWitch->GetCurrentActionId() == ACTION_CAST_UNPREPARED) {
         sSpell = pWitch->m_curAction.m_string1;
         sTarget = pWitch->m_curAction.m_target.GetName();
+    } else if (pWitch->GetCurrentActionId() == ACTION_CAST_UNPREPARED_POINT) {
+        sSpell = pWitch->m_curAction.m_string1;
+        sTarget.Format("%ld.%ld", static_cast<long>(pWitch->m_curAction.m_dest.x),
+            static_cast<long>(pWitch->m_curAction.m_dest.y));
     }
     const BOOL bInvisible = (pWitch->GetActiveStats()->m_generalState & STATE_INVISIBLE) != 0;
     Unshare(pGame, s_spells.nWitchId);
@@ -402,7 +457,16 @@ void CDemoDirector::WatchStrawMan(COmnGame* pGame)
     const BOOL bAsleep = (pStats->m_generalState & STATE_ASLEEP) != 0;
     const BOOL bHeld = pStats->m_nStat58 != 0 && !bAsleep;
     const BYTE nEA = pTarget->GetAIType().GetEA();
+    const BOOL bWalking = pTarget->GetCurrentActionId() == ACTION_WALK_TO;
+    const CPoint ptWalk = pTarget->m_curAction.m_dest;
     Unshare(pGame, s_spells.nTargetId);
+    if (bWalking && !s_spells.bWalkTold) {
+        CString sWalk;
+        sWalk.Format("TKMain: %s walks to %ld.%ld\n", SPELLS_TARGET, static_cast<long>(ptWalk.x),
+            static_cast<long>(ptWalk.y));
+        LogLine(sWalk);
+        s_spells.bWalkTold = TRUE;
+    }
     if (!s_spells.bKnown) {
         // The first look: what the straw man came with is no change.
         s_spells.bKnown = TRUE;

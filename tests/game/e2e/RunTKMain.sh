@@ -29,7 +29,9 @@
 #     opcodes              +newgame headless with "Demo Spells=1": the hedge-witch's spells at her
 #                          straw man come in the log in order (the poison taking it from 30 to 24
 #                          a point at a time, its potion bringing it back to 30 and no higher, the
-#                          sleep, the charm, the hold and her invisibility, each with its end),
+#                          sleep, the charm, the hold and her invisibility, each with its end;
+#                          her hound summoned and gone 8 s later, her snare armed and set off by
+#                          Old Ned walking onto it, his hit points lower, the fireball gone),
 #                          then a clean end at SIGTERM
 #     scene                +newgame headless: the courier comes into the start area, calls out and
 #                          hands over a letter and gold; his line, the gold line and the item line
@@ -56,6 +58,10 @@
 #                          in the log), key 1 echoes the reply and shows her next line, Return ends
 #                          it; with "Debug Mode=1" the console line reads the lamp count her
 #                          script raises, and a second click opens her thanks
+#     xvfb-opcodes         +newgame on an X display with the spell scene: the party out of sight, a
+#                          quick save with the witch's snare armed (SaveProbe: one area projectile
+#                          record), the ring of flame drawn in its radius when Old Ned walks in and
+#                          gone once it burns out, a quick load whose snare fires again
 #     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
 #                          key 2 selects the second member, who says her selection line; her first
 #                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it:
@@ -790,7 +796,12 @@ opcodes)
     'TKMain: DMWITCH casts DMDROWSE at DMSTRAWM$' 'TKMain: DMSTRAWM asleep$' 'TKMain: DMSTRAWM awake$'
     'TKMain: DMWITCH casts DMFRIEND at DMSTRAWM$' 'TKMain: DMSTRAWM charmed EA 254$' 'TKMain: DMSTRAWM EA 128$'
     'TKMain: DMWITCH casts DMSTILL at DMSTRAWM$' 'TKMain: DMSTRAWM held$' 'TKMain: DMSTRAWM free$'
-    'TKMain: DMWITCH casts DMFADE at DMWITCH$' 'TKMain: DMWITCH invisible$' 'TKMain: DMWITCH visible$')
+    'TKMain: DMWITCH casts DMFADE at DMWITCH$' 'TKMain: DMWITCH invisible$' 'TKMain: DMWITCH visible$'
+    'TKMain: DMWITCH casts DMCALLH at DMWITCH$' 'TKMain: DMBRIAR summoned in DMAR01$'
+    'TKMain: DMWITCH casts DMSNARE at 700\.330$' 'TKMain: area projectile armed in DMAR01$'
+    'TKMain: DMSTRAWM walks to 700\.330$' 'TKMain: area projectile exploded in DMAR01$' 'TKMain: fireball gone$')
+  # The hound's end comes 8 s of game time after its coming, wherever the other lines fall: game
+  # time runs no faster than the clock, so at least 7 s of it have passed (a bound, never a wait).
   nBefore=0
   for sLine in "${OPCODE_LINES[@]}"; do
     nAt=
@@ -802,7 +813,17 @@ opcodes)
     done
     [ -n "$nAt" ] || fail "no line \"$sLine\" in Tavrel.log after line $nBefore within $PATIENCE s"
     nBefore=$((nBefore + nAt))
+    [ "$sLine" = 'TKMain: DMBRIAR summoned in DMAR01$' ] && tSummoned=$SECONDS
   done
+  wait_for "$RUN/Tavrel.log" 'TKMain: DMBRIAR unsummoned$' "$PATIENCE" || fail "the hound was never unsummoned"
+  ((SECONDS - tSummoned >= 7)) || fail "the hound was unsummoned $((SECONDS - tSummoned)) s after it came, not 8 s of game time"
+  # Old Ned walked onto the snare before it went off, and its fire hurt him: his hit points after
+  # the explosion's line are below the 30 his drink gave back.
+  nExploded=$(grep -n 'TKMain: area projectile exploded in DMAR01$' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+  wait_for "$RUN/Tavrel.log" 'TKMain: DMSTRAWM hit points 30 -> ' "$PATIENCE" || fail "the snare's fire did not hurt Old Ned"
+  nBurnt=$(grep -n 'TKMain: DMSTRAWM hit points 30 -> ' "$RUN/Tavrel.log" | tail -n 1 | cut -d: -f1)
+  ((nBurnt > nExploded - 3)) || fail "Old Ned's hit points fell before the snare went off (line $nBurnt, explosion line $nExploded)"
+  [ "$(grep -c 'TKMain: area projectile armed in DMAR01$' "$RUN/Tavrel.log")" -eq 1 ] || fail "the snare was armed more than once"
   # Between the poison's first line and the drink every change is one point down; none after the
   # drink goes past the straw man's 30.
   sChanges=$(grep -Eo 'TKMain: DMSTRAWM hit points -?[0-9]+ -> -?[0-9]+$' "$RUN/Tavrel.log" | awk '{ print $5 " " $7 }')
@@ -811,7 +832,8 @@ opcodes)
   awk '$2 > 30 { exit 1 }' <<<"$sChanges" || fail "the straw man's hit points went past 30"
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
   stop_cleanly
-  echo "opcodes: the poison 30 -> 24, the drink back to 30, sleep, charm, hold and the witch's invisibility, each with its end, ended with 0"
+  grep -Eq 'Assertion|AssertionFailed' "$RUN/Tavrel.err" && fail "an assertion in Tavrel.err: $(grep -E 'Assertion' "$RUN/Tavrel.err" | head -n 3)"
+  echo "opcodes: the poison 30 -> 24, the drink back to 30, sleep, charm, hold and the witch's invisibility, each with its end; the hound summoned and gone, the snare armed and set off by Old Ned, the fireball gone; ended with 0"
   ;;
 
 scene)
@@ -2369,6 +2391,80 @@ xvfb-worldui)
   awk '$1 == "slot" && $3 >= 18 && $3 <= 33 && $4 == "DMPOTN" { found = 1 } END { exit !found }' "$WORK/probe.txt" \
     || fail "the quick save holds no DMPOTN in a backpack slot: $(tr '\n' ' ' <"$WORK/probe.txt")"
   echo "xvfb-worldui: the bar's states, the chest's panel and its potion, Idra's conversation window, nightfall, Quick Save"
+  ;;
+xvfb-opcodes)
+  # The spell scene on an X display, played as a player meets it: the party walks out of the
+  # enemies' sight; once the witch's Ember Snare lies armed a quick save keeps it (SaveProbe lists
+  # the area projectile record); Old Ned walks onto it and it bursts into a ring of flame, drawn
+  # inside the explosion's radius and gone again once the flames burn out; a quick load brings the
+  # armed snare back and it fires again when Ned walks in. Each wait is a bound.
+  : "${XPROBE:?}" "${SAVEPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-opcodes
+  set_option "Demo Spells" 1 "$RUN/Tavrel.ini"
+  set_option "Demo Archery" 0 "$RUN/Tavrel.ini"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  quick_save_key
+  SAVE="$RUN/save/000000001-Quick-Save"
+  # The snare lies at area (700, 330), window (680, 205); its explosion's radius of 96 (72 rows
+  # high on the ground) is the box below. Fire is what is bright and red-yellow there: the
+  # courtyard's stones and the figures hold none of it.
+  BLAST="584 133 777 278"
+  FIRE='r>=220,g>=90,b<=80,r>g+40'
+  fire_pixels() { count_pixels $BLAST "$FIRE"; }
+  # 1. The whole party ("=") out of the enemies' sight.
+  nGroups=$(count_lines '^COmnButtonArray: state 109$')
+  "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "= could not be sent"
+  wait_for_more "$LOG" '^COmnButtonArray: state 109$' "$nGroups" "$PATIENCE" || fail "= did not select the party"
+  walk_out_of_sight
+  # 2. The snare armed: Quick Save until one is done (a save is refused while the snare flies).
+  wait_for "$LOG" 'TKMain: area projectile armed in DMAR01$' "$PATIENCE" || fail "the snare was never armed"
+  nFireBefore=$(fire_pixels)
+  quick_save_after_fight
+  [ "$(grep -c 'TKMain: area projectile exploded' "$LOG")" -eq 0 ] || fail "the snare went off before the save was done"
+  "$SAVEPROBE" --area "$SAVE" DMAR01 >"$WORK/snare.txt" 2>"$WORK/snare.err" \
+    || fail "SaveProbe --area could not read DMAR01: $(cat "$WORK/snare.err")"
+  [ "$(grep -c '^areaprojectile ' "$WORK/snare.txt")" -eq 1 ] \
+    && grep -Eq '^areaprojectile DMSNARE count 1 at ' "$WORK/snare.txt" \
+    || fail "the save does not hold the one armed snare: $(tr '\n' ' ' <"$WORK/snare.txt")"
+  # 3. Ned walks in; the frame before the explosion (grabbed while the log has no explosion yet)
+  # holds no fire, frames after it do, and once the fireball and its flames are gone the box holds
+  # no more fire than before.
+  wait_for "$LOG" 'TKMain: DMSTRAWM walks to 700\.330$' "$PATIENCE" || fail "Old Ned did not walk onto the snare"
+  nFireAtWalk=$(fire_pixels)
+  nEnd=$((SECONDS + PATIENCE))
+  nMost=0
+  until grep -q 'TKMain: area projectile exploded in DMAR01$' "$LOG"; do
+    ((SECONDS < nEnd)) || fail "the snare did not go off within $PATIENCE s of Ned's walk"
+    sleep 0.05
+  done
+  for ((i = 0; i < 40; i++)); do
+    n=$(fire_pixels)
+    ((n > nMost)) && { nMost=$n; "$XPROBE" --title "$TITLE" grab "$WORK/blast.ppm" >/dev/null; }
+    sleep 0.1
+  done
+  ((nMost >= nFireAtWalk + 200)) || fail "no ring of flame was drawn: $nMost fire pixels at most in the blast's box, $nFireAtWalk before"
+  wait_for "$LOG" 'TKMain: fireball gone$' "$PATIENCE" || fail "the fireball never went"
+  wait_pixels "$PATIENCE" -lt $((nFireBefore + 20)) $BLAST "$FIRE" \
+    || { "$XPROBE" --title "$TITLE" grab "$WORK/after.ppm" >/dev/null; fail "the flames did not burn out: $(fire_pixels) fire pixels in the box, $nFireBefore before (see $WORK/after.ppm)"; }
+  # 4. Quick Load: the armed snare again, and it fires when Ned walks in.
+  nLoads=$(count_lines '^LoadGame')
+  nExploded=$(count_lines 'TKMain: area projectile exploded in DMAR01$')
+  sQuickLoad=$(awk '{ line = $0; sub(/\r$/, "", line) } tolower(line) ~ /^quick load=/ { print tolower(substr(line, 12, 1)); exit }' \
+    "$RUN/Keymap.ini")
+  [ -n "$sQuickLoad" ] || fail "Keymap.ini has no \"Quick Load\""
+  key_until "$sQuickLoad" '^LoadGame' "Quick Load"
+  wait_for_more "$LOG" 'TKMain: area projectile exploded in DMAR01$' "$nExploded" "$PATIENCE" \
+    || fail "the loaded snare did not go off when Ned walked in"
+  awk -v loads="$nLoads" '/^LoadGame/ { n++ } n > loads && /TKMain: area projectile armed in DMAR01$/ { armed = 1 }
+    n > loads && armed && /TKMain: DMSTRAWM walks to 700\.330$/ { walked = 1 } END { exit !(armed && walked) }' "$LOG" \
+    || fail "after the load the snare was not armed before Ned walked onto it"
+  stop_cleanly
+  echo "xvfb-opcodes: the snare saved armed, its ring of flame drawn and burnt out, the loaded snare set off again"
   ;;
 xvfb-creatures)
   # The demo party's creatures through a save and a load. With "Logging On" every paragraph of the

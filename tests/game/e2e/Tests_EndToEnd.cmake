@@ -133,6 +133,10 @@ if(XVFB_RUN AND TARGET xprobe)
   # start-area creature records (SaveProbe --compare); the console's CreateCreature refuses a
   # damaged creature file with one line. Its shorter form under the thread checker (the creatures'
   # fight, selection, speech, saving and loading on the game loop while the main thread draws them).
+  # The spell scene's snare through a quick save and load, and its ring of flame on screen.
+  add_test(NAME TKMain.e2e.xvfb.opcodes COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-opcodes)
+  set_tests_properties(TKMain.e2e.xvfb.opcodes PROPERTIES LABELS "game;e2e;xvfb;effects"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-opcodes;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
   add_test(NAME TKMain.e2e.xvfb.creatures COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-creatures)
   set_tests_properties(TKMain.e2e.xvfb.creatures PROPERTIES LABELS "game;e2e;xvfb;creature"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-creatures;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")

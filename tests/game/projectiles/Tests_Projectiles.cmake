@@ -1,23 +1,17 @@
-# Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams;
-# particles and armed area projectiles ticked and drawn on two threads (also run under the thread
-# checker).
+# Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams,
+# the area-of-effect projectile, the 3D fireball; particles, fireballs and armed area projectiles
+# ticked and drawn on two threads (also run under the thread checker).
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   projectiles/AreaProjectileThreadTest.cpp
-# Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams,
-# the 3D fireball;
-# particles and fireballs moved and drawn on two threads (also run under the thread checker).
-# Add files with target_sources(game_tests PRIVATE ...).
-target_sources(game_tests PRIVATE
   projectiles/CGameFireball3dTest.cpp
-  projectiles/FireballThreadTest.cpp
   projectiles/CParticleCloudTest.cpp
   projectiles/CParticleEffectTest.cpp
   projectiles/CProjectileAreaTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileTest.cpp
+  projectiles/FireballThreadTest.cpp
   projectiles/ParticleDrawingTest.cpp
   projectiles/ParticleThreadTest.cpp
 )
-
