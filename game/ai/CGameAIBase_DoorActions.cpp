@@ -14,7 +14,7 @@
 #include "CMessageDoorStatus.h"
 #include "CMessageOpenDoor.h"
 #include "CMessageSetAIFlag.h"
-#include "CMessageSetAIState.h"
+#include "CMessageTriggerStatus.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"

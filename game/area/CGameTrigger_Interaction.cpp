@@ -11,7 +11,7 @@
 #include "CGameText.h"
 #include "CGameTrigger.h"
 #include "CMessageScreenShake.h"
-#include "CMessageSetAIState.h"
+#include "CMessageTriggerStatus.h"
 #include "CMessageSetTrigger.h"
 #include "COmnButtonArray.h"
 #include "COmnCursor.h"

@@ -12,7 +12,7 @@
 #include "CMessageContainerStatus.h"
 #include "CMessageDoorStatus.h"
 #include "CMessageHandler.h"
-#include "CMessageSetAIState.h"
+#include "CMessageTriggerStatus.h"
 #include "CMessageStopMoving.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"

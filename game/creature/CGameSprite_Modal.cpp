@@ -20,7 +20,7 @@
 #include "CMessageContainerStatus.h"
 #include "CMessageDoorStatus.h"
 #include "CMessageHandler.h"
-#include "CMessageSetAIState.h"
+#include "CMessageTriggerStatus.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"

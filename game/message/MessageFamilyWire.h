@@ -75,6 +75,24 @@ template <class F> BOOL RunOnCreature(LONG id, F fn)
     ReleaseDeny(id);
     return TRUE;
 }
+// Runs fn on the target held exclusively when it is a scripted object; FALSE when the target is
+// gone.
+template <class F> BOOL RunOnScripted(LONG id, F fn)
+{
+    CGameObject* pObject = NULL;
+    if (!GetDeny(id, &pObject)) {
+        return FALSE;
+    }
+    if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
+        fn(static_cast<CGameAIBase*>(pObject));
+    }
+    ReleaseDeny(id);
+    return TRUE;
+}
+// The body of a class that carries the target reference alone (nothing to send when the target
+// is gone), and its reading.
+void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize);
+BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target);
 // The end of a body: a read past the end or bytes left over refuse the message.
 BOOL Finish(const CReadStream& in, const char* szClass);
 // Hands the written body to the caller of MarshalMessage (new[]; size 0 and NULL when the writer
@@ -83,12 +101,15 @@ void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize);
 
 // Writes the action in the action layout; instance ids travel as references.
 void WriteAction(CWriteStream& out, const CAIAction& action);
+// Reads an object specifier in the object-specifier layout. FALSE, with one log line, for a short
+// body, a negative length or an instance reference that is neither null nor known here.
+BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 // Reads an action in the action layout into a fresh action (internal flags 0). FALSE, with one log
 // line, for a short body, a negative length or an instance reference that is neither the null
 // reference nor known here ("Bogus Instance object").
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
-// The empty received form of an action, movement or effect message by subtype; NULL for a subtype
+// The empty received form of an action, movement, effect or script-state message by subtype; NULL for a subtype
 // of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 

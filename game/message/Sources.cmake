@@ -4,7 +4,6 @@ target_sources(tkgame PRIVATE
   message/CMessage.cpp
   message/CMessageActions.cpp
   message/CMessageAreaUpdate_Run.cpp
-  message/CMessageClearAllActions_Run.cpp
   message/CMessageColorEffects.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
@@ -25,22 +24,17 @@ target_sources(tkgame PRIVATE
   message/CMessageDialogInterrupt_Run.cpp
   message/CMessageSetPortraitState_Run.cpp
   message/CMessageReturnToWorld_Run.cpp
+  message/CMessageScriptState.cpp
   message/CMessagePlaySound_Run.cpp
-  message/CMessageSetAIFlag_Run.cpp
-  message/CMessageSetAIState_Run.cpp
   message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
-  message/CMessageSetAIValue_Run.cpp
-  message/CMessageSetLastAttacker_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
-  message/CMessageSetPeriodicFlag_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteFlagOn.cpp
   message/CMessageSetSpriteResRef.cpp
   message/CMessageSetSpriteLong_Run.cpp
-  message/CMessageSetTrigger_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp

@@ -36,7 +36,7 @@
 #include "CMessageMoveGlobal.h"
 #include "CMessageOpenDoor.h"
 #include "CMessageSetAIFlag.h"
-#include "CMessageSetAIState.h"
+#include "CMessageTriggerStatus.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSetVariable.h"

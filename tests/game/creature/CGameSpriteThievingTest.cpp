@@ -28,7 +28,7 @@
 #include "CMessageOpenDoor.h"
 #include "CMessagePartyGold.h"
 #include "CMessageRemoveItem.h"
-#include "CMessageSetAIState.h"
+#include "CMessageTriggerStatus.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "CNetwork.h"
