@@ -337,8 +337,8 @@ BOOL CMessageTriggerStatus::UnmarshalMessage(BYTE* pData, DWORD dwSize)
     static const char CLASS[] = "CMessageTriggerStatus";
     CReadStream in(pData, dwSize);
     // A region this machine does not know: the message goes on without a target.
-    if (!in.Seek(CMessage::HEADER_LENGTH) || !CMessageWire::ReadTarget(in, m_targetId, FALSE)) {
-        return Refuse(CLASS, "read past the end");
+    if (!ReadOptionalTarget(in, CLASS, m_targetId)) {
+        return FALSE;
     }
     m_dwFlags = in.ReadUint32LE();
     m_nTrapped = in.ReadUint16LE();

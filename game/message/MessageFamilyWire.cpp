@@ -2,6 +2,8 @@
 // movement and effect messages.
 #include "MessageFamilyWire.h"
 
+#include <algorithm>
+#include <cstdint>
 
 #include "CGameArea.h"
 #include "CGameObject.h"
@@ -15,6 +17,8 @@
 #include "CMessageClearFormationMove.h"
 #include "CMessageClearTriggers.h"
 #include "CMessageFacePoint.h"
+#include "CMessageFireProjectile.h"
+#include "CMessageFireSpell.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
@@ -154,6 +158,14 @@ BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& t
     return ReadTarget(in, szClass, target) && Finish(in, szClass);
 }
 
+BOOL ReadOptionalTarget(CReadStream& in, const char* szClass, LONG& nTarget)
+{
+    if (!in.Seek(3) || !CMessageWire::ReadTarget(in, nTarget, FALSE)) {
+        return Refuse(szClass, "read past the end");
+    }
+    return TRUE;
+}
+
 BOOL Finish(const CReadStream& in, const char* szClass)
 {
     if (!in.Good()) {
@@ -236,6 +248,11 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStopAndAct();
     case CMessageStopMoving::SUBTYPE:
         return new CMessageStopMoving();
+    // The projectile and spell messages.
+    case CMessageFireProjectile::SUBTYPE:
+        return new CMessageFireProjectile();
+    case CMessageFireSpell::SUBTYPE:
+        return new CMessageFireSpell();
     // The trigger, remembered-object and script-state messages.
     case CMessageClearTriggers::SUBTYPE:
         return new CMessageClearTriggers();
@@ -271,6 +288,16 @@ BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y)
     }
     return pArea->m_search.IsInside(
         x / CSearchBitmap::GRID_SQUARE_SIZEX, y / CSearchBitmap::GRID_SQUARE_SIZEY);
+}
+
+CPoint ClampToArea(const CGameArea* pArea, const CPoint& pt)
+{
+    const CSize cells = pArea != NULL ? pArea->m_search.m_gridSquareDimensions : CSize(0, 0);
+    // 64-bit: the far edge of a map of many cells.
+    const int64_t nRight = std::max<int64_t>(0, static_cast<int64_t>(cells.cx) * CSearchBitmap::GRID_SQUARE_SIZEX - 1);
+    const int64_t nBottom = std::max<int64_t>(0, static_cast<int64_t>(cells.cy) * CSearchBitmap::GRID_SQUARE_SIZEY - 1);
+    return CPoint(static_cast<LONG>(std::clamp<int64_t>(pt.x, 0, nRight)),
+        static_cast<LONG>(std::clamp<int64_t>(pt.y, 0, nBottom)));
 }
 
 } // namespace MessageFamilyWire

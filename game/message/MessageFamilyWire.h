@@ -60,6 +60,9 @@ BOOL Refuse(const char* szClass, const char* szReason);
 // Reads the target reference and maps it. A reference this machine does not know is dropped
 // silently (FALSE, no log line): the object may have gone meanwhile; a short body is refused.
 BOOL ReadTarget(CReadStream& in, const char* szClass, LONG& nTarget);
+// Reads the target reference of a class whose target is optional: a reference this machine does
+// not know gives INVALID_INDEX; only a short body is refused.
+BOOL ReadOptionalTarget(CReadStream& in, const char* szClass, LONG& nTarget);
 // Writes the target reference; FALSE (nothing to send) when the target is gone.
 BOOL WriteTarget(CWriteStream& out, LONG target);
 // Runs fn on the target held exclusively when it is a creature; FALSE when the target is gone.
@@ -119,5 +122,8 @@ constexpr LONG GRID_Y = 320;
 constexpr DWORD MAX_NODE = GRID_X * GRID_Y;
 // A point's cell in the area: (x / 16, y / 12), with floor division for negative points.
 BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y);
+// Brings a point into the pixels of the area's search map (the map's first pixel for an area
+// without one).
+CPoint ClampToArea(const CGameArea* pArea, const CPoint& pt);
 
 } // namespace MessageFamilyWire

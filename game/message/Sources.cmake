@@ -19,6 +19,7 @@ target_sources(tkgame PRIVATE
   message/CMessageMovement.cpp
   message/CMessageNonControlledDialogStart_Run.cpp
   message/CMessagePartyGold_Run.cpp
+  message/CMessageProjectiles.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
   message/CMessageDialogInterrupt_Run.cpp
