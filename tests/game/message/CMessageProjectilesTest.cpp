@@ -15,6 +15,7 @@
 #include "COmnGame.h"
 #include "CProjectile.h"
 #include "CreatureTestBed.h"
+#include "ErrLogCapture.h"
 #include "MessageFamilyBed.h"
 
 namespace ProjectileMessagesTest {
@@ -243,11 +244,15 @@ TEST_F(CMessageProjectilesTest, RefusedBodies)
         { "spell trailing", 102, spellBody, [](std::vector<BYTE>& b) { b.push_back(0); } },
         { "spell short", 102, spellBody, [](std::vector<BYTE>& b) { b.pop_back(); } },
     };
+    // Each refusal writes one log line.
+    ErrLogCapture log;
     for (const auto& row : rows) {
         std::vector<BYTE> body = row.body;
         row.spoil(body);
+        const int nBefore = MessageFamilyBed::Refusals(log);
         EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr)
             << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Refusals(log), nBefore + 1) << row.szWhat;
     }
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(26, fireBody)), nullptr);
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(102, spellBody)), nullptr);

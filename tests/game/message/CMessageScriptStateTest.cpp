@@ -27,6 +27,7 @@
 #include "COmnGame.h"
 #include "CSearchRequest.h"
 #include "CreatureTestBed.h"
+#include "ErrLogCapture.h"
 #include "MessageFamilyBed.h"
 
 namespace ScriptStateTest {
@@ -429,11 +430,15 @@ TEST_F(CMessageScriptStateTest, RefusedBodies)
                 b.erase(b.begin() + NAME + 1, b.begin() + NAME + 7);
             } },
     };
+    // Each refusal writes one log line.
+    ErrLogCapture log;
     for (const auto& row : rows) {
         std::vector<BYTE> body = row.body;
         row.spoil(body);
+        const int nBefore = MessageFamilyBed::Refusals(log);
         EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr)
             << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Refusals(log), nBefore + 1) << row.szWhat;
     }
     // The bodies as written are taken.
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(52, triggerBody)), nullptr);
