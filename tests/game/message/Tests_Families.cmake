@@ -5,4 +5,5 @@ target_sources(game_tests PRIVATE
   message/CMessageMovementTest.cpp
   message/CMessageProjectilesTest.cpp
   message/CMessageScriptStateTest.cpp
+  message/CMessageSetTargetThreadTest.cpp
 )
