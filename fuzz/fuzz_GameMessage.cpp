@@ -40,11 +40,11 @@
 #include "CMessageSetTrigger.h"
 #include "CMessageTriggerStatus.h"
 #include "COmnGame.h"
+#include "CSearchRequest.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTestMessageNetwork.h"
 #include "CTestSessionLayer.h"
-#include "CSearchRequest.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 

@@ -20,8 +20,8 @@ public:
     }
     // nProjectileType is the type as CProjectile::CreateProjectile takes it: a fired projectile's
     // m_nProjectileType + 1 (the factory keeps its argument minus one).
-    CMessageFireProjectile(
-        WORD nProjectileType, LONG projectileTargetId, const CPoint& ptTarget, LONG nTargetHeight, LONG caller, LONG target);
+    CMessageFireProjectile(WORD nProjectileType, LONG projectileTargetId, const CPoint& ptTarget,
+        LONG nTargetHeight, LONG caller, LONG target);
 
     SHORT GetCommType() const override { return COMM_TYPE; }
     BYTE GetMsgType() const override { return MSG_TYPE_GAME; }

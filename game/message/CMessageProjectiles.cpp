@@ -30,8 +30,8 @@ BOOL ReadAimedAt(CReadStream& in, const char* szClass, LONG& id)
 
 // ---- CMessageFireProjectile ----
 
-CMessageFireProjectile::CMessageFireProjectile(
-    WORD nProjectileType, LONG projectileTargetId, const CPoint& ptTarget, LONG nTargetHeight, LONG caller, LONG target)
+CMessageFireProjectile::CMessageFireProjectile(WORD nProjectileType, LONG projectileTargetId,
+    const CPoint& ptTarget, LONG nTargetHeight, LONG caller, LONG target)
     : CMessage(caller, target)
     , m_nProjectileType(nProjectileType)
     , m_projectileTargetId(projectileTargetId)
@@ -155,7 +155,8 @@ BOOL CMessageFireSpell::Run()
             CGameObject* pTarget = NULL;
             if (GetShare(m_spellTargetId, &pTarget)) {
                 if ((pTarget->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
-                    pCasterAI->FireSpell(spell, static_cast<CGameAIBase*>(pTarget), FALSE, -1, NULL, TRUE, TRUE);
+                    pCasterAI->FireSpell(
+                        spell, static_cast<CGameAIBase*>(pTarget), FALSE, -1, NULL, TRUE, TRUE);
                 }
                 ReleaseShare(m_spellTargetId);
             }

@@ -64,7 +64,8 @@ template <class T> void MarshalNumber(LONG target, T value, BYTE** pData, DWORD*
     Emit(out, pData, dwSize);
 }
 
-template <class T> BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
+template <class T>
+BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
 {
     CReadStream in(pData, dwSize);
     if (!ReadTarget(in, szClass, target)) {
@@ -195,7 +196,8 @@ BOOL CMessageSetLastAttacker::Run()
 
 // ---- CMessageSetLastObject ----
 
-CMessageSetLastObject::CMessageSetLastObject(const CAIObjectType& object, SHORT nTrigger, LONG caller, LONG target)
+CMessageSetLastObject::CMessageSetLastObject(
+    const CAIObjectType& object, SHORT nTrigger, LONG caller, LONG target)
     : CMessage(caller, target)
     , m_object(object)
     , m_nTrigger(nTrigger)
@@ -297,7 +299,8 @@ BOOL CMessageSetAIFlag::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetAIFlag::Run()
 {
-    return RunOnScripted(m_targetId, [this](CGameAIBase* pObject) { pObject->m_bForceScriptPass = m_bValue; });
+    return RunOnScripted(
+        m_targetId, [this](CGameAIBase* pObject) { pObject->m_bForceScriptPass = m_bValue; });
 }
 
 // ---- CMessageSetAIValue ----
@@ -314,7 +317,8 @@ BOOL CMessageSetAIValue::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetAIValue::Run()
 {
-    return RunOnScripted(m_targetId, [this](CGameAIBase* pObject) { pObject->m_bScriptsSuspended = m_nValue; });
+    return RunOnScripted(
+        m_targetId, [this](CGameAIBase* pObject) { pObject->m_bScriptsSuspended = m_nValue; });
 }
 
 // ---- CMessageTriggerStatus ----
@@ -483,7 +487,8 @@ CMessageSetTarget::CMessageSetTarget()
 {
 }
 
-CMessageSetTarget::CMessageSetTarget(const CPoint& point, CSearchRequest* pRequest, BYTE bFront, LONG caller, LONG target)
+CMessageSetTarget::CMessageSetTarget(
+    const CPoint& point, CSearchRequest* pRequest, BYTE bFront, LONG caller, LONG target)
     : CMessage(caller, target)
     , m_point(point)
     , m_request(pRequest)
@@ -581,7 +586,8 @@ BOOL CMessageSetTarget::UnmarshalMessage(BYTE* pData, DWORD dwSize)
         return Refuse(CLASS, "area name longer than 8 characters");
     }
     // The counts must give the body's size exactly.
-    const DWORD nExpected = nName + REQUEST_MIDDLE_SIZE + REFERENCE_SIZE * (nGroup + nTargets + nPoints) + REQUEST_TAIL_SIZE;
+    const DWORD nExpected
+        = nName + REQUEST_MIDDLE_SIZE + REFERENCE_SIZE * (nGroup + nTargets + nPoints) + REQUEST_TAIL_SIZE;
     if (in.Remaining() != nExpected) {
         return Refuse(CLASS, "the request's counts do not give the body's size");
     }

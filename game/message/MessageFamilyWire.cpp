@@ -191,7 +191,8 @@ BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type)
 {
     if (!CMessageWire::ReadObjectType(in, type)) {
         return Refuse(szClass,
-            in.Good() ? "Bogus Instance object or negative length in an object specifier" : "read past the end");
+            in.Good() ? "Bogus Instance object or negative length in an object specifier"
+                      : "read past the end");
     }
     return TRUE;
 }
@@ -294,8 +295,10 @@ CPoint ClampToArea(const CGameArea* pArea, const CPoint& pt)
 {
     const CSize cells = pArea != NULL ? pArea->m_search.m_gridSquareDimensions : CSize(0, 0);
     // 64-bit: the far edge of a map of many cells.
-    const int64_t nRight = std::max<int64_t>(0, static_cast<int64_t>(cells.cx) * CSearchBitmap::GRID_SQUARE_SIZEX - 1);
-    const int64_t nBottom = std::max<int64_t>(0, static_cast<int64_t>(cells.cy) * CSearchBitmap::GRID_SQUARE_SIZEY - 1);
+    const int64_t nRight
+        = std::max<int64_t>(0, static_cast<int64_t>(cells.cx) * CSearchBitmap::GRID_SQUARE_SIZEX - 1);
+    const int64_t nBottom
+        = std::max<int64_t>(0, static_cast<int64_t>(cells.cy) * CSearchBitmap::GRID_SQUARE_SIZEY - 1);
     return CPoint(static_cast<LONG>(std::clamp<int64_t>(pt.x, 0, nRight)),
         static_cast<LONG>(std::clamp<int64_t>(pt.y, 0, nBottom)));
 }

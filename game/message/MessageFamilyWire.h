@@ -112,8 +112,8 @@ BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 // reference nor known here ("Bogus Instance object").
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
-// The empty received form of an action, movement, effect or script-state message by subtype; NULL for a subtype
-// of another family.
+// The empty received form of an action, movement, effect or script-state message by subtype; NULL for a
+// subtype of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 
 // The cell of a path node, and whether a node lies in the 320 x 320 search grid.

@@ -242,7 +242,8 @@ TEST_F(CGameAIBaseFireSpellTest, EffectRoutingAndPointReleases)
         const auto aFired = Sent<CMessageFireProjectile>();
         ASSERT_EQ(aFired.size(), 1u);
         EXPECT_EQ(aFired[0]->m_nProjectileType, 11);
-        EXPECT_EQ(aFired[0]->m_projectileTargetId, c.bPoint ? CGameObjectArray::INVALID_INDEX : m_pTarget->m_id);
+        EXPECT_EQ(
+            aFired[0]->m_projectileTargetId, c.bPoint ? CGameObjectArray::INVALID_INDEX : m_pTarget->m_id);
         EXPECT_EQ(aFired[0]->m_ptTarget, c.ptFire);
         if (c.bPoint) {
             EXPECT_TRUE(TriggerReceivers(161).empty());

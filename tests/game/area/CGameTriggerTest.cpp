@@ -18,14 +18,14 @@
 #include "CMessageAreaUpdate.h"
 #include "CMessageHandler.h"
 #include "CMessageScreenShake.h"
-#include "CMessageTriggerStatus.h"
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageTriggerStatus.h"
 #include "COmnButtonArray.h"
 #include "CTavrelTessel.h"
 #include "ErrLogCapture.h"
-#include "stream/ByteOrder.h"
 #include "PartyPortraits.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 

@@ -147,7 +147,7 @@ protected:
             const int nAim = p->m_projectileTargetId == m_pCaster->m_id ? 0
                 : p->m_projectileTargetId == m_pTarget->m_id            ? 1
                 : p->m_projectileTargetId == -1                         ? -1
-                                                               : 2;
+                                                                        : 2;
             a.push_back({ nSpell, nAim });
         }
         return a;

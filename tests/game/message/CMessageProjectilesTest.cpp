@@ -50,7 +50,8 @@ protected:
             for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
                 const LONG id = CGameArea::NodeId(pList->GetNext(pos));
                 CGameObject* pObject = nullptr;
-                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0) == CGameObjectArray::SUCCESS) {
+                if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+                    == CGameObjectArray::SUCCESS) {
                     if (pObject->GetObjectType() == CProjectile::TYPE_PROJECTILE) {
                         a.push_back(static_cast<CProjectile*>(pObject));
                     }
@@ -85,13 +86,14 @@ TEST_F(CMessageProjectilesTest, BodySizes)
     } rows[] = {
         { "projectile at an object",
             [&] { return new CMessageFireProjectile(SWEEP, m_pAimed->m_id, CPoint(1, 2), 30, id, id); }, 30 },
-        { "projectile at a point", [&] { return new CMessageFireProjectile(SWEEP, -1, CPoint(1, 2), 0, id, id); },
-            30 },
-        { "projectile, shooter gone", [&] { return new CMessageFireProjectile(SWEEP, -1, CPoint(), 0, id, 9999); },
-            0 },
+        { "projectile at a point",
+            [&] { return new CMessageFireProjectile(SWEEP, -1, CPoint(1, 2), 0, id, id); }, 30 },
+        { "projectile, shooter gone",
+            [&] { return new CMessageFireProjectile(SWEEP, -1, CPoint(), 0, id, 9999); }, 0 },
         { "spell of 8", [&] { return new CMessageFireSpell("ZZSPELL8", m_pAimed->m_id, id, id); }, 18 + 8 },
         { "spell unnamed", [&] { return new CMessageFireSpell("", m_pAimed->m_id, id, id); }, 18 },
-        { "spell, caster gone", [&] { return new CMessageFireSpell("ZZSPELL8", m_pAimed->m_id, id, 9999); }, 0 },
+        { "spell, caster gone", [&] { return new CMessageFireSpell("ZZSPELL8", m_pAimed->m_id, id, 9999); },
+            0 },
     };
     for (const auto& row : rows) {
         std::unique_ptr<CMessage> p(row.make());
@@ -124,7 +126,8 @@ TEST_F(CMessageProjectilesTest, CopyIsFiredWhereTheShooterIsNotControlled)
     } rows[] = {
         // Outside a session this machine controls every object.
         { "no session", FALSE, -1, CPoint(150, 90), FALSE, -1, CPoint() },
-        { "at an object", TRUE, m_pAimed->m_id, CPoint(300, 102), TRUE, m_pAimedCopy->m_id, CPoint(300, 102) },
+        { "at an object", TRUE, m_pAimed->m_id, CPoint(300, 102), TRUE, m_pAimedCopy->m_id,
+            CPoint(300, 102) },
         { "at a point", TRUE, -1, CPoint(150, 90), TRUE, -1, CPoint(150, 90) },
         { "beyond the area", TRUE, -1, CPoint(100000, -50), TRUE, -1, CPoint(nRight, 0) },
         { "before the area", TRUE, -1, CPoint(-7, 900000), TRUE, -1, CPoint(0, nBottom) },
@@ -193,12 +196,12 @@ TEST_F(CMessageProjectilesTest, SpellTargets)
     // The spell is missing here: the caster casts nothing, and both accesses are given back.
     pReceived->Run();
     CGameObject* pObject = nullptr;
-    EXPECT_EQ(m_bed.Game().m_cObjectArray.GetDeny(
-                  m_pReceiver->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),
+    EXPECT_EQ(
+        m_bed.Game().m_cObjectArray.GetDeny(m_pReceiver->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),
         CGameObjectArray::SUCCESS);
     m_bed.Game().m_cObjectArray.ReleaseDeny(m_pReceiver->m_id, CGameObjectArray::THREAD_ASYNCH, 0);
-    EXPECT_EQ(m_bed.Game().m_cObjectArray.GetDeny(
-                  m_pAimedCopy->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),
+    EXPECT_EQ(
+        m_bed.Game().m_cObjectArray.GetDeny(m_pAimedCopy->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),
         CGameObjectArray::SUCCESS);
     m_bed.Game().m_cObjectArray.ReleaseDeny(m_pAimedCopy->m_id, CGameObjectArray::THREAD_ASYNCH, 0);
     // A cast at the caster itself takes the caster once.
@@ -237,8 +240,10 @@ TEST_F(CMessageProjectilesTest, RefusedBodies)
                 b[8] = 9;
                 b.insert(b.begin() + 10, 'Q');
             } },
-        { "spell name of 32767", 102, spellBody, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0x7FFF); } },
-        { "spell name negative", 102, spellBody, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0xFFFF); } },
+        { "spell name of 32767", 102, spellBody,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0x7FFF); } },
+        { "spell name negative", 102, spellBody,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0xFFFF); } },
         { "spell target unknown", 102, spellBody,
             [](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, 22, 777); } },
         { "spell trailing", 102, spellBody, [](std::vector<BYTE>& b) { b.push_back(0); } },

@@ -142,7 +142,8 @@ TEST_F(CMessageScriptStateTest, BodySizes)
         // Every class needs its target to be sent.
         { "target gone", [&] { return new CMessageSetAIFlag(1, id, 9999); }, 0 },
         { "status, region gone", [&] { return new CMessageTriggerStatus(1, 2, 3, id, 9999); }, 0 },
-        { "request, target gone", [&] { return new CMessageSetTarget(CPoint(), Request(id), 1, id, 9999); }, 0 },
+        { "request, target gone", [&] { return new CMessageSetTarget(CPoint(), Request(id), 1, id, 9999); },
+            0 },
     };
     for (const auto& row : rows) {
         std::unique_ptr<CMessage> p(row.make());
@@ -212,7 +213,9 @@ TEST_F(CMessageScriptStateTest, RoundTrips)
         { "suspend scripts", [&] { return new CMessageSetAIValue(1, id, id); },
             [&] { EXPECT_EQ(r.m_bScriptsSuspended, 1); } },
         { "trigger status",
-            [&] { return new CMessageTriggerStatus(CGameTrigger::FLAG_DETECTABLE, 1, 2, id, m_pRegion->m_id); },
+            [&] {
+                return new CMessageTriggerStatus(CGameTrigger::FLAG_DETECTABLE, 1, 2, id, m_pRegion->m_id);
+            },
             [&] {
                 EXPECT_EQ(m_pRegionCopy->m_dwFlags, CGameTrigger::FLAG_DETECTABLE);
                 EXPECT_EQ(m_pRegionCopy->m_trapDetected, 1);
@@ -316,8 +319,8 @@ TEST_F(CMessageScriptStateTest, EdgeCases)
     const struct {
         SHORT nTrigger;
         INT nSlot;
-    } slots[] = { { 2, 0 }, { 6, 1 }, { 32, 5 }, { 3, 6 }, { 0, 7 }, { 4, 7 }, { 5, 7 }, { 0x401C, 8 }, { 7, 9 },
-        { 47, 10 }, { 151, 11 } };
+    } slots[] = { { 2, 0 }, { 6, 1 }, { 32, 5 }, { 3, 6 }, { 0, 7 }, { 4, 7 }, { 5, 7 }, { 0x401C, 8 },
+        { 7, 9 }, { 47, 10 }, { 151, 11 } };
     for (const auto& s : slots) {
         for (INT n = 0; n < CGameAIBase::REMEMBERED_SLOT_COUNT; n++) {
             m_pReceiver->GetRememberedObject(n) = CAIObjectType::NOONE;
@@ -401,7 +404,8 @@ TEST_F(CMessageScriptStateTest, RefusedBodies)
         { "object unknown", 47, objectBody,
             [&](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, OBJECT_INSTANCE, 777); } },
         { "object trailing", 47, objectBody, [](std::vector<BYTE>& b) { b.push_back(0); } },
-        { "script level 8", 122, scriptBody, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 16, 8); } },
+        { "script level 8", 122, scriptBody,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 16, 8); } },
         { "script level -1", 122, scriptBody,
             [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 16, 0xFFFF); } },
         { "script short", 122, scriptBody, [](std::vector<BYTE>& b) { b.pop_back(); } },

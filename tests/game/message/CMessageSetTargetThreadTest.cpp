@@ -46,7 +46,8 @@ protected:
     CMessageSetTarget* Message(int n)
     {
         CSearchRequest* p = new CSearchRequest();
-        std::copy(CSearchBitmap::DEFAULT_TERRAIN_TABLE, CSearchBitmap::DEFAULT_TERRAIN_TABLE + 16, p->m_terrainTable);
+        std::copy(CSearchBitmap::DEFAULT_TERRAIN_TABLE, CSearchBitmap::DEFAULT_TERRAIN_TABLE + 16,
+            p->m_terrainTable);
         p->m_sourceId = m_pSender->m_id;
         const CPoint aGoals[] = { CPoint(300 + 16 * (n % 5), 150 + 12 * (n % 3)), CPoint(120, 300) };
         p->SetTargetPoints(aGoals, 2);

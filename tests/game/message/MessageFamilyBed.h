@@ -128,7 +128,8 @@ public:
     {
         const std::string sText = log.LogText();
         int n = 0;
-        for (size_t at = sText.find("::Unmarshal: "); at != std::string::npos; at = sText.find("::Unmarshal: ", at + 1)) {
+        for (size_t at = sText.find("::Unmarshal: "); at != std::string::npos;
+             at = sText.find("::Unmarshal: ", at + 1)) {
             n++;
         }
         return n;
