@@ -158,6 +158,31 @@ TEST_F(CMessageProjectilesTest, CopyIsFiredWhereTheShooterIsNotControlled)
             }
         }
     }
+    // A shooter that is no scripted object (an ambient sound standing in the area) fires with no
+    // source object.
+    {
+        struct CPlainShooter : public CGameObject {
+            CPlainShooter() { m_objectType = CGameObject::TYPE_SOUND; }
+        };
+        auto pSound = std::make_unique<CPlainShooter>();
+        CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
+        LONG idSound = -1;
+        ASSERT_EQ(objects.Add(&idSound, pSound.get(), -1), CGameObjectArray::SUCCESS);
+        pSound->m_pArea = &m_bed.Bed().Area();
+        pSound->m_remotePlayerId = MessageFamilyBed::SENDER_PLAYER;
+        pSound->m_remoteObjectId = 2000;
+        m_bed.Game().m_cRemoteObjectArray.Add(MessageFamilyBed::SENDER_PLAYER, 2000, idSound, FALSE);
+        const size_t nBefore = Projectiles().size();
+        CMessageFireProjectile sound(SWEEP, -1, CPoint(150, 90), 0, idSound, idSound);
+        ASSERT_TRUE(MessageFamilyBed::Carry(sound));
+        const std::vector<CProjectile*> after = Projectiles();
+        ASSERT_EQ(after.size(), nBefore + 1);
+        EXPECT_EQ(after.back()->m_sourceId, idSound);
+        CGameObject* pGone = nullptr;
+        ASSERT_EQ(objects.Delete(idSound, CGameObjectArray::THREAD_ASYNCH, &pGone, -1), CGameObjectArray::SUCCESS);
+        pSound->m_pArea = nullptr;
+    }
+
     // A shooter this machine does not know: the message is taken and fires nothing.
     m_pSender->m_remoteObjectId = 5555;
     CMessageFireProjectile unknown(SWEEP, -1, CPoint(150, 90), 20, id, id);
