@@ -1,26 +1,52 @@
 // Fuzzes the receiving side of game messages: a packet of any subtype and body from any sender
 // slot through the handler's dispatch (the factory by subtype, UnmarshalMessage, the sender's
-// control check and Run) on a small world of three objects controlled by three players, then
-// the local queue that the runs may have filled.
+// control check and Run) on a small world of three plain objects and a scripted one, controlled by
+// three players and known to the remote object table under their own ids, and a loaded area
+// "ZZFUZZAR" without a map (a path request names it); then the local queue that the runs may have
+// filled.
 //
 // The input: one byte choosing the sender slot (-1, 0, 1 or 2), one byte the subtype, the rest the
-// body. Checked on every input: no crash, assertion or sanitizer report, and the three objects are
+// body. Checked on every input: no crash, assertion or sanitizer report, and the four objects are
 // still in the object table afterwards.
+//
+// When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds that the message
+// classes' own MarshalMessage writes: the trigger, remembered-object and script-state messages
+// (among them a path request with party objects, targets and goal points) and the projectile and
+// spell messages.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "CAITrigger.h"
+#include "CGameAIBase.h"
+#include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CMessageClearTriggers.h"
+#include "CMessageFireProjectile.h"
+#include "CMessageFireSpell.h"
 #include "CMessageHandler.h"
+#include "CMessageSetAIFlag.h"
+#include "CMessageSetAIUpdateMask.h"
+#include "CMessageSetAIValue.h"
+#include "CMessageSetLastAttacker.h"
+#include "CMessageSetLastObject.h"
+#include "CMessageSetPeriodicFlag.h"
+#include "CMessageSetScript.h"
+#include "CMessageSetTarget.h"
+#include "CMessageSetTrigger.h"
+#include "CMessageTriggerStatus.h"
 #include "COmnGame.h"
+#include "CSearchRequest.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTestMessageNetwork.h"
 #include "CTestSessionLayer.h"
 #include "FuzzCheck.h"
+#include "FuzzSeeds.h"
 
 namespace {
 
@@ -29,16 +55,95 @@ public:
     CFuzzObject() { m_objectType = CGameObject::TYPE_SOUND; }
 };
 
+// A scripted object, which the script-state messages change.
+class CFuzzScripted : public CGameAIBase {
+public:
+    CFuzzScripted() { m_objectType = CGameObject::TYPE_AIBASE; }
+};
+
+// The name of the loaded area.
+constexpr const char* AREA = "ZZFUZZAR";
+
 // The application, the game and the doubles live for the whole run.
 CTavrelTessel* s_pApp = nullptr;
 CMessageHandler* s_pHandler = nullptr;
 CTestMessageNetwork* s_pNetwork = nullptr;
 CTestSessionLayer* s_pSession = nullptr;
-LONG s_aObjects[3];
+LONG s_aObjects[4];
+
+// One seed: sender slot 1 (the byte 2), the subtype, the body the message writes.
+void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, BOOL bAreaName = FALSE)
+{
+    BYTE* pBody = nullptr;
+    DWORD nBody = 0;
+    message.MarshalMessage(&pBody, &nBody);
+    std::vector<BYTE> aSeed = { 2, message.GetMsgSubType() };
+    aSeed.insert(aSeed.end(), pBody, pBody + nBody);
+    delete[] pBody;
+    if (bAreaName && aSeed.size() > 2 + 20) {
+        // The sender's objects stand in no area: the request names the loaded one.
+        const size_t nName = 2 + 19;
+        aSeed[nName] = 8;
+        aSeed.insert(aSeed.begin() + nName + 1, AREA, AREA + 8);
+    }
+    WriteFuzzSeed(sCorpus, szName, aSeed);
+}
+
+void AddSeeds(const std::string& sCorpus)
+{
+    if (sCorpus.empty()) {
+        return;
+    }
+    const LONG idPlain = s_aObjects[1];
+    const LONG idScripted = s_aObjects[3];
+    CAIObjectType named(2, 3, 4, 5, 6, 1, 0x11, idPlain);
+    named.m_name = "Fuzzed";
+    CAITrigger trigger(6, named, 42);
+    trigger.m_string1 = "first";
+    trigger.m_string2 = "second";
+    CMessageSetTrigger setTrigger(trigger, idScripted, idScripted);
+    AddSeed(sCorpus, "state-trigger", setTrigger);
+    CMessageSetLastAttacker attacker(named, idScripted, idScripted);
+    AddSeed(sCorpus, "state-last-attacker", attacker);
+    CMessageSetLastObject object(named, 0x401C, idScripted, idScripted);
+    AddSeed(sCorpus, "state-last-object", object);
+    CMessageSetAIFlag flag(1, idScripted, idScripted);
+    AddSeed(sCorpus, "state-force-scripts", flag);
+    CMessageSetAIValue value(1, idScripted, idScripted);
+    AddSeed(sCorpus, "state-suspend-scripts", value);
+    CMessageTriggerStatus status(0x100, 1, 1, idScripted, idPlain);
+    AddSeed(sCorpus, "state-trigger-status", status);
+    CMessageSetAIUpdateMask mask(3, idScripted, idScripted);
+    AddSeed(sCorpus, "state-update-mask", mask);
+    CMessageSetPeriodicFlag periodic(0x10B, idScripted, idScripted);
+    AddSeed(sCorpus, "state-periodic", periodic);
+    CMessageSetScript script(CResRef("ZZSCRIPT"), 2, idScripted, idScripted);
+    AddSeed(sCorpus, "state-script", script);
+    CMessageClearTriggers clear(idScripted, idScripted);
+    AddSeed(sCorpus, "state-clear-triggers", clear);
+    CMessageSetTarget walk(CPoint(100, 90), nullptr, 0, idScripted, idScripted);
+    AddSeed(sCorpus, "state-walk", walk);
+    CSearchRequest* pRequest = new CSearchRequest();
+    pRequest->m_sourceId = idScripted;
+    const LONG aGroup[] = { idPlain, s_aObjects[2] };
+    const LONG aTargets[] = { idPlain };
+    const CPoint aPoints[] = { CPoint(10, 20), CPoint(30, 40), CPoint(-1, 1 << 30) };
+    pRequest->SetGroupIds(aGroup, 2);
+    pRequest->SetTargetIds(aTargets, 1);
+    pRequest->SetTargetPoints(aPoints, 3);
+    CMessageSetTarget request(CPoint(), pRequest, 1, idScripted, idScripted);
+    AddSeed(sCorpus, "state-search-request", request, TRUE);
+    CMessageFireProjectile fire(109, idPlain, CPoint(300, 200), 30, idScripted, idScripted);
+    AddSeed(sCorpus, "projectile-at-object", fire);
+    CMessageFireProjectile point(109, -1, CPoint(-5, 1 << 30), 30, idScripted, idScripted);
+    AddSeed(sCorpus, "projectile-at-point", point);
+    CMessageFireSpell spell("ZZSPELL8", idPlain, idScripted, idScripted);
+    AddSeed(sCorpus, "spell-at-object", spell);
+}
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
+extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -55,13 +160,19 @@ extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/)
     s_pNetwork->SetPlayer(0, 10, "Local");
     s_pNetwork->SetPlayer(1, 20, "Twenty");
     s_pNetwork->SetPlayer(2, 30, "Thirty");
-    const DWORD aControllers[3] = { 10, 20, 30 };
-    for (int n = 0; n < 3; n++) {
-        auto* pObject = new CFuzzObject();
-        s_pApp->m_pObjectGame->m_cObjectArray.Add(&s_aObjects[n], pObject, -1);
+    const DWORD aControllers[4] = { 10, 20, 30, 20 };
+    COmnGame* pGame = s_pApp->m_pObjectGame;
+    for (int n = 0; n < 4; n++) {
+        CGameObject* pObject = n < 3 ? static_cast<CGameObject*>(new CFuzzObject()) : new CFuzzScripted();
+        pGame->m_cObjectArray.Add(&s_aObjects[n], pObject, -1);
         pObject->m_remotePlayerId = static_cast<LONG>(aControllers[n]);
         pObject->m_remoteObjectId = s_aObjects[n];
+        pGame->m_cRemoteObjectArray.Add(pObject->m_remotePlayerId, s_aObjects[n], s_aObjects[n], FALSE);
     }
+    CGameArea* pArea = new CGameArea(0);
+    pArea->m_resRef = CResRef(AREA);
+    pGame->m_gameAreas[0] = pArea;
+    AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
 }
 

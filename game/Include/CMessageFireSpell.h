@@ -1,10 +1,8 @@
-// CMessageFireSpell: the caller casts a spell at a target object on the machine that controls the
-// caller (message 'C', subtype 102): CGameAIBase::FireSpell with no range check, no range text,
-// no modifier, with feedback and without the caster's casting graphics. Nothing happens when
-// either object is gone or is not a scripted object.
-//
-// TEMPORARY stand-in (the projectile-family issue): it runs on the local queue only; its body
-// does not travel yet.
+// CMessageFireSpell: the caster casts a spell at a target object on the machine that controls the
+// caster (message 'C', subtype 102; the target is the caster): CGameAIBase::FireSpell with no range
+// check, no range text, no modifier, with feedback and without the caster's casting graphics.
+// Body: the caster's reference, the spell's name (2-byte length, at most 8 characters), the
+// reference of the object cast at: 18 + L bytes.
 #pragma once
 
 #include "CMessage.h"
@@ -13,21 +11,33 @@
 class CMessageFireSpell : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 102;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
+    // The longest spell name that travels (a resource name).
+    static constexpr INT MAX_SPELL_NAME = 8;
 
-    CMessageFireSpell(LONG caller, LONG target, const CString& sSpell, LONG spellTargetId)
+    CMessageFireSpell()
+        : CMessage()
+    {
+    }
+    CMessageFireSpell(const CString& spell, LONG spellTargetId, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_spell(sSpell)
+        , m_spell(spell)
         , m_spellTargetId(spellTargetId)
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // The caller (held here as well, unless it is the target) casts at m_spellTargetId.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    // An unknown caster goes on as no target (nothing is cast); a name of 9 or more characters, or
+    // a spell target that is neither the null reference nor known here, refuses the body.
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // A scripted caster casts at a scripted target.
+    BOOL Run() override;
 
     // The spell's resource name as text.
     CString m_spell;
-    // The object cast at.
-    LONG m_spellTargetId;
+    // The object cast at, -1 for none.
+    LONG m_spellTargetId = -1;
 };

@@ -1,7 +1,5 @@
-// CMessageSetAIFlag: asks the target for a script pass on its next tick (message 'C', subtype 8).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// CMessageSetAIFlag: raises the force-scripts flag of a scripted object, so that it evaluates its
+// scripts at its next update (message 'C', subtype 43). Body: the target reference, the value (1).
 #pragma once
 
 #include "CMessage.h"
@@ -9,17 +7,24 @@
 class CMessageSetAIFlag : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 43;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
 
-    CMessageSetAIFlag(BYTE nValue, LONG caller, LONG target)
+    CMessageSetAIFlag()
+        : CMessage()
+    {
+    }
+    CMessageSetAIFlag(BYTE bValue, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_nValue(nValue)
+        , m_bValue(bValue)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A scripted target sets m_bForceScriptPass to the value.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    BYTE m_nValue;
+    BYTE m_bValue = 0;
 };

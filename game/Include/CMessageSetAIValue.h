@@ -1,7 +1,5 @@
-// CMessageSetAIValue: suspends or resumes the scripts of the target (message 'C', subtype 7).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// CMessageSetAIValue: sets the scripts-suspended flag of a scripted object (message 'C', subtype
+// 45). Body: the target reference, the value (4).
 #pragma once
 
 #include "CMessage.h"
@@ -9,17 +7,24 @@
 class CMessageSetAIValue : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 45;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
 
+    CMessageSetAIValue()
+        : CMessage()
+    {
+    }
     CMessageSetAIValue(LONG nValue, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nValue(nValue)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A scripted target sets m_bScriptsSuspended to the value.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    LONG m_nValue;
+    LONG m_nValue = 0;
 };

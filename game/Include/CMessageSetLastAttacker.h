@@ -1,7 +1,6 @@
-// CMessageSetLastAttacker: the target's last attacker (remembered-object slot 0) for the other machines
-// (message 'C', subtype 11).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only.
+// CMessageSetLastAttacker: a creature's last attacker, its remembered-object slot 0 (message 'C',
+// subtype 46). Body: the target reference, then the attacker in the object-specifier layout:
+// 30 + n bytes.
 #pragma once
 
 #include "CAIObjectType.h"
@@ -10,17 +9,25 @@
 class CMessageSetLastAttacker : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 46;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN_IF_CONTROLLER;
 
-    CMessageSetLastAttacker(const CAIObjectType& type, LONG caller, LONG target)
+    CMessageSetLastAttacker()
+        : CMessage()
+    {
+    }
+    CMessageSetLastAttacker(const CAIObjectType& object, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_type(type)
+        , m_object(object)
     {
     }
 
-    SHORT GetCommType() const override { return 2; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // The target remembers the attacker in its slot 0.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // A creature target keeps the attacker in slot 0; the sent copy (slot 13) stays as it is.
+    BOOL Run() override;
 
-    CAIObjectType m_type;
+    CAIObjectType m_object;
 };

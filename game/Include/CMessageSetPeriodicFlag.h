@@ -1,7 +1,5 @@
-// CMessageSetPeriodicFlag: resets the reaction base of a creature (message 'C', subtype 9).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// CMessageSetPeriodicFlag: the periodic byte of a creature, changed on a game-time period (message
+// 'C', subtype 64). Body: the target reference, the value (4); the receiver keeps its low byte.
 #pragma once
 
 #include "CMessage.h"
@@ -9,17 +7,25 @@
 class CMessageSetPeriodicFlag : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 64;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN_IF_CONTROLLER;
 
-    CMessageSetPeriodicFlag(BYTE nValue, LONG caller, LONG target)
+    CMessageSetPeriodicFlag()
+        : CMessage()
+    {
+    }
+    CMessageSetPeriodicFlag(LONG nValue, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nValue(nValue)
     {
     }
 
-    SHORT GetCommType() const override { return 2; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A creature target sets m_nReactionBase to the value.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // A creature target sets its periodic byte (m_nReactionBase) to the value's low byte.
+    BOOL Run() override;
 
-    BYTE m_nValue;
+    LONG m_nValue = 0;
 };

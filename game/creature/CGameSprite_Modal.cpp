@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "CAIAction.h"
 #include "CAIObjectType.h"
 #include "CAITrigger.h"
-#include "CAIAction.h"
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
@@ -20,8 +20,8 @@
 #include "CMessageContainerStatus.h"
 #include "CMessageDoorStatus.h"
 #include "CMessageHandler.h"
-#include "CMessageSetAIState.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageTriggerStatus.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"

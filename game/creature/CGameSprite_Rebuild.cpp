@@ -15,6 +15,7 @@
 #include "CMessageChangeAnimation.h"
 #include "CMessageColorEffects.h"
 #include "CMessageHandler.h"
+#include "CMessageSetAIUpdateMask.h"
 #include "CMessageSetImmunities.h"
 #include "CMessageSetPortraitState.h"
 #include "CMessageStopMoving.h"
@@ -245,11 +246,9 @@ void CGameSprite::RebuildOrders()
     // 13. The update mask.
     const BYTE nMask = (nState & REBUILD_STATE_FAST) != 0 ? 3 : (nState & REBUILD_STATE_SLOW) != 0 ? 0 : 1;
     if (m_nUpdateMask != nMask) {
-        // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
-        // dialog, sound, appearance and global-list messages): the mask's message for the other
-        // machines is recorded; this machine takes the mask at once.
-        CStandInLog::Add("CMessageSetAIUpdateMask %ld %d", static_cast<long>(m_id), static_cast<int>(nMask));
+        // This machine takes the mask at once; the message carries it to the other machines.
         m_nUpdateMask = nMask;
+        RebuildSend(new CMessageSetAIUpdateMask(nMask, m_id, m_id));
     }
     // 14. Appearance kinds whose statistic is gone.
     const struct {

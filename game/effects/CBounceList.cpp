@@ -124,8 +124,8 @@ void CBounceList::Process(CGameSprite* pSprite)
                 pEntry->pProjectile = nullptr;
                 const LONG nHeight = pProjectile->GetTargetHeight(pSprite);
                 g_pTavrelTessel->m_cMessageHandler.AddMessage(
-                    new CMessageFireProjectile(pProjectile->m_nProjectileType, idSender, ptSender, nHeight,
-                        pSprite->m_id, pSprite->m_id),
+                    new CMessageFireProjectile(static_cast<WORD>(pProjectile->m_nProjectileType + 1),
+                        idSender, ptSender, nHeight, pSprite->m_id, pSprite->m_id),
                     FALSE);
                 if (pSprite->GetArea() != nullptr) {
                     // From here on the projectile owns itself.

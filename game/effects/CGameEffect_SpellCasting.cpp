@@ -148,7 +148,7 @@ BOOL CGameEffectCastSpell::ApplyEffect(CGameSprite* pSprite)
             return TRUE;
         }
         EffectOpcodeSupport::Send(
-            new CMessageFireSpell(m_sourceId, pSprite->m_id, m_resource.GetResRefStr(), pSprite->m_id));
+            new CMessageFireSpell(m_resource.GetResRefStr(), pSprite->m_id, m_sourceId, m_sourceId));
     } else {
         CAIAction action(ACTION_SPELL_AT_OBJECT);
         action.m_target = pSprite->GetAIType();

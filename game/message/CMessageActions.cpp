@@ -21,20 +21,6 @@ using namespace MessageFamilyWire;
 
 namespace {
 
-// Runs fn on the target held exclusively when it is a scripted object.
-template <class F> BOOL RunOnScripted(LONG id, F fn)
-{
-    CGameObject* pObject = NULL;
-    if (!GetDeny(id, &pObject)) {
-        return FALSE;
-    }
-    if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
-        fn(static_cast<CGameAIBase*>(pObject));
-    }
-    ReleaseDeny(id);
-    return TRUE;
-}
-
 // The body of the two single-action classes: target reference and the action, written in place
 // into a buffer of the body's exact size.
 void MarshalAction(LONG target, const CAIAction& action, BYTE** pData, DWORD* dwSize)
@@ -66,28 +52,6 @@ BOOL UnmarshalAction(const char* szClass, BYTE* pData, DWORD dwSize, LONG& targe
         return FALSE;
     }
     return ReadAction(in, szClass, action) && Finish(in, szClass);
-}
-
-// The body of the two reference-only classes.
-void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize)
-{
-    *pData = NULL;
-    *dwSize = 0;
-    LONG nPlayer = 0;
-    LONG nObject = 0;
-    if (!GetRemoteIds(target, nPlayer, nObject)) {
-        return;
-    }
-    CWriteStream out;
-    out.WriteInt32LE(nPlayer);
-    out.WriteInt32LE(nObject);
-    Emit(out, pData, dwSize);
-}
-
-BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target)
-{
-    CReadStream in(pData, dwSize);
-    return ReadTarget(in, szClass, target) && Finish(in, szClass);
 }
 
 } // namespace

@@ -32,22 +32,6 @@ namespace {
 constexpr LONG CELL_X = CSearchBitmap::GRID_SQUARE_SIZEX;
 constexpr LONG CELL_Y = CSearchBitmap::GRID_SQUARE_SIZEY;
 
-void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize)
-{
-    *pData = NULL;
-    *dwSize = 0;
-    CWriteStream out;
-    if (WriteTarget(out, target)) {
-        Emit(out, pData, dwSize);
-    }
-}
-
-BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target)
-{
-    CReadStream in(pData, dwSize);
-    return ReadTarget(in, szClass, target) && Finish(in, szClass);
-}
-
 void MarshalPoint(LONG target, const CPoint& pt, BYTE** pData, DWORD* dwSize)
 {
     *pData = NULL;

@@ -2,6 +2,8 @@
 // movement and effect messages.
 #include "MessageFamilyWire.h"
 
+#include <algorithm>
+#include <cstdint>
 
 #include "CGameArea.h"
 #include "CGameObject.h"
@@ -13,21 +15,34 @@
 #include "CMessageApplyDeath.h"
 #include "CMessageClearActions.h"
 #include "CMessageClearFormationMove.h"
+#include "CMessageClearTriggers.h"
 #include "CMessageFacePoint.h"
+#include "CMessageFireProjectile.h"
+#include "CMessageFireSpell.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
 #include "CMessageRemoveEffects.h"
+#include "CMessageSetAIFlag.h"
+#include "CMessageSetAIUpdateMask.h"
+#include "CMessageSetAIValue.h"
 #include "CMessageSetDirection.h"
 #include "CMessageSetFormationMove.h"
 #include "CMessageSetImmunities.h"
 #include "CMessageSetImmunityList.h"
+#include "CMessageSetLastAttacker.h"
+#include "CMessageSetLastObject.h"
 #include "CMessageSetPartyLocations.h"
 #include "CMessageSetPath.h"
+#include "CMessageSetPeriodicFlag.h"
 #include "CMessageSetPetrification.h"
+#include "CMessageSetScript.h"
 #include "CMessageSetSoundSetEntry.h"
+#include "CMessageSetTarget.h"
+#include "CMessageSetTrigger.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
+#include "CMessageTriggerStatus.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -127,6 +142,30 @@ BOOL ReadTarget(CReadStream& in, const char* szClass, LONG& nTarget)
     return FindLocal(nPlayer, nObject, nTarget);
 }
 
+void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize)
+{
+    *pData = NULL;
+    *dwSize = 0;
+    CWriteStream out;
+    if (WriteTarget(out, target)) {
+        Emit(out, pData, dwSize);
+    }
+}
+
+BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target)
+{
+    CReadStream in(pData, dwSize);
+    return ReadTarget(in, szClass, target) && Finish(in, szClass);
+}
+
+BOOL ReadOptionalTarget(CReadStream& in, const char* szClass, LONG& nTarget)
+{
+    if (!in.Seek(3) || !CMessageWire::ReadTarget(in, nTarget, FALSE)) {
+        return Refuse(szClass, "read past the end");
+    }
+    return TRUE;
+}
+
 BOOL Finish(const CReadStream& in, const char* szClass)
 {
     if (!in.Good()) {
@@ -146,6 +185,16 @@ void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize)
 void WriteAction(CWriteStream& out, const CAIAction& action)
 {
     CMessageWire::WriteAction(out, action);
+}
+
+BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type)
+{
+    if (!CMessageWire::ReadObjectType(in, type)) {
+        return Refuse(szClass,
+            in.Good() ? "Bogus Instance object or negative length in an object specifier"
+                      : "read past the end");
+    }
+    return TRUE;
 }
 
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action)
@@ -200,6 +249,34 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStopAndAct();
     case CMessageStopMoving::SUBTYPE:
         return new CMessageStopMoving();
+    // The projectile and spell messages.
+    case CMessageFireProjectile::SUBTYPE:
+        return new CMessageFireProjectile();
+    case CMessageFireSpell::SUBTYPE:
+        return new CMessageFireSpell();
+    // The trigger, remembered-object and script-state messages.
+    case CMessageClearTriggers::SUBTYPE:
+        return new CMessageClearTriggers();
+    case CMessageSetAIFlag::SUBTYPE:
+        return new CMessageSetAIFlag();
+    case CMessageSetAIUpdateMask::SUBTYPE:
+        return new CMessageSetAIUpdateMask();
+    case CMessageSetAIValue::SUBTYPE:
+        return new CMessageSetAIValue();
+    case CMessageSetLastAttacker::SUBTYPE:
+        return new CMessageSetLastAttacker();
+    case CMessageSetLastObject::SUBTYPE:
+        return new CMessageSetLastObject();
+    case CMessageSetPeriodicFlag::SUBTYPE:
+        return new CMessageSetPeriodicFlag();
+    case CMessageSetScript::SUBTYPE:
+        return new CMessageSetScript();
+    case CMessageSetTarget::SUBTYPE:
+        return new CMessageSetTarget();
+    case CMessageSetTrigger::SUBTYPE:
+        return new CMessageSetTrigger();
+    case CMessageTriggerStatus::SUBTYPE:
+        return new CMessageTriggerStatus();
     default:
         return NULL;
     }
@@ -212,6 +289,18 @@ BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y)
     }
     return pArea->m_search.IsInside(
         x / CSearchBitmap::GRID_SQUARE_SIZEX, y / CSearchBitmap::GRID_SQUARE_SIZEY);
+}
+
+CPoint ClampToArea(const CGameArea* pArea, const CPoint& pt)
+{
+    const CSize cells = pArea != NULL ? pArea->m_search.m_gridSquareDimensions : CSize(0, 0);
+    // 64-bit: the far edge of a map of many cells.
+    const int64_t nRight
+        = std::max<int64_t>(0, static_cast<int64_t>(cells.cx) * CSearchBitmap::GRID_SQUARE_SIZEX - 1);
+    const int64_t nBottom
+        = std::max<int64_t>(0, static_cast<int64_t>(cells.cy) * CSearchBitmap::GRID_SQUARE_SIZEY - 1);
+    return CPoint(static_cast<LONG>(std::clamp<int64_t>(pt.x, 0, nRight)),
+        static_cast<LONG>(std::clamp<int64_t>(pt.y, 0, nBottom)));
 }
 
 } // namespace MessageFamilyWire

@@ -60,6 +60,9 @@ BOOL Refuse(const char* szClass, const char* szReason);
 // Reads the target reference and maps it. A reference this machine does not know is dropped
 // silently (FALSE, no log line): the object may have gone meanwhile; a short body is refused.
 BOOL ReadTarget(CReadStream& in, const char* szClass, LONG& nTarget);
+// Reads the target reference of a class whose target is optional: a reference this machine does
+// not know gives INVALID_INDEX; only a short body is refused.
+BOOL ReadOptionalTarget(CReadStream& in, const char* szClass, LONG& nTarget);
 // Writes the target reference; FALSE (nothing to send) when the target is gone.
 BOOL WriteTarget(CWriteStream& out, LONG target);
 // Runs fn on the target held exclusively when it is a creature; FALSE when the target is gone.
@@ -75,6 +78,24 @@ template <class F> BOOL RunOnCreature(LONG id, F fn)
     ReleaseDeny(id);
     return TRUE;
 }
+// Runs fn on the target held exclusively when it is a scripted object; FALSE when the target is
+// gone.
+template <class F> BOOL RunOnScripted(LONG id, F fn)
+{
+    CGameObject* pObject = NULL;
+    if (!GetDeny(id, &pObject)) {
+        return FALSE;
+    }
+    if ((pObject->GetObjectType() & CGameObject::TYPE_AIBASE) != 0) {
+        fn(static_cast<CGameAIBase*>(pObject));
+    }
+    ReleaseDeny(id);
+    return TRUE;
+}
+// The body of a class that carries the target reference alone (nothing to send when the target
+// is gone), and its reading.
+void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize);
+BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target);
 // The end of a body: a read past the end or bytes left over refuse the message.
 BOOL Finish(const CReadStream& in, const char* szClass);
 // Hands the written body to the caller of MarshalMessage (new[]; size 0 and NULL when the writer
@@ -83,13 +104,16 @@ void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize);
 
 // Writes the action in the action layout; instance ids travel as references.
 void WriteAction(CWriteStream& out, const CAIAction& action);
+// Reads an object specifier in the object-specifier layout. FALSE, with one log line, for a short
+// body, a negative length or an instance reference that is neither null nor known here.
+BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 // Reads an action in the action layout into a fresh action (internal flags 0). FALSE, with one log
 // line, for a short body, a negative length or an instance reference that is neither the null
 // reference nor known here ("Bogus Instance object").
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
-// The empty received form of an action, movement or effect message by subtype; NULL for a subtype
-// of another family.
+// The empty received form of an action, movement, effect or script-state message by subtype; NULL for a
+// subtype of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 
 // The cell of a path node, and whether a node lies in the 320 x 320 search grid.
@@ -98,5 +122,8 @@ constexpr LONG GRID_Y = 320;
 constexpr DWORD MAX_NODE = GRID_X * GRID_Y;
 // A point's cell in the area: (x / 16, y / 12), with floor division for negative points.
 BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y);
+// Brings a point into the pixels of the area's search map (the map's first pixel for an area
+// without one).
+CPoint ClampToArea(const CGameArea* pArea, const CPoint& pt);
 
 } // namespace MessageFamilyWire

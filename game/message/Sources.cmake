@@ -4,7 +4,6 @@ target_sources(tkgame PRIVATE
   message/CMessage.cpp
   message/CMessageActions.cpp
   message/CMessageAreaUpdate_Run.cpp
-  message/CMessageClearAllActions_Run.cpp
   message/CMessageColorEffects.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
@@ -12,7 +11,6 @@ target_sources(tkgame PRIVATE
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
-  message/CMessageFireSpell_Run.cpp
   message/CMessageHandler.cpp
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
@@ -21,22 +19,19 @@ target_sources(tkgame PRIVATE
   message/CMessageMovement.cpp
   message/CMessageNonControlledDialogStart_Run.cpp
   message/CMessagePartyGold_Run.cpp
+  message/CMessageProjectiles.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
   message/CMessageDialogInterrupt_Run.cpp
   message/CMessageSetPortraitState_Run.cpp
   message/CMessageReturnToWorld_Run.cpp
+  message/CMessageScriptState.cpp
   message/CMessagePlaySound_Run.cpp
-  message/CMessageSetAIFlag_Run.cpp
-  message/CMessageSetAIState_Run.cpp
   message/CMessageSetActive_Run.cpp
   message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
-  message/CMessageSetAIValue_Run.cpp
-  message/CMessageSetLastAttacker_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
-  message/CMessageSetPeriodicFlag_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteFlagOn.cpp
@@ -44,7 +39,6 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteResRefA.cpp
   message/CMessageSetSpriteResRefB.cpp
   message/CMessageSetSpriteLong_Run.cpp
-  message/CMessageSetTrigger_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp

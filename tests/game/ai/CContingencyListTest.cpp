@@ -128,7 +128,7 @@ protected:
                 auto* pFire = static_cast<CMessageFireProjectile*>(p.get());
                 a.push_back(pFire->m_nProjectileType);
                 if (pAimedAt != nullptr) {
-                    *pAimedAt = pFire->m_idAimedAt;
+                    *pAimedAt = pFire->m_projectileTargetId;
                 }
             }
         }

@@ -194,7 +194,7 @@ TEST_F(CGameAIBaseCastTest, AbilityByLevelFacingAndTheActionRules)
         } else {
             ASSERT_EQ(aFired.size(), 1u);
             EXPECT_EQ(aFired[0]->m_nProjectileType, c.nProjectile);
-            EXPECT_EQ(aFired[0]->m_idAimedAt, m_pTarget->m_id);
+            EXPECT_EQ(aFired[0]->m_projectileTargetId, m_pTarget->m_id);
         }
         EXPECT_EQ(Sent<CMessageFacePoint>().size(), c.nFaceMessages);
     }

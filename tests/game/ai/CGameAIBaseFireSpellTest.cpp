@@ -181,7 +181,7 @@ TEST_F(CGameAIBaseFireSpellTest, AbilityByCasterLevelAndTheRange)
         } else {
             ASSERT_EQ(aFired.size(), 1u);
             EXPECT_EQ(aFired[0]->m_nProjectileType, c.nProjectile);
-            EXPECT_EQ(aFired[0]->m_idAimedAt, m_pTarget->m_id);
+            EXPECT_EQ(aFired[0]->m_projectileTargetId, m_pTarget->m_id);
             EXPECT_EQ(TriggerReceivers(161), std::vector<LONG>({ m_pTarget->m_id }));
             // A mage spell: 145 to the objects around and the area's script object.
             const auto aCast = TriggerReceivers(145);
@@ -242,8 +242,9 @@ TEST_F(CGameAIBaseFireSpellTest, EffectRoutingAndPointReleases)
         const auto aFired = Sent<CMessageFireProjectile>();
         ASSERT_EQ(aFired.size(), 1u);
         EXPECT_EQ(aFired[0]->m_nProjectileType, 11);
-        EXPECT_EQ(aFired[0]->m_idAimedAt, c.bPoint ? CGameObjectArray::INVALID_INDEX : m_pTarget->m_id);
-        EXPECT_EQ(aFired[0]->m_ptAimedAt, c.ptFire);
+        EXPECT_EQ(
+            aFired[0]->m_projectileTargetId, c.bPoint ? CGameObjectArray::INVALID_INDEX : m_pTarget->m_id);
+        EXPECT_EQ(aFired[0]->m_ptTarget, c.ptFire);
         if (c.bPoint) {
             EXPECT_TRUE(TriggerReceivers(161).empty());
             EXPECT_FALSE(TriggerReceivers(145).empty());

@@ -36,11 +36,11 @@
 #include "CMessageMoveGlobal.h"
 #include "CMessageOpenDoor.h"
 #include "CMessageSetAIFlag.h"
-#include "CMessageSetAIState.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSetVariable.h"
 #include "CMessageSetVariableRecord.h"
+#include "CMessageTriggerStatus.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CStandInLog.h"
@@ -766,7 +766,7 @@ TEST_F(CGameAIBaseSharedActionsTest, ItemAbilitiesFlyAndRouteTheirEffects)
         const auto aFire = Sent<CMessageFireProjectile>();
         ASSERT_EQ(aFire.size(), 1u) << c.szWhat;
         EXPECT_EQ(aFire[0]->m_nProjectileType, c.nProjectile) << c.szWhat;
-        EXPECT_EQ(aFire[0]->m_idAimedAt, c.bPoint ? -1 : m_pOther->GetId()) << c.szWhat;
+        EXPECT_EQ(aFire[0]->m_projectileTargetId, c.bPoint ? -1 : m_pOther->GetId()) << c.szWhat;
         size_t nToSelf = 0;
         for (const CMessageAddEffect* p : Sent<CMessageAddEffect>()) {
             nToSelf += p->m_targetId == m_pCreature->GetId() ? 1 : 0;

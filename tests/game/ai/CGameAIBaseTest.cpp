@@ -23,7 +23,7 @@
 #include "CMessageAddAction.h"
 #include "CMessageAppendAction.h"
 #include "CMessageClearActions.h"
-#include "CMessageClearAllActions.h"
+#include "CMessageClearTriggers.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
 #include "CMessageSetAIFlag.h"

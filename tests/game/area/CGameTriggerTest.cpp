@@ -19,14 +19,14 @@
 #include "CMessageHandler.h"
 #include "CMessageScreenShake.h"
 #include "CMessagePlaySound.h"
-#include "CMessageSetAIState.h"
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageTriggerStatus.h"
 #include "COmnButtonArray.h"
 #include "CTavrelTessel.h"
 #include "ErrLogCapture.h"
-#include "stream/ByteOrder.h"
 #include "PartyPortraits.h"
+#include "stream/ByteOrder.h"
 
 namespace {
 
@@ -545,7 +545,7 @@ TEST_F(CGameTriggerTest, Effects)
     CGameTrigger* pPeer = Make(Record(0, { 0, 0, 10, 10 }));
     CMessageSetAIState state(
         CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP, 1, 1, pPeer->m_id, pPeer->m_id);
-    state.Run(pPeer);
+    state.Run();
     EXPECT_EQ(pPeer->m_dwFlags, CGameTrigger::FLAG_DETECTABLE | CGameTrigger::FLAG_RESET_TRAP);
     EXPECT_EQ(pPeer->m_trapDetected, 1);
     EXPECT_EQ(pPeer->m_trapped, 1);

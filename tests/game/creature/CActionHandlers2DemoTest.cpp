@@ -492,7 +492,7 @@ TEST_F(CActionHandlers2DemoTest, TheMagesLanternGlowChantsAndGlows)
     for (auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
         if (auto* pFire = dynamic_cast<CMessageFireProjectile*>(pMessage.get())) {
             EXPECT_EQ(pFire->m_nProjectileType, 110 + THIEF_DEMO_GLOW_GRAPHICS - 9);
-            EXPECT_EQ(pFire->m_idAimedAt, pMage->m_id);
+            EXPECT_EQ(pFire->m_projectileTargetId, pMage->m_id);
             nFired++;
         }
     }

@@ -341,7 +341,7 @@ TEST_F(CGameSpriteCastTest, ReleaseRoutingAndPointCasts)
         EXPECT_EQ(SentTrigger(161), c.b161);
         const auto aFired = Sent<CMessageFireProjectile>();
         ASSERT_EQ(aFired.size(), 1u);
-        EXPECT_EQ(aFired[0]->m_idAimedAt, bPoint ? -1 : m_pTarget->m_id);
+        EXPECT_EQ(aFired[0]->m_projectileTargetId, bPoint ? -1 : m_pTarget->m_id);
         // The effect of type 9 rides the projectile, which hands it to the target object (a
         // point has none).
         EXPECT_EQ(Sent<CMessageAddEffect>().size(), c.nCarried);

@@ -612,7 +612,7 @@ TEST_F(CGameSpriteCombatTest, RangedStrikeTable)
         EXPECT_EQ(static_cast<size_t>(pLoaded->m_effectList.GetCount()), c.nCarried);
         const std::vector<CMessageFireProjectile*> fired = m_bed.Messages<CMessageFireProjectile>(a.m_id);
         ASSERT_EQ(fired.size(), 1u);
-        EXPECT_EQ(fired[0]->m_idAimedAt, t.m_id);
+        EXPECT_EQ(fired[0]->m_projectileTargetId, t.m_id);
         EXPECT_EQ(fired[0]->m_nProjectileType, 4);
         // Nothing of the shot reaches the target before the missile does.
         EXPECT_TRUE(m_bed.Messages<CMessageAddEffect>(t.m_id).empty());

@@ -144,10 +144,10 @@ protected:
             } else if (nType > SURGE_CAST_PROJECTILE && nType <= SURGE_CAST_PROJECTILE + SURGE_SPELL_COUNT) {
                 nSpell = nType - SURGE_CAST_PROJECTILE - 1;
             }
-            const int nAim = p->m_idAimedAt == m_pCaster->m_id ? 0
-                : p->m_idAimedAt == m_pTarget->m_id            ? 1
-                : p->m_idAimedAt == -1                         ? -1
-                                                               : 2;
+            const int nAim = p->m_projectileTargetId == m_pCaster->m_id ? 0
+                : p->m_projectileTargetId == m_pTarget->m_id            ? 1
+                : p->m_projectileTargetId == -1                         ? -1
+                                                                        : 2;
             a.push_back({ nSpell, nAim });
         }
         return a;

@@ -181,9 +181,10 @@ TEST_F(CBounceListTest, ProcessingSendsEffectsHome)
         const std::string sTurning = "CBounceList spsturni " + std::to_string(m_pSprite->m_id) + " 100 96 12";
         if (c.bFlies) {
             ASSERT_EQ(aFired.size(), 1u);
-            EXPECT_EQ(aFired[0]->m_nProjectileType, 5);
-            EXPECT_EQ(aFired[0]->m_idAimedAt, m_pSender->m_id);
-            EXPECT_EQ(aFired[0]->m_ptAimedAt, m_pSender->GetPos());
+            // The factory's type: the returned projectile keeps 5.
+            EXPECT_EQ(aFired[0]->m_nProjectileType, 6);
+            EXPECT_EQ(aFired[0]->m_projectileTargetId, m_pSender->m_id);
+            EXPECT_EQ(aFired[0]->m_ptTarget, m_pSender->GetPos());
             EXPECT_EQ(aFired[0]->m_callerId, m_pSprite->m_id);
             EXPECT_EQ(aFired[0]->m_targetId, m_pSprite->m_id);
             EXPECT_EQ(CStandInLog::Count(sTurning.c_str()), 1);
@@ -238,7 +239,7 @@ TEST_F(CBounceListTest, TheCreaturesUpdateSendsTurnedEffectsHome)
         ASSERT_EQ(aFired.size(), c.nFiredSecond);
         EXPECT_EQ(m_pSprite->m_lstBounce.IsEmpty() != FALSE, c.nFiredSecond == 1);
         if (!aFired.empty()) {
-            EXPECT_EQ(aFired[0]->m_idAimedAt, m_pSender->m_id);
+            EXPECT_EQ(aFired[0]->m_projectileTargetId, m_pSender->m_id);
             EXPECT_EQ(aFired[0]->m_callerId, m_pSprite->m_id);
         }
     }

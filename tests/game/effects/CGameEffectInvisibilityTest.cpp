@@ -326,8 +326,13 @@ TEST_F(CGameEffectInvisibilityTest, LooksAndGlowsChangeOnTheGameLoopWhileTheMain
     std::atomic<bool> bDone { false };
     std::thread loop([&]() {
         for (int n = 0; n < ROUNDS; n++) {
+            // The deny is refused while a frame holds the creature: asked again until it is had.
             CGameObject* pHeld = nullptr;
-            Game().m_cObjectArray.GetDeny(c.m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld, INFINITE);
+            if (Game().m_cObjectArray.GetDenyWhileBusy(c.m_id, CGameObjectArray::THREAD_ASYNCH, &pHeld)
+                != CGameObjectArray::SUCCESS) {
+                ADD_FAILURE() << "the creature could not be held in round " << n;
+                break;
+            }
             c.m_bRefreshStats = TRUE;
             Game().m_cObjectArray.ReleaseDeny(c.m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
             m_bed.Tick();

@@ -164,7 +164,7 @@ TEST_F(CGameEffectSpellCastingTest, CastSpellAtOnceWaitsForAnAreaAndQueues)
         ASSERT_EQ(aAppend.size(), c.nAppend);
         if (!aFire.empty()) {
             EXPECT_EQ(aFire[0]->m_callerId, expectedCaller);
-            EXPECT_EQ(aFire[0]->m_targetId, target.m_id);
+            EXPECT_EQ(aFire[0]->m_targetId, expectedCaller) << "the message runs on the caster";
             EXPECT_EQ(aFire[0]->m_spellTargetId, target.m_id);
             EXPECT_STREQ(static_cast<const char*>(aFire[0]->m_spell), "ZZCAST");
             // Run, the caller casts at the target.
@@ -172,7 +172,7 @@ TEST_F(CGameEffectSpellCastingTest, CastSpellAtOnceWaitsForAnAreaAndQueues)
             const auto aFired = Sent<CMessageFireProjectile>();
             ASSERT_EQ(aFired.size(), 1u);
             EXPECT_EQ(aFired[0]->m_nProjectileType, CAST_PROJECTILE);
-            EXPECT_EQ(aFired[0]->m_idAimedAt, target.m_id);
+            EXPECT_EQ(aFired[0]->m_projectileTargetId, target.m_id);
             EXPECT_EQ(aFired[0]->m_callerId, expectedCaller);
         }
         if (!aAppend.empty()) {
@@ -283,7 +283,7 @@ TEST_F(CGameEffectSpellCastingTest, WishesFollowStat39OverSeededDraws)
             const auto aFired = Sent<CMessageFireProjectile>();
             ASSERT_EQ(aFired.size(), 1u);
             EXPECT_EQ(aFired[0]->m_nProjectileType, WISH_PROJECTILE + nExpected);
-            EXPECT_EQ(aFired[0]->m_idAimedAt, c.m_id);
+            EXPECT_EQ(aFired[0]->m_projectileTargetId, c.m_id);
             aCast.insert(static_cast<INT>(aFired[0]->m_nProjectileType - WISH_PROJECTILE + 1));
         }
         for (INT n : k.aNever) {

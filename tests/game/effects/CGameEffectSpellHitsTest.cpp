@@ -100,8 +100,8 @@ TEST_F(CGameEffectSpellHitsTest, SpellHitsAreFiredAtTheCreatureOrThePoint)
         ASSERT_EQ(sent.size(), row.bMessage ? 1u : 0u);
         if (row.bMessage) {
             EXPECT_EQ(sent[0]->m_nProjectileType, row.nType);
-            EXPECT_EQ(sent[0]->m_idAimedAt, row.nParam1 == 0 ? c.m_id : -1);
-            EXPECT_EQ(sent[0]->m_ptAimedAt, row.nParam1 == 0 ? c.m_pos : CPoint(300, 120));
+            EXPECT_EQ(sent[0]->m_projectileTargetId, row.nParam1 == 0 ? c.m_id : -1);
+            EXPECT_EQ(sent[0]->m_ptTarget, row.nParam1 == 0 ? c.m_pos : CPoint(300, 120));
         }
     }
 }
@@ -127,8 +127,8 @@ TEST_F(CGameEffectSpellHitsTest, CastingGlowShowsForTheLowByteOfItsTicks)
         ASSERT_EQ(sent.size(), row.bMessage ? 1u : 0u);
         if (row.bMessage) {
             EXPECT_EQ(sent[0]->m_nProjectileType, row.nType);
-            EXPECT_EQ(sent[0]->m_idAimedAt, c.m_id);
-            EXPECT_EQ(sent[0]->m_ptAimedAt, c.m_pos);
+            EXPECT_EQ(sent[0]->m_projectileTargetId, c.m_id);
+            EXPECT_EQ(sent[0]->m_ptTarget, c.m_pos);
         }
     }
 }
@@ -169,7 +169,7 @@ TEST_F(CGameEffectSpellHitsTest, VisualEffectsAtOnAndNearTheCreature)
             EXPECT_EQ(sent[0]->m_area, m_bed.Area().m_resRef);
             EXPECT_EQ(sent[0]->m_pos, c.m_pos);
             EXPECT_EQ(sent[0]->m_ptTarget, target);
-            EXPECT_EQ(sent[0]->m_nHeight, 32);
+            EXPECT_EQ(sent[0]->m_nTargetHeight, 32);
         }
         const std::string sAttached = "CGameSprite::AttachVisualEffect " + std::to_string(c.m_id) + " ZZSHINE";
         EXPECT_EQ(CStandInLog::Count(sAttached.c_str()) > 0, row.bAttached != FALSE);

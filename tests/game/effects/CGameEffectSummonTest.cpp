@@ -344,8 +344,8 @@ TEST_F(CGameEffectSummonTest, ArrivalShowByVisual)
         ASSERT_EQ(fired.size(), k.bProjectile ? 1u : 0u);
         if (k.bProjectile) {
             EXPECT_EQ(fired[0]->m_nProjectileType, 144);
-            EXPECT_EQ(fired[0]->m_idAimedAt, c.m_id);
-            EXPECT_EQ(fired[0]->m_nHeight, 30);
+            EXPECT_EQ(fired[0]->m_projectileTargetId, c.m_id);
+            EXPECT_EQ(fired[0]->m_nTargetHeight, 30);
             EXPECT_TRUE(Effects(c, 271).empty());
             EXPECT_TRUE(Sent<CMessageCreateVisualEffect>().empty());
             continue;
@@ -367,7 +367,7 @@ TEST_F(CGameEffectSummonTest, ArrivalShowByVisual)
         ASSERT_EQ(visuals.size(), 1u);
         EXPECT_EQ(visuals[0]->m_visual, CResRef(k.szVisual));
         EXPECT_EQ(visuals[0]->m_pos, CPoint(7 * 16, 9 * 12));
-        EXPECT_EQ(visuals[0]->m_nHeight, 32);
+        EXPECT_EQ(visuals[0]->m_nTargetHeight, 32);
     }
     // No area: nothing.
     CGameSprite& c = Add();

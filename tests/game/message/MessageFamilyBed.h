@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CGameObject.h"
@@ -19,6 +20,7 @@
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
+#include "ErrLogCapture.h"
 
 class MessageFamilyBed {
 public:
@@ -119,6 +121,18 @@ public:
         }
         pReceived->Run();
         return TRUE;
+    }
+
+    // The refusals of bodies from a peer written to the log so far: one line each.
+    static int Refusals(const ErrLogCapture& log)
+    {
+        const std::string sText = log.LogText();
+        int n = 0;
+        for (size_t at = sText.find("::Unmarshal: "); at != std::string::npos;
+             at = sText.find("::Unmarshal: ", at + 1)) {
+            n++;
+        }
+        return n;
     }
 
     // Little-endian writes into a body a test builds by hand.

@@ -1,6 +1,9 @@
-# The action, movement and effect messages' tests. Add files with target_sources(game_tests PRIVATE ...).
+# The action, movement, effect, script-state and projectile messages' tests. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
   message/CMessageEffectsTest.cpp
   message/CMessageMovementTest.cpp
+  message/CMessageProjectilesTest.cpp
+  message/CMessageScriptStateTest.cpp
+  message/CMessageSetTargetThreadTest.cpp
 )

@@ -444,7 +444,7 @@ TEST(COmnGameExpansionCompanionsTest, HaskoAndDovrenCastAtThemselves)
             if (p->GetMsgSubType() == CMessageFireProjectile::SUBTYPE) {
                 const auto* pFire = static_cast<const CMessageFireProjectile*>(p.get());
                 aFired.push_back(std::to_string(pFire->m_nProjectileType) + " by "
-                    + std::to_string(p->m_callerId) + " at " + std::to_string(pFire->m_idAimedAt));
+                    + std::to_string(p->m_callerId) + " at " + std::to_string(pFire->m_projectileTargetId));
             }
         }
         std::vector<std::string> aExpected;
