@@ -59,8 +59,6 @@ target_sources(tkgame PRIVATE
   effects/CGameEffectOpcodes.cpp
   effects/CGameEffect_Familiar.cpp
   effects/CGameEffectCreateImage.cpp
-  effects/CGameEffectRandomSummon_Summon.cpp
-  effects/CGameEffectSummon_Visual.cpp
   effects/CGameEffectRandomSummon.cpp
   effects/CGameEffectSummon.cpp
   effects/CGameEffectUnsummon.cpp
