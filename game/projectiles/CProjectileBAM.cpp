@@ -10,6 +10,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CParticleEffect.h"
+#include "CProjectileFamily.h"
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 #include "stream/ByteOrder.h"
@@ -21,12 +22,6 @@ using ProjectileAccess::Game;
 using ProjectileAccess::ShareRetry;
 using ProjectileAccess::Unshare;
 using ProjectileAccess::ISqrt;
-
-// TEMPORARY (the game-level effects: time stop): no time stop holds objects back yet.
-BOOL IsHeldByTimeStop(LONG /*id*/)
-{
-    return FALSE;
-}
 
 } // namespace
 
@@ -300,7 +295,7 @@ BOOL CProjectileBAM::Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
 
 void CProjectileBAM::AIUpdate()
 {
-    if (IsHeldByTimeStop(m_id)) {
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
         return;
     }
     if (m_pAnimation != nullptr) {
