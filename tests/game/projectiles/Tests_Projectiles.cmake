@@ -6,6 +6,8 @@ target_sources(game_tests PRIVATE
   projectiles/CParticleEffectTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
+  projectiles/CProjectileFamilyTest.cpp
+  projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp
   projectiles/ParticleDrawingTest.cpp
   projectiles/ParticleThreadTest.cpp
