@@ -1,19 +1,23 @@
 // Fuzzes the projectile files: any bytes as the PRO resource that the projectile list names, made
 // into a projectile by the factory, fired with an effect in a fixture area and flown 50 ticks; an
-// area projectile (a kind-3 record) 200 ticks, to its landing, its checks and its explosions.
+// area projectile (a kind-3 record) 200 ticks, to its landing, its checks and its explosions; or
+// any projectile type, the built-in classes among them, fired at a point or an object and flown
+// 120 ticks.
 //
 // The fixture: the test bed's game and area, with the list "PROJECTL" naming "ZZFUZZPR" for
 // projectile type 2, and two creatures, the source and the target. The input is
 //   byte 0      bit 0: the projectile aims at a point, else at the target creature;
+//               bit 1: the projectile type is read from the input (below), not type 2;
 //   bytes 1-48  the 48-byte item-effect record of the effect it carries (none when its id has no
 //               class);
-//   the rest    the bytes of ZZFUZZPR.PRO, written into the override folder before the factory
-//               looks it up.
-// CProjectile::CreateProjectile(2) builds the projectile, which takes the effect and is fired from
+//   the rest    with bit 1 clear: the bytes of ZZFUZZPR.PRO, written into the override folder
+//               before the factory looks it up; with bit 1 set: the projectile type (a 16-bit
+//               little-endian number; 0 when fewer than two bytes), the rest ignored.
+// CProjectile::CreateProjectile builds the projectile, which takes the effect and is fired from
 // the source. Every object the input placed (the projectile, what it launches or leaves behind) is
-// updated once a tick for 50 ticks (200 for a kind-3 record); then what is left of them is taken out
-// of the area and the
-// object table and deleted, and the queued messages (which carry the delivered effects) dropped.
+// updated once a tick for 50 ticks (200 for a kind-3 record, 120 for a type read from the input);
+// then what is left of them is taken out of the area and the object table and deleted, and the
+// queued messages (which carry the delivered effects) dropped.
 // The creatures are never given those messages, so each input finds them as built.
 //
 // Checked on every input: no crash, no sanitizer report, no leak; the factory answers a
@@ -24,9 +28,10 @@
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made by the test
 // records' writers: the three record kinds, records of 255, 257 and 504 bytes of kind 1, kind 7,
-// BAM records of 0 and 200 directions, a carried damage effect of 300 dice, and area records that
+// BAM records of 0 and 200 directions, a carried damage effect of 300 dice, area records that
 // explode: a trap landing on its target, a cloud with the fireball, debris, visual effect and
-// secondary projectile, a cone exploding at once, and a trap whose sub-projectile is itself.
+// secondary projectile, a cone exploding at once, and a trap whose sub-projectile is itself; and
+// every built-in projectile type fired at a point and at the target.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -53,6 +58,7 @@
 #include "CProjectileArea.h"
 #include "CProjectileBAM.h"
 #include "CProjectileInstant.h"
+#include "BamBuilder.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
@@ -66,6 +72,30 @@
 namespace {
 
 constexpr BYTE FLAG_POINT_TARGET = 0x1;
+constexpr BYTE FLAG_TYPE_FROM_INPUT = 0x2;
+constexpr int TYPE_TICKS = 120;
+// The types the factory builds into classes of their own.
+const std::vector<WORD>& BuiltInTypes()
+{
+    static const std::vector<WORD> s_aTypes = [] {
+        std::vector<WORD> a = { 1, 22, 23, 25, 26, 40, 45, 66, 67, 79, 97, 109, 110, 146, 147, 148, 189, 191, 195,
+            206, 207, 208, 242, 255, 266 };
+        for (WORD n = 68; n <= 78; n++) {
+            a.push_back(n);
+        }
+        for (WORD n = 81; n <= 91; n++) {
+            a.push_back(n);
+        }
+        for (WORD n = 111; n <= 145; n++) {
+            a.push_back(n);
+        }
+        for (WORD n = 196; n <= 203; n++) {
+            a.push_back(n);
+        }
+        return a;
+    }();
+    return s_aTypes;
+}
 constexpr WORD PROJECTILE_TYPE = 2;
 constexpr const char* PRO_NAME = "ZZFUZZPR";
 constexpr WORD ANIMATION = 0x7F01;
@@ -106,6 +136,11 @@ SFixture& Fixture()
             = std::string("IDS V1.0\n") + std::to_string(PROJECTILE_TYPE - 1) + " " + PRO_NAME + "\n";
         pBed->Set().Record("PROJECTL", "IDS", std::vector<BYTE>(sList.begin(), sList.end()));
         pBed->Set().Record(PRO_NAME, "PRO", ProjectileTestRecords::Kind2(12, 9));
+        // The sprites of the built-in classes that fly as BAM projectiles.
+        for (const char* szSprite :
+            { "SPBRNHND", "SPLIGHTB", "SPMAGMIS", "SPFIREBL", "COLRSPRY", "SPBOOM", "ACOWG1", "SPCOMTRV" }) {
+            pBed->Set().Record(szSprite, "BAM", CWorldFixture::SpriteBam().Bam());
+        }
         pBed->Build();
         s_pFixture->sProPath = pBed->Set().OverrideFolder() + "/" + PRO_NAME + ".PRO";
         s_pFixture->pSource = pBed->AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(100, 96));
@@ -119,6 +154,35 @@ SFixture& Fixture()
         delete p;
     }
     return *s_pFixture;
+}
+
+// The projectile of the record bytes written as ZZFUZZPR.PRO, checked against the record's kind.
+CProjectile* FromRecord(SFixture& f, const BYTE* pPro, size_t nPro)
+{
+    WriteHostFile(f.sProPath, pPro, nPro);
+    CProjectile* p = CProjectile::CreateProjectile(PROJECTILE_TYPE, f.pSource);
+    Check(p != nullptr);
+    Check(p->m_nProjectileType == PROJECTILE_TYPE - 1);
+    // A record the factory refuses gives the instant projectile.
+    const WORD nKind = nPro >= 10 ? ReadUint16LE(pPro + 8) : 0;
+    const BOOL bRecordFits = (nKind == 1 && nPro == CProjectile::PRO_SIZE_KIND1)
+        || (nKind == 2 && nPro == CProjectile::PRO_SIZE_KIND2)
+        || (nKind == 3 && nPro == CProjectile::PRO_SIZE_KIND3);
+    if (!bRecordFits) {
+        Check(dynamic_cast<CProjectileInstant*>(p) != nullptr);
+    } else if (nKind == 1) {
+        Check(typeid(*p) == typeid(CProjectile));
+    } else if (nKind == 2) {
+        Check(typeid(*p) == typeid(CProjectileBAM));
+    } else {
+        Check(dynamic_cast<CProjectileArea*>(p) != nullptr);
+    }
+    // The BAM's direction count is trusted only when it is 1, 5 or 9.
+    if (auto* pBam = dynamic_cast<CProjectileBAM*>(p)) {
+        const BYTE nStated = pPro[0x133];
+        Check(pBam->m_nDirections == ((nStated == 1 || nStated == 5 || nStated == 9) ? nStated : 1));
+    }
+    return p;
 }
 
 // ---- seeds ----
@@ -203,6 +267,14 @@ void AddSeeds(const std::string& sCorpus)
     self.nSubProjectile = PROJECTILE_TYPE;
     self.nPeriod = 0;
     WriteFuzzSeed(sCorpus, "seed-pro-kind3-self", Input(0, bonus, Kind3(30, self)));
+    // Every built-in type at a point and at the target.
+    for (WORD nType : BuiltInTypes()) {
+        const std::vector<BYTE> aType = { static_cast<BYTE>(nType & 0xFF), static_cast<BYTE>(nType >> 8) };
+        WriteFuzzSeed(sCorpus, "seed-type" + std::to_string(nType) + "-object",
+            Input(FLAG_TYPE_FROM_INPUT, damage, aType));
+        WriteFuzzSeed(sCorpus, "seed-type" + std::to_string(nType) + "-point",
+            Input(FLAG_TYPE_FROM_INPUT | FLAG_POINT_TARGET, damage, aType));
+    }
 }
 
 } // namespace
@@ -235,30 +307,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     game.m_worldTime.m_gameTime = GAME_TIME;
     messages.clear();
 
-    WriteHostFile(f.sProPath, pPro, nPro);
-    CProjectile* p = CProjectile::CreateProjectile(PROJECTILE_TYPE, f.pSource);
-    Check(p != nullptr);
-    Check(p->m_nProjectileType == PROJECTILE_TYPE - 1);
-    // A record the factory refuses gives the instant projectile.
-    const WORD nKind = nPro >= 10 ? ReadUint16LE(pPro + 8) : 0;
-    const BOOL bRecordFits = (nKind == 1 && nPro == CProjectile::PRO_SIZE_KIND1)
-        || (nKind == 2 && nPro == CProjectile::PRO_SIZE_KIND2)
-        || (nKind == 3 && nPro == CProjectile::PRO_SIZE_KIND3);
-    if (!bRecordFits) {
-        Check(dynamic_cast<CProjectileInstant*>(p) != nullptr);
-    } else if (nKind == 1) {
-        Check(typeid(*p) == typeid(CProjectile));
-    } else if (nKind == 2) {
-        Check(typeid(*p) == typeid(CProjectileBAM));
+    const BOOL bTypeFromInput = (pInput[0] & FLAG_TYPE_FROM_INPUT) != 0;
+    CProjectile* p = nullptr;
+    if (bTypeFromInput) {
+        const WORD nType = nPro >= 2 ? ReadUint16LE(pPro) : 0;
+        p = CProjectile::CreateProjectile(nType, f.pSource);
+        Check(p != nullptr);
+        Check(p->m_nProjectileType == static_cast<WORD>((nType == 14 ? 4 : nType) - 1));
     } else {
-        Check(dynamic_cast<CProjectileArea*>(p) != nullptr);
+        p = FromRecord(f, pPro, nPro);
     }
-    // The BAM's direction count is trusted only when it is 1, 5 or 9.
-    if (auto* pBam = dynamic_cast<CProjectileBAM*>(p)) {
-        const BYTE nStated = pPro[0x133];
-        Check(pBam->m_nDirections == ((nStated == 1 || nStated == 5 || nStated == 9) ? nStated : 1));
-    }
-
     ITEM_EFFECT record;
     Check(ReadItemEffect(pInput + 1, ITEM_EFFECT::SIZE, record) != FALSE);
     CGameEffect* pEffect
@@ -271,7 +329,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
         ptTarget.x, ptTarget.y, 30, 0);
     // p may be gone here: Fire deletes what it does not place.
 
-    const int nTicks = bRecordFits && nKind == 3 ? AREA_TICKS : TICKS;
+    // An area projectile (a kind-3 record that fits) flies to its landing, its checks and its
+    // explosions.
+    const BOOL bArea = !bTypeFromInput && nPro >= 10 && ReadUint16LE(pPro + 8) == 3 && nPro == CProjectile::PRO_SIZE_KIND3;
+    const int nTicks = bTypeFromInput ? TYPE_TICKS : bArea ? AREA_TICKS : TICKS;
     for (int nTick = 0; nTick < nTicks; nTick++) {
         game.m_worldTime.m_gameTime = GAME_TIME + static_cast<DWORD>(nTick);
         const bool bAny = UpdateNewObjects(game, f.baseline, [](CGameObject* pObject) {

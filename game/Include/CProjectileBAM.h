@@ -94,6 +94,4 @@ protected:
     BOOL Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY);
     // What both constructors set after the CProjectile part.
     void InitFlight();
-    // The object is held back by a time stop of another object.
-    static BOOL IsHeldByTimeStop(LONG id);
 };

@@ -18,16 +18,21 @@ public:
         WORD extra2) override;
     // Nothing: the sweep hands its effects over as it hits.
     void DeliverEffects() override { }
-    // Hits the objects in the band (start +- offset, target -+ offset) not yet in the hit list.
+    // Hits the objects in the band (the area's polygon query over the band's four corners, with
+    // the projectile's terrain table) that are neither the source nor in the hit list, and
+    // records them; a full list records and hits no new object.
     virtual void CheckBeamHits();
-    // Sends a copy of each carried effect to the object when it is scripted.
+    // Sends a copy of each carried effect to the object when it is scripted, with the source's
+    // launch point read under shared access; nothing when either cannot be accessed.
     virtual void HitObject(LONG objectId, BOOL bTarget);
 
     // The band's offset for a direction 0-15.
     static CPoint GetBandOffset(SHORT nDirection);
-    // Whether the point lies in the quadrilateral start + offset, start - offset, target - offset,
+    // The band's corners in this order: start + offset, start - offset, target - offset,
     // target + offset.
-    static BOOL InBand(const CPoint& start, const CPoint& target, const CPoint& offset, const CPoint& pt);
+    static constexpr SHORT BAND_CORNERS = 4;
+    static void GetBandCorners(
+        const CPoint& start, const CPoint& target, const CPoint& offset, POINT corners[BAND_CORNERS]);
 
     LONG m_hitList[MAX_HITS];
     LONG m_nHitCount;

@@ -11,4 +11,8 @@ public:
 
     void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG extra1,
         WORD extra2) override;
+
+    // Stores the area, source and target in pProjectile (which is never placed), plays its
+    // arrival sound, delivers its effects and deletes it.
+    static void ArriveAtOnce(CProjectile* pProjectile, CGameArea* pArea, LONG sourceId, LONG targetId);
 };

@@ -1,5 +1,6 @@
 // CProjectileArea: construction, arming, the periodic checks, the explosion and the area record.
 #include "CProjectileArea.h"
+#include "CProjectileFamily.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -253,7 +254,7 @@ void CProjectileArea::AIUpdate()
         CProjectileBAM::AIUpdate();
         return;
     }
-    if (IsHeldByTimeStop(m_id)) {
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
         return;
     }
     if (Has(FLAG_STAY_VISIBLE)) {

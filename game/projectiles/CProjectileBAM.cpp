@@ -12,6 +12,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CParticleEffect.h"
+#include "CProjectileFamily.h"
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 #include "stream/ByteOrder.h"
@@ -25,12 +26,6 @@ using ProjectileAccess::Unshare;
 using ProjectileAccess::ISqrt;
 
 } // namespace
-
-// TEMPORARY (the game-level effects: time stop): no time stop holds objects back yet.
-BOOL CProjectileBAM::IsHeldByTimeStop(LONG /*id*/)
-{
-    return FALSE;
-}
 
 LONGLONG CProjectileBAM::Distance2(const CPoint& a, const CPoint& b)
 {
@@ -320,7 +315,7 @@ void MakeTrailPuffs(CProjectileBAM& p)
 
 void CProjectileBAM::AIUpdate()
 {
-    if (IsHeldByTimeStop(m_id)) {
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
         return;
     }
     if (m_pAnimation != nullptr) {

@@ -2,6 +2,7 @@
 // band table and the sweep's hits.
 #include "CProjectileBeam.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "CGameArea.h"
@@ -13,6 +14,7 @@
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CProjectileBeamSweep.h"
+#include "CProjectileFamily.h"
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 #include "CVisibilityMap.h"
@@ -38,12 +40,6 @@ void FillBandTable()
     for (INT n = 0; n < 16; n++) {
         s_bandTable[n] = CPoint(TABLE[n][0], TABLE[n][1]);
     }
-}
-
-// The cross product of (b - a) and (p - a).
-LONGLONG Cross(const CPoint& a, const CPoint& b, const CPoint& p)
-{
-    return static_cast<LONGLONG>(b.x - a.x) * (p.y - a.y) - static_cast<LONGLONG>(b.y - a.y) * (p.x - a.x);
 }
 
 } // namespace
@@ -83,7 +79,7 @@ void CProjectileBeam::Fire(
 
 BOOL CProjectileBeam::BeginTick()
 {
-    if (IsHeldByTimeStop(m_id)) {
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
         return FALSE;
     }
     return TRUE;
@@ -256,20 +252,13 @@ void CProjectileBeamSweep::AddHit(LONG id)
     }
 }
 
-BOOL CProjectileBeamSweep::InBand(
-    const CPoint& start, const CPoint& target, const CPoint& offset, const CPoint& pt)
+void CProjectileBeamSweep::GetBandCorners(
+    const CPoint& start, const CPoint& target, const CPoint& offset, POINT corners[BAND_CORNERS])
 {
-    const CPoint q[4] = { CPoint(start.x + offset.x, start.y + offset.y),
-        CPoint(target.x + offset.x, target.y + offset.y), CPoint(target.x - offset.x, target.y - offset.y),
-        CPoint(start.x - offset.x, start.y - offset.y) };
-    BOOL bPositive = FALSE;
-    BOOL bNegative = FALSE;
-    for (INT n = 0; n < 4; n++) {
-        const LONGLONG c = Cross(q[n], q[(n + 1) % 4], pt);
-        bPositive = bPositive || c > 0;
-        bNegative = bNegative || c < 0;
-    }
-    return !(bPositive && bNegative);
+    corners[0] = { start.x + offset.x, start.y + offset.y };
+    corners[1] = { start.x - offset.x, start.y - offset.y };
+    corners[2] = { target.x - offset.x, target.y - offset.y };
+    corners[3] = { target.x + offset.x, target.y + offset.y };
 }
 
 void CProjectileBeamSweep::OnBeamTick()
@@ -291,26 +280,23 @@ void CProjectileBeamSweep::CheckBeamHits()
     if (m_pArea == nullptr) {
         return;
     }
-    const CPoint offset = GetBandOffset(m_nDirection);
-    CPtrList hits;
-    for (POSITION pos = m_pArea->m_lVertSort.GetHeadPosition(); pos != nullptr;) {
-        const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(m_pArea->m_lVertSort.GetNext(pos)));
-        if (id == m_id || id == m_sourceId || IsHit(id)) {
-            continue;
-        }
-        CGameObject* pObject = nullptr;
-        if (ShareRetry(id, &pObject) != CGameObjectArray::SUCCESS) {
-            continue;
-        }
-        const BOOL bIn
-            = (pObject->GetObjectType() & 0x1) != 0 && InBand(m_pos, m_ptTarget, offset, pObject->GetPos());
-        Unshare(id);
-        if (bIn) {
-            hits.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
-        }
+    POINT corners[BAND_CORNERS];
+    GetBandCorners(m_pos, m_ptTarget, GetBandOffset(m_nDirection), corners);
+    RECT bounds = { corners[0].x, corners[0].y, corners[0].x, corners[0].y };
+    for (const POINT& pt : corners) {
+        bounds.left = std::min<LONG>(bounds.left, pt.x);
+        bounds.top = std::min<LONG>(bounds.top, pt.y);
+        bounds.right = std::max<LONG>(bounds.right, pt.x);
+        bounds.bottom = std::max<LONG>(bounds.bottom, pt.y);
     }
-    while (!hits.IsEmpty() && m_nHitCount < MAX_HITS) {
-        const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(hits.RemoveHead()));
+    CPtrList ids;
+    m_pArea->GetAllInPolygon(bounds, corners, BAND_CORNERS, m_terrainTable, ids);
+    for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;) {
+        const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(ids.GetNext(pos)));
+        // A full list records and strikes no new object.
+        if (id == m_sourceId || IsHit(id) || m_nHitCount >= MAX_HITS) {
+            continue;
+        }
         HitObject(id, FALSE);
         AddHit(id);
     }
@@ -322,18 +308,24 @@ void CProjectileBeamSweep::HitObject(LONG objectId, BOOL /*bTarget*/)
     if (ShareRetry(objectId, &pObject) != CGameObjectArray::SUCCESS) {
         return;
     }
-    const BOOL bScripted = (pObject->GetObjectType() & 0x1) != 0;
-    Unshare(objectId);
-    if (!bScripted) {
-        return;
-    }
-    m_nHits++;
-    CMessageHandler& handler = g_pTavrelTessel->m_cMessageHandler;
-    for (POSITION pos = m_effectList.GetHeadPosition(); pos != nullptr;) {
-        auto* pEffect = static_cast<CGameEffect*>(m_effectList.GetNext(pos));
-        CGameEffect* pCopy = pEffect->Copy();
-        if (pCopy != nullptr) {
-            handler.AddMessage(new CMessageAddEffect(m_sourceId, objectId, pCopy, 0), FALSE);
+    if ((pObject->GetObjectType() & 0x1) != 0) {
+        CGameObject* pSource = nullptr;
+        if (ShareRetry(m_sourceId, &pSource) != CGameObjectArray::SUCCESS) {
+            Unshare(objectId);
+            return;
         }
+        CPoint ptLaunch = pSource->GetPos();
+        GetLaunchPoint(m_sourceId, &ptLaunch, TRUE);
+        m_nHits++;
+        CMessageHandler& handler = g_pTavrelTessel->m_cMessageHandler;
+        for (POSITION pos = m_effectList.GetHeadPosition(); pos != nullptr;) {
+            auto* pEffect = static_cast<CGameEffect*>(m_effectList.GetNext(pos));
+            CGameEffect* pCopy = pEffect->Copy();
+            if (pCopy != nullptr) {
+                handler.AddMessage(new CMessageAddEffect(m_sourceId, objectId, pCopy, 0), FALSE);
+            }
+        }
+        Unshare(m_sourceId);
     }
+    Unshare(objectId);
 }

@@ -19,8 +19,13 @@
 #include "CProjectileBAM.h"
 #include "CProjectileBeam.h"
 #include "CProjectileBeamSweep.h"
+#include "CProjectileAnimations.h"
+#include "CProjectileCone.h"
+#include "CProjectileFalling.h"
+#include "CProjectileFamily.h"
 #include "CProjectileInstant.h"
-#include "CProjectileSpecial.h"
+#include "CProjectileLightning.h"
+#include "CProjectileVolley.h"
 #include "CRes.h"
 #include "CRuleTables.h"
 #include "CTavrelTessel.h"
@@ -40,30 +45,10 @@ CRuleTables* Rules()
     return pGame != nullptr ? &pGame->GetRuleTables() : nullptr;
 }
 
-CProjectileSpecial* Special(CProjectileSpecial* p, const char* sz0, const char* sz1, const char* sz2)
-{
-    p->m_names[0] = CResRef(sz0);
-    p->m_names[1] = CResRef(sz1);
-    p->m_names[2] = CResRef(sz2);
-    return p;
-}
-
 void Sounds(CProjectile* p, const char* szFire, const char* szArrival)
 {
-    if (szFire != nullptr) {
-        p->m_fireSound = CResRef(szFire);
-    }
-    if (szArrival != nullptr) {
-        p->m_arrivalSound = CResRef(szArrival);
-    }
-}
-
-// The object type with only the allegiance set.
-CAIObjectType Allegiance(BYTE nEA)
-{
-    CAIObjectType type;
-    type.m_ea = nEA;
-    return type;
+    p->m_fireSound = CResRef(szFire);
+    p->m_arrivalSound = CResRef(szArrival);
 }
 
 BYTE SourceAllegiance(CGameAIBase* pSource)
@@ -71,69 +56,91 @@ BYTE SourceAllegiance(CGameAIBase* pSource)
     return pSource != nullptr ? pSource->GetAIType().m_ea : 0;
 }
 
+CProjectileStrikeColumn* StrikeColumn(const char* szSprite, const char* szFire, BOOL bFlagA, SHORT nUpdates)
+{
+    return new CProjectileStrikeColumn(
+        CResRef(szSprite), CResRef(szFire), CProjectileStrikeColumn::NO_COLOUR, bFlagA, FALSE, nUpdates);
+}
+
+CProjectileShape* Shape(const char* szSprite, const CString& sPaletteBitmap)
+{
+    return new CProjectileShape(CResRef(szSprite), CResRef(), CResRef(sPaletteBitmap), 8, 0);
+}
+
+// The falling projectiles: both at twice the BAM speed, one direction, aimed at the target height.
+CProjectileFalling* Falling(WORD nType, CGameAIBase* pSource)
+{
+    const BOOL bComet = nType == 266;
+    auto* p = new CProjectileFalling(CResRef(bComet ? "SPCOMTRV" : "ACOWG1"), CAIObjectType::ANYONE);
+    p->m_nDirections = 1;
+    p->m_nSpeed = static_cast<SHORT>(2 * p->m_nSpeed);
+    p->m_bUseTargetHeight = 1;
+    Sounds(p, bComet ? "EFF_M20" : "AMB_E42A", bComet ? "EFF_M21" : "AMB_E42A");
+    if (!bComet) {
+        p->m_bSlanted = 0;
+        p->m_nDrift = 10;
+        return p;
+    }
+    p->m_bSlanted = 1;
+    p->m_nDrift = -40;
+    p->m_bTintByLight = FALSE;
+    p->SetRenderFlags(p->GetRenderFlags() | CProjectileBAM::RENDER_BRIGHTEST);
+    p->m_bImpact = 1;
+    p->m_nImpactRadius = 256;
+    const BYTE nEA = SourceAllegiance(pSource);
+    if (nEA <= 30) {
+        p->m_targetType.m_ea = 200;
+    } else if (nEA > 199) {
+        p->m_targetType.m_ea = 30;
+    }
+    return p;
+}
+
 // The built-in class of the type, or null when the type has none.
 CProjectile* BuildBuiltIn(WORD nType, CGameAIBase* pSource)
 {
-    static const char* const SHIELD[3] = { "SHAir", "SHEarth", "SHWater" };
-    static const char* const GLOW[8]
+    static const char* const SHAPE[3] = { "SHAir", "SHEarth", "SHWater" };
+    static const char* const GLYPH[8]
         = { "CGNecrom", "CGAltera", "CGEnchan", "CGAbjura", "CGIllusi", "CGConjur", "CGInvoca", "CGDivina" };
-    static const char* const SHAREA[8]
+    static const char* const AREA_SHAPE[8]
         = { "", "SHAREA1", "", "SHAREA3", "SHAREA4", "SHAREA5", "SHAREA6", "SHAREA2" };
-    auto pillar = [](const char* szName, const char* szSecond) {
-        CProjectileSpecial* p = Special(new CProjectileSpecial23(), szName, szSecond, "");
-        p->m_values[0] = 255;
-        return p;
-    };
+    static const WORD EXPLOSION_COLOURS[3] = { 67, 65, 69 };
     CProjectile* p = nullptr;
     switch (nType) {
     case 1:
         return new CProjectileInstant();
     case 22:
-        p = new CProjectileSpecial22();
+        p = new CProjectileBurningHands();
         Sounds(p, "TRA_30", "");
-        p->m_bUseTargetHeight = 1;
         return p;
     case 23:
-        p = pillar("SKYBOLT", "");
-        Sounds(p, "EFF_P19", "");
-        return p;
+        return StrikeColumn("SKYBOLT", "EFF_P19", TRUE, 30);
     case 25:
     case 26: {
-        auto* s = new CProjectileSpecial25();
-        Sounds(s, nType == 25 ? "TRA_08" : "EFF_M20", "");
-        s->m_bUseTargetHeight = 1;
+        auto* pCone = new CProjectileFlameCone();
+        Sounds(pCone, nType == 25 ? "TRA_08" : "EFF_M20", "");
         if (nType == 26) {
-            s->m_values[7] = 67; // colour range 0
+            pCone->SetColorRange(0, 67);
         }
-        return s;
+        return pCone;
     }
     case 40:
-        p = new CProjectileSpecial40();
+        p = new CProjectileLightningBolt();
         Sounds(p, "TRA_09", "");
-        p->m_bUseTargetHeight = 1;
         return p;
-    case 45: {
-        CProjectileSpecial* s = Special(new CProjectileSpecial45(), "Spsmkjet", "", "");
-        s->m_values[0] = 8;
-        Sounds(s, "", "");
-        return s;
-    }
+    case 45:
+        return new CProjectileShapeAtPoint(CResRef("Spsmkjet"), CResRef(), CResRef(), 8, 0);
     case 66:
     case 147:
-        p = pillar("HLYMITE", "");
-        Sounds(p, "", "");
-        return p;
+        return StrikeColumn("HLYMITE", "", TRUE, 30);
     case 67:
     case 146:
-        p = pillar("FlmStrk", "");
-        Sounds(p, "", "");
-        return p;
+        return StrikeColumn("FlmStrk", "", FALSE, 30);
     case 79:
-        return new CProjectileSpecial79();
+        return new CProjectileFireball();
     case 97:
-        p = new CProjectileSpecial97();
+        p = new CProjectileColorSpray();
         Sounds(p, "TRA_05", "");
-        p->m_bUseTargetHeight = 1;
         return p;
     case 109: {
         auto* b = new CProjectileBeamSweep(CResRef("spscorch"));
@@ -141,126 +148,77 @@ CProjectile* BuildBuiltIn(WORD nType, CGameAIBase* pSource)
         b->m_bUseTargetHeight = 1;
         return b;
     }
-    case 110: {
-        CProjectileSpecial* s = Special(new CProjectileSpecial110(), "SPDimDr", "", "");
-        Sounds(s, "EFF_M09", "");
-        return s;
-    }
-    case 148: {
-        CProjectileSpecial* s = Special(new CProjectileSpecial119(), "SHAir", "SHAir7", "");
-        Sounds(s, "", "");
-        return s;
-    }
+    case 110:
+        return new CProjectilePortal(CResRef("SPDimDr"), CResRef("EFF_M09"), CResRef(), 0, 0);
+    case 148:
+        return Shape("SHAir", "SHAir7");
     case 189:
-    case 266: {
-        auto* s = new CProjectileSpecial189();
-        s->m_names[0] = CResRef(nType == 189 ? "ACOWG1" : "SPCOMTRV");
-        Sounds(s, nType == 189 ? "AMB_E42A" : "EFF_M20", nType == 189 ? "AMB_E42A" : "EFF_M21");
-        s->m_bUseTargetHeight = 1;
-        s->m_nDirections = 1;
-        s->m_nSpeed = static_cast<SHORT>(s->m_nSpeed * 2);
-        if (nType == 189) {
-            s->m_values[0] = 0;
-            s->m_values[1] = 10;
-        } else {
-            s->m_bTintByLight = FALSE;
-            s->m_values[0] = 1;
-            s->m_values[1] = -40;
-            s->m_values[2] = 1;
-            s->m_values[3] = 256;
-            s->m_dwRenderFlags |= CProjectileBAM::RENDER_BRIGHTEST;
-            const BYTE nEA = SourceAllegiance(pSource);
-            if (nEA <= 30) {
-                s->SetTargetType(Allegiance(200));
-            } else if (nEA >= 200) {
-                s->SetTargetType(Allegiance(30));
-            }
-        }
-        return s;
-    }
+    case 266:
+        return Falling(nType, pSource);
     case 191: {
         auto* b = new CProjectileBeam(CResRef("spscoric"));
         Sounds(b, "TRA_08", "");
         b->m_bUseTargetHeight = 1;
         return b;
     }
-    case 195:
-        p = pillar("HLYMITE", "");
-        Sounds(p, "EFF_M10", "");
-        static_cast<CProjectileSpecial*>(p)->m_values[6] = 255; // the tint of its image
-        return p;
-    case 206:
-        p = new CProjectileSpecial206();
-        Sounds(p, "TRA_09", "");
-        p->m_bUseTargetHeight = 1;
-        static_cast<CProjectileSpecial*>(p)->m_values[0] = 1;
-        return p;
-    case 207:
-        p = new CProjectileSpecial207();
-        static_cast<CProjectileSpecial*>(p)->m_values[1] = 1;
-        return p;
-    case 208: {
-        CProjectileSpecial* s = Special(new CProjectileSpecial119(), "SPFDEATH", "", "EFF_P17");
-        Sounds(s, "", "");
-        return s;
+    case 195: {
+        CProjectileStrikeColumn* pColumn = StrikeColumn("HLYMITE", "EFF_M10", TRUE, 30);
+        pColumn->m_nTint = 255;
+        return pColumn;
     }
+    case 206: {
+        auto* pLauncher = new CProjectileLightningLauncher();
+        Sounds(pLauncher, "TRA_09", "");
+        pLauncher->m_nBounceLimit = 1;
+        return pLauncher;
+    }
+    case 207: {
+        auto* pBolt = new CProjectileLightningBounce();
+        pBolt->m_nBounceLimit = 1;
+        return pBolt;
+    }
+    case 208:
+        return Shape("SPFDEATH", CString());
     case 242:
-        p = pillar("SPHOLYMT", "EFF_P78");
-        Sounds(p, "", "");
-        return p;
+        return StrikeColumn("SPHOLYMT", "", TRUE, 30);
     case 255:
-        p = pillar("SPgenHLa", "");
-        static_cast<CProjectileSpecial*>(p)->m_values[1] = 29;
-        Sounds(p, "", "");
-        return p;
+        return StrikeColumn("SPgenHLa", "", TRUE, 29);
     default:
         break;
     }
     if (nType >= 68 && nType <= 78) {
-        auto* s = new CProjectileSpecial68();
-        s->m_values[0] = nType - 68;
-        s->m_values[1] = 1;
-        Sounds(s, "TRA_22", "");
-        s->m_bUseTargetHeight = 1;
-        return s;
+        auto* pVolley = new CProjectileMagicMissiles(static_cast<SHORT>(nType - 67), 1);
+        Sounds(pVolley, "TRA_22", "");
+        pVolley->m_bUseTargetHeight = 1;
+        return pVolley;
     }
     if (nType >= 81 && nType <= 91) {
-        auto* s = new CProjectileSpecial81();
-        s->m_values[0] = nType - 81;
-        s->m_values[1] = 1;
-        s->SetTargetType(Allegiance(SourceAllegiance(pSource) > 199 ? 199 : 200));
-        return s;
+        auto* pChain = new CProjectileChainStrike(static_cast<SHORT>(nType - 80));
+        CAIObjectType type = CAIObjectType::ANYONE;
+        type.m_ea = SourceAllegiance(pSource) > 199 ? 199 : 200;
+        pChain->SetTargetType(type);
+        return pChain;
     }
     if (nType >= 111 && nType <= 118) {
-        CProjectileSpecial* s = Special(new CProjectileSpecial111(), GLOW[nType - 111], "", "");
-        s->m_values[0] = 8;
-        s->m_values[1] = 50;
-        Sounds(s, "", "");
-        s->m_bUseTargetHeight = 1;
-        return s;
+        auto* pGlyph = new CProjectileCastGlyph(CResRef(GLYPH[nType - 111]), CResRef(), CResRef(), 8, 50, 0, 0);
+        pGlyph->m_bUseTargetHeight = 1;
+        return pGlyph;
     }
     if (nType >= 119 && nType <= 142) {
-        const char* szFirst = SHIELD[(nType - 119) % 3];
-        CString sSecond;
+        const char* szSprite = SHAPE[(nType - 119) % 3];
+        CString sPaletteBitmap;
         if (nType >= 122) {
-            sSecond.Format("%s%d", szFirst, (nType - 122) / 3 + 1);
+            sPaletteBitmap.Format("%s%d", szSprite, (nType - 119) / 3);
         }
-        CProjectileSpecial* s = Special(new CProjectileSpecial119(), szFirst, sSecond, "");
-        Sounds(s, "", "");
-        return s;
+        return Shape(szSprite, sPaletteBitmap);
     }
     if (nType >= 143 && nType <= 145) {
-        static const LONG COLOURS[3] = { 67, 65, 69 };
-        auto* s = new CProjectileSpecial143();
-        s->m_nDirections = 1;
-        s->m_values[7] = COLOURS[nType - 143];
-        Sounds(s, "", "");
-        return s;
+        auto* pExplosion = new CProjectileExplosion();
+        pExplosion->SetColorRange(0, EXPLOSION_COLOURS[nType - 143]);
+        return pExplosion;
     }
     if (nType >= 196 && nType <= 203) {
-        CProjectileSpecial* s = Special(new CProjectileSpecial119(), "SHAREA", SHAREA[nType - 196], "");
-        Sounds(s, "", "");
-        return s;
+        return Shape("SHAREA", AREA_SHAPE[nType - 196]);
     }
     return nullptr;
 }
@@ -391,9 +349,9 @@ CProjectile* CProjectile::CreateProjectile(WORD nType, CGameAIBase* pSource, BYT
     if (pProjectile == nullptr && pRules != nullptr) {
         const LONG nEntry = static_cast<LONG>(nType) - 1;
         if (CAIId* pVef = pRules->m_tVEFProj.Find(nEntry)) {
-            auto* pSpecial = new CProjectileSpecial79();
-            pSpecial->m_travelEffect = pVef->m_line;
-            pProjectile = pSpecial;
+            auto* pFireball = new CProjectileFireball();
+            pFireball->m_travelEffect = pVef->m_line;
+            pProjectile = pFireball;
         } else if (CAIId* pPro = pRules->m_tProjectl.Find(nEntry)) {
             pProjectile = BuildFromResource(CResRef(pPro->m_line), pSource, nGeneration);
         }

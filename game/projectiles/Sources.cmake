@@ -5,11 +5,16 @@ target_sources(tkgame PRIVATE
   projectiles/CParticleCloud.cpp
   projectiles/CParticleEffect.cpp
   projectiles/CProjectile.cpp
+  projectiles/CProjectileAnimations.cpp
   projectiles/CProjectileArea.cpp
   projectiles/CProjectileBAM.cpp
   projectiles/CProjectileBAM_Render.cpp
   projectiles/CProjectileBeam.cpp
+  projectiles/CProjectileCone.cpp
+  projectiles/CProjectileFalling.cpp
+  projectiles/CProjectileFamily.cpp
   projectiles/CProjectileInstant.cpp
-  projectiles/CProjectileSpecial.cpp
+  projectiles/CProjectileLightning.cpp
+  projectiles/CProjectileVolley.cpp
   projectiles/CProjectile_Factory.cpp
 )

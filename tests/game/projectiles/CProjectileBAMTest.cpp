@@ -327,13 +327,54 @@ TEST(CProjectileBeamBand, BandTable)
     EXPECT_EQ(CProjectileBeamSweep::GetBandOffset(0), CPoint(-20, 0));
     EXPECT_EQ(CProjectileBeamSweep::GetBandOffset(8), CPoint(-27, 0));
     EXPECT_EQ(CProjectileBeamSweep::GetBandOffset(15), CPoint(-24, 8));
-    const CPoint start(100, 100);
-    const CPoint target(100, 300);
-    const CPoint offset = CProjectileBeamSweep::GetBandOffset(0);
-    EXPECT_TRUE(CProjectileBeamSweep::InBand(start, target, offset, CPoint(110, 200)));
-    EXPECT_TRUE(CProjectileBeamSweep::InBand(start, target, CPoint(20, 0), CPoint(110, 200)));
-    EXPECT_FALSE(CProjectileBeamSweep::InBand(start, target, offset, CPoint(130, 200)));
-    EXPECT_FALSE(CProjectileBeamSweep::InBand(start, target, offset, CPoint(100, 320)));
+    // The corners in the order of the polygon query: start + offset, start - offset, target -
+    // offset, target + offset.
+    POINT corners[CProjectileBeamSweep::BAND_CORNERS];
+    CProjectileBeamSweep::GetBandCorners(CPoint(100, 100), CPoint(100, 300), CPoint(-20, 0), corners);
+    const LONG aExpected[4][2] = { { 80, 100 }, { 120, 100 }, { 120, 300 }, { 80, 300 } };
+    for (int n = 0; n < 4; n++) {
+        EXPECT_EQ(corners[n].x, aExpected[n][0]);
+        EXPECT_EQ(corners[n].y, aExpected[n][1]);
+    }
+}
+
+// The sweep strikes the scripted objects inside its band and no others, never its source, and
+// an object struck once not again within the window.
+TEST_F(CProjectileBAMTest, SweepStrikesTheBandOnly)
+{
+    // The band runs east from the source (100, 96) to the target (400, 96), 20 pixels either side.
+    struct Door {
+        CPoint pt;
+        size_t nStruck;
+    } aDoors[] = {
+        { CPoint(200, 96), 1 },
+        { CPoint(300, 110), 1 },
+        { CPoint(250, 140), 0 },
+        { CPoint(450, 96), 0 },
+        { CPoint(60, 96), 0 },
+    };
+    std::vector<LONG> aIds;
+    for (const Door& d : aDoors) {
+        auto* pDoor = new BamTestScripted();
+        LONG id = CGameObjectArray::INVALID_INDEX;
+        ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&id, pDoor, -1), CGameObjectArray::SUCCESS);
+        pDoor->AddToArea(&m_bed.Area(), d.pt, 0, CGameObject::LIST_FRONT);
+        aIds.push_back(id);
+    }
+    m_bed.Area().UpdateVertLists();
+    auto* pSweep = new CProjectileBeamSweep(CResRef("ZZBEAM"));
+    pSweep->AddEffect(new CGameEffect());
+    pSweep->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 30, 0);
+    Messages().clear();
+    for (int n = 0; n < 10; n++) {
+        pSweep->AIUpdate();
+    }
+    for (size_t n = 0; n < aIds.size(); n++) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(AddedTo(aIds[n]), aDoors[n].nStruck);
+    }
+    EXPECT_EQ(AddedTo(m_pTarget->m_id), 1u);
+    EXPECT_EQ(AddedTo(m_pSource->m_id), 0u);
 }
 
 // A sweep whose target stays in the beam hits it on ticks 1 and 61 of its life, and is gone after

@@ -2,7 +2,9 @@
 // launch points, and the factory's choice of class from the built-in table, the two lists and
 // the PRO records.
 #include <memory>
+#include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,8 +23,14 @@
 #include "CProjectileBeam.h"
 #include "CProjectileBeamSweep.h"
 #include "CProjectileInstant.h"
-#include "CProjectileSpecial.h"
+#include "CProjectileAnimations.h"
+#include "CProjectileCone.h"
+#include "CProjectileFalling.h"
+#include "CProjectileFamily.h"
+#include "CProjectileLightning.h"
+#include "CProjectileVolley.h"
 #include "CTavrelTessel.h"
+#include "BamBuilder.h"
 #include "CreatureTestBed.h"
 #include "ProjectileTestRecords.h"
 #include "RecordSetBuilder.h"
@@ -77,6 +85,11 @@ protected:
         memcpy(aLower.data() + 0x10, "zzfire\0\0", 8);
         memcpy(aLower.data() + 0x20, "zztrav\0\0", 8);
         m_bed.Set().Record("ZZLOWER", "PRO", aLower);
+        // The sprites of the built-in classes that fly as BAM projectiles.
+        for (const char* szSprite :
+            { "SPBRNHND", "SPLIGHTB", "SPMAGMIS", "SPFIREBL", "COLRSPRY", "SPBOOM", "ACOWG1", "SPCOMTRV" }) {
+            m_bed.Set().Record(szSprite, "BAM", CWorldFixture::SpriteBam().Bam());
+        }
         m_bed.Build();
         m_pSource = m_bed.AddCreature(CreatureTestBed::Creature(PROJECTILE_TEST_ANIMATION), CPoint(100, 96));
         m_pTarget = m_bed.AddCreature(CreatureTestBed::Creature(PROJECTILE_TEST_ANIMATION), CPoint(196, 96));
@@ -255,7 +268,7 @@ TEST_F(CProjectileTest, LaunchOffsetByFacing)
 // and the refusals that fall back to the instant projectile.
 TEST_F(CProjectileTest, FactoryChoosesTheClass)
 {
-    enum EClass { INSTANT, PLAIN, BAM, AREA, VEF, BEAM, SWEEP, SPECIAL };
+    enum EClass { INSTANT, PLAIN, BAM, AREA, VEF, BEAM, SWEEP };
     const struct {
         WORD nType;
         EClass eClass;
@@ -275,9 +288,6 @@ TEST_F(CProjectileTest, FactoryChoosesTheClass)
         { 300, INSTANT, 299 }, // in neither list
         { 109, SWEEP, 108 },
         { 191, BEAM, 190 },
-        { 23, SPECIAL, 22 },
-        { 201, SPECIAL, 200 },
-        { 266, SPECIAL, 265 },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.nType);
@@ -299,7 +309,7 @@ TEST_F(CProjectileTest, FactoryChoosesTheClass)
             EXPECT_EQ(typeid(*q), typeid(CProjectileArea));
             break;
         case VEF:
-            ASSERT_EQ(typeid(*q), typeid(CProjectileSpecial79));
+            ASSERT_EQ(typeid(*q), typeid(CProjectileFireball));
             EXPECT_EQ(q->m_travelEffect, CString("ZZVEF"));
             break;
         case BEAM:
@@ -308,92 +318,182 @@ TEST_F(CProjectileTest, FactoryChoosesTheClass)
         case SWEEP:
             EXPECT_EQ(typeid(*q), typeid(CProjectileBeamSweep));
             break;
-        case SPECIAL:
-            EXPECT_NE(dynamic_cast<CProjectileSpecial*>(q), nullptr);
-            break;
         }
-    }
-    // The names the built-in table passes.
-    const struct {
-        WORD nType;
-        const char* szFirst;
-        const char* szSecond;
-    } aNames[] = {
-        { 201, "SHAREA", "SHAREA5" },
-        { 203, "SHAREA", "SHAREA2" },
-        { 119, "SHAIR", "" },
-        { 124, "SHWATER", "SHWATER1" },
-        { 142, "SHWATER", "SHWATER7" },
-        { 113, "CGENCHAN", "" },
-    };
-    for (const auto& c : aNames) {
-        SCOPED_TRACE(c.nType);
-        std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, m_pSource));
-        auto* s = dynamic_cast<CProjectileSpecial*>(p.get());
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->m_names[0], CResRef(c.szFirst));
-        EXPECT_EQ(s->m_names[1], CResRef(c.szSecond));
     }
 }
 
-// What the built-in table sets beyond the class: the launch and arrival sounds, the target
-// height, the doubled speed, one direction, no tint by light, the brightest drawing and the
-// colour values; and the target filters that read the source's allegiance (types 81 to 91 and
-// 266). A PRO resource of 9 bytes holds no record kind: the instant projectile.
-TEST_F(CProjectileTest, BuiltInTypesCarryTheirSettings)
+// Every built-in type builds its own class with its sprite, sounds, target height and constants;
+// the target filters read the source's allegiance (types 81 to 91 and 266). A PRO resource of 9
+// bytes holds no record kind: the instant projectile.
+TEST_F(CProjectileTest, BuiltInTypesBuildTheirClasses)
 {
-    const LONG NONE = -1;
+    using Check = std::function<void(CProjectile*)>;
+    auto bam = [](CProjectile* p) { return dynamic_cast<CProjectileBAM*>(p); };
+    auto sprite = [&](CProjectile* p) -> CResRef {
+        if (auto* b = bam(p)) {
+            return b->m_pAnimation->m_cResCell.GetResRef();
+        }
+        if (auto* c = dynamic_cast<CProjectileStrikeColumn*>(p)) {
+            return c->m_sprite;
+        }
+        if (auto* g = dynamic_cast<CProjectileCastGlyph*>(p)) {
+            return g->m_look.m_sprite;
+        }
+        if (auto* s = dynamic_cast<CProjectileShape*>(p)) {
+            return s->m_look.m_sprite;
+        }
+        if (auto* o = dynamic_cast<CProjectilePortal*>(p)) {
+            return o->m_look.m_sprite;
+        }
+        return CResRef();
+    };
+    auto colour0 = [&](WORD nColour) {
+        return Check([&, nColour](CProjectile* p) { EXPECT_EQ(bam(p)->m_palette.m_rangeColors[0], nColour); });
+    };
+    auto column = [](BYTE nColour, LONG bFlagA, SHORT nDuration, BYTE nTint) {
+        return Check([=](CProjectile* p) {
+            auto* c = static_cast<CProjectileStrikeColumn*>(p);
+            EXPECT_EQ(c->m_nColour, nColour);
+            EXPECT_EQ(c->m_bFlagA, bFlagA);
+            EXPECT_EQ(c->m_bRandomFrames, 0);
+            EXPECT_EQ(c->m_nDuration, nDuration);
+            EXPECT_EQ(c->m_nTint, nTint);
+        });
+    };
+    auto palette = [](const char* szBitmap) {
+        return Check([=](CProjectile* p) {
+            auto* s = static_cast<CProjectileShape*>(p);
+            EXPECT_EQ(s->m_look.m_paletteBitmap, CResRef(szBitmap));
+            EXPECT_EQ(s->m_look.m_bUsePaletteBitmap, szBitmap[0] != 0 ? 1 : 0);
+            EXPECT_EQ(s->m_look.m_dwDrawFlags, 8u);
+            EXPECT_EQ(s->m_look.m_nDrawValue, 0);
+        });
+    };
+    auto missiles = [](SHORT nCount) {
+        return Check([=](CProjectile* p) {
+            auto* v = static_cast<CProjectileMagicMissiles*>(p);
+            EXPECT_EQ(v->m_nCount, nCount);
+            EXPECT_EQ(v->m_nTypeIndex, 36);
+            EXPECT_EQ(v->m_palette.m_rangeColors[0], 33);
+        });
+    };
+    auto strikes = [](SHORT nCount) {
+        return Check([=](CProjectile* p) {
+            auto* c = static_cast<CProjectileChainStrike*>(p);
+            EXPECT_EQ(c->m_nRemaining, nCount);
+            EXPECT_EQ(c->m_nTypeIndex, 22);
+            EXPECT_EQ(c->m_nInterval, 90);
+            EXPECT_EQ(c->m_nChainSwitch, 1);
+            EXPECT_EQ(c->m_nSearchValue, 1);
+        });
+    };
+    auto bounceLimit = [](LONG nLimit) {
+        return Check([=](CProjectile* p) {
+            if (auto* b = dynamic_cast<CProjectileLightningBounce*>(p)) {
+                EXPECT_EQ(b->m_nBounceLimit, nLimit);
+                EXPECT_EQ(b->m_nLifetime, CProjectileLightningBounce::LIFETIME);
+            } else {
+                EXPECT_EQ(static_cast<CProjectileLightningLauncher*>(p)->m_nBounceLimit, nLimit);
+            }
+        });
+    };
+    auto falling = [](LONG bSlanted, LONG nDrift, LONG bImpact, SHORT nRadius) {
+        return Check([=](CProjectile* p) {
+            auto* f = static_cast<CProjectileFalling*>(p);
+            EXPECT_EQ(f->m_bSlanted, bSlanted);
+            EXPECT_EQ(f->m_nDrift, nDrift);
+            EXPECT_EQ(f->m_bImpact, bImpact);
+            EXPECT_EQ(f->m_nImpactRadius, nRadius);
+        });
+    };
+    const Check none = [](CProjectile*) { };
+    const SHORT NO_SPEED = -1;
     const struct {
         WORD nType;
+        std::type_index cls;
+        const char* szSprite;
         const char* szFire;
         const char* szArrival;
         BYTE bTargetHeight;
-        BOOL bSpeedDoubled;
-        SHORT nDirections;
-        BOOL bTintByLight;
-        BOOL bBrightest;
-        INT nValue; // index of a value the table sets, -1 none
-        LONG nValueSet;
+        SHORT nSpeed; // -1: not checked
+        Check check;
     } aCases[] = {
-        { 22, "TRA_30", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
-        { 23, "EFF_P19", "", 0, FALSE, 1, TRUE, FALSE, 0, 255 },
-        { 25, "TRA_08", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
-        { 26, "EFF_M20", "", 1, FALSE, 1, TRUE, FALSE, 7, 67 },
-        { 40, "TRA_09", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
-        { 45, "", "", 0, FALSE, 1, TRUE, FALSE, 0, 8 },
-        { 68, "TRA_22", "", 1, FALSE, 1, TRUE, FALSE, 0, 0 },
-        { 78, "TRA_22", "", 1, FALSE, 1, TRUE, FALSE, 0, 10 },
-        { 97, "TRA_05", "", 1, FALSE, 1, TRUE, FALSE, NONE, 0 },
-        { 110, "EFF_M09", "", 0, FALSE, 1, TRUE, FALSE, NONE, 0 },
-        { 111, "", "", 1, FALSE, 1, TRUE, FALSE, 1, 50 },
-        { 143, "", "", 0, FALSE, 1, TRUE, FALSE, 7, 67 },
-        { 144, "", "", 0, FALSE, 1, TRUE, FALSE, 7, 65 },
-        { 145, "", "", 0, FALSE, 1, TRUE, FALSE, 7, 69 },
-        { 189, "AMB_E42A", "AMB_E42A", 1, TRUE, 1, TRUE, FALSE, 1, 10 },
-        { 195, "EFF_M10", "", 0, FALSE, 1, TRUE, FALSE, 6, 255 },
-        { 206, "TRA_09", "", 1, FALSE, 1, TRUE, FALSE, 0, 1 },
-        { 255, "", "", 0, FALSE, 1, TRUE, FALSE, 1, 29 },
-        { 266, "EFF_M20", "EFF_M21", 1, TRUE, 1, FALSE, TRUE, 1, -40 },
+        { 1, typeid(CProjectileInstant), "", "", "", 0, NO_SPEED, none },
+        { 22, typeid(CProjectileBurningHands), "SPBRNHND", "TRA_30", "", 0, 20, colour0(67) },
+        { 23, typeid(CProjectileStrikeColumn), "SKYBOLT", "EFF_P19", "", 0, NO_SPEED, column(255, 1, 30, 255) },
+        { 25, typeid(CProjectileFlameCone), "SPBRNHND", "TRA_08", "", 0, 20, colour0(71) },
+        { 26, typeid(CProjectileFlameCone), "SPBRNHND", "EFF_M20", "", 0, 20, colour0(67) },
+        { 40, typeid(CProjectileLightningBolt), "SPLIGHTB", "TRA_09", "", 0, 60, none },
+        { 45, typeid(CProjectileShapeAtPoint), "SPSMKJET", "", "", 1, NO_SPEED, palette("") },
+        { 66, typeid(CProjectileStrikeColumn), "HLYMITE", "", "", 0, NO_SPEED, column(255, 1, 30, 255) },
+        { 147, typeid(CProjectileStrikeColumn), "HLYMITE", "", "", 0, NO_SPEED, column(255, 1, 30, 255) },
+        { 67, typeid(CProjectileStrikeColumn), "FLMSTRK", "", "", 0, NO_SPEED, column(255, 0, 30, 255) },
+        { 146, typeid(CProjectileStrikeColumn), "FLMSTRK", "", "", 0, NO_SPEED, column(255, 0, 30, 255) },
+        { 68, typeid(CProjectileMagicMissiles), "SPMAGMIS", "TRA_22", "", 1, 20, missiles(1) },
+        { 78, typeid(CProjectileMagicMissiles), "SPMAGMIS", "TRA_22", "", 1, 20, missiles(11) },
+        { 79, typeid(CProjectileFireball), "SPFIREBL", "", "", 0, 20, colour0(67) },
+        { 81, typeid(CProjectileChainStrike), "SPMAGMIS", "", "", 0, 20, strikes(1) },
+        { 91, typeid(CProjectileChainStrike), "SPMAGMIS", "", "", 0, 20, strikes(11) },
+        { 97, typeid(CProjectileColorSpray), "COLRSPRY", "TRA_05", "", 0, 20, none },
+        { 110, typeid(CProjectilePortal), "SPDIMDR2", "EFF_M09", "", 0, NO_SPEED, none },
+        { 111, typeid(CProjectileCastGlyph), "CGNECROM", "", "", 1, NO_SPEED, none },
+        { 113, typeid(CProjectileCastGlyph), "CGENCHAN", "", "", 1, NO_SPEED, none },
+        { 118, typeid(CProjectileCastGlyph), "CGDIVINA", "", "", 1, NO_SPEED, none },
+        { 119, typeid(CProjectileShape), "SHAIR", "", "", 1, NO_SPEED, palette("") },
+        { 121, typeid(CProjectileShape), "SHWATER", "", "", 1, NO_SPEED, palette("") },
+        { 122, typeid(CProjectileShape), "SHAIR", "", "", 1, NO_SPEED, palette("SHAIR1") },
+        { 124, typeid(CProjectileShape), "SHWATER", "", "", 1, NO_SPEED, palette("SHWATER1") },
+        { 142, typeid(CProjectileShape), "SHWATER", "", "", 1, NO_SPEED, palette("SHWATER7") },
+        { 143, typeid(CProjectileExplosion), "SPBOOM", "", "", 0, 20, colour0(67) },
+        { 144, typeid(CProjectileExplosion), "SPBOOM", "", "", 0, 20, colour0(65) },
+        { 145, typeid(CProjectileExplosion), "SPBOOM", "", "", 0, 20, colour0(69) },
+        { 148, typeid(CProjectileShape), "SHAIR", "", "", 1, NO_SPEED, palette("SHAIR7") },
+        { 189, typeid(CProjectileFalling), "ACOWG1", "AMB_E42A", "AMB_E42A", 1, 40, falling(0, 10, 0, 0) },
+        { 195, typeid(CProjectileStrikeColumn), "HLYMITE", "EFF_M10", "", 0, NO_SPEED, column(255, 1, 30, 255) },
+        { 196, typeid(CProjectileShape), "SHAREA", "", "", 1, NO_SPEED, palette("") },
+        { 197, typeid(CProjectileShape), "SHAREA", "", "", 1, NO_SPEED, palette("SHAREA1") },
+        { 201, typeid(CProjectileShape), "SHAREA", "", "", 1, NO_SPEED, palette("SHAREA5") },
+        { 203, typeid(CProjectileShape), "SHAREA", "", "", 1, NO_SPEED, palette("SHAREA2") },
+        { 206, typeid(CProjectileLightningLauncher), "SPLIGHTB", "TRA_09", "", 0, 20, bounceLimit(1) },
+        { 207, typeid(CProjectileLightningBounce), "SPLIGHTB", "TRA_09B", "", 0, 40, bounceLimit(1) },
+        { 208, typeid(CProjectileShape), "SPFDEATH", "", "", 1, NO_SPEED, palette("") },
+        { 242, typeid(CProjectileStrikeColumn), "SPHOLYMT", "", "", 0, NO_SPEED, column(255, 1, 30, 255) },
+        { 255, typeid(CProjectileStrikeColumn), "SPGENHLA", "", "", 0, NO_SPEED, column(255, 1, 29, 255) },
+        { 266, typeid(CProjectileFalling), "SPCOMTRV", "EFF_M20", "EFF_M21", 1, 40, falling(1, -40, 1, 256) },
     };
-    const SHORT nBaseSpeed = CProjectileSpecial189().m_nSpeed;
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.nType);
         std::unique_ptr<CProjectile> p(CProjectile::CreateProjectile(c.nType, m_pSource));
-        auto* s = dynamic_cast<CProjectileSpecial*>(p.get());
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->m_fireSound, CResRef(c.szFire));
-        EXPECT_EQ(s->m_arrivalSound, CResRef(c.szArrival));
-        EXPECT_EQ(s->m_bUseTargetHeight, c.bTargetHeight);
-        if (c.bSpeedDoubled) {
-            EXPECT_EQ(s->m_nSpeed, 2 * nBaseSpeed);
+        CProjectile* q = p.get();
+        ASSERT_EQ(std::type_index(typeid(*q)), c.cls);
+        EXPECT_EQ(q->m_nProjectileType, c.nType - 1);
+        EXPECT_EQ(sprite(q), CResRef(c.szSprite));
+        EXPECT_EQ(q->m_fireSound, CResRef(c.szFire));
+        EXPECT_EQ(q->m_arrivalSound, CResRef(c.szArrival));
+        EXPECT_EQ(q->m_bUseTargetHeight, c.bTargetHeight);
+        if (c.nSpeed != NO_SPEED) {
+            EXPECT_EQ(q->m_nSpeed, c.nSpeed);
         }
-        EXPECT_EQ(s->m_nDirections, c.nDirections);
-        EXPECT_EQ(s->m_bTintByLight, c.bTintByLight);
-        EXPECT_EQ((s->m_dwRenderFlags & CProjectileBAM::RENDER_BRIGHTEST) != 0, static_cast<bool>(c.bBrightest));
-        if (c.nValue >= 0) {
-            EXPECT_EQ(s->m_values[c.nValue], c.nValueSet);
-        }
+        c.check(q);
     }
+    // The lightning bolts and the unseen fireball.
+    std::unique_ptr<CProjectile> pBolt(CProjectile::CreateProjectile(40, m_pSource));
+    auto* b = static_cast<CProjectileBAM*>(pBolt.get());
+    EXPECT_EQ(b->m_nDirections, 5);
+    EXPECT_FALSE(b->m_bTintByLight);
+    EXPECT_FALSE(b->m_bShadow);
+    EXPECT_NE(b->m_dwRenderFlags & CProjectileBAM::RENDER_BRIGHTEST, 0u);
+    EXPECT_EQ(b->m_attachedObjectId, CGameObjectArray::INVALID_INDEX);
+    std::unique_ptr<CProjectile> pFireball(CProjectile::CreateProjectile(79, m_pSource));
+    auto* f = static_cast<CProjectileBAM*>(pFireball.get());
+    EXPECT_FALSE(f->m_bVisible);
+    EXPECT_TRUE(f->m_bTimeLimited);
+    EXPECT_EQ(f->m_nDirections, 5);
+    EXPECT_TRUE(f->m_travelEffect.IsEmpty());
+    std::unique_ptr<CProjectile> pComet(CProjectile::CreateProjectile(266, m_pSource));
+    auto* pFalling = static_cast<CProjectileFalling*>(pComet.get());
+    EXPECT_FALSE(pFalling->m_bTintByLight);
+    EXPECT_NE(pFalling->m_dwRenderFlags & CProjectileBAM::RENDER_BRIGHTEST, 0u);
 
     // The target filters by the source's allegiance (0: the match-anything type is kept).
     const struct {

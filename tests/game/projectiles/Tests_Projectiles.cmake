@@ -10,6 +10,8 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileAreaTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
+  projectiles/CProjectileFamilyTest.cpp
+  projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp
   projectiles/FireballThreadTest.cpp
   projectiles/ParticleDrawingTest.cpp

@@ -1,0 +1,105 @@
+// The effect animations: built-in classes that do not fly but show an animation at the caster,
+// the target or a point.
+//   - CProjectileExplosion: a BAM projectile that plays its sequence once where it is placed;
+//   - CProjectileStrikeColumn: a column of the sprite's sequences standing on the target for a
+//     number of updates (also the strike of the chain strikes);
+//   - CProjectilePortal: opens, loops and closes on the target;
+//   - CProjectileCastGlyph: a glyph at the caster that shows up, loops for a time and vanishes;
+//   - CProjectileShape / CProjectileShapeAtPoint: the sprite's sequence once on the target or at
+//     a point.
+// All but the explosion derive from CProjectile and keep their own sprite settings.
+//
+// TEMPORARY (the projectile-family issue): the animations' cells, updates and drawing are not
+// built yet: the explosion flies as a BAM projectile, and the others hand their effects over
+// the moment they are fired, as the instant projectile does.
+#pragma once
+
+#include "CProjectile.h"
+#include "CProjectileBAM.h"
+#include "CResRef.h"
+
+class CProjectileExplosion : public CProjectileBAM {
+public:
+    CProjectileExplosion();
+    ~CProjectileExplosion() override;
+};
+
+// The sprite settings the cell-drawn animations with a palette bitmap keep.
+struct SProjectileCellLook {
+    SProjectileCellLook(const CResRef& sprite, const CResRef& paletteBitmap, DWORD dwDrawFlags, BYTE nDrawValue);
+
+    CResRef m_sprite;
+    CResRef m_paletteBitmap;
+    // Set when a palette bitmap is named.
+    BYTE m_bUsePaletteBitmap;
+    DWORD m_dwDrawFlags;
+    // Handed to the FX drawing.
+    BYTE m_nDrawValue;
+};
+
+#define TAVREL_ANIMATION_FIRE                                                                              \
+    void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG extra1,   \
+        WORD extra2) override
+
+class CProjectileStrikeColumn : public CProjectile {
+public:
+    // The colour 255 leaves the palette alone.
+    static constexpr BYTE NO_COLOUR = 255;
+
+    CProjectileStrikeColumn(const CResRef& sprite, const CResRef& fireSound, BYTE nColour, LONG bFlagA,
+        LONG bRandomFrames, SHORT nDuration);
+    ~CProjectileStrikeColumn() override;
+    TAVREL_ANIMATION_FIRE;
+
+    CResRef m_sprite;
+    BYTE m_nColour;
+    // Chooses the bright blending.
+    LONG m_bFlagA;
+    LONG m_bRandomFrames;
+    SHORT m_nDuration;
+    // The cell's tint colour (255: none).
+    BYTE m_nTint;
+};
+
+class CProjectilePortal : public CProjectile {
+public:
+    CProjectilePortal(const CResRef& baseName, const CResRef& fireSound, const CResRef& paletteBitmap,
+        DWORD dwDrawFlags, BYTE nDrawValue);
+    ~CProjectilePortal() override;
+    TAVREL_ANIMATION_FIRE;
+
+    // The sprite is the base name followed by "2".
+    SProjectileCellLook m_look;
+    CString m_sBaseName;
+};
+
+class CProjectileCastGlyph : public CProjectile {
+public:
+    CProjectileCastGlyph(const CResRef& sprite, const CResRef& fireSound, const CResRef& paletteBitmap,
+        DWORD dwDrawFlags, BYTE nLoopTime, BYTE nDrawValue, BYTE nStartDelay);
+    ~CProjectileCastGlyph() override;
+    TAVREL_ANIMATION_FIRE;
+
+    SProjectileCellLook m_look;
+    BYTE m_nLoopTime;
+    BYTE m_nStartDelay;
+};
+
+class CProjectileShape : public CProjectile {
+public:
+    CProjectileShape(const CResRef& sprite, const CResRef& fireSound, const CResRef& paletteBitmap,
+        DWORD dwDrawFlags, BYTE nDrawValue);
+    ~CProjectileShape() override;
+    TAVREL_ANIMATION_FIRE;
+
+    SProjectileCellLook m_look;
+};
+
+class CProjectileShapeAtPoint : public CProjectileShape {
+public:
+    CProjectileShapeAtPoint(const CResRef& sprite, const CResRef& fireSound, const CResRef& paletteBitmap,
+        DWORD dwDrawFlags, BYTE nDrawValue);
+    ~CProjectileShapeAtPoint() override;
+};
+
+#undef TAVREL_ANIMATION_FIRE

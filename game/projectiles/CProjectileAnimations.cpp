@@ -1,0 +1,119 @@
+// The effect animations: construction, and the delivery at once that stands in for their own
+// updates (see the header).
+#include "CProjectileAnimations.h"
+
+#include "CProjectileInstant.h"
+
+SProjectileCellLook::SProjectileCellLook(
+    const CResRef& sprite, const CResRef& paletteBitmap, DWORD dwDrawFlags, BYTE nDrawValue)
+    : m_sprite(sprite)
+    , m_paletteBitmap(paletteBitmap)
+    , m_bUsePaletteBitmap(paletteBitmap.IsEmpty() ? 0 : 1)
+    , m_dwDrawFlags(dwDrawFlags)
+    , m_nDrawValue(nDrawValue)
+{
+}
+
+// ---- CProjectileExplosion -------------------------------------------------------------------------
+
+CProjectileExplosion::CProjectileExplosion()
+    : CProjectileBAM(CResRef("SPBOOM"))
+{
+    m_pAnimation->SetSequence(0);
+    SetColorRange(0, 67);
+    m_bTintByLight = FALSE;
+    m_bLightShift = FALSE;
+    m_bLightSpot = FALSE;
+    m_bShadow = FALSE;
+    m_fireSound = CResRef();
+    m_nDirections = 1;
+}
+
+CProjectileExplosion::~CProjectileExplosion() = default;
+
+// ---- CProjectileStrikeColumn ----------------------------------------------------------------------
+
+CProjectileStrikeColumn::CProjectileStrikeColumn(const CResRef& sprite, const CResRef& fireSound, BYTE nColour,
+    LONG bFlagA, LONG bRandomFrames, SHORT nDuration)
+    : m_sprite(sprite)
+    , m_nColour(nColour)
+    , m_bFlagA(bFlagA)
+    , m_bRandomFrames(bRandomFrames)
+    , m_nDuration(nDuration)
+    , m_nTint(NO_COLOUR)
+{
+    m_fireSound = fireSound;
+}
+
+CProjectileStrikeColumn::~CProjectileStrikeColumn() = default;
+
+void CProjectileStrikeColumn::Fire(
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+{
+    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+}
+
+// ---- CProjectilePortal ----------------------------------------------------------------------------
+
+CProjectilePortal::CProjectilePortal(const CResRef& baseName, const CResRef& fireSound, const CResRef& paletteBitmap,
+    DWORD dwDrawFlags, BYTE nDrawValue)
+    : m_look(CResRef(CString(baseName.GetResRefStr()) + "2"), paletteBitmap, dwDrawFlags, nDrawValue)
+    , m_sBaseName(baseName.GetResRefStr())
+{
+    m_fireSound = fireSound;
+}
+
+CProjectilePortal::~CProjectilePortal() = default;
+
+void CProjectilePortal::Fire(
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+{
+    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+}
+
+// ---- CProjectileCastGlyph -------------------------------------------------------------------------
+
+CProjectileCastGlyph::CProjectileCastGlyph(const CResRef& sprite, const CResRef& fireSound,
+    const CResRef& paletteBitmap, DWORD dwDrawFlags, BYTE nLoopTime, BYTE nDrawValue, BYTE nStartDelay)
+    : m_look(sprite, paletteBitmap, dwDrawFlags, nDrawValue)
+    , m_nLoopTime(nLoopTime)
+    , m_nStartDelay(nStartDelay)
+{
+    m_fireSound = fireSound;
+    m_bArrivalFlag16 = FALSE;
+    m_bUseTargetHeight = 1;
+}
+
+CProjectileCastGlyph::~CProjectileCastGlyph() = default;
+
+void CProjectileCastGlyph::Fire(
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+{
+    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+}
+
+// ---- CProjectileShape, CProjectileShapeAtPoint ----------------------------------------------------
+
+CProjectileShape::CProjectileShape(const CResRef& sprite, const CResRef& fireSound, const CResRef& paletteBitmap,
+    DWORD dwDrawFlags, BYTE nDrawValue)
+    : m_look(sprite, paletteBitmap, dwDrawFlags, nDrawValue)
+{
+    m_fireSound = fireSound;
+    m_bUseTargetHeight = 1;
+}
+
+CProjectileShape::~CProjectileShape() = default;
+
+void CProjectileShape::Fire(
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+{
+    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+}
+
+CProjectileShapeAtPoint::CProjectileShapeAtPoint(const CResRef& sprite, const CResRef& fireSound,
+    const CResRef& paletteBitmap, DWORD dwDrawFlags, BYTE nDrawValue)
+    : CProjectileShape(sprite, fireSound, paletteBitmap, dwDrawFlags, nDrawValue)
+{
+}
+
+CProjectileShapeAtPoint::~CProjectileShapeAtPoint() = default;
