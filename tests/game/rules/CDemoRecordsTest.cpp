@@ -10,6 +10,7 @@
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CProjectileArea.h"
 #include "CProjectileBAM.h"
 #include "CKeyTable.h"
 #include "COmnGame.h"
@@ -380,21 +381,35 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             }
             helper.ReleaseData();
         } else if (sKind == "PRO") {
-            // The projectile of the demo arrow's type: the rule tables' "Projectl" list names the
-            // resource, and the factory builds the kind its record holds with the record's speed,
-            // sparkles and animation of as many directions as its drawing has sequences.
-            const json jArrow = ReadJson("creatures/items/dmarrow.json");
-            const WORD nType = jArrow["abilities"][0]["projectileType"].get<WORD>();
-            const CAIId* pEntry = s_pGame->GetRuleTables().m_tProjectl.Find(nType - 1);
+            // The projectile of its line in the rule tables' "Projectl" list (type = id + 1): the
+            // factory builds the kind its record holds. The demo arrow (kind 2) flies with the
+            // record's speed, sparkles and animation of as many directions as its drawing has
+            // sequences; an area projectile (kind 3) keeps the record's area part.
+            const CAIId* pEntry = s_pGame->GetRuleTables().m_tProjectl.Find(CString(sName.c_str()), FALSE);
             ASSERT_NE(pEntry, nullptr);
-            EXPECT_EQ(DemoRecordsStr(pEntry->m_name), sName);
+            const WORD nType = static_cast<WORD>(pEntry->m_id + 1);
+            if (sName == "DMARROWP") {
+                const json jArrow = ReadJson("creatures/items/dmarrow.json");
+                EXPECT_EQ(jArrow["abilities"][0]["projectileType"].get<WORD>(), nType);
+            }
             std::unique_ptr<CProjectile> pProjectile(CProjectile::CreateProjectile(nType, nullptr));
             ASSERT_NE(pProjectile, nullptr);
             EXPECT_EQ(pProjectile->m_nProjectileType, nType - 1);
             auto* pBam = dynamic_cast<CProjectileBAM*>(pProjectile.get());
             ASSERT_NE(pBam, nullptr) << "kind " << j["kind"];
-            EXPECT_EQ(j["kind"].get<int>(), 2);
             EXPECT_EQ(pBam->m_nSpeed, j["speed"].get<SHORT>());
+            if (j["kind"].get<int>() == 3) {
+                auto* pArea = dynamic_cast<CProjectileArea*>(pProjectile.get());
+                ASSERT_NE(pArea, nullptr);
+                EXPECT_EQ(pArea->m_dwAreaFlags, j["areaFlags"].get<DWORD>());
+                EXPECT_EQ(pArea->m_nTriggerRadius, j["triggerRadius"].get<SHORT>());
+                EXPECT_EQ(pArea->m_nExplosionRadius, j["explosionRadius"].get<SHORT>());
+                EXPECT_EQ(pArea->m_nTriggerCount, j["explosions"].get<SHORT>());
+                EXPECT_EQ(pArea->m_nFireballType, j["fireballKind"].get<BYTE>());
+                EXPECT_EQ(pArea->m_wDebrisAnimation, j["debrisAnimation"].get<WORD>());
+                continue;
+            }
+            EXPECT_EQ(j["kind"].get<int>(), 2);
             EXPECT_TRUE(pBam->m_bEmitParticles);
             EXPECT_EQ(pBam->m_wParticleKind, j["particleKind"].get<WORD>());
             EXPECT_TRUE(pBam->m_fireSound.IsEmpty());
