@@ -26,6 +26,7 @@
 #include "CMessageSetPath.h"
 #include "CMessageSetPetrification.h"
 #include "CMessageSetSoundSetEntry.h"
+#include "CMessageSpriteUpdate.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
 #include "CMessageWire.h"
@@ -196,6 +197,8 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageSetPetrification();
     case CMessageSetSoundSetEntry::SUBTYPE:
         return new CMessageSetSoundSetEntry();
+    case CMessageSpriteUpdate::SUBTYPE:
+        return new CMessageSpriteUpdate(NULL, 0, 0);
     case CMessageStopAndAct::SUBTYPE:
         return new CMessageStopAndAct();
     case CMessageStopMoving::SUBTYPE:
@@ -212,6 +215,16 @@ BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y)
     }
     return pArea->m_search.IsInside(
         x / CSearchBitmap::GRID_SQUARE_SIZEX, y / CSearchBitmap::GRID_SQUARE_SIZEY);
+}
+
+CPoint NodeCell(DWORD nNode)
+{
+    return CPoint(static_cast<LONG>(nNode % GRID_X), GRID_Y - 1 - static_cast<LONG>(nNode / GRID_X));
+}
+
+CPoint PointCell(const CPoint& pt)
+{
+    return CPoint(pt.x / CSearchBitmap::GRID_SQUARE_SIZEX, pt.y / CSearchBitmap::GRID_SQUARE_SIZEY);
 }
 
 } // namespace MessageFamilyWire

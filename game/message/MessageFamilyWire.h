@@ -98,5 +98,8 @@ constexpr LONG GRID_Y = 320;
 constexpr DWORD MAX_NODE = GRID_X * GRID_Y;
 // A point's cell in the area: (x / 16, y / 12), with floor division for negative points.
 BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y);
+// The search-map cell of a path node, and the cell of a point (x / 16, y / 12).
+CPoint NodeCell(DWORD nNode);
+CPoint PointCell(const CPoint& pt);
 
 } // namespace MessageFamilyWire
