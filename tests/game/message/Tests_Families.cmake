@@ -3,4 +3,5 @@ target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
   message/CMessageEffectsTest.cpp
   message/CMessageMovementTest.cpp
+  message/CMessageSpriteUpdateTest.cpp
 )
