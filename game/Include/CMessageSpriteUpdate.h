@@ -21,7 +21,6 @@
 #include "CMessage.h"
 #include "afx/CPoint.h"
 #include "afx/CString.h"
-#include "stream/CWriteStream.h"
 
 class CGameArea;
 class CGameSprite;
@@ -102,8 +101,11 @@ public:
 private:
     // The groups that differ from the creature's record (step 7 of the packing).
     WORD ChangedGroups(const CGameSprite* pSprite) const;
-    // Writes the groups of m_wFlags and copies each into the creature's record.
-    void WriteGroups(CWriteStream& out, CGameSprite* pSprite) const;
+    // The body's size for m_wFlags.
+    DWORD BodySize() const;
+    // Writes the groups of m_wFlags at p (room for all of them) and copies each into the
+    // creature's record; answers the byte after the last one written.
+    BYTE* WriteGroups(BYTE* p, CGameSprite* pSprite) const;
     // Run on the creature held exclusively.
     void RunOn(CGameSprite* pSprite);
     // What the body did not carry, from the creature.

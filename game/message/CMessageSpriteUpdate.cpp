@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "AIStrings.h"
 #include "CAIAction.h"
@@ -17,6 +18,7 @@
 #include "CTavrelTessel.h"
 #include "MessageFamilyWire.h"
 #include "TsAssert.h"
+#include "stream/ByteOrder.h"
 #include "win32/Random.h"
 
 using namespace MessageFamilyWire;
@@ -53,6 +55,19 @@ template <class T> DWORD* CopyOf(const T* p, INT n)
         pCopy[i] = static_cast<DWORD>(p[i]);
     }
     return pCopy;
+}
+
+// The record's copy of n values, its array kept when it already holds n.
+void ReplaceCopy(DWORD*& pCopy, WORD& nCopy, const DWORD* p, SHORT n)
+{
+    const WORD nNew = static_cast<WORD>(std::max<SHORT>(n, 0));
+    if (nNew != nCopy || pCopy == NULL || p == NULL) {
+        delete[] pCopy;
+        pCopy = CopyOf(p, nNew);
+    } else {
+        std::copy(p, p + nNew, pCopy);
+    }
+    nCopy = nNew;
 }
 
 BOOL SameValues(const DWORD* a, const DWORD* b, INT n)
@@ -112,9 +127,10 @@ CMessageSpriteUpdate::CMessageSpriteUpdate(CGameSprite* pSprite, LONG caller, LO
     CDerivedStats* pStats = pSprite->GetActiveStats();
     m_dwState = pStats->m_generalState;
     m_nHitPoints = pSprite->m_baseStats.m_hitPoints;
-    for (INT n = 0; n < 6; n++) {
-        m_nStat[n] = static_cast<SHORT>(pStats->GetAtOffset(static_cast<SHORT>(n + 1)));
-    }
+    // Stats 1 to 6.
+    const SHORT aStats[6] = { pStats->m_nMaxHitPoints, pStats->m_nArmorClass, pStats->m_nACModifier1,
+        pStats->m_nACModifier2, pStats->m_nACModifier3, pStats->m_nACModifier4 };
+    std::copy(aStats, aStats + 6, m_nStat);
     m_nEA = pSprite->m_typeAI.m_ea;
     m_nLiveEA = pSprite->m_typeAIOriginal.m_ea;
     m_nGeneral = pSprite->m_typeAI.m_general;
@@ -202,75 +218,108 @@ WORD CMessageSpriteUpdate::ChangedGroups(const CGameSprite* pSprite) const
     return w;
 }
 
-void CMessageSpriteUpdate::WriteGroups(CWriteStream& out, CGameSprite* pSprite) const
+DWORD CMessageSpriteUpdate::BodySize() const
+{
+    DWORD n = FIXED_SIZE;
+    const struct {
+        WORD wGroup;
+        DWORD nSize;
+    } aGroups[] = {
+        { GROUP_PATH, 13 + 4 * static_cast<DWORD>(std::max<SHORT>(m_nPath, 0)) },
+        { GROUP_POSITION, 8 },
+        { GROUP_SEQUENCE, 2 },
+        { GROUP_FACING, 2 },
+        { GROUP_STATE, 4 },
+        { GROUP_HIT_POINTS, 4 },
+        { GROUP_STATISTICS, 10 },
+        { GROUP_ICONS, 2 + 4 * static_cast<DWORD>(std::max<SHORT>(m_nPortraitIcons, 0)) },
+        { GROUP_ALLEGIANCE, 5 },
+        { GROUP_CONDITION, 11 },
+        { GROUP_AREA, 1 + static_cast<DWORD>(std::min(m_sArea.GetLength(), MAX_AREA_NAME)) },
+    };
+    for (const auto& group : aGroups) {
+        if ((m_wFlags & group.wGroup) != 0) {
+            n += group.nSize;
+        }
+    }
+    return n;
+}
+
+BYTE* CMessageSpriteUpdate::WriteGroups(BYTE* p, CGameSprite* pSprite) const
 {
     CGameSpriteLastUpdate& last = pSprite->m_lastUpdate;
     if ((m_wFlags & GROUP_PATH) != 0) {
-        out.WriteInt16LE(m_nPath);
-        for (SHORT n = 0; n < m_nPath; n++) {
-            out.WriteUint32LE(m_pPath[n]);
+        WriteUint16LE(p, static_cast<WORD>(m_nPath));
+        p += 2;
+        for (SHORT n = 0; n < m_nPath; n++, p += 4) {
+            WriteUint32LE(p, m_pPath[n]);
         }
-        out.WriteInt16LE(m_nPathIndex);
-        out.WriteInt32LE(m_ptDestination.x);
-        out.WriteInt32LE(m_ptDestination.y);
-        out.WriteUint8(m_nMoveSpeed);
-        delete[] last.m_pPath;
-        last.m_pPath = CopyOf(m_pPath, m_nPath);
-        last.m_nPath = static_cast<WORD>(m_nPath);
+        WriteUint16LE(p, static_cast<WORD>(m_nPathIndex));
+        WriteUint32LE(p + 2, static_cast<DWORD>(m_ptDestination.x));
+        WriteUint32LE(p + 6, static_cast<DWORD>(m_ptDestination.y));
+        p[10] = m_nMoveSpeed;
+        p += 11;
+        ReplaceCopy(last.m_pPath, last.m_nPath, m_pPath, m_nPath);
         last.m_nPathIndex = static_cast<WORD>(m_nPathIndex);
         last.m_posDestX = m_ptDestination.x;
         last.m_posDestY = m_ptDestination.y;
         last.m_nMoveRate = m_nMoveSpeed;
     }
     if ((m_wFlags & GROUP_POSITION) != 0) {
-        out.WriteInt32LE(m_ptPos.x);
-        out.WriteInt32LE(m_ptPos.y);
+        WriteUint32LE(p, static_cast<DWORD>(m_ptPos.x));
+        WriteUint32LE(p + 4, static_cast<DWORD>(m_ptPos.y));
+        p += 8;
         last.m_posX = m_ptPos.x;
         last.m_posY = m_ptPos.y;
     }
     if ((m_wFlags & GROUP_SEQUENCE) != 0) {
-        out.WriteInt16LE(m_nSequence);
+        WriteUint16LE(p, static_cast<WORD>(m_nSequence));
+        p += 2;
         last.m_nSequence = static_cast<WORD>(m_nSequence);
     }
     if ((m_wFlags & GROUP_FACING) != 0) {
-        out.WriteInt16LE(m_nDirection);
+        WriteUint16LE(p, static_cast<WORD>(m_nDirection));
+        p += 2;
         last.m_nDirection = static_cast<WORD>(m_nDirection);
     }
     if ((m_wFlags & GROUP_STATE) != 0) {
-        out.WriteUint32LE(m_dwState);
+        WriteUint32LE(p, m_dwState);
+        p += 4;
         last.m_dwState = m_dwState;
     }
     if ((m_wFlags & GROUP_HIT_POINTS) != 0) {
-        out.WriteInt16LE(m_nHitPoints);
-        out.WriteInt16LE(m_nStat[0]);
+        WriteUint16LE(p, static_cast<WORD>(m_nHitPoints));
+        WriteUint16LE(p + 2, static_cast<WORD>(m_nStat[0]));
+        p += 4;
         last.m_nHitPoints = m_nHitPoints;
         last.m_nStat1 = static_cast<WORD>(m_nStat[0]);
     }
     if ((m_wFlags & GROUP_STATISTICS) != 0) {
-        for (INT n = 0; n < 5; n++) {
-            out.WriteInt16LE(m_nStat[n + 1]);
+        for (INT n = 0; n < 5; n++, p += 2) {
+            WriteUint16LE(p, static_cast<WORD>(m_nStat[n + 1]));
             last.m_aStats[n] = static_cast<WORD>(m_nStat[n + 1]);
         }
     }
     if ((m_wFlags & GROUP_ICONS) != 0) {
-        out.WriteInt16LE(m_nPortraitIcons);
-        for (SHORT n = 0; n < m_nPortraitIcons; n++) {
-            out.WriteUint32LE(m_pPortraitIcons[n]);
+        WriteUint16LE(p, static_cast<WORD>(m_nPortraitIcons));
+        p += 2;
+        for (SHORT n = 0; n < m_nPortraitIcons; n++, p += 4) {
+            WriteUint32LE(p, m_pPortraitIcons[n]);
         }
-        delete[] last.m_pIcons;
-        last.m_pIcons = CopyOf(m_pPortraitIcons, m_nPortraitIcons);
-        last.m_nIcons = static_cast<WORD>(m_nPortraitIcons);
+        ReplaceCopy(last.m_pIcons, last.m_nIcons, m_pPortraitIcons, m_nPortraitIcons);
     }
     if ((m_wFlags & GROUP_ALLEGIANCE) != 0) {
         const BYTE aAllegiance[5] = { m_nEA, m_nLiveEA, m_bNotControllable, m_nGeneral, m_nLiveGeneral };
-        out.WriteBytes(aAllegiance, 5);
+        std::copy(aAllegiance, aAllegiance + 5, p);
+        p += 5;
         std::copy(aAllegiance, aAllegiance + 5, last.m_aAllegiance);
     }
     if ((m_wFlags & GROUP_CONDITION) != 0) {
-        out.WriteUint8(m_bLevelUpNoticed);
-        out.WriteInt32LE(m_nConHitPointBonus);
-        out.WriteBytes(m_nStatByte, 5);
-        out.WriteUint8(m_bActive);
+        p[0] = m_bLevelUpNoticed;
+        WriteUint32LE(p + 1, static_cast<DWORD>(m_nConHitPointBonus));
+        std::copy(m_nStatByte, m_nStatByte + 5, p + 5);
+        p[10] = m_bActive;
+        p += 11;
         last.m_nLevelUpNotice = m_bLevelUpNoticed;
         last.m_nConHPBonus = m_nConHitPointBonus;
         std::copy(m_nStatByte, m_nStatByte + 5, last.m_aBytes);
@@ -278,10 +327,14 @@ void CMessageSpriteUpdate::WriteGroups(CWriteStream& out, CGameSprite* pSprite) 
     }
     if ((m_wFlags & GROUP_AREA) != 0) {
         const INT nName = std::min(m_sArea.GetLength(), MAX_AREA_NAME);
-        out.WriteUint8(static_cast<BYTE>(nName));
-        out.WriteBytes(static_cast<LPCTSTR>(m_sArea), static_cast<DWORD>(nName));
-        last.m_sAreaName = m_sArea;
+        p[0] = static_cast<BYTE>(nName);
+        std::copy(static_cast<LPCTSTR>(m_sArea), static_cast<LPCTSTR>(m_sArea) + nName, p + 1);
+        p += 1 + nName;
+        if (last.m_sAreaName != m_sArea) {
+            last.m_sAreaName = m_sArea;
+        }
     }
+    return p;
 }
 
 void CMessageSpriteUpdate::MarshalMessage(BYTE** pData, DWORD* dwSize)
@@ -297,9 +350,6 @@ void CMessageSpriteUpdate::MarshalMessage(BYTE** pData, DWORD* dwSize)
         return;
     }
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-    CWriteStream out;
-    out.WriteInt32LE(pSprite->m_remotePlayerId);
-    out.WriteInt32LE(pSprite->m_remoteObjectId);
     m_sArea = pSprite->GetArea() != NULL ? pSprite->GetArea()->m_resRef.GetResRefStr() : CString(NO_AREA);
     delete[] m_pPortraitIcons;
     m_nPortraitIcons = static_cast<SHORT>(std::min<size_t>(pSprite->m_lstPortraitIcons.size(), 0x7FFF));
@@ -318,9 +368,19 @@ void CMessageSpriteUpdate::MarshalMessage(BYTE** pData, DWORD* dwSize)
         m_wFlags |= ChangedGroups(pSprite);
     }
     if (m_wFlags != 0) {
-        out.WriteUint16LE(m_wFlags);
-        WriteGroups(out, pSprite);
-        Emit(out, pData, dwSize);
+        const DWORD nSize = BodySize();
+        BYTE* pBody = new (std::nothrow) BYTE[nSize];
+        if (pBody != NULL) {
+            WriteUint32LE(pBody, static_cast<DWORD>(pSprite->m_remotePlayerId));
+            WriteUint32LE(pBody + 4, static_cast<DWORD>(pSprite->m_remoteObjectId));
+            WriteUint16LE(pBody + 8, m_wFlags);
+            const BYTE* pEnd = WriteGroups(pBody + FIXED_SIZE, pSprite);
+            if (pEnd != pBody + nSize) {
+                WarningFailed(__LINE__, __FILE__, "cnt == dwSize", NULL);
+            }
+            *pData = pBody;
+            *dwSize = nSize;
+        }
     }
     // The record is written under the share: the game loop alone touches it, and the creature
     // cannot go away meanwhile.
