@@ -639,6 +639,10 @@ void CMessageSpriteUpdate::MoveBetweenAreas(CGameSprite* pSprite, CGameArea* pAr
             WarningFailed(__LINE__, __FILE__, static_cast<LPCTSTR>(sWarning), NULL);
             return;
         }
+        // A point from a peer is brought into the area first: where no open cell is found the
+        // search answers the cell it started from.
+        m_ptPos.x = std::clamp<LONG>(m_ptPos.x, 0, std::max<LONG>(static_cast<LONG>(pArea->m_cOmnara.nAreaX) - 1, 0));
+        m_ptPos.y = std::clamp<LONG>(m_ptPos.y, 0, std::max<LONG>(static_cast<LONG>(pArea->m_cOmnara.nAreaY) - 1, 0));
         CAnimationBase* pAnimation = pSprite->GetAnimation();
         const CPoint cell = pArea->m_search.GetNearestOpenSquare(PointCell(m_ptPos),
             pSprite->GetVisibleTerrainTable(), pSprite->GetFootprintSize(), m_nDirection);

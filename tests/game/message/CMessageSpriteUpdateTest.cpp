@@ -306,6 +306,50 @@ TEST_F(CMessageSpriteUpdateTest, WhereItRuns)
     EXPECT_EQ(m_pReceiver->m_bDeleteOnRemove, 1);
 }
 
+// Area snapshots: an area the key table does not know is not entered, and the rest of the snapshot
+// is applied where the copy stands; a global creature in no area is entered into the named area at
+// the open cell nearest the point.
+TEST_F(CMessageSpriteUpdateTest, AreaTransitions)
+{
+    CGameArea* pArea = &m_bed.Bed().Area();
+    m_pSender->m_baseStats.m_hitPoints = 6;
+    m_pSender->m_lastUpdate.Reset(TRUE);
+    std::unique_ptr<CMessage> p = MessageFamilyBed::Receive(MessageFamilyBed::Packet(Update::SUBTYPE, Send()));
+    ASSERT_NE(p, nullptr);
+    static_cast<Update&>(*p).m_sArea = "ZZNONE";
+    p->Run();
+    EXPECT_EQ(m_pReceiver->GetArea(), pArea);
+    EXPECT_EQ(m_pReceiver->m_baseStats.m_hitPoints, 6);
+    EXPECT_TRUE(Near(m_pReceiver->m_pos, m_pSender->m_pos));
+
+    // A global copy taken out of its area comes back at the sender's place; a point far outside the
+    // area is brought into it.
+    const struct {
+        const char* szWhat;
+        CPoint pt;
+        CPoint ptNear;
+    } rows[] = {
+        { "inside", CellPoint(20, 20), CellPoint(20, 20) },
+        { "far outside", CPoint(100000, -5000), CPoint(639, 0) },
+    };
+    m_pReceiver->m_bGlobal = 1;
+    for (const auto& row : rows) {
+        const BYTE bWas = m_bed.Game().m_bInAreaTransition;
+        m_bed.Game().m_bInAreaTransition = 1;
+        m_pReceiver->RemoveFromArea();
+        m_bed.Game().m_bInAreaTransition = bWas;
+        ASSERT_EQ(m_pReceiver->GetArea(), nullptr) << row.szWhat;
+        m_pSender->m_lastUpdate.Reset(TRUE);
+        std::unique_ptr<CMessage> pEnter
+            = MessageFamilyBed::Receive(MessageFamilyBed::Packet(Update::SUBTYPE, Send()));
+        ASSERT_NE(pEnter, nullptr) << row.szWhat;
+        static_cast<Update&>(*pEnter).m_ptPos = row.pt;
+        pEnter->Run();
+        EXPECT_EQ(m_pReceiver->GetArea(), pArea) << row.szWhat;
+        EXPECT_TRUE(Near(m_pReceiver->m_pos, row.ptNear)) << row.szWhat;
+    }
+}
+
 TEST_F(CMessageSpriteUpdateTest, IsForArea)
 {
     const struct {
