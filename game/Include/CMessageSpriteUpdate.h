@@ -54,8 +54,6 @@ public:
     static constexpr const char* NO_AREA = "NO_AREA";
     // The longest area name that travels.
     static constexpr INT MAX_AREA_NAME = 8;
-    // The stats whose low bytes travel in the condition group, in wire order.
-    static constexpr SHORT CONDITION_STATS[5] = { 150, 75, 63, 169, 58 };
 
     // With a creature (held by the caller): its present state, but for the area name and the icons,
     // which MarshalMessage reads at sending time. NULL: every member 0 or empty (a received body is
@@ -94,6 +92,7 @@ public:
     BYTE m_nMoveSpeed = 0;
     LONG m_nConHitPointBonus = 0;
     BYTE m_bLevelUpNoticed = 0;
+    // Low bytes of stats 150, 75, 63, 169 and 58 of the current statistics.
     BYTE m_nStatByte[5] = {};
     BYTE m_bActive = 0;
     WORD m_wFlags = 0;

@@ -13,6 +13,7 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameSprite.h"
+#include "CResRef.h"
 #include "COmnGame.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
@@ -36,12 +37,23 @@ BYTE LowByte(LONG n)
     return static_cast<BYTE>(n & 0xFF);
 }
 
-// The stat of the current statistics whose low byte travels in condition slot n.
-DWORD& ConditionStat(CDerivedStats& stats, INT n)
+// The stats of the current statistics whose low bytes travel in the condition group, in wire order.
+void GetConditionStats(const CDerivedStats& stats, BYTE aBytes[5])
 {
-    DWORD* const aStats[5] = { reinterpret_cast<DWORD*>(&stats.m_nStat150),
-        reinterpret_cast<DWORD*>(&stats.m_nStat75), &stats.m_nStat63, &stats.m_nStat169, &stats.m_nStat58 };
-    return *aStats[n];
+    aBytes[0] = static_cast<BYTE>(stats.m_nStat150);
+    aBytes[1] = static_cast<BYTE>(stats.m_nStat75);
+    aBytes[2] = static_cast<BYTE>(stats.m_nStat63);
+    aBytes[3] = static_cast<BYTE>(stats.m_nStat169);
+    aBytes[4] = static_cast<BYTE>(stats.m_nStat58);
+}
+
+void SetConditionStats(CDerivedStats& stats, const BYTE aBytes[5])
+{
+    stats.m_nStat150 = aBytes[0];
+    stats.m_nStat75 = aBytes[1];
+    stats.m_nStat63 = aBytes[2];
+    stats.m_nStat169 = aBytes[3];
+    stats.m_nStat58 = aBytes[4];
 }
 
 // A new copy of n values (NULL for none).
@@ -105,8 +117,6 @@ void ShowArea(COmnGame& game, CGameArea* pArea)
 
 } // namespace
 
-constexpr SHORT CMessageSpriteUpdate::CONDITION_STATS[5];
-
 CMessageSpriteUpdate::CMessageSpriteUpdate(CGameSprite* pSprite, LONG caller, LONG target)
     : CMessage(caller, target)
 {
@@ -139,9 +149,7 @@ CMessageSpriteUpdate::CMessageSpriteUpdate(CGameSprite* pSprite, LONG caller, LO
     m_nMoveSpeed = pSprite->GetMovementRate();
     m_nConHitPointBonus = pSprite->m_nConHPBonus;
     m_bLevelUpNoticed = LowByte(pSprite->m_bLevelUpNotice);
-    for (INT n = 0; n < 5; n++) {
-        m_nStatByte[n] = LowByte(static_cast<LONG>(ConditionStat(*pStats, n)));
-    }
+    GetConditionStats(*pStats, m_nStatByte);
     m_bActive = LowByte(pSprite->m_bActive);
 }
 
@@ -220,28 +228,19 @@ WORD CMessageSpriteUpdate::ChangedGroups(const CGameSprite* pSprite) const
 
 DWORD CMessageSpriteUpdate::BodySize() const
 {
+    const WORD w = m_wFlags;
     DWORD n = FIXED_SIZE;
-    const struct {
-        WORD wGroup;
-        DWORD nSize;
-    } aGroups[] = {
-        { GROUP_PATH, 13 + 4 * static_cast<DWORD>(std::max<SHORT>(m_nPath, 0)) },
-        { GROUP_POSITION, 8 },
-        { GROUP_SEQUENCE, 2 },
-        { GROUP_FACING, 2 },
-        { GROUP_STATE, 4 },
-        { GROUP_HIT_POINTS, 4 },
-        { GROUP_STATISTICS, 10 },
-        { GROUP_ICONS, 2 + 4 * static_cast<DWORD>(std::max<SHORT>(m_nPortraitIcons, 0)) },
-        { GROUP_ALLEGIANCE, 5 },
-        { GROUP_CONDITION, 11 },
-        { GROUP_AREA, 1 + static_cast<DWORD>(std::min(m_sArea.GetLength(), MAX_AREA_NAME)) },
-    };
-    for (const auto& group : aGroups) {
-        if ((m_wFlags & group.wGroup) != 0) {
-            n += group.nSize;
-        }
-    }
+    n += (w & GROUP_PATH) != 0 ? 13 + 4 * static_cast<DWORD>(std::max<SHORT>(m_nPath, 0)) : 0;
+    n += (w & GROUP_POSITION) != 0 ? 8 : 0;
+    n += (w & GROUP_SEQUENCE) != 0 ? 2 : 0;
+    n += (w & GROUP_FACING) != 0 ? 2 : 0;
+    n += (w & GROUP_STATE) != 0 ? 4 : 0;
+    n += (w & GROUP_HIT_POINTS) != 0 ? 4 : 0;
+    n += (w & GROUP_STATISTICS) != 0 ? 10 : 0;
+    n += (w & GROUP_ICONS) != 0 ? 2 + 4 * static_cast<DWORD>(std::max<SHORT>(m_nPortraitIcons, 0)) : 0;
+    n += (w & GROUP_ALLEGIANCE) != 0 ? 5 : 0;
+    n += (w & GROUP_CONDITION) != 0 ? 11 : 0;
+    n += (w & GROUP_AREA) != 0 ? 1 + static_cast<DWORD>(std::min(m_sArea.GetLength(), MAX_AREA_NAME)) : 0;
     return n;
 }
 
@@ -330,9 +329,7 @@ BYTE* CMessageSpriteUpdate::WriteGroups(BYTE* p, CGameSprite* pSprite) const
         p[0] = static_cast<BYTE>(nName);
         std::copy(static_cast<LPCTSTR>(m_sArea), static_cast<LPCTSTR>(m_sArea) + nName, p + 1);
         p += 1 + nName;
-        if (last.m_sAreaName != m_sArea) {
-            last.m_sAreaName = m_sArea;
-        }
+        last.m_sAreaName = m_sArea;
     }
     return p;
 }
@@ -350,7 +347,15 @@ void CMessageSpriteUpdate::MarshalMessage(BYTE** pData, DWORD* dwSize)
         return;
     }
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-    m_sArea = pSprite->GetArea() != NULL ? pSprite->GetArea()->m_resRef.GetResRefStr() : CString(NO_AREA);
+    CGameSpriteLastUpdate& last = pSprite->m_lastUpdate;
+    // The area's name; the record's text is shared when it is the same name.
+    const char* szArea = NO_AREA;
+    CResRef::Terminated name {};
+    if (pSprite->GetArea() != NULL) {
+        name = pSprite->GetArea()->m_resRef.GetTerminated();
+        szArea = name.c_str();
+    }
+    m_sArea = last.m_sAreaName == szArea ? last.m_sAreaName : CString(szArea);
     delete[] m_pPortraitIcons;
     m_nPortraitIcons = static_cast<SHORT>(std::min<size_t>(pSprite->m_lstPortraitIcons.size(), 0x7FFF));
     m_pPortraitIcons = CopyOf(pSprite->m_lstPortraitIcons.data(), m_nPortraitIcons);
@@ -360,7 +365,6 @@ void CMessageSpriteUpdate::MarshalMessage(BYTE** pData, DWORD* dwSize)
     if ((static_cast<LONG>(std::rand()) * 20) >> 15 == 0) {
         m_wFlags = FULL_UPDATE;
     }
-    CGameSpriteLastUpdate& last = pSprite->m_lastUpdate;
     if (last.m_bForceFull == 1) {
         m_wFlags = FULL_UPDATE;
         last.m_bForceFull = 0;
@@ -765,9 +769,7 @@ void CMessageSpriteUpdate::ApplyCondition(CGameSprite* pSprite)
     pSprite->m_nConHPBonus = m_nConHitPointBonus;
     pSprite->m_bLevelUpNotice = m_bLevelUpNoticed;
     CDerivedStats& stats = *pSprite->GetActiveStats();
-    for (INT n = 0; n < 5; n++) {
-        ConditionStat(stats, n) = m_nStatByte[n];
-    }
+    SetConditionStats(stats, m_nStatByte);
     if (m_nStatByte[4] != 0) {
         if (pSprite->GetAnimation() != NULL) {
             pSprite->m_animation.SetPersonalSpace(0);
