@@ -13,6 +13,14 @@
 //   BM_CopyBodyLowerBound           the same body's bytes copied into a newly allocated buffer and
 //                                   out into another (a floor: the body already made and read, so
 //                                   none of the received texts made and no reference looked up)
+//   BM_SpriteUpdateMarshal          a CMessageSpriteUpdate made and marshalled for each of 40
+//                                   creatures, a quarter of them walking 50-node paths; between two
+//                                   passes every creature's hit points change and each walker's
+//                                   path ends elsewhere, so that each pass sends deltas
+//   BM_SpriteUpdateReference        the same passes done plainly: the same fields compared with a
+//                                   plain record of what was last sent, by the same rules (the same
+//                                   random full update), and the groups that changed written into
+//                                   one buffer and copied into the record
 //
 // The creatures come from the creature test bed (rule tables, area, game); the sender's reference
 // maps to the receiver, as it would on another machine.
@@ -25,15 +33,19 @@
 
 #include "BenchRatios.h"
 #include "CAIAction.h"
+#include "CDerivedStats.h"
+#include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameRemoteObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessage.h"
 #include "CMessageAddAction.h"
+#include "CMessageSpriteUpdate.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
 #include "CreatureTestBed.h"
 #include "stream/ByteOrder.h"
+#include "win32/Random.h"
 
 namespace {
 
@@ -357,6 +369,294 @@ void BM_CopyBodyLowerBound(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(nSize));
 }
 
+// ---- the creature update ----
+
+constexpr int CROWD = 40;
+constexpr int WALKERS = CROWD / 4;
+constexpr SHORT WALK_NODES = 50;
+
+// 40 creatures in rows over the area; every fourth walks a path of 50 nodes.
+class CCrowdBench {
+public:
+    CCrowdBench()
+    {
+        m_bed.Build();
+        for (int n = 0; n < CROWD; n++) {
+            CGameSprite* p = m_bed.AddCreature(
+                CreatureTestBed::Creature(0x5100), CPoint(40 + (n % 10) * 56, 40 + (n / 10) * 100));
+            if (p == nullptr) {
+                return;
+            }
+            p->m_remotePlayerId = BENCH_PLAYER;
+            p->m_remoteObjectId = 2000 + n;
+            p->m_lstPortraitIcons = { 3 };
+            if (n % 4 == 0) {
+                p->ClearPath();
+                p->m_pPath = new DWORD[WALK_NODES];
+                for (SHORT i = 0; i < WALK_NODES; i++) {
+                    p->m_pPath[i] = static_cast<DWORD>((319 - (n / 10) * 8) * 320 + i);
+                }
+                p->m_nPath = WALK_NODES;
+                p->m_nPathIndex = 1;
+                p->m_nSequence = CGameSprite::SEQ_WALK;
+            }
+            m_aCrowd.push_back(p);
+        }
+        m_bReady = TRUE;
+    }
+    BOOL Ready() const { return m_bReady; }
+    const std::vector<CGameSprite*>& Crowd() const { return m_aCrowd; }
+
+    // The change between two passes: hit points, and for a walker the path's end.
+    void Step(int nPass)
+    {
+        for (CGameSprite* p : m_aCrowd) {
+            p->m_baseStats.m_hitPoints = static_cast<SHORT>(5 + (nPass & 1));
+            if (p->m_pPath != nullptr) {
+                p->m_pPath[WALK_NODES - 1] ^= 1;
+            }
+        }
+    }
+
+private:
+    CreatureTestBed m_bed;
+    std::vector<CGameSprite*> m_aCrowd;
+    BOOL m_bReady = FALSE;
+};
+
+std::unique_ptr<CCrowdBench> g_pCrowdBench;
+
+CCrowdBench* Crowd(benchmark::State& state)
+{
+    g_pMessagesBench.reset();
+    if (!g_pCrowdBench) {
+        g_pCrowdBench = std::make_unique<CCrowdBench>();
+    }
+    if (!g_pCrowdBench->Ready()) {
+        state.SkipWithError("the creatures were not made");
+        return nullptr;
+    }
+    return g_pCrowdBench.get();
+}
+
+void BM_SpriteUpdateMarshal(benchmark::State& state)
+{
+    CCrowdBench* pBench = Crowd(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    std::srand(5);
+    int nPass = 0;
+    int64_t nBytes = 0;
+    for (auto _ : state) {
+        pBench->Step(nPass++);
+        for (CGameSprite* p : pBench->Crowd()) {
+            CMessageSpriteUpdate message(p, p->m_id, p->m_id);
+            BYTE* pData = nullptr;
+            DWORD nSize = 0;
+            message.MarshalMessage(&pData, &nSize);
+            benchmark::DoNotOptimize(pData);
+            nBytes += nSize;
+            delete[] pData;
+        }
+    }
+    state.SetBytesProcessed(nBytes);
+}
+
+// What the reference remembers of a creature's last send.
+struct SPlainLastSent {
+    std::vector<DWORD> aPath;
+    SHORT nIndex = 0;
+    CPoint dest;
+    BYTE nSpeed = 0;
+    SHORT nSequence = 0;
+    CPoint pos;
+    SHORT nDirection = 0;
+    DWORD dwState = 0;
+    SHORT aStats[7] = {};
+    std::vector<DWORD> aIcons;
+    BYTE aAllegiance[5] = {};
+    std::string sArea;
+    BYTE aCondition[11] = {};
+};
+
+// The groups of one creature that differ from its record, written into out at its end and copied
+// into the record; answers the bytes written.
+size_t PlainUpdate(CGameSprite& s, SPlainLastSent& last, std::vector<BYTE>& out)
+{
+    const CDerivedStats& stats = *s.GetActiveStats();
+    const SHORT nPath = s.m_pPath != nullptr && s.GetArea() != nullptr ? s.m_nPath : 0;
+    const DWORD* pPath = s.m_pPath;
+    const BYTE nSpeed = s.GetMovementRate();
+    const SHORT aStats[7] = { s.m_baseStats.m_hitPoints, stats.m_nMaxHitPoints, stats.m_nArmorClass,
+        stats.m_nACModifier1, stats.m_nACModifier2, stats.m_nACModifier3, stats.m_nACModifier4 };
+    const BYTE aAllegiance[5] = { s.m_typeAI.m_ea, s.m_typeAIOriginal.m_ea, static_cast<BYTE>(s.m_bMoraleBroken),
+        s.m_typeAI.m_general, s.m_typeAIOriginal.m_general };
+    BYTE aCondition[11] = { static_cast<BYTE>(s.m_bLevelUpNotice) };
+    WriteUint32LE(aCondition + 1, static_cast<DWORD>(s.m_nConHPBonus));
+    aCondition[5] = static_cast<BYTE>(stats.m_nStat150);
+    aCondition[6] = static_cast<BYTE>(stats.m_nStat75);
+    aCondition[7] = static_cast<BYTE>(stats.m_nStat63);
+    aCondition[8] = static_cast<BYTE>(stats.m_nStat169);
+    aCondition[9] = static_cast<BYTE>(stats.m_nStat58);
+    aCondition[10] = static_cast<BYTE>(s.m_bActive);
+    const CString sAreaName = s.GetArea()->m_resRef.GetResRefStr();
+    const char* szArea = sAreaName;
+    const size_t k = strlen(szArea);
+    const std::vector<SHORT>& icons = s.m_lstPortraitIcons;
+    const BOOL bWalking = s.m_nSequence == CMessageSpriteUpdate::SEQ_WALK;
+
+    WORD w = (static_cast<LONG>(std::rand()) * 20) >> 15 == 0 ? 0xFFFF : 0;
+    if (last.aPath.size() != static_cast<size_t>(nPath) || !std::equal(pPath, pPath + nPath, last.aPath.begin())
+        || last.dest != s.m_posDest || last.nSpeed != nSpeed) {
+        w |= CMessageSpriteUpdate::GROUPS_WALK;
+    }
+    if (last.nSequence != s.m_nSequence) {
+        w |= bWalking ? CMessageSpriteUpdate::GROUPS_WALK : CMessageSpriteUpdate::GROUP_SEQUENCE;
+    }
+    if (!bWalking && last.pos != s.m_pos) {
+        w |= CMessageSpriteUpdate::GROUP_POSITION;
+    }
+    if (!bWalking && last.nDirection != s.m_nDirection) {
+        w |= CMessageSpriteUpdate::GROUP_FACING;
+    }
+    if (last.dwState != stats.m_generalState) {
+        w |= CMessageSpriteUpdate::GROUP_STATE;
+    }
+    if (memcmp(last.aStats, aStats, 4) != 0) {
+        w |= CMessageSpriteUpdate::GROUP_HIT_POINTS;
+    }
+    if (memcmp(last.aStats + 2, aStats + 2, 10) != 0) {
+        w |= CMessageSpriteUpdate::GROUP_STATISTICS;
+    }
+    if (last.aIcons.size() != icons.size()
+        || !std::equal(icons.begin(), icons.end(), last.aIcons.begin(),
+            [](SHORT a, DWORD b) { return static_cast<DWORD>(a) == b; })) {
+        w |= CMessageSpriteUpdate::GROUP_ICONS;
+    }
+    if (memcmp(last.aAllegiance, aAllegiance, 5) != 0) {
+        w |= CMessageSpriteUpdate::GROUP_ALLEGIANCE;
+    }
+    if (memcmp(last.aCondition, aCondition, 11) != 0) {
+        w |= CMessageSpriteUpdate::GROUP_CONDITION;
+        if (last.aCondition[6] != aCondition[6]) {
+            w |= CMessageSpriteUpdate::GROUPS_WALK;
+        }
+    }
+    if (w != 0 || last.sArea != szArea) {
+        w |= CMessageSpriteUpdate::GROUP_AREA;
+    }
+    if (w == 0) {
+        return 0;
+    }
+    const size_t nAt = out.size();
+    out.resize(nAt + 72 + 4 * static_cast<size_t>(nPath) + 4 * icons.size() + k);
+    BYTE* p = out.data() + nAt;
+    WriteUint32LE(p, static_cast<DWORD>(s.m_remotePlayerId));
+    WriteUint32LE(p + 4, static_cast<DWORD>(s.m_remoteObjectId));
+    WriteUint16LE(p + 8, w);
+    p += 10;
+    if ((w & CMessageSpriteUpdate::GROUP_PATH) != 0) {
+        WriteUint16LE(p, static_cast<WORD>(nPath));
+        p += 2;
+        for (SHORT n = 0; n < nPath; n++, p += 4) {
+            WriteUint32LE(p, pPath[n]);
+        }
+        WriteUint16LE(p, static_cast<WORD>(nPath > 0 ? s.m_nPathIndex : 0));
+        WriteUint32LE(p + 2, static_cast<DWORD>(s.m_posDest.x));
+        WriteUint32LE(p + 6, static_cast<DWORD>(s.m_posDest.y));
+        p[10] = nSpeed;
+        p += 11;
+        last.aPath.assign(pPath, pPath + nPath);
+        last.nIndex = s.m_nPathIndex;
+        last.dest = s.m_posDest;
+        last.nSpeed = nSpeed;
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_POSITION) != 0) {
+        WriteUint32LE(p, static_cast<DWORD>(s.m_pos.x));
+        WriteUint32LE(p + 4, static_cast<DWORD>(s.m_pos.y));
+        p += 8;
+        last.pos = s.m_pos;
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_SEQUENCE) != 0) {
+        WriteUint16LE(p, static_cast<WORD>(s.m_nSequence));
+        p += 2;
+        last.nSequence = s.m_nSequence;
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_FACING) != 0) {
+        WriteUint16LE(p, static_cast<WORD>(s.m_nDirection));
+        p += 2;
+        last.nDirection = s.m_nDirection;
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_STATE) != 0) {
+        WriteUint32LE(p, stats.m_generalState);
+        p += 4;
+        last.dwState = stats.m_generalState;
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_HIT_POINTS) != 0) {
+        WriteUint16LE(p, static_cast<WORD>(aStats[0]));
+        WriteUint16LE(p + 2, static_cast<WORD>(aStats[1]));
+        p += 4;
+        memcpy(last.aStats, aStats, 4);
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_STATISTICS) != 0) {
+        for (int n = 2; n < 7; n++, p += 2) {
+            WriteUint16LE(p, static_cast<WORD>(aStats[n]));
+        }
+        memcpy(last.aStats + 2, aStats + 2, 10);
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_ICONS) != 0) {
+        WriteUint16LE(p, static_cast<WORD>(icons.size()));
+        p += 2;
+        for (SHORT n : icons) {
+            WriteUint32LE(p, static_cast<DWORD>(n));
+            p += 4;
+        }
+        last.aIcons.assign(icons.begin(), icons.end());
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_ALLEGIANCE) != 0) {
+        memcpy(p, aAllegiance, 5);
+        p += 5;
+        memcpy(last.aAllegiance, aAllegiance, 5);
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_CONDITION) != 0) {
+        memcpy(p, aCondition, 11);
+        p += 11;
+        memcpy(last.aCondition, aCondition, 11);
+    }
+    if ((w & CMessageSpriteUpdate::GROUP_AREA) != 0) {
+        p[0] = static_cast<BYTE>(k);
+        memcpy(p + 1, szArea, k);
+        p += 1 + k;
+        last.sArea = szArea;
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
+    return out.size() - nAt;
+}
+
+void BM_SpriteUpdateReference(benchmark::State& state)
+{
+    CCrowdBench* pBench = Crowd(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    std::vector<SPlainLastSent> aLast(pBench->Crowd().size());
+    std::vector<BYTE> out;
+    out.reserve(16384);
+    std::srand(5);
+    int nPass = 0;
+    int64_t nBytes = 0;
+    for (auto _ : state) {
+        pBench->Step(nPass++);
+        out.clear();
+        for (size_t n = 0; n < pBench->Crowd().size(); n++) {
+            nBytes += static_cast<int64_t>(PlainUpdate(*pBench->Crowd()[n], aLast[n], out));
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(nBytes);
+}
+
 std::vector<std::pair<std::string, std::string>> RegisterAll()
 {
     std::vector<std::pair<std::string, std::string>> ratios;
@@ -365,6 +665,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_AddActionMarshalUnmarshal", BM_AddActionMarshalUnmarshal);
     ratios.emplace_back("BM_AddActionMarshalUnmarshal", "BM_AddActionReference");
     ratios.emplace_back("BM_AddActionMarshalUnmarshal", "BM_CopyBodyLowerBound");
+    benchmark::RegisterBenchmark("BM_SpriteUpdateReference", BM_SpriteUpdateReference);
+    benchmark::RegisterBenchmark("BM_SpriteUpdateMarshal", BM_SpriteUpdateMarshal);
+    ratios.emplace_back("BM_SpriteUpdateMarshal", "BM_SpriteUpdateReference");
     return ratios;
 }
 
@@ -376,5 +679,6 @@ int main(int argc, char** argv)
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
     g_pMessagesBench.reset();
+    g_pCrowdBench.reset();
     return nResult;
 }

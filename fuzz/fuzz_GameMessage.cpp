@@ -12,7 +12,9 @@
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds that the message
 // classes' own MarshalMessage writes: the trigger, remembered-object and script-state messages
 // (among them a path request with party objects, targets and goal points) and the projectile and
-// spell messages.
+// spell messages; and seeds of the creature update (subtype 57) addressed to the first object: a
+// full update with a path and an icon, one of the area alone, and one whose path count runs past
+// the body.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,7 @@
 #include "CTestSessionLayer.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
+#include "stream/CWriteStream.h"
 
 namespace {
 
@@ -88,6 +91,8 @@ void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, 
     }
     WriteFuzzSeed(sCorpus, szName, aSeed);
 }
+
+void AddSpriteUpdateSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -139,6 +144,74 @@ void AddSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "projectile-at-point", point);
     CMessageFireSpell spell("ZZSPELL8", idPlain, idScripted, idScripted);
     AddSeed(sCorpus, "spell-at-object", spell);
+    AddSpriteUpdateSeeds(sCorpus);
+}
+
+// [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
+std::vector<BYTE> SpriteUpdateSeed(WORD wFlags, SHORT nPathCount)
+{
+    CWriteStream out;
+    out.WriteUint8(1);
+    out.WriteUint8(57);
+    out.WriteInt32LE(10);
+    out.WriteInt32LE(s_aObjects[0]);
+    out.WriteUint16LE(wFlags);
+    if ((wFlags & 0x0001) != 0) {
+        out.WriteInt16LE(nPathCount);
+        out.WriteUint32LE((319 - 8) * 320 + 6);
+        out.WriteUint32LE((319 - 8) * 320 + 7);
+        out.WriteInt16LE(1);
+        out.WriteInt32LE(120);
+        out.WriteInt32LE(102);
+        out.WriteUint8(9);
+    }
+    if ((wFlags & 0x0002) != 0) {
+        out.WriteInt32LE(104);
+        out.WriteInt32LE(102);
+    }
+    // Sequence, facing, state, hit points and stat 1, stats 2 to 6.
+    const DWORD aWords[] = { 0x0100, 0x0200 };
+    for (DWORD w : aWords) {
+        if ((wFlags & w) != 0) {
+            out.WriteInt16LE(w == 0x0100 ? 10 : 4);
+        }
+    }
+    if ((wFlags & 0x0004) != 0) {
+        out.WriteUint32LE(0x800);
+    }
+    if ((wFlags & 0x0008) != 0) {
+        out.WriteInt16LE(6);
+        out.WriteInt16LE(12);
+    }
+    if ((wFlags & 0x0010) != 0) {
+        for (int n = 0; n < 5; n++) {
+            out.WriteInt16LE(static_cast<SHORT>(n));
+        }
+    }
+    if ((wFlags & 0x0020) != 0) {
+        out.WriteInt16LE(1);
+        out.WriteUint32LE(3);
+    }
+    if ((wFlags & 0x0040) != 0) {
+        const BYTE aAllegiance[5] = { 200, 200, 0, 1, 1 };
+        out.WriteBytes(aAllegiance, 5);
+    }
+    if ((wFlags & 0x0080) != 0) {
+        const BYTE aCondition[11] = { 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+        out.WriteBytes(aCondition, 11);
+    }
+    if ((wFlags & 0x0400) != 0) {
+        out.WriteUint8(6);
+        out.WriteBytes(reinterpret_cast<const BYTE*>("ZZFUZZ"), 6);
+    }
+    return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
+}
+
+void AddSpriteUpdateSeeds(const std::string& sCorpus)
+{
+    WriteFuzzSeed(sCorpus, "sprite_update_full", SpriteUpdateSeed(0xFFFF, 2));
+    WriteFuzzSeed(sCorpus, "sprite_update_area", SpriteUpdateSeed(0x0400, 0));
+    WriteFuzzSeed(sCorpus, "sprite_update_long_path", SpriteUpdateSeed(0x0401, 300));
 }
 
 } // namespace

@@ -114,10 +114,8 @@ void CGameSprite::AIUpdate()
     // 8. Sprite updates: a change of hit points since the last update sent goes out at once;
     // otherwise a due update waits for a pending statistics rebuild (at most 15 updates) and, the
     // first time, is held four updates.
-    // TEMPORARY (message families: the sprite update's group packing): until the message copies
-    // the groups it sends into m_lastUpdate, the sender notes the hit points sent.
+    // The message's packing copies the hit points it sends into m_lastUpdate.
     auto sendSpriteUpdate = [this]() {
-        m_lastUpdate.m_nHitPoints = m_baseStats.m_hitPoints;
         m_nSpriteUpdateWait = 0;
         Send(new CMessageSpriteUpdate(this, m_id, m_id));
         m_bSpriteUpdatePending = 0;

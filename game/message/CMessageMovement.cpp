@@ -70,17 +70,6 @@ BOOL PointFitsCreature(const char* szClass, const CGameSprite* pSprite, const CP
     return FALSE;
 }
 
-// The cell of a path node.
-CPoint NodeCell(DWORD nNode)
-{
-    return CPoint(static_cast<LONG>(nNode % GRID_X), GRID_Y - 1 - static_cast<LONG>(nNode / GRID_X));
-}
-
-CPoint PointCell(const CPoint& pt)
-{
-    return CPoint(pt.x / CELL_X, pt.y / CELL_Y);
-}
-
 // A creature that walks and is controlled here sends its state with its next update.
 void FlagUpdate(CGameSprite* pSprite)
 {

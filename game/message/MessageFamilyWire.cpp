@@ -40,6 +40,7 @@
 #include "CMessageSetSoundSetEntry.h"
 #include "CMessageSetTarget.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageSpriteUpdate.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
 #include "CMessageTriggerStatus.h"
@@ -245,6 +246,8 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageSetPetrification();
     case CMessageSetSoundSetEntry::SUBTYPE:
         return new CMessageSetSoundSetEntry();
+    case CMessageSpriteUpdate::SUBTYPE:
+        return new CMessageSpriteUpdate(NULL, 0, 0);
     case CMessageStopAndAct::SUBTYPE:
         return new CMessageStopAndAct();
     case CMessageStopMoving::SUBTYPE:
@@ -301,6 +304,16 @@ CPoint ClampToArea(const CGameArea* pArea, const CPoint& pt)
         = std::max<int64_t>(0, static_cast<int64_t>(cells.cy) * CSearchBitmap::GRID_SQUARE_SIZEY - 1);
     return CPoint(static_cast<LONG>(std::clamp<int64_t>(pt.x, 0, nRight)),
         static_cast<LONG>(std::clamp<int64_t>(pt.y, 0, nBottom)));
+}
+
+CPoint NodeCell(DWORD nNode)
+{
+    return CPoint(static_cast<LONG>(nNode % GRID_X), GRID_Y - 1 - static_cast<LONG>(nNode / GRID_X));
+}
+
+CPoint PointCell(const CPoint& pt)
+{
+    return CPoint(pt.x / CSearchBitmap::GRID_SQUARE_SIZEX, pt.y / CSearchBitmap::GRID_SQUARE_SIZEY);
 }
 
 } // namespace MessageFamilyWire

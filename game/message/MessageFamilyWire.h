@@ -125,5 +125,8 @@ BOOL PointInArea(const CGameArea* pArea, LONG x, LONG y);
 // Brings a point into the pixels of the area's search map (the map's first pixel for an area
 // without one).
 CPoint ClampToArea(const CGameArea* pArea, const CPoint& pt);
+// The search-map cell of a path node, and the cell of a point (x / 16, y / 12).
+CPoint NodeCell(DWORD nNode);
+CPoint PointCell(const CPoint& pt);
 
 } // namespace MessageFamilyWire

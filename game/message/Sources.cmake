@@ -42,6 +42,7 @@ target_sources(tkgame PRIVATE
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp
+  message/CMessageSpriteUpdate.cpp
   message/CMessageStartScroll_Run.cpp
   message/CMessageStartStore_Run.cpp
   message/CMessageStopDialogAction_Run.cpp

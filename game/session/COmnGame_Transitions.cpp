@@ -245,19 +245,20 @@ void TakeInProgressReports(CTavrelMessage& layer)
     }
 }
 
-// Takes in every waiting sprite update ('C', 57): each is built and run by the message handler's
-// receiving path, then dropped. TEMPORARY (the message families' issue): the update's own check
-// that it belongs to the destination (IsForArea) comes with its body; until then the handler's
-// rules alone decide.
-void TakeInSpriteUpdates(CTavrelMessage& layer)
+// Takes in every waiting sprite update ('C', 57): each is read into a fresh message and run at
+// once when it belongs to the destination (or to no area) and comes from the creature's
+// controller; the others are dropped.
+void TakeInSpriteUpdates(CTavrelMessage& layer, const CString& sDestination)
 {
     INT nSlot = -1;
     std::vector<BYTE> message;
     while (layer.FetchSpecificMessage(
         CTavrelMessage::MSG_TYPE_GAME_CHANGE, CMessageSpriteUpdate::SUBTYPE, &nSlot, message)) {
-        if (g_pTavrelTessel != nullptr) {
-            g_pTavrelTessel->m_cMessageHandler.DispatchPacket(
-                nSlot, message.data(), static_cast<DWORD>(message.size()), FALSE);
+        CMessageSpriteUpdate update(nullptr, 0, 0);
+        if (g_pTavrelTessel != nullptr
+            && update.UnmarshalMessage(message.data(), static_cast<DWORD>(message.size())) == TRUE
+            && update.IsForArea(sDestination) && g_pTavrelTessel->m_cMessageHandler.SenderMayRun(nSlot, &update)) {
+            update.Run();
         }
         message.clear();
     }
@@ -587,7 +588,7 @@ void COmnGame::RunTransitionBarrier(
             AnswerDemands(layer);
             TakeInProgressReports(layer);
             if (bPartyTravel) {
-                TakeInSpriteUpdates(layer);
+                TakeInSpriteUpdates(layer, sDestination);
                 // The host's own characters still outside are pulled over.
                 const INT nLocal = LocalPlayerSlot(layer);
                 for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
@@ -601,7 +602,7 @@ void COmnGame::RunTransitionBarrier(
             Sleep(PASS_SLEEP);
         }
         if (bPartyTravel) {
-            TakeInSpriteUpdates(layer);
+            TakeInSpriteUpdates(layer, sDestination);
         }
         layer.SendSignal(CTavrelMessage::SIGNAL_ALL_CLIENTS, SIGNAL_RELEASE);
         m_multiplayerSettings.SetJoinRequestOption(m_nTransitionJoinOption, FALSE);
@@ -621,7 +622,7 @@ void COmnGame::RunTransitionBarrier(
                 break;
             }
             TakeInProgressReports(layer);
-            TakeInSpriteUpdates(layer);
+            TakeInSpriteUpdates(layer, sDestination);
             RequestFrame();
             Sleep(PASS_SLEEP);
         }

@@ -6,4 +6,5 @@ target_sources(game_tests PRIVATE
   message/CMessageProjectilesTest.cpp
   message/CMessageScriptStateTest.cpp
   message/CMessageSetTargetThreadTest.cpp
+  message/CMessageSpriteUpdateTest.cpp
 )
