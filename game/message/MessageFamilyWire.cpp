@@ -14,11 +14,16 @@
 #include "CMessageClearActions.h"
 #include "CMessageClearFormationMove.h"
 #include "CMessageFacePoint.h"
+#include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
+#include "CMessagePartyGold.h"
 #include "CMessageRemoveEffects.h"
+#include "CMessageRemoveItem.h"
+#include "CMessageReplaceItem.h"
 #include "CMessageSetDirection.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageSetFormationMove.h"
 #include "CMessageSetImmunities.h"
 #include "CMessageSetImmunityList.h"
@@ -28,6 +33,7 @@
 #include "CMessageSetSoundSetEntry.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
+#include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -174,14 +180,24 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageClearFormationMove();
     case CMessageFacePoint::SUBTYPE:
         return new CMessageFacePoint();
+    case CMessageGiveItem::SUBTYPE:
+        return new CMessageGiveItem();
     case CMessageHalt::SUBTYPE:
         return new CMessageHalt();
     case CMessageInsertResponse::SUBTYPE:
         return new CMessageInsertResponse();
+    case CMessagePartyGold::SUBTYPE:
+        return new CMessagePartyGold();
     case CMessageRemoveEffects::SUBTYPE:
         return new CMessageRemoveEffects();
+    case CMessageRemoveItem::SUBTYPE:
+        return new CMessageRemoveItem();
+    case CMessageReplaceItem::SUBTYPE:
+        return new CMessageReplaceItem();
     case CMessageSetDirection::SUBTYPE:
         return new CMessageSetDirection();
+    case CMessageSetEquipment::SUBTYPE:
+        return new CMessageSetEquipment();
     case CMessageSetFormationMove::SUBTYPE:
         return new CMessageSetFormationMove();
     case CMessageSetImmunities::SUBTYPE:
@@ -200,6 +216,8 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStopAndAct();
     case CMessageStopMoving::SUBTYPE:
         return new CMessageStopMoving();
+    case CMessageUseItemCharge::SUBTYPE:
+        return new CMessageUseItemCharge();
     default:
         return NULL;
     }

@@ -88,8 +88,8 @@ void WriteAction(CWriteStream& out, const CAIAction& action);
 // reference nor known here ("Bogus Instance object").
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
-// The empty received form of an action, movement or effect message by subtype; NULL for a subtype
-// of another family.
+// The empty received form of an action, movement, effect or item message by subtype; NULL for a
+// subtype of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 
 // The cell of a path node, and whether a node lies in the 320 x 320 search grid.

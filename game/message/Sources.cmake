@@ -13,13 +13,13 @@ target_sources(tkgame PRIVATE
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
   message/CMessageHandler.cpp
+  message/CMessageItems.cpp
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
   message/CMessageLeaveParty_Run.cpp
   message/CMessageLoadDialog_Run.cpp
   message/CMessageMovement.cpp
   message/CMessageNonControlledDialogStart_Run.cpp
-  message/CMessagePartyGold_Run.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
   message/CMessageDialogInterrupt_Run.cpp
