@@ -215,7 +215,7 @@ BOOL CMessageGiveItem::Run()
         COmnGame* pGame = Game();
         if (IsFamiliar(pSprite->m_id) && pGame != NULL) {
             // The party's first character gets a copy of what its familiar is given.
-            Send(new CMessageGiveItem(m_item, pSprite->m_id, pGame->GetCharacterId(0)));
+            Send(new CMessageGiveItem(m_item, pSprite->m_id, pGame->m_characterPortraits[0]));
         }
         const SHORT nSlot = FirstFreeInventorySlot(*pSprite);
         if (nSlot >= 0) {

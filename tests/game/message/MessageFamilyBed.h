@@ -26,7 +26,7 @@ public:
     class FakeNetwork : public CMessageHandler::INetwork {
     public:
         BOOL GetSessionOpen() override { return m_bOpen; }
-        BOOL GetSessionHosting() override { return FALSE; }
+        BOOL GetSessionHosting() override { return m_bHosting; }
         DWORD GetLocalPlayerID() override { return m_nLocalId; }
         INT FindPlayerLocationByID(DWORD /*dwPlayerId*/, BOOL /*bInvisibleToo*/) override { return 0; }
         INT GetHostPlayerLocation() override { return 0; }
@@ -42,6 +42,7 @@ public:
         void CloseSession(BOOL /*bImmediately*/) override { }
 
         BOOL m_bOpen = TRUE;
+        BOOL m_bHosting = FALSE;
         DWORD m_nLocalId = LOCAL_PLAYER;
     };
 
@@ -50,6 +51,12 @@ public:
     static constexpr LONG SENDER_PLAYER = 7;
 
     MessageFamilyBed() { m_bed.Build(); }
+    // prepare(bed) records what the test needs into the bed's set before it is built.
+    template <class F> explicit MessageFamilyBed(F prepare)
+    {
+        prepare(m_bed);
+        m_bed.Build();
+    }
     ~MessageFamilyBed()
     {
         if (g_pTavrelTessel != nullptr) {
@@ -66,6 +73,9 @@ public:
         m_network.m_bOpen = bOpen;
         g_pTavrelTessel->m_cMessageHandler.m_pNetwork = bOpen ? &m_network : nullptr;
     }
+
+    // This machine hosts the fake session (or joined it).
+    void SetHosting(BOOL bHosting) { m_network.m_bHosting = bHosting; }
 
     // The sender's object writes (SENDER_PLAYER, nRemoteId); this machine maps the pair to the
     // receiver's id.
