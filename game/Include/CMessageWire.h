@@ -109,6 +109,8 @@ public:
     static BOOL ReadItem(CReadStream& cIn, CCreatureFileItem& cRecord, const char** pszReason);
     // The same, and the item built from it (new; NULL when the read failed).
     static CItem* ReadNewItem(CReadStream& cIn, const char** pszReason);
+    // The same, the built item's name (requested), use counts, wear and flags copied into cItem.
+    static BOOL ReadItemInto(CReadStream& cIn, CItem& cItem, const char** pszReason);
     // TRUE when cIn has not failed and the body has been read to its end.
     static BOOL EndBody(const CReadStream& cIn);
 

@@ -98,17 +98,11 @@ CItem* NewCopy(const CItem& item)
     return pItem;
 }
 
-// The item a received layout gives, copied into the member item (its name requested).
+// The item a received layout gives, copied into the member item; a refusal is logged.
 BOOL ReadItemInto(CReadStream& in, const char* szClass, CItem& item)
 {
     const char* szReason = NULL;
-    CItem* pBuilt = CMessageWire::ReadNewItem(in, &szReason);
-    if (pBuilt == NULL) {
-        return Refuse(szClass, szReason);
-    }
-    item.Set(*pBuilt);
-    delete pBuilt;
-    return TRUE;
+    return CMessageWire::ReadItemInto(in, item, &szReason) || Refuse(szClass, szReason);
 }
 
 // The first empty inventory slot, or -1.

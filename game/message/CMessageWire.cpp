@@ -557,6 +557,17 @@ CItem* CMessageWire::ReadNewItem(CReadStream& cIn, const char** pszReason)
     return new CItem(record);
 }
 
+BOOL CMessageWire::ReadItemInto(CReadStream& cIn, CItem& cItem, const char** pszReason)
+{
+    CItem* pBuilt = ReadNewItem(cIn, pszReason);
+    if (pBuilt == NULL) {
+        return FALSE;
+    }
+    cItem.Set(*pBuilt);
+    delete pBuilt;
+    return TRUE;
+}
+
 BOOL CMessageWire::ReadResRefRaw(CReadStream& cIn, CResRef& cResRef)
 {
     BYTE aName[RESREF_LENGTH] = {};

@@ -13,15 +13,20 @@
 #include "CMessageApplyDeath.h"
 #include "CMessageClearActions.h"
 #include "CMessageClearFormationMove.h"
+#include "CMessageContainerItems.h"
+#include "CMessageContainerStatus.h"
+#include "CMessageDemandServerStore.h"
 #include "CMessageFacePoint.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
 #include "CMessagePartyGold.h"
+#include "CMessageReleaseServerStore.h"
 #include "CMessageRemoveEffects.h"
 #include "CMessageRemoveItem.h"
 #include "CMessageReplaceItem.h"
+#include "CMessageSetContainerItem.h"
 #include "CMessageSetDirection.h"
 #include "CMessageSetEquipment.h"
 #include "CMessageSetFormationMove.h"
@@ -31,8 +36,11 @@
 #include "CMessageSetPath.h"
 #include "CMessageSetPetrification.h"
 #include "CMessageSetSoundSetEntry.h"
+#include "CMessageStartStore.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
+#include "CMessageStoreAddItem.h"
+#include "CMessageStoreRemoveItem.h"
 #include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
@@ -113,6 +121,14 @@ BOOL IsSessionOpen()
 {
     return g_pTavrelTessel != NULL && g_pTavrelTessel->m_cMessageHandler.Network().GetSessionOpen();
 }
+
+namespace {
+DWORD s_dwDispatchSender = 0;
+} // namespace
+
+DWORD DispatchSender() { return s_dwDispatchSender; }
+
+void SetDispatchSender(DWORD dwPlayerId) { s_dwDispatchSender = dwPlayerId; }
 
 BOOL Refuse(const char* szClass, const char* szReason)
 {
@@ -218,6 +234,22 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStopMoving();
     case CMessageUseItemCharge::SUBTYPE:
         return new CMessageUseItemCharge();
+    case CMessageContainerItems::SUBTYPE:
+        return new CMessageContainerItems();
+    case CMessageContainerStatus::SUBTYPE:
+        return new CMessageContainerStatus();
+    case CMessageDemandServerStore::SUBTYPE:
+        return new CMessageDemandServerStore();
+    case CMessageReleaseServerStore::SUBTYPE:
+        return new CMessageReleaseServerStore();
+    case CMessageSetContainerItem::SUBTYPE:
+        return new CMessageSetContainerItem();
+    case CMessageStartStore::SUBTYPE:
+        return new CMessageStartStore();
+    case CMessageStoreAddItem::SUBTYPE:
+        return new CMessageStoreAddItem();
+    case CMessageStoreRemoveItem::SUBTYPE:
+        return new CMessageStoreRemoveItem();
     default:
         return NULL;
     }

@@ -6,9 +6,9 @@ target_sources(tkgame PRIVATE
   message/CMessageAreaUpdate_Run.cpp
   message/CMessageClearAllActions_Run.cpp
   message/CMessageColorEffects.cpp
+  message/CMessageContainers.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
-  message/CMessageContainerStatus_Run.cpp
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
@@ -28,7 +28,6 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetAIFlag_Run.cpp
   message/CMessageSetAIState_Run.cpp
-  message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
   message/CMessageSetAIValue_Run.cpp
@@ -45,7 +44,6 @@ target_sources(tkgame PRIVATE
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp
   message/CMessageStartScroll_Run.cpp
-  message/CMessageStartStore_Run.cpp
   message/CMessageStopDialogAction_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp
