@@ -283,7 +283,7 @@ TEST_F(CMessageItemsTest, EdgeCases)
                 EXPECT_TRUE(Handed<CMessageSetEquipment>().empty());
             } },
         { "removing from an empty slot still announces the equipment",
-            [&](CGameSprite& r) {
+            [&](CGameSprite& /*r*/) {
                 CMessageRemoveItem remove(25, m_pSender->m_id, m_pSender->m_id);
                 ASSERT_TRUE(MessageFamilyBed::Carry(remove));
                 EXPECT_EQ(Handed<CMessageSetEquipment>().size(), 1u);
@@ -483,7 +483,7 @@ TEST_F(CMessageItemsTest, RefusedBodies)
         }
         EXPECT_EQ(nLines, 1u) << row.szWhat << "\n" << sLog;
     }
-    for (const std::pair<BYTE, const std::vector<BYTE>*> ok : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> {
+    for (const std::pair<BYTE, const std::vector<BYTE>*>& ok : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> {
              { 2, &give }, { 34, &remove }, { 88, &use }, { 99, &replace }, { 55, &equipment }, { 31, &gold } }) {
         EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(ok.first, *ok.second)), nullptr) << int(ok.first);
     }

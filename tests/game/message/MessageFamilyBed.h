@@ -9,6 +9,7 @@
 // false.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,10 @@ public:
         BOOL GetSessionOpen() override { return m_bOpen; }
         BOOL GetSessionHosting() override { return m_bHosting; }
         DWORD GetLocalPlayerID() override { return m_nLocalId; }
-        INT FindPlayerLocationByID(DWORD /*dwPlayerId*/, BOOL /*bInvisibleToo*/) override { return 0; }
+        INT FindPlayerLocationByID(DWORD dwPlayerId, BOOL /*bInvisibleToo*/) override
+        {
+            return std::find(m_aGone.begin(), m_aGone.end(), dwPlayerId) != m_aGone.end() ? -1 : 0;
+        }
         INT GetHostPlayerLocation() override { return 0; }
         DWORD GetPlayerID(INT /*nSlot*/) override { return m_nLocalId; }
         void GetPlayerName(INT /*nSlot*/, CString& sName) override { sName = "Orlen"; }
@@ -43,6 +47,8 @@ public:
 
         BOOL m_bOpen = TRUE;
         BOOL m_bHosting = FALSE;
+        // Players that have left the session.
+        std::vector<DWORD> m_aGone;
         DWORD m_nLocalId = LOCAL_PLAYER;
     };
 
@@ -73,6 +79,8 @@ public:
         m_network.m_bOpen = bOpen;
         g_pTavrelTessel->m_cMessageHandler.m_pNetwork = bOpen ? &m_network : nullptr;
     }
+
+    FakeNetwork& Network() { return m_network; }
 
     // This machine hosts the fake session (or joined it).
     void SetHosting(BOOL bHosting) { m_network.m_bHosting = bHosting; }
