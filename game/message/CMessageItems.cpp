@@ -490,6 +490,11 @@ BOOL CMessageSetEquipment::Run()
     if (!GetDeny(m_targetId, &pObject)) {
         return FALSE;
     }
+    // A peer's reference may name any object: only a creature has equipment.
+    if (pObject->GetObjectType() != CGameObject::TYPE_SPRITE) {
+        ReleaseDeny(m_targetId);
+        return FALSE;
+    }
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
     CGameSpriteEquipment& own = pSprite->m_equipment;
     CItem* pLauncher = NULL;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "../creature/ItemHandlersBed.h"
+#include "CGameContainer.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CMessageDisplayText.h"
@@ -509,6 +510,15 @@ TEST_F(CMessageItemsTest, EquipmentForNoCreatureIsDeleted)
     ASSERT_NE(q, nullptr);
     q->m_targetId = 9999;
     EXPECT_FALSE(q->Run());
+
+    // A reference that names an object of another kind (a peer's bytes may): nothing happens.
+    CGameContainer* pPile = CGameContainer::CreatePile(&m_bed.Bed().Area(), CRect(400, 100, 417, 113));
+    ASSERT_NE(pPile, nullptr);
+    auto r = Received<CMessageSetEquipment>(gone);
+    ASSERT_NE(r, nullptr);
+    r->m_targetId = pPile->GetId();
+    EXPECT_FALSE(r->Run());
+    EXPECT_TRUE(pPile->m_lstItems.IsEmpty());
 
     // The sending machine's message points at the creature's own items and never runs there.
     CMessageSetEquipment own(m_pSender, m_pSender->m_id, m_pSender->m_id);
