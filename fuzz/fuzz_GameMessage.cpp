@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "CAIObjectType.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
-#include "CAIObjectType.h"
 #include "CItem.h"
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
@@ -185,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CGameObjectArray& objects = s_pApp->m_pObjectGame->m_cObjectArray;
     for (LONG id : s_aObjects) {
         CGameObject* pObject = nullptr;
-        Check(objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) == CGameObjectArray::SUCCESS);
+        Check(
+            objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) == CGameObjectArray::SUCCESS);
         objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
     }
     return 0;

@@ -18,7 +18,8 @@ public:
     {
     }
     // The record's name, use counts, wear and flags are copied as they stand.
-    CMessageSetContainerItem(const CCreatureFileItem& item, SHORT nSlot, BYTE bCompress, LONG caller, LONG target);
+    CMessageSetContainerItem(
+        const CCreatureFileItem& item, SHORT nSlot, BYTE bCompress, LONG caller, LONG target);
 
     SHORT GetCommType() const override { return COMM_TYPE; }
     BYTE GetMsgType() const override { return MSG_TYPE_GAME; }

@@ -111,10 +111,16 @@ CScreenStore* StoreScreen()
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineStore : NULL;
 }
 
-BOOL Names(const CStore* pStore, const CResRef& store) { return pStore != NULL && pStore->m_cResRef == store; }
+BOOL Names(const CStore* pStore, const CResRef& store)
+{
+    return pStore != NULL && pStore->m_cResRef == store;
+}
 
 // The raw 8-byte name of a store message; the body must then end.
-BOOL ReadStoreName(CReadStream& in, CResRef& store) { return CMessageWire::ReadResRefRaw(in, store); }
+BOOL ReadStoreName(CReadStream& in, CResRef& store)
+{
+    return CMessageWire::ReadResRefRaw(in, store);
+}
 
 } // namespace
 
@@ -224,9 +230,9 @@ void CMessageContainerItems::MarshalMessage(BYTE** pData, DWORD* dwSize)
     if (!WriteTarget(out, m_targetId)) {
         return;
     }
-    const WORD nCount = m_pItems != NULL
-        ? static_cast<WORD>(std::count_if(m_pItems, m_pItems + m_nItems, [](const CItem* p) { return p != NULL; }))
-        : 0;
+    const WORD nCount = m_pItems != NULL ? static_cast<WORD>(std::count_if(
+                            m_pItems, m_pItems + m_nItems, [](const CItem* p) { return p != NULL; }))
+                                         : 0;
     out.WriteUint16LE(m_nItems);
     out.WriteUint16LE(nCount);
     for (WORD n = 0; n < m_nItems && m_pItems != NULL; n++) {
@@ -346,8 +352,8 @@ BOOL CMessageContainerStatus::Run()
 
 // ---- CMessageStartStore ----
 
-CMessageStartStore::CMessageStartStore(
-    const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store, LONG caller, LONG target)
+CMessageStartStore::CMessageStartStore(const CAIObjectType& proprietor, const CAIObjectType& customer,
+    const CResRef& store, LONG caller, LONG target)
     : CMessage(caller, target)
     , m_proprietor(proprietor)
     , m_customer(customer)

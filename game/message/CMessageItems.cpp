@@ -150,7 +150,8 @@ void PlaceInFullInventory(CGameSprite* pSprite, const CItem& item, BOOL bSpeak)
 BOOL IsFamiliar(LONG id)
 {
     COmnGame* pGame = Game();
-    return pGame != NULL && pGame->m_lstFamiliars.Find(reinterpret_cast<void*>(static_cast<intptr_t>(id))) != NULL;
+    return pGame != NULL
+        && pGame->m_lstFamiliars.Find(reinterpret_cast<void*>(static_cast<intptr_t>(id))) != NULL;
 }
 
 // The received item and the creature's differ in presence, name, a use count, wear or flags.
@@ -396,7 +397,8 @@ CMessageSetEquipment::CMessageSetEquipment(CGameSprite* pSprite, LONG caller, LO
     m_equipment.m_selectedWeapon = CGameSpriteEquipment::SLOT_FIST;
     m_equipment.m_selectedWeaponAbility = 0;
     if (pSprite != NULL) {
-        std::copy(pSprite->m_equipment.m_items, pSprite->m_equipment.m_items + NUM_SLOTS, m_equipment.m_items);
+        std::copy(
+            pSprite->m_equipment.m_items, pSprite->m_equipment.m_items + NUM_SLOTS, m_equipment.m_items);
         m_equipment.m_selectedWeapon = pSprite->m_equipment.m_selectedWeapon;
         m_equipment.m_selectedWeaponAbility = pSprite->m_equipment.m_selectedWeaponAbility;
     }
@@ -418,8 +420,8 @@ void CMessageSetEquipment::MarshalMessage(BYTE** pData, DWORD* dwSize)
     if (!WriteTarget(out, m_targetId)) {
         return;
     }
-    const SHORT nCount = static_cast<SHORT>(std::count_if(m_equipment.m_items, m_equipment.m_items + NUM_SLOTS,
-        [](const CItem* p) { return p != NULL; }));
+    const SHORT nCount = static_cast<SHORT>(std::count_if(
+        m_equipment.m_items, m_equipment.m_items + NUM_SLOTS, [](const CItem* p) { return p != NULL; }));
     out.WriteInt16LE(nCount);
     out.WriteUint8(m_equipment.m_selectedWeapon);
     out.WriteUint16LE(m_equipment.m_selectedWeaponAbility);
@@ -514,7 +516,8 @@ BOOL CMessageSetEquipment::Run()
         }
         if (pOld != NULL) {
             const BOOL bWorn = n < CGameSpriteEquipment::NUM_WORN_SLOTS;
-            const BOOL bArmed = (n >= QUIVER_FIRST && n <= QUIVER_LAST) || (n >= WEAPON_FIRST && n <= WEAPON_LAST);
+            const BOOL bArmed
+                = (n >= QUIVER_FIRST && n <= QUIVER_LAST) || (n >= WEAPON_FIRST && n <= WEAPON_LAST);
             if (bWorn || (bArmed && (n == own.m_selectedWeapon || pOld == pLauncher))) {
                 pSprite->UnequipSlot(static_cast<SHORT>(n));
             }
@@ -525,7 +528,8 @@ BOOL CMessageSetEquipment::Run()
             pSprite->EquipSlot(static_cast<SHORT>(n));
         }
         if (pNew != NULL && n == own.m_selectedWeapon && own.m_selectedWeaponAbility <= 0xFF) {
-            pSprite->SelectWeaponAbility(static_cast<BYTE>(n), static_cast<BYTE>(own.m_selectedWeaponAbility), FALSE, TRUE);
+            pSprite->SelectWeaponAbility(
+                static_cast<BYTE>(n), static_cast<BYTE>(own.m_selectedWeaponAbility), FALSE, TRUE);
         }
     }
     // An ability above 255 names none the weapon choice can take (as the scripts' choice).

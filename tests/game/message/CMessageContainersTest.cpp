@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../../game/message/MessageFamilyWire.h"
 #include "../creature/ItemHandlersBed.h"
 #include "CAIObjectType.h"
 #include "CGameContainer.h"
@@ -29,7 +30,6 @@
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "MessageFamilyBed.h"
-#include "../../../game/message/MessageFamilyWire.h"
 #include "Tessel/CNetwork.h"
 
 namespace {
@@ -140,21 +140,24 @@ TEST_F(CMessageContainersTest, BodySizes)
         std::function<CMessage*()> make;
         size_t nSize;
     } rows[] = {
-        { "set item, empty name", [&] { return new CMessageSetContainerItem(CCreatureFileItem(), 0, 1, id, id); },
-            24 },
-        { "set item, 6 characters", [&] { return new CMessageSetContainerItem(Record("ZZRING"), 0, 1, id, id); },
-            30 },
+        { "set item, empty name",
+            [&] { return new CMessageSetContainerItem(CCreatureFileItem(), 0, 1, id, id); }, 24 },
+        { "set item, 6 characters",
+            [&] { return new CMessageSetContainerItem(Record("ZZRING"), 0, 1, id, id); }, 30 },
         { "contents, none", [&] { return new CMessageContainerItems(nullptr, id, id); }, 12 },
         { "contents, 5 slots 2 occupied", [&] { return new CMessageContainerItems(m_pSender, id, id); },
             12 + 22 + 21 },
         { "status", [&] { return new CMessageContainerStatus(0x20, 1, 2, id, id); }, 16 },
-        { "start store", [&] { return new CMessageStartStore(proprietor, customer, CResRef("ZZBAG"), id, id); },
+        { "start store",
+            [&] { return new CMessageStartStore(proprietor, customer, CResRef("ZZBAG"), id, id); },
             53 + 5 + 6 },
         { "start store, customer gone",
-            [&] { return new CMessageStartStore(proprietor, customer, CResRef("ZZBAG"), 9999, 9999); }, 53 + 5 + 6 },
-        { "store add", [&] { return new CMessageStoreAddItem(CResRef("ZZBAG"), Record("ZZRING"), -1, -1); }, 28 },
-        { "store remove", [&] { return new CMessageStoreRemoveItem(CResRef("ZZBAG"), CResRef("ZZRING"), -1, -1); },
-            16 },
+            [&] { return new CMessageStartStore(proprietor, customer, CResRef("ZZBAG"), 9999, 9999); },
+            53 + 5 + 6 },
+        { "store add", [&] { return new CMessageStoreAddItem(CResRef("ZZBAG"), Record("ZZRING"), -1, -1); },
+            28 },
+        { "store remove",
+            [&] { return new CMessageStoreRemoveItem(CResRef("ZZBAG"), CResRef("ZZRING"), -1, -1); }, 16 },
         { "demand", [&] { return new CMessageDemandServerStore(CResRef("ZZBAG"), -1, -1); }, 8 },
         { "release", [&] { return new CMessageReleaseServerStore(CResRef("ZZBAG"), -1, -1); }, 8 },
         { "status, container gone", [&] { return new CMessageContainerStatus(0, 0, 0, id, 9999); }, 0 },
@@ -199,7 +202,8 @@ TEST_F(CMessageContainersTest, RoundTrips)
         ASSERT_NE(pItems->m_pItems[2], nullptr);
         EXPECT_NE(pItems->m_pItems[2], m_pSender->GetItem(2));
         p->Run();
-        EXPECT_EQ(Names(*m_pReceiver), (std::vector<std::string> { "ZZSWORD", "-", "ZZRING", "-", "-", "-", "-" }));
+        EXPECT_EQ(
+            Names(*m_pReceiver), (std::vector<std::string> { "ZZSWORD", "-", "ZZRING", "-", "-", "-", "-" }));
     }
     {
         CMessageContainerStatus status(0x24, 3, 1, id, id);
@@ -434,9 +438,12 @@ TEST_F(CMessageContainersTest, RefusedBodies)
                 b.insert(b.begin() + 12, 'Q');
             } },
         { "set item trailing", 12, set, [](std::vector<BYTE>& b) { b.push_back(0); } },
-        { "more occupied than slots", 13, items, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, 4); } },
-        { "slot at the slot count", 13, items, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 3); } },
-        { "slot given twice", 13, items, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 0); } },
+        { "more occupied than slots", 13, items,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, 4); } },
+        { "slot at the slot count", 13, items,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 3); } },
+        { "slot given twice", 13, items,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 0); } },
         { "fewer slots than the entries name", 13, items,
             [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSlots, 2); } },
         { "contents item name of 9", 13, items,
@@ -469,11 +476,12 @@ TEST_F(CMessageContainersTest, RefusedBodies)
         std::vector<BYTE> body = row.body;
         row.spoil(body);
         ErrLogCapture log;
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr) << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr)
+            << row.szWhat;
         EXPECT_EQ(LogLines(log.LogText(), "::Unmarshal:"), 1u) << row.szWhat << "\n" << log.LogText();
     }
-    for (const auto& ok : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> {
-             { 12, &set }, { 13, &items }, { 14, &status }, { 23, &start }, { 78, &add }, { 116, &demand } }) {
+    for (const auto& ok : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> { { 12, &set },
+             { 13, &items }, { 14, &status }, { 23, &start }, { 78, &add }, { 116, &demand } }) {
         EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(ok.first, *ok.second)), nullptr)
             << int(ok.first);
     }

@@ -116,7 +116,8 @@ TEST_F(CMessageItemsTest, BodySizes)
         { "give, 7 characters", [&] { return new CMessageGiveItem(Item("ZZSWORD"), id, id); }, 28 },
         { "remove", [&] { return new CMessageRemoveItem(20, id, id); }, 10 },
         { "use a charge", [&] { return new CMessageUseItemCharge(20, 1, 0, id, id); }, 14 },
-        { "replace, empty name", [&] { return new CMessageReplaceItem(CItem(), CResRef("ZZSWORD"), id, id); }, 29 },
+        { "replace, empty name", [&] { return new CMessageReplaceItem(CItem(), CResRef("ZZSWORD"), id, id); },
+            29 },
         { "replace, 6 characters", [&] { return new CMessageReplaceItem(Item("ZZTWIN"), CResRef(), id, id); },
             35 },
         { "equipment, none", [&] { return new CMessageSetEquipment(nullptr, id, id); }, 13 },
@@ -340,7 +341,8 @@ TEST_F(CMessageItemsTest, EdgeCases)
         { "replacing a name not carried: the first free inventory slot",
             [&](CGameSprite& r) {
                 Put(r, INVENTORY_FIRST, "ZZSTAY");
-                CMessageReplaceItem replace(Item("ZZTWIN"), CResRef("ZZNONE"), m_pSender->m_id, m_pSender->m_id);
+                CMessageReplaceItem replace(
+                    Item("ZZTWIN"), CResRef("ZZNONE"), m_pSender->m_id, m_pSender->m_id);
                 ASSERT_TRUE(MessageFamilyBed::Carry(replace));
                 EXPECT_EQ(At(r, INVENTORY_FIRST + 1), "ZZTWIN");
                 EXPECT_EQ(Handed<CMessageSetEquipment>().size(), 1u);
@@ -350,7 +352,8 @@ TEST_F(CMessageItemsTest, EdgeCases)
         SCOPED_TRACE(row.szWhat);
         CGameSprite* p = m_bed.Bed().AddCreature(CreatureTestBed::Creature(0x5100), CPoint(400, 100));
         ASSERT_NE(p, nullptr);
-        m_bed.Game().m_cRemoteObjectArray.Add(MessageFamilyBed::SENDER_PLAYER, 2000 + p->m_id, p->m_id, FALSE);
+        m_bed.Game().m_cRemoteObjectArray.Add(
+            MessageFamilyBed::SENDER_PLAYER, 2000 + p->m_id, p->m_id, FALSE);
         m_pSender->m_remoteObjectId = 2000 + p->m_id;
         Handler().m_lMessages.clear();
         row.check(*p);
@@ -457,12 +460,17 @@ TEST_F(CMessageItemsTest, RefusedBodies)
         { "equipment count -1", 55, equipment,
             [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, 0xFFFF); } },
         { "equipment count past the entries", 55, equipment,
-            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nCount, static_cast<WORD>(b[nCount] + 1)); } },
+            [&](std::vector<BYTE>& b) {
+                MessageFamilyBed::Put16(b, nCount, static_cast<WORD>(b[nCount] + 1));
+            } },
         { "weapon slot 39", 55, equipment, [&](std::vector<BYTE>& b) { b[nWeapon] = 39; } },
         { "slot 39", 55, equipment, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 39); } },
-        { "slot -1", 55, equipment, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nFirst, 0xFFFF); } },
-        { "slot given twice", 55, equipment, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 7); } },
-        { "slots falling", 55, equipment, [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 3); } },
+        { "slot -1", 55, equipment,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nFirst, 0xFFFF); } },
+        { "slot given twice", 55, equipment,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 7); } },
+        { "slots falling", 55, equipment,
+            [&](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, nSecond, 3); } },
         { "equipment item name of 9", 55, equipment,
             [&](std::vector<BYTE>& b) {
                 b[nFirst + 2] = 9;
@@ -476,17 +484,21 @@ TEST_F(CMessageItemsTest, RefusedBodies)
         std::vector<BYTE> body = row.body;
         row.spoil(body);
         ErrLogCapture log;
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr) << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, body)), nullptr)
+            << row.szWhat;
         const std::string sLog = log.LogText();
         size_t nLines = 0;
-        for (size_t n = sLog.find("::Unmarshal:"); n != std::string::npos; n = sLog.find("::Unmarshal:", n + 1)) {
+        for (size_t n = sLog.find("::Unmarshal:"); n != std::string::npos;
+             n = sLog.find("::Unmarshal:", n + 1)) {
             nLines++;
         }
         EXPECT_EQ(nLines, 1u) << row.szWhat << "\n" << sLog;
     }
-    for (const std::pair<BYTE, const std::vector<BYTE>*>& ok : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> {
-             { 2, &give }, { 34, &remove }, { 88, &use }, { 99, &replace }, { 55, &equipment }, { 31, &gold } }) {
-        EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(ok.first, *ok.second)), nullptr) << int(ok.first);
+    for (const std::pair<BYTE, const std::vector<BYTE>*>& ok :
+        std::vector<std::pair<BYTE, const std::vector<BYTE>*>> { { 2, &give }, { 34, &remove }, { 88, &use },
+            { 99, &replace }, { 55, &equipment }, { 31, &gold } }) {
+        EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(ok.first, *ok.second)), nullptr)
+            << int(ok.first);
     }
 }
 
