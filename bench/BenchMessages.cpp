@@ -36,11 +36,11 @@
 
 #include "BenchRatios.h"
 #include "CAIAction.h"
-#include "CGameSpriteEquipment.h"
-#include "CItem.h"
 #include "CGameObjectArray.h"
 #include "CGameRemoteObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameSpriteEquipment.h"
+#include "CItem.h"
 #include "CMessage.h"
 #include "CMessageAddAction.h"
 #include "CMessageSetEquipment.h"
@@ -82,7 +82,8 @@ public:
         for (CGameSprite* p : { m_pSender, m_pReceiver }) {
             for (int n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
                 delete p->m_equipment.m_items[n];
-                p->m_equipment.m_items[n] = new CItem(CResRef("BNEQUIP"), static_cast<WORD>(n + 1), 0, 0, 0, 1);
+                p->m_equipment.m_items[n]
+                    = new CItem(CResRef("BNEQUIP"), static_cast<WORD>(n + 1), 0, 0, 0, 1);
             }
         }
     }
@@ -530,8 +531,8 @@ void BM_SetEquipmentReference(benchmark::State& state)
         packet.resize(CMessage::HEADER_LENGTH);
         packet.insert(packet.end(), pData, pData + nSize);
         delete[] pData;
-        const BOOL bRead
-            = RefUnmarshalEquipment(packet.data(), static_cast<DWORD>(packet.size()), pBench->Receiver(), aBuilt);
+        const BOOL bRead = RefUnmarshalEquipment(
+            packet.data(), static_cast<DWORD>(packet.size()), pBench->Receiver(), aBuilt);
         for (CItem*& pItem : aBuilt) {
             delete pItem;
             pItem = nullptr;
