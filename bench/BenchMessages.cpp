@@ -21,6 +21,17 @@
 //                                   plain record of what was last sent, by the same rules (the same
 //                                   random full update), and the groups that changed written into
 //                                   one buffer and copied into the record
+//   BM_SetEquipmentMarshalUnmarshalRun
+//                                   a CMessageSetEquipment of a creature carrying an item in every
+//                                   one of its 39 slots: marshalled, unmarshalled into a fresh
+//                                   message (39 items built from the body) and run on the receiver,
+//                                   whose items are the same (each received copy found unchanged and
+//                                   given to the disposable items, which are then destroyed)
+//   BM_SetEquipmentReference        the same work done plainly: the same body bytes written by
+//                                   pointer, read back by pointer with the same checks (counts,
+//                                   slots rising, name lengths, nothing left over), the same 39
+//                                   items built from the records and compared with the receiver's,
+//                                   then deleted
 //
 // The creatures come from the creature test bed (rule tables, area, game); the sender's reference
 // maps to the receiver, as it would on another machine.
@@ -38,12 +49,16 @@
 #include "CGameObjectArray.h"
 #include "CGameRemoteObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameSpriteEquipment.h"
+#include "CItem.h"
 #include "CMessage.h"
 #include "CMessageAddAction.h"
 #include "CMessageSpriteUpdate.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
 #include "CreatureTestBed.h"
+#include "ItemPresets.h"
 #include "stream/ByteOrder.h"
 #include "win32/Random.h"
 
@@ -55,6 +70,7 @@ class CMessagesBench {
 public:
     CMessagesBench()
     {
+        m_bed.Set().Record("BNEQUIP", "ITM", ItemPresets::Bytes(ItemPresets::Item("BNEQUIP")));
         m_bed.Build();
         m_pSender = m_bed.AddCreature(CreatureTestBed::Creature(0x5100), CPoint(100, 100));
         m_pReceiver = m_bed.AddCreature(CreatureTestBed::Creature(0x5100), CPoint(200, 100));
@@ -68,6 +84,21 @@ public:
     }
     BOOL Ready() const { return m_bReady; }
     LONG SenderId() const { return m_pSender->m_id; }
+    CGameSprite& Sender() { return *m_pSender; }
+    CGameSprite& Receiver() { return *m_pReceiver; }
+    COmnGame& Game() { return m_bed.Game(); }
+
+    // Every slot of the sender and the receiver holds the same item (counts differing by slot).
+    void Equip()
+    {
+        for (CGameSprite* p : { m_pSender, m_pReceiver }) {
+            for (int n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+                delete p->m_equipment.m_items[n];
+                p->m_equipment.m_items[n]
+                    = new CItem(CResRef("BNEQUIP"), static_cast<WORD>(n + 1), 0, 0, 0, 1);
+            }
+        }
+    }
 
     // The action of an order that names its actor, its target (the sender itself) and a second object.
     CAIAction Action() const
@@ -655,6 +686,164 @@ void BM_SpriteUpdateReference(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(nBytes);
+void BM_SetEquipmentMarshalUnmarshalRun(benchmark::State& state)
+{
+    CMessagesBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    pBench->Equip();
+    CMessageSetEquipment message(&pBench->Sender(), pBench->SenderId(), pBench->SenderId());
+    std::vector<BYTE> packet(CMessage::HEADER_LENGTH);
+    packet[0] = CMessage::PACKET_MARK;
+    packet[1] = CMessage::MSG_TYPE_GAME;
+    packet[2] = CMessageSetEquipment::SUBTYPE;
+    for (auto _ : state) {
+        BYTE* pData = nullptr;
+        DWORD nSize = 0;
+        message.MarshalMessage(&pData, &nSize);
+        packet.resize(CMessage::HEADER_LENGTH);
+        packet.insert(packet.end(), pData, pData + nSize);
+        delete[] pData;
+        CMessageSetEquipment received;
+        if (!received.UnmarshalMessage(packet.data(), static_cast<DWORD>(packet.size())) || !received.Run()) {
+            state.SkipWithError("the body was refused or did not run");
+            break;
+        }
+        pBench->Game().DestroyDisposableItems();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(packet.size()));
+}
+
+// The equipment body of the creature, by pointer.
+BYTE* RefMarshalEquipment(CGameSprite& sprite, DWORD& nSize)
+{
+    CItem** aItems = sprite.m_equipment.m_items;
+    nSize = CMessageWire::REFERENCE_SIZE + 5;
+    SHORT nCount = 0;
+    for (int n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+        if (aItems[n] != nullptr) {
+            nSize += 2 + CMessageWire::ItemSize(*aItems[n]);
+            nCount++;
+        }
+    }
+    BYTE* pData = new BYTE[nSize];
+    BYTE* p = pData;
+    WriteUint32LE(p, static_cast<DWORD>(sprite.m_remotePlayerId));
+    WriteUint32LE(p + 4, static_cast<DWORD>(sprite.m_remoteObjectId));
+    WriteUint16LE(p + 8, static_cast<WORD>(nCount));
+    p[10] = sprite.m_equipment.m_selectedWeapon;
+    WriteUint16LE(p + 11, sprite.m_equipment.m_selectedWeaponAbility);
+    p += 13;
+    for (int n = 0; n < CGameSpriteEquipment::NUM_SLOTS; n++) {
+        CItem* pItem = aItems[n];
+        if (pItem == nullptr) {
+            continue;
+        }
+        WriteUint16LE(p, static_cast<WORD>(n));
+        const CResRef name = pItem->GetResRef();
+        BYTE nLength = 0;
+        while (nLength < 8 && name.GetBuffer()[nLength] != 0) {
+            nLength++;
+        }
+        p[2] = nLength;
+        memcpy(p + 3, name.GetBuffer(), nLength);
+        p += 3 + nLength;
+        for (int k = 0; k < 3; k++) {
+            WriteUint16LE(p + 2 * k, pItem->GetUsageCount(k));
+        }
+        WriteUint16LE(p + 6, pItem->GetWear());
+        WriteUint32LE(p + 8, pItem->GetFlags());
+        p += 12;
+    }
+    return pData;
+}
+
+// Reads the body back and builds its items, compared with the creature's; FALSE for a body the
+// message would refuse.
+BOOL RefUnmarshalEquipment(const BYTE* pPacket, DWORD nPacket, CGameSprite& receiver, CItem** aBuilt)
+{
+    const BYTE* p = pPacket + CMessage::HEADER_LENGTH;
+    const BYTE* pEnd = pPacket + nPacket;
+    if (pEnd - p < 13) {
+        return FALSE;
+    }
+    LONG id = -1;
+    if (!CMessageWire::FindLocalId(ReadInt32LE(p), ReadInt32LE(p + 4), id)) {
+        return FALSE;
+    }
+    const SHORT nCount = static_cast<SHORT>(ReadUint16LE(p + 8));
+    if (nCount < 0 || nCount > CGameSpriteEquipment::NUM_SLOTS || p[10] >= CGameSpriteEquipment::NUM_SLOTS) {
+        return FALSE;
+    }
+    p += 13;
+    LONG nLast = -1;
+    for (SHORT n = 0; n < nCount; n++) {
+        if (pEnd - p < 3) {
+            return FALSE;
+        }
+        const SHORT nSlot = static_cast<SHORT>(ReadUint16LE(p));
+        const BYTE nLength = p[2];
+        if (nSlot < 0 || nSlot >= CGameSpriteEquipment::NUM_SLOTS || nSlot <= nLast || nLength > 8
+            || pEnd - p < 3 + nLength + 12) {
+            return FALSE;
+        }
+        nLast = nSlot;
+        char szName[9] = {};
+        memcpy(szName, p + 3, nLength);
+        p += 3 + nLength;
+        CCreatureFileItem record;
+        record.m_itemId = szName;
+        for (int k = 0; k < 3; k++) {
+            record.m_usageCount[k] = ReadUint16LE(p + 2 * k);
+        }
+        record.m_wear = ReadUint16LE(p + 6);
+        record.m_dynamicFlags = ReadUint32LE(p + 8);
+        p += 12;
+        aBuilt[nSlot] = new CItem(record);
+        const CItem* pOwn = receiver.m_equipment.m_items[nSlot];
+        benchmark::DoNotOptimize(pOwn != nullptr && pOwn->GetResRef() == aBuilt[nSlot]->GetResRef()
+            && pOwn->m_useCount1 == aBuilt[nSlot]->m_useCount1 && pOwn->m_wear == aBuilt[nSlot]->m_wear
+            && pOwn->m_flags == aBuilt[nSlot]->m_flags);
+    }
+    return p == pEnd;
+}
+
+void BM_SetEquipmentReference(benchmark::State& state)
+{
+    CMessagesBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    pBench->Equip();
+    CMessageSetEquipment message(&pBench->Sender(), pBench->SenderId(), pBench->SenderId());
+    const std::vector<BYTE> expected = Packet(message);
+    std::vector<BYTE> packet(CMessage::HEADER_LENGTH);
+    packet[0] = CMessage::PACKET_MARK;
+    packet[1] = CMessage::MSG_TYPE_GAME;
+    packet[2] = CMessageSetEquipment::SUBTYPE;
+    CItem* aBuilt[CGameSpriteEquipment::NUM_SLOTS] = {};
+    for (auto _ : state) {
+        DWORD nSize = 0;
+        BYTE* pData = RefMarshalEquipment(pBench->Sender(), nSize);
+        packet.resize(CMessage::HEADER_LENGTH);
+        packet.insert(packet.end(), pData, pData + nSize);
+        delete[] pData;
+        const BOOL bRead = RefUnmarshalEquipment(
+            packet.data(), static_cast<DWORD>(packet.size()), pBench->Receiver(), aBuilt);
+        for (CItem*& pItem : aBuilt) {
+            delete pItem;
+            pItem = nullptr;
+        }
+        if (!bRead) {
+            state.SkipWithError("the body was refused");
+            break;
+        }
+    }
+    if (packet != expected) {
+        state.SkipWithError("the reference wrote other bytes than the message");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(packet.size()));
 }
 
 std::vector<std::pair<std::string, std::string>> RegisterAll()
@@ -668,6 +857,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_SpriteUpdateReference", BM_SpriteUpdateReference);
     benchmark::RegisterBenchmark("BM_SpriteUpdateMarshal", BM_SpriteUpdateMarshal);
     ratios.emplace_back("BM_SpriteUpdateMarshal", "BM_SpriteUpdateReference");
+    benchmark::RegisterBenchmark("BM_SetEquipmentReference", BM_SetEquipmentReference);
+    benchmark::RegisterBenchmark("BM_SetEquipmentMarshalUnmarshalRun", BM_SetEquipmentMarshalUnmarshalRun);
+    ratios.emplace_back("BM_SetEquipmentMarshalUnmarshalRun", "BM_SetEquipmentReference");
     return ratios;
 }
 

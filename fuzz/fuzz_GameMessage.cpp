@@ -5,42 +5,60 @@
 // "ZZFUZZAR" without a map (a path request names it); then the local queue that the runs may have
 // filled.
 //
-// The input: one byte choosing the sender slot (-1, 0, 1 or 2), one byte the subtype, the rest the
-// body. Checked on every input: no crash, assertion or sanitizer report, and the four objects are
-// still in the object table afterwards.
+// The input: one byte choosing the sender slot (-1, 0, 1 or 2; bit 2: this machine hosts the
+// session), one byte the subtype, the rest the body. Checked on every input: no crash, assertion
+// or sanitizer report, and the four objects are still in the object table afterwards.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds that the message
 // classes' own MarshalMessage writes: the trigger, remembered-object and script-state messages
-// (among them a path request with party objects, targets and goal points) and the projectile and
-// spell messages; and seeds of the creature update (subtype 57) addressed to the first object: a
-// full update with a path and an icon, one of the area alone, and one whose path count runs past
-// the body.
+// (among them a path request with party objects, targets and goal points), the projectile and
+// spell messages, and the item, equipment, container and store messages (an equipment of several
+// slots and a container of several slots among them); and seeds of the creature update (subtype
+// 57) addressed to the first object: a full update with a path and an icon, one of the area alone,
+// and one whose path count runs past the body.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CAIObjectType.h"
 #include "CAITrigger.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CItem.h"
 #include "CMessageClearTriggers.h"
+#include "CMessageContainerItems.h"
+#include "CMessageContainerStatus.h"
+#include "CMessageDemandServerStore.h"
 #include "CMessageFireProjectile.h"
 #include "CMessageFireSpell.h"
+#include "CMessageGiveItem.h"
 #include "CMessageHandler.h"
+#include "CMessagePartyGold.h"
+#include "CMessageReleaseServerStore.h"
+#include "CMessageRemoveItem.h"
+#include "CMessageReplaceItem.h"
 #include "CMessageSetAIFlag.h"
 #include "CMessageSetAIUpdateMask.h"
 #include "CMessageSetAIValue.h"
+#include "CMessageSetContainerItem.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageSetLastAttacker.h"
 #include "CMessageSetLastObject.h"
 #include "CMessageSetPeriodicFlag.h"
 #include "CMessageSetScript.h"
 #include "CMessageSetTarget.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageStartStore.h"
+#include "CMessageStoreAddItem.h"
+#include "CMessageStoreRemoveItem.h"
 #include "CMessageTriggerStatus.h"
+#include "CMessageUseItemCharge.h"
 #include "COmnGame.h"
 #include "CSearchRequest.h"
 #include "CStandInLog.h"
@@ -93,6 +111,7 @@ void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, 
 }
 
 void AddSpriteUpdateSeeds(const std::string& sCorpus);
+void AddItemSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -145,6 +164,7 @@ void AddSeeds(const std::string& sCorpus)
     CMessageFireSpell spell("ZZSPELL8", idPlain, idScripted, idScripted);
     AddSeed(sCorpus, "spell-at-object", spell);
     AddSpriteUpdateSeeds(sCorpus);
+    AddItemSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -214,6 +234,65 @@ void AddSpriteUpdateSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "sprite_update_long_path", SpriteUpdateSeed(0x0401, 300));
 }
 
+// Seeds of the item, equipment, container and store messages.
+void AddItemSeeds(const std::string& sCorpus)
+{
+    const LONG id = s_aObjects[1];
+    CItem item;
+    item.m_useCount1 = 3;
+    item.m_wear = 2;
+    item.m_flags = 0x11;
+    CMessageGiveItem give(item, id, id);
+    AddSeed(sCorpus, "give", give);
+    CMessageRemoveItem remove(20, id, id);
+    AddSeed(sCorpus, "remove", remove);
+    CMessageUseItemCharge use(20, 1, 2, id, id);
+    AddSeed(sCorpus, "charge", use);
+    CMessageReplaceItem replace(item, CResRef("ZZOLD"), id, id);
+    AddSeed(sCorpus, "replace", replace);
+    CMessagePartyGold gold(1, 1, -500, -1, -1);
+    AddSeed(sCorpus, "gold", gold);
+    {
+        // Slots 0, 10, 11 and 38 occupied; the block points at these items only while marshalled.
+        CItem aItems[4];
+        CMessageSetEquipment equipment(nullptr, id, id);
+        const int aSlots[4] = { 0, 10, 11, 38 };
+        for (int n = 0; n < 4; n++) {
+            aItems[n].m_useCount1 = static_cast<WORD>(n);
+            equipment.m_equipment.m_items[aSlots[n]] = &aItems[n];
+        }
+        equipment.m_equipment.m_selectedWeapon = 38;
+        AddSeed(sCorpus, "equipment", equipment);
+    }
+    {
+        CItem aItems[2];
+        CMessageContainerItems contents(nullptr, id, id);
+        contents.m_nItems = 6;
+        contents.m_pItems = new CItem*[6]();
+        contents.m_pItems[1] = &aItems[0];
+        contents.m_pItems[4] = &aItems[1];
+        AddSeed(sCorpus, "contents", contents);
+    }
+    CCreatureFileItem record;
+    CMessageSetContainerItem set(record, 0x7FFF, 1, id, id);
+    AddSeed(sCorpus, "container-slot", set);
+    CMessageContainerStatus status(0x24, 1, 2, id, id);
+    AddSeed(sCorpus, "container-status", status);
+    CAIObjectType proprietor(1, 2, 3, 4, 5, 6, 7);
+    proprietor.SetName("Vendor");
+    proprietor.SetInstance(s_aObjects[2]);
+    CMessageStartStore start(proprietor, CAIObjectType(), CResRef("ZZSTORE"), id, id);
+    AddSeed(sCorpus, "store-start", start);
+    CMessageStoreAddItem add(CResRef("ZZSTORE"), record, -1, -1);
+    AddSeed(sCorpus, "store-add", add);
+    CMessageStoreRemoveItem take(CResRef("ZZSTORE"), CResRef("ZZITEM"), -1, -1);
+    AddSeed(sCorpus, "store-remove", take);
+    CMessageDemandServerStore demand(CResRef("ZZSTORE"), -1, -1);
+    AddSeed(sCorpus, "store-demand", demand);
+    CMessageReleaseServerStore release(CResRef("ZZSTORE"), -1, -1);
+    AddSeed(sCorpus, "store-release", release);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
@@ -255,6 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         return 0;
     }
     INT nSlot = static_cast<INT>(pData[0] % 4) - 1;
+    s_pNetwork->m_bSessionHosting = (pData[0] & 0x4) != 0;
     // Exactly the packet's bytes, so that a read past it is caught.
     std::vector<BYTE> aPacket = { 0xFF, 'C', pData[1] };
     aPacket.insert(aPacket.end(), pData + 2, pData + nSize);
@@ -269,7 +349,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CGameObjectArray& objects = s_pApp->m_pObjectGame->m_cObjectArray;
     for (LONG id : s_aObjects) {
         CGameObject* pObject = nullptr;
-        Check(objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) == CGameObjectArray::SUCCESS);
+        Check(
+            objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1) == CGameObjectArray::SUCCESS);
         objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
     }
     return 0;

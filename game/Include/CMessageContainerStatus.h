@@ -1,8 +1,6 @@
 // CMessageContainerStatus: the lock and trap state of a container on every machine (message 'C',
-// subtype 14): the flags word, the trap-detected and the trapped values; its run sets the three.
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// subtype 14): the flags word, the trapped and the trap-detected values. Body: the target
+// reference, the flags (4), trapped (2) and trap detected (2): 16 bytes.
 #pragma once
 
 #include "CMessage.h"
@@ -10,7 +8,12 @@
 class CMessageContainerStatus : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 14;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
 
+    CMessageContainerStatus()
+        : CMessage()
+    {
+    }
     CMessageContainerStatus(DWORD dwFlags, WORD nTrapDetected, WORD nTrapped, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_dwFlags(dwFlags)
@@ -19,11 +22,14 @@ public:
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    DWORD m_dwFlags;
-    WORD m_nTrapDetected;
-    WORD m_nTrapped;
+    DWORD m_dwFlags = 0;
+    WORD m_nTrapDetected = 0;
+    WORD m_nTrapped = 0;
 };

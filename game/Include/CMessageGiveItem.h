@@ -1,36 +1,30 @@
-// CMessageGiveItem: hands a creature a copy of an item; the creature puts it into its first free
-// inventory slot (or, with none free, into the ground pile at its feet).
-//
-// TEMPORARY stand-in (message families I and II): it runs where the creature is controlled (here
-// outside a session); its body does not travel to other machines yet.
+// CMessageGiveItem: hands a creature a copy of an item on the machine that controls it (message
+// 'C', subtype 2). The creature puts it into its first free inventory slot; with the inventory full
+// one carried item goes to the ground pile at its feet instead. Body: the target reference and the
+// item layout, 21 + n bytes.
 #pragma once
 
-#include <memory>
-
-#include "CGameAIBase.h"
-#include "CGameObject.h"
 #include "CItem.h"
 #include "CMessage.h"
 
 class CMessageGiveItem : public CMessage {
 public:
-    // Keeps its own copy of the item.
-    CMessageGiveItem(const CItem& item, LONG caller, LONG target)
-        : CMessage(caller, target)
-        , m_pItem(new CItem(item))
+    static constexpr BYTE SUBTYPE = 2;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
+
+    CMessageGiveItem()
+        : CMessage()
     {
     }
+    // Keeps its own copy of the item (CItem::Set).
+    CMessageGiveItem(const CItem& item, LONG caller, LONG target);
 
-    SHORT GetCommType() const override { return COMM_CONTROLLER; }
-    BYTE GetMsgSubType() const override { return 0; }
-    void Run(CGameObject* pTarget) override
-    {
-        if (pTarget == nullptr || pTarget->GetObjectType() != CGameObject::TYPE_SPRITE
-            || m_pItem == nullptr) {
-            return;
-        }
-        static_cast<CGameAIBase*>(pTarget)->AddItemToInventory(m_pItem.release(), TRUE, TRUE, 1, FALSE);
-    }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    std::unique_ptr<CItem> m_pItem;
+    CItem m_item;
 };

@@ -1,11 +1,7 @@
-// CMessagePartyGold: adds to (mode 1) or sets the party gold on every machine (message 'C',
-// subtype 31); with the feedback flag the gold feedback line is shown where it runs outside a
-// session or on the host.
-//
-// TEMPORARY stand-in (a later issue: message families): outside a session it runs where it is
-// queued, with the least of its work (mode 1 shows the gold feedback line when asked and adds the
-// amount to the party gold, any other mode sets the party gold to it, both through
-// COmnGame::AddPartyGold); in a session it holds its arguments and does not run.
+// CMessagePartyGold: adds to (mode 1) or sets (any other mode) the party gold on every machine
+// (message 'C', subtype 31; only on this machine in arena mode). With the feedback flag the gold
+// line is shown where it runs outside a session or on the host. Body: the amount (4), the mode (1)
+// and the feedback flag (1); no object reference travels.
 #pragma once
 
 #include "CMessage.h"
@@ -14,6 +10,10 @@ class CMessagePartyGold : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 31;
 
+    CMessagePartyGold()
+        : CMessage()
+    {
+    }
     CMessagePartyGold(BYTE bFeedback, BYTE nMode, LONG nAmount, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nAmount(nAmount)
@@ -22,13 +22,15 @@ public:
     {
     }
 
-    SHORT GetCommType() const override { return 4; }
+    // 6 (here only) while the game is in arena mode, else 4 (here and on every other machine).
+    SHORT GetCommType() const override;
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // The party gold is the game's, not the target's.
-    void Run(CGameObject* pTarget) override;
-    BOOL RunsWithoutTarget() const override { return TRUE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    LONG m_nAmount;
-    BYTE m_nMode;
-    BYTE m_bFeedback;
+    LONG m_nAmount = 0;
+    BYTE m_nMode = 0;
+    BYTE m_bFeedback = 0;
 };

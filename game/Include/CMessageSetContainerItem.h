@@ -1,10 +1,8 @@
-// CMessageSetContainerItem: puts an item into a slot of a container on the machine that controls
-// it (message 'C', subtype 12): an item record (an empty name puts a blank), the slot (0x7FFF
-// appends) and the compress flag. Its run builds the item, sets the slot, then compresses the
-// contents (flag 1) or announces them (CMessageContainerItems).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// CMessageSetContainerItem: puts an item (or, for an empty name, nothing) into one slot of a
+// container on the machine that controls it (message 'C', subtype 12), then compresses the
+// contents (flag 1) or announces them (CMessageContainerItems). A slot of 0x7FFF or below 0 is
+// the next free slot. Body: the target reference, the slot (2), the compress flag (1) and the item
+// layout: 24 + n bytes.
 #pragma once
 
 #include "CItem.h"
@@ -13,21 +11,24 @@
 class CMessageSetContainerItem : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 12;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
 
-    CMessageSetContainerItem(
-        const CCreatureFileItem& item, SHORT nSlot, BYTE bCompress, LONG caller, LONG target)
-        : CMessage(caller, target)
-        , m_item(item)
-        , m_nSlot(nSlot)
-        , m_bCompress(bCompress)
+    CMessageSetContainerItem()
+        : CMessage()
     {
     }
+    // The record's name, use counts, wear and flags are copied as they stand.
+    CMessageSetContainerItem(
+        const CCreatureFileItem& item, SHORT nSlot, BYTE bCompress, LONG caller, LONG target);
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    CCreatureFileItem m_item;
-    SHORT m_nSlot;
-    BYTE m_bCompress;
+    CItem m_item;
+    SHORT m_nSlot = 0;
+    BYTE m_bCompress = 0;
 };

@@ -1,8 +1,7 @@
-// CMessageStartStore: opens a store from the world on the machines that must show it (message 'C',
-// subtype 23). Its fields are the store's proprietor and customer and the store's name.
-//
-// TEMPORARY (a later issue: message families): it runs on this machine's local queue and does not
-// travel yet; its run opens the store through CScreenWorld::StartStore without announcing it again.
+// CMessageStartStore: opens a store from the world on the other machines (message 'C', subtype 23),
+// as the machine that sent it did, without announcing it again. Body: the customer's reference, the
+// store name (a length byte and up to 8 characters), the proprietor's and the customer's object
+// specifiers: 53 + n + p + c bytes.
 #pragma once
 
 #include "CAIObjectType.h"
@@ -12,21 +11,22 @@
 class CMessageStartStore : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 23;
+    static constexpr SHORT COMM_TYPE = COMM_OTHERS;
 
-    CMessageStartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
-        LONG caller, LONG target)
-        : CMessage(caller, target)
-        , m_proprietor(proprietor)
-        , m_customer(customer)
-        , m_store(store)
+    CMessageStartStore()
+        : CMessage()
     {
     }
+    CMessageStartStore(const CAIObjectType& proprietor, const CAIObjectType& customer, const CResRef& store,
+        LONG caller, LONG target);
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
     // CScreenWorld::StartStore with notify FALSE, shared and check permission TRUE.
-    void Run(CGameObject* pTarget) override;
-    BOOL RunsWithoutTarget() const override { return TRUE; }
+    BOOL Run() override;
 
     CAIObjectType m_proprietor;
     CAIObjectType m_customer;

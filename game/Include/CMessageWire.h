@@ -11,6 +11,11 @@
 // Texts: a length (BYTE or SHORT, as the class says) and the characters, no terminator. Resource
 // names: the text form (a BYTE length 0 to 8 and the characters up to the first zero) or the raw
 // form (the 8 bytes as stored).
+//
+// Item layout (13 + n bytes, one item): the name in the text form, the use counts of abilities 0,
+// 1 and 2 (2 bytes each), the wear (2) and the item's own flags (4). A receiver builds the item as
+// one read from a creature file (random names resolved, stack counts of 0 made 1, a wear in days
+// made an expiry time).
 #pragma once
 
 #include "PlTypes.h"
@@ -20,6 +25,8 @@
 
 class CAIAction;
 class CAIObjectType;
+class CCreatureFileItem;
+class CItem;
 class CResRef;
 
 class CMessageWire {
@@ -33,6 +40,8 @@ public:
     static constexpr DWORD ACTION_FIXED_SIZE = 92;
     // The longest resource name.
     static constexpr DWORD RESREF_LENGTH = 8;
+    // Bytes of an item without its name characters.
+    static constexpr DWORD ITEM_FIXED_SIZE = 13;
 
     // ---- object references ----
     // The remote pair of object id under shared THREAD_ASYNCH access; FALSE (pair left null) when the
@@ -50,6 +59,8 @@ public:
     static DWORD ObjectTypeSize(const CAIObjectType& cType);
     // An action: 92 + its three specifiers' names + its two strings.
     static DWORD ActionSize(const CAIAction& cAction);
+    // An item: 13 + its name.
+    static DWORD ItemSize(const CItem& cItem);
 
     // ---- writing ----
     // The reference of object id; the null reference when it cannot be accessed.
@@ -68,6 +79,8 @@ public:
     // The same layout written at p, which must have room for ActionSize(cAction) bytes; answers
     // the byte after the last one written (p + ActionSize(cAction)).
     static BYTE* PutAction(BYTE* p, const CAIAction& cAction);
+    // The item layout (the use counts as the item answers them).
+    static void WriteItem(CWriteStream& cOut, CItem& cItem);
     // Hands what cOut holds over as a new[] buffer of exactly its size; *dwSize 0 and *pData NULL
     // when the stream failed or is empty.
     static void Finish(const CWriteStream& cOut, BYTE** pData, DWORD* dwSize);
@@ -91,6 +104,13 @@ public:
     static BOOL ReadObjectType(CReadStream& cIn, CAIObjectType& cType);
     // The action layout; the action's internal flags become 0.
     static BOOL ReadAction(CReadStream& cIn, CAIAction& cAction);
+    // The item layout into the record an item is built from; FALSE for a short body or a name
+    // length above 8 (szReason then says which).
+    static BOOL ReadItem(CReadStream& cIn, CCreatureFileItem& cRecord, const char** pszReason);
+    // The same, and the item built from it (new; NULL when the read failed).
+    static CItem* ReadNewItem(CReadStream& cIn, const char** pszReason);
+    // The same, the built item's name (requested), use counts, wear and flags copied into cItem.
+    static BOOL ReadItemInto(CReadStream& cIn, CItem& cItem, const char** pszReason);
     // TRUE when cIn has not failed and the body has been read to its end.
     static BOOL EndBody(const CReadStream& cIn);
 

@@ -4,6 +4,7 @@
 // variables of a scope.
 #include "CGameAIBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -264,8 +265,10 @@ BOOL CGameAIBase::UsePartyItemCharge(const CResRef& item, SHORT nAbility, LONG n
         return FALSE;
     }
     if (nSlot != -1) {
+        // The message carries the amount in 16 bits.
+        const SHORT nAmount = static_cast<SHORT>(std::clamp<LONG>(nCharges, -0x8000, 0x7FFF));
         SessionServices::SendGameMessage(
-            new CMessageUseItemCharge(m_id, id, static_cast<SHORT>(nSlot), nAbility, nCharges));
+            new CMessageUseItemCharge(static_cast<SHORT>(nSlot), nAmount, nAbility, m_id, id));
     }
     return TRUE;
 }

@@ -209,11 +209,13 @@ void CGameArea::AIUpdate()
         if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE) != CGameObjectArray::SUCCESS) {
             continue;
         }
-        const BOOL bContainer = pObject->GetObjectType() == CGameObject::TYPE_CONTAINER;
-        const DWORD nSlots = bContainer ? static_cast<DWORD>(static_cast<CGameContainer*>(pObject)->GetSlotCount()) : 0;
+        // The contents are read while the container is held.
+        CMessage* pAnnounce = pObject->GetObjectType() == CGameObject::TYPE_CONTAINER
+            ? new CMessageContainerItems(static_cast<CGameContainer*>(pObject), id, id)
+            : nullptr;
         objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        if (bContainer) {
-            SessionServices::SendGameMessage(new CMessageContainerItems(nSlots, id, id));
+        if (pAnnounce != nullptr) {
+            SessionServices::SendGameMessage(pAnnounce);
         }
     }
 }

@@ -567,7 +567,7 @@ void CGameContainer::SetItem(SHORT nSlotNum, CItem* pItem)
     UpdateActiveScreen(m_id, nSlotNum);
     if (SessionServices::InSession() && ControlsContents(*this)) {
         SessionServices::SendGameMessage(
-            new CMessageContainerItems(static_cast<DWORD>(GetSlotCount()), m_id, m_id));
+            new CMessageContainerItems(this, m_id, m_id));
     }
 }
 
@@ -586,7 +586,7 @@ void CGameContainer::CompressContents()
     UpdateActiveScreen(m_id, -1);
     if (SessionServices::InSession()) {
         SessionServices::SendGameMessage(
-            new CMessageContainerItems(static_cast<DWORD>(GetSlotCount()), m_id, m_id));
+            new CMessageContainerItems(this, m_id, m_id));
     }
 }
 

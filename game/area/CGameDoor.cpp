@@ -375,7 +375,7 @@ void CGameDoor::UseKey(const CAIObjectType& user)
             idUser, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     }
     if (nSlot != -1) {
-        Queue(new CMessageUseItemCharge(m_id, idUser, static_cast<SHORT>(nSlot), 1, 0));
+        Queue(new CMessageUseItemCharge(static_cast<SHORT>(nSlot), 1, 0, m_id, idUser));
     }
 }
 

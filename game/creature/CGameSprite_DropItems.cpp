@@ -9,8 +9,8 @@
 #include "CItem.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHandler.h"
+#include "CMessageSetEquipment.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 
@@ -109,11 +109,11 @@ void EmptyQuickButtons(CGameSprite& sprite)
     std::fill(std::begin(sprite.m_quickItems), std::end(sprite.m_quickItems), CButtonData());
 }
 
-// TEMPORARY (message families II and VEF visual effects: the equipment message): the creature's
-// new equipment for the other machines is recorded.
+// The creature's new equipment for the other machines (sent in a session from the controlling
+// machine only).
 void SendEquipment(CGameSprite& sprite)
 {
-    CStandInLog::Add("CMessageSetEquipment %ld", static_cast<long>(sprite.m_id));
+    SessionServices::SendGameMessage(new CMessageSetEquipment(&sprite, sprite.m_id, sprite.m_id));
 }
 
 // The party member's first free inventory slot takes the item (the feedback of a received item

@@ -19,8 +19,8 @@
 
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageSetSequence.h"
-#include "CStandInLog.h"
 #include "SessionServices.h"
 #include "TsLog.h"
 
@@ -233,8 +233,7 @@ void CGameSprite::SelectWeaponAbility(BYTE nSlot, BYTE nAbility, BOOL bCheckCurs
         bRestore = bNextRestore;
     }
     if (bTellPeers && SessionServices::InSession() && IsControlledHere()) {
-        // TEMPORARY (message families II and VEF visual effects: the equipment message): recorded.
-        CStandInLog::Add("CMessageSetEquipment %ld", static_cast<long>(m_id));
+        SessionServices::SendGameMessage(new CMessageSetEquipment(this, m_id, m_id));
     }
     // 7, 8.
     if ((GetActiveStats()->m_generalState & CDerivedStats::STATE_DEAD) == 0) {

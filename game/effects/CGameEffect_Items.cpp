@@ -16,6 +16,7 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CKeyTable.h"
+#include "CMessageSetEquipment.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "TsLog.h"
@@ -76,6 +77,18 @@ void Dispose(CItem* pItem)
     }
 }
 
+// The creature's new equipment to the other machines; the handler sends it only in a session and
+// only from the machine that controls the creature.
+void SendEquipment(CGameSprite* pSprite)
+{
+    CMessage* pMessage = new CMessageSetEquipment(pSprite, pSprite->m_id, pSprite->m_id);
+    if (g_pTavrelTessel != nullptr) {
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(pMessage, FALSE);
+    } else {
+        delete pMessage;
+    }
+}
+
 // Whether the item was built: a name that names an existing ITM resource.
 BOOL ItemBuilt(CItem* pItem) { return pItem != nullptr && pItem->GetRes() != nullptr && !(pItem->GetResRef() == CResRef()); }
 
@@ -125,8 +138,7 @@ void CGameEffect::DestroyItemInSlot(CGameSprite* pSprite, SHORT nSlot)
     rSlot = nullptr;
     pItem->Unequip(pSprite, nSlot, TRUE, FALSE);
     Dispose(pItem);
-    // TEMPORARY (message families I and II): in a multiplayer session the machine that
-    // controls the creature sends its new equipment to the others here.
+    SendEquipment(pSprite);
 
     if (nSlot == pSprite->m_equipment.m_selectedWeapon) {
         pSprite->EquipBestMeleeWeapon();
@@ -190,8 +202,7 @@ BOOL CGameEffectRemoveCurse::ApplyEffect(CGameSprite* pSprite)
         pSprite, EFFECT_CURSE_LINKED, pSprite->m_timedEffects.GetPosCurrent(), -1, CResRef());
     pSprite->m_equipedEffects.RemoveAllOfType(
         pSprite, EFFECT_CURSE_LINKED, pSprite->m_equipedEffects.GetPosCurrent(), -1, CResRef());
-    // TEMPORARY (message families I and II): the creature's new equipment goes to the other
-    // machines here.
+    SendEquipment(pSprite);
     m_done = TRUE;
     return TRUE;
 }
@@ -243,8 +254,7 @@ BOOL CGameEffectDestroyWeapon::ApplyEffect(CGameSprite* pSprite)
         pItem->Unequip(pSprite, nSlot, TRUE, FALSE);
         equipment.m_items[nSlot] = nullptr;
         Dispose(pItem);
-        // TEMPORARY (message families I and II): in a multiplayer session the machine that
-        // controls the creature sends its new equipment to the others here.
+        SendEquipment(pSprite);
         if (nSlot == equipment.m_selectedWeapon) {
             pSprite->EquipBestMeleeWeapon();
         }
@@ -299,8 +309,7 @@ BOOL CGameEffectCreateItem::ApplyEffect(CGameSprite* pSprite)
     } else {
         HandOverDestroyEffect(*this, pPrepared, pSprite);
     }
-    // TEMPORARY (message families I and II): the creature's new equipment goes to the other
-    // machines here.
+    SendEquipment(pSprite);
     m_done = TRUE;
     return TRUE;
 }

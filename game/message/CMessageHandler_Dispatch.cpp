@@ -139,7 +139,10 @@ void CMessageHandler::DispatchPacket(INT nSlot, BYTE* pData, DWORD nSize, BOOL b
     }
     if (pMessage->UnmarshalMessage(pData, nSize) == TRUE) {
         if (SenderMayRun(nSlot, pMessage)) {
+            // The run may need to know whose request it serves (the host's store demands).
+            MessageFamilyWire::SetDispatchSender(nSlot >= 0 ? Network().GetPlayerID(nSlot) : 0);
             pMessage->Run();
+            MessageFamilyWire::SetDispatchSender(0);
         } else {
             LogDrop(nSlot, "a change to an object the sender does not control", nSubtype);
         }

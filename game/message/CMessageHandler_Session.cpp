@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "CMessage.h"
+#include "CMessageDemandServerStore.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenStart.h"
@@ -172,6 +173,7 @@ void CMessageHandler::AfterReceiving()
     ISessionLayer& cSession = SessionLayer();
     if (cNetwork.GetSessionOpen() && cNetwork.GetSessionHosting()) {
         cSession.PurgeDepartedPlayers();
+        CMessageDemandServerStore::ReleaseDepartedPlayers(cNetwork);
         cSession.SendObjectUpdates();
     }
     if (cSession.GetDialogRequestPending() && cSession.GetDialogReplyArrived()) {

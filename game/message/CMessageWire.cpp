@@ -10,6 +10,7 @@
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CGameRemoteObjectArray.h"
+#include "CItem.h"
 #include "CMessage.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -296,6 +297,11 @@ DWORD CMessageWire::ActionSize(const CAIAction& cAction)
         + TextLength(cAction.m_string1, 0x7FFF) + TextLength(cAction.m_string2, 0x7FFF);
 }
 
+DWORD CMessageWire::ItemSize(const CItem& cItem)
+{
+    return ITEM_FIXED_SIZE + ResRefLength(cItem.GetResRef());
+}
+
 void CMessageWire::WriteReference(CWriteStream& cOut, LONG id)
 {
     LONG remotePlayerId;
@@ -503,6 +509,62 @@ BOOL CMessageWire::ReadResRefText(CReadStream& cIn, CResRef& cResRef)
         return FALSE;
     }
     cResRef = reinterpret_cast<const char*>(aName);
+    return TRUE;
+}
+
+void CMessageWire::WriteItem(CWriteStream& cOut, CItem& cItem)
+{
+    WriteResRefText(cOut, cItem.GetResRef());
+    for (int n = 0; n < 3; n++) {
+        cOut.WriteUint16LE(cItem.GetUsageCount(n));
+    }
+    cOut.WriteUint16LE(cItem.GetWear());
+    cOut.WriteUint32LE(cItem.GetFlags());
+}
+
+BOOL CMessageWire::ReadItem(CReadStream& cIn, CCreatureFileItem& cRecord, const char** pszReason)
+{
+    static const char SHORT_BODY[] = "read past the end";
+    *pszReason = SHORT_BODY;
+    const DWORD n = cIn.ReadUint8();
+    if (cIn.Failed()) {
+        return FALSE;
+    }
+    if (n > RESREF_LENGTH) {
+        *pszReason = "item name longer than 8";
+        return FALSE;
+    }
+    // The characters into a zero-filled buffer with room for a terminator.
+    BYTE aName[RESREF_LENGTH + 1] = {};
+    if (!cIn.ReadBytes(aName, n)) {
+        return FALSE;
+    }
+    cRecord.m_itemId = reinterpret_cast<const char*>(aName);
+    for (int i = 0; i < 3; i++) {
+        cRecord.m_usageCount[i] = cIn.ReadUint16LE();
+    }
+    cRecord.m_wear = cIn.ReadUint16LE();
+    cRecord.m_dynamicFlags = cIn.ReadUint32LE();
+    return !cIn.Failed();
+}
+
+CItem* CMessageWire::ReadNewItem(CReadStream& cIn, const char** pszReason)
+{
+    CCreatureFileItem record;
+    if (!ReadItem(cIn, record, pszReason)) {
+        return NULL;
+    }
+    return new CItem(record);
+}
+
+BOOL CMessageWire::ReadItemInto(CReadStream& cIn, CItem& cItem, const char** pszReason)
+{
+    CItem* pBuilt = ReadNewItem(cIn, pszReason);
+    if (pBuilt == NULL) {
+        return FALSE;
+    }
+    cItem.Set(*pBuilt);
+    delete pBuilt;
     return TRUE;
 }
 

@@ -19,14 +19,24 @@
 #include "CMessageFacePoint.h"
 #include "CMessageFireProjectile.h"
 #include "CMessageFireSpell.h"
+#include "CMessageContainerItems.h"
+#include "CMessageContainerStatus.h"
+#include "CMessageDemandServerStore.h"
+#include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
+#include "CMessagePartyGold.h"
+#include "CMessageReleaseServerStore.h"
 #include "CMessageRemoveEffects.h"
 #include "CMessageSetAIFlag.h"
 #include "CMessageSetAIUpdateMask.h"
 #include "CMessageSetAIValue.h"
+#include "CMessageRemoveItem.h"
+#include "CMessageReplaceItem.h"
+#include "CMessageSetContainerItem.h"
 #include "CMessageSetDirection.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageSetFormationMove.h"
 #include "CMessageSetImmunities.h"
 #include "CMessageSetImmunityList.h"
@@ -44,6 +54,10 @@
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
 #include "CMessageTriggerStatus.h"
+#include "CMessageStartStore.h"
+#include "CMessageStoreAddItem.h"
+#include "CMessageStoreRemoveItem.h"
+#include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
@@ -123,6 +137,14 @@ BOOL IsSessionOpen()
 {
     return g_pTavrelTessel != NULL && g_pTavrelTessel->m_cMessageHandler.Network().GetSessionOpen();
 }
+
+namespace {
+DWORD s_dwDispatchSender = 0;
+} // namespace
+
+DWORD DispatchSender() { return s_dwDispatchSender; }
+
+void SetDispatchSender(DWORD dwPlayerId) { s_dwDispatchSender = dwPlayerId; }
 
 BOOL Refuse(const char* szClass, const char* szReason)
 {
@@ -224,14 +246,24 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageClearFormationMove();
     case CMessageFacePoint::SUBTYPE:
         return new CMessageFacePoint();
+    case CMessageGiveItem::SUBTYPE:
+        return new CMessageGiveItem();
     case CMessageHalt::SUBTYPE:
         return new CMessageHalt();
     case CMessageInsertResponse::SUBTYPE:
         return new CMessageInsertResponse();
+    case CMessagePartyGold::SUBTYPE:
+        return new CMessagePartyGold();
     case CMessageRemoveEffects::SUBTYPE:
         return new CMessageRemoveEffects();
+    case CMessageRemoveItem::SUBTYPE:
+        return new CMessageRemoveItem();
+    case CMessageReplaceItem::SUBTYPE:
+        return new CMessageReplaceItem();
     case CMessageSetDirection::SUBTYPE:
         return new CMessageSetDirection();
+    case CMessageSetEquipment::SUBTYPE:
+        return new CMessageSetEquipment();
     case CMessageSetFormationMove::SUBTYPE:
         return new CMessageSetFormationMove();
     case CMessageSetImmunities::SUBTYPE:
@@ -280,6 +312,24 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageSetTrigger();
     case CMessageTriggerStatus::SUBTYPE:
         return new CMessageTriggerStatus();
+    case CMessageUseItemCharge::SUBTYPE:
+        return new CMessageUseItemCharge();
+    case CMessageContainerItems::SUBTYPE:
+        return new CMessageContainerItems();
+    case CMessageContainerStatus::SUBTYPE:
+        return new CMessageContainerStatus();
+    case CMessageDemandServerStore::SUBTYPE:
+        return new CMessageDemandServerStore();
+    case CMessageReleaseServerStore::SUBTYPE:
+        return new CMessageReleaseServerStore();
+    case CMessageSetContainerItem::SUBTYPE:
+        return new CMessageSetContainerItem();
+    case CMessageStartStore::SUBTYPE:
+        return new CMessageStartStore();
+    case CMessageStoreAddItem::SUBTYPE:
+        return new CMessageStoreAddItem();
+    case CMessageStoreRemoveItem::SUBTYPE:
+        return new CMessageStoreRemoveItem();
     default:
         return NULL;
     }

@@ -55,6 +55,11 @@ BOOL IsControlledHere(const CGameObject* pObject);
 // A multiplayer session is open (through the handler's network).
 BOOL IsSessionOpen();
 
+// The player id of the machine whose packet is being run (0 while a message of this machine's own
+// queue runs). Set by the handler around the run of a received message; game-loop thread.
+DWORD DispatchSender();
+void SetDispatchSender(DWORD dwPlayerId);
+
 // One log line "<class>::Unmarshal: <reason>" (the body is dropped). Always answers FALSE.
 BOOL Refuse(const char* szClass, const char* szReason);
 // Reads the target reference and maps it. A reference this machine does not know is dropped
@@ -112,8 +117,8 @@ BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 // reference nor known here ("Bogus Instance object").
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
-// The empty received form of an action, movement, effect or script-state message by subtype; NULL for a
-// subtype of another family.
+// The empty received form of an action, movement, effect, script-state, projectile, item,
+// container or store message by subtype; NULL for a subtype of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 
 // The cell of a path node, and whether a node lies in the 320 x 320 search grid.

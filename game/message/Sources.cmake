@@ -5,20 +5,20 @@ target_sources(tkgame PRIVATE
   message/CMessageActions.cpp
   message/CMessageAreaUpdate_Run.cpp
   message/CMessageColorEffects.cpp
+  message/CMessageContainers.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
-  message/CMessageContainerStatus_Run.cpp
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
   message/CMessageHandler.cpp
+  message/CMessageItems.cpp
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
   message/CMessageLeaveParty_Run.cpp
   message/CMessageLoadDialog_Run.cpp
   message/CMessageMovement.cpp
   message/CMessageNonControlledDialogStart_Run.cpp
-  message/CMessagePartyGold_Run.cpp
   message/CMessageProjectiles.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
@@ -28,7 +28,6 @@ target_sources(tkgame PRIVATE
   message/CMessageScriptState.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetActive_Run.cpp
-  message/CMessageSetContainerItem_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
@@ -44,7 +43,6 @@ target_sources(tkgame PRIVATE
   message/CMessageSetVariableRecord.cpp
   message/CMessageSpriteUpdate.cpp
   message/CMessageStartScroll_Run.cpp
-  message/CMessageStartStore_Run.cpp
   message/CMessageStopDialogAction_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp

@@ -6,6 +6,7 @@
 #include "CGameContainer.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CMessageSetContainerItem.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
@@ -674,8 +675,8 @@ void CScreenInventory::ReleaseGroundPiles()
         }
         const LONG idPile = m_groundPiles[n].load(std::memory_order_relaxed);
         if (idPile != CGameObjectArray::INVALID_INDEX && pGame != NULL) {
-            // TEMPORARY (the message families' issue): the compacting container-item message.
-            pGame->CompressContainer(idPile);
+            SessionServices::SendGameMessage(new CMessageSetContainerItem(
+                CCreatureFileItem(), CGameContainer::SLOT_APPEND, 1, idPile, idPile));
         }
         m_bGroundPileChecked[n].store(FALSE, std::memory_order_relaxed);
     }
@@ -853,8 +854,9 @@ void CScreenInventory::CleanUp()
             if (idPile != CGameObjectArray::INVALID_INDEX) {
                 STRREF strError = static_cast<STRREF>(-1);
                 pGame->SwapItemContainer(idPile, 0x7FFF, &m_pTempItem, &strError, 0xFFFF, FALSE);
-                // TEMPORARY (the message families' issue): the compacting container-item message.
-                pGame->CompressContainer(idPile);
+                // The pile compacts where it is controlled.
+                SessionServices::SendGameMessage(new CMessageSetContainerItem(
+                    CCreatureFileItem(), CGameContainer::SLOT_APPEND, 1, idPile, idPile));
             }
         }
         if (m_pTempItem != NULL && pGame != NULL && (m_pTempItem->GetFlagsFile() & 0x1) != 0) {

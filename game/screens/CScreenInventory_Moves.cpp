@@ -8,11 +8,14 @@
 // equipping on the paper doll answer FALSE (the item goes back). No item sounds.
 #include "CScreenInventory.h"
 
+#include "CGameContainer.h"
 #include "CItem.h"
+#include "CMessageSetContainerItem.h"
 #include "COmnGame.h"
 #include "CScreenInventoryControls.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
+#include "SessionServices.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 
@@ -138,8 +141,9 @@ BOOL CScreenInventory::SwapWithSlot(DWORD nControlId, BOOL bShowMessage, WORD wC
             const SHORT nIndex = static_cast<SHORT>(
                 m_nGroundTop.load(std::memory_order_relaxed) + (nControlId - CONTROL_GROUND_FIRST));
             bResult = pGame->SwapItemContainer(idPile, nIndex, &m_pTempItem, &strMessage, wCount, FALSE);
-            // TEMPORARY (the message families' issue): the compacting container-item message.
-            pGame->CompressContainer(idPile);
+            // The pile compacts where it is controlled.
+            SessionServices::SendGameMessage(new CMessageSetContainerItem(
+                CCreatureFileItem(), CGameContainer::SLOT_APPEND, 1, idPile, idPile));
             if (pMain != NULL) {
                 for (DWORD nId = CONTROL_GROUND_FIRST; nId <= CONTROL_GROUND_LAST; nId++) {
                     if (CUIControlBase* pGround = pMain->GetControl(nId)) {

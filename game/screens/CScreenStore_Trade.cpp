@@ -13,6 +13,8 @@
 #include "CAITrigger.h"
 #include "CItem.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageStoreAddItem.h"
+#include "CMessageStoreRemoveItem.h"
 #include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CScreenStore.h"
@@ -47,7 +49,6 @@ LONG GoldChange(int64_t nGold, DWORD nCurrent)
 // A unit moved into or out of a store in a session: on the host the held server store takes the
 // same change (the working copy the other machines' demands read); a client marks its saved copy
 // out of date.
-// TEMPORARY (message families I and II): the store messages to the other machines are recorded.
 CStore* HeldStore(const CStore* pStore)
 {
     COmnGame* pGame = Game();
@@ -59,8 +60,9 @@ void TellAdd(const CStore* pStore, CItem& item)
     if (!SessionServices::InSession()) {
         return;
     }
-    CStandInLog::Add("CMessageStoreAddItem %s %s", pStore->m_cResRef.GetTerminated().c_str(),
-        item.GetResRef().GetTerminated().c_str());
+    CCreatureFileItem record;
+    item.GetCreatureFileItem(&record);
+    SessionServices::SendGameMessage(new CMessageStoreAddItem(pStore->m_cResRef, record, -1, -1));
     if (!SessionServices::IsHost()) {
         CStore::FlagTempCopy(pStore->m_cResRef);
     } else if (CStore* pHeld = HeldStore(pStore)) {
@@ -69,13 +71,12 @@ void TellAdd(const CStore* pStore, CItem& item)
     }
 }
 
-void TellRemove(const CStore* pStore, const CResRef& cResItem, DWORD dwFlags)
+void TellRemove(const CStore* pStore, const CResRef& cResItem)
 {
     if (!SessionServices::InSession()) {
         return;
     }
-    CStandInLog::Add("CMessageStoreRemoveItem %s %s %lu", pStore->m_cResRef.GetTerminated().c_str(),
-        cResItem.GetTerminated().c_str(), static_cast<unsigned long>(dwFlags));
+    SessionServices::SendGameMessage(new CMessageStoreRemoveItem(pStore->m_cResRef, cResItem, -1, -1));
     if (!SessionServices::IsHost()) {
         CStore::FlagTempCopy(pStore->m_cResRef);
     } else if (CStore* pHeld = HeldStore(pStore)) {
@@ -144,7 +145,6 @@ void CScreenStore::BuyItems()
                 aDispose.push_back(pItem);
                 continue;
             }
-            const DWORD dwFlags = pItem->GetFlags();
             const CResRef cResItem = m_pStore->GetItemResRef(pEntry->m_nSlot);
             if (!m_pStore->TakeItem(pEntry->m_nSlot)) {
                 aDispose.push_back(pItem);
@@ -154,7 +154,7 @@ void CScreenStore::BuyItems()
             if (m_pBag != NULL) {
                 m_pBag->AddItem(*pItem);
                 TellAdd(m_pBag, *pItem);
-                TellRemove(m_pStore, cResItem, dwFlags);
+                TellRemove(m_pStore, cResItem);
                 aDispose.push_back(pItem);
             } else {
                 STRREF strError = 0;
@@ -167,7 +167,7 @@ void CScreenStore::BuyItems()
                 if (pSwap != NULL && pSwap != pItem) {
                     aDispose.push_back(pSwap);
                 }
-                TellRemove(m_pStore, cResItem, dwFlags);
+                TellRemove(m_pStore, cResItem);
             }
             nGold -= pEntry->m_nSingleValue;
             pEntry->m_bSelected = FALSE;
@@ -283,7 +283,7 @@ void CScreenStore::SellItems()
                 }
                 const INT nIndex = m_pStore->AddItem(item);
                 TellAdd(m_pStore, item);
-                TellRemove(m_pBag, cResItem, item.GetFlags());
+                TellRemove(m_pBag, cResItem);
                 nGold += pEntry->m_nSingleValue;
                 pEntry->m_bSelected = FALSE;
                 if (bFirst) {
@@ -423,7 +423,6 @@ void CScreenStore::StealItems()
             aDispose.push_back(pItem);
             continue;
         }
-        const DWORD dwFlags = pItem->GetFlags();
         const CResRef cResItem = m_pStore->GetItemResRef(pEntry->m_nSlot);
         if (!m_pStore->TakeItem(pEntry->m_nSlot)) {
             aDispose.push_back(pItem);
@@ -436,7 +435,7 @@ void CScreenStore::StealItems()
             if (pSwap != NULL && pSwap != pItem) {
                 aDispose.push_back(pSwap);
             }
-            TellRemove(m_pStore, cResItem, dwFlags);
+            TellRemove(m_pStore, cResItem);
             pEntry->m_bSelected = FALSE;
         } else {
             m_pStore->AddItem(*pItem);

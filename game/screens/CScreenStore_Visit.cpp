@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "CItem.h"
+#include "CMessageDemandServerStore.h"
+#include "CMessageReleaseServerStore.h"
 #include "CMessageSetDialogState.h"
 #include "CScreenInventory.h"
 #include "CScreenStore.h"
@@ -47,8 +49,8 @@ void LogLine(const char* szText)
 }
 
 // Loads a store file into an empty store: on the host through its held copy (a demand written
-// out first), on a client after the demand message (TEMPORARY (message families I and II):
-// recorded), else from the resource. FALSE when a client gives up.
+// out first), on a client after the demand message, else from the resource. FALSE when a client
+// gives up.
 BOOL LoadStore(CStore& store, const CResRef& cResRef)
 {
     if (SessionServices::IsHost()) {
@@ -56,7 +58,7 @@ BOOL LoadStore(CStore& store, const CResRef& cResRef)
             pGame->ServerStoreDemand(cResRef, TRUE);
         }
     } else if (SessionServices::IsClient()) {
-        CStandInLog::Add("CMessageDemandServerStore %s", cResRef.GetTerminated().c_str());
+        SessionServices::SendGameMessage(new CMessageDemandServerStore(cResRef, -1, -1));
     }
     store.Unmarshal(cResRef);
     return TRUE;
@@ -69,7 +71,7 @@ void ReleaseStore(CStore& store, BOOL bWriteBack)
             pGame->ServerStoreRelease(store.m_cResRef);
         }
     } else if (SessionServices::IsClient()) {
-        CStandInLog::Add("CMessageReleaseServerStore %s", store.m_cResRef.GetTerminated().c_str());
+        SessionServices::SendGameMessage(new CMessageReleaseServerStore(store.m_cResRef, -1, -1));
     } else if (bWriteBack) {
         COmnGame* pGame = Game();
         // Into the running game's temporary folder, where the next visit reads it and from

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "CItem.h"
+#include "CMessageDemandServerStore.h"
+#include "CMessageReleaseServerStore.h"
+#include "CMessageStoreAddItem.h"
+#include "CMessageStoreRemoveItem.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
@@ -65,8 +68,9 @@ void CBagAccess::Take(INT n)
     const CResRef item = m_store.GetItemResRef(n);
     BeginChange();
     m_store.TakeItem(n);
-    // TEMPORARY (message families I and II): the store message is recorded.
-    CStandInLog::Add("CMessageStoreRemoveItem %s %s", Name(m_bag).c_str(), Name(item).c_str());
+    if (m_bHost || m_bClient) {
+        SessionServices::SendGameMessage(new CMessageStoreRemoveItem(m_bag, item, -1, -1));
+    }
     if (m_bHost) {
         CStore* pHeld = m_game.GetServerStore(m_bag);
         if (pHeld != nullptr) {
@@ -82,8 +86,11 @@ void CBagAccess::Add(CItem& item)
 {
     BeginChange();
     m_store.AddItem(item);
-    // TEMPORARY (message families I and II): the store message is recorded.
-    CStandInLog::Add("CMessageStoreAddItem %s %s", Name(m_bag).c_str(), Name(item.GetResRef()).c_str());
+    if (m_bHost || m_bClient) {
+        CCreatureFileItem record;
+        item.GetCreatureFileItem(&record);
+        SessionServices::SendGameMessage(new CMessageStoreAddItem(m_bag, record, -1, -1));
+    }
     if (m_bHost) {
         CStore* pHeld = m_game.GetServerStore(m_bag);
         if (pHeld != nullptr) {
@@ -101,8 +108,7 @@ void CBagAccess::Close(BOOL bWrite)
         }
     } else if (m_bClient) {
         if (m_bHostHolds) {
-            // TEMPORARY (message families I and II): the store message is recorded.
-            CStandInLog::Add("CMessageReleaseServerStore %s", Name(m_bag).c_str());
+            SessionServices::SendGameMessage(new CMessageReleaseServerStore(m_bag, -1, -1));
         }
     } else if (bWrite) {
         m_store.Marshal(m_game.m_sTempDir);
@@ -112,8 +118,7 @@ void CBagAccess::Close(BOOL bWrite)
 void CBagAccess::BeginChange()
 {
     if (m_bClient && !m_bHostHolds) {
-        // TEMPORARY (message families I and II): the store message is recorded.
-        CStandInLog::Add("CMessageDemandServerStore %s", Name(m_bag).c_str());
+        SessionServices::SendGameMessage(new CMessageDemandServerStore(m_bag, -1, -1));
         m_bHostHolds = TRUE;
     }
 }

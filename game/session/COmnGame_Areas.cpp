@@ -582,8 +582,8 @@ void COmnGame::LoadAreaPendingPile(CGameArea* pArea)
 
         // 2. Into the pile that stands there, or a new pile.
         const LONG idPile = pArea->GetPileAtPoint(pPile->GetPosition());
-        LONG idAnnounced = CGameObjectArray::INVALID_INDEX;
-        DWORD nSlots = 0;
+        // The contents are read while the pile is held.
+        CMessage* pAnnounce = nullptr;
         if (idPile != CGameObjectArray::INVALID_INDEX) {
             CGameContainer* pContainer = TakeRetry<CGameContainer>(*this, idPile, TRUE);
             if (pContainer != nullptr) {
@@ -592,19 +592,19 @@ void COmnGame::LoadAreaPendingPile(CGameArea* pArea)
                     record.Read(pPile->m_items.data() + static_cast<size_t>(n) * AREA_FILE_ITEM_SIZE);
                     pContainer->SetItem(CGameContainer::SLOT_APPEND, new CItem(record));
                 }
-                nSlots = static_cast<DWORD>(pContainer->GetSlotCount());
-                idAnnounced = idPile;
+                pAnnounce = new CMessageContainerItems(pContainer, idPile, idPile);
                 ReleaseDeny(*this, idPile);
             }
         } else {
             CGameContainer* pContainer = CGameContainer::CreatePile(pArea, *pPile);
             if (pContainer != nullptr) {
-                nSlots = static_cast<DWORD>(pContainer->GetSlotCount());
-                idAnnounced = pContainer->GetId();
+                pAnnounce = new CMessageContainerItems(pContainer, pContainer->GetId(), pContainer->GetId());
             }
         }
-        if (pHandler != nullptr && idAnnounced != CGameObjectArray::INVALID_INDEX) {
-            pHandler->AddMessage(new CMessageContainerItems(nSlots, idAnnounced, idAnnounced), FALSE);
+        if (pHandler != nullptr && pAnnounce != nullptr) {
+            pHandler->AddMessage(pAnnounce, FALSE);
+        } else {
+            delete pAnnounce;
         }
 
         // 3.

@@ -17,10 +17,10 @@
 #include "CGameContainer.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CMessageSetEquipment.h"
 #include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
 #include "COmnGameObjectAccess.h"
-#include "CStandInLog.h"
 #include "CStore.h"
 #include "CTavrelEngine.h"
 #include "CTavrelMessage.h"
@@ -94,11 +94,10 @@ void TellScreens(LONG id)
 }
 
 // The new equipment goes to the other machines when this one controls the creature.
-// TEMPORARY (message families I and II): the equipment message is recorded.
 void TellPeers(CGameSprite& sprite)
 {
     if (InSession() && !ControlledElsewhere(sprite)) {
-        CStandInLog::Add("CMessageSetEquipment %ld", static_cast<long>(sprite.m_id));
+        SendGameMessage(new CMessageSetEquipment(&sprite, sprite.m_id, sprite.m_id));
     }
 }
 

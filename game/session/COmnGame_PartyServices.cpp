@@ -8,11 +8,11 @@
 #include "CAnimationBase.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CMessageSetEquipment.h"
 #include "COmnGame.h"
 #include "COmnGameObjectAccess.h"
 #include "CScreenCreateChar.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
@@ -209,8 +209,8 @@ void COmnGame::PutItemInPack(CItem* pItem, LONG id)
         AddDisposableItem(pItem);
         return;
     }
-    // TEMPORARY (message families I and II): the equipment message is recorded.
-    CStandInLog::Add("CMessageSetEquipment %ld", static_cast<long>(id));
+    // The new pack to the other machines (sent in a session from the controlling machine only).
+    SessionServices::SendGameMessage(new CMessageSetEquipment(pSprite, id, id));
 }
 
 BOOL COmnGame::CheckItemExclusion(CGameSprite* pSprite, SHORT nSlot, CItem* pItem, STRREF* pError)

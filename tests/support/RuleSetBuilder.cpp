@@ -21,6 +21,7 @@
 #include "CGameTestTessel.h"
 #include "CDimm.h"
 #include "CKeyFixture.h"
+#include "CMessage.h"
 #include "COmnGame.h"
 #include "CResText.h"
 #include "CRuleTables.h"
@@ -213,6 +214,10 @@ RuleSetBuilder::RuleSetBuilder()
 
 RuleSetBuilder::~RuleSetBuilder()
 {
+    // Messages still recorded may hold items of this set's resources.
+    if (m_pTessel != nullptr) {
+        m_pTessel->m_cMessageHandler.m_lMessages.clear();
+    }
     if (m_pTessel != nullptr && m_pTessel->m_pObjectGame == m_pGame) {
         m_pTessel->m_pObjectGame = nullptr;
     }

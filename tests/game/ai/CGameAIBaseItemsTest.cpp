@@ -378,7 +378,7 @@ TEST_F(CGameAIBaseItemsTest, CountedNearAndGoneMembers)
     ASSERT_EQ(Sent<CMessageRemoveItem>().size(), 1u);
     EXPECT_EQ(Sent<CMessageRemoveItem>()[0]->m_nSlot, 20);
     ASSERT_EQ(Sent<CMessageGiveItem>().size(), 1u);
-    EXPECT_EQ(Sent<CMessageGiveItem>()[0]->m_pItem->m_useCount1, 2);
+    EXPECT_EQ(Sent<CMessageGiveItem>()[0]->m_item.m_useCount1, 2);
     EXPECT_EQ(Sent<CMessageGiveItem>()[0]->m_targetId, m_pFirst->m_id);
     RunMessages();
     EXPECT_EQ(Holds(m_pTaker, "DMARROW"), 3);

@@ -251,7 +251,7 @@ TEST_F(CGameAIBaseServicesTest, ReactionPartyItemsAndPartyEffects)
     EXPECT_EQ(use.m_sourceId, m_pDoor->m_id);
     EXPECT_EQ(use.m_nSlot, CGameSpriteEquipment::SLOT_MISC + 2);
     EXPECT_EQ(use.m_nAbility, 1);
-    EXPECT_EQ(use.m_nCharges, 2);
+    EXPECT_EQ(use.m_nAmount, 2);
 
     // Party effects: each member its own copy; the caller's effect stays as it was.
     Messages().clear();

@@ -21,7 +21,10 @@
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
 #include "CMessageDisplayTextRef.h"
+#include "CMessageDemandServerStore.h"
+#include "CMessageReleaseServerStore.h"
 #include "CMessageSetContainerItem.h"
+#include "CMessageStoreRemoveItem.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
@@ -399,9 +402,9 @@ TEST_F(CGameContainerTest, SlotsExpiryAndCounting)
     ASSERT_EQ(Messages().size(), 1u);
     auto* pSet = dynamic_cast<CMessageSetContainerItem*>(Messages()[0].get());
     ASSERT_NE(pSet, nullptr);
-    EXPECT_EQ(pSet->m_item.m_itemId, CResRef("DMROCK"));
+    EXPECT_EQ(pSet->m_item.GetResRef(), CResRef("DMROCK"));
     EXPECT_EQ(pSet->m_nSlot, CGameContainer::SLOT_APPEND);
-    pSet->Run(&box);
+    pSet->Run();
     EXPECT_EQ(Names(box), (std::vector<std::string> { "DMROT", "DMARROW", "DMGEM", "DMROCK" }));
     // Without the message: appended, and the container is rebuilt at its next update.
     box.PlaceItemInBlankSlot(new CItem(CResRef("DMGEM"), 0, 0, 0, 0, 0), 0, 0, FALSE);
@@ -534,7 +537,7 @@ TEST_F(CGameContainerTest, PilesIconsTimeSkipsAndTheDailyCleanUp)
     ASSERT_EQ(Messages().size(), 1u);
     auto* pSet = dynamic_cast<CMessageSetContainerItem*>(Messages()[0].get());
     ASSERT_NE(pSet, nullptr);
-    EXPECT_EQ(pSet->m_item.m_itemId, CResRef("ZZKEEP"));
+    EXPECT_EQ(pSet->m_item.GetResRef(), CResRef("ZZKEEP"));
     EXPECT_EQ(pSet->m_nSlot, CGameContainer::SLOT_APPEND);
     EXPECT_EQ(pSet->m_targetId, pPile->GetId());
     // The bag's store, one unit of each entry taken, is the running game's copy from now on: it
@@ -747,7 +750,7 @@ TEST_F(CGameContainerTest, CopyGroundPilesGathersOrKeepsPlacesAndWaitsForItsArea
     ASSERT_EQ(Messages().size(), 2u);
     for (const auto& m : Messages()) {
         EXPECT_EQ(m->m_targetId, idGathered);
-        m->Run(pGathered);
+        m->Run();
     }
     EXPECT_EQ(Names(*pGathered), (std::vector<std::string> { "DMGEM", "DMROCK", "DMSWORD" }));
     // The piles of this area keep their items.
@@ -879,15 +882,22 @@ TEST_F(CGameContainerTest, InASessionAPilesBagReachesTheHostsStore)
         // The kept item of the store keeps the pile in every case; a bag left behind as well.
         EXPECT_TRUE(pPile->CompressTime(108001));
         std::vector<std::string> aRecorded;
-        for (const std::string& s : CStandInLog::Entries()) {
-            if (s.rfind("CMessageStore", 0) == 0 || s.rfind("CMessageDemandServerStore", 0) == 0
-                || s.rfind("CMessageReleaseServerStore", 0) == 0) {
-                aRecorded.push_back(s);
+        size_t nPlaced = 0;
+        const auto name = [](const CResRef& r) { return std::string(r.GetTerminated().c_str()); };
+        for (const auto& m : Messages()) {
+            if (const auto* p = dynamic_cast<const CMessageStoreRemoveItem*>(m.get())) {
+                aRecorded.push_back("CMessageStoreRemoveItem " + name(p->m_store) + " " + name(p->m_itemName));
+            } else if (const auto* p = dynamic_cast<const CMessageDemandServerStore*>(m.get())) {
+                aRecorded.push_back("CMessageDemandServerStore " + name(p->m_store));
+            } else if (const auto* p = dynamic_cast<const CMessageReleaseServerStore*>(m.get())) {
+                aRecorded.push_back("CMessageReleaseServerStore " + name(p->m_store));
+            } else if (dynamic_cast<const CMessageSetContainerItem*>(m.get()) != nullptr) {
+                nPlaced++;
             }
         }
         EXPECT_EQ(aRecorded, c.aRecorded);
         EXPECT_EQ(Names(*pPile), c.bBagStays ? std::vector<std::string> { "ZZBAG" } : std::vector<std::string> {});
-        EXPECT_EQ(Messages().size(), c.bBagStays ? 0u : 1u) << "the kept item goes to the pile";
+        EXPECT_EQ(nPlaced, c.bBagStays ? 0u : 1u) << "the kept item goes to the pile";
 
         if (c.nRole == HOST || c.nRole == HOST_HELD) {
             // The clean-up's demand was given back; a store held before stays held, its units taken.

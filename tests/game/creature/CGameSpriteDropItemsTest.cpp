@@ -10,6 +10,7 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CMessageGiveItem.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
@@ -134,7 +135,9 @@ TEST_F(CGameSpriteDropItemsTest, DropItemsByOption)
         EXPECT_EQ(p->m_quickWeapons[1].m_abilityId.m_slot, c.bButtonsEmptied ? -1 : 36);
         EXPECT_EQ(p->m_quickItems[2].m_abilityId.m_slot, c.bButtonsEmptied ? -1 : 16);
         // Outside a session the other machines are told nothing.
-        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CMessageSetEquipment").empty());
+        for (const auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+            EXPECT_EQ(dynamic_cast<const CMessageSetEquipment*>(pMessage.get()), nullptr);
+        }
     }
 }
 
@@ -225,7 +228,7 @@ TEST_F(CGameSpriteDropItemsTest, GiveItem)
         if (!gifts.empty()) {
             EXPECT_EQ(gifts[0]->m_targetId, pTarget->m_id);
             EXPECT_EQ(gifts[0]->m_callerId, pGiver->m_id);
-            EXPECT_EQ(gifts[0]->m_pItem->GetResRef(), CResRef(c.szItem));
+            EXPECT_EQ(gifts[0]->m_item.GetResRef(), CResRef(c.szItem));
         }
         EXPECT_EQ(pGiver->GiveItem(nullptr), CGameAIBase::ACTION_FAILED);
     }

@@ -13,6 +13,7 @@
 #include "CItem.h"
 #include "CItemEffectWriter.h"
 #include "CMessageHandler.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageSetSequence.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
@@ -246,7 +247,13 @@ TEST_F(CGameSpriteSelectWeaponTest, TheSequenceAndThePeersOfAChoice)
             }
         }
         EXPECT_EQ(nSequences, c.nSequences);
-        EXPECT_EQ(CStandInLog::Count(("CMessageSetEquipment " + std::to_string(m_pSprite->m_id)).c_str()),
-            c.nEquipmentMessages);
+        int nEquipment = 0;
+        for (const auto& p : messages) {
+            if (const auto* pEquipment = dynamic_cast<const CMessageSetEquipment*>(p.get())) {
+                EXPECT_EQ(pEquipment->m_targetId, m_pSprite->m_id);
+                nEquipment++;
+            }
+        }
+        EXPECT_EQ(nEquipment, c.nEquipmentMessages);
     }
 }

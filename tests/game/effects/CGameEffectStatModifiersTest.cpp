@@ -233,7 +233,7 @@ TEST_F(CGameEffectStatModifiersTest, GoldOfThePartyMember)
     EXPECT_EQ(sent[0]->m_nAmount, -120);
     EXPECT_EQ(sent[0]->m_nMode, 1);
     EXPECT_EQ(sent[0]->m_bFeedback, TRUE);
-    sent[0]->Run(nullptr);
+    sent[0]->Run();
     EXPECT_EQ(nGold, 0u);
 
     std::unique_ptr<CGameEffect> pSet(Effect({ 105, 75, 1, 0 }));

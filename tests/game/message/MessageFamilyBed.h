@@ -9,6 +9,7 @@
 // false.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +29,12 @@ public:
     class FakeNetwork : public CMessageHandler::INetwork {
     public:
         BOOL GetSessionOpen() override { return m_bOpen; }
-        BOOL GetSessionHosting() override { return FALSE; }
+        BOOL GetSessionHosting() override { return m_bHosting; }
         DWORD GetLocalPlayerID() override { return m_nLocalId; }
-        INT FindPlayerLocationByID(DWORD /*dwPlayerId*/, BOOL /*bInvisibleToo*/) override { return 0; }
+        INT FindPlayerLocationByID(DWORD dwPlayerId, BOOL /*bInvisibleToo*/) override
+        {
+            return std::find(m_aGone.begin(), m_aGone.end(), dwPlayerId) != m_aGone.end() ? -1 : 0;
+        }
         INT GetHostPlayerLocation() override { return 0; }
         DWORD GetPlayerID(INT /*nSlot*/) override { return m_nLocalId; }
         void GetPlayerName(INT /*nSlot*/, CString& sName) override { sName = "Orlen"; }
@@ -44,6 +48,9 @@ public:
         void CloseSession(BOOL /*bImmediately*/) override { }
 
         BOOL m_bOpen = TRUE;
+        BOOL m_bHosting = FALSE;
+        // Players that have left the session.
+        std::vector<DWORD> m_aGone;
         DWORD m_nLocalId = LOCAL_PLAYER;
     };
 
@@ -52,6 +59,12 @@ public:
     static constexpr LONG SENDER_PLAYER = 7;
 
     MessageFamilyBed() { m_bed.Build(); }
+    // prepare(bed) records what the test needs into the bed's set before it is built.
+    template <class F> explicit MessageFamilyBed(F prepare)
+    {
+        prepare(m_bed);
+        m_bed.Build();
+    }
     ~MessageFamilyBed()
     {
         if (g_pTavrelTessel != nullptr) {
@@ -68,6 +81,11 @@ public:
         m_network.m_bOpen = bOpen;
         g_pTavrelTessel->m_cMessageHandler.m_pNetwork = bOpen ? &m_network : nullptr;
     }
+
+    FakeNetwork& Network() { return m_network; }
+
+    // This machine hosts the fake session (or joined it).
+    void SetHosting(BOOL bHosting) { m_network.m_bHosting = bHosting; }
 
     // The sender's object writes (SENDER_PLAYER, nRemoteId); this machine maps the pair to the
     // receiver's id.

@@ -1,7 +1,10 @@
 # The action, movement, effect, script-state and projectile messages' tests. Add files with target_sources(game_tests PRIVATE ...).
+# The action, movement, effect, item, container and store messages' tests. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
+  message/CMessageContainersTest.cpp
   message/CMessageEffectsTest.cpp
+  message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
   message/CMessageProjectilesTest.cpp
   message/CMessageScriptStateTest.cpp

@@ -154,7 +154,7 @@ TEST_F(CScreenCreateCharAcceptTest, AcceptPlacesTheCharacterAndAddsItsGoldToTheP
         EXPECT_EQ(pGold->m_bFeedback, 1);
         EXPECT_EQ(pGold->m_targetId, id);
         // Outside a session the message adds the amount where it runs.
-        pGold->Run(static_cast<CGameObject*>(nullptr));
+        pGold->Run();
         EXPECT_EQ(game.m_gameSave.m_nPartyGold, nPartyGold + c.nExpectedGold);
     }
 }
@@ -179,7 +179,7 @@ TEST_F(CScreenCreateCharAcceptTest, PartyGoldMessageSetsOrAddsOutsideASession)
     for (const Case& c : aCases) {
         game.m_gameSave.m_nPartyGold = c.nBefore;
         CMessagePartyGold message(0, c.nMode, c.nAmount, -1, -1);
-        message.Run(static_cast<CGameObject*>(nullptr));
+        message.Run();
         EXPECT_EQ(game.m_gameSave.m_nPartyGold, c.nAfter)
             << "mode " << int(c.nMode) << " amount " << c.nAmount;
     }

@@ -122,7 +122,7 @@ TEST_F(COmnGameUpkeepTest, TheGoldMessageShowsItsFeedbackLineWhenAsked)
         game.m_gameSave.m_nPartyGold = 300;
         m_fx.ClearMessages();
         CMessagePartyGold message(c.bFeedback, c.nMode, c.nAmount, 7, 7);
-        message.Run(nullptr);
+        message.Run();
         EXPECT_EQ(game.m_gameSave.m_nPartyGold, c.nEnd) << c.nAmount;
         EXPECT_EQ(Lines(), c.aLines) << static_cast<int>(c.bFeedback) << " " << static_cast<int>(c.nMode);
     }
