@@ -11,4 +11,7 @@ target_sources(tkgame PRIVATE
   projectiles/CProjectileInstant.cpp
   projectiles/CProjectileSpecial.cpp
   projectiles/CProjectile_Factory.cpp
+  projectiles/CVEFVidCell.cpp
+  projectiles/CVEFVidCell_Render.cpp
+  projectiles/CVVCHash.cpp
 )
