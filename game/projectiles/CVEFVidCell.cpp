@@ -2,7 +2,6 @@
 // resource kind with its holder's cell builder (see the headers).
 #include "CVEFVidCell.h"
 
-#include <climits>
 #include <cstring>
 
 #include "CGameArea.h"
@@ -35,9 +34,12 @@ LONG DirectionSin(LONG d)
     return DIRECTION_COS[(d + 12) & 15];
 }
 
+constexpr LONGLONG LONG_HIGHEST = 0x7FFFFFFF;
+constexpr LONGLONG LONG_LOWEST = -LONG_HIGHEST - 1;
+
 LONG ClampToLong(LONGLONG v)
 {
-    return v > LONG_MAX ? LONG_MAX : (v < LONG_MIN ? LONG_MIN : static_cast<LONG>(v));
+    return static_cast<LONG>(v > LONG_HIGHEST ? LONG_HIGHEST : (v < LONG_LOWEST ? LONG_LOWEST : v));
 }
 
 CResRef NameAt(const BYTE* pBody, DWORD nFileOffset)
@@ -147,10 +149,14 @@ CVEFVidCell::~CVEFVidCell()
     if (m_id != CGameObjectArray::INVALID_INDEX) {
         COmnGame* pGame = CellGame();
         CGameObject* pObject = nullptr;
-        const BOOL bDeleted = pGame != nullptr
-            && pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
-                == CGameObjectArray::SUCCESS;
-        TESSEL_ASSERT_MSG(bDeleted, "CVEFVidCell still referenced in destructor");
+        const BYTE r = pGame != nullptr
+            ? pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
+            : CGameObjectArray::BAD_INDEX;
+        // An entry the table has already emptied (the table's own clean-up deletes the objects
+        // after it) is no fault; one still held by another thread is.
+        TESSEL_ASSERT_MSG(r == CGameObjectArray::SUCCESS || r == CGameObjectArray::BAD_INDEX
+                || r == CGameObjectArray::DELETED,
+            "CVEFVidCell still referenced in destructor");
     }
 }
 

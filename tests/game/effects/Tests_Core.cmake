@@ -18,6 +18,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectPoisonTest.cpp
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectSensesTest.cpp
+  effects/CVisualEffectTest.cpp
   effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectPetrificationTest.cpp
