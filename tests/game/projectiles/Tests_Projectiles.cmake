@@ -7,6 +7,7 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileTest.cpp
+  projectiles/CVEFVidCellRenderTest.cpp
   projectiles/CVEFVidCellTest.cpp
   projectiles/CVVCHashTest.cpp
   projectiles/ParticleDrawingTest.cpp

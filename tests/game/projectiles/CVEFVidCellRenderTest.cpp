@@ -1,0 +1,135 @@
+// CVEFVidCell drawing through the viewport's FX surface, against a naive reference drawing (the
+// frames written into a copy of the screen and the drawn pixels copied back, mirrored when
+// asked): a plain cell, one raised by its height, one lifted over its shadow, and a mirrored and
+// an unmirrored orientation.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "BamBuilder.h"
+#include "CGameArea.h"
+#include "COmnara.h"
+#include "CVEFVidCell.h"
+#include "CVidOmn.h"
+#include "CWorldFixture.h"
+#include "CreatureTestBed.h"
+#include "VidRef.h"
+
+namespace {
+
+// The fixture's sprite frame as every one of nSequences sequences.
+std::vector<BYTE> SpriteSequences(int nSequences)
+{
+    BamBuilder bam = CWorldFixture::SpriteBam();
+    for (int i = 1; i < nSequences; i++) {
+        bam.AddSequence({ 0 });
+    }
+    return bam.Bam();
+}
+
+class CVEFVidCellRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_bed.Set().Record("ZZVRSPR", "BAM", SpriteSequences(9));
+        m_bed.Build();
+        ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+        m_bed.Frame();
+    }
+    void TearDown() override { m_bed.StopDisplay(); }
+
+    CVEFVidCell* Cell()
+    {
+        auto* p = new CVEFVidCell();
+        p->SetBareAnimation(CResRef("ZZVRSPR"));
+        p->SetPosition(POS);
+        EXPECT_TRUE(p->AddToArea(&m_bed.Area(), p->m_pos, 0, CGameObject::LIST_FRONT, 0));
+        return p;
+    }
+
+    // The reference: the frames written plainly into a copy of the (uniform) screen with their
+    // centre on the cell's screen point (the shadow there, the main frame nLift above it), then
+    // every written pixel of the w x h rectangle round centre c copied to the screen, mirrored
+    // left to right in that rectangle when asked, inside the viewport.
+    VidRef::Image Reference(
+        const VidRef::Image& before, int w, int h, const CPoint& c, BOOL bMirror, BOOL bShadow, int nLift, int nRaise)
+    {
+        const VidRef::Display d(EVidFormat::RGB565);
+        const COmnara& view = m_bed.Area().m_cOmnara;
+        const VidRef::Cell cell = CWorldFixture::SpriteReference(0xFFFFFF);
+        const int x = POS.x - view.nCurrentX + view.rViewPort.left;
+        const int y = POS.y - nRaise - view.nCurrentY + view.rViewPort.top;
+        VidRef::Image scratch = before;
+        if (bShadow) {
+            VidRef::FxRender(scratch, x, y, cell, d, 0x20000 | 0x4, 0);
+        }
+        VidRef::FxRender(scratch, x, y - nLift, cell, d, 0x20000 | (bShadow ? 0x4 : 0), 128);
+        VidRef::Image screen = before;
+        const CRect& rView = view.rViewPort;
+        for (int fy = 0; fy < h; fy++) {
+            for (int fx = 0; fx < w; fx++) {
+                const int sx = x - c.x + fx;
+                const int sy = y - c.y + fy;
+                const uint32_t v = scratch.Get(sx, sy);
+                if (v == before.Get(sx, sy) || v == d.Key()) {
+                    continue;
+                }
+                const int dx = bMirror ? x - (w - c.x) + (w - 1 - fx) : sx;
+                if (dx >= rView.left && dx < rView.right && sy >= rView.top && sy < rView.bottom) {
+                    screen.Set(dx, sy, v);
+                }
+            }
+        }
+        return screen;
+    }
+
+    const CPoint POS = CPoint(260, 200);
+    CreatureTestBed m_bed;
+};
+
+TEST_F(CVEFVidCellRenderTest, DrawnAsTheReferenceDraws)
+{
+    struct SCase {
+        const char* szWhat;
+        DWORD dwDisplay;
+        LONG nOrientations;
+        LONG nOrientation;
+        LONG nHeight;
+        BOOL bShadow;
+        DWORD dwMirrorFlags;
+    };
+    const SCase cases[] = {
+        { "plain", 0, 0, 0, 0, FALSE, 0 },
+        { "plain, lifted", 0, 0, 0, 14, FALSE, 0 },
+        { "shadow under the lifted frame", 0x4, 0, 0, 14, TRUE, 0 },
+        { "mirrored orientation 12", 0x10, 16, 12, 0, FALSE, 0x10 },
+        { "orientation 4 unmirrored", 0x10, 16, 4, 0, FALSE, 0 },
+    };
+    const VidRef::Display d(EVidFormat::RGB565);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.szWhat);
+        CVEFVidCell* p = Cell();
+        p->m_body.m_dwDisplayFlags = c.dwDisplay;
+        p->m_body.m_nOrientations = c.nOrientations;
+        p->m_nComputedOrientation = c.nOrientation;
+        p->m_body.m_nHeight = c.nHeight;
+        if (c.bShadow) {
+            p->m_pShadow = std::make_unique<CVidCell>(CResRef("ZZVRSPR"), FALSE);
+        }
+        m_bed.World().FillBackSurface(9);
+        const VidRef::Image before = m_bed.BackSurface();
+        p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+        CRect rect;
+        CPoint centre;
+        p->GetRenderRect(rect, centre);
+        // Without a shadow the whole drawing stands nHeight higher; with one the frame is lifted
+        // over the shadow.
+        const VidRef::Image expected = Reference(before, rect.Width(), rect.Height(), centre,
+            c.dwMirrorFlags != 0, c.bShadow, c.bShadow ? c.nHeight : 0, c.bShadow ? 0 : c.nHeight);
+        EXPECT_EQ(VidRef::CompareImages(expected, m_bed.BackSurface(), d, "vef-cell"), "");
+        EXPECT_NE(before.aBytes, m_bed.BackSurface().aBytes);
+        delete p;
+    }
+}
+
+} // namespace
