@@ -4,6 +4,8 @@
 // short records and unusable values.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,11 +13,14 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
+#include "CRecordRecipe.h"
 #include "CResVVC.h"
+#include "CSceneArtGenerator.h"
 #include "CVEFVidCell.h"
 #include "CVidOmn.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "TestSourcePaths.h"
 #include "VVCTestRecords.h"
 #include "VidRef.h"
 
@@ -360,6 +365,48 @@ TEST_F(CVEFVidCellTest, RefusedRecords)
         delete pCell;
     }
     m_bed.StopDisplay();
+}
+
+} // namespace
+
+namespace {
+
+// The demo's spark, from its recipe and its generated BAM: a cell of rate 20, 8 mirrored
+// orientations, looping for its duration of 90, a light spot and a starting sound, not in the level
+// table (level 0), done when its duration runs out.
+TEST(CVEFVidCellDemoTest, TheDemoSparkPlaysItsDuration)
+{
+    std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/records/dmsparkv.json", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::vector<BYTE> aRecipe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<BYTE> aVvc;
+    std::vector<BYTE> aBam;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(CResVVC::RES_TYPE, aRecipe, aVvc, sError)) << sError;
+    ASSERT_TRUE(CSceneArtGenerator::Make("spark", aBam, sError)) << sError;
+    CreatureTestBed bed;
+    bed.Set().Record("DMSPARKV", "VVC", aVvc);
+    bed.Set().Record("DMSPARKB", "BAM", aBam);
+    bed.Set().Record("DMSPARKS", "WAV", CreatureTestBed::SilentWave());
+    bed.Build();
+    CResHelper<CResVVC, CResVVC::RES_TYPE> vvc { CResRef("DMSPARKV") };
+    CVEFVidCell* pCell = vvc.CreateVidCell();
+    ASSERT_NE(pCell, nullptr);
+    EXPECT_EQ(pCell->m_body.m_nFrameRate, 20);
+    EXPECT_EQ(pCell->m_body.m_nOrientations, 8);
+    EXPECT_EQ(pCell->m_body.m_dwDisplayFlags, CVEFVidCell::DISPLAY_MIRROR);
+    EXPECT_NE(pCell->m_body.m_dwSequenceFlags & CVEFVidCell::SEQ_LIGHT_SPOT, 0u);
+    EXPECT_EQ(pCell->m_nLevel, 0);
+    EXPECT_EQ(pCell->m_pMain->GetNumberSequences(FALSE), 2);
+    pCell->SetPosition(CPoint(200, 150));
+    ASSERT_TRUE(pCell->AddToArea(&bed.Area(), pCell->m_pos, 0, CGameObject::LIST_FRONT, 5));
+    EXPECT_EQ(pCell->m_sound.m_cResRef.GetResRef(), CResRef("DMSPARKS"));
+    LONG t = 5;
+    while (!pCell->IsDone() && t < 1000) {
+        pCell->Update(++t);
+    }
+    EXPECT_EQ(t, 96);
+    delete pCell;
 }
 
 } // namespace
