@@ -472,9 +472,10 @@ void CVEFVidCell::PlaySound(const CResRef& sound, BOOL bLooping, BOOL bFireForge
     if (sound.IsEmpty() || m_sound.m_cResRef.GetRes() == nullptr) {
         return;
     }
-    if (bLooping) {
-        m_sound.SetLoopingFlag(TRUE);
-    }
+    // Both settings are made for every sound: a looping duration sound must not leave the ending
+    // sound looping after it.
+    m_sound.SetFireForget(FALSE);
+    m_sound.SetLoopingFlag(bLooping ? TRUE : FALSE);
     if (bFireForget) {
         m_sound.SetFireForget(TRUE);
     }

@@ -20,6 +20,7 @@
 #include "CVidOmn.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "ErrLogCapture.h"
 #include "TestSourcePaths.h"
 #include "VVCTestRecords.h"
 #include "VidRef.h"
@@ -348,11 +349,86 @@ TEST_F(CVEFVidCellTest, ShadowNamedOrNot)
     m_bed.StopDisplay();
 }
 
+// The orientation modes (bit 0 toward the target from the cell, bit 1 the owner's facing, bit 3
+// kept, none the owner's movement) and the offset turned by the orientation with offset bit 0.
+TEST_F(CVEFVidCellTest, OrientationModesAndTurnedOffsets)
+{
+    struct SCase {
+        DWORD dwMode;
+        CPoint ptPrevious;
+        CPoint ptTarget;
+        LONG nExpected;
+    };
+    const CPoint ptOwner(200, 150);
+    const SCase cases[] = {
+        { 0x1, ptOwner, CPoint(200, 250), 0 },  // the target straight below the cell
+        { 0x1, ptOwner, CPoint(100, 150), 4 },  // to the left
+        { 0x2, ptOwner, CPoint(100, 150), 11 }, // the owner's facing
+        { 0x8, CPoint(200, 50), CPoint(100, 150), 7 }, // kept
+        { 0x0, CPoint(200, 50), CPoint(100, 150), 0 }, // moving down the screen
+        { 0x0, CPoint(300, 150), CPoint(100, 150), 4 }, // moving left
+        { 0x0, ptOwner, CPoint(100, 150), 7 },          // not moving: kept
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.dwMode);
+        CVEFVidCell cell;
+        cell.m_pos = ptOwner;
+        cell.m_nComputedOrientation = 7;
+        cell.m_body.m_dwOrientationMode = c.dwMode;
+        cell.UpdateOrientation(ptOwner, c.ptPrevious, c.ptTarget, 11);
+        EXPECT_EQ(cell.m_nComputedOrientation, c.nExpected);
+    }
+    struct SOffset {
+        DWORD dwOffsetFlags;
+        LONG nOrientation;
+        CPoint ptExpected;
+    };
+    const SOffset offsets[] = {
+        { 0, 4, CPoint(210, 145) },
+        { 1, 0, CPoint(210, 145) },
+        { 1, 4, CPoint(205, 160) },   // cos 0, sin 1000: (0 - 1000 * -5, 1000 * 10) / 1000
+        { 1, 2, CPoint(210, 153) },   // cos 707, sin 707: (7070 + 3535, 7070 - 3535) / 1000
+        { 1, 8, CPoint(190, 155) },
+    };
+    for (const SOffset& o : offsets) {
+        SCOPED_TRACE(o.nOrientation);
+        CVEFVidCell cell;
+        cell.m_body.m_nXOffset = 10;
+        cell.m_body.m_nYOffset = -5;
+        cell.m_body.m_dwOffsetFlags = o.dwOffsetFlags;
+        cell.m_nComputedOrientation = o.nOrientation;
+        cell.SetPosition(ptOwner);
+        EXPECT_EQ(cell.m_pos, o.ptExpected);
+    }
+}
+
+// "Disable VVC Sounds" plays nothing; a looping sound does not leave the next one looping.
+TEST_F(CVEFVidCellTest, SoundsAndTheirOption)
+{
+    CVEFVidCell* pCell = Place(Create("ZZPLAIN"));
+    m_bed.Game().m_cOptions.m_bDisableVVCSounds = 1;
+    pCell->PlaySound(CResRef("ZZVCEND"), TRUE, FALSE);
+    EXPECT_TRUE(pCell->m_sound.m_cResRef.GetResRef().IsEmpty());
+    m_bed.Game().m_cOptions.m_bDisableVVCSounds = 0;
+    pCell->PlaySound(CResRef("ZZVCEND"), TRUE, FALSE);
+    EXPECT_EQ(pCell->m_sound.m_cResRef.GetResRef(), CResRef("ZZVCEND"));
+    EXPECT_TRUE(pCell->m_sound.m_bLooping);
+    pCell->PlaySound(CResRef("ZZVCSTR"), FALSE, FALSE);
+    EXPECT_EQ(pCell->m_sound.m_cResRef.GetResRef(), CResRef("ZZVCSTR"));
+    EXPECT_FALSE(pCell->m_sound.m_bLooping);
+    delete pCell;
+}
+
 // Refusals: a short record makes no cell; an empty or missing animation is done at once and
 // draws nothing.
 TEST_F(CVEFVidCellTest, RefusedRecords)
 {
-    EXPECT_EQ(Create("ZZSHORT"), nullptr);
+    {
+        ErrLogCapture log;
+        EXPECT_EQ(Create("ZZSHORT"), nullptr);
+        EXPECT_EQ(log.NewLines(), 1);
+        EXPECT_NE(log.NewText().find("ZZSHORT VVC (1019): refused at byte 491"), std::string::npos) << log.NewText();
+    }
     EXPECT_EQ(Create("ZZABSENT"), nullptr);
     ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
     m_bed.Frame();
