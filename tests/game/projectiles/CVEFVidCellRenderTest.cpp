@@ -133,3 +133,58 @@ TEST_F(CVEFVidCellRenderTest, DrawnAsTheReferenceDraws)
 }
 
 } // namespace
+
+namespace {
+
+// With a light spot the ground round the cell's point is lit first (radii the spot's width and
+// height, the intensity as a grey, the area's colour there as the ambient light, dimmed by the
+// mode's lighting colour), then the frame is drawn lifted by the height; only the FX rectangle
+// (frame and spot round the larger of their centres) comes back.
+TEST_F(CVEFVidCellRenderTest, LightSpotUnderTheLiftedFrame)
+{
+    const VidRef::Display d(EVidFormat::RGB565);
+    for (LONG nHeight : { 0, 20 }) {
+        SCOPED_TRACE(nHeight);
+        CVEFVidCell* p = Cell();
+        p->m_body.m_dwSequenceFlags |= CVEFVidCell::SEQ_LIGHT_SPOT;
+        p->m_body.m_nSpotWidth = 30;
+        p->m_body.m_nSpotHeight = 20;
+        p->m_body.m_nSpotIntensity = 0x1C8; // the low byte counts
+        p->m_body.m_nHeight = nHeight;
+        m_bed.World().FillBackSurface(11);
+        const VidRef::Image before = m_bed.BackSurface();
+        p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+        CRect rect;
+        CPoint centre;
+        p->GetRenderRect(rect, centre);
+
+        const COmnara& view = m_bed.Area().m_cOmnara;
+        VidRef::Display dl(EVidFormat::RGB565);
+        dl.rgbLighting = m_bed.Mode()->GetLightingColor();
+        const VidRef::Cell cell = CWorldFixture::SpriteReference(0xFFFFFF);
+        const int x = POS.x - view.nCurrentX + view.rViewPort.left;
+        const int y = POS.y - view.nCurrentY + view.rViewPort.top;
+        VidRef::Image fx = before;
+        VidRef::DrawLightingEffect(fx, dl, VidRef::Point { 0, 0 }, VidRef::Point { x, y }, VidRef::Point { 30, 20 },
+            RGB(0xC8, 0xC8, 0xC8), m_bed.Area().GetTintColor(POS, p->m_listType));
+        VidRef::FxRender(fx, x, y - nHeight, cell, d, 0x20000, 128);
+        VidRef::Image expected = before;
+        CRect r(x - centre.x, y - centre.y, x - centre.x + rect.Width(), y - centre.y + rect.Height());
+        r.IntersectRect(&r, &view.rViewPort);
+        for (int yy = r.top; yy < r.bottom; yy++) {
+            for (int xx = r.left; xx < r.right; xx++) {
+                const uint32_t v = fx.Get(xx, yy);
+                if (v != before.Get(xx, yy) && v != d.Key()) {
+                    expected.Set(xx, yy, v);
+                }
+            }
+        }
+        EXPECT_EQ(VidRef::CompareImages(expected, m_bed.BackSurface(), d, "vef-cell-spot"), "");
+        // The rectangle holds the spot: twice its radii at least.
+        EXPECT_GE(rect.Width(), 60);
+        EXPECT_GE(rect.Height(), 40);
+        delete p;
+    }
+}
+
+} // namespace
