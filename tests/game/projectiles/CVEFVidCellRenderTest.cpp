@@ -13,25 +13,16 @@
 #include "CVidOmn.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "VVCTestRecords.h"
 #include "VidRef.h"
 
 namespace {
-
-// The fixture's sprite frame as every one of nSequences sequences.
-std::vector<BYTE> SpriteSequences(int nSequences)
-{
-    BamBuilder bam = CWorldFixture::SpriteBam();
-    for (int i = 1; i < nSequences; i++) {
-        bam.AddSequence({ 0 });
-    }
-    return bam.Bam();
-}
 
 class CVEFVidCellRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_bed.Set().Record("ZZVRSPR", "BAM", SpriteSequences(9));
+        m_bed.Set().Record("ZZVRSPR", "BAM", VVCTestRecords::SpriteSequences(9));
         m_bed.Build();
         ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
         m_bed.Frame();

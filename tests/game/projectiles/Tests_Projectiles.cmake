@@ -1,5 +1,6 @@
 # Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams;
-# particles moved and drawn on two threads (also run under the thread checker).
+# particles and visual-effect cells moved and drawn on two threads (also run under the thread
+# checker).
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   projectiles/CParticleCloudTest.cpp
@@ -9,6 +10,7 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileTest.cpp
   projectiles/CVEFVidCellRenderTest.cpp
   projectiles/CVEFVidCellTest.cpp
+  projectiles/CVEFVidCellThreadTest.cpp
   projectiles/CVVCHashTest.cpp
   projectiles/ParticleDrawingTest.cpp
   projectiles/ParticleThreadTest.cpp

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "BamBuilder.h"
+#include "CWorldFixture.h"
 #include "PlTypes.h"
 
 namespace VVCTestRecords {
@@ -82,6 +84,16 @@ inline std::vector<BYTE> File(const SVVC& v, size_t nSize = 492)
     PutName(a, 0x94, v.sEndingSound);
     a.resize(nSize, 0);
     return a;
+}
+
+// The fixture's sprite frame (CWorldFixture::SpriteBam) as every one of nSequences sequences.
+inline std::vector<BYTE> SpriteSequences(int nSequences)
+{
+    BamBuilder bam = CWorldFixture::SpriteBam();
+    for (int i = 1; i < nSequences; i++) {
+        bam.AddSequence({ 0 });
+    }
+    return bam.Bam();
 }
 
 } // namespace VVCTestRecords
