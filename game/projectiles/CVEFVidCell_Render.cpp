@@ -108,7 +108,7 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
         const BOOL bMid = options.m_bMidLevelBrighten != 0 && options.m_aAutomatedState[AUTOMATED_MID_LEVEL_BRIGHTEN] != 0;
         const BOOL bExchange = ((dwSeq & SEQ_KEEP_BRIGHTEST) == 0 && !bHigh)
             || ((dwSeq & SEQ_EXCHANGE_ALWAYS) != 0 && !bMid && !bHigh);
-        if (bExchange && (dwFlags & RENDER_BRIGHTEST) != 0) {
+        if (bExchange) {
             dwFlags = (dwFlags & ~RENDER_BRIGHTEST) | RENDER_BLEND;
         }
     }

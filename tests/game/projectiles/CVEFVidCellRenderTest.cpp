@@ -179,3 +179,38 @@ TEST_F(CVEFVidCellRenderTest, LightSpotUnderTheLiftedFrame)
 }
 
 } // namespace
+
+namespace {
+
+// The brightest flag (0x8) in 2D output: drawn brightest while the high-level brighten is on;
+// without it the flag is exchanged for blending (0x2000) unless sequence flag 0x080 keeps it;
+// with 0x100 it is exchanged even then when the mid-level brighten is off too.
+TEST_F(CVEFVidCellRenderTest, BrightestExchangedWithoutTheHighLevelBrighten)
+{
+    CGameOptions& options = m_bed.Game().m_cOptions;
+    // What the cell draws with the flags and the two brighten options.
+    auto draw = [&](DWORD dwDisplay, DWORD dwSequenceExtra, DWORD bHigh, DWORD bMid) {
+        options.m_bHighLevelBrighten = bHigh;
+        options.m_bMidLevelBrighten = bMid;
+        CVEFVidCell* p = Cell();
+        p->m_body.m_dwDisplayFlags = dwDisplay;
+        p->m_body.m_dwSequenceFlags |= dwSequenceExtra;
+        m_bed.World().FillBackSurface(13);
+        p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+        delete p;
+        return m_bed.BackSurface().aBytes;
+    };
+    const auto brightest = draw(0x8, 0, 1, 1);
+    const auto blended = draw(0x2000, 0, 1, 1);
+    const auto plain = draw(0, 0, 1, 1);
+    EXPECT_NE(brightest, blended);
+    EXPECT_NE(brightest, plain);
+    EXPECT_EQ(draw(0x8, 0, 0, 1), blended);
+    EXPECT_EQ(draw(0x8, CVEFVidCell::SEQ_KEEP_BRIGHTEST, 0, 1), brightest);
+    EXPECT_EQ(draw(0x8, CVEFVidCell::SEQ_KEEP_BRIGHTEST | CVEFVidCell::SEQ_EXCHANGE_ALWAYS, 0, 1), brightest);
+    EXPECT_EQ(draw(0x8, CVEFVidCell::SEQ_KEEP_BRIGHTEST | CVEFVidCell::SEQ_EXCHANGE_ALWAYS, 0, 0), blended);
+    options.m_bHighLevelBrighten = 1;
+    options.m_bMidLevelBrighten = 1;
+}
+
+} // namespace
