@@ -19,7 +19,6 @@
 // shadow, an overlay and a palette, a light spot, looping with a duration, rates 0 and 30, a huge
 // first sequence, an empty animation, a missing BAM, and a record one byte short.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -39,6 +38,7 @@
 #include "CreatureTestBed.h"
 #include "FuzzBedObjects.h"
 #include "FuzzCheck.h"
+#include "FuzzFolder.h"
 #include "FuzzSeeds.h"
 #include "RecordSetBuilder.h"
 #include "VVCTestRecords.h"
@@ -77,14 +77,6 @@ struct SFixture {
     std::string sVvcPath;
 };
 
-void WriteHostFile(const std::string& sPath, const BYTE* pData, size_t nSize)
-{
-    FILE* pFile = fopen(sPath.c_str(), "wb");
-    Check(pFile != nullptr);
-    Check(nSize == 0 || fwrite(pData, 1, nSize, pFile) == nSize);
-    Check(fclose(pFile) == 0);
-}
-
 SFixture& Fixture()
 {
     static SFixture* s_pFixture = nullptr;
@@ -122,61 +114,61 @@ void AddSeeds(const std::string& sCorpus)
     using VVCTestRecords::File;
     using VVCTestRecords::SVVC;
     SVVC plain;
-    plain.sAnimation = "ZZFZVA";
+    plain.animation = "ZZFZVA";
     WriteFuzzSeed(sCorpus, "seed-vvc-plain", File(plain));
     SVVC groups = plain;
-    groups.nOrientations = 1;
-    groups.nFirstSequence = 2;
-    groups.nSecondSequence = 3;
-    groups.nEndingSequence = 4;
-    groups.sStartSound = "ZZFZVW";
-    groups.sDurationSound = "ZZFZVW";
-    groups.sEndingSound = "ZZFZVW";
+    groups.orientations = 1;
+    groups.firstSequence = 2;
+    groups.secondSequence = 3;
+    groups.endingSequence = 4;
+    groups.startSound = "ZZFZVW";
+    groups.durationSound = "ZZFZVW";
+    groups.endingSound = "ZZFZVW";
     WriteFuzzSeed(sCorpus, "seed-vvc-groups", File(groups));
     SVVC turning;
-    turning.sAnimation = "ZZFZVO";
-    turning.nOrientations = 16;
-    turning.dwDisplayFlags = 0x30;
-    turning.dwOrientationMode = 0x1;
-    turning.dwOffsetFlags = 0x1;
-    turning.nXOffset = 20;
-    turning.nYOffset = -8;
+    turning.animation = "ZZFZVO";
+    turning.orientations = 16;
+    turning.displayFlags = 0x30;
+    turning.orientationMode = 0x1;
+    turning.offsetFlags = 0x1;
+    turning.xOffset = 20;
+    turning.yOffset = -8;
     WriteFuzzSeed(sCorpus, "seed-vvc-mirrored-flipped", File(turning));
-    turning.dwDisplayFlags = 0x20;
-    turning.nOrientations = 8;
+    turning.displayFlags = 0x20;
+    turning.orientations = 8;
     WriteFuzzSeed(sCorpus, "seed-vvc-flip-alone", File(turning));
     SVVC layered = plain;
-    layered.sShadow = "ZZFZVS";
-    layered.sOverlay = "ZZFZVS";
-    layered.sPalette = "MPALETTE";
-    layered.dwDisplayFlags = 0x10004;
-    layered.nHeight = 30;
+    layered.shadow = "ZZFZVS";
+    layered.overlay = "ZZFZVS";
+    layered.palette = "MPALETTE";
+    layered.displayFlags = 0x10004;
+    layered.height = 30;
     WriteFuzzSeed(sCorpus, "seed-vvc-shadow-overlay-palette", File(layered));
     SVVC spot = plain;
-    spot.dwSequenceFlags = 0x8 | 0x2 | 0x4 | 0x100;
-    spot.dwDisplayFlags = 0x8;
-    spot.nSpotWidth = 40;
-    spot.nSpotHeight = 30;
-    spot.nSpotIntensity = 200;
+    spot.sequenceFlags = 0x8 | 0x2 | 0x4 | 0x100;
+    spot.displayFlags = 0x8;
+    spot.lightSpotWidth = 40;
+    spot.lightSpotHeight = 30;
+    spot.lightSpotIntensity = 200;
     WriteFuzzSeed(sCorpus, "seed-vvc-light-spot", File(spot));
     SVVC loop = plain;
-    loop.dwSequenceFlags = 0x9;
-    loop.nDuration = 90;
+    loop.sequenceFlags = 0x9;
+    loop.duration = 90;
     WriteFuzzSeed(sCorpus, "seed-vvc-loop-duration", File(loop));
-    loop.nDuration = 0x7FFFFFFF;
+    loop.duration = 0x7FFFFFFF;
     WriteFuzzSeed(sCorpus, "seed-vvc-loop-longest", File(loop));
     for (LONG nRate : { 0, 30 }) {
         SVVC rate = plain;
-        rate.nFrameRate = nRate;
+        rate.frameRate = nRate;
         WriteFuzzSeed(sCorpus, "seed-vvc-rate" + std::to_string(nRate), File(rate));
     }
     SVVC huge = turning;
-    huge.nFirstSequence = 0x7FFFFFFF;
-    huge.nOrientation = -7;
+    huge.firstSequence = 0x7FFFFFFF;
+    huge.orientation = -7;
     WriteFuzzSeed(sCorpus, "seed-vvc-huge-sequence", File(huge));
     WriteFuzzSeed(sCorpus, "seed-vvc-empty", File(SVVC()));
     SVVC missing;
-    missing.sAnimation = "ZZNOBAM";
+    missing.animation = "ZZNOBAM";
     WriteFuzzSeed(sCorpus, "seed-vvc-missing-bam", File(missing));
     WriteFuzzSeed(sCorpus, "seed-vvc-short", File(plain, 491));
 }
@@ -201,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     }
     SFixture& f = Fixture();
     CreatureTestBed& bed = *f.pBed;
-    WriteHostFile(f.sVvcPath, pInput, nInput);
+    Check(CFuzzFolderTessel::WriteHostFile(f.sVvcPath, pInput, nInput));
     CVEFVidCell* pCell = nullptr;
     {
         CResHelper<CResVVC, CResVVC::RES_TYPE> vvc { CResRef(VVC_NAME) };

@@ -41,9 +41,9 @@ protected:
     {
         m_bed.Set().Record("ZZVEBAM", "BAM", OneSequenceBam(4));
         VVCTestRecords::SVVC v;
-        v.sAnimation = "ZZVEBAM";
-        v.nXOffset = 5;
-        v.nYOffset = -3;
+        v.animation = "ZZVEBAM";
+        v.xOffset = 5;
+        v.yOffset = -3;
         m_bed.Set().Record("ZZVEVVC", "VVC", VVCTestRecords::File(v));
         m_bed.Build();
     }

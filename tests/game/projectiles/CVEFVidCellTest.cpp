@@ -71,36 +71,36 @@ protected:
     {
         std::vector<std::pair<std::string, std::vector<BYTE>>> a;
         SVVC groups;
-        groups.sAnimation = "zzvcgrp"; // names are taken upper case
-        groups.nOrientations = 1;
-        groups.nFirstSequence = 2;
-        groups.nSecondSequence = 3;
-        groups.nEndingSequence = 4;
-        groups.sEndingSound = "ZZVCEND";
+        groups.animation = "zzvcgrp"; // names are taken upper case
+        groups.orientations = 1;
+        groups.firstSequence = 2;
+        groups.secondSequence = 3;
+        groups.endingSequence = 4;
+        groups.endingSound = "ZZVCEND";
         a.emplace_back("ZZGROUPS", VVCTestRecords::File(groups));
         SVVC loop;
-        loop.sAnimation = "ZZVCONE";
-        loop.dwSequenceFlags = 0x8 | 0x1;
+        loop.animation = "ZZVCONE";
+        loop.sequenceFlags = 0x8 | 0x1;
         a.emplace_back("ZZLOOP", VVCTestRecords::File(loop));
-        loop.nDuration = 90;
+        loop.duration = 90;
         a.emplace_back("ZZLOOP90", VVCTestRecords::File(loop));
-        loop.nDuration = 0x7FFFFFF0;
+        loop.duration = 0x7FFFFFF0;
         a.emplace_back("ZZLOOPMX", VVCTestRecords::File(loop));
         SVVC shadow;
-        shadow.sAnimation = "ZZVCSHD";
-        shadow.sShadow = "ZZVCONE";
-        shadow.dwDisplayFlags = 0x4;
-        shadow.sStartSound = "ZZVCSTR";
+        shadow.animation = "ZZVCSHD";
+        shadow.shadow = "ZZVCONE";
+        shadow.displayFlags = 0x4;
+        shadow.startSound = "ZZVCSTR";
         a.emplace_back("ZZSHADOW", VVCTestRecords::File(shadow));
-        shadow.sShadow = "";
+        shadow.shadow = "";
         a.emplace_back("ZZNOSHAD", VVCTestRecords::File(shadow));
         SVVC plain;
-        plain.sAnimation = "ZZVCSHD";
+        plain.animation = "ZZVCSHD";
         a.emplace_back("ZZPLAIN", VVCTestRecords::File(plain));
         a.emplace_back("ZZSHORT", VVCTestRecords::File(plain, 491));
         SVVC empty;
         a.emplace_back("ZZEMPTY", VVCTestRecords::File(empty));
-        empty.sAnimation = "ZZNOBAM";
+        empty.animation = "ZZNOBAM";
         a.emplace_back("ZZNOBAM", VVCTestRecords::File(empty));
         return a;
     }
