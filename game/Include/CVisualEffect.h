@@ -1,13 +1,14 @@
 // CVisualEffect: a visual effect object in an area: a VEF, VVC or BAM resource drawn at a point,
 // possibly travelling to a target object and staying with it.
 //
-// TEMPORARY stand-in (the message-families-II issue): no VEF is loaded. CreateVisualEffect records its call and its answer in CStandInLog
-// ("CVisualEffect::CreateVisualEffect <resref> <area> <x> <y> <target id> <target x> <target y>
-// <argument> <follow> <speed> = <id>") and, when the name makes an effect, puts a new effect object into the
-// game's object table (into the area's lists only with a cell, below) and answers its id. Whether a name makes an effect is
-// settable per name for tests; a name without a setting makes one when the key table holds a VVC or a BAM
-// of that name. The object keeps what its creator writes into it: target id, follow flag, speed, flags word and the
-// BAM list. The object table deletes it with the game's other objects.
+// TEMPORARY stand-in (the message-families-II issue): no VEF is loaded. CreateVisualEffect records
+// its call and its answer in CStandInLog ("CVisualEffect::CreateVisualEffect <resref> <area> <x>
+// <y> <target id> <target x> <target y> <argument> <follow> <speed> = <id>") and, when the name
+// makes an effect, puts a new effect object into the game's object table (into the area's lists
+// only with a cell, below) and answers its id. Whether a name makes an effect is settable per name
+// for tests; a name without a setting makes one when the key table holds a VVC or a BAM of that
+// name. The object keeps what its creator writes into it: target id, follow flag, speed, flags
+// word and the BAM list. The object table deletes it with the game's other objects.
 //
 // TEMPORARY (the message-families-II issue): the least owner of a visual-effect cell. A name that
 // is a VVC (type 1019), else a BAM (type 1000), builds one cell (a VVC cell, or a bare-BAM cell)
