@@ -11,6 +11,7 @@ target_sources(game_tests PRIVATE
   projectiles/CVEFVidCellRenderTest.cpp
   projectiles/CVEFVidCellTest.cpp
   projectiles/CVEFVidCellThreadTest.cpp
+  projectiles/CVEFVidCellWallTest.cpp
   projectiles/CVVCHashTest.cpp
   projectiles/ParticleDrawingTest.cpp
   projectiles/ParticleThreadTest.cpp
