@@ -12,6 +12,7 @@
 #include "PlTypes.h"
 
 class CGameEffect;
+class CVEFVidCell;
 
 template <class T, WORD TYPE>
 class CResHelper {
@@ -97,6 +98,8 @@ public:
     CGameEffect* GetEffect();
     // The WFX holder only (CResHelper<CResWFX, 5>, see CResWFX.h): a copy of the record.
     BYTE* GetWFX();
+    // The VVC holder only (CResHelper<CResVVC, 1019>, see the game's CResVVC.h): a new cell.
+    CVEFVidCell* CreateVidCell();
     // The size in memory after a demand (0 when none is held).
     DWORD GetDataSize()
     {

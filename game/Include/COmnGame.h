@@ -254,6 +254,8 @@ public:
     CPtrList m_lstCutScenePartyLocations;                        // 107 owned CGamePartyLocation
     CVVCHash m_cVVCHash;                                         // 108
     DWORD m_dwVisualEffectFlag = 0;                              // 109
+    // Visual-effect cells whose level (CVVCHash) is below this are not drawn; 0 at InitGame.
+    LONG m_nMinEffectLevel = 0;
 
     // ---- members the area code reads beside the Part's table ----
     // Game-wide combat counter (battle music while positive), set by a game message.

@@ -1,14 +1,20 @@
 // CVisualEffect: a visual effect object in an area: a VEF, VVC or BAM resource drawn at a point,
 // possibly travelling to a target object and staying with it.
 //
-// TEMPORARY stand-in (a later issue: the projectile family and visual effects): nothing is loaded
-// or drawn. CreateVisualEffect records its call and its answer in CStandInLog
-// ("CVisualEffect::CreateVisualEffect <resref> <area> <x> <y> <target id> <target x> <target y>
-// <argument> <follow> <speed> = <id>") and, when the name makes an effect, puts a new effect object into the
-// game's object table (not into the area's lists) and answers its id. Whether a name makes an effect is
-// settable per name for tests; a name without a setting makes one when the key table holds a BAM of that
-// name. The object keeps what its creator writes into it: target id, follow flag, speed, flags word and the
-// BAM list. The object table deletes it with the game's other objects.
+// TEMPORARY stand-in (the message-families-II issue): no VEF is loaded. CreateVisualEffect records
+// its call and its answer in CStandInLog ("CVisualEffect::CreateVisualEffect <resref> <area> <x>
+// <y> <target id> <target x> <target y> <argument> <follow> <speed> = <id>") and, when the name
+// makes an effect, puts a new effect object into the game's object table (into the area's lists
+// only with a cell, below) and answers its id. Whether a name makes an effect is settable per name
+// for tests; a name without a setting makes one when the key table holds a VVC or a BAM of that
+// name. The object keeps what its creator writes into it: target id, follow flag, speed, flags
+// word and the BAM list. The object table deletes it with the game's other objects.
+//
+// TEMPORARY (the message-families-II issue): the least owner of a visual-effect cell. A name that
+// is a VVC (type 1019), else a BAM (type 1000), builds one cell (a VVC cell, or a bare-BAM cell)
+// placed at the point; the effect then enters the area too, and its AIUpdate moves the cell,
+// updates it with the effect's update count and deletes the cell and itself when the cell is done
+// (not while the game is frozen for another object).
 #pragma once
 
 #include "CGameObject.h"
@@ -35,6 +41,9 @@ public:
     static LONG CreateVisualEffect(CString sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
         const CPoint& ptTarget, LONG nArgument, BOOL bFollow, LONG nSpeed);
 
+    // The cell's update (see the header comment); nothing without a cell.
+    void AIUpdate() override;
+
     // Every component takes the object's component counter. TEMPORARY (VEF visual effects, the
     // falling projectile, and the door, world-state, screen, dialog, sound, appearance and
     // global-list messages): the object has no components yet; the call is recorded in
@@ -55,8 +64,15 @@ public:
     DWORD m_dwFlags;
     // The key-table entries (CKeyTableEntry*) of the BAMs to show in turn; owned, NULL when none.
     CPtrList* m_pBAMList;
+    // The cell this effect owns (CGameObjectArray::INVALID_INDEX: none) and the effect's count of
+    // its own updates, with its position at the previous one.
+    LONG m_cellId;
+    LONG m_nUpdateCount;
+    CPoint m_posPrevious;
 
 private:
+    // Builds and places the cell of the name at pos (a VVC, else a BAM); FALSE when none is made.
+    BOOL PlaceCell(const CResRef& name, CGameArea* pArea, const CPoint& pos);
     static LONG MakeEffect(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
         const CPoint& ptTarget, BOOL bFollow, LONG nSpeed);
 };

@@ -324,9 +324,9 @@ void CGameSprite::RemoveFromArea()
             pGame->GetObjectArray().ReleaseDeny(idMaster, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
     }
-    // 4. TEMPORARY (a later issue: the projectile family and visual effects, whose effect object
-    // removes itself from its area and the object table): the attached visual-effect object is
-    // only forgotten.
+    // 4. TEMPORARY (the message-families-II issue: the visual effects, whose effect object removes
+    // itself from its area and the object table): the attached visual-effect object is only
+    // forgotten.
     if (m_nVisualEffectId != CGameObjectArray::INVALID_INDEX) {
         m_bRefreshStats = TRUE;
         m_nVisualEffectId = CGameObjectArray::INVALID_INDEX;

@@ -212,7 +212,7 @@ BOOL CGameSprite::RebuildDerivedStats()
         m_derivedStats.m_nStat56 = GetBackstabMultiplier();
         m_derivedStats.m_nStat57 = GetLayOnHandsAmount();
         ResetAIType();
-        // TEMPORARY (a later issue: the built-in projectile family and visual-effect cells): the
+        // TEMPORARY (the message-families-II issue: the visual effects and their parts): the
         // visual-effect object's components are reset here once it has them.
         m_bonusStats.Clear();
         bResult = m_equipedEffects.Process(this) && bResult;

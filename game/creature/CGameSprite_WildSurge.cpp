@@ -26,6 +26,8 @@
 #include "CScreenWorld.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
+#include "CResVVC.h"
+#include "CVEFVidCell.h"
 #include "CVisualEffect.h"
 #include "CWildSurgeModifiers.h"
 #include "afx/CPtrList.h"
@@ -158,11 +160,17 @@ LONG SurgeDebugNumber()
     return 0;
 }
 
-// TEMPORARY (the projectile-family issue: VVC visual cells): no VVC can be built yet, so the flags
-// bit of a visual is 1, as for a VVC that cannot be built.
-BOOL SurgeVisualFlag(const CResRef& /*visual*/)
+// Bit 0 (loop) of the sequence flags of the cell the visual's VVC builds; 1 when none can be built.
+BOOL SurgeVisualFlag(const CResRef& visual)
 {
-    return TRUE;
+    CResHelper<CResVVC, CResVVC::RES_TYPE> vvc(visual);
+    CVEFVidCell* pCell = vvc.CreateVidCell();
+    if (pCell == nullptr) {
+        return TRUE;
+    }
+    const BOOL bFlag = (pCell->m_body.m_dwSequenceFlags & CVEFVidCell::SEQ_LOOP) != 0;
+    delete pCell;
+    return bFlag;
 }
 
 // What one pass keeps.

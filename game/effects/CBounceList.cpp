@@ -158,9 +158,9 @@ void CBounceList::Process(CGameSprite* pSprite)
 
 void CBounceList::PlayTurningAnimation(CGameSprite* pSprite, const CPoint& ptSender)
 {
-    // TEMPORARY (a later issue: the projectile family and visual effects): the turning animation
-    // "spsturni" is recorded with its place and sequence (the 16-way direction to the last
-    // sender); nothing is drawn.
+    // TEMPORARY (the message-families-II issue: the visual effects and their parts): the turning
+    // animation "spsturni" is recorded with its place and sequence (the 16-way direction to the
+    // last sender); nothing is drawn.
     const CPoint pos = pSprite->GetPos();
     CStandInLog::Add("CBounceList spsturni %ld %ld %ld %d", static_cast<long>(pSprite->m_id),
         static_cast<long>(pos.x), static_cast<long>(pos.y),

@@ -1,5 +1,4 @@
-// CVisualEffect (TEMPORARY (a later issue: the projectile family and visual effects); see the
-// header).
+// CVisualEffect (TEMPORARY (the message-families-II issue); see the header).
 #include "CVisualEffect.h"
 
 #include <map>
@@ -10,6 +9,9 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CKeyTable.h"
+#include "CResVVC.h"
+#include "CScreenWorld.h"
+#include "CVEFVidCell.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -17,6 +19,14 @@
 
 namespace {
 constexpr WORD RESTYPE_BAM = 1000;
+
+// While the game is frozen only the exempt object updates.
+BOOL FrozenForOthers(LONG id)
+{
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    return pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load() != 0
+        && pWorld->m_tickState.nFreezeExemptId.load() != id;
+}
 
 std::mutex s_resultsLock;
 std::map<std::string, BOOL>& Results()
@@ -38,6 +48,9 @@ CVisualEffect::CVisualEffect()
     , m_nSpeed(-1)
     , m_dwFlags(0)
     , m_pBAMList(NULL)
+    , m_cellId(CGameObjectArray::INVALID_INDEX)
+    , m_nUpdateCount(0)
+    , m_posPrevious(-1, -1)
 {
     m_objectType = TYPE_NONE;
 }
@@ -73,7 +86,9 @@ LONG CVisualEffect::MakeEffect(const CString& sResRef, CGameArea* pArea, const C
         if (it != Results().end()) {
             bMakes = it->second;
         } else {
-            bMakes = g_pTessel->cDimm.GetKeyTable()->FindKey(CResRef(sResRef), RESTYPE_BAM) != NULL;
+            CKeyTable* pKeys = g_pTessel->cDimm.GetKeyTable();
+            bMakes = pKeys->FindKey(CResRef(sResRef), RESTYPE_BAM) != NULL
+                || pKeys->FindKey(CResRef(sResRef), CResVVC::RES_TYPE) != NULL;
         }
     }
     if (!bMakes) {
@@ -91,7 +106,72 @@ LONG CVisualEffect::MakeEffect(const CString& sResRef, CGameArea* pArea, const C
         delete pEffect;
         return CGameObjectArray::INVALID_INDEX;
     }
+    if (pEffect->PlaceCell(CResRef(sResRef), pArea, pos)) {
+        pEffect->CGameObject::AddToArea(pArea, pos, 0, CGameObject::LIST_FRONT);
+    }
     return id;
+}
+
+BOOL CVisualEffect::PlaceCell(const CResRef& name, CGameArea* pArea, const CPoint& pos)
+{
+    CKeyTable* pKeys = g_pTessel != nullptr ? g_pTessel->cDimm.GetKeyTable() : nullptr;
+    if (pKeys == nullptr || name.IsEmpty()) {
+        return FALSE;
+    }
+    CVEFVidCell* pCell = nullptr;
+    if (pKeys->FindKey(name, CResVVC::RES_TYPE) != NULL) {
+        CResHelper<CResVVC, CResVVC::RES_TYPE> vvc(name);
+        pCell = vvc.CreateVidCell();
+    } else if (pKeys->FindKey(name, RESTYPE_BAM) != NULL) {
+        pCell = new CVEFVidCell();
+        pCell->SetBareAnimation(name);
+    }
+    if (pCell == nullptr) {
+        return FALSE;
+    }
+    pCell->UpdateOrientation(pos, pos, m_ptTarget, 0);
+    pCell->SetPosition(pos);
+    if (!pCell->AddToArea(pArea, pCell->m_pos, 0, CGameObject::LIST_FRONT, m_nUpdateCount)) {
+        return FALSE; // the cell deleted itself
+    }
+    m_cellId = pCell->m_id;
+    m_posPrevious = pos;
+    return TRUE;
+}
+
+void CVisualEffect::AIUpdate()
+{
+    if (m_cellId == CGameObjectArray::INVALID_INDEX || FrozenForOthers(m_id)) {
+        return;
+    }
+    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+    if (pGame == NULL) {
+        return;
+    }
+    m_nUpdateCount++;
+    CGameObjectArray& table = pGame->GetObjectArray();
+    CGameObject* pObject = nullptr;
+    if (table.GetDeny(m_cellId, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
+        != CGameObjectArray::SUCCESS) {
+        return;
+    }
+    auto* pCell = static_cast<CVEFVidCell*>(pObject);
+    pCell->UpdateOrientation(m_pos, m_posPrevious, m_ptTarget, 0);
+    pCell->SetPosition(m_pos);
+    pCell->Update(m_nUpdateCount);
+    m_posPrevious = m_pos;
+    const BOOL bDone = pCell->IsDone();
+    table.ReleaseDeny(m_cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    if (!bDone) {
+        return;
+    }
+    delete pCell; // leaves its area and the table
+    m_cellId = CGameObjectArray::INVALID_INDEX;
+    RemoveFromArea();
+    if (table.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
+        == CGameObjectArray::SUCCESS) {
+        delete this;
+    }
 }
 
 void CVisualEffect::SetStandInResult(const CString& sResRef, BOOL bMakesEffect)

@@ -17,4 +17,7 @@ target_sources(tkgame PRIVATE
   projectiles/CProjectileLightning.cpp
   projectiles/CProjectileVolley.cpp
   projectiles/CProjectile_Factory.cpp
+  projectiles/CVEFVidCell.cpp
+  projectiles/CVEFVidCell_Render.cpp
+  projectiles/CVVCHash.cpp
 )

@@ -12,6 +12,7 @@
 #include "CResSpell.h"
 #include "CResStore.h"
 #include "CResUI.h"
+#include "CResVVC.h"
 #include "CResWED.h"
 #include "CResWorldMap.h"
 
@@ -50,6 +51,9 @@ CRes* AllocGameResObject(WORD nType)
 
     case CResEffect::RES_TYPE:
         return new CResEffect();
+
+    case CResVVC::RES_TYPE:
+        return new CResVVC();
 
     case CResCHR::RES_TYPE:
         return new CResCHR();

@@ -337,6 +337,7 @@ void COmnGame::InitGame()
         g_pTessel->EnginesGameInit();
     }
     m_cButtonArray.SetState(0);
+    m_nMinEffectLevel = 0;
     if (pVidMode != nullptr) {
         pVidMode->SetLightingColor(0xFFFFFF);
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -465,6 +466,58 @@ TEST(CRecordRecipeTest, ProjectilesAreRecordsOfTheirKindsSize)
         SCOPED_TRACE(szBad);
         sError.clear();
         EXPECT_FALSE(CRecordRecipe::Make(1021, RecordRecipeText(szBad), a, sError));
+        EXPECT_FALSE(sError.empty());
+    }
+}
+
+// A visual-effect cell: 492 bytes, each field at its offset, names zero-filled; orientations,
+// orientation and frame rate outside what the cell uses, too-long names and unknown members are
+// refused.
+TEST(CRecordRecipeTest, VisualCellsAreWrittenFieldByField)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1019,
+        RecordRecipeText(R"({ "animation": "ZZSPARK", "shadow": "ZZSHADE", "displayFlags": 65552,
+            "sequenceFlags": 11, "xOffset": -4, "yOffset": 6, "offsetFlags": 1, "frameRate": 20,
+            "orientations": 8, "orientation": 3, "orientationMode": 2, "palette": "ZZPAL", "height": 12,
+            "lightSpotWidth": 24, "lightSpotHeight": 18, "lightSpotIntensity": 160, "duration": 90,
+            "firstSequence": 2, "secondSequence": 3, "currentSequence": 1, "startSound": "ZZSTART",
+            "durationSound": "ZZHUM", "overlay": "ZZTOP", "endingSequence": 4, "endingSound": "ZZEND" })"),
+        a, sError))
+        << sError;
+    ASSERT_EQ(a.size(), 492u);
+    EXPECT_EQ(std::memcmp(a.data(), "VVC V1.0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x08], "ZZSPARK\0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x10], "ZZSHADE\0", 8), 0);
+    struct SField {
+        size_t nOffset;
+        DWORD nValue;
+    };
+    const SField fields[] = { { 0x18, 0x10010 }, { 0x20, 11 }, { 0x28, 0xFFFFFFFC }, { 0x2C, 6 }, { 0x30, 1 },
+        { 0x34, 20 }, { 0x38, 8 }, { 0x3C, 3 }, { 0x40, 2 }, { 0x4C, 12 }, { 0x50, 24 }, { 0x54, 18 },
+        { 0x58, 160 }, { 0x5C, 90 }, { 0x68, 2 }, { 0x6C, 3 }, { 0x70, 1 }, { 0x90, 4 } };
+    for (const SField& f : fields) {
+        EXPECT_EQ(ReadUint32LE(&a[f.nOffset]), f.nValue) << f.nOffset;
+    }
+    EXPECT_EQ(std::memcmp(&a[0x44], "ZZPAL\0\0\0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x78], "ZZSTART\0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x80], "ZZHUM\0\0\0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x88], "ZZTOP\0\0\0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x94], "ZZEND\0\0\0", 8), 0);
+    EXPECT_EQ(std::count(a.begin() + 0x9C, a.end(), 0), 492 - 0x9C);
+    // The defaults: drawn, rate 15, first sequence 1.
+    ASSERT_TRUE(CRecordRecipe::Make(1019, RecordRecipeText(R"({ "animation": "ZZSPARK" })"), a, sError)) << sError;
+    EXPECT_EQ(ReadUint32LE(&a[0x20]), 8u);
+    EXPECT_EQ(ReadUint32LE(&a[0x34]), 15u);
+    EXPECT_EQ(ReadUint32LE(&a[0x68]), 1u);
+
+    for (const char* szBad : { R"({ "orientations": 5 })", R"({ "orientation": 16 })", R"({ "frameRate": 0 })",
+             R"({ "frameRate": 30 })", R"({ "animation": "ZZTOOLONGNAME" })", R"({ "colour": 1 })",
+             R"({ "duration": 4294967296 })" }) {
+        SCOPED_TRACE(szBad);
+        sError.clear();
+        EXPECT_FALSE(CRecordRecipe::Make(1019, RecordRecipeText(szBad), a, sError));
         EXPECT_FALSE(sError.empty());
     }
 }

@@ -11,6 +11,7 @@
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CProWriter.h"
+#include "CVvcWriter.h"
 #include "CSplWriter.h"
 #include "CStoWriter.h"
 #include "CWedWriter.h"
@@ -1046,6 +1047,52 @@ BOOL MakeProjectile(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     return CProWriter::Write(pro, aOut, sError);
 }
 
+// ---- VVC ------------------------------------------------------------------------------------
+
+// A visual-effect cell: the writer's fields by their names, each range-checked for its width;
+// orientations 0, 1, 8 or 16, orientation 0-15, frame rate 1-29.
+BOOL MakeVisualCell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CVvcWriter::SVvc v;
+    CFields f(j, "visual cell");
+    f.Name("animation", v.animation);
+    f.Name("shadow", v.shadow);
+    f.Int("displayFlags", v.displayFlags);
+    f.Int("sequenceFlags", v.sequenceFlags);
+    f.Int("xOffset", v.xOffset);
+    f.Int("yOffset", v.yOffset);
+    f.Int("offsetFlags", v.offsetFlags);
+    f.Int("frameRate", v.frameRate);
+    f.Int("orientations", v.orientations);
+    f.Int("orientation", v.orientation);
+    f.Int("orientationMode", v.orientationMode);
+    f.Name("palette", v.palette);
+    f.Int("height", v.height);
+    f.Int("lightSpotWidth", v.lightSpotWidth);
+    f.Int("lightSpotHeight", v.lightSpotHeight);
+    f.Int("lightSpotIntensity", v.lightSpotIntensity);
+    f.Int("duration", v.duration);
+    f.Int("firstSequence", v.firstSequence);
+    f.Int("secondSequence", v.secondSequence);
+    f.Int("currentSequence", v.currentSequence);
+    f.Name("startSound", v.startSound);
+    f.Name("durationSound", v.durationSound);
+    f.Name("overlay", v.overlay);
+    f.Int("endingSequence", v.endingSequence);
+    f.Name("endingSound", v.endingSound);
+    f.Finish();
+    if (v.orientations != 0 && v.orientations != 1 && v.orientations != 8 && v.orientations != 16) {
+        throw SRecipeError("visual cell.orientations must be 0, 1, 8 or 16");
+    }
+    if (v.orientation < 0 || v.orientation > 15) {
+        throw SRecipeError("visual cell.orientation must be 0 to 15");
+    }
+    if (v.frameRate < 1 || v.frameRate > 29) {
+        throw SRecipeError("visual cell.frameRate must be 1 to 29");
+    }
+    return CVvcWriter::Write(v, aOut, sError);
+}
+
 // ---- CHU ------------------------------------------------------------------------------------
 
 // One control: the common part, "kind" (button, slider, edit, textDisplay, label, scrollBar) and
@@ -1285,6 +1332,8 @@ BOOL CRecordRecipe::Make(
             return MakeCharacter(j, aOut, sError);
         case 1021:
             return MakeProjectile(j, aOut, sError);
+        case 1019:
+            return MakeVisualCell(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;

@@ -283,6 +283,52 @@ BOOL MakeArrow(std::vector<BYTE>& aOut, std::string& sError)
     return Finish(writer, ScenePalette(), aOut, sError);
 }
 
+// The spark: two sequences of six 32 x 32 frames round (16, 24): a burst of eight rays that grows
+// (sequence 0), then a ring of points that fades outward (sequence 1), in the scene palette's pale
+// ramp (64 + 0 to 11).
+BOOL MakeSpark(std::vector<BYTE>& aOut, std::string& sError)
+{
+    constexpr int W = 32;
+    CBamWriter writer;
+    writer.SetCompressedIndex(0);
+    for (int nSequence = 0; nSequence < 2; nSequence++) {
+        std::vector<WORD> aSequence;
+        for (int nFrame = 0; nFrame < 6; nFrame++) {
+            std::vector<BYTE> a(static_cast<size_t>(W) * W, 0);
+            for (int y = 0; y < W; y++) {
+                for (int x = 0; x < W; x++) {
+                    const int dx = x - 16;
+                    const int dy = (y - 16) * 4 / 3;
+                    const int r2 = dx * dx + dy * dy;
+                    BYTE v = 0;
+                    if (nSequence == 0) {
+                        const int nReach = 4 + nFrame * 2;
+                        const bool bRay = dx == 0 || dy == 0 || dx == dy || dx == -dy;
+                        if ((bRay && r2 <= nReach * nReach) || r2 <= 4) {
+                            v = static_cast<BYTE>(64 + 11 - (r2 * 8) / (nReach * nReach + 1));
+                        }
+                    } else {
+                        const int nRing = 6 + nFrame * 2;
+                        if (r2 >= (nRing - 1) * (nRing - 1) && r2 <= nRing * nRing && (x + y) % 2 == 0) {
+                            v = static_cast<BYTE>(64 + 11 - nFrame * 2);
+                        }
+                    }
+                    a[static_cast<size_t>(y) * W + x] = v;
+                }
+            }
+            DWORD nIndex = 0;
+            if (!writer.AddRleFrame(W, W, 16, 24, a.data(), &nIndex, sError)) {
+                return FALSE;
+            }
+            aSequence.push_back(static_cast<WORD>(nIndex));
+        }
+        if (!writer.AddSequence(aSequence, sError)) {
+            return FALSE;
+        }
+    }
+    return Finish(writer, ScenePalette(), aOut, sError);
+}
+
 // 8 x 8 ordered-dither thresholds (0 to 63).
 const BYTE BAYER[8][8] = {
     { 0, 32, 8, 40, 2, 34, 10, 42 },
@@ -445,6 +491,9 @@ BOOL CSceneArtGenerator::Make(const std::string& sKind, std::vector<BYTE>& aOut,
     }
     if (sKind == "arrow") {
         return MakeArrow(aOut, sError);
+    }
+    if (sKind == "spark") {
+        return MakeSpark(aOut, sError);
     }
     sError = "unknown scene sprite \"" + sKind + "\"";
     return FALSE;

@@ -38,7 +38,7 @@ public:
     static constexpr int DIGIT_FRAMES = 11;
 
     // The BAM of the named kind ("walker", "pointer", "digits", "digitsAmber", "digitsRed",
-    // "visCells", "locator", "arrow"); FALSE
+    // "visCells", "locator", "arrow", "spark"); FALSE
     // with sError for another name.
     static BOOL Make(const std::string& sKind, std::vector<BYTE>& aOut, std::string& sError, BOOL bHeaderOnly = FALSE);
 

@@ -20,6 +20,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectPortraitTest.cpp
   effects/CGameEffectScreenTest.cpp
   effects/CGameEffectSensesTest.cpp
+  effects/CVisualEffectTest.cpp
   effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectPetrificationTest.cpp

@@ -1,6 +1,7 @@
 # Projectiles: delivery, the factory and the PRO records, the travelling BAM projectile, beams,
-# the area-of-effect projectile, the 3D fireball; particles, fireballs and armed area projectiles
-# ticked and drawn on two threads (also run under the thread checker).
+# the built-in family, the area-of-effect projectile, the 3D fireball, visual-effect cells; particles,
+# fireballs, armed area projectiles and cells ticked and drawn on two threads (also run under the
+# thread checker).
 # Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   projectiles/AreaProjectileThreadTest.cpp
@@ -13,6 +14,11 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileFamilyTest.cpp
   projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp
+  projectiles/CVEFVidCellRenderTest.cpp
+  projectiles/CVEFVidCellTest.cpp
+  projectiles/CVEFVidCellThreadTest.cpp
+  projectiles/CVEFVidCellWallTest.cpp
+  projectiles/CVVCHashTest.cpp
   projectiles/FireballThreadTest.cpp
   projectiles/ParticleDrawingTest.cpp
   projectiles/ParticleThreadTest.cpp

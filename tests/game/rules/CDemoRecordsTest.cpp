@@ -25,6 +25,7 @@
 #include "CResStore.h"
 #include "CResText.h"
 #include "CResUI.h"
+#include "CResVVC.h"
 #include "CResWED.h"
 #include "CRuleTables.h"
 #include "CSpell.h"
@@ -34,6 +35,7 @@
 #include "GameResFactory.h"
 #include "RuleNumbers.h"
 #include "CTestTessel.h"
+#include "CVEFVidCell.h"
 #include "CVidCell.h"
 #include "TempDir.h"
 #include "stream/ByteOrder.h"
@@ -419,6 +421,21 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             ASSERT_NE(pBam->m_pAnimation, nullptr);
             EXPECT_EQ(Name(pBam->m_pAnimation->m_cResCell.GetResRef()), j["animation"].get<std::string>());
             EXPECT_EQ(pBam->m_pAnimation->GetNumberSequences(FALSE), 9);
+        } else if (sKind == "VVC") {
+            // A visual-effect cell of the recipe's timing and look, with its BAM.
+            CResHelper<CResVVC, CResVVC::RES_TYPE> helper(res);
+            std::unique_ptr<CVEFVidCell> pCell(helper.CreateVidCell());
+            ASSERT_NE(pCell, nullptr);
+            EXPECT_EQ(Name(pCell->m_body.m_animation), j["animation"].get<std::string>());
+            EXPECT_EQ(pCell->m_body.m_nFrameRate, j["frameRate"].get<LONG>());
+            EXPECT_EQ(pCell->m_body.m_nOrientations, j["orientations"].get<LONG>());
+            EXPECT_EQ(pCell->m_body.m_dwDisplayFlags, j["displayFlags"].get<DWORD>());
+            EXPECT_EQ(pCell->m_body.m_dwSequenceFlags, j["sequenceFlags"].get<DWORD>());
+            EXPECT_EQ(pCell->m_body.m_nDuration, j["duration"].get<LONG>());
+            EXPECT_EQ(Name(pCell->m_body.m_startSound), j["startSound"].get<std::string>());
+            EXPECT_EQ(pCell->m_nLevel, 0); // not in the level table
+            ASSERT_NE(pCell->m_pMain, nullptr);
+            EXPECT_EQ(pCell->m_pMain->GetNumberSequences(FALSE), 2);
         } else if (sKind == "WMP") {
             // The world map's own tests read the demo map field by field.
         } else {

@@ -23,6 +23,7 @@
 #include "CResTile.h"
 #include "CResUI.h"
 #include "CResWED.h"
+#include "CResVVC.h"
 #include "CResWFX.h"
 #include "CResWorldMap.h"
 #include "CTavrelTessel.h"
@@ -59,7 +60,7 @@ const SType GAME_TYPES[] = {
     { 1016, "EFF", Is<CResEffect> },
     { 1017, "BS", Is<CResText> },
     { 1018, "CHR", Is<CResCHR> },
-    { 1019, "VVC", Is<CResWFX> },
+    { 1019, "VVC", Is<CResVVC> },
     { 1020, "VEF", Is<CResWFX> },
     { 1021, "PRO", Is<CResWFX> },
     { 1022, "BIO", Is<CResBIO> },
@@ -148,8 +149,11 @@ TEST(CTavrelTesselResTypesTest, EffectRecordsOfOneNameAreDistinct)
     EXPECT_NE(pVvc, pVef);
     EXPECT_NE(pVef, pPro);
     EXPECT_NE(pVvc, pPro);
-    for (CRes* p : { pVvc, pVef, pPro }) {
+    EXPECT_TRUE(Is<CResVVC>(pVvc));
+    for (CRes* p : { pVef, pPro }) {
         EXPECT_TRUE(Is<CResWFX>(p));
+    }
+    for (CRes* p : { pVvc, pVef, pPro }) {
         app.cDimm.ReleaseResObject(p);
     }
 }
