@@ -36,8 +36,6 @@ const char* const SPELLS_HOUND = "DMBRIAR";
 constexpr SHORT ACTION_CAST_UNPREPARED = 191;
 constexpr SHORT ACTION_CAST_UNPREPARED_POINT = 192;
 constexpr SHORT ACTION_WALK_TO = 23;
-// The object type of an armed area projectile (a trap laid by a spell).
-constexpr BYTE TYPE_AREA_PROJECTILE = 0x50;
 constexpr DWORD STATE_ASLEEP = 0x1;
 constexpr DWORD STATE_INVISIBLE = 0x10;
 constexpr DWORD STATE_POISONED = 0x4000;
@@ -384,8 +382,8 @@ void CDemoDirector::WatchSummonsAndSnare(COmnGame* pGame, CGameArea* pArea)
             continue;
         }
         bHound = bHound || IsCreatureNamed(pObject, SPELLS_HOUND);
-        if (pObject->GetObjectType() == TYPE_AREA_PROJECTILE) {
-            bSnareArmed = bSnareArmed || static_cast<CProjectileArea*>(pObject)->m_bArmed;
+        if (auto* pSnare = dynamic_cast<CProjectileArea*>(pObject)) {
+            bSnareArmed = bSnareArmed || pSnare->m_bArmed;
         }
         bFireball = bFireball || dynamic_cast<CGameFireball3d*>(pObject) != nullptr;
         Unshare(pGame, id);

@@ -2402,12 +2402,15 @@ xvfb-opcodes)
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-opcodes
   set_option "Demo Spells" 1 "$RUN/Tavrel.ini"
-  set_option "Demo Archery" 0 "$RUN/Tavrel.ini"
+  set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
   start +newgame
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
   "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
   LOG="$RUN/Tavrel.log"
+  # The archery practice first: the straw dummy, hostile, stands by the courtyard; once the scout
+  # has shot it down only Rook is an enemy, far from where the party goes.
+  wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
   quick_save_key
   SAVE="$RUN/save/000000001-Quick-Save"
   # The snare lies at area (700, 330), window (680, 205); its explosion's radius of 96 (72 rows
@@ -2416,11 +2419,17 @@ xvfb-opcodes)
   BLAST="584 133 777 278"
   FIRE='r>=220,g>=90,b<=80,r>g+40'
   fire_pixels() { count_pixels $BLAST "$FIRE"; }
-  # 1. The whole party ("=") out of the enemies' sight.
+  # 1. The whole party ("=") out of the enemies' sight, to the courtyard's north side (area 620,
+  # 220; window 600, 95): far from Rook and the dummy, outside the snare's reach, the witch and Ned
+  # still in sight (creatures nobody sees are not kept busy).
   nGroups=$(count_lines '^COmnButtonArray: state 109$')
   "$XPROBE" --title "$TITLE" move 400 300 key equal >/dev/null || fail "= could not be sent"
   wait_for_more "$LOG" '^COmnButtonArray: state 109$' "$nGroups" "$PATIENCE" || fail "= did not select the party"
-  walk_out_of_sight
+  for nX in 600 606; do
+    pointer_to "$nX" 95 "the courtyard's north side"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on the courtyard could not be sent"
+    sleep 1
+  done
   # 2. The snare armed: Quick Save until one is done (a save is refused while the snare flies).
   wait_for "$LOG" 'TKMain: area projectile armed in DMAR01$' "$PATIENCE" || fail "the snare was never armed"
   nFireBefore=$(fire_pixels)
