@@ -13,7 +13,7 @@
 #include "CMessageCreateVisualEffect.h"
 #include "CMessageFireProjectile.h"
 #include "COmnGame.h"
-#include "CProjectileSpecial.h"
+#include "CProjectileAnimations.h"
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 #include "EffectOpcodeSupport.h"
@@ -43,9 +43,8 @@ const char* const GLOW_ANIMATIONS[8]
 // The creature flag that keeps an attached visual effect away.
 constexpr DWORD CREATURE_FLAG_NO_ATTACHED_VISUAL = 0x800;
 
-// Where the constructor numbers of the projectile objects go in the stand-in classes: the frame
-// rate 8 first, then the object's own numbers.
-constexpr LONG OBJECT_FRAME_RATE = 8;
+// The draw flags of the spell-hit and glow animations.
+constexpr DWORD OBJECT_DRAW_FLAGS = 8;
 
 BOOL SessionOpen()
 {
@@ -58,15 +57,9 @@ CResRef AreaName(CGameArea* pArea)
 }
 
 // A spell-hit object (animation, sound, second animation or empty, 8, 0).
-CProjectileSpecial* NewSpellHit(const CGameEffectVisualSpellHit::SHitPicture& picture)
+CProjectileShape* NewSpellHit(const CGameEffectVisualSpellHit::SHitPicture& picture)
 {
-    auto* p = new CProjectileSpecial119();
-    p->m_names[0] = picture.animation;
-    p->m_names[1] = picture.second;
-    p->m_names[2] = picture.sound;
-    p->m_values[0] = OBJECT_FRAME_RATE;
-    p->m_values[1] = 0;
-    return p;
+    return new CProjectileShape(picture.animation, picture.sound, picture.second, OBJECT_DRAW_FLAGS, 0);
 }
 
 // The visual at the point for the creature, here and on the other machines (height 0).
@@ -80,24 +73,19 @@ void CreateVisualAtPoint(const char* szVisual, CGameArea* pArea, const CPoint& p
 // The overlay of the gradient placed at (x, y - 2).
 void PlaceOverlay(BYTE nGradient, CGameArea* pArea, const CPoint& point, CGameSprite& sprite)
 {
-    auto* p = new CProjectileSpecial143();
+    auto* p = new CProjectileExplosion();
     // Palette range 0 takes the gradient.
-    p->m_values[7] = nGradient;
-    // TEMPORARY (the projectile family): the overlay's own placing operation comes with its class;
-    // until then it is fired at the point, which is how the stand-in class places itself.
-    p->Fire(pArea, sprite.m_id, -1, point.x, point.y - OVERLAY_RAISE, 0, 0);
+    p->SetColorRange(0, nGradient);
+    p->m_sourceId = sprite.m_id;
+    p->PlaceAt(pArea, point.x, point.y - OVERLAY_RAISE);
 }
 
 // The pillar (animation, no sound, 255, mode, 0, 30), fired at the point.
 void FirePillar(const char* szAnimation, LONG nMode, CGameArea* pArea, const CPoint& point, LONG nTargetId,
     CGameSprite& sprite)
 {
-    auto* p = new CProjectileSpecial23();
-    p->m_names[0] = CResRef(szAnimation);
-    p->m_values[0] = 255;
-    p->m_values[1] = nMode;
-    p->m_values[2] = 0;
-    p->m_values[3] = 30;
+    auto* p = new CProjectileStrikeColumn(
+        CResRef(szAnimation), CResRef(), CProjectileStrikeColumn::NO_COLOUR, nMode, FALSE, 30);
     const LONG nHeight = p->GetTargetHeight(&sprite);
     p->Fire(pArea, sprite.m_id, nTargetId, point.x, point.y, nHeight, 0);
 }
@@ -213,15 +201,8 @@ BOOL CGameEffectCastingGlow::ApplyEffect(CGameSprite* pSprite)
     const DWORD nNow = pGame != nullptr ? pGame->m_worldTime.m_gameTime.load() : 0;
     const LONG nSchool = m_param2 - FIRST_SCHOOL;
     // The glow object (animation, no sound, no second animation, 8, ticks, 0, 0) with its flag set.
-    auto* p = new CProjectileSpecial111();
-    p->m_names[0] = CResRef(GLOW_ANIMATIONS[nSchool]);
-    p->m_values[0] = OBJECT_FRAME_RATE;
-    p->m_values[1] = TicksToShow(m_duration, nNow);
-    p->m_values[2] = 0;
-    p->m_values[3] = 0;
-    // TEMPORARY (the projectile family): the glow's flag byte is a member of its class; the stand-in
-    // keeps it beside the constructor numbers.
-    p->m_values[4] = 1;
+    auto* p = new CProjectileCastGlyph(CResRef(GLOW_ANIMATIONS[nSchool]), CResRef(), CResRef(), OBJECT_DRAW_FLAGS,
+        TicksToShow(m_duration, nNow), 0, 0);
     FireWithMessage(p, static_cast<WORD>(GLOW_FIRST_TYPE + nSchool), pArea, pSprite->m_id, pSprite->m_pos, *pSprite);
     m_done = TRUE;
     return TRUE;

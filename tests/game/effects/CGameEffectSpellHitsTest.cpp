@@ -169,7 +169,7 @@ TEST_F(CGameEffectSpellHitsTest, VisualEffectsAtOnAndNearTheCreature)
             EXPECT_EQ(sent[0]->m_area, m_bed.Area().m_resRef);
             EXPECT_EQ(sent[0]->m_pos, c.m_pos);
             EXPECT_EQ(sent[0]->m_ptTarget, target);
-            EXPECT_EQ(sent[0]->m_nTargetHeight, 32);
+            EXPECT_EQ(sent[0]->m_nHeight, 32);
         }
         const std::string sAttached = "CGameSprite::AttachVisualEffect " + std::to_string(c.m_id) + " ZZSHINE";
         EXPECT_EQ(CStandInLog::Count(sAttached.c_str()) > 0, row.bAttached != FALSE);

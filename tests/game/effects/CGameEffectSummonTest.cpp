@@ -367,7 +367,7 @@ TEST_F(CGameEffectSummonTest, ArrivalShowByVisual)
         ASSERT_EQ(visuals.size(), 1u);
         EXPECT_EQ(visuals[0]->m_visual, CResRef(k.szVisual));
         EXPECT_EQ(visuals[0]->m_pos, CPoint(7 * 16, 9 * 12));
-        EXPECT_EQ(visuals[0]->m_nTargetHeight, 32);
+        EXPECT_EQ(visuals[0]->m_nHeight, 32);
     }
     // No area: nothing.
     CGameSprite& c = Add();
