@@ -22,6 +22,12 @@ class CProjectileExplosion : public CProjectileBAM {
 public:
     CProjectileExplosion();
     ~CProjectileExplosion() override;
+
+    // Plays the sequence once and vanishes; the carried effects are never handed over.
+    void AIUpdate() override;
+    // Registers the explosion and places it at (x, y) on the ground; it is deleted when the object
+    // table is full.
+    void PlaceAt(CGameArea* pArea, LONG x, LONG y);
 };
 
 // The sprite settings the cell-drawn animations with a palette bitmap keep.

@@ -2,7 +2,11 @@
 // updates (see the header).
 #include "CProjectileAnimations.h"
 
+#include "CGameObjectArray.h"
+#include "COmnGame.h"
+#include "CProjectileFamily.h"
 #include "CProjectileInstant.h"
+#include "ProjectileAccess.h"
 
 SProjectileCellLook::SProjectileCellLook(
     const CResRef& sprite, const CResRef& paletteBitmap, DWORD dwDrawFlags, BYTE nDrawValue)
@@ -30,6 +34,31 @@ CProjectileExplosion::CProjectileExplosion()
 }
 
 CProjectileExplosion::~CProjectileExplosion() = default;
+
+void CProjectileExplosion::PlaceAt(CGameArea* pArea, LONG x, LONG y)
+{
+    COmnGame* pGame = ProjectileAccess::Game();
+    if (pGame == nullptr || pArea == nullptr
+        || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return;
+    }
+    AddToArea(pArea, CPoint(x, y), 0, m_listType);
+    PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
+}
+
+void CProjectileExplosion::AIUpdate()
+{
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
+        return;
+    }
+    m_pAnimation->FrameAdvance();
+    if (m_pAnimation->IsEndOfSequence(FALSE)) {
+        RemoveAndDelete();
+        return;
+    }
+    m_sound.SetPosition3D(m_pos.x, m_pos.y, m_posZ);
+}
 
 // ---- CProjectileStrikeColumn ----------------------------------------------------------------------
 

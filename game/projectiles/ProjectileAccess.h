@@ -33,6 +33,25 @@ inline void Unshare(LONG id)
     Game()->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
 }
 
+// Exclusive access to the object with id, retried while it is shared or denied; the array's answer.
+inline BYTE DenyRetry(LONG id, CGameObject** ppObject)
+{
+    COmnGame* pGame = Game();
+    if (pGame == nullptr || id == CGameObjectArray::INVALID_INDEX) {
+        return CGameObjectArray::BAD_INDEX;
+    }
+    BYTE r;
+    do {
+        r = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, ppObject, static_cast<INT>(INFINITE));
+    } while (r == CGameObjectArray::SHARED || r == CGameObjectArray::DENIED);
+    return r;
+}
+
+inline void Undeny(LONG id)
+{
+    Game()->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+}
+
 // Integer square root (floor) of a non-negative value; 0 for the others.
 inline LONG ISqrt(LONGLONG v)
 {

@@ -10,6 +10,7 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileAreaTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
+  projectiles/CProjectileConeTest.cpp
   projectiles/CProjectileFamilyTest.cpp
   projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp
