@@ -17,6 +17,8 @@
 #include "CProjectile.h"
 #include "CProjectileBAM.h"
 #include "CResRef.h"
+#include "CVidCell.h"
+#include "CVidPalette.h"
 
 class CProjectileExplosion : public CProjectileBAM {
 public:
@@ -51,13 +53,23 @@ class CProjectileStrikeColumn : public CProjectile {
 public:
     // The colour 255 leaves the palette alone.
     static constexpr BYTE NO_COLOUR = 255;
+    // The column stands this many pixels below its target's position.
+    static constexpr LONG BELOW_TARGET = 13;
 
     CProjectileStrikeColumn(const CResRef& sprite, const CResRef& fireSound, BYTE nColour, LONG bFlagA,
         LONG bRandomFrames, SHORT nDuration);
     ~CProjectileStrikeColumn() override;
+    // Hands the effects over, stands on the target (or at the point for target -1) and tells its
+    // launcher it has arrived. When the target cannot be reached it leaves the table and is
+    // deleted.
     TAVREL_ANIMATION_FIRE;
+    // Counts down its duration, animates and follows the target; it leaves when the target is gone
+    // or in another area.
+    void AIUpdate() override;
 
     CResRef m_sprite;
+    CVidCell m_cell;
+    CVidPalette m_palette;
     BYTE m_nColour;
     // Chooses the bright blending.
     LONG m_bFlagA;

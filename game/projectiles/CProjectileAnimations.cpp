@@ -2,6 +2,8 @@
 // updates (see the header).
 #include "CProjectileAnimations.h"
 
+#include <cstdlib>
+
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
 #include "CProjectileFamily.h"
@@ -65,21 +67,98 @@ void CProjectileExplosion::AIUpdate()
 CProjectileStrikeColumn::CProjectileStrikeColumn(const CResRef& sprite, const CResRef& fireSound, BYTE nColour,
     LONG bFlagA, LONG bRandomFrames, SHORT nDuration)
     : m_sprite(sprite)
+    , m_palette(CVidPalette::TYPE_RANGE)
     , m_nColour(nColour)
     , m_bFlagA(bFlagA)
     , m_bRandomFrames(bRandomFrames)
     , m_nDuration(nDuration)
     , m_nTint(NO_COLOUR)
 {
+    m_cell.SetResRef(sprite);
+    m_cell.SetFrame(0);
+    if (nColour != NO_COLOUR) {
+        COmnGame* pGame = ProjectileAccess::Game();
+        if (pGame != nullptr) {
+            m_palette.SetRange(0, nColour, pGame->m_rgbMasterBitmap);
+        } else {
+            m_palette.m_rangeColors[0] = nColour;
+        }
+        m_cell.SetPalette(m_palette);
+    }
     m_fireSound = fireSound;
 }
 
 CProjectileStrikeColumn::~CProjectileStrikeColumn() = default;
 
 void CProjectileStrikeColumn::Fire(
-    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG /*extra1*/, WORD /*extra2*/)
 {
-    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+    m_sourceId = sourceId;
+    m_targetId = targetId;
+    DeliverEffects();
+    COmnGame* pGame = ProjectileAccess::Game();
+    if (pGame == nullptr || pArea == nullptr
+        || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return;
+    }
+    CPoint pt(targetX, targetY);
+    if (targetId != CGameObjectArray::INVALID_INDEX) {
+        CGameObject* pTarget = nullptr;
+        if (ProjectileAccess::ShareRetry(targetId, &pTarget) != CGameObjectArray::SUCCESS) {
+            // Registered but never placed: it leaves the table again.
+            RemoveAndDelete();
+            return;
+        }
+        pt = CPoint(pTarget->GetPos().x, pTarget->GetPos().y + BELOW_TARGET);
+        ProjectileAccess::Unshare(targetId);
+    }
+    AddToArea(pArea, pt, 0, m_listType);
+    PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
+    if (m_attachedObjectId != CGameObjectArray::INVALID_INDEX) {
+        CGameObject* pLauncher = nullptr;
+        if (ProjectileAccess::DenyRetry(m_attachedObjectId, &pLauncher) == CGameObjectArray::SUCCESS) {
+            if (pLauncher->GetObjectType() == TYPE_PROJECTILE) {
+                static_cast<CProjectile*>(pLauncher)->OnAttachedArrival();
+            }
+            ProjectileAccess::Undeny(m_attachedObjectId);
+        }
+    }
+}
+
+void CProjectileStrikeColumn::AIUpdate()
+{
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
+        return;
+    }
+    m_nDuration--;
+    if (m_nDuration == 0) {
+        RemoveAndDelete();
+        return;
+    }
+    if (!m_bRandomFrames) {
+        if (m_cell.IsEndOfSequence(FALSE)) {
+            m_cell.SetFrame(0);
+        } else {
+            m_cell.FrameAdvance();
+        }
+    } else {
+        const LONGLONG nLength = static_cast<BYTE>(m_cell.GetSequenceLength(0, FALSE));
+        m_cell.SetFrame(static_cast<SHORT>((static_cast<LONGLONG>(rand()) * nLength) >> 15));
+    }
+    CGameObject* pTarget = nullptr;
+    if (ProjectileAccess::ShareRetry(m_targetId, &pTarget) != CGameObjectArray::SUCCESS) {
+        RemoveSelf();
+        return;
+    }
+    if (pTarget->GetArea() != m_pArea) {
+        ProjectileAccess::Unshare(m_targetId);
+        RemoveSelf();
+        return;
+    }
+    m_pos = CPoint(pTarget->GetPos().x, pTarget->GetPos().y + BELOW_TARGET);
+    ProjectileAccess::Unshare(m_targetId);
+    m_sound.SetPosition3D(m_pos.x, m_pos.y, m_posZ);
 }
 
 // ---- CProjectilePortal ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileFamilyTest.cpp
   projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp
+  projectiles/CProjectileVolleyTest.cpp
   projectiles/FireballThreadTest.cpp
   projectiles/ParticleDrawingTest.cpp
   projectiles/ParticleThreadTest.cpp
