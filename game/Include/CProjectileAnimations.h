@@ -9,9 +9,9 @@
 //     a point.
 // All but the explosion derive from CProjectile and keep their own sprite settings.
 //
-// TEMPORARY (the projectile-family issue): the animations' cells, updates and drawing are not
-// built yet: the explosion flies as a BAM projectile, and the others hand their effects over
-// the moment they are fired, as the instant projectile does.
+// Their effects are handed over the moment they are fired (the explosion's never are).
+// Threads: Fire and AIUpdate on the game-loop thread; Render on the main thread under the world
+// screen's lock.
 #pragma once
 
 #include "CProjectile.h"
@@ -34,9 +34,11 @@ public:
 
 // The sprite settings the cell-drawn animations with a palette bitmap keep.
 struct SProjectileCellLook {
+    // The cell shows the sprite from frame 0 of sequence 0.
     SProjectileCellLook(const CResRef& sprite, const CResRef& paletteBitmap, DWORD dwDrawFlags, BYTE nDrawValue);
 
     CResRef m_sprite;
+    CVidCell m_cell;
     CResRef m_paletteBitmap;
     // Set when a palette bitmap is named.
     BYTE m_bUsePaletteBitmap;
@@ -84,11 +86,17 @@ public:
     CProjectilePortal(const CResRef& baseName, const CResRef& fireSound, const CResRef& paletteBitmap,
         DWORD dwDrawFlags, BYTE nDrawValue);
     ~CProjectilePortal() override;
+    // Hands the effects over and stands on the target (or at the point for target -1).
     TAVREL_ANIMATION_FIRE;
+    // Opens (the "2" sprite forward), loops the "1" sprite four times, closes (the "2" sprite
+    // backward) and arrives.
+    void AIUpdate() override;
 
     // The sprite is the base name followed by "2".
     SProjectileCellLook m_look;
     CString m_sBaseName;
+    // 0 to 5.
+    BYTE m_nPhase;
 };
 
 class CProjectileCastGlyph : public CProjectile {
@@ -96,10 +104,16 @@ public:
     CProjectileCastGlyph(const CResRef& sprite, const CResRef& fireSound, const CResRef& paletteBitmap,
         DWORD dwDrawFlags, BYTE nLoopTime, BYTE nDrawValue, BYTE nStartDelay);
     ~CProjectileCastGlyph() override;
+    // Stands at the caster's launch point and hands the effects over; when the target cannot be
+    // reached it is deleted.
     TAVREL_ANIMATION_FIRE;
+    // Waits its start delay, shows sequence 0, loops sequence 1 for the loop counter and ends with
+    // sequence 2.
+    void AIUpdate() override;
 
     SProjectileCellLook m_look;
     BYTE m_nLoopTime;
+    BYTE m_nLoopCounter;
     BYTE m_nStartDelay;
 };
 
@@ -108,7 +122,10 @@ public:
     CProjectileShape(const CResRef& sprite, const CResRef& fireSound, const CResRef& paletteBitmap,
         DWORD dwDrawFlags, BYTE nDrawValue);
     ~CProjectileShape() override;
+    // Hands the effects over and stands one pixel below the target's launch point (or the point).
     TAVREL_ANIMATION_FIRE;
+    // Plays the sequence once and arrives.
+    void AIUpdate() override;
 
     SProjectileCellLook m_look;
 };
@@ -118,6 +135,8 @@ public:
     CProjectileShapeAtPoint(const CResRef& sprite, const CResRef& fireSound, const CResRef& paletteBitmap,
         DWORD dwDrawFlags, BYTE nDrawValue);
     ~CProjectileShapeAtPoint() override;
+    // Hands the effects over and stands at the point, with its fire sound.
+    TAVREL_ANIMATION_FIRE;
 };
 
 #undef TAVREL_ANIMATION_FIRE

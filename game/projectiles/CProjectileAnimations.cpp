@@ -7,7 +7,6 @@
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
 #include "CProjectileFamily.h"
-#include "CProjectileInstant.h"
 #include "ProjectileAccess.h"
 
 SProjectileCellLook::SProjectileCellLook(
@@ -18,7 +17,38 @@ SProjectileCellLook::SProjectileCellLook(
     , m_dwDrawFlags(dwDrawFlags)
     , m_nDrawValue(nDrawValue)
 {
+    m_cell.SetResRef(sprite);
+    m_cell.SetSequence(0);
+    m_cell.SetFrame(0);
 }
+
+namespace {
+
+// Registers the animation and places it; FALSE (and it is deleted) when the table is full.
+BOOL RegisterAndPlace(CProjectile& p, CGameArea* pArea, const CPoint& pt, LONG nHeight)
+{
+    COmnGame* pGame = ProjectileAccess::Game();
+    if (pGame == nullptr || pArea == nullptr
+        || pGame->m_cObjectArray.Add(&p.m_id, &p, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+        delete &p;
+        return FALSE;
+    }
+    p.AddToArea(pArea, pt, nHeight, p.m_listType);
+    return TRUE;
+}
+
+// The target's launch point (bEdge FALSE) moved by dy, or the point for target -1 or a target
+// that cannot be reached.
+CPoint AtTarget(LONG targetId, LONG x, LONG y, LONG dy)
+{
+    CPoint pt(x, y);
+    if (targetId != CGameObjectArray::INVALID_INDEX) {
+        CProjectile::GetLaunchPoint(targetId, &pt, FALSE);
+    }
+    return CPoint(pt.x, pt.y + dy);
+}
+
+} // namespace
 
 // ---- CProjectileExplosion -------------------------------------------------------------------------
 
@@ -167,6 +197,7 @@ CProjectilePortal::CProjectilePortal(const CResRef& baseName, const CResRef& fir
     DWORD dwDrawFlags, BYTE nDrawValue)
     : m_look(CResRef(CString(baseName.GetResRefStr()) + "2"), paletteBitmap, dwDrawFlags, nDrawValue)
     , m_sBaseName(baseName.GetResRefStr())
+    , m_nPhase(0)
 {
     m_fireSound = fireSound;
 }
@@ -174,9 +205,57 @@ CProjectilePortal::CProjectilePortal(const CResRef& baseName, const CResRef& fir
 CProjectilePortal::~CProjectilePortal() = default;
 
 void CProjectilePortal::Fire(
-    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG /*extra1*/, WORD /*extra2*/)
 {
-    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+    m_sourceId = sourceId;
+    m_targetId = targetId;
+    DeliverEffects();
+    if (RegisterAndPlace(*this, pArea, AtTarget(targetId, targetX, targetY, -1), 0)) {
+        PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
+    }
+}
+
+void CProjectilePortal::AIUpdate()
+{
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
+        return;
+    }
+    CVidCell& cell = m_look.m_cell;
+    switch (m_nPhase) {
+    case 0:
+    case 4:
+        if (!cell.IsEndOfSequence(FALSE)) {
+            cell.FrameAdvance();
+            break;
+        }
+        cell.SetResRef(CResRef(m_sBaseName + (m_nPhase == 0 ? "1" : "2")));
+        cell.SetSequence(0);
+        if (m_nPhase == 0) {
+            cell.SetFrame(0);
+            m_nPhase = 1;
+        } else {
+            cell.SetFrame(static_cast<SHORT>(cell.GetSequenceLength(0, FALSE) - 1));
+            m_nPhase = 5;
+        }
+        break;
+    case 1:
+    case 2:
+    case 3:
+        if (cell.IsEndOfSequence(FALSE)) {
+            cell.SetFrame(0);
+            m_nPhase++;
+        }
+        cell.FrameAdvance();
+        break;
+    default:
+        if (cell.m_nCurrentFrame == 0) {
+            OnArrival();
+            return;
+        }
+        cell.SetFrame(static_cast<SHORT>(cell.m_nCurrentFrame - 1));
+        break;
+    }
+    m_sound.SetPosition3D(m_pos.x, m_pos.y, m_posZ);
 }
 
 // ---- CProjectileCastGlyph -------------------------------------------------------------------------
@@ -185,19 +264,76 @@ CProjectileCastGlyph::CProjectileCastGlyph(const CResRef& sprite, const CResRef&
     const CResRef& paletteBitmap, DWORD dwDrawFlags, BYTE nLoopTime, BYTE nDrawValue, BYTE nStartDelay)
     : m_look(sprite, paletteBitmap, dwDrawFlags, nDrawValue)
     , m_nLoopTime(nLoopTime)
+    , m_nLoopCounter(0)
     , m_nStartDelay(nStartDelay)
 {
     m_fireSound = fireSound;
     m_bArrivalFlag16 = FALSE;
+    const BYTE nLength = m_look.m_cell.GetSequenceLength(2, FALSE);
+    if (nLength < nLoopTime) {
+        m_look.m_cell.SetSequence(0);
+        m_nLoopCounter = static_cast<BYTE>(nLoopTime - nLength);
+    } else {
+        m_look.m_cell.SetSequence(2);
+    }
     m_bUseTargetHeight = 1;
 }
 
 CProjectileCastGlyph::~CProjectileCastGlyph() = default;
 
 void CProjectileCastGlyph::Fire(
-    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG extra1, WORD /*extra2*/)
 {
-    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+    m_sourceId = sourceId;
+    m_targetId = targetId;
+    CGameObject* pTarget = nullptr;
+    if (ProjectileAccess::ShareRetry(targetId, &pTarget) != CGameObjectArray::SUCCESS) {
+        delete this;
+        return;
+    }
+    m_ptTarget = pTarget->GetPos();
+    ProjectileAccess::Unshare(targetId);
+    CPoint pt = m_ptTarget;
+    GetLaunchPoint(sourceId, &pt, TRUE);
+    if (!RegisterAndPlace(*this, pArea, pt, extra1)) {
+        return;
+    }
+    m_posExact = CPoint(static_cast<LONG>(static_cast<LONGLONG>(pt.x) * 1024),
+        static_cast<LONG>(static_cast<LONGLONG>(pt.y) * 4096 / 3));
+    DeliverEffects();
+}
+
+void CProjectileCastGlyph::AIUpdate()
+{
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
+        return;
+    }
+    if (m_nStartDelay > 0) {
+        m_nStartDelay--;
+        return;
+    }
+    CVidCell& cell = m_look.m_cell;
+    if (m_nLoopCounter == 0) {
+        if (cell.m_nCurrentSequence == 2) {
+            if (cell.IsEndOfSequence(FALSE)) {
+                OnArrival();
+                return;
+            }
+            cell.FrameAdvance();
+        } else {
+            cell.SetSequence(2);
+            cell.SetFrame(0);
+        }
+    } else {
+        m_nLoopCounter--;
+        if (cell.IsEndOfSequence(FALSE)) {
+            cell.SetSequence(1);
+            cell.SetFrame(0);
+        } else {
+            cell.FrameAdvance();
+        }
+    }
+    m_sound.SetPosition3D(m_pos.x, m_pos.y, m_posZ);
 }
 
 // ---- CProjectileShape, CProjectileShapeAtPoint ----------------------------------------------------
@@ -213,9 +349,25 @@ CProjectileShape::CProjectileShape(const CResRef& sprite, const CResRef& fireSou
 CProjectileShape::~CProjectileShape() = default;
 
 void CProjectileShape::Fire(
-    CGameArea* pArea, LONG sourceId, LONG targetId, LONG /*targetX*/, LONG /*targetY*/, LONG /*extra1*/, WORD /*extra2*/)
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG extra1, WORD /*extra2*/)
 {
-    CProjectileInstant::ArriveAtOnce(this, pArea, sourceId, targetId);
+    m_sourceId = sourceId;
+    m_targetId = targetId;
+    DeliverEffects();
+    RegisterAndPlace(*this, pArea, AtTarget(targetId, targetX, targetY, 1), extra1);
+}
+
+void CProjectileShape::AIUpdate()
+{
+    if (ProjectileFamily::IsUpdateHeld(m_id)) {
+        return;
+    }
+    if (m_look.m_cell.IsEndOfSequence(FALSE)) {
+        OnArrival();
+        return;
+    }
+    m_look.m_cell.FrameAdvance();
+    m_sound.SetPosition3D(m_pos.x, m_pos.y, m_posZ);
 }
 
 CProjectileShapeAtPoint::CProjectileShapeAtPoint(const CResRef& sprite, const CResRef& fireSound,
@@ -225,3 +377,14 @@ CProjectileShapeAtPoint::CProjectileShapeAtPoint(const CResRef& sprite, const CR
 }
 
 CProjectileShapeAtPoint::~CProjectileShapeAtPoint() = default;
+
+void CProjectileShapeAtPoint::Fire(
+    CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG extra1, WORD /*extra2*/)
+{
+    m_sourceId = sourceId;
+    m_targetId = targetId;
+    DeliverEffects();
+    if (RegisterAndPlace(*this, pArea, CPoint(targetX, targetY), extra1)) {
+        PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
+    }
+}
