@@ -45,7 +45,18 @@ struct SProjectileCellLook {
     DWORD m_dwDrawFlags;
     // Handed to the FX drawing.
     BYTE m_nDrawValue;
+
+    // Draws the cell's current frame for an object at pos with height nHeight (the drawing flags:
+    // 0x101 for stored flags 0, else the stored flags with 0x80 added; bKeep stores them). Nothing
+    // when the object's tile is not seen or the frame misses the viewport.
+    void Render(CGameArea& area, const CPoint& pos, LONG nHeight, BYTE listType, INT nSurface, BOOL bKeep);
 };
+
+// Draws the cell's current frame with its centre at pt on the area through the viewport's FX
+// surface, walls in front of it cut out; FALSE (nothing drawn) when the frame cannot be read or
+// misses the viewport. *pSize receives the frame's size.
+BOOL RenderCellAt(CGameArea& area, CVidCell& cell, const CPoint& pt, DWORD dwFlags, INT nValue, INT nSurface,
+    CSize* pSize);
 
 #define TAVREL_ANIMATION_FIRE                                                                              \
     void Fire(CGameArea* pArea, LONG sourceId, LONG targetId, LONG targetX, LONG targetY, LONG extra1,   \
@@ -68,6 +79,8 @@ public:
     // Counts down its duration, animates and follows the target; it leaves when the target is gone
     // or in another area.
     void AIUpdate() override;
+    // The sprite's sequences stacked upward from the target's feet, as far as the area is seen.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
 
     CResRef m_sprite;
     CVidCell m_cell;
@@ -91,6 +104,7 @@ public:
     // Opens (the "2" sprite forward), loops the "1" sprite four times, closes (the "2" sprite
     // backward) and arrives.
     void AIUpdate() override;
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
 
     // The sprite is the base name followed by "2".
     SProjectileCellLook m_look;
@@ -110,6 +124,8 @@ public:
     // Waits its start delay, shows sequence 0, loops sequence 1 for the loop counter and ends with
     // sequence 2.
     void AIUpdate() override;
+    // Nothing while the start delay runs.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
 
     SProjectileCellLook m_look;
     BYTE m_nLoopTime;
@@ -126,6 +142,7 @@ public:
     TAVREL_ANIMATION_FIRE;
     // Plays the sequence once and arrives.
     void AIUpdate() override;
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
 
     SProjectileCellLook m_look;
 };

@@ -4,7 +4,13 @@
 
 #include <cstdlib>
 
+#include "CGameArea.h"
 #include "CGameObjectArray.h"
+#include "COmnara.h"
+#include "CVidMode.h"
+#include "CVisibilityMap.h"
+#include "CreatureRenderServices.h"
+#include "TsAssert.h"
 #include "COmnGame.h"
 #include "CProjectileFamily.h"
 #include "ProjectileAccess.h"
@@ -23,6 +29,13 @@ SProjectileCellLook::SProjectileCellLook(
 }
 
 namespace {
+
+// The cell is at the end of its sequence; a cell whose BAM cannot be read, or whose sequence the
+// BAM does not have, counts as ended so that the animation does not stay for ever.
+BOOL AtEnd(CVidCell& cell)
+{
+    return cell.IsEndOfSequence(FALSE) || cell.m_nCurrentSequence >= cell.GetNumberSequences(FALSE);
+}
 
 // Registers the animation and places it; FALSE (and it is deleted) when the table is full.
 BOOL RegisterAndPlace(CProjectile& p, CGameArea* pArea, const CPoint& pt, LONG nHeight)
@@ -85,7 +98,7 @@ void CProjectileExplosion::AIUpdate()
         return;
     }
     m_pAnimation->FrameAdvance();
-    if (m_pAnimation->IsEndOfSequence(FALSE)) {
+    if (AtEnd(*m_pAnimation)) {
         RemoveAndDelete();
         return;
     }
@@ -167,7 +180,7 @@ void CProjectileStrikeColumn::AIUpdate()
         return;
     }
     if (!m_bRandomFrames) {
-        if (m_cell.IsEndOfSequence(FALSE)) {
+        if (AtEnd(m_cell)) {
             m_cell.SetFrame(0);
         } else {
             m_cell.FrameAdvance();
@@ -224,7 +237,7 @@ void CProjectilePortal::AIUpdate()
     switch (m_nPhase) {
     case 0:
     case 4:
-        if (!cell.IsEndOfSequence(FALSE)) {
+        if (!AtEnd(cell)) {
             cell.FrameAdvance();
             break;
         }
@@ -241,14 +254,14 @@ void CProjectilePortal::AIUpdate()
     case 1:
     case 2:
     case 3:
-        if (cell.IsEndOfSequence(FALSE)) {
+        if (AtEnd(cell)) {
             cell.SetFrame(0);
             m_nPhase++;
         }
         cell.FrameAdvance();
         break;
     default:
-        if (cell.m_nCurrentFrame == 0) {
+        if (cell.m_nCurrentFrame <= 0) {
             OnArrival();
             return;
         }
@@ -315,7 +328,7 @@ void CProjectileCastGlyph::AIUpdate()
     CVidCell& cell = m_look.m_cell;
     if (m_nLoopCounter == 0) {
         if (cell.m_nCurrentSequence == 2) {
-            if (cell.IsEndOfSequence(FALSE)) {
+            if (AtEnd(cell)) {
                 OnArrival();
                 return;
             }
@@ -326,7 +339,7 @@ void CProjectileCastGlyph::AIUpdate()
         }
     } else {
         m_nLoopCounter--;
-        if (cell.IsEndOfSequence(FALSE)) {
+        if (AtEnd(cell)) {
             cell.SetSequence(1);
             cell.SetFrame(0);
         } else {
@@ -362,7 +375,7 @@ void CProjectileShape::AIUpdate()
     if (ProjectileFamily::IsUpdateHeld(m_id)) {
         return;
     }
-    if (m_look.m_cell.IsEndOfSequence(FALSE)) {
+    if (AtEnd(m_look.m_cell)) {
         OnArrival();
         return;
     }
@@ -386,5 +399,119 @@ void CProjectileShapeAtPoint::Fire(
     DeliverEffects();
     if (RegisterAndPlace(*this, pArea, CPoint(targetX, targetY), extra1)) {
         PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
+    }
+}
+
+// ---- drawing ----------------------------------------------------------------------------------
+
+namespace {
+
+// TEMPORARY (the area's light levels): no area light level moves the drawing point yet.
+LONG LightLevel(CGameArea& /*area*/, const CPoint& /*pos*/, BYTE /*listType*/)
+{
+    return 0;
+}
+
+} // namespace
+
+BOOL RenderCellAt(CGameArea& area, CVidCell& cell, const CPoint& pt, DWORD dwFlags, INT nValue, INT nSurface,
+    CSize* pSize)
+{
+    CSize size(0, 0);
+    CPoint centre(0, 0);
+    if (!cell.GetCurrentFrameSize(size, FALSE) || !cell.GetCurrentCenterPoint(centre, FALSE)) {
+        return FALSE;
+    }
+    *pSize = size;
+    COmnara& view = area.m_cOmnara;
+    const CRect rOnArea(pt.x - centre.x, pt.y - centre.y, pt.x - centre.x + size.cx, pt.y - centre.y + size.cy);
+    const CRect rVisible(view.nCurrentX, view.nCurrentY, view.nCurrentX + view.rViewPort.Width(),
+        view.nCurrentY + view.rViewPort.Height());
+    CRect rMeet;
+    if (!rMeet.IntersectRect(&rOnArea, &rVisible)) {
+        return FALSE;
+    }
+    RECT rFx = { 0, 0, size.cx, size.cy };
+    if (view.FXPrep(&rFx, dwFlags, nSurface, &pt, &centre) && view.FXLock(&rFx, dwFlags)) {
+        view.FXRender(&cell, centre.x, centre.y, dwFlags, nValue);
+        view.FXRenderClippingPolys(pt.x, pt.y, 0, &centre, &rOnArea, 0, dwFlags);
+        view.FXUnlock(dwFlags, nullptr, nullptr);
+        view.BltFromFX(nSurface, &rFx, pt.x, pt.y, centre.x, centre.y, dwFlags);
+    }
+    return TRUE;
+}
+
+void SProjectileCellLook::Render(
+    CGameArea& area, const CPoint& pos, LONG nHeight, BYTE listType, INT nSurface, BOOL bKeep)
+{
+    if (!area.m_visibility.IsTileSeen(pos.x / CVisibilityMap::TILE_SIZE, pos.y / CVisibilityMap::TILE_SIZE)) {
+        return;
+    }
+    const DWORD dwFlags = m_dwDrawFlags == 0 ? 0x101 : (m_dwDrawFlags | 0x80);
+    if (bKeep) {
+        m_dwDrawFlags = dwFlags;
+    }
+    // TEMPORARY (the palette bitmaps of the visual-effect cells): a named palette bitmap is not
+    // loaded into the cell yet; the cell's own palette is used.
+    const CPoint pt(pos.x, pos.y + LightLevel(area, pos, listType) - nHeight);
+    CSize size(0, 0);
+    RenderCellAt(area, m_cell, pt, dwFlags, m_nDrawValue, nSurface, &size);
+}
+
+void CProjectileStrikeColumn::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
+{
+    TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
+    if (m_pArea == nullptr || pArea == nullptr) {
+        return;
+    }
+    const LONG x = m_pos.x;
+    LONG y = m_pos.y + LightLevel(*pArea, m_pos, m_listType);
+    if (pArea->m_cOmnara.nAreaY > 0 && y > pArea->m_cOmnara.nAreaY - 1) {
+        y = pArea->m_cOmnara.nAreaY - 1;
+    }
+    DWORD dwFlags = 0x20101;
+    if (m_bFlagA) {
+        COmnGame* pGame = ProjectileAccess::Game();
+        const BOOL bBlend = CreatureRenderServices::Is3dAccelerated()
+            || (pGame != nullptr && pGame->m_cOptions.IsOverlayBlendingOn());
+        dwFlags = bBlend ? 0x20088 : 0x22101;
+    }
+    const WORD nSequences = m_cell.GetNumberSequences(FALSE);
+    const WORD nShown = m_cell.m_nCurrentSequence;
+    for (WORD i = 0; i < nSequences && y >= 0
+         && pArea->m_visibility.IsTileSeen(x / CVisibilityMap::TILE_SIZE, y / CVisibilityMap::TILE_SIZE);
+         i++) {
+        m_cell.SetSequence(i);
+        CSize size(0, 0);
+        if (!RenderCellAt(*pArea, m_cell, CPoint(x, y), dwFlags, 0, nSurface, &size)) {
+            break;
+        }
+        y -= size.cy;
+    }
+    // The update animates the sequence it showed before.
+    m_cell.SetSequence(nShown);
+}
+
+void CProjectilePortal::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
+{
+    TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
+    if (m_pArea != nullptr && pArea != nullptr) {
+        m_look.Render(*pArea, m_pos, m_posZ, m_listType, nSurface, FALSE);
+    }
+}
+
+void CProjectileCastGlyph::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
+{
+    TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
+    if (m_pArea != nullptr && pArea != nullptr && m_nStartDelay == 0) {
+        m_look.Render(*pArea, m_pos, m_posZ, m_listType, nSurface, TRUE);
+    }
+}
+
+void CProjectileShape::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
+{
+    TESSEL_ASSERT_MSG(pVidMode != NULL, "pVidMode != NULL");
+    if (m_pArea != nullptr && pArea != nullptr) {
+        m_look.Render(*pArea, m_pos, m_posZ, m_listType, nSurface, TRUE);
     }
 }

@@ -7,6 +7,7 @@ target_sources(game_tests PRIVATE
   projectiles/CGameFireball3dTest.cpp
   projectiles/CParticleCloudTest.cpp
   projectiles/CParticleEffectTest.cpp
+  projectiles/CProjectileAnimationsTest.cpp
   projectiles/CProjectileAreaTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
