@@ -1,6 +1,9 @@
 // The effect animations: the strike column's duration and its leaving with the target, the
 // portal's phases, the glyph whose last sequence is long, the shape at a point, and explosions
 // that never hand their effects over; an animation whose sprite is missing ends at once.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,12 +21,33 @@
 #include "COmnGame.h"
 #include "CProjectile.h"
 #include "CProjectileAnimations.h"
+#include "COmnara.h"
 #include "CTavrelTessel.h"
+#include "CVidOmn.h"
+#include "CVisibilityMap.h"
+#include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "VidRef.h"
 
 namespace {
 
 constexpr WORD ANIMATIONS_TEST_ANIMATION = 0x7F01;
+
+// A BAM of nSequences sequences of one frame, 8 x 40 pixels standing on its bottom edge.
+std::vector<BYTE> ColumnBam(WORD nSequences)
+{
+    BamBuilder b;
+    for (WORD n = 0; n < nSequences; n++) {
+        BamFrameSpec f;
+        f.nWidth = 8;
+        f.nHeight = 40;
+        f.nCentreX = 4;
+        f.nCentreY = 40;
+        f.aPixels.assign(8 * 40, static_cast<BYTE>(20 + n));
+        b.AddSequence({ b.AddFrame(f) });
+    }
+    return b.Bam();
+}
 
 // A BAM whose sequence i has aLengths[i] frames of 4 x 4 pixels.
 std::vector<BYTE> SequencesBam(const std::vector<WORD>& aLengths)
@@ -55,6 +79,7 @@ protected:
         m_bed.Set().Record("ZZGLYLNG", "BAM", SequencesBam({ 2, 2, 50 }));
         m_bed.Set().Record("ZZGLYSHT", "BAM", SequencesBam({ 2, 2, 3 }));
         m_bed.Set().Record("ZZSHAPE", "BAM", SequencesBam({ 4 }));
+        m_bed.Set().Record("ZZCOLUMN", "BAM", ColumnBam(3));
         m_bed.Build();
         m_pSource = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATIONS_TEST_ANIMATION), CPoint(100, 96));
         m_pTarget = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATIONS_TEST_ANIMATION), CPoint(400, 96));
@@ -116,6 +141,50 @@ TEST_F(CProjectileAnimationsTest, StrikeColumnDuration)
     p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 0, 0);
     p->m_targetId = 4242;
     EXPECT_EQ(RunOut(p), 1);
+}
+
+// The column's sequences stand on each other from 13 pixels below the target's feet upward, each
+// 40 pixels tall, as long as the tile under the next one is seen: a fogged tile above the lowest
+// sequence leaves only that one, even where the tile above the fog is seen again.
+TEST_F(CProjectileAnimationsTest, StrikeColumnStopsAtTheFog)
+{
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    m_pTarget->m_pos = CPoint(200, 250);
+    auto* p = new CProjectileStrikeColumn(CResRef("ZZCOLUMN"), CResRef(), CProjectileStrikeColumn::NO_COLOUR, FALSE,
+        FALSE, 30);
+    p->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 0, 0);
+    ASSERT_EQ(p->GetPos(), CPoint(200, 263));
+    m_bed.Frame();
+    const COmnara& view = m_bed.Area().m_cOmnara;
+    // The rows (area y) the drawing changed, in the column's x range.
+    auto changedRows = [&](int nFill) {
+        m_bed.World().FillBackSurface(static_cast<uint32_t>(nFill));
+        const VidRef::Image before = m_bed.BackSurface();
+        p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+        const VidRef::Image after = m_bed.BackSurface();
+        std::pair<int, int> rows(100000, -1);
+        for (int y = 0; y < after.nHeight; y++) {
+            for (int x = 0; x < after.nWidth; x++) {
+                const size_t i = (static_cast<size_t>(y) * after.nWidth + x) * after.nBpp;
+                if (std::memcmp(&before.aBytes[i], &after.aBytes[i], after.nBpp) != 0) {
+                    const int nAreaY = y - view.rViewPort.top + view.nCurrentY;
+                    rows.first = std::min(rows.first, nAreaY);
+                    rows.second = std::max(rows.second, nAreaY);
+                }
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(changedRows(3), std::make_pair(263 - 120, 262));
+    // The tile under the second sequence's foot (y 223) unseen.
+    CVisibilityMap& vis = m_bed.Area().m_visibility;
+    std::atomic<WORD>& tile = vis.m_pMap[(223 / CVisibilityMap::TILE_SIZE) * vis.m_nWidth + 200 / CVisibilityMap::TILE_SIZE];
+    const WORD nSeen = tile.load();
+    tile.store(0x8000);
+    EXPECT_EQ(changedRows(4), std::make_pair(263 - 40, 262));
+    tile.store(nSeen);
+    p->RemoveSelf();
+    m_bed.StopDisplay();
 }
 
 // "ZZPORT2" forward (3 frames), "ZZPORT1" (2 frames) once whole and from its second frame in each
