@@ -16,6 +16,8 @@
 
 #include "CProjectile.h"
 #include "CProjectileBAM.h"
+#include "CResBitmap.h"
+#include "CResHelper.h"
 #include "CResRef.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
@@ -40,6 +42,8 @@ struct SProjectileCellLook {
     CResRef m_sprite;
     CVidCell m_cell;
     CResRef m_paletteBitmap;
+    // The palette bitmap, requested when named; its colours are the cell's while it is drawn.
+    CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE> m_paletteBitmapHolder;
     // Set when a palette bitmap is named.
     BYTE m_bUsePaletteBitmap;
     DWORD m_dwDrawFlags;

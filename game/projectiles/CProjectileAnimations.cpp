@@ -26,6 +26,9 @@ SProjectileCellLook::SProjectileCellLook(
     m_cell.SetResRef(sprite);
     m_cell.SetSequence(0);
     m_cell.SetFrame(0);
+    if (m_bUsePaletteBitmap) {
+        m_paletteBitmapHolder.SetResRef(paletteBitmap, TRUE, FALSE);
+    }
 }
 
 namespace {
@@ -451,11 +454,27 @@ void SProjectileCellLook::Render(
     if (bKeep) {
         m_dwDrawFlags = dwFlags;
     }
-    // TEMPORARY (the palette bitmaps of the visual-effect cells): a named palette bitmap is not
-    // loaded into the cell yet; the cell's own palette is used.
+    // The palette bitmap's colours go into the cell for this drawing only.
+    BOOL bBitmap = FALSE;
+    if (m_bUsePaletteBitmap && m_paletteBitmapHolder.GetData() != nullptr) {
+        CResBitmap* pBitmap = m_paletteBitmapHolder.GetRes();
+        BYTE* pColours = pBitmap->GetPalette();
+        const int nColours = pBitmap->GetColorCount();
+        if (pColours != nullptr && nColours > 0) {
+            m_cell.SetPaletteData(
+                reinterpret_cast<RGBQUAD*>(pColours), nColours > 256 ? 256 : nColours, CVidPalette::TYPE_RESOURCE);
+            bBitmap = TRUE;
+        } else {
+            m_paletteBitmapHolder.ReleaseData();
+        }
+    }
     const CPoint pt(pos.x, pos.y + LightLevel(area, pos, listType) - nHeight);
     CSize size(0, 0);
     RenderCellAt(area, m_cell, pt, dwFlags, m_nDrawValue, nSurface, &size);
+    if (bBitmap) {
+        m_cell.SetPaletteData(nullptr, 0, CVidPalette::TYPE_RESOURCE);
+        m_paletteBitmapHolder.ReleaseData();
+    }
 }
 
 void CProjectileStrikeColumn::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
