@@ -21,7 +21,8 @@
 
 class CProjectileVolley : public CProjectileBAM {
 public:
-    // nColourMode 1 sets colour range 0 to colour 33; 0 (or any other) leaves the palette.
+    // nColourMode 1 sets colour range 0 to colour 33; 0 leaves the palette; any other is a broken
+    // invariant (an assertion).
     CProjectileVolley(const CResRef& sprite, SHORT nCount, WORD nTypeIndex, INT nColourMode);
     // Deletes the sub-projectiles never fired.
     ~CProjectileVolley() override;

@@ -9,6 +9,7 @@
 #include "COmnGame.h"
 #include "CProjectileFamily.h"
 #include "ProjectileAccess.h"
+#include "TsAssert.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ CProjectileVolley::CProjectileVolley(const CResRef& sprite, SHORT nCount, WORD n
     m_dwRenderFlags |= RENDER_BRIGHTEST;
     if (nColourMode == 1) {
         SetColorRange(0, 33);
+    } else if (nColourMode != 0) {
+        TESSEL_ASSERT_MSG(FALSE, "FALSE");
     }
     for (SHORT n = 0; n < nCount; n++) {
         CProjectile* p = CreateProjectile(static_cast<WORD>(nTypeIndex + 1), nullptr);

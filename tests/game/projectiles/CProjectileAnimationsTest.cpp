@@ -80,6 +80,7 @@ protected:
         m_bed.Set().Record("ZZGLYSHT", "BAM", SequencesBam({ 2, 2, 3 }));
         m_bed.Set().Record("ZZSHAPE", "BAM", SequencesBam({ 4 }));
         m_bed.Set().Record("ZZCOLUMN", "BAM", ColumnBam(3));
+        m_bed.Set().Record("ZZANIBAM", "BAM", CWorldFixture::SpriteBam().Bam());
         m_bed.Build();
         m_pSource = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATIONS_TEST_ANIMATION), CPoint(100, 96));
         m_pTarget = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATIONS_TEST_ANIMATION), CPoint(400, 96));
@@ -184,6 +185,52 @@ TEST_F(CProjectileAnimationsTest, StrikeColumnStopsAtTheFog)
     EXPECT_EQ(changedRows(4), std::make_pair(263 - 40, 262));
     tile.store(nSeen);
     p->RemoveSelf();
+    m_bed.StopDisplay();
+}
+
+// The shape (stored draw flags 0x20008: drawn with 0x20088) and a one-sequence strike column (flag A
+// clear: 0x20101) each draw their frame centred on their point as a naive drawing of the frame
+// over a copy of the screen does, inside the viewport.
+TEST_F(CProjectileAnimationsTest, DrawnAsTheReferenceDraws)
+{
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    m_pTarget->m_pos = CPoint(220, 160);
+    auto* pShape = new CProjectileShape(CResRef("ZZANIBAM"), CResRef(), CResRef(), 0x20008, 0);
+    pShape->Fire(&m_bed.Area(), m_pSource->m_id, CGameObjectArray::INVALID_INDEX, 200, 150, 0, 0);
+    auto* pColumn = new CProjectileStrikeColumn(
+        CResRef("ZZANIBAM"), CResRef(), CProjectileStrikeColumn::NO_COLOUR, FALSE, FALSE, 30);
+    pColumn->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 0, 0);
+    m_bed.Frame();
+    const VidRef::Display d(EVidFormat::RGB565);
+    const COmnara& view = m_bed.Area().m_cOmnara;
+    const struct {
+        CProjectile* p;
+        CPoint pt;
+        DWORD dwFlags;
+    } aCases[] = { { pShape, CPoint(200, 151), 0x20088 }, { pColumn, CPoint(220, 173), 0x20101 } };
+    int nFill = 7;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.dwFlags);
+        m_bed.World().FillBackSurface(static_cast<uint32_t>(nFill++));
+        const VidRef::Image before = m_bed.BackSurface();
+        c.p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+        VidRef::Image want = before;
+        VidRef::Image fx = before;
+        const CPoint ptScreen(
+            c.pt.x - view.nCurrentX + view.rViewPort.left, c.pt.y - view.nCurrentY + view.rViewPort.top);
+        VidRef::FxRender(fx, ptScreen.x, ptScreen.y, CWorldFixture::SpriteReference(0xFFFFFF), d, c.dwFlags, 0);
+        for (int y = view.rViewPort.top; y < view.rViewPort.bottom; y++) {
+            for (int x = view.rViewPort.left; x < view.rViewPort.right; x++) {
+                if (fx.Get(x, y) != before.Get(x, y) && fx.Get(x, y) != d.Key()) {
+                    want.Set(x, y, fx.Get(x, y));
+                }
+            }
+        }
+        EXPECT_EQ(VidRef::CompareImages(want, m_bed.BackSurface(), d, "effect-animation"), "");
+        EXPECT_NE(before.aBytes, m_bed.BackSurface().aBytes);
+    }
+    pShape->RemoveSelf();
+    pColumn->RemoveSelf();
     m_bed.StopDisplay();
 }
 
