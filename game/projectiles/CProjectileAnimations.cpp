@@ -40,18 +40,7 @@ BOOL AtEnd(CVidCell& cell)
     return cell.IsEndOfSequence(FALSE) || cell.m_nCurrentSequence >= cell.GetNumberSequences(FALSE);
 }
 
-// Registers the animation and places it; FALSE (and it is deleted) when the table is full.
-BOOL RegisterAndPlace(CProjectile& p, CGameArea* pArea, const CPoint& pt, LONG nHeight)
-{
-    COmnGame* pGame = ProjectileAccess::Game();
-    if (pGame == nullptr || pArea == nullptr
-        || pGame->m_cObjectArray.Add(&p.m_id, &p, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
-        delete &p;
-        return FALSE;
-    }
-    p.AddToArea(pArea, pt, nHeight, p.m_listType);
-    return TRUE;
-}
+using ProjectileAccess::RegisterAndPlace;
 
 // The target's launch point (bEdge FALSE) moved by dy, or the point for target -1 or a target
 // that cannot be reached.
@@ -85,14 +74,9 @@ CProjectileExplosion::~CProjectileExplosion() = default;
 
 void CProjectileExplosion::PlaceAt(CGameArea* pArea, LONG x, LONG y)
 {
-    COmnGame* pGame = ProjectileAccess::Game();
-    if (pGame == nullptr || pArea == nullptr
-        || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
-        delete this;
-        return;
+    if (RegisterAndPlace(*this, pArea, CPoint(x, y), 0)) {
+        PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
     }
-    AddToArea(pArea, CPoint(x, y), 0, m_listType);
-    PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
 }
 
 void CProjectileExplosion::AIUpdate()

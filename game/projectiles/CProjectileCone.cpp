@@ -345,14 +345,9 @@ CProjectileFlamePiece::~CProjectileFlamePiece() = default;
 
 void CProjectileFlamePiece::PlaceAt(CGameArea* pArea, const CPoint& pt, LONG nHeight)
 {
-    COmnGame* pGame = Game();
-    if (pGame == nullptr || pArea == nullptr
-        || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
-        delete this;
-        return;
+    if (ProjectileAccess::RegisterAndPlace(*this, pArea, pt, nHeight)) {
+        PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
     }
-    AddToArea(pArea, pt, nHeight, m_listType);
-    PlaySound(m_fireSound, m_bLoopFireSound, FALSE);
 }
 
 void CProjectileFlamePiece::AIUpdate()
