@@ -75,7 +75,7 @@ protected:
     }
 
     // Updates every projectile on the area until the chain is gone; the chain's updates.
-    int RunChain(LONG chainId)
+    int RunChain()
     {
         int nUpdates = 0;
         while (!OnArea<CProjectileChain>().empty() && nUpdates < 2000) {
@@ -84,7 +84,6 @@ protected:
             }
             nUpdates++;
         }
-        (void)chainId;
         for (CProjectile* p : OnArea<CProjectile>()) {
             p->RemoveSelf();
         }
@@ -154,14 +153,14 @@ TEST_F(CProjectileVolleyTest, Chains)
     auto* pOne = static_cast<CProjectileChain*>(CProjectile::CreateProjectile(81, m_pSource));
     fire(pOne, m_pTarget->m_id);
     EXPECT_EQ(CallersOf(m_pTarget->m_id), std::vector<LONG>({ m_pSource->m_id }));
-    EXPECT_EQ(RunChain(0), CProjectileChainStrike::STRIKE_INTERVAL + 1);
+    EXPECT_EQ(RunChain(), CProjectileChainStrike::STRIKE_INTERVAL + 1);
     Messages().clear();
 
     CGameSprite* pAlone = m_bed.AddCreature(CreatureTestBed::Creature(VOLLEY_TEST_ANIMATION), CPoint(600, 450));
     ASSERT_NE(pAlone, nullptr);
     auto* pTwo = static_cast<CProjectileChain*>(CProjectile::CreateProjectile(82, m_pSource));
     fire(pTwo, pAlone->m_id);
-    EXPECT_EQ(RunChain(0), CProjectileChainStrike::STRIKE_INTERVAL + 1);
+    EXPECT_EQ(RunChain(), CProjectileChainStrike::STRIKE_INTERVAL + 1);
     EXPECT_EQ(CallersOf(pAlone->m_id).size(), 1u);
     Messages().clear();
 
@@ -177,7 +176,7 @@ TEST_F(CProjectileVolleyTest, Chains)
             CProjectileChainStrike::STRIKE_TYPE_INDEX, CAIObjectType::ANYONE);
         pChain->m_nSearchValue = 1;
         fire(pChain, m_pTarget->m_id);
-        RunChain(0);
+        RunChain();
         EXPECT_EQ(CallersOf(m_pTarget->m_id), std::vector<LONG>({ m_pSource->m_id }));
         EXPECT_EQ(CallersOf(pNext->m_id), std::vector<LONG>({ s.nSecondCaller }));
         Messages().clear();
