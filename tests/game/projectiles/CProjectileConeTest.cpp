@@ -16,7 +16,11 @@
 #include "CProjectile.h"
 #include "CProjectileCone.h"
 #include "CTavrelTessel.h"
+#include "COmnara.h"
+#include "CVidOmn.h"
+#include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "VidRef.h"
 
 namespace {
 
@@ -26,6 +30,7 @@ class CProjectileConeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_bed.Set().Record("SPBRNHND", "BAM", CWorldFixture::SpriteBam().Bam());
         m_bed.Build();
         m_pSource = m_bed.AddCreature(CreatureTestBed::Creature(CONE_TEST_ANIMATION), CPoint(100, 96));
         m_pTarget = m_bed.AddCreature(CreatureTestBed::Creature(CONE_TEST_ANIMATION), CPoint(400, 96));
@@ -229,6 +234,51 @@ TEST_F(CProjectileConeTest, Lifetimes)
     pHands->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 0, 0);
     pHands->m_targetId = 9999;
     EXPECT_EQ(RunOut(), CProjectileBurningHands::LIFETIME);
+}
+
+// A flame piece of a cone aimed down the screen (direction 0: sequence 0, not mirrored) draws
+// its frame on its point as a naive drawing of the frame over a copy of the screen does.
+TEST_F(CProjectileConeTest, FlamePieceDrawnAsTheReferenceDraws)
+{
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    FireFlameCone(CPoint(m_ptLaunch.x, m_ptLaunch.y + 100), CGameObjectArray::INVALID_INDEX, FALSE);
+    std::vector<CProjectileFlamePiece*> a = OnArea<CProjectileFlamePiece>();
+    ASSERT_FALSE(a.empty());
+    CProjectileFlamePiece* p = a[0];
+    ASSERT_EQ(p->m_nDirection, 0);
+    m_bed.Frame();
+    const VidRef::Display d(EVidFormat::RGB565);
+    const COmnara& view = m_bed.Area().m_cOmnara;
+    m_bed.World().FillBackSurface(9);
+    const VidRef::Image before = m_bed.BackSurface();
+    p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+    VidRef::Image want = before;
+    VidRef::Image fx = before;
+    const CPoint ptScreen(p->GetPos().x - view.nCurrentX + view.rViewPort.left,
+        p->GetPos().y - view.nCurrentY + view.rViewPort.top);
+    // The piece's colours: the cone's range palette (range 0 set to colour 71), copied.
+    VidRef::Cell cell = CWorldFixture::SpriteReference(0xFFFFFF);
+    ASSERT_EQ(p->m_palette.m_nEntries, 256);
+    EXPECT_EQ(p->m_palette.m_rangeColors[0], 71);
+    cell.palette.assign(256, VidRef::Entry());
+    for (int i = 0; i < 256; i++) {
+        const RGBQUAD& e = p->m_palette.m_pPalette[i];
+        cell.palette[i] = VidRef::Entry { e.rgbBlue, e.rgbGreen, e.rgbRed, e.rgbReserved };
+    }
+    cell.ePaletteType = VidRef::PALETTE_RANGE;
+    VidRef::FxRender(fx, ptScreen.x, ptScreen.y, cell, d,
+        CProjectileBAM::RENDER_DEFAULT | CProjectileBAM::RENDER_COPYFROMBACK, 128);
+    for (int y = view.rViewPort.top; y < view.rViewPort.bottom; y++) {
+        for (int x = view.rViewPort.left; x < view.rViewPort.right; x++) {
+            if (fx.Get(x, y) != before.Get(x, y) && fx.Get(x, y) != d.Key()) {
+                want.Set(x, y, fx.Get(x, y));
+            }
+        }
+    }
+    EXPECT_EQ(VidRef::CompareImages(want, m_bed.BackSurface(), d, "flame-piece"), "");
+    EXPECT_NE(before.aBytes, m_bed.BackSurface().aBytes);
+    RunOut();
+    m_bed.StopDisplay();
 }
 
 } // namespace
