@@ -27,6 +27,7 @@
 #include "CVisibilityMap.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "ProjectileDrawingReference.h"
 #include "VidRef.h"
 
 namespace {
@@ -214,18 +215,8 @@ TEST_F(CProjectileAnimationsTest, DrawnAsTheReferenceDraws)
         m_bed.World().FillBackSurface(static_cast<uint32_t>(nFill++));
         const VidRef::Image before = m_bed.BackSurface();
         c.p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
-        VidRef::Image want = before;
-        VidRef::Image fx = before;
-        const CPoint ptScreen(
-            c.pt.x - view.nCurrentX + view.rViewPort.left, c.pt.y - view.nCurrentY + view.rViewPort.top);
-        VidRef::FxRender(fx, ptScreen.x, ptScreen.y, CWorldFixture::SpriteReference(0xFFFFFF), d, c.dwFlags, 0);
-        for (int y = view.rViewPort.top; y < view.rViewPort.bottom; y++) {
-            for (int x = view.rViewPort.left; x < view.rViewPort.right; x++) {
-                if (fx.Get(x, y) != before.Get(x, y) && fx.Get(x, y) != d.Key()) {
-                    want.Set(x, y, fx.Get(x, y));
-                }
-            }
-        }
+        const VidRef::Image want = ProjectileDrawingReference::Draw(
+            before, view, c.pt, CWorldFixture::SpriteReference(0xFFFFFF), d, c.dwFlags, 0);
         EXPECT_EQ(VidRef::CompareImages(want, m_bed.BackSurface(), d, "effect-animation"), "");
         EXPECT_NE(before.aBytes, m_bed.BackSurface().aBytes);
     }

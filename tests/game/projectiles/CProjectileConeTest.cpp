@@ -20,6 +20,7 @@
 #include "CVidOmn.h"
 #include "CWorldFixture.h"
 #include "CreatureTestBed.h"
+#include "ProjectileDrawingReference.h"
 #include "VidRef.h"
 
 namespace {
@@ -252,10 +253,6 @@ TEST_F(CProjectileConeTest, FlamePieceDrawnAsTheReferenceDraws)
     m_bed.World().FillBackSurface(9);
     const VidRef::Image before = m_bed.BackSurface();
     p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
-    VidRef::Image want = before;
-    VidRef::Image fx = before;
-    const CPoint ptScreen(p->GetPos().x - view.nCurrentX + view.rViewPort.left,
-        p->GetPos().y - view.nCurrentY + view.rViewPort.top);
     // The piece's colours: the cone's range palette (range 0 set to colour 71), copied.
     VidRef::Cell cell = CWorldFixture::SpriteReference(0xFFFFFF);
     ASSERT_EQ(p->m_palette.m_nEntries, 256);
@@ -266,15 +263,8 @@ TEST_F(CProjectileConeTest, FlamePieceDrawnAsTheReferenceDraws)
         cell.palette[i] = VidRef::Entry { e.rgbBlue, e.rgbGreen, e.rgbRed, e.rgbReserved };
     }
     cell.ePaletteType = VidRef::PALETTE_RANGE;
-    VidRef::FxRender(fx, ptScreen.x, ptScreen.y, cell, d,
-        CProjectileBAM::RENDER_DEFAULT | CProjectileBAM::RENDER_COPYFROMBACK, 128);
-    for (int y = view.rViewPort.top; y < view.rViewPort.bottom; y++) {
-        for (int x = view.rViewPort.left; x < view.rViewPort.right; x++) {
-            if (fx.Get(x, y) != before.Get(x, y) && fx.Get(x, y) != d.Key()) {
-                want.Set(x, y, fx.Get(x, y));
-            }
-        }
-    }
+    const VidRef::Image want = ProjectileDrawingReference::Draw(
+        before, view, p->GetPos(), cell, d, CProjectileBAM::RENDER_DEFAULT | CProjectileBAM::RENDER_COPYFROMBACK, 128);
     EXPECT_EQ(VidRef::CompareImages(want, m_bed.BackSurface(), d, "flame-piece"), "");
     EXPECT_NE(before.aBytes, m_bed.BackSurface().aBytes);
     RunOut();
