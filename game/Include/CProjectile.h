@@ -161,12 +161,13 @@ public:
     // projectile made by an explosion.
     BYTE m_nGeneration = 0;
 
-protected:
-    // The default terrain table: impassable 0, 10 and 13, cost 5 for the rest.
-    void SetDefaultTerrainTable();
     // Registered in the object table: removes the projectile from its area, deletes its id and,
     // when that succeeded, deletes it.
     void RemoveAndDelete();
+
+protected:
+    // The default terrain table: impassable 0, 10 and 13, cost 5 for the rest.
+    void SetDefaultTerrainTable();
     // The arrival's steps before the delivery: the attached object (FALSE when it cannot be
     // reached: the projectile stays), the arrival sound, the travelling effect's removal.
     BOOL ArrivalPresentation();

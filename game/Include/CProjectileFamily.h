@@ -34,8 +34,10 @@ BOOL IsUpdateHeld(LONG id);
 // is a creature immune to the projectile's type. For each carried effect a copy travels in a
 // CMessageAddEffect: those aimed at the source (target type 9) to the source, and only while
 // *pbFirstObject is still set; the others to the object. *pbFirstObject is cleared as the rule
-// says.
-void StrikeObject(CProjectile& projectile, LONG id, BOOL* pbFirstObject, EFirstObjectRule eRule);
+// says. With bSkipImmune FALSE an immune creature is struck too; dwStruckEffectFlags is added to
+// the effect flags of every copy that goes to the object (not those aimed at the source).
+void StrikeObject(CProjectile& projectile, LONG id, BOOL* pbFirstObject, EFirstObjectRule eRule,
+    BOOL bSkipImmune = TRUE, DWORD dwStruckEffectFlags = 0);
 
 } // namespace ProjectileFamily
 

@@ -43,9 +43,8 @@ const char* const GLOW_ANIMATIONS[8]
 // The creature flag that keeps an attached visual effect away.
 constexpr DWORD CREATURE_FLAG_NO_ATTACHED_VISUAL = 0x800;
 
-// Where the constructor numbers of the projectile objects go in the stand-in classes: the frame
-// rate 8 first, then the object's own numbers.
-constexpr LONG OBJECT_FRAME_RATE = 8;
+// The draw flags of the spell-hit and glow animations.
+constexpr DWORD OBJECT_DRAW_FLAGS = 8;
 
 BOOL SessionOpen()
 {
@@ -57,10 +56,10 @@ CResRef AreaName(CGameArea* pArea)
     return pArea != nullptr ? pArea->m_resRef : CResRef();
 }
 
-// A spell-hit object: the shape (animation, sound, second animation or empty, 8, 0).
+// A spell-hit object (animation, sound, second animation or empty, 8, 0).
 CProjectileShape* NewSpellHit(const CGameEffectVisualSpellHit::SHitPicture& picture)
 {
-    return new CProjectileShape(picture.animation, picture.sound, picture.second, OBJECT_FRAME_RATE, 0);
+    return new CProjectileShape(picture.animation, picture.sound, picture.second, OBJECT_DRAW_FLAGS, 0);
 }
 
 // The visual at the point for the creature, here and on the other machines (height 0).
@@ -77,9 +76,8 @@ void PlaceOverlay(BYTE nGradient, CGameArea* pArea, const CPoint& point, CGameSp
     auto* p = new CProjectileExplosion();
     // Palette range 0 takes the gradient.
     p->SetColorRange(0, nGradient);
-    // TEMPORARY (the projectile family): the overlay's own placing operation comes with its class;
-    // until then it is fired at the point, which is how the stand-in class places itself.
-    p->Fire(pArea, sprite.m_id, -1, point.x, point.y - OVERLAY_RAISE, 0, 0);
+    p->m_sourceId = sprite.m_id;
+    p->PlaceAt(pArea, point.x, point.y - OVERLAY_RAISE);
 }
 
 // The pillar (animation, no sound, 255, mode, 0, 30), fired at the point.
@@ -203,9 +201,8 @@ BOOL CGameEffectCastingGlow::ApplyEffect(CGameSprite* pSprite)
     const DWORD nNow = pGame != nullptr ? pGame->m_worldTime.m_gameTime.load() : 0;
     const LONG nSchool = m_param2 - FIRST_SCHOOL;
     // The glow object (animation, no sound, no second animation, 8, ticks, 0, 0) with its flag set.
-    auto* p = new CProjectileCastGlyph(CResRef(GLOW_ANIMATIONS[nSchool]), CResRef(), CResRef(), OBJECT_FRAME_RATE,
+    auto* p = new CProjectileCastGlyph(CResRef(GLOW_ANIMATIONS[nSchool]), CResRef(), CResRef(), OBJECT_DRAW_FLAGS,
         TicksToShow(m_duration, nNow), 0, 0);
-    p->m_bUseTargetHeight = 1;
     FireWithMessage(p, static_cast<WORD>(GLOW_FIRST_TYPE + nSchool), pArea, pSprite->m_id, pSprite->m_pos, *pSprite);
     m_done = TRUE;
     return TRUE;

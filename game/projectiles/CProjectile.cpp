@@ -37,23 +37,11 @@ CGameObject* Share(LONG id)
 // Exclusive access, retried the same way.
 CGameObject* Deny(LONG id)
 {
-    COmnGame* pGame = Game();
-    if (pGame == nullptr || id == CGameObjectArray::INVALID_INDEX) {
-        return nullptr;
-    }
     CGameObject* pObject = nullptr;
-    BYTE r;
-    do {
-        r = pGame->m_cObjectArray.GetDeny(
-            id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
-    } while (r == CGameObjectArray::SHARED || r == CGameObjectArray::DENIED);
-    return r == CGameObjectArray::SUCCESS ? pObject : nullptr;
+    return ProjectileAccess::DenyRetry(id, &pObject) == CGameObjectArray::SUCCESS ? pObject : nullptr;
 }
 
-void Undeny(LONG id)
-{
-    Game()->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-}
+using ProjectileAccess::Undeny;
 
 // An 8-byte resource name at p, upper-cased.
 CResRef NameAt(const BYTE* p)

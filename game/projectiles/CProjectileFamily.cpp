@@ -21,7 +21,8 @@ BOOL ProjectileFamily::IsUpdateHeld(LONG id)
     return pWorld->m_tickState.nFreezeExemptId.load(std::memory_order_relaxed) != id;
 }
 
-void ProjectileFamily::StrikeObject(CProjectile& projectile, LONG id, BOOL* pbFirstObject, EFirstObjectRule eRule)
+void ProjectileFamily::StrikeObject(CProjectile& projectile, LONG id, BOOL* pbFirstObject, EFirstObjectRule eRule,
+    BOOL bSkipImmune, DWORD dwStruckEffectFlags)
 {
     CGameObject* pObject = nullptr;
     if (ProjectileAccess::ShareRetry(id, &pObject) != CGameObjectArray::SUCCESS) {
@@ -29,7 +30,7 @@ void ProjectileFamily::StrikeObject(CProjectile& projectile, LONG id, BOOL* pbFi
     }
     const BOOL bScripted = (pObject->GetObjectType() & 0x1) != 0;
     BOOL bStruck = bScripted;
-    if (bScripted && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+    if (bScripted && bSkipImmune && pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CDerivedStats* pStats = static_cast<CGameSprite*>(pObject)->GetActiveStats();
         if (pStats->m_projectileImmunities.Find(static_cast<uintptr_t>(projectile.m_nProjectileType)) != -1) {
             bStruck = FALSE;
@@ -52,6 +53,7 @@ void ProjectileFamily::StrikeObject(CProjectile& projectile, LONG id, BOOL* pbFi
                     delete pCopy;
                 }
             } else {
+                pCopy->m_effectFlags |= dwStruckEffectFlags;
                 handler.AddMessage(new CMessageAddEffect(projectile.m_sourceId, id, pCopy, 0), FALSE);
             }
         }

@@ -33,6 +33,39 @@ inline void Unshare(LONG id)
     Game()->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
 }
 
+// Exclusive access to the object with id, retried while it is shared or denied; the array's answer.
+inline BYTE DenyRetry(LONG id, CGameObject** ppObject)
+{
+    COmnGame* pGame = Game();
+    if (pGame == nullptr || id == CGameObjectArray::INVALID_INDEX) {
+        return CGameObjectArray::BAD_INDEX;
+    }
+    BYTE r;
+    do {
+        r = pGame->m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, ppObject, static_cast<INT>(INFINITE));
+    } while (r == CGameObjectArray::SHARED || r == CGameObjectArray::DENIED);
+    return r;
+}
+
+inline void Undeny(LONG id)
+{
+    Game()->m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+}
+
+// Registers the object in the object table and places it in the area; FALSE when there is no
+// game or area or the table is full, and the object is then deleted.
+inline BOOL RegisterAndPlace(CGameObject& object, CGameArea* pArea, const CPoint& pt, LONG nHeight)
+{
+    COmnGame* pGame = Game();
+    if (pGame == nullptr || pArea == nullptr
+        || pGame->m_cObjectArray.Add(&object.m_id, &object, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+        delete &object;
+        return FALSE;
+    }
+    object.AddToArea(pArea, pt, nHeight, object.m_listType);
+    return TRUE;
+}
+
 // Integer square root (floor) of a non-negative value; 0 for the others.
 inline LONG ISqrt(LONGLONG v)
 {

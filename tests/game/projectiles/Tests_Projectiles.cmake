@@ -8,12 +8,15 @@ target_sources(game_tests PRIVATE
   projectiles/CGameFireball3dTest.cpp
   projectiles/CParticleCloudTest.cpp
   projectiles/CParticleEffectTest.cpp
+  projectiles/CProjectileAnimationsTest.cpp
   projectiles/CProjectileAreaTest.cpp
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
+  projectiles/CProjectileConeTest.cpp
   projectiles/CProjectileFamilyTest.cpp
   projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp
+  projectiles/CProjectileVolleyTest.cpp
   projectiles/CVEFVidCellRenderTest.cpp
   projectiles/CVEFVidCellTest.cpp
   projectiles/CVEFVidCellThreadTest.cpp
