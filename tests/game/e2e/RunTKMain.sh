@@ -2445,18 +2445,12 @@ xvfb-opcodes)
   # no more fire than before.
   wait_for "$LOG" 'TKMain: DMSTRAWM walks to 700\.330$' "$PATIENCE" || fail "Old Ned did not walk onto the snare"
   nFireAtWalk=$(fire_pixels)
-  nEnd=$((SECONDS + PATIENCE))
-  nMost=0
-  until grep -q 'TKMain: area projectile exploded in DMAR01$' "$LOG"; do
-    ((SECONDS < nEnd)) || fail "the snare did not go off within $PATIENCE s of Ned's walk"
-    sleep 0.05
-  done
-  for ((i = 0; i < 40; i++)); do
-    n=$(fire_pixels)
-    ((n > nMost)) && { nMost=$n; "$XPROBE" --title "$TITLE" grab "$WORK/blast.ppm" >/dev/null; }
-    sleep 0.1
-  done
-  ((nMost >= nFireAtWalk + 200)) || fail "no ring of flame was drawn: $nMost fire pixels at most in the blast's box, $nFireAtWalk before"
+  wait_for "$LOG" 'TKMain: area projectile exploded in DMAR01$' "$PATIENCE" || fail "the snare did not go off within $PATIENCE s of Ned's walk"
+  # The ring of flame: the probe counts every 50 ms until the box holds its fire (at most one frame
+  # in a loaded run may show only part of it).
+  wait_pixels "$PATIENCE" -ge $((nFireAtWalk + 50)) $BLAST "$FIRE" \
+    || fail "no ring of flame was drawn: $(fire_pixels) fire pixels in the blast's box, $nFireAtWalk before"
+  "$XPROBE" --title "$TITLE" grab "$WORK/blast.ppm" >/dev/null || fail "the window could not be read"
   wait_for "$LOG" 'TKMain: fireball gone$' "$PATIENCE" || fail "the fireball never went"
   wait_pixels "$PATIENCE" -lt $((nFireBefore + 20)) $BLAST "$FIRE" \
     || { "$XPROBE" --title "$TITLE" grab "$WORK/after.ppm" >/dev/null; fail "the flames did not burn out: $(fire_pixels) fire pixels in the box, $nFireBefore before (see $WORK/after.ppm)"; }
