@@ -122,6 +122,24 @@ BOOL ReadStoreName(CReadStream& in, CResRef& store)
     return CMessageWire::ReadResRefRaw(in, store);
 }
 
+
+// The body of the demand and the release of a server store: the store's name alone.
+void WriteStoreBody(const CResRef& store, BYTE** pData, DWORD* dwSize)
+{
+    CWriteStream out;
+    CMessageWire::WriteResRefRaw(out, store);
+    Emit(out, pData, dwSize);
+}
+
+BOOL ReadStoreBody(const char* szClass, BYTE* pData, DWORD dwSize, CResRef& store)
+{
+    CReadStream in;
+    if (!CMessageWire::BeginBody(in, pData, dwSize) || !ReadStoreName(in, store)) {
+        return Refuse(szClass, "read past the end");
+    }
+    return Finish(in, szClass);
+}
+
 } // namespace
 
 // ---- CMessageSetContainerItem ----
@@ -527,19 +545,12 @@ BOOL CMessageStoreRemoveItem::Run()
 
 void CMessageDemandServerStore::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    CWriteStream out;
-    CMessageWire::WriteResRefRaw(out, m_store);
-    Emit(out, pData, dwSize);
+    WriteStoreBody(m_store, pData, dwSize);
 }
 
 BOOL CMessageDemandServerStore::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    static const char CLASS[] = "CMessageDemandServerStore";
-    CReadStream in;
-    if (!CMessageWire::BeginBody(in, pData, dwSize) || !ReadStoreName(in, m_store)) {
-        return Refuse(CLASS, "read past the end");
-    }
-    return Finish(in, CLASS);
+    return ReadStoreBody("CMessageDemandServerStore", pData, dwSize, m_store);
 }
 
 BOOL CMessageDemandServerStore::Run()
@@ -587,19 +598,12 @@ INT CMessageDemandServerStore::CountHeldBy(DWORD dwPlayerId)
 
 void CMessageReleaseServerStore::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    CWriteStream out;
-    CMessageWire::WriteResRefRaw(out, m_store);
-    Emit(out, pData, dwSize);
+    WriteStoreBody(m_store, pData, dwSize);
 }
 
 BOOL CMessageReleaseServerStore::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    static const char CLASS[] = "CMessageReleaseServerStore";
-    CReadStream in;
-    if (!CMessageWire::BeginBody(in, pData, dwSize) || !ReadStoreName(in, m_store)) {
-        return Refuse(CLASS, "read past the end");
-    }
-    return Finish(in, CLASS);
+    return ReadStoreBody("CMessageReleaseServerStore", pData, dwSize, m_store);
 }
 
 BOOL CMessageReleaseServerStore::Run()
