@@ -28,6 +28,8 @@
 //   - The two are never held together.
 #pragma once
 
+#include <atomic>
+
 #include <vector>
 
 #include "CSoundEnvironment.h"
@@ -179,7 +181,9 @@ public:
     LPDIRECTSOUND m_pDirectSound; // the movie screen hands it to the movie player
     LPDIRECTSOUNDBUFFER m_pPrimaryBuffer;
     CCriticalSection m_csMusic;
-    BOOL m_bSoundOn;
+    // Switched on and off by the thread that starts or stops the sound (the game loop may, when a
+    // creature leaves for another area) while sounds on other threads read it.
+    std::atomic<BOOL> m_bSoundOn;
     BOOL m_bRemovingLooping;
     BOOL m_bReleased;
     BOOL m_bInUpdate; // guard of ReleaseAll, UpdateSoundList and MakeRoom
@@ -198,7 +202,7 @@ public:
     void* m_pCurrentArea;
     INT m_aMusicSlots[CSOUNDMIXER_MAX_MUSICSLOTS];
     CString m_sMusicDirectory;
-    BOOL m_bMusicReady;
+    std::atomic<BOOL> m_bMusicReady; // as m_bSoundOn: the sound restart may come from the game loop
     INT m_nCurrentSong; // -1: none
     INT m_nNumSongs;
     INT m_nLastSong; // -1: none

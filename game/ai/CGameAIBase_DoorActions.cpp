@@ -151,13 +151,24 @@ SHORT DoorLockOrUnlock(CGameAIBase& caster, CGameObject* pTarget, BOOL bLock)
         CGameDoor* pDoor = static_cast<CGameDoor*>(pTarget);
         const BOOL bLocked = (pDoor->m_dwFlags & CGameDoor::FLAG_LOCKED) != 0;
         if ((bLocked != FALSE) != (bLock != FALSE)) {
+            // The door exclusively while its flags change: the main thread draws its outline from
+            // them (as the opening does).
+            if (!DoorDeny(pDoor->m_id, FALSE)) {
+                CString sLine;
+                sLine.Format("CGameAIBase: %d cannot hold door %s", bLock ? 195 : 196,
+                    static_cast<const char*>(pDoor->m_scriptName));
+                DoorLogLine(sLine);
+                return CGameAIBase::ACTION_ERROR;
+            }
             DoorRaise(caster, pDoor->m_id, DOOR_TRIGGER_LOCK_CHANGED);
             if (bLock) {
                 pDoor->m_dwFlags |= CGameDoor::FLAG_LOCKED;
             } else {
                 pDoor->m_dwFlags &= ~CGameDoor::FLAG_LOCKED;
             }
-            SessionServices::SendGameMessage(new CMessageSetObjectFlags(pDoor->m_dwFlags, caster.m_id, pDoor->m_id));
+            const DWORD dwFlags = pDoor->m_dwFlags;
+            DoorReleaseDeny(pDoor->m_id);
+            SessionServices::SendGameMessage(new CMessageSetObjectFlags(dwFlags, caster.m_id, pDoor->m_id));
         }
     } else {
         CGameContainer* pContainer = static_cast<CGameContainer*>(pTarget);
