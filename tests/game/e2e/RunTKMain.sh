@@ -2526,8 +2526,10 @@ PYEOF
   key_until F4 '^COmnButtonArray: state 102$' "Shift+F4"
   "$XPROBE" --title "$TITLE" keyup Shift >/dev/null || fail "Shift could not be released"
   key_until F2 '^COmnButtonArray: state 1$' "F2 in the spell choice"
-  # Her figure (her feet at area 460, 380: window 440, 255) as it stands before the cast.
-  MAGE_BOX="420 190 464 262"
+  # Her figure (her feet at area 460, 380: window 440, 255) as it stands before the cast: her staff,
+  # body and face, above the selection circles and clear of the hero's shield on her left and of
+  # the scout, who may come to stand close on her right after the practice.
+  MAGE_BOX="426 190 451 246"
   "$XPROBE" --title "$TITLE" move 400 300 grab "$WORK/mage-before.ppm" >/dev/null || fail "the window could not be read"
   key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4"
   # Lantern Glow (a glow of twelve seconds of game time) tints her: from one to five seconds after
@@ -2539,7 +2541,7 @@ PYEOF
   while ((SECONDS < tGlow + 4)); do
     "$XPROBE" --title "$TITLE" grab "$WORK/mage-glow.ppm" >/dev/null || fail "the window could not be read"
     nDiffer=$(box_difference "$WORK/mage-before.ppm" "$WORK/mage-glow.ppm" $MAGE_BOX)
-    ((nDiffer > 40)) || fail "the mage does not glow $((SECONDS - tGlow + 1)) s after the cast: only $nDiffer pixels of her box differ (see $WORK/mage-glow.ppm)"
+    ((nDiffer > 20)) || fail "the mage does not glow $((SECONDS - tGlow + 1)) s after the cast: only $nDiffer pixels of her box differ (see $WORK/mage-glow.ppm)"
     nFrames=$((nFrames + 1))
     sleep 0.2
   done
