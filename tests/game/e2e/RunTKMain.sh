@@ -2530,17 +2530,30 @@ PYEOF
   # body and face, above the selection circles and clear of the hero's shield on her left and of
   # the scout, who may come to stand close on her right after the practice.
   MAGE_BOX="426 190 451 246"
-  "$XPROBE" --title "$TITLE" move 400 300 grab "$WORK/mage-before.ppm" >/dev/null || fail "the window could not be read"
+  # Eight frames over two seconds: her idle figure's frames as they come round.
+  for ((k = 0; k < 8; k++)); do
+    "$XPROBE" --title "$TITLE" move 400 300 grab "$WORK/mage-before-$k.ppm" >/dev/null || fail "the window could not be read"
+    sleep 0.25
+  done
+  # The fewest pixels of her box in which the picture FILE differs from any of those frames.
+  least_difference() {
+    local n nLeast=""
+    for ((k = 0; k < 8; k++)); do
+      n=$(box_difference "$WORK/mage-before-$k.ppm" "$1" $MAGE_BOX)
+      [ -z "$nLeast" ] || ((n < nLeast)) && nLeast=$n
+    done
+    echo "$nLeast"
+  }
   key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4"
   # Lantern Glow (a glow of twelve seconds of game time) tints her: from one to five seconds after
-  # the cast no frame shows her box as before, whatever frame of her idle figure it shows; once the
-  # glow is gone a frame shows it as before again (her idle figure comes round to the same frame).
+  # the cast no frame shows her box as any frame before did, whatever frame of her idle figure it
+  # shows; once the glow is gone a frame shows it as one of them again.
   tGlow=$((SECONDS + 1))
   while ((SECONDS < tGlow)); do sleep 0.1; done
   nFrames=0
   while ((SECONDS < tGlow + 4)); do
     "$XPROBE" --title "$TITLE" grab "$WORK/mage-glow.ppm" >/dev/null || fail "the window could not be read"
-    nDiffer=$(box_difference "$WORK/mage-before.ppm" "$WORK/mage-glow.ppm" $MAGE_BOX)
+    nDiffer=$(least_difference "$WORK/mage-glow.ppm")
     ((nDiffer > 20)) || fail "the mage does not glow $((SECONDS - tGlow + 1)) s after the cast: only $nDiffer pixels of her box differ (see $WORK/mage-glow.ppm)"
     nFrames=$((nFrames + 1))
     sleep 0.2
@@ -2548,8 +2561,8 @@ PYEOF
   ((nFrames > 0)) || fail "no frame of the glow was read"
   nEnd=$((SECONDS + PATIENCE))
   until "$XPROBE" --title "$TITLE" grab "$WORK/mage-after.ppm" >/dev/null \
-    && (($(box_difference "$WORK/mage-before.ppm" "$WORK/mage-after.ppm" $MAGE_BOX) <= 8)); do
-    ((SECONDS < nEnd)) || fail "the mage's box never looked as before the cast again within $PATIENCE s (see $WORK/mage-after.ppm, $WORK/mage-before.ppm)"
+    && (($(least_difference "$WORK/mage-after.ppm") <= 8)); do
+    ((SECONDS < nEnd)) || fail "the mage's box never looked as before the cast again within $PATIENCE s (see $WORK/mage-after.ppm, $WORK/mage-before-0.ppm)"
     sleep 0.2
   done
   # 3. A save is refused while the fight with the dummy counts as going on, and while the party
