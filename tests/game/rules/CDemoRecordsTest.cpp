@@ -10,6 +10,7 @@
 #include "CGameEffect.h"
 #include "CGameSprite.h"
 #include "CItem.h"
+#include "CProjectileArea.h"
 #include "CProjectileBAM.h"
 #include "CKeyTable.h"
 #include "COmnGame.h"
@@ -185,7 +186,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 106u);
+    ASSERT_EQ(aRecords.size(), 116u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -380,30 +381,44 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             }
             helper.ReleaseData();
         } else if (sKind == "PRO") {
-            // The projectile of the demo arrow's type: the rule tables' "Projectl" list names the
-            // resource, and the factory builds the kind its record holds with the record's speed,
-            // sparkles and animation of as many directions as its drawing has sequences.
-            const json jArrow = ReadJson("creatures/items/dmarrow.json");
-            const WORD nType = jArrow["abilities"][0]["projectileType"].get<WORD>();
-            const CAIId* pEntry = s_pGame->GetRuleTables().m_tProjectl.Find(nType - 1);
-            ASSERT_NE(pEntry, nullptr);
-            EXPECT_EQ(DemoRecordsStr(pEntry->m_name), sName);
+            // Every projectile record of the set is named by the rule tables' "Projectl" list,
+            // and the factory builds, for the list's id + 1, the kind its record holds with the
+            // record's speed, sparkles and animation of as many directions as its drawing has
+            // sequences. The demo arrow's type names the arrow's own.
+            const CAIId* pEntry = s_pGame->GetRuleTables().m_tProjectl.Find(CString(sName.c_str()), FALSE);
+            ASSERT_NE(pEntry, nullptr) << "not in Projectl";
+            const WORD nType = static_cast<WORD>(pEntry->m_id + 1);
+            if (sName == "DMARROWP") {
+                const json jArrow = ReadJson("creatures/items/dmarrow.json");
+                EXPECT_EQ(jArrow["abilities"][0]["projectileType"].get<WORD>(), nType);
+            }
             std::unique_ptr<CProjectile> pProjectile(CProjectile::CreateProjectile(nType, nullptr));
             ASSERT_NE(pProjectile, nullptr);
             EXPECT_EQ(pProjectile->m_nProjectileType, nType - 1);
             auto* pBam = dynamic_cast<CProjectileBAM*>(pProjectile.get());
             ASSERT_NE(pBam, nullptr) << "kind " << j["kind"];
-            EXPECT_EQ(j["kind"].get<int>(), 2);
+            const int nKind = j["kind"].get<int>();
+            ASSERT_TRUE(nKind == 2 || nKind == 3) << nKind;
+            EXPECT_EQ(dynamic_cast<CProjectileArea*>(pProjectile.get()) != nullptr, nKind == 3);
             EXPECT_EQ(pBam->m_nSpeed, j["speed"].get<SHORT>());
-            EXPECT_TRUE(pBam->m_bEmitParticles);
-            EXPECT_EQ(pBam->m_wParticleKind, j["particleKind"].get<WORD>());
+            const BOOL bParticles = (j.value("flags", 0u) & 1u) != 0;
+            EXPECT_EQ(pBam->m_bEmitParticles != FALSE, bParticles != FALSE);
+            if (bParticles) {
+                EXPECT_EQ(pBam->m_wParticleKind, j["particleKind"].get<WORD>());
+            }
             EXPECT_TRUE(pBam->m_fireSound.IsEmpty());
             EXPECT_FALSE(pBam->m_bShadow);
             EXPECT_TRUE(pBam->m_bVisible);
-            EXPECT_EQ(pBam->m_nDirections, 9);
+            EXPECT_EQ(pBam->m_nDirections, j.value("directions", 1));
             ASSERT_NE(pBam->m_pAnimation, nullptr);
             EXPECT_EQ(Name(pBam->m_pAnimation->m_cResCell.GetResRef()), j["animation"].get<std::string>());
-            EXPECT_EQ(pBam->m_pAnimation->GetNumberSequences(FALSE), 9);
+            // One sequence for each direction; a one-direction projectile may borrow a drawing
+            // with more.
+            if (j.value("directions", 1) > 1) {
+                EXPECT_EQ(pBam->m_pAnimation->GetNumberSequences(FALSE), j["directions"].get<int>());
+            } else {
+                EXPECT_GE(pBam->m_pAnimation->GetNumberSequences(FALSE), 1);
+            }
         } else if (sKind == "WMP") {
             // The world map's own tests read the demo map field by field.
         } else {
