@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CAnimationBase.h"
 #include "CAreaFile.h"
 #include "CDataSetBuilder.h"
 #include "CDimm.h"
@@ -196,7 +197,7 @@ TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
         return ReadUint32LE(&a[nActors + nActor * AREA_FILE_ACTOR_SIZE + 0x88]) + AREA_DEMO_CRE_INSTANCE;
     };
     const WORD nActors = ReadUint16LE(&aFirst[0x58]);
-    EXPECT_EQ(nActors, 3) << "Idra Fenwick, the lamplighter, Rook, the hedge bandit, and the straw dummy";
+    EXPECT_EQ(nActors, 4) << "Idra Fenwick, the lamplighter, Rook, the hedge bandit, and the two straw dummies";
     ASSERT_EQ(aFirst.size(), aSecond.size());
     std::vector<BYTE> aFirstMasked = aFirst;
     std::vector<BYTE> aSecondMasked = aSecond;
@@ -216,7 +217,8 @@ TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
 
 // The archery scene's target: the straw dummy stands in the area, hostile, with its 5 hit points,
 // where the scout (the demo party's third member) sees it from its start place, and away from
-// Rook's.
+// Rook's. The second, stouter dummy stands 60 pixels behind it as seen from the party's start, as
+// hostile and of the same kind, with more hit points.
 TEST_F(CAreaDemoTest, TheStrawDummyStandsHostileInSightOfTheScoutsStart)
 {
     CGameArea* pArea = m_pGame->LoadArea(CString("DMAR01"));
@@ -228,6 +230,7 @@ TEST_F(CAreaDemoTest, TheStrawDummyStandsHostileInSightOfTheScoutsStart)
         }
     }
     CGameSprite* pDummy = nullptr;
+    CGameSprite* pDummy2 = nullptr;
     CGameSprite* pRook = nullptr;
     for (LONG id : aIds) {
         CGameObject* pObject = nullptr;
@@ -242,12 +245,33 @@ TEST_F(CAreaDemoTest, TheStrawDummyStandsHostileInSightOfTheScoutsStart)
         if (sName == "DMDUMMY") {
             EXPECT_EQ(pDummy, nullptr) << "a second dummy";
             pDummy = p;
+        } else if (sName == "DMDUMMY2") {
+            EXPECT_EQ(pDummy2, nullptr) << "a third dummy";
+            pDummy2 = p;
         } else if (sName == "DMBANDIT") {
             pRook = p;
         }
     }
     ASSERT_NE(pDummy, nullptr);
+    ASSERT_NE(pDummy2, nullptr);
     ASSERT_NE(pRook, nullptr);
+    // 60 pixels (within a pixel) from the first, farther from the mage's start (the party's second
+    // member), and clear of the room's east wall, whose drawing begins at x 768.
+    const LONGLONG dx = pDummy2->m_pos.x - pDummy->m_pos.x;
+    const LONGLONG dy = pDummy2->m_pos.y - pDummy->m_pos.y;
+    EXPECT_GE(dx * dx + dy * dy, 59 * 59);
+    EXPECT_LE(dx * dx + dy * dy, 61 * 61);
+    auto distanceSquared = [](const CPoint& a, const CPoint& b) {
+        return static_cast<LONGLONG>(a.x - b.x) * (a.x - b.x) + static_cast<LONGLONG>(a.y - b.y) * (a.y - b.y);
+    };
+    const CPoint ptStart(m_pGame->GetRuleTables().GetStartPoint(1));
+    EXPECT_GT(distanceSquared(pDummy2->m_pos, ptStart), distanceSquared(pDummy->m_pos, ptStart));
+    ASSERT_NE(pDummy2->GetAnimation(), nullptr);
+    EXPECT_LE(pDummy2->m_pos.x + pDummy2->GetAnimation()->GetBoundingRect()->right, 768);
+    EXPECT_GE(pDummy2->GetAIType().GetEA(), 200) << "hostile";
+    EXPECT_EQ(pDummy2->GetAIType().GetGeneral(), pDummy->GetAIType().GetGeneral());
+    EXPECT_GT(pDummy2->m_baseStats.m_hitPoints, pDummy->m_baseStats.m_hitPoints);
+    EXPECT_EQ(pDummy2->m_baseStats.m_hitPoints, pDummy2->m_baseStats.m_maxHitPoints);
     EXPECT_GE(pDummy->GetAIType().GetEA(), 200) << "hostile";
     EXPECT_EQ(pDummy->m_baseStats.m_hitPoints, 5);
     EXPECT_EQ(pDummy->m_baseStats.m_maxHitPoints, 5);

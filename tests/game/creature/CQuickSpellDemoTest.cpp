@@ -74,15 +74,31 @@ TEST_F(CQuickSpellDemoTest, TheMagesFirstQuickSpellIsSetFromHerSpellsAndCast)
     ASSERT_EQ(std::string(static_cast<const char*>(pMage->GetScriptName())), "DMMAGE");
     EXPECT_TRUE(pMage->m_quickSpells[0].m_abilityId.m_spellResRef.IsEmpty())
         << "a premade creature has no quick spells";
+    int nGlowEntry = -1; // Lantern Glow's place in her spell list
     {
         std::unique_ptr<CButtonDataList> pSpells(pMage->GetButtonDataList(2, FALSE));
         ASSERT_NE(pSpells, nullptr);
-        EXPECT_EQ(pSpells->GetCount(), 2) << "DMGLOW and DMSPELL, each once";
-        if (pSpells->GetCount() == 2) {
-            // In the order memorised: Ember Dart, then Lantern Glow twice.
-            const auto* pSecond = static_cast<const CButtonData*>(pSpells->GetTail());
-            EXPECT_EQ(pSecond->m_abilityId.m_spellResRef, CResRef("DMGLOW"));
-            EXPECT_EQ(pSecond->m_count, 2) << "two memorised";
+        EXPECT_EQ(pSpells->GetCount(), 6) << "DMSPELL, DMGLOW and her four projectile spells, each once";
+        // Ember Dart first, as memorised; Lantern Glow counted twice; the projectile spells once
+        // each.
+        const char* const aSpells[] = { "DMSPELL", "DMGLOW", "DMCONE", "DMBOLT", "DMVOLLY", "DMCHAIN" };
+        for (const char* pszSpell : aSpells) {
+            int nAt = 0;
+            int nFound = -1;
+            for (POSITION pos = pSpells->GetHeadPosition(); pos != nullptr; nAt++) {
+                const auto* pEntry = static_cast<const CButtonData*>(pSpells->GetNext(pos));
+                if (pEntry->m_abilityId.m_spellResRef == CResRef(pszSpell)) {
+                    EXPECT_EQ(nFound, -1) << pszSpell << " listed twice";
+                    nFound = nAt;
+                    EXPECT_EQ(pEntry->m_count, std::string(pszSpell) == "DMGLOW" ? 2 : 1) << pszSpell << " memorised";
+                }
+            }
+            EXPECT_NE(nFound, -1) << pszSpell << " not listed";
+            if (std::string(pszSpell) == "DMSPELL") {
+                EXPECT_EQ(nFound, 0);
+            } else if (std::string(pszSpell) == "DMGLOW") {
+                nGlowEntry = nFound;
+            }
         }
     }
     const int nGlows = GlowsLeft(pMage);
@@ -101,8 +117,9 @@ TEST_F(CQuickSpellDemoTest, TheMagesFirstQuickSpellIsSetFromHerSpellsAndCast)
 
     bar.OnRButtonPressed(3);
     ASSERT_EQ(bar.m_nState, COmnButtonArray::STATE_QUICK_SPELL_CHOICE);
-    // The second entry, F2's button: Lantern Glow.
-    bar.OnLButtonPressed(1);
+    // Lantern Glow's entry.
+    ASSERT_GE(nGlowEntry, 0);
+    bar.OnLButtonPressed(nGlowEntry);
     EXPECT_EQ(bar.m_nState, 1) << "back to her bar";
     EXPECT_EQ(pMage->m_quickSpells[0].m_abilityId.m_spellResRef, CResRef("DMGLOW"));
     EXPECT_EQ(GlowsLeft(pMage), nGlows) << "choosing casts nothing";

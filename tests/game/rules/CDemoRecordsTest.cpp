@@ -188,7 +188,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 111u);
+    ASSERT_EQ(aRecords.size(), 121u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -383,12 +383,12 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             }
             helper.ReleaseData();
         } else if (sKind == "PRO") {
-            // The projectile of its line in the rule tables' "Projectl" list (type = id + 1): the
-            // factory builds the kind its record holds. The demo arrow (kind 2) flies with the
+            // Every projectile record of the set is named by the rule tables' "Projectl" list,
+            // and the factory builds, for the list's id + 1, the kind its record holds with the
             // record's speed, sparkles and animation of as many directions as its drawing has
-            // sequences; an area projectile (kind 3) keeps the record's area part.
+            // sequences. The demo arrow's type names the arrow's own.
             const CAIId* pEntry = s_pGame->GetRuleTables().m_tProjectl.Find(CString(sName.c_str()), FALSE);
-            ASSERT_NE(pEntry, nullptr);
+            ASSERT_NE(pEntry, nullptr) << "not in Projectl";
             const WORD nType = static_cast<WORD>(pEntry->m_id + 1);
             if (sName == "DMARROWP") {
                 const json jArrow = ReadJson("creatures/items/dmarrow.json");
@@ -399,8 +399,16 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(pProjectile->m_nProjectileType, nType - 1);
             auto* pBam = dynamic_cast<CProjectileBAM*>(pProjectile.get());
             ASSERT_NE(pBam, nullptr) << "kind " << j["kind"];
+            const int nKind = j["kind"].get<int>();
+            ASSERT_TRUE(nKind == 2 || nKind == 3) << nKind;
+            EXPECT_EQ(dynamic_cast<CProjectileArea*>(pProjectile.get()) != nullptr, nKind == 3);
             EXPECT_EQ(pBam->m_nSpeed, j["speed"].get<SHORT>());
-            if (j["kind"].get<int>() == 3) {
+            const BOOL bParticles = (j.value("flags", 0u) & 1u) != 0;
+            EXPECT_EQ(pBam->m_bEmitParticles != FALSE, bParticles != FALSE);
+            if (bParticles) {
+                EXPECT_EQ(pBam->m_wParticleKind, j["particleKind"].get<WORD>());
+            }
+            if (nKind == 3) {
                 auto* pArea = dynamic_cast<CProjectileArea*>(pProjectile.get());
                 ASSERT_NE(pArea, nullptr);
                 EXPECT_EQ(pArea->m_dwAreaFlags, j["areaFlags"].get<DWORD>());
@@ -409,18 +417,20 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
                 EXPECT_EQ(pArea->m_nTriggerCount, j["explosions"].get<SHORT>());
                 EXPECT_EQ(pArea->m_nFireballType, j["fireballKind"].get<BYTE>());
                 EXPECT_EQ(pArea->m_wDebrisAnimation, j["debrisAnimation"].get<WORD>());
-                continue;
             }
-            EXPECT_EQ(j["kind"].get<int>(), 2);
-            EXPECT_TRUE(pBam->m_bEmitParticles);
-            EXPECT_EQ(pBam->m_wParticleKind, j["particleKind"].get<WORD>());
             EXPECT_TRUE(pBam->m_fireSound.IsEmpty());
             EXPECT_FALSE(pBam->m_bShadow);
             EXPECT_TRUE(pBam->m_bVisible);
-            EXPECT_EQ(pBam->m_nDirections, 9);
+            EXPECT_EQ(pBam->m_nDirections, j.value("directions", 1));
             ASSERT_NE(pBam->m_pAnimation, nullptr);
             EXPECT_EQ(Name(pBam->m_pAnimation->m_cResCell.GetResRef()), j["animation"].get<std::string>());
-            EXPECT_EQ(pBam->m_pAnimation->GetNumberSequences(FALSE), 9);
+            // One sequence for each direction; a one-direction projectile may borrow a drawing
+            // with more.
+            if (j.value("directions", 1) > 1) {
+                EXPECT_EQ(pBam->m_pAnimation->GetNumberSequences(FALSE), j["directions"].get<int>());
+            } else {
+                EXPECT_GE(pBam->m_pAnimation->GetNumberSequences(FALSE), 1);
+            }
         } else if (sKind == "VVC") {
             // A visual-effect cell of the recipe's timing and look, with its BAM.
             CResHelper<CResVVC, CResVVC::RES_TYPE> helper(res);
