@@ -14,6 +14,8 @@
 #include <memory>
 
 #include "CProjectile.h"
+#include "CResBitmap.h"
+#include "CResHelper.h"
 #include "CResRef.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
@@ -53,6 +55,11 @@ public:
     // The sequence that shows direction nDirection with nDirections held, and the drawing flags
     // (mirror 0x10, flip 0x20) it needs.
     static SHORT SequenceForDirection(SHORT nDirection, SHORT nDirections, DWORD* pdwFlags);
+    // Puts the colours of the palette bitmap that holder names into cell for one drawing: TRUE
+    // when they were put in (EndPaletteBitmap takes them out again and releases the bitmap); a
+    // bitmap that cannot be read or has no colours is released and FALSE leaves the cell as it is.
+    static BOOL BeginPaletteBitmap(CVidCell& cell, CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE>& holder);
+    static void EndPaletteBitmap(CVidCell& cell, CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE>& holder);
     // The rectangle covering everything drawn at height nHeight and the reference point in it.
     void GetDrawRect(CRect& rect, CPoint& ptReference, LONG nHeight);
     // The position from m_posExact.
@@ -75,6 +82,9 @@ public:
     SHORT m_nDirection;
     BOOL m_bVisible;
     CResRef m_paletteBitmap;
+    // The record's palette bitmap, requested when named; its colours are the animation's while it
+    // is drawn.
+    CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE> m_paletteBitmapHolder;
     BYTE m_bUsePaletteBitmap;
     BYTE m_bTimeLimited;
     SHORT m_nTicksLeft;

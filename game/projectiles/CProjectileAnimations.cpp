@@ -439,25 +439,12 @@ void SProjectileCellLook::Render(
         m_dwDrawFlags = dwFlags;
     }
     // The palette bitmap's colours go into the cell for this drawing only.
-    BOOL bBitmap = FALSE;
-    if (m_bUsePaletteBitmap && m_paletteBitmapHolder.GetData() != nullptr) {
-        CResBitmap* pBitmap = m_paletteBitmapHolder.GetRes();
-        BYTE* pColours = pBitmap->GetPalette();
-        const int nColours = pBitmap->GetColorCount();
-        if (pColours != nullptr && nColours > 0) {
-            m_cell.SetPaletteData(
-                reinterpret_cast<RGBQUAD*>(pColours), nColours > 256 ? 256 : nColours, CVidPalette::TYPE_RESOURCE);
-            bBitmap = TRUE;
-        } else {
-            m_paletteBitmapHolder.ReleaseData();
-        }
-    }
+    const BOOL bBitmap = m_bUsePaletteBitmap && CProjectileBAM::BeginPaletteBitmap(m_cell, m_paletteBitmapHolder);
     const CPoint pt(pos.x, pos.y + LightLevel(area, pos, listType) - nHeight);
     CSize size(0, 0);
     RenderCellAt(area, m_cell, pt, dwFlags, m_nDrawValue, nSurface, &size);
     if (bBitmap) {
-        m_cell.SetPaletteData(nullptr, 0, CVidPalette::TYPE_RESOURCE);
-        m_paletteBitmapHolder.ReleaseData();
+        CProjectileBAM::EndPaletteBitmap(m_cell, m_paletteBitmapHolder);
     }
 }
 

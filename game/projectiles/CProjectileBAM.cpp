@@ -95,6 +95,7 @@ CProjectileBAM::CProjectileBAM(const BYTE* pData)
             const CResRef bitmap(pData + 0x11C);
             if (!bitmap.IsEmpty()) {
                 m_paletteBitmap = bitmap;
+                m_paletteBitmapHolder.SetResRef(bitmap, TRUE, FALSE);
                 m_bUsePaletteBitmap = 1;
             }
         }
@@ -189,6 +190,29 @@ void CProjectileBAM::SetColorRange(WORD nRange, WORD nColor)
     } else if (nRange < CVidPalette::NUM_RANGES) {
         m_palette.m_rangeColors[nRange] = static_cast<BYTE>(nColor);
     }
+}
+
+BOOL CProjectileBAM::BeginPaletteBitmap(
+    CVidCell& cell, CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE>& holder)
+{
+    if (holder.GetData() == nullptr) {
+        return FALSE;
+    }
+    CResBitmap* pBitmap = holder.GetRes();
+    BYTE* pColours = pBitmap->GetPalette();
+    const int nColours = pBitmap->GetColorCount();
+    if (pColours == nullptr || nColours <= 0) {
+        holder.ReleaseData();
+        return FALSE;
+    }
+    cell.SetPaletteData(reinterpret_cast<RGBQUAD*>(pColours), nColours > 256 ? 256 : nColours, CVidPalette::TYPE_RESOURCE);
+    return TRUE;
+}
+
+void CProjectileBAM::EndPaletteBitmap(CVidCell& cell, CResHelper<CResBitmap, CResBitmap::BITMAP_RES_TYPE>& holder)
+{
+    cell.SetPaletteData(nullptr, 0, CVidPalette::TYPE_RESOURCE);
+    holder.ReleaseData();
 }
 
 void CProjectileBAM::UpdatePositionFromExact()

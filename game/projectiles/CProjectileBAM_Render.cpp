@@ -145,9 +145,12 @@ void CProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
     if (m_pShadow != nullptr && m_bShadow) {
         view.FXRender(m_pShadow.get(), ptReference.x, ptReference.y, dwFlags, 0);
     }
-    // TEMPORARY (the palette bitmaps of the visual-effect cells): a palette bitmap named by the
-    // record is not loaded into the cell yet; the cell's own palette is used.
+    // The record's palette bitmap colours the main cell for this drawing only.
+    const BOOL bBitmap = m_bUsePaletteBitmap && BeginPaletteBitmap(*m_pAnimation, m_paletteBitmapHolder);
     view.FXRender(m_pAnimation.get(), ptMain.x, ptMain.y, dwFlags, 128);
+    if (bBitmap) {
+        EndPaletteBitmap(*m_pAnimation, m_paletteBitmapHolder);
+    }
     view.FXRenderClippingPolys(ptDraw.x, ptDraw.y, nHeight, &ptReference, &rOnArea, 0, dwFlags);
     view.FXUnlock(dwFlags, nullptr, nullptr);
     view.BltFromFX(nSurface, &rFx, ptDraw.x, ptDraw.y, ptReference.x, ptReference.y, dwFlags);

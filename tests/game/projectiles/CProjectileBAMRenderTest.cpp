@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BamBuilder.h"
+#include "BmpBuilder.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         m_bed.Set().Record("ZZPRJBAM", "BAM", CWorldFixture::SpriteBam().Bam());
+        m_bed.Set().Record("ZZPRJPAL", "BMP", PaletteBitmap().Bytes());
         m_bed.Build();
         m_pLauncher = new RenderTestLauncher();
         LONG id = CGameObjectArray::INVALID_INDEX;
@@ -67,13 +69,13 @@ protected:
         int nLift = 0;
     };
     VidRef::Image Reference(const VidRef::Image& before, const CPoint& pt, DWORD dwFlags, int nTransVal,
-        int nShadowLift = -1, const Spot* pSpot = nullptr)
+        int nShadowLift = -1, const Spot* pSpot = nullptr, const VidRef::Cell* pCell = nullptr)
     {
         VidRef::Display d(EVidFormat::RGB565);
         const COmnara& view = m_bed.Area().m_cOmnara;
         VidRef::Image screen = before;
         VidRef::Image fx = screen;
-        const VidRef::Cell cell = CWorldFixture::SpriteReference(0xFFFFFF);
+        const VidRef::Cell cell = pCell != nullptr ? *pCell : CWorldFixture::SpriteReference(0xFFFFFF);
         const CPoint ptScreen(
             pt.x - view.nCurrentX + view.rViewPort.left, pt.y - view.nCurrentY + view.rViewPort.top);
         if (pSpot != nullptr) {
@@ -122,6 +124,25 @@ protected:
         return screen;
     }
 
+    // An 8-bit bitmap whose colour table is the sprite's with every colour but the first two (the
+    // transparent and the shadow entries) turned round, so that a frame drawn with it differs.
+    static BmpSpec PaletteBitmap()
+    {
+        BmpSpec spec;
+        spec.nWidth = 2;
+        spec.nHeight = 2;
+        spec.aPixels.assign(4, 0);
+        const std::vector<RGBQUAD> aSprite = CWorldFixture::SpriteBam().GetPalette();
+        for (size_t n = 0; n < 256; n++) {
+            const RGBQUAD q = n < aSprite.size() ? aSprite[n] : RGBQUAD {};
+            const bool bKeep = n < 2;
+            spec.aPalette.push_back(bKeep ? q.rgbRed : static_cast<uint8_t>(255 - q.rgbRed));
+            spec.aPalette.push_back(bKeep ? q.rgbGreen : static_cast<uint8_t>(255 - q.rgbGreen));
+            spec.aPalette.push_back(bKeep ? q.rgbBlue : static_cast<uint8_t>(255 - q.rgbBlue));
+        }
+        return spec;
+    }
+
     const CPoint LAUNCH = CPoint(200, 150);
     CreatureTestBed m_bed;
     RenderTestLauncher* m_pLauncher = nullptr;
@@ -153,6 +174,49 @@ TEST_F(CProjectileBAMRenderTest, FrameDrawnAsTheReferenceDraws)
     p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
     EXPECT_EQ(m_bed.BackSurface().aBytes, hiddenBefore.aBytes);
     (void)view;
+    m_bed.StopDisplay();
+}
+
+// A record naming a palette bitmap (BAM flag bit 0 clear): the frame is drawn in the bitmap's
+// colours, which leave the cell again after the drawing (the bitmap released); a bitmap that
+// cannot be read leaves the cell's own colours.
+TEST_F(CProjectileBAMRenderTest, PaletteBitmapColoursTheFrame)
+{
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    const VidRef::Display d(EVidFormat::RGB565);
+    const DWORD dwFlags = CProjectileBAM::RENDER_DEFAULT | CProjectileBAM::RENDER_COPYFROMBACK;
+    VidRef::Cell recoloured = CWorldFixture::SpriteReference(0xFFFFFF);
+    const BmpSpec bitmap = PaletteBitmap();
+    for (size_t n = 0; n < recoloured.palette.size(); n++) {
+        recoloured.palette[n] = VidRef::Entry { bitmap.aPalette[3 * n + 2], bitmap.aPalette[3 * n + 1],
+            bitmap.aPalette[3 * n], recoloured.palette[n].x };
+    }
+    struct Case {
+        const char* szBitmap;
+        bool bRecoloured;
+    };
+    for (const Case& c : { Case { "ZZPRJPAL", true }, Case { "ZZNOSUCH", false } }) {
+        SCOPED_TRACE(c.szBitmap);
+        std::vector<BYTE> a = ProjectileTestRecords::Kind2(10, 1, "ZZPRJBAM", 0);
+        memcpy(a.data() + 0x11C, c.szBitmap, 8);
+        auto* p = new CProjectileBAM(a.data());
+        ASSERT_EQ(p->m_bUsePaletteBitmap, 1);
+        p->Fire(&m_bed.Area(), m_pLauncher->m_id, CGameObjectArray::INVALID_INDEX, 500, 300, 30, 0);
+        m_bed.Frame();
+        for (int nPass = 0; nPass < 2; nPass++) {
+            // Twice: the colours come from the bitmap at every drawing, not only the first.
+            m_bed.World().FillBackSurface(static_cast<uint32_t>(6 + nPass));
+            const VidRef::Image before = m_bed.BackSurface();
+            p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+            EXPECT_EQ(VidRef::CompareImages(Reference(before, LAUNCH, dwFlags, 128, -1, nullptr,
+                                                c.bRecoloured ? &recoloured : nullptr),
+                          m_bed.BackSurface(), d, "projectile-palette-bitmap"),
+                "");
+            if (p->m_paletteBitmapHolder.GetRes() != nullptr) {
+                EXPECT_EQ(p->m_paletteBitmapHolder.GetRes()->GetDemands(), 0);
+            }
+        }
+    }
     m_bed.StopDisplay();
 }
 
