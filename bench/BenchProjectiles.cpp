@@ -17,10 +17,28 @@
 //                                box copied back row by row with the colour key (checked once
 //                                against the tests' per-pixel drawing)
 //
+//   BM_BoltsAndFlames/60         100 bounce bolts and 100 flame pieces ticked for 60 updates (the
+//                                game time stepped once an update) among 30 creatures in the
+//                                walled room: each bolt's fixed-point step, its cell change tested
+//                                for a wall along the line, the wall rule, and on even game times
+//                                its strike pass over the objects within its range; each flame
+//                                piece's countdown and frame
+//   BM_BoltsAndFlamesPlain/60    the reference: the same steps, cell tests, wall rule, range
+//                                queries and countdowns in plain structs over std::vectors (the
+//                                search map's costs in a vector, the objects sorted by y once as
+//                                the area's vertical list holds them, each object in a range read
+//                                for its type as a strike reads it); its final positions checked
+//                                against the engine's once
+//   BM_VVCCells/50               50 visual-effect cells (CVEFVidCell over the projectiles' BAM)
+//                                drawn at the places of BM_CellDraw/50, its reference
+//
 // The scene is the creature test bed's area (640 x 512) on the memory surfaces at 16 bits, the
 // projectiles' BAM the world fixture's sprite (one frame of 40 x 56). The projectiles fly slowly
 // toward points 300 pixels away; the set is fired anew (outside the timing) before any arrives.
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +57,9 @@
 #include "CParticle.h"
 #include "CParticleEffect.h"
 #include "CProjectileBAM.h"
+#include "CProjectileCone.h"
+#include "CProjectileLightning.h"
+#include "CVEFVidCell.h"
 #include "CVidCell.h"
 #include "CVidMode.h"
 #include "CVidOmn.h"
@@ -61,13 +82,39 @@ public:
     BenchLauncher() { m_objectType = CGameObject::TYPE_DOOR; }
 };
 
-// The bed with the projectiles' BAM and the sparks' colours, the display at 16 bits, and 50
-// launchers on the left of the view.
+constexpr int BENCH_BOLTS = 100;
+constexpr int BENCH_FLAMES = 100;
+constexpr int BENCH_BOLT_CREATURES = 30;
+constexpr int BENCH_BOLT_UPDATES = 60;
+
+// The room: the search map's cells within six of its border are walls (code 0), the rest open
+// ground. A bolt's step crosses at most three cells and the last cell of a step is not tested,
+// so a bolt may stand up to three cells deep in a wall before it turns; six keep it in the area.
+std::vector<std::string> BenchRoomRows()
+{
+    constexpr int WALL = 6;
+    std::vector<std::string> a(CreatureTestBed::CELLS_Y, std::string(CreatureTestBed::CELLS_X, '1'));
+    for (int y = 0; y < CreatureTestBed::CELLS_Y; y++) {
+        for (int x = 0; x < CreatureTestBed::CELLS_X; x++) {
+            if (x < WALL || y < WALL || x >= CreatureTestBed::CELLS_X - WALL || y >= CreatureTestBed::CELLS_Y - WALL) {
+                a[y][x] = '0';
+            }
+        }
+    }
+    return a;
+}
+
+// The bed with the projectiles' BAM (also under the bolts' and flames' sprite names) and the
+// sparks' colours in the walled room, the display at 16 bits, 50 launchers on the left of the
+// view and 30 creatures.
 class CProjectilesBench {
 public:
     CProjectilesBench()
+        : m_bed(BenchRoomRows())
     {
         m_bed.Set().Record(BENCH_PROJECTILE_BAM, "BAM", CWorldFixture::SpriteBam().Bam());
+        m_bed.Set().Record(CProjectileLightningBounce::SPRITE, "BAM", CWorldFixture::SpriteBam().Bam());
+        m_bed.Set().Record("SPBRNHND", "BAM", CWorldFixture::SpriteBam().Bam());
         std::string sTable = "2DA V1.0\nRGB(0,0,0)\n A B C D E\n";
         for (int r = 0; r < 12; r++) {
             sTable += "R" + std::to_string(r)
@@ -94,6 +141,14 @@ public:
             m_aPlaces.push_back(pt);
         }
         m_cell.SetResRef(CResRef(BENCH_PROJECTILE_BAM), FALSE);
+        srand(23);
+        for (int n = 0; n < BENCH_BOLT_CREATURES; n++) {
+            const CPoint pt(100 + rand() % 440, 76 + rand() % 330);
+            if (m_bed.AddCreature(CreatureTestBed::Creature(0x7F01), pt) == nullptr) {
+                return;
+            }
+            m_aCreatures.push_back(pt);
+        }
     }
     ~CProjectilesBench()
     {
@@ -101,7 +156,13 @@ public:
         m_bed.StopDisplay();
     }
 
-    BOOL Ready() const { return m_bDisplay && m_aLaunchers.size() == static_cast<size_t>(BENCH_PROJECTILES); }
+    BOOL Ready() const
+    {
+        return m_bDisplay && m_aLaunchers.size() == static_cast<size_t>(BENCH_PROJECTILES)
+            && m_aCreatures.size() == static_cast<size_t>(BENCH_BOLT_CREATURES);
+    }
+    const std::vector<CPoint>& Creatures() const { return m_aCreatures; }
+    LONG Launcher() const { return m_aLaunchers[0]; }
     CreatureTestBed& Bed() { return m_bed; }
     CVidCell& Cell() { return m_cell; }
     const std::vector<CPoint>& Places() const { return m_aPlaces; }
@@ -128,6 +189,7 @@ private:
     BOOL m_bDisplay = FALSE;
     std::vector<LONG> m_aLaunchers;
     std::vector<CPoint> m_aPlaces;
+    std::vector<CPoint> m_aCreatures;
     std::vector<CProjectileBAM*> m_aProjectiles;
     CVidCell m_cell;
 };
@@ -224,6 +286,453 @@ void BM_CellDraw(benchmark::State& state)
     for (auto _ : state) {
         for (const CPoint& pt : pBench->Places()) {
             BenchDrawCell(view, cell, pt, size, centre, dwFlags);
+        }
+    }
+}
+
+// ---- the bounce bolts and flame pieces ----
+
+// The state a bolt or flame piece starts from, kept so that the reference starts from the same.
+struct BenchBoltStart {
+    CPoint exact;
+    CPoint velocity;
+    CPoint pos;
+};
+
+// The engine's set: 100 bounce bolts at random open points of the room flying at their speed in
+// random directions, and 100 flame pieces of a cone at random points, all kept alive for the 60
+// updates. The set is made once and put back to its start before each run (the object table
+// gives at most 32,767 ids between two cleans, so a new set each run would soon find no room).
+class CBoltScene {
+public:
+    explicit CBoltScene(CProjectilesBench& bench)
+        : m_bench(bench)
+    {
+        CreatureTestBed& bed = m_bench.Bed();
+        srand(31);
+        for (int n = 0; n < BENCH_BOLTS; n++) {
+            auto* p = new CProjectileLightningBounce();
+            const CPoint pt(100 + rand() % 440, 76 + rand() % 330);
+            const LONG x = pt.x + 1 + rand() % 200;
+            const LONG y = pt.y - 100 + rand() % 200;
+            p->Fire(&bed.Area(), m_bench.Launcher(), m_bench.Launcher(), x, y, 0, 0);
+            m_aStarts.push_back(BenchBoltStart { CPoint(pt.x * 1024, pt.y * 4096 / 3), p->m_velocity, pt });
+            m_aBolts.push_back(p);
+        }
+        CProjectileFlameCone cone;
+        for (int n = 0; n < BENCH_FLAMES; n++) {
+            auto* p = new CProjectileFlamePiece(cone);
+            p->PlaceAt(&bed.Area(), CPoint(100 + rand() % 440, 76 + rand() % 330), 0);
+            m_aFlames.push_back(p);
+        }
+        Reset();
+    }
+    ~CBoltScene()
+    {
+        std::vector<CProjectileBAM*> a(m_aBolts.begin(), m_aBolts.end());
+        a.insert(a.end(), m_aFlames.begin(), m_aFlames.end());
+        BenchProjectileFlight::Clear(m_bench.Bed(), a);
+    }
+
+    // Every bolt back at its start with its lifetime, bounce limit and first-pass skip, every
+    // piece's lifetime over the run, the area's vertical list sorted by the places, the game
+    // time at 0.
+    void Reset()
+    {
+        CreatureTestBed& bed = m_bench.Bed();
+        for (size_t n = 0; n < m_aBolts.size(); n++) {
+            CProjectileLightningBounce* p = m_aBolts[n];
+            p->m_posExact = m_aStarts[n].exact;
+            p->m_velocity = m_aStarts[n].velocity;
+            p->m_pos = m_aStarts[n].pos;
+            p->m_nLifetime = CProjectileLightningBounce::LIFETIME;
+            p->m_nBounceLimit = CProjectileLightningBounce::NO_BOUNCE_LIMIT;
+            p->m_bSpecial = 1;
+        }
+        for (CProjectileFlamePiece* p : m_aFlames) {
+            p->m_nLifetime = BENCH_BOLT_UPDATES + 1;
+        }
+        bed.Area().UpdateVertLists();
+        bed.Game().GetWorldTimer().m_gameTime = 0;
+    }
+
+    // The 60 updates, the game time stepped before each.
+    void Run()
+    {
+        std::atomic<DWORD>& gameTime = m_bench.Bed().Game().GetWorldTimer().m_gameTime;
+        for (int n = 0; n < BENCH_BOLT_UPDATES; n++) {
+            gameTime.fetch_add(1, std::memory_order_relaxed);
+            for (CProjectileLightningBounce* p : m_aBolts) {
+                p->AIUpdate();
+            }
+            for (CProjectileFlamePiece* p : m_aFlames) {
+                p->AIUpdate();
+            }
+        }
+    }
+
+    BOOL Ready() const
+    {
+        return m_aBolts.size() == static_cast<size_t>(BENCH_BOLTS) && m_aFlames.size() == static_cast<size_t>(BENCH_FLAMES);
+    }
+    const std::vector<BenchBoltStart>& Starts() const { return m_aStarts; }
+    const std::vector<CProjectileLightningBounce*>& Bolts() const { return m_aBolts; }
+    const std::vector<CProjectileFlamePiece*>& Flames() const { return m_aFlames; }
+
+private:
+    CProjectilesBench& m_bench;
+    std::vector<BenchBoltStart> m_aStarts;
+    std::vector<CProjectileLightningBounce*> m_aBolts;
+    std::vector<CProjectileFlamePiece*> m_aFlames;
+};
+
+std::unique_ptr<CBoltScene> g_pBoltScene;
+
+CBoltScene* BoltScene(benchmark::State& state)
+{
+    CProjectilesBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return nullptr;
+    }
+    if (!g_pBoltScene) {
+        g_pBoltScene = std::make_unique<CBoltScene>(*pBench);
+    }
+    g_pBoltScene->Reset();
+    if (!g_pBoltScene->Ready()) {
+        state.SkipWithError("the bolts and flames were not made");
+        return nullptr;
+    }
+    return g_pBoltScene.get();
+}
+
+void BM_BoltsAndFlames(benchmark::State& state)
+{
+    CBoltScene* pScene = BoltScene(state);
+    if (pScene == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        pScene->Reset();
+        state.ResumeTiming();
+        pScene->Run();
+    }
+}
+
+// The reference's room, objects, bolts and flames.
+struct PlainObject {
+    CPoint pos;
+    BOOL bScripted;
+};
+struct PlainBolt {
+    CPoint exact;
+    CPoint velocity;
+    CPoint pos;
+    LONG nLifetime;
+    LONG nBounceLimit;
+    SHORT nDirection;
+    int nFrame;
+    BYTE nSpecial;
+    size_t nObject; // its own entry among the objects
+};
+struct PlainFlame {
+    SHORT nLifetime;
+    int nFrame;
+    CPoint pos;
+    CPoint soundAt;
+};
+
+class CPlainBolts {
+public:
+    static constexpr int CELL_X = 16;
+    static constexpr int CELL_Y = 12;
+
+    CPlainBolts(const CBoltScene& scene, const std::vector<CPoint>& aCreatures, int nFrames)
+        : m_nFrames(nFrames)
+    {
+        // The costs of the room's cells through the bolts' terrain table (code 0 impassable).
+        for (const std::string& sRow : BenchRoomRows()) {
+            for (char c : sRow) {
+                m_aImpassable.push_back(c == '0' ? 1 : 0);
+            }
+        }
+        for (const CPoint& pt : aCreatures) {
+            m_aObjects.push_back(PlainObject { pt, TRUE });
+        }
+        for (const BenchBoltStart& start : scene.Starts()) {
+            m_aBolts.push_back(PlainBolt { start.exact, start.velocity, start.pos,
+                CProjectileLightningBounce::LIFETIME, CProjectileLightningBounce::NO_BOUNCE_LIMIT, 0, 0, 1,
+                m_aObjects.size() });
+            m_aObjects.push_back(PlainObject { start.pos, FALSE });
+        }
+        for (const CProjectileFlamePiece* p : scene.Flames()) {
+            m_aFlames.push_back(PlainFlame { static_cast<SHORT>(BENCH_BOLT_UPDATES + 1), 0, p->m_pos, p->m_pos });
+            m_aObjects.push_back(PlainObject { p->m_pos, FALSE });
+        }
+        // The vertical list: the objects by y, as they were placed.
+        for (size_t n = 0; n < m_aObjects.size(); n++) {
+            m_aByY.push_back(n);
+        }
+        std::stable_sort(m_aByY.begin(), m_aByY.end(),
+            [&](size_t a, size_t b) { return m_aObjects[a].pos.y < m_aObjects[b].pos.y; });
+        m_aPlace.resize(m_aObjects.size());
+        for (size_t n = 0; n < m_aByY.size(); n++) {
+            m_aPlace[m_aByY[n]] = n;
+        }
+        m_bolts0 = m_aBolts;
+        m_flames0 = m_aFlames;
+    }
+
+    void Reset()
+    {
+        m_aBolts = m_bolts0;
+        m_aFlames = m_flames0;
+        m_nGameTime = 0;
+        m_nStruck = 0;
+    }
+
+    void Run()
+    {
+        for (int n = 0; n < BENCH_BOLT_UPDATES; n++) {
+            m_nGameTime++;
+            for (PlainBolt& b : m_aBolts) {
+                Update(b);
+            }
+            for (PlainFlame& f : m_aFlames) {
+                f.nLifetime--;
+                f.nFrame = (f.nFrame + 1) % m_nFrames;
+                f.soundAt = f.pos;
+            }
+        }
+    }
+
+    const std::vector<PlainBolt>& Bolts() const { return m_aBolts; }
+    size_t Struck() const { return m_nStruck; }
+
+private:
+    BOOL Impassable(LONG x, LONG y) const
+    {
+        const LONG cx = x / CELL_X;
+        const LONG cy = y / CELL_Y;
+        if (cx < 0 || cy < 0 || cx >= CreatureTestBed::CELLS_X || cy >= CreatureTestBed::CELLS_Y) {
+            return TRUE;
+        }
+        return m_aImpassable[static_cast<size_t>(cy) * CreatureTestBed::CELLS_X + static_cast<size_t>(cx)] != 0;
+    }
+    // A wall on the cells of the line from a to b, the last cell not tested.
+    BOOL Blocked(const CPoint& a, const CPoint& b) const
+    {
+        const CPoint from(a.x / CELL_X, a.y / CELL_Y);
+        const CPoint to(b.x / CELL_X, b.y / CELL_Y);
+        const LONG dx = to.x - from.x;
+        const LONG dy = to.y - from.y;
+        LONG x = from.x * 1024 + 512;
+        LONG y = from.y * 1024 + 512;
+        LONG stepX = 0;
+        LONG stepY = 0;
+        LONG nSteps = 0;
+        if (std::abs(dy) < std::abs(dx)) {
+            stepX = dx > 0 ? 1024 : -1024;
+            stepY = dy * 1024 / std::abs(dx);
+            nSteps = std::abs(dx);
+        } else if (dy != 0) {
+            stepY = dy > 0 ? 1024 : -1024;
+            stepX = dx * 1024 / std::abs(dy);
+            nSteps = std::abs(dy);
+        }
+        for (LONG i = 0; i <= nSteps; i++, x += stepX, y += stepY) {
+            const CPoint cell(x >> 10, y >> 10);
+            if (cell == to) {
+                return FALSE;
+            }
+            if (Impassable(cell.x * CELL_X, cell.y * CELL_Y)) {
+                return TRUE;
+            }
+        }
+        return TRUE;
+    }
+    static void FromExact(PlainBolt& b)
+    {
+        b.pos.x = static_cast<LONG>(static_cast<LONGLONG>(b.exact.x) >> 10);
+        b.pos.y = static_cast<LONG>((static_cast<LONGLONG>(b.exact.y) * 3 / 4) >> 10);
+    }
+    static void ReflectX(PlainBolt& b)
+    {
+        b.exact.x -= 2 * b.velocity.x;
+        b.velocity.x = -b.velocity.x;
+        FromExact(b);
+    }
+    static void ReflectY(PlainBolt& b)
+    {
+        b.exact.y -= 2 * b.velocity.y;
+        b.velocity.y = -b.velocity.y;
+        FromExact(b);
+    }
+    void Bounce(PlainBolt& b) const
+    {
+        if (std::llabs(b.velocity.x) < std::llabs(b.velocity.y)) {
+            const LONG yBack = static_cast<LONG>(((static_cast<LONGLONG>(b.exact.y) - 2LL * b.velocity.y) * 3 / 4) >> 10);
+            if (Impassable(b.pos.x, yBack)) {
+                ReflectX(b);
+                if (Impassable(b.pos.x, b.pos.y)) {
+                    ReflectY(b);
+                }
+            } else {
+                ReflectY(b);
+            }
+        } else {
+            const LONG xBack = static_cast<LONG>((static_cast<LONGLONG>(b.exact.x) - 2LL * b.velocity.x) >> 10);
+            if (Impassable(xBack, b.pos.y)) {
+                ReflectY(b);
+                if (Impassable(b.pos.x, b.pos.y)) {
+                    ReflectX(b);
+                }
+            } else {
+                ReflectX(b);
+            }
+        }
+        // The sixteen directions from the velocity (drawing only).
+        const double a = std::atan2(static_cast<double>(b.velocity.x), static_cast<double>(b.velocity.y));
+        b.nDirection = static_cast<SHORT>(static_cast<int>(std::lround(a * 8.0 / 3.14159265358979)) & 15);
+    }
+    // The objects within the range of pt: the vertical list walked up and down from the bolt's own
+    // place until the y distance alone is too far, each read for its type as a strike reads it.
+    void Strike(const PlainBolt& b, LONG nRange)
+    {
+        const LONGLONG limit = static_cast<LONGLONG>(nRange) * nRange + 1;
+        auto examine = [&](size_t n) -> BOOL {
+            const PlainObject& o = m_aObjects[m_aByY[n]];
+            const LONGLONG dx = static_cast<LONGLONG>(o.pos.x) - b.pos.x;
+            const LONGLONG dy = static_cast<LONGLONG>(o.pos.y) - b.pos.y;
+            const LONGLONG dy2 = dy * dy * 16 / 9;
+            if (dy2 >= limit) {
+                return FALSE;
+            }
+            if (dx * dx + dy2 < limit && o.bScripted) {
+                m_nStruck++;
+            }
+            return TRUE;
+        };
+        const size_t nPlace = m_aPlace[b.nObject];
+        for (size_t n = nPlace; n-- > 0 && examine(n);) {
+        }
+        for (size_t n = nPlace + 1; n < m_aByY.size() && examine(n); n++) {
+        }
+    }
+    void Update(PlainBolt& b)
+    {
+        if (b.nLifetime == 0) {
+            return;
+        }
+        b.nLifetime--;
+        b.nFrame = (b.nFrame + 1) % m_nFrames;
+        const CPoint ptOld = b.pos;
+        b.exact.x += b.velocity.x;
+        b.exact.y += b.velocity.y;
+        FromExact(b);
+        if (CPoint(b.pos.x / CELL_X, b.pos.y / CELL_Y) != CPoint(ptOld.x / CELL_X, ptOld.y / CELL_Y)
+            && Blocked(ptOld, b.pos)) {
+            Bounce(b);
+        }
+        m_aObjects[b.nObject].pos = b.pos;
+        if (m_nGameTime % 2 != 0) {
+            return;
+        }
+        if (b.nSpecial != 0) {
+            b.nSpecial--;
+            return;
+        }
+        Strike(b, 2 * 20 - 1);
+    }
+
+    int m_nFrames;
+    std::vector<BYTE> m_aImpassable;
+    std::vector<PlainObject> m_aObjects;
+    std::vector<size_t> m_aByY;
+    std::vector<size_t> m_aPlace;
+    std::vector<PlainBolt> m_aBolts;
+    std::vector<PlainFlame> m_aFlames;
+    std::vector<PlainBolt> m_bolts0;
+    std::vector<PlainFlame> m_flames0;
+    DWORD m_nGameTime = 0;
+    size_t m_nStruck = 0;
+};
+
+void BM_BoltsAndFlamesPlain(benchmark::State& state)
+{
+    CBoltScene* pScene = BoltScene(state);
+    if (pScene == nullptr) {
+        return;
+    }
+    CProjectilesBench* pBench = Bench(state);
+    CPlainBolts plain(*pScene, pBench->Creatures(), 1);
+    // Checked once: the engine's bolts end where the plain steps end.
+    pScene->Run();
+    plain.Reset();
+    plain.Run();
+    for (size_t n = 0; n < plain.Bolts().size(); n++) {
+        const CProjectileLightningBounce* p = pScene->Bolts()[n];
+        if (p->m_pos != plain.Bolts()[n].pos || p->m_velocity != plain.Bolts()[n].velocity) {
+            state.SkipWithError("a plain bolt ends elsewhere than the engine's");
+            return;
+        }
+    }
+    if (plain.Struck() == 0) {
+        state.SkipWithError("no bolt passed a creature");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        plain.Reset();
+        state.ResumeTiming();
+        plain.Run();
+        benchmark::DoNotOptimize(plain.Struck());
+    }
+}
+
+// ---- visual-effect cells ----
+
+void BM_VVCCells(benchmark::State& state)
+{
+    CProjectilesBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CGameArea& area = pBench->Bed().Area();
+    CVidMode* pMode = pBench->Bed().Mode();
+    std::vector<CVEFVidCell*> aCells;
+    for (const CPoint& pt : pBench->Places()) {
+        auto* p = new CVEFVidCell();
+        p->SetBareAnimation(CResRef(BENCH_PROJECTILE_BAM));
+        p->SetPosition(pt);
+        if (!p->AddToArea(&area, pt, 0, CGameObject::LIST_FRONT, 0)) {
+            state.SkipWithError("a cell was not placed");
+            return;
+        }
+        aCells.push_back(p);
+    }
+    for (CVEFVidCell* p : aCells) {
+        pBench->Bed().World().FillBackSurface(3);
+        const VidRef::Image before = pBench->Bed().BackSurface();
+        p->Render(&area, pMode, CVIDOMN_SURFACE_BACK);
+        if (pBench->Bed().BackSurface().aBytes == before.aBytes) {
+            state.SkipWithError("a cell drew nothing");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (CVEFVidCell* p : aCells) {
+            p->Render(&area, pMode, CVIDOMN_SURFACE_BACK);
+        }
+    }
+    for (CVEFVidCell* p : aCells) {
+        const LONG id = p->m_id;
+        p->RemoveFromArea();
+        CGameObject* pGone = nullptr;
+        if (id == CGameObjectArray::INVALID_INDEX
+            || pBench->Bed().Game().m_cObjectArray.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pGone, -1)
+                == CGameObjectArray::SUCCESS) {
+            delete p;
         }
     }
 }
@@ -363,6 +872,11 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_CellDraw/50", BM_CellDraw);
     benchmark::RegisterBenchmark("BM_ProjectileFrame/50", BM_ProjectileFrame);
     ratios.emplace_back("BM_ProjectileFrame/50", "BM_CellDraw/50");
+    benchmark::RegisterBenchmark("BM_VVCCells/50", BM_VVCCells);
+    ratios.emplace_back("BM_VVCCells/50", "BM_CellDraw/50");
+    benchmark::RegisterBenchmark("BM_BoltsAndFlamesPlain/60", BM_BoltsAndFlamesPlain);
+    benchmark::RegisterBenchmark("BM_BoltsAndFlames/60", BM_BoltsAndFlames);
+    ratios.emplace_back("BM_BoltsAndFlames/60", "BM_BoltsAndFlamesPlain/60");
     benchmark::RegisterBenchmark("BM_SparkExplosionPlain/42", BM_SparkExplosionPlain);
     benchmark::RegisterBenchmark("BM_SparkExplosionRender/42", BM_SparkExplosionRender);
     ratios.emplace_back("BM_SparkExplosionRender/42", "BM_SparkExplosionPlain/42");
@@ -377,6 +891,7 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     const std::vector<std::pair<std::string, std::string>> aRatios = RegisterAll();
     const int nResult = RunBenchmarksWithRatios(argc, argv, aRatios);
+    g_pBoltScene.reset();
     g_pProjectilesBench.reset();
     return nResult;
 }
