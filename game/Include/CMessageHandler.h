@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,13 @@ public:
 
     std::atomic<DWORD> m_nAsynchronousUpdates;
     std::atomic<DWORD> m_nSynchronousUpdates;
+
+    // Test hooks, empty in the game: the first is called with every message handed to AddMessage
+    // before it is acted on (a message sent to other machines is deleted without reaching the
+    // queue), the second at the start of each per-frame step with the application's frame count
+    // (bSynchronous: the second step).
+    std::function<void(const CMessage& message, BOOL bLocalOnly)> m_fnAddedForTest;
+    std::function<void(BOOL bSynchronous, DWORD nFrame)> m_fnUpdateForTest;
 
     // The session message layer and the multiplayer settings as far as the handler uses them
     // (CTavrelMessage and CMultiplayerSettings). The application's unless m_pSessionLayer names

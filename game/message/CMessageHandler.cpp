@@ -121,10 +121,9 @@ SHORT CMessageHandler::AddMessage(CMessage* pMessage, BOOL bLocalOnly)
     if (pMessage == NULL) {
         return -1;
     }
-    // TEMPORARY (message families I and II): the trace of every message handed over, which the
-    // tests of the game's producers read until their messages travel.
-    CStandInLog::Add("CMessageHandler::AddMessage %d %ld %ld %d", pMessage->GetMsgSubType(),
-        static_cast<long>(pMessage->m_callerId), static_cast<long>(pMessage->m_targetId), bLocalOnly ? 1 : 0);
+    if (m_fnAddedForTest) {
+        m_fnAddedForTest(*pMessage, bLocalOnly);
+    }
     switch (pMessage->GetCommType()) {
     case CMessage::COMM_CONTROLLER:
         if (bLocalOnly) {
@@ -310,8 +309,9 @@ void CMessageHandler::RunQueuedMessages()
 void CMessageHandler::AsynchronousUpdate()
 {
     m_nAsynchronousUpdates++;
-    // TEMPORARY (message families I and II): the steps' trace read by the application's tests.
-    CStandInLog::Add("CMessageHandler::AsynchronousUpdate frame %lu", FrameCount());
+    if (m_fnUpdateForTest) {
+        m_fnUpdateForTest(FALSE, FrameCount());
+    }
     BOOL bLogged = IsPassLogged();
     RunQueuedMessages();
     if (bLogged) {

@@ -188,8 +188,9 @@ void CMessageHandler::AfterReceiving()
 void CMessageHandler::SynchronousUpdate()
 {
     m_nSynchronousUpdates++;
-    // TEMPORARY (message families I and II): the steps' trace read by the application's tests.
-    CStandInLog::Add("CMessageHandler::SynchronousUpdate frame %lu", FrameCount());
+    if (m_fnUpdateForTest) {
+        m_fnUpdateForTest(TRUE, FrameCount());
+    }
     INetwork& cNetwork = Network();
     ISessionLayer& cSession = SessionLayer();
     COmnGame* pGame = Game();

@@ -19,6 +19,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CreatureTestBed.h"
+#include "MessageTrace.h"
 #include "RecordSetBuilder.h"
 
 namespace {
@@ -155,6 +156,7 @@ TEST_F(CGameAIBaseCreateTest, CreationPointsAndTheNamedObjectRecord)
 // leaves nothing behind.
 TEST_F(CGameAIBaseCreateTest, DoorArrivalAndFilesThatMakeNoCreature)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     const struct {
         const char* szCase;
         SHORT nAction;
@@ -202,6 +204,7 @@ TEST_F(CGameAIBaseCreateTest, DoorArrivalAndFilesThatMakeNoCreature)
 // creature copies its looks and name; 252 adds the offset.
 TEST_F(CGameAIBaseCreateTest, CreationBesideATarget)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     CGameSprite* pModel = m_bed.AddCreature(CreateCre("ZZMODEL", 0x5100), CPoint(520, 360));
     ASSERT_NE(pModel, nullptr);
     const struct {

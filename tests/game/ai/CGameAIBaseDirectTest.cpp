@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "CAICondition.h"
@@ -33,6 +35,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CreatureTestBed.h"
+#include "MessageTrace.h"
 #include "RecordSetBuilder.h"
 
 namespace {
@@ -119,8 +122,10 @@ protected:
         ASSERT_EQ(m_bed.Game().m_cObjectArray.Add(&id, m_pDoor, -1), CGameObjectArray::SUCCESS);
         m_pDoor->AddToArea(&m_bed.Area(), CPoint(400, 96), 0, CGameObject::LIST_FRONT);
         m_bed.Area().UpdateVertLists();
+        m_pTrace = std::make_unique<MessageTrace::Scope>(g_pTavrelTessel->m_cMessageHandler);
         CStandInLog::Clear();
     }
+    void TearDown() override { m_pTrace.reset(); }
 
     SHORT Run(SHORT nAction, CGameObject* pTarget, const char* szString = "", LONG nSpecific = 0)
     {
@@ -134,6 +139,7 @@ protected:
         return m_pActor->ExecuteAction();
     }
 
+    std::unique_ptr<MessageTrace::Scope> m_pTrace;
     CreatureTestBed m_bed;
     CGameSprite* m_pActor = nullptr;
     CGameSprite* m_pOther = nullptr;

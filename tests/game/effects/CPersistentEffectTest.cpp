@@ -21,6 +21,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
+#include "MessageTrace.h"
 #include "stream/CWriteStream.h"
 
 namespace {
@@ -461,6 +462,7 @@ TEST_F(CPersistentEffectTest, MoveTowardAndAwayWithTheMargins)
 // flickers and ends all the same.
 TEST_F(CPersistentEffectTest, BurnWithItsSequences)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     struct Row {
         const char* szCase;
         BOOL bElectric;

@@ -14,6 +14,7 @@
 #include "CMessageSetPartyLocations.h"
 #include "COmnGame.h"
 #include "CStandInLog.h"
+#include "MessageTrace.h"
 #include "PartyFixture.h"
 
 namespace {
@@ -83,6 +84,7 @@ protected:
 
 TEST_F(COmnGameLocationsTest, StoringUsesTheFirstMemberInAnAreaAsReferenceAndKeeps16Bits)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     const struct {
         const char* szName;
         std::vector<int> aAreas; // 0 none, 1 A, 2 B

@@ -28,6 +28,7 @@
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
 #include "LuaTestWorld.h"
+#include "MessageTrace.h"
 #include "afx/CPtrList.h"
 #include "lua/CPlLua.h"
 #include "win32/TestHooks.h"
@@ -198,6 +199,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, StartStoreNeedsTheStore)
 
 TEST_F(CLUAConsoleWorldCommandsTest, ExploreAreaSendsTheVisibleAreaOrTheEmptyName)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     Console().ExploreArea();
     m_world.HideVisibleArea();
     Console().ExploreArea();
@@ -235,6 +237,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, SetWeatherUsesTheMasterAreaAndTheGameTime)
 
 TEST_F(CLUAConsoleWorldCommandsTest, AddSpellSendsTheLearnSpellEffectToThePickedObject)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     struct Case {
         bool bPickC7;
         bool bVisibleArea;

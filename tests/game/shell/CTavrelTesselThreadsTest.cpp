@@ -11,6 +11,7 @@
 #include "CGameLoopBody.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "MessageTrace.h"
 #include "ShellFixture.h"
 #include "win32/Ini.h"
 #include "win32/Kernel.h"
@@ -250,6 +251,7 @@ TEST_F(CTavrelTesselThreadsTest, NetworkBodyWaitsWithoutALocalPlayer)
 
 TEST_F(CTavrelTesselThreadsTest, AsynchronousUpdateRunsTheMessageQueueAroundTheBase)
 {
+    const MessageTrace::Scope trace(m_pApp->m_cMessageHandler);
     CTavrelTessel& app = *m_pApp;
     CStandInLog::Clear();
     app.CTavrelTessel::AsynchronousUpdate(0, 0, 0, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "CGameSprite.h"
 #include "CGameObjectArrayTestHooks.h"
+#include "MessageTrace.h"
 #include "SharedControlsFixture.h"
 
 namespace {
@@ -69,6 +70,7 @@ TEST_F(CUIControlButtonPortraitTest, TooltipShowsOnlyPortraitsOfThePartyWithRetr
 // dragging cursor, then the normal one, then clicks.
 TEST_F(CUIControlButtonPortraitTest, DragSwapsAndReleaseOnItselfClicks)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     MakePortraits(4);
     Manager().OnLButtonDown(X(2), 30);
     EXPECT_EQ(Manager().GetCapture(), m_apPortraits[2]);

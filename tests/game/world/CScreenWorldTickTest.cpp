@@ -38,6 +38,7 @@
 #include "CUIControlButton.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
+#include "MessageTrace.h"
 #include "UIControlInfo.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -294,6 +295,7 @@ TEST_F(CScreenWorldTickTest, PendingViewportIsAppliedOnTheNextTwoTicks)
 
 TEST_F(CScreenWorldTickTest, TheAutoPauseNoticePausesAndIsShownOnce)
 {
+    const MessageTrace::Scope trace(g_pTavrelTessel->m_cMessageHandler);
     ASSERT_NE(LoadVisible(), nullptr);
     m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
     struct {
