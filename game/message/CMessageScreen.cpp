@@ -60,9 +60,15 @@ BOOL UnmarshalTargetAndName(const char* szClass, BYTE* pData, DWORD dwSize, LONG
     return ReadOptionalTarget(in, szClass, target) && ReadName(in, szClass, name) && Finish(in, szClass);
 }
 
-CScreenWorld* World() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL; }
+CScreenWorld* World()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
+}
 
-CEngine* ActiveScreen() { return g_pTessel != NULL ? g_pTessel->m_pActiveEngine : NULL; }
+CEngine* ActiveScreen()
+{
+    return g_pTessel != NULL ? g_pTessel->m_pActiveEngine : NULL;
+}
 
 // Makes pScreen the active screen through the active one.
 void SelectScreen(CEngine* pScreen)
@@ -239,8 +245,8 @@ BOOL CMessageStartScroll::Run()
     CScreenWorld* pWorld = World();
     if (pVisible != NULL && pWorld != NULL) {
         const COmnara& view = pVisible->m_cOmnara;
-        pWorld->StartScroll(
-            m_ptDest.x - (view.rViewPort.Width() >> 1), m_ptDest.y - (view.rViewPort.Height() >> 1), m_nSpeed);
+        pWorld->StartScroll(m_ptDest.x - (view.rViewPort.Width() >> 1),
+            m_ptDest.y - (view.rViewPort.Height() >> 1), m_nSpeed);
     }
     return TRUE;
 }
@@ -488,7 +494,7 @@ BOOL CMessageCreateVisualEffect::Run()
     if (pArea == NULL) {
         return FALSE;
     }
-    CVisualEffect::CreateVisualEffect(
-        m_visual.GetResRefStr(), pArea, m_pos, m_targetId, m_ptTarget, static_cast<SHORT>(m_nHeight), FALSE, -1);
+    CVisualEffect::CreateVisualEffect(m_visual.GetResRefStr(), pArea, m_pos, m_targetId, m_ptTarget,
+        static_cast<SHORT>(m_nHeight), FALSE, -1);
     return TRUE;
 }

@@ -40,7 +40,10 @@ std::vector<DWORD>& Sleeps()
     static std::vector<DWORD> s_aSleeps;
     return s_aSleeps;
 }
-void RecordSleep(DWORD nMilliseconds) { Sleeps().push_back(nMilliseconds); }
+void RecordSleep(DWORD nMilliseconds)
+{
+    Sleeps().push_back(nMilliseconds);
+}
 
 class CMessageScreenTest : public ::testing::Test {
 protected:
@@ -128,16 +131,19 @@ TEST_F(CMessageScreenTest, BodySizes)
         { "scroll in an area", [&] { return new CMessageStartScroll(sArea, CPoint(), CPoint(), 3, id, id); },
             26 + nArea },
         { "scroll, no area", [&] { return new CMessageStartScroll("", CPoint(), CPoint(), 3, id, id); }, 26 },
-        { "scroll, actor gone", [&] { return new CMessageStartScroll("", CPoint(), CPoint(), 3, id, 9999); }, 0 },
+        { "scroll, actor gone", [&] { return new CMessageStartScroll("", CPoint(), CPoint(), 3, id, 9999); },
+            0 },
         { "fade", [&] { return new CMessageScreenFade(1, 30, 2, 3, id, id); }, 4 },
         { "shake", [&] { return new CMessageScreenShake(5, 10, -10, 0, id, id); }, 5 },
         { "dream of 8", [&] { return new CMessageStartDream(CResRef("ZZDREAM8"), id, id); }, 9 + 8 },
         { "dream, no target", [&] { return new CMessageStartDream(CResRef("ZZDRM"), id, 9999); }, 9 + 5 },
         { "attach", [&] { return new CMessageAttachVisualEffect(CResRef("ZZGLOW"), id, id); }, 9 + 6 },
         { "update", [&] { return new CMessageUpdateVisualEffect(CResRef("ZZGLOW"), 1, id, id); }, 10 + 6 },
-        { "create", [&] {
-             return new CMessageCreateVisualEffect(CResRef("ZZSPARK8"), Area().m_resRef, CPoint(), CPoint(), 0, id, -1);
-         },
+        { "create",
+            [&] {
+                return new CMessageCreateVisualEffect(
+                    CResRef("ZZSPARK8"), Area().m_resRef, CPoint(), CPoint(), 0, id, -1);
+            },
             28 + 8 + nArea },
     };
     for (const auto& row : rows) {
@@ -177,7 +183,8 @@ TEST_F(CMessageScreenTest, RoundTrips)
             idHere,
             [&](CMessage& m) {
                 auto& s = static_cast<CMessageStartScroll&>(m);
-                EXPECT_EQ(std::string(static_cast<const char*>(s.m_sArea)), std::string(static_cast<const char*>(sArea)));
+                EXPECT_EQ(std::string(static_cast<const char*>(s.m_sArea)),
+                    std::string(static_cast<const char*>(sArea)));
                 EXPECT_EQ(s.m_ptCentre, CPoint(-5, 70000));
                 EXPECT_EQ(s.m_ptDest, CPoint(300, 200));
                 EXPECT_EQ(s.m_nSpeed, 200);
@@ -199,7 +206,9 @@ TEST_F(CMessageScreenTest, RoundTrips)
                 EXPECT_EQ(s.m_bForced, 1);
             } },
         { "dream", [&] { return new CMessageStartDream(CResRef("ZZDREAM8"), id, id); }, idHere,
-            [](CMessage& m) { EXPECT_EQ(static_cast<CMessageStartDream&>(m).m_dream, CResRef("ZZDREAM8")); } },
+            [](CMessage& m) {
+                EXPECT_EQ(static_cast<CMessageStartDream&>(m).m_dream, CResRef("ZZDREAM8"));
+            } },
         { "attach", [&] { return new CMessageAttachVisualEffect(CResRef("ZZGLOW"), id, id); }, idHere,
             [](CMessage& m) {
                 EXPECT_EQ(static_cast<CMessageAttachVisualEffect&>(m).m_animation, CResRef("ZZGLOW"));
@@ -225,8 +234,11 @@ TEST_F(CMessageScreenTest, RoundTrips)
                 EXPECT_EQ(c.m_nHeight, 0xFFF0);
             } },
         { "create, no object followed",
-            [&] { return new CMessageCreateVisualEffect(CResRef("ZZSPARK8"), Area().m_resRef, CPoint(), CPoint(), 0, id, -1); },
-            -1, [](CMessage&) { } },
+            [&] {
+                return new CMessageCreateVisualEffect(
+                    CResRef("ZZSPARK8"), Area().m_resRef, CPoint(), CPoint(), 0, id, -1);
+            },
+            -1, [](CMessage&) {} },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szWhat);
@@ -235,14 +247,15 @@ TEST_F(CMessageScreenTest, RoundTrips)
         ASSERT_NE(pReceived, nullptr);
         EXPECT_EQ(pReceived->GetMsgSubType(), pSent->GetMsgSubType());
         EXPECT_EQ(pReceived->GetCommType(), pSent->GetCommType());
-        if (row.idArrives != -1 || pSent->m_targetId == -1 || pReceived->GetMsgSubType() == CMessageCutSceneMode::SUBTYPE) {
+        if (row.idArrives != -1 || pSent->m_targetId == -1
+            || pReceived->GetMsgSubType() == CMessageCutSceneMode::SUBTYPE) {
             EXPECT_EQ(pReceived->m_targetId, row.idArrives);
         }
         row.check(*pReceived);
     }
     // The comm types of the family table.
-    const std::pair<BYTE, SHORT> aComm[] = { { 15, 4 }, { 59, 2 }, { 73, 4 }, { 74, 3 }, { 83, 3 }, { 84, 5 },
-        { 86, 3 }, { 89, 4 } };
+    const std::pair<BYTE, SHORT> aComm[]
+        = { { 15, 4 }, { 59, 2 }, { 73, 4 }, { 74, 3 }, { 83, 3 }, { 84, 5 }, { 86, 3 }, { 89, 4 } };
     for (const auto& [nSubtype, nComm] : aComm) {
         std::unique_ptr<CMessage> p(CMessageHandler::CreateMessage(nSubtype));
         ASSERT_NE(p, nullptr);
@@ -273,8 +286,7 @@ TEST_F(CMessageScreenTest, EdgeCases)
         std::function<CMessage*()> make;
         std::function<void()> check;
     } rows[] = {
-        { "fade to the colour with steps 0: 30 steps kept, 20 steps down to 10",
-            [&] { ActiveMode(); },
+        { "fade to the colour with steps 0: 30 steps kept, 20 steps down to 10", [&] { ActiveMode(); },
             [&] { return new CMessageScreenFade(1, 0, 0, 0, id, id); },
             [&] {
                 EXPECT_EQ(CVidMode::FADE_MAXIMUM.load(), 30);
@@ -283,8 +295,7 @@ TEST_F(CMessageScreenTest, EdgeCases)
                 EXPECT_EQ(Sleeps(), std::vector<DWORD>(20, 60));
             } },
         { "fade back with 5 steps: from the colour up to full brightness, stepped here",
-            [&] { ActiveMode(); },
-            [&] { return new CMessageScreenFade(0, 5, 0, 0, id, id); },
+            [&] { ActiveMode(); }, [&] { return new CMessageScreenFade(0, 5, 0, 0, id, id); },
             [&] {
                 EXPECT_EQ(CVidMode::FADE_MAXIMUM.load(), 5);
                 EXPECT_EQ(m_mode.m_nFadeDirection.load(), 0);
@@ -366,8 +377,7 @@ TEST_F(CMessageScreenTest, EdgeCases)
                 Save().SetInputMode(CGameSave::INPUT_MODE_NORMAL);
                 Save().m_cutScene = 0;
             } },
-        { "scroll without an area name: no jump, only the scroll",
-            [&] { view.SetViewPosition(0, 0, TRUE); },
+        { "scroll without an area name: no jump, only the scroll", [&] { view.SetViewPosition(0, 0, TRUE); },
             [&] { return new CMessageStartScroll("", CPoint(900, 900), CPoint(400, 300), 7, id, id); },
             [&] {
                 INT x = -1;
@@ -379,8 +389,8 @@ TEST_F(CMessageScreenTest, EdgeCases)
         { "scroll in the visible area: the view is placed on the centre, then scrolls",
             [&] { view.SetViewPosition(0, 0, TRUE); },
             [&] {
-                return new CMessageStartScroll(Area().m_resRef.GetResRefStr(), CPoint(nHalfW + 16, nHalfH + 12),
-                    CPoint(400, 300), 7, id, id);
+                return new CMessageStartScroll(Area().m_resRef.GetResRefStr(),
+                    CPoint(nHalfW + 16, nHalfH + 12), CPoint(400, 300), 7, id, id);
             },
             [&] {
                 INT x = -1;
@@ -391,7 +401,9 @@ TEST_F(CMessageScreenTest, EdgeCases)
             } },
         { "scroll naming an area nowhere: the visible area stays, the scroll starts",
             [&] { view.SetViewPosition(0, 0, TRUE); },
-            [&] { return new CMessageStartScroll("ZZNOWHER", CPoint(900, 900), CPoint(200, 100), 7, id, id); },
+            [&] {
+                return new CMessageStartScroll("ZZNOWHER", CPoint(900, 900), CPoint(200, 100), 7, id, id);
+            },
             [&] {
                 EXPECT_EQ(m_bed.Game().GetVisibleArea(), &Area());
                 EXPECT_EQ(view.ptScrollDest, CPoint(200 - nHalfW, 100 - nHalfH));
@@ -410,28 +422,42 @@ TEST_F(CMessageScreenTest, EdgeCases)
             [&] { EXPECT_TRUE(Exists(m_idCell)); } },
         { "update of a creature without an attached effect: nothing",
             [&] { m_pReceiver->m_nVisualEffectId = -1; },
-            [&] { return new CMessageUpdateVisualEffect(CResRef("ZZGLOWV"), 1, id, id); }, [] { } },
+            [&] { return new CMessageUpdateVisualEffect(CResRef("ZZGLOWV"), 1, id, id); }, [] {} },
         { "attach: the creature attaches the animation", [] { CStandInLog::Clear(); },
             [&] { return new CMessageAttachVisualEffect(CResRef("ZZGLOW"), id, id); },
             [&] {
-                EXPECT_EQ(CStandInLog::Count(("CGameSprite::AttachVisualEffect " + std::to_string(id) + " ZZGLOW").c_str()), 1);
+                EXPECT_EQ(CStandInLog::Count(
+                              ("CGameSprite::AttachVisualEffect " + std::to_string(id) + " ZZGLOW").c_str()),
+                    1);
             } },
-        { "create in the loaded area", [] {
-             CVisualEffect::SetStandInResult("ZZSPARK", TRUE);
-             CStandInLog::Clear();
-         },
-            [&] { return new CMessageCreateVisualEffect(CResRef("ZZSPARK"), Area().m_resRef, CPoint(50, 60), CPoint(70, 80), 12, id, id); },
+        { "create in the loaded area",
+            [] {
+                CVisualEffect::SetStandInResult("ZZSPARK", TRUE);
+                CStandInLog::Clear();
+            },
             [&] {
-                const std::vector<std::string> a = CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect");
+                return new CMessageCreateVisualEffect(
+                    CResRef("ZZSPARK"), Area().m_resRef, CPoint(50, 60), CPoint(70, 80), 12, id, id);
+            },
+            [&] {
+                const std::vector<std::string> a
+                    = CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect");
                 ASSERT_EQ(a.size(), 1u);
-                EXPECT_EQ(a[0].rfind("CVisualEffect::CreateVisualEffect ZZSPARK " + std::string(Area().m_resRef.GetTerminated().c_str())
-                        + " 50 60 " + std::to_string(id) + " 70 80 12 0 -1 = ", 0),
+                EXPECT_EQ(a[0].rfind("CVisualEffect::CreateVisualEffect ZZSPARK "
+                                  + std::string(Area().m_resRef.GetTerminated().c_str()) + " 50 60 "
+                                  + std::to_string(id) + " 70 80 12 0 -1 = ",
+                              0),
                     0u)
                     << a[0];
             } },
         { "create in an area not loaded here: nothing", [] { CStandInLog::Clear(); },
-            [&] { return new CMessageCreateVisualEffect(CResRef("ZZSPARK"), CResRef("ZZNOWHER"), CPoint(), CPoint(), 0, id, id); },
-            [] { EXPECT_TRUE(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect").empty()); } },
+            [&] {
+                return new CMessageCreateVisualEffect(
+                    CResRef("ZZSPARK"), CResRef("ZZNOWHER"), CPoint(), CPoint(), 0, id, id);
+            },
+            [] {
+                EXPECT_TRUE(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect").empty());
+            } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szWhat);
@@ -487,49 +513,62 @@ TEST_F(CMessageScreenTest, BodiesFromAPeerRefused)
         std::vector<BYTE> packet;
     } rows[] = {
         { "dream name of 9", longName(packetOf(new CMessageStartDream(CResRef("ZZDRM"), id, id)), 11) },
-        { "attach name of 9", longName(packetOf(new CMessageAttachVisualEffect(CResRef("ZZGLOW"), id, id)), 11) },
+        { "attach name of 9",
+            longName(packetOf(new CMessageAttachVisualEffect(CResRef("ZZGLOW"), id, id)), 11) },
         { "create effect name of 9",
-            longName(packetOf(new CMessageCreateVisualEffect(CResRef("ZZSPK"), Area().m_resRef, CPoint(), CPoint(), 0, id, id)), 11) },
+            longName(packetOf(new CMessageCreateVisualEffect(
+                         CResRef("ZZSPK"), Area().m_resRef, CPoint(), CPoint(), 0, id, id)),
+                11) },
         { "create area name of 9",
-            longName(packetOf(new CMessageCreateVisualEffect(CResRef("ZZSPK"), CResRef("ZZAR"), CPoint(), CPoint(), 0, id, id)), 17) },
-        { "scroll area name of 9", longName(packetOf(new CMessageStartScroll("ZZAR", CPoint(), CPoint(), 1, id, id)), 11) },
-        { "update name of 9", [&] {
-             std::vector<BYTE> p = packetOf(new CMessageUpdateVisualEffect(CResRef("ZZGLOW"), 1, id, id));
-             p[11] = 9;
-             p.insert(p.end(), 3, 'Z');
-             return p;
-         }() },
-        { "fade neither to nor from", [&] {
-             std::vector<BYTE> p = packetOf(new CMessageScreenFade(1, 5, 0, 0, id, id));
-             p[3] = 2;
-             return p;
-         }() },
-        { "shake of a negative duration", [&] {
-             std::vector<BYTE> p = packetOf(new CMessageScreenShake(5, 10, 10, 1, id, id));
-             MessageFamilyBed::Put16(p, 3, 0x8000);
-             return p;
-         }() },
-        { "cut scene short", [&] {
-             std::vector<BYTE> p = packetOf(new CMessageCutSceneMode(1, id, id));
-             p.pop_back();
-             return p;
-         }() },
-        { "shake with a trailing byte", [&] {
-             std::vector<BYTE> p = packetOf(new CMessageScreenShake(5, 10, 10, 1, id, id));
-             p.push_back(0);
-             return p;
-         }() },
-        { "scroll short", [&] {
-             std::vector<BYTE> p = packetOf(new CMessageStartScroll(sArea, CPoint(), CPoint(), 1, id, id));
-             p.resize(12 + nArea + 10);
-             return p;
-         }() },
-        { "create with a trailing byte", [&] {
-             std::vector<BYTE> p = packetOf(
-                 new CMessageCreateVisualEffect(CResRef("ZZSPK"), Area().m_resRef, CPoint(), CPoint(), 0, id, id));
-             p.push_back(7);
-             return p;
-         }() },
+            longName(packetOf(new CMessageCreateVisualEffect(
+                         CResRef("ZZSPK"), CResRef("ZZAR"), CPoint(), CPoint(), 0, id, id)),
+                17) },
+        { "scroll area name of 9",
+            longName(packetOf(new CMessageStartScroll("ZZAR", CPoint(), CPoint(), 1, id, id)), 11) },
+        { "update name of 9",
+            [&] {
+                std::vector<BYTE> p = packetOf(new CMessageUpdateVisualEffect(CResRef("ZZGLOW"), 1, id, id));
+                p[11] = 9;
+                p.insert(p.end(), 3, 'Z');
+                return p;
+            }() },
+        { "fade neither to nor from",
+            [&] {
+                std::vector<BYTE> p = packetOf(new CMessageScreenFade(1, 5, 0, 0, id, id));
+                p[3] = 2;
+                return p;
+            }() },
+        { "shake of a negative duration",
+            [&] {
+                std::vector<BYTE> p = packetOf(new CMessageScreenShake(5, 10, 10, 1, id, id));
+                MessageFamilyBed::Put16(p, 3, 0x8000);
+                return p;
+            }() },
+        { "cut scene short",
+            [&] {
+                std::vector<BYTE> p = packetOf(new CMessageCutSceneMode(1, id, id));
+                p.pop_back();
+                return p;
+            }() },
+        { "shake with a trailing byte",
+            [&] {
+                std::vector<BYTE> p = packetOf(new CMessageScreenShake(5, 10, 10, 1, id, id));
+                p.push_back(0);
+                return p;
+            }() },
+        { "scroll short",
+            [&] {
+                std::vector<BYTE> p = packetOf(new CMessageStartScroll(sArea, CPoint(), CPoint(), 1, id, id));
+                p.resize(12 + nArea + 10);
+                return p;
+            }() },
+        { "create with a trailing byte",
+            [&] {
+                std::vector<BYTE> p = packetOf(new CMessageCreateVisualEffect(
+                    CResRef("ZZSPK"), Area().m_resRef, CPoint(), CPoint(), 0, id, id));
+                p.push_back(7);
+                return p;
+            }() },
         { "fade header only", MessageFamilyBed::Packet(CMessageScreenFade::SUBTYPE, {}) },
     };
     for (const auto& row : rows) {
