@@ -471,6 +471,42 @@ TEST_F(CMessageScreenTest, EdgeCases)
     }
 }
 
+// A scroll naming another loaded area shows that area first: the visible area forgets what the
+// pointer was on and is deactivated, the named one becomes the visible one, then it scrolls.
+TEST_F(CMessageScreenTest, ScrollShowsAnotherLoadedArea)
+{
+    COmnGame& game = m_bed.Game();
+    BYTE nFree = 0;
+    while (nFree < COMNGAME_MAX_AREAS && game.m_gameAreas[nFree] != nullptr) {
+        nFree++;
+    }
+    ASSERT_LT(nFree, COMNGAME_MAX_AREAS);
+    auto* pOther = new CGameArea(nFree);
+    pOther->m_nAreaId = nFree;
+    pOther->m_resRef = CResRef("ZZOTHER");
+    pOther->m_bAreaLoaded = 1;
+    pOther->m_cOmnara.rViewPort = Area().m_cOmnara.rViewPort;
+    game.m_gameAreas[nFree] = pOther;
+    Area().m_iPicked = m_pSender->m_id;
+    Area().m_bPickDone = 1;
+
+    CMessageStartScroll scroll(
+        "ZZOTHER", CPoint(500, 400), CPoint(600, 500), 7, m_pSender->m_id, m_pSender->m_id);
+    ASSERT_TRUE(MessageFamilyBed::Carry(scroll));
+    EXPECT_EQ(game.GetVisibleArea(), pOther);
+    EXPECT_EQ(Area().m_iPicked.load(), -1);
+    EXPECT_EQ(Area().m_bPickDone, 0);
+    const CRect rView(pOther->m_cOmnara.rViewPort);
+    EXPECT_EQ(
+        pOther->m_cOmnara.ptScrollDest, CPoint(600 - (rView.Width() >> 1), 500 - (rView.Height() >> 1)));
+
+    pOther->OnDeactivate();
+    game.SetVisibleArea(Area().m_nAreaId);
+    Area().OnActivate();
+    game.m_gameAreas[nFree] = nullptr;
+    delete pOther;
+}
+
 // A dream switches to the chapter screen, which shows it.
 TEST_F(CMessageScreenTest, DreamShowsTheChapterScreen)
 {
