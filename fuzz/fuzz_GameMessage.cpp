@@ -13,7 +13,9 @@
 // classes' own MarshalMessage writes: the trigger, remembered-object and script-state messages
 // (among them a path request with party objects, targets and goal points), the projectile and
 // spell messages, and the item, equipment, container and store messages (an equipment of several
-// slots and a container of several slots among them); and seeds of the creature update (subtype
+// slots and a container of several slots among them), the screen and visual-effect messages (a
+// cut scene, a scroll and a visual effect in the loaded area, names of 8 characters); and seeds
+// of the creature update (subtype
 // 57) addressed to the first object: a full update with a path and an icon, one of the area alone,
 // and one whose path count runs past the body.
 #include <algorithm>
@@ -31,9 +33,12 @@
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CItem.h"
+#include "CMessageAttachVisualEffect.h"
 #include "CMessageClearTriggers.h"
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
+#include "CMessageCreateVisualEffect.h"
+#include "CMessageCutSceneMode.h"
 #include "CMessageDemandServerStore.h"
 #include "CMessageFireProjectile.h"
 #include "CMessageFireSpell.h"
@@ -43,6 +48,8 @@
 #include "CMessageReleaseServerStore.h"
 #include "CMessageRemoveItem.h"
 #include "CMessageReplaceItem.h"
+#include "CMessageScreenFade.h"
+#include "CMessageScreenShake.h"
 #include "CMessageSetAIFlag.h"
 #include "CMessageSetAIUpdateMask.h"
 #include "CMessageSetAIValue.h"
@@ -54,10 +61,13 @@
 #include "CMessageSetScript.h"
 #include "CMessageSetTarget.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageStartDream.h"
+#include "CMessageStartScroll.h"
 #include "CMessageStartStore.h"
 #include "CMessageStoreAddItem.h"
 #include "CMessageStoreRemoveItem.h"
 #include "CMessageTriggerStatus.h"
+#include "CMessageUpdateVisualEffect.h"
 #include "CMessageUseItemCharge.h"
 #include "COmnGame.h"
 #include "CSearchRequest.h"
@@ -112,6 +122,7 @@ void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, 
 
 void AddSpriteUpdateSeeds(const std::string& sCorpus);
 void AddItemSeeds(const std::string& sCorpus);
+void AddScreenSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -165,6 +176,7 @@ void AddSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "spell-at-object", spell);
     AddSpriteUpdateSeeds(sCorpus);
     AddItemSeeds(sCorpus);
+    AddScreenSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -291,6 +303,31 @@ void AddItemSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "store-demand", demand);
     CMessageReleaseServerStore release(CResRef("ZZSTORE"), -1, -1);
     AddSeed(sCorpus, "store-release", release);
+}
+
+// Seeds of the screen and visual-effect messages, addressed to the first object.
+void AddScreenSeeds(const std::string& sCorpus)
+{
+    const LONG id = s_aObjects[1];
+    CMessageCutSceneMode enter(1, id, id);
+    AddSeed(sCorpus, "screen-cut-scene", enter);
+    CMessageStartScroll scroll(AREA, CPoint(320, 240), CPoint(-40, 1 << 20), 16, id, id);
+    AddSeed(sCorpus, "screen-scroll", scroll);
+    CMessageScreenFade fade(1, 30, 0, 0, id, id);
+    AddSeed(sCorpus, "screen-fade", fade);
+    CMessageScreenShake shake(30, 10, -10, 1, id, id);
+    AddSeed(sCorpus, "screen-shake", shake);
+    CMessageStartDream dream(CResRef("ZZDREAM8"), id, id);
+    AddSeed(sCorpus, "screen-dream", dream);
+    CMessageAttachVisualEffect attach(CResRef("ZZGLOW08"), id, id);
+    AddSeed(sCorpus, "visual-attach", attach);
+    CMessageUpdateVisualEffect update(CResRef("ZZGLOW08"), 2, id, id);
+    AddSeed(sCorpus, "visual-update", update);
+    CMessageCreateVisualEffect create(
+        CResRef("ZZSPARK8"), CResRef(AREA), CPoint(100, 90), CPoint(200, 180), 40, id, id);
+    AddSeed(sCorpus, "visual-create", create);
+    CMessageCreateVisualEffect loose(CResRef("ZZSPARK8"), CResRef(AREA), CPoint(-1, -1), CPoint(), 0, id, -1);
+    AddSeed(sCorpus, "visual-create-unfollowed", loose);
 }
 
 } // namespace

@@ -455,6 +455,9 @@ public:
     // ---- queries members ----
     // The fog pre-check of the exit and door queries for a searcher at pt.
     BOOL FogAllowsSearch(const CPoint& pt, BOOL bParty);
+    // ---- screen members ----
+    // Set: the screen-shake message shakes this area only when it is forced.
+    LONG m_bNoShake = 0;
     // ---- light members ----
     // Starts one ambient sound (bDawnDusk: only when its volume is not 0) or adjusts its volume.
     void StartAmbientSound(CSound& sound, const CResRef& first, const CResRef& second, WORD volume, BOOL bDawnDusk);

@@ -543,6 +543,9 @@ public:
     void UpdateVisibility(BOOL bAdd);
     // Attaches a visual effect (a protection glow) to the creature.
     void AttachVisualEffect(const CString& sResRef);
+    // Drops one animation from the attached visual effect (CVisualEffect::RemoveVidCell with the
+    // name and match kind, under exclusive access); nothing without one.
+    void RemoveAttachedVidCell(const CResRef& name, BYTE nMatch);
     // The fall check (0xFFFF: the creature's own reputation, statistic 48), then FinishStatistics.
     void ApplyAbilityBonuses();
     // A paladin or ranger whose reputation (tenths) is below 7 falls.

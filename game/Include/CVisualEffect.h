@@ -50,6 +50,12 @@ public:
     // CStandInLog ("CVisualEffect::UpdateComponents <id>").
     void UpdateComponents();
 
+    // Removes and deletes the first cell whose own VVC name (nMatch 1) or BAM name (nMatch 2) is
+    // the name; any other match kind removes nothing. TEMPORARY (VEF visual effects, the falling
+    // projectile, and the door, world-state, screen, dialog, sound, appearance and global-list
+    // messages): the least form over this object's one cell.
+    void RemoveVidCell(const CResRef& name, BYTE nMatch);
+
     // Stand-in control: whether CreateVisualEffect of this name (any case) makes an effect; and
     // the forgetting of every setting.
     static void SetStandInResult(const CString& sResRef, BOOL bMakesEffect);

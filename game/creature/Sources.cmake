@@ -18,6 +18,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Cast.cpp
   creature/CGameSprite_CharGenServices.cpp
   creature/CGameSprite_Click.cpp
+  creature/CGameSprite_AttachedVidCell.cpp
   creature/CGameSprite_CombatQueries.cpp
   creature/CGameSprite_CreatureFile.cpp
   creature/CGameSprite_CurrentAction.cpp

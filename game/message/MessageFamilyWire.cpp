@@ -12,6 +12,7 @@
 #include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
 #include "CMessageAppendAction.h"
+#include "CMessageAttachVisualEffect.h"
 #include "CMessageApplyDeath.h"
 #include "CMessageClearActions.h"
 #include "CMessageClearFormationMove.h"
@@ -21,6 +22,8 @@
 #include "CMessageFireSpell.h"
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
+#include "CMessageCreateVisualEffect.h"
+#include "CMessageCutSceneMode.h"
 #include "CMessageDemandServerStore.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
@@ -34,6 +37,8 @@
 #include "CMessageSetAIValue.h"
 #include "CMessageRemoveItem.h"
 #include "CMessageReplaceItem.h"
+#include "CMessageScreenFade.h"
+#include "CMessageScreenShake.h"
 #include "CMessageSetContainerItem.h"
 #include "CMessageSetDirection.h"
 #include "CMessageSetEquipment.h"
@@ -54,9 +59,12 @@
 #include "CMessageStopAndAct.h"
 #include "CMessageStopMoving.h"
 #include "CMessageTriggerStatus.h"
+#include "CMessageStartDream.h"
+#include "CMessageStartScroll.h"
 #include "CMessageStartStore.h"
 #include "CMessageStoreAddItem.h"
 #include "CMessageStoreRemoveItem.h"
+#include "CMessageUpdateVisualEffect.h"
 #include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
@@ -330,6 +338,23 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStoreAddItem();
     case CMessageStoreRemoveItem::SUBTYPE:
         return new CMessageStoreRemoveItem();
+    // The screen and visual-effect messages.
+    case CMessageAttachVisualEffect::SUBTYPE:
+        return new CMessageAttachVisualEffect();
+    case CMessageCreateVisualEffect::SUBTYPE:
+        return new CMessageCreateVisualEffect();
+    case CMessageCutSceneMode::SUBTYPE:
+        return new CMessageCutSceneMode();
+    case CMessageScreenFade::SUBTYPE:
+        return new CMessageScreenFade();
+    case CMessageScreenShake::SUBTYPE:
+        return new CMessageScreenShake();
+    case CMessageStartDream::SUBTYPE:
+        return new CMessageStartDream();
+    case CMessageStartScroll::SUBTYPE:
+        return new CMessageStartScroll();
+    case CMessageUpdateVisualEffect::SUBTYPE:
+        return new CMessageUpdateVisualEffect();
     default:
         return NULL;
     }

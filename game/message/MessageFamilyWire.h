@@ -117,7 +117,7 @@ BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 // reference nor known here ("Bogus Instance object").
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
-// The empty received form of an action, movement, effect, script-state, projectile, item,
+// The empty received form of an action, movement, effect, script-state, projectile, item, screen,
 // container or store message by subtype; NULL for a subtype of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 

@@ -25,6 +25,7 @@ target_sources(tkgame PRIVATE
   message/CMessageDialogInterrupt_Run.cpp
   message/CMessageSetPortraitState_Run.cpp
   message/CMessageReturnToWorld_Run.cpp
+  message/CMessageScreen.cpp
   message/CMessageScriptState.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetActive_Run.cpp
@@ -42,7 +43,6 @@ target_sources(tkgame PRIVATE
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp
   message/CMessageSpriteUpdate.cpp
-  message/CMessageStartScroll_Run.cpp
   message/CMessageStopDialogAction_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp

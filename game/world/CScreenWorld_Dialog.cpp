@@ -110,23 +110,6 @@ constexpr SHORT DIALOG_SCROLL_SPEED = 16;
 
 } // namespace
 
-void CMessageCutSceneMode::Run(CGameObject* /*pTarget*/)
-{
-    COmnGame* pGame = DialogGame();
-    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL;
-    if (pWorld != NULL) {
-        pWorld->m_nAreaChangeDelay = AREA_CHANGE_DELAY;
-    }
-    if (pGame == NULL) {
-        return;
-    }
-    if (m_bEnter) {
-        SetInputMode(pGame, CGameSave::INPUT_MODE_CUTSCENE);
-    } else if (InputMode(pGame) == CGameSave::INPUT_MODE_CUTSCENE || InputMode(pGame) == CGameSave::INPUT_MODE_SPECIAL) {
-        SetInputMode(pGame, CGameSave::INPUT_MODE_NORMAL);
-    }
-}
-
 CUIControlBase* CScreenWorld::GetDialogButton()
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_DIALOG_BAR);

@@ -7,6 +7,7 @@ target_sources(game_tests PRIVATE
   message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
   message/CMessageProjectilesTest.cpp
+  message/CMessageScreenTest.cpp
   message/CMessageScriptStateTest.cpp
   message/CMessageSetTargetThreadTest.cpp
   message/CMessageSpriteUpdateTest.cpp
