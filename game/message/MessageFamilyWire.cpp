@@ -22,10 +22,15 @@
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
 #include "CMessageDemandServerStore.h"
+#include "CMessageDialogReply.h"
+#include "CMessageDialogStart.h"
+#include "CMessageDialogTransitionUpdate.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
+#include "CMessageLoadDialog.h"
+#include "CMessageNonControlledDialogStart.h"
 #include "CMessagePartyGold.h"
 #include "CMessageReleaseServerStore.h"
 #include "CMessageRemoveEffects.h"
@@ -35,6 +40,8 @@
 #include "CMessageRemoveItem.h"
 #include "CMessageReplaceItem.h"
 #include "CMessageSetContainerItem.h"
+#include "CMessageSetDialogStatus.h"
+#include "CMessageSetDialogWorldValue.h"
 #include "CMessageSetDirection.h"
 #include "CMessageSetEquipment.h"
 #include "CMessageSetFormationMove.h"
@@ -46,17 +53,20 @@
 #include "CMessageSetPath.h"
 #include "CMessageSetPeriodicFlag.h"
 #include "CMessageSetPetrification.h"
+#include "CMessageSetPlayerGameMode.h"
 #include "CMessageSetScript.h"
 #include "CMessageSetSoundSetEntry.h"
 #include "CMessageSetTarget.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSpriteUpdate.h"
 #include "CMessageStopAndAct.h"
+#include "CMessageStopDialogAction.h"
 #include "CMessageStopMoving.h"
 #include "CMessageTriggerStatus.h"
 #include "CMessageStartStore.h"
 #include "CMessageStoreAddItem.h"
 #include "CMessageStoreRemoveItem.h"
+#include "CMessageUpdateDialog.h"
 #include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
@@ -330,6 +340,27 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStoreAddItem();
     case CMessageStoreRemoveItem::SUBTYPE:
         return new CMessageStoreRemoveItem();
+    // The dialog flow messages.
+    case CMessageDialogReply::SUBTYPE:
+        return new CMessageDialogReply();
+    case CMessageDialogStart::SUBTYPE:
+        return new CMessageDialogStart();
+    case CMessageDialogTransitionUpdate::SUBTYPE:
+        return new CMessageDialogTransitionUpdate();
+    case CMessageLoadDialog::SUBTYPE:
+        return new CMessageLoadDialog();
+    case CMessageNonControlledDialogStart::SUBTYPE:
+        return new CMessageNonControlledDialogStart();
+    case CMessageSetDialogStatus::SUBTYPE:
+        return new CMessageSetDialogStatus();
+    case CMessageSetDialogWorldValue::SUBTYPE:
+        return new CMessageSetDialogWorldValue();
+    case CMessageSetPlayerGameMode::SUBTYPE:
+        return new CMessageSetPlayerGameMode();
+    case CMessageStopDialogAction::SUBTYPE:
+        return new CMessageStopDialogAction();
+    case CMessageUpdateDialog::SUBTYPE:
+        return new CMessageUpdateDialog();
     default:
         return NULL;
     }
