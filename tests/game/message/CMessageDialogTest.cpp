@@ -41,6 +41,9 @@
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
+#include "CUIControlTextDisplay.h"
+#include "CUIControlEdit.h"
+#include "CUIPanel.h"
 #include "ErrLogCapture.h"
 #include "LuaTestWorld.h"
 #include "MessageFamilyBed.h"
@@ -75,6 +78,10 @@ std::vector<BYTE> DialogBytes(DWORD nFlags)
     EXPECT_TRUE(CDlgWriter::Write(d, out, sError)) << sError;
     return std::vector<BYTE>(out.Data(), out.Data() + out.Size());
 }
+
+// The bed's carrying of a message built in place.
+BOOL Carry(CMessage&& message) { return MessageFamilyBed::Carry(message); }
+std::vector<BYTE> PacketOf(CMessage&& message) { return MessageFamilyBed::Packet(message); }
 
 std::vector<BYTE> Text(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }
 
@@ -134,6 +141,21 @@ protected:
         Map(*Speaker(), 1001, ReceiverSpeaker()->GetId());
         Handler().m_lMessages.clear();
         Game().m_playerGameModes.Reset();
+        // The session's dialog windows carry their chat input (control 5).
+        for (DWORD nPanel : { 30u, 31u }) {
+            CUIPanel* pPanel = World().m_cUIManager.GetPanel(nPanel);
+            ASSERT_NE(pPanel, nullptr);
+            if (pPanel->GetControl(5) == nullptr) {
+                CHU_CONTROL_EDIT record {};
+                record.nId = 5;
+                record.x = 10;
+                record.y = 200;
+                record.nWidth = 200;
+                record.nHeight = 20;
+                record.nMaxLength = 64;
+                pPanel->AddControl(new CUIControlEdit(pPanel, &record, FALSE));
+            }
+        }
     }
 
     void TearDown() override
@@ -415,7 +437,7 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
     ShowFirstState();
     Game().GetGameSave().SetInputMode(CGameSave::INPUT_MODE_DIALOG);
     Handler().m_lMessages.clear();
-    ASSERT_TRUE(MessageFamilyBed::Carry(CMessageDialogStart(Listener()->GetId(), Listener()->GetId())));
+    ASSERT_TRUE(Carry(CMessageDialogStart(Listener()->GetId(), Listener()->GetId())));
     const auto interrupts = Handed<CMessageDialogInterrupt>();
     ASSERT_EQ(interrupts.size(), 2u);
     EXPECT_EQ(interrupts[0]->m_targetId, rSpeaker);
@@ -424,7 +446,7 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
     EXPECT_EQ(World().m_bDialogOwner, 0);
     EXPECT_NE(World().m_bPaused, 0);
     EXPECT_EQ(g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant.load(), g_nTlkVariantFemale);
-    ASSERT_TRUE(MessageFamilyBed::Carry(CMessageUpdateDialog(1, -1, -1)));
+    ASSERT_TRUE(Carry(CMessageUpdateDialog(1, -1, -1)));
     EXPECT_EQ(Game().GetGameSave().m_mode, CGameSave::INPUT_MODE_NORMAL);
     EXPECT_EQ(g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant.load(), g_nTlkVariantMale);
     EXPECT_EQ(World().m_bPaused, 0);
@@ -434,7 +456,7 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
     // CMessageLoadDialog: a null speaker reference is accepted and does nothing; any other
     // unmapped speaker drops it. A mapped one makes the speaker's dialog current on both ids.
     World().m_pGameDialog = &World().m_cGameDialog;
-    std::vector<BYTE> packet = MessageFamilyBed::Packet(
+    std::vector<BYTE> packet = PacketOf(
         CMessageLoadDialog(CResRef("DMPAUSE"), Speaker()->GetId(), 0, Listener()->GetId(), Listener()->GetId()));
     const size_t nSpeakerAt = packet.size() - 8;
     std::vector<BYTE> nullSpeaker = packet;
@@ -457,33 +479,37 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
 
     // The state on show, then the picked reply printed: the listed replies leave the message
     // window. A state index outside the dialog's shows nothing.
-    ASSERT_TRUE(MessageFamilyBed::Carry(CMessageDialogReply(0, 1, 0, 0, Speaker()->GetId(), Speaker()->GetId())));
+    ASSERT_TRUE(Carry(CMessageDialogReply(0, 1, 0, 0, Speaker()->GetId(), Speaker()->GetId())));
     EXPECT_TRUE(World().m_pGameDialog->m_bStateShown);
     CGameDialogState* pState = World().m_pGameDialog->GetState(0);
     EXPECT_EQ(ListedReplies(pState), 2);
-    ASSERT_TRUE(MessageFamilyBed::Carry(
+    ASSERT_TRUE(Carry(
         CMessageDialogTransitionUpdate(CString("Ana"), 0, 0, 0xFFFFFF, Speaker()->GetId(), Speaker()->GetId())));
     EXPECT_EQ(ListedReplies(pState), 0);
-    ASSERT_TRUE(MessageFamilyBed::Carry(CMessageDialogReply(9, 0, 0, 0, Speaker()->GetId(), Speaker()->GetId())));
-    EXPECT_FALSE(World().m_pGameDialog->m_bStateShown);
+    ASSERT_TRUE(Carry(CMessageDialogReply(1, 0, 0, 0, Speaker()->GetId(), Speaker()->GetId())));
+    EXPECT_EQ(World().m_pGameDialog->m_nCurrentState, 1);
+    ASSERT_NE(World().m_pActiveTextDisplay, nullptr);
+    const int nParagraphs = World().m_pActiveTextDisplay->m_nStrings;
+    ASSERT_TRUE(Carry(CMessageDialogReply(9, 0, 0, 0, Speaker()->GetId(), Speaker()->GetId())));
     EXPECT_EQ(World().m_pGameDialog->m_nCurrentState, 0);
+    EXPECT_EQ(World().m_pActiveTextDisplay->m_nStrings, nParagraphs);
 
     // The handshake's answer: started 2, refused 3.
     for (BYTE bStarted : { 1, 0 }) {
         ReceiverSpeaker()->m_dialogStartStatus = CMessageSetDialogStatus::STATUS_WAITING;
-        ASSERT_TRUE(MessageFamilyBed::Carry(CMessageSetDialogStatus(bStarted, Listener()->GetId(), Speaker()->GetId())));
+        ASSERT_TRUE(Carry(CMessageSetDialogStatus(bStarted, Listener()->GetId(), Speaker()->GetId())));
         EXPECT_EQ(ReceiverSpeaker()->m_dialogStartStatus,
             bStarted ? CMessageSetDialogStatus::STATUS_STARTED : CMessageSetDialogStatus::STATUS_REFUSED);
     }
 
     // The world value and the non-controlled start: the listener's machine starts the speaker's
     // primary dialog and answers the speaker.
-    ASSERT_TRUE(MessageFamilyBed::Carry(CMessageSetDialogWorldValue(1, Listener()->GetId(), Listener()->GetId())));
+    ASSERT_TRUE(Carry(CMessageSetDialogWorldValue(1, Listener()->GetId(), Listener()->GetId())));
     EXPECT_EQ(World().m_bDialogNoPause, 1);
     World().m_bDialogNoPause = 0;
     ReceiverListener()->m_remotePlayerId = MessageFamilyBed::LOCAL_PLAYER;
     Handler().m_lMessages.clear();
-    ASSERT_TRUE(MessageFamilyBed::Carry(
+    ASSERT_TRUE(Carry(
         CMessageNonControlledDialogStart(CResRef("DMPAUSE"), Speaker()->GetId(), Speaker()->GetId(), Listener()->GetId())));
     EXPECT_EQ(Game().GetGameSave().m_mode, CGameSave::INPUT_MODE_DIALOG);
     const auto answers = Handed<CMessageSetDialogStatus>();
@@ -508,11 +534,11 @@ TEST_F(CMessageDialogTest, BodiesFromAPeerRefused)
         packet.insert(packet.begin() + static_cast<long>(nAt), field.begin(), field.end());
         return packet;
     };
-    const std::vector<BYTE> load = MessageFamilyBed::Packet(CMessageLoadDialog(CResRef("DMPAUSE"), speaker, 0, listener, listener));
-    const std::vector<BYTE> start = MessageFamilyBed::Packet(
+    const std::vector<BYTE> load = PacketOf(CMessageLoadDialog(CResRef("DMPAUSE"), speaker, 0, listener, listener));
+    const std::vector<BYTE> start = PacketOf(
         CMessageNonControlledDialogStart(CResRef("DMPAUSE"), speaker, speaker, listener));
-    const std::vector<BYTE> mode = MessageFamilyBed::Packet(CMessageSetPlayerGameMode(MODE_CONDUCT, listener, listener));
-    std::vector<BYTE> transition = MessageFamilyBed::Packet(
+    const std::vector<BYTE> mode = PacketOf(CMessageSetPlayerGameMode(MODE_CONDUCT, listener, listener));
+    std::vector<BYTE> transition = PacketOf(
         CMessageDialogTransitionUpdate(CString("Ana"), 0, 0, 0, speaker, speaker));
     std::vector<BYTE> negative = transition;
     MessageFamilyBed::Put16(negative, 11, 0x8000);
@@ -532,7 +558,7 @@ TEST_F(CMessageDialogTest, BodiesFromAPeerRefused)
         { "reply: short", std::vector<BYTE>(20, 0) },
         { "game mode: 16 bytes", plus(mode, 0) },
         { "game mode: 14 bytes", std::vector<BYTE>(mode.begin(), mode.end() - 1) },
-        { "update dialog: trailing byte", plus(MessageFamilyBed::Packet(CMessageUpdateDialog(0, -1, -1)), 0) },
+        { "update dialog: trailing byte", plus(PacketOf(CMessageUpdateDialog(0, -1, -1)), 0) },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -554,7 +580,7 @@ TEST_F(CMessageDialogTest, BodiesFromAPeerRefused)
     for (LONG nReply : { 2, -1, 0x7FFFFFFF }) {
         SCOPED_TRACE(nReply);
         ErrLogCapture log;
-        ASSERT_TRUE(MessageFamilyBed::Carry(CMessageDialogTransitionUpdate(CString("Ana"), 0, nReply, 0, speaker, speaker)));
+        ASSERT_TRUE(Carry(CMessageDialogTransitionUpdate(CString("Ana"), 0, nReply, 0, speaker, speaker)));
         EXPECT_EQ(ListedReplies(pState), 2);
         EXPECT_EQ(MessageFamilyBed::Refusals(log), 1);
     }
@@ -619,7 +645,7 @@ TEST_F(CMessageDialogTest, GameModeGoesIntoTheSendersSlot)
     Sprite(aParty[3])->m_remotePlayerId = SlotNetwork::THIRD_PLAYER;
     Listener()->m_remotePlayerId = MessageFamilyBed::SENDER_PLAYER;
     std::unique_ptr<CMessage> pMode = MessageFamilyBed::Receive(
-        MessageFamilyBed::Packet(CMessageSetPlayerGameMode(MODE_CONDUCT, Listener()->GetId(), Listener()->GetId())));
+        PacketOf(CMessageSetPlayerGameMode(MODE_CONDUCT, Listener()->GetId(), Listener()->GetId())));
     ASSERT_NE(pMode, nullptr);
     ASSERT_EQ(pMode->m_targetId, ReceiverListener()->GetId());
     ReceiverListener()->m_remotePlayerId = SlotNetwork::THIRD_PLAYER;
