@@ -363,8 +363,12 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
     pTalker->m_dialogPartner = pSpeaker->GetAIType();
     pSpeaker->m_dialogPartner = pTalker->GetAIType();
     CGameDialog* pDialog = LoadDialogFor(name, talkerId, speakerId, pSpeaker);
-    // The two dialog parameters belong to the dialog engine, which keeps none yet.
-    (void)nParam1;
+    // The presentation values that travel with every state: the no-speaker-name value, and in
+    // the world screen's own dialog the item-speaker value.
+    pDialog->m_bNoSpeakerName = nParam1;
+    if (pDialog == &m_cGameDialog) {
+        pDialog->m_bItemSpeaker = nParam2;
+    }
     m_pGameDialog = pDialog;
 
     // 22. Both face each other.
