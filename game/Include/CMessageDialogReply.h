@@ -15,7 +15,8 @@ public:
         : CMessage()
     {
     }
-    CMessageDialogReply(LONG nState, BYTE bFirstState, LONG nItemSpeaker, LONG nNoSpeakerName, LONG caller, LONG target)
+    CMessageDialogReply(
+        LONG nState, BYTE bFirstState, LONG nItemSpeaker, LONG nNoSpeakerName, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nState(nState)
         , m_bFirstState(bFirstState)

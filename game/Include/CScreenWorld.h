@@ -626,7 +626,7 @@ public:
     // talk table for the listener, the pause, the dialog panels, the dialog viewport and a clean
     // page. A listener that is gone (-1) gives a watched display.
     void WatchDialog(LONG listenerId);
-    // The dialog of a conversation made current by CMessageDialogLoad and StartDialog: the
+    // The dialog of a conversation made current by CMessageLoadDialog and StartDialog: the
     // speaker's own dialog of that name (loaded unless it holds the name already, its selection
     // cleared, the partners' ids set), else the world screen's own loaded for the two. The
     // answer is the dialog, never NULL. pSpeaker: the speaker when it is a creature.

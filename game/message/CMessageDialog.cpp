@@ -43,7 +43,10 @@ void Send(CMessage* pMessage)
     }
 }
 
-CScreenWorld* World() { return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL; }
+CScreenWorld* World()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL;
+}
 
 // A dialog name on the wire: a 16-bit length and the characters.
 void WriteDialogName(CWriteStream& out, const CResRef& dialog)
@@ -471,7 +474,8 @@ void CMessageSetPlayerGameMode::SetPlayerWord(DWORD dwPlayerId, LONG nMode)
 
 void CMessageSetPlayerGameMode::SetLocalWord(LONG nMode)
 {
-    SetPlayerWord(IsSessionOpen() ? g_pTavrelTessel->m_cMessageHandler.Network().GetLocalPlayerID() : 0, nMode);
+    SetPlayerWord(
+        IsSessionOpen() ? g_pTavrelTessel->m_cMessageHandler.Network().GetLocalPlayerID() : 0, nMode);
 }
 
 BOOL CMessageSetPlayerGameMode::Run()

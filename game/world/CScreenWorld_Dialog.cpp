@@ -151,12 +151,14 @@ void AnnounceGameMode(COmnGame* pGame, LONG listenerId, DWORD nMode)
 }
 
 // The listener's talk table: the female one for a listener of gender 2.
-void SetTalkTableFor(const CGameObject* pListener)
+constexpr BYTE LISTENER_GENDER_FEMALE = 2;
+
+void SetTalkTableFor(CGameObject* pListener)
 {
     if (g_pTavrelTessel == NULL) {
         return;
     }
-    const BOOL bFemale = pListener != NULL && const_cast<CGameObject*>(pListener)->GetAIType().GetGender() == 2;
+    const BOOL bFemale = pListener != NULL && pListener->GetAIType().GetGender() == LISTENER_GENDER_FEMALE;
     g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant = bFemale ? g_nTlkVariantFemale : g_nTlkVariantMale;
 }
 

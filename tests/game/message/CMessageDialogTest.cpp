@@ -12,11 +12,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "../../../game/message/MessageFamilyWire.h"
+#include "CAIAction.h"
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameDialog.h"
@@ -41,8 +42,8 @@
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
-#include "CUIControlTextDisplay.h"
 #include "CUIControlEdit.h"
+#include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "ErrLogCapture.h"
 #include "LuaTestWorld.h"
@@ -80,10 +81,19 @@ std::vector<BYTE> DialogBytes(DWORD nFlags)
 }
 
 // The bed's carrying of a message built in place.
-BOOL Carry(CMessage&& message) { return MessageFamilyBed::Carry(message); }
-std::vector<BYTE> PacketOf(CMessage&& message) { return MessageFamilyBed::Packet(message); }
+BOOL Carry(CMessage&& message)
+{
+    return MessageFamilyBed::Carry(message);
+}
+std::vector<BYTE> PacketOf(CMessage&& message)
+{
+    return MessageFamilyBed::Packet(message);
+}
 
-std::vector<BYTE> Text(const std::string& s) { return std::vector<BYTE>(s.begin(), s.end()); }
+std::vector<BYTE> Text(const std::string& s)
+{
+    return std::vector<BYTE>(s.begin(), s.end());
+}
 
 // The fake session of MessageFamilyBed with real player slots: this machine's player in slot 0,
 // the sending machine's in slot 1, a third player in slot 2; and the packets sent, by subtype.
@@ -171,7 +181,8 @@ protected:
         CTlkWriter writer;
         std::string sError;
         for (DWORD n = 0; n <= 100; n++) {
-            ASSERT_TRUE(writer.AddEntry(CTlkWriter::FLAG_TEXT, sPrefix + std::to_string(n), "", 0, 0, nullptr, sError))
+            ASSERT_TRUE(writer.AddEntry(
+                CTlkWriter::FLAG_TEXT, sPrefix + std::to_string(n), "", 0, 0, nullptr, sError))
                 << sError;
         }
         CWriteStream out;
@@ -267,19 +278,21 @@ TEST_F(CMessageDialogTest, BodySizesCommTypesAndGoneTargets)
         size_t nBodyTargetGone;
     } aCases[] = {
         { "non-controlled start",
-            [&](LONG t) { return new CMessageNonControlledDialogStart(dialog, speaker, speaker, t); }, 93, 1, 25,
-            0 },
+            [&](LONG t) { return new CMessageNonControlledDialogStart(dialog, speaker, speaker, t); }, 93, 1,
+            25, 0 },
         { "dialog status", [&](LONG t) { return new CMessageSetDialogStatus(1, listener, t); }, 94, 1, 9, 9 },
         { "stop dialog action", [](LONG t) { return new CMessageStopDialogAction(t, t); }, 6, 1, 8, 0 },
         { "world value", [](LONG t) { return new CMessageSetDialogWorldValue(0, t, t); }, 103, 5, 9, 0 },
         { "dialog start", [](LONG t) { return new CMessageDialogStart(t, t); }, 22, 5, 8, 0 },
-        { "load dialog", [&](LONG t) { return new CMessageLoadDialog(dialog, speaker, 4, t, t); }, 30, 4, 29, 0 },
+        { "load dialog", [&](LONG t) { return new CMessageLoadDialog(dialog, speaker, 4, t, t); }, 30, 4, 29,
+            0 },
         { "dialog reply", [](LONG t) { return new CMessageDialogReply(3, 1, 0, 1, t, t); }, 21, 4, 21, 0 },
         { "transition update",
-            [&](LONG t) { return new CMessageDialogTransitionUpdate(sName, 0, 1, 0x123456, t, t); }, 35, 4, 25,
-            0 },
+            [&](LONG t) { return new CMessageDialogTransitionUpdate(sName, 0, 1, 0x123456, t, t); }, 35, 4,
+            25, 0 },
         { "update dialog", [](LONG) { return new CMessageUpdateDialog(1, -1, -1); }, 24, 5, 9, 9 },
-        { "game mode", [](LONG t) { return new CMessageSetPlayerGameMode(MODE_CONDUCT, t, t); }, 95, 2, 12, 0 },
+        { "game mode", [](LONG t) { return new CMessageSetPlayerGameMode(MODE_CONDUCT, t, t); }, 95, 2, 12,
+            0 },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -415,9 +428,8 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
         m_network.m_aSent.clear();
         ASSERT_TRUE(World().StartDialog(Sprite(m_world.Party(3)), Speaker(), FALSE, FALSE, CString()));
         World().UpdateDialog(FALSE, TRUE);
-        const auto sent = [&](int n) {
-            return std::count(m_network.m_aSent.begin(), m_network.m_aSent.end(), n) != 0;
-        };
+        const auto sent
+            = [&](int n) { return std::count(m_network.m_aSent.begin(), m_network.m_aSent.end(), n) != 0; };
         EXPECT_EQ(sent(CMessageDialogStart::SUBTYPE), c.bShared);
         EXPECT_EQ(sent(CMessageUpdateDialog::SUBTYPE), c.bShared);
         EXPECT_EQ(sent(CMessageLoadDialog::SUBTYPE), c.bShared);
@@ -456,8 +468,8 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
     // CMessageLoadDialog: a null speaker reference is accepted and does nothing; any other
     // unmapped speaker drops it. A mapped one makes the speaker's dialog current on both ids.
     World().m_pGameDialog = &World().m_cGameDialog;
-    std::vector<BYTE> packet = PacketOf(
-        CMessageLoadDialog(CResRef("DMPAUSE"), Speaker()->GetId(), 0, Listener()->GetId(), Listener()->GetId()));
+    std::vector<BYTE> packet = PacketOf(CMessageLoadDialog(
+        CResRef("DMPAUSE"), Speaker()->GetId(), 0, Listener()->GetId(), Listener()->GetId()));
     const size_t nSpeakerAt = packet.size() - 8;
     std::vector<BYTE> nullSpeaker = packet;
     MessageFamilyBed::Put32(nullSpeaker, nSpeakerAt, 0);
@@ -483,8 +495,8 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
     EXPECT_TRUE(World().m_pGameDialog->m_bStateShown);
     CGameDialogState* pState = World().m_pGameDialog->GetState(0);
     EXPECT_EQ(ListedReplies(pState), 2);
-    ASSERT_TRUE(Carry(
-        CMessageDialogTransitionUpdate(CString("Ana"), 0, 0, 0xFFFFFF, Speaker()->GetId(), Speaker()->GetId())));
+    ASSERT_TRUE(Carry(CMessageDialogTransitionUpdate(
+        CString("Ana"), 0, 0, 0xFFFFFF, Speaker()->GetId(), Speaker()->GetId())));
     EXPECT_EQ(ListedReplies(pState), 0);
     ASSERT_TRUE(Carry(CMessageDialogReply(1, 0, 0, 0, Speaker()->GetId(), Speaker()->GetId())));
     EXPECT_EQ(World().m_pGameDialog->m_nCurrentState, 1);
@@ -502,6 +514,16 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
             bStarted ? CMessageSetDialogStatus::STATUS_STARTED : CMessageSetDialogStatus::STATUS_REFUSED);
     }
 
+    // The other party's conversation action ends (the talk order 139 among them); another action
+    // goes on.
+    for (SHORT nAction : { 139, 8, 3 }) {
+        SCOPED_TRACE(nAction);
+        ReceiverListener()->m_curAction.m_actionID = nAction;
+        ASSERT_TRUE(Carry(CMessageStopDialogAction(Listener()->GetId(), Listener()->GetId())));
+        EXPECT_EQ(ReceiverListener()->m_curAction.m_actionID, nAction == 3 ? 3 : 0);
+    }
+    ReceiverListener()->SetCurrAction(CAIAction::EMPTY);
+
     // The world value and the non-controlled start: the listener's machine starts the speaker's
     // primary dialog and answers the speaker.
     ASSERT_TRUE(Carry(CMessageSetDialogWorldValue(1, Listener()->GetId(), Listener()->GetId())));
@@ -509,8 +531,8 @@ TEST_F(CMessageDialogTest, EdgeCasesOnTheReceivingMachine)
     World().m_bDialogNoPause = 0;
     ReceiverListener()->m_remotePlayerId = MessageFamilyBed::LOCAL_PLAYER;
     Handler().m_lMessages.clear();
-    ASSERT_TRUE(Carry(
-        CMessageNonControlledDialogStart(CResRef("DMPAUSE"), Speaker()->GetId(), Speaker()->GetId(), Listener()->GetId())));
+    ASSERT_TRUE(Carry(CMessageNonControlledDialogStart(
+        CResRef("DMPAUSE"), Speaker()->GetId(), Speaker()->GetId(), Listener()->GetId())));
     EXPECT_EQ(Game().GetGameSave().m_mode, CGameSave::INPUT_MODE_DIALOG);
     const auto answers = Handed<CMessageSetDialogStatus>();
     ASSERT_EQ(answers.size(), 1u);
@@ -528,18 +550,20 @@ TEST_F(CMessageDialogTest, BodiesFromAPeerRefused)
     const LONG listener = Listener()->GetId();
     const LONG speaker = Speaker()->GetId();
     const auto withName = [](std::vector<BYTE> packet, size_t nAt, const std::string& sName) {
-        packet.erase(packet.begin() + static_cast<long>(nAt), packet.begin() + static_cast<long>(nAt) + 2 + 7);
+        packet.erase(
+            packet.begin() + static_cast<long>(nAt), packet.begin() + static_cast<long>(nAt) + 2 + 7);
         std::vector<BYTE> field { static_cast<BYTE>(sName.size()), static_cast<BYTE>(sName.size() >> 8) };
         field.insert(field.end(), sName.begin(), sName.end());
         packet.insert(packet.begin() + static_cast<long>(nAt), field.begin(), field.end());
         return packet;
     };
-    const std::vector<BYTE> load = PacketOf(CMessageLoadDialog(CResRef("DMPAUSE"), speaker, 0, listener, listener));
-    const std::vector<BYTE> start = PacketOf(
-        CMessageNonControlledDialogStart(CResRef("DMPAUSE"), speaker, speaker, listener));
+    const std::vector<BYTE> load
+        = PacketOf(CMessageLoadDialog(CResRef("DMPAUSE"), speaker, 0, listener, listener));
+    const std::vector<BYTE> start
+        = PacketOf(CMessageNonControlledDialogStart(CResRef("DMPAUSE"), speaker, speaker, listener));
     const std::vector<BYTE> mode = PacketOf(CMessageSetPlayerGameMode(MODE_CONDUCT, listener, listener));
-    std::vector<BYTE> transition = PacketOf(
-        CMessageDialogTransitionUpdate(CString("Ana"), 0, 0, 0, speaker, speaker));
+    std::vector<BYTE> transition
+        = PacketOf(CMessageDialogTransitionUpdate(CString("Ana"), 0, 0, 0, speaker, speaker));
     std::vector<BYTE> negative = transition;
     MessageFamilyBed::Put16(negative, 11, 0x8000);
     const auto plus = [](std::vector<BYTE> v, BYTE b) {
@@ -614,8 +638,8 @@ TEST_F(CMessageDialogTest, GameModeGoesIntoTheSendersSlot)
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.szWhat);
         for (int n = 0; n < LuaTestWorld::PARTY_SIZE; n++) {
-            Sprite(aParty[n])->m_remotePlayerId = n == c.nFirstHerePartyMember ? MessageFamilyBed::LOCAL_PLAYER
-                                                                               : SlotNetwork::THIRD_PLAYER;
+            Sprite(aParty[n])->m_remotePlayerId
+                = n == c.nFirstHerePartyMember ? MessageFamilyBed::LOCAL_PLAYER : SlotNetwork::THIRD_PLAYER;
         }
         ReceiverListener()->m_remotePlayerId = c.nListenerPlayer;
         Game().m_playerGameModes.Reset();
