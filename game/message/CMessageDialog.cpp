@@ -28,6 +28,7 @@
 #include "CPlayerGameModes.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "GameDialogServices.h"
 #include "MessageFamilyWire.h"
 
 using namespace MessageFamilyWire;
@@ -41,11 +42,6 @@ void Send(CMessage* pMessage)
     } else {
         delete pMessage;
     }
-}
-
-CScreenWorld* World()
-{
-    return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorld : NULL;
 }
 
 // A dialog name on the wire: a 16-bit length and the characters.
@@ -155,7 +151,7 @@ BOOL CMessageNonControlledDialogStart::Run()
     if (pSpeaker->GetObjectType() == CGameObject::TYPE_SPRITE) {
         CGameObject* pListener = NULL;
         if (GetShare(m_targetId, &pListener)) {
-            CScreenWorld* pWorld = World();
+            CScreenWorld* pWorld = GameDialogWorld();
             if (pListener->GetObjectType() == CGameObject::TYPE_SPRITE && pWorld != NULL) {
                 const BOOL bStarted = pWorld->StartDialog(static_cast<CGameSprite*>(pListener),
                     static_cast<CGameSprite*>(pSpeaker), FALSE, FALSE, CString(), 0, 0);
@@ -218,7 +214,7 @@ BOOL CMessageSetDialogWorldValue::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetDialogWorldValue::Run()
 {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = GameDialogWorld();
     if (pWorld == NULL) {
         return FALSE;
     }
@@ -240,7 +236,7 @@ BOOL CMessageDialogStart::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageDialogStart::Run()
 {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = GameDialogWorld();
     if (pWorld == NULL) {
         return FALSE;
     }
@@ -280,7 +276,7 @@ BOOL CMessageLoadDialog::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageLoadDialog::Run()
 {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = GameDialogWorld();
     if (pWorld == NULL || m_targetId == CGameObjectArray::INVALID_INDEX
         || m_speakerId == CGameObjectArray::INVALID_INDEX) {
         return FALSE;
@@ -341,7 +337,7 @@ BOOL CMessageDialogReply::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 BOOL CMessageDialogReply::Run()
 {
     return RunOnCreature(m_targetId, [&](CGameSprite* pSpeaker) {
-        CScreenWorld* pWorld = World();
+        CScreenWorld* pWorld = GameDialogWorld();
         if (pWorld != NULL && pWorld->m_pGameDialog != NULL) {
             // An index outside the dialog's states shows nothing (and no state is current).
             pWorld->m_pGameDialog->ShowState(m_nState, pSpeaker, m_nNoSpeakerName, m_nItemSpeaker);
@@ -383,7 +379,7 @@ BOOL CMessageDialogTransitionUpdate::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageDialogTransitionUpdate::Run()
 {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = GameDialogWorld();
     if (pWorld == NULL || pWorld->m_pGameDialog == NULL) {
         return FALSE;
     }
@@ -420,7 +416,7 @@ BOOL CMessageUpdateDialog::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageUpdateDialog::Run()
 {
-    CScreenWorld* pWorld = World();
+    CScreenWorld* pWorld = GameDialogWorld();
     if (pWorld == NULL) {
         return FALSE;
     }
