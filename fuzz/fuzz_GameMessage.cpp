@@ -14,8 +14,8 @@
 // (among them a path request with party objects, targets and goal points), the projectile and
 // spell messages, and the item, equipment, container and store messages (an equipment of several
 // slots and a container of several slots among them), the screen and visual-effect messages (a
-// cut scene, a scroll and a visual effect in the loaded area, names of 8 characters); and seeds
-// of the creature update (subtype
+// cut scene, a scroll and a visual effect in the loaded area, names of 8 characters), and the
+// dialog flow messages; and seeds of the creature update (subtype
 // 57) addressed to the first object: a full update with a path and an icon, one of the area alone,
 // and one whose path count runs past the body.
 #include <algorithm>
@@ -40,10 +40,15 @@
 #include "CMessageCreateVisualEffect.h"
 #include "CMessageCutSceneMode.h"
 #include "CMessageDemandServerStore.h"
+#include "CMessageDialogReply.h"
+#include "CMessageDialogStart.h"
+#include "CMessageDialogTransitionUpdate.h"
 #include "CMessageFireProjectile.h"
 #include "CMessageFireSpell.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHandler.h"
+#include "CMessageLoadDialog.h"
+#include "CMessageNonControlledDialogStart.h"
 #include "CMessagePartyGold.h"
 #include "CMessageReleaseServerStore.h"
 #include "CMessageRemoveItem.h"
@@ -54,20 +59,25 @@
 #include "CMessageSetAIUpdateMask.h"
 #include "CMessageSetAIValue.h"
 #include "CMessageSetContainerItem.h"
+#include "CMessageSetDialogStatus.h"
+#include "CMessageSetDialogWorldValue.h"
 #include "CMessageSetEquipment.h"
 #include "CMessageSetLastAttacker.h"
 #include "CMessageSetLastObject.h"
 #include "CMessageSetPeriodicFlag.h"
+#include "CMessageSetPlayerGameMode.h"
 #include "CMessageSetScript.h"
 #include "CMessageSetTarget.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageStartDream.h"
 #include "CMessageStartScroll.h"
 #include "CMessageStartStore.h"
+#include "CMessageStopDialogAction.h"
 #include "CMessageStoreAddItem.h"
 #include "CMessageStoreRemoveItem.h"
 #include "CMessageTriggerStatus.h"
 #include "CMessageUpdateVisualEffect.h"
+#include "CMessageUpdateDialog.h"
 #include "CMessageUseItemCharge.h"
 #include "COmnGame.h"
 #include "CSearchRequest.h"
@@ -123,6 +133,7 @@ void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, 
 void AddSpriteUpdateSeeds(const std::string& sCorpus);
 void AddItemSeeds(const std::string& sCorpus);
 void AddScreenSeeds(const std::string& sCorpus);
+void AddDialogSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -177,6 +188,7 @@ void AddSeeds(const std::string& sCorpus)
     AddSpriteUpdateSeeds(sCorpus);
     AddItemSeeds(sCorpus);
     AddScreenSeeds(sCorpus);
+    AddDialogSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -247,6 +259,34 @@ void AddSpriteUpdateSeeds(const std::string& sCorpus)
 }
 
 // Seeds of the item, equipment, container and store messages.
+// The dialog flow messages between the plain objects: the handshake, the start, the turns, the
+// end and a player's game mode.
+void AddDialogSeeds(const std::string& sCorpus)
+{
+    const LONG idListener = s_aObjects[1];
+    const LONG idSpeaker = s_aObjects[3];
+    CMessageNonControlledDialogStart handshake(CResRef("ZZDIALOG"), idSpeaker, idSpeaker, idListener);
+    AddSeed(sCorpus, "dialog-handshake", handshake);
+    CMessageSetDialogStatus answer(1, idListener, idSpeaker);
+    AddSeed(sCorpus, "dialog-status", answer);
+    CMessageStopDialogAction stop(idListener, idListener);
+    AddSeed(sCorpus, "dialog-stop-action", stop);
+    CMessageSetDialogWorldValue world(0, idListener, idListener);
+    AddSeed(sCorpus, "dialog-world-value", world);
+    CMessageDialogStart start(idListener, idListener);
+    AddSeed(sCorpus, "dialog-start", start);
+    CMessageLoadDialog load(CResRef("ZZDIALOG"), idSpeaker, 1, idListener, idListener);
+    AddSeed(sCorpus, "dialog-load", load);
+    CMessageDialogReply state(2, 1, 0, 1, idSpeaker, idSpeaker);
+    AddSeed(sCorpus, "dialog-state", state);
+    CMessageDialogTransitionUpdate picked(CString("Fuzzed"), 0, 1, 0xD7C8A0, idSpeaker, idSpeaker);
+    AddSeed(sCorpus, "dialog-picked-reply", picked);
+    CMessageUpdateDialog end(1, -1, -1);
+    AddSeed(sCorpus, "dialog-end", end);
+    CMessageSetPlayerGameMode mode(1282, idListener, idListener);
+    AddSeed(sCorpus, "dialog-game-mode", mode);
+}
+
 void AddItemSeeds(const std::string& sCorpus)
 {
     const LONG id = s_aObjects[1];

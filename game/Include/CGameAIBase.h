@@ -109,6 +109,9 @@ public:
 
     // Remembered-object slots 0 to 24 (slot 0: the last attacker).
     CAIObjectType m_rememberedObjects[REMEMBERED_SLOT_COUNT];
+    // The other party of the conversation this object last took part in, as CMessageLoadDialog
+    // records it on both partners.
+    CAIObjectType m_dialogPartner;
     // m_specificID of the last trigger 2 or 32 received.
     LONG m_nLastTriggerValue;
     CAIScript* m_scripts[SCRIPT_ENTRIES];

@@ -1,8 +1,7 @@
-// CMessageDialogReply: shows a state of the world screen's current dialog
-// (message 'C', subtype 22).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// CMessageDialogReply: enters a state of the current dialog on every machine: the speaker's text
+// and the reply list (message 'C', subtype 21). Its target and caller are the speaker. Body: the
+// speaker's reference, the state index (4), the first-state flag (1), the item-speaker value (4)
+// and the no-speaker-name value (4): 21 bytes.
 #pragma once
 
 #include "CMessage.h"
@@ -10,24 +9,34 @@
 class CMessageDialogReply : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 21;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
 
+    CMessageDialogReply()
+        : CMessage()
+    {
+    }
     CMessageDialogReply(
-        SHORT nState, BOOL bStart, BOOL bItemSpeaker, BOOL bNoSpeakerName, LONG caller, LONG target)
+        LONG nState, BYTE bFirstState, LONG nItemSpeaker, LONG nNoSpeakerName, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nState(nState)
-        , m_bStart(bStart)
-        , m_bItemSpeaker(bItemSpeaker)
-        , m_bNoSpeakerName(bNoSpeakerName)
+        , m_bFirstState(bFirstState)
+        , m_nItemSpeaker(nItemSpeaker)
+        , m_nNoSpeakerName(nNoSpeakerName)
     {
     }
 
-    SHORT GetCommType() const override { return 4; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // The conversation's step on this machine (game/message/CMessageDialogReply_Run.cpp).
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // The speaker held exclusively: the state shown (CGameDialog::ShowState) when a dialog is
+    // current and the speaker is a creature.
+    BOOL Run() override;
 
-    SHORT m_nState;
-    BOOL m_bStart;
-    BOOL m_bItemSpeaker;
-    BOOL m_bNoSpeakerName;
+    LONG m_nState = 0;
+    // 1 for the opening state of a conversation; passed on, read nowhere.
+    BYTE m_bFirstState = 0;
+    LONG m_nItemSpeaker = 0;
+    LONG m_nNoSpeakerName = 0;
 };

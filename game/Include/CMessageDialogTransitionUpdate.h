@@ -1,35 +1,43 @@
-// CMessageDialogTransitionUpdate: the reply chosen in a state of the world screen's current dialog
-// (message 'C', subtype 23).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// CMessageDialogTransitionUpdate: prints on every machine the reply that the listener's player
+// picked in a state of the current dialog (message 'C', subtype 35). Its target and caller are the
+// speaker. Body: the speaker's reference, the listener's name (a 16-bit length and the
+// characters), the state index (4), the reply index (4) and the name colour (4): n + 22 bytes.
 #pragma once
 
 #include "CMessage.h"
-#include "PlTypes.h"
 #include "afx/CString.h"
 
 class CMessageDialogTransitionUpdate : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 35;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
 
+    CMessageDialogTransitionUpdate()
+        : CMessage()
+    {
+    }
     CMessageDialogTransitionUpdate(
-        const CString& talkerName, LONG nState, LONG nReply, COLORREF talkerColor, LONG caller, LONG target)
+        const CString& listenerName, LONG nState, LONG nReply, COLORREF nameColor, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_talkerName(talkerName)
+        , m_listenerName(listenerName)
         , m_nState(nState)
         , m_nReply(nReply)
-        , m_talkerColor(talkerColor)
+        , m_nameColor(nameColor)
     {
     }
 
-    SHORT GetCommType() const override { return 4; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // The conversation's step on this machine (game/message/CMessageDialogTransitionUpdate_Run.cpp).
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // No object access: the state's replies leave the message window and the picked one is
+    // printed, when the state is one of the current dialog's and the reply one of the state's (a
+    // reply outside is refused with one log line).
+    BOOL Run() override;
 
-    CString m_talkerName;
-    LONG m_nState;
-    LONG m_nReply;
-    COLORREF m_talkerColor;
+    CString m_listenerName;
+    LONG m_nState = 0;
+    LONG m_nReply = 0;
+    COLORREF m_nameColor = 0;
 };

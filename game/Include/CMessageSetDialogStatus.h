@@ -1,9 +1,7 @@
-// CMessageSetDialogStatus: the answer to a CMessageNonControlledDialogStart, stored in the
-// initiator's m_dialogStartStatus (2 started, 3 failed) (message 'C', subtype 94).
-//
-// TEMPORARY stand-in (VEF visual effects, the falling projectile, and the door, world-state,
-// screen, dialog, sound, appearance and global-list messages): it runs on the local queue only
-// and is not marshalled.
+// CMessageSetDialogStatus: the answer of the listener's machine to a
+// CMessageNonControlledDialogStart (message 'C', subtype 94): the speaker's dialog-status word
+// becomes 2 (started) or 3 (refused). Body: the speaker's reference (the null reference when the
+// sender cannot find it) and the started flag: 9 bytes.
 #pragma once
 
 #include "CMessage.h"
@@ -11,16 +9,29 @@
 class CMessageSetDialogStatus : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 94;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
+    // The speaker's dialog-status words.
+    static constexpr LONG STATUS_WAITING = 1;
+    static constexpr LONG STATUS_STARTED = 2;
+    static constexpr LONG STATUS_REFUSED = 3;
 
-    CMessageSetDialogStatus(LONG nStatus, LONG caller, LONG target)
+    CMessageSetDialogStatus()
+        : CMessage()
+    {
+    }
+    // bStarted: 1 the conversation started on the listener's machine, 0 it was refused.
+    CMessageSetDialogStatus(BYTE bStarted, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_nStatus(nStatus)
+        , m_bStarted(bStarted)
     {
     }
 
-    SHORT GetCommType() const override { return 4; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    LONG m_nStatus;
+    BYTE m_bStarted = 0;
 };

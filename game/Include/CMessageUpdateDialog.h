@@ -1,8 +1,6 @@
-// CMessageUpdateDialog: ends the display of the current conversation
-// (message 'C', subtype 24).
-//
-// TEMPORARY stand-in (message families I and II): it carries its values and is only recorded;
-// the conversation code gives it its run on this machine.
+// CMessageUpdateDialog: ends the dialog display on every other machine (message 'C', subtype 24),
+// sent by the machine whose player conducts the conversation. Body: the null reference (always)
+// and the reply-picked value: 9 bytes.
 #pragma once
 
 #include "CMessage.h"
@@ -10,22 +8,26 @@
 class CMessageUpdateDialog : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 24;
+    static constexpr SHORT COMM_TYPE = COMM_OTHERS;
 
-    CMessageUpdateDialog(LONG caller, LONG target)
-        : CMessage(caller, target)
+    CMessageUpdateDialog()
+        : CMessage()
     {
     }
-    // The owner's close notice: whether its player asked to continue.
-    CMessageUpdateDialog(BYTE bContinue, LONG caller, LONG target)
+    // bReplyPicked: the world screen's reply-picked flag (carried, not used by Run).
+    CMessageUpdateDialog(BYTE bReplyPicked, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_bContinue(bContinue)
+        , m_bReplyPicked(bReplyPicked)
     {
     }
 
-    // TEMPORARY (the family's issue): comm type 5 once the body travels; until then the
-    // message runs here only, as before.
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // The reply-picked flag cleared and CScreenWorld::UpdateDialog (TRUE, TRUE).
+    BOOL Run() override;
 
-    BYTE m_bContinue = 0;
+    BYTE m_bReplyPicked = 0;
 };

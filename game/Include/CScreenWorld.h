@@ -620,6 +620,22 @@ public:
     // Closes the dialog display and gives back the screen: on the owner's machine, or on any with
     // bForce (the owner's close notice). bRestoreTopLine: the last paragraph becomes the top line.
     void UpdateDialog(BOOL bForce, BOOL bRestoreTopLine);
+    // Another machine started a conversation of the listener (CMessageDialogStart): a
+    // conversation on show here is interrupted, then this machine enters dialog mode as the
+    // starting one did (conducting when its player controls the listener, else watching): the
+    // talk table for the listener, the pause, the dialog panels, the dialog viewport and a clean
+    // page. A listener that is gone (-1) gives a watched display.
+    void WatchDialog(LONG listenerId);
+    // The dialog of a conversation made current by CMessageLoadDialog and StartDialog: the
+    // speaker's own dialog of that name (loaded unless it holds the name already, its selection
+    // cleared, the partners' ids set), else the world screen's own loaded for the two. The
+    // answer is the dialog, never NULL. pSpeaker: the speaker when it is a creature.
+    CGameDialog* LoadDialogFor(const CResRef& name, LONG listenerId, LONG speakerId, CGameSprite* pSpeaker);
+    // The panels of a conversation, under the render lock: the action bar off, the dialog bar on
+    // (its continue button off), the message window on show remembered for the end, every message
+    // window off and the dialog window nDialogPanel on, its text display taking over the lines
+    // of the one before and its chat edit the chat input.
+    void ShowDialogPanels(DWORD nDialogPanel);
     // The continue key or button: the button's reply to the dialog object unless it is unbound.
     void ContinueDialog();
     // The speaker's portrait in the dialog window(s); an empty name and -1 clear it.

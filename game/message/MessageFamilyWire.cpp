@@ -25,10 +25,15 @@
 #include "CMessageCreateVisualEffect.h"
 #include "CMessageCutSceneMode.h"
 #include "CMessageDemandServerStore.h"
+#include "CMessageDialogReply.h"
+#include "CMessageDialogStart.h"
+#include "CMessageDialogTransitionUpdate.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
+#include "CMessageLoadDialog.h"
+#include "CMessageNonControlledDialogStart.h"
 #include "CMessagePartyGold.h"
 #include "CMessageReleaseServerStore.h"
 #include "CMessageRemoveEffects.h"
@@ -40,6 +45,8 @@
 #include "CMessageScreenFade.h"
 #include "CMessageScreenShake.h"
 #include "CMessageSetContainerItem.h"
+#include "CMessageSetDialogStatus.h"
+#include "CMessageSetDialogWorldValue.h"
 #include "CMessageSetDirection.h"
 #include "CMessageSetEquipment.h"
 #include "CMessageSetFormationMove.h"
@@ -51,12 +58,14 @@
 #include "CMessageSetPath.h"
 #include "CMessageSetPeriodicFlag.h"
 #include "CMessageSetPetrification.h"
+#include "CMessageSetPlayerGameMode.h"
 #include "CMessageSetScript.h"
 #include "CMessageSetSoundSetEntry.h"
 #include "CMessageSetTarget.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSpriteUpdate.h"
 #include "CMessageStopAndAct.h"
+#include "CMessageStopDialogAction.h"
 #include "CMessageStopMoving.h"
 #include "CMessageTriggerStatus.h"
 #include "CMessageStartDream.h"
@@ -65,6 +74,7 @@
 #include "CMessageStoreAddItem.h"
 #include "CMessageStoreRemoveItem.h"
 #include "CMessageUpdateVisualEffect.h"
+#include "CMessageUpdateDialog.h"
 #include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
 #include "COmnGame.h"
@@ -355,6 +365,27 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStartScroll();
     case CMessageUpdateVisualEffect::SUBTYPE:
         return new CMessageUpdateVisualEffect();
+    // The dialog flow messages.
+    case CMessageDialogReply::SUBTYPE:
+        return new CMessageDialogReply();
+    case CMessageDialogStart::SUBTYPE:
+        return new CMessageDialogStart();
+    case CMessageDialogTransitionUpdate::SUBTYPE:
+        return new CMessageDialogTransitionUpdate();
+    case CMessageLoadDialog::SUBTYPE:
+        return new CMessageLoadDialog();
+    case CMessageNonControlledDialogStart::SUBTYPE:
+        return new CMessageNonControlledDialogStart();
+    case CMessageSetDialogStatus::SUBTYPE:
+        return new CMessageSetDialogStatus();
+    case CMessageSetDialogWorldValue::SUBTYPE:
+        return new CMessageSetDialogWorldValue();
+    case CMessageSetPlayerGameMode::SUBTYPE:
+        return new CMessageSetPlayerGameMode();
+    case CMessageStopDialogAction::SUBTYPE:
+        return new CMessageStopDialogAction();
+    case CMessageUpdateDialog::SUBTYPE:
+        return new CMessageUpdateDialog();
     default:
         return NULL;
     }

@@ -6,8 +6,7 @@ target_sources(tkgame PRIVATE
   message/CMessageAreaUpdate_Run.cpp
   message/CMessageColorEffects.cpp
   message/CMessageContainers.cpp
-  message/CMessageDialogReply_Run.cpp
-  message/CMessageDialogTransitionUpdate_Run.cpp
+  message/CMessageDialog.cpp
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
@@ -16,9 +15,7 @@ target_sources(tkgame PRIVATE
   message/CMessageHandler_Dispatch.cpp
   message/CMessageHandler_Session.cpp
   message/CMessageLeaveParty_Run.cpp
-  message/CMessageLoadDialog_Run.cpp
   message/CMessageMovement.cpp
-  message/CMessageNonControlledDialogStart_Run.cpp
   message/CMessageProjectiles.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
@@ -30,7 +27,6 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetActive_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
-  message/CMessageSetDialogStatus_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
@@ -43,7 +39,6 @@ target_sources(tkgame PRIVATE
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp
   message/CMessageSpriteUpdate.cpp
-  message/CMessageStopDialogAction_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp

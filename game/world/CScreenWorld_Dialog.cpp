@@ -24,13 +24,14 @@
 #include "CMessagePlaySoundSet.h"
 #include "CMessageSetDialogState.h"
 #include "CMessageSetDialogWorldValue.h"
-#include "CMessageSetPlayerDialogChoice.h"
+#include "CMessageSetPlayerGameMode.h"
 #include "CMessageStopAndAct.h"
 #include "CMessageUpdateDialog.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CTlkTable.h"
 #include "CTextDisplayLine.h"
 #include "CUIControlBase.h"
 #include "CUIControlButtonWorld.h"
@@ -99,6 +100,66 @@ DWORD InputMode(COmnGame* pGame)
 {
     return pGame != NULL ? std::atomic_ref<DWORD>(pGame->GetGameSave().m_mode).load(std::memory_order_relaxed)
                          : CGameSave::INPUT_MODE_NORMAL;
+}
+
+// The object this machine announces its player's game mode for: the listener when this machine
+// controls it, else the first party character that it controls; -1 when it controls none.
+// (Named with an object that this machine controls, the message is sent and accepted; a player
+// id in its place would name no object.)
+LONG GameModeObject(COmnGame* pGame, LONG listenerId)
+{
+    if (g_pTavrelTessel == NULL) {
+        return -1;
+    }
+    CMessageHandler& handler = g_pTavrelTessel->m_cMessageHandler;
+    auto controlledHere = [&](LONG id) {
+        CGameObject* pObject = NULL;
+        if (id == CGameObjectArray::INVALID_INDEX
+            || pGame->m_cObjectArray.GetShareWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject)
+                != CGameObjectArray::SUCCESS) {
+            return FALSE;
+        }
+        const BOOL bHere = handler.ControlsObject(pObject);
+        pGame->m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+        return bHere;
+    };
+    if (controlledHere(listenerId)) {
+        return listenerId;
+    }
+    for (SHORT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        const LONG id = pGame->GetCharacterId(n);
+        if (controlledHere(id)) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+// Announces this machine's player's game mode to every machine (its own included); without an
+// object to name, the word is set here only.
+void AnnounceGameMode(COmnGame* pGame, LONG listenerId, DWORD nMode)
+{
+    if (pGame == NULL) {
+        return;
+    }
+    const LONG id = GameModeObject(pGame, listenerId);
+    if (id == -1) {
+        CMessageSetPlayerGameMode::SetLocalWord(static_cast<LONG>(nMode));
+        return;
+    }
+    Send(new CMessageSetPlayerGameMode(static_cast<LONG>(nMode), id, id), FALSE);
+}
+
+// The listener's talk table: the female one for a listener of gender 2.
+constexpr BYTE LISTENER_GENDER_FEMALE = 2;
+
+void SetTalkTableFor(CGameObject* pListener)
+{
+    if (g_pTavrelTessel == NULL) {
+        return;
+    }
+    const BOOL bFemale = pListener != NULL && pListener->GetAIType().GetGender() == LISTENER_GENDER_FEMALE;
+    g_pTavrelTessel->m_cTlkTable.m_nCurrentVariant = bFemale ? g_nTlkVariantFemale : g_nTlkVariantMale;
 }
 
 constexpr BYTE SOUNDSET_REFUSAL = 33;
@@ -259,7 +320,7 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
     // 13.
     const DWORD nDialogMode = m_bDialogOwner ? CGameSave::INPUT_MODE_DIALOG : CGameSave::INPUT_MODE_DIALOG_WATCH;
     SetInputMode(pGame, nDialogMode);
-    Send(new CMessageSetPlayerDialogChoice(nDialogMode, talkerId, talkerId), bLocal);
+    AnnounceGameMode(pGame, talkerId, nDialogMode);
 
     // 14.
     if (!bLocal) {
@@ -272,51 +333,8 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
         m_nHideInterfaceCount++;
     }
 
-    {
-        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-        // 15.
-        PanelControls(m_cUIManager, PANEL_BOTTOM_BAR, FALSE);
-        PanelControls(m_cUIManager, PANEL_DIALOG_BAR, TRUE);
-        if (CUIControlBase* pButton = GetDialogButton()) {
-            pButton->SetActive(FALSE);
-        }
-        RepaintPanel(m_cUIManager, PANEL_DIALOG_BAR);
-
-        // 16.
-        m_nRestoreTextPanelId = GetActiveTextWindowId();
-
-        // 17.
-        const DWORD nOldPanel = static_cast<DWORD>(m_nRestoreTextPanelId);
-        PanelControls(m_cUIManager, GetDialogPanelId(), FALSE);
-        PanelControls(m_cUIManager, GetTextWindowPanelId1(), FALSE);
-        PanelControls(m_cUIManager, GetTextWindowPanelId4(), FALSE);
-        PanelControls(m_cUIManager, GetTextWindowPanelId3(), FALSE);
-        PanelControls(m_cUIManager, GetTextWindowPanelId2(), FALSE);
-        PanelControls(m_cUIManager, PANEL_SMALL_MESSAGES, FALSE);
-        PanelControls(m_cUIManager, nDialogPanel, TRUE);
-        CUIPanel* pDialogPanel = m_cUIManager.GetPanel(nDialogPanel);
-        if (!bSession && pDialogPanel != NULL) {
-            if (CUIControlBase* pControl = pDialogPanel->GetControl(0)) {
-                pControl->SetActive(FALSE);
-            }
-        }
-
-        // 18.
-        if (CUIControlTextDisplay* pDisplay = TextDisplayOf(m_cUIManager, nDialogPanel, 1)) {
-            CUIControlTextDisplay* pOld = m_pActiveTextDisplay;
-            m_pActiveTextDisplay = pDisplay;
-            m_pControlWheelFocus = pDisplay->GetScrollBar();
-            if (pOld != NULL && pOld != pDisplay) {
-                pDisplay->ShareStrings(pOld);
-            }
-        }
-        if (bSession) {
-            if (CUIControlTextDisplay* pChat = TextDisplayOf(m_cUIManager, nDialogPanel, 3)) {
-                m_pActiveChatDisplay = pChat;
-            }
-        }
-        CopyChatEdit(nOldPanel, nDialogPanel);
-    }
+    // 15 - 18.
+    ShowDialogPanels(nDialogPanel);
     SetPendingViewport(COmnara::VIEWPORT_RECT_2, FALSE);
 
     // 19. A clean page for the conversation.
@@ -327,21 +345,15 @@ BOOL CScreenWorld::StartDialog(CGameSprite* pTalker, CGameSprite* pSpeaker, BOOL
     Send(new CMessageLoadDialog(name, speakerId, nParam2, talkerId, talkerId), bLocal);
 
     // 21.
-    CGameDialog* pDialog = NULL;
-    if (name == pSpeaker->m_dialog || name == pSpeaker->m_secondDialog) {
-        pDialog = &pSpeaker->m_dialogRecords[name == pSpeaker->m_dialog ? 0 : 1];
-        if (!(pDialog->m_resRef == name)) {
-            pDialog->LoadDialog(name, talkerId, speakerId, FALSE);
-        }
-        pDialog->ClearReplySelection();
-        pDialog->m_talkerId = talkerId;
-        pDialog->m_ownerId = speakerId;
-    } else {
-        pDialog = &m_cGameDialog;
-        pDialog->LoadDialog(name, talkerId, speakerId, FALSE);
+    pTalker->m_dialogPartner = pSpeaker->GetAIType();
+    pSpeaker->m_dialogPartner = pTalker->GetAIType();
+    CGameDialog* pDialog = LoadDialogFor(name, talkerId, speakerId, pSpeaker);
+    // The presentation values that travel with every state: the no-speaker-name value, and in
+    // the world screen's own dialog the item-speaker value.
+    pDialog->m_bNoSpeakerName = nParam1;
+    if (pDialog == &m_cGameDialog) {
+        pDialog->m_bItemSpeaker = nParam2;
     }
-    // The two dialog parameters belong to the dialog engine, which keeps none yet.
-    (void)nParam1;
     m_pGameDialog = pDialog;
 
     // 22. Both face each other.
@@ -530,7 +542,11 @@ void CScreenWorld::UpdateDialog(BOOL bForce, BOOL bRestoreTopLine)
     }
     // Leaving the dialog word also makes the visible area find the object under the pointer.
     SetInputMode(pGame, CGameSave::INPUT_MODE_NORMAL);
-    Send(new CMessageSetPlayerDialogChoice(CGameSave::INPUT_MODE_NORMAL, -1, -1), bLocal);
+    if (pGame != NULL) {
+        AnnounceGameMode(pGame, m_pGameDialog != NULL ? m_pGameDialog->m_talkerId : -1, CGameSave::INPUT_MODE_NORMAL);
+    }
+    // The texts that follow come from the default talk table again.
+    SetTalkTableFor(NULL);
 
     // 12.
     if (DialogSessionHost() && pGame != NULL) {
@@ -573,6 +589,150 @@ void CScreenWorld::UpdateDialog(BOOL bForce, BOOL bRestoreTopLine)
         m_pGameDialog->ClearReplySelection();
     }
     ClearTopPopupId();
+}
+
+CGameDialog* CScreenWorld::LoadDialogFor(const CResRef& name, LONG listenerId, LONG speakerId, CGameSprite* pSpeaker)
+{
+    if (pSpeaker != NULL && (name == pSpeaker->m_dialog || name == pSpeaker->m_secondDialog)) {
+        CGameDialog* pDialog = &pSpeaker->m_dialogRecords[name == pSpeaker->m_dialog ? 0 : 1];
+        if (!(pDialog->m_resRef == name)) {
+            pDialog->LoadDialog(name, speakerId, speakerId, FALSE);
+        }
+        pDialog->ClearReplySelection();
+        pDialog->m_talkerId = listenerId;
+        pDialog->m_ownerId = speakerId;
+        return pDialog;
+    }
+    m_cGameDialog.LoadDialog(name, listenerId, speakerId, FALSE);
+    return &m_cGameDialog;
+}
+
+void CScreenWorld::ShowDialogPanels(DWORD nDialogPanel)
+{
+    const BOOL bSession = DialogSessionOpen();
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    // 15.
+    PanelControls(m_cUIManager, PANEL_BOTTOM_BAR, FALSE);
+    PanelControls(m_cUIManager, PANEL_DIALOG_BAR, TRUE);
+    if (CUIControlBase* pButton = GetDialogButton()) {
+        pButton->SetActive(FALSE);
+    }
+    RepaintPanel(m_cUIManager, PANEL_DIALOG_BAR);
+
+    // 16.
+    m_nRestoreTextPanelId = GetActiveTextWindowId();
+
+    // 17.
+    const DWORD nOldPanel = static_cast<DWORD>(m_nRestoreTextPanelId);
+    PanelControls(m_cUIManager, GetDialogPanelId(), FALSE);
+    PanelControls(m_cUIManager, GetTextWindowPanelId1(), FALSE);
+    PanelControls(m_cUIManager, GetTextWindowPanelId4(), FALSE);
+    PanelControls(m_cUIManager, GetTextWindowPanelId3(), FALSE);
+    PanelControls(m_cUIManager, GetTextWindowPanelId2(), FALSE);
+    PanelControls(m_cUIManager, PANEL_SMALL_MESSAGES, FALSE);
+    PanelControls(m_cUIManager, nDialogPanel, TRUE);
+    CUIPanel* pDialogPanel = m_cUIManager.GetPanel(nDialogPanel);
+    if (!bSession && pDialogPanel != NULL) {
+        if (CUIControlBase* pControl = pDialogPanel->GetControl(0)) {
+            pControl->SetActive(FALSE);
+        }
+    }
+
+    // 18.
+    if (CUIControlTextDisplay* pDisplay = TextDisplayOf(m_cUIManager, nDialogPanel, 1)) {
+        CUIControlTextDisplay* pOld = m_pActiveTextDisplay;
+        m_pActiveTextDisplay = pDisplay;
+        m_pControlWheelFocus = pDisplay->GetScrollBar();
+        if (pOld != NULL && pOld != pDisplay) {
+            pDisplay->ShareStrings(pOld);
+        }
+    }
+    if (bSession) {
+        if (CUIControlTextDisplay* pChat = TextDisplayOf(m_cUIManager, nDialogPanel, 3)) {
+            m_pActiveChatDisplay = pChat;
+        }
+    }
+    CopyChatEdit(nOldPanel, nDialogPanel);
+}
+
+void CScreenWorld::WatchDialog(LONG listenerId)
+{
+    COmnGame* pGame = DialogGame();
+    if (pGame == NULL) {
+        return;
+    }
+    // 1. A conversation on show here is pushed aside.
+    const DWORD nMode = InputMode(pGame);
+    if ((nMode == CGameSave::INPUT_MODE_DIALOG_WATCH || nMode == CGameSave::INPUT_MODE_DIALOG)
+        && m_pGameDialog != NULL) {
+        if (m_pGameDialog->m_ownerId != -1) {
+            Send(new CMessageDialogInterrupt(1, m_pGameDialog->m_ownerId, m_pGameDialog->m_ownerId), FALSE);
+        }
+        if (m_pGameDialog->m_talkerId != -1) {
+            Send(new CMessageDialogInterrupt(1, m_pGameDialog->m_talkerId, m_pGameDialog->m_talkerId), FALSE);
+        }
+    }
+
+    // 2.
+    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pActiveEngine != this) {
+        SelectEngine(this);
+    }
+    m_bDialogOwner = 0;
+
+    // 3. The listener's talk table and tokens, and whose player picks the replies.
+    LONG nPlayer = 0;
+    CGameObject* pListener = NULL;
+    if (listenerId != CGameObjectArray::INVALID_INDEX
+        && pGame->m_cObjectArray.GetShareWhileBusy(listenerId, CGameObjectArray::THREAD_ASYNCH, &pListener)
+            == CGameObjectArray::SUCCESS) {
+        SetTalkTableFor(pListener);
+        if (pListener->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            SetDialogTokens(static_cast<CGameSprite*>(pListener));
+        }
+        nPlayer = pListener->m_remotePlayerId;
+        m_bDialogOwner = static_cast<BYTE>(!DialogSessionOpen() || nPlayer == LocalPlayerId());
+        pGame->m_cObjectArray.ReleaseShare(listenerId, CGameObjectArray::THREAD_ASYNCH, -1);
+    }
+
+    // 4.
+    if (DialogSessionHost()) {
+        pGame->m_bDialogOwnerSet = 1;
+        pGame->m_nDialogOwnerPlayerId = nPlayer;
+    }
+
+    // 5.
+    SetInputMode(pGame, m_bDialogOwner ? CGameSave::INPUT_MODE_DIALOG : CGameSave::INPUT_MODE_DIALOG_WATCH);
+    pGame->GetWorldTimer().StopTime();
+    m_bPaused = TRUE;
+
+    // 6.
+    DismissPopup();
+    const DWORD nDialogPanel = GetDialogWindowPanelId();
+    SetTopPopupId(static_cast<LONG>(nDialogPanel));
+    ShowDialogPanels(nDialogPanel);
+
+    // 7. The dialog viewport, the camera's return point, the cursor and a clean page.
+    SetPendingViewport(COmnara::VIEWPORT_RECT_2, FALSE);
+    CGameArea* pVisible = pGame->GetVisibleArea();
+    if (pVisible != NULL) {
+        INT nViewX = 0;
+        INT nViewY = 0;
+        pVisible->m_cOmnara.GetViewPosition(nViewX, nViewY);
+        const RECT rViewport = pVisible->m_cOmnara.rViewPort;
+        m_ptDialogScroll.x = nViewX - rViewport.left;
+        m_ptDialogScroll.y = nViewY - rViewport.top;
+        m_dialogAreaResRef = pVisible->m_resRef;
+    } else {
+        m_dialogAreaResRef = CResRef();
+    }
+    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
+        g_pTavrelTessel->m_pObjectCursor->SetCursor(0, FALSE, -1);
+    }
+    pGame->SetInteractionState(4);
+    if (pVisible != NULL) {
+        pVisible->m_nScrollState = 0;
+    }
+    DisplayTextColored(CString(), CString(), 0, 0, -1, FALSE);
 }
 
 void CScreenWorld::ContinueDialog()

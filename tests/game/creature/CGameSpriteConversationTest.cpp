@@ -276,7 +276,7 @@ TEST_F(CGameSpriteConversationTest, TheSessionStartOfAConversation)
             EXPECT_EQ(p->m_dialog, CResRef(k.szDialog));
             EXPECT_EQ(p->m_targetId, Listener()->m_id);
             EXPECT_EQ(p->m_callerId, Speaker()->m_id);
-            EXPECT_EQ(p->m_initiatorId, Speaker()->m_id);
+            EXPECT_EQ(p->m_speakerId, Speaker()->m_id);
         }
         const auto aTriggers = Sent<CMessageSetTrigger>();
         EXPECT_EQ(aTriggers.size(), k.nTriggers);
