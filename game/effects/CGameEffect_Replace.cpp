@@ -296,8 +296,7 @@ BOOL CGameEffectOp211::ApplyEffect(CGameSprite* pSprite)
         pGame->StartDeathSequence();
     } else if (bMember) {
         DismissFromParty(*pSprite, pGame);
-        EffectOpcodeSupport::Send(new CMessageSetVariable(
-            pSprite->m_id, pSprite->m_id, CString("LOCALS"), CString("KickedOut"), 1, FALSE));
+        EffectOpcodeSupport::Send(new CMessageSetVariable(CString("LOCALS"), CString("KickedOut"), 1, FALSE, pSprite->m_id, pSprite->m_id));
         pSprite->LeaveParty();
     }
     if (!bMember) {

@@ -118,7 +118,8 @@ BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
 // The empty received form of an action, movement, effect, script-state, projectile, item,
-// container or store message by subtype; NULL for a subtype of another family.
+// container, store, variable, area or world-state message by subtype; NULL for a subtype of
+// another family.
 CMessage* CreateMessage(BYTE nSubtype);
 
 // The cell of a path node, and whether a node lies in the 320 x 320 search grid.

@@ -3,7 +3,6 @@
 target_sources(tkgame PRIVATE
   message/CMessage.cpp
   message/CMessageActions.cpp
-  message/CMessageAreaUpdate_Run.cpp
   message/CMessageColorEffects.cpp
   message/CMessageContainers.cpp
   message/CMessageDialogReply_Run.cpp
@@ -39,12 +38,11 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteResRefB.cpp
   message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
-  message/CMessageSetVariable.cpp
-  message/CMessageSetVariableRecord.cpp
   message/CMessageSpriteUpdate.cpp
   message/CMessageStartScroll_Run.cpp
   message/CMessageStopDialogAction_Run.cpp
   message/CMessageWire.cpp
+  message/CMessageWorldState.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp
   message/CTavrelMessage_Chat.cpp

@@ -122,7 +122,7 @@ protected:
     static BOOL KickedOut(LONG id)
     {
         for (CMessageSetVariable* p : Sent<CMessageSetVariable>()) {
-            if (p->m_sName == "KickedOut" && p->m_sScope == "LOCALS" && p->m_nValue == 1 && !p->m_bAdd
+            if (p->m_sName == "KickedOut" && p->m_sScope == "LOCALS" && p->m_nValue == 1 && !p->m_nMode
                 && p->m_targetId == id) {
                 return TRUE;
             }
