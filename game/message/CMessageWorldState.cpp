@@ -142,41 +142,6 @@ LONG AddWrapping(LONG a, LONG b)
     return static_cast<LONG>(static_cast<DWORD>(a) + static_cast<DWORD>(b));
 }
 
-// The body of the classes that carry one number after the target reference.
-template <class T> void MarshalNumber(LONG target, T value, BYTE** pData, DWORD* dwSize)
-{
-    *pData = NULL;
-    *dwSize = 0;
-    CWriteStream out;
-    if (!WriteTarget(out, target)) {
-        return;
-    }
-    if (sizeof(T) == 1) {
-        out.WriteUint8(static_cast<BYTE>(value));
-    } else if (sizeof(T) == 2) {
-        out.WriteUint16LE(static_cast<WORD>(value));
-    } else {
-        out.WriteUint32LE(static_cast<DWORD>(value));
-    }
-    Emit(out, pData, dwSize);
-}
-
-template <class T> BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
-{
-    CReadStream in(pData, dwSize);
-    if (!ReadTarget(in, szClass, target)) {
-        return FALSE;
-    }
-    if (sizeof(T) == 1) {
-        value = static_cast<T>(in.ReadUint8());
-    } else if (sizeof(T) == 2) {
-        value = static_cast<T>(in.ReadUint16LE());
-    } else {
-        value = static_cast<T>(in.ReadUint32LE());
-    }
-    return Finish(in, szClass);
-}
-
 // Places the stream on the body of a class without an object reference; a packet shorter than
 // its header is refused.
 BOOL BeginBody(CReadStream& in, const char* szClass)
