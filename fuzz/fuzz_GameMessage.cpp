@@ -106,7 +106,10 @@ public:
     BOOL Run() override { return TRUE; }
 };
 
-CMessage* CreateFuzzSaveGame() { return new CFuzzSaveGame(); }
+CMessage* CreateFuzzSaveGame()
+{
+    return new CFuzzSaveGame();
+}
 
 // The name of the loaded area.
 constexpr const char* AREA = "ZZFUZZAR";

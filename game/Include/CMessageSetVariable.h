@@ -23,7 +23,8 @@ public:
         : CMessage()
     {
     }
-    CMessageSetVariable(const CString& sScope, const CString& sName, LONG nValue, BYTE nMode, LONG caller, LONG target)
+    CMessageSetVariable(
+        const CString& sScope, const CString& sName, LONG nValue, BYTE nMode, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_sScope(sScope)
         , m_sName(sName)

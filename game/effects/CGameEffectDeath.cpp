@@ -150,7 +150,8 @@ void LeavePartyWhereControlled(CGameSprite* pSprite)
 // "KickedOut" set for the creature's scripts, and a party member leaves the party.
 void KickOut(CGameSprite* pSprite, BOOL bPartyMember)
 {
-    SessionServices::SendGameMessage(new CMessageSetVariable(CString("LOCALS"), CString("KickedOut"), 1, FALSE, pSprite->m_id, pSprite->m_id));
+    SessionServices::SendGameMessage(new CMessageSetVariable(
+        CString("LOCALS"), CString("KickedOut"), 1, FALSE, pSprite->m_id, pSprite->m_id));
     if (bPartyMember) {
         LeavePartyWhereControlled(pSprite);
     }

@@ -296,7 +296,8 @@ BOOL CGameEffectOp211::ApplyEffect(CGameSprite* pSprite)
         pGame->StartDeathSequence();
     } else if (bMember) {
         DismissFromParty(*pSprite, pGame);
-        EffectOpcodeSupport::Send(new CMessageSetVariable(CString("LOCALS"), CString("KickedOut"), 1, FALSE, pSprite->m_id, pSprite->m_id));
+        EffectOpcodeSupport::Send(new CMessageSetVariable(
+            CString("LOCALS"), CString("KickedOut"), 1, FALSE, pSprite->m_id, pSprite->m_id));
         pSprite->LeaveParty();
     }
     if (!bMember) {

@@ -50,8 +50,9 @@ constexpr BYTE CHARACTERS_NOT_COUNTED = 0xFF;
 // A text with its 2-byte length, at most MAX_VARIABLE_TEXT characters of it.
 void WriteVariableText(CWriteStream& out, const CString& sText)
 {
-    const DWORD n = sText.GetLength() < static_cast<int>(MAX_VARIABLE_TEXT) ? static_cast<DWORD>(sText.GetLength())
-                                                                           : MAX_VARIABLE_TEXT;
+    const DWORD n = sText.GetLength() < static_cast<int>(MAX_VARIABLE_TEXT)
+        ? static_cast<DWORD>(sText.GetLength())
+        : MAX_VARIABLE_TEXT;
     out.WriteUint16LE(static_cast<WORD>(n));
     out.WriteBytes(static_cast<const char*>(sText), n);
 }
@@ -82,7 +83,8 @@ BOOL ReadVariableText(CReadStream& in, const char* szClass, const char* szWhat, 
 CGameArea* LoadedArea(const CString& sName)
 {
     COmnGame* pGame = Game();
-    if (pGame == NULL || sName.IsEmpty() || sName.GetLength() > static_cast<int>(CMessageWire::RESREF_LENGTH)) {
+    if (pGame == NULL || sName.IsEmpty()
+        || sName.GetLength() > static_cast<int>(CMessageWire::RESREF_LENGTH)) {
         return NULL;
     }
     CGameArea* pArea = pGame->GetArea(sName);
@@ -451,7 +453,8 @@ BOOL CMessageUpdateVisibility::Run()
                 const BYTE n = pArea->m_nCharacters;
                 pArea->m_nCharacters = n == CHARACTERS_NOT_COUNTED ? 1 : static_cast<BYTE>(n + 1);
             }
-            pArea->m_visibility.AddCharacter(pSprite->m_pos, pSprite->m_id, pSprite->GetTerrainTable(), nRadius);
+            pArea->m_visibility.AddCharacter(
+                pSprite->m_pos, pSprite->m_id, pSprite->GetTerrainTable(), nRadius);
             pSprite->m_posLastSight = pSprite->m_pos;
         } else {
             if (bTracked && bParty) {

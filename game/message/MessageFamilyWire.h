@@ -125,7 +125,8 @@ template <class T> void MarshalNumber(LONG target, T value, BYTE** pData, DWORD*
     }
     Emit(out, pData, dwSize);
 }
-template <class T> BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
+template <class T>
+BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
 {
     CReadStream in(pData, dwSize);
     if (!ReadTarget(in, szClass, target)) {

@@ -53,7 +53,8 @@ void CVariable::Write(BYTE* pOut) const
 void CVariable::SetName(const CString& sName)
 {
     memset(m_name, 0, sizeof(m_name));
-    const int nLength = sName.GetLength() < static_cast<int>(sizeof(m_name)) ? sName.GetLength()
-                                                                            : static_cast<int>(sizeof(m_name));
+    const int nLength = sName.GetLength() < static_cast<int>(sizeof(m_name))
+        ? sName.GetLength()
+        : static_cast<int>(sizeof(m_name));
     memcpy(m_name, static_cast<const char*>(sName), static_cast<size_t>(nLength));
 }

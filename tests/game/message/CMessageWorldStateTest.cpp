@@ -101,11 +101,12 @@ TEST_F(CMessageWorldStateTest, BodySizes)
         std::function<CMessage*()> make;
         size_t nSize;
     } rows[] = {
-        { "variable, empty name and scope", [&] { return new CMessageSetVariable("", "", 1, 0, id, id); }, 17 },
+        { "variable, empty name and scope", [&] { return new CMessageSetVariable("", "", 1, 0, id, id); },
+            17 },
         { "variable", [&] { return new CMessageSetVariable("GLOBAL", "ZZBELL", 7, 0, id, id); }, 17 + 6 + 6 },
         // Only as much of a name as a variable record holds travels.
-        { "variable, long name", [&] { return new CMessageSetVariable("GLOBAL", CString('Q', 40), 7, 0, id, id); },
-            17 + 32 + 6 },
+        { "variable, long name",
+            [&] { return new CMessageSetVariable("GLOBAL", CString('Q', 40), 7, 0, id, id); }, 17 + 32 + 6 },
         { "record", [&] { return new CMessageSetVariableRecord("GLOBAL", CVariable(), id, id); }, 94 + 6 },
         { "area value", [&] { return new CMessageSetAreaValue(CResRef("ZZCRTB"), 40, 1, id, id); }, 18 },
         { "freeze", [&] { return new CMessageSetGameAreaValue(30, id, id); }, 12 },
@@ -122,9 +123,10 @@ TEST_F(CMessageWorldStateTest, BodySizes)
         { "save", [&] { return new CMessageSaveGame(1, -1, -1); }, 1 },
         // A class with a target reference sends nothing when the target is gone; the three without
         // one always send.
-        { "variable, target gone", [&] { return new CMessageSetVariable("GLOBAL", "ZZBELL", 7, 0, id, 9999); }, 0 },
-        { "area value, target gone", [&] { return new CMessageSetAreaValue(CResRef("ZZCRTB"), 4, 1, id, 9999); },
-            0 },
+        { "variable, target gone",
+            [&] { return new CMessageSetVariable("GLOBAL", "ZZBELL", 7, 0, id, 9999); }, 0 },
+        { "area value, target gone",
+            [&] { return new CMessageSetAreaValue(CResRef("ZZCRTB"), 4, 1, id, 9999); }, 0 },
         { "world flag A, target gone", [&] { return new CMessageSetWorldFlagA(1, id, 9999); }, 0 },
         { "explore, target gone", [&] { return new CMessageExploreArea("ZZCRTB", 9999, 9999); }, 7 },
     };
@@ -287,7 +289,8 @@ TEST_F(CMessageWorldStateTest, EdgeCases)
             [&] { EXPECT_EQ(Value(Globals(), "ZZADD"), 5); } },
         { "adding again adds", [&] { return new CMessageSetVariable("GLOBAL", "ZZADD", 5, 1, id, id); },
             [&] { EXPECT_EQ(Value(Globals(), "ZZADD"), 10); } },
-        { "a mode other than 1 sets", [&] { return new CMessageSetVariable("GLOBAL", "ZZADD", 3, 2, id, id); },
+        { "a mode other than 1 sets",
+            [&] { return new CMessageSetVariable("GLOBAL", "ZZADD", 3, 2, id, id); },
             [&] { EXPECT_EQ(Value(Globals(), "ZZADD"), 3); } },
         { "adding wraps at 32 bits",
             [&] { return new CMessageSetVariable("GLOBAL", "ZZADD", 0x7FFFFFFF, 1, id, id); },
@@ -301,10 +304,14 @@ TEST_F(CMessageWorldStateTest, EdgeCases)
         { "an area not loaded here", [&] { return new CMessageSetVariable("ZZNONE", "ZZFAR", 5, 0, id, id); },
             [&] { EXPECT_EQ(Value(Globals(), "ZZFAR"), -999); } },
         { "a target this machine does not know still sets the game's variable",
-            [&] { return new CMessageSetVariable("GLOBAL", "ZZSTRANGE", 8, 0, pStranger->m_id, pStranger->m_id); },
+            [&] {
+                return new CMessageSetVariable("GLOBAL", "ZZSTRANGE", 8, 0, pStranger->m_id, pStranger->m_id);
+            },
             [&] { EXPECT_EQ(Value(Globals(), "ZZSTRANGE"), 8); } },
         { "and no locals without it",
-            [&] { return new CMessageSetVariable("LOCALS", "ZZSTRANGE", 8, 0, pStranger->m_id, pStranger->m_id); },
+            [&] {
+                return new CMessageSetVariable("LOCALS", "ZZSTRANGE", 8, 0, pStranger->m_id, pStranger->m_id);
+            },
             [&] {
                 EXPECT_EQ(Value(Locals(), "ZZSTRANGE"), -999);
                 EXPECT_EQ(Value(*pStranger->m_pLocalVariables, "ZZSTRANGE"), -999);
@@ -361,7 +368,8 @@ TEST_F(CMessageWorldStateTest, EdgeCases)
         { "removing it counts it out",
             [&] { return new CMessageUpdateVisibility(0, pMemberSender->m_id, pMemberSender->m_id); },
             [&] { EXPECT_EQ(area.m_nCharacters.load(), 0); } },
-        { "a creature outside the party is not counted", [&] { return new CMessageUpdateVisibility(1, id, id); },
+        { "a creature outside the party is not counted",
+            [&] { return new CMessageUpdateVisibility(1, id, id); },
             [&] { EXPECT_EQ(area.m_nCharacters.load(), 0); } },
         { "a freeze of 0 ticks freezes nothing but keeps the exempt id",
             [&] { return new CMessageSetGameAreaValue(0, id, id); },
