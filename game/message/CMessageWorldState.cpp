@@ -21,6 +21,8 @@
 #include "CMessageSetWorldFlagD.h"
 #include "CMessageUpdateVisibility.h"
 
+#include <cstring>
+
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -242,7 +244,12 @@ BOOL CMessageSetVariableRecord::Run()
     RunOnScope(m_targetId, m_sScope, [this](CVariableHash& table) {
         CVariable* pVariable = table.FindKey(m_record.GetName());
         if (pVariable != NULL) {
+            // Every field of the record; the name found stays in the table's key form (the
+            // record's may differ in case and spaces, which the table's lookups compare).
+            char aKey[sizeof(pVariable->m_name)];
+            std::memcpy(aKey, pVariable->m_name, sizeof(aKey));
             *pVariable = m_record;
+            std::memcpy(pVariable->m_name, aKey, sizeof(aKey));
             return;
         }
         CVariable record = m_record;
@@ -463,7 +470,7 @@ BOOL CMessageUpdateVisibility::Run()
                     pArea->m_nCharacters = static_cast<BYTE>(n - 1);
                 }
             }
-            pArea->m_visibility.RemoveCharacter(pSprite->m_posLastSight, pSprite->m_id, nRadius, TRUE);
+            pArea->m_visibility.RemoveCharacter(pSprite->m_pos, pSprite->m_id, nRadius, TRUE);
         }
     });
 }

@@ -335,6 +335,15 @@ TEST_F(CMessageWorldStateTest, EdgeCases)
                 EXPECT_EQ(p->m_dValue, 0.0);
                 EXPECT_EQ(std::string(p->m_string, 8), std::string("NEW\0\0\0\0\0", 8));
             } },
+        { "a record whose name differs in case keeps the table's name",
+            [&] { return new CMessageSetVariableRecord("GLOBAL", Record("zzrec", 55, "LOW"), id, id); },
+            [&] {
+                const CVariable* p = Globals().FindKey("ZZREC");
+                ASSERT_NE(p, nullptr);
+                EXPECT_EQ(p->m_nValue, 55);
+                EXPECT_STREQ(p->m_name, "ZZREC");
+                EXPECT_STREQ(p->m_string, "LOW");
+            } },
         { "a record for the receiver's area",
             [&] { return new CMessageSetVariableRecord("MYAREA", Record("ZZAREC", 4, "X"), id, id); },
             [&] { EXPECT_EQ(Value(AreaVariables(), "ZZAREC"), 4); } },
