@@ -35,7 +35,6 @@
 #include "CVariableHash.h"
 #include "MessageFamilyWire.h"
 #include "afx/CSingleLock.h"
-#include "stream/ByteOrder.h"
 
 using namespace MessageFamilyWire;
 
