@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "CGameArea.h"
+#include "CGameMovingAnimation.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessageAreaStateSync.h"
 #include "CMessageAreaUpdate.h"
@@ -73,6 +75,17 @@ protected:
         record.m_dValue = -2.5;
         std::memcpy(record.m_string, szString, std::strlen(szString));
         return record;
+    }
+
+    BOOL InTable(LONG id)
+    {
+        CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
+        CGameObject* p = nullptr;
+        if (objects.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &p, -1) != CGameObjectArray::SUCCESS) {
+            return FALSE;
+        }
+        objects.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+        return TRUE;
     }
 
     BOOL AllExplored()
@@ -173,6 +186,7 @@ TEST_F(CMessageWorldStateTest, RoundTrips)
     CGameSprite& r = *m_pReceiver;
     CGameArea& area = m_bed.Bed().Area();
     const CVariable record = Record("ZZPOINT", 310, "ZZCRTB");
+    LONG idCloud = -1;
     const struct {
         const char* szWhat;
         std::function<CMessage*()> make;
@@ -214,7 +228,19 @@ TEST_F(CMessageWorldStateTest, RoundTrips)
                 EXPECT_EQ(m_pWorld->m_tickState.nFreezeRedraw, 30);
                 EXPECT_EQ(area.m_cOmnara.bForceRedraw, TRUE);
             } },
-        { "clear the air", [&] { return new CMessageAreaUpdate(CResRef("ZZCRTB"), -1, -1); }, [] {} },
+        { "clear the air",
+            [&] {
+                // A lingering cloud: an animation 0x05?0, which enters the area and the object table
+                // itself and leaves both when it is removed.
+                BYTE aColours[7] = {};
+                idCloud = (new CGameMovingAnimation(0x0520, aColours, CString(), &area,
+                               CPoint(20 << 10, 20 << 10), 0, CPoint(0, 0), 100, 0, 0, FALSE))
+                              ->m_id;
+                area.UpdateVertLists();
+                EXPECT_TRUE(InTable(idCloud));
+                return new CMessageAreaUpdate(CResRef("ZZCRTB"), -1, -1);
+            },
+            [&] { EXPECT_FALSE(InTable(idCloud)); } },
         { "battle music", [&] { return new CMessageAreaStateSync(id, id); },
             [&] {
                 EXPECT_EQ(area.m_nSongType, 3);
