@@ -146,9 +146,12 @@ LONG AddWrapping(LONG a, LONG b)
 }
 
 // Places the stream on the body of a class without an object reference; a packet shorter than
-// its header is refused.
-BOOL BeginBody(CReadStream& in, const char* szClass)
+// its header is refused. The message names no object: the factory's ids (0, a real object's id)
+// would make the dispatch ask whether the sender controls that object.
+BOOL BeginBody(CMessage& message, CReadStream& in, const char* szClass)
 {
+    message.m_targetId = CGameObjectArray::INVALID_INDEX;
+    message.m_callerId = CGameObjectArray::INVALID_INDEX;
     return in.Seek(CMessage::HEADER_LENGTH) ? TRUE : Refuse(szClass, "read past the end");
 }
 
@@ -343,7 +346,7 @@ BOOL CMessageAreaUpdate::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
     static const char CLASS[] = "CMessageAreaUpdate";
     CReadStream in(pData, dwSize);
-    if (!BeginBody(in, CLASS)) {
+    if (!BeginBody(*this, in, CLASS)) {
         return FALSE;
     }
     CMessageWire::ReadResRefRaw(in, m_area);
@@ -402,7 +405,7 @@ BOOL CMessageExploreArea::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
     static const char CLASS[] = "CMessageExploreArea";
     CReadStream in(pData, dwSize);
-    if (!BeginBody(in, CLASS)) {
+    if (!BeginBody(*this, in, CLASS)) {
         return FALSE;
     }
     const DWORD n = in.ReadUint8();
@@ -589,7 +592,7 @@ BOOL CMessageSaveGame::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
     static const char CLASS[] = "CMessageSaveGame";
     CReadStream in(pData, dwSize);
-    if (!BeginBody(in, CLASS)) {
+    if (!BeginBody(*this, in, CLASS)) {
         return FALSE;
     }
     m_nSlot = in.ReadUint8();

@@ -527,6 +527,15 @@ TEST_F(CMessageWorldStateTest, RefusedBodies)
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(111, exploreBody)), nullptr);
     EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(90, saveBody)), nullptr);
     EXPECT_EQ(Value(Globals(), "ZZBELL"), -999);
+    // The three bodies without a reference name no object on receipt (not the factory's id 0,
+    // whose controller the dispatch would ask about).
+    for (const std::vector<BYTE>* pBody : { &exploreBody, &airBody, &saveBody }) {
+        const BYTE nSubtype = pBody == &exploreBody ? 111 : pBody == &airBody ? 119 : 90;
+        std::unique_ptr<CMessage> p = MessageFamilyBed::Receive(MessageFamilyBed::Packet(nSubtype, *pBody));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_targetId, -1) << static_cast<int>(nSubtype);
+        EXPECT_EQ(p->m_callerId, -1) << static_cast<int>(nSubtype);
+    }
     // A name of exactly 32 characters is the longest taken.
     CMessageSetVariable longest("GLOBAL", CString('Q', 32), 7, 0, id, id);
     std::unique_ptr<CMessage> pLongest = MessageFamilyBed::Receive(MessageFamilyBed::Packet(longest));
