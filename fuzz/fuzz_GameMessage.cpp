@@ -12,12 +12,14 @@
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds that the message
 // classes' own MarshalMessage writes: the trigger, remembered-object and script-state messages
 // (among them a path request with party objects, targets and goal points), the projectile and
-// spell messages, and the item, equipment, container and store messages (an equipment of several
+// spell messages, the item, equipment, container and store messages (an equipment of several
 // slots and a container of several slots among them), the screen and visual-effect messages (a
-// cut scene, a scroll and a visual effect in the loaded area, names of 8 characters), and the
-// dialog flow messages; and seeds of the creature update (subtype
-// 57) addressed to the first object: a full update with a path and an icon, one of the area alone,
-// and one whose path count runs past the body.
+// cut scene, a scroll and a visual effect in the loaded area, names of 8 characters), the dialog
+// flow messages, and the variable, area and world-state messages (a variable and a whole variable
+// record among them); and seeds of the creature update (subtype 57) addressed to the first
+// object: a full update with a path and an icon, one of the area alone, and one whose path count
+// runs past the body. The save message is read as sent, but its run saves nothing here (this
+// world has no save folder).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,8 @@
 #include "CGameObjectArray.h"
 #include "CItem.h"
 #include "CMessageAttachVisualEffect.h"
+#include "CMessageAreaStateSync.h"
+#include "CMessageAreaUpdate.h"
 #include "CMessageClearTriggers.h"
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
@@ -43,27 +47,33 @@
 #include "CMessageDialogReply.h"
 #include "CMessageDialogStart.h"
 #include "CMessageDialogTransitionUpdate.h"
+#include "CMessageExploreArea.h"
 #include "CMessageFireProjectile.h"
 #include "CMessageFireSpell.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHandler.h"
 #include "CMessageLoadDialog.h"
 #include "CMessageNonControlledDialogStart.h"
+#include "CMessageHandlerTestHooks.h"
 #include "CMessagePartyGold.h"
 #include "CMessageReleaseServerStore.h"
 #include "CMessageRemoveItem.h"
 #include "CMessageReplaceItem.h"
 #include "CMessageScreenFade.h"
 #include "CMessageScreenShake.h"
+#include "CMessageSaveGame.h"
 #include "CMessageSetAIFlag.h"
 #include "CMessageSetAIUpdateMask.h"
 #include "CMessageSetAIValue.h"
+#include "CMessageSetAreaValue.h"
 #include "CMessageSetContainerItem.h"
 #include "CMessageSetDialogStatus.h"
 #include "CMessageSetDialogWorldValue.h"
 #include "CMessageSetEquipment.h"
+#include "CMessageSetGameAreaValue.h"
 #include "CMessageSetLastAttacker.h"
 #include "CMessageSetLastObject.h"
+#include "CMessageSetPartyValue.h"
 #include "CMessageSetPeriodicFlag.h"
 #include "CMessageSetPlayerGameMode.h"
 #include "CMessageSetScript.h"
@@ -71,6 +81,12 @@
 #include "CMessageSetTrigger.h"
 #include "CMessageStartDream.h"
 #include "CMessageStartScroll.h"
+#include "CMessageSetVariable.h"
+#include "CMessageSetVariableRecord.h"
+#include "CMessageSetWorldFlagA.h"
+#include "CMessageSetWorldFlagB.h"
+#include "CMessageSetWorldFlagC.h"
+#include "CMessageSetWorldFlagD.h"
 #include "CMessageStartStore.h"
 #include "CMessageStopDialogAction.h"
 #include "CMessageStoreAddItem.h"
@@ -78,6 +94,7 @@
 #include "CMessageTriggerStatus.h"
 #include "CMessageUpdateVisualEffect.h"
 #include "CMessageUpdateDialog.h"
+#include "CMessageUpdateVisibility.h"
 #include "CMessageUseItemCharge.h"
 #include "COmnGame.h"
 #include "CSearchRequest.h"
@@ -85,6 +102,7 @@
 #include "CTavrelTessel.h"
 #include "CTestMessageNetwork.h"
 #include "CTestSessionLayer.h"
+#include "CVariable.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
 #include "stream/CWriteStream.h"
@@ -101,6 +119,17 @@ class CFuzzScripted : public CGameAIBase {
 public:
     CFuzzScripted() { m_objectType = CGameObject::TYPE_AIBASE; }
 };
+
+// The received save message with its reading, whose run writes no saved game.
+class CFuzzSaveGame : public CMessageSaveGame {
+public:
+    BOOL Run() override { return TRUE; }
+};
+
+CMessage* CreateFuzzSaveGame()
+{
+    return new CFuzzSaveGame();
+}
 
 // The name of the loaded area.
 constexpr const char* AREA = "ZZFUZZAR";
@@ -134,6 +163,7 @@ void AddSpriteUpdateSeeds(const std::string& sCorpus);
 void AddItemSeeds(const std::string& sCorpus);
 void AddScreenSeeds(const std::string& sCorpus);
 void AddDialogSeeds(const std::string& sCorpus);
+void AddWorldStateSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -189,6 +219,7 @@ void AddSeeds(const std::string& sCorpus)
     AddItemSeeds(sCorpus);
     AddScreenSeeds(sCorpus);
     AddDialogSeeds(sCorpus);
+    AddWorldStateSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -368,6 +399,45 @@ void AddScreenSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "visual-create", create);
     CMessageCreateVisualEffect loose(CResRef("ZZSPARK8"), CResRef(AREA), CPoint(-1, -1), CPoint(), 0, id, -1);
     AddSeed(sCorpus, "visual-create-unfollowed", loose);
+// Seeds of the variable, area and world-state messages, addressed to the object of player 20.
+void AddWorldStateSeeds(const std::string& sCorpus)
+{
+    const LONG id = s_aObjects[1];
+    CMessageSetVariable global("GLOBAL", "FUZZBELL", 7, 1, id, id);
+    AddSeed(sCorpus, "variable-global", global);
+    CMessageSetVariable named(AREA, "FUZZHERE", -3, 0, id, id);
+    AddSeed(sCorpus, "variable-area", named);
+    CVariable record;
+    record.SetName("FUZZPOINT");
+    record.m_nValue = 310;
+    record.m_dwData = 220;
+    std::copy(AREA, AREA + 8, record.m_string);
+    CMessageSetVariableRecord setRecord("GLOBAL", record, id, id);
+    AddSeed(sCorpus, "variable-record", setRecord);
+    CMessageSetAreaValue chance(CResRef(AREA), 40, 1, id, id);
+    AddSeed(sCorpus, "area-rest-chance", chance);
+    CMessageSetGameAreaValue freeze(30, id, id);
+    AddSeed(sCorpus, "area-freeze", freeze);
+    CMessageAreaUpdate air(CResRef(AREA), -1, -1);
+    AddSeed(sCorpus, "area-clear-air", air);
+    CMessageAreaStateSync music(id, id);
+    AddSeed(sCorpus, "area-battle-music", music);
+    CMessageExploreArea explore(AREA, id, id);
+    AddSeed(sCorpus, "area-explore", explore);
+    CMessageUpdateVisibility visibility(1, id, id);
+    AddSeed(sCorpus, "visibility", visibility);
+    CMessageSetWorldFlagA flagA(600, id, id);
+    AddSeed(sCorpus, "world-flag-a", flagA);
+    CMessageSetWorldFlagB flagB(1, id, id);
+    AddSeed(sCorpus, "world-flag-b", flagB);
+    CMessageSetWorldFlagC flagC(600, id, id);
+    AddSeed(sCorpus, "world-flag-c", flagC);
+    CMessageSetWorldFlagD flagD(1, id, id);
+    AddSeed(sCorpus, "world-flag-d", flagD);
+    CMessageSetPartyValue party(-80, id, id);
+    AddSeed(sCorpus, "party-value", party);
+    CMessageSaveGame save(1, -1, -1);
+    AddSeed(sCorpus, "save", save);
 }
 
 } // namespace
@@ -401,6 +471,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     CGameArea* pArea = new CGameArea(0);
     pArea->m_resRef = CResRef(AREA);
     pGame->m_gameAreas[0] = pArea;
+    SetMessageFactoryForTest(CMessageSaveGame::SUBTYPE, &CreateFuzzSaveGame);
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
 }

@@ -480,6 +480,9 @@ public:
     // start of the rest to the ambush, whose creatures are made just out of the party's sight;
     // FALSE with *pnTicks 0 otherwise (CGameArea_Rest.cpp).
     BOOL CheckRestEncounter(LONG* pnTicks);
+    // The rest-encounter chance of the day's or the night's hours (percent per hour of rest).
+    WORD GetRestEncounterChance(BOOL bDay) const;
+    void SetRestEncounterChance(BOOL bDay, WORD nChance);
     // The step for the creatures of the front list whose action leads into another area
     // (scripted exits, jumps, familiars, chases), on the game loop after the area's update; also
     // the followers' step of an area about to be released (CGameArea_CrossArea.cpp).

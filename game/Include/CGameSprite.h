@@ -850,6 +850,8 @@ public:
     CResRef m_resRefSpecificScript;
     LONG m_scriptValues[24];
     SHORT m_nHappiness;
+    // Set when CMessageSetPartyValue changed m_nHappiness: the value is to be sent on.
+    BYTE m_bResendHappiness = 0;
     CAIObjectType m_typeAIRemembered;
     LONG m_nCurrentButtonState;
     BOOL m_bScheduled;

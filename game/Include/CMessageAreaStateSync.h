@@ -1,9 +1,9 @@
-// CMessageAreaStateSync: tells the other machines that an area's battle music started (message
-// 'C', subtype 97, to the other machines only); caller and target are the area's script object.
-// Its run calls CGameArea::SetSong(3, 3, FALSE) of the target's area.
+// CMessageAreaStateSync: tells the other machines that battle music started in an area (message
+// 'C', subtype 97, sent to the other machines only: the sender has set its own music). Caller and
+// target are the object the area keeps when it loads; the receiver calls CGameArea::SetSong(3, 3,
+// FALSE) on the target's area, so it does not announce the music again.
 //
-// TEMPORARY stand-in (a later issue: message families): it holds its arguments and does
-// not run.
+// Body: the target reference alone (8 bytes).
 #pragma once
 
 #include "CMessage.h"
@@ -11,14 +11,21 @@
 class CMessageAreaStateSync : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 97;
+    static constexpr SHORT COMM_TYPE = COMM_OTHERS;
 
+    CMessageAreaStateSync()
+        : CMessage()
+    {
+    }
     CMessageAreaStateSync(LONG caller, LONG target)
         : CMessage(caller, target)
     {
     }
 
-    // TEMPORARY (the family's issue): comm type 5 once the body travels; until then the
-    // message runs here only, as before.
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 };

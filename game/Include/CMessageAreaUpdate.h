@@ -1,8 +1,7 @@
-// CMessageAreaUpdate: clears the air of a named area on every machine (message 'C', subtype 119):
-// the lingering spell clouds of the area go (CGameArea::ClearAir). Caller and target are -1.
+// CMessageAreaUpdate: clears the air of a loaded area on every machine (message 'C', subtype
+// 119): the lingering spell clouds of the area go (CGameArea::ClearAir). Caller and target are -1.
 //
-// TEMPORARY stand-in (a later message-family issue): it runs on the local queue only and is not
-// marshalled.
+// Body: the area's resource name alone (8 bytes as stored); no object reference.
 #pragma once
 
 #include "CMessage.h"
@@ -11,19 +10,25 @@
 class CMessageAreaUpdate : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 119;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
 
-    CMessageAreaUpdate(LONG caller, LONG target, const CResRef& area)
+    CMessageAreaUpdate()
+        : CMessage()
+    {
+    }
+    CMessageAreaUpdate(const CResRef& area, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_area(area)
     {
     }
 
-    SHORT GetCommType() const override { return COMM_ALL_RUN; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // Clears the air of the named area when it is loaded here; nothing otherwise. It needs no
-    // target.
-    void Run(CGameObject* pTarget) override;
-    BOOL RunsWithoutTarget() const override { return TRUE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // Clears the air of the named area when it is loaded here; nothing otherwise.
+    BOOL Run() override;
 
     CResRef m_area;
 };

@@ -1,9 +1,9 @@
 // CMessageExploreArea: marks the whole visibility map of a loaded area explored (message 'C',
-// subtype 111, communication type 2). Its one field is the area's resource name, empty when the
-// sender stands in no area.
+// subtype 111). Its one field is the area's resource name, empty when the sender stands in no
+// area (then nothing happens).
 //
-// TEMPORARY stand-in (a later issue: message families): it holds the area name and does
-// not run; nothing is explored.
+// Body: the name's length N (1 byte) and its characters: 1 + N bytes; no object reference. A name
+// above 8 characters (no resource name is) is refused.
 #pragma once
 
 #include "CMessage.h"
@@ -12,16 +12,24 @@
 class CMessageExploreArea : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 111;
-    static constexpr BYTE COMM_TYPE = 2;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN_IF_CONTROLLER;
 
+    CMessageExploreArea()
+        : CMessage()
+    {
+    }
     CMessageExploreArea(const CString& sAreaName, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_sAreaName(sAreaName)
     {
     }
 
-    BYTE GetMsgSubType() const override { return SUBTYPE; }
     SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
     CString m_sAreaName;
 };

@@ -1,33 +1,39 @@
-// CMessageSetAreaValue: sets (selector 1) or clears (selector 0) a value of a named area.
+// CMessageSetAreaValue: sets a loaded area's rest-encounter chance for the day (selector not 0)
+// or for the night (selector 0) on every machine (message 'C', subtype 109).
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and records its
-// values ("CMessageSetAreaValue <caller> <target> ..." in CStandInLog); nothing else changes.
+// Body: the target reference (8), the area's resource name (8 bytes as stored), the selector (1)
+// and the value (1): 18 bytes. The wire order (selector, value) is the reverse of the members'.
 #pragma once
 
 #include "CMessage.h"
-#include "CStandInLog.h"
-#include "afx/CString.h"
+#include "CResRef.h"
 
 class CMessageSetAreaValue : public CMessage {
 public:
-    CMessageSetAreaValue(const CString& asArea, BYTE anValue, BYTE anSelector, LONG caller, LONG target)
+    static constexpr BYTE SUBTYPE = 109;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
+
+    CMessageSetAreaValue()
+        : CMessage()
+    {
+    }
+    CMessageSetAreaValue(const CResRef& area, BYTE nValue, BYTE nSelector, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_sArea(asArea)
-        , m_nValue(anValue)
-        , m_nSelector(anSelector)
+        , m_area(area)
+        , m_nValue(nValue)
+        , m_nSelector(nSelector)
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
-    BYTE GetMsgSubType() const override { return 0; }
-    BOOL RunsWithoutTarget() const override { return TRUE; }
-    void Run(CGameObject* /*pTarget*/) override
-    {
-        CStandInLog::Add("CMessageSetAreaValue %ld %ld %s %ld %ld", static_cast<long>(m_sourceId), static_cast<long>(m_targetId),
-            static_cast<const char*>(m_sArea), static_cast<long>(m_nValue), static_cast<long>(m_nSelector));
-    }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    CString m_sArea;
-    BYTE m_nValue;
-    BYTE m_nSelector;
+    CResRef m_area;
+    // The chance in percent per hour of rest.
+    BYTE m_nValue = 0;
+    BYTE m_nSelector = 0;
 };

@@ -1,10 +1,10 @@
-// CMessageSetVariableRecord: stores a whole game variable record (message 'C', subtype 101) in
-// the table of a scope: "GLOBAL" (the game's), "LOCALS" (the target creature's own), "MYAREA"
-// (the target's area) or an area's name (that loaded area's). An existing record of the same
-// name takes every field; a missing one is added.
+// CMessageSetVariableRecord: stores a whole game variable record on every machine (message 'C',
+// subtype 101) in the table of a scope, resolved as CMessageSetVariable resolves it. The stored
+// record of the same name takes every field; a missing one is added.
 //
-// TEMPORARY stand-in (message families II and VEF visual effects): it runs on the local queue only,
-// without a wire form.
+// Body: the target reference (8; a receiver that cannot map it goes on without a target), the
+// scope (2-byte length M and the characters) and the 84 bytes of the record (CVariable::Write):
+// 94 + M bytes. A scope longer than a record's name field (32) is refused.
 #pragma once
 
 #include "CMessage.h"
@@ -14,19 +14,25 @@
 class CMessageSetVariableRecord : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 101;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
 
-    CMessageSetVariableRecord(LONG caller, LONG target, const CString& sScope, const CVariable& record)
+    CMessageSetVariableRecord()
+        : CMessage()
+    {
+    }
+    CMessageSetVariableRecord(const CString& sScope, const CVariable& record, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_sScope(sScope)
         , m_record(record)
     {
     }
 
-    SHORT GetCommType() const override { return COMM_ALL_RUN; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    void Run(CGameObject* pTarget) override;
-    // The game's and a named area's variables need no target; "LOCALS" and "MYAREA" do.
-    BOOL RunsWithoutTarget() const override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
     CString m_sScope;
     CVariable m_record;

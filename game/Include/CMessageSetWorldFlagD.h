@@ -1,29 +1,32 @@
-// CMessageSetWorldFlagD: sets the fourth of the game's four scripted world flags.
+// CMessageSetWorldFlagD: sets the world screen's effect-gate flag on every
+// machine (message 'C', subtype 107).
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and records its
-// values ("CMessageSetWorldFlagD <caller> <target> ..." in CStandInLog); nothing else changes.
+// Body: the target reference (8) and the value (1): 9 bytes.
 #pragma once
 
 #include "CMessage.h"
-#include "CStandInLog.h"
-#include "afx/CString.h"
 
 class CMessageSetWorldFlagD : public CMessage {
 public:
-    CMessageSetWorldFlagD(LONG anValue, LONG caller, LONG target)
+    static constexpr BYTE SUBTYPE = 107;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
+
+    CMessageSetWorldFlagD()
+        : CMessage()
+    {
+    }
+    CMessageSetWorldFlagD(BYTE nValue, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_nValue(anValue)
+        , m_nValue(nValue)
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
-    BYTE GetMsgSubType() const override { return 0; }
-    BOOL RunsWithoutTarget() const override { return TRUE; }
-    void Run(CGameObject* /*pTarget*/) override
-    {
-        CStandInLog::Add("CMessageSetWorldFlagD %ld %ld %ld", static_cast<long>(m_sourceId), static_cast<long>(m_targetId),
-            static_cast<long>(m_nValue));
-    }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    LONG m_nValue;
+    BYTE m_nValue = 0;
 };

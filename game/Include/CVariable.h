@@ -19,6 +19,8 @@ public:
     void Write(BYTE* pOut) const;
     // The name field's text up to its first NUL; all 32 characters when the name fills the field.
     CString GetName() const;
+    // Puts the first 32 characters of the name into the name field, the rest of it zero.
+    void SetName(const CString& sName);
 
     char m_name[32]; // the key; empty marks a free slot; no terminator when all 32 are used
     WORD m_wData1;

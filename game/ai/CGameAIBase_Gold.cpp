@@ -152,6 +152,6 @@ SHORT CGameAIBase::SetTimerVariable()
         pTable->AddKey(variable);
     }
     // 5. Every machine stores the same value, under the area's own name for MYAREA.
-    SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, sMessageScope, sName, nValue, 0));
+    SessionServices::SendGameMessage(new CMessageSetVariable(sMessageScope, sName, nValue, 0, m_id, m_id));
     return ACTION_DONE;
 }

@@ -133,7 +133,7 @@ SHORT CGameAIBase::ChangeVariable(BOOL bAdd)
         pTable->AddKey(variable);
     }
     // 5. Every machine sets the resulting value (here again too, which changes nothing).
-    SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, sMessageScope, sName, nValue, 0));
+    SessionServices::SendGameMessage(new CMessageSetVariable(sMessageScope, sName, nValue, 0, m_id, m_id));
     return -1;
 }
 
@@ -267,7 +267,7 @@ void VariablesStore(CGameAIBase& caster, LONG nValue)
     }
     VariablesSetOrCreate(*pTable, sName, nValue);
     SessionServices::SendGameMessage(
-        new CMessageSetVariable(caster.m_id, caster.m_id, sMessageScope, sName, nValue, 0));
+        new CMessageSetVariable(sMessageScope, sName, nValue, 0, caster.m_id, caster.m_id));
 }
 
 // x * 65536 + y with the wrap of 32-bit arithmetic.
@@ -314,7 +314,7 @@ SHORT CGameAIBase::AddGlobalToGlobal()
     } else {
         VariablesSetOrCreate(table, sDestination, nValue);
     }
-    SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, "GLOBAL", sDestination, nValue, 0));
+    SessionServices::SendGameMessage(new CMessageSetVariable("GLOBAL", sDestination, nValue, 0, m_id, m_id));
     return ACTION_DONE;
 }
 
@@ -366,7 +366,7 @@ SHORT CGameAIBase::SetResurrectionPoint()
         record.m_dwData = static_cast<DWORD>(m_curAction.m_dest.y);
         VariablesSetField(record.m_string, m_curAction.m_string1);
     }
-    SessionServices::SendGameMessage(new CMessageSetVariableRecord(m_id, m_id, sScope, record));
+    SessionServices::SendGameMessage(new CMessageSetVariableRecord(sScope, record, m_id, m_id));
     return ACTION_DONE;
 }
 
@@ -383,7 +383,7 @@ SHORT CGameAIBase::DrawWishPowers(LONG nColumn)
         CVariable* pVariable = table.FindKey(sName);
         if (pVariable != nullptr && pVariable->m_nValue != 0) {
             pVariable->m_nValue = 0;
-            SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, "GLOBAL", sName, 0, 0));
+            SessionServices::SendGameMessage(new CMessageSetVariable("GLOBAL", sName, 0, 0, m_id, m_id));
         }
     }
     // 2. Five powers, each drawn until an unused one is found; a column that offers too few
@@ -409,7 +409,7 @@ SHORT CGameAIBase::DrawWishPowers(LONG nColumn)
                 continue;
             }
             VariablesSetOrCreate(table, sName, 1);
-            SessionServices::SendGameMessage(new CMessageSetVariable(m_id, m_id, "GLOBAL", sName, 1, 0));
+            SessionServices::SendGameMessage(new CMessageSetVariable("GLOBAL", sName, 1, 0, m_id, m_id));
             bSet = TRUE;
         }
         if (bSet) {

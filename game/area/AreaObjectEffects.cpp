@@ -127,7 +127,7 @@ void QueueCastSpell(CGameAIBase& owner, const CGameEffect& effect)
 void QueueClearAir(const CGameAIBase& owner)
 {
     if (owner.m_pArea != nullptr) {
-        SessionServices::SendGameMessage(new CMessageAreaUpdate(-1, -1, owner.m_pArea->m_resRef));
+        SessionServices::SendGameMessage(new CMessageAreaUpdate(owner.m_pArea->m_resRef, -1, -1));
     }
 }
 

@@ -39,6 +39,16 @@ constexpr COLORREF REST_TEXT_COLOUR = 0x0590A5;
 
 } // namespace
 
+WORD CGameArea::GetRestEncounterChance(BOOL bDay) const
+{
+    return ReadUint16LE(m_restEncounter.m_data + (bDay ? REST_DAY_CHANCE : REST_NIGHT_CHANCE));
+}
+
+void CGameArea::SetRestEncounterChance(BOOL bDay, WORD nChance)
+{
+    WriteUint16LE(m_restEncounter.m_data + (bDay ? REST_DAY_CHANCE : REST_NIGHT_CHANCE), nChance);
+}
+
 BOOL CGameArea::CheckRestEncounter(LONG* pnTicks)
 {
     // 1.

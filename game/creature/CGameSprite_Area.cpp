@@ -339,7 +339,8 @@ void CGameSprite::RemoveFromArea()
     if (IsAlive() && szVariable != NULL && pGame != NULL && IsControlledHere()) {
         CGameArea* pNamed = pGame->GetArea(m_resRefArea.GetResRefStr());
         if (pNamed != NULL && pNamed->m_variables.FindKey(CString(szVariable)) != NULL) {
-            Send(new CMessageSetVariable(m_id, m_id, pNamed->m_resRef.GetResRefStr(), CString(szVariable), -1, 1));
+            Send(new CMessageSetVariable(
+                pNamed->m_resRef.GetResRefStr(), CString(szVariable), -1, 1, m_id, m_id));
         }
     }
     // 8, 9.

@@ -18,10 +18,10 @@
 #include "CMessageGiveItem.h"
 #include "CMessageHandler.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageUpdateVisibility.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchBitmap.h"
-#include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
@@ -107,9 +107,9 @@ void CGameSprite::UpdatePartyVisibility(BOOL bAdd)
         return;
     }
     if (SessionServices::InSession()) {
-        // TEMPORARY (message families II and VEF visual effects): the visibility message has no
-        // class yet; the change is made here and the message recorded.
-        CStandInLog::Add("CMessageUpdateVisibility %ld %d", static_cast<long>(m_id), static_cast<int>(bAdd != FALSE));
+        // The other machines' maps follow; the change here is made at once (the message finds it
+        // made when it runs here).
+        SessionServices::SendGameMessage(new CMessageUpdateVisibility(bAdd ? 1 : 0, m_id, m_id));
     }
     if (bAdd) {
         if (IsAlive()) {

@@ -19,6 +19,7 @@
 #include "CMessageSetImmunities.h"
 #include "CMessageSetPortraitState.h"
 #include "CMessageStopMoving.h"
+#include "CMessageUpdateVisibility.h"
 #include "COmnButtonArray.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
@@ -466,21 +467,9 @@ void CGameSprite::RebuildAfterBonuses()
     }
 }
 
-// TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
-// dialog, sound, appearance and global-list messages): the visibility message has no class yet:
-// it is recorded ("CMessageUpdateVisibility <id> <add>") and this machine's map changes at once.
 void CGameSprite::UpdateVisibility(BOOL bAdd)
 {
-    CStandInLog::Add("CMessageUpdateVisibility %ld %d", static_cast<long>(m_id), bAdd ? 1 : 0);
-    CGameArea* pArea = GetArea();
-    if (pArea == nullptr) {
-        return;
-    }
-    if (bAdd) {
-        pArea->m_visibility.AddCharacter(m_pos, m_id, m_sightTerrainTable, m_nVisualRange);
-    } else {
-        pArea->m_visibility.RemoveCharacter(m_pos, m_id, m_nVisualRange, TRUE);
-    }
+    RebuildSend(new CMessageUpdateVisibility(bAdd ? 1 : 0, m_id, m_id));
 }
 
 // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,

@@ -21,6 +21,7 @@
 #include "CMessageSetSequence.h"
 #include "CMessageSpriteUpdate.h"
 #include "COmnGame.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
@@ -499,11 +500,13 @@ SHORT CGameSprite::ClearDisablingStates()
     COmnGame* pGame = UpkeepGame();
     const BOOL bParty = pGame != nullptr && pGame->GetCharacterPortraitNum(m_id) != -1;
     const SHORT nResult = bParty ? 0 : -1;
-    // 1. TEMPORARY (a later issue: message families II): the world screen keeps no hold flag and
-    // countdown yet (CMessageSetWorldFlagC and D only record), so the hold never clears states.
+    // 1. The party's death, the world screen's hold (CMessageSetWorldFlagD) once its countdown
+    // (CMessageSetWorldFlagC) has run out, or a party member leaving the area.
     const SHORT nAction = m_curAction.m_actionID;
     const BOOL bLeaving = bParty && (nAction == 91 || nAction == 93 || nAction == 110 || nAction == 350);
-    if (!((pGame != nullptr && pGame->m_nDeathCountdown > 0) || bLeaving)) {
+    const CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    const BOOL bHeld = pWorld != nullptr && pWorld->m_bWorldFlagD != 0 && pWorld->m_nWorldFlagC < 1;
+    if (!((pGame != nullptr && pGame->m_nDeathCountdown > 0) || bHeld || bLeaving)) {
         if (m_bStatesCleared) {
             m_bStatesCleared = FALSE;
             m_bRefreshStats = TRUE;

@@ -17,6 +17,7 @@
 #include "CMessagePlaySoundSet.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSetVariable.h"
+#include "CMessageUpdateVisibility.h"
 #include "COmnGame.h"
 #include "CParticleEffect.h"
 #include "CPersistentEffect.h"
@@ -121,9 +122,8 @@ void TellWorldScreenOfDeath(CGameSprite* pSprite)
     CStandInLog::Add("CScreenWorld::PartyMemberDied %s", static_cast<const char*>(pSprite->GetScriptName()));
 }
 
-// TEMPORARY (message families I and II): the messages that only other machines act on
-// (CMessageSetDialogResRef, CMessageUpdateVisibility) are recorded in CStandInLog with their
-// target and value.
+// TEMPORARY (message families I and II): the message that only other machines act on
+// (CMessageSetDialogResRef) is recorded in CStandInLog with its target and value.
 void SendPeerMessage(const char* szMessage, LONG targetId, LONG nValue)
 {
     CStandInLog::Add("%s %ld %ld", szMessage, static_cast<long>(targetId), static_cast<long>(nValue));
@@ -151,7 +151,7 @@ void LeavePartyWhereControlled(CGameSprite* pSprite)
 void KickOut(CGameSprite* pSprite, BOOL bPartyMember)
 {
     SessionServices::SendGameMessage(new CMessageSetVariable(
-        pSprite->m_id, pSprite->m_id, CString("LOCALS"), CString("KickedOut"), 1, FALSE));
+        CString("LOCALS"), CString("KickedOut"), 1, FALSE, pSprite->m_id, pSprite->m_id));
     if (bPartyMember) {
         LeavePartyWhereControlled(pSprite);
     }
@@ -168,7 +168,7 @@ void FinishDeathState(CGameSprite* pSprite, COmnGame* pGame, BOOL bPartyMember)
     CGameArea* pArea = pSprite->m_pArea;
     if (pArea != nullptr && pArea->m_visibility.IsCharacterIdOnMap(pSprite->m_id)
         && pSprite->IsControlledHere()) {
-        SendPeerMessage("CMessageUpdateVisibility", pSprite->m_id, 0);
+        SessionServices::SendGameMessage(new CMessageUpdateVisibility(0, pSprite->m_id, pSprite->m_id));
     }
 }
 

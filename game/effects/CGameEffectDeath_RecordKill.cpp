@@ -39,7 +39,7 @@ LONG CountDeath(COmnGame* pGame, LONG victimId, const CString& sName, LONG nIncr
             nIncrement = nIncrement < 0 ? -nValue : nIncrement - nValue;
         }
         SessionServices::SendGameMessage(
-            new CMessageSetVariable(victimId, victimId, CString("GLOBAL"), sName, nIncrement, TRUE));
+            new CMessageSetVariable(CString("GLOBAL"), sName, nIncrement, TRUE, victimId, victimId));
         return nIncrement;
     }
     if (nIncrement < 0) {
@@ -53,7 +53,7 @@ LONG CountDeath(COmnGame* pGame, LONG victimId, const CString& sName, LONG nIncr
     variable.m_nValue = nIncrement;
     pGame->GetVariables().AddKey(variable);
     SessionServices::SendGameMessage(
-        new CMessageSetVariable(victimId, victimId, CString("GLOBAL"), sName, nIncrement, FALSE));
+        new CMessageSetVariable(CString("GLOBAL"), sName, nIncrement, FALSE, victimId, victimId));
     return nIncrement;
 }
 
@@ -132,7 +132,7 @@ void CGameEffectDeath::RecordKill(CGameSprite* pVictim, LONG killerId, BOOL bUnd
             CGameArea* pArea = pGame->GetArea(sArea);
             if (pArea != nullptr && pArea->m_variables.FindKey(CString(szExtra)) != nullptr) {
                 SessionServices::SendGameMessage(
-                    new CMessageSetVariable(victimId, victimId, sArea, CString(szExtra), -nIncrement, TRUE));
+                    new CMessageSetVariable(sArea, CString(szExtra), -nIncrement, TRUE, victimId, victimId));
             }
         }
     }

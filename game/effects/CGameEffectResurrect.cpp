@@ -39,7 +39,7 @@ void TakeBackCounter(COmnGame& game, CGameSprite& sprite, const CString& sName)
     const CVariable* pVariable = game.GetVariables().FindKey(sName);
     if (pVariable != nullptr && pVariable->m_nValue > 0) {
         SessionServices::SendGameMessage(
-            new CMessageSetVariable(sprite.m_id, sprite.m_id, CString("GLOBAL"), sName, -1, TRUE));
+            new CMessageSetVariable(CString("GLOBAL"), sName, -1, TRUE, sprite.m_id, sprite.m_id));
     }
 }
 

@@ -79,8 +79,8 @@ void TurnGreyHere(CGameSprite& sprite, BOOL bPartyMember)
 void KickOutOfParty(CGameSprite& sprite, COmnGame* pGame, BOOL bPartyMember, BOOL bLocal)
 {
     sprite.SetScript(SCRIPT_LEVEL_OVERRIDE, new CAIScript());
-    SessionServices::SendGameMessage(new CMessageSetVariable(
-        sprite.m_id, sprite.m_id, CString("LOCALS"), CString("KickedOut"), 1, FALSE));
+    SessionServices::SendGameMessage(
+        new CMessageSetVariable(CString("LOCALS"), CString("KickedOut"), 1, FALSE, sprite.m_id, sprite.m_id));
     if (!bPartyMember) {
         return;
     }

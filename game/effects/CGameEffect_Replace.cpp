@@ -297,7 +297,7 @@ BOOL CGameEffectOp211::ApplyEffect(CGameSprite* pSprite)
     } else if (bMember) {
         DismissFromParty(*pSprite, pGame);
         EffectOpcodeSupport::Send(new CMessageSetVariable(
-            pSprite->m_id, pSprite->m_id, CString("LOCALS"), CString("KickedOut"), 1, FALSE));
+            CString("LOCALS"), CString("KickedOut"), 1, FALSE, pSprite->m_id, pSprite->m_id));
         pSprite->LeaveParty();
     }
     if (!bMember) {

@@ -47,38 +47,6 @@ BOOL ReadString16(CReadStream& in, const char* szClass, CString& sText)
     return TRUE;
 }
 
-// The body of the classes that carry one number after the target reference.
-template <class T> void MarshalNumber(LONG target, T value, BYTE** pData, DWORD* dwSize)
-{
-    *pData = NULL;
-    *dwSize = 0;
-    CWriteStream out;
-    if (!WriteTarget(out, target)) {
-        return;
-    }
-    if (sizeof(T) == 1) {
-        out.WriteUint8(static_cast<BYTE>(value));
-    } else {
-        out.WriteInt32LE(static_cast<LONG>(value));
-    }
-    Emit(out, pData, dwSize);
-}
-
-template <class T>
-BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
-{
-    CReadStream in(pData, dwSize);
-    if (!ReadTarget(in, szClass, target)) {
-        return FALSE;
-    }
-    if (sizeof(T) == 1) {
-        value = static_cast<T>(in.ReadUint8());
-    } else {
-        value = static_cast<T>(in.ReadInt32LE());
-    }
-    return Finish(in, szClass);
-}
-
 // A reference read where an unknown object is no error: the local id, or -1.
 LONG ReadLenientReference(CReadStream& in)
 {

@@ -79,6 +79,21 @@
 #include "CMessageWire.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+// The variable, area and world-state messages.
+#include "CMessageAreaStateSync.h"
+#include "CMessageAreaUpdate.h"
+#include "CMessageExploreArea.h"
+#include "CMessageSaveGame.h"
+#include "CMessageSetAreaValue.h"
+#include "CMessageSetGameAreaValue.h"
+#include "CMessageSetPartyValue.h"
+#include "CMessageSetVariable.h"
+#include "CMessageSetVariableRecord.h"
+#include "CMessageSetWorldFlagA.h"
+#include "CMessageSetWorldFlagB.h"
+#include "CMessageSetWorldFlagC.h"
+#include "CMessageSetWorldFlagD.h"
+#include "CMessageUpdateVisibility.h"
 
 namespace MessageFamilyWire {
 
@@ -386,6 +401,35 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStopDialogAction();
     case CMessageUpdateDialog::SUBTYPE:
         return new CMessageUpdateDialog();
+    // The variable, area and world-state messages.
+    case CMessageAreaStateSync::SUBTYPE:
+        return new CMessageAreaStateSync();
+    case CMessageAreaUpdate::SUBTYPE:
+        return new CMessageAreaUpdate();
+    case CMessageExploreArea::SUBTYPE:
+        return new CMessageExploreArea();
+    case CMessageSaveGame::SUBTYPE:
+        return new CMessageSaveGame();
+    case CMessageSetAreaValue::SUBTYPE:
+        return new CMessageSetAreaValue();
+    case CMessageSetGameAreaValue::SUBTYPE:
+        return new CMessageSetGameAreaValue();
+    case CMessageSetPartyValue::SUBTYPE:
+        return new CMessageSetPartyValue();
+    case CMessageSetVariable::SUBTYPE:
+        return new CMessageSetVariable();
+    case CMessageSetVariableRecord::SUBTYPE:
+        return new CMessageSetVariableRecord();
+    case CMessageSetWorldFlagA::SUBTYPE:
+        return new CMessageSetWorldFlagA();
+    case CMessageSetWorldFlagB::SUBTYPE:
+        return new CMessageSetWorldFlagB();
+    case CMessageSetWorldFlagC::SUBTYPE:
+        return new CMessageSetWorldFlagC();
+    case CMessageSetWorldFlagD::SUBTYPE:
+        return new CMessageSetWorldFlagD();
+    case CMessageUpdateVisibility::SUBTYPE:
+        return new CMessageUpdateVisibility();
     default:
         return NULL;
     }

@@ -106,6 +106,41 @@ BOOL Finish(const CReadStream& in, const char* szClass);
 // Hands the written body to the caller of MarshalMessage (new[]; size 0 and NULL when the writer
 // failed).
 void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize);
+// The body of a class that carries one number of 1, 2 or 4 bytes (by the size of T) after the
+// target reference (nothing to send when the target is gone), and its reading.
+template <class T> void MarshalNumber(LONG target, T value, BYTE** pData, DWORD* dwSize)
+{
+    *pData = NULL;
+    *dwSize = 0;
+    CWriteStream out;
+    if (!WriteTarget(out, target)) {
+        return;
+    }
+    if (sizeof(T) == 1) {
+        out.WriteUint8(static_cast<BYTE>(value));
+    } else if (sizeof(T) == 2) {
+        out.WriteUint16LE(static_cast<WORD>(value));
+    } else {
+        out.WriteUint32LE(static_cast<DWORD>(value));
+    }
+    Emit(out, pData, dwSize);
+}
+template <class T>
+BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
+{
+    CReadStream in(pData, dwSize);
+    if (!ReadTarget(in, szClass, target)) {
+        return FALSE;
+    }
+    if (sizeof(T) == 1) {
+        value = static_cast<T>(in.ReadUint8());
+    } else if (sizeof(T) == 2) {
+        value = static_cast<T>(in.ReadUint16LE());
+    } else {
+        value = static_cast<T>(in.ReadUint32LE());
+    }
+    return Finish(in, szClass);
+}
 
 // Writes the action in the action layout; instance ids travel as references.
 void WriteAction(CWriteStream& out, const CAIAction& action);
@@ -118,7 +153,8 @@ BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
 // The empty received form of an action, movement, effect, script-state, projectile, item, screen,
-// container, store or dialog flow message by subtype; NULL for a subtype of another family.
+// container, store, dialog flow, variable, area or world-state message by subtype; NULL for a
+// subtype of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 
 // The cell of a path node, and whether a node lies in the 320 x 320 search grid.

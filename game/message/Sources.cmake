@@ -3,7 +3,6 @@
 target_sources(tkgame PRIVATE
   message/CMessage.cpp
   message/CMessageActions.cpp
-  message/CMessageAreaUpdate_Run.cpp
   message/CMessageColorEffects.cpp
   message/CMessageContainers.cpp
   message/CMessageDialog.cpp
@@ -36,10 +35,9 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteResRefB.cpp
   message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
-  message/CMessageSetVariable.cpp
-  message/CMessageSetVariableRecord.cpp
   message/CMessageSpriteUpdate.cpp
   message/CMessageWire.cpp
+  message/CMessageWorldState.cpp
   message/CMoveList.cpp
   message/CTavrelMessage.cpp
   message/CTavrelMessage_Chat.cpp

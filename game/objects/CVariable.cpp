@@ -49,3 +49,12 @@ void CVariable::Write(BYTE* pOut) const
     WriteUint32LE(pOut + 48, static_cast<DWORD>(bits >> 32));
     memcpy(pOut + 52, m_string, sizeof(m_string));
 }
+
+void CVariable::SetName(const CString& sName)
+{
+    memset(m_name, 0, sizeof(m_name));
+    const int nLength = sName.GetLength() < static_cast<int>(sizeof(m_name))
+        ? sName.GetLength()
+        : static_cast<int>(sizeof(m_name));
+    memcpy(m_name, static_cast<const char*>(sName), static_cast<size_t>(nLength));
+}

@@ -15,7 +15,7 @@
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CMessageSetTrigger.h"
-#include "CStandInLog.h"
+#include "CMessageUpdateVisibility.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
@@ -89,11 +89,10 @@ BOOL ControlledHere(const CGameSprite& sprite)
         || static_cast<DWORD>(sprite.m_remotePlayerId) == g_pTessel->cNetwork.GetLocalPlayerID();
 }
 
-// TEMPORARY (a later issue: the game messages' visibility message): the map-character change the
-// message would carry is recorded ("CMessageUpdateVisibility <id> <add>").
+// The creature joins (bAdd) or leaves the fog-of-war tracking of its area on every machine.
 void SendUpdateVisibility(LONG id, BYTE bAdd)
 {
-    CStandInLog::Add("CMessageUpdateVisibility %ld %d", static_cast<long>(id), static_cast<int>(bAdd));
+    SendGameMessage(new CMessageUpdateVisibility(bAdd, id, id));
 }
 
 } // namespace

@@ -225,7 +225,7 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
     SetVariable(m_variables, "INACW", "INACW", 1);
     const LONG idLeader = m_characters[0];
     for (const char* szName : STORY_VARIABLES) {
-        SendGameMessage(new CMessageSetVariable(idLeader, idLeader, "GLOBAL", szName, 1, FALSE));
+        SendGameMessage(new CMessageSetVariable("GLOBAL", szName, 1, FALSE, idLeader, idLeader));
     }
 
     // 9. Each party member.
@@ -343,7 +343,7 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
         }
         if (bCreated) {
             SetVariable(m_variables, "StartMP", "STARTMP", 1);
-            SendGameMessage(new CMessageSetVariable(id, id, "GLOBAL", "StartMP", 1, FALSE));
+            SendGameMessage(new CMessageSetVariable("GLOBAL", "StartMP", 1, FALSE, id, id));
         }
         // The experience floor.
         if (nExperience < EXPERIENCE_FLOOR) {
@@ -353,7 +353,7 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
             const LONG nMissing = static_cast<LONG>(EXPERIENCE_FLOOR - nExperience);
             nTotalGiven += static_cast<ULONGLONG>(nMissing);
             SetVariable(m_variables, "XPGiven", "XPGiven", nMissing);
-            SendGameMessage(new CMessageSetVariable(id, id, "GLOBAL", "XPGiven", nMissing, FALSE));
+            SendGameMessage(new CMessageSetVariable("GLOBAL", "XPGiven", nMissing, FALSE, id, id));
             ITEM_EFFECT experience;
             CGameEffect::ClearItemEffect(&experience, EFFECT_EXPERIENCE);
             experience.param1 = nMissing;

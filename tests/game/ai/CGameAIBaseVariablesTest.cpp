@@ -109,7 +109,7 @@ protected:
                 const CMessageSetVariable& m = static_cast<const CMessageSetVariable&>(*pMessage);
                 aOut.push_back(std::string(static_cast<const char*>(m.m_sScope)) + " "
                     + static_cast<const char*>(m.m_sName) + " " + std::to_string(m.m_nValue) + " "
-                    + std::to_string(m.m_bAdd));
+                    + std::to_string(m.m_nMode));
             }
         }
         return aOut;

@@ -257,7 +257,7 @@ TEST_F(CGameSpriteAreaTest, ALivingExtraCreatureLowersItsAreaCountWhenItLeaves)
             EXPECT_EQ(sent[0]->m_sName, CString(c.szVariable));
             EXPECT_EQ(sent[0]->m_sScope, CString(CreatureTestBed::AREA));
             EXPECT_EQ(sent[0]->m_nValue, -1);
-            EXPECT_EQ(sent[0]->m_bAdd, 1);
+            EXPECT_EQ(sent[0]->m_nMode, 1);
             EXPECT_EQ(sent[0]->m_sourceId, id);
             // The next update runs it: the area's count goes down.
             m_bed.Tick(1);

@@ -19,6 +19,7 @@
 #include "CMessageSpriteUpdate.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
@@ -357,6 +358,19 @@ TEST_F(CGameSpriteUpkeepTest, TheUpkeepCases)
                 EXPECT_EQ(pOther->ClearDisablingStates(), -1);
                 EXPECT_EQ(pOther->m_derivedStats.m_generalState, 0u);
                 Game().m_nDeathCountdown = 0;
+                // The world screen's hold clears them too once its countdown has run out.
+                CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+                ASSERT_NE(pWorld, nullptr);
+                pOther->m_curAction.m_actionID = 0;
+                pWorld->m_bWorldFlagD = 1;
+                pWorld->m_nWorldFlagC = 5;
+                SetState(pOther, UPKEEP_TEST_HELD);
+                pOther->ClearDisablingStates();
+                EXPECT_EQ(pOther->m_derivedStats.m_generalState, UPKEEP_TEST_HELD);
+                pWorld->m_nWorldFlagC = 0;
+                pOther->ClearDisablingStates();
+                EXPECT_EQ(pOther->m_derivedStats.m_generalState, 0u);
+                pWorld->m_bWorldFlagD = 0;
             } },
         { "in a cut scene creatures of GENDER 8 and 10-18 leave",
             [&] {

@@ -94,11 +94,11 @@ TEST_F(CMessageQueueUpdateTest, TheCreatureMessagesChangeTheirTarget)
     const CString sArea(CreatureTestBed::AREA);
     Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), FALSE);
     Handler().AddMessage(new CMessageSetSpriteResRef(CResRef("ZZOTHER"), p->m_id, p->m_id), FALSE);
-    Handler().AddMessage(new CMessageSetVariable(p->m_id, p->m_id, sArea, "EXTRACOUNT", -1, 1), FALSE);
-    Handler().AddMessage(new CMessageSetVariable(p->m_id, p->m_id, "GLOBAL", "ZZCOUNT", 6, 0), FALSE);
-    Handler().AddMessage(new CMessageSetVariable(p->m_id, p->m_id, "GLOBAL", "ZZCOUNT", 2, 1), FALSE);
-    Handler().AddMessage(new CMessageSetVariable(p->m_id, p->m_id, "LOCALS", "ZZMINE", 9, 0), FALSE);
-    Handler().AddMessage(new CMessageSetVariable(p->m_id, p->m_id, "ZZNOAREA", "ZZCOUNT", 1, 1), FALSE);
+    Handler().AddMessage(new CMessageSetVariable(sArea, "EXTRACOUNT", -1, 1, p->m_id, p->m_id), FALSE);
+    Handler().AddMessage(new CMessageSetVariable("GLOBAL", "ZZCOUNT", 6, 0, p->m_id, p->m_id), FALSE);
+    Handler().AddMessage(new CMessageSetVariable("GLOBAL", "ZZCOUNT", 2, 1, p->m_id, p->m_id), FALSE);
+    Handler().AddMessage(new CMessageSetVariable("LOCALS", "ZZMINE", 9, 0, p->m_id, p->m_id), FALSE);
+    Handler().AddMessage(new CMessageSetVariable("ZZNOAREA", "ZZCOUNT", 1, 1, p->m_id, p->m_id), FALSE);
     Handler().AsynchronousUpdate();
     EXPECT_EQ(p->m_bEscapingArea, 0);
     EXPECT_EQ(p->m_resRefArea, CResRef("ZZOTHER"));

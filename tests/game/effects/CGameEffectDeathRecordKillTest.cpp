@@ -135,7 +135,7 @@ TEST_F(CGameEffectDeathRecordKillTest, DeathCounters)
             EXPECT_EQ(sent[0]->m_sScope, "GLOBAL");
             EXPECT_EQ(sent[0]->m_sName, sName.c_str());
             EXPECT_EQ(sent[0]->m_nValue, c.nSent);
-            EXPECT_EQ(sent[0]->m_bAdd, c.bAdd);
+            EXPECT_EQ(sent[0]->m_nMode, c.bAdd);
         }
         m_bed.Tick();
         EXPECT_EQ(Global(sName.c_str()), c.nAfter);
@@ -202,7 +202,7 @@ TEST_F(CGameEffectDeathRecordKillTest, SlotAndAreaCounters)
                     EXPECT_EQ(v->m_sName, c.szVariable);
                 }
                 EXPECT_EQ(v->m_nValue, c.nChange);
-                EXPECT_TRUE(v->m_bAdd);
+                EXPECT_TRUE(v->m_nMode);
             }
         }
         EXPECT_EQ(nAreaMessages, c.szVariable != nullptr ? 1 : 0);

@@ -20,6 +20,7 @@
 #include "CMessagePlaySoundSet.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSetVariable.h"
+#include "CMessageUpdateVisibility.h"
 #include "COmnGame.h"
 #include "CParticleEffect.h"
 #include "CPersistentEffect.h"
@@ -122,7 +123,7 @@ protected:
     static BOOL KickedOut(LONG id)
     {
         for (CMessageSetVariable* p : Sent<CMessageSetVariable>()) {
-            if (p->m_sName == "KickedOut" && p->m_sScope == "LOCALS" && p->m_nValue == 1 && !p->m_bAdd
+            if (p->m_sName == "KickedOut" && p->m_sScope == "LOCALS" && p->m_nValue == 1 && !p->m_nMode
                 && p->m_targetId == id) {
                 return TRUE;
             }
@@ -402,7 +403,16 @@ TEST_F(CGameEffectDeathTest, DeadCreatureAndProtagonist)
 
     Game().m_gameSave.m_bArenaMode = FALSE;
     ClearMessages();
+    CGameArea* pArea = m_pProtagonist->GetArea();
+    ASSERT_NE(pArea, nullptr);
+    pArea->m_visibility.AddCharacter(
+        m_pProtagonist->m_pos, m_pProtagonist->m_id, m_pProtagonist->m_sightTerrainTable, 4);
     Die(m_pProtagonist, 2);
+    // Every machine stops tracking the body on its fog of war.
+    const auto visibility = Sent<CMessageUpdateVisibility>();
+    ASSERT_EQ(visibility.size(), 1u);
+    EXPECT_EQ(visibility[0]->m_bAdd, 0);
+    EXPECT_EQ(visibility[0]->m_targetId, m_pProtagonist->m_id);
     EXPECT_EQ(Game().m_bPartyDeath, 1u);
     EXPECT_FALSE(KickedOut(m_pProtagonist->m_id));
     EXPECT_NE(Game().GetCharacterPortraitNum(m_pProtagonist->m_id), -1);

@@ -64,7 +64,7 @@ protected:
     BOOL KickedOut(CGameSprite& c)
     {
         for (CMessageSetVariable* p : Sent<CMessageSetVariable>()) {
-            if (p->m_sName == "KickedOut" && p->m_sScope == "LOCALS" && p->m_nValue == 1 && !p->m_bAdd
+            if (p->m_sName == "KickedOut" && p->m_sScope == "LOCALS" && p->m_nValue == 1 && !p->m_nMode
                 && p->m_targetId == c.m_id) {
                 return TRUE;
             }

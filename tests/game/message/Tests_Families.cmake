@@ -12,4 +12,5 @@ target_sources(game_tests PRIVATE
   message/CMessageScriptStateTest.cpp
   message/CMessageSetTargetThreadTest.cpp
   message/CMessageSpriteUpdateTest.cpp
+  message/CMessageWorldStateTest.cpp
 )

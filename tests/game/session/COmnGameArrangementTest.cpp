@@ -8,6 +8,7 @@
 
 #include "CGameSprite.h"
 #include "CMessageSetTrigger.h"
+#include "CMessageUpdateVisibility.h"
 #include "COmnGame.h"
 #include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
@@ -64,6 +65,17 @@ protected:
         }
         return a;
     }
+    // The visibility changes sent: (creature, add).
+    std::vector<std::pair<LONG, BYTE>> VisibilityChanges()
+    {
+        std::vector<std::pair<LONG, BYTE>> a;
+        for (CMessage* p : m_fx.Messages()) {
+            if (auto* pV = dynamic_cast<CMessageUpdateVisibility*>(p)) {
+                a.push_back({ pV->m_targetId, pV->m_bAdd });
+            }
+        }
+        return a;
+    }
     BOOL Apply(std::vector<LONG> aSlots, std::vector<LONG> aOverflow)
     {
         aSlots.resize(COMNGAME_MAXCHARACTERS, ARRANGE_EMPTY);
@@ -108,7 +120,7 @@ TEST_F(COmnGameArrangementTest, LeaversAndJoinersGetTheirAllegianceTriggersAndDi
     EXPECT_EQ(C(2)->m_typeAIOriginal.GetEA(), 128);
     EXPECT_EQ(C(2)->m_typeAIPersistent.GetEA(), 128);
     EXPECT_EQ(Triggers(), (std::vector<std::pair<SHORT, LONG>> { { 5, Id(2) }, { 5, Id(2) } }));
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CMessageUpdateVisibility").empty());
+    EXPECT_TRUE(VisibilityChanges().empty());
 
     // B moves from its slot to the overflow list: it joins the list, then leaves its slot.
     m_fx.ClearMessages();
@@ -123,8 +135,7 @@ TEST_F(COmnGameArrangementTest, LeaversAndJoinersGetTheirAllegianceTriggersAndDi
     EXPECT_EQ(aTriggers.back(), (std::pair<SHORT, LONG> { 5, Id(1) }));
     EXPECT_EQ(C(1)->m_typeAI.GetEA(), 128);
     EXPECT_EQ(C(1)->m_dialog, CResRef("multig"));
-    const std::string sVisibility = "CMessageUpdateVisibility " + std::to_string(Id(1)) + " 0";
-    EXPECT_EQ(CStandInLog::Count(sVisibility.c_str()), 1);
+    EXPECT_EQ(VisibilityChanges(), (std::vector<std::pair<LONG, BYTE>> { { Id(1), 0 } }));
 
     // A dead creature that leaves drops its droppable items; in no area it keeps everything, its
     // purse included.
