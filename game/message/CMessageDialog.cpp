@@ -387,13 +387,15 @@ BOOL CMessageDialogTransitionUpdate::Run()
     if (pState == NULL) {
         return FALSE;
     }
-    // The reply index comes from the conducting machine; one the state does not have is refused
-    // here, before the state prints anything.
-    if (m_nReply < 0 || m_nReply >= pState->GetSize()) {
+    // The reply index comes from the conducting machine. One that the state does not have (no
+    // pick, leaving, or a selection that ends the conversation) takes the listed replies away
+    // without echoing any (the chosen-reply line is never reached); other than the two selection
+    // words it is named in one log line.
+    const BOOL bListed = m_nReply >= 0 && m_nReply < pState->GetSize();
+    if (!bListed && m_nReply != CGameDialog::SELECTION_NONE && m_nReply != CGameDialog::SELECTION_LEAVE) {
         CMessageWire::Drop("CMessageDialogTransitionUpdate", "reply index outside the state's replies");
-        return FALSE;
     }
-    pState->RemoveReplies(m_nReply, m_nameColor, m_listenerName);
+    pState->RemoveReplies(bListed ? m_nReply : CGameDialog::SELECTION_NONE, m_nameColor, m_listenerName);
     return TRUE;
 }
 

@@ -597,16 +597,27 @@ TEST_F(CMessageDialogTest, BodiesFromAPeerRefused)
         EXPECT_EQ(MessageFamilyBed::Refusals(log), 1);
     }
 
-    // A picked reply that the state does not have: nothing leaves the message window, one line.
-    CGameDialogState* pState = ShowFirstState();
-    ASSERT_NE(pState, nullptr);
-    ASSERT_EQ(ListedReplies(pState), 2);
-    for (LONG nReply : { 2, -1, 0x7FFFFFFF }) {
-        SCOPED_TRACE(nReply);
+    // A picked reply that the state does not have: the listed replies leave the message window
+    // and no reply is echoed (the window holds the state's text and nothing more); one log line
+    // unless the index is one of the two selection words (no pick, leaving), which a conducting
+    // machine sends when a conversation ends without a listed reply.
+    const struct {
+        LONG nReply;
+        int nRefusals;
+    } aOutside[] = { { 2, 1 }, { 0x7FFFFFFF, 1 }, { -5, 1 }, { CGameDialog::SELECTION_NONE, 0 },
+        { CGameDialog::SELECTION_LEAVE, 0 } };
+    for (const auto& c : aOutside) {
+        SCOPED_TRACE(c.nReply);
+        CGameDialogState* pState = ShowFirstState();
+        ASSERT_NE(pState, nullptr);
+        ASSERT_EQ(ListedReplies(pState), 2);
+        ASSERT_NE(World().m_pActiveTextDisplay, nullptr);
+        const int nLines = World().m_pActiveTextDisplay->GetLineCount();
         ErrLogCapture log;
-        ASSERT_TRUE(Carry(CMessageDialogTransitionUpdate(CString("Ana"), 0, nReply, 0, speaker, speaker)));
-        EXPECT_EQ(ListedReplies(pState), 2);
-        EXPECT_EQ(MessageFamilyBed::Refusals(log), 1);
+        ASSERT_TRUE(Carry(CMessageDialogTransitionUpdate(CString("Ana"), 0, c.nReply, 0, speaker, speaker)));
+        EXPECT_EQ(ListedReplies(pState), 0);
+        EXPECT_LT(World().m_pActiveTextDisplay->GetLineCount(), nLines) << "a reply was echoed";
+        EXPECT_EQ(MessageFamilyBed::Refusals(log), c.nRefusals);
     }
 }
 
