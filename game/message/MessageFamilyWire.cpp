@@ -22,12 +22,15 @@
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
 #include "CMessageDemandServerStore.h"
+#include "CMessageDialogInterrupt.h"
+#include "CMessageDialogInterruptAll.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
 #include "CMessagePartyGold.h"
 #include "CMessageReleaseServerStore.h"
+#include "CMessageReturnToWorld.h"
 #include "CMessageRemoveEffects.h"
 #include "CMessageSetAIFlag.h"
 #include "CMessageSetAIUpdateMask.h"
@@ -35,6 +38,11 @@
 #include "CMessageRemoveItem.h"
 #include "CMessageReplaceItem.h"
 #include "CMessageSetContainerItem.h"
+#include "CMessageSetDialogResRef.h"
+#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogStateValue.h"
+#include "CMessageSetDialogTimer.h"
+#include "CMessageSetDialogWait.h"
 #include "CMessageSetDirection.h"
 #include "CMessageSetEquipment.h"
 #include "CMessageSetFormationMove.h"
@@ -189,6 +197,14 @@ BOOL ReadOptionalTarget(CReadStream& in, const char* szClass, LONG& nTarget)
     return TRUE;
 }
 
+BOOL ReadName(CReadStream& in, const char* szClass, CResRef& name)
+{
+    if (!CMessageWire::ReadResRefText(in, name)) {
+        return Refuse(szClass, in.Good() ? "name longer than 8 characters" : "read past the end");
+    }
+    return TRUE;
+}
+
 BOOL Finish(const CReadStream& in, const char* szClass)
 {
     if (!in.Good()) {
@@ -330,6 +346,23 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStoreAddItem();
     case CMessageStoreRemoveItem::SUBTYPE:
         return new CMessageStoreRemoveItem();
+    // The dialog state and interruption messages.
+    case CMessageDialogInterrupt::SUBTYPE:
+        return new CMessageDialogInterrupt();
+    case CMessageDialogInterruptAll::SUBTYPE:
+        return new CMessageDialogInterruptAll();
+    case CMessageReturnToWorld::SUBTYPE:
+        return new CMessageReturnToWorld();
+    case CMessageSetDialogResRef::SUBTYPE:
+        return new CMessageSetDialogResRef();
+    case CMessageSetDialogState::SUBTYPE:
+        return new CMessageSetDialogState();
+    case CMessageSetDialogStateValue::SUBTYPE:
+        return new CMessageSetDialogStateValue();
+    case CMessageSetDialogTimer::SUBTYPE:
+        return new CMessageSetDialogTimer();
+    case CMessageSetDialogWait::SUBTYPE:
+        return new CMessageSetDialogWait();
     default:
         return NULL;
     }

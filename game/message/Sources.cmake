@@ -6,6 +6,7 @@ target_sources(tkgame PRIVATE
   message/CMessageAreaUpdate_Run.cpp
   message/CMessageColorEffects.cpp
   message/CMessageContainers.cpp
+  message/CMessageDialog_State.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
   message/CMessageDisplayTextRef_Run.cpp
@@ -22,13 +23,10 @@ target_sources(tkgame PRIVATE
   message/CMessageProjectiles.cpp
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
-  message/CMessageDialogInterrupt_Run.cpp
   message/CMessageSetPortraitState_Run.cpp
-  message/CMessageReturnToWorld_Run.cpp
   message/CMessageScriptState.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetActive_Run.cpp
-  message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
   message/CMessageSetSequence_Run.cpp
