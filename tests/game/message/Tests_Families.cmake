@@ -3,6 +3,7 @@
 target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
   message/CMessageContainersTest.cpp
+  message/CMessageDialogStateTest.cpp
   message/CMessageEffectsTest.cpp
   message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
