@@ -24,11 +24,17 @@
 #include "CMessageDemandServerStore.h"
 #include "CMessageDialogInterrupt.h"
 #include "CMessageDialogInterruptAll.h"
+#include "CMessageDisplayFeedbackRef.h"
+#include "CMessageDisplayText.h"
+#include "CMessageDisplayTextRef.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
 #include "CMessageInsertResponse.h"
 #include "CMessagePartyGold.h"
+#include "CMessagePlaySound.h"
+#include "CMessagePlaySoundSet.h"
+#include "CMessagePlaySoundSetLine.h"
 #include "CMessageReleaseServerStore.h"
 #include "CMessageReturnToWorld.h"
 #include "CMessageRemoveEffects.h"
@@ -363,6 +369,19 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageSetDialogTimer();
     case CMessageSetDialogWait::SUBTYPE:
         return new CMessageSetDialogWait();
+    // The sound and text messages.
+    case CMessageDisplayFeedbackRef::SUBTYPE:
+        return new CMessageDisplayFeedbackRef();
+    case CMessageDisplayText::SUBTYPE:
+        return new CMessageDisplayText();
+    case CMessageDisplayTextRef::SUBTYPE:
+        return new CMessageDisplayTextRef();
+    case CMessagePlaySound::SUBTYPE:
+        return new CMessagePlaySound();
+    case CMessagePlaySoundSet::SUBTYPE:
+        return new CMessagePlaySoundSet();
+    case CMessagePlaySoundSetLine::SUBTYPE:
+        return new CMessagePlaySoundSetLine();
     default:
         return NULL;
     }

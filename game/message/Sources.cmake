@@ -9,8 +9,6 @@ target_sources(tkgame PRIVATE
   message/CMessageDialog_State.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
-  message/CMessageDisplayTextRef_Run.cpp
-  message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
   message/CMessageHandler.cpp
   message/CMessageItems.cpp
@@ -21,11 +19,8 @@ target_sources(tkgame PRIVATE
   message/CMessageMovement.cpp
   message/CMessageNonControlledDialogStart_Run.cpp
   message/CMessageProjectiles.cpp
-  message/CMessagePlaySoundSet_Run.cpp
-  message/CMessagePlaySoundSetLine_Run.cpp
   message/CMessageSetPortraitState_Run.cpp
   message/CMessageScriptState.cpp
-  message/CMessagePlaySound_Run.cpp
   message/CMessageSetActive_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
@@ -38,6 +33,7 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
+  message/CMessageSounds.cpp
   message/CMessageSetVariableRecord.cpp
   message/CMessageSpriteUpdate.cpp
   message/CMessageStartScroll_Run.cpp
