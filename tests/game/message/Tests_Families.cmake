@@ -10,5 +10,6 @@ target_sources(game_tests PRIVATE
   message/CMessageProjectilesTest.cpp
   message/CMessageScriptStateTest.cpp
   message/CMessageSetTargetThreadTest.cpp
+  message/CMessageSoundsTest.cpp
   message/CMessageSpriteUpdateTest.cpp
 )
