@@ -12,8 +12,9 @@
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds that the message
 // classes' own MarshalMessage writes: the trigger, remembered-object and script-state messages
 // (among them a path request with party objects, targets and goal points), the projectile and
-// spell messages, and the item, equipment, container and store messages (an equipment of several
-// slots and a container of several slots among them); and seeds of the creature update (subtype
+// spell messages, the item, equipment, container and store messages (an equipment of several
+// slots and a container of several slots among them), and the dialog state, interruption, sound
+// and text messages; and seeds of the creature update (subtype
 // 57) addressed to the first object: a full update with a path and an icon, one of the area alone,
 // and one whose path count runs past the body.
 #include <algorithm>
@@ -57,6 +58,20 @@
 #include "CMessageStartStore.h"
 #include "CMessageStoreAddItem.h"
 #include "CMessageStoreRemoveItem.h"
+#include "CMessageDialogInterrupt.h"
+#include "CMessageDialogInterruptAll.h"
+#include "CMessageDisplayFeedbackRef.h"
+#include "CMessageDisplayText.h"
+#include "CMessageDisplayTextRef.h"
+#include "CMessagePlaySound.h"
+#include "CMessagePlaySoundSet.h"
+#include "CMessagePlaySoundSetLine.h"
+#include "CMessageReturnToWorld.h"
+#include "CMessageSetDialogResRef.h"
+#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogStateValue.h"
+#include "CMessageSetDialogTimer.h"
+#include "CMessageSetDialogWait.h"
 #include "CMessageTriggerStatus.h"
 #include "CMessageUseItemCharge.h"
 #include "COmnGame.h"
@@ -112,6 +127,7 @@ void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, 
 
 void AddSpriteUpdateSeeds(const std::string& sCorpus);
 void AddItemSeeds(const std::string& sCorpus);
+void AddDialogStateAndSoundSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -165,6 +181,7 @@ void AddSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "spell-at-object", spell);
     AddSpriteUpdateSeeds(sCorpus);
     AddItemSeeds(sCorpus);
+    AddDialogStateAndSoundSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -291,6 +308,43 @@ void AddItemSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "store-demand", demand);
     CMessageReleaseServerStore release(CResRef("ZZSTORE"), -1, -1);
     AddSeed(sCorpus, "store-release", release);
+}
+
+// Seeds of the dialog state, interruption, sound and text messages.
+void AddDialogStateAndSoundSeeds(const std::string& sCorpus)
+{
+    const LONG id = s_aObjects[3];
+    const LONG idPlain = s_aObjects[1];
+    CMessageSetDialogState state(1, 2, id, id);
+    AddSeed(sCorpus, "dialog-state", state);
+    CMessageSetDialogStateValue value(1, id, id);
+    AddSeed(sCorpus, "dialog-store-visit", value);
+    CMessageSetDialogWait wait(75, id, id);
+    AddSeed(sCorpus, "dialog-wait", wait);
+    CMessageSetDialogTimer timer(150, idPlain, id, id);
+    AddSeed(sCorpus, "dialog-timer", timer);
+    CMessageSetDialogResRef name(CResRef("ZZTALKER"), id, id);
+    AddSeed(sCorpus, "dialog-name", name);
+    CMessageDialogInterrupt interrupt(0, id, id);
+    AddSeed(sCorpus, "dialog-interrupt", interrupt);
+    CMessageDialogInterruptAll all(id, id);
+    AddSeed(sCorpus, "dialog-interrupt-all", all);
+    CMessageReturnToWorld back;
+    AddSeed(sCorpus, "dialog-return-to-world", back);
+    CMessagePlaySound sound(CResRef("ZZBELL"), TRUE, idPlain, idPlain);
+    AddSeed(sCorpus, "sound", sound);
+    CMessagePlaySoundSet set(34, TRUE, TRUE, id, id);
+    AddSeed(sCorpus, "sound-set", set);
+    CMessagePlaySoundSetLine line(12, 1, id, id);
+    AddSeed(sCorpus, "sound-set-line", line);
+    CMessageDisplayText text("Fuzzed", "a line %s %d", 0x10, 0xBED7D7, -1, id, id);
+    text.m_bFloatingText = 1;
+    AddSeed(sCorpus, "text", text);
+    CMessageDisplayTextRef ref(static_cast<STRREF>(-4), 1, 0x10, 0xBED7D7, -1, id, id);
+    ref.m_bFloatingText = 1;
+    AddSeed(sCorpus, "text-ref", ref);
+    CMessageDisplayFeedbackRef feedback(static_cast<STRREF>(-1), 8856, 0, 0xBED7D7, -1, id, id);
+    AddSeed(sCorpus, "feedback-ref", feedback);
 }
 
 } // namespace
