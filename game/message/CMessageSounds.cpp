@@ -33,6 +33,8 @@ namespace {
 constexpr INT TEXT_SOUND_CHANNEL = 6;
 // The sounds that play at an object, and those whose object cannot be reached: channel 14.
 constexpr INT OBJECT_SOUND_CHANNEL = 14;
+// No sound for the line.
+constexpr INT NO_SOUND = -1;
 // A floating line: 30 ticks a line, 15 to fade.
 constexpr BYTE FLOAT_TICKS_PER_LINE = 30;
 constexpr BYTE FLOAT_FADE_TICKS = 15;
@@ -62,15 +64,16 @@ void WriteTextRef(CWriteStream& out, const STextRefFields& f)
     out.WriteUint8(f.bFloat);
 }
 
-void ReadTextRef(CReadStream& in, STextRefFields& f)
+// Reads the same fields into the message (either reference class).
+template <class T> void ReadTextRef(CReadStream& in, T& message)
 {
-    f.strName = in.ReadUint32LE();
-    f.strText = in.ReadUint32LE();
-    f.rgbName = in.ReadUint32LE();
-    f.rgbText = in.ReadUint32LE();
-    f.nMarker = in.ReadInt32LE();
-    f.nOption = in.ReadUint8();
-    f.bFloat = in.ReadUint8();
+    message.m_strName = in.ReadUint32LE();
+    message.m_strText = in.ReadUint32LE();
+    message.m_rgbNameColor = in.ReadUint32LE();
+    message.m_rgbTextColor = in.ReadUint32LE();
+    message.m_nMarker = in.ReadInt32LE();
+    message.m_bMessageWindow = in.ReadUint8();
+    message.m_bFloatingText = in.ReadUint8();
 }
 
 // The name of a reference: the party member's own name for -2 to -7 (empty when that slot's
@@ -183,6 +186,25 @@ void FloatOver(LONG targetId, const CString& sText)
         }
     }
     ReleaseDeny(targetId);
+}
+
+// A line given by references: the name and the text fetched here, the text's sound on nChannel
+// (NO_SOUND: none) in the target's area, at its position when bPositioned, then the message window
+// and the floating text.
+void ShowTextRef(LONG targetId, const STextRefFields& f, BOOL bAlwaysShow, INT nChannel, BOOL bPositioned)
+{
+    const CString sName = FetchName(f.strName);
+    STR_RES text;
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cTlkTable.Fetch(f.strText, text);
+    }
+    if (nChannel != NO_SOUND) {
+        PlayTextSound(targetId, text, nChannel, bPositioned);
+    }
+    ShowInWindow(sName, text.szText, f.rgbName, f.rgbText, f.nMarker, f.nOption, f.bFloat, bAlwaysShow);
+    if (f.bFloat) {
+        FloatOver(targetId, text.szText);
+    }
 }
 
 } // namespace
@@ -376,15 +398,7 @@ BOOL CMessageDisplayTextRef::UnmarshalMessage(BYTE* pData, DWORD dwSize)
     if (!ReadOptionalTarget(in, CLASS, m_targetId)) {
         return FALSE;
     }
-    STextRefFields f {};
-    ReadTextRef(in, f);
-    m_strName = f.strName;
-    m_strText = f.strText;
-    m_rgbNameColor = f.rgbName;
-    m_rgbTextColor = f.rgbText;
-    m_nMarker = f.nMarker;
-    m_bMessageWindow = f.nOption;
-    m_bFloatingText = f.bFloat;
+    ReadTextRef(in, *this);
     m_bPlaySound = in.ReadUint8();
     m_bShowInMode502 = in.ReadUint8();
     return Finish(in, CLASS);
@@ -392,19 +406,9 @@ BOOL CMessageDisplayTextRef::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageDisplayTextRef::Run()
 {
-    const CString sName = FetchName(m_strName);
-    STR_RES text;
-    if (g_pTavrelTessel != NULL) {
-        g_pTavrelTessel->m_cTlkTable.Fetch(m_strText, text);
-    }
-    if (m_bPlaySound) {
-        PlayTextSound(m_targetId, text, TEXT_SOUND_CHANNEL, FALSE);
-    }
-    ShowInWindow(sName, text.szText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText,
-        m_bShowInMode502);
-    if (m_bFloatingText) {
-        FloatOver(m_targetId, text.szText);
-    }
+    ShowTextRef(m_targetId,
+        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText },
+        m_bShowInMode502, m_bPlaySound ? TEXT_SOUND_CHANNEL : NO_SOUND, FALSE);
     return TRUE;
 }
 
@@ -428,30 +432,14 @@ BOOL CMessageDisplayFeedbackRef::UnmarshalMessage(BYTE* pData, DWORD dwSize)
     if (!ReadOptionalTarget(in, CLASS, m_targetId)) {
         return FALSE;
     }
-    STextRefFields f {};
-    ReadTextRef(in, f);
-    m_strName = f.strName;
-    m_strText = f.strText;
-    m_rgbNameColor = f.rgbName;
-    m_rgbTextColor = f.rgbText;
-    m_nMarker = f.nMarker;
-    m_bMessageWindow = f.nOption;
-    m_bFloatingText = f.bFloat;
+    ReadTextRef(in, *this);
     return Finish(in, CLASS);
 }
 
 BOOL CMessageDisplayFeedbackRef::Run()
 {
-    const CString sName = FetchName(m_strName);
-    STR_RES text;
-    if (g_pTavrelTessel != NULL) {
-        g_pTavrelTessel->m_cTlkTable.Fetch(m_strText, text);
-    }
-    PlayTextSound(m_targetId, text, OBJECT_SOUND_CHANNEL, TRUE);
-    ShowInWindow(
-        sName, text.szText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText, FALSE);
-    if (m_bFloatingText) {
-        FloatOver(m_targetId, text.szText);
-    }
+    ShowTextRef(m_targetId,
+        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText }, FALSE,
+        OBJECT_SOUND_CHANNEL, TRUE);
     return TRUE;
 }
