@@ -100,7 +100,8 @@ BOOL CMessageSetDialogStateValue::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetDialogStateValue::Run()
 {
-    return RunOnCreature(m_targetId, [this](CGameSprite* pSprite) { pSprite->SetDialogStateValue(m_nValue); });
+    return RunOnCreature(
+        m_targetId, [this](CGameSprite* pSprite) { pSprite->SetDialogStateValue(m_nValue); });
 }
 
 // ---- CMessageSetDialogWait ----
@@ -235,7 +236,8 @@ BOOL CMessageDialogInterruptAll::Run()
     if (speakerId == CGameObjectArray::INVALID_INDEX) {
         return FALSE;
     }
-    g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageDialogInterrupt(1, m_targetId, speakerId), FALSE);
+    g_pTavrelTessel->m_cMessageHandler.AddMessage(
+        new CMessageDialogInterrupt(1, m_targetId, speakerId), FALSE);
     return TRUE;
 }
 

@@ -324,7 +324,8 @@ BOOL CMessagePlaySoundSetLine::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessagePlaySoundSetLine::Run()
 {
-    return RunOnCreature(m_targetId, [this](CGameSprite* pSprite) { pSprite->PlaySoundSetLine(m_nLine, m_bFlag); });
+    return RunOnCreature(
+        m_targetId, [this](CGameSprite* pSprite) { pSprite->PlaySoundSetLine(m_nLine, m_bFlag); });
 }
 
 // ---- CMessageDisplayText ----
@@ -367,8 +368,8 @@ BOOL CMessageDisplayText::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageDisplayText::Run()
 {
-    ShowInWindow(m_sName, m_sText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText,
-        m_bShowInMode502);
+    ShowInWindow(m_sName, m_sText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow,
+        m_bFloatingText, m_bShowInMode502);
     if (m_bFloatingText) {
         FloatOver(m_targetId, m_sText);
     }
@@ -384,7 +385,8 @@ void CMessageDisplayTextRef::MarshalMessage(BYTE** pData, DWORD* dwSize)
     CWriteStream out;
     CMessageWire::WriteTarget(out, m_targetId, FALSE);
     WriteTextRef(out,
-        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText });
+        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow,
+            m_bFloatingText });
     // The sound flag goes before the always-show flag.
     out.WriteUint8(m_bPlaySound);
     out.WriteUint8(m_bShowInMode502);
@@ -407,7 +409,8 @@ BOOL CMessageDisplayTextRef::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 BOOL CMessageDisplayTextRef::Run()
 {
     ShowTextRef(m_targetId,
-        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText },
+        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow,
+            m_bFloatingText },
         m_bShowInMode502, m_bPlaySound ? TEXT_SOUND_CHANNEL : NO_SOUND, FALSE);
     return TRUE;
 }
@@ -421,7 +424,8 @@ void CMessageDisplayFeedbackRef::MarshalMessage(BYTE** pData, DWORD* dwSize)
     CWriteStream out;
     CMessageWire::WriteTarget(out, m_targetId, FALSE);
     WriteTextRef(out,
-        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText });
+        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow,
+            m_bFloatingText });
     Emit(out, pData, dwSize);
 }
 
@@ -439,7 +443,8 @@ BOOL CMessageDisplayFeedbackRef::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 BOOL CMessageDisplayFeedbackRef::Run()
 {
     ShowTextRef(m_targetId,
-        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow, m_bFloatingText }, FALSE,
-        OBJECT_SOUND_CHANNEL, TRUE);
+        { m_strName, m_strText, m_rgbNameColor, m_rgbTextColor, m_nMarker, m_bMessageWindow,
+            m_bFloatingText },
+        FALSE, OBJECT_SOUND_CHANNEL, TRUE);
     return TRUE;
 }

@@ -106,7 +106,8 @@ TEST_F(CMessageDialogStateTest, BodySizes)
         { "dialog timer", [&] { return new CMessageSetDialogTimer(150, m_pOther->m_id, id, id); }, 20 },
         { "dialog timer, no object", [&] { return new CMessageSetDialogTimer(0, -1, id, id); }, 20 },
         { "dialog name of 6", [&] { return new CMessageSetDialogResRef(CResRef("ZZTALK"), id, id); }, 9 + 6 },
-        { "dialog name of 8", [&] { return new CMessageSetDialogResRef(CResRef("ZZTALKER"), id, id); }, 9 + 8 },
+        { "dialog name of 8", [&] { return new CMessageSetDialogResRef(CResRef("ZZTALKER"), id, id); },
+            9 + 8 },
         { "interrupt", [&] { return new CMessageDialogInterrupt(1, id, id); }, 9 },
         { "interrupt all", [&] { return new CMessageDialogInterruptAll(id, id); }, 8 },
         { "return to the world", [&] { return new CMessageReturnToWorld(); }, 8 },
@@ -258,7 +259,8 @@ TEST_F(CMessageDialogStateTest, EdgeCases)
         // An object the receiving machine does not know drops the whole message, silently.
         { "the timer's unknown object drops it", [&] { r.m_nDialogWait = 3; },
             [&] {
-                CGameSprite* pLocal = m_bed.Bed().AddCreature(CreatureTestBed::Creature(0x5100), CPoint(500, 102));
+                CGameSprite* pLocal
+                    = m_bed.Bed().AddCreature(CreatureTestBed::Creature(0x5100), CPoint(500, 102));
                 pLocal->m_remotePlayerId = MessageFamilyBed::SENDER_PLAYER;
                 pLocal->m_remoteObjectId = 4444;
                 return new CMessageSetDialogTimer(150, pLocal->m_id, id, id);
@@ -320,7 +322,8 @@ TEST_F(CMessageDialogStateTest, RefusedBodies)
         { "value trailing", 98, value, trailing },
         { "wait short", 39, wait, shorter },
         { "timer short", 40, timer, shorter },
-        { "timer object unknown", 40, timer, [](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, 16, 777); } },
+        { "timer object unknown", 40, timer,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put32(b, 16, 777); } },
         { "name of 9", 68, name,
             [](std::vector<BYTE>& b) {
                 b[8] = 9;
@@ -340,14 +343,16 @@ TEST_F(CMessageDialogStateTest, RefusedBodies)
         std::vector<BYTE> b = row.body;
         row.spoil(b);
         const int nBefore = MessageFamilyBed::Refusals(log);
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, b)), nullptr) << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, b)), nullptr)
+            << row.szWhat;
         EXPECT_EQ(MessageFamilyBed::Refusals(log), nBefore + 1) << row.szWhat;
     }
     // An unknown target: dropped without a line by the classes that need it; the name goes on
     // without a target and changes nothing.
     const int nBefore = MessageFamilyBed::Refusals(log);
-    for (const auto& [nSubtype, pBody] : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> {
-             { 91, &state }, { 98, &value }, { 39, &wait }, { 40, &timer }, { 92, &interrupt }, { 100, &all } }) {
+    for (const auto& [nSubtype, pBody] :
+        std::vector<std::pair<BYTE, const std::vector<BYTE>*>> { { 91, &state }, { 98, &value },
+            { 39, &wait }, { 40, &timer }, { 92, &interrupt }, { 100, &all } }) {
         std::vector<BYTE> b = *pBody;
         MessageFamilyBed::Put32(b, 4, 4321);
         EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(nSubtype, b)), nullptr) << int(nSubtype);
@@ -360,10 +365,11 @@ TEST_F(CMessageDialogStateTest, RefusedBodies)
     pName->Run();
     EXPECT_EQ(MessageFamilyBed::Refusals(log), nBefore);
     // The untouched bodies are taken.
-    for (const auto& [nSubtype, pBody] : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> { { 91, &state },
-             { 98, &value }, { 39, &wait }, { 40, &timer }, { 68, &name }, { 92, &interrupt }, { 100, &all },
-             { 25, &back } }) {
-        EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(nSubtype, *pBody)), nullptr) << int(nSubtype);
+    for (const auto& [nSubtype, pBody] : std::vector<std::pair<BYTE, const std::vector<BYTE>*>> {
+             { 91, &state }, { 98, &value }, { 39, &wait }, { 40, &timer }, { 68, &name }, { 92, &interrupt },
+             { 100, &all }, { 25, &back } }) {
+        EXPECT_NE(MessageFamilyBed::Receive(MessageFamilyBed::Packet(nSubtype, *pBody)), nullptr)
+            << int(nSubtype);
     }
 }
 

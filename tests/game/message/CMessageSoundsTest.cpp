@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../creature/SoundSetLines.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSave.h"
@@ -31,7 +32,6 @@
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "MessageFamilyBed.h"
-#include "../creature/SoundSetLines.h"
 
 namespace SoundsTest {
 
@@ -101,7 +101,8 @@ protected:
     {
         CGameObject* pObject = nullptr;
         if (c.m_lFloatingTextId == CGameObjectArray::INVALID_INDEX
-            || Game().m_cObjectArray.GetShare(c.m_lFloatingTextId, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+            || Game().m_cObjectArray.GetShare(
+                   c.m_lFloatingTextId, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
                 != CGameObjectArray::SUCCESS) {
             return FALSE;
         }
@@ -133,14 +134,17 @@ TEST_F(CMessageSoundsTest, BodySizes)
         { "sound-set line", [&] { return new CMessagePlaySoundSetLine(12, 1, id, id); }, 13 },
         { "text", [&] { return new CMessageDisplayText("Anna", "hello", 1, 2, -1, id, id); }, 27 + 4 + 5 },
         { "text, both empty", [&] { return new CMessageDisplayText("", "", 1, 2, -1, id, id); }, 27 },
-        { "text by reference", [&] { return new CMessageDisplayTextRef(NAME_REF, TEXT_REF, 1, 2, -1, id, id); },
-            32 },
-        { "feedback", [&] { return new CMessageDisplayFeedbackRef(NAME_REF, TEXT_REF, 1, 2, -1, id, id); }, 30 },
+        { "text by reference",
+            [&] { return new CMessageDisplayTextRef(NAME_REF, TEXT_REF, 1, 2, -1, id, id); }, 32 },
+        { "feedback", [&] { return new CMessageDisplayFeedbackRef(NAME_REF, TEXT_REF, 1, 2, -1, id, id); },
+            30 },
         // The sound-set classes need their creature; the others go with the null reference.
         { "sound set, target gone", [&] { return new CMessagePlaySoundSet(34, TRUE, TRUE, id, 9999); }, 0 },
         { "line, target gone", [&] { return new CMessagePlaySoundSetLine(12, 1, id, 9999); }, 0 },
-        { "sound, target gone", [&] { return new CMessagePlaySound(CResRef("ZZBELL"), TRUE, id, 9999); }, 17 },
-        { "text, target gone", [&] { return new CMessageDisplayText("Anna", "hello", 1, 2, -1, id, 9999); }, 36 },
+        { "sound, target gone", [&] { return new CMessagePlaySound(CResRef("ZZBELL"), TRUE, id, 9999); },
+            17 },
+        { "text, target gone", [&] { return new CMessageDisplayText("Anna", "hello", 1, 2, -1, id, 9999); },
+            36 },
         { "reference, target gone",
             [&] { return new CMessageDisplayTextRef(NAME_REF, TEXT_REF, 1, 2, -1, id, 9999); }, 32 },
         { "feedback, target gone",
@@ -225,7 +229,8 @@ TEST_F(CMessageSoundsTest, RoundTrips)
             } },
     };
     for (const auto& row : fields) {
-        std::unique_ptr<CMessage> pReceived = MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.message));
+        std::unique_ptr<CMessage> pReceived
+            = MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.message));
         ASSERT_NE(pReceived, nullptr) << row.szWhat;
         row.check(*pReceived);
         // Runs on the copy without harm (no sound data here).
@@ -279,24 +284,28 @@ TEST_F(CMessageSoundsTest, EdgeCases)
         BOOL bFloats;
     } rows[] = {
         { "text, normal mode", CGameSave::INPUT_MODE_NORMAL, 1, [&] { return text(0, 0); }, TRUE, FALSE },
-        { "text, conducting a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return text(0, 0); }, FALSE,
-            FALSE },
-        { "text always shown in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return text(0, 1); }, TRUE,
-            FALSE },
-        { "reference in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return textRef(-1, 0, 0); }, FALSE,
-            FALSE },
+        { "text, conducting a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return text(0, 0); },
+            FALSE, FALSE },
+        { "text always shown in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return text(0, 1); },
+            TRUE, FALSE },
+        { "reference in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return textRef(-1, 0, 0); },
+            FALSE, FALSE },
         { "reference always shown", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return textRef(-1, 0, 1); }, TRUE,
             FALSE },
         { "watching a conversation shows it", CGameSave::INPUT_MODE_DIALOG_WATCH, 1,
             [&] { return textRef(-1, 0, 0); }, TRUE, FALSE },
-        { "feedback in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return feedback(0); }, FALSE, FALSE },
+        { "feedback in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return feedback(0); }, FALSE,
+            FALSE },
         { "feedback otherwise", CGameSave::INPUT_MODE_NORMAL, 1, [&] { return feedback(0); }, TRUE, FALSE },
-        { "floating, duplicated", CGameSave::INPUT_MODE_NORMAL, 1, [&] { return textRef(-1, 1, 0); }, TRUE, TRUE },
+        { "floating, duplicated", CGameSave::INPUT_MODE_NORMAL, 1, [&] { return textRef(-1, 1, 0); }, TRUE,
+            TRUE },
         { "floating only", CGameSave::INPUT_MODE_NORMAL, 0, [&] { return textRef(-1, 1, 0); }, FALSE, TRUE },
         { "floating text only", CGameSave::INPUT_MODE_NORMAL, 0, [&] { return text(1, 0); }, FALSE, TRUE },
-        { "floating feedback only", CGameSave::INPUT_MODE_NORMAL, 0, [&] { return feedback(1); }, FALSE, TRUE },
+        { "floating feedback only", CGameSave::INPUT_MODE_NORMAL, 0, [&] { return feedback(1); }, FALSE,
+            TRUE },
         // A floating line in a conversation still floats.
-        { "floating in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return text(1, 0); }, FALSE, TRUE },
+        { "floating in a conversation", CGameSave::INPUT_MODE_DIALOG, 1, [&] { return text(1, 0); }, FALSE,
+            TRUE },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szWhat);
@@ -353,7 +362,8 @@ TEST_F(CMessageSoundsTest, EdgeCases)
             aQueued.emplace_back(std::string(pSound->m_sound.GetResRefStr()), pSound->m_bDone);
         }
     }
-    EXPECT_EQ(aQueued, (std::vector<std::pair<std::string, BOOL>> { { "ZZBELL", TRUE }, { "ZZGONG", FALSE } }));
+    EXPECT_EQ(
+        aQueued, (std::vector<std::pair<std::string, BOOL>> { { "ZZBELL", TRUE }, { "ZZGONG", FALSE } }));
     Handler().m_lMessages.clear();
 }
 
@@ -371,7 +381,8 @@ TEST_F(CMessageSoundsTest, RefusedBodies)
     const std::vector<BYTE> line = body(new CMessagePlaySoundSetLine(12, 1, id, id));
     const std::vector<BYTE> text = body(new CMessageDisplayText("Anna", "hello", 1, 2, -1, id, id));
     const std::vector<BYTE> ref = body(new CMessageDisplayTextRef(NAME_REF, TEXT_REF, 1, 2, -1, id, id));
-    const std::vector<BYTE> feedback = body(new CMessageDisplayFeedbackRef(NAME_REF, TEXT_REF, 1, 2, -1, id, id));
+    const std::vector<BYTE> feedback
+        = body(new CMessageDisplayFeedbackRef(NAME_REF, TEXT_REF, 1, 2, -1, id, id));
     const auto trailing = [](std::vector<BYTE>& b) { b.push_back(0); };
     const auto shorter = [](std::vector<BYTE>& b) { b.pop_back(); };
     const struct {
@@ -395,7 +406,8 @@ TEST_F(CMessageSoundsTest, RefusedBodies)
         { "sound set trailing", 32, set, trailing },
         { "line short", 65, line, shorter },
         { "line trailing", 65, line, trailing },
-        { "text name negative", 16, text, [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0x8000); } },
+        { "text name negative", 16, text,
+            [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 8, 0x8000); } },
         { "text longer than the body", 16, text,
             [](std::vector<BYTE>& b) { MessageFamilyBed::Put16(b, 14, 0x7FFF); } },
         { "text short", 16, text, shorter },
@@ -411,7 +423,8 @@ TEST_F(CMessageSoundsTest, RefusedBodies)
         std::vector<BYTE> b = row.body;
         row.spoil(b);
         const int nBefore = MessageFamilyBed::Refusals(log);
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, b)), nullptr) << row.szWhat;
+        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.nSubtype, b)), nullptr)
+            << row.szWhat;
         EXPECT_EQ(MessageFamilyBed::Refusals(log), nBefore + 1) << row.szWhat;
     }
     // Types 1 and 44 are taken.
@@ -422,9 +435,10 @@ TEST_F(CMessageSoundsTest, RefusedBodies)
     }
     // An unknown target.
     const int nBefore = MessageFamilyBed::Refusals(log);
-    for (const auto& [nSubtype, pBody, bTaken] : std::vector<std::tuple<BYTE, const std::vector<BYTE>*, BOOL>> {
-             { 33, &sound, TRUE }, { 32, &set, FALSE }, { 65, &line, FALSE }, { 16, &text, TRUE }, { 17, &ref, TRUE },
-             { 70, &feedback, TRUE } }) {
+    for (const auto& [nSubtype, pBody, bTaken] :
+        std::vector<std::tuple<BYTE, const std::vector<BYTE>*, BOOL>> { { 33, &sound, TRUE },
+            { 32, &set, FALSE }, { 65, &line, FALSE }, { 16, &text, TRUE }, { 17, &ref, TRUE },
+            { 70, &feedback, TRUE } }) {
         std::vector<BYTE> b = *pBody;
         MessageFamilyBed::Put32(b, 4, 4321);
         std::unique_ptr<CMessage> p = MessageFamilyBed::Receive(MessageFamilyBed::Packet(nSubtype, b));
