@@ -91,6 +91,20 @@
 #include "CMessageStopDialogAction.h"
 #include "CMessageStoreAddItem.h"
 #include "CMessageStoreRemoveItem.h"
+#include "CMessageDialogInterrupt.h"
+#include "CMessageDialogInterruptAll.h"
+#include "CMessageDisplayFeedbackRef.h"
+#include "CMessageDisplayText.h"
+#include "CMessageDisplayTextRef.h"
+#include "CMessagePlaySound.h"
+#include "CMessagePlaySoundSet.h"
+#include "CMessagePlaySoundSetLine.h"
+#include "CMessageReturnToWorld.h"
+#include "CMessageSetDialogResRef.h"
+#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogStateValue.h"
+#include "CMessageSetDialogTimer.h"
+#include "CMessageSetDialogWait.h"
 #include "CMessageTriggerStatus.h"
 #include "CMessageUpdateVisualEffect.h"
 #include "CMessageUpdateDialog.h"
@@ -164,6 +178,7 @@ void AddItemSeeds(const std::string& sCorpus);
 void AddScreenSeeds(const std::string& sCorpus);
 void AddDialogSeeds(const std::string& sCorpus);
 void AddWorldStateSeeds(const std::string& sCorpus);
+void AddDialogStateAndSoundSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -220,6 +235,7 @@ void AddSeeds(const std::string& sCorpus)
     AddScreenSeeds(sCorpus);
     AddDialogSeeds(sCorpus);
     AddWorldStateSeeds(sCorpus);
+    AddDialogStateAndSoundSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -438,6 +454,41 @@ void AddWorldStateSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "party-value", party);
     CMessageSaveGame save(1, -1, -1);
     AddSeed(sCorpus, "save", save);
+// Seeds of the dialog state, interruption, sound and text messages.
+void AddDialogStateAndSoundSeeds(const std::string& sCorpus)
+{
+    const LONG id = s_aObjects[3];
+    const LONG idPlain = s_aObjects[1];
+    CMessageSetDialogState state(1, 2, id, id);
+    AddSeed(sCorpus, "dialog-state", state);
+    CMessageSetDialogStateValue value(1, id, id);
+    AddSeed(sCorpus, "dialog-store-visit", value);
+    CMessageSetDialogWait wait(75, id, id);
+    AddSeed(sCorpus, "dialog-wait", wait);
+    CMessageSetDialogTimer timer(150, idPlain, id, id);
+    AddSeed(sCorpus, "dialog-timer", timer);
+    CMessageSetDialogResRef name(CResRef("ZZTALKER"), id, id);
+    AddSeed(sCorpus, "dialog-name", name);
+    CMessageDialogInterrupt interrupt(0, id, id);
+    AddSeed(sCorpus, "dialog-interrupt", interrupt);
+    CMessageDialogInterruptAll all(id, id);
+    AddSeed(sCorpus, "dialog-interrupt-all", all);
+    CMessageReturnToWorld back;
+    AddSeed(sCorpus, "dialog-return-to-world", back);
+    CMessagePlaySound sound(CResRef("ZZBELL"), TRUE, idPlain, idPlain);
+    AddSeed(sCorpus, "sound", sound);
+    CMessagePlaySoundSet set(34, TRUE, TRUE, id, id);
+    AddSeed(sCorpus, "sound-set", set);
+    CMessagePlaySoundSetLine line(12, 1, id, id);
+    AddSeed(sCorpus, "sound-set-line", line);
+    CMessageDisplayText text("Fuzzed", "a line %s %d", 0x10, 0xBED7D7, -1, id, id);
+    text.m_bFloatingText = 1;
+    AddSeed(sCorpus, "text", text);
+    CMessageDisplayTextRef ref(static_cast<STRREF>(-4), 1, 0x10, 0xBED7D7, -1, id, id);
+    ref.m_bFloatingText = 1;
+    AddSeed(sCorpus, "text-ref", ref);
+    CMessageDisplayFeedbackRef feedback(static_cast<STRREF>(-1), 8856, 0, 0xBED7D7, -1, id, id);
+    AddSeed(sCorpus, "feedback-ref", feedback);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// CMessagePlaySound: plays a sound at a creature on every machine (message 'C', subtype 45).
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only.
+// CMessagePlaySound: plays a sound resource at an object on the other machines, and here too when
+// its play-here flag is set (message 'C', subtype 33; comm type 4 with the flag, 5 without it).
+// Body: the target reference (the null reference when the target is gone), the name in the text
+// form (1 + n, n at most 8), the channel (1), the spare byte (1). A name longer than 8 characters
+// is refused; a target this machine does not know plays the sound without position.
 #pragma once
 
 #include "CMessage.h"
@@ -9,16 +11,23 @@
 class CMessagePlaySound : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 33;
+    // The channel and spare byte every sender but the casting voice gives.
+    static constexpr BYTE DEFAULT_CHANNEL = 14;
+    static constexpr BYTE DEFAULT_SPARE = 1;
 
-    CMessagePlaySound(const CResRef& sound, LONG caller, LONG target)
-        : CMessage(caller, target)
-        , m_sound(sound)
+    CMessagePlaySound()
+        : CMessage()
     {
     }
-
-    // The form with a channel: the sound plays on that channel with the flag byte; with
-    // bLocalDelivery FALSE the message goes to the other machines only (communication type 5),
-    // which play it, with TRUE it is also queued here (type 4).
+    // bPlayHere FALSE: the sender has played the sound itself, and the message goes to the other
+    // machines only.
+    CMessagePlaySound(const CResRef& sound, BOOL bPlayHere, LONG caller, LONG target)
+        : CMessage(caller, target)
+        , m_sound(sound)
+        , m_bLocalDelivery(bPlayHere)
+    {
+    }
+    // The same on a channel of the sender's choice, with its spare byte.
     CMessagePlaySound(
         const CResRef& sound, LONG caller, LONG target, BYTE nChannel, BYTE nFlag, BOOL bLocalDelivery)
         : CMessage(caller, target)
@@ -30,13 +39,18 @@ public:
     }
 
     SHORT GetCommType() const override { return m_bLocalDelivery ? COMM_ALL_RUN : COMM_OTHERS; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // Plays the sound at the creature on its channel (the feedback channel unless given).
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // The sound plays at the target on the message's channel, or, when the target cannot be
+    // reached, on channel 14 in the visible area without position.
+    BOOL Run() override;
 
     CResRef m_sound;
-    // -1: the feedback channel.
-    INT m_nChannel = -1;
-    BYTE m_nFlag = 0;
+    BYTE m_nChannel = DEFAULT_CHANNEL;
+    // Travels; not read by the run.
+    BYTE m_nFlag = DEFAULT_SPARE;
+    // The play-here flag (not sent).
     BOOL m_bLocalDelivery = TRUE;
 };

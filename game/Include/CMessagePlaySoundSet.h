@@ -1,7 +1,7 @@
-// CMessagePlaySoundSet: makes a creature say one line of its sound set on the machine that
-// controls it (message 'C', subtype 32); the body is the sound-set line and two flags.
-//
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only.
+// CMessagePlaySoundSet: a creature speaks a random line of one of its sound-set types on every
+// machine (message 'C', subtype 32). Body: the target reference, the type (1), the print flag
+// (1), the speaking-time flag (1): 11 bytes. The target is needed both ways; a type outside 1 to
+// 44 is refused.
 #pragma once
 
 #include "CMessage.h"
@@ -9,23 +9,35 @@
 class CMessagePlaySoundSet : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 32;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
+    // The sound-set types.
+    static constexpr BYTE FIRST_TYPE = 1;
+    static constexpr BYTE LAST_TYPE = 44;
 
-    // The sound-set entry type, a 16-bit value and a 16-bit flags value (PlaySoundSet's show-text
-    // and speaking-time arguments).
-    CMessagePlaySoundSet(BYTE nSoundType, SHORT nFlag1, SHORT nFlag2, LONG caller, LONG target)
+    CMessagePlaySoundSet()
+        : CMessage()
+    {
+    }
+    // bPrint: the line's text goes to the message window; bSpeakingTime: the creature counts as
+    // speaking for the sound's length.
+    CMessagePlaySoundSet(BYTE nSoundType, BOOL bPrint, BOOL bSpeakingTime, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nSoundType(nSoundType)
-        , m_nFlag1(nFlag1)
-        , m_nFlag2(nFlag2)
+        , m_nFlag1(bPrint)
+        , m_nFlag2(bSpeakingTime)
     {
     }
 
-    SHORT GetCommType() const override { return 4; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // The creature plays the sound-set line (CGameSprite::PlaySoundSet).
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // A creature target speaks (CGameSprite::PlaySoundSet).
+    BOOL Run() override;
 
-    BYTE m_nSoundType;
-    SHORT m_nFlag1;
-    SHORT m_nFlag2;
+    BYTE m_nSoundType = 0;
+    // The print flag and the speaking-time flag.
+    BOOL m_nFlag1 = FALSE;
+    BOOL m_nFlag2 = FALSE;
 };

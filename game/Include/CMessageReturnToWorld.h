@@ -1,8 +1,5 @@
-// CMessageReturnToWorld: every player leaves a shared store for the world screen (message 'C',
-// subtype 25); it has no fields and no target.
-//
-// TEMPORARY (a later issue: message families): it runs on this machine's local queue and does not
-// travel yet.
+// CMessageReturnToWorld: ends a shared store visit on every other machine (message 'C', subtype
+// 25). Body: the null reference: 8 bytes. It never runs on the machine that sends it.
 #pragma once
 
 #include "CMessage.h"
@@ -10,15 +7,20 @@
 class CMessageReturnToWorld : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 25;
+    static constexpr SHORT COMM_TYPE = COMM_OTHERS;
 
     CMessageReturnToWorld()
         : CMessage(-1, -1)
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    // The null reference, whatever the target.
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    // The reference is read and not kept: the target becomes -1.
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
     // The world screen becomes the active screen, then CScreenWorld::StopStore ends the visit here.
-    void Run(CGameObject* pTarget) override;
-    BOOL RunsWithoutTarget() const override { return TRUE; }
+    BOOL Run() override;
 };

@@ -1,8 +1,7 @@
-// CMessageSetDialogTimer: the dialog timers of the target
-// (message 'C', subtype 30).
-//
-// TEMPORARY stand-in (message families I and II): it carries its values and is only recorded;
-// the conversation code gives it its run on this machine.
+// CMessageSetDialogTimer: a creature's dialog timer (ticks) and the object it concerns (-1 for
+// none) (message 'C', subtype 40); it runs on the machine that controls the creature. Body: the
+// target reference, the timer (4), the timer object's reference (8): 20 bytes. The target is
+// needed both ways; a timer object this machine does not know drops the message.
 #pragma once
 
 #include "CMessage.h"
@@ -10,17 +9,27 @@
 class CMessageSetDialogTimer : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 40;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
 
-    CMessageSetDialogTimer(LONG nValue1, LONG nValue2, LONG caller, LONG target)
+    CMessageSetDialogTimer()
+        : CMessage()
+    {
+    }
+    CMessageSetDialogTimer(LONG nTimer, LONG timerObjectId, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_nValue1(nValue1)
-        , m_nValue2(nValue2)
+        , m_nTimer(nTimer)
+        , m_timerObjectId(timerObjectId)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // A creature target takes the timer and the object.
+    BOOL Run() override;
 
-    LONG m_nValue1;
-    LONG m_nValue2;
+    LONG m_nTimer = 0;
+    LONG m_timerObjectId = -1;
 };

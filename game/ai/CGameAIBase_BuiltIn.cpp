@@ -20,7 +20,7 @@
 #include "CMessageSaveGame.h"
 #include "CMessageSetAreaValue.h"
 #include "CMessageSetObjectEnabled.h"
-#include "CMessageSetStat.h"
+#include "CMessageSetSoundSetEntry.h"
 #include "CMessageSetWorldFlagA.h"
 #include "CMessageSetWorldFlagB.h"
 #include "CMessageSetWorldFlagC.h"
@@ -520,8 +520,9 @@ BOOL CGameAIBase::ExecuteBuiltInAction(SHORT nActionId, SHORT& nResult)
         return TRUE;
     case 320:
         withCreature([&](CGameSprite* pSprite) {
+            // The entry (the action's second number) takes the text reference (its first).
             SessionServices::SendGameMessage(new CMessageSetStat(
-                n, static_cast<BYTE>(m_curAction.m_specificID2), m_id, pSprite->GetId()));
+                static_cast<BYTE>(m_curAction.m_specificID2), static_cast<DWORD>(n), m_id, pSprite->GetId()));
         });
         nResult = ACTION_FAILED;
         return TRUE;

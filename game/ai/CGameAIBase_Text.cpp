@@ -165,7 +165,7 @@ SHORT CGameAIBase::DisplayStringWait(CGameAIBase* pTarget)
             m_sound.SetChannel(TEXT_VOICE_CHANNEL, pTarget->GetArea());
             m_sound.Play(FALSE);
             m_curAction.m_specificID2 = 1;
-            TextSend(new CMessagePlaySound(voice, m_id, pTarget->m_id));
+            TextSend(new CMessagePlaySound(voice, FALSE, m_id, pTarget->m_id));
         }
         if (!line.text.szText.IsEmpty()) {
             SendLine(*this, *pTarget, line, static_cast<STRREF>(m_curAction.m_specificID), 1, 0);

@@ -400,7 +400,7 @@ void CGameDoor::PlayDoorSound(BOOL bOpening)
     m_doorSound.SetPriority(SoundPriority(
         static_cast<LONGLONG>(ptListener.x) - m_pos.x, static_cast<LONGLONG>(ptListener.y) - m_pos.y));
     m_doorSound.PlayAt(m_pos.x, m_pos.y, m_posZ, FALSE);
-    Queue(new CMessagePlaySound(sound, m_id, m_id));
+    Queue(new CMessagePlaySound(sound, FALSE, m_id, m_id));
 }
 
 void CGameDoor::SwitchShape(BOOL bOpen)

@@ -16,6 +16,7 @@
 #include "CMessageFacePoint.h"
 #include "CMessageHandler.h"
 #include "CMessageSetDialogState.h"
+#include "CMessageSetDialogStateValue.h"
 #include "CMessageSetDialogTimer.h"
 #include "CMessageSetSequence.h"
 #include "CMessageStopMoving.h"
@@ -23,7 +24,6 @@
 #include "CRuleTables.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 
@@ -267,10 +267,7 @@ void CGameSprite::ProcessAI()
         const BOOL bInStore = g_pTavrelTessel != NULL && g_pTavrelTessel->m_pEngineStore != NULL
             && g_pTavrelTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineStore;
         if (m_nDialogStateA != 0 && !bInStore) {
-            // TEMPORARY (message families I and II): the dialog-state value message runs at
-            // once.
-            CStandInLog::Add("CMessageSetDialogStateValue %ld 0", static_cast<long>(m_id));
-            m_nDialogStateA = 0;
+            AIPassSend(new CMessageSetDialogStateValue(0, m_id, m_id));
         }
         if (m_nDialogStateB != 0 && !AIPassInDialogMode(pGame)) {
             AIPassSend(new CMessageSetDialogState(0, 1, m_id, m_id));

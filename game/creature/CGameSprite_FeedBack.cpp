@@ -181,7 +181,7 @@ void CGameSprite::FeedBack(WORD nCode, LONG a2, LONG a3, LONG a4, LONG a5, LONG 
     auto soundSet = [&](BYTE nEntry) { FeedBackSend(new CMessagePlaySoundSet(nEntry, 1, 0, m_id, m_id)); };
     auto showRow = [&](const SFeedBackRow& row) {
         if (row.szSound != nullptr) {
-            FeedBackSend(new CMessagePlaySound(CResRef(row.szSound), m_id, m_id));
+            FeedBackSend(new CMessagePlaySound(CResRef(row.szSound), TRUE, m_id, m_id));
         }
         if (row.dwBit == 0 || (dwLevel & row.dwBit) != 0) {
             if (row.eShow == SHOW_LOCAL) {
@@ -334,7 +334,7 @@ void CGameSprite::FeedBack(WORD nCode, LONG a2, LONG a3, LONG a4, LONG a5, LONG 
             pWorld->DisplayTextColored(GetName(), sNotice, rgbName, FEEDBACK_TEXT_COLOR, -1, FALSE);
         }
         if (pActive != static_cast<const void*>(g_pTavrelTessel->m_pEngineCharacter)) {
-            FeedBackSend(new CMessagePlaySound(CResRef("GAM_11"), m_id, m_id));
+            FeedBackSend(new CMessagePlaySound(CResRef("GAM_11"), TRUE, m_id, m_id));
         }
         return;
     }

@@ -12,9 +12,9 @@
 #include "CKeyTable.h"
 #include "CMessageHandler.h"
 #include "CMessagePartyGold.h"
+#include "CMessageSetDialogResRef.h"
 #include "CMessageSetTrigger.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
@@ -88,10 +88,7 @@ SHORT CGameSprite::JoinParty()
     auto storeDialog = [&]() {
         m_dialog = joinDialog;
         if (SessionServices::InSession()) {
-            // TEMPORARY (message families II and VEF visual effects): the dialog message has no
-            // class yet; the name is stored here and the message recorded.
-            CStandInLog::Add("CMessageSetDialogResRef %ld %s", static_cast<long>(m_id),
-                static_cast<const char*>(joinDialog.GetResRefStr()));
+            SessionServices::SendGameMessage(new CMessageSetDialogResRef(m_dialog, m_id, m_id));
         }
     };
     if (pGame->GetCharacterPortraitNum(m_id) != -1) {

@@ -15,6 +15,7 @@
 #include "CGameDialog.h"
 #include "CItem.h"
 #include "CMessageHandler.h"
+#include "CMessagePlaySound.h"
 #include "CMessagePlaySoundSet.h"
 #include "COmnGame.h"
 #include "CResItem.h"
@@ -22,10 +23,10 @@
 #include "CRuleTables.h"
 #include "CScreenWorld.h"
 #include "CSpell.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVidMode.h"
 #include "DialogActions.h"
+#include "SessionServices.h"
 #include "SwingRules.h"
 
 namespace {
@@ -136,12 +137,10 @@ DWORD CGameSprite::GetKit() const
 
 void CGameSprite::PlaySoundResRef(const CResRef& sound)
 {
-    // The peers play it too. TEMPORARY (message families I and II): the sound message is
-    // recorded.
+    // The peers play it too (an empty name as well); here it plays below.
+    SessionServices::SendGameMessage(new CMessagePlaySound(sound, FALSE, m_id, m_id));
     CString sName;
     sound.CopyToString(sName);
-    CStandInLog::Add("CMessagePlaySound %ld %s %d 1 0", static_cast<long>(m_id),
-        static_cast<const char*>(sName), QUERY_SOUND_CHANNEL);
     if (sName.IsEmpty()) {
         return;
     }

@@ -13,6 +13,7 @@
 #include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
 #include "CMessageApplyDeath.h"
+#include "CMessageSetDialogResRef.h"
 #include "CMessageSetPetrification.h"
 #include "CMessagePlaySoundSet.h"
 #include "CMessageSetTrigger.h"
@@ -120,13 +121,6 @@ BOOL IsColorable(CAnimationBase* pAnimation)
 void TellWorldScreenOfDeath(CGameSprite* pSprite)
 {
     CStandInLog::Add("CScreenWorld::PartyMemberDied %s", static_cast<const char*>(pSprite->GetScriptName()));
-}
-
-// TEMPORARY (message families I and II): the message that only other machines act on
-// (CMessageSetDialogResRef) is recorded in CStandInLog with its target and value.
-void SendPeerMessage(const char* szMessage, LONG targetId, LONG nValue)
-{
-    CStandInLog::Add("%s %ld %ld", szMessage, static_cast<long>(targetId), static_cast<long>(nValue));
 }
 
 // A burning or electrocuted body flickers: the burning object joins the creature's own list.
@@ -440,7 +434,7 @@ BOOL CGameEffectDeath::ApplyEffect(CGameSprite* pSprite)
         pSprite->m_bPendingRemoteUpdate = FALSE;
         if (bStone && bPartyMember && (pSprite->m_baseStats.m_flags & CREATURE_FLAG_MULTIJ) != 0) {
             pSprite->m_dialog = CResRef("MULTIJ");
-            SendPeerMessage("CMessageSetDialogResRef", pSprite->m_id, 0);
+            SessionServices::SendGameMessage(new CMessageSetDialogResRef(pSprite->m_dialog, pSprite->m_id, pSprite->m_id));
         }
         if (IsColorable(pAnimation)) {
             const BYTE nGradient = bStone ? GRADIENT_STONE : GRADIENT_ICE;

@@ -688,7 +688,7 @@ BOOL CGameEffectStunByHitPoints::ApplyEffect(CGameSprite* pSprite)
 void CGameEffectStunByHitPoints::OnRemove(CGameSprite* pSprite)
 {
     SessionServices::SendGameMessage(
-        new CMessagePlaySound(CResRef(SOUND_FELL), pSprite->m_id, pSprite->m_id));
+        new CMessagePlaySound(CResRef(SOUND_FELL), TRUE, pSprite->m_id, pSprite->m_id));
 }
 
 // ---- CGameEffectSleepBelow20 (217) ----
@@ -716,7 +716,7 @@ BOOL CGameEffectSleepBelow20::ApplyEffect(CGameSprite* pSprite)
 void CGameEffectSleepBelow20::OnRemove(CGameSprite* pSprite)
 {
     SessionServices::SendGameMessage(
-        new CMessagePlaySound(CResRef(SOUND_FELL), pSprite->m_id, pSprite->m_id));
+        new CMessagePlaySound(CResRef(SOUND_FELL), TRUE, pSprite->m_id, pSprite->m_id));
 }
 
 // ---- CGameEffectRemoveConfusion (242) ----

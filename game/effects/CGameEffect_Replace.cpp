@@ -412,5 +412,5 @@ void CGameEffectOp213::OnAddSpecific(CGameSprite* pSprite)
 
 void CGameEffectOp213::OnRemove(CGameSprite* pSprite)
 {
-    EffectOpcodeSupport::Send(new CMessagePlaySound(CResRef("EFF_E02"), pSprite->m_id, pSprite->m_id));
+    EffectOpcodeSupport::Send(new CMessagePlaySound(CResRef("EFF_E02"), TRUE, pSprite->m_id, pSprite->m_id));
 }

@@ -59,7 +59,7 @@ void ApplyCountedProtection(CGameEffect& effect, CGameSprite& sprite, CDerivedSt
 
 void PlayEndSound(CGameSprite* pSprite)
 {
-    EffectOpcodeSupport::Send(new CMessagePlaySound(CResRef("EFF_E02"), pSprite->m_id, pSprite->m_id));
+    EffectOpcodeSupport::Send(new CMessagePlaySound(CResRef("EFF_E02"), TRUE, pSprite->m_id, pSprite->m_id));
 }
 
 BOOL IsClassByLevel(CGameSprite& sprite)

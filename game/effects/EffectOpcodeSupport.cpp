@@ -62,7 +62,7 @@ void ShowStoneSkin(CGameSprite& sprite)
 
 void EndStoneSkin(CGameSprite& sprite)
 {
-    Send(new CMessagePlaySound(CResRef(STONE_SKIN_END_SOUND), sprite.m_id, sprite.m_id));
+    Send(new CMessagePlaySound(CResRef(STONE_SKIN_END_SOUND), TRUE, sprite.m_id, sprite.m_id));
     sprite.m_bColorRangesDirty = TRUE;
 }
 

@@ -28,6 +28,11 @@
 #include "CMessageDialogReply.h"
 #include "CMessageDialogStart.h"
 #include "CMessageDialogTransitionUpdate.h"
+#include "CMessageDialogInterrupt.h"
+#include "CMessageDialogInterruptAll.h"
+#include "CMessageDisplayFeedbackRef.h"
+#include "CMessageDisplayText.h"
+#include "CMessageDisplayTextRef.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHalt.h"
 #include "CMessageHandler.h"
@@ -35,7 +40,11 @@
 #include "CMessageLoadDialog.h"
 #include "CMessageNonControlledDialogStart.h"
 #include "CMessagePartyGold.h"
+#include "CMessagePlaySound.h"
+#include "CMessagePlaySoundSet.h"
+#include "CMessagePlaySoundSetLine.h"
 #include "CMessageReleaseServerStore.h"
+#include "CMessageReturnToWorld.h"
 #include "CMessageRemoveEffects.h"
 #include "CMessageSetAIFlag.h"
 #include "CMessageSetAIUpdateMask.h"
@@ -47,6 +56,11 @@
 #include "CMessageSetContainerItem.h"
 #include "CMessageSetDialogStatus.h"
 #include "CMessageSetDialogWorldValue.h"
+#include "CMessageSetDialogResRef.h"
+#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogStateValue.h"
+#include "CMessageSetDialogTimer.h"
+#include "CMessageSetDialogWait.h"
 #include "CMessageSetDirection.h"
 #include "CMessageSetEquipment.h"
 #include "CMessageSetFormationMove.h"
@@ -218,6 +232,14 @@ BOOL ReadOptionalTarget(CReadStream& in, const char* szClass, LONG& nTarget)
 {
     if (!in.Seek(3) || !CMessageWire::ReadTarget(in, nTarget, FALSE)) {
         return Refuse(szClass, "read past the end");
+    }
+    return TRUE;
+}
+
+BOOL ReadName(CReadStream& in, const char* szClass, CResRef& name)
+{
+    if (!CMessageWire::ReadResRefText(in, name)) {
+        return Refuse(szClass, in.Good() ? "name longer than 8 characters" : "read past the end");
     }
     return TRUE;
 }
@@ -430,6 +452,36 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageSetWorldFlagD();
     case CMessageUpdateVisibility::SUBTYPE:
         return new CMessageUpdateVisibility();
+    // The dialog state and interruption messages.
+    case CMessageDialogInterrupt::SUBTYPE:
+        return new CMessageDialogInterrupt();
+    case CMessageDialogInterruptAll::SUBTYPE:
+        return new CMessageDialogInterruptAll();
+    case CMessageReturnToWorld::SUBTYPE:
+        return new CMessageReturnToWorld();
+    case CMessageSetDialogResRef::SUBTYPE:
+        return new CMessageSetDialogResRef();
+    case CMessageSetDialogState::SUBTYPE:
+        return new CMessageSetDialogState();
+    case CMessageSetDialogStateValue::SUBTYPE:
+        return new CMessageSetDialogStateValue();
+    case CMessageSetDialogTimer::SUBTYPE:
+        return new CMessageSetDialogTimer();
+    case CMessageSetDialogWait::SUBTYPE:
+        return new CMessageSetDialogWait();
+    // The sound and text messages.
+    case CMessageDisplayFeedbackRef::SUBTYPE:
+        return new CMessageDisplayFeedbackRef();
+    case CMessageDisplayText::SUBTYPE:
+        return new CMessageDisplayText();
+    case CMessageDisplayTextRef::SUBTYPE:
+        return new CMessageDisplayTextRef();
+    case CMessagePlaySound::SUBTYPE:
+        return new CMessagePlaySound();
+    case CMessagePlaySoundSet::SUBTYPE:
+        return new CMessagePlaySoundSet();
+    case CMessagePlaySoundSetLine::SUBTYPE:
+        return new CMessagePlaySoundSetLine();
     default:
         return NULL;
     }

@@ -16,6 +16,7 @@
 #include "stream/CWriteStream.h"
 
 class CGameArea;
+class CResRef;
 class CMessage;
 class CGameObject;
 class COmnGame;
@@ -68,6 +69,9 @@ BOOL ReadTarget(CReadStream& in, const char* szClass, LONG& nTarget);
 // Reads the target reference of a class whose target is optional: a reference this machine does
 // not know gives INVALID_INDEX; only a short body is refused.
 BOOL ReadOptionalTarget(CReadStream& in, const char* szClass, LONG& nTarget);
+// Reads a resource name in the text form; a name longer than 8 characters or a short body refuses
+// the message.
+BOOL ReadName(CReadStream& in, const char* szClass, CResRef& name);
 // Writes the target reference; FALSE (nothing to send) when the target is gone.
 BOOL WriteTarget(CWriteStream& out, LONG target);
 // Runs fn on the target held exclusively when it is a creature; FALSE when the target is gone.

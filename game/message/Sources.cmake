@@ -6,8 +6,7 @@ target_sources(tkgame PRIVATE
   message/CMessageColorEffects.cpp
   message/CMessageContainers.cpp
   message/CMessageDialog.cpp
-  message/CMessageDisplayTextRef_Run.cpp
-  message/CMessageDisplayText_Run.cpp
+  message/CMessageDialog_State.cpp
   message/CMessageEffects.cpp
   message/CMessageHandler.cpp
   message/CMessageItems.cpp
@@ -16,16 +15,10 @@ target_sources(tkgame PRIVATE
   message/CMessageLeaveParty_Run.cpp
   message/CMessageMovement.cpp
   message/CMessageProjectiles.cpp
-  message/CMessagePlaySoundSet_Run.cpp
-  message/CMessagePlaySoundSetLine_Run.cpp
-  message/CMessageDialogInterrupt_Run.cpp
   message/CMessageSetPortraitState_Run.cpp
-  message/CMessageReturnToWorld_Run.cpp
   message/CMessageScreen.cpp
   message/CMessageScriptState.cpp
-  message/CMessagePlaySound_Run.cpp
   message/CMessageSetActive_Run.cpp
-  message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetObjectFlags_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
@@ -35,6 +28,7 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteResRefB.cpp
   message/CMessageSetSpriteLong_Run.cpp
   message/CMessageSetTrapHighlightTime_Run.cpp
+  message/CMessageSounds.cpp
   message/CMessageSpriteUpdate.cpp
   message/CMessageWire.cpp
   message/CMessageWorldState.cpp

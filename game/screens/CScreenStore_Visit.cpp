@@ -5,7 +5,7 @@
 #include "CItem.h"
 #include "CMessageDemandServerStore.h"
 #include "CMessageReleaseServerStore.h"
-#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogStateValue.h"
 #include "CScreenInventory.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
@@ -35,7 +35,7 @@ CScreenWorld* World()
 void QueueDialogState(LONG id, BYTE nValue)
 {
     if (g_pTavrelTessel != NULL && id != CGameObjectArray::INVALID_INDEX) {
-        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSetDialogState(nValue, 0, id, id), FALSE);
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageSetDialogStateValue(nValue, id, id), FALSE);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageAppendAction.h"
 #include "CMessageDisplayTextRef.h"
+#include "CMessageSetDialogResRef.h"
 #include "CMessageSetVariable.h"
 #include "COmnGameObjectAccess.h"
 #include "CResCreature.h"
@@ -370,7 +371,12 @@ void COmnGame::StartExpansion(BOOL bCreated, BOOL bImported, LONG nShortfall)
         if (sOverride != m_ruleTables.m_tPDIALOG.GetDefault()) {
             pSprite->SetScript(0, new CAIScript(CResRef(static_cast<const char*>(sOverride))));
         }
+        const CResRef dialog = pSprite->m_dialog;
         ReleaseSprite(m_cObjectArray, id, TRUE);
+        // The other machines take the new dialog too.
+        if (InSession()) {
+            SendGameMessage(new CMessageSetDialogResRef(dialog, id, id));
+        }
     }
 
     // 10. The amulet.

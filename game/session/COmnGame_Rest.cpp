@@ -21,7 +21,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageInsertResponse.h"
-#include "CMessageSetDialogState.h"
+#include "CMessageSetDialogStateValue.h"
 #include "CMessageSetTrigger.h"
 #include "COmnCursor.h"
 #include "CScreenChapter.h"
@@ -164,7 +164,7 @@ BOOL COmnGame::RestParty(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT
         if (bRenting) {
             for (INT n = 0; n < m_nCharacters && n < MAX_CHARACTERS; n++) {
                 const LONG id = m_characterPortraits[n];
-                SendGameMessage(new CMessageSetDialogState(0, 0, id, id));
+                SendGameMessage(new CMessageSetDialogStateValue(0, id, id));
             }
         }
         if (App() != nullptr) {

@@ -10,6 +10,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
+#include "CMessagePlaySound.h"
 #include "COmnGame.h"
 #include "COmnVRamPool.h"
 #include "CTavrelTessel.h"
@@ -273,6 +274,16 @@ void CreatureTestBed::Frame()
 {
     ASSERT_TRUE(m_bDisplay) << "Frame needs StartDisplay";
     m_pArea->Render(Mode(), CVIDOMN_SURFACE_BACK);
+}
+
+int CreatureTestBed::SoundsSent(LONG target, const char* szSound)
+{
+    int n = 0;
+    for (const auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+        const auto* pSound = dynamic_cast<const CMessagePlaySound*>(p.get());
+        n += pSound != nullptr && pSound->m_targetId == target && pSound->m_sound == CResRef(szSound) ? 1 : 0;
+    }
+    return n;
 }
 
 std::vector<int> CreatureTestBed::SeededDraw(unsigned nSeed, int nCount)

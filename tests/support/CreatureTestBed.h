@@ -150,6 +150,9 @@ public:
     static std::vector<int> SeededDraw(unsigned nSeed, int nCount);
     // A short silent wave file (8-bit mono, 22050 Hz), for sounds that must exist.
     static std::vector<BYTE> SilentWave();
+    // The CMessagePlaySound of the name handed to the message handler for the target since its
+    // list was last cleared (played, sent, or both).
+    static int SoundsSent(LONG target, const char* szSound);
 
 private:
     std::string m_sArea;

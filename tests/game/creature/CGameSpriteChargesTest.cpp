@@ -107,8 +107,7 @@ TEST(CGameSpriteChargesTest, SpentItemsByDepletionMode)
 
         EXPECT_EQ(At(*p, nSlot), c.szAfter);
         EXPECT_EQ(SpentTriggers(p->m_id), c.aTriggers);
-        const std::string sSound = "CMessagePlaySound " + std::to_string(p->m_id) + " EFF_M02";
-        EXPECT_EQ(CStandInLog::EntriesStartingWith(sSound.c_str()).size(), c.bSound ? 1u : 0u);
+        EXPECT_EQ(CreatureTestBed::SoundsSent(p->m_id, "EFF_M02"), c.bSound ? 1 : 0);
         if (c.nWielded != -1) {
             EXPECT_EQ(p->m_equipment.m_selectedWeapon, c.nWielded);
         }

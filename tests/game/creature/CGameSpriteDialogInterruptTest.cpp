@@ -134,7 +134,7 @@ TEST_F(CGameSpriteDialogInterruptTest, TheMessageRunsTheInterruption)
     Converse(speaker, talker, 0x1, CGameSave::INPUT_MODE_DIALOG);
     for (BYTE nQuiet : { 1, 0 }) {
         CMessageDialogInterrupt message(nQuiet, talker.m_id, speaker.m_id);
-        message.Run(&speaker);
+        message.Run();
         EXPECT_EQ(speaker.m_typeAI.m_ea, nQuiet != 0 ? EA_NEUTRAL : 255) << int(nQuiet);
     }
 }

@@ -1,15 +1,14 @@
 // The AI pass's dialog-state repair: a first dialog-state value left set is cleared on the next
 // pass, except while the store screen is the active screen.
 #include <memory>
-#include <string>
 
 #include <gtest/gtest.h>
 
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
+#include "CMessageSetDialogStateValue.h"
 #include "CScreenStore.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -37,18 +36,26 @@ TEST(CGameSpriteDialogRepairTest, TheFirstValueStaysWhileTheStoreScreenIsUp)
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szName);
-        CStandInLog::Clear();
+        app.m_cMessageHandler.m_lMessages.clear();
         p->m_nDialogStateA = 5;
         app.m_pActiveEngine = c.bStoreActive ? static_cast<CEngine*>(pStore.get()) : pAppActive;
         p->ProcessAI();
+        // The value's message to every machine: it clears the value when it runs.
+        int nSent = 0;
+        for (const auto& pMessage : app.m_cMessageHandler.m_lMessages) {
+            const auto* pValue = dynamic_cast<const CMessageSetDialogStateValue*>(pMessage.get());
+            if (pValue != nullptr && pValue->m_targetId == p->m_id) {
+                EXPECT_EQ(pValue->m_nValue, 0);
+                nSent++;
+            }
+        }
+        EXPECT_EQ(nSent, c.nValueAfter == 0 ? 1 : 0);
+        app.m_cMessageHandler.RunQueuedMessages();
         EXPECT_EQ(p->m_nDialogStateA, c.nValueAfter);
-        const std::string sSent = "CMessageSetDialogStateValue " + std::to_string(p->m_id) + " 0";
-        EXPECT_EQ(CStandInLog::Count(sSent.c_str()), c.nValueAfter == 0 ? 1 : 0);
     }
     app.m_pActiveEngine = pAppActive;
     app.m_pEngineStore = pAppStore;
     app.m_cMessageHandler.m_lMessages.clear();
-    CStandInLog::Clear();
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "CMessageHandler.h"
 #include "CMessageOpenDoor.h"
 #include "CMessagePartyGold.h"
+#include "CMessagePlaySound.h"
 #include "CMessageRemoveItem.h"
 #include "CMessageSetObjectFlags.h"
 #include "CMessageSetTrigger.h"
@@ -196,11 +197,12 @@ protected:
         return a;
     }
 
+    // The sounds of the name the creatures played and sent to the other machines.
     static size_t Sounds(const char* szName)
     {
         size_t n = 0;
-        for (const std::string& s : CStandInLog::EntriesStartingWith("CMessagePlaySound ")) {
-            n += s.find(std::string(" ") + szName + " ") != std::string::npos ? 1 : 0;
+        for (CMessagePlaySound* p : Sent<CMessagePlaySound>()) {
+            n += p->m_sound == CResRef(szName) ? 1 : 0;
         }
         return n;
     }

@@ -1,6 +1,7 @@
 // CGameEffectDamage: what a hit does to a creature's hit points by mode, type, resistance,
 // difficulty and protections; the death or sleep it hands over; the dice and the creature's luck;
 // the texts, triggers, sounds and impacts it sends; and the images and skins that absorb it.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "CMessageDisplayText.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageHandler.h"
+#include "CMessagePlaySound.h"
 #include "CMessagePlaySoundSet.h"
 #include "CMessageSetPortraitState.h"
 #include "CMessageSetTrigger.h"
@@ -368,19 +370,21 @@ TEST_F(CGameEffectDamageTest, SoundsImpactsAndVoices)
         DWORD nType;
         LONG nAmount;
         SHORT nSequence;
-        const char* szLog; // the stand-in line expected ("" none), with %ld for the creature's id
+        // The stand-in line expected, with %ld for the creature's id; or, for a line starting
+        // with "sound ", the sound the creature plays and sends its peers (channel 14, spare 1).
+        const char* szLog;
         SHORT nSequenceAfter;
     };
     using D = CGameEffectDamage;
     const Row rows[] = {
-        { "crushing, small blood", D::DAMAGE_CRUSHING, 5, 7, "CMessagePlaySound %ld HIT_03A 14 1 0", 4 },
+        { "crushing, small blood", D::DAMAGE_CRUSHING, 5, 7, "sound HIT_03A", 4 },
         { "blood of a big hit", D::DAMAGE_PIERCING, 6, 7, "CGameSprite::StartSpriteEffect %ld 0 4 0", 4 },
         { "small blood", D::DAMAGE_PIERCING, 5, 7, "CGameSprite::StartSpriteEffect %ld 0 5 0", 4 },
         { "fire splashes by the amount", D::DAMAGE_FIRE, 7, 7, "CGameSprite::StartSpriteEffect %ld 1 0 21", 4 },
         { "cold splashes", D::DAMAGE_COLD, 100, 7, "CGameSprite::StartSpriteEffect %ld 3 0 255", 4 },
-        { "electricity sounds", D::DAMAGE_ELECTRICITY, 2, 7, "CMessagePlaySound %ld HIT_05 14 1 0", 4 },
-        { "non-lethal's own sound", D::DAMAGE_NON_LETHAL, 2, 7, "CMessagePlaySound %ld HIT_03A 14 1 0", 4 },
-        { "a sleeper keeps its sequence", D::DAMAGE_MAGIC, 2, 9, "CMessagePlaySound %ld HIT_07 14 1 0", 9 },
+        { "electricity sounds", D::DAMAGE_ELECTRICITY, 2, 7, "sound HIT_05", 4 },
+        { "non-lethal's own sound", D::DAMAGE_NON_LETHAL, 2, 7, "sound HIT_03A", 4 },
+        { "a sleeper keeps its sequence", D::DAMAGE_MAGIC, 2, 9, "sound HIT_07", 9 },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.szCase);
@@ -389,9 +393,24 @@ TEST_F(CGameEffectDamageTest, SoundsImpactsAndVoices)
         p->m_nSequence = row.nSequence;
         CStandInLog::Clear();
         Damage(row.nAmount, row.nType)->ApplyEffect(p);
-        char szLine[128];
-        std::snprintf(szLine, sizeof(szLine), row.szLog, static_cast<long>(p->m_id));
-        EXPECT_EQ(CStandInLog::EntriesStartingWith(szLine).size(), 1u) << szLine;
+        if (std::strncmp(row.szLog, "sound ", 6) == 0) {
+            const CResRef sound(row.szLog + 6);
+            int nSounds = 0;
+            for (CMessagePlaySound* pSound : Sent<CMessagePlaySound>()) {
+                if (pSound->m_targetId == p->m_id && pSound->m_sound == sound) {
+                    EXPECT_EQ(pSound->m_nChannel, 14);
+                    EXPECT_EQ(pSound->m_nFlag, 1);
+                    // Played here already: it goes to the other machines only.
+                    EXPECT_EQ(pSound->GetCommType(), CMessage::COMM_OTHERS);
+                    nSounds++;
+                }
+            }
+            EXPECT_EQ(nSounds, 1) << row.szLog;
+        } else {
+            char szLine[128];
+            std::snprintf(szLine, sizeof(szLine), row.szLog, static_cast<long>(p->m_id));
+            EXPECT_EQ(CStandInLog::EntriesStartingWith(szLine).size(), 1u) << szLine;
+        }
         EXPECT_EQ(p->m_nSequence, row.nSequenceAfter);
         EXPECT_TRUE(p->m_bHitThisPass);
         EXPECT_EQ(p->m_nDamageFlash, 128);

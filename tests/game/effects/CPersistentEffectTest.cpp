@@ -482,6 +482,7 @@ TEST_F(CPersistentEffectTest, BurnWithItsSequences)
         m_pSprite->SetAnimation(pAnimation);
         m_pSprite->m_nSequence = row.nSequence;
         CStandInLog::Clear();
+        g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         const int nRepeats = (CreatureTestBed::SeededDraw(row.nSeed, 1)[0] * 6 >> 15) + 4;
         CPersistentEffectBurn* p = row.bElectric
             ? static_cast<CPersistentEffectBurn*>(new CPersistentEffectElectric())
@@ -495,7 +496,7 @@ TEST_F(CPersistentEffectTest, BurnWithItsSequences)
         }
         EXPECT_EQ(nSteps, 2 * nRepeats + 1);
         const std::string sSound = row.bElectric ? "ELEC2" : "FIRE";
-        EXPECT_EQ(CStandInLog::Count(("CMessagePlaySound " + sId + " " + sSound + " 14 1 0").c_str()), 1);
+        EXPECT_EQ(CreatureTestBed::SoundsSent(m_pSprite->m_id, sSound.c_str()), 1);
         EXPECT_EQ(CStandInLog::Count(("CGameSprite::StartSpriteEffect " + sId + " "
                       + (row.bElectric ? "2" : "1") + " 0 " + std::to_string(nRepeats * 8))
                                          .c_str()),

@@ -4,6 +4,7 @@ target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
   message/CMessageContainersTest.cpp
   message/CMessageDialogTest.cpp
+  message/CMessageDialogStateTest.cpp
   message/CMessageEffectsTest.cpp
   message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
@@ -11,6 +12,7 @@ target_sources(game_tests PRIVATE
   message/CMessageScreenTest.cpp
   message/CMessageScriptStateTest.cpp
   message/CMessageSetTargetThreadTest.cpp
+  message/CMessageSoundsTest.cpp
   message/CMessageSpriteUpdateTest.cpp
   message/CMessageWorldStateTest.cpp
 )
