@@ -34,15 +34,6 @@ using namespace MessageFamilyWire;
 
 namespace {
 
-// Reads a name in the text form (BYTE length, at most 8 characters).
-BOOL ReadName(CReadStream& in, const char* szClass, CResRef& name)
-{
-    if (!CMessageWire::ReadResRefText(in, name)) {
-        return Refuse(szClass, in.Good() ? "name longer than 8 characters" : "read past the end");
-    }
-    return TRUE;
-}
-
 // The body of the classes that carry an optional target and one name.
 void MarshalTargetAndName(LONG target, const CResRef& name, BYTE** pData, DWORD* dwSize)
 {
