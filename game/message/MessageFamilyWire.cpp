@@ -59,6 +59,17 @@
 #include "CMessageStoreRemoveItem.h"
 #include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
+#include "CMessageDoorStatus.h"
+#include "CMessageOpenDoor.h"
+#include "CMessageSetActive.h"
+#include "CMessageSetObjectEnabled.h"
+#include "CMessageSetObjectFlags.h"
+#include "CMessageSetSpawnActive.h"
+#include "CMessageSetStaticFrame.h"
+#include "CMessageSetStaticHidden.h"
+#include "CMessageSetTrapHighlightTime.h"
+#include "CMessageSpawnNow.h"
+#include "CMessageStaticAnimation.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 
@@ -330,6 +341,29 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageStoreAddItem();
     case CMessageStoreRemoveItem::SUBTYPE:
         return new CMessageStoreRemoveItem();
+    // The door, object, spawn-point and static-animation messages.
+    case CMessageOpenDoor::SUBTYPE:
+        return new CMessageOpenDoor();
+    case CMessageDoorStatus::SUBTYPE:
+        return new CMessageDoorStatus();
+    case CMessageSetObjectEnabled::SUBTYPE:
+        return new CMessageSetObjectEnabled();
+    case CMessageSetTrapHighlightTime::SUBTYPE:
+        return new CMessageSetTrapHighlightTime();
+    case CMessageSetObjectFlags::SUBTYPE:
+        return new CMessageSetObjectFlags();
+    case CMessageSetSpawnActive::SUBTYPE:
+        return new CMessageSetSpawnActive();
+    case CMessageSpawnNow::SUBTYPE:
+        return new CMessageSpawnNow();
+    case CMessageSetStaticHidden::SUBTYPE:
+        return new CMessageSetStaticHidden();
+    case CMessageSetActive::SUBTYPE:
+        return new CMessageSetActive();
+    case CMessageSetStaticFrame::SUBTYPE:
+        return new CMessageSetStaticFrame();
+    case CMessageStaticAnimation::SUBTYPE:
+        return new CMessageStaticAnimation();
     default:
         return NULL;
     }

@@ -97,15 +97,57 @@ template <class F> BOOL RunOnScripted(LONG id, F fn)
     ReleaseDeny(id);
     return TRUE;
 }
-// The body of a class that carries the target reference alone (nothing to send when the target
-// is gone), and its reading.
-void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize);
-BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target);
 // The end of a body: a read past the end or bytes left over refuse the message.
 BOOL Finish(const CReadStream& in, const char* szClass);
 // Hands the written body to the caller of MarshalMessage (new[]; size 0 and NULL when the writer
 // failed).
 void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize);
+// Runs fn on the target held exclusively, whatever its kind; FALSE when the target is gone.
+template <class F> BOOL RunOnObject(LONG id, F fn)
+{
+    CGameObject* pObject = NULL;
+    if (!GetDeny(id, &pObject)) {
+        return FALSE;
+    }
+    fn(pObject);
+    ReleaseDeny(id);
+    return TRUE;
+}
+// Runs fn on the target held exclusively when it is of the object type nType (T its class); FALSE
+// when the target is gone.
+template <class T, class F> BOOL RunOnType(LONG id, BYTE nType, F fn)
+{
+    return RunOnObject(id, [&](CGameObject* pObject) {
+        if (pObject->GetObjectType() == nType) {
+            fn(static_cast<T*>(pObject));
+        }
+    });
+}
+// The body of a class whose fields follow the target reference: fields(out) writes them. Nothing
+// is sent when the target is gone.
+template <class F> void MarshalFields(LONG target, BYTE** pData, DWORD* dwSize, F fields)
+{
+    *pData = NULL;
+    *dwSize = 0;
+    CWriteStream out;
+    if (WriteTarget(out, target)) {
+        fields(out);
+        Emit(out, pData, dwSize);
+    }
+}
+// Reads the target reference (an unknown one drops the message silently), then the fields
+// (fields(in) answers FALSE, having logged its refusal, for values it refuses); the body must end
+// there.
+template <class F>
+BOOL UnmarshalFields(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, F fields)
+{
+    CReadStream in(pData, dwSize);
+    return ReadTarget(in, szClass, target) && fields(in) && Finish(in, szClass);
+}
+// The body of a class that carries the target reference alone (nothing to send when the target
+// is gone), and its reading.
+void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize);
+BOOL UnmarshalTargetOnly(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target);
 
 // Writes the action in the action layout; instance ids travel as references.
 void WriteAction(CWriteStream& out, const CAIAction& action);

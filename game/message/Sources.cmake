@@ -18,6 +18,7 @@ target_sources(tkgame PRIVATE
   message/CMessageLeaveParty_Run.cpp
   message/CMessageLoadDialog_Run.cpp
   message/CMessageMovement.cpp
+  message/CMessageObjects.cpp
   message/CMessageNonControlledDialogStart_Run.cpp
   message/CMessageProjectiles.cpp
   message/CMessagePlaySoundSet_Run.cpp
@@ -27,10 +28,8 @@ target_sources(tkgame PRIVATE
   message/CMessageReturnToWorld_Run.cpp
   message/CMessageScriptState.cpp
   message/CMessagePlaySound_Run.cpp
-  message/CMessageSetActive_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
-  message/CMessageSetObjectFlags_Run.cpp
   message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteFlagOn.cpp
@@ -38,7 +37,6 @@ target_sources(tkgame PRIVATE
   message/CMessageSetSpriteResRefA.cpp
   message/CMessageSetSpriteResRefB.cpp
   message/CMessageSetSpriteLong_Run.cpp
-  message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSetVariable.cpp
   message/CMessageSetVariableRecord.cpp
   message/CMessageSpriteUpdate.cpp
@@ -60,10 +58,4 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Wait.cpp
   message/CTavrelMessage_TravelRequests.cpp
   message/MessageFamilyWire.cpp
-  # Spawn points.
-  message/CMessageSetSpawnActive_Run.cpp
-  message/CMessageSpawnNow_Run.cpp
-  # Doors.
-  message/CMessageDoorStatus.cpp
-  message/CMessageOpenDoor.cpp
 )

@@ -6,6 +6,7 @@ target_sources(game_tests PRIVATE
   message/CMessageEffectsTest.cpp
   message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
+  message/CMessageObjectsTest.cpp
   message/CMessageProjectilesTest.cpp
   message/CMessageScriptStateTest.cpp
   message/CMessageSetTargetThreadTest.cpp
