@@ -32,34 +32,6 @@ using namespace MessageFamilyWire;
 
 namespace {
 
-// Reads one value of a fixed body; the caller's Finish refuses a short body.
-template <class T> auto ReadInto(T& value)
-{
-    return [&value](CReadStream& in) {
-        if (sizeof(T) == 1) {
-            value = static_cast<T>(in.ReadUint8());
-        } else if (sizeof(T) == 2) {
-            value = static_cast<T>(in.ReadUint16LE());
-        } else {
-            value = static_cast<T>(in.ReadUint32LE());
-        }
-        return TRUE;
-    };
-}
-
-template <class T> auto WriteFrom(T value)
-{
-    return [value](CWriteStream& out) {
-        if (sizeof(T) == 1) {
-            out.WriteUint8(static_cast<BYTE>(value));
-        } else if (sizeof(T) == 2) {
-            out.WriteUint16LE(static_cast<WORD>(value));
-        } else {
-            out.WriteUint32LE(static_cast<DWORD>(value));
-        }
-    };
-}
-
 BYTE& RemoteTrapHighlight()
 {
     return g_pTavrelTessel->m_cTavrelMessage.m_bRemoteTrapHighlight;
@@ -161,12 +133,12 @@ BOOL CMessageDoorStatus::Run()
 
 void CMessageSetObjectEnabled::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    MarshalFields(m_targetId, pData, dwSize, WriteFrom(m_nValue));
+    MarshalFields(m_targetId, pData, dwSize, WriteField(m_nValue));
 }
 
 BOOL CMessageSetObjectEnabled::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    return UnmarshalFields("CMessageSetObjectEnabled", pData, dwSize, m_targetId, ReadInto(m_nValue));
+    return UnmarshalFields("CMessageSetObjectEnabled", pData, dwSize, m_targetId, ReadField(m_nValue));
 }
 
 BOOL CMessageSetObjectEnabled::Run()
@@ -202,12 +174,12 @@ BOOL CMessageSetTrapHighlightTime::IsApplyingRemote()
 
 void CMessageSetTrapHighlightTime::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    MarshalFields(m_targetId, pData, dwSize, WriteFrom(m_nTicks));
+    MarshalFields(m_targetId, pData, dwSize, WriteField(m_nTicks));
 }
 
 BOOL CMessageSetTrapHighlightTime::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    return UnmarshalFields("CMessageSetTrapHighlightTime", pData, dwSize, m_targetId, ReadInto(m_nTicks));
+    return UnmarshalFields("CMessageSetTrapHighlightTime", pData, dwSize, m_targetId, ReadField(m_nTicks));
 }
 
 BOOL CMessageSetTrapHighlightTime::Run()
@@ -238,12 +210,12 @@ BOOL CMessageSetTrapHighlightTime::Run()
 
 void CMessageSetObjectFlags::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    MarshalFields(m_targetId, pData, dwSize, WriteFrom(m_dwFlags));
+    MarshalFields(m_targetId, pData, dwSize, WriteField(m_dwFlags));
 }
 
 BOOL CMessageSetObjectFlags::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    return UnmarshalFields("CMessageSetObjectFlags", pData, dwSize, m_targetId, ReadInto(m_dwFlags));
+    return UnmarshalFields("CMessageSetObjectFlags", pData, dwSize, m_targetId, ReadField(m_dwFlags));
 }
 
 BOOL CMessageSetObjectFlags::Run()
@@ -272,12 +244,12 @@ BOOL CMessageSetObjectFlags::Run()
 
 void CMessageSetSpawnActive::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    MarshalFields(m_targetId, pData, dwSize, WriteFrom(m_bActive));
+    MarshalFields(m_targetId, pData, dwSize, WriteField(m_bActive));
 }
 
 BOOL CMessageSetSpawnActive::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    return UnmarshalFields("CMessageSetSpawnActive", pData, dwSize, m_targetId, ReadInto(m_bActive));
+    return UnmarshalFields("CMessageSetSpawnActive", pData, dwSize, m_targetId, ReadField(m_bActive));
 }
 
 BOOL CMessageSetSpawnActive::Run()
@@ -315,12 +287,12 @@ BOOL CMessageSpawnNow::Run()
 
 void CMessageSetStaticHidden::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    MarshalFields(m_targetId, pData, dwSize, WriteFrom(m_bShow));
+    MarshalFields(m_targetId, pData, dwSize, WriteField(m_bShow));
 }
 
 BOOL CMessageSetStaticHidden::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    return UnmarshalFields("CMessageSetStaticHidden", pData, dwSize, m_targetId, ReadInto(m_bShow));
+    return UnmarshalFields("CMessageSetStaticHidden", pData, dwSize, m_targetId, ReadField(m_bShow));
 }
 
 BOOL CMessageSetStaticHidden::Run()
@@ -335,12 +307,12 @@ BOOL CMessageSetStaticHidden::Run()
 
 void CMessageSetActive::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    MarshalFields(m_targetId, pData, dwSize, WriteFrom(m_bActive));
+    MarshalFields(m_targetId, pData, dwSize, WriteField(m_bActive));
 }
 
 BOOL CMessageSetActive::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    return UnmarshalFields("CMessageSetActive", pData, dwSize, m_targetId, ReadInto(m_bActive));
+    return UnmarshalFields("CMessageSetActive", pData, dwSize, m_targetId, ReadField(m_bActive));
 }
 
 BOOL CMessageSetActive::Run()
@@ -352,12 +324,12 @@ BOOL CMessageSetActive::Run()
 
 void CMessageSetStaticFrame::MarshalMessage(BYTE** pData, DWORD* dwSize)
 {
-    MarshalFields(m_targetId, pData, dwSize, WriteFrom(m_nSequence));
+    MarshalFields(m_targetId, pData, dwSize, WriteField(m_nSequence));
 }
 
 BOOL CMessageSetStaticFrame::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 {
-    return UnmarshalFields("CMessageSetStaticFrame", pData, dwSize, m_targetId, ReadInto(m_nSequence));
+    return UnmarshalFields("CMessageSetStaticFrame", pData, dwSize, m_targetId, ReadField(m_nSequence));
 }
 
 BOOL CMessageSetStaticFrame::Run()

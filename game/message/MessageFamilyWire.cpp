@@ -59,6 +59,13 @@
 #include "CMessageStoreRemoveItem.h"
 #include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
+#include "CMessageChangeAnimation.h"
+#include "CMessageColorEffects.h"
+#include "CMessageResetColors.h"
+#include "CMessageSetColors.h"
+#include "CMessageSetPortraitState.h"
+#include "CMessageSetSequence.h"
+#include "CMessageSpecialMode.h"
 #include "CMessageDoorStatus.h"
 #include "CMessageOpenDoor.h"
 #include "CMessageSetActive.h"
@@ -364,6 +371,21 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageSetStaticFrame();
     case CMessageStaticAnimation::SUBTYPE:
         return new CMessageStaticAnimation();
+    // The appearance messages.
+    case CMessageChangeAnimation::SUBTYPE:
+        return new CMessageChangeAnimation();
+    case CMessageSetColors::SUBTYPE:
+        return new CMessageSetColors();
+    case CMessageResetColors::SUBTYPE:
+        return new CMessageResetColors();
+    case CMessageColorEffects::SUBTYPE:
+        return new CMessageColorEffects();
+    case CMessageSetSequence::SUBTYPE:
+        return new CMessageSetSequence();
+    case CMessageSetPortraitState::SUBTYPE:
+        return new CMessageSetPortraitState();
+    case CMessageSpecialMode::SUBTYPE:
+        return new CMessageSpecialMode();
     default:
         return NULL;
     }

@@ -144,6 +144,33 @@ BOOL UnmarshalFields(const char* szClass, BYTE* pData, DWORD dwSize, LONG& targe
     CReadStream in(pData, dwSize);
     return ReadTarget(in, szClass, target) && fields(in) && Finish(in, szClass);
 }
+// The reader and the writer of one number of a fixed body (1, 2 or 4 bytes by its type), for
+// MarshalFields and UnmarshalFields; Finish refuses a short body.
+template <class T> auto ReadField(T& value)
+{
+    return [&value](CReadStream& in) {
+        if (sizeof(T) == 1) {
+            value = static_cast<T>(in.ReadUint8());
+        } else if (sizeof(T) == 2) {
+            value = static_cast<T>(in.ReadUint16LE());
+        } else {
+            value = static_cast<T>(in.ReadUint32LE());
+        }
+        return TRUE;
+    };
+}
+template <class T> auto WriteField(T value)
+{
+    return [value](CWriteStream& out) {
+        if (sizeof(T) == 1) {
+            out.WriteUint8(static_cast<BYTE>(value));
+        } else if (sizeof(T) == 2) {
+            out.WriteUint16LE(static_cast<WORD>(value));
+        } else {
+            out.WriteUint32LE(static_cast<DWORD>(value));
+        }
+    };
+}
 // The body of a class that carries the target reference alone (nothing to send when the target
 // is gone), and its reading.
 void MarshalTargetOnly(LONG target, BYTE** pData, DWORD* dwSize);

@@ -3,8 +3,8 @@
 target_sources(tkgame PRIVATE
   message/CMessage.cpp
   message/CMessageActions.cpp
+  message/CMessageAppearance.cpp
   message/CMessageAreaUpdate_Run.cpp
-  message/CMessageColorEffects.cpp
   message/CMessageContainers.cpp
   message/CMessageDialogReply_Run.cpp
   message/CMessageDialogTransitionUpdate_Run.cpp
@@ -24,13 +24,11 @@ target_sources(tkgame PRIVATE
   message/CMessagePlaySoundSet_Run.cpp
   message/CMessagePlaySoundSetLine_Run.cpp
   message/CMessageDialogInterrupt_Run.cpp
-  message/CMessageSetPortraitState_Run.cpp
   message/CMessageReturnToWorld_Run.cpp
   message/CMessageScriptState.cpp
   message/CMessagePlaySound_Run.cpp
   message/CMessageSetDialogResRef_Run.cpp
   message/CMessageSetDialogStatus_Run.cpp
-  message/CMessageSetSequence_Run.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteFlagOn.cpp
   message/CMessageSetSpriteResRef.cpp

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "CAreaFile.h"
+#include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
 #include "CGameSound.h"

@@ -2,6 +2,7 @@
 # The action, movement, effect, item, container and store messages' tests. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
+  message/CMessageAppearanceTest.cpp
   message/CMessageContainersTest.cpp
   message/CMessageEffectsTest.cpp
   message/CMessageItemsTest.cpp
