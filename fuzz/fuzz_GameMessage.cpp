@@ -12,10 +12,11 @@
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds that the message
 // classes' own MarshalMessage writes: the trigger, remembered-object and script-state messages
 // (among them a path request with party objects, targets and goal points), the projectile and
-// spell messages, and the item, equipment, container and store messages (an equipment of several
-// slots and a container of several slots among them); and seeds of the creature update (subtype
-// 57) addressed to the first object: a full update with a path and an icon, one of the area alone,
-// and one whose path count runs past the body.
+// spell messages, the item, equipment, container and store messages (an equipment of several
+// slots and a container of several slots among them), the door, object, spawn-point and static
+// messages and the appearance messages (colour lists of several entries among them); and seeds of
+// the creature update (subtype 57) addressed to the first object: a full update with a path and an
+// icon, one of the area alone, and one whose path count runs past the body.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,25 @@
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "CItem.h"
+#include "CMessageChangeAnimation.h"
 #include "CMessageClearTriggers.h"
+#include "CMessageColorEffects.h"
+#include "CMessageDoorStatus.h"
+#include "CMessageOpenDoor.h"
+#include "CMessageResetColors.h"
+#include "CMessageSetActive.h"
+#include "CMessageSetColors.h"
+#include "CMessageSetObjectEnabled.h"
+#include "CMessageSetObjectFlags.h"
+#include "CMessageSetPortraitState.h"
+#include "CMessageSetSequence.h"
+#include "CMessageSetSpawnActive.h"
+#include "CMessageSetStaticFrame.h"
+#include "CMessageSetStaticHidden.h"
+#include "CMessageSetTrapHighlightTime.h"
+#include "CMessageSpawnNow.h"
+#include "CMessageSpecialMode.h"
+#include "CMessageStaticAnimation.h"
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
 #include "CMessageDemandServerStore.h"
@@ -71,9 +90,11 @@
 
 namespace {
 
+// A plain object of no kind that any message changes: the messages of a kind check the object's
+// type and take it for that kind's class.
 class CFuzzObject : public CGameObject {
 public:
-    CFuzzObject() { m_objectType = CGameObject::TYPE_SOUND; }
+    CFuzzObject() { m_objectType = CGameObject::TYPE_NONE; }
 };
 
 // A scripted object, which the script-state messages change.
@@ -112,6 +133,7 @@ void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, 
 
 void AddSpriteUpdateSeeds(const std::string& sCorpus);
 void AddItemSeeds(const std::string& sCorpus);
+void AddObjectAndAppearanceSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -165,6 +187,7 @@ void AddSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "spell-at-object", spell);
     AddSpriteUpdateSeeds(sCorpus);
     AddItemSeeds(sCorpus);
+    AddObjectAndAppearanceSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -291,6 +314,61 @@ void AddItemSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "store-demand", demand);
     CMessageReleaseServerStore release(CResRef("ZZSTORE"), -1, -1);
     AddSeed(sCorpus, "store-release", release);
+}
+
+// Seeds of the door, object, spawn-point and static messages and of the appearance messages.
+void AddObjectAndAppearanceSeeds(const std::string& sCorpus)
+{
+    const LONG id = s_aObjects[1];
+    const LONG idOther = s_aObjects[2];
+    CMessageOpenDoor open(TRUE, idOther, id);
+    AddSeed(sCorpus, "door-open", open);
+    CMessageDoorStatus status;
+    status.m_targetId = id;
+    status.m_bOpen = TRUE;
+    status.m_dwFlags = 0x103;
+    status.m_trapped = 1;
+    status.m_trapDetected = 1;
+    AddSeed(sCorpus, "door-status", status);
+    CMessageSetObjectEnabled enabled(0x10001, id, id);
+    AddSeed(sCorpus, "object-enabled", enabled);
+    CMessageSetTrapHighlightTime highlight(400, id, id);
+    AddSeed(sCorpus, "trap-highlight", highlight);
+    CMessageSetObjectFlags flags(0x22, id, id);
+    AddSeed(sCorpus, "object-flags", flags);
+    CMessageSetSpawnActive spawn(1, id, id);
+    AddSeed(sCorpus, "spawn-active", spawn);
+    CMessageSpawnNow now(CPoint(-7, 1 << 30), id, id);
+    AddSeed(sCorpus, "spawn-now", now);
+    CMessageSetStaticHidden hidden(0x80, id, id);
+    AddSeed(sCorpus, "static-hidden", hidden);
+    CMessageSetActive active(TRUE, id, id);
+    AddSeed(sCorpus, "sprite-active", active);
+    CMessageSetStaticFrame frame(-3, id, id);
+    AddSeed(sCorpus, "static-frame", frame);
+    CMessageStaticAnimation palette("ZZPALETT", id, id);
+    AddSeed(sCorpus, "static-palette", palette);
+    CMessageChangeAnimation animation(0x7F01, id, id);
+    AddSeed(sCorpus, "animation", animation);
+    const BYTE aColors[7] = { 1, 2, 3, 4, 5, 6, 7 };
+    CMessageSetColors colors(aColors, 1, id, id);
+    AddSeed(sCorpus, "colours", colors);
+    CMessageResetColors reset(id, id);
+    AddSeed(sCorpus, "colours-reset", reset);
+    CMessageColorEffects lists(nullptr, id, id);
+    lists.m_colorRanges.AddRange(0x01, 4);
+    lists.m_colorRanges.AddRange(0x3F, 9);
+    lists.m_colorEffects.AddEffect(1, 0x02, 0x00C0FFEE, 3);
+    lists.m_colorEffects.AddEffect(2, 0x21, 0x00000010, 0);
+    AddSeed(sCorpus, "colour-lists", lists);
+    CMessageColorEffects empty(nullptr, id, id);
+    AddSeed(sCorpus, "colour-lists-empty", empty);
+    CMessageSetSequence sequence(id, id, 8);
+    AddSeed(sCorpus, "sequence", sequence);
+    CMessageSetPortraitState portrait(id, id, 9, 1);
+    AddSeed(sCorpus, "portrait-state", portrait);
+    CMessageSpecialMode mode(1, id, id);
+    AddSeed(sCorpus, "special-mode", mode);
 }
 
 } // namespace

@@ -337,7 +337,8 @@ BOOL CMessageSpecialMode::Run()
     }
     CGameSave& save = pGame->GetGameSave();
     if (m_bEnter == 0) {
-        if (std::atomic_ref<DWORD>(save.m_mode).load(std::memory_order_relaxed) == CGameSave::INPUT_MODE_SPECIAL) {
+        if (std::atomic_ref<DWORD>(save.m_mode).load(std::memory_order_relaxed)
+            == CGameSave::INPUT_MODE_SPECIAL) {
             save.SetInputMode(CGameSave::INPUT_MODE_NORMAL);
         }
         return TRUE;

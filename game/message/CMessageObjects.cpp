@@ -124,9 +124,8 @@ BOOL CMessageDoorStatus::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageDoorStatus::Run()
 {
-    return RunOnType<CGameDoor>(m_targetId, CGameObject::TYPE_DOOR, [this](CGameDoor* pDoor) {
-        pDoor->SetDoorStatus(m_bOpen, m_dwFlags, m_trapped, m_trapDetected);
-    });
+    return RunOnType<CGameDoor>(m_targetId, CGameObject::TYPE_DOOR,
+        [this](CGameDoor* pDoor) { pDoor->SetDoorStatus(m_bOpen, m_dwFlags, m_trapped, m_trapDetected); });
 }
 
 // ---- CMessageSetObjectEnabled ----
@@ -299,7 +298,8 @@ BOOL CMessageSetStaticHidden::Run()
 {
     return RunOnType<CGameStatic>(m_targetId, CGameObject::TYPE_STATIC, [this](CGameStatic* pStatic) {
         const DWORD dwFlags = pStatic->GetFlags();
-        pStatic->SetFlags(m_bShow != 0 ? dwFlags & ~CGameStatic::FLAG_FROZEN : dwFlags | CGameStatic::FLAG_FROZEN);
+        pStatic->SetFlags(
+            m_bShow != 0 ? dwFlags & ~CGameStatic::FLAG_FROZEN : dwFlags | CGameStatic::FLAG_FROZEN);
     });
 }
 

@@ -135,7 +135,8 @@ TEST_F(CMessageAppearanceTest, RoundTrips)
                 return new CMessageSetColors(aColors, 1, id, id);
             },
             [&] {
-                EXPECT_EQ(std::vector<BYTE>(receiver.GetColorRangeValues(), receiver.GetColorRangeValues() + 7),
+                EXPECT_EQ(
+                    std::vector<BYTE>(receiver.GetColorRangeValues(), receiver.GetColorRangeValues() + 7),
                     std::vector<BYTE>(aColors, aColors + 7));
                 EXPECT_EQ(pCalls->m_aCalls, BaseColours());
             } },
@@ -316,21 +317,23 @@ TEST_F(CMessageAppearanceTest, BodiesFromAPeerAreRefused)
 
     // A kind outside 0 to 9, and colour lists that a list refuses or the body cannot hold.
     const auto header = [](BYTE nSubtype) {
-        std::vector<BYTE> v { CMessage::PACKET_MARK, CMessage::MSG_TYPE_GAME, nSubtype, 0, 0, 0, 0, 0, 0, 0, 0 };
+        std::vector<BYTE> v { CMessage::PACKET_MARK, CMessage::MSG_TYPE_GAME, nSubtype, 0, 0, 0, 0, 0, 0, 0,
+            0 };
         MessageFamilyBed::Put32(v, 3, MessageFamilyBed::SENDER_PLAYER);
         MessageFamilyBed::Put32(v, 7, 6000);
         return v;
     };
-    const auto colours = [&](LONG nRanges, std::vector<BYTE> ranges, LONG nEffects, std::vector<BYTE> effects) {
-        std::vector<BYTE> v = header(CMessageColorEffects::SUBTYPE);
-        v.resize(v.size() + 4);
-        MessageFamilyBed::Put32(v, v.size() - 4, static_cast<DWORD>(nRanges));
-        v.insert(v.end(), ranges.begin(), ranges.end());
-        v.resize(v.size() + 4);
-        MessageFamilyBed::Put32(v, v.size() - 4, static_cast<DWORD>(nEffects));
-        v.insert(v.end(), effects.begin(), effects.end());
-        return v;
-    };
+    const auto colours
+        = [&](LONG nRanges, std::vector<BYTE> ranges, LONG nEffects, std::vector<BYTE> effects) {
+              std::vector<BYTE> v = header(CMessageColorEffects::SUBTYPE);
+              v.resize(v.size() + 4);
+              MessageFamilyBed::Put32(v, v.size() - 4, static_cast<DWORD>(nRanges));
+              v.insert(v.end(), ranges.begin(), ranges.end());
+              v.resize(v.size() + 4);
+              MessageFamilyBed::Put32(v, v.size() - 4, static_cast<DWORD>(nEffects));
+              v.insert(v.end(), effects.begin(), effects.end());
+              return v;
+          };
     std::vector<BYTE> kind10 = header(CMessageSetPortraitState::SUBTYPE);
     kind10.push_back(10);
     kind10.push_back(1);
@@ -353,7 +356,8 @@ TEST_F(CMessageAppearanceTest, BodiesFromAPeerAreRefused)
         ErrLogCapture log;
         std::unique_ptr<CMessage> p = MessageFamilyBed::Receive(row.packet);
         EXPECT_EQ(p == nullptr, row.bRefused) << row.szWhat;
-        EXPECT_EQ(MessageFamilyBed::Refusals(log), row.bRefused ? 1 : 0) << row.szWhat << "\n" << log.LogText();
+        EXPECT_EQ(MessageFamilyBed::Refusals(log), row.bRefused ? 1 : 0) << row.szWhat << "\n"
+                                                                         << log.LogText();
         EXPECT_EQ(log.NewLines(), 0) << row.szWhat << ": the list's own reader met nothing to refuse";
     }
 }

@@ -73,11 +73,12 @@ protected:
             m_pStatic[n] = new CGameStatic(pArea, stat.data(), nullptr, 0);
             const std::vector<BYTE> sound(AREA_FILE_SOUND_SIZE, 0);
             m_pSound[n] = new CGameSound(pArea, sound.data(), nullptr, 0);
-            m_pCreature[n] = m_bed.Bed().AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(300 + 60 * n, 200));
+            m_pCreature[n]
+                = m_bed.Bed().AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(300 + 60 * n, 200));
         }
-        const std::vector<CGameObject*> aPairs = { m_pDoor[0], m_pDoor[1], m_pPile[0], m_pPile[1], m_pTrigger[0],
-            m_pTrigger[1], m_pSpawn[0], m_pSpawn[1], m_pStatic[0], m_pStatic[1], m_pSound[0], m_pSound[1],
-            m_pCreature[0], m_pCreature[1] };
+        const std::vector<CGameObject*> aPairs = { m_pDoor[0], m_pDoor[1], m_pPile[0], m_pPile[1],
+            m_pTrigger[0], m_pTrigger[1], m_pSpawn[0], m_pSpawn[1], m_pStatic[0], m_pStatic[1], m_pSound[0],
+            m_pSound[1], m_pCreature[0], m_pCreature[1] };
         for (size_t n = 0; n < aPairs.size(); n += 2) {
             ASSERT_NE(aPairs[n], nullptr);
             ASSERT_NE(aPairs[n + 1], nullptr);
@@ -135,7 +136,8 @@ TEST_F(CMessageObjectsTest, BodySizes)
         { "active", [&] { return new CMessageSetActive(TRUE, creature, creature); }, 12 },
         { "static frame", [&] { return new CMessageSetStaticFrame(3, stat, stat); }, 10 },
         { "static palette", [&] { return new CMessageStaticAnimation("ZZPAL", stat, stat); }, 16 },
-        { "static palette, static gone", [&] { return new CMessageStaticAnimation("ZZPAL", stat, 9999); }, 0 },
+        { "static palette, static gone", [&] { return new CMessageStaticAnimation("ZZPAL", stat, 9999); },
+            0 },
     };
     for (const auto& row : rows) {
         std::unique_ptr<CMessage> p(row.make());
@@ -151,7 +153,8 @@ TEST_F(CMessageObjectsTest, BodySizes)
         (std::vector<BYTE> { 1, 0x01, 0x01, 0, 0, 0x02, 0x01, 0x04, 0x03 }));
     CMessageStaticAnimation palette("zzpal", stat, stat);
     const std::vector<BYTE> name = MessageFamilyBed::Body(palette);
-    EXPECT_EQ(std::vector<BYTE>(name.begin() + 8, name.end()), (std::vector<BYTE> { 'Z', 'Z', 'P', 'A', 'L', 0, 0, 0 }));
+    EXPECT_EQ(std::vector<BYTE>(name.begin() + 8, name.end()),
+        (std::vector<BYTE> { 'Z', 'Z', 'P', 'A', 'L', 0, 0, 0 }));
 }
 
 TEST_F(CMessageObjectsTest, RoundTrips)
@@ -178,8 +181,7 @@ TEST_F(CMessageObjectsTest, RoundTrips)
                 EXPECT_EQ(m_pDoor[1]->m_trapped, 1);
                 EXPECT_EQ(m_pDoor[1]->m_trapDetected, 2);
             } },
-        { "the creature is disabled",
-            [&] { return new CMessageSetObjectEnabled(0, creature, creature); },
+        { "the creature is disabled", [&] { return new CMessageSetObjectEnabled(0, creature, creature); },
             [&] { EXPECT_FALSE(m_pCreature[1]->m_bEnabled); } },
         { "the sound is switched on",
             [&] { return new CMessageSetObjectEnabled(1, creature, m_pSound[0]->GetId()); },
@@ -199,8 +201,7 @@ TEST_F(CMessageObjectsTest, RoundTrips)
         { "the static frozen",
             [&] { return new CMessageSetStaticHidden(0, creature, m_pStatic[0]->GetId()); },
             [&] { EXPECT_NE(m_pStatic[1]->GetFlags() & CGameStatic::FLAG_FROZEN, 0u); } },
-        { "the creature inactive",
-            [&] { return new CMessageSetActive(FALSE, creature, creature); },
+        { "the creature inactive", [&] { return new CMessageSetActive(FALSE, creature, creature); },
             [&] { EXPECT_FALSE(m_pCreature[1]->m_bActive); } },
         { "the static's sequence",
             [&] { return new CMessageSetStaticFrame(4, creature, m_pStatic[0]->GetId()); },
@@ -393,7 +394,8 @@ TEST_F(CMessageObjectsTest, BodiesFromAPeerAreRefused)
         }
         {
             ErrLogCapture log;
-            EXPECT_EQ(MessageFamilyBed::Receive(std::vector<BYTE>(packet.begin(), packet.begin() + 3)), nullptr);
+            EXPECT_EQ(
+                MessageFamilyBed::Receive(std::vector<BYTE>(packet.begin(), packet.begin() + 3)), nullptr);
             EXPECT_EQ(MessageFamilyBed::Refusals(log), 1) << nSubtype;
         }
         // A target this machine does not know is dropped without a word.
