@@ -278,6 +278,14 @@ TEST_F(CMessageAppearanceTest, EdgeCases)
     EXPECT_EQ(pAway->GetAnimation()->m_animationID, OTHER_ANIMATION);
     EXPECT_FALSE(pAway->m_bInSearchMap);
     delete pAway;
+
+    // Values no sender makes but a peer's bytes can hold: a sequence past the creature's and an
+    // animation id no family knows leave a creature that still has an animation.
+    const SHORT nSequence = creature.m_nSequence;
+    CMessageSetSequence(id, id, 255).Run();
+    EXPECT_EQ(creature.m_nSequence, nSequence);
+    CMessageChangeAnimation(0xFFFF, id, id).Run();
+    EXPECT_NE(creature.GetAnimation(), nullptr);
 }
 
 TEST_F(CMessageAppearanceTest, BodiesFromAPeerAreRefused)
