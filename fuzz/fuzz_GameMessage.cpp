@@ -38,7 +38,25 @@
 #include "CMessageAttachVisualEffect.h"
 #include "CMessageAreaStateSync.h"
 #include "CMessageAreaUpdate.h"
+#include "CMessageChangeAnimation.h"
 #include "CMessageClearTriggers.h"
+#include "CMessageColorEffects.h"
+#include "CMessageDoorStatus.h"
+#include "CMessageOpenDoor.h"
+#include "CMessageResetColors.h"
+#include "CMessageSetActive.h"
+#include "CMessageSetColors.h"
+#include "CMessageSetObjectEnabled.h"
+#include "CMessageSetObjectFlags.h"
+#include "CMessageSetPortraitState.h"
+#include "CMessageSetSequence.h"
+#include "CMessageSetSpawnActive.h"
+#include "CMessageSetStaticFrame.h"
+#include "CMessageSetStaticHidden.h"
+#include "CMessageSetTrapHighlightTime.h"
+#include "CMessageSpawnNow.h"
+#include "CMessageSpecialMode.h"
+#include "CMessageStaticAnimation.h"
 #include "CMessageContainerItems.h"
 #include "CMessageContainerStatus.h"
 #include "CMessageCreateVisualEffect.h"
@@ -123,9 +141,11 @@
 
 namespace {
 
+// A plain object of no kind that any message changes: the messages of a kind check the object's
+// type and take it for that kind's class.
 class CFuzzObject : public CGameObject {
 public:
-    CFuzzObject() { m_objectType = CGameObject::TYPE_SOUND; }
+    CFuzzObject() { m_objectType = CGameObject::TYPE_NONE; }
 };
 
 // A scripted object, which the script-state messages change.
@@ -179,6 +199,7 @@ void AddScreenSeeds(const std::string& sCorpus);
 void AddDialogSeeds(const std::string& sCorpus);
 void AddWorldStateSeeds(const std::string& sCorpus);
 void AddDialogStateAndSoundSeeds(const std::string& sCorpus);
+void AddObjectAndAppearanceSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -236,6 +257,7 @@ void AddSeeds(const std::string& sCorpus)
     AddDialogSeeds(sCorpus);
     AddWorldStateSeeds(sCorpus);
     AddDialogStateAndSoundSeeds(sCorpus);
+    AddObjectAndAppearanceSeeds(sCorpus);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
@@ -489,6 +511,59 @@ void AddDialogStateAndSoundSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "text-ref", ref);
     CMessageDisplayFeedbackRef feedback(static_cast<STRREF>(-1), 8856, 0, 0xBED7D7, -1, id, id);
     AddSeed(sCorpus, "feedback-ref", feedback);
+// Seeds of the door, object, spawn-point and static messages and of the appearance messages.
+void AddObjectAndAppearanceSeeds(const std::string& sCorpus)
+{
+    const LONG id = s_aObjects[1];
+    const LONG idOther = s_aObjects[2];
+    CMessageOpenDoor open(TRUE, idOther, id);
+    AddSeed(sCorpus, "door-open", open);
+    CMessageDoorStatus status;
+    status.m_targetId = id;
+    status.m_bOpen = TRUE;
+    status.m_dwFlags = 0x103;
+    status.m_trapped = 1;
+    status.m_trapDetected = 1;
+    AddSeed(sCorpus, "door-status", status);
+    CMessageSetObjectEnabled enabled(0x10001, id, id);
+    AddSeed(sCorpus, "object-enabled", enabled);
+    CMessageSetTrapHighlightTime highlight(400, id, id);
+    AddSeed(sCorpus, "trap-highlight", highlight);
+    CMessageSetObjectFlags flags(0x22, id, id);
+    AddSeed(sCorpus, "object-flags", flags);
+    CMessageSetSpawnActive spawn(1, id, id);
+    AddSeed(sCorpus, "spawn-active", spawn);
+    CMessageSpawnNow now(CPoint(-7, 1 << 30), id, id);
+    AddSeed(sCorpus, "spawn-now", now);
+    CMessageSetStaticHidden hidden(0x80, id, id);
+    AddSeed(sCorpus, "static-hidden", hidden);
+    CMessageSetActive active(TRUE, id, id);
+    AddSeed(sCorpus, "sprite-active", active);
+    CMessageSetStaticFrame frame(-3, id, id);
+    AddSeed(sCorpus, "static-frame", frame);
+    CMessageStaticAnimation palette("ZZPALETT", id, id);
+    AddSeed(sCorpus, "static-palette", palette);
+    CMessageChangeAnimation animation(0x7F01, id, id);
+    AddSeed(sCorpus, "animation", animation);
+    const BYTE aColors[7] = { 1, 2, 3, 4, 5, 6, 7 };
+    CMessageSetColors colors(aColors, 1, id, id);
+    AddSeed(sCorpus, "colours", colors);
+    CMessageResetColors reset(id, id);
+    AddSeed(sCorpus, "colours-reset", reset);
+    CMessageColorEffects lists(nullptr, id, id);
+    lists.m_colorRanges.AddRange(0x01, 4);
+    lists.m_colorRanges.AddRange(0x3F, 9);
+    lists.m_colorEffects.AddEffect(1, 0x02, 0x00C0FFEE, 3);
+    lists.m_colorEffects.AddEffect(2, 0x21, 0x00000010, 0);
+    AddSeed(sCorpus, "colour-lists", lists);
+    CMessageColorEffects empty(nullptr, id, id);
+    AddSeed(sCorpus, "colour-lists-empty", empty);
+    CMessageSetSequence sequence(id, id, 8);
+    AddSeed(sCorpus, "sequence", sequence);
+    CMessageSetPortraitState portrait(id, id, 9, 1);
+    AddSeed(sCorpus, "portrait-state", portrait);
+    CMessageSpecialMode mode(1, id, id);
+    AddSeed(sCorpus, "special-mode", mode);
 }
 
 } // namespace

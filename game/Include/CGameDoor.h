@@ -127,7 +127,7 @@ public:
     // checks and leaves the lock flag alone.
     void SetOpenState(const CAIObjectType& user, BOOL bForce);
     // A received status: moves to the open state given, then takes the flags and trap values.
-    void ApplyStatus(BOOL bOpen, DWORD flags, WORD trapped, WORD trapDetected);
+    void SetDoorStatus(BOOL bOpen, DWORD flags, WORD trapped, WORD trapDetected);
     // The linked region is inactive while the door is closed.
     void UpdateLinkedTrigger(BOOL bClosed);
     // m_ptUse1 when strictly nearer pt than m_ptUse2 (dy counted 4/3), else m_ptUse2.

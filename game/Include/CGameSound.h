@@ -17,4 +17,12 @@ public:
 
     static const SCarriedListField LIST_FIELDS[];
     static constexpr INT LIST_COUNT = 0;
+
+    // The record's flag (offset 0x90) of a sound switched on.
+    static constexpr DWORD FLAG_ON = 0x01;
+
+    // TEMPORARY (the periphery-I issue): the least switch of the object messages, over the
+    // carried record's flags word; the sound of that issue also stops what it plays.
+    void SetOn(BOOL bOn);
+    BOOL IsOn() const;
 };

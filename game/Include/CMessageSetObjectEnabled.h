@@ -1,29 +1,35 @@
-// CMessageSetObjectEnabled: enables or disables the target object.
+// CMessageSetObjectEnabled: enables or disables a creature, shows or hides a static animation, or
+// switches an ambient sound (message 'C', subtype 37, runs here; sent on when this machine
+// controls the object). Body: the target reference and the value (4): 12 bytes.
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and records its
-// values ("CMessageSetObjectEnabled <caller> <target> ..." in CStandInLog); nothing else changes.
+// Its run by the target's kind: a creature takes the whole value (CGameSprite::SetEnabled); a
+// static animation is shown while the low 16 bits of the value are not 0; an ambient sound is
+// switched on or off (CGameSound::SetOn). Other objects are left alone.
 #pragma once
 
 #include "CMessage.h"
-#include "CStandInLog.h"
-#include "afx/CString.h"
 
 class CMessageSetObjectEnabled : public CMessage {
 public:
-    CMessageSetObjectEnabled(LONG anValue, LONG caller, LONG target)
+    static constexpr BYTE SUBTYPE = 37;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN_IF_CONTROLLER;
+
+    // The received form (the dispatch fills it).
+    CMessageSetObjectEnabled()
+        : CMessage()
+    {
+    }
+    CMessageSetObjectEnabled(LONG nValue, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_nValue(anValue)
+        , m_nValue(nValue)
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
-    BYTE GetMsgSubType() const override { return 0; }
-    BOOL RunsWithoutTarget() const override { return TRUE; }
-    void Run(CGameObject* /*pTarget*/) override
-    {
-        CStandInLog::Add("CMessageSetObjectEnabled %ld %ld %ld", static_cast<long>(m_sourceId), static_cast<long>(m_targetId),
-            static_cast<long>(m_nValue));
-    }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    LONG m_nValue;
+    LONG m_nValue = 0;
 };

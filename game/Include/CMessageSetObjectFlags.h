@@ -1,8 +1,9 @@
-// CMessageSetObjectFlags: sets the flags word of a door or a container (message 'C', subtype 63,
-// to the machine that controls the object).
+// CMessageSetObjectFlags: sets the flags word of a door or a container on the machine that
+// controls it (message 'C', subtype 63). Body: the target reference and the flags (4): 12 bytes.
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// Its run stores the flags and announces the object's status to every machine: a door with
+// CMessageDoorStatus, a container with CMessageContainerStatus. Other objects are left alone and
+// nothing is sent.
 #pragma once
 
 #include "CMessage.h"
@@ -10,18 +11,24 @@
 class CMessageSetObjectFlags : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 63;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
 
+    // The received form (the dispatch fills it).
+    CMessageSetObjectFlags()
+        : CMessage()
+    {
+    }
     CMessageSetObjectFlags(DWORD dwFlags, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_dwFlags(dwFlags)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A door or a container takes the flags word and announces its status (CMessageDoorStatus,
-    // CMessageContainerStatus).
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    DWORD m_dwFlags;
+    DWORD m_dwFlags = 0;
 };

@@ -1,8 +1,9 @@
-// CMessageSetSequence: sets the animation sequence of a creature on the machine that controls it
-// (message 'C', subtype 50).
+// CMessageSetSequence: sets a creature's animation sequence on the machine that controls it
+// (message 'C', subtype 50). Body: the target reference and the sequence (1): 9 bytes.
 //
-// TEMPORARY stand-in (a later issue: message families): it runs on the local queue only;
-// the weapon-ability check of the attack kinds is not made.
+// Its run fits a requested attack sequence to the wielded item (CGameSprite::CheckWeaponAbility)
+// and sets it; on the controlling machine the creature's next update then sends its sprite update
+// with the new sequence to the others.
 #pragma once
 
 #include "CMessage.h"
@@ -10,17 +11,24 @@
 class CMessageSetSequence : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 50;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
 
+    // The received form (the dispatch fills it).
+    CMessageSetSequence()
+        : CMessage()
+    {
+    }
     CMessageSetSequence(LONG caller, LONG target, BYTE nSequence)
         : CMessage(caller, target)
         , m_nSequence(nSequence)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // Sets the creature's sequence.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    BYTE m_nSequence;
+    BYTE m_nSequence = 0;
 };

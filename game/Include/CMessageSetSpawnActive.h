@@ -1,7 +1,6 @@
-// CMessageSetSpawnActive: switches the target spawn point on or off (message 'C', subtype 75).
-//
-// TEMPORARY stand-in (message families: the wire forms of the spawn points' messages): it runs on
-// the local queue only and is not marshalled.
+// CMessageSetSpawnActive: arms (1) or disarms (0) a spawn point (message 'C', subtype 75, runs
+// here; sent on when this machine controls it). Body: the target reference and the byte: 9 bytes.
+// An inactive spawn point spawns nothing.
 #pragma once
 
 #include "CMessage.h"
@@ -9,17 +8,25 @@
 class CMessageSetSpawnActive : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 75;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN_IF_CONTROLLER;
 
+    // The received form (the dispatch fills it).
+    CMessageSetSpawnActive()
+        : CMessage()
+    {
+    }
     CMessageSetSpawnActive(BYTE bActive, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_bActive(bActive)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A spawn point target takes the byte as its enabled WORD.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    // A spawn point takes the byte, zero-extended, as its active flag.
+    BOOL Run() override;
 
-    BYTE m_bActive;
+    BYTE m_bActive = 0;
 };

@@ -1,8 +1,9 @@
-// CMessageSetTrapHighlightTime: the ticks for which a trap's outline is drawn (message 'C',
-// subtype 42, to every machine).
+// CMessageSetTrapHighlightTime: the ticks for which the trap outline of a door, container or
+// region trigger is drawn, for the other machines (message 'C', subtype 42; never runs on the
+// sender). Body: the target reference and the ticks (2): 10 bytes.
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// Its run raises the session layer's m_bRemoteTrapHighlight around the object's setter, so that a
+// peer's value is stored without being announced back.
 #pragma once
 
 #include "CMessage.h"
@@ -10,20 +11,28 @@
 class CMessageSetTrapHighlightTime : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 42;
+    static constexpr SHORT COMM_TYPE = COMM_OTHERS;
 
+    // The received form (the dispatch fills it).
+    CMessageSetTrapHighlightTime()
+        : CMessage()
+    {
+    }
     CMessageSetTrapHighlightTime(WORD nTicks, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_nTicks(nTicks)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // Sets the highlight time of the door, container or region trigger it is aimed at with
-    // s_bApplying raised, so that it is not announced again.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    WORD m_nTicks;
-    // Raised while a received highlight time is applied (game loop only).
-    static BYTE s_bApplying;
+    // TRUE while a peer's highlight time is being applied (the setters then send nothing). Game
+    // loop only.
+    static BOOL IsApplyingRemote();
+
+    WORD m_nTicks = 0;
 };

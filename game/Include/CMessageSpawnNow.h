@@ -1,8 +1,9 @@
-// CMessageSpawnNow: makes the target spawn point spawn at once toward a point (message 'C',
-// subtype 76).
+// CMessageSpawnNow: makes a spawn point spawn its creatures now, on the machine that controls it
+// (message 'C', subtype 76). Body: the target reference and the point (x 4, y 4) of the object
+// that asked: 16 bytes.
 //
-// TEMPORARY stand-in (message families: the wire forms of the spawn points' messages): it runs on
-// the local queue only and is not marshalled.
+// Its run spawns toward the point with strength 0 (the group sized from the party's members); an
+// inactive spawn point spawns nothing.
 #pragma once
 
 #include "CMessage.h"
@@ -11,17 +12,24 @@
 class CMessageSpawnNow : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 76;
+    static constexpr SHORT COMM_TYPE = COMM_CONTROLLER;
 
+    // The received form (the dispatch fills it).
+    CMessageSpawnNow()
+        : CMessage()
+    {
+    }
     CMessageSpawnNow(const CPoint& pt, LONG caller, LONG target)
         : CMessage(caller, target)
         , m_pt(pt)
     {
     }
 
-    SHORT GetCommType() const override { return 1; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
-    // A spawn point target spawns toward the point with the party's level sum computed.
-    void Run(CGameObject* pTarget) override;
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
     CPoint m_pt;
 };

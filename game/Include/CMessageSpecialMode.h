@@ -1,29 +1,35 @@
-// CMessageSpecialMode: enters (non-zero) or leaves (0) the second special game mode.
+// CMessageSpecialMode: enters (not 0) or leaves (0) the special input mode 0x3016E on every
+// machine (message 'C', subtype 123, runs here too). Body: the target reference and the flag (1):
+// 9 bytes; the run needs no object, but a target this machine does not know drops the message.
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and records its
-// values ("CMessageSpecialMode <caller> <target> ..." in CStandInLog); nothing else changes.
+// Entering closes the world screen's popup, sets the mode, puts the pointer back to its default and
+// brings the world screen up; leaving clears the mode only while it is 0x3016E.
 #pragma once
 
 #include "CMessage.h"
-#include "CStandInLog.h"
-#include "afx/CString.h"
 
 class CMessageSpecialMode : public CMessage {
 public:
-    CMessageSpecialMode(LONG anValue, LONG caller, LONG target)
+    static constexpr BYTE SUBTYPE = 123;
+    static constexpr SHORT COMM_TYPE = COMM_ALL_RUN;
+
+    // The received form (the dispatch fills it).
+    CMessageSpecialMode()
+        : CMessage()
+    {
+    }
+    // The flag is the low byte of the value.
+    CMessageSpecialMode(LONG nValue, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_nValue(anValue)
+        , m_bEnter(static_cast<BYTE>(nValue))
     {
     }
 
-    SHORT GetCommType() const override { return COMM_LOCAL; }
-    BYTE GetMsgSubType() const override { return 0; }
-    BOOL RunsWithoutTarget() const override { return TRUE; }
-    void Run(CGameObject* /*pTarget*/) override
-    {
-        CStandInLog::Add("CMessageSpecialMode %ld %ld %ld", static_cast<long>(m_sourceId), static_cast<long>(m_targetId),
-            static_cast<long>(m_nValue));
-    }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    LONG m_nValue;
+    BYTE m_bEnter = 0;
 };

@@ -343,6 +343,9 @@ public:
     BYTE m_nVersionMismatchReason;
     BYTE m_bInReputationMessage;
     BYTE m_bInObjectStateMessage;
+    // Up while a peer's trap-highlight time is applied (CMessageSetTrapHighlightTime's run): the
+    // doors', containers' and region triggers' setters then store the value without announcing it.
+    BYTE m_bRemoteTrapHighlight = 0;
 
     // Test controls: the four reply texts of the matchmaking queries.
     CString m_sBasicReply;

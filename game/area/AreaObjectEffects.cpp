@@ -67,7 +67,7 @@ void LogUnknownPointerState(const char* szObject, const char* szWhere, INT nMode
 
 void SetTrapHighlightTime(CGameAIBase& owner, std::atomic<SHORT>& nCountdown, SHORT nTicks)
 {
-    if (nTicks != nCountdown.load(std::memory_order_relaxed) && !CMessageSetTrapHighlightTime::s_bApplying) {
+    if (nTicks != nCountdown.load(std::memory_order_relaxed) && !CMessageSetTrapHighlightTime::IsApplyingRemote()) {
         SessionServices::SendGameMessage(
             new CMessageSetTrapHighlightTime(static_cast<WORD>(nTicks), owner.m_id, owner.m_id));
     }

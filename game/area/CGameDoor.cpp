@@ -458,7 +458,7 @@ void CGameDoor::SetOpenState(const CAIObjectType& user, BOOL bForce)
     }
 }
 
-void CGameDoor::ApplyStatus(BOOL bOpen, DWORD flags, WORD trapped, WORD trapDetected)
+void CGameDoor::SetDoorStatus(BOOL bOpen, DWORD flags, WORD trapped, WORD trapDetected)
 {
     if (IsOpen() && !bOpen) {
         SwitchShape(FALSE);

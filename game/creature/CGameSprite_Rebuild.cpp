@@ -14,6 +14,7 @@
 #include "CGameArea.h"
 #include "CMessageChangeAnimation.h"
 #include "CMessageColorEffects.h"
+#include "CMessageResetColors.h"
 #include "CMessageHandler.h"
 #include "CMessageSetAIUpdateMask.h"
 #include "CMessageSetImmunities.h"
@@ -195,10 +196,8 @@ void CGameSprite::RebuildAnimation()
         RebuildSend(new CMessageChangeAnimation(static_cast<WORD>(m_baseStats.m_animationType), m_id, m_id));
     }
     if (m_bColorEffectsDirty || m_bAppearanceDirty) {
-        // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
-        // dialog, sound, appearance and global-list messages): the colour reset for the other
-        // machines has no message class yet; it is recorded.
-        CStandInLog::Add("CMessageResetColors %ld", static_cast<long>(m_id));
+        // The other machines paint the stored colours again and drop the colour effects.
+        RebuildSend(new CMessageResetColors(m_id, m_id));
     }
     m_bColorRangesDirty = FALSE;
     m_bColorEffectsDirty = FALSE;

@@ -91,6 +91,24 @@
 #include "CMessageUpdateDialog.h"
 #include "CMessageUseItemCharge.h"
 #include "CMessageWire.h"
+#include "CMessageChangeAnimation.h"
+#include "CMessageColorEffects.h"
+#include "CMessageResetColors.h"
+#include "CMessageSetColors.h"
+#include "CMessageSetPortraitState.h"
+#include "CMessageSetSequence.h"
+#include "CMessageSpecialMode.h"
+#include "CMessageDoorStatus.h"
+#include "CMessageOpenDoor.h"
+#include "CMessageSetActive.h"
+#include "CMessageSetObjectEnabled.h"
+#include "CMessageSetObjectFlags.h"
+#include "CMessageSetSpawnActive.h"
+#include "CMessageSetStaticFrame.h"
+#include "CMessageSetStaticHidden.h"
+#include "CMessageSetTrapHighlightTime.h"
+#include "CMessageSpawnNow.h"
+#include "CMessageStaticAnimation.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 // The variable, area and world-state messages.
@@ -482,6 +500,44 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessagePlaySoundSet();
     case CMessagePlaySoundSetLine::SUBTYPE:
         return new CMessagePlaySoundSetLine();
+    // The door, object, spawn-point and static-animation messages.
+    case CMessageOpenDoor::SUBTYPE:
+        return new CMessageOpenDoor();
+    case CMessageDoorStatus::SUBTYPE:
+        return new CMessageDoorStatus();
+    case CMessageSetObjectEnabled::SUBTYPE:
+        return new CMessageSetObjectEnabled();
+    case CMessageSetTrapHighlightTime::SUBTYPE:
+        return new CMessageSetTrapHighlightTime();
+    case CMessageSetObjectFlags::SUBTYPE:
+        return new CMessageSetObjectFlags();
+    case CMessageSetSpawnActive::SUBTYPE:
+        return new CMessageSetSpawnActive();
+    case CMessageSpawnNow::SUBTYPE:
+        return new CMessageSpawnNow();
+    case CMessageSetStaticHidden::SUBTYPE:
+        return new CMessageSetStaticHidden();
+    case CMessageSetActive::SUBTYPE:
+        return new CMessageSetActive();
+    case CMessageSetStaticFrame::SUBTYPE:
+        return new CMessageSetStaticFrame();
+    case CMessageStaticAnimation::SUBTYPE:
+        return new CMessageStaticAnimation();
+    // The appearance messages.
+    case CMessageChangeAnimation::SUBTYPE:
+        return new CMessageChangeAnimation();
+    case CMessageSetColors::SUBTYPE:
+        return new CMessageSetColors();
+    case CMessageResetColors::SUBTYPE:
+        return new CMessageResetColors();
+    case CMessageColorEffects::SUBTYPE:
+        return new CMessageColorEffects();
+    case CMessageSetSequence::SUBTYPE:
+        return new CMessageSetSequence();
+    case CMessageSetPortraitState::SUBTYPE:
+        return new CMessageSetPortraitState();
+    case CMessageSpecialMode::SUBTYPE:
+        return new CMessageSpecialMode();
     default:
         return NULL;
     }

@@ -110,40 +110,85 @@ BOOL Finish(const CReadStream& in, const char* szClass);
 // Hands the written body to the caller of MarshalMessage (new[]; size 0 and NULL when the writer
 // failed).
 void Emit(const CWriteStream& out, BYTE** pData, DWORD* dwSize);
-// The body of a class that carries one number of 1, 2 or 4 bytes (by the size of T) after the
-// target reference (nothing to send when the target is gone), and its reading.
-template <class T> void MarshalNumber(LONG target, T value, BYTE** pData, DWORD* dwSize)
+// Runs fn on the target held exclusively, whatever its kind; FALSE when the target is gone.
+template <class F> BOOL RunOnObject(LONG id, F fn)
+{
+    CGameObject* pObject = NULL;
+    if (!GetDeny(id, &pObject)) {
+        return FALSE;
+    }
+    fn(pObject);
+    ReleaseDeny(id);
+    return TRUE;
+}
+// Runs fn on the target held exclusively when it is of the object type nType (T its class); FALSE
+// when the target is gone.
+template <class T, class F> BOOL RunOnType(LONG id, BYTE nType, F fn)
+{
+    return RunOnObject(id, [&](CGameObject* pObject) {
+        if (pObject->GetObjectType() == nType) {
+            fn(static_cast<T*>(pObject));
+        }
+    });
+}
+// The body of a class whose fields follow the target reference: fields(out) writes them. Nothing
+// is sent when the target is gone.
+template <class F> void MarshalFields(LONG target, BYTE** pData, DWORD* dwSize, F fields)
 {
     *pData = NULL;
     *dwSize = 0;
     CWriteStream out;
-    if (!WriteTarget(out, target)) {
-        return;
+    if (WriteTarget(out, target)) {
+        fields(out);
+        Emit(out, pData, dwSize);
     }
-    if (sizeof(T) == 1) {
-        out.WriteUint8(static_cast<BYTE>(value));
-    } else if (sizeof(T) == 2) {
-        out.WriteUint16LE(static_cast<WORD>(value));
-    } else {
-        out.WriteUint32LE(static_cast<DWORD>(value));
-    }
-    Emit(out, pData, dwSize);
+}
+// Reads the target reference (an unknown one drops the message silently), then the fields
+// (fields(in) answers FALSE, having logged its refusal, for values it refuses); the body must end
+// there.
+template <class F>
+BOOL UnmarshalFields(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, F fields)
+{
+    CReadStream in(pData, dwSize);
+    return ReadTarget(in, szClass, target) && fields(in) && Finish(in, szClass);
+}
+// The reader and the writer of one number of a fixed body (1, 2 or 4 bytes by its type), for
+// MarshalFields and UnmarshalFields; Finish refuses a short body.
+template <class T> auto ReadField(T& value)
+{
+    return [&value](CReadStream& in) {
+        if (sizeof(T) == 1) {
+            value = static_cast<T>(in.ReadUint8());
+        } else if (sizeof(T) == 2) {
+            value = static_cast<T>(in.ReadUint16LE());
+        } else {
+            value = static_cast<T>(in.ReadUint32LE());
+        }
+        return TRUE;
+    };
+}
+template <class T> auto WriteField(T value)
+{
+    return [value](CWriteStream& out) {
+        if (sizeof(T) == 1) {
+            out.WriteUint8(static_cast<BYTE>(value));
+        } else if (sizeof(T) == 2) {
+            out.WriteUint16LE(static_cast<WORD>(value));
+        } else {
+            out.WriteUint32LE(static_cast<DWORD>(value));
+        }
+    };
+}
+// The body of a class that carries one number of 1, 2 or 4 bytes (by the size of T) after the
+// target reference (nothing to send when the target is gone), and its reading.
+template <class T> void MarshalNumber(LONG target, T value, BYTE** pData, DWORD* dwSize)
+{
+    MarshalFields(target, pData, dwSize, WriteField(value));
 }
 template <class T>
 BOOL UnmarshalNumber(const char* szClass, BYTE* pData, DWORD dwSize, LONG& target, T& value)
 {
-    CReadStream in(pData, dwSize);
-    if (!ReadTarget(in, szClass, target)) {
-        return FALSE;
-    }
-    if (sizeof(T) == 1) {
-        value = static_cast<T>(in.ReadUint8());
-    } else if (sizeof(T) == 2) {
-        value = static_cast<T>(in.ReadUint16LE());
-    } else {
-        value = static_cast<T>(in.ReadUint32LE());
-    }
-    return Finish(in, szClass);
+    return UnmarshalFields(szClass, pData, dwSize, target, ReadField(value));
 }
 
 // Writes the action in the action layout; instance ids travel as references.

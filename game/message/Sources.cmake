@@ -3,7 +3,7 @@
 target_sources(tkgame PRIVATE
   message/CMessage.cpp
   message/CMessageActions.cpp
-  message/CMessageColorEffects.cpp
+  message/CMessageAppearance.cpp
   message/CMessageContainers.cpp
   message/CMessageDialog.cpp
   message/CMessageDialog_State.cpp
@@ -15,19 +15,15 @@ target_sources(tkgame PRIVATE
   message/CMessageLeaveParty_Run.cpp
   message/CMessageMovement.cpp
   message/CMessageProjectiles.cpp
-  message/CMessageSetPortraitState_Run.cpp
   message/CMessageScreen.cpp
   message/CMessageScriptState.cpp
-  message/CMessageSetActive_Run.cpp
-  message/CMessageSetObjectFlags_Run.cpp
-  message/CMessageSetSequence_Run.cpp
+  message/CMessageObjects.cpp
   message/CMessageSetSpriteFlagOff.cpp
   message/CMessageSetSpriteFlagOn.cpp
   message/CMessageSetSpriteResRef.cpp
   message/CMessageSetSpriteResRefA.cpp
   message/CMessageSetSpriteResRefB.cpp
   message/CMessageSetSpriteLong_Run.cpp
-  message/CMessageSetTrapHighlightTime_Run.cpp
   message/CMessageSounds.cpp
   message/CMessageSpriteUpdate.cpp
   message/CMessageWire.cpp
@@ -47,10 +43,4 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Wait.cpp
   message/CTavrelMessage_TravelRequests.cpp
   message/MessageFamilyWire.cpp
-  # Spawn points.
-  message/CMessageSetSpawnActive_Run.cpp
-  message/CMessageSpawnNow_Run.cpp
-  # Doors.
-  message/CMessageDoorStatus.cpp
-  message/CMessageOpenDoor.cpp
 )

@@ -625,7 +625,7 @@ TEST_F(CGameContainerTest, PointerCursorAndEffects)
         if (pFlags != nullptr) {
             EXPECT_EQ(pFlags->m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);
             const size_t nBefore = Messages().size();
-            pFlags->Run(&box);
+            pFlags->Run();
             EXPECT_EQ(Messages().size(), nBefore + 1) << "the status is announced";
         }
         EXPECT_EQ(box.m_dwFlags & CGameContainer::FLAG_LOCKED, 0u);

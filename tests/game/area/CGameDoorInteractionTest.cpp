@@ -54,6 +54,17 @@ INT Queued(BYTE nSubtype)
     return n;
 }
 
+// The messages of the subtype handed to the handler, queued here or only sent (those are kept as
+// done).
+INT Handed(BYTE nSubtype)
+{
+    INT n = 0;
+    for (const auto& p : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
+        n += p->GetMsgSubType() == nSubtype ? 1 : 0;
+    }
+    return n;
+}
+
 CGameEffect* Effect(DWORD nId, const char* szResource = "")
 {
     CGameEffectBase block;
@@ -156,7 +167,7 @@ TEST_F(CGameDoorInteractionTest, KnockAndDetectTraps)
             }
             ASSERT_NE(pFlags, nullptr);
             EXPECT_EQ(pFlags->m_dwFlags, CGameDoor::FLAG_LOCKED);
-            pFlags->Run(m_pDoor);
+            pFlags->Run();
             EXPECT_EQ(m_pDoor->m_dwFlags, CGameDoor::FLAG_LOCKED);
             EXPECT_EQ(Queued(CMessageDoorStatus::SUBTYPE), 1);
         }
@@ -346,12 +357,12 @@ TEST_F(CGameDoorInteractionTest, SummonsSpellsAirShakeAndTheHighlightAnnouncemen
     m_pDoor->SetTrapHighlightTime(0);
     m_pDoor->SetTrapHighlightTime(400);
     m_pDoor->SetTrapHighlightTime(400);
-    EXPECT_EQ(Queued(CMessageSetTrapHighlightTime::SUBTYPE), 1) << "one change, one announcement";
+    EXPECT_EQ(Handed(CMessageSetTrapHighlightTime::SUBTYPE), 1) << "one change, one announcement";
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
     CMessageSetTrapHighlightTime received(7, m_pDoor->m_id, m_pDoor->m_id);
-    received.Run(m_pDoor);
+    received.Run();
     EXPECT_EQ(m_pDoor->m_nTrapHighlightTime.load(), 7);
-    EXPECT_EQ(Queued(CMessageSetTrapHighlightTime::SUBTYPE), 0) << "a peer's time is not announced back";
+    EXPECT_EQ(Handed(CMessageSetTrapHighlightTime::SUBTYPE), 0) << "a peer's time is not announced back";
 }
 
 namespace {

@@ -224,7 +224,7 @@ TEST(CGameDoorTest, WhereTheDoorStandsAfterEachToggleAndWhatLocksTrapsAndOccupan
             CGameDoor::FLAG_RESET_TRAP | CGameDoor::FLAG_OPEN, 1 },
     };
     for (const auto& c : aCases) {
-        pOpen->ApplyStatus(FALSE, c.dwFlags, c.nTrapped, 0);
+        pOpen->SetDoorStatus(FALSE, c.dwFlags, c.nTrapped, 0);
         pOpen->SetOpenState(user, c.bForce);
         EXPECT_EQ(pOpen->IsOpen(), c.bOpens) << c.szCase;
         EXPECT_EQ(pOpen->m_dwFlags, c.dwFlagsAfter) << c.szCase;
@@ -233,7 +233,7 @@ TEST(CGameDoorTest, WhereTheDoorStandsAfterEachToggleAndWhatLocksTrapsAndOccupan
 
     // A creature in the closed cells keeps the door open unless occupants are ignored.
     for (const DWORD dwFlags : { DWORD(0), CGameDoor::FLAG_IGNORE_OCCUPANTS }) {
-        pOpen->ApplyStatus(TRUE, CGameDoor::FLAG_OPEN | dwFlags, 0, 0);
+        pOpen->SetDoorStatus(TRUE, CGameDoor::FLAG_OPEN | dwFlags, 0, 0);
         pArea->m_search.AddCreature(CPoint(7, 5), 2, 1, FALSE);
         pOpen->SetOpenState(user, TRUE);
         EXPECT_EQ(pOpen->IsOpen(), dwFlags == 0) << dwFlags;

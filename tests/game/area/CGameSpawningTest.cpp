@@ -325,17 +325,17 @@ TEST_F(CGameSpawningTest, IsNamedPlacedAndWrittenBackWithItsChangedFieldsOnly)
     EXPECT_EQ(p->GetWord(CGameSpawning::OFFSET_FLAGS), CGameSpawning::FLAG_WAIT_FOR_REST);
 
     // The messages: switched off, a spawn now finds nothing to do; switched on, it spawns.
-    CMessageSetSpawnActive(0, p->GetId(), p->GetId()).Run(p);
+    CMessageSetSpawnActive(0, p->GetId(), p->GetId()).Run();
     EXPECT_EQ(p->GetWord(CGameSpawning::OFFSET_ENABLED), 0);
-    CMessageSpawnNow(m_pParty->GetPos(), p->GetId(), p->GetId()).Run(p);
+    CMessageSpawnNow(m_pParty->GetPos(), p->GetId(), p->GetId()).Run();
     EXPECT_TRUE(TakeSpawned().empty());
-    CMessageSetSpawnActive(1, p->GetId(), p->GetId()).Run(p);
+    CMessageSetSpawnActive(1, p->GetId(), p->GetId()).Run();
     EXPECT_EQ(p->GetWord(CGameSpawning::OFFSET_ENABLED), 1);
     p->SetWord(CGameSpawning::OFFSET_FLAGS, 0);
-    CMessageSpawnNow(m_pParty->GetPos(), p->GetId(), p->GetId()).Run(p);
+    CMessageSpawnNow(m_pParty->GetPos(), p->GetId(), p->GetId()).Run();
     EXPECT_FALSE(TakeSpawned().empty());
     // A message for another kind of object does nothing.
-    CMessageSetSpawnActive(0, m_pParty->GetId(), m_pParty->GetId()).Run(m_pParty);
+    CMessageSetSpawnActive(0, m_pParty->GetId(), m_pParty->GetId()).Run();
     Remove(p);
 }
 

@@ -329,7 +329,7 @@ TEST_F(CGameTriggerTest, HighlightTimeAndSkippedTime)
     ASSERT_EQ(Queued<CMessageSetTrapHighlightTime>().size(), 1u);
     EXPECT_EQ(Queued<CMessageSetTrapHighlightTime>()[0]->m_nTicks, 400);
     Messages().clear();
-    CMessageSetTrapHighlightTime(25, p->m_id, p->m_id).Run(p);
+    CMessageSetTrapHighlightTime(25, p->m_id, p->m_id).Run();
     EXPECT_EQ(p->m_nTrapHighlightTime.load(), 25);
     EXPECT_TRUE(Messages().empty()) << "a received value is not announced back";
     // The update counts it down.

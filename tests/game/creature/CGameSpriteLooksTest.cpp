@@ -135,7 +135,7 @@ TEST_F(CGameSpriteLooksTest, PortraitStateKindsSetTheirLook)
             p->m_overlays[tc.nOverlay].m_cell.SetFrame(2);
         }
         CMessageSetPortraitState message(p->m_id, p->m_id, tc.nKind, tc.nValue);
-        message.Run(p);
+        message.Run();
         EXPECT_EQ(p->m_bBlur, tc.nBlur) << tc.szName;
         EXPECT_EQ(p->m_bInvisibleShimmer, tc.nShimmer) << tc.szName;
         EXPECT_EQ(p->m_nMirrorImages, tc.nMirrors) << tc.szName;
@@ -148,15 +148,15 @@ TEST_F(CGameSpriteLooksTest, PortraitStateKindsSetTheirLook)
     // Every overlay is on now; one switched on again keeps its frame, one switched off is off.
     p->m_overlays[0].m_cell.SetFrame(2);
     CMessageSetPortraitState again(p->m_id, p->m_id, 4, 1);
-    again.Run(p);
+    again.Run();
     EXPECT_EQ(p->m_overlays[0].m_cell.m_nCurrentFrame, 2);
     CMessageSetPortraitState off(p->m_id, p->m_id, 4, 0);
-    off.Run(p);
+    off.Run();
     EXPECT_FALSE(p->m_overlays[0].m_bActive);
     EXPECT_TRUE(p->m_overlays[2].m_bActive) << "the other overlays stay";
-    // A target that is no creature changes nothing and does not fail.
-    CMessageSetPortraitState none(p->m_id, p->m_id, 0, 1);
-    none.Run(nullptr);
+    // A target that is gone changes nothing and does not fail.
+    CMessageSetPortraitState none(p->m_id, 9999, 0, 1);
+    EXPECT_FALSE(none.Run());
 }
 
 // Blood takes the animation's blood gradient, the two fires their flame gradients (67 or 71) with

@@ -1602,13 +1602,14 @@ TEST_F(CreatureThreadTest, CreaturesLeaveOnFootAndVanishWhileFramesAreDrawn)
 
 // Colour lists on the game loop while the main thread draws the members: each few ticks a member's
 // statistics gain colour ranges and effects, which are applied to it at once under its deny and
-// carried in the colour message to the next member (packed, unpacked and applied there when the
-// message runs at the next update, under that member's deny); now and then a list is emptied and
-// applied, putting back the base colours and dropping the effects.
+// carried in the colour message to the next member (run there as a receiving machine runs it,
+// under that member's deny, on the game loop); now and then a list is emptied and applied, putting
+// back the base colours and dropping the effects.
 TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
 {
     constexpr int COLOUR_TICKS = 150;
     int nSent = 0;
+    int nRun = 0;
     const int nFrames = RunAgainstFrames(COLOUR_TICKS, [&](int i) {
         Update();
         if (i % 3 != 0) {
@@ -1619,6 +1620,7 @@ TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
         const LONG idNext = m_aParty[static_cast<size_t>((nRound + 1) % PARTY_SIZE)];
         // The member can be shared by the frame being drawn: its deny is asked for again until it
         // is given (each refusal waits a millisecond), so every round sends its message.
+        std::unique_ptr<CMessageColorEffects> pMessage;
         const auto fnColour = [&](CGameSprite& c) {
             CDerivedStats& stats = c.m_derivedStats;
             if (nRound % 7 == 6) {
@@ -1632,21 +1634,18 @@ TEST_F(CreatureThreadTest, ColourListsAreAppliedWhileFramesAreDrawn)
             }
             stats.m_colorRanges.Apply(&c);
             stats.m_colorEffects.Apply(&c);
-            g_pTavrelTessel->m_cMessageHandler.AddMessage(
-                new CMessageColorEffects(&c, c.m_id, idNext), FALSE);
+            pMessage.reset(new CMessageColorEffects(&c, c.m_id, idNext));
             nSent++;
         };
         for (int nTry = 0; nTry < 5000 && !WithCreature(id, fnColour); nTry++) {
         }
+        // The message never runs on its sender; the next member's copy runs it on receipt.
+        if (pMessage != nullptr && pMessage->Run()) {
+            nRun++;
+        }
     });
     EXPECT_GE(nFrames, COLOUR_TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
     EXPECT_EQ(nSent, COLOUR_TICKS / 3);
-    int nRun = 0;
-    for (const auto& pMessage : g_pTavrelTessel->m_cMessageHandler.m_lMessages) {
-        if (dynamic_cast<const CMessageColorEffects*>(pMessage.get()) != nullptr && pMessage->m_bDone) {
-            nRun++;
-        }
-    }
     EXPECT_GT(nRun, 0) << "no colour message ran on the game loop";
     for (LONG id : m_aParty) {
         CGameSprite* p = m_bed.Find(id);

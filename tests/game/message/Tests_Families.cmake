@@ -2,12 +2,14 @@
 # The action, movement, effect, item, container and store messages' tests. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
+  message/CMessageAppearanceTest.cpp
   message/CMessageContainersTest.cpp
   message/CMessageDialogTest.cpp
   message/CMessageDialogStateTest.cpp
   message/CMessageEffectsTest.cpp
   message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
+  message/CMessageObjectsTest.cpp
   message/CMessageProjectilesTest.cpp
   message/CMessageScreenTest.cpp
   message/CMessageScriptStateTest.cpp
