@@ -46,7 +46,7 @@ void ToggleDoors(CGameObjectArray& table, CGameArea* pArea)
         if (pObject->GetObjectType() == CGameObject::TYPE_DOOR) {
             CGameDoor* pDoor = static_cast<CGameDoor*>(pObject);
             const DWORD dwFlags = pDoor->m_dwFlags ^ CGameDoor::FLAG_OPEN;
-            pDoor->ApplyStatus(!pDoor->IsOpen(), dwFlags, pDoor->m_trapped, pDoor->m_trapDetected);
+            pDoor->SetDoorStatus(!pDoor->IsOpen(), dwFlags, pDoor->m_trapped, pDoor->m_trapDetected);
         } else if (pObject->GetObjectType() == CGameObject::TYPE_TILED_OBJECT) {
             static_cast<CGameTiledObject*>(pObject)->Toggle();
         }
