@@ -210,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         pair.pAnimation->m_aCalls.clear();
     }
     CMessageColorEffects message(pSprite, pSprite->m_id, pSprite->m_id);
-    message.Run(pSprite);
+    message.Run();
     if (pSprite->GetAnimation() != nullptr) {
         FuzzCheck(pair.pAnimation->m_aCalls == ExpectedCalls(pSprite, aRanges, aEffects));
     } else {

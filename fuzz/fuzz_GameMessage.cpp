@@ -327,7 +327,6 @@ void AddSpriteUpdateSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "sprite_update_long_path", SpriteUpdateSeed(0x0401, 300));
 }
 
-// Seeds of the item, equipment, container and store messages.
 // The dialog flow messages between the plain objects: the handshake, the start, the turns, the
 // end and a player's game mode.
 void AddDialogSeeds(const std::string& sCorpus)
@@ -356,6 +355,7 @@ void AddDialogSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "dialog-game-mode", mode);
 }
 
+// Seeds of the item, equipment, container and store messages.
 void AddItemSeeds(const std::string& sCorpus)
 {
     const LONG id = s_aObjects[1];
@@ -437,6 +437,8 @@ void AddScreenSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "visual-create", create);
     CMessageCreateVisualEffect loose(CResRef("ZZSPARK8"), CResRef(AREA), CPoint(-1, -1), CPoint(), 0, id, -1);
     AddSeed(sCorpus, "visual-create-unfollowed", loose);
+}
+
 // Seeds of the variable, area and world-state messages, addressed to the object of player 20.
 void AddWorldStateSeeds(const std::string& sCorpus)
 {
@@ -476,6 +478,8 @@ void AddWorldStateSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "party-value", party);
     CMessageSaveGame save(1, -1, -1);
     AddSeed(sCorpus, "save", save);
+}
+
 // Seeds of the dialog state, interruption, sound and text messages.
 void AddDialogStateAndSoundSeeds(const std::string& sCorpus)
 {
@@ -511,6 +515,8 @@ void AddDialogStateAndSoundSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "text-ref", ref);
     CMessageDisplayFeedbackRef feedback(static_cast<STRREF>(-1), 8856, 0, 0xBED7D7, -1, id, id);
     AddSeed(sCorpus, "feedback-ref", feedback);
+}
+
 // Seeds of the door, object, spawn-point and static messages and of the appearance messages.
 void AddObjectAndAppearanceSeeds(const std::string& sCorpus)
 {
