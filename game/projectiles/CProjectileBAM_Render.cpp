@@ -110,7 +110,10 @@ void CProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
     } else {
         ptMain = CPoint(ptReference.x, ptReference.y - nHeight);
     }
-    // TEMPORARY (the area's light levels): no area light level moves the drawing point yet.
+    // With the shift by light level (BAM flag bit 4) the area's light level moves the drawing point.
+    if (m_bLightShift) {
+        ptDraw.y += pArea->GetHeightOffset(m_pos, m_listType);
+    }
     const CRect rOnArea(ptDraw.x - ptReference.x, ptDraw.y - ptReference.y,
         ptDraw.x - ptReference.x + rect.Width(), ptDraw.y - ptReference.y + rect.Height());
     const CRect rVisible(view.nCurrentX, view.nCurrentY, view.nCurrentX + view.rViewPort.Width(),
