@@ -13,6 +13,7 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileBAMRenderTest.cpp
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileConeTest.cpp
+  projectiles/CProjectileFallingTest.cpp
   projectiles/CProjectileFamilyTest.cpp
   projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp
