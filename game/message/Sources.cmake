@@ -46,6 +46,7 @@ target_sources(tkgame PRIVATE
   message/CMessageStopDialogAction_Run.cpp
   message/CMessageWire.cpp
   message/CMoveList.cpp
+  message/CPlayerGameModes.cpp
   message/CTavrelMessage.cpp
   message/CTavrelMessage_Chat.cpp
   message/CTavrelMessage_Dispatch.cpp
