@@ -36,6 +36,11 @@ public:
             m_anModes[nPlayer] = nMode;
         }
     }
+    // Sets the word that the machine of player dwSenderId announced: in a session the slot of that
+    // visible player (nothing when it has none), the slot of this machine's player when
+    // dwSenderId is 0 (this machine's own queue); without a session slot 0. A received word thus
+    // lands in the slot of the player it came from, never in another player's.
+    void SetModeOfSender(DWORD dwSenderId, LONG nMode);
     // Whether the word is one of the two conversation modes.
     static BOOL IsDialogMode(LONG nMode) { return nMode == MODE_DIALOG || nMode == MODE_DIALOG_WATCH; }
 

@@ -24,3 +24,14 @@ BOOL CPlayerGameModes::IsObjectControllerFree(LONG objectId) const
     }
     return !IsDialogMode(m_anModes[nSlot]);
 }
+
+void CPlayerGameModes::SetModeOfSender(DWORD dwSenderId, LONG nMode)
+{
+    if (!MessageFamilyWire::IsSessionOpen()) {
+        m_anModes[0] = nMode;
+        return;
+    }
+    CMessageHandler::INetwork& network = g_pTavrelTessel->m_cMessageHandler.Network();
+    const DWORD dwPlayer = dwSenderId != 0 ? dwSenderId : network.GetLocalPlayerID();
+    SetMode(network.FindPlayerLocationByID(dwPlayer, FALSE), nMode);
+}

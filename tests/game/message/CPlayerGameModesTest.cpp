@@ -111,7 +111,31 @@ TEST(CPlayerGameModesTest, TheControllersSlotInASession)
         network.m_aSlots[GUEST] = GUEST_SLOT;
     }
     EXPECT_FALSE(network.m_bAskedInvisible) << "visible players only";
+
+    // A received word goes into the slot of the player it came from; 0 names this machine's
+    // player; a sender with no slot changes nothing. Without a session, slot 0.
+    const struct {
+        const char* szCase;
+        DWORD dwSender;
+        INT nSlot;
+    } aSenders[] = {
+        { "the guest's packet", static_cast<DWORD>(GUEST), GUEST_SLOT },
+        { "this machine's own queue", 0, 0 },
+        { "a sender without a slot", 44, -1 },
+    };
+    for (const auto& c : aSenders) {
+        SCOPED_TRACE(c.szCase);
+        CPlayerGameModes modes;
+        modes.SetModeOfSender(c.dwSender, DIALOG);
+        for (INT n = 0; n < CPlayerGameModes::NUM_PLAYERS; n++) {
+            EXPECT_EQ(modes.GetMode(n), n == c.nSlot ? DIALOG : NONE) << n;
+        }
+    }
     g_pTavrelTessel->m_cMessageHandler.m_pNetwork = nullptr;
+    CPlayerGameModes modes;
+    modes.SetModeOfSender(static_cast<DWORD>(GUEST), WATCH);
+    EXPECT_EQ(modes.GetMode(0), WATCH);
+    EXPECT_EQ(modes.GetMode(GUEST_SLOT), NONE);
 }
 
 } // namespace
