@@ -11,6 +11,7 @@ target_sources(tkgame PRIVATE
   message/CMessageDisplayTextRef_Run.cpp
   message/CMessageDisplayText_Run.cpp
   message/CMessageEffects.cpp
+  message/CMessageGlobals.cpp
   message/CMessageHandler.cpp
   message/CMessageItems.cpp
   message/CMessageHandler_Dispatch.cpp
