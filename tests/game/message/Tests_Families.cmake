@@ -4,6 +4,7 @@ target_sources(game_tests PRIVATE
   message/CMessageActionsTest.cpp
   message/CMessageContainersTest.cpp
   message/CMessageEffectsTest.cpp
+  message/CMessageGlobalsTest.cpp
   message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
   message/CMessageProjectilesTest.cpp
