@@ -15,7 +15,7 @@
 // spell messages, and the item, equipment, container and store messages (an equipment of several
 // slots and a container of several slots among them); and seeds of the creature update (subtype
 // 57) addressed to the first object: a full update with a path and an icon, one of the area alone,
-// and one whose path count runs past the body.
+// and one whose path count runs past the body; and the global creature and game list messages.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,12 @@
 #include <vector>
 
 #include "CAIObjectType.h"
+#include "CMessageAreaCreatureUpdate.h"
+#include "CMessageFreeGameSlotObject.h"
+#include "CMessageMakeGlobal.h"
+#include "CMessageMoveGlobal.h"
+#include "CMessageRemoveGameListEntry.h"
+#include "CMessageUpdateGlobalCreatureList.h"
 #include "CAITrigger.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
@@ -112,6 +118,7 @@ void AddSeed(const std::string& sCorpus, const char* szName, CMessage& message, 
 
 void AddSpriteUpdateSeeds(const std::string& sCorpus);
 void AddItemSeeds(const std::string& sCorpus);
+void AddGlobalsSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -165,6 +172,27 @@ void AddSeeds(const std::string& sCorpus)
     AddSeed(sCorpus, "spell-at-object", spell);
     AddSpriteUpdateSeeds(sCorpus);
     AddItemSeeds(sCorpus);
+    AddGlobalsSeeds(sCorpus);
+}
+
+// Seeds of the global creature and game list messages.
+void AddGlobalsSeeds(const std::string& sCorpus)
+{
+    const LONG idPlain = s_aObjects[1];
+    CMessageMoveGlobal move(AREA, CPoint(120, 80), idPlain, idPlain);
+    AddSeed(sCorpus, "global-move", move);
+    CMessageMakeGlobal make(idPlain, idPlain);
+    AddSeed(sCorpus, "global-make", make);
+    CMessageUpdateGlobalCreatureList add(1, idPlain, idPlain);
+    AddSeed(sCorpus, "global-familiar-add", add);
+    CMessageUpdateGlobalCreatureList drop(0, idPlain, idPlain);
+    AddSeed(sCorpus, "global-familiar-remove", drop);
+    CMessageRemoveGameListEntry pool(CResRef("ZZFAMILI"), 4, 8, -1, -1);
+    AddSeed(sCorpus, "global-summon-pool", pool);
+    CMessageAreaCreatureUpdate reveal(CPoint(30, 40), 45, idPlain, idPlain);
+    AddSeed(sCorpus, "global-reveal", reveal);
+    CMessageFreeGameSlotObject slot(99, -1, -1);
+    AddSeed(sCorpus, "global-free-slot", slot);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.
