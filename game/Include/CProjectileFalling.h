@@ -7,7 +7,8 @@
 // 0 with the height. When the height is the speed or less it lands: with the impact switch, every
 // scripted object matching the target specifier within the impact radius gets copies of the
 // carried effects (those aimed at the source excepted) through an instant projectile, and the two
-// impact visual effects are created; then it arrives like any projectile.
+// impact visual effects are created; then it arrives like any projectile. The landing writes
+// "TKMain: CProjectileFalling impact at <x> <y>" to the log (when logging is on).
 //
 // Threads: Fire and AIUpdate on the game-loop thread (THREAD_ASYNCH); Render is CProjectileBAM's.
 #pragma once

@@ -9,6 +9,7 @@
 #include "CParticleEffect.h"
 #include "CVisualEffect.h"
 #include "ProjectileAccess.h"
+#include "TsLog.h"
 
 using ProjectileAccess::ShareRetry;
 using ProjectileAccess::Unshare;
@@ -150,6 +151,9 @@ void CProjectileFalling::StrikeAt(LONG id)
 
 void CProjectileFalling::Impact()
 {
+    CString sLine;
+    sLine.Format("TKMain: CProjectileFalling impact at %ld %ld", static_cast<long>(m_pos.x), static_cast<long>(m_pos.y));
+    LogLineEndedWhenOn(&g_logFile, sLine);
     if (m_bImpact) {
         CPtrList ids;
         m_pArea->GetAllInRange(m_pos, m_targetType, m_nImpactRadius, m_terrainTable, ids, TRUE, FALSE);
