@@ -15,8 +15,10 @@
 // spell messages, the item, equipment, container and store messages (an equipment of several
 // slots and a container of several slots among them), the screen and visual-effect messages (a
 // cut scene, a scroll and a visual effect in the loaded area, names of 8 characters), the dialog
-// flow messages, and the variable, area and world-state messages (a variable and a whole variable
-// record among them); and seeds of the creature update (subtype 57) addressed to the first
+// flow, dialog state, interruption, sound and text messages, the variable, area and world-state
+// messages (a variable and a whole variable record among them), the door, object, spawn-point,
+// static and appearance messages (colour lists among them) and the global creature and game list
+// messages; and seeds of the creature update (subtype 57) addressed to the first
 // object: a full update with a path and an icon, one of the area alone, and one whose path count
 // runs past the body. The save message is read as sent, but its run saves nothing here (this
 // world has no save folder).
@@ -29,6 +31,12 @@
 #include <vector>
 
 #include "CAIObjectType.h"
+#include "CMessageAreaCreatureUpdate.h"
+#include "CMessageFreeGameSlotObject.h"
+#include "CMessageMakeGlobal.h"
+#include "CMessageMoveGlobal.h"
+#include "CMessageRemoveGameListEntry.h"
+#include "CMessageUpdateGlobalCreatureList.h"
 #include "CAITrigger.h"
 #include "CGameAIBase.h"
 #include "CGameArea.h"
@@ -200,6 +208,7 @@ void AddDialogSeeds(const std::string& sCorpus);
 void AddWorldStateSeeds(const std::string& sCorpus);
 void AddDialogStateAndSoundSeeds(const std::string& sCorpus);
 void AddObjectAndAppearanceSeeds(const std::string& sCorpus);
+void AddGlobalsSeeds(const std::string& sCorpus);
 
 void AddSeeds(const std::string& sCorpus)
 {
@@ -258,6 +267,27 @@ void AddSeeds(const std::string& sCorpus)
     AddWorldStateSeeds(sCorpus);
     AddDialogStateAndSoundSeeds(sCorpus);
     AddObjectAndAppearanceSeeds(sCorpus);
+    AddGlobalsSeeds(sCorpus);
+}
+
+// Seeds of the global creature and game list messages.
+void AddGlobalsSeeds(const std::string& sCorpus)
+{
+    const LONG idPlain = s_aObjects[1];
+    CMessageMoveGlobal move(AREA, CPoint(120, 80), idPlain, idPlain);
+    AddSeed(sCorpus, "global-move", move);
+    CMessageMakeGlobal make(idPlain, idPlain);
+    AddSeed(sCorpus, "global-make", make);
+    CMessageUpdateGlobalCreatureList add(1, idPlain, idPlain);
+    AddSeed(sCorpus, "global-familiar-add", add);
+    CMessageUpdateGlobalCreatureList drop(0, idPlain, idPlain);
+    AddSeed(sCorpus, "global-familiar-remove", drop);
+    CMessageRemoveGameListEntry pool(CResRef("ZZFAMILI"), 4, 8, -1, -1);
+    AddSeed(sCorpus, "global-summon-pool", pool);
+    CMessageAreaCreatureUpdate reveal(CPoint(30, 40), 45, idPlain, idPlain);
+    AddSeed(sCorpus, "global-reveal", reveal);
+    CMessageFreeGameSlotObject slot(99, -1, -1);
+    AddSeed(sCorpus, "global-free-slot", slot);
 }
 
 // [slot byte][subtype 57] then a creature update body for the object controlled by player 10.

@@ -1,9 +1,7 @@
-// CMessageRemoveGameListEntry: tells the other machines to drop one name from a familiar list
-// (message 'C', subtype 81, to the other machines only; no caller, no target). Its run calls
-// COmnGame::RemoveFamiliarResRef(name, list set, list index) there.
-//
-// TEMPORARY stand-in (a later issue: message families): it holds its arguments and does
-// not run.
+// CMessageRemoveGameListEntry: removes one creature resref from one of the game's summoning pools
+// on the other machines after this one drew it (message 'C', subtype 81, to the others only; no
+// object travels, target and caller are -1). Body: the resref (8 bytes, zero-padded), the
+// alignment index (1) and the level index (1): 10 bytes. Indices above 8 change nothing.
 #pragma once
 
 #include "CMessage.h"
@@ -12,21 +10,28 @@
 class CMessageRemoveGameListEntry : public CMessage {
 public:
     static constexpr BYTE SUBTYPE = 81;
+    static constexpr SHORT COMM_TYPE = COMM_OTHERS;
 
-    CMessageRemoveGameListEntry(const CResRef& name, BYTE nListSet, BYTE nListIndex, LONG caller, LONG target)
+    CMessageRemoveGameListEntry()
+        : CMessage()
+    {
+    }
+    CMessageRemoveGameListEntry(const CResRef& resRef, BYTE nAlignment, BYTE nLevelIndex, LONG caller, LONG target)
         : CMessage(caller, target)
-        , m_name(name)
-        , m_nListSet(nListSet)
-        , m_nListIndex(nListIndex)
+        , m_resRef(resRef)
+        , m_nAlignment(nAlignment)
+        , m_nLevelIndex(nLevelIndex)
     {
     }
 
-    // TEMPORARY (the family's issue): comm type 5 once the body travels; until then the
-    // message runs here only, as before.
-    SHORT GetCommType() const override { return COMM_LOCAL; }
+    SHORT GetCommType() const override { return COMM_TYPE; }
+    BYTE GetMsgType() const override { return MSG_TYPE_GAME; }
     BYTE GetMsgSubType() const override { return SUBTYPE; }
+    void MarshalMessage(BYTE** pData, DWORD* dwSize) override;
+    BOOL UnmarshalMessage(BYTE* pData, DWORD dwSize) override;
+    BOOL Run() override;
 
-    CResRef m_name;
-    BYTE m_nListSet;
-    BYTE m_nListIndex;
+    CResRef m_resRef;
+    BYTE m_nAlignment = 0;
+    BYTE m_nLevelIndex = 0;
 };

@@ -10,8 +10,14 @@
 // Threads: the game-loop thread only; creatures are reached through the object table with
 // THREAD_ASYNCH exclusive access.
 //
-// TEMPORARY (the message families II issue): ToEffects and ClearSaveFlags are recorded in
-// CStandInLog ("CMoveList::ToEffects <area>", "CMoveList::ClearSaveFlags") and change nothing.
+// An entry whose creature is gone (the object table answers neither SUCCESS nor a busy code) is
+// deleted at the next Update of its list or the next MoveObjectsToArea, since the table may give
+// its id to another object later.
+//
+// Saving: ToEffects turns every waiting creature into a move-to-area effect (effect 186 with the
+// entry's area, point, facing and remaining delay) on the creature, marks it (creature flag
+// 0x4000: not placed when its area is read) and puts it on the area's list of creatures saved
+// with it; the entries stay. ClearSaveFlags takes the marks off again after the write.
 #pragma once
 
 #include <vector>
@@ -21,6 +27,7 @@
 #include "afx/CPoint.h"
 
 class CGameArea;
+class CGameObject;
 class COmnGame;
 
 // One waiting creature: where it goes, how it faces there and how many ticks it still waits.
@@ -59,20 +66,29 @@ public:
     // The entry of the creature, or NULL.
     const CMoveListEntry* Find(LONG objectId) const;
 
-    // One world tick of the delayed list: each delay above 0 drops by one; an entry whose delay is
-    // below 1 leaves the list and its creature enters the area when that area is loaded (an entry
-    // whose creature is gone is dropped), else the entry goes to pGame's waiting list.
+    // The effect that carries a pending move in saved data.
+    static constexpr WORD MOVE_TO_AREA_EFFECT = 186;
+
+    // One world tick of the delayed list: an entry whose creature is gone is deleted; each delay
+    // above 0 drops by one; an entry whose delay is below 1 leaves the list and its creature enters
+    // the area when that area is loaded, else the entry goes to pGame's waiting list.
     void Update(COmnGame* pGame);
-    // The area has been loaded: every entry for it whose creature can be reached enters it and
-    // leaves the list; the others stay.
+    // The area has been loaded: every entry for it enters it and leaves the list; every entry
+    // whose creature is gone is deleted; the others stay.
     void MoveObjectsToArea(CGameArea* pArea);
 
-    // Before a save: every waiting object gets its move-to-area effect (recorded).
+    // Before pArea is written: every waiting creature gets its move-to-area effect and its mark,
+    // and its id goes on pArea's m_lSaveCreatures once (see the header comment).
     void ToEffects(CGameArea* pArea);
-    // After the save: the objects' save marks are cleared (recorded).
+    // After the write: the waiting creatures' marks are cleared.
     void ClearSaveFlags();
 
 private:
+    // Exclusive access to the object, retried while it is busy; the table's answer.
+    static BYTE DenyCreature(COmnGame* pGame, LONG objectId, CGameObject** ppObject);
+    static void ReleaseCreature(COmnGame* pGame, LONG objectId);
+    // TRUE when the object table no longer holds the object.
+    static BOOL IsGone(COmnGame* pGame, LONG objectId);
     // Exclusive access to the entry's creature and, while it stands in no area, its entry into
     // pArea at the entry's point and facing; FALSE (nothing moved) when the creature cannot be
     // reached.

@@ -170,6 +170,12 @@ public:
     // A familiar is present and alive: written by the familiar's watch effect at each of its
     // updates, read by the effect that summons one.
     BOOL m_bFamiliarSummoned = FALSE;
+    // The game's owned object slots (objects it deletes): emptied when a game starts and when the
+    // game object goes; only CMessageFreeGameSlotObject reaches them.
+    static constexpr INT GAME_SLOT_OBJECTS = 100;
+    CGameObject* m_apGameSlotObjects[GAME_SLOT_OBJECTS] = {};
+    // Deletes the object of every owned slot and empties the slots.
+    void ClearGameSlotObjects();
     CString m_sTempDir;                                          // 51
     CString m_sTempSaveDir;
     CString m_sScriptsDir;

@@ -1,7 +1,10 @@
-// CPlayerGameModes: one game-mode word per player slot.
+// CPlayerGameModes: the game-mode word that each player's machine last announced, one per player
+// slot of a session (slot 0 alone without one), so that a creature's action can ask whether the
+// player who controls it is free of a conversation. The words come from the game message that
+// carries a player's game mode; the game object resets them when it is built and when a new game
+// is set up.
 //
-// TEMPORARY stand-in (a later issue: message families): the six words and their reset;
-// the messages that set them come later.
+// Threads: read and written on the game-loop thread only.
 #pragma once
 
 #include "PlTypes.h"
@@ -9,32 +12,43 @@
 class CPlayerGameModes {
 public:
     static constexpr INT NUM_PLAYERS = 6;
+    // No game mode.
+    static constexpr LONG MODE_NONE = -1;
+    // The player conducts a conversation; the player watches one. Every other word counts as free.
+    static constexpr LONG MODE_DIALOG = 1282;
+    static constexpr LONG MODE_DIALOG_WATCH = 386;
 
     CPlayerGameModes() { Reset(); }
 
-    // Every word -1.
+    // Every word MODE_NONE.
     void Reset()
     {
-        for (DWORD& dwMode : m_adwModes) {
-            dwMode = 0xFFFFFFFFu;
+        for (LONG& nMode : m_anModes) {
+            nMode = MODE_NONE;
         }
     }
-    // The word of player slot nPlayer (0-5); -1 outside.
-    DWORD GetMode(INT nPlayer) const { return nPlayer >= 0 && nPlayer < NUM_PLAYERS ? m_adwModes[nPlayer] : 0xFFFFFFFFu; }
-    void SetMode(INT nPlayer, DWORD dwMode)
+    // The word of player slot nPlayer (0-5); MODE_NONE outside.
+    LONG GetMode(INT nPlayer) const { return nPlayer >= 0 && nPlayer < NUM_PLAYERS ? m_anModes[nPlayer] : MODE_NONE; }
+    // Sets the word of player slot nPlayer; nothing outside 0-5.
+    void SetMode(INT nPlayer, LONG nMode)
     {
         if (nPlayer >= 0 && nPlayer < NUM_PLAYERS) {
-            m_adwModes[nPlayer] = dwMode;
+            m_anModes[nPlayer] = nMode;
         }
     }
+    // Sets the word that the machine of player dwSenderId announced: in a session the slot of that
+    // visible player (nothing when it has none), the slot of this machine's player when
+    // dwSenderId is 0 (this machine's own queue); without a session slot 0. A received word thus
+    // lands in the slot of the player it came from, never in another player's.
+    void SetModeOfSender(DWORD dwSenderId, LONG nMode);
+    // Whether the word is one of the two conversation modes.
+    static BOOL IsDialogMode(LONG nMode) { return nMode == MODE_DIALOG || nMode == MODE_DIALOG_WATCH; }
 
-    // FALSE while the player who controls the object is in a dialog mode (the dialog words 0x182
-    // and 0x502): outside a session the local game's input mode, in one the controller's word.
-    // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
-    // dialog, sound, appearance and global-list messages): in a session it is recorded, and an
-    // object whose controller has no slot counts as free. (CPlayerGameModes.cpp)
-    BOOL IsObjectControllerFree(LONG id) const;
+    // Outside a session: FALSE while slot 0 holds a conversation mode, whatever the object. In a
+    // session: FALSE while the slot of the visible player who controls the object holds one, and
+    // FALSE when the object is gone or its controller is no longer a visible player; else TRUE.
+    BOOL IsObjectControllerFree(LONG objectId) const;
 
 private:
-    DWORD m_adwModes[NUM_PLAYERS];
+    LONG m_anModes[NUM_PLAYERS];
 };

@@ -175,8 +175,28 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
 {
     TESSEL_ASSERT(pArea != NULL && nArea != NULL);
     m_lSaveCreatures.RemoveAll();
-    // A master area's move lists hand their waiting creatures over with the move lists of a later
-    // issue.
+    // 1. A master area also writes the creatures that wait in the game's move lists: each gets a
+    // move-to-area effect and its save mark, and its id goes on m_lSaveCreatures. The marks are
+    // cleared again however the write ends (10), so that none stays set on a creature in play.
+    COmnGame* pMoveGame = m_pGame != nullptr ? m_pGame
+                                             : (g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr);
+    if (pMoveGame != nullptr && pMoveGame->m_pGameAreaMaster != this) {
+        pMoveGame = nullptr;
+    }
+    if (pMoveGame != nullptr) {
+        pMoveGame->m_cMoveList.ToEffects(this);
+        pMoveGame->m_cMoveListSaved.ToEffects(this);
+    }
+    struct SClearSaveMarks {
+        COmnGame* pGame;
+        ~SClearSaveMarks()
+        {
+            if (pGame != nullptr) {
+                pGame->m_cMoveList.ClearSaveFlags();
+                pGame->m_cMoveListSaved.ClearSaveFlags();
+            }
+        }
+    } clearSaveMarks { pMoveGame };
     if (bProgress) {
         ProgressUpdate(0, TRUE);
     }

@@ -8,6 +8,8 @@
 #include "CGameArea.h"
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
+#include "CMessageAreaCreatureUpdate.h"
+#include "CMessageHandler.h"
 #include "CScreenMap.h"
 #include "CUIPanel.h"
 #include "COmnGame.h"
@@ -38,9 +40,12 @@ void CGameArea::AddTimedVisibility(CGameAIBase* pObject, CPoint pos, LONG durati
     if (pObject == nullptr) {
         return;
     }
-    // TEMPORARY (a later issue: message families): in a session the controlling
-    // machine announces the point to the others with CMessageAreaCreatureUpdate; without the
-    // network nothing is sent.
+    // In a session the controlling machine announces the reveal to the others; a machine that
+    // records a reveal it received does not control the creature and sends nothing back.
+    CMessageHandler* pHandler = g_pTavrelTessel != nullptr ? &g_pTavrelTessel->m_cMessageHandler : nullptr;
+    if (pHandler != nullptr && pHandler->Network().GetSessionOpen() && pHandler->ControlsObject(pObject)) {
+        pHandler->AddMessage(new CMessageAreaCreatureUpdate(pos, duration, pObject->GetId(), pObject->GetId()), FALSE);
+    }
     CTimedVisibility* pRecord = new CTimedVisibility(
         pos, GameTime(this) + duration, pObject->GetVisibleTerrainTable(), pObject->GetId());
     m_lTimedVisibility.AddTail(pRecord);

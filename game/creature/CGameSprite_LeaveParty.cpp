@@ -17,6 +17,7 @@
 #include "CItem.h"
 #include "CMessageGiveItem.h"
 #include "CMessageHandler.h"
+#include "CMessageMakeGlobal.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageUpdateVisibility.h"
 #include "COmnGame.h"
@@ -131,6 +132,8 @@ void CGameSprite::MakeGlobal()
     if (pGame != nullptr && !LeaveListHolds(pGame->m_lstGlobalCreatures, m_id)) {
         pGame->m_lstGlobalCreatures.AddTail(reinterpret_cast<void*>(static_cast<intptr_t>(m_id)));
     }
+    // The peers make their copy global too (only the controlling machine sends it).
+    SessionServices::SendGameMessage(new CMessageMakeGlobal(m_id, m_id));
 }
 
 SHORT CGameSprite::LeaveParty()

@@ -568,19 +568,7 @@ void CMessageSpriteUpdate::ApplyArea(CGameSprite* pSprite)
     }
     // 1. Familiars follow the character in slot 0. The creature itself is held here exclusively and
     // is never asked for again.
-    const LONG id = pSprite->m_id;
-    if (pGame->m_lstFamiliars.Find(reinterpret_cast<void*>(static_cast<intptr_t>(id))) != NULL) {
-        const LONG idLeader = pGame->GetCharacterSlot(0);
-        CGameObject* pLeader = NULL;
-        if (idLeader != id && GetShare(idLeader, &pLeader)) {
-            CGameArea* pLeaderArea = pLeader->GetArea();
-            if (pLeaderArea != NULL && pLeaderArea->m_resRef.GetResRefStr().CompareNoCase(m_sArea) != 0) {
-                m_sArea = pLeaderArea->m_resRef.GetResRefStr();
-                m_ptPos = pLeader->m_pos;
-            }
-            ReleaseShare(idLeader);
-        }
-    }
+    FollowLeaderIfFamiliar(pSprite->m_id, m_sArea, m_ptPos);
     // 2, 3.
     CGameArea* pArea = pGame->GetArea(m_sArea);
     pSprite->m_derivedStats.m_generalState = m_dwState;

@@ -4,8 +4,9 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameEffect.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CTavrelTessel.h"
 
 void CMoveList::Add(CMoveListEntry* pEntry)
 {
@@ -41,18 +42,41 @@ const CMoveListEntry* CMoveList::Find(LONG objectId) const
     return nullptr;
 }
 
+BYTE CMoveList::DenyCreature(COmnGame* pGame, LONG objectId, CGameObject** ppObject)
+{
+    if (pGame == nullptr) {
+        return CGameObjectArray::BAD_INDEX;
+    }
+    CGameObjectArray& objects = pGame->GetObjectArray();
+    BYTE result;
+    do {
+        result = objects.GetDeny(objectId, CGameObjectArray::THREAD_ASYNCH, ppObject, INFINITE);
+    } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
+    return result;
+}
+
+void CMoveList::ReleaseCreature(COmnGame* pGame, LONG objectId)
+{
+    pGame->GetObjectArray().ReleaseDeny(objectId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
+BOOL CMoveList::IsGone(COmnGame* pGame, LONG objectId)
+{
+    CGameObject* pObject = nullptr;
+    if (DenyCreature(pGame, objectId, &pObject) != CGameObjectArray::SUCCESS) {
+        return TRUE;
+    }
+    ReleaseCreature(pGame, objectId);
+    return FALSE;
+}
+
 BOOL CMoveList::PlaceEntry(COmnGame* pGame, CGameArea* pArea, const CMoveListEntry& entry)
 {
     if (pGame == nullptr || pArea == nullptr) {
         return FALSE;
     }
-    CGameObjectArray& objects = pGame->GetObjectArray();
     CGameObject* pObject = nullptr;
-    BYTE result;
-    do {
-        result = objects.GetDeny(entry.m_objectId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-    } while (result == CGameObjectArray::SHARED || result == CGameObjectArray::DENIED);
-    if (result != CGameObjectArray::SUCCESS) {
+    if (DenyCreature(pGame, entry.m_objectId, &pObject) != CGameObjectArray::SUCCESS) {
         return FALSE;
     }
     // Only creatures travel; a creature that stands in an area again (placed by other means
@@ -60,7 +84,7 @@ BOOL CMoveList::PlaceEntry(COmnGame* pGame, CGameArea* pArea, const CMoveListEnt
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE && pObject->GetArea() == nullptr) {
         static_cast<CGameSprite*>(pObject)->PlaceInArea(pArea, entry.m_position, entry.m_facing);
     }
-    objects.ReleaseDeny(entry.m_objectId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    ReleaseCreature(pGame, entry.m_objectId);
     return TRUE;
 }
 
@@ -71,6 +95,12 @@ void CMoveList::Update(COmnGame* pGame)
     std::vector<CMoveListEntry*> aDue;
     for (size_t n = 0; n < m_aEntries.size();) {
         CMoveListEntry* pEntry = m_aEntries[n];
+        if (pGame != nullptr && IsGone(pGame, pEntry->m_objectId)) {
+            // Its creature is gone: the id may name another object one day, so the entry goes now.
+            delete pEntry;
+            m_aEntries.erase(m_aEntries.begin() + static_cast<std::ptrdiff_t>(n));
+            continue;
+        }
         if (pEntry->m_delay > 0) {
             pEntry->m_delay--;
         }
@@ -84,7 +114,6 @@ void CMoveList::Update(COmnGame* pGame)
     for (CMoveListEntry* pEntry : aDue) {
         CGameArea* pArea = pGame != nullptr ? pGame->GetArea(pEntry->m_areaResRef.GetResRefStr()) : nullptr;
         if (pArea != nullptr) {
-            // A creature that is gone loses its move.
             PlaceEntry(pGame, pArea, *pEntry);
             delete pEntry;
         } else if (pGame != nullptr && &pGame->m_cMoveList != this) {
@@ -101,28 +130,81 @@ void CMoveList::MoveObjectsToArea(CGameArea* pArea)
         return;
     }
     COmnGame* pGame = pArea->m_pGame;
+    // One pass over the whole list: the entries for this area are placed, and every entry whose
+    // creature is gone is deleted (its id may name another object one day). Entries taken out are
+    // placed after the pass, so that the pass never walks a list that placing a creature changes.
     std::vector<CMoveListEntry*> aMine;
     for (size_t n = 0; n < m_aEntries.size();) {
-        if (m_aEntries[n]->m_areaResRef == pArea->m_resRef) {
-            aMine.push_back(m_aEntries[n]);
+        CMoveListEntry* pEntry = m_aEntries[n];
+        const BOOL bGone = pGame != nullptr && IsGone(pGame, pEntry->m_objectId);
+        if (bGone || pEntry->m_areaResRef == pArea->m_resRef) {
+            if (bGone) {
+                delete pEntry;
+            } else {
+                aMine.push_back(pEntry);
+            }
             m_aEntries.erase(m_aEntries.begin() + static_cast<std::ptrdiff_t>(n));
         } else {
             n++;
         }
     }
     for (CMoveListEntry* pEntry : aMine) {
-        if (PlaceEntry(pGame, pArea, *pEntry)) {
-            delete pEntry;
-        } else {
-            // Its creature cannot be reached now: the entry waits on (until the list is cleared).
-            m_aEntries.push_back(pEntry);
-        }
+        PlaceEntry(pGame, pArea, *pEntry);
+        delete pEntry;
     }
 }
 
 void CMoveList::ToEffects(CGameArea* pArea)
 {
-    CStandInLog::Add("CMoveList::ToEffects %s", pArea != nullptr ? pArea->m_resRef.GetTerminated().c_str() : "(none)");
+    COmnGame* pGame = pArea != nullptr ? pArea->m_pGame : nullptr;
+    if (pGame == nullptr) {
+        pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    }
+    if (pGame == nullptr || pArea == nullptr) {
+        return;
+    }
+    ITEM_EFFECT record;
+    CGameEffect::ClearItemEffect(&record, MOVE_TO_AREA_EFFECT);
+    for (const CMoveListEntry* pEntry : m_aEntries) {
+        record.param1 = pEntry->m_delay;
+        record.param2 = pEntry->m_facing;
+        pEntry->m_areaResRef.CopyToBytes(record.resource);
+        record.timing = 1;
+        CGameEffect* pEffect
+            = CGameEffect::CreateEffect(&record, pEntry->m_position, pEntry->m_objectId, CPoint(-1, -1), -1);
+        CGameObject* pObject = nullptr;
+        if (DenyCreature(pGame, pEntry->m_objectId, &pObject) != CGameObjectArray::SUCCESS) {
+            delete pEffect;
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            auto* pSprite = static_cast<CGameSprite*>(pObject);
+            pSprite->m_baseStats.m_flags |= CGameSprite::CREATURE_FLAG_NOT_PLACED;
+            void* pId = reinterpret_cast<void*>(static_cast<intptr_t>(pEntry->m_objectId));
+            if (pArea->m_lSaveCreatures.Find(pId) == nullptr) {
+                pArea->m_lSaveCreatures.AddTail(pId);
+            }
+            if (pEffect != nullptr) {
+                pSprite->AddEffect(pEffect, 1, TRUE, FALSE);
+            }
+        } else {
+            delete pEffect; // only creatures wait in move lists
+        }
+        ReleaseCreature(pGame, pEntry->m_objectId);
+    }
 }
 
-void CMoveList::ClearSaveFlags() { CStandInLog::Add("CMoveList::ClearSaveFlags"); }
+void CMoveList::ClearSaveFlags()
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    for (const CMoveListEntry* pEntry : m_aEntries) {
+        CGameObject* pObject = nullptr;
+        if (DenyCreature(pGame, pEntry->m_objectId, &pObject) != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+            static_cast<CGameSprite*>(pObject)->m_baseStats.m_flags &= ~CGameSprite::CREATURE_FLAG_NOT_PLACED;
+        }
+        ReleaseCreature(pGame, pEntry->m_objectId);
+    }
+}

@@ -109,6 +109,12 @@
 #include "CMessageSetTrapHighlightTime.h"
 #include "CMessageSpawnNow.h"
 #include "CMessageStaticAnimation.h"
+#include "CMessageAreaCreatureUpdate.h"
+#include "CMessageFreeGameSlotObject.h"
+#include "CMessageMakeGlobal.h"
+#include "CMessageMoveGlobal.h"
+#include "CMessageRemoveGameListEntry.h"
+#include "CMessageUpdateGlobalCreatureList.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 // The variable, area and world-state messages.
@@ -302,6 +308,24 @@ BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action)
     return TRUE;
 }
 
+void FollowLeaderIfFamiliar(LONG id, CString& sArea, CPoint& pt)
+{
+    COmnGame* pGame = Game();
+    if (pGame == NULL || pGame->m_lstFamiliars.Find(reinterpret_cast<void*>(static_cast<intptr_t>(id))) == NULL) {
+        return;
+    }
+    const LONG idLeader = pGame->GetCharacterSlot(0);
+    CGameObject* pLeader = NULL;
+    if (idLeader != id && GetShare(idLeader, &pLeader)) {
+        CGameArea* pLeaderArea = pLeader->GetArea();
+        if (pLeaderArea != NULL && pLeaderArea->m_resRef.GetResRefStr().CompareNoCase(sArea) != 0) {
+            sArea = pLeaderArea->m_resRef.GetResRefStr();
+            pt = pLeader->m_pos;
+        }
+        ReleaseShare(idLeader);
+    }
+}
+
 CMessage* CreateMessage(BYTE nSubtype)
 {
     switch (nSubtype) {
@@ -362,6 +386,19 @@ CMessage* CreateMessage(BYTE nSubtype)
         return new CMessageFireProjectile();
     case CMessageFireSpell::SUBTYPE:
         return new CMessageFireSpell();
+    // The global creature and game list messages.
+    case CMessageAreaCreatureUpdate::SUBTYPE:
+        return new CMessageAreaCreatureUpdate();
+    case CMessageFreeGameSlotObject::SUBTYPE:
+        return new CMessageFreeGameSlotObject();
+    case CMessageMakeGlobal::SUBTYPE:
+        return new CMessageMakeGlobal();
+    case CMessageMoveGlobal::SUBTYPE:
+        return new CMessageMoveGlobal();
+    case CMessageRemoveGameListEntry::SUBTYPE:
+        return new CMessageRemoveGameListEntry();
+    case CMessageUpdateGlobalCreatureList::SUBTYPE:
+        return new CMessageUpdateGlobalCreatureList();
     // The trigger, remembered-object and script-state messages.
     case CMessageClearTriggers::SUBTYPE:
         return new CMessageClearTriggers();

@@ -201,9 +201,14 @@ BOOL ReadSpecifier(CReadStream& in, const char* szClass, CAIObjectType& type);
 // reference nor known here ("Bogus Instance object").
 BOOL ReadAction(CReadStream& in, const char* szClass, CAIAction& action);
 
+// The character-slot-0 redirect of a familiar's move: when id is on the game's familiars list and
+// the creature of character slot 0 (another one) stands in an area whose name differs (any case)
+// from sArea, sArea and pt become that area's name and that creature's position.
+void FollowLeaderIfFamiliar(LONG id, CString& sArea, CPoint& pt);
+
 // The empty received form of an action, movement, effect, script-state, projectile, item, screen,
-// container, store, dialog flow, variable, area or world-state message by subtype; NULL for a
-// subtype of another family.
+// container, store, dialog flow, variable, area, world-state or global-list message by subtype;
+// NULL for a subtype of another family.
 CMessage* CreateMessage(BYTE nSubtype);
 
 // The cell of a path node, and whether a node lies in the 320 x 320 search grid.

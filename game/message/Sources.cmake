@@ -8,6 +8,7 @@ target_sources(tkgame PRIVATE
   message/CMessageDialog.cpp
   message/CMessageDialog_State.cpp
   message/CMessageEffects.cpp
+  message/CMessageGlobals.cpp
   message/CMessageHandler.cpp
   message/CMessageItems.cpp
   message/CMessageHandler_Dispatch.cpp
@@ -29,6 +30,7 @@ target_sources(tkgame PRIVATE
   message/CMessageWire.cpp
   message/CMessageWorldState.cpp
   message/CMoveList.cpp
+  message/CPlayerGameModes.cpp
   message/CTavrelMessage.cpp
   message/CTavrelMessage_Chat.cpp
   message/CTavrelMessage_Dispatch.cpp

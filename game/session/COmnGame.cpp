@@ -206,6 +206,7 @@ COmnGame::~COmnGame()
         DestroyGame(FALSE, FALSE);
     }
     EndSearchThread();
+    ClearGameSlotObjects();
     m_lstAllies.RemoveAll();
     m_lstFamiliars.RemoveAll();
     if (g_pTessel != nullptr) {
@@ -321,6 +322,14 @@ void COmnGame::EndSearchThread()
     }
 }
 
+void COmnGame::ClearGameSlotObjects()
+{
+    for (CGameObject*& pObject : m_apGameSlotObjects) {
+        delete pObject;
+        pObject = nullptr;
+    }
+}
+
 void COmnGame::InitGame()
 {
     CVidMode* pVidMode = ActiveVideoMode();
@@ -374,6 +383,7 @@ void COmnGame::InitGame()
     m_lstAllies.RemoveAll();
     m_lstFamiliars.RemoveAll();
     m_bFamiliarSummoned = FALSE;
+    ClearGameSlotObjects();
     for (CResRef& familiar : m_familiarResRefs) {
         familiar = CResRef();
     }

@@ -11,7 +11,6 @@ target_sources(tkgame PRIVATE
   session/CGameSaveHeader.cpp
   session/CGameSaveJournalEntry.cpp
   session/CMultiplayerSettings.cpp
-  session/CPlayerGameModes.cpp
   session/COmnGame.cpp
   session/COmnGame_Areas.cpp
   session/COmnGame_Arrangement.cpp

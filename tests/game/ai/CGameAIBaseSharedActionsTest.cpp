@@ -675,7 +675,7 @@ TEST_F(CGameAIBaseSharedActionsTest, EntriesCellsAndTheForcedMoves)
     EXPECT_EQ(Text(aMoves[0]->m_sArea), "ZZAR02");
     EXPECT_EQ(aMoves[0]->m_targetId, m_pOther->GetId());
     EXPECT_EQ(Text(aMoves[1]->m_sArea), Text(Area().m_resRef.GetResRefStr()));
-    EXPECT_EQ(aMoves[1]->m_pt, CPoint(200, 96));
+    EXPECT_EQ(aMoves[1]->m_ptDestination, CPoint(200, 96));
     EXPECT_EQ(Run(m_pScripted, 197, 0, m_pScripted, "zzar02"), -2) << "not a creature";
 }
 
@@ -690,14 +690,14 @@ TEST_F(CGameAIBaseSharedActionsTest, OffScreenMoveUsesTheBorderOrThePosition)
     m_pScripted->SetCurrAction(action);
     EXPECT_EQ(m_pScripted->ExecuteAction(), -1);
     ASSERT_EQ(Sent<CMessageMoveGlobal>().size(), 1u);
-    EXPECT_EQ(Sent<CMessageMoveGlobal>()[0]->m_pt, CPoint(300, 240));
+    EXPECT_EQ(Sent<CMessageMoveGlobal>()[0]->m_ptDestination, CPoint(300, 240));
     // On screen over open ground: the first border point, the view's top-left corner.
     action.m_target2 = Named(m_pCreature);
     Messages().clear();
     m_pScripted->SetCurrAction(action);
     EXPECT_EQ(m_pScripted->ExecuteAction(), -1);
     ASSERT_EQ(Sent<CMessageMoveGlobal>().size(), 1u);
-    EXPECT_EQ(Sent<CMessageMoveGlobal>()[0]->m_pt, CPoint(0, 0));
+    EXPECT_EQ(Sent<CMessageMoveGlobal>()[0]->m_ptDestination, CPoint(0, 0));
 }
 
 TEST_F(CGameAIBaseSharedActionsTest, TheWaitForEveryPlayer)

@@ -14,6 +14,7 @@
 #include "CDlgWriter.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
+#include "CPlayerGameModes.h"
 #include "CMessageHandler.h"
 #include "CMessageNonControlledDialogStart.h"
 #include "CMessageSetSpriteLong.h"
@@ -193,10 +194,10 @@ TEST_F(CGameSpriteConversationTest, WhichDialogAndWhetherToWait)
     for (const auto& k : aCases) {
         SCOPED_TRACE(k.szCase);
         Speaker()->m_dialog = CResRef(k.szDialog);
-        Game().GetGameSave().m_mode = CGameSave::INPUT_MODE_DIALOG;
+        Game().m_playerGameModes.SetMode(0, CPlayerGameModes::MODE_DIALOG);
         const SHORT nResult = Act(k.nAction, Speaker(), Listener());
         EXPECT_EQ(nResult == CGameAIBase::ACTION_NORMAL, k.bWaits) << nResult;
-        Game().GetGameSave().m_mode = CGameSave::INPUT_MODE_NORMAL;
+        Game().m_playerGameModes.Reset();
     }
     // 138, then 198.
     Speaker()->m_dialog = CResRef();
@@ -258,6 +259,8 @@ TEST_F(CGameSpriteConversationTest, TheSessionStartOfAConversation)
         SCOPED_TRACE(k.szCase);
         net.m_bSessionOpen = TRUE;
         net.SetLocalPlayerForTest(7, 0);
+        net.SetPlayerForTest(0, 7, CString("ZZHOST"), TRUE);
+        net.SetPlayerForTest(1, 9, CString("ZZGUEST"), TRUE);
         Speaker()->m_remotePlayerId = 7;
         Listener()->m_remotePlayerId = k.nListenerController;
         Speaker()->m_dialog = CResRef(k.szDialog);
@@ -268,6 +271,8 @@ TEST_F(CGameSpriteConversationTest, TheSessionStartOfAConversation)
         const LONG nStatus = Speaker()->m_dialogStartStatus;
         net.m_bSessionOpen = FALSE;
         net.SetLocalPlayerForTest(0, -1);
+        net.SetPlayerForTest(0, 0, CString(), FALSE);
+        net.SetPlayerForTest(1, 0, CString(), FALSE);
         EXPECT_EQ(nResult, k.nResult);
         EXPECT_EQ(nStatus, k.nStatusAfter);
         const auto aStarts = Sent<CMessageNonControlledDialogStart>();

@@ -107,17 +107,142 @@ TEST_F(CMoveListTest, ADueEntryForAnAreaNotLoadedWaitsForTheAreaLoader)
     EXPECT_NE(Waiting().Find(pElsewhere->m_id), nullptr);
 }
 
-TEST_F(CMoveListTest, AnEntryWhoseCreatureIsGoneIsDroppedWhenDueAndWaitsOnAtALoad)
+// An entry whose creature is gone is deleted at the next tick of the delayed list (due or not) and
+// at the next area load (for that area or another), since the object table may give its id again.
+// Given again to a new creature, the id then moves nothing.
+TEST_F(CMoveListTest, AnEntryWhoseCreatureIsGoneIsDeletedAndItsIdMovesNothingLater)
 {
     // An id that names no object.
     const LONG idGone = 0x7FFF0000;
     Waiting().Add(new CMoveListEntry(idGone, CResRef(TravelBed::AREA_B), CPoint(300, 200), 6, 0));
-    ASSERT_NE(TravelBed::Load(m_bed), nullptr);
-    EXPECT_EQ(Waiting().GetCount(), 1);
-    Delayed().Add(new CMoveListEntry(idGone, CResRef(TravelBed::AREA_B), CPoint(300, 200), 6, 0));
+    CGameArea* pB = TravelBed::Load(m_bed);
+    ASSERT_NE(pB, nullptr);
+    EXPECT_EQ(Waiting().GetCount(), 0);
+    Delayed().Add(new CMoveListEntry(idGone, CResRef(TravelBed::AREA_B), CPoint(300, 200), 6, 5));
     Delayed().Update(&Game());
     EXPECT_EQ(Delayed().GetCount(), 0);
+    EXPECT_EQ(Waiting().GetCount(), 0);
+
+    // A creature that waits for an area not loaded, and one with a long delay, both gone.
+    CGameSprite* pFirst = Traveller();
+    CGameSprite* pSecond = Traveller();
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    const LONG idFirst = pFirst->m_id;
+    const LONG idSecond = pSecond->m_id;
+    Waiting().Add(new CMoveListEntry(idFirst, CResRef(TravelBed::AREA_B), CPoint(300, 200), 6, 0));
+    Delayed().Add(new CMoveListEntry(idSecond, CResRef(TravelBed::AREA_B), CPoint(320, 200), 6, 9));
+    CGameObjectArray& objects = Game().m_cObjectArray;
+    for (LONG id : { idSecond, idFirst }) {
+        CGameObject* pObject = nullptr;
+        ASSERT_EQ(objects.Delete(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1), CGameObjectArray::SUCCESS);
+        delete pObject;
+    }
+    Delayed().Update(&Game());
+    EXPECT_EQ(Delayed().GetCount(), 0) << "deleted before its delay ran out";
+    Waiting().MoveObjectsToArea(&m_bed.Area());
+    EXPECT_EQ(Waiting().GetCount(), 0) << "deleted by the load of another area";
+
+    // The table gives the first id again (the freed entry and its check id come back).
+    objects.m_nNextCheckId = static_cast<SHORT>(idFirst & 0xFFFF);
+    CGameSprite* pNew = Traveller();
+    ASSERT_NE(pNew, nullptr);
+    ASSERT_EQ(pNew->m_id, idFirst);
+    Waiting().MoveObjectsToArea(pB);
+    Delayed().Update(&Game());
+    EXPECT_EQ(pNew->GetArea(), nullptr) << "the new creature stays where it is";
+}
+
+// Saving while creatures wait: each gets one move-to-area effect with its entry's area, point,
+// facing and remaining delay, its save mark, and its id once on the area's save list; the entries
+// stay; ClearSaveFlags takes the marks off. Written by the master area, the waiting creatures are
+// in its record (marked), and their marks are off again afterwards; read back, they are not placed.
+TEST_F(CMoveListTest, ToEffectsAndClearSaveFlagsAroundASave)
+{
+    CGameSprite* pWaits = Traveller();
+    CGameSprite* pDelayed = Traveller();
+    ASSERT_NE(pWaits, nullptr);
+    ASSERT_NE(pDelayed, nullptr);
+    const LONG idGone = 0x7FFF0000;
+    Waiting().Add(new CMoveListEntry(pWaits->m_id, CResRef("ZZNOWHER"), CPoint(300, 200), 6, 0));
+    Delayed().Add(new CMoveListEntry(pDelayed->m_id, CResRef(TravelBed::AREA_B), CPoint(350, 210), 3, 4));
+    Delayed().Add(new CMoveListEntry(idGone, CResRef(TravelBed::AREA_B), CPoint(10, 10), 1, 2));
+    CGameArea& area = m_bed.Area();
+    pWaits->m_aAddEffectCalls.clear();
+    pDelayed->m_aAddEffectCalls.clear();
+    Waiting().ToEffects(&area);
+    Delayed().ToEffects(&area);
+    Waiting().ToEffects(&area); // a second pass adds effects but not the id again
+
+    const struct {
+        const char* szCase;
+        CGameSprite* p;
+        size_t nEffects;
+        const char* szArea;
+        CPoint pt;
+        LONG nFacing;
+        LONG nDelay;
+    } aCases[] = {
+        { "waiting for its area", pWaits, 2, "ZZNOWHER", CPoint(300, 200), 6, 0 },
+        { "delayed", pDelayed, 1, TravelBed::AREA_B, CPoint(350, 210), 3, 4 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        ASSERT_EQ(c.p->m_aAddEffectCalls.size(), c.nEffects);
+        const auto& call = c.p->m_aAddEffectCalls.back();
+        EXPECT_EQ(call.block.m_effectId, CMoveList::MOVE_TO_AREA_EFFECT);
+        EXPECT_EQ(call.block.m_resource, CResRef(c.szArea));
+        EXPECT_EQ(CPoint(call.block.m_sourceX, call.block.m_sourceY), c.pt);
+        EXPECT_EQ(call.block.m_param2, c.nFacing);
+        EXPECT_EQ(call.block.m_param1, c.nDelay);
+        EXPECT_EQ(call.block.m_timing, 1u);
+        EXPECT_EQ(call.sourceId, c.p->m_id);
+        EXPECT_EQ(call.list, 1);
+        EXPECT_TRUE(call.bFlag);
+        EXPECT_FALSE(call.bImmediate);
+        EXPECT_NE(c.p->m_baseStats.m_flags & CGameSprite::CREATURE_FLAG_NOT_PLACED, 0u);
+    }
+    EXPECT_EQ(area.m_lSaveCreatures.GetCount(), 2);
     EXPECT_EQ(Waiting().GetCount(), 1);
+    EXPECT_EQ(Delayed().GetCount(), 2) << "ToEffects removes nothing";
+    Waiting().ClearSaveFlags();
+    Delayed().ClearSaveFlags();
+    for (CGameSprite* p : { pWaits, pDelayed }) {
+        EXPECT_EQ(p->m_baseStats.m_flags & CGameSprite::CREATURE_FLAG_NOT_PLACED, 0u);
+    }
+
+    // Written by the master area: both waiting creatures are actors of the record, marked.
+    Game().m_pGameAreaMaster = &area;
+    BYTE* pRecord = nullptr;
+    DWORD nRecord = 0;
+    ASSERT_TRUE(area.Marshal(&pRecord, &nRecord, FALSE));
+    std::vector<BYTE> record(pRecord, pRecord + nRecord);
+    delete[] pRecord;
+    const WORD nActors = static_cast<WORD>(record[0x58] | (record[0x59] << 8));
+    EXPECT_EQ(nActors, 2);
+    for (CGameSprite* p : { pWaits, pDelayed }) {
+        EXPECT_EQ(p->m_baseStats.m_flags & CGameSprite::CREATURE_FLAG_NOT_PLACED, 0u) << "cleared after the write";
+    }
+    EXPECT_EQ(Waiting().GetCount(), 1);
+
+    // Read back: the marked actors stay out of the area's lists.
+    CGameArea second(1);
+    second.m_resRef = area.m_resRef;
+    ASSERT_TRUE(second.Unmarshal(record.data(), static_cast<LONG>(record.size()), FALSE));
+    second.UpdateVertLists();
+    INT nSprites = 0;
+    for (CPtrList* pList : { &second.m_lVertSort, &second.m_lVertSortBack, &second.m_lVertSortTop }) {
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+            const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+            CGameObject* pObject = nullptr;
+            if (Game().m_cObjectArray.GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, -1)
+                == CGameObjectArray::SUCCESS) {
+                nSprites += pObject->GetObjectType() == CGameObject::TYPE_SPRITE ? 1 : 0;
+                Game().m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, -1);
+            }
+        }
+    }
+    EXPECT_EQ(nSprites, 0);
 }
 
 TEST_F(CMoveListTest, TheWorldTickStepsTheDelayedListWhileTheClockRuns)

@@ -7,6 +7,7 @@ target_sources(game_tests PRIVATE
   message/CMessageDialogTest.cpp
   message/CMessageDialogStateTest.cpp
   message/CMessageEffectsTest.cpp
+  message/CMessageGlobalsTest.cpp
   message/CMessageItemsTest.cpp
   message/CMessageMovementTest.cpp
   message/CMessageObjectsTest.cpp

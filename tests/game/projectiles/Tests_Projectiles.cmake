@@ -14,6 +14,7 @@ target_sources(game_tests PRIVATE
   projectiles/CProjectileBAMTest.cpp
   projectiles/CProjectileConeTest.cpp
   projectiles/CProjectileConeThreadTest.cpp
+  projectiles/CProjectileFallingTest.cpp
   projectiles/CProjectileFamilyTest.cpp
   projectiles/CProjectileLightningTest.cpp
   projectiles/CProjectileTest.cpp

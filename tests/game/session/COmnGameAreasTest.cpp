@@ -614,7 +614,7 @@ TEST_F(COmnGameAreasTest, MoveGlobalCreaturesQueuesOneMovePerCreatureOfTheArea)
         EXPECT_EQ(pMove->GetMsgSubType(), CMessageMoveGlobal::SUBTYPE);
         EXPECT_EQ(pMove->m_targetId, aCreatures[expected[i].nCreature]->GetId());
         EXPECT_EQ(pMove->m_sourceId, expected[i].caller);
-        EXPECT_EQ(pMove->m_pt, expected[i].pt);
+        EXPECT_EQ(pMove->m_ptDestination, expected[i].pt);
         EXPECT_EQ(std::string(static_cast<const char*>(pMove->m_sArea)), "AREAC");
     }
     messages.clear();

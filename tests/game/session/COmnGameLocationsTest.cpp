@@ -159,9 +159,9 @@ TEST_F(COmnGameLocationsTest, RestoreByAMemberWaitsForItsOwnStepThenSendsTheOthe
     const std::vector<CMessageMoveGlobal*> aMoves = Sent<CMessageMoveGlobal>();
     ASSERT_EQ(aMoves.size(), 2u);
     EXPECT_EQ(aMoves[0]->m_targetId, pA->m_id);
-    EXPECT_EQ(aMoves[0]->m_pt, CPoint(100, 101));
+    EXPECT_EQ(aMoves[0]->m_ptDestination, CPoint(100, 101));
     EXPECT_EQ(aMoves[1]->m_targetId, pC->m_id);
-    EXPECT_EQ(aMoves[1]->m_pt, CPoint(100, 101));
+    EXPECT_EQ(aMoves[1]->m_ptDestination, CPoint(100, 101));
     EXPECT_EQ(std::string(static_cast<const char*>(aMoves[1]->m_sArea)), "ZZAREA1");
 }
 

@@ -325,9 +325,9 @@ TEST_F(COmnGameSelectionTest, FamiliarDrawAndRemoval)
     EXPECT_EQ(m_pGame->m_lstFamiliarResRefs[4][8].GetCount(), 2);
     ASSERT_EQ(messages.size(), 1u);
     auto* pRemove = static_cast<CMessageRemoveGameListEntry*>(messages[0].get());
-    EXPECT_EQ(pRemove->m_name, CResRef(aNames[nExpected]));
-    EXPECT_EQ(pRemove->m_nListSet, 4);
-    EXPECT_EQ(pRemove->m_nListIndex, 8);
+    EXPECT_EQ(pRemove->m_resRef, CResRef(aNames[nExpected]));
+    EXPECT_EQ(pRemove->m_nAlignment, 4);
+    EXPECT_EQ(pRemove->m_nLevelIndex, 8);
     EXPECT_EQ(pRemove->m_targetId, -1);
     messages.clear();
 

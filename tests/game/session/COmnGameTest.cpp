@@ -111,7 +111,7 @@ TEST_F(COmnGameTest, ConstructionSetsTheStartValuesEmptiesTheTempFoldersAndRegis
     for (INT n = 0; n < 8; n++) {
         EXPECT_TRUE(game.m_singlePlayerPermissions.GetPermission(n));
     }
-    EXPECT_EQ(game.m_playerGameModes.GetMode(0), 0xFFFFFFFFu);
+    EXPECT_EQ(game.m_playerGameModes.GetMode(0), CPlayerGameModes::MODE_NONE);
     EXPECT_EQ(game.m_cRemoteObjectArray.GetBucketCount(), 100);
     EXPECT_NE(game.m_pPathSearch, nullptr);
     EXPECT_NE(game.m_pPathSearchBuffer, nullptr);
@@ -298,7 +298,7 @@ TEST_F(COmnGameTest, InitGameSetsUpTheGameInItsOrder)
     EXPECT_EQ(game.m_bGetScreenShot.load(), 0u);
 
     EXPECT_TRUE(game.m_bGameLoaded);
-    EXPECT_EQ(game.m_playerGameModes.GetMode(2), 0xFFFFFFFFu);
+    EXPECT_EQ(game.m_playerGameModes.GetMode(2), CPlayerGameModes::MODE_NONE);
     EXPECT_TRUE(game.m_singlePlayerPermissions.GetPermission(6));
     EXPECT_EQ(game.m_worldTime.m_gameTime, 1u);
     EXPECT_EQ(game.m_bPartyAI, 1);
