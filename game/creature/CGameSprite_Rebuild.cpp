@@ -16,6 +16,7 @@
 #include "CMessageColorEffects.h"
 #include "CMessageHandler.h"
 #include "CMessageSetAIUpdateMask.h"
+#include "CMessageSetColors.h"
 #include "CMessageSetImmunities.h"
 #include "CMessageSetPortraitState.h"
 #include "CMessageStopMoving.h"
@@ -194,10 +195,8 @@ void CGameSprite::RebuildAnimation()
         RebuildSend(new CMessageChangeAnimation(static_cast<WORD>(m_baseStats.m_animationType), m_id, m_id));
     }
     if (m_bColorEffectsDirty || m_bAppearanceDirty) {
-        // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
-        // dialog, sound, appearance and global-list messages): the colour reset for the other
-        // machines has no message class yet; it is recorded.
-        CStandInLog::Add("CMessageResetColors %ld", static_cast<long>(m_id));
+        // The other machines apply the creature's stored colours again.
+        RebuildSend(new CMessageSetColors(m_baseStats.m_colors, TRUE, m_id, m_id));
     }
     m_bColorRangesDirty = FALSE;
     m_bColorEffectsDirty = FALSE;
@@ -438,21 +437,10 @@ void CGameSprite::RebuildAfterBonuses()
             AttachVisualEffect(REBUILD_GLOW_MAGIC);
         }
     }
-    // 28. The creature's visual-effect object takes its components' counter.
-    if (m_nVisualEffectId != CGameObjectArray::INVALID_INDEX && pGame != nullptr) {
-        CGameObject* pObject = nullptr;
-        BYTE nResult;
-        do {
-            nResult = pGame->GetObjectArray().GetDeny(
-                m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-        if (nResult == CGameObjectArray::SUCCESS) {
-            CVisualEffect* pEffect = dynamic_cast<CVisualEffect*>(pObject);
-            if (pEffect != nullptr) {
-                pEffect->UpdateComponents();
-            }
-            pGame->GetObjectArray().ReleaseDeny(m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        }
+    // 28. The creature's visual-effect object hands its flag mask down to its cells.
+    if (CVisualEffect* pEffect = TakeAttachedEffect()) {
+        pEffect->UpdateComponents();
+        GiveBackAttachedEffect();
     }
     // 29. The visibility map.
     CGameArea* pArea = GetArea();
@@ -481,15 +469,6 @@ void CGameSprite::UpdateVisibility(BOOL bAdd)
     } else {
         pArea->m_visibility.RemoveCharacter(m_pos, m_id, m_nVisualRange, TRUE);
     }
-}
-
-// TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
-// dialog, sound, appearance and global-list messages): a glow attached to the creature is
-// recorded ("CGameSprite::AttachVisualEffect <id> <name>"); nothing is drawn yet.
-void CGameSprite::AttachVisualEffect(const CString& sResRef)
-{
-    CStandInLog::Add(
-        "CGameSprite::AttachVisualEffect %ld %s", static_cast<long>(m_id), static_cast<const char*>(sResRef));
 }
 
 DWORD CGameSprite::RebuildWorldFreeze(LONG* pExemptId)
