@@ -13,8 +13,8 @@
 // object table, deleted; the destructor deletes the cells still listed.
 //
 // Nested effects carry their depth: the effect made by a kind-2 component is one deeper than its
-// maker, and at depth MAX_NESTING a kind-2 component makes nothing (one log line), so a VEF that
-// names itself with a repeat period cannot make objects without end. Movement computes in 64
+// maker, and at depth MAX_NESTING a kind-2 component makes nothing (one log line per effect) and is
+// dropped, so a VEF that names itself cannot nest without end. Movement computes in 64
 // bits.
 //
 // Ownership: the effect owns its pending components, its kept records and its BAM chain list; it
@@ -164,7 +164,8 @@ private:
     void StartNextChainCell();
     // Runs the components that are due (step 6).
     void RunComponents();
-    void RunComponent(const SVEFComponent& component);
+    // FALSE when the component is refused (a nested effect too deep): it is dropped.
+    BOOL RunComponent(const SVEFComponent& component);
 
     std::list<LONG> m_lstCells;
     std::list<std::unique_ptr<SVEFComponent>> m_lstPending;

@@ -259,8 +259,7 @@ void CVisualEffect::RunComponents()
             ++it;
             continue;
         }
-        RunComponent(component);
-        if (component.m_nRepeatPeriod < 1) {
+        if (!RunComponent(component) || component.m_nRepeatPeriod < 1) {
             it = m_lstPending.erase(it);
             continue;
         }
@@ -275,10 +274,10 @@ void CVisualEffect::RunComponents()
     }
 }
 
-void CVisualEffect::RunComponent(const SVEFComponent& component)
+BOOL CVisualEffect::RunComponent(const SVEFComponent& component)
 {
     if (m_pArea == nullptr) {
-        return;
+        return TRUE;
     }
     if (component.m_nKind == SVEFComponent::KIND_CELL) {
         CVEFVidCell* pCell = BuildCell(component.m_name);
@@ -298,7 +297,7 @@ void CVisualEffect::RunComponent(const SVEFComponent& component)
                     static_cast<int>(MAX_NESTING));
                 LogLineEndedWhenOn(&g_logFile, sLine);
             }
-            return;
+            return FALSE;
         }
         CreateAtDepth(component.m_name.GetResRefStr(), m_pArea, m_pos, m_targetId, m_ptTarget, m_posZ, FALSE, -1,
             static_cast<BYTE>(m_nDepth + 1));
@@ -309,10 +308,11 @@ void CVisualEffect::RunComponent(const SVEFComponent& component)
         CSound sound;
         sound.m_cResRef.SetResRef(component.m_name, TRUE, FALSE);
         if (sound.m_cResRef.GetRes() == nullptr) {
-            return;
+            return TRUE;
         }
         sound.SetFireForget(TRUE);
         sound.SetChannel(EFFECT_SOUND_CHANNEL, m_pArea);
         sound.PlayAt(m_pos.x, m_pos.y, 0, FALSE);
     }
+    return TRUE;
 }

@@ -64,6 +64,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVidMode.h"
+#include "../effects/VisualEffectProbe.h"
 #include "CreatureTestBed.h"
 #include "CreatureThreadBed.h"
 #include "GroundPiles.h"
@@ -1713,6 +1714,7 @@ protected:
         std::string sError;
         ASSERT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
         m_bed.Set().Record("CTSURGE", "SPL", bytes);
+        m_bed.Set().Record("SPFLESHS", "BAM", VisualEffectProbe::Bam(3));
     }
 };
 
@@ -1729,6 +1731,7 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
     Area().m_header.m_areaType |= 1;
     CStandInLog::Clear();
     int nSurges = 0;
+    int nBursts = 0;
     const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
         Update();
         if (i % 3 != 0 || i >= TICKS - 30) {
@@ -1748,7 +1751,10 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
             const LONG nFirst = (static_cast<LONG>(CreatureTestBed::SeededDraw(nSeed, 1)[0]) * 100 >> 15) + 1;
             c.GetActiveStats()->m_nStat154 = r != 0 ? r - nFirst : 0;
             CSpell spell(CResRef("CTSURGE"));
+            // The game loop alone changes the table: it counts the bursts it makes.
+            const size_t nBefore = VisualEffectProbe::Living(Game(), "SPFLESHS").size();
             c.WildSurge(&spell, nRound % 2 == 0 ? pTarget : nullptr, pTarget->m_pos, 0);
+            nBursts += VisualEffectProbe::Living(Game(), "SPFLESHS").size() == nBefore + 1 ? 1 : 0;
             c.GetActiveStats()->m_nStat154 = 0;
             nSurges++;
         });
@@ -1757,8 +1763,7 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
     Area().m_header.m_areaType &= static_cast<WORD>(~1);
     EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
     EXPECT_GT(nSurges, 60);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPFLESHS").size(),
-        static_cast<size_t>(nSurges));
+    EXPECT_EQ(nBursts, nSurges);
     EXPECT_FALSE(CStandInLog::EntriesStartingWith("CWeather::SetWeather").empty());
     for (LONG id : m_aParty) {
         CGameSprite* p = m_bed.Find(id);
