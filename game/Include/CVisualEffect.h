@@ -14,7 +14,9 @@
 //
 // Nested effects carry their depth: the effect made by a kind-2 component is one deeper than its
 // maker, and at depth MAX_NESTING a kind-2 component makes nothing (one log line per effect) and is
-// dropped, so a VEF that names itself cannot nest without end. Movement computes in 64
+// dropped; a nested effect runs its own kind-2 components once, whatever their repeat period. So a
+// VEF that names itself, with a repeat period, makes at most four objects per period of its
+// top-level effect instead of multiplying them at every depth. Movement computes in 64
 // bits.
 //
 // Ownership: the effect owns its pending components, its kept records and its BAM chain list; it
@@ -153,6 +155,8 @@ public:
     BOOL PlaceCell(CVEFVidCell* pCell, CGameArea* pArea, const CPoint& pos, LONG nTickBase);
 
 private:
+    // A cell this effect holds exclusively leaves the table, is released and deleted.
+    static void DeleteHeldCell(LONG cellId, CVEFVidCell* pCell);
     // A new effect of the name (VEF, else VVC, else BAM) at the given depth; see CreateVisualEffect.
     static LONG CreateAtDepth(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
         const CPoint& ptTarget, LONG nHeight, BOOL bAttach, LONG nSpeed, BYTE nDepth);

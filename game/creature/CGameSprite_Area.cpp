@@ -329,8 +329,10 @@ void CGameSprite::RemoveFromArea()
     // its cells).
     if (m_nVisualEffectId != CGameObjectArray::INVALID_INDEX) {
         if (CVisualEffect* pEffect = TakeAttachedEffect()) {
-            GiveBackAttachedEffect();
+            // Destroyed while held, so that no frame takes it meanwhile; the entry takes the
+            // release.
             pEffect->Destroy();
+            GiveBackAttachedEffect();
         }
         m_bRefreshStats = TRUE;
         m_nVisualEffectId = CGameObjectArray::INVALID_INDEX;

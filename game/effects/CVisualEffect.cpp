@@ -31,6 +31,17 @@ BOOL VisualEffectKeyHas(const CResRef& name, WORD nType)
 
 } // namespace
 
+void CVisualEffect::DeleteHeldCell(LONG cellId, CVEFVidCell* pCell)
+{
+    // Deleted from the table while still held: a frame's share can no longer reach it, and the
+    // entry takes the release.
+    CGameObjectArray& table = VisualEffectGame()->m_cObjectArray;
+    CGameObject* pOut = nullptr;
+    table.Delete(cellId, CGameObjectArray::THREAD_ASYNCH, &pOut, static_cast<INT>(INFINITE));
+    table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    delete pCell; // it leaves its area
+}
+
 // ---- the resource kind ----------------------------------------------------------------------
 
 void SVEFComponent::Read(const BYTE* p)
@@ -167,8 +178,7 @@ CVisualEffect::~CVisualEffect()
             CGameObject* pObject = nullptr;
             if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
                 == CGameObjectArray::SUCCESS) {
-                table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-                delete pObject; // the cell leaves its area and the table
+                DeleteHeldCell(cellId, static_cast<CVEFVidCell*>(pObject));
             }
         }
     }
@@ -308,10 +318,16 @@ void CVisualEffect::Destroy()
 {
     RemoveFromArea();
     COmnGame* pGame = VisualEffectGame();
+    if (pGame == nullptr) {
+        return;
+    }
+    // A frame that still holds the effect gives it back at once.
     CGameObject* pObject = nullptr;
-    if (pGame != nullptr
-        && pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
-            == CGameObjectArray::SUCCESS) {
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+    } while (nResult == CGameObjectArray::SHARED);
+    if (nResult == CGameObjectArray::SUCCESS) {
         delete this;
     }
 }
@@ -367,12 +383,12 @@ void CVisualEffect::RemoveVidCell(const CResRef& name, BYTE nMatchKind)
         }
         auto* pCell = static_cast<CVEFVidCell*>(pObject);
         const CResRef& own = nMatchKind == MATCH_VVC ? pCell->m_body.m_name : pCell->m_body.m_animation;
-        table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         if (own == name) {
             m_lstCells.erase(it);
-            delete pCell;
+            DeleteHeldCell(cellId, pCell);
             return;
         }
+        table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     }
 }
 

@@ -217,14 +217,14 @@ void CVisualEffect::UpdateCells(const CPoint& ptTarget, SHORT nFacing)
             pCell->Update(m_nUpdateCount);
             bGone = pCell->IsDone();
         }
-        table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         if (!bGone) {
+            table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
             ++it;
             continue;
         }
         it = m_lstCells.erase(it);
         const BOOL bEnded = (pCell->m_body.m_dwSequenceFlags & CVEFVidCell::SEQ_ENDING) != 0;
-        delete pCell; // it leaves its area and the table
+        DeleteHeldCell(cellId, pCell);
         if (!bEnded && m_pBAMList != NULL) {
             StartNextChainCell();
         }
@@ -259,7 +259,10 @@ void CVisualEffect::RunComponents()
             ++it;
             continue;
         }
-        if (!RunComponent(component) || component.m_nRepeatPeriod < 1) {
+        // A nested effect makes its own nested effects once: repeating them at every depth would
+        // multiply the objects with each period.
+        const BOOL bOnce = component.m_nRepeatPeriod < 1 || (component.m_nKind == SVEFComponent::KIND_EFFECT && m_nDepth > 0);
+        if (!RunComponent(component) || bOnce) {
             it = m_lstPending.erase(it);
             continue;
         }

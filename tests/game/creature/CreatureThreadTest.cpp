@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <set>
 #include <vector>
 
 #include "CAIGroup.h"
@@ -1752,9 +1753,18 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
             c.GetActiveStats()->m_nStat154 = r != 0 ? r - nFirst : 0;
             CSpell spell(CResRef("CTSURGE"));
             // The game loop alone changes the table: it counts the bursts it makes.
-            const size_t nBefore = VisualEffectProbe::Living(Game(), "SPFLESHS").size();
+            std::set<LONG> before;
+            for (CVisualEffect* pEffect : VisualEffectProbe::Living(Game(), "SPFLESHS")) {
+                before.insert(pEffect->m_id);
+            }
             c.WildSurge(&spell, nRound % 2 == 0 ? pTarget : nullptr, pTarget->m_pos, 0);
-            nBursts += VisualEffectProbe::Living(Game(), "SPFLESHS").size() == nBefore + 1 ? 1 : 0;
+            int nNew = 0;
+            for (CVisualEffect* pEffect : VisualEffectProbe::Living(Game(), "SPFLESHS")) {
+                nNew += before.count(pEffect->m_id) == 0 ? 1 : 0;
+            }
+            // Every surge ends with its burst (a surge that surges again adds its own).
+            EXPECT_GE(nNew, 1) << "outcome " << r << ", round " << nRound;
+            nBursts += nNew;
             c.GetActiveStats()->m_nStat154 = 0;
             nSurges++;
         });
@@ -1763,7 +1773,7 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
     Area().m_header.m_areaType &= static_cast<WORD>(~1);
     EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
     EXPECT_GT(nSurges, 60);
-    EXPECT_EQ(nBursts, nSurges);
+    EXPECT_GE(nBursts, nSurges);
     EXPECT_FALSE(CStandInLog::EntriesStartingWith("CWeather::SetWeather").empty());
     for (LONG id : m_aParty) {
         CGameSprite* p = m_bed.Find(id);

@@ -21,43 +21,22 @@
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CVEFVidCell.h"
-#include "CVefWriter.h"
 #include "CVisualEffect.h"
 #include "CreatureTestBed.h"
+#include "VEFTestRecords.h"
 #include "VisualEffectProbe.h"
 
 namespace {
 
-using SComponent = CVefWriter::SComponent;
+using VEFTestRecords::Component;
+using VEFTestRecords::Put32;
 
-std::vector<BYTE> Vef(const std::vector<SComponent>& aFirst, const std::vector<SComponent>& aSecond = {},
-    const std::array<DWORD, 8>& settings = {})
+std::vector<BYTE> Vef(const std::vector<VEFTestRecords::SComponent>& aFirst,
+    const std::vector<VEFTestRecords::SComponent>& aSecond = {}, const std::array<DWORD, 8>& settings = {})
 {
-    CVefWriter::SVef v;
-    v.first = aFirst;
-    v.second = aSecond;
-    v.settings = settings;
-    std::vector<BYTE> a;
-    std::string sError;
-    EXPECT_TRUE(CVefWriter::Write(v, a, sError)) << sError;
+    std::vector<BYTE> a = VEFTestRecords::File(aFirst, aSecond, settings);
+    EXPECT_FALSE(a.empty());
     return a;
-}
-
-SComponent Component(LONG nStart, LONG nKind, const char* szName, LONG nRepeat = 0)
-{
-    SComponent c;
-    c.start = nStart;
-    c.kind = nKind;
-    c.name = szName;
-    c.repeatPeriod = nRepeat;
-    return c;
-}
-
-void Put32(std::vector<BYTE>& a, size_t n, DWORD v)
-{
-    for (int i = 0; i < 4; i++) {
-        a[n + static_cast<size_t>(i)] = static_cast<BYTE>(v >> (8 * i));
-    }
 }
 
 struct SBadVef {
@@ -117,6 +96,7 @@ protected:
             Vef({ Component(0, 1, "zzvevvc"), Component(10, 3, "ZZVETONE"), Component(30, 2, "ZZVEBAM", 15) },
                 { Component(5, 1, "ZZVEBAM") }, { 1, 5, 100, 7, 7, 1, 9, 5 }));
         m_bed.Set().Record("ZZVESELF", "VEF", Vef({ Component(0, 2, "ZZVESELF") }));
+        m_bed.Set().Record("ZZVEREP", "VEF", Vef({ Component(0, 2, "ZZVEREP", 1) }));
         for (const SBadVef& c : BadVefs()) {
             m_bed.Set().Record(c.szName, "VEF", BadVefBytes(c));
         }
@@ -313,6 +293,20 @@ TEST_F(CVisualEffectTest, NestingStopsAtDepthFour)
     }
     EXPECT_TRUE(VisualEffectProbe::Living(Game(), "ZZVESELF").empty()) << "each ends with nothing left";
     EXPECT_EQ(Sent<CMessageCreateVisualEffect>().size(), 4u);
+    // Repeating every update: the top-level effect makes one chain of at most four a period; the
+    // nested ones do not repeat.
+    Handler().m_lMessages.clear();
+    ASSERT_NE(Create("ZZVEREP"), nullptr);
+    for (int i = 0; i < 20; i++) {
+        for (CVisualEffect* pEffect : VisualEffectProbe::Living(Game(), "ZZVEREP")) {
+            pEffect->AIUpdate();
+        }
+    }
+    const size_t nLiving = VisualEffectProbe::Living(Game(), "ZZVEREP").size();
+    // The top-level effect and the chain made in the last update, which has not run yet.
+    EXPECT_LE(nLiving, 5u);
+    EXPECT_LE(Sent<CMessageCreateVisualEffect>().size(), 20u * 4u);
+    EXPECT_GE(Sent<CMessageCreateVisualEffect>().size(), 20u);
 }
 
 // Movement: speed 10 over 100 units reaches within 11 in 9 updates and stops; speed -1 jumps at
