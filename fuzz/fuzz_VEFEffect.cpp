@@ -11,8 +11,8 @@
 //
 // Checked on every input: no crash, no sanitizer report, no leak, no assertion; a resource shorter
 // than its 24 bytes of list descriptors makes nothing; a longer one makes an effect holding every
-// component of both lists when both lie whole within the input, else none; the visual effects never number more than a
-// bound that a self-naming effect could pass only by nesting without end; once the objects the
+// component of both lists when both lie whole within the input, else none; the visual effects never number
+// more than a bound that a self-naming effect could pass only by nesting without end; once the objects the
 // input made are taken out, the object table is as before.
 //
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds made by the tests'
@@ -79,8 +79,8 @@ SFixture& Fixture()
         v.height = 12;
         pBed->Set().Record("ZZFZEV", "VVC", VVCTestRecords::File(v));
         pBed->Set().Record("ZZFZEW", "WAV", CreatureTestBed::SilentWave());
-        pBed->Set().Record("ZZFZEN", "VEF",
-            VEFTestRecords::File({ Component(0, 1, "ZZFZEV"), Component(2, 2, VEF_NAME) }));
+        pBed->Set().Record(
+            "ZZFZEN", "VEF", VEFTestRecords::File({ Component(0, 1, "ZZFZEV"), Component(2, 2, VEF_NAME) }));
         pBed->Set().Record(VEF_NAME, "VEF", VEFTestRecords::File({}));
         pBed->Build();
         Check(pBed->StartDisplay(EVidFormat::RGB565) != FALSE);
@@ -108,12 +108,14 @@ void AddSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "seed-vef-sound", File({ Component(5, 3, "ZZFZEW") }));
     WriteFuzzSeed(sCorpus, "seed-vef-nested", File({ Component(0, 2, "ZZFZEN"), Component(1, 2, "ZZFZEV") }));
     WriteFuzzSeed(sCorpus, "seed-vef-repeats",
-        File({ Component(0, 1, "ZZFZEV", 15), Component(10, 3, "ZZFZEW", 40), Component(30, 2, "ZZFZEA", 45) }));
+        File({ Component(0, 1, "ZZFZEV", 15), Component(10, 3, "ZZFZEW", 40),
+            Component(30, 2, "ZZFZEA", 45) }));
     WriteFuzzSeed(sCorpus, "seed-vef-self", File({ Component(0, 2, VEF_NAME) }));
     WriteFuzzSeed(sCorpus, "seed-vef-self-repeating", File({ Component(0, 2, VEF_NAME, 1) }));
     WriteFuzzSeed(sCorpus, "seed-vef-self-through-another", File({ Component(0, 2, "ZZFZEN", 2) }));
     WriteFuzzSeed(sCorpus, "seed-vef-settings",
-        File({ Component(0, 1, "ZZFZEV") }, {}, { 1, 0x7FFFFFFF, 0, 0x40000000, 0x40000000, 0xFFFFFFFF, 9, 0xFFFFFFFF }));
+        File({ Component(0, 1, "ZZFZEV") }, {},
+            { 1, 0x7FFFFFFF, 0, 0x40000000, 0x40000000, 0xFFFFFFFF, 9, 0xFFFFFFFF }));
     std::vector<BYTE> far = File({ Component(0, 1, "ZZFZEV") }, { Component(0, 1, "ZZFZEV") });
     VEFTestRecords::Put32(far, 0x14, 0xFFFFFFFF);
     WriteFuzzSeed(sCorpus, "seed-vef-count-past-the-end", far);
@@ -151,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pInput, size_t nInput)
     if (id != CGameObjectArray::INVALID_INDEX) {
         // Both lists whole within the input, or no components at all.
         const auto word = [&](size_t n) -> unsigned long long {
-            return static_cast<unsigned long long>(pInput[n]) | (static_cast<unsigned long long>(pInput[n + 1]) << 8)
+            return static_cast<unsigned long long>(pInput[n])
+                | (static_cast<unsigned long long>(pInput[n + 1]) << 8)
                 | (static_cast<unsigned long long>(pInput[n + 2]) << 16)
                 | (static_cast<unsigned long long>(pInput[n + 3]) << 24);
         };

@@ -86,5 +86,4 @@ private:
 // A new visual effect (the caller owns it; it is in no area and not in the object table) with the
 // components of both lists of the VEF held, the first list's first, or null: an empty holder or a
 // refused demand. The demand is released before returning.
-template <>
-CVisualEffect* CResHelper<CResVEF, CResVEF::RES_TYPE>::CreateVisualEffect();
+template <> CVisualEffect* CResHelper<CResVEF, CResVEF::RES_TYPE>::CreateVisualEffect();

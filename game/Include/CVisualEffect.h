@@ -110,7 +110,10 @@ public:
     const std::list<LONG>& GetCells() const { return m_lstCells; }
     // The components still to run, in order.
     const std::list<std::unique_ptr<SVEFComponent>>& GetPendingComponents() const { return m_lstPending; }
-    void AddPendingComponent(std::unique_ptr<SVEFComponent> pComponent) { m_lstPending.push_back(std::move(pComponent)); }
+    void AddPendingComponent(std::unique_ptr<SVEFComponent> pComponent)
+    {
+        m_lstPending.push_back(std::move(pComponent));
+    }
 
     CResRef m_resRef;
     // The settings block.

@@ -84,7 +84,8 @@ CVisualEffect* CGameSprite::TakeAttachedEffect()
     // The table gives ids again: the entry may hold another object by now.
     auto* pEffect = dynamic_cast<CVisualEffect*>(pObject);
     if (pEffect == nullptr) {
-        pGame->m_cObjectArray.ReleaseDeny(m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        pGame->m_cObjectArray.ReleaseDeny(
+            m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     }
     return pEffect;
 }
@@ -92,6 +93,7 @@ CVisualEffect* CGameSprite::TakeAttachedEffect()
 void CGameSprite::GiveBackAttachedEffect()
 {
     if (COmnGame* pGame = AttachedEffectGame()) {
-        pGame->m_cObjectArray.ReleaseDeny(m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        pGame->m_cObjectArray.ReleaseDeny(
+            m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
     }
 }

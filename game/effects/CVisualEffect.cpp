@@ -103,8 +103,7 @@ BOOL CResVEF::Parse(BYTE* pData)
     return TRUE;
 }
 
-template <>
-CVisualEffect* CResHelper<CResVEF, CResVEF::RES_TYPE>::CreateVisualEffect()
+template <> CVisualEffect* CResHelper<CResVEF, CResVEF::RES_TYPE>::CreateVisualEffect()
 {
     if (m_pRes == nullptr || m_resRef.IsEmpty()) {
         return nullptr;
@@ -239,7 +238,8 @@ LONG CVisualEffect::Place(CVisualEffect* pEffect, CGameArea* pArea, const CPoint
 {
     COmnGame* pGame = VisualEffectGame();
     LONG id = CGameObjectArray::INVALID_INDEX;
-    if (pGame == nullptr || pGame->m_cObjectArray.Add(&id, pEffect, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+    if (pGame == nullptr
+        || pGame->m_cObjectArray.Add(&id, pEffect, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
         delete pEffect;
         return CGameObjectArray::INVALID_INDEX;
     }
@@ -253,7 +253,8 @@ void CVisualEffect::AddToArea(CGameArea* pArea, const CPoint& pos, LONG posZ, BY
     if (m_id == CGameObjectArray::INVALID_INDEX) {
         COmnGame* pGame = VisualEffectGame();
         if (pGame == nullptr
-            || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
+            || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE))
+                != CGameObjectArray::SUCCESS) {
             m_id = CGameObjectArray::INVALID_INDEX;
             delete this;
             return;
@@ -296,7 +297,10 @@ BOOL CVisualEffect::PlaceCell(CVEFVidCell* pCell, CGameArea* pArea, const CPoint
 
 void CVisualEffect::Render(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/) { }
 
-void CVisualEffect::RemoveFromArea() { CGameObject::RemoveFromArea(); }
+void CVisualEffect::RemoveFromArea()
+{
+    CGameObject::RemoveFromArea();
+}
 
 BOOL CVisualEffect::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
 {
@@ -325,7 +329,8 @@ void CVisualEffect::Destroy()
     CGameObject* pObject = nullptr;
     BYTE nResult;
     do {
-        nResult = pGame->m_cObjectArray.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+        nResult = pGame->m_cObjectArray.Delete(
+            m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
     } while (nResult == CGameObjectArray::SHARED);
     if (nResult == CGameObjectArray::SUCCESS) {
         delete this;
@@ -343,12 +348,13 @@ BOOL CVisualEffect::AddVidCell(const CResRef& name)
     CGameObjectArray& table = pGame->m_cObjectArray;
     for (LONG cellId : m_lstCells) {
         CGameObject* pObject = nullptr;
-        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
             continue;
         }
         auto* pCell = static_cast<CVEFVidCell*>(pObject);
-        const BOOL bMatch
-            = pCell->m_body.m_name.IsEmpty() ? pCell->m_body.m_animation == name : pCell->m_body.m_name == name;
+        const BOOL bMatch = pCell->m_body.m_name.IsEmpty() ? pCell->m_body.m_animation == name
+                                                           : pCell->m_body.m_name == name;
         if (bMatch) {
             pCell->m_body.m_dwSequenceFlags &= ~CVEFVidCell::SEQ_ENDING;
             m_dwFlagMask |= pCell->m_dwHashFlags2;
@@ -378,7 +384,8 @@ void CVisualEffect::RemoveVidCell(const CResRef& name, BYTE nMatchKind)
     for (auto it = m_lstCells.begin(); it != m_lstCells.end(); ++it) {
         const LONG cellId = *it;
         CGameObject* pObject = nullptr;
-        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
             continue;
         }
         auto* pCell = static_cast<CVEFVidCell*>(pObject);
@@ -418,7 +425,8 @@ void CVisualEffect::SetVidCellFlags()
     CGameObjectArray& table = pGame->m_cObjectArray;
     for (LONG cellId : m_lstCells) {
         CGameObject* pObject = nullptr;
-        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject) == CGameObjectArray::SUCCESS) {
+        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            == CGameObjectArray::SUCCESS) {
             static_cast<CVEFVidCell*>(pObject)->m_dwOwnerFlags = m_dwFlagMask;
             table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
         }

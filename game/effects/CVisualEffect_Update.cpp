@@ -70,7 +70,8 @@ LONG DecayCurve(LONG nOffset, LONG nDecay)
     if ((v < 0 ? -v : v) < d) {
         return 0;
     }
-    return static_cast<LONG>(ClampEffect(v > 0 ? v - d : (v < 0 ? v + d : 0), EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
+    return static_cast<LONG>(
+        ClampEffect(v > 0 ? v - d : (v < 0 ? v + d : 0), EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
 }
 
 } // namespace
@@ -101,7 +102,8 @@ void CVisualEffect::AIUpdate()
         Destroy();
         return;
     }
-    if (m_lstCells.empty() && m_lstPending.empty() && m_lstKept.empty() && (m_dwFlags & FLAG_PERSISTENT) == 0) {
+    if (m_lstCells.empty() && m_lstPending.empty() && m_lstKept.empty()
+        && (m_dwFlags & FLAG_PERSISTENT) == 0) {
         Destroy();
     }
 }
@@ -121,7 +123,8 @@ BOOL CVisualEffect::FollowTarget(CPoint& ptTarget, SHORT& nFacing)
                 if (pSprite->m_nVisualEffectId == CGameObjectArray::INVALID_INDEX) {
                     pSprite->m_nVisualEffectId = m_id;
                 } else if (pSprite->m_nVisualEffectId != m_id) {
-                    table.ReleaseShare(m_targetId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+                    table.ReleaseShare(
+                        m_targetId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
                     Destroy();
                     return FALSE;
                 }
@@ -154,7 +157,8 @@ void CVisualEffect::Move(const CPoint& ptTarget)
     m_nFacing = GetOrientationTo(m_pos, ptTarget, m_nFacing);
     // In the space where y is scaled by 4/3.
     const EffectInt128 dx = static_cast<EffectInt128>(ptTarget.x) - m_pos.x;
-    const EffectInt128 dy = static_cast<EffectInt128>(ptTarget.y) * 4 / 3 - static_cast<EffectInt128>(m_pos.y) * 4 / 3;
+    const EffectInt128 dy
+        = static_cast<EffectInt128>(ptTarget.y) * 4 / 3 - static_cast<EffectInt128>(m_pos.y) * 4 / 3;
     const EffectInt128 nStep = static_cast<EffectInt128>(m_nSpeed) + 1;
     if (nStep * nStep >= dx * dx + dy * dy * 16 / 9) {
         return; // within one step of the target
@@ -174,16 +178,21 @@ void CVisualEffect::Move(const CPoint& ptTarget)
             LONGLONG ox = m_nCurveX;
             LONGLONG oy = m_nCurveY;
             TurnByDirection(ox, oy, m_nFacing);
-            m_nVelocityX = ClampEffect(dx * 1024 * m_nSpeed / nDistance + ox, EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
-            m_nVelocityY = ClampEffect(dy * 1024 * m_nSpeed / nDistance + oy, EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
+            m_nVelocityX = ClampEffect(
+                dx * 1024 * m_nSpeed / nDistance + ox, EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
+            m_nVelocityY = ClampEffect(
+                dy * 1024 * m_nSpeed / nDistance + oy, EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
         }
-        m_nPreciseX = ClampEffect(static_cast<EffectInt128>(m_nPreciseX) + m_nVelocityX, EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
-        m_nPreciseY = ClampEffect(static_cast<EffectInt128>(m_nPreciseY) + m_nVelocityY, EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
+        m_nPreciseX = ClampEffect(static_cast<EffectInt128>(m_nPreciseX) + m_nVelocityX,
+            EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
+        m_nPreciseY = ClampEffect(static_cast<EffectInt128>(m_nPreciseY) + m_nVelocityY,
+            EFFECT_PRECISE_LOWEST, EFFECT_PRECISE_HIGHEST);
     }
     m_nCurveX = DecayCurve(m_nCurveX, m_nCurveDecay);
     m_nCurveY = DecayCurve(m_nCurveY, m_nCurveDecay);
     m_pos.x = static_cast<LONG>(ClampEffect(m_nPreciseX >> 10, EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
-    m_pos.y = static_cast<LONG>(ClampEffect(static_cast<EffectInt128>(m_nPreciseY) * 3 / 4096, EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
+    m_pos.y = static_cast<LONG>(ClampEffect(
+        static_cast<EffectInt128>(m_nPreciseY) * 3 / 4096, EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
 }
 
 void CVisualEffect::UpdateCells(const CPoint& ptTarget, SHORT nFacing)
@@ -192,7 +201,8 @@ void CVisualEffect::UpdateCells(const CPoint& ptTarget, SHORT nFacing)
     for (auto it = m_lstCells.begin(); it != m_lstCells.end();) {
         const LONG cellId = *it;
         CGameObject* pObject = nullptr;
-        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
             ++it; // skipped this update; it stays on the list
             continue;
         }
@@ -201,9 +211,11 @@ void CVisualEffect::UpdateCells(const CPoint& ptTarget, SHORT nFacing)
         if ((pCell->m_body.m_dwSequenceFlags & CVEFVidCell::SEQ_ENDING) != 0) {
             // The creature carrying the effect hears of each animation that ended.
             if (pCell->m_nSourceKind == CVEFVidCell::SOURCE_VVC) {
-                SendFromEffect(new CMessageUpdateVisualEffect(pCell->m_body.m_name, MATCH_VVC, cellId, m_targetId));
+                SendFromEffect(
+                    new CMessageUpdateVisualEffect(pCell->m_body.m_name, MATCH_VVC, cellId, m_targetId));
             } else if (pCell->m_nSourceKind == CVEFVidCell::SOURCE_BAM) {
-                SendFromEffect(new CMessageUpdateVisualEffect(pCell->m_body.m_animation, MATCH_BAM, cellId, m_targetId));
+                SendFromEffect(
+                    new CMessageUpdateVisualEffect(pCell->m_body.m_animation, MATCH_BAM, cellId, m_targetId));
             }
             bGone = TRUE;
         } else {
@@ -211,8 +223,9 @@ void CVisualEffect::UpdateCells(const CPoint& ptTarget, SHORT nFacing)
             pCell->SetPosition(m_pos);
             if ((m_dwFlags & FLAG_ADD_HEIGHT) != 0
                 && (pCell->m_body.m_dwSequenceFlags & CVEFVidCell::SEQ_AREA_ADJUST) != 0) {
-                pCell->m_posZ
-                    = static_cast<LONG>(ClampEffect(static_cast<EffectInt128>(m_posZ) + pCell->m_body.m_nHeight, EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
+                pCell->m_posZ = static_cast<LONG>(
+                    ClampEffect(static_cast<EffectInt128>(m_posZ) + pCell->m_body.m_nHeight,
+                        EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
             }
             pCell->Update(m_nUpdateCount);
             bGone = pCell->IsDone();
@@ -261,14 +274,16 @@ void CVisualEffect::RunComponents()
         }
         // A nested effect makes its own nested effects once: repeating them at every depth would
         // multiply the objects with each period.
-        const BOOL bOnce = component.m_nRepeatPeriod < 1 || (component.m_nKind == SVEFComponent::KIND_EFFECT && m_nDepth > 0);
+        const BOOL bOnce = component.m_nRepeatPeriod < 1
+            || (component.m_nKind == SVEFComponent::KIND_EFFECT && m_nDepth > 0);
         if (!RunComponent(component) || bOnce) {
             it = m_lstPending.erase(it);
             continue;
         }
         // A start that would pass the highest count waits for ever instead of wrapping round.
         component.m_nStart = static_cast<LONG>(
-            ClampEffect(static_cast<EffectInt128>(component.m_nStart) + component.m_nRepeatPeriod, EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
+            ClampEffect(static_cast<EffectInt128>(component.m_nStart) + component.m_nRepeatPeriod,
+                EFFECT_LONG_LOWEST, EFFECT_LONG_HIGHEST));
         if (component.m_nStart == EFFECT_LONG_HIGHEST) {
             it = m_lstPending.erase(it);
             continue;
@@ -302,8 +317,8 @@ BOOL CVisualEffect::RunComponent(const SVEFComponent& component)
             }
             return FALSE;
         }
-        CreateAtDepth(component.m_name.GetResRefStr(), m_pArea, m_pos, m_targetId, m_ptTarget, m_posZ, FALSE, -1,
-            static_cast<BYTE>(m_nDepth + 1));
+        CreateAtDepth(component.m_name.GetResRefStr(), m_pArea, m_pos, m_targetId, m_ptTarget, m_posZ, FALSE,
+            -1, static_cast<BYTE>(m_nDepth + 1));
         SendFromEffect(new CMessageCreateVisualEffect(component.m_name, m_pArea->m_resRef, m_pos, m_ptTarget,
             static_cast<WORD>(m_posZ), m_id, m_targetId));
     } else {

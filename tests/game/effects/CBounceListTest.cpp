@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../projectiles/VVCTestRecords.h"
 #include "CBounceList.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
@@ -17,7 +18,6 @@
 #include "CProjectile.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
-#include "../projectiles/VVCTestRecords.h"
 #include "CVEFVidCell.h"
 #include "CVisualEffect.h"
 #include "CreatureTestBed.h"
@@ -198,7 +198,8 @@ TEST_F(CBounceListTest, ProcessingSendsEffectsHome)
                 EXPECT_EQ(pEffect->GetCells().size(), 1u);
                 for (LONG cellId : pEffect->GetCells()) {
                     CGameObject* pObject = nullptr;
-                    if (m_bed.Game().m_cObjectArray.GetShare(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+                    if (m_bed.Game().m_cObjectArray.GetShare(
+                            cellId, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
                         == CGameObjectArray::SUCCESS) {
                         EXPECT_EQ(static_cast<CVEFVidCell*>(pObject)->m_pMain->m_nCurrentSequence, 12);
                         m_bed.Game().m_cObjectArray.ReleaseShare(cellId, CGameObjectArray::THREAD_ASYNCH, 0);

@@ -64,8 +64,8 @@ const std::vector<SBadVef>& BadVefs()
 
 std::vector<BYTE> BadVefBytes(const SBadVef& c)
 {
-    std::vector<BYTE> a = Vef({ Component(0, 1, "ZZVEBAM"), Component(3, 1, "ZZVEBAM") },
-        { Component(0, 1, "ZZVEBAM") });
+    std::vector<BYTE> a
+        = Vef({ Component(0, 1, "ZZVEBAM"), Component(3, 1, "ZZVEBAM") }, { Component(0, 1, "ZZVEBAM") });
     // The second list follows the first: the last record ends the file.
     if (c.nAt != 0) {
         Put32(a, c.nAt, c.nValue);
@@ -399,7 +399,8 @@ TEST_F(CVisualEffectTest, EndsTable)
         "ZZVEVVC", &m_bed.Area(), PT, pTarget->m_id, pTarget->m_pos, 0, TRUE, 4);
     CVisualEffect* pFollow = Effect(idFollow);
     ASSERT_NE(pFollow, nullptr);
-    EXPECT_EQ(pFollow->m_dwFlags & CVisualEffect::FLAG_DIES_WITH_TARGET, CVisualEffect::FLAG_DIES_WITH_TARGET);
+    EXPECT_EQ(
+        pFollow->m_dwFlags & CVisualEffect::FLAG_DIES_WITH_TARGET, CVisualEffect::FLAG_DIES_WITH_TARGET);
     EXPECT_TRUE(Update(idFollow));
     EXPECT_EQ(pTarget->m_nVisualEffectId, idFollow) << "it became the creature's attached effect";
     Remove(pTarget);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <vector>
 
+#include "../projectiles/VVCTestRecords.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
@@ -23,7 +24,6 @@
 #include "CVisualEffect.h"
 #include "CreatureTestBed.h"
 #include "TicksAgainstFrames.h"
-#include "../projectiles/VVCTestRecords.h"
 #include "VEFTestRecords.h"
 #include "VisualEffectProbe.h"
 #include "afx/CSingleLock.h"
@@ -107,7 +107,8 @@ TEST_F(CVisualEffectThreadTest, EffectsMadeMovedAndEndedWhileFramesAreDrawn)
     size_t nCells = 0;
     CGameObjectArray& table = m_bed.Game().m_cObjectArray;
     for (SHORT n = 0; n <= table.m_nArrayLast.load(); n++) {
-        CGameObject* pObject = table.m_pArray[n].m_nCheckId != -1 ? table.m_pArray[n].m_pObject.load() : nullptr;
+        CGameObject* pObject
+            = table.m_pArray[n].m_nCheckId != -1 ? table.m_pArray[n].m_pObject.load() : nullptr;
         nCells += dynamic_cast<CVEFVidCell*>(pObject) != nullptr ? 1 : 0;
     }
     EXPECT_EQ(nCells, 0u) << "and its cells with it";

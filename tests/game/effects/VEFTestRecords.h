@@ -14,8 +14,8 @@ namespace VEFTestRecords {
 using SComponent = CVefWriter::SComponent;
 
 // The file of the two lists and the eight settings words; empty when a name is too long.
-inline std::vector<BYTE> File(const std::vector<SComponent>& aFirst, const std::vector<SComponent>& aSecond = {},
-    const std::array<DWORD, 8>& settings = {})
+inline std::vector<BYTE> File(const std::vector<SComponent>& aFirst,
+    const std::vector<SComponent>& aSecond = {}, const std::array<DWORD, 8>& settings = {})
 {
     CVefWriter::SVef v;
     v.first = aFirst;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../effects/VisualEffectProbe.h"
 #include "CAIGroup.h"
 #include "CDimm.h"
 #include "CGameArea.h"
@@ -27,7 +28,6 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVisualEffect.h"
-#include "../effects/VisualEffectProbe.h"
 #include "LuaTestWorld.h"
 #include "afx/CPtrList.h"
 #include "lua/CPlLua.h"
