@@ -23,6 +23,7 @@
 #include "CVEFVidCell.h"
 #include "CVisualEffect.h"
 #include "CreatureTestBed.h"
+#include "ErrLogCapture.h"
 #include "VEFTestRecords.h"
 #include "VisualEffectProbe.h"
 
@@ -264,9 +265,15 @@ TEST_F(CVisualEffectTest, BadListsAreRefused)
 {
     for (const SBadVef& c : BadVefs()) {
         SCOPED_TRACE(c.szCase);
+        ErrLogCapture log;
         const LONG id = CVisualEffect::CreateVisualEffect(CString(c.szName), &m_bed.Area(), PT,
             CGameObjectArray::INVALID_INDEX, CPoint(-1, -1), 0, FALSE, -1);
         ASSERT_EQ(id != CGameObjectArray::INVALID_INDEX, c.bMade);
+        // One line for each refusal, naming the resource.
+        EXPECT_EQ(log.NewLines(), c.nPending == 0 ? 1 : 0) << log.NewText();
+        if (c.nPending == 0) {
+            EXPECT_NE(log.NewText().find(c.szName), std::string::npos) << log.NewText();
+        }
         if (id == CGameObjectArray::INVALID_INDEX) {
             continue;
         }
@@ -284,6 +291,7 @@ TEST_F(CVisualEffectTest, BadListsAreRefused)
 // announced to the other machines.
 TEST_F(CVisualEffectTest, NestingStopsAtDepthFour)
 {
+    ErrLogCapture log;
     CVisualEffect* p = Create("ZZVESELF");
     ASSERT_NE(p, nullptr);
     for (int i = 0; i < 10; i++) {
@@ -293,6 +301,11 @@ TEST_F(CVisualEffectTest, NestingStopsAtDepthFour)
     }
     EXPECT_TRUE(VisualEffectProbe::Living(Game(), "ZZVESELF").empty()) << "each ends with nothing left";
     EXPECT_EQ(Sent<CMessageCreateVisualEffect>().size(), 4u);
+    // The effect at depth four says once that it made nothing.
+    const std::string sLog = log.LogText();
+    const size_t nAt = sLog.find("nested effect ZZVESELF not made");
+    EXPECT_NE(nAt, std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("nested effect", nAt + 1), std::string::npos) << sLog;
     // Repeating every update: the top-level effect makes one chain of at most four a period; the
     // nested ones do not repeat.
     Handler().m_lMessages.clear();
