@@ -42,6 +42,10 @@
 //                                from a std::vector of plain records, each with its duration test,
 //                                into the same CDerivedStats; both runs check that they leave the
 //                                same lists and values
+//   BM_VisualEffects/50x3/100, BM_VisualEffectsPlain/50x3/100
+//                                50 visual effects of three cells updated 100 times beside the
+//                                same component walk and cell updates over std::vectors
+//                                (BenchEffects_Visual.cpp)
 //   BM_EffectPassOpcodes/mix2/{40,200}, BM_EffectPassOpcodesPlain/mix2/{40,200}
 //                                the same pair over a second mix: a level drain (its two copies of
 //                                the live statistics and the rule queries of the lowered levels), a
@@ -64,6 +68,7 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "BenchVisualEffects.h"
 #include "CAnimationBase.h"
 #include "CColorEffect.h"
 #include "CColorEffects.h"
@@ -135,6 +140,7 @@ public:
     CEffectsBench()
     {
         AddStoredEffects(m_bed);
+        AddVisualEffectRecords(m_bed);
         m_bed.Build();
         m_pSprite = m_bed.NewCreature(CreatureTestBed::Creature(0x7F01), CPoint(500, 400), 0);
         if (m_pSprite == nullptr) {
@@ -1031,6 +1037,7 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
             ratios.emplace_back("BM_EffectPassOpcodes" + sSize, "BM_EffectPassOpcodesPlain" + sSize);
         }
     }
+    RegisterVisualEffectBenchmarks(ratios, [] { return &EffectsBench().Bed(); });
     return ratios;
 }
 

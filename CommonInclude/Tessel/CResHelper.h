@@ -13,6 +13,7 @@
 
 class CGameEffect;
 class CVEFVidCell;
+class CVisualEffect;
 
 template <class T, WORD TYPE>
 class CResHelper {
@@ -100,6 +101,9 @@ public:
     BYTE* GetWFX();
     // The VVC holder only (CResHelper<CResVVC, 1019>, see the game's CResVVC.h): a new cell.
     CVEFVidCell* CreateVidCell();
+    // The VEF holder only (CResHelper<CResVEF, 1020>, see the game's CResVEF.h): a new visual
+    // effect holding the resource's components.
+    CVisualEffect* CreateVisualEffect();
     // The size in memory after a demand (0 when none is held).
     DWORD GetDataSize()
     {

@@ -65,6 +65,7 @@ class CGameEffect;
 class COmnGame;
 class CAnimationBase;
 class CGameArea;
+class CVisualEffect;
 class CGameDoor;
 class CGameObjectArray;
 class CGameTrigger;
@@ -541,8 +542,15 @@ public:
     void TakeStatsSnapshot();
     // Tells the area's visibility map to track the creature or drop it.
     void UpdateVisibility(BOOL bAdd);
-    // Attaches a visual effect (a protection glow) to the creature.
-    void AttachVisualEffect(const CString& sResRef);
+    // Attaches a VVC (else BAM) animation to the creature's one attached visual effect, made
+    // when it has none (CGameSprite_VisualEffect.cpp); an animation already there restarts. On the
+    // controlling machine each new animation is announced once (CMessageAttachVisualEffect).
+    // Nothing without an area or for a name that is neither a VVC nor a BAM.
+    void AttachVisualEffect(const CResRef& res);
+    // The attached visual effect taken exclusively (retried while busy), or null: none, gone, or
+    // not a visual effect any more. Give it back with GiveBackAttachedEffect.
+    CVisualEffect* TakeAttachedEffect();
+    void GiveBackAttachedEffect();
     // Drops one animation from the attached visual effect (CVisualEffect::RemoveVidCell with the
     // name and match kind, under exclusive access); nothing without one.
     void RemoveAttachedVidCell(const CResRef& name, BYTE nMatch);

@@ -183,3 +183,6 @@ private:
 // The orientation from one point toward another, the vertical distances scaled by 4/3;
 // nCurrent when the points are equal.
 SHORT GetOrientationTo(const CPoint& from, const CPoint& to, SHORT nCurrent);
+// (x, y) turned by direction d (0 to 15, taken modulo 16) with the 16-entry table of cosines and
+// sines in thousandths: ((cos x - sin y) / 1000, (sin x + cos y) / 1000).
+void TurnByDirection(LONGLONG& x, LONGLONG& y, LONG d);

@@ -1,84 +1,182 @@
-// CVisualEffect: a visual effect object in an area: a VEF, VVC or BAM resource drawn at a point,
-// possibly travelling to a target object and staying with it.
+// CVisualEffect: an invisible area object that owns and drives visual-effect cells (CVEFVidCell).
 //
-// TEMPORARY stand-in (the message-families-II issue): no VEF is loaded. CreateVisualEffect records
-// its call and its answer in CStandInLog ("CVisualEffect::CreateVisualEffect <resref> <area> <x>
-// <y> <target id> <target x> <target y> <argument> <follow> <speed> = <id>") and, when the name
-// makes an effect, puts a new effect object into the game's object table (into the area's lists
-// only with a cell, below) and answers its id. Whether a name makes an effect is settable per name
-// for tests; a name without a setting makes one when the key table holds a VVC or a BAM of that
-// name. The object keeps what its creator writes into it: target id, follow flag, speed, flags
-// word and the BAM list. The object table deletes it with the game's other objects.
+// It is either a timed composition read from a VEF resource (components that start at given
+// update counts, may repeat, and play a VVC or BAM cell, a sound or a further visual effect), or
+// the holder of the animations attached to a creature (CGameSprite::AttachVisualEffect adds,
+// revives, ends and removes them). CreateVisualEffect puts one into an area by name: a VEF when the
+// key table has one, else a VVC, else a BAM.
 //
-// TEMPORARY (the message-families-II issue): the least owner of a visual-effect cell. A name that
-// is a VVC (type 1019), else a BAM (type 1000), builds one cell (a VVC cell, or a bare-BAM cell)
-// placed at the point; the effect then enters the area too, and its AIUpdate moves the cell,
-// updates it with the effect's update count and deletes the cell and itself when the cell is done
-// (not while the game is frozen for another object).
+// Each update (AIUpdate) follows the target, moves towards the target point, updates every cell
+// with the effect's own update count and deletes the cells that are done, runs the components
+// that are due, and ends the effect by its duration, by the loss of its target (flag bit 2), or
+// when it has nothing left to show (unless persistent). Ending means: out of the area, out of the
+// object table, deleted; the destructor deletes the cells still listed.
+//
+// Nested effects carry their depth: the effect made by a kind-2 component is one deeper than its
+// maker, and at depth MAX_NESTING a kind-2 component makes nothing (one log line per effect) and is
+// dropped; a nested effect runs its own kind-2 components once, whatever their repeat period. So a
+// VEF that names itself, with a repeat period, makes at most four objects per period of its
+// top-level effect instead of multiplying them at every depth. Movement computes in 64
+// bits.
+//
+// Ownership: the effect owns its pending components, its kept records and its BAM chain list; it
+// reaches its cells only by object id through the object table (exclusive access for every
+// change). Threads: everything runs on the game-loop thread (the area's update, which holds the
+// effect exclusively, or the creature code's attach operations); the effect draws nothing, its
+// cells draw themselves on the main thread under the world screen's lock.
 #pragma once
+
+#include <list>
+#include <memory>
 
 #include "CGameObject.h"
 #include "CResRef.h"
+#include "CResVEF.h"
 #include "PlTypes.h"
 #include "afx/CPoint.h"
 #include "afx/CString.h"
 
 class CGameArea;
 class CPtrList;
+class CVEFVidCell;
 
 class CVisualEffect : public CGameObject {
 public:
-    // Bit 0 of the flags word: show the BAMs of the BAM list one after another.
-    static constexpr DWORD FLAG_BAM_LIST = 0x1;
+    // Flags word.
+    static constexpr DWORD FLAG_PERSISTENT = 0x1;
+    static constexpr DWORD FLAG_ADD_HEIGHT = 0x2;
+    static constexpr DWORD FLAG_DIES_WITH_TARGET = 0x4;
+    // The console's name for bit 0 when it hands an effect the BAM chain: a chain keeps the
+    // effect alive between its cells.
+    static constexpr DWORD FLAG_BAM_LIST = FLAG_PERSISTENT;
+    static constexpr DWORD INITIAL_FLAGS = FLAG_ADD_HEIGHT;
+    // Attach mode 1: follow the target and, on a creature, become its attached visual effect.
+    static constexpr BOOL ATTACH_FOLLOW = 1;
+    // A kind-2 component of an effect this deep makes nothing.
+    static constexpr BYTE MAX_NESTING = 4;
+    static constexpr WORD RESTYPE_BAM = 1000;
+    static constexpr WORD RESTYPE_WAV = 4;
+    static constexpr STRREF STRREF_SAVE = 16502;
+    // Match kinds of RemoveVidCell.
+    static constexpr BYTE MATCH_VVC = 1;
+    static constexpr BYTE MATCH_BAM = 2;
 
+    // An empty effect: object type 0, updated on every frame, settings at their initial values.
     CVisualEffect();
-    // Frees the BAM list.
+    // Deletes every cell still listed (exclusive access through the object table), then frees the
+    // pending components, the kept records and the BAM chain list.
     ~CVisualEffect() override;
 
-    // A new effect object of the named resource (a VEF, else a VVC, else a BAM) in the area at pos,
-    // with its target, target point, follow flag and speed; its id, or
-    // CGameObjectArray::INVALID_INDEX when none was made.
+    // A new visual effect of the named resource (a VEF, else a VVC, else a BAM) in the area at
+    // pos, with its target id, target point ((-1, -1): pos), height, attach flag and speed; its
+    // id, or CGameObjectArray::INVALID_INDEX when none was made.
     static LONG CreateVisualEffect(CString sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
-        const CPoint& ptTarget, LONG nArgument, BOOL bFollow, LONG nSpeed);
+        const CPoint& ptTarget, LONG nHeight, BOOL bAttach, LONG nSpeed);
 
-    // The cell's update (see the header comment); nothing without a cell.
+    // ---- operations of CGameObject ----
+    // Enters the object table when not yet in it (a failed entry deletes the object), then the
+    // area; the precise position is set from pos.
+    void AddToArea(CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE listType) override;
     void AIUpdate() override;
+    // Draws nothing: the cells draw themselves.
+    void Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface) override;
+    void RemoveFromArea() override;
+    // Saving is allowed: *pStrError 16502, TRUE.
+    BOOL CanSaveGame(STRREF* pStrError, BOOL bArg) override;
+    // An effect that is not persistent destroys itself; FALSE.
+    BOOL CompressTime(DWORD deltaTime) override;
 
-    // Every component takes the object's component counter. TEMPORARY (VEF visual effects, the
-    // falling projectile, and the door, world-state, screen, dialog, sound, appearance and
-    // global-list messages): the object has no components yet; the call is recorded in
-    // CStandInLog ("CVisualEffect::UpdateComponents <id>").
-    void UpdateComponents();
+    // ---- the effect ----
+    // Out of the area and the object table; deleted when the table gave the entry up.
+    void Destroy();
+    // One step of the movement towards ptTarget.
+    void Move(const CPoint& ptTarget);
+    // Adds or revives the animation of the name (see the source): TRUE when a listed cell had it
+    // (its ending is cancelled) or the effect is in no area; FALSE when a new cell was built.
+    BOOL AddVidCell(const CResRef& name);
+    // Removes and deletes the first cell whose own VVC name (MATCH_VVC) or BAM name (MATCH_BAM)
+    // is the name; other kinds remove nothing.
+    void RemoveVidCell(const CResRef& name, BYTE nMatchKind);
+    // Every cell starts ending (sequence flag 0x020); the flag mask is cleared.
+    void EndVidCells();
+    // Every cell's owner mask becomes the flag mask.
+    void SetVidCellFlags();
+    // The creature code's names for the last two: the reset of the creature's statistics ends
+    // the attached cells, their rebuild hands the flag mask down again.
+    void ResetComponents() { EndVidCells(); }
+    void UpdateComponents() { SetVidCellFlags(); }
 
-    // Removes and deletes the first cell whose own VVC name (nMatch 1) or BAM name (nMatch 2) is
-    // the name; any other match kind removes nothing. TEMPORARY (VEF visual effects, the falling
-    // projectile, and the door, world-state, screen, dialog, sound, appearance and global-list
-    // messages): the least form over this object's one cell.
-    void RemoveVidCell(const CResRef& name, BYTE nMatch);
-
-    // Stand-in control: whether CreateVisualEffect of this name (any case) makes an effect; and
-    // the forgetting of every setting.
-    static void SetStandInResult(const CString& sResRef, BOOL bMakesEffect);
-    static void ResetStandInResults();
+    // The cells' ids, in order.
+    const std::list<LONG>& GetCells() const { return m_lstCells; }
+    // The components still to run, in order.
+    const std::list<std::unique_ptr<SVEFComponent>>& GetPendingComponents() const { return m_lstPending; }
+    void AddPendingComponent(std::unique_ptr<SVEFComponent> pComponent)
+    {
+        m_lstPending.push_back(std::move(pComponent));
+    }
 
     CResRef m_resRef;
-    LONG m_targetId;
-    CPoint m_ptTarget;
-    // 1: travel to the target and stay with it.
-    BOOL m_bFollow;
+    // The settings block.
+    BOOL m_bFollow; // attach mode
     LONG m_nSpeed;
+    LONG m_nDuration;
+    LONG m_nCurveX;
+    LONG m_nCurveY;
+    LONG m_nCurveDecay;
+    LONG m_nSetting18;
     DWORD m_dwFlags;
-    // The key-table entries (CKeyTableEntry*) of the BAMs to show in turn; owned, NULL when none.
-    CPtrList* m_pBAMList;
-    // The cell this effect owns (CGameObjectArray::INVALID_INDEX: none) and the effect's count of
-    // its own updates, with its position at the previous one.
-    LONG m_cellId;
-    LONG m_nUpdateCount;
+
+    CPoint m_ptTarget;
+    LONG m_targetId;
+    // The precise position: x x 1024 and (y x 4 / 3) x 1024.
+    LONGLONG m_nPreciseX;
+    LONGLONG m_nPreciseY;
     CPoint m_posPrevious;
+    LONG m_nUpdateCount;
+    SHORT m_nFacing;
+    LONGLONG m_nVelocityX;
+    LONGLONG m_nVelocityY;
+    // The BAM chain: the key-table entries (CKeyTableEntry*) of the BAMs shown one after another,
+    // owned, NULL when none; the next entry, and whether the chain has started.
+    CPtrList* m_pBAMList;
+    POSITION m_posChain;
+    BOOL m_bChainStarted;
+    // The or of the second flag words of the VVC cells the effect has made.
+    DWORD m_dwFlagMask;
+    // How deep in nested effects this one is (0 for one made by anything but a component).
+    BYTE m_nDepth;
+
+    // The building blocks that the creature code uses for its attached effect as well:
+    // the effect enters the table and the area (list 0) at pos with the height; its id, or
+    // INVALID_INDEX (the effect was deleted).
+    static LONG Place(CVisualEffect* pEffect, CGameArea* pArea, const CPoint& pos, LONG nHeight);
+    // A new cell of the name, not placed: a VVC (source kind 1, its second flag word into the
+    // mask), else a bare BAM (source kind 2); null when the key table has neither.
+    CVEFVidCell* BuildCell(const CResRef& name);
+    // The cell enters the area at pos plus its offsets, with its height and nTickBase, and goes on
+    // the cell list; FALSE when it deleted itself.
+    BOOL PlaceCell(CVEFVidCell* pCell, CGameArea* pArea, const CPoint& pos, LONG nTickBase);
 
 private:
-    // Builds and places the cell of the name at pos (a VVC, else a BAM); FALSE when none is made.
-    BOOL PlaceCell(const CResRef& name, CGameArea* pArea, const CPoint& pos);
-    static LONG MakeEffect(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
-        const CPoint& ptTarget, BOOL bFollow, LONG nSpeed);
+    // A cell this effect holds exclusively leaves the table, is released and deleted.
+    static void DeleteHeldCell(LONG cellId, CVEFVidCell* pCell);
+    // A new effect of the name (VEF, else VVC, else BAM) at the given depth; see CreateVisualEffect.
+    static LONG CreateAtDepth(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
+        const CPoint& ptTarget, LONG nHeight, BOOL bAttach, LONG nSpeed, BYTE nDepth);
+    // Follows the target (steps 2 and 3 of the update); FALSE when the effect is gone.
+    BOOL FollowTarget(CPoint& ptTarget, SHORT& nFacing);
+    // Moves, updates and ends the cells (step 5).
+    void UpdateCells(const CPoint& ptTarget, SHORT nFacing);
+    // The next BAM of the chain as a new cell.
+    void StartNextChainCell();
+    // Runs the components that are due (step 6).
+    void RunComponents();
+    // FALSE when the component is refused (a nested effect too deep): it is dropped.
+    BOOL RunComponent(const SVEFComponent& component);
+
+    std::list<LONG> m_lstCells;
+    std::list<std::unique_ptr<SVEFComponent>> m_lstPending;
+    // Records nothing fills; while it is not empty the effect stays alive.
+    std::list<std::unique_ptr<SVEFComponent>> m_lstKept;
+    BOOL m_bNestingLogged;
 };

@@ -31,6 +31,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVisibilityMap.h"
+#include "CVisualEffect.h"
 #include "CWorldMap.h"
 #include "TsAssert.h"
 
@@ -324,10 +325,15 @@ void CGameSprite::RemoveFromArea()
             pGame->GetObjectArray().ReleaseDeny(idMaster, CGameObjectArray::THREAD_ASYNCH, INFINITE);
         }
     }
-    // 4. TEMPORARY (the message-families-II issue: the visual effects, whose effect object removes
-    // itself from its area and the object table): the attached visual-effect object is only
-    // forgotten.
+    // 4. The attached visual effect leaves the area and the object table and is deleted (with
+    // its cells).
     if (m_nVisualEffectId != CGameObjectArray::INVALID_INDEX) {
+        if (CVisualEffect* pEffect = TakeAttachedEffect()) {
+            // Destroyed while held, so that no frame takes it meanwhile; the entry takes the
+            // release.
+            pEffect->Destroy();
+            GiveBackAttachedEffect();
+        }
         m_bRefreshStats = TRUE;
         m_nVisualEffectId = CGameObjectArray::INVALID_INDEX;
     }

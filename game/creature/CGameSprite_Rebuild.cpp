@@ -438,21 +438,10 @@ void CGameSprite::RebuildAfterBonuses()
             AttachVisualEffect(REBUILD_GLOW_MAGIC);
         }
     }
-    // 28. The creature's visual-effect object takes its components' counter.
-    if (m_nVisualEffectId != CGameObjectArray::INVALID_INDEX && pGame != nullptr) {
-        CGameObject* pObject = nullptr;
-        BYTE nResult;
-        do {
-            nResult = pGame->GetObjectArray().GetDeny(
-                m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-        } while (nResult == CGameObjectArray::SHARED || nResult == CGameObjectArray::DENIED);
-        if (nResult == CGameObjectArray::SUCCESS) {
-            CVisualEffect* pEffect = dynamic_cast<CVisualEffect*>(pObject);
-            if (pEffect != nullptr) {
-                pEffect->UpdateComponents();
-            }
-            pGame->GetObjectArray().ReleaseDeny(m_nVisualEffectId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        }
+    // 28. The creature's visual-effect object hands its flag mask down to its cells.
+    if (CVisualEffect* pEffect = TakeAttachedEffect()) {
+        pEffect->UpdateComponents();
+        GiveBackAttachedEffect();
     }
     // 29. The visibility map.
     CGameArea* pArea = GetArea();
@@ -469,15 +458,6 @@ void CGameSprite::RebuildAfterBonuses()
 void CGameSprite::UpdateVisibility(BOOL bAdd)
 {
     RebuildSend(new CMessageUpdateVisibility(bAdd ? 1 : 0, m_id, m_id));
-}
-
-// TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen,
-// dialog, sound, appearance and global-list messages): a glow attached to the creature is
-// recorded ("CGameSprite::AttachVisualEffect <id> <name>"); nothing is drawn yet.
-void CGameSprite::AttachVisualEffect(const CString& sResRef)
-{
-    CStandInLog::Add(
-        "CGameSprite::AttachVisualEffect %ld %s", static_cast<long>(m_id), static_cast<const char*>(sResRef));
 }
 
 DWORD CGameSprite::RebuildWorldFreeze(LONG* pExemptId)

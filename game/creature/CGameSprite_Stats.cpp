@@ -23,6 +23,7 @@
 #include "CScreenWorld.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
+#include "CVisualEffect.h"
 #include "win32/Random.h"
 
 namespace {
@@ -212,8 +213,11 @@ BOOL CGameSprite::RebuildDerivedStats()
         m_derivedStats.m_nStat56 = GetBackstabMultiplier();
         m_derivedStats.m_nStat57 = GetLayOnHandsAmount();
         ResetAIType();
-        // TEMPORARY (the message-families-II issue: the visual effects and their parts): the
-        // visual-effect object's components are reset here once it has them.
+        // The attached visual effect's cells start ending; the passes attach again what holds.
+        if (CVisualEffect* pEffect = TakeAttachedEffect()) {
+            pEffect->ResetComponents();
+            GiveBackAttachedEffect();
+        }
         m_bonusStats.Clear();
         bResult = m_equipedEffects.Process(this) && bResult;
         bResult = m_timedEffects.Process(this) && bResult;

@@ -88,6 +88,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_PassServices.cpp
   creature/CGameSprite_Periodic.cpp
   creature/CGameSprite_Rebuild.cpp
+  creature/CGameSprite_VisualEffect.cpp
   creature/CGameSprite_StatusTriggers.cpp
   # Modal-state actions and hiding, picking pockets, traps and locks.
   creature/CGameSprite_DisarmTrap.cpp

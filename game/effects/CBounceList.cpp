@@ -2,6 +2,7 @@
 #include "CBounceList.h"
 
 #include "../creature/SwingRules.h"
+#include "CGameArea.h"
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -9,10 +10,15 @@
 #include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CProjectile.h"
-#include "CStandInLog.h"
+#include "CResVVC.h"
 #include "CTavrelTessel.h"
+#include "CVEFVidCell.h"
+#include "CVisualEffect.h"
 
 namespace {
+
+const char* const TURNING_ANIMATION = "SPSTURNI";
+constexpr LONG TURNING_HEIGHT = 32;
 
 COmnGame* BounceGame()
 {
@@ -158,13 +164,27 @@ void CBounceList::Process(CGameSprite* pSprite)
 
 void CBounceList::PlayTurningAnimation(CGameSprite* pSprite, const CPoint& ptSender)
 {
-    // TEMPORARY (the message-families-II issue: the visual effects and their parts): the turning
-    // animation "spsturni" is recorded with its place and sequence (the 16-way direction to the
-    // last sender); nothing is drawn.
+    // The turning animation stands at the creature, facing the last sender; it ends with its cell.
+    CGameArea* pArea = pSprite->GetArea();
+    const CResRef name(TURNING_ANIMATION);
+    if (pArea == nullptr) {
+        return;
+    }
+    auto* pEffect = new CVisualEffect();
+    pEffect->m_resRef = name;
+    pEffect->m_targetId = pSprite->m_id;
+    pEffect->m_ptTarget = pSprite->GetPos();
+    CResHelper<CResVVC, CResVVC::RES_TYPE> vvc(name);
+    CVEFVidCell* pCell = vvc.CreateVidCell();
     const CPoint pos = pSprite->GetPos();
-    CStandInLog::Add("CBounceList spsturni %ld %ld %ld %d", static_cast<long>(pSprite->m_id),
-        static_cast<long>(pos.x), static_cast<long>(pos.y),
-        static_cast<int>(ComputeDirection(pos, ptSender)));
+    if (CVisualEffect::Place(pEffect, pArea, pos, TURNING_HEIGHT) == CGameObjectArray::INVALID_INDEX) {
+        delete pCell;
+        return;
+    }
+    if (pCell != nullptr) {
+        pCell->SetOrientation(ComputeDirection(pos, ptSender));
+        pEffect->PlaceCell(pCell, pArea, pos, 0);
+    }
 }
 
 void CBounceList::ClearAll()

@@ -1,194 +1,436 @@
-// CVisualEffect (TEMPORARY (the message-families-II issue); see the header).
+// CVisualEffect: building, placing, ending and the creature's attach operations; the VEF resource
+// kind with its holder's builder (see the headers). The update is in CVisualEffect_Update.cpp.
 #include "CVisualEffect.h"
 
-#include <map>
-#include <mutex>
-#include <string>
+#include <cstring>
 
 #include "CDimm.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CKeyTable.h"
-#include "CResVVC.h"
-#include "CScreenWorld.h"
-#include "CVEFVidCell.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CResVVC.h"
 #include "CTavrelTessel.h"
+#include "CVEFVidCell.h"
+#include "GameResParse.h"
 #include "afx/CPtrList.h"
+#include "stream/ByteOrder.h"
 
 namespace {
-constexpr WORD RESTYPE_BAM = 1000;
 
-// While the game is frozen only the exempt object updates.
-BOOL FrozenForOthers(LONG id)
+COmnGame* VisualEffectGame()
 {
-    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
-    return pWorld != nullptr && pWorld->m_tickState.nFreezeTicks.load() != 0
-        && pWorld->m_tickState.nFreezeExemptId.load() != id;
+    return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
 }
 
-std::mutex s_resultsLock;
-std::map<std::string, BOOL>& Results()
+BOOL VisualEffectKeyHas(const CResRef& name, WORD nType)
 {
-    static std::map<std::string, BOOL> s_results;
-    return s_results;
+    CKeyTable* pKeys = g_pTessel != nullptr ? g_pTessel->cDimm.GetKeyTable() : nullptr;
+    return pKeys != nullptr && !name.IsEmpty() && pKeys->FindKey(name, nType) != NULL;
 }
 
-std::string Key(const CString& sResRef)
+} // namespace
+
+void CVisualEffect::DeleteHeldCell(LONG cellId, CVEFVidCell* pCell)
 {
-    return CResRef(sResRef).GetTerminated().c_str();
+    // Deleted from the table while still held: a frame's share can no longer reach it, and the
+    // entry takes the release.
+    CGameObjectArray& table = VisualEffectGame()->m_cObjectArray;
+    CGameObject* pOut = nullptr;
+    table.Delete(cellId, CGameObjectArray::THREAD_ASYNCH, &pOut, static_cast<INT>(INFINITE));
+    table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    delete pCell; // it leaves its area
 }
+
+// ---- the resource kind ----------------------------------------------------------------------
+
+void SVEFComponent::Read(const BYTE* p)
+{
+    m_nStart = ReadInt32LE(p + 0x00);
+    m_dwKept04 = ReadUint32LE(p + 0x04);
+    m_nRepeatPeriod = ReadInt32LE(p + 0x08);
+    m_nKind = ReadInt32LE(p + 0x0C);
+    // The name up to its first zero byte; the rest stays zero.
+    BYTE aName[8] = {};
+    for (int i = 0; i < 8 && p[0x10 + i] != 0; i++) {
+        aName[i] = p[0x10 + i];
+    }
+    m_name = CResRef(aName);
+    m_dwFlags = ReadUint32LE(p + 0x18);
+    for (int i = 0; i < KEPT_WORDS; i++) {
+        m_aKept[static_cast<size_t>(i)] = ReadUint32LE(p + 0x1C + 4 * i);
+    }
 }
+
+CResVEF::CResVEF()
+    : m_bParsed(FALSE)
+    , m_pData(nullptr)
+    , m_nSize(0)
+{
+}
+
+CResVEF::~CResVEF() = default;
+
+void* CResVEF::Demand()
+{
+    return DemandParsed(
+        m_bParsed, [this](BYTE* pData) { return Parse(pData); },
+        [this] {
+            m_pData = nullptr;
+            m_nSize = 0;
+        });
+}
+
+LONG CResVEF::Release()
+{
+    return ReleaseParsed(m_bParsed, [this] {
+        m_pData = nullptr;
+        m_nSize = 0;
+    });
+}
+
+BOOL CResVEF::Parse(BYTE* pData)
+{
+    const DWORD nSize = GameResLoadedSize(this);
+    if (nSize < HEADER_SIZE) {
+        GameResLogRefusal(this, "VEF", nSize, "shorter than its list descriptors");
+        m_pData = nullptr;
+        m_nSize = 0;
+        return FALSE;
+    }
+    m_pData = pData;
+    m_nSize = nSize;
+    return TRUE;
+}
+
+template <> CVisualEffect* CResHelper<CResVEF, CResVEF::RES_TYPE>::CreateVisualEffect()
+{
+    if (m_pRes == nullptr || m_resRef.IsEmpty()) {
+        return nullptr;
+    }
+    CVisualEffect* pEffect = nullptr;
+    if (m_pRes->Demand() != nullptr) {
+        const BYTE* pData = m_pRes->GetData();
+        const DWORD nSize = m_pRes->GetSize();
+        pEffect = new CVisualEffect();
+        pEffect->m_resRef = m_resRef;
+        // Both lists must lie within the resource before either is taken; the eight settings
+        // words after the descriptors are not taken over.
+        const DWORD aOffset[2] = { ReadUint32LE(pData + 0x08), ReadUint32LE(pData + 0x10) };
+        const DWORD aCount[2] = { ReadUint32LE(pData + 0x0C), ReadUint32LE(pData + 0x14) };
+        BOOL bFits = TRUE;
+        for (int n = 0; n < 2 && bFits; n++) {
+            if (!GameResTableFits(aOffset[n], aCount[n], SVEFComponent::SIZE, nSize)) {
+                GameResLogRefusal(m_pRes, "VEF", 0x08 + 8 * n, "component list reaches beyond the resource");
+                bFits = FALSE;
+            }
+        }
+        for (int n = 0; n < 2 && bFits; n++) {
+            for (DWORD i = 0; i < aCount[n]; i++) {
+                auto pComponent = std::make_unique<SVEFComponent>();
+                pComponent->Read(pData + aOffset[n] + static_cast<size_t>(i) * SVEFComponent::SIZE);
+                pEffect->AddPendingComponent(std::move(pComponent));
+            }
+        }
+    }
+    m_pRes->Release();
+    return pEffect;
+}
+
+// ---- building and placing -------------------------------------------------------------------
 
 CVisualEffect::CVisualEffect()
-    : m_targetId(CGameObjectArray::INVALID_INDEX)
-    , m_ptTarget(-1, -1)
-    , m_bFollow(FALSE)
+    : m_bFollow(FALSE)
     , m_nSpeed(-1)
-    , m_dwFlags(0)
-    , m_pBAMList(NULL)
-    , m_cellId(CGameObjectArray::INVALID_INDEX)
+    , m_nDuration(-1)
+    , m_nCurveX(0)
+    , m_nCurveY(0)
+    , m_nCurveDecay(0)
+    , m_nSetting18(0)
+    , m_dwFlags(INITIAL_FLAGS)
+    , m_ptTarget(-1, -1)
+    , m_targetId(CGameObjectArray::INVALID_INDEX)
+    , m_nPreciseX(0)
+    , m_nPreciseY(0)
+    , m_posPrevious(0, 0)
     , m_nUpdateCount(0)
-    , m_posPrevious(-1, -1)
+    , m_nFacing(0)
+    , m_nVelocityX(0)
+    , m_nVelocityY(0)
+    , m_pBAMList(NULL)
+    , m_posChain(NULL)
+    , m_bChainStarted(FALSE)
+    , m_dwFlagMask(0)
+    , m_nDepth(0)
+    , m_bNestingLogged(FALSE)
 {
     m_objectType = TYPE_NONE;
+    m_nUpdateMask = 0;
 }
 
 CVisualEffect::~CVisualEffect()
 {
+    COmnGame* pGame = VisualEffectGame();
+    if (pGame != nullptr) {
+        CGameObjectArray& table = pGame->m_cObjectArray;
+        for (LONG cellId : m_lstCells) {
+            CGameObject* pObject = nullptr;
+            if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+                == CGameObjectArray::SUCCESS) {
+                DeleteHeldCell(cellId, static_cast<CVEFVidCell*>(pObject));
+            }
+        }
+    }
+    m_lstCells.clear();
+    m_lstPending.clear();
+    m_lstKept.clear();
     delete m_pBAMList;
 }
 
 LONG CVisualEffect::CreateVisualEffect(CString sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
-    const CPoint& ptTarget, LONG nArgument, BOOL bFollow, LONG nSpeed)
+    const CPoint& ptTarget, LONG nHeight, BOOL bAttach, LONG nSpeed)
 {
-    const LONG id = MakeEffect(sResRef, pArea, pos, nTargetId, ptTarget, bFollow, nSpeed);
-    CStandInLog::Add("CVisualEffect::CreateVisualEffect %s %s %ld %ld %ld %ld %ld %ld %d %ld = %ld",
-        static_cast<const char*>(sResRef), pArea != NULL ? pArea->m_resRef.GetTerminated().c_str() : "",
-        static_cast<long>(pos.x), static_cast<long>(pos.y), static_cast<long>(nTargetId),
-        static_cast<long>(ptTarget.x), static_cast<long>(ptTarget.y), static_cast<long>(nArgument),
-        bFollow ? 1 : 0, static_cast<long>(nSpeed), static_cast<long>(id));
+    return CreateAtDepth(sResRef, pArea, pos, nTargetId, ptTarget, nHeight, bAttach, nSpeed, 0);
+}
+
+LONG CVisualEffect::CreateAtDepth(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
+    const CPoint& ptTarget, LONG nHeight, BOOL bAttach, LONG nSpeed, BYTE nDepth)
+{
+    if (pArea == nullptr || VisualEffectGame() == nullptr) {
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    // CResRef keeps names upper case.
+    const CResRef name(sResRef);
+    const CPoint target = ptTarget == CPoint(-1, -1) ? pos : ptTarget;
+    CVisualEffect* pEffect = nullptr;
+    CVEFVidCell* pCell = nullptr;
+    if (VisualEffectKeyHas(name, CResVEF::RES_TYPE)) {
+        CResHelper<CResVEF, CResVEF::RES_TYPE> vef(name);
+        pEffect = vef.CreateVisualEffect();
+    } else if (VisualEffectKeyHas(name, CResVVC::RES_TYPE) || VisualEffectKeyHas(name, RESTYPE_BAM)) {
+        pEffect = new CVisualEffect();
+        pEffect->m_resRef = name;
+        pCell = pEffect->BuildCell(name);
+    }
+    if (pEffect == nullptr) {
+        return CGameObjectArray::INVALID_INDEX;
+    }
+    pEffect->m_targetId = nTargetId;
+    pEffect->m_ptTarget = target;
+    pEffect->m_nDepth = nDepth;
+    const LONG id = Place(pEffect, pArea, pos, nHeight);
+    if (id == CGameObjectArray::INVALID_INDEX) {
+        delete pCell;
+        return id;
+    }
+    if (pCell != nullptr) {
+        pEffect->PlaceCell(pCell, pArea, pos, 0);
+    }
+    if (bAttach && nTargetId != CGameObjectArray::INVALID_INDEX) {
+        pEffect->m_dwFlags |= FLAG_DIES_WITH_TARGET;
+        pEffect->m_bFollow = ATTACH_FOLLOW;
+    }
+    pEffect->m_nSpeed = nSpeed;
     return id;
 }
 
-LONG CVisualEffect::MakeEffect(const CString& sResRef, CGameArea* pArea, const CPoint& pos, LONG nTargetId,
-    const CPoint& ptTarget, BOOL bFollow, LONG nSpeed)
+LONG CVisualEffect::Place(CVisualEffect* pEffect, CGameArea* pArea, const CPoint& pos, LONG nHeight)
 {
-    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-    if (pGame == NULL || pArea == NULL) {
-        return CGameObjectArray::INVALID_INDEX;
-    }
-    BOOL bMakes;
-    {
-        std::lock_guard<std::mutex> lock(s_resultsLock);
-        auto it = Results().find(Key(sResRef));
-        if (it != Results().end()) {
-            bMakes = it->second;
-        } else {
-            CKeyTable* pKeys = g_pTessel->cDimm.GetKeyTable();
-            bMakes = pKeys->FindKey(CResRef(sResRef), RESTYPE_BAM) != NULL
-                || pKeys->FindKey(CResRef(sResRef), CResVVC::RES_TYPE) != NULL;
-        }
-    }
-    if (!bMakes) {
-        return CGameObjectArray::INVALID_INDEX;
-    }
-    CVisualEffect* pEffect = new CVisualEffect();
-    pEffect->m_resRef = CResRef(sResRef);
-    pEffect->m_pos = pos;
-    pEffect->m_targetId = nTargetId;
-    pEffect->m_ptTarget = ptTarget;
-    pEffect->m_bFollow = bFollow;
-    pEffect->m_nSpeed = nSpeed;
+    COmnGame* pGame = VisualEffectGame();
     LONG id = CGameObjectArray::INVALID_INDEX;
-    if (pGame->GetObjectArray().Add(&id, pEffect, INFINITE) != CGameObjectArray::SUCCESS) {
+    if (pGame == nullptr
+        || pGame->m_cObjectArray.Add(&id, pEffect, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
         delete pEffect;
         return CGameObjectArray::INVALID_INDEX;
     }
-    if (pEffect->PlaceCell(CResRef(sResRef), pArea, pos)) {
-        pEffect->CGameObject::AddToArea(pArea, pos, 0, CGameObject::LIST_FRONT);
-    }
+    pEffect->m_id = id;
+    pEffect->AddToArea(pArea, pos, nHeight, LIST_FRONT);
     return id;
 }
 
-BOOL CVisualEffect::PlaceCell(const CResRef& name, CGameArea* pArea, const CPoint& pos)
+void CVisualEffect::AddToArea(CGameArea* pArea, const CPoint& pos, LONG posZ, BYTE listType)
 {
-    CKeyTable* pKeys = g_pTessel != nullptr ? g_pTessel->cDimm.GetKeyTable() : nullptr;
-    if (pKeys == nullptr || name.IsEmpty()) {
-        return FALSE;
+    if (m_id == CGameObjectArray::INVALID_INDEX) {
+        COmnGame* pGame = VisualEffectGame();
+        if (pGame == nullptr
+            || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE))
+                != CGameObjectArray::SUCCESS) {
+            m_id = CGameObjectArray::INVALID_INDEX;
+            delete this;
+            return;
+        }
     }
+    CGameObject::AddToArea(pArea, pos, posZ, listType);
+    m_nPreciseX = static_cast<LONGLONG>(pos.x) * 1024;
+    m_nPreciseY = static_cast<LONGLONG>(pos.y) * 4 / 3 * 1024;
+    m_posPrevious = pos;
+}
+
+CVEFVidCell* CVisualEffect::BuildCell(const CResRef& name)
+{
     CVEFVidCell* pCell = nullptr;
-    if (pKeys->FindKey(name, CResVVC::RES_TYPE) != NULL) {
+    if (VisualEffectKeyHas(name, CResVVC::RES_TYPE)) {
         CResHelper<CResVVC, CResVVC::RES_TYPE> vvc(name);
         pCell = vvc.CreateVidCell();
-    } else if (pKeys->FindKey(name, RESTYPE_BAM) != NULL) {
+        if (pCell != nullptr) {
+            m_dwFlagMask |= pCell->m_dwHashFlags2;
+        }
+    } else if (VisualEffectKeyHas(name, RESTYPE_BAM)) {
         pCell = new CVEFVidCell();
+        pCell->m_nSourceKind = CVEFVidCell::SOURCE_BAM;
         pCell->SetBareAnimation(name);
     }
-    if (pCell == nullptr) {
-        return FALSE;
-    }
-    pCell->UpdateOrientation(pos, pos, m_ptTarget, 0);
-    pCell->SetPosition(pos);
-    if (!pCell->AddToArea(pArea, pCell->m_pos, 0, CGameObject::LIST_FRONT, m_nUpdateCount)) {
+    return pCell;
+}
+
+BOOL CVisualEffect::PlaceCell(CVEFVidCell* pCell, CGameArea* pArea, const CPoint& pos, LONG nTickBase)
+{
+    const CPoint at(pos.x + pCell->m_body.m_nXOffset, pos.y + pCell->m_body.m_nYOffset);
+    if (!pCell->AddToArea(pArea, at, pCell->m_body.m_nHeight, LIST_FRONT, nTickBase)) {
         return FALSE; // the cell deleted itself
     }
-    m_cellId = pCell->m_id;
-    m_posPrevious = pos;
+    m_lstCells.push_back(pCell->m_id);
     return TRUE;
 }
 
-void CVisualEffect::AIUpdate()
+// ---- the object's operations ----------------------------------------------------------------
+
+void CVisualEffect::Render(CGameArea* /*pArea*/, CVidMode* /*pVidMode*/, INT /*nSurface*/) { }
+
+void CVisualEffect::RemoveFromArea()
 {
-    if (m_cellId == CGameObjectArray::INVALID_INDEX || FrozenForOthers(m_id)) {
-        return;
+    CGameObject::RemoveFromArea();
+}
+
+BOOL CVisualEffect::CanSaveGame(STRREF* pStrError, BOOL /*bArg*/)
+{
+    if (pStrError != nullptr) {
+        *pStrError = STRREF_SAVE;
     }
-    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-    if (pGame == NULL) {
-        return;
+    return TRUE;
+}
+
+BOOL CVisualEffect::CompressTime(DWORD /*deltaTime*/)
+{
+    if ((m_dwFlags & FLAG_PERSISTENT) == 0) {
+        Destroy();
     }
-    m_nUpdateCount++;
-    CGameObjectArray& table = pGame->GetObjectArray();
-    CGameObject* pObject = nullptr;
-    if (table.GetDeny(m_cellId, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
-        != CGameObjectArray::SUCCESS) {
-        return;
-    }
-    auto* pCell = static_cast<CVEFVidCell*>(pObject);
-    pCell->UpdateOrientation(m_pos, m_posPrevious, m_ptTarget, 0);
-    pCell->SetPosition(m_pos);
-    pCell->Update(m_nUpdateCount);
-    m_posPrevious = m_pos;
-    const BOOL bDone = pCell->IsDone();
-    table.ReleaseDeny(m_cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-    if (!bDone) {
-        return;
-    }
-    delete pCell; // leaves its area and the table
-    m_cellId = CGameObjectArray::INVALID_INDEX;
+    return FALSE;
+}
+
+void CVisualEffect::Destroy()
+{
     RemoveFromArea();
-    if (table.Delete(m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
-        == CGameObjectArray::SUCCESS) {
+    COmnGame* pGame = VisualEffectGame();
+    if (pGame == nullptr) {
+        return;
+    }
+    // A frame that still holds the effect gives it back at once.
+    CGameObject* pObject = nullptr;
+    BYTE nResult;
+    do {
+        nResult = pGame->m_cObjectArray.Delete(
+            m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE));
+    } while (nResult == CGameObjectArray::SHARED);
+    if (nResult == CGameObjectArray::SUCCESS) {
         delete this;
     }
 }
 
-void CVisualEffect::SetStandInResult(const CString& sResRef, BOOL bMakesEffect)
+// ---- the creature's attach operations -------------------------------------------------------
+
+BOOL CVisualEffect::AddVidCell(const CResRef& name)
 {
-    std::lock_guard<std::mutex> lock(s_resultsLock);
-    Results()[Key(sResRef)] = bMakesEffect;
+    COmnGame* pGame = VisualEffectGame();
+    if (pGame == nullptr) {
+        return FALSE;
+    }
+    CGameObjectArray& table = pGame->m_cObjectArray;
+    for (LONG cellId : m_lstCells) {
+        CGameObject* pObject = nullptr;
+        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        auto* pCell = static_cast<CVEFVidCell*>(pObject);
+        const BOOL bMatch = pCell->m_body.m_name.IsEmpty() ? pCell->m_body.m_animation == name
+                                                           : pCell->m_body.m_name == name;
+        if (bMatch) {
+            pCell->m_body.m_dwSequenceFlags &= ~CVEFVidCell::SEQ_ENDING;
+            m_dwFlagMask |= pCell->m_dwHashFlags2;
+        }
+        table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        if (bMatch) {
+            return TRUE;
+        }
+    }
+    if (m_pArea == nullptr) {
+        return TRUE;
+    }
+    CVEFVidCell* pCell = BuildCell(name);
+    if (pCell != nullptr) {
+        PlaceCell(pCell, m_pArea, m_pos, m_nUpdateCount);
+    }
+    return FALSE;
 }
 
-void CVisualEffect::ResetStandInResults()
+void CVisualEffect::RemoveVidCell(const CResRef& name, BYTE nMatchKind)
 {
-    std::lock_guard<std::mutex> lock(s_resultsLock);
-    Results().clear();
+    COmnGame* pGame = VisualEffectGame();
+    if (pGame == nullptr || (nMatchKind != MATCH_VVC && nMatchKind != MATCH_BAM)) {
+        return;
+    }
+    CGameObjectArray& table = pGame->m_cObjectArray;
+    for (auto it = m_lstCells.begin(); it != m_lstCells.end(); ++it) {
+        const LONG cellId = *it;
+        CGameObject* pObject = nullptr;
+        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
+            continue;
+        }
+        auto* pCell = static_cast<CVEFVidCell*>(pObject);
+        const CResRef& own = nMatchKind == MATCH_VVC ? pCell->m_body.m_name : pCell->m_body.m_animation;
+        if (own == name) {
+            m_lstCells.erase(it);
+            DeleteHeldCell(cellId, pCell);
+            return;
+        }
+        table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+    }
 }
 
-void CVisualEffect::UpdateComponents()
+void CVisualEffect::EndVidCells()
 {
-    CStandInLog::Add("CVisualEffect::UpdateComponents %ld", static_cast<long>(m_id));
+    COmnGame* pGame = VisualEffectGame();
+    if (pGame != nullptr) {
+        CGameObjectArray& table = pGame->m_cObjectArray;
+        for (LONG cellId : m_lstCells) {
+            CGameObject* pObject = nullptr;
+            if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+                == CGameObjectArray::SUCCESS) {
+                static_cast<CVEFVidCell*>(pObject)->m_body.m_dwSequenceFlags |= CVEFVidCell::SEQ_ENDING;
+                table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+            }
+        }
+    }
+    m_dwFlagMask = 0;
+}
+
+void CVisualEffect::SetVidCellFlags()
+{
+    COmnGame* pGame = VisualEffectGame();
+    if (pGame == nullptr) {
+        return;
+    }
+    CGameObjectArray& table = pGame->m_cObjectArray;
+    for (LONG cellId : m_lstCells) {
+        CGameObject* pObject = nullptr;
+        if (table.GetDenyWhileBusy(cellId, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            == CGameObjectArray::SUCCESS) {
+            static_cast<CVEFVidCell*>(pObject)->m_dwOwnerFlags = m_dwFlagMask;
+            table.ReleaseDeny(cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
+        }
+    }
 }
 
 // TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen, dialog,

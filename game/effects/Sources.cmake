@@ -70,6 +70,7 @@ target_sources(tkgame PRIVATE
   effects/CPersistentEffectMove.cpp
   effects/CPersistentEffectList.cpp
   effects/CVisualEffect.cpp
+  effects/CVisualEffect_Update.cpp
   effects/EffectOpcodeSupport.cpp
   effects/SummonSequence.cpp
 )

@@ -10,6 +10,8 @@
 #include "CGameMovingAnimation.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CMessageCreateVisualEffect.h"
+#include "CMessageHandler.h"
 #include "COmnGame.h"
 #include "CParticleEffect.h"
 #include "CProjectileFamily.h"
@@ -274,9 +276,11 @@ BOOL CProjectileBAM::Launch(CGameArea* pArea, LONG sourceId, LONG targetId, LONG
     if (!m_travelEffect.IsEmpty()) {
         m_travelEffectId = CVisualEffect::CreateVisualEffect(
             m_travelEffect, pArea, ptLaunch, targetId, ptTarget, h, FALSE, CGameObjectArray::INVALID_INDEX);
-        // TEMPORARY (message families I and II): the visual effect's message to the other
-        // machines is sent with the network session.
         if (m_travelEffectId != CGameObjectArray::INVALID_INDEX) {
+            g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageCreateVisualEffect(m_travelEffect,
+                                                              pArea->m_resRef, ptLaunch, ptTarget,
+                                                              static_cast<WORD>(h), m_id, targetId),
+                FALSE);
             COmnGame* pGame = Game();
             CGameObject* pEffect = nullptr;
             if (pGame->m_cObjectArray.GetDeny(

@@ -111,6 +111,15 @@ CVEFVidCell* CResHelper<CResVVC, CResVVC::RES_TYPE>::CreateVidCell()
 
 // ---- the cell -------------------------------------------------------------------------------
 
+void TurnByDirection(LONGLONG& x, LONGLONG& y, LONG d)
+{
+    const LONGLONG c = DIRECTION_COS[d & 15];
+    const LONGLONG s = DirectionSin(d & 15);
+    const LONGLONG x0 = x;
+    x = (c * x0 - s * y) / 1000;
+    y = (s * x0 + c * y) / 1000;
+}
+
 SHORT GetOrientationTo(const CPoint& from, const CPoint& to, SHORT nCurrent)
 {
     if (from == to) {
@@ -449,12 +458,7 @@ void CVEFVidCell::SetPosition(const CPoint& ptOwner)
     LONGLONG dx = m_body.m_nXOffset;
     LONGLONG dy = m_body.m_nYOffset;
     if ((m_body.m_dwOffsetFlags & 0x1) != 0) {
-        const LONG d = m_nComputedOrientation & 15;
-        const LONGLONG c = DIRECTION_COS[d];
-        const LONGLONG s = DirectionSin(d);
-        const LONGLONG x = dx;
-        dx = (c * x - s * dy) / 1000;
-        dy = (s * x + c * dy) / 1000;
+        TurnByDirection(dx, dy, m_nComputedOrientation);
     }
     m_pos = CPoint(ClampToLong(ptOwner.x + dx), ClampToLong(ptOwner.y + dy));
     m_sound.SetPosition3D(m_pos.x, m_pos.y, m_posZ);

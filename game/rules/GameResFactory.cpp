@@ -12,6 +12,7 @@
 #include "CResSpell.h"
 #include "CResStore.h"
 #include "CResUI.h"
+#include "CResVEF.h"
 #include "CResVVC.h"
 #include "CResWED.h"
 #include "CResWorldMap.h"
@@ -54,6 +55,9 @@ CRes* AllocGameResObject(WORD nType)
 
     case CResVVC::RES_TYPE:
         return new CResVVC();
+
+    case CResVEF::RES_TYPE:
+        return new CResVEF();
 
     case CResCHR::RES_TYPE:
         return new CResCHR();

@@ -45,7 +45,7 @@ BOOL TavrelResTypeToExtension(WORD nType, CString& sExtension)
 }
 
 // The record kinds come from the game's factory; the script kinds (BCS, IDS, 2DA, BS) are text
-// resources and the effect records (VEF, PRO) share the fixed-size record class of WFX.
+// resources and the projectile record (PRO) shares the fixed-size record class of WFX.
 // TIS (1003), MOS (1004) and every code outside the game's are the base's.
 CRes* CTavrelTessel::AllocResObject(WORD nType)
 {
@@ -58,7 +58,6 @@ CRes* CTavrelTessel::AllocResObject(WORD nType)
     case 1012:
     case 1017:
         return new CResText();
-    case 1020:
     case 1021:
         return new CResWFX();
     default:

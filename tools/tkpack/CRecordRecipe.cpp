@@ -11,6 +11,7 @@
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CProWriter.h"
+#include "CVefWriter.h"
 #include "CVvcWriter.h"
 #include "CSplWriter.h"
 #include "CStoWriter.h"
@@ -1093,6 +1094,47 @@ BOOL MakeVisualCell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     return CVvcWriter::Write(v, aOut, sError);
 }
 
+// ---- VEF ------------------------------------------------------------------------------------
+
+// One component of a visual effect: start, kept, repeatPeriod, kind (1 a cell, 2 a further visual
+// effect, 3 a sound), name and flags, each range-checked for its width; start and repeatPeriod
+// 0 or more.
+CVefWriter::SComponent VisualComponent(const json& j, const std::string& sWhere)
+{
+    CVefWriter::SComponent c;
+    CFields f(j, sWhere);
+    f.Int("start", c.start);
+    f.Int("kept", c.kept);
+    f.Int("repeatPeriod", c.repeatPeriod);
+    f.Int("kind", c.kind);
+    f.Name("name", c.name);
+    f.Int("flags", c.flags);
+    f.Finish();
+    if (c.start < 0 || c.repeatPeriod < 0) {
+        throw SRecipeError(sWhere + ": start and repeatPeriod must be 0 or more");
+    }
+    if (c.kind < 1 || c.kind > 3) {
+        throw SRecipeError(sWhere + ".kind must be 1, 2 or 3");
+    }
+    if (c.name.empty()) {
+        throw SRecipeError(sWhere + ".name must not be empty");
+    }
+    return c;
+}
+
+// A visual effect: its two component lists ("components", "second") and its eight settings
+// words ("settings").
+BOOL MakeVisualEffect(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CVefWriter::SVef v;
+    CFields f(j, "visual effect");
+    f.List("components", [&](const json& jOne, const std::string& sWhere) { v.first.push_back(VisualComponent(jOne, sWhere)); });
+    f.List("second", [&](const json& jOne, const std::string& sWhere) { v.second.push_back(VisualComponent(jOne, sWhere)); });
+    f.Array("settings", v.settings);
+    f.Finish();
+    return CVefWriter::Write(v, aOut, sError);
+}
+
 // ---- CHU ------------------------------------------------------------------------------------
 
 // One control: the common part, "kind" (button, slider, edit, textDisplay, label, scrollBar) and
@@ -1334,6 +1376,8 @@ BOOL CRecordRecipe::Make(
             return MakeProjectile(j, aOut, sError);
         case 1019:
             return MakeVisualCell(j, aOut, sError);
+        case 1020:
+            return MakeVisualEffect(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;

@@ -24,6 +24,7 @@
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CasterLevelSupport.h"
+#include "../effects/VisualEffectProbe.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
 #include "RecordSetBuilder.h"
@@ -77,6 +78,7 @@ protected:
     void SetUp() override
     {
         m_bed.Set().Record("ZZCLVL", "SPL", CastSpellBytes({ 1, 5, 9 }));
+        m_bed.Set().Record("SPFLESHS", "BAM", VisualEffectProbe::Bam());
         m_bed.Set().Record("ZZCHIGH", "SPL", CastSpellBytes({ 3 }));
         m_bed.Set().Record("ZZCSLOW", "SPL", CastSpellBytes({ 1 }, {}, 3));
         m_bed.Set().Record("ZZCGROUP", "SPL", CastSpellBytes({ 1 }, { CastBlock(17, 7) }));
@@ -244,12 +246,12 @@ TEST_F(CGameAIBaseCastTest, CastingTimeAndTheSurge)
         SCOPED_TRACE(c.szCase);
         Messages().clear();
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(m_bed.Game());
         m_pCaster->m_bCastStarted = FALSE;
         Face(c.nAction == 114 || c.nAction == 337 ? pt : m_pTarget->GetPos());
         EXPECT_EQ(Run(m_pCaster, c.nAction, "ZZCLVL", 0, m_pTarget, 0, pt, c.nSpecific2), -1);
         // A surge ends with its burst at the caster.
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPFLESHS").size(),
-            c.bSurge ? 1u : 0u);
+        EXPECT_EQ(VisualEffectProbe::Living(m_bed.Game(), "SPFLESHS").size(), c.bSurge ? 1u : 0u);
         EXPECT_EQ(Sent<CMessageFireProjectile>().size(), 1u);
     }
     m_pCaster->m_derivedStats.m_nStat153 = 0;

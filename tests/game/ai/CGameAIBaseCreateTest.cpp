@@ -18,6 +18,7 @@
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
+#include "../effects/VisualEffectProbe.h"
 #include "CreatureTestBed.h"
 #include "MessageTrace.h"
 #include "RecordSetBuilder.h"
@@ -43,6 +44,7 @@ protected:
     void SetUp() override
     {
         m_bed.Set().Record("ZZNEWA", "CRE", CreatureTestBed::CreatureFile(CreateCre("ZZNAMEA")));
+        m_bed.Set().Record("SPDIMNDR", "BAM", VisualEffectProbe::Bam());
         m_bed.Set().Record("ZZNEWB", "CRE", CreatureTestBed::CreatureFile(CreateCre("ZZNAMEA")));
         std::vector<BYTE> cut = CreatureTestBed::CreatureFile(CreateCre("ZZCUT"));
         cut.resize(500);
@@ -89,7 +91,7 @@ protected:
             + area.m_lVertSortBack.GetCount() + area.m_lVertSortBackAdd.GetCount());
     }
 
-    int DoorVisuals() { return static_cast<int>(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPDIMNDR").size()); }
+    int DoorVisuals() { return static_cast<int>(VisualEffectProbe::Living(m_bed.Game(), "SPDIMNDR").size()); }
 
     CreatureTestBed m_bed;
     CGameSprite* m_pActor = nullptr;
@@ -177,6 +179,7 @@ TEST_F(CGameAIBaseCreateTest, DoorArrivalAndFilesThatMakeNoCreature)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szCase);
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(m_bed.Game());
         m_bed.Area().m_namedObjects.ClearAll();
         const INT nObjectsBefore = AreaObjects();
         const SHORT nResult = Run(m_pActor, c.nAction, c.szName, CPoint(150, 150), c.nCount, m_pDoor);
@@ -194,6 +197,8 @@ TEST_F(CGameAIBaseCreateTest, DoorArrivalAndFilesThatMakeNoCreature)
             EXPECT_EQ(nDoor, c.nDoorEffects);
         } else {
             EXPECT_EQ(p, nullptr);
+            // Only the visual joined the area.
+            VisualEffectProbe::DestroyAll(m_bed.Game());
             EXPECT_EQ(AreaObjects(), nObjectsBefore);
         }
     }
@@ -228,6 +233,7 @@ TEST_F(CGameAIBaseCreateTest, CreationBesideATarget)
         SCOPED_TRACE(c.szCase);
         m_bed.Area().m_namedObjects.ClearAll();
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(m_bed.Game());
         CAIAction a(c.nAction);
         a.m_string1 = "ZZNEWA";
         a.m_dest = c.dest;
@@ -251,12 +257,11 @@ TEST_F(CGameAIBaseCreateTest, CreationBesideATarget)
     const CPoint cell = m_bed.Area().m_search.GetNearestOpenSquare(
         CPoint(400 / 16, 240 / 12), m_pActor->GetVisibleTerrainTable(), 3, -1);
     CStandInLog::Clear();
+    VisualEffectProbe::DestroyAll(m_bed.Game());
     EXPECT_EQ(Run(m_pActor, 232, "ZZNEWA", CPoint(0, 0), 0, m_pDoor), CGameAIBase::ACTION_DONE);
-    const auto aVisual = CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPDIMNDR");
+    const auto aVisual = VisualEffectProbe::Living(m_bed.Game(), "SPDIMNDR");
     ASSERT_EQ(aVisual.size(), 1u);
-    char szAt[32];
-    std::snprintf(szAt, sizeof(szAt), " %ld %ld ", static_cast<long>(cell.x * 16), static_cast<long>(cell.y * 12));
-    EXPECT_NE(aVisual[0].find(szAt), std::string::npos) << aVisual[0] << " at" << szAt;
+    EXPECT_EQ(aVisual[0]->m_pos, CPoint(cell.x * 16, cell.y * 12));
 }
 
 // 238 works on ticks 0, 20, 40 ... only; a tick without a spot keeps the action (1) and caches
@@ -279,6 +284,7 @@ TEST_F(CGameAIBaseCreateTest, OffScreenCreation)
         { 19, CGameAIBase::ACTION_NORMAL }, { 20, CGameAIBase::ACTION_INTERRUPTABLE } };
     for (const auto& t : aTicks) {
         SCOPED_TRACE(t.nCount);
+        VisualEffectProbe::DestroyAll(m_bed.Game());
         const INT nObjectsBefore = AreaObjects();
         m_pDoor->m_actionCount = t.nCount;
         EXPECT_EQ(m_pDoor->ExecuteAction(), t.nResult);

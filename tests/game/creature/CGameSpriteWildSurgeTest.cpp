@@ -24,6 +24,7 @@
 #include "CSplWriter.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "../effects/VisualEffectProbe.h"
 #include "CreatureTestBed.h"
 #include "RecordSetBuilder.h"
 
@@ -74,6 +75,7 @@ protected:
     void SetUp() override
     {
         m_bed.Set().Record("ZZSCAST", "SPL", SurgeSpell(SURGE_CAST_PROJECTILE));
+        m_bed.Set().Record("SPFLESHS", "BAM", VisualEffectProbe::Bam());
         m_bed.Set().Record("ZZSSPEC", "SPL", SurgeSpell(SURGE_CAST_PROJECTILE, 32));
         for (int n = 0; n < SURGE_SPELL_COUNT; n++) {
             m_bed.Set().Record(
@@ -117,6 +119,7 @@ protected:
     {
         Messages().clear();
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(m_bed.Game());
         m_pCaster->m_aFeedBackCalls.clear();
         const LONG nFirst
             = (static_cast<LONG>(CreatureTestBed::SeededDraw(SURGE_SEED, 1)[0]) * 100 >> 15) + 1;
@@ -208,7 +211,7 @@ TEST_F(CGameSpriteWildSurgeTest, OnePassPerRowGroup)
             EXPECT_FALSE(Sent<CMessageFacePoint>().empty());
         }
         // Every surge ends with the burst at the caster.
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPFLESHS").size(), 1u);
+        EXPECT_EQ(VisualEffectProbe::Living(m_bed.Game(), "SPFLESHS").size(), 1u);
     }
 }
 
@@ -238,7 +241,7 @@ TEST_F(CGameSpriteWildSurgeTest, RepeatsWeatherAndTheSpecialSpell)
         }
         EXPECT_EQ(aTexts.size(), nExpected);
         EXPECT_GT(aTexts.size(), 1u);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPFLESHS").size(), 1u);
+        EXPECT_EQ(VisualEffectProbe::Living(m_bed.Game(), "SPFLESHS").size(), 1u);
     }
 
     m_bed.Area().m_header.m_areaType |= 1;

@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <set>
 #include <vector>
 
 #include "CAIGroup.h"
@@ -64,6 +65,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "CVidMode.h"
+#include "../effects/VisualEffectProbe.h"
 #include "CreatureTestBed.h"
 #include "CreatureThreadBed.h"
 #include "GroundPiles.h"
@@ -1712,6 +1714,7 @@ protected:
         std::string sError;
         ASSERT_TRUE(CSplWriter::Build(spell, bytes, sError)) << sError;
         m_bed.Set().Record("CTSURGE", "SPL", bytes);
+        m_bed.Set().Record("SPFLESHS", "BAM", VisualEffectProbe::Bam(3));
     }
 };
 
@@ -1728,6 +1731,7 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
     Area().m_header.m_areaType |= 1;
     CStandInLog::Clear();
     int nSurges = 0;
+    int nBursts = 0;
     const int nFrames = RunAgainstFrames(TICKS, [&](int i) {
         Update();
         if (i % 3 != 0 || i >= TICKS - 30) {
@@ -1747,7 +1751,19 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
             const LONG nFirst = (static_cast<LONG>(CreatureTestBed::SeededDraw(nSeed, 1)[0]) * 100 >> 15) + 1;
             c.GetActiveStats()->m_nStat154 = r != 0 ? r - nFirst : 0;
             CSpell spell(CResRef("CTSURGE"));
+            // The game loop alone changes the table: it counts the bursts it makes.
+            std::set<LONG> before;
+            for (CVisualEffect* pEffect : VisualEffectProbe::Living(Game(), "SPFLESHS")) {
+                before.insert(pEffect->m_id);
+            }
             c.WildSurge(&spell, nRound % 2 == 0 ? pTarget : nullptr, pTarget->m_pos, 0);
+            int nNew = 0;
+            for (CVisualEffect* pEffect : VisualEffectProbe::Living(Game(), "SPFLESHS")) {
+                nNew += before.count(pEffect->m_id) == 0 ? 1 : 0;
+            }
+            // Every surge ends with its burst (a surge that surges again adds its own).
+            EXPECT_GE(nNew, 1) << "outcome " << r << ", round " << nRound;
+            nBursts += nNew;
             c.GetActiveStats()->m_nStat154 = 0;
             nSurges++;
         });
@@ -1756,8 +1772,7 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
     Area().m_header.m_areaType &= static_cast<WORD>(~1);
     EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
     EXPECT_GT(nSurges, 60);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect SPFLESHS").size(),
-        static_cast<size_t>(nSurges));
+    EXPECT_GE(nBursts, nSurges);
     EXPECT_FALSE(CStandInLog::EntriesStartingWith("CWeather::SetWeather").empty());
     for (LONG id : m_aParty) {
         CGameSprite* p = m_bed.Find(id);

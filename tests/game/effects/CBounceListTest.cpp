@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../projectiles/VVCTestRecords.h"
 #include "CBounceList.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
@@ -17,7 +18,10 @@
 #include "CProjectile.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CVEFVidCell.h"
+#include "CVisualEffect.h"
 #include "CreatureTestBed.h"
+#include "VisualEffectProbe.h"
 
 namespace {
 
@@ -28,6 +32,12 @@ class CBounceListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The turning animation: one sequence for each of the 16 directions.
+        m_bed.Set().Record("ZZTURNS", "BAM", VVCTestRecords::SpriteSequences(16));
+        VVCTestRecords::SVVC turning;
+        turning.animation = "ZZTURNS";
+        turning.orientations = 16;
+        m_bed.Set().Record("SPSTURNI", "VVC", VVCTestRecords::File(turning));
         m_bed.Build();
         m_pSprite = m_bed.AddCreature(CreatureTestBed::Creature(BOUNCE_ANIMATION), CPoint(100, 96));
         m_pSender = m_bed.AddCreature(CreatureTestBed::Creature(BOUNCE_ANIMATION), CPoint(300, 96));
@@ -167,6 +177,7 @@ TEST_F(CBounceListTest, ProcessingSendsEffectsHome)
         m_pSprite->m_aAddEffectCalls.clear();
         g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(m_bed.Game());
 
         auto effect = Turned(c.bSenderGone ? BOUNCE_NOBODY : m_pSender->m_id, 5);
         m_pSprite->m_lstBounce.Add(
@@ -178,7 +189,26 @@ TEST_F(CBounceListTest, ProcessingSendsEffectsHome)
         EXPECT_EQ(pEquipped->m_param1, c.nEquippedLeft);
         EXPECT_EQ(m_pSprite->m_bRefreshStats != FALSE, c.nTimedLeft != 5);
         const auto aFired = Fired();
-        const std::string sTurning = "CBounceList spsturni " + std::to_string(m_pSprite->m_id) + " 100 96 12";
+        // The turning animation at the creature, facing the sender (direction 12).
+        const auto turning = [&]() -> int {
+            int n = 0;
+            for (CVisualEffect* pEffect : VisualEffectProbe::Living(m_bed.Game(), "SPSTURNI")) {
+                EXPECT_EQ(pEffect->m_pos, CPoint(100, 96));
+                EXPECT_EQ(pEffect->m_targetId, m_pSprite->m_id);
+                EXPECT_EQ(pEffect->GetCells().size(), 1u);
+                for (LONG cellId : pEffect->GetCells()) {
+                    CGameObject* pObject = nullptr;
+                    if (m_bed.Game().m_cObjectArray.GetShare(
+                            cellId, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
+                        == CGameObjectArray::SUCCESS) {
+                        EXPECT_EQ(static_cast<CVEFVidCell*>(pObject)->m_pMain->m_nCurrentSequence, 12);
+                        m_bed.Game().m_cObjectArray.ReleaseShare(cellId, CGameObjectArray::THREAD_ASYNCH, 0);
+                    }
+                }
+                n++;
+            }
+            return n;
+        };
         if (c.bFlies) {
             ASSERT_EQ(aFired.size(), 1u);
             // The factory's type: the returned projectile keeps 5.
@@ -187,10 +217,10 @@ TEST_F(CBounceListTest, ProcessingSendsEffectsHome)
             EXPECT_EQ(aFired[0]->m_ptTarget, m_pSender->GetPos());
             EXPECT_EQ(aFired[0]->m_callerId, m_pSprite->m_id);
             EXPECT_EQ(aFired[0]->m_targetId, m_pSprite->m_id);
-            EXPECT_EQ(CStandInLog::Count(sTurning.c_str()), 1);
+            EXPECT_EQ(turning(), 1);
         } else {
             EXPECT_TRUE(aFired.empty());
-            EXPECT_EQ(CStandInLog::Count(sTurning.c_str()), 0);
+            EXPECT_EQ(turning(), 0);
         }
         if (c.bMarkerGiven) {
             ASSERT_EQ(m_pSprite->m_aAddEffectCalls.size(), 1u);

@@ -8,17 +8,38 @@
 #include "CGameEffect_SpellHits.h"
 #include "CMessageCreateVisualEffect.h"
 #include "CMessageFireProjectile.h"
+#include "CVEFVidCell.h"
 #include "CVisualEffect.h"
+#include "VisualEffectProbe.h"
 #include "EffectStatesBed.h"
 
 namespace {
 
 class CGameEffectSpellHitsTest : public EffectStatesBed {
 protected:
-    void TearDown() override
+    void SetUp() override
     {
-        CVisualEffect::ResetStandInResults();
-        EffectStatesBed::TearDown();
+        m_bed.Set().Record("ZZSHINE", "BAM", VisualEffectProbe::Bam());
+        m_bed.Set().Record("ZZOTHER", "BAM", VisualEffectProbe::Bam());
+        EffectStatesBed::SetUp();
+    }
+
+    // The animations attached to the creature: the BAM names of its attached effect's cells.
+    std::vector<CResRef> Attached(CGameSprite& c)
+    {
+        std::vector<CResRef> a;
+        if (CVisualEffect* pEffect = c.TakeAttachedEffect()) {
+            for (LONG cellId : pEffect->GetCells()) {
+                CGameObject* p = nullptr;
+                if (Game().m_cObjectArray.GetShare(cellId, CGameObjectArray::THREAD_ASYNCH, &p, 0)
+                    == CGameObjectArray::SUCCESS) {
+                    a.push_back(static_cast<CVEFVidCell*>(p)->m_body.m_animation);
+                    Game().m_cObjectArray.ReleaseShare(cellId, CGameObjectArray::THREAD_ASYNCH, 0);
+                }
+            }
+            c.GiveBackAttachedEffect();
+        }
+        return a;
     }
 
     // An attached visual of the name offered to the creature's intake, which may refuse it; the
@@ -159,8 +180,12 @@ TEST_F(CGameEffectSpellHitsTest, VisualEffectsAtOnAndNearTheCreature)
         CGameEffect* p = GiveWith(c, 215, 0, row.nKind, "ZZSHINE", CPoint(-1, -1), CPoint(310, 130),
             CGameEffect::TIMING_DURATION, 5);
         EXPECT_EQ(p != nullptr, row.bStays != FALSE);
-        const auto created = CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect ZZSHINE");
-        ASSERT_EQ(created.size(), row.bCreated ? 1u : 0u);
+        // The attached effect carries its own name too: only those made by the creation count.
+        size_t nCreated = 0;
+        for (CVisualEffect* pEffect : VisualEffectProbe::Living(Game(), "ZZSHINE")) {
+            nCreated += pEffect->m_id != c.m_nVisualEffectId ? 1 : 0;
+        }
+        ASSERT_EQ(nCreated, row.bCreated ? 1u : 0u);
         const auto sent = Sent<CMessageCreateVisualEffect>();
         ASSERT_EQ(sent.size(), row.bCreated ? 1u : 0u);
         if (row.bCreated) {
@@ -171,8 +196,12 @@ TEST_F(CGameEffectSpellHitsTest, VisualEffectsAtOnAndNearTheCreature)
             EXPECT_EQ(sent[0]->m_ptTarget, target);
             EXPECT_EQ(sent[0]->m_nHeight, 32);
         }
-        const std::string sAttached = "CGameSprite::AttachVisualEffect " + std::to_string(c.m_id) + " ZZSHINE";
-        EXPECT_EQ(CStandInLog::Count(sAttached.c_str()) > 0, row.bAttached != FALSE);
+        const std::vector<CResRef> aAttached = Attached(c);
+        EXPECT_EQ(aAttached.size(), row.bAttached ? 1u : 0u);
+        if (!aAttached.empty()) {
+            EXPECT_EQ(aAttached[0], CResRef("ZZSHINE"));
+        }
+        VisualEffectProbe::DestroyAll(Game());
     }
 }
 
@@ -185,7 +214,7 @@ TEST_F(CGameEffectSpellHitsTest, VisualImmunityTurnsAwayThatVisualOnly)
     CStandInLog::Clear();
     EXPECT_EQ(Offer(c, "ZZSHINE"), nullptr);
     EXPECT_TRUE(Effects(c, 215).empty());
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CGameSprite::AttachVisualEffect").empty());
+    EXPECT_TRUE(Attached(c).empty());
     // Another visual takes hold.
     EXPECT_NE(Offer(c, "ZZOTHER"), nullptr);
     // The immunity goes with the effect: after its time the same visual takes hold again.

@@ -19,6 +19,7 @@
 #include "CMessageSetTrigger.h"
 #include "CRuleTables.h"
 #include "EffectStatesBed.h"
+#include "VisualEffectProbe.h"
 #include "ErrLogCapture.h"
 
 namespace {
@@ -55,6 +56,9 @@ protected:
     void SetUp() override
     {
         m_bed.Set().Record("ZZHOUND", "CRE", SummonedFile(ANIMATION, 6));
+        for (const char* szVisual : { "SPMONSUM", "SPGFLSH1", "SPANISUM", "SPPORTAL" }) {
+            m_bed.Set().Record(szVisual, "BAM", VisualEffectProbe::Bam());
+        }
         m_bed.Set().Record("ZZPUP", "CRE", SummonedFile(ANIMATION, 6));
         m_bed.Set().Record("ZZZERO", "CRE", SummonedFile(ANIMATION, 0));
         m_bed.Set().Record("PLANEVIL", "CRE", SummonedFile(ANIMATION, 6));
@@ -176,12 +180,7 @@ protected:
         }
         return FALSE;
     }
-    static INT Visuals(const char* szName)
-    {
-        return static_cast<INT>(
-            CStandInLog::EntriesStartingWith((std::string("CVisualEffect::CreateVisualEffect ") + szName + " ").c_str())
-                .size());
-    }
+    INT Visuals(const char* szName) { return static_cast<INT>(VisualEffectProbe::Living(Game(), szName).size()); }
 
     std::set<CGameSprite*> m_before;
     CGameSprite* m_pMember = nullptr;
@@ -228,6 +227,7 @@ TEST_F(CGameEffectSummonTest, SummonLimitsAndAllegiance)
         }
         CGameSprite& summoner = Summoner(k.nSummonerEA);
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(Game());
         ClearMessages();
         EXPECT_EQ(Summon(summoner, 67, k.szCre, 0, k.nMode), nullptr) << "the summon acts once";
         const std::vector<CGameSprite*> made = Made();
@@ -269,9 +269,14 @@ TEST_F(CGameEffectSummonTest, SummonPlacementEndTimerAndArrival)
     std::vector<CGameSprite*> made = Made();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->m_pos, CPoint(96, 60));
-    const std::string sVisual = "CVisualEffect::CreateVisualEffect SPMONSUM " + std::string(CreatureTestBed::AREA)
-        + " 96 60 " + std::to_string(made[0]->m_id) + " 96 60 32 0";
-    EXPECT_EQ(CStandInLog::EntriesStartingWith(sVisual.c_str()).size(), 1u);
+    const std::vector<CVisualEffect*> aVisual = VisualEffectProbe::Living(Game(), "SPMONSUM");
+    ASSERT_EQ(aVisual.size(), 1u);
+    EXPECT_EQ(aVisual[0]->GetArea(), &m_bed.Area());
+    EXPECT_EQ(aVisual[0]->m_pos, CPoint(96, 60));
+    EXPECT_EQ(aVisual[0]->m_targetId, made[0]->m_id);
+    EXPECT_EQ(aVisual[0]->m_ptTarget, CPoint(96, 60));
+    EXPECT_EQ(aVisual[0]->m_posZ, 32);
+    EXPECT_EQ(aVisual[0]->m_bFollow, FALSE);
     EXPECT_EQ(Sent<CMessageCreateVisualEffect>().size(), 1u);
     EXPECT_TRUE(Effects(*made[0], 68).empty()) << "a permanent summon has no end timer";
 
@@ -302,6 +307,7 @@ TEST_F(CGameEffectSummonTest, SummonPlacementEndTimerAndArrival)
         EXPECT_EQ(timers[0]->m_duration, Now() + 150);
         ClearMessages();
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(Game());
         SetNow(Now() + 149);
         Pass(c);
         EXPECT_FALSE(c.m_bRemoveFromArea);
@@ -463,6 +469,7 @@ TEST_F(CGameEffectSummonTest, RandomSummonBudgetTablesAndAllegiance)
         Allies(k.nSummonedAllies, 6);
         CGameSprite& summoner = Summoner(k.nSummonerEA);
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(Game());
         ClearMessages();
         CGameEffect* p = Make(127, k.nBudget, k.nParam2).release();
         p->m_resource = CResRef(k.szTable);
@@ -544,6 +551,7 @@ TEST_F(CGameEffectSummonTest, UnsummonCases)
         CGameSprite& c = k.bMember ? AddMember() : Add();
         ClearMessages();
         CStandInLog::Clear();
+        VisualEffectProbe::DestroyAll(Game());
         CGameEffect* p = Make(68, k.nParam1, 0).release();
         p->m_resource = CResRef(k.szVisual);
         c.AddEffect(p, 1, TRUE, TRUE);

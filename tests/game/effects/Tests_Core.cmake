@@ -21,6 +21,7 @@ target_sources(game_tests PRIVATE
   effects/CGameEffectScreenTest.cpp
   effects/CGameEffectSensesTest.cpp
   effects/CVisualEffectTest.cpp
+  effects/CVisualEffectThreadTest.cpp
   effects/CGameEffectLiveStatsTest.cpp
   effects/CGameEffectStatModifiersTest.cpp
   effects/CGameEffectPetrificationTest.cpp

@@ -32,6 +32,7 @@
 #include "ErrLogCapture.h"
 #include "MessageFamilyBed.h"
 #include "SessionFixture.h"
+#include "../effects/VisualEffectProbe.h"
 
 namespace ScreenMessagesTest {
 
@@ -64,7 +65,7 @@ protected:
         CScreenWorld::s_pfnTickSleep = m_pfnSleep;
         CVidMode::FADE_MAXIMUM = m_nMaximum;
         Engine().pVidMode = nullptr;
-        CVisualEffect::ResetStandInResults();
+        VisualEffectProbe::DestroyAll(m_bed.Game());
     }
 
     CGameArea& Area() { return m_bed.Bed().Area(); }
@@ -84,17 +85,18 @@ protected:
     LONG AttachCell(const char* szVvc, const char* szBam)
     {
         CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
+        (void)objects;
+        // The receiver's attached effect with one cell of the BAM, named as the VVC.
+        VisualEffectProbe::DestroyAll(m_bed.Game());
+        auto* pEffect = new CVisualEffect();
+        const LONG idEffect = CVisualEffect::Place(pEffect, &Area(), m_pReceiver->GetPos(), 0);
+        EXPECT_NE(idEffect, CGameObjectArray::INVALID_INDEX);
         auto* pCell = new CVEFVidCell();
         pCell->SetBareAnimation(CResRef(szBam));
         pCell->m_body.m_name = CResRef(szVvc);
-        LONG idCell = -1;
-        EXPECT_EQ(objects.Add(&idCell, pCell, -1), CGameObjectArray::SUCCESS);
-        auto* pEffect = new CVisualEffect();
-        LONG idEffect = -1;
-        EXPECT_EQ(objects.Add(&idEffect, pEffect, -1), CGameObjectArray::SUCCESS);
-        pEffect->m_cellId = idCell;
+        EXPECT_TRUE(pEffect->PlaceCell(pCell, &Area(), m_pReceiver->GetPos(), 0));
         m_pReceiver->m_nVisualEffectId = idEffect;
-        return idCell;
+        return pEffect->GetCells().empty() ? -1 : pEffect->GetCells().back();
     }
     BOOL Exists(LONG id)
     {
@@ -107,7 +109,12 @@ protected:
         return TRUE;
     }
 
-    MessageFamilyBed m_bed;
+    // The animations the visual-effect rows make effects of.
+    MessageFamilyBed m_bed { [](CreatureTestBed& bed) {
+        for (const char* szName : { "ZZGLOW", "ZZGLOWB", "ZZSPARK" }) {
+            bed.Set().Record(szName, "BAM", VisualEffectProbe::Bam());
+        }
+    } };
     CGameSprite* m_pSender = nullptr;
     CGameSprite* m_pReceiver = nullptr;
     CVidMode m_mode;
@@ -423,41 +430,35 @@ TEST_F(CMessageScreenTest, EdgeCases)
         { "update of a creature without an attached effect: nothing",
             [&] { m_pReceiver->m_nVisualEffectId = -1; },
             [&] { return new CMessageUpdateVisualEffect(CResRef("ZZGLOWV"), 1, id, id); }, [] {} },
-        { "attach: the creature attaches the animation", [] { CStandInLog::Clear(); },
+        { "attach: the creature attaches the animation",
+            [&] {
+                VisualEffectProbe::DestroyAll(m_bed.Game());
+                m_pReceiver->m_nVisualEffectId = -1;
+            },
             [&] { return new CMessageAttachVisualEffect(CResRef("ZZGLOW"), id, id); },
             [&] {
-                EXPECT_EQ(CStandInLog::Count(
-                              ("CGameSprite::AttachVisualEffect " + std::to_string(id) + " ZZGLOW").c_str()),
-                    1);
+                const std::vector<CVisualEffect*> a = VisualEffectProbe::Living(m_bed.Game());
+                ASSERT_EQ(a.size(), 1u);
+                EXPECT_EQ(a[0]->m_id, m_pReceiver->m_nVisualEffectId);
+                EXPECT_EQ(a[0]->GetCells().size(), 1u);
             } },
-        { "create in the loaded area",
-            [] {
-                CVisualEffect::SetStandInResult("ZZSPARK", TRUE);
-                CStandInLog::Clear();
-            },
+        { "create in the loaded area", [&] { VisualEffectProbe::DestroyAll(m_bed.Game()); },
             [&] {
                 return new CMessageCreateVisualEffect(
                     CResRef("ZZSPARK"), Area().m_resRef, CPoint(50, 60), CPoint(70, 80), 12, id, id);
             },
             [&] {
-                const std::vector<std::string> a
-                    = CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect");
+                const std::vector<CVisualEffect*> a = VisualEffectProbe::Living(m_bed.Game(), "ZZSPARK");
                 ASSERT_EQ(a.size(), 1u);
-                EXPECT_EQ(a[0].rfind("CVisualEffect::CreateVisualEffect ZZSPARK "
-                                  + std::string(Area().m_resRef.GetTerminated().c_str()) + " 50 60 "
-                                  + std::to_string(id) + " 70 80 12 0 -1 = ",
-                              0),
-                    0u)
-                    << a[0];
+                EXPECT_EQ(a[0]->GetPos(), CPoint(50, 60));
+                EXPECT_EQ(a[0]->m_pArea, &Area());
             } },
-        { "create in an area not loaded here: nothing", [] { CStandInLog::Clear(); },
+        { "create in an area not loaded here: nothing", [&] { VisualEffectProbe::DestroyAll(m_bed.Game()); },
             [&] {
                 return new CMessageCreateVisualEffect(
                     CResRef("ZZSPARK"), CResRef("ZZNOWHER"), CPoint(), CPoint(), 0, id, id);
             },
-            [] {
-                EXPECT_TRUE(CStandInLog::EntriesStartingWith("CVisualEffect::CreateVisualEffect").empty());
-            } },
+            [&] { EXPECT_TRUE(VisualEffectProbe::Living(m_bed.Game(), "ZZSPARK").empty()); } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.szWhat);

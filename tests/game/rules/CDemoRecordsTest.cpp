@@ -25,6 +25,7 @@
 #include "CResStore.h"
 #include "CResText.h"
 #include "CResUI.h"
+#include "CResVEF.h"
 #include "CResVVC.h"
 #include "CResWED.h"
 #include "CRuleTables.h"
@@ -36,6 +37,7 @@
 #include "RuleNumbers.h"
 #include "CTestTessel.h"
 #include "CVEFVidCell.h"
+#include "CVisualEffect.h"
 #include "CVidCell.h"
 #include "TempDir.h"
 #include "stream/ByteOrder.h"
@@ -188,7 +190,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 117u);
+    ASSERT_EQ(aRecords.size(), 118u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -446,6 +448,21 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(pCell->m_nLevel, 0); // not in the level table
             ASSERT_NE(pCell->m_pMain, nullptr);
             EXPECT_EQ(pCell->m_pMain->GetNumberSequences(FALSE), 2);
+        } else if (sKind == "VEF") {
+            // A visual effect holding the recipe's components in order.
+            CResHelper<CResVEF, CResVEF::RES_TYPE> helper(res);
+            std::unique_ptr<CVisualEffect> pEffect(helper.CreateVisualEffect());
+            ASSERT_NE(pEffect, nullptr);
+            const json& jComponents = j["components"];
+            ASSERT_EQ(pEffect->GetPendingComponents().size(), jComponents.size());
+            size_t n = 0;
+            for (const auto& pComponent : pEffect->GetPendingComponents()) {
+                const json& jOne = jComponents[n++];
+                EXPECT_EQ(pComponent->m_nStart, jOne["start"].get<LONG>());
+                EXPECT_EQ(pComponent->m_nKind, jOne["kind"].get<LONG>());
+                EXPECT_EQ(Name(pComponent->m_name), jOne["name"].get<std::string>());
+                EXPECT_EQ(pComponent->m_nRepeatPeriod, jOne.value("repeatPeriod", 0));
+            }
         } else if (sKind == "WMP") {
             // The world map's own tests read the demo map field by field.
         } else {

@@ -23,6 +23,7 @@
 #include "CResStore.h"
 #include "CResText.h"
 #include "CResTile.h"
+#include "CResVEF.h"
 #include "CResVVC.h"
 #include "CResWFX.h"
 #include "CResWorldMap.h"
@@ -238,7 +239,7 @@ TEST(CResWrappersTest, TheGameFactoryMakesEachKindForItsCode)
             { 1017, is(static_cast<CResText*>(nullptr)) },
             { 1018, is(static_cast<CResCHR*>(nullptr)) },
             { 1019, is(static_cast<CResVVC*>(nullptr)) },
-            { 1020, is(static_cast<CResWFX*>(nullptr)) },
+            { 1020, is(static_cast<CResVEF*>(nullptr)) },
             { 1021, is(static_cast<CResWFX*>(nullptr)) },
             { 1022, is(static_cast<CResBIO*>(nullptr)) },
         };
@@ -248,7 +249,7 @@ TEST(CResWrappersTest, TheGameFactoryMakesEachKindForItsCode)
             EXPECT_TRUE(c.fnIs(pRes));
             delete pRes;
         }
-        for (WORD nType : { 1003, 1004, 1007, 1008, 1012, 1017, 1020, 1021, 1023, 1000, 4 }) {
+        for (WORD nType : { 1003, 1004, 1007, 1008, 1012, 1017, 1021, 1023, 1000, 4 }) {
             EXPECT_EQ(AllocGameResObject(nType), nullptr) << nType;
         }
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../effects/VisualEffectProbe.h"
 #include "CAIGroup.h"
 #include "CDimm.h"
 #include "CGameArea.h"
@@ -54,13 +55,11 @@ protected:
         }
         CStandInLog::Clear();
         CAIGroup::ClearRecordedOrders();
-        CVisualEffect::ResetStandInResults();
         Handler().m_lMessages.clear();
     }
     void TearDown() override
     {
         ForgetScreens();
-        CVisualEffect::ResetStandInResults();
         CPlLua::ClearInterrupt();
         PlResetTestHooks();
     }
@@ -90,19 +89,8 @@ protected:
         return aNames;
     }
 
-    // The effect object that a CreateVisualEffect record answered; its record must show one.
-    CVisualEffect* Effect(const std::string& sRecord)
-    {
-        const LONG id = std::atol(sRecord.substr(sRecord.rfind(' ') + 1).c_str());
-        CGameObject* pObject = nullptr;
-        if (Objects().GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0)
-            != CGameObjectArray::SUCCESS) {
-            ADD_FAILURE() << "no effect object " << id;
-            return nullptr;
-        }
-        Objects().ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, 0);
-        return static_cast<CVisualEffect*>(pObject);
-    }
+    // The visual effects living in the game's object table.
+    std::vector<CVisualEffect*> Effects() { return VisualEffectProbe::Living(m_world.Game()); }
 
     // The world screen active again, and the screens SetUp made taken out of the application.
     void ForgetScreens()
@@ -288,32 +276,32 @@ TEST_F(CLUAConsoleWorldCommandsTest, AddSpellSendsTheLearnSpellEffectToThePicked
 TEST_F(CLUAConsoleWorldCommandsTest, CreateVEFVidCellSendsAnEffectFromTheViewCentreToThePickedObject)
 {
     m_world.Pick(m_world.C7());
-    CVisualEffect::SetStandInResult("FX1", TRUE);
-    Console().CreateVEFVidCell("fx1");
-    LUAConsoleWorldStrings aCalls = Calls("CVisualEffect::CreateVisualEffect");
-    ASSERT_EQ(aCalls.size(), 1u);
-    EXPECT_EQ(aCalls[0].substr(0, aCalls[0].rfind(" = ")),
-        "CVisualEffect::CreateVisualEffect fx1 AR0100 420 260 -1 -1 -1 0 0 -1");
-    if (CVisualEffect* pEffect = Effect(aCalls[0])) {
-        EXPECT_EQ(pEffect->m_targetId, m_world.C7());
-        EXPECT_EQ(pEffect->m_bFollow, 1);
-        EXPECT_EQ(pEffect->m_nSpeed, 6);
-        EXPECT_EQ(pEffect->m_dwFlags, 0u);
-        EXPECT_EQ(pEffect->m_pBAMList, nullptr);
-    }
+    const LUAConsoleWorldStrings aBams = EntryNames(1000);
+    ASSERT_FALSE(aBams.empty());
+    Console().CreateVEFVidCell(aBams[0].c_str());
+    std::vector<CVisualEffect*> aEffects = Effects();
+    ASSERT_EQ(aEffects.size(), 1u);
+    CVisualEffect* pEffect = aEffects[0];
+    EXPECT_EQ(pEffect->m_resRef, CResRef(aBams[0].c_str()));
+    EXPECT_EQ(pEffect->m_pos, CPoint(420, 260));
+    // The target point (-1, -1) is the start point.
+    EXPECT_EQ(pEffect->m_ptTarget, CPoint(420, 260));
+    EXPECT_EQ(pEffect->m_targetId, m_world.C7());
+    EXPECT_EQ(pEffect->m_bFollow, 1);
+    EXPECT_EQ(pEffect->m_nSpeed, 6);
+    EXPECT_EQ(pEffect->m_dwFlags, CVisualEffect::INITIAL_FLAGS);
+    EXPECT_EQ(pEffect->m_pBAMList, nullptr);
+    VisualEffectProbe::DestroyAll(m_world.Game());
 
-    // No effect made: nothing more, nothing shown. No visible area: not even the attempt.
-    CStandInLog::Clear();
-    CVisualEffect::SetStandInResult("FX1", FALSE);
+    // A name that is no resource makes no effect, and nothing is shown. No visible area: not even
+    // the attempt.
     Console().CreateVEFVidCell("fx1");
-    aCalls = Calls("CVisualEffect::CreateVisualEffect");
-    ASSERT_EQ(aCalls.size(), 1u);
-    EXPECT_EQ(aCalls[0].substr(aCalls[0].rfind(" = ")), " = -1");
+    EXPECT_TRUE(Effects().empty());
     m_world.HideVisibleArea();
-    Console().CreateVEFVidCell("fx1");
+    Console().CreateVEFVidCell(aBams[0].c_str());
     Console().DisplayAllBAMFiles();
     m_world.ShowVisibleArea();
-    EXPECT_EQ(Calls("CVisualEffect::CreateVisualEffect").size(), 1u);
+    EXPECT_TRUE(Effects().empty());
     EXPECT_EQ(m_world.Shown(), LUAConsoleWorldStrings {});
 }
 
@@ -321,43 +309,21 @@ TEST_F(CLUAConsoleWorldCommandsTest, DisplayAllBAMFilesGivesTheWholeListToTheFir
 {
     const LUAConsoleWorldStrings aBams = EntryNames(1000);
     ASSERT_GE(aBams.size(), 3u);
-    // B1 makes no effect, B2 and B3 do; every other BAM of the data set makes none.
-    for (const std::string& sName : aBams) {
-        CVisualEffect::SetStandInResult(sName.c_str(), sName == "B2" || sName == "B3");
-    }
-    LUAConsoleWorldStrings aTried;
-    for (const std::string& sName : aBams) {
-        aTried.push_back(sName);
-        if (sName == "B2" || sName == "B3") {
-            break;
-        }
-    }
     Console().DisplayAllBAMFiles();
-    const LUAConsoleWorldStrings aCalls = Calls("CVisualEffect::CreateVisualEffect");
-    ASSERT_EQ(aCalls.size(), aTried.size());
-    for (size_t n = 0; n < aCalls.size(); n++) {
-        EXPECT_EQ(aCalls[n].substr(0, aCalls[n].rfind(" = ")),
-            "CVisualEffect::CreateVisualEffect " + aTried[n] + " AR0100 420 260 -1 -1 -1 0 0 -1");
+    const std::vector<CVisualEffect*> aEffects = Effects();
+    ASSERT_EQ(aEffects.size(), 1u);
+    CVisualEffect* pEffect = aEffects[0];
+    EXPECT_EQ(pEffect->m_resRef, CResRef(aBams[0].c_str()));
+    EXPECT_EQ(pEffect->m_pos, CPoint(420, 260));
+    EXPECT_EQ(pEffect->m_dwFlags & CVisualEffect::FLAG_BAM_LIST, 1u);
+    ASSERT_NE(pEffect->m_pBAMList, nullptr);
+    LUAConsoleWorldStrings aList;
+    for (POSITION pos = pEffect->m_pBAMList->GetHeadPosition(); pos != NULL;) {
+        aList.emplace_back(
+            static_cast<const CKeyTableEntry*>(pEffect->m_pBAMList->GetNext(pos))->m_resRef.GetTerminated());
     }
-    if (CVisualEffect* pEffect = Effect(aCalls.back())) {
-        EXPECT_EQ(pEffect->m_resRef, CResRef(aTried.back().c_str()));
-        EXPECT_EQ(pEffect->m_dwFlags & CVisualEffect::FLAG_BAM_LIST, 1u);
-        ASSERT_NE(pEffect->m_pBAMList, nullptr);
-        LUAConsoleWorldStrings aList;
-        for (POSITION pos = pEffect->m_pBAMList->GetHeadPosition(); pos != NULL;) {
-            aList.emplace_back(static_cast<const CKeyTableEntry*>(pEffect->m_pBAMList->GetNext(pos))
-                                   ->m_resRef.GetTerminated());
-        }
-        EXPECT_EQ(aList, aBams);
-    }
-
-    // No effect at all: every entry is tried and the list is freed (the leak checker watches).
-    CStandInLog::Clear();
-    for (const std::string& sName : aBams) {
-        CVisualEffect::SetStandInResult(sName.c_str(), FALSE);
-    }
-    Console().DisplayAllBAMFiles();
-    EXPECT_EQ(Calls("CVisualEffect::CreateVisualEffect").size(), aBams.size());
+    EXPECT_EQ(aList, aBams);
+    VisualEffectProbe::DestroyAll(m_world.Game());
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, TestAllDialogLoadsEveryDialogAgainstThePickedObject)

@@ -23,6 +23,7 @@
 #include "CResTile.h"
 #include "CResUI.h"
 #include "CResWED.h"
+#include "CResVEF.h"
 #include "CResVVC.h"
 #include "CResWFX.h"
 #include "CResWorldMap.h"
@@ -61,7 +62,7 @@ const SType GAME_TYPES[] = {
     { 1017, "BS", Is<CResText> },
     { 1018, "CHR", Is<CResCHR> },
     { 1019, "VVC", Is<CResVVC> },
-    { 1020, "VEF", Is<CResWFX> },
+    { 1020, "VEF", Is<CResVEF> },
     { 1021, "PRO", Is<CResWFX> },
     { 1022, "BIO", Is<CResBIO> },
 };
@@ -150,9 +151,8 @@ TEST(CTavrelTesselResTypesTest, EffectRecordsOfOneNameAreDistinct)
     EXPECT_NE(pVef, pPro);
     EXPECT_NE(pVvc, pPro);
     EXPECT_TRUE(Is<CResVVC>(pVvc));
-    for (CRes* p : { pVef, pPro }) {
-        EXPECT_TRUE(Is<CResWFX>(p));
-    }
+    EXPECT_TRUE(Is<CResVEF>(pVef));
+    EXPECT_TRUE(Is<CResWFX>(pPro));
     for (CRes* p : { pVvc, pVef, pPro }) {
         app.cDimm.ReleaseResObject(p);
     }
