@@ -432,26 +432,3 @@ void CVisualEffect::SetVidCellFlags()
         }
     }
 }
-
-// TEMPORARY (VEF visual effects, the falling projectile, and the door, world-state, screen, dialog,
-// sound, appearance and global-list messages): the object holds one cell.
-void CVisualEffect::RemoveVidCell(const CResRef& name, BYTE nMatch)
-{
-    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-    if (pGame == NULL || m_cellId == CGameObjectArray::INVALID_INDEX || (nMatch != 1 && nMatch != 2)) {
-        return;
-    }
-    CGameObjectArray& table = pGame->GetObjectArray();
-    CGameObject* pObject = nullptr;
-    if (table.GetDeny(m_cellId, CGameObjectArray::THREAD_ASYNCH, &pObject, static_cast<INT>(INFINITE))
-        != CGameObjectArray::SUCCESS) {
-        return;
-    }
-    auto* pCell = static_cast<CVEFVidCell*>(pObject);
-    const BOOL bMatches = (nMatch == 1 ? pCell->m_body.m_name : pCell->m_body.m_animation) == name;
-    table.ReleaseDeny(m_cellId, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
-    if (bMatches) {
-        delete pCell; // leaves its area and the table
-        m_cellId = CGameObjectArray::INVALID_INDEX;
-    }
-}

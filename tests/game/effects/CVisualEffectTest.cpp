@@ -449,8 +449,8 @@ TEST_F(CVisualEffectTest, AttachedEffect)
     ASSERT_EQ(p->GetCells().size(), 1u);
     const auto ended = Sent<CMessageUpdateVisualEffect>();
     ASSERT_EQ(ended.size(), 1u);
-    EXPECT_EQ(ended[0]->m_name, CResRef("ZZVEBAM"));
-    EXPECT_EQ(ended[0]->m_nMatchKind, CVisualEffect::MATCH_BAM);
+    EXPECT_EQ(ended[0]->m_animation, CResRef("ZZVEBAM"));
+    EXPECT_EQ(ended[0]->m_nMatch, CVisualEffect::MATCH_BAM);
     EXPECT_EQ(ended[0]->m_targetId, pSprite->m_id);
 
     // RemoveVidCell: kind 3 removes nothing, kind 2 by BAM name, kind 1 by the VVC's own name.

@@ -8,6 +8,8 @@
 
 #include "BamBuilder.h"
 #include "CGameArea.h"
+#include "CGameOptions.h"
+#include "COmnGame.h"
 #include "COmnara.h"
 #include "CVEFVidCell.h"
 #include "CVidOmn.h"
