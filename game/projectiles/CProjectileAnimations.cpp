@@ -393,11 +393,10 @@ void CProjectileShapeAtPoint::Fire(
 
 namespace {
 
-// The area's light level at the point: the vertical offset that its height map gives an object
-// of the list there.
-LONG LightLevel(CGameArea& area, const CPoint& pos, BYTE listType)
+// TEMPORARY (the area's light levels): no area light level moves the drawing point yet.
+LONG LightLevel(CGameArea& /*area*/, const CPoint& /*pos*/, BYTE /*listType*/)
 {
-    return area.GetHeightOffset(pos, listType);
+    return 0;
 }
 
 } // namespace
