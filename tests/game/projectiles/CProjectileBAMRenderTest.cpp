@@ -177,6 +177,27 @@ TEST_F(CProjectileBAMRenderTest, FrameDrawnAsTheReferenceDraws)
     m_bed.StopDisplay();
 }
 
+// With the shift by light level (BAM flag bit 4) the frame stands lower or higher by the area's
+// light level at its point (the fixture's height map gives a level other than 0 there).
+TEST_F(CProjectileBAMRenderTest, LightLevelShiftsTheFrame)
+{
+    ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::RGB565));
+    CProjectileBAM* p = Fire("ZZPRJBAM", 0x10);
+    ASSERT_TRUE(p->m_bLightShift);
+    const LONG nLevel = m_bed.Area().GetHeightOffset(LAUNCH, p->m_listType);
+    ASSERT_NE(nLevel, 0) << "the fixture's height map gives no level to test with";
+    m_bed.Frame();
+    const VidRef::Display d(EVidFormat::RGB565);
+    m_bed.World().FillBackSurface(8);
+    const VidRef::Image before = m_bed.BackSurface();
+    p->Render(&m_bed.Area(), m_bed.Mode(), CVIDOMN_SURFACE_BACK);
+    const DWORD dwFlags = CProjectileBAM::RENDER_DEFAULT | CProjectileBAM::RENDER_COPYFROMBACK;
+    EXPECT_EQ(VidRef::CompareImages(Reference(before, CPoint(LAUNCH.x, LAUNCH.y + nLevel), dwFlags, 128),
+                  m_bed.BackSurface(), d, "projectile-light-level"),
+        "");
+    m_bed.StopDisplay();
+}
+
 // A record naming a palette bitmap (BAM flag bit 0 clear): the frame is drawn in the bitmap's
 // colours, which leave the cell again after the drawing (the bitmap released); a bitmap that
 // cannot be read leaves the cell's own colours.
