@@ -64,7 +64,8 @@
 #                          gone once it burns out, a quick load whose snare fires again
 #     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
 #                          key 2 selects the second member, who says her selection line; her first
-#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it:
+#                          quick spell set to Lantern Glow on the bar (Shift+F4, then the key
+#                          the choice's log line gives it), F4 casts it:
 #                          her figure glows, then looks as before once the glow is gone; a
 #                          quick save refused with the line naming the enemies in sight, then,
 #                          the party out of their sight, a quick save loaded, paused and saved (A), A loaded, paused and saved (B): the
@@ -2518,14 +2519,20 @@ PYEOF
   wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
   key_until 2 '^Message: Brenna Vask \| (The words are ready\.|You called\?)$' "key 2"
   # 2. Her first quick spell, as a player sets it: Shift+F4 (the right click of the bar's fourth
-  # button, quick spell 0 of a mage's bar) opens the choice of her memorised spells (state 102) in
-  # the order memorised, Ember Dart then Lantern Glow; F2 takes Lantern Glow as quick spell 0 and
-  # her bar comes back (state 1); F4 then casts it on herself at once. Shift stays held until the
-  # choice is open.
+  # button, quick spell 0 of a mage's bar) opens the choice of her memorised spells (state 102),
+  # whose log lines name the spell of each entry with its function key; that key of Lantern Glow
+  # (DMGLOW) takes it as quick spell 0 and her bar comes back (state 1); F4 then casts it on
+  # herself at once. Shift stays held until the choice is open.
+  nChoices=$(count_lines '^COmnButtonArray: state 102$')
   "$XPROBE" --title "$TITLE" move 400 300 keydown Shift >/dev/null || fail "Shift could not be held"
   key_until F4 '^COmnButtonArray: state 102$' "Shift+F4"
   "$XPROBE" --title "$TITLE" keyup Shift >/dev/null || fail "Shift could not be released"
-  key_until F2 '^COmnButtonArray: state 1$' "F2 in the spell choice"
+  # The entries of the choice just opened: the lines after its state line.
+  sGlowKey=$(awk -v n="$nChoices" '/^COmnButtonArray: state 102$/ { if (++seen > n) { open = 1 }; next }
+    open && /^COmnButtonArray: choice / { if ($4 == "DMGLOW") { print $3; exit } ; next }
+    open && /^COmnButtonArray: / { exit }' "$LOG")
+  [ -n "$sGlowKey" ] || fail "the spell choice has no entry of Lantern Glow (DMGLOW): $(grep -E '^COmnButtonArray: choice ' "$LOG" | tr '\n' ' ')"
+  key_until "$sGlowKey" '^COmnButtonArray: state 1$' "$sGlowKey (Lantern Glow) in the spell choice"
   # Her figure (her feet at area 460, 380: window 440, 255) as it stands before the cast: her staff,
   # body and face, above the selection circles and clear of the hero's shield on her left and of
   # the scout, who may come to stand close on her right after the practice.
