@@ -65,6 +65,20 @@
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of either dummy's hit points
 //     TKMain: DMDUMMY2 hit points <old> -> <new>
 //
+// The multiplayer act, with "Demo Session=1" in a session (CDemoDirector_Session.cpp): on the
+// host, 3 s of game time after the hero DMHERO stands in DMAR01 (every client has loaded the game
+// before the host's starts), a CMessageGiveItem hands him a DMPOTN (it runs on the host, whose
+// CMessageSetEquipment brings his equipment to the others); once the potion is in his slot there,
+// the mage DMMAGE is given a cast of DMBOLT at DMDUMMY (its CMessageFireProjectile makes every
+// client fire its copy). Every machine with the key watches and tells:
+//
+//     TKMain: DMHERO slot <n> DMPOTN                    a slot of the hero newly holds the potion
+//     TKMain: DMMAGE casts DMBOLT                       the host gave the cast
+//     TKMain: CProjectileLightningBolt in DMAR01        the first bolt on the area's lists; on a
+//                                                       client with " (copy)"
+//     TKMain: CProjectileLightningBounce gone           the bounce bolt it released has gone
+//     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
+//
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
 // takes the next sequence of 1 to 16 (all of them the same one, through CGameSprite::SetSequence)
@@ -83,8 +97,8 @@ class CVariableHash;
 
 class CDemoDirector {
 public:
-    // One step of the switch and the watch, after the areas have moved. Nothing unless the
-    // application was started with "+newgame" and a game is loaded.
+    // One step of the switch and the watch, after the areas have moved. Nothing without a loaded
+    // game; only the multiplayer act unless the application was started with "+newgame".
     static void Tick(COmnGame* pGame);
 
 private:
@@ -112,6 +126,12 @@ private:
     static void WatchMage(COmnGame* pGame);
     static void WatchVolleys(COmnGame* pGame, CGameArea* pArea);
     static void MakeSpark(COmnGame* pGame, CGameArea* pArea);
+    // The multiplayer act ("Demo Session=1", CDemoDirector_Session.cpp): one step on any machine
+    // of a session; the host gives the item and the cast, every machine watches.
+    static void SessionAct(COmnGame* pGame);
+    static void WatchHero(COmnGame* pGame);
+    static void WatchSessionBolt(COmnGame* pGame, CGameArea* pArea);
+    static void CastSessionBolt(COmnGame* pGame);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;

@@ -227,8 +227,13 @@ void CDemoDirector::Reset()
 
 void CDemoDirector::Tick(COmnGame* pGame)
 {
-    if (g_pTavrelTessel == nullptr || !g_pTavrelTessel->m_bCommandNewGame || pGame == nullptr
-        || !pGame->m_bGameLoaded) {
+    if (g_pTavrelTessel == nullptr || pGame == nullptr || !pGame->m_bGameLoaded) {
+        return;
+    }
+    // The multiplayer act plays on the host and is watched on every machine, the clients (which
+    // join without "+newgame") among them.
+    SessionAct(pGame);
+    if (!g_pTavrelTessel->m_bCommandNewGame) {
         return;
     }
     MenagerieRound(pGame);

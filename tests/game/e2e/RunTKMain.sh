@@ -124,7 +124,10 @@
 #                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
 #                          the client (+connect 127.0.0.1 +name Bob) joins, sees the same four
 #                          characters, and both enter the world screen in the same area with the
-#                          same party; a clean end at SIGTERM for both
+#                          same party; with "Demo Session=1" the host gives DMHERO a potion (the
+#                          same slot in both logs) and its mage casts a lightning bolt at the
+#                          dummy (the client fires its copy), and the dummy's last hit points
+#                          agree in both logs; a clean end at SIGTERM for both
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
@@ -815,6 +818,7 @@ multiplayer)
   HOST_RUN=$RUN
   set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
   set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session" 1 "$RUN/Tavrel.ini"
   start +host +hostname DEMO +maxplayers 2 +newgame
   HOST_PID=$PID
   HOST_START=$NSTART
@@ -826,6 +830,7 @@ multiplayer)
   new_run mp-client
   CLIENT_RUN=$RUN
   set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session" 1 "$RUN/Tavrel.ini"
   start +connect 127.0.0.1 +name Bob
   CLIENT_PID=$PID
   CLIENT_START=$NSTART
@@ -843,9 +848,36 @@ multiplayer)
   sHost=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
   sClient=$(grep -Eo "$STARTED_LINE" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
   [ "$sHost" = "$sClient" ] || fail "the host started \"$sHost\", the client \"$sClient\""
+  # The second act ("Demo Session=1"): the host gives DMHERO a potion, which the equipment message
+  # brings to the client in the same slot; then the mage's bolt at the dummy, whose copy the
+  # client fires; once the bolt's bounce bolt has gone on the host, the client's dummy comes to
+  # the host's hit points through the host's sprite updates.
+  sStarted=$sHost
+  SLOT_LINE='TKMain: DMHERO slot [0-9]+ DMPOTN$'
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" "$SLOT_LINE" "$PATIENCE" || fail "no line \"$SLOT_LINE\" in $sRun/Tavrel.log"
+  done
+  sHost=$(grep -Eo "$SLOT_LINE" "$HOST_RUN/Tavrel.log")
+  sClient=$(grep -Eo "$SLOT_LINE" "$CLIENT_RUN/Tavrel.log")
+  [ "$sHost" = "$sClient" ] || fail "the host has \"$sHost\", the client \"$sClient\""
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01$' "$PATIENCE" || fail "the host's mage fired no bolt"
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01 \(copy\)$' "$PATIENCE" \
+    || fail "the client fired no copy of the bolt"
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBounce gone$' "$PATIENCE" || fail "the host's bounce bolt never ended"
+  HP_LINE='TKMain: DMDUMMY hit points -?[0-9]+ -> -?[0-9]+$'
+  grep -Eq "$HP_LINE" "$HOST_RUN/Tavrel.log" || fail "the bolt did not hurt the host's dummy"
+  last_hit_points() { grep -Eo "$HP_LINE" "$1/Tavrel.log" | tail -n 1; }
+  sHost=$(last_hit_points "$HOST_RUN")
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(last_hit_points "$CLIENT_RUN")" = "$sHost" ]; do
+    ((SECONDS < nEnd)) || fail "the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$sHost\""
+    sleep 0.1
+  done
   RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
-  echo "multiplayer: both machines entered ${sHost#TKMain: multiplayer game started in }, ended with 0"
+  [ "$(last_hit_points "$CLIENT_RUN")" = "$(last_hit_points "$HOST_RUN")" ] \
+    || fail "at the end the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$(last_hit_points "$HOST_RUN")\""
+  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; ended with 0"
   ;;
 
 multiplayer-nohost)
