@@ -17,10 +17,10 @@
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
 //     TKMain: DMDUMMY is dead                           once it is dead (or gone after falling to 0)
 //
-// The spell scene, with [Program Options] "Demo Spells=1" (default 0): the switch DM_SPELLS is set
-// to 1 the same way (the start area's script then makes the hedge-witch DMWITCH and her straw man
-// DMSTRAWM beside the dummy, and their own scripts play it), and the two are watched after each
-// step, each change told once:
+// The spell scene, with [Program Options] "Demo Spells=1" (default 0; the number names the
+// scene): the switch DM_SPELLS is set to 1 the same way (the start area's script then makes the
+// hedge-witch DMWITCH and her straw man DMSTRAWM beside the dummy, and their own scripts play it),
+// and the two are watched after each step, each change told once:
 //
 //     TKMain: DMWITCH casts <spell> at <target>         the witch takes up a cast (resrefs; at
 //                                                       herself, DMWITCH; at a point, X.Y)
@@ -36,6 +36,48 @@
 //     TKMain: area projectile armed in DMAR01           an armed area projectile (her snare) is on
 //     TKMain: area projectile exploded in DMAR01        the lists, then no longer: it went off
 //     TKMain: fireball gone                             the explosion's fireball left the lists
+//
+// The mage's projectile scene, with "Demo Spells=2" (CDemoDirector_Spells.cpp): once the mage
+// DMMAGE and both straw dummies (DMDUMMY, and DMDUMMY2 behind it) are in the start area, and 4 s of
+// game time later, her action queue is given four casts of her memorised spells at DMDUMMY:
+// DMCONE (a flame cone), DMBOLT (a lightning bolt that bounces on), DMVOLLY (three magic missiles)
+// and DMCHAIN (a chain of strike columns). Once the chain has ended, the VVC DMSPARKV is made at
+// DMDUMMY through CVisualEffect::CreateVisualEffect. Each change is told once:
+//
+//     TKMain: DMMAGE casts <spell>                      she takes up a cast
+//     TKMain: <class> in DMAR01                         the first object of CProjectileFlameCone,
+//                                                       CProjectileLightningBolt,
+//                                                       CProjectileLightningBounce,
+//                                                       CProjectileChainStrike and
+//                                                       CProjectileStrikeColumn on the area's lists
+//     TKMain: CProjectileFlamePiece lattice <n> pieces in <x0> <y0> <x1> <y1>
+//                                                       the cone's lattice at its first look: the
+//                                                       pieces' positions (area pixels, inclusive)
+//     TKMain: CProjectileFlameCone gone                 the cone has left the lists
+//     TKMain: CProjectileLightningBounce bounces <n>    a bounce bolt has gone, after turning off
+//                                                       n walls
+//     TKMain: CProjectileMagicMissiles fired <n>        the missiles of her volley (the volley
+//                                                       itself never joins the lists)
+//     TKMain: CProjectileStrikeColumn <k> at <x> <y>    the k-th strike column, where it stands
+//     TKMain: CProjectileStrikeColumn <k> gone          and its end
+//     TKMain: VVC DMSPARKV at <x> <y>                   the cell's effect made at DMDUMMY
+//     TKMain: VVC DMSPARKV playing / done               its effect on the lists, then gone
+//     TKMain: DMDUMMY hit points <old> -> <new>         each change of either dummy's hit points
+//     TKMain: DMDUMMY2 hit points <old> -> <new>
+//
+// The multiplayer act, with "Demo Session=1" in a session (CDemoDirector_Session.cpp): on the
+// host, 3 s of game time after the hero DMHERO stands in DMAR01 (every client has loaded the game
+// before the host's starts), a CMessageGiveItem hands him a DMPOTN (it runs on the host, whose
+// CMessageSetEquipment brings his equipment to the others); once the potion is in his slot there,
+// the mage DMMAGE is given a cast of DMBOLT at DMDUMMY (its CMessageFireProjectile makes every
+// client fire its copy). Every machine with the key watches and tells:
+//
+//     TKMain: DMHERO slot <n> DMPOTN                    a slot of the hero newly holds the potion
+//     TKMain: DMMAGE casts DMBOLT                       the host gave the cast
+//     TKMain: CProjectileLightningBolt in DMAR01        the first bolt on the area's lists; on a
+//                                                       client with " (copy)"
+//     TKMain: CProjectileLightningBounce gone           the bounce bolt it released has gone
+//     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
 //
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
@@ -55,8 +97,8 @@ class CVariableHash;
 
 class CDemoDirector {
 public:
-    // One step of the switch and the watch, after the areas have moved. Nothing unless the
-    // application was started with "+newgame" and a game is loaded.
+    // One step of the switch and the watch, after the areas have moved. Nothing without a loaded
+    // game; only the multiplayer act unless the application was started with "+newgame".
     static void Tick(COmnGame* pGame);
 
 private:
@@ -75,6 +117,21 @@ private:
     static void WatchStrawMan(COmnGame* pGame);
     // The hound's coming and going, the snare armed and gone off, the fireball's end.
     static void WatchSummonsAndSnare(COmnGame* pGame, CGameArea* pArea);
+    // The mage's projectile scene ("Demo Spells=2"): forgotten (and switched on or off for the
+    // new scout's game), then one step: her casts queued once, her casts, the projectiles, the
+    // spark cell and both dummies watched.
+    static void ResetSpellVolleys(BOOL bEnabled);
+    static void SpellVolleys(COmnGame* pGame, CGameArea* pArea);
+    static void QueueVolleys(COmnGame* pGame);
+    static void WatchMage(COmnGame* pGame);
+    static void WatchVolleys(COmnGame* pGame, CGameArea* pArea);
+    static void MakeSpark(COmnGame* pGame, CGameArea* pArea);
+    // The multiplayer act ("Demo Session=1", CDemoDirector_Session.cpp): one step on any machine
+    // of a session; the host gives the item and the cast, every machine watches.
+    static void SessionAct(COmnGame* pGame);
+    static void WatchHero(COmnGame* pGame);
+    static void WatchSessionBolt(COmnGame* pGame, CGameArea* pArea);
+    static void CastSessionBolt(COmnGame* pGame);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;

@@ -394,6 +394,18 @@ public:
     // of the four types above.
     static BOOL IsTransferableResource(const CString& sName, DWORD nType);
     // ---- end areas ----
+    // ---- control changes ('O','C') ----
+    // TEMPORARY (the multiplayer-session-services issue): the least form of the object updates,
+    // the control changes alone. Host: the control changes the remote object table has queued
+    // (its loads' hand-over of the objects to the host's player), packed by
+    // CGameRemoteObjectArray::MarshalControlChanges, to every player (flags 0x300); nothing when
+    // none are queued. Client, from the host's slot only: the packet applied whole by
+    // UnmarshalControlChanges, which refuses a malformed one with one log line.
+    static constexpr BYTE MSG_TYPE_OBJECT = 'O';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_CONTROL_CHANGES = 'C';
+    void SendObjectControlChanges();
+    BOOL OnObjectControlChanges(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+
     // ---- creatures entering areas ----
     // TEMPORARY (the multiplayer-session-services issue): tells every peer of a new local
     // object (message 'O','A') with its data (the creature's part of the object-add record).

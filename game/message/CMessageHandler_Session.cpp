@@ -95,9 +95,16 @@ public:
         return Get() != NULL && Get()->DispatchMessage(nSlot, pData, nSize);
     }
     // TEMPORARY (the multiplayer-session-services issue): the departed players' hand-over, the
-    // queued control changes and the dialog's end are recorded until the session layer sends them.
+    // queued deletions and the dialog's end are recorded until the session layer sends them; of
+    // the object updates the control changes alone are sent.
     void PurgeDepartedPlayers() override { CStandInLog::Add("CTavrelMessage::PurgeDepartedPlayers"); }
-    void SendObjectUpdates() override { CStandInLog::Add("CTavrelMessage::SendObjectUpdates"); }
+    void SendObjectUpdates() override
+    {
+        CStandInLog::Add("CTavrelMessage::SendObjectUpdates");
+        if (Get() != NULL) {
+            Get()->SendObjectControlChanges();
+        }
+    }
     void SendDialogEnd() override { CStandInLog::Add("CTavrelMessage::SendDialogEnd"); }
     BOOL GetDialogRequestPending() override { return Get() != NULL && Get()->m_bDialogRequestPending != 0; }
     BOOL GetDialogReplyArrived() override { return Get() != NULL && Get()->m_bDialogReplyReturned != 0; }

@@ -55,7 +55,7 @@ constexpr SKind KINDS[] = {
     { 'N', 'E', "OnRequestEndGame", nullptr },
     { 'N', 'R', "OnRequestMovie", nullptr },
     { 'O', 'A', "OnObjectAdd", nullptr },
-    { 'O', 'C', "OnObjectControlChanges", nullptr },
+    { 'O', 'C', "OnObjectControlChanges", &CTavrelMessage::OnObjectControlChanges },
     { 'O', 'D', "OnObjectDeletions", nullptr },
     { 'O', 'P', "OnPurgeObjects", nullptr },
     { 'O', 'c', "OnObjectControlTaken", nullptr },

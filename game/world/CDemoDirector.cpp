@@ -1,10 +1,13 @@
 // CDemoDirector: the archery scene's switch and watch and the menagerie round, test support for the
 // demo's end-to-end runs (see the header).
 #include "CDemoDirector.h"
+#include "CDemoDirectorWatch.h"
 
 #include <cstring>
 #include <vector>
 
+#include "CAIAction.h"
+#include "CAIObjectType.h"
 #include "CGameArea.h"
 #include "CGameFireball3d.h"
 #include "CGameObjectArray.h"
@@ -62,7 +65,7 @@ SDemoScene s_state;
 
 // What the straw man and the witch showed at the last look (the spell scene).
 struct SSpellScene {
-    BOOL bEnabled = FALSE; // [Program Options] "Demo Spells" (default 0), read for each scout
+    BOOL bEnabled = FALSE; // [Program Options] "Demo Spells" is 1 (default 0), read for each scout
     BOOL bSwitched = FALSE; // DM_SPELLS was set
     LONG nWitchId = -1;
     LONG nTargetId = -1;
@@ -91,6 +94,14 @@ struct SMenagerie {
     SHORT nSequence = 0;
 };
 SMenagerie s_menagerie;
+
+} // namespace
+
+using namespace DemoDirectorWatch;
+
+// ---- the director's reach into the game ---------------------------------------------------------
+
+namespace DemoDirectorWatch {
 
 void LogLine(const CString& sLine)
 {
@@ -133,7 +144,80 @@ std::vector<LONG> AreaObjects(CGameArea* pArea)
     return aIds;
 }
 
-} // namespace
+LONG FindCreature(COmnGame* pGame, CGameArea* pArea, const char* szName)
+{
+    for (LONG id : AreaObjects(pArea)) {
+        CGameObject* pObject = Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        const BOOL bNamed = IsCreatureNamed(pObject, szName);
+        Unshare(pGame, id);
+        if (bNamed) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+void WatchHitPoints(COmnGame* pGame, SHitPoints& watch, const char* szName)
+{
+    CGameObject* pObject = watch.nId == -1 ? nullptr : Share(pGame, watch.nId);
+    if (pObject == nullptr) {
+        return;
+    }
+    const SHORT nHitPoints = static_cast<CGameSprite*>(pObject)->m_baseStats.m_hitPoints;
+    Unshare(pGame, watch.nId);
+    if (watch.bKnown && nHitPoints != watch.nHitPoints) {
+        CString sLine;
+        sLine.Format("TKMain: %s hit points %d -> %d\n", szName, static_cast<int>(watch.nHitPoints),
+            static_cast<int>(nHitPoints));
+        LogLine(sLine);
+    }
+    watch.bKnown = TRUE;
+    watch.nHitPoints = nHitPoints;
+}
+
+LONG FindMember(COmnGame* pGame, const char* szName, CGameArea** ppArea)
+{
+    for (SHORT n = 0; n < pGame->m_nCharacters; n++) {
+        const LONG id = pGame->m_characters[n];
+        CGameObject* pObject = id == -1 ? nullptr : Share(pGame, id);
+        if (pObject == nullptr) {
+            continue;
+        }
+        const BOOL bNamed = IsCreatureNamed(pObject, szName);
+        if (bNamed && ppArea != nullptr) {
+            *ppArea = pObject->GetArea();
+        }
+        Unshare(pGame, id);
+        if (bNamed) {
+            return id;
+        }
+    }
+    return -1;
+}
+
+BOOL QueueSpell(COmnGame* pGame, LONG casterId, LONG targetId, const char* szSpell)
+{
+    CGameObject* pObject = nullptr;
+    BYTE rc;
+    do {
+        rc = pGame->m_cObjectArray.GetDeny(casterId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+    } while (rc == CGameObjectArray::SHARED);
+    if (rc != CGameObjectArray::SUCCESS) {
+        return FALSE;
+    }
+    CAIObjectType target;
+    target.SetInstance(targetId);
+    CAIAction cast(ACTION_SPELL_AT_OBJECT, target, 0, 0, 0);
+    cast.SetString1(CString(szSpell));
+    static_cast<CGameSprite*>(pObject)->AddAction(cast);
+    pGame->m_cObjectArray.ReleaseDeny(casterId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    return TRUE;
+}
+
+} // namespace DemoDirectorWatch
 
 void CDemoDirector::Reset()
 {
@@ -143,8 +227,13 @@ void CDemoDirector::Reset()
 
 void CDemoDirector::Tick(COmnGame* pGame)
 {
-    if (g_pTavrelTessel == nullptr || !g_pTavrelTessel->m_bCommandNewGame || pGame == nullptr
-        || !pGame->m_bGameLoaded) {
+    if (g_pTavrelTessel == nullptr || pGame == nullptr || !pGame->m_bGameLoaded) {
+        return;
+    }
+    // The multiplayer act plays on the host and is watched on every machine, the clients (which
+    // join without "+newgame") among them.
+    SessionAct(pGame);
+    if (!g_pTavrelTessel->m_bCommandNewGame) {
         return;
     }
     MenagerieRound(pGame);
@@ -161,8 +250,11 @@ void CDemoDirector::Tick(COmnGame* pGame)
         s_state.bEnabled
             = GetPrivateProfileInt("Program Options", "Demo Archery", 1, g_pTavrelTessel->GetIniFileName())
             != 0;
-        s_spells.bEnabled
-            = GetPrivateProfileInt("Program Options", "Demo Spells", 0, g_pTavrelTessel->GetIniFileName()) != 0;
+        // "Demo Spells" names the spell scene: 1 the witch's, 2 the mage's projectiles.
+        const INT nSpells
+            = GetPrivateProfileInt("Program Options", "Demo Spells", 0, g_pTavrelTessel->GetIniFileName());
+        s_spells.bEnabled = nSpells == 1;
+        ResetSpellVolleys(nSpells == 2);
     }
     if (pArea == nullptr || !(pArea->m_resRef == CResRef(DEMO_AREA))) {
         return;
@@ -170,6 +262,7 @@ void CDemoDirector::Tick(COmnGame* pGame)
     if (s_spells.bEnabled) {
         SpellScene(pGame, pArea);
     }
+    SpellVolleys(pGame, pArea);
     if (!s_state.bEnabled) {
         return;
     }
@@ -191,41 +284,12 @@ void CDemoDirector::Tick(COmnGame* pGame)
 
 LONG CDemoDirector::FindScout(COmnGame* pGame, CGameArea** ppArea)
 {
-    for (SHORT n = 0; n < pGame->m_nCharacters; n++) {
-        const LONG id = pGame->m_characters[n];
-        if (id == -1) {
-            continue;
-        }
-        CGameObject* pObject = Share(pGame, id);
-        if (pObject == nullptr) {
-            continue;
-        }
-        const BOOL bScout = IsCreatureNamed(pObject, DEMO_SCOUT);
-        if (bScout) {
-            *ppArea = pObject->GetArea();
-        }
-        Unshare(pGame, id);
-        if (bScout) {
-            return id;
-        }
-    }
-    return -1;
+    return FindMember(pGame, DEMO_SCOUT, ppArea);
 }
 
 LONG CDemoDirector::FindDummy(COmnGame* pGame, CGameArea* pArea)
 {
-    for (LONG id : AreaObjects(pArea)) {
-        CGameObject* pObject = Share(pGame, id);
-        if (pObject == nullptr) {
-            continue;
-        }
-        const BOOL bDummy = IsCreatureNamed(pObject, DEMO_TARGET);
-        Unshare(pGame, id);
-        if (bDummy) {
-            return id;
-        }
-    }
-    return -1;
+    return FindCreature(pGame, pArea, DEMO_TARGET);
 }
 
 void CDemoDirector::SwitchOn(COmnGame* pGame)

@@ -254,6 +254,21 @@ BOOL COmnButtonArray::SetState(INT nState, BOOL bLogLine)
     if (g_bLoggingOn && bLogLine) {
         g_logLine.Format("COmnButtonArray: state %d\n", m_nState);
         LogWrite(&g_logFile, &g_logLine);
+        // A spell choice names the spell of each entry with the function key that takes it, so
+        // that a run can pick a spell by its name whatever order the list has.
+        if ((nState == STATE_QUICK_SPELL_CHOICE || nState == STATE_SPELL_CHOICE) && m_pChoiceList != nullptr) {
+            const INT nFirst = FirstEntryButton();
+            const INT nLast = ChoiceCount() > BUTTON_COUNT ? 10 : 11;
+            for (INT n = nFirst; n <= nLast; n++) {
+                const CButtonData* pEntry = m_pChoiceList->GetRecord(m_nFirstEntry + n - nFirst);
+                if (pEntry == nullptr) {
+                    break;
+                }
+                g_logLine.Format("COmnButtonArray: choice F%d %s\n", static_cast<int>(n + 1),
+                    static_cast<const char*>(pEntry->m_abilityId.m_spellResRef.GetResRefStr()));
+                LogWrite(&g_logFile, &g_logLine);
+            }
+        }
     }
     // 5.
     return UpdateButtons();

@@ -473,8 +473,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         CheckUnusedAreas();
     }
 
-    // Test support for the demo's end-to-end runs ("+newgame"): the archery scene's switch and
-    // watch, and the menagerie round.
+    // Test support for the demo's end-to-end runs: the scenes of a "+newgame" game and the
+    // menagerie round, and the multiplayer act of a session.
     CDemoDirector::Tick(pGame);
 
     // The pointer and the bored lines.

@@ -2,6 +2,8 @@
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   world/CDemoDirector.cpp
+  world/CDemoDirector_Session.cpp
+  world/CDemoDirector_Spells.cpp
   world/COmnButtonArray.cpp
   world/COmnButtonArray_Clicks.cpp
   world/COmnButtonArray_Refresh.cpp

@@ -33,6 +33,15 @@
 #                          her hound summoned and gone 8 s later, her snare armed and set off by
 #                          Old Ned walking onto it, his hit points lower, the fireball gone),
 #                          then a clean end at SIGTERM
+#     spells               +newgame headless with "Demo Spells=2": the mage's flame cone, bouncing
+#                          lightning bolt, three-missile volley and chain of strikes at the straw
+#                          dummy, each cast before its projectile and the projectiles in that
+#                          order, the bolt's bounce count, the spark cell playing and done; both
+#                          dummies lose hit points to the cone and to the chain; a clean end at
+#                          SIGTERM
+#     xvfb-spells          the same on an X display: the window differs from a grab before the
+#                          first cast within the flame lattice's box while the lattice stands,
+#                          and above the first strike column's foot while the column stands
 #     scene                +newgame headless: the courier comes into the start area, calls out and
 #                          hands over a letter and gold; his line, the gold line and the item line
 #                          come in the log once each, then a clean end at SIGTERM
@@ -64,7 +73,8 @@
 #                          gone once it burns out, a quick load whose snare fires again
 #     xvfb-creatures       +newgame on an X display with the archery scene: once the dummy is dead,
 #                          key 2 selects the second member, who says her selection line; her first
-#                          quick spell set from her spells on the bar (Shift+F4, F2), F4 casts it:
+#                          quick spell set to Lantern Glow on the bar (Shift+F4, then the key
+#                          the choice's log line gives it), F4 casts it:
 #                          her figure glows, then looks as before once the glow is gone; a
 #                          quick save refused with the line naming the enemies in sight, then,
 #                          the party out of their sight, a quick save loaded, paused and saved (A), A loaded, paused and saved (B): the
@@ -114,7 +124,10 @@
 #                          +newgame, player Ann) fills the lobby's slots 0-3 with the demo party,
 #                          the client (+connect 127.0.0.1 +name Bob) joins, sees the same four
 #                          characters, and both enter the world screen in the same area with the
-#                          same party; a clean end at SIGTERM for both
+#                          same party; with "Demo Session=1" the host gives DMHERO a potion (the
+#                          same slot in both logs) and its mage casts a lightning bolt at the
+#                          dummy (the client fires its copy), and the dummy's last hit points
+#                          agree in both logs; a clean end at SIGTERM for both
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
@@ -248,6 +261,44 @@ wait_for() {
 # lines would otherwise fall among the steps of a run that is not about him.
 no_courier() {
   printf 'SC\nSC\n' >"$RUN/override/DMAR01.BCS" || fail "the start area's script could not be replaced"
+}
+
+# The stout straw dummy (DMDUMMY2, 60 pixels behind the dummy, the mage's projectile scene's second
+# target) on no side in a run whose scene is not about it: a copy of its creature file from the
+# set's archive, allegiance 128, in the copy's override. The run's saves in the start area then
+# meet only the enemies they met before it stood there (an enemy in sight refuses a save).
+calm_second_dummy() {
+  python3 - "$RUN" <<'PYEOF' || fail "DMDUMMY2.CRE could not be made"
+import os, struct, sys
+run = sys.argv[1]
+key = open(os.path.join(run, "Tessel.key"), "rb").read()
+assert key[:8] == b"KEY V1  "
+nBifs, nRes, offBifs, offRes = struct.unpack_from("<4I", key, 8)
+for n in range(nRes):
+    name, kind, locator = struct.unpack_from("<8sHI", key, offRes + 14 * n)
+    if name.rstrip(b"\0").upper() == b"DMDUMMY2" and kind == 0x3F1:
+        break
+else:
+    sys.exit("no DMDUMMY2.CRE in the key file")
+_, offName, nName, _ = struct.unpack_from("<IIHH", key, offBifs + 12 * (locator >> 20))
+bif = key[offName:offName + nName].rstrip(b"\0").decode().replace("\\", "/")
+path = os.path.join(run, bif)
+if not os.path.exists(path):
+    path = os.path.join(run, *[p for p in bif.split("/")])
+data = open(path, "rb").read()
+assert data[:8] == b"BIFFV1  "
+nFiles, _, offFiles = struct.unpack_from("<3I", data, 8)
+for n in range(nFiles):
+    loc, off, size, _ = struct.unpack_from("<4I", data, offFiles + 16 * n)
+    if (loc & 0x3FFF) == (locator & 0x3FFF):
+        cre = bytearray(data[off:off + size])
+        break
+else:
+    sys.exit("DMDUMMY2.CRE is not in " + bif)
+assert cre[:8] == b"CRE V1.0"
+cre[0x270] = 128
+open(os.path.join(run, "override", "DMDUMMY2.CRE"), "wb").write(cre)
+PYEOF
 }
 
 # TRUE once FILE has more than COUNT lines matching the extended regular expression, within
@@ -667,6 +718,63 @@ quick_save_after_fight() {
   done
 }
 
+# The mage's projectile scene ("Demo Spells=2", the director's lines). wait_line_after FILE N
+# PATTERN: TRUE once a line below line N of FILE matches the extended regular expression, within
+# PATIENCE; its line number in LINE_AT. The game must still run meanwhile.
+wait_line_after() {
+  local sFile=$1 nAfter=$2 sPattern=$3 nAt i
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    nAt=$(tail -n +$((nAfter + 1)) "$sFile" 2>/dev/null | grep -En -- "$sPattern" | head -n 1 | cut -d: -f1)
+    if [ -n "$nAt" ]; then
+      LINE_AT=$((nAfter + nAt))
+      return 0
+    fi
+    kill -0 "$PID" 2>/dev/null || fail "TKMain ended before \"$sPattern\""
+    sleep 0.1
+  done
+  return 1
+}
+# The projectiles' lines in the order they come, each below the one before; each cast line comes
+# before its projectile's, the casts in their order. Then the bolt's bounce count, and the hit
+# points: both dummies lose some between the cone and the bolt, and between the chain and the
+# spark cell.
+SPELL_SHOTS=('TKMain: CProjectileFlameCone in DMAR01$' 'TKMain: CProjectileFlamePiece lattice [0-9]+ pieces in '
+  'TKMain: CProjectileLightningBolt in DMAR01$' 'TKMain: CProjectileLightningBounce in DMAR01$'
+  'TKMain: CProjectileMagicMissiles fired 3$' 'TKMain: CProjectileChainStrike in DMAR01$'
+  'TKMain: CProjectileStrikeColumn in DMAR01$' 'TKMain: VVC DMSPARKV playing$' 'TKMain: VVC DMSPARKV done$')
+# The cast before each of the first, third, fifth and sixth lines above.
+declare -A SPELL_CAST=([0]=DMCONE [2]=DMBOLT [4]=DMVOLLY [5]=DMCHAIN)
+expect_spell_scene() {
+  local sLog=$1 n nBefore=0 nCast=0 nAt
+  declare -A aAt=()
+  for ((n = 0; n < ${#SPELL_SHOTS[@]}; n++)); do
+    wait_line_after "$sLog" "$nBefore" "${SPELL_SHOTS[$n]}" \
+      || fail "no line \"${SPELL_SHOTS[$n]}\" in Tavrel.log after line $nBefore within $PATIENCE s"
+    nBefore=$LINE_AT
+    aAt[$n]=$LINE_AT
+    if [ -n "${SPELL_CAST[$n]:-}" ]; then
+      nAt=$(awk -v from="$nCast" -v cast="TKMain: DMMAGE casts ${SPELL_CAST[$n]}" 'NR > from && $0 == cast { print NR; exit }' "$sLog")
+      [ -n "$nAt" ] && ((nAt < LINE_AT)) \
+        || fail "no \"TKMain: DMMAGE casts ${SPELL_CAST[$n]}\" after line $nCast and before \"${SPELL_SHOTS[$n]}\" (line $LINE_AT)"
+      nCast=$nAt
+    fi
+  done
+  wait_line_after "$sLog" "${aAt[3]}" 'TKMain: CProjectileLightningBounce bounces [0-9]+$' \
+    || fail "the bounce bolt's end (its bounce count) was never told"
+  SPELL_BOUNCES=$(sed -n "${LINE_AT}p" "$sLog" | awk '{ print $NF }')
+  # Each dummy's hit points fall between the lines FROM and TO (the cone's and the bolt's, the
+  # chain's and the spark's).
+  local sDummy nFrom nTo sWhat
+  for sWhat in "cone ${aAt[0]} ${aAt[2]}" "chain ${aAt[5]} ${aAt[7]}"; do
+    read -r sWhat nFrom nTo <<<"$sWhat"
+    for sDummy in DMDUMMY DMDUMMY2; do
+      awk -v from="$nFrom" -v to="$nTo" -v name="$sDummy" 'NR > from && NR < to && $2 == name && $3 == "hit" \
+          && $6 == "->" && $7 < $5 { hurt = 1 } END { exit !hurt }' "$sLog" \
+        || fail "$sDummy lost no hit points to the $sWhat (lines $nFrom to $nTo)"
+    done
+  done
+}
+
 case "$CASE" in
 newgame)
   headless_env
@@ -710,6 +818,7 @@ multiplayer)
   HOST_RUN=$RUN
   set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
   set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session" 1 "$RUN/Tavrel.ini"
   start +host +hostname DEMO +maxplayers 2 +newgame
   HOST_PID=$PID
   HOST_START=$NSTART
@@ -721,6 +830,7 @@ multiplayer)
   new_run mp-client
   CLIENT_RUN=$RUN
   set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session" 1 "$RUN/Tavrel.ini"
   start +connect 127.0.0.1 +name Bob
   CLIENT_PID=$PID
   CLIENT_START=$NSTART
@@ -738,9 +848,36 @@ multiplayer)
   sHost=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
   sClient=$(grep -Eo "$STARTED_LINE" "$CLIENT_RUN/Tavrel.log" | tail -n 1)
   [ "$sHost" = "$sClient" ] || fail "the host started \"$sHost\", the client \"$sClient\""
+  # The second act ("Demo Session=1"): the host gives DMHERO a potion, which the equipment message
+  # brings to the client in the same slot; then the mage's bolt at the dummy, whose copy the
+  # client fires; once the bolt's bounce bolt has gone on the host, the client's dummy comes to
+  # the host's hit points through the host's sprite updates.
+  sStarted=$sHost
+  SLOT_LINE='TKMain: DMHERO slot [0-9]+ DMPOTN$'
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" "$SLOT_LINE" "$PATIENCE" || fail "no line \"$SLOT_LINE\" in $sRun/Tavrel.log"
+  done
+  sHost=$(grep -Eo "$SLOT_LINE" "$HOST_RUN/Tavrel.log")
+  sClient=$(grep -Eo "$SLOT_LINE" "$CLIENT_RUN/Tavrel.log")
+  [ "$sHost" = "$sClient" ] || fail "the host has \"$sHost\", the client \"$sClient\""
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01$' "$PATIENCE" || fail "the host's mage fired no bolt"
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: CProjectileLightningBolt in DMAR01 \(copy\)$' "$PATIENCE" \
+    || fail "the client fired no copy of the bolt"
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: CProjectileLightningBounce gone$' "$PATIENCE" || fail "the host's bounce bolt never ended"
+  HP_LINE='TKMain: DMDUMMY hit points -?[0-9]+ -> -?[0-9]+$'
+  grep -Eq "$HP_LINE" "$HOST_RUN/Tavrel.log" || fail "the bolt did not hurt the host's dummy"
+  last_hit_points() { grep -Eo "$HP_LINE" "$1/Tavrel.log" | tail -n 1; }
+  sHost=$(last_hit_points "$HOST_RUN")
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(last_hit_points "$CLIENT_RUN")" = "$sHost" ]; do
+    ((SECONDS < nEnd)) || fail "the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$sHost\""
+    sleep 0.1
+  done
   RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
-  echo "multiplayer: both machines entered ${sHost#TKMain: multiplayer game started in }, ended with 0"
+  [ "$(last_hit_points "$CLIENT_RUN")" = "$(last_hit_points "$HOST_RUN")" ] \
+    || fail "at the end the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$(last_hit_points "$HOST_RUN")\""
+  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; ended with 0"
   ;;
 
 multiplayer-nohost)
@@ -834,6 +971,68 @@ opcodes)
   stop_cleanly
   grep -Eq 'Assertion|AssertionFailed' "$RUN/Tavrel.err" && fail "an assertion in Tavrel.err: $(grep -E 'Assertion' "$RUN/Tavrel.err" | head -n 3)"
   echo "opcodes: the poison 30 -> 24, the drink back to 30, sleep, charm, hold and the witch's invisibility, each with its end; the hound summoned and gone, the snare armed and set off by Old Ned, the fireball gone; ended with 0"
+  ;;
+
+spells)
+  headless_env
+  new_run spells
+  set_option "Demo Spells" 2 "$RUN/Tavrel.ini"
+  start +newgame
+  expect_spell_scene "$RUN/Tavrel.log"
+  stop_cleanly
+  echo "spells: the cone, the bolt (bounces $SPELL_BOUNCES), three missiles and the chain, both dummies hurt by the cone and the chain, the spark cell played; ended with 0"
+  ;;
+
+xvfb-spells)
+  # The same scene as a player sees it. The new game's view stands at (84, 125) of the start area
+  # in the 800 x 600 window (the world view starts at x 64): an area point (x, y) is at
+  # (x - 20, y - 125) of the window. The pointer rests on open ground, clear of the boxes.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-spells
+  set_option "Demo Spells" 2 "$RUN/Tavrel.ini"
+  LOG="$RUN/Tavrel.log"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 150 100 >/dev/null || fail "the window was not found"
+  # The frame before the first cast (the mage casts 4 s of game time after the world is up), once
+  # the window shows the world: the grass of the view's top-left quarter.
+  wait_pixels "$PATIENCE" -ge 20000 70 10 300 200 'g>r+40,g>b+40' || fail "the window never showed the start area's grass"
+  "$XPROBE" --title "$TITLE" grab "$WORK/before.ppm" >/dev/null || fail "the window could not be read"
+  grep -q 'TKMain: CProjectileFlameCone in' "$LOG" && fail "the cone was cast before the first frame of the world was read"
+  # grab_until NAME GONE BOX MIN: grabs into WORK/NAME.ppm until at least MIN pixels of the box
+  # differ from the frame before; every grab counts only while LOG has no line GONE yet (read
+  # again after the grab: the frame was drawn while the object stood). The count in DIFF.
+  grab_until() {
+    local sName=$1 sGone=$2 nMin=$6
+    while :; do
+      "$XPROBE" --title "$TITLE" grab "$WORK/$sName.ppm" >/dev/null || fail "the window could not be read"
+      grep -Eq -- "$sGone" "$LOG" && fail "$sName: drawn in only $DIFF pixels of the box ${*:3:4} before it was gone (see $WORK/$sName.ppm, $WORK/before.ppm)"
+      DIFF=$(box_difference "$WORK/before.ppm" "$WORK/$sName.ppm" "${@:3:4}")
+      ((DIFF >= nMin)) && return 0
+    done
+  }
+  # 1. The flame lattice: the pieces' box (area pixels of their feet; each piece's 32 x 32 frame
+  # stands up to 56 pixels above its point), its far part from the mage (the cone opens east from
+  # her), so that her own casting figure stays out of it.
+  wait_line_after "$LOG" 0 'TKMain: CProjectileFlamePiece lattice [0-9]+ pieces in ' || fail "no flame lattice within $PATIENCE s"
+  read -r nX0 nY0 nX1 nY1 <<<"$(sed -n "${LINE_AT}p" "$LOG" | awk '{ print $(NF - 3), $(NF - 2), $(NF - 1), $NF }')"
+  LATTICE="$((nX0 + (nX1 - nX0) * 2 / 5 - 20)) $((nY0 - 56 - 125)) $((nX1 - 20)) $((nY1 + 8 - 125))"
+  DIFF=0
+  grab_until lattice 'TKMain: CProjectileFlameCone gone$' $LATTICE 300
+  nLattice=$DIFF
+  # 2. The first strike column: above the foot of its target (the column's three stacked
+  # sequences, 24 pixels wide and 64 high each, stand on it), clear of the dummy's own figure.
+  wait_line_after "$LOG" "$LINE_AT" 'TKMain: CProjectileStrikeColumn 1 at [0-9]+ [0-9]+$' || fail "no strike column within $PATIENCE s"
+  read -r nX nY <<<"$(sed -n "${LINE_AT}p" "$LOG" | awk '{ print $(NF - 1), $NF }')"
+  COLUMN="$((nX - 12 - 20)) $((nY - 192 - 125)) $((nX + 12 - 20)) $((nY - 80 - 125))"
+  DIFF=0
+  grab_until column 'TKMain: CProjectileStrikeColumn 1 gone$' $COLUMN 300
+  nColumn=$DIFF
+  wait_for "$LOG" 'TKMain: VVC DMSPARKV done$' "$PATIENCE" || fail "the spark cell did not end"
+  stop_cleanly
+  echo "xvfb-spells: the flame lattice ($nLattice pixels of $LATTICE) and the strike column ($nColumn pixels of $COLUMN) drawn; ended with 0"
   ;;
 
 scene)
@@ -2401,6 +2600,7 @@ xvfb-opcodes)
   : "${XPROBE:?}" "${SAVEPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-opcodes
+  calm_second_dummy
   set_option "Demo Spells" 1 "$RUN/Tavrel.ini"
   set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
   STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
@@ -2518,14 +2718,20 @@ PYEOF
   wait_for "$LOG" 'TKMain: DMDUMMY is dead' "$PATIENCE" || fail "no line of the dummy's death"
   key_until 2 '^Message: Brenna Vask \| (The words are ready\.|You called\?)$' "key 2"
   # 2. Her first quick spell, as a player sets it: Shift+F4 (the right click of the bar's fourth
-  # button, quick spell 0 of a mage's bar) opens the choice of her memorised spells (state 102) in
-  # the order memorised, Ember Dart then Lantern Glow; F2 takes Lantern Glow as quick spell 0 and
-  # her bar comes back (state 1); F4 then casts it on herself at once. Shift stays held until the
-  # choice is open.
+  # button, quick spell 0 of a mage's bar) opens the choice of her memorised spells (state 102),
+  # whose log lines name the spell of each entry with its function key; that key of Lantern Glow
+  # (DMGLOW) takes it as quick spell 0 and her bar comes back (state 1); F4 then casts it on
+  # herself at once. Shift stays held until the choice is open.
+  nChoices=$(count_lines '^COmnButtonArray: state 102$')
   "$XPROBE" --title "$TITLE" move 400 300 keydown Shift >/dev/null || fail "Shift could not be held"
   key_until F4 '^COmnButtonArray: state 102$' "Shift+F4"
   "$XPROBE" --title "$TITLE" keyup Shift >/dev/null || fail "Shift could not be released"
-  key_until F2 '^COmnButtonArray: state 1$' "F2 in the spell choice"
+  # The entries of the choice just opened: the lines after its state line.
+  sGlowKey=$(awk -v n="$nChoices" '/^COmnButtonArray: state 102$/ { if (++seen > n) { open = 1 }; next }
+    open && /^COmnButtonArray: choice / { if ($4 == "DMGLOW") { print $3; exit } ; next }
+    open && /^COmnButtonArray: / { exit }' "$LOG")
+  [ -n "$sGlowKey" ] || fail "the spell choice has no entry of Lantern Glow (DMGLOW): $(grep -E '^COmnButtonArray: choice ' "$LOG" | tr '\n' ' ')"
+  key_until "$sGlowKey" '^COmnButtonArray: state 1$' "$sGlowKey (Lantern Glow) in the spell choice"
   # Her figure (her feet at area 460, 380: window 440, 255) as it stands before the cast: her staff,
   # body and face, above the selection circles and clear of the hero's shield on her left and of
   # the scout, who may come to stand close on her right after the practice.

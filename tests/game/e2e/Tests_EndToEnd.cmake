@@ -32,6 +32,12 @@ set_tests_properties(TKMain.e2e.effects PROPERTIES LABELS "game;e2e;effects"
 add_test(NAME TKMain.e2e.opcodes COMMAND ${lEndToEnd} opcodes)
 set_tests_properties(TKMain.e2e.opcodes PROPERTIES LABELS "game;e2e;effects"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-opcodes")
+# +newgame headless with the mage's projectile scene: her flame cone, bouncing bolt, missiles and
+# chain of strikes at the two straw dummies and the spark cell after them (the director's lines in
+# the log, in order), then SIGTERM.
+add_test(NAME TKMain.e2e.spells COMMAND ${lEndToEnd} spells)
+set_tests_properties(TKMain.e2e.spells PROPERTIES LABELS "game;e2e;projectiles"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-spells")
 # The start and end scripts of the Lua console, headless.
 add_test(NAME TKMain.e2e.lua.scripts COMMAND ${lEndToEnd} lua-scripts)
 set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
@@ -134,6 +140,11 @@ if(XVFB_RUN AND TARGET xprobe)
   # damaged creature file with one line. Its shorter form under the thread checker (the creatures'
   # fight, selection, speech, saving and loading on the game loop while the main thread draws them).
   # The spell scene's snare through a quick save and load, and its ring of flame on screen.
+  # The mage's projectile scene on the display: the flame lattice and the strike column drawn
+  # where the director says they stand.
+  add_test(NAME TKMain.e2e.xvfb.spells COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-spells)
+  set_tests_properties(TKMain.e2e.xvfb.spells PROPERTIES LABELS "game;e2e;xvfb;projectiles"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-spells;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   add_test(NAME TKMain.e2e.xvfb.opcodes COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-opcodes)
   set_tests_properties(TKMain.e2e.xvfb.opcodes PROPERTIES LABELS "game;e2e;xvfb;effects"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-opcodes;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
@@ -266,6 +277,11 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.opcodes COMMAND ${lEndToEnd} opcodes)
   set_tests_properties(TKMain.tsan.opcodes PROPERTIES LABELS "game;e2e;tsan;effects"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-opcodes;${TAVREL_TSAN_OPTIONS}")
+  # The mage's projectile scene: the projectiles, their flame pieces and strike columns and the
+  # spark cell ticked on the game loop while the main thread draws them.
+  add_test(NAME TKMain.tsan.spells COMMAND ${lEndToEnd} spells)
+  set_tests_properties(TKMain.tsan.spells PROPERTIES LABELS "game;e2e;tsan;projectiles"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-spells;${TAVREL_TSAN_OPTIONS}")
   # The multiplayer game of two headless games, both under the thread checker: the connection
   # steps handed between the game loop and the main thread, the lobby's tick and the game start.
   add_test(NAME TKMain.tsan.multiplayer COMMAND ${lEndToEnd} multiplayer)
