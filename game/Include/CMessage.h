@@ -64,9 +64,9 @@ public:
     // a target that is gone runs Run(NULL) only when RunsWithoutTarget says so.
     virtual BOOL Run();
 
-    // TEMPORARY (message families I and II): the change of a message class whose body does not travel
-    // yet, made on its target under the base Run's access. The base changes nothing (a message
-    // class that is only recorded).
+    // TEMPORARY (the periphery-II issue: the creature field and party messages): the change of a
+    // message class whose body does not travel yet, made on its target under the base Run's access.
+    // The base changes nothing (a message class that is only recorded).
     virtual void Run(CGameObject* pTarget);
     // Whether Run(CGameObject*) is also called when the target is gone (NULL): a message whose work
     // lies outside the target.

@@ -3,8 +3,8 @@
 // COmnGame::AddReputation(change, FALSE) with the message layer's re-entry flag set, so the change
 // is not sent back.
 //
-// TEMPORARY stand-in (a later issue: message families): it holds its arguments; it does
-// not run.
+// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it holds its
+// arguments; it does not run.
 #pragma once
 
 #include "CMessage.h"

@@ -1,9 +1,9 @@
 // CMessageLaterFamily: the received form of a game message whose family does not travel yet.
 //
-// TEMPORARY (message families I and II): one class per subtype, which the factory builds for a
-// received packet of a family whose bodies are not read yet. Its UnmarshalMessage drops the packet
-// with one log line; the message class that the game's producers use on this machine (its local
-// stand-in) keeps running here.
+// TEMPORARY (the periphery-II issue: the creature field and party messages): one class per subtype,
+// which the factory builds for a received packet of a family whose bodies are not read yet. Its
+// UnmarshalMessage drops the packet with one log line; the message class that the game's producers
+// use on this machine (its local stand-in) keeps running here.
 #pragma once
 
 #include "CMessage.h"

@@ -1,7 +1,8 @@
 // CMessageSetSpriteByte: sets one creature value on the other machines (message 'C', subtype 121):
 // the voice flag.
 //
-// TEMPORARY stand-in (message families I and II): it holds its value and is only recorded.
+// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it holds its
+// value and is only recorded.
 #pragma once
 
 #include "CMessage.h"

@@ -1,6 +1,7 @@
 // CMessageSetSpriteFlagOff: clears a creature's escaping-area flag (message 'C', subtype 82).
 //
-// TEMPORARY stand-in (a later issue: message families): it runs on the local queue only.
+// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it runs on
+// the local queue only.
 #pragma once
 
 #include "CMessage.h"

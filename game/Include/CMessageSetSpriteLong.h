@@ -1,8 +1,8 @@
 // CMessageSetSpriteLong: sets one creature value on the other machines (message 'C', subtype 48):
 // the dialog counter.
 //
-// TEMPORARY stand-in (message families I and II): it runs on the local queue only and is not
-// marshalled.
+// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it runs on
+// the local queue only and is not marshalled.
 #pragma once
 
 #include "CMessage.h"

@@ -1,7 +1,8 @@
 // CMessageSetSpriteResRef: sets the name of the area a creature belongs to (message 'C', subtype
 // 115, to every machine).
 //
-// TEMPORARY stand-in (a later issue: message families): it runs on the local queue only.
+// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it runs on
+// the local queue only.
 #pragma once
 
 #include "CMessage.h"

@@ -1,7 +1,8 @@
 // CMessageSetSpriteShort: sets one creature value on the other machines (message 'C', subtype 71):
 // the announced action id.
 //
-// TEMPORARY stand-in (message families I and II): it holds its value and is only recorded.
+// TEMPORARY stand-in (the periphery-II issue: the creature field and party messages): it holds its
+// value and is only recorded.
 #pragma once
 
 #include "CMessage.h"

@@ -447,7 +447,8 @@ SHORT CGameSprite::ExecuteAction()
     }
     case 179:
         m_bInterruptible = static_cast<BYTE>(n);
-        // TEMPORARY (message families I and II): the sprite value message is recorded.
+        // TEMPORARY (the periphery-II issue: the creature field and party messages): the sprite
+        // value message is recorded.
         CStandInLog::Add(
             "CMessageSetSpriteByte %ld %d", static_cast<long>(m_id), static_cast<int>(m_bInterruptible));
         break;

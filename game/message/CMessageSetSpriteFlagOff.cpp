@@ -1,4 +1,5 @@
-// CMessageSetSpriteFlagOff (TEMPORARY (a later issue: message families); see the header).
+// CMessageSetSpriteFlagOff (TEMPORARY (the periphery-II issue: the creature field and party
+// messages); see the header).
 #include "CMessageSetSpriteFlagOff.h"
 
 #include "CGameSprite.h"

@@ -1,4 +1,5 @@
-// CMessageSetSpriteResRef (TEMPORARY (a later issue: message families); see the header).
+// CMessageSetSpriteResRef (TEMPORARY (the periphery-II issue: the creature field and party
+// messages); see the header).
 #include "CMessageSetSpriteResRef.h"
 
 #include "CGameSprite.h"

@@ -1,9 +1,11 @@
 // Receiving: the factory by subtype, chat lines, the settings-not-yet rule, the sender's slot and
 // the rule that a peer acts only for what it controls, and the message log's lines.
 #include <cstring>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "../../../game/message/MessageFamilyWire.h"
 #include "CGameArea.h"
 #include "CMessageHandlerTestHooks.h"
 #include "MessageTestWorld.h"
@@ -75,9 +77,21 @@ TEST_F(CMessageHandlerDispatchTest, TheFactoryBuildsEverySubtypeUpTo128AndNothin
         EXPECT_EQ(pMessage->m_callerId, 0);
         EXPECT_EQ(pMessage->m_targetId, 0);
     }
-    // A family whose bodies are not read yet drops its packets.
-    BYTE aPacket[] = { 0xFF, 'C', 120, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF };
-    std::unique_ptr<CMessage> pLater(CMessageHandler::CreateMessage(120));
+    // Every subtype has its real class but those of the creature field and party messages, whose
+    // bodies are not read yet: the voice flag, the dialog counter, the announced action, the
+    // escaping flag on and off, the follow area, the two portraits, the extra script, leaving the
+    // party and the reputation change.
+    const std::set<int> aLater = { 29, 36, 48, 69, 71, 82, 87, 115, 117, 118, 121 };
+    for (int n = 0; n <= 128; n++) {
+        std::unique_ptr<CMessage> pReal(MessageFamilyWire::CreateMessage(static_cast<BYTE>(n)));
+        EXPECT_EQ(pReal == nullptr, aLater.count(n) == 1) << n;
+        if (pReal != nullptr) {
+            EXPECT_EQ(pReal->GetMsgSubType(), n);
+        }
+    }
+    // Such a family drops its packets.
+    BYTE aPacket[] = { 0xFF, 'C', 121, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1 };
+    std::unique_ptr<CMessage> pLater(CMessageHandler::CreateMessage(121));
     EXPECT_FALSE(pLater->UnmarshalMessage(aPacket, sizeof(aPacket)));
 }
 
