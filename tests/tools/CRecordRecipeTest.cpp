@@ -522,6 +522,58 @@ TEST(CRecordRecipeTest, VisualCellsAreWrittenFieldByField)
     }
 }
 
+// A visual effect: both component lists from the recipe, each component's fields at their
+// offsets; unknown members, values outside a field's width and components the writer refuses are
+// refused with a message naming the place.
+TEST(CRecordRecipeTest, VisualEffectsAreWrittenFieldByField)
+{
+    std::vector<BYTE> a;
+    std::string sError;
+    ASSERT_TRUE(CRecordRecipe::Make(1020,
+        RecordRecipeText(R"({ "first": [ { "start": 5, "kind": 1, "name": "ZZCELL", "flags": 1 },
+                                         { "start": 9, "kind": 0, "name": "ZZTONE", "unnamed": 3 } ],
+                              "second": [ { "start": 30, "repeatPeriod": 45, "kind": 2, "name": "ZZNESTED" } ] })"),
+        a, sError))
+        << sError;
+    ASSERT_EQ(a.size(), 0x38u + 3u * 224u);
+    EXPECT_EQ(std::memcmp(a.data(), "VEF V1.0", 8), 0);
+    EXPECT_EQ(ReadUint32LE(&a[0x08]), 0x38u);
+    EXPECT_EQ(ReadUint32LE(&a[0x0C]), 2u);
+    EXPECT_EQ(ReadUint32LE(&a[0x10]), 0x38u + 448u);
+    EXPECT_EQ(ReadUint32LE(&a[0x14]), 1u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38]), 5u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 0x0C]), 1u);
+    EXPECT_EQ(std::memcmp(&a[0x38 + 0x10], "ZZCELL\0\0", 8), 0);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 0x18]), 1u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 224 + 0x04]), 3u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 224 + 0x0C]), 0u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 448]), 30u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 448 + 0x08]), 45u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 448 + 0x0C]), 2u);
+    // A component's kind defaults to a cell.
+    ASSERT_TRUE(CRecordRecipe::Make(1020, RecordRecipeText(R"({ "first": [ { "name": "ZZCELL" } ] })"), a, sError))
+        << sError;
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 0x0C]), 1u);
+
+    struct SBad {
+        const char* szRecipe;
+        const char* szPlace;
+    };
+    const SBad bad[] = { { R"({ "third": [] })", "third" }, { R"({ "first": [ { "name": "ZZCELL", "colour": 1 } ] })", "colour" },
+        { R"({ "first": [ { "name": "ZZTOOLONGNAME" } ] })", "name" },
+        { R"({ "first": [ { "name": "ZZCELL", "start": 4294967296 } ] })", "start" },
+        { R"({ "first": [ { "name": "ZZCELL", "start": -1 } ] })", "start" },
+        { R"({ "second": [ { "name": "ZZCELL", "kind": 5 } ] })", "second[0].kind" },
+        { R"({ "first": [ { "name": "ZZTONE", "kind": 0, "flags": 1 } ] })", "first[0].flags" },
+        { R"({ "first": { "name": "ZZCELL" } })", "first" } };
+    for (const SBad& b : bad) {
+        SCOPED_TRACE(b.szRecipe);
+        sError.clear();
+        EXPECT_FALSE(CRecordRecipe::Make(1020, RecordRecipeText(b.szRecipe), a, sError));
+        EXPECT_NE(sError.find(b.szPlace), std::string::npos) << sError;
+    }
+}
+
 // A creature's item record carries the recipe's "count" as its first usage count.
 TEST(CRecordRecipeTest, CreatureItemsCarryTheirCount)
 {

@@ -11,6 +11,7 @@
 #include "CItemEffectWriter.h"
 #include "CItmWriter.h"
 #include "CProWriter.h"
+#include "CVefWriter.h"
 #include "CVvcWriter.h"
 #include "CSplWriter.h"
 #include "CStoWriter.h"
@@ -1093,6 +1094,35 @@ BOOL MakeVisualCell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     return CVvcWriter::Write(v, aOut, sError);
 }
 
+// ---- VEF ------------------------------------------------------------------------------------
+
+// A visual effect: "first" and "second", the two component lists, each a list of components with
+// the writer's fields ("start", "unnamed", "repeatPeriod", "kind", "name", "flags"); the writer
+// range-checks each and names the one it refuses.
+BOOL MakeVisualEffect(const json& j, std::vector<BYTE>& aOut, std::string& sError)
+{
+    CVefWriter::SVef vef;
+    CFields f(j, "visual effect");
+    auto readList = [&f](const char* szList, std::vector<CVefWriter::SComponent>& list) {
+        f.List(szList, [&list](const json& jc, const std::string& sWhere) {
+            CVefWriter::SComponent c;
+            CFields fc(jc, sWhere);
+            fc.Int("start", c.start);
+            fc.Int("unnamed", c.unnamed);
+            fc.Int("repeatPeriod", c.repeatPeriod);
+            fc.Int("kind", c.kind);
+            fc.Name("name", c.name);
+            fc.Int("flags", c.flags);
+            fc.Finish();
+            list.push_back(c);
+        });
+    };
+    readList("first", vef.first);
+    readList("second", vef.second);
+    f.Finish();
+    return CVefWriter::Write(vef, aOut, sError);
+}
+
 // ---- CHU ------------------------------------------------------------------------------------
 
 // One control: the common part, "kind" (button, slider, edit, textDisplay, label, scrollBar) and
@@ -1334,6 +1364,8 @@ BOOL CRecordRecipe::Make(
             return MakeProjectile(j, aOut, sError);
         case 1019:
             return MakeVisualCell(j, aOut, sError);
+        case 1020:
+            return MakeVisualEffect(j, aOut, sError);
         default:
             sError = "no record recipe for resource type " + std::to_string(nType);
             return FALSE;
