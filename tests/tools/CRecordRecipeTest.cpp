@@ -551,7 +551,8 @@ TEST(CRecordRecipeTest, VisualEffectsAreWrittenFieldByField)
     EXPECT_EQ(ReadUint32LE(&a[0x38 + 448 + 0x08]), 45u);
     EXPECT_EQ(ReadUint32LE(&a[0x38 + 448 + 0x0C]), 2u);
     // A component's kind defaults to a cell.
-    ASSERT_TRUE(CRecordRecipe::Make(1020, RecordRecipeText(R"({ "first": [ { "name": "ZZCELL" } ] })"), a, sError))
+    ASSERT_TRUE(
+        CRecordRecipe::Make(1020, RecordRecipeText(R"({ "first": [ { "name": "ZZCELL" } ] })"), a, sError))
         << sError;
     EXPECT_EQ(ReadUint32LE(&a[0x38 + 0x0C]), 1u);
 
@@ -559,7 +560,8 @@ TEST(CRecordRecipeTest, VisualEffectsAreWrittenFieldByField)
         const char* szRecipe;
         const char* szPlace;
     };
-    const SBad bad[] = { { R"({ "third": [] })", "third" }, { R"({ "first": [ { "name": "ZZCELL", "colour": 1 } ] })", "colour" },
+    const SBad bad[] = { { R"({ "third": [] })", "third" },
+        { R"({ "first": [ { "name": "ZZCELL", "colour": 1 } ] })", "colour" },
         { R"({ "first": [ { "name": "ZZTOOLONGNAME" } ] })", "name" },
         { R"({ "first": [ { "name": "ZZCELL", "start": 4294967296 } ] })", "start" },
         { R"({ "first": [ { "name": "ZZCELL", "start": -1 } ] })", "start" },

@@ -17,7 +17,8 @@
 
 namespace {
 
-CVefWriter::SComponent VefComponent(LONG nStart, LONG nKind, const char* szName, LONG nPeriod = 0, DWORD nFlags = 0)
+CVefWriter::SComponent VefComponent(
+    LONG nStart, LONG nKind, const char* szName, LONG nPeriod = 0, DWORD nFlags = 0)
 {
     CVefWriter::SComponent c;
     c.start = nStart;
@@ -65,7 +66,8 @@ TEST(CVefWriterTest, FieldsLandAtTheirOffsetsAndReadBack)
     EXPECT_EQ(std::memcmp(&a[n1 + 0x10], "ZZTONE\0\0", 8), 0);
     EXPECT_EQ(std::memcmp(&a[n2 + 0x10], "ZZNESTED", 8), 0);
     for (size_t nRecord : { n0, n1, n2 }) {
-        EXPECT_EQ(std::count(a.begin() + static_cast<long>(nRecord) + 0x1C, a.begin() + static_cast<long>(nRecord) + 224, 0),
+        EXPECT_EQ(std::count(a.begin() + static_cast<long>(nRecord) + 0x1C,
+                      a.begin() + static_cast<long>(nRecord) + 224, 0),
             224 - 0x1C)
             << "the words after the flags stay zero";
     }
@@ -193,8 +195,8 @@ TEST(CVefWriterTest, TheDemoSparkEffectHasItsThreeComponents)
         LONG nKind;
         const char* szName;
     };
-    const SExpected expected[] = { { 0, 0, CVefWriter::KIND_CELL, "DMSPARKV" }, { 10, 0, CVefWriter::KIND_SOUND, "DMCHIME" },
-        { 30, 45, CVefWriter::KIND_EFFECT, "DMSPARKV" } };
+    const SExpected expected[] = { { 0, 0, CVefWriter::KIND_CELL, "DMSPARKV" },
+        { 10, 0, CVefWriter::KIND_SOUND, "DMCHIME" }, { 30, 45, CVefWriter::KIND_EFFECT, "DMSPARKV" } };
     for (size_t n = 0; n < 3; n++) {
         SCOPED_TRACE(n);
         EXPECT_EQ(vef.first[n].start, expected[n].nStart);

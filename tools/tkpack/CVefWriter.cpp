@@ -29,7 +29,8 @@ BOOL CheckComponent(const CVefWriter::SComponent& c, const char* szList, size_t 
         sError = Where(szList, n, "repeatPeriod") + " is below 0";
         return FALSE;
     }
-    if (c.kind != CVefWriter::KIND_SOUND && c.kind != CVefWriter::KIND_CELL && c.kind != CVefWriter::KIND_EFFECT) {
+    if (c.kind != CVefWriter::KIND_SOUND && c.kind != CVefWriter::KIND_CELL
+        && c.kind != CVefWriter::KIND_EFFECT) {
         sError = Where(szList, n, "kind") + " must be 0 (sound), 1 (cell) or 2 (visual effect)";
         return FALSE;
     }
@@ -39,7 +40,8 @@ BOOL CheckComponent(const CVefWriter::SComponent& c, const char* szList, size_t 
     }
     for (char ch : c.name) {
         if (ch < 0x21 || ch > 0x7E) {
-            sError = Where(szList, n, "name") + " \"" + c.name + "\" holds a character that is no letter, digit or sign";
+            sError = Where(szList, n, "name") + " \"" + c.name
+                + "\" holds a character that is no letter, digit or sign";
             return FALSE;
         }
     }

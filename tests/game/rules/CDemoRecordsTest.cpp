@@ -12,6 +12,8 @@
 #include "CItem.h"
 #include "CProjectileArea.h"
 #include "CProjectileBAM.h"
+#include "CProjectileFalling.h"
+#include "CProjectileFamily.h"
 #include "CKeyTable.h"
 #include "COmnGame.h"
 #include "CResArea.h"
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +60,10 @@ namespace {
 
 const std::string DEMO_RECORDS_SOURCES = DEMO_SOURCE_DIR;
 constexpr WORD RESTYPE_ITM = 1005;
+constexpr WORD RESTYPE_BAM = 1000;
+constexpr WORD RESTYPE_WAV = 4;
+constexpr WORD RESTYPE_VVC = 1019;
+constexpr WORD RESTYPE_VEF = 1020;
 
 // The game's application object over the built set, making the game's record kinds.
 using CDemoRecordsTessel = CGameTestTessel;
@@ -92,6 +99,27 @@ std::string CellItem(const CString& sCell)
     }
     const size_t n = s.find_first_of("*,");
     return n == std::string::npos ? s : s.substr(0, n);
+}
+
+// The number of sequences the set's BAM of that name is drawn with: a sprite recipe's list, or
+// the two of the spark scene sprite.
+size_t DrawnSequences(const std::string& sBam)
+{
+    const json jSet = ReadJson("dataset.json");
+    for (const json& jArchive : jSet["archives"]) {
+        for (const json& jGen : jArchive.value("generated", json::array())) {
+            if (jGen["resource"] != sBam + ".BAM") {
+                continue;
+            }
+            if (jGen["generator"] == "sprite") {
+                return ReadJson(jGen["source"].get<std::string>())["sequences"].size();
+            }
+            EXPECT_EQ(jGen.value("kind", std::string()), "spark") << sBam;
+            return 2;
+        }
+    }
+    ADD_FAILURE() << sBam << ".BAM is not made by the set";
+    return 0;
 }
 
 class CDemoRecordsTest : public ::testing::Test {
@@ -188,7 +216,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 117u);
+    ASSERT_EQ(aRecords.size(), 122u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -226,6 +254,33 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(spell.GetAbilityCount(), static_cast<int>(j.value("abilities", json::array()).size()));
             EXPECT_EQ(
                 spell.GetCastingEffectCount(), static_cast<int>(j.value("casting", json::array()).size()));
+            // Each ability's projectile: a fireball carrier of the "VEFProj" list flies with its
+            // companion, a visual effect of the set; a drawn BAM projectile's sprite is in the set.
+            for (const json& jAbility : j.value("abilities", json::array())) {
+                const WORD nType = jAbility.value("projectileType", WORD(1));
+                SCOPED_TRACE(nType);
+                std::unique_ptr<CProjectile> pProjectile(CProjectile::CreateProjectile(nType, nullptr));
+                ASSERT_NE(pProjectile, nullptr);
+                const CAIId* pCarrier
+                    = s_pGame->GetRuleTables().m_tVEFProj.Find(static_cast<LONG>(nType) - 1);
+                EXPECT_EQ(
+                    dynamic_cast<CProjectileFireball*>(pProjectile.get()) != nullptr, pCarrier != nullptr);
+                if (pCarrier != nullptr) {
+                    EXPECT_EQ(pProjectile->m_travelEffect, pCarrier->m_line);
+                    EXPECT_NE(
+                        s_pApp->cDimm.GetKeyTable()->FindKey(CResRef(pCarrier->m_line), RESTYPE_VEF), nullptr)
+                        << DemoRecordsStr(pCarrier->m_line);
+                }
+                EXPECT_EQ(dynamic_cast<CProjectileFalling*>(pProjectile.get()) != nullptr,
+                    nType == 189 || nType == 266);
+                auto* pBam = dynamic_cast<CProjectileBAM*>(pProjectile.get());
+                if (pBam != nullptr && pBam->m_bVisible && pBam->m_pAnimation != nullptr) {
+                    EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(
+                                  pBam->m_pAnimation->m_cResCell.GetResRef(), RESTYPE_BAM),
+                        nullptr)
+                        << Name(pBam->m_pAnimation->m_cResCell.GetResRef());
+                }
+            }
         } else if (sKind == "STO") {
             CStore store(res);
             EXPECT_EQ(store.GetNumItemEntries(), static_cast<INT>(j["items"].size()));
@@ -445,7 +500,27 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(Name(pCell->m_body.m_startSound), j["startSound"].get<std::string>());
             EXPECT_EQ(pCell->m_nLevel, 0); // not in the level table
             ASSERT_NE(pCell->m_pMain, nullptr);
-            EXPECT_EQ(pCell->m_pMain->GetNumberSequences(FALSE), 2);
+            EXPECT_EQ(static_cast<size_t>(pCell->m_pMain->GetNumberSequences(FALSE)),
+                DrawnSequences(j["animation"].get<std::string>()));
+        } else if (sKind == "VEF") {
+            // A visual effect: listed in the key table as one, and every component names a
+            // resource of the set of its kind (a cell a VVC or BAM, a nested effect a VEF, VVC or
+            // BAM, a sound a WAV). The file's fields are read back by tkpack's own reader in the
+            // tools' tests; the game's reading of it belongs to the visual effects' tests.
+            CKeyTable* pKeys = s_pApp->cDimm.GetKeyTable();
+            EXPECT_NE(pKeys->FindKey(res, RESTYPE_VEF), nullptr);
+            for (const char* szList : { "first", "second" }) {
+                for (const json& jc : j.value(szList, json::array())) {
+                    const CResRef component(jc["name"].get<std::string>().c_str());
+                    const int nKind = jc.value("kind", 1);
+                    const BOOL bCell = pKeys->FindKey(component, RESTYPE_VVC) != nullptr
+                        || pKeys->FindKey(component, RESTYPE_BAM) != nullptr;
+                    const BOOL bFound = nKind == 1 ? bCell
+                        : nKind == 2 ? bCell || pKeys->FindKey(component, RESTYPE_VEF) != nullptr
+                                     : pKeys->FindKey(component, RESTYPE_WAV) != nullptr;
+                    EXPECT_TRUE(bFound) << Name(component) << " of kind " << nKind;
+                }
+            }
         } else if (sKind == "WMP") {
             // The world map's own tests read the demo map field by field.
         } else {
