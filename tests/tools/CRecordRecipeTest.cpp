@@ -522,53 +522,57 @@ TEST(CRecordRecipeTest, VisualCellsAreWrittenFieldByField)
     }
 }
 
-// A visual effect: the two lists' descriptors, the eight settings words, then 224-byte components
-// of the first list and of the second, each field at its offset; a kind outside 1 to 3, a negative
-// start or repeat period, an empty or too-long name, a settings list of another length and
-// unknown members are refused.
+// A visual effect: both component lists from the recipe, each component's fields at their
+// offsets; unknown members, values outside a field's width and components the writer refuses are
+// refused with a message naming the place.
 TEST(CRecordRecipeTest, VisualEffectsAreWrittenFieldByField)
 {
     std::vector<BYTE> a;
     std::string sError;
     ASSERT_TRUE(CRecordRecipe::Make(1020,
-        RecordRecipeText(R"({ "components": [ { "start": 0, "kind": 1, "name": "ZZSPARK", "flags": 1 },
-            { "start": 10, "kind": 3, "name": "ZZTONE" } ],
-            "second": [ { "start": 30, "kind": 2, "name": "ZZSPARK", "repeatPeriod": 45, "kept": 7 } ],
-            "settings": [ 1, 2, 3, 4, 5, 6, 7, 8 ] })"),
+        RecordRecipeText(R"({ "first": [ { "start": 5, "kind": 1, "name": "ZZCELL", "flags": 1 },
+                                         { "start": 9, "kind": 0, "name": "ZZTONE", "unnamed": 3 } ],
+                              "second": [ { "start": 30, "repeatPeriod": 45, "kind": 2, "name": "ZZNESTED" } ] })"),
         a, sError))
         << sError;
     ASSERT_EQ(a.size(), 0x38u + 3u * 224u);
     EXPECT_EQ(std::memcmp(a.data(), "VEF V1.0", 8), 0);
     EXPECT_EQ(ReadUint32LE(&a[0x08]), 0x38u);
     EXPECT_EQ(ReadUint32LE(&a[0x0C]), 2u);
-    EXPECT_EQ(ReadUint32LE(&a[0x10]), 0x38u + 2u * 224u);
+    EXPECT_EQ(ReadUint32LE(&a[0x10]), 0x38u + 448u);
     EXPECT_EQ(ReadUint32LE(&a[0x14]), 1u);
-    for (size_t n = 0; n < 8; n++) {
-        EXPECT_EQ(ReadUint32LE(&a[0x18 + 4 * n]), n + 1);
-    }
-    const size_t nThird = 0x38 + 2 * 224;
+    EXPECT_EQ(ReadUint32LE(&a[0x38]), 5u);
     EXPECT_EQ(ReadUint32LE(&a[0x38 + 0x0C]), 1u);
-    EXPECT_EQ(std::memcmp(&a[0x38 + 0x10], "ZZSPARK\0", 8), 0);
+    EXPECT_EQ(std::memcmp(&a[0x38 + 0x10], "ZZCELL\0\0", 8), 0);
     EXPECT_EQ(ReadUint32LE(&a[0x38 + 0x18]), 1u);
-    EXPECT_EQ(ReadUint32LE(&a[0x38 + 224]), 10u);
-    EXPECT_EQ(ReadUint32LE(&a[0x38 + 224 + 0x0C]), 3u);
-    EXPECT_EQ(ReadUint32LE(&a[nThird]), 30u);
-    EXPECT_EQ(ReadUint32LE(&a[nThird + 0x04]), 7u);
-    EXPECT_EQ(ReadUint32LE(&a[nThird + 0x08]), 45u);
-    EXPECT_EQ(ReadUint32LE(&a[nThird + 0x0C]), 2u);
-    EXPECT_EQ(std::count(a.begin() + static_cast<std::ptrdiff_t>(nThird + 0x1C), a.end(), 0), 224 - 0x1C);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 224 + 0x04]), 3u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 224 + 0x0C]), 0u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 448]), 30u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 448 + 0x08]), 45u);
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 448 + 0x0C]), 2u);
+    // A component's kind defaults to a cell.
+    ASSERT_TRUE(
+        CRecordRecipe::Make(1020, RecordRecipeText(R"({ "first": [ { "name": "ZZCELL" } ] })"), a, sError))
+        << sError;
+    EXPECT_EQ(ReadUint32LE(&a[0x38 + 0x0C]), 1u);
 
-    for (const char* szBad : { R"({ "components": [ { "kind": 4, "name": "ZZA" } ] })",
-             R"({ "components": [ { "kind": 0, "name": "ZZA" } ] })",
-             R"({ "components": [ { "kind": 1, "name": "ZZA", "start": -1 } ] })",
-             R"({ "second": [ { "kind": 1, "name": "ZZA", "repeatPeriod": -5 } ] })",
-             R"({ "components": [ { "kind": 1 } ] })", R"({ "components": [ { "kind": 1, "name": "ZZTOOLONGNAME" } ] })",
-             R"({ "settings": [ 1, 2 ] })", R"({ "components": [ { "kind": 1, "name": "ZZA", "colour": 1 } ] })",
-             R"({ "duration": 5 })" }) {
-        SCOPED_TRACE(szBad);
+    struct SBad {
+        const char* szRecipe;
+        const char* szPlace;
+    };
+    const SBad bad[] = { { R"({ "third": [] })", "third" },
+        { R"({ "first": [ { "name": "ZZCELL", "colour": 1 } ] })", "colour" },
+        { R"({ "first": [ { "name": "ZZTOOLONGNAME" } ] })", "name" },
+        { R"({ "first": [ { "name": "ZZCELL", "start": 4294967296 } ] })", "start" },
+        { R"({ "first": [ { "name": "ZZCELL", "start": -1 } ] })", "start" },
+        { R"({ "second": [ { "name": "ZZCELL", "kind": 5 } ] })", "second[0].kind" },
+        { R"({ "first": [ { "name": "ZZTONE", "kind": 0, "flags": 1 } ] })", "first[0].flags" },
+        { R"({ "first": { "name": "ZZCELL" } })", "first" } };
+    for (const SBad& b : bad) {
+        SCOPED_TRACE(b.szRecipe);
         sError.clear();
-        EXPECT_FALSE(CRecordRecipe::Make(1020, RecordRecipeText(szBad), a, sError));
-        EXPECT_FALSE(sError.empty());
+        EXPECT_FALSE(CRecordRecipe::Make(1020, RecordRecipeText(b.szRecipe), a, sError));
+        EXPECT_NE(sError.find(b.szPlace), std::string::npos) << sError;
     }
 }
 

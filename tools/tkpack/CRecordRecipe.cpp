@@ -1096,43 +1096,31 @@ BOOL MakeVisualCell(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 
 // ---- VEF ------------------------------------------------------------------------------------
 
-// One component of a visual effect: start, kept, repeatPeriod, kind (1 a cell, 2 a further visual
-// effect, 3 a sound), name and flags, each range-checked for its width; start and repeatPeriod
-// 0 or more.
-CVefWriter::SComponent VisualComponent(const json& j, const std::string& sWhere)
-{
-    CVefWriter::SComponent c;
-    CFields f(j, sWhere);
-    f.Int("start", c.start);
-    f.Int("kept", c.kept);
-    f.Int("repeatPeriod", c.repeatPeriod);
-    f.Int("kind", c.kind);
-    f.Name("name", c.name);
-    f.Int("flags", c.flags);
-    f.Finish();
-    if (c.start < 0 || c.repeatPeriod < 0) {
-        throw SRecipeError(sWhere + ": start and repeatPeriod must be 0 or more");
-    }
-    if (c.kind < 1 || c.kind > 3) {
-        throw SRecipeError(sWhere + ".kind must be 1, 2 or 3");
-    }
-    if (c.name.empty()) {
-        throw SRecipeError(sWhere + ".name must not be empty");
-    }
-    return c;
-}
-
-// A visual effect: its two component lists ("components", "second") and its eight settings
-// words ("settings").
+// A visual effect: "first" and "second", the two component lists, each a list of components with
+// the writer's fields ("start", "unnamed", "repeatPeriod", "kind", "name", "flags"); the writer
+// range-checks each and names the one it refuses.
 BOOL MakeVisualEffect(const json& j, std::vector<BYTE>& aOut, std::string& sError)
 {
-    CVefWriter::SVef v;
+    CVefWriter::SVef vef;
     CFields f(j, "visual effect");
-    f.List("components", [&](const json& jOne, const std::string& sWhere) { v.first.push_back(VisualComponent(jOne, sWhere)); });
-    f.List("second", [&](const json& jOne, const std::string& sWhere) { v.second.push_back(VisualComponent(jOne, sWhere)); });
-    f.Array("settings", v.settings);
+    auto readList = [&f](const char* szList, std::vector<CVefWriter::SComponent>& list) {
+        f.List(szList, [&list](const json& jc, const std::string& sWhere) {
+            CVefWriter::SComponent c;
+            CFields fc(jc, sWhere);
+            fc.Int("start", c.start);
+            fc.Int("unnamed", c.unnamed);
+            fc.Int("repeatPeriod", c.repeatPeriod);
+            fc.Int("kind", c.kind);
+            fc.Name("name", c.name);
+            fc.Int("flags", c.flags);
+            fc.Finish();
+            list.push_back(c);
+        });
+    };
+    readList("first", vef.first);
+    readList("second", vef.second);
     f.Finish();
-    return CVefWriter::Write(v, aOut, sError);
+    return CVefWriter::Write(vef, aOut, sError);
 }
 
 // ---- CHU ------------------------------------------------------------------------------------

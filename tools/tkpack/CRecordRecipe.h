@@ -1,14 +1,14 @@
 // Game records of the demo data set made from JSON recipes (data/demo/records/): items (ITM),
 // spells (SPL), stores (STO), dialogs (DLG), effects (EFF), biographies (BIO), area tile maps
-// (WED), creatures with the names of their items (CRE), projectiles (PRO) and visual-effect cells
-// (VVC). Each recipe is a
+// (WED), creatures with the names of their items (CRE), projectiles (PRO), visual-effect cells
+// (VVC) and visual effects (VEF). Each recipe is a
 // JSON object whose members are the record's fields, named as the record's writer names them
 // without the type prefix and with a lower-case first letter ("itemType", "maxStackAmount",
 // "abilities": [...]); members left out keep the writer's defaults. A member the writer does not
 // know, or a value out of its field's range, refuses the recipe, so a misspelt field is noticed.
-// The kind is the resource's type; the bytes come from the tkdata writers (the projectile's and the
-// visual-effect cell's from tkpack's CProWriter and CVvcWriter), so each format is written in one
-// place.
+// The kind is the resource's type; the bytes come from the tkdata writers (the projectile's, the
+// visual-effect cell's and the visual effect's from tkpack's CProWriter, CVvcWriter and
+// CVefWriter), so each format is written in one place.
 //
 // The same recipe always gives the same bytes.
 #pragma once
@@ -21,7 +21,7 @@
 class CRecordRecipe {
 public:
     // The record of type nType (1001 WED, 1005 ITM, 1006 SPL, 1009 CRE, 1011 DLG, 1014 STO, 1015 WMP,
-    // 1016 EFF, 1018 CHR, 1019 VVC, 1021 PRO, 1022 BIO) from the recipe's JSON text. FALSE with sError for another type, a recipe that is
+    // 1016 EFF, 1018 CHR, 1019 VVC, 1020 VEF, 1021 PRO, 1022 BIO) from the recipe's JSON text. FALSE with sError for another type, a recipe that is
     // no JSON object, an unknown member or a value out of range.
     static BOOL Make(
         WORD nType, const std::vector<BYTE>& aRecipe, std::vector<BYTE>& aOut, std::string& sError);

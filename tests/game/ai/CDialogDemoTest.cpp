@@ -4,12 +4,14 @@
 // and click path. Her conversation opens in the message window; the first reply sets the global
 // variable through her own action queue, the button ends the conversation, and her compiled script
 // then sends her to the lamp post and back, raising the area's lamp count. A second click opens the
-// thanks state. Ticked by hand, seeded.
+// thanks state. Once the walled room's bell has rung, her conversation opens with the bell.
+// Ticked by hand, seeded.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -313,6 +315,66 @@ TEST_F(CDialogDemoTest, HerCompiledScriptIsTheGamesOwnCompileOfItsSource)
     res.ReleaseData();
     EXPECT_EQ(sPacked, sOwn);
     EXPECT_NE(sPacked.find("RE"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Once the walled room's bell has rung (DM_BELL at 7), her conversation opens with the bell: two
+// replies, each leading to her answer, whose one reply ends the conversation and notes that she
+// told of it (DM_LAMP_BELL at 1); her next conversation opens as before.
+TEST_F(CDialogDemoTest, TheBellOpensHerConversationOnceWithTwoRepliesLeadingOn)
+{
+    Tick();
+    Tick();
+    CGameSprite* pIdra = Idra();
+    ASSERT_NE(pIdra, nullptr);
+    const std::string sIdra = static_cast<const char*>(pIdra->GetName());
+    CVariable bell;
+    memcpy(bell.m_name, "DM_BELL", 7);
+    bell.m_nValue = 7;
+    ASSERT_TRUE(Game().GetVariables().AddKey(bell));
+    ASSERT_EQ(Global("DM_BELL"), 7);
+    BoxSelect(CPoint(400, 350), CPoint(530, 450));
+    ASSERT_EQ(Game().m_group.GetCount(), 4);
+    const std::string sLeader = static_cast<const char*>(Sprite(Game().m_group.GetGroupLeader())->GetName());
+    Mark();
+    Click(pIdra);
+    ASSERT_TRUE(TickUntil([&] {
+        return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown;
+    })) << "no conversation opened";
+    CGameDialog* pDialog = m_pWorld->m_pGameDialog;
+    EXPECT_EQ(pDialog->m_nCurrentState, 6);
+    const std::vector<std::string> aOpening = Paragraphs();
+    EXPECT_TRUE(Has(aOpening,
+        sIdra
+            + "-|Did you hear it? The old bell over the walled room rang by itself, and now its door stands "
+              "open. Will you look in on it with me?"));
+    EXPECT_TRUE(Has(aOpening, "1:-|We'll go together."));
+    EXPECT_TRUE(Has(aOpening, "2:-|A bell? Tell us more."));
+
+    // The second reply leads to her answer, whose one reply ends the conversation.
+    pDialog->SetReplySelection(1);
+    ASSERT_TRUE(TickUntil([&] { return pDialog->m_bStateShown && pDialog->m_nCurrentState == 7; }));
+    m_nMark = 0;
+    const std::vector<std::string> aAnswer = Paragraphs();
+    EXPECT_TRUE(Has(aAnswer, sLeader + "-|A bell? Tell us more.")) << "the chosen reply is echoed";
+    EXPECT_TRUE(Has(aAnswer,
+        sIdra
+            + "-|It has not rung since the mill road closed. Whatever opened that door did not use the "
+              "handle. Stay close to me."));
+    EXPECT_TRUE(Has(aAnswer, "1:-|Lead on."));
+    pDialog->SetReplySelection(0);
+    ASSERT_TRUE(TickUntil([&] { return Game().GetGameSave().m_mode == 0xFFFFFFFFu; }))
+        << "the conversation did not end";
+    EXPECT_TRUE(TickUntil([&] { return Global("DM_LAMP_BELL") == 1; }));
+
+    // Told once: the next conversation opens with her request again.
+    Click(pIdra);
+    ASSERT_TRUE(TickUntil(
+        [&] { return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown; }));
+    EXPECT_EQ(m_pWorld->m_pGameDialog->m_nCurrentState, 0);
 }
 
 } // namespace

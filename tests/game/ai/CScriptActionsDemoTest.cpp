@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +17,7 @@
 #include "CAIScript.h"
 #include "CAIScriptFile.h"
 #include "CGameArea.h"
+#include "CGameDoor.h"
 #include "CGameDialog.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -303,11 +305,59 @@ TEST_F(CScriptActionsDemoTest, PellDeliversTheLetterAndGoldAndIdraTakesTheLetter
     EXPECT_EQ(aChoices, std::vector<std::string> { "1:-|Give him our greetings." });
 }
 
+// The session's bell scene without a session: once DM_SESSION is 1 the walled room's door slams
+// shut and swings open again by itself and DM_BELL is rung to 7, once. (The view's shake and the
+// spark effect at the door are the screen messages' and the presentation actions' own.)
+TEST_F(CScriptActionsDemoTest, TheDoorRingsTheBellOnceTheSessionSceneBegins)
+{
+    Tick();
+    Tick();
+    CVariable* pNamed = m_pArea->m_namedObjects.FindKey(CString("DMDoor1"));
+    ASSERT_NE(pNamed, nullptr);
+    CGameObject* pObject = nullptr;
+    ASSERT_EQ(
+        Game().m_cObjectArray.GetShare(pNamed->m_nValue, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE),
+        CGameObjectArray::SUCCESS);
+    Game().m_cObjectArray.ReleaseShare(pNamed->m_nValue, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+    ASSERT_EQ(pObject->GetObjectType(), CGameObject::TYPE_DOOR);
+    auto* pDoor = static_cast<CGameDoor*>(pObject);
+    ASSERT_TRUE(pDoor->IsOpen()) << "it stands open in a new game";
+    // The area's first frames start the clock.
+    for (int n = 0; n < 4; n++) {
+        m_pArea->Render(m_pApp->GetCurrentVideoMode(), CVIDOMN_SURFACE_BACK);
+        Tick();
+    }
+    ASSERT_TRUE(Game().m_worldTime.m_active.load());
+    // Nothing before the scene begins.
+    for (int n = 0; n < 64; n++) {
+        Tick();
+        ASSERT_TRUE(pDoor->IsOpen());
+    }
+    EXPECT_EQ(Global("DM_BELL"), -1);
+    CVariable session;
+    memcpy(session.m_name, "DM_SESSION", 10);
+    session.m_nValue = 1;
+    ASSERT_TRUE(Game().GetVariables().AddKey(session));
+    BOOL bShut = FALSE;
+    ASSERT_TRUE(TickUntil([&] {
+        bShut = bShut || !pDoor->IsOpen();
+        return bShut && pDoor->IsOpen() && Global("DM_BELL") == 7;
+    })) << "the door did not swing shut and open and ring the bell";
+    // Rung once: the door stays open from here.
+    for (int n = 0; n < 64; n++) {
+        Tick();
+        ASSERT_TRUE(pDoor->IsOpen()) << "the door was worked again";
+    }
+    EXPECT_EQ(Global("DM_BELL"), 7);
+}
+
 // tkpack's compiles of the new scripts are the game's own compiles of their sources, without
-// errors: the area's and the courier's, and those of the second area's warden, hound and pedlar.
+// errors: the area's and the courier's, those of the second area's warden, hound and pedlar, and the
+// walled room's door's.
 TEST_F(CScriptActionsDemoTest, TheAreaAndCourierScriptsCompileWithoutErrors)
 {
-    for (const char* szName : { "dmar01", "dmcour", "dmarchry", "dmwarden", "dmhound", "dmpedlar" }) {
+    for (const char* szName :
+        { "dmar01", "dmcour", "dmarchry", "dmwarden", "dmhound", "dmpedlar", "dmdoor1" }) {
         SCOPED_TRACE(szName);
         std::ifstream in(std::string(DEMO_SOURCE_DIR) + "/scripts/" + szName + ".ais", std::ios::binary);
         const std::string sSource((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -12,6 +12,8 @@
 #include "CItem.h"
 #include "CProjectileArea.h"
 #include "CProjectileBAM.h"
+#include "CProjectileFalling.h"
+#include "CProjectileFamily.h"
 #include "CKeyTable.h"
 #include "COmnGame.h"
 #include "CResArea.h"
@@ -49,6 +51,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +62,10 @@ namespace {
 
 const std::string DEMO_RECORDS_SOURCES = DEMO_SOURCE_DIR;
 constexpr WORD RESTYPE_ITM = 1005;
+constexpr WORD RESTYPE_BAM = 1000;
+constexpr WORD RESTYPE_WAV = 4;
+constexpr WORD RESTYPE_VVC = 1019;
+constexpr WORD RESTYPE_VEF = 1020;
 
 // The game's application object over the built set, making the game's record kinds.
 using CDemoRecordsTessel = CGameTestTessel;
@@ -94,6 +101,27 @@ std::string CellItem(const CString& sCell)
     }
     const size_t n = s.find_first_of("*,");
     return n == std::string::npos ? s : s.substr(0, n);
+}
+
+// The number of sequences the set's BAM of that name is drawn with: a sprite recipe's list, or
+// the two of the spark scene sprite.
+size_t DrawnSequences(const std::string& sBam)
+{
+    const json jSet = ReadJson("dataset.json");
+    for (const json& jArchive : jSet["archives"]) {
+        for (const json& jGen : jArchive.value("generated", json::array())) {
+            if (jGen["resource"] != sBam + ".BAM") {
+                continue;
+            }
+            if (jGen["generator"] == "sprite") {
+                return ReadJson(jGen["source"].get<std::string>())["sequences"].size();
+            }
+            EXPECT_EQ(jGen.value("kind", std::string()), "spark") << sBam;
+            return 2;
+        }
+    }
+    ADD_FAILURE() << sBam << ".BAM is not made by the set";
+    return 0;
 }
 
 class CDemoRecordsTest : public ::testing::Test {
@@ -190,7 +218,7 @@ COmnGame* CDemoRecordsTest::s_pGame = nullptr;
 TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
 {
     const auto aRecords = Records();
-    ASSERT_EQ(aRecords.size(), 118u);
+    ASSERT_EQ(aRecords.size(), 122u);
     for (const auto& [sFile, sRecipe] : aRecords) {
         SCOPED_TRACE(sFile);
         const std::string sName = sFile.substr(0, sFile.find('.'));
@@ -228,6 +256,33 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(spell.GetAbilityCount(), static_cast<int>(j.value("abilities", json::array()).size()));
             EXPECT_EQ(
                 spell.GetCastingEffectCount(), static_cast<int>(j.value("casting", json::array()).size()));
+            // Each ability's projectile: a fireball carrier of the "VEFProj" list flies with its
+            // companion, a visual effect of the set; a drawn BAM projectile's sprite is in the set.
+            for (const json& jAbility : j.value("abilities", json::array())) {
+                const WORD nType = jAbility.value("projectileType", WORD(1));
+                SCOPED_TRACE(nType);
+                std::unique_ptr<CProjectile> pProjectile(CProjectile::CreateProjectile(nType, nullptr));
+                ASSERT_NE(pProjectile, nullptr);
+                const CAIId* pCarrier
+                    = s_pGame->GetRuleTables().m_tVEFProj.Find(static_cast<LONG>(nType) - 1);
+                EXPECT_EQ(
+                    dynamic_cast<CProjectileFireball*>(pProjectile.get()) != nullptr, pCarrier != nullptr);
+                if (pCarrier != nullptr) {
+                    EXPECT_EQ(pProjectile->m_travelEffect, pCarrier->m_line);
+                    EXPECT_NE(
+                        s_pApp->cDimm.GetKeyTable()->FindKey(CResRef(pCarrier->m_line), RESTYPE_VEF), nullptr)
+                        << DemoRecordsStr(pCarrier->m_line);
+                }
+                EXPECT_EQ(dynamic_cast<CProjectileFalling*>(pProjectile.get()) != nullptr,
+                    nType == 189 || nType == 266);
+                auto* pBam = dynamic_cast<CProjectileBAM*>(pProjectile.get());
+                if (pBam != nullptr && pBam->m_bVisible && pBam->m_pAnimation != nullptr) {
+                    EXPECT_NE(s_pApp->cDimm.GetKeyTable()->FindKey(
+                                  pBam->m_pAnimation->m_cResCell.GetResRef(), RESTYPE_BAM),
+                        nullptr)
+                        << Name(pBam->m_pAnimation->m_cResCell.GetResRef());
+                }
+            }
         } else if (sKind == "STO") {
             CStore store(res);
             EXPECT_EQ(store.GetNumItemEntries(), static_cast<INT>(j["items"].size()));
@@ -447,19 +502,38 @@ TEST_F(CDemoRecordsTest, EveryRecordReadsAsItsRecipeSays)
             EXPECT_EQ(Name(pCell->m_body.m_startSound), j["startSound"].get<std::string>());
             EXPECT_EQ(pCell->m_nLevel, 0); // not in the level table
             ASSERT_NE(pCell->m_pMain, nullptr);
-            EXPECT_EQ(pCell->m_pMain->GetNumberSequences(FALSE), 2);
+            EXPECT_EQ(static_cast<size_t>(pCell->m_pMain->GetNumberSequences(FALSE)),
+                DrawnSequences(j["animation"].get<std::string>()));
         } else if (sKind == "VEF") {
-            // A visual effect holding the recipe's components in order.
+            // A visual effect: listed in the key table as one, and every component names a
+            // resource of the set of its kind (a cell a VVC or BAM, a nested effect a VEF, VVC or
+            // BAM, a sound a WAV). The file's fields are read back by tkpack's own reader in the
+            // tools' tests.
+            CKeyTable* pKeys = s_pApp->cDimm.GetKeyTable();
+            EXPECT_NE(pKeys->FindKey(res, RESTYPE_VEF), nullptr);
+            for (const char* szList : { "first", "second" }) {
+                for (const json& jc : j.value(szList, json::array())) {
+                    const CResRef component(jc["name"].get<std::string>().c_str());
+                    const int nKind = jc.value("kind", 1);
+                    const BOOL bCell = pKeys->FindKey(component, RESTYPE_VVC) != nullptr
+                        || pKeys->FindKey(component, RESTYPE_BAM) != nullptr;
+                    const BOOL bFound = nKind == 1 ? bCell
+                        : nKind == 2 ? bCell || pKeys->FindKey(component, RESTYPE_VEF) != nullptr
+                                     : pKeys->FindKey(component, RESTYPE_WAV) != nullptr;
+                    EXPECT_TRUE(bFound) << Name(component) << " of kind " << nKind;
+                }
+            }
+            // The game reads it into a visual effect holding the first list's components in order.
             CResHelper<CResVEF, CResVEF::RES_TYPE> helper(res);
             std::unique_ptr<CVisualEffect> pEffect(helper.CreateVisualEffect());
             ASSERT_NE(pEffect, nullptr);
-            const json& jComponents = j["components"];
+            const json& jComponents = j["first"];
             ASSERT_EQ(pEffect->GetPendingComponents().size(), jComponents.size());
             size_t n = 0;
             for (const auto& pComponent : pEffect->GetPendingComponents()) {
                 const json& jOne = jComponents[n++];
                 EXPECT_EQ(pComponent->m_nStart, jOne["start"].get<LONG>());
-                EXPECT_EQ(pComponent->m_nKind, jOne["kind"].get<LONG>());
+                EXPECT_EQ(pComponent->m_nKind, jOne.value("kind", 1));
                 EXPECT_EQ(Name(pComponent->m_name), jOne["name"].get<std::string>());
                 EXPECT_EQ(pComponent->m_nRepeatPeriod, jOne.value("repeatPeriod", 0));
             }
