@@ -568,13 +568,14 @@ count_lines() {
   grep -Ec -- "$1" "$LOG"
 }
 # Sends KEY (xprobe's name) until LOG holds one line more of LINE than before, sending it again
-# while none comes (a key sent before the window has the keyboard is lost).
+# while none comes within WAIT seconds (default 15; a key sent before the window has the keyboard
+# is lost).
 key_until() {
-  local sKey=$1 sLine=$2 sWhat=$3 nBefore nTry
+  local sKey=$1 sLine=$2 sWhat=$3 nWait=${4:-15} nBefore nTry
   nBefore=$(count_lines "$sLine")
   for ((nTry = 0; nTry < 5; nTry++)); do
     "$XPROBE" --title "$TITLE" move 400 300 key "$sKey" >/dev/null || fail "$sWhat could not be sent"
-    wait_for_more "$LOG" "$sLine" "$nBefore" 15 && return 0
+    wait_for_more "$LOG" "$sLine" "$nBefore" "$nWait" && return 0
   done
   fail "$sWhat: no new line \"$sLine\" in Tavrel.log"
 }
@@ -2750,7 +2751,10 @@ PYEOF
     done
     echo "$nLeast"
   }
-  key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4"
+  # A press that was taken starts the cast, and a second one while she casts would start it again:
+  # the key goes again only after a whole bound without the cast's line (the thread checker's
+  # build on a loaded machine takes its time).
+  key_until F4 '^Message: Brenna Vask \| Casts Lantern Glow' "F4" "$PATIENCE"
   # Lantern Glow (a glow of twelve seconds of game time) tints her: from one to five seconds after
   # the cast no frame shows her box as any frame before did, whatever frame of her idle figure it
   # shows; once the glow is gone a frame shows it as one of them again.
