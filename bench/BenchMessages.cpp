@@ -44,6 +44,7 @@
 
 #include "BenchRatios.h"
 #include "CAIAction.h"
+#include "CAITrigger.h"
 #include "CDerivedStats.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
@@ -53,9 +54,31 @@
 #include "CItem.h"
 #include "CMessage.h"
 #include "CMessageAddAction.h"
+#include "CMessageChangeAnimation.h"
+#include "CMessageDisplayFeedbackRef.h"
+#include "CMessageDisplayText.h"
+#include "CMessageDisplayTextRef.h"
+#include "CMessageDoorStatus.h"
+#include "CMessageFacePoint.h"
+#include "CMessageHandler.h"
+#include "CMessageOpenDoor.h"
+#include "CMessagePlaySound.h"
+#include "CMessagePlaySoundSet.h"
+#include "CMessagePlaySoundSetLine.h"
+#include "CMessageResetColors.h"
+#include "CMessageSetAreaValue.h"
+#include "CMessageSetColors.h"
+#include "CMessageSetDirection.h"
+#include "CMessageSetObjectEnabled.h"
+#include "CMessageSetPortraitState.h"
+#include "CMessageSetSequence.h"
+#include "CMessageSetTrigger.h"
+#include "CMessageSetVariable.h"
+#include "CMessageStopMoving.h"
 #include "CMessageSpriteUpdate.h"
 #include "CMessageSetEquipment.h"
 #include "CMessageWire.h"
+#include "CVariableHash.h"
 #include "COmnGame.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
@@ -686,6 +709,8 @@ void BM_SpriteUpdateReference(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(nBytes);
+}
+
 void BM_SetEquipmentMarshalUnmarshalRun(benchmark::State& state)
 {
     CMessagesBench* pBench = Bench(state);
@@ -846,6 +871,790 @@ void BM_SetEquipmentReference(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(packet.size()));
 }
 
+// ---- the session's mix ----
+
+// The values the twenty messages of the mix are made from.
+struct SMixValues {
+    CResRef sound = CResRef("BNBELL1");
+    CString sName = "Brannoc";
+    CString sText = "The bell in the hollow rings twice.";
+    CString sScope = "GLOBAL";
+    CString sVariable = "BN_BELL";
+    CResRef area = CResRef("BNAR01");
+    BYTE aColors[CMessageSetColors::COLOR_COUNT] = { 12, 40, 7, 99, 23, 61, 5 };
+    CPoint point = CPoint(321, 40);
+    CAITrigger trigger = CAITrigger(0x4001, CAIObjectType(2, 3, 4, 5, 6, 1, 0x11, 0), 17);
+
+    explicit SMixValues(LONG id)
+    {
+        trigger.m_triggerCause.m_name = "Velt";
+        trigger.m_triggerCause.m_instanceId = id;
+        trigger.m_flags = 1;
+        trigger.m_specificID2 = -3;
+        trigger.m_specificID3 = 9;
+        trigger.m_string1 = "LOCALS";
+        trigger.m_string2 = "Hollow";
+    }
+};
+
+constexpr int MIX_COUNT = 20;
+
+// Message n of the mix, made as its sender makes it; every one names the sender creature.
+CMessage* MakeMixMessage(int n, LONG id, const SMixValues& v)
+{
+    switch (n) {
+    case 0:
+        return new CMessagePlaySound(v.sound, id, id, 14, 0, FALSE);
+    case 1:
+        return new CMessagePlaySoundSet(23, TRUE, FALSE, id, id);
+    case 2:
+        return new CMessagePlaySoundSetLine(31, 1, id, id);
+    case 3:
+        return new CMessageDisplayText(v.sName, v.sText, 0xBED7EB, 0xFFFFFF, -1, id, id);
+    case 4:
+        return new CMessageDisplayTextRef(1021, 1022, 0xBED7EB, 0xFFFFFF, -1, id, id);
+    case 5:
+        return new CMessageDisplayFeedbackRef(-2, 1023, 0xBED7EB, 0xD7D7BE, -1, id, id);
+    case 6:
+        return new CMessageOpenDoor(TRUE, id, id);
+    case 7: {
+        CMessageDoorStatus* p = new CMessageDoorStatus();
+        p->m_callerId = id;
+        p->m_targetId = id;
+        p->m_bOpen = TRUE;
+        p->m_dwFlags = 0x88;
+        p->m_trapped = 1;
+        p->m_trapDetected = 0;
+        return p;
+    }
+    case 8:
+        return new CMessageSetVariable(v.sScope, v.sVariable, 7, 0, id, id);
+    case 9:
+        return new CMessageSetAreaValue(v.area, 40, 1, id, id);
+    case 10:
+        return new CMessageSetSequence(id, id, 7);
+    case 11:
+        return new CMessageSetColors(v.aColors, 1, id, id);
+    case 12:
+        return new CMessageResetColors(id, id);
+    case 13:
+        return new CMessageSetPortraitState(id, id, 5, 1);
+    case 14:
+        return new CMessageChangeAnimation(0x6100, id, id);
+    case 15:
+        return new CMessageSetDirection(11, id, id);
+    case 16:
+        return new CMessageStopMoving(id, id);
+    case 17:
+        return new CMessageFacePoint(id, id, v.point);
+    case 18:
+        return new CMessageSetTrigger(v.trigger, id, id);
+    default:
+        return new CMessageSetObjectEnabled(1, id, id);
+    }
+}
+
+// One pass over the mix: each message made, marshalled into its packet, unmarshalled into a fresh
+// message of its class from the handler's factory, both deleted. Answers FALSE when a body was
+// refused; with pPackets, each packet is kept there.
+BOOL EngineMixPass(LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::vector<std::vector<BYTE>>* pPackets)
+{
+    for (int n = 0; n < MIX_COUNT; n++) {
+        CMessage* pMessage = MakeMixMessage(n, id, v);
+        BYTE* pData = nullptr;
+        DWORD nSize = 0;
+        pMessage->MarshalMessage(&pData, &nSize);
+        packet.resize(CMessage::HEADER_LENGTH);
+        packet[2] = pMessage->GetMsgSubType();
+        packet.insert(packet.end(), pData, pData + nSize);
+        delete[] pData;
+        CMessage* pReceived = CMessageHandler::CreateMessage(packet[2]);
+        const BOOL bRead = pReceived != nullptr
+            && pReceived->UnmarshalMessage(packet.data(), static_cast<DWORD>(packet.size()));
+        benchmark::DoNotOptimize(pReceived);
+        delete pReceived;
+        delete pMessage;
+        if (!bRead) {
+            return FALSE;
+        }
+        if (pPackets != nullptr) {
+            pPackets->push_back(packet);
+        }
+    }
+    return TRUE;
+}
+
+void BM_MessageMixMarshalUnmarshal(benchmark::State& state)
+{
+    CMessagesBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    const SMixValues values(pBench->SenderId());
+    std::vector<BYTE> packet { CMessage::PACKET_MARK, CMessage::MSG_TYPE_GAME, 0 };
+    int64_t nBytes = 0;
+    for (auto _ : state) {
+        if (!EngineMixPass(pBench->SenderId(), values, packet, nullptr)) {
+            state.SkipWithError("a body was refused");
+            break;
+        }
+        nBytes += static_cast<int64_t>(packet.size());
+    }
+    state.SetItemsProcessed(state.iterations() * MIX_COUNT);
+}
+
+// The reference's plain forms of the mix's bodies. Each has its target (a local id), whether the
+// sender sends nothing for a target it cannot reach (WRITE_REQUIRED) and whether the receiver
+// drops a target it does not know (READ_REQUIRED; otherwise the target becomes INVALID_INDEX), the
+// size of its fields after the target reference, their writer by pointer (Put) and their reader
+// with the message's checks (Get).
+
+// The length of a resource name of 8 bytes (up to its first zero).
+DWORD RefNameLength(const char* pName)
+{
+    DWORD n = 0;
+    while (n < CMessageWire::RESREF_LENGTH && pName[n] != 0) {
+        n++;
+    }
+    return n;
+}
+
+// The length written for a variable's name or scope: at most what a variable record holds.
+DWORD RefVariableLength(const CString& s)
+{
+    return std::min(static_cast<DWORD>(s.GetLength()), static_cast<DWORD>(CVariableHash::NAME_LENGTH));
+}
+
+BYTE* RefPutVariableText(BYTE* p, const CString& s)
+{
+    const DWORD n = RefVariableLength(s);
+    WriteUint16LE(p, static_cast<WORD>(n));
+    memcpy(p + 2, static_cast<const char*>(s), n);
+    return p + 2 + n;
+}
+
+BOOL RefGetVariableText(SRefReader& in, CString& s)
+{
+    const BYTE* pLength = in.Take(2);
+    if (pLength == nullptr) {
+        return FALSE;
+    }
+    const WORD n = ReadUint16LE(pLength);
+    const BYTE* pText = n > CVariableHash::NAME_LENGTH ? nullptr : in.Take(n);
+    if (pText == nullptr) {
+        return FALSE;
+    }
+    s = CString(reinterpret_cast<const char*>(pText), n);
+    return TRUE;
+}
+
+struct SPlainPlaySound {
+    static constexpr BYTE SUBTYPE = CMessagePlaySound::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = FALSE;
+    static constexpr BOOL READ_REQUIRED = FALSE;
+    LONG target;
+    char sound[8];
+    BYTE nChannel;
+    BYTE nFlag;
+    DWORD Size() const { return 3 + RefNameLength(sound); }
+    void Put(BYTE* p) const
+    {
+        const DWORD n = RefNameLength(sound);
+        p[0] = static_cast<BYTE>(n);
+        memcpy(p + 1, sound, n);
+        p[1 + n] = nChannel;
+        p[2 + n] = nFlag;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* pLength = in.Take(1);
+        const BYTE* pName = pLength == nullptr || *pLength > CMessageWire::RESREF_LENGTH ? nullptr : in.Take(*pLength);
+        const BYTE* pRest = pName == nullptr ? nullptr : in.Take(2);
+        if (pRest == nullptr) {
+            return FALSE;
+        }
+        memcpy(sound, pName, *pLength);
+        nChannel = pRest[0];
+        nFlag = pRest[1];
+        return TRUE;
+    }
+};
+
+struct SPlainPlaySoundSet {
+    static constexpr BYTE SUBTYPE = CMessagePlaySoundSet::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    BYTE nType;
+    BOOL bFlag1;
+    BOOL bFlag2;
+    DWORD Size() const { return 3; }
+    void Put(BYTE* p) const
+    {
+        p[0] = nType;
+        p[1] = bFlag1 == 1 ? 1 : 0;
+        p[2] = bFlag2 == 1 ? 1 : 0;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(3);
+        if (p == nullptr || p[0] < CMessagePlaySoundSet::FIRST_TYPE || p[0] > CMessagePlaySoundSet::LAST_TYPE) {
+            return FALSE;
+        }
+        nType = p[0];
+        bFlag1 = p[1] == 1;
+        bFlag2 = p[2] == 1;
+        return TRUE;
+    }
+};
+
+struct SPlainPlaySoundSetLine {
+    static constexpr BYTE SUBTYPE = CMessagePlaySoundSetLine::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    LONG nLine;
+    BYTE bFlag;
+    DWORD Size() const { return 5; }
+    void Put(BYTE* p) const
+    {
+        WriteUint32LE(p, static_cast<DWORD>(nLine));
+        p[4] = bFlag;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(5);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        nLine = ReadInt32LE(p);
+        bFlag = p[4];
+        return TRUE;
+    }
+};
+
+struct SPlainDisplayText {
+    static constexpr BYTE SUBTYPE = CMessageDisplayText::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = FALSE;
+    static constexpr BOOL READ_REQUIRED = FALSE;
+    LONG target;
+    CString sName;
+    CString sText;
+    COLORREF rgbName;
+    COLORREF rgbText;
+    LONG nMarker;
+    BYTE bWindow;
+    BYTE bFloat;
+    BYTE bAlways;
+    DWORD Size() const
+    {
+        return 4 + std::min(sName.GetLength(), 0x7FFF) + std::min(sText.GetLength(), 0x7FFF) + 15;
+    }
+    void Put(BYTE* p) const
+    {
+        p = RefPutText(RefPutText(p, sName), sText);
+        WriteUint32LE(p, rgbName);
+        WriteUint32LE(p + 4, rgbText);
+        WriteUint32LE(p + 8, static_cast<DWORD>(nMarker));
+        p[12] = bWindow;
+        p[13] = bFloat;
+        p[14] = bAlways;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Text(sName) && in.Text(sText) ? in.Take(15) : nullptr;
+        if (p == nullptr) {
+            return FALSE;
+        }
+        rgbName = ReadUint32LE(p);
+        rgbText = ReadUint32LE(p + 4);
+        nMarker = ReadInt32LE(p + 8);
+        bWindow = p[12];
+        bFloat = p[13];
+        bAlways = p[14];
+        return TRUE;
+    }
+};
+
+// The fields the two classes of text references share: the references, colours, marker and the
+// window and floating flags.
+struct SPlainTextRef {
+    STRREF strName;
+    STRREF strText;
+    COLORREF rgbName;
+    COLORREF rgbText;
+    LONG nMarker;
+    BYTE bWindow;
+    BYTE bFloat;
+    static constexpr DWORD SIZE = 22;
+    void Put(BYTE* p) const
+    {
+        WriteUint32LE(p, strName);
+        WriteUint32LE(p + 4, strText);
+        WriteUint32LE(p + 8, rgbName);
+        WriteUint32LE(p + 12, rgbText);
+        WriteUint32LE(p + 16, static_cast<DWORD>(nMarker));
+        p[20] = bWindow;
+        p[21] = bFloat;
+    }
+    void Get(const BYTE* p)
+    {
+        strName = ReadUint32LE(p);
+        strText = ReadUint32LE(p + 4);
+        rgbName = ReadUint32LE(p + 8);
+        rgbText = ReadUint32LE(p + 12);
+        nMarker = ReadInt32LE(p + 16);
+        bWindow = p[20];
+        bFloat = p[21];
+    }
+};
+
+struct SPlainDisplayTextRef {
+    static constexpr BYTE SUBTYPE = CMessageDisplayTextRef::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = FALSE;
+    static constexpr BOOL READ_REQUIRED = FALSE;
+    LONG target;
+    SPlainTextRef text;
+    BYTE bSound;
+    BYTE bAlways;
+    DWORD Size() const { return SPlainTextRef::SIZE + 2; }
+    void Put(BYTE* p) const
+    {
+        text.Put(p);
+        p[SPlainTextRef::SIZE] = bSound;
+        p[SPlainTextRef::SIZE + 1] = bAlways;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(SPlainTextRef::SIZE + 2);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        text.Get(p);
+        bSound = p[SPlainTextRef::SIZE];
+        bAlways = p[SPlainTextRef::SIZE + 1];
+        return TRUE;
+    }
+};
+
+struct SPlainDisplayFeedbackRef {
+    static constexpr BYTE SUBTYPE = CMessageDisplayFeedbackRef::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = FALSE;
+    static constexpr BOOL READ_REQUIRED = FALSE;
+    LONG target;
+    SPlainTextRef text;
+    DWORD Size() const { return SPlainTextRef::SIZE; }
+    void Put(BYTE* p) const { text.Put(p); }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(SPlainTextRef::SIZE);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        text.Get(p);
+        return TRUE;
+    }
+};
+
+// The door's reference is written whether or not it is reached (the null reference then); the
+// caller's too, and a caller the receiver does not know becomes INVALID_INDEX.
+struct SPlainOpenDoor {
+    static constexpr BYTE SUBTYPE = CMessageOpenDoor::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = FALSE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    LONG caller;
+    BOOL bOpen;
+    DWORD Size() const { return 9; }
+    void Put(BYTE* p) const { RefPutReference(p, caller)[0] = bOpen ? 1 : 0; }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(9);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        if (!CMessageWire::FindLocalId(ReadInt32LE(p), ReadInt32LE(p + 4), caller)) {
+            caller = CGameObjectArray::INVALID_INDEX;
+        }
+        bOpen = p[8];
+        return TRUE;
+    }
+};
+
+struct SPlainDoorStatus {
+    static constexpr BYTE SUBTYPE = CMessageDoorStatus::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    BOOL bOpen;
+    DWORD dwFlags;
+    WORD nTrapped;
+    WORD nTrapDetected;
+    DWORD Size() const { return 9; }
+    void Put(BYTE* p) const
+    {
+        p[0] = bOpen ? 1 : 0;
+        WriteUint32LE(p + 1, dwFlags);
+        WriteUint16LE(p + 5, nTrapped);
+        WriteUint16LE(p + 7, nTrapDetected);
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(9);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        bOpen = p[0];
+        dwFlags = ReadUint32LE(p + 1);
+        nTrapped = ReadUint16LE(p + 5);
+        nTrapDetected = ReadUint16LE(p + 7);
+        return TRUE;
+    }
+};
+
+struct SPlainSetVariable {
+    static constexpr BYTE SUBTYPE = CMessageSetVariable::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = FALSE;
+    LONG target;
+    CString sName;
+    CString sScope;
+    LONG nValue;
+    BYTE nMode;
+    DWORD Size() const { return 4 + RefVariableLength(sName) + RefVariableLength(sScope) + 5; }
+    void Put(BYTE* p) const
+    {
+        p = RefPutVariableText(RefPutVariableText(p, sName), sScope);
+        WriteUint32LE(p, static_cast<DWORD>(nValue));
+        p[4] = nMode;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = RefGetVariableText(in, sName) && RefGetVariableText(in, sScope) ? in.Take(5) : nullptr;
+        if (p == nullptr) {
+            return FALSE;
+        }
+        nValue = ReadInt32LE(p);
+        nMode = p[4];
+        return TRUE;
+    }
+};
+
+struct SPlainSetAreaValue {
+    static constexpr BYTE SUBTYPE = CMessageSetAreaValue::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    BYTE area[8];
+    BYTE nSelector;
+    BYTE nValue;
+    DWORD Size() const { return 10; }
+    void Put(BYTE* p) const
+    {
+        memcpy(p, area, 8);
+        p[8] = nSelector;
+        p[9] = nValue;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(10);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        memcpy(area, p, 8);
+        nSelector = p[8];
+        nValue = p[9];
+        return TRUE;
+    }
+};
+
+// A body of one number of type T (1, 2 or 4 bytes) after the target, that a check may refuse.
+template <BYTE S, class T> struct SPlainNumber {
+    static constexpr BYTE SUBTYPE = S;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    T nValue;
+    DWORD Size() const { return sizeof(T); }
+    void Put(BYTE* p) const
+    {
+        if constexpr (sizeof(T) == 1) {
+            p[0] = static_cast<BYTE>(nValue);
+        } else if constexpr (sizeof(T) == 2) {
+            WriteUint16LE(p, static_cast<WORD>(nValue));
+        } else {
+            WriteUint32LE(p, static_cast<DWORD>(nValue));
+        }
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(sizeof(T));
+        if (p == nullptr) {
+            return FALSE;
+        }
+        if constexpr (sizeof(T) == 1) {
+            nValue = static_cast<T>(p[0]);
+        } else if constexpr (sizeof(T) == 2) {
+            nValue = static_cast<T>(ReadUint16LE(p));
+        } else {
+            nValue = static_cast<T>(ReadUint32LE(p));
+        }
+        return TRUE;
+    }
+};
+
+using SPlainSetSequence = SPlainNumber<CMessageSetSequence::SUBTYPE, BYTE>;
+using SPlainChangeAnimation = SPlainNumber<CMessageChangeAnimation::SUBTYPE, WORD>;
+using SPlainSetObjectEnabled = SPlainNumber<CMessageSetObjectEnabled::SUBTYPE, LONG>;
+
+// A facing outside 0 to 15 is refused.
+struct SPlainSetDirection : SPlainNumber<CMessageSetDirection::SUBTYPE, SHORT> {
+    BOOL Get(SRefReader& in)
+    {
+        return SPlainNumber::Get(in) && nValue >= 0 && nValue < CMessageSetDirection::NUM_DIRECTIONS;
+    }
+};
+
+// A body of the target reference alone.
+template <BYTE S> struct SPlainTargetOnly {
+    static constexpr BYTE SUBTYPE = S;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    DWORD Size() const { return 0; }
+    void Put(BYTE*) const {}
+    BOOL Get(SRefReader&) { return TRUE; }
+};
+
+struct SPlainSetColors {
+    static constexpr BYTE SUBTYPE = CMessageSetColors::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    BYTE aColors[CMessageSetColors::COLOR_COUNT];
+    BYTE bApply;
+    DWORD Size() const { return CMessageSetColors::COLOR_COUNT + 1; }
+    void Put(BYTE* p) const
+    {
+        memcpy(p, aColors, CMessageSetColors::COLOR_COUNT);
+        p[CMessageSetColors::COLOR_COUNT] = bApply;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(CMessageSetColors::COLOR_COUNT + 1);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        memcpy(aColors, p, CMessageSetColors::COLOR_COUNT);
+        bApply = p[CMessageSetColors::COLOR_COUNT];
+        return TRUE;
+    }
+};
+
+struct SPlainSetPortraitState {
+    static constexpr BYTE SUBTYPE = CMessageSetPortraitState::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    BYTE nKind;
+    BYTE nValue;
+    DWORD Size() const { return 2; }
+    void Put(BYTE* p) const
+    {
+        p[0] = nKind;
+        p[1] = nValue;
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(2);
+        if (p == nullptr || p[0] >= CMessageSetPortraitState::KIND_COUNT) {
+            return FALSE;
+        }
+        nKind = p[0];
+        nValue = p[1];
+        return TRUE;
+    }
+};
+
+struct SPlainFacePoint {
+    static constexpr BYTE SUBTYPE = CMessageFacePoint::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    CPoint point;
+    DWORD Size() const { return 8; }
+    void Put(BYTE* p) const
+    {
+        WriteUint32LE(p, static_cast<DWORD>(point.x));
+        WriteUint32LE(p + 4, static_cast<DWORD>(point.y));
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* p = in.Take(8);
+        if (p == nullptr) {
+            return FALSE;
+        }
+        point.x = ReadInt32LE(p);
+        point.y = ReadInt32LE(p + 4);
+        return TRUE;
+    }
+};
+
+struct SPlainSetTrigger {
+    static constexpr BYTE SUBTYPE = CMessageSetTrigger::SUBTYPE;
+    static constexpr BOOL WRITE_REQUIRED = TRUE;
+    static constexpr BOOL READ_REQUIRED = TRUE;
+    LONG target;
+    SHORT nTrigger;
+    LONG nSpecific;
+    CAIObjectType cause;
+    LONG nFlags;
+    LONG nSpecific2;
+    LONG nSpecific3;
+    CString sString1;
+    CString sString2;
+    DWORD Size() const
+    {
+        return 6 + CMessageWire::ObjectTypeSize(cause) + 12 + 4 + std::min(sString1.GetLength(), 0x7FFF)
+            + std::min(sString2.GetLength(), 0x7FFF);
+    }
+    void Put(BYTE* p) const
+    {
+        WriteUint16LE(p, static_cast<WORD>(nTrigger));
+        WriteUint32LE(p + 2, static_cast<DWORD>(nSpecific));
+        p = RefPutObjectType(p + 6, cause);
+        WriteUint32LE(p, static_cast<DWORD>(nFlags));
+        WriteUint32LE(p + 4, static_cast<DWORD>(nSpecific2));
+        WriteUint32LE(p + 8, static_cast<DWORD>(nSpecific3));
+        RefPutText(RefPutText(p + 12, sString1), sString2);
+    }
+    BOOL Get(SRefReader& in)
+    {
+        const BYTE* pHead = in.Take(6);
+        const BYTE* p = pHead != nullptr && in.ObjectType(cause) ? in.Take(12) : nullptr;
+        if (p == nullptr || !in.Text(sString1) || !in.Text(sString2)) {
+            return FALSE;
+        }
+        nTrigger = ReadInt16LE(pHead);
+        nSpecific = ReadInt32LE(pHead + 2);
+        nFlags = ReadInt32LE(p);
+        nSpecific2 = ReadInt32LE(p + 4);
+        nSpecific3 = ReadInt32LE(p + 8);
+        return TRUE;
+    }
+};
+
+// The reference's round trip of one body: the target's reference looked up in the object table,
+// the fields written by pointer into a buffer of the exact size and put behind the header, then
+// read back by pointer into a fresh plain form (the target mapped through the remote object
+// table, nothing left over). FALSE when the sender sends nothing or the receiver drops the body.
+template <class T> BOOL RefRoundTrip(const T& sent, std::vector<BYTE>& packet)
+{
+    LONG nPlayer;
+    LONG nObject;
+    if (!CMessageWire::GetReference(sent.target, nPlayer, nObject) && T::WRITE_REQUIRED) {
+        return FALSE;
+    }
+    const DWORD nSize = CMessageWire::REFERENCE_SIZE + sent.Size();
+    BYTE* pBody = new BYTE[nSize];
+    WriteUint32LE(pBody, static_cast<DWORD>(nPlayer));
+    WriteUint32LE(pBody + 4, static_cast<DWORD>(nObject));
+    sent.Put(pBody + CMessageWire::REFERENCE_SIZE);
+    packet.resize(CMessage::HEADER_LENGTH);
+    packet[2] = T::SUBTYPE;
+    packet.insert(packet.end(), pBody, pBody + nSize);
+    delete[] pBody;
+
+    T received {};
+    SRefReader in { packet.data() + CMessage::HEADER_LENGTH, packet.data() + packet.size() };
+    const BYTE* pTarget = in.Take(CMessageWire::REFERENCE_SIZE);
+    if (pTarget == nullptr) {
+        return FALSE;
+    }
+    if (!CMessageWire::FindLocalId(ReadInt32LE(pTarget), ReadInt32LE(pTarget + 4), received.target)) {
+        if (T::READ_REQUIRED) {
+            return FALSE;
+        }
+        received.target = CGameObjectArray::INVALID_INDEX;
+    }
+    const BOOL bRead = received.Get(in) && in.p == in.pEnd;
+    benchmark::DoNotOptimize(received);
+    return bRead;
+}
+
+// One pass over the mix done plainly, in the engine's order: each plain form filled from the same
+// values, sent and read back. With pPackets, each packet is kept there.
+BOOL RefMixPass(LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::vector<std::vector<BYTE>>* pPackets)
+{
+    const auto keep = [&](BOOL bRead) {
+        if (bRead && pPackets != nullptr) {
+            pPackets->push_back(packet);
+        }
+        return bRead;
+    };
+    SPlainPlaySound sound { id, {}, 14, 0 };
+    memcpy(sound.sound, v.sound.GetBuffer(), CMessageWire::RESREF_LENGTH);
+    SPlainSetAreaValue area { id, {}, 1, 40 };
+    memcpy(area.area, v.area.GetBuffer(), CMessageWire::RESREF_LENGTH);
+    SPlainSetColors colors { id, {}, 1 };
+    memcpy(colors.aColors, v.aColors, CMessageSetColors::COLOR_COUNT);
+    SPlainSetDirection direction;
+    direction.target = id;
+    direction.nValue = 11;
+    const CAITrigger& t = v.trigger;
+    return keep(RefRoundTrip(sound, packet)) && keep(RefRoundTrip(SPlainPlaySoundSet { id, 23, TRUE, FALSE }, packet))
+        && keep(RefRoundTrip(SPlainPlaySoundSetLine { id, 31, 1 }, packet))
+        && keep(RefRoundTrip(SPlainDisplayText { id, v.sName, v.sText, 0xBED7EB, 0xFFFFFF, -1, 0, 0, 0 }, packet))
+        && keep(RefRoundTrip(
+            SPlainDisplayTextRef { id, { 1021, 1022, 0xBED7EB, 0xFFFFFF, -1, 0, 0 }, 1, 0 }, packet))
+        && keep(RefRoundTrip(SPlainDisplayFeedbackRef { id, { static_cast<STRREF>(-2), 1023, 0xBED7EB, 0xD7D7BE, -1, 0, 0 } },
+            packet))
+        && keep(RefRoundTrip(SPlainOpenDoor { id, id, TRUE }, packet))
+        && keep(RefRoundTrip(SPlainDoorStatus { id, TRUE, 0x88, 1, 0 }, packet))
+        && keep(RefRoundTrip(SPlainSetVariable { id, v.sVariable, v.sScope, 7, 0 }, packet))
+        && keep(RefRoundTrip(area, packet)) && keep(RefRoundTrip(SPlainSetSequence { id, 7 }, packet))
+        && keep(RefRoundTrip(colors, packet))
+        && keep(RefRoundTrip(SPlainTargetOnly<CMessageResetColors::SUBTYPE> { id }, packet))
+        && keep(RefRoundTrip(SPlainSetPortraitState { id, 5, 1 }, packet))
+        && keep(RefRoundTrip(SPlainChangeAnimation { id, 0x6100 }, packet))
+        && keep(RefRoundTrip(direction, packet))
+        && keep(RefRoundTrip(SPlainTargetOnly<CMessageStopMoving::SUBTYPE> { id }, packet))
+        && keep(RefRoundTrip(SPlainFacePoint { id, v.point }, packet))
+        && keep(RefRoundTrip(SPlainSetTrigger { id, t.m_triggerID, t.m_specificID, t.m_triggerCause, t.m_flags,
+                                 t.m_specificID2, t.m_specificID3, t.m_string1, t.m_string2 },
+            packet))
+        && keep(RefRoundTrip(SPlainSetObjectEnabled { id, 1 }, packet));
+}
+
+void BM_MessageMixReference(benchmark::State& state)
+{
+    CMessagesBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    const SMixValues values(pBench->SenderId());
+    std::vector<BYTE> packet { CMessage::PACKET_MARK, CMessage::MSG_TYPE_GAME, 0 };
+    // Once, outside the timing: the reference writes the engine's bytes for every message.
+    std::vector<std::vector<BYTE>> aEngine;
+    std::vector<std::vector<BYTE>> aReference;
+    if (!EngineMixPass(pBench->SenderId(), values, packet, &aEngine)
+        || !RefMixPass(pBench->SenderId(), values, packet, &aReference)) {
+        state.SkipWithError("a body was refused");
+        return;
+    }
+    if (aEngine != aReference) {
+        state.SkipWithError("the reference wrote other bytes than the messages");
+        return;
+    }
+    for (auto _ : state) {
+        if (!RefMixPass(pBench->SenderId(), values, packet, nullptr)) {
+            state.SkipWithError("a body was refused");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * MIX_COUNT);
+}
+
 std::vector<std::pair<std::string, std::string>> RegisterAll()
 {
     std::vector<std::pair<std::string, std::string>> ratios;
@@ -860,6 +1669,9 @@ std::vector<std::pair<std::string, std::string>> RegisterAll()
     benchmark::RegisterBenchmark("BM_SetEquipmentReference", BM_SetEquipmentReference);
     benchmark::RegisterBenchmark("BM_SetEquipmentMarshalUnmarshalRun", BM_SetEquipmentMarshalUnmarshalRun);
     ratios.emplace_back("BM_SetEquipmentMarshalUnmarshalRun", "BM_SetEquipmentReference");
+    benchmark::RegisterBenchmark("BM_MessageMixReference", BM_MessageMixReference);
+    benchmark::RegisterBenchmark("BM_MessageMixMarshalUnmarshal", BM_MessageMixMarshalUnmarshal);
+    ratios.emplace_back("BM_MessageMixMarshalUnmarshal", "BM_MessageMixReference");
     return ratios;
 }
 
