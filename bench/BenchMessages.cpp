@@ -32,6 +32,19 @@
 //                                   slots rising, name lengths, nothing left over), the same 39
 //                                   items built from the records and compared with the receiver's,
 //                                   then deleted
+//   BM_MessageMixMarshalUnmarshal   twenty messages a session sends most (sounds, sound-set lines,
+//                                   texts and text references, feedback, door opening and status, a
+//                                   variable, an area value, sequence, colours, colour reset, portrait
+//                                   state, animation, facing, stop, face point, trigger, enabling),
+//                                   each made, marshalled into its packet, unmarshalled into a fresh
+//                                   message of its class from the handler's factory and deleted
+//   BM_MessageMixReference          the same twenty bodies done plainly: their fields written by
+//                                   pointer into a buffer of the exact size (the same references
+//                                   taken from the object table) and read back by pointer with the
+//                                   same checks (name and text lengths, ranges, references mapped
+//                                   through the remote object table, nothing left over) into plain
+//                                   structs; checked once, before the timing, to write the messages'
+//                                   bytes
 //
 // The creatures come from the creature test bed (rule tables, area, game); the sender's reference
 // maps to the receiver, as it would on another machine.
@@ -144,9 +157,13 @@ private:
 
 std::unique_ptr<CMessagesBench> g_pMessagesBench;
 
+// The crowd's test bed goes before this one is made: one bed at a time holds the game.
+void ReleaseCrowdBench();
+
 CMessagesBench* Bench(benchmark::State& state)
 {
     if (!g_pMessagesBench) {
+        ReleaseCrowdBench();
         g_pMessagesBench = std::make_unique<CMessagesBench>();
     }
     if (!g_pMessagesBench->Ready()) {
@@ -479,6 +496,11 @@ private:
 };
 
 std::unique_ptr<CCrowdBench> g_pCrowdBench;
+
+void ReleaseCrowdBench()
+{
+    g_pCrowdBench.reset();
+}
 
 CCrowdBench* Crowd(benchmark::State& state)
 {
