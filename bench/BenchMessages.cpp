@@ -82,17 +82,17 @@
 #include "CMessageSetAreaValue.h"
 #include "CMessageSetColors.h"
 #include "CMessageSetDirection.h"
+#include "CMessageSetEquipment.h"
 #include "CMessageSetObjectEnabled.h"
 #include "CMessageSetPortraitState.h"
 #include "CMessageSetSequence.h"
 #include "CMessageSetTrigger.h"
 #include "CMessageSetVariable.h"
-#include "CMessageStopMoving.h"
 #include "CMessageSpriteUpdate.h"
-#include "CMessageSetEquipment.h"
+#include "CMessageStopMoving.h"
 #include "CMessageWire.h"
-#include "CVariableHash.h"
 #include "COmnGame.h"
+#include "CVariableHash.h"
 #include "CreatureTestBed.h"
 #include "ItemPresets.h"
 #include "stream/ByteOrder.h"
@@ -979,7 +979,8 @@ CMessage* MakeMixMessage(int n, LONG id, const SMixValues& v)
 // One pass over the mix: each message made, marshalled into its packet, unmarshalled into a fresh
 // message of its class from the handler's factory, both deleted. Answers FALSE when a body was
 // refused; with pPackets, each packet is kept there.
-BOOL EngineMixPass(LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::vector<std::vector<BYTE>>* pPackets)
+BOOL EngineMixPass(
+    LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::vector<std::vector<BYTE>>* pPackets)
 {
     for (int n = 0; n < MIX_COUNT; n++) {
         CMessage* pMessage = MakeMixMessage(n, id, v);
@@ -1014,13 +1015,11 @@ void BM_MessageMixMarshalUnmarshal(benchmark::State& state)
     }
     const SMixValues values(pBench->SenderId());
     std::vector<BYTE> packet { CMessage::PACKET_MARK, CMessage::MSG_TYPE_GAME, 0 };
-    int64_t nBytes = 0;
     for (auto _ : state) {
         if (!EngineMixPass(pBench->SenderId(), values, packet, nullptr)) {
             state.SkipWithError("a body was refused");
             break;
         }
-        nBytes += static_cast<int64_t>(packet.size());
     }
     state.SetItemsProcessed(state.iterations() * MIX_COUNT);
 }
@@ -1090,7 +1089,8 @@ struct SPlainPlaySound {
     BOOL Get(SRefReader& in)
     {
         const BYTE* pLength = in.Take(1);
-        const BYTE* pName = pLength == nullptr || *pLength > CMessageWire::RESREF_LENGTH ? nullptr : in.Take(*pLength);
+        const BYTE* pName
+            = pLength == nullptr || *pLength > CMessageWire::RESREF_LENGTH ? nullptr : in.Take(*pLength);
         const BYTE* pRest = pName == nullptr ? nullptr : in.Take(2);
         if (pRest == nullptr) {
             return FALSE;
@@ -1120,7 +1120,8 @@ struct SPlainPlaySoundSet {
     BOOL Get(SRefReader& in)
     {
         const BYTE* p = in.Take(3);
-        if (p == nullptr || p[0] < CMessagePlaySoundSet::FIRST_TYPE || p[0] > CMessagePlaySoundSet::LAST_TYPE) {
+        if (p == nullptr || p[0] < CMessagePlaySoundSet::FIRST_TYPE
+            || p[0] > CMessagePlaySoundSet::LAST_TYPE) {
             return FALSE;
         }
         nType = p[0];
@@ -1352,7 +1353,8 @@ struct SPlainSetVariable {
     }
     BOOL Get(SRefReader& in)
     {
-        const BYTE* p = RefGetVariableText(in, sName) && RefGetVariableText(in, sScope) ? in.Take(5) : nullptr;
+        const BYTE* p
+            = RefGetVariableText(in, sName) && RefGetVariableText(in, sScope) ? in.Take(5) : nullptr;
         if (p == nullptr) {
             return FALSE;
         }
@@ -1444,7 +1446,7 @@ template <BYTE S> struct SPlainTargetOnly {
     static constexpr BOOL READ_REQUIRED = TRUE;
     LONG target;
     DWORD Size() const { return 0; }
-    void Put(BYTE*) const {}
+    void Put(BYTE*) const { }
     BOOL Get(SRefReader&) { return TRUE; }
 };
 
@@ -1606,7 +1608,8 @@ template <class T> BOOL RefRoundTrip(const T& sent, std::vector<BYTE>& packet)
 
 // One pass over the mix done plainly, in the engine's order: each plain form filled from the same
 // values, sent and read back. With pPackets, each packet is kept there.
-BOOL RefMixPass(LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::vector<std::vector<BYTE>>* pPackets)
+BOOL RefMixPass(
+    LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::vector<std::vector<BYTE>>* pPackets)
 {
     const auto keep = [&](BOOL bRead) {
         if (bRead && pPackets != nullptr) {
@@ -1624,12 +1627,15 @@ BOOL RefMixPass(LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::ve
     direction.target = id;
     direction.nValue = 11;
     const CAITrigger& t = v.trigger;
-    return keep(RefRoundTrip(sound, packet)) && keep(RefRoundTrip(SPlainPlaySoundSet { id, 23, TRUE, FALSE }, packet))
+    return keep(RefRoundTrip(sound, packet))
+        && keep(RefRoundTrip(SPlainPlaySoundSet { id, 23, TRUE, FALSE }, packet))
         && keep(RefRoundTrip(SPlainPlaySoundSetLine { id, 31, 1 }, packet))
-        && keep(RefRoundTrip(SPlainDisplayText { id, v.sName, v.sText, 0xBED7EB, 0xFFFFFF, -1, 0, 0, 0 }, packet))
+        && keep(
+            RefRoundTrip(SPlainDisplayText { id, v.sName, v.sText, 0xBED7EB, 0xFFFFFF, -1, 0, 0, 0 }, packet))
         && keep(RefRoundTrip(
             SPlainDisplayTextRef { id, { 1021, 1022, 0xBED7EB, 0xFFFFFF, -1, 0, 0 }, 1, 0 }, packet))
-        && keep(RefRoundTrip(SPlainDisplayFeedbackRef { id, { static_cast<STRREF>(-2), 1023, 0xBED7EB, 0xD7D7BE, -1, 0, 0 } },
+        && keep(RefRoundTrip(
+            SPlainDisplayFeedbackRef { id, { static_cast<STRREF>(-2), 1023, 0xBED7EB, 0xD7D7BE, -1, 0, 0 } },
             packet))
         && keep(RefRoundTrip(SPlainOpenDoor { id, id, TRUE }, packet))
         && keep(RefRoundTrip(SPlainDoorStatus { id, TRUE, 0x88, 1, 0 }, packet))
@@ -1642,8 +1648,8 @@ BOOL RefMixPass(LONG id, const SMixValues& v, std::vector<BYTE>& packet, std::ve
         && keep(RefRoundTrip(direction, packet))
         && keep(RefRoundTrip(SPlainTargetOnly<CMessageStopMoving::SUBTYPE> { id }, packet))
         && keep(RefRoundTrip(SPlainFacePoint { id, v.point }, packet))
-        && keep(RefRoundTrip(SPlainSetTrigger { id, t.m_triggerID, t.m_specificID, t.m_triggerCause, t.m_flags,
-                                 t.m_specificID2, t.m_specificID3, t.m_string1, t.m_string2 },
+        && keep(RefRoundTrip(SPlainSetTrigger { id, t.m_triggerID, t.m_specificID, t.m_triggerCause,
+                                 t.m_flags, t.m_specificID2, t.m_specificID3, t.m_string1, t.m_string2 },
             packet))
         && keep(RefRoundTrip(SPlainSetObjectEnabled { id, 1 }, packet));
 }
