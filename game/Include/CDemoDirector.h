@@ -126,6 +126,15 @@ private:
     static void WatchMage(COmnGame* pGame);
     static void WatchVolleys(COmnGame* pGame, CGameArea* pArea);
     static void MakeSpark(COmnGame* pGame, CGameArea* pArea);
+    // The mage's visual effects scene ("Demo Spells=3", CDemoDirector_Vef.cpp): forgotten (and
+    // switched on or off for the new scout's game), then one step: her two casts queued once,
+    // her casts, the fireball's companion and the falling star's effects seen, then the VEF made
+    // at the first dummy and its components watched, and both dummies watched.
+    static void ResetVefScene(BOOL bEnabled);
+    static void VefScene(COmnGame* pGame, CGameArea* pArea);
+    static void WatchVefObjects(COmnGame* pGame, CGameArea* pArea);
+    static void MakeVef(COmnGame* pGame, CGameArea* pArea);
+    static void WatchVefComponents(COmnGame* pGame);
     // The multiplayer act ("Demo Session=1", CDemoDirector_Session.cpp): one step on any machine
     // of a session; the host gives the item and the cast, every machine watches.
     static void SessionAct(COmnGame* pGame);

@@ -38,6 +38,11 @@ set_tests_properties(TKMain.e2e.opcodes PROPERTIES LABELS "game;e2e;effects"
 add_test(NAME TKMain.e2e.spells COMMAND ${lEndToEnd} spells)
 set_tests_properties(TKMain.e2e.spells PROPERTIES LABELS "game;e2e;projectiles"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-spells")
+# The mage's visual effects scene: the fireball's companion VEF, the falling star and its
+# effects, and a VEF's components run at the straw dummy.
+add_test(NAME TKMain.e2e.vef COMMAND ${lEndToEnd} vef)
+set_tests_properties(TKMain.e2e.vef PROPERTIES LABELS "game;e2e;effects"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-vef")
 # The start and end scripts of the Lua console, headless.
 add_test(NAME TKMain.e2e.lua.scripts COMMAND ${lEndToEnd} lua-scripts)
 set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
