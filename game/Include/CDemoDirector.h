@@ -65,6 +65,28 @@
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of either dummy's hit points
 //     TKMain: DMDUMMY2 hit points <old> -> <new>
 //
+// The mage's visual effects scene, with "Demo Spells=3" (CDemoDirector_Vef.cpp): found and
+// queued as the projectile scene is, her queue is given DMFIRE (a fireball carrier flying with
+// its companion VEF DMSPARKE) and DMSTAR (a falling star, which leaves the VVCs SPCOMEX1 and
+// SPCOMEX2 where it strikes) at DMDUMMY. Once both of the star's effects have been seen, the VEF
+// DMSPARKE is made at DMDUMMY through CVisualEffect::CreateVisualEffect. Each change is told once:
+//
+//     TKMain: DMMAGE casts <spell>                      she takes up a cast
+//     TKMain: CProjectileFireball in DMAR01 with DMSPARKE
+//                                                       the first carrier on the lists with that
+//                                                       companion
+//     TKMain: visual effect SPCOMEX1 (and SPCOMEX2)     the first effect or cell of the name on
+//                                                       the lists
+//     TKMain: VEF DMSPARKE component <k>                the k-th of the made effect's pending
+//                                                       components (in their order when it was
+//                                                       made) has run: it left the pending list
+//                                                       (its sound, played fire-and-forget, too),
+//                                                       or, repeating, its start moved on
+//     TKMain: DMDUMMY hit points <old> -> <new>         each change of either dummy's hit points
+//     TKMain: DMDUMMY2 hit points <old> -> <new>
+//
+// The falling star itself logs "TKMain: CProjectileFalling impact at <x> <y>".
+//
 // The multiplayer act, with "Demo Session=1" in a session (CDemoDirector_Session.cpp): on the
 // host, 3 s of game time after the hero DMHERO stands in DMAR01 (every client has loaded the game
 // before the host's starts), a CMessageGiveItem hands him a DMPOTN (it runs on the host, whose
