@@ -65,6 +65,28 @@
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of either dummy's hit points
 //     TKMain: DMDUMMY2 hit points <old> -> <new>
 //
+// The mage's visual effects scene, with "Demo Spells=3" (CDemoDirector_Vef.cpp): found and
+// queued as the projectile scene is, her queue is given DMFIRE (a fireball carrier flying with
+// its companion VEF DMSPARKE) and DMSTAR (a falling star, which leaves the VVCs SPCOMEX1 and
+// SPCOMEX2 where it strikes) at DMDUMMY. Once both of the star's effects have been seen, the VEF
+// DMSPARKE is made at DMDUMMY through CVisualEffect::CreateVisualEffect. Each change is told once:
+//
+//     TKMain: DMMAGE casts <spell>                      she takes up a cast
+//     TKMain: CProjectileFireball in DMAR01 with DMSPARKE
+//                                                       the first carrier on the lists with that
+//                                                       companion
+//     TKMain: visual effect SPCOMEX1 (and SPCOMEX2)     the first effect or cell of the name on
+//                                                       the lists
+//     TKMain: VEF DMSPARKE component <k>                the k-th of the made effect's pending
+//                                                       components (in their order when it was
+//                                                       made) has run: it left the pending list
+//                                                       (its sound, played fire-and-forget, too),
+//                                                       or, repeating, its start moved on
+//     TKMain: DMDUMMY hit points <old> -> <new>         each change of either dummy's hit points
+//     TKMain: DMDUMMY2 hit points <old> -> <new>
+//
+// The falling star itself logs "TKMain: CProjectileFalling impact at <x> <y>".
+//
 // The multiplayer act, with "Demo Session=1" in a session (CDemoDirector_Session.cpp): on the
 // host, 3 s of game time after the hero DMHERO stands in DMAR01 (every client has loaded the game
 // before the host's starts), a CMessageGiveItem hands him a DMPOTN (it runs on the host, whose
@@ -126,6 +148,15 @@ private:
     static void WatchMage(COmnGame* pGame);
     static void WatchVolleys(COmnGame* pGame, CGameArea* pArea);
     static void MakeSpark(COmnGame* pGame, CGameArea* pArea);
+    // The mage's visual effects scene ("Demo Spells=3", CDemoDirector_Vef.cpp): forgotten (and
+    // switched on or off for the new scout's game), then one step: her two casts queued once,
+    // her casts, the fireball's companion and the falling star's effects seen, then the VEF made
+    // at the first dummy and its components watched, and both dummies watched.
+    static void ResetVefScene(BOOL bEnabled);
+    static void VefScene(COmnGame* pGame, CGameArea* pArea);
+    static void WatchVefObjects(COmnGame* pGame, CGameArea* pArea);
+    static void MakeVef(COmnGame* pGame, CGameArea* pArea);
+    static void WatchVefComponents(COmnGame* pGame);
     // The multiplayer act ("Demo Session=1", CDemoDirector_Session.cpp): one step on any machine
     // of a session; the host gives the item and the cast, every machine watches.
     static void SessionAct(COmnGame* pGame);

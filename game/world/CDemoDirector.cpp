@@ -178,6 +178,24 @@ void WatchHitPoints(COmnGame* pGame, SHitPoints& watch, const char* szName)
     watch.nHitPoints = nHitPoints;
 }
 
+void WatchCast(COmnGame* pGame, LONG casterId, CString& sCast, const char* szName)
+{
+    CGameObject* pObject = casterId == -1 ? nullptr : Share(pGame, casterId);
+    if (pObject == nullptr) {
+        return;
+    }
+    auto* pCaster = static_cast<CGameSprite*>(pObject);
+    const CString sSpell
+        = pCaster->GetCurrentActionId() == ACTION_SPELL_AT_OBJECT ? pCaster->m_curAction.m_string1 : CString();
+    Unshare(pGame, casterId);
+    if (!sSpell.IsEmpty() && sSpell.CompareNoCase(sCast) != 0) {
+        CString sLine;
+        sLine.Format("TKMain: %s casts %s\n", szName, static_cast<const char*>(sSpell));
+        LogLine(sLine);
+    }
+    sCast = sSpell;
+}
+
 LONG FindMember(COmnGame* pGame, const char* szName, CGameArea** ppArea)
 {
     for (SHORT n = 0; n < pGame->m_nCharacters; n++) {
@@ -250,11 +268,13 @@ void CDemoDirector::Tick(COmnGame* pGame)
         s_state.bEnabled
             = GetPrivateProfileInt("Program Options", "Demo Archery", 1, g_pTavrelTessel->GetIniFileName())
             != 0;
-        // "Demo Spells" names the spell scene: 1 the witch's, 2 the mage's projectiles.
+        // "Demo Spells" names the spell scene: 1 the witch's, 2 the mage's projectiles, 3 her
+        // visual effects.
         const INT nSpells
             = GetPrivateProfileInt("Program Options", "Demo Spells", 0, g_pTavrelTessel->GetIniFileName());
         s_spells.bEnabled = nSpells == 1;
         ResetSpellVolleys(nSpells == 2);
+        ResetVefScene(nSpells == 3);
     }
     if (pArea == nullptr || !(pArea->m_resRef == CResRef(DEMO_AREA))) {
         return;
@@ -263,6 +283,7 @@ void CDemoDirector::Tick(COmnGame* pGame)
         SpellScene(pGame, pArea);
     }
     SpellVolleys(pGame, pArea);
+    VefScene(pGame, pArea);
     if (!s_state.bEnabled) {
         return;
     }

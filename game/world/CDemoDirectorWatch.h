@@ -34,6 +34,10 @@ constexpr SHORT ACTION_SPELL_AT_OBJECT = 31;
 // exclusive access); FALSE when the caster cannot be reached.
 BOOL QueueSpell(COmnGame* pGame, LONG casterId, LONG targetId, const char* szSpell);
 
+// Logs "TKMain: NAME casts <spell>" when the caster's current action is a cast at an object of
+// another spell than sCast, the spell last seen; sCast becomes the current one (empty when none).
+void WatchCast(COmnGame* pGame, LONG casterId, CString& sCast, const char* szName);
+
 // A creature's hit points as last seen.
 struct SHitPoints {
     LONG nId = -1;

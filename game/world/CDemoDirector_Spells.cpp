@@ -187,20 +187,7 @@ void CDemoDirector::QueueVolleys(COmnGame* pGame)
 
 void CDemoDirector::WatchMage(COmnGame* pGame)
 {
-    CGameObject* pObject = Share(pGame, s_volleys.nMageId);
-    if (pObject == nullptr) {
-        return;
-    }
-    auto* pMage = static_cast<CGameSprite*>(pObject);
-    const CString sSpell
-        = pMage->GetCurrentActionId() == ACTION_SPELL_AT_OBJECT ? pMage->m_curAction.m_string1 : CString();
-    Unshare(pGame, s_volleys.nMageId);
-    if (!sSpell.IsEmpty() && sSpell.CompareNoCase(s_volleys.sCast) != 0) {
-        CString sLine;
-        sLine.Format("TKMain: %s casts %s\n", VOLLEY_MAGE, static_cast<const char*>(sSpell));
-        LogLine(sLine);
-    }
-    s_volleys.sCast = sSpell;
+    WatchCast(pGame, s_volleys.nMageId, s_volleys.sCast, VOLLEY_MAGE);
 }
 
 void CDemoDirector::WatchVolleys(COmnGame* pGame, CGameArea* pArea)

@@ -4,6 +4,7 @@ target_sources(tkgame PRIVATE
   world/CDemoDirector.cpp
   world/CDemoDirector_Session.cpp
   world/CDemoDirector_Spells.cpp
+  world/CDemoDirector_Vef.cpp
   world/COmnButtonArray.cpp
   world/COmnButtonArray_Clicks.cpp
   world/COmnButtonArray_Refresh.cpp

@@ -39,6 +39,12 @@
 #                          order, the bolt's bounce count, the spark cell playing and done; both
 #                          dummies lose hit points to the cone and to the chain; a clean end at
 #                          SIGTERM
+#     vef                  +newgame headless with "Demo Spells=3": the mage casts the fireball, its
+#                          carrier flying with its companion VEF, then the falling star, its
+#                          impact and its two effects; then the VEF made at the straw dummy runs
+#                          its three components, each line after the one before (each cast
+#                          before its projectile's); both dummies lose hit points after the
+#                          first cast; a clean end at SIGTERM
 #     xvfb-spells          the same on an X display: the window differs from a grab before the
 #                          first cast within the flame lattice's box while the lattice stands,
 #                          and above the first strike column's foot while the column stands
@@ -982,6 +988,39 @@ spells)
   expect_spell_scene "$RUN/Tavrel.log"
   stop_cleanly
   echo "spells: the cone, the bolt (bounces $SPELL_BOUNCES), three missiles and the chain, both dummies hurt by the cone and the chain, the spark cell played; ended with 0"
+  ;;
+
+vef)
+  headless_env
+  new_run vef
+  set_option "Demo Spells" 3 "$RUN/Tavrel.ini"
+  start +newgame
+  # The scene's lines in the order they come, each below the one before; the second cast comes
+  # after the first and before the star's impact.
+  VEF_LINES=('TKMain: DMMAGE casts DMFIRE$' 'TKMain: CProjectileFireball in DMAR01 with DMSPARKE$'
+    'TKMain: CProjectileFalling impact at -?[0-9]+ -?[0-9]+$' 'TKMain: visual effect SPCOMEX1$'
+    'TKMain: visual effect SPCOMEX2$' 'TKMain: VEF DMSPARKE component 0$'
+    'TKMain: VEF DMSPARKE component 1$' 'TKMain: VEF DMSPARKE component 2$')
+  declare -A aVefAt=()
+  nBefore=0
+  for ((n = 0; n < ${#VEF_LINES[@]}; n++)); do
+    wait_line_after "$RUN/Tavrel.log" "$nBefore" "${VEF_LINES[$n]}" \
+      || fail "no line \"${VEF_LINES[$n]}\" in Tavrel.log after line $nBefore within $PATIENCE s"
+    nBefore=$LINE_AT
+    aVefAt[$n]=$LINE_AT
+  done
+  nStar=$(grep -n 'TKMain: DMMAGE casts DMSTAR$' "$RUN/Tavrel.log" | head -n 1 | cut -d: -f1)
+  [ -n "$nStar" ] && ((nStar > aVefAt[0] && nStar < aVefAt[2])) \
+    || fail "no \"TKMain: DMMAGE casts DMSTAR\" after the first cast (line ${aVefAt[0]}) and before the impact (line ${aVefAt[2]})"
+  # Both dummies' hit points fall after the first cast.
+  for sDummy in DMDUMMY DMDUMMY2; do
+    awk -v from="${aVefAt[0]}" -v name="$sDummy" 'NR > from && $2 == name && $3 == "hit" \
+        && $6 == "->" && $7 < $5 { hurt = 1 } END { exit !hurt }' "$RUN/Tavrel.log" \
+      || fail "$sDummy lost no hit points after the first cast (line ${aVefAt[0]})"
+  done
+  kill -0 "$PID" 2>/dev/null || fail "TKMain ended during the scene"
+  stop_cleanly
+  echo "vef: the fireball with its companion, the falling star's impact and its two effects, the VEF's three components, both dummies hurt; ended with 0"
   ;;
 
 xvfb-spells)

@@ -38,6 +38,11 @@ set_tests_properties(TKMain.e2e.opcodes PROPERTIES LABELS "game;e2e;effects"
 add_test(NAME TKMain.e2e.spells COMMAND ${lEndToEnd} spells)
 set_tests_properties(TKMain.e2e.spells PROPERTIES LABELS "game;e2e;projectiles"
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-spells")
+# The mage's visual effects scene: the fireball's companion VEF, the falling star and its
+# effects, and a VEF's components run at the straw dummy.
+add_test(NAME TKMain.e2e.vef COMMAND ${lEndToEnd} vef)
+set_tests_properties(TKMain.e2e.vef PROPERTIES LABELS "game;e2e;effects"
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-vef")
 # The start and end scripts of the Lua console, headless.
 add_test(NAME TKMain.e2e.lua.scripts COMMAND ${lEndToEnd} lua-scripts)
 set_tests_properties(TKMain.e2e.lua.scripts PROPERTIES LABELS "game;e2e;lua"
@@ -282,6 +287,11 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.spells COMMAND ${lEndToEnd} spells)
   set_tests_properties(TKMain.tsan.spells PROPERTIES LABELS "game;e2e;tsan;projectiles"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-spells;${TAVREL_TSAN_OPTIONS}")
+  # The mage's visual effects scene: the fireball's companion, the star's effects and the VEF's
+  # cells ticked on the game loop while the main thread draws them.
+  add_test(NAME TKMain.tsan.vef COMMAND ${lEndToEnd} vef)
+  set_tests_properties(TKMain.tsan.vef PROPERTIES LABELS "game;e2e;tsan;effects"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-vef;${TAVREL_TSAN_OPTIONS}")
   # The multiplayer game of two headless games, both under the thread checker: the connection
   # steps handed between the game loop and the main thread, the lobby's tick and the game start.
   add_test(NAME TKMain.tsan.multiplayer COMMAND ${lEndToEnd} multiplayer)
