@@ -2719,6 +2719,9 @@ xvfb-creatures)
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-creatures
+  # The courier would walk up to the party while the mage's figure is looked at, and the party
+  # makes room for him.
+  no_courier
   set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
   set_option "Demo Archery" 1 "$RUN/Tavrel.ini"
   # What the creatures say is also written in the message window.
