@@ -128,19 +128,19 @@ protected:
     // transparent and the shadow entries) turned round, so that a frame drawn with it differs.
     static BmpSpec PaletteBitmap()
     {
-        BmpSpec spec;
-        spec.nWidth = 2;
-        spec.nHeight = 2;
-        spec.aPixels.assign(4, 0);
+        BmpSpec picture;
+        picture.nWidth = 2;
+        picture.nHeight = 2;
+        picture.aPixels.assign(4, 0);
         const std::vector<RGBQUAD> aSprite = CWorldFixture::SpriteBam().GetPalette();
         for (size_t n = 0; n < 256; n++) {
             const RGBQUAD q = n < aSprite.size() ? aSprite[n] : RGBQUAD {};
             const bool bKeep = n < 2;
-            spec.aPalette.push_back(bKeep ? q.rgbRed : static_cast<uint8_t>(255 - q.rgbRed));
-            spec.aPalette.push_back(bKeep ? q.rgbGreen : static_cast<uint8_t>(255 - q.rgbGreen));
-            spec.aPalette.push_back(bKeep ? q.rgbBlue : static_cast<uint8_t>(255 - q.rgbBlue));
+            picture.aPalette.push_back(bKeep ? q.rgbRed : static_cast<uint8_t>(255 - q.rgbRed));
+            picture.aPalette.push_back(bKeep ? q.rgbGreen : static_cast<uint8_t>(255 - q.rgbGreen));
+            picture.aPalette.push_back(bKeep ? q.rgbBlue : static_cast<uint8_t>(255 - q.rgbBlue));
         }
-        return spec;
+        return picture;
     }
 
     const CPoint LAUNCH = CPoint(200, 150);
