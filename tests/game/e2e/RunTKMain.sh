@@ -261,6 +261,23 @@ wait_for() {
   return 1
 }
 
+# copy_save FROM TO: a copy of the save folder FROM as TO. The save's files are replaced through
+# temporary files that may still come and go after its line (one file after another): the copy
+# waits until none is left and is taken again if one came or vanished under it, within PATIENCE.
+copy_save() {
+  local sFrom=$1 sTo=$2 i
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    if ! ls -A "$sFrom" 2>/dev/null | grep -q '^\.tswrite-'; then
+      rm -rf "$sTo"
+      if cp -R "$sFrom" "$sTo" 2>/dev/null && ! ls -A "$sTo" | grep -q '^\.tswrite-'; then
+        return 0
+      fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Keeps the courier Pell out of a run: an empty script in the copy's override stands for the start
 # area's, whose only blocks bring him in twelve seconds of game time into a new game. His walk to
 # the party, his letter (which takes the first free backpack slot of the member he reaches) and his
@@ -2892,8 +2909,7 @@ PYEOF
   fi
   key_until "$sQuickSave" '^Message: .*Quick save done\.$' "Quick Save (A)"
   save_settled
-  rm -rf "$RUN/save/900000001-Save-A"
-  cp -R "$SAVE" "$RUN/save/900000001-Save-A" || fail "save A could not be kept"
+  copy_save "$SAVE" "$RUN/save/900000001-Save-A" || fail "save A could not be kept"
   "$SAVEPROBE" "$RUN/save/900000001-Save-A" >"$WORK/probeA.txt" || fail "SaveProbe could not read save A"
   # The hero's helmet, armour, shield and sword (the engine's slots 6, 1, 9, 35), the mage's staff,
   # her known and memorised spells (one Lantern Glow cast), her quick spell 0 with the one Lantern
@@ -3162,21 +3178,7 @@ PY
   quick_save 1
   # Save A is read after the rest: its copy now, so that the game clock does not run on while the
   # probe reads it (the bound on the rest's ticks counts every tick between the two saves).
-  # The save's files are replaced through temporary files that may still come and go after the
-  # status line: the copy waits until none is left and is taken again if one vanished under it.
-  bCopied=0
-  for ((i = 0; i < PATIENCE * 10; i++)); do
-    if ! ls -A "$SAVE" 2>/dev/null | grep -q '^\.tswrite-'; then
-      rm -rf "$WORK/gameA/save/${SAVE##*/}"
-      if cp -R "$SAVE" "$WORK/gameA/save/" 2>/dev/null \
-        && ! ls -A "$WORK/gameA/save/${SAVE##*/}" | grep -q '^\.tswrite-'; then
-        bCopied=1
-        break
-      fi
-    fi
-    sleep 0.1
-  done
-  [ "$bCopied" = 1 ] || fail "the first quick save could not be copied"
+  copy_save "$SAVE" "$WORK/gameA/save/${SAVE##*/}" || fail "the first quick save could not be copied"
   # The world side bar's Rest button (control 11 of panel 0 of the world screen's layout).
   read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
 import json, sys
