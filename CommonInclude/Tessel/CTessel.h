@@ -446,7 +446,9 @@ public:
     HANDLE m_hResourceThread;
     std::atomic<BOOL> m_bExitNetworkThread;
     HANDLE m_hNetworkThread;
-    HANDLE m_hMainLoopThread;
+    // Stored by the main thread once the game-loop thread is started, which may already shut the
+    // application down and read it (NULL then: that thread is running anyway).
+    std::atomic<HANDLE> m_hMainLoopThread;
     std::atomic<BOOL> m_bExitMainLoopThread;
     CEngine* m_pActiveEngine;
     CSoundMixer cSoundMixer;

@@ -643,7 +643,7 @@ TEST_F(TesselTest, NoStartingEngineLogsAndShutsDownWithoutStartingAnything)
     EXPECT_FALSE(app.m_bServicesStarted);
     EXPECT_EQ(app.m_hResourceThread, nullptr);
     EXPECT_EQ(app.m_hNetworkThread, nullptr);
-    EXPECT_EQ(app.m_hMainLoopThread, nullptr);
+    EXPECT_EQ(app.m_hMainLoopThread.load(), nullptr);
     EXPECT_EQ(app.m_nTimerId, 0u);
     EXPECT_EQ(app.m_eventTimer, nullptr);
     EXPECT_EQ(app.m_pTestEngine->CountCalls("EngineInitialized"), 1);
