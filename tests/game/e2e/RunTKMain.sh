@@ -2690,8 +2690,12 @@ xvfb-opcodes)
   # 2. The snare armed: Quick Save until one is done (a save is refused while the snare flies).
   wait_for "$LOG" 'TKMain: area projectile armed in DMAR01$' "$PATIENCE" || fail "the snare was never armed"
   nFireBefore=$(fire_pixels)
+  # The game is paused for the save (a save may take its time on a loaded machine, and Ned would
+  # walk on meanwhile), and goes on after it.
+  key_until space '^Message: \| The world holds its breath\.$' "Space before the save"
   quick_save_after_fight
   [ "$(grep -c 'TKMain: area projectile exploded' "$LOG")" -eq 0 ] || fail "the snare went off before the save was done"
+  key_until space '^Message: \| The world breathes again\.$' "Space after the save"
   "$SAVEPROBE" --area "$SAVE" DMAR01 >"$WORK/snare.txt" 2>"$WORK/snare.err" \
     || fail "SaveProbe --area could not read DMAR01: $(cat "$WORK/snare.err")"
   [ "$(grep -c '^areaprojectile ' "$WORK/snare.txt")" -eq 1 ] \
