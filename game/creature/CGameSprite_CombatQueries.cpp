@@ -31,9 +31,13 @@ BOOL CGameSprite::IsOnScreen(BOOL /*bCurrentFrame*/)
     RECT rBounds = { 0, 0, 0, 0 };
     m_animation.CalculateBoundsRect(
         rBounds, ptDraw, ptCenter, m_posZ, rFrame.right - rFrame.left, rFrame.bottom - rFrame.top);
+    // The game loop asks while the render lays out the view: the view position is read under the
+    // view's own lock (the laid-out nCurrentX / nCurrentY belong to the render).
     COmnara& view = m_pArea->m_cOmnara;
-    const CRect rView(view.nCurrentX, view.nCurrentY, view.nCurrentX + view.rViewPort.Width(),
-        view.nCurrentY + view.rViewPort.Height());
+    INT nViewX = 0;
+    INT nViewY = 0;
+    view.GetViewPosition(nViewX, nViewY);
+    const CRect rView(nViewX, nViewY, nViewX + view.rViewPort.Width(), nViewY + view.rViewPort.Height());
     const CRect rImage(rBounds);
     CRect rMeet;
     return rMeet.IntersectRect(&rImage, &rView);

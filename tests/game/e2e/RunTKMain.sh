@@ -736,7 +736,7 @@ quick_save_after_fight() {
     "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
     for ((i = 0; i < 150; i++)); do
       [ "$(count_lines "$SAVED")" -gt "$nDone" ] && break
-      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 1; break; }
+      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 0.3; break; }
       sleep 0.1
     done
   done
@@ -2690,12 +2690,8 @@ xvfb-opcodes)
   # 2. The snare armed: Quick Save until one is done (a save is refused while the snare flies).
   wait_for "$LOG" 'TKMain: area projectile armed in DMAR01$' "$PATIENCE" || fail "the snare was never armed"
   nFireBefore=$(fire_pixels)
-  # The game is paused for the save (a save may take its time on a loaded machine, and Ned would
-  # walk on meanwhile), and goes on after it.
-  key_until space '^Message: \| The world holds its breath\.$' "Space before the save"
   quick_save_after_fight
   [ "$(grep -c 'TKMain: area projectile exploded' "$LOG")" -eq 0 ] || fail "the snare went off before the save was done"
-  key_until space '^Message: \| The world breathes again\.$' "Space after the save"
   "$SAVEPROBE" --area "$SAVE" DMAR01 >"$WORK/snare.txt" 2>"$WORK/snare.err" \
     || fail "SaveProbe --area could not read DMAR01: $(cat "$WORK/snare.err")"
   [ "$(grep -c '^areaprojectile ' "$WORK/snare.txt")" -eq 1 ] \
@@ -2850,7 +2846,7 @@ PYEOF
     nRefused=$(count_lines '^Message: .*You cannot save the game')
     "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
     for ((i = 0; i < 150; i++)); do
-      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 1; break; }
+      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 0.3; break; }
       sleep 0.1
     done
   done
@@ -2870,7 +2866,7 @@ PYEOF
     "$XPROBE" --title "$TITLE" move 400 300 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
     for ((i = 0; i < 150; i++)); do
       [ "$(count_lines '^Message: .*Quick save done\.$')" -gt 0 ] && break
-      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 1; break; }
+      [ "$(count_lines '^Message: .*You cannot save the game')" -gt "$nRefused" ] && { sleep 0.3; break; }
       sleep 0.1
     done
   done
