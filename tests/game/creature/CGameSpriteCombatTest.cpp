@@ -745,8 +745,8 @@ TEST_F(CGameSpriteCombatTest, QueriesTable)
     // clamped border point of a position past the area's edge.
     CGameArea& area = m_bed.m_bed.Area();
     area.m_cOmnara.rViewPort = CRect(0, 0, 320, 240);
-    area.m_cOmnara.nCurrentX = 0;
-    area.m_cOmnara.nCurrentY = 0;
+    area.m_cOmnara.nCurrentX = area.m_cOmnara.nNewX = 0;
+    area.m_cOmnara.nCurrentY = area.m_cOmnara.nNewY = 0;
     const CPoint aPositions[] = { CPoint(40, 30), CPoint(-500, -500) };
     for (const CPoint& pos : aPositions) {
         c.m_pos = pos;

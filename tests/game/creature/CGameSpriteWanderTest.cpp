@@ -56,8 +56,8 @@ protected:
         m_bed.Build();
         COmnara& view = m_bed.Area().m_cOmnara;
         view.rViewPort = CRect(0, 0, 640, 480);
-        view.nCurrentX = 0;
-        view.nCurrentY = 0;
+        view.nCurrentX = view.nNewX = 0;
+        view.nCurrentY = view.nNewY = 0;
     }
     CGameSprite* Creature(const CPoint& pos)
     {
@@ -190,7 +190,7 @@ TEST_F(CGameSpriteWanderTest, RandomWalksQueueWaitsTurnsAndMoves)
     COmnara& view = m_bed.Area().m_cOmnara;
     {
         SCOPED_TRACE("85 unseen");
-        view.nCurrentX = 4000;
+        view.nCurrentX = view.nNewX = 4000;
         p->SetCurrAction(CAIAction(85));
         SeedFor({ { 16, -1 }, { 40, 6 } });
         EXPECT_EQ(p->RandomWalk(), CGameAIBase::ACTION_DONE);
@@ -200,7 +200,7 @@ TEST_F(CGameSpriteWanderTest, RandomWalksQueueWaitsTurnsAndMoves)
         EXPECT_EQ(q[0].nSpecific, 7);
         EXPECT_EQ(q[1].nAction, 85);
         EmptyQueue(*p);
-        view.nCurrentX = 0;
+        view.nCurrentX = view.nNewX = 0;
     }
     {
         SCOPED_TRACE("130 turns");
