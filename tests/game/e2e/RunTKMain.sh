@@ -897,11 +897,20 @@ multiplayer)
     ((SECONDS < nEnd)) || fail "the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$sHost\""
     sleep 0.1
   done
+  # The third act: the host sets DM_SESSION, whose door script opens DMDoor1, rings DM_BELL to 7,
+  # shakes the view and makes DMSPARKE at the door; each reaches the client through its message.
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: DM_SESSION 1$' "$PATIENCE" || fail "the host never set DM_SESSION"
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    for sLine in 'TKMain: door DMDoor1 open$' 'TKMain: global DM_BELL 7$' 'TKMain: the view shakes$' \
+      'TKMain: VEF DMSPARKE at DMDoor1$'; do
+      wait_for "$sRun/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" in $sRun/Tavrel.log"
+    done
+  done
   RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
   [ "$(last_hit_points "$CLIENT_RUN")" = "$(last_hit_points "$HOST_RUN")" ] \
     || fail "at the end the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$(last_hit_points "$HOST_RUN")\""
-  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; ended with 0"
+  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; the door opened, the bell at 7, the view shaken and the spark at the door on both; ended with 0"
   ;;
 
 multiplayer-nohost)
