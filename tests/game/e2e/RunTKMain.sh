@@ -45,6 +45,9 @@
 #                          its three components, each line after the one before (each cast
 #                          before its projectile's); both dummies lose hit points after the
 #                          first cast; a clean end at SIGTERM
+#     xvfb-vef             the vef scene on an X display: once the VEF is made at the straw
+#                          dummy and its cell runs, the window shows the cell's pale pixels in a
+#                          box on the dummy's feet
 #     xvfb-spells          the same on an X display: the window differs from a grab before the
 #                          first cast within the flame lattice's box while the lattice stands,
 #                          and above the first strike column's foot while the column stands
@@ -1099,6 +1102,51 @@ xvfb-spells)
   wait_for "$LOG" 'TKMain: VVC DMSPARKV done$' "$PATIENCE" || fail "the spark cell did not end"
   stop_cleanly
   echo "xvfb-spells: the flame lattice ($nLattice pixels of $LATTICE) and the strike column ($nColumn pixels of $COLUMN) drawn; ended with 0"
+  ;;
+
+xvfb-vef)
+  # The visual effects scene as a player sees it (the view as in xvfb-spells: an area point
+  # (x, y) is at (x - 20, y - 125) of the window). The VEF made at the straw dummy draws its spark
+  # cell there: 32 x 32 frames standing on the dummy's feet (16 pixels to each side, 24 above and
+  # 8 below), in pale whites no colour of the start area's ground has.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-vef
+  set_option "Demo Spells" 3 "$RUN/Tavrel.ini"
+  LOG="$RUN/Tavrel.log"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 150 100 >/dev/null || fail "the window was not found"
+  wait_pixels "$PATIENCE" -ge 20000 70 10 300 200 'g>r+40,g>b+40' || fail "the window never showed the start area's grass"
+  # The frame before the first cast (4 s of game time after the world is up).
+  "$XPROBE" --title "$TITLE" grab "$WORK/before.ppm" >/dev/null || fail "the window could not be read"
+  grep -q 'TKMain: DMMAGE casts' "$LOG" && fail "the mage cast before the first frame of the world was read"
+  wait_line_after "$LOG" 0 'TKMain: VEF DMSPARKE made at -?[0-9]+ -?[0-9]+$' || fail "no VEF made at the dummy within $PATIENCE s"
+  read -r nX nY <<<"$(sed -n "${LINE_AT}p" "$LOG" | awk '{ print $(NF - 1), $NF }')"
+  CELL="$((nX - 16 - 20)) $((nY - 24 - 125)) $((nX + 16 - 20)) $((nY + 8 - 125))"
+  # The spark's whites (and its light spot's) in the box before the cast.
+  nPaleBefore=$(python3 - "$WORK/before.ppm" $CELL <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+width = int(head[1].split()[0])
+x0, y0, x1, y1 = map(int, sys.argv[2:6])
+px = head[3]
+print(sum(1 for y in range(y0, y1) for x in range(x0, x1)
+          if px[(y * width + x) * 3] >= 190 and px[(y * width + x) * 3 + 1] >= 190 and px[(y * width + x) * 3 + 2] >= 170))
+PY
+)
+  SPARK='r>=190,g>=190,b>=170'
+  wait_line_after "$LOG" "$LINE_AT" 'TKMain: VEF DMSPARKE component 0$' || fail "the VEF's cell never ran"
+  # The probe counts every 50 ms until the box holds the spark's pixels; the cell plays for 3 s of
+  # game time, and the nested effect brings it again.
+  wait_pixels "$PATIENCE" -ge $((nPaleBefore + 12)) $CELL "$SPARK" \
+    || { "$XPROBE" --title "$TITLE" grab "$WORK/vef.ppm" >/dev/null; fail "no spark drawn at the dummy: $(count_pixels $CELL "$SPARK") pale pixels in $CELL, $nPaleBefore before the cast (see $WORK/vef.ppm, $WORK/before.ppm)"; }
+  nSpark=$(count_pixels $CELL "$SPARK")
+  "$XPROBE" --title "$TITLE" grab "$WORK/vef.ppm" >/dev/null || fail "the window could not be read"
+  stop_cleanly
+  echo "xvfb-vef: the VEF's spark drawn at the dummy ($nSpark pale pixels of $CELL, $nPaleBefore before the cast); ended with 0"
   ;;
 
 scene)
