@@ -102,7 +102,7 @@
 //     TKMain: CProjectileLightningBounce gone           the bounce bolt it released has gone
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
 //
-// Its third act (CDemoDirector_SessionDoor.cpp): 2 s of game time after the bounce bolt has gone
+// Its third act (CDemoDirector_ThirdAct.cpp): 2 s of game time after the bounce bolt has gone
 // on the host, the host sets DM_SESSION to 1 (there only), which runs DMDoor1's script there:
 // the door is shut and opened, DM_BELL set to 7, the view shaken and the VEF DMSPARKE made at
 // the door; the other machines learn of each through its message. Every machine tells:
@@ -114,6 +114,14 @@
 //     TKMain: the view shakes                           the seen area's view began a shake
 //     TKMain: VEF DMSPARKE at DMDoor1                   the effect on the area's lists where the
 //                                                       door stands (open or shut)
+//
+// Then, on the host, the world screen opens DMLAMP's conversation with the party leader (she has
+// a state for the bell);
+// 30 ticks after each of her states is shown the host picks its first reply (key 1); once the
+// conversation has ended the host sends a CMessageSaveGame of the quick kind. The game itself
+// writes on every machine "TKMain: dialog state <n>", "TKMain: dialog reply <k>", "TKMain:
+// dialog ended", "TKMain: player slot <s> game mode <word>" (" (host)" for the host's slot) and
+// "TKMain: save <reserved name>".
 //
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
@@ -177,11 +185,14 @@ private:
     static void WatchHero(COmnGame* pGame);
     static void WatchSessionBolt(COmnGame* pGame, CGameArea* pArea);
     static void CastSessionBolt(COmnGame* pGame);
-    // The third act (CDemoDirector_SessionDoor.cpp): the host sets DM_SESSION once its second act
+    // The third act (CDemoDirector_ThirdAct.cpp): the host sets DM_SESSION once its second act
     // is over; every machine watches the door, the bell, the shake and the door's effect.
     static void SessionDoorAct(COmnGame* pGame, CGameArea* pArea, BOOL bSecondActOver);
     static void WatchSessionDoor(COmnGame* pGame, CGameArea* pArea);
     static void WatchSessionBell(COmnGame* pGame, CGameArea* pArea);
+    // The host: DMLAMP's conversation with the leader once the spark is at the door, the first
+    // reply of each state she shows, and the quick save once the conversation has ended.
+    static void SessionDialog(COmnGame* pGame, CGameArea* pArea);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;

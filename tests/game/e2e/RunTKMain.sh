@@ -136,7 +136,11 @@
 #                          same party; with "Demo Session=1" the host gives DMHERO a potion (the
 #                          same slot in both logs) and its mage casts a lightning bolt at the
 #                          dummy (the client fires its copy), and the dummy's last hit points
-#                          agree in both logs; a clean end at SIGTERM for both
+#                          agree in both logs; then DM_SESSION set on the host: the door opens,
+#                          DM_BELL is 7, the view shakes and DMSPARKE stands at the door on both;
+#                          the host's leader talks to DMLAMP, the client shows her states and the
+#                          reply the host picks, its word for the host 1282 and then -1; the
+#                          host's quick save named on both; a clean end at SIGTERM for both
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
@@ -909,11 +913,39 @@ multiplayer)
       wait_for "$sRun/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" in $sRun/Tavrel.log"
     done
   done
+  # The host's leader talks to the lamplighter: the client shows the state the host shows, and
+  # its word for the host's player is the conducting one (1282); the host picks reply 1, and the
+  # client echoes it and shows the next state; both end the conversation, the host's word back
+  # at -1. Each line is looked for after the one before on its machine.
+  STATE_LINE='TKMain: dialog state [0-9]+$'
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" 0 "$STATE_LINE" || fail "the host showed no dialog state"
+  nHostAt=$LINE_AT
+  sFirst=$(sed -n "${LINE_AT}p" "$HOST_RUN/Tavrel.log")
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" 0 "^$sFirst\$" || fail "the client did not show \"$sFirst\""
+  nClientAt=$LINE_AT
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: player slot [0-9]+ game mode 1282 \(host\)$' "$PATIENCE" \
+    || fail "the client's word for the host never read 1282"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nHostAt" 'TKMain: dialog reply 1$' || fail "the host picked no reply 1"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "$STATE_LINE" || fail "the host showed no next state"
+  sNext=$(sed -n "${LINE_AT}p" "$HOST_RUN/Tavrel.log")
+  [ "$sNext" != "$sFirst" ] || fail "the host's next state is the first again: $sNext"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$nClientAt" 'TKMain: dialog reply 1$' || fail "the client did not echo reply 1"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$LINE_AT" "^$sNext\$" || fail "the client did not show \"$sNext\""
+  nClientAt=$LINE_AT
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: dialog ended$' "$PATIENCE" || fail "no \"dialog ended\" in $sRun/Tavrel.log"
+  done
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$nClientAt" 'TKMain: player slot [0-9]+ game mode -1 \(host\)$' \
+    || fail "the client's word for the host did not come back to -1"
+  # The host's quick save after the conversation: both machines name its reserved save.
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: save 000000001-Quick-Save$' "$PATIENCE" || fail "no quick save's name in $sRun/Tavrel.log"
+  done
   RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
   [ "$(last_hit_points "$CLIENT_RUN")" = "$(last_hit_points "$HOST_RUN")" ] \
     || fail "at the end the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$(last_hit_points "$HOST_RUN")\""
-  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; the door opened, the bell at 7, the view shaken and the spark at the door on both; ended with 0"
+  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; the door opened, the bell at 7, the view shaken and the spark at the door on both; ${sFirst#TKMain: dialog } and ${sNext#TKMain: dialog } on both, the host's word 1282 and -1 on the client; the quick save named on both; ended with 0"
   ;;
 
 multiplayer-nohost)
