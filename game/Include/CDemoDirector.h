@@ -77,6 +77,7 @@
 //                                                       companion
 //     TKMain: visual effect SPCOMEX1 (and SPCOMEX2)     the first effect or cell of the name on
 //                                                       the lists
+//     TKMain: VEF DMSPARKE made at <x> <y>              the effect made, at the dummy's feet
 //     TKMain: VEF DMSPARKE component <k>                the k-th of the made effect's pending
 //                                                       components (in their order when it was
 //                                                       made) has run: it left the pending list
@@ -100,6 +101,27 @@
 //                                                       client with " (copy)"
 //     TKMain: CProjectileLightningBounce gone           the bounce bolt it released has gone
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
+//
+// Its third act (CDemoDirector_ThirdAct.cpp): 2 s of game time after the bounce bolt has gone
+// on the host, the host sets DM_SESSION to 1 (there only), which runs DMDoor1's script there:
+// the door is shut and opened, DM_BELL set to 7, the view shaken and the VEF DMSPARKE made at
+// the door; the other machines learn of each through its message. Every machine tells:
+//
+//     TKMain: DM_SESSION 1                              the host set the switch
+//     TKMain: door DMDoor1 open                         the door moved since the first look and
+//                                                       stands open
+//     TKMain: global DM_BELL <n>                        each change of DM_BELL
+//     TKMain: the view shakes                           the seen area's view began a shake
+//     TKMain: VEF DMSPARKE at DMDoor1                   the effect on the area's lists where the
+//                                                       door stands (open or shut)
+//
+// Then, on the host, the world screen opens DMLAMP's conversation with the party leader (she has
+// a state for the bell);
+// 30 ticks after each of her states is shown the host picks its first reply (key 1); once the
+// conversation has ended the host sends a CMessageSaveGame of the quick kind. The game itself
+// writes on every machine "TKMain: dialog state <n>", "TKMain: dialog reply <k>", "TKMain:
+// dialog ended", "TKMain: player slot <s> game mode <word>" (" (host)" for the host's slot) and
+// "TKMain: save <reserved name>".
 //
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
@@ -163,6 +185,14 @@ private:
     static void WatchHero(COmnGame* pGame);
     static void WatchSessionBolt(COmnGame* pGame, CGameArea* pArea);
     static void CastSessionBolt(COmnGame* pGame);
+    // The third act (CDemoDirector_ThirdAct.cpp): the host sets DM_SESSION once its second act
+    // is over; every machine watches the door, the bell, the shake and the door's effect.
+    static void SessionDoorAct(COmnGame* pGame, CGameArea* pArea, BOOL bSecondActOver);
+    static void WatchSessionDoor(COmnGame* pGame, CGameArea* pArea);
+    static void WatchSessionBell(COmnGame* pGame, CGameArea* pArea);
+    // The host: DMLAMP's conversation with the leader once the spark is at the door, the first
+    // reply of each state she shows, and the quick save once the conversation has ended.
+    static void SessionDialog(COmnGame* pGame, CGameArea* pArea);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;

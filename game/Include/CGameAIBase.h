@@ -474,4 +474,15 @@ public:
     BOOL ExecuteDoorAction(SHORT nActionId, SHORT& nResult);
     BOOL ExecuteTransitionAction(SHORT nActionId, SHORT& nResult);
     // ---- end item abilities, variables, doors and transitions ----
+
+    // ---- presentation (CGameAIBase_Presentation.cpp) ----
+    // 273: the visual effect named by string 1 at the target's position (any scripted object,
+    // resolved and share-held by the dispatcher, or NULL), made in the area the player sees and
+    // told to the other machines naming the caster's own area; -2 without a target or an area.
+    SHORT CreateVisualEffectObject(CGameObject* pTarget);
+    // The height the other machines give a scripted visual effect.
+    static constexpr WORD PRESENTATION_EFFECT_HEIGHT = 32;
+    // Runs the dispatch rows of the presentation actions, taking the target first; FALSE for any
+    // other id.
+    BOOL ExecutePresentationAction(SHORT nActionId, SHORT& nResult);
 };

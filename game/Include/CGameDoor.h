@@ -181,6 +181,9 @@ public:
     CPoint m_ptClosed;
     CSound m_doorSound;
     STRREF m_lockedText;
+    // The times the door moved to its other shape since it was made (game-loop thread): a
+    // watcher that looks once a tick still sees a door shut and opened again within one pass.
+    DWORD m_nShapeSwitches = 0;
 
     // The colour of the outline Render draws this frame (0: none; 0xFFFF00 under the pointer with
     // a party in mode 0, 0x00FF00 as a target of the lock or trap cursors, 0x0000FF a trap,

@@ -334,6 +334,9 @@ public:
     INT nShakeY;
     INT nShakeDecayX;
     INT nShakeDecayY;
+    // The shakes started since the viewport was made (SetScreenShake with bShake non-zero), for a
+    // watcher on another thread than the one that shakes.
+    std::atomic<DWORD> nShakesStarted { 0 };
 
     // TEMPORARY (a later issue: the game's greyscale, warm-tone and time-stop counters, kept by
     // the game object with the effects that start them): the viewport reads them here.

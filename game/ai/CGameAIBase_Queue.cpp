@@ -200,8 +200,8 @@ void CGameAIBase::ProcessAction()
 SHORT CGameAIBase::ExecuteUnbuiltAction(SHORT nActionId)
 {
     // TEMPORARY (the periphery II issue): the ids with no handler yet (the spawn point and static
-    // object actions and the presentation, reward and item actions) fail and say which id they
-    // were asked for.
+    // object actions and the presentation, reward and item actions but 273) fail and say which id
+    // they were asked for.
     CStandInLog::Add("CGameAIBase::ExecuteAction %d not built", static_cast<int>(nActionId));
     return ACTION_FAILED;
 }
@@ -300,7 +300,8 @@ SHORT CGameAIBase::ExecuteAction()
         default:
             if (!ExecuteVariableAction(nActionId, nResult) && !ExecuteBuiltInAction(nActionId, nResult)
                 && !ExecuteItemTextAction(nActionId, nResult) && !ExecuteDoorAction(nActionId, nResult)
-                && !ExecuteTransitionAction(nActionId, nResult)) {
+                && !ExecuteTransitionAction(nActionId, nResult)
+                && !ExecutePresentationAction(nActionId, nResult)) {
                 nResult = ExecuteUnbuiltAction(nActionId);
             }
             break;

@@ -30,6 +30,7 @@
 #include "CUIPanel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
+#include "TsLog.h"
 #include "CMessageClearActions.h"
 #include "CMessageDialogReply.h"
 #include "CMessageDialogTransitionUpdate.h"
@@ -375,6 +376,10 @@ void CGameDialogState::RemoveReplies(LONG nReply, COLORREF rgbTalkerColor, const
         pReply->m_pEntry = NULL;
     }
     if (bEcho) {
+        // The picked reply by the number it was listed under.
+        CString sLine;
+        sLine.Format("TKMain: dialog reply %ld", static_cast<long>(GetReply(nReply)->m_nNumber));
+        LogLineEndedWhenOn(&g_logFile, sLine);
         STR_RES str;
         DialogFetch(GetReply(nReply)->m_strText, str);
         const BOOL bFlag = !pWorld->m_bDialogOwner;
@@ -506,6 +511,10 @@ BOOL CGameDialog::ShowState(LONG nState, CGameSprite* pOwner, BOOL bNoSpeakerNam
     m_nReplySelection = SELECTION_NONE;
     m_bItemSpeaker = bItemSpeaker;
     pState->Display(pOwner, m_talkerColor, bNoSpeakerName, bItemSpeaker ? m_resRef : CResRef());
+    // Every machine that shows the conversation says which state it shows.
+    CString sLine;
+    sLine.Format("TKMain: dialog state %ld", static_cast<long>(nState));
+    LogLineEndedWhenOn(&g_logFile, sLine);
     return TRUE;
 }
 

@@ -29,6 +29,7 @@ target_sources(tkgame PRIVATE
   ai/CGameAIBase_FireSpell.cpp
   ai/CGameAIBase_Gold.cpp
   ai/CGameAIBase_Items.cpp
+  ai/CGameAIBase_Presentation.cpp
   ai/CGameAIBase_Queue.cpp
   ai/CGameAIBase_Services.cpp
   ai/CGameAIBase_Status.cpp

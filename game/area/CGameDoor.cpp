@@ -405,6 +405,7 @@ void CGameDoor::PlayDoorSound(BOOL bOpening)
 
 void CGameDoor::SwitchShape(BOOL bOpen)
 {
+    m_nShapeSwitches++;
     if (bOpen) {
         m_dwFlags |= FLAG_OPEN;
         m_pos = m_ptClosed;

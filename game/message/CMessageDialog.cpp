@@ -30,6 +30,7 @@
 #include "CTavrelTessel.h"
 #include "GameDialogServices.h"
 #include "MessageFamilyWire.h"
+#include "TsLog.h"
 
 using namespace MessageFamilyWire;
 
@@ -464,9 +465,15 @@ void CMessageSetPlayerGameMode::SetPlayerWord(DWORD dwPlayerId, LONG nMode)
         pGame->m_playerGameModes.SetMode(0, static_cast<DWORD>(nMode));
         return;
     }
-    const INT nSlot = g_pTavrelTessel->m_cMessageHandler.Network().FindPlayerLocationByID(dwPlayerId, FALSE);
+    CMessageHandler::INetwork& network = g_pTavrelTessel->m_cMessageHandler.Network();
+    const INT nSlot = network.FindPlayerLocationByID(dwPlayerId, FALSE);
     if (nSlot >= 0) {
         pGame->m_playerGameModes.SetMode(nSlot, static_cast<DWORD>(nMode));
+        // The session's words as each machine keeps them, the host's marked.
+        CString sLine;
+        sLine.Format("TKMain: player slot %d game mode %ld%s", nSlot, static_cast<long>(nMode),
+            nSlot == network.GetHostPlayerLocation() ? " (host)" : "");
+        LogLineEndedWhenOn(&g_logFile, sLine);
     }
 }
 

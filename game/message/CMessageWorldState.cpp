@@ -34,6 +34,7 @@
 #include "CVariable.h"
 #include "CVariableHash.h"
 #include "MessageFamilyWire.h"
+#include "TsLog.h"
 #include "afx/CSingleLock.h"
 
 using namespace MessageFamilyWire;
@@ -602,12 +603,19 @@ BOOL CMessageSaveGame::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 BOOL CMessageSaveGame::Run()
 {
     COmnGame* pGame = Game();
-    // In a session only the host keeps the saved games.
-    if (pGame == NULL || m_nSlot > LAST_KIND
-        || (IsSessionOpen() && !g_pTavrelTessel->m_cMessageHandler.Network().GetSessionHosting())) {
+    if (pGame == NULL || m_nSlot > LAST_KIND) {
         return FALSE;
     }
-    pGame->m_sSaveGame = pGame->GetReservedSaveName(m_nSlot);
+    // Every machine says which save the game is kept under.
+    const CString sName = pGame->GetReservedSaveName(m_nSlot);
+    CString sLine;
+    sLine.Format("TKMain: save %s", static_cast<const char*>(sName));
+    LogLineEndedWhenOn(&g_logFile, sLine);
+    // In a session only the host keeps the saved games.
+    if (IsSessionOpen() && !g_pTavrelTessel->m_cMessageHandler.Network().GetSessionHosting()) {
+        return FALSE;
+    }
+    pGame->m_sSaveGame = sName;
     // The arguments the save screen passes.
     return pGame->SaveGame(TRUE, FALSE, TRUE);
 }

@@ -82,6 +82,7 @@ void CDemoDirector::SessionAct(COmnGame* pGame)
     WatchHero(pGame);
     WatchSessionBolt(pGame, pArea);
     WatchHitPoints(pGame, s_session.dummy, SESSION_TARGET);
+    SessionDoorAct(pGame, pArea, s_session.bBounceGone);
     if (!SessionServices::IsHost()) {
         return;
     }

@@ -146,6 +146,11 @@ void CDemoDirector::MakeVef(COmnGame* pGame, CGameArea* pArea)
     s_vef.bVefMade = TRUE;
     s_vef.nVefId = CVisualEffect::CreateVisualEffect(
         CString(VEF_EFFECT), pArea, pt, s_vef.aDummies[0].nId, pt, 0, FALSE, 0);
+    if (s_vef.nVefId != CGameObjectArray::INVALID_INDEX) {
+        CString sLine;
+        sLine.Format("TKMain: VEF %s made at %ld %ld\n", VEF_EFFECT, static_cast<long>(pt.x), static_cast<long>(pt.y));
+        LogLine(sLine);
+    }
     // Its components as they stand before its first update, numbered in their order.
     pObject = s_vef.nVefId == CGameObjectArray::INVALID_INDEX ? nullptr : Share(pGame, s_vef.nVefId);
     auto* pEffect = dynamic_cast<CVisualEffect*>(pObject);

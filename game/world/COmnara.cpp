@@ -584,6 +584,9 @@ void COmnara::SetScreenShake(INT bShake, WORD nDecaySteps, const CPoint& amplitu
     // for ever.
     const INT nSteps = nDecaySteps == 0 ? 1 : nDecaySteps;
     bShaking = bShake;
+    if (bShake) {
+        nShakesStarted.fetch_add(1);
+    }
     nShakeX = static_cast<INT>(ax * 1024);
     nShakeY = static_cast<INT>(ay * 1024);
     nShakeDecayX = ax == 0 ? 0 : (std::abs(nShakeX) / nSteps > 0 ? std::abs(nShakeX) / nSteps : 1);

@@ -39,6 +39,7 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "afx/CSingleLock.h"
 #include "win32/Time.h"
 #include "win32/VirtualKeys.h"
@@ -417,6 +418,7 @@ void CScreenWorld::UpdateDialog(BOOL bForce, BOOL bRestoreTopLine)
     if (!m_bDialogOwner && !bForce) {
         return;
     }
+    LogLineEndedWhenOn(&g_logFile, CString("TKMain: dialog ended"));
     COmnGame* pGame = DialogGame();
     const BOOL bLocal = m_bDialogNoPause != 0;
     const BOOL bSession = DialogSessionOpen();

@@ -3,6 +3,7 @@
 target_sources(tkgame PRIVATE
   world/CDemoDirector.cpp
   world/CDemoDirector_Session.cpp
+  world/CDemoDirector_ThirdAct.cpp
   world/CDemoDirector_Spells.cpp
   world/CDemoDirector_Vef.cpp
   world/COmnButtonArray.cpp

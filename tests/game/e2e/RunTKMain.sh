@@ -45,6 +45,9 @@
 #                          its three components, each line after the one before (each cast
 #                          before its projectile's); both dummies lose hit points after the
 #                          first cast; a clean end at SIGTERM
+#     xvfb-vef             the vef scene on an X display: once the VEF is made at the straw
+#                          dummy and its cell runs, the window shows the cell's pale pixels in a
+#                          box on the dummy's feet
 #     xvfb-spells          the same on an X display: the window differs from a grab before the
 #                          first cast within the flame lattice's box while the lattice stands,
 #                          and above the first strike column's foot while the column stands
@@ -133,7 +136,11 @@
 #                          same party; with "Demo Session=1" the host gives DMHERO a potion (the
 #                          same slot in both logs) and its mage casts a lightning bolt at the
 #                          dummy (the client fires its copy), and the dummy's last hit points
-#                          agree in both logs; a clean end at SIGTERM for both
+#                          agree in both logs; then DM_SESSION set on the host: the door opens,
+#                          DM_BELL is 7, the view shakes and DMSPARKE stands at the door on both;
+#                          the host's leader talks to DMLAMP, the client shows her states and the
+#                          reply the host picks, its word for the host 1282 and then -1; the
+#                          host's quick save named on both; a clean end at SIGTERM for both
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
@@ -897,11 +904,48 @@ multiplayer)
     ((SECONDS < nEnd)) || fail "the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$sHost\""
     sleep 0.1
   done
+  # The third act: the host sets DM_SESSION, whose door script opens DMDoor1, rings DM_BELL to 7,
+  # shakes the view and makes DMSPARKE at the door; each reaches the client through its message.
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: DM_SESSION 1$' "$PATIENCE" || fail "the host never set DM_SESSION"
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    for sLine in 'TKMain: door DMDoor1 open$' 'TKMain: global DM_BELL 7$' 'TKMain: the view shakes$' \
+      'TKMain: VEF DMSPARKE at DMDoor1$'; do
+      wait_for "$sRun/Tavrel.log" "$sLine" "$PATIENCE" || fail "no line \"$sLine\" in $sRun/Tavrel.log"
+    done
+  done
+  # The host's leader talks to the lamplighter: the client shows the state the host shows, and
+  # its word for the host's player is the conducting one (1282); the host picks reply 1, and the
+  # client echoes it and shows the next state; both end the conversation, the host's word back
+  # at -1. Each line is looked for after the one before on its machine.
+  STATE_LINE='TKMain: dialog state [0-9]+$'
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" 0 "$STATE_LINE" || fail "the host showed no dialog state"
+  nHostAt=$LINE_AT
+  sFirst=$(sed -n "${LINE_AT}p" "$HOST_RUN/Tavrel.log")
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" 0 "^$sFirst\$" || fail "the client did not show \"$sFirst\""
+  nClientAt=$LINE_AT
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: player slot [0-9]+ game mode 1282 \(host\)$' "$PATIENCE" \
+    || fail "the client's word for the host never read 1282"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nHostAt" 'TKMain: dialog reply 1$' || fail "the host picked no reply 1"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "$STATE_LINE" || fail "the host showed no next state"
+  sNext=$(sed -n "${LINE_AT}p" "$HOST_RUN/Tavrel.log")
+  [ "$sNext" != "$sFirst" ] || fail "the host's next state is the first again: $sNext"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$nClientAt" 'TKMain: dialog reply 1$' || fail "the client did not echo reply 1"
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$LINE_AT" "^$sNext\$" || fail "the client did not show \"$sNext\""
+  nClientAt=$LINE_AT
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: dialog ended$' "$PATIENCE" || fail "no \"dialog ended\" in $sRun/Tavrel.log"
+  done
+  PID=$CLIENT_PID wait_line_after "$CLIENT_RUN/Tavrel.log" "$nClientAt" 'TKMain: player slot [0-9]+ game mode -1 \(host\)$' \
+    || fail "the client's word for the host did not come back to -1"
+  # The host's quick save after the conversation: both machines name its reserved save.
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: save 000000001-Quick-Save$' "$PATIENCE" || fail "no quick save's name in $sRun/Tavrel.log"
+  done
   RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
   [ "$(last_hit_points "$CLIENT_RUN")" = "$(last_hit_points "$HOST_RUN")" ] \
     || fail "at the end the client's dummy: \"$(last_hit_points "$CLIENT_RUN")\", the host's \"$(last_hit_points "$HOST_RUN")\""
-  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; ended with 0"
+  echo "multiplayer: both machines entered ${sStarted#TKMain: multiplayer game started in }, the potion in both, the bolt and its copy, the dummy at ${sHost##* } on both; the door opened, the bell at 7, the view shaken and the spark at the door on both; ${sFirst#TKMain: dialog } and ${sNext#TKMain: dialog } on both, the host's word 1282 and -1 on the client; the quick save named on both; ended with 0"
   ;;
 
 multiplayer-nohost)
@@ -1090,6 +1134,51 @@ xvfb-spells)
   wait_for "$LOG" 'TKMain: VVC DMSPARKV done$' "$PATIENCE" || fail "the spark cell did not end"
   stop_cleanly
   echo "xvfb-spells: the flame lattice ($nLattice pixels of $LATTICE) and the strike column ($nColumn pixels of $COLUMN) drawn; ended with 0"
+  ;;
+
+xvfb-vef)
+  # The visual effects scene as a player sees it (the view as in xvfb-spells: an area point
+  # (x, y) is at (x - 20, y - 125) of the window). The VEF made at the straw dummy draws its spark
+  # cell there: 32 x 32 frames standing on the dummy's feet (16 pixels to each side, 24 above and
+  # 8 below), in pale whites no colour of the start area's ground has.
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-vef
+  set_option "Demo Spells" 3 "$RUN/Tavrel.ini"
+  LOG="$RUN/Tavrel.log"
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  start +newgame
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 150 100 >/dev/null || fail "the window was not found"
+  wait_pixels "$PATIENCE" -ge 20000 70 10 300 200 'g>r+40,g>b+40' || fail "the window never showed the start area's grass"
+  # The frame before the first cast (4 s of game time after the world is up).
+  "$XPROBE" --title "$TITLE" grab "$WORK/before.ppm" >/dev/null || fail "the window could not be read"
+  grep -q 'TKMain: DMMAGE casts' "$LOG" && fail "the mage cast before the first frame of the world was read"
+  wait_line_after "$LOG" 0 'TKMain: VEF DMSPARKE made at -?[0-9]+ -?[0-9]+$' || fail "no VEF made at the dummy within $PATIENCE s"
+  read -r nX nY <<<"$(sed -n "${LINE_AT}p" "$LOG" | awk '{ print $(NF - 1), $NF }')"
+  CELL="$((nX - 16 - 20)) $((nY - 24 - 125)) $((nX + 16 - 20)) $((nY + 8 - 125))"
+  # The spark's whites (and its light spot's) in the box before the cast.
+  nPaleBefore=$(python3 - "$WORK/before.ppm" $CELL <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+width = int(head[1].split()[0])
+x0, y0, x1, y1 = map(int, sys.argv[2:6])
+px = head[3]
+print(sum(1 for y in range(y0, y1) for x in range(x0, x1)
+          if px[(y * width + x) * 3] >= 190 and px[(y * width + x) * 3 + 1] >= 190 and px[(y * width + x) * 3 + 2] >= 170))
+PY
+)
+  SPARK='r>=190,g>=190,b>=170'
+  wait_line_after "$LOG" "$LINE_AT" 'TKMain: VEF DMSPARKE component 0$' || fail "the VEF's cell never ran"
+  # The probe counts every 50 ms until the box holds the spark's pixels; the cell plays for 3 s of
+  # game time, and the nested effect brings it again.
+  wait_pixels "$PATIENCE" -ge $((nPaleBefore + 12)) $CELL "$SPARK" \
+    || { "$XPROBE" --title "$TITLE" grab "$WORK/vef.ppm" >/dev/null; fail "no spark drawn at the dummy: $(count_pixels $CELL "$SPARK") pale pixels in $CELL, $nPaleBefore before the cast (see $WORK/vef.ppm, $WORK/before.ppm)"; }
+  nSpark=$(count_pixels $CELL "$SPARK")
+  "$XPROBE" --title "$TITLE" grab "$WORK/vef.ppm" >/dev/null || fail "the window could not be read"
+  stop_cleanly
+  echo "xvfb-vef: the VEF's spark drawn at the dummy ($nSpark pale pixels of $CELL, $nPaleBefore before the cast); ended with 0"
   ;;
 
 scene)

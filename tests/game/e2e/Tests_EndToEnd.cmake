@@ -150,6 +150,10 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.spells COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-spells)
   set_tests_properties(TKMain.e2e.xvfb.spells PROPERTIES LABELS "game;e2e;xvfb;projectiles"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-spells;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # The mage's visual effects scene on the display: the VEF's spark cell drawn at the straw dummy.
+  add_test(NAME TKMain.e2e.xvfb.vef COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-vef)
+  set_tests_properties(TKMain.e2e.xvfb.vef PROPERTIES LABELS "game;e2e;xvfb;effects"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-vef;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   add_test(NAME TKMain.e2e.xvfb.opcodes COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-opcodes)
   set_tests_properties(TKMain.e2e.xvfb.opcodes PROPERTIES LABELS "game;e2e;xvfb;effects"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-opcodes;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
