@@ -4,6 +4,7 @@ target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_Pending.cpp
   screens/CScreenCharacter_Popups.cpp
