@@ -180,7 +180,7 @@ CUIPanel* CScreenCharacter::GetPanelLogged(DWORD nPanel)
     if (pPanel == NULL) {
         CString sLine;
         sLine.Format("CScreenCharacter: GUIREC has no panel %d", static_cast<int>(nPanel));
-        LogLineWhenOn(&g_logFile, sLine);
+        LogLineEndedWhenOn(&g_logFile, sLine);
     }
     return pPanel;
 }
@@ -196,7 +196,7 @@ CUIControlBase* CScreenCharacter::GetControlLogged(DWORD nPanel, DWORD nControl)
         CString sLine;
         sLine.Format("CScreenCharacter: GUIREC panel %d has no control %u", static_cast<int>(nPanel),
             static_cast<unsigned>(nControl));
-        LogLineWhenOn(&g_logFile, sLine);
+        LogLineEndedWhenOn(&g_logFile, sLine);
     }
     return pControl;
 }
