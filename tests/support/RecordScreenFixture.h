@@ -7,7 +7,7 @@
 // level-up popup's text), a button picture, a mosaic and a font; the record screen is the
 // application's engine 3 and the active engine, with its layout loaded by its own game init.
 // The character generation screen exists (its creature stands for the creation-mode character).
-// The talk table answers "#n" for every entry the test gives no text of its own.
+// The talk table holds the texts the test gives (Text, before Start) and no others.
 //
 //     RecordScreenFixture fx;
 //     fx.Start();

@@ -2,3 +2,4 @@
 # target_sources(game_tests PRIVATE screens/CScreenCharacter_<Aspect>Test.cpp) lines).
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ObjectTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_PopupsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_ErrorsTest.cpp)
