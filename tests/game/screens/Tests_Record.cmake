@@ -3,3 +3,4 @@
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ObjectTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_PopupsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ErrorsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_ControlsTest.cpp)
