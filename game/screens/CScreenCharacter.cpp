@@ -234,16 +234,16 @@ void CScreenCharacter::EngineActivated()
         return;
     }
 
-    {
-        CSingleLock lock(&GetRenderLock(), TRUE);
-        UpdateCharacterStatus();
-        if (GetTopPopup() == NULL) {
-            UpdateMainPanel(FALSE);
-        }
+    CSingleLock lock(&GetRenderLock(), TRUE);
+    UpdateCharacterStatus();
+    if (GetTopPopup() == NULL) {
+        UpdateMainPanel(FALSE);
     }
     SetCursor(0);
     EnablePortraits(PANEL_PORTRAITS);
-    UpdateSideBarButtons();
+    if (GetPanelLogged(PANEL_SIDEBAR) != NULL) {
+        UpdateSideBarButtons();
+    }
     if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
         g_pTavrelTessel->m_pObjectCursor->SetCursor(0, FALSE, -1);
     }
@@ -373,7 +373,7 @@ void CScreenCharacter::OnKeyDown(SHORT nKeys)
         if (nKey == VK_ESCAPE) {
             if (pTop != NULL) {
                 OnCancelButtonClick();
-            } else if (g_pTavrelTessel != NULL) {
+            } else if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetScreenWorld() != NULL) {
                 SelectEngine(g_pTavrelTessel->GetScreenWorld());
             }
             continue;
