@@ -266,7 +266,9 @@ public:
     void ToggleLevelUpInformation();
     BYTE GetProficiencyFloor(INT nRow);
     INT GetSkillFloor(BYTE nSkill);
-    // The Done and Cancel branches of panels 3 and 8.
+    // The Done and Cancel branches of panels 3 and 8. OnCancelButtonClick runs OnLevelUpCancel
+    // with m_bCreationMode cleared and itself makes the creation-mode switch back to generation
+    // once the creature is released.
     void OnLevelUpDone(CGameSprite* pSprite);
     void OnLevelUpCancel(CGameSprite* pSprite);
     void OnSpellPanelDone(CGameSprite* pSprite);

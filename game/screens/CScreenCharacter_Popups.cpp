@@ -436,6 +436,7 @@ void CScreenCharacter::OnCancelButtonClick()
     if (pGame == NULL || GetTopPopup() == NULL) {
         return;
     }
+    BOOL bBackToGeneration = FALSE;
     {
         CCharacterAccess access(*this, GetActionCharacterId());
         CGameSprite* pSprite = access.Sprite();
@@ -445,7 +446,13 @@ void CScreenCharacter::OnCancelButtonClick()
         CUIPanel* pTop = GetTopPopup();
         switch (pTop->m_nID) {
         case PANEL_LEVELUP:
+            // In creation mode the undo goes back to generation, whose activation reads the
+            // creature: the switch waits until the creature is released below (made while held,
+            // the activation would wait for it for ever). The mode itself stays set.
+            bBackToGeneration = m_bCreationMode;
+            m_bCreationMode = FALSE;
             OnLevelUpCancel(pSprite);
+            m_bCreationMode = static_cast<BYTE>(bBackToGeneration);
             break;
         case PANEL_DUALCLASS:
             ResetClassForDualClass(pSprite, 0);
@@ -513,6 +520,9 @@ void CScreenCharacter::OnCancelButtonClick()
         }
     }
     m_cUIManager.InvalidateRect(NULL);
+    if (bBackToGeneration && g_pTavrelTessel != NULL && g_pTavrelTessel->m_pActiveEngine != NULL) {
+        g_pTavrelTessel->m_pActiveEngine->SelectEngine(g_pTavrelTessel->m_pEngineCreateChar);
+    }
 }
 
 void CScreenCharacter::CleanUp()

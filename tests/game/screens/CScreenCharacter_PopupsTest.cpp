@@ -353,6 +353,23 @@ TEST_F(CScreenCharacterPopupsTest, CreationModeDoneWaitsForEveryPoint)
     Screen().DismissPopup(pNew);
 }
 
+// Creation mode: the level-up popup's Cancel (Escape) goes back to generation once the creature
+// is released (generation's activation reads it) and leaves the mode set for generation's resume.
+TEST_F(CScreenCharacterPopupsTest, CreationModeCancelGoesBackToGenerationWithTheModeKept)
+{
+    CGameSprite* pNew = m_fx.MakeCreature(CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
+    ASSERT_NE(pNew, nullptr);
+    m_fx.CreateChar().m_nCharacterId = pNew->m_id;
+    Screen().m_bCreationMode = TRUE;
+    Screen().EngineActivated();
+    ASSERT_EQ(m_fx.Stack(), (std::vector<DWORD> { 3 }));
+    m_fx.Keys({ VK_ESCAPE });
+    EXPECT_TRUE(m_fx.Stack().empty());
+    EXPECT_TRUE(Screen().m_bCreationMode);
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, &m_fx.CreateChar());
+    Screen().m_bCreationMode = FALSE;
+}
+
 // The character's status: another player's character in a session is valid for the host or a
 // player with permission 6 or 3, never in an arena game.
 TEST_F(CScreenCharacterPopupsTest, AnotherPlayersCharacterIsValidOnlyWithTheRightToSeeIt)
