@@ -412,11 +412,10 @@ void CScreenCharacter::OnKeyDown(SHORT nKeys)
             if (nEntry < static_cast<SHORT>(sizeof(KEYMAP_SCREENS))) {
                 BOOL bSwitch = TRUE;
                 if (nEntry == KEYMAP_ARBITRATION) {
+                    // The side bar's multiplayer button is enabled (made active) only in a session.
                     CUIPanel* pSideBar = m_cUIManager.GetPanel(PANEL_SIDEBAR);
-                    CUIControlButton* pButton = pSideBar != NULL
-                        ? dynamic_cast<CUIControlButton*>(pSideBar->GetControl(CONTROL_ARBITRATION))
-                        : NULL;
-                    bSwitch = pButton != NULL && pButton->GetEnabled();
+                    CUIControlBase* pButton = pSideBar != NULL ? pSideBar->GetControl(CONTROL_ARBITRATION) : NULL;
+                    bSwitch = pButton != NULL && pButton->m_bActive;
                 }
                 if (bSwitch) {
                     SwitchToScreen(KEYMAP_SCREENS[nEntry]);

@@ -126,10 +126,10 @@ TEST_F(CScreenCharacterObjectTest, KeysFollowTheKeyMapAndThePopups)
             game.m_pKeymap[entry.first] = 'K';
             game.m_pKeymapFlags[entry.first] = entry.second;
         }
-        auto* pArbitration = dynamic_cast<CUIControlButton*>(m_fx.Control(0, 8));
+        CUIControlBase* pArbitration = m_fx.Control(0, 8);
         ASSERT_NE(pArbitration, nullptr);
-        pArbitration->SetEnabled(c.bArbitration);
         Screen().SelectCharacter(0);
+        pArbitration->SetActive(c.bArbitration);
         if (c.nPopup != 0) {
             Screen().SummonPopup(c.nPopup, m_pFirst);
         }
