@@ -9,6 +9,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
+#include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CUIControlButton.h"
 #include "CUIPanel.h"
@@ -159,6 +160,29 @@ TEST_F(CScreenCharacterObjectTest, SelectingBeyondThePartyDoesNothingAndTheCurre
     Screen().SelectCharacter(1);
     EXPECT_TRUE(Screen().m_bCharacterValid) << "the current member's status was taken again";
     EXPECT_EQ(Screen().GetActionCharacterId(), m_pSecond->m_id);
+}
+
+// In a session the member selected is claimed: every character slot that holds it is brought up
+// to date from its player, without the progress display.
+TEST_F(CScreenCharacterObjectTest, SelectingInASessionDemandsTheMembersSlots)
+{
+    COmnGame& game = m_fx.Game();
+    const LONG aKept[3] = { game.m_characters[0], game.m_characters[1], game.m_characters[4] };
+    game.m_characters[0] = m_pSecond->m_id;
+    game.m_characters[1] = m_pFirst->m_id;
+    game.m_characters[4] = m_pSecond->m_id;
+    g_pTavrelTessel->cNetwork.m_bSessionOpen = TRUE;
+    CStandInLog::Clear();
+    Screen().SelectCharacter(1);
+    g_pTavrelTessel->cNetwork.m_bSessionOpen = FALSE;
+    std::vector<std::string> aSlots;
+    for (const std::string& s : CStandInLog::EntriesStartingWith("CTavrelMessage::DemandCharacterSlot")) {
+        aSlots.push_back(s.substr(std::string("CTavrelMessage::DemandCharacterSlot ").size(), 3));
+    }
+    EXPECT_EQ(aSlots, (std::vector<std::string> { "0 0", "4 0" }));
+    game.m_characters[0] = aKept[0];
+    game.m_characters[1] = aKept[1];
+    game.m_characters[4] = aKept[2];
 }
 
 // Creation mode: activation opens the level-up popup on generation's creature, or with a popup
