@@ -4,6 +4,7 @@ target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacter_LevelUp.cpp
   screens/CScreenCharacter_Pending.cpp
   screens/CScreenCharacter_StandIns.cpp
   screens/CScreenConnection.cpp
