@@ -352,10 +352,13 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
         m_aProficiencyFloor.SetFloor(r, static_cast<BYTE>(nStars));
     }
 
-    // 11. The stars the class can still take.
+    // 11. The stars the class can still take. The class columns of the table exist for the class
+    // ids 1 to 20 only: a creature of another class has none.
     const DWORD nKit = base.GetKit();
+    const BOOL bClassColumns = nClass >= 1 && nClass <= 20;
+    const INT nWeaponRows = bClassColumns ? nProfRows : 0;
     LONG nRoom = 0;
-    for (INT r = FIRST_WEAPON_ROW; r < nProfRows; r++) {
+    for (INT r = FIRST_WEAPON_ROW; r < nWeaponRows; r++) {
         const INT nId = rules.GetWeaponProfId(r);
         const LONG nMax = rules.GetMaxWeaponProficiency(nClass, nFirst, nSecond, bUseOriginal, nId, nKit);
         nRoom += nMax;
@@ -482,6 +485,16 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
         write.Value(STR_THAC0, nOldThac0 - nThac0);
     }
     base.m_thac0 = static_cast<CHAR>(nThac0);
+
+    // The slots of every spell level are kept for the undo, also those of classes that gain none
+    // here: the undo writes all of them back, and a count left from another character's
+    // level-up would be given to this one.
+    for (INT n = 0; n < PRIEST_SPELL_LEVELS; n++) {
+        m_nPriestSpellsBefore[n] = RecordSlots(pSprite->m_memorizedSpellsLevelPriest[n]);
+    }
+    for (INT n = 0; n < MAGE_SPELL_LEVELS; n++) {
+        m_nMageSpellsBefore[n] = RecordSlots(pSprite->m_memorizedSpellsLevelMage[n]);
+    }
 
     // 18. Priest spell slots.
     if (type.IsClass(CLASS_CLERIC, TRUE) || type.IsClass(CLASS_DRUID, TRUE) || type.IsClass(CLASS_RANGER, TRUE)
@@ -653,7 +666,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
     m_nSkillRow = 0;
     bUseOriginal = type.IsClass(nSecond, TRUE);
     m_nProficiencyRow = LAST_SHOWN_WEAPON_ROW + 1;
-    for (INT r = FIRST_WEAPON_ROW; r <= LAST_SHOWN_WEAPON_ROW; r++) {
+    // Only the rows the table has (a row it lacks names no proficiency).
+    for (INT r = FIRST_WEAPON_ROW; r <= LAST_SHOWN_WEAPON_ROW && r < nWeaponRows; r++) {
         if (rules.GetMaxWeaponProficiency(nClass, nFirst, nSecond, bUseOriginal, rules.GetWeaponProfId(r), nKit) != 0) {
             m_nProficiencyRow = static_cast<WORD>(r);
             break;
@@ -881,20 +895,17 @@ void CScreenCharacter::OnLevelUpCancel(CGameSprite* pSprite)
             pSprite->SetProficiency(rules.GetWeaponProfId(r), GetProficiencyFloor(r), TRUE);
         }
     }
-    // 6.
-    for (BYTE nSkill = 0; nSkill <= SKILL_COUNT; nSkill++) {
-        pSprite->SetThiefSkill(nSkill, static_cast<BYTE>(pSprite->GetThiefSkill(nSkill, m_nDualClass, TRUE)));
-    }
+    // The thief skills are bytes of the record copied back above, exactly as they were; they are
+    // not written again through the class's skill rules, which read 0 for a skill the class lacks
+    // (a bard's set traps) and would lose it.
     // 7.
     DismissPopup(pSprite);
     // 8. A new character goes back to character generation.
+    pSprite->m_bLevelingUp = FALSE;
     if (m_bCreationMode) {
-        pSprite->m_bLevelingUp = FALSE;
         if (CScreenCreateChar* pCreate = CreateCharScreen()) {
             SelectEngine(pCreate);
         }
-    } else {
-        pSprite->m_bLevelingUp = FALSE;
     }
 }
 
