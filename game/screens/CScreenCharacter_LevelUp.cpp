@@ -7,9 +7,8 @@
 // the sorcerer's new spells, the chosen high-level abilities), Cancel restores the copies. The
 // spell popup (panel 8) remembers on the creature the spell choices the player puts off.
 //
-// Game-loop thread. Every operation here runs with the character held exclusively and, except
-// ToggleLevelUpInformation, under the UI manager's render lock (the Done and Cancel dispatch and
-// the popup machinery take both).
+// Game-loop thread. Every operation here runs with the character held exclusively and under the
+// UI manager's render lock (the Done and Cancel dispatch and the popup machinery take both).
 #include "CScreenCharacter.h"
 
 #include <algorithm>
@@ -478,9 +477,9 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
         }
     }
 
-    // 17. THAC0 never rises.
+    // 17. THAC0 never rises (and stays within the record's signed byte).
     const INT nOldThac0 = static_cast<signed char>(base.m_thac0);
-    const INT nThac0 = std::min(rules.GetTHAC0(type, derived), nOldThac0);
+    const INT nThac0 = std::max(std::min(rules.GetTHAC0(type, derived), nOldThac0), static_cast<INT>(SCHAR_MIN));
     if (nThac0 != nOldThac0) {
         write.Value(STR_THAC0, nOldThac0 - nThac0);
     }
@@ -637,7 +636,7 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
     }
     default:
         // A class id from a creature file outside 1..20: no skills.
-        TESSEL_WARNING_MSG(FALSE, "FALSE");
+        TESSEL_WARNING(FALSE);
         break;
     }
     if (m_nSkillPoints > 0) {
@@ -860,7 +859,7 @@ void CScreenCharacter::OnLevelUpDone(CGameSprite* pSprite)
         ask(8, STR_EQUIPMENT_UNUSABLE, 2, PANEL_QUESTION);
         break;
     default:
-        TESSEL_WARNING_MSG(FALSE, "FALSE");
+        TESSEL_WARNING(FALSE);
         break;
     }
 }
@@ -1006,7 +1005,9 @@ void CScreenCharacter::ToggleLevelUpInformation()
     if (pGame == NULL) {
         return;
     }
-    // 1. The character (the one being created in creation mode); no render lock.
+    // 1. The character (the one being created in creation mode). The text display changes under
+    // the render lock, as every change of a panel does.
+    CSingleLock lock(&GetRenderLock(), TRUE);
     CObjectAccess access(GetActionCharacterId(), CGameObjectArray::THREAD_ASYNCH, TRUE);
     CGameSprite* pSprite = access.Sprite();
     if (pSprite == NULL) {
