@@ -4,8 +4,11 @@ target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacterControls.cpp
+  screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_LevelUp.cpp
   screens/CScreenCharacter_Pending.cpp
+  screens/CScreenCharacter_Popups.cpp
   screens/CScreenCharacter_StandIns.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
