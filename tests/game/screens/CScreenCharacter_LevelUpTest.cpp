@@ -2,9 +2,8 @@
 // summary's lines, hit points, THAC0, skill points, spell headings, lay on hands, proficiency
 // slots, the first class regained), the creation-mode levels, the test of the level-up button,
 // the undo, the sorcerer's new spells level by level with the choices put off, the information
-// view and the chosen abilities given once. On the creature test bed with rule tables of our own;
-// the screen has no layout loaded, so the summary is read from its stored lines (the talk table's
-// entry n reads "#n").
+// view and the chosen abilities given once. On the record screen's test bed with rule tables of
+// our own; the texts of the talk table read "#n".
 #include "CScreenCharacter.h"
 
 #include <algorithm>
@@ -28,12 +27,11 @@
 #include "CScreenCreateChar.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
-#include "CreatureTestBed.h"
+#include "CreBuilder.h"
+#include "RecordScreenFixture.h"
 #include "afx/CStringList.h"
 
 namespace {
-
-constexpr WORD LEVELUP_ANIMATION = 0x7F01;
 
 void Parse(C2DArray& table, const std::string& sBody)
 {
@@ -77,14 +75,20 @@ class CScreenCharacterLevelUpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_bed.Build();
+        // The texts of the summary, the captions and the figures read "#n".
+        for (DWORD n : { 5259, 5261, 5271, 5277, 5278, 5279, 5282, 5292, 5293, 5305, 5373, 5374, 54409, 61269,
+                 5375, 5376, 5377, 5378, 9588, 9457, 9458, 9459, 9465, 12126, 12127, 12128, 17379, 17380, 17381,
+                 17382, 17383, 17384, 31972, 11960, 11962, 11973, 15416, 21639 }) {
+            m_fx.Text(n, "#" + std::to_string(n));
+        }
+        m_fx.Start();
         CRuleTables& rules = Rules();
+        // No experience cap (-1).
+        Parse(rules.m_txpcap, "-1\n VALUE\n");
         Parse(rules.m_tXPLevel,
             "-1\n 1 2 3 4 5 6\nFIGHTER 0 100 200 400 800 1600\nMAGE 0 100 200 400 800 1600\n"
             "THIEF 0 100 200 400 800 1600\nSORCERER 0 100 200 400 800 1600\nBARD 0 100 200 400 800 1600\n"
             "PALADIN 0 100 200 400 800 1600\nMONK 0 100 200 400 800 1600\n");
-        // No experience cap (-1).
-        Parse(rules.m_txpcap, "-1\n VALUE\n");
         Parse(rules.m_tHPWar, HitPoints(10));
         Parse(rules.m_tHPWiz, HitPoints(4));
         Parse(rules.m_tHPRog, HitPoints(6));
@@ -111,74 +115,59 @@ protected:
         Parse(rules.m_tProfs, "0\n FIRST_LEVEL RATE\nFIGHTER 2 1\nMAGE 1 6\nTHIEF 1 4\nPALADIN 2 3\n");
         Parse(rules.m_tProfsMax, "0\n FIRST_LEVEL OTHER_LEVELS\nFIGHTER 2 5\n");
         Parse(rules.m_tWeapProf, WeaponProficiencies(1));
-
-        m_pScreen = std::make_unique<CScreenCharacter>();
-        m_pSavedScreen = g_pTavrelTessel->m_pEngineCharacter;
-        g_pTavrelTessel->m_pEngineCharacter = m_pScreen.get();
-        m_pScreen->m_bCharacterValid = TRUE;
+        Screen().m_bCharacterValid = TRUE;
         CStandInLog::Clear();
     }
     void TearDown() override
     {
         g_pTavrelTessel->m_cMessageHandler.m_fnAddedForTest = nullptr;
-        g_pTavrelTessel->m_pEngineCharacter = m_pSavedScreen;
-        g_pTavrelTessel->m_pEngineCreateChar = m_pSavedCreate;
-        m_pScreen.reset();
-        m_pCreate.reset();
         CStandInLog::Clear();
     }
 
-    COmnGame& Game() { return m_bed.Game(); }
+    COmnGame& Game() { return m_fx.Game(); }
     CRuleTables& Rules() { return Game().GetRuleTables(); }
-    CScreenCharacter& Screen() { return *m_pScreen; }
+    CScreenCharacter& Screen() { return m_fx.Screen(); }
 
-    // A party member of the class and levels with the experience, 20 of 20 hit points, THAC0 20
-    // and the level-1 saves.
+    // The one party member: of the class and levels with the experience, 20 of 20 hit points,
+    // THAC0 20 and the level-1 saves (an earlier member leaves the party).
     CGameSprite* Member(BYTE nClass, BYTE nLevel1, DWORD nXP, BYTE nLevel2 = 0, DWORD nFlags = 0)
     {
-        CCreWriter::SCreature cre = CreatureTestBed::Creature(LEVELUP_ANIMATION);
-        cre.nClass = nClass;
-        cre.aLevels[0] = nLevel1;
-        cre.aLevels[1] = nLevel2;
-        cre.nXP = nXP;
-        cre.nHitPoints = 20;
-        cre.nMaxHitPoints = 20;
-        cre.nFlags = nFlags;
-        cre.nKit = 0x4000;
-        CGameSprite* p = m_bed.AddPartyMember(cre, CPoint(100, 100));
+        Game().m_nCharacters = 0;
+        CGameSprite* p = m_fx.AddMember(CreBuilder()
+                .Identity(2, 1, 1, nClass, 0, 1, 17)
+                .HitPoints(20, 20)
+                .Flags(nFlags)
+                .HeaderDword(0x018, nXP)
+                .HeaderByte(0x234, nLevel1)
+                .HeaderByte(0x235, nLevel2)
+                .HeaderWord(0x246, 0x4000));
         EXPECT_NE(p, nullptr);
         if (p != nullptr) {
             CCreatureFileHeader& h = p->m_baseStats;
-            h.m_kitHigh = 0;
-            h.m_kitLow = 0x4000;
             h.m_thac0 = 20;
             h.m_saveVsDeath = 16;
             h.m_saveVsWands = 14;
             h.m_saveVsPoly = 13;
             h.m_saveVsBreath = 17;
             h.m_saveVsSpell = 15;
-            p->m_bRefreshStats = TRUE;
-            p->UpdateEffectsAndStats();
+            Refresh(p);
         }
+        Screen().m_nSelectedCharacter = 0;
         return p;
     }
-
-    // The member leaves the party (a party holds six), and the area: a creature outside the party
-    // takes its levels at once.
-    void Leave(CGameSprite* p)
+    static void Refresh(CGameSprite* p)
     {
-        BOOL bOverflow = FALSE;
-        Game().RemoveCharacterFromParty(p->m_id, &bOverflow);
-        p->m_derivedStats.m_nXP = 0;
-        p->m_baseStats.m_xp = 0;
+        p->m_bRefreshStats = TRUE;
+        p->UpdateEffectsAndStats();
     }
 
     // The stored summary lines.
     std::vector<std::string> Summary() const
     {
         std::vector<std::string> a;
-        for (POSITION pos = m_pScreen->m_szCharInfoStorage->GetHeadPosition(); pos != NULL;) {
-            a.push_back(static_cast<const char*>(m_pScreen->m_szCharInfoStorage->GetNext(pos)));
+        CScreenCharacter& screen = const_cast<RecordScreenFixture&>(m_fx).Screen();
+        for (POSITION pos = screen.m_szCharInfoStorage->GetHeadPosition(); pos != NULL;) {
+            a.push_back(static_cast<const char*>(screen.m_szCharInfoStorage->GetNext(pos)));
         }
         return a;
     }
@@ -194,23 +183,12 @@ protected:
         }
         return a;
     }
+    // The level-up popup's text.
+    std::vector<std::string> PopupText() { return m_fx.Lines(CScreenCharacter::PANEL_LEVELUP, 110); }
 
-    // Character generation's screen, for the creation-mode level-up.
-    CScreenCreateChar& CreateScreen()
-    {
-        if (!m_pCreate) {
-            m_pCreate = std::make_unique<CScreenCreateChar>();
-            m_pSavedCreate = g_pTavrelTessel->m_pEngineCreateChar;
-            g_pTavrelTessel->m_pEngineCreateChar = m_pCreate.get();
-        }
-        return *m_pCreate;
-    }
+    CScreenCreateChar& CreateScreen() { return m_fx.CreateChar(); }
 
-    CreatureTestBed m_bed;
-    std::unique_ptr<CScreenCharacter> m_pScreen;
-    std::unique_ptr<CScreenCreateChar> m_pCreate;
-    CScreenCharacter* m_pSavedScreen = nullptr;
-    CScreenCreateChar* m_pSavedCreate = nullptr;
+    RecordScreenFixture m_fx;
 };
 
 } // namespace
@@ -279,14 +257,16 @@ TEST_F(CScreenCharacterLevelUpTest, TheLevelUpOfEachClassKind)
         h.m_hitPoints = tc.nMaxHitPoints;
         h.m_pickPocket = h.m_lockPicking = h.m_findTraps = h.m_stealth = tc.nSkills;
         h.m_hideInShadows = h.m_detectIllusion = h.m_setTraps = tc.nSkills;
-        p->m_bRefreshStats = TRUE;
-        p->UpdateEffectsAndStats();
+        Refresh(p);
 
-        Screen().ResetLevelUpPanel(p);
+        Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
         EXPECT_TRUE(p->m_bLevelingUp);
+        // The popup shows what the summary keeps.
+        EXPECT_EQ(PopupText(), Summary());
         for (const std::string& s : tc.aExpected) {
             const std::vector<std::string> summary = Summary();
-            EXPECT_NE(std::find(summary.begin(), summary.end(), s), summary.end()) << s;
+            EXPECT_NE(std::find(summary.begin(), summary.end(), s), summary.end())
+                << s << " in " << ::testing::PrintToString(summary);
         }
         for (STRREF strRef : tc.aAbsent) {
             EXPECT_TRUE(Lines(strRef).empty()) << strRef;
@@ -325,7 +305,7 @@ TEST_F(CScreenCharacterLevelUpTest, TheLevelUpOfEachClassKind)
         Screen().OnLevelUpCancel(p);
         EXPECT_FALSE(p->m_bLevelingUp);
         EXPECT_EQ(Screen().m_pTempBaseStats, nullptr);
-        Leave(p);
+        EXPECT_TRUE(m_fx.Stack().empty());
     }
 }
 
@@ -362,7 +342,14 @@ TEST_F(CScreenCharacterLevelUpTest, CanLevelUpOnlyForANewLevelOfALivingUndrained
         }
         Screen().m_bCharacterValid = tc.bValid;
         EXPECT_EQ(Screen().CanLevelUp(p), tc.bExpected);
-        Leave(p);
+        // The button opens the level-up only then, and stops the character.
+        p->m_ptTarget.SetPoint(CPoint(300, 300));
+        Screen().OnLevelUpButtonClick();
+        EXPECT_EQ(m_fx.Stack(), tc.bExpected ? std::vector<DWORD> { 3 } : std::vector<DWORD> {});
+        EXPECT_EQ(p->m_ptTarget.GetPoint() == CPoint(-1, -1), tc.bExpected);
+        if (tc.bExpected) {
+            Screen().OnLevelUpCancel(p);
+        }
     }
 }
 
@@ -381,7 +368,7 @@ TEST_F(CScreenCharacterLevelUpTest, CancelRestoresTheCharacterAndTheMemoStays)
     const LONG nBonusBefore = p->m_nConHPBonus;
 
     std::srand(7);
-    Screen().ResetLevelUpPanel(p);
+    Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
     const SHORT nFirstMax = p->m_baseStats.m_maxHitPoints;
     EXPECT_GT(nFirstMax, before.m_maxHitPoints);
     EXPECT_EQ(p->GetLevelUpHPLevel(0), 2);
@@ -397,7 +384,7 @@ TEST_F(CScreenCharacterLevelUpTest, CancelRestoresTheCharacterAndTheMemoStays)
 
     for (unsigned nSeed : { 1u, 99u, 12345u }) {
         std::srand(nSeed);
-        Screen().ResetLevelUpPanel(p);
+        Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
         EXPECT_EQ(p->m_baseStats.m_maxHitPoints, nFirstMax) << nSeed;
         Screen().OnLevelUpCancel(p);
     }
@@ -409,7 +396,7 @@ TEST_F(CScreenCharacterLevelUpTest, ASingleClassGainsAtLeastOneHitPoint)
     Parse(Rules().m_tHPWar, HitPoints(0));
     CGameSprite* p = Member(2, 1, 150);
     ASSERT_NE(p, nullptr);
-    Screen().ResetLevelUpPanel(p);
+    Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
     EXPECT_EQ(p->m_baseStats.m_maxHitPoints, 21);
     EXPECT_EQ(Lines(5293), (std::vector<std::string> { "#5293: 1" }));
     Screen().OnLevelUpCancel(p);
@@ -450,13 +437,13 @@ TEST_F(CScreenCharacterLevelUpTest, CreationModeLevels)
         Screen().m_bCreationMode = TRUE;
         Screen().m_nCreationSkillPoints = 40;
         Screen().m_nCreationProficiencySlots = 0;
-        Screen().ResetLevelUpPanel(p);
+        Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
         EXPECT_EQ(p->m_baseStats.m_maxHitPoints, tc.nMaxHitPointsAfter);
         EXPECT_EQ(Screen().m_nSkillPoints, tc.nSkillPoints);
         EXPECT_TRUE(Summary().empty());
+        EXPECT_EQ(PopupText(), (std::vector<std::string> { "#9588" }));
         Screen().OnLevelUpCancel(p);
         Screen().m_bCreationMode = FALSE;
-        Leave(p);
     }
 }
 
@@ -473,12 +460,13 @@ TEST_F(CScreenCharacterLevelUpTest, ASorcerersNewSpellsLevelByLevel)
     };
     CGameSprite* p = Member(19, 1, 150);
     ASSERT_NE(p, nullptr);
-    Screen().ResetLevelUpPanel(p);
+    Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
     EXPECT_EQ(Screen().m_nSorcererOldLevel, 1);
     Screen().m_bAbilitiesChosen = FALSE;
     Screen().OnLevelUpDone(p);
-    // Level 1: 3 - 2 new spells; the level-up goes on.
+    // Level 1: 3 - 2 new spells; the level-up goes on in the spell popup.
     EXPECT_TRUE(p->m_bLevelingUp);
+    EXPECT_EQ(m_fx.Stack(), (std::vector<DWORD> { 8 }));
     EXPECT_EQ(Screen().m_nSpellLevel, 1);
     EXPECT_EQ(Screen().m_nSpellChoices, 1);
     EXPECT_EQ(Screen().m_pTempBaseStats, nullptr);
@@ -489,23 +477,35 @@ TEST_F(CScreenCharacterLevelUpTest, ASorcerersNewSpellsLevelByLevel)
     EXPECT_EQ(std::memcmp(p->m_aPendingSpellChoices, aPending, sizeof(aPending)), 0);
     EXPECT_EQ(std::count(aTexts.begin(), aTexts.end(), 31972), 1);
     EXPECT_TRUE(p->m_bLevelingUp);
+    EXPECT_TRUE(m_fx.Stack().empty());
 
-    // The choices put off, one level after the other, then the end.
-    Screen().OnSpellPanelDone(p);
+    // Selecting the sorcerer again reopens the first choice put off (the question of the record
+    // screen, as its answer does it); its Done goes on with the next one, then the level-up ends.
+    for (INT n = 0; n < 10; n++) {
+        if (p->m_aPendingSpellChoices[n] != 0) {
+            Screen().m_nSpellLevel = static_cast<BYTE>(n);
+            Screen().m_nSpellChoices = p->m_aPendingSpellChoices[n];
+            p->m_aPendingSpellChoices[n] = 0;
+            Screen().SummonPopup(CScreenCharacter::PANEL_SPELLS, p);
+            break;
+        }
+    }
     EXPECT_EQ(Screen().m_nSpellLevel, 1);
-    EXPECT_EQ(Screen().m_nSpellChoices, 1);
-    EXPECT_EQ(p->m_aPendingSpellChoices[1], 0);
+    EXPECT_EQ(m_fx.Stack(), (std::vector<DWORD> { 8 }));
     Screen().OnSpellPanelDone(p);
     EXPECT_EQ(Screen().m_nSpellLevel, 2);
+    EXPECT_EQ(Screen().m_nSpellChoices, 1);
     EXPECT_EQ(p->m_aPendingSpellChoices[2], 0);
+    EXPECT_EQ(m_fx.Stack(), (std::vector<DWORD> { 8 }));
     EXPECT_TRUE(p->m_bLevelingUp);
     Screen().OnSpellPanelDone(p);
     EXPECT_FALSE(p->m_bLevelingUp);
+    EXPECT_TRUE(m_fx.Stack().empty());
 
     // Without put-off choices the levels follow each other from the level-up's Done.
     CGameSprite* q = Member(19, 1, 150);
     ASSERT_NE(q, nullptr);
-    Screen().ResetLevelUpPanel(q);
+    Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, q);
     Screen().OnLevelUpDone(q);
     EXPECT_EQ(Screen().m_nSpellLevel, 1);
     Screen().OnSpellPanelDone(q);
@@ -524,7 +524,7 @@ TEST_F(CScreenCharacterLevelUpTest, TheChosenAbilitiesAreGivenOnce)
         CStandInLog::Clear();
         CGameSprite* p = Member(2, 1, 150);
         ASSERT_NE(p, nullptr);
-        Screen().ResetLevelUpPanel(p);
+        Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
         Screen().m_bAbilitiesChosen = bChosen;
         Screen().m_nSelectedAbilityInd = 2;
         Screen().OnLevelUpDone(p);
@@ -534,7 +534,6 @@ TEST_F(CScreenCharacterLevelUpTest, TheChosenAbilitiesAreGivenOnce)
         EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenCharacter::AddChosenAbilities").size(), bChosen ? 1u : 0u);
         EXPECT_EQ(Screen().m_nSelectedAbilityInd, bChosen ? 0 : 2);
         EXPECT_EQ(CStandInLog::Count("CScreenCharacter::RemoveUnusableEquipment"), 1);
-        Leave(p);
     }
 }
 
@@ -545,12 +544,21 @@ TEST_F(CScreenCharacterLevelUpTest, TheInformationToggleAndTheFloors)
     CGameSprite* p = Member(4, 1, 150);
     ASSERT_NE(p, nullptr);
     Screen().m_nSelectedCharacter = 0;
-    Screen().ResetLevelUpPanel(p);
+    Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
     EXPECT_TRUE(Screen().m_bLevelUpSummaryShown);
+    const std::vector<std::string> summary = PopupText();
+    // Seven attacks in two rounds read 3/2.
+    p->m_derivedStats.m_nNumberOfAttacks = 7;
     Screen().ToggleLevelUpInformation();
     EXPECT_FALSE(Screen().m_bLevelUpSummaryShown);
+    const std::vector<std::string> figures = PopupText();
+    for (const char* sz : { "#9457: 20", "#9458: 3/2", "#12128: x0", "#17379" }) {
+        EXPECT_NE(std::find(figures.begin(), figures.end(), sz), figures.end())
+            << sz << " in " << ::testing::PrintToString(figures);
+    }
     Screen().ToggleLevelUpInformation();
     EXPECT_TRUE(Screen().m_bLevelUpSummaryShown);
+    EXPECT_EQ(PopupText(), summary);
 
     for (INT n = 0; n < 7; n++) {
         Screen().m_nSkillFloor[n] = 10 + n;
