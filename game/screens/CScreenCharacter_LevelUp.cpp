@@ -135,33 +135,18 @@ SHORT SaturateHitPoints(LONGLONG nValue)
     return static_cast<SHORT>(std::clamp<LONGLONG>(nValue, SHRT_MIN, SHRT_MAX));
 }
 
-// The seven thief-skill bytes of a creature record, in the skill order of the popup.
-BYTE* SkillByte(CCreatureFileHeader& header, INT nSkill)
+// A thief skill as the creature record holds it (read as a thief's, without bonuses).
+INT RecordSkill(CGameSprite* pSprite, INT nSkill)
 {
-    switch (nSkill) {
-    case 0:
-        return &header.m_pickPocket;
-    case 1:
-        return &header.m_lockPicking;
-    case 2:
-        return &header.m_findTraps;
-    case 3:
-        return &header.m_stealth;
-    case 4:
-        return &header.m_hideInShadows;
-    case 5:
-        return &header.m_detectIllusion;
-    default:
-        return &header.m_setTraps;
-    }
+    return pSprite->GetThiefSkill(static_cast<BYTE>(nSkill), CLASS_THIEF, TRUE);
 }
 
 // The room the skills can still take: the sum of (250 - value) where that is positive.
-INT SkillRoom(CCreatureFileHeader& header, const INT* pSkills, INT nSkills)
+INT SkillRoom(CGameSprite* pSprite, const INT* pSkills, INT nSkills)
 {
     INT nRoom = 0;
     for (INT n = 0; n < nSkills; n++) {
-        nRoom += std::max(SKILL_MAXIMUM - static_cast<INT>(*SkillByte(header, pSkills[n])), 0);
+        nRoom += std::max(SKILL_MAXIMUM - RecordSkill(pSprite, pSkills[n]), 0);
     }
     return nRoom;
 }
@@ -621,7 +606,7 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
                 nPoints += m_nCreationSkillPoints;
             }
             static const INT ALL_SKILLS[SKILL_COUNT] = { 0, 1, 2, 3, 4, 5, 6 };
-            m_nSkillPoints = std::clamp(nPoints, 0, SkillRoom(base, ALL_SKILLS, SKILL_COUNT));
+            m_nSkillPoints = std::clamp(nPoints, 0, SkillRoom(pSprite, ALL_SKILLS, SKILL_COUNT));
         }
         break;
     case CLASS_MONK: {
@@ -630,7 +615,7 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
             nPoints += m_nCreationSkillPoints;
         }
         static const INT MONK_SKILLS[3] = { 2, 3, 4 };
-        m_nSkillPoints = std::clamp(nPoints, 0, SkillRoom(base, MONK_SKILLS, 3));
+        m_nSkillPoints = std::clamp(nPoints, 0, SkillRoom(pSprite, MONK_SKILLS, 3));
         m_nMaxSkillRow = SKILL_ROWS_SCROLLED;
         break;
     }
@@ -645,7 +630,7 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
 
     // 25.
     for (INT n = 0; n < SKILL_COUNT; n++) {
-        m_nSkillFloor[n] = *SkillByte(base, n);
+        m_nSkillFloor[n] = RecordSkill(pSprite, n);
     }
     base.m_level1 = static_cast<BYTE>(derived.m_nLevel1);
     base.m_level2 = static_cast<BYTE>(derived.m_nLevel2);
