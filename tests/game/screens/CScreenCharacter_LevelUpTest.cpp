@@ -570,3 +570,27 @@ TEST_F(CScreenCharacterLevelUpTest, TheInformationToggleAndTheFloors)
     EXPECT_EQ(Screen().GetProficiencyFloor(100), 0);
     Screen().OnLevelUpCancel(p);
 }
+
+// A fighter 4 who took up magic regains the fighter when its mage level passes 4, once: the next
+// level-up no longer sees the first class above.
+TEST_F(CScreenCharacterLevelUpTest, ADualClassedCharacterRegainsItsFirstClassOnce)
+{
+    CGameSprite* p = Member(7, 4, 800, 4, 0x8);
+    ASSERT_NE(p, nullptr);
+    Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
+    EXPECT_TRUE(Screen().m_bRegainedOriginalClass);
+    EXPECT_EQ(Lines(5261).size(), 1u);
+    EXPECT_EQ(CreateScreen().m_bAbilitiesGranted, 1);
+    Screen().OnLevelUpDone(p);
+    EXPECT_EQ(p->m_baseStats.m_level2, 5);
+    EXPECT_TRUE(m_fx.Stack().empty());
+
+    p->m_baseStats.m_xp = 1600;
+    Refresh(p);
+    ASSERT_TRUE(Screen().CanLevelUp(p));
+    Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
+    EXPECT_FALSE(Screen().m_bRegainedOriginalClass);
+    EXPECT_TRUE(Lines(5261).empty());
+    EXPECT_EQ(p->m_baseStats.m_level2, 6);
+    Screen().OnLevelUpCancel(p);
+}
