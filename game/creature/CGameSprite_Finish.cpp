@@ -254,7 +254,8 @@ void CGameSprite::CheckForLevelUp(DWORD nExperience)
         return;
     }
     rules.UpdateClassLevels(m_typeAIPersistent, next);
-    if (next.m_nLevel1 == old.m_nLevel1 && next.m_nLevel2 == old.m_nLevel2 && next.m_nLevel3 == old.m_nLevel3) {
+    if (next.m_nLevel1 == old.m_nLevel1 && next.m_nLevel2 == old.m_nLevel2
+        && next.m_nLevel3 == old.m_nLevel3) {
         return;
     }
     m_baseStats.m_level1 = static_cast<BYTE>(next.m_nLevel1);

@@ -23,7 +23,6 @@
 #include "CLevelUpAbilityList.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageHalt.h"
-#include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenCreateChar.h"
@@ -316,7 +315,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
     }
 
     // 9. The most stars one proficiency may reach.
-    const CString& sMaxStars = rules.m_tProfsMax.GetAt(CRuleTables::OTHER_LEVELS, rules.GetClassString(nFirst, KIT_NONE));
+    const CString& sMaxStars
+        = rules.m_tProfsMax.GetAt(CRuleTables::OTHER_LEVELS, rules.GetClassString(nFirst, KIT_NONE));
     INT nMaxStars = 0;
     if (RuleReadInt(sMaxStars, nMaxStars)) {
         m_nMaxProficiencyStars = nMaxStars;
@@ -359,7 +359,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
         old.m_nLevel1 = std::min<WORD>(old.m_nLevel1, 1);
         old.m_nLevel2 = std::min<WORD>(old.m_nLevel2, 1);
         old.m_nLevel3 = std::min<WORD>(old.m_nLevel3, 1);
-        m_nProficiencySlots = rules.GetProficiencySlotsGained(type, old, derived, FALSE) + m_nCreationProficiencySlots;
+        m_nProficiencySlots
+            = rules.GetProficiencySlotsGained(type, old, derived, FALSE) + m_nCreationProficiencySlots;
         old.m_nLevel1 = aLevels[0];
         old.m_nLevel2 = aLevels[1];
         old.m_nLevel3 = aLevels[2];
@@ -451,7 +452,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
         const INT nCount = (aNewLevels[0] != 0) + (aNewLevels[1] != 0) + (aNewLevels[2] != 0);
         const LONGLONG nTotalBonus = static_cast<LONGLONG>(nBonus) * (nCount > 0 ? nSum / nCount : 0);
         const LONGLONG nHighest
-            = std::max(static_cast<LONGLONG>(base.m_hitPoints), static_cast<LONGLONG>(base.m_maxHitPoints)) + nTotalBonus;
+            = std::max(static_cast<LONGLONG>(base.m_hitPoints), static_cast<LONGLONG>(base.m_maxHitPoints))
+            + nTotalBonus;
         if (nHighest < nImportedMaxHP) {
             pSprite->m_nConHPBonus = nImportedConBonus;
             base.m_hitPoints = SaturateHitPoints(nImportedMaxHP);
@@ -464,7 +466,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
 
     // 17. THAC0 never rises (and stays within the record's signed byte).
     const INT nOldThac0 = static_cast<signed char>(base.m_thac0);
-    const INT nThac0 = std::max(std::min(rules.GetTHAC0(type, derived), nOldThac0), static_cast<INT>(SCHAR_MIN));
+    const INT nThac0
+        = std::max(std::min(rules.GetTHAC0(type, derived), nOldThac0), static_cast<INT>(SCHAR_MIN));
     if (nThac0 != nOldThac0) {
         write.Value(STR_THAC0, nOldThac0 - nThac0);
     }
@@ -481,8 +484,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
     }
 
     // 18. Priest spell slots.
-    if (type.IsClass(CLASS_CLERIC, TRUE) || type.IsClass(CLASS_DRUID, TRUE) || type.IsClass(CLASS_RANGER, TRUE)
-        || type.IsClass(CLASS_PALADIN, TRUE)) {
+    if (type.IsClass(CLASS_CLERIC, TRUE) || type.IsClass(CLASS_DRUID, TRUE)
+        || type.IsClass(CLASS_RANGER, TRUE) || type.IsClass(CLASS_PALADIN, TRUE)) {
         INT aGain[PRIEST_SPELL_LEVELS] = {};
         BOOL bChanged = FALSE;
         for (INT nLevel = 1; nLevel <= PRIEST_SPELL_LEVELS; nLevel++) {
@@ -509,7 +512,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
     }
 
     // 19. Mage spell slots.
-    if (type.IsClass(CLASS_MAGE, TRUE) || type.IsClass(CLASS_SORCERER, TRUE) || type.IsClass(CLASS_BARD, TRUE)) {
+    if (type.IsClass(CLASS_MAGE, TRUE) || type.IsClass(CLASS_SORCERER, TRUE)
+        || type.IsClass(CLASS_BARD, TRUE)) {
         INT aGain[MAGE_SPELL_LEVELS] = {};
         BOOL bChanged = FALSE;
         for (INT nLevel = 1; nLevel <= MAGE_SPELL_LEVELS; nLevel++) {
@@ -610,7 +614,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
         }
         break;
     case CLASS_MONK: {
-        INT nPoints = (derived.GetClassLevel(nClass, CLASS_MONK) - old.GetClassLevel(nClass, CLASS_MONK)) * 10;
+        INT nPoints
+            = (derived.GetClassLevel(nClass, CLASS_MONK) - old.GetClassLevel(nClass, CLASS_MONK)) * 10;
         if (bFullRules && nImportedClass != CLASS_MONK) {
             nPoints += m_nCreationSkillPoints;
         }
@@ -652,7 +657,9 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
     m_nProficiencyRow = LAST_SHOWN_WEAPON_ROW + 1;
     // Only the rows the table has (a row it lacks names no proficiency).
     for (INT r = FIRST_WEAPON_ROW; r <= LAST_SHOWN_WEAPON_ROW && r < nWeaponRows; r++) {
-        if (rules.GetMaxWeaponProficiency(nClass, nFirst, nSecond, bUseOriginal, rules.GetWeaponProfId(r), nKit) != 0) {
+        if (rules.GetMaxWeaponProficiency(
+                nClass, nFirst, nSecond, bUseOriginal, rules.GetWeaponProfId(r), nKit)
+            != 0) {
             m_nProficiencyRow = static_cast<WORD>(r);
             break;
         }
@@ -678,7 +685,8 @@ void CScreenCharacter::ResetLevelUpPanel(CGameSprite* pSprite)
         pDone->SetText(FetchString(m_bCreationMode ? STR_DONE_CREATION : STR_DONE));
     }
     if (!m_bCreationMode) {
-        if (CUIControlButton* pAbilities = GetControlLogged<CUIControlButton>(PANEL_LEVELUP, LEVELUP_ABILITIES)) {
+        if (CUIControlButton* pAbilities
+            = GetControlLogged<CUIControlButton>(PANEL_LEVELUP, LEVELUP_ABILITIES)) {
             pAbilities->SetText(FetchString(STR_ABILITIES));
         }
     }
@@ -716,7 +724,8 @@ BOOL CScreenCharacter::CanLevelUp(CGameSprite* pSprite)
     next = pSprite->m_derivedStats;
     pGame->GetRuleTables().UpdateClassLevels(pSprite->m_typeAI, next);
     const CDerivedStats& now = pSprite->m_derivedStats;
-    if (next.m_nLevel1 == now.m_nLevel1 && next.m_nLevel2 == now.m_nLevel2 && next.m_nLevel3 == now.m_nLevel3) {
+    if (next.m_nLevel1 == now.m_nLevel1 && next.m_nLevel2 == now.m_nLevel2
+        && next.m_nLevel3 == now.m_nLevel3) {
         return FALSE;
     }
     // 3. Not dead, not drained.
@@ -818,8 +827,8 @@ void CScreenCharacter::OnLevelUpDone(CGameSprite* pSprite)
     BYTE nSecond = 0;
     pSprite->m_typeAI.GetClasses(nFirst, nSecond);
     const BOOL bDual = pSprite->m_typeAI.IsClass(nSecond, TRUE);
-    const INT nCode
-        = CheckEquipmentForClass(pSprite->m_typeAI.GetClass(), nFirst, nSecond, bDual, pSprite->m_baseStats.m_flags);
+    const INT nCode = CheckEquipmentForClass(
+        pSprite->m_typeAI.GetClass(), nFirst, nSecond, bDual, pSprite->m_baseStats.m_flags);
     // 3. A question or a refusal over the popup; a confirmed question completes (error states 2
     // and 8), nothing is given before the answer.
     auto ask = [&](INT nState, STRREF strText, INT nButtons, DWORD nPanel) {
@@ -937,7 +946,8 @@ void CScreenCharacter::OnSpellPanelDone(CGameSprite* pSprite)
     NextDualClassStep();
     DismissPopup(pSprite);
     if (CScreenPopupStack::FramesShown()) {
-        for (LONG nPanel = CScreenPopupStack::FRAME_PANEL_FIRST; nPanel <= CScreenPopupStack::FRAME_PANEL_LAST; nPanel++) {
+        for (LONG nPanel = CScreenPopupStack::FRAME_PANEL_FIRST;
+             nPanel <= CScreenPopupStack::FRAME_PANEL_LAST; nPanel++) {
             if (CUIPanel* pPanel = m_cUIManager.GetPanel(static_cast<DWORD>(nPanel))) {
                 pPanel->InvalidateRect(NULL);
             }
@@ -966,8 +976,8 @@ void CScreenCharacter::OnSpellPanelCancel(CGameSprite* pSprite)
                 pPending[nLevel] = static_cast<BYTE>(std::min(nNew, 255));
             }
         }
-        SessionServices::SendGameMessage(new CMessageDisplayTextRef(static_cast<STRREF>(-1), STR_SPELLS_PENDING,
-            PENDING_TEXT_COLOR, PENDING_TEXT_COLOR, -1, pSprite->m_id, pSprite->m_id));
+        SessionServices::SendGameMessage(new CMessageDisplayTextRef(static_cast<STRREF>(-1),
+            STR_SPELLS_PENDING, PENDING_TEXT_COLOR, PENDING_TEXT_COLOR, -1, pSprite->m_id, pSprite->m_id));
     } else {
         // 3. The spells learned on the spell step of a dual-class are forgotten again.
         for (CChosenSpell& spell : m_aChosenSpells) {
@@ -1012,7 +1022,8 @@ void CScreenCharacter::ToggleLevelUpInformation()
         const CAIObjectType& type = pSprite->m_typeAI;
         auto label = [](STRREF strRef) { return CTavrelEngine::FetchString(strRef); };
         ShowExperience(pText, pSprite);
-        DisplayText(pText, "%s: %d", static_cast<const char*>(label(STR_FIG_THAC0)), static_cast<int>(stats.m_nTHAC0));
+        DisplayText(pText, "%s: %d", static_cast<const char*>(label(STR_FIG_THAC0)),
+            static_cast<int>(stats.m_nTHAC0));
         const INT nAttacks = stats.m_nNumberOfAttacks;
         CString sAttacks;
         if (nAttacks < 6) {
@@ -1020,8 +1031,10 @@ void CScreenCharacter::ToggleLevelUpInformation()
         } else {
             sAttacks.Format("%d/2", 2 * nAttacks - 11);
         }
-        DisplayText(pText, "%s: %s", static_cast<const char*>(label(STR_FIG_ATTACKS)), static_cast<const char*>(sAttacks));
-        DisplayText(pText, "%s: %d", static_cast<const char*>(label(STR_FIG_LORE)), static_cast<int>(stats.m_nLore));
+        DisplayText(pText, "%s: %s", static_cast<const char*>(label(STR_FIG_ATTACKS)),
+            static_cast<const char*>(sAttacks));
+        DisplayText(
+            pText, "%s: %d", static_cast<const char*>(label(STR_FIG_LORE)), static_cast<int>(stats.m_nLore));
         const SHORT nReputation = static_cast<SHORT>(pGame->m_nReputation / 10);
         CString sReputation;
         sReputation.Format("%s (%d)", static_cast<const char*>(label(rules.GetReputationStrRef(nReputation))),
@@ -1029,7 +1042,8 @@ void CScreenCharacter::ToggleLevelUpInformation()
         DisplayText(pText, "%s: %s", static_cast<const char*>(label(STR_FIG_REPUTATION)),
             static_cast<const char*>(sReputation));
         if (type.IsClass(CLASS_THIEF, TRUE)) {
-            DisplayText(pText, "%s: x%d", static_cast<const char*>(label(STR_FIG_BACKSTAB)), static_cast<int>(stats.m_nStat56));
+            DisplayText(pText, "%s: x%d", static_cast<const char*>(label(STR_FIG_BACKSTAB)),
+                static_cast<int>(stats.m_nStat56));
         }
         if (type.GetClass() == CLASS_PALADIN) {
             DisplayText(pText, "%s: %d", static_cast<const char*>(label(STR_FIG_TURN_UNDEAD)),

@@ -659,8 +659,8 @@ TEST_F(CGameSpriteFinishTest, LevelUpMemoSchoolKitAndSpecialAbilities)
         BYTE nSchool;
         BOOL bExpected;
     };
-    for (const SSchool& tc : { SSchool { 0, FALSE }, SSchool { 1, FALSE }, SSchool { 2, TRUE }, SSchool { 9, FALSE },
-             SSchool { 10, FALSE } }) {
+    for (const SSchool& tc : { SSchool { 0, FALSE }, SSchool { 1, FALSE }, SSchool { 2, TRUE },
+             SSchool { 9, FALSE }, SSchool { 10, FALSE } }) {
         EXPECT_EQ(p->HasSchoolKit(tc.nSchool), tc.bExpected) << int(tc.nSchool);
     }
 
@@ -668,7 +668,8 @@ TEST_F(CGameSpriteFinishTest, LevelUpMemoSchoolKitAndSpecialAbilities)
     // the second column, an unknown innate ability goes.
     p->AddSpell(CResRef("ZZONE"), FALSE);
     p->UpdateSpecialAbilities(0);
-    EXPECT_EQ(Innate(*p), (std::vector<std::string> { "SPIN101", "SPIN101", "SPIN102", "SPIN102", "SPIN103", "SPIN103" }));
+    EXPECT_EQ(Innate(*p),
+        (std::vector<std::string> { "SPIN101", "SPIN101", "SPIN102", "SPIN102", "SPIN103", "SPIN103" }));
 }
 
 TEST_F(CGameSpriteFinishTest, ClassValues)

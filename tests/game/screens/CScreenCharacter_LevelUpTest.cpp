@@ -53,16 +53,18 @@ std::string HitPoints(int nPerLevel)
 // may take nFighterStars; ids 0 to 8 (bytes of the creature record).
 std::string WeaponProficiencies(int nFighterStars)
 {
-    static const char* const COLUMNS = "ID NAME DESCRIPTION MAGE FIGHTER CLERIC THIEF BARD PALADIN DRUID RANGER "
-                                       "FIGHTER_MAGE FIGHTER_CLERIC FIGHTER_THIEF FIGHTER_MAGE_THIEF MAGE_THIEF "
-                                       "CLERIC_MAGE CLERIC_THIEF FIGHTER_DRUID FIGHTER_MAGE_CLERIC CLERIC_RANGER ABJURER "
-                                       "CONJURER DIVINER ENCHANTER ILLUSIONIST INVOKER NECROMANCER TRANSMUTER BERSERKER "
-                                       "WIZARD_SLAYER KENSAI CAVALIER INQUISITOR UNDEAD_HUNTER FERALAN STALKER "
-                                       "BEASTMASTER ASSASIN BOUNTY_HUNTER SWASHBUCKLER BLADE JESTER SKALD TOTEMIC_DRUID "
-                                       "SHAPESHIFTER BEAST_FRIEND VORTH KORVANE SOLMARTEN MONK BARBARIAN WILDMAGE";
+    static const char* const COLUMNS
+        = "ID NAME DESCRIPTION MAGE FIGHTER CLERIC THIEF BARD PALADIN DRUID RANGER "
+          "FIGHTER_MAGE FIGHTER_CLERIC FIGHTER_THIEF FIGHTER_MAGE_THIEF MAGE_THIEF "
+          "CLERIC_MAGE CLERIC_THIEF FIGHTER_DRUID FIGHTER_MAGE_CLERIC CLERIC_RANGER ABJURER "
+          "CONJURER DIVINER ENCHANTER ILLUSIONIST INVOKER NECROMANCER TRANSMUTER BERSERKER "
+          "WIZARD_SLAYER KENSAI CAVALIER INQUISITOR UNDEAD_HUNTER FERALAN STALKER "
+          "BEASTMASTER ASSASIN BOUNTY_HUNTER SWASHBUCKLER BLADE JESTER SKALD TOTEMIC_DRUID "
+          "SHAPESHIFTER BEAST_FRIEND VORTH KORVANE SOLMARTEN MONK BARBARIAN WILDMAGE";
     std::string s = std::string("0\n") + COLUMNS + "\n";
     for (int r = 0; r <= 8; r++) {
-        s += "ROW" + std::to_string(r) + " " + std::to_string(r) + " 0 0 0 " + std::to_string(r == 8 ? nFighterStars : 0);
+        s += "ROW" + std::to_string(r) + " " + std::to_string(r) + " 0 0 0 "
+            + std::to_string(r == 8 ? nFighterStars : 0);
         for (int n = 0; n < 48; n++) {
             s += " 0";
         }
@@ -77,8 +79,8 @@ protected:
     {
         // The texts of the summary, the captions and the figures read "#n".
         for (DWORD n : { 5259, 5261, 5271, 5277, 5278, 5279, 5282, 5292, 5293, 5305, 5373, 5374, 54409, 61269,
-                 5375, 5376, 5377, 5378, 9588, 9457, 9458, 9459, 9465, 12126, 12127, 12128, 17379, 17380, 17381,
-                 17382, 17383, 17384, 31972, 11960, 11962, 11973, 15416, 21639 }) {
+                 5375, 5376, 5377, 5378, 9588, 9457, 9458, 9459, 9465, 12126, 12127, 12128, 17379, 17380,
+                 17381, 17382, 17383, 17384, 31972, 11960, 11962, 11973, 15416, 21639 }) {
             m_fx.Text(n, "#" + std::to_string(n));
         }
         m_fx.Start();
@@ -134,13 +136,13 @@ protected:
     {
         Game().m_nCharacters = 0;
         CGameSprite* p = m_fx.AddMember(CreBuilder()
-                .Identity(2, 1, 1, nClass, 0, 1, 17)
-                .HitPoints(20, 20)
-                .Flags(nFlags)
-                .HeaderDword(0x018, nXP)
-                .HeaderByte(0x234, nLevel1)
-                .HeaderByte(0x235, nLevel2)
-                .HeaderWord(0x246, 0x4000));
+                                            .Identity(2, 1, 1, nClass, 0, 1, 17)
+                                            .HitPoints(20, 20)
+                                            .Flags(nFlags)
+                                            .HeaderDword(0x018, nXP)
+                                            .HeaderByte(0x234, nLevel1)
+                                            .HeaderByte(0x235, nLevel2)
+                                            .HeaderWord(0x246, 0x4000));
         EXPECT_NE(p, nullptr);
         if (p != nullptr) {
             CCreatureFileHeader& h = p->m_baseStats;
@@ -177,7 +179,8 @@ protected:
         const std::string sPrefix = "#" + std::to_string(strRef);
         std::vector<std::string> a;
         for (const std::string& s : Summary()) {
-            if (s.compare(0, sPrefix.size(), sPrefix) == 0 && (s.size() == sPrefix.size() || s[sPrefix.size()] == ':')) {
+            if (s.compare(0, sPrefix.size(), sPrefix) == 0
+                && (s.size() == sPrefix.size() || s[sPrefix.size()] == ':')) {
                 a.push_back(s);
             }
         }
@@ -205,12 +208,12 @@ TEST_F(CScreenCharacterLevelUpTest, TheLevelUpOfEachClassKind)
         DWORD nXP;
         DWORD nFlags;
         DWORD nKit;
-        CHAR nThac0;              // the record's THAC0 before
-        BYTE nSkills;             // every thief skill before
-        SHORT nMaxHitPoints;      // before
+        CHAR nThac0; // the record's THAC0 before
+        BYTE nSkills; // every thief skill before
+        SHORT nMaxHitPoints; // before
         std::vector<std::string> aExpected; // lines that must be there
-        std::vector<STRREF> aAbsent;        // strrefs without a line
-        std::vector<STRREF> aPresent;       // strrefs with a line of any value
+        std::vector<STRREF> aAbsent; // strrefs without a line
+        std::vector<STRREF> aPresent; // strrefs with a line of any value
         SHORT nMaxHitPointsAfter;
         CHAR nThac0After;
         INT nSkillPoints;
@@ -219,31 +222,36 @@ TEST_F(CScreenCharacterLevelUpTest, TheLevelUpOfEachClassKind)
     const SCase cases[] = {
         // Two fighter levels: two slots, but the one weapon takes one star more.
         { "fighter", 2, 1, 0, 250, 0, 0x4000, 20, 0, 20,
-            { "#5259", "#5271: 1", "#5277: 2", "#5305: 2", "#5293: 20" }, { 5278, 5279, 5282, 5292, 5378, 5373, 5374 }, {},
-            40, 18, 0, 1 },
+            { "#5259", "#5271: 1", "#5277: 2", "#5305: 2", "#5293: 20" },
+            { 5278, 5279, 5282, 5292, 5378, 5373, 5374 }, {}, 40, 18, 0, 1 },
         // A THAC0 better than the table's stays; the max-hit-point line shows.
-        { "fighter with a good THAC0", 2, 1, 0, 150, 0, 0x4000, 10, 0, 20, { "#5293: 10" }, { 5305 }, {}, 30, 10, 0, 1 },
+        { "fighter with a good THAC0", 2, 1, 0, 150, 0, 0x4000, 10, 0, 20, { "#5293: 10" }, { 5305 }, {}, 30,
+            10, 0, 1 },
         // Decision 4: the sum stops at the field's largest value.
-        { "fighter near the hit-point limit", 2, 1, 0, 150, 0, 0x4000, 20, 0, 32760, { "#5293: 7" }, {}, {}, 32767, 19, 0,
-            1 },
-        { "mage", 1, 1, 0, 150, 0, 0x4000, 20, 0, 20, { "#5374", "#5293: 4" }, { 54409, 5305, 5378, 5271 }, {}, 24, 20, 0,
+        { "fighter near the hit-point limit", 2, 1, 0, 150, 0, 0x4000, 20, 0, 32760, { "#5293: 7" }, {}, {},
+            32767, 19, 0, 1 },
+        { "mage", 1, 1, 0, 150, 0, 0x4000, 20, 0, 20, { "#5374", "#5293: 4" }, { 54409, 5305, 5378, 5271 },
+            {}, 24, 20, 0, 0 },
+        { "sorcerer", 19, 1, 0, 150, 0, 0x4000, 20, 0, 20, { "#54409", "#5293: 4" }, { 5374 }, {}, 24, 20, 0,
             0 },
-        { "sorcerer", 19, 1, 0, 150, 0, 0x4000, 20, 0, 20, { "#54409", "#5293: 4" }, { 5374 }, {}, 24, 20, 0, 0 },
-        { "bard", 5, 1, 0, 150, 0, 0x4000, 20, 0, 20, { "#5374", "#5293: 6" }, { 54409, 5378 }, {}, 26, 20, 0, 0 },
+        { "bard", 5, 1, 0, 150, 0, 0x4000, 20, 0, 20, { "#5374", "#5293: 6" }, { 54409, 5378 }, {}, 26, 20, 0,
+            0 },
         { "thief", 4, 1, 0, 150, 0, 0x4000, 20, 0, 20, { "#5378: 25", "#5293: 6" }, {}, {}, 26, 20, 25, 0 },
         // The room of the seven skills: 7 x 2 points.
-        { "thief near the skill limit", 4, 1, 0, 150, 0, 0x4000, 20, 248, 20, { "#5378: 14" }, {}, {}, 26, 20, 14, 0 },
+        { "thief near the skill limit", 4, 1, 0, 150, 0, 0x4000, 20, 248, 20, { "#5378: 14" }, {}, {}, 26, 20,
+            14, 0 },
         { "thief at the skill limit", 4, 1, 0, 150, 0, 0x4000, 20, 250, 20, {}, { 5378 }, {}, 26, 20, 0, 0 },
         { "paladin", 6, 1, 0, 150, 0, 0x4000, 20, 0, 20, {}, {}, { 5376 }, 30, 19, 0, 0 },
         // An inquisitor's kit stores the amount without a line.
-        { "paladin of a kit without lay on hands", 6, 1, 0, 150, 0, 0x10, 20, 0, 20, {}, { 5376 }, {}, 30, 19, 0, 0 },
+        { "paladin of a kit without lay on hands", 6, 1, 0, 150, 0, 0x10, 20, 0, 20, {}, { 5376 }, {}, 30, 19,
+            0, 0 },
         // A fighter 4 who took up magic at mage 1: the mage level 2 stays below the fighter's, no
         // hit points and no first class yet.
-        { "dual-classed below its first class", 7, 4, 1, 150, 0x8, 0x4000, 20, 0, 20, { "#5293: 0" }, { 5261 }, {}, 20,
-            20, 0, 0 },
+        { "dual-classed below its first class", 7, 4, 1, 150, 0x8, 0x4000, 20, 0, 20, { "#5293: 0" },
+            { 5261 }, {}, 20, 20, 0, 0 },
         // Mage 5 passes fighter 4: the first class comes back.
-        { "dual-classed passing its first class", 7, 4, 4, 800, 0x8, 0x4000, 20, 0, 20, { "#5261" }, {}, {}, -1, -1, 0,
-            -1 },
+        { "dual-classed passing its first class", 7, 4, 4, 800, 0x8, 0x4000, 20, 0, 20, { "#5261" }, {}, {},
+            -1, -1, 0, -1 },
     };
     for (const SCase& tc : cases) {
         SCOPED_TRACE(tc.szName);
@@ -531,7 +539,8 @@ TEST_F(CScreenCharacterLevelUpTest, TheChosenAbilitiesAreGivenOnce)
         EXPECT_FALSE(p->m_bLevelingUp);
         EXPECT_EQ(Screen().m_pTempBaseStats, nullptr);
         EXPECT_EQ(p->m_baseStats.m_level1, 2);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenCharacter::AddChosenAbilities").size(), bChosen ? 1u : 0u);
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenCharacter::AddChosenAbilities").size(),
+            bChosen ? 1u : 0u);
         EXPECT_EQ(Screen().m_nSelectedAbilityInd, bChosen ? 0 : 2);
         EXPECT_EQ(CStandInLog::Count("CScreenCharacter::RemoveUnusableEquipment"), 1);
     }
