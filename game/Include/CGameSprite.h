@@ -437,6 +437,9 @@ public:
     // The kit value: a "KitList" kit (bit 0x4000 and a row) reads column 6 of its row; any other
     // kit word is returned as it stands.
     DWORD GetKit() const;
+    // The creature specialises in the mage school (1 to 9): its kit value has bit 0x40 << (school
+    // - 1). FALSE for any other school number.
+    BOOL HasSchoolKit(BYTE nSchool) const;
     // Plays the sound at the creature on channel 14 and has the peers play it too.
     void PlaySoundResRef(const CResRef& sound);
     // The creature's long-name reference; -(party slot) - 2 (slot 0 outside the party) for a
@@ -1001,9 +1004,22 @@ public:
     LONG m_nConHPBonus;
     BOOL m_bConHPBonusPending;
     BOOL m_bLevelUpNotice;
-    // Set by the character record screen while it builds a level-up for the creature; effects
-    // that follow the class levels (the level drain) wait while it is set.
+    // Set by the character record screen while it builds a level-up for the creature (its Done
+    // and Cancel clear it; a sorcerer keeps it until its new spells are chosen); effects that
+    // follow the class levels (the level drain) wait while it is set.
     BOOL m_bLevelingUp = FALSE;
+    // The record screen's hit-point memo: the three class levels at which the level-up last rolled
+    // hit points, and the gain of that roll, so that a level-up opened again for the same levels
+    // gives the same hit points. A class index outside 0..2 is reported as a warning; it reads -1
+    // and writes nothing.
+    LONG GetLevelUpHPLevel(INT nSubClass) const;
+    void SetLevelUpHPLevel(INT nSubClass, LONG nLevel);
+    LONG m_nLevelUpHPGain = 0;
+    LONG m_aLevelUpHPLevels[3] = { 0, 0, 0 };
+    // Mage spells still to be chosen after a level-up, by spell level 0..9 (index 0 is never
+    // written); a spell choice left before it is complete keeps the rest here.
+    static constexpr INT LEVELUP_SPELL_LEVELS = 10;
+    BYTE m_aPendingSpellChoices[LEVELUP_SPELL_LEVELS] = {};
     BYTE m_bInterruptible;
     LONG m_nNoControlTicks;
     CResRef m_resRefSoundPrefix;
@@ -1910,9 +1926,8 @@ public:
     void ReadySpellsPriest();
     void ReadySpellsInnate();
     // The class abilities of the levels between the old statistics and the creature's levels are
-    // given or taken (CGameSprite_Levels.cpp). TEMPORARY (a later issue: creature
-    // persistence, equipment and stats: the special innate abilities): their refresh is only
-    // recorded.
+    // given or taken (CGameSprite_Levels.cpp). The special innate abilities are rebuilt by
+    // RebuildInnateAbilities (a non-zero argument: the second set).
     void AddLevelAbilities(CDerivedStats& oldStats, BOOL bSetSpells);
     void RemoveLevelAbilities(CDerivedStats& oldStats);
     void UpdateSpecialAbilities(DWORD nFlags);
@@ -2089,8 +2104,10 @@ public:
     // stays in a list because its animation cannot lie down.
     BOOL MoveToFrontList();
     BOOL MoveToBackList();
-    // TEMPORARY (a later issue: the character record screen): the level check does nothing yet.
-    void CheckForLevelUp(DWORD nMask);
+    // The level check of each statistics finishing: a classed creature in an area that is not a
+    // party member takes the levels its experience (nExperience, 0xFFFF: its own) reaches, with
+    // their class abilities (CGameSprite_Finish.cpp).
+    void CheckForLevelUp(DWORD nExperience);
     // ---- leaving on foot, queue rewriting, spells, stores, container items, sight range and
     // proficiencies (CGameSprite_EscapeArea.cpp, _QueueActions.cpp, _SpellsStores.cpp,
     // _Proficiency.cpp) ----

@@ -461,4 +461,8 @@ public:
     CLevelUpAbilityList* m_pAbilities;
     BYTE m_nSelectedAbilities[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL] = {};
     BYTE m_nSelectedAbilityInd;
+
+    // ---- level-up ----
+    // The abilities picked in the ability popup are given to the creature.
+    void AddChosenAbilities(CGameSprite* pSprite);
 };

@@ -3,7 +3,6 @@
 
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
-#include "CStandInLog.h"
 
 namespace {
 
@@ -62,8 +61,9 @@ void CGameSprite::ReadySpellsInnate()
     ReadyKind(m_memorizedSpellsInnate, INNATE_LEVELS);
 }
 
+// The special innate abilities (the three groups of paired abilities) are rebuilt; a non-zero
+// argument asks for the second set.
 void CGameSprite::UpdateSpecialAbilities(DWORD nFlags)
 {
-    CStandInLog::Add("CGameSprite::UpdateSpecialAbilities %ld %lu", static_cast<long>(m_id),
-        static_cast<unsigned long>(nFlags));
+    RebuildInnateAbilities(nFlags != 0);
 }

@@ -220,5 +220,50 @@ void CGameSprite::FinishStatistics()
     UpdateToHit();
 }
 
-// TEMPORARY (a later issue: the character record screen): the level check does nothing yet.
-void CGameSprite::CheckForLevelUp(DWORD /*nMask*/) { }
+// A party member's levels rise only through the character record screen's level-up, which also
+// gives the hit points, saves and THAC0 of the new levels (the notice of step 10 asks for it); a
+// creature outside an area is being built (character generation, a tool) and is left to its
+// builder. Every other classed creature takes the levels its experience reaches at once, with the
+// class abilities of those levels. Levels never fall here: a drain lowers the derived levels
+// through its effect, and a fall from grace is CheckForFall's.
+void CGameSprite::CheckForLevelUp(DWORD nExperience)
+{
+    const BYTE nClass = m_typeAIPersistent.GetClass();
+    if (nClass < 1 || nClass > 20 || m_pArea == nullptr || m_bLevelingUp || m_baseStats.m_level1 == 0) {
+        return;
+    }
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame == nullptr || SwingRules::IsPartyMember(*this)) {
+        return;
+    }
+    if ((GetActiveStats()->m_generalState & STATE_DEAD) != 0 || HoldsEffect(m_timedEffects, 216)) {
+        return;
+    }
+    // The levels of the creature record, raised by the experience given (0xFFFF: its own).
+    CDerivedStats old(m_derivedStats);
+    old.m_nLevel1 = m_baseStats.m_level1;
+    old.m_nLevel2 = m_baseStats.m_level2;
+    old.m_nLevel3 = m_baseStats.m_level3;
+    CDerivedStats next(old);
+    if (nExperience != 0xFFFF) {
+        next.m_nXP = nExperience;
+    }
+    // Without an experience table no threshold stops the walk: there are no levels to reach.
+    CRuleTables& rules = pGame->GetRuleTables();
+    if (rules.m_tXPLevel.GetHeight() == 0) {
+        return;
+    }
+    rules.UpdateClassLevels(m_typeAIPersistent, next);
+    if (next.m_nLevel1 == old.m_nLevel1 && next.m_nLevel2 == old.m_nLevel2
+        && next.m_nLevel3 == old.m_nLevel3) {
+        return;
+    }
+    m_baseStats.m_level1 = static_cast<BYTE>(next.m_nLevel1);
+    m_baseStats.m_level2 = static_cast<BYTE>(next.m_nLevel2);
+    m_baseStats.m_level3 = static_cast<BYTE>(next.m_nLevel3);
+    m_derivedStats.m_nLevel1 = next.m_nLevel1;
+    m_derivedStats.m_nLevel2 = next.m_nLevel2;
+    m_derivedStats.m_nLevel3 = next.m_nLevel3;
+    AddLevelAbilities(old, FALSE);
+    m_bRefreshStats = TRUE;
+}

@@ -14,6 +14,7 @@
 #include "CRuleTables.h"
 #include "CSpell.h"
 #include "CTavrelTessel.h"
+#include "TsAssert.h"
 
 namespace {
 
@@ -357,4 +358,22 @@ INT CGameSprite::GetMinCasterLevel(INT nSpellLevel, INT nKind)
         return nSpellLevel >= 1 && nSpellLevel <= 6 ? PRIEST[nSpellLevel - 1] : 14;
     }
     return 1;
+}
+
+LONG CGameSprite::GetLevelUpHPLevel(INT nSubClass) const
+{
+    if (!((0 <= nSubClass) && (nSubClass < 3))) {
+        TESSEL_WARNING((0 <= nSubClass) && (nSubClass < 3));
+        return -1;
+    }
+    return m_aLevelUpHPLevels[nSubClass];
+}
+
+void CGameSprite::SetLevelUpHPLevel(INT nSubClass, LONG nLevel)
+{
+    if (!((0 <= nSubClass) && (nSubClass < 3))) {
+        TESSEL_WARNING((0 <= nSubClass) && (nSubClass < 3));
+        return;
+    }
+    m_aLevelUpHPLevels[nSubClass] = nLevel;
 }

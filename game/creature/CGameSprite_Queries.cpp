@@ -135,6 +135,14 @@ DWORD CGameSprite::GetKit() const
     return static_cast<DWORD>(nValue);
 }
 
+BOOL CGameSprite::HasSchoolKit(BYTE nSchool) const
+{
+    if (nSchool < 1 || nSchool > 9) {
+        return FALSE;
+    }
+    return (GetKit() & (0x40u << (nSchool - 1))) != 0;
+}
+
 void CGameSprite::PlaySoundResRef(const CResRef& sound)
 {
     // The peers play it too (an empty name as well); here it plays below.

@@ -61,21 +61,6 @@ void CScreenCharacter::UpdateExportPanel(CGameSprite* /*pSprite*/) { }
 void CScreenCharacter::UpdateProficiencyPanel(CGameSprite* /*pSprite*/) { }
 void CScreenCharacter::UpdateHatedRacePanel(CGameSprite* /*pSprite*/) { }
 
-// ---- _LevelUp ----
-void CScreenCharacter::ResetLevelUpPanel(CGameSprite* /*pSprite*/) { }
-BOOL CScreenCharacter::CanLevelUp(CGameSprite* /*pSprite*/) { return FALSE; }
-void CScreenCharacter::OnLevelUpButtonClick() { }
-void CScreenCharacter::FinishLevelUp(CGameSprite* pSprite) { DismissPopup(pSprite); }
-void CScreenCharacter::CompleteLevelUp(CGameSprite* pSprite) { FinishLevelUp(pSprite); }
-void CScreenCharacter::ToggleLevelUpInformation() { m_bLevelUpSummaryShown = !m_bLevelUpSummaryShown; }
-BYTE CScreenCharacter::GetProficiencyFloor(INT nRow) { return m_aProficiencyFloor.GetFloor(nRow); }
-INT CScreenCharacter::GetSkillFloor(BYTE nSkill) { return nSkill < 7 ? m_nSkillFloor[nSkill] : 0; }
-void CScreenCharacter::OnLevelUpDone(CGameSprite* pSprite) { CompleteLevelUp(pSprite); }
-void CScreenCharacter::OnLevelUpCancel(CGameSprite* pSprite) { DismissPopup(pSprite); }
-void CScreenCharacter::OnSpellPanelDone(CGameSprite* pSprite) { DismissPopup(pSprite); }
-void CScreenCharacter::OnSpellPanelCancel(CGameSprite* pSprite) { DismissPopup(pSprite); }
-BYTE* CScreenCharacter::GetPendingSpellChoices(CGameSprite* /*pSprite*/) { return NULL; }
-
 // ---- _LevelUpPanel ----
 void CScreenCharacter::UpdateLevelUpPanel(CGameSprite* /*pSprite*/) { }
 

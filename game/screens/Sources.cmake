@@ -6,6 +6,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter.cpp
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Errors.cpp
+  screens/CScreenCharacter_LevelUp.cpp
   screens/CScreenCharacter_Pending.cpp
   screens/CScreenCharacter_Popups.cpp
   screens/CScreenCharacter_StandIns.cpp

@@ -69,7 +69,7 @@ protected:
         AddCell("SPBURN", 4);
         // The innate abilities the class-ability tables grant.
         for (const char* sz : { "ZZONE", "ZZTWO", "ZZTHREE", "ZZFOUR", "ZZF1", "ZZF2", "ZZF3", "ZZT1", "ZZT2",
-                 "ZZT3", "ZZPAL", "ZZFALL" }) {
+                 "ZZT3", "ZZPAL", "ZZFALL", "SPIN101", "SPIN102", "SPIN103" }) {
             SSplFile spell;
             spell.nSpellType = 4;
             spell.nLevel = 1;
@@ -567,6 +567,109 @@ TEST_F(CGameSpriteFinishTest, AFallenPaladinTakesTheFallenTable)
     p->m_baseStats.m_flags |= 0x200;
     p->GainClassAbilities(6, -1, FALSE);
     EXPECT_EQ(Innate(*p), (std::vector<std::string> { "ZZFALL" }));
+}
+
+// The level check of the statistics finishing: only a classed creature in an area that is not a
+// party member takes the levels its experience reaches, with their class abilities.
+TEST_F(CGameSpriteFinishTest, TheLevelCheckRaisesOnlyCreaturesOutsideTheParty)
+{
+    ParseTable(Rules().m_tXPLevel, "2DA V1.0\n-1\n 1 2 3 4\nFIGHTER 0 100 200 400\nTHIEF 0 50 100 -1\n");
+    ParseTable(Rules().m_tCLABFI01, "2DA V1.0\n****\n L1 L2 L3 L4\nA GA_ZZF1 GA_ZZF2 GA_ZZF3 GA_ZZFOUR\n");
+    ParseTable(Rules().m_tCLABTH01, "2DA V1.0\n****\n L1 L2 L3\nA GA_ZZT1 GA_ZZT2 GA_ZZT3\n");
+    enum EWhere { IN_AREA, NO_AREA, PARTY };
+    struct SCase {
+        const char* szName;
+        EWhere eWhere;
+        BYTE nClass;
+        DWORD nXP;
+        DWORD nArgument;
+        DWORD nState;
+        BOOL bLevelingUp;
+        WORD nLevel1;
+        WORD nLevel2;
+        std::vector<std::string> aInnate;
+    };
+    const SCase cases[] = {
+        { "two levels from its experience", IN_AREA, 2, 250, 0xFFFF, 0, FALSE, 3, 0, { "ZZF2", "ZZF3" } },
+        { "the experience given", IN_AREA, 2, 0, 120, 0, FALSE, 2, 0, { "ZZF2" } },
+        { "experience short of a level", IN_AREA, 2, 99, 0xFFFF, 0, FALSE, 1, 0, {} },
+        // The thief table stops at its -1.
+        // Its thief part changes first.
+        { "a fighter-thief raises both parts", IN_AREA, 9, 2000, 0xFFFF, 0, FALSE, 4, 3,
+            { "ZZT2", "ZZT3", "ZZF2", "ZZF3", "ZZFOUR" } },
+        { "a party member waits for its level-up", PARTY, 2, 250, 0xFFFF, 0, FALSE, 1, 0, {} },
+        { "a creature being built", NO_AREA, 2, 250, 0xFFFF, 0, FALSE, 1, 0, {} },
+        { "a dead creature", IN_AREA, 2, 250, 0xFFFF, 0x800, FALSE, 1, 0, {} },
+        { "a level-up in progress", IN_AREA, 2, 250, 0xFFFF, 0, TRUE, 1, 0, {} },
+    };
+    for (const SCase& tc : cases) {
+        CCreWriter::SCreature cre = CreatureTestBed::Creature(FINISH_ANIMATION);
+        cre.nClass = tc.nClass;
+        CGameSprite* p = tc.eWhere == PARTY ? m_bed.AddPartyMember(cre, CPoint(100, 100))
+            : tc.eWhere == IN_AREA          ? m_bed.AddCreature(cre, CPoint(100, 100))
+                                            : m_bed.NewCreature(cre, CPoint(100, 100));
+        ASSERT_NE(p, nullptr) << tc.szName;
+        p->m_baseStats.m_level1 = 1;
+        p->m_baseStats.m_level2 = tc.nClass == 9 ? 1 : 0;
+        p->m_derivedStats.m_nLevel1 = p->m_baseStats.m_level1;
+        p->m_derivedStats.m_nLevel2 = p->m_baseStats.m_level2;
+        p->m_derivedStats.m_nXP = tc.nXP;
+        p->m_derivedStats.m_generalState = tc.nState;
+        p->m_bLevelingUp = tc.bLevelingUp;
+        p->m_bRefreshStats = FALSE;
+        p->CheckForLevelUp(tc.nArgument);
+        EXPECT_EQ(p->m_baseStats.m_level1, tc.nLevel1) << tc.szName;
+        EXPECT_EQ(p->m_baseStats.m_level2, tc.nLevel2) << tc.szName;
+        EXPECT_EQ(p->m_derivedStats.m_nLevel1, tc.nLevel1) << tc.szName;
+        EXPECT_EQ(Innate(*p), tc.aInnate) << tc.szName;
+        EXPECT_EQ(p->m_bRefreshStats, tc.aInnate.empty() ? FALSE : TRUE) << tc.szName;
+        // A second check finds nothing more to give.
+        p->CheckForLevelUp(tc.nArgument);
+        EXPECT_EQ(Innate(*p), tc.aInnate) << tc.szName;
+    }
+}
+
+TEST_F(CGameSpriteFinishTest, LevelUpMemoSchoolKitAndSpecialAbilities)
+{
+    CCreWriter::SCreature cre = CreatureTestBed::Creature(FINISH_ANIMATION);
+    cre.nClass = 1;
+    cre.nAlignment = 0x11;
+    CGameSprite* p = m_bed.NewCreature(cre, CPoint(100, 100));
+    ASSERT_NE(p, nullptr);
+    // The hit-point memo: three class indexes; another index reads -1 and writes nothing.
+    for (INT n = 0; n < 3; n++) {
+        EXPECT_EQ(p->GetLevelUpHPLevel(n), 0) << n;
+        p->SetLevelUpHPLevel(n, 7 + n);
+    }
+    p->SetLevelUpHPLevel(3, 99);
+    p->SetLevelUpHPLevel(-1, 99);
+    EXPECT_EQ(p->GetLevelUpHPLevel(0), 7);
+    EXPECT_EQ(p->GetLevelUpHPLevel(2), 9);
+    EXPECT_EQ(p->GetLevelUpHPLevel(3), -1);
+    EXPECT_EQ(p->GetLevelUpHPLevel(-1), -1);
+    for (BYTE b : p->m_aPendingSpellChoices) {
+        EXPECT_EQ(b, 0);
+    }
+    EXPECT_FALSE(p->m_bLevelingUp);
+
+    // The specialist school: bit 0x40 << (school - 1); 0 and 10 are no school.
+    p->m_baseStats.m_kitHigh = 0;
+    p->m_baseStats.m_kitLow = 0x80; // school 2
+    struct SSchool {
+        BYTE nSchool;
+        BOOL bExpected;
+    };
+    for (const SSchool& tc : { SSchool { 0, FALSE }, SSchool { 1, FALSE }, SSchool { 2, TRUE },
+             SSchool { 9, FALSE }, SSchool { 10, FALSE } }) {
+        EXPECT_EQ(p->HasSchoolKit(tc.nSchool), tc.bExpected) << int(tc.nSchool);
+    }
+
+    // The special innate abilities are rebuilt: a lawful good creature's missing picks come from
+    // the second column, an unknown innate ability goes.
+    p->AddSpell(CResRef("ZZONE"), FALSE);
+    p->UpdateSpecialAbilities(0);
+    EXPECT_EQ(Innate(*p),
+        (std::vector<std::string> { "SPIN101", "SPIN101", "SPIN102", "SPIN102", "SPIN103", "SPIN103" }));
 }
 
 TEST_F(CGameSpriteFinishTest, ClassValues)
