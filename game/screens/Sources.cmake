@@ -4,8 +4,11 @@ target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacter_LevelUpPanel.cpp
   screens/CScreenCharacter_Pending.cpp
   screens/CScreenCharacter_StandIns.cpp
+  screens/CScreenCharacter_Statistics.cpp
+  screens/CScreenCharacter_Texts.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
   screens/CScreenConnection_Join.cpp
