@@ -70,39 +70,6 @@ INT CScreenCharacter::CountLearnedAbility(CGameSprite* /*pSprite*/, const CResRe
 BOOL CScreenCharacter::IsAbilityChosen(const CResRef& /*cResAbility*/) { return FALSE; }
 INT CScreenCharacter::CountAbilityChosen(const CResRef& /*cResAbility*/) { return 0; }
 
-// ---- _Popups ----
-CUIPanel* CScreenCharacter::GetTopPopup() { return m_lPopupStack.GetTop(); }
-void CScreenCharacter::SummonPopup(DWORD nPanel, CGameSprite* /*pSprite*/)
-{
-    if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
-        m_lPopupStack.AddTail(pPanel);
-    }
-}
-void CScreenCharacter::DismissPopup(CGameSprite* /*pSprite*/)
-{
-    if (!m_lPopupStack.IsEmpty()) {
-        m_lPopupStack.RemoveTail();
-    }
-}
-void CScreenCharacter::ResetPopupPanel(DWORD /*nPanel*/, CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::UpdatePopupPanel(DWORD /*nPanel*/, CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::EnablePopupPanel(DWORD /*nPanel*/, BOOL /*bEnable*/) { }
-void CScreenCharacter::ShowPopupControls(DWORD /*nPanel*/, BOOL /*bShow*/) { }
-void CScreenCharacter::EnableMainPanels(BOOL /*bEnable*/) { }
-BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) { return TRUE; }
-void CScreenCharacter::OnDoneButtonClick() { }
-void CScreenCharacter::OnCancelButtonClick() { }
-void CScreenCharacter::OnStatisticsButtonClick() { }
-void CScreenCharacter::OnBiographyButtonClick() { }
-void CScreenCharacter::OnClassDescriptionButtonClick() { }
-BOOL CScreenCharacter::CanReturnToWorld() { return FALSE; }
-void CScreenCharacter::OnReturnToWorldButtonClick() { }
-void CScreenCharacter::UpdateCharacterStatus() { }
-void CScreenCharacter::UpdateHelp(DWORD /*nPanel*/, DWORD /*nControl*/, STRREF /*strRef*/) { }
-void CScreenCharacter::SetTopHatedRace(INT nTopHatedRace) { m_nTopHatedRace = nTopHatedRace; }
-void CScreenCharacter::CleanUp() { }
-void CScreenCharacter::SelectCharacterById(LONG nId) { CTavrelEngine::SelectCharacterById(nId); }
-
 // ---- _Export ----
 BOOL CScreenCharacter::CanExportCharacter(CGameSprite* /*pSprite*/) { return FALSE; }
 void CScreenCharacter::OnExportButtonClick() { }
@@ -116,16 +83,3 @@ BOOL CScreenCharacter::ExportSelectedCharacter(const CString& /*sName*/, CGameSp
     return TRUE;
 }
 CString CScreenCharacter::CleanExportName(const CString& sText, BOOL /*bDoubleByte*/) { return sText; }
-
-// ---- _Errors ----
-void CScreenCharacter::SetErrorButtonText(INT nButton, STRREF strRef)
-{
-    CScreenPopupStack::SetButtonText(m_strErrorButtonText, nButton, strRef);
-}
-STRREF CScreenCharacter::GetErrorButtonText(INT nButton)
-{
-    return CScreenPopupStack::GetButtonText(m_strErrorButtonText, nButton);
-}
-void CScreenCharacter::ResetErrorPanel(CUIPanel* /*pPanel*/) { }
-void CScreenCharacter::OnErrorButtonClick(INT /*nButton*/) { }
-void CScreenCharacter::OnRestButtonClick() { }

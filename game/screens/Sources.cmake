@@ -4,8 +4,10 @@ target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_LevelUpPanel.cpp
   screens/CScreenCharacter_Pending.cpp
+  screens/CScreenCharacter_Popups.cpp
   screens/CScreenCharacter_StandIns.cpp
   screens/CScreenCharacter_Statistics.cpp
   screens/CScreenCharacter_Texts.cpp
