@@ -9,6 +9,8 @@
 // manager's render lock (the main thread draws the panel meanwhile).
 #include "CScreenCharacter.h"
 
+#include <algorithm>
+
 #include "CAIObjectType.h"
 #include "CAIScript.h"
 #include "CDerivedStats.h"
@@ -599,10 +601,11 @@ void CScreenCharacter::UpdateMainPanel(BOOL bTop)
         if (m_bCharacterValid) {
             ShowInformationText(pText, pSprite);
         }
-        // The remembered line, kept within the last full page.
+        // The remembered line, kept within the last full page (the display has followed the new
+        // lines to the end of the text).
         const INT nLast = pText->GetLineCount() - pText->m_nVisibleLines;
-        nTop = nTop < nLast ? nTop : nLast;
-        if (nTop > 0 && pText->m_plstStrings != NULL) {
+        nTop = std::max(0, std::min(nTop, nLast));
+        if (pText->m_plstStrings != NULL) {
             pText->SetTopString(pText->m_plstStrings->FindIndex(nTop));
         }
     }
