@@ -77,8 +77,8 @@ void CScreenCharacter::UpdateLevelUpPanel(CGameSprite* pSprite)
     }
     // 3.-4. Proficiencies.
     SetLabelLogged(pPanel, LABEL_PROFICIENCY_SLOTS, FormatNumber("%d", m_nProficiencySlots));
-    m_nProficiencyRow = static_cast<WORD>(std::clamp<INT>(
-        m_nProficiencyRow, FIRST_PROFICIENCY_ROW, PROFICIENCY_ROWS - PROFICIENCY_LINES));
+    m_nProficiencyRow = static_cast<WORD>(
+        std::clamp<INT>(m_nProficiencyRow, FIRST_PROFICIENCY_ROW, PROFICIENCY_ROWS - PROFICIENCY_LINES));
     const CAIObjectType& type = pSprite->GetAIType();
     BYTE nFirstClass = 0;
     BYTE nSecondClass = 0;

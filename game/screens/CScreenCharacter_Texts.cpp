@@ -221,11 +221,12 @@ template <size_t N> STRREF LookUp(const SByteText (&table)[N], BYTE nValue, BOOL
     return STRREF_NONE;
 }
 
-const SByteText RACE_TEXTS[] = { { 0, STRREF_NONE }, { 1, 7193 }, { 2, 7194 }, { 3, 7197 }, { 4, 7182 }, { 5, 7195 },
-    { 6, 7196 }, { 7, 53186 }, { 153, 8332 } };
-const SByteText ALIGNMENT_TEXTS[] = { { 0, STRREF_NONE }, { 0x11, 7186 }, { 0x12, 7188 }, { 0x13, 7187 }, { 0x21, 7183 },
-    { 0x22, 7185 }, { 0x23, 7184 }, { 0x31, 7189 }, { 0x32, 7191 }, { 0x33, 7190 } };
-const SByteText SEX_TEXTS[] = { { 0, STRREF_NONE }, { 1, 7198 }, { 2, 7199 }, { 3, 8260 }, { 4, 8261 }, { 5, 8262 } };
+const SByteText RACE_TEXTS[] = { { 0, STRREF_NONE }, { 1, 7193 }, { 2, 7194 }, { 3, 7197 }, { 4, 7182 },
+    { 5, 7195 }, { 6, 7196 }, { 7, 53186 }, { 153, 8332 } };
+const SByteText ALIGNMENT_TEXTS[] = { { 0, STRREF_NONE }, { 0x11, 7186 }, { 0x12, 7188 }, { 0x13, 7187 },
+    { 0x21, 7183 }, { 0x22, 7185 }, { 0x23, 7184 }, { 0x31, 7189 }, { 0x32, 7191 }, { 0x33, 7190 } };
+const SByteText SEX_TEXTS[]
+    = { { 0, STRREF_NONE }, { 1, 7198 }, { 2, 7199 }, { 3, 8260 }, { 4, 8261 }, { 5, 8262 } };
 
 // The classes whose experience a class id shows, in order (0 ends the list).
 struct SShownClasses {
@@ -362,8 +363,8 @@ void CScreenCharacter::ShowExperience(CUIControlTextDisplay* pText, CGameSprite*
         AddHeading(pText, STRREF_DUAL_CLASS_HEADER);
         AddEmptyLine(pText);
         for (BYTE nShown : { nFirstClass, nSecondClass }) {
-            ShowClassExperience(pText, type, *pDStats, dwKit, nFirstClass, nSecondClass, nShown, pBStats->m_flags,
-                bDrained, pSprite);
+            ShowClassExperience(pText, type, *pDStats, dwKit, nFirstClass, nSecondClass, nShown,
+                pBStats->m_flags, bDrained, pSprite);
         }
         return;
     }
@@ -377,14 +378,14 @@ void CScreenCharacter::ShowExperience(CUIControlTextDisplay* pText, CGameSprite*
         AddEmptyLine(pText);
     }
     for (int i = 0; i < 4 && aShown[i] != 0; i++) {
-        ShowClassExperience(pText, type, *pDStats, dwKit, nFirstClass, nSecondClass, aShown[i], pBStats->m_flags,
-            bDrained, pSprite);
+        ShowClassExperience(pText, type, *pDStats, dwKit, nFirstClass, nSecondClass, aShown[i],
+            pBStats->m_flags, bDrained, pSprite);
     }
 }
 
 void CScreenCharacter::ShowClassExperience(CUIControlTextDisplay* pText, const CAIObjectType& type,
-    CDerivedStats& stats, DWORD dwKit, BYTE nFirstClass, BYTE nSecondClass, BYTE nShownClass, DWORD dwTitleValue,
-    BOOL bDrained, CGameSprite* pSprite)
+    CDerivedStats& stats, DWORD dwKit, BYTE nFirstClass, BYTE nSecondClass, BYTE nShownClass,
+    DWORD dwTitleValue, BOOL bDrained, CGameSprite* pSprite)
 {
     COmnGame* pGame = Game();
     TESSEL_ASSERT(pGame != NULL);
@@ -530,7 +531,8 @@ STRREF CScreenCharacter::GetResistanceStrRef(WORD nStatId)
         WORD nStat;
         STRREF strLabel;
     } LABELS[] = { { 14, 32213 }, { 15, 32214 }, { 16, 32220 }, { 17, 32221 }, { 18, 62146 }, { 19, 32222 },
-        { 20, 32223 }, { 21, 11768 }, { 22, 11770 }, { 23, 11769 }, { 24, 11767 }, { 73, 32233 }, { 74, 32304 } };
+        { 20, 32223 }, { 21, 11768 }, { 22, 11770 }, { 23, 11769 }, { 24, 11767 }, { 73, 32233 },
+        { 74, 32304 } };
     for (const auto& entry : LABELS) {
         if (entry.nStat == nStatId) {
             return entry.strLabel;
@@ -563,7 +565,8 @@ void CScreenCharacter::ShowReputationLine(CUIControlTextDisplay* pText)
     const SHORT nReputation = static_cast<SHORT>(pGame->m_nReputation / 10);
     CString sValue;
     sValue.Format(" (%d)", nReputation);
-    AddLabelled(pText, STRREF_REPUTATION, FetchString(pGame->GetRuleTables().GetReputationStrRef(nReputation)) + sValue);
+    AddLabelled(pText, STRREF_REPUTATION,
+        FetchString(pGame->GetRuleTables().GetReputationStrRef(nReputation)) + sValue);
 }
 
 void CScreenCharacter::ShowSaveLines(CUIControlTextDisplay* pText, CGameSprite* pSprite)
@@ -594,7 +597,8 @@ void CScreenCharacter::UpdateMainPanel(BOOL bTop)
     CSingleLock render(&GetRenderLock(), TRUE);
     m_pControlWheelFocus = GetControlLogged<CUIControlScrollBar>(PANEL_RECORD, CONTROL_INFORMATION_SCROLL);
     UpdateMainPanelLabels(pPanel, pSprite);
-    if (CUIControlTextDisplay* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_RECORD, CONTROL_INFORMATION)) {
+    if (CUIControlTextDisplay* pText
+        = GetControlLogged<CUIControlTextDisplay>(PANEL_RECORD, CONTROL_INFORMATION)) {
         INT nTop = bTop ? 0 : pText->m_nTopString;
         pText->m_sNameSuffix = "!";
         pText->RemoveAll();
@@ -719,7 +723,8 @@ void CScreenCharacter::ShowInformationText(CUIControlTextDisplay* pText, CGameSp
     // (A table with fewer rows lists only the rows it has.)
     for (INT nRow = 0; nRow < PROFICIENCY_ROWS && nRow < rules.m_tWeapProf.GetHeight(); nRow++) {
         const INT nProficiency = rules.GetWeaponProfId(nRow);
-        ShowProficiencyLine(pText, pSprite->GetProficiency(nProficiency), rules.GetWeaponProfStrRef(nProficiency));
+        ShowProficiencyLine(
+            pText, pSprite->GetProficiency(nProficiency), rules.GetWeaponProfStrRef(nProficiency));
     }
     // 17. Armour-class modifiers.
     const struct {
@@ -736,7 +741,8 @@ void CScreenCharacter::ShowInformationText(CUIControlTextDisplay* pText, CGameSp
         AddHeading(pText, STRREF_ARMOR_MODIFIERS);
         for (const auto& modifier : MODIFIERS) {
             if (const LONG nValue = stats.GetAtOffset(modifier.nStat)) {
-                DisplayText(pText, "%s: %+d", Chars(FetchString(modifier.strLabel)), static_cast<int>(nValue));
+                DisplayText(
+                    pText, "%s: %+d", Chars(FetchString(modifier.strLabel)), static_cast<int>(nValue));
             }
         }
     }
@@ -785,7 +791,8 @@ void CScreenCharacter::ShowCombatLines(CUIControlTextDisplay* pText, CGameSprite
     CItem* pOffHand = pSprite->m_equipment.m_items[CGameSprite::SLOT_SHIELD];
     if (pOffHand != NULL && pOffHand->GetItemType() != ITEM_TYPE_SHIELD) {
         AddLabelled(pText, STRREF_TO_HIT_MAIN, Decimal(nMain));
-        AddLabelled(pText, STRREF_TO_HIT_OFF, Decimal(nTHAC0 - stats.GetAtOffset(STAT_TO_HIT_OFF) - nAdjustment));
+        AddLabelled(
+            pText, STRREF_TO_HIT_OFF, Decimal(nTHAC0 - stats.GetAtOffset(STAT_TO_HIT_OFF) - nAdjustment));
     } else {
         AddLabelled(pText, STRREF_TO_HIT, Decimal(nMain));
     }
@@ -804,8 +811,8 @@ void CScreenCharacter::ShowClassPowerLines(CUIControlTextDisplay* pText, CGameSp
             INT nValue;
         } SKILLS[] = { { STRREF_OPEN_LOCKS, stats.m_nLockPicking }, { STRREF_FIND_TRAPS, stats.m_nTraps },
             { STRREF_PICK_POCKETS, stats.m_nPickPocket }, { STRREF_MOVE_SILENTLY, stats.m_nMoveSilently },
-            { STRREF_HIDE_IN_SHADOWS, stats.m_nHideInShadows }, { STRREF_DETECT_ILLUSION, stats.m_nDetectIllusion },
-            { STRREF_SET_TRAPS, stats.m_nSetTraps } };
+            { STRREF_HIDE_IN_SHADOWS, stats.m_nHideInShadows },
+            { STRREF_DETECT_ILLUSION, stats.m_nDetectIllusion }, { STRREF_SET_TRAPS, stats.m_nSetTraps } };
         for (const auto& skill : SKILLS) {
             AddLabelled(pText, skill.strLabel, Percent(skill.nValue));
         }

@@ -27,7 +27,8 @@ public:
             const char* szName;
             WORD nType;
             DWORD nName;
-        } WEAPONS[] = { { "ZZARROW", 5, 501 }, { "ZZBULLET", 14, 502 }, { "ZZBOLT", 31, 503 }, { "ZZSWORD", 20, 504 } };
+        } WEAPONS[] = { { "ZZARROW", 5, 501 }, { "ZZBULLET", 14, 502 }, { "ZZBOLT", 31, 503 },
+            { "ZZSWORD", 20, 504 } };
         for (const auto& weapon : WEAPONS) {
             // Lore 5: an item built from the name alone is not identified and shows its generic
             // name.
@@ -55,7 +56,8 @@ public:
     }
 
     // Kills of a member: chapter experience and count, game experience and count.
-    static void SetKills(CGameSprite* pSprite, DWORD nChapterXP, DWORD nChapterKills, DWORD nGameXP, DWORD nGameKills)
+    static void SetKills(
+        CGameSprite* pSprite, DWORD nChapterXP, DWORD nChapterKills, DWORD nGameXP, DWORD nGameKills)
     {
         CCharacterStatistics& statistics = *pSprite->GetCharacterStats();
         statistics.m_chapterKillXP = nChapterXP;
@@ -120,7 +122,8 @@ TEST_F(CScreenCharacterStatisticsTest, KillsAndPartyShares)
         std::vector<std::string> aShares;
     };
     const SRow aRows[] = {
-        { "no kills at all", { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { "0", "0", "0", "0" }, { "0%", "0%", "0%", "0%" } },
+        { "no kills at all", { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { "0", "0", "0", "0" },
+            { "0%", "0%", "0%", "0%" } },
         { "shares of the party", { 30000000, 1, 2000000000, 0 }, { 10000000, 3, 2000000000, 7 },
             { "30000000", "1", "2000000000", "0" }, { "75%", "25%", "50%", "0%" } },
         { "the only killer", { 90, 3, 90, 3 }, { 0, 0, 0, 0 }, { "90", "3", "90", "3" },

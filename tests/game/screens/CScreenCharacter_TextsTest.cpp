@@ -42,8 +42,8 @@ public:
 // paragraphs written, in order, and (for the label rows) the race, alignment and sex labels.
 TEST_F(CScreenCharacterTextsTest, LookupsAndLineFormats)
 {
-    using Act = std::function<std::vector<std::string>(CScreenCharacterTextsTest&, CScreenCharacter&,
-        CUIControlTextDisplay*)>;
+    using Act = std::function<std::vector<std::string>(
+        CScreenCharacterTextsTest&, CScreenCharacter&, CUIControlTextDisplay*)>;
     struct SRow {
         const char* szName;
         Act act; // runs the lookups, answers the expected paragraphs
@@ -55,7 +55,8 @@ TEST_F(CScreenCharacterTextsTest, LookupsAndLineFormats)
                 CGameSprite* pSprite = t.AddMember(10);
                 SetLevels(pSprite, 3, 2, 4, 6000);
                 s.ShowExperience(p, pSprite);
-                return std::vector<std::string> { "#19721", "", "#16480 " + t.Title(2, pSprite) + "/3/2000/8000", "",
+                return std::vector<std::string> { "#19721", "",
+                    "#16480 " + t.Title(2, pSprite) + "/3/2000/8000", "",
                     "#16480 " + t.Title(1, pSprite) + "/2/2000/5000", "",
                     "#16480 " + t.Title(4, pSprite) + "/4/2000/10000", "" };
             },
@@ -66,8 +67,9 @@ TEST_F(CScreenCharacterTextsTest, LookupsAndLineFormats)
                 pSprite->m_baseStats.m_flags |= 0x8;
                 SetLevels(pSprite, 5, 6, 0, 20000);
                 s.ShowExperience(p, pSprite);
-                return std::vector<std::string> { "#19722", "", "#16480 " + t.Title(1, pSprite) + "/6/20000/-1", "",
-                    "#19720 " + t.Title(2, pSprite), "" };
+                return std::vector<std::string> { "#19722", "",
+                    "#16480 " + t.Title(1, pSprite) + "/6/20000/-1", "", "#19720 " + t.Title(2, pSprite),
+                    "" };
             },
             {} },
         { "dual-classed fighter to mage below its fighter level: the fighter paragraph is 19719",
@@ -76,8 +78,9 @@ TEST_F(CScreenCharacterTextsTest, LookupsAndLineFormats)
                 pSprite->m_baseStats.m_flags |= 0x8;
                 SetLevels(pSprite, 5, 3, 0, 20000);
                 s.ShowExperience(p, pSprite);
-                return std::vector<std::string> { "#19722", "", "#16480 " + t.Title(1, pSprite) + "/3/20000/10000", "",
-                    "#19719 " + t.Title(2, pSprite), "" };
+                return std::vector<std::string> { "#19722", "",
+                    "#16480 " + t.Title(1, pSprite) + "/3/20000/10000", "", "#19719 " + t.Title(2, pSprite),
+                    "" };
             },
             {} },
         { "a level-drained fighter: 11293 and 57435 instead of the next level",
@@ -121,8 +124,8 @@ TEST_F(CScreenCharacterTextsTest, LookupsAndLineFormats)
                 s.ShowStyleBonuses(p, 114, 4);
                 s.ShowStyleBonuses(p, 112, 3);
                 s.ShowStyleBonuses(p, 115, 1);
-                return std::vector<std::string> { "#56911:  0", "#56910: -4", "#10336: +1", "#32140: +1", "#32141: -2",
-                    "#32140: +1", "#10339: -2" };
+                return std::vector<std::string> { "#56911:  0", "#56910: -4", "#10336: +1", "#32140: +1",
+                    "#32141: -2", "#32140: +1", "#10339: -2" };
             },
             {} },
         { "unknown race, alignment and sex set empty labels",

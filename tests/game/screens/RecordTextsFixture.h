@@ -29,8 +29,8 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
-#include "stream/CWriteStream.h"
 #include "PartyFixture.h"
+#include "stream/CWriteStream.h"
 
 class RecordTextsFixture : public testing::Test {
 public:
@@ -163,7 +163,8 @@ public:
         pPanel->AddControl(new CUIControlScrollBar(pPanel, &bar));
     }
 
-    static CUIControlTextDisplay* AddTextDisplay(CUIPanel* pPanel, DWORD nId, DWORD nScrollBarId, WORD nHeight)
+    static CUIControlTextDisplay* AddTextDisplay(
+        CUIPanel* pPanel, DWORD nId, DWORD nScrollBarId, WORD nHeight)
     {
         CHU_CONTROL_TEXTDISPLAY record {};
         record.nId = nId;
@@ -178,8 +179,9 @@ public:
     void MakeRecordPanel()
     {
         m_pRecord = AddPanel(CScreenCharacter::PANEL_RECORD);
-        AddLabels(m_pRecord, { 0x1000002F, 0x10000009, 0x1000000A, 0x1000000B, 0x1000000C, 0x1000000D, 0x1000000E,
-                                 0x1000000F, 0x10000010, 0x10000011, 0x10000028, 0x10000029, 0x1000002A, 0x10000030 });
+        AddLabels(m_pRecord,
+            { 0x1000002F, 0x10000009, 0x1000000A, 0x1000000B, 0x1000000C, 0x1000000D, 0x1000000E, 0x1000000F,
+                0x10000010, 0x10000011, 0x10000028, 0x10000029, 0x1000002A, 0x10000030 });
         m_pInformation = AddTextDisplay(m_pRecord, 45, 46, 20);
         AddScrollBar(m_pRecord, 46, 45);
         for (DWORD nId : { 0u, 1u, 36u, 37u, 50u, 51u }) {
@@ -239,7 +241,8 @@ public:
     {
         ITEM_EFFECT item;
         CGameEffect::ClearItemEffect(&item, nOpcode);
-        pSprite->m_timedEffects.AddTail(CGameEffect::CreateEffect(&item, CPoint(-1, -1), -1, CPoint(-1, -1), -1));
+        pSprite->m_timedEffects.AddTail(
+            CGameEffect::CreateEffect(&item, CPoint(-1, -1), -1, CPoint(-1, -1), -1));
     }
 
     // The paragraphs of a text display, in order.
