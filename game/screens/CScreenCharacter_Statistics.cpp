@@ -9,6 +9,7 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "CRuleTables.h"
 #include "CSpell.h"
 #include "CTimerWorld.h"
 #include "CUIPanel.h"
@@ -94,8 +95,15 @@ void CScreenCharacter::UpdateStatisticsPanel(CGameSprite* pSprite)
         return;
     }
     // The texts first, then the labels under the render lock.
+    // A data set without a calendar (no month of a day or more) shows no time: the time text
+    // would stop the game on it.
     CString sTime;
-    CTimerWorld::GetCurrentTimeString(nTimeInParty, STRREF_TIME_IN_PARTY, sTime);
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    TESSEL_ASSERT(pGame != NULL);
+    ULONGLONG nDaysPerYear = 0;
+    if (CTimerWorld::CountMonths(pGame->GetRuleTables().m_tMONTHS, &nDaysPerYear) > 0 && nDaysPerYear > 0) {
+        CTimerWorld::GetCurrentTimeString(nTimeInParty, STRREF_TIME_IN_PARTY, sTime);
+    }
     // 3. The favourite spell.
     CString sSpell;
     CResRef cResSpell;

@@ -22,7 +22,9 @@ public:
     void BeforeBuild(const std::string& sOverride) override
     {
         // A calendar for the time in the party.
-        m_fx.Set().Table("MONTHS", "0", { "DAYS", "NAME" }, { { "0", "30", "1000" } });
+        if (m_bCalendar) {
+            m_fx.Set().Table("MONTHS", "0", { "DAYS", "NAME" }, { { "0", "30", "1000" } });
+        }
         const struct {
             const char* szName;
             WORD nType;
@@ -66,8 +68,15 @@ public:
         statistics.m_gameKills = nGameKills;
     }
 
+    BOOL m_bCalendar = TRUE;
     CGameSprite* m_pMember = nullptr;
     CGameSprite* m_pOther = nullptr;
+};
+
+// The same over a data set without a calendar.
+class CScreenCharacterStatisticsNoCalendarTest : public CScreenCharacterStatisticsTest {
+public:
+    CScreenCharacterStatisticsNoCalendarTest() { m_bCalendar = FALSE; }
 };
 
 // Favourites: none, a spell that does not load, a spell, and a weapon of each kind with the
@@ -144,6 +153,24 @@ TEST_F(CScreenCharacterStatisticsTest, KillsAndPartyShares)
     ULONGLONG aSums[4] = {};
     m_pScreen->GetPartyKillTotals(aSums[0], aSums[1], aSums[2], aSums[3]);
     EXPECT_EQ(aSums[2], 90u);
+}
+
+// The time in the party as the calendar tells it; a data set without a calendar shows no time
+// (and the popup still opens).
+TEST_F(CScreenCharacterStatisticsTest, TimeInParty)
+{
+    m_pMember->GetCharacterStats()->m_timeInParty = 4500;
+    m_pScreen->UpdateStatisticsPanel(m_pMember);
+    EXPECT_EQ(Label(m_pStatistics, 0x10000006), "#16043");
+}
+
+TEST_F(CScreenCharacterStatisticsNoCalendarTest, TimeInPartyWithoutACalendar)
+{
+    m_pMember->GetCharacterStats()->m_timeInParty = 4500;
+    SetKills(m_pMember, 5, 1, 5, 1);
+    m_pScreen->UpdateStatisticsPanel(m_pMember);
+    EXPECT_EQ(Label(m_pStatistics, 0x10000006), "");
+    EXPECT_EQ(Label(m_pStatistics, 0x1000000F), "100%");
 }
 
 } // namespace
