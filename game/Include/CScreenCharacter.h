@@ -315,8 +315,8 @@ public:
 
     // ----- Statistics (CScreenCharacter_Statistics.cpp) -----
     void UpdateStatisticsPanel(CGameSprite* pSprite);
-    void GetPartyKillTotals(DWORD& nChapterKillsXP, DWORD& nChapterKillsCount, DWORD& nGameKillsXP,
-        DWORD& nGameKillsCount);
+    void GetPartyKillTotals(ULONGLONG& nChapterKillsXP, ULONGLONG& nChapterKillsCount, ULONGLONG& nGameKillsXP,
+        ULONGLONG& nGameKillsCount);
 
     // ----- Export (CScreenCharacter_Export.cpp) -----
     BOOL CanExportCharacter(CGameSprite* pSprite);
@@ -465,4 +465,33 @@ public:
     // ---- level-up ----
     // The abilities picked in the ability popup are given to the creature.
     void AddChosenAbilities(CGameSprite* pSprite);
+    // ---- texts ----
+    // Controls a layout may lack (one log line names panel and control, the control is skipped):
+    // a label's text or highlight, a button's enabled state, a control's active state, and both
+    // its active and inactive-render states (shown or hidden).
+    void SetLabelLogged(CUIPanel* pPanel, DWORD nControl, const CString& sText);
+    void SetLabelHighlightLogged(CUIPanel* pPanel, DWORD nControl, BOOL bHighlight);
+    void EnableButtonLogged(DWORD nPanel, DWORD nControl, BOOL bEnabled);
+    void ActivateControlLogged(DWORD nPanel, DWORD nControl, BOOL bActive);
+    void ShowControlLogged(DWORD nPanel, DWORD nControl, BOOL bShow);
+    // One number formatted ("%d", "%d%%" ...).
+    static CString FormatNumber(const char* szFormat, INT nValue);
+    // The name the record shows: the custom name when the long-name strref is -1, else its text.
+    static CString GetCharacterName(CGameSprite* pSprite);
+    // The class text of the record's labels (class, kit and creature flags).
+    static CString GetClassDescriptionText(CGameSprite* pSprite);
+    // Lines the information texts share: the attacks ("3/2"; bReduced counts half attacks), the
+    // reputation with its name, and the saves heading with the five save lines.
+    void ShowAttacksLine(CUIControlTextDisplay* pText, INT nAttacks, BOOL bReduced);
+    void ShowReputationLine(CUIControlTextDisplay* pText);
+    void ShowSaveLines(CUIControlTextDisplay* pText, CGameSprite* pSprite);
+    // The parts of UpdateMainPanel: the labels, the information text and its groups of lines.
+    void UpdateMainPanelLabels(CUIPanel* pPanel, CGameSprite* pSprite);
+    void ShowInformationText(CUIControlTextDisplay* pText, CGameSprite* pSprite);
+    void ShowCombatLines(CUIControlTextDisplay* pText, CGameSprite* pSprite);
+    void ShowClassPowerLines(CUIControlTextDisplay* pText, CGameSprite* pSprite);
+    void ShowAbilityBonusLines(CUIControlTextDisplay* pText, CGameSprite* pSprite);
+    // The parts of UpdateLevelUpPanel: the thief-skill lines and the two scroll bars.
+    void UpdateLevelUpSkillLines(CUIPanel* pPanel, CGameSprite* pSprite);
+    void UpdateLevelUpScrollBars();
 };

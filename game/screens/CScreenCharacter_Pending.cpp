@@ -8,23 +8,6 @@
 #include "CUIPanel.h"
 #include "afx/CStringList.h"
 
-// ---- _Texts ----
-void CScreenCharacter::ShowExperience(CUIControlTextDisplay* /*pText*/, CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::ShowClassExperience(CUIControlTextDisplay* /*pText*/, const CAIObjectType& /*type*/,
-    CDerivedStats& /*stats*/, DWORD /*dwKit*/, BYTE /*nFirstClass*/, BYTE /*nSecondClass*/, BYTE /*nShownClass*/,
-    DWORD /*dwTitleValue*/, BOOL /*bDrained*/, CGameSprite* /*pSprite*/)
-{
-}
-void CScreenCharacter::SetRaceLabel(CUIPanel* /*pPanel*/, BYTE /*nRace*/) { }
-void CScreenCharacter::SetAlignmentLabel(CUIPanel* /*pPanel*/, BYTE /*nAlignment*/) { }
-void CScreenCharacter::SetSexLabel(CUIPanel* /*pPanel*/, BYTE /*nSex*/) { }
-void CScreenCharacter::ShowStatLine(CUIControlTextDisplay* /*pText*/, STRREF /*strLabel*/, INT /*nBase*/, INT /*nCurrent*/) { }
-void CScreenCharacter::ShowProficiencyLine(CUIControlTextDisplay* /*pText*/, INT /*nCount*/, STRREF /*strLabel*/) { }
-void CScreenCharacter::ShowBonusLine(CUIControlTextDisplay* /*pText*/, INT /*nValue*/, STRREF /*strLabel*/) { }
-void CScreenCharacter::ShowStyleBonuses(CUIControlTextDisplay* /*pText*/, DWORD /*nStyle*/, INT /*nStars*/) { }
-STRREF CScreenCharacter::GetResistanceStrRef(WORD /*nStatId*/) { return static_cast<STRREF>(-1); }
-void CScreenCharacter::UpdateMainPanel(BOOL /*bTop*/) { }
-
 // ---- _Lists ----
 CString CScreenCharacter::GetDefaultPortrait(CGameSprite* /*pSprite*/) { return CString(); }
 void CScreenCharacter::NextDefaultPortrait(CGameSprite* /*pSprite*/) { }
@@ -61,9 +44,6 @@ void CScreenCharacter::UpdateExportPanel(CGameSprite* /*pSprite*/) { }
 void CScreenCharacter::UpdateProficiencyPanel(CGameSprite* /*pSprite*/) { }
 void CScreenCharacter::UpdateHatedRacePanel(CGameSprite* /*pSprite*/) { }
 
-// ---- _LevelUpPanel ----
-void CScreenCharacter::UpdateLevelUpPanel(CGameSprite* /*pSprite*/) { }
-
 // ---- _Choices ----
 void CScreenCharacter::ResetSpellPanel(CGameSprite* /*pSprite*/) { }
 void CScreenCharacter::ResetAbilityPanel(CGameSprite* /*pSprite*/) { }
@@ -74,17 +54,6 @@ BOOL CScreenCharacter::HasLearnedAbility(CGameSprite* /*pSprite*/, const CResRef
 INT CScreenCharacter::CountLearnedAbility(CGameSprite* /*pSprite*/, const CResRef& /*cResAbility*/) { return 0; }
 BOOL CScreenCharacter::IsAbilityChosen(const CResRef& /*cResAbility*/) { return FALSE; }
 INT CScreenCharacter::CountAbilityChosen(const CResRef& /*cResAbility*/) { return 0; }
-
-// ---- _Statistics ----
-void CScreenCharacter::UpdateStatisticsPanel(CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::GetPartyKillTotals(
-    DWORD& nChapterKillsXP, DWORD& nChapterKillsCount, DWORD& nGameKillsXP, DWORD& nGameKillsCount)
-{
-    nChapterKillsXP = 0;
-    nChapterKillsCount = 0;
-    nGameKillsXP = 0;
-    nGameKillsCount = 0;
-}
 
 // ---- _Export ----
 BOOL CScreenCharacter::CanExportCharacter(CGameSprite* /*pSprite*/) { return FALSE; }

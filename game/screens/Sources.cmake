@@ -7,9 +7,12 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_LevelUp.cpp
+  screens/CScreenCharacter_LevelUpPanel.cpp
   screens/CScreenCharacter_Pending.cpp
   screens/CScreenCharacter_Popups.cpp
   screens/CScreenCharacter_StandIns.cpp
+  screens/CScreenCharacter_Statistics.cpp
+  screens/CScreenCharacter_Texts.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
   screens/CScreenConnection_Join.cpp
