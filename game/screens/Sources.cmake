@@ -2,6 +2,7 @@
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
+  screens/CharacterFileName.cpp
   screens/CScreenChapter.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
