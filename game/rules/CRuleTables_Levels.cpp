@@ -148,7 +148,7 @@ INT CRuleTables::GetNumLevelUpAbilities(
     }
 
     if (ScreenCharacter() != nullptr) {
-        ScreenCharacter()->m_nLevelUpAbilityRange = static_cast<BYTE>(nRange);
+        ScreenCharacter()->m_nAbilityLevel = static_cast<BYTE>(nRange);
     }
     // The screen offers at most 24 abilities, and a table cannot make the count negative.
     if (nCount >= 24) {

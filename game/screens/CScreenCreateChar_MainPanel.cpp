@@ -180,10 +180,11 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
     // Resuming the choices a level-up pass leaves to this screen.
     if (m_bResumeAfterLevelUp) {
         m_bResumeAfterLevelUp = 0;
-        // TEMPORARY (the character-record-screen issue): the record screen's level-up-pending flag,
-        // which would send an unfinished pass back to the snapshot, is never set by its stand-in.
-        const BOOL bLevelUpPending = FALSE;
-        if (bLevelUpPending) {
+        // The record screen's creation mode still set: its level-up popup was left without Done
+        // (its Done clears the mode), so the unfinished pass goes back to the snapshot.
+        CScreenCharacter* pRecord = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineCharacter : NULL;
+        if (pRecord != NULL && pRecord->m_bCreationMode) {
+            pRecord->m_bCreationMode = FALSE;
             RestoreSnapshot(pSprite);
         } else {
             const CAIObjectType& type = pSprite->m_typeAI;

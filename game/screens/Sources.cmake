@@ -4,6 +4,9 @@ target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CharacterFileName.cpp
   screens/CScreenChapter.cpp
+  screens/CScreenCharacter.cpp
+  screens/CScreenCharacter_Pending.cpp
+  screens/CScreenCharacter_StandIns.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
   screens/CScreenConnection_Join.cpp

@@ -139,9 +139,9 @@ TEST_F(CRuleTablesLevelsTest, LevelUpAbilitiesAndRange)
         CDerivedStats newStats
             = Levels(c.aNew[0], c.aNew.size() > 1 ? c.aNew[1] : 0, c.aNew.size() > 2 ? c.aNew[2] : 0);
         CScreenCharacter& screen = Screen();
-        screen.m_nLevelUpAbilityRange = 0x77;
+        screen.m_nAbilityLevel = 0x77;
         EXPECT_EQ(rules.GetNumLevelUpAbilities(c.creature.Type(), oldStats, newStats), c.nCount);
-        EXPECT_EQ(screen.m_nLevelUpAbilityRange, c.nRange);
+        EXPECT_EQ(screen.m_nAbilityLevel, c.nRange);
     }
 }
 

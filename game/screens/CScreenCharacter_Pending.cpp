@@ -1,0 +1,162 @@
+// CScreenCharacter: TEMPORARY (the character record screen issue): least bodies of the record
+// screen's operations whose aspect files are still being written, grouped by those files. Each
+// group goes as its file defines the operations.
+#include "CScreenCharacter.h"
+
+#include "CGameSprite.h"
+#include "CLevelUpAbilityList.h"
+#include "CUIPanel.h"
+#include "afx/CStringList.h"
+
+// ---- _Texts ----
+void CScreenCharacter::ShowExperience(CUIControlTextDisplay* /*pText*/, CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ShowClassExperience(CUIControlTextDisplay* /*pText*/, const CAIObjectType& /*type*/,
+    CDerivedStats& /*stats*/, DWORD /*dwKit*/, BYTE /*nFirstClass*/, BYTE /*nSecondClass*/, BYTE /*nShownClass*/,
+    DWORD /*dwTitleValue*/, BOOL /*bDrained*/, CGameSprite* /*pSprite*/)
+{
+}
+void CScreenCharacter::SetRaceLabel(CUIPanel* /*pPanel*/, BYTE /*nRace*/) { }
+void CScreenCharacter::SetAlignmentLabel(CUIPanel* /*pPanel*/, BYTE /*nAlignment*/) { }
+void CScreenCharacter::SetSexLabel(CUIPanel* /*pPanel*/, BYTE /*nSex*/) { }
+void CScreenCharacter::ShowStatLine(CUIControlTextDisplay* /*pText*/, STRREF /*strLabel*/, INT /*nBase*/, INT /*nCurrent*/) { }
+void CScreenCharacter::ShowProficiencyLine(CUIControlTextDisplay* /*pText*/, INT /*nCount*/, STRREF /*strLabel*/) { }
+void CScreenCharacter::ShowBonusLine(CUIControlTextDisplay* /*pText*/, INT /*nValue*/, STRREF /*strLabel*/) { }
+void CScreenCharacter::ShowStyleBonuses(CUIControlTextDisplay* /*pText*/, DWORD /*nStyle*/, INT /*nStars*/) { }
+STRREF CScreenCharacter::GetResistanceStrRef(WORD /*nStatId*/) { return static_cast<STRREF>(-1); }
+void CScreenCharacter::UpdateMainPanel(BOOL /*bTop*/) { }
+
+// ---- _Lists ----
+CString CScreenCharacter::GetDefaultPortrait(CGameSprite* /*pSprite*/) { return CString(); }
+void CScreenCharacter::NextDefaultPortrait(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::PreviousDefaultPortrait(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetPortraitPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdatePortraitPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetPortraitListPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdatePortraitListPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::FillPortraitList(CUIPanel* /*pPanel*/, DWORD /*nControl*/, INT /*nSelected*/) { }
+void CScreenCharacter::ResetSoundPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateSoundPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetColorPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetExportPanel(CGameSprite* /*pSprite*/)
+{
+    delete m_pCharacters;
+    m_pCharacters = new CStringList(10);
+    m_nCharacterIndex = -1;
+}
+void CScreenCharacter::FillCharacterList(CUIPanel* /*pPanel*/, DWORD /*nControl*/, INT /*nSelected*/) { }
+BOOL CScreenCharacter::IsCharacterFile(const CString& /*sName*/) { return FALSE; }
+
+// ---- _Resets ----
+void CScreenCharacter::ResetBiographyPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetClassDescriptionPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetProficiencyPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetHatedRacePanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetDualClassPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateDualClassPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetClassChoicePanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateClassChoicePanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetThiefSkillPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateThiefSkillPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateExportPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateProficiencyPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateHatedRacePanel(CGameSprite* /*pSprite*/) { }
+
+// ---- _LevelUp ----
+void CScreenCharacter::ResetLevelUpPanel(CGameSprite* /*pSprite*/) { }
+BOOL CScreenCharacter::CanLevelUp(CGameSprite* /*pSprite*/) { return FALSE; }
+void CScreenCharacter::OnLevelUpButtonClick() { }
+void CScreenCharacter::FinishLevelUp(CGameSprite* pSprite) { DismissPopup(pSprite); }
+void CScreenCharacter::CompleteLevelUp(CGameSprite* pSprite) { FinishLevelUp(pSprite); }
+void CScreenCharacter::ToggleLevelUpInformation() { m_bLevelUpSummaryShown = !m_bLevelUpSummaryShown; }
+BYTE CScreenCharacter::GetProficiencyFloor(INT nRow) { return m_aProficiencyFloor.GetFloor(nRow); }
+INT CScreenCharacter::GetSkillFloor(BYTE nSkill) { return nSkill < 7 ? m_nSkillFloor[nSkill] : 0; }
+void CScreenCharacter::OnLevelUpDone(CGameSprite* pSprite) { CompleteLevelUp(pSprite); }
+void CScreenCharacter::OnLevelUpCancel(CGameSprite* pSprite) { DismissPopup(pSprite); }
+void CScreenCharacter::OnSpellPanelDone(CGameSprite* pSprite) { DismissPopup(pSprite); }
+void CScreenCharacter::OnSpellPanelCancel(CGameSprite* pSprite) { DismissPopup(pSprite); }
+BYTE* CScreenCharacter::GetPendingSpellChoices(CGameSprite* /*pSprite*/) { return NULL; }
+
+// ---- _LevelUpPanel ----
+void CScreenCharacter::UpdateLevelUpPanel(CGameSprite* /*pSprite*/) { }
+
+// ---- _Choices ----
+void CScreenCharacter::ResetSpellPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::ResetAbilityPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateSpellPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdateAbilityPanel(CGameSprite* /*pSprite*/) { }
+BOOL CScreenCharacter::IsAbilityAvailable(CGameSprite* /*pSprite*/, CLevelUpAbilityEntry* /*pEntry*/) { return FALSE; }
+BOOL CScreenCharacter::HasLearnedAbility(CGameSprite* /*pSprite*/, const CResRef& /*cResAbility*/) { return FALSE; }
+INT CScreenCharacter::CountLearnedAbility(CGameSprite* /*pSprite*/, const CResRef& /*cResAbility*/) { return 0; }
+BOOL CScreenCharacter::IsAbilityChosen(const CResRef& /*cResAbility*/) { return FALSE; }
+INT CScreenCharacter::CountAbilityChosen(const CResRef& /*cResAbility*/) { return 0; }
+
+// ---- _Popups ----
+CUIPanel* CScreenCharacter::GetTopPopup() { return m_lPopupStack.GetTop(); }
+void CScreenCharacter::SummonPopup(DWORD nPanel, CGameSprite* /*pSprite*/)
+{
+    if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
+        m_lPopupStack.AddTail(pPanel);
+    }
+}
+void CScreenCharacter::DismissPopup(CGameSprite* /*pSprite*/)
+{
+    if (!m_lPopupStack.IsEmpty()) {
+        m_lPopupStack.RemoveTail();
+    }
+}
+void CScreenCharacter::ResetPopupPanel(DWORD /*nPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::UpdatePopupPanel(DWORD /*nPanel*/, CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::EnablePopupPanel(DWORD /*nPanel*/, BOOL /*bEnable*/) { }
+void CScreenCharacter::ShowPopupControls(DWORD /*nPanel*/, BOOL /*bShow*/) { }
+void CScreenCharacter::EnableMainPanels(BOOL /*bEnable*/) { }
+BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) { return TRUE; }
+void CScreenCharacter::OnDoneButtonClick() { }
+void CScreenCharacter::OnCancelButtonClick() { }
+void CScreenCharacter::OnStatisticsButtonClick() { }
+void CScreenCharacter::OnBiographyButtonClick() { }
+void CScreenCharacter::OnClassDescriptionButtonClick() { }
+BOOL CScreenCharacter::CanReturnToWorld() { return FALSE; }
+void CScreenCharacter::OnReturnToWorldButtonClick() { }
+void CScreenCharacter::UpdateCharacterStatus() { }
+void CScreenCharacter::UpdateHelp(DWORD /*nPanel*/, DWORD /*nControl*/, STRREF /*strRef*/) { }
+void CScreenCharacter::SetTopHatedRace(INT nTopHatedRace) { m_nTopHatedRace = nTopHatedRace; }
+void CScreenCharacter::CleanUp() { }
+void CScreenCharacter::SelectCharacterById(LONG nId) { CTavrelEngine::SelectCharacterById(nId); }
+
+// ---- _Statistics ----
+void CScreenCharacter::UpdateStatisticsPanel(CGameSprite* /*pSprite*/) { }
+void CScreenCharacter::GetPartyKillTotals(
+    DWORD& nChapterKillsXP, DWORD& nChapterKillsCount, DWORD& nGameKillsXP, DWORD& nGameKillsCount)
+{
+    nChapterKillsXP = 0;
+    nChapterKillsCount = 0;
+    nGameKillsXP = 0;
+    nGameKillsCount = 0;
+}
+
+// ---- _Export ----
+BOOL CScreenCharacter::CanExportCharacter(CGameSprite* /*pSprite*/) { return FALSE; }
+void CScreenCharacter::OnExportButtonClick() { }
+void CScreenCharacter::OnCharacterItemSelect(INT nRow) { m_nCharacterIndex = nRow; }
+void CScreenCharacter::OnExportDone(CGameSprite* pSprite) { ExportSelectedCharacter(CString(), pSprite); }
+BOOL CScreenCharacter::ExportSelectedCharacter(const CString& /*sName*/, CGameSprite* pSprite)
+{
+    delete m_pCharacters;
+    m_pCharacters = NULL;
+    DismissPopup(pSprite);
+    return TRUE;
+}
+CString CScreenCharacter::CleanExportName(const CString& sText, BOOL /*bDoubleByte*/) { return sText; }
+
+// ---- _Errors ----
+void CScreenCharacter::SetErrorButtonText(INT nButton, STRREF strRef)
+{
+    CScreenPopupStack::SetButtonText(m_strErrorButtonText, nButton, strRef);
+}
+STRREF CScreenCharacter::GetErrorButtonText(INT nButton)
+{
+    return CScreenPopupStack::GetButtonText(m_strErrorButtonText, nButton);
+}
+void CScreenCharacter::ResetErrorPanel(CUIPanel* /*pPanel*/) { }
+void CScreenCharacter::OnErrorButtonClick(INT /*nButton*/) { }
+void CScreenCharacter::OnRestButtonClick() { }

@@ -1,0 +1,239 @@
+// CScreenCharacter: the least of dual-classing and of customisation that lets the record, the
+// level-up, the statistics, the export and the rest run.
+//
+// TEMPORARY (the multiplayer-services issue): dual-classing and the class-change equipment check.
+// The dual-class button stays disabled, the equipment check allows everything, and the steps of
+// a dual-class are recorded in the stand-in log.
+//
+// TEMPORARY (the periphery-III issue): customisation of portraits, sounds, colours, script and
+// biography. The customisation popups' resets do nothing, their Done closes the popup and frees
+// its list, and the restores of the originals are recorded.
+#include "CScreenCharacter.h"
+
+#include "CGameSprite.h"
+#include "CStandInLog.h"
+#include "afx/CStringList.h"
+
+// ---- Dual-classing (TEMPORARY: the multiplayer-services issue) ----
+
+BOOL CScreenCharacter::CanDualClass(CGameSprite* /*pSprite*/)
+{
+    return FALSE;
+}
+
+void CScreenCharacter::OnDualClassButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnDualClassButtonClick");
+}
+
+void CScreenCharacter::NextDualClassStep()
+{
+    CStandInLog::Add("CScreenCharacter::NextDualClassStep");
+    if (m_nChosenOption < 2) {
+        m_nChosenOption++;
+    }
+}
+
+void CScreenCharacter::PrevDualClassStep()
+{
+    if (m_nChosenOption > 0) {
+        m_nChosenOption--;
+    }
+}
+
+INT CScreenCharacter::CheckEquipmentForClass(
+    BYTE /*nClass*/, BYTE /*nFirstClass*/, BYTE /*nSecondClass*/, BOOL /*bDual*/, DWORD /*dwFlags*/)
+{
+    return 0;
+}
+
+INT CScreenCharacter::CheckEquipmentSlot(
+    SHORT /*nSlot*/, BYTE /*nClass*/, BYTE /*nFirstClass*/, BYTE /*nSecondClass*/, BOOL /*bDual*/, DWORD /*dwFlags*/)
+{
+    return 0;
+}
+
+void CScreenCharacter::RemoveUnusableEquipment()
+{
+    CStandInLog::Add("CScreenCharacter::RemoveUnusableEquipment");
+}
+
+void CScreenCharacter::RemoveUnusableItem(SHORT nSlot)
+{
+    CStandInLog::Add("CScreenCharacter::RemoveUnusableItem %d", static_cast<int>(nSlot));
+}
+
+void CScreenCharacter::ResetClassForDualClass(CGameSprite* /*pSprite*/, BYTE nClass)
+{
+    CStandInLog::Add("CScreenCharacter::ResetClassForDualClass %d", static_cast<int>(nClass));
+}
+
+void CScreenCharacter::ApplyDualClass(CGameSprite* /*pSprite*/, BYTE nClass)
+{
+    CStandInLog::Add("CScreenCharacter::ApplyDualClass %d", static_cast<int>(nClass));
+}
+
+void CScreenCharacter::OnDualClassDone(CGameSprite* pSprite)
+{
+    CStandInLog::Add("CScreenCharacter::OnDualClassDone");
+    DismissPopup(pSprite);
+}
+
+void CScreenCharacter::OnProficiencyDone(CGameSprite* pSprite)
+{
+    NextDualClassStep();
+    DismissPopup(pSprite);
+}
+
+// ---- Customisation (TEMPORARY: the periphery-III issue) ----
+
+void CScreenCharacter::OnCustomizeButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnCustomizeButtonClick");
+}
+
+void CScreenCharacter::OnCustomizePortraitButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnCustomizePortraitButtonClick");
+}
+
+void CScreenCharacter::OnCustomizeSoundButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnCustomizeSoundButtonClick");
+}
+
+void CScreenCharacter::OnCustomizeColorButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnCustomizeColorButtonClick");
+}
+
+void CScreenCharacter::OnCustomizeScriptButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnCustomizeScriptButtonClick");
+}
+
+void CScreenCharacter::OnCustomizeBiographyButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnCustomizeBiographyButtonClick");
+}
+
+void CScreenCharacter::OnPortraitPickerButtonClick()
+{
+    CStandInLog::Add("CScreenCharacter::OnPortraitPickerButtonClick");
+}
+
+void CScreenCharacter::SaveOriginalPortraits(CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::RestoreOriginalPortraits(CGameSprite* /*pSprite*/)
+{
+    CStandInLog::Add("CScreenCharacter::RestoreOriginalPortraits");
+}
+
+void CScreenCharacter::SaveOriginalSoundSet(CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::RestoreOriginalSoundSet(CGameSprite* /*pSprite*/)
+{
+    CStandInLog::Add("CScreenCharacter::RestoreOriginalSoundSet");
+}
+
+void CScreenCharacter::SaveOriginalColors(CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::RestoreOriginalColors(CGameSprite* /*pSprite*/)
+{
+    CStandInLog::Add("CScreenCharacter::RestoreOriginalColors");
+}
+
+void CScreenCharacter::SaveOriginalScript(CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::RestoreOriginalScript(CGameSprite* /*pSprite*/)
+{
+    CStandInLog::Add("CScreenCharacter::RestoreOriginalScript");
+}
+
+void CScreenCharacter::ResetCustomizePanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::UpdateCustomizePanel(CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::OnLargePortraitItemSelect(INT nRow)
+{
+    m_nLargePortraitIndex = nRow;
+}
+
+void CScreenCharacter::OnSmallPortraitItemSelect(INT nRow)
+{
+    m_nSmallPortraitIndex = nRow;
+}
+
+void CScreenCharacter::OnSoundItemSelect(INT nRow)
+{
+    m_nSoundIndex = nRow;
+}
+
+void CScreenCharacter::PlaySoundSample()
+{
+}
+
+void CScreenCharacter::ResetSoundLetter()
+{
+    m_nSoundLetter = 'a';
+}
+
+INT CScreenCharacter::NextSoundLetter()
+{
+    return m_nSoundLetter;
+}
+
+void CScreenCharacter::ResetScriptPanel(CUIPanel* /*pPanel*/)
+{
+}
+
+void CScreenCharacter::BuildScriptList()
+{
+}
+
+void CScreenCharacter::UpdateScriptPanel(CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::OnScriptItemSelect(INT nRow)
+{
+    m_nScriptIndex = nRow;
+}
+
+void CScreenCharacter::ResetBiographyEditPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
+{
+}
+
+void CScreenCharacter::OnCustomizeDone(DWORD nPanel, CGameSprite* pSprite)
+{
+    CStandInLog::Add("CScreenCharacter::OnCustomizeDone %d", static_cast<int>(nPanel));
+    DismissPopup(pSprite);
+    switch (nPanel) {
+    case PANEL_SCRIPTS:
+        delete m_pScripts;
+        m_pScripts = NULL;
+        break;
+    case PANEL_PORTRAIT_LIST:
+        delete m_pPortraits;
+        m_pPortraits = NULL;
+        break;
+    case PANEL_SOUNDS:
+        delete m_pSounds;
+        m_pSounds = NULL;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,2 @@
+# The character record screen's tests, one file per aspect (add
+# target_sources(game_tests PRIVATE screens/CScreenCharacter_<Aspect>Test.cpp) lines).
