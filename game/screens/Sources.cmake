@@ -5,7 +5,10 @@ target_sources(tkgame PRIVATE
   screens/CharacterFileName.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacter_Export.cpp
+  screens/CScreenCharacter_Lists.cpp
   screens/CScreenCharacter_Pending.cpp
+  screens/CScreenCharacter_Resets.cpp
   screens/CScreenCharacter_StandIns.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
