@@ -1,2 +1,3 @@
 # The character record screen's tests, one file per aspect (add
 # target_sources(game_tests PRIVATE screens/CScreenCharacter_<Aspect>Test.cpp) lines).
+target_sources(game_tests PRIVATE screens/CScreenCharacter_ExportTest.cpp)
