@@ -134,7 +134,9 @@ void CScreenCharacter::ResetProficiencyPanel(CGameSprite* pSprite)
         return;
     }
     CRuleTables& rules = Rules();
-    for (INT nRow = 0; nRow < NUM_PROFICIENCY_ROWS; nRow++) {
+    // A row past the table names no proficiency (its id would read as the table's default).
+    const INT nRows = std::min<INT>(NUM_PROFICIENCY_ROWS, rules.m_tWeapProf.GetHeight());
+    for (INT nRow = 0; nRow < nRows; nRow++) {
         pSprite->SetOriginalClassProficiency(rules.GetWeaponProfId(nRow), 0, TRUE);
     }
     m_nProficiencySlots = rules.GetClassProficiencySlotsGained(m_nDualClass, 0, 1);

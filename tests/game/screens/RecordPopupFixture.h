@@ -23,8 +23,12 @@
 
 class RecordPopupFixture : public ::testing::Test {
 protected:
+    // Rule tables of the test, written before the game is built.
+    virtual void Tables(RuleSetBuilder& /*set*/) { }
+
     void SetUp() override
     {
+        Tables(m_fx.Set());
         m_pGame = &m_fx.Build();
         m_pScreen = std::make_unique<CScreenCharacter>();
         m_pScreen->m_cUIManager.m_bLoaded = TRUE;
@@ -81,6 +85,7 @@ protected:
         return pPanel;
     }
 
+public:
     // Controls of a panel, each at its own place.
     template <class TRecord> static TRecord Record(DWORD nId)
     {
@@ -91,6 +96,8 @@ protected:
         record.nHeight = 4;
         return record;
     }
+
+protected:
     static CUIControlButton* Button(CUIPanel* pPanel, DWORD nId)
     {
         const CHU_CONTROL_BUTTON record = Record<CHU_CONTROL_BUTTON>(nId);

@@ -2,3 +2,4 @@
 # target_sources(game_tests PRIVATE screens/CScreenCharacter_<Aspect>Test.cpp) lines).
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ExportTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ListsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_ResetsTest.cpp)
