@@ -433,4 +433,13 @@ public:
     CLevelUpAbilityList* m_pAbilities;
     BYTE m_nSelectedAbilities[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL] = {};
     BYTE m_nSelectedAbilityInd;
+
+    // ---- Choices ----
+    // TEMPORARY (the party-screens issue): the spell-choice buttons of panel 8 carry the icon
+    // they show and their highlight flag; until they exist the screen keeps both per button.
+    CResRef m_aSpellButtonIcon[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL];
+    BOOL m_aSpellButtonHighlight[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL] = {};
+    // TEMPORARY (the party-screens issue, which builds it with the spell-choice buttons): takes
+    // the first pick of that ability index back, moving the later picks down.
+    void RemoveSelectedAbility(BYTE nIndex);
 };

@@ -43,17 +43,6 @@ BYTE* CScreenCharacter::GetPendingSpellChoices(CGameSprite* /*pSprite*/) { retur
 // ---- _LevelUpPanel ----
 void CScreenCharacter::UpdateLevelUpPanel(CGameSprite* /*pSprite*/) { }
 
-// ---- _Choices ----
-void CScreenCharacter::ResetSpellPanel(CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::ResetAbilityPanel(CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::UpdateSpellPanel(CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::UpdateAbilityPanel(CGameSprite* /*pSprite*/) { }
-BOOL CScreenCharacter::IsAbilityAvailable(CGameSprite* /*pSprite*/, CLevelUpAbilityEntry* /*pEntry*/) { return FALSE; }
-BOOL CScreenCharacter::HasLearnedAbility(CGameSprite* /*pSprite*/, const CResRef& /*cResAbility*/) { return FALSE; }
-INT CScreenCharacter::CountLearnedAbility(CGameSprite* /*pSprite*/, const CResRef& /*cResAbility*/) { return 0; }
-BOOL CScreenCharacter::IsAbilityChosen(const CResRef& /*cResAbility*/) { return FALSE; }
-INT CScreenCharacter::CountAbilityChosen(const CResRef& /*cResAbility*/) { return 0; }
-
 // ---- _Popups ----
 CUIPanel* CScreenCharacter::GetTopPopup() { return m_lPopupStack.GetTop(); }
 void CScreenCharacter::SummonPopup(DWORD nPanel, CGameSprite* /*pSprite*/)

@@ -5,6 +5,7 @@ target_sources(tkgame PRIVATE
   screens/CharacterFileName.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacter_Choices.cpp
   screens/CScreenCharacter_Export.cpp
   screens/CScreenCharacter_Lists.cpp
   screens/CScreenCharacter_Pending.cpp
