@@ -3,3 +3,4 @@
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ExportTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ListsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ResetsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_ChoicesTest.cpp)
