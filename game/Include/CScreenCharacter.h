@@ -33,6 +33,8 @@
 // answers SHARED or DENIED).
 #pragma once
 
+#include <memory>
+
 #include "CKeyInfo.h"
 #include "CResRef.h"
 #include "CScreenPopupStack.h"
@@ -54,6 +56,9 @@ class CStringList;
 class CUIControlBase;
 class CUIControlTextDisplay;
 class CUIPanel;
+namespace ScreenStoreSupport {
+class CObjectAccess;
+}
 
 // Keys the record screen polls.
 constexpr SHORT CSCREENCHARACTER_VIRTUAL_KEYS = 91;
@@ -171,7 +176,26 @@ public:
     // The object id of the character the popups work on: the one character generation builds in
     // creation mode, else the selected party member.
     LONG GetActionCharacterId() const;
-    // (Party members are reached with ScreenStoreSupport::CObjectAccess for THREAD_ASYNCH.)
+    // The character access of the popup actions: the UI manager's render lock for the whole
+    // action (unless bRenderLock is FALSE), then exclusive access for THREAD_ASYNCH to character
+    // nId, asked again while the table answers SHARED or DENIED; Sprite() is NULL on any other
+    // answer. Both are released by the destructor (or Release), the creature first.
+    class CCharacterAccess {
+    public:
+        CCharacterAccess(CScreenCharacter& screen, LONG nId, BOOL bRenderLock = TRUE);
+        ~CCharacterAccess();
+        CCharacterAccess(const CCharacterAccess&) = delete;
+        CCharacterAccess& operator=(const CCharacterAccess&) = delete;
+        CGameSprite* Sprite() const;
+        LONG Id() const { return m_nId; }
+        void Release();
+
+    private:
+        CScreenCharacter& m_screen;
+        LONG m_nId;
+        BOOL m_bLocked;
+        std::unique_ptr<ScreenStoreSupport::CObjectAccess> m_pAccess;
+    };
     // The UI manager's render lock, held by every change of a panel.
     CCriticalSection& GetRenderLock() { return m_cUIManager.m_csRender; }
     // A panel or control a routine needs; a layout without it gives one log line naming panel and
@@ -311,6 +335,8 @@ public:
     INT GetNumErrorButtons() const { return m_nNumErrorButtons; }
     void ResetErrorPanel(CUIPanel* pPanel);
     void OnErrorButtonClick(INT nButton);
+    // The buttons of the layout beyond the ones shown take no input (run after the popup shows).
+    void DisableSpareErrorButtons(CUIPanel* pPanel);
 
     // ----- Dual-classing (CScreenCharacter_StandIns.cpp) -----
     BOOL CanDualClass(CGameSprite* pSprite);

@@ -51,6 +51,8 @@ void RegisterCommonUIControls();
 void RegisterSharedUIControls();
 void RegisterStandInUIControls();
 void RegisterCreateCharUIControls();
+// The character record screen's controls (CScreenCharacterControls.cpp).
+void RegisterCharacterUIControls();
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();

@@ -144,13 +144,43 @@ LONG CScreenCharacter::GetActionCharacterId() const
     return GetCharacterId(m_nSelectedCharacter);
 }
 
+CScreenCharacter::CCharacterAccess::CCharacterAccess(CScreenCharacter& screen, LONG nId, BOOL bRenderLock)
+    : m_screen(screen)
+    , m_nId(nId)
+    , m_bLocked(bRenderLock)
+{
+    if (m_bLocked) {
+        m_screen.GetRenderLock().Lock();
+    }
+    m_pAccess = std::make_unique<CObjectAccess>(nId, CGameObjectArray::THREAD_ASYNCH, TRUE);
+}
+
+CScreenCharacter::CCharacterAccess::~CCharacterAccess()
+{
+    Release();
+}
+
+CGameSprite* CScreenCharacter::CCharacterAccess::Sprite() const
+{
+    return m_pAccess != nullptr ? m_pAccess->Sprite() : NULL;
+}
+
+void CScreenCharacter::CCharacterAccess::Release()
+{
+    m_pAccess.reset();
+    if (m_bLocked) {
+        m_bLocked = FALSE;
+        m_screen.GetRenderLock().Unlock();
+    }
+}
+
 CUIPanel* CScreenCharacter::GetPanelLogged(DWORD nPanel)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
     if (pPanel == NULL) {
         CString sLine;
         sLine.Format("CScreenCharacter: GUIREC has no panel %d", static_cast<int>(nPanel));
-        LogLineWhenOn(&g_logFile, sLine);
+        LogLineEndedWhenOn(&g_logFile, sLine);
     }
     return pPanel;
 }
@@ -166,7 +196,7 @@ CUIControlBase* CScreenCharacter::GetControlLogged(DWORD nPanel, DWORD nControl)
         CString sLine;
         sLine.Format("CScreenCharacter: GUIREC panel %d has no control %u", static_cast<int>(nPanel),
             static_cast<unsigned>(nControl));
-        LogLineWhenOn(&g_logFile, sLine);
+        LogLineEndedWhenOn(&g_logFile, sLine);
     }
     return pControl;
 }
@@ -448,9 +478,6 @@ void CScreenCharacter::SelectCharacter(LONG nCharacter)
 
     UpdateCharacterStatus();
     SetCursor(0);
-    if (!m_cUIManager.m_bLoaded) {
-        return;
-    }
     UpdateMainPanel(TRUE);
     if (CUIPanel* pPortraits = m_cUIManager.GetPanel(PANEL_PORTRAITS)) {
         for (LONG nPortrait : { nOld, nCharacter }) {

@@ -43,38 +43,6 @@ BYTE* CScreenCharacter::GetPendingSpellChoices(CGameSprite* /*pSprite*/) { retur
 // ---- _LevelUpPanel ----
 void CScreenCharacter::UpdateLevelUpPanel(CGameSprite* /*pSprite*/) { }
 
-// ---- _Popups ----
-CUIPanel* CScreenCharacter::GetTopPopup() { return m_lPopupStack.GetTop(); }
-void CScreenCharacter::SummonPopup(DWORD nPanel, CGameSprite* /*pSprite*/)
-{
-    if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
-        m_lPopupStack.AddTail(pPanel);
-    }
-}
-void CScreenCharacter::DismissPopup(CGameSprite* /*pSprite*/)
-{
-    if (!m_lPopupStack.IsEmpty()) {
-        m_lPopupStack.RemoveTail();
-    }
-}
-void CScreenCharacter::ResetPopupPanel(DWORD /*nPanel*/, CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::UpdatePopupPanel(DWORD /*nPanel*/, CGameSprite* /*pSprite*/) { }
-void CScreenCharacter::EnablePopupPanel(DWORD /*nPanel*/, BOOL /*bEnable*/) { }
-void CScreenCharacter::ShowPopupControls(DWORD /*nPanel*/, BOOL /*bShow*/) { }
-void CScreenCharacter::EnableMainPanels(BOOL /*bEnable*/) { }
-BOOL CScreenCharacter::IsDoneButtonClickable(CGameSprite* /*pSprite*/) { return TRUE; }
-void CScreenCharacter::OnDoneButtonClick() { }
-void CScreenCharacter::OnCancelButtonClick() { }
-void CScreenCharacter::OnStatisticsButtonClick() { }
-void CScreenCharacter::OnBiographyButtonClick() { }
-void CScreenCharacter::OnClassDescriptionButtonClick() { }
-BOOL CScreenCharacter::CanReturnToWorld() { return FALSE; }
-void CScreenCharacter::OnReturnToWorldButtonClick() { }
-void CScreenCharacter::UpdateCharacterStatus() { }
-void CScreenCharacter::UpdateHelp(DWORD /*nPanel*/, DWORD /*nControl*/, STRREF /*strRef*/) { }
-void CScreenCharacter::SetTopHatedRace(INT nTopHatedRace) { m_nTopHatedRace = nTopHatedRace; }
-void CScreenCharacter::CleanUp() { }
-void CScreenCharacter::SelectCharacterById(LONG nId) { CTavrelEngine::SelectCharacterById(nId); }
 
 // ---- _Statistics ----
 void CScreenCharacter::UpdateStatisticsPanel(CGameSprite* /*pSprite*/) { }
@@ -87,15 +55,3 @@ void CScreenCharacter::GetPartyKillTotals(
     nGameKillsCount = 0;
 }
 
-// ---- _Errors ----
-void CScreenCharacter::SetErrorButtonText(INT nButton, STRREF strRef)
-{
-    CScreenPopupStack::SetButtonText(m_strErrorButtonText, nButton, strRef);
-}
-STRREF CScreenCharacter::GetErrorButtonText(INT nButton)
-{
-    return CScreenPopupStack::GetButtonText(m_strErrorButtonText, nButton);
-}
-void CScreenCharacter::ResetErrorPanel(CUIPanel* /*pPanel*/) { }
-void CScreenCharacter::OnErrorButtonClick(INT /*nButton*/) { }
-void CScreenCharacter::OnRestButtonClick() { }

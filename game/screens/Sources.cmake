@@ -2,13 +2,15 @@
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
-  screens/CharacterFileName.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
+  screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Choices.cpp
+  screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_Export.cpp
   screens/CScreenCharacter_Lists.cpp
   screens/CScreenCharacter_Pending.cpp
+  screens/CScreenCharacter_Popups.cpp
   screens/CScreenCharacter_Resets.cpp
   screens/CScreenCharacter_StandIns.cpp
   screens/CScreenConnection.cpp
@@ -67,4 +69,5 @@ target_sources(tkgame PRIVATE
   screens/CScreenWorldMap_Enter.cpp
   screens/CScreenWorldMap_Travel.cpp
   screens/CScreenWorldMap_View.cpp
+  screens/CharacterFileName.cpp
 )

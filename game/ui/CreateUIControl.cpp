@@ -51,6 +51,7 @@ void RegisterAll()
         RegisterSharedUIControls();
         RegisterStandInUIControls();
         RegisterCreateCharUIControls();
+        RegisterCharacterUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();
