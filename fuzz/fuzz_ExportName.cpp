@@ -35,7 +35,8 @@ void CheckName(const CString& sName, BOOL bDoubleByte, bool bBlank)
 
 BOOL IsDeviceName(const CString& sName)
 {
-    return sName.CompareNoCase("aux") == 0 || sName.CompareNoCase("con") == 0 || sName.CompareNoCase("prn") == 0;
+    return sName.CompareNoCase("aux") == 0 || sName.CompareNoCase("con") == 0
+        || sName.CompareNoCase("prn") == 0;
 }
 
 } // namespace

@@ -460,7 +460,10 @@ public:
     BYTE m_nSelectedAbilities[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL] = {};
     BYTE m_nSelectedAbilityInd;
 
-    // ---- Choices ----
+    // ---- Lists, resets and choices ----
+    // Label nControl of panel nPanel shows the formatted text; a layout without the label gives
+    // one log line and nothing more.
+    void SetLabelLogged(DWORD nPanel, DWORD nControl, const char* szFormat, ...);
     // TEMPORARY (the party-screens issue): the spell-choice buttons of panel 8 carry the icon
     // they show and their highlight flag; until they exist the screen keeps both per button.
     CResRef m_aSpellButtonIcon[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL];

@@ -44,8 +44,8 @@ constexpr STRREF STRREF_ABILITY_HEADING = 63818;
 constexpr STRREF STRREF_ABILITY_HELP = 63817;
 
 // The spells never offered, and the one at which the list ends.
-const char* const SPELLS_NOT_OFFERED[] = { "SPWI802", "SPWI920", "SPWI921", "SPWI922", "SPWI923", "SPWI924",
-    "SPWI925" };
+const char* const SPELLS_NOT_OFFERED[]
+    = { "SPWI802", "SPWI920", "SPWI921", "SPWI922", "SPWI923", "SPWI924", "SPWI925" };
 const char* const SPELL_LIST_END = "SPWI926";
 const char* const SPELL_NOT_LISTED = "SPWI402";
 
@@ -119,10 +119,12 @@ void CScreenCharacter::ResetSpellPanel(CGameSprite* pSprite)
     CString sNumber;
     sNumber.Format("%d", m_nSpellChoices);
     CRuleTables::SetToken("number", sNumber);
-    SetLabelText(pPanel, 0x10000017, "%s: %s %d", static_cast<const char*>(FetchString(STRREF_SPELL_HEADING)),
+    SetLabelLogged(PANEL_SPELLS, 0x10000017, "%s: %s %d",
+        static_cast<const char*>(FetchString(STRREF_SPELL_HEADING)),
         static_cast<const char*>(FetchString(STRREF_SPELL_LEVEL)), static_cast<INT>(m_nSpellLevel));
     UpdateHelp(PANEL_SPELLS, 26,
-        pSprite->GetAIType().GetClass() == CLASS_SORCERER ? STRREF_SORCERER_SPELL_HELP : STRREF_MAGE_SPELL_HELP);
+        pSprite->GetAIType().GetClass() == CLASS_SORCERER ? STRREF_SORCERER_SPELL_HELP
+                                                          : STRREF_MAGE_SPELL_HELP);
 
     while (!m_lSpellChoices.IsEmpty()) {
         delete m_lSpellChoices.RemoveHead();
@@ -167,8 +169,8 @@ void CScreenCharacter::ResetAbilityPanel(CGameSprite* pSprite)
         return;
     }
     if (CScreenPopupStack::FramesShown()) {
-        for (LONG nFrame = CScreenPopupStack::FRAME_PANEL_FIRST; nFrame <= CScreenPopupStack::FRAME_PANEL_LAST;
-             nFrame++) {
+        for (LONG nFrame = CScreenPopupStack::FRAME_PANEL_FIRST;
+             nFrame <= CScreenPopupStack::FRAME_PANEL_LAST; nFrame++) {
             if (CUIPanel* pFrame = m_cUIManager.GetPanel(static_cast<DWORD>(nFrame))) {
                 pFrame->InvalidateRect(NULL);
             }
@@ -194,9 +196,8 @@ void CScreenCharacter::ResetAbilityPanel(CGameSprite* pSprite)
     CString sNumber;
     sNumber.Format("%d", m_nAbilitiesToChoose);
     CRuleTables::SetToken("number", sNumber);
-    if (CUIPanel* pPanel = GetPanelLogged(PANEL_SPELLS)) {
-        SetLabelText(pPanel, 0x10000017, "%s", static_cast<const char*>(FetchString(STRREF_ABILITY_HEADING)));
-    }
+    SetLabelLogged(
+        PANEL_SPELLS, 0x10000017, "%s", static_cast<const char*>(FetchString(STRREF_ABILITY_HEADING)));
     UpdateHelp(PANEL_SPELLS, 26, STRREF_ABILITY_HELP);
 }
 
@@ -213,7 +214,7 @@ void CScreenCharacter::UpdateSpellPanel(CGameSprite* pSprite)
         return;
     }
     m_pControlWheelFocus = GetControlLogged<CUIControlScrollBar>(PANEL_SPELLS, 27);
-    SetLabelText(pPanel, 0x10000018, "%d", m_nSpellChoices);
+    SetLabelLogged(PANEL_SPELLS, 0x10000018, "%d", m_nSpellChoices);
     const DWORD nKit = pSprite->GetKit();
     const DWORD nKitMask = (nKit & KIT_SCHOOL_BITS) != 0 ? (nKit & KIT_SCHOOL_BITS) : EXCLUSION_NO_KIT;
     const BOOL bBard = pSprite->GetAIType().IsClass(CLASS_BARD, TRUE);
@@ -240,7 +241,8 @@ void CScreenCharacter::UpdateSpellPanel(CGameSprite* pSprite)
         }
         pButton->SetEnabled(bEnabled);
         if (bEnabled) {
-            m_aSpellButtonHighlight[i] = ((nKit & EXCLUSION_NO_KIT) == 0 && pSprite->HasSchoolKit(spell.GetSchool()))
+            m_aSpellButtonHighlight[i]
+                = ((nKit & EXCLUSION_NO_KIT) == 0 && pSprite->HasSchoolKit(spell.GetSchool()))
                 || ((nKit & KIT_WILD_MAGE) != 0 && (nExclusion & EXCLUSION_NO_KIT) != 0);
         }
     }
@@ -290,7 +292,7 @@ void CScreenCharacter::UpdateAbilityPanel(CGameSprite* pSprite)
             pButton->SetActive(TRUE);
         }
     }
-    SetLabelText(pPanel, 0x10000018, "%d", m_nAbilitiesToChoose);
+    SetLabelLogged(PANEL_SPELLS, 0x10000018, "%d", m_nAbilitiesToChoose);
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_SPELLS, 29)) {
         pDone->SetEnabled(IsDoneButtonClickable(pSprite));
     }
@@ -316,10 +318,12 @@ BOOL CScreenCharacter::IsAbilityAvailable(CGameSprite* pSprite, CLevelUpAbilityE
         }
     }
     const BYTE nAlignment = pSprite->GetAIType().GetAlignment();
-    if (pEntry->m_sText3 == CRuleTables::ALL_GOOD && (nAlignment == 0x11 || nAlignment == 0x21 || nAlignment == 0x31)) {
+    if (pEntry->m_sText3 == CRuleTables::ALL_GOOD
+        && (nAlignment == 0x11 || nAlignment == 0x21 || nAlignment == 0x31)) {
         return FALSE;
     }
-    if (pEntry->m_sText3 == CRuleTables::ALL_EVIL && (nAlignment == 0x13 || nAlignment == 0x23 || nAlignment == 0x33)) {
+    if (pEntry->m_sText3 == CRuleTables::ALL_EVIL
+        && (nAlignment == 0x13 || nAlignment == 0x23 || nAlignment == 0x33)) {
         return FALSE;
     }
     const CResRef cResAbility = AbilityResRef(pEntry->m_sLabel);
@@ -356,7 +360,8 @@ INT CScreenCharacter::CountAbilityChosen(const CResRef& cResAbility)
     INT nCount = 0;
     for (INT n = 0; n < m_nSelectedAbilityInd && n < CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL; n++) {
         const INT nIndex = m_nSelectedAbilities[n];
-        if (nIndex < m_pAbilities->GetSize() && AbilityResRef(m_pAbilities->GetEntry(nIndex)->m_sLabel) == cResAbility) {
+        if (nIndex < m_pAbilities->GetSize()
+            && AbilityResRef(m_pAbilities->GetEntry(nIndex)->m_sLabel) == cResAbility) {
             nCount++;
         }
     }

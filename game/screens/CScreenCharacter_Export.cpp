@@ -13,10 +13,8 @@
 #include "ScreenStoreSupport.h"
 #include "TsAssert.h"
 #include "TsLog.h"
-#include "afx/CSingleLock.h"
 #include "afx/CStringList.h"
 
-using ScreenStoreSupport::CObjectAccess;
 using ScreenStoreSupport::Game;
 
 namespace {
@@ -39,7 +37,8 @@ BOOL DenyAgain(LONG id)
     COmnGame* pGame = Game();
     for (;;) {
         CGameObject* pObject = NULL;
-        const BYTE rc = pGame->GetObjectArray().GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
+        const BYTE rc
+            = pGame->GetObjectArray().GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
         if (rc == CGameObjectArray::SUCCESS) {
             return TRUE;
         }
@@ -82,8 +81,7 @@ BOOL CScreenCharacter::CanExportCharacter(CGameSprite* pSprite)
 
 void CScreenCharacter::OnExportButtonClick()
 {
-    CSingleLock lock(&GetRenderLock(), TRUE);
-    CObjectAccess access(GetCharacterId(m_nSelectedCharacter), CGameObjectArray::THREAD_ASYNCH, TRUE);
+    CCharacterAccess access(*this, GetCharacterId(m_nSelectedCharacter));
     CGameSprite* pSprite = access.Sprite();
     if (pSprite == NULL) {
         return;
@@ -96,8 +94,7 @@ void CScreenCharacter::OnExportButtonClick()
 void CScreenCharacter::OnCharacterItemSelect(INT nRow)
 {
     // The list and the name field are drawn by the main thread: changed under the render lock.
-    CSingleLock lock(&GetRenderLock(), TRUE);
-    CObjectAccess access(GetCharacterId(m_nSelectedCharacter), CGameObjectArray::THREAD_ASYNCH, TRUE);
+    CCharacterAccess access(*this, GetCharacterId(m_nSelectedCharacter));
     CGameSprite* pSprite = access.Sprite();
     if (pSprite == NULL) {
         return;
@@ -164,7 +161,8 @@ BOOL CScreenCharacter::ExportSelectedCharacter(const CString& sName, CGameSprite
     if (!bWritten) {
         // The popup stays with its list and name, so that the player sees nothing was saved.
         if (g_bLoggingOn) {
-            g_logLine.Format("CScreenCharacter: the character file %s was not written; the export stays open\n",
+            g_logLine.Format(
+                "CScreenCharacter: the character file %s was not written; the export stays open\n",
                 static_cast<const char*>(sName));
             LogWrite(&g_errFile, &g_logLine);
             LogFlush(&g_errFile);

@@ -3,11 +3,14 @@
 // (empty) reset (21) and the export list (13): what each shows when it opens and after a change.
 #include "CScreenCharacter.h"
 
+#include <cstdarg>
+
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
 #include "CUIControlEdit.h"
+#include "CUIControlLabel.h"
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
@@ -25,9 +28,9 @@ const char* const MALE_PORTRAITS[] = { "RPMAR01", "RPMAR02", "RPMAR03", "RPMAR04
     "RPMAR07", "RPMAR08", "RPMAR09", "RPMAR10", "RPMAR11", "RPMAR12", "RPMAR13", "RPMAR14", "RPMAR15",
     "RPMAR16", "RPMAR17", "RPMAR18", "RPMAR19", "RPMAR20", "RPMAR21", "RPMAR22", "RPMAR23", "RPMAR24",
     "RPMAR25", "RPMAR26", "RPMAR27", "RPMAR28", "RPMAR29", "RPMAR30", "RPMAR31" };
-const char* const FEMALE_PORTRAITS[] = { "RPFEM01", "RPFEM02", "RPFEM03", "RPFEM04", "RPFEM05", "RPFEM06",
-    "RPFEM07", "RPFEM08", "RPFEM09", "RPFEM10", "RPFEM11", "RPFEM12", "RPFEM13", "RPFEM14", "RPFEM15",
-    "RPFEM16", "RPFEM17" };
+const char* const FEMALE_PORTRAITS[]
+    = { "RPFEM01", "RPFEM02", "RPFEM03", "RPFEM04", "RPFEM05", "RPFEM06", "RPFEM07", "RPFEM08", "RPFEM09",
+          "RPFEM10", "RPFEM11", "RPFEM12", "RPFEM13", "RPFEM14", "RPFEM15", "RPFEM16", "RPFEM17" };
 constexpr INT NUM_MALE_PORTRAITS = static_cast<INT>(sizeof(MALE_PORTRAITS) / sizeof(MALE_PORTRAITS[0]));
 constexpr INT NUM_FEMALE_PORTRAITS = static_cast<INT>(sizeof(FEMALE_PORTRAITS) / sizeof(FEMALE_PORTRAITS[0]));
 static_assert(NUM_MALE_PORTRAITS == 31 && NUM_FEMALE_PORTRAITS == 17, "the default-portrait tables");
@@ -95,6 +98,22 @@ void ShowPicture(CUIControlButtonScreenAction* pPortrait, const CString& sPictur
 }
 
 } // namespace
+
+// ----- Labels -----
+
+void CScreenCharacter::SetLabelLogged(DWORD nPanel, DWORD nControl, const char* szFormat, ...)
+{
+    CUIPanel* pPanel = GetPanelLogged(nPanel);
+    if (pPanel == NULL || GetControlLogged<CUIControlLabel>(nPanel, nControl) == NULL) {
+        return;
+    }
+    CString sText;
+    va_list args;
+    va_start(args, szFormat);
+    sText.FormatV(szFormat, args);
+    va_end(args);
+    SetLabelText(pPanel, nControl, "%s", static_cast<const char*>(sText));
+}
 
 // ----- Default portraits -----
 
@@ -191,12 +210,12 @@ void CScreenCharacter::UpdatePortraitListPanel(CGameSprite* pSprite)
     if (auto* pPortrait = GetControlLogged<CUIControlButtonScreenAction>(PANEL_PORTRAIT_LIST, 1)) {
         ShowPicture(pPortrait, sSmall);
     }
-    SetLabelText(pPanel, 0x10000006, "%s", static_cast<const char*>(sSmall));
+    SetLabelLogged(PANEL_PORTRAIT_LIST, 0x10000006, "%s", static_cast<const char*>(sSmall));
     const CString sLarge = ListEntry(m_pPortraits, m_nLargePortraitIndex);
     if (auto* pPortrait = GetControlLogged<CUIControlButtonScreenAction>(PANEL_PORTRAIT_LIST, 0)) {
         ShowPicture(pPortrait, sLarge);
     }
-    SetLabelText(pPanel, 0x10000005, "%s", static_cast<const char*>(sLarge));
+    SetLabelLogged(PANEL_PORTRAIT_LIST, 0x10000005, "%s", static_cast<const char*>(sLarge));
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_PORTRAIT_LIST, 10)) {
         pDone->SetEnabled(IsDoneButtonClickable(pSprite));
     }

@@ -64,13 +64,14 @@ CRuleTables& Rules()
 // The most stars the new class may put into the proficiency of a weapon-proficiency row: 0 for a
 // row past the table (its id names no proficiency, and the rule query takes an unknown id for a
 // broken invariant) and without a combined class.
-WORD MaxStarsOfRow(CRuleTables& rules, INT nRow, BOOL bCombined, BYTE nCombined, BYTE nNewClass, BYTE nClass,
-    DWORD nKit)
+WORD MaxStarsOfRow(
+    CRuleTables& rules, INT nRow, BOOL bCombined, BYTE nCombined, BYTE nNewClass, BYTE nClass, DWORD nKit)
 {
     if (!bCombined || nRow < 0 || nRow >= rules.m_tWeapProf.GetHeight()) {
         return 0;
     }
-    return rules.GetMaxWeaponProficiency(nCombined, nNewClass, nClass, FALSE, rules.GetWeaponProfId(nRow), nKit);
+    return rules.GetMaxWeaponProficiency(
+        nCombined, nNewClass, nClass, FALSE, rules.GetWeaponProfId(nRow), nKit);
 }
 
 // Shows one text as a paragraph of its own in an emptied text display.
@@ -155,7 +156,8 @@ void CScreenCharacter::ResetProficiencyPanel(CGameSprite* pSprite)
     const BOOL bCombined = rules.GetCombinedClass(nClass, m_nDualClass, &nCombined);
     m_nProficiencyRow = FIRST_LISTED_PROFICIENCY_ROW;
     while (m_nProficiencyRow < NUM_PROFICIENCY_ROWS
-        && MaxStarsOfRow(rules, m_nProficiencyRow, bCombined, nCombined, m_nDualClass, nClass, pSprite->GetKit())
+        && MaxStarsOfRow(
+               rules, m_nProficiencyRow, bCombined, nCombined, m_nDualClass, nClass, pSprite->GetKit())
             == 0) {
         m_nProficiencyRow++;
     }
@@ -169,7 +171,7 @@ void CScreenCharacter::UpdateProficiencyPanel(CGameSprite* pSprite)
     }
     CUIControlScrollBar* pScroll = GetControlLogged<CUIControlScrollBar>(PANEL_PROFICIENCIES, 78);
     m_pControlWheelFocus = pScroll;
-    SetLabelText(pPanel, 0x10000028, "%d", m_nProficiencySlots);
+    SetLabelLogged(PANEL_PROFICIENCIES, 0x10000028, "%d", m_nProficiencySlots);
     m_nProficiencyRow = static_cast<WORD>(std::clamp<INT>(
         m_nProficiencyRow, FIRST_LISTED_PROFICIENCY_ROW, NUM_PROFICIENCY_ROWS - PROFICIENCY_LINES));
     CRuleTables& rules = Rules();
@@ -180,7 +182,7 @@ void CScreenCharacter::UpdateProficiencyPanel(CGameSprite* pSprite)
     TESSEL_WARNING(bSuccess);
     for (INT nLine = 0; nLine < PROFICIENCY_LINES; nLine++) {
         const INT nProficiency = rules.GetWeaponProfId(m_nProficiencyRow + nLine);
-        SetLabelText(pPanel, 0x10000029 + nLine, "%s",
+        SetLabelLogged(PANEL_PROFICIENCIES, 0x10000029 + nLine, "%s",
             static_cast<const char*>(FetchString(rules.GetWeaponProfStrRef(nProficiency))));
         const WORD nMax = MaxStarsOfRow(
             rules, m_nProficiencyRow + nLine, bSuccess, nCombined, m_nDualClass, nClass, pSprite->GetKit());
@@ -257,11 +259,13 @@ void CScreenCharacter::UpdateDualClassPanel(CGameSprite* pSprite)
     }
     m_pControlWheelFocus = GetControlLogged<CUIControlScrollBar>(PANEL_DUALCLASS, 8);
     const CCreatureFileHeader& base = pSprite->m_baseStats;
-    const CString sName = base.m_name == static_cast<STRREF>(-1) ? pSprite->m_sName : FetchString(base.m_name);
-    SetLabelText(pPanel, 0x10000008, "%s", static_cast<const char*>(sName));
+    const CString sName
+        = base.m_name == static_cast<STRREF>(-1) ? pSprite->m_sName : FetchString(base.m_name);
+    SetLabelLogged(PANEL_DUALCLASS, 0x10000008, "%s", static_cast<const char*>(sName));
     CString sClass;
-    Rules().GetClassDescription(pSprite->GetAIType().GetClass(), pSprite->GetKit(), base.m_flags, &sClass, pSprite);
-    SetLabelText(pPanel, 0x10000009, "%s", static_cast<const char*>(sClass));
+    Rules().GetClassDescription(
+        pSprite->GetAIType().GetClass(), pSprite->GetKit(), base.m_flags, &sClass, pSprite);
+    SetLabelLogged(PANEL_DUALCLASS, 0x10000009, "%s", static_cast<const char*>(sClass));
     for (DWORD nStep : { 3u, 4u }) {
         if (CUIControlButton* pButton = GetControlLogged<CUIControlButton>(PANEL_DUALCLASS, nStep)) {
             pButton->SetEnabled(m_nChosenOption == static_cast<INT>(nStep) - 3);
@@ -297,8 +301,8 @@ void CScreenCharacter::UpdateClassChoicePanel(CGameSprite* pSprite)
     CRuleTables& rules = Rules();
     const CAIObjectType& type = pSprite->GetAIType();
     const CCreatureFileHeader& base = pSprite->m_baseStats;
-    const BYTE aScores[6] = { base.m_STRBase, base.m_DEXBase, base.m_CONBase, base.m_INTBase, base.m_WISBase,
-        base.m_CHRBase };
+    const BYTE aScores[6]
+        = { base.m_STRBase, base.m_DEXBase, base.m_CONBase, base.m_INTBase, base.m_WISBase, base.m_CHRBase };
     for (DWORD nButton = 1; nButton <= 6; nButton++) {
         auto* pButton = GetControlLogged<CUIControlButton3State>(PANEL_CLASS_CHOICE, nButton);
         if (pButton == NULL) {
@@ -329,10 +333,10 @@ void CScreenCharacter::ResetThiefSkillPanel(CGameSprite* pSprite)
     pSprite->m_bRefreshStats = TRUE;
     pSprite->UpdateEffectsAndStats();
     CCreatureFileHeader& base = pSprite->m_baseStats;
-    BYTE* aSkills[NUM_THIEF_SKILLS] = { &base.m_pickPocket, &base.m_lockPicking, &base.m_findTraps, &base.m_stealth,
-        &base.m_hideInShadows, &base.m_detectIllusion, &base.m_setTraps };
-    Rules().GetBaseThiefSkills(pSprite->GetAIType(), pSprite->m_derivedStats, aSkills[0], aSkills[1], aSkills[2],
-        aSkills[3], aSkills[4], aSkills[5], aSkills[6]);
+    BYTE* aSkills[NUM_THIEF_SKILLS] = { &base.m_pickPocket, &base.m_lockPicking, &base.m_findTraps,
+        &base.m_stealth, &base.m_hideInShadows, &base.m_detectIllusion, &base.m_setTraps };
+    Rules().GetBaseThiefSkills(pSprite->GetAIType(), pSprite->m_derivedStats, aSkills[0], aSkills[1],
+        aSkills[2], aSkills[3], aSkills[4], aSkills[5], aSkills[6]);
     m_nSkillPoints = DUAL_CLASS_SKILL_POINTS;
     for (INT i = 0; i < NUM_THIEF_SKILLS; i++) {
         m_nSkillFloor[i] = *aSkills[i];
@@ -354,12 +358,13 @@ void CScreenCharacter::UpdateThiefSkillPanel(CGameSprite* pSprite)
     m_pControlWheelFocus = pScroll;
     pSprite->m_bRefreshStats = TRUE;
     pSprite->UpdateEffectsAndStats();
-    SetLabelText(pPanel, 0x10000008, "%d", m_nSkillPoints);
+    SetLabelLogged(PANEL_THIEF_SKILLS, 0x10000008, "%d", m_nSkillPoints);
     m_nSkillRow = static_cast<BYTE>(std::clamp<INT>(m_nSkillRow, 0, NUM_THIEF_SKILLS - THIEF_SKILL_LINES));
     for (INT nLine = 0; nLine < THIEF_SKILL_LINES; nLine++) {
         const BYTE nSkill = static_cast<BYTE>(m_nSkillRow + nLine);
-        SetLabelText(pPanel, 0x10000009 + nLine, "%d%%", pSprite->GetThiefSkill(nSkill, m_nDualClass, FALSE));
-        SetLabelText(pPanel, 0x10000000 + nLine, "%s",
+        SetLabelLogged(PANEL_THIEF_SKILLS, 0x10000009 + nLine, "%d%%",
+            pSprite->GetThiefSkill(nSkill, m_nDualClass, FALSE));
+        SetLabelLogged(PANEL_THIEF_SKILLS, 0x10000000 + nLine, "%s",
             static_cast<const char*>(FetchString(GetThiefSkillNameRef(nSkill))));
     }
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_THIEF_SKILLS, 25)) {

@@ -28,5 +28,6 @@ void ReplaceForbiddenNameBytes(CString& sName, BOOL bDoubleByte)
 
 BOOL IsReservedDeviceName(const CString& sName)
 {
-    return sName.CompareNoCase("aux") == 0 || sName.CompareNoCase("con") == 0 || sName.CompareNoCase("prn") == 0;
+    return sName.CompareNoCase("aux") == 0 || sName.CompareNoCase("con") == 0
+        || sName.CompareNoCase("prn") == 0;
 }

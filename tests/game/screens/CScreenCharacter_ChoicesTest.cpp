@@ -60,7 +60,8 @@ protected:
             std::string sError;
             ASSERT_TRUE(CSplWriter::Build(spell, aBytes, sError)) << sError;
             std::ofstream out(sOverride + "/" + s.szName + ".SPL", std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
+            out.write(
+                reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
         }
     }
 
@@ -76,6 +77,7 @@ protected:
         Button(m_pPanel, 29);
         Label(m_pPanel, 0x10000017);
         Label(m_pPanel, 0x10000018);
+        OnTop(m_pPanel);
     }
 
     void TearDown() override

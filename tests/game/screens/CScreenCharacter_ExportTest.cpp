@@ -90,7 +90,8 @@ protected:
         std::vector<std::string> aFiles;
         for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path())) {
             std::string sFile = entry.path().filename().string();
-            std::transform(sFile.begin(), sFile.end(), sFile.begin(), [](unsigned char c) { return std::toupper(c); });
+            std::transform(
+                sFile.begin(), sFile.end(), sFile.begin(), [](unsigned char c) { return std::toupper(c); });
             if (sFile.size() > 4 && sFile.substr(sFile.size() - 4) == ".CHR") {
                 aFiles.push_back(sFile);
             }
@@ -176,11 +177,15 @@ TEST_F(CScreenCharacterExportTest, DoneWritesAsksFirstOrKeepsThePopupWhenRefused
     };
     const Case aCases[] = {
         { "a new name", "  Aldric ", 1, { "ALDRIC.CHR", "BRANNOC.CHR" }, FALSE, 0, FALSE },
-        { "an existing name, asking", "brannoc", 1, { "BRANNOC.CHR" }, FALSE, CScreenCharacter::PANEL_QUESTION, TRUE },
+        { "an existing name, asking", "brannoc", 1, { "BRANNOC.CHR" }, FALSE,
+            CScreenCharacter::PANEL_QUESTION, TRUE },
         { "an existing name, not asking", "brannoc", 0, { "BRANNOC.CHR" }, TRUE, 0, FALSE },
-        { "nine letters written as eight", "Aldricson", 1, { "ALDRICSO.CHR", "BRANNOC.CHR" }, FALSE, 0, FALSE },
-        { "a name the game object refuses", "Al\x01" "dric", 1, { "BRANNOC.CHR" }, FALSE,
-            CScreenCharacter::PANEL_EXPORT, TRUE },
+        { "nine letters written as eight", "Aldricson", 1, { "ALDRICSO.CHR", "BRANNOC.CHR" }, FALSE, 0,
+            FALSE },
+        { "a name the game object refuses",
+            "Al\x01"
+            "dric",
+            1, { "BRANNOC.CHR" }, FALSE, CScreenCharacter::PANEL_EXPORT, TRUE },
     };
     for (const Case& c : aCases) {
         std::filesystem::remove_all(m_dir.Path());

@@ -25,6 +25,7 @@ TEST_F(CScreenCharacterListsTest, TheDefaultPortraitsCycleThroughTheTableOfTheSe
     CUIPanel* pPanel = Panel(CScreenCharacter::PANEL_PORTRAIT);
     CUIControlButtonCharacterPicture* pPicture = Picture(pPanel, 0);
     CUIControlButton* pDone = Button(pPanel, 3);
+    OnTop(pPanel);
     for (const Case& c : aCases) {
         m_pSprite->GetAIType().m_gender = c.nGender;
         m_pScreen->m_nPortraitIndex = 7;
@@ -89,6 +90,7 @@ TEST_F(CScreenCharacterListsTest, ThePickersOpenWithTheirFoldersLists)
     Text(pSounds, 8);
     CUIControlButton* pPlay = Button(pSounds, 7);
     Button(pSounds, 10);
+    OnTop(pSounds);
     for (BOOL bSet : { FALSE, TRUE }) {
         if (bSet) {
             sounds.WriteFile("HEROA.WAV", "x");

@@ -44,8 +44,8 @@ protected:
     {
         // Weapon proficiencies: row 0 a header byte (3), rows 1 to 11 statistics 89 to 98 and the
         // two-weapon style 114. Only the ranger may take a listed row (from row 8 on): rows 10, 11.
-        const std::vector<std::string> aColumns
-            = { "ID", "NAME_REF", "DESC_REF", "MAGE", "FIGHTER", "CLERIC", "THIEF", "BARD", "PALADIN", "DRUID", "RANGER" };
+        const std::vector<std::string> aColumns = { "ID", "NAME_REF", "DESC_REF", "MAGE", "FIGHTER", "CLERIC",
+            "THIEF", "BARD", "PALADIN", "DRUID", "RANGER" };
         std::vector<std::vector<std::string>> aRows;
         const int aIds[12] = { 3, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 114 };
         for (int r = 0; r < 12; r++) {
@@ -55,7 +55,8 @@ protected:
         }
         set.Table("WeapProf", "0", aColumns, aRows);
         set.Table("Profs", "0", { "FIRST_LEVEL", "RATE" }, { { "RANGER", "2", "3" }, { "MAGE", "1", "6" } });
-        set.Table("ProfsMax", "0", { "FIRST_LEVEL", "OTHER_LEVELS" }, { { "RANGER", "2", "5" }, { "MAGE", "1", "1" } });
+        set.Table("ProfsMax", "0", { "FIRST_LEVEL", "OTHER_LEVELS" },
+            { { "RANGER", "2", "5" }, { "MAGE", "1", "1" } });
         set.Table("HateRace", "0", { "NAME", "ID", "HELP" },
             { { "ORC", "901", "3", "951" }, { "OGRE", "902", "7", "952" }, { "TROLL", "903", "9", "953" } });
         // A mage (alignment N_N) may dual-class into fighter, cleric, thief and ranger; clerics are
@@ -63,7 +64,8 @@ protected:
         set.Table("DualClas", "0", { "FIGHTER", "CLERIC", "MAGE", "THIEF", "DRUID", "RANGER" },
             { { "MAGE", "1", "1", "0", "1", "0", "1" } });
         set.Table("Alignmnt", "0", { "L_G", "N_N" },
-            { { "FIGHTER", "1", "1" }, { "CLERIC", "1", "0" }, { "THIEF", "1", "1" }, { "RANGER", "1", "1" } });
+            { { "FIGHTER", "1", "1" }, { "CLERIC", "1", "0" }, { "THIEF", "1", "1" },
+                { "RANGER", "1", "1" } });
         set.Table("AbDCDsRq", "0", { "MIN_STR", "MIN_DEX", "MIN_CON", "MIN_INT", "MIN_WIS", "MIN_CHR" },
             { { "FIGHTER", "15", "0", "0", "0", "0", "0" }, { "THIEF", "0", "17", "0", "0", "0", "0" },
                 { "RANGER", "13", "13", "14", "0", "14", "0" } });
@@ -175,6 +177,7 @@ TEST_F(CScreenCharacterResetsTest, TheProficiencyPopupShowsEightRowsTheNewClassM
     }
     Scroll(pPanel, 78);
     Button(pPanel, 76);
+    OnTop(pPanel);
     m_pSprite->GetAIType().m_class = 3;
     m_pScreen->m_nDualClass = 12;
     m_pScreen->m_nProficiencySlots = 2;
@@ -204,6 +207,7 @@ TEST_F(CScreenCharacterResetsTest, TheHatedRaceStartsAsNoneAndShowsSixRows)
     }
     Text(pPanel, 8);
     Button(pPanel, 10);
+    OnTop(pPanel);
     m_pSprite->m_baseStats.m_value241 = 7;
     m_pScreen->ResetHatedRacePanel(m_pSprite);
     EXPECT_EQ(m_pSprite->m_baseStats.m_value241, 255);
@@ -229,6 +233,7 @@ TEST_F(CScreenCharacterResetsTest, TheDualClassStepsAndTheNewClassButtons)
     Text(pDual, 7);
     Label(pDual, 0x10000008);
     Label(pDual, 0x10000009);
+    OnTop(pDual);
     m_pSprite->m_baseStats.m_name = static_cast<STRREF>(-1);
     m_pSprite->m_sName = "Ysolde";
     m_pScreen->m_nChosenOption = 2;
@@ -238,8 +243,10 @@ TEST_F(CScreenCharacterResetsTest, TheDualClassStepsAndTheNewClassButtons)
     for (INT nOption = 0; nOption <= 2; nOption++) {
         m_pScreen->m_nChosenOption = nOption;
         m_pScreen->UpdateDualClassPanel(m_pSprite);
-        EXPECT_EQ(static_cast<CUIControlButton*>(pDual->GetControl(3))->GetEnabled(), nOption == 0) << nOption;
-        EXPECT_EQ(static_cast<CUIControlButton*>(pDual->GetControl(4))->GetEnabled(), nOption == 1) << nOption;
+        EXPECT_EQ(static_cast<CUIControlButton*>(pDual->GetControl(3))->GetEnabled(), nOption == 0)
+            << nOption;
+        EXPECT_EQ(static_cast<CUIControlButton*>(pDual->GetControl(4))->GetEnabled(), nOption == 1)
+            << nOption;
     }
     EXPECT_EQ(LabelText(pDual, 0x10000008), "Ysolde");
 
@@ -251,6 +258,7 @@ TEST_F(CScreenCharacterResetsTest, TheDualClassStepsAndTheNewClassButtons)
     }
     Button(pChoice, 8);
     Text(pChoice, 9);
+    OnTop(pChoice);
     m_pSprite->GetAIType().m_class = 1;
     m_pSprite->GetAIType().m_align = 0x22;
     CCreatureFileHeader& base = m_pSprite->m_baseStats;
@@ -269,7 +277,8 @@ TEST_F(CScreenCharacterResetsTest, TheDualClassStepsAndTheNewClassButtons)
         WORD nKit;
         DWORD nSelected; // the button shown selected, 0 none
     };
-    const Case aCases[] = { { 0, 0x4000, 0 }, { 2, 0x4000, 1 }, { 12, 0x4000, 6 }, { 1, 0x4000, 3 }, { 1, 0x40, 0 } };
+    const Case aCases[]
+        = { { 0, 0x4000, 0 }, { 2, 0x4000, 1 }, { 12, 0x4000, 6 }, { 1, 0x4000, 3 }, { 1, 0x40, 0 } };
     for (const Case& c : aCases) {
         m_pScreen->m_nDualClass = c.nNewClass;
         m_pScreen->m_nDualClassKit = c.nKit;
@@ -300,6 +309,7 @@ TEST_F(CScreenCharacterResetsTest, ANewThiefStartsWithTwentyPointsAndNoSkill)
     Text(pPanel, 22);
     Button(pPanel, 25);
     Scroll(pPanel, 26);
+    OnTop(pPanel);
     CCreatureFileHeader& base = m_pSprite->m_baseStats;
     for (BYTE* p : { &base.m_pickPocket, &base.m_lockPicking, &base.m_findTraps, &base.m_stealth,
              &base.m_hideInShadows, &base.m_detectIllusion, &base.m_setTraps }) {

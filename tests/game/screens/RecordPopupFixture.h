@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
@@ -19,7 +20,6 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "PartyFixture.h"
-#include "CGameObjectArray.h"
 
 class RecordPopupFixture : public ::testing::Test {
 protected:
@@ -72,6 +72,13 @@ protected:
         LONG m_id;
     };
     std::unique_ptr<CAccess> Access() { return std::make_unique<CAccess>(m_pSprite->m_id); }
+
+    // The popup alone on the stack, as while it is open: its refresh tests its Done.
+    void OnTop(CUIPanel* pPanel)
+    {
+        m_pScreen->m_lPopupStack.RemoveAll();
+        m_pScreen->m_lPopupStack.AddTail(pPanel);
+    }
 
     // A panel of the screen's manager.
     CUIPanel* Panel(DWORD nId)
