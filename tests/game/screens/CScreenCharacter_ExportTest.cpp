@@ -221,4 +221,43 @@ TEST_F(CScreenCharacterExportTest, DoneWritesAsksFirstOrKeepsThePopupWhenRefused
     }
 }
 
+TEST_F(CScreenCharacterExportTest, TheQuestionsButtonsAndCancel)
+{
+    m_dir.WriteFile("BRANNOC.CHR", "x");
+    g_pTavrelTessel->m_bConfirmQuestions = 1;
+    auto Summon = [this]() {
+        auto pAccess = Access();
+        m_pScreen->SummonPopup(CScreenCharacter::PANEL_EXPORT, m_pSprite);
+    };
+    auto Top = [this]() {
+        CUIPanel* pTop = m_pScreen->GetTopPopup();
+        return pTop != nullptr ? pTop->m_nID : 0u;
+    };
+    Summon();
+    ASSERT_EQ(Top(), CScreenCharacter::PANEL_EXPORT);
+    m_pEdit->SetText(CString("brannoc"));
+    // The second button: back to the export popup as it was, nothing written.
+    m_pScreen->OnDoneButtonClick();
+    ASSERT_EQ(Top(), CScreenCharacter::PANEL_QUESTION);
+    m_pScreen->OnErrorButtonClick(1);
+    EXPECT_EQ(Top(), CScreenCharacter::PANEL_EXPORT);
+    EXPECT_EQ(m_dir.ReadFile("BRANNOC.CHR"), "x");
+    EXPECT_NE(m_pScreen->m_pCharacters, nullptr);
+    EXPECT_EQ(std::string(m_pEdit->GetText()), "brannoc");
+    // The first button: written, both popups closed, the list freed.
+    m_pScreen->OnDoneButtonClick();
+    ASSERT_EQ(Top(), CScreenCharacter::PANEL_QUESTION);
+    m_pScreen->OnErrorButtonClick(0);
+    EXPECT_EQ(Top(), 0u);
+    EXPECT_NE(m_dir.ReadFile("BRANNOC.CHR"), "x");
+    EXPECT_EQ(m_pScreen->m_pCharacters, nullptr);
+    // Cancel writes nothing and frees the list.
+    Summon();
+    m_pEdit->SetText(CString("Zed"));
+    m_pScreen->OnCancelButtonClick();
+    EXPECT_EQ(Top(), 0u);
+    EXPECT_EQ(m_pScreen->m_pCharacters, nullptr);
+    EXPECT_EQ(Files(), (std::vector<std::string> { "BRANNOC.CHR" }));
+}
+
 } // namespace

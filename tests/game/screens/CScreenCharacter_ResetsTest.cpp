@@ -247,6 +247,9 @@ TEST_F(CScreenCharacterResetsTest, TheDualClassStepsAndTheNewClassButtons)
             << nOption;
         EXPECT_EQ(static_cast<CUIControlButton*>(pDual->GetControl(4))->GetEnabled(), nOption == 1)
             << nOption;
+        // Done once both steps are taken.
+        EXPECT_EQ(static_cast<CUIControlButton*>(pDual->GetControl(2))->GetEnabled(), nOption == 2)
+            << nOption;
     }
     EXPECT_EQ(LabelText(pDual, 0x10000008), "Ysolde");
 
@@ -286,6 +289,7 @@ TEST_F(CScreenCharacterResetsTest, TheDualClassStepsAndTheNewClassButtons)
         for (DWORD n = 1; n <= 6; n++) {
             EXPECT_EQ(aButtons[n]->GetSelected(), n == c.nSelected) << int(c.nNewClass) << " button " << n;
         }
+        EXPECT_EQ(static_cast<CUIControlButton*>(pChoice->GetControl(8))->GetEnabled(), c.nNewClass != 0);
     }
     // Fighter yes; cleric not neutral; mage not from mage; thief short of dexterity; druid not
     // allowed; ranger short of constitution (14 needed: enough) and wisdom (14 needed: short).
