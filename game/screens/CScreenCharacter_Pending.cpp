@@ -43,7 +43,6 @@ BYTE* CScreenCharacter::GetPendingSpellChoices(CGameSprite* /*pSprite*/) { retur
 // ---- _LevelUpPanel ----
 void CScreenCharacter::UpdateLevelUpPanel(CGameSprite* /*pSprite*/) { }
 
-
 // ---- _Statistics ----
 void CScreenCharacter::UpdateStatisticsPanel(CGameSprite* /*pSprite*/) { }
 void CScreenCharacter::GetPartyKillTotals(
