@@ -494,4 +494,15 @@ public:
     // The parts of UpdateLevelUpPanel: the thief-skill lines and the two scroll bars.
     void UpdateLevelUpSkillLines(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateLevelUpScrollBars();
+    // ---- Lists, resets and choices ----
+    // Label nControl of panel nPanel shows the formatted text; a layout without the label gives
+    // one log line and nothing more.
+    void SetLabelLogged(DWORD nPanel, DWORD nControl, const char* szFormat, ...);
+    // TEMPORARY (the party-screens issue): the spell-choice buttons of panel 8 carry the icon
+    // they show and their highlight flag; until they exist the screen keeps both per button.
+    CResRef m_aSpellButtonIcon[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL];
+    BOOL m_aSpellButtonHighlight[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL] = {};
+    // TEMPORARY (the party-screens issue, which builds it with the spell-choice buttons): takes
+    // the first pick of that ability index back, moving the later picks down.
+    void RemoveSelectedAbility(BYTE nIndex);
 };

@@ -3,6 +3,7 @@
 #include "CScreenCreateChar.h"
 
 #include "CDerivedStats.h"
+#include "CharacterFileName.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
@@ -17,7 +18,6 @@
 #include "CUIPanel.h"
 #include "afx/CSingleLock.h"
 #include "afx/CStringList.h"
-#include "win32/Nls.h"
 
 namespace {
 
@@ -78,29 +78,8 @@ CString CScreenCreateChar::MakeExportName(const CString& sText, BOOL bDoubleByte
     CString sName = sText;
     sName.TrimLeft();
     sName.TrimRight();
-    const INT nLength = sName.GetLength();
-    static const char FORBIDDEN[] = ".?:<>|*/\\\"";
-    for (INT i = 0; i < nLength; i++) {
-        const BYTE c = static_cast<BYTE>(sName[i]);
-        if (bDoubleByte && IsDBCSLeadByte(c)) {
-            // A lead byte and the byte after it both become underscores; a lead byte that ends
-            // the text has no byte after it.
-            sName.SetAt(i, '_');
-            if (i + 1 < nLength) {
-                i++;
-                sName.SetAt(i, '_');
-            }
-            continue;
-        }
-        for (const char* p = FORBIDDEN; *p != '\0'; p++) {
-            if (c == static_cast<BYTE>(*p)) {
-                sName.SetAt(i, '_');
-                break;
-            }
-        }
-    }
-    if (sName.CompareNoCase("aux") == 0 || sName.CompareNoCase("con") == 0
-        || sName.CompareNoCase("prn") == 0) {
+    ReplaceForbiddenNameBytes(sName, bDoubleByte);
+    if (IsReservedDeviceName(sName)) {
         sName = "_";
     }
     // A character file name is a resource name: at most 8 characters.

@@ -5,11 +5,15 @@ target_sources(tkgame PRIVATE
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
   screens/CScreenCharacterControls.cpp
+  screens/CScreenCharacter_Choices.cpp
   screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_LevelUp.cpp
   screens/CScreenCharacter_LevelUpPanel.cpp
+  screens/CScreenCharacter_Export.cpp
+  screens/CScreenCharacter_Lists.cpp
   screens/CScreenCharacter_Pending.cpp
   screens/CScreenCharacter_Popups.cpp
+  screens/CScreenCharacter_Resets.cpp
   screens/CScreenCharacter_StandIns.cpp
   screens/CScreenCharacter_Statistics.cpp
   screens/CScreenCharacter_Texts.cpp
@@ -69,4 +73,5 @@ target_sources(tkgame PRIVATE
   screens/CScreenWorldMap_Enter.cpp
   screens/CScreenWorldMap_Travel.cpp
   screens/CScreenWorldMap_View.cpp
+  screens/CharacterFileName.cpp
 )

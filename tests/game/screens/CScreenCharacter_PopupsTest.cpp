@@ -238,9 +238,11 @@ TEST_F(CScreenCharacterPopupsTest, DoneAndCancelCloseThePopupAndFreeWhatItHeld)
     }
     for (DWORD nPanel : { 6u, 7u, 16u }) {
         SCOPED_TRACE(nPanel);
-        Screen().m_nDualClass = 4;
-        m_pHero->m_baseStats.m_value241 = 3;
         Summon(nPanel);
+        // Each step's choice made (their resets start from none).
+        Screen().m_nDualClass = 4;
+        Screen().m_nSkillPoints = 0;
+        m_pHero->m_baseStats.m_value241 = 3;
         CStandInLog::Clear();
         Screen().OnDoneButtonClick();
         EXPECT_TRUE(m_fx.Stack().empty());
