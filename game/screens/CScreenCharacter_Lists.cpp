@@ -103,16 +103,12 @@ void ShowPicture(CUIControlButtonScreenAction* pPortrait, const CString& sPictur
 
 void CScreenCharacter::SetLabelLogged(DWORD nPanel, DWORD nControl, const char* szFormat, ...)
 {
-    CUIPanel* pPanel = GetPanelLogged(nPanel);
-    if (pPanel == NULL || GetControlLogged<CUIControlLabel>(nPanel, nControl) == NULL) {
-        return;
-    }
     CString sText;
     va_list args;
     va_start(args, szFormat);
     sText.FormatV(szFormat, args);
     va_end(args);
-    SetLabelText(pPanel, nControl, "%s", static_cast<const char*>(sText));
+    SetLabelLogged(GetPanelLogged(nPanel), nControl, sText);
 }
 
 // ----- Default portraits -----

@@ -11,7 +11,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter_LevelUpPanel.cpp
   screens/CScreenCharacter_Export.cpp
   screens/CScreenCharacter_Lists.cpp
-  screens/CScreenCharacter_Pending.cpp
   screens/CScreenCharacter_Popups.cpp
   screens/CScreenCharacter_Resets.cpp
   screens/CScreenCharacter_StandIns.cpp

@@ -28,6 +28,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CUIControlTextDisplay.h"
 #include "CScreenCharacter.h"
 #include "CScreenCreateChar.h"
 #include "CTavrelTessel.h"
