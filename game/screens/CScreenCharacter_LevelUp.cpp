@@ -86,9 +86,7 @@ constexpr STRREF STR_SPELLS_PENDING = 31972;
 constexpr COLORREF PENDING_TEXT_COLOR = 13172680;
 // The character's figures of the information view.
 constexpr STRREF STR_FIG_THAC0 = 9457;
-constexpr STRREF STR_FIG_ATTACKS = 9458;
 constexpr STRREF STR_FIG_LORE = 9459;
-constexpr STRREF STR_FIG_REPUTATION = 9465;
 constexpr STRREF STR_FIG_BACKSTAB = 12128;
 constexpr STRREF STR_FIG_TURN_UNDEAD = 12126;
 constexpr STRREF STR_FIG_LAY_ON_HANDS = 12127;
@@ -1017,30 +1015,16 @@ void CScreenCharacter::ToggleLevelUpInformation()
     if (m_bLevelUpSummaryShown) {
         // 2. The character's figures.
         m_bLevelUpSummaryShown = FALSE;
-        CRuleTables& rules = pGame->GetRuleTables();
         CDerivedStats& stats = pSprite->m_derivedStats;
         const CAIObjectType& type = pSprite->m_typeAI;
         auto label = [](STRREF strRef) { return CTavrelEngine::FetchString(strRef); };
         ShowExperience(pText, pSprite);
         DisplayText(pText, "%s: %d", static_cast<const char*>(label(STR_FIG_THAC0)),
             static_cast<int>(stats.m_nTHAC0));
-        const INT nAttacks = stats.m_nNumberOfAttacks;
-        CString sAttacks;
-        if (nAttacks < 6) {
-            sAttacks.Format("%d", nAttacks);
-        } else {
-            sAttacks.Format("%d/2", 2 * nAttacks - 11);
-        }
-        DisplayText(pText, "%s: %s", static_cast<const char*>(label(STR_FIG_ATTACKS)),
-            static_cast<const char*>(sAttacks));
+        ShowAttacksLine(pText, stats.m_nNumberOfAttacks, FALSE);
         DisplayText(
             pText, "%s: %d", static_cast<const char*>(label(STR_FIG_LORE)), static_cast<int>(stats.m_nLore));
-        const SHORT nReputation = static_cast<SHORT>(pGame->m_nReputation / 10);
-        CString sReputation;
-        sReputation.Format("%s (%d)", static_cast<const char*>(label(rules.GetReputationStrRef(nReputation))),
-            static_cast<int>(nReputation));
-        DisplayText(pText, "%s: %s", static_cast<const char*>(label(STR_FIG_REPUTATION)),
-            static_cast<const char*>(sReputation));
+        ShowReputationLine(pText);
         if (type.IsClass(CLASS_THIEF, TRUE)) {
             DisplayText(pText, "%s: x%d", static_cast<const char*>(label(STR_FIG_BACKSTAB)),
                 static_cast<int>(stats.m_nStat56));
