@@ -1,6 +1,7 @@
 // CGameAIBase: casting without a spell book (113, 114, 181, 240, 337) and the application of a
 // spell's effects without casting (160): the ability by caster level, turning, the casting time,
 // the surge, and where each effect goes by its target type.
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +245,9 @@ TEST_F(CGameAIBaseCastTest, CastingTimeAndTheSurge)
     };
     for (const auto& c : aSurges) {
         SCOPED_TRACE(c.szCase);
+        // The surge's draws come from rand(): a fixed seed makes its outcome the same whatever
+        // ran before in this process.
+        srand(11);
         Messages().clear();
         CStandInLog::Clear();
         VisualEffectProbe::DestroyAll(m_bed.Game());
