@@ -258,7 +258,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         const BOOL bOnLoadScreen = g_pTessel->m_pActiveEngine != nullptr && g_pTavrelTessel != nullptr
             && g_pTessel->m_pActiveEngine == reinterpret_cast<CEngine*>(g_pTavrelTessel->m_pEngineLoad);
         if (m_multiplayerSettings.GetJoinRequestOption() == 1 && !bOnLoadScreen) {
-            g_pTavrelTessel->m_cTavrelMessage.SendLoadAreaNotice(sName, CResArea::RES_TYPE, nCode);
+            g_pTavrelTessel->m_cTavrelMessage.SendResourceStaged(sName, CResArea::RES_TYPE, nCode);
         }
         FeedMusic();
         s_pfnLoadAreaSleep(200);
