@@ -367,6 +367,11 @@ BOOL CTavrelMessage::SendResourceStaged(const CString& sName, DWORD nType, DWORD
     if (!net.GetSessionOpen() || !IsTransferableResource(sName, nType)) {
         return FALSE;
     }
+    // A client loading the host's game in the lobby announces nothing.
+    COmnGame* pGame = Game();
+    if (!net.GetSessionHosting() && pGame != nullptr && pGame->IsMultiplayerStarting()) {
+        return FALSE;
+    }
     CWriteStream out;
     out.WriteUint32LE(nType);
     out.WriteUint32LE(nOptions);

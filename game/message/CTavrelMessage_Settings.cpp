@@ -466,6 +466,11 @@ BOOL CTavrelMessage::OnSettingsPermissionSet(INT nPlayerSlot, const BYTE* pMessa
             static_cast<unsigned long>(idPlayer), nPlayerSlot);
         return FALSE;
     }
+    // This machine's own permission is its game's flag too.
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (idPlayer != 0 && idPlayer == net.GetLocalPlayerID() && pGame != nullptr) {
+        pGame->m_singlePlayerPermissions.SetPermission(static_cast<INT>(nPermission), bValue);
+    }
     pSettings->SetPermission(nTarget, static_cast<INT>(nPermission), bValue, TRUE);
     return TRUE;
 }

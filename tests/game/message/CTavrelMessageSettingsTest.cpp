@@ -94,6 +94,12 @@ TEST_F(CTavrelMessageSettingsTest, OptionRequestsAreTakenOnlyFromTheirSenders)
             [&] { return s.GetPermission(2, 4) != 0; }, TRUE },
         { "permission of the default set", TRUE, TRUE, 1, Packet('p', { 0, 0, 0, 0, 4, 0, 0, 0, 1 }), TRUE,
             [&] { return s.m_cDefaultPermission.GetStoredPermission(4) != 0; }, TRUE },
+        { "this machine's permission, from the host", FALSE, FALSE, 0,
+            Packet('p', { 20, 0, 0, 0, 4, 0, 0, 0, 1 }), TRUE,
+            [&] { return m_pGame->m_singlePlayerPermissions.GetStoredPermission(4) != 0; }, FALSE },
+        { "a permission on a client, from a client's slot", FALSE, FALSE, 2,
+            Packet('p', { 20, 0, 0, 0, 4, 0, 0, 0, 1 }), FALSE,
+            [&] { return m_pGame->m_singlePlayerPermissions.GetStoredPermission(4) != 0; }, FALSE },
         { "permission, not a leader", TRUE, FALSE, 1, Packet('p', { 30, 0, 0, 0, 4, 0, 0, 0, 1 }), FALSE,
             [&] { return s.GetPermission(2, 4) != 0; }, FALSE },
         { "permission 8", TRUE, TRUE, 1, Packet('p', { 30, 0, 0, 0, 8, 0, 0, 0, 1 }), FALSE,
@@ -149,6 +155,7 @@ TEST_F(CTavrelMessageSettingsTest, OptionRequestsAreTakenOnlyFromTheirSenders)
         s.m_bJoinRequests = 1;
         s.m_bArbitrationLockStatus = 0;
         s.m_cDefaultPermission.SetPermission(4, FALSE);
+        m_pGame->m_singlePlayerPermissions.SetPermission(4, FALSE);
         options.m_gore = 2;
         options.m_bMemoryAccess = 1;
         s.SetPermission(1, CMultiplayerSettings::PERMISSION_LEADER, c.bLeader, FALSE);
