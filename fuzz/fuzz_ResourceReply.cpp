@@ -65,7 +65,11 @@ BOOL IsAllowedWrite(const std::string& sPath)
         return FALSE;
     }
     const std::string sExt = sFile.substr(nDot + 1);
-    const DWORD nType = sExt == "ARE" ? 1010 : sExt == "GAM" ? 1013 : sExt == "STO" ? 1014 : sExt == "WMP" ? 1015 : 0;
+    const DWORD nType = sExt == "ARE" ? 1010
+        : sExt == "GAM"               ? 1013
+        : sExt == "STO"               ? 1014
+        : sExt == "WMP"               ? 1015
+                                      : 0;
     return CTavrelMessage::IsTransferableResource(CString(sFile.substr(0, nDot).c_str()), nType);
 }
 
@@ -126,7 +130,8 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     WriteSessionSeed(sCorpus, "seed-dispatch", 3, 1, Reply("STORE1", 1014, data));
     WriteSessionSeed(sCorpus, "seed-save", 0, 1, Reply("TAVREL", 1013, data));
     WriteSessionSeed(sCorpus, "seed-link", 1, 1, Reply("LINKED", 1010, data));
-    WriteSessionSeed(sCorpus, "seed-pair", 1, 1, Reply("DEFAULT", 1011, { 1, 0, 0, 0, 'h', 1, 0, 0, 0, 't' }));
+    WriteSessionSeed(
+        sCorpus, "seed-pair", 1, 1, Reply("DEFAULT", 1011, { 1, 0, 0, 0, 'h', 1, 0, 0, 0, 't' }));
     WriteSessionSeed(sCorpus, "seed-dots", 1, 1, Reply("..", 1010, data));
     return 0;
 }

@@ -168,7 +168,7 @@ public:
         virtual void PurgeDepartedPlayers() = 0;
         // ---- removing players ----
         // Carries out what the network thread's session hooks recorded (before any message).
-        virtual void HandleSessionEvents() {}
+        virtual void HandleSessionEvents() { }
         virtual void SendObjectUpdates() = 0;
         // The dialog request: pending, reply arrived, the reply countdown; ending the dialog.
         virtual BOOL GetDialogRequestPending() = 0;

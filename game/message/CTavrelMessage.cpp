@@ -137,7 +137,6 @@ void CTavrelMessage::GetPlayersQueryReply(CString& sReply)
     sReply = m_sPlayersReply;
 }
 
-
 void CTavrelMessage::LoadClientTimeout()
 {
     if (g_pTessel == nullptr) {

@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "CGameRemoteObjectArray.h"
-#include "afx/CSingleLock.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
+#include "afx/CSingleLock.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
 #include "win32/Kernel.h"
@@ -88,7 +88,8 @@ BOOL CTavrelMessage::OnKickRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD 
         return FALSE;
     }
     if (nPlayerSlot < 0 || nPlayerSlot >= MAX_PLAYERS
-        || !pGame->GetMultiplayerSettings().GetPermission(nPlayerSlot, CMultiplayerSettings::PERMISSION_LEADER)) {
+        || !pGame->GetMultiplayerSettings().GetPermission(
+            nPlayerSlot, CMultiplayerSettings::PERMISSION_LEADER)) {
         LogLine("a removal request from slot %d ignored: not the leader", nPlayerSlot);
         return FALSE;
     }
@@ -151,7 +152,8 @@ BOOL CTavrelMessage::OnPlayerKicked(INT nPlayerSlot, const BYTE* pMessage, DWORD
     const DWORD idPlayer = in.ReadUint32LE();
     if (idPlayer == 0 || idPlayer == net.GetLocalPlayerID() || idPlayer == net.GetPlayerID(nPlayerSlot)) {
         // This machine leaves on 'K','H', and the host is never removed.
-        LogLine("a player's removal of id %lu ignored: this machine or the host", static_cast<unsigned long>(idPlayer));
+        LogLine("a player's removal of id %lu ignored: this machine or the host",
+            static_cast<unsigned long>(idPlayer));
         return FALSE;
     }
     net.KickPlayer(idPlayer, TRUE);

@@ -20,8 +20,10 @@
 #include <string>
 
 #include "CDimm.h"
-#include "CResHelper.h"
+#include "CKeyTable.h"
 #include "COmnGame.h"
+#include "CResHelper.h"
+#include "CResLock.h"
 #include "CTavrelTessel.h"
 #include "CTessel.h"
 #include "CTlkTable.h"
@@ -124,8 +126,8 @@ BOOL InsideGameFolder(const CString& sFolder)
     std::string sRoot;
     std::string sHost;
     DWORD dwError = 0;
-    if (!resolver.Resolve(
-            g_pTessel->cDimm.m_cResCache.m_szStartDir, CPlPathResolver::RESOLVE_EXISTING, sRoot, &dwError, nullptr)
+    if (!resolver.Resolve(g_pTessel->cDimm.m_cResCache.m_szStartDir, CPlPathResolver::RESOLVE_EXISTING, sRoot,
+            &dwError, nullptr)
         || !resolver.Translate(static_cast<const char*>(AgainstStartFolder(sFolder)), sHost, &dwError)) {
         return FALSE;
     }
@@ -144,8 +146,8 @@ BOOL InsideGameFolder(const CString& sFolder)
         }
         std::string sReal;
         BOOL bExists = FALSE;
-        if (!resolver.Resolve((sWalk + "/" + part.string()).c_str(), CPlPathResolver::RESOLVE_FOR_WRITE, sReal,
-                &dwError, &bExists)
+        if (!resolver.Resolve((sWalk + "/" + part.string()).c_str(), CPlPathResolver::RESOLVE_FOR_WRITE,
+                sReal, &dwError, &bExists)
             || !bExists) {
             return TRUE;
         }
@@ -175,7 +177,8 @@ BOOL CTavrelMessage::IsTransferableResource(const CString& sName, DWORD nType)
     }
     for (int n = 0; n < nLength; n++) {
         const char c = sName[n];
-        const BOOL bLetterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        const BOOL bLetterOrDigit
+            = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (!bLetterOrDigit && strchr("_-#!$", c) == nullptr) {
             return FALSE;
         }
@@ -203,8 +206,8 @@ BOOL CTavrelMessage::DemandResourceFromServer(
         CWriteStream out;
         out.WriteUint32LE(nType);
         out.WriteBytes(static_cast<const char*>(sName), static_cast<DWORD>(sName.GetLength()));
-        if (!net.SendSpecificMessage(
-                sHost, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_DEMAND, out.Data(), out.Size())) {
+        if (!net.SendSpecificMessage(sHost, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_DEMAND,
+                out.Data(), out.Size())) {
             LogLine("bSuccess == TRUE: the demand of %s was not sent", static_cast<const char*>(sName));
         }
     }
@@ -275,8 +278,8 @@ BOOL CTavrelMessage::OnDemandResourceFromServer(INT nPlayerSlot, const BYTE* pMe
     out.WriteUint32LE(nType);
     out.WriteUint32LE(static_cast<DWORD>(data.size()));
     out.WriteBytes(data.data(), static_cast<DWORD>(data.size()));
-    if (!net.SendSpecificMessage(
-            sPlayer, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_REPLY, out.Data(), out.Size())) {
+    if (!net.SendSpecificMessage(sPlayer, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_REPLY,
+            out.Data(), out.Size())) {
         LogLine("bSuccess==TRUE: the resource %s was not sent", static_cast<const char*>(sName));
     }
     return TRUE;
@@ -299,7 +302,8 @@ BOOL CTavrelMessage::OnDemandResourceReply(INT nPlayerSlot, const BYTE* pMessage
         return FALSE;
     }
     if (pMessage == nullptr || dwSize < SPEC_MSG_HEADER_LENGTH) {
-        LogLine("a resource of %lu bytes from slot %d dropped", static_cast<unsigned long>(dwSize), nPlayerSlot);
+        LogLine(
+            "a resource of %lu bytes from slot %d dropped", static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
     }
     CReadStream in(pMessage + SPEC_MSG_HEADER_LENGTH, dwSize - SPEC_MSG_HEADER_LENGTH);
@@ -330,7 +334,8 @@ BOOL CTavrelMessage::OnDemandResourceReply(INT nPlayerSlot, const BYTE* pMessage
         // The override pair replaces its own two files, whatever the folder, once its two lengths
         // are known to add up.
         CTlkTableOverride* pOverride = Override();
-        if (!IsOverridePair(pData, nData) || pOverride == nullptr || !pOverride->Marshal(CString(), pData, nData)) {
+        if (!IsOverridePair(pData, nData) || pOverride == nullptr
+            || !pOverride->Marshal(CString(), pData, nData)) {
             LogLine("the override pair of %lu bytes from the host refused: its lengths do not add up",
                 static_cast<unsigned long>(nData));
             return FALSE;
@@ -342,8 +347,23 @@ BOOL CTavrelMessage::OnDemandResourceReply(INT nPlayerSlot, const BYTE* pMessage
     const CString sFolder = bToTemp ? pGame->m_sTempDir : pGame->GetSaveGameFolder();
     BOOL bWritten = FALSE;
     if (g_pTessel != nullptr && !sExtension.IsEmpty() && InsideGameFolder(sFolder)) {
-        // A resource the manager knows is pointed at the new file; any other is only written.
-        CRes* pRes = g_pTessel->cDimm.GetResObject(CResRef(sName), static_cast<WORD>(nType), FALSE);
+        // A resource the manager knows is pointed at the new file; one it lacks (an area this
+        // machine has not got) gets an entry in the folder first, so that it is found there.
+        CDimm& dimm = g_pTessel->cDimm;
+        CRes* pRes = dimm.GetResObject(CResRef(sName), static_cast<WORD>(nType), FALSE);
+        if (pRes == nullptr) {
+            if (dimm.GetDirectoryIndex(sFolder) == DIMM_NOT_IN_DIRECTORY_LIST) {
+                dimm.AddDirectory(sFolder, FALSE);
+            }
+            CResLock demandLock(CResLock::DEMAND);
+            const int nIndex = dimm.GetDirectoryIndex(sFolder);
+            if (nIndex != DIMM_NOT_IN_DIRECTORY_LIST) {
+                dimm.GetKeyTable()->AddKey(
+                    CResRef(sName), static_cast<WORD>(nType), KEYTABLE_LOOSE_FILE_ID(nIndex));
+            }
+            demandLock.Unlock();
+            pRes = dimm.GetResObject(CResRef(sName), static_cast<WORD>(nType), FALSE);
+        }
         if (pRes != nullptr) {
             bWritten = pRes->WriteToFile(sFolder, pData, nData);
             g_pTessel->cDimm.ReleaseResObject(pRes);
@@ -436,8 +456,8 @@ BOOL CTavrelMessage::SendResourceCommit(const CString& sName, DWORD nType)
     out.WriteUint32LE(nType);
     out.WriteUint32LE(static_cast<DWORD>(data.size()));
     out.WriteBytes(data.data(), static_cast<DWORD>(data.size()));
-    if (!net.SendSpecificMessage(
-            sHost, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_COMMIT, out.Data(), out.Size())) {
+    if (!net.SendSpecificMessage(sHost, SEND_GAME_MESSAGE, MSG_TYPE_RESOURCE, MSG_SUBTYPE_RESOURCE_COMMIT,
+            out.Data(), out.Size())) {
         LogLine("bSuccess==TRUE: the resource %s was not sent to the host", static_cast<const char*>(sName));
     }
     return TRUE;

@@ -14,9 +14,9 @@
 //   'M','l'  4  BYTE lock            'M','a'  4  BYTE game loaded      (host to all)
 #include "CTavrelMessage.h"
 
+#include "CGameOptions.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
-#include "CGameOptions.h"
 #include "CTavrelTessel.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
@@ -445,7 +445,8 @@ BOOL CTavrelMessage::OnSettingsPermissionSet(INT nPlayerSlot, const BYTE* pMessa
         return FALSE;
     }
     if (!MayChangeSettings(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnSettingsPermissionSet: slot %d may not change permissions; ignored", nPlayerSlot);
+        LogLine("CTavrelMessage::OnSettingsPermissionSet: slot %d may not change permissions; ignored",
+            nPlayerSlot);
         return FALSE;
     }
     const BYTE* pBody = Body("CTavrelMessage::OnSettingsPermissionSet", nPlayerSlot, pMessage, dwSize, 12);
@@ -461,7 +462,8 @@ BOOL CTavrelMessage::OnSettingsPermissionSet(INT nPlayerSlot, const BYTE* pMessa
     const INT nTarget = idPlayer != 0 ? net.FindPlayerLocationByID(idPlayer, FALSE) : -1;
     if (nPermission >= static_cast<DWORD>(CGamePermission::TOTAL_PERMISSIONS) || bValue > 1
         || (idPlayer != 0 && nTarget < 0)) {
-        LogLine("CTavrelMessage::OnSettingsPermissionSet: permission %lu = %u of player %lu from slot %d; ignored",
+        LogLine("CTavrelMessage::OnSettingsPermissionSet: permission %lu = %u of player %lu from slot %d; "
+                "ignored",
             static_cast<unsigned long>(nPermission), static_cast<unsigned>(bValue),
             static_cast<unsigned long>(idPlayer), nPlayerSlot);
         return FALSE;
@@ -477,7 +479,8 @@ BOOL CTavrelMessage::OnSettingsPermissionSet(INT nPlayerSlot, const BYTE* pMessa
 
 BOOL CTavrelMessage::OnSettingsImportingOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    const BYTE* pBody = OptionRequestBody("CTavrelMessage::OnSettingsImportingOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsImportingOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
     if (pBody == nullptr) {
         return FALSE;
     }
@@ -485,7 +488,8 @@ BOOL CTavrelMessage::OnSettingsImportingOptionSet(INT nPlayerSlot, const BYTE* p
     if (nValue != CMultiplayerSettings::IMPORT_ALL
         && nValue != (CMultiplayerSettings::IMPORT_EXPERIENCE | CMultiplayerSettings::IMPORT_STATISTICS)
         && nValue != CMultiplayerSettings::IMPORT_STATISTICS) {
-        LogLine("CTavrelMessage::OnSettingsImportingOptionSet: %u from slot %d is no importing option; ignored",
+        LogLine(
+            "CTavrelMessage::OnSettingsImportingOptionSet: %u from slot %d is no importing option; ignored",
             static_cast<unsigned>(nValue), nPlayerSlot);
         return FALSE;
     }
@@ -496,8 +500,8 @@ BOOL CTavrelMessage::OnSettingsImportingOptionSet(INT nPlayerSlot, const BYTE* p
 
 BOOL CTavrelMessage::OnSettingsRestrictStoreOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    const BYTE* pBody
-        = OptionRequestBody("CTavrelMessage::OnSettingsRestrictStoreOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsRestrictStoreOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
     if (pBody == nullptr) {
         return FALSE;
     }
@@ -508,8 +512,8 @@ BOOL CTavrelMessage::OnSettingsRestrictStoreOptionSet(INT nPlayerSlot, const BYT
 
 BOOL CTavrelMessage::OnSettingsJoinRequestOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    const BYTE* pBody
-        = OptionRequestBody("CTavrelMessage::OnSettingsJoinRequestOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsJoinRequestOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
     if (pBody == nullptr) {
         return FALSE;
     }
@@ -520,8 +524,8 @@ BOOL CTavrelMessage::OnSettingsJoinRequestOptionSet(INT nPlayerSlot, const BYTE*
 
 BOOL CTavrelMessage::OnSettingsArbitrationLockRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    const BYTE* pBody
-        = OptionRequestBody("CTavrelMessage::OnSettingsArbitrationLockRequest", nPlayerSlot, pMessage, dwSize, TRUE);
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsArbitrationLockRequest", nPlayerSlot, pMessage, dwSize, TRUE);
     if (pBody == nullptr) {
         return FALSE;
     }

@@ -64,7 +64,8 @@ CString CTavrelMessage::GetVersionText()
     // The first two numbers, separated by ", " or by "." (a missing one counts 0).
     int nPos = 0;
     const int nMajor = ReadNumber(g_sProductVersion, nPos);
-    if (nPos < g_sProductVersion.GetLength() && (g_sProductVersion[nPos] == ',' || g_sProductVersion[nPos] == '.')) {
+    if (nPos < g_sProductVersion.GetLength()
+        && (g_sProductVersion[nPos] == ',' || g_sProductVersion[nPos] == '.')) {
         nPos++;
         while (nPos < g_sProductVersion.GetLength() && g_sProductVersion[nPos] == ' ') {
             nPos++;

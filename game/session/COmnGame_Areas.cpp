@@ -323,7 +323,8 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
             progress.m_nStatusC = STRREF_WAIT_FOR_HOST;
             progress.m_bStatusB = 1;
         }
-        if (!g_pTavrelTessel->m_cTavrelMessage.DemandResourceFromServer(sName, CResArea::RES_TYPE, FALSE, TRUE)) {
+        if (!g_pTavrelTessel->m_cTavrelMessage.DemandResourceFromServer(
+                sName, CResArea::RES_TYPE, FALSE, TRUE, TRUE)) {
             return failClient(bOwnProgressScreen);
         }
         progress.m_bStatusB = 0;

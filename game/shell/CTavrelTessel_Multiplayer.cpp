@@ -135,7 +135,8 @@ void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& sName)
             // shut before it empties the player table, so the missing slot is the close, not a fault.
             return;
         }
-        TESSEL_ASSERT_MSG(nHostLocation != -1, "CTavrelTessel::OnMultiplayerLeave: Can't find host player slot!\n");
+        TESSEL_ASSERT_MSG(
+            nHostLocation != -1, "CTavrelTessel::OnMultiplayerLeave: Can't find host player slot!\n");
     }
     m_cTavrelMessage.RecordPlayerLeft(dwPlayerId, sName, nSlot);
 }

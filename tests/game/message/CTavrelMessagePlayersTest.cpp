@@ -90,8 +90,8 @@ namespace {
         {
             std::vector<std::string> a;
             for (const auto& s : m_net.m_aSends) {
-                a.push_back(std::string(1, static_cast<char>(s.message[1])) + static_cast<char>(s.message[2]) + " "
-                    + s.sName);
+                a.push_back(std::string(1, static_cast<char>(s.message[1])) + static_cast<char>(s.message[2])
+                    + " " + s.sName);
             }
             return a;
         }
@@ -159,8 +159,16 @@ TEST_F(CTavrelMessagePlayersTest, RemovalMessagesAreTakenOnlyFromTheirSenders)
         { "request for nobody", TRUE, TRUE, 1, KickRequest("Dan"), FALSE, {}, 0 },
         { "request with an empty name", TRUE, TRUE, 1, KickRequest(""), FALSE, {}, 0 },
         { "request with 33 characters", TRUE, TRUE, 1, KickRequest(std::string(33, 'B')), FALSE, {}, 0 },
-        { "request, lengths not adding up", TRUE, TRUE, 1, Packet('K', 'R', "\x05" "Bob"), FALSE, {}, 0 },
-        { "request, trailing bytes", TRUE, TRUE, 1, Packet('K', 'R', "\x03" "Bobb"), FALSE, {}, 0 },
+        { "request, lengths not adding up", TRUE, TRUE, 1,
+            Packet('K', 'R',
+                "\x05"
+                "Bob"),
+            FALSE, {}, 0 },
+        { "request, trailing bytes", TRUE, TRUE, 1,
+            Packet('K', 'R',
+                "\x03"
+                "Bobb"),
+            FALSE, {}, 0 },
         { "request on a client", FALSE, TRUE, 0, KickRequest("Bob"), FALSE, {}, 0 },
         { "removed, from the host", FALSE, FALSE, 0, PlayerKicked(ID_BOB), TRUE, { ID_BOB }, 0 },
         { "removed, from a client's slot", FALSE, FALSE, 2, PlayerKicked(ID_CARA), FALSE, {}, 0 },
@@ -185,7 +193,8 @@ TEST_F(CTavrelMessagePlayersTest, RemovalMessagesAreTakenOnlyFromTheirSenders)
         }
         // Only the host's own removal messages go out; the requester gets no answer of its own.
         for (const auto& send : m_net.m_aSends) {
-            EXPECT_TRUE(send.message[1] == 'K' && (send.message[2] == 'S' || send.message[2] == 'H')) << c.szName;
+            EXPECT_TRUE(send.message[1] == 'K' && (send.message[2] == 'S' || send.message[2] == 'H'))
+                << c.szName;
         }
     }
 }

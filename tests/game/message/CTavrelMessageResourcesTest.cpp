@@ -43,7 +43,8 @@ namespace {
         }
     }
     // An 'R','R': n, the name, the type, d (nLength when not zero) and the data.
-    std::vector<BYTE> Reply(const std::string& sName, DWORD nType, const std::vector<BYTE>& data, DWORD nLength = 0)
+    std::vector<BYTE> Reply(
+        const std::string& sName, DWORD nType, const std::vector<BYTE>& data, DWORD nLength = 0)
     {
         std::vector<BYTE> body { static_cast<BYTE>(sName.size()) };
         body.insert(body.end(), sName.begin(), sName.end());
@@ -103,7 +104,8 @@ namespace {
             if (fs::is_directory(folder, ec)) {
                 for (const auto& entry : fs::directory_iterator(folder)) {
                     std::string s = entry.path().filename().string();
-                    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::toupper(ch); });
+                    std::transform(
+                        s.begin(), s.end(), s.begin(), [](unsigned char ch) { return std::toupper(ch); });
                     names.push_back(s + (fs::is_symlink(entry.path()) ? "@" : ""));
                 }
             }
@@ -118,7 +120,8 @@ namespace {
                 const auto& m = s.message;
                 if (m[1] == 'R' && m[2] == 'R') {
                     const size_t n = 4 + m[3] + 4;
-                    a.push_back(m[n] | (m[n + 1] << 8) | (m[n + 2] << 16) | (static_cast<DWORD>(m[n + 3]) << 24));
+                    a.push_back(
+                        m[n] | (m[n + 1] << 8) | (m[n + 2] << 16) | (static_cast<DWORD>(m[n + 3]) << 24));
                 }
             }
             return a;

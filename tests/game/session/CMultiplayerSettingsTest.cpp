@@ -457,8 +457,7 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
     };
     const SCase aCases[] = {
         { [&] { settings.SetPermission(1, 4, TRUE, TRUE); }, "Mp Host 30 0 0 0 4 0 0 0 1" },
-        { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); },
-            "Mp Host 0 0 0 0 0 0 0 0 0" },
+        { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); }, "Mp Host 0 0 0 0 0 0 0 0 0" },
         { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); }, "My Host 20 0 0 0 1" },
         { [&] { settings.SetCharacterControlledByPlayer(3, 1, TRUE, FALSE); },
             "Mc Host 3 0 0 0 30 0 0 0 1 0" },
@@ -466,10 +465,8 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
         { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); }, "Ms Host 2 0 8" },
         { [&] { settings.SignalCharacterStatus(3, 8, FALSE, TRUE); }, "" }, // not this player's slot
         { [&] { settings.SetImportingOption(3); }, "Mi Host 3" },
-        { [&] { settings.SetRestrictStoreOption(TRUE); },
-            "M9 Host 1" },
-        { [&] { settings.SetJoinRequestOption(FALSE, TRUE); },
-            "Mj Host 0" },
+        { [&] { settings.SetRestrictStoreOption(TRUE); }, "M9 Host 1" },
+        { [&] { settings.SetJoinRequestOption(FALSE, TRUE); }, "Mj Host 0" },
     };
     std::vector<BYTE> before;
     settings.Marshal(before);

@@ -188,7 +188,8 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
             const std::vector<BYTE>& m = send.message;
             if (m.size() >= 11 && m[1] == 'R' && m[2] == 'S') {
                 const auto dword = [&m](size_t n) {
-                    return static_cast<unsigned>(m[n] | (m[n + 1] << 8) | (m[n + 2] << 16) | (m[n + 3] << 24));
+                    return static_cast<unsigned>(
+                        m[n] | (m[n + 1] << 8) | (m[n + 2] << 16) | (m[n + 3] << 24));
                 };
                 a.push_back(std::string(m.begin() + 11, m.end()) + " " + std::to_string(dword(3)) + " "
                     + std::to_string(dword(7)));
@@ -203,7 +204,8 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
         BYTE bCache;
         BYTE bBar;
         const char* szNotice;
-    } cases[] = { { 4, 0, 1, "ZZAR01 1010 260" }, { 0xFF, 1, 0, "ZZAR01 1010 511" }, { 2, 0, 0, "ZZAR01 1010 2" } };
+    } cases[]
+        = { { 4, 0, 1, "ZZAR01 1010 260" }, { 0xFF, 1, 0, "ZZAR01 1010 511" }, { 2, 0, 0, "ZZAR01 1010 2" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nPicture));
         CStandInLog::Clear();
