@@ -261,10 +261,10 @@ TEST_F(CTavrelMessagePlayersTest, TheHooksEventsRunOnTheMessagePassInOrder)
 TEST_F(CTavrelMessagePlayersTest, HooksOnTheNetworkThreadWhileTheGameLoopDrains)
 {
     CTavrelMessage& layer = Layer();
-    // No session on the game loop's side: the drained events are dropped, the list is purged.
-    m_net = CSessionNetworkDouble();
-    m_net.Install();
+    // The game loop hosts: each join sends the version, each leave the settings.
+    Host();
     std::atomic<bool> bDone { false };
+    ErrLogCapture log;
     std::thread network([&] {
         for (DWORD n = 0; n < 1000; n++) {
             layer.RecordPlayerJoined("Dan");
@@ -281,6 +281,12 @@ TEST_F(CTavrelMessagePlayersTest, HooksOnTheNetworkThreadWhileTheGameLoopDrains)
     layer.HandleSessionEvents();
     layer.PurgeDepartedPlayers();
     EXPECT_TRUE(layer.m_pnDepartedPlayers.empty());
+    size_t nVersions = 0;
+    for (const auto& send : m_net.m_aSends) {
+        nVersions += send.message[1] == 'V' ? 1 : 0;
+    }
+    EXPECT_EQ(nVersions, 1000u);
+    EXPECT_NE(log.LogText().find("TKMain: player Dan left"), std::string::npos);
 }
 
 } // namespace remove_players_test

@@ -16,6 +16,7 @@
 #include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CTessel.h"
 #include "ErrLogCapture.h"
 #include "SessionFixture.h"
 #include "TempDir.h"
@@ -235,9 +236,24 @@ TEST_F(CTavrelMessageResourcesTest, RepliesGoWhereTheDemandSays)
     EXPECT_EQ(Files(m_temp), std::vector<std::string>({ "DMAR02.ARE", "DMAR03.ARE" }));
     EXPECT_EQ(Files(m_save), std::vector<std::string>({ "TAVREL.GAM" }));
 
+    // The host's own answer, carried to the client: its area arrives whole in the temporary
+    // folder, where the resource manager finds it.
     Host();
     EXPECT_FALSE(Layer().DemandResourceFromServer("DMAR01", 1010, TRUE, TRUE));
     EXPECT_TRUE(m_net.m_aSends.empty());
+    ASSERT_TRUE(Dispatch(1, Demand(1010, "DMAR01")));
+    ASSERT_EQ(m_net.m_aSends.size(), 1u);
+    const std::vector<BYTE> hostReply = m_net.m_aSends[0].message;
+    const std::vector<BYTE> area(hostReply.begin() + 4 + 6 + 8, hostReply.end());
+    ASSERT_FALSE(area.empty());
+    Client();
+    m_net.Queue("Host", hostReply);
+    EXPECT_TRUE(Layer().DemandResourceFromServer("DMAR01", 1010, TRUE, TRUE, TRUE));
+    const std::string sWritten = ReadAll(m_temp / "DMAR01.ARE");
+    EXPECT_EQ(std::vector<BYTE>(sWritten.begin(), sWritten.end()), area);
+    // A store this machine lacks is found where it was written.
+    EXPECT_TRUE(Dispatch(0, Reply("STORE9", 1014, data)));
+    EXPECT_NE(g_pTessel->cDimm.GetResID(CResRef("STORE9"), 1014), 0xFFFFFFFFu);
 }
 
 // The host answers what it cannot serve with d = 0 (an empty or unknown name, a store it does not
