@@ -299,6 +299,7 @@ public:
     // Guards m_pnDepartedPlayers, m_bDepartedPlayers and the recorded session events.
     CCriticalSection m_critSect;
     // ---- end removing players ----
+    // ---- later families: TEMPORARY (the multiplayer-session-services issue), recorded ----
     // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
     // A client asks the host for the next chapter's screen ('J','r': the chapter, the text) and
