@@ -211,9 +211,12 @@ BOOL CTavrelMessage::OnSettingsPlayerReadySet(INT nPlayerSlot, const BYTE* pMess
     CReadStream in(pBody, 5);
     const DWORD idPlayer = in.ReadUint32LE();
     const BYTE nReady = in.ReadUint8();
-    // A player says only whether it is ready itself.
+    // A player says only whether it is ready itself; a leader may say it of any visible player.
     const DWORD idSender = net.GetPlayerID(nPlayerSlot);
-    if (idSender == 0 || idPlayer != idSender) {
+    const BOOL bLeader
+        = idSender != 0 && pSettings->GetPermission(nPlayerSlot, CMultiplayerSettings::PERMISSION_LEADER);
+    if (idSender == 0
+        || (idPlayer != idSender && !(bLeader && net.FindPlayerLocationByID(idPlayer, FALSE) >= 0))) {
         LogLine("OnSettingsPlayerReadySet: slot %d asked for player %lu, not its own; ignored", nPlayerSlot,
             static_cast<unsigned long>(idPlayer));
         return FALSE;
