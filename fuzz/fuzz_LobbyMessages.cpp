@@ -4,7 +4,7 @@
 // the dispatch by letters on a fixture game. The first byte picks the kind and whether this
 // machine hosts; the second the sender's slot (-1..5); the rest is the body. Whatever arrives,
 // a refused message changes neither the settings nor the character slots, and only the save
-// folder ever gains files.
+// and temporary folders ever gain files.
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -85,11 +85,13 @@ std::set<std::string> FolderPaths()
     return paths;
 }
 
-// No file or folder under the working folder but those it started with and the save folders.
+// No file or folder under the working folder but those it started with, the save folders and the
+// temporary folder (where a reply nobody waited for goes).
 BOOL OnlySaveFoldersWritten()
 {
     for (const std::string& sPath : FolderPaths()) {
-        if (sPath.rfind("save", 0) != 0 && sPath.rfind("mpsave", 0) != 0 && s_startPaths.count(sPath) == 0) {
+        if (sPath.rfind("save", 0) != 0 && sPath.rfind("mpsave", 0) != 0 && sPath.rfind("temp/", 0) != 0
+            && s_startPaths.count(sPath) == 0) {
             return FALSE;
         }
     }

@@ -166,6 +166,9 @@ public:
         virtual BOOL OnSessionMessage(INT nSlot, BYTE* pData, DWORD nSize) = 0;
         // Host: hands over the departed players' objects and sends the queued control changes.
         virtual void PurgeDepartedPlayers() = 0;
+        // ---- removing players ----
+        // Carries out what the network thread's session hooks recorded (before any message).
+        virtual void HandleSessionEvents() { }
         virtual void SendObjectUpdates() = 0;
         // The dialog request: pending, reply arrived, the reply countdown; ending the dialog.
         virtual BOOL GetDialogRequestPending() = 0;

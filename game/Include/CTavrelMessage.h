@@ -27,6 +27,7 @@
 #include "CItem.h"
 #include "PlTypes.h"
 #include "STR_RES.h"
+#include "afx/CCriticalSection.h"
 #include "afx/CString.h"
 
 class CProgressBar;
@@ -68,6 +69,9 @@ public:
         virtual BOOL SetInSessionOptions() = 0;
         // Asks the main thread for a frame, so that the current screen keeps being drawn.
         virtual void RequestFrame() = 0;
+        // ---- version check and removal of players ----
+        // Closes this machine's session (at once with bImmediate).
+        virtual void CloseSession(BOOL bImmediate) = 0;
     };
 
     // Header bytes of a game packet.
@@ -183,14 +187,32 @@ public:
     BOOL OnSettingsCharacterControlSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     BOOL OnSettingsCharacterReadySet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     BOOL OnSettingsCharacterSlotStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-    // Client requests of later families. TEMPORARY (the multiplayer-session-services issue):
-    // recorded in CStandInLog ("CTavrelMessage::SettingsPermissionSet <id> <permission> <value>"
-    // ...), FALSE.
+    // ---- settings options ----
+    // Client requests to the host (flags 0x200), as the requests above: a permission of a
+    // player by id (0: the default set) ('M','p'), the importing option ('M','i'), the restrict
+    // store option ('M','9'), the join requests option ('M','j'), the arbitration lock ('M','L')
+    // and this machine's lower "Memory Level" and "Memory Access" ('M','6').
+    static constexpr BYTE MSG_SUBTYPE_SETTINGS_LOCK_REQUEST = 'L';
     BOOL SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue);
     BOOL SettingsImportingOptionSet(BYTE nValue);
     BOOL SettingsRestrictStoreOptionSet(BYTE nValue);
     BOOL SettingsJoinRequestOptionSet(BYTE nValue);
+    BOOL SettingsArbitrationLockRequest(BYTE nValue);
     BOOL SettingsMemoryOptions(DWORD nMemoryLevel, DWORD nMemoryAccess);
+    // Their handlers. 'M','p', 'M','i', 'M','9', 'M','j': on the host from a leader (permission
+    // 6), on a client from the host only; applied through the settings' setter, the settings then
+    // sent to every player. 'M','L': on the host from a leader. 'M','6' on the host from anyone:
+    // each value lower than the host's is taken and the settings sent. A body of another size, a
+    // permission outside 0..7, a value other than 0 or 1 for a permission or the lock, an
+    // importing value other than 7, 3 or 1 and a player id no visible player holds are refused
+    // with one log line and no change.
+    BOOL OnSettingsPermissionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsImportingOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsRestrictStoreOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsJoinRequestOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsArbitrationLockRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnSettingsMemoryOptions(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end settings options ----
     // Host announcements of the arbitration lock ('M','l') and the game-loaded flag ('M','a') to
     // every player (flags 0x300); FALSE outside the host's session.
     BOOL SettingsArbitrationLockStatus(BYTE nValue);
@@ -209,11 +231,75 @@ public:
     // that runs past its end is dropped with one log line.
     BOOL OnChatMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
 
+    // ---- version check ('V','s') ----
+    // [3] BYTE 3 (format), [4] BYTE n, n characters of the version text, BYTE expansion, LONG
+    // frame rate, BYTE arena: 11 + n bytes.
+    static constexpr BYTE MSG_VERSION_FORMAT = 3;
+    // m_nVersionMismatchReason: the version texts, the frame rates, the arena modes differ.
+    static constexpr BYTE VERSION_MISMATCH_TEXT = 1;
+    static constexpr BYTE VERSION_MISMATCH_FRAME_RATE = 3;
+    static constexpr BYTE VERSION_MISMATCH_ARENA = 4;
+    // This program's version text "v<major>.<minor>.<build>" from g_sProductVersion ("2, 0, ..."
+    // or "2.0...."; a missing number counts 0) and g_sPrivateBuild.
+    static CString GetVersionText();
+    // Host in a session: the version text, the expansion flag, the frame rate and the arena flag
+    // to the named player (flags 0xA00, invisible players too). FALSE on a client, outside a
+    // session and for this machine's own name.
+    BOOL SendVersion(const CString& sPlayerName);
+    // Client in a session, from the host's slot only: compares the host's version text, frame
+    // rate and arena mode with this machine's; the first that differs is recorded (reason, the
+    // host's and this machine's values) and closes the session at once (FALSE). A host with the
+    // expansion switches this machine's expansion flags on; a client started with "+connect"
+    // takes the host's arena mode. A body whose length is not 11 + n is dropped with one log
+    // line and changes nothing.
+    BOOL OnVersion(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // One line "TKMain: ..." in the game's log (when logging is on): what a session run shows.
+    static void SessionLine(const char* szFormat, ...);
+    // ---- removing players ('K') and departed players ----
+    //   'K','R'  4 + n  BYTE n (1..32), n characters of the player's name   (client to host)
+    //   'K','H'  3      you are removed                                 (host to the removed player)
+    //   'K','S'  7      DWORD the removed player's id                   (host to each other player)
+    static constexpr BYTE MSG_TYPE_KICK = 'K';
+    static constexpr BYTE MSG_SUBTYPE_KICK_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_KICKED_BY_HOST = 'H';
+    static constexpr BYTE MSG_SUBTYPE_PLAYER_KICKED = 'S';
+    // The longest player name a removal request carries.
+    static constexpr DWORD MAX_KICK_NAME = 32;
+    // The departed players kept at most until the next purge.
+    static constexpr size_t MAX_DEPARTED_PLAYERS = 64;
+    // On the host: tells every other player ('K','S'), tells the player ('K','H'), waits 500 ms
+    // and removes it (the network bars its id from joining again). On a client: asks the host
+    // ('K','R'). FALSE outside a session, without a host, for the host's own name and, on the
+    // host, for a name no visible player holds.
+    BOOL KickPlayer(const CString& sPlayerName);
+    // Host: a removal request, only from a sender with the leader permission (6), for a visible
+    // player that is not the host; nothing is answered. A name of 0 or more than 32 characters,
+    // or a body of another length: one log line, no change.
+    BOOL OnKickRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: 'K','S' with the player's id to every visible player but this machine and the player.
+    void SendPlayerKicked(const CString& sPlayerName);
+    // Client, from the host's slot only: 'K','S' removes that player from this machine's table;
+    // 'K','H' closes this machine's session at once. Anything else: one log line, no change.
+    BOOL OnPlayerKicked(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnKickedByHost(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Records a departed player (any thread, under m_critSect), whose objects PurgeDepartedPlayers
+    // hands over; a player already recorded is not recorded twice. TRUE.
+    BOOL AddDepartedPlayer(DWORD idPlayer);
+    // Game loop: every recorded player's objects go to this machine's player (the host's, on the
+    // host), in the order they left; the list is emptied. TRUE.
+    BOOL PurgeDepartedPlayers();
+    // The session hooks of the network thread only record what happened; HandleSessionEvents
+    // (the message pass, on the game loop, before any message is received) runs the steps in the
+    // order they were recorded: a joined player gets the version before the settings go out, a
+    // visible player its default permissions, a leaver's settings are freed and the rest told.
+    void RecordPlayerJoined(const CString& sName);
+    void RecordPlayerVisible(DWORD idPlayer);
+    void RecordPlayerLeft(DWORD idPlayer, const CString& sName, INT nPlayerSlot);
+    void HandleSessionEvents();
+    // Guards m_pnDepartedPlayers, m_bDepartedPlayers and the recorded session events.
+    CCriticalSection m_critSect;
+    // ---- end removing players ----
     // ---- later families: TEMPORARY (the multiplayer-session-services issue), recorded ----
-    // Sends the game's version to a player that joined.
-    void SendVersion(const CString& sPlayerName);
-    // Notes a departed player, whose objects are handed over on the next message pass.
-    void MarkPlayerDeparted(DWORD dwPlayerId);
     // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
     // A client asks the host for the next chapter's screen ('J','r': the chapter, the text) and
@@ -243,10 +329,6 @@ public:
     BYTE KickPlayersWithoutSignal(BYTE nSignalType, BYTE nSignal);
     // Drops every queued entry of that type and value; the others move to the front.
     void RemoveSignals(BYTE nSignalType, BYTE nSignal);
-    // Host: removes the named player from the session at once. FALSE outside the host's session
-    // or for a name that no player holds. TEMPORARY (the multiplayer-session-services issue): the
-    // players are not told ('K','H', 'K','S').
-    BOOL KickPlayer(const CString& sPlayerName);
 
     // ---- rest ('r') ----
     static constexpr BYTE MSG_TYPE_REST = 'r';
@@ -320,8 +402,10 @@ public:
     DWORD m_nAreaReleaseDeadline;
     BYTE m_areaReleaseAnswers[MAX_PLAYERS];
     DWORD m_areaReleasePlayerIds[MAX_PLAYERS];
-    DWORD m_pnDepartedPlayers[MAX_PLAYERS];
-    BYTE m_bDepartedPlayers;
+    // The departed players' ids in the order they left (under m_critSect); the flag is read
+    // without the lock first.
+    std::vector<DWORD> m_pnDepartedPlayers;
+    std::atomic<BYTE> m_bDepartedPlayers;
     BYTE m_bDialogRequestPending;
     BYTE m_bDialogReplyReturned;
     BYTE m_nDialogReplyValue;
@@ -367,32 +451,46 @@ public:
     // ("CTavrelMessage::TimeSynchronize <time> <flag>").
     void TimeSynchronize(DWORD nTime, BOOL bAdvanced);
     // ---- end world clock ----
-    // ---- areas (area loading) ----
-    // TEMPORARY (the multiplayer-session-services issue).
-    // Tells every player to load the area (recorded: "CTavrelMessage::SendLoadAreaNotice <area>
-    // <type> <code>").
-    void SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode);
+    // ---- resources from the host ('R', 'M','D') ----
+    static constexpr BYTE MSG_SUBTYPE_RESOURCE_STAGED = 'S';
+    static constexpr BYTE MSG_SUBTYPE_RESOURCE_COMMIT = 'C';
+    static constexpr WORD RESOURCE_TYPE_STORE = 1014;
     // A client asks the host for a resource ('R','D', bSend) and/or waits for the host's reply
-    // ('R','R', bWait) and stores it (OnDemandResourceReply). FALSE outside a client's session,
-    // without a host name, for a name or type that cannot be transferred (IsTransferableResource)
-    // and when the session closes during the wait. A received resource is written into the
-    // current save's folder, whatever bToTemp says: the host's bytes never go anywhere else.
+    // ('R','R', bWait) and stores it (OnDemandResourceReply with bToTemp). FALSE outside a
+    // client's session, without a host name, for a name or type that cannot be transferred
+    // (IsTransferableResource) and when the session closes during the wait.
     BOOL DemandResourceFromServer(
         const CString& sName, WORD nType, BOOL bSend, BOOL bWait, BOOL bToTemp = FALSE);
-    // Host: answers an 'R','D' with the bytes its resource manager holds for the name and type
-    // (none for a name or type that cannot be transferred: d = 0, so that the client is
-    // released). A body shorter than 7 bytes: one log line, no answer.
+    // Host: answers an 'R','D' with the bytes of the resource it finds for the name and type (a
+    // store joins the stores in play first); a name or type that cannot be transferred, or a
+    // resource it does not hold, is answered with d = 0, so that the client is released. A body
+    // shorter than 7 bytes: one log line, no answer.
     BOOL OnDemandResourceFromServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-    // Client: stores an 'R','R' from the host (nPlayerSlot the sender's slot; -1 for a reply the
-    // caller fetched from the host itself). The name must be transferable and the lengths must add
-    // up to the size; the bytes become NAME.EXT in the current save's folder, or, for the talk
-    // table's override pair, replace its two files. Anything else: one log line, nothing written.
+    // Client: stores an 'R','R' from the host's slot. The name must be transferable, d at most
+    // 16 MiB and exactly the rest of the body; the bytes become NAME.EXT in the temporary folder
+    // (bToTemp) or the current save's folder, which must lie inside the game's folder without a
+    // linked folder, written anew and renamed over the old file. The override pair replaces its
+    // own two files once its two lengths add up to d. Anything else: one log line, nothing
+    // written.
     BOOL OnDemandResourceReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, BOOL bToTemp);
-    // Dispatch form of OnDemandResourceReply (a reply nobody waited for).
+    // Dispatch form of OnDemandResourceReply: a reply nobody waited for goes to the temporary
+    // folder.
     BOOL OnDemandResourceReplyMessage(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // A name of 1 to 8 characters of letters, digits and "_-#!$" (no separator, no ".") and one
-    // of the four types above.
+    // of the types 1010, 1013, 1014, 1015; for 1011 the name "DEFAULT" only.
     static BOOL IsTransferableResource(const CString& sName, DWORD nType);
+    // Tells every player that this machine loaded an area (options: bits 0-7 the loading
+    // picture, bit 8 the progress flag); each loads it too (OnResourceStaged, type 1010 only).
+    BOOL SendResourceStaged(const CString& sName, DWORD nType, DWORD nOptions);
+    BOOL OnResourceStaged(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: a world map or store to the host ('R','C'). The host refuses every commit with one
+    // log line: its own copies stay the true ones.
+    BOOL SendResourceCommit(const CString& sName, DWORD nType);
+    BOOL OnResourceCommit(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: asks the host for the settings ('M','D') and, with bWait, applies the host's answer.
+    // Host: answers with the settings to the sender's name (every player while it has none).
+    BOOL SendSettingsDemand(BOOL bWait);
+    BOOL OnSettingsDemand(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end areas ----
     // ---- control changes ('O','C') ----
     // TEMPORARY (the multiplayer-session-services issue): the least form of the object updates,
@@ -506,9 +604,28 @@ private:
     // The first awaited player that has not delivered the signal (-1: none, the signal is
     // complete).
     INT FirstMissingSignal(BYTE nSignalType, BYTE nSignal);
-    // Records a client request of a later family and answers as its sender would before sending
-    // (FALSE outside a client's session or without a host).
-    BOOL RecordClientRequest(const char* szLine);
+    // ---- settings options ----
+    // Whether the sender may change the settings here: a leader on the host, the host on a client.
+    BOOL MayChangeSettings(INT nPlayerSlot);
+    // The one-byte body of an option request of a sender that may make it (bHostOnly: only on the
+    // host); nullptr, with one log line for a refused sender or size, otherwise.
+    const BYTE* OptionRequestBody(
+        const char* szHandler, INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, BOOL bHostOnly);
+
+    // ---- removing players ----
+    struct SSessionEvent {
+        BYTE nKind; // 'j' joined, 'v' visible, 'l' left
+        DWORD idPlayer;
+        INT nPlayerSlot;
+        CString sName;
+    };
+    std::deque<SSessionEvent> m_aSessionEvents;
+    // The host's removal of a visible player (its id not 0).
+    void RemovePlayerFromSession(const CString& sPlayerName, DWORD idPlayer);
+    // ---- version check ----
+    // Records a failed check, writes its line and closes the session at once.
+    void RefuseJoin(BYTE nReason, const CString& sHost, const CString& sOwn);
+    // ---- end version check ----
 
     CNetworkPort* m_pNetworkPort = nullptr;
 };

@@ -80,6 +80,7 @@ MESSAGE_FACTORY SetMessageFactoryForTest(BYTE nSubtype, MESSAGE_FACTORY pfnFacto
 void CMessageHandler::ReceiveMessages(BOOL bLogged)
 {
     INetwork& cNetwork = Network();
+    SessionLayer().HandleSessionEvents();
     while (cNetwork.GetSessionOpen() && cNetwork.IsMessageWaiting()) {
         INT nSlot = -1;
         DWORD nSize = 0;

@@ -94,10 +94,21 @@ public:
     {
         return Get() != NULL && Get()->DispatchMessage(nSlot, pData, nSize);
     }
-    // TEMPORARY (the multiplayer-session-services issue): the departed players' hand-over, the
-    // queued deletions and the dialog's end are recorded until the session layer sends them; of
-    // the object updates the control changes alone are sent.
-    void PurgeDepartedPlayers() override { CStandInLog::Add("CTavrelMessage::PurgeDepartedPlayers"); }
+    void PurgeDepartedPlayers() override
+    {
+        if (Get() != NULL) {
+            Get()->PurgeDepartedPlayers();
+        }
+    }
+    void HandleSessionEvents() override
+    {
+        if (Get() != NULL) {
+            Get()->HandleSessionEvents();
+        }
+    }
+    // TEMPORARY (the multiplayer-session-services issue): the queued deletions and the dialog's
+    // end are recorded until the session layer sends them; of the object updates the control
+    // changes alone are sent.
     void SendObjectUpdates() override
     {
         CStandInLog::Add("CTavrelMessage::SendObjectUpdates");

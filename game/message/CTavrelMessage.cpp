@@ -60,7 +60,6 @@ CTavrelMessage::CTavrelMessage()
     for (INT i = 0; i < MAX_PLAYERS; i++) {
         m_areaReleaseAnswers[i] = 'e';
         m_areaReleasePlayerIds[i] = 0;
-        m_pnDepartedPlayers[i] = 0;
     }
 }
 
@@ -79,16 +78,6 @@ void CTavrelMessage::LogLine(const char* szFormat, ...)
     g_logLine.Format("CTavrelMessage: %s\n", szLine);
     LogWrite(&g_errFile, &g_logLine);
     LogFlush(&g_errFile);
-}
-
-void CTavrelMessage::SendVersion(const CString& sPlayerName)
-{
-    CStandInLog::Add("CTavrelMessage::SendVersion %s", static_cast<const char*>(sPlayerName));
-}
-
-void CTavrelMessage::MarkPlayerDeparted(DWORD dwPlayerId)
-{
-    CStandInLog::Add("CTavrelMessage::MarkPlayerDeparted %lu", dwPlayerId);
 }
 
 void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
@@ -147,15 +136,6 @@ void CTavrelMessage::GetPlayersQueryReply(CString& sReply)
 {
     sReply = m_sPlayersReply;
 }
-
-// ---- areas (area loading) ----
-void CTavrelMessage::SendLoadAreaNotice(const CString& sArea, WORD nType, WORD nCode)
-{
-    CStandInLog::Add("CTavrelMessage::SendLoadAreaNotice %s %u %u", static_cast<const char*>(sArea),
-        static_cast<unsigned>(nType), static_cast<unsigned>(nCode));
-}
-
-// ---- end areas ----
 
 void CTavrelMessage::LoadClientTimeout()
 {

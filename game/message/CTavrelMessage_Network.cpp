@@ -100,6 +100,13 @@ public:
         }
     }
 
+    void CloseSession(BOOL bImmediate) override
+    {
+        if (Net() != nullptr) {
+            Net()->CloseSession(bImmediate);
+        }
+    }
+
 private:
     static CNetwork* Net() { return g_pTessel != nullptr ? &g_pTessel->cNetwork : nullptr; }
 };

@@ -1,6 +1,5 @@
 // CTavrelMessage: the settings messages ('M') - the whole settings body from the host, the client
-// requests of the lobby with their handlers on the host, the host's two flag announcements, and
-// the client requests of later families, which are recorded until their handlers exist (see the
+// requests with their handlers on the host and the host's two flag announcements (see the
 // header).
 //
 // Request bodies (after the 3 header bytes; sizes count the header):
@@ -8,12 +7,16 @@
 //   'M','c' 13  DWORD character slot, DWORD player id (0: none), BYTE send to all, BYTE update
 //   'M','r'  8  DWORD character slot, BYTE ready
 //   'M','s'  6  WORD character slot, BYTE status signal (8..12)
+//   'M','p' 12  DWORD player id (0: the default set), DWORD permission (0..7), BYTE value
+//   'M','i'  4  BYTE importing (7, 3 or 1)   'M','9'  4  BYTE restrict store
+//   'M','j'  4  BYTE join requests           'M','L'  4  BYTE lock (0 or 1)
+//   'M','6' 11  DWORD "Memory Level", DWORD "Memory Access"
 //   'M','l'  4  BYTE lock            'M','a'  4  BYTE game loaded      (host to all)
 #include "CTavrelMessage.h"
 
+#include "CGameOptions.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
@@ -78,48 +81,41 @@ BOOL CTavrelMessage::OnSettings(INT nPlayerSlot, const BYTE* pMessage, DWORD dwS
     return pSettings->Unmarshal(pMessage, dwSize);
 }
 
-BOOL CTavrelMessage::RecordClientRequest(const char* szLine)
-{
-    // TEMPORARY (the multiplayer-session-services issue): the request is recorded, not sent.
-    CStandInLog::Add("%s", szLine);
-    return FALSE;
-}
-
 BOOL CTavrelMessage::SettingsPermissionSet(DWORD idPlayer, INT nPermission, BOOL bValue)
 {
-    CString s;
-    s.Format("CTavrelMessage::SettingsPermissionSet %lu %d %d", static_cast<unsigned long>(idPlayer),
-        nPermission, bValue ? 1 : 0);
-    return RecordClientRequest(s);
+    CWriteStream out;
+    out.WriteUint32LE(idPlayer);
+    out.WriteUint32LE(static_cast<DWORD>(nPermission));
+    out.WriteUint8(bValue ? 1 : 0);
+    return SendToHost(MSG_SUBTYPE_SETTINGS_PERMISSION, out.Buffer());
 }
 
 BOOL CTavrelMessage::SettingsImportingOptionSet(BYTE nValue)
 {
-    CString s;
-    s.Format("CTavrelMessage::SettingsImportingOptionSet %u", static_cast<unsigned>(nValue));
-    return RecordClientRequest(s);
+    return SendToHost(MSG_SUBTYPE_SETTINGS_IMPORTING, { nValue });
 }
 
 BOOL CTavrelMessage::SettingsRestrictStoreOptionSet(BYTE nValue)
 {
-    CString s;
-    s.Format("CTavrelMessage::SettingsRestrictStoreOptionSet %u", static_cast<unsigned>(nValue));
-    return RecordClientRequest(s);
+    return SendToHost(MSG_SUBTYPE_SETTINGS_RESTRICT_STORE, { nValue });
 }
 
 BOOL CTavrelMessage::SettingsJoinRequestOptionSet(BYTE nValue)
 {
-    CString s;
-    s.Format("CTavrelMessage::SettingsJoinRequestOptionSet %u", static_cast<unsigned>(nValue));
-    return RecordClientRequest(s);
+    return SendToHost(MSG_SUBTYPE_SETTINGS_JOIN_REQUEST, { nValue });
+}
+
+BOOL CTavrelMessage::SettingsArbitrationLockRequest(BYTE nValue)
+{
+    return SendToHost(MSG_SUBTYPE_SETTINGS_LOCK_REQUEST, { nValue });
 }
 
 BOOL CTavrelMessage::SettingsMemoryOptions(DWORD nMemoryLevel, DWORD nMemoryAccess)
 {
-    CString s;
-    s.Format("CTavrelMessage::SettingsMemoryOptions %lu %lu", static_cast<unsigned long>(nMemoryLevel),
-        static_cast<unsigned long>(nMemoryAccess));
-    return RecordClientRequest(s);
+    CWriteStream out;
+    out.WriteUint32LE(nMemoryLevel);
+    out.WriteUint32LE(nMemoryAccess);
+    return SendToHost(MSG_SUBTYPE_SETTINGS_MEMORY, out.Buffer());
 }
 
 // ---- requests from a client ----
@@ -215,9 +211,12 @@ BOOL CTavrelMessage::OnSettingsPlayerReadySet(INT nPlayerSlot, const BYTE* pMess
     CReadStream in(pBody, 5);
     const DWORD idPlayer = in.ReadUint32LE();
     const BYTE nReady = in.ReadUint8();
-    // A player says only whether it is ready itself.
+    // A player says only whether it is ready itself; a leader may say it of any visible player.
     const DWORD idSender = net.GetPlayerID(nPlayerSlot);
-    if (idSender == 0 || idPlayer != idSender) {
+    const BOOL bLeader
+        = idSender != 0 && pSettings->GetPermission(nPlayerSlot, CMultiplayerSettings::PERMISSION_LEADER);
+    if (idSender == 0
+        || (idPlayer != idSender && !(bLeader && net.FindPlayerLocationByID(idPlayer, FALSE) >= 0))) {
         LogLine("OnSettingsPlayerReadySet: slot %d asked for player %lu, not its own; ignored", nPlayerSlot,
             static_cast<unsigned long>(idPlayer));
         return FALSE;
@@ -233,12 +232,7 @@ BOOL CTavrelMessage::OnSettingsCharacterControlSet(INT nPlayerSlot, const BYTE* 
     if (!net.GetSessionOpen() || pSettings == nullptr) {
         return FALSE;
     }
-    const BOOL bHosting = net.GetSessionHosting();
-    // On the host the sender must be a leader; a client takes it from the host only.
-    const BOOL bAllowed = bHosting ? nPlayerSlot >= 0 && net.GetPlayerID(nPlayerSlot) != 0
-            && pSettings->GetPermission(nPlayerSlot, CMultiplayerSettings::PERMISSION_LEADER)
-                                   : IsFromHost(nPlayerSlot);
-    if (!bAllowed) {
+    if (!MayChangeSettings(nPlayerSlot)) {
         LogLine(
             "OnSettingsCharacterControlSet: slot %d may not assign character slots; ignored", nPlayerSlot);
         return FALSE;
@@ -411,5 +405,170 @@ BOOL CTavrelMessage::OnSettingsGameLoaded(INT nPlayerSlot, const BYTE* pMessage,
         return FALSE;
     }
     pSettings->SetGameLoadedFlag(pBody[0]);
+    return TRUE;
+}
+
+// ---- the option requests ----
+
+BOOL CTavrelMessage::MayChangeSettings(INT nPlayerSlot)
+{
+    CNetworkPort& net = Network();
+    CMultiplayerSettings* pSettings = Settings();
+    if (pSettings == nullptr) {
+        return FALSE;
+    }
+    // On the host the sender must be a leader; a client takes the host's word only.
+    if (net.GetSessionHosting()) {
+        return nPlayerSlot >= 0 && nPlayerSlot < MAX_PLAYERS && net.GetPlayerID(nPlayerSlot) != 0
+            && pSettings->GetPermission(nPlayerSlot, CMultiplayerSettings::PERMISSION_LEADER);
+    }
+    return IsFromHost(nPlayerSlot);
+}
+
+// The one-byte body of an option request that the sender may make; nullptr (one log line) else.
+const BYTE* CTavrelMessage::OptionRequestBody(
+    const char* szHandler, INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, BOOL bHostOnly)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || Settings() == nullptr || (bHostOnly && !net.GetSessionHosting())) {
+        return nullptr;
+    }
+    if (!MayChangeSettings(nPlayerSlot)) {
+        LogLine("%s: slot %d may not change the settings; ignored", szHandler, nPlayerSlot);
+        return nullptr;
+    }
+    return Body(szHandler, nPlayerSlot, pMessage, dwSize, 4);
+}
+
+BOOL CTavrelMessage::OnSettingsPermissionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    CNetworkPort& net = Network();
+    CMultiplayerSettings* pSettings = Settings();
+    if (!net.GetSessionOpen() || pSettings == nullptr) {
+        return FALSE;
+    }
+    if (!MayChangeSettings(nPlayerSlot)) {
+        LogLine("CTavrelMessage::OnSettingsPermissionSet: slot %d may not change permissions; ignored",
+            nPlayerSlot);
+        return FALSE;
+    }
+    const BYTE* pBody = Body("CTavrelMessage::OnSettingsPermissionSet", nPlayerSlot, pMessage, dwSize, 12);
+    if (pBody == nullptr) {
+        return FALSE;
+    }
+    CReadStream in(pBody, 9);
+    const DWORD idPlayer = in.ReadUint32LE();
+    const DWORD nPermission = in.ReadUint32LE();
+    const BYTE bValue = in.ReadUint8();
+    // Id 0 is the default set; any other id must be a visible player's (an unknown one would
+    // otherwise change the default set).
+    const INT nTarget = idPlayer != 0 ? net.FindPlayerLocationByID(idPlayer, FALSE) : -1;
+    if (nPermission >= static_cast<DWORD>(CGamePermission::TOTAL_PERMISSIONS) || bValue > 1
+        || (idPlayer != 0 && nTarget < 0)) {
+        LogLine("CTavrelMessage::OnSettingsPermissionSet: permission %lu = %u of player %lu from slot %d; "
+                "ignored",
+            static_cast<unsigned long>(nPermission), static_cast<unsigned>(bValue),
+            static_cast<unsigned long>(idPlayer), nPlayerSlot);
+        return FALSE;
+    }
+    // This machine's own permission is its game's flag too.
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (idPlayer != 0 && idPlayer == net.GetLocalPlayerID() && pGame != nullptr) {
+        pGame->m_singlePlayerPermissions.SetPermission(static_cast<INT>(nPermission), bValue);
+    }
+    pSettings->SetPermission(nTarget, static_cast<INT>(nPermission), bValue, TRUE);
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnSettingsImportingOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsImportingOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
+    if (pBody == nullptr) {
+        return FALSE;
+    }
+    const BYTE nValue = pBody[0];
+    if (nValue != CMultiplayerSettings::IMPORT_ALL
+        && nValue != (CMultiplayerSettings::IMPORT_EXPERIENCE | CMultiplayerSettings::IMPORT_STATISTICS)
+        && nValue != CMultiplayerSettings::IMPORT_STATISTICS) {
+        LogLine(
+            "CTavrelMessage::OnSettingsImportingOptionSet: %u from slot %d is no importing option; ignored",
+            static_cast<unsigned>(nValue), nPlayerSlot);
+        return FALSE;
+    }
+    Settings()->SetImportingOption(nValue);
+    SendSettings(CString());
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnSettingsRestrictStoreOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsRestrictStoreOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
+    if (pBody == nullptr) {
+        return FALSE;
+    }
+    Settings()->SetRestrictStoreOption(pBody[0] != 0);
+    SendSettings(CString());
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnSettingsJoinRequestOptionSet(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsJoinRequestOptionSet", nPlayerSlot, pMessage, dwSize, FALSE);
+    if (pBody == nullptr) {
+        return FALSE;
+    }
+    Settings()->SetJoinRequestOption(pBody[0] != 0, TRUE);
+    SendSettings(CString());
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnSettingsArbitrationLockRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    const BYTE* pBody = OptionRequestBody(
+        "CTavrelMessage::OnSettingsArbitrationLockRequest", nPlayerSlot, pMessage, dwSize, TRUE);
+    if (pBody == nullptr) {
+        return FALSE;
+    }
+    if (pBody[0] > 1) {
+        LogLine("CTavrelMessage::OnSettingsArbitrationLockRequest: lock %u from slot %d; ignored",
+            static_cast<unsigned>(pBody[0]), nPlayerSlot);
+        return FALSE;
+    }
+    // The setter stores the lock and announces it ('M','l'); no settings body follows.
+    Settings()->SetArbitrationLockStatus(pBody[0]);
+    return TRUE;
+}
+
+BOOL CTavrelMessage::OnSettingsMemoryOptions(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
+{
+    CNetworkPort& net = Network();
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (!net.GetSessionOpen() || !net.GetSessionHosting() || pGame == nullptr) {
+        return FALSE;
+    }
+    const BYTE* pBody = Body("CTavrelMessage::OnSettingsMemoryOptions", nPlayerSlot, pMessage, dwSize, 11);
+    if (pBody == nullptr) {
+        return FALSE;
+    }
+    CReadStream in(pBody, 8);
+    const DWORD nLevel = in.ReadUint32LE();
+    const DWORD nAccess = in.ReadUint32LE();
+    // The session keeps the lowest values of all its machines.
+    CGameOptions& options = pGame->GetOptions();
+    BOOL bChanged = FALSE;
+    if (nAccess < options.m_bMemoryAccess) {
+        options.m_bMemoryAccess = nAccess;
+        bChanged = TRUE;
+    }
+    if (nLevel < options.m_gore) {
+        options.m_gore = nLevel;
+        bChanged = TRUE;
+    }
+    if (bChanged) {
+        SendSettings(CString());
+    }
     return TRUE;
 }

@@ -41,9 +41,12 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_ObjectAdd.cpp
   message/CTavrelMessage_ObjectControl.cpp
   message/CTavrelMessage_PartyUpdate.cpp
+  message/CTavrelMessage_Players.cpp
+  message/CTavrelMessage_Resources.cpp
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Wait.cpp
   message/CTavrelMessage_TravelRequests.cpp
+  message/CTavrelMessage_Version.cpp
   message/MessageFamilyWire.cpp
 )

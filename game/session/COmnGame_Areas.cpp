@@ -258,7 +258,7 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
         const BOOL bOnLoadScreen = g_pTessel->m_pActiveEngine != nullptr && g_pTavrelTessel != nullptr
             && g_pTessel->m_pActiveEngine == reinterpret_cast<CEngine*>(g_pTavrelTessel->m_pEngineLoad);
         if (m_multiplayerSettings.GetJoinRequestOption() == 1 && !bOnLoadScreen) {
-            g_pTavrelTessel->m_cTavrelMessage.SendLoadAreaNotice(sName, CResArea::RES_TYPE, nCode);
+            g_pTavrelTessel->m_cTavrelMessage.SendResourceStaged(sName, CResArea::RES_TYPE, nCode);
         }
         FeedMusic();
         s_pfnLoadAreaSleep(200);
@@ -323,7 +323,8 @@ CGameArea* COmnGame::LoadArea(const CString& sAreaName, BYTE nLoadingScreen, BYT
             progress.m_nStatusC = STRREF_WAIT_FOR_HOST;
             progress.m_bStatusB = 1;
         }
-        if (!g_pTavrelTessel->m_cTavrelMessage.DemandResourceFromServer(sName, CResArea::RES_TYPE, FALSE, TRUE)) {
+        if (!g_pTavrelTessel->m_cTavrelMessage.DemandResourceFromServer(
+                sName, CResArea::RES_TYPE, FALSE, TRUE, TRUE)) {
             return failClient(bOwnProgressScreen);
         }
         progress.m_bStatusB = 0;

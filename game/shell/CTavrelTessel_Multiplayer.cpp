@@ -6,7 +6,6 @@
 // multiplayer settings, the reporter, the launcher and the ini file.
 #include "CTavrelTessel.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -103,60 +102,43 @@ void CTavrelTessel::OnMultiplayerSessionClosed()
     m_cTavrelMessage.m_bSessionEnded = TRUE;
 }
 
+// The three player hooks run on the network thread: they only record the event, which the
+// message pass carries out on the game loop (CTavrelMessage::HandleSessionEvents), where the
+// settings and the game's flags are touched.
 void CTavrelTessel::OnMultiplayerPlayerJoin(DWORD /*dwPlayerId*/, const CString& sName)
 {
     if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) {
         return;
     }
-    if (m_pObjectGame != NULL) {
-        // Set on the network thread, read and cleared by the message queue's step on the main thread.
-        std::atomic_ref<BOOL>(m_pObjectGame->m_bResendMultiplayerSettings).store(TRUE);
-    }
-    m_cTavrelMessage.SendVersion(sName);
+    m_cTavrelMessage.RecordPlayerJoined(sName);
 }
 
 void CTavrelTessel::OnMultiplayerPlayerVisible(DWORD dwPlayerId)
 {
-    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting() || m_pObjectGame == NULL) {
+    if (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting()) {
         return;
     }
-    INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
-    if (nSlot >= 0 && nSlot < CNetwork::MAX_PLAYERS) {
-        m_pObjectGame->GetMultiplayerSettings().SetPermission(nSlot, FALSE);
-    }
+    m_cTavrelMessage.RecordPlayerVisible(dwPlayerId);
 }
 
-void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& /*sName*/)
+void CTavrelTessel::OnMultiplayerLeave(DWORD dwPlayerId, const CString& sName)
 {
     if (!cNetwork.GetSessionOpen()) {
         return;
     }
-    INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
-    if (!cNetwork.GetSessionHosting()) {
-        if (nSlot != -1 && m_pObjectGame != NULL) {
-            m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(dwPlayerId);
+    // The slot is taken now: the network empties it once the hook returns.
+    const INT nSlot = cNetwork.FindPlayerLocationByID(dwPlayerId, FALSE);
+    if (cNetwork.GetSessionHosting()) {
+        INT nHostLocation = cNetwork.GetLocalPlayerLocation();
+        if (nHostLocation == -1 && (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting())) {
+            // The game loop closed the session since the checks above: closing marks the session
+            // shut before it empties the player table, so the missing slot is the close, not a fault.
+            return;
         }
-        return;
+        TESSEL_ASSERT_MSG(
+            nHostLocation != -1, "CTavrelTessel::OnMultiplayerLeave: Can't find host player slot!\n");
     }
-
-    INT nHostLocation = cNetwork.GetLocalPlayerLocation();
-    if (nHostLocation == -1 && (!cNetwork.GetSessionOpen() || !cNetwork.GetSessionHosting())) {
-        // The game loop closed the session since the checks above: closing marks the session shut
-        // before it empties the player table, so the missing slot is the close, not a fault.
-        return;
-    }
-    TESSEL_ASSERT_MSG(nHostLocation != -1, "CTavrelTessel::OnMultiplayerLeave: Can't find host player slot!\n");
-    if (nSlot == -1) {
-        return;
-    }
-    // The slot gets its default permissions back before the settings go out to everybody.
-    if (m_pObjectGame != NULL) {
-        m_pObjectGame->GetMultiplayerSettings().SetPermission(nSlot, FALSE);
-        m_pObjectGame->GetMultiplayerSettings().OnPlayerLeave(dwPlayerId);
-    }
-    m_cTavrelMessage.SendSettings(CString());
-    // Its objects are handed over on the next message pass.
-    m_cTavrelMessage.MarkPlayerDeparted(dwPlayerId);
+    m_cTavrelMessage.RecordPlayerLeft(dwPlayerId, sName, nSlot);
 }
 
 BOOL CTavrelTessel::IsPriorityMessage(const BYTE* pData, DWORD nSize)

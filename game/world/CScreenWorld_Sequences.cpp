@@ -283,7 +283,9 @@ void CScreenWorld::SessionKickPlayersWithoutSignal(BYTE nType, BYTE nSignal)
 
 void CScreenWorld::SessionPurgeDepartedPlayers()
 {
-    CStandInLog::Add("CTavrelMessage::PurgeDepartedPlayers");
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->GetTavrelMessage()->PurgeDepartedPlayers();
+    }
 }
 
 void CScreenWorld::SessionSetJoinRequestOption(BYTE nValue)

@@ -161,3 +161,9 @@ BOOL CSessionNetworkDouble::FetchSpecificMessage(
     }
     return FALSE;
 }
+
+void CSessionNetworkDouble::CloseSession(BOOL /*bImmediate*/)
+{
+    m_nCloses++;
+    m_bSessionOpen = FALSE;
+}

@@ -68,6 +68,8 @@ public:
     void SetJoinEnabled(BOOL bEnabled) override { m_bJoinEnabled = bEnabled; }
     BOOL SetInSessionOptions() override { return TRUE; }
     void RequestFrame() override { m_nFrameRequests++; }
+    // Closes the session and counts the closes.
+    void CloseSession(BOOL bImmediate) override;
 
     // Test controls and records.
     BOOL m_bSessionOpen = FALSE;
@@ -81,6 +83,7 @@ public:
     BOOL m_bSendsSucceed = TRUE;
     BOOL m_bJoinEnabled = TRUE;
     int m_nFrameRequests = 0;
+    int m_nCloses = 0;
     int m_nPeeks = 0;
     // Runs after every peek (a test may close the session there).
     std::function<void()> m_fnOnPeek;

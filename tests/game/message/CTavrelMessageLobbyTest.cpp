@@ -159,6 +159,10 @@ TEST_F(CTavrelMessageLobbyTest, RequestsAndAnnouncementsAreTakenOnlyFromTheirSen
             [&] { return s.HasPlayerID(ID_ANA) != 0; } },
         { "ready, another's id", TRUE, none, 1, Packet('M', 'y', { 30, 0, 0, 0, 1 }), FALSE,
             [&] { return s.HasPlayerID(ID_BOB) != 0; } },
+        { "ready, another's id, a leader", TRUE, leader, 1, Packet('M', 'y', { 30, 0, 0, 0, 1 }), TRUE,
+            [&] { return s.HasPlayerID(ID_BOB) != 0; } },
+        { "ready, an unknown id, a leader", TRUE, leader, 1, Packet('M', 'y', { 99, 0, 0, 0, 1 }), FALSE,
+            [&] { return s.HasPlayerID(99) != 0; } },
         { "ready, short", TRUE, none, 1, Packet('M', 'y', { 20, 0, 0, 0 }), FALSE,
             [&] { return s.HasPlayerID(ID_ANA) != 0; } },
         { "ready, long", TRUE, none, 1, Packet('M', 'y', { 20, 0, 0, 0, 1, 0 }), FALSE,
@@ -485,7 +489,7 @@ TEST_F(CTavrelMessageLobbyTest, ResourcesTravelOnlyUnderPlainNamesOfTheFourTypes
         { "a separator", 0, Reply("A/B", 1010, area) },
         { "dots", 0, Reply("..", 1010, area) },
         { "nine characters", 0, Reply("ABCDEFGHI", 1010, area) },
-        { "a store", 0, Reply("STORE1", 1014, area) },
+        { "the override pair under another name", 0, Reply("STORE1", 1011, area) },
         { "an empty answer", 0, Reply("DMAR01", 1010, {}) },
         { "a name length past the end", 0, Reply("DMAR01", 1010, area, 200) },
         { "a byte more", 0,
@@ -518,7 +522,7 @@ TEST_F(CTavrelMessageLobbyTest, ResourcesTravelOnlyUnderPlainNamesOfTheFourTypes
     // What cannot travel is not asked for.
     m_net.m_aSends.clear();
     EXPECT_FALSE(Layer().DemandResourceFromServer("../X", 1010, TRUE, TRUE));
-    EXPECT_FALSE(Layer().DemandResourceFromServer("DMAR01", 1014, TRUE, TRUE));
+    EXPECT_FALSE(Layer().DemandResourceFromServer("DMAR01", 1012, TRUE, TRUE));
     EXPECT_TRUE(m_net.m_aSends.empty());
 }
 

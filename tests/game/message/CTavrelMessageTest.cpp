@@ -88,8 +88,8 @@ TEST(CTavrelMessageConstructionTest, MembersStartAsTheLayerNeedsThem)
     for (int i = 0; i < 6; i++) {
         EXPECT_EQ(layer.m_areaReleaseAnswers[i], 'e') << i;
         EXPECT_EQ(layer.m_areaReleasePlayerIds[i], 0u) << i;
-        EXPECT_EQ(layer.m_pnDepartedPlayers[i], 0u) << i;
     }
+    EXPECT_TRUE(layer.m_pnDepartedPlayers.empty());
     EXPECT_EQ(layer.m_nSyncRequester, 255);
     EXPECT_EQ(layer.m_nClientTimeout, 200u);
     EXPECT_TRUE(layer.m_sAreaReleaseArea.IsEmpty());
@@ -121,7 +121,7 @@ TEST_F(CTavrelMessageTest, FetchTakesTheLowestSlotAndAPassServesOneMessagePerKin
     m_layer.HandleBlockingMessages();
     EXPECT_EQ(m_net.Waiting("Bob"), 1u); // the 'O','A' waits for the message pass
     EXPECT_EQ(m_net.Waiting("Cid"), 1u); // Bob's second 'R','D' went first
-    EXPECT_EQ(log.NewLines(), 2); // the two later-family handlers dropped theirs
+    EXPECT_EQ(log.NewLines(), 1); // the short 'R','D' is dropped; the 'M','D' is answered
     EXPECT_FALSE(m_layer.m_bInBlockingWait);
     m_layer.HandleBlockingMessages();
     EXPECT_EQ(m_net.Waiting("Cid"), 0u);

@@ -2,5 +2,9 @@
 target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageLobbyTest.cpp
+  message/CTavrelMessagePlayersTest.cpp
+  message/CTavrelMessageResourcesTest.cpp
+  message/CTavrelMessageSettingsTest.cpp
   message/CTavrelMessageTest.cpp
+  message/CTavrelMessageVersionTest.cpp
 )

@@ -362,7 +362,7 @@ TEST_F(CMultiplayerSettingsTest, TheClearFlagEmptiesSlotsBeforeStatusesApply)
 }
 
 // A client keeps no "Memory Access"; a host above it learns the client's lower values through
-// 'M','6' (recorded until its handler exists).
+// 'M','6'.
 TEST_F(CMultiplayerSettingsTest, TheMemoryAccessExchange)
 {
     struct SCase {
@@ -373,8 +373,8 @@ TEST_F(CMultiplayerSettingsTest, TheMemoryAccessExchange)
         std::vector<std::string> aRequests;
     };
     const SCase aCases[] = {
-        { 2, 1, 2, 0, { "CTavrelMessage::SettingsMemoryOptions 2 0" } },
-        { 3, 0, 1, 0, { "CTavrelMessage::SettingsMemoryOptions 1 0" } },
+        { 2, 1, 2, 0, { "M6 Host 2 0 0 0 0 0 0 0" } },
+        { 3, 0, 1, 0, { "M6 Host 1 0 0 0 0 0 0 0" } },
         { 1, 0, 2, 1, {} },
         { 2, 0, 2, 0, {} },
     };
@@ -391,8 +391,7 @@ TEST_F(CMultiplayerSettingsTest, TheMemoryAccessExchange)
         options.m_bMemoryAccess = c.nClientAccess;
         CStandInLog::Clear();
         EXPECT_TRUE(settings.Unmarshal(packet.data(), static_cast<DWORD>(packet.size())));
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SettingsMemory"), c.aRequests)
-            << c.nHostLevel;
+        EXPECT_EQ(Requests(), c.aRequests) << c.nHostLevel;
         EXPECT_EQ(options.m_bMemoryAccess, 0u);
         EXPECT_EQ(options.m_gore, c.nHostLevel);
     }
@@ -441,8 +440,8 @@ TEST_F(CMultiplayerSettingsTest, AnOrphanedCharacterSlotGoesToTheHost)
     }
 }
 
-// Client setters change nothing locally and send their request to the host (recorded); outside a
-// session nothing happens.
+// Client setters change nothing locally and send their request to the host; outside a session
+// nothing happens.
 TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
 {
     CMultiplayerSettings& settings = m_pGame->GetMultiplayerSettings();
@@ -457,20 +456,17 @@ TEST_F(CMultiplayerSettingsTest, ClientSettersSendRequests)
         std::string sRequest;
     };
     const SCase aCases[] = {
-        { [&] { settings.SetPermission(1, 4, TRUE, TRUE); }, "CTavrelMessage::SettingsPermissionSet 30 4 1" },
-        { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); },
-            "CTavrelMessage::SettingsPermissionSet 0 0 0" },
+        { [&] { settings.SetPermission(1, 4, TRUE, TRUE); }, "Mp Host 30 0 0 0 4 0 0 0 1" },
+        { [&] { settings.SetPermission(-1, 0, FALSE, TRUE); }, "Mp Host 0 0 0 0 0 0 0 0 0" },
         { [&] { settings.SetPlayerReady(ID_ANA, TRUE, TRUE); }, "My Host 20 0 0 0 1" },
         { [&] { settings.SetCharacterControlledByPlayer(3, 1, TRUE, FALSE); },
             "Mc Host 3 0 0 0 30 0 0 0 1 0" },
         { [&] { settings.SetCharacterReady(2, TRUE, TRUE); }, "Mr Host 2 0 0 0 1" },
         { [&] { settings.SignalCharacterStatus(2, 8, FALSE, TRUE); }, "Ms Host 2 0 8" },
         { [&] { settings.SignalCharacterStatus(3, 8, FALSE, TRUE); }, "" }, // not this player's slot
-        { [&] { settings.SetImportingOption(3); }, "CTavrelMessage::SettingsImportingOptionSet 3" },
-        { [&] { settings.SetRestrictStoreOption(TRUE); },
-            "CTavrelMessage::SettingsRestrictStoreOptionSet 1" },
-        { [&] { settings.SetJoinRequestOption(FALSE, TRUE); },
-            "CTavrelMessage::SettingsJoinRequestOptionSet 0" },
+        { [&] { settings.SetImportingOption(3); }, "Mi Host 3" },
+        { [&] { settings.SetRestrictStoreOption(TRUE); }, "M9 Host 1" },
+        { [&] { settings.SetJoinRequestOption(FALSE, TRUE); }, "Mj Host 0" },
     };
     std::vector<BYTE> before;
     settings.Marshal(before);

@@ -177,18 +177,39 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     g_pTessel->cNetwork.m_bSessionHosting = TRUE;
     Dummy(game, 0, "DUMMY0")->m_nLoadPlayerId = -1;
+    // The session layer's announcements go to a network double.
+    CSessionNetworkDouble hostNet;
+    hostNet.Host(1, "Host");
+    hostNet.Install();
+    // The 'R','S' announcements sent: "NAME type options".
+    const auto notices = [&hostNet] {
+        std::vector<std::string> a;
+        for (const auto& send : hostNet.m_aSends) {
+            const std::vector<BYTE>& m = send.message;
+            if (m.size() >= 11 && m[1] == 'R' && m[2] == 'S') {
+                const auto dword = [&m](size_t n) {
+                    return static_cast<unsigned>(
+                        m[n] | (m[n + 1] << 8) | (m[n + 2] << 16) | (m[n + 3] << 24));
+                };
+                a.push_back(std::string(m.begin() + 11, m.end()) + " " + std::to_string(dword(3)) + " "
+                    + std::to_string(dword(7)));
+            }
+        }
+        hostNet.m_aSends.clear();
+        return a;
+    };
 
     const struct {
         BYTE nPicture;
         BYTE bCache;
         BYTE bBar;
         const char* szNotice;
-    } cases[] = { { 4, 0, 1, "CTavrelMessage::SendLoadAreaNotice ZZAR01 1010 260" },
-        { 0xFF, 1, 0, "CTavrelMessage::SendLoadAreaNotice ZZAR01 1010 511" },
-        { 2, 0, 0, "CTavrelMessage::SendLoadAreaNotice ZZAR01 1010 2" } };
+    } cases[]
+        = { { 4, 0, 1, "ZZAR01 1010 260" }, { 0xFF, 1, 0, "ZZAR01 1010 511" }, { 2, 0, 0, "ZZAR01 1010 2" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nPicture));
         CStandInLog::Clear();
+        hostNet.m_aSends.clear();
         CGameArea* pArea = game.LoadArea(AREA, c.nPicture, c.bCache, c.bBar);
         ASSERT_NE(pArea, nullptr);
         if (c.nPicture == 0xFF) {
@@ -196,8 +217,7 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
         } else {
             EXPECT_EQ(SSleeps::s_nPictureAtSessionSleep, c.nPicture);
         }
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLoadAreaNotice"),
-            std::vector<std::string> { c.szNotice });
+        EXPECT_EQ(notices(), std::vector<std::string> { c.szNotice });
         EXPECT_EQ(pArea->m_nLoadPlayerId, -2);
         EXPECT_EQ(game.m_nLoadAreaPlayerId, -2);
         Unload(game, pArea);
@@ -208,7 +228,7 @@ TEST_F(COmnGameAreasTest, SessionPictureAnnouncementPseudoIdsAndAFailedClient)
     CStandInLog::Clear();
     CGameArea* pArea = game.LoadArea(AREA, 1, 0, 0);
     ASSERT_NE(pArea, nullptr);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLoadAreaNotice").empty());
+    EXPECT_TRUE(notices().empty());
     Unload(game, pArea);
 
     // A client: the demand is refused (the layer knows no host to ask).

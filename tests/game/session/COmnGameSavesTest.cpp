@@ -756,7 +756,6 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
             aExpected.push_back("CTavrelMessage::DemandCharacterSlot " + std::to_string(n) + " 1 "
                 + std::to_string(game.m_multiplayerSettings.GetCharacterControlledByPlayer(n)));
         }
-        aExpected.push_back("CTavrelMessage::PurgeDepartedPlayers");
         for (int n = 0; n < 6; n++) {
             aExpected.push_back("CTavrelMessage::UpdateCharacterSlots " + std::to_string(n));
         }
@@ -773,7 +772,6 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         EXPECT_EQ(CStandInLog::Count("CTavrelMessage::RequestSignal S 49"), c.bHost ? 1 : 0) << c.szWhat;
         EXPECT_EQ(CStandInLog::Count("CTavrelMessage::CheckSignal S 1"), c.nChecks) << c.szWhat;
         EXPECT_EQ(CStandInLog::Count("CTavrelMessage::KickPlayersWithoutSignal S 1"), c.nKicks) << c.szWhat;
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::PurgeDepartedPlayers"), 1 + c.nKicks) << c.szWhat;
         if (c.bHost && c.nChecks > 1) {
             // (A client asks the host to pause instead.)
             EXPECT_TRUE(bPausedDuringTheWait) << c.szWhat;

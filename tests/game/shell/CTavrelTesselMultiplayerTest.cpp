@@ -145,19 +145,24 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     OpenSession(app, FALSE);
     app.OnMultiplayerPlayerJoin(5, "Ana");
     app.OnMultiplayerPlayerVisible(5);
+    app.GetTavrelMessage()->HandleSessionEvents();
     EXPECT_TRUE(CStandInLog::Entries().empty() || Calls("CTavrelMessage::").empty());
     EXPECT_FALSE(game.m_bResendMultiplayerSettings);
 
+    // The hook only records the join; the message pass sends the version, then asks for the
+    // settings.
     OpenSession(app, TRUE);
     app.OnMultiplayerPlayerJoin(5, "Ana");
+    EXPECT_FALSE(game.m_bResendMultiplayerSettings);
+    app.GetTavrelMessage()->HandleSessionEvents();
     EXPECT_TRUE(game.m_bResendMultiplayerSettings);
-    EXPECT_EQ(
-        Calls("CTavrelMessage::"), TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendVersion Ana" }));
 
     app.cNetwork.SetPlayerForTest(4, 5, "Ana", TRUE);
     game.GetMultiplayerSettings().m_pPermissions[4].GrantAll();
     app.OnMultiplayerPlayerVisible(5);
     app.OnMultiplayerPlayerVisible(9); // no slot
+    EXPECT_TRUE(game.GetMultiplayerSettings().m_pPermissions[4].GetStoredPermission(0));
+    app.GetTavrelMessage()->HandleSessionEvents();
     // The slot has the default permissions now.
     EXPECT_FALSE(game.GetMultiplayerSettings().m_pPermissions[4].GetStoredPermission(0));
     EXPECT_TRUE(game.GetMultiplayerSettings().m_pPermissions[4].GetStoredPermission(7));
@@ -167,9 +172,8 @@ TEST_F(CTavrelTesselMultiplayerTest, PlayersJoiningAndMadeVisible)
     game.m_bResendMultiplayerSettings = FALSE;
     CStandInLog::Clear();
     app.OnMultiplayerPlayerJoin(6, "Bo");
+    app.GetTavrelMessage()->HandleSessionEvents();
     EXPECT_FALSE(game.m_bResendMultiplayerSettings);
-    EXPECT_EQ(
-        Calls("CTavrelMessage::"), TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendVersion Bo" }));
 }
 
 TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
@@ -189,8 +193,11 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     OpenSession(app, FALSE);
     app.OnMultiplayerLeave(21, "Cy");
     app.OnMultiplayerLeave(99, "Nobody");
+    EXPECT_TRUE(settings.HasPlayerID(21)); // the hook only records
+    app.GetTavrelMessage()->HandleSessionEvents();
     EXPECT_FALSE(settings.HasPlayerID(21));
-    EXPECT_TRUE(Calls("CTavrelMessage::").empty());
+    EXPECT_EQ(app.GetTavrelMessage()->m_pnDepartedPlayers, std::vector<DWORD>({ 21, 99 }));
+    app.GetTavrelMessage()->m_pnDepartedPlayers.clear();
 
     // The host gives the slot its default permissions back before the settings go out.
     CStandInLog::Clear();
@@ -199,16 +206,11 @@ TEST_F(CTavrelTesselMultiplayerTest, APlayerLeaving)
     settings.m_pnPlayerReady[1] = 21;
     settings.m_pPermissions[3].GrantAll();
     app.OnMultiplayerLeave(21, "Cy");
+    app.GetTavrelMessage()->HandleSessionEvents();
     EXPECT_FALSE(settings.HasPlayerID(21));
     EXPECT_FALSE(settings.m_pPermissions[3].GetStoredPermission(0));
-    std::vector<std::string> aCalls;
-    for (const std::string& s : CStandInLog::Entries()) {
-        if (s.rfind("CMultiplayerSettings::", 0) == 0 || s.rfind("CTavrelMessage::", 0) == 0) {
-            aCalls.push_back(s);
-        }
-    }
-    EXPECT_EQ(aCalls,
-        TavrelTesselMultiplayerStrings({ "CTavrelMessage::MarkPlayerDeparted 21" }));
+    // Its objects are handed over on the next message pass.
+    EXPECT_EQ(app.GetTavrelMessage()->m_pnDepartedPlayers, std::vector<DWORD>({ 21 }));
     app.m_pObjectGame = NULL;
 }
 
