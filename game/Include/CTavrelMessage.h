@@ -493,6 +493,24 @@ public:
     BYTE RequestDialog(BYTE nReason);
     // ---- end exit travel and conversation requests ----
 
+    // ---- screens ----
+    // The chapter, text and movie screens of a session (CTavrelMessage_Screens.cpp). A name goes
+    // on the wire as a length byte n and n characters (at most 8).
+    static constexpr BYTE MSG_TYPE_CHAPTER = 'J';
+    static constexpr BYTE MSG_SUBTYPE_CHAPTER_ANNOUNCEMENT = 'a';
+    static constexpr BYTE MSG_TYPE_SCREEN_TEXT = 't';
+    static constexpr BYTE MSG_SUBTYPE_TEXT_ANNOUNCEMENT = 'a';
+    static constexpr BYTE MSG_SUBTYPE_TEXT_DONE = 'c';
+    // The host's announcements to every player ('J','a': chapter and text; 't','a': the text)
+    // and the end of a text screen ('t','c'); FALSE outside the host's session.
+    BOOL SendChapterAnnouncement(BYTE nChapter, const CResRef& text);
+    BOOL SendTextAnnouncement(const CResRef& text);
+    BOOL SendChapterTextDone();
+    // A client's 't','c' from the host (3 bytes): the chapter screen's done flag is set. FALSE
+    // on the host, outside a session, from another slot or for a wrong size.
+    BOOL OnChapterTextDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end screens ----
+
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);
 

@@ -238,7 +238,7 @@ SHORT CGameAIBase::IncrementChapter()
     if (SessionServices::IsHost()) {
         BYTE buffer[CResRef::SIZE];
         NameBuffer(m_curAction.m_string1, buffer);
-        pChapter->StartChapterMultiplayerHost(static_cast<BYTE>(nNow), buffer);
+        pChapter->StartChapterMultiplayerHost(static_cast<BYTE>(nNow), CResRef(buffer));
         return ACTION_DONE;
     }
     if (m_curAction.m_string1.IsEmpty()) {
@@ -262,13 +262,13 @@ SHORT CGameAIBase::ShowTextScreen()
     if (SessionServices::IsHost()) {
         BYTE buffer[CResRef::SIZE];
         NameBuffer(m_curAction.m_string1, buffer);
-        pChapter->StartTextMultiplayerHost(buffer);
+        pChapter->StartTextMultiplayerHost(CResRef(buffer));
         return ACTION_DONE;
     }
     if (m_curAction.m_string1.IsEmpty()) {
         return ACTION_DONE;
     }
-    pChapter->StartText(CResRef(m_curAction.m_string1));
+    pChapter->StartText(m_curAction.m_string1);
     SelectChapterScreen(pChapter);
     return ACTION_DONE;
 }

@@ -42,6 +42,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_ObjectControl.cpp
   message/CTavrelMessage_PartyUpdate.cpp
   message/CTavrelMessage_Rest.cpp
+  message/CTavrelMessage_Screens.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Wait.cpp
   message/CTavrelMessage_TravelRequests.cpp

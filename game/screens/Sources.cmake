@@ -3,6 +3,8 @@
 target_sources(tkgame PRIVATE
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
+  screens/CScreenChapter_Session.cpp
+  screens/CScreenChapter_Text.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
   screens/CScreenConnection_Join.cpp
