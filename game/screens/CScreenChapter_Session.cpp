@@ -36,22 +36,14 @@ COmnGame* Game()
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
 }
 
-// The game variable "CHAPTER" (made when missing).
+// The game variable "CHAPTER" (a missing variable is not made, as the chapter action does).
 void SetChapterVariable(BYTE nChapter)
 {
     COmnGame* pGame = Game();
-    if (pGame == NULL) {
-        return;
-    }
-    CVariable* pVariable = pGame->GetVariables().FindKey(COMNGAME_CHAPTER);
+    CVariable* pVariable = pGame != NULL ? pGame->GetVariables().FindKey(COMNGAME_CHAPTER) : NULL;
     if (pVariable != NULL) {
         pVariable->m_nValue = nChapter;
-        return;
     }
-    CVariable variable;
-    variable.SetName(COMNGAME_CHAPTER);
-    variable.m_nValue = nChapter;
-    pGame->GetVariables().AddKey(variable);
 }
 
 // Asks the active screen to hand over to the chapter screen (nothing when it is already active).
@@ -66,8 +58,8 @@ void SelectChapter(CScreenChapter* pChapter)
 // A frame asked of the main thread.
 void RequestFrame()
 {
-    if (g_pTessel != NULL) {
-        g_pTessel->RequestFrame();
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cTavrelMessage.Network().RequestFrame();
     }
 }
 
@@ -80,7 +72,7 @@ void EndHostText(BOOL bUnpause)
     }
     pWorld->m_bHardPaused = 0;
     if (bUnpause && !pWorld->m_bPausedBeforeSequence && pWorld->m_bPaused) {
-        pWorld->TogglePauseGame(FALSE, TRUE, static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()));
+        pWorld->TogglePauseGame(FALSE, TRUE, static_cast<LONG>(g_pTavrelTessel->m_cTavrelMessage.Network().GetLocalPlayerID()));
     }
     if (COmnGame* pGame = Game()) {
         pGame->GetMultiplayerSettings().SetJoinRequestOption(pWorld->m_nSavedJoinRequestOption, TRUE);

@@ -74,12 +74,12 @@ DWORD ChapterInputMode()
 
 BOOL ChapterSessionOpen()
 {
-    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen();
+    return g_pTavrelTessel != NULL && g_pTavrelTessel->m_cTavrelMessage.Network().GetSessionOpen();
 }
 
 BOOL ChapterSessionHost()
 {
-    return ChapterSessionOpen() && g_pTessel->cNetwork.GetSessionHosting();
+    return ChapterSessionOpen() && g_pTavrelTessel->m_cTavrelMessage.Network().GetSessionHosting();
 }
 
 void ChapterCursorPressed(BOOL bPressed)
@@ -267,7 +267,8 @@ void CScreenChapter::BuildText()
     m_nTotalTime = 0;
     m_nCharacters = 0;
     const int nLineHeight = text.m_nLineHeight > 0 ? text.m_nLineHeight : 1;
-    const int nInitialHeight = text.m_vfName.GetFontHeight(TRUE);
+    // The drop capital is drawn in the initials font; a display without one has no drop capital.
+    const int nInitialHeight = text.m_vfName.GetResRef().IsEmpty() ? 0 : text.m_vfName.GetFontHeight(TRUE);
     text.m_nIndentLines = nInitialHeight > 0 ? (nInitialHeight + nLineHeight - 1) / nLineHeight : 0;
     for (int i = 1; i < m_pTextList->GetCount(); i++) {
         STR_RES str;

@@ -1,0 +1,2 @@
+# The screens' tests: the chapter screen.
+target_sources(game_tests PRIVATE screens/CScreenChapterTest.cpp)
