@@ -28,9 +28,10 @@ namespace {
 
 const CResRef CHAPTER_CHU("GUICHAP");
 const CResRef CHAPTER_FONT("VARNEL");
-// The panels that start hidden.
-const DWORD HIDDEN_PANELS[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61,
-    62, 100, 101, 63 };
+// The panels that start hidden: every chapter panel and every text panel (a dream's number + 50
+// reaches below 52).
+const DWORD HIDDEN_PANELS[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59,
+    60, 61, 62, 100, 101, 63 };
 // The songs of the credits and of a picture text.
 constexpr INT SONG_CREDITS = 82;
 constexpr INT SONG_PICTURES = 83;
