@@ -95,6 +95,8 @@ public:
     // announces 'J','a' (even with an empty text) and shows the chapter.
     void StartChapterMultiplayerHost(BYTE nChapter, const CResRef& text);
     void StartTextMultiplayerHost(const CResRef& text);
+    // The game variable "CHAPTER" (a missing variable is not made, as the chapter action does).
+    static void SetChapterVariable(BYTE nChapter);
 
     // ---- CEngine and CTavrelEngine slots ----
     void EngineActivated() override;

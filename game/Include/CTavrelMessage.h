@@ -216,12 +216,6 @@ public:
     void MarkPlayerDeparted(DWORD dwPlayerId);
     // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
-    // A client asks the host for the next chapter's screen ('J','r': the chapter, the text) and
-    // for a text screen ('t','r': the text). TEMPORARY (the multiplayer-session-services issue):
-    // recorded ("CTavrelMessage::SendChapterRequest <chapter> <text>", "...SendTextScreenRequest
-    // <text>").
-    void SendChapterRequest(BYTE nChapter, const CString& sText);
-    void SendTextScreenRequest(const CString& sText);
     // ---- signals ('S','S') ----
     // SIGNAL_SERVER goes from a client to the host player (flags 0x200), any other type to every
     // player (0x300). FALSE outside a session; TRUE once handed on.
@@ -501,13 +495,36 @@ public:
     static constexpr BYTE MSG_TYPE_SCREEN_TEXT = 't';
     static constexpr BYTE MSG_SUBTYPE_TEXT_ANNOUNCEMENT = 'a';
     static constexpr BYTE MSG_SUBTYPE_TEXT_DONE = 'c';
-    // The host's announcements to every player ('J','a': chapter and text; 't','a': the text)
-    // and the end of a text screen ('t','c'); FALSE outside the host's session.
+    static constexpr BYTE MSG_SUBTYPE_SCREEN_REQUEST = 'r';
+    static constexpr BYTE MSG_TYPE_MOVIE = 'N';
+    static constexpr BYTE MSG_SUBTYPE_MOVIE_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_MOVIE_ANNOUNCEMENT = 'A';
+    static constexpr BYTE MSG_SUBTYPE_END_GAME = 'E';
+    // A client's requests to the host player ('J','r' chapter and text, 't','r' text, 'N','R'
+    // movie, 'N','E' the end of the game); FALSE (nothing sent) outside a client's session or
+    // without a host name.
+    BOOL RequestChapter(BYTE nChapter, const CResRef& text);
+    BOOL RequestText(const CResRef& text);
+    BOOL RequestMovie(const CResRef& movie);
+    BOOL RequestEndGame();
+    // The host's announcements to every player ('J','a': chapter and text; 't','a': the text;
+    // 'N','A': the movie) and the end of a text screen ('t','c'); FALSE outside the host's
+    // session.
     BOOL SendChapterAnnouncement(BYTE nChapter, const CResRef& text);
     BOOL SendTextAnnouncement(const CResRef& text);
+    BOOL SendMovieAnnouncement(const CResRef& movie);
     BOOL SendChapterTextDone();
-    // A client's 't','c' from the host (3 bytes): the chapter screen's done flag is set. FALSE
-    // on the host, outside a session, from another slot or for a wrong size.
+    // The handlers. Requests are the host's, announcements and 't','c' a client's, taken from the
+    // host's slot only; a body of another size than its layout, or a name above 8 characters, is
+    // dropped with one log line. FALSE when not for this machine or dropped.
+    BOOL OnRequestChapter(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnChapterAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnRequestText(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnTextAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnRequestMovie(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnMovieAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnRequestEndGame(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // A client's 't','c' (3 bytes): the chapter screen's done flag is set.
     BOOL OnChapterTextDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end screens ----
 

@@ -36,16 +36,6 @@ COmnGame* Game()
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
 }
 
-// The game variable "CHAPTER" (a missing variable is not made, as the chapter action does).
-void SetChapterVariable(BYTE nChapter)
-{
-    COmnGame* pGame = Game();
-    CVariable* pVariable = pGame != NULL ? pGame->GetVariables().FindKey(COMNGAME_CHAPTER) : NULL;
-    if (pVariable != NULL) {
-        pVariable->m_nValue = nChapter;
-    }
-}
-
 // Asks the active screen to hand over to the chapter screen (nothing when it is already active).
 void SelectChapter(CScreenChapter* pChapter)
 {
@@ -82,6 +72,15 @@ void EndHostText(BOOL bUnpause)
 } // namespace
 
 // ---- the host's start functions -----------------------------------------------------------------
+
+void CScreenChapter::SetChapterVariable(BYTE nChapter)
+{
+    COmnGame* pGame = Game();
+    CVariable* pVariable = pGame != NULL ? pGame->GetVariables().FindKey(COMNGAME_CHAPTER) : NULL;
+    if (pVariable != NULL) {
+        pVariable->m_nValue = nChapter;
+    }
+}
 
 void CScreenChapter::StartChapterMultiplayerHost(BYTE nChapter, const CResRef& text)
 {
