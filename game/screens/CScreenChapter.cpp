@@ -303,8 +303,9 @@ void CScreenChapter::TimerAsynchronousUpdate()
         }
     }
 
-    // The session's automatic close; unsigned subtraction handles the wrap of the tick count.
-    if (m_bScrollDone && ChapterSessionOpen() && Now() - m_nScrollDoneTime > AUTO_CLOSE_MS) {
+    // The session's automatic close, once (a closed text has no list); unsigned subtraction
+    // handles the wrap of the tick count.
+    if (m_bScrollDone && m_pTextList != NULL && ChapterSessionOpen() && Now() - m_nScrollDoneTime > AUTO_CLOSE_MS) {
         OnDoneButtonClick();
     }
 

@@ -334,13 +334,13 @@ TEST_F(CScreenChapterTest, PicturesChangeEvery422Ticks)
 }
 
 // In a session Replay is disabled and the screen closes by itself 2 s after the last line came
-// into view; in single play it stays.
+// into view (a client then tells the host that it is done); in single play it stays.
 TEST_F(CScreenChapterTest, InASessionTheScreenClosesTwoSecondsAfterTheLastLine)
 {
     for (BOOL bSession : { FALSE, TRUE }) {
         SCOPED_TRACE(bSession ? "session" : "single play");
         if (bSession) {
-            m_net.Host(CHAPTER_HOST_ID, "Ann");
+            m_net.Client(1, CHAPTER_CLIENT_ID, "Bob", 0, CHAPTER_HOST_ID, "Ann");
         }
         SetChapter(12);
         m_pChapter->StartChapter(CResRef("CHSHORT"));
@@ -359,8 +359,13 @@ TEST_F(CScreenChapterTest, InASessionTheScreenClosesTwoSecondsAfterTheLastLine)
         m_pChapter->TimerAsynchronousUpdate();
         EXPECT_NE(m_pChapter->m_pTextList, nullptr) << "not yet at 2000 ms";
         s_nChapterClock = nDone + 2001;
+        const int nSignals = SignalsSent();
         m_pChapter->TimerAsynchronousUpdate();
         EXPECT_EQ(m_pChapter->m_pTextList == nullptr, bSession);
+        // The client's close tells the host that this player is done, once.
+        EXPECT_EQ(SignalsSent() - nSignals, bSession ? 1 : 0);
+        m_pChapter->TimerAsynchronousUpdate();
+        EXPECT_EQ(SignalsSent() - nSignals, bSession ? 1 : 0);
     }
 }
 
