@@ -26,9 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -441,6 +444,45 @@ TEST_F(CScreenChapterTest, TheHostsWaitRemovesASilentClientAfterTheTimeOut)
     EXPECT_LT(nKickedAt - nStart, 40200u);
     EXPECT_EQ(Sent('t', 'c'), 1) << "the clients are told that the text is over";
     EXPECT_EQ(m_pChapter->m_pTextList, nullptr);
+}
+
+// The host's wait gives up the render lock: a drawing thread renders the screen meanwhile.
+TEST_F(CScreenChapterTest, TheScreenIsDrawnWhileTheHostWaits)
+{
+    m_net.Host(CHAPTER_HOST_ID, "Ann");
+    m_net.SetPlayer(1, CHAPTER_CLIENT_ID, "Bob");
+    g_pTavrelTessel->m_cTavrelMessage.m_nClientTimeout = 40;
+    m_pChapter->StartText("CHLONG");
+    ASSERT_EQ(ShownPanel(), 52);
+    std::atomic<int> nFrames { 0 };
+    std::atomic<bool> bStop { false };
+    std::thread drawing([&] {
+        while (!bStop) {
+            m_pChapter->m_cUIManager.Render();
+            nFrames++;
+            std::this_thread::yield();
+        }
+    });
+    int nFramesDuringWait = 0;
+    PlHookSleep(TRUE, [&](DWORD nMs) {
+        if (nFramesDuringWait == 0) {
+            // Up to two seconds for one frame drawn while the wait holds no lock.
+            const int nBefore = nFrames;
+            for (int n = 0; n < 2000 && nFrames == nBefore; n++) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            nFramesDuringWait = nFrames - nBefore;
+        }
+        s_nChapterClock += nMs;
+        if (!m_net.m_aKicks.empty()) {
+            m_net.SetPlayer(1, 0, "");
+        }
+    });
+    m_pChapter->OnDoneButtonClick();
+    PlHookSleep(FALSE);
+    bStop = true;
+    drawing.join();
+    EXPECT_GT(nFramesDuringWait, 0);
 }
 
 // A client's end of a text waits for the host's 't','c', or for the session to close.
