@@ -22,6 +22,7 @@
 // the panel, so the main thread keeps drawing.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "CKeyInfo.h"
@@ -168,8 +169,9 @@ public:
     INT m_nNarrationIndex;
     INT m_nLine;
     CSound m_cNarration;
-    BOOL m_bFirstFrameDrawn;
-    DWORD m_nStartTime;
+    // Set by the render step on the main thread, read by the game loop's timer.
+    std::atomic<BOOL> m_bFirstFrameDrawn;
+    std::atomic<DWORD> m_nStartTime;
     DWORD m_nTotalTime;
     DWORD m_nMsPerLine;
     CUIControlTextDisplay* m_pTextControl;
@@ -183,6 +185,8 @@ public:
     BOOL m_bTextDone;
     // The characters counted by the last BuildText.
     DWORD m_nCharacters = 0;
+    // A text is on the main panel (the render step's test; m_pTextList belongs to the game loop).
+    std::atomic<BOOL> m_bTextShown { FALSE };
 
 private:
     // The background of a text table: its number and name (the '*' of a picture text removed).

@@ -341,7 +341,7 @@ void CScreenChapter::TimerSynchronousUpdate()
     if (pVidMode != NULL) {
         pVidMode->Flip(TRUE);
     }
-    if (!m_bFirstFrameDrawn && m_pTextList != NULL) {
+    if (!m_bFirstFrameDrawn && m_bTextShown) {
         m_nStartTime = Now();
         m_bFirstFrameDrawn = TRUE;
     }

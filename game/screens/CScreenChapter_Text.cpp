@@ -156,6 +156,7 @@ BOOL CScreenChapter::LoadTextList(const CResRef& name)
 
 void CScreenChapter::StopText(BOOL bSignal)
 {
+    m_bTextShown = FALSE;
     if (m_pTextList != NULL) {
         delete m_pTextList;
         m_pTextList = NULL;
@@ -179,6 +180,7 @@ void CScreenChapter::RefuseText(const char* szWhy)
     sLine.Format("TKMain: chapter screen %s cannot be shown: %s", static_cast<const char*>(m_resText.GetResRefStr()),
         szWhy);
     LogChapter(sLine);
+    m_bTextShown = FALSE;
     delete m_pTextList;
     m_pTextList = NULL;
     DeletePictures();
@@ -210,6 +212,7 @@ BOOL CScreenChapter::SetMainPanel(DWORD nPanel)
     m_pMainPanel->InvalidateRect(NULL);
     BuildText();
     UpdateMainPanel();
+    m_bTextShown = TRUE;
     LogShown();
     return TRUE;
 }

@@ -310,7 +310,7 @@ TEST_F(CScreenChapterTest, TheTextRisesSmoothlyOneLinePerLineTime)
     m_pChapter->RestartText();
     EXPECT_EQ(pText->m_nTopString, 0);
     EXPECT_EQ(m_pChapter->m_nLine, 1);
-    EXPECT_EQ(m_pChapter->m_nStartTime, s_nChapterClock);
+    EXPECT_EQ(m_pChapter->m_nStartTime.load(), s_nChapterClock);
 }
 
 // A picture text changes the picture every 422 ticks and holds the last one an extra period.
