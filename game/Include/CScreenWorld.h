@@ -271,11 +271,8 @@ public:
     // TEMPORARY (the multiplayer-session-services issue): the session messages these send.
     // Each records its call in CStandInLog as "CTavrelMessage::<name> <arguments>" and sends
     // nothing; CheckSignal answers from s_aSignalAnswers (front first; TRUE when it is empty).
-    static BOOL SessionRequestMovie(const CResRef& movie);
-    static BOOL SessionRequestExport();
     static BOOL SessionRequestSignal(BYTE nType, BYTE nSignal);
     static BOOL SessionCheckSignal(BYTE nType, BYTE nSignal);
-    static void SessionSendMovieNotice(const CResRef& movie);
     static void SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam);
     static void SessionSendReturnToWorld();
     static void SessionSendAreaReleaseQuery(const CString& sArea);

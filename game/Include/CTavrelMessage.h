@@ -302,12 +302,6 @@ public:
     // ---- later families: TEMPORARY (the multiplayer-session-services issue), recorded ----
     // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
-    // A client asks the host for the next chapter's screen ('J','r': the chapter, the text) and
-    // for a text screen ('t','r': the text). TEMPORARY (the multiplayer-session-services issue):
-    // recorded ("CTavrelMessage::SendChapterRequest <chapter> <text>", "...SendTextScreenRequest
-    // <text>").
-    void SendChapterRequest(BYTE nChapter, const CString& sText);
-    void SendTextScreenRequest(const CString& sText);
     // ---- signals ('S','S') ----
     // SIGNAL_SERVER goes from a client to the host player (flags 0x200), any other type to every
     // player (0x300). FALSE outside a session; TRUE once handed on.
@@ -590,6 +584,47 @@ public:
     // The session's dialog lock: 0 refused, 1 granted, 2 waiting, 3 held by another player.
     BYTE RequestDialog(BYTE nReason);
     // ---- end exit travel and conversation requests ----
+
+    // ---- screens ----
+    // The chapter, text and movie screens of a session (CTavrelMessage_Screens.cpp). A name goes
+    // on the wire as a length byte n and n characters (at most 8).
+    static constexpr BYTE MSG_TYPE_CHAPTER = 'J';
+    static constexpr BYTE MSG_SUBTYPE_CHAPTER_ANNOUNCEMENT = 'a';
+    static constexpr BYTE MSG_TYPE_SCREEN_TEXT = 't';
+    static constexpr BYTE MSG_SUBTYPE_TEXT_ANNOUNCEMENT = 'a';
+    static constexpr BYTE MSG_SUBTYPE_TEXT_DONE = 'c';
+    static constexpr BYTE MSG_SUBTYPE_SCREEN_REQUEST = 'r';
+    static constexpr BYTE MSG_TYPE_MOVIE = 'N';
+    static constexpr BYTE MSG_SUBTYPE_MOVIE_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_MOVIE_ANNOUNCEMENT = 'A';
+    static constexpr BYTE MSG_SUBTYPE_END_GAME = 'E';
+    // A client's requests to the host player ('J','r' chapter and text, 't','r' text, 'N','R'
+    // movie, 'N','E' the end of the game); FALSE (nothing sent) outside a client's session or
+    // without a host name.
+    BOOL RequestChapter(BYTE nChapter, const CResRef& text);
+    BOOL RequestText(const CResRef& text);
+    BOOL RequestMovie(const CResRef& movie);
+    BOOL RequestEndGame();
+    // The host's announcements to every player ('J','a': chapter and text; 't','a': the text;
+    // 'N','A': the movie) and the end of a text screen ('t','c'); FALSE outside the host's
+    // session.
+    BOOL SendChapterAnnouncement(BYTE nChapter, const CResRef& text);
+    BOOL SendTextAnnouncement(const CResRef& text);
+    BOOL SendMovieAnnouncement(const CResRef& movie);
+    BOOL SendChapterTextDone();
+    // The handlers. Requests are the host's, announcements and 't','c' a client's, taken from the
+    // host's slot only; a body of another size than its layout, or a name above 8 characters, is
+    // dropped with one log line. FALSE when not for this machine or dropped.
+    BOOL OnRequestChapter(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnChapterAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnRequestText(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnTextAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnRequestMovie(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnMovieAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnRequestEndGame(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // A client's 't','c' (3 bytes): the chapter screen's done flag is set.
+    BOOL OnChapterTextDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end screens ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);

@@ -99,21 +99,7 @@
         }                                                                                                    \
     }
 
-// TEMPORARY (a later issue: chapter screen): the chapter screen's picture button: no mouse buttons, control
-// flags 1, and the picture it shows (empty until the screen names one).
-class CUIControlButtonChapterPicture : public CUIControlButton {
-public:
-    using Record = CHU_CONTROL_BUTTON;
-    CUIControlButtonChapterPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonChapterPicture() override;
-
-    CResRef m_cResPicture;
-};
-
-// TEMPORARY (a later issue: character record screen; a later issue: chapter screen): those screens.
-UI_STANDIN_BUTTON(CUIControlButtonChapterDone);
-// CUIControlButtonChapterPicture: see below.
-UI_STANDIN_BUTTON(CUIControlButtonChapterReplay);
+// TEMPORARY (a later issue: character record screen): that screen.
 UI_STANDIN_BUTTON(CUIControlButtonCharacterBiographyClear);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterColorPart);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterColor);
@@ -142,7 +128,6 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp2);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterPanel7);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterProf);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayChapter);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterExport);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);

@@ -193,8 +193,8 @@ SHORT CGameAIBase::IncrementChapter()
     CVariable* pChapterVariable = pGame->m_variables.FindKey(COMNGAME_CHAPTER);
     const LONG nChapter = pChapterVariable != nullptr ? pChapterVariable->m_nValue : 0;
     if (SessionServices::IsClient()) {
-        g_pTavrelTessel->m_cTavrelMessage.SendChapterRequest(
-            static_cast<BYTE>(nChapter + 1), m_curAction.m_string1);
+        g_pTavrelTessel->m_cTavrelMessage.RequestChapter(
+            static_cast<BYTE>(nChapter + 1), CResRef(m_curAction.m_string1));
         return ACTION_DONE;
     }
     CGameObjectArray& objects = pGame->m_cObjectArray;
@@ -238,7 +238,7 @@ SHORT CGameAIBase::IncrementChapter()
     if (SessionServices::IsHost()) {
         BYTE buffer[CResRef::SIZE];
         NameBuffer(m_curAction.m_string1, buffer);
-        pChapter->StartChapterMultiplayerHost(static_cast<BYTE>(nNow), buffer);
+        pChapter->StartChapterMultiplayerHost(static_cast<BYTE>(nNow), CResRef(buffer));
         return ACTION_DONE;
     }
     if (m_curAction.m_string1.IsEmpty()) {
@@ -256,19 +256,19 @@ SHORT CGameAIBase::ShowTextScreen()
         return ACTION_DONE;
     }
     if (SessionServices::IsClient()) {
-        g_pTavrelTessel->m_cTavrelMessage.SendTextScreenRequest(m_curAction.m_string1);
+        g_pTavrelTessel->m_cTavrelMessage.RequestText(CResRef(m_curAction.m_string1));
         return ACTION_DONE;
     }
     if (SessionServices::IsHost()) {
         BYTE buffer[CResRef::SIZE];
         NameBuffer(m_curAction.m_string1, buffer);
-        pChapter->StartTextMultiplayerHost(buffer);
+        pChapter->StartTextMultiplayerHost(CResRef(buffer));
         return ACTION_DONE;
     }
     if (m_curAction.m_string1.IsEmpty()) {
         return ACTION_DONE;
     }
-    pChapter->StartText(CResRef(m_curAction.m_string1));
+    pChapter->StartText(m_curAction.m_string1);
     SelectChapterScreen(pChapter);
     return ACTION_DONE;
 }

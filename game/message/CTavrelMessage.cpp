@@ -87,16 +87,6 @@ void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
         static_cast<long>(cProgress.m_nActionTarget.load()));
 }
 
-void CTavrelMessage::SendChapterRequest(BYTE nChapter, const CString& sText)
-{
-    CStandInLog::Add("CTavrelMessage::SendChapterRequest %d %s", static_cast<int>(nChapter), static_cast<const char*>(sText));
-}
-
-void CTavrelMessage::SendTextScreenRequest(const CString& sText)
-{
-    CStandInLog::Add("CTavrelMessage::SendTextScreenRequest %s", static_cast<const char*>(sText));
-}
-
 BOOL CTavrelMessage::DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot)
 {
     CStandInLog::Add(

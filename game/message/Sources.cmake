@@ -44,6 +44,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Players.cpp
   message/CTavrelMessage_Resources.cpp
   message/CTavrelMessage_Rest.cpp
+  message/CTavrelMessage_Screens.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Wait.cpp
   message/CTavrelMessage_TravelRequests.cpp

@@ -325,7 +325,7 @@ void CScreenStart::TimerAsynchronousUpdate()
     if (m_bGameEnding) {
         m_bGameEnding = FALSE;
         if (CScreenChapter* pChapter = g_pTavrelTessel->m_pEngineChapter) {
-            pChapter->StartText(CResRef("25ecred"));
+            pChapter->StartText(CString("25ecred"));
             SelectEngine(pChapter);
         }
     }

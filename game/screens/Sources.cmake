@@ -16,6 +16,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter_StandIns.cpp
   screens/CScreenCharacter_Statistics.cpp
   screens/CScreenCharacter_Texts.cpp
+  screens/CScreenChapter_Session.cpp
+  screens/CScreenChapter_Text.cpp
   screens/CScreenConnection.cpp
   screens/CScreenConnection_Host.cpp
   screens/CScreenConnection_Join.cpp

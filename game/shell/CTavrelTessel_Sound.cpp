@@ -178,7 +178,7 @@ void CTavrelTessel::LoadSongList()
 
     // The sound device was just made again: the chapter screen's sequence cannot go on.
     if (m_pEngineChapter != NULL && m_pActiveEngine == m_pEngineChapter) {
-        m_pEngineChapter->StopSoundSequence();
+        m_pEngineChapter->RestartIfShowing();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "CResRef.h"
 #include "CResUI.h"
 #include "CTessel.h"
+#include "UIControlsChapter.h"
 #include "CUIControlBase.h"
 #include "CUIControlButton.h"
 #include "CUIControlEditMultiLine.h"
@@ -56,6 +57,7 @@ void RegisterAll()
         RegisterStartUIControls();
         RegisterConnectionUIControls();
         RegisterMultiPlayerUIControls();
+        RegisterChapterUIControls();
     });
 }
 

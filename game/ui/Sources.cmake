@@ -35,6 +35,7 @@ target_sources(tkgame PRIVATE
   ui/UIControlTables_FrontEnd.cpp
   ui/UIControlTables_Record.cpp
   ui/UIControlTables_World.cpp
+  ui/UIControlsChapter.cpp
   ui/UIControlsConnection.cpp
   ui/UIControlsMultiPlayer.cpp
 )

@@ -5,14 +5,6 @@
 #include "CScreenInventoryControls.h"
 #include "CScreenWorldMapControls.h"
 
-CUIControlButtonChapterPicture::CUIControlButtonChapterPicture(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButton(pPanel, pControlInfo, 0, 1)
-{
-}
-
-CUIControlButtonChapterPicture::~CUIControlButtonChapterPicture() = default;
-
 namespace {
 template <class T> void RegisterStandIn(const char* szClass)
 {
@@ -23,9 +15,6 @@ template <class T> void RegisterStandIn(const char* szClass)
 
 void RegisterStandInUIControls()
 {
-    RegisterStandIn<CUIControlButtonChapterDone>("CUIControlButtonChapterDone");
-    RegisterStandIn<CUIControlButtonChapterPicture>("CUIControlButtonChapterPicture");
-    RegisterStandIn<CUIControlButtonChapterReplay>("CUIControlButtonChapterReplay");
     RegisterStandIn<CUIControlButtonCharacterBiographyClear>("CUIControlButtonCharacterBiographyClear");
     RegisterStandIn<CUIControlButtonCharacterColorPart>("CUIControlButtonCharacterColorPart");
     RegisterStandIn<CUIControlButtonCharacterColor>("CUIControlButtonCharacterColor");
@@ -54,7 +43,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlScrollBarCharacterLevelUp>("CUIControlScrollBarCharacterLevelUp");
     RegisterStandIn<CUIControlScrollBarCharacterPanel7>("CUIControlScrollBarCharacterPanel7");
     RegisterStandIn<CUIControlScrollBarCharacterProf>("CUIControlScrollBarCharacterProf");
-    RegisterStandIn<CUIControlTextDisplayChapter>("CUIControlTextDisplayChapter");
     RegisterStandIn<CUIControlTextDisplayCharacterExport>("CUIControlTextDisplayCharacterExport");
     RegisterStandIn<CUIControlTextDisplayCharacterPortraits>("CUIControlTextDisplayCharacterPortraits");
     RegisterStandIn<CUIControlTextDisplayCharacterScripts>("CUIControlTextDisplayCharacterScripts");

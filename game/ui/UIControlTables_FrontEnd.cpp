@@ -189,10 +189,11 @@ void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)
     {
         UIControlSetTable t;
         t.names = { "GUICHAP" };
-        t.rows.push_back({ 0, 8, 0, 0, UIROW_CLASS, "CUIControlButtonChapterDone" });
-        t.rows.push_back({ 0, 8, 2, 2, UIROW_CLASS, "CUIControlTextDisplayChapter" });
-        t.rows.push_back({ 0, 8, 3, 3, UIROW_CLASS, "CUIControlButtonChapterReplay" });
-        t.rows.push_back({ 0, 8, 0, 0x0FFFFFFE, UIROW_WARN });
+        // The chapter panels 0-12: one for every chapter the screen shows.
+        t.rows.push_back({ 0, 12, 0, 0, UIROW_CLASS, "CUIControlButtonChapterDone" });
+        t.rows.push_back({ 0, 12, 2, 2, UIROW_CLASS, "CUIControlTextDisplayChapter" });
+        t.rows.push_back({ 0, 12, 3, 3, UIROW_CLASS, "CUIControlButtonChapterReplay" });
+        t.rows.push_back({ 0, 12, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 50, 63, 0, 0, UIROW_CLASS, "CUIControlButtonChapterDone" });
         t.rows.push_back({ 50, 63, 2, 2, UIROW_CLASS, "CUIControlTextDisplayChapter" });
         t.rows.push_back({ 50, 63, 3, 3, UIROW_CLASS, "CUIControlButtonChapterReplay" });

@@ -48,7 +48,9 @@ BOOL CScreenWorld::PlayMovie(const CResRef& movie, BYTE bFromHost, BYTE bQueue)
         return FALSE;
     }
     if (SessionOpen() && !SessionHost() && !bFromHost) {
-        SessionRequestMovie(movie);
+        if (g_pTavrelTessel != NULL) {
+            g_pTavrelTessel->m_cTavrelMessage.RequestMovie(movie);
+        }
         return FALSE;
     }
     if (SessionHost()) {
@@ -103,7 +105,7 @@ BOOL CScreenWorld::PlayMovie(const CResRef& movie, BYTE bFromHost, BYTE bQueue)
 BOOL CScreenWorld::ExportPartyCharacters()
 {
     if (SessionOpen() && !SessionHost()) {
-        return SessionRequestExport();
+        return g_pTavrelTessel != NULL && g_pTavrelTessel->m_cTavrelMessage.RequestEndGame();
     }
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
     if (pGame == NULL) {

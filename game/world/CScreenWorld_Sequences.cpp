@@ -118,7 +118,9 @@ void CScreenWorld::StartRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost)
 void CScreenWorld::PlayMovieForAll(const CResRef& movie)
 {
     BeginBlockingSequence(STRREF_MOVIE_NOTICE, TRUE);
-    SessionSendMovieNotice(movie);
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cTavrelMessage.SendMovieAnnouncement(movie);
+    }
     m_movieResRef = movie;
     CTavrelProjector* pProjector = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineProjector : NULL;
     COmnCursor* pCursor = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pObjectCursor : NULL;
@@ -217,18 +219,6 @@ void CScreenWorld::CheckSyncSignal()
 
 std::deque<BOOL> CScreenWorld::s_aSignalAnswers;
 
-BOOL CScreenWorld::SessionRequestMovie(const CResRef& movie)
-{
-    CStandInLog::Add("CTavrelMessage::RequestMovie %s", movie.GetTerminated().c_str());
-    return TRUE;
-}
-
-BOOL CScreenWorld::SessionRequestExport()
-{
-    CStandInLog::Add("CTavrelMessage::RequestExport");
-    return TRUE;
-}
-
 BOOL CScreenWorld::SessionRequestSignal(BYTE nType, BYTE nSignal)
 {
     CStandInLog::Add("CTavrelMessage::RequestSignal %c %d", nType, nSignal);
@@ -244,11 +234,6 @@ BOOL CScreenWorld::SessionCheckSignal(BYTE nType, BYTE nSignal)
     const BOOL bAnswer = s_aSignalAnswers.front();
     s_aSignalAnswers.pop_front();
     return bAnswer;
-}
-
-void CScreenWorld::SessionSendMovieNotice(const CResRef& movie)
-{
-    CStandInLog::Add("CTavrelMessage::SendMovieNotice %s", movie.GetTerminated().c_str());
 }
 
 void CScreenWorld::SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam)

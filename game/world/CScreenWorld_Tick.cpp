@@ -15,6 +15,7 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "COmnVRamPool.h"
+#include "CScreenChapter.h"
 #include "CScreenMap.h"
 #include "CScreenStart.h"
 #include "CTavrelMessage.h"
@@ -632,12 +633,16 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         if (!IsDialogMode(save.m_mode) && !m_tickState.bDialogInProgress && !m_bHardPaused) {
             if (m_bChapterPending) {
                 m_bChapterPending = 0;
-                StandInCall("CScreenChapter::StartChapterMultiplayerHost");
+                if (CScreenChapter* pChapter = g_pTavrelTessel->m_pEngineChapter) {
+                    pChapter->StartChapterMultiplayerHost(static_cast<BYTE>(m_nPendingChapter), m_pendingChapterResRef);
+                }
                 m_nPendingChapter = 255;
             }
             if (m_bChapterTextPending) {
                 m_bChapterTextPending = 0;
-                StandInCall("CScreenChapter::StartTextMultiplayerHost");
+                if (CScreenChapter* pChapter = g_pTavrelTessel->m_pEngineChapter) {
+                    pChapter->StartTextMultiplayerHost(m_pendingTextResRef);
+                }
             }
             if (m_bMoviePending) {
                 m_bMoviePending = 0;

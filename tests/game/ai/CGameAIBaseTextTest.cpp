@@ -8,6 +8,7 @@
 #include "CItem.h"
 #include "CMessageDisplayTextRef.h"
 #include "CScreenChapter.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
@@ -189,21 +190,26 @@ TEST_F(CGameAIBaseTextTest, ChaptersAndTextScreens)
         SHORT nId;
         const char* szText;
         LONG nChapterAfter; // -1: no variable
-        const char* szLog;
+        const char* szRequest; // the client's request to the host ("J r 4 ZZCHAP"), or nullptr
+        const char* szShown; // the text the chapter screen took up, or nullptr
+        INT nMode;
     };
     const SRow aRows[] = {
         { "a client asks the host and changes nothing", TRUE, FALSE, TRUE, 161, "ZZCHAP", 3,
-            "CTavrelMessage::SendChapterRequest 4 ZZCHAP" },
-        { "single play with an empty name: no screen", FALSE, FALSE, TRUE, 161, "", 4, nullptr },
-        { "single play", FALSE, FALSE, TRUE, 161, "ZZCHAP", 4, "CScreenChapter::StartChapter ZZCHAP" },
+            "J r 4 ZZCHAP", nullptr, 0 },
+        { "single play with an empty name: no screen", FALSE, FALSE, TRUE, 161, "", 4, nullptr, nullptr, 0 },
+        { "single play", FALSE, FALSE, TRUE, 161, "ZZCHAP", 4, nullptr, "ZZCHAP", CScreenChapter::MODE_CHAPTER },
         { "no chapter variable: the host shows chapter 0 and makes none", TRUE, TRUE, FALSE, 161, "ZZCHAP",
-            -1, "CScreenChapter::StartChapterMultiplayerHost 0 ZZCHAP" },
-        { "199 on the host with an empty name still starts the screen", TRUE, TRUE, TRUE, 199, "", 3,
-            "CScreenChapter::StartTextMultiplayerHost " },
+            -1, nullptr, "ZZCHAP", CScreenChapter::MODE_CHAPTER },
+        { "199 on the host with an empty name shows nothing", TRUE, TRUE, TRUE, 199, "", 3, nullptr, nullptr, 0 },
         { "199 on a client asks the host", TRUE, FALSE, TRUE, 199, "ZZTEXT", 3,
-            "CTavrelMessage::SendTextScreenRequest ZZTEXT" },
-        { "199 in single play", FALSE, FALSE, TRUE, 199, "ZZTEXT", 3, "CScreenChapter::StartText ZZTEXT" },
+            "t r ZZTEXT", nullptr, 0 },
+        { "199 in single play", FALSE, FALSE, TRUE, 199, "ZZTEXT", 3, nullptr, "ZZTEXT", CScreenChapter::MODE_TEXT },
     };
+    CScreenChapter* pChapter = g_pTavrelTessel->m_pEngineChapter;
+    // The session layer's messages go to a double that plays the same role.
+    CSessionNetworkDouble net;
+    net.Install();
     for (const SRow& row : aRows) {
         SCOPED_TRACE(row.szWhat);
         Game().m_variables.ClearAll();
@@ -213,7 +219,17 @@ TEST_F(CGameAIBaseTextTest, ChaptersAndTextScreens)
         }
         g_pTessel->cNetwork.m_bSessionOpen = row.bSession;
         g_pTessel->cNetwork.m_bSessionHosting = row.bHost;
+        net.m_aSends.clear();
+        if (row.bSession && row.bHost) {
+            net.Host(1, "Ann");
+        } else if (row.bSession) {
+            net.Client(1, 2, "Bob", 0, 1, "Ann");
+        } else {
+            net.m_bSessionOpen = FALSE;
+        }
         CStandInLog::Clear();
+        pChapter->m_resText = CResRef();
+        pChapter->m_nMode = -1;
         EXPECT_EQ(Run(m_pDoor, Action(row.nId, 0, nullptr, row.szText)), -1);
         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
         g_pTessel->cNetwork.m_bSessionHosting = FALSE;
@@ -222,15 +238,26 @@ TEST_F(CGameAIBaseTextTest, ChaptersAndTextScreens)
         const BOOL bClient = row.bSession && !row.bHost;
         EXPECT_EQ(m_pMember->m_cStatistics.m_chapterKills, row.nId == 161 && !bClient ? 0u : 5u)
             << "a new chapter's counters start at 0";
-        const std::vector<std::string> aScreens = CStandInLog::EntriesStartingWith("CScreenChapter::Start");
-        const std::vector<std::string> aRequests = CStandInLog::EntriesStartingWith("CTavrelMessage::Send");
-        std::vector<std::string> aAll = aScreens;
-        aAll.insert(aAll.end(), aRequests.begin(), aRequests.end());
-        if (row.szLog == nullptr) {
-            EXPECT_TRUE(aAll.empty());
-        } else {
-            ASSERT_EQ(aAll.size(), 1u);
-            EXPECT_EQ(aAll[0], row.szLog);
+        // The client's requests: 'J','r' [chapter][n][name], 't','r' [n][name].
+        std::vector<std::string> aRequests;
+        for (const CSessionNetworkDouble::SSend& send : net.m_aSends) {
+            const std::vector<BYTE>& m = send.message;
+            if (m.size() < 4 || m[2] != 'r' || (m[1] != 'J' && m[1] != 't')) {
+                continue;
+            }
+            std::string s = std::string(1, static_cast<char>(m[1])) + " r ";
+            const size_t nName = m[1] == 'J' ? 4 : 3;
+            if (m[1] == 'J') {
+                s += std::to_string(m[3]) + " ";
+            }
+            s += std::string(m.begin() + static_cast<std::ptrdiff_t>(nName) + 1, m.end());
+            aRequests.push_back(s);
+        }
+        EXPECT_EQ(aRequests, row.szRequest != nullptr ? std::vector<std::string> { row.szRequest }
+                                                      : std::vector<std::string> {});
+        EXPECT_EQ(std::string(pChapter->m_resText.GetResRefStr()), row.szShown != nullptr ? row.szShown : "");
+        if (row.szShown != nullptr) {
+            EXPECT_EQ(pChapter->m_nMode, row.nMode);
         }
     }
     if (pLent != nullptr) {

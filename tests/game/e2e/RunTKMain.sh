@@ -147,6 +147,10 @@
 #     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
 #                          at the start and after Alt+Enter twice; the quit question shows (or, with
 #                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
+#     xvfb-chapter         +newgame on an X display with "Debug Mode=1": the console line's
+#                          CreateEngine(1) shows the chapter screen with CHPTXT1: its title drawn,
+#                          its text rising between two grabs while the title stays; Enter returns
+#                          to the world screen
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -1838,6 +1842,55 @@ lua-console)
   grep -qxF 'lua: interrupted' "$RUN/stderr$NSTART.txt" || fail "no line \"lua: interrupted\" on standard error"
   grep -q '^bye' "$RUN/stdout$NSTART.txt" || fail "the end script did not run after the interrupted line"
   echo "lua-console: Ctrl+Space opened the console, a typed line ran with the start script's globals; an endless line was interrupted by SIGTERM"
+  ;;
+
+xvfb-chapter)
+  # The chapter screen as the console opens it. The 640 x 480 panels stand at (80, 60) of the
+  # 800 x 600 window: the title label's box is (140, 96)-(660, 132), the text's (160, 170)-(640, 460).
+  : "${XPROBE:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run xvfb-chapter
+  set_option "Debug Mode" 1 "$RUN/Tavrel.ini"
+  no_courier
+  start +newgame
+  wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
+    || fail "no status line of the new game on DMAR01 after its walk in Tavrel.log"
+  "$XPROBE" --title "$TITLE" --wait 30 move 400 300 >/dev/null || fail "the window was not found"
+  LOG="$RUN/Tavrel.log"
+  SHOWN='^TKMain: chapter screen CHPTXT1 mode 0 panel [0-9]+$'
+  send_key Ctrl space "Ctrl+Space" 5
+  "$XPROBE" --title "$TITLE" type 'CLUAConsole:new():CreateEngine(1)' >/dev/null || fail "the console line could not be typed"
+  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+  wait_for "$LOG" "$SHOWN" "$PATIENCE" || fail "the chapter screen did not show CHPTXT1"
+  # The title: light pixels on the dark panel.
+  LIGHT='r>=150,g>=150,b>=150'
+  wait_pixels "$PATIENCE" -ge 100 140 96 660 132 "$LIGHT" \
+    || { "$XPROBE" --title "$TITLE" grab "$WORK/chapter-title.ppm" >/dev/null; fail "no title drawn (see $WORK/chapter-title.ppm)"; }
+  # The text rises: a second grab differs in the text's box once a line has moved, the title not.
+  "$XPROBE" --title "$TITLE" grab "$WORK/chapter-1.ppm" >/dev/null || fail "the window could not be read"
+  sText1=$("$XPROBE" --title "$TITLE" hash 160 170 640 460) || fail "the window could not be read"
+  bMoved=0
+  for ((nTry = 0; nTry < 300; nTry++)); do
+    sText2=$("$XPROBE" --title "$TITLE" hash 160 170 640 460) || fail "the window could not be read"
+    if [ "$sText2" != "$sText1" ]; then
+      bMoved=1
+      break
+    fi
+    sleep 0.1
+  done
+  ((bMoved)) || fail "the text did not move"
+  "$XPROBE" --title "$TITLE" grab "$WORK/chapter-2.ppm" >/dev/null || fail "the window could not be read"
+  nText=$(box_difference "$WORK/chapter-1.ppm" "$WORK/chapter-2.ppm" 160 170 640 460)
+  nTitle=$(box_difference "$WORK/chapter-1.ppm" "$WORK/chapter-2.ppm" 140 96 660 132)
+  ((nText > 0)) || fail "the two grabs show the same text"
+  ((nTitle == 0)) || fail "the title changed between the grabs ($nTitle pixels)"
+  # Enter leaves for the world screen.
+  nClosed=$(grep -Ec '^TKMain: chapter screen CHPTXT1 closed$' "$LOG")
+  "$XPROBE" --title "$TITLE" move 400 300 key Return >/dev/null || fail "Enter could not be sent"
+  wait_for_more "$LOG" '^TKMain: chapter screen CHPTXT1 closed$' "$nClosed" "$PATIENCE" || fail "Enter did not close the chapter screen"
+  wait_pixels "$PATIENCE" -lt 20 140 96 660 132 "$LIGHT" || fail "the chapter's title stayed after Enter"
+  stop_cleanly
+  echo "xvfb-chapter: CreateEngine(1) showed CHPTXT1 with its title, the text rose ($nText pixels changed, the title none), Enter returned to the world"
   ;;
 
 xvfb-play)

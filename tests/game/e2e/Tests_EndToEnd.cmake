@@ -111,6 +111,11 @@ if(XVFB_RUN AND TARGET xprobe)
   # Each line is typed in one burst, as a fast typist's keys come.
   set_tests_properties(TKMain.e2e.lua.console PROPERTIES LABELS "game;e2e;xvfb;lua"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-lua-console;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # The chapter screen: the console's CreateEngine(1) shows CHPTXT1, its title drawn and its text
+  # rising between two grabs; Enter returns to the world screen.
+  add_test(NAME TKMain.e2e.xvfb.chapter COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-chapter)
+  set_tests_properties(TKMain.e2e.xvfb.chapter PROPERTIES LABELS "game;e2e;xvfb;screens"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-chapter;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
   # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
   # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
   add_test(NAME TKMainRunsOnOpenGL COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} opengl)

@@ -521,7 +521,8 @@ TEST_F(CMessageScreenTest, DreamShowsTheChapterScreen)
     CMessageStartDream dream(CResRef("ZZDREAM8"), m_pSender->m_id, m_pSender->m_id);
     ASSERT_TRUE(MessageFamilyBed::Carry(dream));
     EXPECT_EQ(g_pTessel->m_pActiveEngine, g_pTavrelTessel->m_pEngineChapter);
-    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StartDream 0"), 1);
+    EXPECT_EQ(g_pTavrelTessel->m_pEngineChapter->m_nMode, CScreenChapter::MODE_DREAM);
+    EXPECT_EQ(g_pTavrelTessel->m_pEngineChapter->m_resText, CResRef("ZZDREAM8"));
     g_pTessel->SelectEngine(&Engine());
     if (pLent != nullptr) {
         g_pTavrelTessel->m_pEngineChapter = nullptr;

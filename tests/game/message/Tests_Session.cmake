@@ -5,6 +5,7 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessagePlayersTest.cpp
   message/CTavrelMessageResourcesTest.cpp
   message/CTavrelMessageSettingsTest.cpp
+  message/CTavrelMessageScreensTest.cpp
   message/CTavrelMessageTest.cpp
   message/CTavrelMessageVersionTest.cpp
 )

@@ -887,11 +887,10 @@ TEST_F(CScreenStartTest, TheMessagesAfterASessionAndTheEndCredits)
     }
     ActiveAfterFirstTick();
     m_pStart->SetGameEnding();
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenChapter::StartText").empty());
+    m_pChapter->m_resText = CResRef();
     m_pStart->TimerAsynchronousUpdate();
-    const std::vector<std::string> aTexts = CStandInLog::EntriesStartingWith("CScreenChapter::StartText");
-    ASSERT_EQ(aTexts.size(), 1u);
-    EXPECT_EQ(Upper(aTexts[0]), "CSCREENCHAPTER::STARTTEXT 25ECRED");
+    EXPECT_EQ(m_pChapter->m_resText, CResRef("25ecred"));
+    EXPECT_EQ(m_pChapter->m_nMode, CScreenChapter::MODE_END_CREDITS);
     EXPECT_EQ(m_pBed->App().m_pActiveEngine, m_pChapter.get());
     EXPECT_FALSE(m_pStart->m_bGameEnding);
 }

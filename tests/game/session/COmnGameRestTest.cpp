@@ -205,7 +205,8 @@ TEST_F(COmnGameRestTest, DreamsFollowTheChapterAndTheChanceOfTheChaptersOwn)
     m_pGame->RestPartyLocal(0xFF, 1, FALSE, FALSE, 0);
     EXPECT_EQ(m_pGame->GetGlobalValue("DREAM"), 3);
     EXPECT_EQ(m_pGame->m_bDreamedLastRest, 1u);
-    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StartDream 0"), 1);
+    EXPECT_EQ(pChapter->m_nMode, CScreenChapter::MODE_DREAM);
+    EXPECT_EQ(pChapter->m_resText, CResRef("DRMTXT3"));
 
     // Dream 4 is the chapter's own: by a draw of 10,923 in 32,768, never right after a dream.
     struct {

@@ -153,10 +153,12 @@ TEST_F(CLUAConsoleWorldCommandsTest, CreateEngineZeroOneOrNothing)
 {
     CScreenWorld* pWorld = &m_world.World();
     g_pTavrelTessel->SelectEngine(pWorld);
+    CScreenChapter* pChapter = g_pTavrelTessel->m_pEngineChapter;
+    pChapter->m_resText = CResRef();
     Console().CreateEngine(2);
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pWorld));
     EXPECT_TRUE(Calls("CScreenMultiPlayer::").empty());
-    EXPECT_TRUE(Calls("CScreenChapter::StartChapter").empty());
+    EXPECT_TRUE(pChapter->m_resText.IsEmpty());
 
     Console().CreateEngine(0);
     EXPECT_EQ(g_pTavrelTessel->m_pEngineMultiPlayer->m_nEngineState, 2);
@@ -164,8 +166,7 @@ TEST_F(CLUAConsoleWorldCommandsTest, CreateEngineZeroOneOrNothing)
 
     g_pTavrelTessel->SelectEngine(pWorld);
     Console().CreateEngine(1);
-    EXPECT_EQ(Calls("CScreenChapter::StartChapter"),
-        LUAConsoleWorldStrings { "CScreenChapter::StartChapter CHPTXT1" });
+    EXPECT_EQ(pChapter->m_resText, CResRef("CHPTXT1"));
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(g_pTavrelTessel->m_pEngineChapter));
     g_pTavrelTessel->SelectEngine(pWorld);
 }

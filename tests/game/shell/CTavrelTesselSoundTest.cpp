@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "C2DArray.h"
+#include "CDWordList.h"
 #include "CKeyFixture.h"
 #include "COmnGame.h"
 #include "CScreenChapter.h"
@@ -272,19 +273,21 @@ TEST_F(CTavrelTesselSoundTest, MusicAndChannelsOnTheMixer)
     app.cSoundMixer.CleanUp();
 
     // The sound device made again: the hook runs again, and the chapter screen, when it is the
-    // active one, stops its narration.
+    // active one, starts its text again.
     ASSERT_EQ(mkdir((Folder() / "music").c_str(), 0755), 0);
     CScreenChapter chapter;
+    chapter.m_pTextList = new CDWordList(1);
+    chapter.m_pTextList->AddTail(1);
     app.m_pEngineChapter = &chapter;
     app.m_pActiveEngine = &chapter;
-    CStandInLog::Clear();
+    chapter.m_nLine = 5;
     ASSERT_TRUE(app.cSoundMixer.Initialize(app.GetWnd(), 8, 21));
-    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StopSoundSequence"), 1);
+    EXPECT_EQ(chapter.m_nLine, 1);
     app.m_pActiveEngine = NULL;
     app.cSoundMixer.CleanUp();
-    CStandInLog::Clear();
+    chapter.m_nLine = 5;
     ASSERT_TRUE(app.cSoundMixer.Initialize(app.GetWnd(), 8, 21));
-    EXPECT_EQ(CStandInLog::Count("CScreenChapter::StopSoundSequence"), 0);
+    EXPECT_EQ(chapter.m_nLine, 5);
     app.m_pEngineChapter = NULL;
     EXPECT_EQ(app.cSoundMixer.m_nNumSongs, 3);
     CString sResolved;

@@ -24,6 +24,7 @@
 #include "ErrLogCapture.h"
 #include "ForkDeathTests.h"
 #include "UIControlStandIns.h"
+#include "UIControlsChapter.h"
 #include "UIControlsConnection.h"
 #include "win32/MessageBox.h"
 
@@ -426,7 +427,9 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         { "GUIREC", 8, 30, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUICHAP", 57, 4, UICONTROL_BUILD, "CUIControlButtonChapterPicture", 0, FALSE },
         { "GUICHAP", 8, 4, UICONTROL_WARN, nullptr, 0, FALSE },
-        { "GUICHAP", 9, 0, UICONTROL_WARN, nullptr, 0, FALSE },
+        { "GUICHAP", 12, 0, UICONTROL_BUILD, "CUIControlButtonChapterDone", 0, FALSE },
+        { "GUICHAP", 12, 4, UICONTROL_WARN, nullptr, 0, FALSE },
+        { "GUICHAP", 13, 0, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUICHAP", 49, 0, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUICHAP", 64, 0, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUICHAP", 101, 0, UICONTROL_BUILD, "CUIControlTextDisplayChapter", 0, FALSE },

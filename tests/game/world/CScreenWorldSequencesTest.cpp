@@ -9,6 +9,7 @@
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
 #include "CStandInLog.h"
+#include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
 #include "ScreenWorldFixture.h"
 #include "win32/Time.h"
@@ -84,7 +85,7 @@ TEST_F(CScreenWorldSequencesTest, PlayMovieFollowsTheSessionRole)
         const char* szMovie;
         BYTE bFromHost, bQueue;
         BOOL bResult;
-        int nRequests; // "CTavrelMessage::RequestMovie"
+        int nRequests; // 'N','R' to the host
         BYTE bHardPaused, bNightToDay, bDayToNight;
         BOOL bDeathQueued;
     };
@@ -96,8 +97,26 @@ TEST_F(CScreenWorldSequencesTest, PlayMovieFollowsTheSessionRole)
         { "the host's dusk order", ROLE_CLIENT, "DAYNITE", 1, 0, TRUE, 0, 0, 0, 1, FALSE },
         { "host plays for all", ROLE_HOST, "NITEDAY", 0, 0, FALSE, 0, 1, 1, 0, FALSE },
     };
+    // The session layer's messages go to a double that plays the same role.
+    CSessionNetworkDouble net;
+    net.Install();
+    auto sent = [&](BYTE nType, BYTE nSubtype) {
+        int n = 0;
+        for (const CSessionNetworkDouble::SSend& send : net.m_aSends) {
+            n += send.message.size() >= 3 && send.message[1] == nType && send.message[2] == nSubtype ? 1 : 0;
+        }
+        return n;
+    };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szLabel);
+        net.m_aSends.clear();
+        if (c.eRole == ROLE_HOST) {
+            net.Host(1, "Ann");
+        } else if (c.eRole == ROLE_CLIENT) {
+            net.Client(1, 2, "Bob", 0, 1, "Ann");
+        } else {
+            net.m_bSessionOpen = FALSE;
+        }
         m_pWorld->m_bHardPaused = 0;
         m_pWorld->m_bNightToDayPending = 0;
         m_pWorld->m_bDayToNightPending = 0;
@@ -106,13 +125,13 @@ TEST_F(CScreenWorldSequencesTest, PlayMovieFollowsTheSessionRole)
         CStandInLog::Clear();
         SetRole(c.eRole);
         EXPECT_EQ(m_pWorld->PlayMovie(CResRef(c.szMovie), c.bFromHost, c.bQueue), c.bResult);
-        EXPECT_EQ(Count("CTavrelMessage::RequestMovie"), c.nRequests);
+        EXPECT_EQ(sent('N', 'R'), c.nRequests);
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), c.bHardPaused);
         EXPECT_EQ(m_pWorld->m_bNightToDayPending, c.bNightToDay);
         EXPECT_EQ(m_pWorld->m_bDayToNightPending, c.bDayToNight);
         EXPECT_EQ(m_pWorld->m_bDeathMovieQueued, c.bDeathQueued);
         EXPECT_TRUE(m_pWorld->m_movieResRef.IsEmpty());
-        EXPECT_EQ(Count("CTavrelMessage::SendMovieNotice"), c.eRole == ROLE_HOST && !c.bQueue ? 1 : 0);
+        EXPECT_EQ(sent('N', 'A'), c.eRole == ROLE_HOST && !c.bQueue ? 1 : 0);
     }
 
     // Queued twice before the tick: only the second waits.

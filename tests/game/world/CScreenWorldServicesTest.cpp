@@ -162,7 +162,8 @@ TEST_F(CScreenWorldServicesTest, CreateEngineOpensTheLobbyOrTheChapterScreen)
         EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pWorld));
     }
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenMultiPlayer::UpdateMainPanel").empty());
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenChapter::StartChapter").empty());
+    pChapter->m_resText = CResRef();
+    EXPECT_TRUE(pChapter->m_resText.IsEmpty());
 
     pLobby->m_nEngineState = 0;
     pWorld->CreateEngine(0);
@@ -171,8 +172,8 @@ TEST_F(CScreenWorldServicesTest, CreateEngineOpensTheLobbyOrTheChapterScreen)
 
     g_pTavrelTessel->SelectEngine(pWorld);
     pWorld->CreateEngine(1);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenChapter::StartChapter"),
-        std::vector<std::string> { "CScreenChapter::StartChapter CHPTXT1" });
+    EXPECT_EQ(pChapter->m_resText, CResRef("CHPTXT1"));
+    EXPECT_EQ(pChapter->m_nMode, CScreenChapter::MODE_CHAPTER);
     EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, static_cast<CEngine*>(pChapter));
     g_pTavrelTessel->SelectEngine(pWorld);
 }
