@@ -101,6 +101,14 @@
 //     TKMain: CProjectileLightningBounce gone           the bounce bolt it released has gone
 //     TKMain: DMDUMMY hit points <old> -> <new>         each change of the dummy's hit points
 //
+// The hero's record of deeds, with "Demo Record" (default 1; 0 leaves it) in a game started with
+// "+newgame" (CDemoDirector_Record.cpp): the first time the hero DMHERO is seen in the party and
+// his statistics hold no kill, they are given three kills of the hedge bandit's kind (its name the
+// strongest foe vanquished) and seven uses of his long sword DMLSWORD (his favourite weapon), for
+// the record screen's statistics popup. Told once:
+//
+//     TKMain: DMHERO's record: 3 kills, favourite weapon DMLSWORD
+//
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
 // takes the next sequence of 1 to 16 (all of them the same one, through CGameSprite::SetSequence)
@@ -163,6 +171,8 @@ private:
     static void WatchHero(COmnGame* pGame);
     static void WatchSessionBolt(COmnGame* pGame, CGameArea* pArea);
     static void CastSessionBolt(COmnGame* pGame);
+    // The hero's record of deeds (CDemoDirector_Record.cpp).
+    static void HeroRecord(COmnGame* pGame);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;
