@@ -63,7 +63,8 @@ void CDemoDirector::HeroRecord(COmnGame* pGame)
     pGame->m_cObjectArray.ReleaseDeny(idHero, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     if (bBlank) {
         CString sLine;
-        sLine.Format("TKMain: %s's record: %d kills, favourite weapon %s\n", RECORD_HERO, RECORD_KILLS, RECORD_WEAPON);
+        sLine.Format(
+            "TKMain: %s's record: %d kills, favourite weapon %s\n", RECORD_HERO, RECORD_KILLS, RECORD_WEAPON);
         LogLine(sLine);
     }
 }
