@@ -3375,7 +3375,7 @@ PY
     local nPanel=$1 nControl=$2 sKind=$3 sText=$4 sGrab=$5 sStrip=$WORK/strip-$1-$2-$3.ppm sMosaic px py cx cy cw ch sBox
     read -r sMosaic px py cx cy cw ch <<<"$(rec_place "$nPanel" "$nControl")"
     sBox=$("$RECORDSTRIP" "$WORK/set" 16 "$sMosaic" "$px" "$py" "$cx" "$cy" "$cw" "$ch" "$sKind" "$sText" "$sStrip" \
-      | grep '^box ') || fail "the strip of \"$sText\" could not be composed"
+      2>"$sStrip.txt" | grep '^box ') || fail "the strip of \"$sText\" could not be composed: $(cat "$sStrip.txt")"
     python3 - "$sGrab" "$sStrip" ${sBox#box } <<'PY'
 import sys
 def read(name):
@@ -3430,7 +3430,7 @@ PY
   shot statistics
   [ "$(shot_difference "$WORK/A.bmp" "$WORK/statistics.bmp" $(rec_box 4 -1))" -gt 1000 ] \
     || fail "Information opened no statistics popup (see $WORK/statistics.ppm)"
-  for sCheck in "0x10000005:Rook" "0x10000016:3"; do
+  for sCheck in "0x10000005:Rook" "0x10000008:Long sword (melee)" "0x10000016:3"; do
     nDiff=$(strip_difference 4 $((${sCheck%%:*})) label "${sCheck#*:}" "$WORK/statistics.ppm")
     [ "$nDiff" -eq 0 ] || fail "the statistics popup's label ${sCheck%%:*} is not \"${sCheck#*:}\" ($nDiff pixels differ; see $WORK/statistics.ppm and $WORK/strip-4-*.ppm)"
   done
