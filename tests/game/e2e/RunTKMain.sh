@@ -137,15 +137,17 @@
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
-#     record               +newgame on an X display with "Over Confirm Everything=1": the world side
-#                          bar opens the hero's record (screenshot A); the statistics popup shows his
-#                          strongest foe and kills; the mage's record has Level Up disabled; the
-#                          hero's Level Up shows the summary (B, its first line the engine's font
-#                          over the panel's mosaic) and the figures, Escape restores the record (C
-#                          equals A), Level Up and Done change only the hit points there (D); two
-#                          exports as BRANNOC, the second after the overwrite question; the rest
-#                          button's question and the rest; SaveProbe reads BRANNOC.chr at level 2
-#                          with the hit points the record showed
+#     record               +newgame on an X display with "Over Confirm Everything=1", the party out
+#                          of the enemies' sight (a quick save done): the world side bar opens the
+#                          hero's record (screenshot A); the statistics popup shows his strongest
+#                          foe, favourite weapon and kills; the mage's record has Level Up
+#                          disabled; the hero's Level Up shows the summary (B, its first line the
+#                          engine's font over the panel's mosaic) and the figures, Escape restores
+#                          the record (C equals A), Level Up and Done change only the hit points
+#                          there (D); two exports as BRANNOC, the second after the overwrite
+#                          question; the rest button's question and the rest; the quit question's
+#                          Yes; SaveProbe reads BRANNOC.chr at level 2 with the hit points the
+#                          record showed
 #     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
 #                          at the start and after Alt+Enter twice; the quit question shows (or, with
 #                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
@@ -406,6 +408,11 @@ wait_started() {
 stop_cleanly() {
   kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
   wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end within $PATIENCE s of SIGTERM"; }
+  expect_clean_end
+}
+# The end just waited for (EXIT_CODE) was clean: exit code 0, no sanitizer report, nothing in
+# Tavrel.err but the session header.
+expect_clean_end() {
   [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
   if grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt"; then
     fail "a sanitizer report"
@@ -3251,15 +3258,15 @@ PY
   ;;
 
 record)
-  # The character record end to end: +newgame, the party out of the enemies' sight, the world side
-  # bar's record button (A, a screenshot), Information (the statistics popup: the hero's strongest
-  # foe and kills), Done; the second portrait (the mage: Level Up disabled), the first; Level Up
+  # The character record end to end: +newgame, the party out of the enemies' sight (a quick save
+  # done), the world side bar's record button (A, a screenshot), Information (the statistics popup:
+  # the hero's strongest foe, favourite weapon and kills), Done; the second portrait (the mage: Level Up disabled), the first; Level Up
   # (B: the popup's first summary line), its Cancel-position button (the character's figures in
   # its text), Escape (C: the record as in A), Level Up and Done (D: the record differs from A in
   # the hit-point labels and nowhere but there, the armour class, the information text and the
   # Level Up button); Export with "Brannoc" and Done, Export with "brannoc" and Done, the
   # overwrite question and its first button; the side bar's rest button, the rest question and its
-  # first button. Then characters/BRANNOC.chr once, SaveProbe reading it at the new level with the
+  # first button; SIGTERM and the quit question's Yes. Then characters/BRANNOC.chr once, SaveProbe reading it at the new level with the
   # hit points the record showed (the labels equal strips shell_recordstrip composes with the
   # engine's font over the panel's mosaic), one export line per Done, the party's rest in the log.
   : "${XPROBE:?}" "${SAVEPROBE:?}" "${RECORDSTRIP:?}"
@@ -3403,9 +3410,12 @@ PY
   wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
   wait_for "$LOG" "^TKMain: DMHERO's record: 3 kills, favourite weapon DMLSWORD$" "$PATIENCE" \
     || fail "the hero was given no record of deeds"
-  # Out of the enemies' sight: the party may rest there.
+  # Out of the enemies' sight, where the party may rest: a quick save, refused while an enemy is in
+  # sight and sent again until one is done, tells that the party got there.
   select_party '^COmnButtonArray: state 109$'
   walk_out_of_sight
+  quick_save_key
+  quick_save_after_fight
   # The world side bar's record button (control 4 of panel 0 of the world's layout, at the
   # window's left edge).
   read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
@@ -3512,11 +3522,50 @@ PY
     || fail "the overwrite question's first button wrote no BRANNOC"
 
   # The side bar's rest button: the question, its first button, the party's rest.
-  nRests=$(grep -Ec '^Message: .*You rested for' "$LOG")
+  nRests=$(grep -Ec '^Message: .*rested for [0-9]+ hours' "$LOG")
   rec_click 0 9 "the rest button"
+  shot rest
+  [ "$(shot_difference "$WORK/D.bmp" "$WORK/rest.bmp" $(rec_box 10 -1))" -gt 1000 ] || fail "no rest question (see $WORK/rest.ppm)"
   rec_click 10 0 "the rest question's first button"
-  wait_for_more "$LOG" '^Message: .*You rested for' "$nRests" "$PATIENCE" || fail "the party did not rest"
-  stop_cleanly
+  wait_for_more "$LOG" '^Message: .*rested for [0-9]+ hours' "$nRests" "$PATIENCE" \
+    || fail "the party did not rest (the question: $WORK/rest.ppm)"
+  # SIGTERM closes the window as its close button does: with "Over Confirm Everything" on, the quit
+  # question (a box of the same title over the window, No its default) comes first; its first
+  # button, Yes, is clicked: the button's middle on the row through the buttons.
+  kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
+  sGame=$("$XPROBE" --title "$TITLE" geometry) || fail "the window could not be found"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    sBox=$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)
+    [ -n "$sBox" ] && [ "$sBox" != "$sGame" ] && break
+    sleep 0.1
+  done
+  [ -n "$sBox" ] && [ "$sBox" != "$sGame" ] || fail "SIGTERM brought no quit question"
+  "$XPROBE" --title "$TITLE" --topmost 1 grab "$WORK/quit.ppm" >/dev/null || fail "the quit question could not be read"
+  read -r nX nY <<<"$(python3 - "$WORK/quit.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+w, h = map(int, head[1].split())
+px = head[3]
+y = h * 72 // 100
+row = [px[(y * w + x) * 3:(y * w + x) * 3 + 3] for x in range(w)]
+runs, start = [], None
+for x in range(w + 1):
+    inside = x < w and row[x] != row[0]
+    if inside and start is None:
+        start = x
+    elif not inside and start is not None:
+        if x - start >= 30:
+            runs.append((start + x) // 2)
+        start = None
+print(runs[0] if runs else -1, y)
+PY
+)"
+  ((nX >= 0)) || fail "no button on the quit question (see $WORK/quit.ppm)"
+  "$XPROBE" --title "$TITLE" --topmost 1 move "$nX" "$nY" button 1 down button 1 up >/dev/null \
+    || fail "the quit question's Yes could not be clicked"
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end after the quit question's Yes (see $WORK/quit.ppm)"; }
+  expect_clean_end
 
   [ "$(grep -c "$EXPORTED" "$LOG")" -eq $((nExports + 2)) ] \
     || fail "the log does not hold one export line for each of the two Done"
