@@ -315,7 +315,7 @@ SIDE_BAR=(
   "1 CScreenMap 1"
   "2 CScreenJournal 1"
   "3 - 0"
-  "4 CScreenCharacter 1"
+  "4 CScreenCharacter 0"
   "5 CScreenWizSpell 1"
   "6 CScreenPriestSpell 1"
   "7 CScreenOptions 0"
@@ -347,7 +347,7 @@ done
 # The key map's page keys (entries without Ctrl; "Return To Game" is the world itself, Character
 # Arbitration needs a session).
 declare -A PAGE_SCREENS=(
-  ["inventory"]="- 0" ["character record"]="CScreenCharacter 1" ["journal"]="CScreenJournal 1"
+  ["inventory"]="- 0" ["character record"]="CScreenCharacter 0" ["journal"]="CScreenJournal 1"
   ["map"]="CScreenMap 1" ["wizard spells"]="CScreenWizSpell 1" ["priest spells"]="CScreenPriestSpell 1"
   ["options"]="CScreenOptions 0")
 nKeys=0
