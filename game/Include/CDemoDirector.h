@@ -122,6 +122,13 @@
 // writes on every machine "TKMain: dialog state <n>", "TKMain: dialog reply <k>", "TKMain:
 // dialog ended", "TKMain: player slot <s> game mode <word>" (" (host)" for the host's slot) and
 // "TKMain: save <reserved name>".
+// The hero's record of deeds, with "Demo Record" (default 1; 0 leaves it) in a game started with
+// "+newgame" (CDemoDirector_Record.cpp): the first time the hero DMHERO is seen in the party and
+// his statistics hold no kill, they are given three kills of the hedge bandit's kind (its name the
+// strongest foe vanquished) and seven uses of his long sword DMLSWORD (his favourite weapon), for
+// the record screen's statistics popup. Told once:
+//
+//     TKMain: DMHERO's record: 3 kills, favourite weapon DMLSWORD
 //
 // The menagerie round, test support for the monster animation runs: while the party stands in
 // DMAR03 (the pens), every MENAGERIE_TICKS ticks each creature there that is not of the party
@@ -193,6 +200,8 @@ private:
     // The host: DMLAMP's conversation with the leader once the spark is at the door, the first
     // reply of each state she shows, and the quick save once the conversation has ended.
     static void SessionDialog(COmnGame* pGame, CGameArea* pArea);
+    // The hero's record of deeds (CDemoDirector_Record.cpp).
+    static void HeroRecord(COmnGame* pGame);
 
 public:
     static constexpr int MENAGERIE_TICKS = 45;

@@ -27,6 +27,10 @@ public:
     ~CUIControlButtonPortraitSelect() override;
 
     BOOL Render(BOOL bForce) override;
+    // TEMPORARY: the inventory, journal, area-map head and record-screen controls issue builds the
+    // screens' portrait handlers; until then a click selects the member on the active screen
+    // (its SelectCharacter with the portrait number), the double and right clicks do nothing.
+    void OnLButtonClick(int x, int y) override;
 };
 
 class CUIControlButtonWorldPortrait : public CUIControlButtonPortrait {

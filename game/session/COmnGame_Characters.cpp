@@ -202,6 +202,11 @@ BOOL COmnGame::ExportCharacter(LONG id, const CString& sName)
     m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     if (!bWritten) {
         LogCharacter(sName, "the file could not be written");
+    } else {
+        // One line in the game's log for each file written, under its resource name.
+        CString sLine;
+        sLine.Format("COmnGame: character file %s written\n", static_cast<const char*>(name.GetResRefStr()));
+        LogLineWhenOn(&g_logFile, sLine);
     }
     return bWritten;
 }

@@ -6,6 +6,8 @@
 #include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CScreenWorld.h"
+#include "CTavrelEngine.h"
+#include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "UISharedHelpers.h"
@@ -86,6 +88,15 @@ CUIControlButtonPortraitSelect::~CUIControlButtonPortraitSelect() = default;
 BOOL CUIControlButtonPortraitSelect::Render(BOOL bForce)
 {
     return RenderPortrait(bForce, FALSE, FALSE);
+}
+
+void CUIControlButtonPortraitSelect::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    CTavrelEngine* pActive
+        = g_pTavrelTessel != NULL ? dynamic_cast<CTavrelEngine*>(g_pTavrelTessel->m_pActiveEngine) : NULL;
+    if (pActive != NULL) {
+        pActive->SelectCharacter(static_cast<LONG>(m_nID));
+    }
 }
 
 CUIControlButtonWorldPortrait::CUIControlButtonWorldPortrait(

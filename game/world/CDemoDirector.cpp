@@ -255,6 +255,7 @@ void CDemoDirector::Tick(COmnGame* pGame)
         return;
     }
     MenagerieRound(pGame);
+    HeroRecord(pGame);
     CGameArea* pArea = nullptr;
     const LONG idScout = FindScout(pGame, &pArea);
     if (idScout == -1) {

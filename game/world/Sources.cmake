@@ -2,6 +2,7 @@
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   world/CDemoDirector.cpp
+  world/CDemoDirector_Record.cpp
   world/CDemoDirector_Session.cpp
   world/CDemoDirector_ThirdAct.cpp
   world/CDemoDirector_Spells.cpp

@@ -38,12 +38,14 @@
 //
 //   SaveProbe --character GAMEFOLDER NAME
 // Character mode: the game's import reads the character file NAME.CHR of the game folder's
-// characters folder and builds its creature; one line
+// characters folder and builds its creature; two lines
 //
 //   character version 0x20 name "Ada" script DMRECRUIT
+//   levels 2 0 0 hitpoints 27 27
 //
-// (the file's version byte, the creature's shown name and script name). Exit code 1 when the
-// import refuses the file.
+// (the file's version byte, the creature's shown name and script name; the three class levels and
+// the current and maximum hit points of its base statistics). Exit code 1 when the import refuses
+// the file.
 //
 //   SaveProbe --area SAVEFOLDER AREA
 // Area mode: the save's archive is unpacked into a folder of its own (the save folder stays as it
@@ -217,6 +219,10 @@ int ProbeCharacter(const char* szFolder, const char* szName)
     CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
     std::printf("character version 0x%02X name \"%s\" script %s\n", static_cast<unsigned>(nVersion),
         static_cast<const char*>(pSprite->GetName()), static_cast<const char*>(pSprite->GetScriptName()));
+    const CCreatureFileHeader& base = pSprite->m_baseStats;
+    std::printf("levels %u %u %u hitpoints %d %d\n", static_cast<unsigned>(base.m_level1),
+        static_cast<unsigned>(base.m_level2), static_cast<unsigned>(base.m_level3),
+        static_cast<int>(base.m_hitPoints), static_cast<int>(base.m_maxHitPoints));
     game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     GameRecordSupport::ClearGame(game);
     return 0;

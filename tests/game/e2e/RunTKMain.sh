@@ -144,6 +144,17 @@
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
+#     record               +newgame on an X display with "Over Confirm Everything=1", the party out
+#                          of the enemies' sight (a quick save done): the world side bar opens the
+#                          hero's record (screenshot A); the statistics popup shows his strongest
+#                          foe, favourite weapon and kills; the mage's record has Level Up
+#                          disabled; the hero's Level Up shows the summary (B, its first line the
+#                          engine's font over the panel's mosaic) and the figures, Escape restores
+#                          the record (C equals A), Level Up and Done change only the hit points
+#                          there (D); two exports as BRANNOC, the second after the overwrite
+#                          question; the rest button's question and the rest; the quit question's
+#                          Yes; SaveProbe reads BRANNOC.chr at level 2 with the hit points the
+#                          record showed
 #     xvfb-wm              on an X display with a window manager: the windowed game has a title bar
 #                          at the start and after Alt+Enter twice; the quit question shows (or, with
 #                          XVFB_NO_FONTS=1 and no core fonts, cannot show and the window closes)
@@ -154,7 +165,7 @@
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
-# WORLDSHOTS, for opengl XPROBE. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
+# WORLDSHOTS, for opengl XPROBE, for record XPROBE, SAVEPROBE and RECORDSTRIP. Every run gets its own copy of the set with Over Confirm Everything=0, Logging On=1, Full Screen=0 and Screen Position 0/0 in
 # its Tavrel.ini (and Demo Archery=0 but in the effects case), and its own TMPDIR (the one-instance lock file lives there), so runs in
 # parallel never meet. With DEMOSET the set is copied from there instead of built. The waits are bounds: a run goes on as soon as what it waits for is there.
 set -uo pipefail
@@ -408,6 +419,11 @@ wait_started() {
 stop_cleanly() {
   kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
   wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end within $PATIENCE s of SIGTERM"; }
+  expect_clean_end
+}
+# The end just waited for (EXIT_CODE) was clean: exit code 0, no sanitizer report, nothing in
+# Tavrel.err but the session header.
+expect_clean_end() {
   [ "$EXIT_CODE" -eq 0 ] || fail "TKMain ended with exit code $EXIT_CODE"
   if grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt"; then
     fail "a sanitizer report"
@@ -3381,6 +3397,333 @@ PY
   cat "$WORK/probeC.txt"
   grep -Eq "^character version 0x20 name \"$NAME\" " "$WORK/probeC.txt" || fail "the import did not give version 0x20 and the name $NAME"
   echo "session-complete: a rest moved the clock by $nRested ticks; $FILE.CHR and $FILE.BIO written and read back"
+  ;;
+
+record)
+  # The character record end to end: +newgame, the party out of the enemies' sight (a quick save
+  # done), the world side bar's record button (A, a screenshot), Information (the statistics popup:
+  # the hero's strongest foe, favourite weapon and kills), Done; the second portrait (the mage: Level Up disabled), the first; Level Up
+  # (B: the popup's first summary line), its Cancel-position button (the character's figures in
+  # its text), Escape (C: the record as in A), Level Up and Done (D: the record differs from A in
+  # the hit-point labels and nowhere but there, the armour class, the information text and the
+  # Level Up button); Export with "Brannoc" and Done, Export with "brannoc" and Done, the
+  # overwrite question and its first button; the side bar's rest button, the rest question and its
+  # first button; SIGTERM and the quit question's Yes. Then characters/BRANNOC.chr once, SaveProbe reading it at the new level with the
+  # hit points the record showed (the labels equal strips shell_recordstrip composes with the
+  # engine's font over the panel's mosaic), one export line per Done, the party's rest in the log.
+  : "${XPROBE:?}" "${SAVEPROBE:?}" "${RECORDSTRIP:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  new_run record
+  set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
+  LOG=$RUN/Tavrel.log
+  STATUS='Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+'
+  WHOLE="0 0 100000 100000"
+  LAYOUT=$SOURCE/chu/GUIREC.json
+  # The interface's corner in the 800 x 600 window: the record's 640 x 480 panels are centred.
+  OX=80
+  OY=60
+  # The window boxes (X0 Y0 X1 Y1) of a control of the record's layout, and of a whole panel.
+  rec_box() {
+    python3 - "$LAYOUT" "$1" "$2" "$OX" "$OY" <<'PY' || fail "no control $2 on panel $1 of GUIREC"
+import json, sys
+panel, control, ox, oy = (int(a) for a in sys.argv[2:6])
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == panel)
+if control < 0:
+    print(ox + p["x"], oy + p["y"], ox + p["x"] + p["width"], oy + p["y"] + p["height"])
+else:
+    c = next(c for c in p["controls"] if c["id"] == control)
+    x, y = ox + p["x"] + c["x"], oy + p["y"] + c["y"]
+    print(x, y, x + c["width"], y + c["height"])
+PY
+  }
+  # The place of a control in its panel (X Y W H) and its panel's corner and mosaic, for the composer.
+  rec_place() {
+    python3 - "$LAYOUT" "$1" "$2" <<'PY' || fail "no control $2 on panel $1 of GUIREC"
+import json, sys
+panel, control = int(sys.argv[2]), int(sys.argv[3])
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == panel)
+c = next(c for c in p["controls"] if c["id"] == control)
+print(p["mosaic"], p["x"], p["y"], c["x"], c["y"], c["width"], c["height"])
+PY
+  }
+  # A click on a control of the record's layout once the pointer is drawn there (click_at), then
+  # the window's change and its settling (at most 2 s of looks): the game took it.
+  rec_click() {
+    local x0 y0 x1 y1 sBefore
+    read -r x0 y0 x1 y1 <<<"$(rec_box "$1" "$2")"
+    sBefore=$("$XPROBE" --title "$TITLE" hash $WHOLE) || fail "the window could not be read"
+    pointer_to $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) "GUIREC $1 $2"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "${sBefore#hash }" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+      || fail "the window did not change after the click on GUIREC $1 $2 ($3)"
+  }
+  # The pointer's resting place for the pictures: the border below the interface, on no control.
+  REST_POINTER=(790 590)
+  # Print Screen with the pointer at rest, the screenshot the next frame writes moved to
+  # WORK/NAME.bmp once it has its 54 + 800 x 600 x 3 bytes (as xvfb-world's), and a grab of the
+  # window at the same moment as WORK/NAME.ppm.
+  SHOTS=$RUN/ScrnShot
+  shot() {
+    local sName=$1 sFile nTry i
+    rm -f "$SHOTS"/*.bmp
+    "$XPROBE" --title "$TITLE" move "${REST_POINTER[@]}" rest 2 $WHOLE >/dev/null || fail "$sName: the pointer could not be moved"
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move "${REST_POINTER[@]}" key Print >/dev/null || fail "$sName: Print Screen could not be sent"
+      for ((i = 0; i < 100; i++)); do
+        sFile=$(ls "$SHOTS"/*.bmp 2>/dev/null | head -n 1)
+        if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = 1440054 ]; then
+          mv "$sFile" "$WORK/$sName.bmp"
+          "$XPROBE" --title "$TITLE" grab "$WORK/$sName.ppm" >/dev/null || fail "$sName: the window could not be read"
+          return 0
+        fi
+        sleep 0.1
+      done
+    done
+    fail "$sName: no screenshot in $SHOTS after Print Screen"
+  }
+  # The pixels in which two pictures (the screenshots' BMPs or the grabs' PPMs) differ within the
+  # window box X0 Y0 X1 Y1, those inside the boxes that follow (four numbers each) left out.
+  shot_difference() {
+    python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    if data[:2] == b"BM":
+        off = int.from_bytes(data[10:14], "little")
+        w = int.from_bytes(data[18:22], "little", signed=True)
+        h = int.from_bytes(data[22:26], "little", signed=True)
+        stride = (w * 3 + 3) & ~3
+        rows = []
+        for y in range(abs(h)):
+            src = (abs(h) - 1 - y) if h > 0 else y
+            row = data[off + src * stride:off + src * stride + w * 3]
+            rows.append(bytes(b for i in range(w) for b in (row[3 * i + 2], row[3 * i + 1], row[3 * i])))
+        return w, abs(h), rows
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    px = head[3]
+    return w, h, [px[y * w * 3:(y + 1) * w * 3] for y in range(h)]
+wa, ha, a = read(sys.argv[1])
+wb, hb, b = read(sys.argv[2])
+if (wa, ha) != (wb, hb):
+    print(1 << 30)
+    sys.exit()
+box = list(map(int, sys.argv[3:7]))
+skip = [list(map(int, sys.argv[i:i + 4])) for i in range(7, len(sys.argv), 4)]
+n = 0
+for y in range(max(box[1], 0), min(box[3], ha)):
+    for x in range(max(box[0], 0), min(box[2], wa)):
+        if any(s[0] <= x < s[2] and s[1] <= y < s[3] for s in skip):
+            continue
+        n += a[y][3 * x:3 * x + 3] != b[y][3 * x:3 * x + 3]
+print(n)
+PY
+  }
+  # The control's text as the composer draws it (KIND label, or lineN of a text display) against
+  # the grab GRAB in the box the composer drew: the number of differing pixels, 0 when equal.
+  strip_difference() {
+    local nPanel=$1 nControl=$2 sKind=$3 sText=$4 sGrab=$5 sStrip=$WORK/strip-$1-$2-$3.ppm sMosaic px py cx cy cw ch sBox
+    read -r sMosaic px py cx cy cw ch <<<"$(rec_place "$nPanel" "$nControl")"
+    sBox=$("$RECORDSTRIP" "$WORK/set" 16 "$sMosaic" "$px" "$py" "$cx" "$cy" "$cw" "$ch" "$sKind" "$sText" "$sStrip" \
+      2>"$sStrip.txt" | grep '^box ') || fail "the strip of \"$sText\" could not be composed: $(cat "$sStrip.txt")"
+    python3 - "$sGrab" "$sStrip" ${sBox#box } <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    return w, h, head[3]
+wg, hg, g = read(sys.argv[1])
+ws, hs, s = read(sys.argv[2])
+x0, y0, w, h = map(int, sys.argv[3:7])
+if (ws, hs) != (w, h) or x0 + w > wg or y0 + h > hg:
+    print(1 << 30)
+    sys.exit()
+n = 0
+for y in range(h):
+    a = ((y0 + y) * wg + x0) * 3
+    for x in range(w):
+        n += g[a + 3 * x:a + 3 * x + 3] != s[(y * w + x) * 3:(y * w + x) * 3 + 3]
+print(n)
+PY
+  }
+  PANEL2=$(rec_box 2 -1)
+  start +newgame
+  wait_started
+  wait_new_game "$STATUS" "$PATIENCE" || fail "no status line of the new game after its walk in Tavrel.log"
+  wait_for "$LOG" "^TKMain: DMHERO's record: 3 kills, favourite weapon DMLSWORD$" "$PATIENCE" \
+    || fail "the hero was given no record of deeds"
+  # Out of the enemies' sight, where the party may rest: a quick save, refused while an enemy is in
+  # sight and sent again until one is done, tells that the party got there.
+  select_party '^COmnButtonArray: state 109$'
+  walk_out_of_sight
+  quick_save_key
+  quick_save_after_fight
+  # The world side bar's record button (control 4 of panel 0 of the world's layout, at the
+  # window's left edge).
+  read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == 4)
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+)"
+  sBefore=$("$XPROBE" --title "$TITLE" hash $WHOLE) || fail "the window could not be read"
+  click_at "$nX" "$nY" "the record button"
+  "$XPROBE" --title "$TITLE" changed "${sBefore#hash }" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the record button changed nothing"
+  shot A
+  # The record panel is drawn: its mosaic's colour covers most of it.
+  read -r x0 y0 x1 y1 <<<"$PANEL2"
+  [ "$(count_pixels $x0 $y0 $x1 $y1 'r>=40,r<=52,g>=44,g<=56,b>=38,b<=50')" -ge 100000 ] \
+    || fail "the record panel is not on the screen (see $WORK/A.ppm)"
+
+  # Information: the statistics popup with the hero's strongest foe and his kills.
+  rec_click 2 1 Information
+  shot statistics
+  [ "$(shot_difference "$WORK/A.bmp" "$WORK/statistics.bmp" $(rec_box 4 -1))" -gt 1000 ] \
+    || fail "Information opened no statistics popup (see $WORK/statistics.ppm)"
+  for sCheck in "0x10000005:Rook" "0x10000008:Long sword (melee)" "0x10000016:3"; do
+    nDiff=$(strip_difference 4 $((${sCheck%%:*})) label "${sCheck#*:}" "$WORK/statistics.ppm")
+    [ "$nDiff" -eq 0 ] || fail "the statistics popup's label ${sCheck%%:*} is not \"${sCheck#*:}\" ($nDiff pixels differ; see $WORK/statistics.ppm and $WORK/strip-4-*.ppm)"
+  done
+  rec_click 4 24 "the statistics popup's Done"
+  shot back
+  nDiff=$(shot_difference "$WORK/A.bmp" "$WORK/back.bmp" $PANEL2)
+  [ "$nDiff" -eq 0 ] || fail "the record after the statistics popup differs from A in $nDiff pixels"
+
+  # The mage's record: she is short of her next level, Level Up is disabled.
+  rec_click 1 1 "the second portrait"
+  shot mage
+  [ "$(shot_difference "$WORK/A.bmp" "$WORK/mage.bmp" $(rec_box 2 37))" -gt 0 ] \
+    || fail "Level Up is drawn on the mage's record as on the hero's (see $WORK/mage.ppm)"
+  rec_click 1 0 "the first portrait"
+  shot hero
+  nDiff=$(shot_difference "$WORK/A.bmp" "$WORK/hero.bmp" $PANEL2)
+  [ "$nDiff" -eq 0 ] || fail "the hero's record, selected again, differs from A in $nDiff pixels"
+
+  # Level Up: the popup's summary, its first line the talk table's heading of the gains.
+  rec_click 2 37 "Level Up"
+  shot B
+  [ "$(shot_difference "$WORK/A.bmp" "$WORK/B.bmp" $(rec_box 3 -1))" -gt 1000 ] || fail "Level Up opened no popup"
+  nDiff=$(strip_difference 3 110 line0 "Gains of the new level" "$WORK/B.ppm")
+  [ "$nDiff" -eq 0 ] || fail "the level-up popup's first line is not the heading of the gains ($nDiff pixels differ; see $WORK/B.ppm and $WORK/strip-3-110-line0.ppm)"
+  # The Cancel-position button shows the character's figures instead of the summary.
+  rec_click 3 125 "the level-up popup's figures button"
+  shot figures
+  [ "$(shot_difference "$WORK/B.bmp" "$WORK/figures.bmp" $(rec_box 3 110))" -gt 0 ] \
+    || fail "the figures button left the summary on the popup"
+  # Escape undoes the level-up: the record as in A.
+  sBefore=$("$XPROBE" --title "$TITLE" hash $WHOLE) || fail "the window could not be read"
+  "$XPROBE" --title "$TITLE" key Escape changed "${sBefore#hash }" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "Escape did not close the level-up popup"
+  shot C
+  nDiff=$(shot_difference "$WORK/A.bmp" "$WORK/C.bmp" $PANEL2)
+  [ "$nDiff" -eq 0 ] || fail "the record after the cancelled level-up differs from A in $nDiff pixels (see $WORK/A.ppm and $WORK/C.ppm)"
+
+  # Level Up and Done: the record at the new level.
+  rec_click 2 37 "Level Up"
+  rec_click 3 0 "the level-up popup's Done"
+  shot D
+  HP_CURRENT=$(rec_box 2 $((0x10000029)))
+  HP_MAXIMUM=$(rec_box 2 $((0x1000002a)))
+  nDiff=$(shot_difference "$WORK/A.bmp" "$WORK/D.bmp" $PANEL2 $HP_CURRENT $HP_MAXIMUM $(rec_box 2 $((0x10000028))) \
+    $(rec_box 2 45) $(rec_box 2 37))
+  [ "$nDiff" -eq 0 ] || fail "the record at the new level differs from A in $nDiff pixels outside the hit points, the armour class, the information text and Level Up"
+  for sBox in "$HP_CURRENT" "$HP_MAXIMUM"; do
+    [ "$(shot_difference "$WORK/A.bmp" "$WORK/D.bmp" $sBox)" -gt 0 ] || fail "a hit-point label did not change at the new level"
+  done
+
+  # Export: the name typed, Done writes BRANNOC.chr.
+  EXPORTED='^COmnGame: character file BRANNOC written$'
+  nExports=$(grep -c "$EXPORTED" "$LOG")
+  rec_click 2 36 Export
+  read -r x0 y0 x1 y1 <<<"$(rec_box 13 6)"
+  pointer_to $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) "the export name"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the export name could not be clicked"
+  sBefore=$("$XPROBE" --title "$TITLE" hash $WHOLE) || fail "the window could not be read"
+  "$XPROBE" --title "$TITLE" type Brannoc changed "${sBefore#hash }" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the export name field took no letters"
+  rec_click 13 4 "the export popup's Done"
+  wait_for_more "$LOG" "$EXPORTED" "$nExports" "$PATIENCE" || fail "Done wrote no BRANNOC"
+  # Again with the name in lower case: the file is there, the question comes; its first button
+  # writes over it.
+  rec_click 2 36 Export
+  read -r x0 y0 x1 y1 <<<"$(rec_box 13 6)"
+  pointer_to $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) "the export name"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the export name could not be clicked"
+  sBefore=$("$XPROBE" --title "$TITLE" hash $WHOLE) || fail "the window could not be read"
+  "$XPROBE" --title "$TITLE" type brannoc changed "${sBefore#hash }" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the export name field took no letters"
+  rec_click 13 4 "the export popup's Done"
+  [ "$(grep -c "$EXPORTED" "$LOG")" -eq $((nExports + 1)) ] \
+    || fail "the second Done wrote the file before the overwrite question was answered"
+  shot question
+  [ "$(shot_difference "$WORK/D.bmp" "$WORK/question.bmp" $(rec_box 10 -1))" -gt 1000 ] || fail "no overwrite question"
+  rec_click 10 0 "the overwrite question's first button"
+  wait_for_more "$LOG" "$EXPORTED" $((nExports + 1)) "$PATIENCE" \
+    || fail "the overwrite question's first button wrote no BRANNOC"
+
+  # The side bar's rest button: the question, its first button, the party's rest.
+  nRests=$(grep -Ec '^Message: .*rested for [0-9]+ hours' "$LOG")
+  rec_click 0 9 "the rest button"
+  shot rest
+  [ "$(shot_difference "$WORK/D.bmp" "$WORK/rest.bmp" $(rec_box 10 -1))" -gt 1000 ] || fail "no rest question (see $WORK/rest.ppm)"
+  rec_click 10 0 "the rest question's first button"
+  wait_for_more "$LOG" '^Message: .*rested for [0-9]+ hours' "$nRests" "$PATIENCE" \
+    || fail "the party did not rest (the question: $WORK/rest.ppm)"
+  # SIGTERM closes the window as its close button does: with "Over Confirm Everything" on, the quit
+  # question (a box of the same title over the window, No its default) comes first; its first
+  # button, Yes, is clicked: the button's middle on the row through the buttons.
+  kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
+  sGame=$("$XPROBE" --title "$TITLE" geometry) || fail "the window could not be found"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    sBox=$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)
+    [ -n "$sBox" ] && [ "$sBox" != "$sGame" ] && break
+    sleep 0.1
+  done
+  [ -n "$sBox" ] && [ "$sBox" != "$sGame" ] || fail "SIGTERM brought no quit question"
+  "$XPROBE" --title "$TITLE" --topmost 1 grab "$WORK/quit.ppm" >/dev/null || fail "the quit question could not be read"
+  read -r nX nY <<<"$(python3 - "$WORK/quit.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+w, h = map(int, head[1].split())
+px = head[3]
+y = h * 72 // 100
+row = [px[(y * w + x) * 3:(y * w + x) * 3 + 3] for x in range(w)]
+runs, start = [], None
+for x in range(w + 1):
+    inside = x < w and row[x] != row[0]
+    if inside and start is None:
+        start = x
+    elif not inside and start is not None:
+        if x - start >= 30:
+            runs.append((start + x) // 2)
+        start = None
+print(runs[0] if runs else -1, y)
+PY
+)"
+  ((nX >= 0)) || fail "no button on the quit question (see $WORK/quit.ppm)"
+  "$XPROBE" --title "$TITLE" --topmost 1 move "$nX" "$nY" button 1 down button 1 up >/dev/null \
+    || fail "the quit question's Yes could not be clicked"
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end after the quit question's Yes (see $WORK/quit.ppm)"; }
+  expect_clean_end
+
+  [ "$(grep -c "$EXPORTED" "$LOG")" -eq $((nExports + 2)) ] \
+    || fail "the log does not hold one export line for each of the two Done"
+  [ "$(ls "$RUN/characters" | grep -ic '^brannoc\.chr$')" -eq 1 ] \
+    || fail "the characters folder does not hold BRANNOC.chr exactly once: $(ls "$RUN/characters" | tr '\n' ' ')"
+  "$SAVEPROBE" --character "$RUN" BRANNOC >"$WORK/probe.txt" || fail "SaveProbe could not read BRANNOC.chr"
+  cat "$WORK/probe.txt"
+  read -r _ nLevel _ _ _ nHitPoints nMaxHitPoints <<<"$(grep '^levels ' "$WORK/probe.txt")"
+  [ "${nLevel:-}" = 2 ] || fail "BRANNOC.chr is not at level 2: $(grep '^levels ' "$WORK/probe.txt")"
+  ((nMaxHitPoints > 18 && nHitPoints == nMaxHitPoints)) || fail "BRANNOC.chr has $nHitPoints of $nMaxHitPoints hit points, not a full rise from 18"
+  # The record at the new level showed those hit points, drawn as the composer draws them.
+  for nLabel in $((0x10000029)) $((0x1000002a)); do
+    nDiff=$(strip_difference 2 "$nLabel" label "$nMaxHitPoints" "$WORK/D.ppm")
+    [ "$nDiff" -eq 0 ] || fail "the record's hit-point label $nLabel is not $nMaxHitPoints ($nDiff pixels differ; see $WORK/D.ppm and $WORK/strip-2-$nLabel-label.ppm)"
+  done
+  echo "record: A, B, C and D as expected; BRANNOC.chr written twice (the second after the question), level 2 with $nMaxHitPoints hit points; the party rested"
   ;;
 
 *)

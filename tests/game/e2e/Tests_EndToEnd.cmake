@@ -68,6 +68,9 @@ target_link_libraries(shell_startframe PRIVATE shellfixture testsupport tkpack_b
 # A line of text drawn with the engine's own font, for the runs to compare a label with.
 add_executable(shell_textstrip e2e/TextStripRef.cpp)
 target_link_libraries(shell_textstrip PRIVATE shellfixture testsupport)
+# A box of the character record drawn with the engine's own mosaic and font, for the record run.
+add_executable(shell_recordstrip e2e/RecordStripRef.cpp)
+target_link_libraries(shell_recordstrip PRIVATE shellfixture testsupport)
 # The leak check's options for the X runs, on a program that ends while 200 threads hold dynamic
 # TLS blocks of a loaded module: the check ends without a fault of its own, counts the blocks as
 # reachable (no leak reported) and still reports a real leak.
@@ -105,6 +108,12 @@ if(XVFB_RUN AND TARGET xprobe)
   # the longest end-to-end run, started first (COST) so it does not end the run alone.
   set_tests_properties(TKMain.e2e.sessionComplete PROPERTIES LABELS "game;e2e;xvfb;session" COST 400 TIMEOUT 900
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-session-complete;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+  # The character record (RunTKMain.sh record): the record, its statistics, a level-up cancelled
+  # and one kept, two exports (the second over the first after the question) and a rest, with
+  # screenshots and window strips compared against the expected pictures; SaveProbe reads the file.
+  add_test(NAME TKMain.e2e.record COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} record)
+  set_tests_properties(TKMain.e2e.record PROPERTIES LABELS "game;e2e;xvfb;screens" COST 200 TIMEOUT 600
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-record;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;RECORDSTRIP=$<TARGET_FILE:shell_recordstrip>;${sEndToEndLeakOptions}")
   # The Lua console on the world screen: Ctrl+Space, a line typed and run, an endless line ended by
   # SIGTERM.
   add_test(NAME TKMain.e2e.lua.console COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} lua-console)

@@ -297,6 +297,7 @@ TEST_F(CRuleTablesDemoTest, ClassAndKitLabelsAreRowsOfTheTablesThatReadThem)
         const CString sClass = r.GetClassString(c, CRuleTables::KIT_NONE);
         ExpectRow(r.m_tStrtGold, "StrtGold", sClass);
         ExpectRow(r.m_tProfs, "Profs", sClass);
+        ExpectRow(r.m_tProfsMax, "ProfsMax", sClass);
         ExpectRow(r.m_txpcap, "xpcap", sClass);
         ExpectColumn(r.m_tDualClas, "DualClas", sClass);
         CString sName;
@@ -335,6 +336,13 @@ TEST_F(CRuleTablesDemoTest, LevelRaceAndAbilityLabelsAreInTheirTables)
     ExpectNumberColumns(r.m_tXPLevel, "XPLevel", 1, MAX_LEVEL);
     ExpectNumberColumns(r.m_tTHAC0, "THAC0", 1, MAX_LEVEL);
     ExpectNumberColumns(r.m_tBackstab, "Backstab", 1, MAX_LEVEL);
+    // The proficiency maximum the record's level-up and dual-class popups read by class label; the
+    // sorcerer's spells known by spell level (columns) and sorcerer level (rows, read by position).
+    for (const char* psz : { "FIRST_LEVEL", "OTHER_LEVELS" }) {
+        ExpectColumn(r.m_tProfsMax, "ProfsMax", psz);
+    }
+    ExpectNumberColumns(r.m_tSplSrcKn, "SplSrcKn", 1, 9);
+    ExpectNumberRows(r.m_tSplSrcKn, "SplSrcKn", 1, 20);
     ExpectRow(r.m_tBackstab, "Backstab", "THIEF");
 
     const struct {

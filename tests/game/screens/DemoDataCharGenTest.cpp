@@ -72,17 +72,18 @@ const WORD TYPE_BMP = 1;
 
 } // namespace
 
-// Each panel of the two layouts holds exactly the control ids for which the factory builds a
-// control, and the manager built every one of them (its record, fonts and art usable); only the
-// error popups with one and two buttons (inventory panels 7 and 8) leave out the buttons they do
-// not show. The inventory's main panel also holds the labels its refresh writes.
+// Each panel of the three layouts (generation, inventory, record) holds exactly the control ids for
+// which the factory builds a control, and the manager built every one of them (its record, fonts
+// and art usable); only the error popups with one and two buttons (inventory panels 7 and 8) leave
+// out the buttons they do not show. The inventory's main panel also holds the labels its refresh
+// writes.
 TEST_F(DemoDataCharGenTest, LayoutsHoldExactlyTheControlsTheFactoryBuilds)
 {
     struct Case {
         const char* pszSet;
         DWORD nPanels;
     };
-    const Case aCases[] = { { "GUICG", 25 }, { "GUIINV", 10 } };
+    const Case aCases[] = { { "GUICG", 25 }, { "GUIINV", 10 }, { "GUIREC", 25 } };
     for (const Case& c : aCases) {
         CUIManager manager;
         manager.Init(nullptr, CResRef(c.pszSet), FALSE);

@@ -1,6 +1,6 @@
-# The demo data set's layouts, creatures, art and texts of making a character and of the
+# The demo data set's layouts, creatures, art and texts of making a character, of the record and of the
 # inventory, read through the game in a folder that tkpack builds from data/demo.
-add_executable(screens_demo_tests screens/DemoDataCharGenTest.cpp)
+add_executable(screens_demo_tests screens/DemoDataCharGenTest.cpp screens/DemoDataRecordTest.cpp)
 target_link_libraries(screens_demo_tests PRIVATE tkgame sessionsupport testsupport testmain GTest::gtest)
 add_test(NAME ScreensDemoData
   COMMAND ${CMAKE_COMMAND} -DTKPACK=$<TARGET_FILE:tkpack> -DTESTS=$<TARGET_FILE:screens_demo_tests>

@@ -1,5 +1,6 @@
 // Party portraits: the member's tooltip, drag to swap through the manager's capture, clicks,
-// the right click's inventory, and the portrait drawing's arguments.
+// the right click's inventory, the other screens' selecting click, and the portrait drawing's
+// arguments.
 #include "CUIControlButtonPortrait.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,23 @@ TEST_F(CUIControlButtonPortraitTest, RightClickOpensTheInventoryAndDoubleClickCe
     m_apPortraits[1]->OnLButtonDoubleClick(0, 0);
     EXPECT_EQ(GameObjectArrayGetShareCalls(m_pGame->GetObjectArray()), 1);
     GameObjectArrayResetTestHooks(m_pGame->GetObjectArray());
+}
+
+// A portrait of the other screens selects that member on the active screen; without an active
+// screen the click does nothing.
+TEST_F(CUIControlButtonPortraitTest, SelectPortraitClickSelectsOnTheActiveScreen)
+{
+    MakePortraits(4);
+    CUIPanel* pPanel = AddPanel(*m_pInventory, 1);
+    CUIControlButtonPortraitSelect* pPortrait
+        = AddButton<CUIControlButtonPortraitSelect>(pPanel, 2, 10, 10, 40, 50);
+    m_pApp->m_pActiveEngine = nullptr;
+    pPortrait->OnLButtonClick(0, 0);
+    m_pApp->m_pActiveEngine = m_pInventory.get();
+    m_pInventory->m_nSelectedCharacter = 0;
+    m_pInventory->m_cUIManager.OnLButtonDown(30, 30);
+    m_pInventory->m_cUIManager.OnLButtonUp(30, 30);
+    EXPECT_EQ(m_pInventory->m_nSelectedCharacter, 2);
 }
 
 } // namespace
