@@ -270,21 +270,17 @@ public:
 
     // TEMPORARY (the multiplayer-session-services issue): the session messages these send.
     // Each records its call in CStandInLog as "CTavrelMessage::<name> <arguments>" and sends
-    // nothing; CheckSignal answers from s_aSignalAnswers (front first; TRUE when it is empty).
+    // nothing.
     static BOOL SessionRequestMovie(const CResRef& movie);
     static BOOL SessionRequestExport();
-    static BOOL SessionRequestSignal(BYTE nType, BYTE nSignal);
-    static BOOL SessionCheckSignal(BYTE nType, BYTE nSignal);
     static void SessionSendMovieNotice(const CResRef& movie);
     static void SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam);
     static void SessionSendReturnToWorld();
     static void SessionSendAreaReleaseQuery(const CString& sArea);
     static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
     static void SessionSendSyncAnswer(BYTE nPlayer);
-    static void SessionKickPlayersWithoutSignal(BYTE nType, BYTE nSignal);
     static void SessionPurgeDepartedPlayers();
     static void SessionSetJoinRequestOption(BYTE nValue);
-    static std::deque<BOOL> s_aSignalAnswers;
     // ---- end movies, host sequences, area release, stores and chat ----
 
     // ---- popups, interface hiding and the viewport rectangle ----
@@ -603,8 +599,6 @@ public:
     static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
     static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);
-    // The end signal of every player ('S', 54 after a character export).
-    static BOOL CheckEndSignal();
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "CChatBuffer.h"
@@ -222,7 +223,30 @@ public:
     // <text>").
     void SendChapterRequest(BYTE nChapter, const CString& sText);
     void SendTextScreenRequest(const CString& sText);
-    // ---- signals ('S','S') ----
+    // ---- signals ('S','R', 'S','S') ----
+    static constexpr BYTE MSG_SUBTYPE_REQUEST_SIGNAL = 'R';
+    // The signal values the callers use: '1' a client has finished the step the host waits for,
+    // '3' and '4' an area transition's arrival and release, '5' the scripts' synchronisation
+    // point, '6' the end of the game.
+    static constexpr BYTE SIGNAL_VALUE_1 = '1';
+    static constexpr BYTE SIGNAL_VALUE_2 = '2';
+    static constexpr BYTE SIGNAL_VALUE_3 = '3';
+    static constexpr BYTE SIGNAL_VALUE_4 = '4';
+    static constexpr BYTE SIGNAL_VALUE_5 = '5';
+    static constexpr BYTE SIGNAL_VALUE_6 = '6';
+    // Host of an open session: 'S','R' with the value to every player (0x300). FALSE otherwise.
+    BOOL RequestSignal(BYTE nSignal);
+    // Client, from the host's slot only, 4 bytes: answers with SendSignal (SIGNAL_SERVER, value);
+    // for '6' the start screen is first told that the game is ending. Anything else: one log
+    // line, no answer.
+    BOOL OnRequestSignal(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: waits until every client has delivered (SIGNAL_SERVER, nSignal), counting the client
+    // time-out (m_nClientTimeout seconds) from the start of the wait. Each round hands the seconds
+    // left to fnRound (the caller shows them and sends its progress); once they have run out,
+    // KickPlayersWithoutSignal removes one silent player per round. Between rounds it serves the
+    // blocking requests, asks for a frame and sleeps 60 ms. TRUE when complete; FALSE outside the
+    // host's session or once the session has closed.
+    BOOL WaitForClientSignal(BYTE nSignal, const std::function<void(DWORD nSecondsLeft)>& fnRound = nullptr);
     // SIGNAL_SERVER goes from a client to the host player (flags 0x200), any other type to every
     // player (0x300). FALSE outside a session; TRUE once handed on.
     BOOL SendSignal(BYTE nSignalType, BYTE nSignal);
@@ -473,10 +497,8 @@ public:
     std::atomic<BYTE> m_bWaitSentToHost { 0 };
     std::atomic<BYTE> m_bWaitHostAnswered { 0 };
     // TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent
-    // ("CTavrelMessage::RequestSignal <signal>", "CTavrelMessage::RequestSignalFromHost").
-    // Host of an open session: asks every client for the signal. Nothing otherwise.
-    void RequestSignal(BYTE nSignal);
-    // Client of an open session: asks the host to answer the wait. Nothing otherwise.
+    // ("CTavrelMessage::RequestSignalFromHost"). Client of an open session: asks the host to
+    // answer the wait. Nothing otherwise.
     void RequestSignalFromHost();
     // ---- end multiplayer wait ----
 

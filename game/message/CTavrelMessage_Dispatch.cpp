@@ -71,7 +71,7 @@ constexpr SKind KINDS[] = {
     { 'R', 'D', "OnDemandResourceFromServer", &CTavrelMessage::OnDemandResourceFromServer },
     { 'R', 'R', "OnDemandResourceReply", &CTavrelMessage::OnDemandResourceReplyMessage },
     { 'R', 'S', "OnResourceStaged", nullptr },
-    { 'S', 'R', "OnRequestSignal", nullptr },
+    { 'S', 'R', "OnRequestSignal", &CTavrelMessage::OnRequestSignal },
     { 'S', 'S', "OnSignal", &CTavrelMessage::OnSignal },
     { 'T', 'c', "OnRequestTimeAdvance", nullptr },
     { 'T', 't', "OnTimeSynchronize", nullptr },

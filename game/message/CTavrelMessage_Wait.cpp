@@ -3,14 +3,6 @@
 #include "CStandInLog.h"
 #include "CTavrelMessage.h"
 
-void CTavrelMessage::RequestSignal(BYTE nSignal)
-{
-    if (!Network().GetSessionOpen() || !Network().GetSessionHosting()) {
-        return;
-    }
-    CStandInLog::Add("CTavrelMessage::RequestSignal %u", static_cast<unsigned>(nSignal));
-}
-
 void CTavrelMessage::RequestSignalFromHost()
 {
     if (!Network().GetSessionOpen() || Network().GetSessionHosting()) {

@@ -23,6 +23,15 @@ LONG LocalPlayerId()
     return g_pTessel != NULL ? static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) : 0;
 }
 
+// The session layer's non-blocking check of a signal from every client: 255 outside a session
+// (and without the application), which the callers take as complete.
+BYTE CheckClientSignal(BYTE nSignal)
+{
+    return g_pTavrelTessel != NULL
+        ? g_pTavrelTessel->m_cTavrelMessage.CheckSignal(CTavrelMessage::SIGNAL_SERVER, nSignal)
+        : 255;
+}
+
 BOOL CutSceneMode(const COmnGame* pGame)
 {
     return pGame != NULL && (pGame->m_gameSave.m_mode == 0x1016E || pGame->m_gameSave.m_mode == 0x3016E);
@@ -152,7 +161,7 @@ void CScreenWorld::StartSaveSequence()
 
 void CScreenWorld::CheckSequenceEnd()
 {
-    if (!SessionCheckSignal('S', '1')) {
+    if (!CheckClientSignal(CTavrelMessage::SIGNAL_VALUE_1)) {
         return;
     }
     m_bHardPaused = 0;
@@ -201,7 +210,7 @@ void CScreenWorld::CheckSyncSignal()
     if (!layer.m_bSyncRunning) {
         return;
     }
-    if (!SessionCheckSignal('S', '5')) {
+    if (CheckClientSignal(CTavrelMessage::SIGNAL_VALUE_5) != TRUE) {
         return;
     }
     layer.m_bSyncComplete = 1;
@@ -215,8 +224,6 @@ void CScreenWorld::CheckSyncSignal()
 
 // ---- the session messages (recorded until the session services send them) ----
 
-std::deque<BOOL> CScreenWorld::s_aSignalAnswers;
-
 BOOL CScreenWorld::SessionRequestMovie(const CResRef& movie)
 {
     CStandInLog::Add("CTavrelMessage::RequestMovie %s", movie.GetTerminated().c_str());
@@ -227,23 +234,6 @@ BOOL CScreenWorld::SessionRequestExport()
 {
     CStandInLog::Add("CTavrelMessage::RequestExport");
     return TRUE;
-}
-
-BOOL CScreenWorld::SessionRequestSignal(BYTE nType, BYTE nSignal)
-{
-    CStandInLog::Add("CTavrelMessage::RequestSignal %c %d", nType, nSignal);
-    return TRUE;
-}
-
-BOOL CScreenWorld::SessionCheckSignal(BYTE nType, BYTE nSignal)
-{
-    CStandInLog::Add("CTavrelMessage::CheckSignal %c %c", nType, nSignal);
-    if (s_aSignalAnswers.empty()) {
-        return TRUE;
-    }
-    const BOOL bAnswer = s_aSignalAnswers.front();
-    s_aSignalAnswers.pop_front();
-    return bAnswer;
 }
 
 void CScreenWorld::SessionSendMovieNotice(const CResRef& movie)
@@ -274,11 +264,6 @@ void CScreenWorld::SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDe
 void CScreenWorld::SessionSendSyncAnswer(BYTE nPlayer)
 {
     CStandInLog::Add("CTavrelMessage::SendSyncAnswer %d", nPlayer);
-}
-
-void CScreenWorld::SessionKickPlayersWithoutSignal(BYTE nType, BYTE nSignal)
-{
-    CStandInLog::Add("CTavrelMessage::KickPlayersWithoutSignal %c %c", nType, nSignal);
 }
 
 void CScreenWorld::SessionPurgeDepartedPlayers()

@@ -38,17 +38,6 @@ void CScreenWorld::RequestPause(BYTE bPlayer, BYTE bPaused)
     CStandInLog::Add("CTavrelMessage::RequestPause %d %d", bPlayer, bPaused);
 }
 
-BOOL CScreenWorld::CheckEndSignal()
-{
-    CStandInLog::Add("CTavrelMessage::CheckSignal");
-    if (s_aSignalAnswers.empty()) {
-        return TRUE;
-    }
-    const BOOL bAnswer = s_aSignalAnswers.front();
-    s_aSignalAnswers.pop_front();
-    return bAnswer;
-}
-
 void CScreenWorld::UpdateSpeedAdjustment() { StandInCall("CScreenWorld::UpdateSpeedAdjustment"); }
 
 void CScreenWorld::UpdateBanter() { StandInCall("CScreenWorld::UpdateBanter"); }

@@ -220,7 +220,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
 
     // The game ends once every player has signalled it (after a character export).
     if (m_bGameEnding) {
-        if (CheckEndSignal()) {
+        if (g_pTavrelTessel->m_cTavrelMessage.CheckSignal(
+                CTavrelMessage::SIGNAL_SERVER, CTavrelMessage::SIGNAL_VALUE_6)) {
             CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
             if (pStart != NULL) {
                 pStart->SetGameEnding();

@@ -2,5 +2,6 @@
 target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageLobbyTest.cpp
+  message/CTavrelMessageSignalsTest.cpp
   message/CTavrelMessageTest.cpp
 )

@@ -8,6 +8,7 @@
 #include "CMessage.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "ScreenWorldFixture.h"
@@ -21,7 +22,6 @@ class CScreenWorldSequencesTest : public ScreenWorldFixture {
 protected:
     void TearDown() override
     {
-        CScreenWorld::s_aSignalAnswers.clear();
         for (INT n = 0; n < COMNGAME_MAX_AREAS - 1; n++) {
             delete m_pGame->m_gameAreas[n];
             m_pGame->m_gameAreas[n] = nullptr;
@@ -71,7 +71,18 @@ protected:
         return m_pOwnVisible;
     }
 
+    // The session layer's view of the session: this machine hosts in slot 0, Ana holds slot 1.
+    void InstallHostWithAna()
+    {
+        m_net = CSessionNetworkDouble();
+        m_net.Host(10, "Host");
+        m_net.SetPlayer(1, 20, "Ana");
+        m_net.Install();
+    }
+    static std::vector<BYTE> Signal(BYTE nValue) { return { 0xFF, 'S', 'S', 'S', nValue }; }
+
     CGameArea* m_pOwnVisible = nullptr;
+    CSessionNetworkDouble m_net;
 };
 
 // PlayMovie by role: queued, asked of the host, played for every player, or played here; the
@@ -160,8 +171,11 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, 0);
 
-        // A client still missing: the sequence goes on.
-        CScreenWorld::s_aSignalAnswers = { FALSE };
+        // A client still missing: the sequence goes on (the check takes Ana's signal in).
+        InstallHostWithAna();
+        m_pWorld->CheckSequenceEnd();
+        EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
+        m_net.Queue("Ana", Signal('1'));
         m_pWorld->CheckSequenceEnd();
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
         // Every client signalled: over, joins open again, the pause as before the sequence.
@@ -169,7 +183,8 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 0);
         EXPECT_EQ(m_pWorld->m_bPaused.load(), c.bPausedBefore);
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, 1);
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::CheckSignal S 1"), 2);
+        EXPECT_EQ(m_pApp->m_cTavrelMessage.m_nSignalQueueEnd, 0); // consumed
+        m_net = CSessionNetworkDouble();
     }
 }
 
@@ -252,25 +267,29 @@ TEST_F(CScreenWorldSequencesTest, DeferredRequestsAreRecordedForTheTick)
 TEST_F(CScreenWorldSequencesTest, SyncSignalIsAnsweredOnceComplete)
 {
     SetRole(ROLE_HOST);
+    InstallHostWithAna();
     CTavrelMessage& layer = m_pApp->m_cTavrelMessage;
     struct Case {
         BYTE bWaiting, bHold;
-        std::deque<BOOL> aAnswers;
+        BOOL bSignalled; // Ana's '5' queued
         int nAnswers;
         BYTE bWaitingAfter, bCompleteAfter;
     };
     const Case aCases[] = {
-        { 0, 0, {}, 0, 0, 0 },
-        { 1, 0, { FALSE }, 0, 1, 0 },
-        { 1, 0, { TRUE }, 1, 0, 0 },
-        { 1, 1, { TRUE }, 0, 1, 1 },
+        { 0, 0, TRUE, 0, 0, 0 },
+        { 1, 0, FALSE, 0, 1, 0 },
+        { 1, 0, TRUE, 1, 0, 0 },
+        { 1, 1, TRUE, 0, 1, 1 },
     };
     for (const Case& c : aCases) {
         layer.m_bSyncRunning = c.bWaiting;
         layer.m_bSyncReleased = c.bHold;
         layer.m_bSyncComplete = 0;
         layer.m_nSyncRequester = 2;
-        CScreenWorld::s_aSignalAnswers = c.aAnswers;
+        layer.RemoveSignals(CTavrelMessage::SIGNAL_SERVER, '5');
+        if (c.bSignalled) {
+            layer.OnSignal(1, Signal('5').data(), 5);
+        }
         CStandInLog::Clear();
         m_pWorld->CheckSyncSignal();
         EXPECT_EQ(Count("CTavrelMessage::SendSyncAnswer 2"), c.nAnswers);
@@ -281,6 +300,8 @@ TEST_F(CScreenWorldSequencesTest, SyncSignalIsAnsweredOnceComplete)
     layer.m_bSyncReleased = 0;
     layer.m_bSyncComplete = 0;
     layer.m_nSyncRequester = 255;
+    layer.RemoveSignals(CTavrelMessage::SIGNAL_SERVER, '5');
+    m_net = CSessionNetworkDouble();
 }
 
 // The host's query: never for an occupied, unentered (0xFF) or visible area; the slot before the

@@ -875,8 +875,11 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     Session(TRUE);
     g_pTessel->cNetwork.m_idPlayer = 42;
     m_pWorld->m_bHardPaused = 1;
-    // The clients never signal the sequence's end.
-    CScreenWorld::s_aSignalAnswers.assign(1000, FALSE);
+    // The clients never signal the sequence's end: a silent client in slot 1.
+    CSessionNetworkDouble silent;
+    silent.Host(42, "Host");
+    silent.SetPlayer(1, 43, "Ana");
+    silent.Install();
     CTimerWorld& clock = m_pGame->m_worldTime;
     clock.StopTime();
     clock.m_gameTime = 1; // no time synchronisation while the clock stands here
@@ -889,7 +892,6 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
         }
     }
     EXPECT_EQ(aHeartbeats, (std::vector<int> { 90, 540 }));
-    CScreenWorld::s_aSignalAnswers.clear();
     EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 0);
 
     // The game time is sent whenever it is a multiple of 450 (two updates per game tick).
