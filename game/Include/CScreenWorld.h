@@ -205,7 +205,7 @@ public:
     // the party choice; the host's side of the scripts' synchronisation point.
     void StartWorldMapForAll(LONG nPlayerId, WORD nParam);
     void ReturnToWorld();
-    void CheckSyncSignal();
+    void CheckSyncSignals();
     // The notices of the blocking sequences.
     static constexpr STRREF STRREF_SAVE_NOTICE = 19716;
     static constexpr STRREF STRREF_MOVIE_NOTICE = 17557;
@@ -278,7 +278,6 @@ public:
     static void SessionSendReturnToWorld();
     static void SessionSendAreaReleaseQuery(const CString& sArea);
     static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
-    static void SessionSendSyncAnswer(BYTE nPlayer);
     static void SessionPurgeDepartedPlayers();
     static void SessionSetJoinRequestOption(BYTE nValue);
     // ---- end movies, host sequences, area release, stores and chat ----

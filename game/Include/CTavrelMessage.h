@@ -360,7 +360,8 @@ public:
     BYTE m_bSyncReleased;
     BYTE m_bSyncRunning;
     BYTE m_bSyncComplete;
-    BYTE m_nSyncRequester;
+    // Host: bit n set while the player of slot n waits for the synchronisation's release.
+    BYTE m_nSyncRequesters;
     BYTE m_bVersionMismatch;
     CString m_sClientVersion;
     CString m_sServerVersion;
@@ -487,20 +488,27 @@ public:
     // <facing> <area> <picture>"); nothing otherwise.
     void SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
     // ---- end journal, party arrangement and forced party moves ----
-    // ---- multiplayer wait ----
-    // The four bytes of the scripts' wait for every player: on the host, the request has been
-    // sent and every client has answered; on a client, the wait has been sent and the host has
-    // answered. The layer's answer handlers set the answered bytes (network thread); the game
-    // loop reads and clears them.
-    std::atomic<BYTE> m_bWaitRequestSent { 0 };
-    std::atomic<BYTE> m_bWaitAllAnswered { 0 };
-    std::atomic<BYTE> m_bWaitSentToHost { 0 };
-    std::atomic<BYTE> m_bWaitHostAnswered { 0 };
-    // TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent
-    // ("CTavrelMessage::RequestSignalFromHost"). Client of an open session: asks the host to
-    // answer the wait. Nothing otherwise.
-    void RequestSignalFromHost();
-    // ---- end multiplayer wait ----
+    // ---- script synchronisation point ('s','R', 's','P') ----
+    // The state is kept in m_bSyncRequested, m_bSyncReleased (client), m_bSyncRunning,
+    // m_bSyncComplete and m_nSyncRequesters (host); the scripts' action and the host's world tick
+    // use them directly.
+    static constexpr BYTE MSG_TYPE_SYNC = 's';
+    static constexpr BYTE MSG_SUBTYPE_SYNC_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_SYNC_RELEASE = 'P';
+    // Client: 's','R' (header only) to the host player (0x200). FALSE outside a client's session
+    // or without a host name.
+    BOOL SendSyncRequestToServer();
+    // Host, 3 bytes from a slot with a player: the sender's requester bit is set; unless a
+    // synchronisation is running (and not yet complete), one starts: signal '5' is requested of
+    // every client. A request while one runs joins it without restarting it.
+    BOOL OnSyncRequestToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: 's','P' (header only, 0x200) to every recorded requester still in the session; the
+    // synchronisation ends (running, complete and the requesters cleared). FALSE with no
+    // requester, or when every requester has left.
+    BOOL SendSyncRelease();
+    // Client, 3 bytes from the host's slot: m_bSyncReleased is set.
+    BOOL OnSyncRelease(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end script synchronisation point ----
 
     // ---- exit travel and conversation requests (CTavrelMessage_TravelRequests.cpp) ----
     // TEMPORARY (multiplayer session services): each answers as on a machine outside a session

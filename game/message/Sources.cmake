@@ -44,7 +44,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Signals.cpp
-  message/CTavrelMessage_Wait.cpp
+  message/CTavrelMessage_Sync.cpp
   message/CTavrelMessage_TravelRequests.cpp
   message/MessageFamilyWire.cpp
 )

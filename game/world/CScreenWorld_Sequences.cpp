@@ -198,27 +198,27 @@ void CScreenWorld::ReturnToWorld()
     StartPartyChoice();
 }
 
-// The session layer's synchronisation state: m_bSyncRunning while it waits for the signal,
-// m_bSyncComplete once it came, m_bSyncReleased holding the answer back, m_nSyncRequester the
-// asking player (255 none).
-void CScreenWorld::CheckSyncSignal()
+// The host's side of the scripts' synchronisation point: while one runs and is not complete,
+// signal '5' from every client completes it, and the clients that asked for it are released
+// (a synchronisation the host's own script started is ended by that script).
+void CScreenWorld::CheckSyncSignals()
 {
     if (g_pTavrelTessel == NULL) {
         return;
     }
     CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
-    if (!layer.m_bSyncRunning) {
+    if (!layer.Network().GetSessionOpen() || !layer.Network().GetSessionHosting()) {
+        return;
+    }
+    if (layer.m_bSyncRunning != 1 || layer.m_bSyncComplete != 0) {
         return;
     }
     if (CheckClientSignal(CTavrelMessage::SIGNAL_VALUE_5) != TRUE) {
         return;
     }
     layer.m_bSyncComplete = 1;
-    if (!layer.m_bSyncReleased) {
-        SessionSendSyncAnswer(layer.m_nSyncRequester);
-        layer.m_bSyncRunning = 0;
-        layer.m_bSyncComplete = 0;
-        layer.m_nSyncRequester = 255;
+    if (!layer.m_bSyncRequested) {
+        layer.SendSyncRelease();
     }
 }
 
@@ -259,11 +259,6 @@ void CScreenWorld::SessionSendAreaReleaseQuery(const CString& sArea)
 void CScreenWorld::SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision)
 {
     CStandInLog::Add("CTavrelMessage::SendAreaReleaseDecision %s %d", static_cast<const char*>(sArea), bDecision);
-}
-
-void CScreenWorld::SessionSendSyncAnswer(BYTE nPlayer)
-{
-    CStandInLog::Add("CTavrelMessage::SendSyncAnswer %d", nPlayer);
 }
 
 void CScreenWorld::SessionPurgeDepartedPlayers()

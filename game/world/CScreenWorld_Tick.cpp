@@ -668,7 +668,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         if (m_bHardPaused) {
             CheckSequenceEnd();
         }
-        CheckSyncSignal();
+        CheckSyncSignals();
     }
 
     StandInCall("CWeather::AsynchronousUpdate");

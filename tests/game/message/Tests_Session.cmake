@@ -3,5 +3,6 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessageSignalsTest.cpp
+  message/CTavrelMessageSyncTest.cpp
   message/CTavrelMessageTest.cpp
 )

@@ -263,43 +263,53 @@ TEST_F(CScreenWorldSequencesTest, DeferredRequestsAreRecordedForTheTick)
     EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 0);
 }
 
-// The scripts' synchronisation point: answered once every player signalled, unless held.
+// The scripts' synchronisation point on the host's tick: while one runs and is not complete,
+// Ana's '5' completes it; the requesters are released then, a synchronisation the host started
+// waits for its own script.
 TEST_F(CScreenWorldSequencesTest, SyncSignalIsAnsweredOnceComplete)
 {
     SetRole(ROLE_HOST);
     InstallHostWithAna();
     CTavrelMessage& layer = m_pApp->m_cTavrelMessage;
     struct Case {
-        BYTE bWaiting, bHold;
+        const char* szWhat;
+        BYTE bRunning, bComplete;
+        BYTE nRequesters;
         BOOL bSignalled; // Ana's '5' queued
-        int nAnswers;
-        BYTE bWaitingAfter, bCompleteAfter;
+        int nReleases; // 's','P' to Ana
+        BYTE bRunningAfter, bCompleteAfter;
     };
     const Case aCases[] = {
-        { 0, 0, TRUE, 0, 0, 0 },
-        { 1, 0, FALSE, 0, 1, 0 },
-        { 1, 0, TRUE, 1, 0, 0 },
-        { 1, 1, TRUE, 0, 1, 1 },
+        { "none runs", 0, 0, 0x02, TRUE, 0, 0, 0 },
+        { "Ana silent", 1, 0, 0x02, FALSE, 0, 1, 0 },
+        { "Ana asked and signalled", 1, 0, 0x02, TRUE, 1, 0, 0 },
+        { "the host's own", 1, 0, 0x00, TRUE, 0, 1, 1 },
+        { "already complete", 1, 1, 0x02, TRUE, 0, 1, 1 },
     };
     for (const Case& c : aCases) {
-        layer.m_bSyncRunning = c.bWaiting;
-        layer.m_bSyncReleased = c.bHold;
-        layer.m_bSyncComplete = 0;
-        layer.m_nSyncRequester = 2;
+        SCOPED_TRACE(c.szWhat);
+        layer.m_bSyncRunning = c.bRunning;
+        layer.m_bSyncComplete = c.bComplete;
+        layer.m_nSyncRequesters = c.nRequesters;
         layer.RemoveSignals(CTavrelMessage::SIGNAL_SERVER, '5');
         if (c.bSignalled) {
             layer.OnSignal(1, Signal('5').data(), 5);
         }
-        CStandInLog::Clear();
-        m_pWorld->CheckSyncSignal();
-        EXPECT_EQ(Count("CTavrelMessage::SendSyncAnswer 2"), c.nAnswers);
-        EXPECT_EQ(layer.m_bSyncRunning, c.bWaitingAfter);
+        m_net.m_aSends.clear();
+        m_pWorld->CheckSyncSignals();
+        int nReleases = 0;
+        for (const auto& send : m_net.m_aSends) {
+            nReleases += send.sName == "Ana" && send.message == std::vector<BYTE> { 0xFF, 's', 'P' } ? 1 : 0;
+        }
+        EXPECT_EQ(nReleases, c.nReleases);
+        EXPECT_EQ(m_net.m_aSends.size(), static_cast<size_t>(c.nReleases));
+        EXPECT_EQ(layer.m_bSyncRunning, c.bRunningAfter);
         EXPECT_EQ(layer.m_bSyncComplete, c.bCompleteAfter);
     }
     layer.m_bSyncRunning = 0;
     layer.m_bSyncReleased = 0;
     layer.m_bSyncComplete = 0;
-    layer.m_nSyncRequester = 255;
+    layer.m_nSyncRequesters = 0;
     layer.RemoveSignals(CTavrelMessage::SIGNAL_SERVER, '5');
     m_net = CSessionNetworkDouble();
 }
