@@ -583,8 +583,6 @@ public:
         CString sRemoveSearchDir;
         BYTE bGamePaused = 0;
         CString sDestinationArea;
-        BOOL bDialogInProgress = FALSE;
-        INT nDialogWait = 0;
         INT aReleaseCountdown[12] = {};
         LONG aHoverId[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
         LONG aHoverTarget[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
@@ -595,8 +593,6 @@ public:
     // visual effects and the door, world-state ... messages, for the delayed moves; periphery II,
     // for the weather; periphery III, for the mixer's channel timers): recorded in CStandInLog with
     // their arguments, doing nothing else.
-    static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
-    static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;

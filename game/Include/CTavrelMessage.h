@@ -488,6 +488,60 @@ public:
     // <facing> <area> <picture>"); nothing otherwise.
     void SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
     // ---- end journal, party arrangement and forced party moves ----
+    // ---- dialog lock and pause arbitration ('D', 'Q') ----
+    static constexpr BYTE MSG_TYPE_DIALOG = 'D';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_REPLY = 'r';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_END = 'C';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_KICK = 'K';
+    static constexpr BYTE MSG_TYPE_PAUSE = 'Q';
+    static constexpr BYTE MSG_SUBTYPE_PAUSE_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_PAUSE_STATUS = 'A';
+    // The results of a dialog request.
+    static constexpr BYTE DIALOG_REFUSED = 0;
+    static constexpr BYTE DIALOG_GRANTED = 1;
+    static constexpr BYTE DIALOG_WAITING = 2;
+    static constexpr BYTE DIALOG_LOCK_TAKEN = 3;
+    // The host is busy (its clients' requests wait or are refused): the game is in one of its
+    // dialog input modes (0x182, 0x502), the dialog lock is taken, or the world screen is held
+    // paused.
+    BOOL IsHostBusy();
+    // Polled by the dialog-starting actions until it answers something other than 2. Outside a
+    // session 0. The host decides for itself at once (0 paused or in a dialog mode, 3 the lock
+    // taken, 1 the lock now its own); a client sends 'D','R' (0x200 to the host) and answers 2
+    // until the host's 'D','r' has come, then its result (0 when it cannot be read).
+    BYTE RequestDialog(BYTE bNeedsPermission);
+    // Host: 4 bytes from a player's slot; answers 'D','r' with 1 (the lock now the sender's), 0
+    // (in a blocking wait, paused, in a dialog mode or the lock taken) or 3 (byte 1 and the
+    // sender lacks the dialog permission).
+    BOOL OnRequestDialog(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client, 4 bytes from the host's slot, a result 0, 1 or 3: stored as the returned reply, to
+    // be taken within five message passes.
+    BOOL OnRequestDialogReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Ends this machine's hold on the dialog: the host releases the lock it owns, a client sends
+    // 'D','C' to the host; the request state is cleared. FALSE outside a session.
+    BOOL SendDialogEnd();
+    // Host, 4 bytes: the lock is released when the sender owns it.
+    BOOL OnDialogEnd(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host, the lock idle too long: an owner that has left loses the lock here; another owner
+    // is sent 'D','K' (the host's own lock is given back here unless it is in a dialog mode).
+    BOOL KickDialogOwner();
+    // Client, 3 bytes from the host's slot: outside a dialog mode, SendDialogEnd.
+    BOOL OnKickDialogOwner(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: 'Q','R' (reason, the pause state wanted) to the host. FALSE outside a client's
+    // session or without a host name.
+    BOOL RequestPause(BYTE nReason, BYTE bPaused);
+    // Host, 5 bytes from a player's slot: the world screen's pause toggle for the sender, unless
+    // the game is in a dialog mode, the lock is taken, the sender lacks the pause permission, the
+    // game is paused and held paused, or the game already is in the state wanted.
+    BOOL OnRequestPause(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: 'Q','A' to every player (0x300). FALSE outside the host's session.
+    BOOL SendPauseStatus(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE nReason, BYTE bUnconditional);
+    // Client, 11 bytes from the host's slot: the held-paused byte is taken; the pause follows
+    // the host's (with the unconditional byte also when it already does, its text shown again).
+    BOOL OnPauseStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end dialog lock and pause arbitration ----
+
     // ---- script synchronisation point ('s','R', 's','P') ----
     // The state is kept in m_bSyncRequested, m_bSyncReleased (client), m_bSyncRunning,
     // m_bSyncComplete and m_nSyncRequesters (host); the scripts' action and the host's world tick
@@ -519,8 +573,6 @@ public:
     void ResetLeaveAreaNameRequest();
     // A client's request that the host open the world map; FALSE without a session.
     BOOL SendWorldMapRequest(LONG nDirection);
-    // The session's dialog lock: 0 refused, 1 granted, 2 waiting, 3 held by another player.
-    BYTE RequestDialog(BYTE nReason);
     // ---- end exit travel and conversation requests ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
@@ -530,6 +582,8 @@ private:
     // The host player's name (empty when there is none) and whether nPlayerSlot is its slot.
     CString HostName();
     BOOL IsFromHost(INT nPlayerSlot);
+    // Clears the dialog request state (pending, returned, value, passes left).
+    void ClearDialogRequest();
     // Sends a client request to the host (flags 0x200); FALSE outside a client's session or
     // without a host name.
     BOOL SendToHost(BYTE nSubtype, const std::vector<BYTE>& body);

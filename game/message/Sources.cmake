@@ -33,6 +33,7 @@ target_sources(tkgame PRIVATE
   message/CPlayerGameModes.cpp
   message/CTavrelMessage.cpp
   message/CTavrelMessage_Chat.cpp
+  message/CTavrelMessage_Dialog.cpp
   message/CTavrelMessage_Dispatch.cpp
   message/CTavrelMessage_ItemRequest.cpp
   message/CTavrelMessage_Journal.cpp

@@ -27,17 +27,6 @@
 
 void CScreenWorld::StandInCall(const char* szName) { CStandInLog::Add("%s", szName); }
 
-void CScreenWorld::SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce)
-{
-    CStandInLog::Add("CTavrelMessage::SendPause %d %d %ld %d %d", bHardPaused, bPaused, static_cast<long>(nPlayerId),
-        bPlayer, bForce);
-}
-
-void CScreenWorld::RequestPause(BYTE bPlayer, BYTE bPaused)
-{
-    CStandInLog::Add("CTavrelMessage::RequestPause %d %d", bPlayer, bPaused);
-}
-
 void CScreenWorld::UpdateSpeedAdjustment() { StandInCall("CScreenWorld::UpdateSpeedAdjustment"); }
 
 void CScreenWorld::UpdateBanter() { StandInCall("CScreenWorld::UpdateBanter"); }

@@ -80,6 +80,15 @@ protected:
         m_net.Install();
     }
     static std::vector<BYTE> Signal(BYTE nValue) { return { 0xFF, 'S', 'S', 'S', nValue }; }
+    // The pause states sent to every player.
+    int PauseStates() const
+    {
+        int n = 0;
+        for (const auto& send : m_net.m_aSends) {
+            n += send.message.size() == 11 && send.message[1] == 'Q' && send.message[2] == 'A' ? 1 : 0;
+        }
+        return n;
+    }
 
     CGameArea* m_pOwnVisible = nullptr;
     CSessionNetworkDouble m_net;
@@ -157,6 +166,7 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
         m_pWorld->m_nLastPauseTime = 0xFFFFFFFFu;
         m_pWorld->m_nLastUnpauseTime = 0xFFFFFFFFu;
         m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
+        InstallHostWithAna();
         CStandInLog::Clear();
         switch (c.eSequence) {
         case SAVE:
@@ -166,13 +176,12 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
             m_pWorld->PlayMovieForAll(CResRef("ZZMOVIE"));
             break;
         }
-        EXPECT_EQ(Count("CTavrelMessage::SendPause"), c.nPauses);
+        EXPECT_EQ(PauseStates(), c.nPauses);
         EXPECT_EQ(m_pWorld->m_bPaused.load(), 1);
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, 0);
 
         // A client still missing: the sequence goes on (the check takes Ana's signal in).
-        InstallHostWithAna();
         m_pWorld->CheckSequenceEnd();
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
         m_net.Queue("Ana", Signal('1'));
@@ -224,13 +233,15 @@ TEST_F(CScreenWorldSequencesTest, RestSequence)
         m_pWorld->m_nLastPauseTime = 0xFFFFFFFFu;
         m_pWorld->m_nLastUnpauseTime = 0xFFFFFFFFu;
         m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
+        InstallHostWithAna();
         CStandInLog::Clear();
         m_pWorld->StartRest(3, c.bRenting, c.bMovie, 0);
-        EXPECT_EQ(Count("CTavrelMessage::SendPause"), c.nPauses);
+        EXPECT_EQ(PauseStates(), c.nPauses);
         EXPECT_EQ(m_pWorld->m_bPaused.load(), 1);
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), c.bHardPausedAfter);
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, c.bHardPausedAfter ? 0 : 1);
     }
+    m_net = CSessionNetworkDouble();
     BOOL bOverflow = FALSE;
     m_pGame->RemoveCharacterFromParty(pMember->m_id, &bOverflow);
     pMember->m_pArea = nullptr;
