@@ -891,6 +891,38 @@ TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickU
     }
 }
 
+// The host's lock watch: a dialog lock held outside a dialog mode is taken back after 30 idle
+// ticks (its owner has left: released at once); a tick in a dialog mode starts the count again.
+TEST_F(CScreenWorldGameTickTest, TheHostTakesBackAnIdleDialogLock)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    Session(TRUE);
+    CSessionNetworkDouble layerNet;
+    layerNet.Host(42, "Host");
+    layerNet.Install();
+    CMultiplayerSettings& settings = m_pGame->m_multiplayerSettings;
+    settings.m_bDialogLockTaken = 1;
+    settings.m_idDialogLockOwner = 77; // a player that has left
+    m_pGame->m_worldTime.StopTime();
+    for (int nTick = 1; nTick <= 20; nTick++) {
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(settings.m_nDialogLockIdleTicks, 20u);
+    m_pGame->m_gameSave.m_mode = 0x182;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(settings.m_nDialogLockIdleTicks, 0u);
+    m_pGame->m_gameSave.m_mode = 0;
+    for (int nTick = 1; nTick <= 29; nTick++) {
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(settings.m_bDialogLockTaken, 1);
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(settings.m_bDialogLockTaken, 0);
+    EXPECT_EQ(settings.m_idDialogLockOwner, 0u);
+    EXPECT_EQ(settings.m_nDialogLockIdleTicks, 0u);
+}
+
 TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
 {
     ASSERT_NE(LoadVisible(), nullptr);
