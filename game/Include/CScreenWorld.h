@@ -205,7 +205,7 @@ public:
     // the party choice; the host's side of the scripts' synchronisation point.
     void StartWorldMapForAll(LONG nPlayerId, WORD nParam);
     void ReturnToWorld();
-    void CheckSyncSignal();
+    void CheckSyncSignals();
     // The notices of the blocking sequences.
     static constexpr STRREF STRREF_SAVE_NOTICE = 19716;
     static constexpr STRREF STRREF_MOVIE_NOTICE = 17557;
@@ -270,18 +270,13 @@ public:
 
     // TEMPORARY (the multiplayer-session-services issue): the session messages these send.
     // Each records its call in CStandInLog as "CTavrelMessage::<name> <arguments>" and sends
-    // nothing; CheckSignal answers from s_aSignalAnswers (front first; TRUE when it is empty).
-    static BOOL SessionRequestSignal(BYTE nType, BYTE nSignal);
-    static BOOL SessionCheckSignal(BYTE nType, BYTE nSignal);
+    // nothing.
     static void SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam);
     static void SessionSendReturnToWorld();
     static void SessionSendAreaReleaseQuery(const CString& sArea);
     static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
-    static void SessionSendSyncAnswer(BYTE nPlayer);
-    static void SessionKickPlayersWithoutSignal(BYTE nType, BYTE nSignal);
     static void SessionPurgeDepartedPlayers();
     static void SessionSetJoinRequestOption(BYTE nValue);
-    static std::deque<BOOL> s_aSignalAnswers;
     // ---- end movies, host sequences, area release, stores and chat ----
 
     // ---- popups, interface hiding and the viewport rectangle ----
@@ -585,8 +580,6 @@ public:
         CString sRemoveSearchDir;
         BYTE bGamePaused = 0;
         CString sDestinationArea;
-        BOOL bDialogInProgress = FALSE;
-        INT nDialogWait = 0;
         INT aReleaseCountdown[12] = {};
         LONG aHoverId[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
         LONG aHoverTarget[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 };
@@ -597,11 +590,7 @@ public:
     // visual effects and the door, world-state ... messages, for the delayed moves; periphery II,
     // for the weather; periphery III, for the mixer's channel timers): recorded in CStandInLog with
     // their arguments, doing nothing else.
-    static void SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce);
-    static void RequestPause(BYTE bPlayer, BYTE bPaused);
     static void StandInCall(const char* szName);
-    // The end signal of every player ('S', 54 after a character export).
-    static BOOL CheckEndSignal();
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "CChatBuffer.h"
@@ -302,7 +303,30 @@ public:
     // ---- later families: TEMPORARY (the multiplayer-session-services issue), recorded ----
     // Sends the loading progress to every player.
     void SendProgressBarStatus(const CProgressBar& cProgress);
-    // ---- signals ('S','S') ----
+    // ---- signals ('S','R', 'S','S') ----
+    static constexpr BYTE MSG_SUBTYPE_REQUEST_SIGNAL = 'R';
+    // The signal values the callers use: '1' a client has finished the step the host waits for,
+    // '3' and '4' an area transition's arrival and release, '5' the scripts' synchronisation
+    // point, '6' the end of the game.
+    static constexpr BYTE SIGNAL_VALUE_1 = '1';
+    static constexpr BYTE SIGNAL_VALUE_2 = '2';
+    static constexpr BYTE SIGNAL_VALUE_3 = '3';
+    static constexpr BYTE SIGNAL_VALUE_4 = '4';
+    static constexpr BYTE SIGNAL_VALUE_5 = '5';
+    static constexpr BYTE SIGNAL_VALUE_6 = '6';
+    // Host of an open session: 'S','R' with the value to every player (0x300). FALSE otherwise.
+    BOOL RequestSignal(BYTE nSignal);
+    // Client, from the host's slot only, 4 bytes: answers with SendSignal (SIGNAL_SERVER, value);
+    // for '6' the start screen is first told that the game is ending. Anything else: one log
+    // line, no answer.
+    BOOL OnRequestSignal(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: waits until every client has delivered (SIGNAL_SERVER, nSignal), counting the client
+    // time-out (m_nClientTimeout seconds) from the start of the wait. Each round hands the seconds
+    // left to fnRound (the caller shows them and sends its progress); once they have run out,
+    // KickPlayersWithoutSignal removes one silent player per round. Between rounds it serves the
+    // blocking requests, asks for a frame and sleeps 60 ms. TRUE when complete; FALSE outside the
+    // host's session or once the session has closed.
+    BOOL WaitForClientSignal(BYTE nSignal, const std::function<void(DWORD nSecondsLeft)>& fnRound = nullptr);
     // SIGNAL_SERVER goes from a client to the host player (flags 0x200), any other type to every
     // player (0x300). FALSE outside a session; TRUE once handed on.
     BOOL SendSignal(BYTE nSignalType, BYTE nSignal);
@@ -414,7 +438,8 @@ public:
     BYTE m_bSyncReleased;
     BYTE m_bSyncRunning;
     BYTE m_bSyncComplete;
-    BYTE m_nSyncRequester;
+    // Host: bit n set while the player of slot n waits for the synchronisation's release.
+    BYTE m_nSyncRequesters;
     BYTE m_bVersionMismatch;
     CString m_sClientVersion;
     CString m_sServerVersion;
@@ -555,22 +580,81 @@ public:
     // <facing> <area> <picture>"); nothing otherwise.
     void SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
     // ---- end journal, party arrangement and forced party moves ----
-    // ---- multiplayer wait ----
-    // The four bytes of the scripts' wait for every player: on the host, the request has been
-    // sent and every client has answered; on a client, the wait has been sent and the host has
-    // answered. The layer's answer handlers set the answered bytes (network thread); the game
-    // loop reads and clears them.
-    std::atomic<BYTE> m_bWaitRequestSent { 0 };
-    std::atomic<BYTE> m_bWaitAllAnswered { 0 };
-    std::atomic<BYTE> m_bWaitSentToHost { 0 };
-    std::atomic<BYTE> m_bWaitHostAnswered { 0 };
-    // TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent
-    // ("CTavrelMessage::RequestSignal <signal>", "CTavrelMessage::RequestSignalFromHost").
-    // Host of an open session: asks every client for the signal. Nothing otherwise.
-    void RequestSignal(BYTE nSignal);
-    // Client of an open session: asks the host to answer the wait. Nothing otherwise.
-    void RequestSignalFromHost();
-    // ---- end multiplayer wait ----
+    // ---- dialog lock and pause arbitration ('D', 'Q') ----
+    static constexpr BYTE MSG_TYPE_DIALOG = 'D';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_REPLY = 'r';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_END = 'C';
+    static constexpr BYTE MSG_SUBTYPE_DIALOG_KICK = 'K';
+    static constexpr BYTE MSG_TYPE_PAUSE = 'Q';
+    static constexpr BYTE MSG_SUBTYPE_PAUSE_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_PAUSE_STATUS = 'A';
+    // The results of a dialog request.
+    static constexpr BYTE DIALOG_REFUSED = 0;
+    static constexpr BYTE DIALOG_GRANTED = 1;
+    static constexpr BYTE DIALOG_WAITING = 2;
+    static constexpr BYTE DIALOG_LOCK_TAKEN = 3;
+    // The host is busy (its clients' requests wait or are refused): the game is in one of its
+    // dialog input modes (0x182, 0x502), the dialog lock is taken, or the world screen is held
+    // paused.
+    BOOL IsHostBusy();
+    // Polled by the dialog-starting actions until it answers something other than 2. Outside a
+    // session 0. The host decides for itself at once (0 paused or in a dialog mode, 3 the lock
+    // taken, 1 the lock now its own); a client sends 'D','R' (0x200 to the host) and answers 2
+    // until the host's 'D','r' has come, then its result (0 when it cannot be read).
+    BYTE RequestDialog(BYTE bNeedsPermission);
+    // Host: 4 bytes from a player's slot; answers 'D','r' with 1 (the lock now the sender's), 0
+    // (in a blocking wait, paused, in a dialog mode or the lock taken) or 3 (byte 1 and the
+    // sender lacks the dialog permission).
+    BOOL OnRequestDialog(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client, 4 bytes from the host's slot, a result 0, 1 or 3: stored as the returned reply, to
+    // be taken within five message passes.
+    BOOL OnRequestDialogReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Ends this machine's hold on the dialog: the host releases the lock it owns, a client sends
+    // 'D','C' to the host; the request state is cleared. FALSE outside a session.
+    BOOL SendDialogEnd();
+    // Host, 4 bytes: the lock is released when the sender owns it.
+    BOOL OnDialogEnd(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host, the lock idle too long: an owner that has left loses the lock here; another owner
+    // is sent 'D','K' (the host's own lock is given back here unless it is in a dialog mode).
+    BOOL KickDialogOwner();
+    // Client, 3 bytes from the host's slot: outside a dialog mode, SendDialogEnd.
+    BOOL OnKickDialogOwner(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: 'Q','R' (reason, the pause state wanted) to the host. FALSE outside a client's
+    // session or without a host name.
+    BOOL RequestPause(BYTE nReason, BYTE bPaused);
+    // Host, 5 bytes from a player's slot: the world screen's pause toggle for the sender, unless
+    // the game is in a dialog mode, the lock is taken, the sender lacks the pause permission, the
+    // game is paused and held paused, or the game already is in the state wanted.
+    BOOL OnRequestPause(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: 'Q','A' to every player (0x300). FALSE outside the host's session.
+    BOOL SendPauseStatus(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE nReason, BYTE bUnconditional);
+    // Client, 11 bytes from the host's slot: the held-paused byte is taken; the pause follows
+    // the host's (with the unconditional byte also when it already does, its text shown again).
+    BOOL OnPauseStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end dialog lock and pause arbitration ----
+
+    // ---- script synchronisation point ('s','R', 's','P') ----
+    // The state is kept in m_bSyncRequested, m_bSyncReleased (client), m_bSyncRunning,
+    // m_bSyncComplete and m_nSyncRequesters (host); the scripts' action and the host's world tick
+    // use them directly.
+    static constexpr BYTE MSG_TYPE_SYNC = 's';
+    static constexpr BYTE MSG_SUBTYPE_SYNC_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_SYNC_RELEASE = 'P';
+    // Client: 's','R' (header only) to the host player (0x200). FALSE outside a client's session
+    // or without a host name.
+    BOOL SendSyncRequestToServer();
+    // Host, 3 bytes from a slot with a player: the sender's requester bit is set; unless a
+    // synchronisation is running (and not yet complete), one starts: signal '5' is requested of
+    // every client. A request while one runs joins it without restarting it.
+    BOOL OnSyncRequestToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: 's','P' (header only, 0x200) to every recorded requester still in the session; the
+    // synchronisation ends (running, complete and the requesters cleared). FALSE with no
+    // requester, or when every requester has left.
+    BOOL SendSyncRelease();
+    // Client, 3 bytes from the host's slot: m_bSyncReleased is set.
+    BOOL OnSyncRelease(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end script synchronisation point ----
 
     // ---- exit travel and conversation requests (CTavrelMessage_TravelRequests.cpp) ----
     // TEMPORARY (multiplayer session services): each answers as on a machine outside a session
@@ -581,8 +665,6 @@ public:
     void ResetLeaveAreaNameRequest();
     // A client's request that the host open the world map; FALSE without a session.
     BOOL SendWorldMapRequest(LONG nDirection);
-    // The session's dialog lock: 0 refused, 1 granted, 2 waiting, 3 held by another player.
-    BYTE RequestDialog(BYTE nReason);
     // ---- end exit travel and conversation requests ----
 
     // ---- screens ----
@@ -633,6 +715,8 @@ private:
     // The host player's name (empty when there is none) and whether nPlayerSlot is its slot.
     CString HostName();
     BOOL IsFromHost(INT nPlayerSlot);
+    // Clears the dialog request state (pending, returned, value, passes left).
+    void ClearDialogRequest();
     // Sends a client request to the host (flags 0x200); FALSE outside a client's session or
     // without a host name.
     BOOL SendToHost(BYTE nSubtype, const std::vector<BYTE>& body);

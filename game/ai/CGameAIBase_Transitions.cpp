@@ -224,35 +224,37 @@ SHORT CGameAIBase::WaitForAllPlayers()
     if (!SessionServices::InSession() || pMessages == nullptr) {
         return ACTION_DONE;
     }
+    // The session layer's synchronisation state (game-loop thread only).
     auto clearAll = [pMessages]() {
-        pMessages->m_bWaitRequestSent.store(0);
-        pMessages->m_bWaitAllAnswered.store(0);
-        pMessages->m_bWaitSentToHost.store(0);
-        pMessages->m_bWaitHostAnswered.store(0);
+        pMessages->m_bSyncRequested = 0;
+        pMessages->m_bSyncRunning = 0;
+        pMessages->m_bSyncComplete = 0;
+        pMessages->m_bSyncReleased = 0;
     };
-    // 2. The host asks every client once and waits for all of them.
+    // 2. The host starts a synchronisation once and waits for its completion (the world tick
+    // collects signal '5' from every client).
     if (SessionServices::IsHost()) {
-        if (pMessages->m_bWaitRequestSent.load() == 0) {
-            pMessages->m_bWaitSentToHost.store(0);
-            pMessages->m_bWaitHostAnswered.store(0);
-            pMessages->m_bWaitAllAnswered.store(0);
-            pMessages->m_bWaitRequestSent.store(1);
+        if (pMessages->m_bSyncRunning == 0) {
+            pMessages->m_bSyncRequested = 0;
+            pMessages->m_bSyncRunning = 1;
+            pMessages->m_bSyncComplete = 0;
+            pMessages->m_bSyncReleased = 0;
             pMessages->RequestSignal(TRANSITION_WAIT_SIGNAL);
         }
-        if (pMessages->m_bWaitAllAnswered.load() != 1) {
+        if (pMessages->m_bSyncComplete != 1) {
             return ACTION_NORMAL;
         }
         clearAll();
         return ACTION_DONE;
     }
-    // 3. A client asks the host once and waits for its answer.
+    // 3. A client asks the host once and waits for its release.
     if (SessionServices::IsClient()) {
-        if (pMessages->m_bWaitSentToHost.load() == 0) {
-            pMessages->m_bWaitSentToHost.store(1);
-            pMessages->m_bWaitHostAnswered.store(0);
-            pMessages->RequestSignalFromHost();
+        if (pMessages->m_bSyncRequested == 0) {
+            pMessages->m_bSyncRequested = 1;
+            pMessages->m_bSyncReleased = 0;
+            pMessages->SendSyncRequestToServer();
         }
-        if (pMessages->m_bWaitHostAnswered.load() != 1) {
+        if (pMessages->m_bSyncReleased != 1) {
             return ACTION_NORMAL;
         }
         clearAll();

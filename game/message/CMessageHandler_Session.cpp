@@ -106,9 +106,8 @@ public:
             Get()->HandleSessionEvents();
         }
     }
-    // TEMPORARY (the multiplayer-session-services issue): the queued deletions and the dialog's
-    // end are recorded until the session layer sends them; of the object updates the control
-    // changes alone are sent.
+    // TEMPORARY (the multiplayer-session-services issue): the queued deletions are recorded until
+    // the session layer sends them; of the object updates the control changes alone are sent.
     void SendObjectUpdates() override
     {
         CStandInLog::Add("CTavrelMessage::SendObjectUpdates");
@@ -116,7 +115,12 @@ public:
             Get()->SendObjectControlChanges();
         }
     }
-    void SendDialogEnd() override { CStandInLog::Add("CTavrelMessage::SendDialogEnd"); }
+    void SendDialogEnd() override
+    {
+        if (Get() != NULL) {
+            Get()->SendDialogEnd();
+        }
+    }
     BOOL GetDialogRequestPending() override { return Get() != NULL && Get()->m_bDialogRequestPending != 0; }
     BOOL GetDialogReplyArrived() override { return Get() != NULL && Get()->m_bDialogReplyReturned != 0; }
     LONG GetDialogReplyCountdown() override { return Get() != NULL ? Get()->m_nDialogReplyUpdates : 0; }

@@ -1,21 +1,19 @@
 // CTavrelMessage: the session services that the lobby and the start of a multiplayer game use -
-// the signals ('S','S') and their queue and the character slot data ('P','D', 'P','d'). See the
-// header.
+// the character slot data ('P','D', 'P','d'). See the header.
 //
 // Every body comes from a peer: it is read through the bounded reader, and a body of the wrong
 // length, a value out of range or a sender that may not send it is dropped with one log line and
 // changes nothing.
 //
 // Bodies (after the 3 header bytes; sizes count the header):
-//   'S','S'  5  BYTE signal type, BYTE signal value
 //   'P','D'  5  WORD character slot
 //   'P','d'     WORD character slot, BYTE valid; when valid: the 352-byte party record (its
 //               creature data offset counted from the first body byte), the creature data (its
 //               size from the record), WORD v, v 84-byte local variables, DWORD t, t name chars
 //
-// TEMPORARY (the multiplayer-session-services issue): these are the parts of the signal and slot
-// families that the lobby's road needs; the rest of those families (the signal request, the slot
-// updates 'P','U' and 'P','u') comes with that issue.
+// TEMPORARY (the multiplayer-session-services issue): these are the parts of the slot family
+// that the lobby's road needs; the rest of that family (the slot updates 'P','U' and 'P','u')
+// comes with that issue.
 #include "CTavrelMessage.h"
 
 #include <cstring>
@@ -37,8 +35,6 @@
 
 namespace {
 
-// Milliseconds between two rounds of a signal wait.
-constexpr DWORD SIGNAL_WAIT_SLEEP = 60;
 // The name strref of the character of slot 0 once it came from a 'P','d'; slot n has 62016 + n.
 constexpr STRREF SLOT_NAME_STRREF = 62016;
 // Where the creature data begin in a valid 'P','d', counted from the first body byte.
@@ -85,198 +81,7 @@ CGameSprite* ShareSlotCreature(COmnGame& game, LONG id)
 
 } // namespace
 
-// ---- signals ----------------------------------------------------------------------------------
-
-BOOL CTavrelMessage::SendSignal(BYTE nSignalType, BYTE nSignal)
-{
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen()) {
-        return FALSE;
-    }
-    const BOOL bHosting = net.GetSessionHosting();
-    if ((nSignalType == SIGNAL_ALL_CLIENTS && !bHosting) || (nSignalType == SIGNAL_SERVER && bHosting)
-        || (nSignalType != SIGNAL_ALL_CLIENTS && nSignalType != SIGNAL_SERVER)) {
-        LogLine(
-            "signalType == SIGNAL_ALL_CLIENTS || signalType == SIGNAL_SERVER: signal %c%c sent all the same",
-            nSignalType, nSignal);
-    }
-    const BYTE body[2] = { nSignalType, nSignal };
-    BOOL bSent;
-    if (nSignalType == SIGNAL_SERVER) {
-        // A host slot the layer does not know leaves the name empty: nothing is delivered.
-        const CString sHost = HostName();
-        bSent = !sHost.IsEmpty()
-            && net.SendSpecificMessage(
-                sHost, SEND_GAME_MESSAGE, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, body, 2);
-    } else {
-        bSent = net.SendSpecificMessage(
-            CString(), SEND_GAME_MESSAGE | SEND_ALL_PLAYERS, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, body, 2);
-    }
-    if (!bSent) {
-        LogLine("bSuccess == TRUE: signal %c%c not sent", nSignalType, nSignal);
-    }
-    return TRUE;
-}
-
-BOOL CTavrelMessage::OnSignal(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
-{
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen()) {
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 2) {
-        LogLine("cnt == dwSize: a signal of %lu bytes from slot %d dropped",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    const BYTE nType = pMessage[3];
-    const BYTE nSignal = pMessage[4];
-    // The host hears the clients' signals, a client the host's.
-    const BOOL bHosting = net.GetSessionHosting();
-    const BOOL bAllowed = nPlayerSlot >= 0 && nPlayerSlot < MAX_PLAYERS
-        && ((bHosting && nType == SIGNAL_SERVER)
-            || (!bHosting && nType == SIGNAL_ALL_CLIENTS && IsFromHost(nPlayerSlot)));
-    if (!bAllowed) {
-        LogLine("a signal %c%c from slot %d dropped: not a signal that slot sends here", nType, nSignal,
-            nPlayerSlot);
-        return FALSE;
-    }
-    if ((m_nSignalQueueEnd + 1) % m_nSignalQueueSize == m_nSignalQueueStart) {
-        LogLine("CTavrelMessage::OnSignal: Signal queue full. (%c%c from slot %d dropped)", nType, nSignal,
-            nPlayerSlot);
-        return FALSE;
-    }
-    m_nSignalQueuePlayer[m_nSignalQueueEnd] = static_cast<BYTE>(nPlayerSlot);
-    m_nSignalQueueType[m_nSignalQueueEnd] = nType;
-    m_nSignalQueueSignal[m_nSignalQueueEnd] = nSignal;
-    m_nSignalQueueEnd = static_cast<BYTE>((m_nSignalQueueEnd + 1) % m_nSignalQueueSize);
-    return TRUE;
-}
-
-INT CTavrelMessage::FirstMissingSignal(BYTE nSignalType, BYTE nSignal)
-{
-    CNetworkPort& net = Network();
-    INT nHostSlot = net.GetHostPlayerSlot();
-    if (nHostSlot < 0 || nHostSlot >= MAX_PLAYERS) {
-        LogLine("Host player in no slot.  This is bad.");
-        nHostSlot = 0;
-    }
-    BOOL bDelivered[MAX_PLAYERS];
-    for (INT n = 0; n < MAX_PLAYERS; n++) {
-        bDelivered[n] = nSignalType != SIGNAL_SERVER;
-    }
-    bDelivered[nHostSlot] = nSignalType == SIGNAL_SERVER;
-    BYTE nEntry = m_nSignalQueueStart;
-    for (INT nStep = 0; nStep < m_nSignalQueueSize && nEntry != m_nSignalQueueEnd; nStep++) {
-        if (m_nSignalQueueType[nEntry] == nSignalType && m_nSignalQueueSignal[nEntry] == nSignal
-            && m_nSignalQueuePlayer[nEntry] < MAX_PLAYERS) {
-            bDelivered[m_nSignalQueuePlayer[nEntry]] = TRUE;
-        }
-        nEntry = static_cast<BYTE>((nEntry + 1) % m_nSignalQueueSize);
-    }
-    for (INT n = 0; n < MAX_PLAYERS; n++) {
-        if (net.GetPlayerID(n) != 0 && !bDelivered[n]) {
-            return n;
-        }
-    }
-    return -1;
-}
-
-BYTE CTavrelMessage::CheckSignal(BYTE nSignalType, BYTE nSignal)
-{
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen()) {
-        return 255;
-    }
-    const INT nMissing = FirstMissingSignal(nSignalType, nSignal);
-    if (nMissing < 0) {
-        RemoveSignals(nSignalType, nSignal);
-        return TRUE;
-    }
-    // One waiting signal of the first missing player joins the queue; it is checked next time.
-    CString sName;
-    net.GetPlayerName(nMissing, sName);
-    std::vector<BYTE> message;
-    if (net.PeekSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL)
-        && net.FetchSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, message)) {
-        OnSignal(nMissing, message.data(), static_cast<DWORD>(message.size()));
-    }
-    return FALSE;
-}
-
-BOOL CTavrelMessage::WaitForSignal(BYTE nSignalType, BYTE nSignal)
-{
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen()) {
-        return FALSE;
-    }
-    for (;;) {
-        const INT nMissing = FirstMissingSignal(nSignalType, nSignal);
-        if (nMissing < 0) {
-            break;
-        }
-        CString sName;
-        net.GetPlayerName(nMissing, sName);
-        std::vector<BYTE> message;
-        if (net.PeekSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL)
-            && net.FetchSpecificMessage(sName, MSG_TYPE_SIGNAL, MSG_SUBTYPE_SIGNAL, message)) {
-            OnSignal(nMissing, message.data(), static_cast<DWORD>(message.size()));
-        } else {
-            net.RequestFrame();
-            if (g_pTessel != nullptr) {
-                g_pTessel->cSoundMixer.UpdateMusic();
-            }
-            SleepEx(SIGNAL_WAIT_SLEEP, FALSE);
-        }
-        if (!net.GetSessionOpen()) {
-            return FALSE;
-        }
-    }
-    RemoveSignals(nSignalType, nSignal);
-    return TRUE;
-}
-
-BYTE CTavrelMessage::KickPlayersWithoutSignal(BYTE nSignalType, BYTE nSignal)
-{
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen()) {
-        return 255;
-    }
-    const INT nMissing = FirstMissingSignal(nSignalType, nSignal);
-    if (nMissing >= 0) {
-        CString sName;
-        net.GetPlayerName(nMissing, sName);
-        KickPlayer(sName);
-    }
-    return TRUE;
-}
-
-void CTavrelMessage::RemoveSignals(BYTE nSignalType, BYTE nSignal)
-{
-    BYTE nKept = 0;
-    for (BYTE n = 0; n < SIGNAL_QUEUE_SIZE; n++) {
-        if (m_nSignalQueuePlayer[n] == 255) {
-            continue;
-        }
-        if (m_nSignalQueueType[n] == nSignalType && m_nSignalQueueSignal[n] == nSignal) {
-            m_nSignalQueuePlayer[n] = 255;
-            m_nSignalQueueType[n] = 0;
-            m_nSignalQueueSignal[n] = 0;
-            continue;
-        }
-        if (nKept != n) {
-            m_nSignalQueuePlayer[nKept] = m_nSignalQueuePlayer[n];
-            m_nSignalQueueType[nKept] = m_nSignalQueueType[n];
-            m_nSignalQueueSignal[nKept] = m_nSignalQueueSignal[n];
-            m_nSignalQueuePlayer[n] = 255;
-            m_nSignalQueueType[n] = 0;
-            m_nSignalQueueSignal[n] = 0;
-        }
-        nKept++;
-    }
-    m_nSignalQueueStart = 0;
-    m_nSignalQueueEnd = nKept;
-}
+// ---- players ------------------------------------------------------------------------------------
 
 // ---- character slot data ---------------------------------------------------------------------
 

@@ -36,11 +36,3 @@ BOOL CTavrelMessage::SendWorldMapRequest(LONG nDirection)
     }
     return FALSE;
 }
-
-BYTE CTavrelMessage::RequestDialog(BYTE nReason)
-{
-    if (SessionServices::InSession()) {
-        CStandInLog::Add("CTavrelMessage::RequestDialog %d", static_cast<int>(nReason));
-    }
-    return 0;
-}

@@ -33,6 +33,7 @@ target_sources(tkgame PRIVATE
   message/CPlayerGameModes.cpp
   message/CTavrelMessage.cpp
   message/CTavrelMessage_Chat.cpp
+  message/CTavrelMessage_Dialog.cpp
   message/CTavrelMessage_Dispatch.cpp
   message/CTavrelMessage_ItemRequest.cpp
   message/CTavrelMessage_Journal.cpp
@@ -46,7 +47,8 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Screens.cpp
   message/CTavrelMessage_Settings.cpp
-  message/CTavrelMessage_Wait.cpp
+  message/CTavrelMessage_Signals.cpp
+  message/CTavrelMessage_Sync.cpp
   message/CTavrelMessage_TravelRequests.cpp
   message/CTavrelMessage_Version.cpp
   message/MessageFamilyWire.cpp

@@ -42,7 +42,7 @@ void COmnGame::OpenSaveSynchronisation()
         layer.UpdateCharacterSlots(nSlot);
     }
     if (Hosting()) {
-        CScreenWorld::SessionRequestSignal('S', '1');
+        layer.RequestSignal(CTavrelMessage::SIGNAL_VALUE_1);
     }
 }
 
@@ -66,7 +66,10 @@ void COmnGame::ServeSaveSignalWait(BOOL bCleanUp)
         g_pTavrelTessel->m_cTavrelMessage.HandleBlockingMessages();
     }
     if (bCleanUp) {
-        CScreenWorld::SessionKickPlayersWithoutSignal('S', '1');
+        if (g_pTavrelTessel != nullptr) {
+            g_pTavrelTessel->m_cTavrelMessage.KickPlayersWithoutSignal(
+                CTavrelMessage::SIGNAL_SERVER, CTavrelMessage::SIGNAL_VALUE_1);
+        }
         CScreenWorld::SessionPurgeDepartedPlayers();
     }
 }

@@ -137,7 +137,7 @@ BOOL CScreenWorld::ExportPartyCharacters()
         }
     }
     if (SessionOpen()) {
-        SessionRequestSignal('S', 54);
+        g_pTavrelTessel->m_cTavrelMessage.RequestSignal(CTavrelMessage::SIGNAL_VALUE_6);
     }
     m_bGameEnding = 1;
     return TRUE;

@@ -103,11 +103,11 @@ BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
                 CString(""), FetchString(STR_PAUSE_REFUSED), NOTICE_COLOR, NOTICE_COLOR, -1, FALSE);
             return FALSE;
         }
-        RequestPause(bPlayer, m_bPaused ? 0 : 1);
+        g_pTavrelTessel->m_cTavrelMessage.RequestPause(bPlayer, m_bPaused ? 0 : 1);
         return TRUE;
     }
     if (bHost) {
-        if (nMode == MODE_DIALOG || nMode == MODE_DIALOG_SESSION || m_tickState.bDialogInProgress
+        if (nMode == MODE_DIALOG || nMode == MODE_DIALOG_SESSION || pGame->m_multiplayerSettings.m_bDialogLockTaken
             || (m_bPaused && m_bHardPaused) || (bPlayer && m_nPauseNoticeDelay > 0)) {
             return TRUE;
         }
@@ -124,7 +124,7 @@ BOOL CScreenWorld::TogglePauseGame(BYTE bPlayer, BYTE bNotify, LONG nPlayerId)
             }
         }
         if (bNotify) {
-            SendPause(m_bHardPaused, m_bPaused ? 0 : 1,
+            g_pTavrelTessel->m_cTavrelMessage.SendPauseStatus(m_bHardPaused, m_bPaused ? 0 : 1,
                 nPlayerId != 0 ? nPlayerId : static_cast<LONG>(network.GetLocalPlayerID()), bPlayer, TRUE);
         }
     }

@@ -23,6 +23,15 @@ LONG LocalPlayerId()
     return g_pTessel != NULL ? static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) : 0;
 }
 
+// The session layer's non-blocking check of a signal from every client: 255 outside a session
+// (and without the application), which the callers take as complete.
+BYTE CheckClientSignal(BYTE nSignal)
+{
+    return g_pTavrelTessel != NULL
+        ? g_pTavrelTessel->m_cTavrelMessage.CheckSignal(CTavrelMessage::SIGNAL_SERVER, nSignal)
+        : 255;
+}
+
 BOOL CutSceneMode(const COmnGame* pGame)
 {
     return pGame != NULL && (pGame->m_gameSave.m_mode == 0x1016E || pGame->m_gameSave.m_mode == 0x3016E);
@@ -154,7 +163,7 @@ void CScreenWorld::StartSaveSequence()
 
 void CScreenWorld::CheckSequenceEnd()
 {
-    if (!SessionCheckSignal('S', '1')) {
+    if (!CheckClientSignal(CTavrelMessage::SIGNAL_VALUE_1)) {
         return;
     }
     m_bHardPaused = 0;
@@ -191,50 +200,31 @@ void CScreenWorld::ReturnToWorld()
     StartPartyChoice();
 }
 
-// The session layer's synchronisation state: m_bSyncRunning while it waits for the signal,
-// m_bSyncComplete once it came, m_bSyncReleased holding the answer back, m_nSyncRequester the
-// asking player (255 none).
-void CScreenWorld::CheckSyncSignal()
+// The host's side of the scripts' synchronisation point: while one runs and is not complete,
+// signal '5' from every client completes it, and the clients that asked for it are released
+// (a synchronisation the host's own script started is ended by that script).
+void CScreenWorld::CheckSyncSignals()
 {
     if (g_pTavrelTessel == NULL) {
         return;
     }
     CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
-    if (!layer.m_bSyncRunning) {
+    if (!layer.Network().GetSessionOpen() || !layer.Network().GetSessionHosting()) {
         return;
     }
-    if (!SessionCheckSignal('S', '5')) {
+    if (layer.m_bSyncRunning != 1 || layer.m_bSyncComplete != 0) {
+        return;
+    }
+    if (CheckClientSignal(CTavrelMessage::SIGNAL_VALUE_5) != TRUE) {
         return;
     }
     layer.m_bSyncComplete = 1;
-    if (!layer.m_bSyncReleased) {
-        SessionSendSyncAnswer(layer.m_nSyncRequester);
-        layer.m_bSyncRunning = 0;
-        layer.m_bSyncComplete = 0;
-        layer.m_nSyncRequester = 255;
+    if (!layer.m_bSyncRequested) {
+        layer.SendSyncRelease();
     }
 }
 
 // ---- the session messages (recorded until the session services send them) ----
-
-std::deque<BOOL> CScreenWorld::s_aSignalAnswers;
-
-BOOL CScreenWorld::SessionRequestSignal(BYTE nType, BYTE nSignal)
-{
-    CStandInLog::Add("CTavrelMessage::RequestSignal %c %d", nType, nSignal);
-    return TRUE;
-}
-
-BOOL CScreenWorld::SessionCheckSignal(BYTE nType, BYTE nSignal)
-{
-    CStandInLog::Add("CTavrelMessage::CheckSignal %c %c", nType, nSignal);
-    if (s_aSignalAnswers.empty()) {
-        return TRUE;
-    }
-    const BOOL bAnswer = s_aSignalAnswers.front();
-    s_aSignalAnswers.pop_front();
-    return bAnswer;
-}
 
 void CScreenWorld::SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam)
 {
@@ -254,16 +244,6 @@ void CScreenWorld::SessionSendAreaReleaseQuery(const CString& sArea)
 void CScreenWorld::SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision)
 {
     CStandInLog::Add("CTavrelMessage::SendAreaReleaseDecision %s %d", static_cast<const char*>(sArea), bDecision);
-}
-
-void CScreenWorld::SessionSendSyncAnswer(BYTE nPlayer)
-{
-    CStandInLog::Add("CTavrelMessage::SendSyncAnswer %d", nPlayer);
-}
-
-void CScreenWorld::SessionKickPlayersWithoutSignal(BYTE nType, BYTE nSignal)
-{
-    CStandInLog::Add("CTavrelMessage::KickPlayersWithoutSignal %c %c", nType, nSignal);
 }
 
 void CScreenWorld::SessionPurgeDepartedPlayers()

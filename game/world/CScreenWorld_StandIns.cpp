@@ -27,28 +27,6 @@
 
 void CScreenWorld::StandInCall(const char* szName) { CStandInLog::Add("%s", szName); }
 
-void CScreenWorld::SendPause(BYTE bHardPaused, BYTE bPaused, LONG nPlayerId, BYTE bPlayer, BYTE bForce)
-{
-    CStandInLog::Add("CTavrelMessage::SendPause %d %d %ld %d %d", bHardPaused, bPaused, static_cast<long>(nPlayerId),
-        bPlayer, bForce);
-}
-
-void CScreenWorld::RequestPause(BYTE bPlayer, BYTE bPaused)
-{
-    CStandInLog::Add("CTavrelMessage::RequestPause %d %d", bPlayer, bPaused);
-}
-
-BOOL CScreenWorld::CheckEndSignal()
-{
-    CStandInLog::Add("CTavrelMessage::CheckSignal");
-    if (s_aSignalAnswers.empty()) {
-        return TRUE;
-    }
-    const BOOL bAnswer = s_aSignalAnswers.front();
-    s_aSignalAnswers.pop_front();
-    return bAnswer;
-}
-
 void CScreenWorld::UpdateSpeedAdjustment() { StandInCall("CScreenWorld::UpdateSpeedAdjustment"); }
 
 void CScreenWorld::UpdateBanter() { StandInCall("CScreenWorld::UpdateBanter"); }

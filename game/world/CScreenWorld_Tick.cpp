@@ -169,7 +169,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     m_nHeartbeatTicks--;
     if (m_nHeartbeatTicks < 1 && SessionHost()) {
         m_nHeartbeatTicks = HEARTBEAT_TICKS;
-        SendPause(m_bHardPaused, m_bPaused, static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()), FALSE, FALSE);
+        g_pTavrelTessel->m_cTavrelMessage.SendPauseStatus(
+            m_bHardPaused, m_bPaused, static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()), 0, 0);
     }
 
     // A cut-scene cancels a running time freeze.
@@ -221,7 +222,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
 
     // The game ends once every player has signalled it (after a character export).
     if (m_bGameEnding) {
-        if (CheckEndSignal()) {
+        if (g_pTavrelTessel->m_cTavrelMessage.CheckSignal(
+                CTavrelMessage::SIGNAL_SERVER, CTavrelMessage::SIGNAL_VALUE_6)) {
             CScreenStart* pStart = g_pTavrelTessel->m_pEngineStart;
             if (pStart != NULL) {
                 pStart->SetGameEnding();
@@ -630,7 +632,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             LeaveAreaLuaPanic(m_sLeaveAreaLuaPanicArea, m_sLeaveAreaLuaPanicParam, CPoint(m_ptLeaveAreaLuaPanic),
                 m_nLeaveAreaLuaPanicFace);
         }
-        if (!IsDialogMode(save.m_mode) && !m_tickState.bDialogInProgress && !m_bHardPaused) {
+        CMultiplayerSettings& settings = pGame->m_multiplayerSettings;
+        if (!IsDialogMode(save.m_mode) && !settings.m_bDialogLockTaken && !m_bHardPaused) {
             if (m_bChapterPending) {
                 m_bChapterPending = 0;
                 if (CScreenChapter* pChapter = g_pTavrelTessel->m_pEngineChapter) {
@@ -661,18 +664,19 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
                 ReturnToWorld();
             }
         }
-        if (m_tickState.bDialogInProgress) {
+        // The lock watch: a lock held outside a dialog for more than 29 ticks is taken back.
+        if (settings.m_bDialogLockTaken) {
             if (IsDialogMode(save.m_mode)) {
-                m_tickState.nDialogWait = 0;
-            } else if (++m_tickState.nDialogWait > DIALOG_WAIT_LIMIT) {
-                StandInCall("CTavrelMessage::SendDialogPoll");
-                m_tickState.nDialogWait = 0;
+                settings.m_nDialogLockIdleTicks = 0;
+            } else if (++settings.m_nDialogLockIdleTicks > DIALOG_WAIT_LIMIT) {
+                g_pTavrelTessel->m_cTavrelMessage.KickDialogOwner();
+                settings.m_nDialogLockIdleTicks = 0;
             }
         }
         if (m_bHardPaused) {
             CheckSequenceEnd();
         }
-        CheckSyncSignal();
+        CheckSyncSignals();
     }
 
     StandInCall("CWeather::AsynchronousUpdate");

@@ -43,6 +43,7 @@
 #include "CMessageTriggerStatus.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
@@ -709,33 +710,43 @@ TEST_F(CGameAIBaseSharedActionsTest, TheWaitForEveryPlayer)
     // A host asks once, waits, and ends in the pass that finds every answer; the next wait asks again.
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     g_pTessel->cNetwork.m_bSessionHosting = TRUE;
+    CSessionNetworkDouble net;
+    net.Host(10, "Host");
+    net.SetPlayer(1, 20, "Ana");
+    net.Install();
+    const std::vector<BYTE> request { 0xFF, 'S', 'R', '5' };
     EXPECT_EQ(Run(m_pScripted, 183), 0);
     EXPECT_EQ(m_pScripted->ExecuteAction(), 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage"), std::vector<std::string> { "CTavrelMessage::RequestSignal 53" });
-    layer.m_bWaitAllAnswered = 1;
+    ASSERT_EQ(net.m_aSends.size(), 1u);
+    EXPECT_EQ(net.m_aSends[0].message, request);
+    layer.m_bSyncComplete = 1;
     EXPECT_EQ(m_pScripted->ExecuteAction(), -1);
-    EXPECT_EQ(layer.m_bWaitRequestSent.load(), 0);
-    EXPECT_EQ(layer.m_bWaitAllAnswered.load(), 0);
+    EXPECT_EQ(layer.m_bSyncRunning, 0);
+    EXPECT_EQ(layer.m_bSyncComplete, 0);
     EXPECT_EQ(Run(m_pScripted, 183), 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage").size(), 2u);
-    layer.m_bWaitAllAnswered = 1;
+    EXPECT_EQ(net.m_aSends.size(), 2u);
+    layer.m_bSyncComplete = 1;
     EXPECT_EQ(m_pScripted->ExecuteAction(), -1);
-    // A client asks the host once.
-    CStandInLog::Clear();
+    // A client asks the host once, however often the action runs before the release.
     g_pTessel->cNetwork.m_bSessionHosting = FALSE;
+    net.Client(1, 20, "Ana", 0, 10, "Host");
+    net.m_aSends.clear();
     EXPECT_EQ(Run(m_pScripted, 183), 0);
     EXPECT_EQ(m_pScripted->ExecuteAction(), 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage"), std::vector<std::string> { "CTavrelMessage::RequestSignalFromHost" });
-    layer.m_bWaitHostAnswered = 1;
+    ASSERT_EQ(net.m_aSends.size(), 1u);
+    EXPECT_EQ(net.m_aSends[0].sName, "Host");
+    EXPECT_EQ(net.m_aSends[0].message, (std::vector<BYTE> { 0xFF, 's', 'R' }));
+    layer.m_bSyncReleased = 1;
     EXPECT_EQ(m_pScripted->ExecuteAction(), -1);
-    EXPECT_EQ(layer.m_bWaitSentToHost.load(), 0);
+    EXPECT_EQ(layer.m_bSyncRequested, 0);
+    EXPECT_EQ(layer.m_bSyncReleased, 0);
     // The staged return (326) waits in its stage 1 until the wait ends.
     CAIAction staged(326);
     staged.m_specificID2 = 1;
     m_pScripted->SetCurrAction(staged);
     EXPECT_EQ(m_pScripted->ExecuteAction(), 0);
     EXPECT_EQ(m_pScripted->m_curAction.m_specificID2, 1);
-    layer.m_bWaitHostAnswered = 1;
+    layer.m_bSyncReleased = 1;
     EXPECT_EQ(m_pScripted->ExecuteAction(), 0);
     EXPECT_EQ(m_pScripted->m_curAction.m_specificID2, 2);
 }

@@ -246,13 +246,12 @@ TEST_F(CGameSpriteConversationTest, TheSessionStartOfAConversation)
         size_t nStartMessages;
         LONG nStatusAfter;
         size_t nTriggers;
-        int nLockRequests;
     } aCases[] = {
-        { "listener elsewhere: handed over", "ZZLIVE", 9, 0, CGameAIBase::ACTION_NORMAL, 1, 1, 0, 0 },
-        { "listener elsewhere: still waiting", "ZZLIVE", 9, 1, CGameAIBase::ACTION_NORMAL, 0, 1, 0, 0 },
-        { "listener elsewhere: failed there", "ZZLIVE", 9, 3, CGameAIBase::ACTION_ERROR, 0, 3, 0, 0 },
-        { "listener elsewhere: started there", "ZZLIVE", 9, 2, CGameAIBase::ACTION_DONE, 0, 2, 2, 0 },
-        { "a pausing dialog: the lock refused", "ZZTALK", 9, 0, CGameAIBase::ACTION_ERROR, 0, 0, 0, 1 },
+        { "listener elsewhere: handed over", "ZZLIVE", 9, 0, CGameAIBase::ACTION_NORMAL, 1, 1, 0 },
+        { "listener elsewhere: still waiting", "ZZLIVE", 9, 1, CGameAIBase::ACTION_NORMAL, 0, 1, 0 },
+        { "listener elsewhere: failed there", "ZZLIVE", 9, 3, CGameAIBase::ACTION_ERROR, 0, 3, 0 },
+        { "listener elsewhere: started there", "ZZLIVE", 9, 2, CGameAIBase::ACTION_DONE, 0, 2, 2 },
+        { "a pausing dialog: the lock refused", "ZZTALK", 9, 0, CGameAIBase::ACTION_ERROR, 0, 0, 0 },
     };
     CNetwork& net = g_pTessel->cNetwork;
     for (const auto& k : aCases) {
@@ -288,7 +287,6 @@ TEST_F(CGameSpriteConversationTest, TheSessionStartOfAConversation)
         for (auto* p : aTriggers) {
             EXPECT_EQ(p->m_trigger.m_triggerID, 7);
         }
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::RequestDialog 0"), k.nLockRequests);
         Speaker()->m_dialogStartStatus = 0;
         Speaker()->m_remotePlayerId = 0;
         Listener()->m_remotePlayerId = 0;

@@ -90,7 +90,7 @@ TEST(CTavrelMessageConstructionTest, MembersStartAsTheLayerNeedsThem)
         EXPECT_EQ(layer.m_areaReleasePlayerIds[i], 0u) << i;
     }
     EXPECT_TRUE(layer.m_pnDepartedPlayers.empty());
-    EXPECT_EQ(layer.m_nSyncRequester, 255);
+    EXPECT_EQ(layer.m_nSyncRequesters, 0);
     EXPECT_EQ(layer.m_nClientTimeout, 200u);
     EXPECT_TRUE(layer.m_sAreaReleaseArea.IsEmpty());
     EXPECT_TRUE(layer.m_sClientVersion.IsEmpty());

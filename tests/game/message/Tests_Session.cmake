@@ -1,11 +1,14 @@
 # The session message layer's tests. Add files with target_sources(game_tests PRIVATE ...).
 target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
+  message/CTavrelMessageDialogTest.cpp
   message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessagePlayersTest.cpp
   message/CTavrelMessageResourcesTest.cpp
   message/CTavrelMessageSettingsTest.cpp
   message/CTavrelMessageScreensTest.cpp
+  message/CTavrelMessageSignalsTest.cpp
+  message/CTavrelMessageSyncTest.cpp
   message/CTavrelMessageTest.cpp
   message/CTavrelMessageVersionTest.cpp
 )

@@ -28,6 +28,7 @@
 #include "CScreenChapter.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
@@ -699,24 +700,35 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
     struct SCase {
         const char* szWhat;
         BOOL bHost;
-        std::vector<BOOL> aAnswers; // CheckSignal's answers, in turn
+        BOOL bAnaSignals; // the client Ana's '1' is waiting before the wait begins
         int nSessionEndsAtSleep; // the session ends at this sleep of the wait (0 never)
-        int nChecks;
+        int nHostStateAtSleep; // a client: the host's pause state lifts the hold at this sleep
         int nKicks;
     };
     const SCase cases[] = {
-        { "host, answered at once", TRUE, {}, 0, 1, 0 },
-        { "host, answered at the fifth check", TRUE, { FALSE, FALSE, FALSE, FALSE, TRUE }, 0, 5, 1 },
-        { "client", FALSE, { FALSE, TRUE }, 0, 2, 0 },
-        { "host, the session ends", TRUE, { FALSE, FALSE, FALSE }, 2, 2, 0 },
+        { "host, answered at once", TRUE, TRUE, 0, 0, 0 },
+        { "host, Ana silent: removed after a minute", TRUE, FALSE, 0, 0, 1 },
+        { "client", FALSE, FALSE, 0, 2, 0 },
+        { "host, the session ends", TRUE, FALSE, 2, 0, 0 },
     };
     for (const SCase& c : cases) {
+        // The session layer's view: the host in slot 0, the client Ana in slot 1.
+        CSessionNetworkDouble net;
+        if (c.bHost) {
+            net.Host(10, "Host");
+            net.SetPlayer(1, 20, "Ana");
+        } else {
+            net.Client(1, 20, "Ana", 0, 10, "Host");
+        }
+        net.Install();
+        if (c.bAnaSignals) {
+            net.Queue("Ana", { 0xFF, 'S', 'S', 'S', '1' });
+        }
         g_pTessel->cNetwork.m_bSessionOpen = TRUE;
         g_pTessel->cNetwork.m_bSessionHosting = c.bHost;
         game.m_multiplayerSettings.m_bJoinRequests = 2;
         world.m_bPaused = 0;
         world.m_bHardPaused = 0;
-        CScreenWorld::s_aSignalAnswers.assign(c.aAnswers.begin(), c.aAnswers.end());
         game.m_sSaveGame = "InSession";
         SaveFolderBuilder::Remove(s_pSet->Path() + "/mpsave");
         CStandInLog::Clear();
@@ -735,6 +747,13 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
                     PlSetTickCountOffset(dwClock);
                     if (++nWaitSleeps == c.nSessionEndsAtSleep) {
                         g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+                        net.m_bSessionOpen = FALSE;
+                    }
+                    if (nWaitSleeps == c.nHostStateAtSleep) {
+                        world.m_bHardPaused = 0;
+                    }
+                    if (!net.m_aKicks.empty()) {
+                        net.SetPlayer(1, 0, ""); // the kicked player has gone
                     }
                 }
             });
@@ -759,9 +778,6 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         for (int n = 0; n < 6; n++) {
             aExpected.push_back("CTavrelMessage::UpdateCharacterSlots " + std::to_string(n));
         }
-        if (c.bHost) {
-            aExpected.push_back("CTavrelMessage::RequestSignal S 49");
-        }
         const std::vector<std::string> aLog = CStandInLog::Entries();
         int nAt = 0;
         for (const std::string& sEntry : aExpected) {
@@ -769,15 +785,21 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
             EXPECT_GE(nFound, nAt) << c.szWhat << ": " << sEntry;
             nAt = std::max(nAt, nFound + 1);
         }
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::RequestSignal S 49"), c.bHost ? 1 : 0) << c.szWhat;
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::CheckSignal S 1"), c.nChecks) << c.szWhat;
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::KickPlayersWithoutSignal S 1"), c.nKicks) << c.szWhat;
-        if (c.bHost && c.nChecks > 1) {
+        int nRequests = 0;
+        for (const auto& send : net.m_aSends) {
+            nRequests += send.message == std::vector<BYTE> { 0xFF, 'S', 'R', '1' } ? 1 : 0;
+        }
+        EXPECT_EQ(nRequests, c.bHost ? 1 : 0) << c.szWhat;
+        EXPECT_EQ(net.m_aKicks, c.nKicks != 0 ? std::vector<DWORD> { 20 } : std::vector<DWORD> {}) << c.szWhat;
+        if (c.bHost && !c.bAnaSignals) {
             // (A client asks the host to pause instead.)
             EXPECT_TRUE(bPausedDuringTheWait) << c.szWhat;
         }
         EXPECT_EQ(g_pTessel->m_cProgressBar.m_bStatusB.load(), 0) << c.szWhat;
-        if (c.nSessionEndsAtSleep == 0) {
+        if (c.nHostStateAtSleep != 0) {
+            // A client's hold ends with the host's pause state; the joins are the host's.
+            EXPECT_EQ(world.m_bHardPaused.load(), 0) << c.szWhat;
+        } else if (c.nSessionEndsAtSleep == 0) {
             // The sequence ended: joins as before, the game running again.
             EXPECT_EQ(world.m_bHardPaused.load(), 0) << c.szWhat;
             EXPECT_EQ(world.m_bPaused.load(), 0) << c.szWhat;
@@ -786,7 +808,6 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
             EXPECT_EQ(world.m_bHardPaused.load(), 1) << c.szWhat;
         }
     }
-    CScreenWorld::s_aSignalAnswers.clear();
     world.m_bHardPaused = 0;
     world.m_bPaused = 0;
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;

@@ -8,6 +8,7 @@
 #include "CMessage.h"
 #include "CGameSprite.h"
 #include "CMessageHandler.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
@@ -22,7 +23,6 @@ class CScreenWorldSequencesTest : public ScreenWorldFixture {
 protected:
     void TearDown() override
     {
-        CScreenWorld::s_aSignalAnswers.clear();
         for (INT n = 0; n < COMNGAME_MAX_AREAS - 1; n++) {
             delete m_pGame->m_gameAreas[n];
             m_pGame->m_gameAreas[n] = nullptr;
@@ -72,7 +72,27 @@ protected:
         return m_pOwnVisible;
     }
 
+    // The session layer's view of the session: this machine hosts in slot 0, Ana holds slot 1.
+    void InstallHostWithAna()
+    {
+        m_net = CSessionNetworkDouble();
+        m_net.Host(10, "Host");
+        m_net.SetPlayer(1, 20, "Ana");
+        m_net.Install();
+    }
+    static std::vector<BYTE> Signal(BYTE nValue) { return { 0xFF, 'S', 'S', 'S', nValue }; }
+    // The pause states sent to every player.
+    int PauseStates() const
+    {
+        int n = 0;
+        for (const auto& send : m_net.m_aSends) {
+            n += send.message.size() == 11 && send.message[1] == 'Q' && send.message[2] == 'A' ? 1 : 0;
+        }
+        return n;
+    }
+
     CGameArea* m_pOwnVisible = nullptr;
+    CSessionNetworkDouble m_net;
 };
 
 // PlayMovie by role: queued, asked of the host, played for every player, or played here; the
@@ -165,6 +185,7 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
         m_pWorld->m_nLastPauseTime = 0xFFFFFFFFu;
         m_pWorld->m_nLastUnpauseTime = 0xFFFFFFFFu;
         m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
+        InstallHostWithAna();
         CStandInLog::Clear();
         switch (c.eSequence) {
         case SAVE:
@@ -174,13 +195,15 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
             m_pWorld->PlayMovieForAll(CResRef("ZZMOVIE"));
             break;
         }
-        EXPECT_EQ(Count("CTavrelMessage::SendPause"), c.nPauses);
+        EXPECT_EQ(PauseStates(), c.nPauses);
         EXPECT_EQ(m_pWorld->m_bPaused.load(), 1);
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, 0);
 
-        // A client still missing: the sequence goes on.
-        CScreenWorld::s_aSignalAnswers = { FALSE };
+        // A client still missing: the sequence goes on (the check takes Ana's signal in).
+        m_pWorld->CheckSequenceEnd();
+        EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
+        m_net.Queue("Ana", Signal('1'));
         m_pWorld->CheckSequenceEnd();
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
         // Every client signalled: over, joins open again, the pause as before the sequence.
@@ -188,7 +211,8 @@ TEST_F(CScreenWorldSequencesTest, BlockingSequencesWaitForEveryClient)
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 0);
         EXPECT_EQ(m_pWorld->m_bPaused.load(), c.bPausedBefore);
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, 1);
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::CheckSignal S 1"), 2);
+        EXPECT_EQ(m_pApp->m_cTavrelMessage.m_nSignalQueueEnd, 0); // consumed
+        m_net = CSessionNetworkDouble();
     }
 }
 
@@ -228,13 +252,15 @@ TEST_F(CScreenWorldSequencesTest, RestSequence)
         m_pWorld->m_nLastPauseTime = 0xFFFFFFFFu;
         m_pWorld->m_nLastUnpauseTime = 0xFFFFFFFFu;
         m_pGame->m_multiplayerSettings.m_bJoinRequests = 1;
+        InstallHostWithAna();
         CStandInLog::Clear();
         m_pWorld->StartRest(3, c.bRenting, c.bMovie, 0);
-        EXPECT_EQ(Count("CTavrelMessage::SendPause"), c.nPauses);
+        EXPECT_EQ(PauseStates(), c.nPauses);
         EXPECT_EQ(m_pWorld->m_bPaused.load(), 1);
         EXPECT_EQ(m_pWorld->m_bHardPaused.load(), c.bHardPausedAfter);
         EXPECT_EQ(m_pGame->m_multiplayerSettings.m_bJoinRequests, c.bHardPausedAfter ? 0 : 1);
     }
+    m_net = CSessionNetworkDouble();
     BOOL bOverflow = FALSE;
     m_pGame->RemoveCharacterFromParty(pMember->m_id, &bOverflow);
     pMember->m_pArea = nullptr;
@@ -267,39 +293,55 @@ TEST_F(CScreenWorldSequencesTest, DeferredRequestsAreRecordedForTheTick)
     EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 0);
 }
 
-// The scripts' synchronisation point: answered once every player signalled, unless held.
+// The scripts' synchronisation point on the host's tick: while one runs and is not complete,
+// Ana's '5' completes it; the requesters are released then, a synchronisation the host started
+// waits for its own script.
 TEST_F(CScreenWorldSequencesTest, SyncSignalIsAnsweredOnceComplete)
 {
     SetRole(ROLE_HOST);
+    InstallHostWithAna();
     CTavrelMessage& layer = m_pApp->m_cTavrelMessage;
     struct Case {
-        BYTE bWaiting, bHold;
-        std::deque<BOOL> aAnswers;
-        int nAnswers;
-        BYTE bWaitingAfter, bCompleteAfter;
+        const char* szWhat;
+        BYTE bRunning, bComplete;
+        BYTE nRequesters;
+        BOOL bSignalled; // Ana's '5' queued
+        int nReleases; // 's','P' to Ana
+        BYTE bRunningAfter, bCompleteAfter;
     };
     const Case aCases[] = {
-        { 0, 0, {}, 0, 0, 0 },
-        { 1, 0, { FALSE }, 0, 1, 0 },
-        { 1, 0, { TRUE }, 1, 0, 0 },
-        { 1, 1, { TRUE }, 0, 1, 1 },
+        { "none runs", 0, 0, 0x02, TRUE, 0, 0, 0 },
+        { "Ana silent", 1, 0, 0x02, FALSE, 0, 1, 0 },
+        { "Ana asked and signalled", 1, 0, 0x02, TRUE, 1, 0, 0 },
+        { "the host's own", 1, 0, 0x00, TRUE, 0, 1, 1 },
+        { "already complete", 1, 1, 0x02, TRUE, 0, 1, 1 },
     };
     for (const Case& c : aCases) {
-        layer.m_bSyncRunning = c.bWaiting;
-        layer.m_bSyncReleased = c.bHold;
-        layer.m_bSyncComplete = 0;
-        layer.m_nSyncRequester = 2;
-        CScreenWorld::s_aSignalAnswers = c.aAnswers;
-        CStandInLog::Clear();
-        m_pWorld->CheckSyncSignal();
-        EXPECT_EQ(Count("CTavrelMessage::SendSyncAnswer 2"), c.nAnswers);
-        EXPECT_EQ(layer.m_bSyncRunning, c.bWaitingAfter);
+        SCOPED_TRACE(c.szWhat);
+        layer.m_bSyncRunning = c.bRunning;
+        layer.m_bSyncComplete = c.bComplete;
+        layer.m_nSyncRequesters = c.nRequesters;
+        layer.RemoveSignals(CTavrelMessage::SIGNAL_SERVER, '5');
+        if (c.bSignalled) {
+            layer.OnSignal(1, Signal('5').data(), 5);
+        }
+        m_net.m_aSends.clear();
+        m_pWorld->CheckSyncSignals();
+        int nReleases = 0;
+        for (const auto& send : m_net.m_aSends) {
+            nReleases += send.sName == "Ana" && send.message == std::vector<BYTE> { 0xFF, 's', 'P' } ? 1 : 0;
+        }
+        EXPECT_EQ(nReleases, c.nReleases);
+        EXPECT_EQ(m_net.m_aSends.size(), static_cast<size_t>(c.nReleases));
+        EXPECT_EQ(layer.m_bSyncRunning, c.bRunningAfter);
         EXPECT_EQ(layer.m_bSyncComplete, c.bCompleteAfter);
     }
     layer.m_bSyncRunning = 0;
     layer.m_bSyncReleased = 0;
     layer.m_bSyncComplete = 0;
-    layer.m_nSyncRequester = 255;
+    layer.m_nSyncRequesters = 0;
+    layer.RemoveSignals(CTavrelMessage::SIGNAL_SERVER, '5');
+    m_net = CSessionNetworkDouble();
 }
 
 // The host's query: never for an occupied, unentered (0xFF) or visible area; the slot before the

@@ -61,6 +61,18 @@ int ScreenWorldTickCount(const char* szEntry)
 
 int CountPrefix(const char* szPrefix) { return static_cast<int>(CStandInLog::EntriesStartingWith(szPrefix).size()); }
 
+// The session layer's sends of exactly that message, cleared afterwards.
+int TakeSends(CSessionNetworkDouble& net, const std::vector<BYTE>& message)
+{
+    int n = 0;
+    for (const auto& send : net.m_aSends) {
+        n += send.message == message ? 1 : 0;
+    }
+    const int nAll = static_cast<int>(net.m_aSends.size());
+    net.m_aSends.clear();
+    return n == nAll ? n : -nAll;
+}
+
 // A world screen whose fired keys the test sets.
 class CKeyWorld : public CScreenWorld {
 public:
@@ -364,6 +376,9 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
     // The settings read a slot's own permissions only while a player holds it.
     net.SetPlayerForTest(1, 7, "", TRUE);
     CGamePermission& perm = m_pGame->m_multiplayerSettings.m_pPermissions[1];
+    CSessionNetworkDouble layerNet;
+    layerNet.Client(1, 7, "Ana", 0, 42, "Hostess");
+    layerNet.Install();
     struct {
         BOOL bAllowed;
         BOOL bResult;
@@ -373,7 +388,11 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnAClientGoesToTheHost)
         CStandInLog::Clear();
         perm.SetPermission(4, c.bAllowed);
         EXPECT_EQ(m_pWorld->TogglePauseGame(TRUE, TRUE, 0), c.bResult);
-        EXPECT_EQ(CountPrefix("CTavrelMessage::RequestPause 1 1"), c.nRequests);
+        // The request to the host: reason 1 (the player's), paused wanted.
+        for (const auto& send : layerNet.m_aSends) {
+            EXPECT_EQ(send.sName, "Hostess");
+        }
+        EXPECT_EQ(TakeSends(layerNet, { 0xFF, 'Q', 'R', 1, 1 }), c.nRequests);
         EXPECT_EQ(m_pWorld->m_bPaused, 0); // the host's notice changes the state, not the request
         EXPECT_TRUE(m_pGame->m_worldTime.m_active || !c.bAllowed || TRUE);
     }
@@ -388,6 +407,9 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
     net.SetPlayerForTest(0, 42, "Hostess", TRUE);
     CFixedClock clock;
     m_pWorld->m_nTopPopupId = -1;
+    CSessionNetworkDouble layerNet;
+    layerNet.Host(42, "Hostess");
+    layerNet.Install();
     struct {
         const char* szCase;
         DWORD dwNow;
@@ -405,10 +427,8 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
         EXPECT_EQ(m_pWorld->m_bPaused, s.bPausedAfter) << s.szCase;
         const BOOL bToggled = CountPrefix("CScreenWorld::DisplayTextColored ") == 1;
         // A toggle that goes ahead tells every client, forced, and names this player.
-        char szSend[64];
-        snprintf(szSend, sizeof szSend, "CTavrelMessage::SendPause 0 %d 42 1 1", s.bPausedAfter);
-        EXPECT_EQ(ScreenWorldTickCount(szSend), bToggled ? 1 : 0) << s.szCase;
-        EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause "), bToggled ? 1 : 0) << s.szCase;
+        EXPECT_EQ(TakeSends(layerNet, { 0xFF, 'Q', 'A', 0, s.bPausedAfter, 42, 0, 0, 0, 1, 1 }), bToggled ? 1 : 0)
+            << s.szCase;
         if (bToggled) {
             EXPECT_EQ(CountPrefix(s.bPausedAfter ? "CScreenWorld::DisplayTextColored Hostess|#16321|"
                                                  : "CScreenWorld::DisplayTextColored Hostess|#16322|"),
@@ -422,7 +442,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
     struct {
         const char* szCase;
         DWORD nMode;
-        BOOL bDialogInProgress;
+        BOOL bDialogLockTaken;
         BYTE bPaused;
         BYTE bHardPaused;
         BYTE bPlayer;
@@ -430,14 +450,14 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
     } const aIgnored[] = {
         { "dialog mode 0x182", 0x182, FALSE, 0, 0, FALSE, 0 },
         { "dialog mode 0x502", 0x502, FALSE, 0, 0, FALSE, 0 },
-        { "dialog in progress", 0xFFFFFFFFu, TRUE, 0, 0, FALSE, 0 },
+        { "the dialog lock taken", 0xFFFFFFFFu, TRUE, 0, 0, FALSE, 0 },
         { "hard-paused while paused", 0xFFFFFFFFu, FALSE, 1, 1, FALSE, 0 },
         { "player toggle in the pause-notice delay", 0xFFFFFFFFu, FALSE, 0, 0, TRUE, 5 },
     };
     for (const auto& c : aIgnored) {
         CStandInLog::Clear();
         m_pGame->m_gameSave.m_mode = c.nMode;
-        m_pWorld->m_tickState.bDialogInProgress = c.bDialogInProgress;
+        m_pGame->m_multiplayerSettings.m_bDialogLockTaken = c.bDialogLockTaken;
         m_pWorld->m_bPaused = c.bPaused;
         m_pWorld->m_bHardPaused = c.bHardPaused;
         m_pWorld->m_nPauseNoticeDelay = c.nPauseNoticeDelay;
@@ -446,7 +466,7 @@ TEST_F(CScreenWorldTickTest, PauseToggleOnTheHostHonoursItsGuards)
         EXPECT_TRUE(CStandInLog::Entries().empty()) << c.szCase;
     }
     m_pGame->m_gameSave.m_mode = 0xFFFFFFFFu;
-    m_pWorld->m_tickState.bDialogInProgress = FALSE;
+    m_pGame->m_multiplayerSettings.m_bDialogLockTaken = 0;
     m_pWorld->m_bPaused = 0;
     m_pWorld->m_bHardPaused = 0;
     m_pWorld->m_nPauseNoticeDelay = 0;
@@ -482,15 +502,18 @@ TEST_F(CScreenWorldTickTest, TheHostSendsItsPauseStateEveryHeartbeat)
 {
     ASSERT_NE(LoadVisible(), nullptr);
     m_pGame->m_gameSave.m_mode = 0x1000; // no death sequence for the empty party
+    CSessionNetworkDouble layerNet;
+    layerNet.Install();
     m_pWorld->m_nHeartbeatTicks = 2;
     m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause"), 0); // not in a session
+    EXPECT_EQ(TakeSends(layerNet, {}), 0); // not in a session
     m_pWorld->m_nHeartbeatTicks = 2;
     Session(TRUE);
+    layerNet.Host(0, "Hostess");
     m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(CountPrefix("CTavrelMessage::SendPause"), 0);
+    EXPECT_EQ(TakeSends(layerNet, {}), 0);
     m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(ScreenWorldTickCount("CTavrelMessage::SendPause 0 0 0 0 0"), 1);
+    EXPECT_EQ(TakeSends(layerNet, { 0xFF, 'Q', 'A', 0, 0, 0, 0, 0, 0, 0, 0 }), 1);
     EXPECT_EQ(m_pWorld->m_nHeartbeatTicks, 450);
 }
 
@@ -868,6 +891,38 @@ TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickU
     }
 }
 
+// The host's lock watch: a dialog lock held outside a dialog mode is taken back after 30 idle
+// ticks (its owner has left: released at once); a tick in a dialog mode starts the count again.
+TEST_F(CScreenWorldGameTickTest, TheHostTakesBackAnIdleDialogLock)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    AddMember(m_pGame->GetVisibleArea());
+    Session(TRUE);
+    CSessionNetworkDouble layerNet;
+    layerNet.Host(42, "Host");
+    layerNet.Install();
+    CMultiplayerSettings& settings = m_pGame->m_multiplayerSettings;
+    settings.m_bDialogLockTaken = 1;
+    settings.m_idDialogLockOwner = 77; // a player that has left
+    m_pGame->m_worldTime.StopTime();
+    for (int nTick = 1; nTick <= 20; nTick++) {
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(settings.m_nDialogLockIdleTicks, 20u);
+    m_pGame->m_gameSave.m_mode = 0x182;
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(settings.m_nDialogLockIdleTicks, 0u);
+    m_pGame->m_gameSave.m_mode = 0;
+    for (int nTick = 1; nTick <= 29; nTick++) {
+        m_pWorld->AsynchronousUpdate(FALSE);
+    }
+    EXPECT_EQ(settings.m_bDialogLockTaken, 1);
+    m_pWorld->AsynchronousUpdate(FALSE);
+    EXPECT_EQ(settings.m_bDialogLockTaken, 0);
+    EXPECT_EQ(settings.m_idDialogLockOwner, 0u);
+    EXPECT_EQ(settings.m_nDialogLockIdleTicks, 0u);
+}
+
 TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
 {
     ASSERT_NE(LoadVisible(), nullptr);
@@ -875,8 +930,11 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     Session(TRUE);
     g_pTessel->cNetwork.m_idPlayer = 42;
     m_pWorld->m_bHardPaused = 1;
-    // The clients never signal the sequence's end.
-    CScreenWorld::s_aSignalAnswers.assign(1000, FALSE);
+    // The clients never signal the sequence's end: a silent client in slot 1.
+    CSessionNetworkDouble silent;
+    silent.Host(42, "Host");
+    silent.SetPlayer(1, 43, "Ana");
+    silent.Install();
     CTimerWorld& clock = m_pGame->m_worldTime;
     clock.StopTime();
     clock.m_gameTime = 1; // no time synchronisation while the clock stands here
@@ -884,12 +942,16 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
     for (int nTick = 1; nTick <= 90 + 450 + 1; nTick++) {
         CStandInLog::Clear();
         m_pWorld->AsynchronousUpdate(FALSE);
-        if (ScreenWorldTickCount("CTavrelMessage::SendPause 1 0 42 0 0") == 1) {
+        int nPauseStates = 0;
+        for (const auto& send : silent.m_aSends) {
+            nPauseStates += send.message == std::vector<BYTE> { 0xFF, 'Q', 'A', 1, 0, 42, 0, 0, 0, 0, 0 } ? 1 : 0;
+        }
+        silent.m_aSends.clear();
+        if (nPauseStates == 1) {
             aHeartbeats.push_back(nTick);
         }
     }
     EXPECT_EQ(aHeartbeats, (std::vector<int> { 90, 540 }));
-    CScreenWorld::s_aSignalAnswers.clear();
     EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 0);
 
     // The game time is sent whenever it is a multiple of 450 (two updates per game tick).
@@ -1283,8 +1345,8 @@ TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled
     // The destruction waits for the frame in progress: its sleeps stand in for the main thread.
     m_fx.ServeFrames(TRUE);
     m_pWorld->m_nSoundSetDelay = 3;
+    // Outside a session the signal check counts as complete.
     m_pWorld->AsynchronousUpdate(FALSE);
-    EXPECT_EQ(ScreenWorldTickCount("CTavrelMessage::CheckSignal"), 1);
     // The start screen shows the end credits at its next tick, from its top page.
     EXPECT_TRUE(start.m_bGameEnding);
     EXPECT_EQ(start.m_nEngineState, 0);
