@@ -57,19 +57,6 @@ CScreenWorld* World()
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineWorld : nullptr;
 }
 
-// The host is busy: a dialog input mode, the session's dialog lock taken, or the world held
-// paused by a blocking sequence.
-BOOL HostBusy()
-{
-    CScreenWorld* pWorld = World();
-    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-    if (pWorld == nullptr || pGame == nullptr) {
-        return FALSE;
-    }
-    return CPlayerGameModes::IsDialogMode(static_cast<LONG>(pGame->m_gameSave.m_mode))
-        || pWorld->m_tickState.bDialogInProgress || pWorld->m_bHardPaused;
-}
-
 // Asks the active screen to hand over to the chapter screen (nothing when it is already active).
 void SelectChapter(CScreenChapter* pChapter)
 {
@@ -204,7 +191,7 @@ BOOL CTavrelMessage::OnRequestChapter(INT nPlayerSlot, const BYTE* pMessage, DWO
     const BYTE nChapter = pMessage[SPEC_MSG_HEADER_LENGTH];
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     const LONG nCurrent = pGame != nullptr ? pGame->GetCurrentChapter() : 0;
-    const BOOL bBusy = HostBusy();
+    const BOOL bBusy = IsHostBusy();
     if (bBusy && nCurrent < nChapter) {
         if (CScreenWorld* pWorld = World()) {
             pWorld->SetPendingChapter(nChapter, text);
@@ -231,7 +218,7 @@ BOOL CTavrelMessage::OnRequestText(INT nPlayerSlot, const BYTE* pMessage, DWORD 
             static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
     }
-    if (HostBusy()) {
+    if (IsHostBusy()) {
         if (CScreenWorld* pWorld = World()) {
             pWorld->SetPendingText(text);
         }
@@ -260,7 +247,7 @@ BOOL CTavrelMessage::OnRequestMovie(INT nPlayerSlot, const BYTE* pMessage, DWORD
     if (pWorld == nullptr) {
         return TRUE;
     }
-    if (HostBusy()) {
+    if (IsHostBusy()) {
         pWorld->SetPendingMovie(movie);
     } else {
         pWorld->PlayMovieForAll(movie);

@@ -48,17 +48,6 @@ constexpr BYTE MIN_SPELLS_CHOSEN[11] = { 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0 };
 
 constexpr INT NUM_ABILITY_BUTTONS = 24;
 
-// The host is busy when the game is in one of its two dialog input modes, the dialog lock is
-// taken or the world screen is held paused. TEMPORARY (the multiplayer-services issue): its own
-// busy test of the dialog lock and pause arbitration replaces this one.
-BOOL IsHostBusy(COmnGame& game)
-{
-    const DWORD nMode = game.GetGameSave().m_mode;
-    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
-    return nMode == 0x182 || nMode == 0x502 || game.m_multiplayerSettings.m_bDialogLockTaken
-        || (pWorld != NULL && pWorld->m_bHardPaused.load() != 0);
-}
-
 } // namespace
 
 // ----- The stack -----
@@ -620,7 +609,7 @@ void CScreenCharacter::OnReturnToWorldButtonClick()
         CStandInLog::Add("CScreenWorld::EndDialog");
         SelectEngine(pWorld);
     } else if (SessionServices::IsHost()) {
-        if (!IsHostBusy(*pGame)) {
+        if (!g_pTavrelTessel->GetTavrelMessage()->IsHostBusy()) {
             pWorld->ReturnToWorld();
         } else {
             pWorld->SetReturnToWorldPending();
