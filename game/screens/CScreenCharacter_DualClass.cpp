@@ -560,9 +560,13 @@ void CScreenCharacter::ApplyDualClass(CGameSprite* pSprite, BYTE nClass)
     base.m_saveVsPoly = static_cast<BYTE>(rules.GetSavingThrow(type, derived, base.m_CONBase, CRuleTables::POLY));
     base.m_saveVsBreath = static_cast<BYTE>(rules.GetSavingThrow(type, derived, base.m_CONBase, CRuleTables::BREATH));
     base.m_saveVsSpell = static_cast<BYTE>(rules.GetSavingThrow(type, derived, base.m_CONBase, CRuleTables::SPELL));
-    // 11. and 12.
-    for (INT nStat = 0; nStat <= 7; nStat++) {
-        if (rules.GetMaxWeaponProficiency(nCombined, nClass, nCurrent, TRUE, nStat, pSprite->GetKit()) == 0) {
+    // 11. and 12. The proficiency statistics 0 to 7 that the proficiency table lists (the
+    // table's maximum of one it lacks is an assertion).
+    const INT nRows = rules.m_tWeapProf.GetHeight();
+    for (INT nRow = 0; nRow < nRows; nRow++) {
+        const INT nStat = rules.GetWeaponProfId(nRow);
+        if (nStat >= 0 && nStat <= 7
+            && rules.GetMaxWeaponProficiency(nCombined, nClass, nCurrent, TRUE, nStat, pSprite->GetKit()) == 0) {
             pSprite->SetProficiency(nStat, 0, TRUE);
         }
     }
