@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CGameEffect.h"
+#include "CCreatureFileHeader.h"
+#include "CDerivedStats.h"
 #include "CItem.h"
 #include "CMessageChangeAnimation.h"
 #include "CRuleTables.h"
@@ -255,6 +257,63 @@ TEST_F(CScreenCharacterDualClassTest, TheCleanUpMovesWhatTheClassCannotKeep)
     EXPECT_NE(m_pSprite->m_equipment.m_items[18], nullptr);
     EXPECT_EQ(m_pSprite->m_quickWeapons[2].m_count, 0);
     EXPECT_EQ(m_pSprite->m_quickWeapons[2].m_name, static_cast<STRREF>(-1));
+    ClearEquipment();
+}
+
+// The equipment question over the level-up popup: nothing to do completes at once; a drop or a
+// lost weapon slot asks first and completes only when confirmed (the weapon then goes into the
+// backpack); a refusal only closes.
+TEST_F(CScreenCharacterDualClassTest, TheEquipmentQuestionOverTheLevelUp)
+{
+    auto access = Access();
+    m_pSprite->GetAIType().m_class = 1; // a mage: two weapon slots
+    m_pSprite->m_typeAIPersistent = m_pSprite->GetAIType();
+    CUIPanel* pLevelUp = Panel(CScreenCharacter::PANEL_LEVELUP);
+    struct SCase {
+        const char* szWhat;
+        SHORT nSlot;
+        const char* szItem;
+        INT nButton;
+        INT nState; // -1: no question
+        DWORD nQuestion;
+        BOOL bCompleted;
+    };
+    const SCase aCases[] = {
+        { "nothing to do", 35, "ZZSWORD", 0, -1, 0, TRUE },
+        { "a lost weapon slot, confirmed", 37, "ZZSWORD", 0, 8, CScreenCharacter::PANEL_QUESTION, TRUE },
+        { "a lost weapon slot, cancelled", 37, "ZZSWORD", 1, 8, CScreenCharacter::PANEL_QUESTION, FALSE },
+        { "an unusable robe, confirmed", 1, "ZZROBE", 0, 2, CScreenCharacter::PANEL_QUESTION, TRUE },
+        { "refused", 1, "ZZCURSE", 0, 3, CScreenCharacter::PANEL_ERROR, FALSE },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        ClearEquipment();
+        Put(c.nSlot, c.szItem);
+        m_pSprite->m_bLevelingUp = TRUE;
+        m_pScreen->m_pTempBaseStats = new CCreatureFileHeader(m_pSprite->m_baseStats);
+        m_pScreen->m_pTempDerivedStats = new CDerivedStats();
+        *m_pScreen->m_pTempDerivedStats = m_pSprite->m_derivedStats;
+        m_pScreen->m_nErrorState = -1;
+        OnTop(pLevelUp);
+        m_pScreen->OnLevelUpDone(m_pSprite);
+        EXPECT_EQ(m_pScreen->m_nErrorState, c.nState);
+        if (c.nState >= 0) {
+            ASSERT_NE(m_pScreen->GetTopPopup(), nullptr);
+            EXPECT_EQ(m_pScreen->GetTopPopup()->m_nID, c.nQuestion);
+            EXPECT_TRUE(m_pSprite->m_bLevelingUp) << "nothing is given before the answer";
+            m_pScreen->OnErrorButtonClick(c.nButton);
+        }
+        EXPECT_EQ(m_pScreen->m_pTempBaseStats == nullptr, c.bCompleted);
+        EXPECT_EQ(!m_pSprite->m_bLevelingUp, c.bCompleted);
+        if (c.nSlot == 37) {
+            EXPECT_EQ(m_pSprite->m_equipment.m_items[37] == nullptr, c.bCompleted);
+        }
+        delete m_pScreen->m_pTempBaseStats;
+        m_pScreen->m_pTempBaseStats = nullptr;
+        delete m_pScreen->m_pTempDerivedStats;
+        m_pScreen->m_pTempDerivedStats = nullptr;
+        m_pScreen->m_lPopupStack.RemoveAll();
+    }
     ClearEquipment();
 }
 
