@@ -222,8 +222,7 @@ void CScreenCharacter::OnProficiencyDone(CGameSprite* pSprite)
         SummonPopup(PANEL_HATED_RACE, pSprite);
         break;
     default:
-        // A class the class popup does not offer: the popup stays.
-        TESSEL_WARNING(FALSE);
+        TESSEL_ASSERT(FALSE);
         break;
     }
 }
