@@ -8,6 +8,7 @@
 
 #include "CGameEffect.h"
 #include "CCreatureFileHeader.h"
+#include "CCreatureFileKnownSpell.h"
 #include "CDerivedStats.h"
 #include "CItem.h"
 #include "CMessageChangeAnimation.h"
@@ -349,7 +350,15 @@ TEST_F(CScreenCharacterDualClassTest, TheResetsOfTheWizard)
         base.m_pickPocket = 20;
         base.m_setTraps = 15;
         base.m_value241 = 3;
+        // A mage spell learnt in the spell popup of the wizard.
+        if (m_pSprite->m_knownSpellsMage[0].IsEmpty()) {
+            auto* pKnown = new CCreatureFileKnownSpell();
+            pKnown->m_knownSpellId = CResRef("ZZMAGIC");
+            pKnown->m_spellType = CCreatureFileKnownSpell::KIND_MAGE;
+            m_pSprite->m_knownSpellsMage[0].AddTail(pKnown);
+        }
         m_pScreen->ResetClassForDualClass(m_pSprite, c.nNewClass);
+        EXPECT_EQ(m_pSprite->m_knownSpellsMage[0].IsEmpty(), c.nNewClass != 1) << "a fighter's mage spells";
         EXPECT_EQ(base.m_pickPocket, c.bSkillsKept ? 20 : 0);
         EXPECT_EQ(base.m_setTraps, c.bSkillsKept ? 15 : 0);
         EXPECT_EQ(base.m_value241, c.bHatedRaceKept ? 3 : 255);
