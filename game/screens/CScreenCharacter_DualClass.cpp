@@ -83,6 +83,20 @@ BOOL IsOneOf(BYTE nValue, std::initializer_list<BYTE> aValues)
     return FALSE;
 }
 
+// Every base ability (strength, dexterity, constitution, intelligence, wisdom, charisma) at least
+// its minimum.
+template <class T> BOOL HasAbilities(const CCreatureFileHeader& base, const T (&aMinimum)[6])
+{
+    const BYTE aScores[6]
+        = { base.m_STRBase, base.m_DEXBase, base.m_CONBase, base.m_INTBase, base.m_WISBase, base.m_CHRBase };
+    for (INT i = 0; i < 6; i++) {
+        if (static_cast<INT>(aScores[i]) < static_cast<INT>(aMinimum[i])) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 // The animation group (bits 8 to 11 of the animation id) of a class; -1 for a class outside.
 INT AnimationGroup(BYTE nClass)
 {
@@ -123,14 +137,7 @@ BOOL CScreenCharacter::IsDualClassTargetAllowed(CGameSprite* pSprite, BYTE nClas
     INT aMinimum[6] = {};
     rules.GetDualClassDestRequirements(
         nClass, m_nDualClassKit, &aMinimum[0], &aMinimum[1], &aMinimum[2], &aMinimum[3], &aMinimum[4], &aMinimum[5]);
-    const BYTE aScores[6]
-        = { base.m_STRBase, base.m_DEXBase, base.m_CONBase, base.m_INTBase, base.m_WISBase, base.m_CHRBase };
-    for (INT i = 0; i < 6; i++) {
-        if (aScores[i] < aMinimum[i]) {
-            return FALSE;
-        }
-    }
-    return TRUE;
+    return HasAbilities(base, aMinimum);
 }
 
 BOOL CScreenCharacter::CanDualClass(CGameSprite* pSprite)
@@ -156,12 +163,8 @@ BOOL CScreenCharacter::CanDualClass(CGameSprite* pSprite)
     BYTE aMinimum[6] = {};
     rules.GetDualClassScoreRequirements(type.GetClass(), pSprite->GetKit(), &aMinimum[0], &aMinimum[1], &aMinimum[2],
         &aMinimum[3], &aMinimum[4], &aMinimum[5]);
-    const BYTE aScores[6]
-        = { base.m_STRBase, base.m_DEXBase, base.m_CONBase, base.m_INTBase, base.m_WISBase, base.m_CHRBase };
-    for (INT i = 0; i < 6; i++) {
-        if (aScores[i] < aMinimum[i]) {
-            return FALSE;
-        }
+    if (!HasAbilities(base, aMinimum)) {
+        return FALSE;
     }
     if (!bResult || GetPanelLogged(PANEL_CLASS_CHOICE) == NULL) {
         return FALSE;
