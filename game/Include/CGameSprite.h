@@ -1350,6 +1350,14 @@ public:
     // A priest learns every spell of the levels it has slots for that its alignment and group
     // (cleric or druid) may use, but the twelve names SPPR721 to SPPR732.
     void LearnPriestSpells();
+    // Every memorised copy of every level of the kind is unmemorised (the known spells and the
+    // levels' slot records stay).
+    void UnmemorizeAllMageSpells();
+    void UnmemorizeAllPriestSpells();
+    // The disabled bit (2) of each memorised level-1 priest spell follows the creature's priest
+    // classes: set when neither its cleric side (cleric, or a paladin without kit bit 0x10) nor
+    // its druid side (druid, ranger) may cast the spell, else cleared.
+    void UpdatePriestSpellFlags();
     // The cores of the per-kind operations.
     static CCreatureFileKnownSpell* GetKnownSpell(CPtrList& list, INT nIndex);
     static CCreatureFileMemorizedSpell* GetMemorizedSpell(CPtrList& list, INT nIndex);

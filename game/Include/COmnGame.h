@@ -585,6 +585,11 @@ public:
     // May the member use the item at all (shared access for THREAD_ASYNCH with bGameThread, else
     // for THREAD_SYNCH: the render path asks it too).
     BOOL CheckItemUsable(SHORT nPortrait, CItem* pItem, STRREF* pError, BOOL bGameThread);
+    // May a class combination use the item by its class exclusions (nClass the combined class,
+    // nFirstClass the advancing and nSecondClass the original class of a dual-class; with bDual
+    // FALSE the advancing class must be allowed as well). Error 9382 when not. No creature is read.
+    BOOL CheckItemUsableByClass(
+        CItem* pItem, BYTE nClass, BYTE nFirstClass, BYTE nSecondClass, BOOL bDual, STRREF* pError, DWORD dwFlags);
     // May the cursor item go into the slot; no change is made.
     BOOL CheckItemSlot(SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRREF* pError);
     // The same rules for a creature the caller holds (party member or not): usability, the slot

@@ -19,7 +19,8 @@
 //   CScreenCharacter_Statistics.cpp    the statistics popup
 //   CScreenCharacter_Export.cpp        character export
 //   CScreenCharacter_Errors.cpp        error and question popups, resting from the record
-//   CScreenCharacter_StandIns.cpp      TEMPORARY: dual-classing and customisation
+//   CScreenCharacter_DualClass.cpp     dual-classing and the class-change equipment check
+//   CScreenCharacter_StandIns.cpp      TEMPORARY: customisation
 //
 // The screen selects no display mode when it is built: the rule code's tests build it on several
 // threads at once, and the display object makes its first mode on first request without a lock.
@@ -340,7 +341,7 @@ public:
     // The buttons of the layout beyond the ones shown take no input (run after the popup shows).
     void DisableSpareErrorButtons(CUIPanel* pPanel);
 
-    // ----- Dual-classing (CScreenCharacter_StandIns.cpp) -----
+    // ----- Dual-classing (CScreenCharacter_DualClass.cpp) -----
     BOOL CanDualClass(CGameSprite* pSprite);
     void OnDualClassButtonClick();
     void NextDualClassStep();
@@ -505,4 +506,13 @@ public:
     // TEMPORARY (the party-screens issue, which builds it with the spell-choice buttons): takes
     // the first pick of that ability index back, moving the later picks down.
     void RemoveSelectedAbility(BYTE nIndex);
+    // ---- dual-classing ----
+    // May the character dual-class into nClass: the class pair allowed, the alignment allowed for
+    // the class, and every base ability at least the class's minimum (the class popup's buttons
+    // and the dual-class button's test).
+    BOOL IsDualClassTargetAllowed(CGameSprite* pSprite, BYTE nClass);
+    // The class that button nButton (1 to 6) of the class popup offers (0 for another button).
+    static BYTE GetClassChoiceClass(DWORD nButton);
+    // The animation of the creature's new class group, rebuilt in place and sent to the others.
+    void ChangeDualClassAnimation(CGameSprite* pSprite);
 };

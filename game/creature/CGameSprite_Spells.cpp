@@ -785,6 +785,47 @@ void CGameSprite::LearnPriestSpells()
     }
 }
 
+void CGameSprite::UnmemorizeAllMageSpells()
+{
+    for (INT nLevel = 0; nLevel < MAGE_LEVELS; nLevel++) {
+        while (UnmemorizeSpellMage(nLevel, 0)) {
+        }
+    }
+}
+
+void CGameSprite::UnmemorizeAllPriestSpells()
+{
+    for (INT nLevel = 0; nLevel < PRIEST_LEVELS; nLevel++) {
+        while (UnmemorizeSpellPriest(nLevel, 0)) {
+        }
+    }
+}
+
+void CGameSprite::UpdatePriestSpellFlags()
+{
+    constexpr WORD MEMORIZED_DISABLED = 0x2;
+    const CAIObjectType& type = m_typeAIPersistent;
+    const BOOL bCleric = type.IsClass(3, TRUE) || (type.IsClass(6, TRUE) && (GetKit() & 0x10) == 0);
+    const BOOL bDruid = type.IsClass(11, TRUE) || type.IsClass(12, TRUE);
+    POSITION pos = m_memorizedSpellsPriest[0].GetHeadPosition();
+    while (pos != nullptr) {
+        auto* pMemorized = static_cast<CCreatureFileMemorizedSpell*>(m_memorizedSpellsPriest[0].GetNext(pos));
+        CSpell spell(pMemorized->m_spellId);
+        if (pMemorized->m_spellId.IsEmpty() || !spell.Demand()) {
+            continue;
+        }
+        const DWORD nExclusion = spell.GetExclusionFlags();
+        spell.Release();
+        const BOOL bCastable
+            = (bCleric && (nExclusion & 0x40000000u) == 0) || (bDruid && (nExclusion & 0x80000000u) == 0);
+        if (bCastable) {
+            pMemorized->m_flags = static_cast<WORD>(pMemorized->m_flags & ~MEMORIZED_DISABLED);
+        } else {
+            pMemorized->m_flags = static_cast<WORD>(pMemorized->m_flags | MEMORIZED_DISABLED);
+        }
+    }
+}
+
 // ---- the spell-casting check -----------------------------------------------------------------
 
 BOOL CGameSprite::CanCastSpell(CString sResRef)

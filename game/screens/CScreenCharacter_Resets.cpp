@@ -298,11 +298,6 @@ void CScreenCharacter::UpdateClassChoicePanel(CGameSprite* pSprite)
         return;
     }
     m_pControlWheelFocus = GetControlLogged<CUIControlScrollBar>(PANEL_CLASS_CHOICE, 10);
-    CRuleTables& rules = Rules();
-    const CAIObjectType& type = pSprite->GetAIType();
-    const CCreatureFileHeader& base = pSprite->m_baseStats;
-    const BYTE aScores[6]
-        = { base.m_STRBase, base.m_DEXBase, base.m_CONBase, base.m_INTBase, base.m_WISBase, base.m_CHRBase };
     for (DWORD nButton = 1; nButton <= 6; nButton++) {
         auto* pButton = GetControlLogged<CUIControlButton3State>(PANEL_CLASS_CHOICE, nButton);
         if (pButton == NULL) {
@@ -311,19 +306,16 @@ void CScreenCharacter::UpdateClassChoicePanel(CGameSprite* pSprite)
         const BYTE nClass = CLASS_CHOICE_CLASSES[nButton];
         pButton->SetSelected(nClass == m_nDualClass
             && (nClass != CLASS_MAGE || m_nDualClassKit == static_cast<WORD>(CRuleTables::KIT_NONE)));
-        INT aMinimum[6] = {};
-        rules.GetDualClassDestRequirements(nClass, m_nDualClassKit, &aMinimum[0], &aMinimum[1], &aMinimum[2],
-            &aMinimum[3], &aMinimum[4], &aMinimum[5]);
-        BOOL bEnabled = rules.IsDualClassAllowed(type.GetClass(), nClass, pSprite->GetKit())
-            && rules.IsAlignmentAllowed(nClass, type.GetAlignment(), CRuleTables::KIT_NONE);
-        for (INT i = 0; i < 6 && bEnabled; i++) {
-            bEnabled = aScores[i] >= aMinimum[i];
-        }
-        pButton->SetEnabled(bEnabled);
+        pButton->SetEnabled(IsDualClassTargetAllowed(pSprite, nClass));
     }
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_CLASS_CHOICE, 8)) {
         pDone->SetEnabled(IsDoneButtonClickable(pSprite));
     }
+}
+
+BYTE CScreenCharacter::GetClassChoiceClass(DWORD nButton)
+{
+    return nButton >= 1 && nButton <= 6 ? CLASS_CHOICE_CLASSES[nButton] : 0;
 }
 
 // ----- Thief skills of a new class (panel 7) -----

@@ -1,9 +1,5 @@
-// CScreenCharacter: the least of dual-classing and of customisation that lets the record, the
-// level-up, the statistics, the export and the rest run.
-//
-// TEMPORARY (the multiplayer-services issue): dual-classing and the class-change equipment check.
-// The dual-class button stays disabled, the equipment check allows everything, and the steps of
-// a dual-class are recorded in the stand-in log.
+// CScreenCharacter: the least of customisation that lets the record, the level-up, the
+// statistics, the export and the rest run.
 //
 // TEMPORARY (the periphery-III issue): customisation of portraits, sounds, colours, script and
 // biography. The customisation popups' resets do nothing, their Done closes the popup and frees
@@ -13,77 +9,6 @@
 #include "CGameSprite.h"
 #include "CStandInLog.h"
 #include "afx/CStringList.h"
-
-// ---- Dual-classing (TEMPORARY: the multiplayer-services issue) ----
-
-BOOL CScreenCharacter::CanDualClass(CGameSprite* /*pSprite*/)
-{
-    return FALSE;
-}
-
-void CScreenCharacter::OnDualClassButtonClick()
-{
-    CStandInLog::Add("CScreenCharacter::OnDualClassButtonClick");
-}
-
-void CScreenCharacter::NextDualClassStep()
-{
-    CStandInLog::Add("CScreenCharacter::NextDualClassStep");
-    if (m_nChosenOption < 2) {
-        m_nChosenOption++;
-    }
-}
-
-void CScreenCharacter::PrevDualClassStep()
-{
-    if (m_nChosenOption > 0) {
-        m_nChosenOption--;
-    }
-}
-
-INT CScreenCharacter::CheckEquipmentForClass(
-    BYTE /*nClass*/, BYTE /*nFirstClass*/, BYTE /*nSecondClass*/, BOOL /*bDual*/, DWORD /*dwFlags*/)
-{
-    return 0;
-}
-
-INT CScreenCharacter::CheckEquipmentSlot(
-    SHORT /*nSlot*/, BYTE /*nClass*/, BYTE /*nFirstClass*/, BYTE /*nSecondClass*/, BOOL /*bDual*/, DWORD /*dwFlags*/)
-{
-    return 0;
-}
-
-void CScreenCharacter::RemoveUnusableEquipment()
-{
-    CStandInLog::Add("CScreenCharacter::RemoveUnusableEquipment");
-}
-
-void CScreenCharacter::RemoveUnusableItem(SHORT nSlot)
-{
-    CStandInLog::Add("CScreenCharacter::RemoveUnusableItem %d", static_cast<int>(nSlot));
-}
-
-void CScreenCharacter::ResetClassForDualClass(CGameSprite* /*pSprite*/, BYTE nClass)
-{
-    CStandInLog::Add("CScreenCharacter::ResetClassForDualClass %d", static_cast<int>(nClass));
-}
-
-void CScreenCharacter::ApplyDualClass(CGameSprite* /*pSprite*/, BYTE nClass)
-{
-    CStandInLog::Add("CScreenCharacter::ApplyDualClass %d", static_cast<int>(nClass));
-}
-
-void CScreenCharacter::OnDualClassDone(CGameSprite* pSprite)
-{
-    CStandInLog::Add("CScreenCharacter::OnDualClassDone");
-    DismissPopup(pSprite);
-}
-
-void CScreenCharacter::OnProficiencyDone(CGameSprite* pSprite)
-{
-    NextDualClassStep();
-    DismissPopup(pSprite);
-}
 
 // ---- Customisation (TEMPORARY: the periphery-III issue) ----
 

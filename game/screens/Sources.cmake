@@ -6,6 +6,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter.cpp
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Choices.cpp
+  screens/CScreenCharacter_DualClass.cpp
   screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_LevelUp.cpp
   screens/CScreenCharacter_LevelUpPanel.cpp

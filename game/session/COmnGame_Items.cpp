@@ -692,6 +692,24 @@ BOOL COmnGame::CheckItemUsable(SHORT nPortrait, CItem* pItem, STRREF* pError, BO
     return *pError == NO_ERROR_STRREF;
 }
 
+BOOL COmnGame::CheckItemUsableByClass(
+    CItem* pItem, BYTE nClass, BYTE nFirstClass, BYTE nSecondClass, BOOL bDual, STRREF* pError, DWORD dwFlags)
+{
+    *pError = NO_ERROR_STRREF;
+    if (pItem == nullptr) {
+        return TRUE;
+    }
+    const DWORD dwUsability = pItem->GetUsability();
+    BOOL bExcluded = (dwUsability & ClassExclusionBit(nClass, dwFlags)) != 0;
+    if (!bExcluded && nFirstClass != nSecondClass && !bDual) {
+        bExcluded = (dwUsability & ClassExclusionBit(nFirstClass, dwFlags)) != 0;
+    }
+    if (bExcluded) {
+        *pError = 9382;
+    }
+    return !bExcluded;
+}
+
 BOOL COmnGame::CheckItemSlot(SHORT nPortrait, SHORT nSlot, CItem** ppItem, STRREF* pError)
 {
     *pError = NO_ERROR_STRREF;

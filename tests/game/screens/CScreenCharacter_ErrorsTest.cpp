@@ -166,11 +166,13 @@ TEST_F(CScreenCharacterErrorsTest, TheDualClassQuestionClosesBothPopupsOnlyWhenC
             Screen().OnErrorButtonClick(nButton);
             if (nButton == 0) {
                 EXPECT_TRUE(m_fx.Stack().empty());
-                EXPECT_EQ(CStandInLog::Count("CScreenCharacter::ResetClassForDualClass 4"), 1);
-                EXPECT_EQ(CStandInLog::Count("CScreenCharacter::ApplyDualClass 4"), 1);
+                // The class changed: a fighter became a fighter-thief with no experience.
+                EXPECT_EQ(m_pHero->GetAIType().GetClass(), 9);
+                EXPECT_EQ(m_pHero->m_baseStats.m_xp, 0u);
+                m_pHero->GetAIType().m_class = 2;
             } else {
                 EXPECT_EQ(m_fx.Stack(), (std::vector<DWORD> { 5 }));
-                EXPECT_EQ(CStandInLog::Count("CScreenCharacter::ApplyDualClass 4"), 0);
+                EXPECT_EQ(m_pHero->GetAIType().GetClass(), 2);
                 Screen().OnCancelButtonClick();
             }
         }

@@ -243,10 +243,10 @@ TEST_F(CScreenCharacterPopupsTest, DoneAndCancelCloseThePopupAndFreeWhatItHeld)
         Screen().m_nDualClass = 4;
         Screen().m_nSkillPoints = 0;
         m_pHero->m_baseStats.m_value241 = 3;
-        CStandInLog::Clear();
+        Screen().m_nChosenOption = 0;
         Screen().OnDoneButtonClick();
         EXPECT_TRUE(m_fx.Stack().empty());
-        EXPECT_EQ(CStandInLog::Count("CScreenCharacter::NextDualClassStep"), 1);
+        EXPECT_EQ(Screen().m_nChosenOption, 1) << "one more step of the dual-class";
     }
 
     Summon(7);
