@@ -205,6 +205,9 @@ public:
     // the party choice; the host's side of the scripts' synchronisation point.
     void StartWorldMapForAll(LONG nPlayerId, WORD nParam);
     void ReturnToWorld();
+    // Leaves dialog mode: the game's input mode back to normal. TEMPORARY (the periphery-III
+    // issue): the least form; the cursor and the dialog panels are left as they are.
+    void EndDialog();
     void CheckSyncSignal();
     // The notices of the blocking sequences.
     static constexpr STRREF STRREF_SAVE_NOTICE = 19716;
@@ -277,7 +280,6 @@ public:
     static BOOL SessionCheckSignal(BYTE nType, BYTE nSignal);
     static void SessionSendMovieNotice(const CResRef& movie);
     static void SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam);
-    static void SessionSendReturnToWorld();
     static void SessionSendAreaReleaseQuery(const CString& sArea);
     static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
     static void SessionSendSyncAnswer(BYTE nPlayer);

@@ -248,21 +248,63 @@ public:
     // players are not told ('K','H', 'K','S').
     BOOL KickPlayer(const CString& sPlayerName);
 
-    // ---- rest ('r') ----
+    // ---- rest, return to the world, weather and time (CTavrelMessage_World.cpp) ----
     static constexpr BYTE MSG_TYPE_REST = 'r';
     static constexpr BYTE MSG_SUBTYPE_REST_REQUEST = 'R';
     static constexpr BYTE MSG_SUBTYPE_REST_ANNOUNCEMENT = 'A';
+    static constexpr BYTE MSG_TYPE_RETURN_TO_WORLD = 'q';
+    static constexpr BYTE MSG_SUBTYPE_RETURN_REQUEST = 'r';
+    static constexpr BYTE MSG_SUBTYPE_RETURN_ANNOUNCEMENT = 's';
+    static constexpr BYTE MSG_TYPE_WEATHER = 'W';
+    static constexpr BYTE MSG_SUBTYPE_WEATHER = 'w';
+    static constexpr BYTE MSG_TYPE_TIME = 'T';
+    static constexpr BYTE MSG_SUBTYPE_TIME_SYNCHRONIZE = 't';
+    static constexpr BYTE MSG_SUBTYPE_TIME_ADVANCE = 'c';
+    // The largest clock advance a client may ask of the host: two game days (a client's callers
+    // ask for less than one), so that no request wraps the host's clock.
+    static constexpr DWORD MAX_TIME_ADVANCE = 216000;
     // A client's rest request to the host player (heal, renting, movie, cost; flags 0x200). FALSE
     // (nothing sent) outside a client's session or without a host name.
     BOOL RequestRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
     // The host's rest announcement to every player (dream, heal, renting, movie, cost; flags
     // 0x300). FALSE outside the host's session.
-    BOOL SendRest(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
-    // On the host: the game's RestParty with the request's values. On a client: the game's
-    // RestParty with the announcement's values while m_bInRestAnnouncement is set. A message of
-    // another length (13 and 14 bytes) is dropped with one log line; the other side ignores it.
+    BOOL SendRestAnnouncement(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    // On the host: the game's RestParty with the request's values (it waits for the game tick
+    // while the game is busy). On a client, from the host only: the game's RestParty with the
+    // announcement's values while m_bInRestAnnouncement is set. A message of another length (13
+    // and 14 bytes) is dropped with one log line; the other side ignores it.
     BOOL OnRequestRest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     BOOL OnRestAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // A client asks the host to return every machine to the world screen ('q','r'); the host tells
+    // every player to return ('q','s'). FALSE outside the sender's side of a session.
+    BOOL RequestReturnToWorld();
+    BOOL SendReturnToWorld();
+    // Host: a player with the leader permission (6) returns the world, at once or, while the game
+    // is busy, at the next game tick; anyone else is ignored. Client, from the host only: the
+    // world screen becomes the active screen, keeps its paused state and leaves dialog mode.
+    BOOL OnRequestReturnToWorld(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnReturnToWorld(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the weather state word to every player. Client, from the host only: the world
+    // screen's weather takes the state in the visible area.
+    BOOL SendWeather(WORD wState);
+    BOOL OnWeather(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the game time to every player, with bAdvanced 1 after a jump of the clock. Client,
+    // from the host only: the clock follows (CTimerWorld::OnTimeSynchronize).
+    BOOL TimeSynchronize(DWORD nTime, BOOL bAdvanced);
+    BOOL OnTimeSynchronize(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: asks the host to move the clock on by nTicks. Host: advances its clock as its own
+    // jump does (900 ticks or less change nothing); more than MAX_TIME_ADVANCE is refused.
+    BOOL RequestTimeAdvance(DWORD nTicks);
+    BOOL OnRequestTimeAdvance(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+
+private:
+    // A client request of this family to the host player (flags 0x200) and a host announcement to
+    // every player (0x300); FALSE outside that side of a session or without a host name.
+    BOOL SendWorldRequest(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody);
+    BOOL SendWorldAnnouncement(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody);
+
+public:
+    // ---- end rest, return to the world, weather and time ----
 
     // ---- character slot data ('P','D', 'P','d') ----
     // Sends 'P','D' with the slot to the host (bToHost) or to the player of nPlayerSlot; no wait.
@@ -359,14 +401,6 @@ public:
     void LoadClientTimeout();
     DWORD m_nClientTimeout = 200;
     // ---- end game session ----
-    // ---- world clock ----
-    // From a client: asks the host to move the game time on by nDelta ticks. Recorded
-    // ("CTavrelMessage::RequestTimeChange <ticks>").
-    void RequestTimeChange(DWORD nDelta);
-    // From the host: tells every player the game time, with the flag of a jump. Recorded
-    // ("CTavrelMessage::TimeSynchronize <time> <flag>").
-    void TimeSynchronize(DWORD nTime, BOOL bAdvanced);
-    // ---- end world clock ----
     // ---- areas (area loading) ----
     // TEMPORARY (the multiplayer-session-services issue).
     // Tells every player to load the area (recorded: "CTavrelMessage::SendLoadAreaNotice <area>
@@ -459,9 +493,6 @@ public:
     // Host: the game's six character slots and overflow list to every player
     // ("CTavrelMessage::SendPartyArrangement").
     BOOL SendPartyArrangement();
-    // Host of an open session: the forced party move ("CTavrelMessage::SendLeaveAreaLuaPanic <x> <y>
-    // <facing> <area> <picture>"); nothing otherwise.
-    void SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
     // ---- end journal, party arrangement and forced party moves ----
     // ---- multiplayer wait ----
     // The four bytes of the scripts' wait for every player: on the host, the request has been
@@ -482,16 +513,67 @@ public:
 
     // ---- exit travel and conversation requests (CTavrelMessage_TravelRequests.cpp) ----
     // TEMPORARY (multiplayer session services): each answers as on a machine outside a session
-    // and is recorded when called in one ("CTavrelMessage::<name> <arguments>"). The named
-    // area's request: 0 refused, 1 the host moves the party, 2 waiting for the host.
-    BYTE SendLeaveAreaNameRequestToServer(LONG id, LONG regionId, const CString& sArea);
-    // Clears the named area request's state.
-    void ResetLeaveAreaNameRequest();
+    // and is recorded when called in one ("CTavrelMessage::<name> <arguments>").
     // A client's request that the host open the world map; FALSE without a session.
     BOOL SendWorldMapRequest(LONG nDirection);
     // The session's dialog lock: 0 refused, 1 granted, 2 waiting, 3 held by another player.
     BYTE RequestDialog(BYTE nReason);
     // ---- end exit travel and conversation requests ----
+
+    // ---- area transition requests (CTavrelMessage_AreaMoves.cpp) ----
+    // The scripted move to a point ('X') and the move through a travel region ('x'); 'X','P' is
+    // the forced party move. The host decides; a client asks and polls for the answer.
+    static constexpr BYTE MSG_TYPE_LEAVE_AREA_LUA = 'X';
+    static constexpr BYTE MSG_TYPE_LEAVE_AREA_NAME = 'x';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_REPLY = 'r';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_ANNOUNCEMENT = 'A';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_PANIC = 'P';
+    // The answers of the two requests.
+    static constexpr BYTE LEAVEAREA_REFUSED = 0;
+    static constexpr BYTE LEAVEAREA_DONE = 1;
+    static constexpr BYTE LEAVEAREA_PENDING = 2;
+    static constexpr BYTE LEAVEAREA_MOVE_LOCALLY = 3;
+    static constexpr BYTE LEAVEAREA_HOST_PAUSED = 4;
+    // Game ticks between the forced move's request and the move.
+    static constexpr DWORD LEAVEAREALUA_PANIC_DELAY = 180;
+    // The scripted move of creature id: the host decides at once (4 paused, 0 in a conversation,
+    // 3 the area is loaded here, else 1 and it moves); a client sends 'X','R' once and answers 2
+    // until the host's reply has come, then the reply.
+    BYTE SendLeaveAreaLuaRequestToServer(LONG id, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+        const CString& sPicture);
+    // Host: decides a client's request for a creature that the sender controls (an unknown
+    // creature or another player's is refused, 0), answers, then on 1 moves.
+    BOOL OnLeaveAreaLuaRequestToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client, from the host only: stores the reply for the next poll.
+    BOOL OnLeaveAreaLuaReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the move to every player; client, from the host only: the same move here.
+    BOOL SendLeaveAreaLuaAnnouncement(LONG id, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+        const CString& sPicture);
+    BOOL OnLeaveAreaLuaAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    void ClearLeaveAreaLua();
+    // The forced party move: the host arms the world screen's countdown (a later call replaces
+    // the destination and the time); a client asks the host to arm it.
+    BOOL SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
+    BOOL OnLeaveAreaLuaPanic(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The move of creature id through travel region travelId: the host decides at once (0 paused
+    // or in a conversation, else 1 and it moves); a client asks as for the scripted move.
+    BYTE SendLeaveAreaNameRequestToServer(LONG id, LONG travelId, const CString& sArea);
+    // Host: a request of a player with permission 1 for a creature it controls moves (first) and
+    // is answered 1; anything else is answered 0.
+    BOOL OnLeaveAreaNameRequestToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnLeaveAreaNameReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL SendLeaveAreaNameAnnouncement(LONG id, LONG travelId, const CString& sArea);
+    BOOL OnLeaveAreaNameAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    void ClearLeaveAreaName();
+
+private:
+    // The poll of an outstanding request: the stored reply, or the host's waiting reply of that
+    // type, or 2 while none has come.
+    BYTE CollectLeaveAreaReply(BYTE nType, BYTE& bPending, BYTE& bReplied, BYTE& nReply);
+
+public:
+    // ---- end area transition requests ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);

@@ -10,25 +10,6 @@
 #include "CStandInLog.h"
 #include "SessionServices.h"
 
-BYTE CTavrelMessage::SendLeaveAreaNameRequestToServer(LONG id, LONG regionId, const CString& sArea)
-{
-    if (SessionServices::InSession()) {
-        CStandInLog::Add("CTavrelMessage::SendLeaveAreaNameRequestToServer %ld %ld %s", static_cast<long>(id),
-            static_cast<long>(regionId), static_cast<const char*>(sArea));
-    }
-    return 0;
-}
-
-void CTavrelMessage::ResetLeaveAreaNameRequest()
-{
-    if (SessionServices::InSession()) {
-        CStandInLog::Add("CTavrelMessage::ResetLeaveAreaNameRequest");
-    }
-    m_bLeaveAreaNamePending = 0;
-    m_bLeaveAreaNameReplied = 0;
-    m_nLeaveAreaNameReply = 0;
-}
-
 BOOL CTavrelMessage::SendWorldMapRequest(LONG nDirection)
 {
     if (SessionServices::InSession()) {

@@ -32,6 +32,7 @@ target_sources(tkgame PRIVATE
   message/CMoveList.cpp
   message/CPlayerGameModes.cpp
   message/CTavrelMessage.cpp
+  message/CTavrelMessage_AreaMoves.cpp
   message/CTavrelMessage_Chat.cpp
   message/CTavrelMessage_Dispatch.cpp
   message/CTavrelMessage_ItemRequest.cpp
@@ -41,7 +42,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_ObjectAdd.cpp
   message/CTavrelMessage_ObjectControl.cpp
   message/CTavrelMessage_PartyUpdate.cpp
-  message/CTavrelMessage_Rest.cpp
+  message/CTavrelMessage_World.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Wait.cpp
   message/CTavrelMessage_TravelRequests.cpp

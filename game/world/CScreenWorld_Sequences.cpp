@@ -180,13 +180,23 @@ void CScreenWorld::StartWorldMapForAll(LONG nPlayerId, WORD nParam)
 
 void CScreenWorld::ReturnToWorld()
 {
-    SessionSendReturnToWorld();
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cTavrelMessage.SendReturnToWorld();
+    }
     m_nPausedBeforeDialog = m_bPaused;
     if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pActiveEngine != NULL
         && g_pTavrelTessel->m_pActiveEngine != this) {
         g_pTavrelTessel->m_pActiveEngine->SelectEngine(this);
     }
     StartPartyChoice();
+}
+
+void CScreenWorld::EndDialog()
+{
+    COmnGame* pGame = Game();
+    if (pGame != NULL) {
+        pGame->GetGameSave().SetInputMode(CGameSave::INPUT_MODE_NORMAL);
+    }
 }
 
 // The session layer's synchronisation state: m_bSyncRunning while it waits for the signal,
@@ -254,11 +264,6 @@ void CScreenWorld::SessionSendMovieNotice(const CResRef& movie)
 void CScreenWorld::SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam)
 {
     CStandInLog::Add("CTavrelMessage::SendWorldMapStatus %d %ld %d", nStatus, static_cast<long>(nPlayerId), nParam);
-}
-
-void CScreenWorld::SessionSendReturnToWorld()
-{
-    CStandInLog::Add("CTavrelMessage::SendReturnToWorld");
 }
 
 void CScreenWorld::SessionSendAreaReleaseQuery(const CString& sArea)

@@ -3,4 +3,5 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessageTest.cpp
+  message/CTavrelMessageWorldTest.cpp
 )
