@@ -279,7 +279,6 @@ public:
     static BOOL SessionRequestSignal(BYTE nType, BYTE nSignal);
     static BOOL SessionCheckSignal(BYTE nType, BYTE nSignal);
     static void SessionSendMovieNotice(const CResRef& movie);
-    static void SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam);
     static void SessionSendAreaReleaseQuery(const CString& sArea);
     static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
     static void SessionSendSyncAnswer(BYTE nPlayer);

@@ -296,6 +296,10 @@ public:
     // jump does (900 ticks or less change nothing); more than MAX_TIME_ADVANCE is refused.
     BOOL RequestTimeAdvance(DWORD nTicks);
     BOOL OnRequestTimeAdvance(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The host cannot take a session decision now: a conversation or a cut scene runs, the
+    // dialog lock is taken or the world screen is held paused (such requests wait for the game
+    // tick).
+    static BOOL IsGameBusy();
 
 private:
     // A client request of this family to the host player (flags 0x200) and a host announcement to
@@ -511,14 +515,57 @@ public:
     void RequestSignalFromHost();
     // ---- end multiplayer wait ----
 
-    // ---- exit travel and conversation requests (CTavrelMessage_TravelRequests.cpp) ----
+    // ---- conversation requests (CTavrelMessage_TravelRequests.cpp) ----
     // TEMPORARY (multiplayer session services): each answers as on a machine outside a session
     // and is recorded when called in one ("CTavrelMessage::<name> <arguments>").
-    // A client's request that the host open the world map; FALSE without a session.
-    BOOL SendWorldMapRequest(LONG nDirection);
     // The session's dialog lock: 0 refused, 1 granted, 2 waiting, 3 held by another player.
     BYTE RequestDialog(BYTE nReason);
-    // ---- end exit travel and conversation requests ----
+    // ---- end conversation requests ----
+
+    // ---- world-map travel (CTavrelMessage_WorldMap.cpp) ----
+    static constexpr BYTE MSG_TYPE_WORLD_MAP = 'm';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_REQUEST = 'r';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_STATUS = 's';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_CANCEL = 'c';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_TRAVEL_REQUEST = 'Q';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_TRAVEL = 'a';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_AREA_FLAG = 'R';
+    // Longest entry point name a travel record carries.
+    static constexpr DWORD MAX_ENTRY_POINT_LENGTH = 32;
+    // One journey over the world map: the destination, the link travelled (-1 none), the entry
+    // point (empty after an ambush on the way), the arrival heading, the ambush flag and the
+    // travel time in ticks.
+    struct SWorldMapTravel {
+        CString sArea;
+        LONG nLink = -1;
+        CString sEntry;
+        WORD nHeading = 0;
+        BYTE bInterrupted = 0;
+        DWORD nTravelTime = 0;
+    };
+    // Client: asks the host to open the world map for this machine's player (the leave-area
+    // action's value). Host: the world map opens, at once or after the game is no longer busy.
+    BOOL RequestWorldMap(SHORT nValue);
+    BOOL OnRequestWorldMap(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the map's status to every player (1 open for the traveller, 0 closed). Client, from
+    // the host only: the map opens, reopens for the new traveller or closes.
+    BOOL SendWorldMapStatus(BYTE nStatus, LONG idPlayer, LONG nValue);
+    BOOL OnWorldMapStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: the player closed the map. Host: closes it everywhere while it is open.
+    BOOL CancelWorldMap();
+    BOOL OnCancelWorldMap(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The traveller's choice (client) and the host's journey (host), to every player. Only the
+    // host takes a choice, and only from the recorded traveller while the map is open: it saves
+    // under its auto-save name and travels; a client, from the host only, travels the same way.
+    BOOL SendWorldMapTravelRequest(const SWorldMapTravel& travel);
+    BOOL OnWorldMapTravelRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL SendWorldMapTravel(const SWorldMapTravel& travel);
+    BOOL OnWorldMapTravel(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // A script revealed (1) or hid (0) an area on the world map: to every player, and applied by
+    // every machine that receives it.
+    BOOL SendWorldMapAreaFlag(const CString& sArea, BYTE bSet);
+    BOOL OnWorldMapAreaFlag(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end world-map travel ----
 
     // ---- area transition requests (CTavrelMessage_AreaMoves.cpp) ----
     // The scripted move to a point ('X') and the move through a travel region ('x'); 'X','P' is

@@ -1,4 +1,4 @@
-// CTavrelMessage: the session requests of exit travel and of starting a conversation.
+// CTavrelMessage: the session request of starting a conversation.
 //
 // TEMPORARY (multiplayer session services): the requests answer as on a machine outside a
 // session; in one they are recorded in CStandInLog and refused, so that nothing travels or talks
@@ -9,14 +9,6 @@
 
 #include "CStandInLog.h"
 #include "SessionServices.h"
-
-BOOL CTavrelMessage::SendWorldMapRequest(LONG nDirection)
-{
-    if (SessionServices::InSession()) {
-        CStandInLog::Add("CTavrelMessage::SendWorldMapRequest %ld", static_cast<long>(nDirection));
-    }
-    return FALSE;
-}
 
 BYTE CTavrelMessage::RequestDialog(BYTE nReason)
 {

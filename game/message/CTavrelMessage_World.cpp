@@ -51,14 +51,6 @@ CScreenWorld* WorldScreen()
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
 }
 
-// The game cannot take a host decision now: a conversation or cut scene runs, the dialog lock is
-// taken or the world screen is held paused.
-BOOL GameBusy(COmnGame& game, const CScreenWorld& world)
-{
-    const DWORD nMode = game.GetGameSave().m_mode;
-    return nMode == WORLD_MODE_DIALOG || nMode == WORLD_MODE_CUT_SCENE || game.GetMultiplayerSettings().m_bDialogLockTaken
-        || world.m_bHardPaused;
-}
 
 // The body of a packet of exactly nBody body bytes; else one log line and nullptr.
 const BYTE* WorldBody(const char* szHandler, INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, DWORD nBody)
@@ -102,6 +94,18 @@ BOOL CTavrelMessage::SendWorldAnnouncement(BYTE nType, BYTE nSubtype, const BYTE
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CTavrelMessage::IsGameBusy()
+{
+    COmnGame* pGame = Game();
+    CScreenWorld* pWorld = WorldScreen();
+    if (pGame == nullptr) {
+        return FALSE;
+    }
+    const DWORD nMode = pGame->GetGameSave().m_mode;
+    return nMode == WORLD_MODE_DIALOG || nMode == WORLD_MODE_CUT_SCENE
+        || pGame->GetMultiplayerSettings().m_bDialogLockTaken || (pWorld != nullptr && pWorld->m_bHardPaused);
 }
 
 // ---- rest ----
@@ -214,7 +218,7 @@ BOOL CTavrelMessage::OnRequestReturnToWorld(INT nPlayerSlot, const BYTE* pMessag
     if (!pGame->GetMultiplayerSettings().GetPermission(nPlayerSlot, PERMISSION_RETURN_LEADER)) {
         return FALSE;
     }
-    if (GameBusy(*pGame, *pWorld)) {
+    if (IsGameBusy()) {
         pWorld->SetReturnToWorldPending();
     } else {
         pWorld->ReturnToWorld();

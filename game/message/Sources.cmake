@@ -43,6 +43,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_ObjectControl.cpp
   message/CTavrelMessage_PartyUpdate.cpp
   message/CTavrelMessage_World.cpp
+  message/CTavrelMessage_WorldMap.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Wait.cpp
   message/CTavrelMessage_TravelRequests.cpp

@@ -166,7 +166,9 @@ void CScreenWorld::StartWorldMapForAll(LONG nPlayerId, WORD nParam)
 {
     m_nWorldMapPlayerId = nPlayerId;
     m_nWorldMapParam = nParam;
-    SessionSendWorldMapStatus(1, nPlayerId, nParam);
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cTavrelMessage.SendWorldMapStatus(1, nPlayerId, nParam);
+    }
     CScreenWorldMap* pWorldMap = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorldMap : NULL;
     if (pWorldMap == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pWorldMap != NULL", NULL);
@@ -259,11 +261,6 @@ BOOL CScreenWorld::SessionCheckSignal(BYTE nType, BYTE nSignal)
 void CScreenWorld::SessionSendMovieNotice(const CResRef& movie)
 {
     CStandInLog::Add("CTavrelMessage::SendMovieNotice %s", movie.GetTerminated().c_str());
-}
-
-void CScreenWorld::SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam)
-{
-    CStandInLog::Add("CTavrelMessage::SendWorldMapStatus %d %ld %d", nStatus, static_cast<long>(nPlayerId), nParam);
 }
 
 void CScreenWorld::SessionSendAreaReleaseQuery(const CString& sArea)
