@@ -4,5 +4,6 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageAreaMovesTest.cpp
   message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessageTest.cpp
+  message/CTavrelMessageWorldMapTest.cpp
   message/CTavrelMessageWorldTest.cpp
 )
