@@ -205,6 +205,9 @@ public:
     // the party choice; the host's side of the scripts' synchronisation point.
     void StartWorldMapForAll(LONG nPlayerId, WORD nParam);
     void ReturnToWorld();
+    // Leaves dialog mode: the game's input mode back to normal. TEMPORARY (the periphery-III
+    // issue): the least form; the cursor and the dialog panels are left as they are.
+    void EndDialog();
     void CheckSyncSignals();
     // The notices of the blocking sequences.
     static constexpr STRREF STRREF_SAVE_NOTICE = 19716;
@@ -271,8 +274,6 @@ public:
     // TEMPORARY (the multiplayer-session-services issue): the session messages these send.
     // Each records its call in CStandInLog as "CTavrelMessage::<name> <arguments>" and sends
     // nothing.
-    static void SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam);
-    static void SessionSendReturnToWorld();
     static void SessionSendAreaReleaseQuery(const CString& sArea);
     static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
     static void SessionPurgeDepartedPlayers();

@@ -173,6 +173,10 @@ public:
 
     // ---- the journey (CScreenWorldMap_Travel.cpp) ----
     void TravelTo(DWORD nArea);
+    // The end of a journey (here or announced by the host): the area transition, the map closed,
+    // the world screen active and, after an ambush on the way, its text and sound.
+    void ArriveFromTravel(
+        const CResRef& destination, const CString& sEntry, WORD nHeading, BOOL bEncounter, DWORD nTime);
     // Travel time in ticks to area nArea, or 0xFFFFFFFF when no route reaches it.
     DWORD GetTravelTime(DWORD nArea);
     // The heading of an arrival by the entry flags of the route's last link; FALSE (heading 10)

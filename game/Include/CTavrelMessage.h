@@ -348,21 +348,67 @@ public:
     // Drops every queued entry of that type and value; the others move to the front.
     void RemoveSignals(BYTE nSignalType, BYTE nSignal);
 
-    // ---- rest ('r') ----
+    // ---- rest, return to the world, weather and time (CTavrelMessage_World.cpp) ----
     static constexpr BYTE MSG_TYPE_REST = 'r';
     static constexpr BYTE MSG_SUBTYPE_REST_REQUEST = 'R';
     static constexpr BYTE MSG_SUBTYPE_REST_ANNOUNCEMENT = 'A';
+    static constexpr BYTE MSG_TYPE_RETURN_TO_WORLD = 'q';
+    static constexpr BYTE MSG_SUBTYPE_RETURN_REQUEST = 'r';
+    static constexpr BYTE MSG_SUBTYPE_RETURN_ANNOUNCEMENT = 's';
+    static constexpr BYTE MSG_TYPE_WEATHER = 'W';
+    static constexpr BYTE MSG_SUBTYPE_WEATHER = 'w';
+    static constexpr BYTE MSG_TYPE_TIME = 'T';
+    static constexpr BYTE MSG_SUBTYPE_TIME_SYNCHRONIZE = 't';
+    static constexpr BYTE MSG_SUBTYPE_TIME_ADVANCE = 'c';
+    // The largest clock advance a client may ask of the host: two game days (a client's callers
+    // ask for less than one), so that no request wraps the host's clock.
+    static constexpr DWORD MAX_TIME_ADVANCE = 216000;
     // A client's rest request to the host player (heal, renting, movie, cost; flags 0x200). FALSE
     // (nothing sent) outside a client's session or without a host name.
     BOOL RequestRest(INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
     // The host's rest announcement to every player (dream, heal, renting, movie, cost; flags
     // 0x300). FALSE outside the host's session.
-    BOOL SendRest(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
-    // On the host: the game's RestParty with the request's values. On a client: the game's
-    // RestParty with the announcement's values while m_bInRestAnnouncement is set. A message of
-    // another length (13 and 14 bytes) is dropped with one log line; the other side ignores it.
+    BOOL SendRestAnnouncement(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie, INT nCost);
+    // On the host: the game's RestParty with the request's values (it waits for the game tick
+    // while the game is busy). On a client, from the host only: the game's RestParty with the
+    // announcement's values while m_bInRestAnnouncement is set. A message of another length (13
+    // and 14 bytes) is dropped with one log line; the other side ignores it.
     BOOL OnRequestRest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     BOOL OnRestAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // A client asks the host to return every machine to the world screen ('q','r'); the host tells
+    // every player to return ('q','s'). FALSE outside the sender's side of a session.
+    BOOL RequestReturnToWorld();
+    BOOL SendReturnToWorld();
+    // Host: a player with the leader permission (6) returns the world, at once or, while the game
+    // is busy, at the next game tick; anyone else is ignored. Client, from the host only: the
+    // world screen becomes the active screen, keeps its paused state and leaves dialog mode.
+    BOOL OnRequestReturnToWorld(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnReturnToWorld(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the weather state word to every player. Client, from the host only: the world
+    // screen's weather takes the state in the visible area.
+    BOOL SendWeather(WORD wState);
+    BOOL OnWeather(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the game time to every player, with bAdvanced 1 after a jump of the clock. Client,
+    // from the host only: the clock follows (CTimerWorld::OnTimeSynchronize).
+    BOOL TimeSynchronize(DWORD nTime, BOOL bAdvanced);
+    BOOL OnTimeSynchronize(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: asks the host to move the clock on by nTicks. Host: advances its clock as its own
+    // jump does (900 ticks or less change nothing); more than MAX_TIME_ADVANCE is refused.
+    BOOL RequestTimeAdvance(DWORD nTicks);
+    BOOL OnRequestTimeAdvance(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The host cannot take a session decision now: a conversation or a cut scene runs, the
+    // dialog lock is taken or the world screen is held paused (such requests wait for the game
+    // tick).
+    static BOOL IsGameBusy();
+
+private:
+    // A client request of this family to the host player (flags 0x200) and a host announcement to
+    // every player (0x300); FALSE outside that side of a session or without a host name.
+    BOOL SendWorldRequest(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody);
+    BOOL SendWorldAnnouncement(BYTE nType, BYTE nSubtype, const BYTE* pBody, DWORD nBody);
+
+public:
+    // ---- end rest, return to the world, weather and time ----
 
     // ---- character slot data ('P','D', 'P','d') ----
     // Sends 'P','D' with the slot to the host (bToHost) or to the player of nPlayerSlot; no wait.
@@ -462,14 +508,6 @@ public:
     void LoadClientTimeout();
     DWORD m_nClientTimeout = 200;
     // ---- end game session ----
-    // ---- world clock ----
-    // From a client: asks the host to move the game time on by nDelta ticks. Recorded
-    // ("CTavrelMessage::RequestTimeChange <ticks>").
-    void RequestTimeChange(DWORD nDelta);
-    // From the host: tells every player the game time, with the flag of a jump. Recorded
-    // ("CTavrelMessage::TimeSynchronize <time> <flag>").
-    void TimeSynchronize(DWORD nTime, BOOL bAdvanced);
-    // ---- end world clock ----
     // ---- resources from the host ('R', 'M','D') ----
     static constexpr BYTE MSG_SUBTYPE_RESOURCE_STAGED = 'S';
     static constexpr BYTE MSG_SUBTYPE_RESOURCE_COMMIT = 'C';
@@ -576,9 +614,6 @@ public:
     // Host: the game's six character slots and overflow list to every player
     // ("CTavrelMessage::SendPartyArrangement").
     BOOL SendPartyArrangement();
-    // Host of an open session: the forced party move ("CTavrelMessage::SendLeaveAreaLuaPanic <x> <y>
-    // <facing> <area> <picture>"); nothing otherwise.
-    void SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
     // ---- end journal, party arrangement and forced party moves ----
     // ---- dialog lock and pause arbitration ('D', 'Q') ----
     static constexpr BYTE MSG_TYPE_DIALOG = 'D';
@@ -656,16 +691,110 @@ public:
     BOOL OnSyncRelease(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end script synchronisation point ----
 
-    // ---- exit travel and conversation requests (CTavrelMessage_TravelRequests.cpp) ----
+    // ---- conversation requests (CTavrelMessage_TravelRequests.cpp) ----
     // TEMPORARY (multiplayer session services): each answers as on a machine outside a session
-    // and is recorded when called in one ("CTavrelMessage::<name> <arguments>"). The named
-    // area's request: 0 refused, 1 the host moves the party, 2 waiting for the host.
-    BYTE SendLeaveAreaNameRequestToServer(LONG id, LONG regionId, const CString& sArea);
-    // Clears the named area request's state.
-    void ResetLeaveAreaNameRequest();
-    // A client's request that the host open the world map; FALSE without a session.
-    BOOL SendWorldMapRequest(LONG nDirection);
-    // ---- end exit travel and conversation requests ----
+    // and is recorded when called in one ("CTavrelMessage::<name> <arguments>").
+    // ---- end conversation requests ----
+
+    // ---- world-map travel (CTavrelMessage_WorldMap.cpp) ----
+    static constexpr BYTE MSG_TYPE_WORLD_MAP = 'm';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_REQUEST = 'r';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_STATUS = 's';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_CANCEL = 'c';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_TRAVEL_REQUEST = 'Q';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_TRAVEL = 'a';
+    static constexpr BYTE MSG_SUBTYPE_WORLD_MAP_AREA_FLAG = 'R';
+    // Longest entry point name a travel record carries.
+    static constexpr DWORD MAX_ENTRY_POINT_LENGTH = 32;
+    // One journey over the world map: the destination, the link travelled (-1 none), the entry
+    // point (empty after an ambush on the way), the arrival heading, the ambush flag and the
+    // travel time in ticks.
+    struct SWorldMapTravel {
+        CString sArea;
+        LONG nLink = -1;
+        CString sEntry;
+        WORD nHeading = 0;
+        BYTE bInterrupted = 0;
+        DWORD nTravelTime = 0;
+    };
+    // Client: asks the host to open the world map for this machine's player (the leave-area
+    // action's value). Host: the world map opens, at once or after the game is no longer busy.
+    BOOL RequestWorldMap(SHORT nValue);
+    BOOL OnRequestWorldMap(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the map's status to every player (1 open for the traveller, 0 closed). Client, from
+    // the host only: the map opens, reopens for the new traveller or closes.
+    BOOL SendWorldMapStatus(BYTE nStatus, LONG idPlayer, LONG nValue);
+    BOOL OnWorldMapStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client: the player closed the map. Host: closes it everywhere while it is open.
+    BOOL CancelWorldMap();
+    BOOL OnCancelWorldMap(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The traveller's choice (client) and the host's journey (host), to every player. Only the
+    // host takes a choice, and only from the recorded traveller while the map is open: it saves
+    // under its auto-save name and travels; a client, from the host only, travels the same way.
+    BOOL SendWorldMapTravelRequest(const SWorldMapTravel& travel);
+    BOOL OnWorldMapTravelRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL SendWorldMapTravel(const SWorldMapTravel& travel);
+    BOOL OnWorldMapTravel(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // A script revealed (1) or hid (0) an area on the world map: to every player, and applied by
+    // every machine that receives it.
+    BOOL SendWorldMapAreaFlag(const CString& sArea, BYTE bSet);
+    BOOL OnWorldMapAreaFlag(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end world-map travel ----
+
+    // ---- area transition requests (CTavrelMessage_AreaMoves.cpp) ----
+    // The scripted move to a point ('X') and the move through a travel region ('x'); 'X','P' is
+    // the forced party move. The host decides; a client asks and polls for the answer.
+    static constexpr BYTE MSG_TYPE_LEAVE_AREA_LUA = 'X';
+    static constexpr BYTE MSG_TYPE_LEAVE_AREA_NAME = 'x';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_REPLY = 'r';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_ANNOUNCEMENT = 'A';
+    static constexpr BYTE MSG_SUBTYPE_LEAVE_AREA_PANIC = 'P';
+    // The answers of the two requests.
+    static constexpr BYTE LEAVEAREA_REFUSED = 0;
+    static constexpr BYTE LEAVEAREA_DONE = 1;
+    static constexpr BYTE LEAVEAREA_PENDING = 2;
+    static constexpr BYTE LEAVEAREA_MOVE_LOCALLY = 3;
+    static constexpr BYTE LEAVEAREA_HOST_PAUSED = 4;
+    // Game ticks between the forced move's request and the move.
+    static constexpr DWORD LEAVEAREALUA_PANIC_DELAY = 180;
+    // The scripted move of creature id: the host decides at once (4 paused, 0 in a conversation,
+    // 3 the area is loaded here, else 1 and it moves); a client sends 'X','R' once and answers 2
+    // until the host's reply has come, then the reply.
+    BYTE SendLeaveAreaLuaRequestToServer(LONG id, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+        const CString& sPicture);
+    // Host: decides a client's request for a creature that the sender controls (an unknown
+    // creature or another player's is refused, 0), answers, then on 1 moves.
+    BOOL OnLeaveAreaLuaRequestToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client, from the host only: stores the reply for the next poll.
+    BOOL OnLeaveAreaLuaReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the move to every player; client, from the host only: the same move here.
+    BOOL SendLeaveAreaLuaAnnouncement(LONG id, LONG x, LONG y, SHORT nFacing, const CString& sArea,
+        const CString& sPicture);
+    BOOL OnLeaveAreaLuaAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    void ClearLeaveAreaLua();
+    // The forced party move: the host arms the world screen's countdown (a later call replaces
+    // the destination and the time); a client asks the host to arm it.
+    BOOL SendLeaveAreaLuaPanic(LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture);
+    BOOL OnLeaveAreaLuaPanic(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The move of creature id through travel region travelId: the host decides at once (0 paused
+    // or in a conversation, else 1 and it moves); a client asks as for the scripted move.
+    BYTE SendLeaveAreaNameRequestToServer(LONG id, LONG travelId, const CString& sArea);
+    // Host: a request of a player with permission 1 for a creature it controls moves (first) and
+    // is answered 1; anything else is answered 0.
+    BOOL OnLeaveAreaNameRequestToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnLeaveAreaNameReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL SendLeaveAreaNameAnnouncement(LONG id, LONG travelId, const CString& sArea);
+    BOOL OnLeaveAreaNameAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    void ClearLeaveAreaName();
+
+private:
+    // The poll of an outstanding request: the stored reply, or the host's waiting reply of that
+    // type, or 2 while none has come.
+    BYTE CollectLeaveAreaReply(BYTE nType, BYTE& bPending, BYTE& bReplied, BYTE& nReply);
+
+public:
+    // ---- end area transition requests ----
 
     // ---- screens ----
     // The chapter, text and movie screens of a session (CTavrelMessage_Screens.cpp). A name goes

@@ -72,7 +72,8 @@ public:
     void AddCurrentTime(DWORD deltaTime);
     // A time synchronisation from the host (the session message layer calls it on a client):
     // the host's time is taken when bAdvanced or when this clock is more than 5 ticks off, with
-    // UpdateDayNight; with bAdvanced the difference becomes the world screen's skipped time.
+    // UpdateDayNight; with bAdvanced the host's lead (none when this clock is ahead) becomes the world
+    // screen's skipped time.
     // Nothing outside a session or on the host.
     void OnTimeSynchronize(DWORD nTime, BOOL bAdvanced);
     // Lets the clock run; outside the cut-scene input modes an interface that StopTime showed is

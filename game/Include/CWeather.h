@@ -38,6 +38,10 @@ public:
     WORD GetPackedState() const { return m_wState; }
     void SetPackedState(WORD wState) { m_wState = static_cast<WORD>(wState & PACKED_STATE_MASK); }
     static constexpr WORD PACKED_STATE_MASK = 0x01CF;
+    // The host's state word arrived (a session's client): the current weather of the area ends
+    // and, when weather is enabled in the game options, the state is taken and its rain or snow
+    // (bits 0-1) starts.
+    void ApplyWeatherState(CGameArea* pArea, WORD wState);
     WORD m_wState = 0;
     // ---- end game session ----
 };

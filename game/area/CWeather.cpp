@@ -2,7 +2,10 @@
 #include "CWeather.h"
 
 #include "CGameArea.h"
+#include "CGameOptions.h"
+#include "COmnGame.h"
 #include "CStandInLog.h"
+#include "CTavrelTessel.h"
 
 CWeather::CWeather()
     : m_nAmbientVolume(100)
@@ -50,4 +53,18 @@ void CWeather::SetWeather(CGameArea* pArea, DWORD nGameTime, BYTE nType)
     default:
         break;
     }
+}
+
+void CWeather::ApplyWeatherState(CGameArea* pArea, WORD wState)
+{
+    Reset(pArea, 0);
+    COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+    const DWORD nTime = pGame != NULL ? pGame->GetWorldTimer().m_gameTime.load(std::memory_order_relaxed) : 0;
+    if (pGame == NULL || !pGame->GetOptions().m_bWeatherEnabled) {
+        // The weather before ends; nothing new starts.
+        SetWeather(pArea, nTime, 0);
+        return;
+    }
+    SetPackedState(wState);
+    SetWeather(pArea, nTime, static_cast<BYTE>(m_wState & 0x3));
 }

@@ -28,7 +28,6 @@
 #include "CRuleTables.h"
 #include "CScreenMap.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
 #include "TsLog.h"
@@ -216,22 +215,27 @@ SHORT CGameSprite::LeaveAreaLUA(
     }
     // 8. The host's word on a move into an area this machine has not loaded.
     if (bAsk && bNew) {
-        // TEMPORARY (multiplayer session services: the leave-area request to the host): recorded,
-        // answered as for a machine outside a session (refused).
-        CStandInLog::Add("CTavrelMessage::SendLeaveAreaLuaRequestToServer %ld %s %ld %ld %d %s",
-            static_cast<long>(m_id), static_cast<const char*>(sArea), static_cast<long>(x), static_cast<long>(y),
-            static_cast<int>(nFacing), static_cast<const char*>(loadingPicture.GetResRefStr()));
-        return ACTION_FAILED;
+        switch (g_pTavrelTessel->m_cTavrelMessage.SendLeaveAreaLuaRequestToServer(
+            m_id, dest.x, dest.y, facing, sArea, loadingPicture.GetResRefStr())) {
+        case CTavrelMessage::LEAVEAREA_REFUSED:
+            return ACTION_FAILED;
+        case CTavrelMessage::LEAVEAREA_DONE:
+            // The host moves the creature; the move ends once the area is here.
+            m_bLeaveAreaPending = TRUE;
+            return ACTION_NORMAL;
+        case CTavrelMessage::LEAVEAREA_MOVE_LOCALLY:
+            break;
+        default:
+            // Asked and not answered yet, or the host's game is paused: ask again next pass.
+            return ACTION_NORMAL;
+        }
     }
     // 9.
     if (!bNew && bLocal && pTarget->m_bAreaLoaded == 0) {
         return ACTION_NORMAL;
     }
-    // 10. TEMPORARY (multiplayer session services: the leave-area request's reset): recorded in a
-    // session; outside one there is nothing to reset.
-    if (SessionServices::InSession()) {
-        CStandInLog::Add("CTavrelMessage::ResetLeaveAreaLuaRequest");
-    }
+    // 10.
+    g_pTavrelTessel->m_cTavrelMessage.ClearLeaveAreaLua();
     // 11.
     if (SessionServices::InSession() && g_pTavrelTessel->m_pEngineMap != nullptr
         && g_pTessel->m_pActiveEngine == static_cast<CEngine*>(g_pTavrelTessel->m_pEngineMap)

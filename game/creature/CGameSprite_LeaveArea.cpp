@@ -274,10 +274,10 @@ SHORT CGameSprite::LeaveArea()
     // 7.
     if (bSession) {
         if (SessionServices::IsHost()) {
-            CScreenWorld::SessionSendWorldMapStatus(
+            g_pTavrelTessel->m_cTavrelMessage.SendWorldMapStatus(
                 1, static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()), static_cast<WORD>(nDirection));
         } else {
-            g_pTavrelTessel->m_cTavrelMessage.SendWorldMapRequest(nDirection);
+            g_pTavrelTessel->m_cTavrelMessage.RequestWorldMap(static_cast<SHORT>(nDirection));
             return ACTION_DONE;
         }
     }

@@ -321,7 +321,7 @@ SHORT CGameSprite::LeaveAreaName()
         return ACTION_NORMAL;
     }
     // 11.
-    layer.ResetLeaveAreaNameRequest();
+    layer.ClearLeaveAreaName();
     if (bSession && g_pTavrelTessel->m_pEngineMap != nullptr && g_pTessel->m_pActiveEngine == g_pTavrelTessel->m_pEngineMap
         && g_pTavrelTessel->m_pEngineWorld != nullptr) {
         g_pTavrelTessel->m_pEngineMap->SelectEngine(g_pTavrelTessel->m_pEngineWorld);

@@ -136,17 +136,3 @@ void CTavrelMessage::LoadClientTimeout()
         = GetPrivateProfileInt("Multiplayer", "Client Timeout", 200, g_pTessel->GetIniFileName());
     m_nClientTimeout = (nTimeout <= 30 || nTimeout >= 10000) ? 200 : nTimeout;
 }
-// ---- world clock ----
-
-void CTavrelMessage::RequestTimeChange(DWORD nDelta)
-{
-    CStandInLog::Add("CTavrelMessage::RequestTimeChange %u", static_cast<unsigned>(nDelta));
-}
-
-void CTavrelMessage::TimeSynchronize(DWORD nTime, BOOL bAdvanced)
-{
-    CStandInLog::Add(
-        "CTavrelMessage::TimeSynchronize %u %d", static_cast<unsigned>(nTime), bAdvanced ? 1 : 0);
-}
-
-// ---- end world clock ----

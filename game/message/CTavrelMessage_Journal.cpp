@@ -1,6 +1,6 @@
-// CTavrelMessage: the journal's announcements and requests, the party arrangement and the forced
-// party move (TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing
-// sent; see the header).
+// CTavrelMessage: the journal's announcements and requests and the party arrangement (TEMPORARY
+// (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent; see the
+// header).
 #include "CStandInLog.h"
 #include "CTavrelMessage.h"
 
@@ -117,15 +117,4 @@ BOOL CTavrelMessage::SendPartyArrangement()
     }
     CStandInLog::Add("CTavrelMessage::SendPartyArrangement");
     return TRUE;
-}
-
-void CTavrelMessage::SendLeaveAreaLuaPanic(
-    LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture)
-{
-    if (!Network().GetSessionHosting()) {
-        return;
-    }
-    CStandInLog::Add("CTavrelMessage::SendLeaveAreaLuaPanic %ld %ld %d %s %s", static_cast<long>(x),
-        static_cast<long>(y), static_cast<int>(nFacing), static_cast<const char*>(sArea),
-        static_cast<const char*>(sPicture));
 }

@@ -32,6 +32,7 @@ target_sources(tkgame PRIVATE
   message/CMoveList.cpp
   message/CPlayerGameModes.cpp
   message/CTavrelMessage.cpp
+  message/CTavrelMessage_AreaMoves.cpp
   message/CTavrelMessage_Chat.cpp
   message/CTavrelMessage_Dialog.cpp
   message/CTavrelMessage_Dispatch.cpp
@@ -44,12 +45,12 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_PartyUpdate.cpp
   message/CTavrelMessage_Players.cpp
   message/CTavrelMessage_Resources.cpp
-  message/CTavrelMessage_Rest.cpp
+  message/CTavrelMessage_World.cpp
+  message/CTavrelMessage_WorldMap.cpp
   message/CTavrelMessage_Screens.cpp
   message/CTavrelMessage_Settings.cpp
   message/CTavrelMessage_Signals.cpp
   message/CTavrelMessage_Sync.cpp
-  message/CTavrelMessage_TravelRequests.cpp
   message/CTavrelMessage_Version.cpp
   message/MessageFamilyWire.cpp
 )

@@ -7,7 +7,6 @@
 #include "COmnGame.h"
 #include "CScreenMap.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlEdit.h"
 #include "CUIControlScrollBar.h"
@@ -495,12 +494,13 @@ void CScreenWorldMap::StopWorldMap(BOOL bTravelled)
 {
     // 1. The peers learn that the map closed.
     if (m_bCanTravel && !bTravelled) {
-        if (!SessionServices::IsClient()) {
-            // TEMPORARY (the multiplayer-session-services issue): the world-map session messages are
-            // recorded until the session layer sends them.
-            CStandInLog::Add("CTavrelMessage::SendWorldMapStatus 0 0 0");
-        } else {
-            CStandInLog::Add("CTavrelMessage::SendWorldMapCloseRequest");
+        if (g_pTavrelTessel != NULL) {
+            CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
+            if (!SessionServices::IsClient()) {
+                layer.SendWorldMapStatus(0, 0, 0);
+            } else {
+                layer.CancelWorldMap();
+            }
         }
     }
     // 2.

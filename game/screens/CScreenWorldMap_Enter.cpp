@@ -17,7 +17,6 @@
 #include "CMessageSpriteUpdate.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
@@ -171,13 +170,14 @@ void CScreenWorldMap::EnterArea(
     const CString sArea = area.GetResRefStr();
     // 2. The clients run the same transition.
     if (SessionServices::IsHost()) {
-        // TEMPORARY (the multiplayer-session-services issue): the transition message ('m','a') is
-        // recorded until the session layer sends it.
-        CStandInLog::Add("CTavrelMessage::SendWorldMapTravel %s %ld %s %u %d %lu",
-            static_cast<const char*>(sArea),
-            static_cast<long>(static_cast<LONG>(pGame->GetGameSave().m_nSaveStateValue)),
-            static_cast<const char*>(sEntry), static_cast<unsigned>(nHeading), bEncounter ? 1 : 0,
-            static_cast<unsigned long>(nTravelTime));
+        CTavrelMessage::SWorldMapTravel travel;
+        travel.sArea = sArea;
+        travel.nLink = static_cast<LONG>(pGame->GetGameSave().m_nSaveStateValue);
+        travel.sEntry = sEntry;
+        travel.nHeading = nHeading;
+        travel.bInterrupted = bEncounter ? 1 : 0;
+        travel.nTravelTime = nTravelTime;
+        g_pTavrelTessel->m_cTavrelMessage.SendWorldMapTravel(travel);
     }
     // 3. The loading screen.
     WaitForIdleFrame(25);

@@ -9,7 +9,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSound.h"
-#include "CStandInLog.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CWorldMap.h"
@@ -273,21 +273,34 @@ void CScreenWorldMap::TravelTo(DWORD nArea)
     save.m_saveStateArea = destination;
     save.m_nSaveStateValue = static_cast<DWORD>(nGameLink);
     // 14. A client asks the host and waits for its transition.
-    if (SessionServices::IsClient()) {
-        // TEMPORARY (the multiplayer-session-services issue): the request is recorded until the
-        // session layer sends it.
-        CStandInLog::Add("CTavrelMessage::SendWorldMapTravelRequest %s %ld %s %u %d %lu",
-            static_cast<const char*>(destination.GetResRefStr()), static_cast<long>(nGameLink),
-            static_cast<const char*>(sEntry), static_cast<unsigned>(nHeading), bEncounter ? 1 : 0,
-            static_cast<unsigned long>(nTime));
+    if (SessionServices::IsClient() && g_pTavrelTessel != nullptr) {
+        CTavrelMessage::SWorldMapTravel travel;
+        travel.sArea = destination.GetResRefStr();
+        travel.nLink = nGameLink;
+        travel.sEntry = sEntry;
+        travel.nHeading = nHeading;
+        travel.bInterrupted = bEncounter ? 1 : 0;
+        travel.nTravelTime = nTime;
+        g_pTavrelTessel->m_cTavrelMessage.SendWorldMapTravelRequest(travel);
         m_bTravelRequested = 1;
         return;
     }
+    // 15-17.
+    ArriveFromTravel(destination, sEntry, nHeading, bEncounter, nTime);
+}
+
+void CScreenWorldMap::ArriveFromTravel(
+    const CResRef& destination, const CString& sEntry, WORD nHeading, BOOL bEncounter, DWORD nTime)
+{
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
     // 15.
     EnterArea(destination, sEntry, nHeading, bEncounter, nTime);
     StopWorldMap(TRUE);
     // 16.
     TESSEL_ASSERT(pWorld != NULL);
+    if (pWorld == NULL) {
+        return;
+    }
     SelectEngine(pWorld);
     // 17.
     if (bEncounter && g_pTavrelTessel != nullptr) {

@@ -353,7 +353,7 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
         }
         m_bDreamedLastRest = 0;
         if (App() != nullptr) {
-            App()->m_cTavrelMessage.SendRest(
+            App()->m_cTavrelMessage.SendRestAnnouncement(
                 dream < 0 ? NO_DREAM : static_cast<BYTE>(dream), nHeal, bRenting, bMovie, nCost);
         }
 

@@ -25,7 +25,6 @@
 #include "CMessageSpriteUpdate.h"
 #include "CScreenMap.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "SessionServices.h"
@@ -660,12 +659,11 @@ void COmnGame::LeaveAreaLuaMultiplayer(
         g_pTavrelTessel->m_pEngineMap->SelectEngine(g_pTavrelTessel->m_pEngineWorld);
     }
     StopAreaSounds(TRUE);
-    // 5. TEMPORARY (the multiplayer-session-services issue): the announcement is recorded until
-    // the session layer sends it ('X','A').
+    // 5. The host tells every client to make the same move.
     if (bHost) {
-        CStandInLog::Add("CTavrelMessage::SendLeaveAreaLuaAnnouncement %ld %ld %ld %d %s %s",
-            static_cast<long>(id), static_cast<long>(x), static_cast<long>(y), static_cast<int>(facing),
-            static_cast<const char*>(sArea), static_cast<const char*>(sLoadingScreen));
+        if (CTavrelMessage* pLayer = Layer()) {
+            pLayer->SendLeaveAreaLuaAnnouncement(id, x, y, facing, sArea, sLoadingScreen);
+        }
     }
     // 6-9.
     WaitForIdleFrame(25);
@@ -752,10 +750,9 @@ void COmnGame::LeaveAreaNameMultiplayer(LONG id, LONG idTravelRegion, CString sA
     if (bHost) {
         m_sSaveGame = GetReservedSaveName(m_bExpansionCampaign ? 3 : 0);
         SaveGame(TRUE, FALSE, TRUE);
-        // TEMPORARY (the multiplayer-session-services issue): the announcement is recorded until
-        // the session layer sends it ('X','a').
-        CStandInLog::Add("CTavrelMessage::SendLeaveAreaNameAnnouncement %ld %ld %s", static_cast<long>(id),
-            static_cast<long>(idTravelRegion), static_cast<const char*>(sArea));
+        if (CTavrelMessage* pLayer = Layer()) {
+            pLayer->SendLeaveAreaNameAnnouncement(id, idTravelRegion, sArea);
+        }
     }
     WaitForIdleFrame(25);
     m_nLoadingScreen = static_cast<BYTE>(g_nLoadScreenCount != 0 ? rand() % g_nLoadScreenCount : 0);

@@ -234,7 +234,7 @@ void CTimerWorld::JumpForward(DWORD deltaTime)
     if (InSession() && !IsHost()) {
         // A client's clock moves only when the host's synchronisation arrives.
         if (g_pTavrelTessel != nullptr) {
-            g_pTavrelTessel->GetTavrelMessage()->RequestTimeChange(deltaTime);
+            g_pTavrelTessel->GetTavrelMessage()->RequestTimeAdvance(deltaTime);
         }
         return;
     }
@@ -263,7 +263,9 @@ void CTimerWorld::OnTimeSynchronize(DWORD nTime, BOOL bAdvanced)
     UpdateDayNight();
     if (bAdvanced) {
         if (CScreenWorld* pWorld = World()) {
-            pWorld->m_nPendingCompressTime = static_cast<INT>(nTime - old);
+            // Only a host ahead of this clock leaves time to catch up: a client ahead would
+            // otherwise jump about four billion ticks.
+            pWorld->m_nPendingCompressTime = nTime > old ? static_cast<INT>(nTime - old) : 0;
         }
     }
 }

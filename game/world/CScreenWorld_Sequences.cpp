@@ -177,7 +177,9 @@ void CScreenWorld::StartWorldMapForAll(LONG nPlayerId, WORD nParam)
 {
     m_nWorldMapPlayerId = nPlayerId;
     m_nWorldMapParam = nParam;
-    SessionSendWorldMapStatus(1, nPlayerId, nParam);
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cTavrelMessage.SendWorldMapStatus(1, nPlayerId, nParam);
+    }
     CScreenWorldMap* pWorldMap = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWorldMap : NULL;
     if (pWorldMap == NULL) {
         AssertionFailed(__LINE__, __FILE__, "pWorldMap != NULL", NULL);
@@ -191,13 +193,23 @@ void CScreenWorld::StartWorldMapForAll(LONG nPlayerId, WORD nParam)
 
 void CScreenWorld::ReturnToWorld()
 {
-    SessionSendReturnToWorld();
+    if (g_pTavrelTessel != NULL) {
+        g_pTavrelTessel->m_cTavrelMessage.SendReturnToWorld();
+    }
     m_nPausedBeforeDialog = m_bPaused;
     if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pActiveEngine != NULL
         && g_pTavrelTessel->m_pActiveEngine != this) {
         g_pTavrelTessel->m_pActiveEngine->SelectEngine(this);
     }
     StartPartyChoice();
+}
+
+void CScreenWorld::EndDialog()
+{
+    COmnGame* pGame = Game();
+    if (pGame != NULL) {
+        pGame->GetGameSave().SetInputMode(CGameSave::INPUT_MODE_NORMAL);
+    }
 }
 
 // The host's side of the scripts' synchronisation point: while one runs and is not complete,
@@ -225,16 +237,6 @@ void CScreenWorld::CheckSyncSignals()
 }
 
 // ---- the session messages (recorded until the session services send them) ----
-
-void CScreenWorld::SessionSendWorldMapStatus(BYTE nStatus, LONG nPlayerId, WORD nParam)
-{
-    CStandInLog::Add("CTavrelMessage::SendWorldMapStatus %d %ld %d", nStatus, static_cast<long>(nPlayerId), nParam);
-}
-
-void CScreenWorld::SessionSendReturnToWorld()
-{
-    CStandInLog::Add("CTavrelMessage::SendReturnToWorld");
-}
 
 void CScreenWorld::SessionSendAreaReleaseQuery(const CString& sArea)
 {

@@ -44,6 +44,7 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CSessionNetworkDouble.h"
+#include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
@@ -661,7 +662,15 @@ TEST_F(CGameAIBaseSharedActionsTest, EntriesCellsAndTheForcedMoves)
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     g_pTessel->cNetwork.m_bSessionHosting = TRUE;
     EXPECT_EQ(Run(m_pScripted, 189, 4, nullptr, "ZZAR02", "", CPoint(10, 20)), -1);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage"), std::vector<std::string> { "CTavrelMessage::SendLeaveAreaLuaPanic 10 20 4 ZZAR02 " });
+    // The host arms the world screen's forced move.
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(pWorld->m_bLeaveAreaLuaPanicPending, 1);
+    EXPECT_EQ(pWorld->m_ptLeaveAreaLuaPanic.x, 10);
+    EXPECT_EQ(pWorld->m_ptLeaveAreaLuaPanic.y, 20);
+    EXPECT_EQ(pWorld->m_nLeaveAreaLuaPanicFace, 4);
+    EXPECT_EQ(pWorld->m_sLeaveAreaLuaPanicArea, CString("ZZAR02"));
+    EXPECT_TRUE(pWorld->m_sLeaveAreaLuaPanicParam.IsEmpty());
 
     // 197 and 291: the creature sent by message, the area upper-cased; no target fails.
     Messages().clear();

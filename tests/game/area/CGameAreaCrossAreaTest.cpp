@@ -14,6 +14,7 @@
 #include "CGameTrigger.h"
 #include "CNetwork.h"
 #include "COmnGame.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
@@ -138,6 +139,11 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         net.m_bSessionOpen = c.eControl != SOLO;
         p->m_remotePlayerId
             = static_cast<LONG>(net.GetLocalPlayerID()) + (c.eControl == SESSION_REMOTE ? 1 : 0);
+        // The session layer's view of the network: a client whose host is player 99.
+        CSessionNetworkDouble layerNet;
+        layerNet.Client(1, net.GetLocalPlayerID(), "Ana", 0, 99, "Host");
+        layerNet.m_bSessionOpen = c.eControl != SOLO;
+        layerNet.Install();
         CStandInLog::Clear();
         // A global traveller sets out: alone it moves, in a session it asks the host first.
         p->m_bGlobal = 1;
@@ -147,8 +153,23 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         game.m_gameAreas[OTHER_SLOT] = nullptr;
         game.m_characters[0] = idLeader;
 
-        const std::vector<std::string> aAsked
-            = CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaLuaRequestToServer");
+        // The requests to the host, read back as "<remote id> <area> <x> <y> <facing> <picture>".
+        std::vector<std::string> aAsked;
+        for (const CSessionNetworkDouble::SSend& s : layerNet.m_aSends) {
+            const std::vector<BYTE>& m = s.message;
+            if (m.size() < 23 || m[1] != 'X' || m[2] != 'R') {
+                continue;
+            }
+            auto dword = [&m](size_t n) {
+                return static_cast<LONG>(m[n] | (m[n + 1] << 8) | (m[n + 2] << 16) | (static_cast<DWORD>(m[n + 3]) << 24));
+            };
+            const size_t nPicture = m[21];
+            const std::string sPicture(m.begin() + 22, m.begin() + 22 + static_cast<long>(nPicture));
+            const std::string sArea(m.begin() + 23 + static_cast<long>(nPicture), m.end());
+            aAsked.push_back("CTavrelMessage::SendLeaveAreaLuaRequestToServer " + std::to_string(dword(7)) + " "
+                + sArea + " " + std::to_string(dword(11)) + " " + std::to_string(dword(15)) + " "
+                + std::to_string(static_cast<SHORT>(m[19] | (m[20] << 8))) + " " + sPicture);
+        }
         if (*c.szLeave == '\0') {
             EXPECT_TRUE(p->GetArea() == nullptr || p->GetArea() == &bed.Area());
             EXPECT_TRUE(aAsked.empty());
@@ -161,7 +182,8 @@ TEST(CGameAreaCrossAreaTest, SendsFamiliarsAndTravellersOnTheirWay)
         } else {
             EXPECT_EQ(aAsked,
                 (std::vector<std::string> {
-                    "CTavrelMessage::SendLeaveAreaLuaRequestToServer " + std::to_string(id) + " " + c.szLeave }));
+                    "CTavrelMessage::SendLeaveAreaLuaRequestToServer " + std::to_string(p->m_remoteObjectId) + " "
+                    + c.szLeave }));
         }
         EXPECT_EQ(p->m_travelExitId, c.bChase ? idExit : -1);
         // Every creature that still chases clears the area's saved-transition mark, found target

@@ -4,13 +4,15 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CAIGroup.h"
 #include "CGameArea.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
-#include "CStandInLog.h"
+#include "CSessionNetworkDouble.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CreatureTestBed.h"
 
@@ -131,7 +133,7 @@ TEST(CGameSpriteAreaTravelTest, OnlyGlobalCreaturesTravel)
 }
 
 // A client of a session: a move into an area it has not loaded asks the host (the request is
-// sent; without a host the answer is a refusal, ACTION_ERROR, nobody moves); once the host has
+// sent and the action waits for the answer; nobody moves); once the host has
 // taken the move (m_bLeaveAreaPending) the action waits until the area is here and then ends
 // without moving the creature itself; a move it makes itself waits for an area that is not ready
 // and resets the request once it goes.
@@ -158,7 +160,7 @@ TEST(CGameSpriteAreaTravelTest, TheSessionPathsOfAClient)
         int nResets;
         BOOL bMoved;
     } cases[] = {
-        { "not loaded: the host is asked", "ZZNEAR", FALSE, 0, 1, CGameAIBase::ACTION_FAILED, FALSE, 1, 0, FALSE },
+        { "not loaded: the host is asked", "ZZNEAR", FALSE, 0, 1, CGameAIBase::ACTION_NORMAL, FALSE, 1, 0, FALSE },
         { "the host moves it: waiting", "ZZNEAR", TRUE, 0, 1, CGameAIBase::ACTION_NORMAL, TRUE, 0, 0, FALSE },
         { "the host moved it: the area is here", "ZZFAR", TRUE, 0, 1, CGameAIBase::ACTION_DONE, FALSE, 0, 0, FALSE },
         { "its own move into an area not ready", "ZZFAR", FALSE, 1, 0, CGameAIBase::ACTION_NORMAL, FALSE, 0, 0, FALSE },
@@ -168,6 +170,11 @@ TEST(CGameSpriteAreaTravelTest, TheSessionPathsOfAClient)
     ASSERT_EQ(pFirst->LeaveAreaLUA("ZZFAR", 160, 120, 0, CResRef(), 0), CGameAIBase::ACTION_DONE);
     CGameArea* pFar = game.GetArea("ZZFAR");
     ASSERT_NE(pFar, nullptr);
+    // The session layer's view of the network: this machine is player 7, the host player 1.
+    CSessionNetworkDouble layerNet;
+    layerNet.Client(1, 7, "Ana", 0, 1, "Host");
+    layerNet.Install();
+    CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szCase);
         ASSERT_EQ(pSecond->GetArea(), pHome);
@@ -176,17 +183,27 @@ TEST(CGameSpriteAreaTravelTest, TheSessionPathsOfAClient)
         pSecond->m_remotePlayerId = 7;
         net.m_bSessionOpen = TRUE;
         net.SetLocalPlayerForTest(7, 1);
-        CStandInLog::Clear();
+        layer.ClearLeaveAreaLua();
+        layer.m_nLeaveAreaLuaReply = 9;
+        layerNet.m_aSends.clear();
         const SHORT nResult = pSecond->LeaveAreaLUA(c.szArea, 160, 120, 0, CResRef(), c.bNoHostRequest);
         net.m_bSessionOpen = FALSE;
         net.SetLocalPlayerForTest(0, -1);
         EXPECT_EQ(nResult, c.nResult);
         EXPECT_EQ(pSecond->m_bLeaveAreaPending != FALSE, c.bPendingAfter != FALSE);
-        EXPECT_EQ(CStandInLog::Count(("CTavrelMessage::SendLeaveAreaLuaRequestToServer " + std::to_string(pSecond->m_id)
-                                         + " " + c.szArea + " 160 120 0 ")
-                                         .c_str()),
-            c.nRequests);
-        EXPECT_EQ(CStandInLog::Count("CTavrelMessage::ResetLeaveAreaLuaRequest"), c.nResets);
+        // The request: the creature's reference, the point, the facing, no picture and the area.
+        std::vector<BYTE> request { 0xFF, 'X', 'R', 7, 0, 0, 0 };
+        for (int i = 0; i < 4; i++) {
+            request.push_back(static_cast<BYTE>(pSecond->m_remoteObjectId >> (8 * i)));
+        }
+        request.insert(request.end(), { 160, 0, 0, 0, 120, 0, 0, 0, 0, 0, 0, 6 });
+        request.insert(request.end(), c.szArea, c.szArea + 6);
+        int nRequests = 0;
+        for (const auto& s : layerNet.m_aSends) {
+            nRequests += s.sName == "Host" && s.message == request ? 1 : 0;
+        }
+        EXPECT_EQ(nRequests, c.nRequests);
+        EXPECT_EQ(static_cast<int>(layer.m_nLeaveAreaLuaReply == 0), c.nResets);
         EXPECT_EQ(pSecond->GetArea(), c.bMoved ? pFar : pHome);
         EXPECT_EQ(game.GetArea("ZZNEAR"), nullptr);
     }

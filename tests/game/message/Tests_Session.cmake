@@ -2,6 +2,7 @@
 target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageDialogTest.cpp
+  message/CTavrelMessageAreaMovesTest.cpp
   message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessagePlayersTest.cpp
   message/CTavrelMessageResourcesTest.cpp
@@ -11,4 +12,6 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageSyncTest.cpp
   message/CTavrelMessageTest.cpp
   message/CTavrelMessageVersionTest.cpp
+  message/CTavrelMessageWorldMapTest.cpp
+  message/CTavrelMessageWorldTest.cpp
 )

@@ -22,6 +22,7 @@
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
 #include "CScreenWorldMapControls.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
@@ -319,6 +320,17 @@ TEST_F(CScreenWorldMapTest, OpeningRevealsAndLeaving)
         { "north from an area", 8, -1, { W::REVEALABLE, W::REVEALABLE | W::VISITED, 0 } },
         { "east on a link", 12, 0, { W::REVEALABLE, W::REVEALABLE | W::VISITED, 0 } },
     };
+    // The session layer's network: the closed map's status goes to every player.
+    CSessionNetworkDouble net;
+    net.Host(1, "Host");
+    net.Install();
+    auto closedStatuses = [&net]() {
+        size_t n = 0;
+        for (const CSessionNetworkDouble::SSend& s : net.m_aSends) {
+            n += s.message.size() == 12 && s.message[1] == 'm' && s.message[2] == 's' && s.message[3] == 0 ? 1 : 0;
+        }
+        return n;
+    };
     for (const SCase& c : aCases) {
         ReadStandardMap();
         StandIn("ZZA", c.nLink);
@@ -330,7 +342,7 @@ TEST_F(CScreenWorldMapTest, OpeningRevealsAndLeaving)
         m_pScreen->StopWorldMap(TRUE);
         EXPECT_TRUE(m_pScreen->m_aAreaRects.empty()) << c.szName;
     }
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendWorldMapStatus").empty());
+    EXPECT_TRUE(net.m_aSends.empty());
 
     struct SLeave {
         const char* szName;
@@ -348,14 +360,13 @@ TEST_F(CScreenWorldMapTest, OpeningRevealsAndLeaving)
     };
     for (const SLeave& l : aLeaves) {
         StandIn("ZZA", -1);
-        CStandInLog::Clear();
+        net.m_aSends.clear();
         m_pApp->m_pActiveEngine = m_pScreen.get();
         m_pScreen->StartWorldMap(l.nMode, 8, l.bCanTravel);
         m_pScreen->m_pVirtualKeysFlags[0] = l.nKey;
         m_pScreen->OnKeyDown(1);
         EXPECT_EQ(m_pApp->m_pActiveEngine, l.pExpected) << l.szName;
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SendWorldMapStatus 0").size(),
-            l.bAnnounced ? 1u : 0u)
+        EXPECT_EQ(closedStatuses(), l.bAnnounced ? 1u : 0u)
             << l.szName;
     }
     // In single player the chat status is empty.

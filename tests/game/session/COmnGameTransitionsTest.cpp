@@ -195,6 +195,16 @@ protected:
         m_pNet->Queue(szFrom, { 0xFF, 'S', 'S', nType, nSignal });
     }
     // The signals this machine sent, as "type signal" pairs.
+    // The sends of one kind.
+    size_t SendsOf(BYTE nType, BYTE nSubtype) const
+    {
+        size_t n = 0;
+        for (const CSessionNetworkDouble::SSend& send : m_pNet->m_aSends) {
+            n += send.message.size() >= 3 && send.message[1] == nType && send.message[2] == nSubtype ? 1 : 0;
+        }
+        return n;
+    }
+
     std::vector<std::string> SentSignals() const
     {
         std::vector<std::string> a;
@@ -357,8 +367,7 @@ TEST_F(COmnGameTransitionsTest, LuaTransitionMovesTheCreatureOnEveryRole)
         if (c.role == ETransitRole::HOST) {
             EXPECT_EQ(SentSignals(), std::vector<std::string> { "C4" });
             EXPECT_EQ(m_pGame->m_multiplayerSettings.GetJoinRequestOption(), 1);
-            EXPECT_EQ(
-                CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaLuaAnnouncement").size(), 1u);
+            EXPECT_EQ(SendsOf('X', 'A'), 1u);
         } else {
             EXPECT_EQ(SentSignals(), std::vector<std::string> { "S3" });
         }
@@ -693,7 +702,7 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnAClientWaitsForTheOthersThenSignals
     EXPECT_TRUE(m_pNet->m_aKicks.empty());
     // A client writes nothing back and saves nothing.
     EXPECT_EQ(m_pOrigin->m_bLeaveSaved, 0);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendLeaveAreaNameAnnouncement").empty());
+    EXPECT_EQ(SendsOf('x', 'A'), 0u);
     pHosts->RemoveFromArea();
     pMine->RemoveFromArea();
 }

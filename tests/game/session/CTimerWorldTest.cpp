@@ -13,6 +13,7 @@
 #include "CGameArea.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
@@ -263,24 +264,33 @@ TEST_F(CTimerWorldTest, Jumps)
 // A client asks the host and keeps its time; the host moves and tells every player.
 TEST_F(CTimerWorldTest, JumpsInASession)
 {
+    using Packet = std::vector<BYTE>;
     Session(FALSE);
-    At(5000);
-    m_pWorld->m_nPendingCompressTime = 0;
-    Clock().AddCurrentTime(36000);
-    EXPECT_EQ(Clock().m_gameTime.load(), 5000u);
-    EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::"),
-        Calls({ "CTavrelMessage::RequestTimeChange 36000" }));
-    Clock().AddCurrentTime(900);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::").size(), 1u);
+    {
+        CSessionNetworkDouble net;
+        net.Client(1, 20, "Ana", 0, 10, "Host");
+        net.Install();
+        At(5000);
+        m_pWorld->m_nPendingCompressTime = 0;
+        Clock().AddCurrentTime(36000);
+        EXPECT_EQ(Clock().m_gameTime.load(), 5000u);
+        EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 0);
+        Clock().AddCurrentTime(900);
+        ASSERT_EQ(net.m_aSends.size(), 1u);
+        EXPECT_EQ(net.m_aSends[0].sName, "Host");
+        EXPECT_EQ(net.m_aSends[0].message, (Packet { 0xFF, 'T', 'c', 0xA0, 0x8C, 0x00, 0x00 }));
+    }
 
     Session(TRUE);
+    CSessionNetworkDouble net;
+    net.Host(10, "Host");
+    net.Install();
     At(5000);
     Clock().AddCurrentTime(36000);
     EXPECT_EQ(Clock().m_gameTime.load(), 41000u);
     EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 36000);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::"),
-        Calls({ "CTavrelMessage::TimeSynchronize 41000 1" }));
+    ASSERT_EQ(net.m_aSends.size(), 1u);
+    EXPECT_EQ(net.m_aSends[0].message, (Packet { 0xFF, 'T', 't', 0x28, 0xA0, 0x00, 0x00, 1 }));
 }
 
 // A client keeps its time within 5 ticks of a periodic synchronisation and takes the host's
@@ -302,6 +312,8 @@ TEST_F(CTimerWorldTest, ClientSynchronisation)
         { 2, 0xFFFFFFFEu, FALSE, TRUE, 0 },
         { 60000, 96000, TRUE, TRUE, 36000 },
         { 60000, 60000, TRUE, TRUE, 0 },
+        // A clock ahead of the host's jump takes the host's time and has nothing to catch up.
+        { 60010, 60000, TRUE, TRUE, 0 },
     };
     Session(FALSE);
     for (const Case& k : cases) {

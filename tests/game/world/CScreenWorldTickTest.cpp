@@ -32,6 +32,7 @@
 #include "CScreenWizSpell.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
+#include "CSessionNetworkDouble.h"
 #include "CScreenWorldMap.h"
 #include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
@@ -952,9 +953,11 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
         }
     }
     EXPECT_EQ(aHeartbeats, (std::vector<int> { 90, 540 }));
-    EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 0);
 
     // The game time is sent whenever it is a multiple of 450 (two updates per game tick).
+    CSessionNetworkDouble net;
+    net.Host(42, "Host");
+    net.Install();
     clock.StartTime();
     clock.m_gameTime = 448;
     CStandInLog::Clear();
@@ -962,8 +965,14 @@ TEST_F(CScreenWorldGameTickTest, TheHostsHeartbeatAndTimeSynchronisation)
         g_pTessel->m_nUpdateCount = n;
         m_pWorld->AsynchronousUpdate(FALSE);
     }
-    EXPECT_EQ(ScreenWorldTickCount("CTavrelMessage::TimeSynchronize 450 0"), 2);
-    EXPECT_EQ(CountPrefix("CTavrelMessage::TimeSynchronize"), 2);
+    const std::vector<BYTE> sync { 0xFF, 'T', 't', 0xC2, 0x01, 0x00, 0x00, 0x00 };
+    std::vector<std::vector<BYTE>> aTimes;
+    for (const CSessionNetworkDouble::SSend& s : net.m_aSends) {
+        if (!s.bRaw && s.message.size() >= 3 && s.message[1] == 'T') {
+            aTimes.push_back(s.message);
+        }
+    }
+    EXPECT_EQ(aTimes, (std::vector<std::vector<BYTE>> { sync, sync }));
     m_pWorld->m_bHardPaused = 0;
 }
 
