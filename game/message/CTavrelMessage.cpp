@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "CProgressBar.h"
 #include "CStandInLog.h"
 #include "CTessel.h"
 #include "TsLog.h"
@@ -91,13 +90,6 @@ void CTavrelMessage::MarkPlayerDeparted(DWORD dwPlayerId)
     CStandInLog::Add("CTavrelMessage::MarkPlayerDeparted %lu", dwPlayerId);
 }
 
-void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
-{
-    CStandInLog::Add("CTavrelMessage::SendProgressBarStatus %ld %ld",
-        static_cast<long>(cProgress.m_nActionProgress.load()),
-        static_cast<long>(cProgress.m_nActionTarget.load()));
-}
-
 void CTavrelMessage::SendChapterRequest(BYTE nChapter, const CString& sText)
 {
     CStandInLog::Add("CTavrelMessage::SendChapterRequest %d %s", static_cast<int>(nChapter), static_cast<const char*>(sText));
@@ -180,3 +172,20 @@ void CTavrelMessage::TimeSynchronize(DWORD nTime, BOOL bAdvanced)
 }
 
 // ---- end world clock ----
+
+// ---- character names ----
+// TEMPORARY (the periphery-III issue): recorded, nothing sent.
+
+void CTavrelMessage::SendCharacterName(BYTE nSlot, const CString& sName)
+{
+    CStandInLog::Add(
+        "CTavrelMessage::SendCharacterName %u %s", static_cast<unsigned>(nSlot), static_cast<const char*>(sName));
+}
+
+void CTavrelMessage::SendCharacterNameToServer(BYTE nSlot, const CString& sName)
+{
+    CStandInLog::Add("CTavrelMessage::SendCharacterNameToServer %u %s", static_cast<unsigned>(nSlot),
+        static_cast<const char*>(sName));
+}
+
+// ---- end character names ----

@@ -110,15 +110,6 @@ BOOL CTavrelMessage::RequestJournalUserChange(INT nIndex, const CString& sText, 
     return TRUE;
 }
 
-BOOL CTavrelMessage::SendPartyArrangement()
-{
-    if (!Network().GetSessionHosting()) {
-        return FALSE;
-    }
-    CStandInLog::Add("CTavrelMessage::SendPartyArrangement");
-    return TRUE;
-}
-
 void CTavrelMessage::SendLeaveAreaLuaPanic(
     LONG x, LONG y, SHORT nFacing, const CString& sArea, const CString& sPicture)
 {
