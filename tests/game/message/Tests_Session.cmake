@@ -3,5 +3,7 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageItemsTest.cpp
   message/CTavrelMessageLobbyTest.cpp
+  message/CTavrelMessagePartyTest.cpp
+  message/CTavrelMessageProgressTest.cpp
   message/CTavrelMessageTest.cpp
 )
