@@ -218,7 +218,9 @@ BOOL CTavrelMessage::OnPartyOverflowAnnouncement(INT nPlayerSlot, const BYTE* pM
     Apply(*pGame, c);
     if (CScreenWorld* pWorld = WorldWithOverflowPanel()) {
         pGame->m_nPartyChoicesPending = static_cast<SHORT>(c.aOverflow.size());
+        // The panel's list is made again from the new party, then shown.
         pWorld->m_nChoiceCount = -1;
+        pWorld->FillPartyChoice();
         pWorld->UpdatePartyChoice();
     }
     return TRUE;
