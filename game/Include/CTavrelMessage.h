@@ -164,9 +164,6 @@ public:
     // Host in a session: the settings body to the named player (flags 0x200), or to every player,
     // the not yet visible ones too, for the empty name (0xB00). TRUE once handed on.
     BOOL SendSettings(const CString& sPlayerName);
-    // The character slots and the party order to the peers (host) or to the host (client), after a
-    // creature joined or left the party. FALSE outside a session.
-    BOOL SendPartyUpdate();
     // Client in a session, from the host only: the settings body is taken apart (refused whole,
     // with one log line, when it is malformed).
     BOOL OnSettings(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
@@ -301,8 +298,6 @@ public:
     CCriticalSection m_critSect;
     // ---- end removing players ----
     // ---- later families: TEMPORARY (the multiplayer-session-services issue), recorded ----
-    // Sends the loading progress to every player.
-    void SendProgressBarStatus(const CProgressBar& cProgress);
     // ---- signals ('S','R', 'S','S') ----
     static constexpr BYTE MSG_SUBTYPE_REQUEST_SIGNAL = 'R';
     // The signal values the callers use: '1' a client has finished the step the host waits for,
@@ -570,29 +565,89 @@ public:
     BOOL m_bApplyingCharacterSlot = FALSE;
     // ---- end creatures entering areas ----
 
-    // ---- item requests and character names ----
-    // TEMPORARY (the multiplayer-session-services issue): a client's item exchange asked of the
-    // machine that controls the creature or container ('P' personal slot, 'g' backpack, 'G'
-    // container) with the object's controlling player and remote id, the slot, the count and the
-    // cursor item. Recorded ("CTavrelMessage::SendItemRequest <kind> <player> <object> <slot>
-    // <count> <item>"); the answer is the next entry of m_aItemRequestAnswers, and with none left
-    // the wait ends as after the client time-out: FALSE, strref -1, the cursor item unchanged. An
-    // accepted answer replaces the cursor item (the old one goes to the disposable items).
-    struct SItemRequestAnswer {
-        BOOL bResult = FALSE;
-        CCreatureFileItem item; // an empty name: an empty cursor
-        STRREF strError = static_cast<STRREF>(-1);
-    };
-    BOOL SendItemRequest(BYTE nKind, LONG remotePlayerId, LONG remoteObjectId, SHORT nSlot, WORD wCount,
-        CItem** ppItem, STRREF* pError);
-    std::deque<SItemRequestAnswer> m_aItemRequestAnswers;
-    // A character's new name to every client (host) or to the host (client). Recorded
-    // ("CTavrelMessage::SendCharacterName <slot> <name>", "...ToServer <slot> <name>").
+    // ---- loading progress and object purge ('B','S', 'O','P') ----
+    static constexpr BYTE MSG_TYPE_PROGRESS = 'B';
+    static constexpr BYTE MSG_SUBTYPE_PROGRESS_STATUS = 'S';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_PURGE = 'P';
+    // This machine's progress record to every player (flags 0x300). FALSE outside a session.
+    BOOL SendProgressBarStatus(
+        LONG nProgress, LONG nTarget, BYTE bWaitingShown, LONG nWaitingText, BYTE bHostWaiting, LONG nSecondsLeft);
+    // The same with the six local values of the record: progress, target, the waiting byte
+    // (m_bStatusB) and text (m_nStatusC), the host-waiting byte (m_bStatusC) and the seconds left
+    // (m_nWaitNumber).
+    BOOL SendProgressBarStatus(const CProgressBar& cProgress);
+    // Stores a record under the sender's slot 0..5 (a target of 0 or below, or a progress outside
+    // 0..target, as no progress); from the host's slot also the host-waiting byte and the seconds
+    // left. Another size or slot: one log line, nothing stored.
+    BOOL OnProgressBarStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: tells every player to empty its object table (flags 0x300). FALSE otherwise.
+    BOOL SendPurgeObjects();
+    // Client, from the host's player only: every object deleted, the table and the remote-id map
+    // reset.
+    BOOL OnPurgeObjects(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end loading progress and object purge ----
+    // ---- party composition and overflow ('p','R', 'p','A', 'p','P') ----
+    static constexpr BYTE MSG_TYPE_PARTY = 'p';
+    static constexpr BYTE MSG_SUBTYPE_PARTY_REQUEST = 'R';
+    static constexpr BYTE MSG_SUBTYPE_PARTY_ANNOUNCEMENT = 'A';
+    static constexpr BYTE MSG_SUBTYPE_PARTY_DONE = 'P';
+    // After a creature joined or left the party: on the host the announcement below; on a client
+    // the local composition (six slots, the overflow list) to the host player. FALSE outside a
+    // session and on a client without a host name.
+    BOOL UpdatePartyOverflow();
+    // Host: the settings to every player, then the composition ('p','A', flags 0x300).
+    BOOL SendPartyOverflowAnnouncement();
+    // Host: applies a client's composition through the game's arrangement (which announces it),
+    // only when every slot whose creature changes is the sender's or the sender is the leader; a
+    // pair the host cannot map leaves its slot as it is. A body off 52 + 8n: one log line.
+    BOOL OnPartyOverflowRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client, from the host's slot only: applies the composition (unmapped slot pairs read as -1,
+    // unmapped overflow pairs are left out) and, while the world screen shows its overflow panel
+    // on top, refreshes that panel with the new count.
+    BOOL OnPartyOverflowAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the overflow panel was closed ('p','P' with the stay-paused flag, flags 0x300).
+    BOOL SendPartyOverflowDone(BYTE bStayPaused);
+    // Client, from the host's slot only: closes the overflow panel when it is the world screen's
+    // top popup, and then, with a flag of 0, restarts the clock and ends the pause.
+    BOOL OnPartyOverflowDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end party composition and overflow ----
+    // ---- item swaps ('I','R', 'I','r') ----
+    static constexpr BYTE MSG_TYPE_ITEM = 'I';
+    static constexpr BYTE MSG_SUBTYPE_ITEM_SWAP = 'R';
+    static constexpr BYTE MSG_SUBTYPE_ITEM_SWAP_REPLY = 'r';
+    // Swap kinds: a container's item slot, a party member's personal inventory slot, its backpack.
+    static constexpr BYTE ITEM_SWAP_CONTAINER = 'G';
+    static constexpr BYTE ITEM_SWAP_PERSONAL = 'P';
+    static constexpr BYTE ITEM_SWAP_BACKPACK = 'g';
+    // Requester: sends the cursor item (*ppItem, NULL for an empty cursor) to the player that
+    // controls the target in an 'I','R' and waits for the 'I','r' (each round serving the blocking
+    // requests, asking for a frame and sleeping 60 ms). TRUE: the swap was done, the sent item went
+    // to the disposable items and *ppItem holds what came out of the slot (or NULL); *pError is
+    // the reply's text. FALSE: outside a session, no controller among the visible players, the
+    // target controlled here (nothing sent, *pError as it was), a refused swap (the cursor kept,
+    // *pError the reply's), the controller leaving or the session closing (error -1).
+    BYTE DemandItemSwap(BYTE nKind, LONG idTarget, SHORT nSlot, CItem** ppItem, STRREF* pError, WORD wCount);
+    // Controller: carries out an 'I','R' through the game's swap of its kind and replies. Refused
+    // (0, error -1) for a target it cannot map or no longer controls, while it waits itself, and
+    // for a 'P' or 'g' target that is no party member here. A body off its layout, a name above 8
+    // characters or another kind: one log line, no reply.
+    BOOL OnDemandItemSwap(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // The 'I','r' to the player of the slot (flags 0x200); the item record only when done and
+    // pItem is not NULL.
+    BOOL DemandItemSwapReply(INT nPlayerSlot, BYTE nResult, CItem* pItem, STRREF strError);
+    // Reads a reply for the requester (see DemandItemSwap); a reply off its layout counts as a
+    // refusal with error -1 (one log line).
+    BYTE OnDemandItemSwapReply(const BYTE* pMessage, DWORD dwSize, CItem** ppItem, STRREF* pError);
+    // ---- end item swaps ----
+    // ---- character names ----
+    // TEMPORARY (the periphery-III issue): a character's new name to every client (host) or to the
+    // host (client). Recorded ("CTavrelMessage::SendCharacterName <slot> <name>", "...ToServer
+    // <slot> <name>").
     void SendCharacterName(BYTE nSlot, const CString& sName);
     void SendCharacterNameToServer(BYTE nSlot, const CString& sName);
     // Set while a client applies the host's name message (the name is then set locally).
     BOOL m_bApplyingCharacterName = FALSE;
-    // ---- end item requests and character names ----
+    // ---- end character names ----
     // ---- journal, party arrangement and forced party moves ----
     // TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent
     // ("CTavrelMessage::AnnounceJournalAdd <strref> <chapter> <time> <type>" and so on, one line
@@ -611,9 +666,6 @@ public:
         WORD type, STRREF strRef);
     BOOL AnnounceJournalUserChange(INT nIndex, const CString& sText, INT nChapter, BYTE nCharacterMask);
     BOOL RequestJournalUserChange(INT nIndex, const CString& sText, INT nChapter, BYTE nCharacterMask);
-    // Host: the game's six character slots and overflow list to every player
-    // ("CTavrelMessage::SendPartyArrangement").
-    BOOL SendPartyArrangement();
     // ---- end journal, party arrangement and forced party moves ----
     // ---- dialog lock and pause arbitration ('D', 'Q') ----
     static constexpr BYTE MSG_TYPE_DIALOG = 'D';

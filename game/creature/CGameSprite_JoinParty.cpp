@@ -136,7 +136,7 @@ SHORT CGameSprite::JoinParty()
         storeDialog();
         dreamScript();
         JoinTellParty(*pGame, *this);
-        g_pTavrelTessel->m_cTavrelMessage.SendPartyUpdate();
+        g_pTavrelTessel->m_cTavrelMessage.UpdatePartyOverflow();
         return ACTION_DONE;
     }
 
@@ -193,7 +193,7 @@ SHORT CGameSprite::JoinParty()
     }
     // 14-16.
     JoinTellParty(*pGame, *this);
-    g_pTavrelTessel->m_cTavrelMessage.SendPartyUpdate();
+    g_pTavrelTessel->m_cTavrelMessage.UpdatePartyOverflow();
     if (SessionServices::IsHost()) {
         CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
         for (INT k = 0; k < COMNGAME_MAXCHARACTERS; k++) {

@@ -211,7 +211,7 @@ SHORT CGameSprite::LeaveParty()
         if (!IsAlive() && (m_baseStats.m_flags & LEAVE_FLAG_KEEPS_DEATH_TIME) != 0) {
             m_deathTime = static_cast<DWORD>(pGame->m_worldTime.m_gameTime);
         }
-        g_pTavrelTessel->m_cTavrelMessage.SendPartyUpdate();
+        g_pTavrelTessel->m_cTavrelMessage.UpdatePartyOverflow();
         if (bHost && nSlot != -1) {
             CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
             settings.SetCharacterControlledByPlayer(nSlot, 0, FALSE, FALSE);
@@ -293,7 +293,7 @@ void CGameSprite::CompletePartyJoin()
     }
     // 3-6.
     m_bRefreshStats = TRUE;
-    g_pTavrelTessel->m_cTavrelMessage.SendPartyUpdate();
+    g_pTavrelTessel->m_cTavrelMessage.UpdatePartyOverflow();
     m_cStatistics.StartPartyTime();
     if (SessionServices::IsHost()) {
         CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();

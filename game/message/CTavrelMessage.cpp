@@ -5,7 +5,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "CProgressBar.h"
 #include "CStandInLog.h"
 #include "CTessel.h"
 #include "TsLog.h"
@@ -80,13 +79,6 @@ void CTavrelMessage::LogLine(const char* szFormat, ...)
     LogFlush(&g_errFile);
 }
 
-void CTavrelMessage::SendProgressBarStatus(const CProgressBar& cProgress)
-{
-    CStandInLog::Add("CTavrelMessage::SendProgressBarStatus %ld %ld",
-        static_cast<long>(cProgress.m_nActionProgress.load()),
-        static_cast<long>(cProgress.m_nActionTarget.load()));
-}
-
 BOOL CTavrelMessage::DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot)
 {
     CStandInLog::Add(
@@ -136,3 +128,20 @@ void CTavrelMessage::LoadClientTimeout()
         = GetPrivateProfileInt("Multiplayer", "Client Timeout", 200, g_pTessel->GetIniFileName());
     m_nClientTimeout = (nTimeout <= 30 || nTimeout >= 10000) ? 200 : nTimeout;
 }
+
+// ---- character names ----
+// TEMPORARY (the periphery-III issue): recorded, nothing sent.
+
+void CTavrelMessage::SendCharacterName(BYTE nSlot, const CString& sName)
+{
+    CStandInLog::Add(
+        "CTavrelMessage::SendCharacterName %u %s", static_cast<unsigned>(nSlot), static_cast<const char*>(sName));
+}
+
+void CTavrelMessage::SendCharacterNameToServer(BYTE nSlot, const CString& sName)
+{
+    CStandInLog::Add("CTavrelMessage::SendCharacterNameToServer %u %s", static_cast<unsigned>(nSlot),
+        static_cast<const char*>(sName));
+}
+
+// ---- end character names ----

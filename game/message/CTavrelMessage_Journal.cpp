@@ -110,11 +110,3 @@ BOOL CTavrelMessage::RequestJournalUserChange(INT nIndex, const CString& sText, 
     return TRUE;
 }
 
-BOOL CTavrelMessage::SendPartyArrangement()
-{
-    if (!Network().GetSessionHosting()) {
-        return FALSE;
-    }
-    CStandInLog::Add("CTavrelMessage::SendPartyArrangement");
-    return TRUE;
-}

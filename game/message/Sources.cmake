@@ -36,13 +36,14 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Chat.cpp
   message/CTavrelMessage_Dialog.cpp
   message/CTavrelMessage_Dispatch.cpp
-  message/CTavrelMessage_ItemRequest.cpp
+  message/CTavrelMessage_Items.cpp
   message/CTavrelMessage_Journal.cpp
   message/CTavrelMessage_Lobby.cpp
   message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp
   message/CTavrelMessage_ObjectControl.cpp
-  message/CTavrelMessage_PartyUpdate.cpp
+  message/CTavrelMessage_Party.cpp
+  message/CTavrelMessage_Progress.cpp
   message/CTavrelMessage_Players.cpp
   message/CTavrelMessage_Resources.cpp
   message/CTavrelMessage_World.cpp

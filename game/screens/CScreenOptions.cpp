@@ -137,6 +137,8 @@ void CScreenOptions::GoToLoadScreen()
     TESSEL_ASSERT(pGame != NULL);
     const BOOL bSession = g_pTessel->cNetwork.GetSessionOpen();
     pGame->DestroyGame(TRUE, FALSE);
+    // The clients empty their object tables too before the host's saved game arrives.
+    g_pTavrelTessel->m_cTavrelMessage.SendPurgeObjects();
     CScreenLoad* pLoad = g_pTavrelTessel->m_pEngineLoad;
     TESSEL_ASSERT(pLoad != NULL);
     pLoad->StartLoad(bSession ? 3 : 2);

@@ -279,8 +279,8 @@ BOOL COmnGame::ApplyPartyArrangement(const LONG* pSlots, SHORT nOverflow, const 
         m_characters[i] = pSlots[i];
     }
     if (bHosting) {
-        g_pTavrelTessel->m_cTavrelMessage.SendPartyArrangement();
-        g_pTavrelTessel->m_cTavrelMessage.SendSettings(CString());
+        // The settings first, then the composition.
+        g_pTavrelTessel->m_cTavrelMessage.SendPartyOverflowAnnouncement();
     }
     return TRUE;
 }

@@ -552,16 +552,13 @@ BOOL IsQuickItemSlot(INT nSlot) { return nSlot >= CGameSprite::SLOT_MISC && nSlo
 BOOL RequestExchange(BYTE nKind, COmnGameObjectAccess& access, SHORT nSlot, WORD wCount, CItem** ppItem,
     STRREF* pError)
 {
-    CGameObject* pObject = access.Object();
-    const LONG remotePlayerId = pObject->m_remotePlayerId;
-    const LONG remoteObjectId = pObject->m_remoteObjectId;
+    const LONG idTarget = access.Object()->m_id;
     access.Release();
     if (g_pTavrelTessel == nullptr) {
         *pError = NO_ERROR_STRREF;
         return FALSE;
     }
-    return g_pTavrelTessel->m_cTavrelMessage.SendItemRequest(
-        nKind, remotePlayerId, remoteObjectId, nSlot, wCount, ppItem, pError);
+    return g_pTavrelTessel->m_cTavrelMessage.DemandItemSwap(nKind, idTarget, nSlot, ppItem, pError, wCount);
 }
 
 // The wielded-weapon bookkeeping of an item leaving nSlot (step 8 of the exchange).

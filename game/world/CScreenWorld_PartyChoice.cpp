@@ -9,7 +9,6 @@
 #include "CMessageHandler.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlScrollBar.h"
@@ -280,9 +279,9 @@ void CScreenWorld::OnChoiceDoneClick()
         return;
     }
     COmnGame* pGame = ChoiceGame();
-    if (ChoiceSessionHost()) {
-        // TEMPORARY (the multiplayer-session-services issue): the party-choice-finished notice.
-        CStandInLog::Add("CTavrelMessage::SendPartyChoiceFinished %lu", static_cast<unsigned long>(m_nPausedBeforeDialog));
+    if (ChoiceSessionHost() && g_pTavrelTessel != NULL) {
+        // The clients close their panels too; they stay paused when the game was paused before.
+        g_pTavrelTessel->m_cTavrelMessage.SendPartyOverflowDone(m_nPausedBeforeDialog != 0 ? 1 : 0);
     }
     m_nChoiceCount = -1;
     DismissPopup();

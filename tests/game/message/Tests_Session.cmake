@@ -10,6 +10,10 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageScreensTest.cpp
   message/CTavrelMessageSignalsTest.cpp
   message/CTavrelMessageSyncTest.cpp
+  message/CTavrelMessageItemsTest.cpp
+  message/CTavrelMessageLobbyTest.cpp
+  message/CTavrelMessagePartyTest.cpp
+  message/CTavrelMessageProgressTest.cpp
   message/CTavrelMessageTest.cpp
   message/CTavrelMessageVersionTest.cpp
   message/CTavrelMessageWorldMapTest.cpp

@@ -1,5 +1,6 @@
 // The party arrangement of a session: the slots and the overflow list made current, what joining
 // and leaving creatures get, the host's announcement, and the arrangements that are refused.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,7 +102,11 @@ TEST_F(COmnGameArrangementTest, TheCurrentArrangementChangesNothingAndTheHostSti
     EXPECT_EQ(Slots(), (std::vector<LONG> { Id(0), Id(1), ARRANGE_EMPTY, ARRANGE_EMPTY, ARRANGE_EMPTY, ARRANGE_EMPTY }));
     EXPECT_EQ(Overflow(), std::vector<LONG> { Id(2) });
     EXPECT_TRUE(Triggers().empty());
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendPartyArrangement"), 1);
+    EXPECT_EQ(std::count_if(net.m_aSends.begin(), net.m_aSends.end(),
+                  [](const CSessionNetworkDouble::SSend& s) {
+                      return !s.bRaw && s.message.size() == 52 + 8 && s.message[1] == 'p' && s.message[2] == 'A';
+                  }),
+        1);
     EXPECT_FALSE(net.m_aSends.empty()); // the settings to every player
 
     // A filled slot on the host: player 0's, status 1 (filled) and ready.

@@ -15,12 +15,14 @@
 #include "COmnGame.h"
 #include "CPathSearch.h"
 #include "CSearchRequest.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CEngine.h"
 #include "CVidMode.h"
 #include "CVidPalette.h"
 #include "ItemExchangeFixture.h"
+#include "win32/TestHooks.h"
 
 namespace {
 
@@ -277,8 +279,8 @@ TEST_F(COmnGameItemsTest, BackpackSlotsFirstFreeMergeFirstAndAFullPack)
     delete pCursor;
 }
 
-// A client's exchange with a creature another machine controls goes to that machine; its answer
-// gives the new cursor item. Without an answer the wait ends as after the time-out.
+// A client's exchange with a creature another machine controls goes to that machine; its reply
+// gives the new cursor item. The controller leaving during the wait ends it: FALSE, no text.
 TEST_F(COmnGameItemsTest, AClientsRequestIsAnsweredByTheController)
 {
     CGameSprite* pMember = m_fx.Member();
@@ -287,30 +289,38 @@ TEST_F(COmnGameItemsTest, AClientsRequestIsAnsweredByTheController)
     g_pTessel->cNetwork.SetPlayerForTest(0, 3, CString("Host"), TRUE);
     g_pTessel->cNetwork.SetPlayerForTest(1, 7, CString("Me"), TRUE);
     g_pTessel->cNetwork.SetLocalPlayerForTest(7, 1);
+    CSessionNetworkDouble net;
+    net.Client(1, 7, "Me", 0, 3, "Host");
+    net.Install();
     pMember->m_remotePlayerId = 3;
     pMember->m_remoteObjectId = 44;
     for (INT n = 0; n < 6; n++) {
         m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[n] = 7;
     }
-    CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
-    CTavrelMessage::SItemRequestAnswer answer;
-    answer.bResult = TRUE;
-    answer.item.m_itemId = CResRef("ZZJUNK");
-    answer.item.m_usageCount[0] = 1;
-    layer.m_aItemRequestAnswers.push_back(answer);
-    CStandInLog::Clear();
+    // Done, with the item ZZJUNK (one use) out of the slot, no text.
+    const std::vector<BYTE> reply { 0xFF, 'I', 'r', 1, 1, 6, 'Z', 'Z', 'J', 'U', 'N', 'K', 1, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF };
+    net.Queue("Host", reply);
+    PlHookSleep(TRUE, [](DWORD) { });
 
     CItem* pCursor = ItemExchangeFixture::Item("ZZRING");
     STRREF strError = 0;
     EXPECT_TRUE(m_pGame->SwapItemPersonalInventory(0, 7, &pCursor, &strError, 0xFFFF, FALSE));
     EXPECT_EQ(ItemsName(pCursor), "ZZJUNK");
     EXPECT_EQ(pMember->m_equipment.m_items[7], nullptr); // the controller changes it
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendItemRequest P 3 44 7 65535 ZZRING"), 1);
+    ASSERT_EQ(net.m_aSends.size(), 1u);
+    const std::vector<BYTE>& request = net.m_aSends[0].message;
+    EXPECT_EQ(net.m_aSends[0].sName, "Host");
+    ASSERT_EQ(request.size(), 30u + 6u);
+    EXPECT_EQ(std::vector<BYTE>(request.begin(), request.begin() + 19),
+        std::vector<BYTE>({ 0xFF, 'I', 'R', 'P', 3, 0, 0, 0, 44, 0, 0, 0, 7, 0, 0xFF, 0xFF, 1, 6, 'Z' }));
 
-    // No answer: FALSE, no text, the cursor item kept.
+    // The controller goes during the wait: FALSE, no text, the cursor item kept.
+    net.m_fnOnPeek = [&net]() { net.SetPlayer(0, 3, "Host", FALSE); };
     EXPECT_FALSE(m_pGame->SwapItemBackpack(0, &pCursor, 20, &strError, 0xFFFF, FALSE, FALSE));
     EXPECT_EQ(strError, ITEMS_NONE);
     EXPECT_EQ(ItemsName(pCursor), "ZZJUNK");
+    PlHookSleep(FALSE);
     delete pCursor;
 }
 

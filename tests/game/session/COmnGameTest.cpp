@@ -28,6 +28,7 @@
 #include "COmnGame.h"
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTestEngine.h"
@@ -407,6 +408,9 @@ TEST_F(COmnGameTest, ProgressBarStepRedrawsAtMostEvery250MsAndReportsAtMostEvery
 {
     COmnGame& game = m_fx.Build();
     CGameTestTessel& app = m_fx.App();
+    CSessionNetworkDouble net;
+    net.Host(10, "Host");
+    net.Install();
     m_fx.ServeFrames(TRUE);
     app.cNetwork.m_bSessionOpen = TRUE;
     app.cDimm.m_bServiceBusy = FALSE;
@@ -432,8 +436,7 @@ TEST_F(COmnGameTest, ProgressBarStepRedrawsAtMostEvery250MsAndReportsAtMostEvery
         nOffset += step.nAdvanceMs;
         PlSetTickCountOffset(nOffset);
         game.ProgressBarStep(10, step.bReset);
-        EXPECT_EQ(static_cast<int>(CStandInLog::EntriesStartingWith("CTavrelMessage::SendProgressBarStatus").size()),
-            step.nReports)
+        EXPECT_EQ(static_cast<int>(net.m_aSends.size()), step.nReports)
             << nOffset;
         EXPECT_EQ(m_fx.Sleeps().size(), step.nSleeps) << nOffset;
     }
@@ -443,9 +446,10 @@ TEST_F(COmnGameTest, ProgressBarStepRedrawsAtMostEvery250MsAndReportsAtMostEvery
     app.cNetwork.m_bSessionOpen = FALSE;
 
     // Outside a session nothing is sent.
-    CStandInLog::Clear();
+    net.m_aSends.clear();
+    net.m_bSessionOpen = FALSE;
     game.ProgressBarStep(5, TRUE);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendProgressBarStatus").empty());
+    EXPECT_TRUE(net.m_aSends.empty());
 }
 
 TEST_F(COmnGameTest, CurrentChapterIsTheChapterVariableOrZero)

@@ -15,6 +15,7 @@
 #include "CScreenMultiPlayer.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "ShellFixture.h"
@@ -338,14 +339,19 @@ TEST_F(CTavrelTesselMultiplayerTest, PortsNameAndKeyFromTheIni)
 TEST_F(CTavrelTesselMultiplayerTest, ProgressIsBroadcastInASession)
 {
     CTavrelTessel& app = Build();
+    CSessionNetworkDouble net;
+    net.Client(1, 20, "Ana", 0, 10, "Host");
+    net.Install();
     app.m_cProgressBar.m_nActionProgress = 40;
     app.m_cProgressBar.m_nActionTarget = 90;
     app.BroadcastProgressBar();
-    EXPECT_TRUE(Calls("CTavrelMessage::").empty());
+    EXPECT_TRUE(net.m_aSends.empty());
     OpenSession(app, FALSE);
     app.BroadcastProgressBar();
-    EXPECT_EQ(Calls("CTavrelMessage::"),
-        TavrelTesselMultiplayerStrings({ "CTavrelMessage::SendProgressBarStatus 40 90" }));
+    ASSERT_EQ(net.m_aSends.size(), 1u);
+    const std::vector<BYTE>& m = net.m_aSends[0].message;
+    ASSERT_EQ(m.size(), 21u);
+    EXPECT_EQ(std::vector<BYTE>(m.begin(), m.begin() + 11), std::vector<BYTE>({ 0xFF, 'B', 'S', 40, 0, 0, 0, 90, 0, 0, 0 }));
 }
 
 TEST_F(CTavrelTesselMultiplayerTest, ClearingTheChat)

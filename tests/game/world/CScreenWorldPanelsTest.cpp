@@ -23,6 +23,8 @@
 #include "CMessageSetDialogState.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
+#include "CSessionNetworkDouble.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButtonWorld.h"
 #include "CUIControlButtonWorldContainer.h"
@@ -505,6 +507,46 @@ TEST_F(CScreenWorldPanelsTest, PartyChoiceListsConfirmsAndCapsAtTen)
     World().FillPartyChoice();
     EXPECT_EQ(Choices(), (std::vector<LONG> { 102, 103, 104, 105, 106, 107, 108, 109, 110, 111 }));
     World().DismissPopup();
+    RestoreParty();
+}
+
+// In a session the host's close of the overflow panel closes a client's too; with a flag of 0 the
+// clock runs again and the pause ends, with 1 the game stays paused; without the panel on top
+// nothing changes.
+TEST_F(CScreenWorldPanelsTest, TheHostsCloseOfTheOverflowPanelClosesTheClients)
+{
+    CSessionNetworkDouble net;
+    net.Client(1, 20, "Ana", 0, 10, "Host");
+    net.Install();
+    SaveParty();
+    SetParty({ 100, 101, 102, 103, 104, 105 }, { 106 });
+    World().m_nPausedBeforeDialog = 0;
+    CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
+    // The close concerns the world screen only while it is the active screen.
+    CEngine* pActive = g_pTavrelTessel->m_pActiveEngine;
+    g_pTavrelTessel->m_pActiveEngine = g_pTavrelTessel->m_pEngineWorld;
+    for (BYTE nStayPaused : { static_cast<BYTE>(1), static_cast<BYTE>(0) }) {
+        SCOPED_TRACE(static_cast<int>(nStayPaused));
+        Game().m_nPartyChoicesPending = 1;
+        World().m_nChoiceCount = -1;
+        World().StartPartyChoice();
+        ASSERT_EQ(World().GetTopPopupId(), static_cast<LONG>(World().GetPartyChoicePanelId()));
+        Game().GetWorldTimer().StopTime();
+        const std::vector<BYTE> done { 0xFF, 'p', 'P', nStayPaused };
+        EXPECT_TRUE(layer.DispatchMessage(0, done.data(), static_cast<DWORD>(done.size())));
+        EXPECT_EQ(World().GetTopPopupId(), -1);
+        EXPECT_EQ(World().m_nChoiceCount, -1);
+        EXPECT_EQ(World().m_bPaused, nStayPaused);
+        EXPECT_EQ(Game().GetWorldTimer().m_active != 0, nStayPaused == 0);
+    }
+    World().m_bPaused = 1;
+    Game().GetWorldTimer().StopTime();
+    const std::vector<BYTE> done { 0xFF, 'p', 'P', 0 };
+    EXPECT_TRUE(layer.DispatchMessage(0, done.data(), static_cast<DWORD>(done.size())));
+    EXPECT_EQ(World().m_bPaused, 1);
+    EXPECT_EQ(Game().GetWorldTimer().m_active, 0);
+    World().m_bPaused = 0;
+    g_pTavrelTessel->m_pActiveEngine = pActive;
     RestoreParty();
 }
 
