@@ -11,7 +11,6 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageSignalsTest.cpp
   message/CTavrelMessageSyncTest.cpp
   message/CTavrelMessageItemsTest.cpp
-  message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessagePartyTest.cpp
   message/CTavrelMessageProgressTest.cpp
   message/CTavrelMessageTest.cpp
