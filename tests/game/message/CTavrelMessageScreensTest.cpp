@@ -187,9 +187,9 @@ namespace {
         EXPECT_EQ(m_pGame->GetCurrentChapter(), 3);
         EXPECT_EQ(m_pChapter->m_resText, CResRef("CHPTXT3"));
         // 'N','E' runs the end of the game on the host: it asks every player for signal 54.
-        CStandInLog::Clear();
+        const int nSignalRequests = Sent('S', 'R');
         EXPECT_TRUE(Dispatch(2, Packet('N', 'E')));
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::RequestSignal S 54").size(), 1u);
+        EXPECT_EQ(Sent('S', 'R'), nSignalRequests + 1);
     }
 
     // A client follows the host's announcements; what it cannot show it answers at once.

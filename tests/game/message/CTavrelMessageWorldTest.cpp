@@ -284,6 +284,8 @@ TEST_F(CTavrelMessageWorldTest, KindsFromTheWrongSenderOrOfTheWrongSizeChangeNot
             Client();
         }
         m_pGame->GetMultiplayerSettings().SetPermission(k.nSlot, 6, TRUE, FALSE);
+        // A client's permission change is a request to the host: only what the kind sends counts.
+        m_net.m_aSends.clear();
         m_pGame->GetOptions().m_bWeatherEnabled = 1;
         World().m_weather.SetPackedState(0);
         World().m_bReturnToWorldPending = 0;

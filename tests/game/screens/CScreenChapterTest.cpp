@@ -441,7 +441,9 @@ TEST_F(CScreenChapterTest, TheHostsWaitRemovesASilentClientAfterTheTimeOut)
     PlHookSleep(FALSE);
     ASSERT_EQ(m_net.m_aKicks, std::vector<DWORD> { CHAPTER_CLIENT_ID });
     EXPECT_GT(nKickedAt - nStart, 40000u);
-    EXPECT_LT(nKickedAt - nStart, 40200u);
+    // Within a few rounds of the time-out; the kick itself waits a while for the player to be told
+    // before the removal, which the clock here counts too.
+    EXPECT_LT(nKickedAt - nStart, 41000u);
     EXPECT_EQ(Sent('t', 'c'), 1) << "the clients are told that the text is over";
     EXPECT_EQ(m_pChapter->m_pTextList, nullptr);
 }
