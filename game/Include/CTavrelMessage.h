@@ -264,27 +264,56 @@ public:
     BOOL OnRequestRest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     BOOL OnRestAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
 
-    // ---- character slot data ('P','D', 'P','d') ----
-    // Sends 'P','D' with the slot to the host (bToHost) or to the player of nPlayerSlot; no wait.
-    // FALSE outside a session, on the host with bToHost, and without a name to send to.
-    BOOL RequestCharacterSlotData(INT nCharacterSlot, BOOL bToHost, INT nPlayerSlot);
-    // The same to a player by name (the settings' slot status change on the host).
-    BOOL DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName);
+    // ---- character slots ('P','U', 'P','u', 'P','D', 'P','d') ----
+    // The range of DemandCharacterSlot, UpdateCharacterSlots and BroadcastCharacterSlotData is
+    // every slot with bAll, else nSlot alone. With bShowProgress they show their caption on the
+    // progress record the first time they act and add 500000 to its progress per slot of the
+    // range; at the end the caption goes and the loading status's progress is reset.
+    static constexpr BYTE MSG_SUBTYPE_CHARACTER_SLOT_UPDATE_DEMAND = 'U';
+    static constexpr BYTE MSG_SUBTYPE_CHARACTER_SLOT_UPDATE = 'u';
+    // Fetches the character of every slot of the range that another player controls and applies
+    // it ('P','U', waiting for the 'P','u'). The demand is sent again every 8 s; on the host the
+    // fourth time-out removes the silent player; a client whose controller has gone asks the host.
+    void DemandCharacterSlot(BOOL bAll, SHORT nSlot, BOOL bShowProgress);
+    // Pushes the characters of the range that this machine controls (the host: all) to every
+    // player ('P','u').
+    void UpdateCharacterSlots(BOOL bAll, SHORT nSlot, BOOL bShowProgress);
+    // 'P','U' with the slot to the player of nPlayerSlot; FALSE outside a session or without a
+    // visible player there.
+    BOOL UpdateDemandCharacterSlot(SHORT nSlot, SHORT nPlayerSlot);
+    // Answers a 'P','U' with the slot's 'P','u' (the world screen first takes over from the
+    // inventory and the store). 5 bytes and a slot 0..5, else one log line and no answer.
+    BOOL OnUpdateDemandCharacterSlot(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // 'P','u' of the slot to the named player (flags 0x200), or to every player for the empty
+    // name (0x300): statistics, variables, animation, portrait icons, party record, creature
+    // data and name text.
+    BOOL UpdateDemandCharacterSlotReply(const CString& sPlayerName, SHORT nSlot, BOOL bValid);
+    // Applies a 'P','u' (only from the host or the slot's controller): the received creature
+    // replaces the slot's creature in place, under its id, in its area, at its position, with its
+    // remote ids, selection and level-4 script. A body whose lengths do not add up, a statistics
+    // block of another size, creature data the reader refuses, an empty slot here: one log line,
+    // no change, FALSE.
+    BOOL OnUpdateCharacterSlotReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // 'P','D' with the slot: with bFromHost to the host, waiting for its 'P','d' and applying it;
+    // else to the player of nPlayerSlot without waiting. FALSE outside a session, on the host
+    // with bFromHost, without a name to send to and when the session closes during the wait.
+    BOOL DemandCharacterSlotData(SHORT nSlot, BOOL bFromHost, SHORT nPlayerSlot);
     // Answers a 'P','D' of the sender's with the slot's data (an empty slot answers empty).
     // 5 bytes and a slot 0..5, else one log line and no answer.
     BOOL OnDemandCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Sends 'P','d' of the characters of the range that this machine controls (the host: all)
+    // to every other visible player.
+    void BroadcastCharacterSlotData(BOOL bAll, SHORT nSlot, BOOL bShowProgress);
     // 'P','d' of the slot to the named player (flags 0x200): the slot, the valid byte and, when
     // valid, the party record, the creature data, the local variables and the name text.
     BOOL SendCharacterSlotData(const CString& sPlayerName, SHORT nCharacterSlot, BOOL bValid);
     // Applies a 'P','d': only from the host or the slot's controlling player. Valid: a new
     // creature from the creature data (through the creature reader) fills the slot, whose old
-    // creature goes; on the host the slot's status becomes filled. Empty: the slot is cleared.
-    // A body whose lengths do not add up, or whose creature data are refused, changes nothing
-    // (one log line, FALSE).
+    // creature goes; on the host the slot's status becomes filled; a name text goes under the
+    // strref 62016 + slot. Empty: the slot is cleared. A body whose lengths do not add up, or
+    // whose creature data are refused, changes nothing (one log line, FALSE).
     BOOL OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-    // Brings one character slot up to date from its controller and pushes it to the peers.
-    BOOL DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot);
-    BOOL UpdateCharacterSlots(INT nCharacterSlot);
+    // ---- end character slots ----
     // Hands control of an object to a player.
     BOOL GiveObjectControl(LONG idObject, DWORD idPlayer);
 
@@ -509,6 +538,16 @@ private:
     // Records a client request of a later family and answers as its sender would before sending
     // (FALSE outside a client's session or without a host).
     BOOL RecordClientRequest(const char* szLine);
+
+    // ---- character slots ----
+    // TRUE when a slot message from nPlayerSlot may change nCharacterSlot: it comes from the host
+    // (on a client) or from the slot's controlling player; else one log line.
+    BOOL CheckSlotSender(INT nPlayerSlot, INT nCharacterSlot);
+    // Sends 'P','U' to nPlayerSlot and waits for its 'P','u', sending again every 8 s (with
+    // bMayKick, on the host, the fourth time-out removes the player); the reply is applied. FALSE
+    // when none came (the player went, the session closed or the player was removed).
+    BOOL WaitForSlotUpdate(SHORT nCharacterSlot, INT nPlayerSlot, BOOL bMayKick);
+    // ---- end character slots ----
 
     CNetworkPort* m_pNetworkPort = nullptr;
 };

@@ -132,9 +132,7 @@ public:
         if (Get() == NULL || pSettings == NULL) {
             return;
         }
-        for (INT nSlot = 0; nSlot < CMultiplayerSettings::MAX_CHARACTERS; nSlot++) {
-            Get()->DemandCharacterSlot(nSlot, TRUE, pSettings->GetCharacterControlledByPlayer(nSlot));
-        }
+        Get()->DemandCharacterSlot(TRUE, 0, FALSE);
     }
 
     BOOL TakeCloseRequest() override { return Get() != NULL && Get()->m_bCloseRequested.exchange(FALSE); }

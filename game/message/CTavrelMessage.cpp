@@ -108,19 +108,6 @@ void CTavrelMessage::SendTextScreenRequest(const CString& sText)
     CStandInLog::Add("CTavrelMessage::SendTextScreenRequest %s", static_cast<const char*>(sText));
 }
 
-BOOL CTavrelMessage::DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot)
-{
-    CStandInLog::Add(
-        "CTavrelMessage::DemandCharacterSlot %d %d %d", nCharacterSlot, bWait ? 1 : 0, nPlayerSlot);
-    return FALSE;
-}
-
-BOOL CTavrelMessage::UpdateCharacterSlots(INT nCharacterSlot)
-{
-    CStandInLog::Add("CTavrelMessage::UpdateCharacterSlots %d", nCharacterSlot);
-    return FALSE;
-}
-
 BOOL CTavrelMessage::GiveObjectControl(LONG idObject, DWORD idPlayer)
 {
     CStandInLog::Add("CTavrelMessage::GiveObjectControl %ld %lu", static_cast<long>(idObject),

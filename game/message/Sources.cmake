@@ -36,6 +36,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Dispatch.cpp
   message/CTavrelMessage_ItemRequest.cpp
   message/CTavrelMessage_Journal.cpp
+  message/CTavrelMessage_CharacterSlots.cpp
   message/CTavrelMessage_Lobby.cpp
   message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_ObjectAdd.cpp

@@ -364,9 +364,8 @@ void CScreenLoad::LoadGameSlot(const CString& sFileName)
     }
     CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
     if (m_nLoadMode == 1 && IsHosting()) {
-        // TEMPORARY (a later issue: multiplayer session services): the party's characters sent to
-        // the other players are recorded.
-        CStandInLog::Add("CTavrelMessage::SendCharacters");
+        // The party's characters go to the other players.
+        pMessage->BroadcastCharacterSlotData(TRUE, 0, FALSE);
     }
     settings.SetGameLoadedFlag(TRUE);
     // TEMPORARY (a later issue: multiplayer session services): the remote-object table's pending

@@ -752,14 +752,7 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         }
         // The sequence's start, in its order.
         std::vector<std::string> aExpected = { "CMultiplayerSettings::SetJoinRequestOption 0" };
-        for (int n = 0; n < 6; n++) {
-            aExpected.push_back("CTavrelMessage::DemandCharacterSlot " + std::to_string(n) + " 1 "
-                + std::to_string(game.m_multiplayerSettings.GetCharacterControlledByPlayer(n)));
-        }
         aExpected.push_back("CTavrelMessage::PurgeDepartedPlayers");
-        for (int n = 0; n < 6; n++) {
-            aExpected.push_back("CTavrelMessage::UpdateCharacterSlots " + std::to_string(n));
-        }
         if (c.bHost) {
             aExpected.push_back("CTavrelMessage::RequestSignal S 49");
         }
