@@ -29,7 +29,9 @@
 #include "STR_RES.h"
 #include "afx/CString.h"
 
+class CGameObject;
 class CProgressBar;
+class CWriteStream;
 
 class CTavrelMessage {
 public:
@@ -314,8 +316,6 @@ public:
     // whose creature data are refused, changes nothing (one log line, FALSE).
     BOOL OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end character slots ----
-    // Hands control of an object to a player.
-    BOOL GiveObjectControl(LONG idObject, DWORD idPlayer);
 
     // The reply texts of the matchmaking queries: basic, info, rules and players.
     void GetBasicQueryReply(CString& sReply);
@@ -423,26 +423,57 @@ public:
     // of the four types above.
     static BOOL IsTransferableResource(const CString& sName, DWORD nType);
     // ---- end areas ----
-    // ---- control changes ('O','C') ----
-    // TEMPORARY (the multiplayer-session-services issue): the least form of the object updates,
-    // the control changes alone. Host: the control changes the remote object table has queued
-    // (its loads' hand-over of the objects to the host's player), packed by
-    // CGameRemoteObjectArray::MarshalControlChanges, to every player (flags 0x300); nothing when
-    // none are queued. Client, from the host's slot only: the packet applied whole by
-    // UnmarshalControlChanges, which refuses a malformed one with one log line.
+    // ---- objects ('O','A', 'O','s', 'O','c', 'O','C', 'O','d', 'O','D', 'O','P') ----
     static constexpr BYTE MSG_TYPE_OBJECT = 'O';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_ADD = 'A';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_CONTROL_OFFERED = 's';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_CONTROL_TAKEN = 'c';
     static constexpr BYTE MSG_SUBTYPE_OBJECT_CONTROL_CHANGES = 'C';
-    void SendObjectControlChanges();
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_DELETE_REQUEST = 'd';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_DELETIONS = 'D';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_PURGE = 'P';
+    // Announces a new object to every player ('O','A') with its class's data (the data stay the
+    // caller's). FALSE outside a session, while an object from a peer is being built, and for an
+    // object that is gone.
+    BOOL SendObjectAdd(LONG id, BYTE nObjectType, const BYTE* pData, DWORD nSize);
+    // Builds a peer's announced object (a container, or a creature: from its CRE, "DIALOGMO" when
+    // the key table lacks it, or as a copy named "COPY" of a mapped creature, at the nearest open
+    // cell) and maps it. Only from the player whose object it is; an object already mapped, an area
+    // not loaded, lengths past the body, a position outside the area's search map: nothing built.
+    BOOL OnObjectAdd(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: gives an object to a player ('O','s'), or takes it for itself; FALSE when the player
+    // already controls it or is not visible.
+    BOOL GiveObjectControl(DWORD idPlayer, LONG idObject);
+    // A client takes an object the host offers (from the host's slot only; 11 bytes).
+    BOOL OnObjectControlOffered(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Makes this machine the controller: the host changes its table (queued for 'O','C'), a
+    // client asks the host ('O','c'). FALSE when this machine already controls the object.
+    BOOL TakeObjectControl(LONG idObject);
+    // Host: a client's 'O','c' (19 bytes), only with the sender as the new controller.
+    BOOL OnObjectControlTaken(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the queued control changes ('O','C') and deletions ('O','D') to every player.
+    void SendObjectUpdates();
+    // Client, from the host's slot only: the control changes applied by the remote object table.
     BOOL OnObjectControlChanges(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-
-    // ---- creatures entering areas ----
-    // TEMPORARY (the multiplayer-session-services issue): tells every peer of a new local
-    // object (message 'O','A') with its data (the creature's part of the object-add record).
-    // Recorded ("CTavrelMessage::SendObjectAdd <id> <type> <size>"); the data stays the caller's.
-    void SendObjectAdd(LONG id, BYTE nObjectType, const BYTE* pData, DWORD nSize);
-    // Set while a received character slot is applied: creatures entering then announce nothing.
-    BOOL m_bApplyingCharacterSlot = FALSE;
-    // ---- end creatures entering areas ----
+    // The controller announces the deletion of its object: the host queues it, a client asks the
+    // host ('O','d'). FALSE outside a session, while a peer's deletion is applied, during the
+    // game's teardown and for an object another machine controls.
+    BOOL SendObjectDelete(LONG idObject);
+    // The same for an object whose remote ids the caller holds (the object table's deletion,
+    // which holds the table while the entry goes).
+    BOOL AnnounceObjectDelete(LONG nRemotePlayerId, LONG nRemoteObjectId);
+    // Host: queues a deletion for every machine and deletes its own copy of another player's
+    // object.
+    BOOL DeleteRemoteObject(LONG idObject);
+    // Host: a client's deletion request (11 bytes), carried out only for the sender's own object.
+    BOOL OnObjectDeleteRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client, from the host's slot only: each mapped object of the list is deleted (5 + 8n bytes).
+    BOOL OnObjectDeletions(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: every client empties its object table ('O','P'); the client handler takes it from the
+    // host's slot only.
+    BOOL SendPurgeObjects();
+    BOOL OnPurgeObjects(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end objects ----
 
     // ---- item requests and character names ----
     // TEMPORARY (the multiplayer-session-services issue): a client's item exchange asked of the
@@ -548,6 +579,12 @@ private:
     // when none came (the player went, the session closed or the player was removed).
     BOOL WaitForSlotUpdate(SHORT nCharacterSlot, INT nPlayerSlot, BOOL bMayKick);
     // ---- end character slots ----
+    // ---- objects ----
+    // A creature announced by a peer, built into its area (nullptr when refused).
+    CGameObject* CreateAnnouncedCreature(INT nPlayerSlot, const BYTE* pData, DWORD nSize);
+    // An 'O' request to the host (flags 0x200); FALSE without a host name.
+    BOOL SendObjectMessageToHost(BYTE nSubtype, const CWriteStream& out);
+    // ---- end objects ----
 
     CNetworkPort* m_pNetworkPort = nullptr;
 };

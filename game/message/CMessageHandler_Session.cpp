@@ -94,15 +94,13 @@ public:
     {
         return Get() != NULL && Get()->DispatchMessage(nSlot, pData, nSize);
     }
-    // TEMPORARY (the multiplayer-session-services issue): the departed players' hand-over, the
-    // queued deletions and the dialog's end are recorded until the session layer sends them; of
-    // the object updates the control changes alone are sent.
+    // TEMPORARY (the multiplayer-session-services issue): the departed players' hand-over and
+    // the dialog's end are recorded until the session layer sends them.
     void PurgeDepartedPlayers() override { CStandInLog::Add("CTavrelMessage::PurgeDepartedPlayers"); }
     void SendObjectUpdates() override
     {
-        CStandInLog::Add("CTavrelMessage::SendObjectUpdates");
         if (Get() != NULL) {
-            Get()->SendObjectControlChanges();
+            Get()->SendObjectUpdates();
         }
     }
     void SendDialogEnd() override { CStandInLog::Add("CTavrelMessage::SendDialogEnd"); }

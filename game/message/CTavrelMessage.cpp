@@ -108,13 +108,6 @@ void CTavrelMessage::SendTextScreenRequest(const CString& sText)
     CStandInLog::Add("CTavrelMessage::SendTextScreenRequest %s", static_cast<const char*>(sText));
 }
 
-BOOL CTavrelMessage::GiveObjectControl(LONG idObject, DWORD idPlayer)
-{
-    CStandInLog::Add("CTavrelMessage::GiveObjectControl %ld %lu", static_cast<long>(idObject),
-        static_cast<unsigned long>(idPlayer));
-    return FALSE;
-}
-
 void CTavrelMessage::GetBasicQueryReply(CString& sReply)
 {
     sReply = m_sBasicReply;

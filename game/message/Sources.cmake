@@ -39,8 +39,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_CharacterSlots.cpp
   message/CTavrelMessage_Lobby.cpp
   message/CTavrelMessage_Network.cpp
-  message/CTavrelMessage_ObjectAdd.cpp
-  message/CTavrelMessage_ObjectControl.cpp
+  message/CTavrelMessage_Objects.cpp
   message/CTavrelMessage_PartyUpdate.cpp
   message/CTavrelMessage_Rest.cpp
   message/CTavrelMessage_Settings.cpp

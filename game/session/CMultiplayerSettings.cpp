@@ -560,7 +560,7 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(
     }
     COmnGame* pGame = Game();
     if (m_bArbitrationLockStatus == 0 && pGame != nullptr && pGame->m_bGameLoaded) {
-        Layer()->GiveObjectControl(pGame->GetCharacterId(static_cast<SHORT>(nCharacterSlot)), idPlayer);
+        Layer()->GiveObjectControl(idPlayer, pGame->GetCharacterId(static_cast<SHORT>(nCharacterSlot)));
     }
 }
 
