@@ -227,7 +227,7 @@ CGameObject* CTavrelMessage::CreateAnnouncedCreature(INT nPlayerSlot, const BYTE
     }
     // The nearest open cell of the creature's terrain and size.
     const BYTE nCreatureSize = pSprite->GetAnimation() != nullptr ? pSprite->GetAnimation()->GetSize() : 1;
-    const CPoint open = search.GetNearestOpenSquare(cell, pSprite->GetTerrainTable(), nCreatureSize, 0);
+    const CPoint open = search.GetNearestOpenSquare(cell, pSprite->GetTerrainTable(), nCreatureSize, -1);
     const CPoint pos(open.x * CSearchBitmap::GRID_SQUARE_SIZEX, open.y * CSearchBitmap::GRID_SQUARE_SIZEY);
     CAIObjectType type = pSprite->m_typeAI;
     type.m_ea = nAllegiance;

@@ -3,5 +3,6 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageApplicationPortTest.cpp
   message/CTavrelMessageCharacterSlotsTest.cpp
   message/CTavrelMessageLobbyTest.cpp
+  message/CTavrelMessageObjectsTest.cpp
   message/CTavrelMessageTest.cpp
 )
