@@ -844,6 +844,9 @@ public:
     CCharacterStatistics m_cStatistics;
     CResRef m_resRefArea;
     BYTE m_bGlobal;
+    // Set by the remote object table when the host takes the creature over (the load of a game
+    // or an area in a session); changed under exclusive access.
+    BYTE m_bHostControl = 0;
     BYTE m_nModalState;
     CSound m_sndWalk[2];
     DWORD m_nFootstepCounter;

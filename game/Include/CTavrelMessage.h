@@ -31,7 +31,9 @@
 #include "afx/CCriticalSection.h"
 #include "afx/CString.h"
 
+class CGameObject;
 class CProgressBar;
+class CWriteStream;
 
 class CTavrelMessage {
 public:
@@ -405,29 +407,56 @@ private:
 public:
     // ---- end rest, return to the world, weather and time ----
 
-    // ---- character slot data ('P','D', 'P','d') ----
-    // Sends 'P','D' with the slot to the host (bToHost) or to the player of nPlayerSlot; no wait.
-    // FALSE outside a session, on the host with bToHost, and without a name to send to.
-    BOOL RequestCharacterSlotData(INT nCharacterSlot, BOOL bToHost, INT nPlayerSlot);
-    // The same to a player by name (the settings' slot status change on the host).
-    BOOL DemandCharacterSlotData(INT nCharacterSlot, const CString& sPlayerName);
+    // ---- character slots ('P','U', 'P','u', 'P','D', 'P','d') ----
+    // The range of DemandCharacterSlot, UpdateCharacterSlots and BroadcastCharacterSlotData is
+    // every slot with bAll, else nSlot alone. With bShowProgress they show their caption on the
+    // progress record the first time they act and add 500000 to its progress per slot of the
+    // range; at the end the caption goes and the loading status's progress is reset.
+    static constexpr BYTE MSG_SUBTYPE_CHARACTER_SLOT_UPDATE_DEMAND = 'U';
+    static constexpr BYTE MSG_SUBTYPE_CHARACTER_SLOT_UPDATE = 'u';
+    // Fetches the character of every slot of the range that another player controls and applies
+    // it ('P','U', waiting for the 'P','u'). The demand is sent again every 8 s; on the host the
+    // fourth time-out removes the silent player; a client whose controller has gone asks the host.
+    void DemandCharacterSlot(BOOL bAll, SHORT nSlot, BOOL bShowProgress);
+    // Pushes the characters of the range that this machine controls (the host: all) to every
+    // player ('P','u').
+    void UpdateCharacterSlots(BOOL bAll, SHORT nSlot, BOOL bShowProgress);
+    // 'P','U' with the slot to the player of nPlayerSlot; FALSE outside a session or without a
+    // visible player there.
+    BOOL UpdateDemandCharacterSlot(SHORT nSlot, SHORT nPlayerSlot);
+    // Answers a 'P','U' with the slot's 'P','u' (the world screen first takes over from the
+    // inventory and the store). 5 bytes and a slot 0..5, else one log line and no answer.
+    BOOL OnUpdateDemandCharacterSlot(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // 'P','u' of the slot to the named player (flags 0x200), or to every player for the empty
+    // name (0x300): statistics, variables, animation, portrait icons, party record, creature
+    // data and name text.
+    BOOL UpdateDemandCharacterSlotReply(const CString& sPlayerName, SHORT nSlot, BOOL bValid);
+    // Applies a 'P','u' (only from the host or the slot's controller): the received creature
+    // replaces the slot's creature in place, under its id, in its area, at its position, with its
+    // remote ids, selection and level-4 script. A body whose lengths do not add up, a statistics
+    // block of another size, creature data the reader refuses, an empty slot here: one log line,
+    // no change, FALSE.
+    BOOL OnUpdateCharacterSlotReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // 'P','D' with the slot: with bFromHost to the host, waiting for its 'P','d' and applying it;
+    // else to the player of nPlayerSlot without waiting. FALSE outside a session, on the host
+    // with bFromHost, without a name to send to and when the session closes during the wait.
+    BOOL DemandCharacterSlotData(SHORT nSlot, BOOL bFromHost, SHORT nPlayerSlot);
     // Answers a 'P','D' of the sender's with the slot's data (an empty slot answers empty).
     // 5 bytes and a slot 0..5, else one log line and no answer.
     BOOL OnDemandCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Sends 'P','d' of the characters of the range that this machine controls (the host: all)
+    // to every other visible player.
+    void BroadcastCharacterSlotData(BOOL bAll, SHORT nSlot, BOOL bShowProgress);
     // 'P','d' of the slot to the named player (flags 0x200): the slot, the valid byte and, when
     // valid, the party record, the creature data, the local variables and the name text.
     BOOL SendCharacterSlotData(const CString& sPlayerName, SHORT nCharacterSlot, BOOL bValid);
     // Applies a 'P','d': only from the host or the slot's controlling player. Valid: a new
     // creature from the creature data (through the creature reader) fills the slot, whose old
-    // creature goes; on the host the slot's status becomes filled. Empty: the slot is cleared.
-    // A body whose lengths do not add up, or whose creature data are refused, changes nothing
-    // (one log line, FALSE).
+    // creature goes; on the host the slot's status becomes filled; a name text goes under the
+    // strref 62016 + slot. Empty: the slot is cleared. A body whose lengths do not add up, or
+    // whose creature data are refused, changes nothing (one log line, FALSE).
     BOOL OnCharacterSlotData(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-    // Brings one character slot up to date from its controller and pushes it to the peers.
-    BOOL DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot);
-    BOOL UpdateCharacterSlots(INT nCharacterSlot);
-    // Hands control of an object to a player.
-    BOOL GiveObjectControl(LONG idObject, DWORD idPlayer);
+    // ---- end character slots ----
 
     // The reply texts of the matchmaking queries: basic, info, rules and players.
     void GetBasicQueryReply(CString& sReply);
@@ -544,26 +573,57 @@ public:
     BOOL SendSettingsDemand(BOOL bWait);
     BOOL OnSettingsDemand(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end areas ----
-    // ---- control changes ('O','C') ----
-    // TEMPORARY (the multiplayer-session-services issue): the least form of the object updates,
-    // the control changes alone. Host: the control changes the remote object table has queued
-    // (its loads' hand-over of the objects to the host's player), packed by
-    // CGameRemoteObjectArray::MarshalControlChanges, to every player (flags 0x300); nothing when
-    // none are queued. Client, from the host's slot only: the packet applied whole by
-    // UnmarshalControlChanges, which refuses a malformed one with one log line.
+    // ---- objects ('O','A', 'O','s', 'O','c', 'O','C', 'O','d', 'O','D', 'O','P') ----
     static constexpr BYTE MSG_TYPE_OBJECT = 'O';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_ADD = 'A';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_CONTROL_OFFERED = 's';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_CONTROL_TAKEN = 'c';
     static constexpr BYTE MSG_SUBTYPE_OBJECT_CONTROL_CHANGES = 'C';
-    void SendObjectControlChanges();
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_DELETE_REQUEST = 'd';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_DELETIONS = 'D';
+    static constexpr BYTE MSG_SUBTYPE_OBJECT_PURGE = 'P';
+    // Announces a new object to every player ('O','A') with its class's data (the data stay the
+    // caller's). FALSE outside a session, while an object from a peer is being built, and for an
+    // object that is gone.
+    BOOL SendObjectAdd(LONG id, BYTE nObjectType, const BYTE* pData, DWORD nSize);
+    // Builds a peer's announced object (a container, or a creature: from its CRE, "DIALOGMO" when
+    // the key table lacks it, or as a copy named "COPY" of a mapped creature, at the nearest open
+    // cell) and maps it. Only from the player whose object it is; an object already mapped, an area
+    // not loaded, lengths past the body, a position outside the area's search map: nothing built.
+    BOOL OnObjectAdd(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: gives an object to a player ('O','s'), or takes it for itself; FALSE when the player
+    // already controls it or is not visible.
+    BOOL GiveObjectControl(DWORD idPlayer, LONG idObject);
+    // A client takes an object the host offers (from the host's slot only; 11 bytes).
+    BOOL OnObjectControlOffered(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Makes this machine the controller: the host changes its table (queued for 'O','C'), a
+    // client asks the host ('O','c'). FALSE when this machine already controls the object.
+    BOOL TakeObjectControl(LONG idObject);
+    // Host: a client's 'O','c' (19 bytes), only with the sender as the new controller.
+    BOOL OnObjectControlTaken(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the queued control changes ('O','C') and deletions ('O','D') to every player.
+    void SendObjectUpdates();
+    // Client, from the host's slot only: the control changes applied by the remote object table.
     BOOL OnObjectControlChanges(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-
-    // ---- creatures entering areas ----
-    // TEMPORARY (the multiplayer-session-services issue): tells every peer of a new local
-    // object (message 'O','A') with its data (the creature's part of the object-add record).
-    // Recorded ("CTavrelMessage::SendObjectAdd <id> <type> <size>"); the data stays the caller's.
-    void SendObjectAdd(LONG id, BYTE nObjectType, const BYTE* pData, DWORD nSize);
-    // Set while a received character slot is applied: creatures entering then announce nothing.
-    BOOL m_bApplyingCharacterSlot = FALSE;
-    // ---- end creatures entering areas ----
+    // The controller announces the deletion of its object: the host queues it, a client asks the
+    // host ('O','d'). FALSE outside a session, while a peer's deletion is applied, during the
+    // game's teardown and for an object another machine controls.
+    BOOL SendObjectDelete(LONG idObject);
+    // The same for an object whose remote ids the caller holds (the object table's deletion,
+    // which holds the table while the entry goes).
+    BOOL AnnounceObjectDelete(LONG nRemotePlayerId, LONG nRemoteObjectId);
+    // Host: queues a deletion for every machine and deletes its own copy of another player's
+    // object.
+    BOOL DeleteRemoteObject(LONG idObject);
+    // Host: a client's deletion request (11 bytes), carried out only for the sender's own object.
+    BOOL OnObjectDeleteRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Client, from the host's slot only: each mapped object of the list is deleted (5 + 8n bytes).
+    BOOL OnObjectDeletions(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: every client empties its object table ('O','P'); the client handler takes it from the
+    // host's slot only.
+    BOOL SendPurgeObjects();
+    BOOL OnPurgeObjects(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end objects ----
 
     // ---- loading progress and object purge ('B','S', 'O','P') ----
     static constexpr BYTE MSG_TYPE_PROGRESS = 'B';
@@ -926,6 +986,22 @@ private:
     // Records a failed check, writes its line and closes the session at once.
     void RefuseJoin(BYTE nReason, const CString& sHost, const CString& sOwn);
     // ---- end version check ----
+
+    // ---- character slots ----
+    // TRUE when a slot message from nPlayerSlot may change nCharacterSlot: it comes from the host
+    // (on a client) or from the slot's controlling player; else one log line.
+    BOOL CheckSlotSender(INT nPlayerSlot, INT nCharacterSlot);
+    // Sends 'P','U' to nPlayerSlot and waits for its 'P','u', sending again every 8 s (with
+    // bMayKick, on the host, the fourth time-out removes the player); the reply is applied. FALSE
+    // when none came (the player went, the session closed or the player was removed).
+    BOOL WaitForSlotUpdate(SHORT nCharacterSlot, INT nPlayerSlot, BOOL bMayKick);
+    // ---- end character slots ----
+    // ---- objects ----
+    // A creature announced by a peer, built into its area (nullptr when refused).
+    CGameObject* CreateAnnouncedCreature(INT nPlayerSlot, const BYTE* pData, DWORD nSize);
+    // An 'O' request to the host (flags 0x200); FALSE without a host name.
+    BOOL SendObjectMessageToHost(BYTE nSubtype, const CWriteStream& out);
+    // ---- end objects ----
 
     CNetworkPort* m_pNetworkPort = nullptr;
 };

@@ -281,7 +281,7 @@ void CGameSprite::AnnounceEntry()
         return;
     }
     if (pGame->m_bInLoadGame || pGame->m_bInLoadArea || pGame->m_bInAreaTransition
-        || g_pTavrelTessel->m_cTavrelMessage.m_bApplyingCharacterSlot) {
+        || g_pTavrelTessel->m_cTavrelMessage.m_bCreatingRemoteObject) {
         return;
     }
     // The creature's part of the object-add record names it, its area, position and allegiance; an

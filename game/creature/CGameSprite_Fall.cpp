@@ -102,7 +102,7 @@ void CGameSprite::CheckForFall(WORD nReputation)
         if (g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen()) {
             for (INT nSlot = 0; nSlot < COmnGame::MAX_CHARACTERS; nSlot++) {
                 if (pGame->GetCharacterSlot(nSlot) == m_id) {
-                    g_pTavrelTessel->GetTavrelMessage()->UpdateCharacterSlots(nSlot);
+                    g_pTavrelTessel->GetTavrelMessage()->UpdateCharacterSlots(FALSE, static_cast<SHORT>(nSlot), FALSE);
                 }
             }
         }

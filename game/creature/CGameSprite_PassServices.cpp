@@ -343,7 +343,7 @@ void CGameSprite::CheckPuppetMaster()
         // In a session the puppet goes to the player who runs its master.
         const BOOL bSession = g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen();
         if (bSession && !pMaster->IsControlledHere() && pGame->GetCharacterPortraitNum(idMaster) != -1) {
-            g_pTavrelTessel->GetTavrelMessage()->GiveObjectControl(m_id, static_cast<DWORD>(pMaster->m_remotePlayerId));
+            g_pTavrelTessel->GetTavrelMessage()->GiveObjectControl(static_cast<DWORD>(pMaster->m_remotePlayerId), m_id);
         }
         if (IsAlive()) {
             const LONG nType = GetActiveStats()->m_nStat139;

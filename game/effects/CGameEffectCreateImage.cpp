@@ -335,7 +335,7 @@ BOOL CGameEffectOp237::ApplyEffect(CGameSprite* pSprite)
         auto* pMaster = static_cast<CGameSprite*>(pObject);
         if (!pMaster->IsControlledHere() && pGame->GetCharacterPortraitNum(idMaster) != -1) {
             g_pTavrelTessel->GetTavrelMessage()->GiveObjectControl(
-                pSprite->m_id, static_cast<DWORD>(pMaster->m_remotePlayerId));
+                static_cast<DWORD>(pMaster->m_remotePlayerId), pSprite->m_id);
             bTellMaster = TRUE;
         }
     }

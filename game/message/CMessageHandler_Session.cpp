@@ -106,13 +106,10 @@ public:
             Get()->HandleSessionEvents();
         }
     }
-    // TEMPORARY (the multiplayer-session-services issue): the queued deletions are recorded until
-    // the session layer sends them; of the object updates the control changes alone are sent.
     void SendObjectUpdates() override
     {
-        CStandInLog::Add("CTavrelMessage::SendObjectUpdates");
         if (Get() != NULL) {
-            Get()->SendObjectControlChanges();
+            Get()->SendObjectUpdates();
         }
     }
     void SendDialogEnd() override
@@ -147,9 +144,7 @@ public:
         if (Get() == NULL || pSettings == NULL) {
             return;
         }
-        for (INT nSlot = 0; nSlot < CMultiplayerSettings::MAX_CHARACTERS; nSlot++) {
-            Get()->DemandCharacterSlot(nSlot, TRUE, pSettings->GetCharacterControlledByPlayer(nSlot));
-        }
+        Get()->DemandCharacterSlot(TRUE, 0, FALSE);
     }
 
     BOOL TakeCloseRequest() override { return Get() != NULL && Get()->m_bCloseRequested.exchange(FALSE); }

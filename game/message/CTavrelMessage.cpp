@@ -79,26 +79,6 @@ void CTavrelMessage::LogLine(const char* szFormat, ...)
     LogFlush(&g_errFile);
 }
 
-BOOL CTavrelMessage::DemandCharacterSlot(INT nCharacterSlot, BOOL bWait, INT nPlayerSlot)
-{
-    CStandInLog::Add(
-        "CTavrelMessage::DemandCharacterSlot %d %d %d", nCharacterSlot, bWait ? 1 : 0, nPlayerSlot);
-    return FALSE;
-}
-
-BOOL CTavrelMessage::UpdateCharacterSlots(INT nCharacterSlot)
-{
-    CStandInLog::Add("CTavrelMessage::UpdateCharacterSlots %d", nCharacterSlot);
-    return FALSE;
-}
-
-BOOL CTavrelMessage::GiveObjectControl(LONG idObject, DWORD idPlayer)
-{
-    CStandInLog::Add("CTavrelMessage::GiveObjectControl %ld %lu", static_cast<long>(idObject),
-        static_cast<unsigned long>(idPlayer));
-    return FALSE;
-}
-
 void CTavrelMessage::GetBasicQueryReply(CString& sReply)
 {
     sReply = m_sBasicReply;

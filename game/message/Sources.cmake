@@ -38,10 +38,9 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Dispatch.cpp
   message/CTavrelMessage_Items.cpp
   message/CTavrelMessage_Journal.cpp
-  message/CTavrelMessage_Lobby.cpp
+  message/CTavrelMessage_CharacterSlots.cpp
   message/CTavrelMessage_Network.cpp
-  message/CTavrelMessage_ObjectAdd.cpp
-  message/CTavrelMessage_ObjectControl.cpp
+  message/CTavrelMessage_Objects.cpp
   message/CTavrelMessage_Party.cpp
   message/CTavrelMessage_Progress.cpp
   message/CTavrelMessage_Players.cpp

@@ -49,23 +49,6 @@ LONG LocalPlayerId()
     return g_pTessel != nullptr ? static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID()) : 0;
 }
 
-// TEMPORARY (a later issue: the object messages of the session layer): the announcement of a
-// deletion, of which only the host's part exists: an object this machine controls is queued for
-// the other machines; a client's request to the host is recorded
-// ("CTavrelMessage::SendObjectDelete <player> <object>").
-void SendObjectDelete(COmnGame& game, const CGameObject& object)
-{
-    if (game.m_bInDestroyGame || object.m_remotePlayerId != LocalPlayerId()) {
-        return;
-    }
-    if (g_pTessel->cNetwork.GetSessionHosting()) {
-        game.m_cRemoteObjectArray.AddDeletion(object.m_remotePlayerId, object.m_remoteObjectId);
-    } else {
-        CStandInLog::Add("CTavrelMessage::SendObjectDelete %ld %ld", static_cast<long>(object.m_remotePlayerId),
-            static_cast<long>(object.m_remoteObjectId));
-    }
-}
-
 } // namespace
 
 CGameObjectArrayEntry::CGameObjectArrayEntry()
@@ -412,7 +395,8 @@ BYTE CGameObjectArray::Delete(LONG id, BYTE threadNum, CGameObject** ptr, INT /*
             COmnGame* pGame = GameOfTable(this);
             if (pGame != nullptr && SessionOpen() && !g_pTavrelTessel->m_cTavrelMessage.m_bDeletingRemoteObject
                 && entry.m_pObject != nullptr) {
-                SendObjectDelete(*pGame, *entry.m_pObject);
+                g_pTavrelTessel->m_cTavrelMessage.AnnounceObjectDelete(
+                    entry.m_pObject.load()->m_remotePlayerId, entry.m_pObject.load()->m_remoteObjectId);
             }
             if (ptr != nullptr) {
                 *ptr = entry.m_pObject;

@@ -80,6 +80,19 @@ BOOL ReadRemoteIds(
     return TRUE;
 }
 
+// Sets a creature's host-control flag under exclusive access; other objects have none.
+void SetHostControl(CGameObjectArray& objects, LONG id, BYTE bHostControl)
+{
+    CGameObject* pObject = nullptr;
+    if (TakeObject(objects, id, TRUE, &pObject) != CGameObjectArray::SUCCESS || pObject == nullptr) {
+        return;
+    }
+    if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
+        static_cast<CGameSprite*>(pObject)->m_bHostControl = bHostControl;
+    }
+    objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+}
+
 } // namespace
 
 CGameRemoteObjectArray::CGameRemoteObjectArray(INT nBuckets)
@@ -270,8 +283,7 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadArea(CGameArea* pArea)
         if (remotePlayerId != pArea->m_nLoadPlayerId) {
             continue;
         }
-        // TEMPORARY (a later issue: network and multiplayer sessions: the creature's host-control
-        // flag): a creature's host-control flag is set here.
+        SetHostControl(objects, id, TRUE);
         const BYTE bLocal = nListType == CGameObject::LIST_TOP || nObjectType == CGameObject::TYPE_OBJECT_MARKER;
         ChangeControl(remotePlayerId, remoteObjectId, LocalPlayerId(), id, bLocal);
     }
@@ -305,8 +317,7 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame()
                 "CGameRemoteObjectArray::ChangeControlOnLoadGame:  Share not allowed on object.\n");
         }
         if (remotePlayerId == 0) {
-            // TEMPORARY (a later issue: network and multiplayer sessions: the creature's
-            // host-control flag): a creature's host-control flag is set here.
+            SetHostControl(objects, local, TRUE);
             ChangeControl(0, remoteObjectId, LocalPlayerId(), local, nListType == CGameObject::LIST_TOP ? 1 : 0);
         }
     }
@@ -328,8 +339,7 @@ BOOL CGameRemoteObjectArray::ChangeControlOnLoadGame()
         const INT nPlayerSlot = settings.GetCharacterControlledByPlayer(nSlot);
         TESSEL_ASSERT(nPlayerSlot >= 0);
         const LONG newPlayerId = static_cast<LONG>(g_pTessel->cNetwork.GetPlayerID(nPlayerSlot));
-        // TEMPORARY (a later issue: network and multiplayer sessions: the creature's host-control
-        // flag): the creature's host-control flag becomes (new controller = host) here.
+        SetHostControl(objects, id, newPlayerId == LocalPlayerId() ? TRUE : FALSE);
         ChangeControl(remotePlayerId, remoteObjectId, newPlayerId, remoteObjectId, FALSE);
     }
     return TRUE;

@@ -8,7 +8,6 @@
 #include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
@@ -364,14 +363,12 @@ void CScreenLoad::LoadGameSlot(const CString& sFileName)
     }
     CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
     if (m_nLoadMode == 1 && IsHosting()) {
-        // TEMPORARY (a later issue: multiplayer session services): the party's characters sent to
-        // the other players are recorded.
-        CStandInLog::Add("CTavrelMessage::SendCharacters");
+        // The party's characters go to the other players.
+        pMessage->BroadcastCharacterSlotData(TRUE, 0, FALSE);
     }
     settings.SetGameLoadedFlag(TRUE);
-    // TEMPORARY (a later issue: multiplayer session services): the remote-object table's pending
-    // control changes are recorded.
-    CStandInLog::Add("CGameRemoteObjectArray::ClearControlChanges");
+    // The loaded game's hand-over is announced by the load itself: the queued changes are dropped.
+    pGame->m_cRemoteObjectArray.ClearControlChanges();
     pGame->MultiplayerSetCharacterCreationLocation();
     for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
         const BOOL bFilled = pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX;

@@ -197,7 +197,7 @@ BOOL CScreenMultiPlayer::SynchroniseJoin()
         BOOL bDone = FALSE;
         while (!bDone && !bAbandoned) {
             const INT nHost = net.GetHostPlayerSlot();
-            pMessage->RequestCharacterSlotData(nSlot, TRUE, nHost);
+            pMessage->DemandCharacterSlotData(static_cast<SHORT>(nSlot), FALSE, static_cast<SHORT>(nHost));
             const DWORD nStart = GetTickCount();
             CString sHost;
             if (nHost != -1) {

@@ -403,8 +403,7 @@ void CScreenStore::SelectCharacter(LONG nPortrait)
         const LONG id = pGame->GetCharacterId(static_cast<SHORT>(nPortrait));
         for (INT nSlot = 0; nSlot < COMNGAME_MAXCHARACTERS && id != -1; nSlot++) {
             if (pGame->GetCharacterSlot(nSlot) == id) {
-                g_pTavrelTessel->m_cTavrelMessage.DemandCharacterSlot(
-                    nSlot, TRUE, pGame->m_multiplayerSettings.GetCharacterControlledByPlayer(nSlot));
+                g_pTavrelTessel->m_cTavrelMessage.DemandCharacterSlot(FALSE, static_cast<SHORT>(nSlot), FALSE);
             }
         }
     }

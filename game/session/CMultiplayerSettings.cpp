@@ -61,14 +61,6 @@ DWORD PlayerId(INT nSlot)
         ? Layer()->Network().GetPlayerID(nSlot)
         : 0;
 }
-CString PlayerName(INT nSlot)
-{
-    CString sName;
-    if (Layer() != nullptr && nSlot >= 0) {
-        Layer()->Network().GetPlayerName(nSlot, sName);
-    }
-    return sName;
-}
 INT FindLocation(DWORD idPlayer)
 {
     return Layer() != nullptr ? Layer()->Network().FindPlayerLocationByID(idPlayer, FALSE) : -1;
@@ -322,7 +314,7 @@ BOOL CMultiplayerSettings::Unmarshal(const BYTE* pData, DWORD dwSize)
         if (nNew == CHARSTATUS_FILLED && nOld != CHARSTATUS_FILLED) {
             if (!(m_bJoinedLate && bLock == 0) && Layer() != nullptr) {
                 const INT nHostSlot = Layer()->Network().GetHostPlayerSlot();
-                Layer()->DemandCharacterSlotData(n, PlayerName(nHostSlot));
+                Layer()->DemandCharacterSlotData(static_cast<SHORT>(n), FALSE, static_cast<SHORT>(nHostSlot));
             }
         } else if (nNew != CHARSTATUS_FILLED && nOld == CHARSTATUS_FILLED && pGame != nullptr) {
             pGame->ClearCharacterSlot(n);
@@ -558,9 +550,8 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(
     }
     if (m_pnCharacterControlledByPlayer[nCharacterSlot] != idPlayer) {
         if (m_pnCharacterStatus[nCharacterSlot] == CHARSTATUS_FILLED && bUpdateCharacter) {
-            Layer()->DemandCharacterSlot(
-                nCharacterSlot, TRUE, GetCharacterControlledByPlayer(nCharacterSlot));
-            Layer()->UpdateCharacterSlots(nCharacterSlot);
+            Layer()->DemandCharacterSlot(FALSE, static_cast<SHORT>(nCharacterSlot), FALSE);
+            Layer()->UpdateCharacterSlots(FALSE, static_cast<SHORT>(nCharacterSlot), FALSE);
         }
         m_pnCharacterControlledByPlayer[nCharacterSlot] = idPlayer;
     }
@@ -569,7 +560,7 @@ void CMultiplayerSettings::SetCharacterControlledByPlayer(
     }
     COmnGame* pGame = Game();
     if (m_bArbitrationLockStatus == 0 && pGame != nullptr && pGame->m_bGameLoaded) {
-        Layer()->GiveObjectControl(pGame->GetCharacterId(static_cast<SHORT>(nCharacterSlot)), idPlayer);
+        Layer()->GiveObjectControl(idPlayer, pGame->GetCharacterId(static_cast<SHORT>(nCharacterSlot)));
     }
 }
 
@@ -643,7 +634,8 @@ void CMultiplayerSettings::SignalCharacterStatus(
         if (bLocalControls || bDataPresent) {
             m_pnCharacterStatus[nCharacterSlot] = CHARSTATUS_FILLED;
         } else {
-            Layer()->DemandCharacterSlotData(nCharacterSlot, PlayerName(nController));
+            Layer()->DemandCharacterSlotData(
+                static_cast<SHORT>(nCharacterSlot), FALSE, static_cast<SHORT>(nController));
         }
         break;
     default:

@@ -34,13 +34,9 @@ void COmnGame::OpenSaveSynchronisation()
         return;
     }
     CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
-    for (INT nSlot = 0; nSlot < MAX_CHARACTERS; nSlot++) {
-        layer.DemandCharacterSlot(nSlot, TRUE, m_multiplayerSettings.GetCharacterControlledByPlayer(nSlot));
-    }
+    layer.DemandCharacterSlot(TRUE, 0, FALSE);
     CScreenWorld::SessionPurgeDepartedPlayers();
-    for (INT nSlot = 0; nSlot < MAX_CHARACTERS; nSlot++) {
-        layer.UpdateCharacterSlots(nSlot);
-    }
+    layer.UpdateCharacterSlots(TRUE, 0, FALSE);
     if (Hosting()) {
         layer.RequestSignal(CTavrelMessage::SIGNAL_VALUE_1);
     }

@@ -13,6 +13,9 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageItemsTest.cpp
   message/CTavrelMessagePartyTest.cpp
   message/CTavrelMessageProgressTest.cpp
+  message/CTavrelMessageCharacterSlotsTest.cpp
+  message/CTavrelMessageLobbyTest.cpp
+  message/CTavrelMessageObjectsTest.cpp
   message/CTavrelMessageTest.cpp
   message/CTavrelMessageVersionTest.cpp
   message/CTavrelMessageWorldMapTest.cpp

@@ -13,6 +13,7 @@
 #include "CGameObject.h"
 #include "CGameObjectArray.h"
 #include "COmnGame.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "SessionFixture.h"
@@ -355,7 +356,6 @@ TEST_F(CGameRemoteObjectArrayTest, DeletionsAreQueuedByTheHostAndApplied)
     EXPECT_TRUE(Remote().UnmarshalDeletions(packet.m_a.data(), static_cast<DWORD>(packet.m_a.size())));
     EXPECT_EQ(Object(id), nullptr) << "deleted";
     EXPECT_EQ(FindLocal(5, 0x00070007), CGameObjectArray::INVALID_INDEX);
-    EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::SendObjectDelete").empty()) << "a deletion made for the host is not announced";
 
     // The table's own steps: a host's object is mapped under its own id and its deletion queued;
     // a client's deletion is a request to the host.
@@ -367,7 +367,15 @@ TEST_F(CGameRemoteObjectArrayTest, DeletionsAreQueuedByTheHostAndApplied)
     } const aCases[] = { { TRUE, HOST, 1, 0 }, { FALSE, CLIENT, 0, 1 } };
     for (const auto& c : aCases) {
         Session(TRUE, c.bHosting, c.idLocal);
-        CStandInLog::Clear();
+        // The session layer's view of the same session: its request goes to the host's player.
+        CSessionNetworkDouble net;
+        if (c.bHosting) {
+            net.Host(HOST, "Host");
+            net.SetPlayer(1, CLIENT, "Ana");
+        } else {
+            net.Client(1, CLIENT, "Ana", 0, HOST, "Host");
+        }
+        net.Install();
         Remote().ClearDeletions();
         const LONG idOwn = AddObject();
         EXPECT_EQ(Object(idOwn)->m_remotePlayerId, c.idLocal);
@@ -376,7 +384,18 @@ TEST_F(CGameRemoteObjectArrayTest, DeletionsAreQueuedByTheHostAndApplied)
         ASSERT_EQ(Objects().Delete(idOwn, CGameObjectArray::THREAD_ASYNCH, &pDeleted, INFINITE), CGameObjectArray::SUCCESS);
         delete pDeleted;
         EXPECT_EQ(Remote().GetDeletionsCount(), c.nQueued);
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SendObjectDelete").size(), c.nRequests);
+        size_t nRequests = 0;
+        for (const auto& send : net.m_aSends) {
+            if (send.message[1] == 'O' && send.message[2] == 'd' && send.sName == "Host") {
+                CPacket request = CPacket::Header();
+                request.m_a[1] = 'O';
+                request.m_a[2] = 'd';
+                request.Dword(static_cast<DWORD>(c.idLocal)).Dword(static_cast<DWORD>(idOwn));
+                EXPECT_EQ(send.message, request.m_a);
+                nRequests++;
+            }
+        }
+        EXPECT_EQ(nRequests, c.nRequests);
         EXPECT_EQ(FindLocal(c.idLocal, idOwn), CGameObjectArray::INVALID_INDEX) << "mappings dropped";
     }
 }

@@ -24,6 +24,7 @@
 #include "CScreenStore.h"
 #include "CScreenStoreControls.h"
 #include "CScreenWorld.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CStoWriter.h"
 #include "CStore.h"
@@ -842,8 +843,8 @@ TEST_F(CScreenStoreTest, CaughtThiefCleanUpAndSaturation)
 } // namespace
 
 // Choosing the trading member in a session claims the member's character: every character slot
-// that holds it is brought up to date from its controlling player (the layer's request, which
-// the session double records). Outside a session nothing is asked for.
+// that holds it is brought up to date from its controlling player (its 'P','U', answered here by
+// the host's player). Outside a session nothing is asked for.
 TEST_F(CScreenStoreTest, InASessionChoosingAMemberClaimsItsCharacterSlots)
 {
     Open("ZZSHOP1");
@@ -862,18 +863,37 @@ TEST_F(CScreenStoreTest, InASessionChoosingAMemberClaimsItsCharacterSlots)
         { "session: the thief's slot", TRUE, 0, { 0 } },
     };
     CNetwork& net = m_pApp->cNetwork;
+    // This machine is a client in slot 1; the host's player (slot 0) controls every slot and
+    // answers each demand with an empty slot, which changes nothing.
+    CSessionNetworkDouble session;
+    session.Client(1, 20, "Ana", 0, 10, "Host");
+    session.Install();
+    for (INT n = 0; n < COMNGAME_MAXCHARACTERS; n++) {
+        m_pGame->m_multiplayerSettings.m_pnCharacterControlledByPlayer[n] = 10;
+    }
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szCase);
         net.m_bSessionOpen = c.bSession;
-        CStandInLog::Clear();
+        session.m_bSessionOpen = c.bSession;
+        session.m_aSends.clear();
+        for (INT nSlot : c.aSlots) {
+            session.Queue("Host", { 0xFF, 'P', 'u', static_cast<BYTE>(nSlot), 0, 0 });
+        }
         m_pStore->SelectCharacter(c.nPortrait);
         EXPECT_EQ(m_pStore->GetSelectedCharacter(), c.nPortrait);
-        std::vector<std::string> aExpected;
+        std::vector<std::vector<BYTE>> aExpected;
         for (INT nSlot : c.aSlots) {
-            aExpected.push_back("CTavrelMessage::DemandCharacterSlot " + std::to_string(nSlot) + " 1 "
-                + std::to_string(m_pGame->m_multiplayerSettings.GetCharacterControlledByPlayer(nSlot)));
+            aExpected.push_back({ 0xFF, 'P', 'U', static_cast<BYTE>(nSlot), 0 });
         }
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::DemandCharacterSlot"), aExpected);
+        std::vector<std::vector<BYTE>> aDemands;
+        for (const auto& send : session.m_aSends) {
+            if (send.message.size() >= 3 && send.message[1] == 'P' && send.message[2] == 'U') {
+                aDemands.push_back(send.message);
+                EXPECT_EQ(send.sName, "Host");
+            }
+        }
+        EXPECT_EQ(aDemands, aExpected);
+        EXPECT_EQ(session.Waiting("Host"), 0u);
     }
     net.m_bSessionOpen = FALSE;
     m_pGame->m_characters[4] = -1;

@@ -771,13 +771,6 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         }
         // The sequence's start, in its order.
         std::vector<std::string> aExpected = { "CMultiplayerSettings::SetJoinRequestOption 0" };
-        for (int n = 0; n < 6; n++) {
-            aExpected.push_back("CTavrelMessage::DemandCharacterSlot " + std::to_string(n) + " 1 "
-                + std::to_string(game.m_multiplayerSettings.GetCharacterControlledByPlayer(n)));
-        }
-        for (int n = 0; n < 6; n++) {
-            aExpected.push_back("CTavrelMessage::UpdateCharacterSlots " + std::to_string(n));
-        }
         const std::vector<std::string> aLog = CStandInLog::Entries();
         int nAt = 0;
         for (const std::string& sEntry : aExpected) {

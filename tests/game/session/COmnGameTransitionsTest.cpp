@@ -537,9 +537,19 @@ TEST_F(COmnGameTransitionsTest, PartyTravelOnTheHost)
         const DWORD nStart = m_nTicks;
         DWORD nFirstKick = 0;
         BOOL bArrived = FALSE;
+        size_t nAnswered = 0;
         m_fnOnSleep = [&] {
             if (nFirstKick == 0 && !m_pNet->m_aKicks.empty()) {
                 nFirstKick = m_nTicks - nStart;
+            }
+            // Ana answers the save's demands of her character slots (with an empty slot: nothing
+            // changes here).
+            for (; nAnswered < m_pNet->m_aSends.size(); nAnswered++) {
+                const CSessionNetworkDouble::SSend& send = m_pNet->m_aSends[nAnswered];
+                if (send.sName == "Ana" && send.message.size() == 5 && send.message[1] == 'P'
+                    && send.message[2] == 'U') {
+                    m_pNet->Queue("Ana", { 0xFF, 'P', 'u', send.message[3], send.message[4], 0 });
+                }
             }
             if (m_nTicks - nStart >= 36000 && !bArrived) {
                 bArrived = TRUE;
