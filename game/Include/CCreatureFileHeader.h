@@ -17,6 +17,7 @@
 
 #include "CResRef.h"
 #include "PlTypes.h"
+#include "STR_RES.h"
 
 #pragma pack(push, 1)
 class CCreatureFileHeader {

@@ -619,16 +619,11 @@ public:
     BOOL OnObjectDeleteRequest(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // Client, from the host's slot only: each mapped object of the list is deleted (5 + 8n bytes).
     BOOL OnObjectDeletions(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
-    // Host: every client empties its object table ('O','P'); the client handler takes it from the
-    // host's slot only.
-    BOOL SendPurgeObjects();
-    BOOL OnPurgeObjects(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end objects ----
 
     // ---- loading progress and object purge ('B','S', 'O','P') ----
     static constexpr BYTE MSG_TYPE_PROGRESS = 'B';
     static constexpr BYTE MSG_SUBTYPE_PROGRESS_STATUS = 'S';
-    static constexpr BYTE MSG_SUBTYPE_OBJECT_PURGE = 'P';
     // This machine's progress record to every player (flags 0x300). FALSE outside a session.
     BOOL SendProgressBarStatus(
         LONG nProgress, LONG nTarget, BYTE bWaitingShown, LONG nWaitingText, BYTE bHostWaiting, LONG nSecondsLeft);

@@ -625,34 +625,3 @@ BOOL CTavrelMessage::OnObjectDeletions(INT nPlayerSlot, const BYTE* pMessage, DW
         static_cast<int>(n));
     return TRUE;
 }
-
-// ---- 'O','P': the host empties every object table ----------------------------------------------
-
-BOOL CTavrelMessage::SendPurgeObjects()
-{
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || !net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (!net.SendSpecificMessage(CString(), SEND_GAME_MESSAGE | SEND_ALL_PLAYERS, MSG_TYPE_OBJECT,
-            MSG_SUBTYPE_OBJECT_PURGE, nullptr, 0)) {
-        LogLine("bSuccess == TRUE: the purge of the object tables was not sent");
-    }
-    return TRUE;
-}
-
-BOOL CTavrelMessage::OnPurgeObjects(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
-{
-    CNetworkPort& net = Network();
-    COmnGame* pGame = Game();
-    if (!net.GetSessionOpen() || net.GetSessionHosting() || pGame == nullptr) {
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot) || pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH) {
-        LogLine("OnPurgeObjects: a purge of %lu bytes from slot %d ignored", static_cast<unsigned long>(dwSize),
-            nPlayerSlot);
-        return FALSE;
-    }
-    pGame->m_cObjectArray.Clean();
-    return TRUE;
-}

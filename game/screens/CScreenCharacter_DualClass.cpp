@@ -586,7 +586,7 @@ void CScreenCharacter::ApplyDualClass(CGameSprite* pSprite, BYTE nClass)
     if (SessionServices::InSession()) {
         const INT nSlot = pGame->FindCharacterSlot(pSprite->m_id);
         if (nSlot >= 0) {
-            g_pTavrelTessel->m_cTavrelMessage.UpdateCharacterSlots(nSlot);
+            g_pTavrelTessel->m_cTavrelMessage.UpdateCharacterSlots(FALSE, static_cast<SHORT>(nSlot), FALSE);
         }
     }
 }

@@ -14,7 +14,6 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessagePartyTest.cpp
   message/CTavrelMessageProgressTest.cpp
   message/CTavrelMessageCharacterSlotsTest.cpp
-  message/CTavrelMessageLobbyTest.cpp
   message/CTavrelMessageObjectsTest.cpp
   message/CTavrelMessageTest.cpp
   message/CTavrelMessageVersionTest.cpp

@@ -394,7 +394,12 @@ TEST_F(CScreenCharacterDualClassTest, InASessionTheChangedSlotIsPushed)
     ClearEquipment();
     m_pScreen->ApplyDualClass(m_pSprite, 1);
     EXPECT_EQ(m_pSprite->GetAIType().GetClass(), 7);
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::UpdateCharacterSlots 0"), 1);
+    // The slot's creature goes to the other machines ('P','u').
+    int nPushes = 0;
+    for (const auto& send : net.m_aSends) {
+        nPushes += send.message.size() > 2 && send.message[1] == 'P' && send.message[2] == 'u' ? 1 : 0;
+    }
+    EXPECT_EQ(nPushes, 1);
 }
 
 } // namespace
