@@ -469,8 +469,7 @@ void CScreenCharacter::SelectCharacter(LONG nCharacter)
         const LONG nId = GetCharacterId(nCharacter);
         for (INT nSlot = 0; nSlot < COMNGAME_MAXCHARACTERS && nId != CGameObjectArray::INVALID_INDEX; nSlot++) {
             if (pGame->GetCharacterSlot(nSlot) == nId) {
-                g_pTavrelTessel->m_cTavrelMessage.DemandCharacterSlot(
-                    nSlot, FALSE, pGame->m_multiplayerSettings.GetCharacterControlledByPlayer(nSlot));
+                g_pTavrelTessel->m_cTavrelMessage.DemandCharacterSlot(FALSE, static_cast<SHORT>(nSlot), FALSE);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
+#include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CUIControlButton.h"
@@ -171,15 +172,47 @@ TEST_F(CScreenCharacterObjectTest, SelectingInASessionDemandsTheMembersSlots)
     game.m_characters[0] = m_pSecond->m_id;
     game.m_characters[1] = m_pFirst->m_id;
     game.m_characters[4] = m_pSecond->m_id;
-    g_pTavrelTessel->cNetwork.m_bSessionOpen = TRUE;
-    CStandInLog::Clear();
-    Screen().SelectCharacter(1);
-    g_pTavrelTessel->cNetwork.m_bSessionOpen = FALSE;
-    std::vector<std::string> aSlots;
-    for (const std::string& s : CStandInLog::EntriesStartingWith("CTavrelMessage::DemandCharacterSlot")) {
-        aSlots.push_back(s.substr(std::string("CTavrelMessage::DemandCharacterSlot ").size(), 3));
+    // The host, with Bob controlling the three slots; Bob never answers, so each demand ends when
+    // the host removes him after the time-out (the clock moves by the waits' sleeps).
+    CSessionNetworkDouble net;
+    net.Host(1, "Host");
+    net.SetPlayer(1, 2, "Bob");
+    net.Install();
+    CMultiplayerSettings& settings = game.GetMultiplayerSettings();
+    const DWORD aControl[3] = { settings.m_pnCharacterControlledByPlayer[0],
+        settings.m_pnCharacterControlledByPlayer[1], settings.m_pnCharacterControlledByPlayer[4] };
+    for (INT nSlot : { 0, 1, 4 }) {
+        settings.m_pnCharacterControlledByPlayer[nSlot] = 2;
     }
-    EXPECT_EQ(aSlots, (std::vector<std::string> { "0 0", "4 0" }));
+    g_pTavrelTessel->cNetwork.m_bSessionOpen = TRUE;
+    g_pTavrelTessel->cNetwork.m_idPlayer = 1;
+    DWORD nClock = 0;
+    PlFreezeTickCount(TRUE);
+    PlSetTickCountOffset(0);
+    PlHookSleep(TRUE, [&](DWORD nMs) {
+        nClock += nMs;
+        PlSetTickCountOffset(nClock);
+    });
+    Screen().SelectCharacter(1);
+    PlHookSleep(FALSE);
+    PlFreezeTickCount(FALSE);
+    PlSetTickCountOffset(0);
+    g_pTavrelTessel->cNetwork.m_bSessionOpen = FALSE;
+    g_pTavrelTessel->cNetwork.m_idPlayer = 0;
+    settings.m_pnCharacterControlledByPlayer[0] = aControl[0];
+    settings.m_pnCharacterControlledByPlayer[1] = aControl[1];
+    settings.m_pnCharacterControlledByPlayer[4] = aControl[2];
+    // The slots demanded ('P','U' with the slot), each once however often it was asked again.
+    std::vector<INT> aSlots;
+    for (const auto& send : net.m_aSends) {
+        if (send.message.size() >= 5 && send.message[1] == 'P' && send.message[2] == 'U') {
+            const INT nSlot = send.message[3] | (send.message[4] << 8);
+            if (aSlots.empty() || aSlots.back() != nSlot) {
+                aSlots.push_back(nSlot);
+            }
+        }
+    }
+    EXPECT_EQ(aSlots, (std::vector<INT> { 0, 4 }));
     game.m_characters[0] = aKept[0];
     game.m_characters[1] = aKept[1];
     game.m_characters[4] = aKept[2];
