@@ -18,6 +18,8 @@
 //               v local variables, DWORD t, t name chars
 #include "CTavrelMessage.h"
 
+#include "TsLog.h"
+
 #include <cstring>
 #include <memory>
 
@@ -401,7 +403,8 @@ BOOL CTavrelMessage::UpdateDemandCharacterSlot(SHORT nSlot, SHORT nPlayerSlot)
             MSG_SUBTYPE_CHARACTER_SLOT_UPDATE_DEMAND, out.Data(), out.Size())) {
         LogLine("bSuccess == TRUE: the update demand of character slot %d was not sent", nSlot);
     }
-    LogLine("CTavrelMessage::UpdateDemandCharacterSlot sent to %s", static_cast<const char*>(sName));
+    // A trace of the exchange, in the game's log (the error log is for faults).
+    LogLineWhenOn(&g_logFile, "CTavrelMessage: CTavrelMessage::UpdateDemandCharacterSlot sent to " + sName + "\n");
     return TRUE;
 }
 
@@ -483,7 +486,7 @@ BOOL CTavrelMessage::UpdateDemandCharacterSlotReply(const CString& sPlayerName, 
             out.Data(), out.Size())) {
         LogLine("bSuccess == TRUE: the update of character slot %d was not sent", nSlot);
     }
-    LogLine("CTavrelMessage::UpdateDemandCharacterSlotReply sent to %s", static_cast<const char*>(sPlayerName));
+    LogLineWhenOn(&g_logFile, "CTavrelMessage: CTavrelMessage::UpdateDemandCharacterSlotReply sent to " + sPlayerName + "\n");
     return TRUE;
 }
 

@@ -23,6 +23,8 @@
 // name characters; LONG x, LONG y; BYTE allegiance.
 #include "CTavrelMessage.h"
 
+#include "TsLog.h"
+
 #include <cstring>
 #include <vector>
 
@@ -606,7 +608,11 @@ BOOL CTavrelMessage::OnObjectDeletions(INT nPlayerSlot, const BYTE* pMessage, DW
             static_cast<unsigned long>(dwSize));
         return FALSE;
     }
-    LogLine("%lu: Unmarshaling %d Deletions.", static_cast<unsigned long>(GetTickCount()), static_cast<int>(n));
+    // A trace of the deletions, in the game's log (the error log is for faults).
+    CString sTrace;
+    sTrace.Format("CTavrelMessage: %lu: Unmarshaling %d Deletions.\n", static_cast<unsigned long>(GetTickCount()),
+        static_cast<int>(n));
+    LogLineWhenOn(&g_logFile, sTrace);
     for (WORD i = 0; i < n; i++) {
         const LONG nPlayer = in.ReadInt32LE();
         const LONG nObject = in.ReadInt32LE();
@@ -621,7 +627,8 @@ BOOL CTavrelMessage::OnObjectDeletions(INT nPlayerSlot, const BYTE* pMessage, DW
         m_bDeletingRemoteObject = FALSE;
         MessageFamilyWire::ReleaseDeny(idLocal);
     }
-    LogLine("%lu: Finished unmarshaling %d Deletions.", static_cast<unsigned long>(GetTickCount()),
-        static_cast<int>(n));
+    sTrace.Format("CTavrelMessage: %lu: Finished unmarshaling %d Deletions.\n",
+        static_cast<unsigned long>(GetTickCount()), static_cast<int>(n));
+    LogLineWhenOn(&g_logFile, sTrace);
     return TRUE;
 }

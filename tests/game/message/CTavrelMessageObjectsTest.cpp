@@ -284,7 +284,9 @@ TEST_F(CTavrelMessageObjectsTest, ControlAndDeletionsMoveOnlyAsTheirSendersMay)
     {
         ErrLogCapture log;
         EXPECT_TRUE(Dispatch(0, deletions));
-        const std::string sText = log.NewText();
+        // The deletions' trace goes to the game's log; the error log holds nothing of them.
+        EXPECT_EQ(log.NewLines(), 0) << log.NewText();
+        const std::string sText = log.LogText();
         EXPECT_NE(sText.find(": Unmarshaling 3 Deletions."), std::string::npos) << sText;
         EXPECT_NE(sText.find(": Finished unmarshaling 3 Deletions."), std::string::npos) << sText;
     }
