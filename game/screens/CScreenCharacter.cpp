@@ -4,6 +4,7 @@
 #include "CDerivedStats.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CLevelUpAbilityList.h"
 #include "CMultiplayerSettings.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
@@ -125,6 +126,10 @@ CScreenCharacter::~CScreenCharacter()
     delete m_pSounds;
     delete m_pTempBaseStats;
     delete m_pTempDerivedStats;
+    if (m_pAbilities != NULL) {
+        m_pAbilities->DeleteAll();
+        delete m_pAbilities;
+    }
 }
 
 // ----- Character access -----

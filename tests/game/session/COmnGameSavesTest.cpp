@@ -721,6 +721,13 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
             net.Client(1, 20, "Ana", 0, 10, "Host");
         }
         net.Install();
+        // This machine controls every character slot, so that the save's slot exchange has no
+        // peer to wait for: the wait looked at here is the signal's.
+        DWORD aControllers[6];
+        for (int i = 0; i < 6; i++) {
+            aControllers[i] = game.m_multiplayerSettings.m_pnCharacterControlledByPlayer[i];
+            game.m_multiplayerSettings.m_pnCharacterControlledByPlayer[i] = c.bHost ? 10 : 20;
+        }
         if (c.bAnaSignals) {
             net.Queue("Ana", { 0xFF, 'S', 'S', 'S', '1' });
         }
@@ -762,6 +769,9 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         });
         t.join();
         PlSetTickCountOffset(0);
+        for (int i = 0; i < 6; i++) {
+            game.m_multiplayerSettings.m_pnCharacterControlledByPlayer[i] = aControllers[i];
+        }
         if (c.bHost) {
             // A session saves into its own root. (A client does not write the areas: its save
             // fails after the wait.)
