@@ -99,7 +99,8 @@
         }                                                                                                    \
     }
 
-// TEMPORARY (a later issue: character record screen): that screen.
+// TEMPORARY (the party-screens issue: inventory, journal, area-map head and record-screen
+// controls): the record screen's remaining control classes.
 UI_STANDIN_BUTTON(CUIControlButtonCharacterBiographyClear);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterColorPart);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterColor);
