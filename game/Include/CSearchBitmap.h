@@ -90,6 +90,9 @@ public:
         const CPoint& cell, const BYTE* terrainTable, BYTE nSize, SHORT& nTerrainCode, BOOL bBumpableBlocks) const;
     // The cost the dynamic marks in the size's test diamond impose; 0 when none does.
     BYTE GetDynamicCost(const CPoint& cell, const BYTE* terrainTable, BYTE nSize, BOOL bBumpableBlocks) const;
+    // The same under the map's lock, for the render thread: the game loop changes the creature
+    // counts (AddCreature, RemoveCreature) under that lock while frames are drawn.
+    BYTE GetDynamicCostLocked(const CPoint& cell, const BYTE* terrainTable, BYTE nSize, BOOL bBumpableBlocks);
     // The nearest cell (rings outward, windowed by the 16-step direction; -1 or an odd value: all
     // around) where a mover of that size may stand; the start cell when there is none.
     CPoint GetNearestOpenSquare(const CPoint& cell, const BYTE* terrainTable, BYTE nSize, SHORT nDirection) const;

@@ -73,7 +73,7 @@ void CProjectileBAM::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
             m_pos.x / CVisibilityMap::TILE_SIZE, m_pos.y / CVisibilityMap::TILE_SIZE)) {
         return;
     }
-    if (pArea->m_search.GetDynamicCost(CPoint(m_pos.x / 16, m_pos.y / 12), m_terrainTable, 3, TRUE) == 0xFF) {
+    if (pArea->m_search.GetDynamicCostLocked(CPoint(m_pos.x / 16, m_pos.y / 12), m_terrainTable, 3, TRUE) == 0xFF) {
         return;
     }
     DWORD dwFlags = GetRenderFlags();

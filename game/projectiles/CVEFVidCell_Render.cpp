@@ -96,7 +96,7 @@ void CVEFVidCell::Render(CGameArea* pArea, CVidMode* pVidMode, INT nSurface)
         return;
     }
     if (!pArea->m_visibility.IsTileSeen(m_pos.x / CVisibilityMap::TILE_SIZE, m_pos.y / CVisibilityMap::TILE_SIZE)
-        || pArea->m_search.GetDynamicCost(CPoint(m_pos.x / 16, m_pos.y / 12), m_terrainTable, 3, TRUE) == 0xFF
+        || pArea->m_search.GetDynamicCostLocked(CPoint(m_pos.x / 16, m_pos.y / 12), m_terrainTable, 3, TRUE) == 0xFF
         || (m_body.m_dwSequenceFlags & SEQ_DRAW) == 0) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "CResBitmap.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
+#include "afx/CSingleLock.h"
 
 const BYTE CSearchBitmap::DEFAULT_TERRAIN_TABLE[16]
     = { 0xFF, 5, 5, 5, 5, 5, 5, 5, 0xFF, 5, 0xFF, 5, 0xFF, 0xFF, 0xFF, 5 };
@@ -206,6 +207,13 @@ BYTE CSearchBitmap::GetCostForSize(
     }
     const BYTE d = GetDynamicCost(cell, terrainTable, nSize, bBumpableBlocks);
     return d != 0 ? d : centre;
+}
+
+BYTE CSearchBitmap::GetDynamicCostLocked(
+    const CPoint& cell, const BYTE* terrainTable, BYTE nSize, BOOL bBumpableBlocks)
+{
+    CSingleLock lock(&m_critSection, TRUE);
+    return GetDynamicCost(cell, terrainTable, nSize, bBumpableBlocks);
 }
 
 BYTE CSearchBitmap::GetDynamicCost(const CPoint& cell, const BYTE* terrainTable, BYTE nSize, BOOL bBumpableBlocks) const
