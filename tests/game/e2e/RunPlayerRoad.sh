@@ -16,7 +16,10 @@
 #                 Return ends it); a click on Rook's figure starts the fight (her attack line, the
 #                 message window's lines changed), a click on the ground calls her back on her
 #                 way to him; the side bar's Inventory and Escape bring the
-#                 world back drawn whole; a click on the start
+#                 world back drawn whole; the side bar's record shows her record (its name
+#                 label the font's drawing of the typed name), its Export writes her character
+#                 file under that name, its return button brings the world back drawn whole;
+#                 a click on the start
 #                 area's east edge opens the world map, whose Hollow Pens (DMAR03) take the party
 #                 there, drawn whole; the side bar's Options, Save, a new row named by typing,
 #                 Done; SIGTERM. SaveProbe reads the save: DMAR03, the member with the typed name.
@@ -231,6 +234,55 @@ done
 [ "$bBack" = 1 ] || fail "Escape did not bring the world back from the inventory"
 "$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
 world_whole "the world after the inventory"
+
+# The record from the side bar: its panel is drawn, its name label is the font's drawing of the
+# typed name (not of another); Export writes her file under the typed name; the record's return
+# button brings the world back drawn whole.
+read -r nRecX nRecY <<<"$(side_bar 4)"
+# The record panel (panel 2 of GUIREC) in window coordinates, and its mosaic's colour, which
+# covers most of it once it is drawn.
+read -r nPanX0 nPanY0 nPanX1 nPanY1 <<<"$(python3 - "$SOURCE/chu/GUIREC.json" "$DX" "$DY" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 2)
+x, y = int(sys.argv[2]) + p["x"], int(sys.argv[3]) + p["y"]
+print(x, y, x + p["width"], y + p["height"])
+PY
+)"
+RECORD_COLOUR='r>=40,r<=52,g>=44,g<=56,b>=38,b<=50'
+bRecord=0
+for ((nTry = 0; nTry < 5; nTry++)); do
+  click_at "$nRecX" "$nRecY"
+  if "$XPROBE" --title "$TITLE" until-count 20 ge 100000 $nPanX0 $nPanY0 $nPanX1 $nPanY1 "$RECORD_COLOUR" >/dev/null 2>&1; then
+    bRecord=1
+    break
+  fi
+done
+[ "$bRecord" = 1 ] || fail "the side bar's record button brought no record panel ($(count_box $nPanX0 $nPanY0 $nPanX1 $nPanY1 "$RECORD_COLOUR") pixels of its colour)"
+settle "the record"
+"$XPROBE" --title "$TITLE" grab "$WORK/record.ppm" >/dev/null || fail "the window could not be read"
+"$TEXTSTRIP" "$WORK/set" NORMAL "$NAME" "$WORK/name.ppm" >/dev/null || fail "the name's strip could not be drawn"
+"$TEXTSTRIP" "$WORK/set" NORMAL "Brannoc" "$WORK/other-name.ppm" >/dev/null || fail "the other name's strip could not be drawn"
+# The label centres its line: the strip is looked for across the whole box.
+read -r nNameX0 nNameY0 nNameX1 nNameY1 <<<"$(box GUIREC 2 $((0x1000000E)))"
+NAME_BOX="$nNameX0 $nNameY0 $nNameX1 $nNameY1"
+nName=$(strip_mismatch "$WORK/record.ppm" "$WORK/name.ppm" $((nNameX1 - nNameX0)) $NAME_BOX)
+nOtherName=$(strip_mismatch "$WORK/record.ppm" "$WORK/other-name.ppm" $((nNameX1 - nNameX0)) $NAME_BOX)
+((nName <= 80)) || fail "the record's name label is not the font's \"$NAME\" ($nName per thousand differ; see $WORK/record.ppm)"
+((nOtherName > 200)) || fail "the record's name label also matches \"Brannoc\" ($nOtherName per thousand differ)"
+echo "the record's name label is the font's \"$NAME\" ($nName per thousand differ; \"Brannoc\" $nOtherName)"
+EXPORTED="^COmnGame: character file ${NAME^^} written\$"
+click GUIREC 2 36
+read -r x0 y0 x1 y1 <<<"$(box GUIREC 13 6)"
+pointer_to $(((x0 + x1) / 2)) $(((y0 + y1) / 2)) "the export name"
+"$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the export name could not be clicked"
+act type "$NAME"
+click GUIREC 13 4
+wait_for "$LOG" "$EXPORTED" "$PATIENCE" || fail "the record's Export wrote no ${NAME^^}.chr"
+"$SAVEPROBE" --character "$RUN" "${NAME^^}" >"$WORK/exported.txt" || fail "SaveProbe could not read ${NAME^^}.chr"
+grep -q "^character version .* name \"$NAME\"" "$WORK/exported.txt" || fail "${NAME^^}.chr does not hold the name $NAME: $(head -n 3 "$WORK/exported.txt")"
+click GUIREC 2 51
+"$XPROBE" --title "$TITLE" rest 5 $WHOLE >/dev/null
+world_whole "the world after the record"
 BLACK_BEFORE=0
 
 # The east edge: the view scrolled right by a held key, a click on the edge above the exit region
