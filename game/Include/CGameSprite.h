@@ -451,6 +451,8 @@ public:
 
     // The one-off steps of the first pass are done.
     BOOL m_bFirstPassDone = FALSE;
+    // The item in hand of a session's creature record has gone back onto the inventory cursor.
+    BOOL m_bCursorItemHandled = FALSE;
     // Passes on the empty action (action 0), and the last action id other than 3 that ran.
     SHORT m_nLastActionId = 0;
     // Dialog-wait passes (CMessageSetDialogWait): counted down while the clock runs.

@@ -271,9 +271,9 @@ public:
     void GetChatEditBoxStatus(CString& sText, LONG& nState) override;
     void SetChatEditBoxStatus(const CString& sText, LONG nState) override;
 
-    // TEMPORARY (the multiplayer-session-services issue): the session messages these send.
-    // Each records its call in CStandInLog as "CTavrelMessage::<name> <arguments>" and sends
-    // nothing.
+    // The session messages these send. TEMPORARY (the periphery-III issue: the area-release
+    // vote): the two area-release senders record their call in CStandInLog as
+    // "CTavrelMessage::<name> <arguments>" and send nothing.
     static void SessionSendAreaReleaseQuery(const CString& sArea);
     static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
     static void SessionPurgeDepartedPlayers();
@@ -587,10 +587,9 @@ public:
         BOOL aHoverSet[12] = {};
     };
     STickGameState m_tickState;
-    // TEMPORARY (multiplayer session services, for the session messages of pause and time; VEF
-    // visual effects and the door, world-state ... messages, for the delayed moves; periphery II,
-    // for the weather; periphery III, for the mixer's channel timers): recorded in CStandInLog with
-    // their arguments, doing nothing else.
+    // TEMPORARY (periphery I, for the party's banter; periphery II, for the weather; periphery
+    // III, for the mixer's channel timers and the death movie): recorded in CStandInLog with their
+    // arguments, doing nothing else.
     static void StandInCall(const char* szName);
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;

@@ -7,9 +7,10 @@
 // this one waits (HandleBlockingMessages, BlockingWait), routes received packets by their letters
 // (DispatchMessage), carries the settings body ('M','S') and the chat line.
 //
-// TEMPORARY in part (the multiplayer-session-services issue): the handlers of the later message
-// families, in the dispatch table and in HandleBlockingMessages, drop their message with one line
-// in the error log; their senders record their call in CStandInLog.
+// TEMPORARY in part (the periphery-III issue: shared journal, area notes, biographies and the
+// area-release vote): the handlers of those families, in the dispatch table and in
+// HandleBlockingMessages, drop their message with one line in the error log; their senders record
+// their call in CStandInLog.
 //
 // The layer reaches the network through a CNetworkPort: the application's network object unless
 // a test installs its own port (SetNetworkPort) before the threads run.
@@ -299,7 +300,7 @@ public:
     // Guards m_pnDepartedPlayers, m_bDepartedPlayers and the recorded session events.
     CCriticalSection m_critSect;
     // ---- end removing players ----
-    // ---- later families: TEMPORARY (the multiplayer-session-services issue), recorded ----
+    // ---- the session families ----
     // ---- signals ('S','R', 'S','S') ----
     static constexpr BYTE MSG_SUBTYPE_REQUEST_SIGNAL = 'R';
     // The signal values the callers use: '1' a client has finished the step the host waits for,
@@ -704,7 +705,7 @@ public:
     BOOL m_bApplyingCharacterName = FALSE;
     // ---- end character names ----
     // ---- journal, party arrangement and forced party moves ----
-    // TEMPORARY (the multiplayer-session-services issue): recorded in CStandInLog, nothing sent
+    // TEMPORARY (the periphery-III issue: the shared journal): recorded in CStandInLog, nothing sent
     // ("CTavrelMessage::AnnounceJournalAdd <strref> <chapter> <time> <type>" and so on, one line
     // each with the arguments in order). The announcements answer TRUE on the host of an open
     // session, the requests TRUE on a client with a host name; otherwise FALSE and nothing is
@@ -797,11 +798,6 @@ public:
     // Client, 3 bytes from the host's slot: m_bSyncReleased is set.
     BOOL OnSyncRelease(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end script synchronisation point ----
-
-    // ---- conversation requests (CTavrelMessage_TravelRequests.cpp) ----
-    // TEMPORARY (multiplayer session services): each answers as on a machine outside a session
-    // and is recorded when called in one ("CTavrelMessage::<name> <arguments>").
-    // ---- end conversation requests ----
 
     // ---- world-map travel (CTavrelMessage_WorldMap.cpp) ----
     static constexpr BYTE MSG_TYPE_WORLD_MAP = 'm';

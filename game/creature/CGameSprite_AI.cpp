@@ -13,6 +13,7 @@
 #include "CDeferredFeedback.h"
 #include "CGameArea.h"
 #include "CGameEffect.h"
+#include "CMessageAddAction.h"
 #include "CMessageFacePoint.h"
 #include "CMessageHandler.h"
 #include "CMessageSetDialogState.h"
@@ -22,10 +23,13 @@
 #include "CMessageStopMoving.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenInventory.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
+#include "SessionServices.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -215,8 +219,27 @@ void CGameSprite::ProcessAI()
             }
         }
     }
-    // 2, 3: the gathering move and the cursor item only arise in a session. TEMPORARY (message
-    // families I and II).
+    // 2. Gathering: in a session, while the first party member stands in "AR4000" (the tick's
+    // flag, for its first 15 ticks), every other member in another area is sent there.
+    CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr;
+    if (pWorld != nullptr && pWorld->m_bPartyInAR4000 && pWorld->m_nTicksInAR4000 < 15 && bParty
+        && pGame->GetCharacterId(0) != m_id && m_pArea != nullptr && m_pArea->m_resRef != CResRef("AR4000")) {
+        CAIAction gather(CAIAction::LEAVEAREALUA, CPoint(1300, 1840), (std::rand() * 16) >> 15, 0);
+        gather.SetString1("AR4000");
+        gather.m_internalFlags |= 1;
+        g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageAddAction(gather, m_id, m_id), FALSE);
+    }
+    // 3. The item this creature held on the inventory cursor when its record was read in a
+    // session goes back onto the cursor once, on the machine that controls it.
+    if (SessionServices::InSession() && m_equipment.m_pItemInHand != nullptr && bOwned && !m_bCursorItemHandled) {
+        m_bCursorItemHandled = TRUE;
+        if (CScreenInventory* pInventory = g_pTavrelTessel->m_pEngineInventory) {
+            CSingleLock renderLock(&pInventory->m_cUIManager.m_csRender, TRUE);
+            delete pInventory->m_pTempItem;
+            pInventory->m_pTempItem = m_equipment.m_pItemInHand;
+            m_equipment.m_pItemInHand = nullptr;
+        }
+    }
     // 4. First pass.
     if (!m_bFirstPassDone && bOwned) {
         m_bFirstPassDone = TRUE;

@@ -237,7 +237,8 @@ BOOL CTavrelMessage::DispatchMessage(INT nPlayerSlot, const BYTE* pMessage, DWOR
         return FALSE;
     }
     if (pKind->pHandler == nullptr) {
-        // TEMPORARY (the multiplayer-session-services issue): the later families' handlers.
+        // TEMPORARY (the periphery-III issue): the journal, area-note, biography and area-release
+        // families' handlers.
         LogLine("%s (%c%c, %lu bytes) from slot %d dropped: not handled yet", pKind->szHandler, pKind->nType,
             pKind->nSubtype, static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;

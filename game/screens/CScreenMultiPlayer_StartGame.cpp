@@ -354,8 +354,17 @@ void CScreenMultiPlayer::WaitForClients(CTavrelMessage* pMessage)
             ShowTimeout(TRUE, nLeft);
             pMessage->SendProgressBarStatus(Progress());
         }
-        // TEMPORARY (the multiplayer-session-services issue): the peers' progress messages are
-        // recorded, not applied; each loading screen shows its own progress.
+        // The clients' progress (what is waiting, at most a round's worth, so that a peer that
+        // floods cannot hold the wait), then one resource demand.
+        for (INT nApplied = 0; nApplied < 64; nApplied++) {
+            INT nSlot = -1;
+            std::vector<BYTE> aProgress;
+            if (!pMessage->FetchSpecificMessage(CTavrelMessage::MSG_TYPE_PROGRESS,
+                    CTavrelMessage::MSG_SUBTYPE_PROGRESS_STATUS, &nSlot, aProgress)) {
+                break;
+            }
+            pMessage->OnProgressBarStatus(nSlot, aProgress.data(), static_cast<DWORD>(aProgress.size()));
+        }
         ServeOneDemand(pMessage);
         net.RequestFrame();
         SleepEx(WAIT_SLEEP_MS, FALSE);

@@ -11,7 +11,6 @@
 #include "CScreenLoad.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
 #include "CUIManager.h"
@@ -382,13 +381,26 @@ void CUIControlButtonWorldDeathLoad::OnLButtonClick(int /*x*/, int /*y*/)
         return;
     }
     pWorld->HideDeathPanel();
+    // Only the saves of the running campaign.
+    pLoad->m_bExpansionGamesOnly = pGame->m_bExpansion != 0;
+    pLoad->m_bHideExpansionGames = pGame->m_bExpansion == 0;
     const BOOL bSession = SessionOpen();
     pLoad->StartLoad(bSession ? 3 : 2);
     pWorld->SelectEngine(pLoad);
-    if (bSession) {
-        // TEMPORARY (the multiplayer-session-services issue): taking control of the party and the
-        // arbitration lock before the load.
-        CStandInLog::Add("CScreenWorld: death panel load takes the party");
+    CMultiplayerSettings& cSettings = pGame->GetMultiplayerSettings();
+    if (bSession && !cSettings.m_bArbitrationLockStatus) {
+        // This machine takes every party member before the load, so that the saved game's party
+        // arrives under its control, and locks the settings while it loads.
+        CTavrelMessage& cMessage = g_pTavrelTessel->m_cTavrelMessage;
+        for (INT nSlot = 0; nSlot < COMNGAME_MAXCHARACTERS; nSlot++) {
+            const LONG idMember = pGame->GetCharacterId(static_cast<SHORT>(nSlot));
+            if (idMember != CGameObjectArray::INVALID_INDEX) {
+                cMessage.TakeObjectControl(idMember);
+            }
+        }
+        cMessage.SendObjectUpdates();
+        cSettings.SetGameLoadedFlag(FALSE);
+        cSettings.SetArbitrationLockStatus(TRUE);
     }
     pGame->DestroyGame(TRUE, FALSE);
 }

@@ -236,13 +236,15 @@ void CScreenWorld::CheckSyncSignals()
     }
 }
 
-// ---- the session messages (recorded until the session services send them) ----
+// ---- the session messages ----
 
+// TEMPORARY (the periphery-III issue: the area-release vote): recorded, nothing sent.
 void CScreenWorld::SessionSendAreaReleaseQuery(const CString& sArea)
 {
     CStandInLog::Add("CTavrelMessage::SendAreaReleaseQuery %s", static_cast<const char*>(sArea));
 }
 
+// TEMPORARY (the periphery-III issue: the area-release vote): recorded, nothing sent.
 void CScreenWorld::SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision)
 {
     CStandInLog::Add("CTavrelMessage::SendAreaReleaseDecision %s %d", static_cast<const char*>(sArea), bDecision);
@@ -255,11 +257,11 @@ void CScreenWorld::SessionPurgeDepartedPlayers()
     }
 }
 
+// The join-request option with the settings sent to every machine (in a session only).
 void CScreenWorld::SessionSetJoinRequestOption(BYTE nValue)
 {
-    CStandInLog::Add("CMultiplayerSettings::SetJoinRequestOption %d", nValue);
     COmnGame* pGame = Game();
     if (pGame != NULL) {
-        pGame->m_multiplayerSettings.m_bJoinRequests = nValue;
+        pGame->m_multiplayerSettings.SetJoinRequestOption(nValue, TRUE);
     }
 }

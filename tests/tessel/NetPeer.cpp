@@ -235,8 +235,8 @@ int RunHost(NetPeerWorld& world)
         return 1;
     }
     const DWORD idClient = net.FindPlayerIDByName(kClientName, TRUE);
-    // TEMPORARY (the multiplayer-session services): the host makes the new player visible here,
-    // as the game's version exchange will once it is built.
+    // This peer runs no game, so no version exchange: the host makes the new player visible
+    // here, as the game's version exchange does.
     net.MakePlayerVisible(idClient);
     world.MapCreature(idClient);
     const INT nClientSlot = net.FindPlayerLocationByID(idClient, FALSE);
@@ -366,8 +366,7 @@ int RunClient(NetPeerWorld& world)
     if (!WaitForPlayers(world, kHostName, FALSE)) {
         return 1;
     }
-    // TEMPORARY (the multiplayer-session services): as on the host, the players become visible
-    // here in place of the version exchange.
+    // As on the host, the players become visible here in place of the game's version exchange.
     net.MakePlayersVisible();
 
     int nNext = 0;

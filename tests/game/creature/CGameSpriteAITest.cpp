@@ -16,6 +16,7 @@
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "COmnGame.h"
@@ -626,6 +627,61 @@ TEST_F(CGameSpriteAITest, TheFirstPassInTheExpansionReplacesThePartysInnateAbili
         EXPECT_EQ(memorised(pOther), (std::vector<std::string> { "SPIN200", "SPIN200", "SPIN202" }));
     }
     Game().m_bExpansion = 0;
+    BOOL bOverflow = FALSE;
+    Game().RemoveCharacterFromParty(pOther->m_id, &bOverflow);
+    Game().RemoveCharacterFromParty(pFirst->m_id, &bOverflow);
+}
+
+// The gathering: while the tick's flag says the first party member stands in "AR4000" (for its
+// first 15 ticks), every other member elsewhere is sent there with action 110, once per pass;
+// the first member, a creature outside the party and a flag at 15 ticks send nothing.
+TEST_F(CGameSpriteAITest, ThePartyGathersWhereTheFirstMemberStands)
+{
+    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+    ASSERT_NE(pWorld, nullptr);
+    CGameSprite* pFirst = Creature(CPoint(100, 100), 2);
+    CGameSprite* pOther = Creature(CPoint(140, 100), 2);
+    CGameSprite* pStranger = Creature(CPoint(180, 100), 128);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pStranger, nullptr);
+    ASSERT_TRUE(Game().AddCharacterToParty(pFirst->m_id, -1));
+    ASSERT_TRUE(Game().AddCharacterToParty(pOther->m_id, -1));
+    const auto gatherings = [this](LONG id) {
+        int n = 0;
+        for (const auto& pMessage : Messages()) {
+            const auto* pAdd = dynamic_cast<const CMessageAddAction*>(pMessage.get());
+            if (pAdd != nullptr && pAdd->m_sourceId == id && pAdd->m_action.m_actionID == CAIAction::LEAVEAREALUA) {
+                EXPECT_EQ(pAdd->m_action.m_string1, CString("AR4000"));
+                EXPECT_EQ(pAdd->m_action.m_dest, CPoint(1300, 1840));
+                EXPECT_GE(pAdd->m_action.m_specificID, 0);
+                EXPECT_LT(pAdd->m_action.m_specificID, 16);
+                EXPECT_EQ(pAdd->m_action.m_internalFlags & 1, 1);
+                n++;
+            }
+        }
+        return n;
+    };
+    struct SCase {
+        BOOL bFlag;
+        INT nTicks;
+        int nOther;
+    } aCases[] = { { TRUE, 0, 1 }, { TRUE, 14, 1 }, { TRUE, 15, 0 }, { FALSE, 0, 0 } };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.nTicks);
+        Messages().clear();
+        pWorld->m_bPartyInAR4000 = c.bFlag;
+        pWorld->m_nTicksInAR4000 = c.nTicks;
+        for (CGameSprite* p : { pFirst, pOther, pStranger }) {
+            p->ProcessAI();
+        }
+        EXPECT_EQ(gatherings(pFirst->m_id), 0);
+        EXPECT_EQ(gatherings(pOther->m_id), c.nOther);
+        EXPECT_EQ(gatherings(pStranger->m_id), 0);
+    }
+    pWorld->m_bPartyInAR4000 = FALSE;
+    pWorld->m_nTicksInAR4000 = 0;
+    Messages().clear();
     BOOL bOverflow = FALSE;
     Game().RemoveCharacterFromParty(pOther->m_id, &bOverflow);
     Game().RemoveCharacterFromParty(pFirst->m_id, &bOverflow);

@@ -733,7 +733,7 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         }
         g_pTessel->cNetwork.m_bSessionOpen = TRUE;
         g_pTessel->cNetwork.m_bSessionHosting = c.bHost;
-        game.m_multiplayerSettings.m_bJoinRequests = 2;
+        game.m_multiplayerSettings.m_bJoinRequests = 1;
         world.m_bPaused = 0;
         world.m_bHardPaused = 0;
         game.m_sSaveGame = "InSession";
@@ -741,6 +741,7 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
         CStandInLog::Clear();
         BOOL bSaved = FALSE;
         BOOL bPausedDuringTheWait = FALSE;
+        BOOL bJoinsOffDuringTheWait = FALSE;
         DWORD dwClock = 0;
         int nWaitSleeps = 0;
         // The wait's sleeps are 60 ms each; every sleep moves the clock half a minute on.
@@ -750,6 +751,10 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
                 g_pTessel->m_bRendering = FALSE;
                 if (dwSleep == 60) {
                     bPausedDuringTheWait = world.m_bPaused != 0 && world.m_bHardPaused != 0;
+                    if (nWaitSleeps == 0) {
+                        bJoinsOffDuringTheWait = game.m_multiplayerSettings.GetJoinRequestOption() == 0
+                            && !net.m_bJoinEnabled;
+                    }
                     dwClock += 30000;
                     PlSetTickCountOffset(dwClock);
                     if (++nWaitSleeps == c.nSessionEndsAtSleep) {
@@ -779,14 +784,9 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
             EXPECT_TRUE(SaveFolderBuilder::Read(s_pSet->Path() + "/mpsave/InSession").count("TAVREL.GAM"))
                 << c.szWhat;
         }
-        // The sequence's start, in its order.
-        std::vector<std::string> aExpected = { "CMultiplayerSettings::SetJoinRequestOption 0" };
-        const std::vector<std::string> aLog = CStandInLog::Entries();
-        int nAt = 0;
-        for (const std::string& sEntry : aExpected) {
-            const int nFound = CStandInLog::Find(sEntry.c_str(), nAt);
-            EXPECT_GE(nFound, nAt) << c.szWhat << ": " << sEntry;
-            nAt = std::max(nAt, nFound + 1);
+        // The sequence's start turned joining off on the host (a client asks the host instead).
+        if (c.bHost) {
+            EXPECT_TRUE(bJoinsOffDuringTheWait) << c.szWhat;
         }
         int nRequests = 0;
         for (const auto& send : net.m_aSends) {
@@ -806,7 +806,7 @@ TEST_F(COmnGameDemoTest, SessionSaveWaitsForEveryPlayersSignalThread)
             // The sequence ended: joins as before, the game running again.
             EXPECT_EQ(world.m_bHardPaused.load(), 0) << c.szWhat;
             EXPECT_EQ(world.m_bPaused.load(), 0) << c.szWhat;
-            EXPECT_EQ(game.m_multiplayerSettings.m_bJoinRequests, 2) << c.szWhat;
+            EXPECT_EQ(game.m_multiplayerSettings.m_bJoinRequests, 1) << c.szWhat;
         } else {
             EXPECT_EQ(world.m_bHardPaused.load(), 1) << c.szWhat;
         }
