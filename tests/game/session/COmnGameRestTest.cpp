@@ -427,9 +427,13 @@ TEST_F(COmnGameRestSessionTest, TheHostDefersDuringACutSceneAndHealsFullyOnceThe
     EXPECT_NE(std::find(a.begin(), a.end(), "effect " + std::to_string(pA->m_id) + " 17 1000"), a.end());
     EXPECT_NE(std::find(a.begin(), a.end(), "effect " + std::to_string(pB->m_id) + " 17 1000"), a.end());
     EXPECT_NE(std::find(a.begin(), a.end(), "textref 54347 mode502 0"), a.end());
-    // The announcement went to every player, with the dream the host chose ("DREAM" absent: 0).
-    ASSERT_EQ(m_net.m_aSends.size(), 1u);
-    EXPECT_EQ(m_net.m_aSends[0].message, Packet('A', { 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+    // The settings went to every player with joining turned off for the sequence, then the
+    // announcement, with the dream the host chose ("DREAM" absent: 0).
+    ASSERT_EQ(m_net.m_aSends.size(), 2u);
+    ASSERT_GE(m_net.m_aSends[0].message.size(), 3u);
+    EXPECT_EQ(m_net.m_aSends[0].message[1], 'M');
+    EXPECT_EQ(m_net.m_aSends[0].message[2], 'S');
+    EXPECT_EQ(m_net.m_aSends[1].message, Packet('A', { 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
 
     // The rest's sequence holds further rests back until every client has signalled its end.
     EXPECT_EQ(m_pWorld->m_bHardPaused.load(), 1);
