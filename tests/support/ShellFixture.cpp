@@ -13,8 +13,13 @@
 #include "CTlkWriter.h"
 #include "CVidMode.h"
 #include "TavrelLayout.h"
+#include "VideoMemoryCap.h"
+#include "dx/DDrawTestHooks.h"
+#include "win32/TestHooks.h"
+#include "win32/User.h"
 #include "stream/CWriteStream.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -147,6 +152,34 @@ std::vector<BYTE> ShellFixture::ReadFile(const std::string& sName) const
 void ShellFixture::WriteKeyFile() const
 {
     WriteFile("Tessel.key", CKeyFixture::OneArchiveKey());
+}
+
+void ShellFixture::UseDummyDevices()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+}
+
+void ShellFixture::UseDataSet(const std::filesystem::path& set, int nBits, int nResolution)
+{
+    namespace fs = std::filesystem;
+    for (const fs::directory_entry& entry : fs::directory_iterator(set)) {
+        if (entry.path().filename() == "Tavrel.ini") {
+            continue;
+        }
+        fs::copy(entry.path(), fs::path(m_folder / entry.path().filename().string()),
+            fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    m_ini.Set("Alias", "HD0:", ".\\");
+    m_ini.Set("Alias", "CD1:", ".\\cd1\\");
+    m_ini.Set("Program Options", "BitsPerPixel", nBits);
+    m_ini.Set("Program Options", "Full Screen", 0);
+    m_ini.Set("Program Options", "Resolution", nResolution);
+    PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
+    PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
+    PlHookSleep(TRUE);
+    PlDDrawCapVideoMemory(DrawingVideoMemory(nBits / 8));
 }
 
 void ShellFixture::SetHd0Alias()

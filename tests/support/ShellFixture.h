@@ -13,6 +13,7 @@
 //     CTavrelTessel& app = shell.Construct();
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,6 +57,13 @@ public:
     void WriteKeyFile() const;
     // Sets [Alias] HD0: to the game folder, so that "hd0:\..." paths name its files.
     void SetHd0Alias();
+    // For the programs that compose what the game draws: SDL with no window and no sound device.
+    static void UseDummyDevices();
+    // Copies the data set folder SET into the game folder (its Tavrel.ini left out, the fixture's
+    // ini takes its place), sets the aliases and a windowed game of that depth and width, lets
+    // a full-screen window of any size fit, hooks the sleeps and caps the video memory at what
+    // drawing at that depth needs.
+    void UseDataSet(const std::filesystem::path& set, int nBits, int nResolution);
     // A talk table holding the given texts at their entries and empty texts at every other entry
     // up to the highest one.
     static std::vector<BYTE> TalkTable(const std::map<DWORD, std::string>& mapTexts);

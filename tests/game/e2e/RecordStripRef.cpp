@@ -28,6 +28,7 @@
 #include "CVidMode.h"
 #include "CVidMosaic.h"
 #include "CVidOmn.h"
+#include "PpmPixel.h"
 #include "ShellFixture.h"
 #include "VideoMemoryCap.h"
 #include "dx/DDrawTestHooks.h"
@@ -53,10 +54,6 @@ const COLORREF TEXT_BACKGROUND = 0;
 // The text display's first line starts this far in from the box's left.
 const int DISPLAY_INDENT = 3;
 
-int Widen(uint32_t v, int nBits)
-{
-    return static_cast<int>(nBits == 5 ? (v << 3) | (v >> 2) : nBits == 6 ? (v << 2) | (v >> 4) : v);
-}
 
 struct SRequest {
     std::string sMosaic;
@@ -134,21 +131,7 @@ bool WriteBox(CVidMode* pMode, const RECT& rScreen, const char* szFile)
     for (LONG y = rScreen.top; y < rScreen.bottom; y++) {
         const BYTE* pRow = static_cast<const BYTE*>(desc.lpSurface) + static_cast<ptrdiff_t>(y) * desc.lPitch;
         for (LONG x = rScreen.left; x < rScreen.right; x++) {
-            const BYTE* p = pRow + static_cast<ptrdiff_t>(x) * nBpp;
-            int red, green, blue;
-            if (nBpp == 2) {
-                const uint32_t v = static_cast<uint32_t>(p[0] | (p[1] << 8));
-                red = Widen(v >> 11, 5);
-                green = Widen((v >> 5) & 0x3F, 6);
-                blue = Widen(v & 0x1F, 5);
-            } else {
-                blue = p[0];
-                green = p[1];
-                red = p[2];
-            }
-            fputc(red, pFile);
-            fputc(green, pFile);
-            fputc(blue, pFile);
+            PutPpmPixel(pFile, pRow + static_cast<ptrdiff_t>(x) * nBpp, nBpp);
         }
     }
     pMode->UnLockSurface(CVIDOMN_SURFACE_BACK, desc.lpSurface);
@@ -200,29 +183,13 @@ int main(int argc, char** argv)
         return 2;
     }
     // Drawn in memory: no window is shown.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    ShellFixture::UseDummyDevices();
 
     int nResult = 0;
     {
         ShellFixture shell;
-        for (const fs::directory_entry& entry : fs::directory_iterator(set)) {
-            if (entry.path().filename() == "Tavrel.ini") {
-                continue;
-            }
-            fs::copy(entry.path(), fs::path(shell.Folder() / entry.path().filename().string()),
-                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
-        shell.Ini().Set("Alias", "HD0:", ".\\");
-        shell.Ini().Set("Alias", "CD1:", ".\\cd1\\");
-        shell.Ini().Set("Program Options", "BitsPerPixel", nBits);
-        shell.Ini().Set("Program Options", "Full Screen", 0);
-        shell.Ini().Set("Program Options", "Resolution", 800);
-        PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
-        PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
-        PlHookSleep(TRUE);
-        PlDDrawCapVideoMemory(DrawingVideoMemory(nBits / 8));
+        // The set in the fixture's folder, its ini replaced by the fixture's.
+        shell.UseDataSet(set, nBits, 800);
         CTavrelTessel& app = shell.Construct();
         app.CTessel::Init();
         if (!app.InitInstance(NULL, 1)) {

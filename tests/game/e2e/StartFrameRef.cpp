@@ -35,6 +35,7 @@
 #include "CVidMosaic.h"
 #include "CVidOmn.h"
 #include "CVidPoly.h"
+#include "PpmPixel.h"
 #include "ShellFixture.h"
 #include "VidPixelFormat.h"
 #include "VidRef.h"
@@ -111,10 +112,6 @@ VidRef::Cell PointerCell()
     return cell;
 }
 
-int Widen(uint32_t v, int nBits)
-{
-    return static_cast<int>(nBits == 5 ? (v << 3) | (v >> 2) : nBits == 6 ? (v << 2) | (v >> 4) : v);
-}
 
 // The composer's state: the scale (1, or 2 at double size), the interface's offset on the
 // screen and the video mode drawn into.
@@ -364,21 +361,7 @@ bool WritePpm(const VidRef::Image& image, int nBpp, const char* szFile)
     fprintf(pFile, "P6\n%d %d\n255\n", nWidth, nHeight);
     for (int y = 0; y < nHeight; y++) {
         for (int x = 0; x < nWidth; x++) {
-            const uint8_t* p = &image.aBytes[(static_cast<size_t>(y) * nWidth + x) * nBpp];
-            int r, g, b;
-            if (nBpp == 2) {
-                const uint32_t v = static_cast<uint32_t>(p[0] | (p[1] << 8));
-                r = Widen(v >> 11, 5);
-                g = Widen((v >> 5) & 0x3F, 6);
-                b = Widen(v & 0x1F, 5);
-            } else {
-                b = p[0];
-                g = p[1];
-                r = p[2];
-            }
-            fputc(r, pFile);
-            fputc(g, pFile);
-            fputc(b, pFile);
+            PutPpmPixel(pFile, &image.aBytes[(static_cast<size_t>(y) * nWidth + x) * nBpp], nBpp);
         }
     }
     return fclose(pFile) == 0;
@@ -412,31 +395,14 @@ int main(int argc, char** argv)
         return 2;
     }
     // Drawn in memory: no window is shown.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    ShellFixture::UseDummyDevices();
 
     int nResult = 0;
     {
         ShellFixture shell;
         // The set in the fixture's folder, its ini replaced by the fixture's.
-        for (const fs::directory_entry& entry : fs::directory_iterator(set)) {
-            if (entry.path().filename() == "Tavrel.ini") {
-                continue;
-            }
-            fs::copy(entry.path(), fs::path(shell.Folder() / entry.path().filename().string()),
-                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
-        shell.Ini().Set("Alias", "HD0:", ".\\");
-        shell.Ini().Set("Alias", "CD1:", ".\\cd1\\");
-        shell.Ini().Set("Program Options", "BitsPerPixel", nBits);
-        shell.Ini().Set("Program Options", "Full Screen", 0);
-        shell.Ini().Set("Program Options", "Resolution", nResolution);
+        shell.UseDataSet(set, nBits, nResolution);
         shell.Ini().Set("Program Options", "Double Byte Character Support", 1);
-        PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
-        PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
-        PlHookSleep(TRUE);
-        PlDDrawCapVideoMemory(DrawingVideoMemory(nBits / 8));
         CTavrelTessel& app = shell.Construct();
         app.CTessel::Init();
         if (!app.m_cTlkTable.AddTlkFile(CString((shell.Folder() / "dialog.tlk").c_str()), 0, 0, TRUE)) {

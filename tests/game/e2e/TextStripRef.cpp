@@ -122,29 +122,13 @@ int main(int argc, char** argv)
         return 2;
     }
     // Drawn in memory: no window is shown.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    ShellFixture::UseDummyDevices();
 
     int nResult = 0;
     {
         ShellFixture shell;
-        for (const fs::directory_entry& entry : fs::directory_iterator(set)) {
-            if (entry.path().filename() == "Tavrel.ini") {
-                continue;
-            }
-            fs::copy(entry.path(), fs::path(shell.Folder() / entry.path().filename().string()),
-                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
-        shell.Ini().Set("Alias", "HD0:", ".\\");
-        shell.Ini().Set("Alias", "CD1:", ".\\cd1\\");
-        shell.Ini().Set("Program Options", "BitsPerPixel", 32);
-        shell.Ini().Set("Program Options", "Full Screen", 0);
-        shell.Ini().Set("Program Options", "Resolution", 800);
-        PlHookSystemMetric(SM_CXFULLSCREEN, 4096);
-        PlHookSystemMetric(SM_CYFULLSCREEN, 4096);
-        PlHookSleep(TRUE);
-        PlDDrawCapVideoMemory(DrawingVideoMemory(4));
+        // The set in the fixture's folder, its ini replaced by the fixture's.
+        shell.UseDataSet(set, 32, 800);
         CTavrelTessel& app = shell.Construct();
         app.CTessel::Init();
         if (!app.InitInstance(NULL, 1)) {
