@@ -118,7 +118,8 @@ INT CScreenCreateChar::RollDie(INT nSides, INT nCount, BOOL bDropLowest)
             nLowest = nRoll;
         }
     }
-    return bDropLowest ? nSum - nLowest : nSum;
+    // With no dice there is nothing to drop.
+    return bDropLowest && nCount > 0 ? nSum - nLowest : nSum;
 }
 
 BOOL CScreenCreateChar::RollAbility(CGameSprite* pSprite, const CString& sMin, const CString& sMax,
