@@ -131,6 +131,14 @@ TEST_F(CScreenCreateCharIdentityTest, ChoiceButtonsWriteTheirValuesAndLeadOn)
         }
         Screen().m_lPopupStack.RemoveAll();
     }
+    // A gnome mage ends with the gnomes' school whichever school button is clicked.
+    Screen().SummonPopup(CScreenCreateChar::PANEL_MAGE_SCHOOL, Sprite());
+    Identity(6, 1, 0x4000);
+    for (DWORD nButton : { 2, 3, 4, 5, 6, 7, 8, 9, 13, 14 }) {
+        Click(12, nButton);
+        EXPECT_EQ(Sprite()->GetKit(), 0x400u) << "school button " << nButton;
+        EXPECT_TRUE(Selected(12, 6)) << "school button " << nButton;
+    }
 }
 
 // The kit rows: ids 1-4 and 9-14 are rows 0-9 of the kit options; a row's number k gives the
