@@ -15,6 +15,9 @@
 //   CScreenCreateChar_Done.cpp            popup completion (Done)
 //   CScreenCreateChar_Accept.cpp          committing the character to the party
 //   CScreenCreateChar_Controls.cpp        the screen's control classes
+//   CScreenCreateChar_Abilities.cpp       the ability roll and the abilities popup
+//   CScreenCreateChar_Identity.cpp        the gender, race, class, alignment, mage school and
+//                                         hated race popups
 //   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
 //                                         the identity, ability, skill, spell, appearance, import,
 //                                         export and kit panels and the starting experience
@@ -173,7 +176,7 @@ public:
     void UpdateMainPanel(CGameSprite* pSprite);
     static void AddProficiencyLine(CUIControlTextDisplay* pText, INT nStars, STRREF strName);
 
-    // ----- Abilities (stand-in panels) -----
+    // ----- Abilities (CScreenCreateChar_Abilities.cpp) -----
     INT RollDie(INT nSides, INT nCount, BOOL bDropLowest);
     BOOL RollAbility(CGameSprite* pSprite, const CString& sMin, const CString& sMax, const CString& sMod,
         BYTE* pValue, BYTE* pMin, BYTE* pMax);
@@ -181,7 +184,7 @@ public:
     void ResetAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprite);
 
-    // ----- Identity panels (stand-in panels) -----
+    // ----- Identity panels (CScreenCreateChar_Identity.cpp) -----
     void ResetGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void ResetRacePanel(CUIPanel* pPanel, CGameSprite* pSprite);
@@ -311,6 +314,21 @@ public:
     INT GetPortraitMediumIndex() const { return m_nPortraitMediumSelection; }
     INT GetCustomSoundSetIndex() const { return m_nSoundSelection; }
     INT GetNumHatedRaces() const { return m_nNumHatedRaces; }
+
+    // ---- identity and abilities ----
+    // The six abilities in roll order (STR, DEX, CON, INT, WIS, CHA), the order of m_nAbilityMin
+    // and m_nAbilityMax.
+    static constexpr INT NUM_ABILITIES = 6;
+    // The creature-file header byte of ability nAbility (roll order); NULL outside 0 to 5.
+    static BYTE* GetAbilityByte(CGameSprite* pSprite, INT nAbility);
+    // "%d", or "18/%02d" with the exceptional strength modulo 100 at 18 with a non-zero one.
+    static CString FormatStrength(BYTE nStrength, BYTE nStrengthEx);
+    // The popup's Done button (control 0, or 5, 6, 7 and 1 on panels 15, 18, 22 and 23) follows
+    // the Done test while the popup is on top.
+    void UpdateDoneButton(CUIPanel* pPanel, CGameSprite* pSprite);
+    // The mage-school panel's test: the class is MAGE or SORCERER, or one of its two classes is
+    // MAGE.
+    static BOOL CountsAsMage(const CAIObjectType& type);
 
     // ----- Members, in declaration order -----
     C2DArray m_tKitOptions;

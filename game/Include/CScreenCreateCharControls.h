@@ -4,15 +4,14 @@
 // application's character generation engine. A handler that changes the creature under
 // construction takes exclusive access to it (THREAD_ASYNCH, retried while SHARED or DENIED) and
 // gives it back after the work; a render reads with shared access (THREAD_SYNCH).
-//
-// TEMPORARY (a later issue: character generation completion): the gender, race, class,
-// multi-class and alignment buttons write their value and refresh their panel, without help
-// texts, race filters or the follow-up kit and mage-school popups; the class buttons set the kit
-// to none.
 #pragma once
+
+#include <functional>
 
 #include "CResRef.h"
 #include "CUIControlButton.h"
+#include "CUIControlButtonHotArea.h"
+#include "CUIControlScrollBar.h"
 #include "CUIControlEdit.h"
 #include "CUIControlTextDisplay.h"
 #include "UIControlInfo.h"
@@ -245,66 +244,162 @@ public:
     void OnEditReturn(CString sText) override;
 };
 
-// The identity choice buttons: a click writes the button's value into the creature and refreshes
-// the panel (TEMPORARY, see the top of this file).
-class CUIControlButtonCharGenSelection : public CUIControlButton3State {
+// ---- identity and abilities ----
+
+// Runs fn(screen, creature) under the screen's render lock with exclusive access to the creature
+// under construction (THREAD_ASYNCH, asked again while SHARED or DENIED); nothing when the screen
+// or the creature cannot be reached.
+void RunWithCharGenCreature(const std::function<void(CScreenCreateChar*, CGameSprite*)>& fn);
+// The factory's creators of the identity, ability and hated-race controls.
+void RegisterCharGenIdentityControls();
+void RegisterCharGenAbilityControls();
+
+// Panel 4 controls 16-27: row r = (id - 16) / 2 (STR, DEX, CON, INT, WIS, CHA); the even id raises
+// by one point of m_nExtraAbilityPoints within m_nAbilityMax, the odd id lowers within
+// m_nAbilityMin. A press shows the row's help with its MINIMUM and MAXIMUM first.
+class CUIControlButtonCharGenAbilityPlusMinus : public CUIControlButtonPress {
 public:
     using Record = CHU_CONTROL_BUTTON;
-    CUIControlButtonCharGenSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharGenSelection() override;
-    void OnLButtonClick(int x, int y) override;
-
-protected:
-    // Writes the value of this button into the creature; FALSE for an id outside the kind's table.
-    virtual BOOL Apply(CGameSprite* pSprite) = 0;
+    CUIControlButtonCharGenAbilityPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenAbilityPlusMinus() override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonPressed() override;
 };
 
-// Panel 1 controls 2-3: GENDER 1 and 2.
-class CUIControlButtonCharGenGenderSelection : public CUIControlButtonCharGenSelection {
+// Panel 4 controls 30-35: the label of row id - 30; a press shows the row's help.
+class CUIControlButtonCharGenAbilityLabel : public CUIControlButtonHotArea {
 public:
-    using CUIControlButtonCharGenSelection::CUIControlButtonCharGenSelection;
-    static BYTE GetValue(DWORD nId);
+    using Record = CHU_CONTROL_BUTTON;
+    using CUIControlButtonHotArea::CUIControlButtonHotArea;
+    ~CUIControlButtonCharGenAbilityLabel() override;
+    void OnLButtonPressed(int x, int y) override;
+};
 
-protected:
-    BOOL Apply(CGameSprite* pSprite) override;
+// Panel 4 control 2 (text 11982): rolls the six abilities again; a double click is another press.
+class CUIControlButtonCharGenAbilityReroll : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenAbilityReroll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenAbilityReroll() override;
+    BOOL OnLButtonDblClk(int x, int y) override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 4 control 37 (text 17373): keeps the scores and the points left.
+class CUIControlButtonCharGenAbilityStore : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenAbilityStore(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenAbilityStore() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 4 control 38 (text 17374): brings the kept scores and points back.
+class CUIControlButtonCharGenAbilityRecall : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenAbilityRecall(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenAbilityRecall() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 15 controls 6-16: row m_nTopHatedRace + id - 6 of the hated-race list.
+class CUIControlButtonCharGenHatedRaceSelection : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenHatedRaceSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenHatedRaceSelection() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 15 control 1: scrolls the hated-race list (11 rows shown).
+class CUIControlScrollBarCharGenHatedRace : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    CUIControlScrollBarCharGenHatedRace(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharGenHatedRace() override;
+    // Places the knob for (m_nTopHatedRace, the number of hated races, 11).
+    void UpdateScrollBar();
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+
+private:
+    // The highest first row: max(0, count - 11).
+    static INT GetLastTop(CScreenCreateChar* pCreateChar);
+    // Moves the list to nTop and refreshes the panel; with bAlways even when nTop is the present
+    // first row.
+    void ScrollTo(INT nTop, BOOL bAlways);
+};
+
+// The identity choice buttons: the click toggles, writes the button's value into the creature,
+// shows the value's help text and refreshes the panel (the class and kit buttons open their
+// follow-up popups).
+
+// Panel 1 controls 2-3: GENDER 1 and 2.
+class CUIControlButtonCharGenGenderSelection : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenGenderSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenGenderSelection() override;
+    void OnLButtonClick(int x, int y) override;
 };
 
 // Panel 8 controls 2-8: the races.
-class CUIControlButtonCharGenRaceSelection : public CUIControlButtonCharGenSelection {
+class CUIControlButtonCharGenRaceSelection : public CUIControlButton3State {
 public:
+    using Record = CHU_CONTROL_BUTTON;
     CUIControlButtonCharGenRaceSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    static BYTE GetValue(DWORD nId);
-
-protected:
-    BOOL Apply(CGameSprite* pSprite) override;
+    ~CUIControlButtonCharGenRaceSelection() override;
+    void OnLButtonClick(int x, int y) override;
 };
 
-// Panel 2 controls 2-9 and 15-17: the classes (the kit becomes none).
-class CUIControlButtonCharGenClassSelection : public CUIControlButtonCharGenSelection {
+// Panel 2 controls 2-9 and 15-17: the classes (the kit becomes none); most go on to the kit
+// popup, the mage to the school popup.
+class CUIControlButtonCharGenClassSelection : public CUIControlButton3State {
 public:
+    using Record = CHU_CONTROL_BUTTON;
     CUIControlButtonCharGenClassSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    static BYTE GetValue(DWORD nId);
-
-protected:
-    BOOL Apply(CGameSprite* pSprite) override;
+    ~CUIControlButtonCharGenClassSelection() override;
+    void OnLButtonClick(int x, int y) override;
 };
 
-// Panel 10 controls 2-11: the multi-classes.
-class CUIControlButtonCharGenMultiClassSelection : public CUIControlButtonCharGenSelection {
+// Panel 10 controls 2-11: the multi-classes (a gnome's with a mage part take the gnomes' school).
+class CUIControlButtonCharGenMultiClassSelection : public CUIControlButton3State {
 public:
-    using CUIControlButtonCharGenSelection::CUIControlButtonCharGenSelection;
-    static BYTE GetValue(DWORD nId);
-
-protected:
-    BOOL Apply(CGameSprite* pSprite) override;
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenMultiClassSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenMultiClassSelection() override;
+    void OnLButtonClick(int x, int y) override;
 };
 
 // Panel 3 controls 2-10: the alignments.
-class CUIControlButtonCharGenAlignmentSelection : public CUIControlButtonCharGenSelection {
+class CUIControlButtonCharGenAlignmentSelection : public CUIControlButton3State {
 public:
+    using Record = CHU_CONTROL_BUTTON;
     CUIControlButtonCharGenAlignmentSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    static BYTE GetValue(DWORD nId);
+    ~CUIControlButtonCharGenAlignmentSelection() override;
+    void OnLButtonClick(int x, int y) override;
+};
 
-protected:
-    BOOL Apply(CGameSprite* pSprite) override;
+// Panel 12 controls 2-9, 13 and 14: the mage schools (13: none).
+class CUIControlButtonCharGenMageSchoolSelection : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenMageSchoolSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenMageSchoolSelection() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 22 controls 1-4 and 9-14: rows 0-9 of the screen's kit options.
+class CUIControlButtonCharGenKitSelection : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenKitSelection(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenKitSelection() override;
+    void OnLButtonClick(int x, int y) override;
+    // The kit-option row of a control id (1-4 → 0-3, 9-14 → 4-9); -1 for another id.
+    static INT GetRow(DWORD nId);
 };

@@ -77,15 +77,6 @@ public:
     void OnLButtonPressed(int x, int y) override;
 };
 
-// The help text of one of the six abilities.
-class CUIControlButtonCharGenAbilityHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharGenAbilityHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
 // The help text of a thief skill row.
 class CUIControlButtonCharGenThiefSkillHotArea : public CUIControlButtonHotArea {
 public:

@@ -136,23 +136,15 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
 // TEMPORARY (a later issue: character generation completion): the ability, skill, proficiency,
 // hated-race, spell, mage-school, kit and colour controls of the character generation screen.
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenAbilityPlusMinus);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenColorPart);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenColor);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenHatedRace);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenMageSpell);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel12Choice);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel16Spell);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel17Spell);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel22Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control2);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control37);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel4Control38);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel7Control30);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenProfPlusMinus);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenProfStars);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenThiefSkill);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenHatedRace);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenPanel6);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenProf);
 

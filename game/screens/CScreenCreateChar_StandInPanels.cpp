@@ -1,18 +1,16 @@
-// CScreenCreateChar: the popups' reset and update operations, the ability roll, the starting
-// experience with its snapshot, the import and the automatic spell choice.
+// CScreenCreateChar: the popups' reset and update operations, the starting experience with its
+// snapshot, the import and the automatic spell choice.
 //
-// TEMPORARY (the character-generation-completion issue: the identity, ability, skill, spell,
-// appearance, import, export and kit panels, the starting experience): the least that lets the
-// eight steps run. A reset clears the panel's own choice (gender, race, class with kit,
-// alignment), shows the panel's help text and leaves the counters the Done test reads at 0; the
-// sound-set reset offers the single set "Default", selected; the import and export resets offer an empty list. An update
-// selects the choice button whose value is the creature's and enables Done by the Done test. The
+// TEMPORARY (the character-generation-completion issue: the skill, spell, appearance, import,
+// export and kit panels, the starting experience): the least that lets the eight steps run. A
+// reset leaves the counters the Done test reads at 0; the sound-set reset offers the single set
+// "Default", selected; the import and export resets offer an empty list. An update enables Done
+// by the Done test. The
 // starting experience takes or restores the snapshot and sets the experience, then refreshes the
 // main panel at once in place of the record screen's level-up pass; the import and the automatic
 // spell choice are recorded in CStandInLog.
 #include "CScreenCreateChar.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "CCreatureFileHeader.h"
@@ -32,44 +30,9 @@
 
 namespace {
 
-// The panel's help text goes to its text display; a layout without that display shows none.
-BOOL HasHelpDisplay(CUIPanel* pPanel, DWORD nControl)
-{
-    return pPanel != nullptr && dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl)) != nullptr;
-}
-
-// A choice button's control id and the value it stands for.
-struct SChoice {
-    DWORD nControl;
-    DWORD nValue;
-};
-
-const SChoice GENDER_CHOICES[] = { { 2, 1 }, { 3, 2 } };
-const SChoice RACE_CHOICES[] = { { 2, 1 }, { 3, 2 }, { 4, 3 }, { 5, 6 }, { 6, 5 }, { 7, 4 }, { 8, 7 } };
-const SChoice CLASS_CHOICES[] = { { 2, 2 }, { 3, 12 }, { 4, 6 }, { 5, 3 }, { 6, 11 }, { 7, 1 }, { 8, 4 },
-    { 9, 5 }, { 15, 19 }, { 16, 20 }, { 17, 2 } };
-const SChoice MULTICLASS_CHOICES[] = { { 2, 9 }, { 3, 8 }, { 4, 7 }, { 5, 13 }, { 6, 14 }, { 7, 15 },
-    { 8, 16 }, { 9, 18 }, { 10, 10 }, { 11, 17 } };
-const SChoice ALIGNMENT_CHOICES[]
-    = { { 2, 17 }, { 3, 33 }, { 4, 49 }, { 5, 18 }, { 6, 34 }, { 7, 50 }, { 8, 19 }, { 9, 35 }, { 10, 51 } };
-
-// The fighter kit of class button 17.
-constexpr DWORD KIT_FIGHTER_BUTTON = 0x40000000;
 // Built-in portraits of each gender.
 constexpr INT PORTRAITS_MALE = 31;
 constexpr INT PORTRAITS_FEMALE = 17;
-
-// Selects the choice buttons whose value is nValue and deselects the others.
-template <size_t N> void SelectChoice(CUIPanel* pPanel, const SChoice (&aChoices)[N], DWORD nValue)
-{
-    for (const SChoice& choice : aChoices) {
-        CUIControlButton3State* pButton
-            = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(choice.nControl));
-        if (pButton != NULL) {
-            pButton->SetSelected(choice.nValue == nValue);
-        }
-    }
-}
 
 CString ResRefBase(const BYTE* pName)
 {
@@ -83,181 +46,10 @@ CString ResRefBase(const BYTE* pName)
 
 } // namespace
 
-// The panel's Done button (control 0, or 5, 6, 7 and 1 on panels 15, 18, 22 and 23) follows the
-// Done test.
+// The panel's Done button follows the Done test.
 static void EnableDone(CScreenCreateChar* pScreen, CUIPanel* pPanel, CGameSprite* pSprite)
 {
-    DWORD nDone = 0;
-    switch (pPanel->m_nID) {
-    case CScreenCreateChar::PANEL_HATED_RACE:
-        nDone = 5;
-        break;
-    case CScreenCreateChar::PANEL_CUSTOM_PORTRAIT:
-        nDone = 6;
-        break;
-    case CScreenCreateChar::PANEL_KIT:
-        nDone = 7;
-        break;
-    case CScreenCreateChar::PANEL_BIOGRAPHY:
-        nDone = 1;
-        break;
-    default:
-        break;
-    }
-    CUIControlButton* pDone = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nDone));
-    if (pDone != NULL && pScreen->GetTopPopup() == pPanel) {
-        pDone->SetEnabled(pScreen->IsDoneButtonActive(pSprite));
-    }
-}
-
-// ----- Abilities -----
-
-INT CScreenCreateChar::RollDie(INT nSides, INT nCount, BOOL bDropLowest)
-{
-    INT nSum = 0;
-    INT nLowest = nSides;
-    for (INT n = 0; n < nCount; n++) {
-        const INT nRoll = (nSides > 0 ? rand() % nSides : 0) + 1;
-        nSum += nRoll;
-        if (nRoll < nLowest) {
-            nLowest = nRoll;
-        }
-    }
-    return bDropLowest ? nSum - nLowest : nSum;
-}
-
-BOOL CScreenCreateChar::RollAbility(CGameSprite* /*pSprite*/, const CString& /*sMin*/,
-    const CString& /*sMax*/, const CString& /*sMod*/, BYTE* /*pValue*/, BYTE* /*pMin*/, BYTE* /*pMax*/)
-{
-    return TRUE;
-}
-
-void CScreenCreateChar::RollAbilities(CGameSprite* pSprite)
-{
-    CStandInLog::Add("CScreenCreateChar::RollAbilities %ld", static_cast<long>(pSprite->m_id));
-}
-
-void CScreenCreateChar::ResetAbilityPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
-{
-    m_nExtraAbilityPoints = 0;
-}
-
-void CScreenCreateChar::UpdateAbilityPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-// ----- Identity panels -----
-
-void CScreenCreateChar::ResetGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    pSprite->m_typeAI.m_gender = 0;
-    pSprite->m_typeAIOriginal.m_gender = 0;
-    pSprite->m_typeAIPersistent.m_gender = 0;
-    if (HasHelpDisplay(pPanel, 5)) {
-        UpdateHelp(PANEL_GENDER, 5, 17236);
-    }
-}
-
-void CScreenCreateChar::UpdateGenderPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    SelectChoice(pPanel, GENDER_CHOICES, pSprite->m_typeAI.GetGender());
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    pSprite->m_typeAI.m_race = 0;
-    pSprite->m_typeAIOriginal.m_race = 0;
-    pSprite->m_typeAIPersistent.m_race = 0;
-    if (HasHelpDisplay(pPanel, 12)) {
-        UpdateHelp(PANEL_RACE, 12, 17237);
-    }
-}
-
-void CScreenCreateChar::UpdateRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    SelectChoice(pPanel, RACE_CHOICES, pSprite->m_typeAI.GetRace());
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetClassPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    pSprite->m_typeAI.m_class = 0;
-    pSprite->m_typeAIOriginal.m_class = 0;
-    pSprite->m_typeAIPersistent.m_class = 0;
-    pSprite->SetKit(0);
-    if (HasHelpDisplay(pPanel, 13)) {
-        UpdateHelp(PANEL_CLASS, 13, 17242);
-    }
-}
-
-void CScreenCreateChar::UpdateClassPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    const BYTE nClass = pSprite->m_typeAI.GetClass();
-    const BOOL bFighterKit = pSprite->GetKit() == KIT_FIGHTER_BUTTON;
-    SelectChoice(pPanel, CLASS_CHOICES, nClass);
-    // Buttons 2 and 17 share the fighter class: the kit tells them apart.
-    if (nClass == 2) {
-        if (CUIControlButton3State* pPlain = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(2))) {
-            pPlain->SetSelected(!bFighterKit);
-        }
-        if (CUIControlButton3State* pKit = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(17))) {
-            pKit->SetSelected(bFighterKit);
-        }
-    }
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetMultiClassPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
-{
-    if (HasHelpDisplay(pPanel, 12)) {
-        UpdateHelp(PANEL_MULTICLASS, 12, 17244);
-    }
-}
-
-void CScreenCreateChar::UpdateMultiClassPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    SelectChoice(pPanel, MULTICLASS_CHOICES, pSprite->m_typeAI.GetClass());
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    pSprite->m_typeAI.m_align = 0;
-    pSprite->m_typeAIOriginal.m_align = 0;
-    pSprite->m_typeAIPersistent.m_align = 0;
-    if (HasHelpDisplay(pPanel, 11)) {
-        UpdateHelp(PANEL_ALIGNMENT, 11, 9602);
-    }
-}
-
-void CScreenCreateChar::UpdateAlignmentPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    SelectChoice(pPanel, ALIGNMENT_CHOICES, pSprite->m_typeAI.GetAlignment());
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetMageSchoolPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
-{
-    if (HasHelpDisplay(pPanel, 11)) {
-        UpdateHelp(PANEL_MAGE_SCHOOL, 11, 17245);
-    }
-}
-
-void CScreenCreateChar::UpdateMageSchoolPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetHatedRacePanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
-{
-    m_nTopHatedRace = 0;
-}
-
-void CScreenCreateChar::UpdateHatedRacePanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
+    pScreen->UpdateDoneButton(pPanel, pSprite);
 }
 
 // ----- Skill panels -----

@@ -27,12 +27,16 @@ target_sources(tkgame PRIVATE
   screens/CScreenConnection_Start.cpp
   screens/CScreenConnection_Steps.cpp
   screens/CScreenCreateChar.cpp
+  screens/CScreenCreateChar_Abilities.cpp
   screens/CScreenCreateChar_Accept.cpp
   screens/CScreenCreateChar_Controls.cpp
   screens/CScreenCreateChar_Done.cpp
+  screens/CScreenCreateChar_Identity.cpp
+  screens/CScreenCreateChar_IdentityControls.cpp
   screens/CScreenCreateChar_Lists.cpp
   screens/CScreenCreateChar_MainPanel.cpp
   screens/CScreenCreateChar_Navigation.cpp
+  screens/CScreenCreateChar_PointControls.cpp
   screens/CScreenCreateChar_RulePasses.cpp
   screens/CScreenCreateChar_StandInPanels.cpp
   screens/CScreenInventory.cpp

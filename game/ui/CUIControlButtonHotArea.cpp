@@ -79,13 +79,6 @@ void CUIControlButtonCharGenProfHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
     RecordScreenAction("CUIControlButtonCharGenProfHotArea", "OnLButtonPressed", m_nID);
 }
 
-CUIControlButtonCharGenAbilityHotArea::~CUIControlButtonCharGenAbilityHotArea() = default;
-
-void CUIControlButtonCharGenAbilityHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharGenAbilityHotArea", "OnLButtonPressed", m_nID);
-}
-
 CUIControlButtonCharGenThiefSkillHotArea::~CUIControlButtonCharGenThiefSkillHotArea() = default;
 
 void CUIControlButtonCharGenThiefSkillHotArea::OnLButtonPressed(int /*x*/, int /*y*/)

@@ -183,10 +183,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonCharGenProfHotArea>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharGenAbilityHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenAbilityHotArea>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonCharGenThiefSkillHotArea",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonCharGenThiefSkillHotArea>(pPanel, controlInfo);

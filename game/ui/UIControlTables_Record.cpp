@@ -192,14 +192,14 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 3, 3, 13, 13, UIROW_CLASS, "CUIControlButtonCharGenBack" });
         t.rows.push_back({ 3, 3, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 4, 4, 0, 0, UIROW_CLASS, "CUIControlButtonCharGenDone" });
-        t.rows.push_back({ 4, 4, 2, 2, UIROW_CLASS, "CUIControlButtonCharGenPanel4Control2" });
+        t.rows.push_back({ 4, 4, 2, 2, UIROW_CLASS, "CUIControlButtonCharGenAbilityReroll" });
         t.rows.push_back({ 4, 4, 16, 27, UIROW_CLASS, "CUIControlButtonCharGenAbilityPlusMinus" });
         t.rows.push_back({ 4, 4, 28, 28, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 4, 4, 29, 29, UIROW_CLASS, "CUIControlTextDisplay" });
-        t.rows.push_back({ 4, 4, 30, 35, UIROW_CLASS, "CUIControlButtonCharGenAbilityHotArea" });
+        t.rows.push_back({ 4, 4, 30, 35, UIROW_CLASS, "CUIControlButtonCharGenAbilityLabel" });
         t.rows.push_back({ 4, 4, 36, 36, UIROW_CLASS, "CUIControlButtonCharGenBack" });
-        t.rows.push_back({ 4, 4, 37, 37, UIROW_CLASS, "CUIControlButtonCharGenPanel4Control37" });
-        t.rows.push_back({ 4, 4, 38, 38, UIROW_CLASS, "CUIControlButtonCharGenPanel4Control38" });
+        t.rows.push_back({ 4, 4, 37, 37, UIROW_CLASS, "CUIControlButtonCharGenAbilityStore" });
+        t.rows.push_back({ 4, 4, 38, 38, UIROW_CLASS, "CUIControlButtonCharGenAbilityRecall" });
         t.rows.push_back({ 4, 4, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 5, 5, 0, 0, UIROW_CLASS, "CUIControlButtonCharGenDone" });
         t.rows.push_back({ 5, 5, 2, 2, UIROW_CLASS, "CUIControlEditCharGen" });
@@ -250,13 +250,13 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 11, 11, 7, 7, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 11, 11, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 12, 12, 0, 0, UIROW_CLASS, "CUIControlButtonCharGenDone" });
-        t.rows.push_back({ 12, 12, 2, 9, UIROW_CLASS, "CUIControlButtonCharGenPanel12Choice" });
-        t.rows.push_back({ 12, 12, 13, 13, UIROW_CLASS, "CUIControlButtonCharGenPanel12Choice" });
+        t.rows.push_back({ 12, 12, 2, 9, UIROW_CLASS, "CUIControlButtonCharGenMageSchoolSelection" });
+        t.rows.push_back({ 12, 12, 13, 13, UIROW_CLASS, "CUIControlButtonCharGenMageSchoolSelection" });
         t.rows.push_back({ 12, 12, 10, 10, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 12, 12, 11, 11, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 12, 12, 12, 12, UIROW_CLASS, "CUIControlButtonCharGenBack" });
         t.rows.push_back(
-            { 12, 12, 14, 14, UIROW_CLASS, "CUIControlButtonCharGenPanel12Choice", UICONTROL_NOARG, TRUE });
+            { 12, 12, 14, 14, UIROW_CLASS, "CUIControlButtonCharGenMageSchoolSelection", UICONTROL_NOARG, TRUE });
         t.rows.push_back({ 12, 12, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 13, 13, 0, 0, UIROW_CLASS, "CUIControlButtonCharGenDone" });
         t.rows.push_back({ 13, 13, 1, 1, UIROW_CLASS, "CUIControlButtonCharGenPaperDoll" });
@@ -270,7 +270,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 15, 15, 3, 3, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 15, 15, 4, 4, UIROW_CLASS, "CUIControlButtonCharGenBack" });
         t.rows.push_back({ 15, 15, 5, 5, UIROW_CLASS, "CUIControlButtonCharGenDone" });
-        t.rows.push_back({ 15, 15, 6, 16, UIROW_CLASS, "CUIControlButtonCharGenHatedRace" });
+        t.rows.push_back({ 15, 15, 6, 16, UIROW_CLASS, "CUIControlButtonCharGenHatedRaceSelection" });
         t.rows.push_back({ 15, 15, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 16, 16, 0, 0, UIROW_CLASS, "CUIControlButtonCharGenDone" });
         t.rows.push_back({ 16, 16, 2, 13, UIROW_CLASS, "CUIControlButtonCharGenPanel16Spell" });
@@ -315,8 +315,8 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 21, 21, 4, 4, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 21, 21, 7, 7, UIROW_CLASS, "CUIControlEditCharGen" });
         t.rows.push_back({ 21, 21, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 22, 22, 1, 4, UIROW_CLASS, "CUIControlButtonCharGenPanel22Choice" });
-        t.rows.push_back({ 22, 22, 9, 14, UIROW_CLASS, "CUIControlButtonCharGenPanel22Choice" });
+        t.rows.push_back({ 22, 22, 1, 4, UIROW_CLASS, "CUIControlButtonCharGenKitSelection" });
+        t.rows.push_back({ 22, 22, 9, 14, UIROW_CLASS, "CUIControlButtonCharGenKitSelection" });
         t.rows.push_back({ 22, 22, 5, 5, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 22, 22, 6, 6, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 22, 22, 7, 7, UIROW_CLASS, "CUIControlButtonCharGenDone" });

@@ -172,8 +172,11 @@ void UiTestBed::Start(LONG nResolution)
     for (DWORD n = 0; n <= nLast; ++n) {
         const auto it = m_aTexts.find(n);
         const std::string sText = it != m_aTexts.end() ? it->second : std::string();
-        EXPECT_TRUE(writer.AddEntry(sText.empty() ? 0 : CTlkWriter::FLAG_TEXT, sText, "", 0, 0, nullptr, sError))
-            << sError;
+        // A text naming a token ("<NAME>") has it replaced when it is fetched.
+        const WORD nFlags = sText.empty() ? 0
+            : static_cast<WORD>(CTlkWriter::FLAG_TEXT
+                | (sText.find('<') != std::string::npos ? CTlkWriter::FLAG_TOKENS : 0));
+        EXPECT_TRUE(writer.AddEntry(nFlags, sText, "", 0, 0, nullptr, sError)) << sError;
     }
     CWriteStream out;
     EXPECT_TRUE(writer.Write(out, sError)) << sError;

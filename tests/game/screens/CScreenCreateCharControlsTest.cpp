@@ -37,9 +37,17 @@ TEST(CScreenCreateCharControls, FactoryBuildsThePartsClassesAndWarnsForUnlistedI
         { 18, 1, UICONTROL_BUILD, "CUIControlButtonCharGenPortrait", FALSE },
         { 21, 7, UICONTROL_BUILD, "CUIControlEditCharGen", FALSE },
         { 24, 3, UICONTROL_BUILD, "CUIControlButtonCharGenImportKind", FALSE },
-        // Rows whose class a later issue builds keep their names; control 14 of panel 12 is
-        // still made inactive.
-        { 12, 14, UICONTROL_BUILD, "CUIControlButtonCharGenPanel12Choice", TRUE },
+        // Control 14 of panel 12 is made inactive.
+        { 12, 14, UICONTROL_BUILD, "CUIControlButtonCharGenMageSchoolSelection", TRUE },
+        { 4, 2, UICONTROL_BUILD, "CUIControlButtonCharGenAbilityReroll", FALSE },
+        { 4, 17, UICONTROL_BUILD, "CUIControlButtonCharGenAbilityPlusMinus", FALSE },
+        { 4, 35, UICONTROL_BUILD, "CUIControlButtonCharGenAbilityLabel", FALSE },
+        { 4, 37, UICONTROL_BUILD, "CUIControlButtonCharGenAbilityStore", FALSE },
+        { 4, 38, UICONTROL_BUILD, "CUIControlButtonCharGenAbilityRecall", FALSE },
+        { 15, 1, UICONTROL_BUILD, "CUIControlScrollBarCharGenHatedRace", FALSE },
+        { 15, 16, UICONTROL_BUILD, "CUIControlButtonCharGenHatedRaceSelection", FALSE },
+        { 22, 14, UICONTROL_BUILD, "CUIControlButtonCharGenKitSelection", FALSE },
+        { 22, 5, UICONTROL_BUILD, "CUIControlTextDisplay", FALSE },
         // Ids the tables do not list: the factory's warning and no control (never an assertion).
         { 0, 14, UICONTROL_WARN, nullptr, FALSE },
         { 1, 1, UICONTROL_WARN, nullptr, FALSE },

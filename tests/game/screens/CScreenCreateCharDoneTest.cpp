@@ -10,6 +10,7 @@
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
 #include "CreBuilder.h"
+#include "CreateCharIdentityLayout.h"
 #include "PartyFixture.h"
 #include "UiArt.h"
 #include "UiFonts.h"
@@ -274,15 +275,12 @@ protected:
             if (nPanel == 5) {
                 chu.Edit(2, 20, 20, 200, 30, edit);
             }
-            // The choice buttons of gender (1), class (2), alignment (3) and race (8).
-            const DWORD nChoices = nPanel == 1 ? 3 : (nPanel == 2 ? 9 : (nPanel == 3 ? 10 : (nPanel == 8 ? 8 : 0)));
-            for (DWORD nId = 2; nId <= nChoices; nId++) {
-                chu.Button(nId, static_cast<WORD>(20 + 40 * (nId % 8)), static_cast<WORD>(20 + 35 * (nId / 8)), 30,
-                    30, button);
-            }
+            // The choice buttons, help displays and rows of the identity and ability popups.
+            CreateCharIdentityLayout::AddPanelControls(chu, nPanel, button, text);
         }
         m_bed.Override("GUICG.CHU", chu.Bytes());
         m_bed.Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
+        m_bed.Override(std::string(CreateCharIdentityLayout::SCROLL_BAR_BAM) + ".BAM", UiArt::ScrollBar().Bam());
         m_bed.Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         m_bed.Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
         m_bed.Start();

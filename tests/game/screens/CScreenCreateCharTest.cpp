@@ -30,6 +30,7 @@
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
 #include "CreBuilder.h"
+#include "CreateCharIdentityLayout.h"
 #include "STR_RES.h"
 #include "UiArt.h"
 #include "UiFonts.h"
@@ -77,6 +78,7 @@ std::vector<BYTE> Layout()
     for (DWORD nPanel = 1; nPanel <= 24; nPanel++) {
         chu.Panel(nPanel, 100, 60, 440, 360, "CGBACK");
         chu.Button(0, 20, 300, 100, 30, button);
+        CreateCharIdentityLayout::AddPanelControls(chu, nPanel, button, text);
         if (nPanel == 21) {
             // The export popup's character list and file name.
             chu.TextDisplay(2, 20, 20, 200, 200, text);
@@ -98,6 +100,7 @@ protected:
         m_pBed = std::make_unique<UiTestBed>();
         m_pBed->Override("GUICG.CHU", Layout());
         m_pBed->Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
+        m_pBed->Override(std::string(CreateCharIdentityLayout::SCROLL_BAR_BAM) + ".BAM", UiArt::ScrollBar().Bam());
         m_pBed->Override("CGBACK.MOS", UiArt::Mos(640, 480, 0x304050).Bytes());
         m_pBed->Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         m_pBed->Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());

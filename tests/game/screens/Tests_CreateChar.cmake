@@ -1,2 +1,4 @@
 # The screens' tests: the character generation screen.
 target_sources(game_tests PRIVATE screens/CScreenCreateCharTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCreateCharAbilitiesTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCreateCharIdentityTest.cpp)

@@ -408,8 +408,8 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         { "GUICONN", 5, 1, UICONTROL_BUILD, "CUIControlEditConnection", 3, FALSE },
         { "GUICONN", 12, 1, UICONTROL_BUILD, "CUIControlEditConnection", 4, FALSE },
         // Character generation panel 12: control 14 is made inactive, 13 of the same class not.
-        { "GUICG", 12, 14, UICONTROL_BUILD, "CUIControlButtonCharGenPanel12Choice", 0, TRUE },
-        { "GUICG", 12, 13, UICONTROL_BUILD, "CUIControlButtonCharGenPanel12Choice", 0, FALSE },
+        { "GUICG", 12, 14, UICONTROL_BUILD, "CUIControlButtonCharGenMageSchoolSelection", 0, TRUE },
+        { "GUICG", 12, 13, UICONTROL_BUILD, "CUIControlButtonCharGenMageSchoolSelection", 0, FALSE },
         { "GUICG", 14, 33, UICONTROL_BUILD, "CUIControlButtonCharGenColor", 0, FALSE },
         { "GUICG", 14, 34, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUICG", 15, 5, UICONTROL_BUILD, "CUIControlButtonCharGenDone", 0, FALSE },
