@@ -68,29 +68,11 @@ public:
     void OnLButtonPressed(int x, int y) override;
 };
 
-// The help text of a proficiency row.
-class CUIControlButtonCharGenProfHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharGenProfHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
 // The help text of one of the six abilities.
 class CUIControlButtonCharGenAbilityHotArea : public CUIControlButtonHotArea {
 public:
     using CUIControlButtonHotArea::CUIControlButtonHotArea;
     ~CUIControlButtonCharGenAbilityHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
-// The help text of a thief skill row.
-class CUIControlButtonCharGenThiefSkillHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharGenThiefSkillHotArea() override;
 
     void OnLButtonPressed(int x, int y) override;
 };

@@ -72,25 +72,11 @@ void CUIControlButtonCharacterLevelUpHotArea::OnLButtonPressed(int /*x*/, int /*
     RecordScreenAction("CUIControlButtonCharacterLevelUpHotArea", "OnLButtonPressed", m_nID);
 }
 
-CUIControlButtonCharGenProfHotArea::~CUIControlButtonCharGenProfHotArea() = default;
-
-void CUIControlButtonCharGenProfHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharGenProfHotArea", "OnLButtonPressed", m_nID);
-}
-
 CUIControlButtonCharGenAbilityHotArea::~CUIControlButtonCharGenAbilityHotArea() = default;
 
 void CUIControlButtonCharGenAbilityHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
 {
     RecordScreenAction("CUIControlButtonCharGenAbilityHotArea", "OnLButtonPressed", m_nID);
-}
-
-CUIControlButtonCharGenThiefSkillHotArea::~CUIControlButtonCharGenThiefSkillHotArea() = default;
-
-void CUIControlButtonCharGenThiefSkillHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharGenThiefSkillHotArea", "OnLButtonPressed", m_nID);
 }
 
 CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;

@@ -179,17 +179,9 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharGenProfHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenProfHotArea>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonCharGenAbilityHotArea",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonCharGenAbilityHotArea>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharGenThiefSkillHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenThiefSkillHotArea>(pPanel, controlInfo);
         });
     RegisterUIControlCreator("CUIControlButtonOptionsHotArea",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {

@@ -22,8 +22,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
     RegisterStandIn<CUIControlButtonCharacterLevelUpControl126>("CUIControlButtonCharacterLevelUpControl126");
     RegisterStandIn<CUIControlButtonCharacterLevelUpProfStars>("CUIControlButtonCharacterLevelUpProfStars");
-    RegisterStandIn<CUIControlButtonCharacterLevelUpSkill>("CUIControlButtonCharacterLevelUpSkill");
-    RegisterStandIn<CUIControlButtonCharacterLevelUpThief>("CUIControlButtonCharacterLevelUpThief");
     RegisterStandIn<CUIControlButtonCharacterMain0>("CUIControlButtonCharacterMain0");
     RegisterStandIn<CUIControlButtonCharacterMain50>("CUIControlButtonCharacterMain50");
     RegisterStandIn<CUIControlButtonCharacterPanel14Choice>("CUIControlButtonCharacterPanel14Choice");
@@ -60,12 +58,7 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonCharGenPanel4Control37>("CUIControlButtonCharGenPanel4Control37");
     RegisterStandIn<CUIControlButtonCharGenPanel4Control38>("CUIControlButtonCharGenPanel4Control38");
     RegisterStandIn<CUIControlButtonCharGenPanel7Control30>("CUIControlButtonCharGenPanel7Control30");
-    RegisterStandIn<CUIControlButtonCharGenProfPlusMinus>("CUIControlButtonCharGenProfPlusMinus");
-    RegisterStandIn<CUIControlButtonCharGenProfStars>("CUIControlButtonCharGenProfStars");
-    RegisterStandIn<CUIControlButtonCharGenThiefSkill>("CUIControlButtonCharGenThiefSkill");
     RegisterStandIn<CUIControlScrollBarCharGenHatedRace>("CUIControlScrollBarCharGenHatedRace");
-    RegisterStandIn<CUIControlScrollBarCharGenPanel6>("CUIControlScrollBarCharGenPanel6");
-    RegisterStandIn<CUIControlScrollBarCharGenProf>("CUIControlScrollBarCharGenProf");
     RegisterStandIn<CUIControlButtonInventoryAbilityCancel>("CUIControlButtonInventoryAbilityCancel");
     RegisterStandIn<CUIControlButtonInventoryAbility>("CUIControlButtonInventoryAbility");
     RegisterStandIn<CUIControlButtonInventoryColorPart>("CUIControlButtonInventoryColorPart");
