@@ -5,8 +5,10 @@
 #include "CScreenCreateChar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,7 @@ protected:
         m_pBed = std::make_unique<UiTestBed>();
         m_pBed->Override("GUICG.CHU", SkillsLayout());
         m_pBed->Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
+        m_pBed->Override("GUIPFC.BAM", UiArt::Button(8, 6).Bam());
         m_pBed->Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         m_pBed->Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
         for (DWORD n : { 2350, 2351, 9588, 11964, 11983, 14841, 14842, 15986, 17248, 35032, 35033, 9460, 9461,
@@ -578,6 +581,52 @@ TEST_F(CScreenCreateCharSkillsTest, BackFromAnImportedCharacterImportsItAgain)
     // The access the caller gives back is that of the creature the screen holds now.
     Game().m_cObjectArray.ReleaseDeny(Screen().m_nCharacterId, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     EXPECT_NE(Sprite(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The main thread draws the skill and proficiency popups (their labels, and the stars, which read
+// the creature) every frame while the game loop, here the test's thread, presses the rows' plus
+// and minus buttons and scrolls both lists: every write the drawing reads is made under the render
+// lock.
+TEST_F(CScreenCreateCharSkillsTest, DrawingWhileTheRowsChange)
+{
+    CGameSprite* pSprite = Creature(4, 1);
+    Screen().m_nDualClass = 0;
+    Open(PANEL_SKILLS);
+    Screen().SummonPopup(PANEL_PROFS, pSprite);
+    Screen().ShowPanel(PANEL_SKILLS, TRUE);
+    std::atomic<BOOL> bStop { FALSE };
+    std::atomic<LONG> nFrames { 0 };
+    std::thread render([&] {
+        while (!bStop.load()) {
+            Screen().m_cUIManager.InvalidateRect(NULL);
+            Screen().m_cUIManager.Render();
+            nFrames++;
+        }
+    });
+    auto* pSkills = dynamic_cast<CUIControlScrollBarCharGenSkill*>(Panel(PANEL_SKILLS)->GetControl(26));
+    auto* pProfs = dynamic_cast<CUIControlScrollBarCharGenProficiency*>(Panel(PANEL_PROFS)->GetControl(78));
+    ASSERT_NE(pSkills, nullptr);
+    ASSERT_NE(pProfs, nullptr);
+    for (int nRound = 0; nRound < 40 || (nFrames.load() < 20 && nRound < 100000); nRound++) {
+        Screen().m_nThiefSkillPoints = 2;
+        Screen().m_nProficiencySlots = 2;
+        PressControl(PANEL_SKILLS, 11);
+        PressControl(PANEL_SKILLS, 12);
+        PressControl(PANEL_PROFS, 11);
+        PressControl(PANEL_PROFS, 12);
+        pSkills->OnLineDown();
+        pProfs->OnPageDown(3);
+        pSkills->OnPageUp(3);
+        pProfs->OnLineUp();
+    }
+    bStop = TRUE;
+    render.join();
+    EXPECT_EQ(Screen().m_nThiefSkillPoints, 2);
+    EXPECT_EQ(Screen().m_nProficiencySlots, 2);
 }
 
 } // namespace
