@@ -124,3 +124,28 @@ public:
     void OnKeyDown(WORD nKey) override;
     void OnEditReturn(CString sText) override;
 };
+
+// ---- level-up points ----
+// TEMPORARY (the party-screens issue: the record screen's point-allocation controls): the least
+// form of the level-up popup's (panel 3) point buttons, so that a pass with points to spend can
+// reach Done. A press moves one point between the screen's counter and the row, a proficiency up
+// to its row maximum and a skill up to 250, a minus never below the row's value when the popup
+// opened, and refreshes the popup. Odd ids raise, even ids lower.
+
+// Panel 3 controls 1-14: proficiency row (id - 1) / 2.
+class CUIControlButtonCharacterProficiencyPlusMinus : public CUIControlButtonPress {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterProficiencyPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterProficiencyPlusMinus() override;
+    void OnLButtonPressed() override;
+};
+
+// Panel 3 controls 17-24: skill row (id - 17) / 2.
+class CUIControlButtonCharacterSkillPlusMinus : public CUIControlButtonPress {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterSkillPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterSkillPlusMinus() override;
+    void OnLButtonPressed() override;
+};

@@ -421,4 +421,13 @@ public:
     void DeleteImportLists();
     void OnExportDone(CGameSprite* pSprite, CSingleLock& lock);
     void OnBiographyDone(CGameSprite* pSprite);
+
+    // ---- skills and experience ----
+    // The thief-skill and proficiency popups (6 and 9) are in CScreenCreateChar_Skills.cpp, their
+    // rows in CScreenCreateChar_PointControls.cpp, the starting experience and its snapshot in
+    // CScreenCreateChar_Experience.cpp.
+    // The thief-skill points the panel-6 reset gives: 40, and during a class change whose new
+    // class is past level 1 also thief level x 25 (20 for kit 0x80000, 15 for 0x40000), at most the
+    // room of the seven skills below 250.
+    INT GetThiefSkillPointsForClassChange(CGameSprite* pSprite);
 };

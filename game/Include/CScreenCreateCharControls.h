@@ -403,3 +403,113 @@ public:
     // The kit-option row of a control id (1-4 → 0-3, 9-14 → 4-9); -1 for another id.
     static INT GetRow(DWORD nId);
 };
+
+// ---- skills ----
+// The thief-skill (panel 6) and weapon-proficiency (panel 9) rows
+// (CScreenCreateChar_PointControls.cpp). A row's plus and minus buttons move one point between
+// the screen's counter and the creature under construction, its label shows the row's help, the
+// five stars of a proficiency row draw its value and the list scroll bars move the first row shown.
+// The handlers hold the UI manager's render lock and exclusive access to the creature; the stars
+// read it with shared access while they draw.
+
+#include "CUIControlButtonHotArea.h"
+#include "CUIControlScrollBar.h"
+
+// Panel 6 controls 11-18: row (id - 11) / 2, odd ids raise and even ids lower the skill.
+class CUIControlButtonCharGenSkillPlusMinus : public CUIControlButtonPress {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenSkillPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenSkillPlusMinus() override;
+    // The row's help, then the press.
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonPressed() override;
+};
+
+// Panel 6 controls 21-24: the help of row id - 21.
+class CUIControlButtonCharGenSkillLabel : public CUIControlButtonHotArea {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    using CUIControlButtonHotArea::CUIControlButtonHotArea;
+    ~CUIControlButtonCharGenSkillLabel() override;
+    void OnLButtonPressed(int x, int y) override;
+};
+
+// Panel 9 controls 11-26: row (id - 11) / 2, odd ids raise and even ids lower the proficiency.
+class CUIControlButtonCharGenProficiencyPlusMinus : public CUIControlButtonPress {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenProficiencyPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenProficiencyPlusMinus() override;
+    // The row's help, then the press.
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonPressed() override;
+};
+
+// Panel 9 controls 27-66: star (id - 27) mod 5 of row (id - 27) / 5, drawn ("GUIPFC") while the
+// row's proficiency is above it.
+class CUIControlButtonCharGenProficiencyStar : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenProficiencyStar(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenProficiencyStar() override;
+    BOOL Render(BOOL bForce) override;
+    // Whether the star is drawn for the row's value: its place in the row is below it.
+    BOOL IsLit(LONG nValue) const;
+
+    CVidCell m_vcStar;
+};
+
+// Panel 9 controls 69-76: the help of row id - 69.
+class CUIControlButtonCharGenProficiencyLabel : public CUIControlButtonHotArea {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    using CUIControlButtonHotArea::CUIControlButtonHotArea;
+    ~CUIControlButtonCharGenProficiencyLabel() override;
+    void OnLButtonPressed(int x, int y) override;
+};
+
+// Panel 6 control 26: the first of the seven skills shown, four at a time.
+class CUIControlScrollBarCharGenSkill : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    CUIControlScrollBarCharGenSkill(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharGenSkill() override;
+    // The knob at the screen's first skill of 7, 4 shown.
+    void UpdateScrollBar();
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+    // The first skill for the knob at nKnobPos of nKnobRange.
+    static INT TopForKnob(INT nKnobPos, INT nKnobRange);
+
+private:
+    // The first skill becomes nTop (not below 0) and the panel is refreshed.
+    void ScrollTo(INT nTop);
+};
+
+// Panel 9 control 78: the first of the proficiency rows 8 to 31 shown, eight at a time.
+class CUIControlScrollBarCharGenProficiency : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    CUIControlScrollBarCharGenProficiency(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharGenProficiency() override;
+    // The knob at the screen's first row - 8 of 24, 8 shown.
+    void UpdateScrollBar();
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+    // The first row for the knob at nKnobPos of nKnobRange.
+    static INT TopForKnob(INT nKnobPos, INT nKnobRange);
+
+private:
+    // The first row becomes nTop (not below 8) and the panel is refreshed.
+    void ScrollTo(INT nTop);
+};
+
+// The factory's creators of these classes.
+void RegisterCreateCharSkillControls();

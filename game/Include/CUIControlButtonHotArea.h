@@ -68,24 +68,6 @@ public:
     void OnLButtonPressed(int x, int y) override;
 };
 
-// The help text of a proficiency row.
-class CUIControlButtonCharGenProfHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharGenProfHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
-// The help text of a thief skill row.
-class CUIControlButtonCharGenThiefSkillHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharGenThiefSkillHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
 // The help text of the option next to it.
 class CUIControlButtonOptionsHotArea : public CUIControlButtonHotArea {
 public:

@@ -51,6 +51,8 @@ void RegisterCommonUIControls();
 void RegisterSharedUIControls();
 void RegisterStandInUIControls();
 void RegisterCreateCharUIControls();
+// The character generation screen's skill and proficiency rows (CScreenCreateChar_PointControls.cpp).
+void RegisterCreateCharSkillControls();
 // The character record screen's controls (CScreenCharacterControls.cpp).
 void RegisterCharacterUIControls();
 void RegisterLoadSaveUIControls();

@@ -108,8 +108,6 @@ UI_STANDIN_BUTTON(CUIControlButtonCharacterCustomize);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterHatedRace);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpControl126);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpProfStars);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterLevelUpSkill);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterLevelUpThief);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterMain0);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterMain50);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel14Choice);
@@ -142,11 +140,6 @@ UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenMageSpell);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel16Spell);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel17Spell);
 UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel7Control30);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenProfPlusMinus);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenProfStars);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenThiefSkill);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenPanel6);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharGenProf);
 
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.

@@ -2,6 +2,10 @@
 // creators.
 #include "CScreenCharacterControls.h"
 
+#include "CAIObjectType.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CRuleTables.h"
 #include "CScreenCharacter.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
@@ -119,6 +123,97 @@ void CUIControlEditCharacterExportName::OnEditReturn(CString sText)
     }
 }
 
+// ---- level-up points (TEMPORARY, see CScreenCharacterControls.h) ----
+
+CUIControlButtonCharacterProficiencyPlusMinus::CUIControlButtonCharacterProficiencyPlusMinus(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonPress(pPanel, pControlInfo)
+{
+}
+
+CUIControlButtonCharacterProficiencyPlusMinus::~CUIControlButtonCharacterProficiencyPlusMinus() = default;
+
+void CUIControlButtonCharacterProficiencyPlusMinus::OnLButtonPressed()
+{
+    CScreenCharacter* pCharacter = RecordScreen();
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pCharacter == nullptr || pGame == nullptr || m_nID < 1 || m_nID > 14) {
+        TESSEL_WARNING(m_nID >= 1 && m_nID <= 14);
+        return;
+    }
+    const CRuleTables& rules = pGame->GetRuleTables();
+    const INT nRow = pCharacter->m_nProficiencyRow + static_cast<INT>(m_nID - 1) / 2;
+    if (nRow >= rules.m_tWeapProf.GetHeight()) {
+        return;
+    }
+    CScreenCharacter::CCharacterAccess access(*pCharacter, pCharacter->GetActionCharacterId());
+    CGameSprite* pSprite = access.Sprite();
+    if (pSprite == nullptr) {
+        return;
+    }
+    const INT nId = rules.GetWeaponProfId(nRow);
+    const CAIObjectType& type = pSprite->GetAIType();
+    BYTE nFirst = 0;
+    BYTE nSecond = 0;
+    type.GetClasses(nFirst, nSecond);
+    const LONG nMax = rules.GetMaxWeaponProficiency(
+        type.GetClass(), nFirst, nSecond, type.IsClass(nSecond, TRUE), nId, pSprite->m_baseStats.GetKit());
+    const LONG nValue = pSprite->GetProficiency(nId);
+    if ((m_nID & 1) != 0) {
+        if (pCharacter->m_nProficiencySlots <= 0 || nValue >= nMax) {
+            return;
+        }
+        pSprite->SetProficiency(nId, nValue + 1, TRUE);
+        pCharacter->m_nProficiencySlots--;
+    } else {
+        if (nValue <= pCharacter->GetProficiencyFloor(nRow)) {
+            return;
+        }
+        pSprite->SetProficiency(nId, nValue - 1, TRUE);
+        pCharacter->m_nProficiencySlots++;
+    }
+    pCharacter->UpdatePopupPanel(CScreenCharacter::PANEL_LEVELUP, pSprite);
+}
+
+CUIControlButtonCharacterSkillPlusMinus::CUIControlButtonCharacterSkillPlusMinus(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonPress(pPanel, pControlInfo)
+{
+}
+
+CUIControlButtonCharacterSkillPlusMinus::~CUIControlButtonCharacterSkillPlusMinus() = default;
+
+void CUIControlButtonCharacterSkillPlusMinus::OnLButtonPressed()
+{
+    constexpr INT SKILL_BASE_LIMIT = 250;
+    CScreenCharacter* pCharacter = RecordScreen();
+    if (pCharacter == nullptr || m_nID < 17 || m_nID > 24) {
+        TESSEL_WARNING(m_nID >= 17 && m_nID <= 24);
+        return;
+    }
+    const BYTE nSkill = static_cast<BYTE>(pCharacter->m_nSkillRow + (m_nID - 17) / 2);
+    CScreenCharacter::CCharacterAccess access(*pCharacter, pCharacter->GetActionCharacterId());
+    CGameSprite* pSprite = access.Sprite();
+    if (pSprite == nullptr) {
+        return;
+    }
+    const INT nBase = pSprite->GetThiefSkill(nSkill, pCharacter->m_nDualClass, TRUE);
+    if ((m_nID & 1) != 0) {
+        if (pCharacter->m_nSkillPoints <= 0 || nBase >= SKILL_BASE_LIMIT) {
+            return;
+        }
+        pSprite->SetThiefSkill(nSkill, static_cast<BYTE>(nBase + 1));
+        pCharacter->m_nSkillPoints--;
+    } else {
+        if (nBase <= pCharacter->GetSkillFloor(nSkill)) {
+            return;
+        }
+        pSprite->SetThiefSkill(nSkill, static_cast<BYTE>(nBase - 1));
+        pCharacter->m_nSkillPoints++;
+    }
+    pCharacter->UpdatePopupPanel(CScreenCharacter::PANEL_LEVELUP, pSprite);
+}
+
 void RegisterCharacterUIControls()
 {
     Register<CUIControlButtonCharacterInformation>("CUIControlButtonCharacterInformation");
@@ -133,4 +228,6 @@ void RegisterCharacterUIControls()
     Register<CUIControlButtonCharacterBiography>("CUIControlButtonCharacterBiography");
     Register<CUIControlButtonCharacterErrorButton>("CUIControlButtonCharacterErrorButton");
     Register<CUIControlEditCharacterExportName>("CUIControlEditCharacterExportName");
+    Register<CUIControlButtonCharacterProficiencyPlusMinus>("CUIControlButtonCharacterProficiencyPlusMinus");
+    Register<CUIControlButtonCharacterSkillPlusMinus>("CUIControlButtonCharacterSkillPlusMinus");
 }

@@ -1,14 +1,11 @@
-// CScreenCreateChar: the popups' reset and update operations, the starting experience with its
-// snapshot, the import and the automatic spell choice.
+// CScreenCreateChar: the popups' reset and update operations that are still stand-ins, the import
+// and the automatic spell choice.
 //
-// TEMPORARY (the character-generation-completion issue: the skill, spell, appearance, import,
-// export and kit panels, the starting experience): the least that lets the eight steps run. A
-// reset leaves the counters the Done test reads at 0; the sound-set reset offers the single set
-// "Default", selected; the import and export resets offer an empty list. An update enables Done
-// by the Done test. The
-// starting experience takes or restores the snapshot and sets the experience, then refreshes the
-// main panel at once in place of the record screen's level-up pass; the import and the automatic
-// spell choice are recorded in CStandInLog.
+// TEMPORARY (the character-generation-completion issue: the spell, appearance, import, export
+// and kit panels): the least that lets the eight steps run. A reset leaves the counters the Done
+// test reads at 0; the sound-set reset offers the single set "Default", selected; the import and
+// export resets offer an empty list. An update enables Done by the Done test. The import and the
+// automatic spell choice are recorded in CStandInLog.
 #include "CScreenCreateChar.h"
 
 #include <cstring>
@@ -53,27 +50,6 @@ static void EnableDone(CScreenCreateChar* pScreen, CUIPanel* pPanel, CGameSprite
 }
 
 // ----- Skill panels -----
-
-void CScreenCreateChar::ResetThiefSkillsPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
-{
-    m_nThiefSkillPoints = 0;
-    m_nTopThiefSkill = 0;
-}
-
-void CScreenCreateChar::UpdateThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetProficiencyPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
-{
-    m_nProficiencySlots = 0;
-}
-
-void CScreenCreateChar::UpdateProficiencyPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
 
 void CScreenCreateChar::ResetLearnSpellsPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
 {
@@ -261,82 +237,6 @@ void CScreenCreateChar::UpdateCharacterList(CUIPanel* pPanel, DWORD nTextControl
             n == nSelection ? static_cast<COLORREF>(26367) : pText->m_rgbTextColor, n, FALSE);
         n++;
     }
-}
-
-// ----- Starting experience -----
-
-void CScreenCreateChar::GrantStartingExperience(CGameSprite* pSprite, DWORD dwExperience)
-{
-    CCreatureFileHeader& header = pSprite->m_baseStats;
-    // 1. The snapshot: taken once, restored by every later pass.
-    if (m_pOldBaseStats != NULL || m_pOldDerivedStats != NULL) {
-        TESSEL_ASSERT((m_pOldBaseStats != NULL) && (m_pOldDerivedStats != NULL));
-        if (m_pOldBaseStats != NULL && m_pOldDerivedStats != NULL) {
-            memcpy(&header, m_pOldBaseStats, CCreatureFileHeader::SIZE);
-            pSprite->m_derivedStats = *m_pOldDerivedStats;
-            pSprite->m_nConHPBonus = static_cast<LONG>(m_nOldCreatureValue);
-        }
-    } else {
-        m_pOldBaseStats = new CCreatureFileHeader();
-        memset(static_cast<void*>(m_pOldBaseStats), 0, CCreatureFileHeader::SIZE);
-        memcpy(static_cast<void*>(m_pOldBaseStats), &header, CCreatureFileHeader::SIZE);
-        m_pOldDerivedStats = new CDerivedStats();
-        *m_pOldDerivedStats = pSprite->m_derivedStats;
-        m_nOldCreatureValue = static_cast<DWORD>(pSprite->m_nConHPBonus);
-    }
-    // 2. The experience: an imported class change brings its earlier class's share.
-    if (m_nImportedMaxHP != 0 && m_nDualClass != 0) {
-        const CAIObjectType& type = pSprite->m_typeAI;
-        BYTE nFirst = 0;
-        BYTE nSecond = 0;
-        type.GetClasses(nFirst, nSecond);
-        const DWORD nShare = pSprite->m_derivedStats.GetClassXP(type.GetClass(), nFirst, nSecond, nSecond);
-        dwExperience = nShare < dwExperience ? dwExperience - nShare : 0;
-    }
-    if (header.m_xp < dwExperience) {
-        header.m_xp = dwExperience;
-    }
-    // 3. The main panel resumes the remaining choices at its next refresh: at once here, in place
-    // of the record screen's level-up pass.
-    m_bResumeAfterLevelUp = 1;
-    UpdateMainPanel(pSprite);
-}
-
-void CScreenCreateChar::RestoreSnapshot(CGameSprite* pSprite)
-{
-    if (m_nImportedMaxHP != 0) {
-        // An imported character is imported anew.
-        const LONG nOld = m_nCharacterId;
-        ReleaseCharacterAccess(nOld, TRUE, CGameObjectArray::THREAD_ASYNCH);
-        m_nImportedMaxHP = 0;
-        RestoreSnapshot(pSprite);
-        DeleteCharacter();
-        ImportCharacter(m_sImportedCharacter);
-        const LONG nNew = m_nCharacterId;
-        CGameSprite* pNew = GetCharacterAccess(nNew, TRUE, CGameObjectArray::THREAD_ASYNCH);
-        if (pNew != NULL) {
-            UpdateMainPanel(pNew);
-        }
-        return;
-    }
-    if (m_pOldBaseStats == NULL || m_pOldDerivedStats == NULL) {
-        return;
-    }
-    memcpy(static_cast<void*>(&pSprite->m_baseStats), m_pOldBaseStats, CCreatureFileHeader::SIZE);
-    pSprite->m_derivedStats = *m_pOldDerivedStats;
-    pSprite->m_nConHPBonus = static_cast<LONG>(m_nOldCreatureValue);
-    delete m_pOldBaseStats;
-    m_pOldBaseStats = NULL;
-    delete m_pOldDerivedStats;
-    m_pOldDerivedStats = NULL;
-    CDerivedStats zero;
-    zero = pSprite->m_derivedStats;
-    zero.m_nLevel1 = 0;
-    zero.m_nLevel2 = 0;
-    zero.m_nLevel3 = 0;
-    pSprite->RemoveLevelAbilities(zero);
-    pSprite->ClearSpellsMage();
-    pSprite->ClearSpellsPriest();
 }
 
 // ----- Import and automatic spells -----

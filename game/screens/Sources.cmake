@@ -38,6 +38,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_Navigation.cpp
   screens/CScreenCreateChar_PointControls.cpp
   screens/CScreenCreateChar_RulePasses.cpp
+  screens/CScreenCreateChar_Skills.cpp
+  screens/CScreenCreateChar_PointControls.cpp
+  screens/CScreenCreateChar_Experience.cpp
   screens/CScreenCreateChar_StandInPanels.cpp
   screens/CScreenInventory.cpp
   screens/CScreenInventory_Moves.cpp

@@ -72,20 +72,6 @@ void CUIControlButtonCharacterLevelUpHotArea::OnLButtonPressed(int /*x*/, int /*
     RecordScreenAction("CUIControlButtonCharacterLevelUpHotArea", "OnLButtonPressed", m_nID);
 }
 
-CUIControlButtonCharGenProfHotArea::~CUIControlButtonCharGenProfHotArea() = default;
-
-void CUIControlButtonCharGenProfHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharGenProfHotArea", "OnLButtonPressed", m_nID);
-}
-
-CUIControlButtonCharGenThiefSkillHotArea::~CUIControlButtonCharGenThiefSkillHotArea() = default;
-
-void CUIControlButtonCharGenThiefSkillHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharGenThiefSkillHotArea", "OnLButtonPressed", m_nID);
-}
-
 CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;
 
 void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)

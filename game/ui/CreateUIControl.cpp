@@ -52,6 +52,7 @@ void RegisterAll()
         RegisterSharedUIControls();
         RegisterStandInUIControls();
         RegisterCreateCharUIControls();
+        RegisterCreateCharSkillControls();
         RegisterCharacterUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();

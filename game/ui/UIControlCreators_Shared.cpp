@@ -179,14 +179,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharGenProfHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenProfHotArea>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharGenThiefSkillHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenThiefSkillHotArea>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonOptionsHotArea",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo);

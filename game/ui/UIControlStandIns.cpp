@@ -22,8 +22,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
     RegisterStandIn<CUIControlButtonCharacterLevelUpControl126>("CUIControlButtonCharacterLevelUpControl126");
     RegisterStandIn<CUIControlButtonCharacterLevelUpProfStars>("CUIControlButtonCharacterLevelUpProfStars");
-    RegisterStandIn<CUIControlButtonCharacterLevelUpSkill>("CUIControlButtonCharacterLevelUpSkill");
-    RegisterStandIn<CUIControlButtonCharacterLevelUpThief>("CUIControlButtonCharacterLevelUpThief");
     RegisterStandIn<CUIControlButtonCharacterMain0>("CUIControlButtonCharacterMain0");
     RegisterStandIn<CUIControlButtonCharacterMain50>("CUIControlButtonCharacterMain50");
     RegisterStandIn<CUIControlButtonCharacterPanel14Choice>("CUIControlButtonCharacterPanel14Choice");
@@ -53,11 +51,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonCharGenPanel16Spell>("CUIControlButtonCharGenPanel16Spell");
     RegisterStandIn<CUIControlButtonCharGenPanel17Spell>("CUIControlButtonCharGenPanel17Spell");
     RegisterStandIn<CUIControlButtonCharGenPanel7Control30>("CUIControlButtonCharGenPanel7Control30");
-    RegisterStandIn<CUIControlButtonCharGenProfPlusMinus>("CUIControlButtonCharGenProfPlusMinus");
-    RegisterStandIn<CUIControlButtonCharGenProfStars>("CUIControlButtonCharGenProfStars");
-    RegisterStandIn<CUIControlButtonCharGenThiefSkill>("CUIControlButtonCharGenThiefSkill");
-    RegisterStandIn<CUIControlScrollBarCharGenPanel6>("CUIControlScrollBarCharGenPanel6");
-    RegisterStandIn<CUIControlScrollBarCharGenProf>("CUIControlScrollBarCharGenProf");
     RegisterStandIn<CUIControlButtonInventoryAbilityCancel>("CUIControlButtonInventoryAbilityCancel");
     RegisterStandIn<CUIControlButtonInventoryAbility>("CUIControlButtonInventoryAbility");
     RegisterStandIn<CUIControlButtonInventoryColorPart>("CUIControlButtonInventoryColorPart");

@@ -168,9 +168,16 @@ new_character() {
   click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
   click GUICG 0 2; click GUICG 2 2; click GUICG 22 1; click GUICG 22 7
   click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
-  # Abilities, skills (the proficiencies of a fighter), appearance (colours, then the sound set).
+  # Abilities; skills: the record screen's level-up popup (GUIREC panel 3), its proficiency
+  # points spent (the plus buttons 1, 3, ... 13 of the seven rows in turn, twice: each row takes
+  # stars up to its maximum, a press without a point left changes nothing), Done back to
+  # generation; appearance (colours, then the sound set).
   click GUICG 0 4; click GUICG 4 0
-  click GUICG 0 5; click GUICG 9 0
+  click GUICG 0 5
+  for _ in 1 2; do
+    for nPlus in 1 3 5 7 9 11 13; do click GUIREC 3 "$nPlus"; done
+  done
+  click GUIREC 3 0
   click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
   # Name: typed into the name field, then Done; Accept.
   click GUICG 0 7; click GUICG 5 2; act type "$1"; click GUICG 5 0

@@ -2,6 +2,8 @@
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CRuleTables.h"
+#include "CScreenCharacter.h"
 #include "CScreenCreateChar.h"
 #include "CScreenCreateCharControls.h"
 #include "CStandInLog.h"
@@ -277,6 +279,22 @@ protected:
             }
             // The choice buttons, help displays and rows of the identity and ability popups.
             CreateCharIdentityLayout::AddPanelControls(chu, nPanel, button, text);
+            // The thief-skill (6) and proficiency (9) popups' labels, help display, list scroll
+            // bar and row buttons.
+            if (nPanel == 6 || nPanel == 9) {
+                CHU_LABEL_DESC label;
+                label.sFont = UiFonts::MONO12;
+                for (DWORD n = 0; n <= 9; n++) {
+                    chu.Label(0x10000000 + n, 300, static_cast<WORD>(20 * n), 100, 18, label);
+                }
+                CHU_SCROLLBAR_DESC scroll;
+                scroll.sBam = "CGBTN";
+                chu.TextDisplay(nPanel == 6 ? 19 : 68, 20, 200, 200, 80, text);
+                chu.ScrollBar(nPanel == 6 ? 26 : 78, 250, 20, 12, 100, scroll);
+                for (DWORD n = 11; n <= (nPanel == 6 ? 18u : 26u); n++) {
+                    chu.Button(n, static_cast<WORD>(20 + 12 * (n - 11)), 150, 10, 10, button);
+                }
+            }
         }
         m_bed.Override("GUICG.CHU", chu.Bytes());
         m_bed.Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
@@ -284,17 +302,26 @@ protected:
         m_bed.Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         m_bed.Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
         m_bed.Start();
+        // The 32 weapon-proficiency rows the proficiency popup lists (no class takes a star).
+        std::string sWeapons = "2DA V1.0\n0\n ID NAME DESCRIPTION FIGHTER\n";
+        for (int r = 0; r < 32; r++) {
+            sWeapons += "ROW" + std::to_string(r) + " " + std::to_string(100 + r) + " 0 0 0\n";
+        }
+        m_bed.Game().GetRuleTables().m_tWeapProf.Parse(sWeapons.c_str(), static_cast<int>(sWeapons.size()), FALSE);
         m_pScreen = new CScreenCreateChar();
         g_pTavrelTessel->m_pEngineCreateChar = m_pScreen;
+        m_pRecord = std::make_unique<CScreenCharacter>();
+        g_pTavrelTessel->m_pEngineCharacter = m_pRecord.get();
         m_pScreen->EngineInitialized();
         CStandInLog::Clear();
     }
 
     void TearDown() override
     {
-        if (g_pTavrelTessel->m_pActiveEngine == m_pScreen) {
+        if (g_pTavrelTessel->m_pActiveEngine == m_pScreen || g_pTavrelTessel->m_pActiveEngine == m_pRecord.get()) {
             g_pTavrelTessel->m_pActiveEngine = nullptr;
         }
+        g_pTavrelTessel->m_pEngineCharacter = nullptr;
         m_pScreen->m_lPopupStack.RemoveAll();
         m_pScreen->m_cUIManager.UnInit();
     }
@@ -320,8 +347,19 @@ protected:
         return pPanel != nullptr ? pPanel->m_nID : 0xFFFFFFFF;
     }
 
+    // The record screen's level-up pass the skills step hands over to ends with its Done: the
+    // creation mode is left and generation, active again, resumes.
+    void FinishLevelUpPass()
+    {
+        EXPECT_TRUE(m_pRecord->m_bCreationMode);
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pRecord.get());
+        m_pRecord->m_bCreationMode = FALSE;
+        m_pScreen->UpdateMainPanel(Sprite());
+    }
+
     UiTestBed m_bed;
     CScreenCreateChar* m_pScreen = nullptr; // the application's
+    std::unique_ptr<CScreenCharacter> m_pRecord;
 };
 
 TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
@@ -355,6 +393,7 @@ TEST_F(CScreenCreateCharChainTest, EveryStepThroughItsPopupsToAccept)
                 // The skills step hands over to the level-up pass and, for a fighter, comes back
                 // with the step finished.
                 Screen().OnStepButtonClick();
+                FinishLevelUpPass();
                 EXPECT_EQ(Top(), NONE);
                 EXPECT_EQ(Screen().m_nCurrentStep, 6);
             }
@@ -453,6 +492,7 @@ TEST_F(CScreenCreateCharChainTest, ChoicesMadeByTheirButtonsOutlastEveryLaterSte
     expectKept("abilities", 4);
     // Skills: the hand-over to the level-up pass, which finishes the step for a thief.
     Screen().OnStepButtonClick();
+    FinishLevelUpPass();
     EXPECT_EQ(Top(), NONE);
     expectKept("skills", 4);
     Screen().OnStepButtonClick();

@@ -15,6 +15,7 @@
 #include "CItem.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenCharacter.h"
 #include "CScreenConnection.h"
 #include "CScreenCreateCharControls.h"
 #include "CScreenMultiPlayer.h"
@@ -469,14 +470,22 @@ TEST_F(CScreenCreateCharTest, ResumeAfterLevelUpByClass)
 // Back from the skills step undoes the level-up pass: the creature is the one of before it.
 TEST_F(CScreenCreateCharTest, BackFromTheSkillsStepRestoresTheSnapshot)
 {
+    // The record screen whose level-up pass the skills step hands the creature to.
+    CScreenCharacter record;
+    g_pTavrelTessel->m_pEngineCharacter = &record;
     Screen().StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
     CGameSprite* pSprite = Sprite();
     pSprite->m_baseStats.m_xp = 0;
     pSprite->m_baseStats.m_maxHitPoints = 12;
     pSprite->m_typeAI.m_class = 2;
     Screen().m_nCurrentStep = 5;
-    Screen().OnStepButtonClick(); // the fighter's skills: experience, then the step is finished
+    Screen().OnStepButtonClick(); // the fighter's skills: experience, then the record screen's pass
     EXPECT_EQ(pSprite->m_baseStats.m_xp, CScreenCreateChar::STARTING_EXPERIENCE);
+    EXPECT_TRUE(record.m_bCreationMode);
+    EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, &record);
+    // The pass's Done leaves the creation mode; generation resumes and the step is finished.
+    record.m_bCreationMode = FALSE;
+    Screen().UpdateMainPanel(pSprite);
     EXPECT_EQ(Screen().m_nCurrentStep, 6);
     ASSERT_NE(Screen().m_pOldBaseStats, nullptr);
     pSprite->m_baseStats.m_maxHitPoints = 40;
@@ -494,6 +503,9 @@ TEST_F(CScreenCreateCharTest, BackFromTheSkillsStepRestoresTheSnapshot)
     Screen().m_nCurrentStep = 5;
     Screen().GrantStartingExperience(pSprite, CScreenCreateChar::STARTING_EXPERIENCE);
     EXPECT_EQ(pSprite->m_baseStats.m_maxHitPoints, 12);
+    record.m_bCreationMode = FALSE;
+    g_pTavrelTessel->m_pActiveEngine = NULL;
+    g_pTavrelTessel->m_pEngineCharacter = NULL;
 }
 
 // Cancel before the first step leaves generation (slot status 9 unless the slot reports 1, none

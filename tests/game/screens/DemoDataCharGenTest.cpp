@@ -12,6 +12,7 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CResHelper.h"
+#include "CRuleTables.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
@@ -209,6 +210,46 @@ TEST_F(DemoDataCharGenTest, TalkTableHasTheScreensTexts)
         17250, 17318, 17372, 17378, 17545, 18003, 33347, 34120, 34121, 34122, 34137, 34210, 34881, 35063, 53602,
         53604, 54294, 54295, 54296 };
     for (STRREF n : aStrRefs) {
+        STR_RES str;
+        ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
+        EXPECT_FALSE(std::string(static_cast<LPCSTR>(str.szText)).empty()) << n;
+    }
+}
+
+// The skills step's popups: the thief-skill (6) and proficiency (9) panels hold the labels their
+// updates write; the weapon table has its 32 rows, each with a named proficiency; the star art is
+// there; the texts the popups and their rows show are in the talk table.
+TEST_F(DemoDataCharGenTest, SkillAndProficiencyPopupsHaveTheirLabelsTableStarsAndTexts)
+{
+    CUIManager manager;
+    manager.Init(nullptr, CResRef("GUICG"), FALSE);
+    struct Panel {
+        DWORD nPanel;
+        DWORD nLastLabel;
+    };
+    for (const Panel& p : { Panel { 6, 0x10000009 }, Panel { 9, 0x10000009 } }) {
+        CUIPanel* pPanel = manager.GetPanel(p.nPanel);
+        ASSERT_NE(pPanel, nullptr) << p.nPanel;
+        for (DWORD nLabel = 0x10000000; nLabel <= p.nLastLabel; nLabel++) {
+            EXPECT_NE(pPanel->GetControl(nLabel), nullptr) << "panel " << p.nPanel << " label " << std::hex << nLabel;
+        }
+    }
+    manager.UnInit();
+    const CRuleTables& rules = s_pApp->GetObjectGame()->GetRuleTables();
+    ASSERT_EQ(rules.m_tWeapProf.GetHeight(), 32);
+    for (INT r = 0; r < 32; r++) {
+        const INT nId = rules.GetWeaponProfId(r);
+        EXPECT_GE(nId, 89) << r;
+        EXPECT_LE(nId, 134) << r;
+        STR_RES str;
+        EXPECT_TRUE(s_pApp->GetTlkTable()->Fetch(rules.GetWeaponProfStrRef(nId), str)) << r;
+        EXPECT_TRUE(s_pApp->GetTlkTable()->Fetch(rules.GetWeaponProfDescription(nId), str)) << r;
+    }
+    const std::vector<BYTE> aStar = Bytes("GUIPFC", TYPE_BAM);
+    ASSERT_GE(aStar.size(), 24u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(aStar.data()), 8), "BAM V1  ");
+    for (STRREF n : { 2350, 2351, 9588, 11964, 11983, 14841, 14842, 15986, 17248, 35032, 35033, 9597, 9598, 9599,
+             9600, 9601, 34123, 34124 }) {
         STR_RES str;
         ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
         EXPECT_FALSE(std::string(static_cast<LPCSTR>(str.szText)).empty()) << n;
