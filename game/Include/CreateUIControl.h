@@ -51,6 +51,8 @@ void RegisterCommonUIControls();
 void RegisterSharedUIControls();
 void RegisterStandInUIControls();
 void RegisterCreateCharUIControls();
+// The character generation screen's spell choice buttons (CScreenCreateChar_SpellControls.cpp).
+void RegisterCreateCharSpellUIControls();
 // The character record screen's controls (CScreenCharacterControls.cpp).
 void RegisterCharacterUIControls();
 void RegisterLoadSaveUIControls();

@@ -34,6 +34,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_MainPanel.cpp
   screens/CScreenCreateChar_Navigation.cpp
   screens/CScreenCreateChar_RulePasses.cpp
+  screens/CScreenCreateChar_SpellControls.cpp
+  screens/CScreenCreateChar_Spells.cpp
   screens/CScreenCreateChar_StandInPanels.cpp
   screens/CScreenInventory.cpp
   screens/CScreenInventory_Moves.cpp

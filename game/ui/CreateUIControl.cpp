@@ -52,6 +52,7 @@ void RegisterAll()
         RegisterSharedUIControls();
         RegisterStandInUIControls();
         RegisterCreateCharUIControls();
+        RegisterCreateCharSpellUIControls();
         RegisterCharacterUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();

@@ -51,15 +51,11 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonCharGenColorPart>("CUIControlButtonCharGenColorPart");
     RegisterStandIn<CUIControlButtonCharGenColor>("CUIControlButtonCharGenColor");
     RegisterStandIn<CUIControlButtonCharGenHatedRace>("CUIControlButtonCharGenHatedRace");
-    RegisterStandIn<CUIControlButtonCharGenMageSpell>("CUIControlButtonCharGenMageSpell");
     RegisterStandIn<CUIControlButtonCharGenPanel12Choice>("CUIControlButtonCharGenPanel12Choice");
-    RegisterStandIn<CUIControlButtonCharGenPanel16Spell>("CUIControlButtonCharGenPanel16Spell");
-    RegisterStandIn<CUIControlButtonCharGenPanel17Spell>("CUIControlButtonCharGenPanel17Spell");
     RegisterStandIn<CUIControlButtonCharGenPanel22Choice>("CUIControlButtonCharGenPanel22Choice");
     RegisterStandIn<CUIControlButtonCharGenPanel4Control2>("CUIControlButtonCharGenPanel4Control2");
     RegisterStandIn<CUIControlButtonCharGenPanel4Control37>("CUIControlButtonCharGenPanel4Control37");
     RegisterStandIn<CUIControlButtonCharGenPanel4Control38>("CUIControlButtonCharGenPanel4Control38");
-    RegisterStandIn<CUIControlButtonCharGenPanel7Control30>("CUIControlButtonCharGenPanel7Control30");
     RegisterStandIn<CUIControlButtonCharGenProfPlusMinus>("CUIControlButtonCharGenProfPlusMinus");
     RegisterStandIn<CUIControlButtonCharGenProfStars>("CUIControlButtonCharGenProfStars");
     RegisterStandIn<CUIControlButtonCharGenThiefSkill>("CUIControlButtonCharGenThiefSkill");

@@ -1,2 +1,3 @@
 # The screens' tests: the character generation screen.
 target_sources(game_tests PRIVATE screens/CScreenCreateCharTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCreateChar_SpellsTest.cpp)
