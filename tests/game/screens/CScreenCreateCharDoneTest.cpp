@@ -275,7 +275,16 @@ protected:
                 chu.Edit(2, 20, 20, 200, 30, edit);
             }
             // The choice buttons of gender (1), class (2), alignment (3) and race (8).
-            const DWORD nChoices = nPanel == 1 ? 3 : (nPanel == 2 ? 9 : (nPanel == 3 ? 10 : (nPanel == 8 ? 8 : 0)));
+            DWORD nChoices = nPanel == 1 ? 3 : (nPanel == 2 ? 9 : (nPanel == 3 ? 10 : (nPanel == 8 ? 8 : 0)));
+            if (nPanel == CScreenCreateChar::PANEL_LEARN_MAGE_SPELLS) {
+                // The spell buttons, the help display, the title and the picks left.
+                nChoices = 25;
+                chu.TextDisplay(27, 20, 280, 300, 40, text);
+                CHU_LABEL_DESC label;
+                label.sFont = UiFonts::MONO12;
+                chu.Label(0x10000000, 20, 250, 200, 20, label);
+                chu.Label(0x1000001B, 240, 250, 40, 20, label);
+            }
             for (DWORD nId = 2; nId <= nChoices; nId++) {
                 chu.Button(nId, static_cast<WORD>(20 + 40 * (nId % 8)), static_cast<WORD>(20 + 35 * (nId / 8)), 30,
                     30, button);
