@@ -6,11 +6,13 @@
 #include "CScreenCreateChar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CCreatureFileKnownSpell.h"
@@ -28,6 +30,7 @@
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "UiTestBed.h"
+#include "afx/CSingleLock.h"
 
 #include <gtest/gtest.h>
 
@@ -563,6 +566,42 @@ TEST_F(CScreenCreateCharSpellsTest, SchoolSpellsAndTheRefusedDraw)
     m_pScreen->LearnRandomSchoolSpell(m_pSprite, 1);
     EXPECT_EQ(Known(1), (std::vector<std::string> { "SPWI107", "SPWI101" }));
     EXPECT_EQ(m_pScreen->m_nSpellsToLearn, 3);
+}
+
+// The popup drawn frame after frame, as the main thread does, while the game loop opens it, hovers,
+// learns and forgets spells and picks the rest automatically: every change the render reads is
+// made under the render lock.
+TEST_F(CScreenCreateCharSpellsTest, PopupIsDrawnWhileTheGameLoopPicksSpells)
+{
+    std::atomic<BOOL> bDone { FALSE };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            m_pScreen->m_cUIManager.Render();
+        }
+    });
+    for (int nRound = 0; nRound < 8; nRound++) {
+        {
+            CSingleLock lock(&m_pScreen->m_cUIManager.m_csRender, TRUE);
+            while (m_pScreen->GetTopPopup() != NULL) {
+                m_pScreen->DismissPopup(m_pSprite);
+            }
+            m_pSprite->ClearSpellsMage();
+            Open(1, nRound % 2 == 0 ? LEARN_KIT_SCHOOL_1 : LEARN_KIT_NONE, 1, 2);
+        }
+        for (const char* szSpell : { "SPWI102", "SPWI101", "SPWI102", "SPWI107", "SPWI104" }) {
+            if (CUIControlButtonCharGenSpellLearn* pButton = ButtonOf(szSpell)) {
+                pButton->OnMouseMove(0, 0);
+                pButton->OnLButtonClick(0, 0);
+            }
+        }
+        m_pScreen->OnMouseMove(5, 470);
+        m_pScreen->AutoPickMageSpells();
+    }
+    bDone = TRUE;
+    draw.join();
+    EXPECT_FALSE(Known(1).empty());
 }
 
 } // namespace
