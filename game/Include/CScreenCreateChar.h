@@ -18,6 +18,8 @@
 //   CScreenCreateChar_Abilities.cpp       the ability roll and the abilities popup
 //   CScreenCreateChar_Identity.cpp        the gender, race, class, alignment, mage school and
 //                                         hated race popups
+//   CScreenCreateChar_Spells.cpp          the spell learning popup and the automatic spell choice
+//   CScreenCreateChar_SpellControls.cpp   the spell choice buttons
 //   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
 //                                         the identity, ability, skill, spell, appearance, import,
 //                                         export and kit panels and the starting experience
@@ -49,6 +51,7 @@ class CSingleLock;
 class CUIPanel;
 class CCreatureFileHeader;
 class CRuleTables;
+class CSpell;
 
 // Keys the generation screen polls.
 constexpr SHORT CSCREENCREATECHAR_VIRTUAL_KEYS = 91;
@@ -284,6 +287,18 @@ public:
     void AddClassSummary(CUIControlTextDisplay* pText, CGameSprite* pSprite);
     void AddClassSummaryLine(CUIControlTextDisplay* pText, const CAIObjectType& type, CDerivedStats* pDStats,
         DWORD dwKit, BYTE nFirstClass, BYTE nSecondClass, BYTE nLineClass, DWORD dwFlags);
+
+    // ---- spells (CScreenCreateChar_Spells.cpp) ----
+    // The mage spells a new caster learns at a spell level: a bard's, a sorcerer's from
+    // "SplSrcKn", else a mage's with the specialist's extra pick.
+    INT GetSpellsToLearn(CGameSprite* pSprite, BYTE nSpellLevel);
+    // The spells of the specialist's own school a level asks for (0 past level 9).
+    static INT GetOwnSchoolMinimum(BYTE nSpellLevel);
+    // The loaded spell is of the creature's school: its school's kit bit without an exclusion
+    // of the kit, or an exclusion of generalists for a wild mage.
+    static BOOL IsSchoolSpell(CSpell& spell, CGameSprite* pSprite);
+    // The automatic choice's own-school guarantee at a level: a random spell of the school.
+    void LearnRandomSchoolSpell(CGameSprite* pSprite, BYTE nLevel);
 
     // ----- Done (CScreenCreateChar_Done.cpp) -----
     BOOL IsDoneButtonActive(CGameSprite* pSprite);

@@ -513,3 +513,68 @@ private:
 
 // The factory's creators of these classes.
 void RegisterCreateCharSkillControls();
+
+// ---- spells ----
+
+// Panel 7 controls 2-25: one mage spell to learn, shown as its icon with its name as tooltip; a
+// click learns or forgets it, a hover shows its description. The spell, its icon and the
+// own-school flag are written under the manager's m_csRender (the render reads them).
+class CUIControlButtonCharGenSpellLearn : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    // Frames: 2 while selected, 3 for an unselected spell of the own school.
+    static constexpr WORD SELECTED_FRAME = 2;
+    static constexpr WORD OWN_SCHOOL_FRAME = 3;
+
+    CUIControlButtonCharGenSpellLearn(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenSpellLearn() override;
+    void OnMouseMove(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    void OnLButtonClick(int x, int y) override;
+
+    // A different spell is kept with its icon (last letter 'B') and name tooltip; an empty name
+    // shows nothing.
+    void SetSpell(const CResRef& cResSpell);
+    CResRef GetSpell() const { return m_cResSpell; }
+    CResRef GetIcon() const { return m_cResIcon; }
+    void SetOwnSchool(BOOL bOwnSchool);
+    BOOL GetOwnSchool() const { return m_bOwnSchool; }
+    // The frame the render shows while unselected: the own-school frame for a spell of the own
+    // school that is not selected, else the normal frame.
+    WORD GetUnselectedFrameShown() const;
+
+private:
+    CResRef m_cResIcon;
+    CResRef m_cResSpell;
+    INT m_bOwnSchool = FALSE;
+    WORD m_nOwnSchoolFrame = OWN_SCHOOL_FRAME;
+};
+
+// Panel 7 control 30 (text 34210): picks the mage spells of every remaining level.
+class CUIControlButtonCharGenSpellAutoPick : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenSpellAutoPick(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenSpellAutoPick() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panels 16 and 17 controls 2-13: the memorisation popups' spells. No step opens these panels;
+// the buttons hold an empty spell.
+class CUIControlButtonCharGenMemorizeMageSpell : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenMemorizeMageSpell(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenMemorizeMageSpell() override;
+
+    CResRef m_cResSpell;
+};
+
+class CUIControlButtonCharGenMemorizePriestSpell : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenMemorizePriestSpell(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenMemorizePriestSpell() override;
+
+    CResRef m_cResSpell;
+};

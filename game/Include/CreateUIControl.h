@@ -53,6 +53,8 @@ void RegisterStandInUIControls();
 void RegisterCreateCharUIControls();
 // The character generation screen's skill and proficiency rows (CScreenCreateChar_PointControls.cpp).
 void RegisterCreateCharSkillControls();
+// The character generation screen's spell choice buttons (CScreenCreateChar_SpellControls.cpp).
+void RegisterCreateCharSpellUIControls();
 // The character record screen's controls (CScreenCharacterControls.cpp).
 void RegisterCharacterUIControls();
 void RegisterLoadSaveUIControls();

@@ -136,10 +136,6 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 // hated-race, spell, mage-school, kit and colour controls of the character generation screen.
 UI_STANDIN_BUTTON(CUIControlButtonCharGenColorPart);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenColor);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenMageSpell);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel16Spell);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel17Spell);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenPanel7Control30);
 
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.

@@ -51,23 +51,6 @@ static void EnableDone(CScreenCreateChar* pScreen, CUIPanel* pPanel, CGameSprite
 
 // ----- Skill panels -----
 
-void CScreenCreateChar::ResetLearnSpellsPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
-{
-    m_nSpellsToLearn = 0;
-    m_nSchoolSpellsLearned = 0;
-    m_nSchoolSpellsMemorized = 0;
-    m_nPanelHelpStrRef = 17250;
-    m_nShownHelpStrRef = 17250;
-    while (!m_lMageSpellChoices.IsEmpty()) {
-        delete m_lMageSpellChoices.RemoveHead();
-    }
-}
-
-void CScreenCreateChar::UpdateLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
 // ----- Appearance panels -----
 
 void CScreenCreateChar::ResetNamePanel(CUIPanel* pPanel, CGameSprite* pSprite)
@@ -255,14 +238,4 @@ BYTE CScreenCreateChar::GetImportExperienceBand(
 void CScreenCreateChar::RevertDualClass(CGameSprite* pSprite)
 {
     CStandInLog::Add("CScreenCreateChar::RevertDualClass %ld", static_cast<long>(pSprite->m_id));
-}
-
-void CScreenCreateChar::AutoPickMageSpells()
-{
-    CStandInLog::Add("CScreenCreateChar::AutoPickMageSpells");
-}
-
-BOOL CScreenCreateChar::HasSchoolSpell(BYTE /*nSpellLevel*/, CGameSprite* /*pSprite*/)
-{
-    return FALSE;
 }

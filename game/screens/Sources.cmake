@@ -41,6 +41,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_Skills.cpp
   screens/CScreenCreateChar_PointControls.cpp
   screens/CScreenCreateChar_Experience.cpp
+  screens/CScreenCreateChar_SpellControls.cpp
+  screens/CScreenCreateChar_Spells.cpp
   screens/CScreenCreateChar_StandInPanels.cpp
   screens/CScreenInventory.cpp
   screens/CScreenInventory_Moves.cpp

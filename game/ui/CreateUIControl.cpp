@@ -53,6 +53,7 @@ void RegisterAll()
         RegisterStandInUIControls();
         RegisterCreateCharUIControls();
         RegisterCreateCharSkillControls();
+        RegisterCreateCharSpellUIControls();
         RegisterCharacterUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();

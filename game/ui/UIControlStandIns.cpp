@@ -47,10 +47,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlTextDisplayCharacterSounds>("CUIControlTextDisplayCharacterSounds");
     RegisterStandIn<CUIControlButtonCharGenColorPart>("CUIControlButtonCharGenColorPart");
     RegisterStandIn<CUIControlButtonCharGenColor>("CUIControlButtonCharGenColor");
-    RegisterStandIn<CUIControlButtonCharGenMageSpell>("CUIControlButtonCharGenMageSpell");
-    RegisterStandIn<CUIControlButtonCharGenPanel16Spell>("CUIControlButtonCharGenPanel16Spell");
-    RegisterStandIn<CUIControlButtonCharGenPanel17Spell>("CUIControlButtonCharGenPanel17Spell");
-    RegisterStandIn<CUIControlButtonCharGenPanel7Control30>("CUIControlButtonCharGenPanel7Control30");
     RegisterStandIn<CUIControlButtonInventoryAbilityCancel>("CUIControlButtonInventoryAbilityCancel");
     RegisterStandIn<CUIControlButtonInventoryAbility>("CUIControlButtonInventoryAbility");
     RegisterStandIn<CUIControlButtonInventoryColorPart>("CUIControlButtonInventoryColorPart");

@@ -295,6 +295,18 @@ protected:
                     chu.Button(n, static_cast<WORD>(20 + 12 * (n - 11)), 150, 10, 10, button);
                 }
             }
+            if (nPanel == CScreenCreateChar::PANEL_LEARN_MAGE_SPELLS) {
+                // The spell buttons, the help display, the title and the picks left.
+                chu.TextDisplay(27, 20, 280, 300, 40, text);
+                CHU_LABEL_DESC label;
+                label.sFont = UiFonts::MONO12;
+                chu.Label(0x10000000, 20, 250, 200, 20, label);
+                chu.Label(0x1000001B, 240, 250, 40, 20, label);
+                for (DWORD nId = 2; nId <= 25; nId++) {
+                    chu.Button(nId, static_cast<WORD>(20 + 40 * (nId % 8)), static_cast<WORD>(20 + 35 * (nId / 8)), 30,
+                        30, button);
+                }
+            }
         }
         m_bed.Override("GUICG.CHU", chu.Bytes());
         m_bed.Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
