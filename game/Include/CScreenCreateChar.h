@@ -15,6 +15,8 @@
 //   CScreenCreateChar_Done.cpp            popup completion (Done)
 //   CScreenCreateChar_Accept.cpp          committing the character to the party
 //   CScreenCreateChar_Controls.cpp        the screen's control classes
+//   CScreenCreateChar_Appearance.cpp      the name, portrait, colour, sound-set and biography panels
+//   CScreenCreateChar_ColorControls.cpp   the colour buttons and the paper doll
 //   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
 //                                         the identity, ability, skill, spell, appearance, import,
 //                                         export and kit panels and the starting experience
@@ -205,7 +207,7 @@ public:
     void ResetLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
 
-    // ----- Appearance panels (stand-in panels) -----
+    // ----- Appearance panels (CScreenCreateChar_Appearance.cpp) -----
     void ResetNamePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateNamePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void ResetAppearancePanel(CUIPanel* pPanel, CGameSprite* pSprite);

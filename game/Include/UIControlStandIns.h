@@ -135,10 +135,8 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
 // TEMPORARY (a later issue: character generation completion): the ability, skill, proficiency,
-// hated-race, spell, mage-school, kit and colour controls of the character generation screen.
+// hated-race, spell, mage-school and kit controls of the character generation screen.
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharGenAbilityPlusMinus);
-UI_STANDIN_BUTTON(CUIControlButtonCharGenColorPart);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenColor);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenHatedRace);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenMageSpell);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenPanel12Choice);

@@ -855,4 +855,5 @@ void RegisterCreateCharUIControls()
         &CreateUIControlFromRecord<CUIControlButtonCharGenMultiClassSelection>);
     RegisterUIControlCreator("CUIControlButtonCharGenAlignmentSelection",
         &CreateUIControlFromRecord<CUIControlButtonCharGenAlignmentSelection>);
+    RegisterCreateCharColorUIControls();
 }

@@ -5,7 +5,7 @@
 // appearance, import, export and kit panels, the starting experience): the least that lets the
 // eight steps run. A reset clears the panel's own choice (gender, race, class with kit,
 // alignment), shows the panel's help text and leaves the counters the Done test reads at 0; the
-// sound-set reset offers the single set "Default", selected; the import and export resets offer an empty list. An update
+// import and export resets offer an empty list. An update
 // selects the choice button whose value is the creature's and enables Done by the Done test. The
 // starting experience takes or restores the snapshot and sets the experience, then refreshes the
 // main panel at once in place of the record screen's level-up pass; the import and the automatic
@@ -55,10 +55,6 @@ const SChoice ALIGNMENT_CHOICES[]
 
 // The fighter kit of class button 17.
 constexpr DWORD KIT_FIGHTER_BUTTON = 0x40000000;
-// Built-in portraits of each gender.
-constexpr INT PORTRAITS_MALE = 31;
-constexpr INT PORTRAITS_FEMALE = 17;
-
 // Selects the choice buttons whose value is nValue and deselects the others.
 template <size_t N> void SelectChoice(CUIPanel* pPanel, const SChoice (&aChoices)[N], DWORD nValue)
 {
@@ -69,16 +65,6 @@ template <size_t N> void SelectChoice(CUIPanel* pPanel, const SChoice (&aChoices
             pButton->SetSelected(choice.nValue == nValue);
         }
     }
-}
-
-CString ResRefBase(const BYTE* pName)
-{
-    size_t n = 0;
-    while (n < 8 && pName[n] != 0) {
-        n++;
-    }
-    CString sName(std::string(reinterpret_cast<const char*>(pName), n).c_str());
-    return n > 0 ? sName.Left(static_cast<int>(n) - 1) : sName;
 }
 
 } // namespace
@@ -298,114 +284,6 @@ void CScreenCreateChar::ResetLearnSpellsPanel(CUIPanel* /*pPanel*/, CGameSprite*
 void CScreenCreateChar::UpdateLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite)
 {
     EnableDone(this, pPanel, pSprite);
-}
-
-// ----- Appearance panels -----
-
-void CScreenCreateChar::ResetNamePanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    // The name edit starts from the creature's name and takes the keys at once.
-    CUIControlEdit* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(2));
-    TESSEL_ASSERT(pEdit != NULL);
-    if (pEdit != NULL) {
-        pEdit->SetText(pSprite->GetName());
-        m_cUIManager.SetCapture(pEdit, 2);
-    }
-}
-
-void CScreenCreateChar::UpdateNamePanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetAppearancePanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
-
-void CScreenCreateChar::UpdateAppearancePanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    // The preview shows the portrait the previous and next buttons chose (the large one).
-    CUIControlButtonCharGenPortrait* pPreview = dynamic_cast<CUIControlButtonCharGenPortrait*>(pPanel->GetControl(1));
-    if (pPreview != NULL) {
-        pPreview->SetPortrait(CResRef(pSprite->m_baseStats.m_portraitLarge));
-    }
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetColorPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
-
-void CScreenCreateChar::UpdateColorPickerPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
-
-void CScreenCreateChar::ResetCustomPortraitPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)
-{
-    if (m_pPortraits == NULL) {
-        m_pPortraits = new CStringList(10);
-    }
-    m_nPortraitSmallSelection = -1;
-    m_nPortraitMediumSelection = -1;
-}
-
-void CScreenCreateChar::UpdateCustomPortraitPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetSoundPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
-{
-    delete m_pSounds;
-    m_pSounds = new CStringList(10);
-    m_pSounds->AddTail(CString("Default"));
-    m_nSoundSelection = 0;
-    ResetSoundSample();
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(45));
-    if (pText != NULL) {
-        pText->RemoveAll();
-        pText->DisplayString(CString(""), CString("Default"), pText->m_rgbNameColor, 26367, 0, FALSE);
-    }
-}
-
-void CScreenCreateChar::UpdateSoundPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetBiographyPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
-
-void CScreenCreateChar::UpdatePortraitList(CUIPanel* pPanel, DWORD nTextControl, INT nSelection)
-{
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nTextControl));
-    if (pText == NULL || m_pPortraits == NULL) {
-        return;
-    }
-    pText->RemoveAll();
-    INT n = 0;
-    POSITION pos = m_pPortraits->GetHeadPosition();
-    while (pos != NULL) {
-        const CString& sName = m_pPortraits->GetNext(pos);
-        pText->DisplayString(CString(""), sName, pText->m_rgbNameColor,
-            n == nSelection ? static_cast<COLORREF>(26367) : pText->m_rgbTextColor, n, FALSE);
-        n++;
-    }
-}
-
-CString CScreenCreateChar::GetPortraitBase(CGameSprite* pSprite)
-{
-    // The creature's own small portrait stands for the built-in tables.
-    return ResRefBase(pSprite->m_baseStats.m_portraitSmall);
-}
-
-void CScreenCreateChar::NextPortrait(CGameSprite* pSprite)
-{
-    const BYTE nGender = pSprite->m_typeAI.GetGender();
-    TESSEL_ASSERT(nGender == 1 || nGender == 2);
-    const INT nCount = nGender == 2 ? PORTRAITS_FEMALE : PORTRAITS_MALE;
-    m_nPortraitIndex = (m_nPortraitIndex + 1) % nCount;
-}
-
-void CScreenCreateChar::PreviousPortrait(CGameSprite* pSprite)
-{
-    const BYTE nGender = pSprite->m_typeAI.GetGender();
-    TESSEL_ASSERT(nGender == 1 || nGender == 2);
-    const INT nCount = nGender == 2 ? PORTRAITS_FEMALE : PORTRAITS_MALE;
-    m_nPortraitIndex = (m_nPortraitIndex + nCount - 1) % nCount;
 }
 
 // ----- Import, export and kit panels -----

@@ -48,8 +48,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlTextDisplayCharacterScripts>("CUIControlTextDisplayCharacterScripts");
     RegisterStandIn<CUIControlTextDisplayCharacterSounds>("CUIControlTextDisplayCharacterSounds");
     RegisterStandIn<CUIControlButtonCharGenAbilityPlusMinus>("CUIControlButtonCharGenAbilityPlusMinus");
-    RegisterStandIn<CUIControlButtonCharGenColorPart>("CUIControlButtonCharGenColorPart");
-    RegisterStandIn<CUIControlButtonCharGenColor>("CUIControlButtonCharGenColor");
     RegisterStandIn<CUIControlButtonCharGenHatedRace>("CUIControlButtonCharGenHatedRace");
     RegisterStandIn<CUIControlButtonCharGenMageSpell>("CUIControlButtonCharGenMageSpell");
     RegisterStandIn<CUIControlButtonCharGenPanel12Choice>("CUIControlButtonCharGenPanel12Choice");

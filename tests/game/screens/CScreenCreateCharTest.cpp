@@ -29,6 +29,7 @@
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
+#include "CreateCharAppearanceLayout.h"
 #include "CreBuilder.h"
 #include "STR_RES.h"
 #include "UiArt.h"
@@ -77,6 +78,7 @@ std::vector<BYTE> Layout()
     for (DWORD nPanel = 1; nPanel <= 24; nPanel++) {
         chu.Panel(nPanel, 100, 60, 440, 360, "CGBACK");
         chu.Button(0, 20, 300, 100, 30, button);
+        AddAppearanceControls(chu, nPanel, button);
         if (nPanel == 21) {
             // The export popup's character list and file name.
             chu.TextDisplay(2, 20, 20, 200, 200, text);
