@@ -3,7 +3,7 @@
 // panel's preview (1) and note display (7), the custom-portrait panel's previews (0, 1), lists
 // (2, 4), Done (6) and name labels, the sound-set panel's list (45), play button (47) and help display (50),
 // the colour panel's paper doll (1) and part buttons (2-5) and the
-// colour popup's 34 choices. Button 0 of each panel is the caller's.
+// colour popup's 34 choices. Button 0 of each panel is the caller's. And the main panel.
 #pragma once
 
 #include "ChuBuilder.h"
@@ -51,5 +51,22 @@ inline void AddAppearanceControls(ChuBuilder& chu, DWORD nPanel, const CHU_BUTTO
         break;
     default:
         break;
+    }
+}
+
+// The main panel (0) the popups return to: the step buttons and Accept (0-8), the summary (9) and
+// Back, portrait, Import, Cancel and Biography (11, 12, 13, 15, 16).
+inline void AddCreateCharMainPanel(ChuBuilder& chu, const CHU_BUTTON_DESC& button)
+{
+    CHU_TEXTDISPLAY_DESC text;
+    text.sTextFont = UiFonts::MONO12;
+    text.rgbText = 0xE0E0E0;
+    chu.Panel(0, 0, 0, 640, 480);
+    for (DWORD n = 0; n < 9; n++) {
+        chu.Button(n, 20, static_cast<WORD>(20 + 40 * n), 100, 30, button);
+    }
+    chu.TextDisplay(9, 300, 20, 300, 400, text);
+    for (DWORD n : { 11, 12, 13, 15, 16 }) {
+        chu.Button(n, 150, static_cast<WORD>(20 + 40 * (n - 10)), 100, 30, button);
     }
 }

@@ -47,21 +47,11 @@ protected:
         button.nFrameNormal = 0;
         button.nFramePressed = 1;
         button.nFrameDisabled = 3;
-        CHU_TEXTDISPLAY_DESC text;
-        text.sTextFont = UiFonts::MONO12;
-        text.rgbText = 0xE0E0E0;
         CHU_EDIT_DESC edit;
         edit.sFont = UiFonts::MONO12;
         edit.nMaxLength = 32;
         ChuBuilder chu;
-        chu.Panel(0, 0, 0, 640, 480);
-        for (DWORD n = 0; n < 9; n++) {
-            chu.Button(n, 20, static_cast<WORD>(20 + 40 * n), 100, 30, button);
-        }
-        chu.TextDisplay(9, 300, 20, 300, 400, text);
-        for (DWORD n : { 11, 12, 13, 15, 16 }) {
-            chu.Button(n, 150, static_cast<WORD>(20 + 40 * (n - 10)), 100, 30, button);
-        }
+        AddCreateCharMainPanel(chu, button);
         for (DWORD nPanel : { 5, 11, 13, 14, 18, 19, 23 }) {
             chu.Panel(nPanel, 100, 60, 440, 360);
             chu.Button(nPanel == 23 ? 1 : 0, 20, 300, 100, 30, button);
