@@ -235,6 +235,13 @@ public:
     BYTE m_bClickState = 0;
     CVidPalette m_rangePalette54 { 0 };                          // 83
     CVidPalette m_rangePalette65 { 0 };                          // 84
+    // The paper-doll cache: for each part (0 weapon, 1 body, 2 shield, 3 helmet) the picture name
+    // last exported to its bitmap and the seven range colours of that export; entries start
+    // empty. Read and written only by the paper-doll renders, which run on the main thread.
+    static constexpr INT PAPER_DOLL_PARTS = 4;
+    static constexpr INT PAPER_DOLL_BODY = 1;
+    CString m_asPaperDollNames[PAPER_DOLL_PARTS];
+    BYTE m_aPaperDollColors[PAPER_DOLL_PARTS][7] = {};
     DWORD m_nDeathCountdown = 0;                                 // 85
     DWORD m_bDreamedLastRest = 0;                                // 86
     BYTE m_bRestNotHealed = 0;                                   // 87

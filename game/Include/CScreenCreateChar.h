@@ -20,6 +20,8 @@
 //                                         hated race popups
 //   CScreenCreateChar_Spells.cpp          the spell learning popup and the automatic spell choice
 //   CScreenCreateChar_SpellControls.cpp   the spell choice buttons
+//   CScreenCreateChar_Appearance.cpp      the name, portrait, colour, sound-set and biography panels
+//   CScreenCreateChar_ColorControls.cpp   the colour buttons and the paper doll
 //   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
 //                                         the identity, ability, skill, spell, appearance, import,
 //                                         export and kit panels and the starting experience
@@ -211,7 +213,7 @@ public:
     void ResetLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateLearnSpellsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
 
-    // ----- Appearance panels (stand-in panels) -----
+    // ----- Appearance panels (CScreenCreateChar_Appearance.cpp) -----
     void ResetNamePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateNamePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void ResetAppearancePanel(CUIPanel* pPanel, CGameSprite* pSprite);

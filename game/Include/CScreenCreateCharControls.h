@@ -578,3 +578,66 @@ public:
 
     CResRef m_cResSpell;
 };
+
+// ---- appearance: colours and paper doll (CScreenCreateChar_ColorControls.cpp) ----
+
+class CVidCell;
+class CVidPalette;
+
+// The colour popup's buttons (panel 14).
+constexpr DWORD CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_FIRSTCOLOR = 0;
+constexpr DWORD CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_LASTCOLOR = 33;
+
+// Panel 13 controls 2-5: the swatch of one colour slot of the creature (2: 6, 3: 3, 4: 2, 5: 1);
+// a click opens the colour popup (14) for that slot. The swatch is the "COLGRAD" decal in the
+// slot's colour gradient over the button.
+class CUIControlButtonCharGenColorPart : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenColorPart(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenColorPart() override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour slot of part button nId; 0xFF for an id without one.
+    static BYTE GetColorSlot(DWORD nId);
+
+    CVidCell* m_pDecal; // owned
+    CVidPalette* m_pPalette; // owned, made by the first render
+};
+
+// Panel 14 controls 0-33: one colour allowed for the slot being edited; a click writes it into the
+// creature and its animation and closes the popup. A button without a colour shows the plain
+// button and ignores clicks.
+class CUIControlButtonCharGenColorChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenColorChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenColorChoice() override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour of this button for the screen's m_nColorBeingEdited; FALSE without one.
+    BOOL GetColor(BYTE& nColor);
+    // The colour of button nId for colour slot nSlot (1, 2, 3 or 6); FALSE without one.
+    static BOOL GetSlotColor(BYTE nSlot, DWORD nId, BYTE& nColor);
+
+    CVidCell* m_pDecal; // owned
+    CVidPalette* m_pPalette; // owned, made by the first render
+};
+
+// Panel 13 control 1: the creature's body as a paper doll, from the bitmap "PpDollBo" exported
+// once from the body's paletted picture (kept in the game object's paper-doll cache until the
+// figure or one of its colours changes), or from the body's inventory image.
+class CUIControlButtonCharGenPaperDoll : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharGenPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharGenPaperDoll() override;
+    BOOL Render(BOOL bForce) override;
+    // Points cell at the inventory image (name + "INV") of the creature's part nPart with the
+    // part's palette; sName takes the part's picture name. FALSE without creature, part or
+    // palette.
+    BOOL LoadPart(CVidCell& cell, CString& sName, BYTE nPart);
+};
+
+// The factory's creators of these three classes.
+void RegisterCreateCharColorUIControls();

@@ -180,13 +180,6 @@ public:
     ~CUIControlButtonPortraitPreview() override;
 };
 
-// Character generation's paper doll.
-class CUIControlButtonCharGenPaperDoll : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharGenPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharGenPaperDoll() override;
-};
-
 // The inventory's paper doll: no hover, the press is the inventory screen's.
 class CUIControlButtonInventoryPaperDoll : public CUIControlButtonScreenAction {
 public:

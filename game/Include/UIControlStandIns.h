@@ -133,9 +133,7 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
 // TEMPORARY (a later issue: character generation completion): the ability, skill, proficiency,
-// hated-race, spell, mage-school, kit and colour controls of the character generation screen.
-UI_STANDIN_BUTTON(CUIControlButtonCharGenColorPart);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharGenColor);
+// hated-race, spell, mage-school and kit controls of the character generation screen.
 
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 
+#include "CBuiltInPortraits.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CUIControlButton.h"
@@ -14,31 +15,15 @@
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
+#include "ScreenListSupport.h"
 #include "ScreenStoreSupport.h"
 #include "TsAssert.h"
 #include "afx/CStringList.h"
 
+using ScreenListSupport::FillNameRows;
 using ScreenStoreSupport::Game;
 
 namespace {
-
-// The built-in default portraits, by sex (1 male, 2 female): base names of portrait pictures, to
-// which "S", "M" or "L" is added for the small, record and large picture.
-const char* const MALE_PORTRAITS[] = { "RPMAR01", "RPMAR02", "RPMAR03", "RPMAR04", "RPMAR05", "RPMAR06",
-    "RPMAR07", "RPMAR08", "RPMAR09", "RPMAR10", "RPMAR11", "RPMAR12", "RPMAR13", "RPMAR14", "RPMAR15",
-    "RPMAR16", "RPMAR17", "RPMAR18", "RPMAR19", "RPMAR20", "RPMAR21", "RPMAR22", "RPMAR23", "RPMAR24",
-    "RPMAR25", "RPMAR26", "RPMAR27", "RPMAR28", "RPMAR29", "RPMAR30", "RPMAR31" };
-const char* const FEMALE_PORTRAITS[]
-    = { "RPFEM01", "RPFEM02", "RPFEM03", "RPFEM04", "RPFEM05", "RPFEM06", "RPFEM07", "RPFEM08", "RPFEM09",
-          "RPFEM10", "RPFEM11", "RPFEM12", "RPFEM13", "RPFEM14", "RPFEM15", "RPFEM16", "RPFEM17" };
-constexpr INT NUM_MALE_PORTRAITS = static_cast<INT>(sizeof(MALE_PORTRAITS) / sizeof(MALE_PORTRAITS[0]));
-constexpr INT NUM_FEMALE_PORTRAITS = static_cast<INT>(sizeof(FEMALE_PORTRAITS) / sizeof(FEMALE_PORTRAITS[0]));
-static_assert(NUM_MALE_PORTRAITS == 31 && NUM_FEMALE_PORTRAITS == 17, "the default-portrait tables");
-
-// The colour of the row picked in a list, and the colour that follows a list's text colour.
-constexpr COLORREF SELECTED_ROW_COLOR = 26367;
-constexpr COLORREF LIST_HIGHLIGHT_COLOR = 47103;
-constexpr INT LIST_LINE_LIMIT = 0x7FFF;
 
 constexpr STRREF STRREF_SOUND_HELP = 11315;
 constexpr STRREF STRREF_EXPORT_HELP = 10962;
@@ -47,36 +32,13 @@ constexpr STRREF STRREF_EXPORT_HELP = 10962;
 // nor female: a creature file may hold any value there.
 const char* const* PortraitTable(CGameSprite* pSprite, INT& nCount)
 {
-    const BYTE nSex = pSprite->GetAIType().m_gender;
-    if (nSex == 1) {
-        nCount = NUM_MALE_PORTRAITS;
-        return MALE_PORTRAITS;
-    }
-    if (nSex == 2) {
-        nCount = NUM_FEMALE_PORTRAITS;
-        return FEMALE_PORTRAITS;
+    const char* const* pTable = CBuiltInPortraits::GetTable(pSprite->GetAIType().m_gender, nCount);
+    if (pTable != NULL) {
+        return pTable;
     }
     WarningFailed(__LINE__, __FILE__, "FALSE", "a default portrait for a creature of neither sex");
     nCount = 0;
     return NULL;
-}
-
-// Empties the list control and shows one row per name, the row nSelected in the picked colour,
-// each row's number as its marker, from the first line.
-void FillNameRows(CUIControlTextDisplay* pText, const CStringList& lNames, INT nSelected)
-{
-    pText->RemoveAll();
-    pText->m_rgbHighlightColor = LIST_HIGHLIGHT_COLOR;
-    pText->m_nMaxStrings = LIST_LINE_LIMIT;
-    INT nRow = 0;
-    POSITION pos = lNames.GetHeadPosition();
-    while (pos != NULL) {
-        const CString& sName = lNames.GetNext(pos);
-        pText->DisplayString(CString(""), sName, pText->m_rgbNameColor,
-            nRow == nSelected ? SELECTED_ROW_COLOR : pText->m_rgbTextColor, nRow, FALSE);
-        nRow++;
-    }
-    pText->SetTopString(pText->GetParagraphPos(0));
 }
 
 // Entry n of a list; empty for -1.

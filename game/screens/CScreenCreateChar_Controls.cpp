@@ -657,4 +657,5 @@ void RegisterCreateCharUIControls()
     RegisterUIControlCreator("CUIControlEditCharGen", &CreateUIControlFromRecord<CUIControlEditCharGen>);
     RegisterCharGenIdentityControls();
     RegisterCharGenAbilityControls();
+    RegisterCreateCharColorUIControls();
 }

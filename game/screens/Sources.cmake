@@ -1,6 +1,7 @@
 # The game's screens other than the world screen (most of them stand-ins).
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  screens/CBuiltInPortraits.cpp
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
@@ -29,6 +30,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar.cpp
   screens/CScreenCreateChar_Abilities.cpp
   screens/CScreenCreateChar_Accept.cpp
+  screens/CScreenCreateChar_Appearance.cpp
+  screens/CScreenCreateChar_ColorControls.cpp
   screens/CScreenCreateChar_Controls.cpp
   screens/CScreenCreateChar_Done.cpp
   screens/CScreenCreateChar_Identity.cpp

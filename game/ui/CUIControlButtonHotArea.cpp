@@ -239,14 +239,6 @@ CUIControlButtonPortraitPreview::CUIControlButtonPortraitPreview(
 
 CUIControlButtonPortraitPreview::~CUIControlButtonPortraitPreview() = default;
 
-CUIControlButtonCharGenPaperDoll::CUIControlButtonCharGenPaperDoll(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharGenPaperDoll")
-{
-}
-
-CUIControlButtonCharGenPaperDoll::~CUIControlButtonCharGenPaperDoll() = default;
-
 CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(

@@ -223,10 +223,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharGenPaperDoll",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharGenPaperDoll>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo);

@@ -45,8 +45,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlTextDisplayCharacterPortraits>("CUIControlTextDisplayCharacterPortraits");
     RegisterStandIn<CUIControlTextDisplayCharacterScripts>("CUIControlTextDisplayCharacterScripts");
     RegisterStandIn<CUIControlTextDisplayCharacterSounds>("CUIControlTextDisplayCharacterSounds");
-    RegisterStandIn<CUIControlButtonCharGenColorPart>("CUIControlButtonCharGenColorPart");
-    RegisterStandIn<CUIControlButtonCharGenColor>("CUIControlButtonCharGenColor");
     RegisterStandIn<CUIControlButtonInventoryAbilityCancel>("CUIControlButtonInventoryAbilityCancel");
     RegisterStandIn<CUIControlButtonInventoryAbility>("CUIControlButtonInventoryAbility");
     RegisterStandIn<CUIControlButtonInventoryColorPart>("CUIControlButtonInventoryColorPart");

@@ -263,7 +263,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 13, 13, 2, 5, UIROW_CLASS, "CUIControlButtonCharGenColorPart" });
         t.rows.push_back({ 13, 13, 13, 13, UIROW_CLASS, "CUIControlButtonCharGenBack" });
         t.rows.push_back({ 13, 13, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 14, 14, 0, 33, UIROW_CLASS, "CUIControlButtonCharGenColor" });
+        t.rows.push_back({ 14, 14, 0, 33, UIROW_CLASS, "CUIControlButtonCharGenColorChoice" });
         t.rows.push_back({ 14, 14, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 15, 15, 1, 1, UIROW_CLASS, "CUIControlScrollBarCharGenHatedRace" });
         t.rows.push_back({ 15, 15, 2, 2, UIROW_CLASS, "CUIControlTextDisplay" });

@@ -11,6 +11,7 @@
 #include "CUIControlEdit.h"
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
+#include "CreateCharAppearanceLayout.h"
 #include "CreBuilder.h"
 #include "CreateCharIdentityLayout.h"
 #include "PartyFixture.h"
@@ -274,6 +275,7 @@ protected:
         for (DWORD nPanel = 1; nPanel <= 24; nPanel++) {
             chu.Panel(nPanel, 100, 60, 440, 360);
             chu.Button(0, 20, 300, 100, 30, button);
+            AddAppearanceControls(chu, nPanel, button);
             if (nPanel == 5) {
                 chu.Edit(2, 20, 20, 200, 30, edit);
             }

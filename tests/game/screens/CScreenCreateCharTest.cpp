@@ -30,6 +30,7 @@
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
+#include "CreateCharAppearanceLayout.h"
 #include "CreBuilder.h"
 #include "CreateCharIdentityLayout.h"
 #include "STR_RES.h"
@@ -80,6 +81,7 @@ std::vector<BYTE> Layout()
         chu.Panel(nPanel, 100, 60, 440, 360, "CGBACK");
         chu.Button(0, 20, 300, 100, 30, button);
         CreateCharIdentityLayout::AddPanelControls(chu, nPanel, button, text);
+        AddAppearanceControls(chu, nPanel, button);
         if (nPanel == 21) {
             // The export popup's character list and file name.
             chu.TextDisplay(2, 20, 20, 200, 200, text);

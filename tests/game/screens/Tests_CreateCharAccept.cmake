@@ -3,3 +3,5 @@
 target_sources(game_tests PRIVATE screens/CScreenCreateCharAcceptTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCreateCharControlsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCreateCharDoneTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCreateCharAppearanceTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCreateCharColorTest.cpp)

@@ -410,7 +410,7 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         // Character generation panel 12: control 14 is made inactive, 13 of the same class not.
         { "GUICG", 12, 14, UICONTROL_BUILD, "CUIControlButtonCharGenMageSchoolSelection", 0, TRUE },
         { "GUICG", 12, 13, UICONTROL_BUILD, "CUIControlButtonCharGenMageSchoolSelection", 0, FALSE },
-        { "GUICG", 14, 33, UICONTROL_BUILD, "CUIControlButtonCharGenColor", 0, FALSE },
+        { "GUICG", 14, 33, UICONTROL_BUILD, "CUIControlButtonCharGenColorChoice", 0, FALSE },
         { "GUICG", 14, 34, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUICG", 15, 5, UICONTROL_BUILD, "CUIControlButtonCharGenDone", 0, FALSE },
         { "GUICG", 18, 7, UICONTROL_BUILD, "CUIControlButtonCharGenBack", 0, FALSE },
