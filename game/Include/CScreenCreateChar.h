@@ -254,11 +254,16 @@ public:
     // ----- Starting experience, import, automatic spells (stand-in panels) -----
     void GrantStartingExperience(CGameSprite* pSprite, DWORD dwExperience);
     void RestoreSnapshot(CGameSprite* pSprite);
-    void ImportCharacter(const CString& sName);
-    BYTE GetImportExperienceBand(const CAIObjectType& type, CDerivedStats* pStats, CRuleTables* pRules);
-    void RevertDualClass(CGameSprite* pSprite);
     void AutoPickMageSpells();
     BOOL HasSchoolSpell(BYTE nSpellLevel, CGameSprite* pSprite);
+
+    // ---- import ----
+    // Character import (CScreenCreateChar_Import.cpp). ImportCharacter replaces the creature
+    // being made by the character file or saved party member of the name; FALSE, with the
+    // present creature kept and one log line, when no creature can be made from it.
+    BOOL ImportCharacter(const CString& sName);
+    BYTE GetImportExperienceBand(const CAIObjectType& type, CDerivedStats* pStats, CRuleTables* pRules);
+    void RevertDualClass(CGameSprite* pSprite);
 
     // ----- Lists, samples and helpers (CScreenCreateChar_Lists.cpp) -----
     void SetPortraitMediumSelection(INT nLine);

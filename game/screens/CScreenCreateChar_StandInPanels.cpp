@@ -549,22 +549,6 @@ void CScreenCreateChar::RestoreSnapshot(CGameSprite* pSprite)
 
 // ----- Import and automatic spells -----
 
-void CScreenCreateChar::ImportCharacter(const CString& sName)
-{
-    CStandInLog::Add("CScreenCreateChar::ImportCharacter %s", static_cast<const char*>(sName));
-}
-
-BYTE CScreenCreateChar::GetImportExperienceBand(
-    const CAIObjectType& /*type*/, CDerivedStats* /*pStats*/, CRuleTables* /*pRules*/)
-{
-    return 16;
-}
-
-void CScreenCreateChar::RevertDualClass(CGameSprite* pSprite)
-{
-    CStandInLog::Add("CScreenCreateChar::RevertDualClass %ld", static_cast<long>(pSprite->m_id));
-}
-
 void CScreenCreateChar::AutoPickMageSpells()
 {
     CStandInLog::Add("CScreenCreateChar::AutoPickMageSpells");
