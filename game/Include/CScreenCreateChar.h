@@ -222,7 +222,7 @@ public:
     void NextPortrait(CGameSprite* pSprite);
     void PreviousPortrait(CGameSprite* pSprite);
 
-    // ----- Import, export and kit panels (stand-in panels) -----
+    // ----- Import, export and kit panels (CScreenCreateChar_ImportPanels.cpp) -----
     void ResetImportChoicePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void ResetImportPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateImportPanel(CUIPanel* pPanel, CGameSprite* pSprite);
@@ -264,6 +264,10 @@ public:
     BOOL ImportCharacter(const CString& sName);
     BYTE GetImportExperienceBand(const CAIObjectType& type, CDerivedStats* pStats, CRuleTables* pRules);
     void RevertDualClass(CGameSprite* pSprite);
+    // A saved game's folder name as the import list shows it: the text after its last backslash
+    // (a double-byte character's trail byte is no backslash with bDoubleByte), less a leading run
+    // of digits and the dash after it.
+    static CString ShortenSaveGameName(const CString& sFullName, BOOL bDoubleByte);
 
     // ----- Lists, samples and helpers (CScreenCreateChar_Lists.cpp) -----
     void SetPortraitMediumSelection(INT nLine);

@@ -408,69 +408,6 @@ void CScreenCreateChar::PreviousPortrait(CGameSprite* pSprite)
     m_nPortraitIndex = (m_nPortraitIndex + nCount - 1) % nCount;
 }
 
-// ----- Import, export and kit panels -----
-
-void CScreenCreateChar::ResetImportChoicePanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
-
-void CScreenCreateChar::ResetImportPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
-{
-    delete m_pCharacters;
-    m_pCharacters = new CStringList(10);
-    m_nCharacterSelection = -1;
-    UpdateCharacterList(pPanel, 2, -1);
-}
-
-void CScreenCreateChar::UpdateImportPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetExportPanel(CUIPanel* pPanel, CGameSprite* /*pSprite*/)
-{
-    delete m_pCharacters;
-    m_pCharacters = new CStringList(10);
-    m_nCharacterSelection = -1;
-    UpdateCharacterList(pPanel, 2, -1);
-    if (CUIControlEdit* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(7))) {
-        pEdit->SetText(CString(""));
-    }
-}
-
-void CScreenCreateChar::UpdateExportPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::ResetKitPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/) { }
-
-void CScreenCreateChar::UpdateKitPanel(CUIPanel* pPanel, CGameSprite* pSprite)
-{
-    EnableDone(this, pPanel, pSprite);
-}
-
-void CScreenCreateChar::UpdateCharacterList(CUIPanel* pPanel, DWORD nTextControl, INT nSelection)
-{
-    if (m_pCharacters == NULL || pPanel == NULL) {
-        return;
-    }
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nTextControl));
-    TESSEL_ASSERT(pText != NULL);
-    if (pText == NULL) {
-        return;
-    }
-    pText->RemoveAll();
-    pText->m_rgbHighlightColor = 47103;
-    pText->m_nMaxStrings = 32767;
-    INT n = 0;
-    POSITION pos = m_pCharacters->GetHeadPosition();
-    while (pos != NULL) {
-        const CString& sName = m_pCharacters->GetNext(pos);
-        pText->DisplayString(CString(""), sName, pText->m_rgbNameColor,
-            n == nSelection ? static_cast<COLORREF>(26367) : pText->m_rgbTextColor, n, FALSE);
-        n++;
-    }
-}
-
 // ----- Starting experience -----
 
 void CScreenCreateChar::GrantStartingExperience(CGameSprite* pSprite, DWORD dwExperience)

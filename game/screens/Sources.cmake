@@ -31,6 +31,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_Controls.cpp
   screens/CScreenCreateChar_Done.cpp
   screens/CScreenCreateChar_Import.cpp
+  screens/CScreenCreateChar_ImportPanels.cpp
   screens/CScreenCreateChar_Lists.cpp
   screens/CScreenCreateChar_MainPanel.cpp
   screens/CScreenCreateChar_Navigation.cpp
