@@ -390,7 +390,7 @@ void CScreenCreateChar::UpdateKitPanel(CUIPanel* pPanel, CGameSprite* pSprite)
     for (CUIControlButton3State* pButton : apButtons) {
         pButton->SetSelected(FALSE);
     }
-    const DWORD nKitValue = pSprite->GetKit();
+    const DWORD nKitValue = pSprite->m_baseStats.GetKit();
     INT nSelected = -1;
     const DWORD nKitRow = nKitValue & ~NO_KIT;
     if ((nKitValue & NO_KIT) != 0 && nKitRow != 0) {

@@ -274,6 +274,13 @@ protected:
             if (nPanel == 5) {
                 chu.Edit(2, 20, 20, 200, 30, edit);
             }
+            if (nPanel == 22) {
+                // The kit popup's ten option buttons and its help display.
+                for (DWORD nId : { 1, 2, 3, 4, 9, 10, 11, 12, 13, 14 }) {
+                    chu.Button(nId, 20, static_cast<WORD>(25 * (nId < 9 ? nId : nId - 4)), 100, 20, button);
+                }
+                chu.TextDisplay(5, 240, 20, 180, 200, text);
+            }
             // The choice buttons of gender (1), class (2), alignment (3) and race (8).
             const DWORD nChoices = nPanel == 1 ? 3 : (nPanel == 2 ? 9 : (nPanel == 3 ? 10 : (nPanel == 8 ? 8 : 0)));
             for (DWORD nId = 2; nId <= nChoices; nId++) {

@@ -3,3 +3,4 @@
 target_sources(game_tests PRIVATE screens/CScreenCreateCharAcceptTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCreateCharControlsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCreateCharDoneTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCreateCharImportTest.cpp)
