@@ -15,6 +15,8 @@
 //   CScreenCreateChar_Done.cpp            popup completion (Done)
 //   CScreenCreateChar_Accept.cpp          committing the character to the party
 //   CScreenCreateChar_Controls.cpp        the screen's control classes
+//   CScreenCreateChar_Import.cpp          importing a character: band, cap, resume step
+//   CScreenCreateChar_ImportPanels.cpp    the import, export, import-source and kit popups
 //   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
 //                                         the identity, ability, skill, spell, appearance, import,
 //                                         export and kit panels and the starting experience
