@@ -64,6 +64,31 @@ void LogImport(const char* szFormat, const CString& sText)
     }
 }
 
+// Whether the creature's class, race and gender are ones the rule passes make a new character of
+// (the animation of each).
+BOOL CanRebuild(LONG nId)
+{
+    CGameSprite* pSprite = CScreenCreateChar::GetCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_ASYNCH);
+    if (pSprite == NULL) {
+        return FALSE;
+    }
+    const BYTE nClass = pSprite->m_typeAI.GetClass();
+    const BYTE nRace = pSprite->m_typeAI.GetRace();
+    const BYTE nGender = pSprite->m_typeAI.GetGender();
+    CScreenCreateChar::ReleaseCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_ASYNCH);
+    return nClass >= 1 && nClass <= 20 && ((nRace >= 1 && nRace <= 7) || nRace == 153)
+        && (nGender == 1 || nGender == 2);
+}
+
+void DeleteObject(COmnGame* pGame, LONG nId)
+{
+    CGameObject* pObject = NULL;
+    if (pGame->m_cObjectArray.Delete(nId, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+        == CGameObjectArray::SUCCESS) {
+        delete pObject;
+    }
+}
+
 } // namespace
 
 BOOL CScreenCreateChar::ImportCharacter(const CString& sName)
@@ -90,6 +115,19 @@ BOOL CScreenCreateChar::ImportCharacter(const CString& sName)
         nCode = m_cImportGame.m_bImportFlag;
     } else {
         nNew = pGame->ImportCharacter(sName, &nCode, static_cast<BYTE>(m_nCharacterSlot));
+    }
+    // What the host lets a character bring (everything outside a multiplayer session).
+    const BYTE nOption = g_pTavrelTessel->cNetwork.GetSessionOpen() && pSettings != NULL
+        ? pSettings->GetImportingOption()
+        : CMultiplayerSettings::IMPORT_ALL;
+    const BOOL bStatistics = (nOption & CMultiplayerSettings::IMPORT_STATISTICS) != 0;
+    const BOOL bExperience = (nOption & CMultiplayerSettings::IMPORT_EXPERIENCE) != 0;
+    const BOOL bItems = (nOption & IMPORT_ITEMS) != 0;
+    // A character that keeps only its statistics is made anew from its class, race and gender,
+    // which must then be ones a new character can have.
+    if (nNew != CGameObjectArray::INVALID_INDEX && bStatistics && !bExperience && !CanRebuild(nNew)) {
+        DeleteObject(pGame, nNew);
+        nNew = CGameObjectArray::INVALID_INDEX;
     }
     if (nNew == CGameObjectArray::INVALID_INDEX) {
         LogImport("CScreenCreateChar: %s cannot be imported; the character being made is kept\n", sName);
@@ -154,13 +192,7 @@ BOOL CScreenCreateChar::ImportCharacter(const CString& sName)
     // 9.
     m_nImportKind = nBand;
 
-    // 10. What the host lets a character bring (everything outside a multiplayer session).
-    const BYTE nOption = g_pTavrelTessel->cNetwork.GetSessionOpen() && pSettings != NULL
-        ? pSettings->GetImportingOption()
-        : CMultiplayerSettings::IMPORT_ALL;
-    const BOOL bStatistics = (nOption & CMultiplayerSettings::IMPORT_STATISTICS) != 0;
-    const BOOL bExperience = (nOption & CMultiplayerSettings::IMPORT_EXPERIENCE) != 0;
-    const BOOL bItems = (nOption & IMPORT_ITEMS) != 0;
+    // 10. The importing option.
     if (!bStatistics) {
         WarningFailed(__LINE__, __FILE__, "FALSE", "Importing without statistics");
     } else if (!bExperience) {
