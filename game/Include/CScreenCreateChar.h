@@ -22,6 +22,8 @@
 //   CScreenCreateChar_SpellControls.cpp   the spell choice buttons
 //   CScreenCreateChar_Appearance.cpp      the name, portrait, colour, sound-set and biography panels
 //   CScreenCreateChar_ColorControls.cpp   the colour buttons and the paper doll
+//   CScreenCreateChar_Import.cpp          importing a character: band, cap, resume step
+//   CScreenCreateChar_ImportPanels.cpp    the import, export, import-source and kit popups
 //   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
 //                                         the identity, ability, skill, spell, appearance, import,
 //                                         export and kit panels and the starting experience
@@ -230,7 +232,7 @@ public:
     void NextPortrait(CGameSprite* pSprite);
     void PreviousPortrait(CGameSprite* pSprite);
 
-    // ----- Import, export and kit panels (stand-in panels) -----
+    // ----- Import, export and kit panels (CScreenCreateChar_ImportPanels.cpp) -----
     void ResetImportChoicePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void ResetImportPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateImportPanel(CUIPanel* pPanel, CGameSprite* pSprite);
@@ -262,11 +264,20 @@ public:
     // ----- Starting experience, import, automatic spells (stand-in panels) -----
     void GrantStartingExperience(CGameSprite* pSprite, DWORD dwExperience);
     void RestoreSnapshot(CGameSprite* pSprite);
-    void ImportCharacter(const CString& sName);
-    BYTE GetImportExperienceBand(const CAIObjectType& type, CDerivedStats* pStats, CRuleTables* pRules);
-    void RevertDualClass(CGameSprite* pSprite);
     void AutoPickMageSpells();
     BOOL HasSchoolSpell(BYTE nSpellLevel, CGameSprite* pSprite);
+
+    // ---- import ----
+    // Character import (CScreenCreateChar_Import.cpp). ImportCharacter replaces the creature
+    // being made by the character file or saved party member of the name; FALSE, with the
+    // present creature kept and one log line, when no creature can be made from it.
+    BOOL ImportCharacter(const CString& sName);
+    BYTE GetImportExperienceBand(const CAIObjectType& type, CDerivedStats* pStats, CRuleTables* pRules);
+    void RevertDualClass(CGameSprite* pSprite);
+    // A saved game's folder name as the import list shows it: the text after its last backslash
+    // (a double-byte character's trail byte is no backslash with bDoubleByte), less a leading run
+    // of digits and the dash after it.
+    static CString ShortenSaveGameName(const CString& sFullName, BOOL bDoubleByte);
 
     // ----- Lists, samples and helpers (CScreenCreateChar_Lists.cpp) -----
     void SetPortraitMediumSelection(INT nLine);

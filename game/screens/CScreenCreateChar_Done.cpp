@@ -471,8 +471,21 @@ void CScreenCreateChar::OnImportDone(CGameSprite* pSprite)
             }
             return;
         }
-        m_sImportedCharacter = m_pCharacters->GetAt(pos);
-        ImportCharacter(m_sImportedCharacter);
+        const CString sChosen = m_pCharacters->GetAt(pos);
+        if (!ImportCharacter(sChosen)) {
+            // Refused: the character being made stays, the list stays open with no line chosen.
+            CGameSprite* pKept = DenySprite(pGame, m_nCharacterId);
+            if (pKept != nullptr) {
+                m_nCharacterSelection = -1;
+                if (CUIPanel* pList = GetTopPopup()) {
+                    UpdateCharacterList(pList, 2, -1);
+                    UpdateImportPanel(pList, pKept);
+                }
+                ReleaseSprite(pGame, m_nCharacterId);
+            }
+            return;
+        }
+        m_sImportedCharacter = sChosen;
         delete m_pCharacters;
         m_pCharacters = nullptr;
         CGameSprite* pImported = DenySprite(pGame, m_nCharacterId);

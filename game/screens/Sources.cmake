@@ -36,6 +36,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_Done.cpp
   screens/CScreenCreateChar_Identity.cpp
   screens/CScreenCreateChar_IdentityControls.cpp
+  screens/CScreenCreateChar_Import.cpp
+  screens/CScreenCreateChar_ImportPanels.cpp
   screens/CScreenCreateChar_Lists.cpp
   screens/CScreenCreateChar_MainPanel.cpp
   screens/CScreenCreateChar_Navigation.cpp

@@ -12,6 +12,11 @@
 //   slot 0 19 DMSWORD 0
 //   slot 0 22 DMPOTN 1
 //   wielded 0 slot 19 ability 0
+//   kit 0 0x0000 0x4001
+//   abilities 0 str 18 strex 40 dex 15 con 16 int 10 wis 11 cha 12
+//   experience 0 89000
+//   proficiency 0 89 2
+//   thiefskills 0 pick 0 locks 0 traps 0 silent 0 hide 0 illusion 0 set 0
 //   known 1 mage 1 DMGLOW
 //   memorized 1 mage 1 DMGLOW available
 //   quickspell 1 0 DMGLOW count 1
@@ -22,7 +27,11 @@
 //   worldmap DMAR01 flags 13
 //   worldmap DMAR02 flags 5
 //
-// (slot lines: member, equipment slot 0 to 38, item resource, first usage count; wielded: member,
+// (kit: member, the two kit words of its creature record, high then low; abilities: its base
+// scores; experience: its experience points; proficiency: one line per weapon proficiency row of
+// the rule tables with points, its proficiency id and points; thiefskills: the seven base thief
+// skills of its record; slot lines: member, equipment slot 0 to 38, item resource, first usage
+// count; wielded: member,
 // the slot in hand and its ability (the quiver's slot for a launcher's ammunition); known and
 // memorized lines: member, the mage spells by level, a memorised one available or cast; quickspell:
 // member, quick-spell slot, spell and the count its button shows; favourite: member and the spell
@@ -44,8 +53,9 @@
 //   levels 2 0 0 hitpoints 27 27
 //
 // (the file's version byte, the creature's shown name and script name; the three class levels and
-// the current and maximum hit points of its base statistics). Exit code 1 when the import refuses
-// the file.
+// the current and maximum hit points of its base statistics), then its kit, abilities, experience,
+// proficiency, thiefskills and known lines as a party member's, with member number 0. Exit code 1
+// when the import refuses the file.
 //
 //   SaveProbe --area SAVEFOLDER AREA
 // Area mode: the save's archive is unpacked into a folder of its own (the save folder stays as it
@@ -188,6 +198,48 @@ void PrintWorldMap(const std::filesystem::path& save)
     }
 }
 
+// The character sheet lines of a member (see the top): kit words, ability scores, experience,
+// proficiencies, thief skills and the known mage spells by level.
+void PrintCharacterSheet(COmnGame& game, INT n, CGameSprite& sprite)
+{
+    const CCreatureFileHeader& base = sprite.m_baseStats;
+    std::printf("kit %d 0x%04X 0x%04X\n", static_cast<int>(n), static_cast<unsigned>(base.m_kitHigh),
+        static_cast<unsigned>(base.m_kitLow));
+    std::printf("abilities %d str %u strex %u dex %u con %u int %u wis %u cha %u\n", static_cast<int>(n),
+        static_cast<unsigned>(base.m_STRBase), static_cast<unsigned>(base.m_STRExtraBase),
+        static_cast<unsigned>(base.m_DEXBase), static_cast<unsigned>(base.m_CONBase),
+        static_cast<unsigned>(base.m_INTBase), static_cast<unsigned>(base.m_WISBase),
+        static_cast<unsigned>(base.m_CHRBase));
+    std::printf("experience %d %u\n", static_cast<int>(n), static_cast<unsigned>(base.m_xp));
+    // The weapon proficiency rows the generation offers.
+    constexpr INT NUM_PROFICIENCY_ROWS = 32;
+    for (INT nRow = 0; nRow < NUM_PROFICIENCY_ROWS; nRow++) {
+        const INT nId = game.GetRuleTables().GetWeaponProfId(nRow);
+        const LONG nPoints = nId > 0 ? sprite.GetProficiency(nId) : 0;
+        if (nPoints != 0) {
+            std::printf("proficiency %d %d %ld\n", static_cast<int>(n), static_cast<int>(nId), static_cast<long>(nPoints));
+        }
+    }
+    std::printf("thiefskills %d pick %u locks %u traps %u silent %u hide %u illusion %u set %u\n",
+        static_cast<int>(n), static_cast<unsigned>(base.m_pickPocket), static_cast<unsigned>(base.m_lockPicking),
+        static_cast<unsigned>(base.m_findTraps), static_cast<unsigned>(base.m_stealth),
+        static_cast<unsigned>(base.m_hideInShadows), static_cast<unsigned>(base.m_detectIllusion),
+        static_cast<unsigned>(base.m_setTraps));
+}
+
+// The mage spells the member knows, by level (1-9).
+void PrintKnownMageSpells(INT n, CGameSprite& sprite)
+{
+    for (INT nLevel = 0; nLevel < CGameSprite::MAGE_LEVELS; nLevel++) {
+        POSITION pos = sprite.m_knownSpellsMage[nLevel].GetHeadPosition();
+        while (pos != nullptr) {
+            const auto* pSpell = static_cast<const CCreatureFileKnownSpell*>(sprite.m_knownSpellsMage[nLevel].GetNext(pos));
+            std::printf("known %d mage %d %s\n", static_cast<int>(n), static_cast<int>(nLevel + 1),
+                Terminated(pSpell->m_knownSpellId).c_str());
+        }
+    }
+}
+
 // Character mode (see the top).
 int ProbeCharacter(const char* szFolder, const char* szName)
 {
@@ -223,6 +275,8 @@ int ProbeCharacter(const char* szFolder, const char* szName)
     std::printf("levels %u %u %u hitpoints %d %d\n", static_cast<unsigned>(base.m_level1),
         static_cast<unsigned>(base.m_level2), static_cast<unsigned>(base.m_level3),
         static_cast<int>(base.m_hitPoints), static_cast<int>(base.m_maxHitPoints));
+    PrintCharacterSheet(game, 0, *pSprite);
+    PrintKnownMageSpells(0, *pSprite);
     game.m_cObjectArray.ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
     GameRecordSupport::ClearGame(game);
     return 0;
@@ -690,9 +744,10 @@ int main(int argc, char** argv)
     std::printf("area %s\n", Terminated(game.m_gameSave.m_saveStateArea).c_str());
     std::printf("gold %u\n", static_cast<unsigned>(game.m_gameSave.m_nPartyGold));
     std::printf("party %d\n", static_cast<int>(game.m_nCharacters));
-    ForEachMember(game, [](INT n, CGameSprite& sprite) {
+    ForEachMember(game, [&game](INT n, CGameSprite& sprite) {
         std::printf("member %d name \"%s\" script %s\n", static_cast<int>(n),
             static_cast<const char*>(sprite.GetName()), static_cast<const char*>(sprite.GetScriptName()));
+        PrintCharacterSheet(game, n, sprite);
         for (INT nSlot = 0; nSlot < CGameSpriteEquipment::NUM_SLOTS; nSlot++) {
             CItem* pItem = sprite.m_equipment.m_items[nSlot];
             if (pItem == nullptr || nSlot == CGameSpriteEquipment::SLOT_FIST) {

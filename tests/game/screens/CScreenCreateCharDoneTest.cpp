@@ -279,6 +279,13 @@ protected:
             if (nPanel == 5) {
                 chu.Edit(2, 20, 20, 200, 30, edit);
             }
+            if (nPanel == 22) {
+                // The kit popup's ten option buttons and its help display.
+                for (DWORD nId : { 1, 2, 3, 4, 9, 10, 11, 12, 13, 14 }) {
+                    chu.Button(nId, 20, static_cast<WORD>(25 * (nId < 9 ? nId : nId - 4)), 100, 20, button);
+                }
+                chu.TextDisplay(5, 240, 20, 180, 200, text);
+            }
             // The choice buttons, help displays and rows of the identity and ability popups.
             CreateCharIdentityLayout::AddPanelControls(chu, nPanel, button, text);
             // The thief-skill (6) and proficiency (9) popups' labels, help display, list scroll

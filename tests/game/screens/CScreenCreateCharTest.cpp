@@ -83,8 +83,9 @@ std::vector<BYTE> Layout()
         CreateCharIdentityLayout::AddPanelControls(chu, nPanel, button, text);
         AddAppearanceControls(chu, nPanel, button);
         if (nPanel == 21) {
-            // The export popup's character list and file name.
+            // The export popup's character list, help display and file name.
             chu.TextDisplay(2, 20, 20, 200, 200, text);
+            chu.TextDisplay(4, 20, 230, 200, 60, text);
             chu.Edit(7, 240, 20, 180, 30, edit);
         }
     }

@@ -8,3 +8,4 @@ add_test(NAME ScreensDemoData
     -DDEMOSET=${TAVREL_SHARED_DEMOSET} -P ${CMAKE_SOURCE_DIR}/tests/tools/RunDemoSetTest.cmake)
 set_tests_properties(ScreensDemoData PROPERTIES LABELS "game;screens" FIXTURES_REQUIRED e2e_demoset)
 target_sources(screens_demo_tests PRIVATE screens/DemoDataSpellsTest.cpp)
+target_sources(screens_demo_tests PRIVATE screens/DemoDataKitTest.cpp)
