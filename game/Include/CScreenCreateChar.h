@@ -18,15 +18,16 @@
 //   CScreenCreateChar_Abilities.cpp       the ability roll and the abilities popup
 //   CScreenCreateChar_Identity.cpp        the gender, race, class, alignment, mage school and
 //                                         hated race popups
+//   CScreenCreateChar_IdentityControls.cpp the identity choice buttons
+//   CScreenCreateChar_PointControls.cpp   the ability, skill, proficiency and hated-race rows
+//   CScreenCreateChar_Skills.cpp          the thief-skill and proficiency popups
+//   CScreenCreateChar_Experience.cpp      the starting experience and the level-up pass
 //   CScreenCreateChar_Spells.cpp          the spell learning popup and the automatic spell choice
 //   CScreenCreateChar_SpellControls.cpp   the spell choice buttons
 //   CScreenCreateChar_Appearance.cpp      the name, portrait, colour, sound-set and biography panels
 //   CScreenCreateChar_ColorControls.cpp   the colour buttons and the paper doll
 //   CScreenCreateChar_Import.cpp          importing a character: band, cap, resume step
 //   CScreenCreateChar_ImportPanels.cpp    the import, export, import-source and kit popups
-//   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
-//                                         the identity, ability, skill, spell, appearance, import,
-//                                         export and kit panels and the starting experience
 //
 // Threads: input handlers, timers and screen changes run on the game-loop thread, the render on
 // the main thread. A handler that changes the creature holds the UI manager's render lock and

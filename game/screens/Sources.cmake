@@ -48,7 +48,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_Experience.cpp
   screens/CScreenCreateChar_SpellControls.cpp
   screens/CScreenCreateChar_Spells.cpp
-  screens/CScreenCreateChar_StandInPanels.cpp
   screens/CScreenInventory.cpp
   screens/CScreenInventory_Moves.cpp
   screens/CScreenInventory_Slot.cpp
