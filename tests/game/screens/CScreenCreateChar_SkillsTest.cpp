@@ -90,7 +90,7 @@ std::vector<BYTE> SkillsLayout()
     return chu.Bytes();
 }
 
-void ParseTable(C2DArray& table, const std::string& sBody)
+void ParseSkillTable(C2DArray& table, const std::string& sBody)
 {
     const std::string sText = "2DA V1.0\n" + sBody;
     table.Parse(sText.c_str(), static_cast<int>(sText.size()), FALSE);
@@ -137,11 +137,11 @@ protected:
         m_pScreen->EngineInitialized();
         m_pScreen->StartCreateChar(0, CScreenCreateChar::STATE_NEW_GAME);
         CRuleTables& rules = Game().GetRuleTables();
-        ParseTable(rules.m_tWeapProf, WeaponProficiencyTable({ 8, 9, 14 }, 2));
-        ParseTable(rules.m_tProfs, "0\n FIRST_LEVEL RATE\nFIGHTER 4 3\nTHIEF 2 4\nRANGER 3 3\nCLERIC 2 4\n");
-        ParseTable(rules.m_tSKillRac, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
+        ParseSkillTable(rules.m_tWeapProf, WeaponProficiencyTable({ 8, 9, 14 }, 2));
+        ParseSkillTable(rules.m_tProfs, "0\n FIRST_LEVEL RATE\nFIGHTER 4 3\nTHIEF 2 4\nRANGER 3 3\nCLERIC 2 4\n");
+        ParseSkillTable(rules.m_tSKillRac, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
                                  "DETECT_ILLUSION SET_TRAPS\nHUMAN 0 0 0 0 0 0 0\n");
-        ParseTable(rules.m_tSkillDex, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
+        ParseSkillTable(rules.m_tSkillDex, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
                                  "DETECT_ILLUSION SET_TRAPS\n");
     }
 
@@ -344,7 +344,7 @@ TEST_F(CScreenCreateCharSkillsTest, SkillButtonsMoveOnePointWithinTheBounds)
     };
     CRuleTables& rules = Game().GetRuleTables();
     for (const Case& c : aCases) {
-        ParseTable(rules.m_tSKillRac, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
+        ParseSkillTable(rules.m_tSKillRac, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
                                  "DETECT_ILLUSION SET_TRAPS\nHUMAN "
                 + std::to_string(c.nRaceBonus) + " 0 0 0 0 0 0\n");
         rules.ResolveThiefSkillRows();
@@ -387,7 +387,7 @@ TEST_F(CScreenCreateCharSkillsTest, ProficiencyPanelFirstRowsAndSlots)
     };
     CRuleTables& rules = Game().GetRuleTables();
     for (const Case& c : aCases) {
-        ParseTable(rules.m_tWeapProf, WeaponProficiencyTable(c.aRows, 2));
+        ParseSkillTable(rules.m_tWeapProf, WeaponProficiencyTable(c.aRows, 2));
         CGameSprite* pSprite = Creature(c.nClass, 1, 1, c.nFlags);
         Screen().m_nDualClass = c.nDualClass;
         Screen().m_lPopupStack.RemoveAll();
@@ -436,7 +436,7 @@ TEST_F(CScreenCreateCharSkillsTest, ProficiencyButtonsMoveOneStarWithinTheBounds
     };
     CRuleTables& rules = Game().GetRuleTables();
     for (const Case& c : aCases) {
-        ParseTable(rules.m_tWeapProf, WeaponProficiencyTable({ 8, 14 }, 3));
+        ParseSkillTable(rules.m_tWeapProf, WeaponProficiencyTable({ 8, 14 }, 3));
         CGameSprite* pSprite = Creature(2, 1);
         Screen().m_nDualClass = 0;
         Open(PANEL_PROFS);
