@@ -44,7 +44,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_PointControls.cpp
   screens/CScreenCreateChar_RulePasses.cpp
   screens/CScreenCreateChar_Skills.cpp
-  screens/CScreenCreateChar_PointControls.cpp
   screens/CScreenCreateChar_Experience.cpp
   screens/CScreenCreateChar_SpellControls.cpp
   screens/CScreenCreateChar_Spells.cpp
