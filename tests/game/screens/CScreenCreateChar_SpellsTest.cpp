@@ -503,6 +503,8 @@ TEST_F(CScreenCreateCharSpellsTest, AutomaticChoiceFillsEveryRemainingLevel)
         { "a specialist's pick goes to its school first", 1, LEARN_KIT_SCHOOL_1, 1, 1, {}, 2,
             { { "SPWI105", "SCHOOL" } }, TRUE },
         { "levels 2 and 3 of 3", 19, LEARN_KIT_NONE, 2, 3, {}, 1, { { "SPWI203" }, { "SPWI301" } }, TRUE },
+        // Past level 9 no school spell is owed: Done completes the popup.
+        { "a specialist's last level 9", 1, LEARN_KIT_SCHOOL_1, 9, 9, {}, 0, { {} }, TRUE },
         { "the table runs out: the picks stay", 1, LEARN_KIT_NONE, 1, 1, {}, 7,
             { { "SPWI102", "SPWI104", "SPWI103" } }, FALSE },
     };
