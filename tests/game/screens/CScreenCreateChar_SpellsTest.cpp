@@ -543,6 +543,15 @@ TEST_F(CScreenCreateCharSpellsTest, AutomaticChoiceFillsEveryRemainingLevel)
             EXPECT_EQ(m_pScreen->m_nCurrentSpellLevel, c.nLevel);
             EXPECT_EQ(m_pScreen->m_nSpellsToLearn, 4);
             EXPECT_EQ(Label(0x1000001B), "4");
+            // The spells learnt show as chosen, and a deselection gives its pick back.
+            EXPECT_EQ(m_pScreen->m_nSchoolSpellsLearned, 3);
+            for (const char* szSpell : { "SPWI102", "SPWI104", "SPWI103" }) {
+                EXPECT_TRUE(ButtonOf(szSpell)->GetSelected()) << szSpell;
+            }
+            EXPECT_FALSE(ButtonOf("SPWI106")->GetSelected());
+            ButtonOf("SPWI102")->OnLButtonClick(0, 0);
+            EXPECT_EQ(m_pScreen->m_nSpellsToLearn, 5);
+            EXPECT_EQ(Known(c.nLevel), (std::vector<std::string> { "SPWI104", "SPWI103" }));
         }
     }
 }
