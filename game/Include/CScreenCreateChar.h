@@ -313,6 +313,9 @@ public:
     static BOOL IsSchoolSpell(CSpell& spell, CGameSprite* pSprite);
     // The automatic choice's own-school guarantee at a level: a random spell of the school.
     void LearnRandomSchoolSpell(CGameSprite* pSprite, BYTE nLevel);
+    // After the automatic choice ran out of its table: the popup of the current level shows the
+    // spells learnt as chosen, with the picks left.
+    void ShowLearntSpells(CGameSprite* pSprite, INT nPicksLeft);
 
     // ----- Done (CScreenCreateChar_Done.cpp) -----
     BOOL IsDoneButtonActive(CGameSprite* pSprite);

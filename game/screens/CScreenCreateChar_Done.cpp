@@ -21,9 +21,6 @@
 
 namespace {
 
-// Spells of the specialist's own school needed per spell level (index = level).
-const WORD OWN_SCHOOL_MINIMUM[10] = { 0, 1, 1, 1, 1, 1, 1, 1, 1, 1 };
-
 const DWORD NO_KIT = 0x4000;
 const WORD RES_TYPE_BMP = 1;
 const STRREF BIOGRAPHY_BASE = 62016;
@@ -118,8 +115,8 @@ BOOL CScreenCreateChar::IsDoneButtonActive(CGameSprite* pSprite)
         if ((nKit & NO_KIT) != 0) {
             return TRUE;
         }
-        return m_nCurrentSpellLevel < 10
-            && m_nSchoolSpellsLearned >= OWN_SCHOOL_MINIMUM[m_nCurrentSpellLevel];
+        // Past level 9 (the automatic choice ends there) no spell of the school is owed.
+        return m_nSchoolSpellsLearned >= GetOwnSchoolMinimum(m_nCurrentSpellLevel);
     case 8:
         return type.m_race != 0;
     case 9:

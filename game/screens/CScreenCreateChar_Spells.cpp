@@ -309,6 +309,33 @@ void CScreenCreateChar::LearnRandomSchoolSpell(CGameSprite* pSprite, BYTE nLevel
     WarningFailed(__LINE__, __FILE__, "FALSE", "no spell of the school can be learnt at this level");
 }
 
+void CScreenCreateChar::ShowLearntSpells(CGameSprite* pSprite, INT nPicksLeft)
+{
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_LEARN_MAGE_SPELLS);
+    if (pPanel == NULL) {
+        return;
+    }
+    const BYTE nLevel = m_nCurrentSpellLevel;
+    // Counted as a learn click counts them, so that a deselection gives each back.
+    const BOOL bNoSchoolOwed
+        = (pSprite->GetKit() & EXCLUSION_NO_KIT) != 0 || !HasSchoolSpell(nLevel, pSprite);
+    WORD nSchoolSpells = 0;
+    for (DWORD nButton = FIRST_SPELL_BUTTON; nButton <= LAST_SPELL_BUTTON; nButton++) {
+        auto* pButton = dynamic_cast<CUIControlButtonCharGenSpellLearn*>(pPanel->GetControl(nButton));
+        if (pButton == NULL || pButton->GetSpell().IsEmpty()
+            || pSprite->FindKnownSpellMage(pButton->GetSpell(), nLevel - 1) == -1) {
+            continue;
+        }
+        pButton->SetSelected(TRUE);
+        if (bNoSchoolOwed || pButton->GetOwnSchool()) {
+            nSchoolSpells++;
+        }
+    }
+    m_nSpellsToLearn = nPicksLeft;
+    m_nSchoolSpellsLearned = nSchoolSpells;
+    UpdatePopupPanel(PANEL_LEARN_MAGE_SPELLS, pSprite);
+}
+
 void CScreenCreateChar::AutoPickMageSpells()
 {
     COmnGame* pGame = Game();
@@ -367,9 +394,7 @@ void CScreenCreateChar::AutoPickMageSpells()
             // The table ran out: the picks left stay for the player on this level's popup.
             const INT nLeft = m_nSpellsToLearn;
             SwitchPopup(PANEL_LEARN_MAGE_SPELLS, pSprite);
-            m_nSpellsToLearn = nLeft;
-            m_nSchoolSpellsLearned = static_cast<WORD>(GetOwnSchoolMinimum(nLevel));
-            UpdatePopupPanel(PANEL_LEARN_MAGE_SPELLS, pSprite);
+            ShowLearntSpells(pSprite, nLeft);
             ReleaseCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH);
             return;
         }

@@ -503,6 +503,8 @@ TEST_F(CScreenCreateCharSpellsTest, AutomaticChoiceFillsEveryRemainingLevel)
         { "a specialist's pick goes to its school first", 1, LEARN_KIT_SCHOOL_1, 1, 1, {}, 2,
             { { "SPWI105", "SCHOOL" } }, TRUE },
         { "levels 2 and 3 of 3", 19, LEARN_KIT_NONE, 2, 3, {}, 1, { { "SPWI203" }, { "SPWI301" } }, TRUE },
+        // Past level 9 no school spell is owed: Done completes the popup.
+        { "a specialist's last level 9", 1, LEARN_KIT_SCHOOL_1, 9, 9, {}, 0, { {} }, TRUE },
         { "the table runs out: the picks stay", 1, LEARN_KIT_NONE, 1, 1, {}, 7,
             { { "SPWI102", "SPWI104", "SPWI103" } }, FALSE },
     };
@@ -541,6 +543,15 @@ TEST_F(CScreenCreateCharSpellsTest, AutomaticChoiceFillsEveryRemainingLevel)
             EXPECT_EQ(m_pScreen->m_nCurrentSpellLevel, c.nLevel);
             EXPECT_EQ(m_pScreen->m_nSpellsToLearn, 4);
             EXPECT_EQ(Label(0x1000001B), "4");
+            // The spells learnt show as chosen, and a deselection gives its pick back.
+            EXPECT_EQ(m_pScreen->m_nSchoolSpellsLearned, 3);
+            for (const char* szSpell : { "SPWI102", "SPWI104", "SPWI103" }) {
+                EXPECT_TRUE(ButtonOf(szSpell)->GetSelected()) << szSpell;
+            }
+            EXPECT_FALSE(ButtonOf("SPWI106")->GetSelected());
+            ButtonOf("SPWI102")->OnLButtonClick(0, 0);
+            EXPECT_EQ(m_pScreen->m_nSpellsToLearn, 5);
+            EXPECT_EQ(Known(c.nLevel), (std::vector<std::string> { "SPWI104", "SPWI103" }));
         }
     }
 }
