@@ -146,7 +146,8 @@ nOther=$(strip_mismatch "$WORK/summary.ppm" "$WORK/other-race.ppm" 12 $nSumBoxX0
 ((nOther > 200)) || fail "the summary's race line also matches \"Race: Tallfolk\" ($nOther per thousand differ): the comparison tells no word from another"
 echo "the summary's race line is the font's \"Race: Fenling\" ($nRace per thousand differ; \"Race: Tallfolk\" $nOther)"
 click GUICG 0 3
-for nButton in 2 3 4 5 6 7 8 9 10; do
+# Lawful good (button 2) is not a thief's alignment ("Alignmnt"): that button is disabled.
+for nButton in 3 4 5 6 7 8 9 10; do
   wait_light "the label of alignment button $nButton" 30 $(box GUICG 3 $nButton)
 done
 click GUICG 3 5; click GUICG 3 0
