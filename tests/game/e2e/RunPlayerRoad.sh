@@ -127,7 +127,8 @@ done
 [ "$(hash_box $(box GUICG 1 2))" != "$(hash_box $(box GUICG 1 3))" ] || fail "the two gender buttons look alike"
 click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
 click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
-click GUICG 0 2; click GUICG 2 8; click GUICG 2 0
+# The thief (button 8) opens the kit popup: its first row (no kit) and its Done close both.
+click GUICG 0 2; click GUICG 2 8; click GUICG 22 1; click GUICG 22 7
 sChosen=$(hash_box $SUMMARY)
 # The race line of the summary is the game's font drawing "Race: Fenling": the light pixels of a
 # strip TEXTSTRIP draws with the font lie on the summary's light pixels, at the display's left
@@ -148,7 +149,8 @@ nOther=$(strip_mismatch "$WORK/summary.ppm" "$WORK/other-race.ppm" 12 $nSumBoxX0
 ((nOther > 200)) || fail "the summary's race line also matches \"Race: Tallfolk\" ($nOther per thousand differ): the comparison tells no word from another"
 echo "the summary's race line is the font's \"Race: Fenling\" ($nRace per thousand differ; \"Race: Tallfolk\" $nOther)"
 click GUICG 0 3
-for nButton in 2 3 4 5 6 7 8 9 10; do
+# Lawful good (button 2) is not a thief's alignment ("Alignmnt"): that button is disabled.
+for nButton in 3 4 5 6 7 8 9 10; do
   wait_light "the label of alignment button $nButton" 30 $(box GUICG 3 $nButton)
 done
 click GUICG 3 5; click GUICG 3 0

@@ -12,6 +12,7 @@
 #include "CUIControlLabel.h"
 #include "CreateCharIdentityLayout.h"
 #include "ErrLogCapture.h"
+#include "afx/CSingleLock.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,41 @@ TEST_F(CScreenCreateCharAbilitiesTest, PointsMoveWithinTheBoundsAndStoreRecallRo
     pRecall->OnLButtonClick(0, 0);
     EXPECT_EQ(Sprite()->m_baseStats.m_STRBase, 14);
     EXPECT_EQ(Screen().m_nExtraAbilityPoints, 6);
+}
+
+// The main thread draws the abilities popup while the game loop presses plus and minus, the row
+// labels, Reroll, Store and Recall: every value the drawing reads (labels, help, the buttons'
+// states) is written under the render lock.
+TEST_F(CScreenCreateCharAbilitiesTest, DrawnWhileThePointsMove)
+{
+    Tables(Rules(), { { "HUMAN", 3, 18, 0 } }, { { "FIGHTER", 3, 0 } });
+    srand(21);
+    {
+        CSingleLock lock(&Screen().GetRenderLock(), TRUE);
+        Screen().SummonPopup(CScreenCreateChar::PANEL_ABILITIES, Sprite());
+    }
+    const int nFrames = WhileDrawn([this] {
+        for (int n = 0; n < 40; n++) {
+            Screen().m_nExtraAbilityPoints = 2;
+            for (DWORD nButton = 16; nButton <= 27; nButton++) {
+                auto* pButton = Control<CUIControlButtonCharGenAbilityPlusMinus>(4, nButton);
+                pButton->OnLButtonDown(0, 0);
+                pButton->OnLButtonUp(0, 0);
+                RequestFrame();
+            }
+            Control<CUIControlButtonCharGenAbilityLabel>(4, 30 + n % 6)->OnLButtonPressed(0, 0);
+            Control<CUIControlButtonCharGenAbilityStore>(4, 37)->OnLButtonClick(0, 0);
+            Control<CUIControlButtonCharGenAbilityReroll>(4, 2)->OnLButtonClick(0, 0);
+            Control<CUIControlButtonCharGenAbilityRecall>(4, 38)->OnLButtonClick(0, 0);
+            RequestFrame();
+        }
+    });
+    EXPECT_GT(nFrames, 0);
+    int nTotal = 0;
+    for (INT n = 0; n < CScreenCreateChar::NUM_ABILITIES; n++) {
+        nTotal += *CScreenCreateChar::GetAbilityByte(Sprite(), n);
+    }
+    EXPECT_GE(nTotal + Screen().m_nExtraAbilityPoints, 75) << "the recalled roll and its points";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "CCreatureFileHeader.h"
 #include "CScreenCreateCharControls.h"
 #include "CreateCharIdentityLayout.h"
+#include "afx/CSingleLock.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,45 @@ TEST_F(CScreenCreateCharIdentityTest, HatedRaceListScrollsAndKeepsOrClearsTheCho
     pBar->OnLineDown();
     pBar->OnPageDown(10);
     EXPECT_EQ(Screen().m_nTopHatedRace, 0);
+}
+
+// The main thread draws the hated-race popup while the game loop scrolls its list and picks rows,
+// and the class popup while the class buttons are clicked.
+TEST_F(CScreenCreateCharIdentityTest, DrawnWhileTheListScrollsAndTheChoicesChange)
+{
+    std::string sRows = "0\nNAME RACE HELP\n";
+    for (int n = 0; n < 20; n++) {
+        sRows += "R" + std::to_string(n) + " 0 " + std::to_string(100 + n) + " 0\n";
+    }
+    ParseTable(Rules().m_tHateRace, sRows);
+    {
+        CSingleLock lock(&Screen().GetRenderLock(), TRUE);
+        Screen().SummonPopup(CScreenCreateChar::PANEL_HATED_RACE, Sprite());
+    }
+    auto* pBar = Control<CUIControlScrollBarCharGenHatedRace>(15, 1);
+    ASSERT_NE(pBar, nullptr);
+    const int nFrames = WhileDrawn([&] {
+        for (int n = 0; n < 30; n++) {
+            pBar->OnLineDown();
+            Click(15, 6 + n % 11);
+            pBar->OnPageDown(4);
+            pBar->OnPageUp(7);
+            pBar->m_nKnobPos = n % 3;
+            pBar->OnKnobMoved();
+            RequestFrame();
+        }
+        {
+            CSingleLock lock(&Screen().GetRenderLock(), TRUE);
+            Screen().m_lPopupStack.RemoveAll();
+            Screen().SummonPopup(CScreenCreateChar::PANEL_CLASS, Sprite());
+        }
+        for (DWORD nButton : { 15, 16, 17, 15 }) {
+            Click(2, nButton);
+            RequestFrame();
+        }
+    });
+    EXPECT_GT(nFrames, 0);
+    EXPECT_EQ(Sprite()->GetAIType().GetClass(), 19);
 }
 
 } // namespace

@@ -26,6 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace CreateCharIdentityLayout {
 
 // The scroll bar's picture the layout names ("CGSCRL": UiArt::ScrollBar()).
@@ -223,6 +227,39 @@ protected:
         }
         return static_cast<const char*>(sText);
     }
+
+    // Runs work on this thread (the game loop's) while a second thread draws the screen's panels
+    // under its render lock, as the main thread does: one frame for each RequestFrame of the work,
+    // drawn while the work goes on. The number of frames drawn.
+    int WhileDrawn(const std::function<void()>& work)
+    {
+        std::atomic<bool> bStop { false };
+        std::atomic<int> nFrames { 0 };
+        m_nFrameRequests = 0;
+        std::thread mainThread([&] {
+            while (!bStop || nFrames.load() < m_nFrameRequests.load()) {
+                if (nFrames.load() >= m_nFrameRequests.load()) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                m_pScreen->GetRenderLock().Lock();
+                for (DWORD nPanel = 0; nPanel <= 24; nPanel++) {
+                    if (CUIPanel* pPanel = Panel(nPanel)) {
+                        pPanel->InvalidateRect(nullptr);
+                    }
+                }
+                m_pScreen->m_cUIManager.Render();
+                m_pScreen->GetRenderLock().Unlock();
+                nFrames++;
+            }
+        });
+        work();
+        bStop = true;
+        mainThread.join();
+        return nFrames.load();
+    }
+    void RequestFrame() { m_nFrameRequests++; }
+    std::atomic<int> m_nFrameRequests { 0 };
 
     DWORD Top()
     {

@@ -11,8 +11,10 @@
 #include "CGameSpriteEquipment.h"
 #include "CItem.h"
 #include "COmnGame.h"
-#include "CResHelper.h"
 #include "CRuleTables.h"
+#include "CScreenCreateChar.h"
+#include "ErrLogCapture.h"
+#include "CResHelper.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
@@ -250,6 +252,90 @@ TEST_F(DemoDataCharGenTest, SkillAndProficiencyPopupsHaveTheirLabelsTableStarsAn
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(aStar.data()), 8), "BAM V1  ");
     for (STRREF n : { 2350, 2351, 9588, 11964, 11983, 14841, 14842, 15986, 17248, 35032, 35033, 9597, 9598, 9599,
              9600, 9601, 34123, 34124 }) {
+        STR_RES str;
+        ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
+        EXPECT_FALSE(std::string(static_cast<LPCSTR>(str.szText)).empty()) << n;
+    }
+}
+
+// The demo's ability tables admit a roll, within their bounds and with a total of 75, for every
+// race and class (base class, fighter kit, multi-class, mage school and kit of the kit list) the
+// class, multi-class and school popups offer that race: none ends at the endless-roll guard.
+TEST_F(DemoDataCharGenTest, AbilityTablesAdmitARollForEveryOfferedRaceAndClass)
+{
+    std::vector<BYTE> a = Bytes("CHARBASE", TYPE_CRE);
+    ASSERT_FALSE(a.empty());
+    std::unique_ptr<CGameSprite> pSprite(new CGameSprite(a.data(), static_cast<DWORD>(a.size())));
+    CScreenCreateChar screen;
+    const CRuleTables& rules = s_pApp->GetObjectGame()->GetRuleTables();
+    struct Offer {
+        BYTE nRace;
+        std::vector<BYTE> aClasses;
+    };
+    // The class popup's classes and the multi-class popup's, by race.
+    const Offer aOffers[] = {
+        { 1, { 2, 12, 6, 3, 11, 1, 4, 5, 19, 20 } },
+        { 2, { 2, 12, 3, 1, 4, 19, 7, 9, 10, 13 } },
+        { 3, { 2, 12, 3, 11, 1, 4, 5, 19, 7, 8, 9, 10, 13, 14, 16, 17, 18 } },
+        { 4, { 2, 3, 4, 8, 9 } },
+        { 5, { 2, 3, 4, 9 } },
+        { 6, { 2, 3, 1, 4, 7, 8, 9, 13, 14, 15 } },
+        { 7, { 2, 3, 4, 8, 9, 15 } },
+    };
+    const DWORD aSchools[] = { 0x40, 0x80, 0x100, 0x200, 0x400, 0x800, 0x1000, 0x2000, 0x80000000 };
+    ErrLogCapture log;
+    int nRolls = 0;
+    auto roll = [&](BYTE nRace, BYTE nClass, DWORD nKit) {
+        for (CAIObjectType* pType : { &pSprite->GetAIType(), &pSprite->m_typeAIOriginal, &pSprite->m_typeAIPersistent }) {
+            pType->m_race = nRace;
+            pType->m_class = nClass;
+        }
+        pSprite->SetKit(nKit);
+        for (unsigned nSeed = 1; nSeed <= 3; nSeed++) {
+            srand(nSeed);
+            screen.RollAbilities(pSprite.get());
+            int nTotal = 0;
+            for (INT n = 0; n < CScreenCreateChar::NUM_ABILITIES; n++) {
+                const int nValue = *CScreenCreateChar::GetAbilityByte(pSprite.get(), n);
+                EXPECT_GE(nValue, screen.m_nAbilityMin[n]) << int(nRace) << " " << int(nClass) << " " << nKit;
+                EXPECT_LE(nValue, screen.m_nAbilityMax[n]) << int(nRace) << " " << int(nClass) << " " << nKit;
+                EXPECT_LE(nValue, 18) << int(nRace) << " " << int(nClass) << " " << nKit;
+                nTotal += nValue;
+            }
+            EXPECT_GE(nTotal, 75) << int(nRace) << " " << int(nClass) << " " << nKit;
+            nRolls++;
+        }
+    };
+    for (const Offer& offer : aOffers) {
+        for (BYTE nClass : offer.aClasses) {
+            roll(offer.nRace, nClass, 0x4000);
+            // The kits of the kit list for the class.
+            for (SHORT nRow = 1; nRow < rules.m_tKitList.GetHeight(); nRow++) {
+                if (rules.GetKitListCell(7, static_cast<DWORD>(nRow)) == CString(std::to_string(nClass).c_str())) {
+                    roll(offer.nRace, nClass, 0x4000 | static_cast<DWORD>(nRow));
+                }
+            }
+        }
+        roll(offer.nRace, 2, 0x40000000);
+        for (DWORD nSchool : aSchools) {
+            if (rules.IsKitAllowed(nSchool, offer.nRace)) {
+                roll(offer.nRace, 1, nSchool);
+            }
+        }
+    }
+    EXPECT_GT(nRolls, 300);
+    EXPECT_EQ(log.NewLines(), 0) << log.NewText();
+}
+
+// The identity and ability popups' texts.
+TEST_F(DemoDataCharGenTest, TalkTableHasTheIdentityAndAbilityTexts)
+{
+    const STRREF aStrRefs[] = { 7182, 7183, 7184, 7185, 7186, 7187, 7188, 7189, 7190, 7191, 7193, 7194, 7195, 7196,
+        7197, 9550, 9551, 9552, 9553, 9554, 9555, 9556, 9557, 9558, 9559, 9560, 9561, 9562, 9563, 9564, 9565, 9566,
+        9567, 9568, 9569, 9570, 9571, 9572, 9573, 9574, 9575, 9576, 9577, 9578, 9579, 9580, 9581, 9582, 9583, 9584,
+        9585, 9586, 9587, 9602, 9603, 9604, 9605, 9606, 9607, 9608, 9609, 9610, 9611, 11982, 13083, 13084, 14838,
+        14840, 17236, 17237, 17242, 17244, 17245, 17247, 17256, 17373, 17374, 45866, 45867, 45869, 53186, 53191, 54892 };
+    for (STRREF n : aStrRefs) {
         STR_RES str;
         ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
         EXPECT_FALSE(std::string(static_cast<LPCSTR>(str.szText)).empty()) << n;
