@@ -98,15 +98,16 @@ void CScreenCreateChar::GrantStartingExperience(CGameSprite* pSprite, DWORD dwEx
         }
         const BOOL bImportedChange = m_nImportedMaxHP != 0 && m_nDualClass != 0;
         const BYTE nClass = type.GetClass();
-        if (bImportedChange ? nFirst == CLASS_RANGER : (nClass == CLASS_RANGER || nClass == CLASS_CLERIC_RANGER)) {
+        if (bImportedChange ? nFirst == CLASS_RANGER
+                            : (nClass == CLASS_RANGER || nClass == CLASS_CLERIC_RANGER)) {
             pSprite->SetProficiency(PROFICIENCY_TWO_WEAPONS, 2, TRUE);
         }
         if (!type.IsClass(CLASS_THIEF, TRUE)) {
             m_nThiefSkillPoints = 0;
         } else if (nFirst == nSecond || nSecond != CLASS_THIEF) {
-            rules.GetBaseThiefSkills(type, pSprite->m_derivedStats, &header.m_pickPocket, &header.m_lockPicking,
-                &header.m_findTraps, &header.m_stealth, &header.m_hideInShadows, &header.m_detectIllusion,
-                &header.m_setTraps);
+            rules.GetBaseThiefSkills(type, pSprite->m_derivedStats, &header.m_pickPocket,
+                &header.m_lockPicking, &header.m_findTraps, &header.m_stealth, &header.m_hideInShadows,
+                &header.m_detectIllusion, &header.m_setTraps);
             m_nThiefSkillPoints = STARTING_THIEF_SKILL_POINTS;
         } else {
             m_nThiefSkillPoints = 0;

@@ -443,7 +443,8 @@ INT RowOf(DWORD nId, DWORD nFirst, DWORD nLast, INT nPerRow)
 STRREF SkillHelp(DWORD nRow)
 {
     CScreenCreateChar* pScreen = Screen();
-    return GetThiefSkillHelpRef(static_cast<BYTE>(nRow + (pScreen != nullptr ? pScreen->m_nTopThiefSkill : 0)));
+    return GetThiefSkillHelpRef(
+        static_cast<BYTE>(nRow + (pScreen != nullptr ? pScreen->m_nTopThiefSkill : 0)));
 }
 
 STRREF ProficiencyHelp(DWORD nRow)
@@ -453,13 +454,15 @@ STRREF ProficiencyHelp(DWORD nRow)
     if (pScreen == nullptr || pRules == nullptr) {
         return static_cast<STRREF>(-1);
     }
-    return pRules->GetWeaponProfDescription(pRules->GetWeaponProfId(static_cast<INT>(nRow) + pScreen->m_nTopProficiency));
+    return pRules->GetWeaponProfDescription(
+        pRules->GetWeaponProfId(static_cast<INT>(nRow) + pScreen->m_nTopProficiency));
 }
 
 // The proficiency value the panel works on: the class-change value during a class change.
 LONG ProficiencyValue(const CScreenCreateChar& screen, CGameSprite* pSprite, LONG nId)
 {
-    return screen.m_nDualClass != 0 ? pSprite->GetOriginalClassProficiency(nId) : pSprite->GetProficiency(nId);
+    return screen.m_nDualClass != 0 ? pSprite->GetOriginalClassProficiency(nId)
+                                    : pSprite->GetProficiency(nId);
 }
 
 // Repaints star nStar of the row whose first star is nFirstStar.
@@ -610,7 +613,8 @@ void CUIControlButtonCharGenProficiencyPlusMinus::OnLButtonPressed()
             RepaintStar(pPanel, nFirstStar, nValue);
         } else {
             // 3. A ranger's two-weapon style keeps its two stars through a class change.
-            if (pScreen->m_nDualClass == CLASS_RANGER && nId == PROF_TWO_WEAPONS && nValue <= PROF_RANGER_FLOOR) {
+            if (pScreen->m_nDualClass == CLASS_RANGER && nId == PROF_TWO_WEAPONS
+                && nValue <= PROF_RANGER_FLOOR) {
                 return;
             }
             if (nValue <= 0) {
@@ -657,11 +661,13 @@ BOOL CUIControlButtonCharGenProficiencyStar::Render(BOOL bForce)
     }
     const INT nRow = static_cast<INT>(m_nID - PROF_FIRST_STAR) / STARS_PER_ROW;
     const LONG nSpriteId = pScreen->GetSpriteId();
-    CGameSprite* pSprite = CScreenCreateChar::GetCharacterAccess(nSpriteId, FALSE, CGameObjectArray::THREAD_SYNCH);
+    CGameSprite* pSprite
+        = CScreenCreateChar::GetCharacterAccess(nSpriteId, FALSE, CGameObjectArray::THREAD_SYNCH);
     if (pSprite == nullptr) {
         return FALSE;
     }
-    const LONG nValue = ProficiencyValue(*pScreen, pSprite, pRules->GetWeaponProfId(nRow + pScreen->m_nTopProficiency));
+    const LONG nValue
+        = ProficiencyValue(*pScreen, pSprite, pRules->GetWeaponProfId(nRow + pScreen->m_nTopProficiency));
     CScreenCreateChar::ReleaseCharacterAccess(nSpriteId, FALSE, CGameObjectArray::THREAD_SYNCH);
     if (!IsLit(nValue)) {
         return FALSE;

@@ -102,8 +102,8 @@ INT CScreenCreateChar::GetThiefSkillPointsForClassChange(CGameSprite* pSprite)
     }
     // The room the seven skills have below 250 (1750 for cleared skills).
     const CCreatureFileHeader& base = pSprite->m_baseStats;
-    const BYTE aSkills[THIEF_SKILLS] = { base.m_pickPocket, base.m_lockPicking, base.m_findTraps, base.m_stealth,
-        base.m_hideInShadows, base.m_detectIllusion, base.m_setTraps };
+    const BYTE aSkills[THIEF_SKILLS] = { base.m_pickPocket, base.m_lockPicking, base.m_findTraps,
+        base.m_stealth, base.m_hideInShadows, base.m_detectIllusion, base.m_setTraps };
     INT nRoom = 0;
     for (BYTE nSkill : aSkills) {
         nRoom += nSkill > THIEF_SKILL_MAXIMUM ? 0 : THIEF_SKILL_MAXIMUM - nSkill;
@@ -123,8 +123,9 @@ void CScreenCreateChar::ResetThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSp
     // 1.-2.
     RefreshStatistics(pSprite);
     CCreatureFileHeader& base = pSprite->m_baseStats;
-    pRules->GetBaseThiefSkills(pSprite->m_typeAI, pSprite->m_derivedStats, &base.m_pickPocket, &base.m_lockPicking,
-        &base.m_findTraps, &base.m_stealth, &base.m_hideInShadows, &base.m_detectIllusion, &base.m_setTraps);
+    pRules->GetBaseThiefSkills(pSprite->m_typeAI, pSprite->m_derivedStats, &base.m_pickPocket,
+        &base.m_lockPicking, &base.m_findTraps, &base.m_stealth, &base.m_hideInShadows,
+        &base.m_detectIllusion, &base.m_setTraps);
     // 3.-4.
     m_nThiefSkillPoints = GetThiefSkillPointsForClassChange(pSprite);
     SetNumberToken(m_nThiefSkillPoints);
@@ -150,7 +151,8 @@ void CScreenCreateChar::UpdateThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pS
     // 5. The values show their digits alone.
     for (INT i = 0; i < THIEF_SKILL_ROWS; i++) {
         const BYTE nSkill = static_cast<BYTE>(m_nTopThiefSkill + i);
-        SetLabelText(pPanel, SKILL_LABEL_FIRST_VALUE + i, "%d", pSprite->GetThiefSkill(nSkill, m_nDualClass, FALSE));
+        SetLabelText(
+            pPanel, SKILL_LABEL_FIRST_VALUE + i, "%d", pSprite->GetThiefSkill(nSkill, m_nDualClass, FALSE));
     }
     for (INT i = 0; i < THIEF_SKILL_ROWS; i++) {
         const BYTE nSkill = static_cast<BYTE>(m_nTopThiefSkill + i);
@@ -215,8 +217,8 @@ void CScreenCreateChar::ResetProficiencyPanel(CUIPanel* pPanel, CGameSprite* pSp
     const DWORD nKit = pSprite->m_baseStats.GetKit();
     m_nTopProficiency = FIRST_PROFICIENCY_ROW;
     while (m_nTopProficiency < PROFICIENCY_ROWS
-        && pRules->GetMaxWeaponProficiency(nClass, nSecond, nFirst, !bChange,
-               pRules->GetWeaponProfId(m_nTopProficiency), nKit)
+        && pRules->GetMaxWeaponProficiency(
+               nClass, nSecond, nFirst, !bChange, pRules->GetWeaponProfId(m_nTopProficiency), nKit)
             == 0) {
         m_nTopProficiency++;
     }

@@ -155,11 +155,11 @@ for nButton in 3 4 5 6 7 8 9 10; do
 done
 click GUICG 3 5; click GUICG 3 0
 [ "$(hash_box $SUMMARY)" = "$sChosen" ] || fail "the summary's gender, class and race changed at the alignment step"
-# Abilities, skills (a thief's are given: the step ends at once), appearance (colours, then the
-# sound set).
+# Abilities, skills (the record screen's level-up popup: the thief's proficiency and skill points
+# spent, Done), appearance (colours, then the sound set).
 click GUICG 0 4; click GUICG 4 0
 [ "$(hash_box $SUMMARY)" = "$sChosen" ] || fail "the summary's gender, class and race changed at the abilities step"
-click GUICG 0 5
+click GUICG 0 5; spend_level_up_points skills
 click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
 [ "$(hash_box $SUMMARY)" = "$sChosen" ] || fail "the summary's gender, class and race changed by the last steps"
 click GUICG 0 7; click GUICG 5 2; act type "$NAME"; click GUICG 5 0

@@ -3376,7 +3376,13 @@ PY
   click GUICG 0 2; click GUICG 2 2; click GUICG 22 1; click GUICG 22 7
   click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
   click GUICG 0 4; click GUICG 4 0
-  click GUICG 0 5; click GUICG 9 0
+  # Skills: the record screen's level-up popup, the fighter's proficiency points spent (the seven
+  # rows' plus buttons in turn, twice), Done.
+  click GUICG 0 5
+  for _ in 1 2; do
+    for nPlus in 1 3 5 7 9 11 13; do click GUIREC 3 "$nPlus"; done
+  done
+  click GUIREC 3 0
   click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
   NAME=Wrenna
   FILE=Wrenex

@@ -152,6 +152,26 @@ click() { # CHU PANEL CONTROL
     || fail "the window did not change after the click on $1 $2 $3"
 }
 
+# The skills step's level-up popup (panel 3 of the record screen's layout): the proficiency points
+# spent (the plus buttons 1, 3, ... 13 of the seven rows in turn, twice: each row takes stars up to
+# its maximum, a press without a point left changes nothing); with "skills" (a thief) also the
+# skill points: the first skill's plus (17) held down, the press repeating, until Done shows that
+# every point is spent; then Done, back to generation.
+spend_level_up_points() { # [skills]
+  local nPlus nX nY
+  for _ in 1 2; do
+    for nPlus in 1 3 5 7 9 11 13; do click GUIREC 3 "$nPlus"; done
+  done
+  if [ "${1:-}" = skills ]; then
+    read -r nX nY <<<"$(centre GUIREC 3 0)" || fail "no Done on panel 3 of GUIREC"
+    local aDone=($((nX - 30)) $((nY - 8)) $((nX + 30)) $((nY + 8)))
+    pointer_to $(centre GUIREC 3 17) "the first skill's plus"
+    "$XPROBE" --title "$TITLE" hash "${aDone[@]}" button 1 down changed - "$PATIENCE" "${aDone[@]}" button 1 up \
+      >/dev/null || fail "Done of the level-up popup did not show every skill point spent"
+  fi
+  click GUIREC 3 0
+}
+
 # From the first run's start screen to the world with one new character named NAME: the one-time
 # notice, the base campaign with its reminder's never-show button, Single Player and New Game; the
 # eight steps make an elf female fighter; Accept.
@@ -168,16 +188,10 @@ new_character() {
   click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
   click GUICG 0 2; click GUICG 2 2; click GUICG 22 1; click GUICG 22 7
   click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
-  # Abilities; skills: the record screen's level-up popup (GUIREC panel 3), its proficiency
-  # points spent (the plus buttons 1, 3, ... 13 of the seven rows in turn, twice: each row takes
-  # stars up to its maximum, a press without a point left changes nothing), Done back to
-  # generation; appearance (colours, then the sound set).
+  # Abilities; skills: the record screen's level-up popup, its points spent, Done; appearance
+  # (colours, then the sound set).
   click GUICG 0 4; click GUICG 4 0
-  click GUICG 0 5
-  for _ in 1 2; do
-    for nPlus in 1 3 5 7 9 11 13; do click GUIREC 3 "$nPlus"; done
-  done
-  click GUIREC 3 0
+  click GUICG 0 5; spend_level_up_points
   click GUICG 0 6; click GUICG 13 0; click GUICG 19 0
   # Name: typed into the name field, then Done; Accept.
   click GUICG 0 7; click GUICG 5 2; act type "$1"; click GUICG 5 0

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -139,10 +139,12 @@ protected:
         CRuleTables& rules = Game().GetRuleTables();
         ParseSkillTable(rules.m_tWeapProf, WeaponProficiencyTable({ 8, 9, 14 }, 2));
         ParseSkillTable(rules.m_tProfs, "0\n FIRST_LEVEL RATE\nFIGHTER 4 3\nTHIEF 2 4\nRANGER 3 3\nCLERIC 2 4\n");
-        ParseSkillTable(rules.m_tSKillRac, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
-                                 "DETECT_ILLUSION SET_TRAPS\nHUMAN 0 0 0 0 0 0 0\n");
-        ParseSkillTable(rules.m_tSkillDex, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
-                                 "DETECT_ILLUSION SET_TRAPS\n");
+        ParseSkillTable(rules.m_tSKillRac,
+            "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
+            "DETECT_ILLUSION SET_TRAPS\nHUMAN 0 0 0 0 0 0 0\n");
+        ParseSkillTable(rules.m_tSkillDex,
+            "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
+            "DETECT_ILLUSION SET_TRAPS\n");
     }
 
     void TearDown() override
@@ -344,8 +346,9 @@ TEST_F(CScreenCreateCharSkillsTest, SkillButtonsMoveOnePointWithinTheBounds)
     };
     CRuleTables& rules = Game().GetRuleTables();
     for (const Case& c : aCases) {
-        ParseSkillTable(rules.m_tSKillRac, "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
-                                 "DETECT_ILLUSION SET_TRAPS\nHUMAN "
+        ParseSkillTable(rules.m_tSKillRac,
+            "0\n PICK_POCKETS OPEN_LOCKS FIND_TRAPS MOVE_SILENTLY HIDE_IN_SHADOWS "
+            "DETECT_ILLUSION SET_TRAPS\nHUMAN "
                 + std::to_string(c.nRaceBonus) + " 0 0 0 0 0 0\n");
         rules.ResolveThiefSkillRows();
         CGameSprite* pSprite = Creature(4, 1);
@@ -404,8 +407,7 @@ TEST_F(CScreenCreateCharSkillsTest, ProficiencyPanelFirstRowsAndSlots)
         EXPECT_EQ(pSprite->GetOriginalClassProficiency(114), c.nTwoWeaponsChange) << c.szWhat;
         // A row without a maximum has no buttons.
         for (INT r = 0; r < 8; r++) {
-            const bool bListed
-                = std::find(c.aRows.begin(), c.aRows.end(), c.nTopShown + r) != c.aRows.end();
+            const bool bListed = std::find(c.aRows.begin(), c.aRows.end(), c.nTopShown + r) != c.aRows.end();
             EXPECT_EQ(Panel(PANEL_PROFS)->GetControl(11 + 2 * r)->m_bActive, bListed ? TRUE : FALSE)
                 << c.szWhat << " row " << r;
         }
@@ -451,8 +453,8 @@ TEST_F(CScreenCreateCharSkillsTest, ProficiencyButtonsMoveOneStarWithinTheBounds
         Screen().m_nProficiencySlots = c.nSlots;
         PressControl(PANEL_PROFS, c.nButton);
         Settle(pSprite);
-        const LONG nAfter
-            = c.nDualClass != 0 ? pSprite->GetOriginalClassProficiency(c.nId) : pSprite->GetProficiency(c.nId);
+        const LONG nAfter = c.nDualClass != 0 ? pSprite->GetOriginalClassProficiency(c.nId)
+                                              : pSprite->GetProficiency(c.nId);
         EXPECT_EQ(nAfter, c.nValueAfter) << c.szWhat;
         EXPECT_EQ(Screen().m_nProficiencySlots, c.nSlotsAfter) << c.szWhat;
         EXPECT_EQ(Help(PANEL_PROFS, 68), c.szHelp) << c.szWhat;
@@ -463,7 +465,8 @@ TEST_F(CScreenCreateCharSkillsTest, StarsLightBelowTheValue)
 {
     Open(PANEL_PROFS);
     for (DWORD nId : { 27u, 31u, 32u, 66u }) {
-        auto* pStar = dynamic_cast<CUIControlButtonCharGenProficiencyStar*>(Panel(PANEL_PROFS)->GetControl(nId));
+        auto* pStar
+            = dynamic_cast<CUIControlButtonCharGenProficiencyStar*>(Panel(PANEL_PROFS)->GetControl(nId));
         ASSERT_NE(pStar, nullptr) << nId;
         const LONG nPlace = static_cast<LONG>((nId - 27) % 5);
         EXPECT_FALSE(pStar->IsLit(nPlace)) << nId;
@@ -492,8 +495,8 @@ TEST_F(CScreenCreateCharSkillsTest, StoredAbilitiesRoundTrip)
         EXPECT_EQ(Screen().IsStoredAbilitiesEmpty(), c.bEmpty) << c.szWhat;
         BYTE aScores[7] = { 9, 0, 9, 9, 9, 9, 9 };
         INT nPoints = 7;
-        Screen().RecallAbilities(
-            &aScores[0], &aScores[1], &aScores[2], &aScores[3], &aScores[4], &aScores[5], &aScores[6], &nPoints);
+        Screen().RecallAbilities(&aScores[0], &aScores[1], &aScores[2], &aScores[3], &aScores[4], &aScores[5],
+            &aScores[6], &nPoints);
         EXPECT_EQ(aScores[0], c.nRecalled) << c.szWhat;
         EXPECT_EQ(aScores[2], 9) << c.szWhat;
         EXPECT_EQ(nPoints, c.nPointsRecalled) << c.szWhat;
