@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -323,6 +325,39 @@ TEST_F(CScreenCreateCharColorTest, PaperDollExportsOnlyWhenTheFigureOrAColourCha
     m_pAnimation->m_sBody = "DMBD1";
     m_pAnimation->m_bPalette = FALSE;
     EXPECT_FALSE(DrawDoll()) << "no part palette";
+}
+
+// The colour panels under two threads: a drawing thread renders the screen's panels frame after
+// frame, as the main thread does, while the test's thread plays the game loop and opens the
+// colour popup from every part button and picks colours. The slot being edited and the popups
+// change under the render lock, so the thread checker sees no race; the draws end when the game
+// loop is done (no timing is relied on).
+TEST_F(CScreenCreateCharColorTest, ThePanelsAreDrawnWhileTheGameLoopPicksColours)
+{
+    Screen().SummonPopup(CScreenCreateChar::PANEL_COLORS, Sprite());
+    std::atomic<BOOL> bDone { FALSE };
+    std::atomic<int> nFrames { 0 };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            Control<CUIControlButtonCharGenPaperDoll>(13, 1)->InvalidateRect();
+            Screen().m_cUIManager.Render();
+            nFrames++;
+        }
+    });
+    const DWORD aParts[] = { 2, 3, 4, 5 };
+    for (int nRound = 0; nRound < 40; nRound++) {
+        Control<CUIControlButtonCharGenColorPart>(13, aParts[nRound % 4])->OnLButtonClick(0, 0);
+        Control<CUIControlButtonCharGenColorChoice>(14, static_cast<DWORD>(nRound % 12))->OnLButtonClick(0, 0);
+    }
+    bDone = TRUE;
+    draw.join();
+    EXPECT_GT(nFrames.load(), 0);
+    EXPECT_EQ(Top(), CScreenCreateChar::PANEL_COLORS);
+    BYTE nHair = 0;
+    CUIControlButtonCharGenColorChoice::GetSlotColor(6, 36 % 12, nHair);
+    EXPECT_EQ(Sprite()->m_baseStats.m_colors[6], nHair) << "the last hair colour picked";
 }
 
 } // namespace
