@@ -18,7 +18,7 @@
 //   CScreenCreateChar_Appearance.cpp      the name, portrait, colour, sound-set and biography panels
 //   CScreenCreateChar_ColorControls.cpp   the colour buttons and the paper doll
 //   CScreenCreateChar_StandInPanels.cpp   TEMPORARY (the character-generation-completion issue):
-//                                         the identity, ability, skill, spell, appearance, import,
+//                                         the identity, ability, skill, spell, import,
 //                                         export and kit panels and the starting experience
 //
 // Threads: input handlers, timers and screen changes run on the game-loop thread, the render on

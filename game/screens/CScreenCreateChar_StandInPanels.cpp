@@ -2,7 +2,7 @@
 // experience with its snapshot, the import and the automatic spell choice.
 //
 // TEMPORARY (the character-generation-completion issue: the identity, ability, skill, spell,
-// appearance, import, export and kit panels, the starting experience): the least that lets the
+// import, export and kit panels, the starting experience): the least that lets the
 // eight steps run. A reset clears the panel's own choice (gender, race, class with kit,
 // alignment), shows the panel's help text and leaves the counters the Done test reads at 0; the
 // import and export resets offer an empty list. An update
