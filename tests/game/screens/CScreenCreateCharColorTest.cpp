@@ -332,7 +332,9 @@ TEST_F(CScreenCreateCharColorTest, PaperDollExportsOnlyWhenTheFigureOrAColourCha
 // colour popup from every part button and picks colours. The slot being edited and the popups
 // change under the render lock, so the thread checker sees no race; the draws end when the game
 // loop is done (no timing is relied on).
-TEST_F(CScreenCreateCharColorTest, ThePanelsAreDrawnWhileTheGameLoopPicksColours)
+class CScreenCreateCharColorThreadTest : public CScreenCreateCharColorTest { };
+
+TEST_F(CScreenCreateCharColorThreadTest, ThePanelsAreDrawnWhileTheGameLoopPicksColours)
 {
     Screen().SummonPopup(CScreenCreateChar::PANEL_COLORS, Sprite());
     std::atomic<BOOL> bDone { FALSE };
