@@ -268,6 +268,18 @@ TEST_F(CScreenCreateCharColorTest, AChoiceWritesTheColourAndClosesThePopup)
         }
         EXPECT_EQ(nShown, c.nOffered);
         EXPECT_LE(nSelected, 1);
+        // A button with a colour draws its swatch over the button; one without draws the plain
+        // button only (the first button always has a colour, the last one for no slot but 1, 2).
+        m_bed.Fill(UiTestBed::SENTINEL);
+        Screen().m_cUIManager.InvalidateRect(nullptr);
+        Screen().m_cUIManager.Render();
+        const RECT rFirst = Control<CUIControlButtonCharGenColorChoice>(14, 0)->GetScreenRect();
+        const RECT rLast = Control<CUIControlButtonCharGenColorChoice>(14, 33)->GetScreenRect();
+        const DWORD nSwatch = m_bed.Pixel(rFirst.left + 21, rFirst.top + 21);
+        const DWORD nLast = m_bed.Pixel(rLast.left + 21, rLast.top + 21);
+        EXPECT_NE(nSwatch, UiTestBed::SENTINEL);
+        EXPECT_NE(nLast, UiTestBed::SENTINEL) << "the button is drawn";
+        EXPECT_EQ(nLast == nSwatch, c.nInert == NONE) << "the last button is plain when it has no colour";
 
         if (c.nInert != NONE) {
             Control<CUIControlButtonCharGenColorChoice>(14, c.nInert)->OnLButtonClick(0, 0);
