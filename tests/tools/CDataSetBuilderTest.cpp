@@ -497,6 +497,61 @@ TEST(CDataSetBuilderTest, TalkTableSourcesMergeByReferenceAndVariantsRewordSome)
 // The character viewer's files: Language.txt with CR LF line ends, generated portraits outside the
 // archives as portraits/NAME.bmp, and character files from their recipes as characters/NAME.CHR;
 // damaged entries refuse the whole set.
+// A picture made tinted and enlarged from its recipe: each colour half-way towards the tint, each
+// pixel scale x scale; a tint that is no colour or a scale out of range is refused.
+TEST(CDataSetBuilderTest, APictureIsTintedAndEnlargedFromItsRecipe)
+{
+    const std::string sManifest = R"({
+  "archives": [ { "name": "SMALL", "files": [ "t/small.2da" ] } ],
+  "talkTables": [ { "file": "dialog.tlk", "source": "dialog.json" } ],
+  "portraits": [ { "resource": "ZEDL.BMP", "generator": "picture", "source": "p.json", "tint": [200, 0, 100], "scale": 3 } ]
+})";
+    const std::string sRecipe = R"({ "bits": 24, "chars": "ab", "colours": [[0, 100, 50], [255, 255, 255]], "rows": ["ab", "ba"] })";
+    {
+        TempDir src, out;
+        WriteSmallSources(src, sManifest);
+        src.WriteFile("p.json", sRecipe);
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+        const std::string sBmp = out.ReadFile("portraits/ZEDL.bmp");
+        ASSERT_GE(sBmp.size(), 54u + 3u * 6u * 6u);
+        CReadStream header(reinterpret_cast<const BYTE*>(sBmp.data()), 54);
+        header.Skip(18);
+        EXPECT_EQ(header.ReadUint32LE(), 6u);
+        EXPECT_EQ(header.ReadUint32LE(), 6u);
+        // The stored rows run bottom-up: the first stored pixel is the lower left "b", tinted
+        // white ((255 + 200) / 2, (255 + 0) / 2, (255 + 100) / 2) as blue, green, red.
+        const std::string sFirst = sBmp.substr(54, 3);
+        EXPECT_EQ(sFirst, std::string("\xB1\x7F\xE3", 3));
+        // The upper left "a" at the top of the stored rows (padded to 20 bytes a row).
+        EXPECT_EQ(sBmp.substr(54 + 5 * 20, 3), std::string("\x4B\x32\x64", 3));
+    }
+    const struct {
+        const char* pszWhat;
+        const char* pszFrom;
+        const char* pszTo;
+    } cases[] = {
+        { "tint of two values", "[200, 0, 100]", "[200, 0]" },
+        { "tint beyond a byte", "[200, 0, 100]", "[200, 0, 256]" },
+        { "scale 0", "\"scale\": 3", "\"scale\": 0" },
+        { "scale 9", "\"scale\": 3", "\"scale\": 9" },
+        { "tint on a sprite", "\"picture\"", "\"sprite\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        TempDir src, out;
+        std::string sBroken = sManifest;
+        const size_t n = sBroken.find(c.pszFrom);
+        ASSERT_NE(n, std::string::npos);
+        sBroken.replace(n, strlen(c.pszFrom), c.pszTo);
+        WriteSmallSources(src, sBroken);
+        src.WriteFile("p.json", sRecipe);
+        std::string sError;
+        EXPECT_FALSE(BuildDataSet(src.Path(), out.Path(), sError));
+        EXPECT_FALSE(sError.empty());
+    }
+}
+
 TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
 {
     const std::string sManifest = R"({

@@ -142,6 +142,66 @@ BOOL ReadJson(const std::string& sPath, json& j, std::string& sError)
 }
 
 // Reads a source file named in the manifest: a safe relative path inside the source folder.
+// The picture recipe aRecipe with its colours tinted half-way towards the entry's "tint" and its
+// rows enlarged by its "scale" (1 to 8); FALSE with sError for a tint that is not three bytes, a
+// scale outside its range or a recipe without colours and rows.
+BOOL TintAndScalePicture(const json& j, std::vector<BYTE>& aRecipe, const std::string& sWhere, std::string& sError)
+{
+    json jRecipe = json::parse(aRecipe.begin(), aRecipe.end(), nullptr, false);
+    if (jRecipe.is_discarded() || !jRecipe.is_object() || !jRecipe.contains("colours") || !jRecipe["colours"].is_array()
+        || !jRecipe.contains("rows") || !jRecipe["rows"].is_array()) {
+        sError = sWhere + ": a tinted or scaled picture's recipe has \"colours\" and \"rows\"";
+        return FALSE;
+    }
+    if (j.contains("tint")) {
+        const json& jTint = j["tint"];
+        if (!jTint.is_array() || jTint.size() != 3) {
+            sError = sWhere + ": \"tint\" is [r, g, b]";
+            return FALSE;
+        }
+        for (const json& v : jTint) {
+            if (!v.is_number_unsigned() || v.get<uint64_t>() > 255) {
+                sError = sWhere + ": \"tint\" is [r, g, b]";
+                return FALSE;
+            }
+        }
+        for (json& jColour : jRecipe["colours"]) {
+            if (!jColour.is_array() || jColour.size() != 3) {
+                continue; // the recipe's own reader reports it
+            }
+            for (size_t n = 0; n < 3; n++) {
+                if (jColour[n].is_number_unsigned()) {
+                    jColour[n] = (jColour[n].get<uint64_t>() % 256 + jTint[n].get<uint64_t>()) / 2;
+                }
+            }
+        }
+    }
+    DWORD nScale = 1;
+    if (!GetUint(j, "scale", 1, 1, 8, nScale, sWhere, sError)) {
+        return FALSE;
+    }
+    if (nScale > 1) {
+        json jRows = json::array();
+        for (const json& jRow : jRecipe["rows"]) {
+            if (!jRow.is_string()) {
+                jRows.push_back(jRow); // the recipe's own reader reports it
+                continue;
+            }
+            std::string sRow;
+            for (char ch : jRow.get<std::string>()) {
+                sRow.append(nScale, ch);
+            }
+            for (DWORD n = 0; n < nScale; n++) {
+                jRows.push_back(sRow);
+            }
+        }
+        jRecipe["rows"] = jRows;
+    }
+    const std::string sRecipe = jRecipe.dump();
+    aRecipe.assign(sRecipe.begin(), sRecipe.end());
+    return TRUE;
+}
+
 BOOL ReadSource(const std::string& sSourceDir, const json& jPath, std::string& sRelative,
     std::vector<BYTE>& aData, std::string& sError)
 {
@@ -285,7 +345,12 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         const WORD nType = sGenerator == "sprite" ? CResTypeTable::TYPE_BAM
             : sGenerator == "picture"             ? CResTypeTable::TYPE_BMP
                                                   : CResTypeTable::TYPE_PLT;
-        if (!OnlyKnownKeys(j, { "resource", "generator", "source" }, sWhere, sError)) {
+        // A picture may be made from its recipe tinted ("tint": [r, g, b], every colour half-way
+        // towards it) and enlarged ("scale": n, each pixel n x n), so that one recipe gives a set
+        // of portraits in their sizes.
+        const std::set<std::string> setPictureKeys = { "resource", "generator", "source", "tint", "scale" };
+        const std::set<std::string> setPlainKeys = { "resource", "generator", "source" };
+        if (!OnlyKnownKeys(j, sGenerator == "picture" ? setPictureKeys : setPlainKeys, sWhere, sError)) {
             return FALSE;
         }
         if (res.nType != nType) {
@@ -295,6 +360,9 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         std::string sRelative;
         std::vector<BYTE> aRecipe;
         if (!ReadSource(sSourceDir, j.value("source", json()), sRelative, aRecipe, sError)) {
+            return FALSE;
+        }
+        if ((j.contains("tint") || j.contains("scale")) && !TintAndScalePicture(j, aRecipe, sWhere, sError)) {
             return FALSE;
         }
         BOOL bOk = sGenerator == "sprite" ? CArtRecipe::MakeSprite(aRecipe, res.aData, sError)

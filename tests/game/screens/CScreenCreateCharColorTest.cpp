@@ -25,8 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -266,6 +268,18 @@ TEST_F(CScreenCreateCharColorTest, AChoiceWritesTheColourAndClosesThePopup)
         }
         EXPECT_EQ(nShown, c.nOffered);
         EXPECT_LE(nSelected, 1);
+        // A button with a colour draws its swatch over the button; one without draws the plain
+        // button only (the first button always has a colour, the last one for no slot but 1, 2).
+        m_bed.Fill(UiTestBed::SENTINEL);
+        Screen().m_cUIManager.InvalidateRect(nullptr);
+        Screen().m_cUIManager.Render();
+        const RECT rFirst = Control<CUIControlButtonCharGenColorChoice>(14, 0)->GetScreenRect();
+        const RECT rLast = Control<CUIControlButtonCharGenColorChoice>(14, 33)->GetScreenRect();
+        const DWORD nSwatch = m_bed.Pixel(rFirst.left + 21, rFirst.top + 21);
+        const DWORD nLast = m_bed.Pixel(rLast.left + 21, rLast.top + 21);
+        EXPECT_NE(nSwatch, UiTestBed::SENTINEL);
+        EXPECT_NE(nLast, UiTestBed::SENTINEL) << "the button is drawn";
+        EXPECT_EQ(nLast == nSwatch, c.nInert == NONE) << "the last button is plain when it has no colour";
 
         if (c.nInert != NONE) {
             Control<CUIControlButtonCharGenColorChoice>(14, c.nInert)->OnLButtonClick(0, 0);
@@ -323,6 +337,41 @@ TEST_F(CScreenCreateCharColorTest, PaperDollExportsOnlyWhenTheFigureOrAColourCha
     m_pAnimation->m_sBody = "DMBD1";
     m_pAnimation->m_bPalette = FALSE;
     EXPECT_FALSE(DrawDoll()) << "no part palette";
+}
+
+// The colour panels under two threads: a drawing thread renders the screen's panels frame after
+// frame, as the main thread does, while the test's thread plays the game loop and opens the
+// colour popup from every part button and picks colours. The slot being edited and the popups
+// change under the render lock, so the thread checker sees no race; the draws end when the game
+// loop is done (no timing is relied on).
+class CScreenCreateCharColorThreadTest : public CScreenCreateCharColorTest { };
+
+TEST_F(CScreenCreateCharColorThreadTest, ThePanelsAreDrawnWhileTheGameLoopPicksColours)
+{
+    Screen().SummonPopup(CScreenCreateChar::PANEL_COLORS, Sprite());
+    std::atomic<BOOL> bDone { FALSE };
+    std::atomic<int> nFrames { 0 };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            Control<CUIControlButtonCharGenPaperDoll>(13, 1)->InvalidateRect();
+            Screen().m_cUIManager.Render();
+            nFrames++;
+        }
+    });
+    const DWORD aParts[] = { 2, 3, 4, 5 };
+    for (int nRound = 0; nRound < 40; nRound++) {
+        Control<CUIControlButtonCharGenColorPart>(13, aParts[nRound % 4])->OnLButtonClick(0, 0);
+        Control<CUIControlButtonCharGenColorChoice>(14, static_cast<DWORD>(nRound % 12))->OnLButtonClick(0, 0);
+    }
+    bDone = TRUE;
+    draw.join();
+    EXPECT_GT(nFrames.load(), 0);
+    EXPECT_EQ(Top(), CScreenCreateChar::PANEL_COLORS);
+    BYTE nHair = 0;
+    CUIControlButtonCharGenColorChoice::GetSlotColor(6, 36 % 12, nHair);
+    EXPECT_EQ(Sprite()->m_baseStats.m_colors[6], nHair) << "the last hair colour picked";
 }
 
 } // namespace
