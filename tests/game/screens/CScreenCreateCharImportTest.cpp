@@ -2,6 +2,7 @@
 // keeps, the undone class change, a refused import; and the import, export and kit popups.
 #include "CGameObjectArray.h"
 #include "CGameRecordWriter.h"
+#include "CDerivedStats.h"
 #include "CGameSprite.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
@@ -28,6 +29,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,8 +216,10 @@ protected:
         return static_cast<CGameSprite*>(pObject);
     }
 
-    // A saved party of one member made of the creature, loaded into the screen's saved game.
-    void LoadParty(const std::vector<BYTE>& aCreature)
+    // A saved party of a member "Imported" made of the creature (and other named members),
+    // loaded into the screen's saved game.
+    void LoadParty(const std::vector<BYTE>& aCreature,
+        const std::vector<std::pair<std::string, std::vector<BYTE>>>& aOthers = {})
     {
         CGameRecordWriter::SGame game;
         CGameRecordWriter::SPartyMember member;
@@ -223,6 +227,11 @@ protected:
         member.sResRef = "ZZMEMBER";
         member.aCreature = aCreature;
         game.aParty = { member };
+        for (const auto& other : aOthers) {
+            member.sName = other.first;
+            member.aCreature = other.second;
+            game.aParty.push_back(member);
+        }
         std::vector<BYTE> a;
         std::string sError;
         ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(game, a, sError)) << sError;
@@ -231,6 +240,17 @@ protected:
     }
 
     CUIPanel* Panel(DWORD nId) { return Screen().m_cUIManager.GetPanel(nId); }
+
+    // The live entries of the object table.
+    int LiveObjects()
+    {
+        const CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
+        int n = 0;
+        for (SHORT i = 0; i <= objects.m_nArrayLast.load() && i < objects.m_nArraySize; i++) {
+            n += objects.m_pArray[i].m_nCheckId.load() != -1 && objects.m_pArray[i].m_pObject.load() != nullptr;
+        }
+        return n;
+    }
 
     std::string TextOf(DWORD nPanel, DWORD nControl, int nItem = 0)
     {
@@ -285,9 +305,6 @@ TEST_F(CScreenCreateCharImportTest, BandsCapsAndPreparationOfTheLevelUpPass)
         { "at most 89,000", FALSE, "Imported", Hero(4, 5, 0, 89000), 16, 89000, 5, 0, NO_KIT, 1 },
         // Level 255: its next level cannot be reached (no byte wraps to level 0).
         { "fighter at level 255", FALSE, "Imported", Hero(2, 255, 255, 100000), 17, 100000, 5, 0, NO_KIT, 1 },
-        // A class outside 1-20: the strictest cap.
-        { "class 0", FALSE, "Imported", Hero(0, 5, 0, 100000), 16, 89000, 5, 0, NO_KIT, 1 },
-        { "class 40", FALSE, "Imported", Hero(40, 5, 0, 120000), 16, 89000, 5, 0, NO_KIT, 1 },
         // A fighter turned mage with a school: the school goes, the fighter is the earlier class.
         { "mage with a school after a fighter", FALSE, "Imported", Hero(7, 3, 5, 20000, 0x8, 0x40), 16, 20000, 5,
             2, NO_KIT, 3 },
@@ -324,6 +341,24 @@ TEST_F(CScreenCreateCharImportTest, BandsCapsAndPreparationOfTheLevelUpPass)
             EXPECT_LE(header.m_level2, c.nDualClass == 0 ? 1 : 255);
             EXPECT_EQ(pSprite->m_nConHPBonus, 0);
         }
+    }
+}
+
+TEST_F(CScreenCreateCharImportTest, AClassOutsideTheTablesHasTheStrictestBand)
+{
+    CGameSprite* pSprite = Sprite();
+    ASSERT_NE(pSprite, nullptr);
+    for (BYTE nClass : { 0, 21, 40, 255 }) {
+        ErrLogCapture log;
+        CAIObjectType type;
+        type.Set(pSprite->m_typeAI);
+        type.m_class = nClass;
+        type.m_instanceId = -1;
+        CDerivedStats stats;
+        stats = pSprite->m_derivedStats;
+        stats.m_nXP = 150000;
+        EXPECT_EQ(Screen().GetImportExperienceBand(type, &stats, &m_bed.Game().GetRuleTables()), 16) << int(nClass);
+        EXPECT_NE(log.NewText().find("Illegal Class for experience"), std::string::npos) << int(nClass);
     }
 }
 
@@ -380,16 +415,27 @@ TEST_F(CScreenCreateCharImportTest, ARefusedImportKeepsTheCharacterBeingMade)
         INT nSource;
         const char* szName;
     };
-    const Case aCases[] = { { 0, "ZZNONE" }, { 0, "BAD.NAME" }, { 2, "Nobody" } };
-    LoadParty(Hero(2, 1, 0, 10).Bytes());
+    // A missing file, a name that is no file name, a member the party lacks; a class, alignment,
+    // race or gender the generation cannot carry on with.
+    const Case aCases[] = { { 0, "ZZNONE" }, { 0, "BAD.NAME" }, { 2, "Nobody" }, { 2, "Class40" },
+        { 2, "Align0" }, { 2, "Race99" }, { 2, "Gender0" } };
+    std::vector<std::pair<std::string, std::vector<BYTE>>> aMembers = { { "Class40", Hero(40, 5, 0, 10).Bytes() },
+        { "Align0", Hero(2, 5, 0, 10).Identity(2, 1, 1, 2, 0, 1, 0).Bytes() },
+        { "Race99", Hero(2, 5, 0, 10).Identity(2, 1, 99, 2, 0, 1, 0x11).Bytes() },
+        { "Gender0", Hero(2, 5, 0, 10).Identity(2, 1, 1, 2, 0, 0, 0x11).Bytes() } };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szName);
         ErrLogCapture log;
+        if (c.nSource == 2) {
+            LoadParty(Hero(2, 1, 0, 10).Bytes(), aMembers);
+        }
+        const int nObjects = LiveObjects();
         Screen().m_nImportSource = c.nSource;
         EXPECT_FALSE(Screen().ImportCharacter(CString(c.szName)));
         EXPECT_EQ(Screen().m_nCharacterId, id);
         ASSERT_NE(Sprite(), nullptr);
         EXPECT_EQ(Sprite()->m_baseStats.m_xp, 1234u);
+        EXPECT_EQ(LiveObjects(), nObjects) << "the refused creature is not left behind";
         EXPECT_NE(log.NewText().find(std::string("CScreenCreateChar: ") + c.szName), std::string::npos)
             << log.NewText();
     }
