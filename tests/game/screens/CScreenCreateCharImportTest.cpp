@@ -174,6 +174,10 @@ protected:
         Table("ALIGNMNT", "2DA V1.0\n1\n  L_G L_N C_E\nZZBRAWLER 1 1 1\nZZWARDEN 0 1 1\n");
         m_bed.Override("ZZNEW.CHR", CharacterFile("CHR V2.0", Hero(2, 20, 0, 3000000).Bytes()));
         m_bed.Override("ZZMID.CHR", CharacterFile("CHR V2.0", Hero(2, 7, 0, 100000).Bytes()));
+        // A mage turned fighter (flag 0x10: the mage class first) with gold and a sword.
+        m_bed.Override("ZZSTAT.CHR",
+            CharacterFile("CHR V2.0",
+                Hero(7, 7, 6, 100000, 0x10).Gold(500).Item(CreBuilder::SLOT_WEAPON, "ZZSWORD").Bytes()));
         for (DWORD n : { 53605, 10963, 53774, 53775, 43972, 10962, 2610, 11973, 29804, 45239, 61001, 61002, 61011,
                  61012, 9556 }) {
             m_bed.Text(n, "T" + std::to_string(n));
@@ -367,13 +371,21 @@ TEST_F(CScreenCreateCharImportTest, StatisticsOnlyStripsItemsClassChangeAndGold)
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     m_bed.Game().GetMultiplayerSettings().m_nImportingBitField = CMultiplayerSettings::IMPORT_STATISTICS;
     Screen().m_nImportSource = 0;
-    ASSERT_TRUE(Screen().ImportCharacter(CString("ZZMID")));
+    ASSERT_TRUE(Screen().ImportCharacter(CString("ZZSTAT")));
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
     CGameSprite* pSprite = Sprite();
     ASSERT_NE(pSprite, nullptr);
     EXPECT_EQ(Screen().m_nCurrentStep, 5);
+    EXPECT_EQ(Screen().m_nFirstStep, 5);
+    // No class change: the class it started from, no flag of one.
+    EXPECT_EQ(pSprite->m_typeAI.m_class, 1);
     EXPECT_EQ(pSprite->m_baseStats.m_flags & 0x1F8, 0u);
+    EXPECT_EQ(Screen().m_nDualClass, 0);
     EXPECT_EQ(pSprite->m_baseStats.m_xp, 0u);
+    EXPECT_EQ(pSprite->m_baseStats.m_gold, 0u);
+    for (INT nSlot = 0; nSlot < CGameSprite::SLOT_COUNT; nSlot++) {
+        EXPECT_TRUE(nSlot == 10 || pSprite->m_equipment.m_items[nSlot] == nullptr) << nSlot;
+    }
 }
 
 TEST_F(CScreenCreateCharImportTest, RevertDualClassTakesTheStartingClass)
