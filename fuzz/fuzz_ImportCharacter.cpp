@@ -363,5 +363,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     g_pScreen->m_nDualClassKit = CScreenCreateChar::NO_KIT;
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
     Check(LiveObjects() == nBefore);
+    // The table's check ids start again (they never wrap between two cleans).
+    g_pGame->m_cObjectArray.Clean();
     return 0;
 }
