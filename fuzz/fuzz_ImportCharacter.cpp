@@ -291,13 +291,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     }
     if (bListed) {
         g_pScreen->SummonPopup(CScreenCreateChar::PANEL_IMPORT, Sprite());
+        if (bParty && g_pScreen->m_pCharacters == nullptr) {
+            // A party without a listed member: the saved games again, as the import list's Done
+            // goes on.
+            g_pScreen->m_nImportSource = 3;
+            g_pScreen->SwitchPopup(CScreenCreateChar::PANEL_IMPORT, Sprite());
+            Check(g_pScreen->m_nImportSource == 1);
+        }
         INT nLine = -1;
         if (g_pScreen->m_pCharacters != nullptr) {
             INT n = 0;
             POSITION pos = g_pScreen->m_pCharacters->GetHeadPosition();
             while (pos != nullptr && nLine < 0) {
                 const CString& sLine = g_pScreen->m_pCharacters->GetNext(pos);
-                if (bParty || sLine.CompareNoCase(CHARACTER) == 0) {
+                if ((bParty && g_pScreen->m_nImportSource == 2) || sLine.CompareNoCase(CHARACTER) == 0) {
                     nLine = n;
                 }
                 n++;
@@ -356,5 +363,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     g_pScreen->m_nDualClassKit = CScreenCreateChar::NO_KIT;
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
     Check(LiveObjects() == nBefore);
+    // The table's check ids start again (they never wrap between two cleans).
+    g_pGame->m_cObjectArray.Clean();
     return 0;
 }

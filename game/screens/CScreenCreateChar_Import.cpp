@@ -64,9 +64,11 @@ void LogImport(const char* szFormat, const CString& sText)
     }
 }
 
-// Whether the creature's class, race and gender are ones the rule passes make a new character of
-// (the animation of each).
-BOOL CanRebuild(LONG nId)
+// Whether the generation can go on with the creature: its class is one of 1 to 20 (the skills
+// step and its resume go by class), its alignment one of the nine (the summary shows it), and its
+// race and gender are ones the rule passes make a figure of (the kit and school popups' Done and
+// the statistics-only import remake the creature's animation from them).
+BOOL CanShow(LONG nId)
 {
     CGameSprite* pSprite = CScreenCreateChar::GetCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_ASYNCH);
     if (pSprite == NULL) {
@@ -75,9 +77,11 @@ BOOL CanRebuild(LONG nId)
     const BYTE nClass = pSprite->m_typeAI.GetClass();
     const BYTE nRace = pSprite->m_typeAI.GetRace();
     const BYTE nGender = pSprite->m_typeAI.GetGender();
+    const BYTE nLaw = pSprite->m_typeAI.GetAlignment() >> 4;
+    const BYTE nMoral = pSprite->m_typeAI.GetAlignment() & 0x0F;
     CScreenCreateChar::ReleaseCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_ASYNCH);
-    return nClass >= 1 && nClass <= 20 && ((nRace >= 1 && nRace <= 7) || nRace == 153)
-        && (nGender == 1 || nGender == 2);
+    return nClass >= 1 && nClass <= 20 && nLaw >= 1 && nLaw <= 3 && nMoral >= 1 && nMoral <= 3
+        && ((nRace >= 1 && nRace <= 7) || nRace == 153) && (nGender == 1 || nGender == 2);
 }
 
 void DeleteObject(COmnGame* pGame, LONG nId)
@@ -123,9 +127,8 @@ BOOL CScreenCreateChar::ImportCharacter(const CString& sName)
     const BOOL bStatistics = (nOption & CMultiplayerSettings::IMPORT_STATISTICS) != 0;
     const BOOL bExperience = (nOption & CMultiplayerSettings::IMPORT_EXPERIENCE) != 0;
     const BOOL bItems = (nOption & IMPORT_ITEMS) != 0;
-    // A character that keeps only its statistics is made anew from its class, race and gender,
-    // which must then be ones a new character can have.
-    if (nNew != CGameObjectArray::INVALID_INDEX && bStatistics && !bExperience && !CanRebuild(nNew)) {
+    // A character the generation cannot go on with is refused too.
+    if (nNew != CGameObjectArray::INVALID_INDEX && !CanShow(nNew)) {
         DeleteObject(pGame, nNew);
         nNew = CGameObjectArray::INVALID_INDEX;
     }

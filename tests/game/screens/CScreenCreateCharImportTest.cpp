@@ -2,6 +2,7 @@
 // keeps, the undone class change, a refused import; and the import, export and kit popups.
 #include "CGameObjectArray.h"
 #include "CGameRecordWriter.h"
+#include "CDerivedStats.h"
 #include "CGameSprite.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
@@ -28,6 +29,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -172,6 +174,10 @@ protected:
         Table("ALIGNMNT", "2DA V1.0\n1\n  L_G L_N C_E\nZZBRAWLER 1 1 1\nZZWARDEN 0 1 1\n");
         m_bed.Override("ZZNEW.CHR", CharacterFile("CHR V2.0", Hero(2, 20, 0, 3000000).Bytes()));
         m_bed.Override("ZZMID.CHR", CharacterFile("CHR V2.0", Hero(2, 7, 0, 100000).Bytes()));
+        // A mage turned fighter (flag 0x10: the mage class first) with gold and a sword.
+        m_bed.Override("ZZSTAT.CHR",
+            CharacterFile("CHR V2.0",
+                Hero(7, 7, 6, 100000, 0x10).Gold(500).Item(CreBuilder::SLOT_WEAPON, "ZZSWORD").Bytes()));
         for (DWORD n : { 53605, 10963, 53774, 53775, 43972, 10962, 2610, 11973, 29804, 45239, 61001, 61002, 61011,
                  61012, 9556 }) {
             m_bed.Text(n, "T" + std::to_string(n));
@@ -214,8 +220,10 @@ protected:
         return static_cast<CGameSprite*>(pObject);
     }
 
-    // A saved party of one member made of the creature, loaded into the screen's saved game.
-    void LoadParty(const std::vector<BYTE>& aCreature)
+    // A saved party of a member "Imported" made of the creature (and other named members),
+    // loaded into the screen's saved game.
+    void LoadParty(const std::vector<BYTE>& aCreature,
+        const std::vector<std::pair<std::string, std::vector<BYTE>>>& aOthers = {})
     {
         CGameRecordWriter::SGame game;
         CGameRecordWriter::SPartyMember member;
@@ -223,6 +231,11 @@ protected:
         member.sResRef = "ZZMEMBER";
         member.aCreature = aCreature;
         game.aParty = { member };
+        for (const auto& other : aOthers) {
+            member.sName = other.first;
+            member.aCreature = other.second;
+            game.aParty.push_back(member);
+        }
         std::vector<BYTE> a;
         std::string sError;
         ASSERT_TRUE(CGameRecordWriter::WriteToBuffer(game, a, sError)) << sError;
@@ -231,6 +244,17 @@ protected:
     }
 
     CUIPanel* Panel(DWORD nId) { return Screen().m_cUIManager.GetPanel(nId); }
+
+    // The live entries of the object table.
+    int LiveObjects()
+    {
+        const CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
+        int n = 0;
+        for (SHORT i = 0; i <= objects.m_nArrayLast.load() && i < objects.m_nArraySize; i++) {
+            n += objects.m_pArray[i].m_nCheckId.load() != -1 && objects.m_pArray[i].m_pObject.load() != nullptr;
+        }
+        return n;
+    }
 
     std::string TextOf(DWORD nPanel, DWORD nControl, int nItem = 0)
     {
@@ -285,9 +309,6 @@ TEST_F(CScreenCreateCharImportTest, BandsCapsAndPreparationOfTheLevelUpPass)
         { "at most 89,000", FALSE, "Imported", Hero(4, 5, 0, 89000), 16, 89000, 5, 0, NO_KIT, 1 },
         // Level 255: its next level cannot be reached (no byte wraps to level 0).
         { "fighter at level 255", FALSE, "Imported", Hero(2, 255, 255, 100000), 17, 100000, 5, 0, NO_KIT, 1 },
-        // A class outside 1-20: the strictest cap.
-        { "class 0", FALSE, "Imported", Hero(0, 5, 0, 100000), 16, 89000, 5, 0, NO_KIT, 1 },
-        { "class 40", FALSE, "Imported", Hero(40, 5, 0, 120000), 16, 89000, 5, 0, NO_KIT, 1 },
         // A fighter turned mage with a school: the school goes, the fighter is the earlier class.
         { "mage with a school after a fighter", FALSE, "Imported", Hero(7, 3, 5, 20000, 0x8, 0x40), 16, 20000, 5,
             2, NO_KIT, 3 },
@@ -327,18 +348,44 @@ TEST_F(CScreenCreateCharImportTest, BandsCapsAndPreparationOfTheLevelUpPass)
     }
 }
 
+TEST_F(CScreenCreateCharImportTest, AClassOutsideTheTablesHasTheStrictestBand)
+{
+    CGameSprite* pSprite = Sprite();
+    ASSERT_NE(pSprite, nullptr);
+    for (BYTE nClass : { 0, 21, 40, 255 }) {
+        ErrLogCapture log;
+        CAIObjectType type;
+        type.Set(pSprite->m_typeAI);
+        type.m_class = nClass;
+        type.m_instanceId = -1;
+        CDerivedStats stats;
+        stats = pSprite->m_derivedStats;
+        stats.m_nXP = 150000;
+        EXPECT_EQ(Screen().GetImportExperienceBand(type, &stats, &m_bed.Game().GetRuleTables()), 16) << int(nClass);
+        EXPECT_NE(log.NewText().find("Illegal Class for experience"), std::string::npos) << int(nClass);
+    }
+}
+
 TEST_F(CScreenCreateCharImportTest, StatisticsOnlyStripsItemsClassChangeAndGold)
 {
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
     m_bed.Game().GetMultiplayerSettings().m_nImportingBitField = CMultiplayerSettings::IMPORT_STATISTICS;
     Screen().m_nImportSource = 0;
-    ASSERT_TRUE(Screen().ImportCharacter(CString("ZZMID")));
+    ASSERT_TRUE(Screen().ImportCharacter(CString("ZZSTAT")));
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
     CGameSprite* pSprite = Sprite();
     ASSERT_NE(pSprite, nullptr);
     EXPECT_EQ(Screen().m_nCurrentStep, 5);
+    EXPECT_EQ(Screen().m_nFirstStep, 5);
+    // No class change: the class it started from, no flag of one.
+    EXPECT_EQ(pSprite->m_typeAI.m_class, 1);
     EXPECT_EQ(pSprite->m_baseStats.m_flags & 0x1F8, 0u);
+    EXPECT_EQ(Screen().m_nDualClass, 0);
     EXPECT_EQ(pSprite->m_baseStats.m_xp, 0u);
+    EXPECT_EQ(pSprite->m_baseStats.m_gold, 0u);
+    for (INT nSlot = 0; nSlot < CGameSprite::SLOT_COUNT; nSlot++) {
+        EXPECT_TRUE(nSlot == 10 || pSprite->m_equipment.m_items[nSlot] == nullptr) << nSlot;
+    }
 }
 
 TEST_F(CScreenCreateCharImportTest, RevertDualClassTakesTheStartingClass)
@@ -380,16 +427,27 @@ TEST_F(CScreenCreateCharImportTest, ARefusedImportKeepsTheCharacterBeingMade)
         INT nSource;
         const char* szName;
     };
-    const Case aCases[] = { { 0, "ZZNONE" }, { 0, "BAD.NAME" }, { 2, "Nobody" } };
-    LoadParty(Hero(2, 1, 0, 10).Bytes());
+    // A missing file, a name that is no file name, a member the party lacks; a class, alignment,
+    // race or gender the generation cannot carry on with.
+    const Case aCases[] = { { 0, "ZZNONE" }, { 0, "BAD.NAME" }, { 2, "Nobody" }, { 2, "Class40" },
+        { 2, "Align0" }, { 2, "Race99" }, { 2, "Gender0" } };
+    std::vector<std::pair<std::string, std::vector<BYTE>>> aMembers = { { "Class40", Hero(40, 5, 0, 10).Bytes() },
+        { "Align0", Hero(2, 5, 0, 10).Identity(2, 1, 1, 2, 0, 1, 0).Bytes() },
+        { "Race99", Hero(2, 5, 0, 10).Identity(2, 1, 99, 2, 0, 1, 0x11).Bytes() },
+        { "Gender0", Hero(2, 5, 0, 10).Identity(2, 1, 1, 2, 0, 0, 0x11).Bytes() } };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szName);
         ErrLogCapture log;
+        if (c.nSource == 2) {
+            LoadParty(Hero(2, 1, 0, 10).Bytes(), aMembers);
+        }
+        const int nObjects = LiveObjects();
         Screen().m_nImportSource = c.nSource;
         EXPECT_FALSE(Screen().ImportCharacter(CString(c.szName)));
         EXPECT_EQ(Screen().m_nCharacterId, id);
         ASSERT_NE(Sprite(), nullptr);
         EXPECT_EQ(Sprite()->m_baseStats.m_xp, 1234u);
+        EXPECT_EQ(LiveObjects(), nObjects) << "the refused creature is not left behind";
         EXPECT_NE(log.NewText().find(std::string("CScreenCreateChar: ") + c.szName), std::string::npos)
             << log.NewText();
     }
