@@ -127,8 +127,8 @@ done
 [ "$(hash_box $(box GUICG 1 2))" != "$(hash_box $(box GUICG 1 3))" ] || fail "the two gender buttons look alike"
 click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
 click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
-# The thief (button 8) opens the kit popup: its first row (no kit) and its Done close both.
-click GUICG 0 2; click GUICG 2 8; click GUICG 22 1; click GUICG 22 7
+# The thief (button 8) opens the kit popup: its Done keeps no kit and closes both.
+click GUICG 0 2; click GUICG 2 8; click GUICG 22 7
 sChosen=$(hash_box $SUMMARY)
 # The race line of the summary is the game's font drawing "Race: Fenling": the light pixels of a
 # strip TEXTSTRIP draws with the font lie on the summary's light pixels, at the display's left

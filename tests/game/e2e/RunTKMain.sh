@@ -3372,8 +3372,8 @@ PY
   click START 0 2
   click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
   click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
-  # The fighter opens the kit popup: its first row (no kit), then its Done.
-  click GUICG 0 2; click GUICG 2 2; click GUICG 22 1; click GUICG 22 7
+  # The fighter opens the kit popup, its first row (no kit) selected: its Done.
+  click GUICG 0 2; click GUICG 2 2; click GUICG 22 7
   click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
   click GUICG 0 4; click GUICG 4 0
   # Skills: the record screen's level-up popup, the fighter's proficiency points spent (the seven

@@ -183,10 +183,10 @@ new_character() {
   click START 0 0
   # Gender: female (2 → button 3), Done, then the portrait panel's Done.
   click GUICG 0 0; click GUICG 1 3; click GUICG 1 0; click GUICG 11 0
-  # Race: elf (button 3). Class: fighter (button 2), which opens the kit popup: its first row
-  # (no kit), then the kit popup's Done (7), which closes the class popup too. Alignment: button 2.
+  # Race: elf (button 3). Class: fighter (button 2), which opens the kit popup with its first row
+  # (no kit) selected; the kit popup's Done (7) closes the class popup too. Alignment: button 2.
   click GUICG 0 1; click GUICG 8 3; click GUICG 8 0
-  click GUICG 0 2; click GUICG 2 2; click GUICG 22 1; click GUICG 22 7
+  click GUICG 0 2; click GUICG 2 2; click GUICG 22 7
   click GUICG 0 3; click GUICG 3 2; click GUICG 3 0
   # Abilities; skills: the record screen's level-up popup, its points spent, Done; appearance
   # (colours, then the sound set).
