@@ -79,7 +79,8 @@ BOOL CDemoGenerator::MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>
     return TRUE;
 }
 
-BOOL CDemoGenerator::MakeNoise(DWORD nWidth, DWORD nHeight, DWORD nSeed, std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoGenerator::MakeNoise(
+    DWORD nWidth, DWORD nHeight, DWORD nSeed, std::vector<BYTE>& aOut, std::string& sError)
 {
     if (nWidth == 0 || nHeight == 0 || nWidth > 1024 || nHeight > 1024) {
         sError = "noise: 1 to 1024 pixels each way";
@@ -123,7 +124,8 @@ BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::strin
             for (DWORD x = 0; x < TILE_EDGE; x++) {
                 const LONG dx = static_cast<LONG>(2 * x + 1) - static_cast<LONG>(TILE_EDGE);
                 const LONG dy = static_cast<LONG>(2 * y + 1) - static_cast<LONG>(TILE_EDGE);
-                aOut.push_back(static_cast<BYTE>(dx * dx + dy * dy < 4 * STENCIL_RADIUS * STENCIL_RADIUS ? 0 : 1));
+                aOut.push_back(
+                    static_cast<BYTE>(dx * dx + dy * dy < 4 * STENCIL_RADIUS * STENCIL_RADIUS ? 0 : 1));
             }
         }
     }
@@ -153,7 +155,8 @@ BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::strin
 BOOL CDemoGenerator::MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut,
     std::string& sError, EMosaicStyle eStyle)
 {
-    if (nWidth == 0 || nHeight == 0 || nWidth > 2048 || nHeight > 2048 || nBlockSize < 8 || nBlockSize > 256) {
+    if (nWidth == 0 || nHeight == 0 || nWidth > 2048 || nHeight > 2048 || nBlockSize < 8
+        || nBlockSize > 256) {
         sError = "mosaic: 1 to 2048 pixels each way, blocks of 8 to 256";
         return FALSE;
     }
@@ -204,17 +207,26 @@ BOOL CDemoGenerator::MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, s
     return TRUE;
 }
 
-BOOL CDemoGenerator::MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoGenerator::MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError, DWORD nHeight)
 {
     const DWORD nWidth = 256;
-    const DWORD nHeight = 8;
+    // Rows 8 and on: a ramp from black to one of eight hues, each round of eight a shade darker.
+    static const BYTE HUES[8][3] = { { 220, 60, 50 }, { 230, 160, 60 }, { 220, 210, 80 }, { 80, 180, 70 },
+        { 60, 160, 200 }, { 70, 90, 210 }, { 160, 80, 200 }, { 200, 170, 140 } };
     std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight * 3);
     for (DWORD y = 0; y < nHeight; y++) {
+        const DWORD nShade = 256 - 40 * ((y / 8) % 4);
         for (DWORD x = 0; x < nWidth; x++) {
             BYTE* p = &aPixels[(static_cast<size_t>(y) * nWidth + x) * 3];
-            p[0] = static_cast<BYTE>(255 - x); // red
-            p[1] = static_cast<BYTE>(16 * y);  // green
-            p[2] = static_cast<BYTE>(x);       // blue
+            if (y < 8) {
+                p[0] = static_cast<BYTE>(255 - x); // red
+                p[1] = static_cast<BYTE>(16 * y); // green
+                p[2] = static_cast<BYTE>(x); // blue
+            } else {
+                for (int n = 0; n < 3; n++) {
+                    p[n] = static_cast<BYTE>(HUES[y % 8][n] * x / 255 * nShade / 256);
+                }
+            }
         }
     }
     CWriteStream out;
@@ -331,7 +343,8 @@ BOOL CDemoGenerator::MakeEffect(const std::string& sKind, std::vector<BYTE>& aOu
         sError = "effect: kind \"" + sKind + "\" is not chime, hum or chirp";
         return FALSE;
     }
-    return MakeWavc(aSamples.data(), static_cast<DWORD>(aSamples.size()), 1, static_cast<WORD>(nRate), aOut, sError);
+    return MakeWavc(
+        aSamples.data(), static_cast<DWORD>(aSamples.size()), 1, static_cast<WORD>(nRate), aOut, sError);
 }
 
 BOOL CDemoGenerator::MakeSection(
