@@ -1,24 +1,24 @@
 #include "CDataSetBuilder.h"
 
 #include "CArtRecipe.h"
-#include "CAttackScheduleGenerator.h"
-#include "CBiffWriter.h"
 #include "CCharacterSet.h"
+#include "CPaperDollGenerator.h"
+#include "CBiffWriter.h"
 #include "CCompressedBiffWriter.h"
+#include "CAttackScheduleGenerator.h"
 #include "CDemoGenerator.h"
 #include "CDemoMovieGenerator.h"
 #include "CFontGenerator.h"
 #include "CGroundTileGenerator.h"
+#include "CSceneArtGenerator.h"
+#include "CShellArtGenerator.h"
 #include "CKeyFileWriter.h"
-#include "CMusWriter.h"
 #include "CPackFiles.h"
-#include "CPaperDollGenerator.h"
 #include "CRecordRecipe.h"
 #include "CResTypeTable.h"
-#include "CSceneArtGenerator.h"
 #include "CScriptPack.h"
-#include "CShellArtGenerator.h"
 #include "CTableSource.h"
+#include "CMusWriter.h"
 #include "CTlkWriter.h"
 #include "CWfxWriter.h"
 #include "stream/CWriteStream.h"
@@ -26,8 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -292,9 +292,8 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     if (sGenerator == "wfx") {
         // The playback settings of the sound of the same name.
         DWORD nFlags, nRadius, nPitch, nVolume;
-        if (!OnlyKnownKeys(j,
-                { "resource", "generator", "flags", "radius", "pitchVariance", "volumeVariance" }, sWhere,
-                sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "flags", "radius", "pitchVariance", "volumeVariance" },
+                sWhere, sError)
             || !GetUint(j, "flags", 0, 0, 15, nFlags, sWhere, sError)
             || !GetUint(j, "radius", 0, 0, 0xFFFFFFFF, nRadius, sWhere, sError)
             || !GetUint(j, "pitchVariance", 0, 0, 0xFFFFFFFF, nPitch, sWhere, sError)
@@ -314,8 +313,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     }
     if (sGenerator == "mosaic") {
         DWORD nWidth, nHeight, nBlockSize;
-        if (!OnlyKnownKeys(
-                j, { "resource", "generator", "width", "height", "blockSize", "style" }, sWhere, sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "blockSize", "style" }, sWhere, sError)
             || !GetUint(j, "width", 64, 1, 2048, nWidth, sWhere, sError)
             || !GetUint(j, "height", 64, 1, 2048, nHeight, sWhere, sError)
             || !GetUint(j, "blockSize", 64, 8, 256, nBlockSize, sWhere, sError)) {
@@ -326,8 +324,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             return FALSE;
         }
         // "ramp" (the default): hue ramps per block; "panel": a dark panel with a light border.
-        const std::string sStyle
-            = (j.contains("style") && j["style"].is_string()) ? j["style"].get<std::string>() : "ramp";
+        const std::string sStyle = (j.contains("style") && j["style"].is_string()) ? j["style"].get<std::string>() : "ramp";
         if (sStyle != "ramp" && sStyle != "panel") {
             sError = sWhere + ": a mosaic's style is \"ramp\" or \"panel\"";
             return FALSE;
@@ -361,8 +358,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             return FALSE;
         }
         if (res.nType != nType) {
-            sError = sWhere + ": a " + sGenerator + " is a " + CResTypeTable::TypeToExtension(nType)
-                + " resource";
+            sError = sWhere + ": a " + sGenerator + " is a " + CResTypeTable::TypeToExtension(nType) + " resource";
             return FALSE;
         }
         std::string sRelative;
@@ -487,8 +483,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + ": a scene sprite is a BAM or BAH resource";
             return FALSE;
         }
-        const std::string sKind
-            = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "";
+        const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "";
         if (!CSceneArtGenerator::Make(sKind, res.aData, sError, res.nType == CResTypeTable::TYPE_BAH)) {
             sError = sWhere + ": " + sError;
             return FALSE;
@@ -503,8 +498,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + ": a shell sprite is a BAM resource";
             return FALSE;
         }
-        const std::string sKind
-            = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "";
+        const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "";
         if (!CShellArtGenerator::MakeSprite(sKind, res.aData, sError)) {
             sError = sWhere + ": " + sError;
             return FALSE;
@@ -514,8 +508,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     if (sGenerator == "labelButton") {
         // A button with its word ("text") drawn in the font "font" of the fonts recipe ("source").
         DWORD nWidth, nHeight;
-        if (!OnlyKnownKeys(
-                j, { "resource", "generator", "source", "font", "text", "width", "height" }, sWhere, sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "source", "font", "text", "width", "height" }, sWhere, sError)
             || !GetUint(j, "width", 56, 8, 256, nWidth, sWhere, sError)
             || !GetUint(j, "height", 30, 8, 256, nHeight, sWhere, sError)) {
             return FALSE;
@@ -547,8 +540,8 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
     if (sGenerator == "flatSprite") {
         // Flat frames of one size in shades of "colour": [red, green, blue].
         DWORD nWidth, nHeight, nFrames, nSequences;
-        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "frames", "sequences", "colour" },
-                sWhere, sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "frames", "sequences", "colour" }, sWhere,
+                sError)
             || !GetUint(j, "width", 32, 1, 256, nWidth, sWhere, sError)
             || !GetUint(j, "height", 32, 1, 256, nHeight, sWhere, sError)
             || !GetUint(j, "frames", 1, 1, 256, nFrames, sWhere, sError)
@@ -574,8 +567,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
                 aColour[i] = static_cast<BYTE>(jColour[i].get<unsigned>());
             }
         }
-        if (!CShellArtGenerator::MakeFlatSprite(
-                nWidth, nHeight, nFrames, nSequences, aColour, res.aData, sError)) {
+        if (!CShellArtGenerator::MakeFlatSprite(nWidth, nHeight, nFrames, nSequences, aColour, res.aData, sError)) {
             sError = sWhere + ": " + sError;
             return FALSE;
         }
@@ -585,8 +577,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         // One colour, "colour": [red, green, blue].
         DWORD nWidth, nHeight, nBorder;
         const BOOL bMosaic = sGenerator == "flatMosaic";
-        if (!OnlyKnownKeys(
-                j, { "resource", "generator", "width", "height", "colour", "border" }, sWhere, sError)
+        if (!OnlyKnownKeys(j, { "resource", "generator", "width", "height", "colour", "border" }, sWhere, sError)
             || !GetUint(j, "width", 64, 1, 2048, nWidth, sWhere, sError)
             || !GetUint(j, "height", 64, 1, 2048, nHeight, sWhere, sError)
             || !GetUint(j, "border", 1, 1, 64, nBorder, sWhere, sError)) {
@@ -611,9 +602,8 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sError = sWhere + (bMosaic ? ": a flat mosaic is a MOS resource" : ": a slide is a BMP resource");
             return FALSE;
         }
-        const BOOL bOk = bMosaic
-            ? CShellArtGenerator::MakeFlatMosaic(nWidth, nHeight, aColour, res.aData, sError, nBorder)
-            : CShellArtGenerator::MakeSlide(nWidth, nHeight, aColour, res.aData, sError);
+        const BOOL bOk = bMosaic ? CShellArtGenerator::MakeFlatMosaic(nWidth, nHeight, aColour, res.aData, sError, nBorder)
+                                 : CShellArtGenerator::MakeSlide(nWidth, nHeight, aColour, res.aData, sError);
         if (!bOk) {
             sError = sWhere + ": " + sError;
         }
@@ -651,8 +641,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         // The phases of a creature's attack round for a number of attacks ("attacks", 1 to 5).
         DWORD nAttacks;
         if (!OnlyKnownKeys(j, { "resource", "generator", "attacks" }, sWhere, sError)
-            || !GetUint(
-                j, "attacks", 1, 1, CAttackScheduleGenerator::MAX_ATTACKS, nAttacks, sWhere, sError)) {
+            || !GetUint(j, "attacks", 1, 1, CAttackScheduleGenerator::MAX_ATTACKS, nAttacks, sWhere, sError)) {
             return FALSE;
         }
         if (res.nType != CResTypeTable::TYPE_BMP) {
@@ -677,8 +666,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         }
         // "checker" (the default): coloured checkerboards; "stencil": stencil tiles; "ground",
         // "groundNight" and "water": the demo area's ground (their own number of tiles).
-        const std::string sKind
-            = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "checker";
+        const std::string sKind = (j.contains("kind") && j["kind"].is_string()) ? j["kind"].get<std::string>() : "checker";
         if (sKind == "ground" || sKind == "groundNight" || sKind == "water") {
             if (j.contains("tiles")) {
                 sError = sWhere + ": a " + sKind + " tile set has its own number of tiles";
@@ -693,8 +681,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             return TRUE;
         }
         if (sKind != "checker" && sKind != "stencil") {
-            sError = sWhere
-                + ": a tile set's kind is \"checker\", \"stencil\", \"ground\", \"groundNight\" or \"water\"";
+            sError = sWhere + ": a tile set's kind is \"checker\", \"stencil\", \"ground\", \"groundNight\" or \"water\"";
             return FALSE;
         }
         res.nTileSize = CDemoGenerator::TILE_SIZE;
@@ -702,8 +689,7 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
         return CDemoGenerator::MakeTiles(nTiles, res.aData, sError, sKind == "stencil");
     }
     sError = sWhere + ": unknown generator \"" + sGenerator
-        + "\" (tone, effect, wfx, gradient, gradients, noise, attackSchedule, tiles, mosaic, flatMosaic, "
-          "flatSprite, labelButton, slide, masterPalette, sprite, "
+        + "\" (tone, effect, wfx, gradient, gradients, noise, attackSchedule, tiles, mosaic, flatMosaic, flatSprite, labelButton, slide, masterPalette, sprite, "
           "picture, doll, record, font, movie, sceneSprite, shellSprite)";
     return FALSE;
 }
@@ -756,8 +742,7 @@ BOOL ReadTableFolder(
 
 // The IDS lists of every archive's table folder, handed to the script compiler before anything is
 // compiled (a script may be packed before the rules it names).
-BOOL CollectIdsSources(
-    const std::string& sSourceDir, const json& jArchives, CScriptPack& scripts, std::string& sError)
+BOOL CollectIdsSources(const std::string& sSourceDir, const json& jArchives, CScriptPack& scripts, std::string& sError)
 {
     for (const json& jArchive : jArchives) {
         if (!jArchive.is_object() || !jArchive.contains("tableFolder")) {
@@ -789,8 +774,7 @@ BOOL ReadScriptFolder(const std::string& sSourceDir, const json& jFolder, const 
     const std::string sExtension = CScriptPack::SOURCE_EXTENSION;
     std::error_code ec;
     std::vector<std::string> aNames;
-    for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string sName = it->path().filename().string();
         if (it->is_regular_file() && sName.size() > sExtension.size()
             && strcasecmp(sName.c_str() + sName.size() - sExtension.size(), sExtension.c_str()) == 0) {
@@ -808,8 +792,7 @@ BOOL ReadScriptFolder(const std::string& sSourceDir, const json& jFolder, const 
         res.nType = TYPE_BCS;
         res.sName = Upper(sName.substr(0, sName.size() - sExtension.size()));
         if (!IsPlainName(res.sName, 8)) {
-            sError = "script source \"" + sRelative
-                + "\": the name must have 1 to 8 letters, digits, '_' or '-'";
+            sError = "script source \"" + sRelative + "\": the name must have 1 to 8 letters, digits, '_' or '-'";
             return FALSE;
         }
         std::string sChecked;
@@ -828,8 +811,8 @@ BOOL ReadScriptFolder(const std::string& sSourceDir, const json& jFolder, const 
 // The recipe files (NAME.json) directly in the folder that the object's "folder" names, in name
 // order. FALSE, with sError, when the folder is not a plain relative path or cannot be read;
 // szWhat names the manifest key and szKind the folder in the messages.
-BOOL ListJsonFolder(const std::string& sSourceDir, const json& jObject, const char* szWhat,
-    const char* szKind, std::string& sFolder, std::vector<std::string>& aNames, std::string& sError)
+BOOL ListJsonFolder(const std::string& sSourceDir, const json& jObject, const char* szWhat, const char* szKind,
+    std::string& sFolder, std::vector<std::string>& aNames, std::string& sError)
 {
     const json jFolder = jObject.value("folder", json());
     if (!jFolder.is_string() || !CPackFiles::IsSafeRelativePath(jFolder.get<std::string>())) {
@@ -839,8 +822,7 @@ BOOL ListJsonFolder(const std::string& sSourceDir, const json& jObject, const ch
     sFolder = jFolder.get<std::string>();
     aNames.clear();
     std::error_code ec;
-    for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(fs::path(sSourceDir) / sFolder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string sName = it->path().filename().string();
         if (it->is_regular_file() && sName.size() > 5 && sName.compare(sName.size() - 5, 5, ".json") == 0) {
             aNames.push_back(sName);
@@ -854,20 +836,19 @@ BOOL ListJsonFolder(const std::string& sSourceDir, const json& jObject, const ch
     return TRUE;
 }
 
-// The characters of a folder: {"folder": F, "figures": RECIPE, "menagerie": RECIPE, "newCharacterFigures":
-// BOOL} (the last: the unequipped figures of every character the generation screen makes, too). Every
-// NAME.json directly in F (in name order) is a character; its items' recipes lie in F/items (CCharacterSet).
-BOOL ReadCharacters(const std::string& sSourceDir, const json& jCharacters, std::vector<SPackedRes>& aFiles,
-    std::string& sError)
+// The characters of a folder: {"folder": F, "figures": RECIPE, "menagerie": RECIPE, "newCharacterFigures": BOOL}
+// (the last: the unequipped figures of every character the generation screen makes, too). Every NAME.json directly in F (in
+// name order) is a character; its items' recipes lie in F/items (CCharacterSet).
+BOOL ReadCharacters(
+    const std::string& sSourceDir, const json& jCharacters, std::vector<SPackedRes>& aFiles, std::string& sError)
 {
-    if (!OnlyKnownKeys(jCharacters, { "folder", "figures", "menagerie", "newCharacterFigures" },
-            "\"characters\"", sError)) {
+    if (!OnlyKnownKeys(jCharacters, { "folder", "figures", "menagerie", "newCharacterFigures" }, "\"characters\"",
+            sError)) {
         return FALSE;
     }
     std::string sFolder;
     std::vector<std::string> aNames;
-    if (!ListJsonFolder(
-            sSourceDir, jCharacters, "\"characters\"", "character folder", sFolder, aNames, sError)) {
+    if (!ListJsonFolder(sSourceDir, jCharacters, "\"characters\"", "character folder", sFolder, aNames, sError)) {
         return FALSE;
     }
     std::string sRelative;
@@ -888,8 +869,8 @@ BOOL ReadCharacters(const std::string& sSourceDir, const json& jCharacters, std:
         return FALSE;
     }
     const BOOL bNewCharacterFigures = jCharacters.value("newCharacterFigures", false) ? TRUE : FALSE;
-    if (!CCharacterSet::Build(sFolder, aNames, aFigures, read, aMade, sError,
-            bMenagerie ? &aMenagerie : nullptr, bNewCharacterFigures)) {
+    if (!CCharacterSet::Build(sFolder, aNames, aFigures, read, aMade, sError, bMenagerie ? &aMenagerie : nullptr,
+            bNewCharacterFigures)) {
         sError = "characters of \"" + sFolder + "\": " + sError;
         return FALSE;
     }
@@ -937,7 +918,8 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
     try {
         json jManifest;
         if (!ReadJson((fs::path(sSourceDir) / MANIFEST_NAME).string(), jManifest, sError)
-            || !OnlyKnownKeys(jManifest,
+            || !OnlyKnownKeys(
+                jManifest,
                 { "archives", "override", "talkTables", "ini", "music", "keymap", "language", "portraits",
                     "characterFiles", "scripts" },
                 MANIFEST_NAME, sError)) {
@@ -1265,8 +1247,8 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                     DWORD nFirstFree = 0;
                     for (const json& jEntry : jEntries) {
                         std::string sWhere = sRelative + " entry " + std::to_string(nNext);
-                        if (!OnlyKnownKeys(jEntry, { "id", "text", "sound", "volume", "pitch", "tokens" },
-                                sWhere, sError)) {
+                        if (!OnlyKnownKeys(
+                                jEntry, { "id", "text", "sound", "volume", "pitch", "tokens" }, sWhere, sError)) {
                             return FALSE;
                         }
                         DWORD nId, nVolume, nPitch;
@@ -1292,10 +1274,8 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                         }
                         std::string sText = jEntry.value("text", "");
                         std::string sSound = jEntry.value("sound", "");
-                        if (!sSound.empty()
-                            && (!IsPlainName(sSound, 8) || setWavs.count(Upper(sSound)) == 0)) {
-                            sError
-                                = sWhere + ": sound \"" + sSound + "\" is not a WAV resource of the data set";
+                        if (!sSound.empty() && (!IsPlainName(sSound, 8) || setWavs.count(Upper(sSound)) == 0)) {
+                            sError = sWhere + ": sound \"" + sSound + "\" is not a WAV resource of the data set";
                             return FALSE;
                         }
                         BOOL bTokens = jEntry.contains("tokens")
@@ -1369,8 +1349,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                 }
                 json jSections;
                 DWORD nBeatMs, nRate;
-                if (!OnlyKnownKeys(jSong, { "song", "playlist", "note", "beatMs", "rate", "sections" },
-                        sRelative, sError)
+                if (!OnlyKnownKeys(jSong, { "song", "playlist", "note", "beatMs", "rate", "sections" }, sRelative, sError)
                     || !GetArray(jSong, "sections", jSections, sRelative, sError)
                     || !GetUint(jSong, "beatMs", 250, 20, 5000, nBeatMs, sRelative, sError)
                     || !GetUint(jSong, "rate", 22050, 8000, 48000, nRate, sRelative, sError)) {
@@ -1378,8 +1357,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                 }
                 const std::string sSong = jSong.value("song", "");
                 const std::string sPlaylist = jSong.value("playlist", "");
-                if (!CMusWriter::IsValidName(sSong)
-                    || !IsPlainName(sPlaylist.substr(0, sPlaylist.rfind('.')), 32)
+                if (!CMusWriter::IsValidName(sSong) || !IsPlainName(sPlaylist.substr(0, sPlaylist.rfind('.')), 32)
                     || sPlaylist.find('/') != std::string::npos || sPlaylist.size() > 40) {
                     sError = sRelative + ": \"song\" must be a music name and \"playlist\" a plain file name";
                     return FALSE;
@@ -1396,10 +1374,8 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                     const std::string sSection = jSection.value("name", "");
                     const std::string sTag = jSection.value("tag", "");
                     const std::string sSectionWhere = sRelative + " section " + sSection;
-                    if (!CMusWriter::IsValidName(sSection)
-                        || (!sTag.empty() && sTag != "end" && sTag != "none")) {
-                        sError
-                            = sSectionWhere + ": needs a music name, and a tag of \"end\" or \"none\" if any";
+                    if (!CMusWriter::IsValidName(sSection) || (!sTag.empty() && sTag != "end" && sTag != "none")) {
+                        sError = sSectionWhere + ": needs a music name, and a tag of \"end\" or \"none\" if any";
                         return FALSE;
                     }
                     std::vector<CDemoGenerator::SNote> aSectionNotes;
@@ -1412,8 +1388,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
                         aSectionNotes.push_back({ jNote[0].get<DWORD>(), jNote[1].get<DWORD>() });
                     }
                     std::vector<BYTE> aAcm;
-                    if (!CDemoGenerator::MakeSection(
-                            aSectionNotes, nBeatMs, static_cast<WORD>(nRate), aAcm, sError)) {
+                    if (!CDemoGenerator::MakeSection(aSectionNotes, nBeatMs, static_cast<WORD>(nRate), aAcm, sError)) {
                         sError = sSectionWhere + ": " + sError;
                         return FALSE;
                     }
@@ -1490,16 +1465,14 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             }
         }
         m_mapOutputs[INI_FILE_NAME] = std::vector<BYTE>(sIni.begin(), sIni.end());
-        if (jManifest.contains("keymap")
-            && !AssembleKeymap(sSourceDir, jManifest["keymap"], m_mapOutputs, sError)) {
+        if (jManifest.contains("keymap") && !AssembleKeymap(sSourceDir, jManifest["keymap"], m_mapOutputs, sError)) {
             return FALSE;
         }
         if (!AssembleViewerFiles(sSourceDir, jManifest, m_mapOutputs, sError)) {
             m_mapOutputs.clear();
             return FALSE;
         }
-        if (jManifest.contains("scripts")
-            && !AssembleScripts(sSourceDir, jManifest["scripts"], m_mapOutputs, sError)) {
+        if (jManifest.contains("scripts") && !AssembleScripts(sSourceDir, jManifest["scripts"], m_mapOutputs, sError)) {
             m_mapOutputs.clear();
             return FALSE;
         }
@@ -1633,8 +1606,7 @@ static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jMani
                 sError = "portrait " + res.sName + ": a portrait is a BMP resource";
                 return FALSE;
             }
-            const std::string sPath
-                = std::string(CDataSetBuilder::PORTRAIT_FOLDER) + "/" + res.sName + ".bmp";
+            const std::string sPath = std::string(CDataSetBuilder::PORTRAIT_FOLDER) + "/" + res.sName + ".bmp";
             if (mapOutputs.count(sPath) != 0) {
                 sError = "portrait " + res.sName + " is listed twice";
                 return FALSE;
@@ -1644,8 +1616,7 @@ static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jMani
     }
     if (jManifest.contains("characterFiles")) {
         const json& jCharacters = jManifest["characterFiles"];
-        if (!jCharacters.is_object()
-            || !OnlyKnownKeys(jCharacters, { "folder" }, "\"characterFiles\"", sError)) {
+        if (!jCharacters.is_object() || !OnlyKnownKeys(jCharacters, { "folder" }, "\"characterFiles\"", sError)) {
             if (sError.empty()) {
                 sError = "\"characterFiles\" must be an object";
             }
@@ -1653,15 +1624,14 @@ static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jMani
         }
         std::string sFolder;
         std::vector<std::string> aNames;
-        if (!ListJsonFolder(sSourceDir, jCharacters, "\"characterFiles\"", "character file folder", sFolder,
-                aNames, sError)) {
+        if (!ListJsonFolder(sSourceDir, jCharacters, "\"characterFiles\"", "character file folder", sFolder, aNames,
+                sError)) {
             return FALSE;
         }
         for (const std::string& sFile : aNames) {
             const std::string sName = Upper(sFile.substr(0, sFile.size() - 5));
             if (!IsPlainName(sName, 8)) {
-                sError = "character file recipe \"" + sFile
-                    + "\": the name must have 1 to 8 letters, digits, '_' or '-'";
+                sError = "character file recipe \"" + sFile + "\": the name must have 1 to 8 letters, digits, '_' or '-'";
                 return FALSE;
             }
             std::string sRelative;
@@ -1674,8 +1644,7 @@ static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jMani
                 sError = "character file " + sRelative + ": " + sError;
                 return FALSE;
             }
-            mapOutputs[std::string(CDataSetBuilder::CHARACTER_FOLDER) + "/" + sName + ".CHR"]
-                = std::move(aChr);
+            mapOutputs[std::string(CDataSetBuilder::CHARACTER_FOLDER) + "/" + sName + ".CHR"] = std::move(aChr);
         }
     }
     return TRUE;

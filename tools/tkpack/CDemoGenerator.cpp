@@ -79,8 +79,7 @@ BOOL CDemoGenerator::MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>
     return TRUE;
 }
 
-BOOL CDemoGenerator::MakeNoise(
-    DWORD nWidth, DWORD nHeight, DWORD nSeed, std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoGenerator::MakeNoise(DWORD nWidth, DWORD nHeight, DWORD nSeed, std::vector<BYTE>& aOut, std::string& sError)
 {
     if (nWidth == 0 || nHeight == 0 || nWidth > 1024 || nHeight > 1024) {
         sError = "noise: 1 to 1024 pixels each way";
@@ -124,8 +123,7 @@ BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::strin
             for (DWORD x = 0; x < TILE_EDGE; x++) {
                 const LONG dx = static_cast<LONG>(2 * x + 1) - static_cast<LONG>(TILE_EDGE);
                 const LONG dy = static_cast<LONG>(2 * y + 1) - static_cast<LONG>(TILE_EDGE);
-                aOut.push_back(
-                    static_cast<BYTE>(dx * dx + dy * dy < 4 * STENCIL_RADIUS * STENCIL_RADIUS ? 0 : 1));
+                aOut.push_back(static_cast<BYTE>(dx * dx + dy * dy < 4 * STENCIL_RADIUS * STENCIL_RADIUS ? 0 : 1));
             }
         }
     }
@@ -155,8 +153,7 @@ BOOL CDemoGenerator::MakeTiles(DWORD nTiles, std::vector<BYTE>& aOut, std::strin
 BOOL CDemoGenerator::MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut,
     std::string& sError, EMosaicStyle eStyle)
 {
-    if (nWidth == 0 || nHeight == 0 || nWidth > 2048 || nHeight > 2048 || nBlockSize < 8
-        || nBlockSize > 256) {
+    if (nWidth == 0 || nHeight == 0 || nWidth > 2048 || nHeight > 2048 || nBlockSize < 8 || nBlockSize > 256) {
         sError = "mosaic: 1 to 2048 pixels each way, blocks of 8 to 256";
         return FALSE;
     }
@@ -343,8 +340,7 @@ BOOL CDemoGenerator::MakeEffect(const std::string& sKind, std::vector<BYTE>& aOu
         sError = "effect: kind \"" + sKind + "\" is not chime, hum or chirp";
         return FALSE;
     }
-    return MakeWavc(
-        aSamples.data(), static_cast<DWORD>(aSamples.size()), 1, static_cast<WORD>(nRate), aOut, sError);
+    return MakeWavc(aSamples.data(), static_cast<DWORD>(aSamples.size()), 1, static_cast<WORD>(nRate), aOut, sError);
 }
 
 BOOL CDemoGenerator::MakeSection(
