@@ -249,7 +249,8 @@ TEST_F(CDemoSetTest, BitmapsAreTheMasterPaletteAndAn8BitPicture)
     CSize size;
     pMaster->GetImageSize(size, FALSE);
     EXPECT_EQ(size.cx, 256);
-    EXPECT_EQ(size.cy, 8);
+    // A row for every colour number the paper dolls use.
+    EXPECT_EQ(size.cy, 128);
     RGBQUAD c = {};
     ASSERT_TRUE(pMaster->GetPixelColor(10, 3, c, FALSE));
     EXPECT_EQ(c.rgbBlue, 10);
@@ -257,7 +258,7 @@ TEST_F(CDemoSetTest, BitmapsAreTheMasterPaletteAndAn8BitPicture)
     EXPECT_EQ(c.rgbRed, 245);
     // The same bytes as the tests' own generator.
     EXPECT_EQ(std::vector<BYTE>(pMaster->m_pData, pMaster->m_pData + pMaster->m_nResSizeActual),
-        CPalette256Fixture::MakeBitmap());
+        CPalette256Fixture::MakeBitmap(128));
     pMaster->Release();
     Dimm().ReleaseResObject(pMaster);
 

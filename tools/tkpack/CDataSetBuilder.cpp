@@ -145,11 +145,12 @@ BOOL ReadJson(const std::string& sPath, json& j, std::string& sError)
 // The picture recipe aRecipe with its colours tinted half-way towards the entry's "tint" and its
 // rows enlarged by its "scale" (1 to 8); FALSE with sError for a tint that is not three bytes, a
 // scale outside its range or a recipe without colours and rows.
-BOOL TintAndScalePicture(const json& j, std::vector<BYTE>& aRecipe, const std::string& sWhere, std::string& sError)
+BOOL TintAndScalePicture(
+    const json& j, std::vector<BYTE>& aRecipe, const std::string& sWhere, std::string& sError)
 {
     json jRecipe = json::parse(aRecipe.begin(), aRecipe.end(), nullptr, false);
-    if (jRecipe.is_discarded() || !jRecipe.is_object() || !jRecipe.contains("colours") || !jRecipe["colours"].is_array()
-        || !jRecipe.contains("rows") || !jRecipe["rows"].is_array()) {
+    if (jRecipe.is_discarded() || !jRecipe.is_object() || !jRecipe.contains("colours")
+        || !jRecipe["colours"].is_array() || !jRecipe.contains("rows") || !jRecipe["rows"].is_array()) {
         sError = sWhere + ": a tinted or scaled picture's recipe has \"colours\" and \"rows\"";
         return FALSE;
     }
@@ -332,14 +333,17 @@ BOOL Generate(const std::string& sSourceDir, const json& j, SPackedRes& res, std
             sStyle == "panel" ? CDemoGenerator::MOSAIC_PANEL : CDemoGenerator::MOSAIC_RAMP);
     }
     if (sGenerator == "masterPalette") {
-        if (!OnlyKnownKeys(j, { "resource", "generator" }, sWhere, sError)) {
+        // "height": the rows, one a colour number the paper dolls are exported with (8 without).
+        DWORD nHeight = 8;
+        if (!OnlyKnownKeys(j, { "resource", "generator", "height" }, sWhere, sError)
+            || !GetUint(j, "height", 8, 1, 256, nHeight, sWhere, sError)) {
             return FALSE;
         }
         if (res.nType != CResTypeTable::TYPE_BMP) {
             sError = sWhere + ": the master palette is a BMP resource";
             return FALSE;
         }
-        return CDemoGenerator::MakeMasterPalette(res.aData, sError);
+        return CDemoGenerator::MakeMasterPalette(res.aData, sError, nHeight);
     }
     if (sGenerator == "sprite" || sGenerator == "picture" || sGenerator == "doll") {
         const WORD nType = sGenerator == "sprite" ? CResTypeTable::TYPE_BAM

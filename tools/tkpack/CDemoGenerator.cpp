@@ -204,17 +204,26 @@ BOOL CDemoGenerator::MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, s
     return TRUE;
 }
 
-BOOL CDemoGenerator::MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError)
+BOOL CDemoGenerator::MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError, DWORD nHeight)
 {
     const DWORD nWidth = 256;
-    const DWORD nHeight = 8;
+    // Rows 8 and on: a ramp from black to one of eight hues, each round of eight a shade darker.
+    static const BYTE HUES[8][3] = { { 220, 60, 50 }, { 230, 160, 60 }, { 220, 210, 80 }, { 80, 180, 70 },
+        { 60, 160, 200 }, { 70, 90, 210 }, { 160, 80, 200 }, { 200, 170, 140 } };
     std::vector<BYTE> aPixels(static_cast<size_t>(nWidth) * nHeight * 3);
     for (DWORD y = 0; y < nHeight; y++) {
+        const DWORD nShade = 256 - 40 * ((y / 8) % 4);
         for (DWORD x = 0; x < nWidth; x++) {
             BYTE* p = &aPixels[(static_cast<size_t>(y) * nWidth + x) * 3];
-            p[0] = static_cast<BYTE>(255 - x); // red
-            p[1] = static_cast<BYTE>(16 * y);  // green
-            p[2] = static_cast<BYTE>(x);       // blue
+            if (y < 8) {
+                p[0] = static_cast<BYTE>(255 - x); // red
+                p[1] = static_cast<BYTE>(16 * y); // green
+                p[2] = static_cast<BYTE>(x); // blue
+            } else {
+                for (int n = 0; n < 3; n++) {
+                    p[n] = static_cast<BYTE>(HUES[y % 8][n] * x / 255 * nShade / 256);
+                }
+            }
         }
     }
     CWriteStream out;

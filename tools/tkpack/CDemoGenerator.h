@@ -37,9 +37,11 @@ public:
     static BOOL MakeMosaic(DWORD nWidth, DWORD nHeight, DWORD nBlockSize, std::vector<BYTE>& aOut, std::string& sError,
         EMosaicStyle eStyle = MOSAIC_RAMP);
 
-    // The master palette picture: a 24-bit bitmap of 256 × 8 whose pixel (x, y from the top) has
-    // blue x, green 16 × y and red 255 − x.
-    static BOOL MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError);
+    // The master palette picture: a 24-bit bitmap of 256 × nHeight whose pixel (x, y from the top)
+    // has, in rows 0 to 7, blue x, green 16 × y and red 255 − x; in the rows after, hue y mod 8 of
+    // eight (red, orange, yellow, green, sky, blue, violet, sand) times x / 255, each round of
+    // eight rows darker by 40 / 256 (four rounds, then again).
+    static BOOL MakeMasterPalette(std::vector<BYTE>& aOut, std::string& sError, DWORD nHeight = 8);
 
     // An 8-bit bitmap of nWidth × nHeight pixels: diagonal colour bands with a one-pixel frame.
     static BOOL MakeGradient(DWORD nWidth, DWORD nHeight, std::vector<BYTE>& aOut, std::string& sError);
