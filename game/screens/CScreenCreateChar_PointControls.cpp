@@ -654,8 +654,9 @@ BOOL CUIControlButtonCharGenProficiencyStar::Render(BOOL bForce)
     if (!BeginRender(bForce)) {
         return FALSE;
     }
-    CScreenCreateChar* pScreen = Screen();
-    CRuleTables* pRules = Rules();
+    // A panel drawn with no generation screen (a layout shown elsewhere) draws no star.
+    CScreenCreateChar* pScreen = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
+    CRuleTables* pRules = pScreen != nullptr ? Rules() : nullptr;
     if (pScreen == nullptr || pRules == nullptr || m_nID < PROF_FIRST_STAR || m_nID > PROF_LAST_STAR) {
         return FALSE;
     }

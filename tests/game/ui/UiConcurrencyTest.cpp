@@ -249,6 +249,10 @@ protected:
     {
         CSingleLock lock(&m_pScreen->GetRenderLock(), TRUE);
         m_pScreen->m_lPopupStack.RemoveAll();
+        // The popup is shown again without having been dismissed: its file list goes as the
+        // dismissal would let it go.
+        delete m_pScreen->m_pCharacters;
+        m_pScreen->m_pCharacters = nullptr;
         Manager().Init(m_pScreen.get(), CResRef("GUICG"), FALSE);
         const LONG id = m_pScreen->GetSpriteId();
         CGameSprite* pSprite
