@@ -4,6 +4,7 @@
 #include "CTavrelTessel.h"
 
 #include <algorithm>
+#include <utility>
 
 CSessionNetworkDouble::~CSessionNetworkDouble()
 {
@@ -125,9 +126,13 @@ BOOL CSessionNetworkDouble::KickPlayer(DWORD idPlayer, BOOL /*bImmediate*/)
 BOOL CSessionNetworkDouble::SendSpecificMessage(
     const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData, DWORD dwSize)
 {
-    SSend send { static_cast<const char*>(sPlayerName), dwFlags, { 0xFF, nType, nSubtype }, FALSE };
+    SSend send { static_cast<const char*>(sPlayerName), dwFlags, {}, FALSE };
+    send.message.resize(CTavrelMessage::SPEC_MSG_HEADER_LENGTH + dwSize);
+    send.message[0] = CTavrelMessage::SPEC_MSG_FLAG;
+    send.message[1] = nType;
+    send.message[2] = nSubtype;
     if (dwSize != 0) {
-        send.message.insert(send.message.end(), pData, pData + dwSize);
+        std::copy(pData, pData + dwSize, send.message.begin() + CTavrelMessage::SPEC_MSG_HEADER_LENGTH);
     }
     m_aSends.push_back(send);
     if (m_pJoin != nullptr && m_bSendsSucceed) {
@@ -147,7 +152,7 @@ BYTE* CSessionNetworkDouble::FetchMessage(INT* pnSlot, DWORD* pdwSize)
     if (!IsMessageWaiting()) {
         return nullptr;
     }
-    const SWaiting w = m_aWaiting.front();
+    const SWaiting w = std::move(m_aWaiting.front());
     m_aWaiting.pop_front();
     INT nSlot = -1;
     for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
