@@ -7,15 +7,18 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CAreaFixture.h"
 #include "CGameArea.h"
+#include "CGameDoor.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CItmWriter.h"
+#include "CMessageOpenDoor.h"
 #include "CMessageSpriteUpdate.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
@@ -24,6 +27,8 @@
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CTimerWorld.h"
+#include "CScreenChapter.h"
+#include "CVariable.h"
 #include "CreBuilder.h"
 #include "ItemPresets.h"
 #include "SessionFixture.h"
@@ -47,17 +52,22 @@ namespace {
         COmnGame* pGame = nullptr;
         CGameArea* pArea = nullptr;
         std::array<CGameSprite*, MACHINES> apCharacters {};
+        CGameDoor* pDoor = nullptr; // the host's
     };
 
     // What the acts change, as one machine's world holds it.
     struct SWorld {
         std::vector<std::pair<LONG, LONG>> aPositions; // each character's cell
         std::vector<std::string> aBackpack; // the host's character's backpack, slot by slot
+        bool bDoorOpen = false;
+        LONG nChapter = -1;
         DWORD nTime = 0;
         std::string sArea;
         bool operator==(const SWorld& o) const
         {
-            return aPositions == o.aPositions && aBackpack == o.aBackpack && nTime == o.nTime && sArea == o.sArea;
+            return aPositions == o.aPositions && aBackpack == o.aBackpack && bDoorOpen == o.bDoorOpen
+                && nChapter == o.nChapter
+                && nTime == o.nTime && sArea == o.sArea;
         }
     };
 
@@ -67,11 +77,11 @@ namespace {
         for (const auto& p : w.aPositions) {
             out << " " << p.first << "." << p.second;
         }
-        out << " |";
+        out << " | door " << (w.bDoorOpen ? "open" : "closed") << " |";
         for (const std::string& s : w.aBackpack) {
             out << " " << s;
         }
-        return out << " | time " << w.nTime << " | " << w.sArea << " }";
+        return out << " | chapter " << w.nChapter << " | time " << w.nTime << " | " << w.sArea << " }";
     }
 
     class CTavrelMessageSessionTest : public ::testing::TestWithParam<int> {
@@ -86,6 +96,9 @@ namespace {
                 potion.nFlags = 0x4;
                 potion.nMaxStackAmount = 10;
                 machine.pFx->Set().Record("DMPOTN", "ITM", ItemPresets::Bytes(potion));
+                // A calendar for the rest's time line.
+                machine.pFx->Set().Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
+                machine.pFx->Set().Table("YEARS", "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n");
                 machine.pGame = &machine.pFx->Build();
                 machine.pApp = g_pTavrelTessel;
                 machine.pArea = machine.pFx->Area().Load();
@@ -100,6 +113,17 @@ namespace {
                     pSprite->AddToArea(machine.pArea, CPoint(100 + 40 * c, 100), 0, CGameObject::LIST_FRONT);
                     machine.apCharacters[c] = pSprite;
                 }
+                // A door, the host's.
+                CAreaFileDoor door {};
+                door.m_closedRight = 100;
+                door.m_closedBottom = 100;
+                machine.pDoor = CGameDoor::CreateDoor(machine.pArea, &door, nullptr, 0);
+                ASSERT_NE(machine.pDoor, nullptr);
+                // The game record's chapter.
+                CVariable chapter;
+                memcpy(chapter.m_name, static_cast<const char*>(COMNGAME_CHAPTER), COMNGAME_CHAPTER.GetLength());
+                chapter.m_nValue = 1;
+                ASSERT_TRUE(machine.pGame->GetVariables().AddKey(chapter));
             }
             // The session: every machine's settings give character slot n to player n, every
             // object is mapped under its controller on every machine.
@@ -138,6 +162,11 @@ namespace {
                     machine.pGame->m_cRemoteObjectArray.Add(
                         static_cast<LONG>(IDS[c]), pSprite->m_id, pSprite->m_id, FALSE);
                 }
+                CGameDoor* pDoor = machine.pDoor;
+                pDoor->m_remotePlayerId = static_cast<LONG>(IDS[0]);
+                pDoor->m_remoteObjectId = pDoor->m_id;
+                machine.pGame->m_cRemoteObjectArray.Add(static_cast<LONG>(IDS[0]), pDoor->m_id, pDoor->m_id, FALSE);
+                machine.pApp->m_cMessageHandler.m_lMessages.clear();
             }
             // The host's settings reach the clients as the lobby sends them.
             Use(0);
@@ -145,6 +174,10 @@ namespace {
             for (int p = 0; p < MACHINES; p++) {
                 settings.SetPlayerReady(IDS[p], TRUE, FALSE);
                 settings.SetCharacterControlledByPlayer(p, p, FALSE, FALSE);
+                // Every permission, as the runs grant them.
+                for (INT nPermission = 0; nPermission < 8; nPermission++) {
+                    settings.SetPermission(p, nPermission, TRUE, FALSE);
+                }
             }
             m_aMachines[0].pApp->GetTavrelMessage()->SendSettings("");
             PlHookSleep(TRUE, [](DWORD) {
@@ -223,6 +256,9 @@ namespace {
                 w.aBackpack.push_back(
                     pItem != nullptr ? std::string(static_cast<const char*>(pItem->GetResRef().GetResRefStr())) : "-");
             }
+            CVariable* pChapter = machine.pGame->GetVariables().FindKey(COMNGAME_CHAPTER);
+            w.nChapter = pChapter != nullptr ? pChapter->m_nValue : -1;
+            w.bDoorOpen = machine.pDoor->IsOpen() != FALSE;
             w.nTime = machine.pGame->GetWorldTimer().m_gameTime;
             CGameArea* pArea = machine.apCharacters[0]->GetArea();
             w.sArea = pArea != nullptr ? static_cast<const char*>(pArea->m_resRef.GetResRefStr()) : "";
@@ -245,8 +281,8 @@ namespace {
 
 } // namespace
 
-// Acts of play between the host and two clients (walks, a potion into another machine's
-// character, a clock jump asked by a client), over a clean link and over links that lose every
+// Acts of play between the host and two clients (walks, a door, a potion into another machine's
+// character, the chapter, a clock jump asked by a client and a client's rest), over a clean link and over links that lose every
 // 7th datagram, double every 5th, let every 3rd overtake the one before and delay them all by
 // 150 ms (at random from a seed, on average): each
 // act ends with the same world on the three machines.
@@ -266,6 +302,15 @@ TEST_P(CTavrelMessageSessionTest, ActsEndWithEqualWorlds)
     ExpectEqualWorlds("the walk");
     EXPECT_EQ(World(2).aPositions[1], std::make_pair(LONG(316), LONG(252)));
 
+    // Act 2: Bob opens the host's door: the request goes to its controller, which opens it and
+    // tells every machine.
+    Use(1);
+    m_aMachines[1].pApp->m_cMessageHandler.AddMessage(
+        new CMessageOpenDoor(TRUE, m_aMachines[1].apCharacters[1]->m_id, m_aMachines[1].pDoor->m_id), FALSE);
+    Settle();
+    EXPECT_TRUE(World(0).bDoorOpen);
+    ExpectEqualWorlds("the door");
+
     // Act 3: Bob puts a potion into the host's character's backpack: the host controls it, swaps
     // while Bob waits, and the others learn the change.
     Use(1);
@@ -277,6 +322,16 @@ TEST_P(CTavrelMessageSessionTest, ActsEndWithEqualWorlds)
     EXPECT_EQ(World(0).aBackpack[2], "DMPOTN");
     ExpectEqualWorlds("the potion");
 
+    // Act 4: the host raises the chapter (no text to show here): every machine's chapter follows.
+    Use(0);
+    {
+        CScreenChapter chapter;
+        chapter.StartChapterMultiplayerHost(2, CResRef());
+    }
+    Settle();
+    EXPECT_EQ(World(1).nChapter, 2);
+    ExpectEqualWorlds("the chapter");
+
     // Act 5: Cara asks the host to move the clock on (as a rest does); the host jumps its clock
     // and every clock follows its synchronisation.
     Use(2);
@@ -285,6 +340,16 @@ TEST_P(CTavrelMessageSessionTest, ActsEndWithEqualWorlds)
     Settle();
     EXPECT_GT(World(0).nTime, nBefore);
     ExpectEqualWorlds("the clock");
+
+    // Act 5 again, as a rest: Cara rests; the host rests the party and announces the rest, and
+    // every machine rests with it.
+    Use(2);
+    const DWORD nBeforeRest = World(0).nTime;
+    Use(2);
+    m_aMachines[2].pGame->RestParty(0xFF, 1, 0, 0, 0);
+    Settle();
+    EXPECT_GT(World(0).nTime, nBeforeRest);
+    ExpectEqualWorlds("the rest");
 
     if (GetParam() != 0) {
         for (int c = 1; c < MACHINES; c++) {
