@@ -15,6 +15,7 @@
 //   BM_GameUnmarshal                 COmnGame::Unmarshal of that record into a fresh game (which
 //                                    builds its 26 creatures and loads its master area)
 //   BM_GameUnmarshalPlainLowerBound  the same bytes read field by field into plain structs
+//   BM_SessionTick/6, BM_SessionTickReference/6  one host tick of a six-player session (below)
 //
 // The demo game is the demo's starting record with its world map and one area loaded; the full
 // game has 6 party members, 20 global creatures and 12 areas in memory. Both live in one session
@@ -28,6 +29,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,9 +39,15 @@
 
 #include "BenchRatios.h"
 #include "CGameRecordWriter.h"
+#include "CGameRemoteObjectArray.h"
+#include "CMessage.h"
+#include "CMessageHandler.h"
+#include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CRecordRecipe.h"
 #include "CSaveArchiveWriter.h"
+#include "CSessionNetworkDouble.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "GameRecordSupport.h"
 #include "SessionFixture.h"
@@ -521,6 +529,405 @@ void BM_GameUnmarshalPlainLowerBound(benchmark::State& state)
 }
 BENCHMARK(BM_GameUnmarshalPlainLowerBound)->Unit(benchmark::kMicrosecond);
 
+// ---- one host tick of a six-player session ---------------------------------------------------
+//
+//   BM_SessionTick/6           one host tick over the in-memory port: the five clients' traffic
+//                              of a tick (a 'B','S' each, two 'O','c', one 'S','S', a 'D','R')
+//                              through the message handler's pass and the session layer, the end
+//                              of the pass (the departed test, SendObjectUpdates with 10 control
+//                              changes and 5 deletions, the dialog expiry), one CheckSignal over
+//                              the six slots, the lock watch and the pause counter
+//   BM_SessionTickReference/6  plain code reading the same bytes with the same checks, applying
+//                              the same changes to arrays and building the same bodies into byte
+//                              vectors
+//
+// The host runs the full game (6 party members, 20 global creatures, 12 areas). Between ticks,
+// outside the timing, the tick's changes are undone: the control changes' new mappings, the
+// signal queue and the port's records, every 16 ticks (so that the pause costs little); the first
+// tick's conversation takes the dialog lock, the later ones are refused as the game refuses them.
+
+constexpr DWORD SESSION_HOST = 10;
+constexpr int SESSION_CHANGES = 10;
+constexpr int SESSION_DELETIONS = 5;
+constexpr BYTE SESSION_SIGNAL = '1';
+// Ticks between two undoings of their changes (the signal queue holds 23 entries).
+constexpr size_t SESSION_BATCH = 16;
+
+DWORD SessionPlayer(int nSlot) { return SESSION_HOST * static_cast<DWORD>(nSlot + 1); }
+
+void PutLong(Bytes& v, DWORD n)
+{
+    for (int i = 0; i < 4; i++) {
+        v.push_back(static_cast<BYTE>(n >> (8 * i)));
+    }
+}
+
+// The tick's traffic: (sender's slot, message) in arrival order.
+struct STickTraffic {
+    std::vector<std::pair<int, Bytes>> aMessages;
+    std::vector<std::string> aNames; // the senders' names, message by message
+};
+
+// The session over the full game: the port hosts slot 0, the five clients hold slots 1 to 5;
+// the globals are the host's, mapped under its id.
+struct SSessionScene {
+    CSessionNetworkDouble net;
+    std::vector<LONG> aGlobals; // local ids
+    STickTraffic traffic;
+    std::string sError;
+};
+
+SSessionScene& SessionScene(int nPlayers)
+{
+    static SSessionScene* s_pScene = nullptr;
+    if (s_pScene != nullptr) {
+        return *s_pScene;
+    }
+    s_pScene = new SSessionScene();
+    SSessionScene& s = *s_pScene;
+    SScene& scene = Scene();
+    if (!scene.sError.empty() || !scene.Load(1)) {
+        s.sError = scene.sError.empty() ? "the full game did not load" : scene.sError;
+        return s;
+    }
+    COmnGame& game = *scene.pGame;
+    s.net.Host(SESSION_HOST, "P0");
+    for (int n = 1; n < nPlayers; n++) {
+        s.net.SetPlayer(n, SessionPlayer(n), "P" + std::to_string(n));
+    }
+    s.net.Install();
+    s.net.InstallHandler();
+    CNetwork& network = g_pTessel->cNetwork;
+    network.SetLocalPlayerForTest(SESSION_HOST, 0);
+    network.SetHostSlotForTest(0);
+    network.m_bSessionOpen = TRUE;
+    network.m_bSessionHosting = TRUE;
+    CMultiplayerSettings& settings = game.GetMultiplayerSettings();
+    for (int n = 0; n < nPlayers; n++) {
+        settings.SetPlayerReady(SessionPlayer(n), TRUE, FALSE);
+        settings.SetPermission(n, FALSE);
+        settings.SetCharacterControlledByPlayer(n, n, FALSE, FALSE);
+    }
+    for (POSITION pos = game.m_lstGlobalCreatures.GetHeadPosition(); pos != nullptr;) {
+        const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(game.m_lstGlobalCreatures.GetNext(pos)));
+        s.aGlobals.push_back(id);
+        game.m_cRemoteObjectArray.Add(static_cast<LONG>(SESSION_HOST), id, id, TRUE);
+    }
+    if (s.aGlobals.size() < static_cast<size_t>(SESSION_CHANGES + SESSION_DELETIONS)) {
+        s.sError = "too few global creatures";
+        return s;
+    }
+    // A progress record from each client, two clients take a creature each, one signals, one
+    // asks for a conversation.
+    for (int n = 1; n < nPlayers; n++) {
+        Bytes m { 0xFF, 'B', 'S' };
+        PutLong(m, static_cast<DWORD>(10 * n));
+        PutLong(m, 100);
+        m.push_back(1);
+        PutLong(m, 16510);
+        m.push_back(0);
+        PutLong(m, 0);
+        s.traffic.aMessages.emplace_back(n, m);
+    }
+    for (int n = 1; n <= 2; n++) {
+        Bytes m { 0xFF, 'O', 'c' };
+        PutLong(m, SESSION_HOST);
+        PutLong(m, static_cast<DWORD>(s.aGlobals[static_cast<size_t>(n - 1)]));
+        PutLong(m, SessionPlayer(n));
+        PutLong(m, static_cast<DWORD>(500 + n));
+        s.traffic.aMessages.emplace_back(n, m);
+    }
+    s.traffic.aMessages.emplace_back(3, Bytes { 0xFF, 'S', 'S', CTavrelMessage::SIGNAL_SERVER, SESSION_SIGNAL });
+    s.traffic.aMessages.emplace_back(4, Bytes { 0xFF, 'D', 'R', 0 });
+    for (const auto& m : s.traffic.aMessages) {
+        s.traffic.aNames.push_back("P" + std::to_string(m.first));
+    }
+    return s;
+}
+
+// The same work in plain code: the records it changes.
+struct SPlainProgress {
+    LONG nProgress = 0;
+    LONG nTarget = 0;
+    BYTE bShown = 0;
+    LONG nText = 0;
+};
+struct SPlainChange {
+    DWORD nOldPlayer, nOldObject, nNewPlayer, nNewObject;
+    BYTE bLocal;
+};
+struct SPlainMapping {
+    DWORD nPlayer, nObject;
+    LONG nLocal;
+};
+struct SPlainSession {
+    DWORD aPlayers[CTavrelMessage::MAX_PLAYERS] = {};
+    std::string aNames[CTavrelMessage::MAX_PLAYERS];
+    SPlainProgress aProgress[CTavrelMessage::MAX_PLAYERS];
+    std::vector<SPlainMapping> aMappings;
+    std::vector<SPlainChange> aChanges;
+    std::vector<std::pair<DWORD, DWORD>> aDeletions;
+    BYTE aSignalSlot[CTavrelMessage::SIGNAL_QUEUE_SIZE] = {};
+    BYTE aSignalType[CTavrelMessage::SIGNAL_QUEUE_SIZE] = {};
+    BYTE aSignalValue[CTavrelMessage::SIGNAL_QUEUE_SIZE] = {};
+    BYTE nSignalStart = 0;
+    BYTE nSignalEnd = 0;
+    BOOL bDialogLock = FALSE;
+    DWORD idDialogOwner = 0;
+    DWORD nLockIdle = 0;
+    LONG nPauseDelay = 0;
+    LONG nDialogCountdown = 0;
+    std::vector<DWORD> aDeparted;
+    std::vector<std::pair<std::string, Bytes>> aSends;
+};
+
+DWORD ReadLong(const BYTE* p) { return DWORD(p[0]) | DWORD(p[1]) << 8 | DWORD(p[2]) << 16 | DWORD(p[3]) << 24; }
+
+BOOL PlainFindMapping(const SPlainSession& s, DWORD nPlayer, DWORD nObject, LONG* pLocal)
+{
+    for (auto it = s.aMappings.rbegin(); it != s.aMappings.rend(); ++it) {
+        if (it->nPlayer == nPlayer && it->nObject == nObject) {
+            *pLocal = it->nLocal;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void PlainDispatch(SPlainSession& s, int nSlot, const Bytes& m)
+{
+    if (m.size() < 3 || m[0] != 0xFF || nSlot < 0 || nSlot >= CTavrelMessage::MAX_PLAYERS) {
+        return;
+    }
+    if (m[1] == 'B' && m[2] == 'S') {
+        if (m.size() != 3 + 18) {
+            return;
+        }
+        SPlainProgress& p = s.aProgress[nSlot];
+        LONG nProgress = static_cast<LONG>(ReadLong(&m[3]));
+        LONG nTarget = static_cast<LONG>(ReadLong(&m[7]));
+        if (nTarget <= 0 || nProgress < 0 || nProgress > nTarget) {
+            nProgress = 0;
+            nTarget = 0;
+        }
+        p.nProgress = nProgress;
+        p.nTarget = nTarget;
+        p.bShown = m[11];
+        p.nText = static_cast<LONG>(ReadLong(&m[12]));
+    } else if (m[1] == 'O' && m[2] == 'c') {
+        if (m.size() != 19 || s.aPlayers[nSlot] == 0 || ReadLong(&m[11]) != s.aPlayers[nSlot]) {
+            return;
+        }
+        LONG nLocal = -1;
+        if (!PlainFindMapping(s, ReadLong(&m[3]), ReadLong(&m[7]), &nLocal)) {
+            return;
+        }
+        s.aMappings.push_back({ ReadLong(&m[11]), ReadLong(&m[15]), nLocal });
+        s.aChanges.push_back({ ReadLong(&m[3]), ReadLong(&m[7]), ReadLong(&m[11]), ReadLong(&m[15]), 0 });
+    } else if (m[1] == 'S' && m[2] == 'S') {
+        if (m.size() != 5 || m[3] != CTavrelMessage::SIGNAL_SERVER
+            || (s.nSignalEnd + 1) % CTavrelMessage::SIGNAL_QUEUE_SIZE == s.nSignalStart) {
+            return;
+        }
+        s.aSignalSlot[s.nSignalEnd] = static_cast<BYTE>(nSlot);
+        s.aSignalType[s.nSignalEnd] = m[3];
+        s.aSignalValue[s.nSignalEnd] = m[4];
+        s.nSignalEnd = static_cast<BYTE>((s.nSignalEnd + 1) % CTavrelMessage::SIGNAL_QUEUE_SIZE);
+    } else if (m[1] == 'D' && m[2] == 'R') {
+        if (m.size() != 4 || s.aNames[nSlot].empty()) {
+            return;
+        }
+        BYTE nResult = 1;
+        if (s.bDialogLock) {
+            nResult = 0;
+        }
+        if (nResult == 1) {
+            s.bDialogLock = TRUE;
+            s.idDialogOwner = s.aPlayers[nSlot];
+        }
+        s.aSends.emplace_back(s.aNames[nSlot], Bytes { 0xFF, 'D', 'r', nResult });
+    }
+}
+
+void PlainTick(SPlainSession& s, std::deque<std::pair<int, Bytes>>& aWaiting)
+{
+    while (!aWaiting.empty()) {
+        const std::pair<int, Bytes> m = std::move(aWaiting.front());
+        aWaiting.pop_front();
+        PlainDispatch(s, m.first, m.second);
+    }
+    // The end of the pass: the departed, the control changes and deletions, the dialog expiry.
+    for (const DWORD id : s.aDeparted) {
+        (void)id;
+    }
+    s.aDeparted.clear();
+    if (!s.aChanges.empty()) {
+        Bytes body { 0, 0, static_cast<BYTE>(s.aChanges.size()), static_cast<BYTE>(s.aChanges.size() >> 8) };
+        for (const SPlainChange& c : s.aChanges) {
+            PutLong(body, c.nOldPlayer);
+            PutLong(body, c.nOldObject);
+            PutLong(body, c.nNewPlayer);
+            PutLong(body, c.nNewObject);
+            body.push_back(c.bLocal);
+        }
+        Bytes m { 0xFF, 'O', 'C' };
+        m.insert(m.end(), body.begin(), body.end());
+        s.aSends.emplace_back(std::string(), std::move(m));
+        s.aChanges.clear();
+    }
+    if (!s.aDeletions.empty()) {
+        Bytes m { 0xFF, 'O', 'D', static_cast<BYTE>(s.aDeletions.size()), static_cast<BYTE>(s.aDeletions.size() >> 8) };
+        for (const auto& d : s.aDeletions) {
+            PutLong(m, d.first);
+            PutLong(m, d.second);
+        }
+        s.aSends.emplace_back(std::string(), std::move(m));
+        s.aDeletions.clear();
+    }
+    if (s.nDialogCountdown > 0) {
+        s.nDialogCountdown--;
+    }
+    // One check of the signal over the six slots: the first client without it.
+    int nMissing = -1;
+    for (int n = 1; n < CTavrelMessage::MAX_PLAYERS && nMissing < 0; n++) {
+        if (s.aPlayers[n] == 0) {
+            continue;
+        }
+        BOOL bFound = FALSE;
+        for (BYTE i = s.nSignalStart; i != s.nSignalEnd && !bFound;
+             i = static_cast<BYTE>((i + 1) % CTavrelMessage::SIGNAL_QUEUE_SIZE)) {
+            bFound = s.aSignalSlot[i] == n && s.aSignalType[i] == CTavrelMessage::SIGNAL_SERVER
+                && s.aSignalValue[i] == SESSION_SIGNAL;
+        }
+        if (!bFound) {
+            nMissing = n;
+        }
+    }
+    benchmark::DoNotOptimize(nMissing);
+    // The lock watch and the pause counter.
+    if (s.bDialogLock && ++s.nLockIdle > 29) {
+        s.nLockIdle = 0;
+    }
+    if (s.nPauseDelay > 0) {
+        s.nPauseDelay--;
+    }
+}
+
+// The host's queued changes of the tick beside the two the clients' messages bring.
+void QueueHostChanges(CGameRemoteObjectArray& remote, const std::vector<LONG>& aGlobals)
+{
+    for (int n = 2; n < SESSION_CHANGES; n++) {
+        const LONG id = aGlobals[static_cast<size_t>(n)];
+        remote.ChangeControl(static_cast<LONG>(SESSION_HOST), id, static_cast<LONG>(SessionPlayer(1 + n % 5)), 600 + n, FALSE);
+    }
+    for (int n = 0; n < SESSION_DELETIONS; n++) {
+        remote.AddDeletion(static_cast<LONG>(SESSION_HOST), aGlobals[static_cast<size_t>(SESSION_CHANGES + n)]);
+    }
+}
+
+void BM_SessionTick(benchmark::State& state)
+{
+    SSessionScene& s = SessionScene(static_cast<int>(state.range(0)));
+    if (!s.sError.empty()) {
+        state.SkipWithError(s.sError.c_str());
+        return;
+    }
+    COmnGame& game = *Scene().pGame;
+    CTavrelMessage& layer = *g_pTavrelTessel->GetTavrelMessage();
+    CMessageHandler& handler = g_pTavrelTessel->m_cMessageHandler;
+    CGameRemoteObjectArray& remote = game.m_cRemoteObjectArray;
+    CMultiplayerSettings& settings = game.GetMultiplayerSettings();
+    LONG nPauseDelay = 0;
+    size_t nSends = 0;
+    size_t nTicks = 0;
+    // What the set-up queued (the creatures' first updates, the slots' offers) goes out first.
+    handler.AsynchronousUpdate();
+    s.net.m_aSends.clear();
+    for (auto _ : state) {
+        for (size_t n = 0; n < s.traffic.aMessages.size(); n++) {
+            s.net.Queue(s.traffic.aNames[n], s.traffic.aMessages[n].second);
+        }
+        QueueHostChanges(remote, s.aGlobals);
+        handler.AsynchronousUpdate();
+        benchmark::DoNotOptimize(layer.CheckSignal(CTavrelMessage::SIGNAL_SERVER, SESSION_SIGNAL));
+        if (settings.m_bDialogLockTaken && ++settings.m_nDialogLockIdleTicks > 29) {
+            settings.m_nDialogLockIdleTicks = 0;
+        }
+        if (nPauseDelay > 0) {
+            nPauseDelay--;
+        }
+        // Every SESSION_BATCH ticks, outside the timing, the changes are undone.
+        if (++nTicks % SESSION_BATCH != 0) {
+            continue;
+        }
+        state.PauseTiming();
+        nSends = s.net.m_aSends.size();
+        s.net.m_aSends.clear();
+        for (int n = 0; n < SESSION_CHANGES; n++) {
+            const LONG id = s.aGlobals[static_cast<size_t>(n)];
+            remote.RemoveLocal(id);
+            remote.Add(static_cast<LONG>(SESSION_HOST), id, id, FALSE);
+        }
+        layer.RemoveSignals(CTavrelMessage::SIGNAL_SERVER, SESSION_SIGNAL);
+        handler.m_lMessages.clear();
+        state.ResumeTiming();
+    }
+    // The replies and announcements of a tick: the dialog reply, 'O','C' and 'O','D'.
+    if (nSends != 3 * SESSION_BATCH && nTicks >= SESSION_BATCH) {
+        state.SkipWithError(("a tick sent " + std::to_string(nSends) + " messages in a batch, not 3 each").c_str());
+    }
+}
+BENCHMARK(BM_SessionTick)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+void BM_SessionTickReference(benchmark::State& state)
+{
+    SSessionScene& scene = SessionScene(static_cast<int>(state.range(0)));
+    if (!scene.sError.empty()) {
+        state.SkipWithError(scene.sError.c_str());
+        return;
+    }
+    SPlainSession s;
+    for (int n = 0; n < state.range(0); n++) {
+        s.aPlayers[n] = SessionPlayer(n);
+        s.aNames[n] = "P" + std::to_string(n);
+    }
+    for (const LONG id : scene.aGlobals) {
+        s.aMappings.push_back({ SESSION_HOST, static_cast<DWORD>(id), id });
+    }
+    const size_t nMappings = s.aMappings.size();
+    size_t nTicks = 0;
+    std::deque<std::pair<int, Bytes>> aWaiting;
+    for (auto _ : state) {
+        for (const auto& m : scene.traffic.aMessages) {
+            aWaiting.emplace_back(m.first, m.second);
+        }
+        for (int n = 2; n < SESSION_CHANGES; n++) {
+            const DWORD id = static_cast<DWORD>(scene.aGlobals[static_cast<size_t>(n)]);
+            LONG nLocal = -1;
+            if (PlainFindMapping(s, SESSION_HOST, id, &nLocal)) {
+                s.aMappings.push_back({ SessionPlayer(1 + n % 5), static_cast<DWORD>(600 + n), nLocal });
+                s.aChanges.push_back({ SESSION_HOST, id, SessionPlayer(1 + n % 5), static_cast<DWORD>(600 + n), 0 });
+            }
+        }
+        for (int n = 0; n < SESSION_DELETIONS; n++) {
+            s.aDeletions.emplace_back(SESSION_HOST, static_cast<DWORD>(scene.aGlobals[static_cast<size_t>(SESSION_CHANGES + n)]));
+        }
+        PlainTick(s, aWaiting);
+        if (++nTicks % SESSION_BATCH != 0) {
+            continue;
+        }
+        state.PauseTiming();
+        if (s.aSends.size() != 3 * SESSION_BATCH) {
+            state.SkipWithError("a plain tick did not send 3 messages");
+        }
+        s.aSends.clear();
+        s.aMappings.resize(nMappings);
+        s.nSignalStart = s.nSignalEnd = 0;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SessionTickReference)->Arg(6)->Unit(benchmark::kMicrosecond);
+
 const CBenchRatio s_ratios[] = {
     { "BM_SaveGame/demo", "BM_SaveGameFilesLowerBound/demo" },
     { "BM_SaveGame/full", "BM_SaveGameFilesLowerBound/full" },
@@ -528,6 +935,7 @@ const CBenchRatio s_ratios[] = {
     { "BM_LoadGame/full", "BM_LoadGameFilesLowerBound/full" },
     { "BM_GameMarshal", "BM_GameMarshalMemcpyLowerBound" },
     { "BM_GameUnmarshal", "BM_GameUnmarshalPlainLowerBound" },
+    { "BM_SessionTick/6", "BM_SessionTickReference/6" },
 };
 
 } // namespace

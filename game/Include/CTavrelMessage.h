@@ -947,6 +947,12 @@ private:
     // The host player's name (empty when there is none) and whether nPlayerSlot is its slot.
     CString HostName();
     BOOL IsFromHost(INT nPlayerSlot);
+    // The check of a kind that only the host sends, on the client that receives it: the body
+    // (after the header) when this machine is a client of an open session, the message is the
+    // header and exactly nBody bytes, and it came in under the host's slot. Otherwise NULL: outside
+    // a client's session without a word, else with one log line naming szHandler ("Bad message
+    // size" or "not the host's").
+    const BYTE* AcceptFromHost(const char* szHandler, INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, DWORD nBody);
     // Clears the dialog request state (pending, returned, value, passes left).
     void ClearDialogRequest();
     // Sends a client request to the host (flags 0x200); FALSE outside a client's session or

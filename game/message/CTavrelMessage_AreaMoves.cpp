@@ -262,17 +262,13 @@ BYTE CTavrelMessage::CollectLeaveAreaReply(BYTE nType, BYTE& bPending, BYTE& bRe
 
 BOOL CTavrelMessage::OnLeaveAreaLuaReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+    const BYTE* p = AcceptFromHost("CTavrelMessage::OnLeaveAreaLuaReply", nPlayerSlot, pMessage, dwSize, 1);
+    if (p == nullptr) {
         return FALSE;
     }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 1 || pMessage[3] > LEAVEAREA_HOST_PAUSED) {
-        LogLine("CTavrelMessage::OnLeaveAreaLuaReply: a bad reply (%lu bytes from slot %d) dropped.",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnLeaveAreaLuaReply: from slot %d, not the host's, ignored.", nPlayerSlot);
+    if (p[0] > LEAVEAREA_HOST_PAUSED) {
+        LogLine("CTavrelMessage::OnLeaveAreaLuaReply: a bad reply %u from slot %d dropped.", static_cast<unsigned>(p[0]),
+            nPlayerSlot);
         return FALSE;
     }
     m_nLeaveAreaLuaReply = pMessage[3];
@@ -282,17 +278,13 @@ BOOL CTavrelMessage::OnLeaveAreaLuaReply(INT nPlayerSlot, const BYTE* pMessage, 
 
 BOOL CTavrelMessage::OnLeaveAreaNameReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+    const BYTE* p = AcceptFromHost("CTavrelMessage::OnLeaveAreaNameReply", nPlayerSlot, pMessage, dwSize, 1);
+    if (p == nullptr) {
         return FALSE;
     }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 1 || pMessage[3] > LEAVEAREA_PENDING) {
-        LogLine("CTavrelMessage::OnLeaveAreaNameReply: a bad reply (%lu bytes from slot %d) dropped.",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnLeaveAreaNameReply: from slot %d, not the host's, ignored.", nPlayerSlot);
+    if (p[0] > LEAVEAREA_PENDING) {
+        LogLine("CTavrelMessage::OnLeaveAreaNameReply: a bad reply %u from slot %d dropped.", static_cast<unsigned>(p[0]),
+            nPlayerSlot);
         return FALSE;
     }
     m_nLeaveAreaNameReply = pMessage[3];

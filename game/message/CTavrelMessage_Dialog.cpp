@@ -183,13 +183,7 @@ BOOL CTavrelMessage::OnRequestDialog(INT nPlayerSlot, const BYTE* pMessage, DWOR
 
 BOOL CTavrelMessage::OnRequestDialogReply(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 1 || !IsFromHost(nPlayerSlot)) {
-        LogLine("cnt == dwSize: a dialog reply of %lu bytes from slot %d dropped: not the host's, or not 4 bytes",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
+    if (AcceptFromHost("CTavrelMessage::OnRequestDialogReply", nPlayerSlot, pMessage, dwSize, 1) == nullptr) {
         return FALSE;
     }
     const BYTE nResult = pMessage[3];
@@ -280,13 +274,7 @@ BOOL CTavrelMessage::KickDialogOwner()
 
 BOOL CTavrelMessage::OnKickDialogOwner(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH || !IsFromHost(nPlayerSlot)) {
-        LogLine("cnt == dwSize: a dialog kick of %lu bytes from slot %d dropped: not the host's, or not 3 bytes",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
+    if (AcceptFromHost("CTavrelMessage::OnKickDialogOwner", nPlayerSlot, pMessage, dwSize, 0) == nullptr) {
         return FALSE;
     }
     if (!InDialogMode()) {
@@ -358,14 +346,12 @@ BOOL CTavrelMessage::SendPauseStatus(BYTE bHardPaused, BYTE bPaused, LONG nPlaye
 
 BOOL CTavrelMessage::OnPauseStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
     CScreenWorld* pWorld = World();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+    if (AcceptFromHost("CTavrelMessage::OnPauseStatus", nPlayerSlot, pMessage, dwSize, 8) == nullptr) {
         return FALSE;
     }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 8 || !IsFromHost(nPlayerSlot) || pWorld == nullptr) {
-        LogLine("cnt == dwSize: a pause state of %lu bytes from slot %d dropped: not the host's, or not 11 bytes",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
+    if (pWorld == nullptr) {
+        LogLine("pWorld != NULL: a pause state from slot %d without a world screen", nPlayerSlot);
         return FALSE;
     }
     const BYTE bPaused = pMessage[4] != 0 ? 1 : 0;

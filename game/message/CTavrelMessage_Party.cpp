@@ -242,16 +242,8 @@ BOOL CTavrelMessage::SendPartyOverflowDone(BYTE bStayPaused)
 
 BOOL CTavrelMessage::OnPartyOverflowDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + OVERFLOW_DONE_BODY) {
-        LogLine("cnt == dwSize: an overflow panel close of %lu bytes, dropped", static_cast<unsigned long>(dwSize));
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("an overflow panel close from slot %d, not the host's, ignored", nPlayerSlot);
+    if (AcceptFromHost("CTavrelMessage::OnPartyOverflowDone", nPlayerSlot, pMessage, dwSize, OVERFLOW_DONE_BODY)
+        == nullptr) {
         return FALSE;
     }
     CScreenWorld* pWorld = WorldWithOverflowPanel();

@@ -136,18 +136,10 @@ void CTavrelMessage::SendPlayerKicked(const CString& sPlayerName)
 
 BOOL CTavrelMessage::OnPlayerKicked(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
+    if (AcceptFromHost("CTavrelMessage::OnPlayerKicked", nPlayerSlot, pMessage, dwSize, 4) == nullptr) {
+        return FALSE;
+    }
     CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("a player's removal from slot %d, not the host's, ignored", nPlayerSlot);
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + 4) {
-        LogLine("cnt == dwSize: a player's removal of %lu bytes dropped", static_cast<unsigned long>(dwSize));
-        return FALSE;
-    }
     CReadStream in(pMessage + SPEC_MSG_HEADER_LENGTH, 4);
     const DWORD idPlayer = in.ReadUint32LE();
     if (idPlayer == 0 || idPlayer == net.GetLocalPlayerID() || idPlayer == net.GetPlayerID(nPlayerSlot)) {

@@ -337,15 +337,9 @@ BOOL CTavrelMessage::OnMovieAnnouncement(INT nPlayerSlot, const BYTE* pMessage, 
     return TRUE;
 }
 
-BOOL CTavrelMessage::OnChapterTextDone(INT nPlayerSlot, const BYTE* /*pMessage*/, DWORD dwSize)
+BOOL CTavrelMessage::OnChapterTextDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot) || dwSize != SPEC_MSG_HEADER_LENGTH) {
-        LogLine("CTavrelMessage::OnChapterTextDone dropped (%lu bytes from slot %d).", static_cast<unsigned long>(dwSize),
-            nPlayerSlot);
+    if (AcceptFromHost("CTavrelMessage::OnChapterTextDone", nPlayerSlot, pMessage, dwSize, 0) == nullptr) {
         return FALSE;
     }
     if (CScreenChapter* pChapter = Chapter()) {

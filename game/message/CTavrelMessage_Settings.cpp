@@ -139,6 +139,25 @@ BOOL CTavrelMessage::IsFromHost(INT nPlayerSlot)
     return nHostSlot >= 0 && nHostSlot < MAX_PLAYERS && nPlayerSlot == nHostSlot;
 }
 
+const BYTE* CTavrelMessage::AcceptFromHost(
+    const char* szHandler, INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, DWORD nBody)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+        return nullptr;
+    }
+    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + nBody) {
+        LogLine("%s: Bad message size (%lu bytes from slot %d).", szHandler, static_cast<unsigned long>(dwSize),
+            nPlayerSlot);
+        return nullptr;
+    }
+    if (!IsFromHost(nPlayerSlot)) {
+        LogLine("%s: from slot %d, not the host's, ignored.", szHandler, nPlayerSlot);
+        return nullptr;
+    }
+    return pMessage + SPEC_MSG_HEADER_LENGTH;
+}
+
 BOOL CTavrelMessage::SendToHost(BYTE nSubtype, const std::vector<BYTE>& body)
 {
     CNetworkPort& net = Network();

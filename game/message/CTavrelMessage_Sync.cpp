@@ -81,13 +81,7 @@ BOOL CTavrelMessage::SendSyncRelease()
 
 BOOL CTavrelMessage::OnSyncRelease(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH || !IsFromHost(nPlayerSlot)) {
-        LogLine("a synchronisation release of %lu bytes from slot %d dropped: not the host's, or not 3 bytes",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
+    if (AcceptFromHost("CTavrelMessage::OnSyncRelease", nPlayerSlot, pMessage, dwSize, 0) == nullptr) {
         return FALSE;
     }
     m_bSyncReleased = 1;

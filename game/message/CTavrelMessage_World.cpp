@@ -159,25 +159,15 @@ BOOL CTavrelMessage::OnRequestRest(INT nPlayerSlot, const BYTE* pMessage, DWORD 
 
 BOOL CTavrelMessage::OnRestAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + REST_ANNOUNCEMENT_BODY) {
-        LogLine("CTavrelMessage::OnRestAnnouncement: Bad message size (%lu bytes from slot %d).",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnRestAnnouncement: an announcement from slot %d, not the host's, ignored.",
-            nPlayerSlot);
+    const BYTE* p
+        = AcceptFromHost("CTavrelMessage::OnRestAnnouncement", nPlayerSlot, pMessage, dwSize, REST_ANNOUNCEMENT_BODY);
+    if (p == nullptr) {
         return FALSE;
     }
     COmnGame* pGame = Game();
     if (pGame == nullptr) {
         return FALSE;
     }
-    const BYTE* p = pMessage + SPEC_MSG_HEADER_LENGTH;
     m_bInRestAnnouncement = 1;
     pGame->RestParty(
         p[0], static_cast<INT>(ReadUint32LE(p + 1)), p[5], p[6], static_cast<INT>(ReadUint32LE(p + 7)));
@@ -228,16 +218,8 @@ BOOL CTavrelMessage::OnRequestReturnToWorld(INT nPlayerSlot, const BYTE* pMessag
 
 BOOL CTavrelMessage::OnReturnToWorld(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (WorldBody("CTavrelMessage::OnReturnToWorld", nPlayerSlot, pMessage, dwSize, RETURN_ANNOUNCEMENT_BODY)
+    if (AcceptFromHost("CTavrelMessage::OnReturnToWorld", nPlayerSlot, pMessage, dwSize, RETURN_ANNOUNCEMENT_BODY)
         == nullptr) {
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnReturnToWorld: from slot %d, not the host's, ignored.", nPlayerSlot);
         return FALSE;
     }
     CScreenWorld* pWorld = WorldScreen();
@@ -264,16 +246,8 @@ BOOL CTavrelMessage::SendWeather(WORD wState)
 
 BOOL CTavrelMessage::OnWeather(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    const BYTE* p = WorldBody("CTavrelMessage::OnWeather", nPlayerSlot, pMessage, dwSize, WEATHER_BODY);
+    const BYTE* p = AcceptFromHost("CTavrelMessage::OnWeather", nPlayerSlot, pMessage, dwSize, WEATHER_BODY);
     if (p == nullptr) {
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnWeather: from slot %d, not the host's, ignored.", nPlayerSlot);
         return FALSE;
     }
     COmnGame* pGame = Game();
@@ -298,16 +272,8 @@ BOOL CTavrelMessage::TimeSynchronize(DWORD nTime, BOOL bAdvanced)
 
 BOOL CTavrelMessage::OnTimeSynchronize(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    const BYTE* p = WorldBody("CTavrelMessage::OnTimeSynchronize", nPlayerSlot, pMessage, dwSize, TIME_BODY);
+    const BYTE* p = AcceptFromHost("CTavrelMessage::OnTimeSynchronize", nPlayerSlot, pMessage, dwSize, TIME_BODY);
     if (p == nullptr) {
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnTimeSynchronize: from slot %d, not the host's, ignored.", nPlayerSlot);
         return FALSE;
     }
     COmnGame* pGame = Game();

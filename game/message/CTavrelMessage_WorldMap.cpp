@@ -194,19 +194,10 @@ BOOL CTavrelMessage::SendWorldMapStatus(BYTE nStatus, LONG idPlayer, LONG nValue
 
 BOOL CTavrelMessage::OnWorldMapStatus(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
+    if (AcceptFromHost("CTavrelMessage::OnWorldMapStatus", nPlayerSlot, pMessage, dwSize, MAP_STATUS_BODY) == nullptr) {
+        return FALSE;
+    }
     CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
-        return FALSE;
-    }
-    if (pMessage == nullptr || dwSize != SPEC_MSG_HEADER_LENGTH + MAP_STATUS_BODY) {
-        LogLine("CTavrelMessage::OnWorldMapStatus: Bad message size (%lu bytes from slot %d).",
-            static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnWorldMapStatus: from slot %d, not the host's, ignored.", nPlayerSlot);
-        return FALSE;
-    }
     CScreenWorldMap* pMap = MapScreen();
     if (pMap == nullptr) {
         LogLine("pWorldMap != NULL: the world-map status without a world-map screen");

@@ -152,23 +152,35 @@ CNetworkLinkDouble::CNetworkLinkDouble(DWORD idA, DWORD idB)
     }
 }
 
+bool CNetworkLinkDouble::Strikes(DWORD nEvery, DWORD n)
+{
+    if (nEvery == 0) {
+        return false;
+    }
+    if (m_faults.nSeed == 0) {
+        return n % nEvery == 0;
+    }
+    m_nRandom = m_nRandom * 1103515245u + 12345u;
+    return (m_nRandom >> 16) % nEvery == 0;
+}
+
 void CNetworkLinkDouble::Transmit(int nFromSide, const BYTE* pFrame, DWORD nSize)
 {
     ++m_nDatagrams;
     const DWORD nOwn = ++m_anSideDatagrams[nFromSide];
     const DWORD n = m_faults.bEachSide ? nOwn : m_nDatagrams;
-    if (m_faults.nDropEvery != 0 && n % m_faults.nDropEvery == 0) {
+    if (Strikes(m_faults.nDropEvery, n)) {
         ++m_nLost;
         return;
     }
     std::deque<InFlight>& q = m_aInFlight[1 - nFromSide];
     InFlight f { GetTickCount() + m_faults.nDelay, std::vector<BYTE>(pFrame, pFrame + nSize) };
     q.push_back(f);
-    if (m_faults.nDuplicateEvery != 0 && n % m_faults.nDuplicateEvery == 0) {
+    if (Strikes(m_faults.nDuplicateEvery, n)) {
         q.push_back(f);
         ++m_nDoubled;
     }
-    if (m_faults.nReorderEvery != 0 && n % m_faults.nReorderEvery == 0 && q.size() >= 2) {
+    if (Strikes(m_faults.nReorderEvery, n) && q.size() >= 2) {
         // The new datagram overtakes the one sent before it (which keeps its own due time).
         InFlight last = std::move(q.back());
         q.pop_back();

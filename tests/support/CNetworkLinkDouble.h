@@ -5,7 +5,9 @@
 // the link, which delivers them to the other endpoint's window of slot 1 at the next step, after
 // the faults the test asked for: every nth datagram lost, doubled or swapped with the one before
 // it, and a delay. Faults count datagrams of both directions together, or each side its own
-// (Faults::bEachSide), so a run is the same every time. Time is the test clock
+// (Faults::bEachSide), so a run is the same every time; with Faults::nSeed each fault strikes at
+// random instead, one datagram in n on average, from a generator of the link's own seeded with it
+// (the same seed gives the same run). Time is the test clock
 // (CNetworkTestClock): the link never reads real time.
 //
 // Single-threaded: the test thread drives both endpoints.
@@ -97,13 +99,18 @@ public:
         DWORD nReorderEvery = 0; // every nth datagram overtakes the one before it
         DWORD nDelay = 0; // milliseconds between sending and arriving
         bool bEachSide = false; // each side counts its own datagrams, as two machines do
+        DWORD nSeed = 0; // non-zero: the faults strike at random (one in n) from this seed
     };
 
     // Player ids of the two machines; both windows of slot 1 are initialised.
     CNetworkLinkDouble(DWORD idA = 11, DWORD idB = 22);
     CNetworkLinkEndpoint& Endpoint(int nSide) { return m_aEnd[nSide]; }
     CNetworkWindow& Window(int nSide) { return m_aEnd[nSide].Window(); }
-    void SetFaults(const Faults& faults) { m_faults = faults; }
+    void SetFaults(const Faults& faults)
+    {
+        m_faults = faults;
+        m_nRandom = faults.nSeed;
+    }
 
     // One network step of both machines: sends, then delivers what is due, then the timers.
     void Step();
@@ -112,6 +119,8 @@ public:
 
     // Called by the endpoints.
     void Transmit(int nFromSide, const BYTE* pFrame, DWORD nSize);
+    // Datagrams sent and not yet delivered (either direction).
+    size_t InFlightCount() const { return m_aInFlight[0].size() + m_aInFlight[1].size(); }
 
     DWORD m_nDatagrams; // sent by either side
     DWORD m_anSideDatagrams[2]; // sent by each side
@@ -125,6 +134,10 @@ private:
         std::vector<BYTE> aBytes;
     };
     CNetworkLinkEndpoint m_aEnd[2];
+    // Whether the fault of period nEvery strikes the datagram numbered n.
+    bool Strikes(DWORD nEvery, DWORD n);
+
     std::deque<InFlight> m_aInFlight[2]; // by receiving side
     Faults m_faults;
+    DWORD m_nRandom = 0; // the seeded faults' generator
 };

@@ -3,11 +3,24 @@
 
 #include "CTavrelTessel.h"
 
+#include <algorithm>
+#include <utility>
+
 CSessionNetworkDouble::~CSessionNetworkDouble()
 {
     if (m_bInstalled && g_pTavrelTessel != nullptr) {
         g_pTavrelTessel->GetTavrelMessage()->SetNetworkPort(nullptr);
     }
+    if (m_bHandlerInstalled && g_pTavrelTessel != nullptr
+        && g_pTavrelTessel->m_cMessageHandler.m_pNetwork == this) {
+        g_pTavrelTessel->m_cMessageHandler.m_pNetwork = nullptr;
+    }
+}
+
+void CSessionNetworkDouble::InstallHandler()
+{
+    g_pTavrelTessel->m_cMessageHandler.m_pNetwork = this;
+    m_bHandlerInstalled = TRUE;
 }
 
 void CSessionNetworkDouble::Install()
@@ -113,12 +126,50 @@ BOOL CSessionNetworkDouble::KickPlayer(DWORD idPlayer, BOOL /*bImmediate*/)
 BOOL CSessionNetworkDouble::SendSpecificMessage(
     const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, const BYTE* pData, DWORD dwSize)
 {
-    SSend send { static_cast<const char*>(sPlayerName), dwFlags, { 0xFF, nType, nSubtype }, FALSE };
+    SSend send { static_cast<const char*>(sPlayerName), dwFlags, {}, FALSE };
+    send.message.resize(CTavrelMessage::SPEC_MSG_HEADER_LENGTH + dwSize);
+    send.message[0] = CTavrelMessage::SPEC_MSG_FLAG;
+    send.message[1] = nType;
+    send.message[2] = nSubtype;
     if (dwSize != 0) {
-        send.message.insert(send.message.end(), pData, pData + dwSize);
+        std::copy(pData, pData + dwSize, send.message.begin() + CTavrelMessage::SPEC_MSG_HEADER_LENGTH);
     }
     m_aSends.push_back(send);
+    if (m_pJoin != nullptr && m_bSendsSucceed) {
+        m_pJoin->Carry(*this, send.sName, dwFlags, send.message);
+    }
     return m_bSendsSucceed;
+}
+
+BOOL CSessionNetworkDouble::SendSpecificMessage(
+    const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, BYTE* pData, DWORD dwSize)
+{
+    return SendSpecificMessage(sPlayerName, dwFlags, nType, nSubtype, static_cast<const BYTE*>(pData), dwSize);
+}
+
+BYTE* CSessionNetworkDouble::FetchMessage(INT* pnSlot, DWORD* pdwSize)
+{
+    if (!IsMessageWaiting()) {
+        return nullptr;
+    }
+    const SWaiting w = std::move(m_aWaiting.front());
+    m_aWaiting.pop_front();
+    INT nSlot = -1;
+    for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
+        if (m_aPlayers[n].id != 0 && m_aPlayers[n].sName == w.sFrom) {
+            nSlot = n;
+            break;
+        }
+    }
+    BYTE* p = new BYTE[w.message.empty() ? 1 : w.message.size()];
+    std::copy(w.message.begin(), w.message.end(), p);
+    if (pnSlot != nullptr) {
+        *pnSlot = nSlot;
+    }
+    if (pdwSize != nullptr) {
+        *pdwSize = static_cast<DWORD>(w.message.size());
+    }
+    return p;
 }
 
 BOOL CSessionNetworkDouble::SendRawMessage(
@@ -126,12 +177,18 @@ BOOL CSessionNetworkDouble::SendRawMessage(
 {
     m_aSends.push_back(SSend {
         static_cast<const char*>(sPlayerName), dwFlags, std::vector<BYTE>(pData, pData + dwSize), TRUE });
+    if (m_pJoin != nullptr && m_bSendsSucceed) {
+        m_pJoin->Carry(*this, m_aSends.back().sName, dwFlags, m_aSends.back().message);
+    }
     return m_bSendsSucceed;
 }
 
 BOOL CSessionNetworkDouble::PeekSpecificMessage(const CString& sPlayerName, BYTE nType, BYTE nSubtype)
 {
     m_nPeeks++;
+    if (m_pJoin != nullptr) {
+        m_pJoin->OnPeek(*this);
+    }
     const std::string s(static_cast<const char*>(sPlayerName));
     BOOL bFound = FALSE;
     for (const SWaiting& w : m_aWaiting) {

@@ -4,7 +4,12 @@
 // The test sets the session state, the local player, the host slot and the six player slots, and
 // queues incoming messages per sender name; the double keeps every send, kick and frame request
 // for the test to read. Install() puts it into the application's layer and takes it out again
-// when the double is destroyed. One thread.
+// when the double is destroyed. It is the message handler's network too (InstallHandler): the
+// handler's pass fetches the waiting messages in the order they came. One thread.
+//
+// Joined (m_pJoin, see CSessionJoinDouble), the double stands for one machine of a session in
+// the process: every send is also handed to the join, which carries it to the other machines'
+// doubles, and a peek first lets the join move the network on.
 //
 //     CSessionNetworkDouble net;
 //     net.Install();
@@ -17,10 +22,24 @@
 #include <string>
 #include <vector>
 
+#include "CMessageHandler.h"
 #include "CTavrelMessage.h"
 
-class CSessionNetworkDouble : public CTavrelMessage::CNetworkPort {
+class CSessionNetworkDouble : public CTavrelMessage::CNetworkPort, public CMessageHandler::INetwork {
 public:
+    // What joins this double to the doubles of the other machines.
+    class CJoinPort {
+    public:
+        virtual ~CJoinPort() = default;
+        // A send of this machine: the whole packet (or raw bytes) to the named player, or to
+        // everybody else with SEND_ALL_PLAYERS.
+        virtual void Carry(CSessionNetworkDouble& from, const std::string& sTo, DWORD dwFlags,
+            const std::vector<BYTE>& message)
+            = 0;
+        // A peek of this machine (a blocking wait's round).
+        virtual void OnPeek(CSessionNetworkDouble& from) = 0;
+    };
+
     struct SSend {
         std::string sName;
         DWORD dwFlags;
@@ -33,6 +52,8 @@ public:
 
     // Into the application's session message layer (g_pTavrelTessel), until destroyed.
     void Install();
+    // Also the application's message handler's network, until destroyed.
+    void InstallHandler();
 
     // A player in slot nSlot (visible unless bVisible is FALSE); an id of 0 frees the slot.
     void SetPlayer(INT nSlot, DWORD idPlayer, const std::string& sName, BOOL bVisible = TRUE);
@@ -71,6 +92,14 @@ public:
     // Closes the session and counts the closes.
     void CloseSession(BOOL bImmediate) override;
 
+    // ---- CMessageHandler::INetwork (the calls of the same names above serve both) ----
+    INT GetHostPlayerLocation() override { return m_nHostSlot; }
+    BOOL SendSpecificMessage(const CString& sPlayerName, DWORD dwFlags, BYTE nType, BYTE nSubtype, BYTE* pData,
+        DWORD dwSize) override;
+    BOOL IsMessageWaiting() override { return m_bSessionOpen && !m_aWaiting.empty(); }
+    // The first waiting message of any kind, from the slot of the player that sent it.
+    BYTE* FetchMessage(INT* pnSlot, DWORD* pdwSize) override;
+
     // Test controls and records.
     BOOL m_bSessionOpen = FALSE;
     BOOL m_bHosting = FALSE;
@@ -87,6 +116,8 @@ public:
     int m_nPeeks = 0;
     // Runs after every peek (a test may close the session there).
     std::function<void()> m_fnOnPeek;
+    // The join this machine belongs to (not owned), or null.
+    CJoinPort* m_pJoin = nullptr;
 
 private:
     struct SPlayer {
@@ -101,4 +132,5 @@ private:
     SPlayer m_aPlayers[CTavrelMessage::MAX_PLAYERS];
     std::deque<SWaiting> m_aWaiting;
     BOOL m_bInstalled = FALSE;
+    BOOL m_bHandlerInstalled = FALSE;
 };

@@ -8,6 +8,7 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessageResourcesTest.cpp
   message/CTavrelMessageSettingsTest.cpp
   message/CTavrelMessageScreensTest.cpp
+  message/CTavrelMessageSessionTest.cpp
   message/CTavrelMessageSignalsTest.cpp
   message/CTavrelMessageSyncTest.cpp
   message/CTavrelMessageItemsTest.cpp
