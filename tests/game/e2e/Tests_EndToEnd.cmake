@@ -61,6 +61,15 @@ foreach(sCase one-instance bad-start)
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
 endforeach()
 
+# The fault relay of the multiplayer runs (UdpFaultRelay.h): a program the runs start between a
+# client and the host, and its schedule's tests in one process on 127.0.0.1.
+add_library(udpfaultrelay STATIC e2e/UdpFaultRelay.cpp)
+add_executable(udp_fault_relay e2e/UdpFaultRelayMain.cpp)
+target_link_libraries(udp_fault_relay PRIVATE udpfaultrelay)
+add_executable(udp_fault_relay_tests e2e/UdpFaultRelayTest.cpp)
+target_link_libraries(udp_fault_relay_tests PRIVATE udpfaultrelay testmain GTest::gtest Threads::Threads)
+tavrel_add_test_suites(udp_fault_relay_tests LABELS e2e multiplayer)
+
 # The start screen's frame the window must show, composed with the engine's own drawing from the
 # demo set, with the demo's pointer.
 add_executable(shell_startframe e2e/StartFrameRef.cpp)
