@@ -1,6 +1,7 @@
 # The game's screens other than the world screen (most of them stand-ins).
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
+  screens/CDemoLobby.cpp
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp
