@@ -144,6 +144,12 @@
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
+#     xvfb-mpclick         host (Ann) and client (Bob) each on a virtual X display of its own
+#                          (xvfb-run -a twice, XVFB_RUN), the host's lobby aid giving Bob slots 2
+#                          and 3: Bob selects his two with a box drag and lets the paused session
+#                          go on; his click on the grass walks them there (both logs name the same
+#                          cells where each stands), his click on the open door closes it (his
+#                          member's 142 line) and the host's screenshot's doorway changes
 #     record               +newgame on an X display with "Over Confirm Everything=1", the party out
 #                          of the enemies' sight (a quick save done): the world side bar opens the
 #                          hero's record (screenshot A); the statistics popup shows his strongest
@@ -684,6 +690,39 @@ s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])'
 }
 
+# Starts TKMain in RUN as start does, but on a virtual X display of its own (xvfb-run -a), for the
+# runs whose games each have a display: PID is xvfb-run's (its exit code is the game's), GAME_PID
+# the game's own, XDISPLAY and XAUTH the display's DISPLAY and XAUTHORITY, which a wrapper writes
+# before it becomes the game. The game, not xvfb-run, is what the run's end kills: xvfb-run then
+# ends and takes its server along.
+start_on_own_display() {
+  local sInfo i
+  NSTART=$((NSTART + 1))
+  sInfo=$RUN/display$NSTART.txt
+  rm -f "$sInfo"
+  (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$XVFB_RUN" -a -s "-screen 0 1024x768x24" \
+    bash -c 'echo "$$ $DISPLAY $XAUTHORITY" >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$sInfo" "$TKMAIN" "$@") \
+    >"$RUN/stdout$NSTART.txt" 2>"$RUN/stderr$NSTART.txt" &
+  PID=$!
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    [ -s "$sInfo" ] && break
+    kill -0 "$PID" 2>/dev/null || fail "xvfb-run ended before the game started: $(cat "$RUN/stderr$NSTART.txt")"
+    sleep 0.1
+  done
+  read -r GAME_PID XDISPLAY XAUTH <"$sInfo" || fail "no display for the game in $RUN"
+  STARTED+=("$GAME_PID")
+}
+# The xprobe calls and the log helpers that follow go to the host's or the client's game (the
+# two-display runs).
+on_host() {
+  export DISPLAY=$HOST_DISPLAY XAUTHORITY=$HOST_XAUTH
+  RUN=$HOST_RUN LOG=$HOST_RUN/Tavrel.log PID=$HOST_GAME NSTART=$HOST_START
+}
+on_client() {
+  export DISPLAY=$CLIENT_DISPLAY XAUTHORITY=$CLIENT_XAUTH
+  RUN=$CLIENT_RUN LOG=$CLIENT_RUN/Tavrel.log PID=$CLIENT_GAME NSTART=$CLIENT_START
+}
+
 # The way into the second area of the handlers and thief runs: the party selected with a box
 # drag, the view scrolled to the start area's top-right corner and a click on the exit DMExit1
 # (area 992, 300 to 1023, 480; with the view against that corner an area point (x, y) is at
@@ -979,6 +1018,144 @@ multiplayer-nohost)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended after the failed join"
   stop_cleanly
   echo "multiplayer-nohost: the join failed with error 3 and the game ended with 0"
+  ;;
+
+xvfb-mpclick)
+  # Host Ann and client Bob, each on a virtual X display of its own (xvfb-run -a each), the host's
+  # lobby aid giving Bob character slots 2 and 3 (DMSCOUT and DMBLADE). Both new games' views
+  # stand at (84, 125) of the start area, as a single player's does: an area point (x, y) is at
+  # (x - 20, y - 125) of the 800 x 600 window.
+  : "${XPROBE:?}" "${XVFB_RUN:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  WHOLE="0 0 100000 100000"
+  PORT=$(free_udp_port)
+  new_run mpclick-host
+  HOST_RUN=$RUN
+  no_courier
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Controllers" "0,0,1,1" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Permissions" "11111111" "$RUN/Tavrel.ini" "Multiplayer"
+  start_on_own_display +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_GAME=$GAME_PID HOST_DISPLAY=$XDISPLAY HOST_XAUTH=$XAUTH HOST_START=$NSTART HOST_XVFB=$PID
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  new_run mpclick-client
+  CLIENT_RUN=$RUN
+  no_courier
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  start_on_own_display +connect 127.0.0.1 +name Bob
+  CLIENT_GAME=$GAME_PID CLIENT_DISPLAY=$XDISPLAY CLIENT_XAUTH=$XAUTH CLIENT_START=$NSTART CLIENT_XVFB=$PID
+  [ "$HOST_DISPLAY" != "$CLIENT_DISPLAY" ] || fail "host and client share the display $HOST_DISPLAY"
+  # The client's lobby shows its two slots handed over (the host may start before its own lobby
+  # draws them again).
+  for n in 2 3; do
+    wait_for "$CLIENT_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Bob" "$PATIENCE" \
+      || fail "the client's lobby does not show slot $n as Bob's"
+  done
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: multiplayer game started in DMAR01 with .*' "$PATIENCE" \
+      || fail "no game started in $sRun/Tavrel.log"
+  done
+  # The host's screenshot: Print Screen with the pointer at rest (the border below the interface)
+  # writes a BMP into the host's ScrnShot folder, moved to WORK/NAME.bmp once whole (54 +
+  # 800 x 600 x 3 bytes).
+  host_shot() {
+    local sName=$1 sFile nTry i
+    on_host
+    rm -f "$RUN/ScrnShot"/*.bmp
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 790 590 key Print >/dev/null || fail "$sName: Print Screen could not be sent to the host"
+      for ((i = 0; i < 100; i++)); do
+        sFile=$(ls "$RUN/ScrnShot"/*.bmp 2>/dev/null | head -n 1)
+        if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = 1440054 ]; then
+          mv "$sFile" "$WORK/$sName.bmp"
+          return 0
+        fi
+        sleep 0.1
+      done
+    done
+    fail "$sName: no screenshot in the host's ScrnShot after Print Screen"
+  }
+  # The pixels of box X0 Y0 X1 Y1 in which two of the host's screenshots differ.
+  bmp_difference() {
+    python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    off = int.from_bytes(data[10:14], "little")
+    w = int.from_bytes(data[18:22], "little", signed=True)
+    h = int.from_bytes(data[22:26], "little", signed=True)
+    stride = (w * 3 + 3) & ~3
+    return w, abs(h), lambda x, y: data[off + ((abs(h) - 1 - y) if h > 0 else y) * stride + 3 * x:][:3]
+wa, ha, a = read(sys.argv[1])
+wb, hb, b = read(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+if (wa, ha) != (wb, hb):
+    print(1 << 30)
+    sys.exit()
+print(sum(a(x, y) != b(x, y) for y in range(max(y0, 0), min(y1, ha)) for x in range(max(x0, 0), min(x1, wa))))
+PY
+  }
+  # The line a machine logs where a walk ends; Bob's members are DMSCOUT and DMBLADE.
+  STANDS='^TKMain: session: DM(SCOUT|BLADE) stands at [0-9]+\.[0-9]+ in DMAR01$'
+  # 1. On the client, Bob's two members selected with a box drag over the party (the members he
+  # does not control are not his to select): the group bar's line.
+  on_client
+  "$XPROBE" --title "$TITLE" --wait 30 rest 5 $WHOLE >/dev/null || fail "the client's window was not found"
+  select_party '^COmnButtonArray: state 109$'
+  # The session comes up paused by the joining player ("Bob | The world holds its breath." on
+  # both): Bob lets it go on with the key map's Pause (Space), as a player does.
+  wait_for "$LOG" '^Message: Bob \| The world holds its breath\.$' "$PATIENCE" || fail "the client's session did not come up paused"
+  key_until space '^Message: Bob \| The world breathes again\.$' "the client's Pause key"
+  # 2. A click on the grass west of the party (area 270, 275): both walk there; the host logs
+  # where each stands once its walk ends, and so does the client, at the same cells.
+  nHostStands=$(grep -Ec -- "$STANDS" "$HOST_RUN/Tavrel.log")
+  nClientStands=$(grep -Ec -- "$STANDS" "$CLIENT_RUN/Tavrel.log")
+  click_at 250 150 "the grass west of the party"
+  wait_for_more "$HOST_RUN/Tavrel.log" "$STANDS" $((nHostStands + 1)) "$PATIENCE" \
+    || fail "the host logged no arrival of Bob's two members after the client's click on the grass"
+  wait_for_more "$CLIENT_RUN/Tavrel.log" "$STANDS" $((nClientStands + 1)) "$PATIENCE" \
+    || fail "the client logged no arrival of Bob's two members after its click on the grass"
+  for sMember in DMSCOUT DMBLADE; do
+    sHost=$(grep -E "^TKMain: session: $sMember stands at " "$HOST_RUN/Tavrel.log" | tail -n 1)
+    nEnd=$((SECONDS + PATIENCE))
+    until [ "$(grep -E "^TKMain: session: $sMember stands at " "$CLIENT_RUN/Tavrel.log" | tail -n 1)" = "$sHost" ]; do
+      ((SECONDS < nEnd)) || fail "$sMember: the host has \"$sHost\", the client \"$(grep -E "^TKMain: session: $sMember stands at " "$CLIENT_RUN/Tavrel.log" | tail -n 1)\""
+      sleep 0.2
+    done
+  done
+  # 3. The host's screenshot with the door open, then the client's click on the open door (its
+  # leaf against the wall above the doorway, area 488, 280): Bob's first member to reach it
+  # closes it (the client runs the action: its 142 line); the doorway on the host's screen
+  # (area 448, 320 to 512, 448: window 428, 195 to 492, 323) changes.
+  host_shot door-open
+  on_client
+  click_until 468 155 '^TKMain: DM(SCOUT|BLADE) 142 DMDoor1$' "the client's click on the open door"
+  DOORWAY="428 195 492 323"
+  nEnd=$((SECONDS + PATIENCE))
+  while :; do
+    host_shot door-closed
+    nDiff=$(bmp_difference "$WORK/door-open.bmp" "$WORK/door-closed.bmp" $DOORWAY)
+    ((nDiff > 500)) && break
+    ((SECONDS < nEnd)) || fail "the host's doorway did not change after the client closed the door ($nDiff pixels; see $WORK/door-open.bmp and $WORK/door-closed.bmp)"
+    sleep 0.5
+  done
+  # Both end cleanly at SIGTERM: the client first, then the host.
+  for sSide in client host; do
+    on_$sSide
+    kill -TERM "$PID" 2>/dev/null || fail "the $sSide's game had already ended"
+    nXvfb=$HOST_XVFB
+    [ "$sSide" = host ] || nXvfb=$CLIENT_XVFB
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      kill -0 "$PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$PID" 2>/dev/null && fail "the $sSide's game did not end within $PATIENCE s of SIGTERM"
+    wait "$nXvfb"
+    EXIT_CODE=$?
+    expect_clean_end
+  done
+  echo "xvfb-mpclick: Bob's click on the grass: $(grep -Ec -- "$STANDS" "$HOST_RUN/Tavrel.log") arrivals on the host, the same cells on the client; his click on the door closed it, the host's doorway changed in $nDiff pixels; both ended with 0"
   ;;
 
 effects)

@@ -134,6 +134,12 @@ if(XVFB_RUN AND TARGET xprobe)
   add_test(NAME TKMain.e2e.xvfb.chapter COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} xvfb-chapter)
   set_tests_properties(TKMain.e2e.xvfb.chapter PROPERTIES LABELS "game;e2e;xvfb;screens"
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-chapter;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
+  # Host and client each on a virtual X display of its own (the run starts xvfb-run twice): the
+  # client's player clicks the grass, where his two members walk, and the open door, which his
+  # member closes; the host logs the arrivals and its screenshot's doorway changes.
+  add_test(NAME TKMain.e2e.xvfb.mpclick COMMAND ${lEndToEnd} xvfb-mpclick)
+  set_tests_properties(TKMain.e2e.xvfb.mpclick PROPERTIES LABELS "game;e2e;xvfb;multiplayer" TIMEOUT 600
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-mpclick;XPROBE=$<TARGET_FILE:xprobe>;XVFB_RUN=${XVFB_RUN};${sEndToEndLeakOptions}")
   # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
   # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
   add_test(NAME TKMainRunsOnOpenGL COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} opengl)
