@@ -152,13 +152,6 @@ BOOL CDemoLobby::Update(CMultiplayerSettings& settings)
             // Gone again before its slots were given: they stay with the host.
             continue;
         }
-        if (!settings.HasPlayerID(idPlayer)) {
-            // Not ready yet: the joiner makes its copies of the characters from the host's slot
-            // data only while the host controls them, so its slots wait until it has them all
-            // (and the game with them).
-            bDone = FALSE;
-            continue;
-        }
         settings.SetCharacterControlledByPlayer(n, nPlayerSlot, FALSE, FALSE);
         if (settings.m_pnCharacterControlledByPlayer[n] == idPlayer) {
             m_aGiven[n] = idPlayer;
