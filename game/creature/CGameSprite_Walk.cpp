@@ -703,16 +703,6 @@ void CGameSprite::Arrive()
     if (!m_bSightPlaced) {
         PlaceSightCircle();
     }
-    // In a session every machine walks the same path: each says in its log where the walk ended
-    // (the search map's cell), so that the machines can be compared.
-    if (g_bLoggingOn && g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen() && m_pArea != nullptr) {
-        const CPoint cell = CellOf(m_pos);
-        g_logLine.Format("TKMain: session: %s stands at %ld.%ld in %s\n", static_cast<const char*>(GetScriptName()),
-            static_cast<long>(cell.x), static_cast<long>(cell.y),
-            static_cast<const char*>(m_pArea->m_resRef.GetResRefStr()));
-        LogWrite(&g_logFile, &g_logLine);
-        LogFlush(&g_logFile);
-    }
 }
 
 void CGameSprite::Replan()
