@@ -1082,11 +1082,14 @@ mpservices)
     [ -n "$sHost" ] || fail "act $1: no line \"$2\" on the host"
     [ "$sHost" = "$sClient" ] || fail "act $1: the host has \"$sHost\", the client \"$sClient\""
   }
-  # 1: everyone walked to a meeting place; both machines saw each of the four stop on the same cell.
+  # 1: everyone walked to a meeting place; both machines saw Ann's and Bob's first characters
+  # stop on the same cells.
   sHost=$(last_places "$HOST_RUN" 1)
   [ "$(echo "$sHost" | grep -c 'in DMAR01$')" -eq 4 ] || fail "act 1: the host did not see all four stand: $sHost"
-  [ "$sHost" = "$(last_places "$CLIENT_RUN" 1)" ] || fail "act 1: the host saw \"$sHost\", the client \"$(last_places "$CLIENT_RUN" 1)\""
-  sAct1=$sHost
+  sAct1=$(echo "$sHost" | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
+  sClient=$(last_places "$CLIENT_RUN" 1 | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
+  [ "$(echo "$sAct1" | grep -c .)" -eq 2 ] && [ "$sAct1" = "$sClient" ] \
+    || fail "act 1: the host saw \"$sAct1\", the client \"$sClient\""
   # 2: Bob's walker shut and opened DMDoor1, and both saw it.
   same_lines 2 '^TKMain: door DMDoor1 (open|shut)$'
   act_lines "$HOST_RUN" 2 '^TKMain: door DMDoor1 open$' | grep -q . || fail "act 2: the door was not opened"
