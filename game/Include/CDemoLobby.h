@@ -36,8 +36,9 @@ public:
 
     // One lobby tick on the host: the default permissions set once, the players newly visible
     // recorded in the order they appear (the host's own first), and every slot whose planned
-    // player is here given to that player (once each; a slot the lobby hands on later stays
-    // so). TRUE once every planned slot whose player has joined has been given.
+    // player is here and ready (it holds every character) given to that player (once each; a
+    // slot the lobby hands on later stays so). TRUE once every planned slot whose player has
+    // joined has been given.
     BOOL Update(CMultiplayerSettings& settings);
 
     // TRUE when the aid gave the slot to a joined player (the host readies it as its own).

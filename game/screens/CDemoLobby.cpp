@@ -152,6 +152,13 @@ BOOL CDemoLobby::Update(CMultiplayerSettings& settings)
             // Gone again before its slots were given: they stay with the host.
             continue;
         }
+        if (!settings.HasPlayerID(idPlayer)) {
+            // Not ready yet: until a joining player holds every character it takes in only the
+            // settings and the characters, so it could not answer a demand for the slot it
+            // controls (the host's pass after a join asks every controller for its slots).
+            bDone = FALSE;
+            continue;
+        }
         settings.SetCharacterControlledByPlayer(n, nPlayerSlot, FALSE, FALSE);
         if (settings.m_pnCharacterControlledByPlayer[n] == idPlayer) {
             m_aGiven[n] = idPlayer;

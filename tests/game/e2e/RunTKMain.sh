@@ -144,6 +144,13 @@
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
+#     mpservices           host Ann and client Bob (whose set lacks DMAR02's area file) play the
+#                          session acts ("Demo Session Acts=1", slots 0-1 Ann's, 2-3 Bob's): both
+#                          walk, Bob shuts and opens DMDoor1, takes the chest's potion and drops it
+#                          into Ann's hero's backpack, the host's script raises the chapter, Bob
+#                          rests, all leave through DMExit1 to DMAR02 (its area file from the
+#                          host); each act's lines the same in both logs; Bob's game ends, the host
+#                          tells it and walks his first character
 #     xvfb-mpclick         host (Ann) and client (Bob) each on a virtual X display of its own
 #                          (xvfb-run -a twice, XVFB_RUN), the host's lobby aid giving Bob slots 2
 #                          and 3: Bob selects his two with a box drag and lets the paused session
@@ -254,7 +261,7 @@ fi
 new_run() {
   RUN=$WORK/$1
   rm -rf "$RUN"
-  cp -R "$WORK/set" "$RUN"
+  cp -R "${2:-$WORK/set}" "$RUN"
   mkdir -p "$RUN/tmp"
   set_option "Over Confirm Everything" 0 "$RUN/Tavrel.ini"
   set_option "Logging On" 1 "$RUN/Tavrel.ini"
@@ -266,6 +273,31 @@ new_run() {
   # The one-time notice of the very first run has been seen: the start screen opens on the campaign
   # choice alone, the frame the window runs compare with.
   set_option "One Time Popup" 1 "$RUN/Tavrel.ini" "Game Options"
+}
+
+# make_set_without_area AREA DIR: DIR holds the demo set built by tkpack from a copy of the sources
+# whose manifest leaves out AREA's area file (a game there must get it from the host).
+make_set_without_area() {
+  local sArea=$1 sSet=$2 sSource=$WORK/source-without-$1
+  rm -rf "$sSource" "$sSet"
+  cp -R "$SOURCE" "$sSource" || fail "the sources could not be copied"
+  python3 - "$sSource/dataset.json" "$sArea.ARE" <<'PY' || fail "the manifest without $sArea.ARE could not be written"
+import json, sys
+sPath, sResource = sys.argv[1], sys.argv[2].upper()
+d = json.load(open(sPath))
+nLeft = 0
+for a in d["archives"]:
+    aKept = [g for g in a.get("generated", []) if g.get("resource", "").upper() != sResource]
+    nLeft += len(a.get("generated", [])) - len(aKept)
+    if "generated" in a:
+        a["generated"] = aKept
+if nLeft != 1:
+    sys.exit("%s found %d times" % (sResource, nLeft))
+json.dump(d, open(sPath, "w"), indent=2)
+PY
+  "$TKPACK" "$sSource" "$sSet" >"$WORK/tkpack-without-$sArea.txt" 2>&1 || { cat "$WORK/tkpack-without-$sArea.txt" >&2; fail "tkpack without $sArea.ARE"; }
+  "$TKPACK" --list "$sSet" | grep -qi "$sArea\.ARE" && fail "the set without $sArea.ARE still lists it"
+  return 0
 }
 
 # Starts TKMain in RUN in the background (PID), standard output and error into RUN/stderrN.txt.
@@ -1018,6 +1050,119 @@ multiplayer-nohost)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended after the failed join"
   stop_cleanly
   echo "multiplayer-nohost: the join failed with error 3 and the game ended with 0"
+  ;;
+
+mpservices)
+  # Host Ann and client Bob play the session acts ("Demo Session Acts=1"): the lobby aid gives
+  # slots 0-1 to Ann and 2-3 to Bob, every permission to everyone; the client's set lacks
+  # DMAR02's area file, which it then gets from the host. Each act's lines are looked for
+  # between its marker and the next one, and compared between the two logs.
+  headless_env
+  PORT=$(free_udp_port)
+  make_set_without_area DMAR02 "$WORK/set-client"
+  new_run mps-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Controllers" "0,0,1,1" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Permissions" "11111111" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+  start +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_PID=$PID
+  HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  for n in 0 1 2 3; do
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the host's lobby slot $n was not filled"
+  done
+  new_run mps-client "$WORK/set-client"
+  CLIENT_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+  start +connect 127.0.0.1 +name Bob
+  CLIENT_PID=$PID
+  CLIENT_START=$NSTART
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: joined MP-DEMO as Bob' "$PATIENCE" || fail "the client logged no join"
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    for n in 0 1; do
+      wait_for "$sRun/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+        || fail "lobby slot $n is not Ann's in $sRun/Tavrel.log"
+    done
+    for n in 2 3; do
+      wait_for "$sRun/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Bob" "$PATIENCE" \
+        || fail "lobby slot $n is not Bob's in $sRun/Tavrel.log"
+    done
+  done
+  STARTED_LINE='TKMain: multiplayer game started in DMAR01 with .*'
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "no game start in $sRun/Tavrel.log"
+  done
+  sParty=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
+  read -r -a aParty <<<"${sParty#*with }"
+  [ "${#aParty[@]}" -eq 4 ] || fail "the game did not start with four characters: ${aParty[*]}"
+  sBobWalker=$(grep -Eo 'TKMain: lobby slot 2: [^ ]+ controlled by Bob' "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $5 }')
+  # Acts 1-6: each taken up on both machines and done on the host.
+  for nAct in 1 2 3 4 5 6; do
+    for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+      wait_for "$sRun/Tavrel.log" "TKMain: session act $nAct\$" "$PATIENCE" || fail "act $nAct was not taken up in $sRun/Tavrel.log"
+    done
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: session act $nAct done\$" "$PATIENCE" || fail "act $nAct did not end on the host"
+  done
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up on the client"
+  # The lines of act N in a log (between its marker and the next act's) that match PATTERN.
+  act_lines() { awk -v a="TKMain: session act $2" -v b="TKMain: session act $(($2 + 1))" -v p="$3" \
+    '$0 == a { on = 1; next } $0 == b { on = 0 } on && $0 ~ p' "$1/Tavrel.log"; }
+  # The last place each character stood at in act N on a machine.
+  last_places() { local sName; for sName in "${aParty[@]}"; do act_lines "$1" "$2" "TKMain: session: $sName stands at " | tail -n 1; done; }
+  same_lines() {
+    local sHost sClient
+    sHost=$(act_lines "$HOST_RUN" "$1" "$2" | sort)
+    sClient=$(act_lines "$CLIENT_RUN" "$1" "$2" | sort)
+    [ -n "$sHost" ] || fail "act $1: no line \"$2\" on the host"
+    [ "$sHost" = "$sClient" ] || fail "act $1: the host has \"$sHost\", the client \"$sClient\""
+  }
+  # 1: everyone walked to a meeting place; both machines saw Ann's and Bob's first characters
+  # stop on the same cells.
+  sHost=$(last_places "$HOST_RUN" 1)
+  [ "$(echo "$sHost" | grep -c 'in DMAR01$')" -eq 4 ] || fail "act 1: the host did not see all four stand: $sHost"
+  sAct1=$(echo "$sHost" | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
+  sClient=$(last_places "$CLIENT_RUN" 1 | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
+  [ "$(echo "$sAct1" | grep -c .)" -eq 2 ] && [ "$sAct1" = "$sClient" ] \
+    || fail "act 1: the host saw \"$sAct1\", the client \"$sClient\""
+  # 2: Bob's walker shut and opened DMDoor1, and both saw it.
+  same_lines 2 '^TKMain: door DMDoor1 (open|shut)$'
+  act_lines "$HOST_RUN" 2 '^TKMain: door DMDoor1 open$' | grep -q . || fail "act 2: the door was not opened"
+  # 3: the chest's potion to Bob's character, then into Ann's first character's backpack: the same
+  # exchanges on both.
+  same_lines 3 '^TKMain: item '
+  act_lines "$HOST_RUN" 3 "^TKMain: item DMPOTN to ${aParty[0]} slot [0-9]+\$" | grep -q . || fail "act 3: no potion to ${aParty[0]}"
+  # 4: the host's script raised the chapter: CHPTXT2 shown and closed on both.
+  for sLine in '^TKMain: chapter screen CHPTXT2 mode [0-9]+ panel [0-9]+$' '^TKMain: chapter screen CHPTXT2 closed$'; do
+    same_lines 4 "$sLine"
+  done
+  # 5: Bob rested: the same dream and clock on both, DRMTXT1 shown and closed on both.
+  same_lines 5 '^TKMain: rest, dream [0-9-]+, clock [0-9]+$'
+  act_lines "$HOST_RUN" 5 '^TKMain: rest, dream 1, clock ' | grep -q . || fail "act 5: the rest's dream is not 1"
+  for sLine in '^TKMain: chapter screen DRMTXT1 mode [0-9]+ panel [0-9]+$' '^TKMain: chapter screen DRMTXT1 closed$'; do
+    same_lines 5 "$sLine"
+  done
+  # 6: through DMExit1 into DMAR02: the client's area file came from the host; both saw the four
+  # stop on the same cells there.
+  grep -Eq '^TKMain: resource DMAR02\.ARE from the host, [1-9][0-9]* bytes$' "$CLIENT_RUN/Tavrel.log" \
+    || fail "the client did not get DMAR02.ARE from the host"
+  sHost=$(last_places "$HOST_RUN" 6 | grep 'in DMAR02$')
+  [ "$(echo "$sHost" | grep -c .)" -eq 4 ] || fail "act 6: the host did not see all four stand in DMAR02: $sHost"
+  [ "$sHost" = "$(last_places "$CLIENT_RUN" 6 | grep 'in DMAR02$')" ] \
+    || fail "act 6: the host saw \"$sHost\", the client \"$(last_places "$CLIENT_RUN" 6 | grep 'in DMAR02$')\""
+  # 7: Bob's game ends; the host tells it and walks Bob's first character itself.
+  nLeftAt=$(wc -l <"$HOST_RUN/Tavrel.log")
+  RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nLeftAt" '^TKMain: player Bob left$' || fail "the host did not tell Bob's leaving"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "^TKMain: session: $sBobWalker stands at [0-9]+\\.[0-9]+ in DMAR02\$" \
+    || fail "the host did not walk $sBobWalker after Bob left"
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session acts done$' "$PATIENCE" || fail "the host did not end the acts"
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  echo "mpservices: ${sParty#TKMain: }; act 1 $(echo "$sAct1" | tr '\n' ';'); the door, the potion, CHPTXT2, the rest and DRMTXT1 alike on both; DMAR02.ARE from the host; Bob left and the host walked $sBobWalker; ended with 0"
   ;;
 
 xvfb-mpclick)
