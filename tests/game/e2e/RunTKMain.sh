@@ -151,6 +151,9 @@
 #                          rests, all leave through DMExit1 to DMAR02 (its area file from the
 #                          host); each act's lines the same in both logs; Bob's game ends, the host
 #                          tells it and walks his first character
+#     mpfaults             the mpservices acts with Bob reaching the host through the fault relay
+#                          (RELAY): every act's lines the same in both logs, and the relay's
+#                          counts of dropped, delayed and overtaking datagrams each above 0
 #     xvfb-mpclick         host (Ann) and client (Bob) each on a virtual X display of its own
 #                          (xvfb-run -a twice, XVFB_RUN), the host's lobby aid giving Bob slots 2
 #                          and 3: Bob selects his two with a box drag and lets the paused session
@@ -722,6 +725,39 @@ s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])'
 }
 
+# The fault relay (RELAY, udp_fault_relay) from a free port of its own to the host's port PORT,
+# its counts line written to WORK/relay-counts.txt when it ends: RELAY_PORT once it listens. It is
+# ended with the games that the run started.
+start_relay() {
+  local i
+  RELAY_PORT=$(free_udp_port)
+  "$RELAY" "$RELAY_PORT" "$1" "$WORK/relay-counts.txt" >"$WORK/relay.txt" 2>&1 &
+  RELAY_PID=$!
+  STARTED+=("$RELAY_PID")
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    grep -q "^UdpFaultRelay: 127.0.0.1:$RELAY_PORT to 127.0.0.1:$1\$" "$WORK/relay.txt" 2>/dev/null && return 0
+    kill -0 "$RELAY_PID" 2>/dev/null || fail "the relay did not start: $(cat "$WORK/relay.txt")"
+    sleep 0.1
+  done
+  fail "the relay did not listen on $RELAY_PORT within $PATIENCE s"
+}
+# The relay ended by SIGTERM with exit code 0, and its counts of each fault above 0 (and every
+# held datagram overtaken or sent alone).
+expect_relay_faults() {
+  local i sCounts
+  kill -TERM "$RELAY_PID" 2>/dev/null || fail "the relay had already ended"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    kill -0 "$RELAY_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$RELAY_PID" || fail "the relay ended with exit code $?: $(cat "$WORK/relay.txt")"
+  sCounts=$(cat "$WORK/relay-counts.txt" 2>/dev/null) || fail "the relay wrote no counts"
+  echo "$sCounts"
+  [[ "$sCounts" =~ ^UdpFaultRelay:\ ([0-9]+)\ datagrams,\ ([0-9]+)\ dropped,\ ([0-9]+)\ delayed,\ ([0-9]+)\ overtaken, ]] \
+    || fail "the relay's counts line is not of its form: $sCounts"
+  ((BASH_REMATCH[2] > 0 && BASH_REMATCH[3] > 0 && BASH_REMATCH[4] > 0)) \
+    || fail "the relay did not meet each fault at least once: $sCounts"
+}
 # Starts TKMain in RUN as start does, but on a virtual X display of its own (xvfb-run -a), for the
 # runs whose games each have a display: PID is xvfb-run's (its exit code is the game's), GAME_PID
 # the game's own, XDISPLAY and XAUTH the display's DISPLAY and XAUTHORITY, which a wrapper writes
@@ -1052,11 +1088,13 @@ multiplayer-nohost)
   echo "multiplayer-nohost: the join failed with error 3 and the game ended with 0"
   ;;
 
-mpservices)
+mpservices | mpfaults)
   # Host Ann and client Bob play the session acts ("Demo Session Acts=1"): the lobby aid gives
   # slots 0-1 to Ann and 2-3 to Bob, every permission to everyone; the client's set lacks
   # DMAR02's area file, which it then gets from the host. Each act's lines are looked for
-  # between its marker and the next one, and compared between the two logs.
+  # between its marker and the next one, and compared between the two logs. In mpfaults Bob
+  # reaches the host through the fault relay (RELAY, udp_fault_relay), which drops, delays and
+  # reorders datagrams on its schedule: the same acts, the same lines, each fault met at least once.
   headless_env
   PORT=$(free_udp_port)
   make_set_without_area DMAR02 "$WORK/set-client"
@@ -1077,7 +1115,13 @@ mpservices)
   done
   new_run mps-client "$WORK/set-client"
   CLIENT_RUN=$RUN
-  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  if [ "$CASE" = mpfaults ]; then
+    : "${RELAY:?}"
+    start_relay "$PORT"
+    set_option "Port" "$RELAY_PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  else
+    set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  fi
   set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
   start +connect 127.0.0.1 +name Bob
   CLIENT_PID=$PID
@@ -1162,7 +1206,8 @@ mpservices)
     || fail "the host did not walk $sBobWalker after Bob left"
   wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session acts done$' "$PATIENCE" || fail "the host did not end the acts"
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
-  echo "mpservices: ${sParty#TKMain: }; act 1 $(echo "$sAct1" | tr '\n' ';'); the door, the potion, CHPTXT2, the rest and DRMTXT1 alike on both; DMAR02.ARE from the host; Bob left and the host walked $sBobWalker; ended with 0"
+  [ "$CASE" = mpfaults ] && expect_relay_faults
+  echo "$CASE: ${sParty#TKMain: }; act 1 $(echo "$sAct1" | tr '\n' ';'); the door, the potion, CHPTXT2, the rest and DRMTXT1 alike on both; DMAR02.ARE from the host; Bob left and the host walked $sBobWalker; ended with 0"
   ;;
 
 xvfb-mpclick)
