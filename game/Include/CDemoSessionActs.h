@@ -20,6 +20,12 @@
 //   7  the host waits until the client's characters have come to it (the client's game ended),
 //      then walks the client's first character; done when it stands still again
 //
+// With more than one client, "a client" of acts 2, 3 and 5 is the one that controls the party's
+// lowest character slot outside the host's. Two more keys, read by the host alone: "Demo Session
+// Act List=1,2,6,7" plays only those acts, in that order (all of them without the key); "Demo
+// Session Kick=<player>" removes that player from the session once the acts are done, as the
+// lobby's kick button does (CTavrelMessage::KickPlayer).
+//
 // Every machine logs "TKMain: session act <n>" when it takes up act n, the host "TKMain: session
 // act <n> done", and after the last "TKMain: session acts done". The orders are given only while
 // the world screen is the active one.

@@ -3,6 +3,8 @@
 #include "CDemoDirector.h"
 #include "CDemoDirectorWatch.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "CGameArea.h"
@@ -64,10 +66,17 @@ constexpr SHORT BACKPACK_LAST = 33;
 struct SActs {
     BOOL bRead = FALSE;
     BOOL bEnabled = FALSE;
+    // The host's acts, in order ("Demo Session Act List"; all of them without the key), and the
+    // player it removes once they are done ("Demo Session Kick"; nobody without it).
+    std::vector<LONG> aActs;
+    CString sKick;
+    BOOL bKicked = FALSE;
     // The act this machine took up (0: none yet) and how far its orders have come.
     LONG nAct = 0;
     int nStep = 0;
     int nTicks = 0;
+    // Act 6: the ticks since this machine's characters last took the exit.
+    int nExitTicks = 0;
     // The host: the act it announced, the ticks waited before the first, and the values the
     // act's end is measured against.
     LONG nAnnounced = 0;
@@ -110,6 +119,60 @@ std::vector<LONG> Characters(COmnGame* pGame, BOOL bHere)
         }
     }
     return aIds;
+}
+
+// The client that works the acts of "a client" (2, 3 and 5) when more than one has joined: the one
+// that controls the party's lowest character slot outside the host's. TRUE on that client.
+BOOL IsFirstClient(COmnGame* pGame)
+{
+    CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
+    const INT nHost = g_pTessel->cNetwork.GetHostPlayerLocation();
+    for (SHORT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+        const INT nController = settings.GetCharacterControlledByPlayer(n);
+        if (pGame->GetCharacterId(n) != -1 && nController != nHost) {
+            return nController == g_pTessel->cNetwork.GetLocalPlayerLocation();
+        }
+    }
+    return FALSE;
+}
+
+// The acts of the key's value ("1,2,6,7": each 1 to LAST_ACT, in rising order; anything else left
+// out with one line); all of them for an empty value or none left.
+std::vector<LONG> ActList(const char* szValue)
+{
+    std::vector<LONG> aActs;
+    const CString sValue(szValue);
+    INT nStart = 0;
+    while (nStart <= sValue.GetLength()) {
+        INT nEnd = sValue.Find(',', nStart);
+        if (nEnd < 0) {
+            nEnd = sValue.GetLength();
+        }
+        CString sEntry = sValue.Mid(nStart, nEnd - nStart);
+        sEntry.TrimLeft();
+        sEntry.TrimRight();
+        nStart = nEnd + 1;
+        if (sEntry.IsEmpty()) {
+            continue;
+        }
+        char* pEnd = nullptr;
+        const long nAct = strtol(static_cast<const char*>(sEntry), &pEnd, 10);
+        if (*pEnd != '\0' || nAct < 1 || nAct > CDemoSessionActs::LAST_ACT
+            || (!aActs.empty() && nAct <= aActs.back())) {
+            CString sLine;
+            sLine.Format(
+                "TKMain: session acts: entry \"%s\" of the act list left out\n", static_cast<const char*>(sEntry));
+            LogLine(sLine);
+            continue;
+        }
+        aActs.push_back(static_cast<LONG>(nAct));
+    }
+    if (aActs.empty()) {
+        for (LONG n = 1; n <= CDemoSessionActs::LAST_ACT; n++) {
+            aActs.push_back(n);
+        }
+    }
+    return aActs;
 }
 
 // A player's selection: these characters alone.
@@ -303,6 +366,7 @@ void TakeUp(LONG nAct)
     s_acts.nAct = nAct;
     s_acts.nStep = 0;
     s_acts.nTicks = 0;
+    s_acts.nExitTicks = 0;
     ActLine("TKMain: session act %d\n", nAct);
 }
 
@@ -437,6 +501,13 @@ void ExitOrders(COmnGame* pGame, CGameArea* pArea)
     for (LONG id : aMine) {
         bArrived = bArrived && InArea(pGame, id, SECOND_AREA) && StandsStill(pGame, id);
     }
+    if (!(pArea->m_resRef == CResRef(SECOND_AREA)) && ++s_acts.nExitTicks >= RETRY_TICKS) {
+        // Still in DMAR01: the exit told this machine's characters to gather while the others had
+        // not come yet (as this machine saw them); they take the exit again, as a player would.
+        s_acts.nExitTicks = 0;
+        s_acts.nStep = 0;
+        return;
+    }
     if (bArrived && ++s_acts.nTicks >= SETTLE_TICKS) {
         ClickGround(pGame, aMine, SessionServices::IsHost() ? HOST_PLACE_2 : CLIENT_PLACE_2);
         s_acts.nStep = 2;
@@ -469,12 +540,12 @@ void GiveOrders(COmnGame* pGame, CGameArea* pArea)
         }
         break;
     case 2:
-        if (!bHost) {
+        if (!bHost && IsFirstClient(pGame)) {
             DoorOrders(pGame, pArea);
         }
         break;
     case 3:
-        if (!bHost && s_acts.nStep == 0) {
+        if (!bHost && s_acts.nStep == 0 && IsFirstClient(pGame)) {
             ItemOrders(pGame, pArea);
         }
         break;
@@ -485,7 +556,7 @@ void GiveOrders(COmnGame* pGame, CGameArea* pArea)
         }
         break;
     case 5:
-        if (!bHost && s_acts.nStep < 2) {
+        if (!bHost && s_acts.nStep < 2 && IsFirstClient(pGame)) {
             RestOrders(pGame);
         }
         break;
@@ -576,13 +647,20 @@ BOOL ActDone(COmnGame* pGame, CGameArea* pArea)
 void HostStep(COmnGame* pGame, CGameArea* pArea)
 {
     if (s_acts.bFinished) {
+        // The player the run names is removed once, as the lobby's kick button does.
+        if (!s_acts.sKick.IsEmpty() && !s_acts.bKicked) {
+            s_acts.bKicked = TRUE;
+            if (!g_pTavrelTessel->m_cTavrelMessage.KickPlayer(s_acts.sKick)) {
+                LogLine("TKMain: session acts: " + s_acts.sKick + " could not be removed\n");
+            }
+        }
         return;
     }
     if (s_acts.nAnnounced == 0) {
         if (!(pArea->m_resRef == CResRef(FIRST_AREA)) || ++s_acts.nHostTicks < FIRST_ACT_DELAY_TICKS) {
             return;
         }
-        Announce(pGame, 1);
+        Announce(pGame, s_acts.aActs.front());
         return;
     }
     // The act counts only once this machine has taken it up itself.
@@ -590,14 +668,15 @@ void HostStep(COmnGame* pGame, CGameArea* pArea)
         return;
     }
     ActLine("TKMain: session act %d done\n", s_acts.nAnnounced);
-    if (s_acts.nAnnounced == CDemoSessionActs::LAST_ACT) {
+    const auto next = std::upper_bound(s_acts.aActs.begin(), s_acts.aActs.end(), s_acts.nAnnounced);
+    if (next == s_acts.aActs.end()) {
         s_acts.bFinished = TRUE;
         LogLine("TKMain: session acts done\n");
         return;
     }
     s_acts.nChapterBefore = Global(pGame, "CHAPTER");
     s_acts.nDreamBefore = Global(pGame, "DREAM");
-    Announce(pGame, s_acts.nAnnounced + 1);
+    Announce(pGame, *next);
 }
 
 } // namespace
@@ -609,6 +688,13 @@ void CDemoSessionActs::Tick(COmnGame* pGame)
         s_acts.bEnabled = GetPrivateProfileInt("Program Options", "Demo Session Acts", 0,
                               g_pTavrelTessel->GetIniFileName())
             == 1;
+        char szValue[256];
+        GetPrivateProfileString("Program Options", "Demo Session Act List", "", szValue, sizeof(szValue),
+            g_pTavrelTessel->GetIniFileName());
+        s_acts.aActs = ActList(szValue);
+        GetPrivateProfileString("Program Options", "Demo Session Kick", "", szValue, sizeof(szValue),
+            g_pTavrelTessel->GetIniFileName());
+        s_acts.sKick = szValue;
     }
     if (!s_acts.bEnabled || pGame == nullptr || !pGame->m_bGameLoaded || !SessionServices::InSession()
         || g_pTessel == nullptr) {

@@ -151,6 +151,10 @@
 #                          rests, all leave through DMExit1 to DMAR02 (its area file from the
 #                          host); each act's lines the same in both logs; Bob's game ends, the host
 #                          tells it and walks his first character
+#     mpthree              three headless games, Ann hosting, Bob and Cara (slot 3) joining: the
+#                          session acts 1, 2 and 6 with the same lines in all three logs; Bob's
+#                          game ends, Ann's walks his character and Cara sees it; Ann removes Cara
+#                          (KickPlayer), her log tells it and Cara's start screen the lost session
 #     mpfaults             the mpservices acts with Bob reaching the host through the fault relay
 #                          (RELAY): every act's lines the same in both logs, and the relay's
 #                          counts of dropped, delayed and overtaking datagrams each above 0
@@ -725,6 +729,29 @@ s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])'
 }
 
+# The session acts' runs ("Demo Session Acts=1"). The lines of act N in the log of run RUN (between
+# its marker and the next act's marker) that match the extended regular expression PATTERN:
+# act_lines RUN N PATTERN. Acts skipped by the host's act list end where the next one taken up
+# begins.
+act_lines() {
+  awk -v n="$2" -v p="$3" '
+    $0 ~ /^TKMain: session act [0-9]+$/ { on = ($4 == n); next }
+    on && $0 ~ p' "$1/Tavrel.log"
+}
+# The last place each character of the party (aParty) stood at in act N on run RUN.
+last_places() { local sName; for sName in "${aParty[@]}"; do act_lines "$1" "$2" "TKMain: session: $sName stands at " | tail -n 1; done; }
+# Act N's lines matching PATTERN, sorted, are the same on the host (HOST_RUN) as on each client
+# (CLIENT_RUNS, or CLIENT_RUN alone), and the host has some.
+same_lines() {
+  local sHost sClient sRun
+  sHost=$(act_lines "$HOST_RUN" "$1" "$2" | sort)
+  [ -n "$sHost" ] || fail "act $1: no line \"$2\" on the host"
+  for sRun in "${CLIENT_RUNS[@]:-$CLIENT_RUN}"; do
+    sClient=$(act_lines "$sRun" "$1" "$2" | sort)
+    [ "$sHost" = "$sClient" ] || fail "act $1: the host has \"$sHost\", $(basename "$sRun") \"$sClient\""
+  done
+}
+
 # The fault relay (RELAY, udp_fault_relay) from a free port of its own to the host's port PORT,
 # its counts line written to WORK/relay-counts.txt when it ends: RELAY_PORT once it listens. It is
 # ended with the games that the run started.
@@ -1153,18 +1180,6 @@ mpservices | mpfaults)
     wait_for "$HOST_RUN/Tavrel.log" "TKMain: session act $nAct done\$" "$PATIENCE" || fail "act $nAct did not end on the host"
   done
   wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up on the client"
-  # The lines of act N in a log (between its marker and the next act's) that match PATTERN.
-  act_lines() { awk -v a="TKMain: session act $2" -v b="TKMain: session act $(($2 + 1))" -v p="$3" \
-    '$0 == a { on = 1; next } $0 == b { on = 0 } on && $0 ~ p' "$1/Tavrel.log"; }
-  # The last place each character stood at in act N on a machine.
-  last_places() { local sName; for sName in "${aParty[@]}"; do act_lines "$1" "$2" "TKMain: session: $sName stands at " | tail -n 1; done; }
-  same_lines() {
-    local sHost sClient
-    sHost=$(act_lines "$HOST_RUN" "$1" "$2" | sort)
-    sClient=$(act_lines "$CLIENT_RUN" "$1" "$2" | sort)
-    [ -n "$sHost" ] || fail "act $1: no line \"$2\" on the host"
-    [ "$sHost" = "$sClient" ] || fail "act $1: the host has \"$sHost\", the client \"$sClient\""
-  }
   # 1: everyone walked to a meeting place; both machines saw Ann's and Bob's first characters
   # stop on the same cells.
   sHost=$(last_places "$HOST_RUN" 1)
@@ -1286,8 +1301,6 @@ if (wa, ha) != (wb, hb):
 print(sum(a(x, y) != b(x, y) for y in range(max(y0, 0), min(y1, ha)) for x in range(max(x0, 0), min(x1, wa))))
 PY
   }
-  # The line a machine logs where a walk ends; Bob's members are DMSCOUT and DMBLADE.
-  STANDS='^TKMain: session: DM(SCOUT|BLADE) stands at [0-9]+\.[0-9]+ in DMAR01$'
   # 1. On the client, Bob's two members selected with a box drag over the party (the members he
   # does not control are not his to select): the group bar's line.
   on_client
@@ -1299,18 +1312,22 @@ PY
   key_until space '^Message: Bob \| The world breathes again\.$' "the client's Pause key"
   # 2. A click on the grass west of the party (area 270, 275): both walk there; the host logs
   # where each stands once its walk ends, and so does the client, at the same cells.
-  nHostStands=$(grep -Ec -- "$STANDS" "$HOST_RUN/Tavrel.log")
-  nClientStands=$(grep -Ec -- "$STANDS" "$CLIENT_RUN/Tavrel.log")
-  click_at 250 150 "the grass west of the party"
-  wait_for_more "$HOST_RUN/Tavrel.log" "$STANDS" $((nHostStands + 1)) "$PATIENCE" \
-    || fail "the host logged no arrival of Bob's two members after the client's click on the grass"
-  wait_for_more "$CLIENT_RUN/Tavrel.log" "$STANDS" $((nClientStands + 1)) "$PATIENCE" \
-    || fail "the client logged no arrival of Bob's two members after its click on the grass"
+  # The lines of member NAME's walks' ends in the log of RUN, and the last of them.
+  stands_count() { grep -Ec -- "^TKMain: session: $2 stands at " "$1/Tavrel.log"; }
+  stands_last() { grep -E -- "^TKMain: session: $2 stands at " "$1/Tavrel.log" | tail -n 1; }
+  declare -A aHostStands aClientStands
   for sMember in DMSCOUT DMBLADE; do
-    sHost=$(grep -E "^TKMain: session: $sMember stands at " "$HOST_RUN/Tavrel.log" | tail -n 1)
+    aHostStands[$sMember]=$(stands_count "$HOST_RUN" $sMember)
+    aClientStands[$sMember]=$(stands_count "$CLIENT_RUN" $sMember)
+  done
+  click_at 250 150 "the grass west of the party"
+  # Each member's walk ends anew on both machines, the last place the same on both.
+  for sMember in DMSCOUT DMBLADE; do
     nEnd=$((SECONDS + PATIENCE))
-    until [ "$(grep -E "^TKMain: session: $sMember stands at " "$CLIENT_RUN/Tavrel.log" | tail -n 1)" = "$sHost" ]; do
-      ((SECONDS < nEnd)) || fail "$sMember: the host has \"$sHost\", the client \"$(grep -E "^TKMain: session: $sMember stands at " "$CLIENT_RUN/Tavrel.log" | tail -n 1)\""
+    until (($(stands_count "$HOST_RUN" $sMember) > aHostStands[$sMember])) \
+      && (($(stands_count "$CLIENT_RUN" $sMember) > aClientStands[$sMember])) \
+      && [ "$(stands_last "$HOST_RUN" $sMember)" = "$(stands_last "$CLIENT_RUN" $sMember)" ]; do
+      ((SECONDS < nEnd)) || fail "$sMember after the click on the grass: the host has \"$(stands_last "$HOST_RUN" $sMember)\", the client \"$(stands_last "$CLIENT_RUN" $sMember)\""
       sleep 0.2
     done
   done
@@ -1345,7 +1362,120 @@ PY
     EXIT_CODE=$?
     expect_clean_end
   done
-  echo "xvfb-mpclick: Bob's click on the grass: $(grep -Ec -- "$STANDS" "$HOST_RUN/Tavrel.log") arrivals on the host, the same cells on the client; his click on the door closed it, the host's doorway changed in $nDiff pixels; both ended with 0"
+  echo "xvfb-mpclick: Bob's click on the grass: $(stands_last "$HOST_RUN" DMSCOUT | cut -d' ' -f3-), $(stands_last "$HOST_RUN" DMBLADE | cut -d' ' -f3-) on both; his click on the door closed it, the host's doorway changed in $nDiff pixels; both ended with 0"
+  ;;
+
+mpthree)
+  # Three headless games: host Ann, clients Bob and Cara (the lobby aid gives slots 0-1 to Ann, 2
+  # to Bob and 3 to Cara, every permission to everyone) play the session acts 1, 2 and 6 ("Demo
+  # Session Act List=1,2,6,7"): each act's lines the same in all three logs. Then Bob's game
+  # ends: the host tells it and, Cara still with it, walks Bob's character (act 7), which Cara
+  # sees stop on the same cell; once the acts are done the host removes Cara ("Demo Session
+  # Kick=Cara": its KickPlayer, as the lobby's kick button does): Ann logs it, and Cara's game is
+  # back on its start screen with the lost session's message.
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mp3-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Controllers" "0,0,1,2" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Permissions" "11111111" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+  set_option "Demo Session Act List" "1,2,6,7" "$RUN/Tavrel.ini"
+  set_option "Demo Session Kick" "Cara" "$RUN/Tavrel.ini"
+  start +host +hostname DEMO +maxplayers 3 +newgame
+  HOST_PID=$PID HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  for n in 0 1 2 3; do
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the host's lobby slot $n was not filled"
+  done
+  # Bob joins first (the aid's player 1), then Cara (player 2).
+  CLIENT_RUNS=()
+  declare -A aClientPid aClientStart
+  for sName in Bob Cara; do
+    new_run "mp3-$sName"
+    CLIENT_RUNS+=("$RUN")
+    set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+    set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+    start +connect 127.0.0.1 +name "$sName"
+    aClientPid[$sName]=$PID
+    aClientStart[$sName]=$NSTART
+    wait_for "$RUN/Tavrel.log" "TKMain: joined MP-DEMO as $sName" "$PATIENCE" || fail "$sName logged no join"
+  done
+  BOB_RUN=${CLIENT_RUNS[0]} CARA_RUN=${CLIENT_RUNS[1]}
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: lobby slot 2: [^ ]+ controlled by Bob' "$PATIENCE" || fail "slot 2 is not Bob's in $sRun"
+    wait_for "$sRun/Tavrel.log" 'TKMain: lobby slot 3: [^ ]+ controlled by Cara' "$PATIENCE" || fail "slot 3 is not Cara's in $sRun"
+  done
+  STARTED_LINE='TKMain: multiplayer game started in DMAR01 with .*'
+  for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]}"; do
+    wait_for "$sRun/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "no game start in $sRun/Tavrel.log"
+  done
+  sParty=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
+  read -r -a aParty <<<"${sParty#*with }"
+  [ "${#aParty[@]}" -eq 4 ] || fail "the game did not start with four characters: ${aParty[*]}"
+  sBobWalker=${aParty[2]}
+  # Acts 1, 2 and 6: each taken up on all three machines and done on the host; act 7 taken up.
+  for nAct in 1 2 6; do
+    for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]}"; do
+      wait_for "$sRun/Tavrel.log" "TKMain: session act $nAct\$" "$PATIENCE" || fail "act $nAct was not taken up in $sRun/Tavrel.log"
+    done
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: session act $nAct done\$" "$PATIENCE" || fail "act $nAct did not end on the host"
+  done
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up in $sRun/Tavrel.log"
+  done
+  for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]}"; do
+    for nAct in 3 4 5; do
+      grep -q "^TKMain: session act $nAct\$" "$sRun/Tavrel.log" && fail "act $nAct, not in the list, was taken up in $sRun/Tavrel.log"
+    done
+  done
+  # 1: the four stopped at the meeting places on the same cells on all three machines.
+  sAct1=$(last_places "$HOST_RUN" 1)
+  [ "$(echo "$sAct1" | grep -c 'in DMAR01$')" -eq 4 ] || fail "act 1: the host did not see all four stand: $sAct1"
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    [ "$(last_places "$sRun" 1)" = "$sAct1" ] || fail "act 1: the host saw \"$sAct1\", $(basename "$sRun") \"$(last_places "$sRun" 1)\""
+  done
+  # 2: Bob's character (his is the lowest slot outside the host's) shut and opened DMDoor1; all
+  # three saw the same changes, and Cara's character did not work the door.
+  same_lines 2 '^TKMain: door DMDoor1 (open|shut)$'
+  act_lines "$HOST_RUN" 2 '^TKMain: door DMDoor1 open$' | grep -q . || fail "act 2: the door was not opened"
+  act_lines "$CARA_RUN" 2 "^TKMain: ${aParty[3]} [0-9]+ DMDoor1\$" | grep -q . && fail "act 2: Cara's character worked the door"
+  # 6: through DMExit1 into DMAR02: the four stopped on the same cells there on all three.
+  sAct6=$(last_places "$HOST_RUN" 6 | grep 'in DMAR02$')
+  [ "$(echo "$sAct6" | grep -c .)" -eq 4 ] || fail "act 6: the host did not see all four stand in DMAR02: $sAct6"
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    [ "$(last_places "$sRun" 6 | grep 'in DMAR02$')" = "$sAct6" ] \
+      || fail "act 6: the host saw \"$sAct6\", $(basename "$sRun") \"$(last_places "$sRun" 6 | grep 'in DMAR02$')\""
+  done
+  # Bob's game ends: the host tells it and walks his character (act 7); Cara, still in the
+  # session, sees it stop on the same cell.
+  nLeftAt=$(wc -l <"$HOST_RUN/Tavrel.log")
+  nCaraAt=$(wc -l <"$CARA_RUN/Tavrel.log")
+  RUN=$BOB_RUN PID=${aClientPid[Bob]} NSTART=${aClientStart[Bob]} stop_cleanly
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nLeftAt" '^TKMain: player Bob left$' || fail "the host did not tell Bob's leaving"
+  WALKED="^TKMain: session: $sBobWalker stands at [0-9]+\\.[0-9]+ in DMAR02\$"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "$WALKED" || fail "the host did not walk $sBobWalker after Bob left"
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session act 7 done$' "$PATIENCE" || fail "act 7 did not end on the host"
+  sWalked=$(tail -n +$((nLeftAt + 1)) "$HOST_RUN/Tavrel.log" | grep -E "$WALKED" | tail -n 1)
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(tail -n +$((nCaraAt + 1)) "$CARA_RUN/Tavrel.log" | grep -E "$WALKED" | tail -n 1)" = "$sWalked" ]; do
+    ((SECONDS < nEnd)) || fail "Cara did not see $sBobWalker stop where the host did (\"$sWalked\")"
+    sleep 0.2
+  done
+  # The acts done, the host removes Cara: Ann's log tells it, Cara's game returns to its start
+  # screen with the lost session's message (popup 2).
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session acts done$' "$PATIENCE" || fail "the host did not end the acts"
+  wait_for "$HOST_RUN/Tavrel.log" '^TKMain: player Cara removed by the host$' "$PATIENCE" || fail "Ann's log does not tell that Cara was removed"
+  PID=${aClientPid[Cara]} wait_line_after "$CARA_RUN/Tavrel.log" "$nCaraAt" '^TKMain: this machine removed by the host$' \
+    || fail "Cara's game was not told it was removed"
+  PID=${aClientPid[Cara]} wait_line_after "$CARA_RUN/Tavrel.log" "$LINE_AT" '^CScreenStart: popup 2$' \
+    || fail "Cara's start screen did not show the lost session"
+  RUN=$CARA_RUN PID=${aClientPid[Cara]} NSTART=${aClientStart[Cara]} stop_cleanly
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  echo "mpthree: ${sParty#TKMain: }; acts 1, 2 and 6 alike on all three; Bob left, the host walked $sBobWalker and Cara saw it (${sWalked#TKMain: session: }); Cara removed by the host, her start screen showed it; ended with 0"
   ;;
 
 effects)

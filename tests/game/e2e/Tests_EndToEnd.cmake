@@ -55,6 +55,12 @@ foreach(sCase multiplayer multiplayer-nohost)
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
 endforeach()
+# Three headless games (the third player gets slot 3): the session acts 1, 2 and 6 alike in the
+# three logs, the second player leaving while the others go on, the host removing the third.
+# Under the address checker only.
+add_test(NAME TKMain.e2e.mpthree COMMAND ${lEndToEnd} mpthree)
+set_tests_properties(TKMain.e2e.mpthree PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpthree")
 # The session acts of two headless games with the client reaching the host through the fault
 # relay (dropped, delayed and reordered datagrams): every act's lines the same on both, each fault
 # met. Under the address checker only (no thread checker's form: the CI budget).
