@@ -195,8 +195,25 @@ BOOL ReadDoor(COmnGame* pGame, LONG id, BOOL& bOpen, DWORD& nSwitches)
     return TRUE;
 }
 
-// TRUE when the creature neither walks nor waits for a path, within PLACE_RADIUS of the place
-// and in the area named.
+// TRUE when the creature neither walks nor waits for a path.
+BOOL IsStill(const CGameSprite& sprite)
+{
+    return sprite.m_pPath == nullptr && sprite.m_currentSearchRequest == nullptr
+        && sprite.m_nSequence != CGameSprite::SEQ_WALK;
+}
+
+BOOL StandsStill(COmnGame* pGame, LONG id)
+{
+    CGameObject* pObject = Share(pGame, id);
+    if (pObject == nullptr) {
+        return FALSE;
+    }
+    const BOOL bStill = IsStill(*static_cast<CGameSprite*>(pObject));
+    Unshare(pGame, id);
+    return bStill;
+}
+
+// TRUE when the creature stands still within PLACE_RADIUS of the place, in the area named.
 BOOL StandsAt(COmnGame* pGame, LONG id, const CPoint& place, const char* szArea)
 {
     CGameObject* pObject = Share(pGame, id);
@@ -207,25 +224,10 @@ BOOL StandsAt(COmnGame* pGame, LONG id, const CPoint& place, const char* szArea)
     const CGameArea* pArea = pSprite->GetArea();
     const LONG dx = pSprite->m_pos.x - place.x;
     const LONG dy = pSprite->m_pos.y - place.y;
-    const BOOL bStill = pSprite->m_pPath == nullptr && pSprite->m_currentSearchRequest == nullptr
-        && pSprite->m_nSequence != CGameSprite::SEQ_WALK;
-    const BOOL bThere = pArea != nullptr && pArea->m_resRef == CResRef(szArea)
+    const BOOL bThere = IsStill(*pSprite) && pArea != nullptr && pArea->m_resRef == CResRef(szArea)
         && dx * dx + dy * dy <= PLACE_RADIUS * PLACE_RADIUS;
     Unshare(pGame, id);
-    return bStill && bThere;
-}
-
-BOOL StandsStill(COmnGame* pGame, LONG id)
-{
-    CGameObject* pObject = Share(pGame, id);
-    if (pObject == nullptr) {
-        return FALSE;
-    }
-    const CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-    const BOOL bStill = pSprite->m_pPath == nullptr && pSprite->m_currentSearchRequest == nullptr
-        && pSprite->m_nSequence != CGameSprite::SEQ_WALK;
-    Unshare(pGame, id);
-    return bStill;
+    return bThere;
 }
 
 BOOL InArea(COmnGame* pGame, LONG id, const char* szArea)
