@@ -385,8 +385,8 @@ void CScreenMultiPlayer::LogPlayers()
         m_abPlayerLogged[n] = TRUE;
         m_asLoggedPlayers[n] = sName;
         if (g_bLoggingOn) {
-            g_logLine.Format("TKMain: lobby player %d%s%s\n", static_cast<int>(n), sName.IsEmpty() ? " empty" : ": ",
-                static_cast<const char*>(sName));
+            g_logLine.Format("TKMain: lobby player %d%s%s\n", static_cast<int>(n),
+                sName.IsEmpty() ? " empty" : ": ", static_cast<const char*>(sName));
             LogWrite(&g_logFile, &g_logLine);
             LogFlush(&g_logFile);
         }

@@ -77,6 +77,7 @@ void CScreenStart::ResetVersionPanel(CUIPanel* pPanel)
     const CString sText = strText != static_cast<STRREF>(-1) ? FetchString(strText) : CString();
     DisplayText(pText, "%s", static_cast<const char*>(sText));
     CString sLine;
-    sLine.Format("TKMain: version popup text %ld: %s", static_cast<long>(strText), static_cast<const char*>(sText));
+    sLine.Format(
+        "TKMain: version popup text %ld: %s", static_cast<long>(strText), static_cast<const char*>(sText));
     LogLineEndedWhenOn(&g_logFile, sLine);
 }

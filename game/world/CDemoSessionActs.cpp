@@ -536,7 +536,8 @@ BOOL ActDone(COmnGame* pGame, CGameArea* pArea)
     case 2: {
         BOOL bOpen = FALSE;
         DWORD nSwitches = 0;
-        const BOOL bDoor = ReadDoor(pGame, FindNamed(pGame, pArea, CGameObject::TYPE_DOOR, DOOR_NAME), bOpen, nSwitches);
+        const BOOL bDoor
+            = ReadDoor(pGame, FindNamed(pGame, pArea, CGameObject::TYPE_DOOR, DOOR_NAME), bOpen, nSwitches);
         if (s_acts.nStep == 0) {
             // The first look (the host gives no order of its own in this act).
             s_acts.nStep = 1;
@@ -553,7 +554,8 @@ BOOL ActDone(COmnGame* pGame, CGameArea* pArea)
         return !aMine.empty() && HoldsItem(pGame, aMine[0], ITEM) && !ContainerHolds(pGame, idChest, ITEM);
     }
     case 4:
-        return Global(pGame, "CHAPTER") >= RAISED_CHAPTER && Global(pGame, "CHAPTER") > s_acts.nChapterBefore && Settled();
+        return Global(pGame, "CHAPTER") >= RAISED_CHAPTER && Global(pGame, "CHAPTER") > s_acts.nChapterBefore
+            && Settled();
     case 5:
         return Global(pGame, "DREAM") != s_acts.nDreamBefore && Settled();
     case 6: {
@@ -608,8 +610,8 @@ void CDemoSessionActs::Tick(COmnGame* pGame)
 {
     if (!s_acts.bRead) {
         s_acts.bRead = TRUE;
-        s_acts.bEnabled = GetPrivateProfileInt("Program Options", "Demo Session Acts", 0,
-                              g_pTavrelTessel->GetIniFileName())
+        s_acts.bEnabled = GetPrivateProfileInt(
+                              "Program Options", "Demo Session Acts", 0, g_pTavrelTessel->GetIniFileName())
             == 1;
     }
     if (!s_acts.bEnabled || pGame == nullptr || !pGame->m_bGameLoaded || !SessionServices::InSession()
