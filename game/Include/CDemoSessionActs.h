@@ -15,8 +15,8 @@
 //   4  the host sets DM_CHAPTER to 1, whose DMAR01 script raises the chapter (CHPTXT2 on every
 //      machine); done when the chapter has risen and the world screen is back
 //   5  a client presses Rest; done when the dream has changed and the world screen is back
-//   6  every machine's characters take the exit DMExit1; done when the whole party stands in
-//      DMAR02
+//   6  every machine's characters take the exit DMExit1, and once in DMAR02 walk on to the
+//      machine's place there; done when all of the party stand at their places
 //   7  the host waits until the client's characters have come to it (the client's game ended),
 //      then walks the client's first character; done when it stands still again
 //
@@ -26,9 +26,15 @@
 // Session Kick=<player>" removes that player from the session once the acts are done, as the
 // lobby's kick button does (CTavrelMessage::KickPlayer).
 //
-// Every machine logs "TKMain: session act <n>" when it takes up act n, the host "TKMain: session
-// act <n> done", and after the last "TKMain: session acts done". The orders are given only while
-// the world screen is the active one.
+// Every machine logs "TKMain: session act <n>" when it takes up act n (the host when it announces
+// it), the host "TKMain: session act <n> done", and after the last "TKMain: session acts done".
+// The orders are given only while the world screen is the active one. A session's world comes up
+// paused: the host lets it run, as its pause key does, whenever it finds it paused (not hard
+// paused), and tells it ("TKMain: session acts: the host lets the paused world run").
+//
+// The acts' own lines are the game's: "TKMain: session: <name> stands at <x>.<y> in <area>",
+// "TKMain: door <name> open|shut", "TKMain: item ...", "TKMain: chapter screen ...", "TKMain: rest,
+// dream <n>, clock <t>", "TKMain: resource ... from the host", "TKMain: player <name> left".
 //
 // Threads: the world screen's tick calls Tick on the game-loop thread; the state belongs to that
 // thread alone. Objects are reached only through the object table, and released before Tick

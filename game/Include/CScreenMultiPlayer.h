@@ -244,6 +244,11 @@ private:
     // screen is active) or the application is closing, with the render lock released.
     BOOL SynchroniseJoin();
     void LogSlot(INT nCharacterSlot, const CString& sName, const CString& sPlayer, BOOL bFilled);
+    // The visible players, logged on each change.
+    static constexpr INT MAX_PLAYER_ROWS = 6;
+    void LogPlayers();
+    CString m_asLoggedPlayers[MAX_PLAYER_ROWS];
+    BOOL m_abPlayerLogged[MAX_PLAYER_ROWS] = {};
     void StartGameHost();
     BOOL StartGameClient();
 };

@@ -5,8 +5,8 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "CMonsterAnimation7000A.h"
-#include "CSearchBitmap.h"
 #include "COmnGame.h"
+#include "CSearchBitmap.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -27,7 +27,8 @@ void LogArrival(CGameSprite& sprite)
         return;
     }
     CString sLine;
-    sLine.Format("TKMain: session: %s stands at %ld.%ld in %s", static_cast<const char*>(sprite.GetScriptName()),
+    sLine.Format("TKMain: session: %s stands at %ld.%ld in %s",
+        static_cast<const char*>(sprite.GetScriptName()),
         static_cast<long>(sprite.m_pos.x / CSearchBitmap::GRID_SQUARE_SIZEX),
         static_cast<long>(sprite.m_pos.y / CSearchBitmap::GRID_SQUARE_SIZEY),
         static_cast<const char*>(pArea->m_resRef.GetResRefStr()));

@@ -32,7 +32,8 @@ std::vector<std::string> Entries(const std::string& s)
     size_t nStart = 0;
     for (;;) {
         const size_t nComma = s.find(',', nStart);
-        aEntries.push_back(Trimmed(s.substr(nStart, nComma == std::string::npos ? std::string::npos : nComma - nStart)));
+        aEntries.push_back(
+            Trimmed(s.substr(nStart, nComma == std::string::npos ? std::string::npos : nComma - nStart)));
         if (nComma == std::string::npos) {
             return aEntries;
         }
@@ -56,13 +57,14 @@ void CDemoLobby::ParseControllers(const char* szValue, INT anRank[NUM_SLOTS])
             continue;
         }
         if (n >= static_cast<size_t>(NUM_SLOTS)) {
-            CTavrelMessage::SessionLine("%s: entry %d \"%s\" left out: only six character slots", KEY_CONTROLLERS,
-                static_cast<int>(n), sEntry.c_str());
+            CTavrelMessage::SessionLine("%s: entry %d \"%s\" left out: only six character slots",
+                KEY_CONTROLLERS, static_cast<int>(n), sEntry.c_str());
             continue;
         }
         char* pEnd = nullptr;
         const long nRank = strtol(sEntry.c_str(), &pEnd, 10);
-        if (pEnd == sEntry.c_str() || *pEnd != '\0' || nRank < 0 || nRank >= CMultiplayerSettings::MAX_PLAYERS) {
+        if (pEnd == sEntry.c_str() || *pEnd != '\0' || nRank < 0
+            || nRank >= CMultiplayerSettings::MAX_PLAYERS) {
             CTavrelMessage::SessionLine("%s: entry %d \"%s\" left out: not a player 0-5", KEY_CONTROLLERS,
                 static_cast<int>(n), sEntry.c_str());
             continue;
@@ -90,7 +92,8 @@ BOOL CDemoLobby::ParsePermissions(const char* szValue, BOOL abFlags[NUM_PERMISSI
         bGood = bGood && (sEntry == "0" || sEntry == "1");
     }
     if (!bGood) {
-        CTavrelMessage::SessionLine("%s \"%s\" left out: not eight flags of 0 or 1", KEY_PERMISSIONS, sValue.c_str());
+        CTavrelMessage::SessionLine(
+            "%s \"%s\" left out: not eight flags of 0 or 1", KEY_PERMISSIONS, sValue.c_str());
         return FALSE;
     }
     for (INT n = 0; n < NUM_PERMISSIONS; n++) {

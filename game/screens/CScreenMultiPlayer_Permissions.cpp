@@ -112,9 +112,9 @@ void CScreenMultiPlayer::OnRemoveCharacterButtonClick()
 
 // The automated runs' host: only with "+host" and "+newgame" (nobody sits at the host). On the
 // host's first lobby tick the premade party fills character slots 0-3 (each followed by status
-// signal 11); every tick readies the filled slots it controls or the aid gave; once "+maxplayers" players are
-// visible, the lobby aid (CDemoLobby) has given them their slots and the game can start, it
-// answers TRUE: the tick then starts as a client would.
+// signal 11); every tick readies the filled slots it controls or the lobby aid (CDemoLobby) gave;
+// once "+maxplayers" players are visible, the aid has given them their slots and the game can
+// start, it answers TRUE: the tick then starts as a client would.
 BOOL CScreenMultiPlayer::UpdateDemoHost()
 {
     if (g_pTessel == NULL || !g_pTessel->m_bCommandHost || !g_pTessel->m_bCommandNewGame) {
@@ -147,7 +147,8 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
     const INT nLocal = net.FindPlayerLocationByID(net.GetLocalPlayerID(), FALSE);
     for (INT n = 0; n < MAX_CHARACTERS; n++) {
         const BOOL bOwn = settings.GetCharacterControlledByPlayer(n) == nLocal || m_demoLobby.Gave(n);
-        if (pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX && bOwn && !settings.GetCharacterReady(n)) {
+        if (pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX && bOwn
+            && !settings.GetCharacterReady(n)) {
             settings.SetCharacterReady(n, TRUE, TRUE);
         }
     }

@@ -10,9 +10,9 @@
 #include "CTlkTable.h"
 #include "RuleNumbers.h"
 #include "STR_RES.h"
-#include "TsLog.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 
 const char* const CTimerWorld::TOKEN_MINUTE = "MINUTE";
 const char* const CTimerWorld::TOKEN_HOUR = "HOUR";
@@ -278,7 +278,8 @@ void CTimerWorld::OnTimeSynchronize(DWORD nTime, BOOL bAdvanced)
 void CTimerWorld::LogRest(LONG nDream, DWORD nClock)
 {
     CString sLine;
-    sLine.Format("TKMain: rest, dream %ld, clock %lu", static_cast<long>(nDream), static_cast<unsigned long>(nClock));
+    sLine.Format(
+        "TKMain: rest, dream %ld, clock %lu", static_cast<long>(nDream), static_cast<unsigned long>(nClock));
     LogLineEndedWhenOn(&g_logFile, sLine);
 }
 

@@ -1,8 +1,8 @@
 // CDemoDirector: the archery scene's switch and watch and the menagerie round, test support for the
 // demo's end-to-end runs (see the header).
 #include "CDemoDirector.h"
-#include "CDemoSessionActs.h"
 #include "CDemoDirectorWatch.h"
+#include "CDemoSessionActs.h"
 
 #include <cstring>
 #include <vector>

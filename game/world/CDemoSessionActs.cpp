@@ -258,8 +258,25 @@ BOOL ReadDoor(COmnGame* pGame, LONG id, BOOL& bOpen, DWORD& nSwitches)
     return TRUE;
 }
 
-// TRUE when the creature neither walks nor waits for a path, within PLACE_RADIUS of the place
-// and in the area named.
+// TRUE when the creature neither walks nor waits for a path.
+BOOL IsStill(const CGameSprite& sprite)
+{
+    return sprite.m_pPath == nullptr && sprite.m_currentSearchRequest == nullptr
+        && sprite.m_nSequence != CGameSprite::SEQ_WALK;
+}
+
+BOOL StandsStill(COmnGame* pGame, LONG id)
+{
+    CGameObject* pObject = Share(pGame, id);
+    if (pObject == nullptr) {
+        return FALSE;
+    }
+    const BOOL bStill = IsStill(*static_cast<CGameSprite*>(pObject));
+    Unshare(pGame, id);
+    return bStill;
+}
+
+// TRUE when the creature stands still within PLACE_RADIUS of the place, in the area named.
 BOOL StandsAt(COmnGame* pGame, LONG id, const CPoint& place, const char* szArea)
 {
     CGameObject* pObject = Share(pGame, id);
@@ -270,25 +287,10 @@ BOOL StandsAt(COmnGame* pGame, LONG id, const CPoint& place, const char* szArea)
     const CGameArea* pArea = pSprite->GetArea();
     const LONG dx = pSprite->m_pos.x - place.x;
     const LONG dy = pSprite->m_pos.y - place.y;
-    const BOOL bStill = pSprite->m_pPath == nullptr && pSprite->m_currentSearchRequest == nullptr
-        && pSprite->m_nSequence != CGameSprite::SEQ_WALK;
-    const BOOL bThere = pArea != nullptr && pArea->m_resRef == CResRef(szArea)
+    const BOOL bThere = IsStill(*pSprite) && pArea != nullptr && pArea->m_resRef == CResRef(szArea)
         && dx * dx + dy * dy <= PLACE_RADIUS * PLACE_RADIUS;
     Unshare(pGame, id);
-    return bStill && bThere;
-}
-
-BOOL StandsStill(COmnGame* pGame, LONG id)
-{
-    CGameObject* pObject = Share(pGame, id);
-    if (pObject == nullptr) {
-        return FALSE;
-    }
-    const CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
-    const BOOL bStill = pSprite->m_pPath == nullptr && pSprite->m_currentSearchRequest == nullptr
-        && pSprite->m_nSequence != CGameSprite::SEQ_WALK;
-    Unshare(pGame, id);
-    return bStill;
+    return bThere;
 }
 
 BOOL InArea(COmnGame* pGame, LONG id, const char* szArea)
@@ -605,7 +607,8 @@ BOOL ActDone(COmnGame* pGame, CGameArea* pArea)
     case 2: {
         BOOL bOpen = FALSE;
         DWORD nSwitches = 0;
-        const BOOL bDoor = ReadDoor(pGame, FindNamed(pGame, pArea, CGameObject::TYPE_DOOR, DOOR_NAME), bOpen, nSwitches);
+        const BOOL bDoor
+            = ReadDoor(pGame, FindNamed(pGame, pArea, CGameObject::TYPE_DOOR, DOOR_NAME), bOpen, nSwitches);
         if (s_acts.nStep == 0) {
             // The first look (the host gives no order of its own in this act).
             s_acts.nStep = 1;
@@ -622,7 +625,8 @@ BOOL ActDone(COmnGame* pGame, CGameArea* pArea)
         return !aMine.empty() && HoldsItem(pGame, aMine[0], ITEM) && !ContainerHolds(pGame, idChest, ITEM);
     }
     case 4:
-        return Global(pGame, "CHAPTER") >= RAISED_CHAPTER && Global(pGame, "CHAPTER") > s_acts.nChapterBefore && Settled();
+        return Global(pGame, "CHAPTER") >= RAISED_CHAPTER && Global(pGame, "CHAPTER") > s_acts.nChapterBefore
+            && Settled();
     case 5:
         return Global(pGame, "DREAM") != s_acts.nDreamBefore && Settled();
     case 6: {
@@ -685,8 +689,8 @@ void CDemoSessionActs::Tick(COmnGame* pGame)
 {
     if (!s_acts.bRead) {
         s_acts.bRead = TRUE;
-        s_acts.bEnabled = GetPrivateProfileInt("Program Options", "Demo Session Acts", 0,
-                              g_pTavrelTessel->GetIniFileName())
+        s_acts.bEnabled = GetPrivateProfileInt(
+                              "Program Options", "Demo Session Acts", 0, g_pTavrelTessel->GetIniFileName())
             == 1;
         char szValue[256];
         GetPrivateProfileString("Program Options", "Demo Session Act List", "", szValue, sizeof(szValue),

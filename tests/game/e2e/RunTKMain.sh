@@ -164,6 +164,9 @@
 #                          go on; his click on the grass walks them there (both logs name the same
 #                          cells where each stands), his click on the open door closes it (his
 #                          member's 142 line) and the host's screenshot's doorway changes
+#     mpversion            a client at "Maximum Frame Rate=60" joins a host at 30: refused with
+#                          the version check's reason 3 naming both rates, its start screen shows
+#                          text 1614, and the host's lobby lists the player, then no longer
 #     record               +newgame on an X display with "Over Confirm Everything=1", the party out
 #                          of the enemies' sight (a quick save done): the world side bar opens the
 #                          hero's record (screenshot A); the statistics popup shows his strongest
@@ -1172,14 +1175,18 @@ mpservices | mpfaults)
   read -r -a aParty <<<"${sParty#*with }"
   [ "${#aParty[@]}" -eq 4 ] || fail "the game did not start with four characters: ${aParty[*]}"
   sBobWalker=$(grep -Eo 'TKMain: lobby slot 2: [^ ]+ controlled by Bob' "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $5 }')
-  # Acts 1-6: each taken up on both machines and done on the host.
-  for nAct in 1 2 3 4 5 6; do
+  # Acts 1-6 (or up to MPSERVICES_LAST_ACT, the thread checker's form stops after 5): each taken
+  # up on both machines and done on the host.
+  nLastAct=${MPSERVICES_LAST_ACT:-7}
+  for ((nAct = 1; nAct <= (nLastAct < 6 ? nLastAct : 6); nAct++)); do
     for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
       wait_for "$sRun/Tavrel.log" "TKMain: session act $nAct\$" "$PATIENCE" || fail "act $nAct was not taken up in $sRun/Tavrel.log"
     done
     wait_for "$HOST_RUN/Tavrel.log" "TKMain: session act $nAct done\$" "$PATIENCE" || fail "act $nAct did not end on the host"
   done
-  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up on the client"
+  if ((nLastAct >= 7)); then
+    wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up on the client"
+  fi
   # 1: everyone walked to a meeting place; both machines saw Ann's and Bob's first characters
   # stop on the same cells.
   sHost=$(last_places "$HOST_RUN" 1)
@@ -1205,6 +1212,12 @@ mpservices | mpfaults)
   for sLine in '^TKMain: chapter screen DRMTXT1 mode [0-9]+ panel [0-9]+$' '^TKMain: chapter screen DRMTXT1 closed$'; do
     same_lines 5 "$sLine"
   done
+  if ((nLastAct < 6)); then
+    RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+    RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+    echo "mpservices: acts 1-$nLastAct alike on both; ended with 0"
+    exit 0
+  fi
   # 6: through DMExit1 into DMAR02: the client's area file came from the host; both saw the four
   # stop on the same cells there.
   grep -Eq '^TKMain: resource DMAR02\.ARE from the host, [1-9][0-9]* bytes$' "$CLIENT_RUN/Tavrel.log" \
@@ -1476,6 +1489,43 @@ mpthree)
   RUN=$CARA_RUN PID=${aClientPid[Cara]} NSTART=${aClientStart[Cara]} stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
   echo "mpthree: ${sParty#TKMain: }; acts 1, 2 and 6 alike on all three; Bob left, the host walked $sBobWalker and Cara saw it (${sWalked#TKMain: session: }); Cara removed by the host, her start screen showed it; ended with 0"
+  ;;
+
+mpversion)
+  # A client whose frame rate differs from the host's is refused as soon as it joins: the version
+  # check's reason 3 names both rates, the start screen's version popup shows text 1614, and the
+  # host's lobby no longer lists the player.
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mpv-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Maximum Frame Rate" 30 "$RUN/Tavrel.ini"
+  start +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_PID=$PID
+  HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: lobby slot 0: [^ ]+ controlled by Ann' "$PATIENCE" || fail "the host's lobby was not filled"
+  new_run mpv-client
+  CLIENT_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Maximum Frame Rate" 60 "$RUN/Tavrel.ini"
+  start +connect 127.0.0.1 +name Bob
+  CLIENT_PID=$PID
+  CLIENT_START=$NSTART
+  wait_for "$CLIENT_RUN/Tavrel.log" '^TKMain: join refused: version check 3 \(host 30, this machine 60\)$' "$PATIENCE" \
+    || fail "the client was not refused for its frame rate"
+  wait_for "$CLIENT_RUN/Tavrel.log" '^TKMain: version popup text 1614: ' "$PATIENCE" || fail "the client's start screen did not show text 1614"
+  grep -q '^TKMain: multiplayer game started' "$CLIENT_RUN/Tavrel.log" && fail "the refused client started a game"
+  wait_for "$HOST_RUN/Tavrel.log" '^TKMain: lobby player [0-5]: Bob$' "$PATIENCE" || fail "the host's lobby never listed Bob"
+  nAt=$(grep -n '^TKMain: lobby player [0-5]: Bob$' "$HOST_RUN/Tavrel.log" | tail -n 1 | cut -d: -f1)
+  sSlot=$(sed -n "${nAt}p" "$HOST_RUN/Tavrel.log" | awk '{ sub(/:$/, "", $4); print $4 }')
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nAt" "^TKMain: lobby player $sSlot empty\$" || fail "the host's lobby still lists Bob"
+  grep -q '^TKMain: multiplayer game started' "$HOST_RUN/Tavrel.log" && fail "the host started a game"
+  RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  echo "mpversion: $(grep -Eo 'join refused: .*' "$CLIENT_RUN/Tavrel.log" | head -n 1), text 1614 shown; the host's lobby player $sSlot empty again; ended with 0"
   ;;
 
 effects)

@@ -55,6 +55,15 @@ foreach(sCase multiplayer multiplayer-nohost)
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
 endforeach()
+# The session acts between host Ann and client Bob (whose set lacks an area file): walks, a door,
+# an item exchange, a chapter, a rest and its dream, an exit into the next area, and Bob leaving.
+add_test(NAME TKMain.e2e.mpservices COMMAND ${lEndToEnd} mpservices)
+set_tests_properties(TKMain.e2e.mpservices PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 900
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpservices")
+# A client whose frame rate differs from the host's is refused with both rates named.
+add_test(NAME TKMain.e2e.mpversion COMMAND ${lEndToEnd} mpversion)
+set_tests_properties(TKMain.e2e.mpversion PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpversion")
 # Three headless games (the third player gets slot 3): the session acts 1, 2 and 6 alike in the
 # three logs, the second player leaving while the others go on, the host removing the third.
 # Under the address checker only.
@@ -342,6 +351,11 @@ if(TAVREL_TSAN)
   add_test(NAME TKMain.tsan.multiplayer COMMAND ${lEndToEnd} multiplayer)
   set_tests_properties(TKMain.tsan.multiplayer PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 300
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-multiplayer;${TAVREL_TSAN_OPTIONS}")
+  # The session acts 1-5 of two headless games under the thread checker: the walks, the door, the
+  # item exchange's blocking waits, the chapter and dream screens drawn while the game loop runs.
+  add_test(NAME TKMain.tsan.mpservices COMMAND ${lEndToEnd} mpservices)
+  set_tests_properties(TKMain.tsan.mpservices PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 900
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-mpservices;MPSERVICES_LAST_ACT=5;${TAVREL_TSAN_OPTIONS}")
 endif()
 
 # The demo set's start-screen layout loaded with the control factory, in a folder of its own.

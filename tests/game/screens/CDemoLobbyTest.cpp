@@ -46,7 +46,8 @@ TEST(CDemoLobbyTest, ControllersGiveEachSlotItsPlayerAndLeaveBadEntriesOut)
         INT anRank[CDemoLobby::NUM_SLOTS];
         CDemoLobby::ParseControllers(c.szValue, anRank);
         EXPECT_EQ(std::vector<INT>(anRank, anRank + CDemoLobby::NUM_SLOTS), c.anRank) << c.szValue;
-        EXPECT_EQ(Count(log.LogText(), "Demo Controllers: entry"), c.nLines) << c.szValue << "\n" << log.LogText();
+        EXPECT_EQ(Count(log.LogText(), "Demo Controllers: entry"), c.nLines) << c.szValue << "\n"
+                                                                             << log.LogText();
     }
 }
 
