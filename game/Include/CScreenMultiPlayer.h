@@ -24,6 +24,7 @@
 // around every wait for a frame, around the world's tick and for the whole game start.
 #pragma once
 
+#include "CDemoLobby.h"
 #include "CKeyInfo.h"
 #include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
@@ -225,6 +226,8 @@ public:
     // (the tick then starts the game, as a client's does).
     BOOL UpdateDemoHost();
     BOOL m_bDemoPartyCreated = FALSE;
+    // The ini's plan of who controls which slot, and the default permissions (CDemoLobby.h).
+    CDemoLobby m_demoLobby;
     // The slot names last written to the log ("TKMain: lobby slot <n>: ..."), one per slot.
     CString m_asLoggedSlots[MAX_CHARACTERS];
     BOOL m_abSlotLogged[MAX_CHARACTERS] = {};
@@ -241,6 +244,11 @@ private:
     // screen is active) or the application is closing, with the render lock released.
     BOOL SynchroniseJoin();
     void LogSlot(INT nCharacterSlot, const CString& sName, const CString& sPlayer, BOOL bFilled);
+    // The visible players, logged on each change.
+    static constexpr INT MAX_PLAYER_ROWS = 6;
+    void LogPlayers();
+    CString m_asLoggedPlayers[MAX_PLAYER_ROWS];
+    BOOL m_abPlayerLogged[MAX_PLAYER_ROWS] = {};
     void StartGameHost();
     BOOL StartGameClient();
 };

@@ -110,6 +110,13 @@ public:
     static const char* const TOKEN_DURATION;
     static const char* const TOKEN_DURATIONNOAND;
 
+    // "TKMain: rest, dream <n>, clock <t>" in the game's log: the rest's dream (-1 none) and the
+    // clock after its jump. The host tells it when it rests; a client's rest keeps its dream in
+    // m_nRestLineDream until the host's jump arrives, and tells it then with the host's clock.
+    static void LogRest(LONG nDream, DWORD nClock);
+    static constexpr LONG NO_REST_LINE = -2;
+    LONG m_nRestLineDream = NO_REST_LINE;
+
     // Game time in ticks.
     std::atomic<DWORD> m_gameTime;
     // Nonzero while the clock runs.

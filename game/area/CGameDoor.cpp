@@ -418,6 +418,12 @@ void CGameDoor::SwitchShape(BOOL bOpen)
     if (m_pArea == nullptr) {
         return;
     }
+    if (SessionServices::InSession()) {
+        // Every machine of a session tells the door's change, the controller's and the copies'.
+        CString sLine;
+        sLine.Format("TKMain: door %s %s", static_cast<const char*>(m_scriptName), bOpen ? "open" : "shut");
+        LogLineEndedWhenOn(&g_logFile, sLine);
+    }
     const BOOL bSeeThrough = (m_dwFlags & FLAG_SEE_THROUGH) != 0;
     const std::vector<CPoint>& cleared = bOpen ? m_closedSearchSquares : m_openSearchSquares;
     const std::vector<CPoint>& marked = bOpen ? m_openSearchSquares : m_closedSearchSquares;

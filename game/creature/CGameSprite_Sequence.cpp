@@ -6,6 +6,7 @@
 #include "CItem.h"
 #include "CMonsterAnimation7000A.h"
 #include "COmnGame.h"
+#include "CSearchBitmap.h"
 #include "CTavrelTessel.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -14,6 +15,25 @@ namespace {
 
 // The animation id whose family resolves attacks by fixed shares of the draw.
 constexpr WORD ANIMATION_ID_FIXED_ATTACKS = 0x7F3D;
+
+// In a session every machine tells where a walk ended (the walk sequence left with no path left;
+// a walk that goes on after a new search tells its next end too), for its own creatures and for
+// the copies of the others' alike:
+// "TKMain: session: <name> stands at <x>.<y> in <area>", in search-map cells.
+void LogArrival(CGameSprite& sprite)
+{
+    CGameArea* pArea = sprite.GetArea();
+    if (g_pTessel == nullptr || !g_pTessel->cNetwork.GetSessionOpen() || !g_bLoggingOn || pArea == nullptr) {
+        return;
+    }
+    CString sLine;
+    sLine.Format("TKMain: session: %s stands at %ld.%ld in %s",
+        static_cast<const char*>(sprite.GetScriptName()),
+        static_cast<long>(sprite.m_pos.x / CSearchBitmap::GRID_SQUARE_SIZEX),
+        static_cast<long>(sprite.m_pos.y / CSearchBitmap::GRID_SQUARE_SIZEY),
+        static_cast<const char*>(pArea->m_resRef.GetResRefStr()));
+    LogLineEndedWhenOn(&g_logFile, sLine);
+}
 
 } // namespace
 
@@ -36,6 +56,9 @@ void CGameSprite::SetSequence(SHORT nSequence)
     }
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     const BOOL bChanged = nSequence != m_nSequence;
+    if (m_nSequence == SEQ_WALK && m_pPath == nullptr) {
+        LogArrival(*this);
+    }
     const BOOL bSilenced = IsSilenced();
     const BOOL bVisibleArea = m_pArea != nullptr && pGame != nullptr && m_pArea == pGame->GetVisibleArea();
     const BOOL bHasAnimation = m_animation.m_animation != NULL;

@@ -702,13 +702,13 @@ void CMessageSpriteUpdate::BringMotionInStep(CGameSprite* pSprite)
             takePath(TRUE);
         }
     } else {
-        // Stops.
+        // Stops: where the controller stands first, so that the walk ends there (its path gone).
         const CPoint ownEnd = EndCell(pSprite->m_pPath, pSprite->m_nPath, pSprite->m_posDest);
         if (m_nHitPoints > 0 && GetBoxDistance(ownEnd, PointCell(m_ptPos)) > 1) {
-            setSequence();
             if (bPosition) {
                 jump();
             }
+            setSequence();
             pSprite->SetDirection(m_nDirection);
         }
     }

@@ -437,7 +437,9 @@ BOOL CTavrelMessage::OnUpdateDemandCharacterSlot(INT nPlayerSlot, const BYTE* pM
     }
     const BOOL bValid = pGame->GetCharacterSlot(nCharacterSlot) != -1;
     UpdateDemandCharacterSlotReply(sName, static_cast<SHORT>(nCharacterSlot), bValid);
-    LogLine("CTavrelMessage::OnUpdateDemandCharacterSlot succeeded.");
+    // A trace of the exchange, in the game's log (the error log is for faults).
+    LogLineWhenOn(
+        &g_logFile, CString("CTavrelMessage: CTavrelMessage::OnUpdateDemandCharacterSlot succeeded.\n"));
     return TRUE;
 }
 

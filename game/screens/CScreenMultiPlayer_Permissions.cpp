@@ -112,8 +112,9 @@ void CScreenMultiPlayer::OnRemoveCharacterButtonClick()
 
 // The automated runs' host: only with "+host" and "+newgame" (nobody sits at the host). On the
 // host's first lobby tick the premade party fills character slots 0-3 (each followed by status
-// signal 11); every tick readies the filled slots it controls; once "+maxplayers" players are
-// visible and the game can start, it answers TRUE: the tick then starts as a client would.
+// signal 11); every tick readies the filled slots it controls or the lobby aid (CDemoLobby) gave;
+// once "+maxplayers" players are visible, the aid has given them their slots and the game can
+// start, it answers TRUE: the tick then starts as a client would.
 BOOL CScreenMultiPlayer::UpdateDemoHost()
 {
     if (g_pTessel == NULL || !g_pTessel->m_bCommandHost || !g_pTessel->m_bCommandNewGame) {
@@ -139,10 +140,15 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
             }
         }
     }
+    // [Multiplayer] "Demo Controllers" and "Demo Permissions": the slots planned for the players
+    // who have joined go to them (the game starts only once they have).
+    m_demoLobby.Read(g_pTavrelTessel->GetIniFileName());
+    const BOOL bPlanDone = m_demoLobby.Update(settings);
     const INT nLocal = net.FindPlayerLocationByID(net.GetLocalPlayerID(), FALSE);
     for (INT n = 0; n < MAX_CHARACTERS; n++) {
-        if (pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX
-            && settings.GetCharacterControlledByPlayer(n) == nLocal && !settings.GetCharacterReady(n)) {
+        const BOOL bOwn = settings.GetCharacterControlledByPlayer(n) == nLocal || m_demoLobby.Gave(n);
+        if (pGame->GetCharacterSlot(n) != CGameObjectArray::INVALID_INDEX && bOwn
+            && !settings.GetCharacterReady(n)) {
             settings.SetCharacterReady(n, TRUE, TRUE);
         }
     }
@@ -151,5 +157,5 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
         nVisible += net.GetPlayerID(nSlot) != 0 ? 1 : 0;
     }
     const INT nWanted = g_pTessel->m_nMaxPlayers > 0 ? g_pTessel->m_nMaxPlayers : 1;
-    return nVisible >= nWanted && CanStartGame();
+    return bPlanDone && nVisible >= nWanted && CanStartGame();
 }

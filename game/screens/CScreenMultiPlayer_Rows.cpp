@@ -315,6 +315,7 @@ void CScreenMultiPlayer::RefreshMainPanel()
     CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
     CTavrelMessage* pMessage = g_pTavrelTessel->GetTavrelMessage();
     CTavrelMessage::CNetworkPort& net = pMessage->Network();
+    LogPlayers();
     const BOOL bSynchronised = settings.m_bJoinedLate == 0;
     if (bSynchronised) {
         BOOL bAnyPending = FALSE;
@@ -365,5 +366,29 @@ void CScreenMultiPlayer::LogSlot(INT nCharacterSlot, const CString& sName, const
         g_logLine.Format("TKMain: lobby slot %d: %s\n", nCharacterSlot, static_cast<const char*>(sLine));
         LogWrite(&g_logFile, &g_logLine);
         LogFlush(&g_logFile);
+    }
+}
+
+// "TKMain: lobby player <n>: <name>" / "... empty" in the game's log each time the lobby's view of
+// a player slot (the visible players) changes, the first view included.
+void CScreenMultiPlayer::LogPlayers()
+{
+    CTavrelMessage::CNetworkPort& net = g_pTavrelTessel->GetTavrelMessage()->Network();
+    for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS && n < MAX_PLAYER_ROWS; n++) {
+        CString sName;
+        if (net.GetPlayerID(n) != 0) {
+            net.GetPlayerName(n, sName);
+        }
+        if (m_abPlayerLogged[n] && m_asLoggedPlayers[n] == sName) {
+            continue;
+        }
+        m_abPlayerLogged[n] = TRUE;
+        m_asLoggedPlayers[n] = sName;
+        if (g_bLoggingOn) {
+            g_logLine.Format("TKMain: lobby player %d%s%s\n", static_cast<int>(n),
+                sName.IsEmpty() ? " empty" : ": ", static_cast<const char*>(sName));
+            LogWrite(&g_logFile, &g_logLine);
+            LogFlush(&g_logFile);
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 #include "afx/CSingleLock.h"
 
 namespace {
@@ -75,4 +76,8 @@ void CScreenStart::ResetVersionPanel(CUIPanel* pPanel)
     const STRREF strText = VersionText(message.m_nVersionMismatchReason);
     const CString sText = strText != static_cast<STRREF>(-1) ? FetchString(strText) : CString();
     DisplayText(pText, "%s", static_cast<const char*>(sText));
+    CString sLine;
+    sLine.Format(
+        "TKMain: version popup text %ld: %s", static_cast<long>(strText), static_cast<const char*>(sText));
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }

@@ -2,6 +2,7 @@
 # Included by game/CMakeLists.txt; names are relative to game/. Keep the list sorted.
 target_sources(tkgame PRIVATE
   screens/CBuiltInPortraits.cpp
+  screens/CDemoLobby.cpp
   screens/CGameSlotList.cpp
   screens/CScreenChapter.cpp
   screens/CScreenCharacter.cpp

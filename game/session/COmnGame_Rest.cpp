@@ -476,6 +476,10 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
             pText->m_bPlaySound = 1;
             SendGameMessage(pText);
         }
+        CTimerWorld::LogRest(dream, m_worldTime.m_gameTime.load());
+    } else {
+        // Told once the host's jump has come (CTimerWorld::OnTimeSynchronize).
+        m_worldTime.m_nRestLineDream = dream;
     }
 
     // The dream or the movie, on every machine.

@@ -12,6 +12,7 @@
 #include "STR_RES.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
+#include "TsLog.h"
 
 const char* const CTimerWorld::TOKEN_MINUTE = "MINUTE";
 const char* const CTimerWorld::TOKEN_HOUR = "HOUR";
@@ -261,6 +262,10 @@ void CTimerWorld::OnTimeSynchronize(DWORD nTime, BOOL bAdvanced)
     }
     m_gameTime.store(nTime, std::memory_order_relaxed);
     UpdateDayNight();
+    if (bAdvanced && m_nRestLineDream != NO_REST_LINE) {
+        LogRest(m_nRestLineDream, nTime);
+        m_nRestLineDream = NO_REST_LINE;
+    }
     if (bAdvanced) {
         if (CScreenWorld* pWorld = World()) {
             // Only a host ahead of this clock leaves time to catch up: a client ahead would
@@ -268,6 +273,14 @@ void CTimerWorld::OnTimeSynchronize(DWORD nTime, BOOL bAdvanced)
             pWorld->m_nPendingCompressTime = nTime > old ? static_cast<INT>(nTime - old) : 0;
         }
     }
+}
+
+void CTimerWorld::LogRest(LONG nDream, DWORD nClock)
+{
+    CString sLine;
+    sLine.Format(
+        "TKMain: rest, dream %ld, clock %lu", static_cast<long>(nDream), static_cast<unsigned long>(nClock));
+    LogLineEndedWhenOn(&g_logFile, sLine);
 }
 
 void CTimerWorld::StartTime()

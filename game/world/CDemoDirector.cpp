@@ -2,6 +2,7 @@
 // demo's end-to-end runs (see the header).
 #include "CDemoDirector.h"
 #include "CDemoDirectorWatch.h"
+#include "CDemoSessionActs.h"
 
 #include <cstring>
 #include <vector>
@@ -251,6 +252,8 @@ void CDemoDirector::Tick(COmnGame* pGame)
     // The multiplayer act plays on the host and is watched on every machine, the clients (which
     // join without "+newgame") among them.
     SessionAct(pGame);
+    // The session acts ("Demo Session Acts=1", CDemoSessionActs.h) likewise.
+    CDemoSessionActs::Tick(pGame);
     if (!g_pTavrelTessel->m_bCommandNewGame) {
         return;
     }

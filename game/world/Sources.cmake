@@ -7,6 +7,7 @@ target_sources(tkgame PRIVATE
   world/CDemoDirector_ThirdAct.cpp
   world/CDemoDirector_Spells.cpp
   world/CDemoDirector_Vef.cpp
+  world/CDemoSessionActs.cpp
   world/COmnButtonArray.cpp
   world/COmnButtonArray_Clicks.cpp
   world/COmnButtonArray_Refresh.cpp

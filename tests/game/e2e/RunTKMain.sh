@@ -144,6 +144,29 @@
 #     multiplayer-nohost   the client alone against a port where no game listens: the listing's
 #                          waits end, the join fails with error 3 on the connection screen, and the
 #                          game still ends cleanly at SIGTERM
+#     mpservices           host Ann and client Bob (whose set lacks DMAR02's area file) play the
+#                          session acts ("Demo Session Acts=1", slots 0-1 Ann's, 2-3 Bob's): both
+#                          walk, Bob shuts and opens DMDoor1, takes the chest's potion and drops it
+#                          into Ann's hero's backpack, the host's script raises the chapter, Bob
+#                          rests, all leave through DMExit1 to DMAR02 (its area file from the
+#                          host); each act's lines the same in both logs; Bob's game ends, the host
+#                          tells it and walks his first character
+#     mpthree              three headless games, Ann hosting, Bob and Cara (slot 3) joining: the
+#                          session acts 1, 2 and 6 with the same lines in all three logs; Bob's
+#                          game ends, Ann's walks his character and Cara sees it; Ann removes Cara
+#                          (KickPlayer), her log tells it and Cara's start screen the lost session
+#     mpfaults             the mpservices acts with Bob reaching the host through the fault relay
+#                          (RELAY): every act's lines the same in both logs, and the relay's
+#                          counts of dropped, delayed and overtaking datagrams each above 0
+#     xvfb-mpclick         host (Ann) and client (Bob) each on a virtual X display of its own
+#                          (xvfb-run -a twice, XVFB_RUN), the host's lobby aid giving Bob slots 2
+#                          and 3: Bob selects his two with a box drag and lets the paused session
+#                          go on; his click on the grass walks them there (both logs name the same
+#                          cells where each stands), his click on the open door closes it (his
+#                          member's 142 line) and the host's screenshot's doorway changes
+#     mpversion            a client at "Maximum Frame Rate=60" joins a host at 30: refused with
+#                          the version check's reason 3 naming both rates, its start screen shows
+#                          text 1614, and the host's lobby lists the player, then no longer
 #     record               +newgame on an X display with "Over Confirm Everything=1", the party out
 #                          of the enemies' sight (a quick save done): the world side bar opens the
 #                          hero's record (screenshot A); the statistics popup shows his strongest
@@ -248,7 +271,7 @@ fi
 new_run() {
   RUN=$WORK/$1
   rm -rf "$RUN"
-  cp -R "$WORK/set" "$RUN"
+  cp -R "${2:-$WORK/set}" "$RUN"
   mkdir -p "$RUN/tmp"
   set_option "Over Confirm Everything" 0 "$RUN/Tavrel.ini"
   set_option "Logging On" 1 "$RUN/Tavrel.ini"
@@ -260,6 +283,31 @@ new_run() {
   # The one-time notice of the very first run has been seen: the start screen opens on the campaign
   # choice alone, the frame the window runs compare with.
   set_option "One Time Popup" 1 "$RUN/Tavrel.ini" "Game Options"
+}
+
+# make_set_without_area AREA DIR: DIR holds the demo set built by tkpack from a copy of the sources
+# whose manifest leaves out AREA's area file (a game there must get it from the host).
+make_set_without_area() {
+  local sArea=$1 sSet=$2 sSource=$WORK/source-without-$1
+  rm -rf "$sSource" "$sSet"
+  cp -R "$SOURCE" "$sSource" || fail "the sources could not be copied"
+  python3 - "$sSource/dataset.json" "$sArea.ARE" <<'PY' || fail "the manifest without $sArea.ARE could not be written"
+import json, sys
+sPath, sResource = sys.argv[1], sys.argv[2].upper()
+d = json.load(open(sPath))
+nLeft = 0
+for a in d["archives"]:
+    aKept = [g for g in a.get("generated", []) if g.get("resource", "").upper() != sResource]
+    nLeft += len(a.get("generated", [])) - len(aKept)
+    if "generated" in a:
+        a["generated"] = aKept
+if nLeft != 1:
+    sys.exit("%s found %d times" % (sResource, nLeft))
+json.dump(d, open(sPath, "w"), indent=2)
+PY
+  "$TKPACK" "$sSource" "$sSet" >"$WORK/tkpack-without-$sArea.txt" 2>&1 || { cat "$WORK/tkpack-without-$sArea.txt" >&2; fail "tkpack without $sArea.ARE"; }
+  "$TKPACK" --list "$sSet" | grep -qi "$sArea\.ARE" && fail "the set without $sArea.ARE still lists it"
+  return 0
 }
 
 # Starts TKMain in RUN in the background (PID), standard output and error into RUN/stderrN.txt.
@@ -684,6 +732,95 @@ s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])'
 }
 
+# The session acts' runs ("Demo Session Acts=1"). The lines of act N in the log of run RUN (between
+# its marker and the next act's marker) that match the extended regular expression PATTERN:
+# act_lines RUN N PATTERN. Acts skipped by the host's act list end where the next one taken up
+# begins.
+act_lines() {
+  awk -v n="$2" -v p="$3" '
+    $0 ~ /^TKMain: session act [0-9]+$/ { on = ($4 == n); next }
+    on && $0 ~ p' "$1/Tavrel.log"
+}
+# The last place each character of the party (aParty) stood at in act N on run RUN.
+last_places() { local sName; for sName in "${aParty[@]}"; do act_lines "$1" "$2" "TKMain: session: $sName stands at " | tail -n 1; done; }
+# Act N's lines matching PATTERN, sorted, are the same on the host (HOST_RUN) as on each client
+# (CLIENT_RUNS, or CLIENT_RUN alone), and the host has some.
+same_lines() {
+  local sHost sClient sRun
+  sHost=$(act_lines "$HOST_RUN" "$1" "$2" | sort)
+  [ -n "$sHost" ] || fail "act $1: no line \"$2\" on the host"
+  for sRun in "${CLIENT_RUNS[@]:-$CLIENT_RUN}"; do
+    sClient=$(act_lines "$sRun" "$1" "$2" | sort)
+    [ "$sHost" = "$sClient" ] || fail "act $1: the host has \"$sHost\", $(basename "$sRun") \"$sClient\""
+  done
+}
+
+# The fault relay (RELAY, udp_fault_relay) from a free port of its own to the host's port PORT,
+# its counts line written to WORK/relay-counts.txt when it ends: RELAY_PORT once it listens. It is
+# ended with the games that the run started.
+start_relay() {
+  local i
+  RELAY_PORT=$(free_udp_port)
+  "$RELAY" "$RELAY_PORT" "$1" "$WORK/relay-counts.txt" >"$WORK/relay.txt" 2>&1 &
+  RELAY_PID=$!
+  STARTED+=("$RELAY_PID")
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    grep -q "^UdpFaultRelay: 127.0.0.1:$RELAY_PORT to 127.0.0.1:$1\$" "$WORK/relay.txt" 2>/dev/null && return 0
+    kill -0 "$RELAY_PID" 2>/dev/null || fail "the relay did not start: $(cat "$WORK/relay.txt")"
+    sleep 0.1
+  done
+  fail "the relay did not listen on $RELAY_PORT within $PATIENCE s"
+}
+# The relay ended by SIGTERM with exit code 0, and its counts of each fault above 0 (and every
+# held datagram overtaken or sent alone).
+expect_relay_faults() {
+  local i sCounts
+  kill -TERM "$RELAY_PID" 2>/dev/null || fail "the relay had already ended"
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    kill -0 "$RELAY_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$RELAY_PID" || fail "the relay ended with exit code $?: $(cat "$WORK/relay.txt")"
+  sCounts=$(cat "$WORK/relay-counts.txt" 2>/dev/null) || fail "the relay wrote no counts"
+  echo "$sCounts"
+  [[ "$sCounts" =~ ^UdpFaultRelay:\ ([0-9]+)\ datagrams,\ ([0-9]+)\ dropped,\ ([0-9]+)\ delayed,\ ([0-9]+)\ overtaken, ]] \
+    || fail "the relay's counts line is not of its form: $sCounts"
+  ((BASH_REMATCH[2] > 0 && BASH_REMATCH[3] > 0 && BASH_REMATCH[4] > 0)) \
+    || fail "the relay did not meet each fault at least once: $sCounts"
+}
+# Starts TKMain in RUN as start does, but on a virtual X display of its own (xvfb-run -a), for the
+# runs whose games each have a display: PID is xvfb-run's (its exit code is the game's), GAME_PID
+# the game's own, XDISPLAY and XAUTH the display's DISPLAY and XAUTHORITY, which a wrapper writes
+# before it becomes the game. The game, not xvfb-run, is what the run's end kills: xvfb-run then
+# ends and takes its server along.
+start_on_own_display() {
+  local sInfo i
+  NSTART=$((NSTART + 1))
+  sInfo=$RUN/display$NSTART.txt
+  rm -f "$sInfo"
+  (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$XVFB_RUN" -a -s "-screen 0 1024x768x24" \
+    bash -c 'echo "$$ $DISPLAY $XAUTHORITY" >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$sInfo" "$TKMAIN" "$@") \
+    >"$RUN/stdout$NSTART.txt" 2>"$RUN/stderr$NSTART.txt" &
+  PID=$!
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    [ -s "$sInfo" ] && break
+    kill -0 "$PID" 2>/dev/null || fail "xvfb-run ended before the game started: $(cat "$RUN/stderr$NSTART.txt")"
+    sleep 0.1
+  done
+  read -r GAME_PID XDISPLAY XAUTH <"$sInfo" || fail "no display for the game in $RUN"
+  STARTED+=("$GAME_PID")
+}
+# The xprobe calls and the log helpers that follow go to the host's or the client's game (the
+# two-display runs).
+on_host() {
+  export DISPLAY=$HOST_DISPLAY XAUTHORITY=$HOST_XAUTH
+  RUN=$HOST_RUN LOG=$HOST_RUN/Tavrel.log PID=$HOST_GAME NSTART=$HOST_START
+}
+on_client() {
+  export DISPLAY=$CLIENT_DISPLAY XAUTHORITY=$CLIENT_XAUTH
+  RUN=$CLIENT_RUN LOG=$CLIENT_RUN/Tavrel.log PID=$CLIENT_GAME NSTART=$CLIENT_START
+}
+
 # The way into the second area of the handlers and thief runs: the party selected with a box
 # drag, the view scrolled to the start area's top-right corner and a click on the exit DMExit1
 # (area 992, 300 to 1023, 480; with the view against that corner an area point (x, y) is at
@@ -979,6 +1116,416 @@ multiplayer-nohost)
   kill -0 "$PID" 2>/dev/null || fail "TKMain ended after the failed join"
   stop_cleanly
   echo "multiplayer-nohost: the join failed with error 3 and the game ended with 0"
+  ;;
+
+mpservices | mpfaults)
+  # Host Ann and client Bob play the session acts ("Demo Session Acts=1"): the lobby aid gives
+  # slots 0-1 to Ann and 2-3 to Bob, every permission to everyone; the client's set lacks
+  # DMAR02's area file, which it then gets from the host. Each act's lines are looked for
+  # between its marker and the next one, and compared between the two logs. In mpfaults Bob
+  # reaches the host through the fault relay (RELAY, udp_fault_relay), which drops, delays and
+  # reorders datagrams on its schedule: the same acts, the same lines, each fault met at least once.
+  headless_env
+  PORT=$(free_udp_port)
+  make_set_without_area DMAR02 "$WORK/set-client"
+  new_run mps-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Controllers" "0,0,1,1" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Permissions" "11111111" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+  start +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_PID=$PID
+  HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  for n in 0 1 2 3; do
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the host's lobby slot $n was not filled"
+  done
+  new_run mps-client "$WORK/set-client"
+  CLIENT_RUN=$RUN
+  if [ "$CASE" = mpfaults ]; then
+    : "${RELAY:?}"
+    start_relay "$PORT"
+    set_option "Port" "$RELAY_PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  else
+    set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  fi
+  set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+  start +connect 127.0.0.1 +name Bob
+  CLIENT_PID=$PID
+  CLIENT_START=$NSTART
+  wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: joined MP-DEMO as Bob' "$PATIENCE" || fail "the client logged no join"
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    for n in 0 1; do
+      wait_for "$sRun/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+        || fail "lobby slot $n is not Ann's in $sRun/Tavrel.log"
+    done
+    for n in 2 3; do
+      wait_for "$sRun/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Bob" "$PATIENCE" \
+        || fail "lobby slot $n is not Bob's in $sRun/Tavrel.log"
+    done
+  done
+  STARTED_LINE='TKMain: multiplayer game started in DMAR01 with .*'
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "no game start in $sRun/Tavrel.log"
+  done
+  sParty=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
+  read -r -a aParty <<<"${sParty#*with }"
+  [ "${#aParty[@]}" -eq 4 ] || fail "the game did not start with four characters: ${aParty[*]}"
+  sBobWalker=$(grep -Eo 'TKMain: lobby slot 2: [^ ]+ controlled by Bob' "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $5 }')
+  # Acts 1-6 (or up to MPSERVICES_LAST_ACT, the thread checker's form stops after 5): each taken
+  # up on both machines and done on the host.
+  nLastAct=${MPSERVICES_LAST_ACT:-7}
+  for ((nAct = 1; nAct <= (nLastAct < 6 ? nLastAct : 6); nAct++)); do
+    for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+      wait_for "$sRun/Tavrel.log" "TKMain: session act $nAct\$" "$PATIENCE" || fail "act $nAct was not taken up in $sRun/Tavrel.log"
+    done
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: session act $nAct done\$" "$PATIENCE" || fail "act $nAct did not end on the host"
+  done
+  if ((nLastAct >= 7)); then
+    wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up on the client"
+  fi
+  # 1: everyone walked to a meeting place; both machines saw Ann's and Bob's first characters
+  # stop on the same cells.
+  sHost=$(last_places "$HOST_RUN" 1)
+  [ "$(echo "$sHost" | grep -c 'in DMAR01$')" -eq 4 ] || fail "act 1: the host did not see all four stand: $sHost"
+  sAct1=$(echo "$sHost" | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
+  sClient=$(last_places "$CLIENT_RUN" 1 | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
+  [ "$(echo "$sAct1" | grep -c .)" -eq 2 ] && [ "$sAct1" = "$sClient" ] \
+    || fail "act 1: the host saw \"$sAct1\", the client \"$sClient\""
+  # 2: Bob's walker shut and opened DMDoor1, and both saw it.
+  same_lines 2 '^TKMain: door DMDoor1 (open|shut)$'
+  act_lines "$HOST_RUN" 2 '^TKMain: door DMDoor1 open$' | grep -q . || fail "act 2: the door was not opened"
+  # 3: the chest's potion to Bob's character, then into Ann's first character's backpack: the same
+  # exchanges on both.
+  same_lines 3 '^TKMain: item '
+  act_lines "$HOST_RUN" 3 "^TKMain: item DMPOTN to ${aParty[0]} slot [0-9]+\$" | grep -q . || fail "act 3: no potion to ${aParty[0]}"
+  # 4: the host's script raised the chapter: CHPTXT2 shown and closed on both.
+  for sLine in '^TKMain: chapter screen CHPTXT2 mode [0-9]+ panel [0-9]+$' '^TKMain: chapter screen CHPTXT2 closed$'; do
+    same_lines 4 "$sLine"
+  done
+  # 5: Bob rested: the same dream and clock on both, DRMTXT1 shown and closed on both.
+  same_lines 5 '^TKMain: rest, dream [0-9-]+, clock [0-9]+$'
+  act_lines "$HOST_RUN" 5 '^TKMain: rest, dream 1, clock ' | grep -q . || fail "act 5: the rest's dream is not 1"
+  for sLine in '^TKMain: chapter screen DRMTXT1 mode [0-9]+ panel [0-9]+$' '^TKMain: chapter screen DRMTXT1 closed$'; do
+    same_lines 5 "$sLine"
+  done
+  if ((nLastAct < 6)); then
+    RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+    RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+    echo "mpservices: acts 1-$nLastAct alike on both; ended with 0"
+    exit 0
+  fi
+  # 6: through DMExit1 into DMAR02: the client's area file came from the host; both saw the four
+  # stop on the same cells there.
+  grep -Eq '^TKMain: resource DMAR02\.ARE from the host, [1-9][0-9]* bytes$' "$CLIENT_RUN/Tavrel.log" \
+    || fail "the client did not get DMAR02.ARE from the host"
+  sHost=$(last_places "$HOST_RUN" 6 | grep 'in DMAR02$')
+  [ "$(echo "$sHost" | grep -c .)" -eq 4 ] || fail "act 6: the host did not see all four stand in DMAR02: $sHost"
+  [ "$sHost" = "$(last_places "$CLIENT_RUN" 6 | grep 'in DMAR02$')" ] \
+    || fail "act 6: the host saw \"$sHost\", the client \"$(last_places "$CLIENT_RUN" 6 | grep 'in DMAR02$')\""
+  # 7: Bob's game ends; the host tells it and walks Bob's first character itself.
+  nLeftAt=$(wc -l <"$HOST_RUN/Tavrel.log")
+  RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nLeftAt" '^TKMain: player Bob left$' || fail "the host did not tell Bob's leaving"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "^TKMain: session: $sBobWalker stands at [0-9]+\\.[0-9]+ in DMAR02\$" \
+    || fail "the host did not walk $sBobWalker after Bob left"
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session acts done$' "$PATIENCE" || fail "the host did not end the acts"
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  [ "$CASE" = mpfaults ] && expect_relay_faults
+  echo "$CASE: ${sParty#TKMain: }; act 1 $(echo "$sAct1" | tr '\n' ';'); the door, the potion, CHPTXT2, the rest and DRMTXT1 alike on both; DMAR02.ARE from the host; Bob left and the host walked $sBobWalker; ended with 0"
+  ;;
+
+xvfb-mpclick)
+  # Host Ann and client Bob, each on a virtual X display of its own (xvfb-run -a each), the host's
+  # lobby aid giving Bob character slots 2 and 3 (DMSCOUT and DMBLADE). Both new games' views
+  # stand at (84, 125) of the start area, as a single player's does: an area point (x, y) is at
+  # (x - 20, y - 125) of the 800 x 600 window.
+  : "${XPROBE:?}" "${XVFB_RUN:?}"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+  WHOLE="0 0 100000 100000"
+  PORT=$(free_udp_port)
+  new_run mpclick-host
+  HOST_RUN=$RUN
+  no_courier
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Controllers" "0,0,1,1" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Permissions" "11111111" "$RUN/Tavrel.ini" "Multiplayer"
+  start_on_own_display +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_GAME=$GAME_PID HOST_DISPLAY=$XDISPLAY HOST_XAUTH=$XAUTH HOST_START=$NSTART HOST_XVFB=$PID
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  new_run mpclick-client
+  CLIENT_RUN=$RUN
+  no_courier
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  start_on_own_display +connect 127.0.0.1 +name Bob
+  CLIENT_GAME=$GAME_PID CLIENT_DISPLAY=$XDISPLAY CLIENT_XAUTH=$XAUTH CLIENT_START=$NSTART CLIENT_XVFB=$PID
+  [ "$HOST_DISPLAY" != "$CLIENT_DISPLAY" ] || fail "host and client share the display $HOST_DISPLAY"
+  # The client's lobby shows its two slots handed over (the host may start before its own lobby
+  # draws them again).
+  for n in 2 3; do
+    wait_for "$CLIENT_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Bob" "$PATIENCE" \
+      || fail "the client's lobby does not show slot $n as Bob's"
+  done
+  for sRun in "$HOST_RUN" "$CLIENT_RUN"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: multiplayer game started in DMAR01 with .*' "$PATIENCE" \
+      || fail "no game started in $sRun/Tavrel.log"
+  done
+  # The host's screenshot: Print Screen with the pointer at rest (the border below the interface)
+  # writes a BMP into the host's ScrnShot folder, moved to WORK/NAME.bmp once whole (54 +
+  # 800 x 600 x 3 bytes).
+  host_shot() {
+    local sName=$1 sFile nTry i
+    on_host
+    rm -f "$RUN/ScrnShot"/*.bmp
+    for ((nTry = 0; nTry < 5; nTry++)); do
+      "$XPROBE" --title "$TITLE" move 790 590 key Print >/dev/null || fail "$sName: Print Screen could not be sent to the host"
+      for ((i = 0; i < 100; i++)); do
+        sFile=$(ls "$RUN/ScrnShot"/*.bmp 2>/dev/null | head -n 1)
+        if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = 1440054 ]; then
+          mv "$sFile" "$WORK/$sName.bmp"
+          return 0
+        fi
+        sleep 0.1
+      done
+    done
+    fail "$sName: no screenshot in the host's ScrnShot after Print Screen"
+  }
+  # The pixels of box X0 Y0 X1 Y1 in which two of the host's screenshots differ.
+  bmp_difference() {
+    python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    off = int.from_bytes(data[10:14], "little")
+    w = int.from_bytes(data[18:22], "little", signed=True)
+    h = int.from_bytes(data[22:26], "little", signed=True)
+    stride = (w * 3 + 3) & ~3
+    return w, abs(h), lambda x, y: data[off + ((abs(h) - 1 - y) if h > 0 else y) * stride + 3 * x:][:3]
+wa, ha, a = read(sys.argv[1])
+wb, hb, b = read(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+if (wa, ha) != (wb, hb):
+    print(1 << 30)
+    sys.exit()
+print(sum(a(x, y) != b(x, y) for y in range(max(y0, 0), min(y1, ha)) for x in range(max(x0, 0), min(x1, wa))))
+PY
+  }
+  # 1. On the client, Bob's two members selected with a box drag over the party (the members he
+  # does not control are not his to select): the group bar's line.
+  on_client
+  "$XPROBE" --title "$TITLE" --wait 30 rest 5 $WHOLE >/dev/null || fail "the client's window was not found"
+  select_party '^COmnButtonArray: state 109$'
+  # The session comes up paused by the joining player ("Bob | The world holds its breath." on
+  # both): Bob lets it go on with the key map's Pause (Space), as a player does.
+  wait_for "$LOG" '^Message: Bob \| The world holds its breath\.$' "$PATIENCE" || fail "the client's session did not come up paused"
+  key_until space '^Message: Bob \| The world breathes again\.$' "the client's Pause key"
+  # 2. A click on the grass west of the party (area 270, 275): both walk there; the host logs
+  # where each stands once its walk ends, and so does the client, at the same cells.
+  # The lines of member NAME's walks' ends in the log of RUN, and the last of them.
+  stands_count() { grep -Ec -- "^TKMain: session: $2 stands at " "$1/Tavrel.log"; }
+  stands_last() { grep -E -- "^TKMain: session: $2 stands at " "$1/Tavrel.log" | tail -n 1; }
+  declare -A aHostStands aClientStands
+  for sMember in DMSCOUT DMBLADE; do
+    aHostStands[$sMember]=$(stands_count "$HOST_RUN" $sMember)
+    aClientStands[$sMember]=$(stands_count "$CLIENT_RUN" $sMember)
+  done
+  click_at 250 150 "the grass west of the party"
+  # Each member's walk ends anew on both machines, the last place the same on both.
+  for sMember in DMSCOUT DMBLADE; do
+    nEnd=$((SECONDS + PATIENCE))
+    until (($(stands_count "$HOST_RUN" $sMember) > aHostStands[$sMember])) \
+      && (($(stands_count "$CLIENT_RUN" $sMember) > aClientStands[$sMember])) \
+      && [ "$(stands_last "$HOST_RUN" $sMember)" = "$(stands_last "$CLIENT_RUN" $sMember)" ]; do
+      ((SECONDS < nEnd)) || fail "$sMember after the click on the grass: the host has \"$(stands_last "$HOST_RUN" $sMember)\", the client \"$(stands_last "$CLIENT_RUN" $sMember)\""
+      sleep 0.2
+    done
+  done
+  # 3. The host's screenshot with the door open, then the client's click on the open door (its
+  # leaf against the wall above the doorway, area 488, 280): Bob's first member to reach it
+  # closes it (the client runs the action: its 142 line); the doorway on the host's screen
+  # (area 448, 320 to 512, 448: window 428, 195 to 492, 323) changes.
+  host_shot door-open
+  on_client
+  click_until 468 155 '^TKMain: DM(SCOUT|BLADE) 142 DMDoor1$' "the client's click on the open door"
+  DOORWAY="428 195 492 323"
+  nEnd=$((SECONDS + PATIENCE))
+  while :; do
+    host_shot door-closed
+    nDiff=$(bmp_difference "$WORK/door-open.bmp" "$WORK/door-closed.bmp" $DOORWAY)
+    ((nDiff > 500)) && break
+    ((SECONDS < nEnd)) || fail "the host's doorway did not change after the client closed the door ($nDiff pixels; see $WORK/door-open.bmp and $WORK/door-closed.bmp)"
+    sleep 0.5
+  done
+  # Both end cleanly at SIGTERM: the client first, then the host.
+  for sSide in client host; do
+    on_$sSide
+    kill -TERM "$PID" 2>/dev/null || fail "the $sSide's game had already ended"
+    nXvfb=$HOST_XVFB
+    [ "$sSide" = host ] || nXvfb=$CLIENT_XVFB
+    for ((i = 0; i < PATIENCE * 10; i++)); do
+      kill -0 "$PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$PID" 2>/dev/null && fail "the $sSide's game did not end within $PATIENCE s of SIGTERM"
+    wait "$nXvfb"
+    EXIT_CODE=$?
+    expect_clean_end
+  done
+  echo "xvfb-mpclick: Bob's click on the grass: $(stands_last "$HOST_RUN" DMSCOUT | cut -d' ' -f3-), $(stands_last "$HOST_RUN" DMBLADE | cut -d' ' -f3-) on both; his click on the door closed it, the host's doorway changed in $nDiff pixels; both ended with 0"
+  ;;
+
+mpthree)
+  # Three headless games: host Ann, clients Bob and Cara (the lobby aid gives slots 0-1 to Ann, 2
+  # to Bob and 3 to Cara, every permission to everyone) play the session acts 1, 2 and 6 ("Demo
+  # Session Act List=1,2,6,7"): each act's lines the same in all three logs. Then Bob's game
+  # ends: the host tells it and, Cara still with it, walks Bob's character (act 7), which Cara
+  # sees stop on the same cell; once the acts are done the host removes Cara ("Demo Session
+  # Kick=Cara": its KickPlayer, as the lobby's kick button does): Ann logs it, and Cara's game is
+  # back on its start screen with the lost session's message.
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mp3-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Controllers" "0,0,1,2" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Permissions" "11111111" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+  set_option "Demo Session Act List" "1,2,6,7" "$RUN/Tavrel.ini"
+  set_option "Demo Session Kick" "Cara" "$RUN/Tavrel.ini"
+  start +host +hostname DEMO +maxplayers 3 +newgame
+  HOST_PID=$PID HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  for n in 0 1 2 3; do
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: lobby slot $n: [^ ]+ controlled by Ann" "$PATIENCE" \
+      || fail "the host's lobby slot $n was not filled"
+  done
+  # Bob joins first (the aid's player 1), then Cara (player 2).
+  CLIENT_RUNS=()
+  declare -A aClientPid aClientStart
+  for sName in Bob Cara; do
+    new_run "mp3-$sName"
+    CLIENT_RUNS+=("$RUN")
+    set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+    set_option "Demo Session Acts" 1 "$RUN/Tavrel.ini"
+    start +connect 127.0.0.1 +name "$sName"
+    aClientPid[$sName]=$PID
+    aClientStart[$sName]=$NSTART
+    wait_for "$RUN/Tavrel.log" "TKMain: joined MP-DEMO as $sName" "$PATIENCE" || fail "$sName logged no join"
+  done
+  BOB_RUN=${CLIENT_RUNS[0]} CARA_RUN=${CLIENT_RUNS[1]}
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: lobby slot 2: [^ ]+ controlled by Bob' "$PATIENCE" || fail "slot 2 is not Bob's in $sRun"
+    wait_for "$sRun/Tavrel.log" 'TKMain: lobby slot 3: [^ ]+ controlled by Cara' "$PATIENCE" || fail "slot 3 is not Cara's in $sRun"
+  done
+  STARTED_LINE='TKMain: multiplayer game started in DMAR01 with .*'
+  for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]}"; do
+    wait_for "$sRun/Tavrel.log" "$STARTED_LINE" "$PATIENCE" || fail "no game start in $sRun/Tavrel.log"
+  done
+  sParty=$(grep -Eo "$STARTED_LINE" "$HOST_RUN/Tavrel.log" | tail -n 1)
+  read -r -a aParty <<<"${sParty#*with }"
+  [ "${#aParty[@]}" -eq 4 ] || fail "the game did not start with four characters: ${aParty[*]}"
+  sBobWalker=${aParty[2]}
+  # Acts 1, 2 and 6: each taken up on all three machines and done on the host; act 7 taken up.
+  for nAct in 1 2 6; do
+    for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]}"; do
+      wait_for "$sRun/Tavrel.log" "TKMain: session act $nAct\$" "$PATIENCE" || fail "act $nAct was not taken up in $sRun/Tavrel.log"
+    done
+    wait_for "$HOST_RUN/Tavrel.log" "TKMain: session act $nAct done\$" "$PATIENCE" || fail "act $nAct did not end on the host"
+  done
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    wait_for "$sRun/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up in $sRun/Tavrel.log"
+  done
+  for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]}"; do
+    for nAct in 3 4 5; do
+      grep -q "^TKMain: session act $nAct\$" "$sRun/Tavrel.log" && fail "act $nAct, not in the list, was taken up in $sRun/Tavrel.log"
+    done
+  done
+  # 1: the four stopped at the meeting places on the same cells on all three machines.
+  sAct1=$(last_places "$HOST_RUN" 1)
+  [ "$(echo "$sAct1" | grep -c 'in DMAR01$')" -eq 4 ] || fail "act 1: the host did not see all four stand: $sAct1"
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    [ "$(last_places "$sRun" 1)" = "$sAct1" ] || fail "act 1: the host saw \"$sAct1\", $(basename "$sRun") \"$(last_places "$sRun" 1)\""
+  done
+  # 2: Bob's character (his is the lowest slot outside the host's) shut and opened DMDoor1; all
+  # three saw the same changes, and Cara's character did not work the door.
+  same_lines 2 '^TKMain: door DMDoor1 (open|shut)$'
+  act_lines "$HOST_RUN" 2 '^TKMain: door DMDoor1 open$' | grep -q . || fail "act 2: the door was not opened"
+  act_lines "$CARA_RUN" 2 "^TKMain: ${aParty[3]} [0-9]+ DMDoor1\$" | grep -q . && fail "act 2: Cara's character worked the door"
+  # 6: through DMExit1 into DMAR02: the four stopped on the same cells there on all three.
+  sAct6=$(last_places "$HOST_RUN" 6 | grep 'in DMAR02$')
+  [ "$(echo "$sAct6" | grep -c .)" -eq 4 ] || fail "act 6: the host did not see all four stand in DMAR02: $sAct6"
+  for sRun in "${CLIENT_RUNS[@]}"; do
+    [ "$(last_places "$sRun" 6 | grep 'in DMAR02$')" = "$sAct6" ] \
+      || fail "act 6: the host saw \"$sAct6\", $(basename "$sRun") \"$(last_places "$sRun" 6 | grep 'in DMAR02$')\""
+  done
+  # Bob's game ends: the host tells it and walks his character (act 7); Cara, still in the
+  # session, sees it stop on the same cell.
+  nLeftAt=$(wc -l <"$HOST_RUN/Tavrel.log")
+  nCaraAt=$(wc -l <"$CARA_RUN/Tavrel.log")
+  RUN=$BOB_RUN PID=${aClientPid[Bob]} NSTART=${aClientStart[Bob]} stop_cleanly
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nLeftAt" '^TKMain: player Bob left$' || fail "the host did not tell Bob's leaving"
+  WALKED="^TKMain: session: $sBobWalker stands at [0-9]+\\.[0-9]+ in DMAR02\$"
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "$WALKED" || fail "the host did not walk $sBobWalker after Bob left"
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session act 7 done$' "$PATIENCE" || fail "act 7 did not end on the host"
+  sWalked=$(tail -n +$((nLeftAt + 1)) "$HOST_RUN/Tavrel.log" | grep -E "$WALKED" | tail -n 1)
+  nEnd=$((SECONDS + PATIENCE))
+  until [ "$(tail -n +$((nCaraAt + 1)) "$CARA_RUN/Tavrel.log" | grep -E "$WALKED" | tail -n 1)" = "$sWalked" ]; do
+    ((SECONDS < nEnd)) || fail "Cara did not see $sBobWalker stop where the host did (\"$sWalked\")"
+    sleep 0.2
+  done
+  # The acts done, the host removes Cara: Ann's log tells it, Cara's game returns to its start
+  # screen with the lost session's message (popup 2).
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session acts done$' "$PATIENCE" || fail "the host did not end the acts"
+  wait_for "$HOST_RUN/Tavrel.log" '^TKMain: player Cara removed by the host$' "$PATIENCE" || fail "Ann's log does not tell that Cara was removed"
+  PID=${aClientPid[Cara]} wait_line_after "$CARA_RUN/Tavrel.log" "$nCaraAt" '^TKMain: this machine removed by the host$' \
+    || fail "Cara's game was not told it was removed"
+  PID=${aClientPid[Cara]} wait_line_after "$CARA_RUN/Tavrel.log" "$LINE_AT" '^CScreenStart: popup 2$' \
+    || fail "Cara's start screen did not show the lost session"
+  RUN=$CARA_RUN PID=${aClientPid[Cara]} NSTART=${aClientStart[Cara]} stop_cleanly
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  echo "mpthree: ${sParty#TKMain: }; acts 1, 2 and 6 alike on all three; Bob left, the host walked $sBobWalker and Cara saw it (${sWalked#TKMain: session: }); Cara removed by the host, her start screen showed it; ended with 0"
+  ;;
+
+mpversion)
+  # A client whose frame rate differs from the host's is refused as soon as it joins: the version
+  # check's reason 3 names both rates, the start screen's version popup shows text 1614, and the
+  # host's lobby no longer lists the player.
+  headless_env
+  PORT=$(free_udp_port)
+  new_run mpv-host
+  HOST_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Player Name" "Ann" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Maximum Frame Rate" 30 "$RUN/Tavrel.ini"
+  start +host +hostname DEMO +maxplayers 2 +newgame
+  HOST_PID=$PID
+  HOST_START=$NSTART
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: hosting MP-DEMO' "$PATIENCE" || fail "the host logged no \"hosting MP-DEMO\""
+  wait_for "$HOST_RUN/Tavrel.log" 'TKMain: lobby slot 0: [^ ]+ controlled by Ann' "$PATIENCE" || fail "the host's lobby was not filled"
+  new_run mpv-client
+  CLIENT_RUN=$RUN
+  set_option "Port" "$PORT" "$RUN/Tavrel.ini" "Multiplayer"
+  set_option "Maximum Frame Rate" 60 "$RUN/Tavrel.ini"
+  start +connect 127.0.0.1 +name Bob
+  CLIENT_PID=$PID
+  CLIENT_START=$NSTART
+  wait_for "$CLIENT_RUN/Tavrel.log" '^TKMain: join refused: version check 3 \(host 30, this machine 60\)$' "$PATIENCE" \
+    || fail "the client was not refused for its frame rate"
+  wait_for "$CLIENT_RUN/Tavrel.log" '^TKMain: version popup text 1614: ' "$PATIENCE" || fail "the client's start screen did not show text 1614"
+  grep -q '^TKMain: multiplayer game started' "$CLIENT_RUN/Tavrel.log" && fail "the refused client started a game"
+  wait_for "$HOST_RUN/Tavrel.log" '^TKMain: lobby player [0-5]: Bob$' "$PATIENCE" || fail "the host's lobby never listed Bob"
+  nAt=$(grep -n '^TKMain: lobby player [0-5]: Bob$' "$HOST_RUN/Tavrel.log" | tail -n 1 | cut -d: -f1)
+  sSlot=$(sed -n "${nAt}p" "$HOST_RUN/Tavrel.log" | awk '{ sub(/:$/, "", $4); print $4 }')
+  PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nAt" "^TKMain: lobby player $sSlot empty\$" || fail "the host's lobby still lists Bob"
+  grep -q '^TKMain: multiplayer game started' "$HOST_RUN/Tavrel.log" && fail "the host started a game"
+  RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly
+  RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
+  echo "mpversion: $(grep -Eo 'join refused: .*' "$CLIENT_RUN/Tavrel.log" | head -n 1), text 1614 shown; the host's lobby player $sSlot empty again; ended with 0"
   ;;
 
 effects)
