@@ -953,6 +953,8 @@ private:
     // a client's session without a word, else with one log line naming szHandler ("Bad message
     // size" or "not the host's").
     const BYTE* AcceptFromHost(const char* szHandler, INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize, DWORD nBody);
+    // The same for a kind whose body the caller reads itself: the session and the sender only.
+    BOOL AcceptFromHost(const char* szHandler, INT nPlayerSlot);
     // Clears the dialog request state (pending, returned, value, passes left).
     void ClearDialogRequest();
     // Sends a client request to the host (flags 0x200); FALSE outside a client's session or

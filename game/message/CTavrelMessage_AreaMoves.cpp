@@ -438,19 +438,14 @@ BOOL CTavrelMessage::SendLeaveAreaLuaAnnouncement(
 
 BOOL CTavrelMessage::OnLeaveAreaLuaAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
     COmnGame* pGame = MoveGame();
-    if (!net.GetSessionOpen() || net.GetSessionHosting() || pGame == nullptr) {
+    if (pGame == nullptr || !AcceptFromHost("CTavrelMessage::OnLeaveAreaLuaAnnouncement", nPlayerSlot)) {
         return FALSE;
     }
     SLuaMove move;
     if (!ReadLuaMove(pMessage, dwSize, TRUE, move)) {
         LogLine("CTavrelMessage::OnLeaveAreaLuaAnnouncement: a bad announcement (%lu bytes from slot %d) dropped.",
             static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnLeaveAreaLuaAnnouncement: from slot %d, not the host's, ignored.", nPlayerSlot);
         return FALSE;
     }
     BOOL bKnown = FALSE;
@@ -639,19 +634,14 @@ BOOL CTavrelMessage::SendLeaveAreaNameAnnouncement(LONG id, LONG travelId, const
 
 BOOL CTavrelMessage::OnLeaveAreaNameAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
     COmnGame* pGame = MoveGame();
-    if (!net.GetSessionOpen() || net.GetSessionHosting() || pGame == nullptr) {
+    if (pGame == nullptr || !AcceptFromHost("CTavrelMessage::OnLeaveAreaNameAnnouncement", nPlayerSlot)) {
         return FALSE;
     }
     SNameMove move;
     if (!ReadNameMove(pMessage, dwSize, move)) {
         LogLine("CTavrelMessage::OnLeaveAreaNameAnnouncement: a bad announcement (%lu bytes from slot %d) dropped.",
             static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnLeaveAreaNameAnnouncement: from slot %d, not the host's, ignored.", nPlayerSlot);
         return FALSE;
     }
     BOOL bKnown = FALSE;

@@ -276,13 +276,11 @@ BOOL CTavrelMessage::OnRequestEndGame(INT nPlayerSlot, const BYTE* /*pMessage*/,
 
 BOOL CTavrelMessage::OnChapterAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+    if (!AcceptFromHost("CTavrelMessage::OnChapterAnnouncement", nPlayerSlot)) {
         return FALSE;
     }
     CResRef text;
-    if (!IsFromHost(nPlayerSlot) || dwSize < SPEC_MSG_HEADER_LENGTH + 1
-        || !ReadName(pMessage, dwSize, SPEC_MSG_HEADER_LENGTH + 1, text)) {
+    if (dwSize < SPEC_MSG_HEADER_LENGTH + 1 || !ReadName(pMessage, dwSize, SPEC_MSG_HEADER_LENGTH + 1, text)) {
         LogLine("cnt == dwSize: CTavrelMessage::OnChapterAnnouncement dropped (%lu bytes from slot %d).",
             static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
@@ -298,12 +296,11 @@ BOOL CTavrelMessage::OnChapterAnnouncement(INT nPlayerSlot, const BYTE* pMessage
 
 BOOL CTavrelMessage::OnTextAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+    if (!AcceptFromHost("CTavrelMessage::OnTextAnnouncement", nPlayerSlot)) {
         return FALSE;
     }
     CResRef text;
-    if (!IsFromHost(nPlayerSlot) || !ReadName(pMessage, dwSize, SPEC_MSG_HEADER_LENGTH, text)) {
+    if (!ReadName(pMessage, dwSize, SPEC_MSG_HEADER_LENGTH, text)) {
         LogLine("cnt == dwSize: CTavrelMessage::OnTextAnnouncement dropped (%lu bytes from slot %d).",
             static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
@@ -321,12 +318,11 @@ BOOL CTavrelMessage::OnTextAnnouncement(INT nPlayerSlot, const BYTE* pMessage, D
 
 BOOL CTavrelMessage::OnMovieAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+    if (!AcceptFromHost("CTavrelMessage::OnMovieAnnouncement", nPlayerSlot)) {
         return FALSE;
     }
     CResRef movie;
-    if (!IsFromHost(nPlayerSlot) || !ReadName(pMessage, dwSize, SPEC_MSG_HEADER_LENGTH, movie)) {
+    if (!ReadName(pMessage, dwSize, SPEC_MSG_HEADER_LENGTH, movie)) {
         LogLine("cnt == dwSize: CTavrelMessage::OnMovieAnnouncement dropped (%lu bytes from slot %d).",
             static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;

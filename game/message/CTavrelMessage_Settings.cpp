@@ -151,11 +151,20 @@ const BYTE* CTavrelMessage::AcceptFromHost(
             nPlayerSlot);
         return nullptr;
     }
+    return AcceptFromHost(szHandler, nPlayerSlot) ? pMessage + SPEC_MSG_HEADER_LENGTH : nullptr;
+}
+
+BOOL CTavrelMessage::AcceptFromHost(const char* szHandler, INT nPlayerSlot)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+        return FALSE;
+    }
     if (!IsFromHost(nPlayerSlot)) {
         LogLine("%s: from slot %d, not the host's, ignored.", szHandler, nPlayerSlot);
-        return nullptr;
+        return FALSE;
     }
-    return pMessage + SPEC_MSG_HEADER_LENGTH;
+    return TRUE;
 }
 
 BOOL CTavrelMessage::SendToHost(BYTE nSubtype, const std::vector<BYTE>& body)

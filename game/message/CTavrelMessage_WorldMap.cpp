@@ -322,18 +322,13 @@ BOOL CTavrelMessage::SendWorldMapTravel(const SWorldMapTravel& travel)
 
 BOOL CTavrelMessage::OnWorldMapTravel(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize)
 {
-    CNetworkPort& net = Network();
-    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+    if (!AcceptFromHost("CTavrelMessage::OnWorldMapTravel", nPlayerSlot)) {
         return FALSE;
     }
     SWorldMapTravel travel;
     if (!ReadTravel(pMessage, dwSize, travel)) {
         LogLine("CTavrelMessage::OnWorldMapTravel: a bad record (%lu bytes from slot %d) dropped.",
             static_cast<unsigned long>(dwSize), nPlayerSlot);
-        return FALSE;
-    }
-    if (!IsFromHost(nPlayerSlot)) {
-        LogLine("CTavrelMessage::OnWorldMapTravel: from slot %d, not the host's, ignored.", nPlayerSlot);
         return FALSE;
     }
     Travel(travel);
