@@ -170,18 +170,18 @@ void CScreenInventory::OnDoneButtonClick()
             break;
         }
         pSprite->m_baseStats.m_colors[nRange] = m_nColorChoice;
-        BOOL bApply = FALSE;
+        // No effect overrides the range: the animation takes the colour, and so do the parts it
+        // shows (weapon 0x10, shield 0x20, helmet 0x30) in this order; the other machines paint
+        // it too.
+        const BOOL bApply = pSprite->GetActiveStats()->GetColorRangeValue(nRange) == 0xFF;
         CAnimationBase* pAnimation = pSprite->GetAnimation();
-        if (pSprite->GetActiveStats()->GetColorRangeValue(nRange) == 0xFF && pAnimation != NULL) {
-            // No effect overrides the range: the animation takes the colour, and so do the parts
-            // it shows (weapon 0x10, shield 0x20, helmet 0x30) in this order.
+        if (bApply && pAnimation != NULL) {
             pAnimation->SetColorRange(nRange, m_nColorChoice);
             for (BYTE nPart : { BYTE(0x20), BYTE(0x30), BYTE(0x10) }) {
                 if (!pAnimation->GetPartResRef(nPart).IsEmpty()) {
                     pAnimation->SetColorRange(static_cast<BYTE>(nRange | nPart), m_nColorChoice);
                 }
             }
-            bApply = TRUE;
         }
         SessionServices::SendGameMessage(new CMessageSetColors(
             pSprite->m_baseStats.m_colors, static_cast<BYTE>(bApply), pSprite->m_id, pSprite->m_id));
