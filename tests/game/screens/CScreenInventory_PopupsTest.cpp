@@ -149,13 +149,11 @@ protected:
         MakePanels();
         m_pInventory->UpdateInventoryPermission();
         CStandInLog::Clear();
-        CStandInLog::Enable(TRUE);
         m_fx.ClearMessages();
     }
 
     void TearDown() override
     {
-        CStandInLog::Enable(FALSE);
         if (m_pArea != nullptr) {
             ShowArea(*m_pGame, nullptr);
             m_pMage->m_pArea = nullptr;
