@@ -117,7 +117,8 @@ void CScreenInventory::ResetDescriptionPanel(CUIPanel* pPanel)
         CObjectAccess access(GetShownCharacterId(), CGameObjectArray::THREAD_ASYNCH, TRUE);
         CGameSprite* pSprite = access.Sprite();
         CItem* pItem = pSprite != NULL ? SlotItem(*this, m_nPopupSlot) : NULL;
-        if (pItem != NULL && pSprite->GetActiveStats()->GetAtOffset(25) >= static_cast<LONG>(pItem->GetLore())) {
+        if (pItem != NULL
+            && pSprite->GetActiveStats()->GetAtOffset(25) >= static_cast<LONG>(pItem->GetLore())) {
             pItem->SetFlags(pItem->GetFlags() | CItem::FLAG_IDENTIFIED);
             RefreshActionBar();
         }
@@ -186,8 +187,9 @@ void CScreenInventory::SetAbilitiesButtonMode(INT nMode)
         return;
     }
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_DESCRIPTION);
-    CUIControlButton* pButton
-        = pPanel != NULL ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(CONTROL_ABILITIES_BUTTON)) : NULL;
+    CUIControlButton* pButton = pPanel != NULL
+        ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(CONTROL_ABILITIES_BUTTON))
+        : NULL;
     if (pButton == NULL || nMode < 0 || nMode > 1) {
         TESSEL_WARNING(FALSE);
         return;
@@ -351,7 +353,8 @@ void CScreenInventory::UseItem()
     }
     const WORD nType = pItem->GetItemType();
     if (nType == ITEM_TYPE_POTION || nType == ITEM_TYPE_FOOD) {
-        CAIAction action(ACTION_USE_ITEM, CPoint(-1, -1), GetSlotFromControl(static_cast<DWORD>(m_nPopupSlot)), 0);
+        CAIAction action(
+            ACTION_USE_ITEM, CPoint(-1, -1), GetSlotFromControl(static_cast<DWORD>(m_nPopupSlot)), 0);
         SessionServices::SendGameMessage(new CMessageAddAction(action, id, id));
     }
 }
@@ -432,7 +435,8 @@ void CScreenInventory::CopyScrollToSpellBook()
             const INT nFeatures = pScroll->GetAbility(1).GetEffectCount();
             for (INT n = 0; n < std::max(nFeatures, 1); n++) {
                 if (CGameEffect* pEffect = pScroll->GetAbilityEffect(1, n, pSprite)) {
-                    SessionServices::SendGameMessage(new CMessageAddEffect(pSprite->m_id, pSprite->m_id, pEffect, 0));
+                    SessionServices::SendGameMessage(
+                        new CMessageAddEffect(pSprite->m_id, pSprite->m_id, pEffect, 0));
                 }
             }
             pScroll->Release();

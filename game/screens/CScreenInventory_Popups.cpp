@@ -20,9 +20,9 @@
 #include "ScreenStoreSupport.h"
 #include "SessionServices.h"
 #include "TsAssert.h"
+#include "afx/CSingleLock.h"
 #include <algorithm>
 #include <memory>
-#include "afx/CSingleLock.h"
 
 using ScreenStoreSupport::CObjectAccess;
 using ScreenStoreSupport::Game;
@@ -301,7 +301,8 @@ void CScreenInventory::ResetErrorPanel(CUIPanel* pPanel)
 void CScreenInventory::UpdateErrorPanel(CUIPanel* pPanel)
 {
     for (INT n = 0; pPanel != NULL && n < m_nNumErrorButtons; n++) {
-        if (CUIControlButton* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
+        if (CUIControlButton* pButton
+            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
             pButton->SetEnabled(IsErrorButtonEnabled(n));
         }
     }
@@ -528,8 +529,9 @@ void CScreenInventory::ResetAbilityPanel(CUIPanel* pPanel)
     access.Release();
     m_nSelectedAbility = nChoice;
     SetAbilityList(pList);
-    if (CUIControlTextDisplay* pText
-        = pPanel != NULL ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CONTROL_ABILITY_TEXT)) : NULL) {
+    if (CUIControlTextDisplay* pText = pPanel != NULL
+            ? dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CONTROL_ABILITY_TEXT))
+            : NULL) {
         pText->RemoveAll();
         DisplayText(pText, "%s", static_cast<const char*>(FetchString(11322)));
     }

@@ -7,13 +7,13 @@
 #include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CScreenWorld.h"
-#include "ScreenStoreSupport.h"
-#include "afx/CSingleLock.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
+#include "ScreenStoreSupport.h"
 #include "TsAssert.h"
+#include "afx/CSingleLock.h"
 #include "dx/DDraw.h"
 
 namespace {
@@ -254,8 +254,8 @@ void CUIControlButtonInventorySlot::UpdateFrameWeapon(int x, int y)
     }
     STRREF strError = 0;
     CItem* pItem = pInventory->m_pTempItem;
-    const BOOL bFits
-        = pGame->CheckItemSlot(static_cast<SHORT>(pInventory->m_nSelectedCharacter), nSlot, &pItem, &strError);
+    const BOOL bFits = pGame->CheckItemSlot(
+        static_cast<SHORT>(pInventory->m_nSelectedCharacter), nSlot, &pItem, &strError);
     SetSlotFrame(bFits ? (IsOverSlot(x, y) ? FRAME_FITS_OVER : FRAME_FITS) : FRAME_WIELDED);
 }
 

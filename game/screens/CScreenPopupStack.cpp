@@ -118,8 +118,8 @@ void CScreenPopupStack::InitCentred(CTavrelEngine* pEngine, const CResRef& cResC
     }
 }
 
-void CScreenPopupStack::ResetMessagePanel(
-    CUIPanel* pPanel, STRREF strText, const STRREF* aButtonTexts, INT nButtons, DWORD nTextControl, DWORD nFirstButton)
+void CScreenPopupStack::ResetMessagePanel(CUIPanel* pPanel, STRREF strText, const STRREF* aButtonTexts,
+    INT nButtons, DWORD nTextControl, DWORD nFirstButton)
 {
     STR_RES str;
     if (g_pTavrelTessel != NULL) {

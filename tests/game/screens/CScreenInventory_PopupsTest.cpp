@@ -95,7 +95,7 @@ protected:
             edit(item);
             ASSERT_TRUE(ItemPresets::WriteFile(sOverride, sName, item));
         };
-        auto none = [](SItmFile&) { };
+        auto none = [](SItmFile&) {};
         auto charged = [](SItmFile& item) {
             SItmAbility ability;
             ability.nLocation = 3;
@@ -292,11 +292,13 @@ protected:
     }
     std::string ButtonText(DWORD nPanel, DWORD nId)
     {
-        return static_cast<CTextButton*>(m_pInventory->m_cUIManager.GetPanel(nPanel)->GetControl(nId))->m_sShown;
+        return static_cast<CTextButton*>(m_pInventory->m_cUIManager.GetPanel(nPanel)->GetControl(nId))
+            ->m_sShown;
     }
     BOOL ButtonEnabled(DWORD nPanel, DWORD nId)
     {
-        auto* pButton = static_cast<CUIControlButton*>(m_pInventory->m_cUIManager.GetPanel(nPanel)->GetControl(nId));
+        auto* pButton
+            = static_cast<CUIControlButton*>(m_pInventory->m_cUIManager.GetPanel(nPanel)->GetControl(nId));
         return pButton->GetEnabled();
     }
     void CloseAll()
@@ -687,6 +689,17 @@ TEST_F(CScreenInventoryPopupsTest, DoubleAndRightClicksOpenTheirPopups)
         }
         EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::StartStore").size(), c.bStore ? 1u : 0u);
     }
+    // In a session another player's character's items are not described.
+    CloseAll();
+    m_pApp->cNetwork.m_bSessionOpen = TRUE;
+    m_pApp->cNetwork.m_bSessionHosting = TRUE;
+    m_pMage->m_remotePlayerId = 7;
+    pSlot->OnRButtonClick(0, 0);
+    EXPECT_EQ(Top(), 0u);
+    m_pApp->cNetwork.m_bSessionOpen = FALSE;
+    m_pApp->cNetwork.m_bSessionHosting = FALSE;
+    m_pMage->m_remotePlayerId = 0;
+
     CloseAll();
     pSlot->OnRButtonClick(0, 0);
     EXPECT_EQ(Top(), 5u);
@@ -710,16 +723,46 @@ TEST(CScreenInventoryItemSoundTest, SoundByItemType)
         const char* szSound;
     };
     const SCase aCases[] = {
-        { 1, "", "GAM_14" }, { 2, "A2", "GAM_15" }, { 2, "a3", "GAM_16" }, { 2, "A4", "GAM_17" },
-        { 2, "W1", "GAM_36" }, { 2, "A9", "GAM_21" }, { 2, "C2", "GAM_21" }, { 3, "", "GAM_18" },
-        { 4, "", "GAM_18" }, { 6, "", "GAM_18" }, { 5, "", "GAM_20" }, { 31, "", "GAM_20" },
-        { 7, "", "GAM_22" }, { 8, "", "GAM_23" }, { 9, "", "GAM_38" }, { 10, "", "GAM_43" },
-        { 11, "", "GAM_25" }, { 37, "", "GAM_25" }, { 12, "", "GAM_26" }, { 14, "", "GAM_27" },
-        { 15, "", "GAM_28" }, { 16, "", "GAM_29" }, { 17, "", "GAM_30" }, { 18, "", "GAM_31" },
-        { 19, "", "GAM_41" }, { 20, "", "GAM_41" }, { 21, "", "GAM_33" }, { 25, "", "GAM_33" },
-        { 22, "", "GAM_34" }, { 23, "", "GAM_34" }, { 26, "", "GAM_39" }, { 29, "", "GAM_39" },
-        { 35, "", "GAM_39" }, { 27, "", "GAM_40" }, { 30, "", "GAM_32" }, { 32, "", "GAM_36" },
-        { 33, "", "GAM_37" }, { 34, "", "GAM_24" }, { 0, "", "GAM_21" }, { 13, "", "GAM_21" },
+        { 1, "", "GAM_14" },
+        { 2, "A2", "GAM_15" },
+        { 2, "a3", "GAM_16" },
+        { 2, "A4", "GAM_17" },
+        { 2, "W1", "GAM_36" },
+        { 2, "A9", "GAM_21" },
+        { 2, "C2", "GAM_21" },
+        { 3, "", "GAM_18" },
+        { 4, "", "GAM_18" },
+        { 6, "", "GAM_18" },
+        { 5, "", "GAM_20" },
+        { 31, "", "GAM_20" },
+        { 7, "", "GAM_22" },
+        { 8, "", "GAM_23" },
+        { 9, "", "GAM_38" },
+        { 10, "", "GAM_43" },
+        { 11, "", "GAM_25" },
+        { 37, "", "GAM_25" },
+        { 12, "", "GAM_26" },
+        { 14, "", "GAM_27" },
+        { 15, "", "GAM_28" },
+        { 16, "", "GAM_29" },
+        { 17, "", "GAM_30" },
+        { 18, "", "GAM_31" },
+        { 19, "", "GAM_41" },
+        { 20, "", "GAM_41" },
+        { 21, "", "GAM_33" },
+        { 25, "", "GAM_33" },
+        { 22, "", "GAM_34" },
+        { 23, "", "GAM_34" },
+        { 26, "", "GAM_39" },
+        { 29, "", "GAM_39" },
+        { 35, "", "GAM_39" },
+        { 27, "", "GAM_40" },
+        { 30, "", "GAM_32" },
+        { 32, "", "GAM_36" },
+        { 33, "", "GAM_37" },
+        { 34, "", "GAM_24" },
+        { 0, "", "GAM_21" },
+        { 13, "", "GAM_21" },
     };
     for (size_t n = 0; n < std::size(aCases); n++) {
         SItmFile item = ItemPresets::Item("DMSND");
@@ -735,10 +778,13 @@ TEST(CScreenInventoryItemSoundTest, SoundByItemType)
     for (size_t n = 0; n < std::size(aCases); n++) {
         SCOPED_TRACE(aCases[n].szSound);
         CItem item(CResRef(("DMSND" + std::to_string(n)).c_str()), 0, 0, 0, 0, 0);
-        EXPECT_EQ(CScreenInventory::GetItemSound(&item, NULL), CResRef((std::string(aCases[n].szSound) + "B").c_str()));
-        EXPECT_EQ(CScreenInventory::GetItemSound(NULL, &item), CResRef((std::string(aCases[n].szSound) + "A").c_str()));
+        EXPECT_EQ(CScreenInventory::GetItemSound(&item, NULL),
+            CResRef((std::string(aCases[n].szSound) + "B").c_str()));
+        EXPECT_EQ(CScreenInventory::GetItemSound(NULL, &item),
+            CResRef((std::string(aCases[n].szSound) + "A").c_str()));
         // With both, only the put-down item's sound.
-        EXPECT_EQ(CScreenInventory::GetItemSound(&item, &picked), CResRef((std::string(aCases[n].szSound) + "B").c_str()));
+        EXPECT_EQ(CScreenInventory::GetItemSound(&item, &picked),
+            CResRef((std::string(aCases[n].szSound) + "B").c_str()));
     }
     EXPECT_TRUE(CScreenInventory::GetItemSound(NULL, NULL).IsEmpty());
 }
