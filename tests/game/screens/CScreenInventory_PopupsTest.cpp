@@ -2,9 +2,11 @@
 // written as ITM files (a stack of arrows, potions, a ring of high lore, identify items, a scroll
 // that teaches a spell, a bag, a talking item), the popup panels 3 to 9 made by hand. The talk
 // table answers "#n" for entry n.
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include "ItemPresets.h"
 #include "PartyFixture.h"
 #include "VisibleAreaSlot.h"
+#include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -710,6 +713,45 @@ TEST_F(CScreenInventoryPopupsTest, DoubleAndRightClicksOpenTheirPopups)
     EXPECT_EQ(Top(), 0u) << "an empty slot";
     static_cast<CUIControlButtonInventorySlot*>(pMain->GetControl(68))->OnRButtonClick(0, 0);
     EXPECT_EQ(Top(), 0u) << "the ground";
+}
+
+// The main thread reads the popups every frame, under the render lock as the manager's Render
+// holds it, while the game loop (the test's thread) opens and answers them through the handlers.
+TEST_F(CScreenInventoryPopupsTest, FramesReadThePopupsWhileTheGameLoopAnswersThem)
+{
+    Give(18, "DMARROW", 5);
+    CUIPanel* pMain = m_pInventory->m_cUIManager.GetPanel(2);
+    auto* pSlot = static_cast<CUIControlButtonInventorySlot*>(pMain->GetControl(C_ARROWS));
+    std::atomic<BOOL> bStop { FALSE };
+    std::atomic<LONG> nFrames { 0 };
+    std::thread render([&] {
+        while (!bStop.load()) {
+            {
+                CSingleLock lock(&m_pInventory->m_cUIManager.m_csRender, TRUE);
+                CUIPanel* pTop = m_pInventory->GetTopPopup();
+                (void)(pTop != nullptr ? pTop->m_nID : 0);
+                (void)m_pInventory->m_nPopupSlot;
+                (void)m_pInventory->m_nErrorState;
+                (void)(m_pInventory->m_pAbilityList != nullptr ? m_pInventory->m_pAbilityList->GetCount()
+                                                               : 0);
+                for (DWORD nPanel = 5; nPanel <= 8; nPanel++) {
+                    (void)m_pInventory->m_cUIManager.GetPanel(nPanel)->m_bActive;
+                }
+                (void)static_cast<CTextButton*>(m_pInventory->m_cUIManager.GetPanel(5)->GetControl(9))
+                    ->m_sShown;
+            }
+            nFrames++;
+        }
+    });
+    for (int nRound = 0; nRound < 100 || (nFrames.load() < 20 && nRound < 1000000); nRound++) {
+        pSlot->OnRButtonClick(0, 0);
+        m_pInventory->OnCancelButtonClick();
+        m_pInventory->OnRestButtonClick();
+        m_pInventory->OnDoneButtonClick();
+    }
+    bStop = TRUE;
+    render.join();
+    EXPECT_EQ(Top(), 0u);
 }
 
 // Item sounds by type: the put-down item's "B" sound, else the picked-up item's "A" sound.
