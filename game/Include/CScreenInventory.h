@@ -23,6 +23,7 @@
 #include "afx/CPoint.h"
 #include "afx/CPtrList.h"
 
+class CGameSprite;
 class CItem;
 class CUIPanel;
 
@@ -114,9 +115,75 @@ public:
     // In single player with a difficulty modifier of 0 or more: 16321 in red.
     void ShowPauseWarning();
     CUIPanel* GetTopPopup();
-    // Cancels the top popup (the popups are a later issue's: the top one is hidden and popped).
-    void OnCancelButtonClick();
+
+    // ---- popups, error popup and rest (CScreenInventory_Popups.cpp) ----
+    // Panels of "GUIINV" above the main panel.
+    static constexpr DWORD PANEL_COLOR = 3;
+    static constexpr DWORD PANEL_QUANTITY = 4;
+    static constexpr DWORD PANEL_DESCRIPTION = 5;
+    static constexpr DWORD PANEL_ABILITY = 6;
+    static constexpr DWORD PANEL_ERROR_1 = 7;
+    static constexpr DWORD PANEL_ERROR_2 = 8;
+    static constexpr DWORD PANEL_ERROR_3 = 9;
+    static constexpr INT COLOR_BUTTONS = 34;
+    void SummonPopup(DWORD nPanel);
+    void DismissPopup();
+    void ShowPopupPanel(DWORD nPanel, BOOL bShow);
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable);
+    void ResetPopupPanel(DWORD nPanel);
+    void UpdatePopupPanel(DWORD nPanel);
+    // Return and Escape: confirm or cancel the top popup.
     void OnDoneButtonClick();
+    void OnCancelButtonClick();
+    void OnRestButtonClick() override;
+    void SetErrorButtonText(INT nButton, STRREF strText);
+    STRREF GetErrorButtonText(INT nButton);
+    INT GetNumErrorButtons() const { return m_nNumErrorButtons; }
+    BOOL IsErrorButtonEnabled(INT nButton);
+    void OnErrorButtonClick(INT nButton);
+    void ResetErrorPanel(CUIPanel* pPanel);
+    void UpdateErrorPanel(CUIPanel* pPanel);
+    void ResetColorPanel(CUIPanel* pPanel);
+    void IncrementQuantity();
+    void DecrementQuantity();
+    // Frees the old list and its records, keeps the new one (NULL allowed).
+    void SetAbilityList(CPtrList* pList);
+    void ResetAbilityPanel(CUIPanel* pPanel);
+    void ApplyChosenAbility(CGameSprite* pSprite);
+    // The identify item the character carries: the first "MISC3P" with charges that the character
+    // may use, else the first usable "SCRL75"; -1 for none.
+    SHORT FindIdentifyItemSlot(CGameSprite* pSprite);
+    // Outside a session, or the character is controlled by this machine's player.
+    static BOOL IsControlledLocally(const CGameSprite* pSprite);
+    // The popup controls' refreshes.
+    void UpdateQuantityPanel();
+    void UpdateDescriptionPanel(BOOL bScrollToTop);
+    void UpdateAbilityPanel();
+
+    // ---- item description, identify, use and scroll copying (CScreenInventory_Description.cpp) ----
+    static constexpr DWORD CONTROL_ABILITIES_BUTTON = 8;
+    static constexpr DWORD CONTROL_USE_BUTTON = 9;
+    void ResetDescriptionPanel(CUIPanel* pPanel);
+    void UpdateDescriptionButtons();
+    void SetAbilitiesButtonMode(INT nMode);
+    void SetUseButtonMode(INT nMode);
+    // The use button's mode of an item (5 for an item with a dialog).
+    static INT GetUseButtonMode(CItem* pItem);
+    BOOL IsAbilitiesButtonEnabled();
+    BOOL IsUseButtonEnabled();
+    void OnAbilitiesButtonClick();
+    void OnUseButtonClick();
+    void IdentifyWithSpell();
+    void IdentifyWithItem();
+    void CopyScrollToSpellBook();
+    void UseItem();
+    void StartSpellLearnCheck(const CResRef& cResSpell);
+    void ClearSpellLearnCheck();
+    // The copy's result, two ticks after it (the timer).
+    void ShowSpellLearnResult();
+    // The sound of an item put down ("B") or, without one, picked up ("A"); empty for neither.
+    static CResRef GetItemSound(CItem* pPutDown, CItem* pPickedUp);
+    void PlayItemSound(CItem* pPutDown, CItem* pPickedUp);
 
     // ---- item moves (CScreenInventory_Moves.cpp) ----
     BOOL SwapWithSlot(DWORD nControlId, BOOL bShowMessage, WORD wCount, BOOL bMergeStacks);
@@ -126,7 +193,6 @@ public:
     static SHORT GetSlotFromControl(DWORD nControlId);
     void GetSlotItemInfo(
         DWORD nControlId, CItem*& pItem, STRREF& strName, CResRef& icon, CResRef& resRef, WORD& nCount);
-    void PlayItemSound(CItem* pOld, CItem* pNew);
     // ---- end item moves ----
 
     // The shown character's id (-1 beyond the party).

@@ -68,9 +68,10 @@ public:
     // interface centred on half the screen), with the application's frame panels added.
     static void InitCentred(CTavrelEngine* pEngine, const CResRef& cResChu);
 
-    // A message popup filled in: text control 0 shows strText (its sound played), buttons 1 to
-    // nButtons read aButtonTexts.
-    static void ResetMessagePanel(CUIPanel* pPanel, STRREF strText, const STRREF* aButtonTexts, INT nButtons);
+    // A message popup filled in: text control nTextControl (0) shows strText (its sound played),
+    // the nButtons buttons from nFirstButton (1) on read aButtonTexts.
+    static void ResetMessagePanel(CUIPanel* pPanel, STRREF strText, const STRREF* aButtonTexts, INT nButtons,
+        DWORD nTextControl = 0, DWORD nFirstButton = 1);
 
     // A popup button's text kept (aTexts a screen's error-button texts).
     template <INT N> static void SetButtonText(STRREF (&aTexts)[N], INT nButton, STRREF strText)

@@ -119,6 +119,7 @@ CScreenInventory::CScreenInventory()
 CScreenInventory::~CScreenInventory()
 {
     delete m_pTempItem;
+    SetAbilityList(NULL);
 }
 
 LONG CScreenInventory::GetShownCharacterId()
@@ -185,7 +186,9 @@ void CScreenInventory::EngineActivated()
         return;
     }
     UpdateInventoryPermission();
-    if (GetTopPopup() == NULL) {
+    if (CUIPanel* pTop = GetTopPopup()) {
+        UpdatePopupPanel(pTop->m_nID);
+    } else {
         UpdateMainPanel(TRUE);
     }
     CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
@@ -298,7 +301,14 @@ void CScreenInventory::OnKeyDown(SHORT nKeys)
             continue;
         case VK_ADD:
         case VK_SUBTRACT:
-            // The split-stack popup's steps belong to the popups (a later issue).
+            if (CUIPanel* pTop = GetTopPopup(); pTop != NULL && pTop->m_nID == PANEL_QUANTITY) {
+                CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+                if (nKey == VK_ADD) {
+                    IncrementQuantity();
+                } else {
+                    DecrementQuantity();
+                }
+            }
             continue;
         default:
             break;
@@ -341,7 +351,9 @@ void CScreenInventory::TimerAsynchronousUpdate()
 {
     CScreenWorld::AsynchronousUpdateUnderOtherScreen();
     if (m_nSpellLearnDelay >= 0) {
-        // At 0 the scroll-copy result would show (a later issue's description popup).
+        if (m_nSpellLearnDelay == 0) {
+            ShowSpellLearnResult();
+        }
         m_nSpellLearnDelay--;
     }
     UpdateCursorShape();
@@ -433,12 +445,33 @@ void CScreenInventory::UpdateCharacterStatus(LONG nCharacter)
             pMain->InvalidateRect(NULL);
         }
     }
-    // The popups' refreshes belong to the popups (a later issue).
+    CUIPanel* pTop = GetTopPopup();
+    if (pTop == NULL) {
+        return;
+    }
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    switch (pTop->m_nID) {
+    case PANEL_QUANTITY:
+        UpdateQuantityPanel();
+        break;
+    case PANEL_DESCRIPTION:
+        UpdateDescriptionPanel(FALSE);
+        break;
+    case PANEL_ABILITY:
+        UpdateAbilityPanel();
+        break;
+    default:
+        break;
+    }
 }
 
 void CScreenInventory::UpdateContainerStatus(LONG nContainer, LONG nSlot)
 {
-    if (GetTopPopup() != NULL || !m_cUIManager.m_bLoaded) {
+    if (!m_cUIManager.m_bLoaded) {
+        return;
+    }
+    if (GetTopPopup() != NULL) {
+        UpdateCharacterStatus(GetShownCharacterId());
         return;
     }
     if (nContainer != GetGroundPileId(m_nSelectedCharacter, CGameObjectArray::THREAD_ASYNCH, FALSE)) {
@@ -706,29 +739,6 @@ void CScreenInventory::EnableMainPanels(BOOL bEnable)
 CUIPanel* CScreenInventory::GetTopPopup()
 {
     return m_lPopupStack.GetTop();
-}
-
-void CScreenInventory::OnCancelButtonClick()
-{
-    // TEMPORARY (the inventory-popups issue): the popups' own cancelling; the top popup is closed.
-    CUIPanel* pTop = GetTopPopup();
-    if (pTop == NULL) {
-        return;
-    }
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_lPopupStack.RemoveTail();
-    pTop->SetActive(FALSE);
-    if (GetTopPopup() == NULL) {
-        m_nPopupSlot = -1;
-        EnableMainPanels(TRUE);
-        UpdateMainPanel(FALSE);
-    }
-}
-
-void CScreenInventory::OnDoneButtonClick()
-{
-    // TEMPORARY (the inventory-popups issue): the popups' own completion; Done closes the popup.
-    OnCancelButtonClick();
 }
 
 LONG CScreenInventory::GetSlotAtPoint(LONG x, LONG y)

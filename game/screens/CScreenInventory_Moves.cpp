@@ -207,4 +207,3 @@ BOOL CScreenInventory::AutoEquip()
     return FALSE;
 }
 
-void CScreenInventory::PlayItemSound(CItem* /*pOld*/, CItem* /*pNew*/) { }

@@ -6,11 +6,14 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CScreenInventory.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "CVidMode.h"
+#include "ScreenStoreSupport.h"
 #include "TsAssert.h"
+#include "afx/CSingleLock.h"
 #include "dx/DDraw.h"
 
 namespace {
@@ -23,6 +26,9 @@ BOOL IsWeaponControl(DWORD nId)
 {
     return nId >= 1 && nId <= 4;
 }
+// A bag: double-clicked, it opens as a store.
+constexpr WORD ITEM_TYPE_BAG = 36;
+
 BOOL IsGroundControl(DWORD nId)
 {
     return nId >= 68 && nId <= 72;
@@ -248,8 +254,8 @@ void CUIControlButtonInventorySlot::UpdateFrameWeapon(int x, int y)
     }
     STRREF strError = 0;
     CItem* pItem = pInventory->m_pTempItem;
-    const BOOL bFits
-        = pGame->CheckItemSlot(static_cast<SHORT>(pInventory->m_nSelectedCharacter), nSlot, &pItem, &strError);
+    const BOOL bFits = pGame->CheckItemSlot(
+        static_cast<SHORT>(pInventory->m_nSelectedCharacter), nSlot, &pItem, &strError);
     SetSlotFrame(bFits ? (IsOverSlot(x, y) ? FRAME_FITS_OVER : FRAME_FITS) : FRAME_WIELDED);
 }
 
@@ -422,17 +428,73 @@ BOOL CUIControlButtonInventorySlot::OnLButtonDblClk(int /*x*/, int /*y*/)
         return FALSE;
     }
     // The first click of the pair has put the item on the cursor: it goes back into its slot
-    // (stacks kept apart).
+    // (stacks kept apart), and then a stack opens the split popup and a bag its store.
     CScreenInventory* pInventory = Inventory();
-    if (pInventory != NULL && pInventory->m_pTempItem != NULL) {
+    if (pInventory == NULL) {
+        return TRUE;
+    }
+    BOOL bStack = FALSE;
+    CResRef cResStore;
+    if (CItem* pItem = pInventory->m_pTempItem) {
+        bStack = pItem->GetMaxStackAmount() > 1 && pItem->GetUsageCount(0) > 1;
+        if (pItem->GetItemType() == ITEM_TYPE_BAG) {
+            cResStore = pItem->GetResRef();
+        }
         pInventory->SwapWithSlot(m_nID, TRUE, 0xFFFF, FALSE);
     }
-    // TEMPORARY (the inventory, journal, area-map head and record-screen controls issue): the
-    // split-stack popup of a stack and the store of a bag that follow are not opened.
+    if (m_bDragLeftSlot || pInventory->m_pTempItem != NULL) {
+        return TRUE;
+    }
+    if (bStack) {
+        CSingleLock lock(&pInventory->m_cUIManager.m_csRender, TRUE);
+        pInventory->m_nPopupSlot = static_cast<INT>(m_nID);
+        pInventory->m_nQuantity = 1;
+        pInventory->SummonPopup(CScreenInventory::PANEL_QUANTITY);
+    } else if (!cResStore.IsEmpty()) {
+        COmnGame* pGame = Game();
+        const LONG id = pInventory->GetShownCharacterId();
+        CGameObject* pObject = NULL;
+        // One attempt: a character busy elsewhere opens nothing.
+        if (pGame != NULL && id != CGameObjectArray::INVALID_INDEX
+            && pGame->GetObjectArray().GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                == CGameObjectArray::SUCCESS) {
+            CGameSprite* pSprite = dynamic_cast<CGameSprite*>(pObject);
+            CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
+            if (pSprite != NULL && pWorld != NULL && CScreenInventory::IsControlledLocally(pSprite)) {
+                pWorld->StartStore(pSprite->GetAIType(), pSprite->GetAIType(), cResStore, 1, 0, 0);
+            }
+            pGame->GetObjectArray().ReleaseShare(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+    }
     return TRUE;
 }
 
 void CUIControlButtonInventorySlot::OnRButtonClick(int /*x*/, int /*y*/)
 {
-    // The item description popup belongs to the inventory popups (a later issue).
+    CScreenInventory* pInventory = Inventory();
+    if (pInventory == NULL || IsGroundControl(m_nID)) {
+        // Ground items are never described.
+        return;
+    }
+    CSingleLock lock(&pInventory->m_cUIManager.m_csRender, TRUE);
+    BOOL bAllowed = FALSE;
+    {
+        ScreenStoreSupport::CObjectAccess access(
+            pInventory->GetShownCharacterId(), CGameObjectArray::THREAD_SYNCH, FALSE);
+        bAllowed = access.Sprite() != NULL && CScreenInventory::IsControlledLocally(access.Sprite());
+    }
+    // The share is given back first: the description takes the character exclusively.
+    if (!bAllowed) {
+        return;
+    }
+    CItem* pItem = NULL;
+    STRREF strName;
+    CResRef icon;
+    CResRef resRef;
+    WORD nCount;
+    pInventory->GetSlotItemInfo(m_nID, pItem, strName, icon, resRef, nCount);
+    if (pItem != NULL) {
+        pInventory->m_nPopupSlot = static_cast<INT>(m_nID);
+        pInventory->SummonPopup(CScreenInventory::PANEL_DESCRIPTION);
+    }
 }

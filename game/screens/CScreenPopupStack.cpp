@@ -118,8 +118,8 @@ void CScreenPopupStack::InitCentred(CTavrelEngine* pEngine, const CResRef& cResC
     }
 }
 
-void CScreenPopupStack::ResetMessagePanel(
-    CUIPanel* pPanel, STRREF strText, const STRREF* aButtonTexts, INT nButtons)
+void CScreenPopupStack::ResetMessagePanel(CUIPanel* pPanel, STRREF strText, const STRREF* aButtonTexts,
+    INT nButtons, DWORD nTextControl, DWORD nFirstButton)
 {
     STR_RES str;
     if (g_pTavrelTessel != NULL) {
@@ -130,13 +130,13 @@ void CScreenPopupStack::ResetMessagePanel(
         str.cSound.SetFireForget(TRUE);
         str.cSound.Play(FALSE);
     }
-    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(0));
+    CUIControlTextDisplay* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nTextControl));
     TESSEL_ASSERT(pText != NULL);
     pText->RemoveAll();
     CTavrelEngine::DisplayText(pText, "%s", static_cast<const char*>(str.szText));
     for (INT n = 0; n < nButtons; n++) {
         CUIControlButton* pButton
-            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n + 1)));
+            = dynamic_cast<CUIControlButton*>(pPanel->GetControl(nFirstButton + static_cast<DWORD>(n)));
         TESSEL_ASSERT(pButton != NULL);
         pButton->SetText(CTavrelEngine::FetchString(aButtonTexts[n]));
     }

@@ -19,7 +19,6 @@
 #include "CScreenInventory.h"
 #include "CScreenStore.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CStore.h"
 #include "CUIControlButton.h"
 #include "CUIControlEdit.h"
@@ -195,9 +194,10 @@ void CScreenStore::BuyItems()
     if (nGroupHint >= 0) {
         SetTopGroupItem(ScrollHint(nGroupHint, m_nTopGroupItem, GetNumGroupItems()));
     }
-    if (soundRes != CResRef()) {
-        // TEMPORARY (the inventory screen's item sounds): recorded.
-        CStandInLog::Add("CScreenInventory::PlayItemSound %s", soundRes.GetTerminated().c_str());
+    if (soundRes != CResRef() && g_pTavrelTessel != NULL && g_pTavrelTessel->m_pEngineInventory != NULL) {
+        // The first bought item's sound, by its type.
+        CItem soundItem(soundRes, 0, 0, 0, 0, 0);
+        g_pTavrelTessel->m_pEngineInventory->PlayItemSound(&soundItem, NULL);
     }
     UpdateMainPanel();
 }

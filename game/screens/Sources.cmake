@@ -49,7 +49,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_SpellControls.cpp
   screens/CScreenCreateChar_Spells.cpp
   screens/CScreenInventory.cpp
+  screens/CScreenInventory_Description.cpp
   screens/CScreenInventory_Moves.cpp
+  screens/CScreenInventory_Popups.cpp
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
   screens/CScreenLoad.cpp
