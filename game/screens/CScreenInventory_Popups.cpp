@@ -42,7 +42,7 @@ void RestPartyFromInventory(COmnGame& game)
 }
 
 // The grid's colour of colour button n.
-// TEMPORARY (the inventory colour choice): the grid buttons' own GetColor.
+// TEMPORARY (the party-screens issue: the inventory colour choice): the grid buttons' own GetColor.
 BYTE GridColor(INT n)
 {
     return static_cast<BYTE>(n <= 30 ? n + 36 : n - 10);
@@ -581,7 +581,7 @@ void CScreenInventory::ApplyChosenAbility(CGameSprite* pSprite)
 }
 
 // ---- the popup controls' refreshes ----
-// TEMPORARY (the inventory popup controls): the least refreshes; the amount is bounded by the
+// TEMPORARY (the party-screens issue: the inventory popup controls): the least refreshes; the amount is bounded by the
 // stack, the description and ability popups show nothing of their own.
 
 void CScreenInventory::UpdateQuantityPanel()
