@@ -684,13 +684,25 @@ BOOL RenderProficiencyStar(const CUIControlBase& control, CVidCell& cell)
         return FALSE;
     }
     CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
-    if (pVidMode == NULL || !pVidMode->BKLock(rDraw)) {
+    // The picture is held for the draw (the draw itself takes it as held).
+    CResCell* pRes = cell.m_cResCell.GetRes();
+    if (pVidMode == NULL || pRes == NULL) {
         return FALSE;
     }
+    if (pRes->Demand() == NULL) {
+        pRes->Release();
+        return FALSE;
+    }
+    if (!pVidMode->BKLock(rDraw)) {
+        pRes->Release();
+        return FALSE;
+    }
+    cell.RealizePalette(1);
     const RECT rClip = { 0, 0, rDraw.right - rDraw.left, rDraw.bottom - rDraw.top };
     const BOOL bResult
         = pVidMode->BKRender(&cell, rControl.left - rDraw.left, rControl.top - rDraw.top, rClip, TRUE, 0);
     pVidMode->BKUnlock();
+    pRes->Release();
     if (!bResult) {
         AssertionFailed(__LINE__, __FILE__, "bResult", nullptr);
     }
