@@ -2,13 +2,8 @@
 // screen lookup, the export name and the factory's creators of every record control.
 #include "CScreenCharacterControls.h"
 
-#include "CAIObjectType.h"
-#include "CGameSprite.h"
-#include "COmnGame.h"
-#include "CRuleTables.h"
 #include "CScreenCharacter.h"
 #include "CTavrelTessel.h"
-#include "CUIPanel.h"
 #include "CreateUIControl.h"
 #include "TsAssert.h"
 
