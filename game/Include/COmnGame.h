@@ -436,6 +436,10 @@ public:
     void UpdatePortrait(SHORT nPortrait, DWORD nPanel);
     SHORT GetCharacterPortraitNum(LONG id);
     SHORT GetCharacterSlotFromId(LONG id);
+    // ---- record commands ----
+    // TEMPORARY (the periphery-III issue: session biographies): the biography text of the party
+    // character in slot nSlot is only recorded ("COmnGame::SetCharacterBiography <slot> <text>").
+    void SetCharacterBiography(BYTE nSlot, CString sText);
     void UpdateCharacterOnScreens(BYTE nPortrait, BOOL bEnable);
     void SetPortraitToolTips(SHORT nPortrait, STRREF strName);
     // Draws the portrait of the member in the slot under a THREAD_SYNCH share (main thread, inside

@@ -1,17 +1,35 @@
-// The character record screen's command buttons: each sets its caption (a talk-table text) and
-// on a click calls the record screen's operation of its role. The control factory builds them
-// for "GUIREC" (panel and control ids beside each class). Every click reaches the record screen
-// through the application (engine 3); a missing screen is a broken invariant.
-//
-// TEMPORARY (the party-screens issue): these buttons have their caption and click only; the
-// record screen's control classes of that issue replace them.
+// The character record screen's controls. The control factory builds them for "GUIREC" (panel
+// and control ids beside each class). Every action reaches the record screen through the
+// application (engine 3); a missing screen is a broken invariant.
 //
 // Threads: built on the thread that loads the layout, clicked on the game-loop thread (input);
 // the screen's operations take the render lock and the character access themselves.
 #pragma once
 
 #include "CUIControlButton.h"
+#include "CUIControlButtonHotArea.h"
 #include "CUIControlEdit.h"
+
+class CScreenCharacter;
+
+// The record screen of the application; a missing one asserts "pCharacter != NULL" (NULL).
+CScreenCharacter* GetRecordScreen();
+
+// Panel 13, control 6: the export name. Every key it takes and its Return clear the list's
+// selection (so that a typed name is not mistaken for a picked row) and test Done again.
+class CUIControlEditCharacterExportName : public CUIControlEdit {
+public:
+    using Record = CHU_CONTROL_EDIT;
+    CUIControlEditCharacterExportName(CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo);
+    ~CUIControlEditCharacterExportName() override;
+    void OnKeyDown(WORD nKey) override;
+    void OnEditReturn(CString sText) override;
+};
+
+
+// ---- record commands ----
+// The buttons that start or end a task of the screen: each sets its caption (a talk-table text)
+// and on a click calls the screen's operation of its role.
 
 // Panel 2, control 1 (text 11946): opens the statistics popup.
 class CUIControlButtonCharacterInformation : public CUIControlButton {
@@ -114,38 +132,154 @@ public:
     void OnLButtonClick(int x, int y) override;
 };
 
-// Panel 13, control 6: the export name. Every key it takes and its Return clear the list's
-// selection (so that a typed name is not mistaken for a picked row) and test Done again.
-class CUIControlEditCharacterExportName : public CUIControlEdit {
+// Panel 2, control 0 (text 7174): the dual-class popup.
+class CUIControlButtonCharacterDualClass : public CUIControlButton {
 public:
-    using Record = CHU_CONTROL_EDIT;
-    CUIControlEditCharacterExportName(CUIPanel* pPanel, const CHU_CONTROL_EDIT* pControlInfo);
-    ~CUIControlEditCharacterExportName() override;
-    void OnKeyDown(WORD nKey) override;
-    void OnEditReturn(CString sText) override;
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClass(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClass() override;
+    void OnLButtonClick(int x, int y) override;
 };
 
-// ---- level-up points ----
-// TEMPORARY (the party-screens issue: the record screen's point-allocation controls): the least
-// form of the level-up popup's (panel 3) point buttons, so that a pass with points to spend can
-// reach Done. A press moves one point between the screen's counter and the row, a proficiency up
-// to its row maximum and a skill up to 250, a minus never below the row's value when the popup
-// opened, and refreshes the popup. Odd ids raise, even ids lower.
+// Panel 2, control 50 (text 10645): the customisation menu.
+class CUIControlButtonCharacterCustomize : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterCustomize(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterCustomize() override;
+    void OnLButtonClick(int x, int y) override;
+};
 
-// Panel 3 controls 1-14: proficiency row (id - 1) / 2.
+// Panel 17, controls 0-3 and 9: the customisation menu's entries (appearance, sounds, colours,
+// scripts, biography); caption and action by the control id, another id has neither (a warning).
+class CUIControlButtonCharacterCustomizeMenu : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterCustomizeMenu(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterCustomizeMenu() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// The biography editor's buttons (panel 23) take the mouse only while enabled.
+class CUIControlButtonCharacterBiographyEditor : public CUIControlButton {
+public:
+    CUIControlButtonCharacterBiographyEditor(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterBiographyEditor() override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    BOOL OnLButtonDblClk(int x, int y) override;
+};
+
+// Panel 23, control 3 (text 2240): closes the editor and gives the character the default
+// biography of its party slot (33347 for slot 0, else 15882).
+class CUIControlButtonCharacterBiographyRevert : public CUIControlButtonCharacterBiographyEditor {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterBiographyRevert(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterBiographyRevert() override;
+    void OnLButtonClick(int x, int y) override;
+    // The default biography of the character in party slot nSlot.
+    static STRREF DefaultBiography(SHORT nSlot) { return nSlot == 0 ? 33347 : 15882; }
+};
+
+// Panel 23, control 5 (text 34881): empties the editor (control 4) and gives it the keyboard.
+class CUIControlButtonCharacterBiographyClear : public CUIControlButtonCharacterBiographyEditor {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterBiographyClear(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterBiographyClear() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// ---- record points ----
+// The level-up (panel 3) and dual-class (panels 7 and 15) point rows: a plus or minus moves one
+// point between the screen's counter and the character when the mouse button goes down (and
+// repeats while held), showing the row's help first; a name button shows the row's help; the five
+// stars of a proficiency row draw its value from "GUIPFC". The screen's Done and Cancel commit or
+// undo the popup. A refresh is the popup's update (never its reset, which recomputes the popup).
+
+// Panel 3 controls 1-14: proficiency row (id - 1) / 2, odd ids raise, even ids lower; never
+// below the row's value when the popup opened, never above the class's maximum.
 class CUIControlButtonCharacterProficiencyPlusMinus : public CUIControlButtonPress {
 public:
     using Record = CHU_CONTROL_BUTTON;
     CUIControlButtonCharacterProficiencyPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
     ~CUIControlButtonCharacterProficiencyPlusMinus() override;
+    BOOL OnLButtonDown(int x, int y) override;
     void OnLButtonPressed() override;
 };
 
-// Panel 3 controls 17-24: skill row (id - 17) / 2.
+// Panel 3 controls 48-82: star (id - 48) mod 5 of proficiency row (id - 48) / 5.
+class CUIControlButtonCharacterProficiencyStar : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterProficiencyStar(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterProficiencyStar() override;
+    BOOL Render(BOOL bForce) override;
+
+    CVidCell m_vcStar;
+};
+
+// Panel 3 controls 17-24: skill row (id - 17) / 2, odd ids raise, even ids lower; the base value
+// stays within the value when the popup opened and 250.
 class CUIControlButtonCharacterSkillPlusMinus : public CUIControlButtonPress {
 public:
     using Record = CHU_CONTROL_BUTTON;
     CUIControlButtonCharacterSkillPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
     ~CUIControlButtonCharacterSkillPlusMinus() override;
+    BOOL OnLButtonDown(int x, int y) override;
     void OnLButtonPressed() override;
+};
+
+// Panel 7 controls 14-21: skill row (id - 14) / 2, even ids raise, odd ids lower; the total stops
+// at 250 (help 14841), the base at 0 (help 14842).
+class CUIControlButtonCharacterDualSkillPlusMinus : public CUIControlButtonPress {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualSkillPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualSkillPlusMinus() override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonPressed() override;
+};
+
+// Panel 7 controls 5-8: the help of skill row id - 5.
+class CUIControlButtonCharacterDualSkillName : public CUIControlButtonHotArea {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    using CUIControlButtonHotArea::CUIControlButtonHotArea;
+    ~CUIControlButtonCharacterDualSkillName() override;
+    void OnLButtonPressed(int x, int y) override;
+};
+
+// Panel 15 controls 50-65: proficiency row (id - 50) / 2 of the new class, even ids raise, odd
+// ids lower; the maximum of the new class refuses with help 15986, 0 stops a minus.
+class CUIControlButtonCharacterDualProficiencyPlusMinus : public CUIControlButtonPress {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualProficiencyPlusMinus(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualProficiencyPlusMinus() override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonPressed() override;
+};
+
+// Panel 15 controls 0-39: star id mod 5 of row id / 5 (the new class's proficiency). Its repaint
+// is asked four times as long as a plain button's.
+class CUIControlButtonCharacterDualProficiencyStar : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualProficiencyStar(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualProficiencyStar() override;
+    BOOL Render(BOOL bForce) override;
+    void InvalidateRect() override;
+
+    CVidCell m_vcStar;
+};
+
+// Panel 15 controls 66-73: the help of proficiency row id - 66.
+class CUIControlButtonCharacterDualProficiencyName : public CUIControlButtonHotArea {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    using CUIControlButtonHotArea::CUIControlButtonHotArea;
+    ~CUIControlButtonCharacterDualProficiencyName() override;
+    void OnLButtonPressed(int x, int y) override;
 };

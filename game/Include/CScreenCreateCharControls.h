@@ -460,6 +460,11 @@ public:
     CVidCell m_vcStar;
 };
 
+// Draws a proficiency star (the cell's frame) at the control's place, clipped to its dirty
+// rectangle; FALSE when nothing is drawn. A failed draw asserts "bResult". The record screen's
+// stars draw the same way.
+BOOL RenderProficiencyStar(const CUIControlBase& control, CVidCell& cell);
+
 // Panel 9 controls 69-76: the help of row id - 69.
 class CUIControlButtonCharGenProficiencyLabel : public CUIControlButtonHotArea {
 public:

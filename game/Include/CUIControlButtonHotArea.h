@@ -41,24 +41,6 @@ public:
     void OnLButtonPressed(int x, int y) override;
 };
 
-// The help text of a thief skill row.
-class CUIControlButtonCharacterThiefSkillHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharacterThiefSkillHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
-// The help text of a proficiency row.
-class CUIControlButtonCharacterProfHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharacterProfHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
 // The help text of a proficiency or thief skill row.
 class CUIControlButtonCharacterLevelUpHotArea : public CUIControlButtonHotArea {
 public:

@@ -101,27 +101,18 @@
 
 // TEMPORARY (the party-screens issue: inventory, journal, area-map head and record-screen
 // controls): the record screen's remaining control classes.
-UI_STANDIN_BUTTON(CUIControlButtonCharacterBiographyClear);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterColorPart);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterColor);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterCustomize);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterHatedRace);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpControl126);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpProfStars);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterMain0);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterMain50);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel14Choice);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel18Control5);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel23Control3);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Control5);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Open);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Picture);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel6Choice);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterProfPlusMinus);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterProfStars);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterSoundPlay);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterSpell);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonCharacterThiefSkill);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterHatedRace);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp2);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp);

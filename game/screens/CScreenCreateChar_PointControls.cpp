@@ -673,19 +673,36 @@ BOOL CUIControlButtonCharGenProficiencyStar::Render(BOOL bForce)
     if (!IsLit(nValue)) {
         return FALSE;
     }
+    return RenderProficiencyStar(*this, m_vcStar);
+}
+
+BOOL RenderProficiencyStar(const CUIControlBase& control, CVidCell& cell)
+{
+    const RECT rControl = control.GetScreenRect();
     RECT rDraw;
-    if (!GetDrawRect(rDraw)) {
+    if (!IntersectRect(&rDraw, &rControl, &control.m_rClip)) {
         return FALSE;
     }
     CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
-    if (pVidMode == NULL || !pVidMode->BKLock(rDraw)) {
+    // The picture is held for the draw (the draw itself takes it as held).
+    CResCell* pRes = cell.m_cResCell.GetRes();
+    if (pVidMode == NULL || pRes == NULL) {
         return FALSE;
     }
-    const RECT rScreen = GetScreenRect();
+    if (pRes->Demand() == NULL) {
+        pRes->Release();
+        return FALSE;
+    }
+    if (!pVidMode->BKLock(rDraw)) {
+        pRes->Release();
+        return FALSE;
+    }
+    cell.RealizePalette(1);
     const RECT rClip = { 0, 0, rDraw.right - rDraw.left, rDraw.bottom - rDraw.top };
     const BOOL bResult
-        = pVidMode->BKRender(&m_vcStar, rScreen.left - rDraw.left, rScreen.top - rDraw.top, rClip, TRUE, 0);
+        = pVidMode->BKRender(&cell, rControl.left - rDraw.left, rControl.top - rDraw.top, rClip, TRUE, 0);
     pVidMode->BKUnlock();
+    pRes->Release();
     if (!bResult) {
         AssertionFailed(__LINE__, __FILE__, "bResult", nullptr);
     }

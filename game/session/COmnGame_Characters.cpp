@@ -15,6 +15,7 @@
 #include "CResBIO.h"
 #include "CResCHR.h"
 #include "CResHelper.h"
+#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "STR_RES.h"
 #include "SpriteShare.h"
@@ -321,4 +322,11 @@ LONG COmnGame::ImportCharacter(const CString& sName, BYTE* pVersion, BYTE nSlot)
     }
     pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY] = biography;
     return pSprite->m_id;
+}
+
+// ---- record commands (TEMPORARY, see COmnGame.h) ----
+
+void COmnGame::SetCharacterBiography(BYTE nSlot, CString sText)
+{
+    CStandInLog::Add("COmnGame::SetCharacterBiography %d %s", static_cast<int>(nSlot), static_cast<const char*>(sText));
 }

@@ -51,20 +51,6 @@ void CUIControlButtonMultiPlayerHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
     RecordScreenAction("CUIControlButtonMultiPlayerHotArea", "OnLButtonPressed", m_nID);
 }
 
-CUIControlButtonCharacterThiefSkillHotArea::~CUIControlButtonCharacterThiefSkillHotArea() = default;
-
-void CUIControlButtonCharacterThiefSkillHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharacterThiefSkillHotArea", "OnLButtonPressed", m_nID);
-}
-
-CUIControlButtonCharacterProfHotArea::~CUIControlButtonCharacterProfHotArea() = default;
-
-void CUIControlButtonCharacterProfHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharacterProfHotArea", "OnLButtonPressed", m_nID);
-}
-
 CUIControlButtonCharacterLevelUpHotArea::~CUIControlButtonCharacterLevelUpHotArea() = default;
 
 void CUIControlButtonCharacterLevelUpHotArea::OnLButtonPressed(int /*x*/, int /*y*/)

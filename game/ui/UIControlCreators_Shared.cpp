@@ -167,14 +167,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonMultiPlayerHotArea>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharacterThiefSkillHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterThiefSkillHotArea>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharacterProfHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterProfHotArea>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonCharacterLevelUpHotArea",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo);

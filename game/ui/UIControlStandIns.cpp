@@ -15,27 +15,18 @@ template <class T> void RegisterStandIn(const char* szClass)
 
 void RegisterStandInUIControls()
 {
-    RegisterStandIn<CUIControlButtonCharacterBiographyClear>("CUIControlButtonCharacterBiographyClear");
     RegisterStandIn<CUIControlButtonCharacterColorPart>("CUIControlButtonCharacterColorPart");
     RegisterStandIn<CUIControlButtonCharacterColor>("CUIControlButtonCharacterColor");
-    RegisterStandIn<CUIControlButtonCharacterCustomize>("CUIControlButtonCharacterCustomize");
     RegisterStandIn<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
     RegisterStandIn<CUIControlButtonCharacterLevelUpControl126>("CUIControlButtonCharacterLevelUpControl126");
-    RegisterStandIn<CUIControlButtonCharacterLevelUpProfStars>("CUIControlButtonCharacterLevelUpProfStars");
-    RegisterStandIn<CUIControlButtonCharacterMain0>("CUIControlButtonCharacterMain0");
-    RegisterStandIn<CUIControlButtonCharacterMain50>("CUIControlButtonCharacterMain50");
     RegisterStandIn<CUIControlButtonCharacterPanel14Choice>("CUIControlButtonCharacterPanel14Choice");
     RegisterStandIn<CUIControlButtonCharacterPanel18Control5>("CUIControlButtonCharacterPanel18Control5");
-    RegisterStandIn<CUIControlButtonCharacterPanel23Control3>("CUIControlButtonCharacterPanel23Control3");
     RegisterStandIn<CUIControlButtonCharacterPanel5Control5>("CUIControlButtonCharacterPanel5Control5");
     RegisterStandIn<CUIControlButtonCharacterPanel5Open>("CUIControlButtonCharacterPanel5Open");
     RegisterStandIn<CUIControlButtonCharacterPanel5Picture>("CUIControlButtonCharacterPanel5Picture");
     RegisterStandIn<CUIControlButtonCharacterPanel6Choice>("CUIControlButtonCharacterPanel6Choice");
-    RegisterStandIn<CUIControlButtonCharacterProfPlusMinus>("CUIControlButtonCharacterProfPlusMinus");
-    RegisterStandIn<CUIControlButtonCharacterProfStars>("CUIControlButtonCharacterProfStars");
     RegisterStandIn<CUIControlButtonCharacterSoundPlay>("CUIControlButtonCharacterSoundPlay");
     RegisterStandIn<CUIControlButtonCharacterSpell>("CUIControlButtonCharacterSpell");
-    RegisterStandIn<CUIControlButtonCharacterThiefSkill>("CUIControlButtonCharacterThiefSkill");
     RegisterStandIn<CUIControlScrollBarCharacterHatedRace>("CUIControlScrollBarCharacterHatedRace");
     RegisterStandIn<CUIControlScrollBarCharacterLevelUp2>("CUIControlScrollBarCharacterLevelUp2");
     RegisterStandIn<CUIControlScrollBarCharacterLevelUp>("CUIControlScrollBarCharacterLevelUp");
