@@ -559,6 +559,7 @@ TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
   "talkTables": [ { "file": "dialog.tlk", "source": "dialog.json" } ],
   "language": "lang.txt",
   "portraits": [ { "resource": "ZEDL.BMP", "generator": "gradient", "width": 20, "height": 30 } ],
+  "soundSets": [ { "resource": "ZEDVA.WAV", "generator": "tone", "ms": 20 } ],
   "characterFiles": { "folder": "chars" }
 })";
     const std::string sRecipe
@@ -578,16 +579,23 @@ TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
         const std::string sPortrait = out.ReadFile("portraits/ZEDL.bmp");
         ASSERT_GE(sPortrait.size(), 26u);
         EXPECT_EQ(sPortrait.substr(0, 2), "BM");
+        const std::string sSample = out.ReadFile("sounds/ZEDVA.wav");
+        ASSERT_GE(sSample.size(), 12u);
+        EXPECT_EQ(sSample.substr(0, 4), "RIFF");
+        EXPECT_EQ(sSample.substr(8, 4), "WAVE");
         const std::string sChr = out.ReadFile("characters/ZED.CHR");
         ASSERT_GE(sChr.size(), 100u + 724u);
         EXPECT_EQ(sChr.substr(0, 8), "CHR V2.1");
         EXPECT_EQ(sChr.substr(8, 4), std::string("Zed\0", 4));
         EXPECT_EQ(sChr.substr(100, 8), "CRE V1.0");
         EXPECT_FALSE(out.Exists("characters/NOTES.CHR"));
-        // The portrait is no resource of the key; the list of made files names all three.
+        // The portrait and the sample are no resources of the key; the list of made files names
+        // all four.
         EXPECT_EQ(out.ReadFile("Tessel.key").find("ZEDL"), std::string::npos);
+        EXPECT_EQ(out.ReadFile("Tessel.key").find("ZEDVA"), std::string::npos);
         const std::string sList = out.ReadFile("tkpack.lst");
-        for (const char* psz : { "Language.txt\n", "portraits/ZEDL.bmp\n", "characters/ZED.CHR\n" }) {
+        for (const char* psz :
+            { "Language.txt\n", "portraits/ZEDL.bmp\n", "sounds/ZEDVA.wav\n", "characters/ZED.CHR\n" }) {
             EXPECT_NE(sList.find(psz), std::string::npos) << psz;
         }
     }
@@ -611,6 +619,9 @@ TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
         { "portrait that is no picture", "\"ZEDL.BMP\", \"generator\": \"gradient\", \"width\": 20, \"height\": 30",
             "\"ZEDL.WAV\", \"generator\": \"tone\"" },
         { "portrait listed twice", "\"portraits\": [ {", "\"portraits\": [ { \"resource\": \"ZEDL.BMP\", \"generator\": \"gradient\" }, {" },
+        { "sound set sample that is no sound", "\"ZEDVA.WAV\", \"generator\": \"tone\", \"ms\": 20",
+            "\"ZEDVA.BMP\", \"generator\": \"gradient\"" },
+        { "sound set sample listed twice", "\"soundSets\": [ {", "\"soundSets\": [ { \"resource\": \"ZEDVA.WAV\", \"generator\": \"tone\" }, {" },
         { "language source outside", "\"lang.txt\"", "\"../lang.txt\"" },
         { "second language source outside", "\"lang.txt\"", "[\"lang.txt\", \"../lang.txt\"]" },
         { "character folder outside", "\"chars\"", "\"../chars\"" },

@@ -921,7 +921,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             || !OnlyKnownKeys(
                 jManifest,
                 { "archives", "override", "talkTables", "ini", "music", "keymap", "language", "portraits",
-                    "characterFiles", "scripts" },
+                    "soundSets", "characterFiles", "scripts" },
                 MANIFEST_NAME, sError)) {
             return FALSE;
         }
@@ -1566,11 +1566,45 @@ static BOOL ReadCrLfText(const std::string& sSourceDir, const json& jPath, const
     return TRUE;
 }
 
+// The manifest's list KEY of generated resources of type nType, each written as loose file
+// "FOLDER/NAME.EXTENSION" in the game's folder; sWhat names one in the errors.
+static BOOL AssembleLooseResources(const std::string& sSourceDir, const json& jManifest, const char* szKey,
+    const char* szFolder, WORD nType, const char* szExtension, const std::string& sWhat,
+    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError)
+{
+    if (!jManifest.contains(szKey)) {
+        return TRUE;
+    }
+    json jList;
+    if (!GetArray(jManifest, szKey, jList, CDataSetBuilder::MANIFEST_NAME, sError)) {
+        return FALSE;
+    }
+    for (const json& jGen : jList) {
+        SPackedRes res = {};
+        if (!Generate(sSourceDir, jGen, res, sError)) {
+            return FALSE;
+        }
+        if (res.nType != nType) {
+            sError = sWhat + " " + res.sName + ": a " + sWhat + " is a " + Upper(szExtension) + " resource";
+            return FALSE;
+        }
+        const std::string sPath = std::string(szFolder) + "/" + res.sName + "." + szExtension;
+        if (mapOutputs.count(sPath) != 0) {
+            sError = sWhat + " " + res.sName + " is listed twice";
+            return FALSE;
+        }
+        mapOutputs[sPath] = std::move(res.aData);
+    }
+    return TRUE;
+}
+
 // The character viewer's files in the game's folder:
 //   "language": a text source, or a list of them joined in order, that becomes "Language.txt" (CR LF
 //   line ends; the configuration tool's texts and the viewer's section share the file);
 //   "portraits": generated BMP resources written as "portraits/NAME.bmp" (the viewer's loose
-//   portraits, found by the large portrait's name);
+//   portraits, found by the large portrait's name; the generation screen's custom portraits);
+//   "soundSets": generated WAV resources written as "sounds/NAME.wav" (the generation screen's
+//   sound sets: a set is the samples whose names differ only in the last character);
 //   "characterFiles": {"folder": F}: every NAME.json directly in F (in name order) is a character
 //   file recipe (CRecordRecipe, type CHR) written as "characters/NAME.CHR".
 static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jManifest,
@@ -1592,27 +1626,11 @@ static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jMani
         }
         mapOutputs[CDataSetBuilder::LANGUAGE_FILE_NAME] = aAll;
     }
-    if (jManifest.contains("portraits")) {
-        json jPortraits;
-        if (!GetArray(jManifest, "portraits", jPortraits, CDataSetBuilder::MANIFEST_NAME, sError)) {
-            return FALSE;
-        }
-        for (const json& jGen : jPortraits) {
-            SPackedRes res = {};
-            if (!Generate(sSourceDir, jGen, res, sError)) {
-                return FALSE;
-            }
-            if (res.nType != CResTypeTable::TYPE_BMP) {
-                sError = "portrait " + res.sName + ": a portrait is a BMP resource";
-                return FALSE;
-            }
-            const std::string sPath = std::string(CDataSetBuilder::PORTRAIT_FOLDER) + "/" + res.sName + ".bmp";
-            if (mapOutputs.count(sPath) != 0) {
-                sError = "portrait " + res.sName + " is listed twice";
-                return FALSE;
-            }
-            mapOutputs[sPath] = std::move(res.aData);
-        }
+    if (!AssembleLooseResources(sSourceDir, jManifest, "portraits", CDataSetBuilder::PORTRAIT_FOLDER,
+            CResTypeTable::TYPE_BMP, "bmp", "portrait", mapOutputs, sError)
+        || !AssembleLooseResources(sSourceDir, jManifest, "soundSets", CDataSetBuilder::SOUND_SET_FOLDER,
+            CResTypeTable::TYPE_WAV, "wav", "sound set sample", mapOutputs, sError)) {
+        return FALSE;
     }
     if (jManifest.contains("characterFiles")) {
         const json& jCharacters = jManifest["characterFiles"];

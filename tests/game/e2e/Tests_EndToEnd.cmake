@@ -379,6 +379,18 @@ if(XVFB_RUN AND TARGET xprobe)
   set_tests_properties(TKMain.e2e.chargen PROPERTIES COST 200 TIMEOUT 600)
 endif()
 
+# Three kinds of character on an X display (RunCharGenKinds.sh): a fighter with a kit, rolled,
+# stored and recalled abilities, a colour and a sound set; a specialist mage made from the start
+# screen's character button who learns spells and is exported; that file imported into a new game.
+if(XVFB_RUN AND TARGET xprobe)
+  add_test(NAME TKMain.e2e.chargenKinds COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunCharGenKinds.sh)
+  set_tests_properties(TKMain.e2e.chargenKinds PROPERTIES LABELS "game;e2e;xvfb;screens"
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-chargen-kinds;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;${sEndToEndLeakOptions}")
+  # Three starts, several minutes on a loaded machine: started early, its own bound.
+  set_tests_properties(TKMain.e2e.chargenKinds PROPERTIES COST 300 TIMEOUT 900)
+endif()
+
 # Joining a session by its address on an X display (RunJoinByAddress.sh): a headless host, the
 # client's connection screen driven by pointer and keys, the address typed, the player-name popup
 # listing the host's player, the name typed, both games in the world.

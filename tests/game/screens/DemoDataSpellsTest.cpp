@@ -1,10 +1,11 @@
 // The demo data set's mage spells for a new character, as the game reads them: run in a folder
 // freshly built by tkpack from data/demo (RunDemoSetTest.cmake). A new mage with the starting
 // experience reaches some spell levels; at each the spell learning popup offers at least one spell
-// more than the specialist of the demo school ("school 1", kit 0x40) picks, at least one of them
-// of that school (eight of other schools and one of it at level 1); "SPWI402" is there but never
-// offered, one spell is excluded for the specialist, the automatic order can fill every level,
-// and every spell has a name, a description and the icon its button shows.
+// more than the specialist of the demo school ("school 3", kit 0x100, a school elves may take)
+// picks, at least one of them of that school (eight of other schools and one of it at level 1);
+// "SPWI402" is there but never offered, one spell is excluded for the specialist, the automatic
+// order can fill every level, and every spell has a name, a description and the icon its button
+// shows.
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CResHelper.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr DWORD DEMO_SCHOOL_KIT = 0x40;
-constexpr BYTE DEMO_SCHOOL = 1;
+constexpr DWORD DEMO_SCHOOL_KIT = 0x100;
+constexpr BYTE DEMO_SCHOOL = 3;
 constexpr WORD TYPE_BAM = 1000;
 
 class DemoDataSpellsTest : public ::testing::Test {
