@@ -51,6 +51,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenInventory_Moves.cpp
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
+  screens/CScreenJournalControls.cpp
   screens/CScreenLoad.cpp
   screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp
@@ -88,4 +89,5 @@ target_sources(tkgame PRIVATE
   screens/CScreenWorldMap_Travel.cpp
   screens/CScreenWorldMap_View.cpp
   screens/CharacterFileName.cpp
+  screens/PartyScreenKeys.cpp
 )
