@@ -14,6 +14,7 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "ScreenStoreSupport.h"
+#include "StandInScreen.h"
 #include "TavrelSoundNames.h"
 #include "TsAssert.h"
 #include "TsUtil.h"
@@ -22,7 +23,7 @@
 
 #include <algorithm>
 
-using ScreenStoreSupport::Game;
+
 
 namespace {
 
@@ -84,7 +85,7 @@ void CScreenJournal::EngineGameInit()
     CScreenPopupStack::InitCentred(this, CResRef("GUIJRNL"));
     m_nSelectedCharacter = 0;
     m_pControlWheelFocus = NULL;
-    COmnGame* pGame = Game();
+    COmnGame* pGame = ScreenStoreSupport::Game();
     const LONG nChapter = pGame != NULL ? pGame->GetCurrentChapter() : 0;
     m_nChapter = static_cast<INT>(std::clamp<LONG>(nChapter, 0, MAX_CHAPTER));
     for (DWORD nPanel = 7; nPanel <= 9; nPanel++) {
@@ -106,6 +107,8 @@ void CScreenJournal::EngineGameUninit()
 
 void CScreenJournal::EngineActivated()
 {
+    // The runs follow the screens by this line.
+    StandInScreenActivated("CScreenJournal");
     m_vidFontVarnel.RegisterFont();
     m_vidFontTool.RegisterFont();
     if (m_cUIManager.m_bLoaded) {
@@ -236,7 +239,7 @@ void CScreenJournal::TimerSynchronousUpdate()
     if (pVidMode == NULL) {
         return;
     }
-    if (COmnGame* pGame = Game()) {
+    if (COmnGame* pGame = ScreenStoreSupport::Game()) {
         pGame->SynchronousUpdate();
     }
     m_cUIManager.Render();
@@ -247,7 +250,7 @@ void CScreenJournal::TimerSynchronousUpdate()
 
 void CScreenJournal::SelectCharacter(LONG nCharacter)
 {
-    COmnGame* pGame = Game();
+    COmnGame* pGame = ScreenStoreSupport::Game();
     if (pGame == NULL || nCharacter < 0 || nCharacter >= pGame->m_nCharacters) {
         return;
     }
@@ -325,7 +328,7 @@ void CScreenJournal::UpdateMainPanel()
         AssertionFailed(__LINE__, __FILE__, "pText != NULL", NULL);
         return;
     }
-    if (COmnGame* pGame = Game()) {
+    if (COmnGame* pGame = ScreenStoreSupport::Game()) {
         pGame->m_cJournal.DisplayChapter(m_nChapter, pEntries, m_nDisplayMode);
     }
     if (m_nSelectedLine != -1) {
@@ -365,7 +368,7 @@ void CScreenJournal::OnPreviousChapter()
         return;
     }
     m_nChapter--;
-    if (COmnGame* pGame = Game()) {
+    if (COmnGame* pGame = ScreenStoreSupport::Game()) {
         pGame->m_cJournal.SortChapter(m_nChapter);
     }
     UpdateMainPanel();
@@ -374,7 +377,7 @@ void CScreenJournal::OnPreviousChapter()
 
 void CScreenJournal::OnNextChapter()
 {
-    COmnGame* pGame = Game();
+    COmnGame* pGame = ScreenStoreSupport::Game();
     const LONG nLimit = std::min<LONG>(pGame != NULL ? pGame->GetCurrentChapter() : 0, MAX_CHAPTER);
     if (m_nChapter >= nLimit) {
         return;
@@ -399,7 +402,7 @@ void CScreenJournal::OnSortButtonClick()
         return;
     }
     m_nSortOrder = m_nSortOrder == SORT_ALPHABETICAL ? SORT_BY_TIME : SORT_ALPHABETICAL;
-    if (COmnGame* pGame = Game()) {
+    if (COmnGame* pGame = ScreenStoreSupport::Game()) {
         pGame->m_cJournal.SortChapter(m_nChapter);
     }
     UpdateMainPanel();

@@ -24,8 +24,8 @@
 
 namespace {
 
-std::vector<int> s_aSwitches;
-std::vector<std::string> s_aSounds;
+std::vector<int> s_aJournalSwitches;
+std::vector<std::string> s_aJournalSounds;
 
 class CScreenJournalTest : public testing::Test {
 protected:
@@ -40,11 +40,11 @@ protected:
         m_pApp->m_pActiveEngine = m_pJournal.get();
         CGameSprite* pMember = m_fx.Creature();
         m_pGame->AddCharacterToParty(pMember->m_id, -1);
-        s_aSwitches.clear();
-        s_aSounds.clear();
-        CTavrelEngine::s_pfnSwitchToScreenHook = [](BYTE nScreen) { s_aSwitches.push_back(nScreen); };
+        s_aJournalSwitches.clear();
+        s_aJournalSounds.clear();
+        CTavrelEngine::s_pfnSwitchToScreenHook = [](BYTE nScreen) { s_aJournalSwitches.push_back(nScreen); };
         CTavrelEngine::s_pfnGUISoundHook
-            = [](const CResRef& sound) { s_aSounds.push_back(static_cast<const char*>(sound.GetResRefStr())); };
+            = [](const CResRef& sound) { s_aJournalSounds.push_back(static_cast<const char*>(sound.GetResRefStr())); };
         MakePanels();
     }
 
@@ -202,7 +202,7 @@ TEST_F(CScreenJournalTest, ChaptersTurnWithinOneAndTheCurrentChapter)
         m_pJournal->m_nChapter = std::min(m_pJournal->m_nChapter, 0);
         m_pJournal->EngineActivated();
         EXPECT_EQ(m_pJournal->m_nChapter, 1);
-        s_aSounds.clear();
+        s_aJournalSounds.clear();
         for (BYTE nKey : c.aKeys) {
             if (nKey == 3 || nKey == 4) {
                 Control(nKey)->OnLButtonClick(0, 0);
@@ -211,8 +211,8 @@ TEST_F(CScreenJournalTest, ChaptersTurnWithinOneAndTheCurrentChapter)
             }
         }
         EXPECT_EQ(m_pJournal->m_nChapter, c.nShown);
-        EXPECT_EQ(s_aSounds.size(), c.nSounds);
-        for (const std::string& s : s_aSounds) {
+        EXPECT_EQ(s_aJournalSounds.size(), c.nSounds);
+        for (const std::string& s : s_aJournalSounds) {
             EXPECT_EQ(s, "GAM_06");
         }
     }
@@ -272,7 +272,7 @@ TEST_F(CScreenJournalTest, KeysGoThroughTheKeyMapWithTheCtrlState)
     m_pJournal->SetCtrlKey(TRUE);
     Key('K');
     m_pJournal->SetCtrlKey(FALSE);
-    EXPECT_EQ(s_aSwitches, (std::vector<int> { 1, 4 }));
+    EXPECT_EQ(s_aJournalSwitches, (std::vector<int> { 1, 4 }));
     Key(VK_ESCAPE);
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
 }
