@@ -2,7 +2,9 @@
 // hand-made panels 0, 1 and 2 (the real mode and sort buttons, chapter arrows, caption label and
 // the two text displays) and recordings of the screen switches and the interface sounds. The
 // talk table answers "#n" for entry n.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "CUIPanel.h"
 #include "CVariableHash.h"
 #include "PartyFixture.h"
+#include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
 
 namespace {
@@ -275,6 +278,43 @@ TEST_F(CScreenJournalTest, KeysGoThroughTheKeyMapWithTheCtrlState)
     EXPECT_EQ(s_aJournalSwitches, (std::vector<int> { 1, 4 }));
     Key(VK_ESCAPE);
     EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
+}
+
+class CScreenJournalThreadTest : public CScreenJournalTest { };
+
+// The main thread reads what a frame draws (the caption, the mode buttons, the two lists) under
+// the render lock while the game loop, here the test's thread, turns chapters and changes the
+// view mode and the sort order.
+TEST_F(CScreenJournalThreadTest, FramesReadWhileTheGameLoopTurnsChapters)
+{
+    InitChapter(3);
+    m_pJournal->EngineActivated();
+    std::atomic<BOOL> bStop { FALSE };
+    std::atomic<LONG> nFrames { 0 };
+    std::thread render([&] {
+        while (!bStop.load()) {
+            {
+                CSingleLock lock(&m_pJournal->m_cUIManager.m_csRender, TRUE);
+                (void)Caption();
+                for (DWORD nId = 6; nId <= 9; nId++) {
+                    (void)Mode(nId)->GetSelected();
+                }
+                for (DWORD nId : { 1u, 5u }) {
+                    (void)static_cast<CUIControlTextDisplay*>(m_pMain->GetControl(nId))->GetLineCount();
+                }
+            }
+            nFrames++;
+        }
+    });
+    for (int nRound = 0; nRound < 200 || (nFrames.load() < 20 && nRound < 1000000); nRound++) {
+        Key(nRound % 2 == 0 ? VK_NEXT : VK_PRIOR);
+        Control(6 + static_cast<DWORD>(nRound % 4))->OnLButtonClick(0, 0);
+        Control(10)->OnLButtonClick(0, 0);
+    }
+    bStop = TRUE;
+    render.join();
+    EXPECT_GE(m_pJournal->m_nChapter, 1);
+    EXPECT_LE(m_pJournal->m_nChapter, 3);
 }
 
 } // namespace
