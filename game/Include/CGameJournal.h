@@ -9,7 +9,7 @@
 // only the host creates new override strings.
 //
 // The journal screen (CScreenJournal) shows a chapter; the journal reads the screen's chapter,
-// kind, first-entry number and alphabetical flag and never changes them. Unless said otherwise an
+// view mode, selected note (the entry a fill scrolls to) and sort order and never changes them. Unless said otherwise an
 // nIndex counts all entries of the chapter the screen shows.
 //
 // Threads: the game-loop thread only (scripts, dialogs, the session handlers, the journal screen).

@@ -1,35 +1,123 @@
-// CScreenMap: The area map screen.
+// CScreenMap: the area map screen.
 //
-// TEMPORARY stand-in (the spell books, area map, store and load/save controls issue): selects video mode 0
-// and, with logging on, writes one log line when activated; it draws a plain background and Escape goes back
-// (CScreenStandIn).
+// Shows a map of one area with marks for the party (panel 2's map control). This part of the
+// screen is its object and engine slots: activation (the game goes on under the map, its clock
+// restarted unless "Pausing Map"), keys, mouse buttons (a double click on the map returns to the
+// world on the button's release), the per-frame hover highlight between portraits and map marks,
+// party selection and the point pick an effect asks for (m_nPickSourceId: the side panels hidden,
+// cursor 20, until the map's own code takes the pick or CleanUp cancels it).
+//
+// Threads: input, timers and screen changes run on the game-loop thread, rendering on the main
+// thread. Party members are read under shared access (THREAD_ASYNCH); the hover highlight's
+// changes (the picked character, repaints) are made under the UI manager's render lock.
 #pragma once
 
-#include "CScreenStandIn.h"
+#include "CKeyInfo.h"
+#include "CScreenPopupStack.h"
+#include "CTavrelEngine.h"
 #include "CUIControlBase.h"
+#include "CVidFont.h"
+#include "PartyScreenKeys.h"
+#include "STR_RES.h"
 
 class CGameArea;
+class CGameSprite;
+class CUIControlAreaMap;
 
-class CScreenMap : public CScreenStandIn {
+class CScreenMap : public CTavrelEngine {
 public:
+    static constexpr SHORT NUM_VIRTUAL_KEYS = PartyScreenKeys::NUM_KEYS;
+
+    // Panels of "GUIMAP".
+    static constexpr DWORD PANEL_LEFT = 0;
+    static constexpr DWORD PANEL_RIGHT = 1;
+    static constexpr DWORD PANEL_MAIN = 2;
+    // Main-panel controls.
+    static constexpr DWORD CONTROL_WORLD_MAP = 1;
+    static constexpr DWORD CONTROL_AREA_MAP = 2;
+    static constexpr DWORD CONTROL_NOTES = 3;
+    static constexpr DWORD LABEL_AREA = 0x10000003;
+    // The cursor shown while a point pick is pending.
+    static constexpr BYTE CURSOR_PICK = 20;
+
     CScreenMap();
     ~CScreenMap() override;
 
+    // ---- engine slots ----
     void EngineActivated() override;
+    void EngineDeactivated() override;
+    void EngineGameInit() override;
+    void EngineGameUninit() override;
+    void OnMouseMove(LONG x, LONG y) override;
+    void OnLButtonDblClk(LONG x, LONG y) override;
+    void OnLButtonDown(LONG x, LONG y) override;
+    void OnLButtonUp(LONG x, LONG y) override;
+    void OnRButtonDown(LONG x, LONG y) override;
+    void OnRButtonUp(LONG x, LONG y) override;
+    void OnKeyDown(SHORT nKeys) override;
+    void TimerAsynchronousUpdate() override;
+    void TimerSynchronousUpdate() override;
 
-    // ---- visibility ----
-    // TEMPORARY (the spell books, area map, store and load/save controls issue): the pending timed sight the
-    // next click on the area map takes (caster -1: none).
-    LONG m_nTimedSightCaster = -1;
-    LONG m_nTimedSightDuration = 0;
-    BYTE m_bTimedSightAnyPoint = 0;
-    // ---- end visibility ----
+    // ---- screen slots ----
+    void SelectCharacter(LONG nCharacter) override;
+    void OnPortraitLDblClk(LONG nCharacter) override;
+
+    // The side panels and the world-map and notes buttons hidden for a pick (bShow FALSE) or
+    // shown again after one (nothing while they show).
+    void ShowPickPanels(BOOL bShow);
+    // The map control (control 2 of panel 2), NULL while there is none.
+    CUIControlAreaMap* GetAreaMap();
+
+    // ---- the map body's operations ----
+    // TEMPORARY (the spell books, area map, store and load/save controls issue): the map view,
+    // marks, notes and popups. The input-state slots answer as the party screens do; the popup
+    // operations are recorded; there is never a popup up.
+    BOOL CheckCtrlKey() override { return TRUE; }
+    void SetCtrlKey(BOOL bDown) override { m_bCtrlKeyDown = bDown ? 1 : 0; }
+    BOOL GetCtrlKey() override { return m_bCtrlKeyDown; }
+    BOOL CheckShiftKey() override { return TRUE; }
+    BOOL CheckCapsLockKey() override { return TRUE; }
+    BOOL CheckMouseMove() override { return TRUE; }
+    BOOL CheckMouseLButton() override { return TRUE; }
+    BOOL CheckMouseRButton() override { return TRUE; }
+    SHORT GetNumVirtualKeys() override { return NUM_VIRTUAL_KEYS; }
+    CKeyInfo* GetVirtualKeys() override { return m_pVirtualKeys; }
+    BYTE* GetVirtualKeysFlags() override { return m_pVirtualKeysFlags; }
+    void OnRestButtonClick() override;
+    // Every popup closed and a pending pick cancelled.
+    void CleanUp() override;
+    CUIPanel* GetTopPopup();
+    // The map control shows the selected character's area; label 0x10000003 is set.
+    void UpdateMainPanel();
+    void ResetPopupPanel(DWORD nPanel);
+    void OnDoneButtonClick();
+    void OnCancelButtonClick();
+
+    // ---- members, in order ----
+    CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];
+    BYTE m_pVirtualKeysFlags[NUM_VIRTUAL_KEYS] = {};
+    CScreenPopupStack m_lPopupStack { m_cUIManager };
+    // The party index the mouse highlights on the map or on its portrait; -1 none.
+    SHORT m_nHoverPortrait = -1;
+    // Set by a double click on the map: the next left-button release returns to the world.
+    BYTE m_bLeaveOnLButtonUp = 0;
+    CVidFont m_vidFontVarnel;
+    CVidFont m_vidFontTool;
+    CVidFont m_vidFontStoneSmall;
+    // The text last put into label 0x10000003; -1 none.
+    STRREF m_strMapLabel = static_cast<STRREF>(-1);
+    BYTE m_bCtrlKeyDown = 0;
+    // The pending point pick: the creature whose effect asked for it (-1 none), the effect's
+    // remaining duration and its parameter.
+    LONG m_nPickSourceId = -1;
+    INT m_nPickDuration = 0;
+    BYTE m_nPickParameter = 0;
 };
 
 // ---- visibility ----
 // The area-map control (control 2 of panel 2 of the map screen). TEMPORARY (the spell books, area map, store
 // and load/save controls issue): SetArea keeps the area; whether the area has a map picture is what a test
-// sets.
+// sets; the character marks and the view are recorded (CStandInLog), no character is under a point.
 class CUIControlAreaMap : public CUIControlBase {
 public:
     CUIControlAreaMap(CUIPanel* pPanel, const CHU_CONTROL* pControlInfo)
@@ -40,6 +128,14 @@ public:
     BOOL Render(BOOL /*bForce*/) override { return FALSE; }
     void SetArea(CGameArea* pArea) { m_pArea = pArea; }
     BOOL HasMapPicture() const { return m_bMapPicture; }
+    BOOL HasArea() const { return m_pArea != nullptr; }
+    BOOL IsCharacterUnderPoint(CGameSprite* /*pSprite*/, const POINT& /*ptScreen*/) { return FALSE; }
+    void InvalidateCharacterMarker(LONG nPortrait, BOOL bAll);
+    void Invalidate();
+    void SetViewPosition(LONG x, LONG y);
+    // The view's size in area pixels (the control's size here).
+    LONG GetViewWidth() const { return m_nWidth; }
+    LONG GetViewHeight() const { return m_nHeight; }
 
     CGameArea* m_pArea = nullptr;
     BOOL m_bMapPicture = FALSE;

@@ -57,6 +57,10 @@ void RegisterCreateCharSkillControls();
 void RegisterCreateCharSpellUIControls();
 // The character record screen's controls (CScreenCharacterControls.cpp).
 void RegisterCharacterUIControls();
+// ---- journal screen ----
+// The journal screen's main-panel buttons (CScreenJournalControls.cpp).
+void RegisterJournalUIControls();
+// ---- end journal screen ----
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();

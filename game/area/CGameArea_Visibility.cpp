@@ -174,8 +174,8 @@ void CGameArea::OpenMapForTimedVisibility(CGameObject* pCaster, LONG duration, B
     if (!pControl->HasMapPicture()) {
         return;
     }
-    pScreen->m_nTimedSightCaster = pCaster->GetId();
-    pScreen->m_nTimedSightDuration = duration;
-    pScreen->m_bTimedSightAnyPoint = bAnyPoint;
+    pScreen->m_nPickSourceId = pCaster->GetId();
+    pScreen->m_nPickDuration = static_cast<INT>(duration);
+    pScreen->m_nPickParameter = bAnyPoint;
     g_pTavrelTessel->SelectEngine(pScreen);
 }

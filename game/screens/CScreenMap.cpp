@@ -1,16 +1,490 @@
-// CScreenMap (TEMPORARY (the spell books, area map, store and load/save controls issue); see the header).
+// CScreenMap: the screen object, its engine slots, keys, mouse buttons, the hover highlight,
+// party selection and the pending point pick.
 #include "CScreenMap.h"
 
+#include <algorithm>
+
+#include "CGameArea.h"
+#include "CGameSprite.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CUIControlLabel.h"
+#include "CUIPanel.h"
+#include "CVidMode.h"
+#include "ScreenStoreSupport.h"
 #include "StandInScreen.h"
+#include "TsAssert.h"
+#include "afx/CSingleLock.h"
+#include "win32/VirtualKeys.h"
+
+using ScreenStoreSupport::CObjectAccess;
+
+using ScreenStoreSupport::PortraitId;
+
+namespace {
+
+COmnCursor* GameCursor()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pObjectCursor : NULL;
+}
+
+void SetCursorPressed(BOOL bPressed)
+{
+    if (COmnCursor* pCursor = GameCursor()) {
+        pCursor->m_bPressed = bPressed;
+    }
+}
+
+// TRUE when pt (screen coordinates) lies in the control's rectangle, bounds included.
+BOOL ControlHolds(const CUIPanel& panel, const CUIControlBase& control, const POINT& pt)
+{
+    const LONG x = pt.x - panel.m_ptOrigin.x;
+    const LONG y = pt.y - panel.m_ptOrigin.y;
+    return x >= control.m_nX && x <= control.m_nX + control.m_nWidth && y >= control.m_nY
+        && y <= control.m_nY + control.m_nHeight;
+}
+
+void InvalidateControl(CUIPanel* pPanel, DWORD nId)
+{
+    if (CUIControlBase* pControl = pPanel != NULL ? pPanel->GetControl(nId) : NULL) {
+        pControl->InvalidateRect();
+    }
+}
+
+} // namespace
 
 CScreenMap::CScreenMap()
 {
+    const SHORT nKeys = PartyScreenKeys::Fill(m_pVirtualKeys, NUM_VIRTUAL_KEYS, FALSE);
+    TESSEL_ASSERT(nKeys == NUM_VIRTUAL_KEYS);
+    m_vidFontVarnel.SetResRef(CResRef("VARNEL"), FALSE, FALSE);
+    m_vidFontTool.SetResRef(CResRef("TOOLFONT"), FALSE, FALSE);
+    m_vidFontStoneSmall.SetResRef(CResRef("STONESML"), FALSE, FALSE);
     SelectVideoMode(0);
 }
 
 CScreenMap::~CScreenMap() = default;
 
+void CScreenMap::ShowPickPanels(BOOL bShow)
+{
+    CUIPanel* pLeftPanel = m_cUIManager.GetPanel(PANEL_LEFT);
+    CUIPanel* pRightPanel = m_cUIManager.GetPanel(PANEL_RIGHT);
+    if (pLeftPanel == NULL || pRightPanel == NULL) {
+        return;
+    }
+    // Only a pick hides the side panels: they come back at the first activation without one.
+    if (bShow && pLeftPanel->IsActive() && pRightPanel->IsActive()) {
+        return;
+    }
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    pLeftPanel->SetControlsActive(bShow);
+    pRightPanel->SetControlsActive(bShow);
+    if (CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN)) {
+        for (DWORD nId : { CONTROL_WORLD_MAP, CONTROL_NOTES }) {
+            if (CUIControlBase* pControl = pMain->GetControl(nId)) {
+                pControl->SetActive(bShow);
+            }
+        }
+    }
+    if (bShow) {
+        m_cUIManager.InvalidateRect(NULL);
+    }
+}
+
+CUIControlAreaMap* CScreenMap::GetAreaMap()
+{
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
+    return pPanel != NULL ? dynamic_cast<CUIControlAreaMap*>(pPanel->GetControl(CONTROL_AREA_MAP)) : NULL;
+}
+
+// ---- lifecycle ----
+
+void CScreenMap::EngineGameInit()
+{
+    CScreenPopupStack::InitCentred(this, CResRef("GUIMAP"));
+    m_nSelectedCharacter = 0;
+    m_pControlWheelFocus = NULL;
+    for (DWORD nPanel = 3; nPanel <= 5; nPanel++) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
+            pPanel->SetControlsActive(FALSE);
+        }
+    }
+    m_bLeaveOnLButtonUp = 0;
+    m_nHoverPortrait = -1;
+    m_strMapLabel = static_cast<STRREF>(-1);
+    m_nPickSourceId = -1;
+    m_nPickDuration = 0;
+    m_nPickParameter = 0;
+}
+
+void CScreenMap::EngineGameUninit()
+{
+    m_lPopupStack.RemoveAll();
+    m_cUIManager.UnInit();
+}
+
 void CScreenMap::EngineActivated()
 {
+    // The runs follow the screens by this line.
     StandInScreenActivated("CScreenMap");
+    if (!m_cUIManager.m_bLoaded) {
+        return;
+    }
+    m_vidFontVarnel.RegisterFont();
+    m_vidFontTool.RegisterFont();
+    m_vidFontStoneSmall.RegisterFont();
+    if (CUIPanel* pTop = GetTopPopup()) {
+        ResetPopupPanel(pTop->m_nID);
+    } else {
+        UpdateMainPanel();
+    }
+    COmnCursor* pCursor = GameCursor();
+    if (m_nPickSourceId == -1) {
+        CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
+        if (pMain != NULL) {
+            pMain->m_bReceiveMouseMove = TRUE;
+        }
+        ShowPickPanels(TRUE);
+        EnablePortraits(PANEL_RIGHT);
+        UpdateSideBarButtons();
+        if (pCursor != NULL) {
+            pCursor->SetCursor(0, FALSE, -1);
+        }
+        SetCursor(0);
+    } else {
+        m_lPopupStack.ReleaseCapture();
+        CUIPanel* pLeftPanel = m_cUIManager.GetPanel(PANEL_LEFT);
+        CUIPanel* pRightPanel = m_cUIManager.GetPanel(PANEL_RIGHT);
+        TESSEL_ASSERT(pLeftPanel != NULL);
+        TESSEL_ASSERT(pRightPanel != NULL);
+        ShowPickPanels(FALSE);
+        if (pCursor != NULL) {
+            pCursor->SetCursor(CURSOR_PICK, FALSE, -1);
+        }
+        SetCursor(CURSOR_PICK);
+    }
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
+    if (pGame != NULL && pGame->m_cOptions.m_bPausingMap == 0 && pWorld != NULL && pWorld->m_bPaused.load() == 0) {
+        pGame->GetWorldTimer().StartTime();
+    }
+    m_cUIManager.InvalidateRect(NULL);
+}
+
+void CScreenMap::EngineDeactivated()
+{
+    m_vidFontVarnel.UnregisterFont();
+    m_vidFontTool.UnregisterFont();
+    m_vidFontStoneSmall.UnregisterFont();
+    m_lPopupStack.ReleaseCapture();
+}
+
+// ---- input ----
+
+void CScreenMap::OnMouseMove(LONG x, LONG y)
+{
+    m_cUIManager.OnMouseMove(x, y);
+}
+
+void CScreenMap::OnLButtonDblClk(LONG x, LONG y)
+{
+    m_cUIManager.OnLButtonDblClk(x, y);
+    if (!m_cUIManager.m_bLoaded) {
+        return;
+    }
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
+    if (pPanel == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
+        return;
+    }
+    CUIControlAreaMap* pMap = GetAreaMap();
+    if (pMap != NULL && pMap->m_bActive && pMap->HasArea() && ControlHolds(*pPanel, *pMap, POINT { x, y })) {
+        m_bLeaveOnLButtonUp = 1;
+    }
+}
+
+void CScreenMap::OnLButtonDown(LONG x, LONG y)
+{
+    SetCursorPressed(TRUE);
+    m_cUIManager.OnLButtonDown(x, y);
+}
+
+void CScreenMap::OnLButtonUp(LONG x, LONG y)
+{
+    SetCursorPressed(FALSE);
+    m_cUIManager.OnLButtonUp(x, y);
+    if (m_bLeaveOnLButtonUp) {
+        m_bLeaveOnLButtonUp = 0;
+        if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetScreenWorld() != NULL) {
+            SelectEngine(g_pTavrelTessel->GetScreenWorld());
+        }
+    }
+}
+
+void CScreenMap::OnRButtonDown(LONG x, LONG y)
+{
+    SetCursorPressed(TRUE);
+    m_cUIManager.OnRButtonDown(x, y);
+}
+
+void CScreenMap::OnRButtonUp(LONG x, LONG y)
+{
+    SetCursorPressed(FALSE);
+    m_cUIManager.OnRButtonUp(x, y);
+}
+
+void CScreenMap::OnKeyDown(SHORT nKeys)
+{
+    for (SHORT n = 0; n < nKeys && n < NUM_VIRTUAL_KEYS; n++) {
+        const BYTE nKey = m_pVirtualKeysFlags[n];
+        if (m_cUIManager.OnKeyDown(nKey)) {
+            continue;
+        }
+        const BOOL bPopup = GetTopPopup() != NULL;
+        switch (nKey) {
+        case VK_TAB:
+            m_cUIManager.ForceToolTip();
+            break;
+        case VK_RETURN:
+            if (bPopup) {
+                OnDoneButtonClick();
+            }
+            break;
+        case VK_ESCAPE:
+            if (bPopup) {
+                OnCancelButtonClick();
+            } else if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetScreenWorld() != NULL) {
+                SelectEngine(g_pTavrelTessel->GetScreenWorld());
+            }
+            break;
+        case VK_SNAPSHOT:
+            if (pVidMode != NULL) {
+                pVidMode->RequestPrintScreen();
+            }
+            break;
+        default:
+            if (bPopup) {
+                break;
+            }
+            if (nKey >= '1' && nKey <= '6') {
+                SelectCharacter(nKey - '1');
+            } else {
+                PartyScreenKeys::SearchKeymap(*this, nKey, m_bCtrlKeyDown);
+            }
+            break;
+        }
+    }
+}
+
+// ---- timers ----
+
+void CScreenMap::TimerAsynchronousUpdate()
+{
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    CUIControlAreaMap* pMap = GetAreaMap();
+    if (GetTopPopup() == NULL && pGame != NULL && pMap != NULL) {
+        SHORT nHover = -1;
+        BOOL bRepaintMarker = TRUE;
+        const POINT ptMouse = CUIManager::GetMousePosition();
+        CUIPanel* pRight = m_cUIManager.GetPanel(PANEL_RIGHT);
+        CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
+        const SHORT nParty = static_cast<SHORT>(std::min<LONG>(pGame->m_nCharacters, 6));
+        if (pRight != NULL && pRight->IsOver(ptMouse)) {
+            for (SHORT i = 0; i < nParty; i++) {
+                CUIControlBase* pPortrait = pRight->GetControl(static_cast<DWORD>(i));
+                if (pPortrait == NULL || !ControlHolds(*pRight, *pPortrait, ptMouse)) {
+                    continue;
+                }
+                CObjectAccess access(PortraitId(i), CGameObjectArray::THREAD_ASYNCH, FALSE);
+                if (CGameSprite* pSprite = access.Sprite(); pSprite != NULL && pSprite->GetArea() == pMap->m_pArea) {
+                    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+                    SetPickedCharacter(i);
+                    nHover = i;
+                    pPortrait->InvalidateRect();
+                    pMap->Invalidate();
+                    bRepaintMarker = FALSE;
+                }
+                break;
+            }
+        } else if (pMain != NULL && pMain->IsOver(ptMouse)) {
+            for (SHORT i = 0; i < nParty; i++) {
+                CObjectAccess access(PortraitId(i), CGameObjectArray::THREAD_ASYNCH, FALSE);
+                CGameSprite* pSprite = access.Sprite();
+                if (pSprite == NULL) {
+                    break;
+                }
+                if (pSprite->GetArea() == pMap->m_pArea && pMap->IsCharacterUnderPoint(pSprite, ptMouse)) {
+                    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+                    SetPickedCharacter(i);
+                    nHover = i;
+                    InvalidateControl(pRight, static_cast<DWORD>(i));
+                    pMap->InvalidateCharacterMarker(i, FALSE);
+                    break;
+                }
+            }
+        }
+        if (nHover != m_nHoverPortrait) {
+            CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+            if (m_nHoverPortrait != -1) {
+                InvalidateControl(pRight, static_cast<DWORD>(m_nHoverPortrait));
+                if (bRepaintMarker) {
+                    pMap->InvalidateCharacterMarker(m_nHoverPortrait, FALSE);
+                }
+            }
+            if (nHover == -1) {
+                SetPickedCharacter(-1);
+            }
+            m_nHoverPortrait = nHover;
+        }
+    }
+    CScreenWorld::AsynchronousUpdateUnderOtherScreen();
+    SetCursor(m_nPickSourceId != -1 ? CURSOR_PICK : 0);
+    m_cUIManager.TimerUpdate();
+    if (COmnCursor* pCursor = GameCursor(); pCursor != NULL && pVidMode != NULL) {
+        pCursor->ApplyToVidMode(pVidMode);
+    }
+}
+
+void CScreenMap::TimerSynchronousUpdate()
+{
+    if (pVidMode == NULL) {
+        return;
+    }
+    if (COmnGame* pGame = ScreenStoreSupport::Game()) {
+        pGame->SynchronousUpdate();
+    }
+    m_cUIManager.Render();
+    pVidMode->Flip(TRUE);
+}
+
+// ---- screen slots ----
+
+void CScreenMap::SelectCharacter(LONG nCharacter)
+{
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    if (pGame == NULL || nCharacter < 0 || nCharacter >= pGame->m_nCharacters) {
+        return;
+    }
+    const LONG nOld = m_nSelectedCharacter;
+    m_nSelectedCharacter = nCharacter;
+    // A screen switch hands the selection over also to a map whose layout is not loaded.
+    if (!m_cUIManager.m_bLoaded) {
+        return;
+    }
+    if (m_cUIManager.GetPanel(PANEL_MAIN) == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
+        return;
+    }
+    const BOOL bOld = nOld >= 0 && nOld < pGame->m_nCharacters;
+    CObjectAccess oldAccess(bOld ? PortraitId(nOld) : CGameObjectArray::INVALID_INDEX, CGameObjectArray::THREAD_ASYNCH,
+        FALSE);
+    CObjectAccess newAccess(PortraitId(nCharacter), CGameObjectArray::THREAD_ASYNCH, FALSE);
+    if ((bOld && oldAccess.Object() == NULL) || newAccess.Object() == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
+        return;
+    }
+    if (CUIControlAreaMap* pMap = GetAreaMap()) {
+        pMap->Invalidate();
+    }
+    if (!bOld || oldAccess.Object()->GetArea() != newAccess.Object()->GetArea()) {
+        UpdateMainPanel();
+        m_cUIManager.GetPanel(PANEL_MAIN)->InvalidateRect(NULL);
+    }
+    CUIPanel* pRight = m_cUIManager.GetPanel(PANEL_RIGHT);
+    if (bOld) {
+        InvalidateControl(pRight, static_cast<DWORD>(nOld));
+    }
+    InvalidateControl(pRight, static_cast<DWORD>(nCharacter));
+}
+
+void CScreenMap::OnPortraitLDblClk(LONG nCharacter)
+{
+    if (!m_cUIManager.m_bLoaded) {
+        return;
+    }
+    if (m_cUIManager.GetPanel(PANEL_MAIN) == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
+        return;
+    }
+    CUIControlAreaMap* pMap = GetAreaMap();
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    if (pMap == NULL || pGame == NULL || nCharacter < 0 || nCharacter >= pGame->m_nCharacters) {
+        return;
+    }
+    CObjectAccess access(PortraitId(nCharacter), CGameObjectArray::THREAD_ASYNCH, FALSE);
+    CGameObject* pObject = access.Object();
+    if (pObject == NULL || pObject->GetArea() != pMap->m_pArea) {
+        return;
+    }
+    const CPoint pos = pObject->GetPos();
+    pMap->SetViewPosition(pos.x - pMap->GetViewWidth() / 2, pos.y - pMap->GetViewHeight() / 2);
+}
+
+// ---- the map body (TEMPORARY: the spell books, area map, store and load/save controls issue) ----
+
+void CScreenMap::OnRestButtonClick()
+{
+    CStandInLog::Add("CScreenMap::OnRestButtonClick");
+}
+
+void CScreenMap::CleanUp()
+{
+    m_lPopupStack.RemoveAll();
+    m_nPickSourceId = -1;
+    m_nPickDuration = 0;
+    m_nPickParameter = 0;
+}
+
+CUIPanel* CScreenMap::GetTopPopup()
+{
+    return NULL;
+}
+
+void CScreenMap::UpdateMainPanel()
+{
+    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
+    if (pMap == NULL || pMain == NULL) {
+        return;
+    }
+    CObjectAccess access(PortraitId(m_nSelectedCharacter), CGameObjectArray::THREAD_ASYNCH, FALSE);
+    CGameArea* pArea = access.Object() != NULL ? access.Object()->GetArea() : NULL;
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    pMap->SetArea(pArea);
+    if (auto* pLabel = dynamic_cast<CUIControlLabel*>(pMain->GetControl(LABEL_AREA))) {
+        pLabel->SetText(pArea != NULL ? CString(pArea->m_resRef.GetResRefStr()) : CString(""));
+    }
+}
+
+void CScreenMap::ResetPopupPanel(DWORD nPanel)
+{
+    CStandInLog::Add("CScreenMap::ResetPopupPanel %lu", static_cast<unsigned long>(nPanel));
+}
+
+void CScreenMap::OnDoneButtonClick()
+{
+    CStandInLog::Add("CScreenMap::OnDoneButtonClick");
+}
+
+void CScreenMap::OnCancelButtonClick()
+{
+    CStandInLog::Add("CScreenMap::OnCancelButtonClick");
+}
+
+void CUIControlAreaMap::InvalidateCharacterMarker(LONG nPortrait, BOOL bAll)
+{
+    CStandInLog::Add("CUIControlAreaMap::InvalidateCharacterMarker %ld %d", static_cast<long>(nPortrait), bAll ? 1 : 0);
+}
+
+void CUIControlAreaMap::Invalidate()
+{
+    CStandInLog::Add("CUIControlAreaMap::Invalidate");
+}
+
+void CUIControlAreaMap::SetViewPosition(LONG x, LONG y)
+{
+    CStandInLog::Add("CUIControlAreaMap::SetViewPosition %ld %ld", static_cast<long>(x), static_cast<long>(y));
 }

@@ -56,6 +56,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenInventory_Popups.cpp
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
+  screens/CScreenJournalControls.cpp
   screens/CScreenLoad.cpp
   screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp
@@ -93,4 +94,5 @@ target_sources(tkgame PRIVATE
   screens/CScreenWorldMap_Travel.cpp
   screens/CScreenWorldMap_View.cpp
   screens/CharacterFileName.cpp
+  screens/PartyScreenKeys.cpp
 )

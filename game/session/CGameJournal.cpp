@@ -489,7 +489,7 @@ void CGameJournal::SortChapter(INT nChapter)
         aEntries.push_back(pChapter->GetNext(pos));
     }
     CScreenJournal* pScreen = JournalScreen();
-    if (pScreen != nullptr && pScreen->m_bAlphabetical) {
+    if (pScreen != nullptr && pScreen->m_nSortOrder == CScreenJournal::SORT_ALPHABETICAL) {
         // Each entry goes before the first one whose text (to its first line break, without
         // regard to case) compares greater, or equal with a later time: a stable order by text,
         // then time.
@@ -531,9 +531,9 @@ void CGameJournal::DisplayChapter(INT nChapter, CUIControlTextDisplay* pText, BY
     pText->RemoveAll();
     CScreenJournal* pScreen = JournalScreen();
     if (kind == 0 || kind > KIND_PLAIN) {
-        kind = pScreen != nullptr ? pScreen->m_nKind : 0;
+        kind = pScreen != nullptr ? pScreen->m_nDisplayMode : 0;
     }
-    const INT nFirst = pScreen != nullptr ? pScreen->m_nFirstEntry : 0;
+    const INT nFirst = pScreen != nullptr ? pScreen->m_nSelectedNote : -1;
     const BYTE nMask = LocalPartyMask();
     INT nShown = 0;
     POSITION posFirst = nullptr;

@@ -55,6 +55,7 @@ void RegisterAll()
         RegisterCreateCharSkillControls();
         RegisterCreateCharSpellUIControls();
         RegisterCharacterUIControls();
+        RegisterJournalUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();

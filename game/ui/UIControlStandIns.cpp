@@ -52,10 +52,7 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonInventoryRequesterIcon>("CUIControlButtonInventoryRequesterIcon");
     RegisterStandIn<CUIControlButtonInventoryRequesterStep>("CUIControlButtonInventoryRequesterStep");
     RegisterStandIn<CUIControlButtonInventorySlot>("CUIControlButtonInventorySlot");
-    RegisterStandIn<CUIControlButtonJournalChapter>("CUIControlButtonJournalChapter");
-    RegisterStandIn<CUIControlButtonJournalNotes>("CUIControlButtonJournalNotes");
     RegisterStandIn<CUIControlButtonJournalPopup>("CUIControlButtonJournalPopup");
-    RegisterStandIn<CUIControlButtonJournalSection>("CUIControlButtonJournalSection");
     RegisterStandIn<CUIControlButtonMapArea>("CUIControlButtonMapArea");
     RegisterStandIn<CUIControlButtonMapNoteCancel>("CUIControlButtonMapNoteCancel");
     RegisterStandIn<CUIControlButtonMapNoteDelete>("CUIControlButtonMapNoteDelete");

@@ -18,6 +18,12 @@ TEST(CGameAreaOpenMapTest, TheMapOpensOnlyWithAPicture)
     CTavrelTessel& app = shell.Construct();
     app.m_pEngineMap = new CScreenMap(); // the application deletes it
     CScreenMap& screen = *app.m_pEngineMap;
+    // The side panels, which the map hides while the pick is pending.
+    for (DWORD nSide : { 0u, 1u }) {
+        CHU_PANEL sideInfo;
+        sideInfo.nId = nSide;
+        screen.GetManager()->AddPanel(new CUIPanel(screen.GetManager(), &sideInfo));
+    }
     CHU_PANEL panelInfo;
     panelInfo.nId = 2;
     CUIPanel* pPanel = new CUIPanel(screen.GetManager(), &panelInfo);
@@ -35,14 +41,14 @@ TEST(CGameAreaOpenMapTest, TheMapOpensOnlyWithAPicture)
     // No picture: the control is set to the area, nothing is pending, no screen switch.
     area.OpenMapForTimedVisibility(&caster, 900, 1);
     EXPECT_EQ(pControl->m_pArea, &area);
-    EXPECT_EQ(screen.m_nTimedSightCaster, -1);
+    EXPECT_EQ(screen.m_nPickSourceId, -1);
     EXPECT_NE(app.m_pActiveEngine, &screen);
 
     pControl->m_bMapPicture = TRUE;
     area.OpenMapForTimedVisibility(&caster, 900, 1);
-    EXPECT_EQ(screen.m_nTimedSightCaster, 0x00010004);
-    EXPECT_EQ(screen.m_nTimedSightDuration, 900);
-    EXPECT_EQ(screen.m_bTimedSightAnyPoint, 1);
+    EXPECT_EQ(screen.m_nPickSourceId, 0x00010004);
+    EXPECT_EQ(screen.m_nPickDuration, 900);
+    EXPECT_EQ(screen.m_nPickParameter, 1);
     EXPECT_EQ(app.m_pActiveEngine, &screen);
     caster.m_pArea = nullptr;
 }

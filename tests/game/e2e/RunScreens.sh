@@ -312,8 +312,8 @@ echo "portraits: the party's four pictures in the right side bar"
 # ---- screens: the side bar's buttons and the key map's page keys ------------------------------
 # The side bar's buttons 1 to 7: the screen, its log line and whether it is a stand-in.
 SIDE_BAR=(
-  "1 CScreenMap 1"
-  "2 CScreenJournal 1"
+  "1 CScreenMap 0"
+  "2 CScreenJournal 0"
   "3 - 0"
   "4 CScreenCharacter 0"
   "5 CScreenWizSpell 1"
@@ -347,8 +347,8 @@ done
 # The key map's page keys (entries without Ctrl; "Return To Game" is the world itself, Character
 # Arbitration needs a session).
 declare -A PAGE_SCREENS=(
-  ["inventory"]="- 0" ["character record"]="CScreenCharacter 0" ["journal"]="CScreenJournal 1"
-  ["map"]="CScreenMap 1" ["wizard spells"]="CScreenWizSpell 1" ["priest spells"]="CScreenPriestSpell 1"
+  ["inventory"]="- 0" ["character record"]="CScreenCharacter 0" ["journal"]="CScreenJournal 0"
+  ["map"]="CScreenMap 0" ["wizard spells"]="CScreenWizSpell 1" ["priest spells"]="CScreenPriestSpell 1"
   ["options"]="CScreenOptions 0")
 nKeys=0
 while IFS='=' read -r sName sKey; do

@@ -9,3 +9,4 @@ add_test(NAME ScreensDemoData
 set_tests_properties(ScreensDemoData PROPERTIES LABELS "game;screens" FIXTURES_REQUIRED e2e_demoset)
 target_sources(screens_demo_tests PRIVATE screens/DemoDataSpellsTest.cpp)
 target_sources(screens_demo_tests PRIVATE screens/DemoDataKitTest.cpp)
+target_sources(screens_demo_tests PRIVATE screens/DemoDataJournalTest.cpp)

@@ -1,0 +1,276 @@
+// CScreenMap's head on a small rule set: a party of two in the object table, standing in two
+// areas or one, hand-made panels 0, 1 and 2 (the map control at a rectangle of its own) and
+// recordings of the screen switches and the map control's stand-in calls.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CGameArea.h"
+#include "CGameSprite.h"
+#include "COmnCursor.h"
+#include "COmnGame.h"
+#include "CScreenMap.h"
+#include "CScreenWorld.h"
+#include "CStandInLog.h"
+#include "CTavrelTessel.h"
+#include "CUIControlButton.h"
+#include "CUIControlLabel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "PartyFixture.h"
+#include "win32/VirtualKeys.h"
+
+namespace {
+
+std::vector<int> s_aMapSwitches;
+
+class CScreenMapTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pGame = &m_fx.Build();
+        m_pApp = g_pTavrelTessel;
+        m_pWorld = std::make_unique<CScreenWorld>();
+        m_pMap = std::make_unique<CScreenMap>();
+        m_pApp->m_pEngineWorld = m_pWorld.get();
+        m_pApp->m_pEngineMap = m_pMap.get();
+        m_pApp->m_pActiveEngine = m_pMap.get();
+        m_pApp->m_pObjectCursor = &m_cursor;
+        s_aMapSwitches.clear();
+        CTavrelEngine::s_pfnSwitchToScreenHook = [](BYTE nScreen) { s_aMapSwitches.push_back(nScreen); };
+        for (int n = 0; n < 2; n++) {
+            m_pAreas[n] = std::make_unique<CGameArea>(0);
+            m_pAreas[n]->m_pGame = m_pGame;
+            m_pAreas[n]->m_resRef = CResRef(n == 0 ? "ZZMAPA" : "ZZMAPB");
+        }
+        m_pFirst = AddMember();
+        m_pSecond = AddMember();
+        m_pFirst->m_pos = CPoint(500, 400);
+        m_pSecond->m_pos = CPoint(900, 700);
+        PlaceSecond(1);
+        m_pFirst->m_pArea = m_pAreas[0].get();
+        MakePanels();
+        CStandInLog::Clear();
+    }
+
+    void TearDown() override
+    {
+        CTavrelEngine::s_pfnSwitchToScreenHook = NULL;
+        m_pFirst->m_pArea = nullptr;
+        m_pSecond->m_pArea = nullptr;
+        m_pMap->m_cUIManager.UnInit();
+        m_pApp->m_pActiveEngine = NULL;
+        m_pApp->m_pEngineWorld = NULL;
+        m_pApp->m_pEngineMap = NULL;
+        m_pApp->m_pObjectCursor = NULL;
+        m_pMap.reset();
+        m_pWorld.reset();
+    }
+
+    CGameSprite* AddMember()
+    {
+        CGameSprite* pSprite = m_fx.Creature();
+        const SHORT n = m_pGame->m_nCharacters++;
+        m_pGame->m_characterPortraits[n] = pSprite->m_id;
+        m_pGame->m_characters[n] = pSprite->m_id;
+        return pSprite;
+    }
+    void PlaceSecond(int nArea) { m_pSecond->m_pArea = m_pAreas[nArea].get(); }
+
+    void MakePanels()
+    {
+        CUIManager& manager = m_pMap->m_cUIManager;
+        manager.m_bLoaded = TRUE;
+        for (DWORD nId : { 0u, 1u }) {
+            CHU_PANEL side;
+            side.nId = nId;
+            side.x = static_cast<WORD>(nId == 0 ? 700 : 800);
+            side.y = 0;
+            side.nWidth = 60;
+            side.nHeight = 480;
+            CUIPanel* pPanel = new CUIPanel(&manager, &side);
+            manager.AddPanel(pPanel);
+            for (DWORD nControl = 0; nControl <= (nId == 0 ? 9u : 5u); nControl++) {
+                CHU_CONTROL_BUTTON record {};
+                record.nId = nControl;
+                record.y = static_cast<WORD>(50 * nControl);
+                record.nWidth = 40;
+                record.nHeight = 40;
+                if (nId == 0 && nControl < 8) {
+                    pPanel->AddControl(new CUIControlButton3State(pPanel, &record, 1, 0));
+                } else {
+                    pPanel->AddControl(new CUIControlButton(pPanel, &record, 1, 0));
+                }
+            }
+        }
+        CHU_PANEL info;
+        info.nId = 2;
+        info.x = 0;
+        info.y = 0;
+        info.nWidth = 640;
+        info.nHeight = 480;
+        m_pMain = new CUIPanel(&manager, &info);
+        manager.AddPanel(m_pMain);
+        for (DWORD nId : { CScreenMap::CONTROL_WORLD_MAP, CScreenMap::CONTROL_NOTES }) {
+            CHU_CONTROL_BUTTON record {};
+            record.nId = nId;
+            record.x = static_cast<WORD>(nId == 1 ? 10 : 300);
+            record.y = 440;
+            record.nWidth = 100;
+            record.nHeight = 30;
+            m_pMain->AddControl(new CUIControlButton(m_pMain, &record, 1, 0));
+        }
+        CHU_CONTROL mapRecord {};
+        mapRecord.nId = CScreenMap::CONTROL_AREA_MAP;
+        mapRecord.x = 100;
+        mapRecord.y = 50;
+        mapRecord.nWidth = 400;
+        mapRecord.nHeight = 300;
+        m_pAreaMap = new CUIControlAreaMap(m_pMain, &mapRecord);
+        m_pMain->AddControl(m_pAreaMap);
+        CHU_CONTROL_LABEL label {};
+        label.nId = CScreenMap::LABEL_AREA;
+        label.y = 10;
+        label.nWidth = 300;
+        label.nHeight = 8;
+        label.strText = 0xFFFFFFFF;
+        m_pLabel = new CUIControlLabel(m_pMain, &label);
+        m_pMain->AddControl(m_pLabel);
+    }
+
+    void Key(BYTE nKey)
+    {
+        m_pMap->m_pVirtualKeysFlags[0] = nKey;
+        m_pMap->OnKeyDown(1);
+    }
+    std::string Label() { return static_cast<const char*>(m_pLabel->m_sText); }
+
+    PartyFixture m_fx;
+    COmnGame* m_pGame = nullptr;
+    CTavrelTessel* m_pApp = nullptr;
+    COmnCursor m_cursor;
+    std::unique_ptr<CScreenWorld> m_pWorld;
+    std::unique_ptr<CScreenMap> m_pMap;
+    std::unique_ptr<CGameArea> m_pAreas[2];
+    CGameSprite* m_pFirst = nullptr;
+    CGameSprite* m_pSecond = nullptr;
+    CUIPanel* m_pMain = nullptr;
+    CUIControlAreaMap* m_pAreaMap = nullptr;
+    CUIControlLabel* m_pLabel = nullptr;
+};
+
+// A double click inside the map control (bounds included) leaves for the world when the button
+// is released; one on a side-bar button or beside the map does not.
+TEST_F(CScreenMapTest, DoubleClickOnTheMapLeavesOnRelease)
+{
+    m_pMap->EngineActivated();
+    ASSERT_EQ(m_pAreaMap->m_pArea, m_pAreas[0].get());
+    const struct {
+        const char* szWhere;
+        POINT pt;
+        BOOL bLeaves;
+    } aCases[] = {
+        { "side-bar button", { 720, 20 }, FALSE },
+        { "beside the map", { 99, 200 }, FALSE },
+        { "the map's corner", { 500, 350 }, TRUE },
+        { "the map's middle", { 300, 200 }, TRUE },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szWhere);
+        m_pApp->m_pActiveEngine = m_pMap.get();
+        m_pMap->OnLButtonDblClk(c.pt.x, c.pt.y);
+        EXPECT_EQ(m_pApp->m_pActiveEngine, m_pMap.get());
+        m_pMap->OnLButtonUp(c.pt.x, c.pt.y);
+        EXPECT_EQ(m_pApp->m_pActiveEngine == m_pWorld.get(), c.bLeaves);
+        EXPECT_EQ(m_pMap->m_bLeaveOnLButtonUp, 0);
+    }
+}
+
+// A pending pick hides both side panels and the world-map and notes buttons and keeps cursor 20
+// every frame; CleanUp cancels it and the next activation shows the panels again.
+TEST_F(CScreenMapTest, PendingPickHidesTheSidePanelsAndKeepsCursor20)
+{
+    m_pMap->m_nPickSourceId = m_pFirst->m_id;
+    m_pMap->m_nPickDuration = 70;
+    m_pMap->m_nPickParameter = 1;
+    m_pMap->EngineActivated();
+    for (DWORD nPanel : { 0u, 1u }) {
+        EXPECT_FALSE(m_pMap->m_cUIManager.GetPanel(nPanel)->IsActive()) << nPanel;
+    }
+    for (DWORD nId : { CScreenMap::CONTROL_WORLD_MAP, CScreenMap::CONTROL_NOTES }) {
+        EXPECT_FALSE(m_pMain->GetControl(nId)->m_bActive) << nId;
+    }
+    EXPECT_EQ(m_cursor.m_nCurrentCursor, 20);
+    m_pMap->TimerAsynchronousUpdate();
+    m_pMap->TimerAsynchronousUpdate();
+    EXPECT_EQ(m_cursor.m_nCurrentCursor, 20);
+
+    m_pMap->CleanUp();
+    EXPECT_EQ(m_pMap->m_nPickSourceId, -1);
+    EXPECT_EQ(m_pMap->m_nPickDuration, 0);
+    EXPECT_EQ(m_pMap->m_nPickParameter, 0);
+    m_pMap->EngineActivated();
+    for (DWORD nPanel : { 0u, 1u }) {
+        EXPECT_TRUE(m_pMap->m_cUIManager.GetPanel(nPanel)->IsActive()) << nPanel;
+    }
+    EXPECT_TRUE(m_pMain->GetControl(CScreenMap::CONTROL_WORLD_MAP)->m_bActive);
+    m_pMap->TimerAsynchronousUpdate();
+    EXPECT_EQ(m_cursor.m_nCurrentCursor, 0);
+}
+
+// Selecting a member in another area shows that area; one in the same area leaves the map as it
+// is. A portrait double click centres the view only on a member of the map's area.
+TEST_F(CScreenMapTest, SelectionFollowsTheAreaAndDoubleClickCentres)
+{
+    const struct {
+        int nSecondArea;
+        const char* szLabelAfter;
+        CGameArea* pShownAfter;
+        int nViewMoves;
+    } aCases[] = {
+        { 1, "ZZMAPB", nullptr, 0 },
+        { 0, "kept", nullptr, 1 },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nSecondArea);
+        PlaceSecond(c.nSecondArea);
+        m_pMap->m_nSelectedCharacter = 0;
+        m_pMap->EngineActivated();
+        ASSERT_EQ(m_pAreaMap->m_pArea, m_pAreas[0].get());
+        m_pLabel->SetText(CString("kept"));
+        CStandInLog::Clear();
+        m_pMap->SelectCharacter(1);
+        EXPECT_EQ(m_pMap->m_nSelectedCharacter, 1);
+        EXPECT_EQ(Label(), c.szLabelAfter);
+        EXPECT_EQ(m_pAreaMap->m_pArea, m_pAreas[c.nSecondArea].get());
+        EXPECT_EQ(CStandInLog::Count("CUIControlAreaMap::Invalidate"), 1);
+
+        // The map back on the first area: the second member's portrait double-clicked.
+        m_pAreaMap->SetArea(m_pAreas[0].get());
+        CStandInLog::Clear();
+        m_pMap->OnPortraitLDblClk(1);
+        EXPECT_EQ(CStandInLog::Count("CUIControlAreaMap::SetViewPosition 700 550"), c.nViewMoves);
+    }
+    // An index beyond the party selects nothing.
+    m_pMap->SelectCharacter(2);
+    EXPECT_EQ(m_pMap->m_nSelectedCharacter, 1);
+}
+
+// Page Up and Page Down are not the screen's own keys: they go through the key map; Escape leaves.
+TEST_F(CScreenMapTest, PageKeysGoThroughTheKeyMap)
+{
+    m_pMap->EngineActivated();
+    m_pGame->m_pKeymap[3] = VK_PRIOR;
+    m_pGame->m_pKeymapFlags[3] = 0;
+    m_pGame->m_pKeymap[0] = VK_NEXT;
+    m_pGame->m_pKeymapFlags[0] = 0;
+    Key(VK_PRIOR);
+    Key(VK_NEXT);
+    EXPECT_EQ(s_aMapSwitches, (std::vector<int> { 2, 3 }));
+    Key(VK_ESCAPE);
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
+}
+
+} // namespace

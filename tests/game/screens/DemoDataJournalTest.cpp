@@ -1,0 +1,88 @@
+// The demo data set's journal and area-map layouts and texts, as the game reads them: run in a
+// folder freshly built by tkpack from data/demo (RunDemoSetTest.cmake). The journal's main panel
+// holds its entry list, chapter text, arrows, mode and sort buttons (the factory's own classes)
+// and caption; the map's main panel its buttons, map place and label; the talk table has the
+// journal buttons' and caption's texts.
+#include "CScreenJournalControls.h"
+#include "CTavrelTessel.h"
+#include "CUIControlTextDisplay.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "STR_RES.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DemoDataJournalTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(std::filesystem::exists("Tessel.key")) << "run in a folder built by tkpack from data/demo";
+        s_pApp = new CTavrelTessel();
+        s_pApp->Init();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pApp;
+        s_pApp = nullptr;
+    }
+    static CTavrelTessel* s_pApp;
+};
+
+CTavrelTessel* DemoDataJournalTest::s_pApp = nullptr;
+
+TEST_F(DemoDataJournalTest, LayoutsHoldTheControlsTheScreensUse)
+{
+    {
+        CUIManager manager;
+        manager.Init(nullptr, CResRef("GUIJRNL"), FALSE);
+        ASSERT_TRUE(manager.m_bLoaded);
+        for (DWORD nPanel : { 0u, 1u, 7u, 8u }) {
+            EXPECT_NE(manager.GetPanel(nPanel), nullptr) << nPanel;
+        }
+        CUIPanel* pMain = manager.GetPanel(2);
+        ASSERT_NE(pMain, nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlTextDisplay*>(pMain->GetControl(1)), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlTextDisplay*>(pMain->GetControl(5)), nullptr);
+        EXPECT_NE(pMain->GetControl(2), nullptr);
+        for (DWORD nId : { 3u, 4u }) {
+            EXPECT_NE(dynamic_cast<CUIControlButtonJournalChapter*>(pMain->GetControl(nId)), nullptr) << nId;
+        }
+        for (DWORD nId = 6; nId <= 9; nId++) {
+            EXPECT_NE(dynamic_cast<CUIControlButtonJournalMode*>(pMain->GetControl(nId)), nullptr) << nId;
+        }
+        EXPECT_NE(dynamic_cast<CUIControlButtonJournalSort*>(pMain->GetControl(10)), nullptr);
+        EXPECT_NE(pMain->GetControl(0x1000000A), nullptr);
+        manager.UnInit();
+    }
+    {
+        CUIManager manager;
+        manager.Init(nullptr, CResRef("GUIMAP"), FALSE);
+        ASSERT_TRUE(manager.m_bLoaded);
+        for (DWORD nPanel : { 0u, 1u, 3u, 4u, 5u }) {
+            EXPECT_NE(manager.GetPanel(nPanel), nullptr) << nPanel;
+        }
+        CUIPanel* pMain = manager.GetPanel(2);
+        ASSERT_NE(pMain, nullptr);
+        for (DWORD nId : { 1u, 2u, 3u, 0x10000003u }) {
+            EXPECT_NE(pMain->GetControl(nId), nullptr) << std::hex << nId;
+        }
+        manager.UnInit();
+    }
+}
+
+TEST_F(DemoDataJournalTest, TalkTableHasTheJournalsTexts)
+{
+    for (STRREF n : { 4627u, 4628u, 15333u, 45202u, 45228u, 45485u, 45486u, 45487u, 45488u }) {
+        STR_RES str;
+        ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
+        EXPECT_FALSE(std::string(static_cast<LPCSTR>(str.szText)).empty()) << n;
+    }
+}
+
+} // namespace

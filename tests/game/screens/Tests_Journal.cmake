@@ -1,0 +1,2 @@
+# The journal screen's tests (add target_sources(game_tests PRIVATE screens/<File>.cpp) lines).
+target_sources(game_tests PRIVATE screens/CScreenJournalTest.cpp)
