@@ -265,6 +265,11 @@ public:
     // ----- Starting experience, import, automatic spells (stand-in panels) -----
     void GrantStartingExperience(CGameSprite* pSprite, DWORD dwExperience);
     void RestoreSnapshot(CGameSprite* pSprite);
+    // The activation's undo of a level-up pass the record screen left by its Cancel (its creation
+    // mode still set): the snapshot put back, an imported character imported anew, under exclusive
+    // access taken here, before the activation's refresh takes its shared one. Nothing when no
+    // pass is pending or the pass was finished.
+    void UndoCancelledLevelUp();
     void AutoPickMageSpells();
     BOOL HasSchoolSpell(BYTE nSpellLevel, CGameSprite* pSprite);
 
