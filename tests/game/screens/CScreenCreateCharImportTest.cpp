@@ -715,6 +715,9 @@ TEST_F(CScreenCreateCharReimportTest, UndoingThePassImportsAnewAndKeepsTheCreatu
         { "fighter, pass cancelled, file gone", "ZZOLD", OldFighterFile, Undo::CANCEL_PASS, FALSE, 100000 },
         { "fighter, Back after the pass", "ZZOLD", OldFighterFile, Undo::BACK, TRUE, 100000 },
         { "fighter, Back after the pass, file gone", "ZZOLD", OldFighterFile, Undo::BACK, FALSE, 100000 },
+        { "ranger, hated race cancelled", "ZZRANGER", OldRangerFile, Undo::CANCEL_HATED_RACE, TRUE, 60000 },
+        { "ranger, hated race cancelled, file gone", "ZZRANGER", OldRangerFile, Undo::CANCEL_HATED_RACE, FALSE,
+            60000 },
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szWhat);
