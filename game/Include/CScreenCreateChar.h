@@ -208,7 +208,7 @@ public:
     void ResetHatedRacePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateHatedRacePanel(CUIPanel* pPanel, CGameSprite* pSprite);
 
-    // ----- Skill panels (stand-in panels) -----
+    // ----- Skill panels (CScreenCreateChar_Skills.cpp; the spell panel in _Spells.cpp) -----
     void ResetThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void ResetProficiencyPanel(CUIPanel* pPanel, CGameSprite* pSprite);
@@ -262,7 +262,7 @@ public:
     void ApplySoundSet(CGameSprite* pSprite);
     void StripEquipment(CGameSprite* pSprite);
 
-    // ----- Starting experience, import, automatic spells (stand-in panels) -----
+    // ----- Starting experience (CScreenCreateChar_Experience.cpp), automatic spells (_Spells.cpp) -----
     void GrantStartingExperience(CGameSprite* pSprite, DWORD dwExperience);
     void RestoreSnapshot(CGameSprite* pSprite);
     // The activation's undo of a level-up pass the record screen left by its Cancel (its creation
