@@ -243,8 +243,10 @@ void CDemoDirector::WatchVolleys(COmnGame* pGame, CGameArea* pArea)
     // Each strike column where it stands, and its end.
     std::vector<SColumnWatch> aColumns;
     for (const auto& [id, pt] : look.aColumns) {
+        // A plain copy for the lambda: a structured binding cannot be captured in C++17.
+        const auto nId = id;
         auto it = std::find_if(s_volleys.aColumns.begin(), s_volleys.aColumns.end(),
-            [&](const SColumnWatch& w) { return w.nId == id; });
+            [&](const SColumnWatch& w) { return w.nId == nId; });
         if (it != s_volleys.aColumns.end()) {
             aColumns.push_back(*it);
             continue;
