@@ -318,10 +318,12 @@ void AddSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "seed-party", Input(FLAG_PARTY | 8, SavedGame({ aFighter, Creature(18, 4, 6, 90000, 0x100, 0x4000) })));
     WriteFuzzSeed(sCorpus, "seed-refused", Input(0, std::vector<BYTE>(60, 'x')));
     // The level-up pass cancelled for an imported character; a ranger's hated-race popup cancelled.
-    WriteFuzzSeed(sCorpus, "seed-old-fighter-pass-cancelled", Input(FLAG_CANCEL_LEVEL_UP, CharacterFile("CHR V1.0", aFighter)));
+    WriteFuzzSeed(sCorpus, "seed-old-fighter-pass-cancelled",
+        Input(FLAG_CANCEL_LEVEL_UP, CharacterFile("CHR V1.0", aFighter)));
     const std::vector<BYTE> aRanger = Creature(12, 4, 0, 60000, 0, 0x4000);
     WriteFuzzSeed(sCorpus, "seed-old-ranger", Input(0, CharacterFile("CHR V1.0", aRanger)));
-    WriteFuzzSeed(sCorpus, "seed-old-ranger-hated-race-cancelled", Input(FLAG_CANCEL_HATED_RACE, CharacterFile("CHR V1.0", aRanger)));
+    WriteFuzzSeed(sCorpus, "seed-old-ranger-hated-race-cancelled",
+        Input(FLAG_CANCEL_HATED_RACE, CharacterFile("CHR V1.0", aRanger)));
 }
 
 } // namespace
@@ -441,13 +443,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                     // A character that resumes at appearance gets the starting experience the same
                     // way (a class change's proficiency Done).
                     const LONG nId = g_pScreen->m_nCharacterId;
-                    if (CGameSprite* pSprite = CScreenCreateChar::GetCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH)) {
+                    if (CGameSprite* pSprite
+                        = CScreenCreateChar::GetCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH)) {
                         g_pScreen->GrantStartingExperience(pSprite, g_pGame->m_bExpansion ? 2500000 : 89000);
                         CScreenCreateChar::ReleaseCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH);
                     }
                 }
                 // A cancelled pass imports an imported character anew: the band's promises again.
-                if (GoThroughLevelUpPass((nFlags & FLAG_CANCEL_LEVEL_UP) != 0) && g_pScreen->m_nImportedMaxHP != 0) {
+                if (GoThroughLevelUpPass((nFlags & FLAG_CANCEL_LEVEL_UP) != 0)
+                    && g_pScreen->m_nImportedMaxHP != 0) {
                     CheckBand();
                 }
                 const BOOL bCancelHatedRace = (nFlags & FLAG_CANCEL_HATED_RACE) != 0;

@@ -313,7 +313,8 @@ INT CUIControlButtonCharGenKitSelection::GetRow(DWORD nId)
     return -1;
 }
 
-STRREF CUIControlButtonCharGenKitSelection::GetHelp(const C2DArray& tOptions, INT nKitRow, BYTE nClass, BYTE nDualClass)
+STRREF CUIControlButtonCharGenKitSelection::GetHelp(
+    const C2DArray& tOptions, INT nKitRow, BYTE nClass, BYTE nDualClass)
 {
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
     if (pGame != nullptr && tOptions.GetHeight() > 0 && nKitRow != 0) {

@@ -293,7 +293,8 @@ void CScreenCreateChar::ResetKitPanel(CUIPanel* pPanel, CGameSprite* pSprite)
     const CAIObjectType type(pSprite->GetAIType());
     const INT nFirstKit = m_tKitOptions.GetHeight() > 0 ? m_tKitOptions.GetIntAtPoint(CPoint(0, 0)) : 0;
     UpdateHelp(pPanel->m_nID, 5,
-        CUIControlButtonCharGenKitSelection::GetHelp(m_tKitOptions, nFirstKit, type.GetClass(), m_nDualClass));
+        CUIControlButtonCharGenKitSelection::GetHelp(
+            m_tKitOptions, nFirstKit, type.GetClass(), m_nDualClass));
     // 3. Rows 4 to 9 start hidden.
     for (INT nRow = 4; nRow < NUM_KIT_BUTTONS; nRow++) {
         if (CUIControlButton3State* pButton = KitButton(pPanel, nRow)) {

@@ -94,7 +94,8 @@ void CUIControlButtonCharGenSpellLearn::OnMouseMove(int x, int y)
     CUIControlButton3State::OnMouseMove(x, y);
     // No spell, or no generation screen (a layout shown elsewhere: hovering is no action): the
     // popup's own help stays.
-    CScreenCreateChar* pCreateChar = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
+    CScreenCreateChar* pCreateChar
+        = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
     if (pCreateChar == nullptr || m_cResSpell.IsEmpty()) {
         return;
     }

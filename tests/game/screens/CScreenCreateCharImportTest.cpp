@@ -1,8 +1,9 @@
 // The character generation screen's import: experience bands and caps, what the importing option
 // keeps, the undone class change, a refused import; and the import, export and kit popups.
-#include "CGameObjectArray.h"
-#include "CGameRecordWriter.h"
 #include "CDerivedStats.h"
+#include "CGameObjectArray.h"
+#include "CGameObjectArrayTestHooks.h"
+#include "CGameRecordWriter.h"
 #include "CGameSprite.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
@@ -27,7 +28,6 @@
 #include "afx/CStringList.h"
 #include "stream/ByteOrder.h"
 #include "win32/TestHooks.h"
-#include "CGameObjectArrayTestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +173,8 @@ protected:
         CreateCharIdentityLayout::AddPanelControls(chu, CScreenCreateChar::PANEL_HATED_RACE, button, text);
         m_bed.Override("GUICG.CHU", chu.Bytes());
         m_bed.Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
-        m_bed.Override(std::string(CreateCharIdentityLayout::SCROLL_BAR_BAM) + ".BAM", UiArt::ScrollBar().Bam());
+        m_bed.Override(
+            std::string(CreateCharIdentityLayout::SCROLL_BAR_BAM) + ".BAM", UiArt::ScrollBar().Bam());
         m_bed.Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         m_bed.Override("STONESML.BAM", UiFonts::Mono12().Bam());
         // The record screen's layout, for the skills step's level-up pass.
@@ -183,11 +184,12 @@ protected:
         m_bed.Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
         // Level thresholds: a fighter needs 90,000 at 5 and 150,000 at 6, a thief 40,000 and
         // 80,000; level 255 is listed, 256 cannot be.
-        Table("XPLEVEL", "2DA V1.0\n-1\n     1  2     3     4     5     6      255\n"
-                         "FIGHTER 0 2000 4000 8000 90000 150000 50000\n"
-                         "THIEF   0 1250 2500 5000 40000 80000  60000\n"
-                         "MAGE    0 2500 5000 10000 20000 40000 70000\n"
-                         "RANGER  0 2250 4500 9000  18000 36000 80000\n");
+        Table("XPLEVEL",
+            "2DA V1.0\n-1\n     1  2     3     4     5     6      255\n"
+            "FIGHTER 0 2000 4000 8000 90000 150000 50000\n"
+            "THIEF   0 1250 2500 5000 40000 80000  60000\n"
+            "MAGE    0 2500 5000 10000 20000 40000 70000\n"
+            "RANGER  0 2250 4500 9000  18000 36000 80000\n");
         Table("KITTABLE", "2DA V1.0\n*\n       HUMAN    ELF\nFIGHTER ZZKTHREE ZZKTWELV\nTHIEF ZZKMISS ZZKMISS\n");
         Table("ZZKTHREE", "2DA V1.0\n0\n  KIT\n0 0\n1 5\n2 6\n");
         std::string sTwelve = "2DA V1.0\n0\n  KIT\n";
@@ -716,8 +718,8 @@ TEST_F(CScreenCreateCharReimportTest, UndoingThePassImportsAnewAndKeepsTheCreatu
         { "fighter, Back after the pass", "ZZOLD", OldFighterFile, Undo::BACK, TRUE, 100000 },
         { "fighter, Back after the pass, file gone", "ZZOLD", OldFighterFile, Undo::BACK, FALSE, 100000 },
         { "ranger, hated race cancelled", "ZZRANGER", OldRangerFile, Undo::CANCEL_HATED_RACE, TRUE, 60000 },
-        { "ranger, hated race cancelled, file gone", "ZZRANGER", OldRangerFile, Undo::CANCEL_HATED_RACE, FALSE,
-            60000 },
+        { "ranger, hated race cancelled, file gone", "ZZRANGER", OldRangerFile, Undo::CANCEL_HATED_RACE,
+            FALSE, 60000 },
     };
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -725,7 +727,8 @@ TEST_F(CScreenCreateCharReimportTest, UndoingThePassImportsAnewAndKeepsTheCreatu
         {
             const std::vector<BYTE> aFile = c.file();
             std::ofstream(sPath, std::ios::binary)
-                .write(reinterpret_cast<const char*>(aFile.data()), static_cast<std::streamsize>(aFile.size()));
+                .write(
+                    reinterpret_cast<const char*>(aFile.data()), static_cast<std::streamsize>(aFile.size()));
         }
         const int nObjects = LiveObjects();
         Screen().m_nImportSource = 0;
@@ -754,7 +757,8 @@ TEST_F(CScreenCreateCharReimportTest, UndoingThePassImportsAnewAndKeepsTheCreatu
             m_pRecord->OnDoneButtonClick();
             if (c.undo == Undo::CANCEL_HATED_RACE) {
                 ASSERT_NE(Screen().GetTopPopup(), nullptr);
-                ASSERT_EQ(Screen().GetTopPopup()->m_nID, static_cast<DWORD>(CScreenCreateChar::PANEL_HATED_RACE));
+                ASSERT_EQ(
+                    Screen().GetTopPopup()->m_nID, static_cast<DWORD>(CScreenCreateChar::PANEL_HATED_RACE));
                 Screen().CancelTopPopup();
             } else {
                 EXPECT_EQ(Screen().m_nCurrentStep, 6);
@@ -776,7 +780,8 @@ TEST_F(CScreenCreateCharReimportTest, UndoingThePassImportsAnewAndKeepsTheCreatu
         if (c.bFileKept) {
             EXPECT_NE(Screen().m_nCharacterId, nImported) << "a new creature";
             CGameObject* pOld = nullptr;
-            EXPECT_NE(m_bed.Game().m_cObjectArray.GetShare(nImported, CGameObjectArray::THREAD_ASYNCH, &pOld, 0),
+            EXPECT_NE(
+                m_bed.Game().m_cObjectArray.GetShare(nImported, CGameObjectArray::THREAD_ASYNCH, &pOld, 0),
                 CGameObjectArray::SUCCESS)
                 << "the present one is deleted";
             EXPECT_EQ(Screen().m_nImportedMaxHP, 30);
