@@ -1,13 +1,18 @@
 // Fuzzes the character generation screen's import: the input is a character file in the game's
 // characters folder, or (by the flag byte) a saved game whose party the screen lists, imported
 // through the import list's Done, then the generation resumes as a player would go on: the
-// portrait check and the kit or school popup it opens, the starting experience of the skills step,
-// the hated-race popup of a ranger, and Back from the skills or appearance step (the snapshot put
-// back, an imported character imported anew).
+// portrait check and the kit or school popup it opens, the starting experience of the skills step
+// and the record screen's level-up pass it hands the character to (its points spent with the
+// popup's plus buttons, then its Done, or its Cancel, which puts the snapshot back and imports an
+// imported character anew), the hated-race popup of a ranger (its Done, or its Cancel, the same
+// undo), and Back from the skills or appearance step (the snapshot put back, an imported character
+// imported anew).
 //
 // Input: byte 0 the flags (bit 0: a saved game's party, else a character file; bit 1: the game's
 // expansion flag; bits 2-3: the multiplayer importing option, 0 outside a session, 1 statistics,
-// 2 statistics and experience, 3 everything), then the file's bytes.
+// 2 statistics and experience, 3 everything; bit 4: the level-up pass ends with Cancel, else with
+// Done once its points are spent (Cancel when they cannot be); bit 5: a ranger's hated-race popup
+// ends with Cancel), then the file's bytes.
 //
 // Checked on every input:
 //   - a refused file keeps the character being made (the same creature, its experience untouched)
@@ -15,9 +20,12 @@
 //   - an imported character has band 16, 17, 32 or 33 and resumes at step 5 or 6; in bands 16, 17
 //     and 32 its experience is never above the band's cap (89,000, 161,000, 2,950,000), after the
 //     import and after the import anew;
+//   - the generation screen comes back from the level-up pass with a creature and holds no access
+//     to any creature between the player's steps;
 //   - every creature made on the way is gone again at the end of the input (the object table as it
 //     was).
-// The data are the demo's: its generation layout, base creature and rule tables, and a font.
+// The data are the demo's: its generation and record layouts, base creature and rule tables, and a
+// font.
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds.
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +46,11 @@
 #include "COmnGame.h"
 #include "CRecordRecipe.h"
 #include "CResUI.h"
+#include "CScreenCharacter.h"
 #include "CScreenCreateChar.h"
 #include "CTavrelTessel.h"
 #include "CTessel.h"
+#include "CUIControlBase.h"
 #include "CUIPanel.h"
 #include "FuzzCheck.h"
 #include "FuzzRuleSet.h"
@@ -53,11 +63,14 @@ namespace {
 
 constexpr BYTE FLAG_PARTY = 0x01;
 constexpr BYTE FLAG_EXPANSION = 0x02;
+constexpr BYTE FLAG_CANCEL_LEVEL_UP = 0x10;
+constexpr BYTE FLAG_CANCEL_HATED_RACE = 0x20;
 constexpr const char* CHARACTER = "FZCHAR";
 
 CFuzzRuleSet* g_pSet = nullptr;
 COmnGame* g_pGame = nullptr;
 CScreenCreateChar* g_pScreen = nullptr;
+CScreenCharacter* g_pRecord = nullptr;
 std::string g_sCharacterFile;
 
 std::vector<BYTE> ReadFile(const std::string& sPath)
@@ -83,6 +96,21 @@ int LiveObjects()
         n += objects.m_pArray[i].m_nCheckId.load() != -1 && objects.m_pArray[i].m_pObject.load() != nullptr;
     }
     return n;
+}
+
+// No live creature is held by any logical thread: every access taken on the way was given back.
+void CheckNoAccessHeld()
+{
+    const CGameObjectArray& objects = g_pGame->m_cObjectArray;
+    for (SHORT i = 0; i <= objects.m_nArrayLast.load() && i < objects.m_nArraySize; i++) {
+        const CGameObjectArrayEntry& entry = objects.m_pArray[i];
+        if (entry.m_nCheckId.load() == -1 || entry.m_pObject.load() == nullptr) {
+            continue;
+        }
+        for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
+            Check(entry.m_shareCounts[t].load() == 0 && entry.m_denyCounts[t].load() == 0);
+        }
+    }
 }
 
 // The creature under construction, held for nothing (one thread).
@@ -118,12 +146,17 @@ void CheckBand()
 }
 
 // The popups a player goes through after the import, each by its Done as far as Done acts (a
-// ranger picks a hated race first).
-void ClosePopupsByDone()
+// ranger picks a hated race first, or with bCancelHatedRace cancels that popup).
+void ClosePopupsByDone(BOOL bCancelHatedRace = FALSE)
 {
     for (int n = 0; n < 8 && TopPopup() != 0xFFFFFFFF; n++) {
         const DWORD nTop = TopPopup();
         const INT nDepth = g_pScreen->m_lPopupStack.GetCount();
+        if (nTop == CScreenCreateChar::PANEL_HATED_RACE && bCancelHatedRace) {
+            g_pScreen->CancelTopPopup();
+            Check(Sprite() != nullptr);
+            continue;
+        }
         if (nTop == CScreenCreateChar::PANEL_HATED_RACE && Sprite() != nullptr) {
             Sprite()->m_baseStats.m_value241 = 7;
         }
@@ -132,6 +165,70 @@ void ClosePopupsByDone()
             break;
         }
     }
+}
+
+// A left press on a control of the record screen's level-up popup, as the UI manager hands it over.
+void PressLevelUpControl(DWORD nId)
+{
+    CUIPanel* pPanel = g_pRecord->m_cUIManager.GetPanel(CScreenCharacter::PANEL_LEVELUP);
+    CUIControlBase* pControl = pPanel != nullptr ? pPanel->GetControl(nId) : nullptr;
+    if (pControl != nullptr && pControl->m_bActive.load()) {
+        pControl->OnLButtonDown(0, 0);
+        pControl->OnLButtonUp(0, 0);
+    }
+}
+
+// The record screen's creation-mode level-up pass, as a player goes through it: the proficiency
+// and skill plus buttons pressed over every row the lists scroll to until the points are spent,
+// then Done; Cancel when the input asks for it or the points cannot all be spent. Either brings the
+// generation screen back. TRUE when the pass was cancelled.
+BOOL GoThroughLevelUpPass(BOOL bCancel)
+{
+    CEngine*& pActive = g_pTavrelTessel->m_pActiveEngine;
+    if (pActive != g_pRecord) {
+        return FALSE;
+    }
+    Check(g_pRecord->m_bCreationMode);
+    Check(g_pRecord->GetTopPopup() != nullptr
+        && g_pRecord->GetTopPopup()->m_nID == CScreenCharacter::PANEL_LEVELUP);
+    static const WORD PROFICIENCY_TOPS[] = { 8, 15, 22, 25 };
+    static const BYTE SKILL_TOPS[] = { 0, 3 };
+    for (int nRound = 0; nRound < 64 && !bCancel; nRound++) {
+        const INT nBefore = g_pRecord->m_nProficiencySlots + g_pRecord->m_nSkillPoints;
+        if (nBefore == 0) {
+            break;
+        }
+        for (WORD nTop : PROFICIENCY_TOPS) {
+            g_pRecord->m_nProficiencyRow = nTop;
+            g_pRecord->UpdatePopupPanel(CScreenCharacter::PANEL_LEVELUP, Sprite());
+            for (DWORD nPlus = 1; nPlus <= 13; nPlus += 2) {
+                PressLevelUpControl(nPlus);
+            }
+        }
+        for (BYTE nTop : SKILL_TOPS) {
+            g_pRecord->m_nSkillRow = nTop;
+            g_pRecord->UpdatePopupPanel(CScreenCharacter::PANEL_LEVELUP, Sprite());
+            for (DWORD nPlus = 17; nPlus <= 23; nPlus += 2) {
+                PressLevelUpControl(nPlus);
+            }
+        }
+        if (g_pRecord->m_nProficiencySlots + g_pRecord->m_nSkillPoints >= nBefore) {
+            break;
+        }
+    }
+    if (!bCancel && g_pRecord->m_nProficiencySlots == 0 && g_pRecord->m_nSkillPoints == 0) {
+        g_pRecord->OnDoneButtonClick();
+    }
+    const BOOL bCancelled = pActive == g_pRecord;
+    if (bCancelled) {
+        g_pRecord->OnCancelButtonClick();
+    }
+    Check(pActive == g_pScreen);
+    Check(!g_pRecord->m_bCreationMode);
+    Check(g_pRecord->GetTopPopup() == nullptr);
+    Check(Sprite() != nullptr);
+    CheckNoAccessHeld();
+    return bCancelled;
 }
 
 // A creature to import: class, levels, experience, flags and kit.
@@ -220,6 +317,13 @@ void AddSeeds(const std::string& sCorpus)
     WriteFuzzSeed(sCorpus, "seed-class-40", Input(4, CharacterFile("CHR V2.0", Creature(40, 7, 0, 500000, 0x1F8, 0))));
     WriteFuzzSeed(sCorpus, "seed-party", Input(FLAG_PARTY | 8, SavedGame({ aFighter, Creature(18, 4, 6, 90000, 0x100, 0x4000) })));
     WriteFuzzSeed(sCorpus, "seed-refused", Input(0, std::vector<BYTE>(60, 'x')));
+    // The level-up pass cancelled for an imported character; a ranger's hated-race popup cancelled.
+    WriteFuzzSeed(sCorpus, "seed-old-fighter-pass-cancelled",
+        Input(FLAG_CANCEL_LEVEL_UP, CharacterFile("CHR V1.0", aFighter)));
+    const std::vector<BYTE> aRanger = Creature(12, 4, 0, 60000, 0, 0x4000);
+    WriteFuzzSeed(sCorpus, "seed-old-ranger", Input(0, CharacterFile("CHR V1.0", aRanger)));
+    WriteFuzzSeed(sCorpus, "seed-old-ranger-hated-race-cancelled",
+        Input(FLAG_CANCEL_HATED_RACE, CharacterFile("CHR V1.0", aRanger)));
 }
 
 } // namespace
@@ -237,6 +341,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
         aFiles.emplace_back(sName, ReadFile(entry.path().string()));
     }
     aFiles.emplace_back("GUICG.CHU", Recipe(CResUI::RES_TYPE, "chu/GUICG.json"));
+    aFiles.emplace_back("GUIREC.CHU", Recipe(CResUI::RES_TYPE, "chu/GUIREC.json"));
     aFiles.emplace_back("CHARBASE.CRE", Recipe(1009, "chargen/charbase.json"));
     for (const char* szFont : { "NORMAL.BAM", "STONESML.BAM" }) {
         aFiles.emplace_back(szFont, UiFonts::Mono12().Bam());
@@ -252,6 +357,11 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     g_pScreen = new CScreenCreateChar();
     g_pTavrelTessel->m_pEngineCreateChar = g_pScreen;
     g_pScreen->EngineInitialized();
+    // The record screen runs the skills step's level-up pass; generation is the active screen.
+    g_pRecord = new CScreenCharacter();
+    g_pTavrelTessel->m_pEngineCharacter = g_pRecord;
+    g_pRecord->EngineGameInit();
+    g_pTavrelTessel->m_pActiveEngine = g_pScreen;
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
 }
@@ -324,18 +434,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 // skills step, a ranger's hated race, and Back.
                 ClosePopupsByDone();
                 g_pScreen->DismissAllPopups();
-                const LONG nId = g_pScreen->m_nCharacterId;
-                if (CGameSprite* pSprite = CScreenCreateChar::GetCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH)) {
-                    g_pScreen->GrantStartingExperience(pSprite, g_pGame->m_bExpansion ? 2500000 : 89000);
-                    CScreenCreateChar::ReleaseCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH);
+                if (g_pScreen->m_nCurrentStep == 5) {
+                    // The skills step's button: the level-up pass at once, or, for a class change,
+                    // the skill or proficiency popup first, whose Done hands over.
+                    g_pScreen->OnStepButtonClick();
+                    ClosePopupsByDone();
+                } else {
+                    // A character that resumes at appearance gets the starting experience the same
+                    // way (a class change's proficiency Done).
+                    const LONG nId = g_pScreen->m_nCharacterId;
+                    if (CGameSprite* pSprite
+                        = CScreenCreateChar::GetCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH)) {
+                        g_pScreen->GrantStartingExperience(pSprite, g_pGame->m_bExpansion ? 2500000 : 89000);
+                        CScreenCreateChar::ReleaseCharacterAccess(nId, TRUE, CGameObjectArray::THREAD_ASYNCH);
+                    }
                 }
-                ClosePopupsByDone();
+                // A cancelled pass imports an imported character anew: the band's promises again.
+                if (GoThroughLevelUpPass((nFlags & FLAG_CANCEL_LEVEL_UP) != 0)
+                    && g_pScreen->m_nImportedMaxHP != 0) {
+                    CheckBand();
+                }
+                const BOOL bCancelHatedRace = (nFlags & FLAG_CANCEL_HATED_RACE) != 0;
+                ClosePopupsByDone(bCancelHatedRace);
                 g_pScreen->DismissAllPopups();
                 if (Sprite() != nullptr && Sprite()->m_typeAI.GetClass() == 12) {
                     g_pScreen->SummonPopup(CScreenCreateChar::PANEL_HATED_RACE, Sprite());
-                    ClosePopupsByDone();
+                    ClosePopupsByDone(bCancelHatedRace);
                     g_pScreen->DismissAllPopups();
                 }
+                Check(Sprite() != nullptr);
+                CheckNoAccessHeld();
                 g_pScreen->m_nCurrentStep = g_pScreen->m_nFirstStep;
                 g_pScreen->OnStepBackButtonClick();
                 if (Sprite() != nullptr && g_pScreen->m_nImportedMaxHP != 0) {
@@ -362,6 +490,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     g_pScreen->m_nDualClass = 0;
     g_pScreen->m_nDualClassKit = CScreenCreateChar::NO_KIT;
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+    CheckNoAccessHeld();
     Check(LiveObjects() == nBefore);
     // The table's check ids start again (they never wrap between two cleans).
     g_pGame->m_cObjectArray.Clean();

@@ -208,7 +208,7 @@ public:
     void ResetHatedRacePanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateHatedRacePanel(CUIPanel* pPanel, CGameSprite* pSprite);
 
-    // ----- Skill panels (stand-in panels) -----
+    // ----- Skill panels (CScreenCreateChar_Skills.cpp; the spell panel in _Spells.cpp) -----
     void ResetThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void UpdateThiefSkillsPanel(CUIPanel* pPanel, CGameSprite* pSprite);
     void ResetProficiencyPanel(CUIPanel* pPanel, CGameSprite* pSprite);
@@ -262,9 +262,14 @@ public:
     void ApplySoundSet(CGameSprite* pSprite);
     void StripEquipment(CGameSprite* pSprite);
 
-    // ----- Starting experience, import, automatic spells (stand-in panels) -----
+    // ----- Starting experience (CScreenCreateChar_Experience.cpp), automatic spells (_Spells.cpp) -----
     void GrantStartingExperience(CGameSprite* pSprite, DWORD dwExperience);
     void RestoreSnapshot(CGameSprite* pSprite);
+    // The activation's undo of a level-up pass the record screen left by its Cancel (its creation
+    // mode still set): the snapshot put back, an imported character imported anew, under exclusive
+    // access taken here, before the activation's refresh takes its shared one. Nothing when no
+    // pass is pending or the pass was finished.
+    void UndoCancelledLevelUp();
     void AutoPickMageSpells();
     BOOL HasSchoolSpell(BYTE nSpellLevel, CGameSprite* pSprite);
 

@@ -16,6 +16,7 @@
 #include "CUIControlTextDisplay.h"
 #include "UIControlInfo.h"
 
+class C2DArray;
 class CGameSprite;
 class CScreenCreateChar;
 
@@ -402,6 +403,10 @@ public:
     void OnLButtonClick(int x, int y) override;
     // The kit-option row of a control id (1-4 → 0-3, 9-14 → 4-9); -1 for another id.
     static INT GetRow(DWORD nId);
+    // The help a kit row gives: the kit's "KitList" help for a kit (nKitRow, the option's
+    // "KitList" row, non-zero with options loaded), else the base class's help by nClass, then
+    // by nDualClass (-1 with a warning when neither has one). The kit popup's reset shows row 0's.
+    static STRREF GetHelp(const C2DArray& tOptions, INT nKitRow, BYTE nClass, BYTE nDualClass);
 };
 
 // ---- skills ----

@@ -123,9 +123,6 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
-// TEMPORARY (a later issue: character generation completion): the ability, skill, proficiency,
-// hated-race, spell, mage-school and kit controls of the character generation screen.
-
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.
 UI_STANDIN_BUTTON(CUIControlButtonInventoryAbilityCancel);

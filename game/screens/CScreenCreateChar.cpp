@@ -496,6 +496,9 @@ void CScreenCreateChar::EngineActivated()
     m_vidFontTool.SetResRef(CResRef("TOOLFONT"), FALSE, TRUE);
     m_vidFontTool.RegisterFont();
 
+    // A cancelled level-up pass is undone before the refresh's shared access is taken: the undo
+    // of an imported character replaces the creature, which a share held here would keep.
+    UndoCancelledLevelUp();
     const LONG nId = m_nCharacterId;
     CGameSprite* pSprite = GetCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_SYNCH);
     if (pSprite != NULL) {

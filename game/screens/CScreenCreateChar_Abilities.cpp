@@ -12,6 +12,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlScrollBar.h"
 #include "CUIPanel.h"
@@ -20,6 +21,11 @@
 #include "TsLog.h"
 
 namespace {
+
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 // The column labels of one ability in the four tables, in roll order (STR, DEX, CON, INT, WIS,
 // CHA: the order of m_nAbilityMin and m_nAbilityMax).

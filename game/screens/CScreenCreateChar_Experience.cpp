@@ -164,3 +164,22 @@ void CScreenCreateChar::RestoreSnapshot(CGameSprite* pSprite)
     pSprite->ClearSpellsMage();
     pSprite->ClearSpellsPriest();
 }
+
+void CScreenCreateChar::UndoCancelledLevelUp()
+{
+    CScreenCharacter* pRecord = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineCharacter : NULL;
+    if (!m_bResumeAfterLevelUp || pRecord == NULL || !pRecord->m_bCreationMode) {
+        return;
+    }
+    // The resume's first case, taken here: the mode is cleared and the pass undone; the
+    // activation's refresh then shows the main panel of the creature that is left.
+    m_bResumeAfterLevelUp = 0;
+    pRecord->m_bCreationMode = FALSE;
+    CGameSprite* pSprite = GetCharacterAccess(m_nCharacterId, TRUE, CGameObjectArray::THREAD_ASYNCH);
+    if (pSprite == NULL) {
+        return;
+    }
+    RestoreSnapshot(pSprite);
+    // The access now held is that of the creature the screen has (a new one after a new import).
+    ReleaseCharacterAccess(m_nCharacterId, TRUE, CGameObjectArray::THREAD_ASYNCH);
+}

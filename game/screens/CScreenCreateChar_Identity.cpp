@@ -13,12 +13,18 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenCreateCharControls.h"
+#include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlScrollBar.h"
 #include "CUIPanel.h"
 #include "TsAssert.h"
 
 namespace {
+
+COmnGame* Game()
+{
+    return g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
+}
 
 // Race ids (153 counts as an elf).
 constexpr BYTE RACE_HUMAN = 1;

@@ -313,6 +313,26 @@ INT CUIControlButtonCharGenKitSelection::GetRow(DWORD nId)
     return -1;
 }
 
+STRREF CUIControlButtonCharGenKitSelection::GetHelp(
+    const C2DArray& tOptions, INT nKitRow, BYTE nClass, BYTE nDualClass)
+{
+    COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
+    if (pGame != nullptr && tOptions.GetHeight() > 0 && nKitRow != 0) {
+        return static_cast<STRREF>(
+            RuleAtoi(pGame->GetRuleTables().GetKitListCell(KITLIST_HELP, static_cast<DWORD>(nKitRow))));
+    }
+    // The first row (no kit) shows the base class's help; for a class change the new class's.
+    const SIdentityChoice* pEntry = FindChoice(BASE_CLASS_HELP, nClass);
+    if (pEntry == nullptr) {
+        pEntry = FindChoice(BASE_CLASS_HELP, nDualClass);
+    }
+    if (pEntry == nullptr) {
+        WarningFailed(__LINE__, __FILE__, "FALSE", nullptr);
+        return NO_TEXT;
+    }
+    return pEntry->strHelp;
+}
+
 void CUIControlButtonCharGenKitSelection::OnLButtonClick(int x, int y)
 {
     CUIControlButton3State::OnLButtonClick(x, y);
@@ -330,24 +350,8 @@ void CUIControlButtonCharGenKitSelection::OnLButtonClick(int x, int y)
         // A missing row reads the table's default text.
         const INT nKitRow = nRow >= 0 ? RuleAtoi(options.GetAtPoint(CPoint(0, nRow))) : 0;
         pSprite->SetKit(static_cast<DWORD>(nKitRow) | NO_KIT);
-
-        STRREF strHelp = NO_TEXT;
-        if (options.GetHeight() > 0 && nKitRow != 0) {
-            strHelp = static_cast<STRREF>(
-                RuleAtoi(pGame->GetRuleTables().GetKitListCell(KITLIST_HELP, static_cast<DWORD>(nKitRow))));
-        } else {
-            // The first row (no kit) shows the base class's help; for a class change the new class's.
-            const SIdentityChoice* pEntry = FindChoice(BASE_CLASS_HELP, pSprite->GetAIType().GetClass());
-            if (pEntry == nullptr) {
-                pEntry = FindChoice(BASE_CLASS_HELP, pCreateChar->m_nDualClass);
-            }
-            if (pEntry != nullptr) {
-                strHelp = pEntry->strHelp;
-            } else {
-                WarningFailed(__LINE__, __FILE__, "FALSE", nullptr);
-            }
-        }
-        pCreateChar->UpdateHelp(CScreenCreateChar::PANEL_KIT, HELP_KIT, strHelp);
+        pCreateChar->UpdateHelp(CScreenCreateChar::PANEL_KIT, HELP_KIT,
+            GetHelp(options, nKitRow, pSprite->GetAIType().GetClass(), pCreateChar->m_nDualClass));
         pCreateChar->UpdatePopupPanel(CScreenCreateChar::PANEL_KIT, pSprite);
     });
 }

@@ -40,7 +40,6 @@ constexpr INT NUM_KIT_BUTTONS = 10;
 // The kit panel's option buttons, row by row.
 constexpr DWORD KIT_BUTTONS[NUM_KIT_BUTTONS] = { 1, 2, 3, 4, 9, 10, 11, 12, 13, 14 };
 constexpr INT KITLIST_NAME_COLUMN = 1;
-constexpr INT KITLIST_HELP_COLUMN = 3;
 
 COmnGame* Game()
 {
@@ -76,29 +75,6 @@ INT RowOfKitBit(DWORD nKit)
         }
     }
     return -1;
-}
-
-// TEMPORARY (the character-generation-completion issue: the kit buttons' help rule of
-// CUIControlButtonCharGenKitSelection replaces this): the help text the kit button of row 0 gives
-// for the creature, by the same rule: the kit's "KitList" help, or the base class's help.
-STRREF KitRowHelp(const C2DArray& tOptions, const CRuleTables& rules, BYTE nClass, BYTE nDualClass)
-{
-    const INT nKit = tOptions.GetIntAtPoint(CPoint(0, 0));
-    if (tOptions.GetHeight() > 0 && nKit != 0) {
-        return static_cast<STRREF>(rules.m_tKitList.GetIntAtPoint(CPoint(KITLIST_HELP_COLUMN, nKit)));
-    }
-    static const struct {
-        BYTE nClass;
-        STRREF strHelp;
-    } CLASS_HELP[] = { { 2, 9556 }, { 3, 9559 }, { 4, 9561 }, { 5, 9562 }, { 6, 9558 }, { 11, 9560 }, { 12, 9557 } };
-    for (BYTE nTry : { nClass, nDualClass }) {
-        for (const auto& help : CLASS_HELP) {
-            if (help.nClass == nTry) {
-                return help.strHelp;
-            }
-        }
-    }
-    return static_cast<STRREF>(-1);
 }
 
 } // namespace
@@ -315,7 +291,10 @@ void CScreenCreateChar::ResetKitPanel(CUIPanel* pPanel, CGameSprite* pSprite)
     }
     // 2. The help of the first row, from the kit list the last update left.
     const CAIObjectType type(pSprite->GetAIType());
-    UpdateHelp(pPanel->m_nID, 5, KitRowHelp(m_tKitOptions, pGame->GetRuleTables(), type.GetClass(), m_nDualClass));
+    const INT nFirstKit = m_tKitOptions.GetHeight() > 0 ? m_tKitOptions.GetIntAtPoint(CPoint(0, 0)) : 0;
+    UpdateHelp(pPanel->m_nID, 5,
+        CUIControlButtonCharGenKitSelection::GetHelp(
+            m_tKitOptions, nFirstKit, type.GetClass(), m_nDualClass));
     // 3. Rows 4 to 9 start hidden.
     for (INT nRow = 4; nRow < NUM_KIT_BUTTONS; nRow++) {
         if (CUIControlButton3State* pButton = KitButton(pPanel, nRow)) {

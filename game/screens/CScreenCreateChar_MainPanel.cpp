@@ -185,7 +185,13 @@ void CScreenCreateChar::UpdateMainPanel(CGameSprite* pSprite)
         CScreenCharacter* pRecord = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineCharacter : NULL;
         if (pRecord != NULL && pRecord->m_bCreationMode) {
             pRecord->m_bCreationMode = FALSE;
+            const LONG nId = pSprite->m_id;
             RestoreSnapshot(pSprite);
+            if (m_nCharacterId != nId) {
+                // An imported character was imported anew, and the new creature's main panel
+                // refreshed: the old one is gone.
+                return;
+            }
         } else {
             const CAIObjectType& type = pSprite->m_typeAI;
             BYTE nFirst = 0;

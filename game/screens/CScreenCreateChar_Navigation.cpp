@@ -219,8 +219,14 @@ void CScreenCreateChar::CancelTopPopup()
     case PANEL_HATED_RACE:
         RestoreSnapshot(pSprite);
         if (m_nCharacterId != nId) {
+            // An imported character was imported anew: the popup closes over the new creature,
+            // whose exclusive access the re-import took (the old one is gone).
             nId = m_nCharacterId;
-            pSprite = NULL;
+            pSprite = GetCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_ASYNCH);
+            if (pSprite == NULL) {
+                return;
+            }
+            ReleaseCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_ASYNCH);
         }
         break;
     case PANEL_CUSTOM_PORTRAIT:

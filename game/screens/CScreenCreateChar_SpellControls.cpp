@@ -92,9 +92,11 @@ void CUIControlButtonCharGenSpellLearn::SetOwnSchool(BOOL bOwnSchool)
 void CUIControlButtonCharGenSpellLearn::OnMouseMove(int x, int y)
 {
     CUIControlButton3State::OnMouseMove(x, y);
-    CScreenCreateChar* pCreateChar = Screen();
+    // No spell, or no generation screen (a layout shown elsewhere: hovering is no action): the
+    // popup's own help stays.
+    CScreenCreateChar* pCreateChar
+        = g_pTavrelTessel != nullptr ? g_pTavrelTessel->m_pEngineCreateChar : nullptr;
     if (pCreateChar == nullptr || m_cResSpell.IsEmpty()) {
-        // No spell: the popup's own help stays.
         return;
     }
     CSingleLock lock(&GetManager()->m_csRender, TRUE);

@@ -39,9 +39,15 @@ set(TAVREL_THREADED_tessel_video_tests "")
 set(TAVREL_THREADED_tessel_audio_tests "")
 # The rule set read by several threads while a talk-table fetcher runs (by the rule); a session
 # transition's waits on the game loop (host and client) while the main thread draws the loading
-# screen.
+# screen; the character generation popups drawn while the game loop changes them (the colour
+# popups and the record screen by the rule).
 set(TAVREL_THREADED_game_tests "COmnGameTransitionsTest.TransitionWhileTheLoadingScreenDraws"
-  ":COmnGameTransitionsTest.AClientsWaitForTheReleaseWhileTheLoadingScreenDraws")
+  ":COmnGameTransitionsTest.AClientsWaitForTheReleaseWhileTheLoadingScreenDraws"
+  ":CScreenCreateCharAbilitiesTest.DrawnWhileThePointsMove"
+  ":CScreenCreateCharIdentityTest.DrawnWhileTheListScrollsAndTheChoicesChange"
+  ":CScreenCreateCharSkillsTest.DrawingWhileTheRowsChange"
+  ":CScreenCreateCharSpellsTest.PopupIsDrawnWhileTheGameLoopPicksSpells"
+  ":CScreenCreateCharTest.ExportDoneEndsTheGameWhileTheMainThreadDrawsFrames")
 # Two network objects exchanging messages while their stepping threads run (by the rule). The
 # two-process game session of netpeer runs whole under the thread checker as NetPeer.tsan
 # (tests/tessel/Tests_NetPeer.cmake).

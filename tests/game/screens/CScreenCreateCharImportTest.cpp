@@ -1,11 +1,13 @@
 // The character generation screen's import: experience bands and caps, what the importing option
 // keeps, the undone class change, a refused import; and the import, export and kit popups.
-#include "CGameObjectArray.h"
-#include "CGameRecordWriter.h"
 #include "CDerivedStats.h"
+#include "CGameObjectArray.h"
+#include "CGameObjectArrayTestHooks.h"
+#include "CGameRecordWriter.h"
 #include "CGameSprite.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenCharacter.h"
 #include "CScreenCreateChar.h"
 #include "CScreenCreateCharControls.h"
 #include "CTavrelTessel.h"
@@ -17,7 +19,9 @@
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
 #include "CreBuilder.h"
+#include "CreateCharIdentityLayout.h"
 #include "ErrLogCapture.h"
+#include "RecordScreenFixture.h"
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "UiTestBed.h"
@@ -28,6 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,9 +107,20 @@ CreBuilder Hero(BYTE nClass, BYTE nLevel1, BYTE nLevel2, DWORD nXP, DWORD nFlags
     return b;
 }
 
-// The generation screen of a test game with a layout of its own (main panel and the import,
-// export, kit and import-source popups), the tables the import and the kit panel read, two
-// character files of this game's version, and texts "T<n>".
+std::vector<BYTE> OldFighterFile()
+{
+    return CharacterFile("CHR V1.0", Hero(2, 5, 0, 100000).Bytes());
+}
+
+std::vector<BYTE> OldRangerFile()
+{
+    return CharacterFile("CHR V1.0", Hero(12, 4, 0, 60000).Bytes());
+}
+
+// The generation screen of a test game with a layout of its own (main panel, the import, export,
+// kit and import-source popups, the hated-race popup), the record screen's layout, the tables the
+// import and the kit panel read, character files of this game's version and of the previous
+// adventure, and texts "T<n>".
 class CScreenCreateCharImportTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,17 +168,28 @@ protected:
         for (DWORD nId = 1; nId <= 3; nId++) {
             chu.Button(nId, 20, static_cast<WORD>(120 + 40 * nId), 100, 30, button);
         }
+        // The hated-race popup a ranger's level-up pass leads to.
+        chu.Panel(CScreenCreateChar::PANEL_HATED_RACE, 100, 60, 440, 360);
+        CreateCharIdentityLayout::AddPanelControls(chu, CScreenCreateChar::PANEL_HATED_RACE, button, text);
         m_bed.Override("GUICG.CHU", chu.Bytes());
         m_bed.Override("CGBTN.BAM", UiArt::Button(100, 30).Bam());
+        m_bed.Override(
+            std::string(CreateCharIdentityLayout::SCROLL_BAR_BAM) + ".BAM", UiArt::ScrollBar().Bam());
         m_bed.Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         m_bed.Override("STONESML.BAM", UiFonts::Mono12().Bam());
+        // The record screen's layout, for the skills step's level-up pass.
+        m_bed.Override("GUIREC.CHU", RecordScreenFixture::Layout());
+        m_bed.Override("RECBTN.BAM", UiArt::Button(100, 30).Bam());
+        m_bed.Override("RECBACK.MOS", UiArt::Mos(520, 480, 0x203040).Bytes());
         m_bed.Override("CHARBASE.CRE", CreBuilder().Identity(2, 1, 1, 2, 0, 1, 17).Bytes());
         // Level thresholds: a fighter needs 90,000 at 5 and 150,000 at 6, a thief 40,000 and
         // 80,000; level 255 is listed, 256 cannot be.
-        Table("XPLEVEL", "2DA V1.0\n-1\n     1  2     3     4     5     6      255\n"
-                         "FIGHTER 0 2000 4000 8000 90000 150000 50000\n"
-                         "THIEF   0 1250 2500 5000 40000 80000  60000\n"
-                         "MAGE    0 2500 5000 10000 20000 40000 70000\n");
+        Table("XPLEVEL",
+            "2DA V1.0\n-1\n     1  2     3     4     5     6      255\n"
+            "FIGHTER 0 2000 4000 8000 90000 150000 50000\n"
+            "THIEF   0 1250 2500 5000 40000 80000  60000\n"
+            "MAGE    0 2500 5000 10000 20000 40000 70000\n"
+            "RANGER  0 2250 4500 9000  18000 36000 80000\n");
         Table("KITTABLE", "2DA V1.0\n*\n       HUMAN    ELF\nFIGHTER ZZKTHREE ZZKTWELV\nTHIEF ZZKMISS ZZKMISS\n");
         Table("ZZKTHREE", "2DA V1.0\n0\n  KIT\n0 0\n1 5\n2 6\n");
         std::string sTwelve = "2DA V1.0\n0\n  KIT\n";
@@ -174,6 +204,10 @@ protected:
         Table("ALIGNMNT", "2DA V1.0\n1\n  L_G L_N C_E\nZZBRAWLER 1 1 1\nZZWARDEN 0 1 1\n");
         m_bed.Override("ZZNEW.CHR", CharacterFile("CHR V2.0", Hero(2, 20, 0, 3000000).Bytes()));
         m_bed.Override("ZZMID.CHR", CharacterFile("CHR V2.0", Hero(2, 7, 0, 100000).Bytes()));
+        // Characters of the previous adventure (they resume at the skills step): a fighter, a
+        // ranger.
+        m_bed.Override("ZZOLD.CHR", OldFighterFile());
+        m_bed.Override("ZZRANGER.CHR", OldRangerFile());
         // A mage turned fighter (flag 0x10: the mage class first) with gold and a sword.
         m_bed.Override("ZZSTAT.CHR",
             CharacterFile("CHR V2.0",
@@ -592,6 +626,172 @@ TEST_F(CScreenCreateCharImportTest, KitPanelRowsSelectionAndAlignment)
     }
     Screen().m_nDualClass = 0;
     Screen().m_lPopupStack.RemoveAll();
+}
+
+// The import's fixture with the record screen that runs the skills step's level-up pass, the
+// generation screen being the active one.
+class CScreenCreateCharReimportTest : public CScreenCreateCharImportTest {
+protected:
+    void SetUp() override
+    {
+        CScreenCreateCharImportTest::SetUp();
+        m_pRecord = std::make_unique<CScreenCharacter>();
+        g_pTavrelTessel->m_pEngineCharacter = m_pRecord.get();
+        m_pRecord->EngineGameInit();
+        g_pTavrelTessel->m_pActiveEngine = m_pScreen;
+    }
+
+    void TearDown() override
+    {
+        PlHookSleep(FALSE);
+        GameObjectArrayResetTestHooks(m_bed.Game().m_cObjectArray);
+        if (g_pTavrelTessel->m_pActiveEngine == m_pRecord.get()) {
+            g_pTavrelTessel->m_pActiveEngine = nullptr;
+        }
+        m_pRecord->m_bCreationMode = FALSE;
+        m_pRecord->m_lPopupStack.RemoveAll();
+        m_pRecord->EngineGameUninit();
+        g_pTavrelTessel->m_pEngineCharacter = nullptr;
+        CScreenCreateCharImportTest::TearDown();
+        m_pRecord.reset();
+    }
+
+    // Whether any live creature is still held by a logical thread.
+    bool AnyAccessHeld()
+    {
+        const CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
+        for (SHORT i = 0; i <= objects.m_nArrayLast.load() && i < objects.m_nArraySize; i++) {
+            const CGameObjectArrayEntry& entry = objects.m_pArray[i];
+            if (entry.m_nCheckId.load() == -1 || entry.m_pObject.load() == nullptr) {
+                continue;
+            }
+            for (INT t = 0; t < CGameObjectArrayEntry::MAXTHREADS; t++) {
+                if (entry.m_shareCounts[t].load() != 0 || entry.m_denyCounts[t].load() != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Runs f with the thread's sleeps counted: a wait for a creature held by the waiting thread
+    // itself sleeps without end, so past 100 sleeps the table answers "no such object" once, which
+    // ends that wait (and the count shows it).
+    int SleepsDuring(const std::function<void()>& f)
+    {
+        int nSleeps = 0;
+        CGameObjectArray& objects = m_bed.Game().m_cObjectArray;
+        PlHookSleep(TRUE, [&](DWORD) {
+            if (++nSleeps % 100 == 0) {
+                GameObjectArrayInjectAnswers(objects, { CGameObjectArray::BAD_INDEX });
+            }
+        });
+        f();
+        PlHookSleep(FALSE);
+        GameObjectArrayResetTestHooks(objects);
+        return nSleeps;
+    }
+
+    std::unique_ptr<CScreenCharacter> m_pRecord;
+};
+
+// An imported character of the previous adventure goes through the skills step's level-up pass;
+// the pass is cancelled (or, for a ranger, finished and the hated race cancelled, or finished and
+// the step undone by Back), which undoes it by importing the file anew. The new creature replaces
+// the present one only when it exists: with the file gone the present one stays, put back to its
+// state of before the pass. Either way no creature is lost or left behind, the undo never waits on
+// a creature the screen itself holds, and no access is left held.
+TEST_F(CScreenCreateCharReimportTest, UndoingThePassImportsAnewAndKeepsTheCreatureOnARefusal)
+{
+    enum class Undo { CANCEL_PASS, CANCEL_HATED_RACE, BACK };
+    struct Case {
+        const char* szWhat;
+        const char* szFile;
+        std::vector<BYTE> (*file)();
+        Undo undo;
+        BOOL bFileKept;
+        DWORD nXP; // the experience afterwards
+    };
+    const Case aCases[] = {
+        { "fighter, pass cancelled", "ZZOLD", OldFighterFile, Undo::CANCEL_PASS, TRUE, 100000 },
+        { "fighter, pass cancelled, file gone", "ZZOLD", OldFighterFile, Undo::CANCEL_PASS, FALSE, 100000 },
+        { "fighter, Back after the pass", "ZZOLD", OldFighterFile, Undo::BACK, TRUE, 100000 },
+        { "fighter, Back after the pass, file gone", "ZZOLD", OldFighterFile, Undo::BACK, FALSE, 100000 },
+        { "ranger, hated race cancelled", "ZZRANGER", OldRangerFile, Undo::CANCEL_HATED_RACE, TRUE, 60000 },
+        { "ranger, hated race cancelled, file gone", "ZZRANGER", OldRangerFile, Undo::CANCEL_HATED_RACE,
+            FALSE, 60000 },
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.szWhat);
+        const std::string sPath = m_bed.Folder() / (std::string("override/") + c.szFile + ".CHR");
+        {
+            const std::vector<BYTE> aFile = c.file();
+            std::ofstream(sPath, std::ios::binary)
+                .write(
+                    reinterpret_cast<const char*>(aFile.data()), static_cast<std::streamsize>(aFile.size()));
+        }
+        const int nObjects = LiveObjects();
+        Screen().m_nImportSource = 0;
+        Screen().m_sImportedCharacter = c.szFile;
+        ASSERT_TRUE(Screen().ImportCharacter(CString(c.szFile)));
+        ASSERT_EQ(Screen().m_nCurrentStep, 5);
+        const LONG nImported = Screen().m_nCharacterId;
+
+        // The skills step hands the character to the record screen's pass.
+        Screen().OnStepButtonClick();
+        ASSERT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pRecord.get());
+        ASSERT_TRUE(m_pRecord->m_bCreationMode);
+        ASSERT_NE(Screen().m_pOldBaseStats, nullptr) << "the snapshot of before the pass";
+        if (!c.bFileKept) {
+            std::filesystem::remove(sPath);
+        }
+        ErrLogCapture log;
+        const int nSleeps = SleepsDuring([&] {
+            if (c.undo == Undo::CANCEL_PASS) {
+                m_pRecord->OnCancelButtonClick();
+                return;
+            }
+            // The points spent, Done: generation resumes (a ranger with the hated-race popup).
+            m_pRecord->m_nProficiencySlots = 0;
+            m_pRecord->m_nSkillPoints = 0;
+            m_pRecord->OnDoneButtonClick();
+            if (c.undo == Undo::CANCEL_HATED_RACE) {
+                ASSERT_NE(Screen().GetTopPopup(), nullptr);
+                ASSERT_EQ(
+                    Screen().GetTopPopup()->m_nID, static_cast<DWORD>(CScreenCreateChar::PANEL_HATED_RACE));
+                Screen().CancelTopPopup();
+            } else {
+                EXPECT_EQ(Screen().m_nCurrentStep, 6);
+                Screen().OnStepBackButtonClick();
+            }
+        });
+        EXPECT_EQ(nSleeps, 0) << "the undo waited on a creature";
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, m_pScreen);
+        EXPECT_FALSE(m_pRecord->m_bCreationMode);
+        EXPECT_EQ(Screen().GetTopPopup(), nullptr);
+        EXPECT_FALSE(AnyAccessHeld());
+        EXPECT_EQ(LiveObjects(), nObjects) << "one creature, the present or the new one";
+        CGameSprite* pSprite = Sprite();
+        ASSERT_NE(pSprite, nullptr);
+        EXPECT_EQ(pSprite->m_baseStats.m_xp, c.nXP);
+        EXPECT_EQ(pSprite->m_baseStats.m_maxHitPoints, 30) << "the hit points of before the pass";
+        EXPECT_EQ(Screen().m_pOldBaseStats, nullptr) << "the snapshot is consumed";
+        EXPECT_EQ(Screen().m_nCurrentStep, 5);
+        if (c.bFileKept) {
+            EXPECT_NE(Screen().m_nCharacterId, nImported) << "a new creature";
+            CGameObject* pOld = nullptr;
+            EXPECT_NE(
+                m_bed.Game().m_cObjectArray.GetShare(nImported, CGameObjectArray::THREAD_ASYNCH, &pOld, 0),
+                CGameObjectArray::SUCCESS)
+                << "the present one is deleted";
+            EXPECT_EQ(Screen().m_nImportedMaxHP, 30);
+        } else {
+            EXPECT_EQ(Screen().m_nCharacterId, nImported) << "the present creature is kept";
+            EXPECT_NE(log.NewText().find(std::string("CScreenCreateChar: ") + c.szFile), std::string::npos)
+                << log.NewText();
+        }
+        Screen().m_lPopupStack.RemoveAll();
+    }
 }
 
 } // namespace
