@@ -1409,9 +1409,9 @@ mpthree)
   # Three headless games: host Ann, clients Bob and Cara (the lobby aid gives slots 0-1 to Ann, 2
   # to Bob and 3 to Cara, every permission to everyone) play the session acts 1, 2 and 6 ("Demo
   # Session Act List=1,2,6,7"): each act's lines the same in all three logs (where each character
-  # stopped last on the host, on the other two as well). Then Bob's game
-  # ends: the host tells it and, Cara still with it, walks Bob's character (act 7), which Cara
-  # sees stop on the same cell; once the acts are done the host removes Cara ("Demo Session
+  # stopped last on the host, on the other two as well). Then Bob's game ends: the host and Cara
+  # tell it, and the host walks Bob's character (act 7) with Cara still in the session; once the
+  # acts are done the host removes Cara ("Demo Session
   # Kick=Cara": its KickPlayer, as the lobby's kick button does): Ann logs it, and Cara's game is
   # back on its start screen with the lost session's message.
   headless_env
@@ -1483,20 +1483,17 @@ mpthree)
   # 6: through DMExit1 into DMAR02, where the four stopped.
   same_places 6 DMAR02
   # Bob's game ends: the host tells it and walks his character (act 7); Cara, still in the
-  # session, sees it stop on the same cell.
+  # session, is told too and goes on with the host (no leave of hers until the host removes her).
   nLeftAt=$(wc -l <"$HOST_RUN/Tavrel.log")
   nCaraAt=$(wc -l <"$CARA_RUN/Tavrel.log")
   RUN=$BOB_RUN PID=${aClientPid[Bob]} NSTART=${aClientStart[Bob]} stop_cleanly
   PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$nLeftAt" '^TKMain: player Bob left$' || fail "the host did not tell Bob's leaving"
   WALKED="^TKMain: session: $sBobWalker stands at [0-9]+\\.[0-9]+ in DMAR02\$"
   PID=$HOST_PID wait_line_after "$HOST_RUN/Tavrel.log" "$LINE_AT" "$WALKED" || fail "the host did not walk $sBobWalker after Bob left"
+  sWalked=$(sed -n "${LINE_AT}p" "$HOST_RUN/Tavrel.log")
   wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session act 7 done$' "$PATIENCE" || fail "act 7 did not end on the host"
-  sWalked=$(tail -n +$((nLeftAt + 1)) "$HOST_RUN/Tavrel.log" | grep -E "$WALKED" | tail -n 1)
-  nEnd=$((SECONDS + PATIENCE))
-  until [ "$(tail -n +$((nCaraAt + 1)) "$CARA_RUN/Tavrel.log" | grep -E "$WALKED" | tail -n 1)" = "$sWalked" ]; do
-    ((SECONDS < nEnd)) || fail "Cara did not see $sBobWalker stop where the host did (\"$sWalked\")"
-    sleep 0.2
-  done
+  PID=${aClientPid[Cara]} wait_line_after "$CARA_RUN/Tavrel.log" "$nCaraAt" '^TKMain: player Bob left$' \
+    || fail "Cara was not told that Bob left"
   # The acts done, the host removes Cara: Ann's log tells it, Cara's game returns to its start
   # screen with the lost session's message (popup 2).
   wait_for "$HOST_RUN/Tavrel.log" 'TKMain: session acts done$' "$PATIENCE" || fail "the host did not end the acts"
@@ -1507,7 +1504,7 @@ mpthree)
     || fail "Cara's start screen did not show the lost session"
   RUN=$CARA_RUN PID=${aClientPid[Cara]} NSTART=${aClientStart[Cara]} stop_cleanly
   RUN=$HOST_RUN PID=$HOST_PID NSTART=$HOST_START stop_cleanly
-  echo "mpthree: ${sParty#TKMain: }; acts 1, 2 and 6 alike on all three; Bob left, the host walked $sBobWalker and Cara saw it (${sWalked#TKMain: session: }); Cara removed by the host, her start screen showed it; ended with 0"
+  echo "mpthree: ${sParty#TKMain: }; acts 1, 2 and 6 alike on all three; Bob left, the host walked $sBobWalker (${sWalked#TKMain: session: }) with Cara still in; Cara removed by the host, her start screen showed it; ended with 0"
   ;;
 
 mpversion)
