@@ -288,6 +288,21 @@ BOOL IsStill(const CGameSprite& sprite)
         && sprite.m_nSequence != CGameSprite::SEQ_WALK;
 }
 
+// TRUE when the creature stands still with no action: an order given to it is over. The door
+// is a toggle, so a click is given again only to an idle walker (a slow machine is still on its
+// way).
+BOOL IsIdle(COmnGame* pGame, LONG id)
+{
+    CGameObject* pObject = Share(pGame, id);
+    if (pObject == nullptr) {
+        return FALSE;
+    }
+    const CGameSprite* pSprite = static_cast<CGameSprite*>(pObject);
+    const BOOL bIdle = IsStill(*pSprite) && pSprite->m_curAction.m_actionID == CAIACTION_NO_ACTION;
+    Unshare(pGame, id);
+    return bIdle;
+}
+
 BOOL StandsStill(COmnGame* pGame, LONG id)
 {
     CGameObject* pObject = Share(pGame, id);
@@ -455,7 +470,8 @@ void DoorOrders(COmnGame* pGame, CGameArea* pArea)
             ClickObject(pGame, aWalker, idDoor);
             s_acts.nStep = 2;
             s_acts.nTicks = 0;
-        } else if (++s_acts.nTicks >= RETRY_TICKS) {
+        } else if (IsIdle(pGame, aMine[0]) && ++s_acts.nTicks >= RETRY_TICKS) {
+            // The click did not take (the walker stands idle and the door has not moved).
             s_acts.nStep = 0;
         }
         break;
@@ -463,7 +479,7 @@ void DoorOrders(COmnGame* pGame, CGameArea* pArea)
         if (bOpen && nSwitches != s_acts.nDoorSwitches) {
             WalkHere(pGame);
             s_acts.nStep = 3;
-        } else if (++s_acts.nTicks >= RETRY_TICKS) {
+        } else if (!bOpen && IsIdle(pGame, aMine[0]) && ++s_acts.nTicks >= RETRY_TICKS) {
             s_acts.nTicks = 0;
             ClickObject(pGame, aWalker, idDoor);
         }
