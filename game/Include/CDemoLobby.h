@@ -38,8 +38,9 @@ public:
     // recorded in the order they appear (the host's own first), and every slot whose planned
     // player is here and ready (it holds every character) given to that player (once each; a
     // slot the lobby hands on later stays so). TRUE once every planned slot whose player has
-    // joined has been given.
-    BOOL Update(CMultiplayerSettings& settings);
+    // joined has been given, and not in the tick that gave one. Nothing is given before nWanted
+    // players (the host's own among them) have joined and each is ready.
+    BOOL Update(CMultiplayerSettings& settings, INT nWanted = 1);
 
     // TRUE when the aid gave the slot to a joined player (the host readies it as its own).
     BOOL Gave(INT nSlot) const;

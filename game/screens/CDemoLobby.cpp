@@ -115,7 +115,7 @@ void CDemoLobby::Read(const char* szIniFile)
     m_bPermissions = ParsePermissions(szValue, m_abPermissions);
 }
 
-BOOL CDemoLobby::Update(CMultiplayerSettings& settings)
+BOOL CDemoLobby::Update(CMultiplayerSettings& settings, INT nWanted)
 {
     CTavrelMessage::CNetworkPort& net = g_pTavrelTessel->GetTavrelMessage()->Network();
     if (!net.GetSessionOpen() || !net.GetSessionHosting()) {
@@ -143,8 +143,22 @@ BOOL CDemoLobby::Update(CMultiplayerSettings& settings)
             }
         }
     }
+    // No slot changes hands before every player the host waits for has joined and is ready: a
+    // player who joins after a handover has the host fetch the slot from its new controller in the
+    // middle of the exchange that brings the joiner its characters, and the host's copy of that
+    // character was lost on the way.
+    BOOL bAllReady = static_cast<INT>(m_aJoined.size()) >= nWanted;
+    for (DWORD idPlayer : m_aJoined) {
+        bAllReady = bAllReady
+            && (net.FindPlayerLocationByID(idPlayer, FALSE) < 0 || settings.HasPlayerID(idPlayer));
+    }
     BOOL bDone = TRUE;
-    for (INT n = 0; n < NUM_SLOTS; n++) {
+    for (INT n = 0; n < NUM_SLOTS && !bAllReady; n++) {
+        if (m_anRank[n] != NO_RANK && m_aGiven[n] == 0) {
+            bDone = FALSE;
+        }
+    }
+    for (INT n = 0; n < NUM_SLOTS && bAllReady; n++) {
         const INT nRank = m_anRank[n];
         if (nRank == NO_RANK || nRank >= static_cast<INT>(m_aJoined.size()) || m_aGiven[n] != 0) {
             continue;
@@ -166,9 +180,10 @@ BOOL CDemoLobby::Update(CMultiplayerSettings& settings)
         if (settings.m_pnCharacterControlledByPlayer[n] == idPlayer) {
             m_aGiven[n] = idPlayer;
             bChanged = TRUE;
-        } else {
-            bDone = FALSE;
         }
+        // Not done in the tick that hands a slot on: the lobby shows the new controller (and
+        // sends the settings) before the game can start.
+        bDone = FALSE;
     }
     if (bChanged) {
         g_pTavrelTessel->GetTavrelMessage()->SendSettings(CString());

@@ -143,7 +143,8 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
     // [Multiplayer] "Demo Controllers" and "Demo Permissions": the slots planned for the players
     // who have joined go to them (the game starts only once they have).
     m_demoLobby.Read(g_pTavrelTessel->GetIniFileName());
-    const BOOL bPlanDone = m_demoLobby.Update(settings);
+    const INT nWanted = g_pTessel->m_nMaxPlayers > 0 ? g_pTessel->m_nMaxPlayers : 1;
+    const BOOL bPlanDone = m_demoLobby.Update(settings, nWanted);
     const INT nLocal = net.FindPlayerLocationByID(net.GetLocalPlayerID(), FALSE);
     for (INT n = 0; n < MAX_CHARACTERS; n++) {
         const BOOL bOwn = settings.GetCharacterControlledByPlayer(n) == nLocal || m_demoLobby.Gave(n);
@@ -156,6 +157,5 @@ BOOL CScreenMultiPlayer::UpdateDemoHost()
     for (INT nSlot = 0; nSlot < CTavrelMessage::MAX_PLAYERS; nSlot++) {
         nVisible += net.GetPlayerID(nSlot) != 0 ? 1 : 0;
     }
-    const INT nWanted = g_pTessel->m_nMaxPlayers > 0 ? g_pTessel->m_nMaxPlayers : 1;
     return bPlanDone && nVisible >= nWanted && CanStartGame();
 }

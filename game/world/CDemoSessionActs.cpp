@@ -46,6 +46,10 @@ const CPoint HOST_PLACE(700, 100);
 const CPoint CLIENT_PLACE(780, 140);
 const CPoint HOST_PLACE_2(400, 520);
 const CPoint CLIENT_PLACE_2(660, 560);
+// Every further client's places: two machines that send their characters to one place see each
+// other's stop on other cells than they do.
+const CPoint OTHER_CLIENT_PLACE(620, 150);
+const CPoint OTHER_CLIENT_PLACE_2(500, 600);
 const CPoint LAST_WALK(780, 640);
 // How far from its place a character still stands there (a group's formation spreads it).
 constexpr LONG PLACE_RADIUS = 112;
@@ -123,17 +127,36 @@ std::vector<LONG> Characters(COmnGame* pGame, BOOL bHere)
 
 // The client that works the acts of "a client" (2, 3 and 5) when more than one has joined: the one
 // that controls the party's lowest character slot outside the host's. TRUE on that client.
-BOOL IsFirstClient(COmnGame* pGame)
+INT FirstClientSlot(COmnGame* pGame)
 {
     CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
     const INT nHost = g_pTessel->cNetwork.GetHostPlayerLocation();
     for (SHORT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
         const INT nController = settings.GetCharacterControlledByPlayer(n);
         if (pGame->GetCharacterId(n) != -1 && nController != nHost) {
-            return nController == g_pTessel->cNetwork.GetLocalPlayerLocation();
+            return nController;
         }
     }
-    return FALSE;
+    return -1;
+}
+
+BOOL IsFirstClient(COmnGame* pGame)
+{
+    const INT nFirst = FirstClientSlot(pGame);
+    return nFirst != -1 && nFirst == g_pTessel->cNetwork.GetLocalPlayerLocation();
+}
+
+// The meeting place of player slot nPlayer's characters in DMAR01 (or, with bSecond, in DMAR02):
+// the host's, the first client's, or every other client's.
+CPoint PlaceOf(COmnGame* pGame, INT nPlayer, BOOL bSecond)
+{
+    if (nPlayer == g_pTessel->cNetwork.GetHostPlayerLocation()) {
+        return bSecond ? HOST_PLACE_2 : HOST_PLACE;
+    }
+    if (nPlayer == FirstClientSlot(pGame)) {
+        return bSecond ? CLIENT_PLACE_2 : CLIENT_PLACE;
+    }
+    return bSecond ? OTHER_CLIENT_PLACE_2 : OTHER_CLIENT_PLACE;
 }
 
 // The acts of the key's value ("1,2,6,7": each 1 to LAST_ACT, in rising order; anything else left
@@ -160,8 +183,8 @@ std::vector<LONG> ActList(const char* szValue)
         if (*pEnd != '\0' || nAct < 1 || nAct > CDemoSessionActs::LAST_ACT
             || (!aActs.empty() && nAct <= aActs.back())) {
             CString sLine;
-            sLine.Format(
-                "TKMain: session acts: entry \"%s\" of the act list left out\n", static_cast<const char*>(sEntry));
+            sLine.Format("TKMain: session acts: entry \"%s\" of the act list left out\n",
+                static_cast<const char*>(sEntry));
             LogLine(sLine);
             continue;
         }
@@ -308,6 +331,22 @@ BOOL StandsAt(COmnGame* pGame, LONG id, const CPoint& place, const char* szArea)
     return bThere;
 }
 
+// Every party member stands at its controller's meeting place in szArea (bSecond: DMAR02's).
+BOOL AllAtPlaces(COmnGame* pGame, BOOL bSecond, const char* szArea)
+{
+    CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
+    BOOL bAll = TRUE;
+    for (SHORT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+        const LONG id = pGame->GetCharacterId(n);
+        if (id != -1) {
+            bAll = bAll
+                && StandsAt(
+                    pGame, id, PlaceOf(pGame, settings.GetCharacterControlledByPlayer(n), bSecond), szArea);
+        }
+    }
+    return bAll;
+}
+
 BOOL InArea(COmnGame* pGame, LONG id, const char* szArea)
 {
     CGameObject* pObject = Share(pGame, id);
@@ -402,7 +441,8 @@ void Announce(COmnGame* pGame, LONG nAct)
 
 void WalkHere(COmnGame* pGame)
 {
-    ClickGround(pGame, Characters(pGame, TRUE), SessionServices::IsHost() ? HOST_PLACE : CLIENT_PLACE);
+    ClickGround(
+        pGame, Characters(pGame, TRUE), PlaceOf(pGame, g_pTessel->cNetwork.GetLocalPlayerLocation(), FALSE));
 }
 
 // Act 2: the client's first character uses the door until it has been shut and opened again.
@@ -508,6 +548,11 @@ void ExitOrders(COmnGame* pGame, CGameArea* pArea)
 {
     const std::vector<LONG> aMine = Characters(pGame, TRUE);
     if (s_acts.nStep == 0) {
+        // Taken again while the party moved on: the walk in DMAR02 follows.
+        if (pArea->m_resRef == CResRef(SECOND_AREA)) {
+            s_acts.nStep = 1;
+            return;
+        }
         const LONG idExit = FindNamed(pGame, pArea, CGameObject::TYPE_TRIGGER, EXIT_NAME);
         if (idExit != -1) {
             ClickObject(pGame, aMine, idExit);
@@ -527,7 +572,7 @@ void ExitOrders(COmnGame* pGame, CGameArea* pArea)
         return;
     }
     if (bArrived && ++s_acts.nTicks >= SETTLE_TICKS) {
-        ClickGround(pGame, aMine, SessionServices::IsHost() ? HOST_PLACE_2 : CLIENT_PLACE_2);
+        ClickGround(pGame, aMine, PlaceOf(pGame, g_pTessel->cNetwork.GetLocalPlayerLocation(), TRUE));
         s_acts.nStep = 2;
     }
 }
@@ -607,14 +652,8 @@ BOOL ActDone(COmnGame* pGame, CGameArea* pArea)
 {
     switch (s_acts.nAnnounced) {
     case 1: {
-        BOOL bAll = TRUE;
-        for (LONG id : Characters(pGame, TRUE)) {
-            bAll = bAll && StandsAt(pGame, id, HOST_PLACE, FIRST_AREA);
-        }
+        const BOOL bAll = AllAtPlaces(pGame, FALSE, FIRST_AREA);
         const std::vector<LONG> aOthers = Characters(pGame, FALSE);
-        for (LONG id : aOthers) {
-            bAll = bAll && StandsAt(pGame, id, CLIENT_PLACE, FIRST_AREA);
-        }
         if (bAll && !aOthers.empty()) {
             s_acts.nClientWalkerId = aOthers[0];
         }
@@ -646,15 +685,8 @@ BOOL ActDone(COmnGame* pGame, CGameArea* pArea)
     case 5:
         return Global(pGame, "DREAM") != s_acts.nDreamBefore && Settled();
     case 6: {
-        const std::vector<LONG> aOthers = Characters(pGame, FALSE);
-        BOOL bAll = !aOthers.empty() && pArea->m_resRef == CResRef(SECOND_AREA);
-        for (LONG id : Characters(pGame, TRUE)) {
-            bAll = bAll && StandsAt(pGame, id, HOST_PLACE_2, SECOND_AREA);
-        }
-        for (LONG id : aOthers) {
-            bAll = bAll && StandsAt(pGame, id, CLIENT_PLACE_2, SECOND_AREA);
-        }
-        return bAll;
+        return !Characters(pGame, FALSE).empty() && pArea->m_resRef == CResRef(SECOND_AREA)
+            && AllAtPlaces(pGame, TRUE, SECOND_AREA);
     }
     case 7:
         return s_acts.nAct == 7 && s_acts.nStep == 1
