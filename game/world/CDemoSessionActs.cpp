@@ -752,15 +752,17 @@ void CDemoSessionActs::Tick(COmnGame* pGame)
         || g_pTessel == nullptr) {
         return;
     }
+    // Acts only go forward (the host's own variable follows its announcement a little later). An
+    // act is taken up on any screen (a client may be on the chapter screen the act raised when
+    // its number comes); its orders wait for the world screen.
+    const LONG nAct = Global(pGame, ACT_VARIABLE);
+    if (nAct > s_acts.nAct && nAct <= LAST_ACT) {
+        TakeUp(nAct);
+    }
     CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     CGameArea* pArea = pGame->GetVisibleArea();
     if (pWorld == nullptr || pArea == nullptr || g_pTavrelTessel->m_pActiveEngine != pWorld) {
         return;
-    }
-    // Acts only go forward (the host's own variable follows its announcement a little later).
-    const LONG nAct = Global(pGame, ACT_VARIABLE);
-    if (nAct > s_acts.nAct && nAct <= LAST_ACT) {
-        TakeUp(nAct);
     }
     if (SessionServices::IsHost()) {
         // A paused world would hold every order: the host lets it run again, as its pause key
