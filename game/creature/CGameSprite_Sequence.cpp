@@ -58,6 +58,12 @@ void CGameSprite::SetSequence(SHORT nSequence)
     const BOOL bChanged = nSequence != m_nSequence;
     if (m_nSequence == SEQ_WALK && m_pPath == nullptr) {
         LogArrival(*this);
+        // A walk that ends short of its path's end (blocked and planning again, a search that
+        // found nothing, the end of a push) sends nothing by itself: the copies on the other
+        // machines would walk on to the old end. The next update tells them where it stopped.
+        if (g_pTessel != nullptr && g_pTessel->cNetwork.GetSessionOpen() && IsControlledHere()) {
+            m_bSpriteUpdatePending = 1;
+        }
     }
     const BOOL bSilenced = IsSilenced();
     const BOOL bVisibleArea = m_pArea != nullptr && pGame != nullptr && m_pArea == pGame->GetVisibleArea();

@@ -14,6 +14,7 @@
 #include "CGameRemoteObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessageSpriteUpdate.h"
+#include "CNetwork.h"
 #include "COmnGame.h"
 #include "CreatureTestBed.h"
 #include "ErrLogCapture.h"
@@ -458,6 +459,76 @@ TEST_F(CMessageSpriteUpdateTest, FamiliarOfSlotZero)
 
     game.m_characters[0] = idSlot0;
     game.m_lstFamiliars.RemoveAll();
+}
+
+// A walk broken off short of its path's end (blocked, so planning again from where it stands)
+// flags the controller's next update, and that update stops the copy near where the controller
+// stopped instead of letting it walk on to the old end. Only the controller in a session flags it.
+TEST_F(CMessageSpriteUpdateTest, WalkBrokenOffStopsTheCopy)
+{
+    CNetwork& net = g_pTessel->cNetwork;
+    const DPID idBefore = net.m_idPlayer.load();
+    // The path over the cells (6, 8) to (15, 8).
+    auto walkRow8 = [](CGameSprite& sprite) {
+        DWORD* pPath = new DWORD[10];
+        for (LONG n = 0; n < 10; n++) {
+            pPath[n] = Node(6 + n, 8);
+        }
+        sprite.m_posDest = CellPoint(15, 8);
+        sprite.SetPath(pPath, 10);
+    };
+    const struct {
+        const char* szWhat;
+        BOOL bSession;
+        LONG nLocalPlayer;
+        LONG bPending;
+    } rows[] = {
+        { "controller in a session", TRUE, MessageFamilyBed::SENDER_PLAYER, 1 },
+        { "copy in a session", TRUE, 99, 0 },
+        { "no session", FALSE, MessageFamilyBed::SENDER_PLAYER, 0 },
+    };
+    for (const auto& row : rows) {
+        net.m_bSessionOpen = row.bSession;
+        net.m_idPlayer = static_cast<DPID>(row.nLocalPlayer);
+        walkRow8(*m_pSender);
+        ASSERT_EQ(m_pSender->m_nSequence, CGameSprite::SEQ_WALK) << row.szWhat;
+        m_pSender->m_bSpriteUpdatePending = 0;
+        // What a blocked step does: the path goes and a new search is asked for from here.
+        m_pSender->StartWalking(CellPoint(15, 8), TRUE);
+        EXPECT_EQ(m_pSender->m_nSequence, CGameSprite::SEQ_READY) << row.szWhat;
+        EXPECT_EQ(m_pSender->m_bSpriteUpdatePending, row.bPending) << row.szWhat;
+        m_pSender->DropSearchRequest();
+        m_pSender->m_bSpriteUpdatePending = 0;
+    }
+
+    // The copy stands at the controller's place, then walks its path; the controller gets two
+    // cells on and is blocked there.
+    net.m_bSessionOpen = TRUE;
+    net.m_idPlayer = static_cast<DPID>(MessageFamilyBed::SENDER_PLAYER);
+    auto carry = [&]() {
+        std::unique_ptr<CMessage> p = MessageFamilyBed::Receive(MessageFamilyBed::Packet(Update::SUBTYPE, Send()));
+        ASSERT_NE(p, nullptr);
+        p->Run();
+    };
+    m_pSender->m_lastUpdate.Reset(TRUE);
+    carry();
+    walkRow8(*m_pSender);
+    carry();
+    ASSERT_NE(m_pReceiver->m_pPath, nullptr);
+    ASSERT_EQ(m_pReceiver->m_nSequence, CGameSprite::SEQ_WALK);
+    m_pSender->RemoveFromSearchMap();
+    m_pSender->m_pos = CellPoint(8, 8);
+    m_pSender->AddToSearchMap();
+    m_pSender->StartWalking(CellPoint(15, 8), TRUE);
+    m_pSender->DropSearchRequest();
+    ASSERT_EQ(m_pSender->m_bSpriteUpdatePending, 1);
+    carry();
+    EXPECT_EQ(m_pReceiver->m_pPath, nullptr) << "the copy does not walk on";
+    EXPECT_NE(m_pReceiver->m_nSequence, CGameSprite::SEQ_WALK);
+    EXPECT_TRUE(Near(m_pReceiver->m_pos, CellPoint(8, 8)));
+
+    net.m_bSessionOpen = FALSE;
+    net.m_idPlayer = idBefore;
 }
 
 } // namespace SpriteUpdateTests
