@@ -41,15 +41,6 @@ public:
     void OnLButtonPressed(int x, int y) override;
 };
 
-// The help text of a proficiency or thief skill row.
-class CUIControlButtonCharacterLevelUpHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharacterLevelUpHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
 // The help text of the option next to it.
 class CUIControlButtonOptionsHotArea : public CUIControlButtonHotArea {
 public:

@@ -78,4 +78,13 @@ void RegisterCharacterUIControls()
     Register<CUIControlButtonCharacterDualProficiencyPlusMinus>("CUIControlButtonCharacterDualProficiencyPlusMinus");
     Register<CUIControlButtonCharacterDualProficiencyStar>("CUIControlButtonCharacterDualProficiencyStar");
     Register<CUIControlButtonCharacterDualProficiencyName>("CUIControlButtonCharacterDualProficiencyName");
+    // ---- record lists ----
+    Register<CUIControlScrollBarCharacterProficiency>("CUIControlScrollBarCharacterProficiency");
+    Register<CUIControlScrollBarCharacterDualProficiency>("CUIControlScrollBarCharacterDualProficiency");
+    Register<CUIControlScrollBarCharacterSkill>("CUIControlScrollBarCharacterSkill");
+    Register<CUIControlScrollBarCharacterDualSkill>("CUIControlScrollBarCharacterDualSkill");
+    Register<CUIControlButtonCharacterLevelUpName>("CUIControlButtonCharacterLevelUpName");
+    // ---- record abilities ----
+    Register<CUIControlButtonCharacterLevelUpAbilities>("CUIControlButtonCharacterLevelUpAbilities");
+    Register<CUIControlTextDisplayCharacterSoundList>("CUIControlTextDisplayCharacterSoundList");
 }

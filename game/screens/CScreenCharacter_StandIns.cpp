@@ -3,11 +3,14 @@
 //
 // TEMPORARY (the periphery-III issue): customisation of portraits, sounds, colours, script and
 // biography. The customisation popups' resets do nothing, their Done closes the popup and frees
-// its list, and the restores of the originals are recorded.
+// its list, and the restores of the originals are recorded; a picked sound set is highlighted.
 #include "CScreenCharacter.h"
 
 #include "CGameSprite.h"
 #include "CStandInLog.h"
+#include "CUIPanel.h"
+#include "ScreenListSupport.h"
+#include "TsAssert.h"
 #include "afx/CStringList.h"
 
 // ---- Customisation (TEMPORARY: the periphery-III issue) ----
@@ -103,7 +106,26 @@ void CScreenCharacter::OnSmallPortraitItemSelect(INT nRow)
 
 void CScreenCharacter::OnSoundItemSelect(INT nRow)
 {
+    // The list is drawn by the main thread: the pick moves its highlight under the render lock.
+    CCharacterAccess access(*this, GetCharacterId(m_nSelectedCharacter));
+    CGameSprite* pSprite = access.Sprite();
+    if (pSprite == NULL || nRow == m_nSoundIndex) {
+        return;
+    }
+    TESSEL_ASSERT(m_pSounds != NULL);
+    if (auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_SOUNDS, 5)) {
+        if (POSITION pos = m_nSoundIndex != -1 ? pText->GetParagraphPos(m_nSoundIndex) : NULL) {
+            pText->SetItemValue(pos, pText->m_rgbTextColor);
+        }
+        if (POSITION pos = nRow != -1 ? pText->GetParagraphPos(nRow) : NULL) {
+            pText->SetItemValue(pos, ScreenListSupport::SELECTED_ROW_COLOR);
+        }
+    }
     m_nSoundIndex = nRow;
+    ResetSoundLetter();
+    if (CUIPanel* pTop = GetTopPopup()) {
+        UpdatePopupPanel(pTop->m_nID, pSprite);
+    }
 }
 
 void CScreenCharacter::PlaySoundSample()

@@ -8,7 +8,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter.cpp
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Choices.cpp
+  screens/CScreenCharacter_Controls_Abilities.cpp
   screens/CScreenCharacter_Controls_Commands.cpp
+  screens/CScreenCharacter_Controls_Lists.cpp
   screens/CScreenCharacter_Controls_Points.cpp
   screens/CScreenCharacter_DualClass.cpp
   screens/CScreenCharacter_Errors.cpp

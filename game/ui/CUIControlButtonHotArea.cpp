@@ -51,13 +51,6 @@ void CUIControlButtonMultiPlayerHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
     RecordScreenAction("CUIControlButtonMultiPlayerHotArea", "OnLButtonPressed", m_nID);
 }
 
-CUIControlButtonCharacterLevelUpHotArea::~CUIControlButtonCharacterLevelUpHotArea() = default;
-
-void CUIControlButtonCharacterLevelUpHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharacterLevelUpHotArea", "OnLButtonPressed", m_nID);
-}
-
 CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;
 
 void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
