@@ -5,6 +5,7 @@
 // lock, so the thread checker sees no race; the draws end when the game loop is done.
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,7 @@ TEST(CScreenCharacterControlsThreadTest, TheListsScrollAndTheAbilitiesOpenWhileT
         scroll(pProficiencies, nRound);
         scroll(pSkills, nRound);
         pAbilities->OnLButtonClick(0, 0);
+        EXPECT_EQ(fx.Stack(), (std::vector<DWORD> { CScreenCharacter::PANEL_LEVELUP, CScreenCharacter::PANEL_SPELLS }));
         screen.CleanUp();
         screen.m_nDualClass = 4;
         open(CScreenCharacter::PANEL_THIEF_SKILLS);

@@ -19,3 +19,4 @@ target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_PointsTest.c
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ListsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_AbilitiesTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ThreadTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_InputTest.cpp)
