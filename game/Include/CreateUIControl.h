@@ -61,6 +61,10 @@ void RegisterCharacterUIControls();
 // The journal screen's main-panel buttons (CScreenJournalControls.cpp).
 void RegisterJournalUIControls();
 // ---- end journal screen ----
+// ---- inventory popups ----
+// The inventory's popup controls (CScreenInventory_PopupControls.cpp).
+void RegisterInventoryPopupUIControls();
+// ---- end inventory popups ----
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();

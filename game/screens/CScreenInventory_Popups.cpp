@@ -579,26 +579,3 @@ void CScreenInventory::ApplyChosenAbility(CGameSprite* pSprite)
         pGame->GetButtonArray()->RefreshState();
     }
 }
-
-// ---- the popup controls' refreshes ----
-// TEMPORARY (the party-screens issue: the inventory popup controls): the least refreshes; the amount is bounded by the
-// stack, the description and ability popups show nothing of their own.
-
-void CScreenInventory::UpdateQuantityPanel()
-{
-    CItem* pItem = NULL;
-    STRREF strName;
-    CResRef icon;
-    CResRef resRef;
-    WORD nCount = 0;
-    if (m_nPopupSlot >= 0) {
-        GetSlotItemInfo(static_cast<DWORD>(m_nPopupSlot), pItem, strName, icon, resRef, nCount);
-    }
-    if (pItem != NULL) {
-        m_nQuantity = std::min<INT>(m_nQuantity, nCount);
-    }
-}
-
-void CScreenInventory::UpdateDescriptionPanel(BOOL /*bScrollToTop*/) { }
-
-void CScreenInventory::UpdateAbilityPanel() { }

@@ -54,6 +54,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenInventory_Description.cpp
   screens/CScreenInventory_Moves.cpp
   screens/CScreenInventory_Popups.cpp
+  screens/CScreenInventory_PopupControls.cpp
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
   screens/CScreenJournalControls.cpp

@@ -56,6 +56,7 @@ void RegisterAll()
         RegisterCreateCharSpellUIControls();
         RegisterCharacterUIControls();
         RegisterJournalUIControls();
+        RegisterInventoryPopupUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();
