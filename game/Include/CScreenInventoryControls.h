@@ -162,3 +162,41 @@ public:
 
     CButtonData m_cButtonData;
 };
+
+// ---- colour choice (CScreenInventory_Colors.cpp) ----
+class CVidPalette;
+
+// The two main-panel swatches (panel 2, controls 62 and 63): the shown character's colour of
+// range 2 (62) or range 1 (63); a click opens the colour grid for that range.
+class CUIControlButtonInventoryColor : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonInventoryColor(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonInventoryColor() override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour range a swatch edits and shows (2 for 62, 1 for 63); 0xFF for another id.
+    static BYTE GetColorRange(DWORD nId);
+
+    CVidCell* m_pDecal;
+    CVidPalette* m_pPalette;
+};
+
+// The colour grid (panel 3, controls 0 to 33): one colour each; a click chooses it and confirms.
+class CUIControlButtonInventoryColorChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    static constexpr DWORD CRESUI_CONTROLBUTTONID_INVENTORYCOLOR_FIRSTCOLOR = 0;
+    static constexpr DWORD CRESUI_CONTROLBUTTONID_INVENTORYCOLOR_LASTCOLOR = 33;
+    CUIControlButtonInventoryColorChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonInventoryColorChoice() override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour number of this button.
+    BYTE GetColor() const;
+    // The colour number of grid button nId: nId + 36 up to 30, nId - 10 for 31 to 33.
+    static BYTE GetColor(DWORD nId);
+
+    CVidCell* m_pDecal;
+    CVidPalette* m_pPalette;
+};

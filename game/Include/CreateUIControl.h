@@ -64,6 +64,8 @@ void RegisterJournalUIControls();
 // ---- inventory popups ----
 // The inventory's popup controls (CScreenInventory_PopupControls.cpp).
 void RegisterInventoryPopupUIControls();
+// The inventory's colour swatches and grid (CScreenInventory_Colors.cpp).
+void RegisterInventoryColorUIControls();
 // ---- end inventory popups ----
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();

@@ -125,8 +125,6 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.
-UI_STANDIN_BUTTON(CUIControlButtonInventoryColorPart);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryColor);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
 UI_STANDIN_PORTRAIT_SELECT(CUIControlButtonInventoryPortrait);

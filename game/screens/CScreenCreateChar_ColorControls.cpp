@@ -7,6 +7,8 @@
 // (THREAD_SYNCH). The game object's paper-doll cache is read and written only by the renders.
 #include "CScreenCreateCharControls.h"
 
+#include "ColorSwatch.h"
+
 #include <cstring>
 
 #include "CAnimationBase.h"
@@ -30,7 +32,6 @@
 
 namespace {
 
-constexpr int SWATCH_SIZE = 42;
 constexpr int DOLL_WIDTH = 128;
 constexpr int DOLL_HEIGHT = 160;
 // The cell path draws the doll's lower half this far below its upper half.
@@ -40,7 +41,6 @@ constexpr DWORD DOLL_CELL_FLAGS = 4;
 constexpr BYTE DOLL_PART_BODY = 0;
 constexpr WORD RES_TYPE_BITMAP = 1;
 const char* const DOLL_BITMAP = "PpDollBo";
-const char* const SWATCH_DECAL = "COLGRAD";
 
 CScreenCreateChar* CreateCharScreen()
 {
@@ -55,37 +55,6 @@ CScreenCreateChar* CreateCharScreen()
 COmnGame* Game()
 {
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
-
-// The "COLGRAD" decal of a swatch button, sequence 0, at the panel's size.
-CVidCell* MakeDecal(CUIControlButton* pButton)
-{
-    CVidCell* pDecal = new CVidCell(CResRef(SWATCH_DECAL), pButton->IsDoubleSize());
-    TESSEL_ASSERT(pDecal != NULL);
-    pDecal->SetSequence(0);
-    return pDecal;
-}
-
-// Draws the decal in colour nColor's gradient over the swatch square of the button (42 by 42, 84
-// by 84 at double size, from the control's corner), clipped to the control's clip rectangle.
-BOOL DrawSwatch(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BYTE nColor)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return TRUE;
-    }
-    const int nSize = pButton->IsDoubleSize() ? 2 * SWATCH_SIZE : SWATCH_SIZE;
-    const RECT rScreen = pButton->GetScreenRect();
-    const RECT rSwatch = { rScreen.left, rScreen.top, rScreen.left + nSize, rScreen.top + nSize };
-    RECT rClip;
-    if (!IntersectRect(&rClip, &rSwatch, &pButton->m_rClip)) {
-        return TRUE;
-    }
-    pPalette->SetRange(0, nColor, pGame->m_rgbMasterBitmap);
-    pDecal->SetPalette(*pPalette);
-    const BOOL bResult = pDecal->Render(0, rSwatch.left, rSwatch.top, rClip, nullptr, 0, 0, -1);
-    TESSEL_ASSERT(bResult);
-    return TRUE;
 }
 
 // Makes the range palette of a swatch at its first render.
@@ -111,7 +80,7 @@ CUIControlButtonCharGenColorPart::CUIControlButtonCharGenColorPart(
     , m_pDecal(nullptr)
     , m_pPalette(nullptr)
 {
-    m_pDecal = MakeDecal(this);
+    m_pDecal = ColorSwatch::MakeDecal(this);
     if (GetColorSlot(m_nID) != 0xFF) {
         SetToolTipStrRef(static_cast<STRREF>(-1));
     } else {
@@ -182,7 +151,7 @@ BOOL CUIControlButtonCharGenColorPart::Render(BOOL bForce)
     }
     const BYTE nColor = pSprite->m_baseStats.m_colors[nSlot];
     CScreenCreateChar::ReleaseCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_SYNCH);
-    return DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 14: the colour choices -----------------------------------------------------------------
@@ -195,7 +164,7 @@ CUIControlButtonCharGenColorChoice::CUIControlButtonCharGenColorChoice(
 {
     TESSEL_ASSERT(CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_FIRSTCOLOR <= m_nID);
     TESSEL_ASSERT(m_nID <= CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_LASTCOLOR);
-    m_pDecal = MakeDecal(this);
+    m_pDecal = ColorSwatch::MakeDecal(this);
 }
 
 CUIControlButtonCharGenColorChoice::~CUIControlButtonCharGenColorChoice()
@@ -280,7 +249,7 @@ BOOL CUIControlButtonCharGenColorChoice::Render(BOOL bForce)
     if (!GetColor(nColor)) {
         return TRUE;
     }
-    return DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 13: the paper doll ---------------------------------------------------------------------

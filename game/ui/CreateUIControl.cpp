@@ -57,6 +57,7 @@ void RegisterAll()
         RegisterCharacterUIControls();
         RegisterJournalUIControls();
         RegisterInventoryPopupUIControls();
+        RegisterInventoryColorUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();

@@ -8,6 +8,7 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButtonAnimation.cpp
   ui/CUIControlButtonHotArea.cpp
   ui/CUIControlButtonIcon.cpp
+  ui/ColorSwatch.cpp
   ui/CUIControlButtonPortrait.cpp
   ui/CUIControlButtonPress.cpp
   ui/CUIControlButtonSideBar.cpp

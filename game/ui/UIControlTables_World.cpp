@@ -269,11 +269,11 @@ void AddUIControlTables_World(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 2, 2, 30, 45, UIROW_CLASS, "CUIControlButtonInventorySlot" });
         t.rows.push_back({ 2, 2, 68, 72, UIROW_CLASS, "CUIControlButtonInventorySlot" });
         t.rows.push_back({ 2, 2, 50, 50, UIROW_CLASS, "CUIControlButtonInventoryPaperDoll" });
-        t.rows.push_back({ 2, 2, 62, 63, UIROW_CLASS, "CUIControlButtonInventoryColorPart" });
+        t.rows.push_back({ 2, 2, 62, 63, UIROW_CLASS, "CUIControlButtonInventoryColor" });
         t.rows.push_back({ 2, 2, 66, 66, UIROW_CLASS, "CUIControlScrollBarInventoryGround" });
         t.rows.push_back({ 2, 2, 67, 67, UIROW_CLASS, "CUIControlEncumbrance" });
         t.rows.push_back({ 2, 2, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 3, 3, 0, 33, UIROW_CLASS, "CUIControlButtonInventoryColor" });
+        t.rows.push_back({ 3, 3, 0, 33, UIROW_CLASS, "CUIControlButtonInventoryColorChoice" });
         t.rows.push_back({ 3, 3, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 4, 4, 0, 0, UIROW_CLASS, "CUIControlButtonInventoryQuantityIcon" });
         t.rows.push_back({ 4, 4, 1, 1, UIROW_CLASS, "CUIControlButtonInventoryQuantityCancel" });

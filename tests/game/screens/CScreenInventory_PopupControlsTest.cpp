@@ -137,7 +137,12 @@ protected:
                  CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
             AddLabel(pMain, nId);
         }
-        AddPanel(3);
+        m_pSwatches[0] = AddButton<CUIControlButtonInventoryColor>(pMain, 62);
+        m_pSwatches[1] = AddButton<CUIControlButtonInventoryColor>(pMain, 63);
+        CUIPanel* pGrid = AddPanel(3);
+        for (DWORD n = 0; n <= 33; n++) {
+            m_pGrid[n] = AddButton<CUIControlButtonInventoryColorChoice>(pGrid, n);
+        }
 
         CUIPanel* pQuantity = AddPanel(4);
         m_pQuantityIcon = AddButton<CUIControlButtonInventoryQuantityIcon>(pQuantity, 0);
@@ -214,7 +219,50 @@ protected:
     CUIControlButtonInventoryDescriptionPicture* m_pPicture = nullptr;
     CUIControlTextDisplay* m_pText = nullptr;
     CUIControlButtonInventoryAbility* m_pAbilities[3] = {};
+    CUIControlButtonInventoryColor* m_pSwatches[2] = {};
+    CUIControlButtonInventoryColorChoice* m_pGrid[34] = {};
 };
+
+// A swatch opens the grid for its own range (62 range 2, 63 range 1) with the character's colour
+// selected; a grid button confirms its colour into that range at once (30 is colour 66, 31 to 33
+// are 21 to 23).
+TEST_F(CScreenInventoryPopupControlsTest, SwatchesAndGridEditTheirRange)
+{
+    struct SCase {
+        int nSwatch; // 0: control 62, 1: control 63
+        DWORD nGridButton;
+        BYTE nRange;
+        BYTE nColor;
+    };
+    const SCase aCases[] = {
+        { 0, 31, 2, 21 },
+        { 1, 32, 1, 22 },
+        { 0, 33, 2, 23 },
+        { 1, 30, 1, 66 },
+        { 0, 0, 2, 36 },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(testing::Message() << "swatch " << (62 + c.nSwatch) << ", grid " << c.nGridButton);
+        m_pMage->m_baseStats.m_colors[1] = 40;
+        m_pMage->m_baseStats.m_colors[2] = 50;
+        const BYTE nOther = c.nRange == 1 ? 2 : 1;
+        const BYTE nOtherBefore = m_pMage->m_baseStats.m_colors[nOther];
+        m_pSwatches[c.nSwatch]->OnLButtonClick(0, 0);
+        ASSERT_EQ(Top(), 3u);
+        EXPECT_EQ(m_pInventory->m_nColorIndex, c.nRange);
+        // The character's colour of that range is selected in the grid (40 is button 4, 50 button 14).
+        const DWORD nCurrent = c.nRange == 1 ? 4u : 14u;
+        for (DWORD n = 0; n <= 33; n++) {
+            EXPECT_EQ(m_pGrid[n]->GetSelected(), n == nCurrent) << n;
+        }
+        m_pGrid[c.nGridButton]->OnLButtonClick(0, 0);
+        EXPECT_EQ(Top(), 0u) << "no separate accept";
+        EXPECT_EQ(m_pMage->m_baseStats.m_colors[c.nRange], c.nColor);
+        EXPECT_EQ(m_pMage->m_baseStats.m_colors[nOther], nOtherBefore);
+    }
+    EXPECT_EQ(m_pSwatches[0]->GetToolTipStrRef(), 12007u);
+    EXPECT_EQ(m_pSwatches[1]->GetToolTipStrRef(), 12008u);
+}
 
 // The typed amount is taken only when it is a number within 1 and the stack; otherwise the amount
 // stays and the field shows it again. A stack that shrank clamps the amount at the next refresh;

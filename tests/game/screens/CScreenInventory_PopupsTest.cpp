@@ -250,7 +250,11 @@ protected:
         }
         CUIPanel* pColors = AddPanel(3);
         for (DWORD n = 0; n < 34; n++) {
-            AddButton<CUIControlButton3State>(pColors, n);
+            CHU_CONTROL_BUTTON record {};
+            record.nId = n;
+            record.nWidth = 40;
+            record.nHeight = 40;
+            pColors->AddControl(new CUIControlButtonInventoryColorChoice(pColors, &record));
         }
         CUIPanel* pQuantity = AddPanel(4);
         {
