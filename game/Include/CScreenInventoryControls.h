@@ -200,3 +200,29 @@ public:
     CVidCell* m_pDecal;
     CVidPalette* m_pPalette;
 };
+
+// ---- paper doll (CScreenInventory_PaperDoll.cpp) ----
+
+// Panel 2 control 50: the shown character's body with its armour, weapon, shield and helmet in
+// its colours, each part drawn from its exported bitmap while the game object's paper-doll cache
+// says it is current (else exported again, or drawn from the part's two picture halves); a press
+// equips the item on the cursor where its type belongs.
+class CUIControlButtonInventoryPaperDoll : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    // The parts in their load order: animation part code, exported bitmap, cache entry (the
+    // index).
+    static constexpr INT PARTS = 4;
+    static constexpr BYTE PART_CODES[PARTS] = { 0x10, 0x00, 0x20, 0x30 };
+    static constexpr const char* PART_BITMAPS[PARTS] = { "PpDollWe", "PpDollBo", "PpDollSh", "PpDollHe" };
+
+    CUIControlButtonInventoryPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonInventoryPaperDoll() override;
+    void OnMouseMove(int x, int y) override;
+    BOOL OnLButtonDown(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // Points the cell at the shown character's picture of the part ("<name>INV", with the part's
+    // palette) and answers the part's picture name in sName; FALSE when the character has no such
+    // part.
+    BOOL LoadPart(CVidCell& cell, CString& sName, BYTE nPart);
+};

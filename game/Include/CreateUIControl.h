@@ -66,6 +66,8 @@ void RegisterJournalUIControls();
 void RegisterInventoryPopupUIControls();
 // The inventory's colour swatches and grid (CScreenInventory_Colors.cpp).
 void RegisterInventoryColorUIControls();
+// The inventory's paper doll (CScreenInventory_PaperDoll.cpp).
+void RegisterInventoryPaperDollUIControls();
 // ---- end inventory popups ----
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();

@@ -7,18 +7,11 @@
 // (THREAD_SYNCH). The game object's paper-doll cache is read and written only by the renders.
 #include "CScreenCreateCharControls.h"
 
-#include "ColorSwatch.h"
-
-#include <cstring>
-
 #include "CAnimationBase.h"
 #include "CCreatureFileHeader.h"
-#include "CDimm.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "CResHelper.h"
-#include "CResPLT.h"
 #include "CScreenCreateChar.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
@@ -26,7 +19,9 @@
 #include "CVidBitmap.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
+#include "ColorSwatch.h"
 #include "CreateUIControl.h"
+#include "PaperDollBitmaps.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 
@@ -39,7 +34,6 @@ constexpr int DOLL_LOWER_OFFSET = 80;
 constexpr DWORD DOLL_BITMAP_FLAGS = 5;
 constexpr DWORD DOLL_CELL_FLAGS = 4;
 constexpr BYTE DOLL_PART_BODY = 0;
-constexpr WORD RES_TYPE_BITMAP = 1;
 const char* const DOLL_BITMAP = "PpDollBo";
 
 CScreenCreateChar* CreateCharScreen()
@@ -305,23 +299,8 @@ BOOL CUIControlButtonCharGenPaperDoll::Render(BOOL bForce)
     COmnGame* pGame = Game();
     const CVidPalette& palette = cell.m_cPalette;
     const INT nBody = COmnGame::PAPER_DOLL_BODY;
-    BOOL bBitmap = sName == pGame->m_asPaperDollNames[nBody]
-        && memcmp(palette.m_rangeColors, pGame->m_aPaperDollColors[nBody], CVidPalette::NUM_RANGES) == 0;
-    // The export needs the bitmap's key entry: without one the doll is drawn from the cell.
-    if (!bBitmap && palette.m_nType == CVidPalette::TYPE_RANGE
-        && g_pTessel->cDimm.GetResID(CResRef(DOLL_BITMAP), RES_TYPE_BITMAP) != 0xFFFFFFFF) {
-        CResHelper<CResPLT, CResPLT::PLT_RES_TYPE> plt;
-        plt.SetResRef(CResRef(sName), TRUE, FALSE);
-        CResPLT* pPlt = plt.GetRes();
-        if (pPlt != nullptr && pPlt->Demand() != nullptr) {
-            if (pPlt->ExportToBitmap(pGame->m_sTempSaveDir, CString(DOLL_BITMAP), palette.m_rangeColors)) {
-                pGame->m_asPaperDollNames[nBody] = sName;
-                memcpy(pGame->m_aPaperDollColors[nBody], palette.m_rangeColors, CVidPalette::NUM_RANGES);
-                bBitmap = TRUE;
-            }
-            pPlt->Release();
-        }
-    }
+    const BOOL bBitmap = PaperDollBitmaps::IsCurrent(*pGame, nBody, sName, palette)
+        || PaperDollBitmaps::Export(*pGame, nBody, sName, palette, DOLL_BITMAP, TRUE);
 
     CVidMode* pVidMode = g_pTessel->GetCurrentVideoMode();
     TESSEL_ASSERT(pVidMode != NULL && m_pPanel != NULL);

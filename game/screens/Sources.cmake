@@ -54,8 +54,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenInventory_Colors.cpp
   screens/CScreenInventory_Description.cpp
   screens/CScreenInventory_Moves.cpp
-  screens/CScreenInventory_Popups.cpp
+  screens/CScreenInventory_PaperDoll.cpp
   screens/CScreenInventory_PopupControls.cpp
+  screens/CScreenInventory_Popups.cpp
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
   screens/CScreenJournalControls.cpp
@@ -96,5 +97,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenWorldMap_Travel.cpp
   screens/CScreenWorldMap_View.cpp
   screens/CharacterFileName.cpp
+  screens/PaperDollBitmaps.cpp
   screens/PartyScreenKeys.cpp
 )

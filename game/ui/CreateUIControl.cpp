@@ -58,6 +58,7 @@ void RegisterAll()
         RegisterJournalUIControls();
         RegisterInventoryPopupUIControls();
         RegisterInventoryColorUIControls();
+        RegisterInventoryPaperDollUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();

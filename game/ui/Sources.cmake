@@ -8,7 +8,6 @@ target_sources(tkgame PRIVATE
   ui/CUIControlButtonAnimation.cpp
   ui/CUIControlButtonHotArea.cpp
   ui/CUIControlButtonIcon.cpp
-  ui/ColorSwatch.cpp
   ui/CUIControlButtonPortrait.cpp
   ui/CUIControlButtonPress.cpp
   ui/CUIControlButtonSideBar.cpp
@@ -29,6 +28,7 @@ target_sources(tkgame PRIVATE
   ui/CUIControlTextDisplay_Scroll.cpp
   ui/CUIManager.cpp
   ui/CUIPanel.cpp
+  ui/ColorSwatch.cpp
   ui/CreateUIControl.cpp
   ui/UIControlCreators_Shared.cpp
   ui/UIControlInfo.cpp

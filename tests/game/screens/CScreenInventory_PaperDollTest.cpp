@@ -1,0 +1,298 @@
+// The inventory's paper doll on the creature test bed's 32-bit memory surface: which parts are
+// exported to their bitmaps and when again (a colour change, a new helmet), the body alone, and a
+// part whose palette is no range palette drawn from its two picture halves. The shown character
+// wears an animation of our own that names the parts and hands out their palettes.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BamBuilder.h"
+#include "CAnimationBase.h"
+#include "CDimm.h"
+#include "CGameSprite.h"
+#include "COmnGame.h"
+#include "CPalette256Fixture.h"
+#include "CPltWriter.h"
+#include "CScreenInventory.h"
+#include "CScreenInventoryControls.h"
+#include "CTavrelTessel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "CVidPalette.h"
+#include "stream/CWriteStream.h"
+#include "CreatureTestBed.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int DOLL_X = 100;
+constexpr int DOLL_Y = 50;
+const char* const BITMAPS[] = { "PpDollWe", "PpDollBo", "PpDollSh", "PpDollHe" };
+
+// An animation whose parts (0x00 body, 0x10 weapon, 0x20 shield, 0x30 helmet) are what the test
+// sets: a picture name (empty: no such part) and a palette (range, or none).
+class CDollAnimation : public CAnimationBase {
+public:
+    CDollAnimation()
+    {
+        for (auto& p : m_apPalettes) {
+            p = std::make_unique<CVidPalette>(CVidPalette::TYPE_RANGE);
+        }
+    }
+    CVidPalette* GetPartPalette(BYTE part) override
+    {
+        const int n = part >> 4;
+        return n < 4 && m_abRange[n] ? m_apPalettes[n].get() : nullptr;
+    }
+    CString GetPartResRef(BYTE part) override
+    {
+        const int n = part >> 4;
+        return n < 4 ? m_asNames[n] : CString();
+    }
+    void SetColor(BYTE nRange, BYTE nColor)
+    {
+        for (auto& p : m_apPalettes) {
+            p->m_rangeColors[nRange] = nColor;
+        }
+    }
+
+    CString m_asNames[4];
+    BOOL m_abRange[4] = { TRUE, TRUE, TRUE, TRUE };
+    std::unique_ptr<CVidPalette> m_apPalettes[4];
+};
+
+BamFrameSpec PartFrame(WORD nWidth, WORD nHeight, BYTE nIndex)
+{
+    BamFrameSpec frame;
+    frame.nWidth = nWidth;
+    frame.nHeight = nHeight;
+    frame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, nIndex);
+    return frame;
+}
+
+// The part's picture: sequence 0, frame 0 the upper half (colour index nUpper), frame 2 the lower
+// half (nLower), 128 by 80 each.
+std::vector<BYTE> PartBam(BYTE nUpper, BYTE nLower)
+{
+    BamBuilder bam;
+    bam.SetRleIndex(0);
+    bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 5));
+    const WORD nUp = bam.AddFrame(PartFrame(128, 80, nUpper));
+    const WORD nSpare = bam.AddFrame(PartFrame(1, 1, 0));
+    const WORD nDown = bam.AddFrame(PartFrame(128, 80, nLower));
+    bam.AddSequence({ nUp, nSpare, nDown });
+    return bam.Bam();
+}
+
+// A small PLT picture: intensity 100 of range 0 everywhere.
+std::vector<BYTE> PartPlt()
+{
+    std::vector<BYTE> aPixels;
+    for (int n = 0; n < 8 * 8; n++) {
+        aPixels.push_back(100);
+        aPixels.push_back(0);
+    }
+    CWriteStream out;
+    std::string sError;
+    EXPECT_TRUE(CPltWriter::Write(8, 8, aPixels.data(), out, sError)) << sError;
+    return out.Buffer();
+}
+
+class CScreenInventoryPaperDollTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* szPart : { "PDWEA", "PDBOD", "PDSHL", "PDHLM", "PDHL2", "PDPLN" }) {
+            m_bed.Set().Record(std::string(szPart) + "INV", "BAM", PartBam(20, 40));
+            m_bed.Set().Record(szPart, "PLT", PartPlt());
+        }
+        m_bed.Set().Record("MPAL256", "BMP", CPalette256Fixture::MakeBitmap());
+        // The part bitmaps' key entries point at the temporary save folder, as the game's do.
+        for (const char* szBitmap : BITMAPS) {
+            m_bed.Set().SaveRecord(szBitmap, "BMP", CPalette256Fixture::MakeBitmap(1));
+        }
+        m_bed.Build();
+        m_pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(0x5100), CPoint(200, 200), 0);
+        ASSERT_NE(m_pMember, nullptr);
+        m_pAnimation = new CDollAnimation();
+        m_pMember->SetAnimation(m_pAnimation);
+        m_pApp = g_pTavrelTessel;
+        COmnGame& game = m_bed.Game();
+        game.m_sTempSaveDir = "hd0:\\temp\\";
+        m_sSaveFolder = m_bed.Set().SaveFolder();
+        TakeExports();
+        m_pInventory = std::make_unique<CScreenInventory>();
+        m_pApp->m_pEngineInventory = m_pInventory.get();
+        ASSERT_TRUE(m_bed.StartDisplay(EVidFormat::BPP32));
+        m_pInventory->pVidMode = m_bed.Mode();
+        m_pApp->m_pActiveEngine = m_pInventory.get();
+        m_pInventory->m_nSelectedCharacter = 0;
+        CUIManager& manager = m_pInventory->m_cUIManager;
+        manager.m_bLoaded = TRUE;
+        CHU_PANEL info;
+        info.nId = CScreenInventory::PANEL_MAIN;
+        info.nWidth = 640;
+        info.nHeight = 480;
+        CUIPanel* pPanel = new CUIPanel(&manager, &info);
+        manager.AddPanel(pPanel);
+        CHU_CONTROL_BUTTON record {};
+        record.nId = CScreenInventory::CONTROL_PAPER_DOLL;
+        record.x = DOLL_X;
+        record.y = DOLL_Y;
+        record.nWidth = 128;
+        record.nHeight = 160;
+        m_pDoll = new CUIControlButtonInventoryPaperDoll(pPanel, &record);
+        m_pDoll->m_rClip = RECT { 0, 0, 640, 480 };
+        pPanel->AddControl(m_pDoll);
+    }
+
+    void TearDown() override
+    {
+        m_pInventory->m_cUIManager.UnInit();
+        m_pApp->m_pActiveEngine = nullptr;
+        m_pApp->m_pEngineInventory = nullptr;
+        m_pInventory.reset();
+        m_bed.StopDisplay();
+    }
+
+    void Wear(const char* szWeapon, const char* szBody, const char* szShield, const char* szHelmet)
+    {
+        const char* aszNames[] = { szBody, szWeapon, szShield, szHelmet };
+        for (int n = 0; n < 4; n++) {
+            m_pAnimation->m_asNames[n] = aszNames[n];
+        }
+    }
+    // The exported bitmaps found in the temporary save folder (in load order), then removed.
+    std::vector<std::string> TakeExports()
+    {
+        auto upper = [](std::string s) {
+            for (char& c : s) {
+                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+            }
+            return s;
+        };
+        std::vector<std::string> aFound;
+        for (const char* szBitmap : BITMAPS) {
+            for (const fs::directory_entry& entry : fs::directory_iterator(m_sSaveFolder)) {
+                if (upper(entry.path().filename().string()) == upper(std::string(szBitmap) + ".BMP")) {
+                    aFound.push_back(szBitmap);
+                    fs::remove(entry.path());
+                    break;
+                }
+            }
+        }
+        return aFound;
+    }
+
+    CreatureTestBed m_bed;
+    CTavrelTessel* m_pApp = nullptr;
+    CGameSprite* m_pMember = nullptr;
+    CDollAnimation* m_pAnimation = nullptr;
+    std::unique_ptr<CScreenInventory> m_pInventory;
+    CUIControlButtonInventoryPaperDoll* m_pDoll = nullptr;
+    std::string m_sSaveFolder;
+};
+
+using Exports = std::vector<std::string>;
+
+// Each step draws one frame and lists the bitmaps it exported: the body alone touches only its
+// own; the other parts appear once; an unchanged frame draws the cached bitmaps; a colour change
+// exports every present part once; a new helmet only the helmet's; a part taken off is no longer
+// drawn and its bitmap is left alone.
+TEST_F(CScreenInventoryPaperDollTest, PartsAreExportedOnlyWhenTheyChange)
+{
+    COmnGame& game = m_bed.Game();
+    struct SStep {
+        const char* szName;
+        const char* aszParts[4]; // weapon, body, shield, helmet
+        int nColor; // -1: unchanged
+        Exports exported;
+    };
+    const SStep aSteps[] = {
+        { "the body alone", { "", "PDBOD", "", "" }, -1, { "PpDollBo" } },
+        { "again: cached", { "", "PDBOD", "", "" }, -1, {} },
+        { "armed and armoured", { "PDWEA", "PDBOD", "PDSHL", "PDHLM" }, -1,
+            { "PpDollWe", "PpDollSh", "PpDollHe" } },
+        { "again: cached", { "PDWEA", "PDBOD", "PDSHL", "PDHLM" }, -1, {} },
+        { "a colour changed", { "PDWEA", "PDBOD", "PDSHL", "PDHLM" }, 45,
+            { "PpDollWe", "PpDollBo", "PpDollSh", "PpDollHe" } },
+        { "again: cached", { "PDWEA", "PDBOD", "PDSHL", "PDHLM" }, -1, {} },
+        { "another helmet", { "PDWEA", "PDBOD", "PDSHL", "PDHL2" }, -1, { "PpDollHe" } },
+        { "the shield taken off", { "PDWEA", "PDBOD", "", "PDHL2" }, -1, {} },
+    };
+    for (const SStep& s : aSteps) {
+        SCOPED_TRACE(s.szName);
+        Wear(s.aszParts[0], s.aszParts[1], s.aszParts[2], s.aszParts[3]);
+        if (s.nColor >= 0) {
+            m_pAnimation->SetColor(2, static_cast<BYTE>(s.nColor));
+        }
+        EXPECT_TRUE(m_pDoll->Render(TRUE));
+        EXPECT_EQ(TakeExports(), s.exported);
+        for (int n = 0; n < 4; n++) {
+            // The cache holds the last export of each part.
+            if (s.aszParts[n][0] != '\0') {
+                EXPECT_EQ(std::string(static_cast<const char*>(game.m_asPaperDollNames[n])), s.aszParts[n]) << n;
+            }
+        }
+    }
+    // The body alone never touched the other entries; a character without parts draws nothing.
+    Wear("", "", "", "");
+    EXPECT_FALSE(m_pDoll->Render(TRUE));
+    EXPECT_TRUE(TakeExports().empty());
+}
+
+// A part whose palette is no range palette is drawn from its picture halves (upper at the top,
+// lower 80 pixels down), never exported; one that can be exported is drawn from its bitmap.
+TEST_F(CScreenInventoryPaperDollTest, APartWithoutARangePaletteIsDrawnFromItsHalves)
+{
+    struct SCase {
+        const char* szName;
+        BOOL bRange;
+        BOOL bHalves;
+    };
+    const SCase aCases[] = {
+        { "no range palette: the two halves", FALSE, TRUE },
+        { "a range palette: the exported bitmap", TRUE, FALSE },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        TakeExports();
+        m_bed.Game().m_asPaperDollNames[1] = "";
+        Wear("", "PDPLN", "", "");
+        m_pAnimation->m_abRange[0] = c.bRange;
+        m_bed.World().FillBackSurface(7);
+        const VidRef::Image before = m_bed.BackSurface();
+        EXPECT_TRUE(m_pDoll->Render(TRUE));
+        const VidRef::Image after = m_bed.BackSurface();
+        const uint32_t nUpper = after.Get(DOLL_X + 10, DOLL_Y + 10);
+        const uint32_t nLower = after.Get(DOLL_X + 10, DOLL_Y + 90);
+        if (c.bHalves) {
+            EXPECT_NE(nUpper, before.Get(DOLL_X + 10, DOLL_Y + 10)) << "the upper half";
+            EXPECT_NE(nLower, before.Get(DOLL_X + 10, DOLL_Y + 90)) << "the lower half";
+            EXPECT_NE(nUpper, nLower);
+            EXPECT_TRUE(TakeExports().empty());
+        } else {
+            EXPECT_EQ(TakeExports(), Exports { "PpDollBo" });
+            // The 8 by 8 bitmap covers the corner, not the lower half.
+            EXPECT_NE(after.Get(DOLL_X + 2, DOLL_Y + 2), before.Get(DOLL_X + 2, DOLL_Y + 2));
+            EXPECT_EQ(nLower, before.Get(DOLL_X + 10, DOLL_Y + 90));
+        }
+    }
+}
+
+// A press with nothing on the cursor changes nothing and is taken; an inactive doll lets it fall.
+TEST_F(CScreenInventoryPaperDollTest, APressIsTakenOnlyWhileActive)
+{
+    m_pDoll->SetActive(TRUE);
+    EXPECT_TRUE(m_pDoll->OnLButtonDown(5, 5));
+    EXPECT_EQ(m_pInventory->m_pTempItem, nullptr);
+    EXPECT_FALSE(m_pDoll->m_bPressed);
+    m_pDoll->SetActive(FALSE);
+    EXPECT_FALSE(m_pDoll->OnLButtonDown(5, 5));
+}
+
+} // namespace
