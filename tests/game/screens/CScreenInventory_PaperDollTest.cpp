@@ -2,17 +2,21 @@
 // exported to their bitmaps and when again (a colour change, a new helmet), the body alone, and a
 // part whose palette is no range palette drawn from its two picture halves. The shown character
 // wears an animation of our own that names the parts and hands out their palettes.
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "BamBuilder.h"
 #include "CAnimationBase.h"
+#include "CButtonData.h"
 #include "CDimm.h"
 #include "CGameSprite.h"
+#include "CItem.h"
 #include "COmnGame.h"
 #include "CPalette256Fixture.h"
 #include "CPltWriter.h"
@@ -24,6 +28,9 @@
 #include "CVidPalette.h"
 #include "stream/CWriteStream.h"
 #include "CreatureTestBed.h"
+#include "InventoryPopupPanels.h"
+#include "ItemPresets.h"
+#include "afx/CSingleLock.h"
 
 namespace fs = std::filesystem;
 
@@ -111,6 +118,20 @@ protected:
             m_bed.Set().Record(szPart, "PLT", PartPlt());
         }
         m_bed.Set().Record("MPAL256", "BMP", CPalette256Fixture::MakeBitmap());
+        // A stack of arrows with its icon (sequence 1) and picture, for the popups.
+        BamBuilder icon;
+        icon.SetRleIndex(0);
+        icon.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
+        icon.AddSequence({ icon.AddFrame(PartFrame(8, 8, 5)) });
+        icon.AddSequence({ icon.AddFrame(PartFrame(32, 32, 7)) });
+        m_bed.Set().Record("PDICON", "BAM", icon.Bam());
+        m_bed.Set().Record("PDPICT", "BAM", PartBam(9, 11));
+        SItmFile arrows = ItemPresets::Item("PDARROW");
+        arrows.nItemType = 5;
+        arrows.nMaxStackAmount = 40;
+        arrows.sInventoryIcon = "PDICON";
+        arrows.sDescriptionPicture = "PDPICT";
+        m_bed.Set().Record("PDARROW", "ITM", ItemPresets::Bytes(arrows));
         // The part bitmaps' key entries point at the temporary save folder, as the game's do.
         for (const char* szBitmap : BITMAPS) {
             m_bed.Set().SaveRecord(szBitmap, "BMP", CPalette256Fixture::MakeBitmap(1));
@@ -131,6 +152,12 @@ protected:
         m_pInventory->pVidMode = m_bed.Mode();
         m_pApp->m_pActiveEngine = m_pInventory.get();
         m_pInventory->m_nSelectedCharacter = 0;
+        MakePanels();
+    }
+
+    // The main panel with the doll alone.
+    virtual void MakePanels()
+    {
         CUIManager& manager = m_pInventory->m_cUIManager;
         manager.m_bLoaded = TRUE;
         CHU_PANEL info;
@@ -139,6 +166,10 @@ protected:
         info.nHeight = 480;
         CUIPanel* pPanel = new CUIPanel(&manager, &info);
         manager.AddPanel(pPanel);
+        AddDoll(pPanel);
+    }
+    void AddDoll(CUIPanel* pPanel)
+    {
         CHU_CONTROL_BUTTON record {};
         record.nId = CScreenInventory::CONTROL_PAPER_DOLL;
         record.x = DOLL_X;
@@ -293,6 +324,121 @@ TEST_F(CScreenInventoryPaperDollTest, APressIsTakenOnlyWhileActive)
     EXPECT_FALSE(m_pDoll->m_bPressed);
     m_pDoll->SetActive(FALSE);
     EXPECT_FALSE(m_pDoll->OnLButtonDown(5, 5));
+}
+
+class CScreenInventoryPopupsThreadTest : public CScreenInventoryPaperDollTest {
+protected:
+    // Every popup panel (their controls drawn even while hidden, so that each frame reads them)
+    // and the doll on the main panel.
+    void MakePanels() override
+    {
+        m_panels.Build(*m_pInventory, STACK_CONTROL);
+        AddDoll(m_pInventory->m_cUIManager.GetPanel(CScreenInventory::PANEL_MAIN));
+        for (DWORD nPanel = 2; nPanel <= 6; nPanel++) {
+            CUIPanel* pPanel = m_pInventory->m_cUIManager.GetPanel(nPanel);
+            for (DWORD nId = 0; nId <= 70; nId++) {
+                if (CUIControlBase* pControl = pPanel->GetControl(nId)) {
+                    pControl->m_rClip = RECT { 0, 0, 640, 480 };
+                    pControl->SetInactiveRender(TRUE);
+                    m_aDrawn.push_back(pControl);
+                }
+            }
+        }
+    }
+
+    static constexpr DWORD STACK_CONTROL = 30; // backpack slot 18
+    InventoryPopupPanels m_panels;
+    std::vector<CUIControlBase*> m_aDrawn;
+};
+
+// The main thread draws the popups' controls, the swatches, the grid and the doll every frame
+// (under the render lock, with shared access to the character) while the game loop, here the
+// test's thread, opens and confirms the popups, steps and types the amount, refreshes the
+// description and the ability choice, picks colours and changes the doll's parts under its deny.
+TEST_F(CScreenInventoryPopupsThreadTest, PopupsAndDollDrawnWhileTheGameLoopChangesThem)
+{
+    m_pMember->m_equipment.m_items[18] = new CItem(CResRef("PDARROW"), 20, 0, 0, 0, CItem::FLAG_IDENTIFIED);
+    Wear("PDWEA", "PDBOD", "PDSHL", "PDHLM");
+    const LONG id = m_pMember->m_id;
+    CUIManager& manager = m_pInventory->m_cUIManager;
+    std::atomic<BOOL> bStop { FALSE };
+    std::atomic<LONG> nFrames { 0 };
+    // The game loop asks for a frame after each of its steps; the frame is drawn while the game
+    // loop goes on with the next (a frame that draws all the time would starve the game loop's
+    // deny).
+    std::atomic<LONG> nAsked { 0 };
+    std::thread render([&] {
+        while (!bStop.load()) {
+            if (nFrames.load() >= nAsked.load()) {
+                std::this_thread::yield();
+                continue;
+            }
+            {
+                CSingleLock lock(&manager.m_csRender, TRUE);
+                for (CUIControlBase* pControl : m_aDrawn) {
+                    pControl->Render(TRUE);
+                }
+            }
+            // The frame's end, as the render path's update ends it: the item copies go.
+            m_bed.Game().DestroyDisposableItems();
+            nFrames++;
+        }
+    });
+    for (int nRound = 0; nRound < 40; nRound++) {
+        // A colour through the swatch and the grid.
+        m_panels.m_pSwatches[nRound % 2]->OnLButtonClick(0, 0);
+        m_panels.m_pGrid[nRound % 34]->OnLButtonClick(0, 0);
+        nAsked++;
+        // The doll's colours and helmet change under the game loop's deny.
+        {
+            CGameObject* pObject = nullptr;
+            ASSERT_EQ(m_bed.Game().m_cObjectArray.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject),
+                CGameObjectArray::SUCCESS);
+            m_pAnimation->SetColor(1, static_cast<BYTE>(nRound % 60));
+            m_pAnimation->m_asNames[3] = nRound % 2 == 0 ? "PDHLM" : "PDHL2";
+            m_bed.Game().m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        nAsked++;
+        // The split popup: a step, a typed amount, then Cancel.
+        m_pInventory->m_nPopupSlot = STACK_CONTROL;
+        m_pInventory->m_nQuantity = 1;
+        m_pInventory->SummonPopup(CScreenInventory::PANEL_QUANTITY);
+        m_panels.m_pMore->OnLButtonPressed();
+        m_panels.m_pEdit->SetText(CString(nRound % 2 == 0 ? "7" : "x"));
+        m_panels.m_pEdit->KillFocus();
+        m_pInventory->OnCancelButtonClick();
+        nAsked++;
+        // The description, refreshed in place, then closed.
+        m_pInventory->m_nPopupSlot = STACK_CONTROL;
+        m_pInventory->SummonPopup(CScreenInventory::PANEL_DESCRIPTION);
+        m_pInventory->UpdateDescriptionPanel(FALSE);
+        m_pInventory->OnCancelButtonClick();
+        nAsked++;
+        // Two abilities offered and one chosen.
+        auto* pList = new CButtonDataList();
+        for (int n = 0; n < 2; n++) {
+            auto* pRecord = new CButtonData();
+            pRecord->m_icon = CResRef(n == 0 ? "PDICON" : "PDPICT");
+            pList->AddTail(pRecord);
+        }
+        {
+            CSingleLock lock(&manager.m_csRender, TRUE);
+            m_pInventory->m_nPopupSlot = STACK_CONTROL;
+            m_pInventory->SetAbilityList(pList);
+        }
+        m_pInventory->UpdateAbilityPanel();
+        m_panels.m_pAbilities[nRound % 2]->OnLButtonClick(0, 0);
+        {
+            CSingleLock lock(&manager.m_csRender, TRUE);
+            m_pInventory->SetAbilityList(NULL);
+            m_pInventory->m_nPopupSlot = -1;
+        }
+        nAsked++;
+    }
+    bStop = TRUE;
+    render.join();
+    EXPECT_EQ(m_pInventory->GetTopPopup(), nullptr);
+    EXPECT_GT(nFrames.load(), 0);
 }
 
 } // namespace
