@@ -12,22 +12,18 @@
 #include <gtest/gtest.h>
 
 #include "BamBuilder.h"
-#include "CAnimationBase.h"
 #include "CButtonData.h"
-#include "CDimm.h"
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CPalette256Fixture.h"
-#include "CPltWriter.h"
 #include "CScreenInventory.h"
 #include "CScreenInventoryControls.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
-#include "CVidPalette.h"
-#include "stream/CWriteStream.h"
 #include "CreatureTestBed.h"
+#include "DollPartsAnimation.h"
 #include "InventoryPopupPanels.h"
 #include "ItemPresets.h"
 #include "afx/CSingleLock.h"
@@ -40,92 +36,23 @@ constexpr int DOLL_X = 100;
 constexpr int DOLL_Y = 50;
 const char* const BITMAPS[] = { "PpDollWe", "PpDollBo", "PpDollSh", "PpDollHe" };
 
-// An animation whose parts (0x00 body, 0x10 weapon, 0x20 shield, 0x30 helmet) are what the test
-// sets: a picture name (empty: no such part) and a palette (range, or none).
-class CDollAnimation : public CAnimationBase {
-public:
-    CDollAnimation()
-    {
-        for (auto& p : m_apPalettes) {
-            p = std::make_unique<CVidPalette>(CVidPalette::TYPE_RANGE);
-        }
-    }
-    CVidPalette* GetPartPalette(BYTE part) override
-    {
-        const int n = part >> 4;
-        return n < 4 && m_abRange[n] ? m_apPalettes[n].get() : nullptr;
-    }
-    CString GetPartResRef(BYTE part) override
-    {
-        const int n = part >> 4;
-        return n < 4 ? m_asNames[n] : CString();
-    }
-    void SetColor(BYTE nRange, BYTE nColor)
-    {
-        for (auto& p : m_apPalettes) {
-            p->m_rangeColors[nRange] = nColor;
-        }
-    }
-
-    CString m_asNames[4];
-    BOOL m_abRange[4] = { TRUE, TRUE, TRUE, TRUE };
-    std::unique_ptr<CVidPalette> m_apPalettes[4];
-};
-
-BamFrameSpec PartFrame(WORD nWidth, WORD nHeight, BYTE nIndex)
-{
-    BamFrameSpec frame;
-    frame.nWidth = nWidth;
-    frame.nHeight = nHeight;
-    frame.aPixels.assign(static_cast<size_t>(nWidth) * nHeight, nIndex);
-    return frame;
-}
-
-// The part's picture: sequence 0, frame 0 the upper half (colour index nUpper), frame 2 the lower
-// half (nLower), 128 by 80 each.
-std::vector<BYTE> PartBam(BYTE nUpper, BYTE nLower)
-{
-    BamBuilder bam;
-    bam.SetRleIndex(0);
-    bam.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 5));
-    const WORD nUp = bam.AddFrame(PartFrame(128, 80, nUpper));
-    const WORD nSpare = bam.AddFrame(PartFrame(1, 1, 0));
-    const WORD nDown = bam.AddFrame(PartFrame(128, 80, nLower));
-    bam.AddSequence({ nUp, nSpare, nDown });
-    return bam.Bam();
-}
-
-// A small PLT picture: intensity 100 of range 0 everywhere.
-std::vector<BYTE> PartPlt()
-{
-    std::vector<BYTE> aPixels;
-    for (int n = 0; n < 8 * 8; n++) {
-        aPixels.push_back(100);
-        aPixels.push_back(0);
-    }
-    CWriteStream out;
-    std::string sError;
-    EXPECT_TRUE(CPltWriter::Write(8, 8, aPixels.data(), out, sError)) << sError;
-    return out.Buffer();
-}
-
 class CScreenInventoryPaperDollTest : public testing::Test {
 protected:
     void SetUp() override
     {
         for (const char* szPart : { "PDWEA", "PDBOD", "PDSHL", "PDHLM", "PDHL2", "PDPLN" }) {
-            m_bed.Set().Record(std::string(szPart) + "INV", "BAM", PartBam(20, 40));
-            m_bed.Set().Record(szPart, "PLT", PartPlt());
+            m_bed.Set().Record(std::string(szPart) + "INV", "BAM", DollPartsAnimation::PartBam(20, 40));
+            m_bed.Set().Record(szPart, "PLT", DollPartsAnimation::PartPlt());
         }
         m_bed.Set().Record("MPAL256", "BMP", CPalette256Fixture::MakeBitmap());
         // A stack of arrows with its icon (sequence 1) and picture, for the popups.
         BamBuilder icon;
         icon.SetRleIndex(0);
         icon.SetPalette(BamBuilder::TestPalette(BamBuilder::ENTRY1_BLACK, 3));
-        icon.AddSequence({ icon.AddFrame(PartFrame(8, 8, 5)) });
-        icon.AddSequence({ icon.AddFrame(PartFrame(32, 32, 7)) });
+        icon.AddSequence({ icon.AddFrame(DollPartsAnimation::Frame(8, 8, 5)) });
+        icon.AddSequence({ icon.AddFrame(DollPartsAnimation::Frame(32, 32, 7)) });
         m_bed.Set().Record("PDICON", "BAM", icon.Bam());
-        m_bed.Set().Record("PDPICT", "BAM", PartBam(9, 11));
+        m_bed.Set().Record("PDPICT", "BAM", DollPartsAnimation::PartBam(9, 11));
         SItmFile arrows = ItemPresets::Item("PDARROW");
         arrows.nItemType = 5;
         arrows.nMaxStackAmount = 40;
@@ -139,7 +66,7 @@ protected:
         m_bed.Build();
         m_pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(0x5100), CPoint(200, 200), 0);
         ASSERT_NE(m_pMember, nullptr);
-        m_pAnimation = new CDollAnimation();
+        m_pAnimation = new DollPartsAnimation();
         m_pMember->SetAnimation(m_pAnimation);
         m_pApp = g_pTavrelTessel;
         COmnGame& game = m_bed.Game();
@@ -222,7 +149,7 @@ protected:
     CreatureTestBed m_bed;
     CTavrelTessel* m_pApp = nullptr;
     CGameSprite* m_pMember = nullptr;
-    CDollAnimation* m_pAnimation = nullptr;
+    DollPartsAnimation* m_pAnimation = nullptr;
     std::unique_ptr<CScreenInventory> m_pInventory;
     CUIControlButtonInventoryPaperDoll* m_pDoll = nullptr;
     std::string m_sSaveFolder;
