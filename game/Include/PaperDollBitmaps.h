@@ -5,8 +5,8 @@
 // the picture or one of its colours changed. Only the render path uses them.
 #pragma once
 
-#include "afx/CString.h"
 #include "PlTypes.h"
+#include "afx/CString.h"
 
 class COmnGame;
 class CVidPalette;
@@ -21,7 +21,7 @@ BOOL IsCurrent(const COmnGame& game, INT nEntry, const CString& sName, const CVi
 // records it in cache entry nEntry. TRUE when the bitmap now holds the picture; FALSE (cache
 // unchanged) for another palette, a missing picture, a bitmap name the key table does not know
 // or a failed export.
-BOOL Export(COmnGame& game, INT nEntry, const CString& sName, const CVidPalette& palette, const char* szBitmap,
-    BOOL bRequest);
+BOOL Export(COmnGame& game, INT nEntry, const CString& sName, const CVidPalette& palette,
+    const char* szBitmap, BOOL bRequest);
 
 } // namespace PaperDollBitmaps

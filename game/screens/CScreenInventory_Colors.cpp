@@ -41,7 +41,8 @@ CVidPalette* MakeRangePalette()
 
 // ---- the main panel's swatches ----
 
-CUIControlButtonInventoryColor::CUIControlButtonInventoryColor(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonInventoryColor::CUIControlButtonInventoryColor(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
     , m_pDecal(ColorSwatch::MakeDecal(this))
     , m_pPalette(MakeRangePalette())
@@ -185,6 +186,6 @@ void RegisterInventoryColorUIControls()
 {
     RegisterUIControlCreator(
         "CUIControlButtonInventoryColor", &CreateUIControlFromRecord<CUIControlButtonInventoryColor>);
-    RegisterUIControlCreator(
-        "CUIControlButtonInventoryColorChoice", &CreateUIControlFromRecord<CUIControlButtonInventoryColorChoice>);
+    RegisterUIControlCreator("CUIControlButtonInventoryColorChoice",
+        &CreateUIControlFromRecord<CUIControlButtonInventoryColorChoice>);
 }

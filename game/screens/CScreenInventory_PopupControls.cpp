@@ -267,7 +267,8 @@ void CScreenInventory::UpdateQuantityPanel()
     if (pPanel == NULL) {
         return;
     }
-    auto* pButton = dynamic_cast<CUIControlButtonInventoryQuantityIcon*>(pPanel->GetControl(CONTROL_QUANTITY_ICON));
+    auto* pButton
+        = dynamic_cast<CUIControlButtonInventoryQuantityIcon*>(pPanel->GetControl(CONTROL_QUANTITY_ICON));
     auto* pEdit = dynamic_cast<CUIControlEdit*>(pPanel->GetControl(CONTROL_QUANTITY_EDIT));
     TESSEL_ASSERT(pButton != NULL);
     TESSEL_ASSERT(pEdit != NULL);
@@ -376,7 +377,8 @@ BOOL CUIControlButtonInventoryDescriptionPicture::Render(BOOL bForce)
     return TRUE;
 }
 
-CUIControlButtonInventoryDone::CUIControlButtonInventoryDone(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonInventoryDone::CUIControlButtonInventoryDone(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
     SetCaption(this, TEXT_DONE);
@@ -407,7 +409,8 @@ void CUIControlButtonInventoryAbilities::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
-CUIControlButtonInventoryUse::CUIControlButtonInventoryUse(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonInventoryUse::CUIControlButtonInventoryUse(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
 {
 }
@@ -461,14 +464,17 @@ void CScreenInventory::UpdateDescriptionPanel(BOOL bScrollToTop)
         }
         pText->UpdateScrollBar();
     }
-    auto* pIcon = dynamic_cast<CUIControlButtonInventoryDescriptionIcon*>(pPanel->GetControl(CONTROL_DESCRIPTION_ICON));
+    auto* pIcon = dynamic_cast<CUIControlButtonInventoryDescriptionIcon*>(
+        pPanel->GetControl(CONTROL_DESCRIPTION_ICON));
     TESSEL_WARNING(pIcon != NULL);
     if (pIcon != NULL) {
         pIcon->SetItem(pItem);
     }
-    SetLabelText(pPanel, LABEL_ITEM_NAME, "%s", static_cast<const char*>(FetchString(pItem->GetNameStrRef())));
+    SetLabelText(
+        pPanel, LABEL_ITEM_NAME, "%s", static_cast<const char*>(FetchString(pItem->GetNameStrRef())));
     if ((pItem->GetFlags() & CItem::FLAG_IDENTIFIED) == 0) {
-        SetLabelText(pPanel, LABEL_UNIDENTIFIED, "%s", static_cast<const char*>(FetchString(TEXT_UNIDENTIFIED)));
+        SetLabelText(
+            pPanel, LABEL_UNIDENTIFIED, "%s", static_cast<const char*>(FetchString(TEXT_UNIDENTIFIED)));
     } else {
         SetLabelText(pPanel, LABEL_UNIDENTIFIED, "%s", "");
     }
@@ -621,12 +627,12 @@ void CUIControlButtonInventoryErrorButton::OnLButtonClick(int /*x*/, int /*y*/)
 
 void RegisterInventoryPopupUIControls()
 {
-    RegisterUIControlCreator(
-        "CUIControlButtonInventoryQuantityIcon", &CreateUIControlFromRecord<CUIControlButtonInventoryQuantityIcon>);
+    RegisterUIControlCreator("CUIControlButtonInventoryQuantityIcon",
+        &CreateUIControlFromRecord<CUIControlButtonInventoryQuantityIcon>);
     RegisterUIControlCreator("CUIControlButtonInventoryQuantityCancel",
         &CreateUIControlFromRecord<CUIControlButtonInventoryQuantityCancel>);
-    RegisterUIControlCreator(
-        "CUIControlButtonInventoryQuantityDone", &CreateUIControlFromRecord<CUIControlButtonInventoryQuantityDone>);
+    RegisterUIControlCreator("CUIControlButtonInventoryQuantityDone",
+        &CreateUIControlFromRecord<CUIControlButtonInventoryQuantityDone>);
     RegisterUIControlCreator("CUIControlButtonInventoryQuantityChange",
         &CreateUIControlFromRecord<CUIControlButtonInventoryQuantityChange>);
     RegisterUIControlCreator(
@@ -635,14 +641,16 @@ void RegisterInventoryPopupUIControls()
         &CreateUIControlFromRecord<CUIControlButtonInventoryDescriptionIcon>);
     RegisterUIControlCreator("CUIControlButtonInventoryDescriptionPicture",
         &CreateUIControlFromRecord<CUIControlButtonInventoryDescriptionPicture>);
-    RegisterUIControlCreator("CUIControlButtonInventoryDone", &CreateUIControlFromRecord<CUIControlButtonInventoryDone>);
+    RegisterUIControlCreator(
+        "CUIControlButtonInventoryDone", &CreateUIControlFromRecord<CUIControlButtonInventoryDone>);
     RegisterUIControlCreator(
         "CUIControlButtonInventoryAbilities", &CreateUIControlFromRecord<CUIControlButtonInventoryAbilities>);
-    RegisterUIControlCreator("CUIControlButtonInventoryUse", &CreateUIControlFromRecord<CUIControlButtonInventoryUse>);
+    RegisterUIControlCreator(
+        "CUIControlButtonInventoryUse", &CreateUIControlFromRecord<CUIControlButtonInventoryUse>);
     RegisterUIControlCreator(
         "CUIControlButtonInventoryAbility", &CreateUIControlFromRecord<CUIControlButtonInventoryAbility>);
     RegisterUIControlCreator(
         "CUIControlButtonInventoryCancel", &CreateUIControlFromRecord<CUIControlButtonInventoryCancel>);
-    RegisterUIControlCreator(
-        "CUIControlButtonInventoryErrorButton", &CreateUIControlFromRecord<CUIControlButtonInventoryErrorButton>);
+    RegisterUIControlCreator("CUIControlButtonInventoryErrorButton",
+        &CreateUIControlFromRecord<CUIControlButtonInventoryErrorButton>);
 }

@@ -32,8 +32,8 @@ BOOL IsCurrent(const COmnGame& game, INT nEntry, const CString& sName, const CVi
         && memcmp(palette.m_rangeColors, game.m_aPaperDollColors[nEntry], CVidPalette::NUM_RANGES) == 0;
 }
 
-BOOL Export(COmnGame& game, INT nEntry, const CString& sName, const CVidPalette& palette, const char* szBitmap,
-    BOOL bRequest)
+BOOL Export(COmnGame& game, INT nEntry, const CString& sName, const CVidPalette& palette,
+    const char* szBitmap, BOOL bRequest)
 {
     TESSEL_ASSERT(IsEntry(nEntry));
     if (!IsEntry(nEntry) || palette.m_nType != CVidPalette::TYPE_RANGE || g_pTessel == nullptr) {

@@ -193,7 +193,8 @@ TEST_F(CScreenInventoryPaperDollTest, PartsAreExportedOnlyWhenTheyChange)
         for (int n = 0; n < 4; n++) {
             // The cache holds the last export of each part.
             if (s.aszParts[n][0] != '\0') {
-                EXPECT_EQ(std::string(static_cast<const char*>(game.m_asPaperDollNames[n])), s.aszParts[n]) << n;
+                EXPECT_EQ(std::string(static_cast<const char*>(game.m_asPaperDollNames[n])), s.aszParts[n])
+                    << n;
             }
         }
     }
@@ -319,7 +320,8 @@ TEST_F(CScreenInventoryPopupsThreadTest, PopupsAndDollDrawnWhileTheGameLoopChang
         // The doll's colours and helmet change under the game loop's deny.
         {
             CGameObject* pObject = nullptr;
-            ASSERT_EQ(m_bed.Game().m_cObjectArray.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject),
+            ASSERT_EQ(
+                m_bed.Game().m_cObjectArray.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject),
                 CGameObjectArray::SUCCESS);
             m_pAnimation->SetColor(1, static_cast<BYTE>(nRound % 60));
             m_pAnimation->m_asNames[3] = nRound % 2 == 0 ? "PDHLM" : "PDHL2";

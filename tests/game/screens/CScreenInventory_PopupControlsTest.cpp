@@ -89,7 +89,8 @@ protected:
     }
     std::string Label(DWORD nPanel, DWORD nId)
     {
-        auto* pLabel = dynamic_cast<CUIControlLabel*>(m_pInventory->m_cUIManager.GetPanel(nPanel)->GetControl(nId));
+        auto* pLabel
+            = dynamic_cast<CUIControlLabel*>(m_pInventory->m_cUIManager.GetPanel(nPanel)->GetControl(nId));
         return pLabel != nullptr ? std::string(static_cast<const char*>(pLabel->m_sText)) : "(none)";
     }
     DWORD Top()
@@ -226,7 +227,8 @@ TEST_F(CScreenInventoryPopupControlsTest, DescriptionTextNoticeAndDropCapitals)
     };
     const SCase aCases[] = {
         { "drop capitals on", TRUE, FALSE, TRUE, "Sharp arrows.", "S", "harp arrows." },
-        { "drop capitals off: one plain paragraph", FALSE, FALSE, TRUE, "Sharp arrows.", "", "Sharp arrows." },
+        { "drop capitals off: one plain paragraph", FALSE, FALSE, TRUE, "Sharp arrows.", "",
+            "Sharp arrows." },
         { "a double-byte first character", TRUE, TRUE, TRUE, "\x82\xA0xyz", "\x82\xA0", "xyz" },
         { "a lead byte without a double-byte code page", TRUE, FALSE, TRUE, "\x82\xA0xyz", "\x82",
             "\xA0xyz" },
@@ -302,7 +304,7 @@ TEST_F(CScreenInventoryPopupControlsTest, AbilityButtonsForTwoAbilities)
         BOOL bSelected;
         const char* szLabel;
     };
-    auto check = [&](const SButton (&aExpected)[3]) {
+    auto check = [&](const SButton(&aExpected)[3]) {
         for (int n = 0; n < 3; n++) {
             SCOPED_TRACE(n);
             EXPECT_EQ(m_pAbilities[n]->m_cButtonData.m_icon, CResRef(aExpected[n].szIcon));
@@ -314,10 +316,12 @@ TEST_F(CScreenInventoryPopupControlsTest, AbilityButtonsForTwoAbilities)
             EXPECT_EQ(m_pAbilities[n]->GetAbilityIndex(), n);
         }
     };
-    check({ { "PCABIL0", TRUE, TRUE, "#500" }, { "PCABIL1", TRUE, FALSE, "#501" }, { "", FALSE, FALSE, "" } });
+    check(
+        { { "PCABIL0", TRUE, TRUE, "#500" }, { "PCABIL1", TRUE, FALSE, "#501" }, { "", FALSE, FALSE, "" } });
     m_pAbilities[1]->OnLButtonClick(0, 0);
     EXPECT_EQ(m_pInventory->m_nSelectedAbility, 1);
-    check({ { "PCABIL0", TRUE, FALSE, "#500" }, { "PCABIL1", TRUE, TRUE, "#501" }, { "", FALSE, FALSE, "" } });
+    check(
+        { { "PCABIL0", TRUE, FALSE, "#500" }, { "PCABIL1", TRUE, TRUE, "#501" }, { "", FALSE, FALSE, "" } });
     m_pInventory->SetAbilityList(NULL);
 }
 

@@ -79,9 +79,11 @@ struct InventoryPopupPanels {
                 record.nWidth = 40;
                 record.nHeight = 40;
                 if (nPanel == 0 && n < 8) {
-                    pPanel->AddControl(new CUIControlButton3State(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0));
+                    pPanel->AddControl(
+                        new CUIControlButton3State(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0));
                 } else {
-                    pPanel->AddControl(new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0));
+                    pPanel->AddControl(
+                        new CUIControlButton(pPanel, &record, CUIControlButton::MOUSE_LBUTTON, 0));
                 }
             }
         }
@@ -91,9 +93,10 @@ struct InventoryPopupPanels {
         slot.nWidth = 40;
         slot.nHeight = 40;
         pMain->AddControl(new CUIControlButtonInventorySlot(pMain, &slot));
-        for (DWORD nId : { CScreenInventory::LABEL_NAME, CScreenInventory::LABEL_CLASS, CScreenInventory::LABEL_GOLD,
-                 CScreenInventory::LABEL_ARMOR_CLASS, CScreenInventory::LABEL_HIT_POINTS,
-                 CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
+        for (DWORD nId :
+            { CScreenInventory::LABEL_NAME, CScreenInventory::LABEL_CLASS, CScreenInventory::LABEL_GOLD,
+                CScreenInventory::LABEL_ARMOR_CLASS, CScreenInventory::LABEL_HIT_POINTS,
+                CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
             AddLabel(pMain, nId);
         }
         m_pSwatches[0] = AddButton<CUIControlButtonInventoryColor>(pMain, 62);
