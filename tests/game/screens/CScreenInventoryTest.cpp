@@ -272,8 +272,8 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
             FALSE, "" },
         { "a refusing slot shows its text and the item goes back", { { 'p', p30 }, { 'r', p13 } }, 18, FALSE,
             "#9375" },
-        { "the paper doll equips nothing yet: back silently", { { 'p', p30 }, { 'r', PAPER_DOLL_POINT } }, 18,
-            FALSE, "" },
+        { "the paper doll's quick place refuses a potion without a use: it goes back",
+            { { 'p', p30 }, { 'r', PAPER_DOLL_POINT } }, 18, FALSE, "#9375" },
         { "a double click puts the item it picked up back", { { 'p', p30 }, { 'r', p30 }, { 'd', p30 }, { 'r', p30 } },
             18, FALSE, "" },
         { "a double click whose first click put it down leaves it", { { 'p', p30 }, { 'r', p30 }, { 'p', p34 },
@@ -329,7 +329,7 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
         EXPECT_EQ(aSlots[6], nullptr);
         EXPECT_EQ(Status(), c.sStatus);
         if (!c.sStatus.empty()) {
-            EXPECT_EQ(StatusColor(), CScreenInventory::STATUS_RED);
+            EXPECT_EQ(StatusColor(), CScreenInventory::STATUS_WHITE);
         }
         // Whatever the case left in hand goes back into the backpack for the next one.
         if (m_pInventory->m_pTempItem != nullptr) {
