@@ -325,9 +325,12 @@ BOOL CScreenInventory::SwapWithSlot(DWORD nControlId, BOOL bShowMessage, WORD wC
             // Whether or not it moved: the machine that controls the pile drops its empty places.
             SessionServices::SendGameMessage(new CMessageSetContainerItem(
                 CCreatureFileItem(), CGameContainer::SLOT_APPEND, 1, idPile, idPile));
-            InvalidateControl(pMain, CONTROL_GROUND_SCROLL);
-            for (DWORD nId = CONTROL_GROUND_FIRST; nId <= CONTROL_GROUND_LAST; nId++) {
-                InvalidateControl(pMain, nId);
+            if (CUIControlScrollBarInventoryGround* pScrollBar = pMain != NULL
+                    ? dynamic_cast<CUIControlScrollBarInventoryGround*>(
+                        pMain->GetControl(CONTROL_GROUND_SCROLL))
+                    : NULL) {
+                pScrollBar->UpdateGroundScrollBar();
+                pScrollBar->RepaintGroundSlots();
             }
         }
     } else {

@@ -29,9 +29,7 @@
 #include "CScreenInventoryControls.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
-#include "CUIControlButtonPortrait.h"
 #include "CUIControlLabel.h"
-#include "CUIControlScrollBar.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "ItemPresets.h"
@@ -193,17 +191,6 @@ protected:
         return a;
     }
 
-    // The ground scroll bar of the main panel (a plain scroll bar until the screen has its own).
-    virtual CUIControlScrollBar* NewGroundScrollBar(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pRecord)
-    {
-        return new CUIControlScrollBar(pPanel, pRecord);
-    }
-    // A portrait of the right panel.
-    virtual CUIControlBase* NewPortrait(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pRecord)
-    {
-        return new CUIControlButtonPortraitSelect(pPanel, pRecord);
-    }
-
     void MakePanels()
     {
         CUIManager& manager = m_pInventory->m_cUIManager;
@@ -222,7 +209,7 @@ protected:
             record.y = static_cast<WORD>(PORTRAIT_HEIGHT * nControl);
             record.nWidth = 40;
             record.nHeight = 40;
-            m_pRight->AddControl(NewPortrait(m_pRight, &record));
+            m_pRight->AddControl(new CUIControlButtonInventoryPortrait(m_pRight, &record));
         }
         CHU_PANEL info;
         info.nId = CScreenInventory::PANEL_MAIN;
@@ -257,7 +244,7 @@ protected:
         bar.nWidth = 12;
         bar.nHeight = 100;
         bar.nTextDisplayId = 0xFFFFFFFF;
-        m_pGround = NewGroundScrollBar(m_pMain, &bar);
+        m_pGround = new CUIControlScrollBarInventoryGround(m_pMain, &bar);
         m_pGround->m_nKnobRange = 80;
         m_pMain->AddControl(m_pGround);
         // The labels in a column below the places, the status line last.
@@ -329,6 +316,6 @@ protected:
     std::vector<CGameSprite*> m_aMembers;
     CUIPanel* m_pMain = nullptr;
     CUIPanel* m_pRight = nullptr;
-    CUIControlScrollBar* m_pGround = nullptr;
+    CUIControlScrollBarInventoryGround* m_pGround = nullptr;
     CUIControlLabel* m_pStatus = nullptr;
 };
