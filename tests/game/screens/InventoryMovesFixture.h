@@ -32,6 +32,7 @@
 #include "CUIControlLabel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "InventoryTestPanels.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
 
@@ -98,12 +99,7 @@ protected:
         m_pWorld.reset();
         // The ground piles the screen made go before their area.
         for (CGameSprite* pSprite : m_aMembers) {
-            if (CGameContainer* pPile = Pile(pSprite)) {
-                const LONG idPile = pPile->m_id;
-                pPile->CGameObject::RemoveFromArea();
-                m_pGame->m_cObjectArray.Delete(idPile, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
-                delete pPile;
-            }
+            InventoryTestPanels::DeletePileAt(*m_pGame, *m_pArea, pSprite->m_pos);
             pSprite->m_pArea = nullptr;
         }
         m_pArea->m_bAreaLoaded = 0;
@@ -143,15 +139,7 @@ protected:
     // The ground pile at a member's feet, NULL before the screen made it.
     CGameContainer* Pile(CGameSprite* pSprite)
     {
-        const LONG idPile = m_pArea->GetPileAtPoint(pSprite->m_pos);
-        CGameObject* pPile = nullptr;
-        if (idPile == CGameObjectArray::INVALID_INDEX
-            || m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE)
-                != CGameObjectArray::SUCCESS) {
-            return nullptr;
-        }
-        m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-        return static_cast<CGameContainer*>(pPile);
+        return InventoryTestPanels::PileAt(*m_pGame, *m_pArea, pSprite->m_pos);
     }
     // The shown member's pile, made (and looked up by the screen) when there is none yet.
     CGameContainer* ShownPile()
@@ -247,24 +235,7 @@ protected:
         m_pGround = new CUIControlScrollBarInventoryGround(m_pMain, &bar);
         m_pGround->m_nKnobRange = 80;
         m_pMain->AddControl(m_pGround);
-        // The labels in a column below the places, the status line last.
-        WORD y = 360;
-        for (DWORD nId :
-            { CScreenInventory::LABEL_NAME, CScreenInventory::LABEL_CLASS, CScreenInventory::LABEL_GOLD,
-                CScreenInventory::LABEL_ARMOR_CLASS, CScreenInventory::LABEL_HIT_POINTS,
-                CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
-            CHU_CONTROL_LABEL label {};
-            label.nId = nId;
-            label.x = 0;
-            label.y = y;
-            label.nWidth = 300;
-            label.nHeight = 8;
-            label.strText = 0xFFFFFFFF;
-            static_cast<CHU_LABEL&>(label).nFlags = CUIControlLabel::FLAG_USE_COLORS;
-            m_pStatus = new CUIControlLabel(m_pMain, &label);
-            m_pMain->AddControl(m_pStatus);
-            y = static_cast<WORD>(y + 10);
-        }
+        m_pStatus = InventoryTestPanels::AddMainLabels(m_pMain, 360);
     }
 
     // Empties every place of every member, the ground pile, the hand and the status line.
