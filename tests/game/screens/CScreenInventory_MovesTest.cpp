@@ -1,8 +1,10 @@
 // The inventory's item moves: exchanges with the equipment, quick, quiver, backpack and ground
 // places, handing an item to a portrait and equipping on the paper doll, with the quick buttons,
 // the wielded weapon, the party gold, the status line and the item sound that follow them.
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "CMessageSetContainerItem.h"
 #include "CWarningRecorder.h"
 #include "InventoryMovesFixture.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -225,6 +228,79 @@ TEST_F(CScreenInventoryMovesTest, FreePlaceOfARange)
         }
         EXPECT_EQ(m_pInventory->FindFreeSlotControl(c.nFirst, c.nLast), c.nExpected);
     }
+}
+
+class CScreenInventoryMovesThreadTest : public InventoryMovesFixture { };
+
+// The main thread reads what the moves change (the quick weapons and the wielded slot, as the
+// action bar does, the weapon places, the ground top and the knob) while the game loop, here the
+// test's thread, moves a sword between weapon places, equips it on the paper doll, takes gold
+// from the ground and scrolls the pile.
+TEST_F(CScreenInventoryMovesThreadTest, FramesReadWhileTheGameLoopMovesWeaponsAndScrolls)
+{
+    ClearAll();
+    CGameSprite* pShown = m_aMembers[SHOWN];
+    pShown->m_equipment.m_items[35] = NewItem("ZZSWORD");
+    pShown->m_equipment.m_selectedWeapon = 35;
+    CGameContainer* pPile = ShownPile();
+    ASSERT_NE(pPile, nullptr);
+    for (int n = 0; n < 6; n++) {
+        pPile->m_lstItems.AddTail(NewItem("ZZHELM"));
+    }
+    std::atomic<BOOL> bStop { FALSE };
+    std::atomic<LONG> nFrames { 0 };
+    std::thread render([&] {
+        CGameObjectArray& objects = m_pGame->m_cObjectArray;
+        while (!bStop.load()) {
+            {
+                CSingleLock lock(&m_pInventory->m_cUIManager.m_csRender, TRUE);
+                (void)m_pInventory->m_nGroundTop.load();
+                (void)m_pGround->m_nKnobPos.load();
+            }
+            CGameObject* pObject = nullptr;
+            if (objects.GetShare(pShown->m_id, CGameObjectArray::THREAD_SYNCH, &pObject, INFINITE)
+                == CGameObjectArray::SUCCESS) {
+                for (const CButtonData& button : pShown->m_quickWeapons) {
+                    EXPECT_GE(button.m_abilityId.m_slot, -1);
+                }
+                (void)pShown->m_equipment.m_selectedWeapon;
+                objects.ReleaseShare(pShown->m_id, CGameObjectArray::THREAD_SYNCH, INFINITE);
+            }
+            for (SHORT nSlot = 35; nSlot <= 38; nSlot++) {
+                CItem* pItem = nullptr;
+                STRREF strName;
+                CResRef icon;
+                CResRef resRef;
+                WORD nCount;
+                m_pGame->GetInventoryItemInfo(
+                    SHOWN, nSlot, &pItem, &strName, icon, resRef, &nCount, CGameObjectArray::THREAD_SYNCH);
+            }
+            m_pGame->DestroyDisposableItems();
+            nFrames++;
+        }
+    });
+    for (int nRound = 0; nRound < 100 || (nFrames.load() < 20 && nRound < 1000000); nRound++) {
+        m_pInventory->SwapWithSlot(1, TRUE, 0xFFFF, TRUE); // the sword into the hand
+        m_pInventory->SwapWithSlot(3, TRUE, 0xFFFF, TRUE); // and into weapon place 3
+        m_pInventory->SwapWithSlot(3, TRUE, 0xFFFF, TRUE);
+        m_pInventory->AutoEquip(); // back into the first free weapon place
+        m_pGround->OnLineDown();
+        m_pGround->OnTroughClick(m_pGround->m_nX + 2, m_pGround->m_nY);
+        if (nRound % 10 == 0) {
+            pPile->m_lstItems.AddTail(NewItem("MISC07", 5));
+            m_pInventory->m_nGroundTop = 0;
+            for (DWORD nId = CScreenInventory::CONTROL_GROUND_FIRST;
+                 nId <= CScreenInventory::CONTROL_GROUND_LAST; nId++) {
+                m_pInventory->SwapWithSlot(nId, FALSE, 0xFFFF, TRUE);
+                m_pInventory->SwapWithSlot(nId, FALSE, 0xFFFF, TRUE);
+            }
+        }
+    }
+    bStop = TRUE;
+    render.join();
+    EXPECT_EQ(m_pInventory->m_pTempItem, nullptr);
+    EXPECT_EQ(Name(pShown->m_equipment.m_items[35]), "ZZSWORD");
+    EXPECT_EQ(pShown->m_equipment.m_selectedWeapon, 35);
 }
 
 } // namespace
