@@ -202,6 +202,25 @@ TEST_F(CScreenInventoryMovesTest, AnItemTypeWithoutAPlaceEquipsNowhere)
     EXPECT_FALSE(warnings.Warnings().empty());
 }
 
+// The place of each item type on the paper doll, every place empty: the quick, quiver, ring and
+// weapon ranges give their first place; a type outside the table none.
+TEST_F(CScreenInventoryMovesTest, PaperDollPlaceByItemType)
+{
+    ClearAll();
+    std::map<WORD, DWORD> expected
+        = { { 1, 14 }, { 2, 11 }, { 3, 21 }, { 4, 25 }, { 5, 15 }, { 6, 12 }, { 7, 13 }, { 10, 22 },
+              { 12, 26 }, { 14, 15 }, { 31, 15 }, { 32, 24 }, { 39, 0 }, { 40, 0 }, { 0xFFFF, 0 } };
+    for (WORD nType : { 0, 8, 9, 11, 13, 33, 34, 35, 36, 37, 38 }) {
+        expected[nType] = 5;
+    }
+    for (WORD nType = 15; nType <= 30; nType++) {
+        expected[nType] = 1;
+    }
+    for (const auto& [nType, nControl] : expected) {
+        EXPECT_EQ(m_pInventory->GetAutoEquipControl(nType), nControl) << "item type " << nType;
+    }
+}
+
 // The free place of a range: the first enabled empty one, else the last enabled one, else the
 // last of the range; weapon places beyond the class's count are skipped.
 TEST_F(CScreenInventoryMovesTest, FreePlaceOfARange)
