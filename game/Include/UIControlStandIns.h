@@ -53,15 +53,6 @@
         {                                                                                                    \
         }                                                                                                    \
     }
-#define UI_STANDIN_PORTRAIT_SELECT(T)                                                                        \
-    class T : public CUIControlButtonPortraitSelect {                                                        \
-    public:                                                                                                  \
-        using Record = CHU_CONTROL_BUTTON;                                                                   \
-        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                                          \
-            : CUIControlButtonPortraitSelect(pPanel, pControlInfo)                                           \
-        {                                                                                                    \
-        }                                                                                                    \
-    }
 #define UI_STANDIN_EDIT(T)                                                                                   \
     class T : public CUIControlEdit {                                                                        \
     public:                                                                                                  \
@@ -121,7 +112,6 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
-UI_STANDIN_PORTRAIT_SELECT(CUIControlButtonInventoryPortrait);
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
 UI_STANDIN_BUTTON(CUIControlButtonMapArea);
 UI_STANDIN_BUTTON(CUIControlButtonMapNoteCancel);
@@ -150,7 +140,6 @@ UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Spell);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonWizSpellPanel6Step);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel7Slot);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellPopup);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarInventoryGround);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
