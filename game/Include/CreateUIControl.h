@@ -61,6 +61,10 @@ void RegisterCharacterUIControls();
 // The journal screen's main-panel buttons (CScreenJournalControls.cpp).
 void RegisterJournalUIControls();
 // ---- end journal screen ----
+// ---- spell books ----
+// The mage and priest books' controls (CScreenWizSpellControls.cpp).
+void RegisterSpellBookUIControls();
+// ---- end spell books ----
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();

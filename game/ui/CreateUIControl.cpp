@@ -56,6 +56,7 @@ void RegisterAll()
         RegisterCreateCharSpellUIControls();
         RegisterCharacterUIControls();
         RegisterJournalUIControls();
+        RegisterSpellBookUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();

@@ -1,0 +1,516 @@
+// The spell books' controls (see CScreenWizSpellControls.h) and their factory creators.
+#include "CScreenWizSpellControls.h"
+
+#include "CScreenPriestSpell.h"
+#include "CScreenWizSpell.h"
+#include "CSpell.h"
+#include "CTavrelTessel.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
+#include "CVidMode.h"
+#include "CVidPoly.h"
+#include "CreateUIControl.h"
+#include "TsAssert.h"
+#include "afx/CSingleLock.h"
+
+namespace {
+
+constexpr STRREF STRREF_CONTINGENCIES = 11941;
+constexpr STRREF STRREF_DONE = 11973;
+constexpr STRREF STRREF_ERASE = 63668;
+constexpr DWORD ICON_SPRITE_TYPE = 1000;
+
+// The icon of a spell with its last letter replaced (nothing for an empty icon name); the
+// tooltip its name (-1 when the spell is empty or does not load).
+void TakeSpellIcon(const CResRef& cResSpell, char cLast, CResRef& cResIcon, STRREF& strName)
+{
+    cResIcon = CResRef();
+    strName = static_cast<STRREF>(-1);
+    if (cResSpell.IsEmpty()) {
+        return;
+    }
+    CSpell spell(cResSpell);
+    if (!spell.Demand()) {
+        return;
+    }
+    CResRef cResOwn;
+    spell.GetIcon(&cResOwn);
+    CString sIcon = cResOwn.GetResRefStr();
+    if (!sIcon.IsEmpty()) {
+        sIcon.SetAt(sIcon.GetLength() - 1, cLast);
+        cResIcon = CResRef(sIcon);
+    }
+    strName = spell.GetNameStrRef();
+    spell.Release();
+}
+
+// Where a frame of a cell sits in a control: its centre moved by half of what the control is
+// wider or higher; FALSE when the frame cannot be read.
+BOOL CentredInControl(CVidCell& cell, LONG nWidth, LONG nHeight, LONG& x, LONG& y, CSize& size)
+{
+    CPoint centre;
+    if (!cell.GetCurrentFrameSize(size, FALSE) || !cell.GetCurrentCenterPoint(centre, FALSE)) {
+        return FALSE;
+    }
+    x = centre.x + (nWidth > size.cx ? (nWidth - size.cx) / 2 : 0);
+    y = centre.y + (nHeight > size.cy ? (nHeight - size.cy) / 2 : 0);
+    return TRUE;
+}
+
+CScreenSpellBook* MageBook()
+{
+    return GetWizSpellBook();
+}
+
+template <class T> void Register(const char* szClass)
+{
+    RegisterUIControlCreator(szClass, &CreateUIControlFromRecord<T>);
+}
+
+} // namespace
+
+CScreenWizSpell* GetWizSpellBook()
+{
+    CScreenWizSpell* pWizSpell = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWizSpell : NULL;
+    if (pWizSpell == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pWizSpell != NULL", NULL);
+    }
+    return pWizSpell;
+}
+
+CScreenSpellBook* GetPriestSpellBook()
+{
+    CScreenPriestSpell* pPriestSpell = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEnginePriestSpell : NULL;
+    if (pPriestSpell == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pPriestSpell != NULL", NULL);
+    }
+    return pPriestSpell;
+}
+
+// ---- level buttons ----
+
+CUIControlButtonWizSpellPrevLevel::CUIControlButtonWizSpellPrevLevel(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+CUIControlButtonWizSpellPrevLevel::~CUIControlButtonWizSpellPrevLevel() = default;
+
+CScreenSpellBook* CUIControlButtonWizSpellPrevLevel::GetBook() const
+{
+    return MageBook();
+}
+
+void CUIControlButtonWizSpellPrevLevel::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenSpellBook* pBook = GetBook()) {
+        pBook->PrevSpellLevel();
+    }
+}
+
+CUIControlButtonWizSpellNextLevel::CUIControlButtonWizSpellNextLevel(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+CUIControlButtonWizSpellNextLevel::~CUIControlButtonWizSpellNextLevel() = default;
+
+CScreenSpellBook* CUIControlButtonWizSpellNextLevel::GetBook() const
+{
+    return MageBook();
+}
+
+void CUIControlButtonWizSpellNextLevel::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenSpellBook* pBook = GetBook()) {
+        pBook->NextSpellLevel();
+    }
+}
+
+CUIControlButtonWizSpellLevel::CUIControlButtonWizSpellLevel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+CUIControlButtonWizSpellLevel::~CUIControlButtonWizSpellLevel() = default;
+
+void CUIControlButtonWizSpellLevel::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->GoToSpellLevel(static_cast<INT>(m_nID) - static_cast<INT>(CScreenWizSpell::CONTROL_FIRST_LEVEL));
+    }
+}
+
+void CUIControlButtonWizSpellLevel::OnLButtonDoubleClick(int x, int y)
+{
+    OnLButtonClick(x, y);
+}
+
+CUIControlButtonPriestSpellLevel::CUIControlButtonPriestSpellLevel(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+CUIControlButtonPriestSpellLevel::~CUIControlButtonPriestSpellLevel() = default;
+
+void CUIControlButtonPriestSpellLevel::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenSpellBook* pBook = GetPriestSpellBook()) {
+        pBook->SetSpellLevel(static_cast<INT>(m_nID) - static_cast<INT>(CScreenPriestSpell::CONTROL_FIRST_LEVEL));
+    }
+}
+
+// ---- spell slots ----
+
+CUIControlButtonWizSpellSlot::CUIControlButtonWizSpellSlot(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON | MOUSE_RBUTTON, 0)
+{
+    m_vcFrame.SetResRef(CResRef("SPELFRAM"), IsDoubleSize());
+}
+
+CUIControlButtonWizSpellSlot::~CUIControlButtonWizSpellSlot() = default;
+
+CScreenSpellBook* CUIControlButtonWizSpellSlot::GetBook() const
+{
+    return MageBook();
+}
+
+void CUIControlButtonWizSpellSlot::SetSpell(const CResRef& cResSpell)
+{
+    CSingleLock lock(&GetManager()->m_csRender, TRUE);
+    m_cResSpell = cResSpell;
+    STRREF strName = static_cast<STRREF>(-1);
+    TakeSpellIcon(cResSpell, 'C', m_cResIcon, strName);
+    SetToolTipStrRef(strName);
+    if (!m_cResIcon.IsEmpty()) {
+        m_vcIcon.SetResRef(m_cResIcon, IsDoubleSize());
+    }
+    InvalidateRect();
+}
+
+void CUIControlButtonWizSpellSlot::SetReady(BOOL bReady)
+{
+    bReady = bReady ? TRUE : FALSE;
+    if (m_bReady.exchange(bReady) != bReady) {
+        InvalidateRect();
+    }
+}
+
+void CUIControlButtonWizSpellSlot::SetSlotEnabled(BOOL bEnabled)
+{
+    bEnabled = bEnabled ? TRUE : FALSE;
+    if (m_bSlotEnabled.exchange(bEnabled) != bEnabled) {
+        InvalidateRect();
+    }
+}
+
+BOOL CUIControlButtonWizSpellSlot::OnLButtonDown(int /*x*/, int /*y*/)
+{
+    if (!m_bActive || (m_nMouseButtons & MOUSE_LBUTTON) == 0) {
+        return FALSE;
+    }
+    // The pressed look and the capture, without the click sound.
+    Press(CUIManager::CAPTURE_LBUTTON, NULL);
+    return TRUE;
+}
+
+void CUIControlButtonWizSpellSlot::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenSpellBook* pBook = GetBook()) {
+        pBook->OnSpellSlotClick(m_nID);
+    }
+}
+
+void CUIControlButtonWizSpellSlot::OnRButtonClick(int /*x*/, int /*y*/)
+{
+    CScreenSpellBook* pBook = GetBook();
+    if (pBook == NULL) {
+        return;
+    }
+    CResRef cResSpell;
+    {
+        CSingleLock lock(&GetManager()->m_csRender, TRUE);
+        cResSpell = m_cResSpell;
+    }
+    pBook->OnSpellSlotRightClick(m_nID, cResSpell);
+}
+
+BOOL CUIControlButtonWizSpellSlot::Render(BOOL bForce)
+{
+    if (!IsVisible() || !BeginRender(bForce)) {
+        return FALSE;
+    }
+    const BOOL bSlot = m_bSlotEnabled;
+    if (!bSlot && m_cResIcon.IsEmpty()) {
+        return TRUE;
+    }
+    RECT rDraw;
+    CVidMode* pMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
+    if (pMode == NULL || !GetDrawRect(rDraw)) {
+        return FALSE;
+    }
+    const RECT rControl = GetScreenRect();
+    const RECT rFX { 0, 0, m_nWidth, m_nHeight };
+    const RECT rLocalClip { rDraw.left - rControl.left, rDraw.top - rControl.top, rDraw.right - rControl.left,
+        rDraw.bottom - rControl.top };
+    const POINT ptDest { rControl.left, rControl.top };
+    const POINT ptOrigin { 0, 0 };
+    if (!pMode->FXPrep(rFX, CVIDCELL_FXPREP_CLEARFILL, ptDest, ptOrigin, rDraw) || !pMode->FXLock(rFX, 0)) {
+        return FALSE;
+    }
+    LONG x = 0;
+    LONG y = 0;
+    CSize size;
+    if (bSlot) {
+        if (!CentredInControl(m_vcFrame, m_nWidth, m_nHeight, x, y, size)
+            || !pMode->FXRender(&m_vcFrame, x, y, rLocalClip, FALSE, 0)) {
+            TESSEL_WARNING(FALSE && m_szFrameWarning);
+        }
+    }
+    if (!m_cResIcon.IsEmpty()) {
+        m_vcIcon.m_nCurrentSequence = 0;
+        m_vcIcon.m_nCurrentFrame = 0;
+        if (CentredInControl(m_vcIcon, m_nWidth, m_nHeight, x, y, size)
+            && pMode->FXRender(&m_vcIcon, x, y, rLocalClip, FALSE, 0)) {
+            if (!m_bReady) {
+                // The cast spell shaded over the icon's frame.
+                CPoint centre;
+                m_vcIcon.GetCurrentCenterPoint(centre, FALSE);
+                const LONG left = x - centre.x;
+                const LONG top = y - centre.y;
+                CVIDPOLY_VERTEX aVertices[4] = {
+                    { static_cast<WORD>(std::max<LONG>(left, 0)), static_cast<WORD>(std::max<LONG>(top, 0)) },
+                    { static_cast<WORD>(std::max<LONG>(left + size.cx, 0)), static_cast<WORD>(std::max<LONG>(top, 0)) },
+                    { static_cast<WORD>(std::max<LONG>(left + size.cx, 0)),
+                        static_cast<WORD>(std::max<LONG>(top + size.cy, 0)) },
+                    { static_cast<WORD>(std::max<LONG>(left, 0)), static_cast<WORD>(std::max<LONG>(top + size.cy, 0)) },
+                };
+                CVidPoly poly;
+                poly.SetPoly(aVertices, static_cast<SHORT>(4));
+                pMode->FXRenderPolygon(
+                    &poly, rLocalClip, pMode->ConvertToSurfaceRGB(RGB(0, 0, 0)), CVIDPOLY_BLEND, ptOrigin, FALSE);
+            }
+        } else {
+            TESSEL_WARNING(FALSE && "Spell icon render failed");
+        }
+    }
+    pMode->FXUnlock(0, NULL, ptOrigin);
+    pMode->FXBltToBack(rFX, rControl.left, rControl.top, 0, 0, rDraw, 0);
+    if (CScreenSpellBook* pBook = GetBook()) {
+        pBook->RenderFlash(this);
+    }
+    return TRUE;
+}
+
+CUIControlButtonPriestSpellSlot::CUIControlButtonPriestSpellSlot(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonWizSpellSlot(pPanel, pControlInfo)
+{
+    m_szFrameWarning = "Spell render failed.";
+}
+
+// ---- contingencies button ----
+
+CUIControlButtonWizSpellContingencies::CUIControlButtonWizSpellContingencies(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+    SetText(CTavrelEngine::FetchString(STRREF_CONTINGENCIES));
+    SetShown(FALSE);
+}
+
+CUIControlButtonWizSpellContingencies::~CUIControlButtonWizSpellContingencies() = default;
+
+void CUIControlButtonWizSpellContingencies::SetShown(BOOL bShown)
+{
+    m_bShown = bShown ? TRUE : FALSE;
+    CUIControlButton::SetActive(bShown);
+    CUIControlButton::SetInactiveRender(bShown);
+    SetEnabled(bShown);
+    InvalidateRect();
+}
+
+void CUIControlButtonWizSpellContingencies::SetActive(BOOL bActive)
+{
+    CUIControlButton::SetActive(bActive && m_bShown);
+}
+
+void CUIControlButtonWizSpellContingencies::SetInactiveRender(BOOL bOn)
+{
+    CUIControlButton::SetInactiveRender(bOn && m_bShown);
+}
+
+BOOL CUIControlButtonWizSpellContingencies::OnLButtonDown(int x, int y)
+{
+    if (!m_bActive || !GetEnabled()) {
+        return FALSE;
+    }
+    return CUIControlButton::OnLButtonDown(x, y);
+}
+
+void CUIControlButtonWizSpellContingencies::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (!m_bActive || !GetEnabled()) {
+        return;
+    }
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        CSingleLock lock(&GetManager()->m_csRender, TRUE);
+        pWiz->SummonPopup(CScreenWizSpell::PANEL_REVIEW);
+    }
+}
+
+// ---- information popup ----
+
+CUIControlButtonWizSpellInfoIcon::CUIControlButtonWizSpellInfoIcon(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, 0, 0)
+{
+}
+
+CUIControlButtonWizSpellInfoIcon::~CUIControlButtonWizSpellInfoIcon() = default;
+
+void CUIControlButtonWizSpellInfoIcon::SetSpell(const CResRef& cResSpell)
+{
+    CSingleLock lock(&GetManager()->m_csRender, TRUE);
+    m_cResSpell = cResSpell;
+    STRREF strName = static_cast<STRREF>(-1);
+    TakeSpellIcon(cResSpell, 'B', m_cResIcon, strName);
+    if (!m_cResIcon.IsEmpty()) {
+        m_vcIcon.SetResRef(m_cResIcon, IsDoubleSize());
+    }
+    InvalidateRect();
+}
+
+BOOL CUIControlButtonWizSpellInfoIcon::Render(BOOL bForce)
+{
+    if (!BeginRender(bForce) || m_cResIcon.IsEmpty()) {
+        return FALSE;
+    }
+    RECT rDraw;
+    CVidMode* pMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
+    if (pMode == NULL || !GetDrawRect(rDraw)) {
+        return FALSE;
+    }
+    const RECT rControl = GetScreenRect();
+    LONG x = 0;
+    LONG y = 0;
+    CSize size;
+    m_vcIcon.m_nCurrentSequence = 0;
+    m_vcIcon.m_nCurrentFrame = 0;
+    // An icon missing from the data draws nothing (its name came from the spell).
+    if (!CentredInControl(m_vcIcon, m_nWidth, m_nHeight, x, y, size)) {
+        return FALSE;
+    }
+    const BOOL bResult = m_vcIcon.Render(0, rControl.left + x, rControl.top + y, rDraw, NULL, 0, 0, -1);
+    if (!bResult) {
+        AssertionFailed(__LINE__, __FILE__, "bResult", NULL);
+    }
+    return bResult;
+}
+
+// ---- Done, Erase, message buttons ----
+
+CUIControlButtonWizSpellDone::CUIControlButtonWizSpellDone(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+    SetText(CTavrelEngine::FetchString(STRREF_DONE));
+}
+
+CUIControlButtonWizSpellDone::~CUIControlButtonWizSpellDone() = default;
+
+CScreenSpellBook* CUIControlButtonWizSpellDone::GetBook() const
+{
+    return MageBook();
+}
+
+void CUIControlButtonWizSpellDone::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenSpellBook* pBook = GetBook()) {
+        pBook->OnDoneButtonClick();
+    }
+}
+
+CUIControlButtonWizSpellErase::CUIControlButtonWizSpellErase(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+    SetText(CTavrelEngine::FetchString(STRREF_ERASE));
+}
+
+CUIControlButtonWizSpellErase::~CUIControlButtonWizSpellErase() = default;
+
+void CUIControlButtonWizSpellErase::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->OnEraseButtonClick();
+    }
+}
+
+CUIControlButtonWizSpellError::CUIControlButtonWizSpellError(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+CUIControlButtonWizSpellError::~CUIControlButtonWizSpellError() = default;
+
+CScreenSpellBook* CUIControlButtonWizSpellError::GetBook() const
+{
+    return MageBook();
+}
+
+void CUIControlButtonWizSpellError::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenSpellBook* pBook = GetBook()) {
+        pBook->OnErrorButtonClick(static_cast<INT>(m_nID));
+    }
+}
+
+// ---- the priest book behind the shared classes ----
+
+CScreenSpellBook* CUIControlButtonPriestSpellPrevLevel::GetBook() const
+{
+    return GetPriestSpellBook();
+}
+
+CScreenSpellBook* CUIControlButtonPriestSpellNextLevel::GetBook() const
+{
+    return GetPriestSpellBook();
+}
+
+CScreenSpellBook* CUIControlButtonPriestSpellSlot::GetBook() const
+{
+    return GetPriestSpellBook();
+}
+
+CScreenSpellBook* CUIControlButtonPriestSpellDone::GetBook() const
+{
+    return GetPriestSpellBook();
+}
+
+CScreenSpellBook* CUIControlButtonPriestSpellError::GetBook() const
+{
+    return GetPriestSpellBook();
+}
+
+// ---- the factory's creators ----
+
+void RegisterSpellBookUIControls()
+{
+    Register<CUIControlButtonWizSpellPrevLevel>("CUIControlButtonWizSpellPrevLevel");
+    Register<CUIControlButtonWizSpellNextLevel>("CUIControlButtonWizSpellNextLevel");
+    Register<CUIControlButtonWizSpellSlot>("CUIControlButtonWizSpellSlot");
+    Register<CUIControlButtonWizSpellContingencies>("CUIControlButtonWizSpellContingencies");
+    Register<CUIControlButtonWizSpellLevel>("CUIControlButtonWizSpellLevel");
+    Register<CUIControlButtonWizSpellInfoIcon>("CUIControlButtonWizSpellInfoIcon");
+    Register<CUIControlButtonWizSpellDone>("CUIControlButtonWizSpellDone");
+    Register<CUIControlButtonWizSpellErase>("CUIControlButtonWizSpellErase");
+    Register<CUIControlButtonWizSpellError>("CUIControlButtonWizSpellError");
+    Register<CUIControlButtonPriestSpellPrevLevel>("CUIControlButtonPriestSpellPrevLevel");
+    Register<CUIControlButtonPriestSpellNextLevel>("CUIControlButtonPriestSpellNextLevel");
+    Register<CUIControlButtonPriestSpellSlot>("CUIControlButtonPriestSpellSlot");
+    Register<CUIControlButtonPriestSpellLevel>("CUIControlButtonPriestSpellLevel");
+    Register<CUIControlButtonPriestSpellInfoIcon>("CUIControlButtonPriestSpellInfoIcon");
+    Register<CUIControlButtonPriestSpellDone>("CUIControlButtonPriestSpellDone");
+    Register<CUIControlButtonPriestSpellError>("CUIControlButtonPriestSpellError");
+}
