@@ -12,6 +12,9 @@
 #include "CScreenSpellBook.h"
 #include "afx/CPtrList.h"
 
+#include <utility>
+#include <vector>
+
 class CContingency;
 
 class CScreenWizSpell : public CScreenSpellBook {
@@ -64,15 +67,63 @@ public:
     void OnCancelButtonClick() override;
     DWORD GetErrorPanelId(INT nButtons) const override { return nButtons == 1 ? PANEL_ERROR_1 : PANEL_ERROR_2; }
 
-    // The selection mode in which the player picks spells for a creature (contingencies and
-    // sequencers): at most nMaxLevel levels (at most 9) and nSpells spells (at most 3), the mode and
-    // the spell that asked. The active screen is remembered and the book switches to itself.
-    // TEMPORARY (the spell books, area map, store and load/save controls issue): the least form
-    // keeps the values and switches; the panel that offers the choice comes with the real screen.
+    // ---- the contingency panel (CScreenWizSpell_Contingency.cpp) ----
+    // The entry point of the spells that store spells: at most nMaxLevel levels (1 to 9) and
+    // nSpells spells (1 to 3), the mode (2 a sequence, 1 a contingency with its target fixed to
+    // the first target row, else a contingency) and the spell that asked. The active screen is
+    // remembered, the book selected and panel 6 opened.
     void StartContingency(BYTE nMaxLevel, BYTE nSpells, SHORT nMode, const CString& sSourceSpell);
+    void ResetContingencyPanel(CUIPanel* pPanel);
+    void UpdateContingencyPanel(CUIPanel* pPanel);
+    BOOL IsContingencyDoneClickable();
+    void OnContingencyDone();
+    void OnContingencyCancel();
+    // The chosen spells made ready again, the panel closed (with the message popup above it when
+    // bTwice) and the screen that asked selected again.
+    void CancelContingency(BOOL bTwice);
+    void ReturnFromContingency();
+    void SelectCondition(INT nRow);
+    void SelectTarget(INT nRow);
+    BOOL AddChosenSpell(const CResRef& cResSpell);
+    BOOL RemoveChosenSpell(INT nSlot);
+    void UseCandidateSpell(const CResRef& cResSpell, BOOL bRestore);
+    void RefreshCandidates();
+    void BuildCandidateList(BOOL bPriest, INT nLevel);
+    BOOL IsContingencySpellAllowed(INT nLevel, const CResRef& cResSpell);
+    // Whether level index nLevel of the list offers memorised spells.
+    BOOL IsContingencyLevelUsable(CGameSprite& sprite, INT nLevel, BOOL bPriest);
+    void NextContingencyLevel();
+    void PrevContingencyLevel();
+    // A candidate button: an arrow moves the list by 9, a spell is chosen.
+    void OnCandidateClick(INT nArrow, const CResRef& cResSpell);
+    void OnChosenSpellClick(INT nSlot, const CResRef& cResSpell);
+    // The mage/priest toggle and the level buttons: the list built again from its top.
+    void OnPriestToggle();
+    void OnContingencyLevelButton(DWORD nControlId);
+
+    // ---- the review panel (CScreenWizSpell_Review.cpp) ----
+    void ResetReviewPanel(CUIPanel* pPanel);
+    void UpdateReviewPanel(CUIPanel* pPanel);
+    // The scroll bar: a new top (kept in range by the refresh).
+    void SetReviewTop(INT nTop);
+    void OnDispelButtonClick(INT nRow);
+    // The contingency at m_posDispel taken off the character.
+    void DispelContingency(CGameSprite& sprite);
+    // The book-made contingency shown in row nRow (after m_nTopItem such ones), NULL when none.
+    static POSITION FindReviewRecord(CGameSprite& sprite, INT nTop, INT nRow);
 
     static constexpr BYTE MAX_CONTINGENCY_LEVELS = 9;
     static constexpr BYTE MAX_CONTINGENCY_SPELLS = 3;
+    static constexpr BYTE PRIEST_CONTINGENCY_LEVELS = 7;
+    static constexpr INT NUM_CANDIDATES = 11;
+    static constexpr INT CANDIDATE_STEP = 9;
+    static constexpr INT NUM_REVIEW_ROWS = 5;
+
+    // One spell the panel offers: a memorised spell of the level and its ready copies.
+    struct CANDIDATE_ENTRY {
+        CResRef m_resSpell;
+        WORD m_nCount;
+    };
 
     // ---- members of the mage book ----
     // TRUE: the memorising layout (panel 2); FALSE: the sorcerer's (panel 8).
@@ -85,6 +136,20 @@ public:
     SHORT m_nContingencyMode = 0;
     CString m_resSourceSpell;
     CEngine* m_pReturnEngine = nullptr;
+    CResRef m_resChosenSpell1;
+    CResRef m_resChosenSpell2;
+    CResRef m_resChosenSpell3;
+    INT m_nCondition = -1;
+    INT m_nTarget = -1;
+    BYTE m_nContingencyLevel = 0;
+    BYTE m_bPriestList = FALSE;
+    WORD m_nTopItem = 0;
+    WORD m_nContingencyCount = 0;
+    std::vector<CANDIDATE_ENTRY> m_lCandidates;
+    // The listed rows of the two lists: (row, the item's position).
+    std::vector<std::pair<INT, POSITION>> m_aConditionItems;
+    std::vector<std::pair<INT, POSITION>> m_aTargetItems;
+    POSITION m_posDispel = NULL;
 
 protected:
     CResRef GetLayoutName() const override;

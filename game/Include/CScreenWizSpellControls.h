@@ -13,6 +13,8 @@
 
 #include "CResRef.h"
 #include "CUIControlButton.h"
+#include "CUIControlScrollBar.h"
+#include "CUIControlTextDisplay.h"
 
 class CScreenSpellBook;
 class CScreenWizSpell;
@@ -128,6 +130,123 @@ public:
     ~CUIControlButtonWizSpellError() override;
     void OnLButtonClick(int x, int y) override;
     virtual CScreenSpellBook* GetBook() const;
+};
+
+// ---- the contingency panel (6) and the review panel (7) ----
+
+// The condition list (6: 4) and the target list (6: 6): a chosen row is the screen's condition or
+// target.
+class CUIControlTextDisplayWizSpellCondition : public CUIControlTextDisplay {
+public:
+    using Record = CHU_CONTROL_TEXTDISPLAY;
+    CUIControlTextDisplayWizSpellCondition(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
+    ~CUIControlTextDisplayWizSpellCondition() override;
+    void OnItemSelected(LONG nItemData) override;
+};
+
+class CUIControlTextDisplayWizSpellTarget : public CUIControlTextDisplay {
+public:
+    using Record = CHU_CONTROL_TEXTDISPLAY;
+    CUIControlTextDisplayWizSpellTarget(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
+    ~CUIControlTextDisplayWizSpellTarget() override;
+    void OnItemSelected(LONG nItemData) override;
+};
+
+// The mage/priest list toggle (6: 8).
+class CUIControlButtonWizSpellPriestToggle : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWizSpellPriestToggle(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellPriestToggle() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Level up (6: 9) and down (6: 10), acting when pressed.
+class CUIControlButtonWizSpellContingencyLevel : public CUIControlButtonPress {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWizSpellContingencyLevel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellContingencyLevel() override;
+    void OnLButtonPressed() override;
+};
+
+// A candidate spell or an arrow (6: 11 to 21), or a stored spell of the review (7: 25 to 29, 31
+// to 35, 37 to 41). Only panel 6 on top takes the mouse and draws the button's frame.
+class CUIControlButtonWizSpellCandidate : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    static constexpr INT ARROW_UP = -1;
+    static constexpr INT ARROW_NONE = 0;
+    static constexpr INT ARROW_DOWN = 1;
+
+    CUIControlButtonWizSpellCandidate(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellCandidate() override;
+
+    // A spell with its count (the arrow cleared); the icon the spell's with its last letter 'B'.
+    void SetSpell(const CResRef& cResSpell, WORD nCount);
+    // The up (TRUE) or down arrow instead of a spell.
+    void SetArrow(BOOL bUp);
+
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    BOOL IsContingencyOnTop() const;
+
+    CResRef m_cResSpell;
+    CResRef m_cResIcon;
+    WORD m_nCount = 0;
+    std::atomic<INT> m_nArrow { ARROW_NONE };
+    CVidCell m_vcArrow;
+};
+
+// A chosen spell (6: 22 to 24): a click gives it back.
+class CUIControlButtonWizSpellChosen : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWizSpellChosen(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellChosen() override;
+    // Changes (and repaints) only when the name differs.
+    void SetSpell(const CResRef& cResSpell);
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    CResRef m_cResSpell;
+    CResRef m_cResIcon;
+};
+
+class CUIControlButtonWizSpellCancel : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWizSpellCancel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellCancel() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// The review's scroll bar (7: 3): lines, pages of 9 and the knob move its top.
+class CUIControlScrollBarWizSpellReview : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    CUIControlScrollBarWizSpellReview(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarWizSpellReview() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+    void OnKnobMoved() override;
+};
+
+// A row's dispel button (7: 43 to 47), with its own shown flag as the contingencies button.
+class CUIControlButtonWizSpellDispel : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonWizSpellDispel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellDispel() override;
+    void SetShown(BOOL bShown);
+    void SetActive(BOOL bActive) override;
+    void SetInactiveRender(BOOL bOn) override;
+    BOOL OnLButtonDown(int x, int y) override;
+    void OnLButtonClick(int x, int y) override;
+    std::atomic<BOOL> m_bShown { FALSE };
 };
 
 // ---- priest book ----

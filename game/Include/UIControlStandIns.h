@@ -151,17 +151,8 @@ UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNotes);
 UI_STANDIN_BUTTON(CUIControlButtonMapPopup);
 UI_STANDIN_BUTTON(CUIControlButtonMapWorld);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellIcon);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Chosen);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel6Control29);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Control8);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Spell);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonWizSpellPanel6Step);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel7Slot);
 UI_STANDIN_EDIT(CUIControlEditInventoryQuantity);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarInventoryGround);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
 // TEMPORARY (spell books, area map, store and load/save controls): the store screen's bags,
 // portraits, donation and quantity edits and scroll bars. Its rows and action buttons are in

@@ -68,36 +68,99 @@ DWORD CScreenWizSpell::GetMainPanelId()
 
 void CScreenWizSpell::ResetPopupPanel(DWORD nPanel)
 {
-    CScreenSpellBook::ResetPopupPanel(nPanel);
+    switch (nPanel) {
+    case PANEL_CONTINGENCY:
+        ResetContingencyPanel(m_cUIManager.GetPanel(nPanel));
+        break;
+    case PANEL_REVIEW:
+        ResetReviewPanel(m_cUIManager.GetPanel(nPanel));
+        break;
+    default:
+        CScreenSpellBook::ResetPopupPanel(nPanel);
+        break;
+    }
 }
 
 void CScreenWizSpell::ActivatePopupPanel(DWORD nPanel)
 {
-    if (nPanel == PANEL_BOOK) {
+    switch (nPanel) {
+    case PANEL_BOOK:
         UpdateMainPanel();
-        return;
+        break;
+    case PANEL_CONTINGENCY:
+        UpdateContingencyPanel(m_cUIManager.GetPanel(nPanel));
+        break;
+    case PANEL_REVIEW:
+        UpdateReviewPanel(m_cUIManager.GetPanel(nPanel));
+        break;
+    default:
+        CScreenSpellBook::ActivatePopupPanel(nPanel);
+        break;
     }
-    CScreenSpellBook::ActivatePopupPanel(nPanel);
 }
 
 BOOL CScreenWizSpell::IsDoneButtonClickable()
 {
+    CUIPanel* pTop = GetTopPopup();
+    if (pTop != NULL && pTop->m_nID == PANEL_CONTINGENCY) {
+        return IsContingencyDoneClickable();
+    }
+    if (pTop != NULL && pTop->m_nID == PANEL_REVIEW) {
+        return TRUE;
+    }
     return CScreenSpellBook::IsDoneButtonClickable();
 }
 
 void CScreenWizSpell::OnDoneButtonClick()
 {
-    CScreenSpellBook::OnDoneButtonClick();
+    CUIPanel* pTop = GetTopPopup();
+    const DWORD nPanel = pTop != NULL ? pTop->m_nID : 0;
+    if (nPanel != PANEL_CONTINGENCY && nPanel != PANEL_REVIEW) {
+        CScreenSpellBook::OnDoneButtonClick();
+        return;
+    }
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    if (!IsDoneButtonClickable()) {
+        return;
+    }
+    if (nPanel == PANEL_REVIEW) {
+        DismissPopup();
+    } else {
+        OnContingencyDone();
+    }
 }
 
 void CScreenWizSpell::OnCancelButtonClick()
 {
-    CScreenSpellBook::OnCancelButtonClick();
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    CUIPanel* pTop = GetTopPopup();
+    const DWORD nPanel = pTop != NULL ? pTop->m_nID : 0;
+    if (nPanel == PANEL_CONTINGENCY) {
+        OnContingencyCancel();
+    } else if (nPanel == PANEL_REVIEW) {
+        DismissPopup();
+    } else {
+        CScreenSpellBook::OnCancelButtonClick();
+    }
 }
 
 BOOL CScreenWizSpell::OnErrorStateButton(INT nState, INT nButton, CGameSprite& sprite)
 {
     switch (nState) {
+    case ERROR_CANCEL_CONTINGENCY:
+        if (nButton == 0) {
+            CancelContingency(TRUE);
+        } else {
+            DismissPopup();
+        }
+        return TRUE;
+    case ERROR_DISPEL:
+        DismissPopup();
+        if (nButton == 0) {
+            DispelContingency(sprite);
+            ActivatePopupPanel(PANEL_REVIEW);
+        }
+        return TRUE;
     case ERROR_ERASE:
         DismissPopup();
         if (nButton == 0) {
@@ -111,20 +174,3 @@ BOOL CScreenWizSpell::OnErrorStateButton(INT nState, INT nButton, CGameSprite& s
     }
 }
 
-// ---- stored spells ----
-
-void CScreenWizSpell::StartContingency(BYTE nMaxLevel, BYTE nSpells, SHORT nMode, const CString& sSourceSpell)
-{
-    m_nContingencyMaxLevel = std::min(nMaxLevel, MAX_CONTINGENCY_LEVELS);
-    m_nContingencySpells = std::min(nSpells, MAX_CONTINGENCY_SPELLS);
-    m_nContingencyMode = nMode;
-    m_resSourceSpell = sSourceSpell;
-    CEngine* pActive = g_pTessel != nullptr ? g_pTessel->m_pActiveEngine : nullptr;
-    if (pActive == this) {
-        return;
-    }
-    m_pReturnEngine = pActive;
-    if (pActive != nullptr) {
-        pActive->SelectEngine(this);
-    }
-}

@@ -1,6 +1,9 @@
 // The spell books' controls (see CScreenWizSpellControls.h) and their factory creators.
 #include "CScreenWizSpellControls.h"
 
+#include <algorithm>
+
+#include "CIcon.h"
 #include "CScreenPriestSpell.h"
 #include "CScreenWizSpell.h"
 #include "CSpell.h"
@@ -18,7 +21,11 @@ namespace {
 constexpr STRREF STRREF_CONTINGENCIES = 11941;
 constexpr STRREF STRREF_DONE = 11973;
 constexpr STRREF STRREF_ERASE = 63668;
-constexpr DWORD ICON_SPRITE_TYPE = 1000;
+constexpr STRREF STRREF_CANCEL = 13727;
+constexpr STRREF STRREF_MAGE_LIST = 7204;
+constexpr STRREF STRREF_DISPEL_TIP = 32295;
+constexpr COLORREF LIST_HIGHLIGHT = 0x00B7FF;
+const char* const ARROW_ICONS = "GUIBTACT";
 
 // The icon of a spell with its last letter replaced (nothing for an empty icon name); the
 // tooltip its name (-1 when the spell is empty or does not load).
@@ -466,6 +473,355 @@ void CUIControlButtonWizSpellError::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
+// ---- the contingency panel and the review panel ----
+
+CUIControlTextDisplayWizSpellCondition::CUIControlTextDisplayWizSpellCondition(
+    CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo)
+    : CUIControlTextDisplay(pPanel, pControlInfo, TRUE)
+{
+    m_rgbHighlightColor = LIST_HIGHLIGHT;
+    SetActive(TRUE);
+}
+
+CUIControlTextDisplayWizSpellCondition::~CUIControlTextDisplayWizSpellCondition() = default;
+
+void CUIControlTextDisplayWizSpellCondition::OnItemSelected(LONG nItemData)
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook(); pWiz != NULL && nItemData >= 0) {
+        pWiz->SelectCondition(static_cast<INT>(nItemData));
+        pWiz->UpdateContingencyPanel(m_pPanel);
+    }
+}
+
+CUIControlTextDisplayWizSpellTarget::CUIControlTextDisplayWizSpellTarget(
+    CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo)
+    : CUIControlTextDisplay(pPanel, pControlInfo, TRUE)
+{
+    m_rgbHighlightColor = LIST_HIGHLIGHT;
+    SetActive(TRUE);
+}
+
+CUIControlTextDisplayWizSpellTarget::~CUIControlTextDisplayWizSpellTarget() = default;
+
+void CUIControlTextDisplayWizSpellTarget::OnItemSelected(LONG nItemData)
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook(); pWiz != NULL && nItemData >= 0) {
+        pWiz->SelectTarget(static_cast<INT>(nItemData));
+        pWiz->UpdateContingencyPanel(m_pPanel);
+    }
+}
+
+CUIControlButtonWizSpellPriestToggle::CUIControlButtonWizSpellPriestToggle(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+    SetText(CTavrelEngine::FetchString(STRREF_MAGE_LIST));
+}
+
+CUIControlButtonWizSpellPriestToggle::~CUIControlButtonWizSpellPriestToggle() = default;
+
+void CUIControlButtonWizSpellPriestToggle::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (!m_bActive || !GetEnabled()) {
+        return;
+    }
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->OnPriestToggle();
+    }
+}
+
+CUIControlButtonWizSpellContingencyLevel::CUIControlButtonWizSpellContingencyLevel(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonPress(pPanel, pControlInfo)
+{
+}
+
+CUIControlButtonWizSpellContingencyLevel::~CUIControlButtonWizSpellContingencyLevel() = default;
+
+void CUIControlButtonWizSpellContingencyLevel::OnLButtonPressed()
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->OnContingencyLevelButton(m_nID);
+    }
+}
+
+CUIControlButtonWizSpellCandidate::CUIControlButtonWizSpellCandidate(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+CUIControlButtonWizSpellCandidate::~CUIControlButtonWizSpellCandidate() = default;
+
+BOOL CUIControlButtonWizSpellCandidate::IsContingencyOnTop() const
+{
+    CScreenWizSpell* pWiz = g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineWizSpell : NULL;
+    if (pWiz == NULL) {
+        return FALSE;
+    }
+    CUIPanel* pTop = pWiz->GetTopPopup();
+    return pTop != NULL && pTop->m_nID == CScreenWizSpell::PANEL_CONTINGENCY && pTop == m_pPanel;
+}
+
+void CUIControlButtonWizSpellCandidate::SetSpell(const CResRef& cResSpell, WORD nCount)
+{
+    CSingleLock lock(&GetManager()->m_csRender, TRUE);
+    m_nArrow = ARROW_NONE;
+    m_cResSpell = cResSpell;
+    m_nCount = nCount;
+    STRREF strName = static_cast<STRREF>(-1);
+    TakeSpellIcon(cResSpell, 'B', m_cResIcon, strName);
+    SetToolTipStrRef(strName);
+    InvalidateRect();
+}
+
+void CUIControlButtonWizSpellCandidate::SetArrow(BOOL bUp)
+{
+    CSingleLock lock(&GetManager()->m_csRender, TRUE);
+    m_cResIcon = CResRef(ARROW_ICONS);
+    m_vcArrow.SetResRef(m_cResIcon, IsDoubleSize());
+    m_nArrow = bUp ? ARROW_UP : ARROW_DOWN;
+    m_cResSpell = CResRef();
+    m_nCount = 0;
+    SetToolTipStrRef(static_cast<STRREF>(-1));
+    InvalidateRect();
+}
+
+BOOL CUIControlButtonWizSpellCandidate::OnLButtonDown(int x, int y)
+{
+    if (!IsContingencyOnTop()) {
+        return FALSE;
+    }
+    return CUIControlButton3State::OnLButtonDown(x, y);
+}
+
+void CUIControlButtonWizSpellCandidate::OnLButtonUp(int x, int y)
+{
+    if (IsContingencyOnTop()) {
+        CUIControlButton3State::OnLButtonUp(x, y);
+    }
+}
+
+void CUIControlButtonWizSpellCandidate::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (!IsContingencyOnTop()) {
+        return;
+    }
+    CScreenWizSpell* pWiz = GetWizSpellBook();
+    if (pWiz == NULL) {
+        return;
+    }
+    CResRef cResSpell;
+    {
+        CSingleLock lock(&GetManager()->m_csRender, TRUE);
+        cResSpell = m_cResSpell;
+    }
+    pWiz->OnCandidateClick(m_nArrow, cResSpell);
+}
+
+BOOL CUIControlButtonWizSpellCandidate::Render(BOOL bForce)
+{
+    if (IsContingencyOnTop()) {
+        if (!CUIControlButton3State::Render(bForce)) {
+            return FALSE;
+        }
+    } else if (!IsVisible() || !BeginRender(bForce)) {
+        return FALSE;
+    }
+    RECT rDraw;
+    if (!GetDrawRect(rDraw)) {
+        return FALSE;
+    }
+    const RECT rControl = GetScreenRect();
+    const INT nArrow = m_nArrow;
+    if (nArrow != ARROW_NONE) {
+        CVidMode* pMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
+        if (pMode == NULL) {
+            return FALSE;
+        }
+        const WORD nFrame = static_cast<WORD>((nArrow == ARROW_UP ? 64 : 66) + (m_bPressed ? 1 : 0));
+        m_vcArrow.m_nCurrentSequence = 0;
+        m_vcArrow.m_nCurrentFrame = static_cast<SHORT>(nFrame);
+        LONG x = 0;
+        LONG y = 0;
+        CSize size;
+        if (CentredInControl(m_vcArrow, m_nWidth, m_nHeight, x, y, size)) {
+            m_vcArrow.Render(0, rControl.left + x, rControl.top + y, rDraw, NULL, 0, 0, -1);
+        }
+        return TRUE;
+    }
+    if (m_cResSpell.IsEmpty() || m_cResIcon.IsEmpty()) {
+        return TRUE;
+    }
+    CIcon::RenderIcon(CPoint(rControl.left, rControl.top), CSize(m_nWidth, m_nHeight), CRect(rDraw), m_cResIcon,
+        IsDoubleSize(), GetEnabled() ? 0 : CIcon::FLAG_TINTED, m_nCount > 1 ? m_nCount : 0, FALSE, 0, FALSE);
+    return TRUE;
+}
+
+CUIControlButtonWizSpellChosen::CUIControlButtonWizSpellChosen(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+}
+
+CUIControlButtonWizSpellChosen::~CUIControlButtonWizSpellChosen() = default;
+
+void CUIControlButtonWizSpellChosen::SetSpell(const CResRef& cResSpell)
+{
+    CSingleLock lock(&GetManager()->m_csRender, TRUE);
+    if (cResSpell == m_cResSpell) {
+        return;
+    }
+    m_cResSpell = cResSpell;
+    STRREF strName = static_cast<STRREF>(-1);
+    TakeSpellIcon(cResSpell, 'B', m_cResIcon, strName);
+    SetToolTipStrRef(strName);
+    InvalidateRect();
+}
+
+void CUIControlButtonWizSpellChosen::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    CScreenWizSpell* pWiz = GetWizSpellBook();
+    if (pWiz == NULL) {
+        return;
+    }
+    CResRef cResSpell;
+    {
+        CSingleLock lock(&GetManager()->m_csRender, TRUE);
+        cResSpell = m_cResSpell;
+    }
+    pWiz->OnChosenSpellClick(static_cast<INT>(m_nID) - 22, cResSpell);
+}
+
+BOOL CUIControlButtonWizSpellChosen::Render(BOOL bForce)
+{
+    if (!CUIControlButton3State::Render(bForce)) {
+        return FALSE;
+    }
+    if (m_cResSpell.IsEmpty() || m_cResIcon.IsEmpty()) {
+        return TRUE;
+    }
+    RECT rDraw;
+    if (!GetDrawRect(rDraw)) {
+        return FALSE;
+    }
+    const RECT rControl = GetScreenRect();
+    const LONG nShift = m_bPressed ? 1 : 0;
+    CIcon::RenderIcon(CPoint(rControl.left + m_ptPressedShift.x * nShift, rControl.top + m_ptPressedShift.y * nShift),
+        CSize(m_nWidth, m_nHeight), CRect(rDraw), m_cResIcon, IsDoubleSize(), 0, 0, FALSE, 0, FALSE);
+    return TRUE;
+}
+
+CUIControlButtonWizSpellCancel::CUIControlButtonWizSpellCancel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+    SetText(CTavrelEngine::FetchString(STRREF_CANCEL));
+}
+
+CUIControlButtonWizSpellCancel::~CUIControlButtonWizSpellCancel() = default;
+
+void CUIControlButtonWizSpellCancel::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->OnCancelButtonClick();
+    }
+}
+
+CUIControlScrollBarWizSpellReview::CUIControlScrollBarWizSpellReview(
+    CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo)
+    : CUIControlScrollBar(pPanel, pControlInfo)
+{
+}
+
+CUIControlScrollBarWizSpellReview::~CUIControlScrollBarWizSpellReview() = default;
+
+void CUIControlScrollBarWizSpellReview::OnLineUp()
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->SetReviewTop(std::max(pWiz->m_nTopItem - 1, 0));
+    }
+}
+
+void CUIControlScrollBarWizSpellReview::OnLineDown()
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->SetReviewTop(pWiz->m_nTopItem + 1);
+    }
+}
+
+void CUIControlScrollBarWizSpellReview::OnPageUp(DWORD /*nLines*/)
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->SetReviewTop(std::max(pWiz->m_nTopItem - CScreenWizSpell::CANDIDATE_STEP, 0));
+    }
+}
+
+void CUIControlScrollBarWizSpellReview::OnPageDown(DWORD /*nLines*/)
+{
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->SetReviewTop(pWiz->m_nTopItem + CScreenWizSpell::CANDIDATE_STEP);
+    }
+}
+
+void CUIControlScrollBarWizSpellReview::OnKnobMoved()
+{
+    CScreenWizSpell* pWiz = GetWizSpellBook();
+    if (pWiz == NULL) {
+        return;
+    }
+    const INT nCount = pWiz->m_nContingencyCount;
+    const INT nRange = nCount > CScreenWizSpell::NUM_REVIEW_ROWS ? nCount - CScreenWizSpell::NUM_REVIEW_ROWS : 0;
+    const INT nTop = nRange * m_nKnobPos.load() / std::max(m_nKnobRange, 1);
+    if (nTop != pWiz->m_nTopItem) {
+        pWiz->SetReviewTop(nTop);
+    }
+}
+
+CUIControlButtonWizSpellDispel::CUIControlButtonWizSpellDispel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+{
+    SetToolTipStrRef(STRREF_DISPEL_TIP);
+    SetShown(FALSE);
+}
+
+CUIControlButtonWizSpellDispel::~CUIControlButtonWizSpellDispel() = default;
+
+void CUIControlButtonWizSpellDispel::SetShown(BOOL bShown)
+{
+    m_bShown = bShown ? TRUE : FALSE;
+    CUIControlButton::SetActive(bShown);
+    CUIControlButton::SetInactiveRender(bShown);
+    SetEnabled(bShown);
+    InvalidateRect();
+}
+
+void CUIControlButtonWizSpellDispel::SetActive(BOOL bActive)
+{
+    CUIControlButton::SetActive(bActive && m_bShown);
+}
+
+void CUIControlButtonWizSpellDispel::SetInactiveRender(BOOL bOn)
+{
+    CUIControlButton::SetInactiveRender(bOn && m_bShown);
+}
+
+BOOL CUIControlButtonWizSpellDispel::OnLButtonDown(int x, int y)
+{
+    if (!m_bActive || !GetEnabled()) {
+        return FALSE;
+    }
+    return CUIControlButton::OnLButtonDown(x, y);
+}
+
+void CUIControlButtonWizSpellDispel::OnLButtonClick(int /*x*/, int /*y*/)
+{
+    if (!m_bActive || !GetEnabled()) {
+        return;
+    }
+    if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
+        pWiz->OnDispelButtonClick(static_cast<INT>(m_nID) - 43);
+    }
+}
+
 // ---- the priest book behind the shared classes ----
 
 CScreenSpellBook* CUIControlButtonPriestSpellPrevLevel::GetBook() const
@@ -506,6 +862,15 @@ void RegisterSpellBookUIControls()
     Register<CUIControlButtonWizSpellDone>("CUIControlButtonWizSpellDone");
     Register<CUIControlButtonWizSpellErase>("CUIControlButtonWizSpellErase");
     Register<CUIControlButtonWizSpellError>("CUIControlButtonWizSpellError");
+    Register<CUIControlTextDisplayWizSpellCondition>("CUIControlTextDisplayWizSpellCondition");
+    Register<CUIControlTextDisplayWizSpellTarget>("CUIControlTextDisplayWizSpellTarget");
+    Register<CUIControlButtonWizSpellPriestToggle>("CUIControlButtonWizSpellPriestToggle");
+    Register<CUIControlButtonWizSpellContingencyLevel>("CUIControlButtonWizSpellContingencyLevel");
+    Register<CUIControlButtonWizSpellCandidate>("CUIControlButtonWizSpellCandidate");
+    Register<CUIControlButtonWizSpellChosen>("CUIControlButtonWizSpellChosen");
+    Register<CUIControlButtonWizSpellCancel>("CUIControlButtonWizSpellCancel");
+    Register<CUIControlScrollBarWizSpellReview>("CUIControlScrollBarWizSpellReview");
+    Register<CUIControlButtonWizSpellDispel>("CUIControlButtonWizSpellDispel");
     Register<CUIControlButtonPriestSpellPrevLevel>("CUIControlButtonPriestSpellPrevLevel");
     Register<CUIControlButtonPriestSpellNextLevel>("CUIControlButtonPriestSpellNextLevel");
     Register<CUIControlButtonPriestSpellSlot>("CUIControlButtonPriestSpellSlot");

@@ -92,6 +92,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenWizSpell.cpp
   screens/CScreenWizSpellControls.cpp
   screens/CScreenWizSpell_Book.cpp
+  screens/CScreenWizSpell_Contingency.cpp
+  screens/CScreenWizSpell_Review.cpp
   screens/CScreenWorldMap.cpp
   screens/CScreenWorldMap_Controls.cpp
   screens/CScreenWorldMap_Enter.cpp

@@ -63,17 +63,8 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonMapPopup>("CUIControlButtonMapPopup");
     RegisterStandIn<CUIControlButtonMapWorld>("CUIControlButtonMapWorld");
     RegisterStandIn<CUIControlButtonWizSpellIcon>("CUIControlButtonWizSpellIcon");
-    RegisterStandIn<CUIControlButtonWizSpellPanel6Chosen>("CUIControlButtonWizSpellPanel6Chosen");
-    RegisterStandIn<CUIControlButtonWizSpellPanel6Control29>("CUIControlButtonWizSpellPanel6Control29");
-    RegisterStandIn<CUIControlButtonWizSpellPanel6Control8>("CUIControlButtonWizSpellPanel6Control8");
-    RegisterStandIn<CUIControlButtonWizSpellPanel6Spell>("CUIControlButtonWizSpellPanel6Spell");
-    RegisterStandIn<CUIControlButtonWizSpellPanel6Step>("CUIControlButtonWizSpellPanel6Step");
-    RegisterStandIn<CUIControlButtonWizSpellPanel7Slot>("CUIControlButtonWizSpellPanel7Slot");
     RegisterStandIn<CUIControlEditInventoryQuantity>("CUIControlEditInventoryQuantity");
     RegisterStandIn<CUIControlScrollBarInventoryGround>("CUIControlScrollBarInventoryGround");
-    RegisterStandIn<CUIControlScrollBarWizSpellPanel7>("CUIControlScrollBarWizSpellPanel7");
-    RegisterStandIn<CUIControlTextDisplayWizSpellCondition>("CUIControlTextDisplayWizSpellCondition");
-    RegisterStandIn<CUIControlTextDisplayWizSpellTarget>("CUIControlTextDisplayWizSpellTarget");
     RegisterStandIn<CUIControlButtonStoreBag>("CUIControlButtonStoreBag");
     RegisterStandIn<CUIControlButtonStoreBuySell2>("CUIControlButtonStoreBuySell2");
     RegisterStandIn<CUIControlButtonStoreBuySell3>("CUIControlButtonStoreBuySell3");
