@@ -16,7 +16,11 @@
 
 #include "CCreatureFileKnownSpell.h"
 #include "CCreatureFileMemorizedSpell.h"
+#include "CContingency.h"
+#include "CContingencyList.h"
 #include "CCreatureFileMemorizedSpellLevel.h"
+#include "CGameEffect.h"
+#include "CMessageAddEffect.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenPriestSpell.h"
@@ -38,11 +42,12 @@ namespace {
 std::vector<int> s_aBookSwitches;
 std::vector<std::string> s_aBookSounds;
 
-void WriteBookSpell(const std::string& sFolder, const std::string& sName, WORD nType, STRREF nName, BOOL bIcon)
+void WriteBookSpell(
+    const std::string& sFolder, const std::string& sName, WORD nType, STRREF nName, BOOL bIcon, WORD nLevel = 1)
 {
     SSplFile spell;
     spell.nSpellType = nType;
-    spell.nLevel = 1;
+    spell.nLevel = nLevel;
     spell.nName = nName;
     spell.nDescription = nName + 1000;
     if (bIcon) {
@@ -76,6 +81,18 @@ public:
         WriteBookSpell(sOverride, "SPWI103", 1, 303, FALSE);
         WriteBookSpell(sOverride, "SPPR101", 2, 311, TRUE);
         WriteBookSpell(sOverride, "SPPR102", 2, 312, TRUE);
+        m_fx.Set().Table("ContCond", "0", { "TEXT", "DESCRIPTION" },
+            { { "0", "100", "1100" }, { "1", "101", "1101" }, { "2", "-1", "1102" }, { "3", "103", "1103" } });
+        m_fx.Set().Table("ContTarg", "0", { "TEXT", "DESCRIPTION" }, { { "0", "200", "1200" }, { "1", "201", "1201" } });
+        // Level 1 bars SPWI104 and, below the end mark, nothing more.
+        m_fx.Set().Table("CONTINGX", "****", { "L1", "L2" },
+            { { "0", "SPWI104", "SPWI201" }, { "1", "****", "****" }, { "2", "SPWI105", "****" } });
+        for (const char* szSpell : { "SPWI104", "SPWI105", "SPWI106", "SPWI107", "SPWI108", "SPWI109", "SPWI110",
+                 "SPWI111", "SPWI112", "SPWI113", "SPWI114" }) {
+            WriteBookSpell(sOverride, szSpell, 1, 320, TRUE);
+        }
+        WriteBookSpell(sOverride, "SPWI201", 1, 321, TRUE, 2);
+        WriteBookSpell(sOverride, "SPWI202", 1, 322, TRUE, 2);
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;
         m_pWorld = std::make_unique<CScreenWorld>();
@@ -149,13 +166,21 @@ public:
             sprite.GetActiveStats()->m_memorizationMage[0].m_nMemorizable = nSlots;
         }
     }
-    // A memorised entry of level 1, ready or cast.
-    static void Memorised(CGameSprite& sprite, const char* szSpell, BOOL bReady)
+    // A memorised entry of a level (index), ready or cast.
+    static void Memorised(CGameSprite& sprite, const char* szSpell, BOOL bReady, INT nLevel = 0)
     {
         auto* pEntry = new CCreatureFileMemorizedSpell();
         pEntry->m_spellId = CResRef(szSpell);
         pEntry->m_flags = bReady ? CCreatureFileMemorizedSpell::FLAG_MEMORIZED : 0;
-        sprite.m_memorizedSpellsMage[0].AddTail(pEntry);
+        sprite.m_memorizedSpellsMage[nLevel].AddTail(pEntry);
+    }
+    static INT ReadyCopies(CGameSprite& sprite, const char* szSpell, INT nLevel = 0)
+    {
+        INT n = 0;
+        for (INT i = 0; CCreatureFileMemorizedSpell* p = sprite.GetMemorizedSpellMage(nLevel, i); i++) {
+            n += p->m_spellId == CResRef(szSpell) && (p->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) != 0;
+        }
+        return n;
     }
 
     static CUIPanel* AddPanel(CScreenSpellBook& book, DWORD nId)
@@ -256,6 +281,7 @@ public:
             Add<CUIControlButtonWizSpellInfoIcon>(pInfo, 2);
             Add<CUIControlButtonWizSpellDone>(pInfo, 5);
             Add<CUIControlButtonWizSpellErase>(pInfo, 6);
+            MakeContingencyPanels(book);
         }
         for (INT nButtons = 1; nButtons <= 2; nButtons++) {
             CUIPanel* pError = AddPanel(book, book.GetErrorPanelId(nButtons));
@@ -269,6 +295,52 @@ public:
             }
         }
         for (DWORD nPanel : { 3u, book.GetErrorPanelId(1), book.GetErrorPanelId(2) }) {
+            book.m_cUIManager.GetPanel(nPanel)->SetControlsActive(FALSE);
+        }
+    }
+
+    template <class T> static void AddList(CUIPanel* pPanel, DWORD nId)
+    {
+        CHU_CONTROL_TEXTDISPLAY record {};
+        record.nId = nId;
+        record.y = static_cast<WORD>(20 * nId);
+        record.nWidth = 300;
+        record.nHeight = 100;
+        record.nScrollBarId = 0xFFFFFFFF;
+        pPanel->AddControl(new T(pPanel, &record));
+    }
+    void MakeContingencyPanels(CScreenSpellBook& book)
+    {
+        CUIPanel* p6 = AddPanel(book, CScreenWizSpell::PANEL_CONTINGENCY);
+        AddList<CUIControlTextDisplayWizSpellCondition>(p6, 4);
+        AddList<CUIControlTextDisplayWizSpellTarget>(p6, 6);
+        AddText(p6, 25);
+        Add<CUIControlButtonWizSpellPriestToggle>(p6, 8);
+        Add<CUIControlButtonWizSpellContingencyLevel>(p6, 9);
+        Add<CUIControlButtonWizSpellContingencyLevel>(p6, 10);
+        for (DWORD n = 11; n <= 21; n++) {
+            Add<CUIControlButtonWizSpellCandidate>(p6, n);
+        }
+        for (DWORD n = 22; n <= 24; n++) {
+            Add<CUIControlButtonWizSpellChosen>(p6, n);
+        }
+        Add<CUIControlButtonWizSpellDone>(p6, 27);
+        Add<CUIControlButtonWizSpellCancel>(p6, 29);
+        for (DWORD nLabel : { 0x0FFFFFFFu, 0x1000001Du, 0x10000002u, 0x10000000u, 0x10000001u }) {
+            AddLabel(p6, nLabel);
+        }
+        CUIPanel* p7 = AddPanel(book, CScreenWizSpell::PANEL_REVIEW);
+        Add<CUIControlButtonWizSpellDone>(p7, 2);
+        for (DWORD r = 0; r < 5; r++) {
+            for (DWORD nFirst : { 25u, 31u, 37u }) {
+                Add<CUIControlButtonWizSpellCandidate>(p7, nFirst + r);
+            }
+            Add<CUIControlButtonWizSpellDispel>(p7, 43 + r);
+            for (DWORD nLabel : { 0x1000001Fu, 0x10000025u, 0x1000002Bu }) {
+                AddLabel(p7, nLabel + r);
+            }
+        }
+        for (DWORD nPanel : { 6u, 7u }) {
             book.m_cUIManager.GetPanel(nPanel)->SetControlsActive(FALSE);
         }
     }
@@ -720,6 +792,319 @@ TEST_F(CScreenSpellBookTest, SlotButtonsTakeTheSpellsIconAndName)
     auto* pIcon = dynamic_cast<CUIControlButtonWizSpellInfoIcon*>(m_pWiz->m_cUIManager.GetPanel(3)->GetControl(2));
     ASSERT_NE(pIcon, nullptr);
     EXPECT_EQ(pIcon->m_cResIcon, CResRef("SPWI101B"));
+}
+
+// ---- the contingency panel and the review ----
+
+class CScreenWizSpellContingencyTest : public CScreenSpellBookTest {
+public:
+    // The panel asked for from the priest book (the screen the player returns to).
+    void Open(BYTE nMaxLevel, BYTE nSpells, SHORT nMode, const char* szSource = "SPWI617")
+    {
+        m_pApp->m_pActiveEngine = m_pPriest.get();
+        m_pWiz->SelectCharacter(0);
+        m_pWiz->StartContingency(nMaxLevel, nSpells, nMode, CString(szSource));
+    }
+    CUIPanel* Panel6() { return m_pWiz->m_cUIManager.GetPanel(6); }
+    CUIControlButtonWizSpellCandidate* Candidate(DWORD nId, DWORD nPanel = 6)
+    {
+        return dynamic_cast<CUIControlButtonWizSpellCandidate*>(m_pWiz->m_cUIManager.GetPanel(nPanel)->GetControl(nId));
+    }
+    CUIControlButtonWizSpellChosen* Chosen(DWORD nId)
+    {
+        return dynamic_cast<CUIControlButtonWizSpellChosen*>(Panel6()->GetControl(nId));
+    }
+    CUIControlTextDisplay* List(DWORD nId) { return dynamic_cast<CUIControlTextDisplay*>(Panel6()->GetControl(nId)); }
+    BOOL DoneEnabled() { return Button(*m_pWiz, 6, 27)->GetEnabled(); }
+    std::vector<CMessageAddEffect*> Sent()
+    {
+        std::vector<CMessageAddEffect*> a;
+        for (CMessage* p : m_fx.Messages()) {
+            if (auto* pAdd = dynamic_cast<CMessageAddEffect*>(p)) {
+                a.push_back(pAdd);
+            }
+        }
+        return a;
+    }
+    void AddRecord(BOOL bBook, STRREF nCondition)
+    {
+        auto* pRecord = new CContingency();
+        pRecord->m_spell1 = CResRef("SPWI101");
+        pRecord->m_flags = bBook ? CContingency::FLAG_ONE_SHOT : 0;
+        pRecord->m_nSpare2 = static_cast<LONG>(nCondition);
+        pRecord->m_nSpare1 = 200;
+        m_pMage->m_derivedStats.m_contingencies.AddTail(pRecord);
+    }
+    std::vector<std::string> ReviewNumbers()
+    {
+        std::vector<std::string> a;
+        for (DWORD r = 0; r < 5; r++) {
+            a.push_back(Label(*m_pWiz, 7, 0x1000001F + r));
+        }
+        return a;
+    }
+};
+
+// The panel's rules over its levels, slots, lists and candidates.
+TEST_F(CScreenWizSpellContingencyTest, ThePanelOffersTheMemorisedSpellsByItsRules)
+{
+    struct SCase {
+        const char* szName;
+        std::function<void(CScreenWizSpellContingencyTest&)> run;
+    };
+    const SCase aCases[] = {
+        { "nothing on level 1: the panel opens on index 0; level up finds the next used level",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI202", TRUE, 1);
+                t.Open(9, 3, 0);
+                EXPECT_EQ(Top(*t.m_pWiz), 6u);
+                EXPECT_EQ(t.m_pWiz->m_nContingencyLevel, 0);
+                EXPECT_TRUE(t.m_pWiz->m_lCandidates.empty());
+                EXPECT_FALSE(t.Candidate(11)->GetEnabled());
+                // Acts on the press.
+                t.Button(*t.m_pWiz, 6, 9)->OnLButtonDown(0, 0);
+                EXPECT_EQ(t.m_pWiz->m_nContingencyLevel, 1);
+                EXPECT_EQ(t.Candidate(11)->m_cResSpell, CResRef("SPWI202"));
+                EXPECT_EQ(Label(*t.m_pWiz, 6, 0x0FFFFFFF), "#11941");
+            } },
+        { "at most six levels",
+            [](CScreenWizSpellContingencyTest& t) {
+                for (INT n = 0; n < 9; n++) {
+                    Memorised(*t.m_pMage, "SPWI101", TRUE, n);
+                }
+                t.Open(6, 3, 0);
+                for (int n = 0; n < 12; n++) {
+                    t.m_pWiz->OnContingencyLevelButton(9);
+                }
+                EXPECT_EQ(t.m_pWiz->m_nContingencyLevel, 5);
+                t.m_pWiz->OnContingencyLevelButton(10);
+                EXPECT_EQ(t.m_pWiz->m_nContingencyLevel, 4);
+            } },
+        { "a sequence of two needs both slots; the third is not offered",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI101", TRUE);
+                Memorised(*t.m_pMage, "SPWI102", TRUE);
+                t.Open(9, 2, 2);
+                EXPECT_FALSE(t.List(4)->m_bActive.load());
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                EXPECT_FALSE(t.DoneEnabled());
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                EXPECT_TRUE(t.DoneEnabled());
+                EXPECT_FALSE(t.Chosen(24)->m_bActive.load());
+                EXPECT_EQ(t.Chosen(22)->m_cResSpell, CResRef("SPWI101"));
+                EXPECT_EQ(t.Chosen(23)->m_cResSpell, CResRef("SPWI102"));
+            } },
+        { "a contingency of three needs one spell, a condition and a target",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI101", TRUE);
+                t.Open(9, 3, 0);
+                // Row 2 has no list text.
+                EXPECT_EQ(t.m_pWiz->m_aConditionItems.size(), 3u);
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                EXPECT_FALSE(t.DoneEnabled());
+                t.List(4)->OnItemSelected(3);
+                EXPECT_FALSE(t.DoneEnabled());
+                t.List(6)->OnItemSelected(1);
+                EXPECT_TRUE(t.DoneEnabled());
+                EXPECT_EQ(t.m_pWiz->m_nCondition, 3);
+                EXPECT_EQ(t.m_pWiz->m_nTarget, 1);
+            } },
+        { "mode 1 lists the first target only, chosen",
+            [](CScreenWizSpellContingencyTest& t) {
+                t.Open(9, 1, 1);
+                EXPECT_EQ(t.m_pWiz->m_aTargetItems.size(), 1u);
+                EXPECT_EQ(t.m_pWiz->m_nTarget, 0);
+                EXPECT_EQ(t.m_pWiz->m_aConditionItems.size(), 3u);
+            } },
+        { "three copies are one candidate; a choice leaves two",
+            [](CScreenWizSpellContingencyTest& t) {
+                for (int n = 0; n < 3; n++) {
+                    Memorised(*t.m_pMage, "SPWI101", TRUE);
+                }
+                t.Open(9, 3, 0);
+                EXPECT_EQ(t.Candidate(11)->m_nCount, 3);
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                EXPECT_EQ(t.Candidate(11)->m_nCount, 2);
+                EXPECT_EQ(ReadyCopies(*t.m_pMage, "SPWI101"), 2);
+                // Given back from its slot.
+                t.Chosen(22)->OnLButtonClick(0, 0);
+                EXPECT_EQ(t.Candidate(11)->m_nCount, 3);
+                EXPECT_TRUE(t.Chosen(22)->m_cResSpell.IsEmpty());
+            } },
+        { "a barred spell is never offered; one named below the end mark is",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI104", TRUE);
+                Memorised(*t.m_pMage, "SPWI105", TRUE);
+                Memorised(*t.m_pMage, "SPWI102", FALSE);
+                t.Open(9, 3, 0);
+                ASSERT_EQ(t.m_pWiz->m_lCandidates.size(), 1u);
+                EXPECT_EQ(t.m_pWiz->m_lCandidates[0].m_resSpell, CResRef("SPWI105"));
+            } },
+        { "ten candidates without arrows, twelve with them",
+            [](CScreenWizSpellContingencyTest& t) {
+                const char* aSpells[] = { "SPWI101", "SPWI102", "SPWI103", "SPWI105", "SPWI106", "SPWI107", "SPWI108",
+                    "SPWI109", "SPWI110", "SPWI111", "SPWI112", "SPWI113" };
+                for (int n = 0; n < 10; n++) {
+                    Memorised(*t.m_pMage, aSpells[n], TRUE);
+                }
+                t.Open(9, 3, 0);
+                for (DWORD n = 11; n <= 20; n++) {
+                    EXPECT_EQ(t.Candidate(n)->m_nArrow.load(), 0) << n;
+                    EXPECT_FALSE(t.Candidate(n)->m_cResSpell.IsEmpty()) << n;
+                }
+                EXPECT_TRUE(t.Candidate(21)->m_cResSpell.IsEmpty());
+                t.m_pWiz->CleanUp();
+                Memorised(*t.m_pMage, aSpells[10], TRUE);
+                Memorised(*t.m_pMage, aSpells[11], TRUE);
+                t.Open(9, 3, 0);
+                EXPECT_EQ(t.Candidate(21)->m_nArrow.load(), 1);
+                EXPECT_EQ(t.Candidate(20)->m_cResSpell, CResRef(aSpells[9]));
+                t.Candidate(21)->OnLButtonClick(0, 0);
+                EXPECT_EQ(t.m_pWiz->m_nTopItem, 2);
+                EXPECT_EQ(t.Candidate(11)->m_nArrow.load(), -1);
+                EXPECT_EQ(t.Candidate(12)->m_cResSpell, CResRef(aSpells[2]));
+                EXPECT_EQ(t.Candidate(21)->m_cResSpell, CResRef(aSpells[11]));
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                EXPECT_EQ(t.m_pWiz->m_nTopItem, 0);
+                EXPECT_EQ(t.Candidate(11)->m_cResSpell, CResRef(aSpells[0]));
+            } },
+        { "a cancel after two choices asks, then gives both back and returns",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI101", TRUE);
+                Memorised(*t.m_pMage, "SPWI102", TRUE);
+                t.Open(9, 3, 0);
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                EXPECT_EQ(ReadyCopies(*t.m_pMage, "SPWI101") + ReadyCopies(*t.m_pMage, "SPWI102"), 0);
+                t.Button(*t.m_pWiz, 6, 29)->OnLButtonClick(0, 0);
+                EXPECT_EQ(Top(*t.m_pWiz), CScreenWizSpell::PANEL_ERROR_2);
+                t.Button(*t.m_pWiz, 101, 0)->OnLButtonClick(0, 0);
+                EXPECT_EQ(Top(*t.m_pWiz), 0u);
+                EXPECT_EQ(ReadyCopies(*t.m_pMage, "SPWI101") + ReadyCopies(*t.m_pMage, "SPWI102"), 2);
+                EXPECT_EQ(t.m_pApp->m_pActiveEngine, t.m_pPriest.get());
+            } },
+        { "leaving the book cancels without asking",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI101", TRUE);
+                t.Open(9, 3, 0);
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                t.m_pWiz->CleanUp();
+                EXPECT_EQ(Top(*t.m_pWiz), 0u);
+                EXPECT_EQ(ReadyCopies(*t.m_pMage, "SPWI101"), 1);
+            } },
+        { "Done stores a contingency and returns to the screen that asked",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI101", TRUE);
+                t.Open(9, 3, 0, "SpWi420");
+                EXPECT_EQ(Label(*t.m_pWiz, 6, 0x0FFFFFFF), "#55374");
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                t.List(4)->OnItemSelected(1);
+                t.List(6)->OnItemSelected(0);
+                t.m_fx.ClearMessages();
+                t.Button(*t.m_pWiz, 6, 27)->OnLButtonClick(0, 0);
+                EXPECT_EQ(Top(*t.m_pWiz), 0u);
+                EXPECT_EQ(t.m_pApp->m_pActiveEngine, t.m_pPriest.get());
+                EXPECT_EQ(ReadyCopies(*t.m_pMage, "SPWI101"), 0);
+                const std::vector<CMessageAddEffect*> aSent = t.Sent();
+                ASSERT_EQ(aSent.size(), 1u);
+                const CGameEffect& e = *aSent[0]->m_pEffect;
+                EXPECT_EQ(e.m_effectId, 232u);
+                EXPECT_EQ(e.m_param1, 0);
+                EXPECT_EQ(e.m_param2, 1);
+                EXPECT_EQ(e.m_param3, 1);
+                EXPECT_EQ(e.m_resource, CResRef("SPWI101"));
+                EXPECT_EQ(e.m_sourceResource, CResRef("SPWI420"));
+            } },
+        { "Done of a sequence also gives the releasing spell; opened in the book it stays there",
+            [](CScreenWizSpellContingencyTest& t) {
+                Memorised(*t.m_pMage, "SPWI101", TRUE);
+                t.m_pApp->m_pActiveEngine = t.m_pWiz.get();
+                t.m_pWiz->StartContingency(9, 1, 2, CString("SpWi420"));
+                t.Candidate(11)->OnLButtonClick(0, 0);
+                t.m_fx.ClearMessages();
+                t.m_pWiz->OnDoneButtonClick();
+                EXPECT_EQ(t.m_pApp->m_pActiveEngine, t.m_pWiz.get());
+                const std::vector<CMessageAddEffect*> aSent = t.Sent();
+                ASSERT_EQ(aSent.size(), 2u);
+                EXPECT_EQ(aSent[0]->m_pEffect->m_effectId, 256u);
+                EXPECT_EQ(aSent[1]->m_pEffect->m_effectId, 171u);
+                EXPECT_EQ(aSent[1]->m_pEffect->m_resource, CResRef("SPWI420D"));
+            } },
+        { "levels and spells of 0 count as 1",
+            [](CScreenWizSpellContingencyTest& t) {
+                t.Open(0, 0, 0);
+                EXPECT_EQ(t.m_pWiz->m_nContingencyMaxLevel, 1);
+                EXPECT_EQ(t.m_pWiz->m_nContingencySpells, 1);
+                t.m_pWiz->OnContingencyLevelButton(9);
+                EXPECT_EQ(t.m_pWiz->m_nContingencyLevel, 0);
+                EXPECT_TRUE(t.Chosen(22)->m_bActive.load());
+                EXPECT_FALSE(t.Chosen(23)->m_bActive.load());
+            } },
+    };
+    for (const SCase& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        for (CPtrList& list : m_pMage->m_memorizedSpellsMage) {
+            while (!list.IsEmpty()) {
+                delete static_cast<CCreatureFileMemorizedSpell*>(list.RemoveHead());
+            }
+        }
+        m_pApp->m_bConfirmQuestions = 1;
+        m_pApp->m_pActiveEngine = m_pWiz.get();
+        m_pWiz->EngineActivated();
+        c.run(*this);
+        m_pWiz->CleanUp();
+    }
+}
+
+// The review: the book-made contingencies five at a time, numbered, with their dispel buttons.
+TEST_F(CScreenWizSpellContingencyTest, TheReviewListsTheBooksContingencies)
+{
+    m_pWiz->EngineActivated();
+    EXPECT_FALSE(Button(*m_pWiz, 2, 55)->m_bActive.load());
+    AddRecord(TRUE, 100);
+    AddRecord(FALSE, 101);
+    AddRecord(TRUE, 103);
+    AddRecord(TRUE, 100);
+    m_pWiz->UpdateMainPanel();
+    EXPECT_TRUE(Button(*m_pWiz, 2, 55)->m_bActive.load());
+    Button(*m_pWiz, 2, 55)->OnLButtonClick(0, 0);
+    EXPECT_EQ(Top(*m_pWiz), 7u);
+    EXPECT_EQ(ReviewNumbers(), (std::vector<std::string> { "1", "2", "3", "", "" }));
+    EXPECT_EQ(Label(*m_pWiz, 7, 0x10000026), "#103");
+    EXPECT_EQ(Label(*m_pWiz, 7, 0x1000002B), "#200");
+    EXPECT_EQ(Candidate(25, 7)->m_cResSpell, CResRef("SPWI101"));
+    EXPECT_TRUE(Candidate(28, 7)->m_cResSpell.IsEmpty());
+    for (DWORD r = 0; r < 5; r++) {
+        EXPECT_EQ(Button(*m_pWiz, 7, 43 + r)->m_bActive.load(), r < 3) << r;
+    }
+    // The review's spells take no clicks.
+    Candidate(25, 7)->OnLButtonClick(0, 0);
+    EXPECT_EQ(Top(*m_pWiz), 7u);
+    // Seven: page down shows numbers 3 to 7, line up 2 to 6.
+    for (int n = 0; n < 4; n++) {
+        AddRecord(TRUE, 100);
+    }
+    m_pWiz->SetReviewTop(m_pWiz->m_nTopItem + 9);
+    EXPECT_EQ(ReviewNumbers(), (std::vector<std::string> { "4", "5", "6", "7", "" }));
+    m_pWiz->SetReviewTop(m_pWiz->m_nTopItem - 1);
+    EXPECT_EQ(ReviewNumbers(), (std::vector<std::string> { "3", "4", "5", "6", "7" }));
+    Key(*m_pWiz, VK_ESCAPE);
+    // Dispelling one by one: asked first with the option on; at once without.
+    Button(*m_pWiz, 2, 55)->OnLButtonClick(0, 0);
+    Button(*m_pWiz, 7, 43)->OnLButtonClick(0, 0);
+    EXPECT_EQ(m_pWiz->m_nErrorState, CScreenWizSpell::ERROR_DISPEL);
+    Button(*m_pWiz, 101, 0)->OnLButtonClick(0, 0);
+    EXPECT_EQ(Top(*m_pWiz), 7u);
+    EXPECT_EQ(m_pMage->m_derivedStats.m_contingencies.GetCount(), 7);
+    m_pApp->m_bConfirmQuestions = 0;
+    while (Button(*m_pWiz, 7, 43)->m_bActive.load()) {
+        Button(*m_pWiz, 7, 43)->OnLButtonClick(0, 0);
+    }
+    EXPECT_EQ(m_pMage->m_derivedStats.m_contingencies.GetCount(), 1);
+    EXPECT_EQ(ReviewNumbers(), (std::vector<std::string> { "", "", "", "", "" }));
+    Button(*m_pWiz, 7, 2)->OnLButtonClick(0, 0);
+    EXPECT_EQ(Top(*m_pWiz), 0u);
+    EXPECT_FALSE(Button(*m_pWiz, 2, 55)->m_bActive.load());
 }
 
 class CScreenSpellBookThreadTest : public CScreenSpellBookTest { };
