@@ -283,7 +283,7 @@ void CScreenSpellBook::SelectCharacter(LONG nCharacter)
 void CScreenSpellBook::SelectCharacterById(LONG nId)
 {
     if (Game() == NULL) {
-        TESSEL_WARNING(FALSE && "pGame != NULL");
+        WarningFailed(__LINE__, __FILE__, "pGame != NULL", NULL);
         return;
     }
     CTavrelEngine::SelectCharacterById(nId);

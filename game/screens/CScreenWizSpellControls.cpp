@@ -274,7 +274,7 @@ BOOL CUIControlButtonWizSpellSlot::Render(BOOL bForce)
     if (bSlot) {
         if (!CentredInControl(m_vcFrame, m_nWidth, m_nHeight, x, y, size)
             || !pMode->FXRender(&m_vcFrame, x, y, rLocalClip, FALSE, 0)) {
-            TESSEL_WARNING(FALSE && m_szFrameWarning);
+            WarningFailed(__LINE__, __FILE__, "FALSE", m_szFrameWarning);
         }
     }
     if (!m_cResIcon.IsEmpty()) {
@@ -301,7 +301,7 @@ BOOL CUIControlButtonWizSpellSlot::Render(BOOL bForce)
                     &poly, rLocalClip, pMode->ConvertToSurfaceRGB(RGB(0, 0, 0)), CVIDPOLY_BLEND, ptOrigin, FALSE);
             }
         } else {
-            TESSEL_WARNING(FALSE && "Spell icon render failed");
+            WarningFailed(__LINE__, __FILE__, "FALSE", "Spell icon render failed");
         }
     }
     pMode->FXUnlock(0, NULL, ptOrigin);
