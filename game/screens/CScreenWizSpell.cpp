@@ -13,8 +13,10 @@
 
 namespace {
 
+// The popups start off; so do the two message panels of the layout that this book never opens (4
+// and 5), which would otherwise be drawn over the page.
 constexpr DWORD INACTIVE_PANELS[] = { CScreenSpellBook::PANEL_INFO, CScreenWizSpell::PANEL_ERROR_1,
-    CScreenWizSpell::PANEL_ERROR_2, CScreenWizSpell::PANEL_CONTINGENCY, CScreenWizSpell::PANEL_REVIEW };
+    CScreenWizSpell::PANEL_ERROR_2, CScreenWizSpell::PANEL_CONTINGENCY, CScreenWizSpell::PANEL_REVIEW, 4, 5 };
 
 } // namespace
 
