@@ -26,6 +26,9 @@ constexpr STRREF STRREF_MAGE_LIST = 7204;
 constexpr STRREF STRREF_DISPEL_TIP = 32295;
 constexpr COLORREF LIST_HIGHLIGHT = 0x00B7FF;
 const char* const ARROW_ICONS = "GUIBTACT";
+// The cast spell's shading: a half-dark blend, as the panels shade what lies under a popup.
+constexpr DWORD SHADE_COLOUR = 0xFF000000;
+constexpr DWORD SHADE_MODE = 2;
 
 // The icon of a spell with its last letter replaced (nothing for an empty icon name); the
 // tooltip its name (-1 when the spell is empty or does not load).
@@ -260,52 +263,49 @@ BOOL CUIControlButtonWizSpellSlot::Render(BOOL bForce)
         return FALSE;
     }
     const RECT rControl = GetScreenRect();
-    const RECT rFX { 0, 0, m_nWidth, m_nHeight };
-    const RECT rLocalClip { rDraw.left - rControl.left, rDraw.top - rControl.top, rDraw.right - rControl.left,
-        rDraw.bottom - rControl.top };
-    const POINT ptDest { rControl.left, rControl.top };
-    const POINT ptOrigin { 0, 0 };
-    if (!pMode->FXPrep(rFX, CVIDCELL_FXPREP_CLEARFILL, ptDest, ptOrigin, rDraw) || !pMode->FXLock(rFX, 0)) {
-        return FALSE;
-    }
     LONG x = 0;
     LONG y = 0;
     CSize size;
     if (bSlot) {
+        m_vcFrame.m_nCurrentSequence = 0;
+        m_vcFrame.m_nCurrentFrame = 0;
         if (!CentredInControl(m_vcFrame, m_nWidth, m_nHeight, x, y, size)
-            || !pMode->FXRender(&m_vcFrame, x, y, rLocalClip, FALSE, 0)) {
+            || !m_vcFrame.Render(0, rControl.left + x, rControl.top + y, rDraw, NULL, 0, 0, -1)) {
             WarningFailed(__LINE__, __FILE__, "FALSE", m_szFrameWarning);
         }
     }
     if (!m_cResIcon.IsEmpty()) {
         m_vcIcon.m_nCurrentSequence = 0;
         m_vcIcon.m_nCurrentFrame = 0;
-        if (CentredInControl(m_vcIcon, m_nWidth, m_nHeight, x, y, size)
-            && pMode->FXRender(&m_vcIcon, x, y, rLocalClip, FALSE, 0)) {
+        CPoint centre;
+        if (CentredInControl(m_vcIcon, m_nWidth, m_nHeight, x, y, size) && m_vcIcon.GetCurrentCenterPoint(centre, FALSE)
+            && m_vcIcon.Render(0, rControl.left + x, rControl.top + y, rDraw, NULL, 0, 0, -1)) {
             if (!m_bReady) {
                 // The cast spell shaded over the icon's frame.
-                CPoint centre;
-                m_vcIcon.GetCurrentCenterPoint(centre, FALSE);
-                const LONG left = x - centre.x;
-                const LONG top = y - centre.y;
-                CVIDPOLY_VERTEX aVertices[4] = {
-                    { static_cast<WORD>(std::max<LONG>(left, 0)), static_cast<WORD>(std::max<LONG>(top, 0)) },
-                    { static_cast<WORD>(std::max<LONG>(left + size.cx, 0)), static_cast<WORD>(std::max<LONG>(top, 0)) },
-                    { static_cast<WORD>(std::max<LONG>(left + size.cx, 0)),
-                        static_cast<WORD>(std::max<LONG>(top + size.cy, 0)) },
-                    { static_cast<WORD>(std::max<LONG>(left, 0)), static_cast<WORD>(std::max<LONG>(top + size.cy, 0)) },
-                };
-                CVidPoly poly;
-                poly.SetPoly(aVertices, static_cast<SHORT>(4));
-                pMode->FXRenderPolygon(
-                    &poly, rLocalClip, pMode->ConvertToSurfaceRGB(RGB(0, 0, 0)), CVIDPOLY_BLEND, ptOrigin, FALSE);
+                RECT rIcon { rControl.left + x - centre.x, rControl.top + y - centre.y, 0, 0 };
+                rIcon.right = rIcon.left + size.cx;
+                rIcon.bottom = rIcon.top + size.cy;
+                RECT rShade;
+                if (IntersectRect(&rShade, &rIcon, &rDraw) && pMode->BKLock(rShade)) {
+                    const LONG w = rShade.right - rShade.left;
+                    const LONG h = rShade.bottom - rShade.top;
+                    CVIDPOLY_VERTEX aVertices[4] = {
+                        { 0, 0 },
+                        { static_cast<WORD>(w), 0 },
+                        { static_cast<WORD>(w), static_cast<WORD>(h) },
+                        { 0, static_cast<WORD>(h) },
+                    };
+                    CVidPoly poly;
+                    poly.SetPoly(aVertices, static_cast<SHORT>(4));
+                    const RECT rLocal { 0, 0, w, h };
+                    pMode->BKRenderPolygon(&poly, rLocal, SHADE_COLOUR, SHADE_MODE, POINT { rShade.left, rShade.top });
+                    pMode->BKUnlock();
+                }
             }
         } else {
             WarningFailed(__LINE__, __FILE__, "FALSE", "Spell icon render failed");
         }
     }
-    pMode->FXUnlock(0, NULL, ptOrigin);
-    pMode->FXBltToBack(rFX, rControl.left, rControl.top, 0, 0, rDraw, 0);
     if (CScreenSpellBook* pBook = GetBook()) {
         pBook->RenderFlash(this);
     }
