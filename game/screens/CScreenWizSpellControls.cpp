@@ -222,8 +222,16 @@ BOOL CUIControlButtonWizSpellSlot::OnLButtonDown(int /*x*/, int /*y*/)
     if (!m_bActive || (m_nMouseButtons & MOUSE_LBUTTON) == 0) {
         return FALSE;
     }
-    // The pressed look and the capture, without the click sound.
-    Press(CUIManager::CAPTURE_LBUTTON, NULL);
+    // The pressed look and the capture as the base's press, without its click sound.
+    SetFrame(m_nPressedFrame);
+    m_bPressed = TRUE;
+    if (CUIManager* pManager = GetManager()) {
+        pManager->SetCapture(this, CUIManager::CAPTURE_LBUTTON);
+        pManager->m_bToolTipArmed = 0;
+        pManager->m_nToolTipBlockedID = m_nID;
+        pManager->m_nToolTipCounter = 0;
+    }
+    InvalidateRect();
     return TRUE;
 }
 

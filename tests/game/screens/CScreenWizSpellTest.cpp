@@ -788,6 +788,12 @@ TEST_F(CScreenSpellBookTest, SlotButtonsTakeTheSpellsIconAndName)
         EXPECT_EQ(pSlot->m_cResIcon, CResRef(c.szIcon));
         EXPECT_EQ(pSlot->m_nToolTipStrRef, c.nToolTip);
     }
+    // A press takes the capture without the click sound.
+    s_aBookSounds.clear();
+    EXPECT_TRUE(Slot(*m_pWiz, 27)->OnLButtonDown(0, 0));
+    EXPECT_TRUE(s_aBookSounds.empty());
+    EXPECT_EQ(m_pWiz->m_cUIManager.GetCapture(), Slot(*m_pWiz, 27));
+    m_pWiz->m_lPopups.ReleaseCapture();
     m_pWiz->OnSpellSlotRightClick(27, CResRef("SPWI101"));
     auto* pIcon = dynamic_cast<CUIControlButtonWizSpellInfoIcon*>(m_pWiz->m_cUIManager.GetPanel(3)->GetControl(2));
     ASSERT_NE(pIcon, nullptr);
