@@ -69,19 +69,28 @@ public:
     const char* m_szFrameWarning = "Spell render failed";
 };
 
-class CUIControlButtonWizSpellContingencies : public CUIControlButton {
+// A button with a shown flag of its own: the activity, the enabled state and the inactive-render
+// flag follow it, also when the panel turns its controls on or off, so that a hidden one stays
+// hidden; the mouse acts only while it is active and enabled. Starts hidden.
+class CUIControlButtonWizSpellShown : public CUIControlButton {
 public:
     using Record = CHU_CONTROL_BUTTON;
-    CUIControlButtonWizSpellContingencies(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonWizSpellContingencies() override;
-    // The button's own shown flag: the activity, the enabled state and the inactive-render flag
-    // follow it, also when the panel turns its controls on or off.
+    CUIControlButtonWizSpellShown(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellShown() override;
     void SetShown(BOOL bShown);
     void SetActive(BOOL bActive) override;
     void SetInactiveRender(BOOL bOn) override;
     BOOL OnLButtonDown(int x, int y) override;
-    void OnLButtonClick(int x, int y) override;
+    // Active and enabled.
+    BOOL IsUsable() const;
     std::atomic<BOOL> m_bShown { FALSE };
+};
+
+class CUIControlButtonWizSpellContingencies : public CUIControlButtonWizSpellShown {
+public:
+    CUIControlButtonWizSpellContingencies(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonWizSpellContingencies() override;
+    void OnLButtonClick(int x, int y) override;
 };
 
 class CUIControlButtonWizSpellLevel : public CUIControlButton {
@@ -236,17 +245,11 @@ public:
 };
 
 // A row's dispel button (7: 43 to 47), with its own shown flag as the contingencies button.
-class CUIControlButtonWizSpellDispel : public CUIControlButton {
+class CUIControlButtonWizSpellDispel : public CUIControlButtonWizSpellShown {
 public:
-    using Record = CHU_CONTROL_BUTTON;
     CUIControlButtonWizSpellDispel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
     ~CUIControlButtonWizSpellDispel() override;
-    void SetShown(BOOL bShown);
-    void SetActive(BOOL bActive) override;
-    void SetInactiveRender(BOOL bOn) override;
-    BOOL OnLButtonDown(int x, int y) override;
     void OnLButtonClick(int x, int y) override;
-    std::atomic<BOOL> m_bShown { FALSE };
 };
 
 // ---- priest book ----

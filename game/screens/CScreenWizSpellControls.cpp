@@ -326,19 +326,17 @@ CUIControlButtonPriestSpellSlot::CUIControlButtonPriestSpellSlot(CUIPanel* pPane
     m_szFrameWarning = "Spell render failed.";
 }
 
-// ---- contingencies button ----
+// ---- buttons with a shown flag: the contingencies button and the dispel buttons ----
 
-CUIControlButtonWizSpellContingencies::CUIControlButtonWizSpellContingencies(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonWizSpellShown::CUIControlButtonWizSpellShown(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
-    SetText(CTavrelEngine::FetchString(STRREF_CONTINGENCIES));
     SetShown(FALSE);
 }
 
-CUIControlButtonWizSpellContingencies::~CUIControlButtonWizSpellContingencies() = default;
+CUIControlButtonWizSpellShown::~CUIControlButtonWizSpellShown() = default;
 
-void CUIControlButtonWizSpellContingencies::SetShown(BOOL bShown)
+void CUIControlButtonWizSpellShown::SetShown(BOOL bShown)
 {
     m_bShown = bShown ? TRUE : FALSE;
     CUIControlButton::SetActive(bShown);
@@ -347,27 +345,38 @@ void CUIControlButtonWizSpellContingencies::SetShown(BOOL bShown)
     InvalidateRect();
 }
 
-void CUIControlButtonWizSpellContingencies::SetActive(BOOL bActive)
+void CUIControlButtonWizSpellShown::SetActive(BOOL bActive)
 {
     CUIControlButton::SetActive(bActive && m_bShown);
 }
 
-void CUIControlButtonWizSpellContingencies::SetInactiveRender(BOOL bOn)
+void CUIControlButtonWizSpellShown::SetInactiveRender(BOOL bOn)
 {
     CUIControlButton::SetInactiveRender(bOn && m_bShown);
 }
 
-BOOL CUIControlButtonWizSpellContingencies::OnLButtonDown(int x, int y)
+BOOL CUIControlButtonWizSpellShown::IsUsable() const
 {
-    if (!m_bActive || !GetEnabled()) {
-        return FALSE;
-    }
-    return CUIControlButton::OnLButtonDown(x, y);
+    return m_bActive && GetEnabled();
 }
+
+BOOL CUIControlButtonWizSpellShown::OnLButtonDown(int x, int y)
+{
+    return IsUsable() ? CUIControlButton::OnLButtonDown(x, y) : FALSE;
+}
+
+CUIControlButtonWizSpellContingencies::CUIControlButtonWizSpellContingencies(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+    : CUIControlButtonWizSpellShown(pPanel, pControlInfo)
+{
+    SetText(CTavrelEngine::FetchString(STRREF_CONTINGENCIES));
+}
+
+CUIControlButtonWizSpellContingencies::~CUIControlButtonWizSpellContingencies() = default;
 
 void CUIControlButtonWizSpellContingencies::OnLButtonClick(int /*x*/, int /*y*/)
 {
-    if (!m_bActive || !GetEnabled()) {
+    if (!IsUsable()) {
         return;
     }
     if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
@@ -785,44 +794,16 @@ void CUIControlScrollBarWizSpellReview::OnKnobMoved()
 }
 
 CUIControlButtonWizSpellDispel::CUIControlButtonWizSpellDispel(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
+    : CUIControlButtonWizSpellShown(pPanel, pControlInfo)
 {
     SetToolTipStrRef(STRREF_DISPEL_TIP);
-    SetShown(FALSE);
 }
 
 CUIControlButtonWizSpellDispel::~CUIControlButtonWizSpellDispel() = default;
 
-void CUIControlButtonWizSpellDispel::SetShown(BOOL bShown)
-{
-    m_bShown = bShown ? TRUE : FALSE;
-    CUIControlButton::SetActive(bShown);
-    CUIControlButton::SetInactiveRender(bShown);
-    SetEnabled(bShown);
-    InvalidateRect();
-}
-
-void CUIControlButtonWizSpellDispel::SetActive(BOOL bActive)
-{
-    CUIControlButton::SetActive(bActive && m_bShown);
-}
-
-void CUIControlButtonWizSpellDispel::SetInactiveRender(BOOL bOn)
-{
-    CUIControlButton::SetInactiveRender(bOn && m_bShown);
-}
-
-BOOL CUIControlButtonWizSpellDispel::OnLButtonDown(int x, int y)
-{
-    if (!m_bActive || !GetEnabled()) {
-        return FALSE;
-    }
-    return CUIControlButton::OnLButtonDown(x, y);
-}
-
 void CUIControlButtonWizSpellDispel::OnLButtonClick(int /*x*/, int /*y*/)
 {
-    if (!m_bActive || !GetEnabled()) {
+    if (!IsUsable()) {
         return;
     }
     if (CScreenWizSpell* pWiz = GetWizSpellBook()) {
