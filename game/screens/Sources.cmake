@@ -79,6 +79,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
   screens/CScreenSave_Controls.cpp
+  screens/CScreenSpellBook.cpp
+  screens/CScreenSpellBook_Pages.cpp
   screens/CScreenStandIn.cpp
   screens/CScreenStart.cpp
   screens/CScreenStart_Controls.cpp
@@ -94,6 +96,10 @@ target_sources(tkgame PRIVATE
   screens/CScreenStore_Trade.cpp
   screens/CScreenStore_Visit.cpp
   screens/CScreenWizSpell.cpp
+  screens/CScreenWizSpellControls.cpp
+  screens/CScreenWizSpell_Book.cpp
+  screens/CScreenWizSpell_Contingency.cpp
+  screens/CScreenWizSpell_Review.cpp
   screens/CScreenWorldMap.cpp
   screens/CScreenWorldMap_Controls.cpp
   screens/CScreenWorldMap_Enter.cpp
