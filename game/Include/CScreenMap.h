@@ -19,6 +19,7 @@
 #include "CVidFont.h"
 #include "PartyScreenKeys.h"
 #include "STR_RES.h"
+#include "afx/CPoint.h"
 
 class CGameArea;
 class CGameSprite;
@@ -136,8 +137,16 @@ public:
     // The view's size in area pixels (the control's size here).
     LONG GetViewWidth() const { return m_nWidth; }
     LONG GetViewHeight() const { return m_nHeight; }
+    // The map picture's top-left on the panel (the control's own here), and a point of the
+    // picture in area pixels (32/3 area pixels a map pixel).
+    CPoint GetMapOrigin() const;
+    CPoint MapToArea(const CPoint& pt) const { return CPoint(pt.x * 32 / 3, pt.y * 32 / 3); }
 
     CGameArea* m_pArea = nullptr;
     BOOL m_bMapPicture = FALSE;
+    // The last id given to a note marker (the first marker gets 11), and the request to place the
+    // note markers again.
+    LONG m_nNextNoteId = 10;
+    BYTE m_bRefreshNotes = 0;
 };
 // ---- end visibility ----

@@ -146,7 +146,6 @@ UI_STANDIN_BUTTON(CUIControlButtonMapNoteCancel);
 UI_STANDIN_BUTTON(CUIControlButtonMapNoteDelete);
 UI_STANDIN_BUTTON(CUIControlButtonMapNoteDone);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNoteFlag);
-UI_STANDIN_BUTTON(CUIControlButtonMapNote);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNotes);
 UI_STANDIN_BUTTON(CUIControlButtonMapPopup);
 UI_STANDIN_BUTTON(CUIControlButtonMapWorld);

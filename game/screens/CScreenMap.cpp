@@ -488,3 +488,8 @@ void CUIControlAreaMap::SetViewPosition(LONG x, LONG y)
 {
     CStandInLog::Add("CUIControlAreaMap::SetViewPosition %ld %ld", static_cast<long>(x), static_cast<long>(y));
 }
+
+CPoint CUIControlAreaMap::GetMapOrigin() const
+{
+    return CPoint(m_pPanel->m_ptOrigin.x + m_nX, m_pPanel->m_ptOrigin.y + m_nY);
+}

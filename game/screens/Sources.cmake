@@ -60,6 +60,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenLoad.cpp
   screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp
+  screens/CScreenMap_Controls.cpp
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
   screens/CScreenMultiPlayer_Exit.cpp

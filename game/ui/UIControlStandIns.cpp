@@ -3,6 +3,7 @@
 
 #include "CreateUIControl.h"
 #include "CScreenInventoryControls.h"
+#include "CScreenMapControls.h"
 #include "CScreenWorldMapControls.h"
 
 namespace {
