@@ -114,13 +114,13 @@ void MakeMapScreen()
     info.nHeight = 480;
     CUIPanel* pPanel = new CUIPanel(&manager, &info);
     manager.AddPanel(pPanel);
-    CHU_CONTROL record {};
+    CHU_CONTROL_BUTTON record {};
     record.nId = CScreenMap::CONTROL_AREA_MAP;
     record.x = 20;
     record.y = 10;
     record.nWidth = 200;
     record.nHeight = 150;
-    pPanel->AddControl(new CUIControlAreaMap(pPanel, &record));
+    pPanel->AddControl(new CUIControlButtonMapAreaMap(pPanel, &record));
 }
 
 // The notes of the area on the map, then changes at points inside, at the edge and beyond it.

@@ -24,7 +24,7 @@
 #include "afx/CString.h"
 
 struct CHU_CONTROL_BUTTON;
-class CUIControlAreaMap;
+class CUIControlButtonMapAreaMap;
 class CUIControlButtonMapNote;
 class CUIPanel;
 
@@ -123,7 +123,7 @@ public:
     // whether the popup writes a new note.
     LONG m_nEditNoteId = -1;
     BOOL m_bNewNote = FALSE;
-    CUIControlAreaMap* m_pMapControl = nullptr;
+    CUIControlButtonMapAreaMap* m_pMapControl = nullptr;
     std::unique_ptr<CHU_CONTROL_BUTTON> m_pMarkerTemplate;
     CString m_areaResRef;
     CString m_noteText;

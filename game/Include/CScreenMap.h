@@ -15,16 +15,16 @@
 #include "CKeyInfo.h"
 #include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
+#include "CScreenMapControls.h"
 #include "CUIControlBase.h"
 #include "CVidFont.h"
 #include "PartyScreenKeys.h"
 #include "STR_RES.h"
-#include "afx/CPoint.h"
 
 class CGameArea;
 class CGameAreaNotes;
 class CGameSprite;
-class CUIControlAreaMap;
+class CUIControlButtonMapAreaMap;
 
 class CScreenMap : public CTavrelEngine {
 public:
@@ -68,7 +68,7 @@ public:
     // shown again after one (nothing while they show).
     void ShowPickPanels(BOOL bShow);
     // The map control (control 2 of panel 2), NULL while there is none.
-    CUIControlAreaMap* GetAreaMap();
+    CUIControlButtonMapAreaMap* GetAreaMap();
 
     // ---- the map body ----
     static constexpr DWORD PANEL_MESSAGE_1 = 3;
@@ -160,38 +160,3 @@ public:
     BYTE m_nPickParameter = 0;
 };
 
-// ---- visibility ----
-// The area-map control (control 2 of panel 2 of the map screen). TEMPORARY (the spell books, area map, store
-// and load/save controls issue): SetArea keeps the area; whether the area has a map picture is what a test
-// sets; the character marks and the view are recorded (CStandInLog), no character is under a point.
-class CUIControlAreaMap : public CUIControlBase {
-public:
-    CUIControlAreaMap(CUIPanel* pPanel, const CHU_CONTROL* pControlInfo)
-        : CUIControlBase(pPanel, pControlInfo, 0)
-    {
-    }
-    void InvalidateRect() override { }
-    BOOL Render(BOOL /*bForce*/) override { return FALSE; }
-    void SetArea(CGameArea* pArea) { m_pArea = pArea; }
-    BOOL HasMapPicture() const { return m_bMapPicture; }
-    BOOL HasArea() const { return m_pArea != nullptr; }
-    BOOL IsCharacterUnderPoint(CGameSprite* /*pSprite*/, const POINT& /*ptScreen*/) { return FALSE; }
-    void InvalidateCharacterMarker(LONG nPortrait, BOOL bAll);
-    void Invalidate();
-    void SetViewPosition(LONG x, LONG y);
-    // The view's size in area pixels (the control's size here).
-    LONG GetViewWidth() const { return m_nWidth; }
-    LONG GetViewHeight() const { return m_nHeight; }
-    // The map picture's top-left on the panel (the control's own here), and a point of the
-    // picture in area pixels (32/3 area pixels a map pixel).
-    CPoint GetMapOrigin() const;
-    CPoint MapToArea(const CPoint& pt) const { return CPoint(pt.x * 32 / 3, pt.y * 32 / 3); }
-
-    CGameArea* m_pArea = nullptr;
-    BOOL m_bMapPicture = FALSE;
-    // The last id given to a note marker (the first marker gets 11), and the request to place the
-    // note markers again.
-    LONG m_nNextNoteId = 10;
-    BYTE m_bRefreshNotes = 0;
-};
-// ---- end visibility ----

@@ -506,7 +506,7 @@ void CGameAreaNotes::RefreshMap()
         || pScreen->GetTopPopup() != nullptr) {
         return;
     }
-    CUIControlAreaMap* pMap = pScreen->GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = pScreen->GetAreaMap();
     if (pMap == nullptr || pMap->m_pArea == nullptr || CString(pMap->m_pArea->m_resRef.GetResRefStr()) != m_areaResRef) {
         return;
     }

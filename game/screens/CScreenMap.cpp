@@ -13,7 +13,6 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlLabel.h"
 #include "CUIPanel.h"
@@ -98,10 +97,10 @@ void CScreenMap::ShowPickPanels(BOOL bShow)
     }
 }
 
-CUIControlAreaMap* CScreenMap::GetAreaMap()
+CUIControlButtonMapAreaMap* CScreenMap::GetAreaMap()
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
-    return pPanel != NULL ? dynamic_cast<CUIControlAreaMap*>(pPanel->GetControl(CONTROL_AREA_MAP)) : NULL;
+    return pPanel != NULL ? dynamic_cast<CUIControlButtonMapAreaMap*>(pPanel->GetControl(CONTROL_AREA_MAP)) : NULL;
 }
 
 // ---- lifecycle ----
@@ -141,7 +140,7 @@ void CScreenMap::EngineActivated()
     m_vidFontTool.RegisterFont();
     m_vidFontStoneSmall.RegisterFont();
     if (CUIPanel* pTop = GetTopPopup()) {
-        ResetPopupPanel(pTop->m_nID);
+        ActivatePopupPanel(pTop->m_nID);
     } else {
         UpdateMainPanel();
     }
@@ -204,7 +203,7 @@ void CScreenMap::OnLButtonDblClk(LONG x, LONG y)
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
-    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
     if (pMap != NULL && pMap->m_bActive && pMap->HasArea() && ControlHolds(*pPanel, *pMap, POINT { x, y })) {
         m_bLeaveOnLButtonUp = 1;
     }
@@ -288,7 +287,7 @@ void CScreenMap::OnKeyDown(SHORT nKeys)
 void CScreenMap::TimerAsynchronousUpdate()
 {
     COmnGame* pGame = ScreenStoreSupport::Game();
-    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
     if (GetTopPopup() == NULL && pGame != NULL && pMap != NULL) {
         SHORT nHover = -1;
         BOOL bRepaintMarker = TRUE;
@@ -308,7 +307,7 @@ void CScreenMap::TimerAsynchronousUpdate()
                     SetPickedCharacter(i);
                     nHover = i;
                     pPortrait->InvalidateRect();
-                    pMap->Invalidate();
+                    pMap->StartMarkerRefresh();
                     bRepaintMarker = FALSE;
                 }
                 break;
@@ -320,12 +319,12 @@ void CScreenMap::TimerAsynchronousUpdate()
                 if (pSprite == NULL) {
                     break;
                 }
-                if (pSprite->GetArea() == pMap->m_pArea && pMap->IsCharacterUnderPoint(pSprite, ptMouse)) {
+                if (pSprite->GetArea() == pMap->m_pArea && pMap->IsOverMarker(pSprite, ptMouse)) {
                     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
                     SetPickedCharacter(i);
                     nHover = i;
                     InvalidateControl(pRight, static_cast<DWORD>(i));
-                    pMap->InvalidateCharacterMarker(i, FALSE);
+                    pMap->InvalidateMarker(static_cast<BYTE>(i), 0);
                     break;
                 }
             }
@@ -335,7 +334,7 @@ void CScreenMap::TimerAsynchronousUpdate()
             if (m_nHoverPortrait != -1) {
                 InvalidateControl(pRight, static_cast<DWORD>(m_nHoverPortrait));
                 if (bRepaintMarker) {
-                    pMap->InvalidateCharacterMarker(m_nHoverPortrait, FALSE);
+                    pMap->InvalidateMarker(static_cast<BYTE>(m_nHoverPortrait), 0);
                 }
             }
             if (nHover == -1) {
@@ -390,8 +389,8 @@ void CScreenMap::SelectCharacter(LONG nCharacter)
         AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
         return;
     }
-    if (CUIControlAreaMap* pMap = GetAreaMap()) {
-        pMap->Invalidate();
+    if (CUIControlButtonMapAreaMap* pMap = GetAreaMap()) {
+        pMap->StartMarkerRefresh();
     }
     if (!bOld || oldAccess.Object()->GetArea() != newAccess.Object()->GetArea()) {
         UpdateMainPanel();
@@ -413,7 +412,7 @@ void CScreenMap::OnPortraitLDblClk(LONG nCharacter)
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
-    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
     COmnGame* pGame = ScreenStoreSupport::Game();
     if (pMap == NULL || pGame == NULL || nCharacter < 0 || nCharacter >= pGame->m_nCharacters) {
         return;
@@ -424,7 +423,8 @@ void CScreenMap::OnPortraitLDblClk(LONG nCharacter)
         return;
     }
     const CPoint pos = pObject->GetPos();
-    pMap->SetViewPosition(pos.x - pMap->GetViewWidth() / 2, pos.y - pMap->GetViewHeight() / 2);
+    const CRect& rViewPort = pMap->m_pArea->m_cOmnara.rViewPort;
+    pMap->MoveView(CPoint(pos.x - rViewPort.Width() / 2, pos.y - rViewPort.Height() / 2));
 }
 
 // ---- panels and popups ----
@@ -468,7 +468,7 @@ void CScreenMap::UpdateMainPanel()
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
     TESSEL_ASSERT(pPanel != NULL);
-    CUIControlAreaMap* pAreaMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pAreaMap = GetAreaMap();
     TESSEL_ASSERT(pAreaMap != NULL);
     COmnGame* pGame = ScreenStoreSupport::Game();
     if (pPanel == NULL || pAreaMap == NULL || pGame == NULL) {
@@ -604,7 +604,7 @@ void CScreenMap::ResetNotePanel(CUIPanel* pPanel)
 
 CGameAreaNotes* CScreenMap::ShownNotes()
 {
-    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
     return pMap != NULL && pMap->m_pArea != NULL ? &pMap->m_pArea->m_notes : NULL;
 }
 
@@ -698,7 +698,7 @@ void CScreenMap::OnDoneButtonClick()
         OnErrorButtonClick(0);
         break;
     case PANEL_NOTE: {
-        CUIControlAreaMap* pMap = GetAreaMap();
+        CUIControlButtonMapAreaMap* pMap = GetAreaMap();
         CGameArea* pArea = pMap != NULL ? pMap->m_pArea : NULL;
         auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pTop->GetControl(CONTROL_NOTE_EDIT));
         if (pArea == NULL) {
@@ -731,24 +731,4 @@ void CScreenMap::CleanUp()
     m_nPickSourceId = -1;
     m_nPickDuration = 0;
     m_nPickParameter = 0;
-}
-
-void CUIControlAreaMap::InvalidateCharacterMarker(LONG nPortrait, BOOL bAll)
-{
-    CStandInLog::Add("CUIControlAreaMap::InvalidateCharacterMarker %ld %d", static_cast<long>(nPortrait), bAll ? 1 : 0);
-}
-
-void CUIControlAreaMap::Invalidate()
-{
-    CStandInLog::Add("CUIControlAreaMap::Invalidate");
-}
-
-void CUIControlAreaMap::SetViewPosition(LONG x, LONG y)
-{
-    CStandInLog::Add("CUIControlAreaMap::SetViewPosition %ld %ld", static_cast<long>(x), static_cast<long>(y));
-}
-
-CPoint CUIControlAreaMap::GetMapOrigin() const
-{
-    return CPoint(m_pPanel->m_ptOrigin.x + m_nX, m_pPanel->m_ptOrigin.y + m_nY);
 }

@@ -61,6 +61,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp
   screens/CScreenMap_Controls.cpp
+  screens/CScreenMap_Render.cpp
+  screens/CScreenMap_View.cpp
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
   screens/CScreenMultiPlayer_Exit.cpp

@@ -54,14 +54,14 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonInventoryRequesterStep>("CUIControlButtonInventoryRequesterStep");
     RegisterStandIn<CUIControlButtonInventorySlot>("CUIControlButtonInventorySlot");
     RegisterStandIn<CUIControlButtonJournalPopup>("CUIControlButtonJournalPopup");
-    RegisterStandIn<CUIControlButtonMapArea>("CUIControlButtonMapArea");
+    RegisterStandIn<CUIControlButtonMapAreaMap>("CUIControlButtonMapAreaMap");
     RegisterStandIn<CUIControlButtonMapNoteCancel>("CUIControlButtonMapNoteCancel");
     RegisterStandIn<CUIControlButtonMapNoteDelete>("CUIControlButtonMapNoteDelete");
     RegisterStandIn<CUIControlButtonMapNoteDone>("CUIControlButtonMapNoteDone");
-    RegisterStandIn<CUIControlButtonMapNoteFlag>("CUIControlButtonMapNoteFlag");
+    RegisterStandIn<CUIControlButtonMapNoteColor>("CUIControlButtonMapNoteColor");
     RegisterStandIn<CUIControlButtonMapNote>("CUIControlButtonMapNote");
-    RegisterStandIn<CUIControlButtonMapNotes>("CUIControlButtonMapNotes");
-    RegisterStandIn<CUIControlButtonMapPopup>("CUIControlButtonMapPopup");
+    RegisterStandIn<CUIControlButtonMapShowNotes>("CUIControlButtonMapShowNotes");
+    RegisterStandIn<CUIControlButtonMapError>("CUIControlButtonMapError");
     RegisterStandIn<CUIControlButtonMapWorld>("CUIControlButtonMapWorld");
     RegisterStandIn<CUIControlButtonPriestSpellDone>("CUIControlButtonPriestSpellDone");
     RegisterStandIn<CUIControlButtonPriestSpellIcon>("CUIControlButtonPriestSpellIcon");

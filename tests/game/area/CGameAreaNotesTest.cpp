@@ -88,11 +88,11 @@ protected:
         info.nHeight = 480;
         m_pPanel = new CUIPanel(&manager, &info);
         manager.AddPanel(m_pPanel);
-        CHU_CONTROL record {};
+        CHU_CONTROL_BUTTON record {};
         record.nId = CScreenMap::CONTROL_AREA_MAP;
         record.nWidth = static_cast<WORD>(nMapWidth);
         record.nHeight = static_cast<WORD>(nMapHeight);
-        m_pMap = new CUIControlAreaMap(m_pPanel, &record);
+        m_pMap = new CUIControlButtonMapAreaMap(m_pPanel, &record);
         m_pPanel->AddControl(m_pMap);
         m_pNotes = std::make_unique<CGameAreaNotes>();
         m_pNotes->m_areaResRef = "ZZNOTE";
@@ -176,7 +176,7 @@ protected:
     std::unique_ptr<CSessionNetworkDouble> m_net;
     std::unique_ptr<CGameAreaNotes> m_pNotes;
     CUIPanel* m_pPanel = nullptr;
-    CUIControlAreaMap* m_pMap = nullptr;
+    CUIControlButtonMapAreaMap* m_pMap = nullptr;
 };
 
 TEST_F(CGameAreaNotesTest, RecordsAreWrittenBackByteForByte)

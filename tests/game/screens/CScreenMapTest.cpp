@@ -21,6 +21,7 @@
 #include "CUIControlButton.h"
 #include "CUIControlEditMultiLine.h"
 #include "CUIControlTextDisplay.h"
+#include "afx/CRect.h"
 #include "CUIControlLabel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
@@ -133,14 +134,22 @@ protected:
             record.nHeight = 30;
             m_pMain->AddControl(new CUIControlButton(m_pMain, &record, 1, 0));
         }
-        CHU_CONTROL mapRecord {};
+        CHU_CONTROL_BUTTON mapRecord {};
         mapRecord.nId = CScreenMap::CONTROL_AREA_MAP;
         mapRecord.x = 100;
         mapRecord.y = 50;
         mapRecord.nWidth = 400;
         mapRecord.nHeight = 300;
-        m_pAreaMap = new CUIControlAreaMap(m_pMain, &mapRecord);
+        m_pAreaMap = new CUIControlButtonMapAreaMap(m_pMain, &mapRecord);
         m_pMain->AddControl(m_pAreaMap);
+        // The areas have no map picture: the map counts as loaded all the same, so that clicks
+        // and view moves are taken (a picture's own drawing is the render tests').
+        m_pAreaMap->m_bMapLoaded = 1;
+        for (auto& pArea : m_pAreas) {
+            pArea->m_cOmnara.rViewPort = CRect(0, 0, 400, 300);
+            pArea->m_cOmnara.nAreaX = 3200;
+            pArea->m_cOmnara.nAreaY = 2400;
+        }
         CHU_CONTROL_LABEL label {};
         label.nId = CScreenMap::LABEL_AREA;
         label.y = 10;
@@ -249,7 +258,7 @@ protected:
     CGameSprite* m_pFirst = nullptr;
     CGameSprite* m_pSecond = nullptr;
     CUIPanel* m_pMain = nullptr;
-    CUIControlAreaMap* m_pAreaMap = nullptr;
+    CUIControlButtonMapAreaMap* m_pAreaMap = nullptr;
     CUIControlLabel* m_pLabel = nullptr;
     std::unique_ptr<CSessionNetworkDouble> m_pNet;
 };
@@ -333,18 +342,19 @@ TEST_F(CScreenMapTest, SelectionFollowsTheAreaAndDoubleClickCentres)
         m_pMap->EngineActivated();
         ASSERT_EQ(m_pAreaMap->m_pArea, m_pAreas[0].get());
         m_pLabel->SetText(CString("kept"));
-        CStandInLog::Clear();
+        m_pAreaMap->m_nMarkerRefresh = 0;
         m_pMap->SelectCharacter(1);
         EXPECT_EQ(m_pMap->m_nSelectedCharacter, 1);
         EXPECT_EQ(Label(), c.szLabelAfter);
         EXPECT_EQ(m_pAreaMap->m_pArea, m_pAreas[c.nSecondArea].get());
-        EXPECT_EQ(CStandInLog::Count("CUIControlAreaMap::Invalidate"), 1);
+        EXPECT_EQ(m_pAreaMap->m_nMarkerRefresh.load(), CUIManager::GetRedrawCount()) << "the markers blink";
 
         // The map back on the first area: the second member's portrait double-clicked.
         m_pAreaMap->SetArea(m_pAreas[0].get());
-        CStandInLog::Clear();
+        m_pAreaMap->m_nRenderCount = 0;
+        m_pAreaMap->m_ptViewPending = CPoint(-5, -5);
         m_pMap->OnPortraitLDblClk(1);
-        EXPECT_EQ(CStandInLog::Count("CUIControlAreaMap::SetViewPosition 700 550"), c.nViewMoves);
+        EXPECT_EQ(m_pAreaMap->m_ptViewPending == CPoint(700, 550), c.nViewMoves == 1);
     }
     // An index beyond the party selects nothing.
     m_pMap->SelectCharacter(2);
