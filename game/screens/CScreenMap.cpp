@@ -460,7 +460,7 @@ void CScreenMap::EnableMainPanel(BOOL bEnable)
     pLeftPanel->SetActive(bEnable);
     pRightPanel->SetActive(bEnable);
     m_lPopupStack.EnableFramePanels(bEnable);
-    EnablePortraits(TRUE);
+    EnablePortraits(PANEL_RIGHT);
     UpdateSideBarButtons();
 }
 

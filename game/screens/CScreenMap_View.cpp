@@ -152,10 +152,10 @@ void CUIControlButtonMapAreaMap::SetArea(CGameArea* pArea)
             m_rView.OffsetRect(0, -1);
         }
         CGameAreaNotes& notes = pArea->m_notes;
+        notes.m_areaResRef = pArea->m_resRef.GetResRefStr();
         if (!notes.m_bInitialized) {
             notes.Initialize();
         }
-        notes.m_areaResRef = pArea->m_resRef.GetResRefStr();
         m_bRefreshNotes = 1;
     } else {
         RefreshNoteMarkers(FALSE);
@@ -250,14 +250,13 @@ void CUIControlButtonMapAreaMap::RefreshNoteMarkers(BOOL bShow)
     const BOOL bShowing = bShow && pGame != nullptr && pGame->m_bShowMapNotes != 0 && m_vmMap.m_cResMosaic.GetRes() != nullptr;
     const CString sArea = m_pArea != nullptr ? m_pArea->m_resRef.GetResRefStr() : CString("");
     const CPoint origin = GetMapOrigin();
-    const LONG nMarkers = static_cast<LONG>(m_pPanel->m_lControls.GetCount()) - 5;
-    LONG nSeen = 0;
-    for (DWORD nId = 11; nSeen < nMarkers && nId <= 999999; nId++) {
-        auto* pMarker = dynamic_cast<CUIControlButtonMapNote*>(m_pPanel->GetControl(nId));
-        if (pMarker == nullptr) {
+    // Every marker of the panel (ids from 11 up), whatever else the panel holds.
+    for (POSITION pos = m_pPanel->m_lControls.GetHeadPosition(); pos != nullptr;) {
+        auto* pMarker = dynamic_cast<CUIControlButtonMapNote*>(
+            static_cast<CUIControlBase*>(m_pPanel->m_lControls.GetNext(pos)));
+        if (pMarker == nullptr || pMarker->m_nID < 11) {
             continue;
         }
-        nSeen++;
         BOOL bOn = FALSE;
         if (bShowing && CString(pMarker->m_cResArea.GetResRefStr()) == sArea) {
             if (!pMarker->m_bPlaced) {
