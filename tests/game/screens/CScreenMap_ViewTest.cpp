@@ -7,8 +7,10 @@
 // 200 x 150 at (100, 50) of panel 2 (at the screen's origin), so the picture's top-left is at
 // (150, 87). The area is 1066 x 800 pixels (34 x 26 visibility tiles of 3 map pixels each), the
 // world view 200 x 150.
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -521,6 +523,59 @@ TEST_F(CScreenMapViewTest, DoubleSizeFogCellsAreSixPixels)
         EXPECT_LT(Pixel(origin.x + 21 * 6 + d, origin.y + 21 * 6 + d), 0x101010u) << d;
     }
     EXPECT_GT(Pixel(origin.x + 10 * 6 + 3, origin.y + 10 * 6 + 3), 0x101010u);
+}
+
+// The map drawn frame after frame on a drawing thread, as the main thread draws it, while the
+// test's thread plays the game loop: it drags the view, moves the party member (its marker's
+// refresh), adds, changes and removes notes, and toggles the notes. The draws end when the game
+// loop is done (no timing is relied on).
+TEST_F(CScreenMapViewTest, ThreadDrawsTheMapWhileTheGameLoopDragsMovesMarkersAndAddsNotes)
+{
+    m_pArea->m_visibility.ExploreAll();
+    m_pMain->SetActive(TRUE);
+    std::atomic<BOOL> bDone { FALSE };
+    std::atomic<int> nFrames { 0 };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            m_pView->InvalidateRect();
+            m_pScreen->m_cUIManager.Render();
+            nFrames++;
+        }
+    });
+    CGameObjectArray& objects = Game().m_cObjectArray;
+    for (int nRound = 0; nRound < 40; nRound++) {
+        m_pArea->m_cOmnara.SetViewPosition(100 + nRound, 100, TRUE);
+        m_pView->OnLButtonDown(170 + nRound % 5, 110);
+        m_pView->OnMouseMove(180 + nRound % 7, 120);
+        m_pView->ActivateToolTip(TRUE);
+        m_pView->OnLButtonUp(180, 120);
+        CGameObject* pObject = nullptr;
+        if (objects.GetDeny(m_pMember->m_id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+            == CGameObjectArray::SUCCESS) {
+            m_pMember->m_pos = CPoint(200 + 10 * nRound, 300);
+            objects.ReleaseDeny(m_pMember->m_id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        }
+        m_pView->m_nMovedMembers.fetch_or(1);
+        for (int n = 0; n < CUIControlButtonMapAreaMap::NUM_PARTY_MARKERS; n++) {
+            m_pView->ActivateToolTip(FALSE);
+        }
+        const WORD x = static_cast<WORD>(50 + 23 * nRound);
+        Notes().SetNote("ZZVIEW", x, 200, "Well", static_cast<DWORD>(nRound % 8) << 16, STRREF(-1));
+        Notes().AddNoteStrRef(4321, x, 400);
+        if (nRound % 3 == 0) {
+            Notes().SetNote("ZZVIEW", x, 200, "", 0, STRREF(-1));
+        }
+        if (nRound % 10 == 0) {
+            m_pToggle->OnLButtonClick(0, 0);
+        }
+        m_pView->StartMarkerRefresh();
+    }
+    bDone = TRUE;
+    draw.join();
+    EXPECT_GT(nFrames.load(), 0);
+    EXPECT_EQ(m_pView->m_nMovedMembers.load() & 1, 0);
 }
 
 } // namespace
