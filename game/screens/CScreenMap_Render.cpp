@@ -2,6 +2,7 @@
 // the party markers and the world view's green rectangle, or the markers and rectangle alone for
 // a highlighted member's blinking.
 #include <algorithm>
+#include <vector>
 
 #include "CGameArea.h"
 #include "CGameSprite.h"
@@ -27,39 +28,51 @@ BOOL PickPending()
     return pScreen != nullptr && pScreen->m_nPickSourceId != -1;
 }
 
-// The points of one fog cell of n x n pixels for the low four bits of its tile code (bit 0 this
-// tile unexplored, 1 the one below, 2 below-right, 3 right); at most 36.
-int FogCellPoints(BYTE nCode, LONG n, LONG x, LONG y, POINT* pPoints)
+// Whether point (col, row) of an n x n fog cell is dark for the low four bits of its tile code
+// (bit 0 this tile unexplored, 1 the one below, 2 below-right, 3 right).
+BOOL FogPointDrawn(BYTE nCode, LONG n, LONG col, LONG row)
 {
-    int nPoints = 0;
-    for (LONG row = 0; row < n; row++) {
-        for (LONG col = 0; col < n; col++) {
-            BOOL bDraw = FALSE;
-            switch (nCode & 0x0F) {
-            case 7:
-                bDraw = row >= col;
-                break;
-            case 11:
-                bDraw = col + row < n;
-                break;
-            case 13:
-                bDraw = col >= row;
-                break;
-            case 14:
-                bDraw = col + row > n * n / 9;
-                break;
-            case 15:
-                bDraw = TRUE;
-                break;
-            default:
-                break;
-            }
-            if (bDraw) {
-                pPoints[nPoints++] = POINT { x + col, y + row };
+    switch (nCode & 0x0F) {
+    case 7:
+        return row >= col;
+    case 11:
+        return col + row < n;
+    case 13:
+        return col >= row;
+    case 14:
+        return col + row > n * n / 9;
+    case 15:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// The dark points of a cell of each code, relative to its top-left, for cells of 3 and of 6
+// pixels (at most 36 each), worked out once.
+struct CFogShapes {
+    std::vector<POINT> aShapes[2][16];
+    CFogShapes()
+    {
+        for (int nSize = 0; nSize < 2; nSize++) {
+            const LONG n = nSize == 0 ? 3 : 6;
+            for (BYTE nCode = 0; nCode < 16; nCode++) {
+                for (LONG row = 0; row < n; row++) {
+                    for (LONG col = 0; col < n; col++) {
+                        if (FogPointDrawn(nCode, n, col, row)) {
+                            aShapes[nSize][nCode].push_back(POINT { col, row });
+                        }
+                    }
+                }
             }
         }
     }
-    return nPoints;
+};
+
+const std::vector<POINT>& FogShape(BOOL bDoubleSize, BYTE nCode)
+{
+    static const CFogShapes s_shapes;
+    return s_shapes.aShapes[bDoubleSize ? 1 : 0][nCode & 0x0F];
 }
 
 } // namespace
@@ -180,7 +193,10 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
     const LONG n = IsDoubleSize() ? 6 : 3;
     const COLORREF rgbFog = pVidMode->ApplyBrightnessContrast(RGB(0x03, 0x01, 0x03)) | 0xFF000000;
     const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL | 0x01;
-    POINT aPoints[36];
+    const BOOL bDouble = n == 6;
+    // The dark points of a row of cells are drawn in one call.
+    std::vector<POINT> aPoints;
+    aPoints.reserve(static_cast<size_t>(36) * map.m_nWidth);
     for (LONG top = rClip.top; top < rClip.bottom; top += CVIDOMN_FX_HEIGHT) {
         for (LONG left = rClip.left; left < rClip.right; left += CVIDOMN_FX_WIDTH) {
             const RECT rPiece { left, top, std::min<LONG>(left + CVIDOMN_FX_WIDTH, rClip.right),
@@ -199,13 +215,16 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
             const LONG col1 = std::min<LONG>(map.m_nWidth, (rPiece.right - ptOrigin.x + n - 1) / n);
             const LONG row1 = std::min<LONG>(map.m_nHeight, (rPiece.bottom - ptOrigin.y + n - 1) / n);
             for (LONG row = row0; row < row1; row++) {
+                aPoints.clear();
+                const LONG y = ptOrigin.y + row * n - rPiece.top;
                 for (LONG col = col0; col < col1; col++) {
-                    const BYTE nCode = map.GetTileCode(row * map.m_nWidth + col);
-                    const int nPoints = FogCellPoints(nCode, n, ptOrigin.x + col * n - rPiece.left,
-                        ptOrigin.y + row * n - rPiece.top, aPoints);
-                    if (nPoints > 0) {
-                        pVidMode->FXDrawPoints(aPoints, nPoints, rFx, rgbFog, FALSE);
+                    const LONG x = ptOrigin.x + col * n - rPiece.left;
+                    for (const POINT& pt : FogShape(bDouble, map.GetTileCode(row * map.m_nWidth + col))) {
+                        aPoints.push_back(POINT { x + pt.x, y + pt.y });
                     }
+                }
+                if (!aPoints.empty()) {
+                    pVidMode->FXDrawPoints(aPoints.data(), static_cast<INT>(aPoints.size()), rFx, rgbFog, FALSE);
                 }
             }
             pVidMode->FXUnlock(dwFlags, nullptr, POINT { 0, 0 });

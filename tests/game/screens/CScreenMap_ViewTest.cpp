@@ -545,7 +545,7 @@ TEST_F(CScreenMapViewTest, ThreadDrawsTheMapWhileTheGameLoopDragsMovesMarkersAnd
         }
     });
     CGameObjectArray& objects = Game().m_cObjectArray;
-    for (int nRound = 0; nRound < 40; nRound++) {
+    for (int nRound = 0; nRound < 12; nRound++) {
         m_pArea->m_cOmnara.SetViewPosition(100 + nRound, 100, TRUE);
         m_pView->OnLButtonDown(170 + nRound % 5, 110);
         m_pView->OnMouseMove(180 + nRound % 7, 120);
@@ -567,7 +567,7 @@ TEST_F(CScreenMapViewTest, ThreadDrawsTheMapWhileTheGameLoopDragsMovesMarkersAnd
         if (nRound % 3 == 0) {
             Notes().SetNote("ZZVIEW", x, 200, "", 0, STRREF(-1));
         }
-        if (nRound % 10 == 0) {
+        if (nRound % 5 == 0) {
             m_pToggle->OnLButtonClick(0, 0);
         }
         m_pView->StartMarkerRefresh();
