@@ -69,10 +69,11 @@ struct CFogShapes {
     }
 };
 
-const std::vector<POINT>& FogShape(BOOL bDoubleSize, BYTE nCode)
+// The shapes of one cell size, by code.
+const std::vector<POINT>* FogShapes(BOOL bDoubleSize)
 {
     static const CFogShapes s_shapes;
-    return s_shapes.aShapes[bDoubleSize ? 1 : 0][nCode & 0x0F];
+    return s_shapes.aShapes[bDoubleSize ? 1 : 0];
 }
 
 } // namespace
@@ -193,7 +194,7 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
     const LONG n = IsDoubleSize() ? 6 : 3;
     const COLORREF rgbFog = pVidMode->ApplyBrightnessContrast(RGB(0x03, 0x01, 0x03)) | 0xFF000000;
     const DWORD dwFlags = CVIDCELL_FXPREP_CLEARFILL | 0x01;
-    const BOOL bDouble = n == 6;
+    const std::vector<POINT>* aShapes = FogShapes(n == 6);
     // The dark points of a row of cells are drawn in one call.
     std::vector<POINT> aPoints;
     aPoints.reserve(static_cast<size_t>(36) * map.m_nWidth);
@@ -219,7 +220,7 @@ BOOL CUIControlButtonMapAreaMap::RenderFog(CVidMode* pVidMode, const CPoint& ptO
                 const LONG y = ptOrigin.y + row * n - rPiece.top;
                 for (LONG col = col0; col < col1; col++) {
                     const LONG x = ptOrigin.x + col * n - rPiece.left;
-                    for (const POINT& pt : FogShape(bDouble, map.GetTileCode(row * map.m_nWidth + col))) {
+                    for (const POINT& pt : aShapes[map.GetTileCode(row * map.m_nWidth + col) & 0x0F]) {
                         aPoints.push_back(POINT { x + pt.x, y + pt.y });
                     }
                 }
