@@ -65,6 +65,9 @@ public:
     void StartMarkerRefresh();
     // Places, shows or hides the note markers (shown only on explored ground).
     void RefreshNoteMarkers(BOOL bShow);
+    // The note markers placed again when that was asked for (m_bRefreshNotes), under the
+    // screen's render lock; game-loop thread.
+    void ApplyNoteRefresh();
     BOOL HasMapPicture() const { return m_bMapLoaded; }
     BOOL HasArea() const { return m_bMapLoaded && m_pArea != nullptr; }
 

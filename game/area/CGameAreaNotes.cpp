@@ -511,5 +511,6 @@ void CGameAreaNotes::RefreshMap()
         return;
     }
     pMap->m_bRefreshNotes = 1;
+    pMap->ApplyNoteRefresh();
     pMap->InvalidateRect();
 }

@@ -88,9 +88,8 @@ BOOL CUIControlButtonMapAreaMap::Render(BOOL bForce)
         SetActive(TRUE);
         SetEnabled(TRUE);
     }
-    if (m_bRefreshNotes.exchange(0) != 0) {
-        RefreshNoteMarkers(TRUE);
-    }
+    // The note markers asked for are placed on the game-loop thread (ApplyNoteRefresh), where the
+    // panel's input reads their positions.
     const CPoint origin = GetMapOrigin();
     const CSize size = MapSize();
     const POINT ptPanel = m_pPanel->m_ptOrigin;

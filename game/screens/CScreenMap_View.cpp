@@ -161,7 +161,18 @@ void CUIControlButtonMapAreaMap::SetArea(CGameArea* pArea)
         RefreshNoteMarkers(FALSE);
     }
     lock.Unlock();
+    ApplyNoteRefresh();
     InvalidateRect();
+}
+
+void CUIControlButtonMapAreaMap::ApplyNoteRefresh()
+{
+    if (m_bRefreshNotes.exchange(0) == 0) {
+        return;
+    }
+    CScreenMap* pScreen = MapScreen();
+    CSingleLock render(pScreen != nullptr ? &pScreen->m_cUIManager.m_csRender : nullptr, pScreen != nullptr);
+    RefreshNoteMarkers(TRUE);
 }
 
 // ---- the view ----
@@ -425,6 +436,7 @@ void CUIControlButtonMapAreaMap::OnRButtonClick(int x, int y)
 void CUIControlButtonMapAreaMap::ActivateToolTip(BOOL bOver)
 {
     CUIControlButton::ActivateToolTip(bOver);
+    ApplyNoteRefresh();
     if (m_bDragging) {
         CPoint pending;
         {
