@@ -86,6 +86,8 @@ CUIControlButtonMapNote::CUIControlButtonMapNote(CUIPanel* pPanel, const CHU_CON
     : CUIControlButton(pPanel, pControlInfo, MOUSE_RBUTTON, 0)
 {
     SetNeedMouseMove();
+    // Mouse moves over it reach it too (the tooltip pass alone does not pass them).
+    SetReceiveMouseMove();
     m_nNormalFrame = 0;
     m_nPressedFrame = 1;
     SetFrame(0);

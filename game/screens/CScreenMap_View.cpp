@@ -45,6 +45,8 @@ CUIControlButtonMapAreaMap::CUIControlButtonMapAreaMap(CUIPanel* pPanel, const C
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON | MOUSE_RBUTTON, 0)
 {
     SetNeedMouseMove();
+    // Mouse moves over it reach it too (the tooltip pass alone does not pass them).
+    SetReceiveMouseMove();
     m_vmMap.m_cResMosaic.SetResRef(CResRef(""), FALSE, FALSE);
     m_vmMap.m_bDoubleSize = FALSE;
     for (SPartyMarker& marker : m_aPartyMarkers) {
