@@ -1,11 +1,17 @@
 // The world-map screen's map drawing beside the same drawing made with the video classes alone,
-// in the same run. The ratio is printed at the end.
+// and the area map's frame beside its mosaic drawn alone, in the same run. The ratios are printed
+// at the end.
 //
 //   BM_WorldMapDraw            CScreenWorldMap::DrawMap over the whole map control: the map image,
 //                              50 visible areas with their icons and captions, the party marker
 //   BM_WorldMapDrawVideoOnly   the same mosaic part, the same icon and marker cells and the same
 //                              caption texts at the same places, drawn straight through the mosaic,
 //                              cell, font and video-mode classes (captions fetched beforehand)
+//
+//   BM_AreaMapFrame            the area map view's full redraw: a 320 x 240 map image, the fog of
+//                              an area explored to one half, six party markers, the view rectangle
+//   BM_AreaMapMosaicOnly       the same map image drawn alone through the mosaic class
+//   BM_AreaMapMarkerBlink      the view's markers-only path (the markers and the view rectangle)
 //
 // On the creature test bed: 32-bit memory surfaces, a 640 x 480 map image, an icon of 24 x 24.
 #include <benchmark/benchmark.h>
@@ -16,7 +22,11 @@
 
 #include "BamBuilder.h"
 #include "BenchRatios.h"
+#include "CGameArea.h"
+#include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CScreenMap.h"
+#include "CScreenMapControls.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
 #include "CScreenWorldMapControls.h"
@@ -267,12 +277,177 @@ BENCHMARK(BM_WorldMapDrawVideoOnly)->Unit(benchmark::kMicrosecond);
 
 const CBenchRatio s_ratio("BM_WorldMapDraw", "BM_WorldMapDrawVideoOnly");
 
+// ---- the area map ----
+
+constexpr LONG AREA_MAP_WIDTH = 320;
+constexpr LONG AREA_MAP_HEIGHT = 240;
+
+// A map screen whose view shows an area of 3413 x 2560 pixels (its map 320 x 240), the left half
+// of its tiles explored, six party members spread over it.
+class CAreaMapBench {
+public:
+    CAreaMapBench()
+    {
+        m_bed.Set().Record("ZZBMAP", "MOS", MosBuilder::M320().Bytes());
+        m_bed.Build();
+        m_bed.World().HookSleeps(TRUE);
+    }
+    ~CAreaMapBench()
+    {
+        if (m_pScreen != nullptr) {
+            for (CGameSprite* pMember : m_aMembers) {
+                pMember->m_pArea = nullptr;
+            }
+            m_pScreen->m_cUIManager.UnInit();
+            g_pTavrelTessel->m_pEngineMap = nullptr;
+            m_pScreen.reset();
+        }
+        m_pArea.reset();
+        m_bed.StopDisplay();
+        m_bed.World().HookSleeps(FALSE);
+    }
+    BOOL Display()
+    {
+        if (m_pScreen != nullptr) {
+            return TRUE;
+        }
+        if (!m_bed.StartDisplay(EVidFormat::BPP32)) {
+            return FALSE;
+        }
+        m_pArea = std::make_unique<CGameArea>(0);
+        m_pArea->m_pGame = &m_bed.Game();
+        m_pArea->m_resRef = CResRef("ZZBMAP");
+        m_pArea->m_cOmnara.nAreaX = AREA_MAP_WIDTH * 32 / 3;
+        m_pArea->m_cOmnara.nAreaY = AREA_MAP_HEIGHT * 32 / 3;
+        m_pArea->m_cOmnara.rViewPort = CRect(0, 0, 640, 400);
+        m_pArea->m_visibility.Init(m_pArea.get());
+        CVisibilityMap& map = m_pArea->m_visibility;
+        for (LONG y = 0; y < map.m_nHeight; y++) {
+            for (LONG x = 0; x < map.m_nWidth / 2; x++) {
+                map.m_pMap[y * map.m_nWidth + x].fetch_or(0x8000);
+            }
+        }
+        for (int n = 0; n < CUIControlButtonMapAreaMap::NUM_PARTY_MARKERS; n++) {
+            CGameSprite* pMember = m_bed.AddPartyMember(CreatureTestBed::Creature(0x6000), CPoint(100 + 30 * n, 100));
+            if (pMember == nullptr) {
+                return FALSE;
+            }
+            m_aMembers.push_back(pMember);
+        }
+        m_pScreen = std::make_unique<CScreenMap>();
+        g_pTavrelTessel->m_pEngineMap = m_pScreen.get();
+        CUIManager& manager = m_pScreen->m_cUIManager;
+        manager.m_bLoaded = TRUE;
+        CHU_PANEL info {};
+        info.nId = CScreenMap::PANEL_MAIN;
+        info.nWidth = 640;
+        info.nHeight = 480;
+        CUIPanel* pPanel = new CUIPanel(&manager, &info);
+        manager.AddPanel(pPanel);
+        CHU_CONTROL_BUTTON record {};
+        record.nId = CScreenMap::CONTROL_AREA_MAP;
+        record.nWidth = AREA_MAP_WIDTH;
+        record.nHeight = AREA_MAP_HEIGHT;
+        m_pView = new CUIControlButtonMapAreaMap(pPanel, &record);
+        pPanel->AddControl(m_pView);
+        m_pView->SetArea(m_pArea.get());
+        // The members stand in the view's area (entered here, not in its lists).
+        for (int n = 0; n < CUIControlButtonMapAreaMap::NUM_PARTY_MARKERS; n++) {
+            m_aMembers[n]->m_pArea = m_pArea.get();
+            m_pView->m_aPartyMarkers[n] = CUIControlButtonMapAreaMap::SPartyMarker {
+                static_cast<INT>(300 + 400 * n), static_cast<INT>(500 + 250 * n), m_aMembers[n]->m_id };
+        }
+        m_pView->m_nPartyMarkers = CUIControlButtonMapAreaMap::NUM_PARTY_MARKERS;
+        m_pView->m_rView = CRect(600, 600, 1240, 1000);
+        return m_pView->HasArea();
+    }
+    // One frame: the full redraw, or the markers-only path.
+    BOOL Frame(BOOL bFull)
+    {
+        m_pView->m_rClip = m_pView->GetScreenRect();
+        if (bFull) {
+            m_pView->m_nRenderCount = 1;
+            return m_pView->Render(TRUE);
+        }
+        m_pView->m_nRenderCount = 0;
+        m_pView->m_nMarkerRefresh = 2;
+        return m_pView->Render(FALSE);
+    }
+
+private:
+    CreatureTestBed m_bed;
+    std::unique_ptr<CGameArea> m_pArea;
+    std::unique_ptr<CScreenMap> m_pScreen;
+    CUIControlButtonMapAreaMap* m_pView = nullptr;
+    std::vector<CGameSprite*> m_aMembers;
+};
+
+std::unique_ptr<CAreaMapBench> g_pAreaMapBench;
+
+CAreaMapBench* AreaMapBench(benchmark::State& state)
+{
+    if (g_pAreaMapBench == nullptr) {
+        g_pAreaMapBench = std::make_unique<CAreaMapBench>();
+    }
+    if (!g_pAreaMapBench->Display()) {
+        state.SkipWithError("the area map's display could not be set up");
+        return nullptr;
+    }
+    return g_pAreaMapBench.get();
+}
+
+void BM_AreaMapFrame(benchmark::State& state)
+{
+    CAreaMapBench* pBench = AreaMapBench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    if (!pBench->Frame(TRUE)) {
+        state.SkipWithError("the map did not draw");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pBench->Frame(TRUE));
+    }
+}
+BENCHMARK(BM_AreaMapFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_AreaMapMosaicOnly(benchmark::State& state)
+{
+    if (AreaMapBench(state) == nullptr) {
+        return;
+    }
+    CVidMosaic mosaic;
+    mosaic.m_cResMosaic.SetResRef(CResRef("ZZBMAP"), TRUE, TRUE);
+    const RECT rAll = { 0, 0, AREA_MAP_WIDTH, AREA_MAP_HEIGHT };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mosaic.Render(0, 0, 0, rAll, rAll, 0x20000, FALSE));
+    }
+}
+BENCHMARK(BM_AreaMapMosaicOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_AreaMapMarkerBlink(benchmark::State& state)
+{
+    CAreaMapBench* pBench = AreaMapBench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pBench->Frame(FALSE));
+    }
+}
+BENCHMARK(BM_AreaMapMarkerBlink)->Unit(benchmark::kMicrosecond);
+
+const CBenchRatio s_ratioAreaMap("BM_AreaMapFrame", "BM_AreaMapMosaicOnly");
+const CBenchRatio s_ratioBlink("BM_AreaMapMarkerBlink", "BM_AreaMapFrame");
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int nResult = RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
-    // The screen and its test bed go before the process's static objects.
+    // The screens and their test beds go before the process's static objects.
     g_pBench.reset();
+    g_pAreaMapBench.reset();
     return nResult;
 }

@@ -7,6 +7,8 @@
 // passes clicks on (0, 2, 3) with each pending cursor (those of the tables and one outside them),
 // the area is written (Marshal), the written record read into a second area and written again:
 // the second reading must accept and both writings must be the same bytes.
+// The area's notes are then laid out on a hand-made map screen (panel 2 with the map control),
+// and a note is added, changed, given a talk-table text and taken out again at a few points.
 // GetEntryPointFromRecord reads the same bytes as the area's resource, and DebugDump describes
 // the area.
 //
@@ -25,6 +27,9 @@
 #include "CGameDoor.h"
 #include "CGameTiledObject.h"
 #include "CMessageHandler.h"
+#include "CScreenMap.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
 #include "COmnButtonArray.h"
 #include "FuzzAreaSet.h"
 #include "FuzzSeeds.h"
@@ -89,6 +94,57 @@ void ClickObjects(COmnGame& game, CGameArea* pArea)
     game.m_nActionButtonMode = 0;
     game.m_cButtonArray.m_nState = 0;
     g_pTavrelTessel->m_cMessageHandler.m_lMessages.clear();
+}
+
+// The map screen the notes are laid out on: panel 2 with the map control (200 x 150), made again
+// for every input so that no marker of an earlier input stays.
+void MakeMapScreen()
+{
+    static CScreenMap* s_pScreen = nullptr;
+    if (s_pScreen == nullptr) {
+        s_pScreen = new CScreenMap();
+    }
+    g_pTavrelTessel->m_pEngineMap = s_pScreen;
+    CUIManager& manager = s_pScreen->m_cUIManager;
+    manager.UnInit();
+    manager.m_bLoaded = TRUE;
+    CHU_PANEL info;
+    info.nId = CScreenMap::PANEL_MAIN;
+    info.nWidth = 640;
+    info.nHeight = 480;
+    CUIPanel* pPanel = new CUIPanel(&manager, &info);
+    manager.AddPanel(pPanel);
+    CHU_CONTROL_BUTTON record {};
+    record.nId = CScreenMap::CONTROL_AREA_MAP;
+    record.x = 20;
+    record.y = 10;
+    record.nWidth = 200;
+    record.nHeight = 150;
+    pPanel->AddControl(new CUIControlButtonMapAreaMap(pPanel, &record));
+}
+
+// The notes of the area on the map, then changes at points inside, at the edge and beyond it.
+void ShowNotes(CGameArea& area)
+{
+    MakeMapScreen();
+    CGameAreaNotes& notes = area.m_notes;
+    notes.m_areaResRef = kArea;
+    notes.Initialize();
+    for (const CAreaFileNote& r : notes.m_lNotes) {
+        LONG cell[2];
+        notes.CellOf(r.m_x, r.m_y, cell, TRUE);
+        FuzzCheck(notes.Find(cell) != nullptr);
+    }
+    static const WORD s_aPoints[][2] = { { 0, 0 }, { 300, 200 }, { 2133, 1600 }, { 65535, 65535 } };
+    for (const auto& pt : s_aPoints) {
+        notes.SetNote(kArea, pt[0], pt[1], "A", 9u << 16, static_cast<STRREF>(-1));
+        notes.AddNoteStrRef(1, pt[0], pt[1]);
+        notes.RemoveNoteStrRef(1, pt[0], pt[1]);
+        notes.SetNote(kArea, pt[0], pt[1], "", 0, static_cast<STRREF>(-1));
+    }
+    if (!notes.m_lNotes.empty()) {
+        FuzzCheck(notes.RemoveNote(static_cast<LONG>(notes.m_lNotes.front().m_markerId)) != FALSE);
+    }
 }
 
 std::vector<BYTE> WriteArea(CGameArea& area, BOOL& bWritten)
@@ -163,6 +219,25 @@ void AddSeeds(const std::string& sCorpus)
     kinds.aProjectiles.push_back(projectile);
     AddSeed(sCorpus, "kinds", kinds);
 
+    // Notes: two at one point (the second from a script), one in the same cell without a text,
+    // one beyond the map.
+    ARE_DESC notes = empty;
+    const WORD aNotes[][4] = { { 100, 100, 1, 0 }, { 100, 100, 2, 1 }, { 110, 90, 60000, 0 }, { 9000, 9000, 3, 9 } };
+    for (const auto& n : aNotes) {
+        ARE_RAW note;
+        note.aRecord.assign(52, 0);
+        note.aRecord[0] = static_cast<BYTE>(n[0]);
+        note.aRecord[1] = static_cast<BYTE>(n[0] >> 8);
+        note.aRecord[2] = static_cast<BYTE>(n[1]);
+        note.aRecord[3] = static_cast<BYTE>(n[1] >> 8);
+        note.aRecord[4] = static_cast<BYTE>(n[2]);
+        note.aRecord[5] = static_cast<BYTE>(n[2] >> 8);
+        note.aRecord[8] = static_cast<BYTE>(n[3] & 1);
+        note.aRecord[10] = static_cast<BYTE>(n[3]);
+        notes.aNotes.push_back(note);
+    }
+    AddSeed(sCorpus, "notes", notes);
+
     ARE_DESC bad = kinds;
     bad.aPatches.push_back(PatchUint32(0x7C, 0xFFFFFF00u));
     AddSeed(sCorpus, "bad-vertices", bad);
@@ -206,6 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
                 FuzzDeleteObjects(pGame->m_cObjectArray);
                 delete pSecond;
             }
+            ShowNotes(*pArea);
         }
         FuzzDeleteObjects(pGame->m_cObjectArray);
         delete pArea;

@@ -1636,6 +1636,12 @@ public:
     // The creature's selection circle and target marker as the GUI feedback level, selection,
     // picking and control decide (called by the area's object marker).
     void RenderMarkers(CVidMode* pVidMode, INT nSurface);
+    // ---- area map ----
+    // The creature's marker on the area map, at ptMap of the locked back surface, within rClip
+    // (lock-relative). TEMPORARY (the periphery-I issue: portrait and area-map dots): a 3 x 3 dot
+    // in white.
+    void RenderMapMarker(CVidMode* pVidMode, const RECT& rClip, const POINT& ptMap);
+    // ---- end area map ----
 
 private:
     // What Render works out once for every drawing of the body.

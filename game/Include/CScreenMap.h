@@ -15,14 +15,16 @@
 #include "CKeyInfo.h"
 #include "CScreenPopupStack.h"
 #include "CTavrelEngine.h"
+#include "CScreenMapControls.h"
 #include "CUIControlBase.h"
 #include "CVidFont.h"
 #include "PartyScreenKeys.h"
 #include "STR_RES.h"
 
 class CGameArea;
+class CGameAreaNotes;
 class CGameSprite;
-class CUIControlAreaMap;
+class CUIControlButtonMapAreaMap;
 
 class CScreenMap : public CTavrelEngine {
 public:
@@ -66,32 +68,69 @@ public:
     // shown again after one (nothing while they show).
     void ShowPickPanels(BOOL bShow);
     // The map control (control 2 of panel 2), NULL while there is none.
-    CUIControlAreaMap* GetAreaMap();
+    CUIControlButtonMapAreaMap* GetAreaMap();
 
-    // ---- the map body's operations ----
-    // TEMPORARY (the spell books, area map, store and load/save controls issue): the map view,
-    // marks, notes and popups. The input-state slots answer as the party screens do; the popup
-    // operations are recorded; there is never a popup up.
+    // ---- the map body ----
+    static constexpr DWORD PANEL_MESSAGE_1 = 3;
+    static constexpr DWORD PANEL_MESSAGE_2 = 4;
+    static constexpr DWORD PANEL_NOTE = 5;
+    static constexpr DWORD CONTROL_MESSAGE_TEXT = 3;
+    static constexpr DWORD CONTROL_NOTE_EDIT = 1;
+    static constexpr DWORD CONTROL_NOTE_COLOR_FIRST = 4;
+    static constexpr DWORD CONTROL_NOTE_COLOR_LAST = 11;
+    static constexpr INT CSCREENMAP_ERROR_BUTTONS = 3;
+
     BOOL CheckCtrlKey() override { return TRUE; }
     void SetCtrlKey(BOOL bDown) override { m_bCtrlKeyDown = bDown ? 1 : 0; }
     BOOL GetCtrlKey() override { return m_bCtrlKeyDown; }
     BOOL CheckShiftKey() override { return TRUE; }
+    void SetShiftKey(BOOL bDown) override { m_bShiftKeyDown = bDown; }
+    BOOL GetShiftKey() override { return m_bShiftKeyDown; }
     BOOL CheckCapsLockKey() override { return TRUE; }
+    void SetCapsLockKey(BOOL bOn) override { m_bCapsLockKeyOn = bOn; }
+    BOOL GetCapsLockKey() override { return m_bCapsLockKeyOn; }
     BOOL CheckMouseMove() override { return TRUE; }
     BOOL CheckMouseLButton() override { return TRUE; }
     BOOL CheckMouseRButton() override { return TRUE; }
     SHORT GetNumVirtualKeys() override { return NUM_VIRTUAL_KEYS; }
     CKeyInfo* GetVirtualKeys() override { return m_pVirtualKeys; }
     BYTE* GetVirtualKeysFlags() override { return m_pVirtualKeysFlags; }
+
+    // The map, side-bar and portrait panels (and the frames) active or not.
+    void EnableMainPanel(BOOL bEnable);
+    // The map shows the selected character's area (or the game's visible area); the map label
+    // emptied and the show-notes toggle set from the game's flag.
+    void UpdateMainPanel();
+    // A popup's controls on and drawn (bEnable), or off and no longer drawn.
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable);
+    // A popup taking input or not (still drawn).
+    void ShowPopupPanel(DWORD nPanel, BOOL bShow);
+    // Fills a popup before it opens (3 and 4: the message, 5: the note).
+    void ResetPopupPanel(DWORD nPanel);
+    // After a popup opens or reopens: nothing for this screen's popups.
+    void ActivatePopupPanel(DWORD nPanel);
+    CUIPanel* GetTopPopup();
+    void SummonPopup(DWORD nPanel);
+    void DismissPopup();
+    void ResetErrorPanel(CUIPanel* pPanel);
+    void ResetNotePanel(CUIPanel* pPanel);
+    // The side bar's rest: refused (the game's reason), asked first ("Over Confirm Everything")
+    // or at once.
     void OnRestButtonClick() override;
+    void SetErrorButtonText(INT nButton, STRREF strText);
+    STRREF GetErrorButtonText(INT nButton);
+    INT GetNumErrorButtons() const { return m_nNumErrorButtons; }
+    // The map label shows strref (nothing when it shows it already).
+    void SetMapText(STRREF strref);
+    void OnErrorButtonClick(INT nButton);
+    // Cancel and Escape: the top popup closes.
+    void OnCancelButtonClick();
+    // Done and Return: the top popup is confirmed (the message's first button, the note stored).
+    void OnDoneButtonClick();
     // Every popup closed and a pending pick cancelled.
     void CleanUp() override;
-    CUIPanel* GetTopPopup();
-    // The map control shows the selected character's area; label 0x10000003 is set.
-    void UpdateMainPanel();
-    void ResetPopupPanel(DWORD nPanel);
-    void OnDoneButtonClick();
-    void OnCancelButtonClick();
+    // The notes of the area the map shows, NULL without one.
+    CGameAreaNotes* ShownNotes();
 
     // ---- members, in order ----
     CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];
@@ -107,6 +146,13 @@ public:
     // The text last put into label 0x10000003; -1 none.
     STRREF m_strMapLabel = static_cast<STRREF>(-1);
     BYTE m_bCtrlKeyDown = 0;
+    BOOL m_bShiftKeyDown = FALSE;
+    BOOL m_bCapsLockKeyOn = FALSE;
+    // What the message popup asks (0 a message, 1 the rest question), its text and buttons.
+    INT m_nErrorState = 0;
+    STRREF m_strErrorText = 0;
+    INT m_nNumErrorButtons = 0;
+    STRREF m_strErrorButtonText[CSCREENMAP_ERROR_BUTTONS] = {};
     // The pending point pick: the creature whose effect asked for it (-1 none), the effect's
     // remaining duration and its parameter.
     LONG m_nPickSourceId = -1;
@@ -114,30 +160,3 @@ public:
     BYTE m_nPickParameter = 0;
 };
 
-// ---- visibility ----
-// The area-map control (control 2 of panel 2 of the map screen). TEMPORARY (the spell books, area map, store
-// and load/save controls issue): SetArea keeps the area; whether the area has a map picture is what a test
-// sets; the character marks and the view are recorded (CStandInLog), no character is under a point.
-class CUIControlAreaMap : public CUIControlBase {
-public:
-    CUIControlAreaMap(CUIPanel* pPanel, const CHU_CONTROL* pControlInfo)
-        : CUIControlBase(pPanel, pControlInfo, 0)
-    {
-    }
-    void InvalidateRect() override { }
-    BOOL Render(BOOL /*bForce*/) override { return FALSE; }
-    void SetArea(CGameArea* pArea) { m_pArea = pArea; }
-    BOOL HasMapPicture() const { return m_bMapPicture; }
-    BOOL HasArea() const { return m_pArea != nullptr; }
-    BOOL IsCharacterUnderPoint(CGameSprite* /*pSprite*/, const POINT& /*ptScreen*/) { return FALSE; }
-    void InvalidateCharacterMarker(LONG nPortrait, BOOL bAll);
-    void Invalidate();
-    void SetViewPosition(LONG x, LONG y);
-    // The view's size in area pixels (the control's size here).
-    LONG GetViewWidth() const { return m_nWidth; }
-    LONG GetViewHeight() const { return m_nHeight; }
-
-    CGameArea* m_pArea = nullptr;
-    BOOL m_bMapPicture = FALSE;
-};
-// ---- end visibility ----

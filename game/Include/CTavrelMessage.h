@@ -939,6 +939,19 @@ public:
     // A client's 't','c' (3 bytes): the chapter screen's done flag is set.
     BOOL OnChapterTextDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end screens ----
+    // ---- area notes ----
+    // TEMPORARY (the periphery-III issue: shared area notes): recorded in CStandInLog, nothing sent
+    // ("CTavrelMessage::SendAreaNoteToServer <area> <x> <y> <text> <flags> <strref>" and so on, the
+    // arguments in order, numbers in decimal). The announcements answer TRUE on the host of an
+    // open session, the requests TRUE on a client with a host name; otherwise FALSE and nothing is
+    // recorded, as the senders would send nothing.
+    BOOL SendAreaNoteToServer(const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
+    BOOL SendAreaNoteAnnouncement(const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
+    BOOL SendAreaNoteStrRefToServer(
+        const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
+    BOOL SendAreaNoteStrRefAnnouncement(
+        const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
+    // ---- end area notes ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);

@@ -113,15 +113,6 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
-UI_STANDIN_BUTTON(CUIControlButtonMapArea);
-UI_STANDIN_BUTTON(CUIControlButtonMapNoteCancel);
-UI_STANDIN_BUTTON(CUIControlButtonMapNoteDelete);
-UI_STANDIN_BUTTON(CUIControlButtonMapNoteDone);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNoteFlag);
-UI_STANDIN_BUTTON(CUIControlButtonMapNote);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNotes);
-UI_STANDIN_BUTTON(CUIControlButtonMapPopup);
-UI_STANDIN_BUTTON(CUIControlButtonMapWorld);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellIcon);
 
 // TEMPORARY (spell books, area map, store and load/save controls): the store screen's bags,

@@ -722,7 +722,8 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         m_pGame->m_cMoveList.MoveObjectsToArea(this);
     }
 
-    // 39. Map notes.
+    // 39. Map notes, which send changes in a session under the area's name.
+    m_notes.m_areaResRef = m_resRef.GetResRefStr();
     for (DWORD i = 0; i < o.m_noteCount; i++) {
         m_notes.AddRecord(pArea + o.m_noteOffset + i * AREA_FILE_NOTE_SIZE);
     }

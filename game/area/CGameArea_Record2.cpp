@@ -640,8 +640,7 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
     if (nNotes != 0) {
         WriteUint32LE(p + 0xC4, cnt);
         WriteUint32LE(p + 0xC8, static_cast<DWORD>(nNotes));
-        m_notes.Marshal(p + cnt);
-        cnt += static_cast<DWORD>(nNotes * AREA_FILE_NOTE_SIZE);
+        m_notes.Marshal(&p, &cnt);
     }
     block();
 

@@ -164,8 +164,8 @@ void CGameArea::OpenMapForTimedVisibility(CGameObject* pCaster, LONG duration, B
         return;
     }
     CUIPanel* pPanel = pScreen->GetManager()->GetPanel(2);
-    CUIControlAreaMap* pControl
-        = (pPanel != nullptr) ? dynamic_cast<CUIControlAreaMap*>(pPanel->GetControl(2)) : nullptr;
+    CUIControlButtonMapAreaMap* pControl
+        = (pPanel != nullptr) ? dynamic_cast<CUIControlButtonMapAreaMap*>(pPanel->GetControl(2)) : nullptr;
     if (pControl == nullptr) {
         return;
     }

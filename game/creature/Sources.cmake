@@ -43,6 +43,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Queries.cpp
   creature/CGameSprite_Record.cpp
   creature/CGameSprite_Render.cpp
+  creature/CGameSprite_MapMarker.cpp
   creature/CGameSprite_Rest.cpp
   creature/CGameSprite_Scripts.cpp
   creature/CGameSprite_SelectWeapon.cpp

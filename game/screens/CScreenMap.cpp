@@ -5,11 +5,14 @@
 #include <algorithm>
 
 #include "CGameArea.h"
+#include "CGameAreaNotes.h"
+#include "CScreenMapControls.h"
+#include "CUIControlButton.h"
+#include "CUIControlEditMultiLine.h"
 #include "CGameSprite.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlLabel.h"
 #include "CUIPanel.h"
@@ -94,10 +97,10 @@ void CScreenMap::ShowPickPanels(BOOL bShow)
     }
 }
 
-CUIControlAreaMap* CScreenMap::GetAreaMap()
+CUIControlButtonMapAreaMap* CScreenMap::GetAreaMap()
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
-    return pPanel != NULL ? dynamic_cast<CUIControlAreaMap*>(pPanel->GetControl(CONTROL_AREA_MAP)) : NULL;
+    return pPanel != NULL ? dynamic_cast<CUIControlButtonMapAreaMap*>(pPanel->GetControl(CONTROL_AREA_MAP)) : NULL;
 }
 
 // ---- lifecycle ----
@@ -137,7 +140,7 @@ void CScreenMap::EngineActivated()
     m_vidFontTool.RegisterFont();
     m_vidFontStoneSmall.RegisterFont();
     if (CUIPanel* pTop = GetTopPopup()) {
-        ResetPopupPanel(pTop->m_nID);
+        ActivatePopupPanel(pTop->m_nID);
     } else {
         UpdateMainPanel();
     }
@@ -200,7 +203,7 @@ void CScreenMap::OnLButtonDblClk(LONG x, LONG y)
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
-    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
     if (pMap != NULL && pMap->m_bActive && pMap->HasArea() && ControlHolds(*pPanel, *pMap, POINT { x, y })) {
         m_bLeaveOnLButtonUp = 1;
     }
@@ -284,7 +287,7 @@ void CScreenMap::OnKeyDown(SHORT nKeys)
 void CScreenMap::TimerAsynchronousUpdate()
 {
     COmnGame* pGame = ScreenStoreSupport::Game();
-    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
     if (GetTopPopup() == NULL && pGame != NULL && pMap != NULL) {
         SHORT nHover = -1;
         BOOL bRepaintMarker = TRUE;
@@ -304,7 +307,7 @@ void CScreenMap::TimerAsynchronousUpdate()
                     SetPickedCharacter(i);
                     nHover = i;
                     pPortrait->InvalidateRect();
-                    pMap->Invalidate();
+                    pMap->StartMarkerRefresh();
                     bRepaintMarker = FALSE;
                 }
                 break;
@@ -316,12 +319,12 @@ void CScreenMap::TimerAsynchronousUpdate()
                 if (pSprite == NULL) {
                     break;
                 }
-                if (pSprite->GetArea() == pMap->m_pArea && pMap->IsCharacterUnderPoint(pSprite, ptMouse)) {
+                if (pSprite->GetArea() == pMap->m_pArea && pMap->IsOverMarker(pSprite, ptMouse)) {
                     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
                     SetPickedCharacter(i);
                     nHover = i;
                     InvalidateControl(pRight, static_cast<DWORD>(i));
-                    pMap->InvalidateCharacterMarker(i, FALSE);
+                    pMap->InvalidateMarker(static_cast<BYTE>(i), 0);
                     break;
                 }
             }
@@ -331,7 +334,7 @@ void CScreenMap::TimerAsynchronousUpdate()
             if (m_nHoverPortrait != -1) {
                 InvalidateControl(pRight, static_cast<DWORD>(m_nHoverPortrait));
                 if (bRepaintMarker) {
-                    pMap->InvalidateCharacterMarker(m_nHoverPortrait, FALSE);
+                    pMap->InvalidateMarker(static_cast<BYTE>(m_nHoverPortrait), 0);
                 }
             }
             if (nHover == -1) {
@@ -386,8 +389,8 @@ void CScreenMap::SelectCharacter(LONG nCharacter)
         AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
         return;
     }
-    if (CUIControlAreaMap* pMap = GetAreaMap()) {
-        pMap->Invalidate();
+    if (CUIControlButtonMapAreaMap* pMap = GetAreaMap()) {
+        pMap->StartMarkerRefresh();
     }
     if (!bOld || oldAccess.Object()->GetArea() != newAccess.Object()->GetArea()) {
         UpdateMainPanel();
@@ -409,7 +412,7 @@ void CScreenMap::OnPortraitLDblClk(LONG nCharacter)
         AssertionFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
-    CUIControlAreaMap* pMap = GetAreaMap();
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
     COmnGame* pGame = ScreenStoreSupport::Game();
     if (pMap == NULL || pGame == NULL || nCharacter < 0 || nCharacter >= pGame->m_nCharacters) {
         return;
@@ -420,71 +423,312 @@ void CScreenMap::OnPortraitLDblClk(LONG nCharacter)
         return;
     }
     const CPoint pos = pObject->GetPos();
-    pMap->SetViewPosition(pos.x - pMap->GetViewWidth() / 2, pos.y - pMap->GetViewHeight() / 2);
+    const CRect& rViewPort = pMap->m_pArea->m_cOmnara.rViewPort;
+    pMap->MoveView(CPoint(pos.x - rViewPort.Width() / 2, pos.y - rViewPort.Height() / 2));
 }
 
-// ---- the map body (TEMPORARY: the spell books, area map, store and load/save controls issue) ----
+// ---- panels and popups ----
 
-void CScreenMap::OnRestButtonClick()
-{
-    CStandInLog::Add("CScreenMap::OnRestButtonClick");
-}
+namespace {
 
-void CScreenMap::CleanUp()
-{
-    m_lPopupStack.RemoveAll();
-    m_nPickSourceId = -1;
-    m_nPickDuration = 0;
-    m_nPickParameter = 0;
-}
+// The popup stack names its steps as screens with the other naming do: its "show" is this
+// screen's popup enabling (controls on and drawn) and its "enable" this screen's showing (input).
+struct CMapPopupSteps {
+    CScreenMap& screen;
+    void EnableMainPanel(BOOL bEnable) { screen.EnableMainPanel(bEnable); }
+    void UpdateMainPanel() { screen.UpdateMainPanel(); }
+    void ShowPopupPanel(DWORD nPanel, BOOL bShow) { screen.EnablePopupPanel(nPanel, bShow); }
+    void EnablePopupPanel(DWORD nPanel, BOOL bEnable) { screen.ShowPopupPanel(nPanel, bEnable); }
+    void ResetPopupPanel(DWORD nPanel) { screen.ResetPopupPanel(nPanel); }
+    void UpdatePopupPanel(DWORD nPanel) { screen.ActivatePopupPanel(nPanel); }
+};
 
-CUIPanel* CScreenMap::GetTopPopup()
+} // namespace
+
+void CScreenMap::EnableMainPanel(BOOL bEnable)
 {
-    return NULL;
+    CUIPanel* pMainPanel = m_cUIManager.GetPanel(PANEL_MAIN);
+    CUIPanel* pLeftPanel = m_cUIManager.GetPanel(PANEL_LEFT);
+    CUIPanel* pRightPanel = m_cUIManager.GetPanel(PANEL_RIGHT);
+    TESSEL_ASSERT(pMainPanel != NULL);
+    TESSEL_ASSERT(pLeftPanel != NULL);
+    TESSEL_ASSERT(pRightPanel != NULL);
+    if (bEnable) {
+        PlayGUISound(CResRef("GAM_04"));
+    }
+    pMainPanel->SetActive(bEnable);
+    pLeftPanel->SetActive(bEnable);
+    pRightPanel->SetActive(bEnable);
+    m_lPopupStack.EnableFramePanels(bEnable);
+    EnablePortraits(PANEL_RIGHT);
+    UpdateSideBarButtons();
 }
 
 void CScreenMap::UpdateMainPanel()
 {
-    CUIControlAreaMap* pMap = GetAreaMap();
-    CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
-    if (pMap == NULL || pMain == NULL) {
+    CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
+    TESSEL_ASSERT(pPanel != NULL);
+    CUIControlButtonMapAreaMap* pAreaMap = GetAreaMap();
+    TESSEL_ASSERT(pAreaMap != NULL);
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    if (pPanel == NULL || pAreaMap == NULL || pGame == NULL) {
         return;
     }
-    CObjectAccess access(PortraitId(m_nSelectedCharacter), CGameObjectArray::THREAD_ASYNCH, FALSE);
-    CGameArea* pArea = access.Object() != NULL ? access.Object()->GetArea() : NULL;
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    pMap->SetArea(pArea);
-    if (auto* pLabel = dynamic_cast<CUIControlLabel*>(pMain->GetControl(LABEL_AREA))) {
-        pLabel->SetText(pArea != NULL ? CString(pArea->m_resRef.GetResRefStr()) : CString(""));
+    {
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        m_strMapLabel = static_cast<STRREF>(-1);
+        SetLabelText(pPanel, LABEL_AREA, "%s", "");
     }
+    const BOOL bMember = m_nSelectedCharacter >= 0 && m_nSelectedCharacter < pGame->m_nCharacters;
+    CObjectAccess access(bMember ? PortraitId(m_nSelectedCharacter) : CGameObjectArray::INVALID_INDEX,
+        CGameObjectArray::THREAD_ASYNCH, FALSE);
+    if (access.Object() == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
+        return;
+    }
+    CGameArea* pArea = access.Object()->GetArea();
+    if (pArea == NULL) {
+        pArea = pGame->GetVisibleArea();
+    }
+    access.Release();
+    if (pArea == NULL) {
+        return;
+    }
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    if (auto* pToggle = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(CONTROL_NOTES))) {
+        pToggle->SetSelected(pGame->m_bShowMapNotes != 0);
+    }
+    pAreaMap->SetArea(pArea);
+}
+
+void CScreenMap::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
+{
+    m_lPopupStack.ShowPopup(nPanel, bEnable, m_cUIManager.GetPanel(PANEL_MAIN));
+}
+
+void CScreenMap::ShowPopupPanel(DWORD nPanel, BOOL bShow)
+{
+    m_lPopupStack.EnablePopup(nPanel, bShow);
 }
 
 void CScreenMap::ResetPopupPanel(DWORD nPanel)
 {
-    CStandInLog::Add("CScreenMap::ResetPopupPanel %lu", static_cast<unsigned long>(nPanel));
+    CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+    TESSEL_ASSERT(pPanel != NULL);
+    switch (nPanel) {
+    case PANEL_MESSAGE_1:
+    case PANEL_MESSAGE_2:
+        ResetErrorPanel(pPanel);
+        break;
+    case PANEL_NOTE:
+        ResetNotePanel(pPanel);
+        break;
+    default:
+        AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
+        break;
+    }
 }
 
-void CScreenMap::OnDoneButtonClick()
+void CScreenMap::ActivatePopupPanel(DWORD /*nPanel*/) { }
+
+CUIPanel* CScreenMap::GetTopPopup()
 {
-    CStandInLog::Add("CScreenMap::OnDoneButtonClick");
+    return m_lPopupStack.GetTop();
+}
+
+void CScreenMap::SummonPopup(DWORD nPanel)
+{
+    CMapPopupSteps steps { *this };
+    m_lPopupStack.Summon(steps, nPanel);
+}
+
+void CScreenMap::DismissPopup()
+{
+    CMapPopupSteps steps { *this };
+    m_lPopupStack.Dismiss(steps);
+}
+
+void CScreenMap::ResetErrorPanel(CUIPanel* pPanel)
+{
+    if (pPanel == NULL) {
+        return;
+    }
+    switch (pPanel->m_nID) {
+    case PANEL_MESSAGE_1:
+        m_nNumErrorButtons = 1;
+        break;
+    case PANEL_MESSAGE_2:
+        m_nNumErrorButtons = 2;
+        break;
+    default:
+        AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
+        return;
+    }
+    CScreenPopupStack::ResetMessagePanel(
+        pPanel, m_strErrorText, m_strErrorButtonText, m_nNumErrorButtons, CONTROL_MESSAGE_TEXT, 0);
+}
+
+void CScreenMap::ResetNotePanel(CUIPanel* pPanel)
+{
+    static const struct {
+        DWORD nId;
+        STRREF strText;
+    } s_aButtons[] = { { 0, 11973 }, { 2, 13727 }, { 3, 13957 } };
+    for (const auto& b : s_aButtons) {
+        auto* pButton = dynamic_cast<CUIControlButton*>(pPanel->GetControl(b.nId));
+        TESSEL_ASSERT(pButton != NULL);
+        if (pButton != NULL) {
+            pButton->SetText(FetchString(b.strText));
+        }
+    }
+    // The colour of the note the popup edits: its marker's sequence; 0 for a new note.
+    WORD nColor = 0;
+    CGameAreaNotes* pNotes = ShownNotes();
+    if (pNotes != NULL && pNotes->m_nEditNoteId != -1) {
+        CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
+        if (auto* pMarker = pMain != NULL ? dynamic_cast<CUIControlButtonMapNote*>(
+                                                 pMain->GetControl(static_cast<DWORD>(pNotes->m_nEditNoteId)))
+                                          : NULL) {
+            nColor = pMarker->m_vidCell.m_nCurrentSequence;
+        }
+    }
+    for (DWORD nId = CONTROL_NOTE_COLOR_FIRST; nId <= CONTROL_NOTE_COLOR_LAST; nId++) {
+        if (auto* pChoice = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(nId))) {
+            pChoice->SetSelected(nId == nColor + CONTROL_NOTE_COLOR_FIRST);
+        }
+    }
+    if (pNotes != NULL) {
+        pNotes->m_nColor = static_cast<BYTE>(CAreaFileNote::MarkerSequence(nColor));
+    }
+}
+
+CGameAreaNotes* CScreenMap::ShownNotes()
+{
+    CUIControlButtonMapAreaMap* pMap = GetAreaMap();
+    return pMap != NULL && pMap->m_pArea != NULL ? &pMap->m_pArea->m_notes : NULL;
+}
+
+// ---- rest and the message popups ----
+
+void CScreenMap::OnRestButtonClick()
+{
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    if (pGame == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pGame != NULL", NULL);
+        return;
+    }
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    STRREF strError = 0;
+    if (!pGame->CanRest(&strError, FALSE)) {
+        m_nErrorState = 0;
+        m_strErrorText = strError;
+        SetErrorButtonText(0, 11973);
+        SummonPopup(PANEL_MESSAGE_1);
+    } else if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_bConfirmQuestions) {
+        m_nErrorState = 1;
+        m_strErrorText = 15358;
+        SetErrorButtonText(0, 17199);
+        SetErrorButtonText(1, 13727);
+        SummonPopup(PANEL_MESSAGE_2);
+    } else {
+        pGame->RestParty(255, TRUE, FALSE, TRUE, FALSE);
+    }
+}
+
+void CScreenMap::SetErrorButtonText(INT nButton, STRREF strText)
+{
+    CScreenPopupStack::SetButtonText(m_strErrorButtonText, nButton, strText);
+}
+
+STRREF CScreenMap::GetErrorButtonText(INT nButton)
+{
+    return CScreenPopupStack::GetButtonText(m_strErrorButtonText, nButton);
+}
+
+void CScreenMap::SetMapText(STRREF strref)
+{
+    if (strref == m_strMapLabel) {
+        return;
+    }
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    m_strMapLabel = strref;
+    SetLabelText(m_cUIManager.GetPanel(PANEL_MAIN), LABEL_AREA, "%s", static_cast<const char*>(FetchString(strref)));
+}
+
+void CScreenMap::OnErrorButtonClick(INT nButton)
+{
+    if (!(0 <= nButton && nButton < GetNumErrorButtons())) {
+        AssertionFailed(__LINE__, __FILE__, "0 <= nButton && nButton < GetNumErrorButtons()", NULL);
+        return;
+    }
+    COmnGame* pGame = ScreenStoreSupport::Game();
+    if (pGame == NULL) {
+        AssertionFailed(__LINE__, __FILE__, "pGame != NULL", NULL);
+        return;
+    }
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    if (m_nErrorState == 0 && nButton == 0) {
+        DismissPopup();
+    } else if (m_nErrorState == 1) {
+        DismissPopup();
+        if (nButton == 0) {
+            pGame->RestParty(255, TRUE, FALSE, TRUE, FALSE);
+        }
+    } else {
+        AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
+    }
 }
 
 void CScreenMap::OnCancelButtonClick()
 {
-    CStandInLog::Add("CScreenMap::OnCancelButtonClick");
+    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+    DismissPopup();
 }
 
-void CUIControlAreaMap::InvalidateCharacterMarker(LONG nPortrait, BOOL bAll)
+void CScreenMap::OnDoneButtonClick()
 {
-    CStandInLog::Add("CUIControlAreaMap::InvalidateCharacterMarker %ld %d", static_cast<long>(nPortrait), bAll ? 1 : 0);
+    CUIPanel* pTop = GetTopPopup();
+    if (pTop == NULL) {
+        WarningFailed(__LINE__, __FILE__, "GetTopPopup() != NULL", NULL);
+        return;
+    }
+    switch (pTop->m_nID) {
+    case PANEL_MESSAGE_1:
+    case PANEL_MESSAGE_2:
+        OnErrorButtonClick(0);
+        break;
+    case PANEL_NOTE: {
+        CUIControlButtonMapAreaMap* pMap = GetAreaMap();
+        CGameArea* pArea = pMap != NULL ? pMap->m_pArea : NULL;
+        auto* pEdit = dynamic_cast<CUIControlEditMultiLine*>(pTop->GetControl(CONTROL_NOTE_EDIT));
+        if (pArea == NULL) {
+            AssertionFailed(__LINE__, __FILE__, "pArea != NULL", NULL);
+            return;
+        }
+        if (pEdit == NULL) {
+            AssertionFailed(__LINE__, __FILE__, "pEdit != NULL", NULL);
+            return;
+        }
+        CGameAreaNotes& notes = pArea->m_notes;
+        notes.m_noteText = pEdit->GetText();
+        // The note of the point's cell takes the text and colour, or goes with an empty text; an
+        // empty cell gets a note only for a text.
+        notes.AddPendingNote();
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        DismissPopup();
+        break;
+    }
+    default:
+        break;
+    }
 }
 
-void CUIControlAreaMap::Invalidate()
+void CScreenMap::CleanUp()
 {
-    CStandInLog::Add("CUIControlAreaMap::Invalidate");
-}
-
-void CUIControlAreaMap::SetViewPosition(LONG x, LONG y)
-{
-    CStandInLog::Add("CUIControlAreaMap::SetViewPosition %ld %ld", static_cast<long>(x), static_cast<long>(y));
+    while (GetTopPopup() != NULL) {
+        OnCancelButtonClick();
+    }
+    m_nPickSourceId = -1;
+    m_nPickDuration = 0;
+    m_nPickParameter = 0;
 }

@@ -66,6 +66,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenLoad.cpp
   screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp
+  screens/CScreenMap_Controls.cpp
+  screens/CScreenMap_Render.cpp
+  screens/CScreenMap_View.cpp
   screens/CScreenMovies.cpp
   screens/CScreenMultiPlayer.cpp
   screens/CScreenMultiPlayer_Exit.cpp

@@ -3,6 +3,7 @@
 
 #include "CreateUIControl.h"
 #include "CScreenInventoryControls.h"
+#include "CScreenMapControls.h"
 #include "CScreenWorldMapControls.h"
 
 namespace {
@@ -35,14 +36,14 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonInventoryPortrait>("CUIControlButtonInventoryPortrait");
     RegisterStandIn<CUIControlButtonInventorySlot>("CUIControlButtonInventorySlot");
     RegisterStandIn<CUIControlButtonJournalPopup>("CUIControlButtonJournalPopup");
-    RegisterStandIn<CUIControlButtonMapArea>("CUIControlButtonMapArea");
+    RegisterStandIn<CUIControlButtonMapAreaMap>("CUIControlButtonMapAreaMap");
     RegisterStandIn<CUIControlButtonMapNoteCancel>("CUIControlButtonMapNoteCancel");
     RegisterStandIn<CUIControlButtonMapNoteDelete>("CUIControlButtonMapNoteDelete");
     RegisterStandIn<CUIControlButtonMapNoteDone>("CUIControlButtonMapNoteDone");
-    RegisterStandIn<CUIControlButtonMapNoteFlag>("CUIControlButtonMapNoteFlag");
+    RegisterStandIn<CUIControlButtonMapNoteColor>("CUIControlButtonMapNoteColor");
     RegisterStandIn<CUIControlButtonMapNote>("CUIControlButtonMapNote");
-    RegisterStandIn<CUIControlButtonMapNotes>("CUIControlButtonMapNotes");
-    RegisterStandIn<CUIControlButtonMapPopup>("CUIControlButtonMapPopup");
+    RegisterStandIn<CUIControlButtonMapShowNotes>("CUIControlButtonMapShowNotes");
+    RegisterStandIn<CUIControlButtonMapError>("CUIControlButtonMapError");
     RegisterStandIn<CUIControlButtonMapWorld>("CUIControlButtonMapWorld");
     RegisterStandIn<CUIControlButtonWizSpellIcon>("CUIControlButtonWizSpellIcon");
     RegisterStandIn<CUIControlScrollBarInventoryGround>("CUIControlScrollBarInventoryGround");

@@ -331,17 +331,17 @@ void AddUIControlTables_World(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 2, 2, 0, 0, UIROW_WARN });
         t.rows.push_back({ 2, 2, 4, 9, UIROW_WARN });
         t.rows.push_back({ 2, 2, 1, 1, UIROW_CLASS, "CUIControlButtonMapWorld" });
-        t.rows.push_back({ 2, 2, 2, 2, UIROW_CLASS, "CUIControlButtonMapArea" });
-        t.rows.push_back({ 2, 2, 3, 3, UIROW_CLASS, "CUIControlButtonMapNotes" });
+        t.rows.push_back({ 2, 2, 2, 2, UIROW_CLASS, "CUIControlButtonMapAreaMap" });
+        t.rows.push_back({ 2, 2, 3, 3, UIROW_CLASS, "CUIControlButtonMapShowNotes" });
         t.rows.push_back({ 2, 2, 0, 0x0FFFFFFE, UIROW_CLASS, "CUIControlButtonMapNote" });
-        t.rows.push_back({ 3, 4, 0, 1, UIROW_CLASS, "CUIControlButtonMapPopup" });
+        t.rows.push_back({ 3, 4, 0, 1, UIROW_CLASS, "CUIControlButtonMapError" });
         t.rows.push_back({ 3, 4, 3, 3, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 3, 4, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 5, 5, 0, 0, UIROW_CLASS, "CUIControlButtonMapNoteDone" });
         t.rows.push_back({ 5, 5, 1, 1, UIROW_CLASS, "CUIControlEditMultiLineNote" });
         t.rows.push_back({ 5, 5, 2, 2, UIROW_CLASS, "CUIControlButtonMapNoteCancel" });
         t.rows.push_back({ 5, 5, 3, 3, UIROW_CLASS, "CUIControlButtonMapNoteDelete" });
-        t.rows.push_back({ 5, 5, 4, 11, UIROW_CLASS, "CUIControlButtonMapNoteFlag" });
+        t.rows.push_back({ 5, 5, 4, 11, UIROW_CLASS, "CUIControlButtonMapNoteColor" });
         t.rows.push_back({ 5, 5, 0, 0x0FFFFFFE, UIROW_WARN });
         aSets.push_back(std::move(t));
     }

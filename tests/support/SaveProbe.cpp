@@ -78,6 +78,11 @@
 // (a container's items in slot order, "-" for a blank slot; a pile has no name: "-"). Exit code 1
 // when the save has no such area or the game refused the game record or the area record.
 //
+// Then, in a block of their own, one line per note of the area (its point, colour, flags word and
+// text: the save's talk-table override first, "\n" for a line break):
+//
+//   note at 310 220 colour 2 flags 0x0 text Old well
+//
 //   SaveProbe --area SAVEFOLDER AREA --creatures
 // The same, and also one line per lock of a door or container, per creature of the area record
 // and per area variable (sorted by name):
@@ -109,6 +114,8 @@
 #include "CAIScript.h"
 #include "CDimm.h"
 #include "CGameArea.h"
+#include "CGameAreaNotes.h"
+#include "CTlkTable.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
 #include "CGameEffect.h"
@@ -385,6 +392,46 @@ void PrintAreaProjectiles(const std::vector<BYTE>& aArea)
 }
 
 // Area mode (see the top). The game object holds the save's game record already.
+// ---- area notes ----
+// The area's notes, their texts read with the save's override pair (copied aside: opening may
+// write).
+void PrintAreaNotes(const CGameArea& area, const std::filesystem::path& save)
+{
+    namespace fs = std::filesystem;
+    char szTemplate[] = "/tmp/saveprobe-notes-XXXXXX";
+    const BOOL bFolder = mkdtemp(szTemplate) != nullptr;
+    CTlkTable* pTlk = g_pTavrelTessel->GetTlkTable();
+    if (bFolder) {
+        const fs::path folder(szTemplate);
+        const std::vector<BYTE> aHeader = ReadFileNoCase(save, "default.toh");
+        const std::vector<BYTE> aText = ReadFileNoCase(save, "default.tot");
+        if (!aHeader.empty() && !aText.empty()) {
+            std::ofstream(folder / "default.toh", std::ios::binary)
+                .write(reinterpret_cast<const char*>(aHeader.data()), static_cast<std::streamsize>(aHeader.size()));
+            std::ofstream(folder / "default.tot", std::ios::binary)
+                .write(reinterpret_cast<const char*>(aText.data()), static_cast<std::streamsize>(aText.size()));
+            pTlk->m_cOverride.Open(CString((folder / "default.toh").c_str()), CString((folder / "default.tot").c_str()));
+        }
+    }
+    for (const CAreaFileNote& note : area.m_notes.m_lNotes) {
+        STR_RES str;
+        pTlk->Fetch(note.m_text, str);
+        std::string sText = static_cast<const char*>(str.szText);
+        for (size_t n = sText.find('\n'); n != std::string::npos; n = sText.find('\n', n + 2)) {
+            sText.replace(n, 1, "\\n");
+        }
+        std::printf("note at %u %u colour %u flags 0x%x text %s\n", static_cast<unsigned>(note.m_x),
+            static_cast<unsigned>(note.m_y), static_cast<unsigned>(note.m_color), static_cast<unsigned>(note.m_flags),
+            sText.c_str());
+    }
+    pTlk->m_cOverride.Close();
+    if (bFolder) {
+        std::error_code ec;
+        fs::remove_all(fs::path(szTemplate), ec);
+    }
+}
+// ---- end area notes ----
+
 int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szArea, BOOL bCreatures)
 {
     namespace fs = std::filesystem;
@@ -428,6 +475,7 @@ int ProbeArea(COmnGame& game, const std::filesystem::path& save, const char* szA
     pArea->UpdateVertLists();
     PrintAreaObjects(game, *pArea, bCreatures);
     PrintAreaProjectiles(aArea);
+    PrintAreaNotes(*pArea, save);
     if (bCreatures) {
         CVariable* pVariables = nullptr;
         WORD nVariables = 0;

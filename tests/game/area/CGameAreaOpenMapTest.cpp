@@ -28,9 +28,9 @@ TEST(CGameAreaOpenMapTest, TheMapOpensOnlyWithAPicture)
     panelInfo.nId = 2;
     CUIPanel* pPanel = new CUIPanel(screen.GetManager(), &panelInfo);
     screen.GetManager()->AddPanel(pPanel);
-    CHU_CONTROL controlInfo;
+    CHU_CONTROL_BUTTON controlInfo {};
     controlInfo.nId = 2;
-    CUIControlAreaMap* pControl = new CUIControlAreaMap(pPanel, &controlInfo);
+    CUIControlButtonMapAreaMap* pControl = new CUIControlButtonMapAreaMap(pPanel, &controlInfo);
     pPanel->AddControl(pControl);
 
     CGameArea area(0);
@@ -44,7 +44,7 @@ TEST(CGameAreaOpenMapTest, TheMapOpensOnlyWithAPicture)
     EXPECT_EQ(screen.m_nPickSourceId, -1);
     EXPECT_NE(app.m_pActiveEngine, &screen);
 
-    pControl->m_bMapPicture = TRUE;
+    pControl->m_bMapLoaded = 1;
     area.OpenMapForTimedVisibility(&caster, 900, 1);
     EXPECT_EQ(screen.m_nPickSourceId, 0x00010004);
     EXPECT_EQ(screen.m_nPickDuration, 900);

@@ -15,3 +15,5 @@ target_sources(game_tests PRIVATE area/CAreaObjectsDemoTest.cpp)
 target_sources(game_tests PRIVATE area/CAreaObjectsThreadTest.cpp)
 # Ground piles drawn, with their highlight.
 target_sources(game_tests PRIVATE area/CGameContainerPileRenderTest.cpp)
+# An area's notes and their markers on the map.
+target_sources(game_tests PRIVATE area/CGameAreaNotesTest.cpp)

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "CScreenMapControls.h"
+#include "CUIControlEditMultiLine.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,6 +74,21 @@ TEST_F(DemoDataJournalTest, LayoutsHoldTheControlsTheScreensUse)
         ASSERT_NE(pMain, nullptr);
         for (DWORD nId : { 1u, 2u, 3u, 0x10000003u }) {
             EXPECT_NE(pMain->GetControl(nId), nullptr) << std::hex << nId;
+        }
+        EXPECT_NE(dynamic_cast<CUIControlButtonMapAreaMap*>(pMain->GetControl(2)), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonMapShowNotes*>(pMain->GetControl(3)), nullptr);
+        // The note popup: Done, the text, Cancel, Delete and eight colours, each of its own
+        // sequence of "FLAG1".
+        CUIPanel* pNote = manager.GetPanel(5);
+        ASSERT_NE(pNote, nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonMapNoteDone*>(pNote->GetControl(0)), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlEditMultiLine*>(pNote->GetControl(1)), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonMapNoteCancel*>(pNote->GetControl(2)), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonMapNoteDelete*>(pNote->GetControl(3)), nullptr);
+        for (DWORD nId = 4; nId <= 11; nId++) {
+            auto* pColour = dynamic_cast<CUIControlButtonMapNoteColor*>(pNote->GetControl(nId));
+            ASSERT_NE(pColour, nullptr) << nId;
+            EXPECT_TRUE(pColour->m_bValid) << nId;
         }
         manager.UnInit();
     }

@@ -420,7 +420,7 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         { "GUIMAP", 2, 0, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUIMAP", 2, 4, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUIMAP", 2, 9, UICONTROL_WARN, nullptr, 0, FALSE },
-        { "GUIMAP", 2, 3, UICONTROL_BUILD, "CUIControlButtonMapNotes", 0, FALSE },
+        { "GUIMAP", 2, 3, UICONTROL_BUILD, "CUIControlButtonMapShowNotes", 0, FALSE },
         { "GUIJRNL", 9, 6, UICONTROL_NONE, nullptr, 0, FALSE },
         { "GUIJRNL", 9, 5, UICONTROL_BUILD, "CUIControlScrollBarSimple", 0, FALSE },
         { "GUIREC", 8, 28, UICONTROL_NONE, nullptr, 0, FALSE },
