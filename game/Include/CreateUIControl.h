@@ -62,6 +62,9 @@ void RegisterCharacterUIControls();
 void RegisterJournalUIControls();
 // ---- end journal screen ----
 void RegisterLoadSaveUIControls();
+// ---- store screen ----
+// The store screen's controls (CScreenStoreControls.cpp).
+void RegisterStoreUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();
 void RegisterStartUIControls();

@@ -14,7 +14,6 @@
 #include "CUIControlScrollBar.h"
 #include "CUIControlSlider.h"
 #include "CUIControlTextDisplay.h"
-#include "CScreenStoreControls.h"
 
 #define UI_STANDIN_BUTTON(T)                                                                                 \
     class T : public CUIControlButton {                                                                      \
@@ -173,24 +172,6 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarInventoryGround);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
-
-// TEMPORARY (spell books, area map, store and load/save controls): the store screen's bags,
-// portraits, donation and quantity edits and scroll bars. Its rows and action buttons are in
-// CScreenStoreControls.h.
-UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreDonationStep);
-UI_STANDIN_BUTTON(CUIControlButtonStoreItemBag);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control0);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control4);
-UI_STANDIN_PORTRAIT(CUIControlButtonStorePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityIcon);
-UI_STANDIN_EDIT(CUIControlEditStoreDonation);
-UI_STANDIN_EDIT(CUIControlEditStoreQuantity);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreDrinks);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreGroupItems);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreIdentifyItems);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreSpells);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
 
 // TEMPORARY (spell books, area map, store and load/save controls, for the load and save
 // screens' pictures; the options and movies screens): the front-end screens.
