@@ -148,6 +148,13 @@ public:
         shop3.aItems = { StockItem("DMARROW", 0, TRUE) };
         WriteStore("ZZSHOP3", shop3);
         WriteStore("ZZBAG1", Shop(5, 0x03));
+        // Bag items named after their stores: ZZBAG1 empty, ZZBAG2 holding arrows.
+        for (const char* szBag : { "ZZBAG1", "ZZBAG2" }) {
+            SItmFile bag = ItemPresets::Item("DMGEM");
+            bag.nItemType = CScreenStore::ITEM_TYPE_BAG;
+            bag.nFlags |= 0x4;
+            ASSERT_TRUE(ItemPresets::WriteFile(m_sOverride, szBag, bag));
+        }
         {
             // A bag store that neither charges nor pays.
             CStoWriter::SStore free = Shop(5, 0x03);
