@@ -102,6 +102,7 @@ template <class T> T* Add(CUIPanel* pPanel, DWORD nId, WORD nWidth = 8, WORD nHe
         record.nScrollBarId = 0xFFFFFFFF;
     }
     T* p = new T(pPanel, &record);
+    p->m_rClip = RECT { 0, 0, 640, 480 };
     pPanel->AddControl(p);
     return p;
 }
