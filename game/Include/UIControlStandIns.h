@@ -173,10 +173,7 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
-// TEMPORARY (spell books, area map, store and load/save controls, for the load and save
-// screens' pictures; the options and movies screens): the front-end screens.
-UI_STANDIN_BUTTON(CUIControlButtonLoadPortrait);
-UI_STANDIN_BUTTON(CUIControlButtonLoadScreenShot);
+// TEMPORARY (periphery III: the options and movies screens): the front-end screens.
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesDone);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesPlay);
@@ -185,8 +182,6 @@ UI_STANDIN_BUTTON(CUIControlButtonOptionsDone);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsPopup);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
-UI_STANDIN_BUTTON(CUIControlButtonSavePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenStore.h"
 #include "CStore.h"

@@ -88,8 +88,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonWorldMapMap>("CUIControlButtonWorldMapMap");
     RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");
     RegisterStandIn<CUIControlButtonWorldMapScroll>("CUIControlButtonWorldMapScroll");
-    RegisterStandIn<CUIControlButtonLoadPortrait>("CUIControlButtonLoadPortrait");
-    RegisterStandIn<CUIControlButtonLoadScreenShot>("CUIControlButtonLoadScreenShot");
     RegisterStandIn<CUIControlButtonMoviesCredits>("CUIControlButtonMoviesCredits");
     RegisterStandIn<CUIControlButtonMoviesDone>("CUIControlButtonMoviesDone");
     RegisterStandIn<CUIControlButtonMoviesPlay>("CUIControlButtonMoviesPlay");
@@ -98,8 +96,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonOptionsPopup>("CUIControlButtonOptionsPopup");
     RegisterStandIn<CUIControlButtonOptionsRadio>("CUIControlButtonOptionsRadio");
     RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
-    RegisterStandIn<CUIControlButtonSavePortrait>("CUIControlButtonSavePortrait");
-    RegisterStandIn<CUIControlButtonSaveScreenShot>("CUIControlButtonSaveScreenShot");
     RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
     RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
 }
