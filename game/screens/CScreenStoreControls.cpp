@@ -81,6 +81,9 @@ DWORD CUIControlButtonStoreItemRow::PanelId() const
 
 void CUIControlButtonStoreItemRow::SetItem(CItem* pItem)
 {
+    // The frames read the item while they draw the row.
+    CUIManager* pManager = GetManager();
+    CSingleLock lock(pManager != NULL ? &pManager->m_csRender : NULL, pManager != NULL);
     if (pItem == NULL) {
         if (!m_item.GetResRef().IsEmpty()) {
             m_item.SetResRef(CResRef(), FALSE);
@@ -274,6 +277,8 @@ CUIControlButtonStoreSpell::~CUIControlButtonStoreSpell() = default;
 
 void CUIControlButtonStoreSpell::SetSpell(const CResRef& cResSpell)
 {
+    CUIManager* pManager = GetManager();
+    CSingleLock lock(pManager != NULL ? &pManager->m_csRender : NULL, pManager != NULL);
     if (m_cResSpell == cResSpell) {
         return;
     }

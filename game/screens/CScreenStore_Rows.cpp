@@ -15,6 +15,7 @@
 #include "CUIPanel.h"
 #include "CVidImage.h"
 #include "CVidMode.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -136,6 +137,9 @@ CUIControlButtonStoreQuantityIcon::~CUIControlButtonStoreQuantityIcon() = defaul
 
 void CUIControlButtonStoreQuantityIcon::SetIcon(const CResRef& cResIcon)
 {
+    // The frames read the name while they draw the icon.
+    CUIManager* pManager = GetManager();
+    CSingleLock lock(pManager != NULL ? &pManager->m_csRender : NULL, pManager != NULL);
     if (m_cResIcon == cResIcon) {
         return;
     }
