@@ -173,7 +173,7 @@ UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
-// TEMPORARY (periphery III: the options and movies screens): the front-end screens.
+// TEMPORARY (the periphery-III issue: the options and movies screens): the front-end screens.
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesDone);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesPlay);
