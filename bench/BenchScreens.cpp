@@ -14,6 +14,7 @@
 //   BM_AreaMapMarkerBlink      the view's markers-only path (the markers and the view rectangle)
 //
 // On the creature test bed: 32-bit memory surfaces, a 640 x 480 map image, an icon of 24 x 24.
+// The store's rows beside plain icon draws follow (their block below).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,6 +28,10 @@
 #include "COmnGame.h"
 #include "CScreenMap.h"
 #include "CScreenMapControls.h"
+#include "CIcon.h"
+#include "CItem.h"
+#include "CScreenStore.h"
+#include "CScreenStoreControls.h"
 #include "CScreenWorld.h"
 #include "CScreenWorldMap.h"
 #include "CScreenWorldMapControls.h"
@@ -38,6 +43,9 @@
 #include "CWorldMap.h"
 #include "CWorldMapWriter.h"
 #include "CreatureTestBed.h"
+#include "ItemPresets.h"
+#include "StoreScreenFixture.h"
+#include "afx/CSingleLock.h"
 #include "MosBuilder.h"
 #include "UiFonts.h"
 
@@ -309,6 +317,50 @@ public:
     BOOL Display()
     {
         if (m_pScreen != nullptr) {
+// ---- store rows ----
+//
+//   BM_StoreRowsRender     four store rows drawn: an icon each, a stack of 20, a chosen count of
+//                          5, the "STORTIN2" tint of an unidentified item and the "STORTINT" tint of
+//                          an unusable one (the rows' own Render, under the render lock)
+//   BM_StoreRowsIconsOnly  the same four icons with the same numbers drawn by four plain
+//                          CIcon::RenderIcon calls
+
+constexpr WORD STORE_ROW = 36;
+
+// The test bed with the items' icon and the tints, a store screen whose buy-and-sell panel holds
+// four rows of the icon's size, each showing its item.
+class CStoreRowsBench {
+public:
+    CStoreRowsBench()
+    {
+        m_bed.Set().Record("BNSICON", "BAM", IconBam(2));
+        m_bed.Set().Record("STORTINT", "BAM", IconBam(1));
+        m_bed.Set().Record("STORTIN2", "BAM", IconBam(1));
+        m_bed.Set().Record("NUMBER", "BAM", BamBuilder::Number().Bam());
+        SItmFile item = ItemPresets::Item("DMGEM");
+        item.sInventoryIcon = "BNSICON";
+        item.nMaxStackAmount = 20;
+        m_bed.Set().Record("BNSITEM", "ITM", ItemPresets::Bytes(item));
+        m_bed.Build();
+    }
+
+    ~CStoreRowsBench()
+    {
+        if (m_pStore != nullptr) {
+            for (CUIControlButtonStoreItemRow* pRow : m_aRows) {
+                pRow->SetItem(nullptr);
+            }
+            m_pStore->DestroyStoreItems(TRUE);
+            m_pStore->m_cUIManager.UnInit();
+            m_pApp->m_pEngineStore = nullptr;
+            m_pStore.reset();
+        }
+        m_bed.StopDisplay();
+    }
+
+    BOOL Display()
+    {
+        if (m_pStore != nullptr) {
             return TRUE;
         }
         if (!m_bed.StartDisplay(EVidFormat::BPP32)) {
@@ -440,6 +492,108 @@ BENCHMARK(BM_AreaMapMarkerBlink)->Unit(benchmark::kMicrosecond);
 
 const CBenchRatio s_ratioAreaMap("BM_AreaMapFrame", "BM_AreaMapMosaicOnly");
 const CBenchRatio s_ratioBlink("BM_AreaMapMarkerBlink", "BM_AreaMapFrame");
+        m_pApp = g_pTavrelTessel;
+        m_pStore = std::make_unique<CScreenStore>();
+        m_pApp->m_pEngineStore = m_pStore.get();
+        StoreScreenFixture::MakePanels(m_pStore->m_cUIManager);
+        CUIPanel* pPanel = m_pStore->m_cUIManager.GetPanel(CScreenStore::PANEL_BUYSELL);
+        pPanel->SetControlsActive(TRUE);
+        // Stack 20; chosen 5; unidentified; unusable.
+        const WORD aUses[] = { 20, 1, 1, 1 };
+        const DWORD aChosen[] = { 1, 5, 1, 1 };
+        const DWORD aFlags[] = { CItem::FLAG_IDENTIFIED, CItem::FLAG_IDENTIFIED, 0, CItem::FLAG_IDENTIFIED };
+        for (DWORD n = 0; n < 4; n++) {
+            auto* pRow = dynamic_cast<CUIControlButtonStoreItemRow*>(pPanel->GetControl(5 + n));
+            if (pRow == nullptr) {
+                return FALSE;
+            }
+            pRow->m_nX = static_cast<int>(10 + 2 * STORE_ROW * n);
+            pRow->m_nY = 100;
+            pRow->m_nWidth = STORE_ROW;
+            pRow->m_nHeight = STORE_ROW;
+            m_aItems[n] = std::make_unique<CItem>(CResRef("BNSITEM"), aUses[n], 0, 0, 0, aFlags[n]);
+            pRow->SetItem(m_aItems[n].get());
+            pRow->SetUsable(n != 3);
+            pRow->SetEnabled(TRUE);
+            CScreenStoreItem* pEntry = new CScreenStoreItem();
+            pEntry->m_nCount = aChosen[n];
+            m_pStore->m_lStoreItems.AddTail(pEntry);
+            m_aRows.push_back(pRow);
+            m_aStacks.push_back(aUses[n]);
+            m_aCounts.push_back(aChosen[n] >= 2 ? static_cast<WORD>(aChosen[n]) : 0);
+        }
+        return m_aRows.front()->m_item.GetInventoryIcon() == CResRef("BNSICON");
+    }
+
+    CStoreRowsBench(const CStoreRowsBench&) = delete;
+    CStoreRowsBench& operator=(const CStoreRowsBench&) = delete;
+
+    CreatureTestBed m_bed;
+    CTavrelTessel* m_pApp = nullptr;
+    std::unique_ptr<CScreenStore> m_pStore;
+    std::unique_ptr<CItem> m_aItems[4];
+    std::vector<CUIControlButtonStoreItemRow*> m_aRows;
+    std::vector<WORD> m_aStacks;
+    std::vector<WORD> m_aCounts;
+};
+
+std::unique_ptr<CStoreRowsBench> g_pStoreRows;
+
+CStoreRowsBench* StoreRows(benchmark::State& state)
+{
+    if (g_pStoreRows == nullptr) {
+        // One test bed at a time: the world map's goes first.
+        g_pBench.reset();
+        g_pStoreRows = std::make_unique<CStoreRowsBench>();
+    }
+    if (!g_pStoreRows->Display()) {
+        state.SkipWithError("the store rows could not be set up");
+        return nullptr;
+    }
+    return g_pStoreRows.get();
+}
+
+void BM_StoreRowsRender(benchmark::State& state)
+{
+    CStoreRowsBench* pBench = StoreRows(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CCriticalSection& lock = pBench->m_pStore->m_cUIManager.m_csRender;
+    for (auto _ : state) {
+        CSingleLock hold(&lock, TRUE);
+        for (CUIControlButtonStoreItemRow* pRow : pBench->m_aRows) {
+            benchmark::DoNotOptimize(pRow->Render(TRUE));
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
+}
+BENCHMARK(BM_StoreRowsRender)->Unit(benchmark::kMicrosecond);
+
+void BM_StoreRowsIconsOnly(benchmark::State& state)
+{
+    CStoreRowsBench* pBench = StoreRows(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    std::vector<CPoint> aPoints;
+    for (CUIControlButtonStoreItemRow* pRow : pBench->m_aRows) {
+        const RECT r = pRow->GetScreenRect();
+        aPoints.emplace_back(r.left, r.top);
+    }
+    const CRect rClip(0, 0, 640, 480);
+    const CResRef icon("BNSICON");
+    for (auto _ : state) {
+        for (size_t n = 0; n < aPoints.size(); n++) {
+            CIcon::RenderIcon(aPoints[n], CSize(STORE_ROW, STORE_ROW), rClip, icon, FALSE, 0, pBench->m_aStacks[n], FALSE,
+                pBench->m_aCounts[n], FALSE);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
+}
+BENCHMARK(BM_StoreRowsIconsOnly)->Unit(benchmark::kMicrosecond);
+
+const CBenchRatio s_storeRowsRatio("BM_StoreRowsRender", "BM_StoreRowsIconsOnly");
 
 } // namespace
 
@@ -449,5 +603,6 @@ int main(int argc, char** argv)
     // The screens and their test beds go before the process's static objects.
     g_pBench.reset();
     g_pAreaMapBench.reset();
+    g_pStoreRows.reset();
     return nResult;
 }

@@ -32,6 +32,9 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenInventory.h"
+#include "CScreenLoad.h"
+#include "CScreenSave.h"
+#include "CScreenStore.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
@@ -154,6 +157,10 @@ SWorld& World()
         w->pApp->m_pObjectCursor = w->pCursor;
         // The inventory's slot buttons draw and answer through the inventory screen, as in the game.
         w->pApp->m_pEngineInventory = new CScreenInventory();
+        // So do the load and save screens' pictures and the store's rows and buttons.
+        w->pApp->m_pEngineLoad = new CScreenLoad();
+        w->pApp->m_pEngineSave = new CScreenSave();
+        w->pApp->m_pEngineStore = new CScreenStore();
         w->pScreen = new CFuzzScreen();
         w->pScreen->pVidMode = w->pMode;
         w->pApp->m_pActiveEngine = w->pScreen;

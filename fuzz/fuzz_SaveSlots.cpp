@@ -12,7 +12,11 @@
 //   - each record's time and chapter are the ones the record reader gives, the time never above
 //     the record's game time in ticks, the chapter never negative;
 //   - the save counter is 7 with the folder listed, else 6;
-//   - the rows are shown (labels set, buttons enabled by the window) without reading outside.
+//   - the rows are shown (labels set, buttons enabled by the window) without reading outside;
+//   - every screenshot and portrait control of both screens (and of the save screen's name panel)
+//     draws on 32-bit memory surfaces: a listed save's screenshot always draws (the default
+//     picture when its own cannot be drawn), a portrait only when the save has its bytes, the rows
+//     beyond the records and the new-save slot nothing.
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds.
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +38,9 @@
 #include "FuzzCheck.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
+#include "FuzzSurface.h"
+#include "CVidOmn.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -138,6 +145,112 @@ template <class Bar, class Action, class Delete> void MakeMainPanel(CTavrelEngin
     }
 }
 
+// A 24-bit bitmap of one colour.
+std::vector<BYTE> Bitmap24(DWORD nWidth, DWORD nHeight, BYTE r, BYTE g, BYTE b)
+{
+    const DWORD nStride = (3 * nWidth + 3) & ~3u;
+    std::vector<BYTE> a(54 + nStride * nHeight, 0);
+    a[0] = 'B';
+    a[1] = 'M';
+    Put32(a, 2, static_cast<DWORD>(a.size()));
+    Put32(a, 10, 54);
+    Put32(a, 14, 40);
+    Put32(a, 18, nWidth);
+    Put32(a, 22, nHeight);
+    a[26] = 1;
+    a[28] = 24;
+    for (DWORD y = 0; y < nHeight; y++) {
+        for (DWORD x = 0; x < nWidth; x++) {
+            BYTE* p = &a[54 + y * nStride + 3 * x];
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+        }
+    }
+    return a;
+}
+
+// The picture controls of a screen: the rows' screenshots and portraits on the main panel and, for
+// the save screen, the name panel's.
+template <class Shot, class Face> void AddPictures(CTavrelEngine& screen, BOOL bNamePanel)
+{
+    CUIManager& manager = screen.m_cUIManager;
+    auto Add = [](CUIPanel* pPanel, CUIControlButton* pButton) {
+        pButton->m_rClip = RECT { 0, 0, 640, 480 };
+        pPanel->AddControl(pButton);
+    };
+    auto Record = [](DWORD nId, WORD x, WORD y, WORD w, WORD h) {
+        CHU_CONTROL_BUTTON record {};
+        record.nId = nId;
+        record.x = x;
+        record.y = y;
+        record.nWidth = w;
+        record.nHeight = h;
+        return record;
+    };
+    CUIPanel* pMain = manager.GetPanel(0);
+    for (DWORD nRow = 0; nRow < 4; nRow++) {
+        const CHU_CONTROL_BUTTON shot = Record(1 + nRow, 10, static_cast<WORD>(100 * nRow), 80, 60);
+        Add(pMain, new Shot(pMain, &shot));
+        for (DWORD n = 0; n < 6; n++) {
+            const CHU_CONTROL_BUTTON face
+                = Record(40 + 6 * nRow + n, static_cast<WORD>(100 + 40 * n), static_cast<WORD>(100 * nRow), 30, 40);
+            Add(pMain, new Face(pMain, &face));
+        }
+    }
+    if (bNamePanel) {
+        const CHU_PANEL info = PanelInfo(1);
+        CUIPanel* pName = new CUIPanel(&manager, &info);
+        manager.AddPanel(pName);
+        const CHU_CONTROL_BUTTON shot = Record(0, 10, 400, 80, 60);
+        Add(pName, new Shot(pName, &shot));
+        for (DWORD n = 0; n < 6; n++) {
+            const CHU_CONTROL_BUTTON face = Record(40 + n, static_cast<WORD>(100 + 40 * n), 400, 30, 40);
+            Add(pName, new Face(pName, &face));
+        }
+    }
+}
+
+// Draws every picture control of a panel, as a frame does; checks what each may draw.
+void DrawPictures(CTavrelEngine& screen, CGameSlotList& list, DWORD nPanel, BOOL bSave)
+{
+    g_pTavrelTessel->m_pActiveEngine = &screen;
+    CSingleLock lock(&screen.m_cUIManager.m_csRender, TRUE);
+    CUIPanel* pPanel = screen.m_cUIManager.GetPanel(nPanel);
+    for (DWORD nId = 0; pPanel != nullptr && nId < 64; nId++) {
+        CUIControlBase* pControl = pPanel->GetControl(nId);
+        if (dynamic_cast<CUIControlButtonGameSlotPicture*>(pControl) == nullptr) {
+            continue;
+        }
+        const BOOL bDrawn = pControl->Render(TRUE);
+        const BOOL bScreenShot = nId < 40;
+        INT nRecord = list.m_nTopGameSlot;
+        INT nPortrait = 0;
+        if (nPanel == 1) {
+            nRecord = static_cast<CScreenSave&>(screen).m_nPopupGameSlot;
+            nPortrait = bScreenShot ? -1 : static_cast<INT>(nId) - 40;
+        } else if (bScreenShot) {
+            nRecord += static_cast<INT>(nId) - 1;
+            nPortrait = -1;
+        } else {
+            nRecord += (static_cast<INT>(nId) - 40) / 6;
+            nPortrait = (static_cast<INT>(nId) - 40) % 6;
+        }
+        const INT nLast = bSave && nPortrait < 0 ? list.m_nNumGameSlots - 1 : list.m_nNumGameSlots;
+        if (nRecord < 0 || nRecord >= nLast) {
+            Check(!bDrawn);
+            continue;
+        }
+        const CGameSlot* pSlot = list.m_aGameSlots[static_cast<size_t>(nRecord)];
+        if (nPortrait < 0) {
+            Check(bDrawn);
+        } else {
+            Check(!bDrawn || pSlot->m_resPortraits[nPortrait].m_pData != nullptr);
+        }
+    }
+    g_pTavrelTessel->m_pActiveEngine = nullptr;
+}
+
 std::string s_sSaveRoot;
 CScreenLoad* s_pLoad = nullptr;
 CScreenSave* s_pSave = nullptr;
@@ -152,7 +265,8 @@ void WriteFile(const std::string& sPath, const BYTE* pData, size_t nSize)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    static CFuzzRuleSet* s_pSet = new CFuzzRuleSet({ "MONTHS", "YEARS", "CHPTXT2" }, {});
+    static CFuzzRuleSet* s_pSet = new CFuzzRuleSet(
+        { "MONTHS", "YEARS", "CHPTXT2" }, {}, { { "TAVREL.BMP", Bitmap24(80, 60, 0, 0, 200) } });
     static const char MONTHS[] = "2DA V1.0\n0\nDAYS NAME\n0 30 100\n";
     static const char YEARS[] = "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\n";
     static const char CHAPTER[] = "2DA V1.0\n*\n0\nSWITCH DEFAULT\nDEFAULT 500\n";
@@ -172,6 +286,14 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
         *s_pLoad);
     MakeMainPanel<CUIControlScrollBarSaveGames, CUIControlButtonSaveSave, CUIControlButtonSaveDelete>(
         *s_pSave);
+    AddPictures<CUIControlButtonLoadScreenShot, CUIControlButtonLoadPortrait>(*s_pLoad, FALSE);
+    AddPictures<CUIControlButtonSaveScreenShot, CUIControlButtonSavePortrait>(*s_pSave, TRUE);
+    // A 2D mode on memory surfaces for the pictures.
+    static SFuzzDepth s_depth = FuzzMakeDepth(32, 640, 480);
+    CVidOmn* pMode = new CVidOmn();
+    FuzzUseSurfaces(g_pTavrelTessel, pMode, s_depth, 32);
+    s_pLoad->pVidMode = pMode;
+    s_pSave->pVidMode = pMode;
     AddSeeds(FuzzCorpusFolder(*pArgc, *pArgv));
     return 0;
 }
@@ -224,6 +346,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             Check(pSlot->m_nTime <= nTicks);
         }
         Check((pSlot->m_resScreenShot.m_pData != nullptr) == ((nFlags & 1) != 0 && nPicture > 0));
+    }
+    for (INT nTop = 0; nTop <= 1; nTop++) {
+        s_pLoad->m_nTopGameSlot = nTop;
+        s_pSave->m_nTopGameSlot = nTop;
+        DrawPictures(*s_pLoad, *s_pLoad, 0, FALSE);
+        DrawPictures(*s_pSave, *s_pSave, 0, TRUE);
+    }
+    for (INT nRecord = 0; nRecord < s_pSave->m_nNumGameSlots; nRecord++) {
+        s_pSave->m_nPopupGameSlot = nRecord;
+        DrawPictures(*s_pSave, *s_pSave, 1, TRUE);
     }
     s_pLoad->ClearGameSlots(s_pLoad);
     s_pSave->ClearGameSlots(s_pSave);

@@ -1,7 +1,8 @@
 // Fuzzes a store visit: the input is the store file "DMSTORE" that the party visits, followed by
 // the party's gold and a list of operations (selections with counts, rebuilds, panel changes,
-// buying, selling, identifying, stealing, drinks and donations), run through the store screen as
-// its controls run them.
+// buying, selling, identifying, stealing, drinks and donations, right clicks on rows), run through
+// the store screen as its controls run them. After every operation each panel is refreshed and
+// the visible rows and the quantity icon are drawn on 32-bit memory surfaces.
 //
 // Input: bytes 0-1 the store file's length L (little-endian), then L bytes of store file, then
 // 4 bytes of party gold, then operations of 3 bytes each (operation, index, count).
@@ -11,6 +12,7 @@
 //     (saturated), and the lists' totals are the sums of their selected entries;
 //   - buying and stealing never raise the party's gold nor the store's stock, selling never
 //     lowers the gold nor the stock: no gold or stock count wraps;
+//   - the rows draw without reading or writing outside (the sanitizers' checks);
 //   - the visit ends cleanly (the store written back into the temporary folder).
 // When the first argument is a corpus folder, LLVMFuzzerInitialize adds seeds.
 #include <algorithm>
@@ -41,6 +43,10 @@
 #include "FuzzBedObjects.h"
 #include "FuzzCheck.h"
 #include "FuzzSeeds.h"
+#include "FuzzSurface.h"
+#include "BamBuilder.h"
+#include "CVidOmn.h"
+#include "afx/CSingleLock.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
 #include "StoreScreenFixture.h"
@@ -103,12 +109,21 @@ void AddSeeds(const std::string& sCorpus)
     // Select and buy three arrows, sell the backpack's first item, identify, steal.
     WriteFuzzSeed(
         sCorpus, "seed-shop-trades", Input(aShop, 500, { 0, 1, 3, 1, 1, 0, 2, 0, 0, 4, 0, 0, 3, 0, 1 }));
+    // Describe a store row, close the popup, choose two arrows and describe the backpack's row.
+    WriteFuzzSeed(sCorpus, "seed-shop-describe",
+        Input(aShop, 500, { 8, 5, 0, 9, 0, 1, 0, 1, 2, 8, 13, 0, 9, 0, 0, 6, 3, 0, 8, 4, 0 }));
     WriteFuzzSeed(sCorpus, "seed-shop-poor", Input(aShop, 1, { 0, 0, 255, 0, 2, 200, 1, 0, 1 }));
     const std::vector<BYTE> aBag = StoreBytes(5, 0x03, { StockItem("DMARROW", 0, TRUE) });
     WriteFuzzSeed(sCorpus, "seed-bag", Input(aBag, 0, { 0, 0, 16, 1, 0, 1, 5, 0, 0 }));
     const std::vector<BYTE> aTemple = StoreBytes(3, 0x07, { StockItem("DMPOTN", 3, FALSE) });
-    WriteFuzzSeed(sCorpus, "seed-temple", Input(aTemple, 0xFFFFFFFF, { 6, 9, 0, 7, 1, 50, 0, 0, 2 }));
+    WriteFuzzSeed(sCorpus, "seed-temple", Input(aTemple, 0xFFFFFFFF, { 6, 9, 0, 7, 1, 50, 0, 0, 2, 6, 2, 0, 8, 8, 0 }));
     WriteFuzzSeed(sCorpus, "seed-tavern", Input(StoreBytes(1, 0x01, {}), 10, { 6, 8, 0, 7, 0, 0 }));
+}
+
+void WriteBytes(const std::string& sPath, const std::vector<BYTE>& a)
+{
+    std::ofstream(sPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
 }
 
 CGameSprite* AddPartyMember(SFixture& f, BYTE nClass)
@@ -139,6 +154,19 @@ SFixture& Fixture()
     const std::vector<BYTE> aEmpty = StoreBytes(0, 0, {});
     std::ofstream(f.sOverride + "/DMSTORE.STO", std::ios::binary)
         .write(reinterpret_cast<const char*>(aEmpty.data()), static_cast<std::streamsize>(aEmpty.size()));
+    // The art the rows draw: the potion's icon, the two tints and the numbers.
+    for (const auto& art : { std::make_pair("IPOTN", 7), std::make_pair("STORTINT", 20), std::make_pair("STORTIN2", 21) }) {
+        BamBuilder bam;
+        bam.SetRleIndex(0);
+        BamFrameSpec frame;
+        frame.nWidth = 32;
+        frame.nHeight = 32;
+        frame.aPixels.assign(32 * 32, static_cast<BYTE>(art.second));
+        bam.AddSequence({ bam.AddFrame(frame) });
+        bam.AddSequence({ bam.AddFrame(frame) });
+        WriteBytes(f.sOverride + "/" + art.first + ".BAM", bam.Bam());
+    }
+    WriteBytes(f.sOverride + "/NUMBER.BAM", BamBuilder::Number().Bam());
     f.pGame = &f.fx.Build();
     f.pWorld = new CScreenWorld();
     f.pStore = new CScreenStore();
@@ -161,7 +189,31 @@ SFixture& Fixture()
     f.pKeeper = f.fx.Creature();
     f.pKeeper->m_pArea = f.pArea;
     MakePanels(f.pStore->m_cUIManager);
+    // A 2D mode on memory surfaces for the screens' drawing.
+    static SFuzzDepth s_depth = FuzzMakeDepth(32, 640, 480);
+    CVidOmn* pMode = new CVidOmn();
+    FuzzUseSurfaces(pApp, pMode, s_depth, 32);
+    f.pStore->pVidMode = pMode;
+    f.pWorld->pVidMode = pMode;
     return f;
+}
+
+// Every panel refreshed, then the rows and the quantity icon that show drawn, as a frame draws them.
+void DrawRows(CScreenStore& store)
+{
+    store.UpdateMainPanel();
+    CSingleLock lock(&store.m_cUIManager.m_csRender, TRUE);
+    for (DWORD nPanel : { 2u, 4u, 5u, 6u, 16u }) {
+        CUIPanel* pPanel = store.m_cUIManager.GetPanel(nPanel);
+        for (DWORD nId = 0; pPanel != nullptr && nId <= 16; nId++) {
+            CUIControlBase* pControl = pPanel->GetControl(nId);
+            if (dynamic_cast<CUIControlButtonStoreItemRow*>(pControl) != nullptr
+                || dynamic_cast<CUIControlButtonStoreSpell*>(pControl) != nullptr
+                || dynamic_cast<CUIControlButtonStoreQuantityIcon*>(pControl) != nullptr) {
+                pControl->Render(TRUE);
+            }
+        }
+    }
 }
 
 DWORD ReadDword(const BYTE* p)
@@ -271,7 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         const DWORD nCount = pRest[n + 2];
         const DWORD nGoldBefore = game.GetGameSave().m_nPartyGold;
         const uint64_t nStockBefore = StockSum(store.GetStore());
-        switch (nOperation % 9) {
+        switch (nOperation % 10) {
         case 0: // buy
             store.SelectStoreItem(nIndex % 8, TRUE);
             store.SetStoreItemCount(nIndex % 8, nCount);
@@ -335,6 +387,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
             }
             Check(game.GetGameSave().m_nPartyGold <= nGoldBefore);
             break;
+        case 8: { // a right click on a row of the main panel: the descriptions
+            CUIPanel* pPanel = store.m_cUIManager.GetPanel(store.GetMainPanelId());
+            CUIControlButton* pRow
+                = pPanel != nullptr ? dynamic_cast<CUIControlButton*>(pPanel->GetControl(nIndex % 17)) : nullptr;
+            if (store.GetTopPopup() == nullptr
+                && (dynamic_cast<CUIControlButtonStoreItemRow*>(pRow) != nullptr
+                    || dynamic_cast<CUIControlButtonStoreSpell*>(pRow) != nullptr)) {
+                pRow->OnRButtonClick(0, 0);
+            }
+            break;
+        }
         default: // the popups
             if (store.GetTopPopup() == nullptr) {
                 break;
@@ -352,6 +415,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         }
         CheckList(store.m_lStoreItems, store.m_nStoreCost, FALSE);
         CheckList(store.m_lGroupItems, store.m_nGroupCost, FALSE);
+        DrawRows(store);
     }
     while (store.GetTopPopup() != nullptr) {
         store.OnPopupCancel();

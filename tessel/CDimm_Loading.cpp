@@ -830,7 +830,9 @@ BOOL CDimm::LoadFileIntoRes(CRes* pRes, CString sPath)
     }
     CResLock lists(CResLock::LISTS);
     RunOnLoaded(pRes);
-    // Size 0 so that dropping the bytes later subtracts nothing from the allocated total.
+    // Size 0 so that dropping the bytes later subtracts nothing from the allocated total; the size
+    // in memory stays the bytes read, which the kinds' parsers read within.
+    pRes->m_nResSizeActual = nRead;
     pRes->m_nResSizeFile = 0;
     pRes->m_nResSizeStated = 0;
     pRes->m_dwID = 0xFFFFFFFF;

@@ -25,4 +25,7 @@ public:
     DWORD m_nTime = 0; // play time in game ticks (15 a second)
     INT m_nChapter = 0;
     CString m_sChapterText;
+    // The pictures whose draw failed and was logged (bit 0 the screenshot, bit 1 + n portrait n);
+    // written by the drawing thread only.
+    BYTE m_nPicturesLogged = 0;
 };

@@ -89,6 +89,12 @@ public:
     void SetErrorButtonText(INT nButton, STRREF strText);
     STRREF GetErrorButtonText(INT nButton);
 
+    // ---- pictures (CScreenLoad_Controls.cpp) ----
+    // The screenshot and portrait nPortrait of row nSlot (0-3, asserted) at pt within rClip: FALSE
+    // (nothing drawn) beyond the last record, for a portrait above 5 or one without data.
+    BOOL DrawScreenShot(INT nSlot, const POINT& pt, const RECT& rClip);
+    BOOL DrawPortrait(WORD nPortrait, INT nSlot, const POINT& pt, const RECT& rClip);
+
     // ---- the popup stack ----
     CUIPanel* GetTopPopup();
     void SummonPopup(DWORD nPanel);

@@ -120,6 +120,12 @@ public:
     // The folder a save of record pSlot under sName goes to (see SaveGameSlot).
     CString GetSaveFolderName(const CGameSlot* pSlot, const CString& sName) const;
 
+    // ---- pictures (CScreenSave_Controls.cpp) ----
+    // The screenshot and portrait nPortrait of record nGameSlot at pt within rClip: FALSE (nothing
+    // drawn) for the new-save slot and beyond, for a portrait above 5 or one without data.
+    BOOL DrawScreenShot(INT nGameSlot, const POINT& pt, const RECT& rClip);
+    BOOL DrawPortrait(WORD nPortrait, INT nGameSlot, const POINT& pt, const RECT& rClip);
+
     // ---- the popup stack ----
     CUIPanel* GetTopPopup();
     void SummonPopup(DWORD nPanel);

@@ -1,18 +1,38 @@
-// The save screen's own controls (CHU "GUISAVE"): the Save (26-29), Delete (30-33) and Cancel (34)
-// buttons and the rows' scroll bar (25) of the main panel; the name panel's field (3), Done (7)
-// and Cancel (8); the buttons of the deletion question and of the refused-name message (panels 2
-// and 3, 1-2). Each reaches the screen through the application object and calls one of its
+// The save screen's own controls (CHU "GUISAVE"): the rows' screenshots (1-4) and portraits
+// (40-63), the Save (26-29), Delete (30-33) and Cancel (34) buttons and the rows' scroll bar (25)
+// of the main panel; the name panel's screenshot (0), portraits (40-45), field (3), Done (7) and
+// Cancel (8); the buttons of the deletion question and of the refused-name message (panels 2 and
+// 3, 1-2). Each reaches the screen through the application object and calls one of its
 // operations.
-//
-// TEMPORARY (spell books, area map, store and load/save controls): the least the screen
-// needs of its controls: the buttons call their operation, the name field has the Done button
-// follow the name after each key, the scroll bar moves the row window; the pictures of the rows
-// are not drawn.
 #pragma once
 
+#include "CScreenLoadControls.h"
 #include "CUIControlButton.h"
 #include "CUIControlEdit.h"
 #include "CUIControlScrollBar.h"
+
+// The screenshot of record top + id - 1 (panel 0; a double click saves over it) or of the name
+// panel's record (panel 1; a double click does nothing).
+class CUIControlButtonSaveScreenShot : public CUIControlButtonGameSlotPicture {
+public:
+    using CUIControlButtonGameSlotPicture::CUIControlButtonGameSlotPicture;
+    ~CUIControlButtonSaveScreenShot() override;
+    void OnLButtonDoubleClick(int x, int y) override;
+
+protected:
+    BOOL Draw(const POINT& pt, const RECT& rClip) override;
+};
+
+// Portrait (id - 40) mod 6 of record top + (id - 40) / 6 (panel 0), or portrait id - 40 of the name
+// panel's record (panel 1).
+class CUIControlButtonSavePortrait : public CUIControlButtonGameSlotPicture {
+public:
+    using CUIControlButtonGameSlotPicture::CUIControlButtonGameSlotPicture;
+    ~CUIControlButtonSavePortrait() override;
+
+protected:
+    BOOL Draw(const POINT& pt, const RECT& rClip) override;
+};
 
 class CUIControlButtonSaveSave : public CUIControlButton {
 public:

@@ -20,7 +20,8 @@
 // Source files: CScreenStore.cpp (the screen, its panels and popups), _Lists (the item lists),
 // _Trade (buying, selling, stealing, the quantity popup), _Services (identification, temple
 // spells, drinks, rooms, donations), _Visit (opening and closing stores and bags, the bottom
-// buttons, leaving, the error popup), _StandInPanels (the panel refreshers).
+// buttons, leaving, the error popup), _Panels (the panel refreshers and the information popups),
+// _Rows (the drawing of the rows); the controls are in CScreenStoreControls.cpp.
 #pragma once
 
 #include "CAIObjectType.h"
@@ -250,7 +251,7 @@ public:
     // The party gold.
     DWORD GetPartyGold();
 
-    // ---- panel refreshers (CScreenStore_StandInPanels.cpp) ----
+    // ---- panel refreshers (CScreenStore_Panels.cpp) ----
     void UpdateBuySellPanel();
     void UpdateIdentifyPanel();
     void UpdateHealPanel();

@@ -74,6 +74,9 @@ void RegisterInventoryPaperDollUIControls();
 void RegisterSpellBookUIControls();
 // ---- end spell books ----
 void RegisterLoadSaveUIControls();
+// ---- store screen ----
+// The store screen's controls (CScreenStoreControls.cpp).
+void RegisterStoreUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();
 void RegisterStartUIControls();

@@ -14,7 +14,6 @@
 #include "CUIControlScrollBar.h"
 #include "CUIControlSlider.h"
 #include "CUIControlTextDisplay.h"
-#include "CScreenStoreControls.h"
 
 #define UI_STANDIN_BUTTON(T)                                                                                 \
     class T : public CUIControlButton {                                                                      \
@@ -115,28 +114,7 @@ UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellIcon);
 
-// TEMPORARY (spell books, area map, store and load/save controls): the store screen's bags,
-// portraits, donation and quantity edits and scroll bars. Its rows and action buttons are in
-// CScreenStoreControls.h.
-UI_STANDIN_BUTTON(CUIControlButtonStoreBag);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonStoreDonationStep);
-UI_STANDIN_BUTTON(CUIControlButtonStoreItemBag);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control0);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonStorePanel7Control4);
-UI_STANDIN_PORTRAIT(CUIControlButtonStorePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonStoreQuantityIcon);
-UI_STANDIN_EDIT(CUIControlEditStoreDonation);
-UI_STANDIN_EDIT(CUIControlEditStoreQuantity);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreDrinks);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreGroupItems);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreIdentifyItems);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreSpells);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarStoreStoreItems);
-
-// TEMPORARY (spell books, area map, store and load/save controls, for the load and save
-// screens' pictures; the options and movies screens): the front-end screens.
-UI_STANDIN_BUTTON(CUIControlButtonLoadPortrait);
-UI_STANDIN_BUTTON(CUIControlButtonLoadScreenShot);
+// TEMPORARY (the periphery-III issue: the options and movies screens): the front-end screens.
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesDone);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesPlay);
@@ -145,8 +123,6 @@ UI_STANDIN_BUTTON(CUIControlButtonOptionsDone);
 UI_STANDIN_BUTTON(CUIControlButtonOptionsPopup);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
-UI_STANDIN_BUTTON(CUIControlButtonSavePortrait);
-UI_STANDIN_BUTTON(CUIControlButtonSaveScreenShot);
 UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 

@@ -1,6 +1,7 @@
 // The save screen's controls (see CScreenSaveControls.h) and their creators.
 #include "CScreenSaveControls.h"
 
+#include "CGameSlot.h"
 #include "CScreenLoadControls.h"
 #include "CScreenSave.h"
 #include "CTavrelTessel.h"
@@ -20,6 +21,57 @@ CScreenSave* Save()
 }
 
 } // namespace
+
+// ---- the picture controls ----
+
+CUIControlButtonSaveScreenShot::~CUIControlButtonSaveScreenShot() = default;
+
+BOOL CUIControlButtonSaveScreenShot::Draw(const POINT& pt, const RECT& rClip)
+{
+    CScreenSave* pSave = Save();
+    const INT nGameSlot = m_pPanel != NULL && m_pPanel->m_nID == CScreenSave::PANEL_NAME
+        ? pSave->m_nPopupGameSlot
+        : pSave->m_nTopGameSlot + static_cast<INT>(m_nID) - 1;
+    return pSave->DrawScreenShot(nGameSlot, pt, rClip);
+}
+
+void CUIControlButtonSaveScreenShot::OnLButtonDoubleClick(int /*x*/, int /*y*/)
+{
+    if (m_pPanel != NULL && m_pPanel->m_nID == CScreenSave::PANEL_MAIN) {
+        Save()->OnSaveButtonClick(static_cast<INT>(m_nID) - 1);
+    }
+}
+
+CUIControlButtonSavePortrait::~CUIControlButtonSavePortrait() = default;
+
+BOOL CUIControlButtonSavePortrait::Draw(const POINT& pt, const RECT& rClip)
+{
+    CScreenSave* pSave = Save();
+    const INT n = static_cast<INT>(m_nID) - static_cast<INT>(CGameSlotList::CONTROL_PORTRAIT);
+    if (m_pPanel != NULL && m_pPanel->m_nID == CScreenSave::PANEL_NAME) {
+        return pSave->DrawPortrait(static_cast<WORD>(n), pSave->m_nPopupGameSlot, pt, rClip);
+    }
+    return pSave->DrawPortrait(static_cast<WORD>(n % CGameSlot::NUM_PORTRAITS),
+        pSave->m_nTopGameSlot + n / CGameSlot::NUM_PORTRAITS, pt, rClip);
+}
+
+// ---- the screen's drawing of the pictures ----
+
+BOOL CScreenSave::DrawScreenShot(INT nGameSlot, const POINT& pt, const RECT& rClip)
+{
+    // The last record is the new-save slot: no picture.
+    CGameSlot* pSlot = nGameSlot >= 0 && nGameSlot < m_nNumGameSlots - 1 ? GetGameSlot(nGameSlot) : NULL;
+    return pSlot != NULL && DrawGameSlotPicture(m_cUIManager, *pSlot, -1, pt, rClip);
+}
+
+BOOL CScreenSave::DrawPortrait(WORD nPortrait, INT nGameSlot, const POINT& pt, const RECT& rClip)
+{
+    CGameSlot* pSlot = nGameSlot >= 0 && nGameSlot < m_nNumGameSlots ? GetGameSlot(nGameSlot) : NULL;
+    if (pSlot == NULL || nPortrait >= CGameSlot::NUM_PORTRAITS) {
+        return FALSE;
+    }
+    return DrawGameSlotPicture(m_cUIManager, *pSlot, nPortrait, pt, rClip);
+}
 
 CUIControlButtonSaveSave::CUIControlButtonSaveSave(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
@@ -157,4 +209,8 @@ void RegisterSaveUIControls()
     RegisterUIControlCreator("CUIControlEditSaveName", &CreateUIControlFromRecord<CUIControlEditSaveName>);
     RegisterUIControlCreator(
         "CUIControlScrollBarSaveGames", &CreateUIControlFromRecord<CUIControlScrollBarSaveGames>);
+    RegisterUIControlCreator(
+        "CUIControlButtonSaveScreenShot", &CreateUIControlFromRecord<CUIControlButtonSaveScreenShot>);
+    RegisterUIControlCreator(
+        "CUIControlButtonSavePortrait", &CreateUIControlFromRecord<CUIControlButtonSavePortrait>);
 }

@@ -18,6 +18,7 @@
 #include "COmnGame.h"
 #include "CScreenInventory.h"
 #include "CScreenStore.h"
+#include "CScreenStoreControls.h"
 #include "CScreenWorld.h"
 #include "CStore.h"
 #include "CUIControlButton.h"
@@ -504,7 +505,8 @@ void CScreenStore::UpdateQuantityPopup()
         pEdit->InvalidateRect();
     }
     if (entry.m_pItem != NULL) {
-        if (CUIControlButtonIcon* pIcon = dynamic_cast<CUIControlButtonIcon*>(pPanel->GetControl(0))) {
+        if (CUIControlButtonStoreQuantityIcon* pIcon
+            = dynamic_cast<CUIControlButtonStoreQuantityIcon*>(pPanel->GetControl(0))) {
             pIcon->SetIcon(entry.m_pItem->GetInventoryIcon());
         }
     }

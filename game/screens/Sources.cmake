@@ -94,8 +94,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenStore.cpp
   screens/CScreenStoreControls.cpp
   screens/CScreenStore_Lists.cpp
+  screens/CScreenStore_Panels.cpp
+  screens/CScreenStore_Rows.cpp
   screens/CScreenStore_Services.cpp
-  screens/CScreenStore_StandInPanels.cpp
   screens/CScreenStore_Trade.cpp
   screens/CScreenStore_Visit.cpp
   screens/CScreenWizSpell.cpp

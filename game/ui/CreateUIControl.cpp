@@ -51,6 +51,7 @@ void RegisterAll()
         RegisterCommonUIControls();
         RegisterSharedUIControls();
         RegisterStandInUIControls();
+        RegisterStoreUIControls();
         RegisterCreateCharUIControls();
         RegisterCreateCharSkillControls();
         RegisterCreateCharSpellUIControls();

@@ -720,6 +720,7 @@ TEST_F(CDimmLoadingTest, LoadFileIntoResLoadsAFileOutsideTheBudget)
     EXPECT_EQ(std::vector<BYTE>(res.m_pData, res.m_pData + aShot.size()), aShot);
     EXPECT_TRUE(IsLoaded(&res));
     EXPECT_EQ(res.m_nResSizeFile, 0u);
+    EXPECT_EQ(res.m_nResSizeActual, aShot.size()) << "the kinds' parsers read within the bytes read";
     EXPECT_EQ(res.GetID(), 0xFFFFFFFFu);
     EXPECT_EQ(CTestRes::s_nOnLoaded.load(), 1);
     EXPECT_EQ(Dimm().m_nResMemoryAllocated.load(), nAllocated);

@@ -35,6 +35,7 @@
 #include "CResHelper.h"
 #include "CResText.h"
 #include "CScreenStart.h"
+#include "CScreenStore.h"
 #include "CScreenWorld.h"
 #include "CSearchRequest.h"
 #include "CTavrelTessel.h"
@@ -92,7 +93,10 @@ protected:
     }
 
     // The creature of the area whose dialog is DMLAMP.
-    CGameSprite* Idra()
+    CGameSprite* Idra() { return ByDialog(CResRef("DMLAMP")); }
+
+    // The creature of the area whose dialog is cDialog.
+    CGameSprite* ByDialog(const CResRef& cDialog)
     {
         std::vector<LONG> aIds;
         {
@@ -104,7 +108,7 @@ protected:
         }
         for (LONG id : aIds) {
             CGameSprite* p = Sprite(id);
-            if (p != nullptr && p->m_dialog == CResRef("DMLAMP")) {
+            if (p != nullptr && p->m_dialog == cDialog) {
                 return p;
             }
         }
@@ -291,6 +295,34 @@ TEST_F(CDialogDemoTest, IdraAsksForHelpSendsHerselfToTheLampPostAndThanksThePart
     ASSERT_TRUE(TickUntil([&] { return pDialog->m_bStateShown && pDialog->m_nCurrentState == 3; }));
     EXPECT_TRUE(Has(Paragraphs(), sIdra + "-|Every lamp on the road is burning again. Thank you, friends."));
     EXPECT_TRUE(Has(Paragraphs(), "1:-|Good night, lamplighter."));
+}
+
+// Orla Quince, the stall keeper: her answer's action opens the store "DMSTORE" for the party's
+// leader, on the store screen.
+TEST_F(CDialogDemoTest, TheStallKeepersAnswerOpensTheStore)
+{
+    Tick();
+    Tick();
+    CGameSprite* pKeeper = ByDialog(CResRef("DMSHOP"));
+    ASSERT_NE(pKeeper, nullptr) << "the stall keeper is not in the start area";
+    EXPECT_EQ(std::string(static_cast<const char*>(pKeeper->GetName())), "Orla Quince");
+    BoxSelect(CPoint(400, 350), CPoint(530, 450));
+    ASSERT_EQ(Game().m_group.GetCount(), 4);
+    Mark();
+    Click(pKeeper);
+    ASSERT_TRUE(TickUntil([&] {
+        return m_pWorld->m_pGameDialog != nullptr && m_pWorld->m_pGameDialog->m_bStateShown;
+    })) << "no conversation opened";
+    EXPECT_EQ(m_pWorld->m_pGameDialog->m_resRef, CResRef("DMSHOP"));
+    EXPECT_TRUE(Has(Paragraphs(), "1:-|Show me your wares."));
+    m_pWorld->m_pGameDialog->SetReplySelection(0);
+    CScreenStore* pStore = m_pApp->m_pEngineStore;
+    ASSERT_NE(pStore, nullptr);
+    ASSERT_TRUE(TickUntil([&] { return pStore->m_bStoreOpen != FALSE; })) << "the store did not open";
+    EXPECT_EQ(pStore->m_cResStore, CResRef("DMSTORE"));
+    EXPECT_GT(pStore->GetNumStoreItems(), 0);
+    pStore->LeaveToWorld();
+    pStore->StopStore();
 }
 
 // tkpack's DMLAMP.BCS is the game's own compile of her source, in the compiled text form.

@@ -197,7 +197,8 @@ TEST_F(CAreaDemoTest, TheStartAreaReadsBackFromItsOwnRecord)
         return ReadUint32LE(&a[nActors + nActor * AREA_FILE_ACTOR_SIZE + 0x88]) + AREA_DEMO_CRE_INSTANCE;
     };
     const WORD nActors = ReadUint16LE(&aFirst[0x58]);
-    EXPECT_EQ(nActors, 4) << "Idra Fenwick, the lamplighter, Rook, the hedge bandit, and the two straw dummies";
+    EXPECT_EQ(nActors, 5) << "Idra Fenwick, the lamplighter, Rook, the hedge bandit, the two straw dummies and Orla "
+                             "Quince, the stall keeper";
     ASSERT_EQ(aFirst.size(), aSecond.size());
     std::vector<BYTE> aFirstMasked = aFirst;
     std::vector<BYTE> aSecondMasked = aSecond;

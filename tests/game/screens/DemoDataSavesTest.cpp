@@ -6,6 +6,7 @@
 #include "CUIPanel.h"
 #include "CreateUIControl.h"
 #include "STR_RES.h"
+#include "CVidBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,18 @@ TEST_F(DemoDataSavesTest, LayoutsHoldTheControlsTheFactoryBuildsAndTheTexts)
         s_pApp->m_cTlkTable.Fetch(strref, str);
         EXPECT_FALSE(str.szText.IsEmpty()) << strref;
     }
+}
+
+// The default picture of a save without a screenshot is a bitmap the screens can draw: 8 or 24 bits,
+// as large as the rows' screenshot buttons.
+TEST_F(DemoDataSavesTest, TheDefaultScreenshotIsADrawableBitmap)
+{
+    CVidBitmap bitmap(CResRef("TAVREL"), FALSE);
+    ASSERT_NE(bitmap.m_resBitmap.GetRes(), nullptr);
+    const WORD nBits = bitmap.GetBitCount(FALSE);
+    EXPECT_TRUE(nBits == 8 || nBits == 24) << nBits;
+    CSize size;
+    ASSERT_TRUE(bitmap.GetImageDimensions(size, FALSE));
+    EXPECT_GE(size.cx, 80);
+    EXPECT_GE(size.cy, 60);
 }

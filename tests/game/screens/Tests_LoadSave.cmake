@@ -5,6 +5,9 @@ target_sources(game_tests PRIVATE
   screens/CScreenSaveTest.cpp
   screens/CScreenSaveOverwriteTest.cpp
 )
+# ---- load and save pictures ----
+target_sources(game_tests PRIVATE screens/CScreenLoad_ControlsTest.cpp)
+set_source_files_properties(screens/CScreenLoad_ControlsTest.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The demo set's load, save and options layouts and texts (in the screens' demo-set program).
 target_sources(screens_demo_tests PRIVATE screens/DemoDataSavesTest.cpp)
 # The popup stack the screens keep their popups on.
