@@ -1624,4 +1624,56 @@ TEST_F(CScreenMultiPlayerTest, TheSummaryIsFilledWhileTheLobbyIsDrawnThread)
     EXPECT_NE(Lines(8, 3).find("T7201"), std::string::npos);
 }
 
+// The host's arbitration lock reaching a client: a running game's screen gives way to the
+// pre-game lobby, an in-game lobby turns into it in place; the lobby before the game, a screen
+// that hands over to the lobby itself (generation) and a lock cleared change nothing.
+TEST_F(CScreenMultiPlayerTest, TheLockBringsARunningGameBackToThePreGameLobby)
+{
+    Start();
+    AsClient();
+    CScreenCreateChar createChar;
+    g_pTavrelTessel->m_pEngineCreateChar = &createChar;
+    enum EActive { ACTIVE_START, ACTIVE_LOBBY, ACTIVE_GENERATION };
+    const struct {
+        const char* szName;
+        EActive eActive;
+        INT nState;
+        BYTE nLock;
+        EActive eAfter;
+        INT nStateAfter;
+    } aCases[] = {
+        { "another screen of the game", ACTIVE_START, 2, 1, ACTIVE_LOBBY, 1 },
+        { "the in-game lobby", ACTIVE_LOBBY, 2, 1, ACTIVE_LOBBY, 1 },
+        { "the pre-game lobby", ACTIVE_LOBBY, 1, 1, ACTIVE_LOBBY, 1 },
+        { "character generation", ACTIVE_GENERATION, 2, 1, ACTIVE_GENERATION, 2 },
+        { "the lock cleared", ACTIVE_START, 2, 0, ACTIVE_START, 2 },
+    };
+    auto engine = [&](EActive e) -> CEngine* {
+        return e == ACTIVE_START ? static_cast<CEngine*>(m_pStart.get())
+            : e == ACTIVE_LOBBY  ? static_cast<CEngine*>(m_pLobby.get())
+                                 : static_cast<CEngine*>(&createChar);
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        g_pTavrelTessel->m_pActiveEngine = engine(c.eActive);
+        m_pLobby->m_nEngineState = c.nState;
+        Game().m_nIconIndex = 7;
+        const std::vector<BYTE> packet { 0xFF, 'M', 'l', c.nLock };
+        EXPECT_TRUE(g_pTavrelTessel->GetTavrelMessage()->OnSettingsArbitrationLockStatus(
+            0, packet.data(), static_cast<DWORD>(packet.size())));
+        EXPECT_EQ(Settings().m_bArbitrationLockStatus, c.nLock);
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, engine(c.eAfter));
+        EXPECT_EQ(m_pLobby->m_nEngineState, c.nStateAfter);
+        EXPECT_EQ(Game().m_nIconIndex.load(), c.nStateAfter != c.nState ? 4 : 7);
+    }
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    g_pTavrelTessel->m_pEngineCreateChar = NULL;
+    // On the host the same move also places the characters made in the in-game lobby.
+    AsHost();
+    m_pLobby->m_nEngineState = 2;
+    EXPECT_TRUE(CScreenMultiPlayer::EnterFromRunningGame(TRUE));
+    EXPECT_EQ(m_pLobby->m_nEngineState, 1);
+    EXPECT_FALSE(CScreenMultiPlayer::EnterFromRunningGame(TRUE));
+}
+
 } // namespace
