@@ -220,8 +220,10 @@ void CScreenMultiPlayer::UpdatePlayerChoicePanel(CUIPanel* pPanel)
         CString sName;
         net.GetPlayerName(p, sName);
         pButton->SetText(sName);
+        // Shown: taking input, or drawn disabled.
         const BOOL bVisible = net.GetPlayerID(p) != 0;
-        if ((pButton->m_bActive ? TRUE : FALSE) != bVisible) {
+        const BOOL bShown = pButton->m_bActive || pButton->GetInactiveRender();
+        if (bShown != bVisible) {
             pButton->SetActive(bVisible);
             pButton->SetInactiveRender(bVisible);
             pButton->InvalidateRect();
