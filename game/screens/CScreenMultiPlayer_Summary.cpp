@@ -123,6 +123,20 @@ void AddSpells(CUIControlTextDisplay* pText, CGameSprite* pSprite, INT nLevels, 
     }
 }
 
+// Appending leaves a display at its end: back to its first line.
+void ScrollToTop(CUIControlTextDisplay* pText)
+{
+    POSITION pos = NULL;
+    pText->m_csStrings.Lock();
+    if (pText->m_plstStrings != NULL) {
+        pos = pText->m_plstStrings->FindIndex(0);
+    }
+    pText->m_csStrings.Unlock();
+    if (pos != NULL) {
+        pText->SetTopString(pos);
+    }
+}
+
 } // namespace
 
 BOOL CScreenMultiPlayer::CanViewCharacter(INT nCharacterSlot)
@@ -193,8 +207,8 @@ void CScreenMultiPlayer::ResetViewCharacterPanel(CUIPanel* pPanel)
         pSprite->m_bRefreshStats = TRUE;
         pSprite->UpdateEffectsAndStats();
         FillCharacterSummary(pLeft, pRight, pSprite);
-        pLeft->SetTopString(pLeft->m_plstStrings != NULL ? pLeft->m_plstStrings->FindIndex(0) : NULL);
-        pRight->SetTopString(pRight->m_plstStrings != NULL ? pRight->m_plstStrings->FindIndex(0) : NULL);
+        ScrollToTop(pLeft);
+        ScrollToTop(pRight);
     }
     objects.ReleaseShare(idCreature, CGameObjectArray::THREAD_ASYNCH, INFINITE);
 }
