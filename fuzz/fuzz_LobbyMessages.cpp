@@ -4,20 +4,28 @@
 // the dispatch by letters on a fixture game. The first byte picks the kind and whether this
 // machine hosts; the second the sender's slot (-1..5); the rest is the body. Whatever arrives,
 // a refused message changes neither the settings nor the character slots, and only the save
-// and temporary folders ever gain files.
+// and temporary folders ever gain files. Every slot that then holds a creature (slot data from a
+// peer) is opened as the lobby's character summary, as its portrait would.
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "CGameSprite.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenMultiPlayer.h"
 #include "CSessionNetworkDouble.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
+#include "CUIControlTextDisplay.h"
+#include "CUIManager.h"
+#include "CUIPanel.h"
 #include "FuzzCheck.h"
+#include "CreBuilder.h"
 #include "FuzzSessionBed.h"
+#include "afx/CSingleLock.h"
 
 namespace {
 
@@ -73,6 +81,49 @@ void Session(BOOL bHost)
     s_pNet->m_aSends.clear();
 }
 
+// A lobby with only its summary popup (panel 8: the two text displays 2 and 3).
+CScreenMultiPlayer* s_pLobby = nullptr;
+CUIPanel* s_pSummary = nullptr;
+
+void MakeSummaryPopup()
+{
+    s_pLobby = new CScreenMultiPlayer();
+    s_pLobby->m_cUIManager.m_bLoaded = TRUE;
+    CHU_PANEL panel {};
+    panel.nId = 8;
+    panel.nWidth = 440;
+    panel.nHeight = 280;
+    s_pSummary = new CUIPanel(&s_pLobby->m_cUIManager, &panel);
+    s_pLobby->m_cUIManager.AddPanel(s_pSummary);
+    for (DWORD nId : { 2u, 3u }) {
+        CHU_CONTROL_TEXTDISPLAY text {};
+        text.nId = nId;
+        text.nWidth = 200;
+        text.nHeight = 200;
+        text.nScrollBarId = 0xFFFFFFFF;
+        s_pSummary->AddControl(new CUIControlTextDisplay(s_pSummary, &text, TRUE));
+    }
+}
+
+// The slot data Ana's machine sends for a creature of hers in slot 2 (header dropped); the slot
+// is empty again afterwards.
+std::vector<BYTE> SlotDataOf(const CreBuilder& cre)
+{
+    Session(FALSE);
+    const std::vector<BYTE> aCre = cre.Bytes();
+    auto* pSprite = new CGameSprite(aCre.data(), static_cast<LONG>(aCre.size()));
+    Check(pSprite->IsValid());
+    s_pGame->SetCharacterSlot(2, pSprite->m_id);
+    s_pApp->GetTavrelMessage()->SendCharacterSlotData("Host", 2, TRUE);
+    s_pGame->ClearCharacterSlot(2);
+    for (const auto& send : s_pNet->m_aSends) {
+        if (!send.bRaw && send.message.size() >= 3 && send.message[1] == 'P' && send.message[2] == 'd') {
+            return std::vector<BYTE>(send.message.begin() + 3, send.message.end());
+        }
+    }
+    return {};
+}
+
 // What the working folder held once the game was made (the game's own empty temporary folders).
 std::set<std::string> s_startPaths;
 
@@ -114,6 +165,7 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     s_sFolder = bed.sFolder;
     s_pGame->m_sSaveGame = "default";
     s_startPaths = FolderPaths();
+    MakeSummaryPopup();
 
     // Even picks host, odd picks a client; pick / 2 is the kind.
     WriteSessionSeed(sCorpus, "seed-ready", 0, 2, { 20, 0, 0, 0, 1 });
@@ -125,6 +177,18 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     WriteSessionSeed(sCorpus, "seed-signal", 12, 2, { 'S', 'A' });
     WriteSessionSeed(sCorpus, "seed-slot-demand", 14, 2, { 2, 0 });
     WriteSessionSeed(sCorpus, "seed-slot-empty", 17, 1, { 2, 0, 0 });
+    // Ana's slot data reaching the host, opened as a summary: a cleric/mage with spells and
+    // 18/00, and one whose class byte is outside the class list.
+    WriteSessionSeed(sCorpus, "seed-slot-summary", 16, 2,
+        SlotDataOf(CreBuilder()
+                       .Identity(2, 1, 1, 14, 0, 1, 17)
+                       .HeaderByte(0x238, 18)
+                       .HeaderByte(0x239, 100)
+                       .KnownSpell("SPWI101", 0, 1)
+                       .KnownSpell("SPPR101", 0, 0)
+                       .Item(15, "MISC07")));
+    WriteSessionSeed(
+        sCorpus, "seed-slot-summary-class", 16, 2, SlotDataOf(CreBuilder().Identity(2, 1, 1, 200, 0, 1, 17)));
     WriteSessionSeed(sCorpus, "seed-resource-demand", 18, 2, { 0xF2, 3, 0, 0, 'A', 'R', '1' });
     WriteSessionSeed(
         sCorpus, "seed-resource", 21, 1, { 3, 'A', 'R', '1', 0xF5, 3, 0, 0, 2, 0, 0, 0, 'x', 'y' });
@@ -161,6 +225,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
             Check(s_pGame->GetCharacterSlot(n) == aSlotsBefore[n]);
         }
+    }
+    // The summary of each slot with a creature, whatever the creature's bytes said.
+    for (INT n = 0; n < CMultiplayerSettings::MAX_CHARACTERS; n++) {
+        if (s_pGame->GetCharacterSlot(n) == CGameObjectArray::INVALID_INDEX) {
+            continue;
+        }
+        settings.m_pnCharacterStatus[n] = 1;
+        settings.m_bJoinedLate = 0;
+        CSingleLock lock(&s_pLobby->m_cUIManager.m_csRender, TRUE);
+        s_pLobby->m_nViewCharacterSlot = n;
+        s_pLobby->ResetViewCharacterPanel(s_pSummary);
     }
     Check(layer.m_nSignalQueueEnd < CTavrelMessage::SIGNAL_QUEUE_SIZE);
     Check(OnlySaveFoldersWritten());

@@ -185,6 +185,10 @@ public:
         // Host: the settings' arbitration lock; setting it tells the peers.
         virtual BOOL GetArbitrationLock() = 0;
         virtual void SetArbitrationLock() = 0;
+        // Host: the players go to the pre-game lobby (the application's moves the screens); TRUE
+        // when they did, and the lock is then set. Without screens a lock already set stands for
+        // the lobby being up.
+        virtual BOOL EnterLobby() { return !GetArbitrationLock(); }
         // Host: sends the settings to every player / demands all six character slots.
         virtual void SendSettings() = 0;
         virtual void DemandCharacterSlots() = 0;

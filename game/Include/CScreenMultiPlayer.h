@@ -10,8 +10,9 @@
 //   CScreenMultiPlayer_StartGame.cpp   the game start on every machine
 //   CScreenMultiPlayer_Exit.cpp        leaving, help texts, the chat line, input answers
 //   CScreenMultiPlayer_Permissions.cpp the permission, option and slot popups' refreshes, kick,
-//                                      arbitration, the character summary and the slot requests
-//                                      (TEMPORARY in part: multiplayer screens completion)
+//                                      arbitration
+//   CScreenMultiPlayer_Summary.cpp     the character summary (popup 8) and its class lines
+//   CScreenMultiPlayer_Slots.cpp       the create and remove requests of popup 3
 //   ../ui/UIControlsMultiPlayer.cpp    the control classes of "GUIMP" (UIControlsMultiPlayer.h)
 //
 // Panels of "GUIMP": 0 the main lobby panel; popups 1 permissions, 2 options, 3 a slot's character,
@@ -31,6 +32,9 @@
 #include "CVidFont.h"
 #include "afx/CPtrList.h"
 
+class CAIObjectType;
+class CDerivedStats;
+class CGameSprite;
 class COmnGame;
 class CTavrelMessage;
 
@@ -174,21 +178,46 @@ public:
     CUIPanel* GetActivePanel();
     void MoveChatEditText(CUIPanel* pOldPanel, CUIPanel* pNewPanel);
 
-    // ---- TEMPORARY (the multiplayer-screens-completion issue): CScreenMultiPlayer_Permissions.cpp ----
+    // ---- the permissions, options, character and player-choice popups, the kick and the
+    // arbitration lock (CScreenMultiPlayer_Permissions.cpp) ----
+    // The per-tick refreshes of popups 1, 2, 4 and 3 (under the render lock the tick holds).
     void UpdatePermissionsPanel(CUIPanel* pPanel);
+    void UpdatePermissionRow(CUIPanel* pPanel, INT nPlayerSlot);
+    void UpdatePermissionButton(CUIPanel* pPanel, DWORD nControl, BOOL bEnabled, BOOL bSelected);
     void UpdateOptionsPanel(CUIPanel* pPanel);
     void UpdatePlayerChoicePanel(CUIPanel* pPanel);
     void UpdateCharacterActionPanel(CUIPanel* pPanel);
-    BOOL CanLockArbitration();
+    // Kick button p: asks first with "Over Confirm Everything", else kicks at once.
     void OnKickPlayerButtonClick(INT nPlayerSlot);
     void KickPlayer(INT nPlayerSlot);
+    // The host's call back to the pre-game lobby, from the in-game lobby only.
+    BOOL CanLockArbitration();
     void OnLockArbitrationButtonClick();
     void LockArbitration();
+    // The arbitration lock reached a running game: unless a screen is up that hands over to the
+    // lobby itself (load, generation, connection, the record screen creating), the lobby becomes
+    // the pre-game lobby (state 1) and the active screen; the host first places the characters
+    // made in the in-game lobby (bPlaceCharacters). FALSE when nothing moved.
+    static BOOL EnterFromRunningGame(BOOL bPlaceCharacters);
+
+    // ---- the character summary, popup 8 (CScreenMultiPlayer_Summary.cpp) ----
     BOOL CanViewCharacter(INT nCharacterSlot);
     void ViewCharacter(INT nCharacterSlot);
     void ResetViewCharacterPanel(CUIPanel* pPanel);
+    // The two displays' lines for a creature held shared (the summary's steps 6).
+    void FillCharacterSummary(CUIControlTextDisplay* pLeft, CUIControlTextDisplay* pRight, CGameSprite* pSprite);
+    void DisplayClassLevels(CUIControlTextDisplay* pText, CGameSprite* pSprite);
+    void DisplayClassLevel(CUIControlTextDisplay* pText, CAIObjectType* pType, CDerivedStats* pDStats, DWORD nKit,
+        BYTE nFirstClass, BYTE nSecondClass, BYTE nClass, DWORD nFlags, CGameSprite* pSprite);
+
+    // ---- creating and removing a slot's character (CScreenMultiPlayer_Slots.cpp) ----
     void OnCreateCharacterButtonClick();
     void OnRemoveCharacterButtonClick();
+    // Serves the host's settings messages until the slot's status is no longer nStartStatus, the
+    // slot passes to another player, the session closes or SLOT_WAIT_LIMIT_MS of the tick count
+    // have passed (a host that refused the signal does not answer).
+    void WaitForSlotStatus(INT nCharacterSlot, BYTE nStartStatus);
+    static constexpr DWORD SLOT_WAIT_LIMIT_MS = 30000;
 
     // Closes the session at once (CNetwork::CloseSession with TRUE); tests replace it.
     static void (*s_pfnCloseSession)();

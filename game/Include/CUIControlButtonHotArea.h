@@ -31,15 +31,6 @@ public:
     virtual void OnLButtonPressed(int x, int y);
 };
 
-// The help text of the setting next to it.
-class CUIControlButtonMultiPlayerHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonMultiPlayerHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
 // The help text of the option next to it.
 class CUIControlButtonOptionsHotArea : public CUIControlButtonHotArea {
 public:

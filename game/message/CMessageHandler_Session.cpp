@@ -8,8 +8,8 @@
 #include "CMessageDemandServerStore.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenMultiPlayer.h"
 #include "CScreenStart.h"
-#include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
@@ -131,6 +131,7 @@ public:
     {
         return Settings() != NULL && Settings()->m_bArbitrationLockStatus != 0;
     }
+    BOOL EnterLobby() override { return CScreenMultiPlayer::EnterFromRunningGame(TRUE); }
     void SetArbitrationLock() override
     {
         if (Settings() != NULL) {
@@ -221,12 +222,8 @@ void CMessageHandler::SynchronousUpdate()
         STRREF strError = 0;
         BOOL bLock = cSession.GetArbitrationLock();
         if (bLock || (bNewPlayer && pGame->CanSaveGame(&strError, FALSE, FALSE))) {
-            if (!bLock) {
-                // TEMPORARY (the multiplayer-screens-completion issue, the in-game lobby): the
-                // players go to the lobby, whose
-                // recorder stands for the move, and the lock tells the peers; a lock already set
-                // stands for the lobby being up.
-                CStandInLog::Add("CScreenMultiPlayer::UpdateMainPanel 1");
+            // The players go to the pre-game lobby, and the lock tells the peers.
+            if (cSession.EnterLobby()) {
                 cSession.SetArbitrationLock();
             }
             if (bNewPlayer) {

@@ -17,6 +17,7 @@
 #include "CGameOptions.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenMultiPlayer.h"
 #include "CTavrelTessel.h"
 #include "stream/CReadStream.h"
 #include "stream/CWriteStream.h"
@@ -406,9 +407,11 @@ BOOL CTavrelMessage::OnSettingsArbitrationLockStatus(INT nPlayerSlot, const BYTE
             static_cast<unsigned>(pBody[0]), nPlayerSlot);
         return FALSE;
     }
-    // TEMPORARY (the multiplayer-screens-completion issue): the lock only is stored; the move of
-    // a running game into the lobby comes with the lobby's arbitration.
     pSettings->SetArbitrationLockStatus(pBody[0]);
+    // The host called everybody back: a running game goes to the pre-game lobby.
+    if (pBody[0] == 1) {
+        CScreenMultiPlayer::EnterFromRunningGame(FALSE);
+    }
     return TRUE;
 }
 

@@ -154,8 +154,10 @@ void CScreenMultiPlayer::TimerAsynchronousUpdate()
         }
     }
     if (net.GetSessionOpen() && m_nEngineState == 2 && settings.m_bArbitrationLockStatus) {
-        // TEMPORARY (the multiplayer-screens-completion issue): the host does not yet place the
-        // characters created in the in-game lobby at their start location.
+        // The characters created in the in-game lobby enter the game at the start location.
+        if (net.GetSessionHosting()) {
+            pGame->MultiplayerSetCharacterCreationLocation();
+        }
         m_nEngineState = 1;
         UpdateMainPanel(1);
     }

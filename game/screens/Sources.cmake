@@ -75,7 +75,9 @@ target_sources(tkgame PRIVATE
   screens/CScreenMultiPlayer_Permissions.cpp
   screens/CScreenMultiPlayer_Popups.cpp
   screens/CScreenMultiPlayer_Rows.cpp
+  screens/CScreenMultiPlayer_Slots.cpp
   screens/CScreenMultiPlayer_StartGame.cpp
+  screens/CScreenMultiPlayer_Summary.cpp
   screens/CScreenMultiPlayer_Tick.cpp
   screens/CScreenOptions.cpp
   screens/CScreenPopupStack.cpp

@@ -42,13 +42,6 @@ BOOL CUIControlButtonHotArea::Render(BOOL /*bForce*/)
 
 void CUIControlButtonHotArea::OnLButtonPressed(int /*x*/, int /*y*/) { }
 
-CUIControlButtonMultiPlayerHotArea::~CUIControlButtonMultiPlayerHotArea() = default;
-
-void CUIControlButtonMultiPlayerHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonMultiPlayerHotArea", "OnLButtonPressed", m_nID);
-}
-
 CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;
 
 void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)

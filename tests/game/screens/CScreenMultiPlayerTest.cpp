@@ -5,9 +5,19 @@
 #include "CScreenMultiPlayer.h"
 
 #include "BmpBuilder.h"
+#include "CGamePermission.h"
 #include "CMultiplayerSettings.h"
+#include "CAIObjectType.h"
+#include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CItem.h"
+#include "CItmWriter.h"
+#include "CRuleTables.h"
+#include "CMessagePartyGold.h"
+#include "CScreenCreateChar.h"
 #include "CScreenStart.h"
+#include "CSplWriter.h"
+#include "CreBuilder.h"
 #include "CScreenWorld.h"
 #include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
@@ -19,6 +29,7 @@
 #include "CUIManager.h"
 #include "CUIPanel.h"
 #include "ChuBuilder.h"
+#include "RecordScreenFixture.h"
 #include "SoundMixerTestHooks.h"
 #include "UIControlsMultiPlayer.h"
 #include "UiArt.h"
@@ -32,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +143,15 @@ protected:
                  13905u, 13906u, 13954u, 13957u, 18816u, 20605u, 20717u, 58231u }) {
             m_pBed->Text(n, MultiPlayerText(n));
         }
+        // The character summary's labels and headings, and its class line with both tokens.
+        for (DWORD n : { 1047u, 12135u, 1048u, 1049u, 1145u, 1151u, 1178u, 1179u, 1180u, 1181u, 11027u, 11028u,
+                 11292u }) {
+            m_pBed->Text(n, MultiPlayerText(n));
+        }
+        m_pBed->Text(11293, "<CLASS>:<LEVEL>");
+        if (m_fnBeforeStart) {
+            m_fnBeforeStart(*m_pBed);
+        }
         m_pBed->Start(nResolution);
         CTavrelTessel& app = m_pBed->App();
         m_pLobby = std::make_unique<CScreenMultiPlayer>();
@@ -139,6 +160,8 @@ protected:
         app.m_pEngineStart = m_pStart.get();
         m_net.Install();
         m_pLobby->EngineInitialized();
+        // Popups 3 and 4 open for a slot (the rows' buttons set it).
+        m_pLobby->m_nPopupCharacterSlot = 0;
         CScreenMultiPlayer::s_pfnCloseSession = [] { s_pNet->m_bSessionOpen = FALSE; s_nCloses++; };
         s_pNet = &m_net;
         s_nCloses = 0;
@@ -220,6 +243,9 @@ protected:
         Settings().m_pbCharacterReady[nSlot] = bReady ? 1 : 0;
     }
 
+    // Resources a test adds before the bed starts.
+    std::function<void(UiTestBed&)> m_fnBeforeStart;
+
     static CSessionNetworkDouble* s_pNet;
     static int s_nCloses;
     static void (*const s_pfnRealClose)();
@@ -276,28 +302,30 @@ TEST_F(CScreenMultiPlayerTest, PopupStackAndMessagePopupsActByStateAndButton)
     }
     EXPECT_TRUE(Popups().empty());
 
-    // (state, panel, key or button, popups left, recorded action).
+    // (state, panel, key or button, popups left, whether the lock is set and Bob kicked).
     const struct {
         INT nState;
         INT nPanel;
         INT nButton; // -1 Enter, -2 Escape
         size_t nLeft;
-        const char* szAction;
+        BOOL bLocked;
+        BOOL bKicked;
     } aCases[] = {
-        { CScreenMultiPlayer::ERROR_CANNOT_SAVE, 5, 0, 0, "" },
-        { CScreenMultiPlayer::ERROR_CANNOT_SAVE, 5, -1, 0, "" },
-        { CScreenMultiPlayer::ERROR_ARBITRATION, 7, 0, 0, "CScreenMultiPlayer::LockArbitration" },
-        { CScreenMultiPlayer::ERROR_ARBITRATION, 7, 1, 0, "" },
-        { CScreenMultiPlayer::ERROR_KICK, 7, -1, 0, "CScreenMultiPlayer::KickPlayer 3" },
-        { CScreenMultiPlayer::ERROR_KICK, 7, -2, 0, "" },
-        { CScreenMultiPlayer::ERROR_DOWNLOADING, 6, -2, 1, "" },
-        { CScreenMultiPlayer::ERROR_DOWNLOADING, 6, -1, 1, "" },
-        { CScreenMultiPlayer::ERROR_EXIT, 7, 1, 0, "" },
+        { CScreenMultiPlayer::ERROR_CANNOT_SAVE, 5, 0, 0, FALSE, FALSE },
+        { CScreenMultiPlayer::ERROR_CANNOT_SAVE, 5, -1, 0, FALSE, FALSE },
+        { CScreenMultiPlayer::ERROR_ARBITRATION, 7, 0, 0, TRUE, FALSE },
+        { CScreenMultiPlayer::ERROR_ARBITRATION, 7, 1, 0, FALSE, FALSE },
+        { CScreenMultiPlayer::ERROR_KICK, 7, -2, 0, FALSE, FALSE },
+        { CScreenMultiPlayer::ERROR_DOWNLOADING, 6, -2, 1, FALSE, FALSE },
+        { CScreenMultiPlayer::ERROR_DOWNLOADING, 6, -1, 1, FALSE, FALSE },
+        { CScreenMultiPlayer::ERROR_EXIT, 7, 1, 0, FALSE, FALSE },
+        { CScreenMultiPlayer::ERROR_KICK, 7, -1, 0, FALSE, TRUE },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(std::to_string(c.nState) + "/" + std::to_string(c.nButton));
-        CStandInLog::Clear();
-        m_pLobby->m_nKickPlayerSlot = 3;
+        Settings().m_bArbitrationLockStatus = 0;
+        m_net.m_aKicks.clear();
+        m_pLobby->m_nKickPlayerSlot = 1;
         m_pLobby->m_nErrorState = c.nState;
         m_pLobby->m_strErrorText = 10916;
         m_pLobby->SetErrorButtonText(0, 10918);
@@ -318,8 +346,8 @@ TEST_F(CScreenMultiPlayerTest, PopupStackAndMessagePopupsActByStateAndButton)
             Control<CUIControlButton>(c.nPanel, static_cast<DWORD>(c.nButton + 1))->OnLButtonClick(0, 0);
         }
         EXPECT_EQ(Popups().size(), c.nLeft);
-        const auto aLog = CStandInLog::EntriesStartingWith("CScreenMultiPlayer::");
-        EXPECT_EQ(aLog.empty() ? std::string() : aLog.front(), std::string(c.szAction));
+        EXPECT_EQ(Settings().m_bArbitrationLockStatus != 0, c.bLocked != 0);
+        EXPECT_EQ(m_net.m_aKicks, c.bKicked ? std::vector<DWORD> { MP_CLIENT_ID } : std::vector<DWORD> {});
         CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
         while (!Popups().empty()) {
             m_pLobby->DismissPopup();
@@ -991,6 +1019,661 @@ TEST_F(CScreenMultiPlayerTest, ControlsAskTheSettingsAndKeepTheirOwnStateOtherwi
                       CUIControlButtonMultiPlayerPortrait::ChoosePortrait(CResRef(p.szPortrait), FALSE).GetResRefStr()),
             p.szShown);
     }
+}
+
+// ---- the permission, option, character and player-choice popups ---------------------------------
+
+// Who sees what in popups 1 to 4: the kick buttons (never the host's row nor one's own), the
+// permission grid (not in an arena game, but still showing the values), the join-request toggle,
+// the importing buttons, the restrict-store toggle that never takes a click, the player buttons
+// (disabled for a player not yet ready) and create and remove (by the slot's status, never in the
+// in-game lobby).
+TEST_F(CScreenMultiPlayerTest, PopupsFollowWhoAsksTheArenaAndTheSlot)
+{
+    constexpr DWORD CID_ID = 303;
+    const struct {
+        const char* szName;
+        BOOL bHost, bLeader, bArena;
+        BOOL aKick[4]; // player slots 0 (host), 1 (Bob), 2 (Cid), 3 (nobody)
+        BOOL bGrid; // the toggles take clicks
+    } aRoles[] = {
+        { "host", TRUE, FALSE, FALSE, { FALSE, TRUE, TRUE, FALSE }, TRUE },
+        { "host in an arena game", TRUE, FALSE, TRUE, { FALSE, TRUE, TRUE, FALSE }, FALSE },
+        { "client", FALSE, FALSE, FALSE, { FALSE, FALSE, FALSE, FALSE }, FALSE },
+        { "client leader", FALSE, TRUE, FALSE, { FALSE, FALSE, TRUE, FALSE }, TRUE },
+    };
+    Start();
+    for (const auto& r : aRoles) {
+        SCOPED_TRACE(r.szName);
+        if (r.bHost) {
+            AsHost();
+        } else {
+            AsClient();
+        }
+        m_net.SetPlayer(2, CID_ID, "Cid");
+        Game().m_gameSave.m_bArenaMode = r.bArena;
+        for (INT p = 0; p < 6; p++) {
+            Settings().m_pPermissions[p] = CGamePermission();
+        }
+        Settings().m_pPermissions[1].SetPermission(6, r.bLeader);
+        Settings().m_pPermissions[1].SetPermission(3, 0);
+        Settings().m_pPermissions[2].SetPermission(3, 1);
+        Settings().m_bJoinRequests = 1;
+        CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+        m_pLobby->UpdatePermissionsPanel(Panel(1));
+        for (DWORD p = 0; p < 4; p++) {
+            EXPECT_EQ(Control<CUIControlButton>(1, p)->GetEnabled(), r.aKick[p]) << "kick " << p;
+        }
+        // Column of permission 3 (toggles 37 + p): Cid's shows selected whatever the role.
+        EXPECT_EQ(Control<CUIControlButton3State>(1, 39)->GetEnabled(), r.bGrid);
+        EXPECT_TRUE(Control<CUIControlButton3State>(1, 39)->GetSelected());
+        EXPECT_FALSE(Control<CUIControlButton3State>(1, 38)->GetSelected());
+        EXPECT_EQ(Control<CUIControlButton3State>(1, 61)->GetEnabled(), r.bHost || r.bLeader);
+        EXPECT_TRUE(Control<CUIControlButton3State>(1, 61)->GetSelected());
+
+        // Popup 2: the importing option 3 selects button 3 only; the restrict-store toggle shows
+        // the option but stays inactive.
+        Settings().m_nImportingBitField = 3;
+        Settings().m_bRestrictStore = 1;
+        m_pLobby->UpdateOptionsPanel(Panel(2));
+        for (DWORD n : { 2u, 3u, 4u }) {
+            EXPECT_EQ(Control<CUIControlButton3State>(2, n)->GetSelected(), n == 3) << "importing " << n;
+            EXPECT_EQ(Control<CUIControlButton3State>(2, n)->GetEnabled(), r.bHost || r.bLeader);
+        }
+        EXPECT_TRUE(Control<CUIControlButton3State>(2, 18)->GetSelected());
+        EXPECT_FALSE(Panel(2)->GetControl(18)->m_bActive);
+        EXPECT_FALSE(Panel(2)->GetControl(17)->m_bActive);
+
+        // Popup 4: Bob is ready, Cid is not; slot 3 holds nobody and is not shown.
+        Settings().m_pnPlayerReady[0] = MP_CLIENT_ID;
+        for (INT n = 1; n < 6; n++) {
+            Settings().m_pnPlayerReady[n] = 0;
+        }
+        m_pLobby->UpdatePlayerChoicePanel(Panel(4));
+        EXPECT_EQ(Control<CUIControlButton>(4, 1)->GetEnabled(), r.bHost || r.bLeader);
+        EXPECT_FALSE(Control<CUIControlButton>(4, 2)->GetEnabled());
+        EXPECT_EQ(std::string(Control<CUIControlButton>(4, 2)->m_pText[0]), "Cid");
+        EXPECT_FALSE(Panel(4)->GetControl(3)->m_bActive);
+        Game().m_gameSave.m_bArenaMode = 0;
+    }
+    TearDown();
+
+    // Popup 3 for a slot the local player controls, with permission 7 or not.
+    const struct {
+        INT nState;
+        BYTE nStatus;
+        BOOL bCreature;
+        BOOL bPermission;
+        BOOL bCreate, bRemove;
+    } aSlots[] = {
+        { 1, 0, FALSE, TRUE, TRUE, FALSE },
+        { 1, 1, TRUE, TRUE, FALSE, TRUE },
+        { 1, 1, FALSE, TRUE, FALSE, FALSE }, // pending: no creature yet
+        { 1, 2, FALSE, TRUE, FALSE, FALSE },
+        { 2, 0, FALSE, TRUE, FALSE, FALSE },
+        { 2, 1, TRUE, TRUE, FALSE, FALSE },
+        { 1, 0, FALSE, FALSE, FALSE, FALSE },
+        { 1, 1, TRUE, FALSE, FALSE, FALSE },
+    };
+    Start();
+    AsHost();
+    for (const auto& c : aSlots) {
+        SCOPED_TRACE(&c - aSlots);
+        m_pLobby->m_nEngineState = c.nState;
+        m_pLobby->m_nPopupCharacterSlot = 4;
+        Fill(4, MP_HOST_ID, FALSE);
+        Settings().m_pnCharacterStatus[4] = c.nStatus;
+        Game().m_characters[4] = c.bCreature ? 904 : -1;
+        // The game's own copy of the local permissions counts only in the application's session.
+        g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+        Game().m_singlePlayerPermissions.SetPermission(7, c.bPermission);
+        CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+        m_pLobby->UpdateCharacterActionPanel(Panel(3));
+        g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+        EXPECT_EQ(Control<CUIControlButton>(3, 0)->GetEnabled(), c.bCreate);
+        EXPECT_EQ(Control<CUIControlButton>(3, 3)->GetEnabled(), c.bRemove);
+    }
+}
+
+// The kick and the arbitration lock: with "Over Confirm Everything" each asks first (popup 7),
+// without it each acts at the first click; the lock is offered only to the host of an in-game
+// lobby, and when the game cannot be saved it gives the one-button popup 5 (10133) instead.
+TEST_F(CScreenMultiPlayerTest, KickAndArbitrationAskFirstOrActAtOnce)
+{
+    const struct {
+        const char* szName;
+        BOOL bHost;
+        INT nState;
+        BOOL bConfirm;
+        BOOL bCannotSave;
+        std::vector<LONG> aPopups; // after the lock button
+        BOOL bLocked;
+    } aCases[] = {
+        { "confirm", TRUE, 2, TRUE, FALSE, { 7 }, FALSE },
+        { "at once", TRUE, 2, FALSE, FALSE, {}, TRUE },
+        { "cannot save", TRUE, 2, FALSE, TRUE, { 5 }, FALSE },
+        { "cannot save, confirm", TRUE, 2, TRUE, TRUE, { 5 }, FALSE },
+        { "pre-game lobby", TRUE, 1, FALSE, FALSE, {}, FALSE },
+        { "client", FALSE, 2, FALSE, FALSE, {}, FALSE },
+    };
+    Start();
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        if (c.bHost) {
+            AsHost();
+        } else {
+            AsClient();
+        }
+        m_net.m_aKicks.clear();
+        m_pLobby->m_nEngineState = c.nState;
+        Settings().m_bArbitrationLockStatus = 0;
+        Settings().m_bDialogLockTaken = c.bCannotSave;
+        g_pTessel->m_bConfirmQuestions = c.bConfirm;
+        m_pLobby->OnLockArbitrationButtonClick();
+        EXPECT_EQ(Popups(), c.aPopups);
+        EXPECT_EQ(Settings().m_bArbitrationLockStatus != 0, c.bLocked != 0);
+        if (c.aPopups == std::vector<LONG> { 5 }) {
+            EXPECT_EQ(Lines(5, 0), MultiPlayerText(10133));
+        }
+        {
+            CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+            while (!Popups().empty()) {
+                m_pLobby->DismissPopup();
+            }
+        }
+        Settings().m_bDialogLockTaken = 0;
+        // The kick of Bob: popup 7 first with the option, at once without it.
+        if (c.bHost && c.nState == 2) {
+            m_pLobby->OnKickPlayerButtonClick(1);
+            EXPECT_EQ(Popups(), c.bConfirm ? std::vector<LONG> { 7 } : std::vector<LONG> {});
+            EXPECT_EQ(m_net.m_aKicks.size(), c.bConfirm ? 0u : 1u);
+            CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+            while (!Popups().empty()) {
+                m_pLobby->DismissPopup();
+            }
+        }
+    }
+}
+
+// ---- the character summary ------------------------------------------------------------------------
+
+// The summary's resources: two items of lore 0 (names 7101 and identified 7102, 7103 and 7104: a
+// lore-0 item reads its identified name) and four
+// spells (7201 to 7204); "MPGONE" has no SPL.
+void SummaryResources(UiTestBed& bed)
+{
+    const struct {
+        const char* szName;
+        DWORD nGeneric, nIdentified;
+    } aItems[] = { { "MPBLADE", 7101, 7102 }, { "MPCLOAK", 7103, 7104 } };
+    std::string sError;
+    for (const auto& item : aItems) {
+        SItmFile file;
+        file.nGenericName = item.nGeneric;
+        file.nIdentifiedName = item.nIdentified;
+        std::vector<BYTE> aBytes;
+        EXPECT_TRUE(CItmWriter::Build(file, aBytes, sError)) << sError;
+        bed.Override(std::string(item.szName) + ".ITM", aBytes);
+    }
+    for (DWORD n = 1; n <= 4; n++) {
+        SSplFile spell;
+        spell.nName = 7200 + n;
+        std::vector<BYTE> aBytes;
+        EXPECT_TRUE(CSplWriter::Build(spell, aBytes, sError)) << sError;
+        bed.Override("MPSPL" + std::to_string(n) + ".SPL", aBytes);
+    }
+    // With the titles of the mage, fighter, cleric and thief.
+    for (DWORD n : { 7001u, 7101u, 7102u, 7103u, 7104u, 7201u, 7202u, 7203u, 7204u, 9987u, 1076u, 1079u, 1082u }) {
+        bed.Text(n, MultiPlayerText(n));
+    }
+}
+
+// A creature of the bytes in character slot n (status 1, controlled by the host).
+CGameSprite* SlotCreature(INT nSlot, CreBuilder cre)
+{
+    const std::vector<BYTE> aBytes = cre.Bytes();
+    auto* pSprite = new CGameSprite(aBytes.data(), static_cast<DWORD>(aBytes.size()), 0, CGameSprite::EXPIRY_NEVER,
+        0, 0, CGameSprite::SCHEDULE_ALWAYS, -1, -1, 0);
+    if (pSprite->m_id == CGameObjectArray::INVALID_INDEX) {
+        delete pSprite;
+        ADD_FAILURE() << "the object table refused the creature";
+        return nullptr;
+    }
+    COmnGame& game = *g_pTavrelTessel->GetObjectGame();
+    game.m_characters[nSlot] = pSprite->m_id;
+    CMultiplayerSettings& settings = game.GetMultiplayerSettings();
+    settings.m_pnCharacterStatus[nSlot] = 1;
+    settings.m_pnCharacterControlledByPlayer[nSlot] = MP_HOST_ID;
+    return pSprite;
+}
+
+// A creature of the class with the three level fields, strength, exceptional strength and flags.
+CreBuilder SummaryCreature(BYTE nClass, BYTE nStrength, BYTE nExtra, DWORD nFlags = 0)
+{
+    CreBuilder cre;
+    cre.Identity(2, 1, 1, nClass, 0, 1, 17).Flags(nFlags);
+    cre.HeaderDword(0x08, 7001);
+    cre.HeaderByte(0x234, 3).HeaderByte(0x235, 5).HeaderByte(0x236, 7);
+    cre.HeaderByte(0x238, nStrength).HeaderByte(0x239, nExtra);
+    cre.HeaderByte(0x23A, 11).HeaderByte(0x23B, 12).HeaderByte(0x23C, 13).HeaderByte(0x23D, 14).HeaderByte(0x23E, 15);
+    return cre;
+}
+
+std::string ClassTitle(BYTE nClass, CGameSprite* pSprite)
+{
+    CString sTitle;
+    g_pTavrelTessel->GetObjectGame()->GetRuleTables().GetClassTitle(
+        nClass, pSprite->m_baseStats.GetKit(), pSprite->m_baseStats.m_flags, &sTitle, pSprite);
+    return static_cast<const char*>(sTitle);
+}
+
+// The summary of one creature per row: the class lines (fighter/mage/thief, a dual class, a single
+// class, a class byte outside the list), the strength line, the items (the fist never, a second
+// identical item twice) and the spell sections of the classes that have them (mage before priest,
+// the heading only when level 1's first entry exists, a missing SPL skipped).
+TEST_F(CScreenMultiPlayerTest, SummaryListsIdentityClassesScoresItemsAndSpells)
+{
+    m_fnBeforeStart = SummaryResources;
+    Start();
+    AsHost();
+    m_pLobby->m_nEngineState = 1;
+    // Class lines: (class, level) pairs.
+    const struct {
+        const char* szName;
+        CreBuilder cre;
+        std::vector<std::pair<BYTE, int>> aClasses;
+        std::string sStrength;
+        std::vector<std::string> aRight;
+    } aCases[] = {
+        { "fighter/mage/thief with 18/00 and both spell lists empty",
+            SummaryCreature(10, 18, 100).Item(1, "MPCLOAK", 0, 0, 0, 0, 1).Item(15, "MPBLADE").Item(16, "MPBLADE"),
+            { { 2, 3 }, { 1, 5 }, { 4, 7 } }, "T1145: 18/00", { "T11292", "T7104", "T7102", "T7102" } },
+        { "dual-classed fighter to mage: two lines, the mage's first", SummaryCreature(7, 18, 0, 0x8),
+            { { 1, 5 }, { 2, 3 } }, "T1145: 18", { "T11292" } },
+        { "single-class thief: one line, no spells", SummaryCreature(4, 17, 50).KnownSpell("MPSPL1", 0, 1),
+            { { 4, 3 } }, "T1145: 17", { "T11292" } },
+        { "cleric/mage: mage spells then priest spells, a missing one skipped",
+            SummaryCreature(14, 9, 0)
+                .KnownSpell("MPSPL1", 0, 1)
+                .KnownSpell("MPGONE", 0, 1)
+                .KnownSpell("MPSPL2", 2, 1)
+                .KnownSpell("MPSPL3", 1, 0)
+                .KnownSpell("MPSPL4", 1, 0),
+            { { 3, 3 }, { 1, 5 } }, "T1145: 9",
+            { "T11292", "", "T11027", "T7201", "T7202", "T7203", "T7204" } },
+        { "fighter/mage/cleric: priest spells without a first-level entry, no heading",
+            SummaryCreature(17, 10, 0).KnownSpell("MPSPL3", 1, 0), { { 2, 3 }, { 1, 5 }, { 3, 7 } }, "T1145: 10",
+            { "T11292", "T7203" } },
+        { "fighter: neither list", SummaryCreature(2, 10, 0).KnownSpell("MPSPL1", 0, 1), { { 2, 3 } }, "T1145: 10",
+            { "T11292" } },
+        { "class byte 25 from another machine: no class lines, no spells",
+            SummaryCreature(25, 10, 0).KnownSpell("MPSPL1", 0, 1).Item(15, "MPBLADE"), {}, "T1145: 10",
+            { "T11292", "T7102" } },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        CGameSprite* pSprite = SlotCreature(2, c.cre);
+        ASSERT_NE(pSprite, nullptr);
+        // An item in the fist slot is never listed.
+        if (pSprite->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST] == NULL) {
+            pSprite->m_equipment.m_items[CGameSpriteEquipment::SLOT_FIST] = new CItem(CResRef("MPBLADE"), 0, 0, 0, 0, 1);
+        }
+        m_pLobby->ViewCharacter(2);
+        EXPECT_EQ(Popups(), std::vector<LONG>({ 8 }));
+        const CAIObjectType& type = pSprite->m_typeAIPersistent;
+        const CRuleTables& rules = Game().GetRuleTables();
+        CString sGender;
+        CString sRace;
+        CString sAlignment;
+        rules.GetGenderText(type.GetGender(), sGender);
+        rules.GetRaceText(type.GetRace(), sRace);
+        rules.GetAlignmentText(type.GetAlignment(), sAlignment);
+        // A paragraph keeps no trailing blank.
+        auto labelled = [](const char* szLabel, const CString& sValue) {
+            std::string sLine = std::string(szLabel) + ": " + static_cast<const char*>(sValue);
+            return sLine.substr(0, sLine.find_last_not_of(' ') + 1);
+        };
+        std::string sLeft = "T1047: T7001|" + labelled("T12135", sGender) + "|" + labelled("T1048", sRace) + "|"
+            + labelled("T1049", sAlignment) + "|";
+        for (const auto& line : c.aClasses) {
+            sLeft += "|" + ClassTitle(line.first, pSprite) + ":" + std::to_string(line.second);
+        }
+        sLeft += "||" + c.sStrength + "|T1151: 13|T1178: 14|T1179: 11|T1180: 12|T1181: 15";
+        EXPECT_EQ(Lines(8, 2), sLeft);
+        std::string sRight;
+        for (size_t n = 0; n < c.aRight.size(); n++) {
+            sRight += (n == 0 ? "" : "|") + c.aRight[n];
+        }
+        EXPECT_EQ(Lines(8, 3), sRight);
+        CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+        m_pLobby->DismissPopup();
+    }
+}
+
+// Who may open a slot's summary: the host or a player with permission 6, a slot with its
+// creature, the game loaded and no join pending; a refused one opens nothing.
+TEST_F(CScreenMultiPlayerTest, TheSummaryOpensForTheHostOrAViewerOnly)
+{
+    const struct {
+        const char* szName;
+        BOOL bHost, bViewer, bLoaded, bJoinPending, bCreature;
+        BOOL bOpens;
+    } aCases[] = {
+        { "host", TRUE, FALSE, TRUE, FALSE, TRUE, TRUE },
+        { "client without permission 6", FALSE, FALSE, TRUE, FALSE, TRUE, FALSE },
+        { "client with permission 6", FALSE, TRUE, TRUE, FALSE, TRUE, TRUE },
+        { "host while a game loads", TRUE, FALSE, FALSE, FALSE, TRUE, FALSE },
+        { "host while a join is pending", TRUE, FALSE, TRUE, TRUE, TRUE, FALSE },
+        { "host, slot without its creature yet", TRUE, FALSE, TRUE, FALSE, FALSE, FALSE },
+    };
+    m_fnBeforeStart = SummaryResources;
+    Start();
+    m_pLobby->m_nEngineState = 1;
+    CGameSprite* pSprite = SlotCreature(1, SummaryCreature(2, 10, 0));
+    ASSERT_NE(pSprite, nullptr);
+    const LONG id = pSprite->m_id;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        if (c.bHost) {
+            AsHost();
+        } else {
+            AsClient();
+        }
+        Settings().m_pPermissions[1].SetPermission(6, c.bViewer);
+        Settings().m_bGameLoaded = c.bLoaded;
+        Settings().m_bJoinedLate = c.bJoinPending;
+        Game().m_characters[1] = c.bCreature ? id : -1;
+        EXPECT_EQ(m_pLobby->CanViewCharacter(1), c.bOpens);
+        Control<CUIControlButtonMultiPlayerPortrait>(0, 7)->OnLButtonClick(0, 0);
+        EXPECT_EQ(Popups(), c.bOpens ? std::vector<LONG> { 8 } : std::vector<LONG> {});
+        EXPECT_EQ(Lines(8, 2).empty(), !c.bOpens);
+        CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+        while (!Popups().empty()) {
+            m_pLobby->DismissPopup();
+        }
+        Control<CUIControlTextDisplay>(8, 2)->RemoveAll();
+    }
+    Settings().m_bJoinedLate = 0;
+    Game().m_characters[1] = id;
+}
+
+// ---- creating and removing a slot's character -----------------------------------------------------
+
+// The generation screen's main panel and the creature it starts from.
+void GenerationResources(UiTestBed& bed)
+{
+    bed.Override("GUICG.CHU", RecordScreenFixture::GenerationLayout());
+    bed.Override("RECBTN.BAM", UiArt::Button(100, 30).Bam());
+    bed.Override("CHARBASE.CRE", CreBuilder().Bytes());
+}
+
+// On the host: create on an empty slot goes straight to generation for that slot; remove on a
+// filled slot empties it at once, takes the creature's gold from the party (a party-gold message
+// that adds the negated gold) and, for slot 0 only, resets the reputation to -10; requests on a
+// slot in the wrong status change nothing and leave popup 3 open.
+TEST_F(CScreenMultiPlayerTest, TheHostsCreateAndRemoveActAtOnce)
+{
+    m_fnBeforeStart = GenerationResources;
+    Start();
+    AsHost();
+    CScreenCreateChar createChar;
+    g_pTavrelTessel->m_pEngineCreateChar = &createChar;
+    createChar.EngineInitialized();
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    m_pLobby->m_nEngineState = 1;
+    std::vector<std::pair<LONG, BYTE>> aGold; // amount and mode of each party-gold message
+    g_pTavrelTessel->GetMessageHandler()->m_fnAddedForTest = [&](const CMessage& message, BOOL) {
+        if (const auto* pGold = dynamic_cast<const CMessagePartyGold*>(&message)) {
+            aGold.emplace_back(pGold->m_nAmount, pGold->m_nMode);
+        }
+    };
+    const struct {
+        const char* szName;
+        BOOL bCreate;
+        INT nSlot;
+        BYTE nStatus;
+        BOOL bCreature;
+        BYTE nStatusAfter;
+        BOOL bSlotEmptied;
+        BOOL bPopupLeft;
+        SHORT nReputation; // after, from 120
+        std::vector<std::pair<LONG, BYTE>> aGold;
+    } aCases[] = {
+        { "create on an empty slot", TRUE, 3, 0, FALSE, 2, FALSE, FALSE, 120, {} },
+        { "create on a filled slot", TRUE, 3, 1, TRUE, 1, FALSE, TRUE, 120, {} },
+        { "create on a slot being created", TRUE, 3, 2, FALSE, 2, FALSE, TRUE, 120, {} },
+        { "remove slot 3", FALSE, 3, 1, TRUE, 0, TRUE, FALSE, 120, { { -250, 1 } } },
+        { "remove slot 0", FALSE, 0, 1, TRUE, 0, TRUE, FALSE, -10, { { -250, 1 } } },
+        { "remove an empty slot", FALSE, 3, 0, FALSE, 0, FALSE, TRUE, 120, {} },
+        { "remove a slot being created", FALSE, 3, 2, FALSE, 2, FALSE, TRUE, 120, {} },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        aGold.clear();
+        Game().m_nReputation = 120;
+        g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+        LONG id = -1;
+        if (c.bCreature) {
+            CGameSprite* pSprite = SlotCreature(c.nSlot, CreBuilder().Gold(250));
+            ASSERT_NE(pSprite, nullptr);
+            id = pSprite->m_id;
+        } else {
+            Game().m_characters[c.nSlot] = -1;
+        }
+        Settings().m_pnCharacterStatus[c.nSlot] = c.nStatus;
+        Settings().m_pnCharacterControlledByPlayer[c.nSlot] = MP_HOST_ID;
+        m_pLobby->m_nPopupCharacterSlot = c.nSlot;
+        {
+            CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+            m_pLobby->SummonPopup(3);
+        }
+        if (c.bCreate) {
+            Control<CUIControlButton>(3, 0)->OnLButtonClick(0, 0);
+        } else {
+            Control<CUIControlButton>(3, 3)->OnLButtonClick(0, 0);
+        }
+        EXPECT_EQ(Settings().GetCharacterStatus(c.nSlot), c.nStatusAfter);
+        EXPECT_EQ(Popups(), c.bPopupLeft ? std::vector<LONG> { 3 } : std::vector<LONG> {});
+        const BOOL bGenerating = c.bCreate && c.nStatusAfter == 2 && !c.bPopupLeft;
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine == &createChar, bGenerating);
+        if (bGenerating) {
+            EXPECT_EQ(createChar.m_nCharacterSlot, c.nSlot);
+            EXPECT_EQ(createChar.m_nEngineState, CScreenCreateChar::STATE_MULTIPLAYER_LOBBY);
+        }
+        EXPECT_EQ(Game().m_nReputation, c.nReputation);
+        EXPECT_EQ(aGold, c.aGold);
+        if (c.bSlotEmptied) {
+            EXPECT_EQ(Game().GetCharacterSlot(c.nSlot), CGameObjectArray::INVALID_INDEX);
+            CGameObject* pObject = NULL;
+            EXPECT_NE(Game().GetObjectArray().GetShare(id, CGameObjectArray::THREAD_ASYNCH, &pObject, 0),
+                CGameObjectArray::SUCCESS);
+        }
+        CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+        while (!Popups().empty()) {
+            m_pLobby->DismissPopup();
+        }
+        Settings().m_pnCharacterStatus[c.nSlot] = 0;
+    }
+    g_pTavrelTessel->GetMessageHandler()->m_fnAddedForTest = nullptr;
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    g_pTavrelTessel->m_pEngineCreateChar = NULL;
+    createChar.m_lPopupStack.RemoveAll();
+    createChar.m_cUIManager.UnInit();
+}
+
+// On a client the request waits, serving the host's settings messages: generation starts once
+// they show status 2; the request ends without a change when they give the slot to another
+// player, when the session closes, or when the host stays silent for 30 seconds of the tick
+// count (popup 3 stays open). The hooked sleeps move the clock and bring the host's answer.
+TEST_F(CScreenMultiPlayerTest, AClientsCreateWaitsForTheHost)
+{
+    m_fnBeforeStart = GenerationResources;
+    Start();
+    AsClient();
+    CScreenCreateChar createChar;
+    g_pTavrelTessel->m_pEngineCreateChar = &createChar;
+    createChar.EngineInitialized();
+    m_pLobby->m_nEngineState = 1;
+    enum EAnswer { ANSWER_CREATING, ANSWER_OTHER_PLAYER, ANSWER_CLOSE, ANSWER_NONE };
+    const struct {
+        const char* szName;
+        EAnswer eAnswer;
+        BOOL bGenerating;
+        DWORD nMinimumWaitMs;
+    } aCases[] = {
+        { "the host's settings show status 2", ANSWER_CREATING, TRUE, 0 },
+        { "the host gives the slot to another player", ANSWER_OTHER_PLAYER, FALSE, 0 },
+        { "the session closes", ANSWER_CLOSE, FALSE, 0 },
+        { "the host never answers", ANSWER_NONE, FALSE, CScreenMultiPlayer::SLOT_WAIT_LIMIT_MS },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        AsClient();
+        g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+        Game().m_characters[2] = -1;
+        Settings().m_pnCharacterStatus[2] = 0;
+        Settings().m_pnCharacterControlledByPlayer[2] = MP_CLIENT_ID;
+        Game().m_singlePlayerPermissions.SetPermission(7, 1);
+        m_pLobby->m_nPopupCharacterSlot = 2;
+        {
+            CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+            m_pLobby->SummonPopup(3);
+        }
+        m_net.m_aSends.clear();
+        DWORD nClock = 0;
+        int nSleeps = 0;
+        PlSetTickCountOffset(0);
+        const DWORD nStart = GetTickCount();
+        PlHookSleep(TRUE, [&](DWORD nMs) {
+            nClock += nMs * 50; // each 60 ms sleep stands for three seconds
+            PlSetTickCountOffset(nClock);
+            if (++nSleeps != 2) {
+                return;
+            }
+            CMultiplayerSettings answer = Settings();
+            if (c.eAnswer == ANSWER_CREATING) {
+                answer.m_pnCharacterStatus[2] = 2;
+            } else if (c.eAnswer == ANSWER_OTHER_PLAYER) {
+                answer.m_pnCharacterControlledByPlayer[2] = MP_HOST_ID;
+            } else if (c.eAnswer == ANSWER_CLOSE) {
+                m_net.m_bSessionOpen = FALSE;
+                return;
+            } else {
+                return;
+            }
+            std::vector<BYTE> body;
+            answer.Marshal(body);
+            std::vector<BYTE> packet { 0xFF, 'M', 'S' };
+            packet.insert(packet.end(), body.begin(), body.end());
+            m_net.Queue("Ann", packet);
+        });
+        Control<CUIControlButton>(3, 0)->OnLButtonClick(0, 0);
+        PlHookSleep(FALSE);
+        const DWORD nWaited = GetTickCount() - nStart;
+        PlSetTickCountOffset(0);
+        // The signal went to the host before the wait.
+        EXPECT_FALSE(m_net.m_aSends.empty());
+        EXPECT_GE(nSleeps, 1);
+        EXPECT_GE(nWaited, c.nMinimumWaitMs);
+        EXPECT_LT(nWaited, CScreenMultiPlayer::SLOT_WAIT_LIMIT_MS + 10000);
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine == &createChar, c.bGenerating);
+        EXPECT_EQ(Popups(), c.bGenerating ? std::vector<LONG> {} : std::vector<LONG> { 3 });
+        CSingleLock lock(&m_pLobby->m_cUIManager.m_csRender, TRUE);
+        while (!Popups().empty()) {
+            m_pLobby->DismissPopup();
+        }
+    }
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    g_pTavrelTessel->m_pEngineCreateChar = NULL;
+    createChar.m_lPopupStack.RemoveAll();
+    createChar.m_cUIManager.UnInit();
+}
+
+// The summary filled on the game loop while the main thread draws the lobby frame after frame:
+// every change of popup 8 is made under the render lock.
+TEST_F(CScreenMultiPlayerTest, TheSummaryIsFilledWhileTheLobbyIsDrawnThread)
+{
+    m_fnBeforeStart = SummaryResources;
+    Start();
+    AsHost();
+    m_pLobby->m_nEngineState = 1;
+    for (INT n = 0; n < 3; n++) {
+        ASSERT_NE(SlotCreature(n,
+                      SummaryCreature(static_cast<BYTE>(n == 0 ? 14 : 10), 18, 100)
+                          .KnownSpell("MPSPL1", 0, 1)
+                          .KnownSpell("MPSPL3", 0, 0)
+                          .Item(15, "MPBLADE")),
+            nullptr);
+    }
+    std::atomic<BOOL> bDone { FALSE };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            m_pLobby->m_cUIManager.Render();
+        }
+    });
+    for (int nRound = 0; nRound < 30; nRound++) {
+        Control<CUIControlButtonMultiPlayerPortrait>(0, 6 + nRound % 3)->OnLButtonClick(0, 0);
+        Control<CUIControlButton>(8, 1)->OnLButtonClick(0, 0);
+    }
+    bDone = TRUE;
+    draw.join();
+    EXPECT_TRUE(Popups().empty());
+    m_pLobby->ViewCharacter(0);
+    EXPECT_NE(Lines(8, 3).find("T7201"), std::string::npos);
+}
+
+// The host's arbitration lock reaching a client: a running game's screen gives way to the
+// pre-game lobby, an in-game lobby turns into it in place; the lobby before the game, a screen
+// that hands over to the lobby itself (generation) and a lock cleared change nothing.
+TEST_F(CScreenMultiPlayerTest, TheLockBringsARunningGameBackToThePreGameLobby)
+{
+    Start();
+    AsClient();
+    CScreenCreateChar createChar;
+    g_pTavrelTessel->m_pEngineCreateChar = &createChar;
+    enum EActive { ACTIVE_START, ACTIVE_LOBBY, ACTIVE_GENERATION };
+    const struct {
+        const char* szName;
+        EActive eActive;
+        INT nState;
+        BYTE nLock;
+        EActive eAfter;
+        INT nStateAfter;
+    } aCases[] = {
+        { "another screen of the game", ACTIVE_START, 2, 1, ACTIVE_LOBBY, 1 },
+        { "the in-game lobby", ACTIVE_LOBBY, 2, 1, ACTIVE_LOBBY, 1 },
+        { "the pre-game lobby", ACTIVE_LOBBY, 1, 1, ACTIVE_LOBBY, 1 },
+        { "character generation", ACTIVE_GENERATION, 2, 1, ACTIVE_GENERATION, 2 },
+        { "the lock cleared", ACTIVE_START, 2, 0, ACTIVE_START, 2 },
+    };
+    auto engine = [&](EActive e) -> CEngine* {
+        return e == ACTIVE_START ? static_cast<CEngine*>(m_pStart.get())
+            : e == ACTIVE_LOBBY  ? static_cast<CEngine*>(m_pLobby.get())
+                                 : static_cast<CEngine*>(&createChar);
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szName);
+        g_pTavrelTessel->m_pActiveEngine = engine(c.eActive);
+        m_pLobby->m_nEngineState = c.nState;
+        Game().m_nIconIndex = 7;
+        const std::vector<BYTE> packet { 0xFF, 'M', 'l', c.nLock };
+        EXPECT_TRUE(g_pTavrelTessel->GetTavrelMessage()->OnSettingsArbitrationLockStatus(
+            0, packet.data(), static_cast<DWORD>(packet.size())));
+        EXPECT_EQ(Settings().m_bArbitrationLockStatus, c.nLock);
+        EXPECT_EQ(g_pTavrelTessel->m_pActiveEngine, engine(c.eAfter));
+        EXPECT_EQ(m_pLobby->m_nEngineState, c.nStateAfter);
+        EXPECT_EQ(Game().m_nIconIndex.load(), c.nStateAfter != c.nState ? 4 : 7);
+    }
+    g_pTavrelTessel->m_pActiveEngine = m_pLobby.get();
+    g_pTavrelTessel->m_pEngineCreateChar = NULL;
+    // On the host the same move also places the characters made in the in-game lobby.
+    AsHost();
+    m_pLobby->m_nEngineState = 2;
+    EXPECT_TRUE(CScreenMultiPlayer::EnterFromRunningGame(TRUE));
+    EXPECT_EQ(m_pLobby->m_nEngineState, 1);
+    EXPECT_FALSE(CScreenMultiPlayer::EnterFromRunningGame(TRUE));
 }
 
 } // namespace
