@@ -9,6 +9,8 @@
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
 #include "CUIControlEdit.h"
+#include "CUIControlTextDisplay.h"
+#include "CScreenCreateCharControls.h"
 
 class CScreenCharacter;
 
@@ -282,4 +284,77 @@ public:
     using CUIControlButtonHotArea::CUIControlButtonHotArea;
     ~CUIControlButtonCharacterDualProficiencyName() override;
     void OnLButtonPressed(int x, int y) override;
+};
+
+// ---- record customisation ----
+// The portrait pictures, the portrait arrows and the custom-portrait and play buttons of the
+// appearance, picker and sound popups, and the lists whose line choice goes to the screen. They
+// keep no state of their own beyond the picture name: every choice is the screen's.
+
+// Panel 2 control 2, panel 19 controls 0 and 1: the bitmap the screen names. An empty name or
+// "NONE" draws nothing; a bitmap that does not load, or whose depth is neither 24 nor 8 bits, is
+// replaced by "noportsm" on panel 19 control 1 and by "noportlg" elsewhere. Takes no mouse button.
+class CUIControlButtonCharacterPortraitPicture : public CUIControlButtonCharGenPortrait {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPortraitPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPortraitPicture() override;
+    BOOL Render(BOOL bForce) override;
+};
+
+// Panel 5 control 6: the dual-class popup's portrait, drawn as the picture above with "noportlg"
+// as its only fallback.
+class CUIControlButtonCharacterDualClassPortrait : public CUIControlButtonCharGenPortrait {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassPortrait(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassPortrait() override;
+    BOOL Render(BOOL bForce) override;
+};
+
+// Panel 11 control 2 (scripts), panel 13 control 0 (character files), panel 19 controls 2 and 3
+// (medium and small portraits): the chosen line's marker goes to the screen's selection of that
+// list; another place warns and does nothing.
+class CUIControlTextDisplayCharacterList : public CUIControlTextDisplay {
+public:
+    using Record = CHU_CONTROL_TEXTDISPLAY;
+    CUIControlTextDisplayCharacterList(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
+    ~CUIControlTextDisplayCharacterList() override;
+    void OnItemSelected(LONG nItemData) override;
+};
+
+// Panel 18 controls 1 and 2: the previous and next default portrait of the character's sex
+// (wrapping at the ends); the popup takes that portrait's small ("S") and medium ("M") pictures.
+class CUIControlButtonCharacterPortraitPrevious : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPortraitPrevious(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPortraitPrevious() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+class CUIControlButtonCharacterPortraitNext : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPortraitNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPortraitNext() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 18 control 5 (text 17545): the custom-portrait picker.
+class CUIControlButtonCharacterCustomPortrait : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterCustomPortrait(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterCustomPortrait() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 20 control 7 (text 17318): plays the next sample of the chosen sound set.
+class CUIControlButtonCharacterPlaySound : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPlaySound(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPlaySound() override;
+    void OnLButtonClick(int x, int y) override;
 };

@@ -106,21 +106,15 @@ UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterColor);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterHatedRace);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpControl126);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel14Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel18Control5);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Control5);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Open);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Picture);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel6Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterSoundPlay);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterSpell);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterHatedRace);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp2);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterPanel7);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterProf);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterExport);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map

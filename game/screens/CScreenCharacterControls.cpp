@@ -78,4 +78,12 @@ void RegisterCharacterUIControls()
     Register<CUIControlButtonCharacterDualProficiencyPlusMinus>("CUIControlButtonCharacterDualProficiencyPlusMinus");
     Register<CUIControlButtonCharacterDualProficiencyStar>("CUIControlButtonCharacterDualProficiencyStar");
     Register<CUIControlButtonCharacterDualProficiencyName>("CUIControlButtonCharacterDualProficiencyName");
+    // ---- record customisation ----
+    Register<CUIControlButtonCharacterPortraitPicture>("CUIControlButtonCharacterPortraitPicture");
+    Register<CUIControlButtonCharacterDualClassPortrait>("CUIControlButtonCharacterDualClassPortrait");
+    Register<CUIControlTextDisplayCharacterList>("CUIControlTextDisplayCharacterList");
+    Register<CUIControlButtonCharacterPortraitPrevious>("CUIControlButtonCharacterPortraitPrevious");
+    Register<CUIControlButtonCharacterPortraitNext>("CUIControlButtonCharacterPortraitNext");
+    Register<CUIControlButtonCharacterCustomPortrait>("CUIControlButtonCharacterCustomPortrait");
+    Register<CUIControlButtonCharacterPlaySound>("CUIControlButtonCharacterPlaySound");
 }

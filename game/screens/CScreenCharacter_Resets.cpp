@@ -13,6 +13,7 @@
 #include "CRuleTables.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
+#include "CScreenCreateCharControls.h"
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
@@ -273,9 +274,8 @@ void CScreenCharacter::UpdateDualClassPanel(CGameSprite* pSprite)
         }
     }
     // The picture control shows a portrait only when it is one that draws a picture.
-    if (auto* pPortrait = dynamic_cast<CUIControlButtonScreenAction*>(pPanel->GetControl(6))) {
-        pPortrait->m_cResPicture = CResRef(base.m_portraitLarge);
-        pPortrait->InvalidateRect();
+    if (auto* pPortrait = dynamic_cast<CUIControlButtonCharGenPortrait*>(pPanel->GetControl(6))) {
+        pPortrait->SetPortrait(CResRef(base.m_portraitLarge));
     }
     UpdateHelp(PANEL_DUALCLASS, 7, STRREF_DUAL_CLASS_TEXT);
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_DUALCLASS, 2)) {

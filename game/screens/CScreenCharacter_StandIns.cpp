@@ -1,50 +1,90 @@
 // CScreenCharacter: the least of customisation that lets the record, the level-up, the
-// statistics, the export and the rest run.
+// statistics, the export and the rest run, and the customisation controls reach their popups.
 //
 // TEMPORARY (the periphery-III issue): customisation of portraits, sounds, colours, script and
-// biography. The customisation popups' resets do nothing, their Done closes the popup and frees
-// its list, and the restores of the originals are recorded.
+// biography. The menu and its entries open their popups with the popups' resets; a list choice
+// stores its row, moves the list's picked colour and refreshes the popup; the restores of the
+// originals and the sound sample are recorded; Done closes the popup and frees its list.
 #include "CScreenCharacter.h"
 
 #include "CGameSprite.h"
 #include "CStandInLog.h"
+#include "CUIControlTextDisplay.h"
+#include "CUIPanel.h"
+#include "ScreenListSupport.h"
 #include "afx/CStringList.h"
+
+namespace {
+
+// Opens popup nPanel for the character the popups work on.
+void OpenCustomizePopup(CScreenCharacter& screen, DWORD nPanel)
+{
+    CScreenCharacter::CCharacterAccess access(screen, screen.GetActionCharacterId());
+    if (CGameSprite* pSprite = access.Sprite()) {
+        screen.SummonPopup(nPanel, pSprite);
+    }
+}
+
+// A row choice of list nControl of panel nPanel: the row is stored, the picked colour moves and
+// the top popup is refreshed.
+void SelectListRow(CScreenCharacter& screen, DWORD nPanel, DWORD nControl, INT& nIndex, INT nRow)
+{
+    CScreenCharacter::CCharacterAccess access(screen, screen.GetActionCharacterId());
+    CGameSprite* pSprite = access.Sprite();
+    if (pSprite == NULL || nRow == nIndex) {
+        return;
+    }
+    ScreenListSupport::MoveSelectedRow(screen.GetControlLogged<CUIControlTextDisplay>(nPanel, nControl), nIndex, nRow);
+    nIndex = nRow;
+    if (CUIPanel* pTop = screen.GetTopPopup()) {
+        screen.UpdatePopupPanel(pTop->m_nID, pSprite);
+    }
+}
+
+} // namespace
 
 // ---- Customisation (TEMPORARY: the periphery-III issue) ----
 
 void CScreenCharacter::OnCustomizeButtonClick()
 {
     CStandInLog::Add("CScreenCharacter::OnCustomizeButtonClick");
+    OpenCustomizePopup(*this, PANEL_CUSTOMIZE);
 }
 
 void CScreenCharacter::OnCustomizePortraitButtonClick()
 {
     CStandInLog::Add("CScreenCharacter::OnCustomizePortraitButtonClick");
+    OpenCustomizePopup(*this, PANEL_PORTRAIT);
 }
 
 void CScreenCharacter::OnCustomizeSoundButtonClick()
 {
     CStandInLog::Add("CScreenCharacter::OnCustomizeSoundButtonClick");
+    OpenCustomizePopup(*this, PANEL_SOUNDS);
 }
 
 void CScreenCharacter::OnCustomizeColorButtonClick()
 {
     CStandInLog::Add("CScreenCharacter::OnCustomizeColorButtonClick");
+    OpenCustomizePopup(*this, PANEL_COLORS);
 }
 
 void CScreenCharacter::OnCustomizeScriptButtonClick()
 {
     CStandInLog::Add("CScreenCharacter::OnCustomizeScriptButtonClick");
+    OpenCustomizePopup(*this, PANEL_SCRIPTS);
 }
 
 void CScreenCharacter::OnCustomizeBiographyButtonClick()
 {
     CStandInLog::Add("CScreenCharacter::OnCustomizeBiographyButtonClick");
+    OpenCustomizePopup(*this, PANEL_BIOGRAPHY_EDIT);
 }
 
 void CScreenCharacter::OnPortraitPickerButtonClick()
 {
     CStandInLog::Add("CScreenCharacter::OnPortraitPickerButtonClick");
+    OpenCustomizePopup(*this, PANEL_PORTRAIT_LIST);
 }
 
 void CScreenCharacter::SaveOriginalPortraits(CGameSprite* /*pSprite*/)
@@ -93,21 +133,25 @@ void CScreenCharacter::UpdateCustomizePanel(CGameSprite* /*pSprite*/)
 
 void CScreenCharacter::OnLargePortraitItemSelect(INT nRow)
 {
-    m_nLargePortraitIndex = nRow;
+    SelectListRow(*this, PANEL_PORTRAIT_LIST, 2, m_nLargePortraitIndex, nRow);
 }
 
 void CScreenCharacter::OnSmallPortraitItemSelect(INT nRow)
 {
-    m_nSmallPortraitIndex = nRow;
+    SelectListRow(*this, PANEL_PORTRAIT_LIST, 3, m_nSmallPortraitIndex, nRow);
 }
 
 void CScreenCharacter::OnSoundItemSelect(INT nRow)
 {
-    m_nSoundIndex = nRow;
+    if (nRow != m_nSoundIndex) {
+        ResetSoundLetter();
+    }
+    SelectListRow(*this, PANEL_SOUNDS, 5, m_nSoundIndex, nRow);
 }
 
 void CScreenCharacter::PlaySoundSample()
 {
+    CStandInLog::Add("CScreenCharacter::PlaySoundSample %d", static_cast<int>(m_nSoundIndex));
 }
 
 void CScreenCharacter::ResetSoundLetter()
@@ -134,7 +178,9 @@ void CScreenCharacter::UpdateScriptPanel(CGameSprite* /*pSprite*/)
 
 void CScreenCharacter::OnScriptItemSelect(INT nRow)
 {
-    m_nScriptIndex = nRow;
+    if (nRow >= 0) {
+        SelectListRow(*this, PANEL_SCRIPTS, 2, m_nScriptIndex, nRow);
+    }
 }
 
 void CScreenCharacter::ResetBiographyEditPanel(CUIPanel* /*pPanel*/, CGameSprite* /*pSprite*/)

@@ -9,6 +9,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Choices.cpp
   screens/CScreenCharacter_Controls_Commands.cpp
+  screens/CScreenCharacter_Controls_Customize.cpp
   screens/CScreenCharacter_Controls_Points.cpp
   screens/CScreenCharacter_DualClass.cpp
   screens/CScreenCharacter_Errors.cpp

@@ -182,14 +182,6 @@ void CUIControlButtonScreenAction::OnLButtonClick(int /*x*/, int /*y*/)
     RecordScreenAction(m_szClass, "OnLButtonClick", m_nID);
 }
 
-CUIControlButtonCharacterPicture::CUIControlButtonCharacterPicture(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, 0, 1, "CUIControlButtonCharacterPicture")
-{
-}
-
-CUIControlButtonCharacterPicture::~CUIControlButtonCharacterPicture() = default;
-
 CUIControlButtonCharacterPaperDoll::CUIControlButtonCharacterPaperDoll(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(
@@ -198,32 +190,6 @@ CUIControlButtonCharacterPaperDoll::CUIControlButtonCharacterPaperDoll(
 }
 
 CUIControlButtonCharacterPaperDoll::~CUIControlButtonCharacterPaperDoll() = default;
-
-CUIControlButtonCharacterPortraitPrev::CUIControlButtonCharacterPortraitPrev(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitPrev")
-{
-}
-
-CUIControlButtonCharacterPortraitPrev::~CUIControlButtonCharacterPortraitPrev() = default;
-
-CUIControlButtonCharacterPortraitNext::CUIControlButtonCharacterPortraitNext(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitNext")
-{
-}
-
-CUIControlButtonCharacterPortraitNext::~CUIControlButtonCharacterPortraitNext() = default;
-
-CUIControlButtonPortraitPreview::CUIControlButtonPortraitPreview(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, 0, 1, "CUIControlButtonPortraitPreview")
-{
-}
-
-CUIControlButtonPortraitPreview::~CUIControlButtonPortraitPreview() = default;
 
 CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)

@@ -12,7 +12,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         AppendUIControlPortraitColumn(t.rows, 1);
         t.rows.push_back({ 2, 2, 0, 0, UIROW_CLASS, "CUIControlButtonCharacterDualClass" });
         t.rows.push_back({ 2, 2, 1, 1, UIROW_CLASS, "CUIControlButtonCharacterInformation" });
-        t.rows.push_back({ 2, 2, 2, 2, UIROW_CLASS, "CUIControlButtonCharacterPicture" });
+        t.rows.push_back({ 2, 2, 2, 2, UIROW_CLASS, "CUIControlButtonCharacterPortraitPicture" });
         t.rows.push_back({ 2, 2, 36, 36, UIROW_CLASS, "CUIControlButtonCharacterExport" });
         t.rows.push_back({ 2, 2, 37, 37, UIROW_CLASS, "CUIControlButtonCharacterLevelUp" });
         t.rows.push_back({ 2, 2, 45, 45, UIROW_CLASS, "CUIControlTextDisplay" });
@@ -41,7 +41,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 5, 5, 2, 2, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 5, 5, 3, 4, UIROW_CLASS, "CUIControlButtonCharacterPanel5Open" });
         t.rows.push_back({ 5, 5, 5, 5, UIROW_CLASS, "CUIControlButtonCharacterPanel5Control5" });
-        t.rows.push_back({ 5, 5, 6, 6, UIROW_CLASS, "CUIControlButtonCharacterPanel5Picture" });
+        t.rows.push_back({ 5, 5, 6, 6, UIROW_CLASS, "CUIControlButtonCharacterDualClassPortrait" });
         t.rows.push_back({ 5, 5, 7, 7, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 5, 5, 8, 8, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 5, 5, 0, 0x0FFFFFFE, UIROW_WARN });
@@ -68,7 +68,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 9, 10, 0, 1, UIROW_CLASS, "CUIControlButtonCharacterErrorButton" });
         t.rows.push_back({ 9, 10, 3, 3, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 9, 10, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 11, 11, 2, 2, UIROW_CLASS, "CUIControlTextDisplayCharacterScripts" });
+        t.rows.push_back({ 11, 11, 2, 2, UIROW_CLASS, "CUIControlTextDisplayCharacterList" });
         t.rows.push_back({ 11, 11, 3, 3, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 11, 11, 7, 7, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 11, 11, 4, 4, UIROW_CLASS, "CUIControlTextDisplay" });
@@ -79,7 +79,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 12, 12, 1, 1, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 12, 12, 2, 2, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 12, 12, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 13, 13, 0, 0, UIROW_CLASS, "CUIControlTextDisplayCharacterExport" });
+        t.rows.push_back({ 13, 13, 0, 0, UIROW_CLASS, "CUIControlTextDisplayCharacterList" });
         t.rows.push_back({ 13, 13, 1, 1, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 13, 13, 3, 3, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 13, 13, 2, 2, UIROW_CLASS, "CUIControlTextDisplay" });
@@ -116,15 +116,15 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 17, 17, 7, 7, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 17, 17, 8, 8, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 17, 17, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 18, 18, 0, 0, UIROW_CLASS, "CUIControlButtonPortraitPreview" });
-        t.rows.push_back({ 18, 18, 1, 1, UIROW_CLASS, "CUIControlButtonCharacterPortraitPrev" });
+        t.rows.push_back({ 18, 18, 0, 0, UIROW_CLASS, "CUIControlButtonCharGenPortraitPreview" });
+        t.rows.push_back({ 18, 18, 1, 1, UIROW_CLASS, "CUIControlButtonCharacterPortraitPrevious" });
         t.rows.push_back({ 18, 18, 2, 2, UIROW_CLASS, "CUIControlButtonCharacterPortraitNext" });
         t.rows.push_back({ 18, 18, 3, 3, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 18, 18, 4, 4, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
-        t.rows.push_back({ 18, 18, 5, 5, UIROW_CLASS, "CUIControlButtonCharacterPanel18Control5" });
+        t.rows.push_back({ 18, 18, 5, 5, UIROW_CLASS, "CUIControlButtonCharacterCustomPortrait" });
         t.rows.push_back({ 18, 18, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 19, 19, 0, 1, UIROW_CLASS, "CUIControlButtonCharacterPicture" });
-        t.rows.push_back({ 19, 19, 2, 3, UIROW_CLASS, "CUIControlTextDisplayCharacterPortraits" });
+        t.rows.push_back({ 19, 19, 0, 1, UIROW_CLASS, "CUIControlButtonCharacterPortraitPicture" });
+        t.rows.push_back({ 19, 19, 2, 3, UIROW_CLASS, "CUIControlTextDisplayCharacterList" });
         t.rows.push_back({ 19, 19, 4, 5, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 19, 19, 10, 10, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 19, 19, 11, 11, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
@@ -132,7 +132,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 20, 20, 5, 5, UIROW_CLASS, "CUIControlTextDisplayCharacterSounds" });
         t.rows.push_back({ 20, 20, 6, 6, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 20, 20, 9, 9, UIROW_CLASS, "CUIControlScrollBar" });
-        t.rows.push_back({ 20, 20, 7, 7, UIROW_CLASS, "CUIControlButtonCharacterSoundPlay" });
+        t.rows.push_back({ 20, 20, 7, 7, UIROW_CLASS, "CUIControlButtonCharacterPlaySound" });
         t.rows.push_back({ 20, 20, 8, 8, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 20, 20, 10, 10, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 20, 20, 11, 11, UIROW_CLASS, "CUIControlButtonCharacterCancel" });

@@ -11,6 +11,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
+#include "CScreenCharacterControls.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
@@ -119,10 +120,10 @@ protected:
         pPanel->AddControl(pButton);
         return pButton;
     }
-    static CUIControlButtonCharacterPicture* Picture(CUIPanel* pPanel, DWORD nId)
+    static CUIControlButtonCharacterPortraitPicture* Picture(CUIPanel* pPanel, DWORD nId)
     {
         const CHU_CONTROL_BUTTON record = Record<CHU_CONTROL_BUTTON>(nId);
-        auto* pPicture = new CUIControlButtonCharacterPicture(pPanel, &record);
+        auto* pPicture = new CUIControlButtonCharacterPortraitPicture(pPanel, &record);
         pPanel->AddControl(pPicture);
         return pPicture;
     }
