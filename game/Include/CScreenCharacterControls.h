@@ -358,3 +358,59 @@ public:
     ~CUIControlButtonCharacterPlaySound() override;
     void OnLButtonClick(int x, int y) override;
 };
+
+// ---- record colours ----
+// The colours popup (panel 21): the character's paper doll and four swatches, each showing one
+// colour range of the character and opening the colour grid (panel 22) for it; a grid colour is
+// written into the character at once and closes the grid.
+
+// Panel 21 controls 3 to 6: the swatch of colour range 6, 3, 2 or 1; no tooltip.
+class CUIControlButtonCharacterColor : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterColor(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterColor() override;
+    CUIControlButtonCharacterColor(const CUIControlButtonCharacterColor&) = delete;
+    CUIControlButtonCharacterColor& operator=(const CUIControlButtonCharacterColor&) = delete;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour range of swatch nId; 0xFF (the assertion of a broken table) for another id.
+    static BYTE GetColorRange(DWORD nId);
+
+    CVidCell* m_pDecal; // owned
+    CVidPalette* m_pPalette; // owned
+};
+
+// Panel 22 controls 1 to 34: one colour of the range being edited (the screen's m_nColorRange).
+// A position without a colour draws the plain button and ignores clicks.
+class CUIControlButtonCharacterColorChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterColorChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterColorChoice() override;
+    CUIControlButtonCharacterColorChoice(const CUIControlButtonCharacterColorChoice&) = delete;
+    CUIControlButtonCharacterColorChoice& operator=(const CUIControlButtonCharacterColorChoice&) = delete;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour of this position for the range being edited; FALSE without one.
+    BOOL GetColor(BYTE& nColor);
+    // Does colour range nRange have a grid (1, 2, 3 and 6: the ranges the swatches set)?
+    static BOOL HasGrid(BYTE nRange) { return nRange == 1 || nRange == 2 || nRange == 3 || nRange == 6; }
+
+    CVidCell* m_pDecal; // owned
+    CVidPalette* m_pPalette; // owned
+};
+
+// Panel 21 control 0: the selected character's body as a paper doll (the bitmap "PpDollBo",
+// exported once per part and colours and shared with the other screens' dolls, or the body's
+// inventory image).
+class CUIControlButtonCharacterPaperDoll : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPaperDoll() override;
+    BOOL Render(BOOL bForce) override;
+    // Points cell at the inventory image (name + "INV") of the character's part nPart with the
+    // part's palette; sName takes the part's picture name. FALSE without part or palette.
+    BOOL LoadPart(CVidCell& cell, CString& sName, BYTE nPart);
+};

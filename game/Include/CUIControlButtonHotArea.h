@@ -127,13 +127,6 @@ public:
     const char* m_szClass;
 };
 
-// The character record's paper doll.
-class CUIControlButtonCharacterPaperDoll : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharacterPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharacterPaperDoll() override;
-};
-
 // The inventory's paper doll: no hover, the press is the inventory screen's.
 class CUIControlButtonInventoryPaperDoll : public CUIControlButtonScreenAction {
 public:

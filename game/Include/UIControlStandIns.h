@@ -101,8 +101,6 @@
 
 // TEMPORARY (the party-screens issue: inventory, journal, area-map head and record-screen
 // controls): the record screen's remaining control classes.
-UI_STANDIN_BUTTON(CUIControlButtonCharacterColorPart);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterColor);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterHatedRace);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpControl126);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel14Choice);

@@ -86,4 +86,8 @@ void RegisterCharacterUIControls()
     Register<CUIControlButtonCharacterPortraitNext>("CUIControlButtonCharacterPortraitNext");
     Register<CUIControlButtonCharacterCustomPortrait>("CUIControlButtonCharacterCustomPortrait");
     Register<CUIControlButtonCharacterPlaySound>("CUIControlButtonCharacterPlaySound");
+    // ---- record colours ----
+    Register<CUIControlButtonCharacterColor>("CUIControlButtonCharacterColor");
+    Register<CUIControlButtonCharacterColorChoice>("CUIControlButtonCharacterColorChoice");
+    Register<CUIControlButtonCharacterPaperDoll>("CUIControlButtonCharacterPaperDoll");
 }

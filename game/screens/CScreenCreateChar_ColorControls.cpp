@@ -57,8 +57,16 @@ COmnGame* Game()
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
 }
 
+// The colour tables of the choice buttons: the skin and hair slots' lists by button id.
+const BYTE SKIN_COLORS[] = { 83, 107, 8, 114, 9, 10, 85, 84, 12, 16, 15, 17, 108, 106, 113, 14, 13, 105 };
+const BYTE HAIR_COLORS[] = { 79, 6, 0, 2, 1, 4, 111, 80, 3, 81, 7, 82 };
+
+} // namespace
+
+// ---- the swatches and the paper doll, shared with the record screen ----
+
 // The "COLGRAD" decal of a swatch button, sequence 0, at the panel's size.
-CVidCell* MakeDecal(CUIControlButton* pButton)
+CVidCell* ColorSwatch::MakeDecal(CUIControlButton* pButton)
 {
     CVidCell* pDecal = new CVidCell(CResRef(SWATCH_DECAL), pButton->IsDoubleSize());
     TESSEL_ASSERT(pDecal != NULL);
@@ -68,7 +76,7 @@ CVidCell* MakeDecal(CUIControlButton* pButton)
 
 // Draws the decal in colour nColor's gradient over the swatch square of the button (42 by 42, 84
 // by 84 at double size, from the control's corner), clipped to the control's clip rectangle.
-BOOL DrawSwatch(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BYTE nColor)
+BOOL ColorSwatch::DrawSwatch(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BYTE nColor)
 {
     COmnGame* pGame = Game();
     if (pGame == nullptr) {
@@ -89,7 +97,7 @@ BOOL DrawSwatch(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalet
 }
 
 // Makes the range palette of a swatch at its first render.
-void EnsurePalette(CVidPalette*& pPalette)
+void ColorSwatch::EnsurePalette(CVidPalette*& pPalette)
 {
     if (pPalette == nullptr) {
         pPalette = new CVidPalette(CVidPalette::TYPE_RANGE);
@@ -97,11 +105,59 @@ void EnsurePalette(CVidPalette*& pPalette)
     }
 }
 
-// The colour tables of the choice buttons: the skin and hair slots' lists by button id.
-const BYTE SKIN_COLORS[] = { 83, 107, 8, 114, 9, 10, 85, 84, 12, 16, 15, 17, 108, 106, 113, 14, 13, 105 };
-const BYTE HAIR_COLORS[] = { 79, 6, 0, 2, 1, 4, 111, 80, 3, 81, 7, 82 };
 
-} // namespace
+// Draws the paper doll of a part whose cell LoadPart set up (sName: the part's picture name): the
+// bitmap "PpDollBo", exported from the part's paletted picture when the part or one of its seven
+// range colours differs from the game object's body cache, else the cell's two halves.
+BOOL ColorSwatch::RenderPaperDoll(CUIControlButton* pButton, CVidCell& cell, const CString& sName)
+{
+    COmnGame* pGame = Game();
+    if (pGame == nullptr) {
+        return FALSE;
+    }
+    const CVidPalette& palette = cell.m_cPalette;
+    const INT nBody = COmnGame::PAPER_DOLL_BODY;
+    BOOL bBitmap = sName == pGame->m_asPaperDollNames[nBody]
+        && memcmp(palette.m_rangeColors, pGame->m_aPaperDollColors[nBody], CVidPalette::NUM_RANGES) == 0;
+    // The export needs the bitmap's key entry: without one the doll is drawn from the cell.
+    if (!bBitmap && palette.m_nType == CVidPalette::TYPE_RANGE
+        && g_pTessel->cDimm.GetResID(CResRef(DOLL_BITMAP), RES_TYPE_BITMAP) != 0xFFFFFFFF) {
+        CResHelper<CResPLT, CResPLT::PLT_RES_TYPE> plt;
+        plt.SetResRef(CResRef(sName), TRUE, FALSE);
+        CResPLT* pPlt = plt.GetRes();
+        if (pPlt != nullptr && pPlt->Demand() != nullptr) {
+            if (pPlt->ExportToBitmap(pGame->m_sTempSaveDir, CString(DOLL_BITMAP), palette.m_rangeColors)) {
+                pGame->m_asPaperDollNames[nBody] = sName;
+                memcpy(pGame->m_aPaperDollColors[nBody], palette.m_rangeColors, CVidPalette::NUM_RANGES);
+                bBitmap = TRUE;
+            }
+            pPlt->Release();
+        }
+    }
+
+    CVidMode* pVidMode = g_pTessel->GetCurrentVideoMode();
+    TESSEL_ASSERT(pVidMode != NULL && pButton->m_pPanel != NULL);
+    const BOOL bDouble = pButton->IsDoubleSize();
+    const RECT rScreen = pButton->GetScreenRect();
+    const RECT rDoll = { rScreen.left, rScreen.top, rScreen.left + (bDouble ? 2 * DOLL_WIDTH : DOLL_WIDTH),
+        rScreen.top + (bDouble ? 2 * DOLL_HEIGHT : DOLL_HEIGHT) };
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rDoll, &pButton->m_rClip)) {
+        return TRUE;
+    }
+    if (bBitmap) {
+        CVidBitmap bitmap(CResRef(DOLL_BITMAP), bDouble);
+        bitmap.Render(0, rDoll.left, rDoll.top, CRect(rClip), DOLL_BITMAP_FLAGS, FALSE);
+    } else {
+        cell.SetSequence(0);
+        cell.SetFrame(0);
+        cell.Render(0, rDoll.left, rDoll.top, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
+        cell.SetFrame(2);
+        const int nLower = bDouble ? 2 * DOLL_LOWER_OFFSET : DOLL_LOWER_OFFSET;
+        cell.Render(0, rDoll.left, rDoll.top + nLower, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
+    }
+    return TRUE;
+}
 
 // ---- panel 13: the part buttons -------------------------------------------------------------------
 
@@ -111,7 +167,7 @@ CUIControlButtonCharGenColorPart::CUIControlButtonCharGenColorPart(
     , m_pDecal(nullptr)
     , m_pPalette(nullptr)
 {
-    m_pDecal = MakeDecal(this);
+    m_pDecal = ColorSwatch::MakeDecal(this);
     if (GetColorSlot(m_nID) != 0xFF) {
         SetToolTipStrRef(static_cast<STRREF>(-1));
     } else {
@@ -165,7 +221,7 @@ BOOL CUIControlButtonCharGenColorPart::Render(BOOL bForce)
     if (!IsVisible() || (m_nRenderCount <= 0 && !bForce)) {
         return FALSE;
     }
-    EnsurePalette(m_pPalette);
+    ColorSwatch::EnsurePalette(m_pPalette);
     if (!CUIControlButton::Render(bForce)) {
         return FALSE;
     }
@@ -182,7 +238,7 @@ BOOL CUIControlButtonCharGenColorPart::Render(BOOL bForce)
     }
     const BYTE nColor = pSprite->m_baseStats.m_colors[nSlot];
     CScreenCreateChar::ReleaseCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_SYNCH);
-    return DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::DrawSwatch(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 14: the colour choices -----------------------------------------------------------------
@@ -195,7 +251,7 @@ CUIControlButtonCharGenColorChoice::CUIControlButtonCharGenColorChoice(
 {
     TESSEL_ASSERT(CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_FIRSTCOLOR <= m_nID);
     TESSEL_ASSERT(m_nID <= CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_LASTCOLOR);
-    m_pDecal = MakeDecal(this);
+    m_pDecal = ColorSwatch::MakeDecal(this);
 }
 
 CUIControlButtonCharGenColorChoice::~CUIControlButtonCharGenColorChoice()
@@ -271,7 +327,7 @@ BOOL CUIControlButtonCharGenColorChoice::Render(BOOL bForce)
     if (!IsVisible() || (m_nRenderCount <= 0 && !bForce)) {
         return FALSE;
     }
-    EnsurePalette(m_pPalette);
+    ColorSwatch::EnsurePalette(m_pPalette);
     if (!CUIControlButton3State::Render(bForce)) {
         return FALSE;
     }
@@ -280,7 +336,7 @@ BOOL CUIControlButtonCharGenColorChoice::Render(BOOL bForce)
     if (!GetColor(nColor)) {
         return TRUE;
     }
-    return DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::DrawSwatch(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 13: the paper doll ---------------------------------------------------------------------
@@ -333,49 +389,7 @@ BOOL CUIControlButtonCharGenPaperDoll::Render(BOOL bForce)
     if (!LoadPart(cell, sName, DOLL_PART_BODY)) {
         return FALSE;
     }
-    COmnGame* pGame = Game();
-    const CVidPalette& palette = cell.m_cPalette;
-    const INT nBody = COmnGame::PAPER_DOLL_BODY;
-    BOOL bBitmap = sName == pGame->m_asPaperDollNames[nBody]
-        && memcmp(palette.m_rangeColors, pGame->m_aPaperDollColors[nBody], CVidPalette::NUM_RANGES) == 0;
-    // The export needs the bitmap's key entry: without one the doll is drawn from the cell.
-    if (!bBitmap && palette.m_nType == CVidPalette::TYPE_RANGE
-        && g_pTessel->cDimm.GetResID(CResRef(DOLL_BITMAP), RES_TYPE_BITMAP) != 0xFFFFFFFF) {
-        CResHelper<CResPLT, CResPLT::PLT_RES_TYPE> plt;
-        plt.SetResRef(CResRef(sName), TRUE, FALSE);
-        CResPLT* pPlt = plt.GetRes();
-        if (pPlt != nullptr && pPlt->Demand() != nullptr) {
-            if (pPlt->ExportToBitmap(pGame->m_sTempSaveDir, CString(DOLL_BITMAP), palette.m_rangeColors)) {
-                pGame->m_asPaperDollNames[nBody] = sName;
-                memcpy(pGame->m_aPaperDollColors[nBody], palette.m_rangeColors, CVidPalette::NUM_RANGES);
-                bBitmap = TRUE;
-            }
-            pPlt->Release();
-        }
-    }
-
-    CVidMode* pVidMode = g_pTessel->GetCurrentVideoMode();
-    TESSEL_ASSERT(pVidMode != NULL && m_pPanel != NULL);
-    const BOOL bDouble = IsDoubleSize();
-    const RECT rScreen = GetScreenRect();
-    const RECT rDoll = { rScreen.left, rScreen.top, rScreen.left + (bDouble ? 2 * DOLL_WIDTH : DOLL_WIDTH),
-        rScreen.top + (bDouble ? 2 * DOLL_HEIGHT : DOLL_HEIGHT) };
-    RECT rClip;
-    if (!IntersectRect(&rClip, &rDoll, &m_rClip)) {
-        return TRUE;
-    }
-    if (bBitmap) {
-        CVidBitmap bitmap(CResRef(DOLL_BITMAP), bDouble);
-        bitmap.Render(0, rDoll.left, rDoll.top, CRect(rClip), DOLL_BITMAP_FLAGS, FALSE);
-    } else {
-        cell.SetSequence(0);
-        cell.SetFrame(0);
-        cell.Render(0, rDoll.left, rDoll.top, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
-        cell.SetFrame(2);
-        const int nLower = bDouble ? 2 * DOLL_LOWER_OFFSET : DOLL_LOWER_OFFSET;
-        cell.Render(0, rDoll.left, rDoll.top + nLower, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
-    }
-    return TRUE;
+    return ColorSwatch::RenderPaperDoll(this, cell, sName);
 }
 
 // ---- the factory's creators ----------------------------------------------------------------------------

@@ -182,15 +182,6 @@ void CUIControlButtonScreenAction::OnLButtonClick(int /*x*/, int /*y*/)
     RecordScreenAction(m_szClass, "OnLButtonClick", m_nID);
 }
 
-CUIControlButtonCharacterPaperDoll::CUIControlButtonCharacterPaperDoll(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPaperDoll")
-{
-}
-
-CUIControlButtonCharacterPaperDoll::~CUIControlButtonCharacterPaperDoll() = default;
-
 CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButtonScreenAction(

@@ -195,10 +195,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharacterPaperDoll",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterPaperDoll>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo);

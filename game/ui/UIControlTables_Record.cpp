@@ -138,11 +138,11 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 20, 20, 11, 11, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 20, 20, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 21, 21, 0, 0, UIROW_CLASS, "CUIControlButtonCharacterPaperDoll" });
-        t.rows.push_back({ 21, 21, 3, 6, UIROW_CLASS, "CUIControlButtonCharacterColorPart" });
+        t.rows.push_back({ 21, 21, 3, 6, UIROW_CLASS, "CUIControlButtonCharacterColor" });
         t.rows.push_back({ 21, 21, 12, 12, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 21, 21, 13, 13, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 21, 21, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 22, 22, 1, 34, UIROW_CLASS, "CUIControlButtonCharacterColor" });
+        t.rows.push_back({ 22, 22, 1, 34, UIROW_CLASS, "CUIControlButtonCharacterColorChoice" });
         t.rows.push_back({ 22, 22, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 23, 23, 1, 1, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 23, 23, 2, 2, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
