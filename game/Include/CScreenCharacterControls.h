@@ -9,6 +9,7 @@
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
 #include "CUIControlEdit.h"
+#include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CScreenCreateCharControls.h"
 
@@ -413,4 +414,110 @@ public:
     // Points cell at the inventory image (name + "INV") of the character's part nPart with the
     // part's palette; sName takes the part's picture name. FALSE without part or palette.
     BOOL LoadPart(CVidCell& cell, CString& sName, BYTE nPart);
+};
+
+// ---- record choices ----
+// The choices of a dual-class change and of a level-up that are not points: the dual-class
+// popup's steps (panel 5), the new class (panel 6), the mage school (panel 14), the hated race
+// (panel 16) and the spells or high-level abilities learned (panel 8). Each writes the screen's
+// pending choice or the character and refreshes its popup (the popup's update).
+
+// Panel 5 controls 3 (text 11959) and 4 (text 17372): the class popup (6) and the new class's
+// proficiencies (15).
+class CUIControlButtonCharacterDualClassStep : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassStep(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassStep() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 5 control 5 (tooltip 12896): one dual-class step back.
+class CUIControlButtonCharacterDualClassBack : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassBack(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassBack() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 6 controls 1-6: the new class (fighter, cleric, mage, thief, druid, ranger), captioned
+// with the class's text; the refresh shows which is chosen.
+class CUIControlButtonCharacterDualClassChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassChoice() override;
+    void OnLButtonClick(int x, int y) override;
+    // The class and help text of button nId (1 to 6); FALSE for another id.
+    static BOOL GetChoice(DWORD nId, BYTE& nClass, STRREF& strHelp);
+};
+
+// Panel 14 controls 1-8: a mage school, captioned with the specialist's text.
+class CUIControlButtonCharacterMageSchool : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterMageSchool(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterMageSchool() override;
+    void OnLButtonClick(int x, int y) override;
+    // The kit word and help text of button nId (1 to 8); FALSE for another id.
+    static BOOL GetChoice(DWORD nId, WORD& nKit, STRREF& strHelp);
+};
+
+// Panel 16 control 1: scrolls the six hated-race rows; the first row stays within 0 and the
+// number of races less six.
+class CUIControlScrollBarCharacterHatedRace : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    CUIControlScrollBarCharacterHatedRace(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharacterHatedRace() override;
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+    // Places the knob for the screen's first row, the number of races and six rows.
+    void UpdateScrollBar();
+    // Redraws panel 16 (its update) for the character.
+    void RefreshPanel();
+
+private:
+    // The highest first row.
+    static INT GetLastTop(const CScreenCharacter& screen);
+    // Moves the list to nTop (bounded) and refreshes; with bAlways even when it is the first row.
+    void ScrollTo(INT nTop, BOOL bAlways);
+};
+
+// Panel 16 controls 2-7: the hated race of row (first row + id - 2).
+class CUIControlButtonCharacterHatedRace : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterHatedRace(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterHatedRace() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 8 controls 0-23: a mage spell to learn (or, while the screen's m_nSpellPanelMode is 1, a
+// high-level ability to pick). The spell, its icon and the highlight are written under the
+// manager's render lock (the render reads them); a highlighted button is tinted with "SPELLTIN".
+class CUIControlButtonCharacterSpellChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterSpellChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterSpellChoice() override;
+    void OnLButtonClick(int x, int y) override;
+    virtual void OnAbilityClick();
+    BOOL Render(BOOL bForce) override;
+    // A different spell is kept with its icon (last letter 'B') and name tooltip; an empty name
+    // shows nothing.
+    void SetSpell(const CResRef& cResSpell);
+    CResRef GetSpell() const;
+    CResRef GetIcon() const;
+    void SetHighlight(BOOL bHighlight);
+    BOOL GetHighlight() const;
+
+private:
+    CResRef m_cResIcon;
+    CResRef m_cResSpell;
+    BOOL m_bHighlight = FALSE;
 };

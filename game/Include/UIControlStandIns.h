@@ -101,14 +101,7 @@
 
 // TEMPORARY (the party-screens issue: inventory, journal, area-map head and record-screen
 // controls): the record screen's remaining control classes.
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterHatedRace);
 UI_STANDIN_BUTTON(CUIControlButtonCharacterLevelUpControl126);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel14Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Control5);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Open);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel6Choice);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterSpell);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterHatedRace);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp2);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterLevelUp);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterPanel7);

@@ -90,4 +90,12 @@ void RegisterCharacterUIControls()
     Register<CUIControlButtonCharacterColor>("CUIControlButtonCharacterColor");
     Register<CUIControlButtonCharacterColorChoice>("CUIControlButtonCharacterColorChoice");
     Register<CUIControlButtonCharacterPaperDoll>("CUIControlButtonCharacterPaperDoll");
+    // ---- record choices ----
+    Register<CUIControlButtonCharacterDualClassStep>("CUIControlButtonCharacterDualClassStep");
+    Register<CUIControlButtonCharacterDualClassBack>("CUIControlButtonCharacterDualClassBack");
+    Register<CUIControlButtonCharacterDualClassChoice>("CUIControlButtonCharacterDualClassChoice");
+    Register<CUIControlButtonCharacterMageSchool>("CUIControlButtonCharacterMageSchool");
+    Register<CUIControlScrollBarCharacterHatedRace>("CUIControlScrollBarCharacterHatedRace");
+    Register<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
+    Register<CUIControlButtonCharacterSpellChoice>("CUIControlButtonCharacterSpellChoice");
 }

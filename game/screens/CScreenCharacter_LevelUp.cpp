@@ -1092,10 +1092,3 @@ BYTE* CScreenCharacter::GetPendingSpellChoices(CGameSprite* pSprite)
     return pSprite->m_aPendingSpellChoices;
 }
 
-// TEMPORARY (the party-screens issue): the picked high-level abilities are only recorded; nothing
-// can be picked before the choice popup's buttons exist.
-void CScreenCharacter::AddChosenAbilities(CGameSprite* pSprite)
-{
-    CStandInLog::Add("CScreenCharacter::AddChosenAbilities %ld %d", static_cast<long>(pSprite->m_id),
-        static_cast<int>(m_nSelectedAbilityInd));
-}

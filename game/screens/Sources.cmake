@@ -8,6 +8,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter.cpp
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Choices.cpp
+  screens/CScreenCharacter_Controls_Choices.cpp
   screens/CScreenCharacter_Controls_Colors.cpp
   screens/CScreenCharacter_Controls_Commands.cpp
   screens/CScreenCharacter_Controls_Customize.cpp

@@ -39,13 +39,13 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 4, 4, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 5, 5, 1, 1, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 5, 5, 2, 2, UIROW_CLASS, "CUIControlButtonCharacterDone" });
-        t.rows.push_back({ 5, 5, 3, 4, UIROW_CLASS, "CUIControlButtonCharacterPanel5Open" });
-        t.rows.push_back({ 5, 5, 5, 5, UIROW_CLASS, "CUIControlButtonCharacterPanel5Control5" });
+        t.rows.push_back({ 5, 5, 3, 4, UIROW_CLASS, "CUIControlButtonCharacterDualClassStep" });
+        t.rows.push_back({ 5, 5, 5, 5, UIROW_CLASS, "CUIControlButtonCharacterDualClassBack" });
         t.rows.push_back({ 5, 5, 6, 6, UIROW_CLASS, "CUIControlButtonCharacterDualClassPortrait" });
         t.rows.push_back({ 5, 5, 7, 7, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 5, 5, 8, 8, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 5, 5, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 6, 6, 1, 6, UIROW_CLASS, "CUIControlButtonCharacterPanel6Choice" });
+        t.rows.push_back({ 6, 6, 1, 6, UIROW_CLASS, "CUIControlButtonCharacterDualClassChoice" });
         t.rows.push_back({ 6, 6, 7, 7, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 6, 6, 8, 8, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 6, 6, 9, 9, UIROW_CLASS, "CUIControlTextDisplay" });
@@ -59,7 +59,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 7, 7, 25, 25, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 7, 7, 26, 26, UIROW_CLASS, "CUIControlScrollBarCharacterPanel7" });
         t.rows.push_back({ 7, 7, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 8, 8, 0, 23, UIROW_CLASS, "CUIControlButtonCharacterSpell" });
+        t.rows.push_back({ 8, 8, 0, 23, UIROW_CLASS, "CUIControlButtonCharacterSpellChoice" });
         t.rows.push_back({ 8, 8, 26, 26, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 8, 8, 27, 27, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 8, 8, 28, 28, UIROW_NONE });
@@ -87,7 +87,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 13, 13, 5, 5, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 13, 13, 6, 6, UIROW_CLASS, "CUIControlEditCharacterExportName" });
         t.rows.push_back({ 13, 13, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 14, 14, 1, 8, UIROW_CLASS, "CUIControlButtonCharacterPanel14Choice" });
+        t.rows.push_back({ 14, 14, 1, 8, UIROW_CLASS, "CUIControlButtonCharacterMageSchool" });
         t.rows.push_back({ 14, 14, 9, 9, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 14, 14, 10, 10, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 14, 14, 11, 11, UIROW_CLASS, "CUIControlButtonCharacterDone" });

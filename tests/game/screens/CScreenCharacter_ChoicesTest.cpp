@@ -70,7 +70,10 @@ protected:
         RecordPopupFixture::SetUp();
         m_pPanel = Panel(CScreenCharacter::PANEL_SPELLS);
         for (DWORD n = 0; n < 24; n++) {
-            m_aButtons.push_back(Button3State(m_pPanel, n));
+            const CHU_CONTROL_BUTTON record = Record<CHU_CONTROL_BUTTON>(n);
+            auto* pButton = new CUIControlButtonCharacterSpellChoice(m_pPanel, &record);
+            m_pPanel->AddControl(pButton);
+            m_aButtons.push_back(pButton);
         }
         Text(m_pPanel, 26);
         Scroll(m_pPanel, 27);
@@ -131,7 +134,7 @@ protected:
     }
 
     CUIPanel* m_pPanel = nullptr;
-    std::vector<CUIControlButton3State*> m_aButtons;
+    std::vector<CUIControlButtonCharacterSpellChoice*> m_aButtons;
 };
 
 TEST_F(CScreenCharacterChoicesTest, TheSpellsOfALevelComeSortedByNameWithoutTheReservedOnes)
@@ -201,9 +204,9 @@ TEST_F(CScreenCharacterChoicesTest, TheKitEnablesAndHighlightsTheSpellButtons)
         m_pScreen->UpdateSpellPanel(m_pSprite);
         for (int i = 0; i < 4; i++) {
             EXPECT_EQ(m_aButtons[i]->GetEnabled(), c.aEnabled[i]) << c.szWhat << " spell " << i;
-            EXPECT_EQ(m_pScreen->m_aSpellButtonHighlight[i], c.aHighlighted[i]) << c.szWhat << " spell " << i;
+            EXPECT_EQ(m_aButtons[i]->GetHighlight(), c.aHighlighted[i]) << c.szWhat << " spell " << i;
         }
-        EXPECT_EQ(m_pScreen->m_aSpellButtonIcon[1], CResRef("SPWI102C"));
+        EXPECT_EQ(m_aButtons[1]->GetIcon(), CResRef("SPWI102B")) << "the icon with its last letter made B";
         for (int i = 4; i < 24; i++) {
             EXPECT_FALSE(m_aButtons[i]->GetEnabled()) << i;
         }
@@ -283,7 +286,7 @@ TEST_F(CScreenCharacterChoicesTest, GivingBackAPrerequisiteGivesBackItsDependant
     for (int i = 4; i < 24; i++) {
         EXPECT_FALSE(m_aButtons[i]->GetEnabled()) << i;
     }
-    EXPECT_EQ(m_pScreen->m_aSpellButtonIcon[3], CResRef());
+    EXPECT_EQ(m_aButtons[3]->GetIcon(), CResRef());
     EXPECT_EQ(LabelText(m_pPanel, 0x10000018), "3");
 }
 
