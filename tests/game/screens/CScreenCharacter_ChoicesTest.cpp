@@ -16,22 +16,11 @@
 
 namespace {
 
-// A level-9 spell file (or of another level) with its name text and exclusion flags.
-struct SSpell {
-    const char* szName;
-    DWORD nNameRef;
-    WORD nLevel;
-    DWORD nExclusion;
-    BYTE nSchool;
-};
-
 class CScreenCharacterChoicesTest : public RecordPopupFixture {
 protected:
     void Tables(RuleSetBuilder& set) override
     {
-        const std::string sOverride = set.Folder() + "/hd0/override";
-        std::filesystem::create_directories(sOverride);
-        std::vector<SSpell> aSpells = {
+        WriteSpells(set, {
             { "SPWI901", 300, 9, 0, 1 },
             { "SPWI902", 200, 9, 0, 1 },
             { "SPWI903", 300, 9, 0, 1 },
@@ -48,21 +37,7 @@ protected:
             { "SPWI102", 502, 1, 0x40, 2 },
             { "SPWI103", 503, 1, 0, 3 },
             { "SPWI104", 504, 1, 0x4000, 4 },
-        };
-        for (const SSpell& s : aSpells) {
-            SSplFile spell;
-            spell.nName = s.nNameRef;
-            spell.nLevel = s.nLevel;
-            spell.nExclusionFlags = s.nExclusion;
-            spell.nSchool = s.nSchool;
-            spell.sIcon = std::string(s.szName) + "C";
-            std::vector<BYTE> aBytes;
-            std::string sError;
-            ASSERT_TRUE(CSplWriter::Build(spell, aBytes, sError)) << sError;
-            std::ofstream out(sOverride + "/" + s.szName + ".SPL", std::ios::binary | std::ios::trunc);
-            out.write(
-                reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
-        }
+        });
     }
 
     void SetUp() override

@@ -18,3 +18,4 @@ target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_CommandsTest
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_PointsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_CustomizeTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ColorsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ChoicesTest.cpp)
