@@ -3,8 +3,10 @@
 // colour, the figure's unless an effect holds the range) and when the grid closes, and the
 // paper doll's bitmap, exported again only after a colour changed. The character's animation is
 // one of our own that names its body and keeps the colour ranges it is given.
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,7 @@ TEST_F(CScreenCharacterControlsColorsTest, EachSwatchOffersItsRangesColoursAndAP
         { 4, 3, 18, 19, 18, 105 }, // skin
         { 6, 1, 34, NONE, 31, 66 },
         { 5, 2, 34, NONE, 32, 21 },
+        { 5, 2, 34, NONE, 33, 22 },
         { 5, 2, 34, NONE, 34, 23 },
         { 6, 1, 34, NONE, 1, 36 },
     };
@@ -217,6 +220,36 @@ TEST_F(CScreenCharacterControlsColorsTest, ThePaperDollExportsOnlyWhenTheFigureO
     m_pAnimation->m_sBody = "DMBD1";
     m_pAnimation->m_bPalette = FALSE;
     EXPECT_FALSE(DrawDoll()) << "no part palette";
+}
+
+// The colours popup under two threads: a drawing thread renders the screen's panels frame after
+// frame, as the main thread does, while the test's thread plays the game loop and opens the grid
+// from every swatch and picks colours. The range being edited, the popups and the colours change
+// under the render lock and the renders read the character with shared access, so the thread
+// checker sees no race; the draws end when the game loop is done (no timing is relied on).
+TEST_F(CScreenCharacterControlsColorsTest, ThePopupIsDrawnWhileTheGameLoopPicksColours)
+{
+    std::atomic<BOOL> bDone { FALSE };
+    std::atomic<int> nFrames { 0 };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            Control<CUIControlButtonCharacterPaperDoll>(21, 0)->InvalidateRect();
+            Screen().m_cUIManager.Render();
+            nFrames++;
+        }
+    });
+    const DWORD aSwatches[] = { 3, 4, 5, 6 };
+    for (int nRound = 0; nRound < 40; nRound++) {
+        Control<CUIControlButtonCharacterColor>(21, aSwatches[nRound % 4])->OnLButtonClick(0, 0);
+        Control<CUIControlButtonCharacterColorChoice>(22, static_cast<DWORD>(1 + nRound % 12))->OnLButtonClick(0, 0);
+    }
+    bDone = TRUE;
+    draw.join();
+    EXPECT_GT(nFrames.load(), 0);
+    EXPECT_EQ(Top(), CScreenCharacter::PANEL_COLORS);
+    EXPECT_EQ(m_pHero->m_baseStats.m_colors[6], 79) << "the last hair colour picked (position 1)";
 }
 
 } // namespace
