@@ -21,6 +21,8 @@
 //   CScreenCharacter_Errors.cpp        error and question popups, resting from the record
 //   CScreenCharacter_DualClass.cpp     dual-classing and the class-change equipment check
 //   CScreenCharacter_StandIns.cpp      TEMPORARY: customisation
+//   CScreenCharacter_Controls_Choices.cpp  the chosen spells and picked abilities of the choice
+//                                      controls, and the grant of the picked abilities
 //
 // The screen selects no display mode when it is built: the rule code's tests build it on several
 // threads at once, and the display object makes its first mode on first request without a lock.

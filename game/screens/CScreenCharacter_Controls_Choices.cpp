@@ -98,7 +98,8 @@ void ChooseNewClass(CScreenCharacter& screen, CGameSprite* pSprite, BYTE nClass,
 {
     CRuleTables* pRules = Rules();
     if (pRules != nullptr) {
-        const BOOL bSuccess = pRules->IsDualClassAllowed(pSprite->GetAIType().GetClass(), nClass, pSprite->GetKit());
+        const BOOL bSuccess
+            = pRules->IsDualClassAllowed(pSprite->GetAIType().GetClass(), nClass, pSprite->GetKit());
         if (!bSuccess) {
             WarningFailed(__LINE__, __FILE__, "bSuccess", nullptr);
         }
@@ -145,7 +146,8 @@ void CUIControlButtonCharacterDualClassStep::OnLButtonClick(int /*x*/, int /*y*/
     CScreenCharacter::CCharacterAccess access(*pCharacter, pCharacter->GetActionCharacterId());
     if (CGameSprite* pSprite = access.Sprite()) {
         pCharacter->SummonPopup(
-            m_nID == 3 ? CScreenCharacter::PANEL_CLASS_CHOICE : CScreenCharacter::PANEL_PROFICIENCIES, pSprite);
+            m_nID == 3 ? CScreenCharacter::PANEL_CLASS_CHOICE : CScreenCharacter::PANEL_PROFICIENCIES,
+            pSprite);
     }
 }
 
@@ -342,7 +344,8 @@ void CUIControlScrollBarCharacterHatedRace::OnPageUp(DWORD nLines)
 {
     if (CScreenCharacter* pCharacter = GetRecordScreen()) {
         // A click in the trough passes -1: a page of five.
-        const INT nStep = nLines < static_cast<DWORD>(HATED_RACE_ROWS) ? static_cast<INT>(nLines) : HATED_RACE_PAGE;
+        const INT nStep
+            = nLines < static_cast<DWORD>(HATED_RACE_ROWS) ? static_cast<INT>(nLines) : HATED_RACE_PAGE;
         ScrollTo(pCharacter->m_nTopHatedRace - nStep, FALSE);
     }
 }
@@ -350,7 +353,8 @@ void CUIControlScrollBarCharacterHatedRace::OnPageUp(DWORD nLines)
 void CUIControlScrollBarCharacterHatedRace::OnPageDown(DWORD nLines)
 {
     if (CScreenCharacter* pCharacter = GetRecordScreen()) {
-        const INT nStep = nLines < static_cast<DWORD>(HATED_RACE_ROWS) ? static_cast<INT>(nLines) : HATED_RACE_PAGE;
+        const INT nStep
+            = nLines < static_cast<DWORD>(HATED_RACE_ROWS) ? static_cast<INT>(nLines) : HATED_RACE_PAGE;
         ScrollTo(pCharacter->m_nTopHatedRace + nStep, FALSE);
     }
 }
@@ -375,9 +379,11 @@ void CUIControlButtonCharacterHatedRace::OnLButtonClick(int /*x*/, int /*y*/)
     if (pSprite == nullptr) {
         return;
     }
-    const SHORT nRow = static_cast<SHORT>(pCharacter->m_nTopHatedRace + static_cast<INT>(m_nID - FIRST_HATED_RACE_BUTTON));
+    const SHORT nRow
+        = static_cast<SHORT>(pCharacter->m_nTopHatedRace + static_cast<INT>(m_nID - FIRST_HATED_RACE_BUTTON));
     pSprite->m_baseStats.m_value241 = pRules->GetHatedRaceId(nRow);
-    pCharacter->UpdateHelp(CScreenCharacter::PANEL_HATED_RACE, HATED_RACE_HELP, pRules->GetHatedRaceHelpStrRef(nRow));
+    pCharacter->UpdateHelp(
+        CScreenCharacter::PANEL_HATED_RACE, HATED_RACE_HELP, pRules->GetHatedRaceHelpStrRef(nRow));
     pCharacter->UpdatePopupPanel(CScreenCharacter::PANEL_HATED_RACE, pSprite);
 }
 

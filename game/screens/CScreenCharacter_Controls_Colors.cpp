@@ -50,7 +50,8 @@ BOOL ReadCharacterColor(CScreenCharacter& screen, BYTE nRange, BYTE& nColor)
 
 // ---- panel 21: the swatches ----
 
-CUIControlButtonCharacterColor::CUIControlButtonCharacterColor(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonCharacterColor::CUIControlButtonCharacterColor(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
     , m_pDecal(nullptr)
     , m_pPalette(nullptr)
@@ -113,7 +114,8 @@ BOOL CUIControlButtonCharacterColor::Render(BOOL bForce)
     CScreenCharacter* pCharacter = GetRecordScreen();
     const BYTE nRange = GetColorRange(m_nID);
     BYTE nColor = 0;
-    if (pCharacter == nullptr || nRange == NO_COLOR_RANGE || !ReadCharacterColor(*pCharacter, nRange, nColor)) {
+    if (pCharacter == nullptr || nRange == NO_COLOR_RANGE
+        || !ReadCharacterColor(*pCharacter, nRange, nColor)) {
         return TRUE;
     }
     return ColorSwatch::DrawSwatch(this, m_pDecal, m_pPalette, nColor);

@@ -60,7 +60,8 @@ BOOL CUIControlButtonCharacterPortraitPicture::Render(BOOL bForce)
     if (!BeginRender(bForce)) {
         return FALSE;
     }
-    const BOOL bSmall = m_pPanel != nullptr && m_pPanel->m_nID == CScreenCharacter::PANEL_PORTRAIT_LIST && m_nID == 1;
+    const BOOL bSmall
+        = m_pPanel != nullptr && m_pPanel->m_nID == CScreenCharacter::PANEL_PORTRAIT_LIST && m_nID == 1;
     return RenderPortrait(bSmall ? DEFAULT_SMALL_PORTRAIT : DEFAULT_LARGE_PORTRAIT, FALSE);
 }
 

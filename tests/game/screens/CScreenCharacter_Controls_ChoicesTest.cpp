@@ -29,16 +29,17 @@ protected:
     {
         // Level 1: the abjurer's own school (1), the opposition's (excluded for the abjurer),
         // another school (3) and a fourth school.
-        WriteSpells(set, {
-            { "SPWI101", 501, 1, 0, 1 },
-            { "SPWI102", 502, 1, KIT_ABJURER, 2 },
-            { "SPWI103", 503, 1, 0, 3 },
-            { "SPWI104", 504, 1, 0, 4 },
-        });
+        WriteSpells(set,
+            {
+                { "SPWI101", 501, 1, 0, 1 },
+                { "SPWI102", 502, 1, KIT_ABJURER, 2 },
+                { "SPWI103", 503, 1, 0, 3 },
+                { "SPWI104", 504, 1, 0, 4 },
+            });
         std::vector<std::vector<std::string>> aRows;
         for (int n = 0; n < 10; n++) {
-            aRows.push_back(
-                { "RACE" + std::to_string(n), std::to_string(900 + n), std::to_string(20 + n), std::to_string(950 + n) });
+            aRows.push_back({ "RACE" + std::to_string(n), std::to_string(900 + n), std::to_string(20 + n),
+                std::to_string(950 + n) });
         }
         set.Table("HateRace", "0", { "NAME", "ID", "HELP" }, aRows);
     }
@@ -73,7 +74,8 @@ protected:
     }
     static std::string HelpText(CUIPanel* pPanel, DWORD nId)
     {
-        const std::vector<std::string> aRows = Rows(dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nId)));
+        const std::vector<std::string> aRows
+            = Rows(dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nId)));
         return aRows.empty() ? std::string() : aRows.back();
     }
     // Panel 8 with 24 spell buttons, its help text and Done.
@@ -163,7 +165,8 @@ TEST_F(CScreenCharacterControlsChoicesTest, SpellPicksOweTheSchoolItsPickAndGive
 TEST_F(CScreenCharacterControlsChoicesTest, TheChosenSpellSlots)
 {
     for (int n = 0; n < 10; n++) {
-        m_pScreen->AddChosenSpell(CResRef(("SPWI9" + std::to_string(10 + n)).c_str()), static_cast<BYTE>(n % 9));
+        m_pScreen->AddChosenSpell(
+            CResRef(("SPWI9" + std::to_string(10 + n)).c_str()), static_cast<BYTE>(n % 9));
     }
     EXPECT_EQ(m_pScreen->m_aChosenSpells[8].m_resRef, CResRef("SPWI918"));
     m_pScreen->RemoveChosenSpell(CResRef("SPWI913"));
@@ -227,7 +230,8 @@ TEST_F(CScreenCharacterControlsChoicesTest, AbilityPicksFollowTheCountLeft)
         EXPECT_EQ(m_pScreen->m_nAbilitiesToChoose, c.nLeftAfter);
         EXPECT_EQ(m_pScreen->m_nSelectedAbilityInd, c.nPicksAfter);
     }
-    EXPECT_EQ(m_pScreen->m_nSelectedAbilities[23], 5) << "the pick given back was taken out, the new one appended";
+    EXPECT_EQ(m_pScreen->m_nSelectedAbilities[23], 5)
+        << "the pick given back was taken out, the new one appended";
 }
 
 // The hated races' scroll bar keeps the first row within 0 and the count less six.

@@ -49,13 +49,19 @@ protected:
     void TearDown() override { m_fx.Stop(); }
 
     CScreenCharacter& Screen() { return m_fx.Screen(); }
-    template <class T> T* Control(DWORD nPanel, DWORD nId) { return dynamic_cast<T*>(m_fx.Control(nPanel, nId)); }
+    template <class T> T* Control(DWORD nPanel, DWORD nId)
+    {
+        return dynamic_cast<T*>(m_fx.Control(nPanel, nId));
+    }
     DWORD Top()
     {
         CUIPanel* pPanel = Screen().GetTopPopup();
         return pPanel != nullptr ? pPanel->m_nID : NONE;
     }
-    std::filesystem::path TempSave() { return std::filesystem::path(m_fx.Bed().Folder().Path()) / "tempsave"; }
+    std::filesystem::path TempSave()
+    {
+        return std::filesystem::path(m_fx.Bed().Folder().Path()) / "tempsave";
+    }
     BOOL WasExported()
     {
         for (const auto& entry : std::filesystem::directory_iterator(TempSave())) {
@@ -212,7 +218,8 @@ TEST_F(CScreenCharacterControlsColorsTest, ThePaperDollExportsOnlyWhenTheFigureO
         EXPECT_EQ(std::string(m_fx.Game().m_asPaperDollNames[COmnGame::PAPER_DOLL_BODY]), "DMBD1");
         EXPECT_EQ(std::vector<BYTE>(m_fx.Game().m_aPaperDollColors[COmnGame::PAPER_DOLL_BODY],
                       m_fx.Game().m_aPaperDollColors[COmnGame::PAPER_DOLL_BODY] + 7),
-            std::vector<BYTE>(m_pAnimation->m_palette.m_rangeColors, m_pAnimation->m_palette.m_rangeColors + 7));
+            std::vector<BYTE>(
+                m_pAnimation->m_palette.m_rangeColors, m_pAnimation->m_palette.m_rangeColors + 7));
     }
 
     m_pAnimation->m_sBody = "";
@@ -243,7 +250,8 @@ TEST_F(CScreenCharacterControlsColorsTest, ThePopupIsDrawnWhileTheGameLoopPicksC
     const DWORD aSwatches[] = { 3, 4, 5, 6 };
     for (int nRound = 0; nRound < 40; nRound++) {
         Control<CUIControlButtonCharacterColor>(21, aSwatches[nRound % 4])->OnLButtonClick(0, 0);
-        Control<CUIControlButtonCharacterColorChoice>(22, static_cast<DWORD>(1 + nRound % 12))->OnLButtonClick(0, 0);
+        Control<CUIControlButtonCharacterColorChoice>(22, static_cast<DWORD>(1 + nRound % 12))
+            ->OnLButtonClick(0, 0);
     }
     bDone = TRUE;
     draw.join();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../ui/UiControlsFixture.h"
 #include "BmpBuilder.h"
 #include "CGameSprite.h"
 #include "CScreenCharacter.h"
@@ -19,7 +20,6 @@
 #include "CUIPanel.h"
 #include "RecordPopupFixture.h"
 #include "UiArt.h"
-#include "../ui/UiControlsFixture.h"
 #include "afx/CStringList.h"
 
 namespace {

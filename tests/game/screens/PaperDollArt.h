@@ -60,4 +60,3 @@ inline std::vector<BYTE> SpriteFile(int nFrames, WORD nWidth, WORD nHeight, BYTE
     bam.AddSequence(aFrames);
     return bam.Bam();
 }
-
