@@ -62,24 +62,8 @@ protected:
     {
         return std::filesystem::path(m_fx.Bed().Folder().Path()) / "tempsave";
     }
-    BOOL WasExported()
-    {
-        for (const auto& entry : std::filesystem::directory_iterator(TempSave())) {
-            std::string s = entry.path().filename().string();
-            for (char& ch : s) {
-                ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
-            }
-            if (s == "PPDOLLBO.BMP") {
-                return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    void ForgetExport()
-    {
-        std::filesystem::remove_all(TempSave());
-        std::filesystem::create_directories(TempSave());
-    }
+    BOOL WasExported() { return WasPaperDollExported(TempSave()); }
+    void ForgetExport() { ForgetPaperDollExport(TempSave()); }
     // Draws the screen's panels on a cleared surface; TRUE when a pixel of the doll's rectangle
     // shows neither the clear colour nor the popup's background.
     BOOL DrawDoll()
@@ -88,16 +72,7 @@ protected:
         pDoll->InvalidateRect();
         m_fx.Bed().Fill(UiTestBed::SENTINEL);
         Screen().m_cUIManager.Render();
-        const RECT r = pDoll->GetScreenRect();
-        for (LONG y = r.top; y < r.top + 160; y += 4) {
-            for (LONG x = r.left; x < r.left + 128; x += 4) {
-                const DWORD rgb = m_fx.Bed().Pixel(x, y) & 0xFFFFFF;
-                if (rgb != (UiTestBed::SENTINEL & 0xFFFFFF) && rgb != POPUP_BACKGROUND) {
-                    return TRUE;
-                }
-            }
-        }
-        return FALSE;
+        return DollPixelDrawn(m_fx.Bed(), pDoll->GetScreenRect(), POPUP_BACKGROUND);
     }
 
     RecordScreenFixture m_fx;

@@ -107,25 +107,8 @@ protected:
     {
         return std::filesystem::path(m_bed.Folder().Path()) / "tempsave";
     }
-    BOOL WasExported() const
-    {
-        // The file's case follows the resource name; look for it in any case.
-        for (const auto& entry : std::filesystem::directory_iterator(TempSave())) {
-            std::string s = entry.path().filename().string();
-            for (char& ch : s) {
-                ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
-            }
-            if (s == "PPDOLLBO.BMP") {
-                return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    void ForgetExport()
-    {
-        std::filesystem::remove_all(TempSave());
-        std::filesystem::create_directories(TempSave());
-    }
+    BOOL WasExported() const { return WasPaperDollExported(TempSave()); }
+    void ForgetExport() { ForgetPaperDollExport(TempSave()); }
 
     // Draws panel 13 on a cleared surface; TRUE when a pixel of the doll's rectangle was drawn.
     BOOL DrawDoll()
@@ -134,15 +117,7 @@ protected:
         pDoll->InvalidateRect();
         m_bed.Fill(UiTestBed::SENTINEL);
         Screen().m_cUIManager.Render();
-        const RECT r = pDoll->GetScreenRect();
-        for (LONG y = r.top; y < r.top + 160; y += 4) {
-            for (LONG x = r.left; x < r.left + 128; x += 4) {
-                if (m_bed.Pixel(x, y) != UiTestBed::SENTINEL) {
-                    return TRUE;
-                }
-            }
-        }
-        return FALSE;
+        return DollPixelDrawn(m_bed, pDoll->GetScreenRect(), UiTestBed::SENTINEL);
     }
 
     UiTestBed m_bed;
