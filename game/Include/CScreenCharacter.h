@@ -466,7 +466,8 @@ public:
     BYTE m_nSelectedAbilityInd;
 
     // ---- level-up ----
-    // The abilities picked in the ability popup are given to the creature.
+    // The abilities picked in the ability popup are given to the creature: "GA" ones learned,
+    // "AP" ones cast on it, each with its learned-ability marker (CScreenCharacter_Controls_Choices.cpp).
     void AddChosenAbilities(CGameSprite* pSprite);
     // ---- texts ----
     // Controls a layout may lack (one log line names panel and control, the control is skipped):

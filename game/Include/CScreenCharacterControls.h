@@ -521,3 +521,111 @@ private:
     CResRef m_cResSpell;
     BOOL m_bHighlight = FALSE;
 };
+
+// ---- record lists ----
+// The proficiency and thief-skill lists are longer than their popups: the first row shown is the
+// screen's (m_nProficiencyRow, shared by panels 3 and 15; m_nSkillRow, shared by panels 3 and 7).
+// A scroll bar moves that row and refreshes its own popup, whose update keeps the row within the
+// list and puts the knob in place (UpdateScrollBar).
+
+// The four list scroll bars. Up and page-up stop at 0 (reckoned in signed arithmetic, never
+// wrapping the 16- or 8-bit member); down and page-down move freely, the popup's update bounds
+// them; a page is at most the list's page (a trough click passes -1: a full page). A drag sets the
+// row from the knob (a knob without travel leaves it). The refresh takes the render lock and the
+// character: in creation mode the generation screen's creature where the list says so.
+class CUIControlScrollBarCharacterRows : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    // What tells the lists apart.
+    struct SList {
+        BOOL bProficiency; // m_nProficiencyRow (rows from 8 on), else m_nSkillRow
+        INT nTrackRows; // the rows a drag spans
+        INT nPage; // the most rows a page moves
+        BOOL bCreationModeAware; // refreshes the creation-mode creature while there is one
+    };
+    CUIControlScrollBarCharacterRows(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo, const SList& list);
+    ~CUIControlScrollBarCharacterRows() override;
+
+    // The knob for the screen's row: (row - 8, 24, 8) for proficiencies, (row, 7, 4) for skills.
+    void UpdateScrollBar();
+    // Refreshes the bar's own popup for its character.
+    void RefreshPanel();
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+
+    // The row a drag to nKnobPos of nKnobRange gives; nRow when the knob has no travel.
+    static INT TrackRow(const SList& list, INT nKnobPos, INT nKnobRange, INT nRow);
+    // A page of nLines (unsigned) bounded by the list's page.
+    static INT PageRows(const SList& list, DWORD nLines);
+
+    const SList m_list;
+
+private:
+    // The row the bar moves (-1 without a record screen).
+    INT GetRow() const;
+    // Stores nRow within 0 and the member's largest value, then refreshes.
+    void MoveTo(INT nRow);
+};
+
+// Panel 3, control 108: the level-up popup's proficiencies (a drag spans 18 rows, a page 6).
+class CUIControlScrollBarCharacterProficiency : public CUIControlScrollBarCharacterRows {
+public:
+    CUIControlScrollBarCharacterProficiency(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharacterProficiency() override;
+};
+
+// Panel 15, control 78: the new class's proficiencies (a drag spans 16 rows, a page 7).
+class CUIControlScrollBarCharacterDualProficiency : public CUIControlScrollBarCharacterRows {
+public:
+    CUIControlScrollBarCharacterDualProficiency(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharacterDualProficiency() override;
+};
+
+// Panel 3, control 109: the level-up popup's thief skills (7 rows, a page 3).
+class CUIControlScrollBarCharacterSkill : public CUIControlScrollBarCharacterRows {
+public:
+    CUIControlScrollBarCharacterSkill(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharacterSkill() override;
+};
+
+// Panel 7, control 26: the new class's thief skills (7 rows, a page 3), always of the selected
+// party member.
+class CUIControlScrollBarCharacterDualSkill : public CUIControlScrollBarCharacterRows {
+public:
+    CUIControlScrollBarCharacterDualSkill(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharacterDualSkill() override;
+};
+
+// Panel 3, controls 112-118 (proficiency rows 0-6) and 120-123 (skill rows 0-3): the press shows
+// the row's help in text display 110.
+class CUIControlButtonCharacterLevelUpName : public CUIControlButtonHotArea {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    using CUIControlButtonHotArea::CUIControlButtonHotArea;
+    ~CUIControlButtonCharacterLevelUpName() override;
+    void OnLButtonPressed(int x, int y) override;
+};
+
+// ---- record abilities ----
+
+// Panel 3, control 126 (text 13955): the choice of the high-level abilities of the level-up (the
+// spell popup in its ability mode) for the selected party member; nothing in creation mode.
+class CUIControlButtonCharacterLevelUpAbilities : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterLevelUpAbilities(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterLevelUpAbilities() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 20, control 5: the sound sets; a click on a line picks that set.
+class CUIControlTextDisplayCharacterSoundList : public CUIControlTextDisplay {
+public:
+    using Record = CHU_CONTROL_TEXTDISPLAY;
+    CUIControlTextDisplayCharacterSoundList(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
+    ~CUIControlTextDisplayCharacterSoundList() override;
+    void OnItemSelected(LONG nItemData) override;
+};

@@ -660,21 +660,5 @@ STRREF LoadSpellButton(const CResRef& cResSpell, CResRef& cResIcon);
 void RenderSpellIcon(CUIControlButton* pButton, const CResRef& cResIcon, DWORD dwFlags);
 } // namespace SpellButtonSupport
 
-// What the colour buttons and paper dolls of the generation and record screens share.
-namespace ColorSwatch {
-// The "COLGRAD" decal of a swatch button, sequence 0, at the panel's size.
-CVidCell* MakeDecal(CUIControlButton* pButton);
-// Makes the range palette of a swatch when it has none yet.
-void EnsurePalette(CVidPalette*& pPalette);
-// Draws the decal in colour nColor's gradient over the swatch square of the button (42 by 42, 84
-// by 84 at double size, from the control's corner), clipped to the control's clip rectangle.
-BOOL DrawSwatch(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BYTE nColor);
-// Draws the body's paper doll (128 by 160, doubled at double size) from a cell set up with the
-// part's inventory image and palette (sName: the part's picture name): the bitmap "PpDollBo",
-// exported again only when the part or one of its seven range colours differs from the game
-// object's body cache, or, when there is no such picture, the cell's upper and lower halves.
-BOOL RenderPaperDoll(CUIControlButton* pButton, CVidCell& cell, const CString& sName);
-} // namespace ColorSwatch
-
 // The factory's creators of these three classes.
 void RegisterCreateCharColorUIControls();

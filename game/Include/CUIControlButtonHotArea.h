@@ -41,15 +41,6 @@ public:
     void OnLButtonPressed(int x, int y) override;
 };
 
-// The help text of a proficiency or thief skill row.
-class CUIControlButtonCharacterLevelUpHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonCharacterLevelUpHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
-};
-
 // The help text of the option next to it.
 class CUIControlButtonOptionsHotArea : public CUIControlButtonHotArea {
 public:
@@ -125,16 +116,6 @@ public:
     CResRef m_cResPicture;
     // The class name the recorded calls carry.
     const char* m_szClass;
-};
-
-// The inventory's paper doll: no hover, the press is the inventory screen's.
-class CUIControlButtonInventoryPaperDoll : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonInventoryPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonInventoryPaperDoll() override;
-
-    void OnMouseMove(int x, int y) override;
-    BOOL OnLButtonDown(int x, int y) override;
 };
 
 // The journal's text: a click picks the entry under it (the journal screen's).

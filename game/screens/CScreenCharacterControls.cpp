@@ -98,4 +98,13 @@ void RegisterCharacterUIControls()
     Register<CUIControlScrollBarCharacterHatedRace>("CUIControlScrollBarCharacterHatedRace");
     Register<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
     Register<CUIControlButtonCharacterSpellChoice>("CUIControlButtonCharacterSpellChoice");
+    // ---- record lists ----
+    Register<CUIControlScrollBarCharacterProficiency>("CUIControlScrollBarCharacterProficiency");
+    Register<CUIControlScrollBarCharacterDualProficiency>("CUIControlScrollBarCharacterDualProficiency");
+    Register<CUIControlScrollBarCharacterSkill>("CUIControlScrollBarCharacterSkill");
+    Register<CUIControlScrollBarCharacterDualSkill>("CUIControlScrollBarCharacterDualSkill");
+    Register<CUIControlButtonCharacterLevelUpName>("CUIControlButtonCharacterLevelUpName");
+    // ---- record abilities ----
+    Register<CUIControlButtonCharacterLevelUpAbilities>("CUIControlButtonCharacterLevelUpAbilities");
+    Register<CUIControlTextDisplayCharacterSoundList>("CUIControlTextDisplayCharacterSoundList");
 }

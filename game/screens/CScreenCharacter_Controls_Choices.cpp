@@ -627,6 +627,7 @@ void CScreenCharacter::AddChosenAbilities(CGameSprite* pSprite)
         const INT nIndex = m_nSelectedAbilities[n];
         // A pick names a row of this level's table; one past it (a table read again) is skipped.
         if (nIndex >= m_pAbilities->GetSize()) {
+            TESSEL_WARNING(nIndex < m_pAbilities->GetSize());
             continue;
         }
         const CString& sAbility = m_pAbilities->GetEntry(nIndex)->m_sLabel;

@@ -18,6 +18,8 @@
 #include "CUIPanel.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
+#include "ColorSwatch.h"
+#include "PaperDollBitmaps.h"
 #include "ScreenStoreSupport.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
@@ -28,7 +30,8 @@ namespace {
 
 constexpr DWORD CRESUI_CONTROLBUTTONID_CHARACTER_COLOR_FIRSTCOLOR = 1;
 constexpr DWORD CRESUI_CONTROLBUTTONID_CHARACTER_COLOR_LASTCOLOR = 34;
-constexpr BYTE PAPER_DOLL_BODY = 0;
+// The animation part code of the body.
+constexpr BYTE DOLL_PART_BODY = 0;
 constexpr BYTE NO_COLOR_RANGE = 0xFF;
 // A colour range no effect holds gives this derived value.
 constexpr BYTE COLOR_NOT_OVERRIDDEN = 0xFF;
@@ -58,7 +61,7 @@ CUIControlButtonCharacterColor::CUIControlButtonCharacterColor(
 {
     m_pDecal = ColorSwatch::MakeDecal(this);
     TESSEL_ASSERT(m_pDecal != NULL);
-    ColorSwatch::EnsurePalette(m_pPalette);
+    m_pPalette = ColorSwatch::MakePalette();
     TESSEL_ASSERT(m_pPalette != NULL);
     SetToolTipStrRef(static_cast<STRREF>(-1));
 }
@@ -118,7 +121,7 @@ BOOL CUIControlButtonCharacterColor::Render(BOOL bForce)
         || !ReadCharacterColor(*pCharacter, nRange, nColor)) {
         return TRUE;
     }
-    return ColorSwatch::DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 22: the colour grid ----
@@ -133,7 +136,7 @@ CUIControlButtonCharacterColorChoice::CUIControlButtonCharacterColorChoice(
     TESSEL_ASSERT(m_nID <= CRESUI_CONTROLBUTTONID_CHARACTER_COLOR_LASTCOLOR);
     m_pDecal = ColorSwatch::MakeDecal(this);
     TESSEL_ASSERT(m_pDecal != NULL);
-    ColorSwatch::EnsurePalette(m_pPalette);
+    m_pPalette = ColorSwatch::MakePalette();
     TESSEL_ASSERT(m_pPalette != NULL);
 }
 
@@ -195,7 +198,7 @@ BOOL CUIControlButtonCharacterColorChoice::Render(BOOL bForce)
     if (!GetColor(nColor)) {
         return TRUE;
     }
-    return ColorSwatch::DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 21: the paper doll ----
@@ -240,8 +243,8 @@ BOOL CUIControlButtonCharacterPaperDoll::Render(BOOL bForce)
     }
     CVidCell cell;
     CString sName;
-    if (!LoadPart(cell, sName, PAPER_DOLL_BODY)) {
+    if (!LoadPart(cell, sName, DOLL_PART_BODY)) {
         return FALSE;
     }
-    return ColorSwatch::RenderPaperDoll(this, cell, sName);
+    return PaperDollBitmaps::DrawBody(*this, cell, sName);
 }

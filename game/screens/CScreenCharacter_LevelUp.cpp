@@ -26,7 +26,6 @@
 #include "COmnGame.h"
 #include "CRuleTables.h"
 #include "CScreenCreateChar.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlTextDisplay.h"
@@ -1091,4 +1090,3 @@ BYTE* CScreenCharacter::GetPendingSpellChoices(CGameSprite* pSprite)
 {
     return pSprite->m_aPendingSpellChoices;
 }
-

@@ -12,6 +12,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenCharacterControls.h"
 #include "CUIControlButton.h"
 #include "CUIControlScrollBar.h"
 #include "CUIPanel.h"
@@ -44,9 +45,7 @@ constexpr DWORD BUTTON_LAST_SKILL_LINE = 123;
 constexpr INT FIRST_PROFICIENCY_ROW = 8;
 constexpr INT PROFICIENCY_ROWS = 32;
 constexpr INT PROFICIENCY_LINES = 7;
-constexpr INT PROFICIENCY_PAGE = 8;
 constexpr INT SKILL_LINES = 4;
-constexpr INT THIEF_SKILLS = 7;
 // Skill numbers of the lines that are not the thief's.
 constexpr BYTE SKILL_PICK_POCKETS = 0;
 constexpr BYTE SKILL_FIND_TRAPS = 2;
@@ -215,14 +214,10 @@ void CScreenCharacter::UpdateLevelUpSkillLines(CUIPanel* pPanel, CGameSprite* pS
 
 void CScreenCharacter::UpdateLevelUpScrollBars()
 {
-    // TEMPORARY (the party-screens issue): the popup's own scroll-bar classes set their knobs in
-    // their UpdateScrollBar; until they exist the knobs are set here with the same values (the
-    // proficiency rows from row 8 on, 24 of them, 8 a page; the seven skills, 4 a page).
-    if (auto* pScroll = GetControlLogged<CUIControlScrollBar>(PANEL_LEVELUP, CONTROL_PROFICIENCY_SCROLL)) {
-        pScroll->AdjustScrollBar(std::max(m_nProficiencyRow - FIRST_PROFICIENCY_ROW, 0),
-            PROFICIENCY_ROWS - FIRST_PROFICIENCY_ROW, PROFICIENCY_PAGE);
-    }
-    if (auto* pSkillScroll = GetControlLogged<CUIControlScrollBar>(PANEL_LEVELUP, CONTROL_SKILL_SCROLL)) {
-        pSkillScroll->AdjustScrollBar(m_nSkillRow, THIEF_SKILLS, SKILL_LINES);
+    // The lists' own scroll bars place their knobs for the rows just bounded.
+    for (DWORD nControl : { CONTROL_PROFICIENCY_SCROLL, CONTROL_SKILL_SCROLL }) {
+        if (auto* pScroll = GetControlLogged<CUIControlScrollBarCharacterRows>(PANEL_LEVELUP, nControl)) {
+            pScroll->UpdateScrollBar();
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenCharacterControls.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
 #include "CScreenCharacterControls.h"
@@ -196,9 +197,8 @@ void CScreenCharacter::UpdateProficiencyPanel(CGameSprite* pSprite)
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_PROFICIENCIES, 76)) {
         pDone->SetEnabled(IsDoneButtonClickable(pSprite));
     }
-    if (pScroll != NULL) {
-        pScroll->AdjustScrollBar(m_nProficiencyRow - FIRST_LISTED_PROFICIENCY_ROW,
-            NUM_PROFICIENCY_ROWS - FIRST_LISTED_PROFICIENCY_ROW, PROFICIENCY_LINES);
+    if (auto* pRows = dynamic_cast<CUIControlScrollBarCharacterRows*>(pScroll)) {
+        pRows->UpdateScrollBar();
     }
     pPanel->InvalidateRect(NULL);
 }
@@ -360,8 +360,8 @@ void CScreenCharacter::UpdateThiefSkillPanel(CGameSprite* pSprite)
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_THIEF_SKILLS, 25)) {
         pDone->SetEnabled(IsDoneButtonClickable(pSprite));
     }
-    if (pScroll != NULL) {
-        pScroll->AdjustScrollBar(m_nSkillRow, NUM_THIEF_SKILLS, THIEF_SKILL_LINES);
+    if (auto* pRows = dynamic_cast<CUIControlScrollBarCharacterRows*>(pScroll)) {
+        pRows->UpdateScrollBar();
     }
 }
 

@@ -3,8 +3,9 @@
 //
 // TEMPORARY (the periphery-III issue): customisation of portraits, sounds, colours, script and
 // biography. The menu and its entries open their popups with the popups' resets; a list choice
-// stores its row, moves the list's picked colour and refreshes the popup; the restores of the
-// originals and the sound sample are recorded; Done closes the popup and frees its list.
+// stores its row, moves the list's picked colour and refreshes the popup (a sound set also starts
+// its samples again); the restores of the originals and the sound sample are recorded; Done
+// closes the popup and frees its list.
 #include "CScreenCharacter.h"
 
 #include "CGameSprite.h"
@@ -12,6 +13,7 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "ScreenListSupport.h"
+#include "TsAssert.h"
 #include "afx/CStringList.h"
 
 namespace {
@@ -25,17 +27,23 @@ void OpenCustomizePopup(CScreenCharacter& screen, DWORD nPanel)
     }
 }
 
-// A row choice of list nControl of panel nPanel: the row is stored, the picked colour moves and
-// the top popup is refreshed.
-void SelectListRow(CScreenCharacter& screen, DWORD nPanel, DWORD nControl, INT& nIndex, INT nRow)
+// A row choice of list nControl of panel nPanel, made for character nId: a new row is stored, the
+// picked colour moves to it (the list is drawn by the main thread: under the render lock the
+// access takes), bRestartSample starts the sound set's samples again from the first, and the top
+// popup is refreshed. The same row, or a character out of reach, changes nothing.
+void SelectListRow(CScreenCharacter& screen, LONG nId, DWORD nPanel, DWORD nControl, INT& nIndex, INT nRow,
+    BOOL bRestartSample = FALSE)
 {
-    CScreenCharacter::CCharacterAccess access(screen, screen.GetActionCharacterId());
+    CScreenCharacter::CCharacterAccess access(screen, nId);
     CGameSprite* pSprite = access.Sprite();
     if (pSprite == NULL || nRow == nIndex) {
         return;
     }
     ScreenListSupport::MoveSelectedRow(screen.GetControlLogged<CUIControlTextDisplay>(nPanel, nControl), nIndex, nRow);
     nIndex = nRow;
+    if (bRestartSample) {
+        screen.ResetSoundLetter();
+    }
     if (CUIPanel* pTop = screen.GetTopPopup()) {
         screen.UpdatePopupPanel(pTop->m_nID, pSprite);
     }
@@ -133,20 +141,19 @@ void CScreenCharacter::UpdateCustomizePanel(CGameSprite* /*pSprite*/)
 
 void CScreenCharacter::OnLargePortraitItemSelect(INT nRow)
 {
-    SelectListRow(*this, PANEL_PORTRAIT_LIST, 2, m_nLargePortraitIndex, nRow);
+    SelectListRow(*this, GetActionCharacterId(), PANEL_PORTRAIT_LIST, 2, m_nLargePortraitIndex, nRow);
 }
 
 void CScreenCharacter::OnSmallPortraitItemSelect(INT nRow)
 {
-    SelectListRow(*this, PANEL_PORTRAIT_LIST, 3, m_nSmallPortraitIndex, nRow);
+    SelectListRow(*this, GetActionCharacterId(), PANEL_PORTRAIT_LIST, 3, m_nSmallPortraitIndex, nRow);
 }
 
 void CScreenCharacter::OnSoundItemSelect(INT nRow)
 {
-    if (nRow != m_nSoundIndex) {
-        ResetSoundLetter();
-    }
-    SelectListRow(*this, PANEL_SOUNDS, 5, m_nSoundIndex, nRow);
+    // The sound set is the selected party member's; the list is filled with the popup.
+    TESSEL_ASSERT(m_pSounds != NULL);
+    SelectListRow(*this, GetCharacterId(m_nSelectedCharacter), PANEL_SOUNDS, 5, m_nSoundIndex, nRow, TRUE);
 }
 
 void CScreenCharacter::PlaySoundSample()
@@ -179,7 +186,7 @@ void CScreenCharacter::UpdateScriptPanel(CGameSprite* /*pSprite*/)
 void CScreenCharacter::OnScriptItemSelect(INT nRow)
 {
     if (nRow >= 0) {
-        SelectListRow(*this, PANEL_SCRIPTS, 2, m_nScriptIndex, nRow);
+        SelectListRow(*this, GetActionCharacterId(), PANEL_SCRIPTS, 2, m_nScriptIndex, nRow);
     }
 }
 

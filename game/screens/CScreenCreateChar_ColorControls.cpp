@@ -7,40 +7,26 @@
 // (THREAD_SYNCH). The game object's paper-doll cache is read and written only by the renders.
 #include "CScreenCreateCharControls.h"
 
-#include <cstring>
-
 #include "CAnimationBase.h"
 #include "CCreatureFileHeader.h"
-#include "CDimm.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "CResHelper.h"
-#include "CResPLT.h"
 #include "CScreenCreateChar.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
-#include "CVidBitmap.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
+#include "ColorSwatch.h"
 #include "CreateUIControl.h"
+#include "PaperDollBitmaps.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 
 namespace {
 
-constexpr int SWATCH_SIZE = 42;
-constexpr int DOLL_WIDTH = 128;
-constexpr int DOLL_HEIGHT = 160;
-// The cell path draws the doll's lower half this far below its upper half.
-constexpr int DOLL_LOWER_OFFSET = 80;
-constexpr DWORD DOLL_BITMAP_FLAGS = 5;
-constexpr DWORD DOLL_CELL_FLAGS = 4;
 constexpr BYTE DOLL_PART_BODY = 0;
-constexpr WORD RES_TYPE_BITMAP = 1;
-const char* const DOLL_BITMAP = "PpDollBo";
-const char* const SWATCH_DECAL = "COLGRAD";
 
 CScreenCreateChar* CreateCharScreen()
 {
@@ -62,102 +48,6 @@ const BYTE SKIN_COLORS[] = { 83, 107, 8, 114, 9, 10, 85, 84, 12, 16, 15, 17, 108
 const BYTE HAIR_COLORS[] = { 79, 6, 0, 2, 1, 4, 111, 80, 3, 81, 7, 82 };
 
 } // namespace
-
-// ---- the swatches and the paper doll, shared with the record screen ----
-
-// The "COLGRAD" decal of a swatch button, sequence 0, at the panel's size.
-CVidCell* ColorSwatch::MakeDecal(CUIControlButton* pButton)
-{
-    CVidCell* pDecal = new CVidCell(CResRef(SWATCH_DECAL), pButton->IsDoubleSize());
-    TESSEL_ASSERT(pDecal != NULL);
-    pDecal->SetSequence(0);
-    return pDecal;
-}
-
-// Draws the decal in colour nColor's gradient over the swatch square of the button (42 by 42, 84
-// by 84 at double size, from the control's corner), clipped to the control's clip rectangle.
-BOOL ColorSwatch::DrawSwatch(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BYTE nColor)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return TRUE;
-    }
-    const int nSize = pButton->IsDoubleSize() ? 2 * SWATCH_SIZE : SWATCH_SIZE;
-    const RECT rScreen = pButton->GetScreenRect();
-    const RECT rSwatch = { rScreen.left, rScreen.top, rScreen.left + nSize, rScreen.top + nSize };
-    RECT rClip;
-    if (!IntersectRect(&rClip, &rSwatch, &pButton->m_rClip)) {
-        return TRUE;
-    }
-    pPalette->SetRange(0, nColor, pGame->m_rgbMasterBitmap);
-    pDecal->SetPalette(*pPalette);
-    const BOOL bResult = pDecal->Render(0, rSwatch.left, rSwatch.top, rClip, nullptr, 0, 0, -1);
-    TESSEL_ASSERT(bResult);
-    return TRUE;
-}
-
-// Makes the range palette of a swatch at its first render.
-void ColorSwatch::EnsurePalette(CVidPalette*& pPalette)
-{
-    if (pPalette == nullptr) {
-        pPalette = new CVidPalette(CVidPalette::TYPE_RANGE);
-        TESSEL_ASSERT(pPalette != NULL);
-    }
-}
-
-
-// Draws the paper doll of a part whose cell LoadPart set up (sName: the part's picture name): the
-// bitmap "PpDollBo", exported from the part's paletted picture when the part or one of its seven
-// range colours differs from the game object's body cache, else the cell's two halves.
-BOOL ColorSwatch::RenderPaperDoll(CUIControlButton* pButton, CVidCell& cell, const CString& sName)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return FALSE;
-    }
-    const CVidPalette& palette = cell.m_cPalette;
-    const INT nBody = COmnGame::PAPER_DOLL_BODY;
-    BOOL bBitmap = sName == pGame->m_asPaperDollNames[nBody]
-        && memcmp(palette.m_rangeColors, pGame->m_aPaperDollColors[nBody], CVidPalette::NUM_RANGES) == 0;
-    // The export needs the bitmap's key entry: without one the doll is drawn from the cell.
-    if (!bBitmap && palette.m_nType == CVidPalette::TYPE_RANGE
-        && g_pTessel->cDimm.GetResID(CResRef(DOLL_BITMAP), RES_TYPE_BITMAP) != 0xFFFFFFFF) {
-        CResHelper<CResPLT, CResPLT::PLT_RES_TYPE> plt;
-        plt.SetResRef(CResRef(sName), TRUE, FALSE);
-        CResPLT* pPlt = plt.GetRes();
-        if (pPlt != nullptr && pPlt->Demand() != nullptr) {
-            if (pPlt->ExportToBitmap(pGame->m_sTempSaveDir, CString(DOLL_BITMAP), palette.m_rangeColors)) {
-                pGame->m_asPaperDollNames[nBody] = sName;
-                memcpy(pGame->m_aPaperDollColors[nBody], palette.m_rangeColors, CVidPalette::NUM_RANGES);
-                bBitmap = TRUE;
-            }
-            pPlt->Release();
-        }
-    }
-
-    CVidMode* pVidMode = g_pTessel->GetCurrentVideoMode();
-    TESSEL_ASSERT(pVidMode != NULL && pButton->m_pPanel != NULL);
-    const BOOL bDouble = pButton->IsDoubleSize();
-    const RECT rScreen = pButton->GetScreenRect();
-    const RECT rDoll = { rScreen.left, rScreen.top, rScreen.left + (bDouble ? 2 * DOLL_WIDTH : DOLL_WIDTH),
-        rScreen.top + (bDouble ? 2 * DOLL_HEIGHT : DOLL_HEIGHT) };
-    RECT rClip;
-    if (!IntersectRect(&rClip, &rDoll, &pButton->m_rClip)) {
-        return TRUE;
-    }
-    if (bBitmap) {
-        CVidBitmap bitmap(CResRef(DOLL_BITMAP), bDouble);
-        bitmap.Render(0, rDoll.left, rDoll.top, CRect(rClip), DOLL_BITMAP_FLAGS, FALSE);
-    } else {
-        cell.SetSequence(0);
-        cell.SetFrame(0);
-        cell.Render(0, rDoll.left, rDoll.top, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
-        cell.SetFrame(2);
-        const int nLower = bDouble ? 2 * DOLL_LOWER_OFFSET : DOLL_LOWER_OFFSET;
-        cell.Render(0, rDoll.left, rDoll.top + nLower, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
-    }
-    return TRUE;
-}
 
 // ---- panel 13: the part buttons -------------------------------------------------------------------
 
@@ -238,7 +128,7 @@ BOOL CUIControlButtonCharGenColorPart::Render(BOOL bForce)
     }
     const BYTE nColor = pSprite->m_baseStats.m_colors[nSlot];
     CScreenCreateChar::ReleaseCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_SYNCH);
-    return ColorSwatch::DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 14: the colour choices -----------------------------------------------------------------
@@ -336,7 +226,7 @@ BOOL CUIControlButtonCharGenColorChoice::Render(BOOL bForce)
     if (!GetColor(nColor)) {
         return TRUE;
     }
-    return ColorSwatch::DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 13: the paper doll ---------------------------------------------------------------------
@@ -389,7 +279,7 @@ BOOL CUIControlButtonCharGenPaperDoll::Render(BOOL bForce)
     if (!LoadPart(cell, sName, DOLL_PART_BODY)) {
         return FALSE;
     }
-    return ColorSwatch::RenderPaperDoll(this, cell, sName);
+    return PaperDollBitmaps::DrawBody(*this, cell, sName);
 }
 
 // ---- the factory's creators ----------------------------------------------------------------------------

@@ -8,10 +8,12 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter.cpp
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Choices.cpp
+  screens/CScreenCharacter_Controls_Abilities.cpp
   screens/CScreenCharacter_Controls_Choices.cpp
   screens/CScreenCharacter_Controls_Colors.cpp
   screens/CScreenCharacter_Controls_Commands.cpp
   screens/CScreenCharacter_Controls_Customize.cpp
+  screens/CScreenCharacter_Controls_Lists.cpp
   screens/CScreenCharacter_Controls_Points.cpp
   screens/CScreenCharacter_DualClass.cpp
   screens/CScreenCharacter_Errors.cpp
@@ -54,8 +56,11 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_SpellControls.cpp
   screens/CScreenCreateChar_Spells.cpp
   screens/CScreenInventory.cpp
+  screens/CScreenInventory_Colors.cpp
   screens/CScreenInventory_Description.cpp
   screens/CScreenInventory_Moves.cpp
+  screens/CScreenInventory_PaperDoll.cpp
+  screens/CScreenInventory_PopupControls.cpp
   screens/CScreenInventory_Popups.cpp
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
@@ -97,5 +102,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenWorldMap_Travel.cpp
   screens/CScreenWorldMap_View.cpp
   screens/CharacterFileName.cpp
+  screens/PaperDollBitmaps.cpp
   screens/PartyScreenKeys.cpp
 )

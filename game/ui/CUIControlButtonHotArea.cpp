@@ -51,13 +51,6 @@ void CUIControlButtonMultiPlayerHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
     RecordScreenAction("CUIControlButtonMultiPlayerHotArea", "OnLButtonPressed", m_nID);
 }
 
-CUIControlButtonCharacterLevelUpHotArea::~CUIControlButtonCharacterLevelUpHotArea() = default;
-
-void CUIControlButtonCharacterLevelUpHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonCharacterLevelUpHotArea", "OnLButtonPressed", m_nID);
-}
-
 CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;
 
 void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
@@ -180,23 +173,6 @@ CUIControlButtonScreenAction::~CUIControlButtonScreenAction() = default;
 void CUIControlButtonScreenAction::OnLButtonClick(int /*x*/, int /*y*/)
 {
     RecordScreenAction(m_szClass, "OnLButtonClick", m_nID);
-}
-
-CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonInventoryPaperDoll")
-{
-}
-
-CUIControlButtonInventoryPaperDoll::~CUIControlButtonInventoryPaperDoll() = default;
-
-void CUIControlButtonInventoryPaperDoll::OnMouseMove(int /*x*/, int /*y*/) { }
-
-BOOL CUIControlButtonInventoryPaperDoll::OnLButtonDown(int x, int y)
-{
-    RecordScreenAction(m_szClass, "OnLButtonDown", m_nID);
-    return CUIControlButton::OnLButtonDown(x, y);
 }
 
 CUIControlTextDisplayJournal::CUIControlTextDisplayJournal(

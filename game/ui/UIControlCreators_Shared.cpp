@@ -167,10 +167,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonMultiPlayerHotArea>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharacterLevelUpHotArea",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterLevelUpHotArea>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonOptionsHotArea",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo);
@@ -194,10 +190,6 @@ void RegisterSharedUIControls()
     RegisterUIControlCreator("CUIControlButtonJournalNote",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo);
         });
     RegisterUIControlCreator("CUIControlTextDisplayWorldMessages",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {

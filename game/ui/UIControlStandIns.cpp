@@ -15,27 +15,9 @@ template <class T> void RegisterStandIn(const char* szClass)
 
 void RegisterStandInUIControls()
 {
-    RegisterStandIn<CUIControlButtonCharacterLevelUpControl126>("CUIControlButtonCharacterLevelUpControl126");
-    RegisterStandIn<CUIControlScrollBarCharacterLevelUp2>("CUIControlScrollBarCharacterLevelUp2");
-    RegisterStandIn<CUIControlScrollBarCharacterLevelUp>("CUIControlScrollBarCharacterLevelUp");
-    RegisterStandIn<CUIControlScrollBarCharacterPanel7>("CUIControlScrollBarCharacterPanel7");
-    RegisterStandIn<CUIControlScrollBarCharacterProf>("CUIControlScrollBarCharacterProf");
-    RegisterStandIn<CUIControlTextDisplayCharacterSounds>("CUIControlTextDisplayCharacterSounds");
-    RegisterStandIn<CUIControlButtonInventoryAbilityCancel>("CUIControlButtonInventoryAbilityCancel");
-    RegisterStandIn<CUIControlButtonInventoryAbility>("CUIControlButtonInventoryAbility");
-    RegisterStandIn<CUIControlButtonInventoryColorPart>("CUIControlButtonInventoryColorPart");
-    RegisterStandIn<CUIControlButtonInventoryColor>("CUIControlButtonInventoryColor");
-    RegisterStandIn<CUIControlButtonInventoryItemAbilities>("CUIControlButtonInventoryItemAbilities");
-    RegisterStandIn<CUIControlButtonInventoryItemDone>("CUIControlButtonInventoryItemDone");
     RegisterStandIn<CUIControlButtonInventoryItemIcon>("CUIControlButtonInventoryItemIcon");
-    RegisterStandIn<CUIControlButtonInventoryItemOpen>("CUIControlButtonInventoryItemOpen");
     RegisterStandIn<CUIControlButtonInventoryItemPicture>("CUIControlButtonInventoryItemPicture");
-    RegisterStandIn<CUIControlButtonInventoryPopup>("CUIControlButtonInventoryPopup");
     RegisterStandIn<CUIControlButtonInventoryPortrait>("CUIControlButtonInventoryPortrait");
-    RegisterStandIn<CUIControlButtonInventoryRequesterCancel>("CUIControlButtonInventoryRequesterCancel");
-    RegisterStandIn<CUIControlButtonInventoryRequesterDone>("CUIControlButtonInventoryRequesterDone");
-    RegisterStandIn<CUIControlButtonInventoryRequesterIcon>("CUIControlButtonInventoryRequesterIcon");
-    RegisterStandIn<CUIControlButtonInventoryRequesterStep>("CUIControlButtonInventoryRequesterStep");
     RegisterStandIn<CUIControlButtonInventorySlot>("CUIControlButtonInventorySlot");
     RegisterStandIn<CUIControlButtonJournalPopup>("CUIControlButtonJournalPopup");
     RegisterStandIn<CUIControlButtonMapArea>("CUIControlButtonMapArea");
@@ -65,7 +47,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonWizSpellPanel6Step>("CUIControlButtonWizSpellPanel6Step");
     RegisterStandIn<CUIControlButtonWizSpellPanel7Slot>("CUIControlButtonWizSpellPanel7Slot");
     RegisterStandIn<CUIControlButtonWizSpellPopup>("CUIControlButtonWizSpellPopup");
-    RegisterStandIn<CUIControlEditInventoryQuantity>("CUIControlEditInventoryQuantity");
     RegisterStandIn<CUIControlScrollBarInventoryGround>("CUIControlScrollBarInventoryGround");
     RegisterStandIn<CUIControlScrollBarWizSpellPanel7>("CUIControlScrollBarWizSpellPanel7");
     RegisterStandIn<CUIControlTextDisplayWizSpellCondition>("CUIControlTextDisplayWizSpellCondition");

@@ -25,14 +25,14 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 3, 3, 1, 14, UIROW_CLASS, "CUIControlButtonCharacterProficiencyPlusMinus" });
         t.rows.push_back({ 3, 3, 17, 24, UIROW_CLASS, "CUIControlButtonCharacterSkillPlusMinus" });
         t.rows.push_back({ 3, 3, 48, 82, UIROW_CLASS, "CUIControlButtonCharacterProficiencyStar" });
-        t.rows.push_back({ 3, 3, 108, 108, UIROW_CLASS, "CUIControlScrollBarCharacterLevelUp" });
-        t.rows.push_back({ 3, 3, 109, 109, UIROW_CLASS, "CUIControlScrollBarCharacterLevelUp2" });
+        t.rows.push_back({ 3, 3, 108, 108, UIROW_CLASS, "CUIControlScrollBarCharacterProficiency" });
+        t.rows.push_back({ 3, 3, 109, 109, UIROW_CLASS, "CUIControlScrollBarCharacterSkill" });
         t.rows.push_back({ 3, 3, 110, 110, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 3, 3, 111, 111, UIROW_CLASS, "CUIControlScrollBar" });
-        t.rows.push_back({ 3, 3, 112, 118, UIROW_CLASS, "CUIControlButtonCharacterLevelUpHotArea" });
-        t.rows.push_back({ 3, 3, 120, 123, UIROW_CLASS, "CUIControlButtonCharacterLevelUpHotArea" });
+        t.rows.push_back({ 3, 3, 112, 118, UIROW_CLASS, "CUIControlButtonCharacterLevelUpName" });
+        t.rows.push_back({ 3, 3, 120, 123, UIROW_CLASS, "CUIControlButtonCharacterLevelUpName" });
         t.rows.push_back({ 3, 3, 125, 125, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
-        t.rows.push_back({ 3, 3, 126, 126, UIROW_CLASS, "CUIControlButtonCharacterLevelUpControl126" });
+        t.rows.push_back({ 3, 3, 126, 126, UIROW_CLASS, "CUIControlButtonCharacterLevelUpAbilities" });
         t.rows.push_back({ 3, 3, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 4, 4, 24, 24, UIROW_CLASS, "CUIControlButtonCharacterInformationDone" });
         t.rows.push_back({ 4, 4, 26, 26, UIROW_CLASS, "CUIControlButtonCharacterBiography" });
@@ -57,7 +57,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 7, 7, 23, 23, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 7, 7, 24, 24, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 7, 7, 25, 25, UIROW_CLASS, "CUIControlButtonCharacterDone" });
-        t.rows.push_back({ 7, 7, 26, 26, UIROW_CLASS, "CUIControlScrollBarCharacterPanel7" });
+        t.rows.push_back({ 7, 7, 26, 26, UIROW_CLASS, "CUIControlScrollBarCharacterDualSkill" });
         t.rows.push_back({ 7, 7, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 8, 8, 0, 23, UIROW_CLASS, "CUIControlButtonCharacterSpellChoice" });
         t.rows.push_back({ 8, 8, 26, 26, UIROW_CLASS, "CUIControlTextDisplay" });
@@ -100,7 +100,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 15, 15, 75, 75, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 15, 15, 76, 76, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 15, 15, 77, 77, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
-        t.rows.push_back({ 15, 15, 78, 78, UIROW_CLASS, "CUIControlScrollBarCharacterProf" });
+        t.rows.push_back({ 15, 15, 78, 78, UIROW_CLASS, "CUIControlScrollBarCharacterDualProficiency" });
         t.rows.push_back({ 15, 15, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 16, 16, 1, 1, UIROW_CLASS, "CUIControlScrollBarCharacterHatedRace" });
         t.rows.push_back({ 16, 16, 2, 7, UIROW_CLASS, "CUIControlButtonCharacterHatedRace" });
@@ -129,7 +129,7 @@ void AddUIControlTables_Record(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 19, 19, 10, 10, UIROW_CLASS, "CUIControlButtonCharacterDone" });
         t.rows.push_back({ 19, 19, 11, 11, UIROW_CLASS, "CUIControlButtonCharacterCancel" });
         t.rows.push_back({ 19, 19, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 20, 20, 5, 5, UIROW_CLASS, "CUIControlTextDisplayCharacterSounds" });
+        t.rows.push_back({ 20, 20, 5, 5, UIROW_CLASS, "CUIControlTextDisplayCharacterSoundList" });
         t.rows.push_back({ 20, 20, 6, 6, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 20, 20, 9, 9, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 20, 20, 7, 7, UIROW_CLASS, "CUIControlButtonCharacterPlaySound" });

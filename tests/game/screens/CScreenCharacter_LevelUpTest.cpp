@@ -4,7 +4,6 @@
 // the undo, the sorcerer's new spells level by level with the choices put off, the information
 // view and the chosen abilities given once. On the record screen's test bed with rule tables of
 // our own; the texts of the talk table read "#n".
-#include "CLevelUpAbilityList.h"
 #include "CScreenCharacter.h"
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "CDerivedStats.h"
 #include "CGameEffect.h"
 #include "CGameSprite.h"
+#include "CLevelUpAbilityList.h"
 #include "CMessage.h"
 #include "CMessageDisplayTextRef.h"
 #include "CMessageHandler.h"

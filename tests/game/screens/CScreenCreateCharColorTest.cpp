@@ -257,10 +257,10 @@ TEST_F(CScreenCreateCharColorTest, PaperDollExportsOnlyWhenTheFigureOrAColourCha
                 m_pAnimation->m_palette.m_rangeColors, m_pAnimation->m_palette.m_rangeColors + 7));
     }
 
-    m_pAnimation->m_sBody = "";
+    m_pAnimation->m_asNames[0] = "";
     EXPECT_FALSE(DrawDoll()) << "no inventory image";
-    m_pAnimation->m_sBody = "DMBD1";
-    m_pAnimation->m_bPalette = FALSE;
+    m_pAnimation->m_asNames[0] = "DMBD1";
+    m_pAnimation->m_abRange[0] = FALSE;
     EXPECT_FALSE(DrawDoll()) << "no part palette";
 }
 

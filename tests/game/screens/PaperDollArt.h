@@ -10,43 +10,33 @@
 #include <vector>
 
 #include "BamBuilder.h"
-#include "CAnimationBase.h"
 #include "CVidPalette.h"
+#include "DollPartsAnimation.h"
 #include "UiTestBed.h"
-#include "afx/CString.h"
 
-// An animation whose body (part 0) is sBody with a range palette, and which keeps the colour
-// ranges it is given in that palette.
-class DollAnimation : public CAnimationBase {
+// An animation whose body (part 0, m_asNames[0]) is "DMBD1" with a range palette (none without
+// m_abRange[0]), and which keeps the colour ranges it is given in its palettes.
+class DollAnimation : public DollPartsAnimation {
 public:
-    CVidPalette* GetPartPalette(BYTE part) override { return part == 0 && m_bPalette ? &m_palette : nullptr; }
-    CString GetPartResRef(BYTE part) override { return part == 0 ? m_sBody : CString(""); }
+    DollAnimation()
+        : m_palette(*m_apPalettes[0])
+    {
+        m_asNames[0] = "DMBD1";
+    }
     void SetColorRange(BYTE range, BYTE colour) override
     {
         if (range < CVidPalette::NUM_RANGES) {
-            m_palette.m_rangeColors[range] = colour;
+            SetColor(range, colour);
         }
     }
 
-    CVidPalette m_palette { CVidPalette::TYPE_RANGE };
-    CString m_sBody { "DMBD1" };
-    BOOL m_bPalette = TRUE;
+    CVidPalette& m_palette; // the body's
 };
 
-// A paletted picture of nWidth x nHeight pixels, all of intensity 128 in range 0.
+// A paletted picture of nWidth x nHeight pixels, all of one intensity in range 0.
 inline std::vector<BYTE> Plt(DWORD nWidth, DWORD nHeight)
 {
-    std::vector<BYTE> a = { 'P', 'L', 'T', ' ', 'V', '1', ' ', ' ' };
-    for (DWORD v : { 0u, 0u, nWidth, nHeight }) {
-        for (int n = 0; n < 4; n++) {
-            a.push_back(static_cast<BYTE>(v >> (8 * n)));
-        }
-    }
-    for (DWORD n = 0; n < nWidth * nHeight; n++) {
-        a.push_back(128);
-        a.push_back(0);
-    }
-    return a;
+    return DollPartsAnimation::PartPlt(nWidth, nHeight);
 }
 
 // A sprite of nFrames frames of nWidth x nHeight in sequence 0, every pixel index nIndex, centre
@@ -56,11 +46,7 @@ inline std::vector<BYTE> SpriteFile(int nFrames, WORD nWidth, WORD nHeight, BYTE
     BamBuilder bam;
     std::vector<WORD> aFrames;
     for (int n = 0; n < nFrames; n++) {
-        BamFrameSpec frame;
-        frame.nWidth = nWidth;
-        frame.nHeight = nHeight;
-        frame.aPixels.assign(size_t(nWidth) * nHeight, nIndex);
-        aFrames.push_back(bam.AddFrame(frame));
+        aFrames.push_back(bam.AddFrame(DollPartsAnimation::Frame(nWidth, nHeight, nIndex)));
     }
     bam.AddSequence(aFrames);
     return bam.Bam();

@@ -19,3 +19,7 @@ target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_PointsTest.c
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_CustomizeTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ColorsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ChoicesTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ListsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_AbilitiesTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_Controls_ThreadTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_InputTest.cpp)
