@@ -3,8 +3,7 @@
 // A hot area is an invisible button over a row's label: the left press runs its action at once
 // (OnLButtonPressed) without taking the capture, the release does nothing, and an inactive hot
 // area lets the press fall to the control below. The subclasses' actions show help texts and are
-// the screens'. The spell-level buttons step the spell book's shown level (a double click steps
-// twice); the journal note buttons act only while enabled; the pictures and paper dolls are drawn
+// the screens'. The journal note buttons act only while enabled; the pictures and paper dolls are drawn
 // by their screens.
 //
 // TEMPORARY (the later screen issues: multiplayer screens completion):
@@ -48,46 +47,6 @@ public:
     ~CUIControlButtonOptionsHotArea() override;
 
     void OnLButtonPressed(int x, int y) override;
-};
-
-// The spell books' level buttons: the level shown steps by one within 0 .. the book's highest.
-class CUIControlButtonSpellLevel : public CUIControlButton {
-public:
-    // nStep -1 or +1; bPriest: the priest book (levels 0-6), else the wizard book (0-8).
-    CUIControlButtonSpellLevel(
-        CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, INT nStep, BOOL bPriest);
-    ~CUIControlButtonSpellLevel() override;
-
-    void OnLButtonClick(int x, int y) override;
-    // The double click's second step.
-    void OnLButtonDoubleClick(int x, int y) override;
-
-    INT m_nStep;
-    BOOL m_bPriest;
-};
-
-class CUIControlButtonPriestSpellLevelPrev : public CUIControlButtonSpellLevel {
-public:
-    CUIControlButtonPriestSpellLevelPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonPriestSpellLevelPrev() override;
-};
-
-class CUIControlButtonPriestSpellLevelNext : public CUIControlButtonSpellLevel {
-public:
-    CUIControlButtonPriestSpellLevelNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonPriestSpellLevelNext() override;
-};
-
-class CUIControlButtonWizSpellLevelPrev : public CUIControlButtonSpellLevel {
-public:
-    CUIControlButtonWizSpellLevelPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonWizSpellLevelPrev() override;
-};
-
-class CUIControlButtonWizSpellLevelNext : public CUIControlButtonSpellLevel {
-public:
-    CUIControlButtonWizSpellLevelNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonWizSpellLevelNext() override;
 };
 
 // A journal note button: presses, releases and double clicks only while enabled.

@@ -69,6 +69,10 @@ void RegisterInventoryColorUIControls();
 // The inventory's paper doll (CScreenInventory_PaperDoll.cpp).
 void RegisterInventoryPaperDollUIControls();
 // ---- end inventory popups ----
+// ---- spell books ----
+// The mage and priest books' controls (CScreenWizSpellControls.cpp).
+void RegisterSpellBookUIControls();
+// ---- end spell books ----
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();

@@ -53,15 +53,6 @@
         {                                                                                                    \
         }                                                                                                    \
     }
-#define UI_STANDIN_PORTRAIT_SELECT(T)                                                                        \
-    class T : public CUIControlButtonPortraitSelect {                                                        \
-    public:                                                                                                  \
-        using Record = CHU_CONTROL_BUTTON;                                                                   \
-        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                                          \
-            : CUIControlButtonPortraitSelect(pPanel, pControlInfo)                                           \
-        {                                                                                                    \
-        }                                                                                                    \
-    }
 #define UI_STANDIN_EDIT(T)                                                                                   \
     class T : public CUIControlEdit {                                                                        \
     public:                                                                                                  \
@@ -106,7 +97,6 @@
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
-UI_STANDIN_PORTRAIT_SELECT(CUIControlButtonInventoryPortrait);
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
 UI_STANDIN_BUTTON(CUIControlButtonMapArea);
 UI_STANDIN_BUTTON(CUIControlButtonMapNoteCancel);
@@ -117,28 +107,7 @@ UI_STANDIN_BUTTON(CUIControlButtonMapNote);
 UI_STANDIN_BUTTON_3STATE(CUIControlButtonMapNotes);
 UI_STANDIN_BUTTON(CUIControlButtonMapPopup);
 UI_STANDIN_BUTTON(CUIControlButtonMapWorld);
-UI_STANDIN_BUTTON(CUIControlButtonPriestSpellDone);
-UI_STANDIN_BUTTON(CUIControlButtonPriestSpellIcon);
-UI_STANDIN_BUTTON(CUIControlButtonPriestSpellLevel);
-UI_STANDIN_BUTTON(CUIControlButtonPriestSpellMemorized);
-UI_STANDIN_BUTTON(CUIControlButtonPriestSpellPopup);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellDone);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellIcon);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellLevel);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellMemorized);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel2Control55);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel3Control6);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Chosen);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel6Control29);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Control8);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Spell);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonWizSpellPanel6Step);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel7Slot);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellPopup);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarInventoryGround);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);
 
 // TEMPORARY (spell books, area map, store and load/save controls): the store screen's bags,
 // portraits, donation and quantity edits and scroll bars. Its rows and action buttons are in

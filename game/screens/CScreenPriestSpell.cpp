@@ -1,17 +1,41 @@
-// CScreenPriestSpell (TEMPORARY (the spell books, area map, store and load/save controls issue); see the
-// header).
+// CScreenPriestSpell: the priest book's construction, layout and caster rule.
 #include "CScreenPriestSpell.h"
 
-#include "StandInScreen.h"
+#include "CGameSprite.h"
+#include "CUIPanel.h"
+#include "TavrelSoundNames.h"
 
 CScreenPriestSpell::CScreenPriestSpell()
+    : CScreenSpellBook(TRUE, NUM_LEVELS)
 {
-    SelectVideoMode(0);
 }
 
 CScreenPriestSpell::~CScreenPriestSpell() = default;
 
-void CScreenPriestSpell::EngineActivated()
+CResRef CScreenPriestSpell::GetLayoutName() const
 {
-    StandInScreenActivated("CScreenPriestSpell");
+    return CResRef("GUIPR");
+}
+
+const CResRef& CScreenPriestSpell::GetPageSound() const
+{
+    return g_resSoundPageTurn;
+}
+
+void CScreenPriestSpell::InitPanels()
+{
+    for (DWORD nPanel : { PANEL_INFO, PANEL_ERROR_1, PANEL_ERROR_2 }) {
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
+            pPanel->SetControlsActive(FALSE);
+        }
+    }
+}
+
+BOOL CScreenPriestSpell::IsDivineCaster(CGameSprite& sprite)
+{
+    const CAIObjectType& type = sprite.GetAIType();
+    if (type.IsClass(CLASS_CLERIC, TRUE) || type.IsClass(CLASS_DRUID, TRUE) || type.IsClass(CLASS_RANGER, TRUE)) {
+        return TRUE;
+    }
+    return type.IsClass(CLASS_PALADIN, TRUE) && (sprite.GetKit() & KIT_NO_PRIEST_SPELLS) == 0;
 }

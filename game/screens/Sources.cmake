@@ -57,6 +57,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_Spells.cpp
   screens/CScreenInventory.cpp
   screens/CScreenInventory_Colors.cpp
+  screens/CScreenInventory_Controls.cpp
   screens/CScreenInventory_Description.cpp
   screens/CScreenInventory_Moves.cpp
   screens/CScreenInventory_PaperDoll.cpp
@@ -81,6 +82,8 @@ target_sources(tkgame PRIVATE
   screens/CScreenPriestSpell.cpp
   screens/CScreenSave.cpp
   screens/CScreenSave_Controls.cpp
+  screens/CScreenSpellBook.cpp
+  screens/CScreenSpellBook_Pages.cpp
   screens/CScreenStandIn.cpp
   screens/CScreenStart.cpp
   screens/CScreenStart_Controls.cpp
@@ -96,6 +99,10 @@ target_sources(tkgame PRIVATE
   screens/CScreenStore_Trade.cpp
   screens/CScreenStore_Visit.cpp
   screens/CScreenWizSpell.cpp
+  screens/CScreenWizSpellControls.cpp
+  screens/CScreenWizSpell_Book.cpp
+  screens/CScreenWizSpell_Contingency.cpp
+  screens/CScreenWizSpell_Review.cpp
   screens/CScreenWorldMap.cpp
   screens/CScreenWorldMap_Controls.cpp
   screens/CScreenWorldMap_Enter.cpp

@@ -1,8 +1,6 @@
 // Hot areas and the other screen control classes (see CUIControlButtonHotArea.h).
 #include "CUIControlButtonHotArea.h"
 
-#include "CScreenPriestSpell.h"
-#include "CScreenWizSpell.h"
 #include "CStandInLog.h"
 #include "UISharedHelpers.h"
 
@@ -57,79 +55,6 @@ void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
 {
     RecordScreenAction("CUIControlButtonOptionsHotArea", "OnLButtonPressed", m_nID);
 }
-
-CUIControlButtonSpellLevel::CUIControlButtonSpellLevel(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, INT nStep, BOOL bPriest)
-    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
-    , m_nStep(nStep)
-    , m_bPriest(bPriest)
-{
-}
-
-CUIControlButtonSpellLevel::~CUIControlButtonSpellLevel() = default;
-
-void CUIControlButtonSpellLevel::OnLButtonClick(int /*x*/, int /*y*/)
-{
-    if (g_pTavrelTessel == NULL) {
-        return;
-    }
-    INT* pnLevel = NULL;
-    INT nMax = 0;
-    if (m_bPriest) {
-        if (CScreenPriestSpell* pScreen = g_pTavrelTessel->m_pEnginePriestSpell) {
-            pnLevel = &pScreen->m_nCurrentSpellLevel;
-            nMax = CScreenPriestSpell::MAX_SPELL_LEVEL;
-        }
-    } else if (CScreenWizSpell* pScreen = g_pTavrelTessel->m_pEngineWizSpell) {
-        pnLevel = &pScreen->m_nCurrentSpellLevel;
-        nMax = CScreenWizSpell::MAX_SPELL_LEVEL;
-    }
-    if (pnLevel == NULL) {
-        return;
-    }
-    const INT nLevel = *pnLevel + m_nStep;
-    if (nLevel >= 0 && nLevel <= nMax) {
-        *pnLevel = nLevel;
-    }
-}
-
-void CUIControlButtonSpellLevel::OnLButtonDoubleClick(int x, int y)
-{
-    // The first press and release already stepped once.
-    OnLButtonClick(x, y);
-}
-
-CUIControlButtonPriestSpellLevelPrev::CUIControlButtonPriestSpellLevelPrev(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonSpellLevel(pPanel, pControlInfo, -1, TRUE)
-{
-}
-
-CUIControlButtonPriestSpellLevelPrev::~CUIControlButtonPriestSpellLevelPrev() = default;
-
-CUIControlButtonPriestSpellLevelNext::CUIControlButtonPriestSpellLevelNext(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonSpellLevel(pPanel, pControlInfo, 1, TRUE)
-{
-}
-
-CUIControlButtonPriestSpellLevelNext::~CUIControlButtonPriestSpellLevelNext() = default;
-
-CUIControlButtonWizSpellLevelPrev::CUIControlButtonWizSpellLevelPrev(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonSpellLevel(pPanel, pControlInfo, -1, FALSE)
-{
-}
-
-CUIControlButtonWizSpellLevelPrev::~CUIControlButtonWizSpellLevelPrev() = default;
-
-CUIControlButtonWizSpellLevelNext::CUIControlButtonWizSpellLevelNext(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonSpellLevel(pPanel, pControlInfo, 1, FALSE)
-{
-}
-
-CUIControlButtonWizSpellLevelNext::~CUIControlButtonWizSpellLevelNext() = default;
 
 CUIControlButtonJournalNote::CUIControlButtonJournalNote(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)

@@ -59,6 +59,7 @@ void RegisterAll()
         RegisterInventoryPopupUIControls();
         RegisterInventoryColorUIControls();
         RegisterInventoryPaperDollUIControls();
+        RegisterSpellBookUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();

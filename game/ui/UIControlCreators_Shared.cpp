@@ -171,22 +171,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonOptionsHotArea>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelPrev",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonPriestSpellLevelPrev>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonPriestSpellLevelNext",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonPriestSpellLevelNext>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonWizSpellLevelPrev",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonWizSpellLevelPrev>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonWizSpellLevelNext",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonWizSpellLevelNext>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlButtonJournalNote",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);

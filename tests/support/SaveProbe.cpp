@@ -19,6 +19,8 @@
 //   thiefskills 0 pick 0 locks 0 traps 0 silent 0 hide 0 illusion 0 set 0
 //   known 1 mage 1 DMGLOW
 //   memorized 1 mage 1 DMGLOW available
+//   memorized 4 priest 1 DMBLESS cast
+//   contingency 1 effect 232 condition 1 target 0 spells DMSPELL DMGLOW -
 //   quickspell 1 0 DMGLOW count 1
 //   favourite 1 spell DMGLOW
 //   time 31680
@@ -33,7 +35,10 @@
 // skills of its record; slot lines: member, equipment slot 0 to 38, item resource, first usage
 // count; wielded: member,
 // the slot in hand and its ability (the quiver's slot for a launcher's ammunition); known and
-// memorized lines: member, the mage spells by level, a memorised one available or cast; quickspell:
+// memorized lines: member, the mage spells by level, a memorised one available or cast (the
+// priest spells' memorized lines likewise); contingency: member, each stored contingency (effect
+// 232) or sequence (effect 256) the member's effects keep, its condition and target rows and its
+// three spells ("-" an empty one); quickspell:
 // member, quick-spell slot, spell and the count its button shows; favourite: member and the spell
 // it has cast most, "-" when none; time: the game
 // time in ticks; reputation: the party's, as the stores read it; price: what the demo store asks
@@ -106,6 +111,8 @@
 #include "CGameArea.h"
 #include "CGameContainer.h"
 #include "CGameDoor.h"
+#include "CGameEffect.h"
+#include "CGameEffectList.h"
 #include "CGameObjectArray.h"
 #include "CGameTrigger.h"
 #include "CGameSprite.h"
@@ -777,6 +784,37 @@ int main(int argc, char** argv)
                 }
             }
         }
+        // ---- spell books ----
+        // The priest spells the member has memorised, by level (1-7), ready or cast, and the
+        // contingencies and sequences its effects keep.
+        for (INT nLevel = 0; nLevel < CGameSprite::PRIEST_LEVELS; nLevel++) {
+            POSITION pos = sprite.m_memorizedSpellsPriest[nLevel].GetHeadPosition();
+            while (pos != nullptr) {
+                const auto* pSpell
+                    = static_cast<const CCreatureFileMemorizedSpell*>(sprite.m_memorizedSpellsPriest[nLevel].GetNext(pos));
+                std::printf("memorized %d priest %d %s %s\n", static_cast<int>(n), static_cast<int>(nLevel + 1),
+                    Terminated(pSpell->m_spellId).c_str(),
+                    (pSpell->m_flags & CCreatureFileMemorizedSpell::FLAG_MEMORIZED) != 0 ? "available" : "cast");
+            }
+        }
+        for (CGameEffectList* pList : { &sprite.GetEquipedEffectList(), &sprite.GetTimedEffectList() }) {
+            POSITION pos = pList->GetHeadPosition();
+            while (pos != nullptr) {
+                const auto* pEffect = static_cast<const CGameEffect*>(pList->GetNext(pos));
+                if (pEffect == nullptr || (pEffect->m_effectId != 232 && pEffect->m_effectId != 256)) {
+                    continue;
+                }
+                auto name = [](const CResRef& cRes) {
+                    const std::string sName = Terminated(cRes);
+                    return sName.empty() ? std::string("-") : sName;
+                };
+                std::printf("contingency %d effect %u condition %ld target %ld spells %s %s %s\n", static_cast<int>(n),
+                    static_cast<unsigned>(pEffect->m_effectId), static_cast<long>(pEffect->m_param2),
+                    static_cast<long>(pEffect->m_param1), name(pEffect->m_resource).c_str(),
+                    name(pEffect->m_resource2).c_str(), name(pEffect->m_resource3).c_str());
+            }
+        }
+        // ---- end spell books ----
         // The member's filled quick-spell slots and the spell it has cast most (none: "-").
         for (INT k = 0; k < CGameSprite::NUM_QUICK_SPELLS; k++) {
             const CButtonData& quick = sprite.m_quickSpells[k];

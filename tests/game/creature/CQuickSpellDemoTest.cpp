@@ -78,11 +78,12 @@ TEST_F(CQuickSpellDemoTest, TheMagesFirstQuickSpellIsSetFromHerSpellsAndCast)
     {
         std::unique_ptr<CButtonDataList> pSpells(pMage->GetButtonDataList(2, FALSE));
         ASSERT_NE(pSpells, nullptr);
-        EXPECT_EQ(pSpells->GetCount(), 8) << "DMSPELL, DMGLOW and her six projectile spells, each once";
+        EXPECT_EQ(pSpells->GetCount(), 10)
+            << "DMSPELL, DMGLOW, her six projectile spells and the two that store spells, each once";
         // Ember Dart first, as memorised; Lantern Glow counted twice; the projectile spells once
         // each.
         const char* const aSpells[]
-            = { "DMSPELL", "DMGLOW", "DMCONE", "DMBOLT", "DMVOLLY", "DMCHAIN", "DMSTAR", "DMFIRE" };
+            = { "DMSPELL", "DMGLOW", "DMCONE", "DMBOLT", "DMVOLLY", "DMCHAIN", "DMSTAR", "DMFIRE", "DMCONTIN", "DMSEQUE" };
         for (const char* pszSpell : aSpells) {
             int nAt = 0;
             int nFound = -1;

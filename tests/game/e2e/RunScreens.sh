@@ -316,8 +316,8 @@ SIDE_BAR=(
   "2 CScreenJournal 0"
   "3 - 0"
   "4 CScreenCharacter 0"
-  "5 CScreenWizSpell 1"
-  "6 CScreenPriestSpell 1"
+  "5 CScreenWizSpell 0"
+  "6 CScreenPriestSpell 0"
   "7 CScreenOptions 0"
 )
 read_side_bar() {
@@ -348,7 +348,7 @@ done
 # Arbitration needs a session).
 declare -A PAGE_SCREENS=(
   ["inventory"]="- 0" ["character record"]="CScreenCharacter 0" ["journal"]="CScreenJournal 0"
-  ["map"]="CScreenMap 0" ["wizard spells"]="CScreenWizSpell 1" ["priest spells"]="CScreenPriestSpell 1"
+  ["map"]="CScreenMap 0" ["wizard spells"]="CScreenWizSpell 0" ["priest spells"]="CScreenPriestSpell 0"
   ["options"]="CScreenOptions 0")
 nKeys=0
 while IFS='=' read -r sName sKey; do

@@ -69,35 +69,6 @@ TEST_F(CUIControlButtonHotAreaTest, HotAreaActsAtThePressWithoutCapture)
         std::vector<std::string> { "CUIControlButtonOptionsHotArea::OnLButtonPressed 35" });
 }
 
-// A double click arrives as a click plus OnLButtonDoubleClick: two steps, each held to the book.
-TEST_F(CUIControlButtonHotAreaTest, SpellLevelButtonsStepWithinTheirBooks)
-{
-    CUIPanel* pPanel = AddPanel(*m_pActive, 2);
-    auto* pPriestNext = AddButton<CUIControlButtonPriestSpellLevelNext>(pPanel, 2, 0, 0, 10, 10);
-    auto* pPriestPrev = AddButton<CUIControlButtonPriestSpellLevelPrev>(pPanel, 1, 0, 0, 10, 10);
-    auto* pWizNext = AddButton<CUIControlButtonWizSpellLevelNext>(pPanel, 4, 0, 0, 10, 10);
-    auto* pWizPrev = AddButton<CUIControlButtonWizSpellLevelPrev>(pPanel, 3, 0, 0, 10, 10);
-    const struct {
-        CUIControlButton* pButton;
-        INT* pnLevel;
-        INT nStart, nEnd;
-    } cases[] = {
-        { pPriestNext, &m_pPriest->m_nCurrentSpellLevel, 5, 6 },
-        { pPriestNext, &m_pPriest->m_nCurrentSpellLevel, 2, 4 },
-        { pPriestPrev, &m_pPriest->m_nCurrentSpellLevel, 1, 0 },
-        { pWizNext, &m_pWizard->m_nCurrentSpellLevel, 6, 8 },
-        { pWizNext, &m_pWizard->m_nCurrentSpellLevel, 7, 8 },
-        { pWizPrev, &m_pWizard->m_nCurrentSpellLevel, 0, 0 },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pButton->m_nID) + " from " + std::to_string(c.nStart));
-        *c.pnLevel = c.nStart;
-        c.pButton->OnLButtonClick(5, 5);
-        c.pButton->OnLButtonDoubleClick(5, 5);
-        EXPECT_EQ(*c.pnLevel, c.nEnd);
-    }
-}
-
 TEST_F(CUIControlButtonHotAreaTest, DisabledJournalNoteIgnoresTheMouse)
 {
     CUIPanel* pPanel = AddPanel(*m_pActive, 9);
