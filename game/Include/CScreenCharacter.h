@@ -21,6 +21,8 @@
 //   CScreenCharacter_Errors.cpp        error and question popups, resting from the record
 //   CScreenCharacter_DualClass.cpp     dual-classing and the class-change equipment check
 //   CScreenCharacter_StandIns.cpp      TEMPORARY: customisation
+//   CScreenCharacter_Controls_Choices.cpp  the chosen spells and picked abilities of the choice
+//                                      controls, and the grant of the picked abilities
 //
 // The screen selects no display mode when it is built: the rule code's tests build it on several
 // threads at once, and the display object makes its first mode on first request without a lock.
@@ -465,7 +467,7 @@ public:
 
     // ---- level-up ----
     // The abilities picked in the ability popup are given to the creature: "GA" ones learned,
-    // "AP" ones cast on it, each with its learned-ability marker (CScreenCharacter_Controls_Abilities.cpp).
+    // "AP" ones cast on it, each with its learned-ability marker (CScreenCharacter_Controls_Choices.cpp).
     void AddChosenAbilities(CGameSprite* pSprite);
     // ---- texts ----
     // Controls a layout may lack (one log line names panel and control, the control is skipped):
@@ -500,12 +502,14 @@ public:
     // Label nControl of panel nPanel shows the formatted text; a layout without the label gives
     // one log line and nothing more.
     void SetLabelLogged(DWORD nPanel, DWORD nControl, const char* szFormat, ...);
-    // TEMPORARY (the party-screens issue): the spell-choice buttons of panel 8 carry the icon
-    // they show and their highlight flag; until they exist the screen keeps both per button.
-    CResRef m_aSpellButtonIcon[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL];
-    BOOL m_aSpellButtonHighlight[CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL] = {};
-    // TEMPORARY (the party-screens issue, which builds it with the spell-choice buttons): takes
-    // the first pick of that ability index back, moving the later picks down.
+    // ---- record choices (CScreenCharacter_Controls_Choices.cpp) ----
+    // The spell in the first free one of the nine chosen-spell slots (nothing when all are used);
+    // the first slot of that spell emptied (nothing when there is none).
+    void AddChosenSpell(const CResRef& cResSpell, BYTE nLevel);
+    void RemoveChosenSpell(const CResRef& cResSpell);
+    // Appends a picked ability index (at most 24: more is an assertion and not kept); takes the
+    // first pick of that index back, moving the later picks down (none left: an assertion).
+    void AddSelectedAbility(BYTE nIndex);
     void RemoveSelectedAbility(BYTE nIndex);
     // ---- dual-classing ----
     // May the character dual-class into nClass: the class pair allowed, the alignment allowed for

@@ -11,6 +11,7 @@
 #include "CUIControlEdit.h"
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
+#include "CScreenCreateCharControls.h"
 
 class CScreenCharacter;
 
@@ -284,6 +285,241 @@ public:
     using CUIControlButtonHotArea::CUIControlButtonHotArea;
     ~CUIControlButtonCharacterDualProficiencyName() override;
     void OnLButtonPressed(int x, int y) override;
+};
+
+// ---- record customisation ----
+// The portrait pictures, the portrait arrows and the custom-portrait and play buttons of the
+// appearance, picker and sound popups, and the lists whose line choice goes to the screen. They
+// keep no state of their own beyond the picture name: every choice is the screen's.
+
+// Panel 2 control 2, panel 19 controls 0 and 1: the bitmap the screen names. An empty name or
+// "NONE" draws nothing; a bitmap that does not load, or whose depth is neither 24 nor 8 bits, is
+// replaced by "noportsm" on panel 19 control 1 and by "noportlg" elsewhere. Takes no mouse button.
+class CUIControlButtonCharacterPortraitPicture : public CUIControlButtonCharGenPortrait {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPortraitPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPortraitPicture() override;
+    BOOL Render(BOOL bForce) override;
+};
+
+// Panel 5 control 6: the dual-class popup's portrait, drawn as the picture above with "noportlg"
+// as its only fallback.
+class CUIControlButtonCharacterDualClassPortrait : public CUIControlButtonCharGenPortrait {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassPortrait(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassPortrait() override;
+    BOOL Render(BOOL bForce) override;
+};
+
+// Panel 11 control 2 (scripts), panel 13 control 0 (character files), panel 19 controls 2 and 3
+// (medium and small portraits): the chosen line's marker goes to the screen's selection of that
+// list; another place warns and does nothing.
+class CUIControlTextDisplayCharacterList : public CUIControlTextDisplay {
+public:
+    using Record = CHU_CONTROL_TEXTDISPLAY;
+    CUIControlTextDisplayCharacterList(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
+    ~CUIControlTextDisplayCharacterList() override;
+    void OnItemSelected(LONG nItemData) override;
+};
+
+// Panel 18 controls 1 and 2: the previous and next default portrait of the character's sex
+// (wrapping at the ends); the popup takes that portrait's small ("S") and medium ("M") pictures.
+class CUIControlButtonCharacterPortraitPrevious : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPortraitPrevious(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPortraitPrevious() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+class CUIControlButtonCharacterPortraitNext : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPortraitNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPortraitNext() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 18 control 5 (text 17545): the custom-portrait picker.
+class CUIControlButtonCharacterCustomPortrait : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterCustomPortrait(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterCustomPortrait() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 20 control 7 (text 17318): plays the next sample of the chosen sound set.
+class CUIControlButtonCharacterPlaySound : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPlaySound(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPlaySound() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// ---- record colours ----
+// The colours popup (panel 21): the character's paper doll and four swatches, each showing one
+// colour range of the character and opening the colour grid (panel 22) for it; a grid colour is
+// written into the character at once and closes the grid.
+
+// Panel 21 controls 3 to 6: the swatch of colour range 6, 3, 2 or 1; no tooltip.
+class CUIControlButtonCharacterColor : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterColor(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterColor() override;
+    CUIControlButtonCharacterColor(const CUIControlButtonCharacterColor&) = delete;
+    CUIControlButtonCharacterColor& operator=(const CUIControlButtonCharacterColor&) = delete;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour range of swatch nId; 0xFF (the assertion of a broken table) for another id.
+    static BYTE GetColorRange(DWORD nId);
+
+    CVidCell* m_pDecal; // owned
+    CVidPalette* m_pPalette; // owned
+};
+
+// Panel 22 controls 1 to 34: one colour of the range being edited (the screen's m_nColorRange).
+// A position without a colour draws the plain button and ignores clicks.
+class CUIControlButtonCharacterColorChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterColorChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterColorChoice() override;
+    CUIControlButtonCharacterColorChoice(const CUIControlButtonCharacterColorChoice&) = delete;
+    CUIControlButtonCharacterColorChoice& operator=(const CUIControlButtonCharacterColorChoice&) = delete;
+    void OnLButtonClick(int x, int y) override;
+    BOOL Render(BOOL bForce) override;
+    // The colour of this position for the range being edited; FALSE without one.
+    BOOL GetColor(BYTE& nColor);
+    // Does colour range nRange have a grid (1, 2, 3 and 6: the ranges the swatches set)?
+    static BOOL HasGrid(BYTE nRange) { return nRange == 1 || nRange == 2 || nRange == 3 || nRange == 6; }
+
+    CVidCell* m_pDecal; // owned
+    CVidPalette* m_pPalette; // owned
+};
+
+// Panel 21 control 0: the selected character's body as a paper doll (the bitmap "PpDollBo",
+// exported once per part and colours and shared with the other screens' dolls, or the body's
+// inventory image).
+class CUIControlButtonCharacterPaperDoll : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterPaperDoll() override;
+    BOOL Render(BOOL bForce) override;
+    // Points cell at the inventory image (name + "INV") of the character's part nPart with the
+    // part's palette; sName takes the part's picture name. FALSE without part or palette.
+    BOOL LoadPart(CVidCell& cell, CString& sName, BYTE nPart);
+};
+
+// ---- record choices ----
+// The choices of a dual-class change and of a level-up that are not points: the dual-class
+// popup's steps (panel 5), the new class (panel 6), the mage school (panel 14), the hated race
+// (panel 16) and the spells or high-level abilities learned (panel 8). Each writes the screen's
+// pending choice or the character and refreshes its popup (the popup's update).
+
+// Panel 5 controls 3 (text 11959) and 4 (text 17372): the class popup (6) and the new class's
+// proficiencies (15).
+class CUIControlButtonCharacterDualClassStep : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassStep(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassStep() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 5 control 5 (tooltip 12896): one dual-class step back.
+class CUIControlButtonCharacterDualClassBack : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassBack(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassBack() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 6 controls 1-6: the new class (fighter, cleric, mage, thief, druid, ranger), captioned
+// with the class's text; the refresh shows which is chosen.
+class CUIControlButtonCharacterDualClassChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterDualClassChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterDualClassChoice() override;
+    void OnLButtonClick(int x, int y) override;
+    // The class and help text of button nId (1 to 6); FALSE for another id.
+    static BOOL GetChoice(DWORD nId, BYTE& nClass, STRREF& strHelp);
+};
+
+// Panel 14 controls 1-8: a mage school, captioned with the specialist's text.
+class CUIControlButtonCharacterMageSchool : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterMageSchool(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterMageSchool() override;
+    void OnLButtonClick(int x, int y) override;
+    // The kit word and help text of button nId (1 to 8); FALSE for another id.
+    static BOOL GetChoice(DWORD nId, WORD& nKit, STRREF& strHelp);
+};
+
+// Panel 16 control 1: scrolls the six hated-race rows; the first row stays within 0 and the
+// number of races less six.
+class CUIControlScrollBarCharacterHatedRace : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    CUIControlScrollBarCharacterHatedRace(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarCharacterHatedRace() override;
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+    // Places the knob for the screen's first row, the number of races and six rows.
+    void UpdateScrollBar();
+    // Redraws panel 16 (its update) for the character.
+    void RefreshPanel();
+
+private:
+    // The highest first row.
+    static INT GetLastTop(const CScreenCharacter& screen);
+    // Moves the list to nTop (bounded) and refreshes; with bAlways even when it is the first row.
+    void ScrollTo(INT nTop, BOOL bAlways);
+};
+
+// Panel 16 controls 2-7: the hated race of row (first row + id - 2).
+class CUIControlButtonCharacterHatedRace : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterHatedRace(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterHatedRace() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// Panel 8 controls 0-23: a mage spell to learn (or, while the screen's m_nSpellPanelMode is 1, a
+// high-level ability to pick). The spell, its icon and the highlight are written under the
+// manager's render lock (the render reads them); a highlighted button is tinted with "SPELLTIN".
+class CUIControlButtonCharacterSpellChoice : public CUIControlButton3State {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonCharacterSpellChoice(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonCharacterSpellChoice() override;
+    void OnLButtonClick(int x, int y) override;
+    virtual void OnAbilityClick();
+    BOOL Render(BOOL bForce) override;
+    // A different spell is kept with its icon (last letter 'B') and name tooltip; an empty name
+    // shows nothing.
+    void SetSpell(const CResRef& cResSpell);
+    CResRef GetSpell() const;
+    CResRef GetIcon() const;
+    void SetHighlight(BOOL bHighlight);
+    BOOL GetHighlight() const;
+
+private:
+    CResRef m_cResIcon;
+    CResRef m_cResSpell;
+    BOOL m_bHighlight = FALSE;
 };
 
 // ---- record lists ----

@@ -649,5 +649,16 @@ public:
     BOOL LoadPart(CVidCell& cell, CString& sName, BYTE nPart);
 };
 
+// What the spell buttons of the generation and record screens share.
+namespace SpellButtonSupport {
+// The icon of a spell button (the spell's icon with its last letter made 'B'; empty when the
+// spell does not load or has none) and the spell's name strref (-1 for an empty name or a spell
+// that does not load).
+STRREF LoadSpellButton(const CResRef& cResSpell, CResRef& cResIcon);
+// Draws the icon at the button's place (moved by the pressed shift while pressed), clipped to its
+// clip rectangle, with the icon flags.
+void RenderSpellIcon(CUIControlButton* pButton, const CResRef& cResIcon, DWORD dwFlags);
+} // namespace SpellButtonSupport
+
 // The factory's creators of these three classes.
 void RegisterCreateCharColorUIControls();

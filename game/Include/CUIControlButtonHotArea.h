@@ -68,41 +68,6 @@ public:
     const char* m_szClass;
 };
 
-// The character record's picture.
-class CUIControlButtonCharacterPicture : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharacterPicture(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharacterPicture() override;
-};
-
-// The character record's paper doll.
-class CUIControlButtonCharacterPaperDoll : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharacterPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharacterPaperDoll() override;
-};
-
-// The previous portrait choice.
-class CUIControlButtonCharacterPortraitPrev : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharacterPortraitPrev(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharacterPortraitPrev() override;
-};
-
-// The next portrait choice.
-class CUIControlButtonCharacterPortraitNext : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonCharacterPortraitNext(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonCharacterPortraitNext() override;
-};
-
-// The chosen portrait.
-class CUIControlButtonPortraitPreview : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonPortraitPreview(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonPortraitPreview() override;
-};
-
 // The journal's text: a click picks the entry under it (the journal screen's).
 class CUIControlTextDisplayJournal : public CUIControlTextDisplay {
 public:

@@ -14,6 +14,13 @@ namespace ColorSwatch {
 // (owned by the caller).
 CVidCell* MakeDecal(CUIControlButton* pButton);
 
+// A range palette for a swatch (owned by the caller).
+CVidPalette* MakePalette();
+
+// Makes the swatch's range palette when it has none yet (the generation screen's buttons make it
+// at their first render).
+void EnsurePalette(CVidPalette*& pPalette);
+
 // Draws the decal's current frame in colour nColor's gradient (range 0 of the range palette) over
 // the swatch square of the button (42 by 42, 84 by 84 at double size, from the control's corner),
 // clipped to the button's clip rectangle. TRUE also when nothing of it is to be drawn.

@@ -9,6 +9,8 @@
 #include "afx/CString.h"
 
 class COmnGame;
+class CUIControlButton;
+class CVidCell;
 class CVidPalette;
 
 namespace PaperDollBitmaps {
@@ -23,5 +25,22 @@ BOOL IsCurrent(const COmnGame& game, INT nEntry, const CString& sName, const CVi
 // or a failed export.
 BOOL Export(COmnGame& game, INT nEntry, const CString& sName, const CVidPalette& palette,
     const char* szBitmap, BOOL bRequest);
+
+// The drawing area of a paper doll, 128 by 160 pixels (256 by 320 at double size) at the button's
+// corner, and its part within the button's clip rectangle; FALSE when nothing of it is left.
+BOOL GetDrawArea(const CUIControlButton& button, RECT& rDoll, RECT& rClip);
+
+// Draws the exported bitmap szBitmap (the whole height of the part) at the area's corner.
+void DrawBitmap(const char* szBitmap, BOOL bDouble, const RECT& rDoll, const RECT& rClip);
+
+// Draws one half of a part's picture from its cell (sequence 0): the upper half (frame 0) at the
+// area's corner, the lower half (frame 2) 80 pixels lower (160 at double size).
+void DrawCellHalf(CVidCell& cell, BOOL bLower, BOOL bDouble, const RECT& rDoll, const RECT& rClip);
+
+// The body-only paper doll of the record and character generation screens, from a cell pointed at
+// the body's inventory picture with the body's palette (sName: the body's picture name): the
+// bitmap "PpDollBo" of the body entry, exported again (the PLT requested) only when the picture
+// or one of its colours changed, else, when it cannot be exported, the cell's two halves.
+BOOL DrawBody(CUIControlButton& button, CVidCell& cell, const CString& sName);
 
 } // namespace PaperDollBitmaps

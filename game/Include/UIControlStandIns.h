@@ -91,21 +91,6 @@
 
 // TEMPORARY (the party-screens issue: inventory, journal, area-map head and record-screen
 // controls): the record screen's remaining control classes.
-UI_STANDIN_BUTTON(CUIControlButtonCharacterColorPart);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterColor);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterHatedRace);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel14Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel18Control5);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Control5);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Open);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterPanel5Picture);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterPanel6Choice);
-UI_STANDIN_BUTTON(CUIControlButtonCharacterSoundPlay);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonCharacterSpell);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarCharacterHatedRace);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterExport);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterPortraits);
-UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterScripts);
 
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.

@@ -78,6 +78,26 @@ void RegisterCharacterUIControls()
     Register<CUIControlButtonCharacterDualProficiencyPlusMinus>("CUIControlButtonCharacterDualProficiencyPlusMinus");
     Register<CUIControlButtonCharacterDualProficiencyStar>("CUIControlButtonCharacterDualProficiencyStar");
     Register<CUIControlButtonCharacterDualProficiencyName>("CUIControlButtonCharacterDualProficiencyName");
+    // ---- record customisation ----
+    Register<CUIControlButtonCharacterPortraitPicture>("CUIControlButtonCharacterPortraitPicture");
+    Register<CUIControlButtonCharacterDualClassPortrait>("CUIControlButtonCharacterDualClassPortrait");
+    Register<CUIControlTextDisplayCharacterList>("CUIControlTextDisplayCharacterList");
+    Register<CUIControlButtonCharacterPortraitPrevious>("CUIControlButtonCharacterPortraitPrevious");
+    Register<CUIControlButtonCharacterPortraitNext>("CUIControlButtonCharacterPortraitNext");
+    Register<CUIControlButtonCharacterCustomPortrait>("CUIControlButtonCharacterCustomPortrait");
+    Register<CUIControlButtonCharacterPlaySound>("CUIControlButtonCharacterPlaySound");
+    // ---- record colours ----
+    Register<CUIControlButtonCharacterColor>("CUIControlButtonCharacterColor");
+    Register<CUIControlButtonCharacterColorChoice>("CUIControlButtonCharacterColorChoice");
+    Register<CUIControlButtonCharacterPaperDoll>("CUIControlButtonCharacterPaperDoll");
+    // ---- record choices ----
+    Register<CUIControlButtonCharacterDualClassStep>("CUIControlButtonCharacterDualClassStep");
+    Register<CUIControlButtonCharacterDualClassBack>("CUIControlButtonCharacterDualClassBack");
+    Register<CUIControlButtonCharacterDualClassChoice>("CUIControlButtonCharacterDualClassChoice");
+    Register<CUIControlButtonCharacterMageSchool>("CUIControlButtonCharacterMageSchool");
+    Register<CUIControlScrollBarCharacterHatedRace>("CUIControlScrollBarCharacterHatedRace");
+    Register<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
+    Register<CUIControlButtonCharacterSpellChoice>("CUIControlButtonCharacterSpellChoice");
     // ---- record lists ----
     Register<CUIControlScrollBarCharacterProficiency>("CUIControlScrollBarCharacterProficiency");
     Register<CUIControlScrollBarCharacterDualProficiency>("CUIControlScrollBarCharacterDualProficiency");

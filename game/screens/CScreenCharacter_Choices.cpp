@@ -14,6 +14,7 @@
 #include "CLevelUpAbilityList.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenCharacterControls.h"
 #include "CSpell.h"
 #include "CUIControlButton.h"
 #include "CUIControlScrollBar.h"
@@ -76,15 +77,6 @@ CResRef AbilityResRef(const CString& sName)
 BOOL IsNone(const CString& sText)
 {
     return sText == "*";
-}
-
-// Shows the spell's icon on a button of the popup (kept by the screen, see the header).
-CResRef SpellIcon(const CResRef& cResSpell)
-{
-    CResRef cResIcon;
-    CSpell spell(cResSpell);
-    spell.GetIcon(&cResIcon);
-    return cResIcon;
 }
 
 } // namespace
@@ -221,12 +213,12 @@ void CScreenCharacter::UpdateSpellPanel(CGameSprite* pSprite)
     POSITION pos = m_lSpellChoices.GetHeadPosition();
     for (INT i = 0; i < NUM_SPELL_BUTTONS; i++) {
         CResRef* pSpell = pos != NULL ? m_lSpellChoices.GetNext(pos) : NULL;
-        m_aSpellButtonHighlight[i] = FALSE;
-        m_aSpellButtonIcon[i] = pSpell != NULL ? SpellIcon(*pSpell) : CResRef();
-        auto* pButton = GetControlLogged<CUIControlButton>(PANEL_SPELLS, i);
+        auto* pButton = GetControlLogged<CUIControlButtonCharacterSpellChoice>(PANEL_SPELLS, i);
         if (pButton == NULL) {
             continue;
         }
+        pButton->SetHighlight(FALSE);
+        pButton->SetSpell(pSpell != NULL ? *pSpell : CResRef());
         if (pSpell == NULL) {
             pButton->SetEnabled(FALSE);
             continue;
@@ -241,9 +233,8 @@ void CScreenCharacter::UpdateSpellPanel(CGameSprite* pSprite)
         }
         pButton->SetEnabled(bEnabled);
         if (bEnabled) {
-            m_aSpellButtonHighlight[i]
-                = ((nKit & EXCLUSION_NO_KIT) == 0 && pSprite->HasSchoolKit(spell.GetSchool()))
-                || ((nKit & KIT_WILD_MAGE) != 0 && (nExclusion & EXCLUSION_NO_KIT) != 0);
+            pButton->SetHighlight(((nKit & EXCLUSION_NO_KIT) == 0 && pSprite->HasSchoolKit(spell.GetSchool()))
+                || ((nKit & KIT_WILD_MAGE) != 0 && (nExclusion & EXCLUSION_NO_KIT) != 0));
         }
     }
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_SPELLS, 29)) {
@@ -262,17 +253,17 @@ void CScreenCharacter::UpdateAbilityPanel(CGameSprite* pSprite)
         return;
     }
     for (INT i = 0; i < NUM_SPELL_BUTTONS; i++) {
-        auto* pButton = GetControlLogged<CUIControlButton3State>(PANEL_SPELLS, i);
+        auto* pButton = GetControlLogged<CUIControlButtonCharacterSpellChoice>(PANEL_SPELLS, i);
         if (pButton == NULL) {
             continue;
         }
         if (i >= m_pAbilities->GetSize()) {
-            m_aSpellButtonIcon[i] = CResRef();
+            pButton->SetSpell(CResRef());
             pButton->SetEnabled(FALSE);
             continue;
         }
         CLevelUpAbilityEntry* pEntry = m_pAbilities->GetEntry(i);
-        m_aSpellButtonIcon[i] = SpellIcon(AbilityResRef(pEntry->m_sLabel));
+        pButton->SetSpell(AbilityResRef(pEntry->m_sLabel));
         if (pButton->GetSelected()) {
             if (IsNone(pEntry->m_sText1)) {
                 continue;
@@ -366,19 +357,4 @@ INT CScreenCharacter::CountAbilityChosen(const CResRef& cResAbility)
         }
     }
     return nCount;
-}
-
-void CScreenCharacter::RemoveSelectedAbility(BYTE nIndex)
-{
-    TESSEL_ASSERT(m_nSelectedAbilityInd > 0);
-    const INT nCount = std::min<INT>(m_nSelectedAbilityInd, CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL);
-    for (INT n = 0; n < nCount; n++) {
-        if (m_nSelectedAbilities[n] == nIndex) {
-            for (INT m = n + 1; m < nCount; m++) {
-                m_nSelectedAbilities[m - 1] = m_nSelectedAbilities[m];
-            }
-            m_nSelectedAbilityInd--;
-            return;
-        }
-    }
 }

@@ -1,14 +1,8 @@
 // The record screen's level-up abilities (see CScreenCharacterControls.h): the button that opens
-// the choice of high-level abilities, the sound-set list of the sound popup, and the grant of the
-// abilities picked once the level-up is done.
+// the choice of high-level abilities and the sound-set list of the sound popup.
 #include "CScreenCharacterControls.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "CGameEffect.h"
 #include "CGameSprite.h"
-#include "CLevelUpAbilityList.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
 #include "CTavrelTessel.h"
@@ -19,9 +13,6 @@ namespace {
 constexpr STRREF STRREF_ABILITIES = 13955;
 // The popup's ability mode.
 constexpr INT SPELL_PANEL_ABILITIES = 1;
-// The marker of a learned ability: it lasts and is saved with the creature.
-constexpr WORD EFFECT_LEARNED_ABILITY = 313;
-constexpr WORD TIMING_PERMANENT_SAVED = 9;
 
 } // namespace
 
@@ -76,43 +67,5 @@ void CUIControlTextDisplayCharacterSoundList::OnItemSelected(LONG nItemData)
 {
     if (CScreenCharacter* pCharacter = GetRecordScreen()) {
         pCharacter->OnSoundItemSelect(nItemData);
-    }
-}
-
-// ---- the grant of the picked abilities ----
-
-void CScreenCharacter::AddChosenAbilities(CGameSprite* pSprite)
-{
-    if (m_pAbilities == NULL) {
-        return;
-    }
-    // Never more picks than the popup has buttons, and only entries the table has.
-    const INT nCount = std::min<INT>(m_nSelectedAbilityInd, CSCREENCHARACTER_MAX_ABILITIES_PER_LEVEL);
-    for (INT n = 0; n < nCount; n++) {
-        const INT nIndex = m_nSelectedAbilities[n];
-        if (nIndex >= m_pAbilities->GetSize()) {
-            TESSEL_WARNING(nIndex < m_pAbilities->GetSize());
-            continue;
-        }
-        // "GA_name" teaches the innate ability, "AP_name" casts it on the creature.
-        const CString& sAbility = m_pAbilities->GetEntry(nIndex)->m_sLabel;
-        const CString sKind = sAbility.Left(2);
-        const CResRef cResAbility(sAbility.GetLength() > 3 ? sAbility.Mid(3) : CString());
-        if (sKind == "GA") {
-            pSprite->AddSpell(cResAbility, FALSE);
-        } else if (sKind == "AP") {
-            pSprite->FireSpell(cResAbility, pSprite, FALSE, -1, nullptr, FALSE, FALSE);
-        } else {
-            AssertionFailed(__LINE__, __FILE__, "FALSE", nullptr);
-            continue;
-        }
-        // The marker by which the popup knows the ability is learned.
-        ITEM_EFFECT item;
-        CGameEffect::ClearItemEffect(&item, EFFECT_LEARNED_ABILITY);
-        item.timing = TIMING_PERMANENT_SAVED;
-        memcpy(item.resource, cResAbility.GetBuffer(), sizeof(item.resource));
-        if (CGameEffect* pEffect = CGameEffect::CreateEffect(&item, CPoint(-1, -1), -1, CPoint(-1, -1), -1)) {
-            pSprite->AddEffect(pEffect, 1, TRUE, TRUE);
-        }
     }
 }

@@ -10,6 +10,7 @@
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "CharacterFileName.h"
+#include "ScreenListSupport.h"
 #include "ScreenStoreSupport.h"
 #include "TsAssert.h"
 #include "TsLog.h"
@@ -21,8 +22,6 @@ namespace {
 
 // Bit 11 of the creature file's flags: the character may be exported.
 constexpr DWORD CREATURE_FLAG_EXPORTABLE = 0x800;
-// The colour of the picked row of the list.
-constexpr COLORREF SELECTED_ROW_COLOR = 26367;
 // A character file name is a resource name.
 constexpr INT MAX_EXPORT_NAME = 8;
 
@@ -101,19 +100,10 @@ void CScreenCharacter::OnCharacterItemSelect(INT nRow)
     }
     if (nRow != m_nCharacterIndex) {
         TESSEL_ASSERT(m_pCharacters != NULL);
-        CUIControlTextDisplay* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_EXPORT, 0);
-        if (pText != NULL && m_nCharacterIndex != -1) {
-            if (POSITION pos = pText->GetParagraphPos(m_nCharacterIndex)) {
-                pText->SetItemValue(pos, pText->m_rgbTextColor);
-            }
-        }
+        ScreenListSupport::MoveSelectedRow(
+            GetControlLogged<CUIControlTextDisplay>(PANEL_EXPORT, 0), m_nCharacterIndex, nRow);
         m_nCharacterIndex = nRow;
         if (nRow != -1) {
-            if (pText != NULL) {
-                if (POSITION pos = pText->GetParagraphPos(nRow)) {
-                    pText->SetItemValue(pos, SELECTED_ROW_COLOR);
-                }
-            }
             POSITION pos = m_pCharacters->FindIndex(nRow);
             TESSEL_ASSERT(pos != NULL);
             if (CUIControlEdit* pEdit = GetControlLogged<CUIControlEdit>(PANEL_EXPORT, 6)) {

@@ -14,6 +14,7 @@
 #include "CUIControlLabel.h"
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
+#include "CScreenCreateCharControls.h"
 #include "CUIPanel.h"
 #include "ScreenListSupport.h"
 #include "ScreenStoreSupport.h"
@@ -52,11 +53,10 @@ CString ListEntry(CStringList* pList, INT n)
     return pList->GetAt(pos);
 }
 
-// Shows a picture on a portrait control and repaints it.
-void ShowPicture(CUIControlButtonScreenAction* pPortrait, const CString& sPicture)
+// Shows a picture on a portrait control (repainted when it changes).
+void ShowPicture(CUIControlButtonCharGenPortrait* pPortrait, const CString& sPicture)
 {
-    pPortrait->m_cResPicture = CResRef(static_cast<const char*>(sPicture));
-    pPortrait->InvalidateRect();
+    pPortrait->SetPortrait(CResRef(static_cast<const char*>(sPicture)));
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void CScreenCharacter::UpdatePortraitPanel(CGameSprite* pSprite)
         WarningFailed(__LINE__, __FILE__, "pPanel != NULL", NULL);
         return;
     }
-    if (auto* pPortrait = GetControlLogged<CUIControlButtonScreenAction>(PANEL_PORTRAIT, 0)) {
+    if (auto* pPortrait = GetControlLogged<CUIControlButtonCharGenPortrait>(PANEL_PORTRAIT, 0)) {
         ShowPicture(pPortrait, GetDefaultPortrait(pSprite) + "L");
     }
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_PORTRAIT, 3)) {
@@ -141,7 +141,7 @@ void CScreenCharacter::ResetPortraitListPanel(CUIPanel* pPanel, CGameSprite* /*p
     FillPortraitList(pPanel, 3, m_nSmallPortraitIndex);
     FillPortraitList(pPanel, 2, m_nLargePortraitIndex);
     for (DWORD nControl : { 1u, 0u }) {
-        if (auto* pPortrait = GetControlLogged<CUIControlButtonScreenAction>(PANEL_PORTRAIT_LIST, nControl)) {
+        if (auto* pPortrait = GetControlLogged<CUIControlButtonCharGenPortrait>(PANEL_PORTRAIT_LIST, nControl)) {
             ShowPicture(pPortrait, CString());
         }
     }
@@ -165,12 +165,12 @@ void CScreenCharacter::UpdatePortraitListPanel(CGameSprite* pSprite)
     m_pControlWheelFocus = GetControlLogged<CUIControlScrollBar>(PANEL_PORTRAIT_LIST, 4);
     TESSEL_ASSERT(Game() != NULL);
     const CString sSmall = ListEntry(m_pPortraits, m_nSmallPortraitIndex);
-    if (auto* pPortrait = GetControlLogged<CUIControlButtonScreenAction>(PANEL_PORTRAIT_LIST, 1)) {
+    if (auto* pPortrait = GetControlLogged<CUIControlButtonCharGenPortrait>(PANEL_PORTRAIT_LIST, 1)) {
         ShowPicture(pPortrait, sSmall);
     }
     SetLabelLogged(PANEL_PORTRAIT_LIST, 0x10000006, "%s", static_cast<const char*>(sSmall));
     const CString sLarge = ListEntry(m_pPortraits, m_nLargePortraitIndex);
-    if (auto* pPortrait = GetControlLogged<CUIControlButtonScreenAction>(PANEL_PORTRAIT_LIST, 0)) {
+    if (auto* pPortrait = GetControlLogged<CUIControlButtonCharGenPortrait>(PANEL_PORTRAIT_LIST, 0)) {
         ShowPicture(pPortrait, sLarge);
     }
     SetLabelLogged(PANEL_PORTRAIT_LIST, 0x10000005, "%s", static_cast<const char*>(sLarge));

@@ -9,6 +9,7 @@
 #include "CGameSprite.h"
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
+#include "CScreenCharacterControls.h"
 #include "CScreenCreateChar.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
@@ -205,14 +206,18 @@ void CScreenCharacter::UpdatePopupPanel(DWORD nPanel, CGameSprite* pSprite)
         UpdateSoundPanel(pSprite);
         break;
     case PANEL_COLOR_PICKER: {
-        // TEMPORARY (the party-screens issue): the colour buttons carry no colour yet, so each
-        // one is a button without a colour: inactive and unselected.
+        // A position with a colour of the range being edited is active, and selected when it is
+        // the character's colour of that range; one without is inactive and unselected. Before a
+        // swatch chose a range with a grid no position has a colour.
         CUIPanel* pPanel = GetPanelLogged(nPanel);
+        const BOOL bGrid = CUIControlButtonCharacterColorChoice::HasGrid(m_nColorRange);
+        const BYTE nCurrent = bGrid ? pSprite->m_baseStats.m_colors[m_nColorRange] : 0;
         for (DWORD nControl = 1; pPanel != NULL && nControl <= 34; nControl++) {
-            if (CUIControlButton3State* pButton
-                = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(nControl))) {
-                pButton->SetActive(FALSE);
-                pButton->SetSelected(FALSE);
+            if (auto* pButton = dynamic_cast<CUIControlButtonCharacterColorChoice*>(pPanel->GetControl(nControl))) {
+                BYTE nColor = 0;
+                const BOOL bColor = bGrid && pButton->GetColor(nColor);
+                pButton->SetActive(bColor);
+                pButton->SetSelected(bColor && nColor == nCurrent);
             }
         }
         break;

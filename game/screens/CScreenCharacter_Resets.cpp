@@ -14,6 +14,8 @@
 #include "CScreenCharacterControls.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
+#include "CScreenCharacterControls.h"
+#include "CScreenCreateCharControls.h"
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
@@ -49,11 +51,6 @@ constexpr INT NUM_THIEF_SKILLS = 7;
 constexpr INT THIEF_SKILL_LINES = 4;
 // A character dual-classing into a class with thief skills gets this many points.
 constexpr INT DUAL_CLASS_SKILL_POINTS = 20;
-
-// The class each class button (1 to 6) of panel 6 offers.
-// TEMPORARY (the party-screens issue): the buttons' own control class carries its class; the
-// landed stand-in buttons carry none, so the screen keeps the table of the buttons' classes.
-const BYTE CLASS_CHOICE_CLASSES[7] = { 0, 2, 3, 1, 4, 11, 12 };
 
 CRuleTables& Rules()
 {
@@ -273,9 +270,8 @@ void CScreenCharacter::UpdateDualClassPanel(CGameSprite* pSprite)
         }
     }
     // The picture control shows a portrait only when it is one that draws a picture.
-    if (auto* pPortrait = dynamic_cast<CUIControlButtonScreenAction*>(pPanel->GetControl(6))) {
-        pPortrait->m_cResPicture = CResRef(base.m_portraitLarge);
-        pPortrait->InvalidateRect();
+    if (auto* pPortrait = dynamic_cast<CUIControlButtonCharGenPortrait*>(pPanel->GetControl(6))) {
+        pPortrait->SetPortrait(CResRef(base.m_portraitLarge));
     }
     UpdateHelp(PANEL_DUALCLASS, 7, STRREF_DUAL_CLASS_TEXT);
     if (CUIControlButton* pDone = GetControlLogged<CUIControlButton>(PANEL_DUALCLASS, 2)) {
@@ -303,7 +299,7 @@ void CScreenCharacter::UpdateClassChoicePanel(CGameSprite* pSprite)
         if (pButton == NULL) {
             continue;
         }
-        const BYTE nClass = CLASS_CHOICE_CLASSES[nButton];
+        const BYTE nClass = GetClassChoiceClass(nButton);
         pButton->SetSelected(nClass == m_nDualClass
             && (nClass != CLASS_MAGE || m_nDualClassKit == static_cast<WORD>(CRuleTables::KIT_NONE)));
         pButton->SetEnabled(IsDualClassTargetAllowed(pSprite, nClass));
@@ -315,7 +311,9 @@ void CScreenCharacter::UpdateClassChoicePanel(CGameSprite* pSprite)
 
 BYTE CScreenCharacter::GetClassChoiceClass(DWORD nButton)
 {
-    return nButton >= 1 && nButton <= 6 ? CLASS_CHOICE_CLASSES[nButton] : 0;
+    BYTE nClass = 0;
+    STRREF strHelp = 0;
+    return CUIControlButtonCharacterDualClassChoice::GetChoice(nButton, nClass, strHelp) ? nClass : 0;
 }
 
 // ----- Thief skills of a new class (panel 7) -----

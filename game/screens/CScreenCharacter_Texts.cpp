@@ -23,6 +23,7 @@
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
+#include "CScreenCreateCharControls.h"
 #include "CUIControlLabel.h"
 #include "CUIControlScrollBar.h"
 #include "CUIControlTextDisplay.h"
@@ -613,9 +614,8 @@ void CScreenCharacter::UpdateMainPanel(BOOL bTop)
             pText->SetTopString(pText->m_plstStrings->FindIndex(nTop));
         }
     }
-    if (auto* pPortrait = GetControlLogged<CUIControlButtonScreenAction>(PANEL_RECORD, CONTROL_PORTRAIT)) {
-        pPortrait->m_cResPicture = CResRef(pSprite->m_baseStats.m_portraitLarge);
-        pPortrait->InvalidateRect();
+    if (auto* pPortrait = GetControlLogged<CUIControlButtonCharGenPortrait>(PANEL_RECORD, CONTROL_PORTRAIT)) {
+        pPortrait->SetPortrait(CResRef(pSprite->m_baseStats.m_portraitLarge));
     }
     EnableButtonLogged(PANEL_RECORD, BUTTON_INFORMATION, m_bCharacterValid);
     EnableButtonLogged(PANEL_RECORD, BUTTON_CUSTOMIZE, m_bCharacterControllable);

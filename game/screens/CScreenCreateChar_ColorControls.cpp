@@ -16,7 +16,6 @@
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
-#include "CVidBitmap.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
 #include "ColorSwatch.h"
@@ -27,14 +26,7 @@
 
 namespace {
 
-constexpr int DOLL_WIDTH = 128;
-constexpr int DOLL_HEIGHT = 160;
-// The cell path draws the doll's lower half this far below its upper half.
-constexpr int DOLL_LOWER_OFFSET = 80;
-constexpr DWORD DOLL_BITMAP_FLAGS = 5;
-constexpr DWORD DOLL_CELL_FLAGS = 4;
 constexpr BYTE DOLL_PART_BODY = 0;
-const char* const DOLL_BITMAP = "PpDollBo";
 
 CScreenCreateChar* CreateCharScreen()
 {
@@ -49,15 +41,6 @@ CScreenCreateChar* CreateCharScreen()
 COmnGame* Game()
 {
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
-
-// Makes the range palette of a swatch at its first render.
-void EnsurePalette(CVidPalette*& pPalette)
-{
-    if (pPalette == nullptr) {
-        pPalette = new CVidPalette(CVidPalette::TYPE_RANGE);
-        TESSEL_ASSERT(pPalette != NULL);
-    }
 }
 
 // The colour tables of the choice buttons: the skin and hair slots' lists by button id.
@@ -128,7 +111,7 @@ BOOL CUIControlButtonCharGenColorPart::Render(BOOL bForce)
     if (!IsVisible() || (m_nRenderCount <= 0 && !bForce)) {
         return FALSE;
     }
-    EnsurePalette(m_pPalette);
+    ColorSwatch::EnsurePalette(m_pPalette);
     if (!CUIControlButton::Render(bForce)) {
         return FALSE;
     }
@@ -234,7 +217,7 @@ BOOL CUIControlButtonCharGenColorChoice::Render(BOOL bForce)
     if (!IsVisible() || (m_nRenderCount <= 0 && !bForce)) {
         return FALSE;
     }
-    EnsurePalette(m_pPalette);
+    ColorSwatch::EnsurePalette(m_pPalette);
     if (!CUIControlButton3State::Render(bForce)) {
         return FALSE;
     }
@@ -296,34 +279,7 @@ BOOL CUIControlButtonCharGenPaperDoll::Render(BOOL bForce)
     if (!LoadPart(cell, sName, DOLL_PART_BODY)) {
         return FALSE;
     }
-    COmnGame* pGame = Game();
-    const CVidPalette& palette = cell.m_cPalette;
-    const INT nBody = COmnGame::PAPER_DOLL_BODY;
-    const BOOL bBitmap = PaperDollBitmaps::IsCurrent(*pGame, nBody, sName, palette)
-        || PaperDollBitmaps::Export(*pGame, nBody, sName, palette, DOLL_BITMAP, TRUE);
-
-    CVidMode* pVidMode = g_pTessel->GetCurrentVideoMode();
-    TESSEL_ASSERT(pVidMode != NULL && m_pPanel != NULL);
-    const BOOL bDouble = IsDoubleSize();
-    const RECT rScreen = GetScreenRect();
-    const RECT rDoll = { rScreen.left, rScreen.top, rScreen.left + (bDouble ? 2 * DOLL_WIDTH : DOLL_WIDTH),
-        rScreen.top + (bDouble ? 2 * DOLL_HEIGHT : DOLL_HEIGHT) };
-    RECT rClip;
-    if (!IntersectRect(&rClip, &rDoll, &m_rClip)) {
-        return TRUE;
-    }
-    if (bBitmap) {
-        CVidBitmap bitmap(CResRef(DOLL_BITMAP), bDouble);
-        bitmap.Render(0, rDoll.left, rDoll.top, CRect(rClip), DOLL_BITMAP_FLAGS, FALSE);
-    } else {
-        cell.SetSequence(0);
-        cell.SetFrame(0);
-        cell.Render(0, rDoll.left, rDoll.top, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
-        cell.SetFrame(2);
-        const int nLower = bDouble ? 2 * DOLL_LOWER_OFFSET : DOLL_LOWER_OFFSET;
-        cell.Render(0, rDoll.left, rDoll.top + nLower, rClip, nullptr, 0, DOLL_CELL_FLAGS, -1);
-    }
-    return TRUE;
+    return PaperDollBitmaps::DrawBody(*this, cell, sName);
 }
 
 // ---- the factory's creators ----------------------------------------------------------------------------

@@ -31,20 +31,45 @@ CScreenCreateChar* Screen()
     return pCreateChar;
 }
 
-// The icon a spell button shows: the spell's icon with its last letter made 'B'.
-CResRef ButtonIcon(CSpell& spell)
+} // namespace
+
+// ---- what the spell buttons of the generation and record screens share ------------------------
+
+STRREF SpellButtonSupport::LoadSpellButton(const CResRef& cResSpell, CResRef& cResIcon)
 {
-    CResRef cResIcon;
-    spell.GetIcon(&cResIcon);
-    CString sIcon = cResIcon.GetResRefStr();
-    if (sIcon.IsEmpty()) {
-        return CResRef();
+    cResIcon = CResRef();
+    if (cResSpell.IsEmpty()) {
+        return static_cast<STRREF>(-1);
     }
-    sIcon.SetAt(sIcon.GetLength() - 1, 'B');
-    return CResRef(sIcon);
+    CSpell spell(cResSpell);
+    if (!spell.Demand()) {
+        return static_cast<STRREF>(-1);
+    }
+    CResRef cResSpellIcon;
+    spell.GetIcon(&cResSpellIcon);
+    CString sIcon = cResSpellIcon.GetResRefStr();
+    if (!sIcon.IsEmpty()) {
+        sIcon.SetAt(sIcon.GetLength() - 1, 'B');
+        cResIcon = CResRef(sIcon);
+    }
+    const STRREF strName = spell.GetNameStrRef();
+    spell.Release();
+    return strName;
 }
 
-} // namespace
+void SpellButtonSupport::RenderSpellIcon(CUIControlButton* pButton, const CResRef& cResIcon, DWORD dwFlags)
+{
+    RECT rIcon = pButton->GetScreenRect();
+    if (pButton->m_bPressed) {
+        OffsetRect(&rIcon, pButton->m_ptPressedShift.x, pButton->m_ptPressedShift.y);
+    }
+    RECT rClip;
+    if (!IntersectRect(&rClip, &rIcon, &pButton->m_rClip)) {
+        return;
+    }
+    CIcon::RenderIcon(CPoint(rIcon.left, rIcon.top), CSize(pButton->m_nWidth, pButton->m_nHeight), CRect(rClip),
+        cResIcon, pButton->IsDoubleSize(), dwFlags, 0, FALSE, 0, FALSE);
+}
 
 // ---- learn buttons -------------------------------------------------------------------------------
 
@@ -65,16 +90,9 @@ void CUIControlButtonCharGenSpellLearn::SetSpell(const CResRef& cResSpell)
         return;
     }
     m_cResSpell = cResSpell;
-    m_cResIcon = CResRef();
-    if (cResSpell.IsEmpty()) {
-        SetToolTipStrRef(static_cast<STRREF>(-1));
-    } else {
-        CSpell spell(cResSpell);
-        if (spell.Demand()) {
-            m_cResIcon = ButtonIcon(spell);
-            SetToolTipStrRef(spell.GetNameStrRef());
-            spell.Release();
-        }
+    const STRREF strName = SpellButtonSupport::LoadSpellButton(cResSpell, m_cResIcon);
+    if (cResSpell.IsEmpty() || strName != static_cast<STRREF>(-1)) {
+        SetToolTipStrRef(strName);
     }
     InvalidateRect();
 }
@@ -187,16 +205,7 @@ BOOL CUIControlButtonCharGenSpellLearn::Render(BOOL bForce)
     if (m_cResSpell.IsEmpty() || m_cResIcon.IsEmpty()) {
         return TRUE;
     }
-    RECT rIcon = GetScreenRect();
-    if (m_bPressed) {
-        OffsetRect(&rIcon, m_ptPressedShift.x, m_ptPressedShift.y);
-    }
-    RECT rClip;
-    if (!IntersectRect(&rClip, &rIcon, &m_rClip)) {
-        return TRUE;
-    }
-    CIcon::RenderIcon(CPoint(rIcon.left, rIcon.top), CSize(m_nWidth, m_nHeight), CRect(rClip), m_cResIcon,
-        IsDoubleSize(), m_bEnabled ? 0 : CIcon::FLAG_TINTED_WARM, 0, FALSE, 0, FALSE);
+    SpellButtonSupport::RenderSpellIcon(this, m_cResIcon, m_bEnabled ? 0 : CIcon::FLAG_TINTED_WARM);
     return TRUE;
 }
 

@@ -30,13 +30,6 @@ CScreenInventory* Inventory()
     return g_pTavrelTessel != NULL ? g_pTavrelTessel->m_pEngineInventory : NULL;
 }
 
-CVidPalette* MakeRangePalette()
-{
-    CVidPalette* pPalette = new CVidPalette(CVidPalette::TYPE_RANGE);
-    TESSEL_ASSERT(pPalette != NULL);
-    return pPalette;
-}
-
 } // namespace
 
 // ---- the main panel's swatches ----
@@ -45,7 +38,7 @@ CUIControlButtonInventoryColor::CUIControlButtonInventoryColor(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
     , m_pDecal(ColorSwatch::MakeDecal(this))
-    , m_pPalette(MakeRangePalette())
+    , m_pPalette(ColorSwatch::MakePalette())
 {
     switch (m_nID) {
     case CONTROL_SWATCH_RANGE_2:
@@ -127,7 +120,7 @@ CUIControlButtonInventoryColorChoice::CUIControlButtonInventoryColorChoice(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 1)
     , m_pDecal(ColorSwatch::MakeDecal(this))
-    , m_pPalette(MakeRangePalette())
+    , m_pPalette(ColorSwatch::MakePalette())
 {
     TESSEL_ASSERT(m_nID <= CRESUI_CONTROLBUTTONID_INVENTORYCOLOR_LASTCOLOR);
 }

@@ -10,7 +10,7 @@
 #include "COmnGame.h"
 #include "CTavrelTessel.h"
 #include "CUIPanel.h"
-#include "CVidBitmap.h"
+#include "CVidCell.h"
 #include "CVidPalette.h"
 #include "CreateUIControl.h"
 #include "PaperDollBitmaps.h"
@@ -21,12 +21,6 @@ using ScreenStoreSupport::CObjectAccess;
 
 namespace {
 
-constexpr int DOLL_WIDTH = 128;
-constexpr int DOLL_HEIGHT = 160;
-// The pictures are stored as an upper and a lower half; the lower one is drawn this far down.
-constexpr int DOLL_LOWER_OFFSET = 80;
-constexpr DWORD DOLL_BITMAP_FLAGS = 5;
-constexpr DWORD DOLL_CELL_FLAGS = 4;
 // The drawing order of the parts, as indexes of the load order (body, weapon, helmet, shield).
 constexpr INT DRAW_ORDER[CUIControlButtonInventoryPaperDoll::PARTS] = { 1, 0, 3, 2 };
 
@@ -123,31 +117,26 @@ BOOL CUIControlButtonInventoryPaperDoll::Render(BOOL bForce)
     CVidMode* pVidMode = g_pTessel != NULL ? g_pTessel->GetCurrentVideoMode() : NULL;
     TESSEL_ASSERT(pVidMode != NULL && m_pPanel != NULL);
     const BOOL bDouble = IsDoubleSize();
-    const RECT rScreen = GetScreenRect();
-    const RECT rDoll = { rScreen.left, rScreen.top, rScreen.left + (bDouble ? 2 * DOLL_WIDTH : DOLL_WIDTH),
-        rScreen.top + (bDouble ? 2 * DOLL_HEIGHT : DOLL_HEIGHT) };
+    RECT rDoll;
     RECT rClip;
-    if (!IntersectRect(&rClip, &rDoll, &m_rClip)) {
+    if (!PaperDollBitmaps::GetDrawArea(*this, rDoll, rClip)) {
         return bAny;
     }
+    // The upper halves and whole bitmaps first, then the lower halves of the parts drawn from
+    // their cells.
     for (INT n : DRAW_ORDER) {
         if (!abPresent[n]) {
             continue;
         }
         if (abBitmap[n]) {
-            CVidBitmap bitmap(CResRef(PART_BITMAPS[n]), bDouble);
-            bitmap.Render(0, rDoll.left, rDoll.top, CRect(rClip), DOLL_BITMAP_FLAGS, FALSE);
+            PaperDollBitmaps::DrawBitmap(PART_BITMAPS[n], bDouble, rDoll, rClip);
         } else {
-            aCells[n].SetSequence(0);
-            aCells[n].SetFrame(0);
-            aCells[n].Render(0, rDoll.left, rDoll.top, rClip, NULL, 0, DOLL_CELL_FLAGS, -1);
+            PaperDollBitmaps::DrawCellHalf(aCells[n], FALSE, bDouble, rDoll, rClip);
         }
     }
-    const int nLower = bDouble ? 2 * DOLL_LOWER_OFFSET : DOLL_LOWER_OFFSET;
     for (INT n : DRAW_ORDER) {
         if (abPresent[n] && !abBitmap[n]) {
-            aCells[n].SetFrame(2);
-            aCells[n].Render(0, rDoll.left, rDoll.top + nLower, rClip, NULL, 0, DOLL_CELL_FLAGS, -1);
+            PaperDollBitmaps::DrawCellHalf(aCells[n], TRUE, bDouble, rDoll, rClip);
         }
     }
     return bAny;

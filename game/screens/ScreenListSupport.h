@@ -32,4 +32,23 @@ inline void FillNameRows(CUIControlTextDisplay* pText, const CStringList& lNames
     pText->SetTopString(pText->GetParagraphPos(0));
 }
 
+// Moves the picked colour of a list from row nOld to row nNew (either -1 for none): the old row
+// takes the display's text colour again.
+inline void MoveSelectedRow(CUIControlTextDisplay* pText, INT nOld, INT nNew)
+{
+    if (pText == NULL) {
+        return;
+    }
+    if (nOld != -1) {
+        if (POSITION pos = pText->GetParagraphPos(nOld)) {
+            pText->SetItemValue(pos, pText->m_rgbTextColor);
+        }
+    }
+    if (nNew != -1) {
+        if (POSITION pos = pText->GetParagraphPos(nNew)) {
+            pText->SetItemValue(pos, SELECTED_ROW_COLOR);
+        }
+    }
+}
+
 } // namespace ScreenListSupport

@@ -9,7 +9,10 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacterControls.cpp
   screens/CScreenCharacter_Choices.cpp
   screens/CScreenCharacter_Controls_Abilities.cpp
+  screens/CScreenCharacter_Controls_Choices.cpp
+  screens/CScreenCharacter_Controls_Colors.cpp
   screens/CScreenCharacter_Controls_Commands.cpp
+  screens/CScreenCharacter_Controls_Customize.cpp
   screens/CScreenCharacter_Controls_Lists.cpp
   screens/CScreenCharacter_Controls_Points.cpp
   screens/CScreenCharacter_DualClass.cpp

@@ -93,49 +93,6 @@ void CUIControlButtonScreenAction::OnLButtonClick(int /*x*/, int /*y*/)
     RecordScreenAction(m_szClass, "OnLButtonClick", m_nID);
 }
 
-CUIControlButtonCharacterPicture::CUIControlButtonCharacterPicture(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, 0, 1, "CUIControlButtonCharacterPicture")
-{
-}
-
-CUIControlButtonCharacterPicture::~CUIControlButtonCharacterPicture() = default;
-
-CUIControlButtonCharacterPaperDoll::CUIControlButtonCharacterPaperDoll(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPaperDoll")
-{
-}
-
-CUIControlButtonCharacterPaperDoll::~CUIControlButtonCharacterPaperDoll() = default;
-
-CUIControlButtonCharacterPortraitPrev::CUIControlButtonCharacterPortraitPrev(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitPrev")
-{
-}
-
-CUIControlButtonCharacterPortraitPrev::~CUIControlButtonCharacterPortraitPrev() = default;
-
-CUIControlButtonCharacterPortraitNext::CUIControlButtonCharacterPortraitNext(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonCharacterPortraitNext")
-{
-}
-
-CUIControlButtonCharacterPortraitNext::~CUIControlButtonCharacterPortraitNext() = default;
-
-CUIControlButtonPortraitPreview::CUIControlButtonPortraitPreview(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(pPanel, pControlInfo, 0, 1, "CUIControlButtonPortraitPreview")
-{
-}
-
-CUIControlButtonPortraitPreview::~CUIControlButtonPortraitPreview() = default;
-
 CUIControlTextDisplayJournal::CUIControlTextDisplayJournal(
     CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo)
     : CUIControlTextDisplay(pPanel, pControlInfo, TRUE)

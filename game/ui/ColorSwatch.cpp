@@ -26,6 +26,20 @@ CVidCell* MakeDecal(CUIControlButton* pButton)
     return pDecal;
 }
 
+CVidPalette* MakePalette()
+{
+    CVidPalette* pPalette = new CVidPalette(CVidPalette::TYPE_RANGE);
+    TESSEL_ASSERT(pPalette != NULL);
+    return pPalette;
+}
+
+void EnsurePalette(CVidPalette*& pPalette)
+{
+    if (pPalette == nullptr) {
+        pPalette = MakePalette();
+    }
+}
+
 BOOL Draw(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BYTE nColor)
 {
     COmnGame* pGame = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;

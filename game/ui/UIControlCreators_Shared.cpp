@@ -171,26 +171,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonJournalNote>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonCharacterPicture",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterPicture>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharacterPaperDoll",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterPaperDoll>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharacterPortraitPrev",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterPortraitPrev>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonCharacterPortraitNext",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonCharacterPortraitNext>(pPanel, controlInfo);
-        });
-    RegisterUIControlCreator("CUIControlButtonPortraitPreview",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlTextDisplayWorldMessages",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateTextDisplay<CUIControlTextDisplayWorldMessages>(pPanel, controlInfo);

@@ -16,21 +16,6 @@ template <class T> void RegisterStandIn(const char* szClass)
 
 void RegisterStandInUIControls()
 {
-    RegisterStandIn<CUIControlButtonCharacterColorPart>("CUIControlButtonCharacterColorPart");
-    RegisterStandIn<CUIControlButtonCharacterColor>("CUIControlButtonCharacterColor");
-    RegisterStandIn<CUIControlButtonCharacterHatedRace>("CUIControlButtonCharacterHatedRace");
-    RegisterStandIn<CUIControlButtonCharacterPanel14Choice>("CUIControlButtonCharacterPanel14Choice");
-    RegisterStandIn<CUIControlButtonCharacterPanel18Control5>("CUIControlButtonCharacterPanel18Control5");
-    RegisterStandIn<CUIControlButtonCharacterPanel5Control5>("CUIControlButtonCharacterPanel5Control5");
-    RegisterStandIn<CUIControlButtonCharacterPanel5Open>("CUIControlButtonCharacterPanel5Open");
-    RegisterStandIn<CUIControlButtonCharacterPanel5Picture>("CUIControlButtonCharacterPanel5Picture");
-    RegisterStandIn<CUIControlButtonCharacterPanel6Choice>("CUIControlButtonCharacterPanel6Choice");
-    RegisterStandIn<CUIControlButtonCharacterSoundPlay>("CUIControlButtonCharacterSoundPlay");
-    RegisterStandIn<CUIControlButtonCharacterSpell>("CUIControlButtonCharacterSpell");
-    RegisterStandIn<CUIControlScrollBarCharacterHatedRace>("CUIControlScrollBarCharacterHatedRace");
-    RegisterStandIn<CUIControlTextDisplayCharacterExport>("CUIControlTextDisplayCharacterExport");
-    RegisterStandIn<CUIControlTextDisplayCharacterPortraits>("CUIControlTextDisplayCharacterPortraits");
-    RegisterStandIn<CUIControlTextDisplayCharacterScripts>("CUIControlTextDisplayCharacterScripts");
     RegisterStandIn<CUIControlButtonInventoryItemIcon>("CUIControlButtonInventoryItemIcon");
     RegisterStandIn<CUIControlButtonInventoryItemPicture>("CUIControlButtonInventoryItemPicture");
     RegisterStandIn<CUIControlButtonInventoryPortrait>("CUIControlButtonInventoryPortrait");

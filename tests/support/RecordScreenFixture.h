@@ -4,7 +4,8 @@
 // A layout of our own ("GUIREC" with all 25 panels: the side bar's nine buttons, six portraits,
 // the record's buttons, labels and information text, every popup with the Done and Cancel the
 // factory gives it, the message popups' two buttons and text, the export list and name, the
-// level-up popup's text), a button picture, a mosaic and a font; the record screen is the
+// level-up popup's text, the colours popup's doll and swatches), a button picture, a mosaic and
+// a font, and the test's own loose files (Override, before Start); the record screen is the
 // application's engine 3 and the active engine, with its layout loaded by its own game init.
 // The character generation screen exists (its creature stands for the creation-mode character).
 // The talk table holds the texts the test gives (Text, before Start) and no others.
@@ -144,6 +145,13 @@ public:
                 chu.TextDisplay(2, 240, 60, 180, 200, text);
                 chu.Edit(6, 240, 20, 180, 30, edit);
                 break;
+            case 21:
+                // The paper doll and the four swatches.
+                chu.Button(0, 20, 20, 128, 160, button);
+                for (DWORD n = 3; n <= 6; n++) {
+                    chu.Button(n, static_cast<WORD>(160 + 50 * (n - 3)), 20, 42, 42, button);
+                }
+                break;
             case 22:
                 for (DWORD n = 1; n <= 34; n++) {
                     chu.Button(n, static_cast<WORD>(10 + 12 * (n - 1)), 20, 10, 10, button);
@@ -180,6 +188,8 @@ public:
 
     // Talk-table texts for Start.
     void Text(DWORD nStrref, const std::string& sText) { m_aTexts.emplace_back(nStrref, sText); }
+    // Loose resource files of the test's own for Start.
+    void Override(const std::string& sFile, const std::vector<BYTE>& aBytes) { m_aFiles.emplace_back(sFile, aBytes); }
 
     // The bed, the screens and the loaded layout (see the file comment).
     void Start(BOOL bWithoutRecordLabels = FALSE)
@@ -192,6 +202,9 @@ public:
         m_pBed->Override(std::string(UiFonts::MONO12) + ".BAM", UiFonts::Mono12().Bam());
         for (const auto& text : m_aTexts) {
             m_pBed->Text(text.first, text.second);
+        }
+        for (const auto& file : m_aFiles) {
+            m_pBed->Override(file.first, file.second);
         }
         m_pBed->Start(640);
         CTavrelTessel& app = *g_pTavrelTessel;
@@ -306,6 +319,7 @@ public:
 
 private:
     std::vector<std::pair<DWORD, std::string>> m_aTexts;
+    std::vector<std::pair<std::string, std::vector<BYTE>>> m_aFiles;
     std::unique_ptr<UiTestBed> m_pBed;
     std::unique_ptr<CScreenCreateChar> m_pCreateChar;
     std::unique_ptr<CScreenCharacter> m_pScreen;

@@ -16,22 +16,11 @@
 
 namespace {
 
-// A level-9 spell file (or of another level) with its name text and exclusion flags.
-struct SSpell {
-    const char* szName;
-    DWORD nNameRef;
-    WORD nLevel;
-    DWORD nExclusion;
-    BYTE nSchool;
-};
-
 class CScreenCharacterChoicesTest : public RecordPopupFixture {
 protected:
     void Tables(RuleSetBuilder& set) override
     {
-        const std::string sOverride = set.Folder() + "/hd0/override";
-        std::filesystem::create_directories(sOverride);
-        std::vector<SSpell> aSpells = {
+        WriteSpells(set, {
             { "SPWI901", 300, 9, 0, 1 },
             { "SPWI902", 200, 9, 0, 1 },
             { "SPWI903", 300, 9, 0, 1 },
@@ -48,21 +37,7 @@ protected:
             { "SPWI102", 502, 1, 0x40, 2 },
             { "SPWI103", 503, 1, 0, 3 },
             { "SPWI104", 504, 1, 0x4000, 4 },
-        };
-        for (const SSpell& s : aSpells) {
-            SSplFile spell;
-            spell.nName = s.nNameRef;
-            spell.nLevel = s.nLevel;
-            spell.nExclusionFlags = s.nExclusion;
-            spell.nSchool = s.nSchool;
-            spell.sIcon = std::string(s.szName) + "C";
-            std::vector<BYTE> aBytes;
-            std::string sError;
-            ASSERT_TRUE(CSplWriter::Build(spell, aBytes, sError)) << sError;
-            std::ofstream out(sOverride + "/" + s.szName + ".SPL", std::ios::binary | std::ios::trunc);
-            out.write(
-                reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
-        }
+        });
     }
 
     void SetUp() override
@@ -70,7 +45,10 @@ protected:
         RecordPopupFixture::SetUp();
         m_pPanel = Panel(CScreenCharacter::PANEL_SPELLS);
         for (DWORD n = 0; n < 24; n++) {
-            m_aButtons.push_back(Button3State(m_pPanel, n));
+            const CHU_CONTROL_BUTTON record = Record<CHU_CONTROL_BUTTON>(n);
+            auto* pButton = new CUIControlButtonCharacterSpellChoice(m_pPanel, &record);
+            m_pPanel->AddControl(pButton);
+            m_aButtons.push_back(pButton);
         }
         Text(m_pPanel, 26);
         Scroll(m_pPanel, 27);
@@ -131,7 +109,7 @@ protected:
     }
 
     CUIPanel* m_pPanel = nullptr;
-    std::vector<CUIControlButton3State*> m_aButtons;
+    std::vector<CUIControlButtonCharacterSpellChoice*> m_aButtons;
 };
 
 TEST_F(CScreenCharacterChoicesTest, TheSpellsOfALevelComeSortedByNameWithoutTheReservedOnes)
@@ -201,9 +179,9 @@ TEST_F(CScreenCharacterChoicesTest, TheKitEnablesAndHighlightsTheSpellButtons)
         m_pScreen->UpdateSpellPanel(m_pSprite);
         for (int i = 0; i < 4; i++) {
             EXPECT_EQ(m_aButtons[i]->GetEnabled(), c.aEnabled[i]) << c.szWhat << " spell " << i;
-            EXPECT_EQ(m_pScreen->m_aSpellButtonHighlight[i], c.aHighlighted[i]) << c.szWhat << " spell " << i;
+            EXPECT_EQ(m_aButtons[i]->GetHighlight(), c.aHighlighted[i]) << c.szWhat << " spell " << i;
         }
-        EXPECT_EQ(m_pScreen->m_aSpellButtonIcon[1], CResRef("SPWI102C"));
+        EXPECT_EQ(m_aButtons[1]->GetIcon(), CResRef("SPWI102B")) << "the icon with its last letter made B";
         for (int i = 4; i < 24; i++) {
             EXPECT_FALSE(m_aButtons[i]->GetEnabled()) << i;
         }
@@ -283,7 +261,7 @@ TEST_F(CScreenCharacterChoicesTest, GivingBackAPrerequisiteGivesBackItsDependant
     for (int i = 4; i < 24; i++) {
         EXPECT_FALSE(m_aButtons[i]->GetEnabled()) << i;
     }
-    EXPECT_EQ(m_pScreen->m_aSpellButtonIcon[3], CResRef());
+    EXPECT_EQ(m_aButtons[3]->GetIcon(), CResRef());
     EXPECT_EQ(LabelText(m_pPanel, 0x10000018), "3");
 }
 

@@ -535,23 +535,26 @@ TEST_F(CScreenCharacterLevelUpTest, TheChosenAbilitiesAreGivenOnce)
         ASSERT_NE(p, nullptr);
         Screen().SummonPopup(CScreenCharacter::PANEL_LEVELUP, p);
         Screen().m_bAbilitiesChosen = bChosen;
-        // Two picks of the level's one ability.
-        if (Screen().m_pAbilities != nullptr) {
-            Screen().m_pAbilities->DeleteAll();
-            delete Screen().m_pAbilities;
+        // Two picks of the level's table: two innate abilities of our own.
+        if (Screen().m_pAbilities == nullptr) {
+            Screen().m_pAbilities = new CLevelUpAbilityList();
         }
-        Screen().m_pAbilities = new CLevelUpAbilityList;
-        auto* pEntry = new CLevelUpAbilityEntry;
-        pEntry->m_sLabel = "GA_OURABIL";
-        Screen().m_pAbilities->Add(pEntry);
-        Screen().m_nSelectedAbilities[0] = 0;
+        Screen().m_pAbilities->DeleteAll();
+        for (const char* szLabel : { "GA_DMABIL1", "GA_DMABIL2" }) {
+            auto* pEntry = new CLevelUpAbilityEntry();
+            pEntry->m_sLabel = szLabel;
+            Screen().m_pAbilities->Add(pEntry);
+        }
+        Screen().m_nSelectedAbilities[0] = 1;
         Screen().m_nSelectedAbilities[1] = 0;
         Screen().m_nSelectedAbilityInd = 2;
         Screen().OnLevelUpDone(p);
         EXPECT_FALSE(p->m_bLevelingUp);
         EXPECT_EQ(Screen().m_pTempBaseStats, nullptr);
         EXPECT_EQ(p->m_baseStats.m_level1, 2);
-        EXPECT_EQ(Screen().CountLearnedAbility(p, CResRef("OURABIL")), bChosen ? 2 : 0);
+        for (const char* szAbility : { "DMABIL1", "DMABIL2" }) {
+            EXPECT_EQ(Screen().CountLearnedAbility(p, CResRef(szAbility)), bChosen ? 1 : 0) << szAbility;
+        }
         EXPECT_EQ(Screen().m_nSelectedAbilityInd, bChosen ? 0 : 2);
         // The clean-up of unusable equipment ran and found nothing to move.
         EXPECT_EQ(p->m_equipment.m_items[35], nullptr);

@@ -23,7 +23,7 @@ TEST_F(CScreenCharacterListsTest, TheDefaultPortraitsCycleThroughTheTableOfTheSe
     };
     const Case aCases[] = { { 1, 31 }, { 2, 17 } };
     CUIPanel* pPanel = Panel(CScreenCharacter::PANEL_PORTRAIT);
-    CUIControlButtonCharacterPicture* pPicture = Picture(pPanel, 0);
+    CUIControlButtonCharacterPortraitPicture* pPicture = Picture(pPanel, 0);
     CUIControlButton* pDone = Button(pPanel, 3);
     OnTop(pPanel);
     for (const Case& c : aCases) {
@@ -37,7 +37,7 @@ TEST_F(CScreenCharacterListsTest, TheDefaultPortraitsCycleThroughTheTableOfTheSe
         EXPECT_EQ(m_pScreen->m_resRefLargePortrait, CResRef((sFirst + "M").c_str()));
         pDone->SetEnabled(FALSE);
         m_pScreen->UpdatePortraitPanel(m_pSprite);
-        EXPECT_EQ(pPicture->m_cResPicture, CResRef((sFirst + "L").c_str()));
+        EXPECT_EQ(pPicture->GetPortrait(), CResRef((sFirst + "L").c_str()));
         EXPECT_TRUE(pDone->GetEnabled());
 
         std::vector<std::string> aSeen;
@@ -68,10 +68,10 @@ TEST_F(CScreenCharacterListsTest, ThePickersOpenWithTheirFoldersLists)
 
     // An empty portrait folder: both lists empty, both pictures blank.
     CUIPanel* pPortraits = Panel(CScreenCharacter::PANEL_PORTRAIT_LIST);
-    CUIControlButtonCharacterPicture* aPictures[2] = { Picture(pPortraits, 0), Picture(pPortraits, 1) };
+    CUIControlButtonCharacterPortraitPicture* aPictures[2] = { Picture(pPortraits, 0), Picture(pPortraits, 1) };
     CUIControlTextDisplay* aLists[2] = { Text(pPortraits, 2), Text(pPortraits, 3) };
-    for (CUIControlButtonCharacterPicture* p : aPictures) {
-        p->m_cResPicture = CResRef("OLDPIC");
+    for (CUIControlButtonCharacterPortraitPicture* p : aPictures) {
+        p->SetPortrait(CResRef("OLDPIC"));
     }
     m_pScreen->ResetPortraitListPanel(pPortraits, m_pSprite);
     ASSERT_NE(m_pScreen->m_pPortraits, nullptr);
@@ -79,7 +79,7 @@ TEST_F(CScreenCharacterListsTest, ThePickersOpenWithTheirFoldersLists)
     EXPECT_EQ(m_pScreen->m_nLargePortraitIndex, -1);
     for (int n = 0; n < 2; n++) {
         EXPECT_TRUE(Rows(aLists[n]).empty());
-        EXPECT_TRUE(aPictures[n]->m_cResPicture.IsEmpty());
+        EXPECT_TRUE(aPictures[n]->GetPortrait().IsEmpty());
     }
     delete m_pScreen->m_pPortraits;
     m_pScreen->m_pPortraits = nullptr;

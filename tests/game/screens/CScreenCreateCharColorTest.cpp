@@ -19,6 +19,7 @@
 #include "ChuBuilder.h"
 #include "CreBuilder.h"
 #include "CreateCharAppearanceLayout.h"
+#include "PaperDollArt.h"
 #include "UiArt.h"
 #include "UiFonts.h"
 #include "UiTestBed.h"
@@ -32,57 +33,6 @@
 #include <vector>
 
 namespace {
-
-// An animation whose body (part 0) is sBody with a range palette, and which keeps the colour
-// ranges it is given in that palette.
-class DollAnimation : public CAnimationBase {
-public:
-    CVidPalette* GetPartPalette(BYTE part) override { return part == 0 && m_bPalette ? &m_palette : nullptr; }
-    CString GetPartResRef(BYTE part) override { return part == 0 ? m_sBody : CString(""); }
-    void SetColorRange(BYTE range, BYTE colour) override
-    {
-        if (range < CVidPalette::NUM_RANGES) {
-            m_palette.m_rangeColors[range] = colour;
-        }
-    }
-
-    CVidPalette m_palette { CVidPalette::TYPE_RANGE };
-    CString m_sBody { "DMBD1" };
-    BOOL m_bPalette = TRUE;
-};
-
-// A paletted picture of nWidth x nHeight pixels, all of intensity 128 in range 0.
-std::vector<BYTE> Plt(DWORD nWidth, DWORD nHeight)
-{
-    std::vector<BYTE> a = { 'P', 'L', 'T', ' ', 'V', '1', ' ', ' ' };
-    for (DWORD v : { 0u, 0u, nWidth, nHeight }) {
-        for (int n = 0; n < 4; n++) {
-            a.push_back(static_cast<BYTE>(v >> (8 * n)));
-        }
-    }
-    for (DWORD n = 0; n < nWidth * nHeight; n++) {
-        a.push_back(128);
-        a.push_back(0);
-    }
-    return a;
-}
-
-// A sprite of nFrames frames of nWidth x nHeight in sequence 0, every pixel index nIndex, centre
-// at the top-left corner.
-std::vector<BYTE> SpriteFile(int nFrames, WORD nWidth, WORD nHeight, BYTE nIndex)
-{
-    BamBuilder bam;
-    std::vector<WORD> aFrames;
-    for (int n = 0; n < nFrames; n++) {
-        BamFrameSpec frame;
-        frame.nWidth = nWidth;
-        frame.nHeight = nHeight;
-        frame.aPixels.assign(size_t(nWidth) * nHeight, nIndex);
-        aFrames.push_back(bam.AddFrame(frame));
-    }
-    bam.AddSequence(aFrames);
-    return bam.Bam();
-}
 
 constexpr BYTE NONE = 0xFF;
 
@@ -157,25 +107,8 @@ protected:
     {
         return std::filesystem::path(m_bed.Folder().Path()) / "tempsave";
     }
-    BOOL WasExported() const
-    {
-        // The file's case follows the resource name; look for it in any case.
-        for (const auto& entry : std::filesystem::directory_iterator(TempSave())) {
-            std::string s = entry.path().filename().string();
-            for (char& ch : s) {
-                ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
-            }
-            if (s == "PPDOLLBO.BMP") {
-                return TRUE;
-            }
-        }
-        return FALSE;
-    }
-    void ForgetExport()
-    {
-        std::filesystem::remove_all(TempSave());
-        std::filesystem::create_directories(TempSave());
-    }
+    BOOL WasExported() const { return WasPaperDollExported(TempSave()); }
+    void ForgetExport() { ForgetPaperDollExport(TempSave()); }
 
     // Draws panel 13 on a cleared surface; TRUE when a pixel of the doll's rectangle was drawn.
     BOOL DrawDoll()
@@ -184,15 +117,7 @@ protected:
         pDoll->InvalidateRect();
         m_bed.Fill(UiTestBed::SENTINEL);
         Screen().m_cUIManager.Render();
-        const RECT r = pDoll->GetScreenRect();
-        for (LONG y = r.top; y < r.top + 160; y += 4) {
-            for (LONG x = r.left; x < r.left + 128; x += 4) {
-                if (m_bed.Pixel(x, y) != UiTestBed::SENTINEL) {
-                    return TRUE;
-                }
-            }
-        }
-        return FALSE;
+        return DollPixelDrawn(m_bed, pDoll->GetScreenRect(), UiTestBed::SENTINEL);
     }
 
     UiTestBed m_bed;
@@ -332,10 +257,10 @@ TEST_F(CScreenCreateCharColorTest, PaperDollExportsOnlyWhenTheFigureOrAColourCha
                 m_pAnimation->m_palette.m_rangeColors, m_pAnimation->m_palette.m_rangeColors + 7));
     }
 
-    m_pAnimation->m_sBody = "";
+    m_pAnimation->m_asNames[0] = "";
     EXPECT_FALSE(DrawDoll()) << "no inventory image";
-    m_pAnimation->m_sBody = "DMBD1";
-    m_pAnimation->m_bPalette = FALSE;
+    m_pAnimation->m_asNames[0] = "DMBD1";
+    m_pAnimation->m_abRange[0] = FALSE;
     EXPECT_FALSE(DrawDoll()) << "no part palette";
 }
 

@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
+#include "CScreenCharacterControls.h"
+#include "CSplWriter.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlButtonHotArea.h"
@@ -92,6 +98,34 @@ protected:
         return pPanel;
     }
 
+    // A spell file of the test's rules (the icon is its name followed by "C").
+    struct SSpell {
+        const char* szName;
+        DWORD nNameRef;
+        WORD nLevel;
+        DWORD nExclusion;
+        BYTE nSchool;
+    };
+    static void WriteSpells(RuleSetBuilder& set, const std::vector<SSpell>& aSpells)
+    {
+        const std::string sOverride = set.Folder() + "/hd0/override";
+        std::filesystem::create_directories(sOverride);
+        for (const SSpell& s : aSpells) {
+            SSplFile spell;
+            spell.nName = s.nNameRef;
+            spell.nLevel = s.nLevel;
+            spell.nExclusionFlags = s.nExclusion;
+            spell.nSchool = s.nSchool;
+            spell.sIcon = std::string(s.szName) + "C";
+            std::vector<BYTE> aBytes;
+            std::string sError;
+            ASSERT_TRUE(CSplWriter::Build(spell, aBytes, sError)) << sError;
+            std::ofstream out(sOverride + "/" + s.szName + ".SPL", std::ios::binary | std::ios::trunc);
+            out.write(
+                reinterpret_cast<const char*>(aBytes.data()), static_cast<std::streamsize>(aBytes.size()));
+        }
+    }
+
 public:
     // Controls of a panel, each at its own place.
     template <class TRecord> static TRecord Record(DWORD nId)
@@ -119,10 +153,10 @@ protected:
         pPanel->AddControl(pButton);
         return pButton;
     }
-    static CUIControlButtonCharacterPicture* Picture(CUIPanel* pPanel, DWORD nId)
+    static CUIControlButtonCharacterPortraitPicture* Picture(CUIPanel* pPanel, DWORD nId)
     {
         const CHU_CONTROL_BUTTON record = Record<CHU_CONTROL_BUTTON>(nId);
-        auto* pPicture = new CUIControlButtonCharacterPicture(pPanel, &record);
+        auto* pPicture = new CUIControlButtonCharacterPortraitPicture(pPanel, &record);
         pPanel->AddControl(pPicture);
         return pPicture;
     }

@@ -19,6 +19,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
+#include "CScreenCharacterControls.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
 #include "CTlkWriter.h"
@@ -191,7 +192,7 @@ public:
         picture.nId = 2;
         picture.nWidth = 100;
         picture.nHeight = 100;
-        m_pRecord->AddControl(new CUIControlButtonCharacterPicture(m_pRecord, &picture));
+        m_pRecord->AddControl(new CUIControlButtonCharacterPortraitPicture(m_pRecord, &picture));
     }
 
     void MakeLevelUpPanel()
