@@ -27,7 +27,9 @@
 // lobby's kick button does (CTavrelMessage::KickPlayer).
 //
 // Every machine logs "TKMain: session act <n>" when it takes up act n (the host when it announces
-// it), the host "TKMain: session act <n> done", and after the last "TKMain: session acts done".
+// it, a client as the variable's message runs while its world screen is up, before any message
+// that came after it, else on the world's next tick: an act's lines come after its marker, and
+// the screens the act before raised have closed, however the network bunches the messages), the host "TKMain: session act <n> done", and after the last "TKMain: session acts done".
 // The orders are given only while the world screen is the active one. A session's world comes up
 // paused: the host lets it run, as its pause key does, whenever it finds it paused (not hard
 // paused), and tells it ("TKMain: session acts: the host lets the paused world run").
@@ -52,4 +54,8 @@ public:
     // One step, after the areas have moved. Nothing without the key, outside a session, or
     // before the game has loaded.
     static void Tick(COmnGame* pGame);
+    // A game variable set by a message (szScope, szName): the act variable's new number is taken
+    // up at once while the world screen is the active one. Nothing for other variables or
+    // without the key.
+    static void VariableSet(COmnGame* pGame, const char* szScope, const char* szName);
 };

@@ -6,6 +6,7 @@
 // Most of them change the game, an area or a table rather than one object. The two variable
 // messages go on without a target when the receiver cannot map it (the game's and a named area's
 // variables need none); the area update, the explored area and the save carry no reference at all.
+#include "CDemoSessionActs.h"
 #include "CMessageAreaStateSync.h"
 #include "CMessageAreaUpdate.h"
 #include "CMessageExploreArea.h"
@@ -207,6 +208,9 @@ BOOL CMessageSetVariable::Run()
         variable.m_nValue = m_nValue;
         table.AddKey(variable);
     });
+    // Test support for the demo's session runs: an act announced through a variable is taken up
+    // before the messages that follow it run.
+    CDemoSessionActs::VariableSet(Game(), static_cast<const char*>(m_sScope), static_cast<const char*>(m_sName));
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "CGameArea.h"
@@ -93,6 +94,8 @@ struct SActs {
     DWORD nDoorSwitches = 0;
     // The client's first character, as the host saw it in act 1 (act 7 walks it).
     LONG nClientWalkerId = -1;
+    // Ticks of act 6 in the second area before this machine's characters all stand still there.
+    LONG nWaitTicks = 0;
 };
 SActs s_acts;
 
@@ -571,9 +574,44 @@ void ExitOrders(COmnGame* pGame, CGameArea* pArea)
         s_acts.nStep = 0;
         return;
     }
+    if (s_acts.nStep == 2) {
+        // An order given while the area was still coming up (the world paused, the characters
+        // placed again) can be lost: characters that stand still away from their places are
+        // ordered again.
+        const CPoint place = PlaceOf(pGame, g_pTessel->cNetwork.GetLocalPlayerLocation(), TRUE);
+        BOOL bThere = TRUE;
+        for (LONG id : aMine) {
+            bThere = bThere && StandsAt(pGame, id, place, SECOND_AREA);
+        }
+        if (bArrived && !bThere && ++s_acts.nTicks >= RETRY_TICKS) {
+            LogLine("TKMain: session act 6: ordered again\n");
+            s_acts.nTicks = 0;
+            s_acts.nStep = 1;
+        }
+        return;
+    }
     if (bArrived && ++s_acts.nTicks >= SETTLE_TICKS) {
         ClickGround(pGame, aMine, PlaceOf(pGame, g_pTessel->cNetwork.GetLocalPlayerLocation(), TRUE));
         s_acts.nStep = 2;
+        s_acts.nTicks = 0;
+    }
+    if (!bArrived && pArea->m_resRef == CResRef(SECOND_AREA) && ++s_acts.nWaitTicks % (4 * RETRY_TICKS) == 0) {
+        // A run that stalls here tells what this machine's characters are doing.
+        for (LONG id : aMine) {
+            CGameObject* pObject = Share(pGame, id);
+            if (pObject == nullptr) {
+                continue;
+            }
+            const CGameSprite& sprite = *static_cast<CGameSprite*>(pObject);
+            CString sLine;
+            sLine.Format("TKMain: session act 6: %s in %s, sequence %d, path %s, search %s, action %d\n",
+                static_cast<const char*>(sprite.GetScriptName()),
+                sprite.GetArea() != nullptr ? static_cast<const char*>(sprite.GetArea()->m_resRef.GetResRefStr()) : "-",
+                static_cast<int>(sprite.m_nSequence), sprite.m_pPath != nullptr ? "yes" : "no",
+                sprite.m_currentSearchRequest != nullptr ? "yes" : "no", static_cast<int>(sprite.m_curAction.m_actionID));
+            Unshare(pGame, id);
+            LogLine(sLine);
+        }
     }
 }
 
@@ -588,8 +626,18 @@ void LastWalkOrders(COmnGame* pGame)
     if (!bMine) {
         return;
     }
+    if (s_acts.nStep == 1) {
+        // Taking the character over places it again (its actions cleared), which can swallow an
+        // order given just before: one that stands still elsewhere is sent again.
+        if (StandsStill(pGame, id) && !StandsAt(pGame, id, LAST_WALK, SECOND_AREA) && ++s_acts.nTicks >= RETRY_TICKS) {
+            s_acts.nTicks = 0;
+            s_acts.nStep = 0;
+        }
+        return;
+    }
     ClickGround(pGame, std::vector<LONG>(1, id), LAST_WALK);
     s_acts.nStep = 1;
+    s_acts.nTicks = 0;
 }
 
 void GiveOrders(COmnGame* pGame, CGameArea* pArea)
@@ -624,12 +672,10 @@ void GiveOrders(COmnGame* pGame, CGameArea* pArea)
         }
         break;
     case 6:
-        if (s_acts.nStep < 2) {
-            ExitOrders(pGame, pArea);
-        }
+        ExitOrders(pGame, pArea);
         break;
     case 7:
-        if (bHost && s_acts.nStep == 0) {
+        if (bHost) {
             LastWalkOrders(pGame);
         }
         break;
@@ -732,6 +778,23 @@ void HostStep(COmnGame* pGame, CGameArea* pArea)
 }
 
 } // namespace
+
+void CDemoSessionActs::VariableSet(COmnGame* pGame, const char* szScope, const char* szName)
+{
+    if (!s_acts.bEnabled || pGame == nullptr || strcmp(szScope, "GLOBAL") != 0 || strcmp(szName, ACT_VARIABLE) != 0) {
+        return;
+    }
+    // Only while the world screen is up: a number that comes while another screen (the chapter
+    // an act raised) is still closing is taken up by the world's next tick, after it closed.
+    if (g_pTavrelTessel == nullptr || g_pTavrelTessel->GetScreenWorld() == nullptr
+        || g_pTavrelTessel->m_pActiveEngine != g_pTavrelTessel->GetScreenWorld()) {
+        return;
+    }
+    const LONG nAct = Global(pGame, ACT_VARIABLE);
+    if (nAct > s_acts.nAct && nAct <= LAST_ACT) {
+        TakeUp(nAct);
+    }
+}
 
 void CDemoSessionActs::Tick(COmnGame* pGame)
 {

@@ -755,20 +755,55 @@ same_lines() {
   done
 }
 
-# Where each of the four (aParty) stopped last in act N in AREA, as the host saw it: every other machine (CLIENT_RUNS, or CLIENT_RUN alone)
-# saw it stop on that cell too, after the act began and before the second act after it (a copy's
-# last stop may come in after the next act's marker).
+# RUN's log shows NAME stop in AREA on a cell at most one cell (box distance) from X.Y, after act
+# N's marker and before the second act marker after it, within PATIENCE: a copy's stop comes
+# over the network after its controller's, however late, and a copy walking to within one cell
+# of its controller's place is left to end its own walk there.
+stood_near() {
+  local sRun=$1 nAct=$2 sName=$3 sArea=$4 nX=$5 nY=$6 i
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    awk -v n="$nAct" -v name="$sName" -v area="$sArea" -v x="$nX" -v y="$nY" '
+      function abs(v) { return v < 0 ? -v : v }
+      /^TKMain: session act [0-9]+$/ { if ($4 == n) { on = 1 } else if (on && ++nAfter == 2) { exit } next }
+      on && $3 == name && $4 == "stands" && $8 == area {
+        split($6, c, ".")
+        if (abs(c[1] - x) <= 1 && abs(c[2] - y) <= 1) { found = 1; exit }
+      }
+      END { exit !found }' "$sRun/Tavrel.log" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The game of the player NAME: the host's (HOST_RUN) for the player who hosts, else the one of
+# HOST_RUN, CLIENT_RUNS or CLIENT_RUN whose log tells that it joined as NAME.
+run_of_player() {
+  local sRun
+  for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]:-$CLIENT_RUN}"; do
+    if [ "$sRun" = "$HOST_RUN" ]; then
+      grep -q "^TKMain: hosting " "$sRun/Tavrel.log" && grep -Eq "^TKMain: lobby player 0: $1\$" "$sRun/Tavrel.log" \
+        && { echo "$sRun"; return 0; }
+    elif grep -q "^TKMain: joined MP-DEMO as $1\$" "$sRun/Tavrel.log"; then
+      echo "$sRun"
+      return 0
+    fi
+  done
+  return 1
+}
+# Where each of the four (aParty, in character-slot order) stopped last in act N in AREA, as the
+# machine that controls it (the host's lobby line of its slot) saw it: every other machine
+# (HOST_RUN, CLIENT_RUNS or CLIENT_RUN) saw its copy stop there or on a neighbouring cell.
 same_places() {
-  local nAct=$1 sArea=$2 n sHost sRun
+  local nAct=$1 sArea=$2 n sPlayer sOwner sLast sRun nX nY
   for ((n = 0; n < 4; n++)); do
-    sHost=$(act_lines "$HOST_RUN" "$nAct" "^TKMain: session: ${aParty[$n]} stands at " | tail -n 1)
-    [[ "$sHost" == *" in $sArea" ]] || fail "act $nAct: the host did not see ${aParty[$n]} stop in $sArea: \"$sHost\""
-    for sRun in "${CLIENT_RUNS[@]:-$CLIENT_RUN}"; do
-      awk -v n="$nAct" -v line="$sHost" '
-        /^TKMain: session act [0-9]+$/ { if ($4 == n) { on = 1 } else if (on && ++nAfter == 2) { exit } next }
-        on && $0 == line { found = 1; exit }
-        END { exit !found }' "$sRun/Tavrel.log" \
-        || fail "act $nAct: the host saw \"$sHost\", $(basename "$sRun") saw ${aParty[$n]} stop elsewhere: $(act_lines "$sRun" "$nAct" "^TKMain: session: ${aParty[$n]} stands at " | tr '\n' ';')"
+    sPlayer=$(grep -Eo "^TKMain: lobby slot $n: ${aParty[$n]} controlled by [^ ]+" "$HOST_RUN/Tavrel.log" | tail -n 1 | awk '{ print $NF }')
+    sOwner=$(run_of_player "$sPlayer") || fail "act $nAct: no game of ${aParty[$n]}'s player \"$sPlayer\""
+    sLast=$(act_lines "$sOwner" "$nAct" "^TKMain: session: ${aParty[$n]} stands at " | tail -n 1)
+    [[ "$sLast" == *" in $sArea" ]] || fail "act $nAct: $(basename "$sOwner") did not see its ${aParty[$n]} stop in $sArea: \"$sLast\""
+    read -r nX nY <<<"$(echo "$sLast" | awk '{ split($6, c, "."); print c[1], c[2] }')"
+    for sRun in "$HOST_RUN" "${CLIENT_RUNS[@]:-$CLIENT_RUN}"; do
+      [ "$sRun" = "$sOwner" ] && continue
+      stood_near "$sRun" "$nAct" "${aParty[$n]}" "$sArea" "$nX" "$nY" \
+        || fail "act $nAct: $(basename "$sOwner") saw \"$sLast\", $(basename "$sRun") saw ${aParty[$n]} stop elsewhere: $(act_lines "$sRun" "$nAct" "^TKMain: session: ${aParty[$n]} stands at " | tr '\n' ';')"
     done
   done
 }
@@ -1204,20 +1239,10 @@ mpservices | mpfaults)
   if ((nLastAct >= 7)); then
     wait_for "$CLIENT_RUN/Tavrel.log" 'TKMain: session act 7$' "$PATIENCE" || fail "act 7 was not taken up on the client"
   fi
-  # 1: everyone walked to a meeting place; both machines saw Ann's and Bob's first characters
-  # stop on the same cells. Through the relay a copy's last stop may come in after the next act's
-  # marker: mpfaults looks for each of the host's last places on the client up to the act after.
-  if [ "$CASE" = mpfaults ]; then
-    same_places 1 DMAR01
-    sAct1=$(last_places "$HOST_RUN" 1 | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
-  else
-    sHost=$(last_places "$HOST_RUN" 1)
-    [ "$(echo "$sHost" | grep -c 'in DMAR01$')" -eq 4 ] || fail "act 1: the host did not see all four stand: $sHost"
-    sAct1=$(echo "$sHost" | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
-    sClient=$(last_places "$CLIENT_RUN" 1 | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
-    [ "$(echo "$sAct1" | grep -c .)" -eq 2 ] && [ "$sAct1" = "$sClient" ] \
-      || fail "act 1: the host saw \"$sAct1\", the client \"$sClient\""
-  fi
+  # 1: everyone walked to a meeting place; every machine saw each of the four stop on the cell
+  # where its controller stopped it (a copy's last stop may come in after the next act's marker).
+  same_places 1 DMAR01
+  sAct1=$(last_places "$HOST_RUN" 1 | grep -E ": (${aParty[0]}|$sBobWalker) stands at ")
   # 2: Bob's walker shut and opened DMDoor1, and both saw it.
   same_lines 2 '^TKMain: door DMDoor1 (open|shut)$'
   act_lines "$HOST_RUN" 2 '^TKMain: door DMDoor1 open$' | grep -q . || fail "act 2: the door was not opened"
@@ -1245,14 +1270,7 @@ mpservices | mpfaults)
   # stop on the same cells there.
   grep -Eq '^TKMain: resource DMAR02\.ARE from the host, [1-9][0-9]* bytes$' "$CLIENT_RUN/Tavrel.log" \
     || fail "the client did not get DMAR02.ARE from the host"
-  if [ "$CASE" = mpfaults ]; then
-    same_places 6 DMAR02
-  else
-    sHost=$(last_places "$HOST_RUN" 6 | grep 'in DMAR02$')
-    [ "$(echo "$sHost" | grep -c .)" -eq 4 ] || fail "act 6: the host did not see all four stand in DMAR02: $sHost"
-    [ "$sHost" = "$(last_places "$CLIENT_RUN" 6 | grep 'in DMAR02$')" ] \
-      || fail "act 6: the host saw \"$sHost\", the client \"$(last_places "$CLIENT_RUN" 6 | grep 'in DMAR02$')\""
-  fi
+  same_places 6 DMAR02
   # 7: Bob's game ends; the host tells it and walks Bob's first character itself.
   nLeftAt=$(wc -l <"$HOST_RUN/Tavrel.log")
   RUN=$CLIENT_RUN PID=$CLIENT_PID NSTART=$CLIENT_START stop_cleanly

@@ -55,32 +55,29 @@ foreach(sCase multiplayer multiplayer-nohost)
   set_tests_properties(TKMain.e2e.${sCase} PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-${sCase}")
 endforeach()
-# The session acts' runs (two or three games on this machine) are switched on by hand
-# (-DTAVREL_SESSION_ACT_RUNS=ON): a client's copy of a walking character can still stop a cell
-# or two from where its controller stopped it, so their place checks do not yet hold every time.
-option(TAVREL_SESSION_ACT_RUNS "Register the multiplayer session acts' end-to-end runs" OFF)
-if(TAVREL_SESSION_ACT_RUNS)
-  # The session acts between host Ann and client Bob (whose set lacks an area file): walks, a
-  # door, an item exchange, a chapter, a rest and its dream, an exit into the next area, and Bob
-  # leaving.
-  add_test(NAME TKMain.e2e.mpservices COMMAND ${lEndToEnd} mpservices)
-  set_tests_properties(TKMain.e2e.mpservices PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 900
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpservices")
-endif()
+# The session acts between host Ann and client Bob (whose set lacks an area file): walks, a
+# door, an item exchange, a chapter, a rest and its dream, an exit into the next area, and Bob
+# leaving.
+add_test(NAME TKMain.e2e.mpservices COMMAND ${lEndToEnd} mpservices)
+set_tests_properties(TKMain.e2e.mpservices PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 900
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpservices")
 # A client whose frame rate differs from the host's is refused with both rates named.
 add_test(NAME TKMain.e2e.mpversion COMMAND ${lEndToEnd} mpversion)
 set_tests_properties(TKMain.e2e.mpversion PROPERTIES LABELS "game;e2e;multiplayer" TIMEOUT 300
   ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpversion")
-if(TAVREL_SESSION_ACT_RUNS)
-  # Three headless games (the third player gets slot 3): the session acts 1, 2 and 6 alike in the
-  # three logs, the second player leaving while the others go on, the host removing the third.
-  # Under the address checker only.
-  add_test(NAME TKMain.e2e.mpthree COMMAND ${lEndToEnd} mpthree)
-  set_tests_properties(TKMain.e2e.mpthree PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
-    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpthree")
-  # The session acts of two headless games with the client reaching the host through the fault
-  # relay (dropped, delayed and reordered datagrams): every act's lines the same on both, each fault
-  # met. Under the address checker only (no thread checker's form: the CI budget).
+# Three headless games (the third player gets slot 3): the session acts 1, 2 and 6 alike in the
+# three logs, the second player leaving while the others go on, the host removing the third.
+# Under the address checker only.
+add_test(NAME TKMain.e2e.mpthree COMMAND ${lEndToEnd} mpthree)
+set_tests_properties(TKMain.e2e.mpthree PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
+  ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpthree")
+# The session acts of two headless games with the client reaching the host through the fault
+# relay (dropped, delayed and reordered datagrams): every act's lines the same on both, each fault
+# met. Under the address checker only (no thread checker's form: the CI budget). Registered only
+# when asked for (-DTAVREL_SESSION_FAULT_RUN=ON): now and then the host loses the client at the
+# game's start behind the relay ("player Bob left" as the game starts), a fault not found yet.
+option(TAVREL_SESSION_FAULT_RUN "Register the session acts' run through the fault relay" OFF)
+if(TAVREL_SESSION_FAULT_RUN)
   add_test(NAME TKMain.e2e.mpfaults COMMAND ${lEndToEnd} mpfaults)
   set_tests_properties(TKMain.e2e.mpfaults PROPERTIES LABELS "game;e2e;multiplayer" COST 300 TIMEOUT 900
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-mpfaults;RELAY=$<TARGET_FILE:udp_fault_relay>")
@@ -167,11 +164,9 @@ if(XVFB_RUN AND TARGET xprobe)
   # Host and client each on a virtual X display of its own (the run starts xvfb-run twice): the
   # client's player clicks the grass, where his two members walk, and the open door, which his
   # member closes; the host logs the arrivals and its screenshot's doorway changes.
-  if(TAVREL_SESSION_ACT_RUNS)
-    add_test(NAME TKMain.e2e.xvfb.mpclick COMMAND ${lEndToEnd} xvfb-mpclick)
-    set_tests_properties(TKMain.e2e.xvfb.mpclick PROPERTIES LABELS "game;e2e;xvfb;multiplayer" TIMEOUT 600
-      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-mpclick;XPROBE=$<TARGET_FILE:xprobe>;XVFB_RUN=${XVFB_RUN};${sEndToEndLeakOptions}")
-  endif()
+  add_test(NAME TKMain.e2e.xvfb.mpclick COMMAND ${lEndToEnd} xvfb-mpclick)
+  set_tests_properties(TKMain.e2e.xvfb.mpclick PROPERTIES LABELS "game;e2e;xvfb;multiplayer" TIMEOUT 600
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-xvfb-mpclick;XPROBE=$<TARGET_FILE:xprobe>;XVFB_RUN=${XVFB_RUN};${sEndToEndLeakOptions}")
   # The game drawn through OpenGL ("3D Acceleration=1") on Mesa's software renderer: five seconds
   # of a new game, Print Screen's screenshot, a clean end at SIGTERM.
   add_test(NAME TKMainRunsOnOpenGL COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24" ${lEndToEnd} opengl)
@@ -364,11 +359,9 @@ if(TAVREL_TSAN)
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-multiplayer;${TAVREL_TSAN_OPTIONS}")
   # The session acts 1-5 of two headless games under the thread checker: the walks, the door, the
   # item exchange's blocking waits, the chapter and dream screens drawn while the game loop runs.
-  if(TAVREL_SESSION_ACT_RUNS)
-    add_test(NAME TKMain.tsan.mpservices COMMAND ${lEndToEnd} mpservices)
-    set_tests_properties(TKMain.tsan.mpservices PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 900
-      ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-mpservices;MPSERVICES_LAST_ACT=5;${TAVREL_TSAN_OPTIONS}")
-  endif()
+  add_test(NAME TKMain.tsan.mpservices COMMAND ${lEndToEnd} mpservices)
+  set_tests_properties(TKMain.tsan.mpservices PROPERTIES LABELS "game;e2e;tsan;multiplayer" TIMEOUT 900
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-tsan-mpservices;MPSERVICES_LAST_ACT=5;${TAVREL_TSAN_OPTIONS}")
 endif()
 
 # The demo set's start-screen layout loaded with the control factory, in a folder of its own.
