@@ -1,8 +1,11 @@
-// PartyScreenKeys: what the journal and area-map screens share in their keyboard handling: the
-// table of keys they poll and the search of the game's key map for a pressed key.
+// PartyScreenKeys: what the journal, area-map and spell-book screens share in their keyboard
+// handling: the table of keys they poll, the search of the game's key map for a pressed key and
+// their answer to a key that no control took.
 //
 // Threads: the game-loop thread (input).
 #pragma once
+
+#include <functional>
 
 #include "CKeyInfo.h"
 #include "PlTypes.h"
@@ -28,5 +31,19 @@ SHORT Fill(CKeyInfo* aKeys, SHORT nSize, BOOL bPageKeys);
 // while the side bar's multiplayer button, control 8 of panel 0, is active); entry 31 is the
 // screen's rest button; another entry does nothing. Nothing without a game.
 void SearchKeymap(CTavrelEngine& screen, BYTE nKey, BOOL bCtrlDown);
+
+// What a screen does for the keys it answers alike: the top popup's Done and Cancel, and the page
+// turn (bUp for Page Up; none: the screen has no pages).
+struct SScreenActions {
+    std::function<void()> fnDone;
+    std::function<void()> fnCancel;
+    std::function<void(BOOL bUp)> fnTurnPage;
+};
+
+// A key that no control took: Tab forces the tooltip; Return and Escape act on the top popup
+// (bPopup), Escape without one goes back to the world screen; Page Up and Page Down turn the
+// page without a popup; Print Screen asks the screen's video mode for a screenshot; without a
+// popup the digits 1 to 6 select a party member and any other key goes to the key map.
+void AnswerKey(CTavrelEngine& screen, BYTE nKey, BOOL bPopup, BOOL bCtrlDown, const SScreenActions& actions);
 
 } // namespace PartyScreenKeys

@@ -246,39 +246,8 @@ void CScreenMap::OnKeyDown(SHORT nKeys)
         if (m_cUIManager.OnKeyDown(nKey)) {
             continue;
         }
-        const BOOL bPopup = GetTopPopup() != NULL;
-        switch (nKey) {
-        case VK_TAB:
-            m_cUIManager.ForceToolTip();
-            break;
-        case VK_RETURN:
-            if (bPopup) {
-                OnDoneButtonClick();
-            }
-            break;
-        case VK_ESCAPE:
-            if (bPopup) {
-                OnCancelButtonClick();
-            } else if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetScreenWorld() != NULL) {
-                SelectEngine(g_pTavrelTessel->GetScreenWorld());
-            }
-            break;
-        case VK_SNAPSHOT:
-            if (pVidMode != NULL) {
-                pVidMode->RequestPrintScreen();
-            }
-            break;
-        default:
-            if (bPopup) {
-                break;
-            }
-            if (nKey >= '1' && nKey <= '6') {
-                SelectCharacter(nKey - '1');
-            } else {
-                PartyScreenKeys::SearchKeymap(*this, nKey, m_bCtrlKeyDown);
-            }
-            break;
-        }
+        PartyScreenKeys::AnswerKey(*this, nKey, GetTopPopup() != NULL, m_bCtrlKeyDown,
+            { [this]() { OnDoneButtonClick(); }, [this]() { OnCancelButtonClick(); }, nullptr });
     }
 }
 

@@ -171,50 +171,9 @@ void CScreenSpellBook::OnKeyDown(SHORT nKeys)
         if (m_cUIManager.OnKeyDown(nKey)) {
             continue;
         }
-        const BOOL bPopup = GetTopPopup() != NULL;
-        switch (nKey) {
-        case VK_TAB:
-            m_cUIManager.ForceToolTip();
-            break;
-        case VK_RETURN:
-            if (bPopup) {
-                OnDoneButtonClick();
-            }
-            break;
-        case VK_ESCAPE:
-            if (bPopup) {
-                OnCancelButtonClick();
-            } else if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetScreenWorld() != NULL) {
-                SelectEngine(g_pTavrelTessel->GetScreenWorld());
-            }
-            break;
-        case VK_PRIOR:
-        case VK_NEXT:
-            if (!bPopup) {
-                m_cUIManager.KillToolTip();
-                if (nKey == VK_PRIOR) {
-                    PrevSpellLevel();
-                } else {
-                    NextSpellLevel();
-                }
-            }
-            break;
-        case VK_SNAPSHOT:
-            if (g_pTessel != NULL && g_pTessel->GetCurrentVideoMode() != NULL) {
-                g_pTessel->GetCurrentVideoMode()->RequestPrintScreen();
-            }
-            break;
-        default:
-            if (bPopup) {
-                break;
-            }
-            if (nKey >= '1' && nKey <= '6') {
-                SelectCharacter(nKey - '1');
-            } else {
-                PartyScreenKeys::SearchKeymap(*this, nKey, m_bCtrlDown);
-            }
-            break;
-        }
+        PartyScreenKeys::AnswerKey(*this, nKey, GetTopPopup() != NULL, m_bCtrlDown,
+            { [this]() { OnDoneButtonClick(); }, [this]() { OnCancelButtonClick(); },
+                [this](BOOL bUp) { bUp ? PrevSpellLevel() : NextSpellLevel(); } });
     }
 }
 

@@ -3,6 +3,9 @@
 
 #include "COmnGame.h"
 #include "CTavrelEngine.h"
+#include "CTavrelTessel.h"
+#include "CScreenWorld.h"
+#include "CVidMode.h"
 #include "CUIControlBase.h"
 #include "CUIPanel.h"
 #include "ScreenStoreSupport.h"
@@ -117,6 +120,49 @@ void SearchKeymap(CTavrelEngine& screen, BYTE nKey, BOOL bCtrlDown)
             screen.OnRestButtonClick();
         }
         return;
+    }
+}
+
+void AnswerKey(CTavrelEngine& screen, BYTE nKey, BOOL bPopup, BOOL bCtrlDown, const SScreenActions& actions)
+{
+    switch (nKey) {
+    case VK_TAB:
+        screen.m_cUIManager.ForceToolTip();
+        break;
+    case VK_RETURN:
+        if (bPopup) {
+            actions.fnDone();
+        }
+        break;
+    case VK_ESCAPE:
+        if (bPopup) {
+            actions.fnCancel();
+        } else if (g_pTavrelTessel != NULL && g_pTavrelTessel->GetScreenWorld() != NULL) {
+            screen.SelectEngine(g_pTavrelTessel->GetScreenWorld());
+        }
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (!bPopup && actions.fnTurnPage) {
+            screen.m_cUIManager.KillToolTip();
+            actions.fnTurnPage(nKey == VK_PRIOR);
+        }
+        break;
+    case VK_SNAPSHOT:
+        if (screen.pVidMode != NULL) {
+            screen.pVidMode->RequestPrintScreen();
+        }
+        break;
+    default:
+        if (bPopup) {
+            break;
+        }
+        if (nKey >= '1' && nKey <= '6') {
+            screen.SelectCharacter(nKey - '1');
+        } else {
+            SearchKeymap(screen, nKey, bCtrlDown);
+        }
+        break;
     }
 }
 
