@@ -16,6 +16,7 @@
 #include "CGameObjectArray.h"
 #include "CGameSpawning.h"
 #include "CGameSprite.h"
+#include "CGameStatic.h"
 #include "CGameTiledObject.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
@@ -303,7 +304,12 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                     break;
                 case CGameObject::TYPE_STATIC:
                     if (nList == FRONT || nList == BACK) {
-                        aStatics.push_back(static_cast<CGameCarriedObject*>(pObject)->m_record);
+                        CAreaFileStatic* pRecord = nullptr;
+                        static_cast<CGameStatic*>(pObject)->Marshal(&pRecord);
+                        std::vector<BYTE> rec(AREA_FILE_STATIC_SIZE);
+                        pRecord->Write(rec.data());
+                        delete pRecord;
+                        aStatics.push_back(std::move(rec));
                     } else {
                         bBroken = TRUE;
                     }

@@ -15,3 +15,5 @@ target_sources(game_tests PRIVATE area/CAreaObjectsDemoTest.cpp)
 target_sources(game_tests PRIVATE area/CAreaObjectsThreadTest.cpp)
 # Ground piles drawn, with their highlight.
 target_sources(game_tests PRIVATE area/CGameContainerPileRenderTest.cpp)
+# Static animations: record, start, schedule, performance states and drawing.
+target_sources(game_tests PRIVATE area/CGameStaticTest.cpp)
