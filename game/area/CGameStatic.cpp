@@ -22,27 +22,27 @@
 namespace {
 
 // Positions of the automatic performance states in the options' automated states.
-constexpr INT AUTOMATED_VERY_LOW_PERFORMANCE = 1;
-constexpr INT AUTOMATED_LOW_PERFORMANCE = 2;
+constexpr INT STATIC_AUTOMATED_VERY_LOW = 1;
+constexpr INT STATIC_AUTOMATED_LOW = 2;
 
-COmnGame* Game()
+COmnGame* StaticGame()
 {
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
 }
 
-DWORD GameTime()
+DWORD StaticGameTime()
 {
-    COmnGame* pGame = Game();
+    COmnGame* pGame = StaticGame();
     return pGame != nullptr ? pGame->m_worldTime.m_gameTime.load() : 0;
 }
 
 // rand() scaled to 0 .. n - 1 (n may be 0).
-LONG RandBelow(LONG n)
+LONG StaticRandBelow(LONG n)
 {
     return static_cast<LONG>((static_cast<LONGLONG>(rand()) * n) / 32768);
 }
 
-CString RecordName(const CAreaFileStatic& r)
+CString StaticRecordName(const CAreaFileStatic& r)
 {
     const char* p = reinterpret_cast<const char*>(r.m_scriptName);
     return CString(p, static_cast<int>(strnlen(p, sizeof(r.m_scriptName))));
@@ -95,7 +95,7 @@ CGameStatic::CGameStatic(CGameArea* pArea, const CAreaFileStatic* pStaticObject)
     if (m_staticObject.m_chance == 0) {
         m_staticObject.m_chance = 100;
     }
-    COmnGame* pGame = Game();
+    COmnGame* pGame = StaticGame();
     if (pGame == nullptr
         || pGame->m_cObjectArray.Add(&m_id, this, static_cast<INT>(INFINITE)) != CGameObjectArray::SUCCESS) {
         m_id = CGameObjectArray::INVALID_INDEX;
@@ -112,7 +112,7 @@ CGameStatic::CGameStatic(CGameArea* pArea, const CAreaFileStatic* pStaticObject)
         return;
     }
     LoadImage();
-    m_typeAI.m_name = RecordName(m_staticObject);
+    m_typeAI.m_name = StaticRecordName(m_staticObject);
     CVariable named;
     memcpy(named.m_name, m_staticObject.m_scriptName, sizeof(m_staticObject.m_scriptName));
     named.m_nValue = m_id;
@@ -132,13 +132,14 @@ void CGameStatic::LoadImage()
     }
     if (m_staticObject.m_translucency != 0 && (dwFlags & FLAG_BLENDED) != 0) {
         LogLineEndedWhenOn(&g_errFile,
-            CString("Static ") + RecordName(m_staticObject) + ": blended and translucent, drawn blended");
+            CString("Static ") + StaticRecordName(m_staticObject)
+                + ": blended and translucent, drawn blended");
     }
     LONG nFrame = 0;
     if ((dwFlags & FLAG_FIRST_FRAME) == 0) {
         nFrame = m_staticObject.m_startRange != 0
-            ? RandBelow(m_staticObject.m_startRange)
-            : RandBelow(m_vidCell.GetSequenceLength(m_staticObject.m_sequence, FALSE));
+            ? StaticRandBelow(m_staticObject.m_startRange)
+            : StaticRandBelow(m_vidCell.GetSequenceLength(m_staticObject.m_sequence, FALSE));
     }
     m_vidCell.SetFrame(static_cast<SHORT>(nFrame));
     if ((dwFlags & FLAG_ALL_SEQUENCES) == 0) {
@@ -162,7 +163,7 @@ void CGameStatic::LoadImage()
     }
     if (bShortened) {
         LogLineEndedWhenOn(&g_errFile,
-            CString("Static ") + RecordName(m_staticObject)
+            CString("Static ") + StaticRecordName(m_staticObject)
                 + ": a sequence shorter than the start frame starts at its last frame");
     }
 }
@@ -180,9 +181,9 @@ BOOL CGameStatic::IsHiddenForLowPerformance() const
     if ((m_staticObject.m_dwFlags & FLAG_LOW_PERF_HIDE) == 0) {
         return FALSE;
     }
-    COmnGame* pGame = Game();
+    COmnGame* pGame = StaticGame();
     return pGame != nullptr
-        && (pGame->m_cOptions.m_aAutomatedState[AUTOMATED_LOW_PERFORMANCE] != 0
+        && (pGame->m_cOptions.m_aAutomatedState[STATIC_AUTOMATED_LOW] != 0
             || pGame->m_cOptions.m_bLowPerformance != 0);
 }
 
@@ -197,9 +198,9 @@ BOOL CGameStatic::IsLeftOutForVeryLowPerformance() const
     if ((m_staticObject.m_dwFlags & FLAG_ALWAYS) != 0) {
         return FALSE;
     }
-    COmnGame* pGame = Game();
+    COmnGame* pGame = StaticGame();
     return pGame != nullptr
-        && (pGame->m_cOptions.m_aAutomatedState[AUTOMATED_VERY_LOW_PERFORMANCE] != 0
+        && (pGame->m_cOptions.m_aAutomatedState[STATIC_AUTOMATED_VERY_LOW] != 0
             || pGame->m_cOptions.m_bVeryLowPerformance != 0);
 }
 
@@ -220,8 +221,8 @@ BOOL CGameStatic::IsOpportunity(BYTE nPeriod, DWORD nGameTime, LONG id)
 
 BOOL CGameStatic::ChanceToStart() const
 {
-    return IsOpportunity(m_staticObject.m_period, GameTime(), m_id)
-        && RandBelow(100) < m_staticObject.m_chance;
+    return IsOpportunity(m_staticObject.m_period, StaticGameTime(), m_id)
+        && StaticRandBelow(100) < m_staticObject.m_chance;
 }
 
 BOOL CGameStatic::IsProcessed(BOOL bActive, DWORD nFrameCount)
@@ -232,7 +233,7 @@ BOOL CGameStatic::IsProcessed(BOOL bActive, DWORD nFrameCount)
     if (!CGameObject::IsProcessed(bActive, nFrameCount) || (m_staticObject.m_dwFlags & FLAG_SHOWN) == 0) {
         return FALSE;
     }
-    return IsScheduled(m_staticObject.m_schedule, GameTime());
+    return IsScheduled(m_staticObject.m_schedule, StaticGameTime());
 }
 
 void CGameStatic::AIUpdate()

@@ -13,9 +13,7 @@
 
 namespace {
 
-// Bits 0 to 14 of a fog tile's value: seen now.
-constexpr WORD FOG_SEEN_BITS = 0x7FFF;
-constexpr COLORREF NO_TINT = 0xFFFFFF;
+constexpr COLORREF STATIC_NO_TINT = 0xFFFFFF;
 
 } // namespace
 
@@ -79,7 +77,7 @@ BOOL CGameStatic::RenderCell(CGameArea* pArea, CVidCell* pCell, INT nSurface, BO
     }
 
     DWORD dwFlags = 0;
-    COLORREF rgbTint = NO_TINT;
+    COLORREF rgbTint = STATIC_NO_TINT;
     if ((dwStatic & FLAG_AREA_TINT) != 0) {
         rgbTint = pArea->GetTintColor(base, m_listType);
         dwFlags |= COmnara::FX_LIGHTING | COmnara::FX_TINT;
@@ -138,8 +136,8 @@ BOOL CGameStatic::RenderCell(CGameArea* pArea, CVidCell* pCell, INT nSurface, BO
         view.FXUnlock(dwFlags, bShade2d ? &rFx : nullptr, bShade2d ? &ptShade : nullptr);
         view.BltFromFX(nSurface, &rFx, base.x, base.y, c.x, c.y, dwFlags);
     }
-    if ((dwFlags & COmnara::FX_TINT) != 0 || rgbTint != NO_TINT) {
-        pCell->SetTintColor(NO_TINT);
+    if ((dwFlags & COmnara::FX_TINT) != 0 || rgbTint != STATIC_NO_TINT) {
+        pCell->SetTintColor(STATIC_NO_TINT);
     }
     if (pPalette != nullptr) {
         // The bitmap's colours go with its demand: the cell takes its BAM's colours back.

@@ -17,3 +17,5 @@ target_sources(game_tests PRIVATE area/CAreaObjectsThreadTest.cpp)
 target_sources(game_tests PRIVATE area/CGameContainerPileRenderTest.cpp)
 # Static animations: record, start, schedule, performance states and drawing.
 target_sources(game_tests PRIVATE area/CGameStaticTest.cpp)
+# Ambient sounds: record corrections, schedule, loop, periodic plays and the low-memory options.
+target_sources(game_tests PRIVATE area/CGameSoundTest.cpp)
