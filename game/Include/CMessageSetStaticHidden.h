@@ -3,7 +3,8 @@
 // flag (1): 9 bytes.
 //
 // Its run clears the static's frozen bit 0x08 when the show flag (unsigned) is not 0 and sets it
-// when it is 0. A frozen static holds its frame and is still drawn.
+// when it is 0. A frozen static holds its frame and is still drawn; a static is taken out of view
+// by clearing its shown bit 0x01 (CMessageSetObjectEnabled).
 #pragma once
 
 #include "CMessage.h"

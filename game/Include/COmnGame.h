@@ -107,6 +107,22 @@ public:
     COmnButtonArray* GetButtonArray() { return &m_cButtonArray; }
     CGameObjectArray& GetObjectArray() { return m_cObjectArray; }
 
+    // ---- periphery: debug animation keys ----
+    // One row of the debug animation list.
+    struct SDebugAnimation {
+        const char* szName;
+        WORD nAnimationId;
+    };
+    static constexpr INT DEBUG_ANIMATION_COUNT = 264;
+    // Row nIndex of the list (row 0 for an index outside it).
+    static const SDebugAnimation& GetDebugAnimation(INT nIndex);
+    // A debug step on the group leader (the world screen's debug keys name it
+    // GetDebugAnimationName): '1' steps its armour level ('1' to '4'), '6' and '7' step it
+    // backwards or forwards through the list, replacing its animation; each step names the new
+    // state in the message window. Other keys and an empty selection change nothing. Game-loop
+    // thread; the leader is denied meanwhile.
+    void OnDebugAnimationKey(BYTE key);
+
     // =====================================================================================
     // Members, in the order of construction.
     // =====================================================================================

@@ -668,10 +668,14 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
         return pObject;
     };
     section(o.m_soundOffset, o.m_soundCount, AREA_FILE_SOUND_SIZE, [&](const BYTE* r) -> CGameObject* {
-        return registered(new CGameSound(this, r, pVertices, o.m_vertexCount));
+        CAreaFileSound record;
+        record.Read(r);
+        return registered(new CGameSound(this, &record));
     });
     section(o.m_staticOffset, o.m_staticCount, AREA_FILE_STATIC_SIZE, [&](const BYTE* r) -> CGameObject* {
-        return registered(new CGameStatic(this, r, pVertices, o.m_vertexCount));
+        CAreaFileStatic record;
+        record.Read(r);
+        return registered(new CGameStatic(this, &record));
     });
     // Area projectiles: ValidateRecord saw every effect block lie inside the record.
     section(o.m_projectileOffset, o.m_projectileCount, AREA_FILE_PROJECTILE_SIZE,

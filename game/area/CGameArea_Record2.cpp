@@ -14,8 +14,10 @@
 #include "CGameContainer.h"
 #include "CGameDoor.h"
 #include "CGameObjectArray.h"
+#include "CGameSound.h"
 #include "CGameSpawning.h"
 #include "CGameSprite.h"
+#include "CGameStatic.h"
 #include "CGameTiledObject.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
@@ -262,7 +264,12 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                     break;
                 case CGameObject::TYPE_SOUND:
                     if (nList == TOP || nList == BACK) {
-                        aSounds.push_back(static_cast<CGameCarriedObject*>(pObject)->m_record);
+                        CAreaFileSound* pRecord = nullptr;
+                        static_cast<CGameSound*>(pObject)->Marshal(&pRecord);
+                        std::vector<BYTE> rec(AREA_FILE_SOUND_SIZE);
+                        pRecord->Write(rec.data());
+                        delete pRecord;
+                        aSounds.push_back(std::move(rec));
                     } else {
                         bBroken = TRUE;
                     }
@@ -303,7 +310,12 @@ BOOL CGameArea::Marshal(BYTE** pArea, DWORD* nArea, BOOL bProgress)
                     break;
                 case CGameObject::TYPE_STATIC:
                     if (nList == FRONT || nList == BACK) {
-                        aStatics.push_back(static_cast<CGameCarriedObject*>(pObject)->m_record);
+                        CAreaFileStatic* pRecord = nullptr;
+                        static_cast<CGameStatic*>(pObject)->Marshal(&pRecord);
+                        std::vector<BYTE> rec(AREA_FILE_STATIC_SIZE);
+                        pRecord->Write(rec.data());
+                        delete pRecord;
+                        aStatics.push_back(std::move(rec));
                     } else {
                         bBroken = TRUE;
                     }

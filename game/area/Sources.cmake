@@ -28,6 +28,7 @@ target_sources(tkgame PRIVATE
   area/CGameSound.cpp
   area/CGameSpawning.cpp
   area/CGameStatic.cpp
+  area/CGameStatic_Render.cpp
   area/CGameText.cpp
   area/CGameTiledObject.cpp
   area/CGameTrigger.cpp

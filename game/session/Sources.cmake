@@ -16,6 +16,7 @@ target_sources(tkgame PRIVATE
   session/COmnGame_Arrangement.cpp
   session/COmnGame_Bags.cpp
   session/COmnGame_Characters.cpp
+  session/COmnGame_DebugAnimation.cpp
   session/COmnGame_Expansion.cpp
   session/COmnGame_FeedBack.cpp
   session/COmnGame_Items.cpp

@@ -14,6 +14,7 @@
 #include "CGameEffect.h"
 #include "CGameObjectArray.h"
 #include "CGameSound.h"
+#include "CGameSpawning.h"
 #include "CGameSprite.h"
 #include "CGameTrigger.h"
 #include "COmnGame.h"
@@ -181,7 +182,10 @@ void FillCarried(AreaRecordBuilder& are)
     ARE_RAW& tiled = are.AddTiledObject(0x51);
     tiled.aVertexLists = { { { 8, 8 } }, { { 9, 9 }, { 10, 10 } } };
     are.AddSpawnPoint("Spawner", 0x20);
-    are.AddSound("Brook", 0x10);
+    // A sound the load keeps as it is: volume at most 100, deviation at most half the interval.
+    ARE_RAW& sound = are.AddSound("Brook", 0x10);
+    WriteUint16LE(sound.aRecord.data() + 0x2E, 0x50);
+    WriteUint32LE(sound.aRecord.data() + 0x88, 0x08080808);
     are.AddStatic(0x30);
     are.AddNote(0x40);
     are.AddProjectile(0, CARRIED_PROJECTILE_FILL).aEffectData = CarriedProjectileEffects();
@@ -373,8 +377,8 @@ TEST_F(CGameAreaRecordTest, EmptyRecordAndMissingBlocks)
     EXPECT_EQ(objects[1]->GetObjectType(), CGameObject::TYPE_AREA_AI);
 
     const std::vector<BYTE> a = Write(*pArea, fx.Game());
-    for (DWORD at : { 0x5Au, 0x5Cu, 0x70u, 0x74u, 0x76u, 0x78u, 0x7Cu, 0x80u, 0xA4u, 0xA8u, 0xC4u, 0xC8u, 0xB4u,
-             0xB8u }) {
+    for (DWORD at : { 0x5Au, 0x5Cu, 0x70u, 0x74u, 0x76u, 0x78u, 0x7Cu, 0x80u, 0xA4u, 0xA8u, 0xC4u, 0xC8u,
+             0xB4u, 0xB8u }) {
         EXPECT_EQ(a[at], 0) << at;
     }
     EXPECT_EQ(ReadUint32LE(a.data() + 0x011C), 0xFFFFFFFFu);
@@ -397,7 +401,8 @@ TEST_F(CGameAreaRecordTest, ActorsExpiryScheduleClampAndResRef)
         fx.Game().m_worldTime.m_gameTime = c.nTime;
         CGameArea* pArea = fx.Load();
         ASSERT_NE(pArea, nullptr);
-        EXPECT_EQ(OfType<CGameSprite>(fx.Game(), pArea, CGameObject::TYPE_SPRITE).size(), c.bCreated ? 1u : 0u)
+        EXPECT_EQ(
+            OfType<CGameSprite>(fx.Game(), pArea, CGameObject::TYPE_SPRITE).size(), c.bCreated ? 1u : 0u)
             << c.nExpiry << " at " << c.nTime;
     }
 
@@ -452,23 +457,31 @@ TEST_F(CGameAreaRecordTest, ActorsExpiryScheduleClampAndResRef)
 
 TEST_F(CGameAreaRecordTest, ElapsedTimeSongTypeVolumesAndTheWedOfTheTimeOfDay)
 {
-    // Elapsed time handed to the objects: time + 1 - saved × 15, never below 0.
+    // Elapsed time handed to the objects: time + 1 - saved × 15, never below 0. A spawn point
+    // forgets that it has spawned after more than two times eight hours (72,000 ticks).
     const struct {
         DWORD nSaved;
         DWORD nTime;
-        DWORD nElapsed;
-    } aElapsed[] = { { 100, 4000, 2501 }, { 300, 4000, 0 }, { 0, 4000, 0 } };
+        BOOL bForgotten;
+    } aElapsed[]
+        = { { 100, 73500, TRUE }, { 100, 73499, FALSE }, { 300000, 4000, FALSE }, { 0, 4000, FALSE } };
     for (const auto& c : aElapsed) {
         CAreaFixture fx("ZZAR06", 20, 15);
         fx.Record().Desc().header.nLastSaved = c.nSaved;
         fx.Record().AddSound("Brook");
+        fx.Record().AddSpawnPoint("Spawner", CGameSpawning::FLAG_SPAWNED);
         fx.Build();
         fx.Game().m_worldTime.m_gameTime = c.nTime;
         CGameArea* pArea = fx.Load();
         ASSERT_NE(pArea, nullptr);
         std::vector<CGameSound*> sounds = OfType<CGameSound>(fx.Game(), pArea, CGameObject::TYPE_SOUND);
         ASSERT_EQ(sounds.size(), 1u);
-        EXPECT_EQ(sounds[0]->m_nLastCompressTime, c.nElapsed) << c.nSaved;
+        std::vector<CGameSpawning*> spawns
+            = OfType<CGameSpawning>(fx.Game(), pArea, CGameObject::TYPE_SPAWNING);
+        ASSERT_EQ(spawns.size(), 1u);
+        EXPECT_EQ((spawns[0]->GetWord(CGameSpawning::OFFSET_FLAGS) & CGameSpawning::FLAG_SPAWNED) == 0,
+            static_cast<bool>(c.bForgotten))
+            << c.nSaved << " " << c.nTime;
     }
     // The tile set by the time of day, and the song type.
     const struct {
@@ -694,9 +707,20 @@ TEST_F(CGameAreaRecordTest, DamagedRecordsAreRefusedWithOneLineAndNothingBuilt)
         DWORD nCountAt;
         int nCountWidth;
     } aSections[] = {
-        { 0x54, 0x58, 2 }, { 0x5C, 0x5A, 2 }, { 0x60, 0x64, 4 }, { 0x68, 0x6C, 4 }, { 0x70, 0x74, 2 },
-        { 0x78, 0x76, 2 }, { 0x7C, 0x80, 2 }, { 0x84, 0x82, 2 }, { 0x88, 0x8C, 2 }, { 0xA8, 0xA4, 4 },
-        { 0xB0, 0xAC, 4 }, { 0xB8, 0xB4, 4 }, { 0xC4, 0xC8, 4 }, { 0xCC, 0xD0, 4 },
+        { 0x54, 0x58, 2 },
+        { 0x5C, 0x5A, 2 },
+        { 0x60, 0x64, 4 },
+        { 0x68, 0x6C, 4 },
+        { 0x70, 0x74, 2 },
+        { 0x78, 0x76, 2 },
+        { 0x7C, 0x80, 2 },
+        { 0x84, 0x82, 2 },
+        { 0x88, 0x8C, 2 },
+        { 0xA8, 0xA4, 4 },
+        { 0xB0, 0xAC, 4 },
+        { 0xB8, 0xB4, 4 },
+        { 0xC4, 0xC8, 4 },
+        { 0xCC, 0xD0, 4 },
     };
     for (const auto& s : aSections) {
         aBad.push_back(patched(s.nOffsetAt, nSize - 1, 4));
@@ -737,20 +761,20 @@ TEST_F(CGameAreaRecordTest, DamagedRecordsAreRefusedWithOneLineAndNothingBuilt)
 TEST_F(CGameAreaRecordTest, ActorFaultsAreLeftOutWithALineEach)
 {
     {
-    CAreaFixture fx("ZZAR13", 20, 15);
-    fx.Record().AddActorByReference(100, 100, "ZZMISSIN"); // no such creature file
-    ARE_ACTOR& sized = fx.Record().AddActorByReference(100, 100, "ZZCREAT1");
-    sized.nCreatureSize = 8; // by reference with an embedded size
-    fx.Record().AddActorByReference(100, 100, "ZZCREAT1"); // the one that loads
-    fx.Record().AddActor(200, 100);
-    fx.Set().Record("ZZCREAT1", "CRE", AreaRecordBuilder::CreatureData(5));
-    fx.Build();
-    ErrLogCapture log;
-    CGameArea* pArea = fx.Load();
-    ASSERT_NE(pArea, nullptr);
-    EXPECT_EQ(log.NewLines(), 2);
-    EXPECT_NE(log.NewText().find("Creature file not found ZZMISSIN"), std::string::npos);
-    EXPECT_EQ(OfType<CGameSprite>(fx.Game(), pArea, CGameObject::TYPE_SPRITE).size(), 2u);
+        CAreaFixture fx("ZZAR13", 20, 15);
+        fx.Record().AddActorByReference(100, 100, "ZZMISSIN"); // no such creature file
+        ARE_ACTOR& sized = fx.Record().AddActorByReference(100, 100, "ZZCREAT1");
+        sized.nCreatureSize = 8; // by reference with an embedded size
+        fx.Record().AddActorByReference(100, 100, "ZZCREAT1"); // the one that loads
+        fx.Record().AddActor(200, 100);
+        fx.Set().Record("ZZCREAT1", "CRE", AreaRecordBuilder::CreatureData(5));
+        fx.Build();
+        ErrLogCapture log;
+        CGameArea* pArea = fx.Load();
+        ASSERT_NE(pArea, nullptr);
+        EXPECT_EQ(log.NewLines(), 2);
+        EXPECT_NE(log.NewText().find("Creature file not found ZZMISSIN"), std::string::npos);
+        EXPECT_EQ(OfType<CGameSprite>(fx.Game(), pArea, CGameObject::TYPE_SPRITE).size(), 2u);
     }
 
     // In a saved record a by-reference actor is left out too.
@@ -794,10 +818,11 @@ TEST_F(CGameAreaRecordTest, DebugDumpWritesTheAreaToTheLogAndTheMessageWindow)
     EXPECT_NE(sLog.find(sExpected), std::string::npos) << sLog;
     // The message window: the same lines without line breaks, empty speaker.
     std::vector<std::string> aExpected;
-    for (const char* sz : { "DEBUG DUMP: CGameArea", "hdr", "Name: DMAR01", "Outdoor: TRUE", "Day/Night: TRUE",
-             "Extended Night: TRUE", "Weather: FALSE", "Area Type: NORMAL", "Rain Probability: 20%",
-             "Snow Probability: 0%", "Fog Probability: 0%", "Lightning Probability: 0%",
-             "    Entry Point: x=100, y=200, Scriptname=Entry1", "    Entry Point: x=900, y=200, Scriptname=Entry2" }) {
+    for (const char* sz : { "DEBUG DUMP: CGameArea", "hdr", "Name: DMAR01", "Outdoor: TRUE",
+             "Day/Night: TRUE", "Extended Night: TRUE", "Weather: FALSE", "Area Type: NORMAL",
+             "Rain Probability: 20%", "Snow Probability: 0%", "Fog Probability: 0%",
+             "Lightning Probability: 0%", "    Entry Point: x=100, y=200, Scriptname=Entry1",
+             "    Entry Point: x=900, y=200, Scriptname=Entry2" }) {
         aExpected.push_back(std::string("CScreenWorld::DisplayText |") + sz + "|-1|0");
     }
     EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::DisplayText "), aExpected);

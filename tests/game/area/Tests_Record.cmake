@@ -17,3 +17,7 @@ target_sources(game_tests PRIVATE area/CAreaObjectsThreadTest.cpp)
 target_sources(game_tests PRIVATE area/CGameContainerPileRenderTest.cpp)
 # An area's notes and their markers on the map.
 target_sources(game_tests PRIVATE area/CGameAreaNotesTest.cpp)
+# Static animations: record, start, schedule, performance states and drawing.
+target_sources(game_tests PRIVATE area/CGameStaticTest.cpp)
+# Ambient sounds: record corrections, schedule, loop, periodic plays and the low-memory options.
+target_sources(game_tests PRIVATE area/CGameSoundTest.cpp)

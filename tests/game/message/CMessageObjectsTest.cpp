@@ -70,9 +70,13 @@ protected:
             std::vector<BYTE> spawn(CGameSpawning::RECORD_SIZE, 0);
             m_pSpawn[n] = CGameSpawning::CreateSpawning(pArea, spawn.data());
             const std::vector<BYTE> stat = StaticRecord(1, 7, CGameStatic::FLAG_SHOWN, "ZZOLDPAL");
-            m_pStatic[n] = new CGameStatic(pArea, stat.data(), nullptr, 0);
+            CAreaFileStatic record;
+            record.Read(stat.data());
+            m_pStatic[n] = new CGameStatic(pArea, &record);
             const std::vector<BYTE> sound(AREA_FILE_SOUND_SIZE, 0);
-            m_pSound[n] = new CGameSound(pArea, sound.data(), nullptr, 0);
+            CAreaFileSound soundRecord;
+            soundRecord.Read(sound.data());
+            m_pSound[n] = new CGameSound(pArea, &soundRecord);
             m_pCreature[n]
                 = m_bed.Bed().AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(300 + 60 * n, 200));
         }

@@ -2,4 +2,6 @@
 target_sources(game_tests PRIVATE
   session/COmnGameTest.cpp
   session/CSessionStandInsTest.cpp
-  session/CGameSaveInputModeTest.cpp)
+  session/CGameSaveInputModeTest.cpp
+  # The debug animation keys.
+  session/COmnGameDebugAnimationTest.cpp)
