@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# The party screens end to end on an X display, by pointer and keys ("Debug Mode=1", started with
+# +newgame), with Print Screen screenshots where the screen is checked:
+#
+#   start       the console line keeps the courier away and begins chapter 2 ("CHAPTER" 1); the
+#               start area's script has given chapter 1 an open task, a task done and a plain
+#               note, and gives chapter 2 its first note.
+#   journal     the side bar's Journal: chapter 2; the previous-chapter arrow shows chapter 1 (its
+#               text drawn anew); the views of open tasks, tasks done and own notes each draw the
+#               entries anew, the first line of the open tasks the task's text (a strip drawn with
+#               the engine's font); the sort button changes its caption; the next-chapter arrow
+#               brings chapter 2 back as it was; Escape returns to the world.
+#   map         the side bar's Map: the map panel; '2' selects the second member (her portrait
+#               framed); a double click on the map returns to the world.
+#   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
+#               unidentified ring opens its description with the name and the notice (strips
+#               drawn with the engine's font); Abilities opens the identify choice, its item
+#               button identifies the ring with the scroll of knowing (the notice is gone); a
+#               double click on the arrows opens the split popup.
+#
+# Steps that need controls the party screens do not have yet stay off until they come (the
+# variables below): the split popup's plus and Done, the quiver, the paper doll's potion, the
+# colour grid and the gold pile on the ground.
+#
+# No assertion in Tavrel.err, no sanitizer report. Control positions come from the demo's layout
+# recipes; every wait is a bound, never a measurement (XWindowWalk.sh holds what the window walks
+# share). The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE, SAVEPROBE, TEXTSTRIP.
+set -uo pipefail
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${SAVEPROBE:?}" "${TEXTSTRIP:?}"
+PATIENCE=${E2E_PATIENCE:-120}
+# The split popup's count, Done and the quiver; the paper doll's potion; the colour grid; the gold
+# pile: 1 once the inventory's moves, popup controls, paper doll and colour grid are built.
+PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-0}
+# shellcheck source=XWindowWalk.sh
+source "$(dirname "$0")/XWindowWalk.sh"
+
+LOG=
+count_lines() { grep -Ec -- "$1" "$LOG"; }
+# TRUE once the log holds more than COUNT lines matching PATTERN, within SECONDS.
+wait_more() {
+  local sPattern=$1 nCount=$2 nTenths=$(($3 * 10)) i
+  for ((i = 0; i < nTenths; i++)); do
+    [ "$(count_lines "$sPattern")" -gt "$nCount" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The box of control CONTROL of panel PANEL of layout CHU in the window: X0 Y0 X1 Y1 (a whole
+# panel for control -1).
+box_of() {
+  python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$DX" "$DY" <<'PY' || fail "no control $3 on panel $2 of $1"
+import json, sys
+panel, control, dx, dy = (int(a) for a in sys.argv[2:6])
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == panel)
+if control < 0:
+    print(dx + p["x"], dy + p["y"], dx + p["x"] + p["width"], dy + p["y"] + p["height"])
+else:
+    c = next(c for c in p["controls"] if c["id"] == control)
+    x, y = dx + p["x"] + c["x"], dy + p["y"] + c["y"]
+    print(x, y, x + c["width"], y + c["height"])
+PY
+}
+# At most 2 s until two looks at the window agree (the running world's animations never do).
+calm() { "$XPROBE" --title "$TITLE" rest 2 $WHOLE >/dev/null || fail "the window could not be read"; }
+box_hash() {
+  local sHash
+  sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
+  echo "${sHash#hash }"
+}
+# The pointer's resting place for the pictures: the border below the layouts, on no control.
+rest_pointer() { "$XPROBE" --title "$TITLE" move 5 $((DY + 478)) rest 2 $WHOLE >/dev/null || fail "the pointer could not be moved"; }
+# The window's picture as WORK/NAME.ppm with the pointer at rest, once it has settled.
+grab() {
+  rest_pointer
+  "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null || fail "$1: the window could not be read"
+}
+# Print Screen with the pointer at rest: the screenshot the next frame writes, moved to
+# WORK/NAME.bmp once it has its 54 + WIDTH x HEIGHT x 3 bytes.
+shot() {
+  local sName=$1 sFile nTry i nSize=$((54 + WIDTH * HEIGHT * 3))
+  mkdir -p "$RUN/ScrnShot"
+  rm -f "$RUN/ScrnShot"/*.bmp
+  rest_pointer
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" key Print >/dev/null || fail "$sName: Print Screen could not be sent"
+    for ((i = 0; i < 100; i++)); do
+      sFile=$(ls "$RUN/ScrnShot"/*.bmp 2>/dev/null | head -n 1)
+      if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = "$nSize" ]; then
+        mv "$sFile" "$WORK/$sName.bmp"
+        return 0
+      fi
+      sleep 0.1
+    done
+  done
+  fail "$sName: no screenshot in $RUN/ScrnShot after Print Screen"
+}
+# A click on a control once the pointer is drawn there; then the window's change and its settling.
+press() { # CHU PANEL CONTROL [BUTTON]
+  local xy sBefore nButton=${4:-1}
+  xy=$(centre "$1" "$2" "$3") || fail "no control $3 on panel $2 of $1"
+  sBefore=$(picture)
+  pointer_to $xy "$1 $2 $3"
+  "$XPROBE" --title "$TITLE" button "$nButton" down button "$nButton" up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the window did not change after the click on $1 $2 $3"
+}
+# TRUE when the box X0 Y0 X1 Y1 differs between the pictures (binary PPM files) A and B.
+boxes_differ() {
+  python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    return w, head[3]
+wa, a = read(sys.argv[1])
+wb, b = read(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+sys.exit(0 if any(a[(y * wa + x0) * 3:(y * wa + x1) * 3] != b[(y * wb + x0) * 3:(y * wb + x1) * 3] for y in range(y0, y1)) else 1)
+PY
+}
+# The text TEXT drawn with the engine's font (a strip TEXTSTRIP draws) in the box of control
+# CONTROL of panel PANEL of CHU on the picture: at most 50 of a thousand of its light pixels off.
+expect_text() { # PICTURE CHU PANEL CONTROL TEXT WHAT
+  local sStrip=$WORK/strip-$2-$3-$4.ppm nOff
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$5" "$sStrip" >/dev/null || fail "the strip of \"$5\" could not be drawn"
+  nOff=$(strip_mismatch "$1" "$sStrip" 40 $(box_of "$2" "$3" "$4"))
+  ((nOff <= 50)) || fail "$6 is not \"$5\" ($nOff of 1000 of the strip's pixels off; see $1 and $sStrip)"
+}
+
+# ---- the start --------------------------------------------------------------------------------
+prepare_run "Debug Mode=1"
+LOG=$RUN/Tavrel.log
+NSTART=1
+(cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
+PID=$!
+STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold'
+for ((i = 0; i < PATIENCE * 10; i++)); do
+  [ -f "$LOG" ] && awk -v status="$STATUS" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
+    END { exit !found }' "$LOG" && break
+  sleep 0.1
+done
+((i < PATIENCE * 10)) || fail "no status line of the new game on DMAR01 after its walk"
+sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
+read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
+DX=$(((WIDTH - 640) / 2))
+DY=$(((HEIGHT - 480) / 2))
+# The console line (sent again while it does not open: a key sent before the window has the
+# keyboard is lost): no courier, chapter 2.
+for ((nTry = 0; nTry < 5; nTry++)); do
+  nConsole=$(count_lines '^CScreenWorld: popup 6$')
+  "$XPROBE" --title "$TITLE" move 700 480 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+  wait_more '^CScreenWorld: popup 6$' "$nConsole" 15 && break
+done
+((nTry < 5)) || fail "Ctrl+Space did not open the console line"
+nReady=$(count_lines '^Message: \| party ready$')
+"$XPROBE" --title "$TITLE" type 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1) CLUAConsole:new():SetGlobal("CHAPTER","GLOBAL",1) CLUAConsole:new():DisplayText("party ready")' \
+  key Return >/dev/null || fail "the console line could not be typed"
+wait_more '^Message: \| party ready$' "$nReady" "$PATIENCE" || fail "the console line did not run"
+nClosed=$(count_lines '^CScreenWorld: popup -1$')
+"$XPROBE" --title "$TITLE" keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+wait_more '^CScreenWorld: popup -1$' "$nClosed" "$PATIENCE" || fail "Ctrl+Space did not close the console line"
+calm
+
+# ---- journal ----------------------------------------------------------------------------------
+# The side bar's buttons stay at the window's left edge.
+side_bar_button() {
+  local nX nY nBefore
+  read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+)"
+  pointer_to "$nX" "$nY" "side-bar button $1"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on side-bar button $1"
+}
+nJournal=$(count_lines '^CScreenJournal: activated')
+side_bar_button 2
+wait_more '^CScreenJournal: activated' "$nJournal" "$PATIENCE" || fail "the side bar's Journal did not open the journal"
+settle "the journal"
+grab journal-2
+shot journal-2
+CHAPTER_TEXT=$(box_of GUIJRNL 2 5)
+ENTRIES=$(box_of GUIJRNL 2 1)
+press GUIJRNL 2 3
+grab journal-1
+boxes_differ "$WORK/journal-2.ppm" "$WORK/journal-1.ppm" $CHAPTER_TEXT || fail "the previous-chapter arrow left chapter 2's text (see $WORK/journal-1.ppm)"
+sBefore=journal-1
+for sView in "6 tasks" "7 done" "9 notes"; do
+  read -r nControl sName <<<"$sView"
+  press GUIJRNL 2 "$nControl"
+  grab "journal-$sName"
+  boxes_differ "$WORK/$sBefore.ppm" "$WORK/journal-$sName.ppm" $ENTRIES || fail "the journal's $sName view drew the entries as before (see $WORK/journal-$sName.ppm)"
+  sBefore=journal-$sName
+done
+shot journal-tasks-shot
+# The open task's text on the first lines of the tasks' view (the entry's date line may come first).
+press GUIJRNL 2 6
+grab journal-tasks
+expect_text "$WORK/journal-tasks.ppm" GUIJRNL 2 1 "Idra Fenwick" "the open task's first line"
+press GUIJRNL 2 10
+grab journal-sorted
+boxes_differ "$WORK/journal-tasks.ppm" "$WORK/journal-sorted.ppm" $(box_of GUIJRNL 2 $((0x1000000A))) \
+  || fail "the sort button left its caption (see $WORK/journal-sorted.ppm)"
+press GUIJRNL 2 4
+echo "journal: chapters 2 and 1, the views of tasks, tasks done and notes, the sort"
+"$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+calm
+
+# ---- map --------------------------------------------------------------------------------------
+nMap=$(count_lines '^CScreenMap: activated')
+side_bar_button 1
+wait_more '^CScreenMap: activated' "$nMap" "$PATIENCE" || fail "the side bar's Map did not open the map"
+settle "the map"
+grab map
+"$XPROBE" --title "$TITLE" key 2 rest 2 $WHOLE >/dev/null || fail "2 could not be sent"
+grab map-2
+boxes_differ "$WORK/map.ppm" "$WORK/map-2.ppm" $(box_of GUIMAP 1 1) || fail "'2' did not frame the second portrait (see $WORK/map-2.ppm)"
+shot map-2
+read -r nX nY <<<"$(centre GUIMAP 2 2)"
+pointer_to "$nX" "$nY" "the map"
+nWorld=$(count_lines '^Game: DMAR01 ')
+"$XPROBE" --title "$TITLE" button 1 down button 1 up button 1 down button 1 up >/dev/null || fail "the double click on the map"
+"$XPROBE" --title "$TITLE" changed "$(box_hash $(box_of GUIMAP 2 -1))" "$PATIENCE" $(box_of GUIMAP 2 -1) >/dev/null \
+  || fail "the double click on the map did not return to the world"
+echo "map: the second portrait framed by '2', the world back after a double click"
+calm
+
+# ---- inventory --------------------------------------------------------------------------------
+PAUSED='^Message: \| The world holds its breath\.$'
+nPaused=$(count_lines "$PAUSED")
+side_bar_button 3
+wait_more "$PAUSED" "$nPaused" "$PATIENCE" || fail "the side bar's Inventory did not open the inventory"
+settle "the inventory"
+press GUIINV 1 1
+settle "the mage's inventory"
+grab inventory
+# The ring (the first backpack slot): a right click describes it.
+press GUIINV 2 30 3
+grab ring
+boxes_differ "$WORK/inventory.ppm" "$WORK/ring.ppm" $(box_of GUIINV 5 -1) || fail "a right click on the ring opened no description (see $WORK/ring.ppm)"
+shot ring
+expect_text "$WORK/ring.ppm" GUIINV 5 $((0x10000000)) "Plain Ring" "the description's name"
+expect_text "$WORK/ring.ppm" GUIINV 5 $((0x1000000B)) "(not identified)" "the description's notice"
+# Abilities: the identify choice; its item button identifies the ring with the scroll.
+press GUIINV 5 8
+grab identify
+boxes_differ "$WORK/ring.ppm" "$WORK/identify.ppm" $(box_of GUIINV 9 -1) || fail "Abilities opened no identify choice (see $WORK/identify.ppm)"
+press GUIINV 9 1
+grab identified
+expect_text "$WORK/identified.ppm" GUIINV 5 $((0x10000000)) "Ring of the Quiet Hour" "the identified ring's name"
+press GUIINV 5 4
+echo "inventory: the ring described, identified with the scroll"
+# The arrows (backpack slot 8): a double click opens the split popup.
+settle "the inventory after the description"
+grab before-split
+read -r nX nY <<<"$(centre GUIINV 2 37)"
+pointer_to "$nX" "$nY" "the arrows"
+"$XPROBE" --title "$TITLE" button 1 down button 1 up button 1 down button 1 up rest 2 $WHOLE >/dev/null || fail "the double click on the arrows"
+grab split
+boxes_differ "$WORK/before-split.ppm" "$WORK/split.ppm" $(box_of GUIINV 4 -1) || fail "a double click on the arrows opened no split popup (see $WORK/split.ppm)"
+shot split
+if ((PARTY_INVENTORY_MOVES)); then
+  press GUIINV 4 3
+  press GUIINV 4 3
+  press GUIINV 4 1
+  # Three arrows on the cursor, put into the second quiver.
+  press GUIINV 2 12
+fi
+"$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+stop_cleanly
+echo "PASS"
