@@ -5,8 +5,8 @@
 #   start       the console line keeps the courier away and begins chapter 2 ("CHAPTER" 2); the
 #               start area's script has given chapter 1 an open task, a task done and a plain
 #               note, and gives chapter 2 its first note.
-#   journal     the side bar's Journal: chapter 2; the previous-chapter arrow shows chapter 1 (its
-#               text drawn anew); the views of open tasks, tasks done and own notes each draw the
+#   journal     the side bar's Journal: chapter 2, its text with its large initial; the
+#               previous-chapter arrow shows chapter 1 (its text drawn anew); the views of open tasks, tasks done and own notes each draw the
 #               entries anew, the first line of the open tasks the task's text (a strip drawn with
 #               the engine's font); the sort button changes its caption; the next-chapter arrow
 #               brings chapter 2 back as it was; Escape returns to the world.
@@ -149,7 +149,8 @@ expect_text() { # PICTURE CHU PANEL CONTROL TEXT WHAT [dark]
 }
 
 # ---- the start --------------------------------------------------------------------------------
-prepare_run "Debug Mode=1"
+# Drop capitals, which double-byte text leaves out: the chapter's large initial.
+prepare_run "Debug Mode=1" "Double Byte Character Support=0" "Drop Capitals=1"
 LOG=$RUN/Tavrel.log
 NSTART=1
 (cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
@@ -206,6 +207,10 @@ grab journal-2
 shot journal-2
 CHAPTER_TEXT=$(box_of GUIJRNL 2 5)
 ENTRIES=$(box_of GUIJRNL 2 1)
+# Chapter 2's title begins with its large initial in the initial's red.
+read -r nX0 nY0 _ _ <<<"$CHAPTER_TEXT"
+nInitial=$("$XPROBE" --title "$TITLE" count "$nX0" "$nY0" $((nX0 + 60)) $((nY0 + 60)) 'r>90,g<70,b<70') || fail "the window could not be read"
+((${nInitial#count } >= 20)) || fail "chapter 2's text has no large initial (${nInitial#count } red pixels; see $WORK/journal-2.ppm)"
 press GUIJRNL 2 3
 grab journal-1
 boxes_differ "$WORK/journal-2.ppm" "$WORK/journal-1.ppm" $CHAPTER_TEXT || fail "the previous-chapter arrow left chapter 2's text (see $WORK/journal-1.ppm)"
