@@ -18,6 +18,12 @@
 #               choice, its item button identifies the ring with the scroll of knowing (the
 #               ring's slot loses the unidentified overlay), else Escape closes it; with the
 #               inventory's moves a double click on the arrows opens the split popup.
+#   record      the fourth portrait (the blade): Level Up, + on the first proficiency row draws
+#               its star, Done; the third (the scout, a thief): Level Up, his skill points spent,
+#               Done.
+#   save        the party out of the enemies' sight, Quick Save; SaveProbe: the blade a fighter of
+#               level 3 with a proficiency, the scout a thief of level 2 with his 25 skill points,
+#               the mage's colours.
 #
 # Steps that need controls the party screens do not have yet stay off until they come (the
 # variables below): the description's labels, the split popup's plus and Done, the quiver, the
@@ -26,9 +32,9 @@
 #
 # No assertion in Tavrel.err, no sanitizer report. Control positions come from the demo's layout
 # recipes; every wait is a bound, never a measurement (XWindowWalk.sh holds what the window walks
-# share). The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE, TEXTSTRIP.
+# share). The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE, SAVEPROBE, TEXTSTRIP.
 set -uo pipefail
-: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${TEXTSTRIP:?}"
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${SAVEPROBE:?}" "${TEXTSTRIP:?}"
 PATIENCE=${E2E_PATIENCE:-120}
 # The split popup (a double click on a stack in the running game opens none yet), its count, Done
 # and the quiver; the paper doll's potion; the colour grid; the gold pile: 1 once the inventory's
@@ -320,5 +326,74 @@ if ((PARTY_INVENTORY_MOVES)); then
   press GUIINV 2 12
 fi
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+calm
+
+# ---- record -----------------------------------------------------------------------------------
+# The fourth portrait (the blade): Level Up, + on the first proficiency row (its first star
+# drawn), Done. The third (the scout, a thief): Level Up, the first skill's + held until Done shows
+# every point spent, Done.
+nRecord=$(count_lines '^CScreenCharacter: activated')
+side_bar_button 4
+wait_more '^CScreenCharacter: activated' "$nRecord" "$PATIENCE" || fail "the side bar's Record did not open the record"
+settle "the record"
+press GUIREC 1 3
+press GUIREC 2 37
+grab level-up
+press GUIREC 3 1
+grab proficiency
+boxes_differ "$WORK/level-up.ppm" "$WORK/proficiency.ppm" $(box_of GUIREC 3 48) \
+  || fail "+ on the first proficiency row drew no star (see $WORK/proficiency.ppm)"
+shot proficiency
+press GUIREC 3 0
+press GUIREC 1 2
+press GUIREC 2 37
+read -r nX0 nY0 nX1 nY1 <<<"$(box_of GUIREC 3 0)"
+pointer_to $(centre GUIREC 3 17) "the first skill's plus"
+"$XPROBE" --title "$TITLE" hash "$nX0" "$nY0" "$nX1" "$nY1" button 1 down changed - "$PATIENCE" "$nX0" "$nY0" "$nX1" "$nY1" button 1 up \
+  >/dev/null || fail "Done of the scout's level-up did not show every skill point spent"
+shot skills
+press GUIREC 3 0
+echo "record: the blade's proficiency slot and the scout's skill points spent"
+"$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+calm
+
+# ---- the save ---------------------------------------------------------------------------------
+# The whole party ("=") walks out of the enemies' sight (a save is refused while they see one),
+# Quick Save is sent until the save is done; SaveProbe reads it.
+GROUP='^COmnButtonArray: state 109$'
+nGroups=$(count_lines "$GROUP")
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move 700 480 key equal >/dev/null || fail "= could not be sent"
+  wait_more "$GROUP" "$nGroups" 15 && break
+done
+((nTry < 5)) || fail "= did not select the whole party"
+walk_out_of_sight
+SAVED='^Message: \| Quick save done\.$'
+sQuickSave=$(quick_save_key)
+nEnd=$((SECONDS + PATIENCE))
+until [ "$(count_lines "$SAVED")" -gt 0 ]; do
+  ((SECONDS < nEnd)) || fail "no quick save was done"
+  "$XPROBE" --title "$TITLE" move 700 480 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+  wait_more "$SAVED" 0 2
+done
 stop_cleanly
+"$SAVEPROBE" "$RUN/save/$(ls "$RUN/save" | grep -i quick | head -n 1)" >"$WORK/probe.txt" || fail "SaveProbe could not read the quick save"
+# The blade (member 3) at level 3 with one proficiency more than the recipe's; the scout (member 2)
+# a thief with the 25 points of his level in his skills; the mage's class and colours.
+grep -Eq '^class 3 2 levels 3 ' "$WORK/probe.txt" || fail "the blade is not a fighter of level 3: $(grep '^class 3 ' "$WORK/probe.txt")"
+[ "$(awk '$1 == "proficiency" && $2 == 3 { n += $4 } END { print n + 0 }' "$WORK/probe.txt")" -eq 1 ] \
+  || fail "the blade has not the one proficiency point of his new slot: $(grep '^proficiency 3 ' "$WORK/probe.txt" | tr '\n' ' ')"
+grep -Eq '^class 2 4 levels 2 ' "$WORK/probe.txt" || fail "the scout is not a thief of level 2: $(grep '^class 2 ' "$WORK/probe.txt")"
+[ "$(awk '$1 == "thiefskills" && $2 == 2 { print $4 + $6 + $8 + $10 + $12 + $14 + $16 }' "$WORK/probe.txt")" -ge 25 ] \
+  || fail "the scout's skills do not hold his 25 points: $(grep '^thiefskills 2 ' "$WORK/probe.txt")"
+grep -Eq '^colors 1( [0-9]+){7}$' "$WORK/probe.txt" || fail "no colours of the mage: $(grep '^colors 1' "$WORK/probe.txt")"
+if ((PARTY_INVENTORY_MOVES)); then
+  # The arrows split (17 in the pack, 3 in a quiver), the potion in a quick slot, the gold pile in
+  # the party's gold.
+  grep -Eq '^slot 1 (11|12|13|14) DMARROW 3$' "$WORK/probe.txt" || fail "no three arrows in the mage's quiver: $(grep DMARROW "$WORK/probe.txt")"
+  grep -Eq '^slot 1 (1[89]|2[0-9]|3[0-3]) DMARROW 17$' "$WORK/probe.txt" || fail "not 17 arrows left in the mage's pack: $(grep DMARROW "$WORK/probe.txt")"
+  grep -Eq '^slot 1 (15|16|17) DMHEALP ' "$WORK/probe.txt" || fail "the draught is in no quick slot: $(grep DMHEALP "$WORK/probe.txt")"
+  grep -qx 'gold 35' "$WORK/probe.txt" || fail "the party's gold is not the pile's 35: $(grep '^gold' "$WORK/probe.txt")"
+fi
+echo "save: $(grep -E '^(class|thiefskills) [23] ' "$WORK/probe.txt" | tr '\n' ';')"
 echo "PASS"
