@@ -27,8 +27,8 @@
 #
 # Steps that need controls the party screens do not have yet stay off until they come (the
 # variables below): the description's labels, the split popup's plus and Done, the quiver, the
-# paper doll's potion, the colour grid and the gold pile on the ground; the double click on the
-# map (its view comes later).
+# paper doll's potion, the colour grid and the gold pile on the ground; the hero's dual class; the
+# double click on the map (its view comes later).
 #
 # No assertion in Tavrel.err, no sanitizer report. Control positions come from the demo's layout
 # recipes; every wait is a bound, never a measurement (XWindowWalk.sh holds what the window walks
@@ -42,6 +42,9 @@ PATIENCE=${E2E_PATIENCE:-120}
 PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-0}
 # The description popup's name and notice labels: 1 once the inventory's popup controls are built.
 PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-0}
+# The hero's dual class into mage: 1 once the record's class, proficiency and spell choices are
+# built.
+PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-0}
 # The double click on the map back to the world: 1 once the map screen's layout control is the
 # area map's own (its view, marks and notes).
 PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-0}
@@ -313,7 +316,7 @@ else
 fi
 
 # The arrows (backpack slot 8): a double click opens the split popup; its plus twice and Done put
-# three on the cursor, which go into the second quiver.
+# three on the cursor, which go into the first quiver.
 if ((PARTY_INVENTORY_MOVES)); then
   grab before-split
   double_click $(centre GUIINV 2 37) "the arrows"
@@ -323,7 +326,27 @@ if ((PARTY_INVENTORY_MOVES)); then
   press GUIINV 4 3
   press GUIINV 4 3
   press GUIINV 4 1
-  press GUIINV 2 12
+  press GUIINV 2 15
+  # The draught (backpack slot 4) pressed on the paper doll goes to a quick slot.
+  press GUIINV 2 33
+  press GUIINV 2 50
+  # Swatch 62, the colour grid, its first colour: the paper doll drawn anew in it, and the same
+  # on the next frame (its bitmap kept).
+  grab before-colour
+  press GUIINV 2 62
+  press GUIINV 3 0
+  grab colour
+  boxes_differ "$WORK/before-colour.ppm" "$WORK/colour.ppm" $(box_of GUIINV 2 50) \
+    || fail "the colour pick left the paper doll as it was (see $WORK/colour.ppm)"
+  grab colour-again
+  boxes_differ "$WORK/colour.ppm" "$WORK/colour-again.ppm" $(box_of GUIINV 2 50) \
+    && fail "the paper doll changed between two frames after the colour pick (see $WORK/colour-again.ppm)"
+  # The gold pile on the ground (the first ground slot): pressed, it joins the party's gold and
+  # leaves the cursor empty (the slot and the cursor's look as an empty slot's).
+  press GUIINV 2 68
+  grab gold
+  [ "$(box_hash $(box_of GUIINV 2 68))" = "$(box_hash $(box_of GUIINV 2 69))" ] \
+    || fail "the gold pile is still on the ground (see $WORK/gold.ppm)"
 fi
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
 calm
@@ -354,6 +377,23 @@ pointer_to $(centre GUIREC 3 17) "the first skill's plus"
 shot skills
 press GUIREC 3 0
 echo "record: the blade's proficiency slot and the scout's skill points spent"
+if ((PARTY_DUAL_CLASS)); then
+  # The hero (clever enough for magic) at his second level: Dual Class, mage (the class popup's
+  # third button), a proficiency point, two spells, Done, and the question's Yes.
+  press GUIREC 1 0
+  press GUIREC 2 37
+  press GUIREC 3 0
+  press GUIREC 2 0
+  press GUIREC 6 3
+  press GUIREC 6 8
+  press GUIREC 15 50
+  press GUIREC 15 76
+  press GUIREC 8 0
+  press GUIREC 8 1
+  press GUIREC 8 29
+  press GUIREC 10 0
+  echo "record: the hero dual-classed into a mage"
+fi
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
 calm
 
@@ -387,6 +427,11 @@ grep -Eq '^class 2 4 levels 2 ' "$WORK/probe.txt" || fail "the scout is not a th
 [ "$(awk '$1 == "thiefskills" && $2 == 2 { print $4 + $6 + $8 + $10 + $12 + $14 + $16 }' "$WORK/probe.txt")" -ge 25 ] \
   || fail "the scout's skills do not hold his 25 points: $(grep '^thiefskills 2 ' "$WORK/probe.txt")"
 grep -Eq '^colors 1( [0-9]+){7}$' "$WORK/probe.txt" || fail "no colours of the mage: $(grep '^colors 1' "$WORK/probe.txt")"
+if ((PARTY_DUAL_CLASS)); then
+  # The hero a fighter turned mage: the dual-class class of the two, a mage spell known.
+  grep -Eq '^class 0 7 ' "$WORK/probe.txt" || fail "the hero is not a fighter turned mage: $(grep '^class 0 ' "$WORK/probe.txt")"
+  grep -Eq '^known 0 mage 1 ' "$WORK/probe.txt" || fail "the hero knows no mage spell: $(grep '^known 0 ' "$WORK/probe.txt")"
+fi
 if ((PARTY_INVENTORY_MOVES)); then
   # The arrows split (17 in the pack, 3 in a quiver), the potion in a quick slot, the gold pile in
   # the party's gold.
