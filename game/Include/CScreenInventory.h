@@ -186,9 +186,22 @@ public:
     void PlayItemSound(CItem* pPutDown, CItem* pPickedUp);
 
     // ---- item moves (CScreenInventory_Moves.cpp) ----
+    // Exchanges the cursor item with the place of a slot control (wCount of a stack, 0xFFFF all;
+    // bMergeStacks: a backpack exchange first tops up the backpack's partial stacks). The quick
+    // buttons and the wielded weapon follow a weapon, quick-item or quiver place; a gold pile
+    // left on the cursor joins the party gold. Refusals show in the status line with
+    // bShowMessage.
     BOOL SwapWithSlot(DWORD nControlId, BOOL bShowMessage, WORD wCount, BOOL bMergeStacks);
+    // Puts the cursor item into the backpack of party member nPortrait (an empty place when it
+    // goes back to the member it came from).
     BOOL GiveToPortrait(SHORT nPortrait, BOOL bShowMessage);
+    // Puts the cursor item into the place its item type calls for.
     BOOL AutoEquip();
+    // The place of an item type (0 for a type outside the table).
+    DWORD GetAutoEquipControl(WORD nItemType);
+    // The first enabled control of nFirst..nLast whose place is empty, else the last enabled one,
+    // else nLast.
+    DWORD FindFreeSlotControl(DWORD nFirst, DWORD nLast);
     BOOL IsSlotEnabled(DWORD nControlId);
     static SHORT GetSlotFromControl(DWORD nControlId);
     void GetSlotItemInfo(

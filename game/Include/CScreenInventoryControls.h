@@ -9,6 +9,8 @@
 
 #include "CResRef.h"
 #include "CUIControlButton.h"
+#include "CUIControlButtonPortrait.h"
+#include "CUIControlScrollBar.h"
 #include "CVidCell.h"
 
 class CScreenInventory;
@@ -56,4 +58,57 @@ private:
     // The overlay cells "STORTIN2" (unidentified) and "STORTINT" (unusable).
     CVidCell m_vcUnidentified;
     CVidCell m_vcUnusable;
+};
+
+// ---- inventory main-panel controls (CScreenInventory_Controls.cpp) ----
+
+// One of the six party portraits of the right panel (control id = portrait number). With an
+// item on the cursor a click gives it to that member; otherwise it selects the member as the
+// shared portrait does. Its right click, picture and tooltip are the shared portrait's.
+class CUIControlButtonInventoryPortrait : public CUIControlButtonPortraitSelect {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+
+    CUIControlButtonInventoryPortrait(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonInventoryPortrait() override;
+
+    void OnLButtonClick(int x, int y) override;
+    // After a click that gave the item away, the double click is one more click (it selects the
+    // member); otherwise the shared portrait's double click.
+    void OnLButtonDoubleClick(int x, int y) override;
+
+    // The last click gave the cursor item to this portrait.
+    BOOL m_bItemDropped = FALSE;
+};
+
+// The scroll bar of the ground pile (main panel, control 66). Its position is the screen's
+// m_nGroundTop, the pile index shown in ground place 68; the list shows five places and may
+// scroll until only empty places show, so that items can be dropped after the last one.
+// Without a ground pile every handler does nothing. Runs on the game loop.
+class CUIControlScrollBarInventoryGround : public CUIControlScrollBar {
+public:
+    using Record = CHU_CONTROL_SCROLLBAR;
+    static constexpr INT VISIBLE_PLACES = 5;
+    // A trough click pages by at most this many places.
+    static constexpr DWORD PAGE_PLACES = 4;
+
+    CUIControlScrollBarInventoryGround(CUIPanel* pPanel, const CHU_CONTROL_SCROLLBAR* pControlInfo);
+    ~CUIControlScrollBarInventoryGround() override;
+
+    void OnKnobMoved() override;
+    void OnLineUp() override;
+    void OnLineDown() override;
+    void OnPageUp(DWORD nLines) override;
+    void OnPageDown(DWORD nLines) override;
+
+    // Repaints the five ground places of the panel.
+    void RepaintGroundSlots();
+    // Places the knob for the shown pile: five lines more than the pile's places, five visible.
+    void UpdateGroundScrollBar();
+
+private:
+    // The pile's number of item places, -1 without a ground pile.
+    INT GetGroundCount();
+    // Stores the new top and redraws.
+    void SetGroundTop(INT nTop);
 };

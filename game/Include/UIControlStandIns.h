@@ -53,15 +53,6 @@
         {                                                                                                    \
         }                                                                                                    \
     }
-#define UI_STANDIN_PORTRAIT_SELECT(T)                                                                        \
-    class T : public CUIControlButtonPortraitSelect {                                                        \
-    public:                                                                                                  \
-        using Record = CHU_CONTROL_BUTTON;                                                                   \
-        T(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)                                          \
-            : CUIControlButtonPortraitSelect(pPanel, pControlInfo)                                           \
-        {                                                                                                    \
-        }                                                                                                    \
-    }
 #define UI_STANDIN_EDIT(T)                                                                                   \
     class T : public CUIControlEdit {                                                                        \
     public:                                                                                                  \
@@ -135,7 +126,6 @@ UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemOpen);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryPopup);
-UI_STANDIN_PORTRAIT_SELECT(CUIControlButtonInventoryPortrait);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterCancel);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterDone);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterIcon);
@@ -169,7 +159,6 @@ UI_STANDIN_BUTTON_PRESS(CUIControlButtonWizSpellPanel6Step);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel7Slot);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellPopup);
 UI_STANDIN_EDIT(CUIControlEditInventoryQuantity);
-UI_STANDIN_SCROLLBAR(CUIControlScrollBarInventoryGround);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);

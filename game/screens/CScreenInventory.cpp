@@ -9,6 +9,7 @@
 #include "CMessageSetContainerItem.h"
 #include "COmnCursor.h"
 #include "COmnGame.h"
+#include "CScreenInventoryControls.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CTlkTable.h"
@@ -395,13 +396,13 @@ void CScreenInventory::SelectCharacter(LONG nPortrait)
     UpdateInventoryPermission();
     m_nGroundTop.store(0, std::memory_order_relaxed);
     CUIPanel* pMain = m_cUIManager.GetPanel(PANEL_MAIN);
-    if (pMain != NULL) {
-        if (CUIControlBase* pScroll = pMain->GetControl(CONTROL_GROUND_SCROLL)) {
-            pScroll->InvalidateRect();
-        }
-    }
     // The ground pile of the new character is looked up here, on the game loop.
     GetGroundPileId(nPortrait, CGameObjectArray::THREAD_ASYNCH, FALSE);
+    if (CUIControlScrollBarInventoryGround* pScroll = pMain != NULL
+            ? dynamic_cast<CUIControlScrollBarInventoryGround*>(pMain->GetControl(CONTROL_GROUND_SCROLL))
+            : NULL) {
+        pScroll->UpdateGroundScrollBar();
+    }
     UpdateCursorShape();
     {
         CSingleLock lock(&m_cUIManager.m_csRender, TRUE);

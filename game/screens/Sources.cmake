@@ -51,6 +51,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_SpellControls.cpp
   screens/CScreenCreateChar_Spells.cpp
   screens/CScreenInventory.cpp
+  screens/CScreenInventory_Controls.cpp
   screens/CScreenInventory_Description.cpp
   screens/CScreenInventory_Moves.cpp
   screens/CScreenInventory_Popups.cpp

@@ -16,6 +16,8 @@
 #include "CUIPanel.h"
 #include "ErrLogCapture.h"
 #include "RecordScreenFixture.h"
+#include "win32/TestHooks.h"
+#include "win32/Time.h"
 #include "win32/VirtualKeys.h"
 
 namespace {

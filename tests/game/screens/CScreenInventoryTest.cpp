@@ -23,6 +23,7 @@
 #include "CUIControlLabel.h"
 #include "CUIManager.h"
 #include "CUIPanel.h"
+#include "InventoryTestPanels.h"
 #include "ItemPresets.h"
 #include "PartyFixture.h"
 #include "afx/CSingleLock.h"
@@ -104,16 +105,7 @@ protected:
         m_pWorld.reset();
         // The ground piles the screen made go before their area.
         for (CGameSprite* pSprite : { m_pMember, m_pOther }) {
-            const LONG idPile = m_pArea->GetPileAtPoint(pSprite->m_pos);
-            CGameObject* pPile = nullptr;
-            if (idPile != CGameObjectArray::INVALID_INDEX
-                && m_pGame->m_cObjectArray.GetShare(idPile, CGameObjectArray::THREAD_ASYNCH, &pPile, INFINITE)
-                    == CGameObjectArray::SUCCESS) {
-                m_pGame->m_cObjectArray.ReleaseShare(idPile, CGameObjectArray::THREAD_ASYNCH, INFINITE);
-                pPile->CGameObject::RemoveFromArea();
-                m_pGame->m_cObjectArray.Delete(idPile, CGameObjectArray::THREAD_ASYNCH, nullptr, INFINITE);
-                delete pPile;
-            }
+            InventoryTestPanels::DeletePileAt(*m_pGame, *m_pArea, pSprite->m_pos);
             pSprite->m_pArea = nullptr;
         }
         m_pArea->m_bAreaLoaded = 0;
@@ -197,25 +189,7 @@ protected:
         doll.nWidth = 40;
         doll.nHeight = 40;
         m_pMain->AddControl(new CUIControlButton(m_pMain, &doll, CUIControlButton::MOUSE_LBUTTON, 0));
-        // The labels, in a column below the places; the status line last.
-        WORD y = 360;
-        for (DWORD nId :
-            { CScreenInventory::LABEL_NAME, CScreenInventory::LABEL_CLASS, CScreenInventory::LABEL_GOLD,
-                CScreenInventory::LABEL_ARMOR_CLASS, CScreenInventory::LABEL_HIT_POINTS,
-                CScreenInventory::LABEL_MAX_HIT_POINTS, CScreenInventory::LABEL_STATUS }) {
-            CHU_CONTROL_LABEL label {};
-            label.nId = nId;
-            label.x = 0;
-            label.y = y;
-            label.nWidth = 300;
-            label.nHeight = 8;
-            label.strText = 0xFFFFFFFF;
-            static_cast<CHU_LABEL&>(label).nFlags = CUIControlLabel::FLAG_USE_COLORS;
-            CUIControlLabel* pLabel = new CUIControlLabel(m_pMain, &label);
-            m_pMain->AddControl(pLabel);
-            m_pStatus = pLabel;
-            y = static_cast<WORD>(y + 10);
-        }
+        m_pStatus = InventoryTestPanels::AddMainLabels(m_pMain, 360);
     }
 
     CUIControlButtonInventorySlot* Slot(DWORD nId)
@@ -272,8 +246,8 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
             FALSE, "" },
         { "a refusing slot shows its text and the item goes back", { { 'p', p30 }, { 'r', p13 } }, 18, FALSE,
             "#9375" },
-        { "the paper doll equips nothing yet: back silently", { { 'p', p30 }, { 'r', PAPER_DOLL_POINT } }, 18,
-            FALSE, "" },
+        { "the paper doll's quick place refuses a potion without a use: it goes back",
+            { { 'p', p30 }, { 'r', PAPER_DOLL_POINT } }, 18, FALSE, "#9375" },
         { "a double click puts the item it picked up back", { { 'p', p30 }, { 'r', p30 }, { 'd', p30 }, { 'r', p30 } },
             18, FALSE, "" },
         { "a double click whose first click put it down leaves it", { { 'p', p30 }, { 'r', p30 }, { 'p', p34 },
@@ -329,7 +303,7 @@ TEST_F(CScreenInventoryTest, PressMoveAndReleaseMoveTheItemOrSendItBack)
         EXPECT_EQ(aSlots[6], nullptr);
         EXPECT_EQ(Status(), c.sStatus);
         if (!c.sStatus.empty()) {
-            EXPECT_EQ(StatusColor(), CScreenInventory::STATUS_RED);
+            EXPECT_EQ(StatusColor(), CScreenInventory::STATUS_WHITE);
         }
         // Whatever the case left in hand goes back into the backpack for the next one.
         if (m_pInventory->m_pTempItem != nullptr) {

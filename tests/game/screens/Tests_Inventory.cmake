@@ -2,3 +2,5 @@
 target_sources(game_tests PRIVATE screens/CScreenInventoryTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenInventory_DrawingTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenInventory_PopupsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenInventory_MovesTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenInventory_ControlsTest.cpp)
