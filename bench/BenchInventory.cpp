@@ -7,6 +7,12 @@
 //                                 and the 5 ground places before its feet are all filled
 //   BM_IconRenderLoopLowerBound   41 plain CIcon::RenderIcon calls of the same icon and count at
 //                                 the same places (a floor: no frame, no look-up, no tint)
+//   BM_PaperDollRender            the paper doll of a member with body, weapon, shield and helmet
+//                                 (128 by 160 pictures), invalidated and drawn from its cached
+//                                 bitmaps (exported once before the loop)
+//   BM_BitmapRenderLoop           the same four bitmaps drawn by CVidBitmap::Render into the same
+//                                 surface at the same place (a floor: no character access, no part
+//                                 look-up, no cache check)
 //
 // On the creature test bed: 32-bit memory surfaces, the member standing in the bed's area.
 #include <cstdlib>
@@ -30,6 +36,9 @@
 #include "CUIPanel.h"
 #include "CVidMode.h"
 #include "CreatureTestBed.h"
+#include "CPalette256Fixture.h"
+#include "CVidBitmap.h"
+#include "DollPartsAnimation.h"
 #include "ItemPresets.h"
 
 namespace {
@@ -41,6 +50,12 @@ const DWORD PLACE_IDS[] = { 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15, 16, 17, 21,
     32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 68, 69, 70, 71, 72 };
 const SHORT FILLED_SLOTS[] = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23,
     24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38 };
+
+// The paper doll's parts (weapon, body, shield, helmet: the animation's order is body, weapon,
+// shield, helmet), its bitmaps and its place.
+const char* const DOLL_PARTS[] = { "BNBOD", "BNWEA", "BNSHL", "BNHLM" };
+const char* const DOLL_BITMAPS[] = { "PpDollWe", "PpDollBo", "PpDollSh", "PpDollHe" };
+const POINT DOLL_AT = { 500, 40 };
 
 POINT PlaceAt(size_t n)
 {
@@ -69,10 +84,25 @@ public:
         item.sInventoryIcon = "IBENCH";
         item.nMaxStackAmount = 20;
         m_bed.Set().Record("BNITEM", "ITM", ItemPresets::Bytes(item));
+        for (const char* szPart : DOLL_PARTS) {
+            m_bed.Set().Record(std::string(szPart) + "INV", "BAM", DollPartsAnimation::PartBam(20, 40));
+            m_bed.Set().Record(szPart, "PLT", DollPartsAnimation::PartPlt(128, 160));
+        }
+        m_bed.Set().Record("MPAL256", "BMP", CPalette256Fixture::MakeBitmap());
+        for (const char* szBitmap : DOLL_BITMAPS) {
+            m_bed.Set().SaveRecord(szBitmap, "BMP", CPalette256Fixture::MakeBitmap(1));
+        }
         m_pMember = BenchBed::StartBed(m_bed, 0x5100, STAND);
         if (m_pMember == nullptr) {
             return;
         }
+        // The member wears the four parts; the doll's bitmaps go to the save folder's key entries.
+        auto* pDoll = new DollPartsAnimation();
+        for (int n = 0; n < 4; n++) {
+            pDoll->m_asNames[n] = DOLL_PARTS[n];
+        }
+        m_pMember->SetAnimation(pDoll);
+        m_bed.Game().m_sTempSaveDir = "hd0:\\temp\\";
         for (size_t n = 0; n < sizeof(FILLED_SLOTS) / sizeof(FILLED_SLOTS[0]); n++) {
             CItem*& pSlot = m_pMember->m_equipment.m_items[FILLED_SLOTS[n]];
             delete pSlot;
@@ -145,8 +175,19 @@ public:
             m_pPanel->AddControl(pSlot);
             m_aPlaces.push_back(pSlot);
         }
+        CHU_CONTROL_BUTTON doll {};
+        doll.nId = CScreenInventory::CONTROL_PAPER_DOLL;
+        doll.x = static_cast<WORD>(DOLL_AT.x);
+        doll.y = static_cast<WORD>(DOLL_AT.y);
+        doll.nWidth = 128;
+        doll.nHeight = 160;
+        m_pDoll = new CUIControlButtonInventoryPaperDoll(m_pPanel, &doll);
+        m_pDoll->m_rClip = RECT { 0, 0, 640, 480 };
+        m_pPanel->AddControl(m_pDoll);
         return TRUE;
     }
+
+    CUIControlButtonInventoryPaperDoll* Doll() { return m_pDoll; }
 
     std::vector<CUIControlButtonInventorySlot*>& Places() { return m_aPlaces; }
 
@@ -157,6 +198,7 @@ private:
     std::unique_ptr<CScreenInventory> m_pInventory;
     CUIPanel* m_pPanel = nullptr;
     std::vector<CUIControlButtonInventorySlot*> m_aPlaces;
+    CUIControlButtonInventoryPaperDoll* m_pDoll = nullptr;
 };
 
 std::unique_ptr<CInventoryBench> g_pBench;
@@ -204,6 +246,46 @@ void BM_IconRenderLoopLowerBound(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 41);
 }
 
+void BM_PaperDollRender(benchmark::State& state)
+{
+    CInventoryBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    CUIControlButtonInventoryPaperDoll* pDoll = pBench->Doll();
+    // The first frame exports the four bitmaps; the loop draws them from the cache.
+    if (!pDoll->Render(TRUE)) {
+        state.SkipWithError("the paper doll did not draw");
+        return;
+    }
+    for (auto _ : state) {
+        pDoll->InvalidateRect();
+        pDoll->Render(FALSE);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
+}
+
+void BM_BitmapRenderLoop(benchmark::State& state)
+{
+    CInventoryBench* pBench = Bench(state);
+    if (pBench == nullptr) {
+        return;
+    }
+    // The bitmaps as the doll left them (its first frame exported them).
+    if (!pBench->Doll()->Render(TRUE)) {
+        state.SkipWithError("the paper doll did not draw");
+        return;
+    }
+    const CRect rClip(DOLL_AT.x, DOLL_AT.y, DOLL_AT.x + 128, DOLL_AT.y + 160);
+    for (auto _ : state) {
+        for (const char* szBitmap : { "PpDollBo", "PpDollWe", "PpDollHe", "PpDollSh" }) {
+            CVidBitmap bitmap(CResRef(szBitmap), FALSE);
+            bitmap.Render(0, DOLL_AT.x, DOLL_AT.y, rClip, 5, FALSE);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 4);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,8 +295,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("BM_IconRenderLoopLowerBound", BM_IconRenderLoopLowerBound)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_InventoryMainPanelRender", BM_InventoryMainPanelRender)
         ->Unit(benchmark::kMicrosecond);
-    const int nResult
-        = RunBenchmarksWithRatios(argc, argv, { { "BM_InventoryMainPanelRender", "BM_IconRenderLoopLowerBound" } });
+    benchmark::RegisterBenchmark("BM_BitmapRenderLoop", BM_BitmapRenderLoop)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_PaperDollRender", BM_PaperDollRender)->Unit(benchmark::kMicrosecond);
+    const int nResult = RunBenchmarksWithRatios(argc, argv,
+        { { "BM_InventoryMainPanelRender", "BM_IconRenderLoopLowerBound" },
+            { "BM_PaperDollRender", "BM_BitmapRenderLoop" } });
     g_pBench.reset();
     return nResult;
 }

@@ -1,6 +1,8 @@
 // Drives the text entry fields with any settings, clipboard text and stream of keys and clicks:
-// the single-line field, and the multi-line note field with its simple scroll bar. Byte 0 chooses
-// the field (bit 0 clear: single-line, set: the note field); the rest is that field's input.
+// the single-line field, and the multi-line note field with its simple scroll bar; and reads any
+// text as the inventory's typed split amount. Byte 0 picks the case from the table at the end
+// (its value modulo 3: 0 the single-line field, 1 the note field, 2 the split amount); the rest
+// is that case's input.
 //
 // Single-line field. What must hold after every step:
 //   - while it holds the keyboard, the cursor lies within 0 ... length and the first visible
@@ -17,6 +19,11 @@
 // bytes 2-3 the clipboard text's length L (UTF-8, little-endian), the L bytes, then steps of two
 // bytes (key or click x, modifiers: bit 0 Shift, 1 Ctrl, 2 Alt, 3 Caps Lock, bit 4 a left click
 // at (x, 20) instead of a key, bit 5 a right click, bit 6 SetText of the clipboard's bytes).
+//
+// Split amount: bytes 0-1 the stack's count (little-endian, 0 taken as 1), bytes 2-3 the amount
+// before (reduced into 1 ... count), the rest the typed text (cut at a zero byte). What must hold:
+// the amount after lies within 1 ... count, and it is the amount before unless the text starts,
+// after blanks, with a sign or a digit.
 //
 // Note field: on a 640 x 480 16-bit back surface in system memory (a write past it is caught)
 // with the monospaced font, the cursor and the scroll bar art present as loose files; the field's
@@ -39,6 +46,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +57,7 @@
 #include <vector>
 
 #include "CKeyFixture.h"
+#include "CScreenInventoryControls.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
 #include "CUIControlEdit.h"
@@ -332,6 +341,16 @@ void AddSeeds(const std::string& sCorpus)
         step(0, 0, 0, 0); // Backspace
     }
     WriteFuzzSeed(sCorpus, "note-doublebyte", a);
+
+    // The split amount: a stack of 20 with 3 chosen, typed " 12 more"; and a number past the
+    // integer range.
+    a = { 2, 20, 0, 2, 0, ' ', '1', '2', ' ', 'm', 'o', 'r', 'e' };
+    WriteFuzzSeed(sCorpus, "amount-typed", a);
+    a = { 2, 20, 0, 2, 0 };
+    for (int i = 0; i < 30; i++) {
+        a.push_back('9');
+    }
+    WriteFuzzSeed(sCorpus, "amount-huge", a);
 }
 
 } // namespace
@@ -586,6 +605,28 @@ void RunNote(const uint8_t* pData, size_t nSize)
     world.pApp->m_cImeUI.m_bImeOpen = FALSE;
 }
 
+void RunSplitAmount(const uint8_t* pData, size_t nSize)
+{
+    if (nSize < 4) {
+        return;
+    }
+    const INT nCount = std::max(1, pData[0] | (pData[1] << 8));
+    const INT nBefore = 1 + (pData[2] | (pData[3] << 8)) % nCount;
+    const std::string sText(reinterpret_cast<const char*>(pData + 4), nSize - 4);
+    const CString sTyped(sText.c_str());
+    const INT nAfter = CUIControlEditInventoryQuantity::ParseAmount(sTyped, nCount, nBefore);
+    Check(nAfter >= 1 && nAfter <= nCount);
+    const char* sz = static_cast<const char*>(sTyped);
+    while (*sz == ' ' || (*sz >= '\t' && *sz <= '\r')) {
+        sz++;
+    }
+    const bool bNumber = *sz == '-' || *sz == '+' || (*sz >= '0' && *sz <= '9');
+    Check(bNumber || nAfter == nBefore);
+}
+
+// The cases by byte 0 (modulo their number).
+void (*const CASES[])(const uint8_t*, size_t) = { RunSingleLine, RunNote, RunSplitAmount };
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
@@ -593,10 +634,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (nSize < 1) {
         return 0;
     }
-    if ((pData[0] & 1) == 0) {
-        RunSingleLine(pData + 1, nSize - 1);
-    } else {
-        RunNote(pData + 1, nSize - 1);
-    }
+    CASES[pData[0] % (sizeof(CASES) / sizeof(CASES[0]))](pData + 1, nSize - 1);
     return 0;
 }

@@ -624,9 +624,11 @@ public:
     LONG GetGroundPile(LONG id);
     SHORT FindEmptyBackpackSlot(SHORT nPortrait);
     // The resref and the palette that the member's animation uses for a part (0x00 body, 0x10 to
-    // 0x30 equipment): empty and NULL when the member cannot be reached.
-    void GetAnimationPartResRef(SHORT nPortrait, CResRef& out, BYTE nPart);
-    CVidPalette* GetAnimationPartPalette(SHORT nPortrait, BYTE nPart);
+    // 0x30 equipment): empty and NULL when the member cannot be reached. nThread is the caller's
+    // thread slot (the render path passes THREAD_SYNCH).
+    void GetAnimationPartResRef(
+        SHORT nPortrait, CResRef& out, BYTE nPart, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
+    CVidPalette* GetAnimationPartPalette(SHORT nPortrait, BYTE nPart, BYTE nThread = CGameObjectArray::THREAD_ASYNCH);
     static BOOL IsEnvironmentSoundChannel(INT nChannel);
     // The active screen's path-search level (its video mode's user value): each new path-search
     // request scales its first two budgets by (level + 1) / 10 below 9 (0 without an active

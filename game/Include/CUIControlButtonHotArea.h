@@ -162,16 +162,6 @@ public:
     ~CUIControlButtonPortraitPreview() override;
 };
 
-// The inventory's paper doll: no hover, the press is the inventory screen's.
-class CUIControlButtonInventoryPaperDoll : public CUIControlButtonScreenAction {
-public:
-    CUIControlButtonInventoryPaperDoll(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
-    ~CUIControlButtonInventoryPaperDoll() override;
-
-    void OnMouseMove(int x, int y) override;
-    BOOL OnLButtonDown(int x, int y) override;
-};
-
 // The journal's text: a click picks the entry under it (the journal screen's).
 class CUIControlTextDisplayJournal : public CUIControlTextDisplay {
 public:

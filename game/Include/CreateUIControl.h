@@ -61,6 +61,14 @@ void RegisterCharacterUIControls();
 // The journal screen's main-panel buttons (CScreenJournalControls.cpp).
 void RegisterJournalUIControls();
 // ---- end journal screen ----
+// ---- inventory popups ----
+// The inventory's popup controls (CScreenInventory_PopupControls.cpp).
+void RegisterInventoryPopupUIControls();
+// The inventory's colour swatches and grid (CScreenInventory_Colors.cpp).
+void RegisterInventoryColorUIControls();
+// The inventory's paper doll (CScreenInventory_PaperDoll.cpp).
+void RegisterInventoryPaperDollUIControls();
+// ---- end inventory popups ----
 void RegisterLoadSaveUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();

@@ -116,20 +116,8 @@ UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayCharacterSounds);
 
 // TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
 // head; spell books, area map, store and load/save controls: the spell books): the party screens.
-UI_STANDIN_BUTTON(CUIControlButtonInventoryAbilityCancel);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryAbility);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryColorPart);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonInventoryColor);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryItemAbilities);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryItemDone);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryItemOpen);
 UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryPopup);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterCancel);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterDone);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryRequesterIcon);
-UI_STANDIN_BUTTON_PRESS(CUIControlButtonInventoryRequesterStep);
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
 UI_STANDIN_BUTTON(CUIControlButtonMapArea);
 UI_STANDIN_BUTTON(CUIControlButtonMapNoteCancel);
@@ -158,7 +146,6 @@ UI_STANDIN_BUTTON_3STATE(CUIControlButtonWizSpellPanel6Spell);
 UI_STANDIN_BUTTON_PRESS(CUIControlButtonWizSpellPanel6Step);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellPanel7Slot);
 UI_STANDIN_BUTTON(CUIControlButtonWizSpellPopup);
-UI_STANDIN_EDIT(CUIControlEditInventoryQuantity);
 UI_STANDIN_SCROLLBAR(CUIControlScrollBarWizSpellPanel7);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellCondition);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayWizSpellTarget);

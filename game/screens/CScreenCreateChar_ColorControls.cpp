@@ -7,16 +7,11 @@
 // (THREAD_SYNCH). The game object's paper-doll cache is read and written only by the renders.
 #include "CScreenCreateCharControls.h"
 
-#include <cstring>
-
 #include "CAnimationBase.h"
 #include "CCreatureFileHeader.h"
-#include "CDimm.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "COmnGame.h"
-#include "CResHelper.h"
-#include "CResPLT.h"
 #include "CScreenCreateChar.h"
 #include "CTavrelTessel.h"
 #include "CUIManager.h"
@@ -24,13 +19,14 @@
 #include "CVidBitmap.h"
 #include "CVidCell.h"
 #include "CVidPalette.h"
+#include "ColorSwatch.h"
 #include "CreateUIControl.h"
+#include "PaperDollBitmaps.h"
 #include "TsAssert.h"
 #include "afx/CSingleLock.h"
 
 namespace {
 
-constexpr int SWATCH_SIZE = 42;
 constexpr int DOLL_WIDTH = 128;
 constexpr int DOLL_HEIGHT = 160;
 // The cell path draws the doll's lower half this far below its upper half.
@@ -38,9 +34,7 @@ constexpr int DOLL_LOWER_OFFSET = 80;
 constexpr DWORD DOLL_BITMAP_FLAGS = 5;
 constexpr DWORD DOLL_CELL_FLAGS = 4;
 constexpr BYTE DOLL_PART_BODY = 0;
-constexpr WORD RES_TYPE_BITMAP = 1;
 const char* const DOLL_BITMAP = "PpDollBo";
-const char* const SWATCH_DECAL = "COLGRAD";
 
 CScreenCreateChar* CreateCharScreen()
 {
@@ -55,37 +49,6 @@ CScreenCreateChar* CreateCharScreen()
 COmnGame* Game()
 {
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
-}
-
-// The "COLGRAD" decal of a swatch button, sequence 0, at the panel's size.
-CVidCell* MakeDecal(CUIControlButton* pButton)
-{
-    CVidCell* pDecal = new CVidCell(CResRef(SWATCH_DECAL), pButton->IsDoubleSize());
-    TESSEL_ASSERT(pDecal != NULL);
-    pDecal->SetSequence(0);
-    return pDecal;
-}
-
-// Draws the decal in colour nColor's gradient over the swatch square of the button (42 by 42, 84
-// by 84 at double size, from the control's corner), clipped to the control's clip rectangle.
-BOOL DrawSwatch(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BYTE nColor)
-{
-    COmnGame* pGame = Game();
-    if (pGame == nullptr) {
-        return TRUE;
-    }
-    const int nSize = pButton->IsDoubleSize() ? 2 * SWATCH_SIZE : SWATCH_SIZE;
-    const RECT rScreen = pButton->GetScreenRect();
-    const RECT rSwatch = { rScreen.left, rScreen.top, rScreen.left + nSize, rScreen.top + nSize };
-    RECT rClip;
-    if (!IntersectRect(&rClip, &rSwatch, &pButton->m_rClip)) {
-        return TRUE;
-    }
-    pPalette->SetRange(0, nColor, pGame->m_rgbMasterBitmap);
-    pDecal->SetPalette(*pPalette);
-    const BOOL bResult = pDecal->Render(0, rSwatch.left, rSwatch.top, rClip, nullptr, 0, 0, -1);
-    TESSEL_ASSERT(bResult);
-    return TRUE;
 }
 
 // Makes the range palette of a swatch at its first render.
@@ -111,7 +74,7 @@ CUIControlButtonCharGenColorPart::CUIControlButtonCharGenColorPart(
     , m_pDecal(nullptr)
     , m_pPalette(nullptr)
 {
-    m_pDecal = MakeDecal(this);
+    m_pDecal = ColorSwatch::MakeDecal(this);
     if (GetColorSlot(m_nID) != 0xFF) {
         SetToolTipStrRef(static_cast<STRREF>(-1));
     } else {
@@ -182,7 +145,7 @@ BOOL CUIControlButtonCharGenColorPart::Render(BOOL bForce)
     }
     const BYTE nColor = pSprite->m_baseStats.m_colors[nSlot];
     CScreenCreateChar::ReleaseCharacterAccess(nId, FALSE, CGameObjectArray::THREAD_SYNCH);
-    return DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 14: the colour choices -----------------------------------------------------------------
@@ -195,7 +158,7 @@ CUIControlButtonCharGenColorChoice::CUIControlButtonCharGenColorChoice(
 {
     TESSEL_ASSERT(CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_FIRSTCOLOR <= m_nID);
     TESSEL_ASSERT(m_nID <= CRESUI_CONTROLBUTTONID_CHARGEN_COLOR_LASTCOLOR);
-    m_pDecal = MakeDecal(this);
+    m_pDecal = ColorSwatch::MakeDecal(this);
 }
 
 CUIControlButtonCharGenColorChoice::~CUIControlButtonCharGenColorChoice()
@@ -280,7 +243,7 @@ BOOL CUIControlButtonCharGenColorChoice::Render(BOOL bForce)
     if (!GetColor(nColor)) {
         return TRUE;
     }
-    return DrawSwatch(this, m_pDecal, m_pPalette, nColor);
+    return ColorSwatch::Draw(this, m_pDecal, m_pPalette, nColor);
 }
 
 // ---- panel 13: the paper doll ---------------------------------------------------------------------
@@ -336,23 +299,8 @@ BOOL CUIControlButtonCharGenPaperDoll::Render(BOOL bForce)
     COmnGame* pGame = Game();
     const CVidPalette& palette = cell.m_cPalette;
     const INT nBody = COmnGame::PAPER_DOLL_BODY;
-    BOOL bBitmap = sName == pGame->m_asPaperDollNames[nBody]
-        && memcmp(palette.m_rangeColors, pGame->m_aPaperDollColors[nBody], CVidPalette::NUM_RANGES) == 0;
-    // The export needs the bitmap's key entry: without one the doll is drawn from the cell.
-    if (!bBitmap && palette.m_nType == CVidPalette::TYPE_RANGE
-        && g_pTessel->cDimm.GetResID(CResRef(DOLL_BITMAP), RES_TYPE_BITMAP) != 0xFFFFFFFF) {
-        CResHelper<CResPLT, CResPLT::PLT_RES_TYPE> plt;
-        plt.SetResRef(CResRef(sName), TRUE, FALSE);
-        CResPLT* pPlt = plt.GetRes();
-        if (pPlt != nullptr && pPlt->Demand() != nullptr) {
-            if (pPlt->ExportToBitmap(pGame->m_sTempSaveDir, CString(DOLL_BITMAP), palette.m_rangeColors)) {
-                pGame->m_asPaperDollNames[nBody] = sName;
-                memcpy(pGame->m_aPaperDollColors[nBody], palette.m_rangeColors, CVidPalette::NUM_RANGES);
-                bBitmap = TRUE;
-            }
-            pPlt->Release();
-        }
-    }
+    const BOOL bBitmap = PaperDollBitmaps::IsCurrent(*pGame, nBody, sName, palette)
+        || PaperDollBitmaps::Export(*pGame, nBody, sName, palette, DOLL_BITMAP, TRUE);
 
     CVidMode* pVidMode = g_pTessel->GetCurrentVideoMode();
     TESSEL_ASSERT(pVidMode != NULL && m_pPanel != NULL);

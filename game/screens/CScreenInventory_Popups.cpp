@@ -6,6 +6,7 @@
 // Error states (m_nErrorState): 0 resting refused, 1 rest?, 3 identify how?, 4 the scroll-copy
 // result.
 #include "CScreenInventory.h"
+#include "CScreenInventoryControls.h"
 
 #include "CAnimationBase.h"
 #include "CButtonData.h"
@@ -39,13 +40,6 @@ constexpr DWORD CONTROL_ABILITY_TEXT = 8;
 void RestPartyFromInventory(COmnGame& game)
 {
     game.RestParty(255, TRUE, FALSE, TRUE, FALSE);
-}
-
-// The grid's colour of colour button n.
-// TEMPORARY (the party-screens issue: the inventory colour choice): the grid buttons' own GetColor.
-BYTE GridColor(INT n)
-{
-    return static_cast<BYTE>(n <= 30 ? n + 36 : n - 10);
 }
 
 // The screen as CScreenPopupStack calls it back.
@@ -437,9 +431,9 @@ void CScreenInventory::ResetColorPanel(CUIPanel* pPanel)
     }
     m_nColorChoice = pSprite->m_baseStats.m_colors[m_nColorIndex];
     for (INT n = 0; n < COLOR_BUTTONS; n++) {
-        if (CUIControlButton3State* pButton
-            = dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
-            pButton->SetSelected(GridColor(n) == m_nColorChoice);
+        if (auto* pButton
+            = dynamic_cast<CUIControlButtonInventoryColorChoice*>(pPanel->GetControl(static_cast<DWORD>(n)))) {
+            pButton->SetSelected(pButton->GetColor() == m_nColorChoice);
         }
     }
 }
@@ -579,26 +573,3 @@ void CScreenInventory::ApplyChosenAbility(CGameSprite* pSprite)
         pGame->GetButtonArray()->RefreshState();
     }
 }
-
-// ---- the popup controls' refreshes ----
-// TEMPORARY (the party-screens issue: the inventory popup controls): the least refreshes; the amount is bounded by the
-// stack, the description and ability popups show nothing of their own.
-
-void CScreenInventory::UpdateQuantityPanel()
-{
-    CItem* pItem = NULL;
-    STRREF strName;
-    CResRef icon;
-    CResRef resRef;
-    WORD nCount = 0;
-    if (m_nPopupSlot >= 0) {
-        GetSlotItemInfo(static_cast<DWORD>(m_nPopupSlot), pItem, strName, icon, resRef, nCount);
-    }
-    if (pItem != NULL) {
-        m_nQuantity = std::min<INT>(m_nQuantity, nCount);
-    }
-}
-
-void CScreenInventory::UpdateDescriptionPanel(BOOL /*bScrollToTop*/) { }
-
-void CScreenInventory::UpdateAbilityPanel() { }

@@ -51,9 +51,12 @@ target_sources(tkgame PRIVATE
   screens/CScreenCreateChar_SpellControls.cpp
   screens/CScreenCreateChar_Spells.cpp
   screens/CScreenInventory.cpp
+  screens/CScreenInventory_Colors.cpp
   screens/CScreenInventory_Controls.cpp
   screens/CScreenInventory_Description.cpp
   screens/CScreenInventory_Moves.cpp
+  screens/CScreenInventory_PaperDoll.cpp
+  screens/CScreenInventory_PopupControls.cpp
   screens/CScreenInventory_Popups.cpp
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
@@ -95,5 +98,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenWorldMap_Travel.cpp
   screens/CScreenWorldMap_View.cpp
   screens/CharacterFileName.cpp
+  screens/PaperDollBitmaps.cpp
   screens/PartyScreenKeys.cpp
 )

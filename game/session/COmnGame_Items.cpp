@@ -1159,10 +1159,10 @@ SHORT COmnGame::FindEmptyBackpackSlot(SHORT nPortrait)
     return -1;
 }
 
-void COmnGame::GetAnimationPartResRef(SHORT nPortrait, CResRef& out, BYTE nPart)
+void COmnGame::GetAnimationPartResRef(SHORT nPortrait, CResRef& out, BYTE nPart, BYTE nThread)
 {
     out = CResRef();
-    COmnGameObjectAccess access(*this, MemberId(*this, nPortrait), CGameObjectArray::THREAD_ASYNCH, FALSE, TRUE);
+    COmnGameObjectAccess access(*this, MemberId(*this, nPortrait), nThread, FALSE, TRUE);
     CGameSprite* pSprite = access.Sprite();
     if (pSprite == nullptr || pSprite->GetAnimation() == nullptr) {
         return;
@@ -1170,9 +1170,9 @@ void COmnGame::GetAnimationPartResRef(SHORT nPortrait, CResRef& out, BYTE nPart)
     out = CResRef(pSprite->GetAnimation()->GetPartResRef(nPart));
 }
 
-CVidPalette* COmnGame::GetAnimationPartPalette(SHORT nPortrait, BYTE nPart)
+CVidPalette* COmnGame::GetAnimationPartPalette(SHORT nPortrait, BYTE nPart, BYTE nThread)
 {
-    COmnGameObjectAccess access(*this, MemberId(*this, nPortrait), CGameObjectArray::THREAD_ASYNCH, FALSE, TRUE);
+    COmnGameObjectAccess access(*this, MemberId(*this, nPortrait), nThread, FALSE, TRUE);
     CGameSprite* pSprite = access.Sprite();
     if (pSprite == nullptr || pSprite->GetAnimation() == nullptr) {
         return nullptr;

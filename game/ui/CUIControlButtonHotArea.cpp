@@ -225,23 +225,6 @@ CUIControlButtonPortraitPreview::CUIControlButtonPortraitPreview(
 
 CUIControlButtonPortraitPreview::~CUIControlButtonPortraitPreview() = default;
 
-CUIControlButtonInventoryPaperDoll::CUIControlButtonInventoryPaperDoll(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButtonScreenAction(
-        pPanel, pControlInfo, MOUSE_LBUTTON, 1, "CUIControlButtonInventoryPaperDoll")
-{
-}
-
-CUIControlButtonInventoryPaperDoll::~CUIControlButtonInventoryPaperDoll() = default;
-
-void CUIControlButtonInventoryPaperDoll::OnMouseMove(int /*x*/, int /*y*/) { }
-
-BOOL CUIControlButtonInventoryPaperDoll::OnLButtonDown(int x, int y)
-{
-    RecordScreenAction(m_szClass, "OnLButtonDown", m_nID);
-    return CUIControlButton::OnLButtonDown(x, y);
-}
-
 CUIControlTextDisplayJournal::CUIControlTextDisplayJournal(
     CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo)
     : CUIControlTextDisplay(pPanel, pControlInfo, TRUE)

@@ -56,6 +56,9 @@ void RegisterAll()
         RegisterCreateCharSpellUIControls();
         RegisterCharacterUIControls();
         RegisterJournalUIControls();
+        RegisterInventoryPopupUIControls();
+        RegisterInventoryColorUIControls();
+        RegisterInventoryPaperDollUIControls();
         RegisterLoadSaveUIControls();
         RegisterStartUIControls();
         RegisterConnectionUIControls();

@@ -28,6 +28,7 @@ target_sources(tkgame PRIVATE
   ui/CUIControlTextDisplay_Scroll.cpp
   ui/CUIManager.cpp
   ui/CUIPanel.cpp
+  ui/ColorSwatch.cpp
   ui/CreateUIControl.cpp
   ui/UIControlCreators_Shared.cpp
   ui/UIControlInfo.cpp

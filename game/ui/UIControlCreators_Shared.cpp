@@ -215,10 +215,6 @@ void RegisterSharedUIControls()
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateButton<CUIControlButtonPortraitPreview>(pPanel, controlInfo);
         });
-    RegisterUIControlCreator("CUIControlButtonInventoryPaperDoll",
-        [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
-            return CreateButton<CUIControlButtonInventoryPaperDoll>(pPanel, controlInfo);
-        });
     RegisterUIControlCreator("CUIControlTextDisplayWorldMessages",
         [](CUIPanel* pPanel, const CChuControl& controlInfo, const UIControlArgs&) {
             return CreateTextDisplay<CUIControlTextDisplayWorldMessages>(pPanel, controlInfo);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -249,15 +250,50 @@ protected:
         }
         CUIPanel* pColors = AddPanel(3);
         for (DWORD n = 0; n < 34; n++) {
-            AddButton<CUIControlButton3State>(pColors, n);
+            CHU_CONTROL_BUTTON record {};
+            record.nId = n;
+            record.nWidth = 40;
+            record.nHeight = 40;
+            pColors->AddControl(new CUIControlButtonInventoryColorChoice(pColors, &record));
         }
-        AddPanel(4);
+        CUIPanel* pQuantity = AddPanel(4);
+        {
+            CHU_CONTROL_BUTTON icon {};
+            icon.nId = 0;
+            icon.nWidth = 40;
+            icon.nHeight = 40;
+            pQuantity->AddControl(new CUIControlButtonInventoryQuantityIcon(pQuantity, &icon));
+            CHU_CONTROL_EDIT edit {};
+            edit.nId = 6;
+            edit.x = 100;
+            edit.nWidth = 60;
+            edit.nHeight = 20;
+            pQuantity->AddControl(new CUIControlEditInventoryQuantity(pQuantity, &edit));
+        }
         CUIPanel* pDescription = AddPanel(5);
         AddText(pDescription, 5);
         AddButton<CTextButton>(pDescription, 8);
         AddButton<CTextButton>(pDescription, 9);
         CUIPanel* pAbility = AddPanel(6);
         AddText(pAbility, 8);
+        for (DWORD n = 1; n <= 3; n++) {
+            CHU_CONTROL_BUTTON record {};
+            record.nId = n;
+            record.x = static_cast<WORD>(40 * n);
+            record.nWidth = 40;
+            record.nHeight = 40;
+            pAbility->AddControl(new CUIControlButtonInventoryAbility(pAbility, &record));
+        }
+        for (auto [pPanel, nLabel] : { std::pair { pDescription, 0x10000000u }, std::pair { pDescription, 0x1000000Bu },
+                 std::pair { pAbility, 0x10000003u }, std::pair { pAbility, 0x10000004u },
+                 std::pair { pAbility, 0x10000005u } }) {
+            CHU_CONTROL_LABEL label {};
+            label.nId = nLabel;
+            label.nWidth = 300;
+            label.nHeight = 8;
+            label.strText = 0xFFFFFFFF;
+            pPanel->AddControl(new CUIControlLabel(pPanel, &label));
+        }
         for (DWORD nPanel = 7; nPanel <= 9; nPanel++) {
             CUIPanel* pError = AddPanel(nPanel);
             AddText(pError, 3);
