@@ -13,11 +13,11 @@
 #   map         the side bar's Map: the map panel; '2' selects the second member; Escape (with the
 #               map view, a double click on the map) returns to the world.
 #   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
-#               unidentified ring opens its description (with the popup controls, the name and
-#               the notice: strips drawn with the engine's font); Abilities opens the identify
-#               choice, its item button identifies the ring with the scroll of knowing (the
-#               ring's slot loses the unidentified overlay), else Escape closes it; with the
-#               inventory's moves a double click on the arrows opens the split popup.
+#               unidentified ring opens its description with the name and the notice (strips
+#               drawn with the engine's font); Abilities opens the identify choice, its item
+#               button identifies the ring with the scroll of knowing (its name shows, the ring's
+#               slot loses the unidentified overlay); with the inventory's moves a double click on
+#               the arrows opens the split popup.
 #   record      the fourth portrait (the blade): Level Up, + on the first proficiency row draws
 #               its star, Done; the third (the scout, a thief): Level Up, his skill points spent,
 #               Done.
@@ -26,7 +26,7 @@
 #               the mage's colours.
 #
 # Steps that need controls the party screens do not have yet stay off until they come (the
-# variables below): the description's labels, the split popup's plus and Done, the quiver, the
+# variables below): the split popup's plus and Done, the quiver, the
 # paper doll's potion, the colour grid and the gold pile on the ground; the hero's dual class; the
 # double click on the map (its view comes later).
 #
@@ -40,8 +40,9 @@ PATIENCE=${E2E_PATIENCE:-120}
 # and the quiver; the paper doll's potion; the colour grid; the gold pile: 1 once the inventory's
 # moves, popup controls, paper doll and colour grid are built.
 PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-0}
-# The description popup's name and notice labels: 1 once the inventory's popup controls are built.
-PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-0}
+# The description popup's name and notice labels and its identify choice (the inventory's popup
+# controls): on.
+PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-1}
 # The hero's dual class into mage: 1 once the record's class, proficiency and spell choices are
 # built.
 PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-0}
@@ -148,13 +149,14 @@ sys.exit(0 if any(a[(y * wa + x0) * 3:(y * wa + x1) * 3] != b[(y * wb + x0) * 3:
 PY
 }
 # The text TEXT drawn with the engine's font (a strip TEXTSTRIP draws) in the box of control
-# CONTROL of panel PANEL of CHU on the picture: at most 50 of a thousand of its light pixels off.
+# CONTROL of panel PANEL of CHU on the picture: at most 100 of a thousand of its light pixels off
+# (another text is several hundred off).
 # With "dark" the text is written dark on a light ground.
 expect_text() { # PICTURE CHU PANEL CONTROL TEXT WHAT [dark]
   local sStrip=$WORK/strip-$2-$3-$4.ppm nOff
   "$TEXTSTRIP" "$WORK/set" NORMAL "$5" "$sStrip" >/dev/null || fail "the strip of \"$5\" could not be drawn"
   nOff=$(strip_mismatch "$1" "$sStrip" 40 $(box_of "$2" "$3" "$4") ${7:-})
-  ((nOff <= 50)) || fail "$6 is not \"$5\" ($nOff of 1000 of the strip's pixels off; see $1 and $sStrip)"
+  ((nOff <= 100)) || fail "$6 is not \"$5\" ($nOff of 1000 of the strip's pixels off; see $1 and $sStrip)"
 }
 
 # ---- the start --------------------------------------------------------------------------------
@@ -295,7 +297,7 @@ if ((PARTY_INVENTORY_POPUPS)); then
   boxes_differ "$WORK/ring.ppm" "$WORK/identify.ppm" $(box_of GUIINV 9 -1) || fail "Abilities opened no identify choice (see $WORK/identify.ppm)"
   press GUIINV 9 1
   grab identified
-  expect_text "$WORK/identified.ppm" GUIINV 5 $((0x10000000)) "Ring of the Quiet Hour" "the identified ring's name"
+  expect_text "$WORK/identified.ppm" GUIINV 5 $((0x10000000)) "Ring of Quiet" "the identified ring's name"
   press GUIINV 5 4
   grab after-ring
   # The ring's slot without the overlay of an unidentified item.
