@@ -15,6 +15,8 @@
 //   kit 0 0x0000 0x4001
 //   abilities 0 str 18 strex 40 dex 15 con 16 int 10 wis 11 cha 12
 //   experience 0 89000
+//   class 0 2 levels 1 0 0 flags 0x0
+//   colors 0 30 37 57 12 23 28 2
 //   proficiency 0 89 2
 //   thiefskills 0 pick 0 locks 0 traps 0 silent 0 hide 0 illusion 0 set 0
 //   known 1 mage 1 DMGLOW
@@ -22,6 +24,8 @@
 //   memorized 4 priest 1 DMBLESS cast
 //   contingency 1 effect 232 condition 1 target 0 spells DMSPELL DMGLOW -
 //   quickspell 1 0 DMGLOW count 1
+//   quickweapon 0 0 slot 35 ability 0
+//   quickitem 0 0 slot 15 ability 0
 //   favourite 1 spell DMGLOW
 //   time 31680
 //   reputation 12
@@ -30,7 +34,9 @@
 //   worldmap DMAR02 flags 5
 //
 // (kit: member, the two kit words of its creature record, high then low; abilities: its base
-// scores; experience: its experience points; proficiency: one line per weapon proficiency row of
+// scores; experience: its experience points; class: its class, its three class levels and the
+// flags of its record (the dual-class bits among them); colors: the colours of its seven colour
+// ranges, range 0 first; proficiency: one line per weapon proficiency row of
 // the rule tables with points, its proficiency id and points; thiefskills: the seven base thief
 // skills of its record; slot lines: member, equipment slot 0 to 38, item resource, first usage
 // count; wielded: member,
@@ -38,8 +44,9 @@
 // memorized lines: member, the mage spells by level, a memorised one available or cast (the
 // priest spells' memorized lines likewise); contingency: member, each stored contingency (effect
 // 232) or sequence (effect 256) the member's effects keep, its condition and target rows and its
-// three spells ("-" an empty one); quickspell:
-// member, quick-spell slot, spell and the count its button shows; favourite: member and the spell
+// three spells ("-" an empty one); quickspell: member, quick-spell slot, spell and the count its
+// button shows; quickweapon and quickitem: member, button, and the equipment slot and ability the
+// button uses; favourite: member and the spell
 // it has cast most, "-" when none; time: the game
 // time in ticks; reputation: the party's, as the stores read it; price: what the demo store asks
 // of this party for one potion, with the first member's charisma, as the store screen prices its
@@ -59,7 +66,7 @@
 //
 // (the file's version byte, the creature's shown name and script name; the three class levels and
 // the current and maximum hit points of its base statistics), then its kit, abilities, experience,
-// proficiency, thiefskills and known lines as a party member's, with member number 0. Exit code 1
+// class, colors, proficiency, thiefskills and known lines as a party member's, with member number 0. Exit code 1
 // when the import refuses the file.
 //
 //   SaveProbe --area SAVEFOLDER AREA
@@ -225,6 +232,16 @@ void PrintCharacterSheet(COmnGame& game, INT n, CGameSprite& sprite)
         static_cast<unsigned>(base.m_INTBase), static_cast<unsigned>(base.m_WISBase),
         static_cast<unsigned>(base.m_CHRBase));
     std::printf("experience %d %u\n", static_cast<int>(n), static_cast<unsigned>(base.m_xp));
+    // The class (the AI type's), the three class levels and the record's flags (the dual-class bits).
+    std::printf("class %d %u levels %u %u %u flags 0x%X\n", static_cast<int>(n),
+        static_cast<unsigned>(sprite.m_typeAI.GetClass()), static_cast<unsigned>(base.m_level1),
+        static_cast<unsigned>(base.m_level2), static_cast<unsigned>(base.m_level3), static_cast<unsigned>(base.m_flags));
+    // The seven colour ranges' colours, range 0 first.
+    std::printf("colors %d", static_cast<int>(n));
+    for (BYTE nColor : base.m_colors) {
+        std::printf(" %u", static_cast<unsigned>(nColor));
+    }
+    std::printf("\n");
     // The weapon proficiency rows the generation offers.
     constexpr INT NUM_PROFICIENCY_ROWS = 32;
     for (INT nRow = 0; nRow < NUM_PROFICIENCY_ROWS; nRow++) {
@@ -871,6 +888,18 @@ int main(int argc, char** argv)
             }
             std::printf("quickspell %d %d %s count %u\n", static_cast<int>(n), static_cast<int>(k),
                 Terminated(quick.m_abilityId.m_spellResRef).c_str(), static_cast<unsigned>(quick.m_count));
+        }
+        // The filled quick-weapon and quick-item buttons: the equipment slot and ability each uses.
+        for (INT k = 0; k < CGameSprite::NUM_QUICK_WEAPONS + CGameSprite::NUM_QUICK_ITEMS; k++) {
+            const BOOL bWeapon = k < CGameSprite::NUM_QUICK_WEAPONS;
+            const INT nButton = bWeapon ? k : k - CGameSprite::NUM_QUICK_WEAPONS;
+            const CButtonData& quick = bWeapon ? sprite.m_quickWeapons[nButton] : sprite.m_quickItems[nButton];
+            if (quick.m_abilityId.m_kind == CAbilityId::KIND_NONE) {
+                continue;
+            }
+            std::printf("%s %d %d slot %d ability %d\n", bWeapon ? "quickweapon" : "quickitem", static_cast<int>(n),
+                static_cast<int>(nButton), static_cast<int>(quick.m_abilityId.m_slot),
+                static_cast<int>(quick.m_abilityId.m_ability));
         }
         CResRef favourite;
         sprite.GetCharacterStats()->GetFavouriteSpell(&favourite);

@@ -4214,9 +4214,11 @@ PY
   shot D
   HP_CURRENT=$(rec_box 2 $((0x10000029)))
   HP_MAXIMUM=$(rec_box 2 $((0x1000002a)))
+  # (The hero is clever enough for magic: from his second level on Dual Class is enabled.)
   nDiff=$(shot_difference "$WORK/A.bmp" "$WORK/D.bmp" $PANEL2 $HP_CURRENT $HP_MAXIMUM $(rec_box 2 $((0x10000028))) \
-    $(rec_box 2 45) $(rec_box 2 37))
-  [ "$nDiff" -eq 0 ] || fail "the record at the new level differs from A in $nDiff pixels outside the hit points, the armour class, the information text and Level Up"
+    $(rec_box 2 45) $(rec_box 2 37) $(rec_box 2 0))
+  [ "$nDiff" -eq 0 ] || fail "the record at the new level differs from A in $nDiff pixels outside the hit points, the armour class, the information text, Level Up and Dual Class"
+  [ "$(shot_difference "$WORK/A.bmp" "$WORK/D.bmp" $(rec_box 2 0))" -gt 0 ] || fail "Dual Class is drawn at the new level as before it"
   for sBox in "$HP_CURRENT" "$HP_MAXIMUM"; do
     [ "$(shot_difference "$WORK/A.bmp" "$WORK/D.bmp" $sBox)" -gt 0 ] || fail "a hit-point label did not change at the new level"
   done

@@ -433,6 +433,17 @@ if(XVFB_RUN AND TARGET xprobe AND TARGET xkeyhold)
   set_tests_properties(TKMain.e2e.playerroad PROPERTIES COST 300 TIMEOUT 600)
 endif()
 
+# The party screens on an X display (RunParty.sh): the journal's chapters, views, first task line
+# and sort, the area map's portrait key and the way back to the world, the inventory's description
+# of an unidentified ring, a level-up's proficiency slot and skill points spent on the record, the
+# quick save read by SaveProbe; the steps that need controls still to come are switched off there.
+if(XVFB_RUN AND TARGET xprobe)
+  add_test(NAME TKMain.e2e.party COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunParty.sh)
+  set_tests_properties(TKMain.e2e.party PROPERTIES LABELS "game;e2e;xvfb;screens" COST 200 TIMEOUT 600
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-party;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;TEXTSTRIP=$<TARGET_FILE:shell_textstrip>;${sEndToEndLeakOptions}")
+endif()
+
 # The screens a player opens from the world screen (RunScreens.sh): every side-bar button and every
 # page key of the key map opens its screen and Escape brings the world back drawn whole; the
 # console line keeps the keys typed after Enter; doubled letters typed fast and a held key reach

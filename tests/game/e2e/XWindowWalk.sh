@@ -271,8 +271,11 @@ load_newest() {
 # A line of text in a window's picture against the strip shell_textstrip drew of it: the fewest
 # pixels, per thousand of the strip's light pixels, that differ in lightness (light or not) with
 # the strip placed with its top-left corner in the box X0 Y0 X1 Y1, at most DX pixels right of X0
-# (the line starts at the control's left and an indent), anywhere down the box.
-strip_mismatch() { # PICTURE.ppm STRIP.ppm DX X0 Y0 X1 Y1
+# (the line starts at the control's left and an indent), anywhere down the box. With "dark" after
+# the box the picture's ink is the dark pixels (a line written dark on a light ground, its strokes
+# drawn bolder than the strip's): the strip's light pixels must be ink there, and the ink in the
+# strip's box may be at most twice as much as the strip's.
+strip_mismatch() { # PICTURE.ppm STRIP.ppm DX X0 Y0 X1 Y1 [dark]
   python3 - "$@" <<'PY'
 import sys
 def read(name):
@@ -282,6 +285,9 @@ def read(name):
     return w, h, head[3]
 def light(p, i):
     return p[i] + p[i + 1] + p[i + 2] > 330
+bDark = len(sys.argv) > 8 and sys.argv[8] == "dark"
+def ink(p, i):
+    return light(p, i) != bDark
 sw, sh, sp = read(sys.argv[1])
 rw, rh, rp = read(sys.argv[2])
 nDx = int(sys.argv[3])
@@ -294,8 +300,9 @@ for dy in range(0, max(1, y1 - y0 - rh + 1)):
         ox, oy = x0 + dx, y0 + dy
         if ox + rw > sw or oy + rh > sh:
             continue
-        off = sum(1 for (x, y) in ref if not light(sp, ((oy + y) * sw + ox + x) * 3))
-        off += sum(1 for (x, y) in dark if light(sp, ((oy + y) * sw + ox + x) * 3))
+        off = sum(1 for (x, y) in ref if not ink(sp, ((oy + y) * sw + ox + x) * 3))
+        extra = sum(1 for (x, y) in dark if ink(sp, ((oy + y) * sw + ox + x) * 3))
+        off += max(0, extra - len(ref)) if bDark else extra
         best = off if best is None else min(best, off)
 print(1000 if best is None or not ref else best * 1000 // len(ref))
 PY

@@ -1,0 +1,446 @@
+#!/usr/bin/env bash
+# The party screens end to end on an X display, by pointer and keys ("Debug Mode=1", started with
+# +newgame), with Print Screen screenshots where the screen is checked:
+#
+#   start       the console line keeps the courier away and begins chapter 2 ("CHAPTER" 2); the
+#               start area's script has given chapter 1 an open task, a task done and a plain
+#               note, and gives chapter 2 its first note.
+#   journal     the side bar's Journal: chapter 2, its text with its large initial; the
+#               previous-chapter arrow shows chapter 1 (its text drawn anew); the views of open tasks, tasks done and own notes each draw the
+#               entries anew, the first line of the open tasks the task's text (a strip drawn with
+#               the engine's font); the sort button changes its caption; the next-chapter arrow
+#               brings chapter 2 back as it was; Escape returns to the world.
+#   map         the side bar's Map: the map panel; '2' selects the second member; Escape (with the
+#               map view, a double click on the map) returns to the world.
+#   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
+#               unidentified ring opens its description with the name and the notice (strips
+#               drawn with the engine's font); Abilities opens the identify choice, its item
+#               button identifies the ring with the scroll of knowing (its name shows, the ring's
+#               slot loses the unidentified overlay); with the inventory's moves a double click on
+#               the arrows opens the split popup.
+#   record      the fourth portrait (the blade): Level Up, + on the first proficiency row draws
+#               its star, Done; the third (the scout, a thief): Level Up, his skill points spent,
+#               Done.
+#   save        the party out of the enemies' sight, Quick Save; SaveProbe: the blade a fighter of
+#               level 3 with a proficiency, the scout a thief of level 2 with his 25 skill points,
+#               the mage's colours.
+#
+# Steps that need controls the party screens do not have yet stay off until they come (the
+# variables below): the split popup's plus and Done, the quiver, the
+# paper doll's potion, the colour grid and the gold pile on the ground; the hero's dual class; the
+# double click on the map (its view comes later).
+#
+# No assertion in Tavrel.err, no sanitizer report. Control positions come from the demo's layout
+# recipes; every wait is a bound, never a measurement (XWindowWalk.sh holds what the window walks
+# share). The environment: TKMAIN, TKPACK, SOURCE (data/demo), WORK, XPROBE, SAVEPROBE, TEXTSTRIP.
+set -uo pipefail
+: "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${SAVEPROBE:?}" "${TEXTSTRIP:?}"
+PATIENCE=${E2E_PATIENCE:-120}
+# The split popup (a double click on a stack in the running game opens none yet), its count, Done
+# and the quiver; the paper doll's potion; the colour grid; the gold pile: 1 once the inventory's
+# moves, popup controls, paper doll and colour grid are built.
+PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-0}
+# The description popup's name and notice labels and its identify choice (the inventory's popup
+# controls): on.
+PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-1}
+# The hero's dual class into mage: 1 once the record's class, proficiency and spell choices are
+# built.
+PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-0}
+# The double click on the map back to the world: 1 once the map screen's layout control is the
+# area map's own (its view, marks and notes).
+PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-0}
+# shellcheck source=XWindowWalk.sh
+source "$(dirname "$0")/XWindowWalk.sh"
+
+LOG=
+count_lines() { grep -Ec -- "$1" "$LOG"; }
+# TRUE once the log holds more than COUNT lines matching PATTERN, within SECONDS.
+wait_more() {
+  local sPattern=$1 nCount=$2 nTenths=$(($3 * 10)) i
+  for ((i = 0; i < nTenths; i++)); do
+    [ "$(count_lines "$sPattern")" -gt "$nCount" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The box of control CONTROL of panel PANEL of layout CHU in the window: X0 Y0 X1 Y1 (a whole
+# panel for control -1).
+box_of() {
+  python3 - "$SOURCE/chu/$1.json" "$2" "$3" "$DX" "$DY" <<'PY' || fail "no control $3 on panel $2 of $1"
+import json, sys
+panel, control, dx, dy = (int(a) for a in sys.argv[2:6])
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == panel)
+if control < 0:
+    print(dx + p["x"], dy + p["y"], dx + p["x"] + p["width"], dy + p["y"] + p["height"])
+else:
+    c = next(c for c in p["controls"] if c["id"] == control)
+    x, y = dx + p["x"] + c["x"], dy + p["y"] + c["y"]
+    print(x, y, x + c["width"], y + c["height"])
+PY
+}
+# At most 2 s until two looks at the window agree (the running world's animations never do).
+calm() { "$XPROBE" --title "$TITLE" rest 2 $WHOLE >/dev/null || fail "the window could not be read"; }
+box_hash() {
+  local sHash
+  sHash=$("$XPROBE" --title "$TITLE" hash "$@") || fail "the window could not be read"
+  echo "${sHash#hash }"
+}
+# The pointer's resting place for the pictures: the border below the layouts, on no control.
+rest_pointer() { "$XPROBE" --title "$TITLE" move 5 $((DY + 478)) rest 2 $WHOLE >/dev/null || fail "the pointer could not be moved"; }
+# The window's picture as WORK/NAME.ppm with the pointer at rest, once it has settled.
+grab() {
+  rest_pointer
+  "$XPROBE" --title "$TITLE" grab "$WORK/$1.ppm" >/dev/null || fail "$1: the window could not be read"
+}
+# Print Screen with the pointer at rest: the screenshot the next frame writes, moved to
+# WORK/NAME.bmp once it has its 54 + WIDTH x HEIGHT x 3 bytes.
+shot() {
+  local sName=$1 sFile nTry i nSize=$((54 + WIDTH * HEIGHT * 3))
+  mkdir -p "$RUN/ScrnShot"
+  rm -f "$RUN/ScrnShot"/*.bmp
+  rest_pointer
+  for ((nTry = 0; nTry < 5; nTry++)); do
+    "$XPROBE" --title "$TITLE" key Print >/dev/null || fail "$sName: Print Screen could not be sent"
+    for ((i = 0; i < 100; i++)); do
+      sFile=$(ls "$RUN/ScrnShot"/*.bmp 2>/dev/null | head -n 1)
+      if [ -n "$sFile" ] && [ "$(stat -c %s "$sFile")" = "$nSize" ]; then
+        mv "$sFile" "$WORK/$sName.bmp"
+        return 0
+      fi
+      sleep 0.1
+    done
+  done
+  fail "$sName: no screenshot in $RUN/ScrnShot after Print Screen"
+}
+# A click on a control once the pointer is drawn there; then the window's change and its settling.
+press() { # CHU PANEL CONTROL [BUTTON]
+  local xy sBefore nButton=${4:-1}
+  xy=$(centre "$1" "$2" "$3") || fail "no control $3 on panel $2 of $1"
+  sBefore=$(picture)
+  pointer_to $xy "$1 $2 $3"
+  "$XPROBE" --title "$TITLE" button "$nButton" down button "$nButton" up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the window did not change after the click on $1 $2 $3"
+}
+# A double click at X Y: two clicks, each a press and its release (the game takes a press and a
+# release between two of its polls as a click), each followed by a move of the pointer one pixel
+# aside and the window's picture of it (the game draws the pointer where its poll found it: the
+# click was polled too), so that both reach the game within the double click's frames.
+double_click() { # X Y WHAT
+  local nX=$1 nY=$2 nStep
+  pointer_to "$nX" "$nY" "$3"
+  for nStep in 1 0; do
+    "$XPROBE" --title "$TITLE" hash $WHOLE button 1 down button 1 up move $((nX + nStep)) "$nY" changed - "$PATIENCE" $WHOLE >/dev/null \
+      || fail "the double click on $3: the window did not draw the pointer after a click"
+  done
+}
+# TRUE when the box X0 Y0 X1 Y1 differs between the pictures (binary PPM files) A and B.
+boxes_differ() {
+  python3 - "$@" <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    return w, head[3]
+wa, a = read(sys.argv[1])
+wb, b = read(sys.argv[2])
+x0, y0, x1, y1 = map(int, sys.argv[3:7])
+sys.exit(0 if any(a[(y * wa + x0) * 3:(y * wa + x1) * 3] != b[(y * wb + x0) * 3:(y * wb + x1) * 3] for y in range(y0, y1)) else 1)
+PY
+}
+# The text TEXT drawn with the engine's font (a strip TEXTSTRIP draws) in the box of control
+# CONTROL of panel PANEL of CHU on the picture: at most 100 of a thousand of its light pixels off
+# (another text is several hundred off).
+# With "dark" the text is written dark on a light ground.
+expect_text() { # PICTURE CHU PANEL CONTROL TEXT WHAT [dark]
+  local sStrip=$WORK/strip-$2-$3-$4.ppm nOff
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$5" "$sStrip" >/dev/null || fail "the strip of \"$5\" could not be drawn"
+  nOff=$(strip_mismatch "$1" "$sStrip" 40 $(box_of "$2" "$3" "$4") ${7:-})
+  ((nOff <= 100)) || fail "$6 is not \"$5\" ($nOff of 1000 of the strip's pixels off; see $1 and $sStrip)"
+}
+
+# ---- the start --------------------------------------------------------------------------------
+# Drop capitals, which double-byte text leaves out: the chapter's large initial.
+prepare_run "Debug Mode=1" "Double Byte Character Support=0" "Drop Capitals=1"
+LOG=$RUN/Tavrel.log
+NSTART=1
+(cd "$RUN" && TMPDIR="$RUN/tmp" exec "$TKMAIN" +newgame) >"$RUN/stdout1.txt" 2>"$RUN/stderr1.txt" &
+PID=$!
+STATUS='^Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold'
+for ((i = 0; i < PATIENCE * 10; i++)); do
+  [ -f "$LOG" ] && awk -v status="$STATUS" '/^TKMain: path / { walked = 1; next } walked && $0 ~ status { found = 1; exit }
+    END { exit !found }' "$LOG" && break
+  sleep 0.1
+done
+((i < PATIENCE * 10)) || fail "no status line of the new game on DMAR01 after its walk"
+sGeometry=$("$XPROBE" --title "$TITLE" --wait 30 geometry) || fail "the window was not found"
+read -r _ _ _ WIDTH HEIGHT <<<"$(echo "$sGeometry" | head -n 1)"
+DX=$(((WIDTH - 640) / 2))
+DY=$(((HEIGHT - 480) / 2))
+# The console line (sent again while it does not open: a key sent before the window has the
+# keyboard is lost): no courier, chapter 2.
+for ((nTry = 0; nTry < 5; nTry++)); do
+  nConsole=$(count_lines '^CScreenWorld: popup 6$')
+  "$XPROBE" --title "$TITLE" move 700 480 keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+  wait_more '^CScreenWorld: popup 6$' "$nConsole" 15 && break
+done
+((nTry < 5)) || fail "Ctrl+Space did not open the console line"
+nReady=$(count_lines '^Message: \| party ready$')
+"$XPROBE" --title "$TITLE" type 'CLUAConsole:new():SetGlobal("DM_COURIER","GLOBAL",1) CLUAConsole:new():SetGlobal("CHAPTER","GLOBAL",2) CLUAConsole:new():DisplayText("party ready")' \
+  key Return >/dev/null || fail "the console line could not be typed"
+wait_more '^Message: \| party ready$' "$nReady" "$PATIENCE" || fail "the console line did not run"
+nClosed=$(count_lines '^CScreenWorld: popup -1$')
+"$XPROBE" --title "$TITLE" keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+wait_more '^CScreenWorld: popup -1$' "$nClosed" "$PATIENCE" || fail "Ctrl+Space did not close the console line"
+calm
+
+# ---- journal ----------------------------------------------------------------------------------
+# The side bar's buttons stay at the window's left edge.
+side_bar_button() {
+  local nX nY nBefore
+  read -r nX nY <<<"$(python3 - "$SOURCE/chu/GUIW.json" "$1" <<'PY'
+import json, sys
+p = next(p for p in json.load(open(sys.argv[1]))["panels"] if p["id"] == 0)
+c = next(c for c in p["controls"] if c["id"] == int(sys.argv[2]))
+print(p["x"] + c["x"] + c["width"] // 2, p["y"] + c["y"] + c["height"] // 2)
+PY
+)"
+  pointer_to "$nX" "$nY" "side-bar button $1"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click on side-bar button $1"
+}
+nJournal=$(count_lines '^CScreenJournal: activated')
+side_bar_button 2
+wait_more '^CScreenJournal: activated' "$nJournal" "$PATIENCE" || fail "the side bar's Journal did not open the journal"
+settle "the journal"
+# The journal opens at chapter 2, the one the party has reached; the previous-chapter arrow turns
+# to chapter 1, the next one back to 2 (drawn as before).
+grab journal-2
+shot journal-2
+CHAPTER_TEXT=$(box_of GUIJRNL 2 5)
+ENTRIES=$(box_of GUIJRNL 2 1)
+# Chapter 2's title begins with its large initial in the initial's red.
+read -r nX0 nY0 _ _ <<<"$CHAPTER_TEXT"
+nInitial=$("$XPROBE" --title "$TITLE" count "$nX0" "$nY0" $((nX0 + 60)) $((nY0 + 60)) 'r>90,g<70,b<70') || fail "the window could not be read"
+((${nInitial#count } >= 20)) || fail "chapter 2's text has no large initial (${nInitial#count } red pixels; see $WORK/journal-2.ppm)"
+press GUIJRNL 2 3
+grab journal-1
+boxes_differ "$WORK/journal-2.ppm" "$WORK/journal-1.ppm" $CHAPTER_TEXT || fail "the previous-chapter arrow left chapter 2's text (see $WORK/journal-1.ppm)"
+press GUIJRNL 2 4
+grab journal-back
+boxes_differ "$WORK/journal-2.ppm" "$WORK/journal-back.ppm" $WHOLE && fail "the next-chapter arrow did not bring chapter 2 back as it was (see $WORK/journal-back.ppm)"
+press GUIJRNL 2 3
+grab journal-back
+sBefore=journal-back
+for sView in "7 done" "9 notes" "6 tasks"; do
+  read -r nControl sName <<<"$sView"
+  press GUIJRNL 2 "$nControl"
+  grab "journal-$sName"
+  boxes_differ "$WORK/$sBefore.ppm" "$WORK/journal-$sName.ppm" $ENTRIES || fail "the journal's $sName view drew the entries as before (see $WORK/journal-$sName.ppm)"
+  sBefore=journal-$sName
+done
+shot journal-tasks
+# The open task's text on the first lines of the tasks' view (the entry's date line may come first).
+expect_text "$WORK/journal-tasks.ppm" GUIJRNL 2 1 "Idra Fenwick" "the open task's first line" dark
+press GUIJRNL 2 10
+grab journal-sorted
+boxes_differ "$WORK/journal-tasks.ppm" "$WORK/journal-sorted.ppm" $(box_of GUIJRNL 2 $((0x1000000A))) \
+  || fail "the sort button left its caption (see $WORK/journal-sorted.ppm)"
+echo "journal: chapters 2 and 1, the views of tasks, tasks done and notes, the sort"
+"$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+calm
+
+# ---- map --------------------------------------------------------------------------------------
+nMap=$(count_lines '^CScreenMap: activated')
+side_bar_button 1
+wait_more '^CScreenMap: activated' "$nMap" "$PATIENCE" || fail "the side bar's Map did not open the map"
+settle "the map"
+# '2' selects the second member (the portraits' selection frame is not drawn yet).
+"$XPROBE" --title "$TITLE" key 2 rest 2 $WHOLE >/dev/null || fail "2 could not be sent"
+shot map-2
+# Back to the world: a double click on the map once the layout's map control is the area map's
+# own, else Escape: the map's lit Map button (its layout centred in the window) leaves the picture.
+sMapButton=$(box_hash $(box_of GUIMAP 0 1))
+if ((PARTY_MAP_VIEW)); then
+  double_click $(centre GUIMAP 2 2) "the map"
+else
+  "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+fi
+rest_pointer
+"$XPROBE" --title "$TITLE" changed "$sMapButton" "$PATIENCE" $(box_of GUIMAP 0 1) >/dev/null \
+  || fail "the map did not return to the world"
+echo "map: '2' pressed, the world back"
+calm
+calm
+
+# ---- inventory --------------------------------------------------------------------------------
+PAUSED='^Message: \| The world holds its breath\.$'
+nPaused=$(count_lines "$PAUSED")
+side_bar_button 3
+wait_more "$PAUSED" "$nPaused" "$PATIENCE" || fail "the side bar's Inventory did not open the inventory"
+settle "the inventory"
+# The second portrait: the mage's backpack, its first slot holding her ring, its last empty.
+press GUIINV 1 1
+grab inventory
+[ "$(box_hash $(box_of GUIINV 2 30))" != "$(box_hash $(box_of GUIINV 2 45))" ] \
+  || fail "the inventory does not show the mage's backpack (see $WORK/inventory.ppm)"
+# The ring (the first backpack slot): a right click describes it.
+press GUIINV 2 30 3
+grab ring
+boxes_differ "$WORK/inventory.ppm" "$WORK/ring.ppm" $(box_of GUIINV 5 -1) || fail "a right click on the ring opened no description (see $WORK/ring.ppm)"
+shot ring
+if ((PARTY_INVENTORY_POPUPS)); then
+  expect_text "$WORK/ring.ppm" GUIINV 5 $((0x10000000)) "Plain Ring" "the description's name"
+  expect_text "$WORK/ring.ppm" GUIINV 5 $((0x1000000B)) "(not identified)" "the description's notice"
+  # Abilities: the identify choice; its item button identifies the ring with the scroll.
+  press GUIINV 5 8
+  grab identify
+  boxes_differ "$WORK/ring.ppm" "$WORK/identify.ppm" $(box_of GUIINV 9 -1) || fail "Abilities opened no identify choice (see $WORK/identify.ppm)"
+  press GUIINV 9 1
+  grab identified
+  expect_text "$WORK/identified.ppm" GUIINV 5 $((0x10000000)) "Ring of Quiet" "the identified ring's name"
+  press GUIINV 5 4
+  grab after-ring
+  # The ring's slot without the overlay of an unidentified item.
+  boxes_differ "$WORK/inventory.ppm" "$WORK/after-ring.ppm" $(box_of GUIINV 2 30) \
+    || fail "the ring's slot still shows it unidentified (see $WORK/after-ring.ppm)"
+  echo "inventory: the ring described, identified with the scroll"
+else
+  # Escape closes the description: the inventory as before it.
+  rest_pointer
+  sPopup=$(box_hash $(box_of GUIINV 5 -1))
+  "$XPROBE" --title "$TITLE" key Escape changed "$sPopup" "$PATIENCE" $(box_of GUIINV 5 -1) >/dev/null \
+    || fail "Escape left the description open"
+  settle "the inventory after the description"
+  grab after-ring
+  boxes_differ "$WORK/inventory.ppm" "$WORK/after-ring.ppm" $(box_of GUIINV 2 -1) \
+    && fail "the inventory after the description differs from before it (see $WORK/after-ring.ppm)"
+  echo "inventory: the ring described, the description closed by Escape"
+fi
+
+# The arrows (backpack slot 8): a double click opens the split popup; its plus twice and Done put
+# three on the cursor, which go into the first quiver.
+if ((PARTY_INVENTORY_MOVES)); then
+  grab before-split
+  double_click $(centre GUIINV 2 37) "the arrows"
+  grab split
+  boxes_differ "$WORK/before-split.ppm" "$WORK/split.ppm" $(box_of GUIINV 4 -1) || fail "a double click on the arrows opened no split popup (see $WORK/split.ppm)"
+  shot split
+  press GUIINV 4 3
+  press GUIINV 4 3
+  press GUIINV 4 1
+  press GUIINV 2 15
+  # The draught (backpack slot 4) pressed on the paper doll goes to a quick slot.
+  press GUIINV 2 33
+  press GUIINV 2 50
+  # Swatch 62, the colour grid, its first colour: the paper doll drawn anew in it, and the same
+  # on the next frame (its bitmap kept).
+  grab before-colour
+  press GUIINV 2 62
+  press GUIINV 3 0
+  grab colour
+  boxes_differ "$WORK/before-colour.ppm" "$WORK/colour.ppm" $(box_of GUIINV 2 50) \
+    || fail "the colour pick left the paper doll as it was (see $WORK/colour.ppm)"
+  grab colour-again
+  boxes_differ "$WORK/colour.ppm" "$WORK/colour-again.ppm" $(box_of GUIINV 2 50) \
+    && fail "the paper doll changed between two frames after the colour pick (see $WORK/colour-again.ppm)"
+  # The gold pile on the ground (the first ground slot): pressed, it joins the party's gold and
+  # leaves the cursor empty (the slot and the cursor's look as an empty slot's).
+  press GUIINV 2 68
+  grab gold
+  [ "$(box_hash $(box_of GUIINV 2 68))" = "$(box_hash $(box_of GUIINV 2 69))" ] \
+    || fail "the gold pile is still on the ground (see $WORK/gold.ppm)"
+fi
+"$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+calm
+
+# ---- record -----------------------------------------------------------------------------------
+# The fourth portrait (the blade): Level Up, + on the first proficiency row (its first star
+# drawn), Done. The third (the scout, a thief): Level Up, the first skill's + held until Done shows
+# every point spent, Done.
+nRecord=$(count_lines '^CScreenCharacter: activated')
+side_bar_button 4
+wait_more '^CScreenCharacter: activated' "$nRecord" "$PATIENCE" || fail "the side bar's Record did not open the record"
+settle "the record"
+press GUIREC 1 3
+press GUIREC 2 37
+grab level-up
+press GUIREC 3 1
+grab proficiency
+boxes_differ "$WORK/level-up.ppm" "$WORK/proficiency.ppm" $(box_of GUIREC 3 48) \
+  || fail "+ on the first proficiency row drew no star (see $WORK/proficiency.ppm)"
+shot proficiency
+press GUIREC 3 0
+press GUIREC 1 2
+press GUIREC 2 37
+read -r nX0 nY0 nX1 nY1 <<<"$(box_of GUIREC 3 0)"
+pointer_to $(centre GUIREC 3 17) "the first skill's plus"
+"$XPROBE" --title "$TITLE" hash "$nX0" "$nY0" "$nX1" "$nY1" button 1 down changed - "$PATIENCE" "$nX0" "$nY0" "$nX1" "$nY1" button 1 up \
+  >/dev/null || fail "Done of the scout's level-up did not show every skill point spent"
+shot skills
+press GUIREC 3 0
+echo "record: the blade's proficiency slot and the scout's skill points spent"
+if ((PARTY_DUAL_CLASS)); then
+  # The hero (clever enough for magic) at his second level: Dual Class, mage (the class popup's
+  # third button), a proficiency point, two spells, Done, and the question's Yes.
+  press GUIREC 1 0
+  press GUIREC 2 37
+  press GUIREC 3 0
+  press GUIREC 2 0
+  press GUIREC 6 3
+  press GUIREC 6 8
+  press GUIREC 15 50
+  press GUIREC 15 76
+  press GUIREC 8 0
+  press GUIREC 8 1
+  press GUIREC 8 29
+  press GUIREC 10 0
+  echo "record: the hero dual-classed into a mage"
+fi
+"$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
+calm
+
+# ---- the save ---------------------------------------------------------------------------------
+# The whole party ("=") walks out of the enemies' sight (a save is refused while they see one),
+# Quick Save is sent until the save is done; SaveProbe reads it.
+GROUP='^COmnButtonArray: state 109$'
+nGroups=$(count_lines "$GROUP")
+for ((nTry = 0; nTry < 5; nTry++)); do
+  "$XPROBE" --title "$TITLE" move 700 480 key equal >/dev/null || fail "= could not be sent"
+  wait_more "$GROUP" "$nGroups" 15 && break
+done
+((nTry < 5)) || fail "= did not select the whole party"
+walk_out_of_sight
+SAVED='^Message: \| Quick save done\.$'
+sQuickSave=$(quick_save_key)
+nEnd=$((SECONDS + PATIENCE))
+until [ "$(count_lines "$SAVED")" -gt 0 ]; do
+  ((SECONDS < nEnd)) || fail "no quick save was done"
+  "$XPROBE" --title "$TITLE" move 700 480 key "$sQuickSave" >/dev/null || fail "Quick Save could not be sent"
+  wait_more "$SAVED" 0 2
+done
+stop_cleanly
+"$SAVEPROBE" "$RUN/save/$(ls "$RUN/save" | grep -i quick | head -n 1)" >"$WORK/probe.txt" || fail "SaveProbe could not read the quick save"
+# The blade (member 3) at level 3 with one proficiency more than the recipe's; the scout (member 2)
+# a thief with the 25 points of his level in his skills; the mage's class and colours.
+grep -Eq '^class 3 2 levels 3 ' "$WORK/probe.txt" || fail "the blade is not a fighter of level 3: $(grep '^class 3 ' "$WORK/probe.txt")"
+[ "$(awk '$1 == "proficiency" && $2 == 3 { n += $4 } END { print n + 0 }' "$WORK/probe.txt")" -eq 1 ] \
+  || fail "the blade has not the one proficiency point of his new slot: $(grep '^proficiency 3 ' "$WORK/probe.txt" | tr '\n' ' ')"
+grep -Eq '^class 2 4 levels 2 ' "$WORK/probe.txt" || fail "the scout is not a thief of level 2: $(grep '^class 2 ' "$WORK/probe.txt")"
+[ "$(awk '$1 == "thiefskills" && $2 == 2 { print $4 + $6 + $8 + $10 + $12 + $14 + $16 }' "$WORK/probe.txt")" -ge 25 ] \
+  || fail "the scout's skills do not hold his 25 points: $(grep '^thiefskills 2 ' "$WORK/probe.txt")"
+grep -Eq '^colors 1( [0-9]+){7}$' "$WORK/probe.txt" || fail "no colours of the mage: $(grep '^colors 1' "$WORK/probe.txt")"
+if ((PARTY_DUAL_CLASS)); then
+  # The hero a fighter turned mage: the dual-class class of the two, a mage spell known.
+  grep -Eq '^class 0 7 ' "$WORK/probe.txt" || fail "the hero is not a fighter turned mage: $(grep '^class 0 ' "$WORK/probe.txt")"
+  grep -Eq '^known 0 mage 1 ' "$WORK/probe.txt" || fail "the hero knows no mage spell: $(grep '^known 0 ' "$WORK/probe.txt")"
+fi
+if ((PARTY_INVENTORY_MOVES)); then
+  # The arrows split (17 in the pack, 3 in a quiver), the potion in a quick slot, the gold pile in
+  # the party's gold.
+  grep -Eq '^slot 1 (11|12|13|14) DMARROW 3$' "$WORK/probe.txt" || fail "no three arrows in the mage's quiver: $(grep DMARROW "$WORK/probe.txt")"
+  grep -Eq '^slot 1 (1[89]|2[0-9]|3[0-3]) DMARROW 17$' "$WORK/probe.txt" || fail "not 17 arrows left in the mage's pack: $(grep DMARROW "$WORK/probe.txt")"
+  grep -Eq '^slot 1 (15|16|17) DMHEALP ' "$WORK/probe.txt" || fail "the draught is in no quick slot: $(grep DMHEALP "$WORK/probe.txt")"
+  grep -qx 'gold 35' "$WORK/probe.txt" || fail "the party's gold is not the pile's 35: $(grep '^gold' "$WORK/probe.txt")"
+fi
+echo "save: $(grep -E '^(class|thiefskills) [23] ' "$WORK/probe.txt" | tr '\n' ';')"
+echo "PASS"
