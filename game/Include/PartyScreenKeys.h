@@ -42,7 +42,7 @@ struct SScreenActions {
 
 // A key that no control took: Tab forces the tooltip; Return and Escape act on the top popup
 // (bPopup), Escape without one goes back to the world screen; Page Up and Page Down turn the
-// page without a popup; Print Screen asks the screen's video mode for a screenshot; without a
+// page without a popup (a screen without pages looks them up in the key map); Print Screen asks the screen's video mode for a screenshot; without a
 // popup the digits 1 to 6 select a party member and any other key goes to the key map.
 void AnswerKey(CTavrelEngine& screen, BYTE nKey, BOOL bPopup, BOOL bCtrlDown, const SScreenActions& actions);
 

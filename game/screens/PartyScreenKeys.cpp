@@ -143,16 +143,15 @@ void AnswerKey(CTavrelEngine& screen, BYTE nKey, BOOL bPopup, BOOL bCtrlDown, co
         break;
     case VK_PRIOR:
     case VK_NEXT:
-        if (!bPopup && actions.fnTurnPage) {
-            screen.m_cUIManager.KillToolTip();
-            actions.fnTurnPage(nKey == VK_PRIOR);
+        if (actions.fnTurnPage) {
+            if (!bPopup) {
+                screen.m_cUIManager.KillToolTip();
+                actions.fnTurnPage(nKey == VK_PRIOR);
+            }
+            break;
         }
-        break;
-    case VK_SNAPSHOT:
-        if (screen.pVidMode != NULL) {
-            screen.pVidMode->RequestPrintScreen();
-        }
-        break;
+        // A screen without pages looks them up in the key map.
+        [[fallthrough]];
     default:
         if (bPopup) {
             break;
@@ -161,6 +160,11 @@ void AnswerKey(CTavrelEngine& screen, BYTE nKey, BOOL bPopup, BOOL bCtrlDown, co
             screen.SelectCharacter(nKey - '1');
         } else {
             SearchKeymap(screen, nKey, bCtrlDown);
+        }
+        break;
+    case VK_SNAPSHOT:
+        if (screen.pVidMode != NULL) {
+            screen.pVidMode->RequestPrintScreen();
         }
         break;
     }

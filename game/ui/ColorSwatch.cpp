@@ -55,8 +55,9 @@ BOOL Draw(CUIControlButton* pButton, CVidCell* pDecal, CVidPalette* pPalette, BY
     }
     pPalette->SetRange(0, nColor, pGame->m_rgbMasterBitmap);
     pDecal->SetPalette(*pPalette);
+    // A swatch picture the data lacks or cannot draw is a warning: the swatch stays empty.
     const BOOL bResult = pDecal->Render(0, rSwatch.left, rSwatch.top, rClip, nullptr, 0, 0, -1);
-    TESSEL_ASSERT(bResult);
+    TESSEL_WARNING(bResult);
     return TRUE;
 }
 
