@@ -27,10 +27,12 @@ public:
     ~CUIControlButtonPortraitSelect() override;
 
     BOOL Render(BOOL bForce) override;
-    // TEMPORARY: the inventory, journal, area-map head and record-screen controls issue builds the
-    // screens' portrait handlers; until then a click selects the member on the active screen
-    // (its SelectCharacter with the portrait number), the double and right clicks do nothing.
+    // Selects the member on the active screen (its SelectCharacter with the portrait number).
     void OnLButtonClick(int x, int y) override;
+    // On the area map, the map's double click for its selected member; elsewhere nothing.
+    void OnLButtonDoubleClick(int x, int y) override;
+    // Returns to the world screen, centred on the member.
+    void OnRButtonClick(int x, int y) override;
 };
 
 class CUIControlButtonWorldPortrait : public CUIControlButtonPortrait {

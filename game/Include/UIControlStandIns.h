@@ -89,15 +89,8 @@
         }                                                                                                    \
     }
 
-// TEMPORARY (the party-screens issue: inventory, journal, area-map head and record-screen
-// controls): the record screen's remaining control classes.
-
-// TEMPORARY (party screens: every inventory popup, the paper doll, the journal and the area-map
-// head; spell books, area map, store and load/save controls: the spell books): the party screens.
-UI_STANDIN_BUTTON(CUIControlButtonInventoryItemIcon);
-UI_STANDIN_BUTTON(CUIControlButtonInventoryItemPicture);
+// TEMPORARY (the periphery-III issue: the journal popups)
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
-UI_STANDIN_BUTTON(CUIControlButtonWizSpellIcon);
 
 // TEMPORARY (the periphery-III issue: the options and movies screens): the front-end screens.
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);

@@ -12,9 +12,11 @@
 #include "CItem.h"
 #include "COmnGame.h"
 #include "CRuleTables.h"
+#include "CScreenInventoryControls.h"
 #include "CScreenPopupStack.h"
 #include "CScreenStore.h"
 #include "CScreenStoreControls.h"
+#include "CScreenWizSpellControls.h"
 #include "CSpell.h"
 #include "CStore.h"
 #include "CTavrelTessel.h"
@@ -608,9 +610,15 @@ void CScreenStore::ResetDescriptionPanel(DWORD nPanel)
     CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
     FocusWheel(*this, pPanel, 6);
     CItem& item = *m_pDescriptionItem;
+    if (auto* pImage = Control<CUIControlButtonInventoryDescriptionPicture>(pPanel, 7, "pImage != NULL")) {
+        pImage->SetPicture(item.GetDescriptionPicture());
+    }
     if (CUIControlTextDisplay* pText = Control<CUIControlTextDisplay>(pPanel, 5, "pText != NULL")) {
         ShowDropCapText(*pText, FetchString(item.GetDescriptionStrRef()));
         pText->SetTopString(pText->GetParagraphPos(0));
+    }
+    if (auto* pIcon = Control<CUIControlButtonInventoryDescriptionIcon>(pPanel, 2, "pIcon != NULL")) {
+        pIcon->SetItem(&item);
     }
     SetLabel(pPanel, 0x10000000, ItemName(item));
     SetLabel(pPanel, 0x10000007,
@@ -638,5 +646,8 @@ void CScreenStore::ResetSpellDescriptionPanel(DWORD nPanel)
         pText->RemoveAll();
         pText->DisplayString(
             CString(""), FetchString(strDescription), pText->m_rgbNameColor, pText->m_rgbTextColor, -1, FALSE);
+    }
+    if (auto* pIcon = Control<CUIControlButtonWizSpellInfoIcon>(pPanel, 2, "pIcon != NULL")) {
+        pIcon->SetSpell(m_cResSpellDescription);
     }
 }

@@ -5,6 +5,7 @@
 #include "CGameSprite.h"
 #include "COmnGame.h"
 #include "CScreenInventory.h"
+#include "CScreenMap.h"
 #include "CScreenWorld.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
@@ -90,12 +91,39 @@ BOOL CUIControlButtonPortraitSelect::Render(BOOL bForce)
     return RenderPortrait(bForce, FALSE, FALSE);
 }
 
+namespace {
+
+CTavrelEngine* ActiveScreen()
+{
+    return g_pTavrelTessel != NULL ? dynamic_cast<CTavrelEngine*>(g_pTavrelTessel->m_pActiveEngine) : NULL;
+}
+
+} // namespace
+
 void CUIControlButtonPortraitSelect::OnLButtonClick(int /*x*/, int /*y*/)
 {
-    CTavrelEngine* pActive
-        = g_pTavrelTessel != NULL ? dynamic_cast<CTavrelEngine*>(g_pTavrelTessel->m_pActiveEngine) : NULL;
-    if (pActive != NULL) {
+    if (CTavrelEngine* pActive = ActiveScreen()) {
         pActive->SelectCharacter(static_cast<LONG>(m_nID));
+    }
+}
+
+void CUIControlButtonPortraitSelect::OnLButtonDoubleClick(int /*x*/, int /*y*/)
+{
+    CTavrelEngine* pActive = ActiveScreen();
+    if (pActive != NULL && pActive == static_cast<CTavrelEngine*>(g_pTavrelTessel->m_pEngineMap)) {
+        pActive->OnPortraitLDblClk(pActive->GetSelectedCharacter());
+    }
+}
+
+void CUIControlButtonPortraitSelect::OnRButtonClick(int /*x*/, int /*y*/)
+{
+    if (COmnGame* pGame = UIShared::Game()) {
+        pGame->CenterOnPortrait(static_cast<SHORT>(m_nID));
+    }
+    CUIManager* pManager = GetManager();
+    CScreenWorld* pWorld = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetScreenWorld() : NULL;
+    if (pWorld != NULL && pManager != NULL && pManager->m_pEngine != NULL) {
+        pManager->m_pEngine->SelectEngine(pWorld);
     }
 }
 

@@ -16,8 +16,6 @@ template <class T> void RegisterStandIn(const char* szClass)
 
 void RegisterStandInUIControls()
 {
-    RegisterStandIn<CUIControlButtonInventoryItemIcon>("CUIControlButtonInventoryItemIcon");
-    RegisterStandIn<CUIControlButtonInventoryItemPicture>("CUIControlButtonInventoryItemPicture");
     RegisterStandIn<CUIControlButtonInventoryPortrait>("CUIControlButtonInventoryPortrait");
     RegisterStandIn<CUIControlButtonInventorySlot>("CUIControlButtonInventorySlot");
     RegisterStandIn<CUIControlButtonJournalPopup>("CUIControlButtonJournalPopup");
@@ -30,7 +28,6 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonMapShowNotes>("CUIControlButtonMapShowNotes");
     RegisterStandIn<CUIControlButtonMapError>("CUIControlButtonMapError");
     RegisterStandIn<CUIControlButtonMapWorld>("CUIControlButtonMapWorld");
-    RegisterStandIn<CUIControlButtonWizSpellIcon>("CUIControlButtonWizSpellIcon");
     RegisterStandIn<CUIControlScrollBarInventoryGround>("CUIControlScrollBarInventoryGround");
     RegisterStandIn<CUIControlButtonWorldMapMap>("CUIControlButtonWorldMapMap");
     RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");

@@ -210,14 +210,14 @@ void AddUIControlTables_World(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 10, 11, 0, 1, UIROW_CLASS, "CUIControlButtonStoreError" });
         t.rows.push_back({ 10, 11, 3, 3, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 10, 11, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 12, 12, 2, 2, UIROW_CLASS, "CUIControlButtonInventoryItemIcon" });
+        t.rows.push_back({ 12, 12, 2, 2, UIROW_CLASS, "CUIControlButtonInventoryDescriptionIcon" });
         t.rows.push_back({ 12, 12, 4, 4, UIROW_CLASS, "CUIControlButtonStoreInfoDone" });
         t.rows.push_back({ 12, 12, 5, 5, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 12, 12, 6, 6, UIROW_CLASS, "CUIControlScrollBar" });
-        t.rows.push_back({ 12, 12, 7, 7, UIROW_CLASS, "CUIControlButtonInventoryItemPicture" });
+        t.rows.push_back({ 12, 12, 7, 7, UIROW_CLASS, "CUIControlButtonInventoryDescriptionPicture" });
         t.rows.push_back({ 12, 12, 9, 9, UIROW_CLASS, "CUIControlButtonStoreOpenBag" });
         t.rows.push_back({ 12, 12, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 14, 14, 2, 2, UIROW_CLASS, "CUIControlButtonWizSpellIcon" });
+        t.rows.push_back({ 14, 14, 2, 2, UIROW_CLASS, "CUIControlButtonWizSpellInfoIcon" });
         t.rows.push_back({ 14, 14, 3, 3, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 14, 14, 4, 4, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 14, 14, 5, 5, UIROW_CLASS, "CUIControlButtonStoreInfoDone" });

@@ -9,7 +9,9 @@
 
 #include "CGameSprite.h"
 #include "COmnGame.h"
+#include "CScreenInventoryControls.h"
 #include "CScreenStoreControls.h"
+#include "CScreenWizSpellControls.h"
 #include "CStoWriter.h"
 #include "CUIControlEdit.h"
 #include "CUIControlEncumbrance.h"
@@ -58,6 +60,7 @@ inline BOOL WriteItems(const std::string& sOverride)
     potion.nPrice = 20;
     potion.nMaxStackAmount = 5;
     potion.sInventoryIcon = "IPOTN";
+    potion.sDescriptionPicture = "CPOTN";
     // Every item may be moved out of a personal slot (ITM flag 0x4).
     potion.nFlags |= 0x4;
     if (!ItemPresets::WriteFile(sOverride, "DMPOTN", potion)) {
@@ -281,16 +284,16 @@ inline void MakePanels(CUIManager& manager)
     }
     CUIPanel* p12 = Panel(12);
     AddLabels(p12, { 0x10000000, 0x10000007 });
-    Add<CPlainButton>(p12, 2);
+    Add<CUIControlButtonInventoryDescriptionIcon>(p12, 2);
     Add<CUIControlButtonStoreInfoDone>(p12, 4);
     Add<CText>(p12, 5, 200, 100);
     Add<CPlainScrollBar>(p12, 6);
-    Add<CPlainButton>(p12, 7);
+    Add<CUIControlButtonInventoryDescriptionPicture>(p12, 7);
     Add<CUIControlButtonStoreOpenBag>(p12, 9);
     Panel(13);
     CUIPanel* p14 = Panel(14);
     AddLabels(p14, { 0x10000000 });
-    Add<CPlainButton>(p14, 2);
+    Add<CUIControlButtonWizSpellInfoIcon>(p14, 2);
     Add<CText>(p14, 3, 200, 100);
     Add<CPlainScrollBar>(p14, 4);
     Add<CUIControlButtonStoreInfoDone>(p14, 5);

@@ -17,6 +17,7 @@
 #include "CSessionNetworkDouble.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
+#include "CUIControlButtonPortrait.h"
 #include "CTlkTable.h"
 #include "CUIControlButton.h"
 #include "CUIControlEditMultiLine.h"
@@ -359,6 +360,58 @@ TEST_F(CScreenMapTest, SelectionFollowsTheAreaAndDoubleClickCentres)
     // An index beyond the party selects nothing.
     m_pMap->SelectCharacter(2);
     EXPECT_EQ(m_pMap->m_nSelectedCharacter, 1);
+}
+
+// The portrait column of the other screens: a double click is the map's own double click for
+// the member the map has selected (not the clicked one), and only while the map is the active
+// screen; a right click centres the world's view on the clicked member and returns to the world.
+TEST_F(CScreenMapTest, PortraitDoubleClickCentresTheSelectedMemberAndRightClickReturnsToTheWorld)
+{
+    CHU_PANEL info {};
+    info.nId = 6;
+    info.nWidth = 60;
+    info.nHeight = 60;
+    CUIPanel* pPanel = new CUIPanel(&m_pMap->m_cUIManager, &info);
+    m_pMap->m_cUIManager.AddPanel(pPanel);
+    CHU_CONTROL_BUTTON record {};
+    record.nId = 0;
+    record.nWidth = 40;
+    record.nHeight = 40;
+    auto* pPortrait = new CUIControlButtonPortraitSelect(pPanel, &record);
+    pPanel->AddControl(pPortrait);
+
+    PlaceSecond(0);
+    m_pMap->m_nSelectedCharacter = 0;
+    m_pMap->EngineActivated();
+    m_pMap->SelectCharacter(1);
+    ASSERT_EQ(m_pAreaMap->m_pArea, m_pAreas[0].get());
+    const struct {
+        const char* szCase;
+        bool bMapActive;
+        bool bMoves;
+    } aCases[] = {
+        { "another screen is active: nothing", false, false },
+        { "the map is active: the view moves to the selected member", true, true },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        m_pApp->m_pActiveEngine = c.bMapActive ? static_cast<CEngine*>(m_pMap.get()) : m_pWorld.get();
+        m_pAreaMap->m_ptViewPending = CPoint(-5, -5);
+        pPortrait->OnLButtonDoubleClick(0, 0);
+        EXPECT_EQ(m_pAreaMap->m_ptViewPending == CPoint(700, 550), c.bMoves);
+        EXPECT_EQ(m_pAreaMap->m_ptViewPending == CPoint(-5, -5), !c.bMoves);
+    }
+
+    m_pApp->m_pActiveEngine = m_pMap.get();
+    m_pMap->m_cUIManager.m_pEngine = m_pMap.get();
+    COmnara& view = m_pAreas[0]->m_cOmnara;
+    view.nAreaX = 2000;
+    view.nAreaY = 2000;
+    view.rViewPort = RECT { 0, 0, 200, 100 };
+    view.SetViewPosition(0, 0, TRUE);
+    pPortrait->OnRButtonClick(0, 0);
+    EXPECT_EQ(CPoint(view.nNewX, view.nNewY), CPoint(400, 350)) << "centred on the first member";
+    EXPECT_EQ(m_pApp->m_pActiveEngine, m_pWorld.get());
 }
 
 // Page Up and Page Down are not the screen's own keys: they go through the key map; Escape leaves.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CScreenInventoryControls.h"
+#include "CScreenWizSpellControls.h"
 #include "CSessionNetworkDouble.h"
 #include "CUIControlButton.h"
 #include "CUIControlEncumbrance.h"
@@ -125,6 +127,39 @@ TEST_F(CScreenStorePanelsTest, EachPanelShowsItsStoreListsAndMember)
                 for (DWORD nId = 0; nId <= 4; nId++) {
                     EXPECT_TRUE(t.Button(8, nId)->GetEnabled()) << nId;
                 }
+            } },
+        { "the item description: its icon shows the described item, its picture the item's", "ZZSHOP2",
+            [](CScreenStorePanelsTest& t) {
+                CScreenStoreItem entry;
+                t.m_pStore->GetStoreItem(0, entry);
+                ASSERT_NE(entry.m_pItem, nullptr);
+                ASSERT_EQ(entry.m_pItem->GetResRef(), CResRef("DMPOTN"));
+                t.Row(2, 5)->OnRButtonClick(0, 0);
+            },
+            [](CScreenStorePanelsTest& t) {
+                ASSERT_EQ(t.TopPopup(), CScreenStore::PANEL_DESCRIPTION);
+                CItem* pItem = t.m_pStore->m_pDescriptionItem;
+                ASSERT_NE(pItem, nullptr);
+                auto* pIcon = dynamic_cast<CUIControlButtonInventoryDescriptionIcon*>(t.Panel(12)->GetControl(2));
+                ASSERT_NE(pIcon, nullptr);
+                EXPECT_EQ(pIcon->m_pItem, pItem);
+                auto* pPicture
+                    = dynamic_cast<CUIControlButtonInventoryDescriptionPicture*>(t.Panel(12)->GetControl(7));
+                ASSERT_NE(pPicture, nullptr);
+                EXPECT_EQ(pPicture->m_picture, CResRef("CPOTN"));
+            } },
+        { "the spell description: its icon shows the described spell", "ZZTEMPLE",
+            [](CScreenStorePanelsTest& t) {
+                t.m_pStore->SelectMainPanel(CScreenStore::PANEL_HEAL);
+                t.m_pStore->UpdateMainPanel();
+                dynamic_cast<CUIControlButtonStoreSpell*>(t.Panel(5)->GetControl(8))->OnRButtonClick(0, 0);
+            },
+            [](CScreenStorePanelsTest& t) {
+                ASSERT_EQ(t.TopPopup(), CScreenStore::PANEL_SPELL_DESCRIPTION);
+                EXPECT_FALSE(t.m_pStore->m_cResSpellDescription.IsEmpty());
+                auto* pIcon = dynamic_cast<CUIControlButtonWizSpellInfoIcon*>(t.Panel(14)->GetControl(2));
+                ASSERT_NE(pIcon, nullptr);
+                EXPECT_EQ(pIcon->m_cResSpell, t.m_pStore->m_cResSpellDescription);
             } },
         { "a trading member that cannot be read: no name, no encumbrance", "ZZSHOP2",
             [](CScreenStorePanelsTest& t) {

@@ -443,7 +443,7 @@ TEST(CreateUIControlTablesTest, TheLabelTestTheSetNamesAndTheTablesEdges)
         { "GUIMG", 2, 3, UICONTROL_BUILD, "CUIControlButtonWizSpellSlot", 0, FALSE },
         { "GUIINV", 2, 8, UICONTROL_WARN, nullptr, 0, FALSE },
         { "GUIINV", 2, 72, UICONTROL_BUILD, "CUIControlButtonInventorySlot", 0, FALSE },
-        { "GUISTORE", 12, 2, UICONTROL_BUILD, "CUIControlButtonInventoryItemIcon", 0, FALSE },
+        { "GUISTORE", 12, 2, UICONTROL_BUILD, "CUIControlButtonInventoryDescriptionIcon", 0, FALSE },
         { "GUISTORE", 1, 5, UICONTROL_BUILD, "CUIControlButtonStorePortrait", 0, FALSE },
     };
     for (const Case& c : cases) {
