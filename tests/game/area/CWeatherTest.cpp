@@ -1,6 +1,8 @@
 // The weather: its stages, word, catch-up and rolls, and the rain and snow particles.
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "AreaQueriesSupport.h"
 #include "CScreenWorld.h"
 #include "CTavrelTessel.h"
+#include "CVidMode.h"
 #include "CWeather.h"
 #include "VisibleAreaSlot.h"
 
@@ -428,6 +431,43 @@ TEST_F(CWeatherTest, StormUpdateReseedsFinishedParticles)
     storm.Destroy();
     EXPECT_FALSE(storm.IsBuilt());
     EXPECT_EQ(storm.GetDensity(), 0);
+}
+
+// The game loop builds, updates, reseeds and destroys both storms while the main thread draws
+// them: each storm's lock keeps a frame from seeing a freed or half-moved array.
+TEST_F(CWeatherTest, StormsAreDrawnWhileTheGameLoopRebuildsThem)
+{
+    CVidMode mode;
+    const CRect rView = m_pArea->m_cOmnara.rViewPort;
+    std::atomic<bool> bDone { false };
+    std::thread loop([&] {
+        for (INT n = 0; n < 60; n++) {
+            m_pWeather->m_cRainStorm.Create(n, n, rView);
+            m_pWeather->m_cSnowStorm.Create(n, n, rView);
+            m_pWeather->m_cRainStorm.SetDensity(n * 5);
+            m_pWeather->m_cSnowStorm.SetDensity(250 - n);
+            for (INT k = 0; k < 4; k++) {
+                m_pWeather->m_cRainStorm.AIUpdate();
+                m_pWeather->m_cSnowStorm.AIUpdate();
+            }
+            m_pWeather->m_cRainStorm.ForEach(
+                [&](CRainDrop& d) { m_pWeather->m_cRainStorm.Reseed(d, CRect(0, 0, 640, 640)); });
+            m_pWeather->m_cRainStorm.Destroy();
+            m_pWeather->m_cSnowStorm.Destroy();
+        }
+        bDone = true;
+    });
+    INT nFrames = 0;
+    while (!bDone.load()) {
+        m_pWeather->m_cRainStorm.Render(&mode, rView, rView, 0x808080);
+        m_pWeather->m_cSnowStorm.Render(&mode, rView, rView, 0xFFFFFF);
+        EXPECT_LE(m_pWeather->m_cRainStorm.GetDensity(), 250);
+        nFrames++;
+    }
+    loop.join();
+    EXPECT_GT(nFrames, 0);
+    EXPECT_FALSE(m_pWeather->m_cRainStorm.IsBuilt());
+    EXPECT_FALSE(m_pWeather->m_cSnowStorm.IsBuilt());
 }
 
 } // namespace
