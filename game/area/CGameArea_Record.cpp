@@ -718,7 +718,7 @@ BOOL CGameArea::Unmarshal(const BYTE* pArea, LONG areaSize, BOOL bProgress)
     // 36-38.
     if (m_pGame != nullptr && m_pGame->m_pGameAreaMaster == this && g_pTavrelTessel != nullptr
         && g_pTavrelTessel->GetScreenWorld() != nullptr) {
-        g_pTavrelTessel->GetScreenWorld()->m_weather.OnAreaLoaded(m_resRef);
+        g_pTavrelTessel->GetScreenWorld()->m_weather.RestoreWeather(this);
     }
     m_cOmnara.PrecacheTiles();
     // The creatures waiting for this area enter it.

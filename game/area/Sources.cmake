@@ -36,6 +36,8 @@ target_sources(tkgame PRIVATE
   area/CPendingPile.cpp
   area/CVisibilityMap.cpp
   area/CVisibilityMap_Fog.cpp
+  area/CRainStorm.cpp
+  area/CSnowStorm.cpp
   area/CWeather.cpp
   # Spawn points, rest encounters and creatures that act across areas.
   area/CGameArea_CrossArea.cpp

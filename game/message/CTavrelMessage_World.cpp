@@ -256,7 +256,7 @@ BOOL CTavrelMessage::OnWeather(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSi
         LogLine("pWorld != NULL: the weather without a world screen");
         return FALSE;
     }
-    pWorld->m_weather.ApplyWeatherState(pGame->GetVisibleArea(), ReadUint16LE(p));
+    pWorld->m_weather.ApplyHostWeather(pGame->GetVisibleArea(), ReadUint16LE(p));
     return TRUE;
 }
 

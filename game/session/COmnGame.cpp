@@ -489,7 +489,7 @@ void COmnGame::DestroyGame(BOOL bProgressBar, BOOL bProgressBarInPlace)
     // 3. The areas go under the world screen's lock, so that no frame or tick uses them; a frame
     // waiting for the lock then finds no picture to take.
     if (pWorld != nullptr) {
-        pWorld->m_weather.Reset(nullptr, 0);
+        pWorld->m_weather.StopWeather(nullptr, 0);
         pWorld->m_critSect.Lock();
     }
     m_bGetScreenShot = 0;

@@ -383,7 +383,7 @@ void COmnGame::Marshal(BYTE** ppGame, DWORD* pnGame, BOOL bProgress)
     }
     header.m_nPartyGold = m_gameSave.m_nPartyGold;
     CScreenWorld* pWorld = World();
-    header.m_weatherState = pWorld != nullptr ? pWorld->m_weather.GetPackedState() : 0;
+    header.m_weatherState = pWorld != nullptr ? pWorld->m_weather.GetWeatherWord() : 0;
     header.m_partyCharactersOffset = CGameSaveHeader::RECORD_SIZE;
     header.m_partyCharactersCount = static_cast<DWORD>(aParty.size());
     m_gameSave.m_saveStateArea.CopyToBytes(header.m_saveStateArea);
@@ -671,7 +671,7 @@ BOOL COmnGame::Unmarshal(const BYTE* pGame, LONG nGame, BOOL bProgress)
     }
     // 8. Weather.
     if (CScreenWorld* pWorld = World()) {
-        pWorld->m_weather.SetPackedState(h.m_weatherState);
+        pWorld->m_weather.SetFromWord(h.m_weatherState);
     }
     // 9. Global creatures.
     for (DWORD k = 0; k < h.m_globalCreaturesCount; k++) {

@@ -91,11 +91,6 @@ BOOL HostWithNightArea()
     return SessionHost() && pGame != nullptr && pGame->IsExtendedNightAreaLoaded();
 }
 
-// The rain and snow storms of the weather object. TEMPORARY (a later issue: weather): no storm
-// runs yet, so neither is drawn.
-BOOL RainStormActive() { return FALSE; }
-BOOL SnowStormActive() { return FALSE; }
-
 // The darkest half of a transition's rain base colour (night), shared by dawn and dusk.
 COLORREF NightRainBase(DWORD u)
 {
@@ -415,11 +410,20 @@ BOOL COmnara::RenderWeather(CVidMode* pMode, INT nSurface)
         return FALSE;
     }
     // Rain and snow are drawn by the weather object's storms over the area in view.
-    if (nRainLevel.load() != 0 && RainStormActive()) {
-        // Nothing runs yet (see RainStormActive).
-    }
-    if (nSnowLevel.load() != 0 && SnowStormActive()) {
-        // Nothing runs yet (see SnowStormActive).
+    // The storms draw in area pixels over the part of the area in view, into the viewport's
+    // rectangle of the back surface.
+    CScreenWorld* pWorld = World();
+    if (pWorld != nullptr) {
+        const CRect rLock(rViewPort);
+        const CRect rArea(nCurrentX, nCurrentY, nCurrentX + rLock.Width(), nCurrentY + rLock.Height());
+        if (nRainLevel.load() != 0) {
+            const COLORREF rgb = pMode->ApplyBrightnessContrast(pMode->ApplyFadeAmount(rgbRain.load()));
+            pWorld->m_weather.m_cRainStorm.Render(pMode, rLock, rArea, rgb);
+        }
+        if (nSnowLevel.load() != 0) {
+            const COLORREF rgb = CSnowStorm::FlakeColor(pMode->ApplyBrightnessContrast(rgbGlobalLighting));
+            pWorld->m_weather.m_cSnowStorm.Render(pMode, rLock, rArea, rgb);
+        }
     }
     if (bBoltVisible.load()) {
         CPoint bolt;

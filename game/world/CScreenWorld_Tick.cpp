@@ -303,7 +303,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
             pVisible->UpdateVertLists();
         }
         m_nPendingCompressTime = 0;
-        StandInCall("CWeather::CompressTime");
+        m_weather.CompressTime();
     }
 
     // Party members that stand in no area still think.
@@ -674,7 +674,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         CheckSyncSignals();
     }
 
-    StandInCall("CWeather::AsynchronousUpdate");
+    m_weather.AIUpdate();
 
     // Movies.
     if (!m_pendingMovieResRef.IsEmpty()) {

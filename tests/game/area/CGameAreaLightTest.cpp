@@ -296,11 +296,16 @@ TEST_F(CGameAreaLightTest, DawnDuskAndTimeOfDay)
         m_pArea->SetTimeOfDay(k.time, FALSE);
         EXPECT_EQ(CStandInLog::EntriesStartingWith("COmnara::"), std::vector<std::string> { k.szViewport }) << k.time;
     }
-    g_pTavrelTessel->GetScreenWorld()->m_weather.m_nAmbientVolume = 40;
+    // The rain's second sound at level 16, 18 ticks in, leaves the area 100 - 18 * 500 / 150 = 40
+    // percent of its ambient volume.
+    CWeather& weather = g_pTavrelTessel->GetScreenWorld()->m_weather;
+    weather.m_bSecondSoundPlaying = TRUE;
+    weather.m_nSecondSoundLevel = 16;
+    weather.m_nSecondSoundElapsed = 18;
     m_pArea->SetTimeOfDay(50000, FALSE);
     EXPECT_EQ(m_pArea->m_nAmbientVolume, 40);
     EXPECT_EQ(m_pArea->m_nDayAmbientVolume, 80);
-    g_pTavrelTessel->GetScreenWorld()->m_weather.m_nAmbientVolume = 100;
+    weather.m_bSecondSoundPlaying = FALSE;
     ShowArea(*m_pGame, nullptr);
 }
 

@@ -23,6 +23,7 @@
 #include "CSpell.h"
 #include "CSplWriter.h"
 #include "CStandInLog.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "../effects/VisualEffectProbe.h"
 #include "CreatureTestBed.h"
@@ -245,8 +246,12 @@ TEST_F(CGameSpriteWildSurgeTest, RepeatsWeatherAndTheSpecialSpell)
     }
 
     m_bed.Area().m_header.m_areaType |= 1;
+    CWeather& weather = g_pTavrelTessel->GetScreenWorld()->m_weather;
+    weather.StopWeather(nullptr, 0);
     EXPECT_EQ(Surge(51, TRUE), std::vector<LONG> { 854 });
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CWeather::SetWeather").size(), 1u);
+    // Rain or snow starts in the master area.
+    EXPECT_NE(weather.m_nType, COMNARA_WEATHER_TYPE_NOWEATHER);
+    weather.StopWeather(nullptr, 0);
     m_bed.Area().m_header.m_areaType &= static_cast<WORD>(~1);
 
     const std::vector<LONG> aSpecial = Surge(1, TRUE, "ZZSSPEC");

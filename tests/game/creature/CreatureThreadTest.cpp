@@ -1773,7 +1773,8 @@ TEST_F(CreatureThreadSurgeTest, WildSurgesWithTheirVisualsAndWeatherWhileFramesA
     EXPECT_GE(nFrames, TICKS / CREATURE_THREAD_TICKS_PER_FRAME_WAIT);
     EXPECT_GT(nSurges, 60);
     EXPECT_GE(nBursts, nSurges);
-    EXPECT_FALSE(CStandInLog::EntriesStartingWith("CWeather::SetWeather").empty());
+    // The surges started rain or snow, whose storms the frames drew.
+    EXPECT_NE(g_pTavrelTessel->GetScreenWorld()->m_weather.m_nType, COMNARA_WEATHER_TYPE_NOWEATHER);
     for (LONG id : m_aParty) {
         CGameSprite* p = m_bed.Find(id);
         ASSERT_NE(p, nullptr) << id;

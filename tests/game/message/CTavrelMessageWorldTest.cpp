@@ -242,10 +242,11 @@ TEST_F(CTavrelMessageWorldTest, TheClientTakesTheHostsWeather)
     Client();
     m_pGame->GetOptions().m_bWeatherEnabled = 1;
     EXPECT_TRUE(Dispatch(0, Packet('W', 'w', { 0x41, 0x01 })));
-    EXPECT_EQ(World().m_weather.GetPackedState(), 0x0141);
+    EXPECT_EQ(World().m_weather.GetWeatherWord(), 0x0141);
     m_pGame->GetOptions().m_bWeatherEnabled = 0;
     EXPECT_TRUE(Dispatch(0, Packet('W', 'w', { 0x42, 0x00 })));
-    EXPECT_EQ(World().m_weather.GetPackedState(), 0);
+    // The rain ends: no type, no stage, no lightning (the direction bit keeps what it was).
+    EXPECT_EQ(World().m_weather.GetWeatherWord() & 0x00CF, 0);
 }
 
 // Each kind is refused on the wrong side, from a slot that may not send it and with a body of
@@ -287,7 +288,7 @@ TEST_F(CTavrelMessageWorldTest, KindsFromTheWrongSenderOrOfTheWrongSizeChangeNot
         // A client's permission change is a request to the host: only what the kind sends counts.
         m_net.m_aSends.clear();
         m_pGame->GetOptions().m_bWeatherEnabled = 1;
-        World().m_weather.SetPackedState(0);
+        World().m_weather.SetFromWord(0);
         World().m_bReturnToWorldPending = 0;
         World().m_bRestPending = 0;
         World().m_nPausedBeforeDialog = 7;
@@ -296,7 +297,7 @@ TEST_F(CTavrelMessageWorldTest, KindsFromTheWrongSenderOrOfTheWrongSizeChangeNot
         EXPECT_FALSE(Dispatch(k.nSlot, k.message)) << k.szWhat;
         EXPECT_EQ(Clock().m_gameTime.load(), 5000u) << k.szWhat;
         EXPECT_EQ(World().m_nPendingCompressTime, -1) << k.szWhat;
-        EXPECT_EQ(World().m_weather.GetPackedState(), 0) << k.szWhat;
+        EXPECT_EQ(World().m_weather.GetWeatherWord(), 0) << k.szWhat;
         EXPECT_EQ(World().m_nPausedBeforeDialog, 7u) << k.szWhat;
         EXPECT_EQ(World().m_bReturnToWorldPending, 0) << k.szWhat;
         EXPECT_EQ(World().m_bRestPending, 0) << k.szWhat;

@@ -357,6 +357,9 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     m_fx.WriteFile("tempsave/LEFT.SAV", "left");
     CStandInLog::Clear();
 
+    // A rain that runs ends with the game.
+    m_fx.World().m_weather.m_nType = COMNARA_WEATHER_TYPE_RAIN;
+    m_fx.World().m_weather.m_nStage = 8;
     game.DestroyGame(TRUE, FALSE);
 
     // Sleeps: the nine steps each ask for one frame, then the closing wait.
@@ -394,7 +397,7 @@ TEST_F(COmnGameTest, DestroyGameAdvancesNineStepsThenCompletesTheBarAndLeavesNot
     EXPECT_GE(IndexOf(aLog, "CMessageHandler::ClearMessages 1"), 0);
     EXPECT_EQ(game.m_cVRamPool.nSlots, 0);
     EXPECT_EQ(game.m_cVRamPool.pSlots, nullptr);
-    EXPECT_GE(IndexOf(aLog, "CWeather::Reset"), 0);
+    EXPECT_EQ(m_fx.World().m_weather.GetWeatherWord() & 0x00CF, 0);
 
     // An empty game comes down too, and a second teardown changes nothing.
     CStandInLog::Clear();

@@ -210,18 +210,24 @@ TEST_F(CLUAConsoleWorldCommandsTest, ExploreAreaSendsTheVisibleAreaOrTheEmptyNam
 TEST_F(CLUAConsoleWorldCommandsTest, SetWeatherUsesTheMasterAreaAndTheGameTime)
 {
     // 258 reaches the command cut to a char, as the bindings cut it.
-    for (char nType : { static_cast<char>(2), static_cast<char>(258), static_cast<char>(0) }) {
-        Console().SetWeather(nType);
+    CWeather& weather = m_world.World().m_weather;
+    m_world.Game().GetOptions().m_bWeatherEnabled = 1;
+    struct Case {
+        char nType;
+        WORD nWeather;
+    };
+    const Case cases[] = { { static_cast<char>(2), COMNARA_WEATHER_TYPE_SNOW },
+        { static_cast<char>(258), COMNARA_WEATHER_TYPE_SNOW }, { static_cast<char>(0), COMNARA_WEATHER_TYPE_NOWEATHER } };
+    for (const Case& c : cases) {
+        Console().SetWeather(c.nType);
+        EXPECT_EQ(weather.m_nType, c.nWeather) << static_cast<int>(c.nType);
+        EXPECT_EQ(weather.m_nLastUpdate, 4500u) << static_cast<int>(c.nType);
     }
-    EXPECT_EQ(Calls("CWeather::SetWeather"),
-        (LUAConsoleWorldStrings { "CWeather::SetWeather AR0100 4500 2", "CWeather::SetWeather AR0100 4500 2",
-            "CWeather::SetWeather AR0100 4500 0" }));
     // Without a master area nothing happens.
-    CStandInLog::Clear();
     m_world.HideMasterArea();
     Console().SetWeather(1);
     m_world.ShowMasterArea();
-    EXPECT_TRUE(Calls("CWeather::").empty());
+    EXPECT_EQ(weather.m_nType, COMNARA_WEATHER_TYPE_NOWEATHER);
 }
 
 TEST_F(CLUAConsoleWorldCommandsTest, AddSpellSendsTheLearnSpellEffectToThePickedObject)

@@ -863,12 +863,22 @@ TEST_F(CLoadingStatusTest, EndPutsTheHintInTheWorldScreenRestoresThePointerAndSt
     ShowArea(*m_pGame, &area);
     Activate(&start);
     CStandInLog::Clear();
+    // Rain at stage 4 with its second sound playing: the load stops the sound ...
+    CWeather& weather = world.m_weather;
+    weather.m_nType = COMNARA_WEATHER_TYPE_RAIN;
+    weather.m_nStage = 4;
+    weather.m_bSecondSoundPlaying = TRUE;
     Begin();
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CWeather::"), (std::vector<std::string> { "CWeather::ResetWeather 1" }));
+    EXPECT_FALSE(weather.m_bSecondSoundPlaying);
     CStandInLog::Clear();
     App().m_cProgressBar.m_bShowing = 0;
+    // ... and its end plays it again over an area with weather.
+    area.m_header.m_areaType |= CWeather::AREA_HAS_WEATHER;
     Loading().Update(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CWeather::"), (std::vector<std::string> { "CWeather::ResetWeather 0" }));
+    EXPECT_TRUE(weather.m_bSecondSoundPlaying);
+    EXPECT_EQ(weather.m_nSecondSoundLevel, 32);
+    weather.SetSecondSound(0, 0, FALSE);
+    weather.m_nType = COMNARA_WEATHER_TYPE_NOWEATHER;
     EXPECT_TRUE(CStandInLog::EntriesStartingWith("CSoundMixer::StartSong").empty());
     EXPECT_EQ(area.m_nSongDelay, 80);
     EXPECT_FALSE(area.m_bSongStarted);

@@ -7,7 +7,6 @@
 #include "COmnara.h"
 #include "CSpriteFixture.h"
 #include "CVidOmn.h"
-#include "CWeather.h"
 
 namespace {
 
@@ -217,24 +216,6 @@ TEST(COmnaraWeather, SetCurrentWeatherByType)
         nTicks++;
     }
     EXPECT_EQ(nTicks, 30);
-}
-
-// The weather object hands its weather to the area's viewport.
-TEST(COmnaraWeather, WeatherObjectHandsItsWeatherToTheViewport)
-{
-    struct Case {
-        BYTE nType;
-        INT nRain, nSnow, nFrequency;
-    };
-    const Case aCases[] = { { 1, 12, 0, 0xC0 }, { 2, 0, 12, 0 }, { 0, 0, 0, 0 } };
-    CWeather weather;
-    CGameArea area(0);
-    for (const Case& c : aCases) {
-        weather.SetWeather(&area, 100, c.nType);
-        EXPECT_EQ(area.m_cOmnara.nNewRainLevel.load(), c.nRain) << static_cast<int>(c.nType);
-        EXPECT_EQ(area.m_cOmnara.nSnowLevel.load(), c.nSnow) << static_cast<int>(c.nType);
-        EXPECT_EQ(area.m_cOmnara.nLightningFrequency, c.nFrequency) << static_cast<int>(c.nType);
-    }
 }
 
 // A bolt of fewer than 4 pixels has no jitter; longer ones stay within the quarter rule and each

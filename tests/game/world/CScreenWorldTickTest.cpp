@@ -62,6 +62,30 @@ int ScreenWorldTickCount(const char* szEntry)
 
 int CountPrefix(const char* szPrefix) { return static_cast<int>(CStandInLog::EntriesStartingWith(szPrefix).size()); }
 
+// The weather's step is seen through its last update: with the "Weather" option off each step
+// stops the weather of the visible area at the game time, which stamps the last update.
+constexpr DWORD WEATHER_UNTOUCHED = 0xFFFFFFF0;
+void ArmWeatherStep(COmnGame& game, CScreenWorld& world)
+{
+    game.GetOptions().m_bWeatherEnabled = 0;
+    world.m_weather.m_nLastUpdate = WEATHER_UNTOUCHED;
+}
+BOOL WeatherStepped(const CScreenWorld& world) { return world.m_weather.m_nLastUpdate != WEATHER_UNTOUCHED; }
+
+// The catch-up after skipped time is seen through a running rain whose stage end it sets anew.
+void ArmWeatherCatchUp(COmnGame& game, CScreenWorld& world)
+{
+    game.GetOptions().m_bWeatherEnabled = 1;
+    CWeather& weather = world.m_weather;
+    weather.m_nType = COMNARA_WEATHER_TYPE_RAIN;
+    weather.m_nStage = 0;
+    weather.m_bRising = TRUE;
+    weather.m_nDuration = CWeather::SHORTEST_FULL;
+    weather.m_nEndTime = WEATHER_UNTOUCHED;
+    weather.m_nStageEnd = WEATHER_UNTOUCHED;
+}
+BOOL WeatherCaughtUp(const CScreenWorld& world) { return world.m_weather.m_nStageEnd != WEATHER_UNTOUCHED; }
+
 // The session layer's sends of exactly that message, cleared afterwards.
 int TakeSends(CSessionNetworkDouble& net, const std::vector<BYTE>& message)
 {
@@ -185,6 +209,7 @@ TEST_F(CScreenWorldTickTest, GameTimeRunsAtHalfTheUpdateRateWhileTheClockRuns)
     m_pWorld->m_nSoundSetDelay = 3;
     m_pWorld->m_nAreaChangeDelay = 3;
     const DWORD nStopped = clock.m_gameTime;
+    ArmWeatherStep(*m_pGame, *m_pWorld);
     for (DWORD n = 0; n < 4; n++) {
         g_pTessel->m_nUpdateCount = n;
         m_pWorld->AsynchronousUpdate(FALSE);
@@ -192,16 +217,18 @@ TEST_F(CScreenWorldTickTest, GameTimeRunsAtHalfTheUpdateRateWhileTheClockRuns)
     EXPECT_EQ(clock.m_gameTime, nStopped);
     EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 0);
     EXPECT_EQ(m_pWorld->m_nAreaChangeDelay, 3); // counts only while game time runs
-    EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 14);
+    // The weather steps on every tick, the clock running or not.
+    EXPECT_EQ(m_pWorld->m_weather.m_nLastUpdate, nStopped);
 }
 
 TEST_F(CScreenWorldTickTest, WithoutAGameTheTickDoesNoGameWork)
 {
     m_pGame->m_bGameLoaded = FALSE;
     m_pWorld->m_nSoundSetDelay = 2;
+    ArmWeatherStep(*m_pGame, *m_pWorld);
     m_pWorld->AsynchronousUpdate(TRUE);
     EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 2);
-    EXPECT_EQ(CountPrefix("CWeather::"), 0);
+    EXPECT_FALSE(WeatherStepped(*m_pWorld));
     m_pGame->m_bGameLoaded = TRUE;
 }
 
@@ -825,9 +852,10 @@ TEST_F(CScreenWorldGameTickTest, TheGameGoesOnUnderTheOtherInGameScreens)
         const DWORD nTime = clock.m_gameTime;
         m_pWorld->m_bBoredTimerStarted = FALSE;
         g_pTessel->m_nUpdateCount = 0;
+        ArmWeatherStep(*m_pGame, *m_pWorld);
         pScreen->TimerAsynchronousUpdate();
         // The game went on (one tick, with the game time step of an even update) ...
-        EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 1) << szScreen;
+        EXPECT_TRUE(WeatherStepped(*m_pWorld)) << szScreen;
         EXPECT_EQ(clock.m_gameTime, nTime + 1) << szScreen;
         // ... without the world screen's interface work: no panels (none exist), no bored timer.
         EXPECT_FALSE(m_pWorld->m_bBoredTimerStarted) << szScreen;
@@ -835,10 +863,11 @@ TEST_F(CScreenWorldGameTickTest, TheGameGoesOnUnderTheOtherInGameScreens)
     // No game object: nothing runs.
     CStandInLog::Clear();
     COmnGame* pGame = g_pTavrelTessel->m_pObjectGame;
+    ArmWeatherStep(*pGame, *m_pWorld);
     g_pTavrelTessel->m_pObjectGame = nullptr;
     aScreens[0].second->TimerAsynchronousUpdate();
     g_pTavrelTessel->m_pObjectGame = pGame;
-    EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 0);
+    EXPECT_FALSE(WeatherStepped(*m_pWorld));
 }
 
 TEST_F(CScreenWorldGameTickTest, AnAreaThePartyLeftIsReleasedOnTheSixteenthTickUnlessHeldBack)
@@ -1175,14 +1204,16 @@ TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
     pFirst->m_nCombatCountdown = 7;
     pSecond->m_nCombatCountdown = 7;
     m_pWorld->m_nPendingCompressTime = 50;
+    ArmWeatherCatchUp(*m_pGame, *m_pWorld);
     m_pWorld->AsynchronousUpdate(TRUE);
     EXPECT_EQ(pFirst->m_nCombatCountdown, 0);
     EXPECT_EQ(pSecond->m_nCombatCountdown, 0);
-    EXPECT_EQ(ScreenWorldTickCount("CWeather::CompressTime"), 1);
+    EXPECT_TRUE(WeatherCaughtUp(*m_pWorld));
     EXPECT_EQ(m_pWorld->m_nPendingCompressTime, 0);
-    CStandInLog::Clear();
+    ArmWeatherCatchUp(*m_pGame, *m_pWorld);
     m_pWorld->AsynchronousUpdate(TRUE);
-    EXPECT_EQ(ScreenWorldTickCount("CWeather::CompressTime"), 0);
+    EXPECT_FALSE(WeatherCaughtUp(*m_pWorld));
+    m_pWorld->m_weather.StopWeather(nullptr, 0);
 }
 
 TEST_F(CScreenWorldGameTickTest, OnlyTheWorldScreensOwnTickDoesItsInterfaceWork)
@@ -1396,6 +1427,7 @@ TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled
     // The destruction waits for the frame in progress: its sleeps stand in for the main thread.
     m_fx.ServeFrames(TRUE);
     m_pWorld->m_nSoundSetDelay = 3;
+    ArmWeatherStep(*m_pGame, *m_pWorld);
     // Outside a session the signal check counts as complete.
     m_pWorld->AsynchronousUpdate(FALSE);
     // The start screen shows the end credits at its next tick, from its top page.
@@ -1408,7 +1440,7 @@ TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled
     EXPECT_FALSE(m_pGame->m_bGameLoaded);
     // Nothing else ran in that tick.
     EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 3);
-    EXPECT_EQ(ScreenWorldTickCount("CWeather::AsynchronousUpdate"), 0);
+    EXPECT_FALSE(WeatherStepped(*m_pWorld));
     EXPECT_EQ(ScreenWorldTickCount("CSoundMixer::UpdateChannelTimers"), 0);
     m_fx.ServeFrames(FALSE);
 }
