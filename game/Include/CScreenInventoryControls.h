@@ -11,9 +11,9 @@
 #include "CResRef.h"
 #include "CUIControlButton.h"
 #include "CUIControlEdit.h"
+#include "CVidCell.h"
 #include "CUIControlButtonPortrait.h"
 #include "CUIControlScrollBar.h"
-#include "CVidCell.h"
 
 class CItem;
 class CScreenInventory;
@@ -227,6 +227,8 @@ public:
     // palette) and answers the part's picture name in sName; FALSE when the character has no such
     // part.
     BOOL LoadPart(CVidCell& cell, CString& sName, BYTE nPart);
+};
+
 // ---- inventory main-panel controls (CScreenInventory_Controls.cpp) ----
 
 // One of the six party portraits of the right panel (control id = portrait number). With an
