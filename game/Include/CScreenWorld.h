@@ -494,9 +494,15 @@ public:
     static void (*s_pfnTickSleep)(DWORD nMilliseconds);
 
 
-    // TEMPORARY stand-ins (a later issue: party comments, banter and speed adjustment): each
-    // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
+    // ---- automated speed adjustment (CScreenWorld_SpeedAdjust.cpp) ----
+    // Once per game tick: both automated states (VVC sounds off, faster blur) cleared; when the
+    // adjustment is on and the game time is a multiple of 30, each set again while the updates of
+    // the last second are below its threshold percentage of the target rate (the faster blur only
+    // without 3D acceleration).
     void UpdateSpeedAdjustment();
+
+    // TEMPORARY stand-ins (a later issue: party comments and banter): each
+    // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
     void UpdateBanter();
     void UpdatePartyComments();
     void UpdatePartySounds();
