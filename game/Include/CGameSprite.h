@@ -909,6 +909,13 @@ public:
     SOverlay m_overlays[NUM_OVERLAYS];
 
     // Motion and path.
+    // ---- scripted move start (CGameSprite_ScriptedMove.cpp) ----
+    // Action 101's move, also called StartWanderMove: path and search dropped, the walking
+    // sequence; a straight walk of nDistance (nQuarterTurns 0: T = D / r updates, integer
+    // division), or nQuarterTurns quarters of a circle of radius nDistance on the side nSide
+    // (+1, -1) of the facing, round m_posOld. A movement rate of 0 gives T = 0: the next update
+    // ends the move.
+    void StartScriptedMove(BYTE nQuarterTurns, BYTE nSide, SHORT nDistance);
     double m_fScriptedMoveTotal;
     double m_fScriptedMoveDone;
     SHORT m_nScriptedMoveDistance;

@@ -8,3 +8,5 @@ target_sources(game_tests PRIVATE creature/CGameSpriteCompressTimeTest.cpp)
 target_sources(game_tests PRIVATE creature/CGameSpriteLightLevelTest.cpp)
 # The rest's healing spells and their renewal, the storm's lightning strike, becoming local.
 target_sources(game_tests PRIVATE creature/CGameSpriteRestServicesTest.cpp)
+# The start of a scripted move.
+target_sources(game_tests PRIVATE creature/CGameSpriteScriptedMoveTest.cpp)
