@@ -615,8 +615,8 @@ public:
         BOOL aHoverSet[12] = {};
     };
     STickGameState m_tickState;
-    // TEMPORARY (periphery I, for the party's banter; periphery II, for the weather; periphery
-    // III, for the mixer's channel timers and the death movie): recorded in CStandInLog with their
+    // TEMPORARY (periphery II, for the weather; periphery III, for the mixer's channel timers
+    // and the death movie): recorded in CStandInLog with their
     // arguments, doing nothing else.
     static void StandInCall(const char* szName);
     // The movie screen's request for its intro movie.
