@@ -108,4 +108,15 @@ public:
     // Overlays (second layers of monsters, blended missile images) are blended over what they
     // cover: "High Level Brighten" and the speed adjustment's high-level switch are both set.
     BOOL IsOverlayBlendingOn() const;
+
+    // ---- automated speed adjustment ----
+    // The two states the world screen's speed adjustment switches (CScreenWorld_SpeedAdjust.cpp):
+    // visual-effect animations play no sounds, and the blur of creatures is drawn without
+    // translucency. The game loop writes them while the main thread and the visual-effect cells
+    // read them, so they are read and written as relaxed atomics; the other states keep the
+    // values the options reader gives them.
+    static constexpr INT AUTOMATED_VVC_SOUNDS_OFF = 12;
+    static constexpr INT AUTOMATED_FASTER_BLUR = 13;
+    DWORD GetAutomatedState(INT n) const;
+    void SetAutomatedState(INT n, DWORD nValue);
 };

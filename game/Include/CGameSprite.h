@@ -206,7 +206,6 @@ public:
     // ---- behaviour stand-ins ----
     // The recorders below name their own later issues in CGameSprite_StandIns.cpp.
     // Recorders of the creature completion (issue 12.105 … 13.115 aspects of later issues).
-    void MakeLocal();
     void SetSoundChannels();
     void UpdateOverlays();
     void CacheSoundSetTexts();
@@ -910,6 +909,13 @@ public:
     SOverlay m_overlays[NUM_OVERLAYS];
 
     // Motion and path.
+    // ---- scripted move start (CGameSprite_ScriptedMove.cpp) ----
+    // Action 101's move, also called StartWanderMove: path and search dropped, the walking
+    // sequence; a straight walk of nDistance (nQuarterTurns 0: T = D / r updates, integer
+    // division), or nQuarterTurns quarters of a circle of radius nDistance on the side nSide
+    // (+1, -1) of the facing, round m_posOld. A movement rate of 0 gives T = 0: the next update
+    // ends the move.
+    void StartScriptedMove(BYTE nQuarterTurns, BYTE nSide, SHORT nDistance);
     double m_fScriptedMoveTotal;
     double m_fScriptedMoveDone;
     SHORT m_nScriptedMoveDistance;
@@ -1167,13 +1173,26 @@ public:
     // the bar's stealth button is disabled while it is above 0. (Neither is done yet.)
     SHORT m_nStealthWaitTicks = 0;
     // ---- end of the action bar's creature services ----
-    // TEMPORARY (a later issue: rest healing and lightning strikes): the hit points the
-    // memorised healing spells would restore (0), the caster's healing spells cast on this
-    // creature (FALSE: none), the memorised spells made available again (counted).
-    INT GetRestHealCapacity(INT nMaxMissing);
-    BOOL RestCastHealing(LONG casterId, INT nAmount, BOOL bFirstRound);
-    void RefreshMemorizedSpells() { m_nRefreshMemorizedSpellsCalls++; }
-    INT m_nRefreshMemorizedSpellsCalls = 0;
+    // ---- rest services (CGameSprite_RestServices.cpp) ----
+    // The rest code's GetRestHealCapacity, RestCastHealing and RefreshMemorizedSpells, and the
+    // area's OnLightningStrike, are these.
+    // The healing the memorised spells could give at rest, each healing effect's expected
+    // healing with the hit-point base nBase (a percentage heal counts that share of it): every
+    // memorised entry of a mage or priest level counts as one casting of the level's first known
+    // healing spell; every innate entry under its own name. Held within 32 bits.
+    INT GetRestHealing(INT nBase);
+    // Heals this creature with the healer's available memorised healing spells (bOwnSpellsOnly:
+    // only memorised healing spells; else any available spell of a level that knows a healing
+    // spell is spent as it), until nGranted plus the current hit points reach the maximum. The
+    // healer is taken with a deny on the game loop (it may be this creature). TRUE when a healing
+    // spell was found (and, when the lists ran out first, at least one effect was added).
+    BOOL CastRestHealing(LONG idHealer, INT nGranted, BOOL bOwnSpellsOnly);
+    // Every memorised entry (priest, mage, innate) made available again.
+    void RenewMemorizedSpells();
+    // A global creature in an area becomes local again: m_bGlobal cleared, its id out of the
+    // game's global list, its script name naming it in the area's named objects (undoes
+    // MakeGlobal). Nothing for a creature that is not global or stands in no area.
+    void MakeLocal();
     struct SFillItemCall {
         INT nSlot;
         INT nAbility;
@@ -1208,9 +1227,10 @@ public:
     LONG m_nVisibleCount = 1;
     // Set by the search map after a door opened: the next visibility update recomputes the sight.
     BOOL m_bForceVisibilityUpdate = FALSE;
-    // The area's lightning picked this creature (counted).
-    void OnLightningStrike() { m_nLightningStrikes++; }
-    INT m_nLightningStrikes = 0;
+    // The storm's lightning picked this creature: on screen, with a chance of 30 percent (65 for
+    // armour code "?3", 100 for "?4", a first character "W" adding nothing), the area's script
+    // object gives it action 181 casting "SpWi938" on itself (CGameSprite_RestServices.cpp).
+    void CheckLightningStrike();
     // The current action id (23: group move), read by the search thread, until the scripted-object
     // base keeps it.
     SHORT m_nCurrentActionId = 0;

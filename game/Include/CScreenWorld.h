@@ -442,6 +442,8 @@ public:
         DWORD nReserved = 0;
         SHORT nTriggerId = 0;
         LONG nTriggerParam = 0;
+        // The line has been sent (a pause entry starts as sent).
+        BOOL bStarted = FALSE;
     };
 
 private:
@@ -492,12 +494,38 @@ public:
     static void (*s_pfnTickSleep)(DWORD nMilliseconds);
 
 
-    // TEMPORARY stand-ins (a later issue: party comments, banter and speed adjustment): each
-    // records its call in CStandInLog as "CScreenWorld::<name>" and does nothing else.
+    // ---- automated speed adjustment (CScreenWorld_SpeedAdjust.cpp) ----
+    // Once per game tick: both automated states (VVC sounds off, faster blur) cleared; when the
+    // adjustment is on and the game time is a multiple of 30, each set again while the updates of
+    // the last second are below its threshold percentage of the target rate (the faster blur only
+    // without 3D acceleration).
     void UpdateSpeedAdjustment();
+
+    // ---- party comments, interactions and death reactions (CScreenWorld_Banter.cpp) ----
+    // Once per tick, game loop: the party sound queue plays its head entry (a line is sent when
+    // it starts, then the entry waits its length plus one tick); idle remarks by the area's kind;
+    // pair interactions from INTERACT ("c": lines 25 then 32, "i": 26 then 31, "*": action 168,
+    // any other name: one line 27); nothing of the last on a session client.
     void UpdateBanter();
     void UpdatePartyComments();
     void UpdatePartySounds();
+    // Death or petrification of the named character: a 36-tick pause when the queue is empty,
+    // a line 29 from each controllable member DEATH marks, else a line 28 from a random one.
+    void AddDeathReactions(const CString& sName);
+    // No pending interaction.
+    void ResetBanterPair();
+    // A line of the sound type for the speaker at the end of the queue.
+    void QueuePartyLine(CGameSprite& speaker, BYTE nSoundType);
+    // Each of the pending pair that does not face the other is turned toward it.
+    void FaceBanterPair();
+    LONG m_nBanterFirstId = -1;
+    LONG m_nBanterSecondId = -1;
+    CString m_sBanterDialog;
+    LONG m_nBanterStep = 0;
+    LONG m_nBanterAnswerStep = 0;
+    LONG m_bBanterForced = 0;
+    LONG m_nBanterLastId = -1;
+    LONG m_bCommentForced = 0;
 
     // ---- keys (CScreenWorld_Keys.cpp, _FixedKeys.cpp, _KeyMap.cpp) ----
     // The frame's keys, game-loop thread. At most the key table's entries are taken, whatever
@@ -585,8 +613,8 @@ public:
         BOOL aHoverSet[12] = {};
     };
     STickGameState m_tickState;
-    // TEMPORARY (periphery I, for the party's banter; periphery III, for the mixer's channel
-    // timers): recorded in CStandInLog with their arguments, doing nothing else.
+    // TEMPORARY (periphery III, for the mixer's channel timers): recorded in CStandInLog with
+    // their arguments, doing nothing else.
     static void StandInCall(const char* szName);
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;

@@ -468,7 +468,7 @@ void CGameArea::LightningStrike()
         return;
     }
     if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
-        static_cast<CGameSprite*>(pObject)->OnLightningStrike();
+        static_cast<CGameSprite*>(pObject)->CheckLightningStrike();
     }
     objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, static_cast<INT>(INFINITE));
 }

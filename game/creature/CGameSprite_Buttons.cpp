@@ -756,17 +756,3 @@ void CGameSprite::UpdateButtonArray(BYTE nState)
         "CGameSprite::UpdateButtonArray %ld %d", static_cast<long>(m_id), static_cast<int>(nState));
     ResetBarFor(m_id, nState);
 }
-
-// ---- services of later work kept with the buttons -------------------------------------------------
-// TEMPORARY (a later issue: rest healing and small creature services): the rest's spell services
-// answer as a creature without healing spells.
-
-INT CGameSprite::GetRestHealCapacity(INT /*nMaxMissing*/)
-{
-    return 0;
-}
-
-BOOL CGameSprite::RestCastHealing(LONG /*casterId*/, INT /*nAmount*/, BOOL /*bFirstRound*/)
-{
-    return FALSE;
-}

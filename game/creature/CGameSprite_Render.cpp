@@ -69,9 +69,8 @@ BOOL IsDeathSequence()
 
 BOOL IsAutoBlurOff()
 {
-    // TEMPORARY (a later issue: automated speed adjustment, whose frame-rate governor
-    // sets the game object's blur switch): the blur keeps its translucency.
-    return FALSE;
+    COmnGame* pGame = Game();
+    return pGame != nullptr && pGame->m_cOptions.GetAutomatedState(CGameOptions::AUTOMATED_FASTER_BLUR) != 0;
 }
 
 LONG TimeStopCaster()

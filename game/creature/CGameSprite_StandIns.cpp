@@ -14,13 +14,6 @@
 #include "CScreenWorld.h"
 #include "CUIControlBase.h"
 
-// Recorders (TEMPORARY (MakeLocal: a later issue: the scripted move start)).
-void CGameSprite::MakeLocal()
-{
-    CStandInLog::Add("CGameSprite::MakeLocal %ld", static_cast<long>(m_id));
-    m_bGlobal = 0;
-}
-
 // TEMPORARY (a later issue: periphery II): burrowing.
 void CGameSprite::Burrow()
 {

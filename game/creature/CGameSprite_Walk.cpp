@@ -174,10 +174,9 @@ BOOL CGameSprite::FootstepsAllowed()
     if (m_pArea != nullptr && pGame->GetOptions().m_bDisableFootStepsDuringCombat && m_pArea->m_nCombatCountdown >= 1) {
         return FALSE;
     }
-    // TEMPORARY (a later issue: automated speed adjustment): the game's automatic
-    // footsteps flag is not kept yet; it counts as set, as it is on every tick of a machine that
-    // keeps up with its frame rate.
-    const BOOL bAutomaticFootsteps = TRUE;
+    // The automated footsteps state (position 9), which the speed adjustment leaves as the
+    // options reader set it.
+    const BOOL bAutomaticFootsteps = pGame->GetOptions().m_aAutomatedState[9] != 0;
     if (pGame->GetCharacterPortraitNum(m_id) != -1 && !(pGame->GetOptions().m_soundFootStepsOn && bAutomaticFootsteps)) {
         return FALSE;
     }

@@ -45,6 +45,8 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Render.cpp
   creature/CGameSprite_MapMarker.cpp
   creature/CGameSprite_Rest.cpp
+  creature/CGameSprite_RestServices.cpp
+  creature/CGameSprite_ScriptedMove.cpp
   creature/CGameSprite_Scripts.cpp
   creature/CGameSprite_SelectWeapon.cpp
   creature/CGameSprite_Selection.cpp

@@ -23,6 +23,7 @@
 #include "CParticleEffect.h"
 #include "CPersistentEffect.h"
 #include "CStandInLog.h"
+#include "CScreenWorld.h"
 #include "CTavrelTessel.h"
 #include "CVariable.h"
 #include "CVariableHash.h"
@@ -116,11 +117,12 @@ BOOL IsColorable(CAnimationBase* pAnimation)
     return pAnimation == nullptr || pAnimation->IsFalseColor();
 }
 
-// TEMPORARY (a later issue: party comments, interactions and death reactions): the world screen's
-// reaction to the loss of a party member is recorded in CStandInLog.
+// The party's reactions to the death, queued by the world screen.
 void TellWorldScreenOfDeath(CGameSprite* pSprite)
 {
-    CStandInLog::Add("CScreenWorld::PartyMemberDied %s", static_cast<const char*>(pSprite->GetScriptName()));
+    if (CScreenWorld* pWorld = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetScreenWorld() : nullptr) {
+        pWorld->AddDeathReactions(pSprite->GetScriptName());
+    }
 }
 
 // A burning or electrocuted body flickers: the burning object joins the creature's own list.

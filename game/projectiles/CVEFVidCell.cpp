@@ -23,7 +23,6 @@ COmnGame* CellGame()
 
 // Positions of the automatic speed adjustment's switches.
 constexpr INT AUTOMATED_VEF_CELLS_OFF = 6;
-constexpr INT AUTOMATED_VVC_SOUNDS_OFF = 12;
 
 // The rounded thousandths of cos and sin of d x 22.5 degrees.
 const LONG DIRECTION_COS[16]
@@ -468,7 +467,7 @@ void CVEFVidCell::PlaySound(const CResRef& sound, BOOL bLooping, BOOL bFireForge
 {
     COmnGame* pGame = CellGame();
     if (pGame == nullptr || pGame->m_cOptions.m_bDisableVVCSounds != 0
-        || pGame->m_cOptions.m_aAutomatedState[AUTOMATED_VVC_SOUNDS_OFF] != 0) {
+        || pGame->m_cOptions.GetAutomatedState(CGameOptions::AUTOMATED_VVC_SOUNDS_OFF) != 0) {
         return;
     }
     m_sound.Stop();

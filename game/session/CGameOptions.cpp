@@ -1,5 +1,6 @@
 // CGameOptions: the options record with the defaults of an empty ini file.
 #include "CGameOptions.h"
+#include <atomic>
 
 const DWORD CGameOptions::AUTOMATED_STATE_DEFAULTS[CGAMEOPTIONS_AUTOMATED_COUNT] = {
     1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0
@@ -109,4 +110,21 @@ CGameOptions::CGameOptions()
 BOOL CGameOptions::IsOverlayBlendingOn() const
 {
     return m_bHighLevelBrighten != 0 && m_aAutomatedState[AUTOMATED_HIGH_LEVEL] != 0;
+}
+
+// ---- automated speed adjustment ----
+
+DWORD CGameOptions::GetAutomatedState(INT n) const
+{
+    if (n < 0 || n >= CGAMEOPTIONS_AUTOMATED_COUNT) {
+        return 0;
+    }
+    return std::atomic_ref<DWORD>(const_cast<DWORD&>(m_aAutomatedState[n])).load(std::memory_order_relaxed);
+}
+
+void CGameOptions::SetAutomatedState(INT n, DWORD nValue)
+{
+    if (n >= 0 && n < CGAMEOPTIONS_AUTOMATED_COUNT) {
+        std::atomic_ref<DWORD>(m_aAutomatedState[n]).store(nValue, std::memory_order_relaxed);
+    }
 }

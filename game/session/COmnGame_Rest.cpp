@@ -257,7 +257,7 @@ BOOL COmnGame::RestHealParty(INT nAmount, BOOL bFirstRound)
         }
         BOOL bHealed = FALSE;
         for (const LONG idCaster : aCasters) {
-            if (pSprite->RestCastHealing(idCaster, nAmount, bFirstRound)) {
+            if (pSprite->CastRestHealing(idCaster, nAmount, bFirstRound)) {
                 bHealed = TRUE;
             }
         }
@@ -288,7 +288,7 @@ void COmnGame::RestRefreshSpells()
         }
         pSprite = Access(m_cObjectArray, id, TRUE, TRUE, FALSE);
         if (pSprite != nullptr) {
-            pSprite->RefreshMemorizedSpells();
+            pSprite->RenewMemorizedSpells();
             Release(m_cObjectArray, id, TRUE);
         }
     }
@@ -409,7 +409,7 @@ BOOL COmnGame::RestPartyLocal(BYTE nDream, INT nHeal, BYTE bRenting, BYTE bMovie
                         continue;
                     }
                     nHealPerRound
-                        += std::max<INT>(pSprite->GetRestHealCapacity(static_cast<INT>(nMaxMissing)), 0);
+                        += std::max<INT>(pSprite->GetRestHealing(static_cast<INT>(nMaxMissing)), 0);
                     Release(m_cObjectArray, aIds[i], FALSE);
                 }
                 bHealedAny = nHealPerRound > 0;

@@ -1,7 +1,5 @@
-// CScreenWorld: stand-ins of the world-screen operations the game tick calls (party comments and
-// banter and the automated speed adjustment: TEMPORARY until a later issue: party comments,
-// banter and speed adjustment) and of the session and other services the tick and the pause use
-// that are not built yet. Each stand-in records its call in CStandInLog. Also the game's status
+// CScreenWorld: stand-ins of the session and other services the tick and the pause use that are
+// not built yet. Each stand-in records its call in CStandInLog. Also the game's status
 // line of the logs.
 #include "CScreenWorld.h"
 
@@ -27,11 +25,7 @@
 
 void CScreenWorld::StandInCall(const char* szName) { CStandInLog::Add("%s", szName); }
 
-void CScreenWorld::UpdateSpeedAdjustment() { StandInCall("CScreenWorld::UpdateSpeedAdjustment"); }
 
-void CScreenWorld::UpdateBanter() { StandInCall("CScreenWorld::UpdateBanter"); }
-void CScreenWorld::UpdatePartyComments() { StandInCall("CScreenWorld::UpdatePartyComments"); }
-void CScreenWorld::UpdatePartySounds() { StandInCall("CScreenWorld::UpdatePartySounds"); }
 
 // ---- the status line -------------------------------------------------------------------------------
 

@@ -569,7 +569,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
         UpdatePartyComments();
         UpdatePartySounds();
     } else {
-        StandInCall("CScreenWorld::ResetBanterPair");
+        ResetBanterPair();
     }
 
     // The party-death countdown.

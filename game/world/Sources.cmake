@@ -34,6 +34,8 @@ target_sources(tkgame PRIVATE
   world/CScreenWorld_Render.cpp
   world/CScreenWorld_Sequences.cpp
   world/CScreenWorld_Services.cpp
+  world/CScreenWorld_Banter.cpp
+  world/CScreenWorld_SpeedAdjust.cpp
   world/CScreenWorld_StandIns.cpp
   world/CScreenWorld_Store.cpp
   world/CScreenWorld_Container.cpp

@@ -9,6 +9,7 @@
 
 #include "AreaQueriesSupport.h"
 #include "BmpBuilder.h"
+#include "CMessageAddAction.h"
 #include "CMessageAreaStateSync.h"
 #include "CMessageHandler.h"
 #include "CResBitmap.h"
@@ -390,26 +391,37 @@ TEST_F(CGameAreaLightTest, ActivateAndDeactivate)
     EXPECT_EQ(mixer.GetCurrentArea(), CSoundMixer::NO_AREA_SHOWN);
 }
 
-// Lightning strikes the front-list object at (r × count) >> 15 of the next random number.
+// Lightning picks the front-list object at (r × count) >> 15 of the next random number; the
+// picked creature (in view, no armour) is struck when the roll after it is below 30 percent, by a
+// strike action from the area's script object.
 TEST_F(CGameAreaLightTest, LightningStrike)
 {
+    m_pArea->m_cOmnara.rViewPort = CRect(0, 0, 320, 240);
+    m_pArea->m_cOmnara.SetViewPosition(0, 0, TRUE);
     std::vector<CGameSprite*> aCreatures;
     for (LONG i = 0; i < 7; i++) {
         aCreatures.push_back(Creature(10 * i, 10 * i));
     }
-    for (unsigned seed : { 1u, 77u, 12345u }) {
+    int nStruck = 0;
+    for (unsigned seed = 1; seed <= 20; seed++) {
         srand(seed);
         const int index = (rand() * 7) >> 15;
+        const BOOL bStruck = ((rand() * 100) >> 15) < 30;
         srand(seed);
-        std::vector<INT> before;
-        for (CGameSprite* p : aCreatures) {
-            before.push_back(p->m_nLightningStrikes);
-        }
+        auto& messages = g_pTavrelTessel->m_cMessageHandler.m_lMessages;
+        messages.clear();
         m_pArea->LightningStrike();
-        for (size_t i = 0; i < aCreatures.size(); i++) {
-            EXPECT_EQ(aCreatures[i]->m_nLightningStrikes - before[i], int(i) == index ? 1 : 0) << seed;
+        std::vector<LONG> aStruck;
+        for (auto& pMessage : messages) {
+            if (auto* pAdd = dynamic_cast<CMessageAddAction*>(pMessage.get())) {
+                aStruck.push_back(pAdd->m_targetId);
+                EXPECT_EQ(pAdd->m_sourceId, m_pArea->m_iAreaAI) << seed;
+            }
         }
+        EXPECT_EQ(aStruck, bStruck ? std::vector<LONG> { aCreatures[index]->m_id } : std::vector<LONG> {}) << seed;
+        nStruck += bStruck ? 1 : 0;
     }
+    EXPECT_GT(nStruck, 0);
 }
 
 } // namespace

@@ -6,3 +6,7 @@ target_sources(game_tests PRIVATE creature/CGameSpriteProcessedTest.cpp)
 target_sources(game_tests PRIVATE creature/CGameSpriteCompressTimeTest.cpp)
 # The light level of a creature's spot and the AI flag that keeps it from acting.
 target_sources(game_tests PRIVATE creature/CGameSpriteLightLevelTest.cpp)
+# The rest's healing spells and their renewal, the storm's lightning strike, becoming local.
+target_sources(game_tests PRIVATE creature/CGameSpriteRestServicesTest.cpp)
+# The start of a scripted move.
+target_sources(game_tests PRIVATE creature/CGameSpriteScriptedMoveTest.cpp)
