@@ -24,10 +24,12 @@
 
 class CAIAction;
 class CAICondition;
+class CAIConditionResponse;
 class CAIObjectType;
 class CAIResponse;
 class CAIResponseSet;
 class CAIScript;
+class CAITrigger;
 
 // Block modes of the line parser.
 constexpr SHORT CAISCRIPTFILE_MODE_SCRIPT = 0; // outside a block: IF expected
@@ -130,6 +132,28 @@ public:
     // Compiles one cleaned action line; an action is always returned.
     CAIAction ParseAction(CString sLine);
 
+    // ---- source writer ----
+    // The reverse of the compiler: records back into source text the compiler reads, ids named
+    // through the same IDS lists. Everything is appended to the output text, which only
+    // ClearSource empties. An action carried out by another object (a set actor, which the
+    // compiler takes from the first ACTION declaration of parameters O and A) is written inside
+    // that declaration, so the text compiles back to the same record.
+    BOOL AppendSource(const CString& sText);
+    CString GetSourceText() const { return m_sOutput; }
+    void ClearSource() { m_sOutput.Empty(); }
+    void ScriptToSource(const CAIScript& script);
+    void ConditionResponseToSource(const CAIConditionResponse& block);
+    void ConditionToSource(const CAICondition& condition);
+    void TriggerToSource(const CAITrigger& trigger);
+    void ResponseSetToSource(const CAIResponseSet& responseSet);
+    void ResponseToSource(const CAIResponse& response);
+    void ActionToSource(CAIAction action);
+    void ObjectTypeToSource(CAIObjectType type);
+    void ValueToSource(LONG nValue, const CString& sIdsName);
+    // Compiled script text (the block form of the compiled script) read into records and written
+    // as source.
+    void CompiledTextToSource(const CString& sCompiled);
+
     // Compilers alive in the process.
     static LONG GetInstanceCount() { return s_nInstances.load(); }
 
@@ -146,6 +170,11 @@ private:
     static const CAIId* FindByName(CAIIdList& list, const CString& sName);
     // ParseAction below the nesting check.
     CAIAction ParseActionAt(CString sLine);
+    // An action's name and bracketed parameters, without the leading tabs and the line end.
+    CString ActionText(const CAIAction& action);
+    // The text ValueToSource or ObjectTypeToSource would append.
+    CString ValueText(LONG nValue, const CString& sIdsName);
+    CString ObjectTypeText(const CAIObjectType& type);
 
     SHORT m_nMode;
     LONG m_nLineNumber;

@@ -1375,10 +1375,6 @@ public:
     // A priest learns every spell of the levels it has slots for that its alignment and group
     // (cleric or druid) may use, but the twelve names SPPR721 to SPPR732.
     void LearnPriestSpells();
-    // Every memorised copy of every level of the kind is unmemorised (the known spells and the
-    // levels' slot records stay).
-    void UnmemorizeAllMageSpells();
-    void UnmemorizeAllPriestSpells();
     // The disabled bit (2) of each memorised level-1 priest spell follows the creature's priest
     // classes: set when neither its cleric side (cleric, or a paladin without kit bit 0x10) nor
     // its druid side (druid, ranger) may cast the spell, else cleared.
@@ -1955,15 +1951,26 @@ public:
     CSound m_sndSpell;
     // ---- end caster level, casting chant and glow, wild surge ----
 
-    // ---- character generation services (CGameSprite_CharGenServices.cpp) ----
-    // Forget every known and memorised spell of the kind (the per-level slot records stay).
+    // ---- spell-list resets (CGameSprite_SpellResets.cpp) ----
+    // Every memorised spell (while the level's record counts any) and then every known spell of
+    // the kind is removed through the primitives, level by level; the per-level slot records stay.
     void ClearSpellsMage();
     void ClearSpellsPriest();
     void ClearSpellsInnate();
-    // Mark every memorised spell of the kind ready to cast.
-    void ReadySpellsMage();
-    void ReadySpellsPriest();
-    void ReadySpellsInnate();
+    // Bit 0 (castable) of every memorised spell within each level's count is set (once called
+    // ReadySpells*). A record missing within a mage or priest level's count cuts the count at its
+    // index; an innate one is skipped.
+    void RefreshSpellsMage();
+    void RefreshSpellsPriest();
+    void RefreshSpellsInnate();
+    // Every memorised spell of the kind is unmemorised (once called UnmemorizeAll*Spells); the known
+    // spells and the levels' slot records stay.
+    void UnmemorizeAllMage();
+    void UnmemorizeAllPriest();
+    void UnmemorizeAllInnate();
+    // ---- end spell-list resets ----
+
+    // ---- character generation services (CGameSprite_CharGenServices.cpp) ----
     // The class abilities of the levels between the old statistics and the creature's levels are
     // given or taken (CGameSprite_Levels.cpp). The special innate abilities are rebuilt by
     // RebuildInnateAbilities (a non-zero argument: the second set).

@@ -14,6 +14,7 @@ target_sources(tkgame PRIVATE
   ai/CAIScriptFile_Actions.cpp
   ai/CAIScriptFile_Layouts.cpp
   ai/CAIScriptFile_Objects.cpp
+  ai/CAIScriptFile_Source.cpp
   ai/CAIScriptFile_Triggers.cpp
   ai/CAIScript_Format.cpp
   ai/CContingencyList.cpp

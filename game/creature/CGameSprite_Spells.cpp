@@ -785,22 +785,6 @@ void CGameSprite::LearnPriestSpells()
     }
 }
 
-void CGameSprite::UnmemorizeAllMageSpells()
-{
-    for (INT nLevel = 0; nLevel < MAGE_LEVELS; nLevel++) {
-        while (UnmemorizeSpellMage(nLevel, 0)) {
-        }
-    }
-}
-
-void CGameSprite::UnmemorizeAllPriestSpells()
-{
-    for (INT nLevel = 0; nLevel < PRIEST_LEVELS; nLevel++) {
-        while (UnmemorizeSpellPriest(nLevel, 0)) {
-        }
-    }
-}
-
 void CGameSprite::UpdatePriestSpellFlags()
 {
     constexpr WORD MEMORIZED_DISABLED = 0x2;

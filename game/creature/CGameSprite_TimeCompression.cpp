@@ -247,9 +247,9 @@ BOOL CGameSprite::CompressTime(DWORD nTicks)
                     g_pTavrelTessel->m_cMessageHandler.AddMessage(new CMessageAddEffect(m_id, m_id, pHeal, FALSE), FALSE);
                 }
             }
-            ReadySpellsPriest();
-            ReadySpellsMage();
-            ReadySpellsInnate();
+            RefreshSpellsPriest();
+            RefreshSpellsMage();
+            RefreshSpellsInnate();
         }
         return TRUE;
     }

@@ -78,6 +78,7 @@ target_sources(tkgame PRIVATE
   creature/CGameSprite_Items.cpp
   creature/CGameSpriteLastUpdate.cpp
   # Known and memorised spells; name, modal state, fatigue, spell trimming and scripts.
+  creature/CGameSprite_SpellResets.cpp
   creature/CGameSprite_Spells.cpp
   creature/CGameSprite_State.cpp
   # Sound sets and voice lines, sighting by the party.

@@ -513,8 +513,8 @@ void CScreenCharacter::ApplyDualClass(CGameSprite* pSprite, BYTE nClass)
     pSprite->SetAllAITypes(type, TRUE, TRUE);
     type = pSprite->m_typeAI;
     // 6.
-    pSprite->UnmemorizeAllMageSpells();
-    pSprite->UnmemorizeAllPriestSpells();
+    pSprite->UnmemorizeAllMage();
+    pSprite->UnmemorizeAllPriest();
     // 7. A priest class learns its first-level spells.
     if (IsOneOf(nClass, { 3, 11, 12, 6 })) {
         const INT nSpells = rules.GetNumPriestSpells(1);

@@ -212,7 +212,7 @@ void CScreenCreateChar::FinalizeCharacter(CGameSprite* pSprite)
     case 16:
     case 17:
     case 18:
-        pSprite->ReadySpellsPriest();
+        pSprite->RefreshSpellsPriest();
         break;
     default:
         WarningFailed(__LINE__, __FILE__, "FALSE", nullptr);
@@ -227,7 +227,7 @@ void CScreenCreateChar::FinalizeCharacter(CGameSprite* pSprite)
     case 14:
     case 17:
     case 19:
-        pSprite->ReadySpellsMage();
+        pSprite->RefreshSpellsMage();
         break;
     case 2:
     case 3:
@@ -247,7 +247,7 @@ void CScreenCreateChar::FinalizeCharacter(CGameSprite* pSprite)
         WarningFailed(__LINE__, __FILE__, "FALSE", nullptr);
         break;
     }
-    pSprite->ReadySpellsInnate();
+    pSprite->RefreshSpellsInnate();
     if (pSprite->m_baseStats.m_gold == 0) {
         const INT nGold = pGame->GetRuleTables().GetStartingGold(pSprite);
         pSprite->m_baseStats.m_gold = nGold > 0 ? static_cast<DWORD>(nGold) : 0;

@@ -151,3 +151,34 @@ TEST(CScriptPackTest, TheBuilderCompilesAScriptFolderAndStopsOnAnError)
         EXPECT_EQ(sError, b.szError);
     }
 }
+
+TEST(CScriptPackTest, ACompiledScriptPrintsAsSourceThatCompilesToTheSameBytes)
+{
+    TempDir ids;
+    ids.WriteFile("TRIGGER.IDS", SCRIPTPACK_TRIGGERS);
+    ids.WriteFile("action.ids", SCRIPTPACK_ACTIONS);
+    ids.WriteFile("Object.Ids", SCRIPTPACK_OBJECTS);
+    ids.WriteFile("notes.txt", "IDS V1.0\n1 Ignored()\n");
+    CScriptPack pack;
+    std::string sError;
+    ASSERT_TRUE(pack.AddIdsFolder(ids.Path(), sError)) << sError;
+
+    std::vector<BYTE> aCompiled;
+    ASSERT_TRUE(pack.CompileScript("s",
+        ScriptPackBytes("IF\n!Hurt(Self)\nTHEN\nRESPONSE #70\nStore(\"Gate\",\"GLOBAL\",4)\nEND\n"
+                        "IF\nAlways()\nTHEN\nRESPONSE #100\nThree()\nEND\n"),
+        aCompiled, sError))
+        << sError;
+    const std::string sSource = pack.ScriptSource(aCompiled);
+    EXPECT_EQ(sSource,
+        "IF\n\t!Hurt(Self)\nTHEN\n\tRESPONSE #70\n\t\tStore(\"Gate\",\"GLOBAL\",4)\nEND\n\n"
+        "IF\n\tAlways()\nTHEN\n\tRESPONSE #100\n\t\tThree()\nEND\n\n");
+    std::vector<BYTE> aAgain;
+    ASSERT_TRUE(pack.CompileScript("again", ScriptPackBytes(sSource), aAgain, sError)) << sError;
+    EXPECT_EQ(aAgain, aCompiled);
+
+    // Not a compiled script: nothing to print. A folder that is not there: refused.
+    EXPECT_EQ(pack.ScriptSource(ScriptPackBytes("no blocks here")), "");
+    EXPECT_FALSE(pack.AddIdsFolder(ids / "missing", sError));
+    EXPECT_NE(sError.find("cannot be read"), std::string::npos);
+}

@@ -1,6 +1,10 @@
 #include "CScriptPack.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <strings.h>
 
 #include "CAIIdList.h"
 #include "CAIScript.h"
@@ -127,4 +131,38 @@ BOOL CScriptPack::CheckDialog(
         }
     }
     return TRUE;
+}
+
+BOOL CScriptPack::AddIdsFolder(const std::string& sFolder, std::string& sError)
+{
+    namespace fs = std::filesystem;
+    static const std::string sExtension = ".ids";
+    std::error_code ec;
+    for (fs::directory_iterator it(sFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string sName = it->path().filename().string();
+        if (!it->is_regular_file() || sName.size() <= sExtension.size()
+            || strcasecmp(sName.c_str() + sName.size() - sExtension.size(), sExtension.c_str()) != 0) {
+            continue;
+        }
+        std::ifstream in(it->path(), std::ios::binary);
+        const std::vector<BYTE> aText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            sError = "IDS list \"" + it->path().string() + "\" cannot be read";
+            return FALSE;
+        }
+        AddIdsSource(sName.substr(0, sName.size() - sExtension.size()), aText);
+    }
+    if (ec) {
+        sError = "folder \"" + sFolder + "\" cannot be read: " + ec.message();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::string CScriptPack::ScriptSource(const std::vector<BYTE>& aCompiled) const
+{
+    CAIScriptFile writer(&CScriptPack::LoadIdList, const_cast<CScriptPack*>(this));
+    writer.CompiledTextToSource(ScriptPackText(aCompiled.data(), aCompiled.size()));
+    const CString sSource = writer.GetSourceText();
+    return std::string(static_cast<const char*>(sSource), static_cast<size_t>(sSource.GetLength()));
 }

@@ -33,6 +33,13 @@ public:
     // with sError, when the file's tables do not fit its bytes or a text reports an error.
     BOOL CheckDialog(const std::string& sWhere, const std::vector<BYTE>& aDialog, std::string& sError) const;
 
+    // Adds every IDS list of a folder (each NAME.IDS file, any case, directly in it). FALSE, with
+    // sError, when the folder cannot be read.
+    BOOL AddIdsFolder(const std::string& sFolder, std::string& sError);
+
+    // A compiled script's bytes written back as source text that compiles to the same bytes.
+    std::string ScriptSource(const std::vector<BYTE>& aCompiled) const;
+
 private:
     // The compiler's IDS seam: fills list with the source of that name (empty when none).
     static void LoadIdList(CAIIdList& list, const CString& sName, void* pContext);

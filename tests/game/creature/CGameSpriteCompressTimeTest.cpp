@@ -238,6 +238,9 @@ TEST_F(CGameSpriteCompressTimeTest, ALongRestHealsRestoresAndSendsHome)
         p->GetActiveStats()->m_nMaxHitPoints = 10;
         auto* pSpell = new CCreatureFileMemorizedSpell();
         p->m_memorizedSpellsMage[0].AddTail(pSpell);
+        // The level's record counts the copy, as memorising does.
+        p->SetMemorizationMage(0, 1);
+        p->m_memorizedSpellsLevelMage[0]->m_nSpellCount++;
         // Counted by the party's sight: it and one other hostile.
         m_bed.Area().m_nCreatureCount4 = 2;
         p->m_bSeenCounted = TRUE;

@@ -73,6 +73,11 @@ protected:
         auto* pMemorized = new CCreatureFileMemorizedSpell();
         pMemorized->m_spellId = CResRef("SPWI101");
         pSprite->m_memorizedSpellsMage[0].AddTail(pMemorized);
+        // The level's record counts the copy, as memorising does.
+        if (pSprite->m_memorizedSpellsLevelMage[0] == nullptr) {
+            pSprite->SetMemorizationMage(0, 1);
+        }
+        pSprite->m_memorizedSpellsLevelMage[0]->m_nSpellCount++;
     }
 
     static void AddPriestSpell(CGameSprite* pSprite)
@@ -83,6 +88,10 @@ protected:
         auto* pMemorized = new CCreatureFileMemorizedSpell();
         pMemorized->m_spellId = CResRef("SPPR101");
         pSprite->m_memorizedSpellsPriest[0].AddTail(pMemorized);
+        if (pSprite->m_memorizedSpellsLevelPriest[0] == nullptr) {
+            pSprite->SetMemorizationPriest(0, 1);
+        }
+        pSprite->m_memorizedSpellsLevelPriest[0]->m_nSpellCount++;
     }
 
     static BOOL AllReady(CPtrList* pLists, INT nLevels)
