@@ -170,13 +170,27 @@ open_from_side_bar() { # CONTROL CLASS
   wait_more "^$2: activated" "$nBefore" || fail "the side bar's button $1 did not open $2"
   settle "$2"
 }
-# Escape until the world screen is back ("CScreenWorld: activated").
+# Escape back to the world screen, which sets its action bar up again (its state line).
+WORLD_BACK='^COmnButtonArray: state '
 back_to_world() {
   local nBefore
-  nBefore=$(count_lines '^CScreenWorld: activated')
+  nBefore=$(count_lines "$WORLD_BACK")
   "$XPROBE" --title "$TITLE" move "${REST[@]}" key Escape >/dev/null || fail "Escape could not be sent"
-  wait_more '^CScreenWorld: activated' "$nBefore" || fail "Escape did not bring the world back"
+  wait_more "$WORLD_BACK" "$nBefore" || fail "Escape did not bring the world back"
   settle "the world"
+}
+# A line run in the world screen's console line (Ctrl+Space opens and closes it).
+console_line() { # LINE
+  local nBefore
+  nBefore=$(count_lines '^CScreenWorld: popup 6$')
+  "$XPROBE" --title "$TITLE" move "${REST[@]}" keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+  wait_more '^CScreenWorld: popup 6$' "$nBefore" || fail "Ctrl+Space did not open the console line"
+  act type "$1"
+  # The line's cursor blinks: the keys that follow come in their order, after the line has run.
+  "$XPROBE" --title "$TITLE" key Return >/dev/null || fail "Enter could not be sent"
+  nBefore=$(count_lines '^CScreenWorld: popup -1$')
+  "$XPROBE" --title "$TITLE" keydown Ctrl key space keyup Ctrl >/dev/null || fail "Ctrl+Space could not be sent"
+  wait_more '^CScreenWorld: popup -1$' "$nBefore" || fail "Ctrl+Space did not close the console line"
 }
 
 # ---- the start: the demo party's new game on the start area ------------------------------------
@@ -202,6 +216,11 @@ DX=$(((WIDTH - 640) / 2))
 DY=$(((HEIGHT - 480) / 2))
 settle "the new game"
 [[ "$(grep -E "$STATUS" "$LOG" | tail -n 1)" =~ $STATUS ]] && GOLD=${BASH_REMATCH[1]}
+# The demo party starts without gold: the store's steps need some.
+if ((BOOKS_WALK_STORE)); then
+  console_line 'CLUAConsole:new():AddGold(500)'
+  GOLD=$((${GOLD:-0} + 500))
+fi
 
 # ---- the mage book -----------------------------------------------------------------------------
 if ((BOOKS_WALK_MAGE_BOOK)); then
@@ -258,8 +277,9 @@ if ((BOOKS_WALK_AREA_MAP)); then
     pointer_to "$nX" "$nY" "the map at $nX, $nY"
     "$XPROBE" --title "$TITLE" button 3 down button 3 up >/dev/null || fail "the right click on the map could not be sent"
     settle "the map after a right click"
-    shot map-right
-    if (($(difference "$WORK/map.bmp" "$WORK/map-right.bmp" $POPUP) > 5000)); then
+    # A grab: the popup's text field holds the keyboard, Print Screen too.
+    "$XPROBE" --title "$TITLE" move "${REST[@]}" rest 2 $WHOLE grab "$WORK/map-right.ppm" >/dev/null || fail "the window could not be read"
+    if (($(difference "$WORK/map.ppm" "$WORK/map-right.ppm" $POPUP) > 5000)); then
       bOpened=1
       break
     fi
@@ -279,12 +299,7 @@ if ((BOOKS_WALK_AREA_MAP)); then
   press GUIMAP 2 1
   wait_more '^CScreenWorldMap: activated' "$nBefore" || fail "the world-map button did not open the world map"
   settle "the world map"
-  "$XPROBE" --title "$TITLE" move "${REST[@]}" key Escape >/dev/null || fail "Escape could not be sent"
-  settle "after the world map"
-  # Back on the world screen, the view stands elsewhere.
-  if ! grep -q . <(tail -n 1 "$LOG" | grep '^CScreenWorld: activated'); then
-    back_to_world
-  fi
+  back_to_world
   shot world-after-map
   (($(difference "$WORK/world-before-map.bmp" "$WORK/world-after-map.bmp" 80 20 720 380) > 10000)) \
     || fail "the click on the map did not move the world's view (see $WORK/world-after-map.ppm)"
