@@ -299,6 +299,11 @@ if ((BOOKS_WALK_AREA_MAP)); then
   press GUIMAP 2 1
   wait_more '^CScreenWorldMap: activated' "$nBefore" || fail "the world-map button did not open the world map"
   settle "the world map"
+  # Escape leaves the world map for the area map, a second Escape the area map for the world.
+  nBefore=$(count_lines '^CScreenMap: activated')
+  "$XPROBE" --title "$TITLE" move "${REST[@]}" key Escape >/dev/null || fail "Escape could not be sent"
+  wait_more '^CScreenMap: activated' "$nBefore" || fail "Escape did not leave the world map for the area map"
+  settle "the area map"
   back_to_world
   shot world-after-map
   (($(difference "$WORK/world-before-map.bmp" "$WORK/world-after-map.bmp" 80 20 720 380) > 10000)) \
