@@ -30,6 +30,7 @@ BOOKS_WALK_MAGE_BOOK=${BOOKS_WALK_MAGE_BOOK:-1}
 BOOKS_WALK_AREA_MAP=${BOOKS_WALK_AREA_MAP:-1}
 BOOKS_WALK_STORE=${BOOKS_WALK_STORE:-1}
 BOOKS_WALK_SAVE=${BOOKS_WALK_SAVE:-1}
+BOOKS_CHECK_GOLD_LABEL=${BOOKS_CHECK_GOLD_LABEL:-1}
 # shellcheck source=XWindowWalk.sh
 source "$(dirname "$0")/XWindowWalk.sh"
 
@@ -313,26 +314,23 @@ fi
 
 # ---- the store -------------------------------------------------------------------------------------
 if ((BOOKS_WALK_STORE)); then
-  # The whole party selected ("="), the view scrolled to the area's top (the pointer on the
-  # window's top edge until the picture rests), and Orla Quince (area 200, 130) clicked: the view
-  # then stands at x 84, y 0 (an area point x, y at window x - 20, y).
+  # The whole party selected ("="), the view scrolled to the area's top-left corner (the pointer
+  # on the window's corner until the view rests), and Orla Quince (area 200, 130) clicked: the
+  # view then stands at the area's corner, an area point x, y at window x + 64, y.
   nGroups=$(count_lines '^COmnButtonArray: state 109$')
   for ((nTry = 0; nTry < 5; nTry++)); do
     "$XPROBE" --title "$TITLE" move 700 480 key equal >/dev/null || fail "= could not be sent"
     wait_more_lines "$LOG" '^COmnButtonArray: state 109$' "$nGroups" 15 && break
   done
   ((nTry < 5)) || fail "= did not select the whole party"
-  "$XPROBE" --title "$TITLE" move 400 0 >/dev/null || fail "the pointer could not be moved"
-  settle "the view at the area's top"
+  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" 100 100 700 380 >/dev/null || fail "the view did not rest at the area's corner"
+  nReplies=$(count_lines '^Message: 1: \|')
+  press_at 264 120 1 "Orla Quince"
+  wait_more '^Message: 1: \|' "$nReplies" || fail "talking to Orla Quince showed no answer"
+  # Her first answer opens the store.
   nStores=$(count_lines '^CScreenStore: activated')
-  press_at 180 120 1 "Orla Quince"
-  nEnd=$((SECONDS + PATIENCE))
-  until (($(count_lines '^CScreenStore: activated') > nStores)); do
-    ((SECONDS < nEnd)) || fail "talking to Orla Quince opened no store"
-    # Her answer that opens the store: the first reply.
-    "$XPROBE" --title "$TITLE" key 1 >/dev/null
-    sleep 1
-  done
+  "$XPROBE" --title "$TITLE" key 1 >/dev/null || fail "key 1 could not be sent"
+  wait_more '^CScreenStore: activated' "$nStores" || fail "Orla Quince's answer opened no store"
   settle "the store"
   click GUISTORE 2 5
   click GUISTORE 2 2
@@ -343,8 +341,10 @@ fi
 # ---- the quick save and the save screen's pictures ----------------------------------------------
 if ((BOOKS_WALK_SAVE)); then
   if ((BOOKS_WALK_STORE)); then
+    # Done: the world again (the world's figures move on: no settling looked for).
+    nBefore=$(count_lines "$WORLD_BACK")
     click GUISTORE 3 0
-    settle "the world after the store"
+    wait_more "$WORLD_BACK" "$nBefore" || fail "the store's Done did not bring the world back"
   fi
   SAVED='^Message: .*Quick save done\.$'
   nSaved=$(count_lines "$SAVED")
@@ -386,6 +386,11 @@ if ((BOOKS_WALK_SAVE)); then
   if ((BOOKS_WALK_STORE)); then
     nGold=$(awk '$1 == "gold" { print $2; exit }' "$WORK/probe.txt")
     [ -n "${GOLD:-}" ] && ((nGold < GOLD)) || fail "the party's gold was not lowered by the purchase: $nGold of ${GOLD:-?}"
+    # The store's party-gold label (0x1000002A of the buy panel) showed that gold after the purchase.
+    if ((BOOKS_CHECK_GOLD_LABEL)); then
+      nDiff=$(label_difference GUISTORE 2 $((0x1000002a)) "$nGold" "$WORK/store-bought.ppm")
+      ((nDiff == 0)) || fail "the store's gold label is not $nGold ($nDiff pixels differ; see $WORK/store-bought.ppm and $WORK/strip-GUISTORE-*.ppm)"
+    fi
   fi
   echo "save: a row with its screenshot ($nBest colours); the save holds what the steps did"
 fi
