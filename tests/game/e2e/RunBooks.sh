@@ -179,7 +179,8 @@ back_to_world() {
   nBefore=$(count_lines "$WORLD_BACK")
   "$XPROBE" --title "$TITLE" move "${REST[@]}" key Escape >/dev/null || fail "Escape could not be sent"
   wait_more "$WORLD_BACK" "$nBefore" || fail "Escape did not bring the world back"
-  settle "the world"
+  # The world's figures move on: at most 2 s of looks for the picture to rest.
+  "$XPROBE" --title "$TITLE" rest 2 $WHOLE >/dev/null || fail "the window could not be read"
 }
 # A line run in the world screen's console line (Ctrl+Space opens and closes it).
 console_line() { # LINE
