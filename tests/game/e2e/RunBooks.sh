@@ -385,10 +385,12 @@ if ((BOOKS_WALK_SAVE)); then
   "$SAVEPROBE" --area "$QUICK" DMAR01 >"$WORK/probe-area.txt" 2>"$WORK/probe-area.err" \
     || fail "SaveProbe could not read DMAR01 of the quick save: $(cat "$WORK/probe-area.err")"
   if ((BOOKS_WALK_MAGE_BOOK)); then
-    grep -q '^memorized 1 mage 1 DMSPELL' "$WORK/probe.txt" \
-      && fail "the forgotten DMSPELL is still memorised: $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
-    [ "$(grep -c '^memorized 1 mage 1 DMGLOW available$' "$WORK/probe.txt")" -eq 3 ] \
-      || fail "DMMAGE does not hold the third DMGLOW: $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
+    # The ready DMSPELL forgotten, the first known spell (DMSPELL) memorised again: it waits for
+    # the next rest, unready.
+    grep -q '^memorized 1 mage 1 DMSPELL available$' "$WORK/probe.txt" \
+      && fail "the forgotten DMSPELL is still ready: $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
+    [ "$(grep -c '^memorized 1 mage 1 DMSPELL cast$' "$WORK/probe.txt")" -eq 1 ] \
+      || fail "DMMAGE does not hold the newly memorised DMSPELL: $(grep '^memorized 1 ' "$WORK/probe.txt" | tr '\n' ';')"
   fi
   if ((BOOKS_WALK_AREA_MAP)); then
     grep -Eq '^note at [0-9]+ [0-9]+ colour [0-9]+ flags 0x[0-9a-f]+ text Old well$' "$WORK/probe-area.txt" \
