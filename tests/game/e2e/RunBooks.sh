@@ -413,5 +413,49 @@ if ((BOOKS_WALK_SAVE)); then
   fi
   echo "save: a row with its screenshot ($nBest colours); the save holds what the steps did"
 fi
-stop_cleanly
+# SIGTERM with "Over Confirm Everything" on brings the quit question (a box of the window's title
+# over it, No its default): its first button, Yes, clicked on the row through the buttons; then
+# the clean end.
+kill -TERM "$PID" 2>/dev/null || fail "TKMain had already ended"
+sGame=$("$XPROBE" --title "$TITLE" geometry) || fail "the window could not be found"
+for ((i = 0; i < PATIENCE * 10; i++)); do
+  sBox=$("$XPROBE" --title "$TITLE" --topmost 1 geometry 2>/dev/null)
+  [ -n "$sBox" ] && [ "$sBox" != "$sGame" ] && break
+  sleep 0.1
+done
+[ -n "$sBox" ] && [ "$sBox" != "$sGame" ] || fail "SIGTERM brought no quit question"
+"$XPROBE" --title "$TITLE" --topmost 1 grab "$WORK/quit.ppm" >/dev/null || fail "the quit question could not be read"
+read -r nX nY <<<"$(python3 - "$WORK/quit.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+head = data.split(b"\n", 3)
+w, h = map(int, head[1].split())
+y = h * 72 // 100
+row = [head[3][(y * w + x) * 3:(y * w + x) * 3 + 3] for x in range(w)]
+start = None
+for x in range(w + 1):
+    inside = x < w and row[x] != row[0]
+    if inside and start is None:
+        start = x
+    elif not inside and start is not None:
+        if x - start >= 30:
+            print((start + x) // 2, y)
+            sys.exit()
+        start = None
+print(-1, y)
+PY
+)"
+((nX >= 0)) || fail "no button on the quit question (see $WORK/quit.ppm)"
+"$XPROBE" --title "$TITLE" --topmost 1 move "$nX" "$nY" button 1 down button 1 up >/dev/null \
+  || fail "the quit question's Yes could not be clicked"
+for ((i = 0; i < PATIENCE * 10; i++)); do kill -0 "$PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$PID" 2>/dev/null && fail "TKMain did not end after the quit question's Yes"
+wait "$PID"
+nExit=$?
+PID=
+[ "$nExit" -eq 0 ] || fail "TKMain ended with exit code $nExit"
+grep -Eq 'Sanitizer|runtime error:' "$RUN/stderr$NSTART.txt" && fail "a sanitizer report"
+if [ -f "$RUN/Tavrel.err" ] && grep -Ev '^$|^-+Start Logging Session-+$' "$RUN/Tavrel.err" | grep -q .; then
+  fail "Tavrel.err holds more than the session header"
+fi
 echo "PASS"
