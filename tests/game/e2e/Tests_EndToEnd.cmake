@@ -455,6 +455,15 @@ if(XVFB_RUN AND TARGET xprobe)
     ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-screens;XPROBE=$<TARGET_FILE:xprobe>;${sEndToEndLeakOptions}")
 endif()
 
+# The spell book, the area map's notes, the shopkeeper's store and the save screen's pictures
+# (RunBooks.sh), each step checked on Print Screen's screenshots; SaveProbe reads the quick save.
+if(XVFB_RUN AND TARGET xprobe)
+  add_test(NAME TKMain.e2e.books COMMAND ${XVFB_RUN} -a -s "-screen 0 1024x768x24"
+    ${CMAKE_CURRENT_SOURCE_DIR}/e2e/RunBooks.sh)
+  set_tests_properties(TKMain.e2e.books PROPERTIES LABELS "game;e2e;xvfb;screens" COST 200 TIMEOUT 600
+    ENVIRONMENT "${sEndToEndEnv};WORK=${CMAKE_CURRENT_BINARY_DIR}/e2e-books;XPROBE=$<TARGET_FILE:xprobe>;SAVEPROBE=$<TARGET_FILE:saveprobe>;RECORDSTRIP=$<TARGET_FILE:shell_recordstrip>;${sEndToEndLeakOptions}")
+endif()
+
 # The runs on an X display present the game's frames through SDL's software renderer straight into
 # the window (no OpenGL window surface either): on the virtual display OpenGL runs on Mesa's
 # software rasteriser, whose worker threads took as much CPU time as the game's own drawing. The
