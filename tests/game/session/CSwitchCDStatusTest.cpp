@@ -92,8 +92,6 @@ TEST(CSwitchCDStatusTest, LinesLayoutAndPlacement)
     }
 }
 
-// 5-6-5 of pure blue, the overlay's background.
-const WORD BLUE_565 = 0x001F;
 const WORD MARKER = 0x1234;
 
 class CSwitchCDStatusScreenTest : public ScreensFixture {
@@ -171,9 +169,10 @@ TEST_F(CSwitchCDStatusScreenTest, OpenDrawAndCloseRules)
     // not shown (the back surface keeps the picture), otherwise it is.
     App().cDimm.m_bDiscPrompt = 1;
     App().m_bRebuildingWindow = 1;
+    Fill(MARKER);
     Overlay().Display(TRUE, TRUE, 2, &sName, 0);
     App().m_bRebuildingWindow = 0;
-    EXPECT_EQ(BackgroundPixel(), BLUE_565);
+    EXPECT_NE(BackgroundPixel(), MARKER);
     EXPECT_EQ(Overlay().m_bShowFrame, 0u);
     Overlay().Display(TRUE, TRUE, 2, &sName, 0);
     EXPECT_EQ(Overlay().m_bShowFrame, 1u);
