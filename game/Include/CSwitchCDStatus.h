@@ -62,7 +62,8 @@ public:
     void SetLayout(BOOL bDouble, LONG nScreenWidth, LONG nScreenHeight);
     // With bDraw FALSE opens (bOpen TRUE) or closes the overlay; with bDraw TRUE draws one frame.
     void Display(BOOL bOpen, BOOL bDraw, BYTE nDisc, CString* pName, BYTE bFound);
-    // Draws a text wrapped into the box (x, y, size) inside clip (flags above).
+    // Draws a text wrapped into the box (x, y, size) inside clip (flags above), with a font whose
+    // resource the caller holds demanded.
     void DrawWrappedText(CVidMode* pMode, INT x, INT y, const CSize& size, const RECT& clip, const CString& text,
         CVidFont* pFont, WORD flags);
 
@@ -99,4 +100,9 @@ private:
 
     // The art demanded at opening (so closing gives back exactly that).
     BOOL m_bArtDemanded;
+    // The pieces whose bytes the opening got: bits 0-3 the frame pieces, then these.
+    static constexpr DWORD ART_BACKGROUND = 0x10;
+    static constexpr DWORD ART_TEXT_FONT = 0x20;
+    static constexpr DWORD ART_NOTE_FONT = 0x40;
+    DWORD m_nArtLoaded;
 };

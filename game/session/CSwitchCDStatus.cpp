@@ -83,6 +83,7 @@ CSwitchCDStatus::CSwitchCDStatus()
     , m_aLineY { DESIGN_LINE_Y[0], DESIGN_LINE_Y[1], DESIGN_LINE_Y[2], DESIGN_LINE_Y[3] }
     , m_rNote { DESIGN_NOTE_X, DESIGN_NOTE_Y, DESIGN_NOTE_X + DESIGN_NOTE_WIDTH, DESIGN_NOTE_Y + DESIGN_NOTE_HEIGHT }
     , m_bArtDemanded(FALSE)
+    , m_nArtLoaded(0)
 {
 }
 
@@ -163,6 +164,7 @@ void CSwitchCDStatus::Display(BOOL bOpen, BOOL bDraw, BYTE nDisc, CString* pName
 
 void CSwitchCDStatus::ReleaseArt()
 {
+    m_nArtLoaded = 0;
     if (m_bArtDemanded) {
         m_bArtDemanded = FALSE;
         for (CVidMosaic& frame : m_aFrameCells) {
@@ -203,12 +205,23 @@ void CSwitchCDStatus::Open()
     m_fontNote.RegisterFont();
     // While the prompt is up, a piece whose archive would need a second prompt is refused by the
     // resource manager and stays empty.
-    for (CVidMosaic& frame : m_aFrameCells) {
-        frame.m_cResMosaic.Demand();
+    // Drawing uses only the pieces whose bytes came, and never demands: a piece that failed here
+    // would otherwise be loaded again by the main thread while the prompt holds the archives.
+    m_nArtLoaded = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (m_aFrameCells[i].m_cResMosaic.Demand() != NULL) {
+            m_nArtLoaded |= 1u << i;
+        }
     }
-    m_cellBackground.m_cResCell.Demand();
-    m_fontText.m_cResCell.Demand();
-    m_fontNote.m_cResCell.Demand();
+    if (m_cellBackground.m_cResCell.Demand() != NULL) {
+        m_nArtLoaded |= ART_BACKGROUND;
+    }
+    if (m_fontText.m_cResCell.Demand() != NULL) {
+        m_nArtLoaded |= ART_TEXT_FONT;
+    }
+    if (m_fontNote.m_cResCell.Demand() != NULL) {
+        m_nArtLoaded |= ART_NOTE_FONT;
+    }
     m_bArtDemanded = TRUE;
 
     ApplyCursor(CURSOR_CUSTOM, FALSE);
@@ -265,35 +278,37 @@ void CSwitchCDStatus::Draw(CVidMode* pMode, BYTE nDisc, const CString& sName, BY
     for (int i = 0; i < 4 && pApp != NULL; ++i) {
         const CHU_PANEL& panel = pApp->m_aBorderPanels[i];
         CVidMosaic& frame = m_aFrameCells[i];
-        if (panel.nWidth == 0 || panel.nHeight == 0 || frame.m_cResMosaic.GetRes() == NULL) {
+        if (panel.nWidth == 0 || panel.nHeight == 0 || (m_nArtLoaded & (1u << i)) == 0) {
             continue;
         }
         const LONG x = panel.x * nScale;
         const LONG y = panel.y * nScale;
         const RECT rSource = { 0, 0, panel.nWidth * nScale, panel.nHeight * nScale };
         const RECT rClip = { x, y, x + rSource.right, y + rSource.bottom };
-        frame.Render(0, x, y, rSource, rClip, 0, FALSE);
+        frame.Render(0, x, y, rSource, rClip, 0, TRUE);
     }
     // The background through a lock of its own, so that a failed lock for the text leaves it.
-    if (m_cellBackground.m_cResCell.GetRes() != NULL && pMode->BKLock(rScreen)) {
+    if ((m_nArtLoaded & ART_BACKGROUND) != 0 && pMode->BKLock(rScreen)) {
         const LONG dx = nScale == 2 ? nScreenWidth / 2 - DESIGN_WIDTH : (nScreenWidth - DESIGN_WIDTH) / 2;
         const LONG dy = m_aLineY[0] - DESIGN_LINE_Y[0] * nScale;
-        pMode->BKRender(&m_cellBackground, dx, dy, rScreen, FALSE, 0);
+        pMode->BKRender(&m_cellBackground, dx, dy, rScreen, TRUE, 0);
         pMode->BKUnlock();
     }
 
     if (pMode->BKLock(rScreen)) {
         CString aLines[4];
         ComposeLines(FetchTalkText, nDisc, sName, bFound, aLines);
-        if (m_fontText.m_cResCell.GetRes() != NULL) {
+        if ((m_nArtLoaded & ART_TEXT_FONT) != 0) {
             for (int i = 0; i < 4; ++i) {
-                const int nWidth = m_fontText.GetStringLength(aLines[i], FALSE);
-                pMode->TextOut(&m_fontText, aLines[i], (nScreenWidth - nWidth) / 2, m_aLineY[i], rScreen, 0, FALSE);
+                const int nWidth = m_fontText.GetStringLength(aLines[i], TRUE);
+                pMode->TextOut(&m_fontText, aLines[i], (nScreenWidth - nWidth) / 2, m_aLineY[i], rScreen, 0, TRUE);
             }
         }
-        const CSize size(m_rNote.right - m_rNote.left, m_rNote.bottom - m_rNote.top);
-        DrawWrappedText(pMode, m_rNote.left, m_rNote.top, size, rScreen, FetchTalkText(STRREF_NOTE), &m_fontNote,
-            NOTE_FLAGS);
+        if ((m_nArtLoaded & ART_NOTE_FONT) != 0) {
+            const CSize size(m_rNote.right - m_rNote.left, m_rNote.bottom - m_rNote.top);
+            DrawWrappedText(pMode, m_rNote.left, m_rNote.top, size, rScreen, FetchTalkText(STRREF_NOTE),
+                &m_fontNote, NOTE_FLAGS);
+        }
         pMode->BKUnlock();
     }
 
@@ -338,7 +353,7 @@ void CSwitchCDStatus::DrawWrappedText(CVidMode* pMode, INT x, INT y, const CSize
     if (rDraw.right <= rDraw.left || rDraw.bottom <= rDraw.top) {
         return;
     }
-    const LONG nFontHeight = pFont->GetFontHeight(FALSE);
+    const LONG nFontHeight = pFont->GetFontHeight(TRUE);
     const LONG h = (flags & TEXT_FONT_HEIGHT) != 0 && nFontHeight > 0 && size.cy >= nFontHeight ? nFontHeight : size.cy;
     const LONG nFit = std::min<LONG>(size.cy / h, 255);
     if (nFit <= 0) {
@@ -351,12 +366,12 @@ void CSwitchCDStatus::DrawWrappedText(CVidMode* pMode, INT x, INT y, const CSize
     }
     const WORD nWidth = static_cast<WORD>(std::min<LONG>(size.cx, 0xFFFF));
     const BYTE nLines
-        = DBCSWordWrap(*pFont, text, nWidth, static_cast<BYTE>(nFit), pText.get(), FALSE, FALSE, TRUE, 0xFFFF);
-    const LONG nBase = pFont->GetBaseHeight(FALSE);
+        = DBCSWordWrap(*pFont, text, nWidth, static_cast<BYTE>(nFit), pText.get(), FALSE, TRUE, TRUE, 0xFFFF);
+    const LONG nBase = pFont->GetBaseHeight(TRUE);
     LONG yLine = FirstLineY(y, size.cy, h, nLines, flags);
     for (BYTE i = 0; i < nLines; ++i) {
-        const LONG w = pFont->GetStringLength(pText[i], FALSE);
-        pMode->TextOut(pFont, pText[i], LineX(x, size.cx, w, flags), yLine + nBase, rDraw, 0, FALSE);
+        const LONG w = pFont->GetStringLength(pText[i], TRUE);
+        pMode->TextOut(pFont, pText[i], LineX(x, size.cx, w, flags), yLine + nBase, rDraw, 0, TRUE);
         yLine += h;
     }
 }
