@@ -6,10 +6,9 @@
 // the screens'. The journal note buttons act only while enabled; the pictures and paper dolls are drawn
 // by their screens.
 //
-// TEMPORARY (the later screen issues: multiplayer screens completion):
-// the actions and drawings that belong
-// to the screens are recorded in CStandInLog ("<class>::<slot> <control id>") or keep the plain
-// button's body.
+// TEMPORARY (the periphery-III issue: the options screen and the journal popups): the options
+// hot areas' and the journal note buttons' and entries' actions are recorded in CStandInLog
+// ("<class>::<slot> <control id>").
 #pragma once
 
 #include "CResRef.h"
@@ -51,21 +50,6 @@ public:
     BOOL OnLButtonDblClk(int x, int y) override;
     // The note popup (the journal screen's).
     void OnLButtonClick(int x, int y) override;
-};
-
-// A button whose click is a screen's action (recorded) and whose picture name the screen sets.
-class CUIControlButtonScreenAction : public CUIControlButton {
-public:
-    CUIControlButtonScreenAction(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo, BYTE nMouseButtons,
-        BYTE nControlFlags, const char* szClass);
-    ~CUIControlButtonScreenAction() override;
-
-    void OnLButtonClick(int x, int y) override;
-
-    // The picture the screen draws (empty at construction).
-    CResRef m_cResPicture;
-    // The class name the recorded calls carry.
-    const char* m_szClass;
 };
 
 // The journal's text: a click picks the entry under it (the journal screen's).

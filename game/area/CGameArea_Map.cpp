@@ -2,14 +2,9 @@
 #include "CGameArea.h"
 
 #include "CGameSprite.h"
-#include "CStandInLog.h"
 
-// TEMPORARY (the spell books, area map, store and load/save controls issue): the area map screen
-// that lets the creature pick a point is built there; until then the request is recorded in
-// CStandInLog ("CGameArea::RequestRevealPick <area> <creature id> <ticks> <mode>").
+// The timed point pick of effect 239: the area-map screen opens on the creature's area for it.
 void CGameArea::RequestRevealPick(CGameSprite* pCreature, LONG nDuration, BYTE nMode)
 {
-    CStandInLog::Add("CGameArea::RequestRevealPick %s %ld %ld %d", static_cast<const char*>(m_resRef.GetResRefStr()),
-        static_cast<long>(pCreature != nullptr ? pCreature->m_id : -1), static_cast<long>(nDuration),
-        static_cast<int>(nMode));
+    OpenMapForTimedVisibility(pCreature, nDuration, nMode);
 }

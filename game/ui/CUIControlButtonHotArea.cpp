@@ -6,8 +6,8 @@
 
 namespace {
 
-// TEMPORARY (the later screen issues: multiplayer screens completion):
-// the screens' actions are recorded.
+// TEMPORARY (the periphery-III issue: the options screen and the journal popups): the screens'
+// actions are recorded.
 void RecordScreenAction(const char* szClass, const char* szSlot, DWORD nId)
 {
     CStandInLog::Add("%s::%s %lu", szClass, szSlot, static_cast<unsigned long>(nId));
@@ -77,20 +77,6 @@ BOOL CUIControlButtonJournalNote::OnLButtonDblClk(int x, int y)
 void CUIControlButtonJournalNote::OnLButtonClick(int /*x*/, int /*y*/)
 {
     RecordScreenAction("CUIControlButtonJournalNote", "OnLButtonClick", m_nID);
-}
-
-CUIControlButtonScreenAction::CUIControlButtonScreenAction(CUIPanel* pPanel,
-    const CHU_CONTROL_BUTTON* pControlInfo, BYTE nMouseButtons, BYTE nControlFlags, const char* szClass)
-    : CUIControlButton(pPanel, pControlInfo, nMouseButtons, nControlFlags)
-    , m_szClass(szClass)
-{
-}
-
-CUIControlButtonScreenAction::~CUIControlButtonScreenAction() = default;
-
-void CUIControlButtonScreenAction::OnLButtonClick(int /*x*/, int /*y*/)
-{
-    RecordScreenAction(m_szClass, "OnLButtonClick", m_nID);
 }
 
 CUIControlTextDisplayJournal::CUIControlTextDisplayJournal(
