@@ -1,6 +1,7 @@
 // CDemoDirector: the archery scene's switch and watch and the menagerie round, test support for the
 // demo's end-to-end runs (see the header).
 #include "CDemoDirector.h"
+#include "CScreenWorld.h"
 #include "CDemoDirectorWatch.h"
 #include "CDemoSessionActs.h"
 
@@ -248,6 +249,14 @@ void CDemoDirector::Tick(COmnGame* pGame)
 {
     if (g_pTavrelTessel == nullptr || pGame == nullptr || !pGame->m_bGameLoaded) {
         return;
+    }
+    // The end-to-end runs that watch the demo's scenes turn the party's banter off ([Program
+    // Options] "Demo Banter=0"): a banter's conversation, started at random, would hold a scene.
+    // The world's banter block is the one a script's world flag sets in play.
+    static const BOOL s_bNoBanter
+        = GetPrivateProfileInt("Program Options", "Demo Banter", 1, g_pTavrelTessel->GetIniFileName()) == 0;
+    if (s_bNoBanter && g_pTavrelTessel->GetScreenWorld() != nullptr) {
+        g_pTavrelTessel->GetScreenWorld()->m_bBanterBlocked = 1;
     }
     // The multiplayer act plays on the host and is watched on every machine, the clients (which
     // join without "+newgame") among them.

@@ -280,6 +280,8 @@ new_run() {
   set_option "Screen Position Y" 0 "$RUN/Tavrel.ini"
   # The demo's archery scene (+newgame) only where a case asks for it: it fights in the start area.
   set_option "Demo Archery" 0 "$RUN/Tavrel.ini"
+  # No party banter: its conversations start at random and would hold the scenes the runs watch.
+  set_option "Demo Banter" 0 "$RUN/Tavrel.ini"
   # The one-time notice of the very first run has been seen: the start screen opens on the campaign
   # choice alone, the frame the window runs compare with.
   set_option "One Time Popup" 1 "$RUN/Tavrel.ini" "Game Options"
@@ -3935,6 +3937,14 @@ PY
     sleep 0.1
   done
   [ "$(grep -c '^Message:' "$RUN/Tavrel.log")" -gt "$nMessages" ] || fail "the rest showed no text"
+  # A rest may show a dream (the chapter screen's text DRMTXT): Return closes it.
+  for ((i = 0; i < PATIENCE * 10; i++)); do
+    nShown=$(grep -c '^TKMain: chapter screen DRMTXT[0-9]* mode' "$RUN/Tavrel.log")
+    nClosed=$(grep -c '^TKMain: chapter screen DRMTXT[0-9]* closed' "$RUN/Tavrel.log")
+    ((nShown <= nClosed)) && break
+    "$XPROBE" --title "$TITLE" key Return >/dev/null 2>&1
+    sleep 0.5
+  done
   quick_save 2
   nTimeA=$(probe_time "$WORK/gameA/save/${SAVE##*/}" "$WORK/probeA.txt")
   nTimeB=$(probe_time "$SAVE" "$WORK/probeB.txt")
