@@ -192,7 +192,7 @@ void COmnGame::WriteSavePictures()
     const BYTE nGamma = pMode->m_nGammaCorrection;
     SetCorrections(pMode, m_cVRamPool, 0, 0);
 
-    pWorld->RenderAreaForSave(pArea);
+    pWorld->RenderAreaToSurface(pArea);
 
     const CString sFolder = GetSaveGameFolder();
     const BOOL bFolder = !sFolder.IsEmpty();
