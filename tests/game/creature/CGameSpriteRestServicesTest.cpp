@@ -27,7 +27,7 @@ namespace {
 
 constexpr WORD REST_ANIMATION = 0x6000;
 
-struct SHealSpec {
+struct SHealSpell {
     const char* szName;
     WORD nEffect;
     BYTE nTarget;
@@ -39,7 +39,7 @@ struct SHealSpec {
 };
 
 // Priest spells of level 1 with one effect each.
-const SHealSpec HEAL_SPELLS[] = {
+const SHealSpell HEAL_SPELLS[] = {
     { "ZZHEAL", 17, 2, 1, 5, 0, 2, 6 }, // 5 + (6 / 2 + 1) x 2 = 13
     { "ZZPCT", 17, 2, 1, 10, 2, 0, 0 }, // 10 percent of the base
     { "ZZBIG", 17, 2, 1, 0, 0, 2000000000, 2000000000 },
@@ -49,16 +49,16 @@ const SHealSpec HEAL_SPELLS[] = {
     { "ZZOTHER", 12, 2, 1, 9, 0, 0, 0 },
 };
 
-std::vector<BYTE> SpellBytes(const SHealSpec& spec)
+std::vector<BYTE> SpellBytes(const SHealSpell& heal)
 {
     CItemEffectWriter::SItemEffect e;
-    e.effectId = spec.nEffect;
-    e.target = spec.nTarget;
-    e.timing = spec.nTiming;
-    e.param1 = spec.nAmount;
-    e.param2 = spec.nMode;
-    e.diceCountMaxLevel = spec.nDiceCount;
-    e.diceSidesMinLevel = spec.nDiceSides;
+    e.effectId = heal.nEffect;
+    e.target = heal.nTarget;
+    e.timing = heal.nTiming;
+    e.param1 = heal.nAmount;
+    e.param2 = heal.nMode;
+    e.diceCountMaxLevel = heal.nDiceCount;
+    e.diceSidesMinLevel = heal.nDiceSides;
     ItemEffectBytes block {};
     CItemEffectWriter::WriteTo(e, block.data());
     SSplFile spell;
@@ -91,8 +91,8 @@ class CGameSpriteRestServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const SHealSpec& spec : HEAL_SPELLS) {
-            m_bed.Set().Record(spec.szName, "SPL", SpellBytes(spec));
+        for (const SHealSpell& heal : HEAL_SPELLS) {
+            m_bed.Set().Record(heal.szName, "SPL", SpellBytes(heal));
         }
         for (const auto& armour : ARMOURS) {
             m_bed.Set().Record(armour[0], "ITM", ArmourBytes(armour[1]));

@@ -34,9 +34,9 @@ constexpr LONG SHOT_W = 40;
 constexpr LONG SHOT_H = 30;
 constexpr LONG FACE = 10;
 
-std::string Bmp(const BmpSpec& spec)
+std::string Bmp(const BmpSpec& bitmap)
 {
-    const std::vector<BYTE> a = spec.Bytes();
+    const std::vector<BYTE> a = bitmap.Bytes();
     return std::string(a.begin(), a.end());
 }
 
