@@ -33,7 +33,8 @@
 #include <string>
 
 #include "PlTypes.h"
-#include "TsPlatformPending.h" // TEMPORARY (a later issue: platform window and resources): CWnd
+#include "afx/CWnd.h"
+#include "win32/Resources.h"
 #include "afx/CCriticalSection.h"
 #include "afx/CObList.h"
 #include "afx/CPtrList.h"

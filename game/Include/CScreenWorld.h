@@ -205,8 +205,8 @@ public:
     // the party choice; the host's side of the scripts' synchronisation point.
     void StartWorldMapForAll(LONG nPlayerId, WORD nParam);
     void ReturnToWorld();
-    // Leaves dialog mode: the game's input mode back to normal. TEMPORARY (the periphery-III
-    // issue): the least form; the cursor and the dialog panels are left as they are.
+    // Leaves dialog mode: the game's input mode and the pointer back to normal and, when a
+    // conversation's mode was on, the dialog bar hidden behind the bottom bar.
     void EndDialog();
     void CheckSyncSignals();
     // The notices of the blocking sequences.

@@ -610,8 +610,7 @@ void CScreenCharacter::OnReturnToWorldButtonClick()
     }
     if (!SessionServices::InSession()) {
         pWorld->m_nPausedBeforeDialog = pWorld->m_bPaused.load();
-        // TEMPORARY (the periphery-III issue): the world screen's end of dialog mode.
-        CStandInLog::Add("CScreenWorld::EndDialog");
+        pWorld->EndDialog();
         SelectEngine(pWorld);
     } else if (SessionServices::IsHost()) {
         if (!g_pTavrelTessel->GetTavrelMessage()->IsHostBusy()) {
@@ -620,8 +619,7 @@ void CScreenCharacter::OnReturnToWorldButtonClick()
             pWorld->SetReturnToWorldPending();
         }
     } else {
-        // TEMPORARY (the multiplayer-services issue): the client's request to return to the world.
-        CStandInLog::Add("CTavrelMessage::RequestReturnToWorld");
+        g_pTavrelTessel->GetTavrelMessage()->RequestReturnToWorld();
     }
 }
 

@@ -28,7 +28,7 @@
 #include "CTavrelProjector.h"
 #include "CVidMode.h"
 #include "TsAssert.h"
-#include "TsPlatformPending.h"
+#include "win32/Resources.h"
 #include "afx/CFile.h"
 #include "lua/CPlLua.h"
 #include "win32/Files.h"
@@ -112,11 +112,11 @@ void DeleteAndClear(T*& pObject)
 void CTavrelTessel::RegisterProgramResources()
 {
     for (const SStringTableText& entry : STRING_TABLE) {
-        TsSetStringTableEntry(entry.nId, entry.szText);
+        PlSetStringTableEntry(entry.nId, entry.szText);
     }
-    TsSetVersionValue("ProductName", PRODUCT_NAME);
-    TsSetVersionValue("ProductVersion", PRODUCT_VERSION);
-    TsSetVersionValue("PrivateBuild", PRIVATE_BUILD);
+    PlSetVersionValue("ProductName", PRODUCT_NAME);
+    PlSetVersionValue("ProductVersion", PRODUCT_VERSION);
+    PlSetVersionValue("PrivateBuild", PRIVATE_BUILD);
 }
 
 CTavrelTessel::CTavrelTessel()

@@ -12,6 +12,7 @@
 #include "CTavrelMessage.h"
 #include "CTavrelProjector.h"
 #include "CTavrelTessel.h"
+#include "CUIPanel.h"
 #include "TsAssert.h"
 
 namespace {
@@ -207,8 +208,25 @@ void CScreenWorld::ReturnToWorld()
 void CScreenWorld::EndDialog()
 {
     COmnGame* pGame = Game();
-    if (pGame != NULL) {
-        pGame->GetGameSave().SetInputMode(CGameSave::INPUT_MODE_NORMAL);
+    if (pGame == NULL) {
+        return;
+    }
+    const DWORD nMode = pGame->GetGameSave().m_mode;
+    const BOOL bInDialog = nMode == CGameSave::INPUT_MODE_DIALOG || nMode == CGameSave::INPUT_MODE_DIALOG_WATCH;
+    pGame->GetGameSave().SetInputMode(CGameSave::INPUT_MODE_NORMAL);
+    if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pObjectCursor != NULL) {
+        g_pTavrelTessel->m_pObjectCursor->SetCursor(0, FALSE, -1);
+    }
+    if (bInDialog) {
+        // The dialog bar gives way to the bottom bar again, as when a conversation closes.
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_DIALOG_BAR)) {
+            pPanel->SetActive(FALSE);
+        }
+        if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_BOTTOM_BAR)) {
+            pPanel->SetActive(TRUE);
+            pPanel->InvalidateRect(NULL);
+        }
     }
 }
 

@@ -70,9 +70,8 @@ CTestTessel::CTestTessel(const char* szFolder)
     m_sErrFile = sFolder + "/Tessel.err";
 
     g_pTessel = this;
-    // The program's string table (TEMPORARY (a later issue: platform window and resources):
-    // registration through the pending platform service).
-    TsSetStringTableEntry(6, WINDOWS_MODE_ERROR_TEXT);
+    // The program's string table: the text the windowed-mode check reports.
+    PlSetStringTableEntry(6, WINDOWS_MODE_ERROR_TEXT);
 
     const char* szIni = m_sIniFile.c_str();
     m_bFullScreen = static_cast<BYTE>(GetPrivateProfileInt(SECTION, "Full Screen", 1, szIni) != 0);

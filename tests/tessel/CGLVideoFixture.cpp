@@ -2,7 +2,7 @@
 #include "CGLVideoFixture.h"
 
 #include "CVidFont.h"
-#include "TsPlatformPending.h"
+#include "win32/Resources.h"
 
 std::vector<DEVMODE> CGLVideoFixture::s_aModes;
 std::vector<LONG> CGLVideoFixture::s_aChangePlan;
@@ -59,11 +59,11 @@ LONG ChangeMode(DEVMODE* pDevMode, DWORD dwFlags)
 CGLTestApp::CGLTestApp(const char* szFolder)
     : CVidTestApp(szFolder)
 {
-    TsSetStringTableEntry(1, CHOOSE_PIXEL_FORMAT_TEXT);
-    TsSetStringTableEntry(2, SET_PIXEL_FORMAT_TEXT);
-    TsSetStringTableEntry(7, OPENGL_DLL_TEXT);
-    TsSetStringTableEntry(9, RESOLUTION_TEXT);
-    TsSetStringTableEntry(10, BIT_DEPTH_TEXT);
+    PlSetStringTableEntry(1, CHOOSE_PIXEL_FORMAT_TEXT);
+    PlSetStringTableEntry(2, SET_PIXEL_FORMAT_TEXT);
+    PlSetStringTableEntry(7, OPENGL_DLL_TEXT);
+    PlSetStringTableEntry(9, RESOLUTION_TEXT);
+    PlSetStringTableEntry(10, BIT_DEPTH_TEXT);
 }
 
 void CGLTestApp::RegisterFonts3d()

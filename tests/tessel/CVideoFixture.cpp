@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "TsPlatformPending.h"
+#include "win32/Resources.h"
 #include "VideoMemoryCap.h"
 #include "dx/DDrawTestHooks.h"
 #include "win32/Ini.h"
@@ -20,7 +20,7 @@ const char* const CVidTestApp::EXCLUSIVE_MODE_ERROR_TEXT
 CVidTestApp::CVidTestApp(const char* szFolder)
     : CTestTessel(szFolder)
 {
-    TsSetStringTableEntry(EXCLUSIVE_MODE_ERROR_ID, EXCLUSIVE_MODE_ERROR_TEXT);
+    PlSetStringTableEntry(EXCLUSIVE_MODE_ERROR_ID, EXCLUSIVE_MODE_ERROR_TEXT);
 }
 
 void CVidTestApp::SaveBitsPerPixel(WORD nBitsPerPixel)

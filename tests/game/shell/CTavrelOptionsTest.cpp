@@ -18,7 +18,7 @@
 #include "CVidMode.h"
 #include "ShellFixture.h"
 #include "TsLog.h"
-#include "TsPlatformPending.h"
+#include "win32/Resources.h"
 #include "win32/Ini.h"
 #include "win32/MessageBox.h"
 #include "win32/TestHooks.h"
@@ -67,8 +67,8 @@ protected:
         PlHookSystemMetric(SM_CYFULLSCREEN, 768);
         PlHookDesktopBitsPerPixel(32);
         PlSetMessageBoxHook(RecordBox, &m_aBoxes);
-        TsSetStringTableEntry(11, TEXT_11);
-        TsSetStringTableEntry(12, TEXT_12);
+        PlSetStringTableEntry(11, TEXT_11);
+        PlSetStringTableEntry(12, TEXT_12);
         g_sProductName = PRODUCT;
         g_bSpriteMirror = 0;
         CUIControlTextDisplay::STRING_BUFFER = 256;
@@ -79,8 +79,8 @@ protected:
         Destroy();
         CUIControlTextDisplay::STRING_BUFFER = 256;
         PlSetMessageBoxHook(nullptr, nullptr);
-        TsSetStringTableEntry(11, nullptr);
-        TsSetStringTableEntry(12, nullptr);
+        PlSetStringTableEntry(11, nullptr);
+        PlSetStringTableEntry(12, nullptr);
     }
 
     CTavrelTessel* MakeApp() override { return new CVolumeRecordingTessel(); }

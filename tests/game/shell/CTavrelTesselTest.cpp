@@ -47,7 +47,7 @@
 #include "ForkDeathTests.h"
 #include "STR_RES.h"
 #include "ShellFixture.h"
-#include "TsPlatformPending.h"
+#include "win32/Resources.h"
 #include "win32/MessageBox.h"
 #include "win32/TestHooks.h"
 #include "win32/User.h"

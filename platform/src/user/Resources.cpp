@@ -1,6 +1,5 @@
-// TEMPORARY (a later issue: platform window and resources): platform services not offered by the
-// platform layer yet (see the header).
-#include "TsPlatformPending.h"
+// The program's string table and version block, kept in memory and filled at start.
+#include "win32/Resources.h"
 
 #include <cstring>
 #include <strings.h>
@@ -44,7 +43,7 @@ int LoadString(HINSTANCE /*hInstance*/, UINT nId, LPSTR szBuffer, int nBufferMax
     return static_cast<int>(nCopy);
 }
 
-void TsSetStringTableEntry(UINT nId, const char* szText)
+void PlSetStringTableEntry(UINT nId, const char* szText)
 {
     std::lock_guard<std::mutex> lock(StringTableMutex());
     if (szText == NULL) {
@@ -78,7 +77,7 @@ const char VERSION_STRING_PREFIX[] = "\\StringFileInfo\\040904B0\\";
 
 } // namespace
 
-void TsSetVersionValue(const char* szName, const char* szValue)
+void PlSetVersionValue(const char* szName, const char* szValue)
 {
     if (szName == NULL || *szName == '\0') {
         return;
