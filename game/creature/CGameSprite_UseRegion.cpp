@@ -1,7 +1,8 @@
 // CGameSprite: action 329, a creature at the use point of an information point tells the region
 // (trigger 214, the creature as cause) when it stands within 2 search cells of it both ways.
 //
-// TEMPORARY (the creature-action-handlers issue): the creature's part of the shared handler.
+// The creature's row answers as the shared handler of every scripted object does (the same cell
+// test, the same trigger), and notes the use in the log.
 //
 // Threads: the game-loop thread, with the creature held under a THREAD_ASYNCH deny by its area.
 #include <cstdlib>
