@@ -10,25 +10,26 @@
 #               entries anew, the first line of the open tasks the task's text (a strip drawn with
 #               the engine's font); the sort button changes its caption; the next-chapter arrow
 #               brings chapter 2 back as it was; Escape returns to the world.
-#   map         the side bar's Map: the map panel; '2' selects the second member; Escape (with the
-#               map view, a double click on the map) returns to the world.
+#   map         the side bar's Map: the map panel; '2' selects the second member; a double click
+#               on the map returns to the world.
 #   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
 #               unidentified ring opens its description with the name and the notice (strips
 #               drawn with the engine's font); Abilities opens the identify choice, its item
 #               button identifies the ring with the scroll of knowing (its name shows, the ring's
-#               slot loses the unidentified overlay); with the inventory's moves a double click on
-#               the arrows opens the split popup.
+#               slot loses the unidentified overlay); a double click on the arrows opens the split
+#               popup, whose plus twice and Done put three in a quiver; the draught pressed on the
+#               paper doll goes to a quick slot; a colour from the grid draws the doll anew; the
+#               gold pile on the ground joins the party's gold.
 #   record      the fourth portrait (the blade): Level Up, + on the first proficiency row draws
 #               its star, Done; the third (the scout, a thief): Level Up, his skill points spent,
-#               Done.
+#               Done; the first (the hero): dual class into a mage.
 #   save        the party out of the enemies' sight, Quick Save; SaveProbe: the blade a fighter of
 #               level 3 with a proficiency, the scout a thief of level 2 with his 25 skill points,
-#               the mage's colours.
+#               the mage's colours, the hero a fighter turned mage, the arrows split, the draught
+#               in a quick slot and the gold.
 #
-# Steps that need controls the party screens do not have yet stay off until they come (the
-# variables below): the split popup's plus and Done, the quiver, the
-# paper doll's potion, the colour grid and the gold pile on the ground; the hero's dual class; the
-# double click on the map (its view comes later).
+# The variables below switch groups of steps off (all on by default) when a run must leave a
+# screen out.
 #
 # No assertion in Tavrel.err, no sanitizer report. Control positions come from the demo's layout
 # recipes; every wait is a bound, never a measurement (XWindowWalk.sh holds what the window walks
@@ -36,19 +37,16 @@
 set -uo pipefail
 : "${TKMAIN:?}" "${TKPACK:?}" "${SOURCE:?}" "${WORK:?}" "${XPROBE:?}" "${SAVEPROBE:?}" "${TEXTSTRIP:?}"
 PATIENCE=${E2E_PATIENCE:-120}
-# The split popup (a double click on a stack in the running game opens none yet), its count, Done
-# and the quiver; the paper doll's potion; the colour grid; the gold pile: 1 once the inventory's
-# moves, popup controls, paper doll and colour grid are built.
-PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-0}
+# The split popup (a double click on the stack), its count, Done and the quiver; the paper doll's
+# potion; the colour grid; the gold pile.
+PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-1}
 # The description popup's name and notice labels and its identify choice (the inventory's popup
 # controls): on.
 PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-1}
-# The hero's dual class into mage: 1 once the record's class, proficiency and spell choices are
-# built.
-PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-0}
-# The double click on the map back to the world: 1 once the map screen's layout control is the
-# area map's own (its view, marks and notes).
-PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-0}
+# The hero's dual class into mage.
+PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-1}
+# The double click on the map back to the world (else Escape).
+PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-1}
 # shellcheck source=XWindowWalk.sh
 source "$(dirname "$0")/XWindowWalk.sh"
 
@@ -123,15 +121,19 @@ press() { # CHU PANEL CONTROL [BUTTON]
 }
 # A double click at X Y: two clicks, each a press and its release (the game takes a press and a
 # release between two of its polls as a click), each followed by a move of the pointer one pixel
-# aside and the window's picture of it (the game draws the pointer where its poll found it: the
-# click was polled too), so that both reach the game within the double click's frames.
+# aside and the game's drawing of it (the game draws the pointer where its poll found it: the
+# click was polled too). Both clicks go in one probe that watches only a small box around the
+# pointer, so that the second follows the first's poll by one look (50 ms) and both reach the
+# game within the double click's frames.
 double_click() { # X Y WHAT
-  local nX=$1 nY=$2 nStep
+  local nX=$1 nY=$2
+  local sBox="$((nX - 24)) $((nY - 24)) $((nX + 25)) $((nY + 25))"
   pointer_to "$nX" "$nY" "$3"
-  for nStep in 1 0; do
-    "$XPROBE" --title "$TITLE" hash $WHOLE button 1 down button 1 up move $((nX + nStep)) "$nY" changed - "$PATIENCE" $WHOLE >/dev/null \
-      || fail "the double click on $3: the window did not draw the pointer after a click"
-  done
+  # shellcheck disable=SC2086
+  "$XPROBE" --title "$TITLE" hash $sBox \
+    button 1 down button 1 up move $((nX + 1)) "$nY" changed - "$PATIENCE" $sBox \
+    button 1 down button 1 up move "$nX" "$nY" changed - "$PATIENCE" $sBox >/dev/null \
+    || fail "the double click on $3: the window did not draw the pointer after a click"
 }
 # TRUE when the box X0 Y0 X1 Y1 differs between the pictures (binary PPM files) A and B.
 boxes_differ() {
@@ -327,7 +329,7 @@ if ((PARTY_INVENTORY_MOVES)); then
   shot split
   press GUIINV 4 3
   press GUIINV 4 3
-  press GUIINV 4 1
+  press GUIINV 4 2
   press GUIINV 2 15
   # The draught (backpack slot 4) pressed on the paper doll goes to a quick slot.
   press GUIINV 2 33
@@ -380,19 +382,23 @@ shot skills
 press GUIREC 3 0
 echo "record: the blade's proficiency slot and the scout's skill points spent"
 if ((PARTY_DUAL_CLASS)); then
-  # The hero (clever enough for magic) at his second level: Dual Class, mage (the class popup's
-  # third button), a proficiency point, two spells, Done, and the question's Yes.
+  # The hero (clever enough for magic) at his second level: Level Up and Done, then Dual Class:
+  # the Class step, mage (the class popup's third button), Done; the Skills step, a proficiency
+  # point, Done; two spells to learn, Done; the popup's Done and the question's Yes.
   press GUIREC 1 0
   press GUIREC 2 37
   press GUIREC 3 0
   press GUIREC 2 0
+  press GUIREC 5 3
   press GUIREC 6 3
   press GUIREC 6 8
+  press GUIREC 5 4
   press GUIREC 15 50
   press GUIREC 15 76
   press GUIREC 8 0
   press GUIREC 8 1
   press GUIREC 8 29
+  press GUIREC 5 2
   press GUIREC 10 0
   echo "record: the hero dual-classed into a mage"
 fi
