@@ -17,7 +17,8 @@
 #               drawn with the engine's font); Abilities opens the identify choice, its item
 #               button identifies the ring with the scroll of knowing (its name shows, the ring's
 #               slot loses the unidentified overlay); a double click on the arrows opens the split
-#               popup, whose plus twice and Done put three in a quiver; the draught pressed on the
+#               popup, whose plus twice shows 3 (a strip drawn with the engine's font) and Done
+#               puts three in a quiver; the draught pressed on the
 #               paper doll goes to a quick slot; a colour from the grid draws the doll anew; the
 #               gold pile on the ground joins the party's gold.
 #   record      the fourth portrait (the blade): Level Up, + on the first proficiency row draws
@@ -329,6 +330,8 @@ if ((PARTY_INVENTORY_MOVES)); then
   shot split
   press GUIINV 4 3
   press GUIINV 4 3
+  grab split-3
+  expect_text "$WORK/split-3.ppm" GUIINV 4 6 "3" "the split popup's count after + twice"
   press GUIINV 4 2
   press GUIINV 2 15
   # The draught (backpack slot 4) pressed on the paper doll goes to a quick slot.
