@@ -168,14 +168,25 @@ namespace {
                 machine.net.Install();
                 machine.net.InstallHandler();
             }
-            // Character slot n is player n's on every machine.
-            for (int m = 0; m < MACHINES; m++) {
-                Use(m);
-                CMultiplayerSettings& settings = m_aMachines[m].pGame->GetMultiplayerSettings();
-                for (int p = 0; p < MACHINES; p++) {
-                    settings.SetPlayerReady(IDS[p], TRUE, FALSE);
-                    settings.SetCharacterControlledByPlayer(p, p, FALSE, FALSE);
+            // Character slot n is player n's; the host's settings reach the client as the lobby
+            // sends them.
+            Use(0);
+            CMultiplayerSettings& settings = m_aMachines[0].pGame->GetMultiplayerSettings();
+            for (int p = 0; p < MACHINES; p++) {
+                settings.SetPlayerReady(IDS[p], TRUE, FALSE);
+                settings.SetCharacterControlledByPlayer(p, p, FALSE, FALSE);
+            }
+            m_aMachines[0].pApp->GetTavrelMessage()->SendSettings("");
+            PlHookSleep(TRUE, [](DWORD) {
+                if (g_pTessel != nullptr) {
+                    g_pTessel->m_bFrameRequested = FALSE;
+                    g_pTessel->m_bRendering = FALSE;
                 }
+            });
+            Settle();
+            ASSERT_TRUE(m_aMachines[1].pGame->GetMultiplayerSettings().HasPlayerID(IDS[1]));
+            for (SMachine& machine : m_aMachines) {
+                machine.net.m_aSends.clear();
             }
             Use(0);
         }
@@ -355,16 +366,16 @@ TEST_F(CTavrelMessageSharingTest, ChangesOnEitherMachineEndEqualOnBoth)
                 Journal(0).AddEntryToChapter(2002, 0, 40, 1);
                 Journal(0).SetQuestDone(2002);
             },
-            "journal: 0/2/#2002 1/1/#2001 | notes:" + NO_BIOS,
-            "journal: 0/2/#2002 1/1/#2001 | notes:" + NO_BIOS },
+            "journal: 0/2/#2001 0/2/#2002 | notes:" + NO_BIOS,
+            "journal: 0/2/#2001 0/2/#2002 | notes:" + NO_BIOS },
         { "a client's removal acts at once", 1, [this] { Journal(1).RemoveEntry(2001); },
             "journal: 0/2/#2002 | notes:" + NO_BIOS, "journal: 0/2/#2002 | notes:" + NO_BIOS },
         { "a client's written entry comes back under the host's strref", 1,
             [this] { Journal(1).InsertUserEntry("Meet Orla at the mill", 0, 0, 50, 1, 4, NO_STRREF); },
             "journal: 0/2/#2002 | notes:" + NO_BIOS,
-            "journal: 0/4/Meet Orla at the mill 0/2/#2002 | notes:" + NO_BIOS },
+            "journal: 0/2/#2002 0/4/Meet Orla at the mill | notes:" + NO_BIOS },
         { "a client's empty text deletes the written entry everywhere", 1,
-            [this] { Journal(1).ChangeEntry(0, "", 0, 1); }, "journal: 0/4/Meet Orla at the mill 0/2/#2002 | notes:" + NO_BIOS,
+            [this] { Journal(1).ChangeEntry(1, "", 0, 1); }, "journal: 0/2/#2002 0/4/Meet Orla at the mill | notes:" + NO_BIOS,
             "journal: 0/2/#2002 | notes:" + NO_BIOS },
         { "a client's typed note waits for the host", 1,
             [this] { Notes(1).SetNote("DMAR01", 300, 300, "Well", 3u << 16, NO_STRREF); },
