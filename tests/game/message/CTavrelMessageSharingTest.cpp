@@ -425,6 +425,29 @@ TEST_F(CTavrelMessageSharingTest, ChangesOnEitherMachineEndEqualOnBoth)
     const std::vector<BYTE>& last = m_aMachines[0].net.m_aSends.back().message;
     EXPECT_EQ(last, Biography('C', "", 0, 1));
     EXPECT_TRUE(Layer(1).m_aAreaNoteMemo.empty());
+
+    // A name: the client's own character through the host ('b','n', then 'b','N' to all); the
+    // host's rename of its character reaches the client.
+    const struct {
+        int nMachine;
+        BYTE nSlot;
+        const char* szName;
+    } aNames[] = { { 1, 1, "Tamsin" }, { 0, 0, "Orla" } };
+    for (const auto& c : aNames) {
+        SCOPED_TRACE(c.szName);
+        Use(c.nMachine);
+        const STRREF strBefore = m_aMachines[c.nMachine].apCharacters[c.nSlot]->m_baseStats.m_name;
+        Game(c.nMachine).SetCharacterName(c.nSlot, c.szName);
+        if (c.nMachine == 1) {
+            EXPECT_EQ(m_aMachines[1].apCharacters[c.nSlot]->m_baseStats.m_name, strBefore);
+        }
+        Settle();
+        for (int m = 0; m < MACHINES; m++) {
+            const STRREF strName = m_aMachines[m].apCharacters[c.nSlot]->m_baseStats.m_name;
+            EXPECT_EQ(strName, 62016u + c.nSlot) << NAMES[m];
+            EXPECT_EQ(Text(m, strName), c.szName) << NAMES[m];
+        }
+    }
 }
 
 // Packets no honest peer sends: refused whole (one log line) or applied from the layout's bytes,
@@ -495,6 +518,12 @@ TEST_F(CTavrelMessageSharingTest, HostilePacketsAreRefusedOrTamed)
             } },
         { "the sender's own character", 0, 1, Biography('c', "a smith", 7, 1), TRUE, "",
             [this] { EXPECT_EQ(m_aMachines[0].apCharacters[1]->m_baseStats.m_soundSet[BIOGRAPHY], 62017u); } },
+        { "a script note's request is answered with flags 1 and no text", 0, 1,
+            Note('1', "DMAR01", 70, 70, "ignored", 0x50000, 1007), TRUE, "",
+            [this] {
+                EXPECT_EQ(Notes(0).GetCount(), 2u);
+                EXPECT_EQ(m_aMachines[0].net.m_aSends.back().message, Note('2', "DMAR01", 70, 70, "", 1, 1007));
+            } },
         { "an answer with no vote running", 0, 1, Release('r', "DMAR01", 'y'), TRUE, "", [] { } },
         { "a query cut short", 1, 0, Header('k', 's'), FALSE, "do not hold its layout", [] { } },
     };
