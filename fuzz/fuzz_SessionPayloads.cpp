@@ -16,12 +16,18 @@
 //      party is sent back to the places (the member as the caller when 7 & 2)
 //   'J' a journal request: 1 the operation (add, quest done, remove, user entry, change), 2 the
 //      strref (a pick of eight), 3 chapter (any byte), 4 type, 5 index / position, 6 mask, 7 time
+//   'S' a session packet of the journal, area-note, biography or area-release families from a
+//      peer: 1 the kind (a pick of the families' letters), 2 bit 0 this machine hosts (else it is
+//      the client), bits 1-3 the sender's slot (6 and 7: -1), 3 the body's length n; the body is
+//      the n input bytes after the request (fewer at the end of the input), and the next request
+//      follows it. The packet is handed to the dispatch in a buffer of exactly its size.
 //
 // Checked on every input: nothing crashes or asserts, no item object is held twice (two slots, or
 // a slot and the cursor), no stack grows above its maximum, no creature is twice in the party or
 // the overflow list, the party has at most six members, and no strref is in the journal twice.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -33,6 +39,8 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
+#include "CSessionNetworkDouble.h"
+#include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "FuzzRuleSet.h"
 #include "FuzzSeeds.h"
@@ -55,6 +63,12 @@ constexpr LONG ID_OF_NOTHING = 4000;
 constexpr INT MAX_PARTY_PLACES = 8;
 const char* const PLACE_AREAS[] = { "", "ZZNOAREA", "AR0001" };
 const STRREF JOURNAL_TEXTS[] = { 1, 2, 3, 4, 100, 0xFFFFFF, 0, 0xFFFFFFFF };
+// The kinds of session packet an 'S' request picks from.
+const BYTE SESSION_KINDS[][2] = { { 'j', 'E' }, { 'j', 'A' }, { 'j', 'd' }, { 'j', 'D' }, { 'j', 'r' }, { 'j', 'R' },
+    { 'j', 'u' }, { 'j', 'U' }, { 'j', 'c' }, { 'j', 'C' }, { 'A', 'n' }, { 'A', 'a' }, { 'A', '1' }, { 'A', '2' },
+    { 'b', 'c' }, { 'b', 'C' }, { 'b', 'n' }, { 'b', 'N' }, { 'k', 's' }, { 'k', 'r' }, { 'k', 'd' } };
+constexpr DWORD ID_HOST = 10;
+constexpr DWORD ID_ANA = 20;
 
 CGameSprite* NewCreature()
 {
@@ -181,6 +195,45 @@ void ApplyJournal(const uint8_t* p)
     }
 }
 
+CSessionNetworkDouble& Net()
+{
+    static CSessionNetworkDouble* s_pNet = new CSessionNetworkDouble();
+    return *s_pNet;
+}
+
+// One session packet from a peer, this machine the host (Ana in slot 1) or Ana's machine (the
+// host in slot 0); the session is closed again afterwards. Returns the input bytes it used.
+size_t ApplySessionPacket(const uint8_t* p, const uint8_t* pEnd)
+{
+    const BYTE* kind = SESSION_KINDS[p[1] % (sizeof(SESSION_KINDS) / sizeof(SESSION_KINDS[0]))];
+    const BOOL bHost = (p[2] & 1) != 0;
+    const INT nSlot = ((p[2] >> 1) & 7) >= 6 ? -1 : (p[2] >> 1) & 7;
+    const size_t nBody = std::min<size_t>(p[3], static_cast<size_t>(pEnd - (p + REQUEST_SIZE)));
+    CSessionNetworkDouble& net = Net();
+    net = CSessionNetworkDouble();
+    if (bHost) {
+        net.Host(ID_HOST, "Host");
+        net.SetPlayer(1, ID_ANA, "Ana");
+    } else {
+        net.Client(1, ID_ANA, "Ana", 0, ID_HOST, "Host");
+    }
+    net.Install();
+    g_pTessel->cNetwork.m_bSessionOpen = TRUE;
+    g_pTessel->cNetwork.m_bSessionHosting = bHost;
+    std::vector<BYTE> packet { 0xFF, kind[0], kind[1] };
+    packet.insert(packet.end(), p + REQUEST_SIZE, p + REQUEST_SIZE + nBody);
+    // A buffer of exactly the packet's bytes: a read past them is the address checker's.
+    BYTE* pExact = new BYTE[packet.size()];
+    memcpy(pExact, packet.data(), packet.size());
+    g_pTavrelTessel->GetTavrelMessage()->DispatchMessage(nSlot, pExact, static_cast<DWORD>(packet.size()));
+    delete[] pExact;
+    g_pTessel->cNetwork.m_bSessionOpen = FALSE;
+    g_pTessel->cNetwork.m_bSessionHosting = FALSE;
+    g_pTavrelTessel->GetTavrelMessage()->SetNetworkPort(nullptr);
+    g_pTavrelTessel->GetTavrelMessage()->ClearAreaNoteMemo();
+    return nBody;
+}
+
 void CheckParty()
 {
     FuzzCheck(s_pGame->m_nCharacters >= 0 && s_pGame->m_nCharacters <= COmnGame::MAX_CHARACTERS);
@@ -278,6 +331,19 @@ void AddSeeds(const std::string& sCorpus)
                                                    0, 0, 0, 0, 0 });
     // Two places, the second with a name of no area, then the party sent back, the member calling.
     WriteFuzzSeed(sCorpus, "seed-party-places", { 'L', 2, 0, 100, 0, 80, 0, 0, 'L', 1, 0, 0xFF, 0x7F, 0, 0x80, 3 });
+    // Session packets as the families' senders write them: a journal addition to the host, a
+    // written entry announced to a client, a typed note, a biography request for the sender's own
+    // slot and one with a length past the end, an area-release query and answer.
+    WriteFuzzSeed(sCorpus, "seed-session-journal",
+        { 'S', 0, 3, 14, 0, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 30, 0, 0, 0, 1, 0, 'S', 7, 0, 28, 0, 0, 0, 0, 5, 0, 0,
+            0, 'm', 'i', 'l', 'l', 's', 1, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0x40, 0x42, 0x0F, 0 });
+    WriteFuzzSeed(sCorpus, "seed-session-notes-bios",
+        { 'S', 10, 3, 27, 0, 0, 0, 0, 6, 'A', 'R', '0', '0', '0', '1', 10, 0, 20, 0, 4, 0, 0, 0, 'W', 'e', 'l', 'l',
+            0, 0, 3, 0, 0xFF, 0xFF, 0xFF, 0xFF, 'S', 14, 3, 9, 0, 0, 0, 0, 4, 0, 0, 0, 'S', 'm', 'i', 't', 1, 'S', 15,
+            0, 6, 0, 0, 0, 0, 40, 0, 0, 0, 'x', 0 });
+    WriteFuzzSeed(sCorpus, "seed-session-release",
+        { 'S', 18, 0, 7, 0, 0, 0, 0, 6, 'A', 'R', '0', '0', '0', '1', 'S', 19, 3, 8, 0, 0, 0, 0, 6, 'A', 'R', '0',
+            '0', '0', '1', 'q', 'S', 20, 0, 8, 0, 0, 0, 0, 6, 'A', 'R', '0', '0', '0', '1', 1 });
     // An entry, the same strref again in chapter 200, quest done, a user entry, a change, a removal.
     WriteFuzzSeed(sCorpus, "seed-journal", { 'J', 0, 0, 1, 1, 0, 1, 4, 'J', 0, 0, 200, 1, 0, 1, 4, 'J', 1, 0, 0, 0,
                                                0, 0, 0, 'J', 3, 1, 2, 0, 0xFF, 1, 9, 'J', 4, 0, 1, 0, 0, 0x81, 0, 'J',
@@ -302,9 +368,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     CGameSprite& sprite = *Member();
     FillSlots(sprite);
     CItem* pCursor = nullptr;
-    for (size_t n = 0; n + REQUEST_SIZE <= nSize && n / REQUEST_SIZE < MAX_REQUESTS; n += REQUEST_SIZE) {
+    size_t nRequests = 0;
+    for (size_t n = 0; n + REQUEST_SIZE <= nSize && nRequests < MAX_REQUESTS; n += REQUEST_SIZE, nRequests++) {
         const uint8_t* p = pData + n;
         const BYTE nKind = p[0];
+        if (nKind == 'S') {
+            n += ApplySessionPacket(p, pData + nSize);
+            CheckParty();
+            CheckJournal();
+            CheckHoldings(sprite, pCursor);
+            continue;
+        }
         if (nKind == 'R' || nKind == 'A' || nKind == 'L' || nKind == 'J') {
             if (nKind == 'R') {
                 s_pGame->RestParty(p[1], static_cast<SHORT>(p[2] | (p[3] << 8)), p[4] & 1, p[5] & 1,

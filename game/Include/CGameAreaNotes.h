@@ -90,6 +90,9 @@ public:
     CAreaFileNote* Find(const LONG cell[2]);
     // The text of the record bearing markerId; -1 when none (asserts "m_bInitialized").
     STRREF GetStrRef(LONG markerId);
+    // The text of the note SetNote would change at the area point (x, y): the record at exactly
+    // the point before Initialize, the note of the point's cell after it; -1 when there is none.
+    STRREF GetStrRefAt(WORD x, WORD y);
     BYTE GetColor() const { return m_nColor; }
 
     // ---- changes ----

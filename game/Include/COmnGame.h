@@ -453,8 +453,12 @@ public:
     SHORT GetCharacterPortraitNum(LONG id);
     SHORT GetCharacterSlotFromId(LONG id);
     // ---- record commands ----
-    // TEMPORARY (the periphery-III issue: session biographies): the biography text of the party
-    // character in slot nSlot is only recorded ("COmnGame::SetCharacterBiography <slot> <text>").
+    // The biography text of the party character in character slot nSlot. In a session the host
+    // announces it first; a client asks the host and changes nothing (the host's announcement,
+    // applied under the session layer's biography guard, sets it). The slot's standard text
+    // (33347 for slot 0, 15882 for the others) keeps that strref and drops the override entry
+    // 62016 + slot; any other text goes under 62016 + slot. The record screen's biography popup,
+    // when shown, is refilled under the render lock. Game-loop thread.
     void SetCharacterBiography(BYTE nSlot, CString sText);
     void UpdateCharacterOnScreens(BYTE nPortrait, BOOL bEnable);
     void SetPortraitToolTips(SHORT nPortrait, STRREF strName);

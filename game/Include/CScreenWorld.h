@@ -223,8 +223,12 @@ public:
     // hands the view to the area of the first party member standing elsewhere, else to the lowest
     // other loaded area; with no other area loaded it is saved but stays loaded (one log line).
     void DeleteArea(CGameArea* pArea);
-    // The host's once-a-tick step of the release protocol: the query for an unoccupied area,
-    // its re-sending every 5 s and the decision once every player has answered.
+    // The host's once-a-tick step of the area-release vote (does nothing elsewhere): with no vote
+    // running, an area nobody stands in that is not on screen is put to the vote
+    // (CTavrelMessage::SendAreaReleaseQuery); in the same call, while answers are missing the
+    // query goes again once its 5-s deadline has passed (the vote ends without a decision when the
+    // area is gone), and once every other player has answered, or the players changed, the
+    // decision (every player said yes and the area may still go) is sent and carried out here.
     void CheckUnusedAreas();
     // A client's answer to the host's query for the named area: 'y' (its copy may go; the copy
     // then refuses entry) or 'n'. And a client's handling of the decision.
@@ -271,11 +275,7 @@ public:
     void GetChatEditBoxStatus(CString& sText, LONG& nState) override;
     void SetChatEditBoxStatus(const CString& sText, LONG nState) override;
 
-    // The session messages these send. TEMPORARY (the periphery-III issue: the area-release
-    // vote): the two area-release senders record their call in CStandInLog as
-    // "CTavrelMessage::<name> <arguments>" and send nothing.
-    static void SessionSendAreaReleaseQuery(const CString& sArea);
-    static void SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision);
+    // The session messages these send.
     static void SessionPurgeDepartedPlayers();
     static void SessionSetJoinRequestOption(BYTE nValue);
     // ---- end movies, host sequences, area release, stores and chat ----

@@ -7,11 +7,6 @@
 // this one waits (HandleBlockingMessages, BlockingWait), routes received packets by their letters
 // (DispatchMessage), carries the settings body ('M','S') and the chat line.
 //
-// TEMPORARY in part (the periphery-III issue: shared journal, area notes, biographies and the
-// area-release vote): the handlers of those families, in the dispatch table and in
-// HandleBlockingMessages, drop their message with one line in the error log; their senders record
-// their call in CStandInLog.
-//
 // The layer reaches the network through a CNetworkPort: the application's network object unless
 // a test installs its own port (SetNetworkPort) before the threads run.
 //
@@ -695,34 +690,80 @@ public:
     // refusal with error -1 (one log line).
     BYTE OnDemandItemSwapReply(const BYTE* pMessage, DWORD dwSize, CItem** ppItem, STRREF* pError);
     // ---- end item swaps ----
-    // ---- character names ----
-    // TEMPORARY (the periphery-III issue): a character's new name to every client (host) or to the
-    // host (client). Recorded ("CTavrelMessage::SendCharacterName <slot> <name>", "...ToServer
-    // <slot> <name>").
-    void SendCharacterName(BYTE nSlot, const CString& sName);
-    void SendCharacterNameToServer(BYTE nSlot, const CString& sName);
+    // ---- character names ('b','n', 'b','N') ----
+    // A character's new name to every player (host, 'b','N', flags 0x300) or to the host
+    // (client, 'b','n', flags 0x200), laid out as a biography: [LONG n][n name bytes][BYTE slot].
+    // FALSE outside the right side of a session or without a host name.
+    static constexpr BYTE MSG_TYPE_BIOGRAPHY = 'b';
+    static constexpr BYTE MSG_SUBTYPE_NAME_REQUEST = 'n';
+    static constexpr BYTE MSG_SUBTYPE_NAME_ANNOUNCEMENT = 'N';
+    BOOL SendCharacterName(BYTE nSlot, const CString& sName);
+    BOOL SendCharacterNameToServer(BYTE nSlot, const CString& sName);
+    // Host: a client's name for a character slot it controls goes through COmnGame::SetCharacterName
+    // (which announces it). Client, from the host's slot only: applied under
+    // m_bApplyingCharacterName. Refused (one log line, FALSE): a packet off its layout, a slot
+    // above 5, a slot the sender does not control.
+    BOOL OnCharacterNameToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnCharacterName(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // Set while a client applies the host's name message (the name is then set locally).
     BOOL m_bApplyingCharacterName = FALSE;
     // ---- end character names ----
-    // ---- journal, party arrangement and forced party moves ----
-    // TEMPORARY (the periphery-III issue: the shared journal): recorded in CStandInLog, nothing sent
-    // ("CTavrelMessage::AnnounceJournalAdd <strref> <chapter> <time> <type>" and so on, one line
-    // each with the arguments in order). The announcements answer TRUE on the host of an open
-    // session, the requests TRUE on a client with a host name; otherwise FALSE and nothing is
-    // recorded, as the senders would send nothing.
-    BOOL AnnounceJournalAdd(STRREF strText, INT nChapter, DWORD time, WORD type);
-    BOOL RequestJournalAdd(STRREF strText, INT nChapter, DWORD time, WORD type);
-    BOOL AnnounceJournalQuestDone(STRREF strText);
-    BOOL RequestJournalQuestDone(STRREF strText);
-    BOOL AnnounceJournalRemove(STRREF strText);
-    BOOL RequestJournalRemove(STRREF strText);
-    BOOL AnnounceJournalUserAdd(const CString& sText, INT nPosition, INT nChapter, DWORD time, BYTE nCharacterMask,
+    // ---- journal ('j') ----
+    // The journal's operations (CGameJournal) call these: the host announces every change to all
+    // players (flags 0x300), a client asks the host (flags 0x200). Requests: FALSE on the host,
+    // outside a session or without a host name; announcements: FALSE unless this machine hosts an
+    // open session. TRUE once handed to the network (a failed send is one log line).
+    //   'j','E' / 'j','A' (17 bytes): STRREF, LONG chapter, LONG time, WORD type.
+    //   'j','d' / 'j','D', 'j','r' / 'j','R' (7 bytes): STRREF.
+    //   'j','u' / 'j','U' (26 + n): LONG n, text, BYTE kind bits, LONG chapter, LONG time,
+    //       LONG position, WORD type, STRREF.
+    //   'j','c' / 'j','C' (16 + n): LONG n, text (empty: delete), BYTE kind bits, LONG chapter,
+    //       LONG position.
+    static constexpr BYTE MSG_TYPE_JOURNAL = 'j';
+    BOOL SendJournalAddEntryToServer(STRREF strText, LONG nChapter, LONG time, WORD type);
+    BOOL SendJournalAddEntryAnnouncement(STRREF strText, LONG nChapter, LONG time, WORD type);
+    BOOL SendJournalQuestDoneToServer(STRREF strText);
+    BOOL SendJournalQuestDoneAnnouncement(STRREF strText);
+    BOOL SendJournalRemoveEntryToServer(STRREF strText);
+    BOOL SendJournalRemoveEntryAnnouncement(STRREF strText);
+    BOOL SendJournalUserEntryToServer(const CString& sText, BYTE nKind, LONG nChapter, LONG time, LONG nPosition,
         WORD type, STRREF strRef);
-    BOOL RequestJournalUserAdd(const CString& sText, INT nPosition, INT nChapter, DWORD time, BYTE nCharacterMask,
-        WORD type, STRREF strRef);
-    BOOL AnnounceJournalUserChange(INT nIndex, const CString& sText, INT nChapter, BYTE nCharacterMask);
-    BOOL RequestJournalUserChange(INT nIndex, const CString& sText, INT nChapter, BYTE nCharacterMask);
-    // ---- end journal, party arrangement and forced party moves ----
+    BOOL SendJournalUserEntryAnnouncement(const CString& sText, BYTE nKind, LONG nChapter, LONG time,
+        LONG nPosition, WORD type, STRREF strRef);
+    BOOL SendJournalChangeEntryToServer(const CString& sText, BYTE nKind, LONG nChapter, LONG nPosition);
+    BOOL SendJournalChangeEntryAnnouncement(const CString& sText, BYTE nKind, LONG nChapter, LONG nPosition);
+    // The handlers run the journal operation with the packet's fields: requests on the host (the
+    // journal then announces), announcements on a client from the host's slot only, under
+    // m_bInJournalAnnouncement. A packet shorter than its layout or a text length that is negative
+    // or runs past the end is refused whole (one log line, FALSE); a longer one is applied from
+    // its layout's bytes (one log line). A client's 'j','u' never names the strref of the new
+    // entry: the host gives it one.
+    BOOL OnJournalAddEntryToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalAddEntryAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalQuestDoneToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalQuestDoneAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalRemoveEntryToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalRemoveEntryAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalUserEntryToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalUserEntryAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalChangeEntryToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnJournalChangeEntryAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end journal ----
+    // ---- biographies ('b','c', 'b','C') ----
+    // [LONG n][n text bytes][BYTE character slot], 8 + n bytes. Called by
+    // COmnGame::SetCharacterBiography only: the host announces (flags 0x300), a client asks the
+    // host (flags 0x200); FALSE outside the right side of a session or without a host name.
+    static constexpr BYTE MSG_SUBTYPE_BIOGRAPHY_REQUEST = 'c';
+    static constexpr BYTE MSG_SUBTYPE_BIOGRAPHY_ANNOUNCEMENT = 'C';
+    BOOL SendBiographyToServer(BYTE nSlot, const CString& sText);
+    BOOL SendBiographyAnnouncement(BYTE nSlot, const CString& sText);
+    // Host: a request for a character slot the sender controls goes through
+    // COmnGame::SetCharacterBiography. Client, from the host's slot only: the same under
+    // m_bInBiographyAnnouncement. Refused (one log line, FALSE): a packet off its layout as the
+    // journal's handlers say, a slot above 5, another player's character.
+    BOOL OnBiographyToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnBiographyAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // ---- end biographies ----
     // ---- dialog lock and pause arbitration ('D', 'Q') ----
     static constexpr BYTE MSG_TYPE_DIALOG = 'D';
     static constexpr BYTE MSG_SUBTYPE_DIALOG_REQUEST = 'R';
@@ -939,19 +980,76 @@ public:
     // A client's 't','c' (3 bytes): the chapter screen's done flag is set.
     BOOL OnChapterTextDone(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
     // ---- end screens ----
-    // ---- area notes ----
-    // TEMPORARY (the periphery-III issue: shared area notes): recorded in CStandInLog, nothing sent
-    // ("CTavrelMessage::SendAreaNoteToServer <area> <x> <y> <text> <flags> <strref>" and so on, the
-    // arguments in order, numbers in decimal). The announcements answer TRUE on the host of an
-    // open session, the requests TRUE on a client with a host name; otherwise FALSE and nothing is
-    // recorded, as the senders would send nothing.
+    // ---- area notes ('A') ----
+    // Called by CGameAreaNotes (SetNote, RemoveNote, AddNoteStrRef) and by the host's 'A','1'
+    // handler. One layout for all four (20 + m + n bytes): BYTE m, area name, WORD x, WORD y,
+    // LONG n, note text, LONG flags (colour in the high word), STRREF. Requests ('A','n' a typed
+    // note, 'A','1' a talk-table note) go to the host (flags 0x200); announcements ('A','a',
+    // 'A','2') to all players (0x300). FALSE outside the right side of a session or without a host
+    // name. A client remembers every 'A','1' it sends (see m_aAreaNoteMemo).
+    static constexpr BYTE MSG_TYPE_AREA_NOTE = 'A';
     BOOL SendAreaNoteToServer(const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
     BOOL SendAreaNoteAnnouncement(const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
     BOOL SendAreaNoteStrRefToServer(
         const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
     BOOL SendAreaNoteStrRefAnnouncement(
         const CString& sArea, WORD x, WORD y, const CString& sText, LONG nFlags, STRREF strref);
+    // Requests on the host, announcements on a client from the host's slot only (under
+    // m_bInAreaNoteAnnouncement). A packet off its layout is refused or applied as the journal's
+    // handlers say; an area name above 8 characters is refused; a note for an area not loaded
+    // here changes nothing (one log line, TRUE). The host takes a request's strref only when it is
+    // -1 or already the strref of the note at that point; any other counts as -1. The host's
+    // 'A','2' for a talk-table note that this client asked for only takes the memo entry: the
+    // client added the record when it asked.
+    BOOL OnAreaNoteToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnAreaNoteAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnAreaNoteStrRefToServer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL OnAreaNoteStrRefAnnouncement(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Forgets the talk-table notes asked for (the session closed).
+    void ClearAreaNoteMemo() { m_aAreaNoteMemo.clear(); }
+    // A talk-table note this client sent in an 'A','1' and the host has not yet sent back.
+    struct SAreaNoteMemo {
+        CString sArea;
+        WORD x;
+        WORD y;
+        STRREF strref;
+    };
+    std::vector<SAreaNoteMemo> m_aAreaNoteMemo;
     // ---- end area notes ----
+    // ---- area-release vote ('k') ----
+    // 'k','s' query (host to all, 4 + n): BYTE n, area name. 'k','r' answer (client to host,
+    // 5 + n): BYTE n, name, 'y' or 'n'. 'k','d' decision (host to all, 5 + n): BYTE n, name,
+    // 1 release / 0 keep. Every operation is FALSE outside a session and on the wrong side.
+    static constexpr BYTE MSG_TYPE_AREA_RELEASE = 'k';
+    static constexpr BYTE MSG_SUBTYPE_AREA_RELEASE_QUERY = 's';
+    static constexpr BYTE MSG_SUBTYPE_AREA_RELEASE_ANSWER = 'r';
+    static constexpr BYTE MSG_SUBTYPE_AREA_RELEASE_DECISION = 'd';
+    // Milliseconds (GetTickCount) after which an unanswered query is sent again.
+    static constexpr DWORD AREA_RELEASE_RESEND_MS = 5000;
+    // Host. Without bRepeat the slot table is filled from the players now visible ('e' for an
+    // empty slot and the host's own, else 'p'); then the area, the running flag and the deadline
+    // (now + 5000 ms) are stored and the query goes to all players.
+    BOOL SendAreaReleaseQuery(const CString& sArea, BYTE bRepeat);
+    // Client: answers 'y' (the area's in-use flag then cleared) only when the area is loaded here,
+    // has no party character and is not the visible area; else 'n'.
+    BOOL OnAreaReleaseQuery(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    BOOL SendAreaReleaseAnswer(const CString& sArea, BYTE bYes);
+    // Host: for the running vote's area (exact bytes), the answer ('y', anything else 'n') is
+    // stored for every slot whose recorded id is the sender's; TRUE in every case it is read.
+    BOOL OnAreaReleaseAnswer(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: the vote is reset, then the decision goes to all players.
+    BOOL SendAreaReleaseDecision(const CString& sArea, BYTE bRelease);
+    // Client: the area, when loaded here, is released (1) or its in-use flag set again.
+    BOOL OnAreaReleaseDecision(INT nPlayerSlot, const BYTE* pMessage, DWORD dwSize);
+    // Host: no vote, every recorded id 0, every answer 'e'.
+    BOOL ResetAreaReleaseQuery();
+    // Host, over every slot but the host's: TRUE when a slot's player changed since the vote
+    // began, else when no recorded player is still pending.
+    BOOL HaveAllAnsweredAreaRelease();
+    // Host, over the same slots: FALSE when a slot's player changed, else TRUE when every recorded
+    // player said 'y'.
+    BOOL AllAgreeAreaRelease();
+    // ---- end area-release vote ----
 
     // Writes one line to the error log (when logging is on): a refused or dropped message.
     static void LogLine(const char* szFormat, ...);
@@ -973,6 +1071,14 @@ private:
     // Sends a client request to the host (flags 0x200); FALSE outside a client's session or
     // without a host name.
     BOOL SendToHost(BYTE nSubtype, const std::vector<BYTE>& body);
+    // The senders' common shape for the journal, note, biography, name and release families: a
+    // request to the host player (flags 0x200; FALSE on the host, outside a session or without a
+    // host name) and an announcement to every player (0x300; FALSE unless this machine hosts an
+    // open session). TRUE once handed on; a failed send is one log line.
+    BOOL SendFamilyRequest(BYTE nType, BYTE nSubtype, const std::vector<BYTE>& body);
+    BOOL SendFamilyAnnouncement(BYTE nType, BYTE nSubtype, const std::vector<BYTE>& body);
+    // A request handler's check: this machine hosts an open session (a client: one log line).
+    BOOL AcceptRequest(const char* szHandler, INT nPlayerSlot);
     // The first awaited player that has not delivered the signal (-1: none, the signal is
     // complete).
     INT FirstMissingSignal(BYTE nSignalType, BYTE nSignal);

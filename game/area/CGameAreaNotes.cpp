@@ -267,6 +267,21 @@ STRREF CGameAreaNotes::GetStrRef(LONG markerId)
     return pRecord != nullptr ? pRecord->m_text : static_cast<STRREF>(-1);
 }
 
+STRREF CGameAreaNotes::GetStrRefAt(WORD x, WORD y)
+{
+    if (!m_bInitialized) {
+        for (const CAreaFileNote& record : m_lNotes) {
+            if (record.m_x == x && record.m_y == y) {
+                return record.m_text;
+            }
+        }
+        return static_cast<STRREF>(-1);
+    }
+    LONG c[2];
+    CellOf(x, y, c, TRUE);
+    return GetStrRef(m_ppGrid[c[0]][c[1]]);
+}
+
 void CGameAreaNotes::PlaceMarker(LONG c, LONG r)
 {
     if (!m_bInitialized) {

@@ -149,7 +149,15 @@ public:
     }
 
     BOOL TakeCloseRequest() override { return Get() != NULL && Get()->m_bCloseRequested.exchange(FALSE); }
-    BOOL TakeSessionClosed() override { return Get() != NULL && Get()->m_bSessionEnded.exchange(FALSE); }
+    BOOL TakeSessionClosed() override
+    {
+        if (Get() == NULL || !Get()->m_bSessionEnded.exchange(FALSE)) {
+            return FALSE;
+        }
+        // The talk-table notes asked of the host are no longer answered.
+        Get()->ClearAreaNoteMemo();
+        return TRUE;
+    }
     void UpdateListing() override
     {
         // The online listing stays off on this platform.

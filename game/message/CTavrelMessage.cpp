@@ -1,11 +1,10 @@
-// CTavrelMessage: construction, the network port, the log line and the recorded senders of the
-// later families (see the header).
+// CTavrelMessage: construction, the log line, the client time-out and the senders' common shape
+// (see the header).
 #include "CTavrelMessage.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "CStandInLog.h"
 #include "CTessel.h"
 #include "TsLog.h"
 #include "win32/Ini.h"
@@ -109,19 +108,47 @@ void CTavrelMessage::LoadClientTimeout()
     m_nClientTimeout = (nTimeout <= 30 || nTimeout >= 10000) ? 200 : nTimeout;
 }
 
-// ---- character names ----
-// TEMPORARY (the periphery-III issue): recorded, nothing sent.
+// ---- the senders' common shape ----
 
-void CTavrelMessage::SendCharacterName(BYTE nSlot, const CString& sName)
+BOOL CTavrelMessage::SendFamilyRequest(BYTE nType, BYTE nSubtype, const std::vector<BYTE>& body)
 {
-    CStandInLog::Add(
-        "CTavrelMessage::SendCharacterName %u %s", static_cast<unsigned>(nSlot), static_cast<const char*>(sName));
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || net.GetSessionHosting()) {
+        return FALSE;
+    }
+    const CString sHost = HostName();
+    if (sHost.IsEmpty()) {
+        return FALSE;
+    }
+    if (!net.SendSpecificMessage(
+            sHost, SEND_GAME_MESSAGE, nType, nSubtype, body.data(), static_cast<DWORD>(body.size()))) {
+        LogLine("bSuccess == TRUE: the request %c%c to the host was not sent", nType, nSubtype);
+    }
+    return TRUE;
 }
 
-void CTavrelMessage::SendCharacterNameToServer(BYTE nSlot, const CString& sName)
+BOOL CTavrelMessage::SendFamilyAnnouncement(BYTE nType, BYTE nSubtype, const std::vector<BYTE>& body)
 {
-    CStandInLog::Add("CTavrelMessage::SendCharacterNameToServer %u %s", static_cast<unsigned>(nSlot),
-        static_cast<const char*>(sName));
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen() || !net.GetSessionHosting()) {
+        return FALSE;
+    }
+    if (!net.SendSpecificMessage(CString(), SEND_ALL_PLAYERS | SEND_GAME_MESSAGE, nType, nSubtype, body.data(),
+            static_cast<DWORD>(body.size()))) {
+        LogLine("bSuccess == TRUE: the announcement %c%c was not sent", nType, nSubtype);
+    }
+    return TRUE;
 }
 
-// ---- end character names ----
+BOOL CTavrelMessage::AcceptRequest(const char* szHandler, INT nPlayerSlot)
+{
+    CNetworkPort& net = Network();
+    if (!net.GetSessionOpen()) {
+        return FALSE;
+    }
+    if (!net.GetSessionHosting()) {
+        LogLine("%s: a request for the host from slot %d; ignored", szHandler, nPlayerSlot);
+        return FALSE;
+    }
+    return TRUE;
+}

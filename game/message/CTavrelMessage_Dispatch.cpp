@@ -11,8 +11,7 @@ namespace {
 
 using Handler = BOOL (CTavrelMessage::*)(INT, const BYTE*, DWORD);
 
-// One kind of session message: its letters, the name of its handler and, where this layer
-// handles it already, the handler. A kind without a handler belongs to a later message family.
+// One kind of session message: its letters, the name of its handler and the handler.
 struct SKind {
     BYTE nType;
     BYTE nSubtype;
@@ -22,10 +21,10 @@ struct SKind {
 
 // Sorted by type, then subtype.
 constexpr SKind KINDS[] = {
-    { 'A', '1', "OnAreaNoteStrRefToServer", nullptr },
-    { 'A', '2', "OnAreaNoteStrRefAnnouncement", nullptr },
-    { 'A', 'a', "OnAreaNoteAnnouncement", nullptr },
-    { 'A', 'n', "OnAreaNoteToServer", nullptr },
+    { 'A', '1', "OnAreaNoteStrRefToServer", &CTavrelMessage::OnAreaNoteStrRefToServer },
+    { 'A', '2', "OnAreaNoteStrRefAnnouncement", &CTavrelMessage::OnAreaNoteStrRefAnnouncement },
+    { 'A', 'a', "OnAreaNoteAnnouncement", &CTavrelMessage::OnAreaNoteAnnouncement },
+    { 'A', 'n', "OnAreaNoteToServer", &CTavrelMessage::OnAreaNoteToServer },
     { 'B', 'S', "OnProgressBarStatus", &CTavrelMessage::OnProgressBarStatus },
     { 'D', 'C', "OnDialogEnd", &CTavrelMessage::OnDialogEnd },
     { 'D', 'K', "OnKickDialogOwner", &CTavrelMessage::OnKickDialogOwner },
@@ -81,21 +80,23 @@ constexpr SKind KINDS[] = {
     { 'X', 'P', "OnLeaveAreaLuaPanic", &CTavrelMessage::OnLeaveAreaLuaPanic },
     { 'X', 'R', "OnLeaveAreaLuaRequestToServer", &CTavrelMessage::OnLeaveAreaLuaRequestToServer },
     { 'X', 'r', "OnLeaveAreaLuaReply", &CTavrelMessage::OnLeaveAreaLuaReply },
-    { 'b', 'C', "OnBiographyAnnouncement", nullptr },
-    { 'b', 'c', "OnBiographyToServer", nullptr },
-    { 'j', 'A', "OnJournalAddEntryAnnouncement", nullptr },
-    { 'j', 'C', "OnJournalChangeEntryAnnouncement", nullptr },
-    { 'j', 'D', "OnJournalQuestDoneAnnouncement", nullptr },
-    { 'j', 'E', "OnJournalAddEntryToServer", nullptr },
-    { 'j', 'R', "OnJournalRemoveEntryAnnouncement", nullptr },
-    { 'j', 'U', "OnJournalUserEntryAnnouncement", nullptr },
-    { 'j', 'c', "OnJournalChangeEntryToServer", nullptr },
-    { 'j', 'd', "OnJournalQuestDoneToServer", nullptr },
-    { 'j', 'r', "OnJournalRemoveEntryToServer", nullptr },
-    { 'j', 'u', "OnJournalUserEntryToServer", nullptr },
-    { 'k', 'd', "OnAreaReleaseDecision", nullptr },
-    { 'k', 'r', "OnAreaReleaseAnswer", nullptr },
-    { 'k', 's', "OnAreaReleaseQuery", nullptr },
+    { 'b', 'C', "OnBiographyAnnouncement", &CTavrelMessage::OnBiographyAnnouncement },
+    { 'b', 'N', "OnCharacterName", &CTavrelMessage::OnCharacterName },
+    { 'b', 'c', "OnBiographyToServer", &CTavrelMessage::OnBiographyToServer },
+    { 'b', 'n', "OnCharacterNameToServer", &CTavrelMessage::OnCharacterNameToServer },
+    { 'j', 'A', "OnJournalAddEntryAnnouncement", &CTavrelMessage::OnJournalAddEntryAnnouncement },
+    { 'j', 'C', "OnJournalChangeEntryAnnouncement", &CTavrelMessage::OnJournalChangeEntryAnnouncement },
+    { 'j', 'D', "OnJournalQuestDoneAnnouncement", &CTavrelMessage::OnJournalQuestDoneAnnouncement },
+    { 'j', 'E', "OnJournalAddEntryToServer", &CTavrelMessage::OnJournalAddEntryToServer },
+    { 'j', 'R', "OnJournalRemoveEntryAnnouncement", &CTavrelMessage::OnJournalRemoveEntryAnnouncement },
+    { 'j', 'U', "OnJournalUserEntryAnnouncement", &CTavrelMessage::OnJournalUserEntryAnnouncement },
+    { 'j', 'c', "OnJournalChangeEntryToServer", &CTavrelMessage::OnJournalChangeEntryToServer },
+    { 'j', 'd', "OnJournalQuestDoneToServer", &CTavrelMessage::OnJournalQuestDoneToServer },
+    { 'j', 'r', "OnJournalRemoveEntryToServer", &CTavrelMessage::OnJournalRemoveEntryToServer },
+    { 'j', 'u', "OnJournalUserEntryToServer", &CTavrelMessage::OnJournalUserEntryToServer },
+    { 'k', 'd', "OnAreaReleaseDecision", &CTavrelMessage::OnAreaReleaseDecision },
+    { 'k', 'r', "OnAreaReleaseAnswer", &CTavrelMessage::OnAreaReleaseAnswer },
+    { 'k', 's', "OnAreaReleaseQuery", &CTavrelMessage::OnAreaReleaseQuery },
     { 'm', 'Q', "OnWorldMapTravelRequest", &CTavrelMessage::OnWorldMapTravelRequest },
     { 'm', 'R', "OnWorldMapAreaFlag", &CTavrelMessage::OnWorldMapAreaFlag },
     { 'm', 'a', "OnWorldMapTravel", &CTavrelMessage::OnWorldMapTravel },
@@ -234,13 +235,6 @@ BOOL CTavrelMessage::DispatchMessage(INT nPlayerSlot, const BYTE* pMessage, DWOR
     }
     const SKind* pKind = FindKind(pMessage[1], pMessage[2]);
     if (pKind == nullptr) {
-        return FALSE;
-    }
-    if (pKind->pHandler == nullptr) {
-        // TEMPORARY (the periphery-III issue): the journal, area-note, biography and area-release
-        // families' handlers.
-        LogLine("%s (%c%c, %lu bytes) from slot %d dropped: not handled yet", pKind->szHandler, pKind->nType,
-            pKind->nSubtype, static_cast<unsigned long>(dwSize), nPlayerSlot);
         return FALSE;
     }
     return (this->*(pKind->pHandler))(nPlayerSlot, pMessage, dwSize);

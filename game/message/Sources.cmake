@@ -39,6 +39,8 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Items.cpp
   message/CTavrelMessage_Journal.cpp
   message/CTavrelMessage_AreaNotes.cpp
+  message/CTavrelMessage_AreaRelease.cpp
+  message/CTavrelMessage_Biography.cpp
   message/CTavrelMessage_CharacterSlots.cpp
   message/CTavrelMessage_Network.cpp
   message/CTavrelMessage_Objects.cpp
@@ -54,4 +56,5 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Sync.cpp
   message/CTavrelMessage_Version.cpp
   message/MessageFamilyWire.cpp
+  message/SessionFamilyWire.cpp
 )

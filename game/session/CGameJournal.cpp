@@ -255,10 +255,10 @@ void CGameJournal::AddEntryToChapter(STRREF strText, INT nChapter, DWORD time, W
 {
     nChapter = ClampChapter(nChapter);
     if (IsHost()) {
-        Layer()->AnnounceJournalAdd(strText, nChapter, time, type);
+        Layer()->SendJournalAddEntryAnnouncement(strText, nChapter, static_cast<LONG>(time), type);
     } else if (ClientAsks()) {
         if (Layer() != nullptr) {
-            Layer()->RequestJournalAdd(strText, nChapter, time, type);
+            Layer()->SendJournalAddEntryToServer(strText, nChapter, static_cast<LONG>(time), type);
         }
         return;
     }
@@ -299,9 +299,9 @@ void CGameJournal::SetQuestDone(STRREF strText)
         if (pEntry->m_type == CGameJournalEntry::TYPE_QUEST) {
             pEntry->m_type = CGameJournalEntry::TYPE_QUEST_DONE;
             if (IsHost()) {
-                Layer()->AnnounceJournalQuestDone(strText);
+                Layer()->SendJournalQuestDoneAnnouncement(strText);
             } else if (ClientAsks() && Layer() != nullptr) {
-                Layer()->RequestJournalQuestDone(strText);
+                Layer()->SendJournalQuestDoneToServer(strText);
             }
         }
         return;
@@ -319,9 +319,9 @@ void CGameJournal::RemoveEntry(STRREF strText)
                 continue;
             }
             if (IsHost()) {
-                Layer()->AnnounceJournalRemove(strText);
+                Layer()->SendJournalRemoveEntryAnnouncement(strText);
             } else if (ClientAsks() && Layer() != nullptr) {
-                Layer()->RequestJournalRemove(strText);
+                Layer()->SendJournalRemoveEntryToServer(strText);
             }
             pChapter->RemoveAt(posThis);
             delete pEntry;
@@ -361,11 +361,13 @@ BOOL CGameJournal::InsertUserEntry(const CString& text, INT nPosition, INT nChap
         if (strRef == STRREF_NOSTRREF) {
             strRef = OverrideAddNew(text);
         }
-        Layer()->AnnounceJournalUserAdd(text, nPosition, nChapter, time, nCharacterMask, type, strRef);
+        Layer()->SendJournalUserEntryAnnouncement(
+            text, nCharacterMask, nChapter, static_cast<LONG>(time), nPosition, type, strRef);
     } else if (IsClient()) {
         if (ClientAsks()) {
             if (Layer() != nullptr) {
-                Layer()->RequestJournalUserAdd(text, nPosition, nChapter, time, nCharacterMask, type, strRef);
+                Layer()->SendJournalUserEntryToServer(
+                    text, nCharacterMask, nChapter, static_cast<LONG>(time), nPosition, type, strRef);
             }
             return FALSE;
         }
@@ -437,10 +439,10 @@ void CGameJournal::ChangeEntry(INT nIndex, const CString& text, INT nChapter, BY
         return;
     }
     if (IsHost()) {
-        Layer()->AnnounceJournalUserChange(nIndex, text, nChapter, nCharacterMask);
+        Layer()->SendJournalChangeEntryAnnouncement(text, nCharacterMask, nChapter, nIndex);
     } else if (ClientAsks()) {
         if (Layer() != nullptr) {
-            Layer()->RequestJournalUserChange(nIndex, text, nChapter, nCharacterMask);
+            Layer()->SendJournalChangeEntryToServer(text, nCharacterMask, nChapter, nIndex);
         }
         return;
     }

@@ -15,7 +15,13 @@
 #include "CResBIO.h"
 #include "CResCHR.h"
 #include "CResHelper.h"
-#include "CStandInLog.h"
+#include "COmnGameObjectAccess.h"
+#include "CScreenCharacter.h"
+#include "CTavrelMessage.h"
+#include "CTlkTable.h"
+#include "CUIPanel.h"
+#include "SessionServices.h"
+#include "afx/CSingleLock.h"
 #include "CTavrelTessel.h"
 #include "STR_RES.h"
 #include "SpriteShare.h"
@@ -43,6 +49,9 @@ constexpr INT LAST_QUICK_SLOT = 38;
 constexpr ULONGLONG EXPANSION_EXPERIENCE = 2950000;
 // The biography of the character slot n is kept under this string reference + n.
 constexpr STRREF BIOGRAPHY_STRREF_BASE = 62016;
+// The standard biographies: the first character slot's and every other slot's.
+constexpr STRREF BIOGRAPHY_DEFAULT_FIRST = 33347;
+constexpr STRREF BIOGRAPHY_DEFAULT_OTHERS = 15882;
 // The creature's sound-set entry that holds its biography.
 constexpr INT SOUND_ENTRY_BIOGRAPHY = 74;
 // The longest character file name (a resource name).
@@ -324,9 +333,56 @@ LONG COmnGame::ImportCharacter(const CString& sName, BYTE* pVersion, BYTE nSlot)
     return pSprite->m_id;
 }
 
-// ---- record commands (TEMPORARY, see COmnGame.h) ----
+// ---- record commands ----
 
 void COmnGame::SetCharacterBiography(BYTE nSlot, CString sText)
 {
-    CStandInLog::Add("COmnGame::SetCharacterBiography %d %s", static_cast<int>(nSlot), static_cast<const char*>(sText));
+    if (SessionServices::InSession() && g_pTavrelTessel != nullptr) {
+        CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
+        if (SessionServices::IsHost()) {
+            layer.SendBiographyAnnouncement(nSlot, sText);
+        } else if (!layer.m_bInBiographyAnnouncement) {
+            // The host's announcement brings the text back to this machine.
+            layer.SendBiographyToServer(nSlot, sText);
+            return;
+        }
+    }
+    const LONG id = nSlot < COMNGAME_MAXCHARACTERS ? m_characters[nSlot] : CGameObjectArray::INVALID_INDEX;
+    CTlkTable* pTlk = g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetTlkTable() : nullptr;
+    if (id == CGameObjectArray::INVALID_INDEX || pTlk == nullptr) {
+        return;
+    }
+    // The slot's standard biography keeps its own strref; any other text is the slot's override.
+    const STRREF strDefault = nSlot == 0 ? BIOGRAPHY_DEFAULT_FIRST : BIOGRAPHY_DEFAULT_OTHERS;
+    const STRREF strOwn = BIOGRAPHY_STRREF_BASE + nSlot;
+    {
+        COmnGameObjectAccess access(*this, id, CGameObjectArray::THREAD_ASYNCH, TRUE, TRUE);
+        CGameSprite* pSprite = access.Sprite();
+        if (pSprite == nullptr) {
+            return;
+        }
+        if (sText == CTavrelEngine::FetchString(strDefault)) {
+            pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY] = strDefault;
+            pTlk->m_cOverride.Remove(strOwn);
+        } else {
+            pSprite->m_baseStats.m_soundSet[SOUND_ENTRY_BIOGRAPHY] = strOwn;
+            STR_RES text;
+            text.szText = sText;
+            pTlk->m_cOverride.Add(strOwn, text);
+        }
+    }
+    // The record screen's biography popup, when it shows, shows the new text.
+    CScreenCharacter* pRecord = g_pTavrelTessel->m_pEngineCharacter;
+    if (pRecord == nullptr || g_pTavrelTessel->m_pActiveEngine != pRecord) {
+        return;
+    }
+    CUIPanel* pTop = pRecord->GetTopPopup();
+    if (pTop == nullptr || pTop->m_nID != CScreenCharacter::PANEL_BIOGRAPHY) {
+        return;
+    }
+    COmnGameObjectAccess access(*this, id, CGameObjectArray::THREAD_ASYNCH, FALSE, TRUE);
+    if (CGameSprite* pSprite = access.Sprite()) {
+        CSingleLock lock(&pRecord->GetRenderLock(), TRUE);
+        pRecord->ResetBiographyPanel(pSprite);
+    }
 }

@@ -187,15 +187,14 @@ void CScreenWorld::DeleteArea(CGameArea* pArea)
 void CScreenWorld::CheckUnusedAreas()
 {
     COmnGame* pGame = g_pTavrelTessel != NULL ? g_pTavrelTessel->GetObjectGame() : NULL;
-    if (pGame == NULL) {
+    if (pGame == NULL || !SessionHost()) {
         return;
     }
     CTavrelMessage& layer = g_pTavrelTessel->m_cTavrelMessage;
-    CNetwork& network = g_pTessel->cNetwork;
 
+    // 1. No vote: one pass round the slots from a random start (the slot just before the start is
+    // left for another tick); the first area that may go is put to the vote.
     if (!layer.m_bAreaReleaseQuery) {
-        // One pass round the slots from a random start; the slot just before the start is left
-        // for another tick.
         const INT nStart = rand() % COMNGAME_MAX_AREAS;
         const INT nEnd = nStart == 0 ? COMNGAME_MAX_AREAS - 1 : nStart - 1;
         CGameArea* pChosen = NULL;
@@ -209,57 +208,29 @@ void CScreenWorld::CheckUnusedAreas()
             return;
         }
         pChosen->m_bAreaLoaded = 0;
-        const INT nHost = network.GetHostPlayerLocation();
-        for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
-            const DWORD id = network.GetPlayerID(n);
-            layer.m_areaReleasePlayerIds[n] = id;
-            layer.m_areaReleaseAnswers[n] = (id != 0 && n != nHost) ? 'p' : 'e';
-        }
-        layer.m_sAreaReleaseArea = pChosen->m_resRef.GetResRefStr();
-        layer.m_bAreaReleaseQuery = 1;
-        layer.m_nAreaReleaseDeadline = GetTickCount() + AREA_RELEASE_RESEND_MS;
-        SessionSendAreaReleaseQuery(layer.m_sAreaReleaseArea);
-        return;
+        layer.SendAreaReleaseQuery(pChosen->m_resRef.GetResRefStr(), 0);
     }
 
-    BOOL bAllIn = TRUE;
-    for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
-        if (layer.m_areaReleaseAnswers[n] == 'p') {
-            bAllIn = FALSE;
-        }
-    }
-    CGameArea* pArea = FindArea(pGame, layer.m_sAreaReleaseArea);
+    // 2. and 3. in the same call: the query again every 5 s while answers are missing, the
+    // decision once every other player has answered (or the players changed).
     const CString sArea = layer.m_sAreaReleaseArea;
-    auto Close = [&layer]() {
-        layer.m_sAreaReleaseArea = "";
-        layer.m_bAreaReleaseQuery = 0;
-        layer.m_nAreaReleaseDeadline = 0;
-        for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS; n++) {
-            layer.m_areaReleaseAnswers[n] = 'e';
-            layer.m_areaReleasePlayerIds[n] = 0;
-        }
-    };
-    if (!bAllIn) {
+    CGameArea* pArea = FindArea(pGame, sArea);
+    if (!layer.HaveAllAnsweredAreaRelease()) {
         if (pArea == NULL) {
-            Close();
+            layer.ResetAreaReleaseQuery();
         } else if (static_cast<LONG>(GetTickCount() - layer.m_nAreaReleaseDeadline) > 0) {
-            layer.m_nAreaReleaseDeadline = GetTickCount() + AREA_RELEASE_RESEND_MS;
-            SessionSendAreaReleaseQuery(sArea);
+            layer.SendAreaReleaseQuery(sArea, 1);
         }
         return;
     }
-
-    BOOL bDecision = Releasable(pGame, pArea);
-    for (INT n = 0; n < CTavrelMessage::MAX_PLAYERS && bDecision; n++) {
-        if (layer.m_areaReleaseAnswers[n] != 'e' && layer.m_areaReleaseAnswers[n] != 'y') {
-            bDecision = FALSE;
-        }
+    const BOOL bDecision = layer.AllAgreeAreaRelease() && Releasable(pGame, pArea);
+    layer.SendAreaReleaseDecision(sArea, bDecision ? 1 : 0);
+    if (pArea == NULL) {
+        return;
     }
-    Close();
-    SessionSendAreaReleaseDecision(sArea, bDecision ? 1 : 0);
     if (bDecision) {
         DeleteArea(pArea);
-    } else if (pArea != NULL) {
+    } else {
         pArea->m_bAreaLoaded = 1;
     }
 }

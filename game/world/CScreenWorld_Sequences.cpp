@@ -256,18 +256,6 @@ void CScreenWorld::CheckSyncSignals()
 
 // ---- the session messages ----
 
-// TEMPORARY (the periphery-III issue: the area-release vote): recorded, nothing sent.
-void CScreenWorld::SessionSendAreaReleaseQuery(const CString& sArea)
-{
-    CStandInLog::Add("CTavrelMessage::SendAreaReleaseQuery %s", static_cast<const char*>(sArea));
-}
-
-// TEMPORARY (the periphery-III issue: the area-release vote): recorded, nothing sent.
-void CScreenWorld::SessionSendAreaReleaseDecision(const CString& sArea, BYTE bDecision)
-{
-    CStandInLog::Add("CTavrelMessage::SendAreaReleaseDecision %s %d", static_cast<const char*>(sArea), bDecision);
-}
-
 void CScreenWorld::SessionPurgeDepartedPlayers()
 {
     if (g_pTavrelTessel != NULL) {

@@ -135,6 +135,41 @@ protected:
         g_pTavrelTessel->GetTavrelMessage()->m_bInAreaNoteAnnouncement = nRole == 3;
     }
 
+    // The area-note messages sent, each as "<sender> <area> <x> <y> <text> <flags> <strref>".
+    std::vector<std::string> SentNotes() const
+    {
+        std::vector<std::string> a;
+        if (m_net == nullptr) {
+            return a;
+        }
+        auto u16 = [](const std::vector<BYTE>& m, size_t at) { return static_cast<unsigned>(m[at] | (m[at + 1] << 8)); };
+        auto u32 = [](const std::vector<BYTE>& m, size_t at) {
+            return static_cast<DWORD>(m[at] | (m[at + 1] << 8) | (m[at + 2] << 16) | (static_cast<DWORD>(m[at + 3]) << 24));
+        };
+        for (const CSessionNetworkDouble::SSend& send : m_net->m_aSends) {
+            const std::vector<BYTE>& m = send.message;
+            if (m.size() < 4 || m[1] != 'A') {
+                continue;
+            }
+            const char* szSender = m[2] == 'n' ? "SendAreaNoteToServer"
+                : m[2] == 'a'                  ? "SendAreaNoteAnnouncement"
+                : m[2] == '1'                  ? "SendAreaNoteStrRefToServer"
+                                               : "SendAreaNoteStrRefAnnouncement";
+            const size_t nArea = m[3];
+            const std::string sArea(m.begin() + 4, m.begin() + 4 + static_cast<long>(nArea));
+            size_t at = 4 + nArea;
+            const unsigned x = u16(m, at), y = u16(m, at + 2);
+            const DWORD n = u32(m, at + 4);
+            const std::string sText(m.begin() + static_cast<long>(at + 8), m.begin() + static_cast<long>(at + 8 + n));
+            at += 8 + n;
+            EXPECT_EQ(m.size(), 20 + nArea + n); // the layout's size
+            a.push_back(std::string("CTavrelMessage::") + szSender + " " + sArea + " " + std::to_string(x) + " "
+                + std::to_string(y) + " " + sText + " " + std::to_string(static_cast<LONG>(u32(m, at))) + " "
+                + std::to_string(static_cast<LONG>(u32(m, at + 4))));
+        }
+        return a;
+    }
+
     std::string Text(STRREF strref)
     {
         STR_RES str;
@@ -446,7 +481,7 @@ TEST_F(CGameAreaNotesTest, SessionRolesAgainstTheSessionDouble)
         } else {
             Notes().AddNoteStrRef(1007, 40, 40);
         }
-        EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::SendAreaNote"), c.aSent);
+        EXPECT_EQ(SentNotes(), c.aSent);
         EXPECT_EQ(Notes().GetCount(), c.nNotes);
         if (c.nRole == 1 && c.nOp == 0) {
             // The host's note is stored under the STRREF it announced.

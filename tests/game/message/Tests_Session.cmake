@@ -7,6 +7,7 @@ target_sources(game_tests PRIVATE
   message/CTavrelMessagePlayersTest.cpp
   message/CTavrelMessageResourcesTest.cpp
   message/CTavrelMessageSettingsTest.cpp
+  message/CTavrelMessageSharingTest.cpp
   message/CTavrelMessageScreensTest.cpp
   message/CTavrelMessageSessionTest.cpp
   message/CTavrelMessageSignalsTest.cpp

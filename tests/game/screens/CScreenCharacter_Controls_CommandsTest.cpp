@@ -152,28 +152,30 @@ TEST_F(CScreenCharacterControlsCommandsTest, RevertByPartySlotAndClearKeepsTheEd
     struct SCase {
         LONG nMember;
         BOOL bEnabled;
-        const char* szStored;
+        STRREF strStored; // the member's biography afterwards
     };
+    // The biography entry of a creature's sound set.
+    constexpr INT BIOGRAPHY = 74;
     const SCase aCases[] = {
-        { 0, TRUE, "COmnGame::SetCharacterBiography 0 #33347" },
-        { 1, TRUE, "COmnGame::SetCharacterBiography 1 #15882" },
-        { 0, FALSE, nullptr },
+        { 0, TRUE, 33347 },
+        { 1, TRUE, 15882 },
+        { 0, FALSE, 1234 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nMember);
+        CGameSprite* pMember = c.nMember == 0 ? m_pHero : m_pSecond;
+        pMember->m_baseStats.m_soundSet[BIOGRAPHY] = 1234;
         Screen().SelectCharacter(c.nMember);
         Screen().m_lPopupStack.RemoveAll();
         Screen().m_lPopupStack.AddTail(m_fx.Panel(23));
-        CStandInLog::Clear();
         pRevert->SetEnabled(c.bEnabled);
         pRevert->OnLButtonClick(0, 0);
-        if (c.szStored != nullptr) {
+        if (c.bEnabled) {
             EXPECT_TRUE(m_fx.Stack().empty());
-            EXPECT_EQ(CStandInLog::Count(c.szStored), 1);
         } else {
             EXPECT_EQ(m_fx.Stack(), (std::vector<DWORD> { 23 }));
-            EXPECT_TRUE(CStandInLog::EntriesStartingWith("COmnGame::SetCharacterBiography").empty());
         }
+        EXPECT_EQ(pMember->m_baseStats.m_soundSet[BIOGRAPHY], c.strStored);
     }
 
     Screen().m_lPopupStack.RemoveAll();

@@ -123,6 +123,30 @@ protected:
         }
     }
 
+    // The journal messages of subtype nSubtype this machine sent.
+    int Sent(BYTE nSubtype) const
+    {
+        int n = 0;
+        for (const CSessionNetworkDouble::SSend& send : m_net.m_aSends) {
+            n += send.message.size() >= 3 && send.message[1] == 'j' && send.message[2] == nSubtype ? 1 : 0;
+        }
+        return n;
+    }
+    // An add packet: [strref][chapter][time][type].
+    static std::vector<BYTE> AddPacket(BYTE nSubtype, DWORD strref, DWORD nChapter, DWORD time, WORD type)
+    {
+        std::vector<BYTE> a { 0xFF, 'j', nSubtype };
+        for (DWORD v : { strref, nChapter, time }) {
+            for (int i = 0; i < 4; i++) {
+                a.push_back(static_cast<BYTE>(v >> (8 * i)));
+            }
+        }
+        a.push_back(static_cast<BYTE>(type));
+        a.push_back(static_cast<BYTE>(type >> 8));
+        return a;
+    }
+    std::vector<BYTE> LastSent() const { return m_net.m_aSends.empty() ? std::vector<BYTE>() : m_net.m_aSends.back().message; }
+
     PartyFixture m_fx;
     std::unique_ptr<CScreenJournal> m_pScreen;
     CSessionNetworkDouble m_net;
@@ -262,7 +286,7 @@ TEST_F(CGameJournalTest, APlayerEntryNamingAStrrefAlreadyInTheJournalIsDropped)
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szRole);
         Journal().Clear();
-        CStandInLog::Clear();
+        m_net.m_aSends.clear();
         Journal().AddEntryToChapter(1001, 2, 5, 0);
         ASSERT_EQ(Refs(2), std::vector<STRREF> { 1001 });
         if (c.nSession != 0) {
@@ -276,7 +300,7 @@ TEST_F(CGameJournalTest, APlayerEntryNamingAStrrefAlreadyInTheJournalIsDropped)
         EXPECT_EQ(Journal().GetEntryCount(), 1u);
         EXPECT_TRUE(Refs(3).empty());
         EXPECT_EQ(OverrideText(1001), "<none>");
-        EXPECT_TRUE(CStandInLog::EntriesStartingWith("CTavrelMessage::AnnounceJournalUserAdd").empty());
+        EXPECT_EQ(Sent('U'), 0);
     }
 }
 
@@ -286,7 +310,9 @@ TEST_F(CGameJournalTest, SessionRolesHostAnnouncesClientAsksAndWaits)
     Session(FALSE);
     Journal().AddEntryToChapter(1001, 2, 5, 0);
     EXPECT_EQ(Journal().GetEntryCount(), 0u);
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::RequestJournalAdd 1001 2 5 0"), 1);
+    EXPECT_EQ(LastSent(), AddPacket('E', 1001, 2, 5, 0));
+    EXPECT_EQ(m_net.m_aSends.back().sName, "Host");
+    EXPECT_EQ(m_net.m_aSends.back().dwFlags, 0x200u);
     g_pTavrelTessel->GetTavrelMessage()->m_bInJournalAnnouncement = TRUE;
     Journal().AddEntryToChapter(1001, 2, 5, 0); // the host's announcement
     EXPECT_EQ(Journal().InsertUserEntry("no ref", 0, 2, 6, 1, 0, STRREF_NOSTRREF), FALSE);
@@ -294,15 +320,15 @@ TEST_F(CGameJournalTest, SessionRolesHostAnnouncesClientAsksAndWaits)
     EXPECT_EQ(Refs(2), std::vector<STRREF> { 1001 });
     EXPECT_EQ(FeedbackLines(), 0); // a client shows no feedback line of its own
     EXPECT_FALSE(Journal().AddUserEntry("mine", 0, 0));
-    EXPECT_EQ(CStandInLog::EntriesStartingWith("CTavrelMessage::RequestJournalUserAdd mine 0 ").size(), 1u);
+    EXPECT_EQ(Sent('u'), 1);
     EXPECT_EQ(Journal().GetEntryCount(), 1u);
     Journal().RemoveEntry(1001);
     EXPECT_EQ(Journal().GetEntryCount(), 0u);
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::RequestJournalRemove 1001"), 1);
+    EXPECT_EQ(Sent('r'), 1);
 
     // Host: every change is announced and applied at once; the journal screen showing the chapter
     // is refilled.
-    CStandInLog::Clear();
+    m_net.m_aSends.clear();
     Session(TRUE);
     Screen()->m_nChapter = 3;
     CEngine* pActive = g_pTavrelTessel->m_pActiveEngine;
@@ -310,8 +336,10 @@ TEST_F(CGameJournalTest, SessionRolesHostAnnouncesClientAsksAndWaits)
     Journal().AddEntryToChapter(1002, 3, 7, 1);
     Journal().SetQuestDone(1002);
     g_pTavrelTessel->m_pActiveEngine = pActive;
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::AnnounceJournalAdd 1002 3 7 1"), 1);
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::AnnounceJournalQuestDone 1002"), 1);
+    ASSERT_EQ(m_net.m_aSends.size(), 2u);
+    EXPECT_EQ(m_net.m_aSends[0].message, AddPacket('A', 1002, 3, 7, 1));
+    EXPECT_EQ(m_net.m_aSends[0].dwFlags, 0x300u);
+    EXPECT_EQ(m_net.m_aSends[1].message, (std::vector<BYTE> { 0xFF, 'j', 'D', 0xEA, 0x03, 0, 0 }));
     // (The refill of the shown list goes to a journal screen without panels here: nothing to fill.)
     EXPECT_EQ(Find(1002)->m_type, 2);
     EXPECT_EQ(FeedbackLines(), 1);

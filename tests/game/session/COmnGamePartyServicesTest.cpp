@@ -2,6 +2,7 @@
 // the ally counts and the average party level.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include "CGameSprite.h"
 #include "CItem.h"
 #include "COmnGame.h"
-#include "CStandInLog.h"
+#include "CSessionNetworkDouble.h"
 #include "CTavrelTessel.h"
 #include "ItemExchangeFixture.h"
 #include "TempDir.h"
@@ -63,9 +64,14 @@ TEST_F(COmnGamePartyServicesTest, NamesOfTheSpecialTextsKeepNoOverrideAndARename
     }
     // A client only asks the host.
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
-    CStandInLog::Clear();
+    CSessionNetworkDouble net;
+    net.Install();
+    net.Client(1, 2, "Ana", 0, 1, "Host");
     m_pGame->SetCharacterName(0, CString("Dara"));
-    EXPECT_EQ(CStandInLog::Count("CTavrelMessage::SendCharacterNameToServer 0 Dara"), 1);
+    ASSERT_EQ(net.m_aSends.size(), 1u);
+    EXPECT_EQ(net.m_aSends[0].sName, "Host");
+    EXPECT_EQ(net.m_aSends[0].message,
+        (std::vector<BYTE> { 0xFF, 'b', 'n', 4, 0, 0, 0, 'D', 'a', 'r', 'a', 0 }));
     STR_RES str;
     ASSERT_TRUE(tlk.m_cOverride.Fetch(62016, str));
     EXPECT_EQ(std::string(str.szText), "Cale");

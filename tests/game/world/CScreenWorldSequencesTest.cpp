@@ -350,7 +350,25 @@ TEST_F(CScreenWorldSequencesTest, SyncSignalIsAnsweredOnceComplete)
 TEST_F(CScreenWorldSequencesTest, UnusedAreasAreReleasedOnlyWhenEveryPlayerAgrees)
 {
     SetRole(ROLE_HOST);
+    InstallHostWithAna();
     PlFreezeTickCount(TRUE);
+    // The area-release messages sent: queries, and the decision bytes in order.
+    auto queries = [this]() {
+        int n = 0;
+        for (const auto& send : m_net.m_aSends) {
+            n += send.message == std::vector<BYTE> { 0xFF, 'k', 's', 6, 'Z', 'Z', 'F', 'R', 'E', 'E' } ? 1 : 0;
+        }
+        return n;
+    };
+    auto decisions = [this]() {
+        std::vector<int> a;
+        for (const auto& send : m_net.m_aSends) {
+            if (send.message.size() == 11 && send.message[1] == 'k' && send.message[2] == 'd') {
+                a.push_back(send.message[10]);
+            }
+        }
+        return a;
+    };
     CTavrelMessage& layer = m_pApp->m_cTavrelMessage;
     AddVisibleArea("ZZVIS");
 
@@ -387,7 +405,7 @@ TEST_F(CScreenWorldSequencesTest, UnusedAreasAreReleasedOnlyWhenEveryPlayerAgree
     const Case aCases[] = { { 'n', FALSE }, { 'y', TRUE } };
     for (const Case& c : aCases) {
         SCOPED_TRACE(static_cast<char>(c.nAnswer));
-        CStandInLog::Clear();
+        m_net.m_aSends.clear();
         PlSetTickCountOffset(0);
         // A start slot at the free area's.
         for (nSeed = 1;; nSeed++) {
@@ -401,26 +419,24 @@ TEST_F(CScreenWorldSequencesTest, UnusedAreasAreReleasedOnlyWhenEveryPlayerAgree
         ASSERT_EQ(layer.m_bAreaReleaseQuery, 1);
         EXPECT_EQ(std::string(static_cast<const char*>(layer.m_sAreaReleaseArea)), "ZZFREE");
         EXPECT_EQ(pFree->m_bAreaLoaded, 0) << "no entry while the release is asked";
-        EXPECT_EQ(Count("CTavrelMessage::SendAreaReleaseQuery ZZFREE"), 1);
+        EXPECT_EQ(queries(), 1);
 
         // A player (slot 1) that has not answered: re-sent only after 5 s.
-        layer.m_areaReleaseAnswers[1] = 'p';
+        EXPECT_EQ(layer.m_areaReleaseAnswers[1], 'p');
         PlSetTickCountOffset(5000);
         m_pWorld->CheckUnusedAreas();
-        EXPECT_EQ(Count("CTavrelMessage::SendAreaReleaseQuery ZZFREE"), 1);
+        EXPECT_EQ(queries(), 1);
         PlSetTickCountOffset(5001);
         m_pWorld->CheckUnusedAreas();
-        EXPECT_EQ(Count("CTavrelMessage::SendAreaReleaseQuery ZZFREE"), 2);
+        EXPECT_EQ(queries(), 2);
         PlSetTickCountOffset(10001);
         m_pWorld->CheckUnusedAreas();
-        EXPECT_EQ(Count("CTavrelMessage::SendAreaReleaseQuery ZZFREE"), 2);
+        EXPECT_EQ(queries(), 2);
 
         layer.m_areaReleaseAnswers[1] = c.nAnswer;
         m_pWorld->CheckUnusedAreas();
         EXPECT_EQ(layer.m_bAreaReleaseQuery, 0);
-        EXPECT_EQ(Count(c.bDeleted ? "CTavrelMessage::SendAreaReleaseDecision ZZFREE 1"
-                                   : "CTavrelMessage::SendAreaReleaseDecision ZZFREE 0"),
-            1);
+        EXPECT_EQ(decisions(), std::vector<int> { c.bDeleted ? 1 : 0 });
         EXPECT_EQ(m_pGame->m_gameAreas[nFree] == nullptr, c.bDeleted);
         if (!c.bDeleted) {
             EXPECT_EQ(pFree->m_bAreaLoaded, 1);
