@@ -284,7 +284,6 @@ void CScreenCharacter::OnLargePortraitItemSelect(INT nRow)
     }
     CSingleLock lock(&GetRenderLock(), TRUE);
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_PORTRAIT_LIST, 2);
-    TESSEL_ASSERT(pText != NULL);
     ScreenListSupport::MoveSelectedRow(pText, m_nLargePortraitIndex, nRow);
     m_nLargePortraitIndex = nRow;
     if (CUIPanel* pTop = GetTopPopup()) {
@@ -302,7 +301,6 @@ void CScreenCharacter::OnSmallPortraitItemSelect(INT nRow)
     }
     CSingleLock lock(&GetRenderLock(), TRUE);
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_PORTRAIT_LIST, 3);
-    TESSEL_ASSERT(pText != NULL);
     ScreenListSupport::MoveSelectedRow(pText, m_nSmallPortraitIndex, nRow);
     m_nSmallPortraitIndex = nRow;
     if (CUIPanel* pTop = GetTopPopup()) {
@@ -322,7 +320,6 @@ void CScreenCharacter::OnSoundItemSelect(INT nRow)
     }
     CSingleLock lock(&GetRenderLock(), TRUE);
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_SOUNDS, 5);
-    TESSEL_ASSERT(pText != NULL);
     ScreenListSupport::MoveSelectedRow(pText, m_nSoundIndex, nRow);
     m_nSoundIndex = nRow;
     ResetSoundLetter();
@@ -425,11 +422,9 @@ void CScreenCharacter::BuildScriptList()
     delete m_pScripts;
     m_pScripts = NULL;
     COmnGame* pGame = Game();
-    CStringList* pFiles = pGame != NULL ? pGame->GetScriptFileList() : NULL;
+    TESSEL_ASSERT(pGame != NULL);
+    CStringList* pFiles = pGame->GetScriptFileList();
     TESSEL_ASSERT(pFiles != NULL);
-    if (pFiles == NULL) {
-        pFiles = new CStringList(10);
-    }
     BOOL bNone = FALSE;
     std::vector<CString> aDescribed;
     std::vector<CString> aOthers;
@@ -456,8 +451,8 @@ void CScreenCharacter::BuildScriptList()
     for (const CString& s : aOthers) {
         m_pScripts->AddTail(s);
     }
+    // A layout without the list (logged) shows nothing; the list is made all the same.
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_SCRIPTS, 2);
-    TESSEL_ASSERT(pText != NULL);
     if (pText == NULL) {
         return;
     }
@@ -494,7 +489,6 @@ void CScreenCharacter::OnScriptItemSelect(INT nRow)
     }
     TESSEL_ASSERT(m_pScripts != NULL);
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_SCRIPTS, 2);
-    TESSEL_ASSERT(pText != NULL);
     if (m_pScripts == NULL || pText == NULL || nRow >= m_pScripts->GetCount()) {
         return;
     }

@@ -103,8 +103,13 @@ void CScreenJournal::DismissPopup()
 void CScreenJournal::ShowPopupPanel(DWORD nPanel, BOOL bShow)
 {
     m_lPopupStack.ShowPopup(nPanel, bShow, m_cUIManager.GetPanel(PANEL_MAIN));
+}
+
+void CScreenJournal::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
+{
+    m_lPopupStack.EnablePopup(nPanel, bEnable);
     // The message's and question's buttons past the ones they show stay inactive.
-    if (bShow && (nPanel == PANEL_MESSAGE || nPanel == PANEL_QUESTION)) {
+    if (bEnable && (nPanel == PANEL_MESSAGE || nPanel == PANEL_QUESTION)) {
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel)) {
             for (INT nButton = m_nNumErrorButtons; nButton < ERROR_BUTTONS; nButton++) {
                 if (CUIControlBase* pButton = pPanel->GetControl(static_cast<DWORD>(nButton))) {
@@ -113,11 +118,6 @@ void CScreenJournal::ShowPopupPanel(DWORD nPanel, BOOL bShow)
             }
         }
     }
-}
-
-void CScreenJournal::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
-{
-    m_lPopupStack.EnablePopup(nPanel, bEnable);
 }
 
 void CScreenJournal::ResetPopupPanel(DWORD nPanel)
@@ -556,9 +556,9 @@ INT CUIControlTextDisplayJournal::NoteIndexAtLine(INT nLine)
         const CTextDisplayLine* pLine = m_plstStrings->GetLine(posThis);
         m_plstStrings->GetNext(pos);
         const BOOL bLast = pos == NULL;
-        // An entry's first line; the empty paragraph after each entry has neither heading nor
-        // text (a quest without a title line has an empty heading but its text).
-        if (!bLast && pLine->m_posBoss == posThis && !(pLine->m_sName.IsEmpty() && pLine->m_sText.IsEmpty())) {
+        // An entry's first line, its heading; the empty paragraph after each entry is one empty
+        // line (a quest without a title line has an empty heading but more lines).
+        if (!bLast && pLine->m_posBoss == posThis && (!pLine->m_sName.IsEmpty() || pLine->m_nLines > 1)) {
             nCount++;
         }
         pStop = pLine;
