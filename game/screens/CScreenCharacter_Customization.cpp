@@ -276,13 +276,14 @@ void CScreenCharacter::RestoreOriginalScript(CGameSprite* pSprite)
 
 void CScreenCharacter::OnLargePortraitItemSelect(INT nRow)
 {
-    CCharacterAccess access(*this, GetActionCharacterId(), FALSE);
+    // The render lock first, as every action takes it: the list's colours are drawn by the main
+    // thread.
+    CCharacterAccess access(*this, GetActionCharacterId());
     CGameSprite* pSprite = access.Sprite();
     TESSEL_ASSERT(m_pPortraits != NULL);
     if (pSprite == NULL || m_pPortraits == NULL || nRow == m_nLargePortraitIndex) {
         return;
     }
-    CSingleLock lock(&GetRenderLock(), TRUE);
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_PORTRAIT_LIST, 2);
     ScreenListSupport::MoveSelectedRow(pText, m_nLargePortraitIndex, nRow);
     m_nLargePortraitIndex = nRow;
@@ -293,13 +294,14 @@ void CScreenCharacter::OnLargePortraitItemSelect(INT nRow)
 
 void CScreenCharacter::OnSmallPortraitItemSelect(INT nRow)
 {
-    CCharacterAccess access(*this, GetActionCharacterId(), FALSE);
+    // The render lock first, as every action takes it: the list's colours are drawn by the main
+    // thread.
+    CCharacterAccess access(*this, GetActionCharacterId());
     CGameSprite* pSprite = access.Sprite();
     TESSEL_ASSERT(m_pPortraits != NULL);
     if (pSprite == NULL || m_pPortraits == NULL || nRow == m_nSmallPortraitIndex) {
         return;
     }
-    CSingleLock lock(&GetRenderLock(), TRUE);
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_PORTRAIT_LIST, 3);
     ScreenListSupport::MoveSelectedRow(pText, m_nSmallPortraitIndex, nRow);
     m_nSmallPortraitIndex = nRow;
@@ -312,13 +314,14 @@ void CScreenCharacter::OnSmallPortraitItemSelect(INT nRow)
 
 void CScreenCharacter::OnSoundItemSelect(INT nRow)
 {
-    CCharacterAccess access(*this, GetActionCharacterId(), FALSE);
+    // The render lock first, as every action takes it: the list's colours are drawn by the main
+    // thread.
+    CCharacterAccess access(*this, GetActionCharacterId());
     CGameSprite* pSprite = access.Sprite();
     TESSEL_ASSERT(m_pSounds != NULL);
     if (pSprite == NULL || m_pSounds == NULL || nRow == m_nSoundIndex) {
         return;
     }
-    CSingleLock lock(&GetRenderLock(), TRUE);
     auto* pText = GetControlLogged<CUIControlTextDisplay>(PANEL_SOUNDS, 5);
     ScreenListSupport::MoveSelectedRow(pText, m_nSoundIndex, nRow);
     m_nSoundIndex = nRow;
