@@ -260,7 +260,7 @@ TEST_F(CScreenMoviesTest, LeavingAndTheMusic)
 }
 
 // The main thread draws the list while the game loop chooses and plays movies.
-TEST_F(CScreenMoviesTest, TheListIsDrawnWhileTheGameLoopChooses)
+TEST_F(CScreenMoviesTest, TheListIsDrawnOnTheMainThreadWhileTheGameLoopChooses)
 {
     Watched({ "RESTCAMP", "DEMOMOV" });
     Open();
