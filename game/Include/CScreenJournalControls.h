@@ -1,7 +1,7 @@
 // The journal screen's main-panel buttons: the chapter arrows, the four view-mode buttons and the
-// sort button; and the buttons of its message and question popups (panels 7 and 8). The control factory builds them for "GUIJRNL" panel 2 (ids beside each class);
-// every click reaches the journal screen through the application (engine 6), and a missing
-// screen is a broken invariant.
+// sort button of panel 2, and the buttons of the message and question popups (panels 7 and 8). The
+// control factory builds them for "GUIJRNL" (ids beside each class); every click reaches the journal
+// screen through the application (engine 6), and a missing screen is a broken invariant.
 //
 // Threads: built on the thread that loads the layout, clicked on the game-loop thread (input).
 #pragma once

@@ -62,7 +62,7 @@ public:
     void OnItemClick(int x, int y) override;
     // The place among the entries shown of the entry at nLine (the lines are walked from the
     // first to nLine, or to the last; each entry's first line counts, the one-line empty
-    // paragraph after it does not), less one; 0 for an empty list. Sets the journal screen's m_bNewNote: 1 when
-    // the line where the walk stopped has no text (an empty line, or an empty list), else 0.
+    // paragraph after it does not), less one; 0 for an empty list. Sets the journal screen's m_bNewNote: 1
+    // when the line where the walk stopped has no text (an empty line, or an empty list), else 0.
     INT NoteIndexAtLine(INT nLine);
 };

@@ -466,8 +466,10 @@ void CScreenCharacter::BuildScriptList()
     for (POSITION pos = m_pScripts->GetHeadPosition(); pos != NULL; nEntry++) {
         const CString sName = m_pScripts->GetNext(pos);
         const CString sShown = IsNoneName(sName) ? sName : ScriptHelp(sName);
-        pText->DisplayString(CString(""), sShown, pText->m_rgbNameColor, pText->m_rgbTextColor, nEntry, FALSE);
-        pText->DisplayString(CString(""), CString(""), pText->m_rgbNameColor, pText->m_rgbTextColor, -1, FALSE);
+        pText->DisplayString(
+            CString(""), sShown, pText->m_rgbNameColor, pText->m_rgbTextColor, nEntry, FALSE);
+        pText->DisplayString(
+            CString(""), CString(""), pText->m_rgbNameColor, pText->m_rgbTextColor, -1, FALSE);
     }
     pText->SetTopString(pText->GetParagraphPos(0));
 }
@@ -551,7 +553,8 @@ void CScreenCharacter::OnCustomizeDone(DWORD nPanel, CCharacterAccess& access)
         const INT nSlot = pGame->FindCharacterSlot(access.Id());
         access.ReleaseCharacter();
         if (nSlot >= 0 && g_pTavrelTessel != NULL) {
-            g_pTavrelTessel->GetTavrelMessage()->UpdateCharacterSlots(FALSE, static_cast<SHORT>(nSlot), FALSE);
+            g_pTavrelTessel->GetTavrelMessage()->UpdateCharacterSlots(
+                FALSE, static_cast<SHORT>(nSlot), FALSE);
         }
         break;
     }
@@ -575,7 +578,8 @@ void CScreenCharacter::OnCustomizeDone(DWORD nPanel, CCharacterAccess& access)
             return;
         }
         TESSEL_ASSERT(m_pSounds != NULL);
-        pSprite->m_resRefSoundPrefix = m_nSoundIndex > 0 ? CResRef(EntryAt(m_pSounds, m_nSoundIndex)) : CResRef();
+        pSprite->m_resRefSoundPrefix
+            = m_nSoundIndex > 0 ? CResRef(EntryAt(m_pSounds, m_nSoundIndex)) : CResRef();
         delete m_pSounds;
         m_pSounds = NULL;
         DismissPopup(pSprite);

@@ -153,7 +153,8 @@ void CScreenJournal::UpdatePopupPanel(DWORD nPanel)
         break;
     case PANEL_NOTE:
         if (CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_NOTE)) {
-            m_pControlWheelFocus = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(CONTROL_NOTE_SCROLL));
+            m_pControlWheelFocus
+                = dynamic_cast<CUIControlScrollBar*>(pPanel->GetControl(CONTROL_NOTE_SCROLL));
         }
         break;
     default:
@@ -270,8 +271,8 @@ void CScreenJournal::ResetNotePanel()
     if (pDone == NULL || pCancel == NULL || pDelete == NULL || pRevert == NULL) {
         return;
     }
-    const std::pair<CUIControlButton*, STRREF> aButtons[]
-        = { { pDone, STRREF_DONE }, { pCancel, STRREF_CANCEL }, { pRevert, STRREF_REVERT }, { pDelete, STRREF_DELETE } };
+    const std::pair<CUIControlButton*, STRREF> aButtons[] = { { pDone, STRREF_DONE },
+        { pCancel, STRREF_CANCEL }, { pRevert, STRREF_REVERT }, { pDelete, STRREF_DELETE } };
     for (const auto& button : aButtons) {
         button.first->SetText(FetchString(button.second));
         button.first->SetEnabled(TRUE);
@@ -461,7 +462,8 @@ void CScreenJournal::OnEntryLineClick(LONG nLine)
 
 // ---- controls ---------------------------------------------------------------------------------
 
-CUIControlButtonJournalError::CUIControlButtonJournalError(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonJournalError::CUIControlButtonJournalError(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
 }
@@ -478,7 +480,8 @@ void CUIControlButtonJournalError::OnLButtonClick(int /*x*/, int /*y*/)
     pJournal->OnErrorButtonClick(static_cast<INT>(m_nID));
 }
 
-CUIControlButtonJournalNote::CUIControlButtonJournalNote(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonJournalNote::CUIControlButtonJournalNote(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
 }

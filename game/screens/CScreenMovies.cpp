@@ -155,7 +155,8 @@ void CScreenMovies::OnKeyDown(SHORT nKeys)
             OnDoneButtonClick();
             return;
         case VK_SNAPSHOT:
-            if (g_pTessel != NULL && g_pTessel->m_pActiveEngine != NULL && g_pTessel->m_pActiveEngine->pVidMode != NULL) {
+            if (g_pTessel != NULL && g_pTessel->m_pActiveEngine != NULL
+                && g_pTessel->m_pActiveEngine->pVidMode != NULL) {
                 g_pTessel->m_pActiveEngine->pVidMode->RequestPrintScreen();
             }
             break;
@@ -232,7 +233,8 @@ void CScreenMovies::StartMovies()
             m_pMovies->RemoveAt(posThis);
             continue;
         }
-        pText->DisplayString(CString(""), sDescription, pText->m_rgbNameColor, pText->m_rgbTextColor, nIndex, FALSE);
+        pText->DisplayString(
+            CString(""), sDescription, pText->m_rgbNameColor, pText->m_rgbTextColor, nIndex, FALSE);
         nIndex++;
     }
     pText->SetTopString(pText->m_plstStrings != NULL ? pText->m_plstStrings->GetHeadPosition() : NULL);
@@ -375,7 +377,8 @@ void CUIControlTextDisplayMovieList::OnItemSelected(LONG nItemData)
     }
 }
 
-CUIControlButtonMoviesPlay::CUIControlButtonMoviesPlay(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonMoviesPlay::CUIControlButtonMoviesPlay(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
     SetText(CTavrelEngine::FetchString(STRREF_PLAY));
@@ -406,7 +409,8 @@ void CUIControlButtonMoviesCredits::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
-CUIControlButtonMoviesDone::CUIControlButtonMoviesDone(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonMoviesDone::CUIControlButtonMoviesDone(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
     SetText(CTavrelEngine::FetchString(STRREF_DONE));
@@ -425,8 +429,10 @@ void RegisterMoviesUIControls()
 {
     RegisterUIControlCreator(
         "CUIControlTextDisplayMovieList", &CreateUIControlFromRecord<CUIControlTextDisplayMovieList>);
-    RegisterUIControlCreator("CUIControlButtonMoviesPlay", &CreateUIControlFromRecord<CUIControlButtonMoviesPlay>);
+    RegisterUIControlCreator(
+        "CUIControlButtonMoviesPlay", &CreateUIControlFromRecord<CUIControlButtonMoviesPlay>);
     RegisterUIControlCreator(
         "CUIControlButtonMoviesCredits", &CreateUIControlFromRecord<CUIControlButtonMoviesCredits>);
-    RegisterUIControlCreator("CUIControlButtonMoviesDone", &CreateUIControlFromRecord<CUIControlButtonMoviesDone>);
+    RegisterUIControlCreator(
+        "CUIControlButtonMoviesDone", &CreateUIControlFromRecord<CUIControlButtonMoviesDone>);
 }

@@ -35,7 +35,8 @@ CStringList* Names(std::initializer_list<const char*> names)
 std::string OwnScript(CGameSprite* pSprite)
 {
     CAIScript* pScript = pSprite->GetScript(4);
-    return pScript != nullptr ? std::string(static_cast<const char*>(pScript->GetResRef().GetResRefStr())) : "";
+    return pScript != nullptr ? std::string(static_cast<const char*>(pScript->GetResRef().GetResRefStr()))
+                              : "";
 }
 
 // ---- on the record screen's layout, with a party member that has a figure ----
@@ -159,7 +160,8 @@ protected:
         }
         // ALPHA and GAMMA are described; the others are shown with the "CUSTOM" row.
         set.Table("ScrpDesc", "-1", { "TITLE", "DESCRIPTION" },
-            { { "GAMMA", "601", "602" }, { "ALPHA", "603", "604" }, { "DELTA", "605", "-1" }, { "CUSTOM", "607", "608" } });
+            { { "GAMMA", "601", "602" }, { "ALPHA", "603", "604" }, { "DELTA", "605", "-1" },
+                { "CUSTOM", "607", "608" } });
     }
     void SetUp() override
     {
@@ -257,7 +259,8 @@ TEST_F(CScreenCharacterCustomizationPopupTest, TheScriptListOrder)
     // and a choice.
     ScriptFiles({ "zeta.bs", "gamma.bs", "None", "delta.bs" });
     m_pScreen->ResetScriptPanel(pPanel);
-    EXPECT_EQ(Rows(pList), (std::vector<std::string> { "None", "", "#601 #602", "", "#607 #608", "", "#607 #608", "" }));
+    EXPECT_EQ(Rows(pList),
+        (std::vector<std::string> { "None", "", "#601 #602", "", "#607 #608", "", "#607 #608", "" }));
     EXPECT_EQ(Rows(pHelp), std::vector<std::string> { "#607 #608" });
     EXPECT_EQ(m_pScreen->m_nScriptIndex, -1);
     m_pScreen->OnScriptItemSelect(1);
@@ -289,7 +292,8 @@ TEST_F(CScreenCharacterCustomizationPopupTest, TheMenuByTheCharactersFlags)
         m_pSprite->m_baseStats.m_flags = nFlags;
         m_pScreen->UpdateCustomizePanel(m_pSprite);
         for (DWORD nId : { 0u, 1u, 2u, 9u }) {
-            EXPECT_EQ(static_cast<CUIControlButton*>(pPanel->GetControl(nId))->GetEnabled(), nFlags != 0) << nId;
+            EXPECT_EQ(static_cast<CUIControlButton*>(pPanel->GetControl(nId))->GetEnabled(), nFlags != 0)
+                << nId;
         }
         EXPECT_TRUE(static_cast<CUIControlButton*>(pPanel->GetControl(3))->GetEnabled());
         EXPECT_EQ(m_pScreen->m_pControlWheelFocus, pPanel->GetControl(6));

@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "CGameArea.h"
-#include "CTlkTable.h"
 #include "CSessionNetworkDouble.h"
-#include "VisibleAreaSlot.h"
+#include "CTlkTable.h"
 #include "JournalScreenFixture.h"
+#include "VisibleAreaSlot.h"
 #include "afx/CSingleLock.h"
 #include "win32/VirtualKeys.h"
 
@@ -27,7 +27,8 @@ protected:
         JournalScreenFixture::SetUp();
         // The players' own texts go into the talk table's override store.
         const std::string sFolder = m_fx.Set().Folder();
-        g_pTavrelTessel->GetTlkTable()->m_cOverride.Create((sFolder + "/jnl.toh").c_str(), (sFolder + "/jnl.tot").c_str());
+        g_pTavrelTessel->GetTlkTable()->m_cOverride.Create(
+            (sFolder + "/jnl.toh").c_str(), (sFolder + "/jnl.tot").c_str());
         m_pApp->m_bConfirmQuestions = 1;
         SetChapter(1);
         m_pJournal->m_nChapter = 1;
@@ -55,7 +56,8 @@ protected:
         CGameObject* pObject = nullptr;
         m_pGame->GetObjectArray().GetShare(
             m_pGame->m_characterPortraits[0], CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE);
-        m_pGame->GetObjectArray().ReleaseShare(m_pGame->m_characterPortraits[0], CGameObjectArray::THREAD_ASYNCH, INFINITE);
+        m_pGame->GetObjectArray().ReleaseShare(
+            m_pGame->m_characterPortraits[0], CGameObjectArray::THREAD_ASYNCH, INFINITE);
         return static_cast<CGameSprite*>(pObject);
     }
 
@@ -66,7 +68,10 @@ protected:
         pEntry->m_nCharacterMask = nMask;
         m_pGame->m_cJournal.m_aChapters[1]->AddTail(pEntry);
     }
-    void AddNote(const char* szText) { ASSERT_TRUE(m_pGame->m_cJournal.AddUserEntry(CString(szText), -1, NOTE)); }
+    void AddNote(const char* szText)
+    {
+        ASSERT_TRUE(m_pGame->m_cJournal.AddUserEntry(CString(szText), -1, NOTE));
+    }
 
     // The texts of chapter 1's entries, in byte order (a note's change sorts its chapter again).
     std::vector<std::string> Sorted()
@@ -104,8 +109,14 @@ protected:
     {
         return static_cast<CUIControlEditMultiLine*>(PopupControl(9, CScreenJournal::CONTROL_NOTE_EDIT));
     }
-    BOOL NoteEnabled(DWORD nButton) { return static_cast<CUIControlButton*>(PopupControl(9, nButton))->GetEnabled(); }
-    void Press(DWORD nPanel, DWORD nButton) { static_cast<CUIControlButton*>(PopupControl(nPanel, nButton))->OnLButtonClick(0, 0); }
+    BOOL NoteEnabled(DWORD nButton)
+    {
+        return static_cast<CUIControlButton*>(PopupControl(9, nButton))->GetEnabled();
+    }
+    void Press(DWORD nPanel, DWORD nButton)
+    {
+        static_cast<CUIControlButton*>(PopupControl(nPanel, nButton))->OnLButtonClick(0, 0);
+    }
     std::string DateLabel()
     {
         return static_cast<const char*>(
@@ -226,7 +237,8 @@ TEST_F(CScreenJournalPopupsTest, TheEditorShowsTheEntryClicked)
         BOOL bRevert, bDelete;
     } aCases[] = {
         { "a quest never reworded", CScreenJournal::MODE_QUESTS, 0, "#700", FALSE, FALSE },
-        { "the reworded quest after the hidden one", CScreenJournal::MODE_QUESTS, 1, "Reworded quest", TRUE, FALSE },
+        { "the reworded quest after the hidden one", CScreenJournal::MODE_QUESTS, 1, "Reworded quest", TRUE,
+            FALSE },
         { "the first note", CScreenJournal::MODE_NOTES, 0, "First note", FALSE, TRUE },
         { "the second note, past the hidden one", CScreenJournal::MODE_NOTES, 1, "Second note", FALSE, TRUE },
         { "a new note", CScreenJournal::MODE_NOTES, -1, "", FALSE, FALSE },
@@ -275,7 +287,8 @@ TEST_F(CScreenJournalPopupsTest, TheEditorsButtonsChangeTheEntryClicked)
     Edit()->SetText(CString("Meet Orla at the mill"));
     Press(9, CScreenJournal::CONTROL_NOTE_DONE);
     EXPECT_TRUE(Stack().empty());
-    EXPECT_EQ(Entries(), (std::vector<std::string> { "#700", "First note", "#703", "Second note", "Meet Orla at the mill" }));
+    EXPECT_EQ(Entries(),
+        (std::vector<std::string> { "#700", "First note", "#703", "Second note", "Meet Orla at the mill" }));
     // An empty new note adds nothing.
     m_pJournal->OnSortButtonClick();
     Press(9, CScreenJournal::CONTROL_NOTE_DONE);
@@ -284,7 +297,8 @@ TEST_F(CScreenJournalPopupsTest, TheEditorsButtonsChangeTheEntryClicked)
     // The second note shown is the list's fourth entry (the hidden note is not counted).
     done(CScreenJournal::MODE_NOTES, 1, "Second note, changed");
     EXPECT_EQ(Sorted(),
-        (std::vector<std::string> { "#700", "#703", "First note", "Meet Orla at the mill", "Second note, changed" }));
+        (std::vector<std::string> {
+            "#700", "#703", "First note", "Meet Orla at the mill", "Second note, changed" }));
     done(CScreenJournal::MODE_QUESTS, 0, "The quest in my words");
     EXPECT_EQ(Entries()[0], "The quest in my words");
     OpenEditor(CScreenJournal::MODE_QUESTS, 0);
@@ -308,7 +322,8 @@ TEST_F(CScreenJournalPopupsTest, TheEditorsButtonsChangeTheEntryClicked)
     Press(9, CScreenJournal::CONTROL_NOTE_DELETE);
     Press(8, 0);
     EXPECT_TRUE(Stack().empty());
-    EXPECT_EQ(Sorted(), (std::vector<std::string> { "#700", "#703", "Meet Orla at the mill", "Second note, changed" }));
+    EXPECT_EQ(Sorted(),
+        (std::vector<std::string> { "#700", "#703", "Meet Orla at the mill", "Second note, changed" }));
     // Without the option Delete deletes at once (the second note shown).
     m_pApp->m_bConfirmQuestions = 0;
     OpenEditor(CScreenJournal::MODE_NOTES, 1);
@@ -368,7 +383,9 @@ TEST_F(CScreenJournalPopupsTest, AListClickOpensTheEntryOrANewNote)
         if (c.bOpens) {
             EXPECT_EQ(m_pJournal->m_nSelectedLine, c.nLine);
             EXPECT_EQ(std::string(static_cast<const char*>(Edit()->GetText())),
-                c.bNewNote ? "" : (c.nMode == CScreenJournal::MODE_NOTES ? "Second note" : (c.nSelected ? "#701" : "#700")));
+                c.bNewNote ? ""
+                           : (c.nMode == CScreenJournal::MODE_NOTES ? "Second note"
+                                                                    : (c.nSelected ? "#701" : "#700")));
             m_pJournal->OnCancelButtonClick();
         }
     }

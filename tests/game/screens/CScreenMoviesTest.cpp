@@ -45,9 +45,11 @@ protected:
     void SetUp() override
     {
         // DEMOMOV and RESTCAMP have descriptions; NITEDAY is known but has none.
-        m_fx.Set().Table("MoviDesc", "-1", { "DESCRIPTION" }, { { "DEMOMOV", "501" }, { "RESTCAMP", "502" } });
+        m_fx.Set().Table(
+            "MoviDesc", "-1", { "DESCRIPTION" }, { { "DEMOMOV", "501" }, { "RESTCAMP", "502" } });
         m_fx.Set().Table("MVESND", "*", { "OVERRIDE", "SOUND_OVERRIDE" },
-            { { "DEMOMOV", "DEMOMOV", "*" }, { "RESTCAMP", "RESTCAMP", "*" }, { "NITEDAY", "NITEDAY", "*" } });
+            { { "DEMOMOV", "DEMOMOV", "*" }, { "RESTCAMP", "RESTCAMP", "*" },
+                { "NITEDAY", "NITEDAY", "*" } });
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;
         m_pStart = std::make_unique<CRecordingStart>();
@@ -176,7 +178,8 @@ TEST_F(CScreenMoviesTest, TheListTheChoiceAndPlay)
     Watched({ "RESTCAMP", "NITEDAY", "DEMOMOV" });
     Open();
     EXPECT_EQ(Names(), (std::vector<std::string> { "RESTCAMP", "DEMOMOV" }));
-    EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, COLORREF>> { { "#502", NORMAL }, { "#501", NORMAL } }));
+    EXPECT_EQ(
+        Rows(), (std::vector<std::pair<std::string, COLORREF>> { { "#502", NORMAL }, { "#501", NORMAL } }));
     EXPECT_EQ(List()->m_rgbHighlightColor, CScreenMovies::COLOR_HOVER);
     EXPECT_FALSE(Button(2)->GetEnabled());
     EXPECT_EQ(m_pMovies->m_pControlWheelFocus, Panel()->GetControl(1));

@@ -31,7 +31,6 @@
 
 namespace journaltest {
 
-
 inline std::vector<int> s_aJournalSwitches;
 inline std::vector<std::string> s_aJournalSounds;
 
@@ -42,7 +41,8 @@ protected:
         // A calendar of one month, for the entries' time texts.
         m_fx.Set().Table("MONTHS", "2DA V1.0\n0\nDAYS NAME\n0 30 100\n");
         m_fx.Set().Table("YEARS",
-            "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\nNORMALDAYMONTHFORMAT 200\nSPECIALDAYMONTHFORMAT 201\n");
+            "2DA V1.0\n0\nVALUE\nSTARTYEAR 1300\nSTARTTIME 0\nNORMALDAYMONTHFORMAT "
+            "200\nSPECIALDAYMONTHFORMAT 201\n");
         m_pGame = &m_fx.Build();
         m_pApp = g_pTavrelTessel;
         m_pWorld = std::make_unique<CScreenWorld>();
@@ -55,8 +55,9 @@ protected:
         s_aJournalSwitches.clear();
         s_aJournalSounds.clear();
         CTavrelEngine::s_pfnSwitchToScreenHook = [](BYTE nScreen) { s_aJournalSwitches.push_back(nScreen); };
-        CTavrelEngine::s_pfnGUISoundHook
-            = [](const CResRef& sound) { s_aJournalSounds.push_back(static_cast<const char*>(sound.GetResRefStr())); };
+        CTavrelEngine::s_pfnGUISoundHook = [](const CResRef& sound) {
+            s_aJournalSounds.push_back(static_cast<const char*>(sound.GetResRefStr()));
+        };
         MakePanels();
     }
 
@@ -242,14 +243,15 @@ protected:
     }
     std::string Caption()
     {
-        return static_cast<const char*>(static_cast<CUIControlLabel*>(m_pMain->GetControl(CScreenJournal::LABEL_SORT))->m_sText);
+        return static_cast<const char*>(
+            static_cast<CUIControlLabel*>(m_pMain->GetControl(CScreenJournal::LABEL_SORT))->m_sText);
     }
     // Game initialisation's chapter from "CHAPTER", without loading a layout.
     void InitChapter(LONG nValue)
     {
         SetChapter(nValue);
-        m_pJournal->m_nChapter
-            = static_cast<INT>(std::clamp<LONG>(m_pGame->GetCurrentChapter(), 0, CScreenJournal::MAX_CHAPTER));
+        m_pJournal->m_nChapter = static_cast<INT>(
+            std::clamp<LONG>(m_pGame->GetCurrentChapter(), 0, CScreenJournal::MAX_CHAPTER));
     }
 
     PartyFixture m_fx;
