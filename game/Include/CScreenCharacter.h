@@ -20,7 +20,7 @@
 //   CScreenCharacter_Export.cpp        character export
 //   CScreenCharacter_Errors.cpp        error and question popups, resting from the record
 //   CScreenCharacter_DualClass.cpp     dual-classing and the class-change equipment check
-//   CScreenCharacter_StandIns.cpp      TEMPORARY: customisation
+//   CScreenCharacter_Customization.cpp portraits, sound set, colours, script and biography
 //   CScreenCharacter_Controls_Choices.cpp  the chosen spells and picked abilities of the choice
 //                                      controls, and the grant of the picked abilities
 //
@@ -192,6 +192,8 @@ public:
         CGameSprite* Sprite() const;
         LONG Id() const { return m_nId; }
         void Release();
+        // The character only; the render lock stays held (Sprite() is then NULL).
+        void ReleaseCharacter();
 
     private:
         CScreenCharacter& m_screen;
@@ -358,7 +360,7 @@ public:
     void OnDualClassDone(CGameSprite* pSprite);
     void OnProficiencyDone(CGameSprite* pSprite);
 
-    // ----- Customisation (CScreenCharacter_StandIns.cpp) -----
+    // ----- Customisation (CScreenCharacter_Customization.cpp) -----
     void OnCustomizeButtonClick();
     void OnCustomizePortraitButtonClick();
     void OnCustomizeSoundButtonClick();
@@ -388,8 +390,9 @@ public:
     void UpdateScriptPanel(CGameSprite* pSprite);
     void OnScriptItemSelect(INT nRow);
     void ResetBiographyEditPanel(CUIPanel* pPanel, CGameSprite* pSprite);
-    // The Done branches of panels 11, 17, 19, 20 and 23.
-    void OnCustomizeDone(DWORD nPanel, CGameSprite* pSprite);
+    // The Done branches of panels 11, 17, 19, 20 and 23, with the character held by access (the
+    // menu's and the biography's let it go before they tell the session).
+    void OnCustomizeDone(DWORD nPanel, CCharacterAccess& access);
 
     // ----- Members, in declaration order -----
     CKeyInfo m_pVirtualKeys[CSCREENCHARACTER_VIRTUAL_KEYS];

@@ -101,25 +101,69 @@ public:
     void OnNextChapter();
     // A mode button's click: the mode shown.
     void SetDisplayMode(BYTE nMode);
-    // The sort button's click: in the notes mode a new note (the popups' work), else the order
+    // The sort button's click: in the notes mode the note editor for a new note, else the order
     // toggled and the chapter sorted again.
     void OnSortButtonClick();
-    // A click on a line of the entry list (the note editor's work).
+    // A click on line nLine of the entry list: in the notes mode, or on a line of an entry, the
+    // note editor opens for that entry (or for a new note on an empty line); otherwise nothing.
     void OnEntryLineClick(LONG nLine);
     // The entry list (control 1 of panel 2), NULL while the panels are not loaded.
     CUIControlTextDisplay* GetTextDisplay();
 
-    // ---- popups ----
+    // ---- popups (CScreenJournal_Popups.cpp) ----
+    // Panels of the popups: a message with one button, a question with two, the note editor.
+    static constexpr DWORD PANEL_MESSAGE = 7;
+    static constexpr DWORD PANEL_QUESTION = 8;
+    static constexpr DWORD PANEL_NOTE = 9;
+    // Controls of the message and question (0 and 1 buttons, 3 the text).
+    static constexpr DWORD CONTROL_ERROR_TEXT = 3;
+    // Controls of the note editor.
+    static constexpr DWORD CONTROL_NOTE_EDIT = 0;
+    static constexpr DWORD CONTROL_NOTE_DONE = 1;
+    static constexpr DWORD CONTROL_NOTE_CANCEL = 2;
+    static constexpr DWORD CONTROL_NOTE_REVERT = 3;
+    static constexpr DWORD CONTROL_NOTE_DELETE = 4;
+    static constexpr DWORD CONTROL_NOTE_SCROLL = 5;
+    static constexpr DWORD LABEL_NOTE_DATE = 0x10000005;
+    // m_nErrorState: the question the message and question popups ask.
+    static constexpr INT ERROR_CANNOT_REST = 0;
+    static constexpr INT ERROR_REST = 1;
+    static constexpr INT ERROR_DELETE_NOTE = 2;
+
     CUIPanel* GetTopPopup();
-    // TEMPORARY (the periphery-III issue: the journal popups): Done and Cancel close the top
-    // popup.
+    // nPanel goes on top of the popup stack (reset, shown, enabled, updated); the one under it, or
+    // the main panel, is disabled.
+    void SummonPopup(DWORD nPanel);
+    // The top popup goes; the one under it comes back as it was (not reset), or with none left
+    // the main panel is enabled and filled again.
+    void DismissPopup();
+    // Enter while a popup is up: the message and question answer with their first button; the
+    // note editor ignores it.
     void OnDoneButtonClick();
+    // Escape while a popup is up, and the end of every note-editor button: the top popup closes
+    // (under the render lock).
     void OnCancelButtonClick();
     // The popup stack's steps.
     void ShowPopupPanel(DWORD nPanel, BOOL bShow);
     void EnablePopupPanel(DWORD nPanel, BOOL bEnable);
     void ResetPopupPanel(DWORD nPanel);
     void UpdatePopupPanel(DWORD nPanel);
+    // The message or question filled from m_strError (its sound played) and the button texts;
+    // the buttons past the ones it shows are made inactive when it shows.
+    void ResetErrorPanel(CUIPanel* pPanel);
+    // The note editor filled for the entry it works on, or empty for a new note.
+    void ResetNotePanel();
+    void SetErrorButtonText(INT nButton, STRREF strText);
+    STRREF GetErrorButtonText(INT nButton);
+    INT GetNumErrorButtons() const { return m_nNumErrorButtons; }
+    // The answer to the message or question; a button past the ones shown does nothing.
+    void OnErrorButtonClick(INT nButton);
+    // A click of note-editor button nButton (Done, Cancel, Revert, Delete).
+    void OnNoteButtonClick(DWORD nButton);
+    // The entry the note editor works on: its position in the shown chapter's list and its index
+    // among the chapter's entries the local party sees; FALSE (both -1) when there is none. The
+    // selected note counts the entries of the view mode that the local party sees, as the list.
+    BOOL GetSelectedEntry(INT& nPosition, INT& nVisible);
 
     // ---- members, in order ----
     CKeyInfo m_pVirtualKeys[NUM_VIRTUAL_KEYS];

@@ -1,7 +1,7 @@
 // The journal screen's main-panel buttons: the chapter arrows, the four view-mode buttons and the
-// sort button. The control factory builds them for "GUIJRNL" panel 2 (ids beside each class);
-// every click reaches the journal screen through the application (engine 6), and a missing
-// screen is a broken invariant.
+// sort button of panel 2, and the buttons of the message and question popups (panels 7 and 8). The
+// control factory builds them for "GUIJRNL" (ids beside each class); every click reaches the journal
+// screen through the application (engine 6), and a missing screen is a broken invariant.
 //
 // Threads: built on the thread that loads the layout, clicked on the game-loop thread (input).
 #pragma once
@@ -37,3 +37,16 @@ public:
     ~CUIControlButtonJournalSort() override;
     void OnLButtonClick(int x, int y) override;
 };
+
+// Controls 0 and 1 of panels 7 and 8: the answer to the message or question (the journal's
+// OnErrorButtonClick with the control id). Defined with the popups (CScreenJournal_Popups.cpp).
+class CUIControlButtonJournalError : public CUIControlButton {
+public:
+    using Record = CHU_CONTROL_BUTTON;
+    CUIControlButtonJournalError(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo);
+    ~CUIControlButtonJournalError() override;
+    void OnLButtonClick(int x, int y) override;
+};
+
+// The popup controls' creators (CScreenJournal_Popups.cpp), registered with the main panel's.
+void RegisterJournalPopupUIControls();

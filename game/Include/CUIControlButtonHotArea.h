@@ -4,11 +4,11 @@
 // (OnLButtonPressed) without taking the capture, the release does nothing, and an inactive hot
 // area lets the press fall to the control below. The subclasses' actions show help texts and are
 // the screens'. The journal note buttons act only while enabled; the pictures and paper dolls are drawn
-// by their screens.
+// by their screens. The journal's classes are defined with the journal's popups
+// (CScreenJournal_Popups.cpp).
 //
-// TEMPORARY (the periphery-III issue: the options screen and the journal popups): the options
-// hot areas' and the journal note buttons' and entries' actions are recorded in CStandInLog
-// ("<class>::<slot> <control id>").
+// TEMPORARY (the periphery-III issue: the options screen): the options hot areas' actions are
+// recorded in CStandInLog ("<class>::<slot> <control id>").
 #pragma once
 
 #include "CResRef.h"
@@ -48,15 +48,21 @@ public:
     BOOL OnLButtonDown(int x, int y) override;
     void OnLButtonUp(int x, int y) override;
     BOOL OnLButtonDblClk(int x, int y) override;
-    // The note popup (the journal screen's).
+    // Only while enabled: the journal screen's note-editor button (Done, Cancel, Revert, Delete).
     void OnLButtonClick(int x, int y) override;
 };
 
-// The journal's text: a click picks the entry under it (the journal screen's).
+// The journal's entry list: a click on a line inside the list goes to the journal screen, which
+// opens the note editor for the entry there (or for a new note).
 class CUIControlTextDisplayJournal : public CUIControlTextDisplay {
 public:
     CUIControlTextDisplayJournal(CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo);
     ~CUIControlTextDisplayJournal() override;
 
     void OnItemClick(int x, int y) override;
+    // The place among the entries shown of the entry at nLine (the lines are walked from the
+    // first to nLine, or to the last; each entry's first line counts, the one-line empty
+    // paragraph after it does not), less one; 0 for an empty list. Sets the journal screen's m_bNewNote: 1
+    // when the line where the walk stopped has no text (an empty line, or an empty list), else 0.
+    INT NoteIndexAtLine(INT nLine);
 };

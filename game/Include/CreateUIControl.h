@@ -80,6 +80,8 @@ void RegisterStoreUIControls();
 void RegisterSaveUIControls();
 void RegisterOptionsUIControls();
 void RegisterStartUIControls();
+// The movies screen's controls (CScreenMovies.cpp), registered with the start screen's.
+void RegisterMoviesUIControls();
 // The multiplayer lobby's controls (UIControlsMultiPlayer.cpp).
 void RegisterMultiPlayerUIControls();
 

@@ -170,6 +170,11 @@ CGameSprite* CScreenCharacter::CCharacterAccess::Sprite() const
     return m_pAccess != nullptr ? m_pAccess->Sprite() : NULL;
 }
 
+void CScreenCharacter::CCharacterAccess::ReleaseCharacter()
+{
+    m_pAccess.reset();
+}
+
 void CScreenCharacter::CCharacterAccess::Release()
 {
     m_pAccess.reset();

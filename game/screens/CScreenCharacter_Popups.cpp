@@ -414,7 +414,7 @@ void CScreenCharacter::OnDoneButtonClick()
     case PANEL_PORTRAIT_LIST:
     case PANEL_SOUNDS:
     case PANEL_BIOGRAPHY_EDIT:
-        OnCustomizeDone(pTop->m_nID, pSprite);
+        OnCustomizeDone(pTop->m_nID, access);
         break;
     default:
         TESSEL_ASSERT(FALSE);

@@ -5,7 +5,6 @@
 #include "COmnCursor.h"
 #include "COmnGame.h"
 #include "CScreenWorld.h"
-#include "CStandInLog.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
 #include "CUIControlLabel.h"
@@ -225,19 +224,6 @@ void CScreenJournal::SelectCharacter(LONG nCharacter)
     m_cUIManager.InvalidateRect(NULL);
 }
 
-void CScreenJournal::OnRestButtonClick()
-{
-    // TEMPORARY (the periphery-III issue: resting from the journal): recorded only.
-    CStandInLog::Add("CScreenJournal::OnRestButtonClick");
-}
-
-void CScreenJournal::CleanUp()
-{
-    // TEMPORARY (the periphery-III issue: the journal popups): every popup closed.
-    while (m_lPopupStack.Dismiss(*this)) {
-    }
-}
-
 // ---- main panel ----
 
 CUIControlTextDisplay* CScreenJournal::GetTextDisplay()
@@ -356,8 +342,12 @@ void CScreenJournal::SetDisplayMode(BYTE nMode)
 void CScreenJournal::OnSortButtonClick()
 {
     if (m_nDisplayMode == MODE_NOTES) {
-        // TEMPORARY (the periphery-III issue: the note editor): a new note is recorded only.
-        CStandInLog::Add("CScreenJournal::OnSortButtonClick new note");
+        // The note editor for a new note, placed at the end of the chapter's entries.
+        CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
+        m_nSelectedNote = -1;
+        m_nSelectedLine = -1;
+        m_bNewNote = 1;
+        SummonPopup(PANEL_NOTE);
         return;
     }
     m_nSortOrder = m_nSortOrder == SORT_ALPHABETICAL ? SORT_BY_TIME : SORT_ALPHABETICAL;
@@ -365,49 +355,4 @@ void CScreenJournal::OnSortButtonClick()
         pGame->m_cJournal.SortChapter(m_nChapter);
     }
     UpdateMainPanel();
-}
-
-void CScreenJournal::OnEntryLineClick(LONG nLine)
-{
-    // TEMPORARY (the periphery-III issue: the note editor): recorded only.
-    CStandInLog::Add("CScreenJournal::OnEntryLineClick %ld", static_cast<long>(nLine));
-}
-
-// ---- popups ----
-
-CUIPanel* CScreenJournal::GetTopPopup()
-{
-    return m_lPopupStack.GetTop();
-}
-
-void CScreenJournal::OnDoneButtonClick()
-{
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_lPopupStack.Dismiss(*this);
-}
-
-void CScreenJournal::OnCancelButtonClick()
-{
-    CSingleLock lock(&m_cUIManager.m_csRender, TRUE);
-    m_lPopupStack.Dismiss(*this);
-}
-
-void CScreenJournal::ShowPopupPanel(DWORD nPanel, BOOL bShow)
-{
-    m_lPopupStack.ShowPopup(nPanel, bShow, m_cUIManager.GetPanel(PANEL_MAIN));
-}
-
-void CScreenJournal::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
-{
-    m_lPopupStack.EnablePopup(nPanel, bEnable);
-}
-
-void CScreenJournal::ResetPopupPanel(DWORD /*nPanel*/)
-{
-    // TEMPORARY (the periphery-III issue: the journal popups): the popups' texts are filled there.
-}
-
-void CScreenJournal::UpdatePopupPanel(DWORD /*nPanel*/)
-{
-    // TEMPORARY (the periphery-III issue: the journal popups): the popups' texts are filled there.
 }

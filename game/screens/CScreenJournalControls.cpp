@@ -102,4 +102,5 @@ void RegisterJournalUIControls()
     Register<CUIControlButtonJournalChapter>("CUIControlButtonJournalChapter");
     Register<CUIControlButtonJournalMode>("CUIControlButtonJournalMode");
     Register<CUIControlButtonJournalSort>("CUIControlButtonJournalSort");
+    RegisterJournalPopupUIControls();
 }

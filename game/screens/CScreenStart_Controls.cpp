@@ -51,6 +51,7 @@ START_BUTTON_BODY(CUIControlButtonStartExit, CScreenStart::CAMPAIGN_EXIT, OnExit
 
 void RegisterStartUIControls()
 {
+    RegisterMoviesUIControls();
     RegisterUIControlCreator(
         "CUIControlButtonStartMenu", &CreateUIControlFromRecord<CUIControlButtonStartMenu>);
     RegisterUIControlCreator(

@@ -15,6 +15,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter_Controls_Customize.cpp
   screens/CScreenCharacter_Controls_Lists.cpp
   screens/CScreenCharacter_Controls_Points.cpp
+  screens/CScreenCharacter_Customization.cpp
   screens/CScreenCharacter_DualClass.cpp
   screens/CScreenCharacter_Errors.cpp
   screens/CScreenCharacter_LevelUp.cpp
@@ -23,7 +24,6 @@ target_sources(tkgame PRIVATE
   screens/CScreenCharacter_Lists.cpp
   screens/CScreenCharacter_Popups.cpp
   screens/CScreenCharacter_Resets.cpp
-  screens/CScreenCharacter_StandIns.cpp
   screens/CScreenCharacter_Statistics.cpp
   screens/CScreenCharacter_Texts.cpp
   screens/CScreenChapter_Session.cpp
@@ -66,6 +66,7 @@ target_sources(tkgame PRIVATE
   screens/CScreenInventory_Slot.cpp
   screens/CScreenJournal.cpp
   screens/CScreenJournalControls.cpp
+  screens/CScreenJournal_Popups.cpp
   screens/CScreenLoad.cpp
   screens/CScreenLoad_Controls.cpp
   screens/CScreenMap.cpp

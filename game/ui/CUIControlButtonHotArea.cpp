@@ -6,8 +6,7 @@
 
 namespace {
 
-// TEMPORARY (the periphery-III issue: the options screen and the journal popups): the screens'
-// actions are recorded.
+// TEMPORARY (the periphery-III issue: the options screen): the screen's actions are recorded.
 void RecordScreenAction(const char* szClass, const char* szSlot, DWORD nId)
 {
     CStandInLog::Add("%s::%s %lu", szClass, szSlot, static_cast<unsigned long>(nId));
@@ -47,48 +46,4 @@ CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;
 void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
 {
     RecordScreenAction("CUIControlButtonOptionsHotArea", "OnLButtonPressed", m_nID);
-}
-
-CUIControlButtonJournalNote::CUIControlButtonJournalNote(
-    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
-    : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
-{
-}
-
-CUIControlButtonJournalNote::~CUIControlButtonJournalNote() = default;
-
-BOOL CUIControlButtonJournalNote::OnLButtonDown(int x, int y)
-{
-    return m_bEnabled ? CUIControlButton::OnLButtonDown(x, y) : FALSE;
-}
-
-void CUIControlButtonJournalNote::OnLButtonUp(int x, int y)
-{
-    if (m_bEnabled) {
-        CUIControlButton::OnLButtonUp(x, y);
-    }
-}
-
-BOOL CUIControlButtonJournalNote::OnLButtonDblClk(int x, int y)
-{
-    return m_bEnabled ? CUIControlButton::OnLButtonDblClk(x, y) : FALSE;
-}
-
-void CUIControlButtonJournalNote::OnLButtonClick(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonJournalNote", "OnLButtonClick", m_nID);
-}
-
-CUIControlTextDisplayJournal::CUIControlTextDisplayJournal(
-    CUIPanel* pPanel, const CHU_CONTROL_TEXTDISPLAY* pControlInfo)
-    : CUIControlTextDisplay(pPanel, pControlInfo, TRUE)
-{
-}
-
-CUIControlTextDisplayJournal::~CUIControlTextDisplayJournal() = default;
-
-void CUIControlTextDisplayJournal::OnItemClick(int x, int y)
-{
-    RecordScreenAction("CUIControlTextDisplayJournal", "OnItemClick", m_nID);
-    CUIControlTextDisplay::OnItemClick(x, y);
 }

@@ -18,7 +18,6 @@ void RegisterStandInUIControls()
 {
     RegisterStandIn<CUIControlButtonInventoryPortrait>("CUIControlButtonInventoryPortrait");
     RegisterStandIn<CUIControlButtonInventorySlot>("CUIControlButtonInventorySlot");
-    RegisterStandIn<CUIControlButtonJournalPopup>("CUIControlButtonJournalPopup");
     RegisterStandIn<CUIControlButtonMapAreaMap>("CUIControlButtonMapAreaMap");
     RegisterStandIn<CUIControlButtonMapNoteCancel>("CUIControlButtonMapNoteCancel");
     RegisterStandIn<CUIControlButtonMapNoteDelete>("CUIControlButtonMapNoteDelete");
@@ -32,14 +31,10 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonWorldMapMap>("CUIControlButtonWorldMapMap");
     RegisterStandIn<CUIControlButtonWorldMapDone>("CUIControlButtonWorldMapDone");
     RegisterStandIn<CUIControlButtonWorldMapScroll>("CUIControlButtonWorldMapScroll");
-    RegisterStandIn<CUIControlButtonMoviesCredits>("CUIControlButtonMoviesCredits");
-    RegisterStandIn<CUIControlButtonMoviesDone>("CUIControlButtonMoviesDone");
-    RegisterStandIn<CUIControlButtonMoviesPlay>("CUIControlButtonMoviesPlay");
     RegisterStandIn<CUIControlButtonOptionsCancel>("CUIControlButtonOptionsCancel");
     RegisterStandIn<CUIControlButtonOptionsDone>("CUIControlButtonOptionsDone");
     RegisterStandIn<CUIControlButtonOptionsPopup>("CUIControlButtonOptionsPopup");
     RegisterStandIn<CUIControlButtonOptionsRadio>("CUIControlButtonOptionsRadio");
     RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
     RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
-    RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
 }

@@ -42,7 +42,7 @@ void AddUIControlTables_FrontEnd(std::vector<UIControlSetTable>& aSets)
     {
         UIControlSetTable t;
         t.names = { "GUIMOVIE" };
-        t.rows.push_back({ 0, 0, 0, 0, UIROW_CLASS, "CUIControlTextDisplayMovies" });
+        t.rows.push_back({ 0, 0, 0, 0, UIROW_CLASS, "CUIControlTextDisplayMovieList" });
         t.rows.push_back({ 0, 0, 1, 1, UIROW_CLASS, "CUIControlScrollBar" });
         t.rows.push_back({ 0, 0, 2, 2, UIROW_CLASS, "CUIControlButtonMoviesPlay" });
         t.rows.push_back({ 0, 0, 3, 3, UIROW_CLASS, "CUIControlButtonMoviesCredits" });

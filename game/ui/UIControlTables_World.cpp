@@ -313,7 +313,7 @@ void AddUIControlTables_World(std::vector<UIControlSetTable>& aSets)
         t.rows.push_back({ 2, 2, 6, 9, UIROW_CLASS, "CUIControlButtonJournalMode" });
         t.rows.push_back({ 2, 2, 10, 10, UIROW_CLASS, "CUIControlButtonJournalSort" });
         t.rows.push_back({ 2, 2, 0, 0x0FFFFFFE, UIROW_WARN });
-        t.rows.push_back({ 7, 8, 0, 1, UIROW_CLASS, "CUIControlButtonJournalPopup" });
+        t.rows.push_back({ 7, 8, 0, 1, UIROW_CLASS, "CUIControlButtonJournalError" });
         t.rows.push_back({ 7, 8, 3, 3, UIROW_CLASS, "CUIControlTextDisplay" });
         t.rows.push_back({ 7, 8, 0, 0x0FFFFFFE, UIROW_WARN });
         t.rows.push_back({ 9, 9, 0, 0, UIROW_CLASS, "CUIControlEditMultiLineNote" });

@@ -654,6 +654,38 @@ TEST(CDataSetBuilderTest, TheViewersFilesLieBesideTheArchives)
     }
 }
 
+// The characters' own scripts go into the scripts folder under their own names (a file named
+// "none" too); one listed twice is refused.
+TEST(CDataSetBuilderTest, PlayerScriptsLieInTheScriptsFolder)
+{
+    const std::string sManifest = R"({
+  "archives": [ { "name": "SMALL", "files": [ "t/small.2da" ] } ],
+  "talkTables": [ { "file": "dialog.tlk", "source": "dialog.json" } ],
+  "playerScripts": [ "own/guard.bs", "own/none" ]
+})";
+    {
+        TempDir src, out;
+        WriteSmallSources(src, sManifest);
+        src.WriteFile("own/guard.bs", "SC\nSC\n");
+        src.WriteFile("own/none", "SC\nSC\n");
+        std::string sError;
+        ASSERT_TRUE(BuildDataSet(src.Path(), out.Path(), sError)) << sError;
+        EXPECT_EQ(out.ReadFile("scripts/guard.bs"), "SC\nSC\n");
+        EXPECT_EQ(out.ReadFile("scripts/none"), "SC\nSC\n");
+        EXPECT_FALSE(out.Exists("guard.bs"));
+    }
+    {
+        TempDir src, out;
+        std::string sTwice = sManifest;
+        sTwice.replace(sTwice.find("\"own/none\""), 11, "\"own/guard.bs\"");
+        WriteSmallSources(src, sTwice);
+        src.WriteFile("own/guard.bs", "SC\nSC\n");
+        std::string sError;
+        EXPECT_FALSE(BuildDataSet(src.Path(), out.Path(), sError));
+        EXPECT_NE(sError.find("scripts/guard.bs"), std::string::npos) << sError;
+    }
+}
+
 // The start and end scripts go into the game's folder under their own names, byte for byte (line
 // ends kept); a binary or NUL-holding source, a name given twice or taken by another file of the
 // set, a name with other characters and a source outside are refused.

@@ -909,8 +909,8 @@ static BOOL AssembleKeymap(const std::string& sSourceDir, const json& jPath,
     std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
 static BOOL AssembleViewerFiles(const std::string& sSourceDir, const json& jManifest,
     std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
-static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts,
-    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
+static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts, const char* szKey,
+    const std::string& sFolder, std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError);
 
 BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sError)
 {
@@ -921,7 +921,7 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             || !OnlyKnownKeys(
                 jManifest,
                 { "archives", "override", "talkTables", "ini", "music", "keymap", "language", "portraits",
-                    "soundSets", "characterFiles", "scripts" },
+                    "soundSets", "characterFiles", "scripts", "playerScripts" },
                 MANIFEST_NAME, sError)) {
             return FALSE;
         }
@@ -1472,7 +1472,14 @@ BOOL CDataSetBuilder::Assemble(const std::string& sSourceDir, std::string& sErro
             m_mapOutputs.clear();
             return FALSE;
         }
-        if (jManifest.contains("scripts") && !AssembleScripts(sSourceDir, jManifest["scripts"], m_mapOutputs, sError)) {
+        if (jManifest.contains("scripts")
+            && !AssembleScripts(sSourceDir, jManifest["scripts"], "scripts", "", m_mapOutputs, sError)) {
+            m_mapOutputs.clear();
+            return FALSE;
+        }
+        if (jManifest.contains("playerScripts")
+            && !AssembleScripts(sSourceDir, jManifest["playerScripts"], "playerScripts",
+                CDataSetBuilder::PLAYER_SCRIPT_FOLDER, m_mapOutputs, sError)) {
             m_mapOutputs.clear();
             return FALSE;
         }
@@ -1705,12 +1712,14 @@ static BOOL AssembleKeymap(const std::string& sSourceDir, const json& jPath,
 // the game's folder under its own file name (the game runs them from its current folder). A name
 // must be plain (letters, digits, '_', '-' and '.', not starting with '.'), given once and not
 // taken by another output; a source with a zero byte, or one that starts with byte 27 (the mark of
-// a precompiled chunk, which the game refuses), is refused.
-static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts,
-    std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError)
+// a precompiled chunk, which the game refuses), is refused. The characters' own scripts
+// ("playerScripts") go the same way into the scripts folder (sFolder), where the record screen's
+// script picker lists them.
+static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts, const char* szKey,
+    const std::string& sFolder, std::map<std::string, std::vector<BYTE>>& mapOutputs, std::string& sError)
 {
     if (!jScripts.is_array()) {
-        sError = "\"scripts\" must be a list of source files";
+        sError = std::string("\"") + szKey + "\" must be a list of source files";
         return FALSE;
     }
     for (const json& jSource : jScripts) {
@@ -1730,8 +1739,9 @@ static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts,
                 + "\": the file name must be letters, digits, '_', '-' and '.'";
             return FALSE;
         }
-        if (mapOutputs.count(sName) != 0) {
-            sError = "script " + sName + " is listed twice or takes the name of another file of the set";
+        const std::string sOutput = sFolder.empty() ? sName : sFolder + "/" + sName;
+        if (mapOutputs.count(sOutput) != 0) {
+            sError = "script " + sOutput + " is listed twice or takes the name of another file of the set";
             return FALSE;
         }
         if (std::find(aText.begin(), aText.end(), BYTE(0)) != aText.end()
@@ -1739,7 +1749,7 @@ static BOOL AssembleScripts(const std::string& sSourceDir, const json& jScripts,
             sError = "script source \"" + sRelative + "\" must be text";
             return FALSE;
         }
-        mapOutputs[sName] = std::move(aText);
+        mapOutputs[sOutput] = std::move(aText);
     }
     return TRUE;
 }

@@ -51,6 +51,7 @@ public:
     static constexpr const char* PORTRAIT_FOLDER = "portraits"; // the manifest's "portraits"
     static constexpr const char* CHARACTER_FOLDER = "characters"; // the manifest's "characterFiles"
     static constexpr const char* SOUND_SET_FOLDER = "sounds"; // the manifest's "soundSets"
+    static constexpr const char* PLAYER_SCRIPT_FOLDER = "scripts"; // the manifest's "playerScripts"
 
     // Reads the sources and builds every output file in memory (nothing is written).
     BOOL Assemble(const std::string& sSourceDir, std::string& sError);

@@ -78,20 +78,20 @@ TEST_F(CScreenCharacterControlsCommandsTest, EachMenuEntryAndMainButtonCallsItsO
     pDual->OnLButtonClick(0, 0);
     EXPECT_TRUE(m_fx.Stack().empty()) << "a fighter of level 1 may not change class";
     pCustomize->OnLButtonClick(0, 0);
-    EXPECT_NE(CStandInLog::Find("CScreenCharacter::OnCustomizeButtonClick"), -1);
+    EXPECT_EQ(m_fx.Stack(), (std::vector<DWORD> { 17 })) << "the customisation menu";
 
     struct SCase {
         DWORD nControl;
-        const char* szCall;
+        LONG nOpened; // the popup the entry opens over the menu, -1 none
     };
     const SCase aCases[] = {
-        { 0, "CScreenCharacter::OnCustomizePortraitButtonClick" },
-        { 1, "CScreenCharacter::OnCustomizeSoundButtonClick" },
-        { 2, "CScreenCharacter::OnCustomizeColorButtonClick" },
-        { 3, "CScreenCharacter::OnCustomizeScriptButtonClick" },
-        { 9, "CScreenCharacter::OnCustomizeBiographyButtonClick" },
+        { 0, 18 },
+        { 1, 20 },
+        { 2, 21 },
+        { 3, 11 },
+        { 9, 23 },
         // An id the menu lacks: no action (a warning).
-        { 4, nullptr },
+        { 4, -1 },
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nControl);
@@ -100,13 +100,16 @@ TEST_F(CScreenCharacterControlsCommandsTest, EachMenuEntryAndMainButtonCallsItsO
         record.nWidth = 16;
         record.nHeight = 16;
         CUIControlButtonCharacterCustomizeMenu entry(m_fx.Panel(17), &record);
-        CStandInLog::Clear();
+        Screen().m_lPopupStack.RemoveAll();
+        Screen().m_lPopupStack.AddTail(m_fx.Panel(17));
         entry.OnLButtonClick(0, 0);
-        if (c.szCall != nullptr) {
-            EXPECT_EQ(CStandInLog::Count(c.szCall), 1);
-        } else {
-            EXPECT_TRUE(CStandInLog::EntriesStartingWith("CScreenCharacter::OnCustomize").empty());
+        std::vector<DWORD> aExpected { 17 };
+        if (c.nOpened >= 0) {
+            aExpected.push_back(static_cast<DWORD>(c.nOpened));
         }
+        EXPECT_EQ(m_fx.Stack(), aExpected);
+        // The picker lists go with their popups.
+        Screen().CleanUp();
     }
 }
 

@@ -302,14 +302,15 @@ TEST_F(CScreenCharacterCustomizeTest, TheCustomPortraitAndPlayButtons)
     List(pPicker, 3);
     OnTop(pPortrait);
     pCustom->OnLButtonClick(0, 0);
-    EXPECT_EQ(CStandInLog::Count("CScreenCharacter::OnPortraitPickerButtonClick"), 1);
     EXPECT_EQ(m_pScreen->GetTopPopup(), pPicker);
 
     CUIPanel* pSounds = Panel(CScreenCharacter::PANEL_SOUNDS);
     auto* pPlay = Add<CUIControlButtonCharacterPlaySound>(pSounds, 7);
-    m_pScreen->m_nSoundIndex = 2;
+    // The default voice: from 'n' no letter has a sample until 'a'.
+    m_pScreen->m_nSoundIndex = 0;
+    m_pScreen->m_nSoundLetter = 'n';
     pPlay->OnLButtonClick(0, 0);
-    EXPECT_EQ(CStandInLog::Count("CScreenCharacter::PlaySoundSample 2"), 1);
+    EXPECT_EQ(m_pScreen->m_nSoundLetter, 'b');
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "CMultiplayerSettings.h"
 #include "COmnGame.h"
 #include "CScreenCharacter.h"
+#include "CAIScript.h"
 #include "CStandInLog.h"
 #include "CTavrelEngine.h"
 #include "CTavrelTessel.h"
@@ -256,20 +257,25 @@ TEST_F(CScreenCharacterPopupsTest, DoneAndCancelCloseThePopupAndFreeWhatItHeld)
     Screen().m_nSkillPoints = 0;
     Screen().OnCancelButtonClick();
 
+    // Which of the remembered portraits, sound set, colours and script each Cancel gives back.
     struct SCase {
         DWORD nPanel;
-        std::vector<std::string> aRestores;
+        BOOL bPortraits, bSoundSet, bColors, bScript;
     };
     const SCase aCases[] = {
-        { 17, { "RestoreOriginalPortraits", "RestoreOriginalSoundSet", "RestoreOriginalColors", "RestoreOriginalScript" } },
-        { 18, { "RestoreOriginalPortraits" } },
-        { 20, { "RestoreOriginalSoundSet" } },
-        { 21, { "RestoreOriginalColors" } },
-        { 19, {} },
-        { 11, {} },
-        { 13, {} },
-        { 4, {} },
-        { 24, {} },
+        { 17, TRUE, TRUE, TRUE, TRUE },
+        { 18, TRUE, FALSE, FALSE, FALSE },
+        { 20, FALSE, TRUE, FALSE, FALSE },
+        { 21, FALSE, FALSE, TRUE, FALSE },
+        { 19, FALSE, FALSE, FALSE, FALSE },
+        { 11, FALSE, FALSE, FALSE, FALSE },
+        { 13, FALSE, FALSE, FALSE, FALSE },
+        { 4, FALSE, FALSE, FALSE, FALSE },
+        { 24, FALSE, FALSE, FALSE, FALSE },
+    };
+    auto ownScript = [this]() {
+        CAIScript* pScript = m_pHero->GetScript(4);
+        return pScript != nullptr ? std::string(static_cast<const char*>(pScript->GetResRef().GetResRefStr())) : std::string();
     };
     for (const SCase& c : aCases) {
         SCOPED_TRACE(c.nPanel);
@@ -278,14 +284,30 @@ TEST_F(CScreenCharacterPopupsTest, DoneAndCancelCloseThePopupAndFreeWhatItHeld)
         Ensure(Screen().m_pSounds);
         Ensure(Screen().m_pScripts);
         Ensure(Screen().m_pCharacters);
-        CStandInLog::Clear();
+        // Remembered values, and the character's changed ones.
+        Screen().m_resRefOriginalSmallPortrait = CResRef("OLDS");
+        Screen().m_resRefOriginalLargePortrait = CResRef("OLDM");
+        Screen().m_resRefOriginalSoundSet = CResRef("OLDSND");
+        for (BYTE& nColor : Screen().m_nOriginalColors) {
+            nColor = 7;
+        }
+        Screen().m_sOriginalScript = "OLDSCR";
+        CResRef("NEWS").CopyToBytes(m_pHero->m_baseStats.m_portraitSmall);
+        CResRef("NEWM").CopyToBytes(m_pHero->m_baseStats.m_portraitLarge);
+        m_pHero->m_resRefSoundPrefix = CResRef("NEWSND");
+        for (BYTE& nColor : m_pHero->m_baseStats.m_colors) {
+            nColor = 3;
+        }
+        auto* pScript = new CAIScript();
+        pScript->m_cResRef = CResRef("NEWSCR");
+        m_pHero->SetScript(4, pScript);
         Screen().OnCancelButtonClick();
         EXPECT_TRUE(m_fx.Stack().empty());
-        std::vector<std::string> aRestores;
-        for (const std::string& s : CStandInLog::EntriesStartingWith("CScreenCharacter::Restore")) {
-            aRestores.push_back(s.substr(std::string("CScreenCharacter::").size()));
-        }
-        EXPECT_EQ(aRestores, c.aRestores);
+        EXPECT_EQ(CResRef(m_pHero->m_baseStats.m_portraitSmall) == CResRef("OLDS"), c.bPortraits);
+        EXPECT_EQ(CResRef(m_pHero->m_baseStats.m_portraitLarge) == CResRef("OLDM"), c.bPortraits);
+        EXPECT_EQ(m_pHero->m_resRefSoundPrefix == CResRef("OLDSND"), c.bSoundSet);
+        EXPECT_EQ(m_pHero->m_baseStats.m_colors[6], c.bColors ? 7 : 3);
+        EXPECT_EQ(ownScript(), c.bScript ? "OLDSCR" : "NEWSCR");
         EXPECT_EQ(Screen().m_pPortraits == NULL, c.nPanel == 19);
         EXPECT_EQ(Screen().m_pSounds == NULL, c.nPanel == 20);
         EXPECT_EQ(Screen().m_pScripts == NULL, c.nPanel == 11);
@@ -307,13 +329,14 @@ TEST_F(CScreenCharacterPopupsTest, CleanUpCancelsEveryPopupInTurn)
     Ensure(Screen().m_pPortraits);
     Summon(20);
     Ensure(Screen().m_pSounds);
-    CStandInLog::Clear();
+    Screen().m_resRefOriginalSoundSet = CResRef("OLDSND");
+    m_pHero->m_resRefSoundPrefix = CResRef("NEWSND");
     Screen().CleanUp();
     EXPECT_TRUE(m_fx.Stack().empty());
     EXPECT_EQ(Screen().m_pCharacters, nullptr);
     EXPECT_EQ(Screen().m_pPortraits, nullptr);
     EXPECT_EQ(Screen().m_pSounds, nullptr);
-    EXPECT_EQ(CStandInLog::Count("CScreenCharacter::RestoreOriginalSoundSet"), 1);
+    EXPECT_TRUE(m_pHero->m_resRefSoundPrefix == CResRef("OLDSND")) << "the sound picker's Cancel";
     EXPECT_TRUE(m_fx.Panel(2)->IsActive());
 }
 

@@ -1,9 +1,11 @@
-// The demo data set's journal and area-map layouts and texts, as the game reads them: run in a
+// The demo data set's journal, movies and area-map layouts and texts, as the game reads them: run in a
 // folder freshly built by tkpack from data/demo (RunDemoSetTest.cmake). The journal's main panel
 // holds its entry list, chapter text, arrows, mode and sort buttons (the factory's own classes)
 // and caption; the map's main panel its buttons, map place and label; the talk table has the
 // journal buttons' and caption's texts.
 #include "CScreenJournalControls.h"
+#include "CScreenMoviesControls.h"
+#include "CUIControlButtonHotArea.h"
 #include "CTavrelTessel.h"
 #include "CUIControlTextDisplay.h"
 #include "CUIManager.h"
@@ -61,6 +63,34 @@ TEST_F(DemoDataJournalTest, LayoutsHoldTheControlsTheScreensUse)
         }
         EXPECT_NE(dynamic_cast<CUIControlButtonJournalSort*>(pMain->GetControl(10)), nullptr);
         EXPECT_NE(pMain->GetControl(0x1000000A), nullptr);
+        // The message and question popups' buttons; the note editor's field, buttons, scroll bar
+        // and date label.
+        for (DWORD nPanel : { 7u, 8u }) {
+            EXPECT_NE(dynamic_cast<CUIControlButtonJournalError*>(manager.GetPanel(nPanel)->GetControl(0)), nullptr);
+            EXPECT_NE(dynamic_cast<CUIControlTextDisplay*>(manager.GetPanel(nPanel)->GetControl(3)), nullptr);
+        }
+        CUIPanel* pNote = manager.GetPanel(9);
+        ASSERT_NE(pNote, nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlEditMultiLine*>(pNote->GetControl(0)), nullptr);
+        for (DWORD nId = 1; nId <= 4; nId++) {
+            EXPECT_NE(dynamic_cast<CUIControlButtonJournalNote*>(pNote->GetControl(nId)), nullptr) << nId;
+        }
+        EXPECT_NE(pNote->GetControl(5), nullptr);
+        EXPECT_NE(pNote->GetControl(0x10000005), nullptr);
+        manager.UnInit();
+    }
+    {
+        // The movies screen: its list, scroll bar and three buttons.
+        CUIManager manager;
+        manager.Init(nullptr, CResRef("GUIMOVIE"), FALSE);
+        ASSERT_TRUE(manager.m_bLoaded);
+        CUIPanel* pMain = manager.GetPanel(0);
+        ASSERT_NE(pMain, nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlTextDisplayMovieList*>(pMain->GetControl(0)), nullptr);
+        EXPECT_NE(pMain->GetControl(1), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonMoviesPlay*>(pMain->GetControl(2)), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonMoviesCredits*>(pMain->GetControl(3)), nullptr);
+        EXPECT_NE(dynamic_cast<CUIControlButtonMoviesDone*>(pMain->GetControl(4)), nullptr);
         manager.UnInit();
     }
     {
@@ -96,7 +126,10 @@ TEST_F(DemoDataJournalTest, LayoutsHoldTheControlsTheScreensUse)
 
 TEST_F(DemoDataJournalTest, TalkTableHasTheJournalsTexts)
 {
-    for (STRREF n : { 4627u, 4628u, 15333u, 45202u, 45228u, 45485u, 45486u, 45487u, 45488u }) {
+    // The mode, sort and caption texts, the note editor's Revert and the delete question, the
+    // movies' Credits and descriptions, the customisation menu's help.
+    for (STRREF n : { 4627u, 4628u, 15333u, 45202u, 45228u, 45485u, 45486u, 45487u, 45488u, 2240u, 57669u, 15591u,
+             313u, 314u, 11327u }) {
         STR_RES str;
         ASSERT_TRUE(s_pApp->GetTlkTable()->Fetch(n, str)) << n;
         EXPECT_FALSE(std::string(static_cast<LPCSTR>(str.szText)).empty()) << n;

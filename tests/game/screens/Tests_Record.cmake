@@ -3,6 +3,7 @@
 target_sources(game_tests PRIVATE screens/CScreenCharacter_LevelUpTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ObjectTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_PopupsTest.cpp)
+target_sources(game_tests PRIVATE screens/CScreenCharacter_CustomizationTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ErrorsTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_DualClassTest.cpp)
 target_sources(game_tests PRIVATE screens/CScreenCharacter_ControlsTest.cpp)

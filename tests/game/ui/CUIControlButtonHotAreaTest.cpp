@@ -79,14 +79,13 @@ TEST_F(CUIControlButtonHotAreaTest, DisabledJournalNoteIgnoresTheMouse)
     pNote->m_bPressed = TRUE;
     pNote->OnLButtonUp(20, 15);
     EXPECT_TRUE(pNote->m_bPressed);
-    EXPECT_TRUE(Calls({ "CUIControlButtonJournalNote::" }).empty());
 
+    // Enabled, the press reaches the button base (the click itself is the journal screen's).
     pNote->m_bEnabled = TRUE;
     pNote->m_bPressed = FALSE;
-    Manager().OnLButtonDown(20, 15);
-    Manager().OnLButtonUp(20, 15);
-    EXPECT_EQ(Calls({ "CUIControlButtonJournalNote::" }),
-        std::vector<std::string> { "CUIControlButtonJournalNote::OnLButtonClick 1" });
+    EXPECT_TRUE(pNote->OnLButtonDown(20, 15));
+    EXPECT_TRUE(pNote->m_bPressed);
+    Manager().ClearCapture();
 }
 
 } // namespace
