@@ -338,11 +338,12 @@ public:
     // watcher on another thread than the one that shakes.
     std::atomic<DWORD> nShakesStarted { 0 };
 
-    // TEMPORARY (a later issue: the game's greyscale, warm-tone and time-stop counters, kept by
-    // the game object with the effects that start them): the viewport reads them here.
-    static std::atomic<LONG> s_nGreyscaleCounter;
-    static std::atomic<LONG> s_nWarmToneCounter;
-    static std::atomic<LONG> s_nTimeStopCounter;
+    // The game object's time-stop countdown, its grey countdown and its warm-tone countdown
+    // (COmnGame::m_nTimeStopTicks, m_nTimeStopGreyTicks, m_nSepiaTicks); 0 without a game. Any
+    // thread (relaxed atomics).
+    static LONG TimeStopTicks();
+    static LONG GreyTicks();
+    static LONG SepiaTicks();
 
 private:
     // The scroll moves of one step of elapsed milliseconds at speed s, in 1/10000 pixel.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "COmnGame.h"
+#include "CTavrelTessel.h"
 #include "BamBuilder.h"
 #include "COmnTileSet.h"
 #include "CResVRamTile.h"
@@ -473,7 +475,7 @@ TEST_F(COmnaraWED, FXRenderGreysTheTint)
     };
     std::vector<std::vector<BYTE>> aPictures;
     for (const Case& c : aCases) {
-        COmnara::s_nGreyscaleCounter = c.bGrey ? 1 : 0;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = c.bGrey ? 1 : 0;
         Mode().m_nFade = c.nFade;
         cell.SetTintColor(rgbTint);
         const std::vector<BYTE> viaView
@@ -485,7 +487,7 @@ TEST_F(COmnaraWED, FXRenderGreysTheTint)
         EXPECT_EQ(viaView, byHand) << c.szWhat;
         aPictures.push_back(viaView);
     }
-    COmnara::s_nGreyscaleCounter = 0;
+    g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 0;
     EXPECT_NE(aPictures[0], aPictures[2]);
     EXPECT_NE(aPictures[0], aPictures[1]);
 

@@ -1420,12 +1420,12 @@ TEST_F(CScreenWorldGameTickTest, ACutSceneCancelsATimeFreeze)
     m_pGame->m_worldTime.StopTime();
     for (const auto& c : aCases) {
         m_pGame->m_gameSave.m_mode = c.nMode;
-        m_pWorld->m_tickState.nFreezeTicks = 10;
-        m_pWorld->m_tickState.nFreezeExemptId = 5;
-        m_pWorld->m_tickState.nFreezeRedraw = 3;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 10;
+        g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = 5;
+        g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 3;
         m_pWorld->AsynchronousUpdate(FALSE);
-        EXPECT_EQ(m_pWorld->m_tickState.nFreezeTicks, c.nTicksAfter) << c.nMode;
-        EXPECT_EQ(m_pWorld->m_tickState.nFreezeExemptId, c.nExemptAfter) << c.nMode;
-        EXPECT_EQ(m_pWorld->m_tickState.nFreezeRedraw, c.nRedrawAfter) << c.nMode;
+        EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks, c.nTicksAfter) << c.nMode;
+        EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster, c.nExemptAfter) << c.nMode;
+        EXPECT_EQ(g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks, c.nRedrawAfter) << c.nMode;
     }
 }
