@@ -338,12 +338,13 @@ public:
     // watcher on another thread than the one that shakes.
     std::atomic<DWORD> nShakesStarted { 0 };
 
-    // The game object's time-stop countdown, its grey countdown and its warm-tone countdown
-    // (COmnGame::m_nTimeStopTicks, m_nTimeStopGreyTicks, m_nSepiaTicks); 0 without a game. Any
+    // The time-stop countdown, the grey countdown and the warm-tone countdown of the game this
+    // viewport's area belongs to (COmnGame::m_nTimeStopTicks, m_nTimeStopGreyTicks,
+    // m_nSepiaTicks; the application's game for a viewport of no area); 0 without a game. Any
     // thread (relaxed atomics).
-    static LONG TimeStopTicks();
-    static LONG GreyTicks();
-    static LONG SepiaTicks();
+    LONG TimeStopTicks() const;
+    LONG GreyTicks() const;
+    LONG SepiaTicks() const;
 
 private:
     // The scroll moves of one step of elapsed milliseconds at speed s, in 1/10000 pixel.

@@ -187,8 +187,9 @@ BOOL CGameEffectOp307::ApplyEffect(CGameSprite* pSprite)
         objects.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, -1);
     }
 
-    // 3. The spawn points among everything around.
-    pArea->GetAllInRangeByType(pSprite->m_pos, anyone, nRange, pSprite->GetTerrainTable(), ids, FALSE, FALSE, FALSE);
+    // 3. The spawn points among everything around: they carry no object type of their own, so
+    // the search takes untyped objects too.
+    pArea->GetAllInRangeByType(pSprite->m_pos, anyone, nRange, pSprite->GetTerrainTable(), ids, FALSE, FALSE, TRUE);
     for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;) {
         const LONG id = TimeStopId(ids.GetNext(pos));
         CGameObject* pObject = nullptr;

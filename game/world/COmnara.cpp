@@ -37,28 +37,31 @@ const SIZE COmnara::AREA_SIZE_MAX = { 5120, 3840 };
 
 namespace {
 
-COmnGame* OmnaraTimeGame()
+COmnGame* OmnaraTimeGame(const CGameArea* pArea)
 {
+    if (pArea != nullptr) {
+        return pArea->GetGame();
+    }
     return g_pTavrelTessel != nullptr ? g_pTavrelTessel->GetObjectGame() : nullptr;
 }
 
 } // namespace
 
-LONG COmnara::TimeStopTicks()
+LONG COmnara::TimeStopTicks() const
 {
-    COmnGame* pGame = OmnaraTimeGame();
+    COmnGame* pGame = OmnaraTimeGame(pArea);
     return pGame != nullptr ? pGame->m_nTimeStopTicks.load(std::memory_order_relaxed) : 0;
 }
 
-LONG COmnara::GreyTicks()
+LONG COmnara::GreyTicks() const
 {
-    COmnGame* pGame = OmnaraTimeGame();
+    COmnGame* pGame = OmnaraTimeGame(pArea);
     return pGame != nullptr ? pGame->m_nTimeStopGreyTicks.load(std::memory_order_relaxed) : 0;
 }
 
-LONG COmnara::SepiaTicks()
+LONG COmnara::SepiaTicks() const
 {
-    COmnGame* pGame = OmnaraTimeGame();
+    COmnGame* pGame = OmnaraTimeGame(pArea);
     return pGame != nullptr ? pGame->m_nSepiaTicks.load(std::memory_order_relaxed) : 0;
 }
 

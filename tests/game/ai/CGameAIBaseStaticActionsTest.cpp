@@ -30,8 +30,8 @@
 namespace {
 
 constexpr WORD STATIC_ACTIONS_ANIMATION = 0x7F01;
-constexpr WORD FIXTURE_SEQUENCE = 1;
-constexpr WORD FIXTURE_FRAME = 7;
+constexpr WORD SA_FIXTURE_SEQUENCE = 1;
+constexpr WORD SA_FIXTURE_FRAME = 7;
 
 class CGameAIBaseStaticActionsTest : public ::testing::Test {
 protected:
@@ -49,8 +49,8 @@ protected:
         WriteUint16LE(&r[0x20], 200);
         WriteUint16LE(&r[0x22], 200);
         std::memcpy(&r[0x28], "ZZLAMP", 6);
-        WriteUint16LE(&r[0x30], FIXTURE_SEQUENCE);
-        WriteUint16LE(&r[0x32], FIXTURE_FRAME);
+        WriteUint16LE(&r[0x30], SA_FIXTURE_SEQUENCE);
+        WriteUint16LE(&r[0x32], SA_FIXTURE_FRAME);
         WriteUint32LE(&r[0x34], CGameStatic::FLAG_SHOWN);
         std::memcpy(&r[0x40], "ZZOLDPAL", 8);
         CAreaFileStatic record;
@@ -91,7 +91,7 @@ protected:
 };
 
 // The message a case expects: none, or one of a class with its value.
-enum EExpect { NONE, SPAWN_ACTIVE, SPAWN_NOW, STATIC_HIDDEN, STATIC_FRAME, STATIC_PALETTE };
+enum EStaticExpect { SA_NONE, SA_SPAWN_ACTIVE, SA_SPAWN_NOW, SA_STATIC_HIDDEN, SA_STATIC_FRAME, SA_STATIC_PALETTE };
 
 TEST_F(CGameAIBaseStaticActionsTest, EachActionSendsOnlyTheNeededChange)
 {
@@ -105,31 +105,31 @@ TEST_F(CGameAIBaseStaticActionsTest, EachActionSendsOnlyTheNeededChange)
         LONG nNumber;
         const char* szString;
         SHORT nResult;
-        EExpect eExpect;
+        EStaticExpect eExpect;
         LONG nValue; // the byte, the sequence, or 1 for the caster's position
     } aCases[] = {
-        { "209 arms an inactive spawn point", 209, SPAWN, 0, 0, 0, "", -1, SPAWN_ACTIVE, 1 },
-        { "209 leaves an active one", 209, SPAWN, 1, 0, 0, "", -1, NONE, 0 },
-        { "210 disarms an active spawn point", 210, SPAWN, 3, 0, 0, "", -1, SPAWN_ACTIVE, 0 },
-        { "210 leaves an inactive one", 210, SPAWN, 0, 0, 0, "", -1, NONE, 0 },
-        { "211 on an inactive spawn point spawns nothing and is done", 211, SPAWN, 0, 0, 0, "", -1, NONE, 0 },
-        { "211 on an active one spawns toward the caster", 211, SPAWN, 1, 0, 0, "", -1, SPAWN_NOW, 1 },
-        { "209 on a static fails", 209, STATIC, 0, 0, 0, "", -2, NONE, 0 },
-        { "211 without a target fails", 211, NOBODY, 0, 0, 0, "", -2, NONE, 0 },
+        { "209 arms an inactive spawn point", 209, SPAWN, 0, 0, 0, "", -1, SA_SPAWN_ACTIVE, 1 },
+        { "209 leaves an active one", 209, SPAWN, 1, 0, 0, "", -1, SA_NONE, 0 },
+        { "210 disarms an active spawn point", 210, SPAWN, 3, 0, 0, "", -1, SA_SPAWN_ACTIVE, 0 },
+        { "210 leaves an inactive one", 210, SPAWN, 0, 0, 0, "", -1, SA_NONE, 0 },
+        { "211 on an inactive spawn point spawns nothing and is done", 211, SPAWN, 0, 0, 0, "", -1, SA_NONE, 0 },
+        { "211 on an active one spawns toward the caster", 211, SPAWN, 1, 0, 0, "", -1, SA_SPAWN_NOW, 1 },
+        { "209 on a static fails", 209, STATIC, 0, 0, 0, "", -2, SA_NONE, 0 },
+        { "211 without a target fails", 211, NOBODY, 0, 0, 0, "", -2, SA_NONE, 0 },
         { "213 on a frozen static lets it run", 213, STATIC, 0, CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FROZEN, 0,
-            "", -1, STATIC_HIDDEN, 1 },
-        { "213 on a running static sends nothing", 213, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1, NONE, 0 },
-        { "213 reads bit 0x08 only, not the shown bit", 213, STATIC, 0, 0, 0, "", -1, NONE, 0 },
-        { "214 on a frozen static sends nothing", 214, STATIC, 0, CGameStatic::FLAG_FROZEN, 0, "", -1, NONE, 0 },
-        { "214 freezes a running static", 214, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1, STATIC_HIDDEN, 0 },
-        { "214 on a spawn point fails", 214, SPAWN, 0, 0, 0, "", -2, NONE, 0 },
-        { "340 with the static's sequence sends nothing", 340, STATIC, 0, 0, FIXTURE_SEQUENCE, "", -1, NONE, 0 },
-        { "340 compares the sequence, not the frame", 340, STATIC, 0, 0, FIXTURE_FRAME, "", -1, STATIC_FRAME,
-            FIXTURE_FRAME },
-        { "340 on a door fails", 340, DOOR, 0, 0, 3, "", -2, NONE, 0 },
-        { "341 with the static's palette sends nothing", 341, STATIC, 0, 0, 0, "zzoldpal", -1, NONE, 0 },
-        { "341 compares the palette, not the animation", 341, STATIC, 0, 0, 0, "ZZLAMP", -1, STATIC_PALETTE, 0 },
-        { "341 without a target fails", 341, NOBODY, 0, 0, 0, "ZZLAMP", -2, NONE, 0 },
+            "", -1, SA_STATIC_HIDDEN, 1 },
+        { "213 on a running static sends nothing", 213, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1, SA_NONE, 0 },
+        { "213 reads bit 0x08 only, not the shown bit", 213, STATIC, 0, 0, 0, "", -1, SA_NONE, 0 },
+        { "214 on a frozen static sends nothing", 214, STATIC, 0, CGameStatic::FLAG_FROZEN, 0, "", -1, SA_NONE, 0 },
+        { "214 freezes a running static", 214, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1, SA_STATIC_HIDDEN, 0 },
+        { "214 on a spawn point fails", 214, SPAWN, 0, 0, 0, "", -2, SA_NONE, 0 },
+        { "340 with the static's sequence sends nothing", 340, STATIC, 0, 0, SA_FIXTURE_SEQUENCE, "", -1, SA_NONE, 0 },
+        { "340 compares the sequence, not the frame", 340, STATIC, 0, 0, SA_FIXTURE_FRAME, "", -1, SA_STATIC_FRAME,
+            SA_FIXTURE_FRAME },
+        { "340 on a door fails", 340, DOOR, 0, 0, 3, "", -2, SA_NONE, 0 },
+        { "341 with the static's palette sends nothing", 341, STATIC, 0, 0, 0, "zzoldpal", -1, SA_NONE, 0 },
+        { "341 compares the palette, not the animation", 341, STATIC, 0, 0, 0, "ZZLAMP", -1, SA_STATIC_PALETTE, 0 },
+        { "341 without a target fails", 341, NOBODY, 0, 0, 0, "ZZLAMP", -2, SA_NONE, 0 },
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.szWhat);
@@ -141,7 +141,7 @@ TEST_F(CGameAIBaseStaticActionsTest, EachActionSendsOnlyTheNeededChange)
             : c.eTarget == DOOR                   ? static_cast<CGameObject*>(m_pDoor)
                                                   : nullptr;
         EXPECT_EQ(Run(c.nAction, pTarget, c.nNumber, c.szString), c.nResult);
-        if (c.eExpect == NONE) {
+        if (c.eExpect == SA_NONE) {
             EXPECT_TRUE(Messages().empty());
             continue;
         }
@@ -150,25 +150,25 @@ TEST_F(CGameAIBaseStaticActionsTest, EachActionSendsOnlyTheNeededChange)
         EXPECT_EQ(pMessage->m_callerId, m_pCaster->m_id);
         EXPECT_EQ(pMessage->m_targetId, pTarget->m_id);
         switch (c.eExpect) {
-        case SPAWN_ACTIVE: {
+        case SA_SPAWN_ACTIVE: {
             auto* p = dynamic_cast<CMessageSetSpawnActive*>(pMessage);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->m_bActive, c.nValue);
             break;
         }
-        case SPAWN_NOW: {
+        case SA_SPAWN_NOW: {
             auto* p = dynamic_cast<CMessageSpawnNow*>(pMessage);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->m_pt, m_pCaster->m_pos);
             break;
         }
-        case STATIC_HIDDEN: {
+        case SA_STATIC_HIDDEN: {
             auto* p = dynamic_cast<CMessageSetStaticHidden*>(pMessage);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->m_bShow, c.nValue);
             break;
         }
-        case STATIC_FRAME: {
+        case SA_STATIC_FRAME: {
             auto* p = dynamic_cast<CMessageSetStaticFrame*>(pMessage);
             ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->m_nSequence, c.nValue);

@@ -62,7 +62,6 @@ protected:
     }
     void TearDown() override
     {
-        CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
         g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
         g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
     }
@@ -327,7 +326,6 @@ TEST_F(CGameSpriteUpdateTest, StoppedTimeLetsOnlyTheCasterAndExemptCreaturesAnim
     }
     aCreatures[1]->m_bonusStats.m_nStat197 = 1;
     aCreatures[1]->m_derivedStats.m_nStat197 = 1;
-    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 50;
     g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = aCreatures[0]->m_id;
     for (CGameSprite* p : aCreatures) {

@@ -49,7 +49,6 @@ protected:
 
     void TearDown() override
     {
-        CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
         g_pTavrelTessel->GetObjectGame()->m_nTimeStopTicks = 0;
         g_pTavrelTessel->GetObjectGame()->m_idTimeStopCaster = -1;
         Messages().clear();
@@ -120,7 +119,6 @@ protected:
 // nor count down; the exempt object's own projectile updates; without a freeze both update.
 TEST_F(CProjectileFamilyTest, UpdateGuardUnderTheFreeze)
 {
-    CScreenWorld* pWorld = g_pTavrelTessel->GetScreenWorld();
     auto* pBolt = CProjectile::CreateProjectile(40, m_pSource);
     pBolt->Fire(&m_bed.Area(), m_pSource->m_id, m_pTarget->m_id, 0, 0, 0, 0);
     auto* pBounce = new CProjectileLightningBounce();

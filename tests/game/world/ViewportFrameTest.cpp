@@ -72,12 +72,6 @@ void SpriteColours(DWORD dwColourMode, DWORD& dwFlags, COLORREF& rgbTint)
 
 class ViewportFrameTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = 0;
-        g_pTavrelTessel->GetObjectGame()->m_nSepiaTicks = 0;
-    }
-
     // Brings the display up in the format with the fog pieces and the game's tile pool.
     void StartDisplay(CWorldFixture& fx, CGameArea& area, EVidFormat eFormat)
     {
@@ -105,9 +99,9 @@ protected:
         fx.Game().m_worldTime.m_gameTime = c.nTime;
         const LONG nGrey = c.dwColourMode == GREY ? 1 : 0;
         const LONG nWarm = c.dwColourMode == WARM ? 1 : 0;
-        if (g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks.load() != nGrey || g_pTavrelTessel->GetObjectGame()->m_nSepiaTicks.load() != nWarm) {
-            g_pTavrelTessel->GetObjectGame()->m_nTimeStopGreyTicks = nGrey;
-            g_pTavrelTessel->GetObjectGame()->m_nSepiaTicks = nWarm;
+        if (fx.Game().m_nTimeStopGreyTicks.load() != nGrey || fx.Game().m_nSepiaTicks.load() != nWarm) {
+            fx.Game().m_nTimeStopGreyTicks = nGrey;
+            fx.Game().m_nSepiaTicks = nWarm;
             fx.Game().m_cVRamPool.InvalidateAll();
         }
         view.rgbDayNightTint = c.rgbDay;
