@@ -492,8 +492,8 @@ public:
     // ---- presentation (CGameAIBase_Presentation.cpp) ----
     // 167: the movie of string 1 played (-2 when neither the key table nor MVESND's OVERRIDE
     // column knows it). 170/251: the world-map flag of the area of string 1 set or cleared, here
-    // and on the other machines. 187: the caster's area changes its song kind (first number) to
-    // the song of the second (-2 in no area). 202/203: the screen fades to the colour of the
+    // and on the other machines. 187: the caster's area plays its song of the kind named by the
+    // first number, with the transition of the second (-2 in no area). 202/203: the screen fades to the colour of the
     // point's x, y and the first number, or back, on every machine.
     SHORT StartMovie();
     SHORT SetWorldMapAreaFlag(BOOL bSet);
