@@ -53,7 +53,14 @@ struct SPresentationRaceText {
     STRREF strText;
 };
 constexpr SPresentationRaceText PRESENTATION_RACE_TEXTS[] = {
-    { 1, 7193 }, { 2, 7194 }, { 3, 7197 }, { 4, 7182 }, { 5, 7195 }, { 6, 7196 }, { 7, 53186 }, { 153, 8332 },
+    { 1, 7193 },
+    { 2, 7194 },
+    { 3, 7197 },
+    { 4, 7182 },
+    { 5, 7195 },
+    { 6, 7196 },
+    { 7, 53186 },
+    { 153, 8332 },
 };
 
 // The gendered tokens: the text for a creature of GENDER 2, and for any other.
@@ -88,7 +95,8 @@ SHORT CGameAIBase::StartMovie()
 {
     const CResRef movie(m_curAction.m_string1);
     CKeyTable* pKeys = g_pTessel != nullptr ? g_pTessel->cDimm.GetKeyTable() : nullptr;
-    BOOL bExists = pKeys != nullptr && pKeys->FindKey(movie, CTavrelProjector::RES_TYPE_MOVIE, TRUE) != nullptr;
+    BOOL bExists
+        = pKeys != nullptr && pKeys->FindKey(movie, CTavrelProjector::RES_TYPE_MOVIE, TRUE) != nullptr;
     COmnGame* pGame = PresentationGame();
     if (!bExists && pGame != nullptr) {
         const C2DArray& table = pGame->GetRuleTables().m_tMVESND;
@@ -166,8 +174,9 @@ SHORT CGameAIBase::SetCreatureTokens(CGameObject* pTarget)
 SHORT CGameAIBase::CreateVisualEffect()
 {
     COmnGame* pGame = PresentationGame();
-    CGameArea* pArea = GetObjectType() == TYPE_GLOBAL_AI ? (pGame != nullptr ? pGame->GetVisibleArea() : nullptr)
-                                                         : GetArea();
+    CGameArea* pArea = GetObjectType() == TYPE_GLOBAL_AI
+        ? (pGame != nullptr ? pGame->GetVisibleArea() : nullptr)
+        : GetArea();
     if (pArea == nullptr) {
         return ACTION_ERROR;
     }

@@ -118,7 +118,8 @@ SHORT CGameAIBase::SetStaticAnimation(CGameObject* pTarget)
     const CResRef wanted(m_curAction.m_string1);
     const CResRef current = pStatic->GetPalette();
     if (std::memcmp(wanted.GetBuffer(), current.GetBuffer(), 8) != 0) {
-        SessionServices::SendGameMessage(new CMessageStaticAnimation(wanted.GetResRefStr(), m_id, pStatic->m_id));
+        SessionServices::SendGameMessage(
+            new CMessageStaticAnimation(wanted.GetResRefStr(), m_id, pStatic->m_id));
     }
     return ACTION_DONE;
 }

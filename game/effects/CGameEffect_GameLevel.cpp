@@ -89,7 +89,8 @@ CString GameLevelJoined(const CGameEffect& effect)
 
 // The pulse of the colour on the creature; bFromCreature gives it the creature's position as its
 // source point, the creature as source and the target point.
-void GameLevelPulse(CGameSprite& sprite, LONG rgbColour, LONG nLength, BOOL bFromCreature, const CPoint& ptTarget)
+void GameLevelPulse(
+    CGameSprite& sprite, LONG rgbColour, LONG nLength, BOOL bFromCreature, const CPoint& ptTarget)
 {
     ITEM_EFFECT item;
     CGameEffect::ClearItemEffect(&item, GAME_LEVEL_OPCODE_PULSE);
@@ -106,7 +107,8 @@ void GameLevelPulse(CGameSprite& sprite, LONG rgbColour, LONG nLength, BOOL bFro
 // Opcodes 265 and 309: the variable of the joined name set, or added to with the second
 // parameter's low byte 1, through a message of the scope; a new one is stored first. A table
 // that cannot be had (a creature without locals) still sends the message.
-void GameLevelSetVariable(const CGameEffect& effect, CGameSprite& sprite, CVariableHash* pTable, const char* szScope)
+void GameLevelSetVariable(
+    const CGameEffect& effect, CGameSprite& sprite, CVariableHash* pTable, const char* szScope)
 {
     const CString sName = GameLevelJoined(effect);
     BYTE nMode = 0;
@@ -127,7 +129,8 @@ void GameLevelSetVariable(const CGameEffect& effect, CGameSprite& sprite, CVaria
 
 // ---- CGameEffectDetectAlignment (115) ----
 
-CGameEffectDetectAlignment::CGameEffectDetectAlignment(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectDetectAlignment::CGameEffectDetectAlignment(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -149,18 +152,21 @@ BOOL CGameEffectDetectAlignment::ApplyEffect(CGameSprite* pSprite)
         return TRUE;
     }
     GameLevelPulse(*pSprite, row.rgbPulse, GAME_LEVEL_PULSE_LONG, FALSE, CPoint(-1, -1));
-    EffectOpcodeSupport::Send(new CMessagePlaySound(CResRef(row.szSound), TRUE, pSprite->m_id, pSprite->m_id));
+    EffectOpcodeSupport::Send(
+        new CMessagePlaySound(CResRef(row.szSound), TRUE, pSprite->m_id, pSprite->m_id));
     COmnGame* pGame = GameLevelGame();
     if (pGame != nullptr && (pGame->m_cOptions.m_nEffectTextLevel & GAME_LEVEL_ALIGNMENT_TEXTS) != 0) {
-        EffectOpcodeSupport::Send(new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()), row.strText,
-            SwingRules::FeedbackNameColor(*pSprite), GAME_LEVEL_TEXT_COLOUR, -1, pSprite->m_id, pSprite->m_id));
+        EffectOpcodeSupport::Send(new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()),
+            row.strText, SwingRules::FeedbackNameColor(*pSprite), GAME_LEVEL_TEXT_COLOUR, -1, pSprite->m_id,
+            pSprite->m_id));
     }
     return TRUE;
 }
 
 // ---- CGameEffectShowArea (117) ----
 
-CGameEffectShowArea::CGameEffectShowArea(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectShowArea::CGameEffectShowArea(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -182,7 +188,8 @@ BOOL CGameEffectShowArea::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectSetLocalVariable (187) ----
 
-CGameEffectSetLocalVariable::CGameEffectSetLocalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectSetLocalVariable::CGameEffectSetLocalVariable(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -213,7 +220,8 @@ BOOL CGameEffectSetLocalVariable::ApplyEffect(CGameSprite* pSprite)
         return TRUE;
     }
     pLocals->AddKey(var);
-    EffectOpcodeSupport::Send(new CMessageSetVariable(CString("LOCALS"), sName, m_param1, 0, pSprite->m_id, pSprite->m_id));
+    EffectOpcodeSupport::Send(
+        new CMessageSetVariable(CString("LOCALS"), sName, m_param1, 0, pSprite->m_id, pSprite->m_id));
     if (m_special == 0) {
         m_done = TRUE;
     }
@@ -222,7 +230,8 @@ BOOL CGameEffectSetLocalVariable::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp225 (225) ----
 
-CGameEffectOp225::CGameEffectOp225(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp225::CGameEffectOp225(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -246,7 +255,8 @@ BOOL CGameEffectOp225::ApplyEffect(CGameSprite* pSprite)
         }
     }
     if (bFound) {
-        GameLevelPulse(*pSprite, GAME_LEVEL_COLOUR_GREEN, GAME_LEVEL_PULSE_LONG, TRUE, CPoint(m_targetX, m_targetY));
+        GameLevelPulse(
+            *pSprite, GAME_LEVEL_COLOUR_GREEN, GAME_LEVEL_PULSE_LONG, TRUE, CPoint(m_targetX, m_targetY));
         EffectOpcodeSupport::Send(
             new CMessagePlaySound(CResRef(GAME_LEVEL_SOUND_MAGIC), TRUE, pSprite->m_id, pSprite->m_id));
     }
@@ -255,7 +265,8 @@ BOOL CGameEffectOp225::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectAddAreaNote (253) ----
 
-CGameEffectAddAreaNote::CGameEffectAddAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectAddAreaNote::CGameEffectAddAreaNote(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -278,7 +289,8 @@ BOOL CGameEffectAddAreaNote::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectRemoveAreaNote (254) ----
 
-CGameEffectRemoveAreaNote::CGameEffectRemoveAreaNote(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectRemoveAreaNote::CGameEffectRemoveAreaNote(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -301,7 +313,8 @@ BOOL CGameEffectRemoveAreaNote::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectSetGlobalVariable (265) ----
 
-CGameEffectSetGlobalVariable::CGameEffectSetGlobalVariable(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectSetGlobalVariable::CGameEffectSetGlobalVariable(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -321,7 +334,8 @@ BOOL CGameEffectSetGlobalVariable::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp274 (274) ----
 
-CGameEffectOp274::CGameEffectOp274(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp274::CGameEffectOp274(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -342,8 +356,8 @@ BOOL CGameEffectOp274::ApplyEffect(CGameSprite* pSprite)
     CPtrList ids;
     const CAIObjectType enemies = pSprite->GetAIType().GetEnemyFilter();
     if (pSprite->GetVertListPos() != nullptr) {
-        pArea->GetAllInRangeFromObject(pSprite->GetVertListPos(), pSprite->m_pos, enemies, pSprite->GetVisualRange(),
-            pSprite->GetTerrainTable(), ids, TRUE, FALSE);
+        pArea->GetAllInRangeFromObject(pSprite->GetVertListPos(), pSprite->m_pos, enemies,
+            pSprite->GetVisualRange(), pSprite->GetTerrainTable(), ids, TRUE, FALSE);
     } else {
         pArea->GetAllInRange(
             pSprite->m_pos, enemies, pSprite->GetVisualRange(), pSprite->GetTerrainTable(), ids, TRUE, FALSE);
@@ -371,14 +385,16 @@ BOOL CGameEffectOp274::ApplyEffect(CGameSprite* pSprite)
     EffectOpcodeSupport::ReleaseObject(pGame, idEnemy);
     pSprite->JumpToPoint(ptEnemy.x, ptEnemy.y, TRUE, FALSE, FALSE);
     // 6.
-    GameLevelPulse(*pSprite, GAME_LEVEL_COLOUR_JUMP, GAME_LEVEL_PULSE_SHORT, TRUE, CPoint(m_targetX, m_targetY));
+    GameLevelPulse(
+        *pSprite, GAME_LEVEL_COLOUR_JUMP, GAME_LEVEL_PULSE_SHORT, TRUE, CPoint(m_targetX, m_targetY));
     m_done = TRUE;
     return TRUE;
 }
 
 // ---- CGameEffectOp298 (298) ----
 
-CGameEffectOp298::CGameEffectOp298(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp298::CGameEffectOp298(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -410,7 +426,8 @@ BOOL CGameEffectOp298::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp309 (309) ----
 
-CGameEffectOp309::CGameEffectOp309(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp309::CGameEffectOp309(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -429,7 +446,8 @@ BOOL CGameEffectOp309::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp316 (316) ----
 
-CGameEffectOp316::CGameEffectOp316(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp316::CGameEffectOp316(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }

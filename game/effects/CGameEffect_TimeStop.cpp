@@ -60,7 +60,8 @@ LONG TimeStopId(void* p)
 
 // ---- CGameEffectOp231 (231) ----
 
-CGameEffectOp231::CGameEffectOp231(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp231::CGameEffectOp231(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -76,7 +77,8 @@ BOOL CGameEffectOp231::ApplyEffect(CGameSprite* pSprite)
 {
     const DWORD nTicks = TimeStopRemaining(*this);
     if (nTicks > 0) {
-        EffectOpcodeSupport::Send(new CMessageSetGameAreaValue(static_cast<LONG>(nTicks), pSprite->m_id, pSprite->m_id));
+        EffectOpcodeSupport::Send(
+            new CMessageSetGameAreaValue(static_cast<LONG>(nTicks), pSprite->m_id, pSprite->m_id));
     }
     m_done = TRUE;
     return TRUE;
@@ -84,7 +86,8 @@ BOOL CGameEffectOp231::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp273 (273) ----
 
-CGameEffectOp273::CGameEffectOp273(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp273::CGameEffectOp273(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -106,7 +109,8 @@ BOOL CGameEffectOp273::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp304 (304) ----
 
-CGameEffectOp304::CGameEffectOp304(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp304::CGameEffectOp304(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -140,7 +144,8 @@ BOOL CGameEffectOp304::ApplyEffect(CGameSprite* pSprite)
 
 // ---- CGameEffectOp307 (307) ----
 
-CGameEffectOp307::CGameEffectOp307(const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
+CGameEffectOp307::CGameEffectOp307(
+    const ITEM_EFFECT* pEffect, const CPoint& source, LONG sourceId, LONG targetX, LONG targetY)
     : CGameEffect(pEffect, source, sourceId, targetX, targetY, FALSE, -1)
 {
 }
@@ -167,15 +172,16 @@ BOOL CGameEffectOp307::ApplyEffect(CGameSprite* pSprite)
     // 1. - 2. The creatures around.
     CPtrList ids;
     if (pSprite->GetVertListPos() != nullptr) {
-        pArea->GetAllInRangeFromObject(
-            pSprite->GetVertListPos(), pSprite->m_pos, anyone, nRange, pSprite->GetTerrainTable(), ids, FALSE, FALSE);
+        pArea->GetAllInRangeFromObject(pSprite->GetVertListPos(), pSprite->m_pos, anyone, nRange,
+            pSprite->GetTerrainTable(), ids, FALSE, FALSE);
     } else {
         pArea->GetAllInRange(pSprite->m_pos, anyone, nRange, pSprite->GetTerrainTable(), ids, FALSE, FALSE);
     }
     for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;) {
         const LONG id = TimeStopId(ids.GetNext(pos));
         CGameObject* pObject = nullptr;
-        if (objects.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        if (objects.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
             continue;
         }
         if (pObject->GetObjectType() == CGameObject::TYPE_SPRITE) {
@@ -189,11 +195,13 @@ BOOL CGameEffectOp307::ApplyEffect(CGameSprite* pSprite)
 
     // 3. The spawn points among everything around: they carry no object type of their own, so
     // the search takes untyped objects too.
-    pArea->GetAllInRangeByType(pSprite->m_pos, anyone, nRange, pSprite->GetTerrainTable(), ids, FALSE, FALSE, TRUE);
+    pArea->GetAllInRangeByType(
+        pSprite->m_pos, anyone, nRange, pSprite->GetTerrainTable(), ids, FALSE, FALSE, TRUE);
     for (POSITION pos = ids.GetHeadPosition(); pos != nullptr;) {
         const LONG id = TimeStopId(ids.GetNext(pos));
         CGameObject* pObject = nullptr;
-        if (objects.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject) != CGameObjectArray::SUCCESS) {
+        if (objects.GetDenyWhileBusy(id, CGameObjectArray::THREAD_ASYNCH, &pObject)
+            != CGameObjectArray::SUCCESS) {
             continue;
         }
         if (pObject->GetObjectType() == CGameObject::TYPE_SPAWNING) {
@@ -221,8 +229,8 @@ BOOL CGameEffectOp307::ApplyEffect(CGameSprite* pSprite)
     // 5.
     const COLORREF rgbName = SwingRules::FeedbackNameColor(*pSprite);
     if (bDirect) {
-        auto* pMessage = new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()), strText, rgbName,
-            TIME_STOP_TEXT_COLOUR, -1, pSprite->m_id, pSprite->m_id);
+        auto* pMessage = new CMessageDisplayTextRef(static_cast<STRREF>(pSprite->GetNameRef()), strText,
+            rgbName, TIME_STOP_TEXT_COLOUR, -1, pSprite->m_id, pSprite->m_id);
         pMessage->m_bShowInMode502 = 1;
         EffectOpcodeSupport::Send(pMessage);
     } else {

@@ -91,7 +91,14 @@ protected:
 };
 
 // The message a case expects: none, or one of a class with its value.
-enum EStaticExpect { SA_NONE, SA_SPAWN_ACTIVE, SA_SPAWN_NOW, SA_STATIC_HIDDEN, SA_STATIC_FRAME, SA_STATIC_PALETTE };
+enum EStaticExpect {
+    SA_NONE,
+    SA_SPAWN_ACTIVE,
+    SA_SPAWN_NOW,
+    SA_STATIC_HIDDEN,
+    SA_STATIC_FRAME,
+    SA_STATIC_PALETTE
+};
 
 TEST_F(CGameAIBaseStaticActionsTest, EachActionSendsOnlyTheNeededChange)
 {
@@ -112,23 +119,29 @@ TEST_F(CGameAIBaseStaticActionsTest, EachActionSendsOnlyTheNeededChange)
         { "209 leaves an active one", 209, SPAWN, 1, 0, 0, "", -1, SA_NONE, 0 },
         { "210 disarms an active spawn point", 210, SPAWN, 3, 0, 0, "", -1, SA_SPAWN_ACTIVE, 0 },
         { "210 leaves an inactive one", 210, SPAWN, 0, 0, 0, "", -1, SA_NONE, 0 },
-        { "211 on an inactive spawn point spawns nothing and is done", 211, SPAWN, 0, 0, 0, "", -1, SA_NONE, 0 },
+        { "211 on an inactive spawn point spawns nothing and is done", 211, SPAWN, 0, 0, 0, "", -1, SA_NONE,
+            0 },
         { "211 on an active one spawns toward the caster", 211, SPAWN, 1, 0, 0, "", -1, SA_SPAWN_NOW, 1 },
         { "209 on a static fails", 209, STATIC, 0, 0, 0, "", -2, SA_NONE, 0 },
         { "211 without a target fails", 211, NOBODY, 0, 0, 0, "", -2, SA_NONE, 0 },
-        { "213 on a frozen static lets it run", 213, STATIC, 0, CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FROZEN, 0,
-            "", -1, SA_STATIC_HIDDEN, 1 },
-        { "213 on a running static sends nothing", 213, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1, SA_NONE, 0 },
+        { "213 on a frozen static lets it run", 213, STATIC, 0,
+            CGameStatic::FLAG_SHOWN | CGameStatic::FLAG_FROZEN, 0, "", -1, SA_STATIC_HIDDEN, 1 },
+        { "213 on a running static sends nothing", 213, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1,
+            SA_NONE, 0 },
         { "213 reads bit 0x08 only, not the shown bit", 213, STATIC, 0, 0, 0, "", -1, SA_NONE, 0 },
-        { "214 on a frozen static sends nothing", 214, STATIC, 0, CGameStatic::FLAG_FROZEN, 0, "", -1, SA_NONE, 0 },
-        { "214 freezes a running static", 214, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1, SA_STATIC_HIDDEN, 0 },
+        { "214 on a frozen static sends nothing", 214, STATIC, 0, CGameStatic::FLAG_FROZEN, 0, "", -1,
+            SA_NONE, 0 },
+        { "214 freezes a running static", 214, STATIC, 0, CGameStatic::FLAG_SHOWN, 0, "", -1,
+            SA_STATIC_HIDDEN, 0 },
         { "214 on a spawn point fails", 214, SPAWN, 0, 0, 0, "", -2, SA_NONE, 0 },
-        { "340 with the static's sequence sends nothing", 340, STATIC, 0, 0, SA_FIXTURE_SEQUENCE, "", -1, SA_NONE, 0 },
-        { "340 compares the sequence, not the frame", 340, STATIC, 0, 0, SA_FIXTURE_FRAME, "", -1, SA_STATIC_FRAME,
-            SA_FIXTURE_FRAME },
+        { "340 with the static's sequence sends nothing", 340, STATIC, 0, 0, SA_FIXTURE_SEQUENCE, "", -1,
+            SA_NONE, 0 },
+        { "340 compares the sequence, not the frame", 340, STATIC, 0, 0, SA_FIXTURE_FRAME, "", -1,
+            SA_STATIC_FRAME, SA_FIXTURE_FRAME },
         { "340 on a door fails", 340, DOOR, 0, 0, 3, "", -2, SA_NONE, 0 },
         { "341 with the static's palette sends nothing", 341, STATIC, 0, 0, 0, "zzoldpal", -1, SA_NONE, 0 },
-        { "341 compares the palette, not the animation", 341, STATIC, 0, 0, 0, "ZZLAMP", -1, SA_STATIC_PALETTE, 0 },
+        { "341 compares the palette, not the animation", 341, STATIC, 0, 0, 0, "ZZLAMP", -1,
+            SA_STATIC_PALETTE, 0 },
         { "341 without a target fails", 341, NOBODY, 0, 0, 0, "ZZLAMP", -2, SA_NONE, 0 },
     };
     for (const auto& c : aCases) {

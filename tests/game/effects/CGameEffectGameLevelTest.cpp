@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "AnimationObjectSupport.h"
 #include "C2DArray.h"
 #include "CAIAction.h"
 #include "CGameArea.h"
 #include "CGameEffect_GameLevel.h"
 #include "CGameEffect_TimeStop.h"
 #include "CGameSpawning.h"
-#include "AnimationObjectSupport.h"
 #include "CMessageAddAction.h"
 #include "CMessageAddEffect.h"
 #include "CMessageAreaUpdate.h"
@@ -211,7 +211,8 @@ TEST_F(CGameEffectGameLevelTest, DetectionPulsesSoundsAndTexts)
     };
     const Row rows[] = {
         { "115 set 0 matches 0x23", 115, 0x23, 0, FALSE, 8, 0xFF00, "EFF_M35A", 16505 },
-        { "115 set 1 matches 0x32", 115, 0x32, 1, FALSE, 8, static_cast<LONG>(0xFF800000u), "EFF_M37", 16504 },
+        { "115 set 1 matches 0x32", 115, 0x32, 1, FALSE, 8, static_cast<LONG>(0xFF800000u), "EFF_M37",
+            16504 },
         { "115 set 2 matches 0x11 without its text", 115, 0x11, 2, FALSE, 0, 0xFF0000, "ACT_08",
             static_cast<STRREF>(-1) },
         { "115 no match", 115, 0x22, 0, FALSE, 8, 0, nullptr, static_cast<STRREF>(-1) },
@@ -227,7 +228,10 @@ TEST_F(CGameEffectGameLevelTest, DetectionPulsesSoundsAndTexts)
         CGameSprite& c = Add();
         c.m_typeAI.m_align = row.nAlign;
         if (row.bMagic) {
-            ASSERT_NE(GiveSet(c, 0, [](CGameEffect& e) { e.m_effectFlags = 1; }, CGameEffect::TIMING_DURATION, 60), nullptr);
+            ASSERT_NE(
+                GiveSet(
+                    c, 0, [](CGameEffect& e) { e.m_effectFlags = 1; }, CGameEffect::TIMING_DURATION, 60),
+                nullptr);
         }
         const size_t nPulsesBefore = Pulses(c).size();
         EXPECT_EQ(GiveSet(c, row.nId, [&](CGameEffect& e) { e.m_param2 = row.nParam2; }), nullptr);
@@ -451,8 +455,8 @@ TEST_F(CGameEffectGameLevelTest, TrackingMarksAndTheAreasText)
         pSpawn->m_nTrackedTicks = 0;
         m_bed.Area().UpdateVertLists();
         EXPECT_EQ(GiveSet(
-                      tracker, 307, [](CGameEffect& e) { e.m_param1 = 0x70000 | 200; }, CGameEffect::TIMING_DURATION,
-                      4),
+                      tracker, 307, [](CGameEffect& e) { e.m_param1 = 0x70000 | 200; },
+                      CGameEffect::TIMING_DURATION, 4),
             nullptr);
         EXPECT_EQ(near.m_nTrackedTicks, 60u);
         EXPECT_EQ(hidden.m_nTrackedTicks, 0u);
