@@ -18,6 +18,7 @@
 #include "CAIObjectType.h"
 #include "CGameArea.h"
 #include "CGameEffectList.h"
+#include "CGameObjectArray.h"
 #include "CGameSprite.h"
 #include "CMessageAddAction.h"
 #include "CMessageCutSceneMode.h"
@@ -418,9 +419,12 @@ BOOL CGameEffectOp298::ApplyEffect(CGameSprite* pSprite)
     pGame->StorePartyLocations(TRUE);
     const LONG idFirst = pGame->GetCharacterId(0);
     EffectOpcodeSupport::Send(new CMessageCutSceneMode(1, pSprite->m_id, pSprite->m_id));
-    CAIAction action(GAME_LEVEL_ACTION_START_CUTSCENE);
-    action.SetString1(CString(GAME_LEVEL_CUTSCENE_SCRIPT));
-    EffectOpcodeSupport::Send(new CMessageAddAction(action, pSprite->m_id, idFirst));
+    // The first party member runs the cut scene's script; an empty party has nobody to run it.
+    if (idFirst != CGameObjectArray::INVALID_INDEX) {
+        CAIAction action(GAME_LEVEL_ACTION_START_CUTSCENE);
+        action.SetString1(CString(GAME_LEVEL_CUTSCENE_SCRIPT));
+        EffectOpcodeSupport::Send(new CMessageAddAction(action, pSprite->m_id, idFirst));
+    }
     return TRUE;
 }
 
