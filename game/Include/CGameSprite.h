@@ -1039,6 +1039,8 @@ public:
     BOOL m_bStatsReady;
     LONG m_bDeleteOnRemove;
     CVariableHash* m_pLocalVariables;
+    // The ticks for which tracking (effect 307) marks the creature; game loop only.
+    DWORD m_nTrackedTicks = 0;
     BOOL m_bLoadingCreatureData;
     CBounceList m_lstBounce;
     LONG m_nBounceListTimer;

@@ -594,17 +594,11 @@ public:
 
     // TEMPORARY (a later issue: the game object's and the areas' members that the world screen's
     // tick reads): the game object's and the areas' state the tick reads but that is not kept
-    // there yet: the time-freeze effect's state, a search folder marked for
+    // there yet: a search folder marked for
     // removal, the game's paused flag, the party's destination area, the
     // session's dialog-in-progress flag with its wait counter, and each area slot's release
     // countdown and portrait-hover record.
     struct STickGameState {
-        // Both read by the creatures' drawing on the main thread (atomics: the markers ask
-        // whether a creature may be controlled while time stands).
-        std::atomic<LONG> nFreezeTicks { 0 };
-        std::atomic<LONG> nFreezeExemptId { -1 };
-        LONG nFreezeRedraw = 0;
-        LONG nFreezeRedraw2 = 0;
         BOOL bRemoveSearchDir = FALSE;
         CString sRemoveSearchDir;
         BYTE bGamePaused = 0;
