@@ -150,9 +150,12 @@ public:
 
     BOOL TakeCloseRequest() override { return Get() != NULL && Get()->m_bCloseRequested.exchange(FALSE); }
     BOOL TakeSessionClosed() override { return Get() != NULL && Get()->m_bSessionEnded.exchange(FALSE); }
+    // The matchmaking reporter's heartbeats and one waiting query (nothing unless reporting).
     void UpdateListing() override
     {
-        // The online listing stays off on this platform.
+        if (g_pTessel != NULL) {
+            g_pTessel->cGameSpy.Update();
+        }
     }
     void SendSettings() override
     {

@@ -38,6 +38,7 @@ target_sources(tkgame PRIVATE
   message/CTavrelMessage_Dispatch.cpp
   message/CTavrelMessage_Items.cpp
   message/CTavrelMessage_Journal.cpp
+  message/CTavrelMessage_Matchmaking.cpp
   message/CTavrelMessage_AreaNotes.cpp
   message/CTavrelMessage_CharacterSlots.cpp
   message/CTavrelMessage_Network.cpp
