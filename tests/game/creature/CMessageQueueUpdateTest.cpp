@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../../game/message/MessageFamilyWire.h"
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
@@ -36,7 +37,11 @@ public:
     }
     SHORT GetCommType() const override { return COMM_LOCAL; }
     BYTE GetMsgSubType() const override { return 250; }
-    void Run(CGameObject* pTarget) override
+    BOOL Run() override
+    {
+        return MessageFamilyWire::RunOnObject(m_targetId, [&](CGameObject* pTarget) { RunOn(pTarget); });
+    }
+    void RunOn(CGameObject* pTarget)
     {
         // The target is held exclusively: the main thread cannot share it now.
         CGameObject* pShared = nullptr;
@@ -109,16 +114,18 @@ TEST_F(CMessageQueueUpdateTest, TheCreatureMessagesChangeTheirTarget)
     EXPECT_EQ(p->m_pLocalVariables->FindKey("ZZMINE")->m_nValue, 9);
 }
 
-TEST_F(CMessageQueueUpdateTest, ALaterFamilysStandInRunsHereInASession)
+TEST_F(CMessageQueueUpdateTest, AFieldMessageQueuedHereRunsInASession)
 {
     CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(100, 100));
     ASSERT_NE(p, nullptr);
     p->m_bEscapingArea = 1;
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
-    Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), FALSE);
+    // As a received message is queued: to run here only.
+    Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), TRUE);
     Handler().AsynchronousUpdate();
     ASSERT_EQ(Handler().m_lMessages.size(), 1u);
     EXPECT_TRUE(Handler().m_lMessages[0]->m_bDone);
+    EXPECT_EQ(p->m_bEscapingArea, 0);
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
 }
 
