@@ -97,8 +97,9 @@ TEST_F(CMessageQueueUpdateTest, TheCreatureMessagesChangeTheirTarget)
     v.m_nValue = 4;
     m_bed.Area().m_variables.AddKey(v);
     const CString sArea(CreatureTestBed::AREA);
-    Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), FALSE);
-    Handler().AddMessage(new CMessageSetSpriteResRef(CResRef("ZZOTHER"), p->m_id, p->m_id), FALSE);
+    // The field messages run as a peer's do (here they only go to the other machines).
+    EXPECT_TRUE(CMessageSetSpriteFlagOff(p->m_id, p->m_id).Run());
+    EXPECT_TRUE(CMessageSetSpriteResRef(CResRef("ZZOTHER"), p->m_id, p->m_id).Run());
     Handler().AddMessage(new CMessageSetVariable(sArea, "EXTRACOUNT", -1, 1, p->m_id, p->m_id), FALSE);
     Handler().AddMessage(new CMessageSetVariable("GLOBAL", "ZZCOUNT", 6, 0, p->m_id, p->m_id), FALSE);
     Handler().AddMessage(new CMessageSetVariable("GLOBAL", "ZZCOUNT", 2, 1, p->m_id, p->m_id), FALSE);
@@ -114,18 +115,16 @@ TEST_F(CMessageQueueUpdateTest, TheCreatureMessagesChangeTheirTarget)
     EXPECT_EQ(p->m_pLocalVariables->FindKey("ZZMINE")->m_nValue, 9);
 }
 
-TEST_F(CMessageQueueUpdateTest, AFieldMessageQueuedHereRunsInASession)
+TEST_F(CMessageQueueUpdateTest, AFieldMessageGoesToThePeersAndDoesNotRunHere)
 {
     CGameSprite* p = m_bed.AddCreature(CreatureTestBed::Creature(ANIMATION), CPoint(100, 100));
     ASSERT_NE(p, nullptr);
     p->m_bEscapingArea = 1;
     g_pTessel->cNetwork.m_bSessionOpen = TRUE;
-    // As a received message is queued: to run here only.
-    Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), TRUE);
+    // Its sender has set its own field already.
+    Handler().AddMessage(new CMessageSetSpriteFlagOff(p->m_id, p->m_id), FALSE);
     Handler().AsynchronousUpdate();
-    ASSERT_EQ(Handler().m_lMessages.size(), 1u);
-    EXPECT_TRUE(Handler().m_lMessages[0]->m_bDone);
-    EXPECT_EQ(p->m_bEscapingArea, 0);
+    EXPECT_EQ(p->m_bEscapingArea, 1);
     g_pTessel->cNetwork.m_bSessionOpen = FALSE;
 }
 
