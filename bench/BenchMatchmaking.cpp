@@ -25,8 +25,8 @@ struct SReporter {
         CTestTessel::ResetProcessState();
         pApp = std::make_unique<CTestTessel>(dir.Path().c_str());
         pApp->cNetwork.m_bSessionHosting = TRUE;
-        WritePrivateProfileString(
-            "GameSpy", "Master Server", ("127.0.0.1:" + std::to_string(master.Port())).c_str(), pApp->GetIniFileName());
+        WritePrivateProfileString("GameSpy", "Master Server",
+            ("127.0.0.1:" + std::to_string(master.Port())).c_str(), pApp->GetIniFileName());
         CMatchmakingPeer::AnswerLookupsOnThisThread();
         bStarted = pApp->cGameSpy.Start();
         CMatchmakingPeer::EndLookupHooks();
@@ -63,8 +63,8 @@ void BM_MatchmakingPeekReference(benchmark::State& state)
     SReporter& r = Reporter();
     BYTE buffer[CGameSpy::QUERY_BUFFER_SIZE];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            recvfrom(r.pApp->cGameSpy.m_hQuerySocket, buffer, sizeof(buffer), MSG_PEEK | MSG_DONTWAIT, NULL, NULL));
+        benchmark::DoNotOptimize(recvfrom(
+            r.pApp->cGameSpy.m_hQuerySocket, buffer, sizeof(buffer), MSG_PEEK | MSG_DONTWAIT, NULL, NULL));
     }
 }
 BENCHMARK(BM_MatchmakingPeekReference);

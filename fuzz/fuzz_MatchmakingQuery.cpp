@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     char szTemplate[] = "/tmp/fuzzmatchXXXXXX";
     const char* szFolder = mkdtemp(szTemplate);
     s_pApp->m_sIni = std::string(szFolder != nullptr ? szFolder : "/tmp") + "/Tessel.ini";
-    WritePrivateProfileString("GameSpy", "Master Server", ("127.0.0.1:" + std::to_string(s_pMaster->Port())).c_str(),
-        s_pApp->GetIniFileName());
+    WritePrivateProfileString("GameSpy", "Master Server",
+        ("127.0.0.1:" + std::to_string(s_pMaster->Port())).c_str(), s_pApp->GetIniFileName());
     s_pApp->m_nPort = CMatchmakingPeer::FreePort();
     s_pApp->cNetwork.m_bSessionHosting = TRUE;
     CMatchmakingPeer::AnswerLookupsOnThisThread();

@@ -133,7 +133,8 @@ BOOL CGameSpy::ResolveMasterServer()
         return FALSE;
     }
     if (!ParseMasterServer(szSetting, sName, m_nMasterPort)) {
-        LogLine("the master server setting is not a host name with an optional port: the session is not listed");
+        LogLine(
+            "the master server setting is not a host name with an optional port: the session is not listed");
         return FALSE;
     }
 
@@ -155,7 +156,8 @@ BOOL CGameSpy::ResolveMasterServer()
     memset(m_lookupBuffer, 0, sizeof(m_lookupBuffer));
     m_bLookupDone = 0;
     HWND hWnd = g_pTessel->GetWnd()->GetSafeHwnd();
-    HANDLE hRequest = WSAAsyncGetHostByName(hWnd, WM_LOOKUP_DONE, sName, m_lookupBuffer, sizeof(m_lookupBuffer));
+    HANDLE hRequest
+        = WSAAsyncGetHostByName(hWnd, WM_LOOKUP_DONE, sName, m_lookupBuffer, sizeof(m_lookupBuffer));
     BOOL bAnswered = FALSE;
     if (hRequest != NULL) {
         for (int i = 0; i < LOOKUP_POLLS && !bAnswered; i++) {
@@ -215,7 +217,8 @@ BOOL CGameSpy::SendTo(SOCKET hSocket, DWORD nAddress, WORD nPort, const BYTE* pD
     addr.sin_port = htons(nPort);
     addr.sin_addr.s_addr = nAddress;
     // Send errors are ignored: the next heartbeat or query tries again.
-    return sendto(hSocket, pData, nLength, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr))
+    return sendto(
+               hSocket, pData, nLength, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr))
         == static_cast<ssize_t>(nLength);
 }
 
@@ -307,7 +310,8 @@ BOOL CGameSpy::SendHeartbeat(BOOL bStateChanged)
     g_pTessel->GetMatchmakingGameName(sGameName);
     char szText[HEARTBEAT_BUFFER_SIZE];
     int nLength = snprintf(szText, sizeof(szText),
-        bStateChanged ? "\\heartbeat\\%d\\gamename\\%s\\statechanged\\\n" : "\\heartbeat\\%d\\gamename\\%s\\\n",
+        bStateChanged ? "\\heartbeat\\%d\\gamename\\%s\\statechanged\\\n"
+                      : "\\heartbeat\\%d\\gamename\\%s\\\n",
         static_cast<int>(m_nQueryPort), static_cast<const char*>(sGameName));
     if (nLength < 0) {
         return FALSE;
@@ -347,15 +351,16 @@ BOOL CGameSpy::ReceiveQuery(DWORD* pnAddress, WORD* pnPort, BYTE** ppQuery, DWOR
     *pnLength = 0;
     BYTE peek[QUERY_BUFFER_SIZE];
     // MSG_TRUNC: the datagram's whole length, so one that does not fit is seen as such.
-    ssize_t nWaiting = recvfrom(m_hQuerySocket, peek, sizeof(peek), MSG_PEEK | MSG_DONTWAIT | MSG_TRUNC, NULL, NULL);
+    ssize_t nWaiting
+        = recvfrom(m_hQuerySocket, peek, sizeof(peek), MSG_PEEK | MSG_DONTWAIT | MSG_TRUNC, NULL, NULL);
     if (nWaiting < 0) {
         return FALSE;
     }
     BYTE* pQuery = new (std::nothrow) BYTE[QUERY_BUFFER_SIZE]();
     sockaddr_in from {};
     socklen_t nFromLength = sizeof(from);
-    ssize_t nReceived = recvfrom(m_hQuerySocket, pQuery != NULL ? pQuery : peek, QUERY_BUFFER_SIZE, MSG_DONTWAIT,
-        reinterpret_cast<sockaddr*>(&from), &nFromLength);
+    ssize_t nReceived = recvfrom(m_hQuerySocket, pQuery != NULL ? pQuery : peek, QUERY_BUFFER_SIZE,
+        MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &nFromLength);
     if (pQuery == NULL) {
         WarningFailed(__LINE__, __FILE__, "FALSE", "CGameSpy::ReceiveQuery: no query buffer");
         return FALSE;
@@ -633,7 +638,8 @@ BOOL CGameSpy::ComputeValidate(const BYTE* pChallenge, const char* szKey, char s
     static const char BASE64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     DWORD nOut = 0;
     for (DWORD n = 0; n < CHALLENGE_LENGTH; n += 3) {
-        const DWORD v = (static_cast<DWORD>(bytes[n]) << 16) | (static_cast<DWORD>(bytes[n + 1]) << 8) | bytes[n + 2];
+        const DWORD v
+            = (static_cast<DWORD>(bytes[n]) << 16) | (static_cast<DWORD>(bytes[n + 1]) << 8) | bytes[n + 2];
         szOut[nOut++] = BASE64[(v >> 18) & 63];
         szOut[nOut++] = BASE64[(v >> 12) & 63];
         szOut[nOut++] = BASE64[(v >> 6) & 63];

@@ -34,7 +34,8 @@ void CVoiceChatLauncher::FindProgram(const char* szIniFile)
     m_sProgramFolder = szFolder;
     m_sProgramFolder += "\\";
     const DWORD nAttributes = GetFileAttributes(GetProgramPath());
-    m_bFound = nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
+    m_bFound
+        = nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? 1 : 0;
 }
 
 CString CVoiceChatLauncher::GetProgramPath() const

@@ -25,7 +25,8 @@ public:
     // backslash added, and m_bFound tells whether the program's file is there.
     void FindProgram(const char* szIniFile);
     // Looks the folder up (FindProgram with the application's ini file) and starts the program
-    // with "/create" (host) or "/join" and the host's address (client), without waiting. FALSE, nothing kept, when the program is not found or does not start.
+    // with "/create" (host) or "/join" and the host's address (client), without waiting. FALSE, nothing kept,
+    // when the program is not found or does not start.
     BOOL StartHost();
     BOOL StartClient();
     void SetHostAddress(const CString& sAddress);

@@ -1,6 +1,7 @@
-// CMessageSetSpriteByte: sets a creature's voice flag (m_bInterruptible: 0, no sound-set lines) on the other machines (message 'C', subtype 121, comm type 3).
-// Body: the target reference (required: nothing is sent when the target is gone, and a message
-// about an object this machine does not know is dropped), the flag (1 byte).
+// CMessageSetSpriteByte: sets a creature's voice flag (m_bInterruptible: 0, no sound-set lines) on the other
+// machines (message 'C', subtype 121, comm type 3). Body: the target reference (required: nothing is sent
+// when the target is gone, and a message about an object this machine does not know is dropped), the flag (1
+// byte).
 #pragma once
 
 #include "CMessage.h"

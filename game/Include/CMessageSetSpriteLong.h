@@ -1,6 +1,7 @@
-// CMessageSetSpriteLong: sets a creature's dialog counter on every machine (message 'C', subtype 48, comm type 4).
-// Body: the target reference (required: nothing is sent when the target is gone, and a message
-// about an object this machine does not know is dropped), the counter (4 bytes, signed); the value replaces the counter.
+// CMessageSetSpriteLong: sets a creature's dialog counter on every machine (message 'C', subtype 48, comm
+// type 4). Body: the target reference (required: nothing is sent when the target is gone, and a message about
+// an object this machine does not know is dropped), the counter (4 bytes, signed); the value replaces the
+// counter.
 #pragma once
 
 #include "CMessage.h"

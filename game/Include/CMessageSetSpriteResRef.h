@@ -1,7 +1,7 @@
-// CMessageSetSpriteResRef: sets the follow area of a global creature (m_resRefArea) on the other machines (message 'C', subtype 115, comm type 3).
-// Body: the target reference (optional: the null reference when the target is gone; an unknown
-// object arrives with target -1 and changes nothing), the name as a length byte (0 to 8) and its
-// characters.
+// CMessageSetSpriteResRef: sets the follow area of a global creature (m_resRefArea) on the other machines
+// (message 'C', subtype 115, comm type 3). Body: the target reference (optional: the null reference when the
+// target is gone; an unknown object arrives with target -1 and changes nothing), the name as a length byte (0
+// to 8) and its characters.
 #pragma once
 
 #include "CMessage.h"

@@ -1,7 +1,7 @@
-// CMessageSetSpriteResRefA: sets a creature's first (small) portrait on the other machines (message 'C', subtype 117, comm type 5).
-// Body: the target reference (optional: the null reference when the target is gone; an unknown
-// object arrives with target -1 and changes nothing), the name as a length byte (0 to 8) and its
-// characters.
+// CMessageSetSpriteResRefA: sets a creature's first (small) portrait on the other machines (message 'C',
+// subtype 117, comm type 5). Body: the target reference (optional: the null reference when the target is
+// gone; an unknown object arrives with target -1 and changes nothing), the name as a length byte (0 to 8) and
+// its characters.
 #pragma once
 
 #include "CMessage.h"

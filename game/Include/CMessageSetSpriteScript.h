@@ -1,7 +1,7 @@
-// CMessageSetSpriteScript: gives a creature a new extra script (m_pExtraScript), read from the named compiled script; only received and run (message 'C', subtype 87, comm type 3).
-// Body: the target reference (optional: the null reference when the target is gone; an unknown
-// object arrives with target -1 and changes nothing), the name as a length byte (0 to 8) and its
-// characters.
+// CMessageSetSpriteScript: gives a creature a new extra script (m_pExtraScript), read from the named compiled
+// script; only received and run (message 'C', subtype 87, comm type 3). Body: the target reference (optional:
+// the null reference when the target is gone; an unknown object arrives with target -1 and changes nothing),
+// the name as a length byte (0 to 8) and its characters.
 #pragma once
 
 #include "CMessage.h"

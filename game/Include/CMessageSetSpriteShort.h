@@ -1,6 +1,6 @@
-// CMessageSetSpriteShort: sets the action id a creature announces to its peers (message 'C', subtype 71, comm type 2).
-// Body: the target reference (required: nothing is sent when the target is gone, and a message
-// about an object this machine does not know is dropped), the action id (2 bytes, signed; 0 clears it).
+// CMessageSetSpriteShort: sets the action id a creature announces to its peers (message 'C', subtype 71, comm
+// type 2). Body: the target reference (required: nothing is sent when the target is gone, and a message about
+// an object this machine does not know is dropped), the action id (2 bytes, signed; 0 clears it).
 #pragma once
 
 #include "CMessage.h"

@@ -43,7 +43,8 @@ BOOL UnmarshalOptionalName(const char* szClass, BYTE* pData, DWORD dwSize, LONG&
 
 void MarshalOptionalName(LONG target, const CResRef& name, BYTE** pData, DWORD* dwSize)
 {
-    MarshalOptional(target, pData, dwSize, [&](CWriteStream& out) { CMessageWire::WriteResRefText(out, name); });
+    MarshalOptional(
+        target, pData, dwSize, [&](CWriteStream& out) { CMessageWire::WriteResRefText(out, name); });
 }
 
 } // namespace
@@ -63,7 +64,8 @@ BOOL CMessageSetSpriteLong::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 BOOL CMessageSetSpriteLong::Run()
 {
     // The value replaces the counter: the sender has counted the dialog already.
-    return RunOnCreature(m_targetId, [&](CGameSprite* pSprite) { pSprite->m_nTimesTalkedTo = static_cast<DWORD>(m_nValue); });
+    return RunOnCreature(
+        m_targetId, [&](CGameSprite* pSprite) { pSprite->m_nTimesTalkedTo = static_cast<DWORD>(m_nValue); });
 }
 
 void CMessageSetSpriteShort::MarshalMessage(BYTE** pData, DWORD* dwSize)
@@ -173,8 +175,8 @@ BOOL CMessageSetSpriteResRefA::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetSpriteResRefA::Run()
 {
-    return RunOnCreature(
-        m_targetId, [&](CGameSprite* pSprite) { m_resRef.CopyToBytes(pSprite->m_baseStats.m_portraitSmall); });
+    return RunOnCreature(m_targetId,
+        [&](CGameSprite* pSprite) { m_resRef.CopyToBytes(pSprite->m_baseStats.m_portraitSmall); });
 }
 
 CMessageSetSpriteResRefB::CMessageSetSpriteResRefB(const CResRef& resRef, LONG caller, LONG target)
@@ -195,8 +197,8 @@ BOOL CMessageSetSpriteResRefB::UnmarshalMessage(BYTE* pData, DWORD dwSize)
 
 BOOL CMessageSetSpriteResRefB::Run()
 {
-    return RunOnCreature(
-        m_targetId, [&](CGameSprite* pSprite) { m_resRef.CopyToBytes(pSprite->m_baseStats.m_portraitLarge); });
+    return RunOnCreature(m_targetId,
+        [&](CGameSprite* pSprite) { m_resRef.CopyToBytes(pSprite->m_baseStats.m_portraitLarge); });
 }
 
 CMessageSetSpriteScript::CMessageSetSpriteScript(const CResRef& resRef, LONG caller, LONG target)

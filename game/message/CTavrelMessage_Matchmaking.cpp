@@ -106,7 +106,8 @@ BOOL CTavrelMessage::BuildQueryBasicReply(CString& sReply)
     char szLocation[128] = { 0 };
     if (g_pTessel != nullptr) {
         g_pTessel->GetMatchmakingGameName(sGameName);
-        GetPrivateProfileString("GameSpy", "Location", "US", szLocation, sizeof(szLocation), g_pTessel->GetIniFileName());
+        GetPrivateProfileString(
+            "GameSpy", "Location", "US", szLocation, sizeof(szLocation), g_pTessel->GetIniFileName());
     } else {
         strcpy(szLocation, "US");
     }
@@ -138,8 +139,9 @@ BOOL CTavrelMessage::BuildQueryInfoReply(CString& sReply)
     }
     CString sPlayers;
     sPlayers.Format("%d", static_cast<int>(nPlayers));
-    sReply.Format("\\hostname\\%s\\hostport\\%s\\mapname\\%s\\gametype\\%s\\numcharacters\\%s\\maxcharacters\\%s"
-                  "\\numplayers\\%s\\maxplayers\\%s\\gamemode\\%s\\password\\%s",
+    sReply.Format(
+        "\\hostname\\%s\\hostport\\%s\\mapname\\%s\\gametype\\%s\\numcharacters\\%s\\maxcharacters\\%s"
+        "\\numplayers\\%s\\maxplayers\\%s\\gamemode\\%s\\password\\%s",
         static_cast<const char*>(sHostName), "5123", static_cast<const char*>(sMapName), "cooperative",
         static_cast<const char*>(sCharacters), "6", static_cast<const char*>(sPlayers), "6",
         net.GetJoinEnabled() ? "openplaying" : "closedplaying", net.GetSessionPassworded() ? "1" : "0");
@@ -162,7 +164,8 @@ BOOL CTavrelMessage::BuildQueryRulesReply(CString& sReply)
     if (pGame != nullptr) {
         sReputation = CTavrelEngine::FetchString(
             pGame->GetRuleTables().GetReputationStrRef(static_cast<SHORT>(pGame->m_nReputation / 10)));
-        sDifficulty = CTavrelEngine::FetchString(DifficultyStrRef(pGame->GetOptions().m_nDifficultyMultiplier));
+        sDifficulty
+            = CTavrelEngine::FetchString(DifficultyStrRef(pGame->GetOptions().m_nDifficultyMultiplier));
         CMultiplayerSettings& settings = pGame->GetMultiplayerSettings();
         const BYTE nImporting = settings.GetImportingOption();
         asBits[0] = (nImporting & 2) != 0 ? "1" : "0";
@@ -177,15 +180,17 @@ BOOL CTavrelMessage::BuildQueryRulesReply(CString& sReply)
     ReplaceBackslashes(sReputation);
     ReplaceBackslashes(sDifficulty);
     const BOOL bCommandPassword = g_pTessel != nullptr && !g_pTessel->m_sCommandPassword.IsEmpty();
-    sReply.Format("\\FrameRate\\%s\\PartyReputation\\%s\\DifficultyLevel\\%s\\Import:XP\\%s\\Import:Items\\%s"
-                  "\\Permit:ModifyCharacters\\%s\\Permit:Buy&Sell\\%s\\Permit:AreaTransition\\%s\\Permit:Dialog\\%s"
-                  "\\Permit:ViewCharacters\\%s\\Permit:Pausing\\%s\\Permit:Leader\\%s\\Password\\%s",
+    sReply.Format(
+        "\\FrameRate\\%s\\PartyReputation\\%s\\DifficultyLevel\\%s\\Import:XP\\%s\\Import:Items\\%s"
+        "\\Permit:ModifyCharacters\\%s\\Permit:Buy&Sell\\%s\\Permit:AreaTransition\\%s\\Permit:Dialog\\%s"
+        "\\Permit:ViewCharacters\\%s\\Permit:Pausing\\%s\\Permit:Leader\\%s\\Password\\%s",
         static_cast<const char*>(sFrameRate), static_cast<const char*>(sReputation),
         static_cast<const char*>(sDifficulty), static_cast<const char*>(asBits[0]),
         static_cast<const char*>(asBits[1]), static_cast<const char*>(asBits[2]),
         static_cast<const char*>(asBits[3]), static_cast<const char*>(asBits[4]),
         static_cast<const char*>(asBits[5]), static_cast<const char*>(asBits[6]),
-        static_cast<const char*>(asBits[7]), static_cast<const char*>(asBits[8]), bCommandPassword ? "1" : "0");
+        static_cast<const char*>(asBits[7]), static_cast<const char*>(asBits[8]),
+        bCommandPassword ? "1" : "0");
     return TRUE;
 }
 

@@ -56,7 +56,8 @@ public:
 // schedule, the generator moved by each challenge byte, then Base64 without padding.
 std::string ReferenceValidate(const std::string& sChallenge, const std::string& sKey)
 {
-    std::string key = sKey.substr(0, std::min<size_t>(6, sKey.find('\0') == std::string::npos ? sKey.size() : sKey.find('\0')));
+    std::string key = sKey.substr(
+        0, std::min<size_t>(6, sKey.find('\0') == std::string::npos ? sKey.size() : sKey.find('\0')));
     int S[256];
     for (int i = 0; i < 256; i++) {
         S[i] = i;
@@ -163,7 +164,8 @@ TEST_F(GameSpyTest, ValidateMatchesTheReferenceOnFixedVectors)
         std::string sKey(c.szKey, c.szKey[0] == 'a' ? 7 : strlen(c.szKey));
         std::string sChallenge(c.szChallenge, 6);
         char szOut[9];
-        ASSERT_TRUE(CGameSpy::ComputeValidate(reinterpret_cast<const BYTE*>(sChallenge.data()), sKey.c_str(), szOut));
+        ASSERT_TRUE(
+            CGameSpy::ComputeValidate(reinterpret_cast<const BYTE*>(sChallenge.data()), sKey.c_str(), szOut));
         EXPECT_EQ(std::string(szOut), ReferenceValidate(sChallenge, std::string(sKey.c_str())));
         EXPECT_EQ(strlen(szOut), 8u);
     }
@@ -303,9 +305,9 @@ TEST_F(GameSpyTest, RepliesByQueryKind)
         { "\\basic\\", { sBasic + "\\final\\" + "%1.1" } },
         { "\\basic\\\\info\\", { sBasic + "%1.1", sInfo + "\\final\\" + "%1.2" } },
         { "\\basic\\\\secure\\ABCDEF", { sBasic + sValidate + "\\final\\" + "%1.1" } },
-        { "\\secure\\ABCDEF\\basic\\\\info\\", { sBasic + sValidate + "%1.1", sInfo + sValidate + "\\final\\%1.2" } },
-        { "\\status\\",
-            { sBasic + "%1.1", sInfo + "%1.2", sRules + "%1.3", sPlayers + "\\final\\%1.4" } },
+        { "\\secure\\ABCDEF\\basic\\\\info\\",
+            { sBasic + sValidate + "%1.1", sInfo + sValidate + "\\final\\%1.2" } },
+        { "\\status\\", { sBasic + "%1.1", sInfo + "%1.2", sRules + "%1.3", sPlayers + "\\final\\%1.4" } },
         { "\\rules\\\\players\\", { sRules + "%1.1", sPlayers + "\\final\\%1.2" } },
         { "\\echo\\ping", { "\\echo\\ping\\final\\%1.1" } },
         // A "secure" value under 6 bytes is no challenge.
@@ -338,7 +340,8 @@ TEST_F(GameSpyTest, QueryIdsWrapFrom99To0)
         std::vector<std::string> aPackets = Ask("\\basic\\");
         ASSERT_EQ(aPackets.size(), 1u);
         const int nExpected = n <= 99 ? n : n - 100;
-        EXPECT_EQ(aPackets[0].substr(aPackets[0].size() - QueryId(nExpected, 1).size()), QueryId(nExpected, 1));
+        EXPECT_EQ(
+            aPackets[0].substr(aPackets[0].size() - QueryId(nExpected, 1).size()), QueryId(nExpected, 1));
     }
 }
 
@@ -373,7 +376,8 @@ TEST_F(GameSpyTest, HostileQueriesAndPieces)
         EXPECT_EQ(sPacket.back(), '\n');
         std::string sBody = sPacket.substr(0, sPacket.rfind("\\queryid\\"));
         for (const char* szTrailer : { "\\final\\" }) {
-            if (sBody.size() >= strlen(szTrailer) && sBody.compare(sBody.size() - strlen(szTrailer), strlen(szTrailer), szTrailer) == 0) {
+            if (sBody.size() >= strlen(szTrailer)
+                && sBody.compare(sBody.size() - strlen(szTrailer), strlen(szTrailer), szTrailer) == 0) {
                 sBody.resize(sBody.size() - strlen(szTrailer));
             }
         }
@@ -430,7 +434,9 @@ TEST_F(GameSpyTest, QueryValuesStopAtTheReceivedLength)
         DWORD nValue = 0;
         // The bytes are copied to a buffer of exactly their length (no terminator).
         std::vector<BYTE> bytes(c.sQuery.begin(), c.sQuery.end());
-        EXPECT_EQ(CGameSpy::GetQueryValue(bytes.data(), static_cast<DWORD>(bytes.size()), c.szKey, &pValue, &nValue) != 0,
+        EXPECT_EQ(
+            CGameSpy::GetQueryValue(bytes.data(), static_cast<DWORD>(bytes.size()), c.szKey, &pValue, &nValue)
+                != 0,
             c.bFound);
         EXPECT_EQ(std::string(reinterpret_cast<char*>(pValue), nValue), c.sValue);
         delete[] pValue;

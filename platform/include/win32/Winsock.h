@@ -7,11 +7,11 @@
 // - closesocket, ioctlsocket (FIONBIO only), WSAGetLastError (the error of the calling thread's
 //   last socket call, errno here).
 // - WSAAsyncGetHostByName looks a host up (IPv4 only) on a thread of its own and posts wMsg to
-//   hWnd when it is done (hWnd NULL: to the asking thread's queue): wParam is the request's handle, lParam MAKELPARAM(bytes used, error)
-//   (error 0 on success, WSAHOST_NOT_FOUND or WSANO_DATA otherwise). On success buf holds a
-//   hostent (name, one IPv4 address in network byte order) and the data it points at. The
-//   buffer is written only while the request is pending: WSACancelAsyncRequest guarantees that
-//   a cancelled request neither writes it nor posts anything afterwards.
+//   hWnd when it is done (hWnd NULL: to the asking thread's queue): wParam is the request's handle, lParam
+//   MAKELPARAM(bytes used, error) (error 0 on success, WSAHOST_NOT_FOUND or WSANO_DATA otherwise). On success
+//   buf holds a hostent (name, one IPv4 address in network byte order) and the data it points at. The buffer
+//   is written only while the request is pending: WSACancelAsyncRequest guarantees that a cancelled request
+//   neither writes it nor posts anything afterwards.
 #pragma once
 
 #include <functional>

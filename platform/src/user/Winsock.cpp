@@ -14,8 +14,8 @@
 
 #include "CPlMessageQueue.h"
 #include "win32/Kernel.h"
-#include "win32/Thread.h"
 #include "win32/Messages.h"
+#include "win32/Thread.h"
 
 namespace {
 

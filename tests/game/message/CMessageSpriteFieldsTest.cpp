@@ -217,10 +217,11 @@ TEST_F(CMessageSpriteFieldsTest, HostileBodiesAreRefusedWhole)
         { "byte, long", &voice, [](std::vector<BYTE>& b) { b.push_back(0); } },
         { "flag, long", &on, [](std::vector<BYTE>& b) { b.push_back(0); } },
         { "flag, short", &on, [](std::vector<BYTE>& b) { b.pop_back(); } },
-        { "name above 8", &area, [](std::vector<BYTE>& b) {
-             b[8] = 9;
-             b.resize(18, 'Z');
-         } },
+        { "name above 8", &area,
+            [](std::vector<BYTE>& b) {
+                b[8] = 9;
+                b.resize(18, 'Z');
+            } },
         { "name past the end", &area, [](std::vector<BYTE>& b) { b[8] = 8; } },
         { "name, trailing bytes", &script, [](std::vector<BYTE>& b) { b.push_back('x'); } },
         { "name, no length", &script, [](std::vector<BYTE>& b) { b.resize(8); } },
@@ -234,7 +235,8 @@ TEST_F(CMessageSpriteFieldsTest, HostileBodiesAreRefusedWhole)
         std::vector<BYTE> body = MessageFamilyBed::Body(*row.pMessage);
         row.spoil(body);
         const int nBefore = MessageFamilyBed::Refusals(log);
-        EXPECT_EQ(MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.pMessage->GetMsgSubType(), body)), nullptr)
+        EXPECT_EQ(
+            MessageFamilyBed::Receive(MessageFamilyBed::Packet(row.pMessage->GetMsgSubType(), body)), nullptr)
             << row.szWhat;
         EXPECT_EQ(MessageFamilyBed::Refusals(log), nBefore + 1) << row.szWhat;
     }

@@ -56,8 +56,9 @@ namespace {
         EXPECT_TRUE(Layer().BuildQueryInfoReply(sReply));
         const std::string s = Text(sReply);
         EXPECT_EQ(s.find("\\hostname\\Camp/Fire\\hostport\\5123\\mapname\\"), 0u) << s;
-        EXPECT_NE(s.find("\\gametype\\cooperative\\numcharacters\\0\\maxcharacters\\6\\numplayers\\2\\maxplayers\\6"
-                         "\\gamemode\\closedplaying\\password\\1"),
+        EXPECT_NE(
+            s.find("\\gametype\\cooperative\\numcharacters\\0\\maxcharacters\\6\\numplayers\\2\\maxplayers\\6"
+                   "\\gamemode\\closedplaying\\password\\1"),
             std::string::npos)
             << s;
         EXPECT_EQ(s.find("s3cret"), std::string::npos);
@@ -76,7 +77,8 @@ namespace {
         const struct {
             LONG nModifier;
             STRREF strref;
-        } rows[] = { { -50, 11308 }, { -25, 11309 }, { -1, 11311 }, { 0, 11311 }, { 50, 11312 }, { 100, 11313 } };
+        } rows[]
+            = { { -50, 11308 }, { -25, 11309 }, { -1, 11311 }, { 0, 11311 }, { 50, 11312 }, { 100, 11313 } };
         Game().m_nReputation = 105;
         for (const auto& row : rows) {
             SCOPED_TRACE(row.nModifier);
@@ -87,8 +89,9 @@ namespace {
             std::replace(sDifficulty.begin(), sDifficulty.end(), '\\', '/');
             std::string sReputation = Fetch(Game().GetRuleTables().GetReputationStrRef(10));
             std::replace(sReputation.begin(), sReputation.end(), '\\', '/');
-            EXPECT_EQ(Text(sReply).find("\\FrameRate\\" + std::to_string(CTessel::FRAME_RATE) + "\\PartyReputation\\"
-                          + sReputation + "\\DifficultyLevel\\" + sDifficulty + "\\Import:XP\\"),
+            EXPECT_EQ(Text(sReply).find("\\FrameRate\\" + std::to_string(CTessel::FRAME_RATE)
+                          + "\\PartyReputation\\" + sReputation + "\\DifficultyLevel\\" + sDifficulty
+                          + "\\Import:XP\\"),
                 0u)
                 << Text(sReply);
         }
@@ -104,7 +107,8 @@ namespace {
         // The import bits and seven permissions, each 0 or 1.
         Game().GetMultiplayerSettings().m_nImportingBitField = 2;
         Layer().BuildQueryRulesReply(sReply);
-        EXPECT_NE(Text(sReply).find("\\Import:XP\\1\\Import:Items\\0\\Permit:ModifyCharacters\\"), std::string::npos);
+        EXPECT_NE(Text(sReply).find("\\Import:XP\\1\\Import:Items\\0\\Permit:ModifyCharacters\\"),
+            std::string::npos);
     }
 
     TEST_F(CTavrelMessageMatchmakingTest, PlayersReplyNamesTheFilledSlotsInOrder)
