@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CMatchmakingPeer.h"
 #include "FuzzSeeds.h"
 #include "FuzzTessel.h"
@@ -54,6 +56,7 @@ public:
 };
 
 CMatchmakingFuzzTessel* s_pApp = nullptr;
+std::string s_sFolder; // the temporary folder of the ini file
 CMatchmakingPeer* s_pMaster = nullptr;
 CMatchmakingPeer* s_pBrowser = nullptr;
 
@@ -87,7 +90,15 @@ extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
     s_pBrowser = new CMatchmakingPeer();
     char szTemplate[] = "/tmp/fuzzmatchXXXXXX";
     const char* szFolder = mkdtemp(szTemplate);
-    s_pApp->m_sIni = std::string(szFolder != nullptr ? szFolder : "/tmp") + "/Tessel.ini";
+    s_sFolder = szFolder != nullptr ? szFolder : "";
+    s_pApp->m_sIni = (s_sFolder.empty() ? std::string("/tmp/fuzzmatch") : s_sFolder) + "/Tessel.ini";
+    // The folder goes when the run ends.
+    atexit([] {
+        if (!s_sFolder.empty()) {
+            unlink((s_sFolder + "/Tessel.ini").c_str());
+            rmdir(s_sFolder.c_str());
+        }
+    });
     WritePrivateProfileString("GameSpy", "Master Server",
         ("127.0.0.1:" + std::to_string(s_pMaster->Port())).c_str(), s_pApp->GetIniFileName());
     s_pApp->m_nPort = CMatchmakingPeer::FreePort();
