@@ -1048,6 +1048,9 @@ public:
     LONG m_nLocatorTicks;
     CButtonDataList* m_plstSelectSpell;
     CAIScript* m_pDreamScript;
+    // The extra script a peer gave the creature (CMessageSetSpriteScript), besides its regular
+    // scripts; owned, NULL when none.
+    CAIScript* m_pExtraScript = nullptr;
     CGameDialog m_dialogRecords[2];
     LONG m_nHourCountdown;
     LONG m_nDialogStateA;
