@@ -231,6 +231,9 @@ public:
     CScreenConnection* m_pEngineConnection;
     CScreenWorldMap* m_pEngineWorldMap;
     CScreenChapter* m_pEngineChapter;
+    // The font debug flag: toggled (bitwise NOT) by the world screen's debug key on the game loop
+    // and reported to the font renderer on the main thread, which draws the same either way.
+    std::atomic<DWORD> m_bDebugFontFlag { 0 };
     CScreenMovies* m_pEngineMovies;
     CTlkTable m_cTlkTable;
     CLoadingStatus m_cLoadingStatus;
