@@ -276,9 +276,10 @@ void CScreenWorld::OnDebugKey(BYTE nKey)
         break;
     }
     case '8':
+        // The font debug flag (the application's text toggle).
         if (g_pTavrelTessel != nullptr) {
-            g_pTavrelTessel->m_bDebugFontFlag.store(
-                ~g_pTavrelTessel->m_bDebugFontFlag.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            std::atomic_ref<LONG> toggle(g_pTavrelTessel->m_nTextToggle);
+            toggle.store(~toggle.load(std::memory_order_relaxed), std::memory_order_relaxed);
         }
         m_cUIManager.InvalidateRect(nullptr);
         break;
@@ -417,7 +418,8 @@ void CScreenWorld::OnDebugKey(BYTE nKey)
     }
     case 'M':
         if (m_bConsoleInputActive == 0) {
-            m_bConsoleInputActive = 1;
+            // Set as Ctrl+Space sets it (all bits), so that its bitwise toggle closes the line.
+            m_bConsoleInputActive = 0xFF;
             StartConsoleInput();
             if (CUIControlEditConsole* pConsole = ConsoleLine(m_cUIManager)) {
                 // The next line entered goes to the picked object's dump (the area's with none).
