@@ -6,8 +6,11 @@
 // area's object under the pointer, the cursor point the area point under the pointer ((-1, -1)
 // outside the viewport). Orders and effects go out as game messages, so that they reach the
 // machine that controls their object; messages for no object go to the id -1, which names none.
-// The toggles that the main thread reads (trigger outlines, the font flag, the FX outlines and
-// the frame-rate overlay) are written as relaxed atomics.
+// The toggles that the main thread reads are written as relaxed atomics: the trigger outlines
+// (COmnGame::m_bShowTriggerRegions, also called m_bShowTriggers), the font flag (the application's
+// text toggle m_nTextToggle, also called m_bDebugFontFlag), the FX outlines (the current video
+// mode's m_bDrawFXBounds, also called m_bOutlineFX) and the frame-rate overlay (its
+// m_bShowFrameRates).
 #include "CScreenWorld.h"
 
 #include <atomic>
@@ -395,8 +398,8 @@ void CScreenWorld::OnDebugKey(BYTE nKey)
         BOOL bAllowed = TRUE;
         if (SessionServices::InSession()
             && pObject->m_remotePlayerId != static_cast<LONG>(g_pTessel->cNetwork.GetLocalPlayerID())) {
-            bAllowed = pGame->m_multiplayerSettings.GetPermission(
-                g_pTessel->cNetwork.GetLocalPlayerLocation(), CGamePermission::LEADER);
+            // This machine's player's permissions, as the game object keeps them.
+            bAllowed = pGame->m_singlePlayerPermissions.GetPermission(CGamePermission::LEADER);
         }
         if (bAllowed) {
             SendAction(id, CAIAction(ACTION_LEAVE_PARTY));

@@ -15,7 +15,7 @@
 #include "CMessageAddEffect.h"
 #include "CMessageHandler.h"
 #include "CMessageSetDirection.h"
-#include "CMultiplayerSettings.h"
+#include "CGamePermission.h"
 #include "CScreenWorld.h"
 #include "CStandInLog.h"
 #include "CTavrelTessel.h"
@@ -290,12 +290,8 @@ TEST_F(CScreenWorldDebugKeysTest, EffectsAndOrdersForThePickedObject)
     // In a session a creature another player controls needs the leader permission.
     m_pApp->cNetwork.m_bSessionOpen = TRUE;
     pPicked->m_remotePlayerId = static_cast<LONG>(m_pApp->cNetwork.GetLocalPlayerID()) + 1;
-    CMultiplayerSettings& settings = m_pGame->m_multiplayerSettings;
-    const auto leader = [&settings](BYTE bValue) {
-        settings.m_cDefaultPermission.SetPermission(CGamePermission::LEADER, bValue);
-        for (CGamePermission& permission : settings.m_pPermissions) {
-            permission.SetPermission(CGamePermission::LEADER, bValue);
-        }
+    const auto leader = [this](BYTE bValue) {
+        m_pGame->m_singlePlayerPermissions.SetPermission(CGamePermission::LEADER, bValue);
     };
     leader(0);
     Chord('K');
