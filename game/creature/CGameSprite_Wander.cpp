@@ -492,13 +492,17 @@ BOOL CGameSprite::WanderMoveEnd(
 
 SHORT CGameSprite::PlanWanderMove()
 {
+    // Outside an area there is nothing to stay inside of.
+    if (m_pArea == nullptr) {
+        return ACTION_FAILED;
+    }
     // Wandering goes on after the move planned here.
     InsertAction(CAIAction(WANDER_ACTION_PLAN, CPoint(-1, -1), 0, -1));
     const SHORT nFacing = static_cast<SHORT>(((m_nDirection + 2) / 4 * 4) % 16);
     m_nDirection = nFacing;
     m_nTargetDirection = nFacing;
-    const LONG nWidth = m_pArea != nullptr ? static_cast<LONG>(m_pArea->m_cOmnara.nAreaX) : 0;
-    const LONG nHeight = m_pArea != nullptr ? static_cast<LONG>(m_pArea->m_cOmnara.nAreaY) : 0;
+    const LONG nWidth = static_cast<LONG>(m_pArea->m_cOmnara.nAreaX);
+    const LONG nHeight = static_cast<LONG>(m_pArea->m_cOmnara.nAreaY);
     CPoint end = m_pos;
     for (INT nTry = 0; nTry < WANDER_PLAN_TRIES; nTry++) {
         const LONG c = WanderDraw(5);
