@@ -8,10 +8,10 @@ target_sources(tkgame PRIVATE
   creature/CGameSpriteEquipment.cpp
   creature/CGameSpriteMarker.cpp
   creature/CGameSprite_AI.cpp
+  creature/CGameSprite_AnimationActions.cpp
   creature/CGameSprite_Area.cpp
   creature/CGameSprite_AreaCreature.cpp
   creature/CGameSprite_AreaTravel.cpp
-  creature/CGameSprite_AnimationActions.cpp
   creature/CGameSprite_Attack.cpp
   creature/CGameSprite_BouncingPieces.cpp
   creature/CGameSprite_Burrow.cpp
