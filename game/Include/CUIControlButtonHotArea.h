@@ -6,8 +6,8 @@
 // the screens'. The journal note buttons act only while enabled; the pictures and paper dolls are drawn
 // by their screens.
 //
-// TEMPORARY (the periphery-III issue: the options screen and the journal popups): the options
-// hot areas' and the journal note buttons' and entries' actions are recorded in CStandInLog
+// TEMPORARY (the periphery-III issue: the journal popups): the journal note buttons' and
+// entries' actions are recorded in CStandInLog
 // ("<class>::<slot> <control id>").
 #pragma once
 
@@ -28,15 +28,6 @@ public:
     BOOL Render(BOOL bForce) override;
     // The action; none here.
     virtual void OnLButtonPressed(int x, int y);
-};
-
-// The help text of the option next to it.
-class CUIControlButtonOptionsHotArea : public CUIControlButtonHotArea {
-public:
-    using CUIControlButtonHotArea::CUIControlButtonHotArea;
-    ~CUIControlButtonOptionsHotArea() override;
-
-    void OnLButtonPressed(int x, int y) override;
 };
 
 // A journal note button: presses, releases and double clicks only while enabled.

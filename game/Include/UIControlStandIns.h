@@ -92,15 +92,9 @@
 // TEMPORARY (the periphery-III issue: the journal popups)
 UI_STANDIN_BUTTON(CUIControlButtonJournalPopup);
 
-// TEMPORARY (the periphery-III issue: the options and movies screens): the front-end screens.
+// TEMPORARY (the periphery-III issue: the movies screen): the front-end screens.
 UI_STANDIN_BUTTON(CUIControlButtonMoviesCredits);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesDone);
 UI_STANDIN_BUTTON(CUIControlButtonMoviesPlay);
-UI_STANDIN_BUTTON(CUIControlButtonOptionsCancel);
-UI_STANDIN_BUTTON(CUIControlButtonOptionsDone);
-UI_STANDIN_BUTTON(CUIControlButtonOptionsPopup);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsRadio);
-UI_STANDIN_BUTTON_3STATE(CUIControlButtonOptionsToggle);
-UI_STANDIN_SLIDER(CUIControlSliderOptions);
 UI_STANDIN_TEXTDISPLAY(CUIControlTextDisplayMovies);
 

@@ -6,8 +6,7 @@
 
 namespace {
 
-// TEMPORARY (the periphery-III issue: the options screen and the journal popups): the screens'
-// actions are recorded.
+// TEMPORARY (the periphery-III issue: the journal popups): the screens' actions are recorded.
 void RecordScreenAction(const char* szClass, const char* szSlot, DWORD nId)
 {
     CStandInLog::Add("%s::%s %lu", szClass, szSlot, static_cast<unsigned long>(nId));
@@ -41,13 +40,6 @@ BOOL CUIControlButtonHotArea::Render(BOOL /*bForce*/)
 }
 
 void CUIControlButtonHotArea::OnLButtonPressed(int /*x*/, int /*y*/) { }
-
-CUIControlButtonOptionsHotArea::~CUIControlButtonOptionsHotArea() = default;
-
-void CUIControlButtonOptionsHotArea::OnLButtonPressed(int /*x*/, int /*y*/)
-{
-    RecordScreenAction("CUIControlButtonOptionsHotArea", "OnLButtonPressed", m_nID);
-}
 
 CUIControlButtonJournalNote::CUIControlButtonJournalNote(
     CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)

@@ -35,11 +35,5 @@ void RegisterStandInUIControls()
     RegisterStandIn<CUIControlButtonMoviesCredits>("CUIControlButtonMoviesCredits");
     RegisterStandIn<CUIControlButtonMoviesDone>("CUIControlButtonMoviesDone");
     RegisterStandIn<CUIControlButtonMoviesPlay>("CUIControlButtonMoviesPlay");
-    RegisterStandIn<CUIControlButtonOptionsCancel>("CUIControlButtonOptionsCancel");
-    RegisterStandIn<CUIControlButtonOptionsDone>("CUIControlButtonOptionsDone");
-    RegisterStandIn<CUIControlButtonOptionsPopup>("CUIControlButtonOptionsPopup");
-    RegisterStandIn<CUIControlButtonOptionsRadio>("CUIControlButtonOptionsRadio");
-    RegisterStandIn<CUIControlButtonOptionsToggle>("CUIControlButtonOptionsToggle");
-    RegisterStandIn<CUIControlSliderOptions>("CUIControlSliderOptions");
     RegisterStandIn<CUIControlTextDisplayMovies>("CUIControlTextDisplayMovies");
 }
