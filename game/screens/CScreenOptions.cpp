@@ -379,6 +379,15 @@ void CScreenOptions::UpdateMainPanel()
 void CScreenOptions::EnablePopupPanel(DWORD nPanel, BOOL bEnable)
 {
     m_lPopups.ShowPopup(nPanel, bEnable, m_cUIManager.GetPanel(PANEL_MAIN));
+    // A message popup's buttons beyond those it shows stay off when its controls come on.
+    if (bEnable && nPanel >= PANEL_MESSAGE_1 && nPanel <= PANEL_MESSAGE_3) {
+        CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
+        for (INT n = m_nNumErrorButtons; pPanel != NULL && n < CSCREENOPTIONS_ERROR_BUTTONS; n++) {
+            if (CUIControlBase* pButton = pPanel->GetControl(static_cast<DWORD>(n))) {
+                pButton->SetActive(FALSE);
+            }
+        }
+    }
 }
 
 void CScreenOptions::ShowPopupPanel(DWORD nPanel, BOOL bShow)

@@ -203,10 +203,11 @@ void CScreenOptions::ResetErrorPanel(CUIPanel* pPanel)
     }
     CScreenPopupStack::ResetMessagePanel(
         pPanel, m_strErrorText, m_strErrorButtonText, m_nNumErrorButtons, CONTROL_MESSAGE_TEXT, 0);
-    // A layout may hold more buttons than the popup shows: those take no clicks.
-    for (INT n = 0; n < CSCREENOPTIONS_ERROR_BUTTONS; n++) {
+    // A layout may hold more buttons than the popup shows: those take no clicks (EnablePopupPanel
+    // keeps them off when the popup's controls come on).
+    for (INT n = m_nNumErrorButtons; n < CSCREENOPTIONS_ERROR_BUTTONS; n++) {
         if (CUIControlBase* pButton = pPanel->GetControl(static_cast<DWORD>(n))) {
-            pButton->SetActive(n < m_nNumErrorButtons);
+            pButton->SetActive(FALSE);
         }
     }
 }
