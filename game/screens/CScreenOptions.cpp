@@ -291,7 +291,7 @@ void CScreenOptions::SummonPopup(DWORD nPanel)
         EnableMainPanel(FALSE);
     }
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     if (pPanel == NULL) {
         return;
     }
@@ -309,7 +309,7 @@ void CScreenOptions::DismissPopup()
         return;
     }
     CUIPanel* pPanel = static_cast<CUIPanel*>(m_lPopups.RemoveTail());
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     if (pPanel == NULL) {
         return;
     }
@@ -332,9 +332,9 @@ void CScreenOptions::EnableMainPanel(BOOL bEnable)
     CUIPanel* pMainPanel = m_cUIManager.GetPanel(PANEL_MAIN);
     CUIPanel* pLeftPanel = m_cUIManager.GetPanel(PANEL_LEFT);
     CUIPanel* pRightPanel = m_cUIManager.GetPanel(PANEL_RIGHT);
-    TESSEL_ASSERT(pMainPanel != NULL);
-    TESSEL_ASSERT(pLeftPanel != NULL);
-    TESSEL_ASSERT(pRightPanel != NULL);
+    TESSEL_WARNING(pMainPanel != NULL);
+    TESSEL_WARNING(pLeftPanel != NULL);
+    TESSEL_WARNING(pRightPanel != NULL);
     if (pMainPanel == NULL || pLeftPanel == NULL || pRightPanel == NULL) {
         return;
     }
@@ -352,7 +352,7 @@ void CScreenOptions::EnableMainPanel(BOOL bEnable)
 void CScreenOptions::UpdateMainPanel()
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_MAIN);
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     if (pPanel == NULL) {
         return;
     }
@@ -398,7 +398,7 @@ void CScreenOptions::ShowPopupPanel(DWORD nPanel, BOOL bShow)
 void CScreenOptions::ResetPopupPanel(DWORD nPanel)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     if (pPanel == NULL) {
         return;
     }
@@ -483,12 +483,12 @@ void CScreenOptions::ActivatePopupPanel(DWORD nPanel, BYTE bFirst)
 void CScreenOptions::SetHelpText(DWORD nPanel, DWORD nControl, STRREF strref)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(nPanel);
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     if (pPanel == NULL) {
         return;
     }
     auto* pText = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(nControl));
-    TESSEL_ASSERT(pText != NULL);
+    TESSEL_WARNING(pText != NULL);
     if (pText == NULL) {
         return;
     }
@@ -561,7 +561,7 @@ void CScreenOptions::OnDoneButtonClick()
         DismissPopup();
         m_bFromStartScreen = 0;
         lock.Unlock();
-        if (g_pTavrelTessel != NULL) {
+        if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pEngineStart != NULL) {
             SelectEngine(g_pTavrelTessel->m_pEngineStart);
         }
     } else {
@@ -572,7 +572,7 @@ void CScreenOptions::OnDoneButtonClick()
 void CScreenOptions::OnCancelButtonClick()
 {
     CUIPanel* pPanel = GetTopPopup();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     if (pPanel == NULL) {
         return;
     }
@@ -588,7 +588,7 @@ void CScreenOptions::OnCancelButtonClick()
         DismissPopup();
         m_bFromStartScreen = 0;
         lock.Unlock();
-        if (g_pTavrelTessel != NULL) {
+        if (g_pTavrelTessel != NULL && g_pTavrelTessel->m_pEngineStart != NULL) {
             SelectEngine(g_pTavrelTessel->m_pEngineStart);
         }
         break;

@@ -13,6 +13,7 @@
 #include "CTavrelMessage.h"
 #include "CTavrelTessel.h"
 #include "CUIControlButton.h"
+#include "CUIControlTextDisplay.h"
 #include "CUIPanel.h"
 #include "ScreenStoreSupport.h"
 #include "TsAssert.h"
@@ -145,7 +146,7 @@ void CScreenOptions::OnMenuButtonClick(DWORD nPanel, DWORD nControl)
                 // Back to the world screen as the side bar's first button leaves.
                 CUIPanel* pLeft = m_cUIManager.GetPanel(PANEL_LEFT);
                 auto* pWorld = pLeft != NULL ? dynamic_cast<CUIControlButton*>(pLeft->GetControl(0)) : NULL;
-                TESSEL_ASSERT(pWorld != NULL);
+                TESSEL_WARNING(pWorld != NULL);
                 lock.Unlock();
                 if (pWorld != NULL) {
                     pWorld->OnLButtonClick(0, 0);
@@ -155,7 +156,9 @@ void CScreenOptions::OnMenuButtonClick(DWORD nPanel, DWORD nControl)
                 m_bFromStartScreen = 0;
                 DismissPopup();
                 lock.Unlock();
-                SelectEngine(g_pTavrelTessel->m_pEngineStart);
+                if (g_pTavrelTessel->m_pEngineStart != NULL) {
+                    SelectEngine(g_pTavrelTessel->m_pEngineStart);
+                }
                 lock.Lock();
             }
             break;
@@ -183,7 +186,7 @@ void CScreenOptions::OnMenuButtonClick(DWORD nPanel, DWORD nControl)
 
 void CScreenOptions::ResetErrorPanel(CUIPanel* pPanel)
 {
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     if (pPanel == NULL) {
         return;
     }
@@ -201,8 +204,16 @@ void CScreenOptions::ResetErrorPanel(CUIPanel* pPanel)
         AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
         return;
     }
-    CScreenPopupStack::ResetMessagePanel(
-        pPanel, m_strErrorText, m_strErrorButtonText, m_nNumErrorButtons, CONTROL_MESSAGE_TEXT, 0);
+    // A layout without the text or a shown button is damaged data: the popup stays as it is.
+    BOOL bComplete = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CONTROL_MESSAGE_TEXT)) != NULL;
+    for (INT n = 0; n < m_nNumErrorButtons; n++) {
+        bComplete = bComplete && dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n))) != NULL;
+    }
+    TESSEL_WARNING(bComplete);
+    if (bComplete) {
+        CScreenPopupStack::ResetMessagePanel(
+            pPanel, m_strErrorText, m_strErrorButtonText, m_nNumErrorButtons, CONTROL_MESSAGE_TEXT, 0);
+    }
     // A layout may hold more buttons than the popup shows: those take no clicks (EnablePopupPanel
     // keeps them off when the popup's controls come on).
     for (INT n = m_nNumErrorButtons; n < CSCREENOPTIONS_ERROR_BUTTONS; n++) {
@@ -227,7 +238,7 @@ void CScreenOptions::OnErrorButtonClick(INT nButton)
     TESSEL_ASSERT(0 <= nButton && nButton < CSCREENOPTIONS_ERROR_BUTTONS);
     CUIPanel* pPanel = GetTopPopup();
     COmnGame* pGame = Game();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     TESSEL_ASSERT(pGame != NULL);
     if (nButton < 0 || nButton >= m_nNumErrorButtons || pPanel == NULL || pGame == NULL) {
         return;

@@ -51,14 +51,14 @@ BOOL OnHost()
 CUIControlSlider* Slider(CUIPanel* pPanel, DWORD nId)
 {
     auto* pSlider = pPanel != NULL ? dynamic_cast<CUIControlSlider*>(pPanel->GetControl(nId)) : NULL;
-    TESSEL_ASSERT(pSlider != NULL);
+    TESSEL_WARNING(pSlider != NULL);
     return pSlider;
 }
 
 CUIControlButton3State* Button(CUIPanel* pPanel, DWORD nId)
 {
     auto* pButton = pPanel != NULL ? dynamic_cast<CUIControlButton3State*>(pPanel->GetControl(nId)) : NULL;
-    TESSEL_ASSERT(pButton != NULL);
+    TESSEL_WARNING(pButton != NULL);
     return pButton;
 }
 
@@ -245,7 +245,7 @@ void CScreenOptions::ActivateGraphicsPopup(BYTE bFirst)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GRAPHICS);
     COmnGame* pGame = Game();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     TESSEL_ASSERT(pGame != NULL);
     if (pPanel == NULL || pGame == NULL) {
         return;
@@ -289,7 +289,7 @@ void CScreenOptions::ActivateSoundPopup(BYTE /*bFirst*/)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_SOUND);
     COmnGame* pGame = Game();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     TESSEL_ASSERT(pGame != NULL);
     if (pPanel == NULL || pGame == NULL) {
         return;
@@ -312,7 +312,7 @@ void CScreenOptions::ActivateCharacterSoundsPopup(BYTE /*bFirst*/)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_CHARACTER_SOUNDS);
     COmnGame* pGame = Game();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     TESSEL_ASSERT(pGame != NULL);
     if (pPanel == NULL || pGame == NULL) {
         return;
@@ -331,7 +331,7 @@ void CScreenOptions::ActivateGameplayPopup(BYTE /*bFirst*/)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_GAMEPLAY);
     COmnGame* pGame = Game();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     TESSEL_ASSERT(pGame != NULL);
     if (pPanel == NULL || pGame == NULL) {
         return;
@@ -379,7 +379,7 @@ void CScreenOptions::ActivateFeedbackPopup(BYTE /*bFirst*/)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_FEEDBACK);
     COmnGame* pGame = Game();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     TESSEL_ASSERT(pGame != NULL);
     if (pPanel == NULL || pGame == NULL) {
         return;
@@ -401,7 +401,7 @@ void CScreenOptions::ActivateAutoPausePopup(BYTE /*bFirst*/)
 {
     CUIPanel* pPanel = m_cUIManager.GetPanel(PANEL_AUTOPAUSE);
     COmnGame* pGame = Game();
-    TESSEL_ASSERT(pPanel != NULL);
+    TESSEL_WARNING(pPanel != NULL);
     TESSEL_ASSERT(pGame != NULL);
     if (pPanel == NULL || pGame == NULL) {
         return;
@@ -434,7 +434,7 @@ void CScreenOptions::StoreGraphicsState()
 
 void CScreenOptions::ApplyGraphics(CUIPanel* pGraphicsPopup)
 {
-    TESSEL_ASSERT(pGraphicsPopup != NULL);
+    TESSEL_WARNING(pGraphicsPopup != NULL);
     if (pGraphicsPopup == NULL || g_pTavrelTessel == NULL) {
         return;
     }
@@ -619,7 +619,7 @@ BOOL CScreenOptions::ApplySlider(
 {
     COmnGame* pGame = Game();
     TESSEL_ASSERT(pGame != NULL);
-    TESSEL_ASSERT(pSlider != NULL);
+    TESSEL_WARNING(pSlider != NULL);
     if (pGame == NULL || pSlider == NULL) {
         return FALSE;
     }
