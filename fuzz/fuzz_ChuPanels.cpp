@@ -396,8 +396,8 @@ void AddSeeds(const std::string& sCorpus)
             d.sKnob = "UIKNOB";
             d.nPositions = nPositions;
             d.nJumpWidth = 30;
-            d.aArea[2] = 200;
-            d.aArea[3] = 20;
+            d.aArea[1] = 20; // top, bottom, left, right
+            d.aArea[3] = 200;
             chuOptions.Slider(nId, 10, y, 220, 20, d);
             nPositions = nPositions == 0 ? 1 : nPositions == 1 ? 7 : 0;
             y = static_cast<WORD>(y + 30);

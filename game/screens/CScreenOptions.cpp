@@ -296,6 +296,12 @@ void CScreenOptions::SummonPopup(DWORD nPanel)
         return;
     }
     m_lPopups.AddTail(pPanel);
+    // The runs follow the popups by this line.
+    if (g_bLoggingOn) {
+        g_logLine.Format("CScreenOptions: popup %lu\n", static_cast<unsigned long>(nPanel));
+        LogWrite(&g_logFile, &g_logLine);
+        LogFlush(&g_logFile);
+    }
     ResetPopupPanel(nPanel);
     EnablePopupPanel(nPanel, TRUE);
     ShowPopupPanel(nPanel, TRUE);

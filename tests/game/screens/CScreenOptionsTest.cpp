@@ -58,8 +58,9 @@ std::vector<BYTE> OptionsLayout()
     slider.sKnob = "OPTKNOB";
     slider.nKnobFrameGrabbed = 1;
     slider.nJumpWidth = 20;
-    slider.aArea[2] = 220;
-    slider.aArea[3] = 10;
+    // Stored as top, bottom, left, right.
+    slider.aArea[1] = 10;
+    slider.aArea[3] = 220;
     ChuBuilder chu;
     WORD nNext = 0;
     auto buttons = [&](std::initializer_list<DWORD> aIds) {
@@ -585,4 +586,24 @@ TEST_F(CScreenOptionsTest, KeymapRequestsStartTheToolOnce)
     EXPECT_EQ(m_pOptions->m_piKeymapTool.hProcess, nullptr);
     EXPECT_EQ(m_pOptions->m_piKeymapTool.dwProcessId, 0u);
     Key(VK_ESCAPE);
+}
+
+// A press on the bar reaches the open popup's slider through the manager, with the other popups'
+// panels (at the same place, later in the panel list) closed above it.
+TEST_F(CScreenOptionsTest, APressReachesTheOpenPopupsSlider)
+{
+    ASSERT_NE(m_bed.Mode(), nullptr);
+    m_bed.Mode()->m_nBrightnessCorrection = 0;
+    Click(2, CScreenOptions::CONTROL_SOUND);
+    m_pOptions->OnDoneButtonClick();
+    Click(2, CScreenOptions::CONTROL_GRAPHICS);
+    CUIPanel* pPanel = Panel(6);
+    auto* pSlider = Control<CUIControlSliderOptions>(6, 3);
+    ASSERT_NE(pSlider, nullptr);
+    const int x = pPanel->m_ptOrigin.x + pSlider->m_nX + 215;
+    const int y = pPanel->m_ptOrigin.y + pSlider->m_nY + 5;
+    m_pOptions->m_cUIManager.OnLButtonDown(x, y);
+    m_pOptions->m_cUIManager.OnLButtonUp(x, y);
+    EXPECT_EQ(pSlider->m_nValue, 10);
+    EXPECT_EQ(m_bed.Mode()->m_nBrightnessCorrection, 40);
 }
