@@ -2505,7 +2505,6 @@ xvfb-options)
   : "${XPROBE:?}"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
   new_run xvfb-options
-  set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
   LOG="$RUN/Tavrel.log"
   WHOLE="0 0 800 600"
   # chu_xy SET PANEL CONTROL [FRACTION]: the window point of the control, at FRACTION (0 to 1) of
@@ -2622,9 +2621,11 @@ PY
   [ "$(settled_hash $(chu_box GUIOPT 7 4))" = "$sKnob" ] || fail "the second start's music knob is not where the first left it"
   stop_cleanly
 
-  # +newgame, the Options key, Quit: the three-button question (unsaved progress); Cancel, Quit,
-  # Quit: the start screen's top page.
+  # +newgame, the Options key, Quit: the three-button question (unsaved progress, "Over Confirm
+  # Everything" on); Cancel, Quit, Quit: the start screen's top page. With the questions on, the
+  # run ends by the start screen's Quit and its question (SIGTERM would ask in a message box).
   rm -f "$LOG"
+  set_option "Over Confirm Everything" 1 "$RUN/Tavrel.ini"
   no_courier
   start +newgame
   wait_new_game 'Game: DMAR01 .* party DMHERO DMMAGE DMSCOUT DMBLADE gold [0-9]+ reputation [0-9]+' "$PATIENCE" \
@@ -2644,7 +2645,14 @@ PY
   nMenu=$(count_lines 'activated, menu mode 0')
   press_on GUIOPT 5 1
   wait_for_more "$LOG" 'activated, menu mode 0' "$nMenu" "$PATIENCE" || fail "Quit did not bring the start screen's top page"
-  stop_cleanly
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the start screen did not settle"
+  nBefore=$(count_lines '^CScreenStart: popup 3$')
+  press_on START 0 3
+  wait_for_more "$LOG" '^CScreenStart: popup 3$' "$nBefore" "$PATIENCE" || fail "the start screen's Quit did not ask"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the quit question did not settle"
+  press_on START 3 1
+  wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end after the quit question"; }
+  expect_clean_end
   echo "xvfb-options: Sound, Gameplay and Feedback changes reached Tavrel.ini, brightness lightened the frame and Cancel gave it back, the second start showed the music knob as left, Quit asked and went to the start screen"
   ;;
 
