@@ -191,7 +191,8 @@
 #                          frame, Cancel gives the frame back), Return: Tavrel.ini holds the
 #                          changes and the old brightness; a second start's Sound shows the knob
 #                          where the first left it; +newgame, the Options key, Quit, the
-#                          three-button question, Cancel, Quit, Quit: the start screen's top page
+#                          question (three buttons once the clock has gone on, else two), Cancel,
+#                          Quit, Quit: the start screen's top page; its Quit ends the run
 #
 # The environment names the programs and folders: TKMAIN, TKPACK, SOURCE (data/demo), WORK (a
 # folder of this run's own), for xvfb XPROBE and STARTFRAME, for xvfb-world XPROBE, XKEYHOLD and
@@ -2638,12 +2639,25 @@ PY
   done
   wait_for_more "$LOG" '^CScreenOptions: activated' "$nOptions" 1 || fail "the Options key did not open the options screen"
   "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the options screen did not settle"
-  popup_opens 5 GUIOPT 2 10
-  press_on GUIOPT 5 2
+  # The question: three buttons (Save, Quit, Cancel) once the game's clock has gone on since the new
+  # game, else the plain question (Quit, Cancel).
+  nFive=$(count_lines '^CScreenOptions: popup 5$')
+  nFour=$(count_lines '^CScreenOptions: popup 4$')
+  press_on GUIOPT 2 10
+  nQuestion=0
+  for ((i = 0; i < PATIENCE * 10 && nQuestion == 0; i++)); do
+    (($(count_lines '^CScreenOptions: popup 5$') > nFive)) && nQuestion=5
+    (($(count_lines '^CScreenOptions: popup 4$') > nFour)) && nQuestion=4
+    sleep 0.1
+  done
+  ((nQuestion != 0)) || fail "Quit did not ask"
+  "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the question did not settle"
+  nQuitButton=$((nQuestion - 4))
+  press_on GUIOPT "$nQuestion" $((nQuitButton + 1))
   "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the main panel did not come back"
-  popup_opens 5 GUIOPT 2 10
+  popup_opens "$nQuestion" GUIOPT 2 10
   nMenu=$(count_lines 'activated, menu mode 0')
-  press_on GUIOPT 5 1
+  press_on GUIOPT "$nQuestion" "$nQuitButton"
   wait_for_more "$LOG" 'activated, menu mode 0' "$nMenu" "$PATIENCE" || fail "Quit did not bring the start screen's top page"
   "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the start screen did not settle"
   nBefore=$(count_lines '^CScreenStart: popup 3$')
