@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -606,4 +608,49 @@ TEST_F(CScreenOptionsTest, APressReachesTheOpenPopupsSlider)
     m_pOptions->m_cUIManager.OnLButtonUp(x, y);
     EXPECT_EQ(pSlider->m_nValue, 10);
     EXPECT_EQ(m_bed.Mode()->m_nBrightnessCorrection, 40);
+}
+
+// A drawing thread renders the screen frame after frame, as the main thread does, while the
+// test's thread plays the game loop: popups opened, refilled by their sliders and boxes, nested,
+// cancelled and confirmed. Every change is made under the render lock; the draws end when the game
+// loop is done (no timing is relied on).
+TEST_F(CScreenOptionsTest, PopupsAreDrawnWhileTheGameLoopChangesThemThread)
+{
+    std::atomic<BOOL> bDone { FALSE };
+    std::atomic<int> nFrames { 0 };
+    std::thread draw([&] {
+        BOOL bLast = FALSE;
+        while (!bLast) {
+            bLast = bDone.load();
+            m_pOptions->m_cUIManager.Render();
+            nFrames++;
+        }
+    });
+    for (int nRound = 0; nRound < 10; nRound++) {
+        Click(2, CScreenOptions::CONTROL_SOUND);
+        Drag(7, 4, static_cast<SHORT>(nRound));
+        Click(7, CScreenOptions::CONTROL_CHARACTER_SOUNDS);
+        Click(12, 5);
+        Click(12, 9);
+        Key(VK_ESCAPE);
+        Key(nRound % 2 == 0 ? VK_RETURN : VK_ESCAPE);
+        Click(2, CScreenOptions::CONTROL_GAMEPLAY);
+        Drag(8, 1, static_cast<SHORT>(nRound));
+        Click(8, 47);
+        Click(8, CScreenOptions::CONTROL_FEEDBACK);
+        Drag(9, 8, static_cast<SHORT>(nRound % 6));
+        Click(9, 10);
+        Key(VK_RETURN);
+        Key(VK_ESCAPE);
+        Click(2, CScreenOptions::CONTROL_GRAPHICS);
+        Drag(6, 3, static_cast<SHORT>(nRound));
+        Click(6, 41);
+        Click(6, 6);
+        Key(VK_ESCAPE);
+    }
+    bDone = TRUE;
+    draw.join();
+    EXPECT_GT(nFrames.load(), 0);
+    EXPECT_EQ(TopPanel(), 0xFFFFFFFFu);
+    EXPECT_TRUE(m_pOptions->m_lSavedOptions.empty());
 }
