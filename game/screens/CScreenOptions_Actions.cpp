@@ -207,7 +207,8 @@ void CScreenOptions::ResetErrorPanel(CUIPanel* pPanel)
     // A layout without the text or a shown button is damaged data: the popup stays as it is.
     BOOL bComplete = dynamic_cast<CUIControlTextDisplay*>(pPanel->GetControl(CONTROL_MESSAGE_TEXT)) != NULL;
     for (INT n = 0; n < m_nNumErrorButtons; n++) {
-        bComplete = bComplete && dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n))) != NULL;
+        bComplete
+            = bComplete && dynamic_cast<CUIControlButton*>(pPanel->GetControl(static_cast<DWORD>(n))) != NULL;
     }
     TESSEL_WARNING(bComplete);
     if (bComplete) {

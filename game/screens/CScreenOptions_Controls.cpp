@@ -38,7 +38,8 @@ void AfterChange(CScreenOptions& screen, DWORD nPanel, DWORD nHelpControl, STRRE
 
 // ---- check box ----
 
-CUIControlButtonOptionsToggle::CUIControlButtonOptionsToggle(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonOptionsToggle::CUIControlButtonOptionsToggle(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
     SetToggleFrames(*this);
@@ -65,7 +66,8 @@ void CUIControlButtonOptionsToggle::OnLButtonClick(int x, int y)
 
 // ---- radio button ----
 
-CUIControlButtonOptionsRadio::CUIControlButtonOptionsRadio(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonOptionsRadio::CUIControlButtonOptionsRadio(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton3State(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
     SetToggleFrames(*this);
@@ -176,7 +178,8 @@ STRREF CUIControlButtonOptionsMenu::TextOf(DWORD nPanel, DWORD nControl)
     return static_cast<STRREF>(-1);
 }
 
-CUIControlButtonOptionsMenu::CUIControlButtonOptionsMenu(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonOptionsMenu::CUIControlButtonOptionsMenu(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
     const STRREF strText = TextOf(pPanel != NULL ? pPanel->m_nID : 0xFFFFFFFF, m_nID);
@@ -195,7 +198,8 @@ void CUIControlButtonOptionsMenu::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
-CUIControlButtonOptionsDone::CUIControlButtonOptionsDone(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonOptionsDone::CUIControlButtonOptionsDone(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
     SetText(CTavrelEngine::FetchString(11973));
@@ -226,7 +230,8 @@ void CUIControlButtonOptionsCancel::OnLButtonClick(int /*x*/, int /*y*/)
     }
 }
 
-CUIControlButtonOptionsError::CUIControlButtonOptionsError(CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
+CUIControlButtonOptionsError::CUIControlButtonOptionsError(
+    CUIPanel* pPanel, const CHU_CONTROL_BUTTON* pControlInfo)
     : CUIControlButton(pPanel, pControlInfo, MOUSE_LBUTTON, 0)
 {
 }
@@ -266,13 +271,16 @@ void RegisterOptionsUIControls()
     RegisterUIControlCreator(
         "CUIControlButtonOptionsRadio", &CreateUIControlFromRecord<CUIControlButtonOptionsRadio>);
     RegisterUIControlCreator("CUIControlSliderOptions", &CreateUIControlFromRecord<CUIControlSliderOptions>);
-    RegisterUIControlCreator("CUIControlButtonOptionsMenu", &CreateUIControlFromRecord<CUIControlButtonOptionsMenu>);
-    RegisterUIControlCreator("CUIControlButtonOptionsDone", &CreateUIControlFromRecord<CUIControlButtonOptionsDone>);
+    RegisterUIControlCreator(
+        "CUIControlButtonOptionsMenu", &CreateUIControlFromRecord<CUIControlButtonOptionsMenu>);
+    RegisterUIControlCreator(
+        "CUIControlButtonOptionsDone", &CreateUIControlFromRecord<CUIControlButtonOptionsDone>);
     RegisterUIControlCreator(
         "CUIControlButtonOptionsCancel", &CreateUIControlFromRecord<CUIControlButtonOptionsCancel>);
     RegisterUIControlCreator(
         "CUIControlButtonOptionsError", &CreateUIControlFromRecord<CUIControlButtonOptionsError>);
-    RegisterUIControlCreator("CUIControlButtonOptionsHelp", &CreateUIControlFromRecord<CUIControlButtonOptionsHelp>);
+    RegisterUIControlCreator(
+        "CUIControlButtonOptionsHelp", &CreateUIControlFromRecord<CUIControlButtonOptionsHelp>);
 }
 
 // ---- keys ----

@@ -40,12 +40,14 @@ CVidMode* ActiveVideoMode()
 
 BOOL OnClient()
 {
-    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen() && !g_pTessel->cNetwork.GetSessionHosting();
+    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen()
+        && !g_pTessel->cNetwork.GetSessionHosting();
 }
 
 BOOL OnHost()
 {
-    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen() && g_pTessel->cNetwork.GetSessionHosting();
+    return g_pTessel != NULL && g_pTessel->cNetwork.GetSessionOpen()
+        && g_pTessel->cNetwork.GetSessionHosting();
 }
 
 CUIControlSlider* Slider(CUIPanel* pPanel, DWORD nId)
@@ -119,41 +121,119 @@ struct SHelp {
 
 constexpr SHelp CONTROL_HELP[] = {
     // graphics
-    { 6, 3, 17203 }, { 6, 22, 17204 }, { 6, 5, 17205 }, { 6, 6, 17205 }, { 6, 7, 17205 }, { 6, 9, 18000 },
-    { 6, 40, 18004 }, { 6, 41, 18006 }, { 6, 42, 18007 }, { 6, 51, 20620 },
+    { 6, 3, 17203 },
+    { 6, 22, 17204 },
+    { 6, 5, 17205 },
+    { 6, 6, 17205 },
+    { 6, 7, 17205 },
+    { 6, 9, 18000 },
+    { 6, 40, 18004 },
+    { 6, 41, 18006 },
+    { 6, 42, 18007 },
+    { 6, 51, 20620 },
     // sound
-    { 7, 1, 18008 }, { 7, 2, 18009 }, { 7, 3, 18010 }, { 7, 4, 18011 }, { 7, 22, 18012 }, { 7, 26, 18022 },
+    { 7, 1, 18008 },
+    { 7, 2, 18009 },
+    { 7, 3, 18010 },
+    { 7, 4, 18011 },
+    { 7, 22, 18012 },
+    { 7, 26, 18022 },
     // character sounds
-    { 12, 5, 18015 }, { 12, 6, 18013 }, { 12, 7, 18014 }, { 12, 8, 18016 }, { 12, 9, 18016 }, { 12, 10, 18016 },
-    { 12, 58, 11352 }, { 12, 59, 11352 }, { 12, 60, 11352 },
+    { 12, 5, 18015 },
+    { 12, 6, 18013 },
+    { 12, 7, 18014 },
+    { 12, 8, 18016 },
+    { 12, 9, 18016 },
+    { 12, 10, 18016 },
+    { 12, 58, 11352 },
+    { 12, 59, 11352 },
+    { 12, 60, 11352 },
     // gameplay
-    { 8, 1, 18017 }, { 8, 2, 18018 }, { 8, 3, 18019 }, { 8, 12, 18020 }, { 8, 14, 18021 }, { 8, 19, 18023 },
-    { 8, 42, 11797 }, { 8, 47, 20619 }, { 8, 50, 2242 },
+    { 8, 1, 18017 },
+    { 8, 2, 18018 },
+    { 8, 3, 18019 },
+    { 8, 12, 18020 },
+    { 8, 14, 18021 },
+    { 8, 19, 18023 },
+    { 8, 42, 11797 },
+    { 8, 47, 20619 },
+    { 8, 50, 2242 },
     // feedback
-    { 9, 8, 18024 }, { 9, 9, 18025 }, { 9, 10, 18026 }, { 9, 11, 18027 }, { 9, 12, 18028 }, { 9, 13, 18029 },
-    { 9, 14, 18030 }, { 9, 15, 18031 },
+    { 9, 8, 18024 },
+    { 9, 9, 18025 },
+    { 9, 10, 18026 },
+    { 9, 11, 18027 },
+    { 9, 12, 18028 },
+    { 9, 13, 18029 },
+    { 9, 14, 18030 },
+    { 9, 15, 18031 },
     // auto-pause
-    { 10, 1, 18032 }, { 10, 2, 18033 }, { 10, 3, 18034 }, { 10, 4, 18035 }, { 10, 5, 18036 }, { 10, 13, 18037 },
-    { 10, 25, 10640 }, { 10, 26, 23514 }, { 10, 31, 31872 }, { 10, 34, 58171 }, { 10, 37, 10571 },
+    { 10, 1, 18032 },
+    { 10, 2, 18033 },
+    { 10, 3, 18034 },
+    { 10, 4, 18035 },
+    { 10, 5, 18036 },
+    { 10, 13, 18037 },
+    { 10, 25, 10640 },
+    { 10, 26, 23514 },
+    { 10, 31, 31872 },
+    { 10, 34, 58171 },
+    { 10, 37, 10571 },
 };
 
 constexpr SHelp LABEL_HELP[] = {
     // graphics
-    { 6, 35, 17203 }, { 6, 36, 17204 }, { 6, 37, 17205 }, { 6, 38, 18000 }, { 6, 44, 18004 }, { 6, 46, 18006 },
-    { 6, 48, 18007 }, { 6, 50, 20620 },
+    { 6, 35, 17203 },
+    { 6, 36, 17204 },
+    { 6, 37, 17205 },
+    { 6, 38, 18000 },
+    { 6, 44, 18004 },
+    { 6, 46, 18006 },
+    { 6, 48, 18007 },
+    { 6, 50, 20620 },
     // sound
-    { 7, 16, 18008 }, { 7, 17, 18009 }, { 7, 18, 18010 }, { 7, 19, 18011 }, { 7, 20, 18012 }, { 7, 28, 18022 },
+    { 7, 16, 18008 },
+    { 7, 17, 18009 },
+    { 7, 18, 18010 },
+    { 7, 19, 18011 },
+    { 7, 20, 18012 },
+    { 7, 28, 18022 },
     // character sounds
-    { 12, 20, 18015 }, { 12, 18, 18013 }, { 12, 19, 18014 }, { 12, 21, 18016 }, { 12, 57, 11352 },
+    { 12, 20, 18015 },
+    { 12, 18, 18013 },
+    { 12, 19, 18014 },
+    { 12, 21, 18016 },
+    { 12, 57, 11352 },
     // gameplay
-    { 8, 21, 18017 }, { 8, 22, 18018 }, { 8, 23, 18019 }, { 8, 24, 18020 }, { 8, 25, 18021 }, { 8, 27, 18023 },
-    { 8, 44, 11797 }, { 8, 46, 20619 }, { 8, 48, 2242 },
+    { 8, 21, 18017 },
+    { 8, 22, 18018 },
+    { 8, 23, 18019 },
+    { 8, 24, 18020 },
+    { 8, 25, 18021 },
+    { 8, 27, 18023 },
+    { 8, 44, 11797 },
+    { 8, 46, 20619 },
+    { 8, 48, 2242 },
     // feedback
-    { 9, 30, 18024 }, { 9, 31, 18025 }, { 9, 32, 18026 }, { 9, 33, 18027 }, { 9, 34, 18028 }, { 9, 35, 18029 },
-    { 9, 36, 18030 }, { 9, 37, 18031 },
+    { 9, 30, 18024 },
+    { 9, 31, 18025 },
+    { 9, 32, 18026 },
+    { 9, 33, 18027 },
+    { 9, 34, 18028 },
+    { 9, 35, 18029 },
+    { 9, 36, 18030 },
+    { 9, 37, 18031 },
     // auto-pause
-    { 10, 17, 18032 }, { 10, 18, 18033 }, { 10, 19, 18034 }, { 10, 20, 18035 }, { 10, 21, 18036 },
-    { 10, 22, 18037 }, { 10, 24, 10640 }, { 10, 27, 23514 }, { 10, 30, 58171 }, { 10, 33, 31872 },
+    { 10, 17, 18032 },
+    { 10, 18, 18033 },
+    { 10, 19, 18034 },
+    { 10, 20, 18035 },
+    { 10, 21, 18036 },
+    { 10, 22, 18037 },
+    { 10, 24, 10640 },
+    { 10, 27, 23514 },
+    { 10, 30, 58171 },
+    { 10, 33, 31872 },
     { 10, 36, 10571 },
 };
 
@@ -266,7 +346,8 @@ void CScreenOptions::ActivateGraphicsPopup(BYTE bFirst)
         DWORD nControl;
         WORD nDepth;
         BYTE bSupported;
-    } aRadios[] = { { 5, 16, video.m_bSupports16 }, { 6, 24, video.m_bSupports24 }, { 7, 32, video.m_bSupports32 } };
+    } aRadios[]
+        = { { 5, 16, video.m_bSupports16 }, { 6, 24, video.m_bSupports24 }, { 7, 32, video.m_bSupports32 } };
     for (const auto& r : aRadios) {
         if (CUIControlButton3State* pRadio = Button(pPanel, r.nControl)) {
             pRadio->SetSelected(nDepth == r.nDepth);
@@ -275,8 +356,9 @@ void CScreenOptions::ActivateGraphicsPopup(BYTE bFirst)
     }
     ShowSelected(pPanel, 9, bFull);
     const CVidSoftBlt& blt = video.cSoftBlt;
-    const BOOL aFlags[] = { blt.m_bSoftMirrorBlt != 0, blt.m_bSoftSrcKeyBltFast != 0 || blt.m_bSoftSrcKeyBlt != 0,
-        blt.m_bSoftBltFast != 0 || blt.m_bSoftBlt != 0 };
+    const BOOL aFlags[]
+        = { blt.m_bSoftMirrorBlt != 0, blt.m_bSoftSrcKeyBltFast != 0 || blt.m_bSoftSrcKeyBlt != 0,
+              blt.m_bSoftBltFast != 0 || blt.m_bSoftBlt != 0 };
     for (DWORD n = 0; n < 3; n++) {
         if (CUIControlButton3State* pCheck = Button(pPanel, 40 + n)) {
             pCheck->SetEnabled(nDepth == 16);
@@ -461,7 +543,8 @@ void CScreenOptions::ApplyGraphics(CUIPanel* pGraphicsPopup)
         nDepth = 24;
     } else if (!selected(7)) {
         WarningFailed(__LINE__, __FILE__,
-            "((CUIControlButton3State*)pGraphicsPopup->GetControl(CRESUI_CONTROLBUTTONID_OPTIONS_GRAPHICS_32BIT))"
+            "((CUIControlButton3State*)pGraphicsPopup->GetControl(CRESUI_CONTROLBUTTONID_OPTIONS_GRAPHICS_"
+            "32BIT))"
             "->GetSelected()",
             "No Bpp button selected");
     }
@@ -475,7 +558,8 @@ void CScreenOptions::ApplyGraphics(CUIPanel* pGraphicsPopup)
 
 // ---- what the controls change ----
 
-BOOL CScreenOptions::ApplyToggle(DWORD nPanel, DWORD nControl, BOOL bSelected, DWORD& nHelpControl, STRREF& strHelp)
+BOOL CScreenOptions::ApplyToggle(
+    DWORD nPanel, DWORD nControl, BOOL bSelected, DWORD& nHelpControl, STRREF& strHelp)
 {
     COmnGame* pGame = Game();
     TESSEL_ASSERT(pGame != NULL);
@@ -678,7 +762,8 @@ BOOL CScreenOptions::ApplySlider(
     case PANEL_GAMEPLAY:
         switch (nControl) {
         case 1:
-            o.m_toolTips = n >= 2 && p >= n - 1 ? static_cast<DWORD>(INT_MAX) : static_cast<DWORD>(range(0, 100));
+            o.m_toolTips
+                = n >= 2 && p >= n - 1 ? static_cast<DWORD>(INT_MAX) : static_cast<DWORD>(range(0, 100));
             return TRUE;
         case 2:
             o.m_scrollSpeed = static_cast<DWORD>(range(6, 44));
@@ -696,7 +781,8 @@ BOOL CScreenOptions::ApplySlider(
             if (o.m_nMPDifficultyMultiplier != o.m_nDifficultyMultiplier) {
                 if (OnHost() && g_pTavrelTessel != NULL) {
                     static const STRREF s_aTexts[] = { 11308, 11309, 11311, 11312, 11313 };
-                    const STRREF strText = nLevel >= 1 && nLevel <= 5 ? s_aTexts[nLevel - 1] : static_cast<STRREF>(-1);
+                    const STRREF strText
+                        = nLevel >= 1 && nLevel <= 5 ? s_aTexts[nLevel - 1] : static_cast<STRREF>(-1);
                     g_pTavrelTessel->m_cMessageHandler.AddMessage(
                         new CMessageDisplayTextRef(11314, strText, 0xBED7D7, 0xBED7D7, -1, -1, -1), FALSE);
                 }
@@ -712,7 +798,8 @@ BOOL CScreenOptions::ApplySlider(
         }
     case PANEL_FEEDBACK: {
         // Six levels whatever the slider offers.
-        const DWORD nLevel = static_cast<DWORD>(std::clamp<LONG>(p + 1, 1, static_cast<LONG>(FEEDBACK_HIGHEST)));
+        const DWORD nLevel
+            = static_cast<DWORD>(std::clamp<LONG>(p + 1, 1, static_cast<LONG>(FEEDBACK_HIGHEST)));
         if (nControl == 8) {
             o.m_guiFeedBackLevel = nLevel;
             return TRUE;
