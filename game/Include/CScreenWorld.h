@@ -334,6 +334,8 @@ public:
     CCriticalSection m_critSect;
     INT m_nBoredTicks = 0;
     BOOL m_bBoredTimerStarted = FALSE;
+    // The object a script named with action 135 as the one the party's idleness is about.
+    LONG m_idIdleTarget = -1;
     BOOL m_bShiftKeyDown = FALSE;
     BOOL m_bCtrlKeyDown = FALSE;
     BOOL m_bCapsLockKeyDown = FALSE;
