@@ -192,7 +192,7 @@ void COmnGame::WriteSavePictures()
     const BYTE nGamma = pMode->m_nGammaCorrection;
     SetCorrections(pMode, m_cVRamPool, 0, 0);
 
-    pWorld->RenderAreaToSurface(pArea);
+    pWorld->RenderAreaForSave(pArea);
 
     const CString sFolder = GetSaveGameFolder();
     const BOOL bFolder = !sFolder.IsEmpty();

@@ -577,13 +577,8 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     if (pGame->m_nDeathCountdown > 0) {
         pGame->m_nDeathCountdown--;
         if (pGame->m_nDeathCountdown < 1 && (!SessionOpen() || SessionHost())) {
-            StandInCall("COmnGame::PlayDeathMovie");
-            if (IsCutSceneMode(save.m_mode)) {
-                save.SetInputMode(0xFFFFFFFFu);
-            }
-            save.m_cutScene = 0;
-            PlayMovie(CResRef("DEATHAND"), FALSE, FALSE);
-            m_bDeathMovieQueued = TRUE;
+            // Normal input, the world screen active, "DEATHAND" played at once.
+            pGame->EndDeathSequence();
             bDeathMovieStarted = TRUE;
         }
     }

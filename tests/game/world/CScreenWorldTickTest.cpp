@@ -1149,6 +1149,48 @@ TEST_F(CScreenWorldGameTickTest, TheDeathSequenceStartsWhenNobodyStands)
     }
 }
 
+// When the party-death countdown runs out, outside a session or on the host, the cut scene ends
+// (no cut-scene input, no cut scene) and "DEATHAND" plays at once, not queued; a client waits for
+// the host's movie and changes nothing.
+TEST_F(CScreenWorldGameTickTest, TheDeathCountdownEndsWithTheDeathMovieOutsideASessionOrOnTheHost)
+{
+    CGameArea* pArea = LoadVisible();
+    ASSERT_NE(pArea, nullptr);
+    struct {
+        const char* szCase;
+        BOOL bSession;
+        BOOL bHost;
+        DWORD nCountdown;
+        BOOL bPlays;
+    } const aCases[] = {
+        { "alone", FALSE, FALSE, 1, TRUE },
+        { "host", TRUE, TRUE, 1, TRUE },
+        { "client", TRUE, FALSE, 1, FALSE },
+        { "alone, still counting", FALSE, FALSE, 2, FALSE },
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.szCase);
+        TearDown();
+        AddMember(pArea);
+        if (c.bSession) {
+            Session(c.bHost);
+        }
+        m_pGame->m_gameSave.m_mode = 0x1016E;
+        m_pGame->m_gameSave.m_cutScene = 1;
+        m_pGame->m_nDeathCountdown = c.nCountdown;
+        m_pWorld->m_bDeathMovieQueued = FALSE;
+        CStandInLog::Clear();
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(m_pGame->m_nDeathCountdown, c.nCountdown - 1);
+        EXPECT_EQ(CStandInLog::EntriesStartingWith("CScreenWorld::PlayMovie "),
+            c.bPlays ? std::vector<std::string>({ "CScreenWorld::PlayMovie DEATHAND 0 0" }) : std::vector<std::string>());
+        EXPECT_EQ(m_pGame->m_gameSave.m_mode != 0x1016Eu, c.bPlays);
+        EXPECT_EQ(m_pGame->m_gameSave.m_cutScene, c.bPlays ? 0 : 1);
+    }
+    m_pGame->m_gameSave.m_cutScene = 0;
+    m_pGame->m_nDeathCountdown = 0;
+}
+
 TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
 {
     CGameArea* pFirst = LoadInto(0, "ZZFIRST");
