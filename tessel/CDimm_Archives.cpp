@@ -395,7 +395,9 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
         m_sDiscDrive.Empty();
     }
 
-    // 10. The archives closed in step 3 open again with their users.
+    // 10. The archives closed in step 3 open again with their users. An archive whose opening
+    // was refused during the prompt (it lay on a missing disc) is tried again at its next demand:
+    // its users keep it counted, and without this it would never be opened again while they last.
     for (DWORD i = 0; i < nArchives; i++) {
         CBiffFile* pBiff = m_pBiffs[i];
         if (pBiff != NULL && pBiff->m_nUsers != nSavedRefCount[i]) {
@@ -403,6 +405,9 @@ WORD CDimm::PromptForDisc(WORD wFlags, const CString& sName, BOOL bOverlay)
                 AssertionFailed(__LINE__, __FILE__, "FALSE", NULL);
             }
             pBiff->m_nUsers = nSavedRefCount[i];
+        }
+        if (pBiff != NULL && !pBiff->m_bOpen) {
+            pBiff->m_bOpenTried = FALSE;
         }
     }
 

@@ -314,7 +314,8 @@ public:
     // The save-game thumbnail (main thread, from COmnGame::SynchronousUpdate): draws the area
     // (NULL: the visible area) into the screen-shot rectangle COmnara::VIEWPORT_RECT_7 of surface 0
     // of the current video mode, under the world lock. The area's viewport rectangle and view
-    // position are exactly as they were afterwards.
+    // position are exactly as they were afterwards. The game loop reads them without a lock, so
+    // the caller holds it between two updates (CGameLoopBody::CHold) before the world lock.
     void RenderAreaForSave(CGameArea* pArea);
     // The chat buffer was emptied: no chat line has been copied into the chat display yet.
     void ResetChatLines();
@@ -613,9 +614,6 @@ public:
         BOOL aHoverSet[12] = {};
     };
     STickGameState m_tickState;
-    // TEMPORARY (periphery III, for the mixer's channel timers): recorded in CStandInLog with
-    // their arguments, doing nothing else.
-    static void StandInCall(const char* szName);
     // The movie screen's request for its intro movie.
     BOOL m_bIntroRequested = FALSE;
     // ---- end tick, render and pause ----

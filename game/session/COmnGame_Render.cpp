@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "CFrameWait.h"
 #include "CGameArea.h"
+#include "CGameLoopBody.h"
 #include "CGameObject.h"
 #include "CGameSprite.h"
 #include "CItem.h"
@@ -39,12 +41,16 @@ const char* const PORTRAIT_MISSING = "noportsm";
 const char* const FOG_ANIMATION = "FOGOWAR";
 
 constexpr SHORT THUMBNAIL_REDUCTION = 5;
+// How long a frame waits for the game loop's running update before it leaves the pictures to a
+// later frame.
+constexpr DWORD GAME_LOOP_HOLD_LIMIT_MS = 500;
 constexpr SHORT PORTRAIT_REDUCTION = 2;
 
 // The offset of the small portrait's name in the creature's file.
 constexpr size_t CREATURE_SMALL_PORTRAIT = 0x034;
 
-// Set while the pictures wait for a held member, so that the wait is logged once.
+// Set while the pictures wait for a later frame (the game loop busy, a member held), so that the
+// wait is logged once.
 std::atomic<bool> s_bPicturesWaitLogged { false };
 
 void LogPictures(const char* szWhat)
@@ -125,6 +131,18 @@ void COmnGame::WriteSavePictures()
     if (pWorld == nullptr) {
         m_bGetScreenShot.store(0);
         LogPictures("no world screen, the save's pictures are skipped");
+        return;
+    }
+    // The thumbnail moves the area's viewport, which the game loop reads without a lock (its
+    // pointer, scrolling, scripts): the game loop stands still between two updates meanwhile.
+    // It is held before the world lock, which an update may wait for. A frame drawn while the
+    // game loop waits for one (a save waits for the frame after its request), or while an update
+    // runs long, leaves the pictures to a later frame.
+    CGameLoopBody::CHold hold(GAME_LOOP_HOLD_LIMIT_MS, CFrameWait::GameLoopWaits);
+    if (!hold.IsHeld()) {
+        if (!s_bPicturesWaitLogged.exchange(true)) {
+            LogPictures("the game loop is busy, the save's pictures wait for a later frame");
+        }
         return;
     }
     // The world screen's lock from finding the area to putting the corrections back: a

@@ -176,6 +176,15 @@ void CSwitchCDStatus::ReleaseArt()
     }
     m_fontText.UnregisterFont();
     m_fontNote.UnregisterFont();
+    // The holders give their resource objects back as well: an overlay that has closed keeps
+    // nothing of the resource manager's, whose data set may go before the application object
+    // that owns the overlay.
+    for (CVidMosaic& frame : m_aFrameCells) {
+        frame.m_cResMosaic.SetResRef(CResRef(), FALSE, FALSE);
+    }
+    m_cellBackground.SetResRef(CResRef(), FALSE);
+    m_fontText.SetResRef(CResRef(), FALSE, FALSE);
+    m_fontNote.SetResRef(CResRef(), FALSE, FALSE);
 }
 
 void CSwitchCDStatus::Open()

@@ -756,5 +756,7 @@ void CScreenWorld::AsynchronousUpdate(BOOL bActive)
     if (m_nContainerHighlightDelay > 0) {
         m_nContainerHighlightDelay--;
     }
-    StandInCall("CSoundMixer::UpdateChannelTimers");
+    if (g_pTessel != NULL) {
+        g_pTessel->cSoundMixer.UpdateChannelTimers();
+    }
 }

@@ -36,7 +36,7 @@ target_sources(tkgame PRIVATE
   world/CScreenWorld_Services.cpp
   world/CScreenWorld_Banter.cpp
   world/CScreenWorld_SpeedAdjust.cpp
-  world/CScreenWorld_StandIns.cpp
+  world/CScreenWorld_Status.cpp
   world/CScreenWorld_Store.cpp
   world/CScreenWorld_Container.cpp
   world/CScreenWorld_Tokens.cpp

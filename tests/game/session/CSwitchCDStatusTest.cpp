@@ -223,6 +223,8 @@ TEST_F(CSwitchCDStatusPromptTest, ArtOnTheMissingDiscOpensNoSecondPrompt)
     std::atomic<bool> bNestedRefused { false };
     std::atomic<bool> bInserted { false };
     const CResRef name("ONDISC01");
+    // Held (requested) across the prompt: its archive's refused opening must not keep it shut.
+    CRes* pHeld = nullptr;
     Tessel().m_fnDiscSwapPrompt = [&](BYTE bShow, BYTE bDraw) {
         if (!bShow || bDraw) {
             return;
@@ -234,6 +236,10 @@ TEST_F(CSwitchCDStatusPromptTest, ArtOnTheMissingDiscOpensNoSecondPrompt)
         bNestedRefused = pRes != nullptr && pRes->Demand() == nullptr;
         if (pRes != nullptr) {
             Dimm().ReleaseResObject(pRes);
+        }
+        pHeld = Dimm().GetResObject(name, TYPE_2DA);
+        if (pHeld != nullptr) {
+            pHeld->Request();
         }
     };
     std::thread worker([&] {
@@ -266,6 +272,17 @@ TEST_F(CSwitchCDStatusPromptTest, ArtOnTheMissingDiscOpensNoSecondPrompt)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].bShow, TRUE);
     EXPECT_EQ(calls[1].bShow, FALSE);
+
+    // The disc is in: the resource refused during the prompt loads at its next demand, although
+    // its holder kept the archive counted all along.
+    ASSERT_NE(pHeld, nullptr);
+    void* pData = pHeld->Demand();
+    EXPECT_NE(pData, nullptr);
+    if (pData != nullptr) {
+        pHeld->Release();
+    }
+    pHeld->CancelRequest();
+    Dimm().ReleaseResObject(pHeld);
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "CScreenWizSpell.h"
 #include "CScreenStart.h"
 #include "CScreenWorld.h"
+#include "CSoundChannel.h"
 #include "CSessionNetworkDouble.h"
 #include "CScreenWorldMap.h"
 #include "CSessionNetworkDouble.h"
@@ -1191,6 +1192,37 @@ TEST_F(CScreenWorldGameTickTest, TheDeathCountdownEndsWithTheDeathMovieOutsideAS
     m_pGame->m_nDeathCountdown = 0;
 }
 
+// A channel of the mixer for the time of a test (the fixture sets no sound up): appended to the
+// mixer's channels and taken out again.
+class CScopedMixerChannel {
+public:
+    CScopedMixerChannel()
+    {
+        CSoundMixer& mixer = g_pTessel->cSoundMixer;
+        m_nIndex = mixer.m_aChannels.GetSize();
+        mixer.m_aChannels.Add(&m_channel);
+    }
+    ~CScopedMixerChannel() { g_pTessel->cSoundMixer.m_aChannels.RemoveAt(m_nIndex); }
+    CSoundChannel m_channel;
+
+private:
+    int m_nIndex = 0;
+};
+
+// Every tick that runs to its end counts the mixer's channel holds down by one.
+TEST_F(CScreenWorldGameTickTest, EachTickCountsTheChannelHoldsDown)
+{
+    ASSERT_NE(LoadVisible(), nullptr);
+    CScopedMixerChannel held;
+    CSoundChannel* pChannel = &held.m_channel;
+    pChannel->m_nHoldCount = 2;
+    const INT aAfter[] = { 1, 0, 0 };
+    for (INT nExpected : aAfter) {
+        m_pWorld->AsynchronousUpdate(FALSE);
+        EXPECT_EQ(pChannel->m_nHoldCount, nExpected);
+    }
+}
+
 TEST_F(CScreenWorldGameTickTest, PendingTimeCompressionReachesEveryArea)
 {
     CGameArea* pFirst = LoadInto(0, "ZZFIRST");
@@ -1441,7 +1473,6 @@ TEST_F(CScreenWorldGameTickTest, AnEndingGameIsDestroyedOnceEveryPlayerSignalled
     // Nothing else ran in that tick.
     EXPECT_EQ(m_pWorld->m_nSoundSetDelay, 3);
     EXPECT_FALSE(WeatherStepped(*m_pWorld));
-    EXPECT_EQ(ScreenWorldTickCount("CSoundMixer::UpdateChannelTimers"), 0);
     m_fx.ServeFrames(FALSE);
 }
 
