@@ -551,6 +551,9 @@ public:
     BYTE GetLocalPartyMask();
     BOOL AddPartyOverflow(LONG id);
     void StartDeathSequence();
+    // The end of the party's death (also known as PlayDeathMovie): leaves a cut-scene input mode,
+    // clears the cut scene, makes the world screen active, plays "DEATHAND" at once (not queued)
+    // and marks the world's death movie as queued.
     void EndDeathSequence();
     CStringList* GetScriptFileList();
     CStringList* GetPortraitFileList();

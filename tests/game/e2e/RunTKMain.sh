@@ -2214,8 +2214,9 @@ PY
         "$RUN/Tavrel.log" && break
       sleep 0.1
     done
-    # The save's pictures come later: the save asks the main thread's next frame for them (a
-    # frame that finds a member held by the game loop leaves them to a later one), and each is
+    # The save's pictures come later: the save asks the main thread for them, which draws them
+    # in the first frame that finds the game loop between two updates (a frame that finds a
+    # member held by the game loop leaves them to a later one), and each is
     # written through a temporary file and a rename. They are all there once the thumbnail and
     # the portraits are and no temporary file is left.
     for ((i = 0; i < PATIENCE * 10; i++)); do
