@@ -30,10 +30,9 @@ BOOKS_WALK_MAGE_BOOK=${BOOKS_WALK_MAGE_BOOK:-1}
 BOOKS_WALK_AREA_MAP=${BOOKS_WALK_AREA_MAP:-1}
 BOOKS_WALK_STORE=${BOOKS_WALK_STORE:-1}
 BOOKS_WALK_SAVE=${BOOKS_WALK_SAVE:-1}
-# The store's gold label against the composer's strip: off, the label does not yet match it.
-BOOKS_CHECK_GOLD_LABEL=${BOOKS_CHECK_GOLD_LABEL:-0}
-# The note's text in the save: off, the save holds the note with an empty text.
-BOOKS_CHECK_NOTE_TEXT=${BOOKS_CHECK_NOTE_TEXT:-0}
+# The store's gold label against the composer's strip, the note's text in the save.
+BOOKS_CHECK_GOLD_LABEL=${BOOKS_CHECK_GOLD_LABEL:-1}
+BOOKS_CHECK_NOTE_TEXT=${BOOKS_CHECK_NOTE_TEXT:-1}
 # shellcheck source=XWindowWalk.sh
 source "$(dirname "$0")/XWindowWalk.sh"
 
@@ -134,8 +133,9 @@ x0, y0, x1, y1 = map(int, sys.argv[2:6])
 print(len({head[3][(y * w + x) * 3:(y * w + x) * 3 + 3] for y in range(y0, min(y1, h)) for x in range(x0, min(x1, w))}))
 PY
 }
-# A label of layout CHU drawn as the composer draws it (the panel's mosaic, the engine's font)
-# against the grab GRAB: the number of differing pixels, 0 when equal.
+# A label of layout CHU without alignment flags (centred) drawn as the composer draws it (the
+# panel's mosaic, the engine's font) against the grab GRAB: the number of differing pixels, 0 when
+# equal.
 label_difference() { # CHU PANEL CONTROL TEXT GRAB
   local sStrip=$WORK/strip-$1-$2-$3.ppm sPlace sBox
   sPlace=$(python3 - "$SOURCE/chu/$1.json" "$2" "$3" <<'PY'
@@ -146,7 +146,7 @@ print(p["mosaic"], p["x"], p["y"], c["x"], c["y"], c["width"], c["height"])
 PY
 ) || fail "no control $3 on panel $2 of $1"
   # shellcheck disable=SC2086
-  sBox=$("$RECORDSTRIP" "$WORK/set" 16 $sPlace label "$4" "$sStrip" 2>"$sStrip.txt" | grep '^box ') \
+  sBox=$("$RECORDSTRIP" "$WORK/set" 16 $sPlace centred "$4" "$sStrip" 2>"$sStrip.txt" | grep '^box ') \
     || fail "the strip of \"$4\" could not be composed: $(cat "$sStrip.txt")"
   python3 - "$5" "$sStrip" ${sBox#box } <<'PY'
 import sys
