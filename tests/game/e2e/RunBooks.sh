@@ -69,6 +69,10 @@ right_click() { # CHU PANEL CONTROL
   "$XPROBE" --title "$TITLE" button 3 down button 3 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
     || fail "the window did not change after the right click on $1 $2 $3"
 }
+# The strip of the view that shows the area's top wall once the view stands at the area's top-left
+# corner: it holds no figure (the standing figures' own animation and the selection circles never
+# let a larger part of the view rest), so it is still exactly when the view no longer scrolls.
+VIEW_STILL="100 20 700 60"
 # The pointer's resting place for the pictures: the window's bottom-right corner, on no control.
 REST=(795 595)
 # Print Screen with the pointer at rest: the screenshot the next frame writes (54 + 800 x 600 x 3
@@ -327,7 +331,7 @@ if ((BOOKS_WALK_STORE)); then
     wait_more_lines "$LOG" '^COmnButtonArray: state 109$' "$nGroups" 15 && break
   done
   ((nTry < 5)) || fail "= did not select the whole party"
-  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" 100 100 700 380 >/dev/null || fail "the view did not rest at the area's corner"
+  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" $VIEW_STILL >/dev/null || fail "the view did not rest at the area's corner"
   nReplies=$(count_lines '^Message: 1: \|')
   press_at 264 120 1 "Orla Quince"
   wait_more '^Message: 1: \|' "$nReplies" || fail "talking to Orla Quince showed no answer"
@@ -354,7 +358,7 @@ if ((BOOKS_WALK_SAVE)); then
   # top-left corner, the whole party sent there (the click twice, a few pixels apart, in case the
   # first is lost); the save is asked again while they walk.
   "$XPROBE" --title "$TITLE" move 700 480 key equal >/dev/null || fail "= could not be sent"
-  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" 100 100 700 380 >/dev/null || fail "the view did not rest at the area's corner"
+  "$XPROBE" --title "$TITLE" move 0 0 settle "$PATIENCE" $VIEW_STILL >/dev/null || fail "the view did not rest at the area's corner"
   for nX in 730 724; do
     pointer_to "$nX" 150 "the place out of the enemies' sight"
     "$XPROBE" --title "$TITLE" button 1 down button 1 up >/dev/null || fail "the click out of the enemies' sight could not be sent"
