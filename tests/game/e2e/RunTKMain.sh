@@ -2544,6 +2544,15 @@ PY
       button 1 down button 1 up move $((nX + 1)) "$nY" changed - "$PATIENCE" $sBox move 790 590 >/dev/null \
       || fail "the click on $*"
   }
+  # The same click for a control that ends the program: no look at the window after it.
+  press_to_end() { # SET PANEL CONTROL [FRACTION]
+    local nX nY sBox
+    read -r nX nY <<<"$(chu_xy "$@")"
+    sBox="$((nX - 12)) $((nY - 12)) $((nX + 13)) $((nY + 13))"
+    # shellcheck disable=SC2086
+    "$XPROBE" --title "$TITLE" hash $sBox move "$nX" "$nY" changed - "$PATIENCE" $sBox button 1 down button 1 up \
+      >/dev/null || fail "the click on $*"
+  }
   # popup_opens N SET PANEL CONTROL [FRACTION]: the click opens the options screen's popup N.
   popup_opens() {
     local nPopup=$1 nBefore
@@ -2673,7 +2682,7 @@ PY
   press_on START 0 3
   wait_for_more "$LOG" '^CScreenStart: popup 3$' "$nBefore" "$PATIENCE" || fail "the start screen's Quit did not ask"
   "$XPROBE" --title "$TITLE" settle "$PATIENCE" $WHOLE >/dev/null || fail "the quit question did not settle"
-  press_on START 3 1
+  press_to_end START 3 1
   wait_exit "$PID" "$PATIENCE" || { kill -KILL "$PID"; fail "TKMain did not end after the quit question"; }
   expect_clean_end
   echo "xvfb-options: Sound, Gameplay and Feedback changes reached Tavrel.ini, brightness lightened the frame and Cancel gave it back, the second start showed the music knob as left, Quit asked and went to the start screen"
