@@ -9,7 +9,11 @@
 #               previous-chapter arrow shows chapter 1 (its text drawn anew); the views of open tasks, tasks done and own notes each draw the
 #               entries anew, the first line of the open tasks the task's text (a strip drawn with
 #               the engine's font); the sort button changes its caption; the next-chapter arrow
-#               brings chapter 2 back as it was; Escape returns to the world.
+#               brings chapter 2 back as it was; in the notes view a click on an empty line
+#               opens the note editor, "Meet Orla at the mill" typed and Done show the note's line
+#               (a strip drawn with the engine's font), a click on that line opens it again and
+#               Delete (with its question when the run asks questions) takes it away; Escape
+#               returns to the world.
 #   map         the side bar's Map: the map panel; '2' selects the second member; a double click
 #               on the map returns to the world.
 #   inventory   the side bar's Inventory, the second portrait (the mage): a right click on the
@@ -46,6 +50,8 @@ PARTY_INVENTORY_MOVES=${PARTY_INVENTORY_MOVES:-1}
 PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-1}
 # The hero's dual class into mage.
 PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-1}
+# The notes view's editor: a new note written, opened again and deleted.
+PARTY_JOURNAL_NOTES=${PARTY_JOURNAL_NOTES:-1}
 # The double click on the map back to the world (else Escape).
 PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-1}
 # shellcheck source=XWindowWalk.sh
@@ -162,6 +168,48 @@ expect_text() { # PICTURE CHU PANEL CONTROL TEXT WHAT [dark]
   ((nOff <= 100)) || fail "$6 is not \"$5\" ($nOff of 1000 of the strip's pixels off; see $1 and $sStrip)"
 }
 
+# Where the text TEXT drawn with the engine's font fits best in the box of control CONTROL of
+# panel PANEL of CHU on the picture: the window point of the strip's centre and its mismatch (of a
+# thousand of its light pixels), "X Y OFF".
+text_at() { # PICTURE CHU PANEL CONTROL TEXT [dark]
+  local sStrip=$WORK/strip-at-$2-$3-$4.ppm
+  "$TEXTSTRIP" "$WORK/set" NORMAL "$5" "$sStrip" >/dev/null || fail "the strip of \"$5\" could not be drawn"
+  python3 - "$1" "$sStrip" 40 $(box_of "$2" "$3" "$4") ${6:-} <<'PY'
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    head = data.split(b"\n", 3)
+    w, h = map(int, head[1].split())
+    return w, h, head[3]
+def light(p, i):
+    return p[i] + p[i + 1] + p[i + 2] > 330
+bDark = len(sys.argv) > 8 and sys.argv[8] == "dark"
+def ink(p, i):
+    return light(p, i) != bDark
+sw, sh, sp = read(sys.argv[1])
+rw, rh, rp = read(sys.argv[2])
+nDx = int(sys.argv[3])
+x0, y0, x1, y1 = map(int, sys.argv[4:8])
+ref = [(x, y) for y in range(rh) for x in range(rw) if light(rp, (y * rw + x) * 3)]
+dark = [(x, y) for y in range(rh) for x in range(rw) if not light(rp, (y * rw + x) * 3)]
+best = None
+for dy in range(0, max(1, y1 - y0 - rh + 1)):
+    for dx in range(0, nDx + 1):
+        ox, oy = x0 + dx, y0 + dy
+        if ox + rw > sw or oy + rh > sh:
+            continue
+        off = sum(1 for (x, y) in ref if not ink(sp, ((oy + y) * sw + ox + x) * 3))
+        extra = sum(1 for (x, y) in dark if ink(sp, ((oy + y) * sw + ox + x) * 3))
+        off += max(0, extra - len(ref)) if bDark else extra
+        if best is None or off < best[0]:
+            best = (off, ox + rw // 2, oy + rh // 2)
+if best is None or not ref:
+    print(0, 0, 1000)
+else:
+    print(best[1], best[2], best[0] * 1000 // len(ref))
+PY
+}
+
 # ---- the start --------------------------------------------------------------------------------
 # Drop capitals, which double-byte text leaves out: the chapter's large initial.
 prepare_run "Debug Mode=1" "Double Byte Character Support=0" "Drop Capitals=1"
@@ -248,6 +296,49 @@ press GUIJRNL 2 10
 grab journal-sorted
 boxes_differ "$WORK/journal-tasks.ppm" "$WORK/journal-sorted.ppm" $(box_of GUIJRNL 2 $((0x1000000A))) \
   || fail "the sort button left its caption (see $WORK/journal-sorted.ppm)"
+if ((PARTY_JOURNAL_NOTES)); then
+  # Chapter 2 (the party's, where a new note goes), its notes view; a click on its empty list (an
+  # empty line) opens the editor for a new note.
+  NOTE_TEXT="Meet Orla at the mill"
+  press GUIJRNL 2 4
+  press GUIJRNL 2 9
+  grab notes
+  read -r nX0 nY0 nX1 nY1 <<<"$ENTRIES"
+  sBefore=$(picture)
+  pointer_to $(((nX0 + nX1) / 2)) $((nY1 - 8)) "an empty line of the notes"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "a click on an empty line of the notes opened no editor"
+  grab note-editor
+  boxes_differ "$WORK/notes.ppm" "$WORK/note-editor.ppm" $(box_of GUIJRNL 9 -1) || fail "no note editor over the notes (see $WORK/note-editor.ppm)"
+  # The text typed into the editor's field, which has the keyboard while the editor is open.
+  EDIT=$(box_of GUIJRNL 9 0)
+  rest_pointer
+  "$XPROBE" --title "$TITLE" hash $EDIT type "$NOTE_TEXT" changed - "$PATIENCE" $EDIT rest 2 $WHOLE >/dev/null \
+    || fail "the note's text typed did not show in the editor"
+  grab note-typed
+  press GUIJRNL 9 1
+  grab note-added
+  read -r nNoteX nNoteY nOff <<<"$(text_at "$WORK/note-added.ppm" GUIJRNL 2 1 "$NOTE_TEXT" dark)"
+  ((nOff <= 100)) || fail "the new note's line is not \"$NOTE_TEXT\" ($nOff of 1000 off; see $WORK/note-added.ppm)"
+  shot note-added
+  # The note's line opens the editor on it; Delete (and the question's Delete) removes it.
+  sBefore=$(picture)
+  pointer_to "$nNoteX" "$nNoteY" "the new note's line"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "a click on the note's line opened no editor"
+  grab note-again
+  boxes_differ "$WORK/note-added.ppm" "$WORK/note-again.ppm" $(box_of GUIJRNL 9 -1) || fail "no note editor over the note (see $WORK/note-again.ppm)"
+  press GUIJRNL 9 4
+  grab note-delete
+  if boxes_differ "$WORK/note-added.ppm" "$WORK/note-delete.ppm" $(box_of GUIJRNL 8 -1) \
+    && grep -Eqi '^Over Confirm Everything=1' "$RUN/Tavrel.ini"; then
+    press GUIJRNL 8 0
+    grab note-delete
+  fi
+  read -r _ _ nOff <<<"$(text_at "$WORK/note-delete.ppm" GUIJRNL 2 1 "$NOTE_TEXT" dark)"
+  ((nOff > 100)) || fail "the deleted note's line is still there (see $WORK/note-delete.ppm)"
+  echo "journal: a note written in the notes view, opened again and deleted"
+fi
 echo "journal: chapters 2 and 1, the views of tasks, tasks done and notes, the sort"
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
 calm
@@ -451,5 +542,10 @@ if ((PARTY_INVENTORY_MOVES)); then
   grep -Eq '^slot 1 (15|16|17) DMHEALP ' "$WORK/probe.txt" || fail "the draught is in no quick slot: $(grep DMHEALP "$WORK/probe.txt")"
   grep -qx 'gold 35' "$WORK/probe.txt" || fail "the party's gold is not the pile's 35: $(grep '^gold' "$WORK/probe.txt")"
 fi
+# Every member's customisation: sound set, own script, portraits.
+for n in 0 1 2 3; do
+  grep -Eq "^custom $n sound [^ ]+ script [^ ]+ portraits [^ ]+ [^ ]+\$" "$WORK/probe.txt" \
+    || fail "SaveProbe tells no sound set, script and portraits of member $n"
+done
 echo "save: $(grep -E '^(class|thiefskills) [23] ' "$WORK/probe.txt" | tr '\n' ';')"
 echo "PASS"
