@@ -52,6 +52,11 @@ PARTY_INVENTORY_POPUPS=${PARTY_INVENTORY_POPUPS:-1}
 PARTY_DUAL_CLASS=${PARTY_DUAL_CLASS:-1}
 # The notes view's editor: a new note written, opened again and deleted.
 PARTY_JOURNAL_NOTES=${PARTY_JOURNAL_NOTES:-1}
+# The record's customisation: sound set, script and portraits chosen, a second customisation
+# cancelled.
+PARTY_CUSTOMIZE=${PARTY_CUSTOMIZE:-1}
+# The menu's script picker: off, as in this run the menu's Scripts button opens no picker.
+PARTY_CUSTOMIZE_SCRIPT=${PARTY_CUSTOMIZE_SCRIPT:-0}
 # The double click on the map back to the world (else Escape).
 PARTY_MAP_VIEW=${PARTY_MAP_VIEW:-1}
 # shellcheck source=XWindowWalk.sh
@@ -208,6 +213,31 @@ if best is None or not ref:
 else:
     print(best[1], best[2], best[0] * 1000 // len(ref))
 PY
+}
+
+# A click on the row of list CONTROL of panel PANEL of CHU that shows TEXT (light on the list's
+# ground), found on the window's picture; then the window's change.
+pick_row() { # CHU PANEL CONTROL TEXT WHAT
+  local nX nY nOff sBefore sName=row-$2-$3
+  grab "$sName"
+  read -r nX nY nOff <<<"$(text_at "$WORK/$sName.ppm" "$1" "$2" "$3" "$4")"
+  ((nOff <= 150)) || fail "$5: no row \"$4\" in the list ($nOff of 1000 off; see $WORK/$sName.ppm)"
+  sBefore=$(picture)
+  pointer_to "$nX" "$nY" "$5"
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "$5: the click on its row changed nothing"
+}
+
+# A click on a control whose hover changes the picture (a menu's help text): the picture taken once
+# the pointer rests there, then the click and the window's change.
+press_hovered() { # CHU PANEL CONTROL
+  local xy sBefore
+  xy=$(centre "$1" "$2" "$3") || fail "no control $3 on panel $2 of $1"
+  pointer_to $xy "$1 $2 $3"
+  "$XPROBE" --title "$TITLE" rest 2 $WHOLE >/dev/null || fail "the window could not be read"
+  sBefore=$(picture)
+  "$XPROBE" --title "$TITLE" button 1 down button 1 up changed "$sBefore" "$PATIENCE" $WHOLE rest 2 $WHOLE >/dev/null \
+    || fail "the window did not change after the click on $1 $2 $3"
 }
 
 # ---- the start --------------------------------------------------------------------------------
@@ -496,6 +526,39 @@ if ((PARTY_DUAL_CLASS)); then
   press GUIREC 10 0
   echo "record: the hero dual-classed into a mage"
 fi
+# The customised member: the hero after his dual class, else the scout selected last.
+CUSTOM_MEMBER=2
+((PARTY_DUAL_CLASS)) && CUSTOM_MEMBER=0
+if ((PARTY_CUSTOMIZE)); then
+  # Customize: the sound set HOLLOW, its play button twice, Done; the script, the second described
+  # one (the healer), Done (PARTY_CUSTOMIZE_SCRIPT); the portraits, the picker, the second pair, Done; the menu's Done.
+  press_hovered GUIREC 2 50
+  press_hovered GUIREC 17 1
+  pick_row GUIREC 20 5 HOLLOW "the sound set HOLLOW"
+  for n in 1 2; do
+    pointer_to $(centre GUIREC 20 7) "the sound popup's play button"
+    "$XPROBE" --title "$TITLE" button 1 down button 1 up rest 2 $WHOLE >/dev/null || fail "the play button could not be pressed"
+  done
+  press_hovered GUIREC 20 10
+  if ((PARTY_CUSTOMIZE_SCRIPT)); then
+    press_hovered GUIREC 17 3
+    pick_row GUIREC 11 2 Healer "the healer's script"
+    press_hovered GUIREC 11 5
+  fi
+  press_hovered GUIREC 17 0
+  press_hovered GUIREC 18 5
+  pick_row GUIREC 19 2 DMWRENM "the second pair's large portrait"
+  pick_row GUIREC 19 3 DMWRENS "the second pair's small portrait"
+  press_hovered GUIREC 19 10
+  press_hovered GUIREC 17 7
+  # A second customisation, the sound set changed and the menu cancelled: nothing stays.
+  press_hovered GUIREC 2 50
+  press_hovered GUIREC 17 1
+  pick_row GUIREC 20 5 DMGRUF "the sound set DMGRUF"
+  press_hovered GUIREC 20 10
+  press_hovered GUIREC 17 8
+  echo "record: member $CUSTOM_MEMBER customised (HOLLOW, the healer's script, the second portraits), a second customisation cancelled"
+fi
 "$XPROBE" --title "$TITLE" key Escape >/dev/null || fail "Escape could not be sent"
 calm
 
@@ -542,10 +605,17 @@ if ((PARTY_INVENTORY_MOVES)); then
   grep -Eq '^slot 1 (15|16|17) DMHEALP ' "$WORK/probe.txt" || fail "the draught is in no quick slot: $(grep DMHEALP "$WORK/probe.txt")"
   grep -qx 'gold 35' "$WORK/probe.txt" || fail "the party's gold is not the pile's 35: $(grep '^gold' "$WORK/probe.txt")"
 fi
-# Every member's customisation: sound set, own script, portraits.
+# Every member's customisation: sound set, own script, portraits; the customised member's as
+# the first customisation left them.
 for n in 0 1 2 3; do
   grep -Eq "^custom $n sound [^ ]+ script [^ ]+ portraits [^ ]+ [^ ]+\$" "$WORK/probe.txt" \
     || fail "SaveProbe tells no sound set, script and portraits of member $n"
 done
+if ((PARTY_CUSTOMIZE)); then
+  sScript='[^ ]+'
+  ((PARTY_CUSTOMIZE_SCRIPT)) && sScript=DMHEALER
+  grep -Eqx "custom $CUSTOM_MEMBER sound HOLLOW script $sScript portraits DMWRENS DMWRENM" "$WORK/probe.txt" \
+    || fail "member $CUSTOM_MEMBER is not as the customisation left him: $(grep "^custom $CUSTOM_MEMBER " "$WORK/probe.txt")"
+fi
 echo "save: $(grep -E '^(class|thiefskills) [23] ' "$WORK/probe.txt" | tr '\n' ';')"
 echo "PASS"
