@@ -1,5 +1,5 @@
 // The area objects of the demo's start area DMAR01, built by tkpack's own code from data/demo: the
-// door, regions, chest and spawn point read and write back as the bytes tkpack made; the door's
+// door, regions, chest, spawn point, ambient sounds and statics read and write back as the bytes tkpack made; the door's
 // closed cells block a walk through the room's doorway and free it again when it opens; and the
 // spawn point, checked by hand at its moments with a seeded rand, brings out its villager once the
 // party stands near it and unseen.
@@ -68,6 +68,8 @@ const SAreaObjectsDemoSection AREA_OBJECTS_DEMO_SECTIONS[] = {
     { "tiled objects", 0xB8, 0xB4, false, 104 },
     { "items", 0x78, 0x76, true, 20 },
     { "containers", 0x70, 0x74, true, 192 },
+    { "ambient sounds", 0x84, 0x82, true, 212 },
+    { "static animations", 0xB0, 0xAC, false, 76 },
 };
 
 // The section's bytes in a record (empty when its count is 0).
