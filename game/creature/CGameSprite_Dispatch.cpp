@@ -338,12 +338,45 @@ SHORT CGameSprite::ExecuteAction()
         pTarget = GetTargetShareOfType(DISPATCH_TARGET_SCRIPTED);
         nResult = CastSpell(pTarget);
         break;
+    // Animation actions, the formation wait, wander moves and drops by name.
     case 38:
     case 339:
         if (m_actionCount == 0) {
             m_nSwingCounter = 0;
         }
-        nResult = DispatchNotBuilt(nActionId);
+        nResult = PlayAttackAnimation();
+        break;
+    case 39:
+        nResult = PlayDamageAnimation();
+        break;
+    case 40:
+    case 290:
+        nResult = PlayDeadSequence();
+        break;
+    case 9:
+        nResult = DropItemByName();
+        break;
+    case 100:
+        nResult = PlanWanderMove();
+        break;
+    case 101:
+        nResult = WanderMove();
+        break;
+    // Burrowing, replacement and borrowed looks.
+    case 128:
+        nResult = Emerge();
+        break;
+    case 129:
+        nResult = Burrow();
+        break;
+    case 194:
+    case 219:
+        nResult = ChangeAnimation();
+        break;
+    case 270:
+    case 285:
+        pTarget = GetTargetShareOfType(DISPATCH_TARGET_CREATURE);
+        nResult = CopyTargetAppearance(static_cast<CGameSprite*>(pTarget));
         break;
     case 84:
         nResult = FaceDirection();
@@ -355,7 +388,7 @@ SHORT CGameSprite::ExecuteAction()
         nResult = FollowGroupPath();
         break;
     case 99:
-        // TEMPORARY (periphery II: the wait for a formation move): the wait ends at once.
+        nResult = WaitForFormationMove();
         break;
     case 86:
         if (n == 0) {

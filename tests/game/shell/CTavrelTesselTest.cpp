@@ -415,11 +415,11 @@ TEST(CTavrelTesselTest, KeymapEditor)
 
     // The activation handler starts it into the options screen's record.
     ASSERT_NE(app.m_pEngineOptions, nullptr);
-    EXPECT_EQ(app.m_pEngineOptions->m_keymapProcessInfo.dwProcessId, 0u);
+    EXPECT_EQ(app.m_pEngineOptions->m_piKeymapTool.dwProcessId, 0u);
     app.m_bKeymapRequest = TRUE;
     app.OnActivateApp(NULL, FALSE);
     EXPECT_FALSE(app.m_bKeymapRequest);
-    EXPECT_NE(app.m_pEngineOptions->m_keymapProcessInfo.dwProcessId, 0u);
+    EXPECT_NE(app.m_pEngineOptions->m_piKeymapTool.dwProcessId, 0u);
     const auto deadline2 = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (access(sArgs.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline2) {
         std::this_thread::yield();
