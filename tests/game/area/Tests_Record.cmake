@@ -23,3 +23,5 @@ target_sources(game_tests PRIVATE area/CGameStaticTest.cpp)
 target_sources(game_tests PRIVATE area/CGameSoundTest.cpp)
 # The demo start area's ambient sounds over a game day.
 target_sources(game_tests PRIVATE area/CAmbientDemoTest.cpp)
+# Statics and ambient sounds changed on the game loop while the main thread draws (thread checker).
+target_sources(game_tests PRIVATE area/CAmbientStaticThreadTest.cpp)
