@@ -17,6 +17,7 @@
 #include "CGameStatic.h"
 #include "COmnGame.h"
 #include "CVidMode.h"
+#include "CVidOmn.h"
 #include "CreatureTestBed.h"
 
 namespace {
