@@ -1,5 +1,5 @@
-// Static animations drawn in the objects-and-areas benchmark program, beside a reference in the
-// same run.
+// The periphery's benchmark program: static animations drawn, beside a reference in the same run,
+// the ratios printed at the end.
 //
 //   BM_StaticRender       40 statics drawn (CGameStatic::Render: the schedule and performance
 //                         checks, the visibility of the static's tile, the FX surface cleared, the
@@ -157,3 +157,8 @@ BENCHMARK(BM_StaticCellsDirect);
 const CBenchRatio s_staticRender("BM_StaticRender", "BM_StaticCellsDirect");
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, RegisteredBenchRatios());
+}
