@@ -419,7 +419,9 @@ public:
     CPoint m_lastViewPos;
     BYTE m_bKeepLoaded;
     SHORT m_nSongType;
-    LONG m_nBattleCountdown;
+    // The battle-music counter: changed by the game loop, read by the statics' drawing on the main
+    // thread (an atomic).
+    std::atomic<LONG> m_nBattleCountdown;
     LONG m_nCombatCountdown;
     CVariableHash m_variables;
     CVariableHash m_namedObjects;

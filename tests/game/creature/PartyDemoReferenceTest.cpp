@@ -22,6 +22,7 @@
 #include "CGameArea.h"
 #include "CGameObjectArray.h"
 #include "CGameSprite.h"
+#include "CGameStatic.h"
 #include "COmnGame.h"
 #include "COmnara.h"
 #include "CResBitmap.h"
@@ -118,6 +119,31 @@ protected:
         m_pArea = game.GetVisibleArea();
         ASSERT_NE(m_pArea, nullptr);
         ASSERT_NE(Mode(), nullptr);
+        HideStatics();
+    }
+
+    // The reference draws the ground and the figures only: the area's static animations (a torch
+    // flickers by the walled room's door) are taken out of view.
+    void HideStatics()
+    {
+        COmnGame& game = Game();
+        CSingleLock lock(&m_pArea->m_critSectLists, TRUE);
+        for (CPtrList* pList : { &m_pArea->m_lVertSort, &m_pArea->m_lVertSortBack, &m_pArea->m_lVertSortTop,
+                 &m_pArea->m_lVertSortAdd, &m_pArea->m_lVertSortBackAdd, &m_pArea->m_lVertSortTopAdd }) {
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;) {
+                const LONG id = static_cast<LONG>(reinterpret_cast<intptr_t>(pList->GetNext(pos)));
+                CGameObject* pObject = nullptr;
+                if (game.m_cObjectArray.GetDeny(id, CGameObjectArray::THREAD_ASYNCH, &pObject, INFINITE)
+                    != CGameObjectArray::SUCCESS) {
+                    continue;
+                }
+                if (pObject->GetObjectType() == CGameObject::TYPE_STATIC) {
+                    CGameStatic* pStatic = static_cast<CGameStatic*>(pObject);
+                    pStatic->SetFlags(pStatic->GetFlags() & ~CGameStatic::FLAG_SHOWN);
+                }
+                game.m_cObjectArray.ReleaseDeny(id, CGameObjectArray::THREAD_ASYNCH, INFINITE);
+            }
+        }
     }
 
     void Stop()
