@@ -673,8 +673,54 @@ ARE_RAW ReadSpawnPoint(const json& j, const std::string& sWhere)
     return raw;
 }
 
+// "statics": {"name", "x", "y", "animation" (the BAM), "sequence", "flags" (default 1, shown),
+// "schedule" (one bit per hour, default all day), "height", "translucency", "startRange",
+// "chance", "period", "palette" (a BMP whose palette replaces the BAM's while flag 0x400 is set)}.
+ARE_RAW ReadStatic(const json& j, const std::string& sWhere)
+{
+    ARE_RAW raw;
+    raw.aRecord.assign(CAreaWriter::STATIC_SIZE, 0);
+    BYTE* p = raw.aRecord.data();
+    CFields f(j, sWhere);
+    std::string sName, sAnimation, sPalette;
+    WORD x = 0, y = 0, nSequence = 0, nHeight = 0, nTranslucency = 0, nStartRange = 0;
+    BYTE nChance = 0, nPeriod = 0;
+    DWORD nFlags = 1, nSchedule = 0x00FFFFFFu;
+    f.Text("name", sName, 32);
+    f.Int("x", x);
+    f.Int("y", y);
+    f.Name("animation", sAnimation);
+    f.Int("sequence", nSequence);
+    f.Int("flags", nFlags);
+    f.Int("schedule", nSchedule);
+    f.Int("height", nHeight);
+    f.Int("translucency", nTranslucency);
+    f.Int("startRange", nStartRange);
+    f.Int("chance", nChance);
+    f.Int("period", nPeriod);
+    f.Name("palette", sPalette);
+    f.Finish();
+    if (sAnimation.empty()) {
+        throw SRecipeError(sWhere + " needs an \"animation\"");
+    }
+    PutName(p, sName, 32);
+    WriteUint16LE(p + 0x20, x);
+    WriteUint16LE(p + 0x22, y);
+    WriteUint32LE(p + 0x24, nSchedule);
+    PutName(p + 0x28, sAnimation, 8);
+    WriteUint16LE(p + 0x30, nSequence);
+    WriteUint32LE(p + 0x34, nFlags);
+    WriteUint16LE(p + 0x38, nHeight);
+    WriteUint16LE(p + 0x3A, nTranslucency);
+    WriteUint16LE(p + 0x3C, nStartRange);
+    p[0x3E] = nChance;
+    p[0x3F] = nPeriod;
+    PutName(p + 0x40, sPalette, 8);
+    return raw;
+}
+
 // An area record: the header, music block, entry points, variables, the area objects above
-// (doors, regions, containers, spawn points) and the explored bitmap of an area of width x height
+// (doors, regions, containers, spawn points, statics) and the explored bitmap of an area of width x height
 // pixels whose first exploredRows rows of 32-pixel tiles are explored (or,
 // with unexploredCorner [x, y], all but the tiles right of x and below y).
 BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
@@ -762,6 +808,8 @@ BOOL MakeArea(const json& j, std::vector<BYTE>& aOut, std::string& sError)
     f.List("spawnPoints", [&](const json& js, const std::string& sWhere) {
         desc.aSpawnPoints.push_back(ReadSpawnPoint(js, sWhere));
     });
+    f.List("statics",
+        [&](const json& js, const std::string& sWhere) { desc.aStatics.push_back(ReadStatic(js, sWhere)); });
     DWORD nWidth = 0, nHeight = 0, nExploredRows = 0;
     f.Int("width", nWidth);
     f.Int("height", nHeight);
